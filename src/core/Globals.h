@@ -1,0 +1,136 @@
+#pragma once
+// Program-wide state owned by the program core, grouped by owner. Every
+// window and module reads these by the names used throughout the program.
+// resetProgramState() puts all of it back to its values before start-up.
+
+#include "core/TextTable.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+// Fixed texts, flags and counters set at start.
+struct ProgramValues {
+    QString PointChar = QStringLiteral(".");
+    QString CommaChar = QStringLiteral(",");
+    QString SpaceChar = QStringLiteral(" ");
+    QString ZeroChar = QStringLiteral("0");
+    QString NewLine = QStringLiteral("\r\n");
+    QString FieldSeparator = QStringLiteral("\t");
+    QString MarketExportSeparator = QStringLiteral(";");
+    QString SettingsSection = QStringLiteral("VELMO");
+    QString PlaceholderRowText = QStringLiteral("Modificare questa riga...");
+    QString UnspecifiedText = QStringLiteral("non specificato");
+    QString Blanks30 = QString(30, QLatin1Char(' '));
+    QString Blanks20 = QString(20, QLatin1Char(' '));
+    QString ColumnBar = QStringLiteral(" | ");
+    QString FreshwaterTextDefault = QStringLiteral("Prodotto della Pesca in Acque Dolci, ");
+    QString FarmedTextDefault = QStringLiteral("Allevato, ");
+    int StandardFormHeight = 8820; // twips
+
+    QDate Today = QDate::currentDate();
+    short UseWorkingCopy = 0;  // 0 False, -1 True
+    short EditorOpen = 0;
+    short SupplierPickForConsignment = 0;
+    short DebugMessages = 0;
+    int AddsSinceSave = 0;
+    int ReferenceListIndex = 0;
+
+    // Set by later steps of start-up.
+    int DayBookFieldCount = 35;
+    QStringList DayBookFieldTitles; // position k: title of field k+1
+    QString LotDateText;            // "yymmdd" of the previous day
+    QString DecimalSeparator;       // the system's decimal character
+    QString ForeignDecimalChar;     // the other one of "." and ","
+};
+
+// Full paths of the data files, folders and the list generator; set once at
+// start from AppFolder.
+struct FilePaths {
+    QString AppFolder;
+    QString SettingsFilePath, OldSettingsFilePath, ListGeneratorPath;
+    QString AllergensFilePath, ImportedDescriptionsFilePath, OldSpeciesFilePath;
+    QString OldFirmHeaderFilePath, FirmHeaderFilePath, SuppliersFilePath, BoatsFilePath;
+    QString FishingGearFilePath, SizesFilePath, PhysicalStatesFilePath, ProcessingFilePath;
+    QString PresentationsFilePath, OriginsFilePath, ZonesFilePath, LastNumbersFilePath;
+    QString CarriersFilePath, SpeciesFilePath, PrivacyTextFilePath, ExcludedFilePath;
+    QString OldCustomersFilePath, CustomersFilePath, OldestCustomersFilePath, BankCustomersFilePath;
+    QString BankFolder, SpeciesPresetFolder, SupplierPresetFolder;
+};
+
+// The day being worked on.
+struct ChosenDay {
+    QString DayKey;      // "yyyymmdd"
+    QString DayDateText; // "dd/mm/yyyy"
+    QString DayYear;     // "yyyy"
+    QString YearFolder;  // AppFolder + year
+    QString DayFilePath; // the day file (".txt", or ".dat" in working-copy mode)
+};
+
+// Letterhead and identity of the firm. Index 1..7 (index 0 unused).
+struct FirmIdentity {
+    std::array<QString, 8> FirmHeader;
+    std::array<QString, 8> DocHeader;
+    QString FirmName;
+    QString AgentCode;
+    QString StallNumber = QStringLiteral("  ");
+};
+
+// Last document numbers, kept in the last-numbers file.
+struct LastNumbers {
+    qint32 LastConsignmentNumber = 0;
+    qint32 LastTransportDocNumber = 0;
+    qint32 LastCreditNoteNumber = 0;
+    qint32 LastInvoiceNumber = 0;
+};
+
+// The tables in memory: the day book and every registry and reference list.
+struct DataTables {
+    TextTable DayBookTable; // 35 fields
+    TextTable WorkTable;    // sorted, filtered or grouped copies
+    bool DayBookChanged = false;
+
+    TextTable Customers;            // 12 fields
+    TextTable Suppliers;            // 9 fields
+    TextTable Carriers;             // 3 fields
+    TextTable Species;              // 8 fields
+    TextTable ImportedDescriptions; // 8 fields
+    TextTable Zones;                // 2 fields
+
+    // One-column lists, positions 0..count-1.
+    QStringList FishingGears, Sizes, PhysicalStates, Processings, Presentations, Boats, Allergens;
+    QStringList Origins;
+    QStringList ExcludedCodes = {QString(), QStringLiteral("Esclusi")};
+};
+
+// Window-to-window mode variables and requests.
+struct WindowModes {
+    int CodeListKind = 0; // 1..7: which code list the code-list picker serves
+    short CarrierPickForSanitaryDoc = 0;
+    short SanitaryDocForCustomer = 0;
+    short SanitaryDocForRow = 0;
+    QStringList SelectedRowData;
+    QString TransferMode, TransferDrive;
+    QString ResultFileName, ResultFilePath;
+    short ListsReloaded = 0;
+};
+
+ProgramValues& Vals();
+FilePaths& Paths();
+ChosenDay& Day();
+FirmIdentity& Firm();
+LastNumbers& Numbers();
+DataTables& Data();
+WindowModes& Modes();
+
+// Puts every program-wide value of the core back to its value before start-up
+// (the settings record included). Subsystems with state of their own register
+// a reset of their own here.
+void resetProgramState();
+void registerStateReset(void (*reset)());
+
+// True and False as the program stores them.
+constexpr short kTrue = -1;
+constexpr short kFalse = 0;

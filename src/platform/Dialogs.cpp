@@ -1,0 +1,193 @@
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QEventLoop>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+#include <deque>
+
+namespace plat {
+
+namespace {
+
+struct ScriptState {
+    bool active = false;
+    std::deque<int> answers;
+    std::deque<QString> inputs;
+    std::deque<std::function<void(QWidget*)>> modals;
+    QList<ShownBox> log;
+    std::function<void(const ShownBox&)> unscripted;
+};
+
+ScriptState& script() {
+    static ScriptState s;
+    return s;
+}
+
+QString boxTitle(const QString& title) {
+    return title.isEmpty() ? QCoreApplication::applicationName() : title;
+}
+
+int realMsgBox(const QString& prompt, int style, const QString& title) {
+    QMessageBox box;
+    box.setWindowTitle(boxTitle(title));
+    box.setText(prompt);
+    switch (style & 0x70) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    struct B {
+        QMessageBox::StandardButton button;
+        int code;
+    };
+    QList<B> buttons;
+    switch (style & 0x7) {
+    case vbOKCancel: buttons = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
+    case vbAbortRetryIgnore:
+        buttons = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+        break;
+    case vbYesNoCancel:
+        buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+        break;
+    case vbYesNo: buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
+    case vbRetryCancel: buttons = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
+    default: buttons = {{QMessageBox::Ok, vbOK}}; break;
+    }
+    QMessageBox::StandardButtons set;
+    for (const B& b : buttons) set |= b.button;
+    box.setStandardButtons(set);
+    const int defIndex = (style >> 8) & 0x3;
+    if (defIndex < buttons.size()) box.setDefaultButton(buttons[defIndex].button);
+    // The close button of the frame answers Cancel where there is one.
+    if ((style & 0x7) == vbOKOnly) box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+    const auto clicked = box.standardButton(box.clickedButton());
+    for (const B& b : buttons)
+        if (b.button == clicked) return b.code;
+    return (style & 0x7) == vbOKOnly ? vbOK : vbCancel;
+}
+
+void reportUnscripted(const ShownBox& b) {
+    if (script().unscripted) script().unscripted(b);
+}
+
+} // namespace
+
+int MsgBox(const QString& prompt, int buttons, const QString& title) {
+    ScriptState& s = script();
+    if (!s.active) return realMsgBox(prompt, buttons, title);
+    ShownBox b{ShownBox::Message, prompt, title, buttons, {}};
+    s.log.append(b);
+    if (s.answers.empty()) {
+        // A plain OK box needs no script: it has one answer.
+        if ((buttons & 0x7) == vbOKOnly) return vbOK;
+        reportUnscripted(b);
+        return vbCancel;
+    }
+    const int a = s.answers.front();
+    s.answers.pop_front();
+    return a;
+}
+
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+    ScriptState& s = script();
+    if (!s.active) {
+        bool ok = false;
+        const QString text = QInputDialog::getText(QApplication::activeWindow(), boxTitle(title), prompt,
+                                                   QLineEdit::Normal, defaultText, &ok);
+        return ok ? text : QString();
+    }
+    ShownBox b{ShownBox::Input, prompt, title, 0, defaultText};
+    s.log.append(b);
+    if (s.inputs.empty()) {
+        reportUnscripted(b);
+        return QString();
+    }
+    const QString a = s.inputs.front();
+    s.inputs.pop_front();
+    return a;
+}
+
+void ShowModal(QWidget* window) {
+    if (!window) return;
+    ScriptState& s = script();
+    if (s.active) {
+        ShownBox b{ShownBox::Modal, window->objectName(), window->windowTitle(), 0, {}};
+        s.log.append(b);
+        if (s.modals.empty()) {
+            reportUnscripted(b);
+            return;
+        }
+        auto handler = std::move(s.modals.front());
+        s.modals.pop_front();
+        handler(window);
+        return;
+    }
+    if (auto* dlg = qobject_cast<QDialog*>(window)) {
+        dlg->exec();
+        return;
+    }
+    QPointer<QWidget> guard(window);
+    QEventLoop loop;
+    struct Watcher : QObject {
+        QEventLoop* loop;
+        explicit Watcher(QEventLoop* l) : loop(l) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Hide || e->type() == QEvent::Close) loop->quit();
+            return false;
+        }
+    } watcher(&loop);
+    window->installEventFilter(&watcher);
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    window->setWindowModality(Qt::ApplicationModal);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    loop.exec();
+    if (guard) {
+        guard->removeEventFilter(&watcher);
+        guard->setWindowModality(Qt::NonModal);
+    }
+}
+
+void DialogScript::setActive(bool on) { script().active = on; }
+bool DialogScript::active() { return script().active; }
+void DialogScript::answer(int code) { script().answers.push_back(code); }
+void DialogScript::input(const QString& text) { script().inputs.push_back(text); }
+void DialogScript::modal(std::function<void(QWidget*)> handler) { script().modals.push_back(std::move(handler)); }
+const QList<ShownBox>& DialogScript::log() { return script().log; }
+
+QStringList DialogScript::messages() {
+    QStringList out;
+    for (const ShownBox& b : script().log)
+        if (b.kind == ShownBox::Message) out.append(b.text);
+    return out;
+}
+
+int DialogScript::pending() {
+    const ScriptState& s = script();
+    return int(s.answers.size() + s.inputs.size() + s.modals.size());
+}
+
+void DialogScript::clear() {
+    ScriptState& s = script();
+    s.answers.clear();
+    s.inputs.clear();
+    s.modals.clear();
+    s.log.clear();
+}
+
+void DialogScript::setUnscriptedHandler(std::function<void(const ShownBox&)> handler) {
+    script().unscripted = std::move(handler);
+}
+
+} // namespace plat

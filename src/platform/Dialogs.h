@@ -1,0 +1,81 @@
+#pragma once
+// Message boxes, input boxes and modal windows, with the VB button, icon and
+// answer codes the program's texts are written for.
+//
+// Tests script the answers: DialogScript holds a queue of next answers and a
+// log of everything shown. While scripting is active, a box with no scripted
+// answer is reported to the unscripted handler (the test main fails the test)
+// and answered with Cancel / an empty text.
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace plat {
+
+// Buttons, icons and default button, added together as in VB.
+enum MsgBoxStyle : int {
+    vbOKOnly = 0,
+    vbOKCancel = 1,
+    vbAbortRetryIgnore = 2,
+    vbYesNoCancel = 3,
+    vbYesNo = 4,
+    vbRetryCancel = 5,
+    vbCritical = 16,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+    vbDefaultButton1 = 0,
+    vbDefaultButton2 = 256,
+    vbDefaultButton3 = 512,
+    vbApplicationModal = 0,
+    vbSystemModal = 4096,
+};
+
+// Answer codes.
+enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+// Shows a message box; returns the answer code. An empty title shows the
+// program's name.
+int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());
+
+// Shows an input box; returns the text typed, or "" after Cancel (as VB).
+QString InputBox(const QString& prompt, const QString& title = QString(),
+                 const QString& defaultText = QString());
+
+// Shows a window modally and returns once it is hidden or closed. A QDialog
+// runs exec(); any other widget runs a local event loop.
+void ShowModal(QWidget* window);
+
+// What a test sees of a shown box.
+struct ShownBox {
+    enum Kind { Message, Input, Modal } kind = Message;
+    QString text;    // prompt, or the modal window's objectName
+    QString title;   // as passed (empty when none)
+    int buttons = 0; // MsgBox style
+    QString defaultText;
+};
+
+class DialogScript {
+public:
+    // Turns scripting on (tests) or off (the real program).
+    static void setActive(bool on);
+    static bool active();
+
+    static void answer(int code);                  // next MsgBox answer
+    static void input(const QString& text);        // next InputBox answer ("" = Cancel)
+    static void modal(std::function<void(QWidget*)> handler); // next ShowModal
+
+    static const QList<ShownBox>& log();
+    static QStringList messages(); // texts of the Message entries of the log
+    static int pending();          // scripted answers not yet used
+    static void clear();           // empties queues and log
+
+    // Called for a box shown with no scripted answer.
+    static void setUnscriptedHandler(std::function<void(const ShownBox&)> handler);
+};
+
+} // namespace plat

@@ -1,0 +1,97 @@
+#pragma once
+// The VB run-time behaviour the program's rules are written in: number
+// reading and rounding, Format masks, string functions counted in characters
+// from 1, key codes and twips.
+
+#include <QChar>
+#include <QString>
+
+namespace plat {
+
+// ---- numbers -------------------------------------------------------------
+
+// VB Val: the number at the start of the text. Blanks (space, TAB, LF) are
+// skipped anywhere; "." is the only decimal point; an exponent "E"/"D" is
+// read; "&H"/"&O" prefixes read hexadecimal/octal. No number gives 0.
+double Val(const QString& text);
+
+// VB IsNumeric: the whole text (blanks at the ends allowed) is one number,
+// written with the system's decimal character (SystemDecimalChar), an
+// optional sign and optional thousands separators. Empty text is not numeric.
+bool IsNumeric(const QString& text);
+
+// Converts a text as VB's CDbl does (system decimal character). False when
+// the text is not numeric.
+bool ToDouble(const QString& text, double* value);
+
+// Rounds halves to even (banker's rounding), as CInt/CLng and Round do.
+double RoundHalfEven(double value, int decimals = 0);
+
+// CInt/CLng: halves to even. Out of range values are clamped and *overflow
+// set (VB would raise error 6).
+qint16 CInt(double value, bool* overflow = nullptr);
+qint32 CLng(double value, bool* overflow = nullptr);
+
+// VB Format(number, mask) for the masks the program uses: digit
+// placeholders "0" and "#", one decimal point ".", thousands grouping by ","
+// in the integer part ("###,###,##0.00"), literal text kept. The decimal
+// point and thousands separator printed are the system's (SystemDecimalChar
+// and the other one of "." and ","). Rounds halves away from zero as VB's
+// Format does. "#.00" formats 0.5 as ",50" when the system's decimal is ",".
+QString Format(double value, const QString& mask);
+
+// ---- the system's decimal character ---------------------------------------
+
+// The decimal character of the user's locale ("," in Italy). Tests pin it
+// with SetSystemDecimalChar.
+QChar SystemDecimalChar();
+void SetSystemDecimalChar(QChar c);
+void ResetSystemDecimalChar(); // back to the locale's
+
+// ---- strings (positions count from 1, as in VB) ---------------------------
+
+QString Left(const QString& s, int n);
+QString Right(const QString& s, int n);
+QString Mid(const QString& s, int start, int length = -1);
+int InStr(const QString& s, const QString& find, int start = 1, bool ignoreCase = false); // 0 = not found
+QString LCase(const QString& s);
+QString UCase(const QString& s);
+QString Trim(const QString& s);  // spaces only, as VB
+QString LTrim(const QString& s);
+QString RTrim(const QString& s);
+QString Space(int n);
+QString String(int n, QChar c);
+// vbBinaryCompare (0) or vbTextCompare (1); returns -1, 0, 1.
+int StrComp(const QString& a, const QString& b, int mode = 0);
+
+// Case-insensitive comparison in the user's locale (QCollator), used for
+// every text sort and text comparison of the program.
+int CompareText(const QString& a, const QString& b);
+// A key whose binary order (QString::compare) is the order of CompareText;
+// precompute it for large sorts.
+QString TextSortKey(const QString& s);
+
+// ---- keys and geometry -----------------------------------------------------
+
+enum VbKey : int {
+    vbKeyBack = 8, vbKeyTab = 9, vbKeyReturn = 13, vbKeyShift = 16, vbKeyControl = 17, vbKeyMenu = 18,
+    vbKeyEscape = 27, vbKeySpace = 32, vbKeyPageUp = 33, vbKeyPageDown = 34, vbKeyEnd = 35,
+    vbKeyHome = 36, vbKeyLeft = 37, vbKeyUp = 38, vbKeyRight = 39, vbKeyDown = 40, vbKeyInsert = 45,
+    vbKeyDelete = 46, vbKey0 = 48, vbKeyA = 65, vbKeyNumpad0 = 96, vbKeyMultiply = 106, vbKeyAdd = 107,
+    vbKeySubtract = 109, vbKeyDecimal = 110, vbKeyDivide = 111, vbKeyF1 = 112, vbKeyF2 = 113,
+    vbKeyF3 = 114, vbKeyF4 = 115, vbKeyF5 = 116, vbKeyF6 = 117, vbKeyF7 = 118, vbKeyF8 = 119,
+    vbKeyF9 = 120, vbKeyF10 = 121, vbKeyF11 = 122, vbKeyF12 = 123,
+};
+// Shift argument bits of KeyDown/KeyUp.
+enum VbShift : int { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
+
+// Maps a Qt key event's key (and keypad flag) to the VB key code; 0 when
+// there is none.
+int VbKeyCode(int qtKey, bool keypad = false);
+
+// 15 twips per pixel (96 dpi).
+constexpr int kTwipsPerPixel = 15;
+inline int TwipsToPixels(int twips) { return (twips + (twips >= 0 ? 7 : -7)) / kTwipsPerPixel; }
+inline int PixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
+
+} // namespace plat

@@ -1,0 +1,38 @@
+#include "TestSupport.h"
+
+#include "platform/TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+TempAppFolder::TempAppFolder() {
+    hadPrevious_ = qEnvironmentVariableIsSet("VELMORINA_DIR");
+    previous_ = qgetenv("VELMORINA_DIR");
+    qputenv("VELMORINA_DIR", dir_.path().toLocal8Bit());
+}
+
+TempAppFolder::~TempAppFolder() {
+    if (hadPrevious_) qputenv("VELMORINA_DIR", previous_);
+    else qunsetenv("VELMORINA_DIR");
+}
+
+void TempAppFolder::write(const QString& name, const QByteArray& bytes) const {
+    const QString p = file(name);
+    QDir().mkpath(QFileInfo(p).path());
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << p.toStdString();
+    f.write(bytes);
+}
+
+QByteArray TempAppFolder::read(const QString& name) const {
+    QFile f(file(name));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+bool TempAppFolder::exists(const QString& name) const { return QFileInfo::exists(file(name)); }
+
+QByteArray Cp1252(const QString& text) { return plat::EncodeCp1252(text); }

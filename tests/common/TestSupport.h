@@ -1,0 +1,34 @@
+#pragma once
+// Shared test support: a temporary program folder and byte-level file helpers.
+// The test main (TestMain.cpp) runs every test with the program state reset,
+// message boxes scripted (plat::DialogScript) and the decimal character ",".
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+// A fresh program folder for one test: VELMORINA_DIR points at it while the
+// object lives.
+class TempAppFolder {
+public:
+    TempAppFolder();
+    ~TempAppFolder();
+    TempAppFolder(const TempAppFolder&) = delete;
+    TempAppFolder& operator=(const TempAppFolder&) = delete;
+
+    QString path() const { return dir_.path(); }
+    QString file(const QString& name) const { return dir_.path() + QLatin1Char('/') + name; }
+
+    // Writes raw bytes (creating folders on the way) / reads them back.
+    void write(const QString& name, const QByteArray& bytes) const;
+    QByteArray read(const QString& name) const;
+    bool exists(const QString& name) const;
+
+private:
+    QTemporaryDir dir_;
+    QByteArray previous_;
+    bool hadPrevious_ = false;
+};
+
+// CP1252 bytes of a Latin-1/Windows-1252 text written in a test ("è" etc.).
+QByteArray Cp1252(const QString& text);
