@@ -1,0 +1,75 @@
+#pragma once
+// The list boxes the loaders fill as they read. A loader fills the list of its
+// window with exactly one line per table row, in row order, so list position
+// k (from 0) is table row k + 1. The windows install their own sinks (a
+// QListWidget behind each); until a window is there, a memory sink keeps the
+// lines, so the loaders and the one-column lists work without windows.
+
+#include <QString>
+#include <QStringList>
+
+class ListSink {
+public:
+    virtual ~ListSink() = default;
+    virtual void clear() = 0;
+    virtual void append(const QString& line) = 0;
+    virtual void appendMany(const QStringList& lines) {
+        for (const QString& l : lines) append(l);
+    }
+    virtual void replace(int position, const QString& line) = 0; // position from 0
+    virtual void remove(int position) = 0;
+    virtual int count() const = 0;
+    virtual QString item(int position) const = 0;
+    virtual QStringList items() const {
+        QStringList out;
+        for (int i = 0; i < count(); ++i) out.append(item(i));
+        return out;
+    }
+    virtual int selected() const { return -1; } // -1 when none
+    virtual void select(int /*position*/) {}
+    virtual void setVisible(bool /*visible*/) {}
+    virtual void refresh() {}
+    // The caption of the list's window.
+    virtual void setCaption(const QString& caption) { caption_ = caption; }
+    virtual QString caption() const { return caption_; }
+
+private:
+    QString caption_;
+};
+
+class MemoryListSink : public ListSink {
+public:
+    void clear() override { lines_.clear(); selected_ = -1; }
+    void append(const QString& line) override { lines_.append(line); }
+    void appendMany(const QStringList& lines) override { lines_.append(lines); }
+    void replace(int position, const QString& line) override { lines_[position] = line; }
+    void remove(int position) override { lines_.removeAt(position); }
+    int count() const override { return int(lines_.size()); }
+    QString item(int position) const override { return lines_.value(position); }
+    QStringList items() const override { return lines_; }
+    int selected() const override { return selected_; }
+    void select(int position) override { selected_ = position; }
+
+private:
+    QStringList lines_;
+    int selected_ = -1;
+};
+
+// The list boxes the data store fills, by window.
+struct ListSinks {
+    ListSink* dayList = nullptr;      // ListaVoci of Albero: one line per day-book row
+    ListSink* dayListTitle = nullptr; // Titoli of Albero: the title line
+    ListSink* suppliers = nullptr;    // ListaFornitori of Fornitori
+    ListSink* customers = nullptr;    // ListaClienti of Clienti
+    ListSink* carriers = nullptr;     // ListaVettori of AnagraficaVettori
+    ListSink* species = nullptr;      // ListaDescr of Descrizioni
+    ListSink* zones = nullptr;        // ListaZona of Zona
+    ListSink* codeList = nullptr;     // ListaMetodo of MetodoPesca
+    ListSink* origins = nullptr;      // ListaProv of Provenienza
+};
+
+// The sinks in use; every entry is never null (a memory sink stands in for a
+// window that has not installed its own).
+ListSinks& Sinks();
+// Puts the memory sinks back (emptied); windows call it when they close.
+void resetListSinks();
