@@ -1,0 +1,23 @@
+#include "core/EditorLink.h"
+
+#include "core/Globals.h"
+
+namespace {
+EditorLinkHooks& hooks() {
+    static EditorLinkHooks h = [] {
+        registerStateReset(&ClearEditorLink);
+        return EditorLinkHooks{};
+    }();
+    return h;
+}
+} // namespace
+
+void RegisterEditorLink(EditorLinkHooks h) { hooks() = std::move(h); }
+void ClearEditorLink() { hooks() = EditorLinkHooks{}; }
+
+QLineEdit* EditorBox(int k) {
+    if (k < 0 || k > 34 || !hooks().box) return nullptr;
+    return hooks().box(k);
+}
+
+QWidget* EditorWindow() { return hooks().window ? hooks().window() : nullptr; }

@@ -1,0 +1,73 @@
+#include "core/Form.h"
+
+#include "platform/Vb.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+class FormKeyPreviewFilter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w) return false;
+        auto* form = qobject_cast<Form*>(w->window());
+        if (!form || !form->KeyPreview || w == form) return false;
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::ShortcutOverride) return false;
+        return handle(form, ke);
+    }
+
+    static bool handle(Form* form, QKeyEvent* ke) {
+        const int code = plat::VbKeyCode(ke->key(), ke->modifiers() & Qt::KeypadModifier);
+        int shift = 0;
+        if (ke->modifiers() & Qt::ShiftModifier) shift |= plat::vbShiftMask;
+        if (ke->modifiers() & Qt::ControlModifier) shift |= plat::vbCtrlMask;
+        if (ke->modifiers() & Qt::AltModifier) shift |= plat::vbAltMask;
+        if (code != 0 && form->Form_KeyDown(code, shift)) return true;
+        const QString text = ke->text();
+        if (text.size() == 1 && text[0].isPrint()) {
+            QChar ch = text[0];
+            if (form->Form_KeyPress(ch)) return true;
+        }
+        return false;
+    }
+};
+
+namespace {
+void installPreviewFilter() {
+    static FormKeyPreviewFilter* filter = nullptr;
+    if (!filter && qApp) {
+        filter = new FormKeyPreviewFilter;
+        filter->setParent(qApp);
+        qApp->installEventFilter(filter);
+    }
+}
+} // namespace
+
+Form::Form(QWidget* parent) : QDialog(parent) {
+    installPreviewFilter();
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+}
+
+bool Form::previewKeyDown(int vbKeyCode, int shift) { return Form_KeyDown(vbKeyCode, shift); }
+
+void Form::closeEvent(QCloseEvent* e) {
+    bool cancel = false;
+    Form_QueryUnload(cancel);
+    if (cancel) e->ignore();
+    else e->accept();
+}
+
+void Form::keyPressEvent(QKeyEvent* e) {
+    // The window itself has the focus (no control): preview handlers still see it.
+    if (KeyPreview && FormKeyPreviewFilter::handle(this, e)) return;
+    if (e->key() == Qt::Key_Escape) {
+        e->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void Form::reject() { close(); }

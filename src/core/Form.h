@@ -1,0 +1,63 @@
+#pragma once
+// The base of every window of the program. It gives the VB window events the
+// program's windows are written with:
+// - Form_KeyDown / Form_KeyPress with KeyPreview: window-level keys seen
+//   before the focused control (one application event filter serves all);
+// - Form_QueryUnload: the closing step, which may cancel the close;
+// - Escape does not close a window unless the window says so.
+// Each window kind has one instance, created on first use through
+// TheForm<T>() and discarded by UnloadForm<T>().
+
+#include <QDialog>
+#include <QPointer>
+
+class Form : public QDialog {
+    Q_OBJECT
+public:
+    explicit Form(QWidget* parent = nullptr);
+
+    // When true, Form_KeyDown/Form_KeyPress see keys before the controls.
+    bool KeyPreview = false;
+
+    // Sends a key to the window's preview handlers, as a key press would;
+    // true when the window consumed it (VB: KeyCode set to 0). Tests use it.
+    bool previewKeyDown(int vbKeyCode, int shift);
+
+protected:
+    // VB key code (plat::VbKey) and shift bits (plat::VbShift); return true
+    // to consume the key.
+    virtual bool Form_KeyDown(int /*keyCode*/, int /*shift*/) { return false; }
+    // The typed character; may be changed; return true to drop it.
+    virtual bool Form_KeyPress(QChar& /*ch*/) { return false; }
+    // The closing step; set cancel to keep the window open.
+    virtual void Form_QueryUnload(bool& /*cancel*/) {}
+
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void reject() override; // Escape and the frame's close run through closeEvent
+
+    friend class FormKeyPreviewFilter;
+};
+
+template <class T>
+struct FormSlot {
+    static inline QPointer<T> instance;
+};
+
+// The one instance of a window kind, created (not shown) on first use.
+template <class T>
+T& TheForm() {
+    if (!FormSlot<T>::instance) FormSlot<T>::instance = new T();
+    return *FormSlot<T>::instance;
+}
+
+template <class T>
+bool FormLoaded() {
+    return !FormSlot<T>::instance.isNull();
+}
+
+// Discards the instance (no closing step runs).
+template <class T>
+void UnloadForm() {
+    if (FormSlot<T>::instance) delete FormSlot<T>::instance.data();
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The decimal character of the computer and the number texts of the program.
+//
+// Numbers live as text in the tables, the files and the entry boxes. Before a
+// number text is converted, its foreign decimal character is turned into the
+// computer's one (ToSystemDecimal). Amounts are printed with "." between
+// thousands and "," before the decimals whatever the computer's setting
+// (FormatAmount, FormatThousands2/3/N).
+//
+// The program-wide characters are Vals().DecimalSeparator and
+// Vals().ForeignDecimalChar, set once at start from DetectDecimalSeparator.
+// Until start-up has set them (as in a unit test that runs no start-up), these
+// routines use the computer's decimal character (plat::SystemDecimalChar) and
+// its opposite.
+
+#include <QString>
+
+// The computer's decimal character: the second character of 1.1 written as
+// text in the computer's number format. Sets Vals().ForeignDecimalChar to the
+// other one of "." and ","; the caller stores the result in
+// Vals().DecimalSeparator.
+QString DetectDecimalSeparator();
+
+// The decimal character and the foreign one in use (the program-wide values,
+// or the computer's before start-up has set them).
+QString DecimalChar();
+QString ForeignChar();
+
+// The text with its first foreign decimal character replaced by the decimal
+// character. Changes the caller's text the same way and returns it.
+QString ToSystemDecimal(QString& text);
+// Same, on a copy.
+QString ToSystemDecimalCopy(const QString& text);
+
+// When the text holds no ".", its first "," becomes ".". Changes the caller's
+// text the same way and returns it.
+QString CommaToPointIfNoPoint(QString& text);
+
+// When the text holds a ".", its first "," becomes "."; otherwise the text
+// unchanged. Works on a copy.
+QString CommaToPointIfPoint(const QString& text);
+
+// Every foreign decimal character replaced by the computer's decimal
+// character, unless the text already holds the computer's one (then, and
+// when it holds neither, it comes back unchanged). Reads the computer's
+// character afresh on every call. Works on a copy.
+QString ToSystemDecimalAll(const QString& text);
+
+// "#0.00": "," before two decimals, no grouping (1234.5 gives "1234,50").
+QString FormatAmount(double value);
+// "###,###,###,##0.00": "." thousands, "," before two decimals.
+QString FormatThousands2(double value);
+// "###,###,###,##0.000": "." thousands, "," before three decimals.
+QString FormatThousands3(double value);
+// "." thousands, "," before n decimals. n = 0 (or below) gives a whole
+// number with no decimal character ("1.235").
+QString FormatThousandsN(double value, qint16 n);
+
+// Halves in the last kept decimal are rounded away from zero, on the number's
+// decimal writing (2.675 gives "2,68"), and a value that rounds to zero has no
+// sign. A value that is not a number (NaN, infinity) gives empty text.

@@ -1,0 +1,55 @@
+#pragma once
+// Lookups in the in-memory registries that fill the current-record buffers,
+// and small text helpers (cut at a marker, strip a parenthesised suffix, take
+// the last TAB field off a line).
+
+#include <QString>
+
+// The buffers of the record last looked up, read by the document printers.
+// Put back to empty by resetProgramState().
+struct CurrentRecords {
+    // Current customer: customer fields 1, 2, 3, 4, 5, 6, 9, 10 and 11.
+    QString CustCode, CustName, CustNickname, CustStreet, CustTown, CustVatNumber, CustIban,
+        CustDestStreet, CustDestTown;
+
+    // The supplier lot code found by the last supplier lookup (supplier
+    // field 8); the editor builds automatic lot codes from it.
+    QString LookupResult;
+
+    // The addressee of the consignment account being printed: supplier
+    // fields 1 to 6, filled by the consignment windows.
+    QString AddresseeCode, AddresseeName1, AddresseeName2, AddresseeStreet, AddresseeTown,
+        AddresseeVatNumber;
+};
+
+CurrentRecords& Current();
+void ResetCurrentRecords();
+
+// Finds the first customer whose name (field 2, blanks around it removed)
+// equals `name` (as given) without regard to case, copies its fields into the
+// current-customer buffers and returns its row; 0 when none, after the
+// warning "Il cliente <name> non è stato trovato...". On a failed lookup the
+// street, town and VAT number buffers read "xxxx" and the other six buffers
+// are empty (never the previous customer's values).
+qint16 FindCustomerByName(const QString& name);
+
+// With automatic lot codes on (`autoLots` = the settings record's AutoLots):
+// the lot code (field 8) of the first supplier whose name line 1 (field 2)
+// equals `supplierName` without regard to case goes into
+// Current().LookupResult; when no supplier has that name, LookupResult
+// becomes empty. With automatic lot codes off nothing changes.
+void LookupSupplierLotCode(const QString& supplierName, short autoLots);
+
+// The text before the first occurrence of `marker` (case ignored), without
+// blanks around it; the whole text unchanged when the marker does not occur.
+// An empty marker gives empty text.
+QString TextBeforeMarker(const QString& text, const QString& marker);
+
+// The name without blanks around it, cut before its first "(" and without up
+// to three closing ")" at its end. The caller's text becomes the result.
+QString StripParenthesisSuffix(QString& name);
+
+// The text after the line's last TAB (a TAB in the last position is not
+// looked at); the caller's line becomes the text before that TAB. Without a
+// TAB: the whole line, and the line is not changed.
+QString PopLastField(QString& line);

@@ -1,0 +1,101 @@
+#pragma once
+// The helpers every text table of the program shares: counting the lines of
+// a data file, taking fields off a line, copying, growing and shrinking a
+// table, sorting texts, reordering a table by key columns and merging rows
+// with equal keys while adding up number columns.
+//
+// Text order everywhere is the case-insensitive collation of the user's
+// locale (plat::CompareText). Every sort is stable: rows (or items) whose
+// keys compare equal keep their previous order.
+
+#include "core/TextTable.h"
+
+#include <QString>
+#include <QStringList>
+
+// The most rows a table of the program is meant to hold (row counts were
+// 16-bit). Readers never cut a file at this count: they read every line and
+// warn when a file holds more.
+constexpr int kMaxTableRows = 32767;
+
+// The number of lines of a data file, by the data-file line rule (a line ends
+// at CR, with or without LF; a lone LF does not end a line; a last line
+// without a line end counts; an empty file counts 0). Every line is counted,
+// also beyond kMaxTableRows. A missing or unreadable file counts 0.
+int CountFileLines(const QString& path);
+
+// Takes the first field off a line: without a TAB the whole line is returned
+// unchanged (blanks kept) and the line becomes empty; with a TAB the text
+// before it is returned without its leading and trailing blanks and the line
+// becomes the text after the TAB. So a record's last field keeps its blanks,
+// and fields missing at the end of a line come back empty.
+QString PopField(QString& line);
+
+// The first `count` fields of a line, exactly as `count` calls of PopField
+// would return them (missing fields empty, the rest of the line dropped), in
+// one pass over the line.
+QStringList SplitFields(const QString& line, int count);
+
+// Reads a whole data file into a table of `fields` fields, one row per line
+// (fields by SplitFields). False, with *error set and the table untouched,
+// when the file is missing or cannot be read.
+bool ReadTableFile(const QString& path, int fields, TextTable* table, QString* error = nullptr);
+
+// The line a row is written as: its fields joined by one TAB. A TAB, CR or
+// LF inside a field would split the record, so each becomes a blank.
+QString JoinFields(const QStringList& fields);
+// A field made safe to write: TAB, CR and LF become blanks.
+QString CleanField(const QString& field);
+
+// Target becomes a copy of source, same size.
+void Copy2DArray(const TextTable& source, TextTable& target);
+
+// Copies row `sourceRow` of the source into the last row of the target; when
+// count is above 1 the target first grows by one row (with the source's
+// number of fields) and the new row is the one written. With count 1 (or
+// less) the target's existing last row is overwritten. The documents build
+// their working tables with it: size the target to one row, keep a counter
+// from 0, add 1 and call this for every row kept.
+void AppendTableRow(const TextTable& source, int sourceRow, TextTable& target, int count);
+
+// Removes a row (1-based); later rows move up one place. A table of one row
+// is left unchanged.
+void RemoveTableRow(TextTable& table, int row);
+
+// Sorts list items low..high (indexes into the QStringList as given; callers
+// with a list counted from 1 keep an unused item 0) in ascending text order.
+// Equal items keep their order.
+void QuickSort(QStringList& list, int low, int high);
+
+// Reorders the rows by their key columns (1-based), compared as one text
+// (the columns joined by " - "); rows with equal keys keep their previous
+// order. A one-row table is left unchanged.
+void SortTableBy1Column(TextTable& table, int k1);
+void SortTableBy2Columns(TextTable& table, int k1, int k2);
+void SortTableBy4Columns(TextTable& table, int k1, int k2, int k3, int k4);
+// The same for any list of key columns.
+void SortTableByColumns(TextTable& table, const QList<int>& keys);
+
+// Sorts the table by its key columns, then merges every run of rows whose key
+// columns hold equal texts (case ignored) into the run's first row (the one
+// that came first before the call), whose sum columns become the sums of the
+// run's values; the other fields of the merged rows are dropped. Values are
+// read and the sums written with the system's decimal character (sums as the
+// shortest text with at most 15 significant digits, no thousands separator).
+// A table of fewer than two rows is left unchanged and unsorted.
+// Every sum cell that takes part in a merge is checked first: when one does
+// not hold a number, the table is left entirely unchanged and the result is
+// false (and *badCell, when given, says "field,row" of the first such cell).
+bool GroupTable2Keys1Sum(TextTable& table, int k1, int k2, int s1);
+bool GroupTable2Keys2Sums(TextTable& table, int k1, int k2, int s1, int s2);
+bool GroupTable4Keys2Sums(TextTable& table, int k1, int k2, int k3, int k4, int s1, int s2);
+// The same for any lists of key and sum columns.
+bool GroupTableRows(TextTable& table, const QList<int>& keys, const QList<int>& sums,
+                    QString* badCell = nullptr);
+
+// Reads a number written with the system's decimal character (what the
+// grouping adds up). False when the text is not a number.
+bool ReadSystemNumber(const QString& text, double* value);
+// A sum written back: shortest text with at most 15 significant digits, the
+// system's decimal character, no thousands separator.
+QString WriteSystemNumber(double value);
