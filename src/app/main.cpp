@@ -1,9 +1,19 @@
 // Velmorina: the day book and documents of a fish-market commission agent.
 
+#include "core/MainWindow.h"
+#include "core/Startup.h"
+#include "start/ProgramStart.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmor_2020"));
-    return 0;
+    // Closing a child window never ends the program: only the main window's
+    // exit question and the program's own commands do.
+    QApplication::setQuitOnLastWindowClosed(false);
+    InstallProgramWindows();
+    TheMainWindow().Form_Load();
+    if (ProgramEnded()) return 0;
+    return QApplication::exec();
 }

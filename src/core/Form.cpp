@@ -12,7 +12,13 @@ public:
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w) return false;
-        auto* form = qobject_cast<Form*>(w->window());
+        // The nearest window of the program around the control: a window
+        // shown inside the main window is not a top-level window.
+        Form* form = nullptr;
+        for (QWidget* p = w; p; p = p->parentWidget()) {
+            if ((form = qobject_cast<Form*>(p))) break;
+            if (p->isWindow()) break;
+        }
         if (!form || !form->KeyPreview || w == form) return false;
         auto* ke = static_cast<QKeyEvent*>(event);
         if (event->type() == QEvent::ShortcutOverride) return false;

@@ -1,5 +1,7 @@
 #include "core/Globals.h"
 
+#include "core/Settings.h"
+
 #include <vector>
 
 namespace {
@@ -39,5 +41,6 @@ void resetProgramState() {
     gNumbers = LastNumbers{};
     gData = DataTables{};
     gModes = WindowModes{};
+    resetSettings();
     for (auto* r : resets()) r();
 }

@@ -37,6 +37,7 @@ struct ProgramValues {
     short DebugMessages = 0;
     int AddsSinceSave = 0;
     int ReferenceListIndex = 0;
+    short MsgAnswer = 0; // answer of the last confirmation box (2 = Cancel)
 
     // Set by later steps of start-up.
     int DayBookFieldCount = 35;
@@ -109,6 +110,14 @@ struct DataTables {
 struct WindowModes {
     int CodeListKind = 0; // 1..7: which code list the code-list picker serves
     short CarrierPickForSanitaryDoc = 0;
+    // True while the day-book note window is open: the customer list then only
+    // browses (its copy writes nothing). Set and cleared by the note window,
+    // cleared by the editor when it loads.
+    short CustomerPickForNote = 0;
+    // The customer list position (from 0) the customer editor opens on; -1 for
+    // none. Set by the customer list and the document windows before they open
+    // the customer editor.
+    int SelectedCustomerIndex = -1;
     short SanitaryDocForCustomer = 0;
     short SanitaryDocForRow = 0;
     QStringList SelectedRowData;

@@ -6,7 +6,7 @@
 #include <QString>
 
 // The buffers of the record last looked up, read by the document printers.
-// Put back to empty by resetProgramState().
+// Put back to empty by resetProgramState() (registered on first use).
 struct CurrentRecords {
     // Current customer: customer fields 1, 2, 3, 4, 5, 6, 9, 10 and 11.
     QString CustCode, CustName, CustNickname, CustStreet, CustTown, CustVatNumber, CustIban,
@@ -31,7 +31,7 @@ void ResetCurrentRecords();
 // warning "Il cliente <name> non è stato trovato...". On a failed lookup the
 // street, town and VAT number buffers read "xxxx" and the other six buffers
 // are empty (never the previous customer's values).
-qint16 FindCustomerByName(const QString& name);
+int FindCustomerByName(const QString& name);
 
 // With automatic lot codes on (`autoLots` = the settings record's AutoLots):
 // the lot code (field 8) of the first supplier whose name line 1 (field 2)
@@ -39,6 +39,8 @@ qint16 FindCustomerByName(const QString& name);
 // Current().LookupResult; when no supplier has that name, LookupResult
 // becomes empty. With automatic lot codes off nothing changes.
 void LookupSupplierLotCode(const QString& supplierName, short autoLots);
+// Same with the settings record's AutoLots (FlagLottiAutomatici).
+void LookupSupplierLotCode(const QString& supplierName);
 
 // The text before the first occurrence of `marker` (case ignored), without
 // blanks around it; the whole text unchanged when the marker does not occur.

@@ -1,7 +1,11 @@
 #include "platform/Vb.h"
 
+#include <QCollator>
 #include <QLocale>
 
+#include <unicode/ucol.h>
+
+#include <memory>
 #include <optional>
 
 namespace plat {
@@ -11,6 +15,96 @@ std::optional<QChar>& pinnedDecimal() {
     static std::optional<QChar> c;
     return c;
 }
+
+// The text collation of the user's locale, without regard to case. Comparison
+// goes through QCollator; sort keys come from an ICU collator opened with the
+// same settings as QCollator's own (secondary strength, normalisation on,
+// punctuation not ignored), so the binary order of the keys is the order of
+// the comparison. In the "C" locale QCollator compares case-folded code
+// points, and the key is the case-folded text.
+class TextCollation {
+public:
+    static TextCollation& current() {
+        thread_local std::unique_ptr<TextCollation> c;
+        const QLocale locale;
+        if (!c || c->locale_ != locale) c.reset(new TextCollation(locale));
+        return *c;
+    }
+
+    ~TextCollation() {
+        if (icu_) ucol_close(icu_);
+    }
+
+    int compare(const QString& a, const QString& b) const { return collator_.compare(a, b); }
+
+    QString sortKey(const QString& s) const {
+        if (s.isEmpty()) return QString(); // empty text sorts before any other
+        if (!icu_) return foldedKey(s);
+        QByteArray bytes(16 + 3 * s.size(), Qt::Uninitialized);
+        auto getKey = [&] {
+            return ucol_getSortKey(icu_, reinterpret_cast<const UChar*>(s.constData()),
+                                   int32_t(s.size()), reinterpret_cast<uint8_t*>(bytes.data()),
+                                   int32_t(bytes.size()));
+        };
+        int32_t size = getKey();
+        if (size > bytes.size()) {
+            bytes.resize(size);
+            size = getKey();
+        }
+        // The key's bytes (1..255, then a terminating 0), one per character,
+        // so QString's binary order is the key's byte order.
+        QString key;
+        key.reserve(size);
+        for (int32_t i = 0; i < size; ++i) {
+            const auto b = quint8(bytes.at(i));
+            if (b == 0) break;
+            key.append(QChar(ushort(b)));
+        }
+        return key;
+    }
+
+private:
+    explicit TextCollation(const QLocale& locale) : locale_(locale), collator_(locale) {
+        collator_.setCaseSensitivity(Qt::CaseInsensitive);
+        collator_.setNumericMode(false);
+        collator_.setIgnorePunctuation(false);
+        if (locale.language() == QLocale::C) return;
+        UErrorCode status = U_ZERO_ERROR;
+        const QByteArray name = locale.bcp47Name().replace(u'-', u'_').toLatin1();
+        icu_ = ucol_open(name.constData(), &status);
+        if (U_FAILURE(status)) {
+            icu_ = nullptr;
+            return;
+        }
+        status = U_ZERO_ERROR;
+        ucol_setAttribute(icu_, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
+        status = U_ZERO_ERROR;
+        ucol_setAttribute(icu_, UCOL_STRENGTH, UCOL_SECONDARY, &status);
+        status = U_ZERO_ERROR;
+        ucol_setAttribute(icu_, UCOL_NUMERIC_COLLATION, UCOL_OFF, &status);
+        status = U_ZERO_ERROR;
+        ucol_setAttribute(icu_, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &status);
+    }
+
+    static QString foldedKey(const QString& s) {
+        QString key;
+        key.reserve(s.size());
+        for (char32_t c : s.toUcs4()) {
+            const char32_t f = QChar::toCaseFolded(c);
+            if (QChar::requiresSurrogates(f)) {
+                key.append(QChar(QChar::highSurrogate(f)));
+                key.append(QChar(QChar::lowSurrogate(f)));
+            } else {
+                key.append(QChar(char16_t(f)));
+            }
+        }
+        return key;
+    }
+
+    QLocale locale_;
+    QCollator collator_;
+    UCollator* icu_ = nullptr;
+};
 } // namespace
 
 QChar SystemDecimalChar() {
@@ -19,7 +113,20 @@ QChar SystemDecimalChar() {
     return d.isEmpty() ? QLatin1Char('.') : d.at(0);
 }
 
-void SetSystemDecimalChar(QChar c) { pinnedDecimal() = c; }
-void ResetSystemDecimalChar() { pinnedDecimal().reset(); }
+void SetSystemDecimalChar(QChar c) {
+    pinnedDecimal() = c;
+}
+void ResetSystemDecimalChar() {
+    pinnedDecimal().reset();
+}
+
+int CompareText(const QString& a, const QString& b) {
+    const int r = TextCollation::current().compare(a, b);
+    return r < 0 ? -1 : r > 0 ? 1 : 0;
+}
+
+QString TextSortKey(const QString& s) {
+    return TextCollation::current().sortKey(s);
+}
 
 } // namespace plat

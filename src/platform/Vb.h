@@ -17,14 +17,18 @@ double Val(const QString& text);
 
 // VB IsNumeric: the whole text (blanks at the ends allowed) is one number,
 // written with the system's decimal character (SystemDecimalChar), an
-// optional sign and optional thousands separators. Empty text is not numeric.
+// optional leading sign, thousands separators (the other one of "." and ",")
+// anywhere in the whole part after its first digit, an optional exponent, or
+// "&H"/"&O" digits. Empty text is not numeric. As in VB, with decimal ","
+// the text "1.5" is numeric and reads as 15.
 bool IsNumeric(const QString& text);
 
 // Converts a text as VB's CDbl does (system decimal character). False when
 // the text is not numeric.
 bool ToDouble(const QString& text, double* value);
 
-// Rounds halves to even (banker's rounding), as CInt/CLng and Round do.
+// Rounds halves to even (banker's rounding), as CInt/CLng and Round do; the
+// half is judged on the number's 15-digit decimal writing.
 double RoundHalfEven(double value, int decimals = 0);
 
 // CInt/CLng: halves to even. Out of range values are clamped and *overflow
@@ -33,11 +37,17 @@ qint16 CInt(double value, bool* overflow = nullptr);
 qint32 CLng(double value, bool* overflow = nullptr);
 
 // VB Format(number, mask) for the masks the program uses: digit
-// placeholders "0" and "#", one decimal point ".", thousands grouping by ","
-// in the integer part ("###,###,##0.00"), literal text kept. The decimal
-// point and thousands separator printed are the system's (SystemDecimalChar
-// and the other one of "." and ","). Rounds halves away from zero as VB's
-// Format does. "#.00" formats 0.5 as ",50" when the system's decimal is ",".
+// placeholders "0" (a digit always) and "#" (a digit when there is one), one
+// decimal point ".", thousands grouping by "," between placeholders of the
+// integer part ("###,###,##0.00"), "%" (the value times 100), literal text
+// kept in place ("000 ", quoted "..." and \x escapes). The decimal point and
+// thousands separator printed are the system's (SystemDecimalChar and the
+// other one of "." and ","). The decimal point is printed whenever the mask
+// has one ("00.#" formats 10 as "10,"). Rounds halves away from zero on the
+// number's 15-digit decimal writing, as VB's Format does (2.675 gives
+// "2,68"); a value that rounds to zero has no sign. "#.00" formats 0.5 as
+// ",50" when the system's decimal is ",". An empty mask gives the shortest
+// text of the number; NaN and infinities give empty text.
 QString Format(double value, const QString& mask);
 
 // ---- the system's decimal character ---------------------------------------
@@ -50,10 +60,14 @@ void ResetSystemDecimalChar(); // back to the locale's
 
 // ---- strings (positions count from 1, as in VB) ---------------------------
 
+// Where VB would raise an error (a negative length, a start below 1) these
+// take the nearest sound value: no characters, or start 1.
 QString Left(const QString& s, int n);
 QString Right(const QString& s, int n);
-QString Mid(const QString& s, int start, int length = -1);
-int InStr(const QString& s, const QString& find, int start = 1, bool ignoreCase = false); // 0 = not found
+QString Mid(const QString& s, int start, int length = -1); // length -1: to the end
+// Position of `find` in `s` from `start`; 0 = not found, and 0 for an empty
+// `s` or a start past its end. An empty `find` gives `start`.
+int InStr(const QString& s, const QString& find, int start = 1, bool ignoreCase = false);
 QString LCase(const QString& s);
 QString UCase(const QString& s);
 QString Trim(const QString& s);  // spaces only, as VB
@@ -64,11 +78,15 @@ QString String(int n, QChar c);
 // vbBinaryCompare (0) or vbTextCompare (1); returns -1, 0, 1.
 int StrComp(const QString& a, const QString& b, int mode = 0);
 
-// Case-insensitive comparison in the user's locale (QCollator), used for
-// every text sort and text comparison of the program.
+// Case-insensitive comparison in the user's locale (QCollator of QLocale()),
+// used for every text sort and text comparison of the program; -1, 0, 1.
+// Letter case does not count; accents do ("a" before "à" before "b" in the
+// Italian locale; in the "C" locale texts order by their case-folded
+// characters).
 int CompareText(const QString& a, const QString& b);
-// A key whose binary order (QString::compare) is the order of CompareText;
-// precompute it for large sorts.
+// A key whose binary order (QString::compare, operator<) is the order of
+// CompareText, equal keys for texts that compare equal; precompute it for
+// large sorts.
 QString TextSortKey(const QString& s);
 
 // ---- keys and geometry -----------------------------------------------------
@@ -85,8 +103,10 @@ enum VbKey : int {
 // Shift argument bits of KeyDown/KeyUp.
 enum VbShift : int { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
 
-// Maps a Qt key event's key (and keypad flag) to the VB key code; 0 when
-// there is none.
+// Maps a Qt key event's key (and keypad flag, Qt::KeypadModifier) to the VB
+// key code; 0 when there is none. Keypad digits and operators have codes of
+// their own (vbKeyNumpad0.., vbKeyMultiply..); keypad navigation keys give
+// the navigation codes.
 int VbKeyCode(int qtKey, bool keypad = false);
 
 // 15 twips per pixel (96 dpi).

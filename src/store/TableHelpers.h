@@ -12,6 +12,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <vector>
 
 // The most rows a table of the program is meant to hold (row counts were
 // 16-bit). Readers never cut a file at this count: they read every line and
@@ -31,10 +34,41 @@ int CountFileLines(const QString& path);
 // and fields missing at the end of a line come back empty.
 QString PopField(QString& line);
 
+// Shares the texts of repeated cells among the rows of a table being read
+// (suppliers, species, zones... recur on many lines), so that a large file
+// does not cost one allocation per cell. A cell taken from it is an ordinary
+// QString (changing it later changes that cell only).
+class TextInterner {
+public:
+    // The text as a QString, shared with an earlier equal text when there is
+    // one. `field` (0-based, when given) lets the interner stop looking up
+    // a field whose texts hardly ever repeat (row numbers, amounts).
+    QString take(QStringView text, int field = -1);
+
+private:
+    struct Slot {
+        quint64 hash = 0;
+        QString text;
+    };
+    struct FieldStats {
+        int lookups = 0, hits = 0;
+        bool bypass = false;
+    };
+    static constexpr size_t kSlots = 1 << 14;
+    static constexpr int kFields = 64;
+    std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
+    FieldStats stats_[kFields];
+};
+
 // The first `count` fields of a line, exactly as `count` calls of PopField
 // would return them (missing fields empty, the rest of the line dropped), in
-// one pass over the line.
-QStringList SplitFields(const QString& line, int count);
+// one pass over the line. With an interner, repeated texts share storage.
+QStringList SplitFields(const QString& line, int count, TextInterner* interner = nullptr);
+QStringList SplitFields(QStringView line, int count, TextInterner* interner = nullptr);
+
+// The lines of a data file's text by the line rule of CountFileLines, as
+// views into the text.
+QList<QStringView> SplitLineViews(QStringView text);
 
 // Reads a whole data file into a table of `fields` fields, one row per line
 // (fields by SplitFields). False, with *error set and the table untouched,
@@ -44,6 +78,8 @@ bool ReadTableFile(const QString& path, int fields, TextTable* table, QString* e
 // The line a row is written as: its fields joined by one TAB. A TAB, CR or
 // LF inside a field would split the record, so each becomes a blank.
 QString JoinFields(const QStringList& fields);
+// The same line appended to a text.
+void AppendJoinedFields(QString& text, const QStringList& fields);
 // A field made safe to write: TAB, CR and LF become blanks.
 QString CleanField(const QString& field);
 

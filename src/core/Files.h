@@ -1,0 +1,67 @@
+#pragma once
+// Paths, folders, files and outside programs.
+//
+// Paths use "/" inside the program; a "\" coming from a data file or typed by
+// the user is a folder separator too (JoinPath, FileNameOfPath and
+// FolderOfPath accept both). Yes/no results are exactly kTrue (-1) or kFalse
+// (0).
+
+#include <QString>
+
+class QWidget;
+
+// folder + "/" + name; no second separator when the folder already ends with
+// one ("/" or "\"). An empty folder gives "/name".
+QString JoinPath(const QString& folder, const QString& name);
+
+// kTrue when the folder is there (with or without a final separator); a file's
+// path, a missing folder or an unreadable place give kFalse.
+short FolderExists(const QString& path);
+// kTrue when an ordinary file of that name is there (a folder does not
+// count). Lets pending window events run twice before answering.
+short FileExists(const QString& path);
+
+// Creates the folder chain of `path`. kTrue when the folder exists afterwards.
+// When the folder was missing a final "/" is added to the caller's path. A
+// failure shows the path, CR LF, the error number and its description (stop
+// icon) and gives kFalse; folders made before the failure stay.
+short EnsureFolder(QString& path);
+
+// The text after the last separator (the whole path when there is none) /
+// the text before it (empty when there is none).
+QString FileNameOfPath(const QString& path);
+QString FolderOfPath(const QString& path);
+
+// The invoice archive folder of the chosen day, AppFolder/<DayYear>_fat/
+// <yyyymmdd>, created when missing: it ends with "/" when this call created
+// it. Empty (and nothing created) when the chosen day is not a four-digit
+// year and a "dd/mm/yyyy" date of that year.
+QString InvoiceArchiveFolder();
+
+// Number of TAB characters in the file's first line; 0 for a missing or
+// unreadable file.
+qint16 CountFirstLineTabs(const QString& path);
+
+// The description of a file-system error number (5, 57, 61, 64, 68, 70, 71,
+// 74, 75).
+QString FileErrorDescription(int errorNumber);
+
+// Shows the one message of a disk error number (warning icon, OK).
+void ShowDiskErrorMessage(int errorNumber);
+
+// Shows one of the program's own text files (inside AppFolder) in the text
+// editor "Scrivello.exe" of the program folder, started with the file as its
+// one argument; without that program, in the program the system associates
+// with the file. A missing file, or one outside the program folder, does
+// nothing.
+void OpenWithEditor(QWidget* window, const QString& path);
+
+// Opens one of the program's own files (inside AppFolder) in the program the
+// system associates with it. Returns a number above 32 when it was opened, 2
+// when the file is missing or could not be opened, 5 when the file lies
+// outside the program folder (the shell's codes). No message.
+int ShellOpen(QWidget* window, const QString& path);
+
+// True when the path names a place inside the program folder (links
+// resolved).
+bool IsInsideAppFolder(const QString& path);

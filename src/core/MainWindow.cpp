@@ -1,0 +1,215 @@
+#include "core/MainWindow.h"
+
+#include "core/EditorLink.h"
+#include "core/Globals.h"
+#include "core/Startup.h"
+#include "platform/Dialogs.h"
+#include "platform/System.h"
+#include "platform/Vb.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+
+namespace {
+
+struct MainWindowPrivate {
+    MainWindowHooks hooks;
+    QPointer<Albero2> window;
+    QPointer<QWidget> dayList;
+};
+
+MainWindowPrivate& priv() {
+    static MainWindowPrivate p;
+    static bool registered = [] {
+        registerStateReset([] { priv().hooks = MainWindowHooks{}; });
+        return true;
+    }();
+    (void)registered;
+    return p;
+}
+
+void letEventsRun(int times) {
+    for (int i = 0; i < times; ++i)
+        plat::DoEvents();
+}
+
+short toShortTwips(int pixels) {
+    const int twips = plat::PixelsToTwips(pixels);
+    if (twips > 32767) return 32767;
+    if (twips < -32768) return -32768;
+    return short(twips);
+}
+
+} // namespace
+
+void SetMainWindowHooks(MainWindowHooks hooks) {
+    priv().hooks = std::move(hooks);
+}
+
+Albero2::Albero2() {
+    setObjectName(QStringLiteral("Albero2"));
+    MdiArea = new QMdiArea(this);
+    MdiArea->setObjectName(QStringLiteral("MdiArea"));
+    MdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MdiArea->setBackground(QColor(128, 128, 128));
+    setCentralWidget(MdiArea);
+    setWindowTitle(QStringLiteral("Velmorina"));
+}
+
+void Albero2::Form_Load() {
+    loading_ = true;
+    // 1.
+    setWindowTitle(QStringLiteral("Velmorina"));
+    StartVals().VersionText = ProgramVersionText();
+
+    // 2.
+    if (priv().hooks.startup) priv().hooks.startup();
+    if (ProgramEnded()) {
+        loading_ = false;
+        return;
+    }
+
+    // 4. Maximised, on the screen's free area, with the day list in it.
+    if (priv().hooks.loadDayList) priv().hooks.loadDayList();
+    hide();
+    if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+        setGeometry(s->availableGeometry());
+    showMaximized();
+
+    // 3. The frame's size, now that the window has one.
+    BorderWidth = toShortTwips(frameGeometry().width() - MdiArea->viewport()->width());
+    BorderHeight = toShortTwips(frameGeometry().height() - MdiArea->viewport()->height());
+    loading_ = false;
+    Form_Resize();
+
+    // 5 to 8.
+    letEventsRun(1000);
+    if (priv().hooks.showStartForm) priv().hooks.showStartForm();
+    letEventsRun(1000);
+
+    // 9.
+    plat::SetBusyPointer(false);
+}
+
+void Albero2::Form_QueryUnload(bool& cancel) {
+    const int answer = plat::MsgBox(QStringLiteral("Vuoi chiudere il programma? Hai salvato?"),
+                                    plat::vbOKCancel | plat::vbExclamation);
+    if (answer == plat::vbOK) {
+        // The day list and the pickers close without any closing step of
+        // theirs; the editor's own closing (which would save) does not run.
+        if (QWidget* list = DayListWindow()) ChildFrame(list)->hide();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != this && w->isVisible()) w->hide();
+        EndProgram();
+        return;
+    }
+    cancel = true;
+    if (Vals().EditorOpen == kTrue) {
+        if (QWidget* editor = EditorWindow()) {
+            editor->show();
+            editor->raise();
+            editor->activateWindow();
+            editor->setFocus();
+        }
+    }
+}
+
+void Albero2::Form_Resize() {
+    if (loading_) return;
+    QWidget* list = DayListWindow();
+    if (!list) return;
+    // Heights and widths in twips, as the window measures them.
+    int h = plat::PixelsToTwips(frameGeometry().height()) - BorderHeight;
+    if (h < 0) h = 0;
+    const int innerWidth = plat::PixelsToTwips(MdiArea->viewport()->width());
+    const int w = innerWidth - BorderWidth / 2 + 30;
+    QWidget* frame = ChildFrame(list);
+    frame->setGeometry(0, 0, plat::TwipsToPixels(w), plat::TwipsToPixels(h));
+    if (Vals().EditorOpen == kTrue) {
+        if (QWidget* editor = EditorWindow()) {
+            editor->activateWindow();
+            editor->setFocus();
+        }
+    }
+}
+
+QMdiSubWindow* Albero2::AddChildWindow(QWidget* child, bool withFrame) {
+    Qt::WindowFlags flags = Qt::SubWindow;
+    if (withFrame)
+        flags |= Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+    else
+        flags |= Qt::FramelessWindowHint;
+    QMdiSubWindow* sub = MdiArea->addSubWindow(child, flags);
+    sub->setOption(QMdiSubWindow::RubberBandResize, false);
+    sub->setAttribute(Qt::WA_DeleteOnClose, true);
+    return sub;
+}
+
+void Albero2::closeEvent(QCloseEvent* e) {
+    bool cancel = false;
+    Form_QueryUnload(cancel);
+    if (cancel)
+        e->ignore();
+    else
+        e->accept();
+}
+
+void Albero2::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    Form_Resize();
+}
+
+void Albero2::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    Form_Resize();
+}
+
+Albero2& TheMainWindow() {
+    MainWindowPrivate& p = priv();
+    if (!p.window) p.window = new Albero2();
+    return *p.window;
+}
+
+bool MainWindowLoaded() {
+    return !priv().window.isNull();
+}
+
+void UnloadMainWindow() {
+    if (priv().window) delete priv().window.data();
+}
+
+void SetMainWindowVisible(bool visible) {
+    if (!MainWindowLoaded()) return;
+    priv().window->setVisible(visible);
+}
+
+bool MainWindowVisible() {
+    return MainWindowLoaded() && priv().window->isVisible();
+}
+
+void ToggleMainWindow() {
+    SetMainWindowVisible(!MainWindowVisible());
+}
+
+void RegisterDayListWindow(QWidget* dayList) {
+    priv().dayList = dayList;
+}
+
+QWidget* DayListWindow() {
+    return priv().dayList.data();
+}
+
+QWidget* PlaceInMainWindow(QWidget* child, bool withFrame) {
+    if (!MainWindowLoaded()) return child;
+    return TheMainWindow().AddChildWindow(child, withFrame);
+}
+
+QWidget* ChildFrame(QWidget* child) {
+    if (!child) return nullptr;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(child->parentWidget())) return sub;
+    return child;
+}

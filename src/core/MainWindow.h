@@ -1,0 +1,88 @@
+#pragma once
+// Albero2: the main window, the program's frame. A multiple-document window
+// (a QMdiArea) in which the start form and the day list live as child
+// windows; the day-book editor is a separate top-level window. Its load runs
+// start-up and shows the start form; closing it asks the exit question and
+// ends the program.
+//
+// The main window sits below the windows it holds, so it reaches them through
+// hooks the start module installs (SetMainWindowHooks) and through the day
+// list's own registration (RegisterDayListWindow). Any window may hide, show
+// or toggle it (SetMainWindowVisible, ToggleMainWindow).
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+
+class QMdiArea;
+class QMdiSubWindow;
+
+struct MainWindowHooks {
+    // Start-up (StartupInit); it may end the program.
+    std::function<void()> startup;
+    // Creates the day list inside the main window (it registers itself).
+    std::function<void()> loadDayList;
+    // Creates, loads and shows the start form inside the main window.
+    std::function<void()> showStartForm;
+};
+void SetMainWindowHooks(MainWindowHooks hooks);
+
+class Albero2 : public QMainWindow {
+    Q_OBJECT
+public:
+    Albero2();
+
+    QMdiArea* MdiArea = nullptr;
+
+    // Outer size less inner size, in twips, measured once by the load.
+    short BorderWidth = 0;
+    short BorderHeight = 0;
+
+    // The load handler: caption and version, start-up, maximised window,
+    // the start form.
+    void Form_Load();
+    // The exit question; sets cancel to keep the program running.
+    void Form_QueryUnload(bool& cancel);
+    // Places the day list in the top-left corner of the inner area.
+    void Form_Resize();
+
+    // Puts a child window (start form, day list) in the window's area and
+    // returns its frame.
+    QMdiSubWindow* AddChildWindow(QWidget* child, bool withFrame);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    bool loading_ = false;
+};
+
+// The main window, created (not shown, not loaded) on first use.
+Albero2& TheMainWindow();
+bool MainWindowLoaded();
+// Discards the main window (tests).
+void UnloadMainWindow();
+
+// Shows or hides the main window (hiding it hides the day list with it).
+void SetMainWindowVisible(bool visible);
+bool MainWindowVisible();
+// Hidden when visible, shown when hidden (the day list's keys and the
+// editor's "&Lista_F12").
+void ToggleMainWindow();
+
+// The day list window registers itself when it is created: the main window
+// places it on every resize and closes it at the exit.
+void RegisterDayListWindow(QWidget* dayList);
+QWidget* DayListWindow();
+
+// Puts a child window into the main window's area when the main window is
+// loaded; otherwise (tests without the main window) the child stays a
+// top-level window. Returns the widget to move and size: the child's frame
+// inside the main window, or the child itself.
+QWidget* PlaceInMainWindow(QWidget* child, bool withFrame);
+// The widget that frames a child window (its sub-window inside the main
+// window, or the child itself).
+QWidget* ChildFrame(QWidget* child);

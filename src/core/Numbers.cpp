@@ -1,0 +1,102 @@
+#include "core/Numbers.h"
+
+#include "core/Globals.h"
+#include "platform/Vb.h"
+
+namespace {
+
+QString otherOf(const QString& c) {
+    return c == QLatin1String(".") ? QStringLiteral(",") : QStringLiteral(".");
+}
+
+// The computer's decimal character as the second character of a number
+// written as text in its number format.
+QString computerDecimalChar(double sample) {
+    const QString text = plat::Format(sample, QString());
+    return text.size() >= 2 ? text.mid(1, 1) : QString(plat::SystemDecimalChar());
+}
+
+// Formats with a mask ending in `decimals` "0" after the decimal point, and
+// gives "." between thousands and "," before the decimals on a computer whose
+// decimal character is ".".
+QString formatForPrint(double value, const QString& mask, int decimals) {
+    QString text = plat::Format(value, mask);
+    if (DecimalChar() != QLatin1String(".")) return text;
+    if (decimals <= 0) return text.replace(u',', u'.');
+    const qsizetype point = text.size() - decimals - 1;
+    if (point < 0) return text;
+    text[point] = u'|';
+    text.replace(u',', u'.');
+    text[point] = u',';
+    return text;
+}
+
+} // namespace
+
+QString DetectDecimalSeparator() {
+    const QString c = computerDecimalChar(11.0 / 10.0);
+    Vals().ForeignDecimalChar = otherOf(c);
+    return c;
+}
+
+QString DecimalChar() {
+    const QString& c = Vals().DecimalSeparator;
+    return c.isEmpty() ? QString(plat::SystemDecimalChar()) : c;
+}
+
+QString ForeignChar() {
+    const QString& c = Vals().ForeignDecimalChar;
+    return c.isEmpty() ? otherOf(DecimalChar()) : c;
+}
+
+QString ToSystemDecimal(QString& text) {
+    const QString foreign = ForeignChar();
+    const qsizetype at = text.indexOf(foreign);
+    if (at >= 0) text.replace(at, foreign.size(), DecimalChar());
+    return text;
+}
+
+QString ToSystemDecimalCopy(const QString& text) {
+    QString copy = text;
+    return ToSystemDecimal(copy);
+}
+
+QString CommaToPointIfNoPoint(QString& text) {
+    if (text.contains(u'.')) return text;
+    const qsizetype at = text.indexOf(u',');
+    if (at >= 0) text[at] = u'.';
+    return text;
+}
+
+QString CommaToPointIfPoint(const QString& text) {
+    QString copy = text;
+    if (!copy.contains(u'.')) return copy;
+    const qsizetype at = copy.indexOf(u',');
+    if (at >= 0) copy[at] = u'.';
+    return copy;
+}
+
+QString ToSystemDecimalAll(const QString& text) {
+    const QString computer = computerDecimalChar(12.0 / 10.0);
+    const QString other = otherOf(computer);
+    if (text.contains(computer) || !text.contains(other)) return text;
+    QString copy = text;
+    return copy.replace(other, computer);
+}
+
+QString FormatAmount(double value) {
+    return formatForPrint(value, QStringLiteral("#0.00"), 2);
+}
+
+QString FormatThousands2(double value) {
+    return formatForPrint(value, QStringLiteral("###,###,###,##0.00"), 2);
+}
+
+QString FormatThousands3(double value) {
+    return formatForPrint(value, QStringLiteral("###,###,###,##0.000"), 3);
+}
+
+QString FormatThousandsN(double value, qint16 n) {
+    if (n <= 0) return formatForPrint(value, QStringLiteral("###,###,###,##0"), 0);
+    return formatForPrint(value, QStringLiteral("###,###,###,##0.") + QString(n, u'0'), n);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Window placement and small interactions shared by the windows.
+// Positions are those of the whole window, frame included, in screen pixels.
+
+#include <QString>
+
+class QWidget;
+class QLineEdit;
+class QListWidget;
+class QScrollBar;
+
+// Centres the window on its screen (a window larger than the screen gets a
+// negative left and top).
+void CenterForm(QWidget* window);
+
+// Puts the window just right of the day-book editor (flush with the right
+// edge of the screen when there is no room), centred from top to bottom.
+// With the editor closed (EditorOpen False) it centres the window. The
+// editor is the window registered through EditorLink (EditorWindow()).
+void PlaceBesideEditor(QWidget* window);
+
+// mode exactly "TOP": the window is kept above all others; any other text
+// takes it out of that layer. The window keeps its place and size, is shown
+// and does not take the focus.
+void KeepOnTop(QWidget* window, const QString& mode);
+
+// Selects the whole text of an entry box.
+void SelectAllText(QLineEdit* box);
+
+// Asks "OK pr cancellare:" + CR LF + the selected item (OK/Cancel) and, on OK,
+// removes the selected item, lowers the scroll bar's maximum by one and
+// selects the item now at that place (or the new last one). Returns the
+// scroll bar's value afterwards, or -1 when nothing was deleted (no
+// selection, or Cancel). The answer is kept in Vals().MsgAnswer.
+short DeleteSelectedListItem(QListWidget* list, QScrollBar* scrollBar);
+
+// Waits the given seconds while window events run.
+void WaitSeconds(double seconds);

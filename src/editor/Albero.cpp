@@ -1,0 +1,248 @@
+#include "editor/Albero.h"
+
+#include "core/EditorLink.h"
+#include "core/Globals.h"
+#include "core/MainWindow.h"
+#include "core/Settings.h"
+#include "core/Startup.h"
+#include "editor/Edita.h"
+#include "platform/Vb.h"
+#include "store/DayBookSort.h"
+#include "store/ListSink.h"
+#include "store/ListWidgetSink.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+namespace {
+
+DayListHooks& hooks() {
+    static DayListHooks h = [] {
+        registerStateReset([] { hooks() = DayListHooks{}; });
+        return DayListHooks{};
+    }();
+    return h;
+}
+
+int px(int twips) {
+    return plat::TwipsToPixels(twips);
+}
+
+QListWidget* makeList(QWidget* parent, const char* name) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setUniformItemSizes(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setFrameShape(QFrame::Box);
+    QFont f(QStringLiteral("Courier New"));
+    f.setStyleHint(QFont::TypeWriter);
+    f.setBold(false);
+    list->setFont(f);
+    return list;
+}
+
+} // namespace
+
+void SetDayListHooks(DayListHooks h) {
+    hooks() = std::move(h);
+}
+
+Albero::Albero() {
+    setObjectName(QStringLiteral("Albero"));
+    setWindowTitle(QStringLiteral("Lista"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(pal);
+
+    Titoli = makeList(this, "Titoli");
+    Titoli->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Titoli->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Titoli->setFocusPolicy(Qt::NoFocus);
+    Titoli->setGeometry(px(30), px(30), px(8175), px(240));
+    ListaVoci = makeList(this, "ListaVoci");
+    ListaVoci->setGeometry(0, px(300), px(8205), px(2130));
+
+    // The title line scrolls sideways with the lines under it.
+    connect(ListaVoci->horizontalScrollBar(), &QScrollBar::valueChanged,
+            Titoli->horizontalScrollBar(), &QScrollBar::setValue);
+    connect(ListaVoci, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0) ListaVoci_Click();
+    });
+    connect(ListaVoci, &QListWidget::pressed, this, [this] { ListaVoci_MouseDown(); });
+    ListaVoci->installEventFilter(this);
+
+    // The data store fills these two lists while the window exists.
+    listSink_ = std::make_unique<ListWidgetSink>(ListaVoci);
+    titleSink_ = std::make_unique<ListWidgetSink>(Titoli);
+    previousList_ = Sinks().dayList;
+    previousTitle_ = Sinks().dayListTitle;
+    Sinks().dayList = listSink_.get();
+    Sinks().dayListTitle = titleSink_.get();
+    SetShowDayListWindow([] { SetDayListVisible(true); });
+    RegisterDayListWindow(this);
+}
+
+Albero::~Albero() {
+    ListaVoci->removeEventFilter(this);
+    if (Sinks().dayList == listSink_.get()) Sinks().dayList = previousList_;
+    if (Sinks().dayListTitle == titleSink_.get()) Sinks().dayListTitle = previousTitle_;
+    SetShowDayListWindow(nullptr);
+}
+
+int Albero::TitleHeight() const {
+    // One line of the title in its font, with the list's frame.
+    const int line = QFontMetrics(Titoli->font()).height();
+    return std::max(px(240), line + 2 * Titoli->frameWidth() + 4);
+}
+
+void Albero::ApplyListColours() {
+    const SettingsRecord& s = Settings();
+    auto channel = [](short c) { return std::clamp(int(c), 0, 255); };
+    const QColor back(channel(s.ListBackColour1), channel(s.ListBackColour2),
+                      channel(s.ListBackColour3));
+    QColor text(0, 0, 0);
+    switch (s.ListTextColour) {
+    case 1:
+        text = QColor(255, 255, 255);
+        break;
+    case 3:
+        text = QColor(0, 0, 255);
+        break;
+    case 4:
+        text = QColor(255, 255, 0);
+        break;
+    default:
+        break;
+    }
+    for (QListWidget* l : {ListaVoci, Titoli}) {
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::Base, back);
+        pal.setColor(QPalette::Text, text);
+        l->setPalette(pal);
+        QFont f = l->font();
+        f.setBold(false);
+        l->setFont(f);
+    }
+}
+
+void Albero::Form_Load() {
+    const double size = Settings().ListFontSize;
+    for (QListWidget* list : {Titoli, ListaVoci}) {
+        QFont f = list->font();
+        f.setPointSizeF(size);
+        list->setFont(f);
+    }
+    // The lists wear the colours of the settings from the start.
+    ApplyListColours();
+    ChildFrame(this)->move(0, 0);
+    Form_Resize();
+}
+
+void Albero::Form_Resize() {
+    const int width = this->width();
+    const int titleTop = Titoli->y();
+    Titoli->setGeometry(Titoli->x(), titleTop, width - Titoli->x(), TitleHeight());
+    // The lines start just under the title line and take the rest.
+    const int top = titleTop + Titoli->height() + 2;
+    int height = this->height() - top;
+    if (height < 0) height = 0;
+    ListaVoci->setGeometry(0, top, width, height);
+    ListaVoci->setVisible(true);
+}
+
+void Albero::ListaVoci_Click() {
+    EditorDayListSelected();
+}
+
+void Albero::ListaVoci_MouseDown() {
+    if (Vals().EditorOpen != kTrue) return;
+    EditorShowRow(ListaVoci->currentRow() + 1);
+}
+
+void Albero::ListaVoci_GotFocus() {
+    if (Vals().EditorOpen == kTrue) {
+        QWidget* editor = EditorWindow();
+        if (editor && editor->isEnabled()) {
+            editor->activateWindow();
+            editor->setFocus();
+        }
+        return;
+    }
+    if (StartVals().StatisticsFormOpen == kTrue) {
+        if (hooks().focusStatisticsWindow) hooks().focusStatisticsWindow();
+        return;
+    }
+    if (StartVals().StartFormOpen == kTrue) {
+        if (hooks().focusStartForm) hooks().focusStartForm();
+    }
+}
+
+void Albero::ListaVoci_KeyDown() {
+    ToggleMainWindow();
+}
+
+void Albero::Form_Click() {
+    // The editor works on an opened day only: before the first day is
+    // opened a click here goes where the list's focus would go.
+    if (Day().DayFilePath.isEmpty()) {
+        ListaVoci_GotFocus();
+        return;
+    }
+    EditorDayListSelected();
+    if (QWidget* editor = EditorWindow()) {
+        editor->activateWindow();
+        editor->setFocus();
+    }
+}
+
+bool Albero::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ListaVoci) {
+        if (event->type() == QEvent::FocusIn)
+            ListaVoci_GotFocus();
+        else if (event->type() == QEvent::KeyPress)
+            ListaVoci_KeyDown();
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void Albero::resizeEvent(QResizeEvent* e) {
+    Form::resizeEvent(e);
+    Form_Resize();
+}
+
+void Albero::mousePressEvent(QMouseEvent* e) {
+    Form::mousePressEvent(e);
+    if (e->button() == Qt::LeftButton) Form_Click();
+}
+
+void Albero::changeEvent(QEvent* e) {
+    Form::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) Form_Resize();
+}
+
+void Albero::Form_QueryUnload(bool& cancel) {
+    cancel = true;
+}
+
+Albero& TheDayList() {
+    const bool fresh = !FormLoaded<Albero>();
+    Albero& list = TheForm<Albero>();
+    if (fresh) {
+        PlaceInMainWindow(&list, false);
+        list.Form_Load();
+        list.show();
+        ChildFrame(&list)->show();
+    }
+    return list;
+}
+
+void SetDayListVisible(bool visible) {
+    if (!FormLoaded<Albero>()) return;
+    Albero& list = TheForm<Albero>();
+    list.setVisible(visible);
+    ChildFrame(&list)->setVisible(visible);
+}

@@ -1,0 +1,1547 @@
+#include "editor/Edita.h"
+
+#include "core/EditorLink.h"
+#include "core/Files.h"
+#include "core/Globals.h"
+#include "core/Settings.h"
+#include "core/TextHelpers.h"
+#include "core/WindowHelpers.h"
+#include "editor/RowStore.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/System.h"
+#include "platform/Vb.h"
+#include "store/DayBook.h"
+#include "store/DayList.h"
+#include "store/ListSink.h"
+#include "store/TableHelpers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QShowEvent>
+
+#include <algorithm>
+
+namespace {
+
+using plat::TwipsToPixels;
+
+EditorState gEditorState;
+std::function<void()> gClosedHandler;
+
+void resetEditorState() {
+    gEditorState = EditorState{};
+    gClosedHandler = nullptr;
+}
+
+// A rectangle given in twips.
+struct TwipRect {
+    int left, top, width, height;
+};
+
+QRect px(const TwipRect& r) {
+    return QRect(TwipsToPixels(r.left), TwipsToPixels(r.top), TwipsToPixels(r.width),
+                 TwipsToPixels(r.height));
+}
+
+// The entry boxes: position, size (twips) and background colour.
+struct BoxDesign {
+    TwipRect rect;
+    QColor colour;
+};
+
+const QColor kYellow(255, 255, 224), kOrange(255, 224, 192), kBlue(192, 192, 255),
+    kPink(255, 192, 192), kGrey(224, 224, 224);
+
+const std::array<BoxDesign, 35> kBoxes = {{
+    {{2490, 60, 1035, 360}, kYellow},   // 0 row number
+    {{2490, 420, 4965, 360}, kOrange},  // 1 supplier
+    {{2490, 780, 4965, 360}, kOrange},  // 2 customer
+    {{2490, 1140, 2025, 360}, kOrange}, // 3 customer code
+    {{2490, 1500, 4965, 360}, kYellow}, // 4 species
+    {{1770, 2220, 2445, 360}, kYellow}, // 5 catch zone
+    {{5700, 3600, 1755, 360}, kYellow}, // 6 weight
+    {{5700, 3960, 975, 360}, kYellow},  // 7 price
+    {{6660, 3960, 795, 360}, kYellow},  // 8 VAT
+    {{5700, 4410, 1755, 360}, kYellow}, // 9 packages
+    {{2490, 5250, 1755, 300}, kBlue},   // 10 account number
+    {{5670, 5250, 1785, 300}, kBlue},   // 11 account date
+    {{2490, 5550, 4965, 300}, kBlue},   // 12 account reference
+    {{2490, 5850, 1035, 300}, kBlue},   // 13 advance expenses
+    {{4980, 5850, 675, 300}, kBlue},    // 14 commission
+    {{6780, 5850, 675, 300}, kBlue},    // 15 control mark
+    {{3750, 1890, 915, 300}, kGrey},    // 16 species code
+    {{1770, 2580, 2445, 360}, kYellow}, // 17 origin
+    {{1020, 4410, 3195, 360}, kYellow}, // 18 lot
+    {{2490, 6150, 1035, 300}, kPink},   // 19 transport document
+    {{5820, 6150, 945, 300}, kPink},    // 20 invoice number
+    {{450, 1890, 2175, 300}, kGrey},    // 21 Latin name
+    {{2610, 1890, 1155, 300}, kGrey},   // 22 family
+    {{4650, 1890, 1065, 300}, kGrey},   // 23 common name
+    {{5700, 1890, 1035, 300}, kGrey},   // 24 common code
+    {{1770, 2940, 2445, 360}, kYellow}, // 25 fishing gear
+    {{6720, 1890, 735, 300}, kPink},    // 26 FAO code
+    {{1770, 3630, 2445, 330}, kYellow}, // 27 size
+    {{1770, 3960, 2445, 360}, kYellow}, // 28 physical state
+    {{5700, 2220, 1755, 300}, kYellow}, // 29 processing
+    {{5700, 2550, 1755, 300}, kYellow}, // 30 presentation
+    {{5310, 8340, 1965, 300}, kGrey},   // 31 merge codes
+    {{2490, 4800, 4965, 360}, kYellow}, // 32 comment
+    {{5700, 2910, 1755, 300}, kYellow}, // 33 first landing
+    {{5700, 3240, 1755, 300}, kYellow}, // 34 allergens
+}};
+
+// The captions: text of the window design and where they stand (twips,
+// right-aligned against the box or its check box).
+struct LabelDesign {
+    QString text;
+    TwipRect rect;
+};
+
+const std::array<LabelDesign, 27> kLabels = {{
+    {QStringLiteral("Num."), {1755, 60, 705, 360}},
+    {QStringLiteral("Fornitore"), {990, 420, 1260, 360}},
+    {QStringLiteral("Cliente"), {990, 780, 1260, 360}},
+    {QStringLiteral("Codice Cliente"), {60, 1140, 2190, 360}},
+    {QStringLiteral("Specie"), {1440, 1500, 810, 360}},
+    {QStringLiteral("ZonaPesca"), {30, 2220, 1500, 360}},
+    {QStringLiteral("Peso"), {4230, 3600, 1230, 360}},
+    {QStringLiteral("Prezzo"), {4230, 3960, 1230, 360}},
+    {QStringLiteral("+ Iva"), {9000, 3960, 600, 360}}, // outside the visible area
+    {QStringLiteral("N colli"), {4230, 4410, 1230, 360}},
+    {QStringLiteral("N. Conto Vendita"), {975, 5250, 1485, 300}},
+    {QStringLiteral("Data CV"), {4260, 5250, 1380, 300}},
+    {QStringLiteral("Riferimento DDT"), {975, 5550, 1485, 300}},
+    {QStringLiteral("Spese Anticipate"), {975, 5850, 1485, 300}},
+    {QStringLiteral("Provvigione"), {3540, 5850, 1425, 300}},
+    {QStringLiteral("Controllato"), {5670, 5850, 1095, 300}},
+    {QStringLiteral("Attr.Pesca"), {30, 2940, 1500, 360}},
+    {QStringLiteral("Provenienza"), {30, 2580, 1500, 360}},
+    {QStringLiteral("Numero DDT Rif."), {975, 6150, 1500, 300}},
+    {QStringLiteral("Numero FAT. NA"), {4215, 6150, 1590, 300}},
+    {QStringLiteral("Pezzatura"), {30, 3630, 1500, 330}},
+    {QStringLiteral("StatoFis."), {30, 3960, 1500, 360}},
+    {QStringLiteral("Lavoraz."), {4230, 2220, 1230, 300}},
+    {QStringLiteral("Presentaz"), {4230, 2550, 1230, 300}},
+    {QStringLiteral("Commento"), {1020, 4800, 1440, 360}},
+    {QStringLiteral("1° Sbarco"), {4230, 2910, 1230, 300}},
+    {QStringLiteral("Allergeni"), {4230, 3240, 1230, 300}},
+}};
+
+// The tab order of the boxes.
+const int kTabOrder[] = {2,  3,  5,  4,  1,  6,  7,  8,  0,  9,  10, 11, 12, 13, 14, 15, 16, 17,
+                         18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34};
+
+// The design font of the window; the main boxes and captions take the
+// editor font size (ApplyEditorFontSize).
+constexpr double kDesignFontSize = 8;
+
+bool sameText(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// A 32 x 32 face on its ground: mouth 0 straight, 1 smiling, 2 open laugh.
+QPixmap facePicture(const QColor& ground, int mouth) {
+    QPixmap pm(32, 32);
+    pm.fill(ground);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1.2));
+    p.setBrush(QColor(255, 221, 0));
+    p.drawEllipse(QRectF(2.5, 2.5, 27, 27));
+    p.setBrush(Qt::black);
+    p.drawEllipse(QRectF(10, 10, 3.5, 4.5));
+    p.drawEllipse(QRectF(18.5, 10, 3.5, 4.5));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::black, 1.6));
+    if (mouth == 0) {
+        p.drawLine(QPointF(10.5, 21.5), QPointF(21.5, 21.5));
+    } else if (mouth == 1) {
+        p.drawArc(QRectF(9, 12, 14, 11), -20 * 16, -140 * 16);
+    } else {
+        QPainterPath path;
+        path.moveTo(8.5, 17.5);
+        path.lineTo(23.5, 17.5);
+        path.arcTo(QRectF(8.5, 10, 15, 15), 0, -180);
+        path.closeSubpath();
+        p.setBrush(QColor(200, 0, 0));
+        p.drawPath(path);
+    }
+    return pm;
+}
+
+void setBoxColour(QLineEdit* box, const QColor& colour) {
+    QPalette pal = box->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        pal.setColor(group, QPalette::Base, colour);
+    // A locked box stays readable.
+    pal.setColor(QPalette::Disabled, QPalette::Text, QColor(90, 90, 90));
+    box->setPalette(pal);
+}
+
+void setFontSize(QWidget* w, double points) {
+    QFont f = w->font();
+    f.setPointSizeF(points);
+    w->setFont(f);
+}
+
+} // namespace
+
+EditorState& EditorVals() {
+    static bool registered = [] {
+        registerStateReset(&resetEditorState);
+        return true;
+    }();
+    (void)registered;
+    return gEditorState;
+}
+
+void SetEditorClosedHandler(std::function<void()> handler) {
+    EditorVals();
+    gClosedHandler = std::move(handler);
+}
+
+// ---------------------------------------------------------------------------
+// Construction
+
+Edita::Edita() {
+    EditorVals();
+    setObjectName(QStringLiteral("Edita"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    KeyPreview = true;
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(kDesignFontSize);
+    setFont(f);
+    buildControls();
+    buildMenus();
+
+    RegisterEditorLink(EditorLinkHooks{
+        [](int k) -> QLineEdit* { return TheEditor().Text1[size_t(k)]; },
+        []() -> QWidget* { return FormLoaded<Edita>() ? &TheForm<Edita>() : nullptr; }});
+}
+
+Edita::~Edita() = default;
+
+void Edita::buildControls() {
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("EditaClient"));
+    client_->setMouseTracking(true);
+    client_->installEventFilter(this);
+
+    auto button = [this](QPushButton*& member, const QString& name, const QString& caption,
+                         const TwipRect& r) {
+        member = new QPushButton(caption, client_);
+        member->setObjectName(name);
+        member->setGeometry(px(r));
+        member->setAutoDefault(false);
+        return member;
+    };
+    auto check = [this](QCheckBox*& member, const QString& name, const TwipRect& r) {
+        member = new QCheckBox(client_);
+        member->setObjectName(name);
+        member->setGeometry(px(r));
+        return member;
+    };
+    // A check box just left of box k.
+    auto checkBeside = [&](QCheckBox*& member, const QString& name, int k) {
+        const TwipRect& b = kBoxes[size_t(k)].rect;
+        return check(member, name, {b.left - 225, b.top + (b.height - 240) / 2, 210, 240});
+    };
+    // A ">>" picker button over the right end of box k.
+    auto picker = [&](QPushButton*& member, const QString& name, int k) {
+        const TwipRect& b = kBoxes[size_t(k)].rect;
+        button(member, name, QStringLiteral(">>"), {b.left + b.width - 480, b.top, 480, b.height});
+        member->setFocusPolicy(Qt::NoFocus);
+        return member;
+    };
+
+    // Entry boxes and captions.
+    for (int k = 0; k < 35; ++k) {
+        auto* box = new QLineEdit(client_);
+        box->setObjectName(QStringLiteral("Text1_%1").arg(k));
+        box->setGeometry(px(kBoxes[size_t(k)].rect));
+        setBoxColour(box, kBoxes[size_t(k)].colour);
+        Text1[size_t(k)] = box;
+        connect(box, &QLineEdit::textChanged, this, [this, k] { Text1_Change(k); });
+    }
+    for (int i = 0; i < 27; ++i) {
+        auto* label = new QLabel(kLabels[size_t(i)].text, client_);
+        label->setObjectName(QStringLiteral("Label1_%1").arg(i));
+        label->setGeometry(px(kLabels[size_t(i)].rect));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Label1[size_t(i)] = label;
+    }
+    Text1[4]->setToolTip(QStringLiteral("segno meno all'inizio per richiamare un predefinito"));
+    Text1[7]->setToolTip(QStringLiteral("segno meno per Nota di Accredito"));
+    Text1[18]->setToolTip(QStringLiteral("Premere Stazio per Lotti Predefiniti"));
+    Text1[32]->setToolTip(QStringLiteral("inserire prezzo - trattamento"));
+    for (int k = 0; k < 34; ++k)
+        QWidget::setTabOrder(Text1[size_t(kTabOrder[k])], Text1[size_t(kTabOrder[k + 1])]);
+
+    // Keep and lock check boxes.
+    checkBeside(Check5, QStringLiteral("Check5"), 1);
+    checkBeside(Check6, QStringLiteral("Check6"), 2);
+    checkBeside(Check7, QStringLiteral("Check7"), 3);
+    checkBeside(Check1, QStringLiteral("Check1"), 4);
+    checkBeside(Check2, QStringLiteral("Check2"), 5);
+    checkBeside(Check3, QStringLiteral("Check3"), 17);
+    checkBeside(Check4, QStringLiteral("Check4"), 18);
+    checkBeside(Check8, QStringLiteral("Check8"), 6);
+    checkBeside(Check9, QStringLiteral("Check9"), 7);
+    checkBeside(Check10, QStringLiteral("Check10"), 25);
+    checkBeside(Check11, QStringLiteral("Check11"), 27);
+    checkBeside(Check13, QStringLiteral("Check13"), 28);
+    checkBeside(Check14, QStringLiteral("Check14"), 29);
+    checkBeside(Check15, QStringLiteral("Check15"), 30);
+    checkBeside(Check16, QStringLiteral("Check16"), 33);
+    checkBeside(Check17, QStringLiteral("Check17"), 34);
+    check(Check18, QStringLiteral("Check18"), {1215, 1560, 210, 240});
+    Check18->setToolTip(QStringLiteral("Se marcato stampa tutto\""));
+    check(Check12, QStringLiteral("Check12"), {60, 30, 1680, 270});
+    Check12->setText(QStringLiteral("#DDT automatico "));
+    for (QCheckBox* c : {Check6, Check7})
+        c->setToolTip(QStringLiteral("usare PGSu PGGiù"));
+    for (QCheckBox* c :
+         {Check1, Check2, Check3, Check10, Check11, Check13, Check14, Check15, Check16})
+        c->setToolTip(QStringLiteral("usare Alt Gr"));
+    connect(Check5, &QCheckBox::toggled, this, [this] { Check5_Click(); });
+    connect(Check6, &QCheckBox::toggled, this, [this] { Check6_Click(); });
+    connect(Check7, &QCheckBox::toggled, this, [this] { Check7_Click(); });
+    connect(Check8, &QCheckBox::toggled, this, [this] { Check8_Click(); });
+    connect(Check9, &QCheckBox::toggled, this, [this] { Check9_Click(); });
+
+    // Command buttons.
+    button(Command6, QStringLiteral("Command6"), QStringLiteral("&Elimina F3"),
+           {420, 6510, 1500, 450});
+    button(Command2, QStringLiteral("Command2"), QStringLiteral("&Modifica F4"),
+           {2010, 6510, 1500, 450});
+    button(Command5, QStringLiteral("Command5"), QStringLiteral("Ag&giungi F5"),
+           {3600, 6510, 1500, 450});
+    button(Command15, QStringLiteral("Command15"), QStringLiteral("< F8"), {5190, 6510, 780, 300});
+    button(Command14, QStringLiteral("Command14"), QStringLiteral("> F9"), {6030, 6510, 720, 300});
+    button(Command22, QStringLiteral("Command22"), QStringLiteral("Fat"), {6810, 6510, 645, 300});
+    button(Command20, QStringLiteral("Command20"), QStringLiteral("Sal&va F7"),
+           {5190, 6810, 1560, 300});
+    button(Command3, QStringLiteral("Command3"), QStringLiteral("&Chiudi"),
+           {5190, 7110, 1560, 300});
+    button(Command21, QStringLiteral("Command21"), QStringLiteral("&Velmorina F6"),
+           {420, 6990, 1500, 450});
+    button(Command12, QStringLiteral("Command12"), QStringLiteral("&Doc. Trasporto"),
+           {2010, 6990, 1500, 450});
+    button(Command16, QStringLiteral("Command16"), QStringLiteral("Conti Ven&dita F2"),
+           {3600, 6990, 1500, 450});
+    button(Command30, QStringLiteral("Command30"), QStringLiteral("DSI"), {6450, 780, 495, 360});
+    button(Command32, QStringLiteral("Command32"), QStringLiteral("1R"), {5970, 780, 465, 360});
+    button(Command28, QStringLiteral("Command28"), QStringLiteral("DDT"), {3600, 6150, 600, 300});
+    button(Command31, QStringLiteral("Command31"), QStringLiteral("N.Fat"), {6810, 6150, 645, 300});
+    button(Command27, QStringLiteral("Command27"), QStringLiteral("Lotti"), {420, 5280, 540, 300});
+    button(Command42, QStringLiteral("Command42"), QStringLiteral("Stat"), {420, 5580, 540, 300});
+    button(Command29, QStringLiteral("Command29"), QStringLiteral("KgCli"), {420, 5880, 540, 300});
+    button(Command19, QStringLiteral("Command19"), QStringLiteral("Saldo"), {420, 6180, 540, 300});
+    button(Command45, QStringLiteral("Command45"), QStringLiteral("Etichetta"),
+           {420, 1500, 840, 360});
+    Command45->setToolTip(QStringLiteral("Stampa Etichetta"));
+    button(Command33, QStringLiteral("Command33"), QStringLiteral("lotti"), {120, 4410, 675, 360});
+    Command33->setToolTip(QStringLiteral("Imposta lista Lotti"));
+    {
+        const TwipRect& lot = kBoxes[18].rect;
+        button(Command25, QStringLiteral("Command25"), QStringLiteral("+/-"),
+               {lot.left + lot.width - 435, lot.top, 435, lot.height});
+        Text1[18]->setTextMargins(0, 0, TwipsToPixels(435), 0);
+    }
+    button(Command43, QStringLiteral("Command43"), QStringLiteral("$"), {6990, 60, 465, 300});
+    Command43->setToolTip(QStringLiteral("Riduce finestra Edita"));
+    button(Command38, QStringLiteral("Command38"), QStringLiteral("€"), {6540, 60, 450, 300});
+    Command38->setToolTip(QStringLiteral("Mostra/Nasconde bottoni"));
+    {
+        QFont bold = Command38->font();
+        bold.setBold(true);
+        Command38->setFont(bold);
+        Command43->setFont(bold);
+    }
+    // The two preset picture buttons: a supplier (truck) and a species (fish).
+    button(Command40, QStringLiteral("Command40"), QString(), {5550, 60, 450, 300});
+    button(Command41, QStringLiteral("Command41"), QString(), {4560, 60, 450, 300});
+    {
+        QPixmap truck(24, 16), fish(24, 16);
+        truck.fill(Qt::transparent);
+        fish.fill(Qt::transparent);
+        QPainter p(&truck);
+        p.setBrush(QColor(40, 90, 170));
+        p.drawRect(1, 3, 14, 8);
+        p.drawRect(15, 6, 6, 5);
+        p.setBrush(Qt::black);
+        p.drawEllipse(3, 11, 4, 4);
+        p.drawEllipse(15, 11, 4, 4);
+        p.end();
+        QPainter q(&fish);
+        q.setRenderHint(QPainter::Antialiasing);
+        q.setBrush(QColor(30, 140, 160));
+        q.drawEllipse(3, 4, 14, 8);
+        q.drawPolygon(QPolygon({QPoint(16, 8), QPoint(22, 3), QPoint(22, 13)}));
+        q.end();
+        Command40->setIcon(QIcon(truck));
+        Command41->setIcon(QIcon(fish));
+    }
+    picker(Command10, QStringLiteral("Command10"), 1);
+    picker(Command11, QStringLiteral("Command11"), 2);
+    button(Command23, QStringLiteral("Command23"), QStringLiteral(">>"), {4515, 1140, 480, 360});
+    Command23->setFocusPolicy(Qt::NoFocus);
+    picker(Command9, QStringLiteral("Command9"), 4);
+    picker(Command13, QStringLiteral("Command13"), 5);
+    picker(Command17, QStringLiteral("Command17"), 17);
+    picker(Command24, QStringLiteral("Command24"), 25);
+    picker(Command34, QStringLiteral("Command34"), 27);
+    picker(Command35, QStringLiteral("Command35"), 28);
+    picker(Command36, QStringLiteral("Command36"), 29);
+    picker(Command37, QStringLiteral("Command37"), 30);
+    picker(Command39, QStringLiteral("Command39"), 33);
+    picker(Command48, QStringLiteral("Command48"), 34);
+    for (int k : {1, 2, 4, 5, 17, 25, 27, 28, 29, 30, 33, 34})
+        Text1[size_t(k)]->setTextMargins(0, 0, TwipsToPixels(480), 0);
+    Command30->raise();
+    Command32->raise();
+
+    button(Command18, QStringLiteral("Command18"), QStringLiteral("Cerca &Acquirente"),
+           {6510, 1140, 945, 360});
+    button(Command26, QStringLiteral("Command26"), QStringLiteral("Pulisci"),
+           {6510, 1140, 945, 360});
+    button(Command44, QStringLiteral("Command44"), QStringLiteral("Stat2"), {420, 6180, 540, 300});
+    button(Command46, QStringLiteral("Command46"), QString(), {3570, 60, 450, 300});
+    Command46->setToolTip(QStringLiteral("Esclusi"));
+    button(Command47, QStringLiteral("Command47"), QStringLiteral("-"), {4515, 1140, 300, 360});
+    Command47->setToolTip(QStringLiteral("Escludi questo codice"));
+    button(Command50, QStringLiteral("Command50"), QString(), {3570, 60, 450, 300});
+
+    // Custom code box and its button.
+    Text2 = new QLineEdit(client_);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setGeometry(px({5040, 1140, 1200, 360}));
+    Text2->setToolTip(
+        QStringLiteral("Inserire qui il codice personalizzate e premere il bottone a destra..."));
+    button(Command51, QStringLiteral("Command51"), QStringLiteral(">"), {6255, 1140, 390, 360});
+
+    // Row scroll bar.
+    hd = new QScrollBar(Qt::Vertical, client_);
+    hd->setObjectName(QStringLiteral("hd"));
+    hd->setGeometry(px({7665, 60, 255, 7395}));
+    hd->setRange(1, 1);
+    connect(hd, &QScrollBar::valueChanged, this, [this] { hd_Change(); });
+
+    // Status faces.
+    Image1 = new QLabel(client_);
+    Image2 = new QLabel(client_);
+    Image3 = new QLabel(client_);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image3->setObjectName(QStringLiteral("Image3"));
+    Image1->setPixmap(facePicture(QColor(192, 192, 192), 0));
+    Image2->setPixmap(facePicture(QColor(200, 230, 255), 1));
+    Image3->setPixmap(facePicture(QColor(200, 230, 255), 2));
+    // Stacked in one place by the opening.
+    Image1->setGeometry(TwipsToPixels(480), TwipsToPixels(330), 32, 32);
+    Image2->setGeometry(TwipsToPixels(480), TwipsToPixels(330) + 34, 32, 32);
+    Image3->setGeometry(TwipsToPixels(480), TwipsToPixels(330) + 68, 32, 32);
+
+    // Status line, day, hidden label.
+    Label2 = new QLabel(client_);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(px({450, 7470, 7005, 300}));
+    Label4 = new QLabel(client_);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setGeometry(px({1800, 3330, 1800, 270}));
+    {
+        QFont bold = Label4->font();
+        bold.setBold(true);
+        Label4->setFont(bold);
+    }
+    Label100 = new QLabel(client_);
+    Label100->setObjectName(QStringLiteral("Label100"));
+    Label100->hide();
+
+    // On-screen keypad.
+    Frame1 = new QGroupBox(client_);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(px({1770, 2220, 1950, 1620}));
+    auto pad = [this](QPushButton*& member, const QString& name, const QString& caption, int col,
+                      int row, int span = 1) {
+        member = new QPushButton(caption, Frame1);
+        member->setObjectName(name);
+        member->setGeometry(px({60 + col * 465, 90 + row * 375, 465 * span - 15, 360}));
+        member->setAutoDefault(false);
+        member->setFocusPolicy(Qt::NoFocus);
+    };
+    for (int d = 1; d <= 9; ++d)
+        pad(Command4[size_t(d)], QStringLiteral("Command4_%1").arg(d), QString::number(d),
+            (d - 1) % 3, 2 - (d - 1) / 3);
+    pad(Command4[0], QStringLiteral("Command4_0"), QStringLiteral("0"), 0, 3);
+    pad(Command1, QStringLiteral("Command1"), QStringLiteral(","), 1, 3);
+    pad(Command7, QStringLiteral("Command7"), QStringLiteral("000"), 2, 3);
+    pad(Command8, QStringLiteral("Command8"), QStringLiteral("Invio"), 3, 0, 1);
+    pad(Command49, QStringLiteral("Command49"), QStringLiteral("Cancella"), 3, 1, 1);
+    Frame1->hide();
+
+    // Drop-down lookup list.
+    List1 = new QListWidget(client_);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setUniformItemSizes(true);
+    List1->setGeometry(px({1770, 2580, 2445, 1500}));
+    List1->hide();
+
+    // Automatic-save curtain.
+    Autosave = new QLabel(client_);
+    Autosave->setObjectName(QStringLiteral("Autosave"));
+    Autosave->setAutoFillBackground(true);
+    {
+        QPalette pal = Autosave->palette();
+        pal.setColor(QPalette::Window, QColor(255, 255, 192));
+        Autosave->setPalette(pal);
+    }
+    Label3 = new QLabel(Autosave);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setAlignment(Qt::AlignCenter);
+    Label3->setWordWrap(true);
+    {
+        QFont big = Label3->font();
+        big.setPointSizeF(16);
+        big.setBold(true);
+        Label3->setFont(big);
+    }
+    Autosave->hide();
+
+    // Main boxes and captions take the editor font size; the rest the design
+    // font.
+    for (QLabel* l : Label1)
+        setFontSize(l, kDesignFontSize);
+}
+
+void Edita::buildMenus() {
+    MenuBar = new QMenuBar(this);
+    MenuBar->setObjectName(QStringLiteral("MenuBar"));
+    auto menu = [this](QMenu*& member, const QString& name, const QString& title) {
+        member = MenuBar->addMenu(title);
+        member->setObjectName(name);
+        member->menuAction()->setObjectName(name);
+        return member;
+    };
+    auto entry = [this](QMenu* in, QAction*& member, const QString& name, const QString& caption,
+                        const QKeySequence& key = {}) {
+        member = in->addAction(caption);
+        member->setObjectName(name);
+        if (!key.isEmpty()) member->setShortcut(key);
+        member->setParent(this);
+        return member;
+    };
+    auto topCommand = [this](QAction*& member, const QString& name, const QString& caption) {
+        member = MenuBar->addAction(caption);
+        member->setObjectName(name);
+    };
+
+    menu(MenuFile, QStringLiteral("MenuFile"), QStringLiteral("File"));
+    entry(MenuFile, MenuCancellaTutto, QStringLiteral("MenuCancellaTutto"),
+          QStringLiteral("Cancella Tutto"));
+    entry(MenuFile, MenuSalva, QStringLiteral("MenuSalva"), QStringLiteral("Salva"));
+    MenuFile->addSeparator();
+    entry(MenuFile, MenuChiudi, QStringLiteral("MenuChiudi"), QStringLiteral("Chiudi"));
+
+    menu(Menu_Preferenze, QStringLiteral("Menu_Preferenze"), QStringLiteral("Pref."));
+    entry(Menu_Preferenze, MenuReset, QStringLiteral("MenuReset"),
+          QStringLiteral("Preferenze Operative"));
+    entry(Menu_Preferenze, Menu_Preferenze_docSani, QStringLiteral("Menu_Preferenze_docSani"),
+          QStringLiteral("Preferenze per Doc. Sanitario e DDI"));
+    entry(Menu_Preferenze, MenuPFP, QStringLiteral("MenuPFP"),
+          QStringLiteral("Preferenze Fatture Personalizzate"));
+    entry(Menu_Preferenze, MenuPrefStampante, QStringLiteral("MenuPrefStampante"),
+          QStringLiteral("Stampante"));
+    entry(Menu_Preferenze, MenuColoreLista, QStringLiteral("MenuColoreLista"),
+          QStringLiteral("Colore Lista"));
+    Menu_Preferenze->addSeparator();
+    entry(Menu_Preferenze, MenuCompletaTabella, QStringLiteral("MenuCompletaTabella"),
+          QStringLiteral("Rinnova Liste"));
+
+    menu(MenuMappe, QStringLiteral("MenuMappe"), QStringLiteral("Mappe"));
+    entry(MenuMappe, MenuMappa, QStringLiteral("MenuMappa"), QStringLiteral("Mediterraaneo FAO 37"),
+          QKeySequence(Qt::CTRL | Qt::Key_F1));
+    entry(MenuMappe, MeniZonq27, QStringLiteral("MeniZonq27"),
+          QStringLiteral("Oceano Atlantico FAO 27"), QKeySequence(Qt::CTRL | Qt::Key_F2));
+    entry(MenuMappe, MenuMM, QStringLiteral("MenuMM"), QStringLiteral("Tutto l Mondo"),
+          QKeySequence(Qt::CTRL | Qt::Key_F3));
+
+    menu(MenuOrdina, QStringLiteral("MenuOrdina"), QStringLiteral("&Ordina"));
+    struct SortEntry {
+        const char* name;
+        const char* caption;
+        int key;
+    };
+    static const SortEntry sorts[] = {
+        {"MenuOrImmi", "Per Immissione", Qt::Key_I},
+        {"MenuRiordina", "Per Fornitore", Qt::Key_F},
+        {"MenuOrCliente", "Per Cliente", Qt::Key_C},
+        {"MenuOrClienteSpecie", "Per Cliente e specie", 0},
+        {"MenuOrSpecieCliente", "Per Specie e Cliente", 0},
+        {"MenuSpecieFornitore", "per Specie e Fornitore", 0},
+        {"MenuCodCli", "per Codice Cliente", Qt::Key_O},
+        {"MnuOrSpecie", "Per Specie", Qt::Key_S},
+        {"MenuPrezzo", "Per Prezzo", Qt::Key_P},
+        {"MenuNumCV", "Per Num. Conto Vendita", Qt::Key_N},
+        {"MenuProv", "Per Provenienza", Qt::Key_Z},
+        {"mENUoRiVA", "per aliquota IVA", Qt::Key_A},
+        {"MenuFAT", "Per Fattura", 0},
+        {"MenuDDT", "Per DDT", Qt::Key_D},
+        {"MenuFSI", "Per Fornitore+Specie+Immissione", Qt::Key_K},
+        {"MenuAttrezzoPesca", "Per Attrezzo di pesca", 0},
+        {"MenuPezzatura", "Per Pezzatura", 0},
+        {"MenuStatoFisico", "Per Stato Fisico", 0},
+        {"MenuLavorazione", "Per Lavorazione", 0},
+        {"MenuPreparazione", "Per Preparazione", 0},
+        {"MenuOrdinaDOCSANI", "Come Doc Sanitario", 0},
+    };
+    for (const SortEntry& s : sorts) {
+        QAction* a = nullptr;
+        entry(MenuOrdina, a, QString::fromLatin1(s.name), QString::fromUtf8(s.caption),
+              s.key ? QKeySequence(Qt::CTRL | s.key) : QKeySequence());
+    }
+
+    topCommand(MenuMostrePre, QStringLiteral("MenuMostrePre"), QStringLiteral("PrefSpecie"));
+    topCommand(MenuAggPreferiti, QStringLiteral("MenuAggPreferiti"),
+               QStringLiteral("PrefFornitori"));
+    topCommand(MenuUndo, QStringLiteral("MenuUndo"), QStringLiteral("&Lista_F12"));
+    topCommand(MenuMarca, QStringLiteral("MenuMarca"), QStringLiteral("Marca"));
+
+    menu(menuAiuto0, QStringLiteral("menuAiuto0"), QStringLiteral("?"));
+    entry(menuAiuto0, MenuAiuto2, QStringLiteral("MenuAiuto2"), QStringLiteral("Aiuto"));
+    entry(menuAiuto0, MenuAuitoLotti, QStringLiteral("MenuAuitoLotti"), QStringLiteral("Lotti"));
+    entry(menuAiuto0, AiutoDOC, QStringLiteral("AiutoDOC"), QStringLiteral("Numerazione DDT e DS"));
+    entry(menuAiuto0, AiutoPreDef, QStringLiteral("AiutoPreDef"),
+          QStringLiteral("Specie e Fornitori Predefiniti"));
+    entry(menuAiuto0, MenuAiuto4, QStringLiteral("MenuAiuto4"), QStringLiteral("Prezzo per cassa"));
+    entry(menuAiuto0, MenuNoteAccredito, QStringLiteral("MenuNoteAccredito"),
+          QStringLiteral("Note di accredito"));
+    entry(menuAiuto0, MenuAiuto, QStringLiteral("MenuAiuto"), QStringLiteral("Campi"));
+    menuAiuto0->addSeparator();
+    entry(menuAiuto0, MenuStampaListe, QStringLiteral("MenuStampaListe"),
+          QStringLiteral("Stampa Liste"));
+    menuAiuto0->addSeparator();
+    entry(menuAiuto0, MenuAiutoEtichette, QStringLiteral("MenuAiutoEtichette"),
+          QStringLiteral("Etichette"));
+    entry(menuAiuto0, MenuAiutoTransazioni, QStringLiteral("MenuAiutoTransazioni"),
+          QStringLiteral("Transazioni"));
+    entry(menuAiuto0, MenuAiutoFatture1, QStringLiteral("MenuAiutoFatture1"),
+          QStringLiteral("Fatture 1"));
+    entry(menuAiuto0, MenuAiutoFatture2, QStringLiteral("MenuAiutoFatture2"),
+          QStringLiteral("Fatture 2"));
+
+    // The commands of this window.
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+    connect(Command20, &QPushButton::clicked, this, [this] { Command20_Click(); });
+    connect(MenuSalva, &QAction::triggered, this, [this] { Command20_Click(); });
+    connect(MenuCancellaTutto, &QAction::triggered, this, [this] { MenuCancellaTutto_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { close(); });
+    connect(MenuChiudi, &QAction::triggered, this, [this] { close(); });
+
+    const int menuHeight = MenuBar->sizeHint().height();
+    MenuBar->setGeometry(0, 0, TwipsToPixels(8205), menuHeight);
+    client_->setGeometry(0, menuHeight, TwipsToPixels(8205), TwipsToPixels(7800));
+}
+
+// ---------------------------------------------------------------------------
+// Opening
+
+void Edita::Form_Load() {
+    if (loaded_) return;
+    loaded_ = true;
+    SettingsRecord& s = Settings();
+    EditorState& ed = EditorVals();
+
+    // 1.
+    Text2->clear();
+    Text2->show();
+    Command51->show();
+    ed.NumericPresetCodes = false;
+    for (QWidget* w : {static_cast<QWidget*>(Command50), static_cast<QWidget*>(Command44),
+                       static_cast<QWidget*>(Command46), static_cast<QWidget*>(Command47)})
+        w->hide();
+    MenuAiutoTransazioni->setVisible(false);
+    Command28->setEnabled(false);
+    Command45->show();
+    Check18->show();
+    Check18->setChecked(true);
+    MenuAiutoEtichette->setVisible(true);
+    Text1[32]->setToolTip(QStringLiteral("inserire prezzo - trattamento"));
+
+    // 2.
+    hide();
+    ApplyEditorFontSize(*this);
+
+    // 3. Fixed size.
+    editorListLeft_ = s.ScrollBarRight == kTrue ? 8205 : 7785;
+    hd->move(TwipsToPixels(s.ScrollBarRight == kTrue ? 7665 : 7785), hd->y());
+    setFixedSize(TwipsToPixels(editorListLeft_), client_->geometry().bottom() + 1);
+    CenterForm(this);
+    if (const QScreen* screen = this->screen(); screen && screen->geometry().height() < 500)
+        move(x(), 0);
+    sizeFixed_ = true;
+
+    // 4.
+    Label100->hide();
+    Check17->setChecked(true);
+    Text1[33]->clear();
+    Label2->clear();
+    Text1[31]->hide();
+    Text1[31]->setEnabled(false);
+    Command18->hide();
+    Command26->hide();
+
+    // 5.
+    Command30->setVisible(s.CustomerSanitaryDocButton != 0);
+    Command32->setVisible(s.RowSanitaryDocButton != 0);
+    Modes().CustomerPickForNote = kFalse;
+    setEnabled(false);
+
+    // 6.
+    Text1[19]->setEnabled(false);
+    Text1[20]->setEnabled(false);
+    const bool docNumbers = s.EditDocNumbers != 0;
+    for (QWidget* w : {static_cast<QWidget*>(Command28), static_cast<QWidget*>(Command31),
+                       static_cast<QWidget*>(Text1[19]), static_cast<QWidget*>(Text1[20]),
+                       static_cast<QWidget*>(Label1[18]), static_cast<QWidget*>(Label1[19])})
+        w->setVisible(docNumbers);
+
+    // 7.
+    hd->setSingleStep(1);
+    hd->setPageStep(10);
+    hd->setRange(1, std::max(1, Data().DayBookTable.rowCount()));
+    hd->setValue(1);
+
+    // 8. The lock ticks kept in the settings.
+    Check5->setChecked(s.EditorOption5 == kTrue);
+    Check6->setChecked(s.EditorOption6 == kTrue);
+    Check7->setChecked(s.EditorOption7 == kTrue);
+    Check5_Click();
+    Check6_Click();
+    Check7_Click();
+    setEnabled(false);
+
+    // 9.
+    Autosave->hide();
+    Autosave->setGeometry(0, 0, TwipsToPixels(editorListLeft_), client_->height());
+    Label3->setGeometry(0, 0, Autosave->width(), Autosave->height());
+    Label3->setText(QStringLiteral("Salvataggio Automatico in corso..."));
+
+    // 10.
+    Command21->setVisible(!ed.SanitaryDocFolderPresent);
+    Command16->setVisible(!ed.SanitaryDocFolderPresent);
+
+    // 11.
+    for (int k : {0, 16, 8, 10, 11, 12, 13, 14, 15})
+        Text1[size_t(k)]->setEnabled(false);
+    Command6->setEnabled(false);
+    Command2->setEnabled(false);
+    Command5->setEnabled(false);
+
+    // 12.
+    Frame1->move(Text1[5]->pos());
+    List1->hide();
+    Data().DayBookChanged = false;
+    Sinks().dayList->setVisible(false);
+    Image2->move(Image1->pos());
+    Image3->move(Image1->pos());
+
+    // 13. Captions.
+    const QStringList& titles = Vals().DayBookFieldTitles;
+    for (int i = 0; i <= 8; ++i)
+        Label1[size_t(i)]->setText(titles.value(i));
+    Label1[3]->setText(titles.value(3) + QStringLiteral(" Cliente"));
+    Label1[5]->setText(titles.value(5) + QStringLiteral("esca"));
+    Label1[8]->setText(QStringLiteral("+ ") + titles.value(8));
+    Label1[9]->setText(QStringLiteral("N colli"));
+    Label1[10]->setText(QStringLiteral("N. Conto Vendita"));
+    Label1[11]->setText(QStringLiteral("Data CV"));
+    Label1[12]->setText(QStringLiteral("Riferimento DDT"));
+    Label1[13]->setText(QStringLiteral("Spese Anticipate"));
+    Label1[14]->setText(QStringLiteral("Provvigione"));
+    Label1[15]->setText(QStringLiteral("Controllato"));
+    Label1[16]->setText(QStringLiteral("Attr.Pesca"));
+    Label1[17]->setText(QStringLiteral("Provenienza"));
+    Label1[25]->setText(QStringLiteral("1° Sbarco"));
+
+    // 14.
+    Frame1->hide();
+    ShowEntryStatus(QStringLiteral("NORMALE"));
+
+    // 15. The consignment folders of the day's year.
+    const QString year = Day().DayYear;
+    if (year.size() == 4 &&
+        std::all_of(year.begin(), year.end(), [](QChar c) { return c.isDigit(); })) {
+        const QString yearFolder =
+            JoinPath(Paths().AppFolder.isEmpty() ? plat::AppFolder() : Paths().AppFolder, year);
+        QString withAccount = JoinPath(yearFolder, QStringLiteral("CV_SI"));
+        EnsureFolder(withAccount);
+        QString withoutAccount = JoinPath(yearFolder, QStringLiteral("CV_NO"));
+        EnsureFolder(withoutAccount);
+        ed.ConsignmentFolder = withoutAccount;
+    }
+
+    // 16.
+    Sinks().dayList->setVisible(true);
+    SetFormBusy(false);
+
+    // 17.
+    Label4->setText(Day().DayDateText);
+
+    // 18.
+    ListSink* list = Sinks().dayList;
+    if (list->count() > 0) {
+        list->select(list->count() - 1);
+        Command5->setEnabled(false);
+    } else {
+        for (int k = 1; k < 35; ++k)
+            Text1[size_t(k)]->clear();
+        Command5->setEnabled(true);
+    }
+
+    // 19.
+    setWindowTitle(QStringLiteral("Aggiunge/Modifica/Cancella n.Voci = ") +
+                   QString::number(list->count()));
+
+    // 20.
+    Command2->setEnabled(true);
+    Command6->setEnabled(true);
+
+    // 21.
+    ShowEditorFields(*this);
+
+    // 22.
+    Vals().EditorOpen = kTrue;
+    SetFormBusy(true);
+
+    // 23.
+    setBoxColour(Text1[20], kBoxes[26].colour);
+    setBoxColour(Text1[21], kBoxes[16].colour);
+
+    // 24.
+    hd->setMaximum(std::max(1, DayBookRowCount()));
+    hd->setValue(1);
+    if (list->count() > 0) ShowDayBookRow();
+
+    // Automatic numbering of the transport documents starts ticked.
+    Check12->setChecked(true);
+
+    // 25.
+    KeepOnTop(this, QStringLiteral("TOP"));
+}
+
+void Edita::showEvent(QShowEvent* e) {
+    Form::showEvent(e);
+    // The first enabled box of the tab order takes the focus.
+    for (int k : kTabOrder) {
+        QLineEdit* box = Text1[size_t(k)];
+        if (box->isEnabled() && box->isVisible()) {
+            box->setFocus();
+            break;
+        }
+    }
+}
+
+bool Edita::eventFilter(QObject* watched, QEvent* event) {
+    // The mouse over the bare window empties the status line.
+    if (watched == client_ && event->type() == QEvent::MouseMove) Label2->clear();
+    return Form::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------
+// Small helpers
+
+void Edita::SetFormBusy(bool enabled) {
+    // While busy the window keeps its picture: it is not repainted greyed for
+    // the moment of a command, and is drawn once when it is ready again.
+    if (enabled) {
+        setEnabled(true);
+        setUpdatesEnabled(true);
+    } else {
+        setUpdatesEnabled(false);
+        setEnabled(false);
+    }
+    plat::SetBusyPointer(!enabled);
+    plat::DoEvents();
+    plat::DoEvents();
+}
+
+bool Edita::ticked(const QCheckBox* c) const {
+    return c->isChecked();
+}
+
+void Edita::setCaptionCount(const QString& prefix, int count) {
+    setWindowTitle(prefix + QString::number(count));
+}
+
+EntryBoxes Edita::Boxes() const {
+    EntryBoxes b;
+    for (int k = 0; k < 35; ++k)
+        b[size_t(k)] = Text1[size_t(k)]->text();
+    return b;
+}
+
+void Edita::SetBoxes(const EntryBoxes& b) {
+    for (int k = 0; k < 35; ++k)
+        if (Text1[size_t(k)]->text() != b[size_t(k)]) {
+            Text1[size_t(k)]->setText(b[size_t(k)]);
+            Text1[size_t(k)]->setCursorPosition(0);
+        }
+}
+
+bool Edita::CommandRunning() const {
+    return addFlag_ || modifyFlag_ || deleteFlag_ || saveFlag_ || clearAllFlag_ || showingRow_ ||
+           closing_;
+}
+
+// ---------------------------------------------------------------------------
+// Showing a row
+
+void Edita::ShowDayBookRow() {
+    if (Vals().EditorOpen != kTrue) return;
+    const TextTable& t = Data().DayBookTable;
+    const int row = hd->value();
+    if (row < 1 || row > t.rowCount()) return;
+    showingRow_ = true;
+    const bool painting = updatesEnabled();
+    setUpdatesEnabled(false);
+    setEnabled(false);
+    for (int i = 1; i <= t.fieldCount() && i <= 35; ++i) {
+        QLineEdit* box = Text1[size_t(i - 1)];
+        box->setText(t(i, row));
+        box->setCursorPosition(0);
+        box->repaint();
+    }
+    LookupSupplierLotCode(Text1[1]->text(), Settings().AutoLots);
+    ShowPriceComputation();
+    Sinks().dayList->select(row - 1);
+    setEnabled(true);
+    setUpdatesEnabled(painting);
+    showingRow_ = false;
+}
+
+void Edita::hd_Change() {
+    if (!isEnabled()) return;
+    Sinks().dayList->select(hd->value() - 1);
+    ShowDayBookRow();
+}
+
+void Edita::ShowEntryStatus(const QString& state) {
+    QLabel* shown = nullptr;
+    if (sameText(state, QStringLiteral("ERRORE")))
+        shown = Image1;
+    else if (sameText(state, QStringLiteral("NORMALE")))
+        shown = Image2;
+    else if (sameText(state, QStringLiteral("BENE")))
+        shown = Image3;
+    if (!shown) return;
+    status_ = state.toUpper();
+    for (QLabel* face : {Image1, Image2, Image3})
+        face->setVisible(face == shown);
+    shown->repaint();
+}
+
+QString Edita::EntryStatus() const {
+    return status_;
+}
+
+QString Edita::SyncDayListSelection(const QString& customerName) {
+    ListSink* list = Sinks().dayList;
+    const int selected = list->selected();
+    QString result;
+    for (const QStringList& row : Data().DayBookTable.rows()) {
+        if (sameText(row.at(2), customerName) && !row.at(19).trimmed().isEmpty()) {
+            result = row.at(19);
+            break;
+        }
+    }
+    list->setVisible(true);
+    if (selected >= 0 && selected < list->count()) {
+        list->select(selected);
+        list->replace(selected, FormatDayBookRow(selected + 1));
+    }
+    return result;
+}
+
+void Edita::ApplyCreditNoteLayout(QString& price) {
+    price = price.trimmed();
+    const bool credit = price.startsWith(u'-');
+    if (credit) {
+        Label1[12]->setText(QStringLiteral("Rif. Fattura"));
+    } else {
+        Label1[12]->setText(QStringLiteral("Rif. DDT"));
+        if (Text1[20]->text().startsWith(QStringLiteral("NA"), Qt::CaseInsensitive)) {
+            Text1[20]->clear();
+            Text1[19]->clear();
+        }
+    }
+    const SettingsRecord& s = Settings();
+    if (s.EditConsignment != kTrue) {
+        for (int k : {10, 11, 13, 14}) {
+            Text1[size_t(k)]->setEnabled(false);
+            Label1[size_t(k)]->setEnabled(false);
+        }
+        Text1[12]->setEnabled(credit);
+        Label1[12]->setEnabled(credit);
+        if (s.ShowConsignmentBoxes != kTrue) {
+            for (int k : {10, 11, 13, 14, 15}) {
+                Text1[size_t(k)]->setVisible(false);
+                Label1[size_t(k)]->setVisible(false);
+            }
+            Text1[12]->setVisible(credit);
+            Label1[12]->setVisible(credit);
+        }
+    }
+}
+
+void Edita::ShowPriceComputation() {
+    QString price = Text1[7]->text().trimmed();
+    ApplyCreditNoteLayout(price);
+    if (const std::optional<QString> line = PriceLine(Boxes())) {
+        Label2->setText(*line);
+        Label2->repaint();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Boxes and ticks
+
+void Edita::Text1_Change(int k) {
+    if (!isEnabled() || Vals().EditorOpen != kTrue || !Text1[size_t(k)]->isEnabledTo(this) ||
+        k == 32)
+        return;
+    if (k == 8 || k == 15 || k == 16) return;
+    Text1[8]->setEnabled(false);
+    Text1[16]->setEnabled(false);
+    Command2->setEnabled(true);
+    Command5->setEnabled(true);
+    Command6->setEnabled(true);
+    ShowEntryStatus(QStringLiteral("NORMALE"));
+    OpenLookupList(k);
+}
+
+void Edita::OpenLookupList(int k) {
+    // The weight, price and packages boxes refresh the price line.
+    if (k == 6 || k == 7 || k == 9) ShowPriceComputation();
+}
+
+void Edita::lockBox(QCheckBox* check, int boxIndex) {
+    Text1[size_t(boxIndex)]->setEnabled(!check->isChecked());
+}
+
+void Edita::Check5_Click() {
+    lockBox(Check5, 1);
+}
+void Edita::Check8_Click() {
+    lockBox(Check8, 6);
+}
+void Edita::Check9_Click() {
+    lockBox(Check9, 7);
+}
+
+void Edita::Check6_Click() {
+    lockBox(Check6, 2);
+    if (Check6->isChecked()) Check7->setChecked(false);
+}
+
+void Edita::Check7_Click() {
+    lockBox(Check7, 3);
+    if (Check7->isChecked()) Check6->setChecked(false);
+}
+
+// ---------------------------------------------------------------------------
+// Window keys
+
+bool Edita::Form_KeyDown(int keyCode, int shift) {
+    switch (keyCode) {
+    case plat::vbKeyPageUp:
+    case plat::vbKeyPageDown:
+        if (Text1[2]->isEnabledTo(this) == Text1[3]->isEnabledTo(this)) {
+            Check6->setChecked(true);
+        } else if (Check6->isChecked()) {
+            Check7->setChecked(true);
+            Text1[2]->setFocus();
+        } else {
+            Check6->setChecked(true);
+            Text1[3]->setFocus();
+        }
+        break;
+    case plat::vbKeyF3:
+        Command6_Click();
+        break;
+    case plat::vbKeyF4:
+        if (Command2->isEnabledTo(this)) Command2_Click();
+        break;
+    case plat::vbKeyF5:
+        Command5_Click();
+        break;
+    case plat::vbKeyF7:
+        Command20_Click();
+        break;
+    default:
+        // F1, F2, F6, F8, F9, F11 and F12 belong to windows and commands
+        // that are not part of the editor yet.
+        break;
+    }
+    (void)shift;
+    return false; // the key goes on to the focused box
+}
+
+// ---------------------------------------------------------------------------
+// The day list's hooks
+
+void Edita::DayListLineSelected() {
+    if (CommandRunning()) return;
+    setEnabled(true);
+}
+
+void Edita::ShowRow(int row) {
+    if (Vals().EditorOpen != kTrue || CommandRunning()) return;
+    setEnabled(true);
+    if (row >= hd->minimum() && row <= hd->maximum()) hd->setValue(row);
+}
+
+Edita& TheEditor() {
+    const bool fresh = !FormLoaded<Edita>();
+    Edita& e = TheForm<Edita>();
+    if (fresh) e.Form_Load();
+    return e;
+}
+
+void EditorDayListSelected() {
+    TheEditor().DayListLineSelected();
+}
+
+void EditorShowRow(int row) {
+    if (Vals().EditorOpen != kTrue || !FormLoaded<Edita>()) return;
+    TheForm<Edita>().ShowRow(row);
+}
+
+// ---------------------------------------------------------------------------
+// Add
+
+void Edita::Command5_Click() {
+    if (addFlag_) return;
+    addFlag_ = true;
+    SettingsRecord& s = Settings();
+
+    EntryBoxes b = Boxes();
+    const short result = ValidateEntry(b, QString());
+    SetBoxes(b);
+    if (result == kEntryRefused) {
+        addFlag_ = false;
+        return;
+    }
+    // The first sale of an empty day takes the placeholder's place.
+    if (IsPlaceholderDay()) {
+        addFlag_ = false;
+        Command2_Click();
+        return;
+    }
+    if (!Command5->isEnabledTo(this)) {
+        addFlag_ = false;
+        return;
+    }
+    setEnabled(false);
+    b = Boxes();
+    BuildMergeCodes(b);
+    b[box::TransportDocNumber].clear();
+    b[box::InvoiceNumber].clear();
+    SetBoxes(b);
+    if (Check5->isChecked()) Text1[1]->setEnabled(false);
+    Label1[12]->setText(QStringLiteral("Riferimento DDT"));
+    SetFormBusy(false);
+    Frame1->hide();
+    ShowEntryStatus(QStringLiteral("NORMALE"));
+
+    // Consignment data.
+    b = Boxes();
+    using namespace box;
+    if (s.EditConsignment != kTrue) {
+        b[Weight] = b[Weight].trimmed();
+        b[AccountNumber] = QStringLiteral("-");
+        b[AccountDate] = QStringLiteral("-");
+        if (plat::Val(b[Price]) >= 0) b[AccountReference] = QStringLiteral("-");
+        b[AdvanceExpenses] = QStringLiteral("0");
+        b[ControlMark] = QStringLiteral("no");
+        FindSupplierAccountNumber(b);
+    } else {
+        if (b[AdvanceExpenses].isEmpty()) b[AdvanceExpenses] = QStringLiteral("0");
+        if (b[Commission].isEmpty()) b[Commission] = QStringLiteral("0");
+        if (b[AccountNumber].isEmpty()) b[AccountNumber] = QStringLiteral("9999");
+        if (b[ControlMark].isEmpty()) b[ControlMark] = QStringLiteral("no");
+    }
+    SetBoxes(b);
+
+    if (result != kEntryValid) {
+        ShowEntryStatus(QStringLiteral("ERRORE"));
+        SetFormBusy(true);
+        plat::MsgBox(QStringLiteral("Dati errati o incompleti (o cliente escluso)"),
+                     plat::vbExclamation);
+        addFlag_ = false;
+        return;
+    }
+
+    if (EditorVals().SanitaryDocFolderPresent) SyncDayListSelection(b[CustomerName]);
+
+    ConvertCasePrice(b);
+    SetBoxes(b);
+    ShowEntryStatus(QStringLiteral("BENE"));
+    if (Check12->isChecked() && plat::Val(b[Price].trimmed()) > 0)
+        AssignTransportDocNumber(b, b[CustomerCode]);
+
+    const int rows = AppendEmptyDayBookRow();
+    hd->setMaximum(rows);
+    hd->setValue(rows);
+    const bool autoSaveDue = CountAdditionForAutoSave();
+    setWindowTitle(QStringLiteral("Aggiunge/Modifica/Cancella - n.Voci immesse = ") +
+                   QString::number(rows) + QStringLiteral(", totali = ") +
+                   QString::number(Sinks().dayList->count()));
+    StoreDayBookRow(b, rows);
+    SetBoxes(b);
+    Data().DayBookChanged = true;
+
+    if (autoSaveDue) {
+        setEnabled(false);
+        setUpdatesEnabled(true);
+        Autosave->show();
+        Autosave->raise();
+        Autosave->repaint();
+        // A failed write has been reported; the day stays marked changed.
+        if (!SaveDayBook()) ShowEntryStatus(QStringLiteral("ERRORE"));
+        WaitSeconds(0.5);
+        Autosave->hide();
+        setUpdatesEnabled(false);
+        Vals().AddsSinceSave = 0;
+    }
+
+    Command5->setEnabled(false);
+
+    // Ready for the next line of the same sale.
+    b = Boxes();
+    b[Comment].clear();
+    if (s.ClearCustomer == kTrue) {
+        b[CustomerName].clear();
+        b[CustomerCode].clear();
+    }
+    if (s.ClearWeight == kTrue && !Check8->isChecked()) b[Weight].clear();
+    if (s.ClearPrice == kTrue && !Check9->isChecked()) b[Price].clear();
+    const std::pair<QCheckBox*, int> kept[] = {{Check4, Lot},          {Check10, FishingGear},
+                                               {Check11, Size},        {Check13, PhysicalState},
+                                               {Check14, Processing},  {Check15, Presentation},
+                                               {Check16, FirstLanding}};
+    for (const auto& [tick, k] : kept)
+        if (!tick->isChecked()) b[size_t(k)].clear();
+    SetBoxes(b);
+
+    ListSink* list = Sinks().dayList;
+    list->select(hd->maximum() - 1);
+    list->setVisible(true);
+    addFlag_ = false;
+    SetFormBusy(true);
+}
+
+// ---------------------------------------------------------------------------
+// Modify
+
+void Edita::Command2_Click() {
+    if (modifyFlag_) return;
+    modifyFlag_ = true;
+    // The row shown in the boxes is the one written, whatever line the day
+    // list has selected.
+    const int r = hd->value();
+    const SettingsRecord& s = Settings();
+    using namespace box;
+
+    auto finish = [this] {
+        ShowDayBookRow();
+        SetFormBusy(true);
+        modifyFlag_ = false;
+    };
+    if (r < 1 || r > Data().DayBookTable.rowCount()) {
+        finish();
+        return;
+    }
+    Frame1->hide();
+
+    EntryBoxes b = Boxes();
+    const short first = ValidateEntry(b, QStringLiteral("MOD"));
+    SetBoxes(b);
+    if (first == kEntryInvalid) {
+        ShowEntryStatus(QStringLiteral("ERRORE"));
+        plat::MsgBox(QStringLiteral("dati errati o mancanti..."),
+                     plat::vbOKCancel + plat::vbExclamation);
+        finish();
+        return;
+    }
+    Label1[12]->setText(QStringLiteral("Riferimento DDT"));
+    if (!Command2->isEnabledTo(this)) {
+        finish();
+        return;
+    }
+    SetFormBusy(false);
+    ShowEntryStatus(QStringLiteral("NORMALE"));
+
+    b = Boxes();
+    if (s.EditConsignment == kTrue) {
+        if (b[AdvanceExpenses].isEmpty()) b[AdvanceExpenses] = QStringLiteral("0");
+        if (b[Commission].isEmpty()) b[Commission] = QStringLiteral("0");
+        if (b[AccountNumber].isEmpty()) b[AccountNumber] = QStringLiteral("9999");
+        if (b[ControlMark].isEmpty()) b[ControlMark] = QStringLiteral("no");
+    } else {
+        b[Weight] = b[Weight].trimmed();
+        b[Price] = b[Price].trimmed();
+        b[AccountNumber] = QStringLiteral("-");
+        b[AccountDate] = QStringLiteral("-");
+        double price = 0;
+        if (plat::ToDouble(b[Price], &price) && price > 0)
+            b[AccountReference] = QStringLiteral("-");
+        b[AdvanceExpenses] = QStringLiteral("0");
+        b[ControlMark] = QStringLiteral("no");
+    }
+    b[Weight] = b[Weight].trimmed();
+    SetBoxes(b);
+
+    const short second = ValidateEntry(b, QStringLiteral("MOD"));
+    ConvertCasePrice(b);
+    SetBoxes(b);
+    if (second != kEntryValid) {
+        SetFormBusy(true);
+        ShowEntryStatus(QStringLiteral("ERRORE"));
+        plat::MsgBox(QStringLiteral("Dati errati o incompleti"), plat::vbExclamation);
+        finish();
+        return;
+    }
+    BuildMergeCodes(b);
+
+    // Transport-document number.
+    const TextTable& t = Data().DayBookTable;
+    if (Check12->isChecked()) {
+        if (Sinks().dayList->count() == 1) {
+            b[RowNumber] = QStringLiteral("0001");
+            b[TransportDocNumber] = QStringLiteral("001");
+        } else if (!IsCreditNotePrice(b[Price])) {
+            if (!sameText(b[CustomerCode], t(4, r))) {
+                b[TransportDocNumber] = QStringLiteral(" ");
+                AssignTransportDocNumber(b, b[CustomerCode]);
+            }
+        }
+    } else {
+        b[InvoiceNumber].clear();
+    }
+    SetBoxes(b);
+
+    Data().DayBookChanged = true;
+    setCaptionCount(QStringLiteral("Aggiunge/Modifica/Cancella - n.Voci = "),
+                    Sinks().dayList->count());
+    ShowEntryStatus(QStringLiteral("BENE"));
+    StoreDayBookRow(b, r);
+    SetBoxes(b);
+    if (hd->value() < hd->maximum()) hd->setValue(hd->value() + 1);
+    finish();
+}
+
+// ---------------------------------------------------------------------------
+// Delete
+
+void Edita::Command6_Click() {
+    if (deleteFlag_) return;
+    deleteFlag_ = true;
+    Frame1->hide();
+    ListSink* list = Sinks().dayList;
+
+    // The row shown is the one deleted.
+    const int i = hd->value() - 1;
+    if (list->count() == 1) {
+        // The only row becomes the placeholder row, after the question; the
+        // next save writes the emptied day.
+        Vals().MsgAnswer = short(plat::MsgBox(QStringLiteral("OK per cancellare la voce n. 1"),
+                                              plat::vbOKCancel + plat::vbExclamation));
+        if (Vals().MsgAnswer == plat::vbOK) {
+            MakePlaceholderRow(1);
+            list->select(0);
+            Data().DayBookChanged = true;
+            ShowEntryStatus(QStringLiteral("BENE"));
+        }
+        deleteFlag_ = false;
+        return;
+    }
+    if (!Command6->isEnabledTo(this) || i < 0 || i >= list->count() ||
+        i >= Data().DayBookTable.rowCount()) {
+        deleteFlag_ = false;
+        return;
+    }
+    Vals().MsgAnswer =
+        short(plat::MsgBox(QStringLiteral("OK per cancellare la voce n. ") + QString::number(i + 1),
+                           plat::vbOKCancel + plat::vbExclamation));
+    if (Vals().MsgAnswer != plat::vbOK) {
+        deleteFlag_ = false;
+        return;
+    }
+    SetFormBusy(false);
+    list->remove(i);
+    RemoveTableRow(Data().DayBookTable, i + 1);
+    DayBookRowCount() = Data().DayBookTable.rowCount();
+    Data().DayBookChanged = true;
+    hd->setMaximum(std::max(1, DayBookRowCount()));
+    const int j = i > 0 ? i - 1 : 0;
+    hd->setValue(j + 1);
+    ShowDayBookRow();
+    list->select(j);
+    ShowEntryStatus(QStringLiteral("NORMALE"));
+    setCaptionCount(QStringLiteral("Aggiunge/Modifica/Cancella - n.Voci = "), list->count());
+    SetFormBusy(true);
+    deleteFlag_ = false;
+}
+
+// ---------------------------------------------------------------------------
+// Save
+
+Edita::SaveResult Edita::Command20_Click() {
+    if (saveFlag_) return SaveResult::Cancelled;
+    saveFlag_ = true;
+    ListSink* list = Sinks().dayList;
+    SaveResult result = SaveResult::Cancelled;
+
+    // An untouched empty day has nothing to save; an emptied one is written.
+    const bool nothingToDo = IsPlaceholderDay() && !Data().DayBookChanged;
+    if (nothingToDo) {
+        plat::MsgBox(QStringLiteral("nulla da fare..."), plat::vbExclamation);
+        result = SaveResult::NothingToDo;
+    } else {
+        Vals().MsgAnswer = short(plat::MsgBox(SaveQuestionText(Data().DayBookTable.rowCount()),
+                                              plat::vbOKCancel + plat::vbInformation));
+    }
+    if (!nothingToDo && Vals().MsgAnswer == plat::vbOK) {
+        SetFormBusy(false);
+        Frame1->hide();
+        list->setVisible(false);
+        if (SaveDayBook()) {
+            setCaptionCount(QStringLiteral("Aggiunge/Modifica/Cancella - n.Voci = "),
+                            Data().DayBookTable.rowCount());
+            ShowEntryStatus(QStringLiteral("BENE"));
+            result = SaveResult::Saved;
+        } else {
+            // Reported by the writer; the day stays marked changed.
+            ShowEntryStatus(QStringLiteral("ERRORE"));
+            result = SaveResult::Failed;
+        }
+    }
+    saveFlag_ = false;
+    Command5->setEnabled(true);
+    list->setVisible(true);
+    Vals().AddsSinceSave = 0;
+    SetFormBusy(true);
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// Empty the day
+
+void Edita::MenuCancellaTutto_Click() {
+    if (plat::MsgBox(QStringLiteral("OK per cancellare tutti i dati..."),
+                     plat::vbOKCancel + plat::vbInformation) != plat::vbOK)
+        return;
+    if (plat::MsgBox(QStringLiteral("Sei sicuro?...OK per confermare"),
+                     plat::vbOKCancel + plat::vbInformation) != plat::vbOK)
+        return;
+    clearAllFlag_ = true;
+    SetFormBusy(false);
+    ClearWholeDay();
+    // The scroll bar follows the one row left.
+    hd->setMaximum(1);
+    hd->setValue(1);
+    clearAllFlag_ = false;
+    SetFormBusy(true);
+    ShowDayBookRow();
+}
+
+// ---------------------------------------------------------------------------
+// Closing
+
+void Edita::Form_QueryUnload(bool& cancel) {
+    closing_ = true;
+    ListSink* list = Sinks().dayList;
+    list->setVisible(false);
+    list->refresh();
+    if (Data().DayBookChanged) {
+        closing_ = false;
+        const SaveResult saved = Command20_Click();
+        closing_ = true;
+        if (saved == SaveResult::Failed) {
+            // The day could not be written: the editor stays open with the
+            // rows still in memory.
+            list->setVisible(true);
+            closing_ = false;
+            cancel = true;
+            return;
+        }
+    }
+    SettingsRecord& s = Settings();
+    s.EditorOption5 = Check5->isChecked() ? kTrue : kFalse;
+    s.EditorOption6 = Check6->isChecked() ? kTrue : kFalse;
+    s.EditorOption7 = Check7->isChecked() ? kTrue : kFalse;
+    WriteSetting(QStringLiteral("flag5"), QString::number(s.EditorOption5));
+    plat::DoEvents();
+    WriteSetting(QStringLiteral("flag6"), QString::number(s.EditorOption6));
+    plat::DoEvents();
+    WriteSetting(QStringLiteral("flag7"), QString::number(s.EditorOption7));
+    plat::DoEvents();
+    Vals().EditorOpen = kFalse;
+    closing_ = false;
+    if (gClosedHandler) gClosedHandler();
+}
+
+// ---------------------------------------------------------------------------
+// Display settings
+
+void ApplyEditorFontSize(Edita& e) {
+    const double size = Settings().EditorFontSize;
+    for (int k = 0; k <= 9; ++k) {
+        setFontSize(e.Text1[size_t(k)], size);
+        setFontSize(e.Label1[size_t(k)], size);
+    }
+    for (int k : {17, 18, 25}) {
+        setFontSize(e.Text1[size_t(k)], size);
+        setFontSize(e.Label1[size_t(k)], size);
+    }
+    for (int k : {27, 28, 29, 30, 32, 33, 34})
+        setFontSize(e.Text1[size_t(k)], size);
+}
+
+void ApplyEditorFontSize() {
+    ApplyEditorFontSize(TheEditor());
+}
+
+void ShowEditorFields(Edita& e) {
+    const SettingsRecord& s = Settings();
+    const bool shown = s.ShowConsignmentBoxes != 0;
+    const bool editable = s.EditConsignment != 0;
+    for (int k = 10; k <= 15; ++k)
+        e.Text1[size_t(k)]->setVisible(shown);
+    for (int k = 10; k <= 15; ++k)
+        e.Label1[size_t(k)]->setVisible(shown);
+    for (int k = 10; k <= 14; ++k)
+        e.Text1[size_t(k)]->setEnabled(editable);
+    e.Text1[15]->setEnabled(false);
+    for (int k = 10; k <= 14; ++k)
+        e.Label1[size_t(k)]->setEnabled(editable);
+    e.Label1[15]->setEnabled(false);
+}

@@ -1,0 +1,199 @@
+#pragma once
+// Edita: the day-book editor. One entry box per day-book field (Text1(k)
+// shows field k + 1 of the row shown), their captions, the keep/lock check
+// boxes, the command buttons, the menus, the row scroll bar hd, the three
+// status faces and the status line.
+//
+// The row shown is the value of hd (1..rows); line k of the day list
+// (Sinks().dayList) shows row k + 1. The entry rules live in EntryRules.h and
+// RowStore.h; this window reads its boxes, calls them and shows the result.
+//
+// The day list window reaches the editor through EditorDayListSelected()
+// (a line selected: the editor is enabled, opened first when needed) and
+// EditorShowRow(row) (a mouse press on line row - 1). Both are ignored while
+// one of the editor's commands runs.
+
+#include "core/Form.h"
+#include "editor/EntryRules.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QScrollBar;
+class QWidget;
+
+// Program-wide values the editor sets for the other windows.
+struct EditorState {
+    QString ConsignmentFolder; // year folder + "CV_NO", set by the opening
+    bool NumericPresetCodes = false;
+    // The program folder's path holds "\DOC_SANI" (set by the start form):
+    // the day-book note and consignment-account buttons are hidden.
+    bool SanitaryDocFolderPresent = false;
+};
+EditorState& EditorVals();
+
+class Edita : public Form {
+    Q_OBJECT
+public:
+    Edita();
+    ~Edita() override;
+
+    // ---- controls (member names and objectNames as the program names them)
+    std::array<QLineEdit*, 35> Text1{};
+    std::array<QLabel*, 27> Label1{};
+    QCheckBox *Check1 = nullptr, *Check2 = nullptr, *Check3 = nullptr, *Check4 = nullptr,
+              *Check5 = nullptr, *Check6 = nullptr, *Check7 = nullptr, *Check8 = nullptr,
+              *Check9 = nullptr, *Check10 = nullptr, *Check11 = nullptr, *Check12 = nullptr,
+              *Check13 = nullptr, *Check14 = nullptr, *Check15 = nullptr, *Check16 = nullptr,
+              *Check17 = nullptr, *Check18 = nullptr;
+    QScrollBar* hd = nullptr;
+    QLabel *Image1 = nullptr, *Image2 = nullptr, *Image3 = nullptr;
+    QLabel *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label100 = nullptr;
+    QLabel* Autosave = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    std::array<QPushButton*, 10> Command4{};
+    QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Command5 = nullptr,
+                *Command6 = nullptr, *Command7 = nullptr, *Command8 = nullptr, *Command9 = nullptr,
+                *Command10 = nullptr, *Command11 = nullptr, *Command12 = nullptr,
+                *Command13 = nullptr, *Command14 = nullptr, *Command15 = nullptr,
+                *Command16 = nullptr, *Command17 = nullptr, *Command18 = nullptr,
+                *Command19 = nullptr, *Command20 = nullptr, *Command21 = nullptr,
+                *Command22 = nullptr, *Command23 = nullptr, *Command24 = nullptr,
+                *Command25 = nullptr, *Command26 = nullptr, *Command27 = nullptr,
+                *Command28 = nullptr, *Command29 = nullptr, *Command30 = nullptr,
+                *Command31 = nullptr, *Command32 = nullptr, *Command33 = nullptr,
+                *Command34 = nullptr, *Command35 = nullptr, *Command36 = nullptr,
+                *Command37 = nullptr, *Command38 = nullptr, *Command39 = nullptr,
+                *Command40 = nullptr, *Command41 = nullptr, *Command42 = nullptr,
+                *Command43 = nullptr, *Command44 = nullptr, *Command45 = nullptr,
+                *Command46 = nullptr, *Command47 = nullptr, *Command48 = nullptr,
+                *Command49 = nullptr, *Command50 = nullptr, *Command51 = nullptr;
+    QListWidget* List1 = nullptr;
+    QLineEdit* Text2 = nullptr;
+
+    QMenuBar* MenuBar = nullptr;
+    QMenu *MenuFile = nullptr, *Menu_Preferenze = nullptr, *MenuMappe = nullptr,
+          *MenuOrdina = nullptr, *menuAiuto0 = nullptr;
+    QAction *MenuCancellaTutto = nullptr, *MenuSalva = nullptr, *MenuChiudi = nullptr;
+    QAction *MenuReset = nullptr, *Menu_Preferenze_docSani = nullptr, *MenuPFP = nullptr,
+            *MenuPrefStampante = nullptr, *MenuColoreLista = nullptr,
+            *MenuCompletaTabella = nullptr;
+    QAction *MenuMappa = nullptr, *MeniZonq27 = nullptr, *MenuMM = nullptr;
+    QAction *MenuMostrePre = nullptr, *MenuAggPreferiti = nullptr, *MenuUndo = nullptr,
+            *MenuMarca = nullptr;
+    QAction *MenuAiuto2 = nullptr, *MenuAuitoLotti = nullptr, *AiutoDOC = nullptr,
+            *AiutoPreDef = nullptr, *MenuAiuto4 = nullptr, *MenuNoteAccredito = nullptr,
+            *MenuAiuto = nullptr, *MenuStampaListe = nullptr, *MenuAiutoEtichette = nullptr,
+            *MenuAiutoTransazioni = nullptr, *MenuAiutoFatture1 = nullptr,
+            *MenuAiutoFatture2 = nullptr;
+
+    // ---- the opening: sets the window up for the chosen day and shows it.
+    void Form_Load();
+
+    // ---- showing a row and the status
+    // Copies row hd of the day book into the boxes and selects its line.
+    void ShowDayBookRow();
+    // "ERRORE", "NORMALE" or "BENE" (case ignored); any other text: nothing.
+    void ShowEntryStatus(const QString& state);
+    // The state whose face is shown ("ERRORE", "NORMALE", "BENE").
+    QString EntryStatus() const;
+    // The transport-document number of the customer's rows ("" when none);
+    // shows the day list and rewrites its selected line.
+    QString SyncDayListSelection(const QString& customerName);
+    // The price line in Label2 (and the credit-note layout of the boxes).
+    void ShowPriceComputation();
+    // Captions, enables and shows the consignment boxes for the price's sign;
+    // the price text is trimmed in place.
+    void ApplyCreditNoteLayout(QString& price);
+
+    // ---- commands
+    void Command5_Click(); // add
+    void Command2_Click(); // modify the row shown
+    void Command6_Click(); // delete
+    // Save; the result tells how it went.
+    enum class SaveResult { Saved, NothingToDo, Cancelled, Failed };
+    SaveResult Command20_Click();
+    void MenuCancellaTutto_Click();
+
+    // The lock ticks.
+    void Check5_Click();
+    void Check6_Click();
+    void Check7_Click();
+    void Check8_Click();
+    void Check9_Click();
+
+    // Box k changed (typed or written by the program).
+    void Text1_Change(int k);
+    // hd moved.
+    void hd_Change();
+
+    // ---- the day list's hooks
+    // A line of the day list was selected: the editor is enabled.
+    void DayListLineSelected();
+    // A mouse press on line row - 1 of the day list: the editor shows row
+    // `row`.
+    void ShowRow(int row);
+    // True while one of the editor's commands runs (add, modify, delete,
+    // save, empty the day, showing a row, closing).
+    bool CommandRunning() const;
+
+    // The boxes' texts / writing them (only the boxes whose text differs).
+    EntryBoxes Boxes() const;
+    void SetBoxes(const EntryBoxes& b);
+
+    // The fixed window width in twips (8205, or 7785 without the scroll bar).
+    int EditorListLeft() const { return editorListLeft_; }
+
+protected:
+    bool Form_KeyDown(int keyCode, int shift) override;
+    void Form_QueryUnload(bool& cancel) override;
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void SetFormBusy(bool enabled);
+    void setCaptionCount(const QString& prefix, int count);
+    bool ticked(const QCheckBox* c) const;
+    void lockBox(QCheckBox* check, int boxIndex);
+    void OpenLookupList(int k);
+
+    QWidget* client_ = nullptr;
+    int editorListLeft_ = 8205;
+    bool sizeFixed_ = false;
+    bool loaded_ = false;
+    bool addFlag_ = false, modifyFlag_ = false, deleteFlag_ = false, saveFlag_ = false;
+    bool clearAllFlag_ = false, showingRow_ = false, closing_ = false;
+    QString status_;
+};
+
+// The editor, created and opened (Form_Load) on first use.
+Edita& TheEditor();
+
+// The day list's way in: a line selected (the editor is created and opened
+// when it does not exist, then enabled) / a mouse press on line row - 1
+// (only while the editor is open).
+void EditorDayListSelected();
+void EditorShowRow(int row);
+
+// Run after the editor has closed (the start form shows itself again).
+void SetEditorClosedHandler(std::function<void()> handler);
+
+// The font size of the editor's main boxes and captions := EditorFontSize.
+void ApplyEditorFontSize();
+void ApplyEditorFontSize(Edita& editor);
+// Shows, hides, enables and disables the consignment boxes 10..15 and their
+// captions from ShowConsignmentBoxes and EditConsignment.
+void ShowEditorFields(Edita& editor);

@@ -1,0 +1,273 @@
+#include "editor/EntryRules.h"
+
+#include "core/Globals.h"
+#include "core/Numbers.h"
+#include "core/Settings.h"
+#include "platform/Dialogs.h"
+#include "platform/Vb.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+namespace {
+
+ExcludedCodeCheck& excludedCheck() {
+    static ExcludedCodeCheck check;
+    return check;
+}
+
+bool sameText(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The value of a box: false when the text is not a number.
+bool valueOf(const QString& text, double* v) {
+    return plat::ToDouble(text.trimmed(), v);
+}
+
+// The value, or 0 when the text is not a number.
+double valueOr0(const QString& text) {
+    double v = 0;
+    return valueOf(text, &v) ? v : 0.0;
+}
+
+QString fixed2(double v) {
+    return plat::Format(v, QStringLiteral("#0.00"));
+}
+
+// Empties a lookup box that holds the not-found marker; true when it did.
+bool refuseNotFound(QString& boxText) {
+    if (!sameText(boxText.trimmed(), kNotFoundText)) return false;
+    boxText.clear();
+    return true;
+}
+
+// The rule of the boxes that must hold at least `minLength` characters
+// (trimmed) and must not hold the not-found marker: a box that breaks it is
+// emptied; false then.
+bool keepsMinimum(QString& boxText, int minLength) {
+    const QString t = boxText.trimmed();
+    if (t.size() < minLength || sameText(t, kNotFoundText)) {
+        boxText.clear();
+        return false;
+    }
+    return true;
+}
+
+// Fishing gear and size: a text holding "non specificato" becomes exactly
+// that; an empty (or not-found) text fails.
+bool codeListBox(QString& boxText) {
+    if (refuseNotFound(boxText)) return false;
+    const QString t = boxText.trimmed();
+    if (t.contains(Vals().UnspecifiedText, Qt::CaseInsensitive)) boxText = Vals().UnspecifiedText;
+    return !t.isEmpty();
+}
+
+bool filledBox(QString& boxText) {
+    if (refuseNotFound(boxText)) return false;
+    return !boxText.trimmed().isEmpty();
+}
+
+} // namespace
+
+QString PlainNumber(double value) {
+    return plat::Format(value, QString());
+}
+
+void SetExcludedCodeCheck(ExcludedCodeCheck check) {
+    excludedCheck() = std::move(check);
+}
+
+int IsExcludedCustomerCode(const QString& code) {
+    if (excludedCheck()) return excludedCheck()(code);
+    const QString wanted = code.trimmed();
+    for (const QString& listed : Data().ExcludedCodes) {
+        const QString c = listed.trimmed();
+        if (!c.isEmpty() && sameText(c, wanted)) return 999;
+    }
+    return 0;
+}
+
+bool IsDateText(const QString& text) {
+    const QString t = text.trimmed();
+    static const QRegularExpression dmy(
+        QStringLiteral("^(\\d{1,2})([/\\-.])(\\d{1,2})\\2(\\d{2}|\\d{4})$"));
+    static const QRegularExpression ymd(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
+    QRegularExpressionMatch m = ymd.match(t);
+    if (m.hasMatch())
+        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()).isValid();
+    m = dmy.match(t);
+    if (!m.hasMatch()) return false;
+    int year = m.captured(4).toInt();
+    if (m.captured(4).size() == 2) year += year < 30 ? 2000 : 1900;
+    return QDate(year, m.captured(3).toInt(), m.captured(1).toInt()).isValid();
+}
+
+bool IsCasePrice(const QString& price) {
+    return !price.isEmpty() && (price.endsWith(u'c') || price.endsWith(u'C'));
+}
+
+bool IsCreditNotePrice(const QString& price) {
+    return price.trimmed().startsWith(u'-');
+}
+
+QString SupplierCommission(const QString& name) {
+    const QString wanted = name.trimmed();
+    const TextTable& s = Data().Suppliers;
+    if (s.fieldCount() >= 7) {
+        for (int r = 1; r <= s.rowCount(); ++r) {
+            if (sameText(s(2, r).trimmed(), wanted)) return CommaToPointIfPoint(s(7, r)).trimmed();
+        }
+    }
+    return QStringLiteral("0");
+}
+
+short ValidateEntry(EntryBoxes& b, const QString& mode) {
+    using namespace box;
+    // Excluded customer: the code is compared without blanks around it.
+    if (IsExcludedCustomerCode(b[CustomerCode].trimmed()) == 999) {
+        plat::MsgBox(b[CustomerName] + Vals().NewLine + QStringLiteral("è escluso..."),
+                     plat::vbExclamation);
+        return kEntryRefused;
+    }
+
+    // Supplier: not the placeholder, at least five characters.
+    const QString supplier = b[Supplier].trimmed();
+    if (sameText(supplier, Vals().PlaceholderRowText) || !keepsMinimum(b[Supplier], 5)) {
+        b[Supplier].clear();
+        return kEntryInvalid;
+    }
+    QString commission = SupplierCommission(supplier);
+    b[Commission] = ToSystemDecimal(commission);
+
+    if (!keepsMinimum(b[CustomerName], 5)) return kEntryInvalid;
+    if (!keepsMinimum(b[CustomerCode], 5)) return kEntryInvalid;
+    if (!keepsMinimum(b[Species], 3)) return kEntryInvalid;
+    if (!keepsMinimum(b[Zone], 5)) return kEntryInvalid;
+
+    // Weight above zero.
+    double weight = 0;
+    if (!valueOf(b[Weight], &weight) || !(weight > 0)) return kEntryInvalid;
+
+    // Price: a price per package keeps its text; any other is written "#0.00".
+    QString price = b[Price].trimmed();
+    if (IsCasePrice(price)) {
+        price.chop(1);
+    }
+    double priceValue = 0;
+    const bool priceIsNumber = valueOf(price, &priceValue);
+    if (!IsCasePrice(b[Price].trimmed()) && priceIsNumber) b[Price] = fixed2(priceValue);
+    if (!priceIsNumber || priceValue == 0) {
+        plat::MsgBox(QStringLiteral("manca il prezzo..."), plat::vbExclamation);
+        return kEntryInvalid;
+    }
+
+    // VAT rate between 0 and 100, written plain.
+    double vat = 0;
+    if (!valueOf(b[Vat], &vat)) return kEntryInvalid;
+    b[Vat] = PlainNumber(vat);
+    if (vat < 0 || vat > 100) return kEntryInvalid;
+
+    // Packages: a whole number; zero asks, below zero fails.
+    double packages = 0;
+    if (valueOf(b[Packages], &packages)) b[Packages] = plat::Format(packages, QStringLiteral("#"));
+    const double leadingPackages = plat::Val(b[Packages]);
+    if (leadingPackages < 0) {
+        b[Packages] = QStringLiteral("1");
+        return kEntryInvalid;
+    }
+    if (leadingPackages == 0) {
+        const int answer =
+            plat::MsgBox(QStringLiteral("il numero di colli è pari a 0...ok per continuare"),
+                         plat::vbOKCancel + plat::vbExclamation);
+        if (answer == plat::vbCancel) return kEntryRefused;
+        b[Packages] = QStringLiteral("0");
+    }
+
+    // Consignment data, completed.
+    if (plat::Val(b[AccountNumber]) <= 0) b[AccountNumber] = QStringLiteral("9999");
+    if (!IsDateText(b[AccountDate])) b[AccountDate] = QStringLiteral("-");
+    if (!b[AdvanceExpenses].isEmpty() && plat::Val(b[AdvanceExpenses]) <= 0)
+        b[AdvanceExpenses] = QStringLiteral("0");
+
+    if (b[Fao].trimmed().size() < 3) {
+        plat::MsgBox(QStringLiteral("codice Alfa non valido..."), plat::vbExclamation);
+        return kEntryInvalid;
+    }
+    if (!keepsMinimum(b[Origin], 5)) return kEntryInvalid;
+    if (b[Lot].trimmed().isEmpty()) return kEntryInvalid;
+    if (b[LatinName].trimmed().size() < 3) return kEntryInvalid;
+    if (b[Family].trimmed().isEmpty()) return kEntryInvalid;
+    if (b[CommonName].trimmed().isEmpty()) return kEntryInvalid;
+    if (!codeListBox(b[FishingGear])) return kEntryInvalid;
+    if (!codeListBox(b[Size])) return kEntryInvalid;
+    if (!filledBox(b[PhysicalState])) return kEntryInvalid;
+    if (!filledBox(b[Processing])) return kEntryInvalid;
+    if (!filledBox(b[Presentation])) return kEntryInvalid;
+
+    // The comment made of species, presentation and processing.
+    if (mode != QStringLiteral("MOD") && Settings().CopyCustomNameToComment == kTrue) {
+        const QString species = b[Species].trimmed();
+        QString comment;
+        if (!sameText(species, b[CommonName].trimmed())) comment += species + QStringLiteral(", ");
+        const QString& presentation = b[Presentation];
+        if (presentation.startsWith(QStringLiteral("OTH"), Qt::CaseInsensitive) &&
+            !presentation.contains(QStringLiteral("Altro"), Qt::CaseInsensitive))
+            comment += plat::Mid(presentation, 5).trimmed() + QStringLiteral(", ");
+        comment += plat::Mid(b[Processing], 5).trimmed();
+        b[Comment] = comment;
+    }
+    if (b[Comment].size() > 250) {
+        plat::MsgBox(QStringLiteral("Il campo commento supera i 250 caratteri..."), plat::vbOKOnly);
+        return kEntryInvalid;
+    }
+    if (!filledBox(b[FirstLanding])) return kEntryInvalid;
+    return kEntryValid;
+}
+
+void ConvertCasePrice(EntryBoxes& b) {
+    using namespace box;
+    const QString price = b[Price];
+    if (!IsCasePrice(price)) return;
+    const double packagePrice = valueOr0(price.left(price.size() - 1).trimmed());
+    const double packages = valueOr0(b[Packages]);
+    const double kilosOfOne = valueOr0(b[Weight]);
+    b[Weight] = fixed2(packages * kilosOfOne);
+    if (kilosOfOne != 0) b[Price] = fixed2(packagePrice / kilosOfOne);
+}
+
+std::optional<QString> PriceLine(const EntryBoxes& b) {
+    using namespace box;
+    const double weight = valueOr0(b[Weight]);
+    const double vatFactor = valueOr0(b[Vat]) * 0.01;
+    const double packages = valueOr0(b[Packages]);
+    QString t = b[Price].trimmed();
+    const QString x = QStringLiteral("x"), eq = QStringLiteral("="),
+                  iva = QStringLiteral(" + IVA "), is = QStringLiteral(" = ");
+    if (IsCasePrice(t)) {
+        t.chop(1);
+        t = t.trimmed();
+        const double amount = valueOr0(t) * packages;
+        const double vat = vatFactor * amount;
+        if (weight * packages == 0) return std::nullopt;
+        return t + x + PlainNumber(packages) + eq + PlainNumber(amount) + iva + fixed2(vat) + is +
+               fixed2(amount + vat) + QStringLiteral(" (") + fixed2(amount / (weight * packages)) +
+               QStringLiteral(" €/kg)");
+    }
+    const double amount = weight * valueOr0(t);
+    const double vat = vatFactor * amount;
+    return t + x + PlainNumber(weight) + eq + PlainNumber(amount) + iva + fixed2(vat) + is +
+           fixed2(amount + vat) + QStringLiteral(" €/kg");
+}
+
+void FindSupplierAccountNumber(EntryBoxes& b) {
+    const QString& supplier = b[box::Supplier];
+    const TextTable& t = Data().DayBookTable;
+    if (t.fieldCount() < 11) return;
+    for (const QStringList& row : t.rows()) {
+        if (sameText(row.at(1), supplier) && row.at(10) != QStringLiteral("-")) {
+            b[box::AccountNumber] = row.at(10);
+            return;
+        }
+    }
+}

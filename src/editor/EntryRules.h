@@ -1,0 +1,126 @@
+#pragma once
+// The rules of a sale line typed in the day-book editor, as plain functions
+// over the texts of its 35 entry boxes (box k holds day-book field k + 1):
+// the check before a row is added or changed, the commission of the typed
+// supplier, the conversion of a price per package, the price line, the
+// credit-note test and the consignment-account number of the supplier.
+//
+// Numbers are read two ways:
+// - the value: the system's number conversion (plat::ToDouble, the system's
+//   decimal character); a text that is not a number has none;
+// - the leading value: plat::Val (a point as the only decimal separator,
+//   0 when the text does not begin with a number).
+// Texts are compared without regard to case.
+
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+// The texts of the editor's entry boxes Text1(0)..Text1(34).
+using EntryBoxes = std::array<QString, 35>;
+
+// Box indexes by meaning (box k holds day-book field k + 1).
+namespace box {
+enum : int {
+    RowNumber = 0,
+    Supplier = 1,
+    CustomerName = 2,
+    CustomerCode = 3,
+    Species = 4,
+    Zone = 5,
+    Weight = 6,
+    Price = 7,
+    Vat = 8,
+    Packages = 9,
+    AccountNumber = 10,
+    AccountDate = 11,
+    AccountReference = 12,
+    AdvanceExpenses = 13,
+    Commission = 14,
+    ControlMark = 15,
+    SpeciesCode = 16,
+    Origin = 17,
+    Lot = 18,
+    TransportDocNumber = 19,
+    InvoiceNumber = 20,
+    LatinName = 21,
+    Family = 22,
+    CommonName = 23,
+    CommonCode = 24,
+    FishingGear = 25,
+    Fao = 26,
+    Size = 27,
+    PhysicalState = 28,
+    Processing = 29,
+    Presentation = 30,
+    MergeCodes = 31,
+    Comment = 32,
+    FirstLanding = 33,
+    Allergens = 34,
+};
+} // namespace box
+
+// Results of ValidateEntry.
+constexpr short kEntryValid = 0;
+constexpr short kEntryInvalid = 1;   // the caller reports it
+constexpr short kEntryRefused = 999; // the user has been told or cancelled
+
+// The text the lookups leave in a box when nothing matched.
+inline const QString kNotFoundText = QStringLiteral("non trovato...");
+
+// Checks the boxes of a sale line before it is added (mode "") or written
+// over a row (mode "MOD"), completing and normalising some of them; what it
+// empties or rewrites stays in the boxes whatever the outcome. Stops at the
+// first failure. Shows "è escluso..." for an excluded customer (result 999),
+// "manca il prezzo...", the zero-packages question (Cancel gives 999),
+// "codice Alfa non valido..." and the comment-length message; every other
+// failure is silent (result 1).
+// A box of a lookup (supplier, customer name and code, species, zone,
+// origin, fishing gear, size, physical state, processing, presentation, first
+// landing) holding "non trovato..." is emptied and fails.
+short ValidateEntry(EntryBoxes& b, const QString& mode);
+
+// The commission percentage of the supplier named `name` (compared trimmed,
+// case ignored, with Suppliers field 2 trimmed): field 7 with its comma made a
+// point when it holds a point, trimmed; "0" when no supplier has that name.
+QString SupplierCommission(const QString& name);
+
+// Whether a customer code is on the excluded list: 999 when it is, else 0.
+// The editor asks it with the code trimmed. By default the codes of
+// Data().ExcludedCodes are compared (trimmed, case ignored); the registries
+// install their own check with SetExcludedCodeCheck.
+using ExcludedCodeCheck = std::function<int(const QString& code)>;
+void SetExcludedCodeCheck(ExcludedCodeCheck check);
+int IsExcludedCustomerCode(const QString& code);
+
+// True when the text reads as a date (day, month, year separated by "/",
+// "-" or "."; or "yyyy-mm-dd"), and the date exists.
+bool IsDateText(const QString& text);
+
+// True when the price text ends with "c" or "C" (a price per package).
+bool IsCasePrice(const QString& price);
+
+// True when the price, without blanks around it, begins with "-".
+bool IsCreditNotePrice(const QString& price);
+
+// A price per package (see IsCasePrice) becomes the total weight (packages
+// times the kilos of one package) and the price per kilo (package price over
+// the kilos of one package), both "#0.00". Any other price is left alone.
+void ConvertCasePrice(EntryBoxes& b);
+
+// The price line shown under the boxes:
+//   per package: T "x" N "=" A " + IVA " V " = " A+V " (" A/(W*N) " €/kg)"
+//   per kilo:    T "x" W "=" A " + IVA " V " = " A+V " €/kg"
+// (N, W and A written plain, the rest "#0.00"). Nothing when the line cannot
+// be computed (a price per package with no packages or no weight).
+std::optional<QString> PriceLine(const EntryBoxes& b);
+
+// Gives the account-number box the consignment-account number (field 11) of
+// the first earlier row of the same supplier whose number is not "-".
+void FindSupplierAccountNumber(EntryBoxes& b);
+
+// Number written plain: the shortest text with the system's decimal
+// character (120, 12,5).
+QString PlainNumber(double value);

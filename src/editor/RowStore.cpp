@@ -1,0 +1,144 @@
+#include "editor/RowStore.h"
+
+#include "core/Globals.h"
+#include "core/Settings.h"
+#include "core/TextHelpers.h"
+#include "store/DayBook.h"
+#include "store/DayList.h"
+#include "store/ListSink.h"
+#include "store/TableHelpers.h"
+
+namespace {
+
+bool sameText(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString firstThree(const QString& s) {
+    return s.left(3);
+}
+
+} // namespace
+
+QString TransportDocNumberOfCustomer(const QString& code) {
+    for (const QStringList& row : Data().DayBookTable.rows())
+        if (sameText(row.at(3), code)) return row.at(19);
+    return QStringLiteral("0");
+}
+
+int TransportDocNumberValue(const QString& text) {
+    int value = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9') break;
+        // Far beyond any day's numbering; kept from overflowing.
+        if (value < 100000000) value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+QString NextTransportDocNumber() {
+    int highest = 0;
+    for (const QStringList& row : Data().DayBookTable.rows())
+        highest = std::max(highest, TransportDocNumberValue(row.at(19)));
+    return QStringLiteral("%1").arg(highest + 1, 3, 10, QLatin1Char('0'));
+}
+
+void AssignTransportDocNumber(EntryBoxes& b, const QString& customerCode) {
+    QString n = TransportDocNumberOfCustomer(customerCode);
+    if (TransportDocNumberValue(n) == 0) n = NextTransportDocNumber();
+    b[box::TransportDocNumber] = n;
+}
+
+QString MergeCodesOf(const EntryBoxes& b) {
+    using namespace box;
+    const QChar blank = u' ';
+    QString s;
+    s += firstThree(b[FishingGear]) + blank;
+    s += b[Fao] + blank;
+    s += firstThree(b[Size]) + blank;
+    s += firstThree(b[PhysicalState]) + blank;
+    s += firstThree(b[Processing]) + blank;
+    s += firstThree(b[Presentation]) + blank;
+    s += firstThree(b[FirstLanding]) + blank;
+    s += b[Allergens] + blank;
+    s += TextBeforeMarker(b[Zone], QStringLiteral("-")) + blank;
+    s += TextBeforeMarker(b[Origin], QStringLiteral(" ")) + blank;
+    const QString comment = b[Comment].trimmed();
+    if (!comment.isEmpty()) s += QStringLiteral("*") + comment;
+    return s;
+}
+
+void BuildMergeCodes(EntryBoxes& b) {
+    b[box::MergeCodes] = MergeCodesOf(b);
+}
+
+void StoreDayBookRow(EntryBoxes& b, int row) {
+    if (b[box::AccountReference].trimmed().isEmpty())
+        b[box::AccountReference] = QStringLiteral("-");
+    QStringList cells;
+    cells.reserve(kDayBookFieldCount);
+    cells.append(QStringLiteral("%1").arg(row, 4, 10, QLatin1Char('0')));
+    for (int k = 1; k < kDayBookFieldCount; ++k) {
+        // A TAB or line break would split the record in the day file.
+        b[size_t(k)] = CleanField(b[size_t(k)]);
+        cells.append(b[size_t(k)]);
+    }
+    // The row holds what the day file will give back, so a row stored now and
+    // the same row read again compare (and sort) alike.
+    Data().DayBookTable.row(row) = ParseDayBookLine(DayBookLine(cells));
+    ListSink* list = Sinks().dayList;
+    const QString line = FormatDayBookRow(row);
+    if (list->count() >= row)
+        list->replace(row - 1, line);
+    else
+        list->append(line);
+}
+
+int AppendEmptyDayBookRow() {
+    TextTable& t = Data().DayBookTable;
+    if (Sinks().dayList->count() == 0 || t.fieldCount() != kDayBookFieldCount) {
+        t.resize(kDayBookFieldCount, 1);
+    } else {
+        t.appendRow();
+    }
+    DayBookRowCount() = t.rowCount();
+    return t.rowCount();
+}
+
+bool CountAdditionForAutoSave() {
+    Vals().AddsSinceSave += 1;
+    return Settings().AutoSave == kTrue && Vals().AddsSinceSave == Settings().AutoSaveEvery;
+}
+
+bool IsPlaceholderDay() {
+    const TextTable& t = Data().DayBookTable;
+    return Sinks().dayList->count() == 1 && t.rowCount() >= 1 && t.fieldCount() >= 2 &&
+           sameText(t(2, 1), Vals().PlaceholderRowText);
+}
+
+void MakePlaceholderRow(int row) {
+    TextTable& t = Data().DayBookTable;
+    t.row(row) = t.fitted(PlaceholderDayBookRow());
+    ListSink* list = Sinks().dayList;
+    if (list->count() >= row)
+        list->replace(row - 1, FormatDayBookRow(row));
+    else
+        list->append(FormatDayBookRow(row));
+}
+
+void ClearWholeDay() {
+    TextTable& t = Data().DayBookTable;
+    t.resize(kDayBookFieldCount, 0);
+    t.appendRow(PlaceholderDayBookRow());
+    DayBookRowCount() = 1;
+    ListSink* list = Sinks().dayList;
+    list->clear();
+    list->append(NewFirstRowText());
+    list->select(0);
+    Data().DayBookChanged = true;
+}
+
+QString SaveQuestionText(int rows) {
+    return QStringLiteral("OK per salvare ") + QString::number(rows) +
+           QStringLiteral(" dati immessi...");
+}

@@ -1,0 +1,71 @@
+#pragma once
+// Storing the editor's boxes into the day book, and what is worked out from
+// the day book around it: the customer's transport-document number, the
+// merge codes, the automatic-save count, emptying the day, turning a row into
+// the placeholder row and the texts of the save question.
+// Plain functions over Data().DayBookTable and the day list
+// (Sinks().dayList); no window is needed.
+
+#include "editor/EntryRules.h"
+
+#include <QString>
+
+// Field 20 of the first row (in row order) whose customer code (field 4)
+// equals `code`, case ignored, as stored (markers included); "0" when no row
+// has that code.
+QString TransportDocNumberOfCustomer(const QString& code);
+
+// The number a field-20 text stands for: its leading digits ("012 (ds)" is
+// 12); 0 for an empty text or one that does not begin with a digit.
+int TransportDocNumberValue(const QString& text);
+
+// The highest transport-document number of the day plus one, "000".
+QString NextTransportDocNumber();
+
+// Box 19 := the customer's transport-document number, or the next free one
+// when the customer has none yet.
+void AssignTransportDocNumber(EntryBoxes& b, const QString& customerCode);
+
+// The merge codes of the boxes (box 31): the first three characters of the
+// fishing gear, size, physical state, processing, presentation and first
+// landing, the whole FAO code and allergens, the zone before its "-", the
+// origin before its first blank, each followed by a blank; then "*" and the
+// trimmed comment when there is one.
+QString MergeCodesOf(const EntryBoxes& b);
+void BuildMergeCodes(EntryBoxes& b);
+
+// Stores the boxes into row `row` of the day book: an empty reference box
+// (12) becomes "-", field 1 becomes the row number "0000", fields 2..35 the
+// boxes 1..34, a TAB, CR or LF in a box turned into a blank (in the row and
+// in the box). The row receives the fields as the day file gives them back
+// (ParseDayBookLine: blanks around fields 2..34 dropped, the system's decimal
+// character in weight, price and commission), so a stored row equals the
+// same row saved and loaded again. The day-list line of the row is
+// rewritten, or appended when the list holds row - 1 lines. The row must
+// exist. DayBookChanged is the caller's.
+void StoreDayBookRow(EntryBoxes& b, int row);
+
+// Appends one empty row for an addition (a day list without lines starts a
+// new table of one row) and returns the new row count, which becomes
+// DayBookRowCount.
+int AppendEmptyDayBookRow();
+
+// Counts one addition (Vals().AddsSinceSave) and tells whether the automatic
+// save is due: automatic save on and the count exactly AutoSaveEvery.
+bool CountAdditionForAutoSave();
+
+// True when the day holds only the placeholder row (the day list has one
+// line and field 2 of row 1 is "Modificare questa riga...", case ignored).
+bool IsPlaceholderDay();
+
+// Row `row` becomes the placeholder row ("0001", "Modificare questa
+// riga...", the rest empty) and its day-list line is rewritten.
+void MakePlaceholderRow(int row);
+
+// "Cancella Tutto": the day book becomes the one placeholder row and the day
+// list its one line, selected; the day is marked changed so that the next
+// save (or the closing) writes the emptied day.
+void ClearWholeDay();
+
+// "OK per salvare <rows> dati immessi...".
+QString SaveQuestionText(int rows);

@@ -1,0 +1,412 @@
+#include "platform/Printer.h"
+
+#include "platform/Dialogs.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace plat {
+
+namespace {
+
+constexpr double kMmPerInch = 25.4;
+
+QStringList splitLines(const QString& text) {
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+    return text.split(breaks);
+}
+
+struct FontTwin {
+    const char* windowsName;
+    const char* twin;
+};
+constexpr FontTwin kTwins[] = {
+    {"Arial", "Liberation Sans"},
+    {"Courier New", "Liberation Mono"},
+    {"Courier", "Liberation Mono"},
+    {"Times New Roman", "Liberation Serif"},
+};
+
+} // namespace
+
+QString PrinterFontFamily(const QString& fontName) {
+    const QString name = fontName.trimmed();
+    for (const FontTwin& t : kTwins)
+        if (name.compare(QLatin1String(t.windowsName), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(t.twin);
+    return name;
+}
+
+QFont PrinterFont(const QString& fontName, double points, bool bold, bool italic) {
+    QFont f(PrinterFontFamily(fontName));
+    f.setPointSizeF(points > 0 ? points : 1.0);
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setKerning(false);
+    // Printer text is measured and placed on the font's design widths.
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setStyleStrategy(QFont::PreferOutline);
+    return f;
+}
+
+double UnitsPerMillimetre(int scaleMode, int dotsPerInch) {
+    switch (scaleMode) {
+    case vbTwips:
+        return 1440.0 / kMmPerInch;
+    case vbPoints:
+        return 72.0 / kMmPerInch;
+    case vbPixels:
+        return dotsPerInch / kMmPerInch;
+    case vbInches:
+        return 1.0 / kMmPerInch;
+    case vbMillimeters:
+        return 1.0;
+    case vbCentimeters:
+        return 0.1;
+    default:
+        return 0;
+    }
+}
+
+// ---- Printer ------------------------------------------------------------------
+
+Printer::Printer(std::unique_ptr<PrinterDevice> device) : device_(std::move(device)) {}
+
+Printer::~Printer() {
+    if (open_) {
+        reportFailures_ = false;
+        EndDoc();
+    }
+}
+
+QString Printer::DeviceName() const {
+    return device_->isAvailable() ? device_->deviceName() : QString();
+}
+
+double Printer::unitsPerMm() const {
+    return UnitsPerMillimetre(scaleMode_, device_->resolution());
+}
+
+bool Printer::setScaleMode(int mode) {
+    if (UnitsPerMillimetre(mode, device_->resolution()) <= 0)
+        return fail(QStringLiteral("ScaleMode %1 non valido").arg(mode));
+    const double xMm = toMm(x_), yMm = toMm(y_);
+    scaleMode_ = mode;
+    x_ = fromMm(xMm);
+    y_ = fromMm(yMm);
+    return true;
+}
+
+double Printer::ScaleWidth() const {
+    return fromMm(device_->isAvailable() ? device_->printableSizeMm(orientation_).width() : 0);
+}
+
+double Printer::ScaleHeight() const {
+    return fromMm(device_->isAvailable() ? device_->printableSizeMm(orientation_).height() : 0);
+}
+
+double Printer::CurrentX() const {
+    return x_;
+}
+double Printer::CurrentY() const {
+    return y_;
+}
+void Printer::setCurrentX(double x) {
+    x_ = x;
+}
+void Printer::setCurrentY(double y) {
+    y_ = y;
+}
+
+bool Printer::setFontName(const QString& name) {
+    if (name.trimmed().isEmpty()) return fail(QStringLiteral("Nome del font vuoto"));
+    fontName_ = name.trimmed();
+    return true;
+}
+
+bool Printer::setFontSize(double points) {
+    if (!(points > 0) || points > 2048)
+        return fail(QStringLiteral("Dimensione del font non valida"));
+    fontSize_ = points;
+    return true;
+}
+
+QStringList Printer::Fonts() const {
+    QStringList names = QFontDatabase::families();
+    const QStringList installed = names;
+    for (const FontTwin& t : kTwins) {
+        const QString w = QString::fromLatin1(t.windowsName);
+        if (installed.contains(QString::fromLatin1(t.twin), Qt::CaseInsensitive) &&
+            !names.contains(w, Qt::CaseInsensitive))
+            names.append(w);
+    }
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    return names;
+}
+
+bool Printer::setDrawWidth(int dots) {
+    if (dots < 1 || dots > 32767) return fail(QStringLiteral("DrawWidth non valido"));
+    drawWidth_ = dots;
+    return true;
+}
+
+int Printer::Orientation() const {
+    return device_->isAvailable() ? orientation_ : 0;
+}
+
+bool Printer::setOrientation(int orientation) {
+    if (orientation != vbPRORPortrait && orientation != vbPRORLandscape)
+        return fail(QStringLiteral("Orientamento %1 non valido").arg(orientation));
+    orientation_ = orientation;
+    return true;
+}
+
+QSizeF Printer::lineMetricsMm() const {
+    const QFontMetricsF fm(PrinterFont(fontName_, fontSize_, bold_, italic_),
+                           device_->metricsDevice());
+    const double mmPerDot = kMmPerInch / device_->resolution();
+    return QSizeF(fm.height() * mmPerDot, fm.ascent() * mmPerDot);
+}
+
+double Printer::textWidthMm(const QString& line) const {
+    if (line.isEmpty()) return 0;
+    const QFontMetricsF fm(PrinterFont(fontName_, fontSize_, bold_, italic_),
+                           device_->metricsDevice());
+    return fm.horizontalAdvance(line) * kMmPerInch / device_->resolution();
+}
+
+double Printer::TextWidth(const QString& text) const {
+    double widest = 0;
+    for (const QString& line : splitLines(text))
+        widest = std::max(widest, textWidthMm(line));
+    return fromMm(widest);
+}
+
+double Printer::TextHeight(const QString& text) const {
+    return fromMm(lineMetricsMm().width() * splitLines(text).size());
+}
+
+bool Printer::fail(const QString& error) {
+    lastError_ = error;
+    return false;
+}
+
+void Printer::failDocument(const QString& error) {
+    lastError_ = error.isEmpty() ? QStringLiteral("errore della stampante") : error;
+    device_->abortDocument();
+    open_ = false;
+    failed_ = true;
+    page_ = 0;
+    if (reportFailures_) {
+        const QString name = device_->deviceName();
+        MsgBox(QStringLiteral(
+                   "Stampa non riuscita sulla stampante \"%1\": il documento e' stato annullato.")
+                       .arg(name) +
+                   QStringLiteral("\r\n") + lastError_,
+               vbCritical, QStringLiteral(" Errore di stampa"));
+    }
+}
+
+bool Printer::ensureDocument() {
+    if (failed_) return fail(lastError_);
+    if (open_) return true;
+    QString error;
+    if (!device_->isAvailable()) {
+        failDocument(QStringLiteral("nessuna stampante"));
+        return false;
+    }
+    if (!device_->beginDocument(orientation_, &error)) {
+        failDocument(error);
+        return false;
+    }
+    open_ = true;
+    page_ = 1;
+    return true;
+}
+
+bool Printer::drawItem(DrawnItem item) {
+    if (!ensureDocument()) return false;
+    const double u = unitsPerMm();
+    item.page = page_;
+    item.scaleMode = scaleMode_;
+    item.xMm = item.x / u;
+    item.yMm = item.y / u;
+    item.x2Mm = item.x2 / u;
+    item.y2Mm = item.y2 / u;
+    item.widthMm = item.width / u;
+    item.heightMm = item.height / u;
+    item.drawWidth = drawWidth_;
+    QString error;
+    if (!device_->draw(item, &error)) {
+        failDocument(error);
+        return false;
+    }
+    return true;
+}
+
+bool Printer::Print(const QString& text, bool newLine) {
+    if (!ensureDocument()) return false;
+    const QSizeF metrics = lineMetricsMm();
+    const double lineHeight = fromMm(metrics.width());
+    const QStringList lines = splitLines(text);
+    bool ok = true;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            x_ = 0;
+            y_ += lineHeight;
+        }
+        const QString& line = lines[i];
+        const double width = fromMm(textWidthMm(line));
+        if (!line.isEmpty()) {
+            DrawnItem item;
+            item.kind = DrawnItem::Text;
+            item.x = x_;
+            item.y = y_;
+            item.width = width;
+            item.height = lineHeight;
+            item.text = line;
+            item.fontName = fontName_;
+            item.fontSize = fontSize_;
+            item.bold = bold_;
+            item.italic = italic_;
+            item.ascentMm = metrics.height();
+            item.color = foreColor_;
+            if (!drawItem(item)) ok = false;
+        }
+        if (i == lines.size() - 1 && !newLine) x_ += width;
+    }
+    if (newLine) {
+        x_ = 0;
+        y_ += lineHeight;
+    }
+    return ok;
+}
+
+bool Printer::Line(double x1, double y1, double x2, double y2, qint32 color) {
+    DrawnItem item;
+    item.kind = DrawnItem::Line;
+    item.x = x1;
+    item.y = y1;
+    item.x2 = x2;
+    item.y2 = y2;
+    item.width = x2 - x1;
+    item.height = y2 - y1;
+    item.color = color == -1 ? foreColor_ : color;
+    x_ = x2;
+    y_ = y2;
+    return drawItem(item);
+}
+
+bool Printer::Box(double x1, double y1, double x2, double y2, qint32 color) {
+    DrawnItem item;
+    item.kind = DrawnItem::Box;
+    item.x = x1;
+    item.y = y1;
+    item.x2 = x2;
+    item.y2 = y2;
+    item.width = std::abs(x2 - x1);
+    item.height = std::abs(y2 - y1);
+    item.color = color == -1 ? foreColor_ : color;
+    x_ = x2;
+    y_ = y2;
+    return drawItem(item);
+}
+
+bool Printer::FilledBox(double x1, double y1, double x2, double y2, qint32 color) {
+    DrawnItem item;
+    item.kind = DrawnItem::FilledBox;
+    item.x = x1;
+    item.y = y1;
+    item.x2 = x2;
+    item.y2 = y2;
+    item.width = std::abs(x2 - x1);
+    item.height = std::abs(y2 - y1);
+    item.color = color == -1 ? foreColor_ : color;
+    x_ = x2;
+    y_ = y2;
+    return drawItem(item);
+}
+
+bool Printer::Circle(double x, double y, double radius, qint32 color, double aspect) {
+    if (!(aspect > 0)) aspect = 1.0;
+    double rx = std::abs(radius), ry = std::abs(radius);
+    if (aspect < 1)
+        ry = rx * aspect;
+    else
+        rx = ry / aspect;
+    DrawnItem item;
+    item.kind = DrawnItem::Ellipse;
+    item.x = x;
+    item.y = y;
+    item.width = 2 * rx;
+    item.height = 2 * ry;
+    item.color = color == -1 ? foreColor_ : color;
+    x_ = x;
+    y_ = y;
+    return drawItem(item);
+}
+
+bool Printer::PaintPicture(const QImage& image, double x, double y, double width, double height) {
+    if (image.isNull()) return fail(QStringLiteral("Immagine vuota"));
+    DrawnItem item;
+    item.kind = DrawnItem::Picture;
+    item.x = x;
+    item.y = y;
+    item.x2 = x + width;
+    item.y2 = y + height;
+    item.width = width;
+    item.height = height;
+    item.image = image;
+    return drawItem(item);
+}
+
+bool Printer::NewPage() {
+    if (!ensureDocument()) return false;
+    QString error;
+    if (!device_->beginNextPage(orientation_, &error)) {
+        failDocument(error);
+        return false;
+    }
+    ++page_;
+    x_ = 0;
+    y_ = 0;
+    return true;
+}
+
+bool Printer::EndDoc() {
+    x_ = 0;
+    y_ = 0;
+    if (failed_) {
+        failed_ = false;
+        return false;
+    }
+    if (!open_) return true;
+    QString error;
+    const bool ok = device_->endDocument(&error);
+    open_ = false;
+    page_ = 0;
+    if (!ok) {
+        failDocument(error);
+        failed_ = false;
+        return false;
+    }
+    return true;
+}
+
+bool Printer::KillDoc() {
+    if (open_) device_->abortDocument();
+    open_ = false;
+    failed_ = false;
+    page_ = 0;
+    x_ = 0;
+    y_ = 0;
+    return true;
+}
+
+} // namespace plat

@@ -1,0 +1,72 @@
+#pragma once
+// The printers that really print: a printer of the system (a QPainter on a
+// QPrinter bound to it) and the program's PDF printer, which writes each
+// document to a new file in a folder (the PDF folder of the program folder).
+
+#include "platform/Printer.h"
+
+#include <QMarginsF>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+
+#include <memory>
+
+namespace plat {
+
+// The PDF printer's sheet: its resolution and the margins it keeps free
+// (as a laser printer does).
+constexpr int kPdfPrinterDpi = 600;
+inline QMarginsF PdfPrinterMarginsMm() {
+    return QMarginsF(4, 4, 4, 4);
+}
+
+class QtPrinterDevice : public PrinterDevice {
+public:
+    // A printer of the system, by its name as QPrinterInfo lists it, with the
+    // paper, orientation and copies given (0 = the printer's own).
+    static std::unique_ptr<QtPrinterDevice> systemPrinter(const QString& name,
+                                                          const PrinterSettings& settings = {});
+    // The PDF printer called `name`: every document becomes a new file in
+    // `folder` (created when missing), named by date, time and a counter
+    // ("Stampa_20240131_153012_001.pdf"). The file appears only when the
+    // document ends; a document thrown away leaves no file.
+    static std::unique_ptr<QtPrinterDevice> pdfPrinter(const QString& name, const QString& folder,
+                                                       const PrinterSettings& settings = {});
+    ~QtPrinterDevice() override;
+
+    QString deviceName() const override { return name_; }
+    int resolution() const override { return printer_.resolution(); }
+    QSizeF printableSizeMm(int orientation) const override;
+    QPaintDevice* metricsDevice() override { return &printer_; }
+    bool beginDocument(int orientation, QString* error) override;
+    bool beginNextPage(int orientation, QString* error) override;
+    bool draw(const DrawnItem& item, QString* error) override;
+    bool endDocument(QString* error) override;
+    void abortDocument() override;
+    QString outputFile() const override { return lastOutput_; }
+    void setDocumentName(const QString& name) override { printer_.setDocName(name); }
+
+    bool isPdf() const { return pdf_; }
+    // Whether PDF printers open each file they write once it is complete.
+    static void setOpenWhenDone(bool on);
+    QPrinter& qprinter() { return printer_; }
+
+private:
+    QtPrinterDevice(const QString& name, bool pdf);
+    void apply(const PrinterSettings& settings);
+    bool setOrientation(int orientation);
+    QString nextPdfFileName() const;
+
+    QString name_;
+    bool pdf_;
+    QString folder_;
+    QPrinter printer_;
+    QPainter painter_;
+    QString partFile_, finalFile_, lastOutput_;
+};
+
+// A VB colour (&H00BBGGRR) as a Qt colour.
+QColor VbColor(qint32 color);
+
+} // namespace plat

@@ -1,0 +1,814 @@
+#include "start/B_Inizio.h"
+
+#include "core/Dates.h"
+#include "core/Files.h"
+#include "core/Globals.h"
+#include "core/LastNumbers.h"
+#include "core/MainWindow.h"
+#include "core/Numbers.h"
+#include "core/PrintHelpers.h"
+#include "core/Settings.h"
+#include "core/Startup.h"
+#include "core/WindowHelpers.h"
+#include "editor/Albero.h"
+#include "editor/Edita.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/System.h"
+#include "platform/TextFile.h"
+#include "platform/Vb.h"
+#include "start/StartLogic.h"
+#include "store/CodeLists.h"
+#include "store/Customers.h"
+#include "store/DayBook.h"
+#include "store/DayBookSort.h"
+#include "store/DayList.h"
+#include "store/FormBusy.h"
+#include "store/Origins.h"
+#include "store/Species.h"
+#include "store/Suppliers.h"
+#include "store/Zones.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QStorageInfo>
+
+namespace {
+
+StartFormHooks& hooks() {
+    static StartFormHooks h = [] {
+        registerStateReset([] { hooks() = StartFormHooks{}; });
+        return StartFormHooks{};
+    }();
+    return h;
+}
+
+// The window's size in twips (the height is the one of the design).
+constexpr int kFormWidth = 11100;
+constexpr int kFormHeight = 5805;
+
+int px(int twips) {
+    return plat::TwipsToPixels(twips);
+}
+
+const QColor kWhite(255, 255, 255);
+const QColor kGrey(128, 128, 128);
+const QColor kSanitaryOrange(255, 192, 128);
+
+// One of the decorative fish pictures.
+QPixmap fishPicture(const QColor& body, const QColor& fin) {
+    QPixmap pm(120, 64);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(body.darker(160), 1.5));
+    // Tail.
+    QPainterPath tail;
+    tail.moveTo(24, 32);
+    tail.lineTo(4, 14);
+    tail.quadTo(10, 32, 4, 50);
+    tail.closeSubpath();
+    p.setBrush(fin);
+    p.drawPath(tail);
+    // Back fin.
+    QPainterPath top;
+    top.moveTo(48, 16);
+    top.quadTo(66, 2, 82, 16);
+    top.closeSubpath();
+    p.drawPath(top);
+    // Body.
+    p.setBrush(body);
+    p.drawEllipse(QRectF(18, 14, 96, 36));
+    // Gill and eye.
+    p.setPen(QPen(body.darker(180), 1.5));
+    p.drawArc(QRectF(82, 20, 14, 24), 90 * 16, -180 * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(100, 28), 4.5, 4.5);
+    p.setBrush(Qt::black);
+    p.drawEllipse(QPointF(101, 28), 2.2, 2.2);
+    return pm;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text = QString()) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QLineEdit* makeBox(QWidget* parent, const char* name) {
+    auto* t = new QLineEdit(parent);
+    t->setObjectName(QString::fromLatin1(name));
+    return t;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+// The excluded customers: "99999", or the lines of the excluded-customers
+// file when there is one (used until the registries install their loader).
+void loadExcludedListHere() {
+    QStringList codes{QStringLiteral("99999")};
+    QStringList lines;
+    if (plat::FileExists(Paths().ExcludedFilePath) &&
+        plat::ReadLines(Paths().ExcludedFilePath, &lines))
+        codes = lines;
+    Data().ExcludedCodes = codes;
+}
+
+QString dmy(const QDate& d) {
+    return d.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+} // namespace
+
+void SetStartFormHooks(StartFormHooks h) {
+    hooks() = std::move(h);
+}
+
+// ---------------------------------------------------------------------------
+// The window
+
+B_Inizio::B_Inizio() {
+    setObjectName(QStringLiteral("B_Inizio"));
+    KeyPreview = true;
+    setAutoFillBackground(true);
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(9);
+    setFont(f);
+    buildControls();
+}
+
+void B_Inizio::buildControls() {
+    QFont bold = font();
+    bold.setBold(true);
+
+    // ---- the day
+    Label2 = makeLabel(this, "Label2", QStringLiteral("Velmorina del"));
+    QFont big = font();
+    big.setPointSizeF(14);
+    big.setBold(true);
+    Label2->setFont(big);
+    Label2->setGeometry(12, 8, 300, 26);
+    Label1 = makeLabel(this, "Label1");
+    Label1->setGeometry(12, 36, 320, 18);
+    Label5 = makeLabel(this, "Label5", QStringLiteral("Giorno"));
+    Label5->setGeometry(12, 58, 60, 16);
+    Label11 = makeLabel(this, "Label11", QStringLiteral("Anno"));
+    Label11->setGeometry(262, 58, 60, 16);
+    Text1 = makeBox(this, "Text1");
+    Text1->setGeometry(12, 76, 44, 26);
+    Text1->setAlignment(Qt::AlignCenter);
+    Text1->setFont(bold);
+    Command12 = makeButton(this, "Command12", QStringLiteral("-"));
+    Command12->setGeometry(60, 76, 26, 26);
+    Command11 = makeButton(this, "Command11", QStringLiteral("+"));
+    Command11->setGeometry(88, 76, 26, 26);
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setGeometry(120, 76, 136, 26);
+    Combo1->setFont(bold);
+    Text3 = makeBox(this, "Text3");
+    Text3->setGeometry(262, 76, 62, 26);
+    Text3->setAlignment(Qt::AlignCenter);
+    Text3->setFont(bold);
+    Label13 = makeLabel(this, "Label13");
+    Label13->setGeometry(12, 106, 200, 18);
+    Label13->setFont(bold);
+
+    // ---- the two main buttons (Command2 takes Command1's top and width)
+    Command1 = makeButton(this, "Command1", QStringLiteral("&Abbandona"));
+    Command1->setGeometry(172, 130, 152, 34);
+    Command2 = makeButton(this, "Command2", QStringLiteral("&Continua ..."));
+    Command2->setGeometry(12, 130, 152, 34);
+    Command2->setFont(bold);
+
+    // ---- the last numbers
+    struct NumberBox {
+        QLabel*& label;
+        const char* labelName;
+        const char* caption;
+        QLineEdit*& box;
+        const char* boxName;
+        int x, y;
+    } numbers[] = {
+        {Label6, "Label6", "Ultimo NCV", Text2, "Text2", 12, 176},
+        {Label3, "Label3", "Ultimo NA", Text4, "Text4", 172, 176},
+        {Label8, "Label8", "Ultima FAT", Text5, "Text5", 12, 204},
+        {Label9, "Label9", "Ultimo DDT", Text6, "Text6", 172, 204},
+    };
+    for (NumberBox& n : numbers) {
+        n.label = makeLabel(this, n.labelName, QString::fromLatin1(n.caption));
+        n.label->setGeometry(n.x, n.y + 4, 76, 16);
+        n.box = makeBox(this, n.boxName);
+        n.box->setGeometry(n.x + 78, n.y, 74, 24);
+        n.box->setAlignment(Qt::AlignRight);
+    }
+
+    // ---- the other commands, three to a row
+    Command18 = makeButton(this, "Command18", QStringLiteral("Copia da.."));
+    Command7 = makeButton(this, "Command7", QStringLiteral("Copia in.."));
+    Command10 = makeButton(this, "Command10", QStringLiteral("Gestione Liste"));
+    Command13 = makeButton(this, "Command13", QStringLiteral("Rinnovo Liste"));
+    Command17 = makeButton(this, "Command17", QStringLiteral("Kg/mese"));
+    Command6 = makeButton(this, "Command6", QStringLiteral("Controllo CV"));
+    Command8 = makeButton(this, "Command8", QStringLiteral("&Back Up"));
+    Command8->setToolTip(QStringLiteral("Programma per il back up"));
+    Command4 = makeButton(this, "Command4", QStringLiteral("Wipe"));
+    Command4->setToolTip(QStringLiteral("Cancellazione definitiva dei dati su disco"));
+    Command5 = makeButton(this, "Command5", QStringLiteral("Exp. Utente"));
+    Command9 = makeButton(this, "Command9", QStringLiteral(".dat"));
+    Command15 = makeButton(this, "Command15", QStringLiteral("Prepara .dat"));
+    Command14 = makeButton(this, "Command14", QStringLiteral("Stampa Fatture"));
+    Command16 = makeButton(this, "Command16", QStringLiteral("Servizio Stampa"));
+    const QList<QPushButton*> grid = {Command18, Command7,  Command10, Command13, Command17,
+                                      Command6,  Command8,  Command4,  Command5,  Command9,
+                                      Command15, Command14, Command16};
+    for (int i = 0; i < grid.size(); ++i)
+        grid[i]->setGeometry(12 + (i % 3) * 106, 240 + (i / 3) * 28, 100, 25);
+    // The two buttons that stay hidden share the places of visible ones.
+    Command14->setGeometry(Command15->geometry());
+    Command16->setGeometry(Command15->geometry());
+
+    // ---- the firm, the program, the version, the printer
+    Label4 = makeLabel(this, "Label4");
+    Label4->setGeometry(350, 8, 370, 132);
+    Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label4->setFont(bold);
+    Label12 = makeLabel(this, "Label12");
+    Label12->setGeometry(350, 142, 370, 48);
+    Label12->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label12->setWordWrap(true);
+    Label7 = makeLabel(this, "Label7");
+    Label7->setGeometry(350, 272, 370, 16);
+    Label14 = makeLabel(this, "Label14");
+    Label14->setGeometry(350, 290, 370, 32);
+    Label14->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label14->setWordWrap(true);
+    Label15 = makeLabel(this, "Label15");
+    Label15->setGeometry(350, 322, 370, 16);
+    Label10 = makeLabel(this, "Label10", QStringLiteral("-"));
+    Label10->setGeometry(350, 340, 370, 14);
+
+    // ---- the pictures
+    const QString fishTip = QStringLiteral("più pesci ci sono e meglio funziona....");
+    struct Fish {
+        QLabel*& image;
+        const char* name;
+        QColor body, fin;
+    } fishes[] = {
+        {Image1, "Image1", QColor(70, 130, 180), QColor(40, 90, 140)},
+        {Image6, "Image6", QColor(230, 140, 60), QColor(200, 90, 40)},
+        {Image7, "Image7", QColor(120, 170, 90), QColor(80, 130, 60)},
+        {Image8, "Image8", QColor(200, 80, 110), QColor(150, 50, 80)},
+    };
+    for (Fish& fish : fishes) {
+        fish.image = makeLabel(this, fish.name);
+        fish.image->setPixmap(fishPicture(fish.body, fish.fin));
+        fish.image->setGeometry(590, 200, 120, 64);
+        fish.image->setToolTip(fishTip);
+        fish.image->setCursor(Qt::PointingHandCursor);
+        fish.image->installEventFilter(this);
+    }
+    Image2 = makeLabel(this, "Image2");
+    Image3 = makeLabel(this, "Image3");
+    Image4 = makeLabel(this, "Image4");
+    Image5 = makeLabel(this, "Image5");
+    Image2->setGeometry(350, 200, 120, 64);
+    for (QLabel* l : {Image2, Image3, Image4, Image5})
+        l->setPixmap(fishPicture(QColor(180, 180, 190), QColor(140, 140, 150)));
+
+    // ---- the file list of the working-copy routines
+    File1 = new QListWidget(this);
+    File1->setObjectName(QStringLiteral("File1"));
+    File1->setGeometry(480, 200, 100, 60);
+    File1->hide();
+
+    // ---- events
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Combo1, &QComboBox::currentIndexChanged, this, [this] { Combo1_Click(); });
+    connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
+    Text1->installEventFilter(this);
+    Text3->installEventFilter(this);
+}
+
+void B_Inizio::Form_Load() {
+    ProgramValues& v = Vals();
+    StartState& st = StartVals();
+    const SettingsRecord& s = Settings();
+
+    // 1.
+    ChildFrame(this)->resize(px(kFormWidth), px(kFormHeight));
+    Command16->hide();
+    Label10->clear();
+
+    // 2.
+    Label15->setText(QString::fromUtf8(" Utilizza la modalità con codici ALFA3 dal  1 marzo 2020"));
+    Command18->setToolTip(QStringLiteral("Importazione: Copia i dati di oggi da..."));
+    Command7->setToolTip(QStringLiteral("Esportazione; Copia di oggi in..."));
+
+    // 3. The fish pictures, one on top of the other.
+    for (QLabel* l : {Image6, Image7, Image8})
+        l->move(Image1->pos());
+    FishShown = {s.StartFishShown1, s.StartFishShown2, s.StartFishShown3, s.StartFishShown4};
+    Image1->setVisible(FishShown[0] != 0);
+    Image6->setVisible(FishShown[1] != 0);
+    Image7->setVisible(FishShown[2] != 0);
+    Image8->setVisible(FishShown[3] != 0);
+
+    // 4.
+    Command14->setToolTip(QStringLiteral("Statistiche per Decade"));
+    Command15->setToolTip(QStringLiteral("Prepara il file .dat"));
+    Command16->setToolTip(
+        QStringLiteral("Copia fatture e documenti nella chiavetta per servizio esterno di stampa"));
+    SortField() = 1;
+
+    // 5.
+    Command6->setVisible(true);
+    Command14->setVisible(false);
+    Command15->setEnabled(false);
+    Command16->setEnabled(false);
+    Command9->setEnabled(true);
+    Command9->setText(SystemDate().toString(QStringLiteral("yyMM")) + QStringLiteral(".dat"));
+
+    // 6.
+    ShowPrinterInCaption(Label14);
+    Label14->setText(Label14->windowTitle() +
+                     (v.DecimalSeparator == QLatin1String(".")
+                          ? QStringLiteral(" -  Separatore decimali = PUNTO")
+                          : QStringLiteral(" -  Separatore decimali = VIRGOLA")));
+
+    // 7.
+    for (QLabel* l : {Image2, Image3, Image4, Image5})
+        l->hide();
+    for (QLabel* l : {Image3, Image4, Image5})
+        l->move(Image2->pos());
+
+    // 8.
+    Label12->move(Label4->x(), Label12->y());
+    Label12->setText(QStringLiteral("Velmorina, Conto Vendita, DDT, Documento di trasporto "
+                                    "Sanitario, Privacy. ") +
+                     QStringLiteral("Fatturazione (opzionale) ") + QStringLiteral("\n") +
+                     st.ContactText);
+
+    // 9.
+    for (QWidget* w : std::initializer_list<QWidget*>{Text4, Text5, Label3, Label8})
+        w->show();
+
+    // 10 and 11.
+    v.Today = SystemDate();
+    st.StartFormOpen = kTrue;
+    Command2->move(Command2->x(), Command1->y());
+    Label7->setText(st.VersionText);
+
+    // 12.
+    const QString folder = Paths().AppFolder.isEmpty() ? plat::AppFolder() : Paths().AppFolder;
+    st.StartFormCaption = QStringLiteral("Velmorina ") + dmy(v.Today) + QStringLiteral(" - ") +
+                          Firm().FirmName + QStringLiteral(" (") + QStorageInfo(folder).name() +
+                          QStringLiteral("  ") + folder + QStringLiteral(") ");
+
+    // 13. The installation kind, and the grey of working-copy mode.
+    const bool sanitary = folder.contains(QLatin1String("\\DOC_SANI"), Qt::CaseInsensitive) ||
+                          folder.contains(QLatin1String("/DOC_SANI"), Qt::CaseInsensitive);
+    EditorVals().SanitaryDocFolderPresent = sanitary;
+    if (sanitary) {
+        setBackColor(kSanitaryOrange);
+        Command6->hide();
+        Text2->setEnabled(false);
+    } else {
+        setBackColor(kWhite);
+    }
+    if (v.UseWorkingCopy == kTrue) setBackColor(kGrey);
+
+    // 14.
+    File1->hide();
+    Command2->setGeometry(Command2->x(), Command1->y(), Command1->width(), Command2->height());
+
+    // 15.
+    Combo1->blockSignals(true);
+    Combo1->clear();
+    Combo1->addItems(MonthNames());
+    Combo1->blockSignals(false);
+    Text1->setText(v.Today.toString(QStringLiteral("dd")));
+    Combo1->setCurrentIndex(v.Today.month() - 1);
+    Day().DayYear = SystemDate().toString(QStringLiteral("yyyy"));
+    Text3->setText(Day().DayYear);
+
+    // 16.
+    setTabOrder(Command2, Text1);
+    setTabOrder(Text1, Command1);
+
+    // 17.
+    QString firm;
+    for (int i = 1; i <= 7; ++i)
+        firm += Firm().FirmHeader[size_t(i)] + QLatin1Char('\n');
+    firm += QStringLiteral("Codice :") + Firm().AgentCode + QStringLiteral(" posteggio = ") +
+            Firm().StallNumber;
+    Label4->setText(firm);
+
+    // 18.
+    Command1->setText(QStringLiteral("&Abbandona"));
+    Label1->setText(QStringLiteral("Scegliere Anno, Mese e il Giorno desiderato ... "));
+
+    // 19.
+    Text2->setText(ScanLastDayFile());
+    const LastNumbers& n = Numbers();
+    Text4->setText(QString::number(n.LastCreditNoteNumber));
+    Text5->setText(QString::number(n.LastInvoiceNumber));
+    Text6->setText(QString::number(n.LastTransportDocNumber));
+
+    // 20.
+    setWindowTitle(st.StartFormCaption);
+
+    // 21 and 22.
+    SelectAllText(Text1);
+    centreForm();
+
+    // 23.
+    Text1_Change();
+
+    // 24.
+    if (hooks().loadExcludedList)
+        hooks().loadExcludedList();
+    else
+        loadExcludedListHere();
+
+    // 25.
+    plat::DoEvents();
+    plat::DoEvents();
+    plat::SetBusyPointer(false);
+    Command2->setFocus();
+}
+
+void B_Inizio::centreForm() {
+    QWidget* frame = ChildFrame(this);
+    if (frame == this) {
+        CenterForm(this);
+        return;
+    }
+    // Inside the main window: centred in its area.
+    const QWidget* area = frame->parentWidget();
+    if (!area) return;
+    frame->move(std::max(0, (area->width() - frame->width()) / 2),
+                std::max(0, (area->height() - frame->height()) / 2));
+}
+
+void B_Inizio::setBackColor(const QColor& c) {
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, c);
+    setPalette(pal);
+}
+
+QColor B_Inizio::BackColor() const {
+    return palette().color(QPalette::Window);
+}
+
+QString B_Inizio::ChosenDateText() const {
+    return ::ChosenDateText(Text1->text(), Combo1->currentIndex(), Text3->text());
+}
+
+// ---------------------------------------------------------------------------
+// The day boxes
+
+void B_Inizio::Combo1_Click() {
+    Combo1_Change();
+}
+
+void B_Inizio::Combo1_Change() {
+    const int limit = MonthDayLimit(Combo1->currentIndex(), Text3->text());
+    if (limit > 0 && WholeNumberValue(Text1->text()) > limit)
+        Text1->setText(QString::number(limit));
+}
+
+void B_Inizio::Text1_Change() {
+    Label13->setText(WeekdayLabel(ChosenDateText()));
+}
+
+void B_Inizio::Text1_DblClick() {
+    Text1->setText(Vals().Today.toString(QStringLiteral("dd")));
+}
+
+void B_Inizio::Text3_DblClick() {
+    Text3->setText(Vals().Today.toString(QStringLiteral("yyyy")));
+}
+
+bool B_Inizio::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == Text1) Text1_DblClick();
+        if (watched == Text3) Text3_DblClick();
+    }
+    if (event->type() == QEvent::MouseButtonPress &&
+        (watched == Image1 || watched == Image6 || watched == Image7 || watched == Image8)) {
+        RotateStartFish();
+        update();
+        return true;
+    }
+    return Form::eventFilter(watched, event);
+}
+
+bool B_Inizio::Form_KeyDown(int keyCode, int shift) {
+    if (shift == plat::vbShiftMask) {
+        if (keyCode == plat::vbKeyF1) {
+            Vals().UseWorkingCopy = Vals().UseWorkingCopy == kTrue ? kFalse : kTrue;
+            setBackColor(Vals().UseWorkingCopy == kTrue ? kGrey : kWhite);
+            return true;
+        }
+        if (keyCode == plat::vbKeyF2) {
+            DeleteWorkingCopies();
+            if (ProgramEnded()) return true;
+            Vals().UseWorkingCopy = kFalse;
+            setBackColor(kWhite);
+            return true;
+        }
+        return false;
+    }
+    if (keyCode == plat::vbKeyReturn) {
+        Command2_Click();
+        return true;
+    }
+    if (keyCode == plat::vbKeyEscape) {
+        UnloadStartForm();
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Opening a day
+
+void B_Inizio::refuse() {
+    ChildFrame(this)->show();
+    show();
+    SetFormBusy(this, true);
+    plat::SetBusyPointer(false);
+    opening_ = false;
+}
+
+bool B_Inizio::readLastNumberBoxes(std::array<qint32, 4>& values) {
+    const struct {
+        QLineEdit* box;
+        QLabel* caption;
+    } boxes[] = {{Text2, Label6}, {Text4, Label3}, {Text5, Label8}, {Text6, Label9}};
+    for (size_t i = 0; i < 4; ++i) {
+        if (ReadLastNumberBox(boxes[i].box->text(), &values[i])) continue;
+        plat::MsgBox(boxes[i].caption->text() + QStringLiteral(": \"") + boxes[i].box->text() +
+                         QStringLiteral("\" non è un numero.") + Vals().NewLine +
+                         QStringLiteral("Scrivere l'ultimo numero usato (0 se nessuno)."),
+                     plat::vbOKOnly | plat::vbExclamation);
+        refuse();
+        boxes[i].box->setFocus();
+        SelectAllText(boxes[i].box);
+        return false;
+    }
+    return true;
+}
+
+void B_Inizio::Command2_Click() {
+    if (opening_) return;
+    opening_ = true;
+    ProgramValues& v = Vals();
+    ChosenDay& day = Day();
+    StartState& st = StartVals();
+    const QString todayKey = v.Today.toString(QStringLiteral("yyyyMMdd"));
+
+    // 1.
+    SetFormBusy(this, false);
+    File1->hide();
+    ChildFrame(this)->hide();
+
+    // 2. A year after the current one.
+    day.DayYear = plat::Trim(Text3->text());
+    const QString currentYear = v.Today.toString(QStringLiteral("yyyy"));
+    if (WholeNumberValue(day.DayYear) > currentYear.toInt()) {
+        Text3->setText(currentYear);
+        refuse();
+        return;
+    }
+
+    // 3.
+    const DayKeyParts key = MakeDayKeyParts(Text1->text(), Combo1->currentIndex(), day.DayYear);
+    st.DayKeyDMY = key.DayKeyDMY();
+    day.DayKey = key.DayKey();
+
+    // 4. Days before 2 March 2020 belong to the older program.
+    if (BelongsToOlderProgram(day.DayKey, todayKey)) {
+        plat::StartProgram(QStringLiteral("Velmor_32.exe"));
+        EndProgram();
+        opening_ = false;
+        return;
+    }
+
+    // The last-number boxes must hold numbers before anything is stored.
+    std::array<qint32, 4> boxes{};
+    if (!readLastNumberBoxes(boxes)) return;
+
+    // 5. The registries and reference lists.
+    LoadCustomers();
+    plat::DoEvents();
+    LoadSuppliers(false);
+    plat::DoEvents();
+    LoadSpecies();
+    plat::DoEvents();
+    LoadOriginList();
+    plat::DoEvents();
+    LoadZoneList(kFalse);
+    plat::DoEvents();
+    if (hooks().loadCodeListPicker) hooks().loadCodeListPicker();
+    for (void (*load)() :
+         {&LoadProcessingList, &LoadSizeList, &LoadPhysicalStateList, &LoadPresentationList,
+          &LoadFishingGearList, &LoadAllergenList, &LoadBoatList}) {
+        load();
+        plat::DoEvents();
+    }
+    if (hooks().unloadCodeListPicker) hooks().unloadCodeListPicker();
+
+    // 6. No day after today.
+    if (KeyValue(todayKey) < KeyValue(day.DayKey)) {
+        plat::MsgBox(QStringLiteral("Secondo questo PC oggi è ") + dmy(v.Today),
+                     plat::vbOKOnly | plat::vbExclamation);
+        plat::MsgBox(QStringLiteral("Non si possono inserire dati per il futuro"),
+                     plat::vbOKOnly | plat::vbExclamation);
+        refuse();
+        return;
+    }
+
+    // 7. A real date, with a four-digit year, before any path is made of it.
+    day.DayDateText = DateKeyToText(day.DayKey);
+    if (!IsYearText(day.DayYear) || !IsRealDate(day.DayDateText)) {
+        Text1->setText(v.Today.toString(QStringLiteral("dd")));
+        plat::MsgBox(day.DayDateText + v.NewLine + QStringLiteral("immettere una data valida..."),
+                     plat::vbOKOnly | plat::vbExclamation);
+        refuse();
+        return;
+    }
+
+    // 8. The day's folders.
+    const QString& app = Paths().AppFolder;
+    st.InvoiceFolder = InvoiceArchiveFolder();
+    st.QuorReportFolder = JoinPath(app, QStringLiteral("_ReportQuor"));
+    st.TransmissionFolder = JoinPath(app, QStringLiteral("xBanca"));
+    day.YearFolder = JoinPath(app, day.DayYear);
+    EnsureFolder(day.YearFolder);
+    plat::DoEvents();
+
+    // 9. The day file, or its working copy.
+    if (v.UseWorkingCopy == kTrue)
+        day.DayFilePath = PrepareWorkingCopy(day.YearFolder, day.DayKey);
+    else
+        day.DayFilePath = JoinPath(day.YearFolder, day.DayKey + QStringLiteral(".txt"));
+
+    // 10. Changed last numbers are stored, all four together.
+    LastNumbers& n = Numbers();
+    const std::array<qint32, 4> stored = {n.LastConsignmentNumber, n.LastCreditNoteNumber,
+                                          n.LastInvoiceNumber, n.LastTransportDocNumber};
+    if (boxes != stored) {
+        n.LastConsignmentNumber = boxes[0];
+        n.LastCreditNoteNumber = boxes[1];
+        n.LastInvoiceNumber = boxes[2];
+        n.LastTransportDocNumber = boxes[3];
+        SaveLastNumbers();
+    }
+
+    // 11.
+    v.EditorOpen = kFalse;
+
+    // 12. The day list; selecting its first line opens the editor.
+    prepareDayList();
+
+    // 13.
+    setWindowTitle(st.StartFormCaption);
+    plat::SetBusyPointer(false);
+    opening_ = false;
+    UnloadStartForm();
+}
+
+void B_Inizio::prepareDayList() {
+    Albero& list = TheDayList();
+    SetDayListVisible(true);
+    list.ListaVoci->hide();
+    list.Titoli->hide();
+    plat::DoEvents();
+
+    list.ApplyListColours();
+    list.Titoli->move(0, 0);
+    list.Form_Resize();
+    list.Titoli->update();
+    list.ListaVoci->update();
+
+    FillDayListHeader();
+    Modes().ListsReloaded = kTrue;
+    LoadDayBook();
+    plat::DoEvents();
+    plat::DoEvents();
+    list.Titoli->setCurrentRow(-1);
+    list.Titoli->show();
+    list.ListaVoci->show();
+    list.ListaVoci->setCurrentRow(0);
+}
+
+void B_Inizio::Command1_Click() {
+    StartVals().StartFormOpen = kFalse;
+    EndProgram();
+}
+
+// ---------------------------------------------------------------------------
+// Pictures and working copies
+
+void B_Inizio::RotateStartFish() {
+    for (size_t i = 0; i < 4; ++i) {
+        if (FishShown[i] == -1) {
+            FishShown[i] = 0;
+            FishShown[(i + 1) % 4] = -1;
+            break;
+        }
+    }
+    Image1->setVisible(FishShown[0] != 0);
+    Image6->setVisible(FishShown[1] != 0);
+    Image7->setVisible(FishShown[2] != 0);
+    Image8->setVisible(FishShown[3] != 0);
+    for (size_t i = 0; i < 4; ++i) {
+        WriteSetting(QStringLiteral("v_pesce") + QString::number(i + 1),
+                     FishShown[i] == -1 ? QStringLiteral("-1") : QStringLiteral("0"));
+        plat::DoEvents();
+    }
+}
+
+void B_Inizio::DeleteWorkingCopies() {
+    const QString year = plat::Trim(Text3->text());
+    // Only a year ever names the folder whose files are deleted.
+    if (!IsYearText(year)) {
+        plat::MsgBox(
+            QStringLiteral("Anno non valido: \"") + year + QStringLiteral("\"") + Vals().NewLine +
+                QStringLiteral("scrivere l'anno con quattro cifre, nessun file cancellato."),
+            plat::vbOKOnly | plat::vbExclamation);
+        return;
+    }
+    Vals().MsgAnswer =
+        short(plat::MsgBox(QStringLiteral("Ok per cancellare tutti i .DAT del ") + year,
+                           plat::vbOKCancel | plat::vbInformation));
+    if (Vals().MsgAnswer == plat::vbCancel) return;
+
+    const QString folder = JoinPath(Paths().AppFolder, year);
+    if (!plat::FolderExists(folder)) return;
+    const QStringList files = plat::ListFolder(folder, QStringLiteral("*.dat"));
+    File1->clear();
+    File1->addItems(files);
+    if (files.isEmpty()) return;
+
+    int lastError = 0;
+    for (const QString& name : files) {
+        const QString path = JoinPath(folder, name);
+        if (!plat::WriteLines(path, {QStringLiteral("file temporaneo da cancellare")}))
+            lastError = 75;
+        if (!QFile::remove(plat::ResolvePath(path))) lastError = 75;
+    }
+    for (const QString& name : plat::ListFolder(folder, QStringLiteral("*.dat")))
+        if (!QFile::remove(plat::ResolvePath(JoinPath(folder, name)))) lastError = 75;
+
+    if (lastError == 0)
+        plat::MsgBox(QStringLiteral("Tutto OK..."), plat::vbOKOnly | plat::vbInformation);
+    else
+        plat::MsgBox(QString::number(lastError) + Vals().NewLine + FileErrorDescription(lastError),
+                     plat::vbOKOnly | plat::vbExclamation);
+    UnloadStartForm();
+    EndProgram();
+}
+
+// ---------------------------------------------------------------------------
+
+B_Inizio& TheStartForm() {
+    const bool fresh = !FormLoaded<B_Inizio>();
+    B_Inizio& form = TheForm<B_Inizio>();
+    if (fresh) {
+        PlaceInMainWindow(&form, true);
+        form.Form_Load();
+    }
+    return form;
+}
+
+bool StartFormLoaded() {
+    return FormLoaded<B_Inizio>();
+}
+
+void UnloadStartForm() {
+    if (!FormLoaded<B_Inizio>()) return;
+    B_Inizio* form = FormSlot<B_Inizio>::instance.data();
+    FormSlot<B_Inizio>::instance = nullptr;
+    QWidget* frame = ChildFrame(form);
+    frame->hide();
+    frame->deleteLater();
+}

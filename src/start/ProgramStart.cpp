@@ -1,0 +1,227 @@
+#include "start/ProgramStart.h"
+
+#include "core/Dates.h"
+#include "core/EditorLink.h"
+#include "core/Files.h"
+#include "core/Globals.h"
+#include "core/LastNumbers.h"
+#include "core/MainWindow.h"
+#include "core/Numbers.h"
+#include "core/ProgramPaths.h"
+#include "core/Settings.h"
+#include "core/Startup.h"
+#include "editor/Albero.h"
+#include "editor/Edita.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/System.h"
+#include "start/B_Inizio.h"
+#include "store/Species.h"
+#include "store/StoreWindows.h"
+#include "store/Suppliers.h"
+
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QWidget>
+
+namespace {
+
+QString contactLine() {
+    return QStringLiteral("Assistenza: assistenza@velmorina.example");
+}
+
+} // namespace
+
+void StartupInit() {
+    ProgramValues& v = Vals();
+    FilePaths& p = Paths();
+
+    // 1. One running copy only; a second one touches no file.
+    if (!TakeSingleCopyLock()) {
+        plat::MsgBox(ExecutableName() + QStringLiteral(".exe  gia' attivo...!"),
+                     plat::vbOKOnly | plat::vbExclamation);
+        EndProgram();
+        return;
+    }
+
+    // 2.
+    plat::SetBusyPointer(true);
+
+    // 3, 4 and 6. The fixed values, the program folder, the contact text.
+    // (The process's current folder is never changed: every path the
+    // program uses is absolute.)
+    SetProgramValues();
+    v.Today = SystemDate();
+    StartVals().ContactText = contactLine();
+
+    // 7. The settings file, copied once from the previous version's. Every
+    // path is computed here; none of them is used before its step.
+    SetFilePaths();
+    if (!plat::FileExists(p.SettingsFilePath) && plat::FileExists(p.OldSettingsFilePath)) {
+        CopyDataFile(p.OldSettingsFilePath, p.SettingsFilePath);
+        plat::DoEvents();
+    }
+
+    // 8.
+    LoadHeaderSettings();
+    LoadSettings();
+
+    // 9. Without the imported reference list, the list generator makes it.
+    if (!plat::FileExists(p.ImportedDescriptionsFilePath)) {
+        plat::MsgBox(QStringLiteral("lancio il programma per la generazione delle "
+                                    "liste...(Velmo_2020 viene chiuso)"),
+                     plat::vbOKOnly | plat::vbInformation);
+        if (!plat::StartProgram(FileNameOfPath(p.ListGeneratorPath)))
+            plat::MsgBox(QStringLiteral("Il programma per la generazione delle liste non si "
+                                        "può avviare:") +
+                             v.NewLine + p.ListGeneratorPath + v.NewLine +
+                             QStringLiteral("senza il file ") +
+                             FileNameOfPath(p.ImportedDescriptionsFilePath) +
+                             QStringLiteral(" Velmorina non può partire."),
+                         plat::vbOKOnly | plat::vbExclamation);
+        EndProgram();
+        return;
+    }
+    LoadImportedDescriptions();
+
+    // 11. Customers and firm header of the previous version.
+    MigrateDataFile(p.OldCustomersFilePath, p.CustomersFilePath);
+    plat::DoEvents();
+    MigrateDataFile(p.OldFirmHeaderFilePath, p.FirmHeaderFilePath);
+    plat::DoEvents();
+
+    // 12. The species file of the previous version.
+    if (plat::FileExists(p.OldSpeciesFilePath) && !plat::FileExists(p.SpeciesFilePath)) {
+        CopyDataFile(p.OldSpeciesFilePath, p.SpeciesFilePath);
+        plat::DoEvents();
+        plat::MsgBox(QStringLiteral("Convertito il file ") + v.NewLine + p.OldSpeciesFilePath +
+                         v.NewLine + QStringLiteral("e scritto il file") + v.NewLine +
+                         p.SpeciesFilePath + v.NewLine + QStringLiteral("per la versione 2020.."),
+                     plat::vbOKOnly | plat::vbInformation);
+    }
+
+    // 13. Or the species file made from the reference list.
+    if (!plat::FileExists(p.SpeciesFilePath)) {
+        CopyDataFile(p.ImportedDescriptionsFilePath, p.SpeciesFilePath);
+        plat::DoEvents();
+        plat::MsgBox(QStringLiteral("Generato il file ") + v.NewLine + p.SpeciesFilePath +
+                         v.NewLine + QStringLiteral("per la versione 2020.."),
+                     plat::vbOKOnly | plat::vbInformation);
+    }
+
+    // 14. The other files of the previous version, by their bare names.
+    const struct {
+        const char* oldName;
+        QString FilePaths::*current;
+    } previous[] = {
+        {"PRIVACY.txt", &FilePaths::PrivacyTextFilePath},
+        {"_Barca.txt", &FilePaths::BoatsFilePath},
+        {"ncv.txt", &FilePaths::LastNumbersFilePath},
+        {"_Vettori.txt", &FilePaths::CarriersFilePath},
+        {"_Fornitori.txt", &FilePaths::SuppliersFilePath},
+    };
+    for (const auto& f : previous) {
+        QString oldName = QString::fromLatin1(f.oldName);
+        MigrateDataFile(oldName, p.*f.current);
+        plat::DoEvents();
+    }
+
+    // 15.
+    if (!plat::FileExists(p.SuppliersFilePath)) WriteDefaultSuppliers();
+    if (!plat::FileExists(p.CarriersFilePath)) {
+        WriteDefaultCarriers();
+        plat::DoEvents();
+    }
+
+    // 16.
+    for (QString FilePaths::*folder : {&FilePaths::BankFolder, &FilePaths::SpeciesPresetFolder,
+                                       &FilePaths::SupplierPresetFolder}) {
+        EnsureFolder(p.*folder);
+        plat::DoEvents();
+    }
+
+    // 17.
+    LoadLastNumbers();
+
+    // 18.
+    v.DayBookFieldCount = 35;
+    v.DayBookFieldTitles = QStringList();
+    for (int i = 0; i < 35; ++i)
+        v.DayBookFieldTitles.append(QString());
+
+    // 19 and 20. A wrong clock is told; only the lot date depends on it.
+    if (!ClockIsRight(v.Today)) {
+        plat::MsgBox(QStringLiteral("Oggi NON è il ") +
+                         v.Today.toString(QStringLiteral("dd/MM/yyyy")) + v.NewLine + v.NewLine +
+                         QStringLiteral("Aprire il pannello di controllo e ") +
+                         QStringLiteral("impostare la data corretta.") + v.NewLine +
+                         QStringLiteral("(altrimenti il programma non funziona....)") + v.NewLine,
+                     plat::vbOKOnly | plat::vbExclamation);
+    } else {
+        PreviousDayText(v.Today.toString(QStringLiteral("yyMMdd")), v.LotDateText,
+                        QStringLiteral("yymmdd"));
+    }
+
+    // 21.
+    v.DecimalSeparator = DetectDecimalSeparator();
+
+    // 22.
+    v.DayBookFieldTitles = DayBookFieldTitleList();
+
+    // 23.
+    ReadFirmHeaderFile();
+    plat::DoEvents();
+}
+
+namespace {
+
+// Brings the start form above the day list and gives it the focus.
+void focusStartForm(B_Inizio& form) {
+    QWidget* frame = ChildFrame(&form);
+    frame->raise();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame))
+        if (sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+    form.activateWindow();
+    form.Text1->setFocus();
+}
+
+} // namespace
+
+void ShowStartForm() {
+    B_Inizio& form = TheStartForm();
+    form.show();
+    ChildFrame(&form)->show();
+    form.update();
+    focusStartForm(form);
+}
+
+void InstallProgramWindows() {
+    MainWindowHooks hooks;
+    hooks.startup = [] { StartupInit(); };
+    hooks.loadDayList = [] { TheDayList(); };
+    hooks.showStartForm = [] { ShowStartForm(); };
+    SetMainWindowHooks(hooks);
+
+    SetEditorClosedHandler([] { ShowStartForm(); });
+
+    DayListHooks dayList;
+    dayList.focusStartForm = [] {
+        if (StartFormLoaded()) focusStartForm(TheStartForm());
+    };
+    SetDayListHooks(dayList);
+
+    SetStoreWindowHook([](StoreWindow window, bool visible) {
+        switch (window) {
+        case StoreWindow::DayList:
+            SetDayListVisible(visible);
+            break;
+        case StoreWindow::Editor:
+            if (QWidget* editor = EditorWindow()) editor->setVisible(visible);
+            break;
+        default:
+            // The picker windows install their own ways in when they exist.
+            break;
+        }
+    });
+}

@@ -1,0 +1,185 @@
+#include "start/StartLogic.h"
+
+#include "core/Files.h"
+#include "core/Globals.h"
+#include "core/Startup.h"
+#include "core/TextHelpers.h"
+#include "platform/Paths.h"
+#include "platform/TextFile.h"
+#include "platform/Vb.h"
+#include "store/DayBook.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <limits>
+
+QStringList MonthNames() {
+    return {QStringLiteral("Gennaio"), QStringLiteral("Febbraio"), QStringLiteral("Marzo"),
+            QStringLiteral("Aprile"),  QStringLiteral("Maggio"),   QStringLiteral("Giugno"),
+            QStringLiteral("Luglio"),  QStringLiteral("Agosto"),   QStringLiteral("Settembre"),
+            QStringLiteral("Ottobre"), QStringLiteral("Novembre"), QStringLiteral("Dicembre")};
+}
+
+int WholeNumberValue(const QString& text) {
+    return plat::CInt(plat::Val(plat::Trim(text)));
+}
+
+bool IsYearText(const QString& year) {
+    static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
+    return fourDigits.match(year).hasMatch();
+}
+
+bool IsRealDate(const QString& dateText) {
+    static const QRegularExpression form(QStringLiteral("^[0-9]{2}/[0-9]{2}/[0-9]{4}$"));
+    if (!form.match(dateText).hasMatch()) return false;
+    const QDate d(dateText.mid(6, 4).toInt(), dateText.mid(3, 2).toInt(), dateText.left(2).toInt());
+    return d.isValid();
+}
+
+QString ChosenDateText(const QString& dayText, int monthIndex, const QString& yearText) {
+    const QString text = plat::Format(WholeNumberValue(dayText), QStringLiteral("00")) +
+                         QLatin1Char('/') + plat::Format(monthIndex + 1, QStringLiteral("00")) +
+                         QLatin1Char('/') + yearText;
+    return IsRealDate(text) ? text : QStringLiteral("01/01/2014");
+}
+
+QString WeekdayLabel(const QString& dateText) {
+    static const char* const names[] = {"(Domenica)", "(Lunedì)",  "(Martedì)", "(Mercoledì)",
+                                        "(Giovedì)",  "(Venerdì)", "(Sabato)"};
+    const QDate d = QDate::fromString(dateText, QStringLiteral("dd/MM/yyyy"));
+    if (!d.isValid()) return QString();
+    // Qt counts Monday as 1 and Sunday as 7.
+    return QString::fromUtf8(names[d.dayOfWeek() % 7]);
+}
+
+int MonthDayLimit(int monthIndex, const QString& yearText) {
+    switch (monthIndex + 1) {
+    case 2:
+        return WholeNumberValue(yearText) % 4 == 0 ? 29 : 28;
+    case 4:
+    case 6:
+    case 9:
+    case 11:
+        return 30;
+    default:
+        return 0;
+    }
+}
+
+DayKeyParts MakeDayKeyParts(const QString& dayText, int monthIndex, const QString& yearText) {
+    DayKeyParts k;
+    k.day = plat::Format(WholeNumberValue(dayText), QStringLiteral("00"));
+    k.month = plat::Format(monthIndex + 1, QStringLiteral("00"));
+    k.year = plat::Trim(yearText);
+    return k;
+}
+
+double KeyValue(const QString& key) {
+    return plat::Val(key);
+}
+
+bool BelongsToOlderProgram(const QString& dayKey, const QString& todayKey) {
+    return KeyValue(todayKey) > kOlderProgramDateThreshold &&
+           KeyValue(dayKey) < kOlderProgramCutOffKey;
+}
+
+QString PrepareWorkingCopy(const QString& yearFolder, const QString& dayKey) {
+    const QString copyPath = JoinPath(yearFolder, dayKey + QStringLiteral(".dat"));
+    if (plat::FileExists(copyPath)) return copyPath;
+    const QString dayPath = JoinPath(yearFolder, dayKey + QStringLiteral(".txt"));
+    if (plat::FileExists(dayPath)) {
+        CopyDataFile(dayPath, copyPath);
+    } else {
+        // A day without sales: the placeholder row, which every command
+        // recognises as "no sale yet".
+        plat::WriteLines(copyPath, {DayBookLine(PlaceholderDayBookRow())});
+    }
+    return copyPath;
+}
+
+bool ReadLastNumberBox(const QString& text, qint32* value) {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    const QString t = plat::Trim(text);
+    if (!digits.match(t).hasMatch()) return false;
+    bool ok = false;
+    const qlonglong v = t.toLongLong(&ok);
+    if (!ok || v > std::numeric_limits<qint32>::max()) return false;
+    *value = qint32(v);
+    return true;
+}
+
+namespace {
+
+// The whole-number value a scanned number text is compared with: the number
+// it starts with, as a 32-bit number.
+qint32 scannedValue(const QString& text) {
+    return plat::CLng(plat::Val(text));
+}
+
+// Keeps the text when its value is above the value of the current maximum.
+void raiseMaximum(QString& maximum, const QString& candidate) {
+    if (scannedValue(candidate) > scannedValue(maximum)) maximum = candidate;
+}
+
+} // namespace
+
+QString ScanLastDayFile() {
+    LastNumbers& n = Numbers();
+    const QString stored = QString::number(n.LastConsignmentNumber);
+    const QString folder = JoinPath(Paths().AppFolder, Day().DayYear);
+    if (!plat::FolderExists(folder)) return QStringLiteral("0");
+
+    // The last day file by name that is not empty; empty ones are deleted
+    // (one that cannot be deleted is passed over).
+    QStringList files = plat::ListFolder(folder, QStringLiteral("*.txt"));
+    QString path;
+    while (!files.isEmpty()) {
+        const QString candidate = JoinPath(folder, files.takeLast());
+        const QString resolved = plat::ResolvePath(candidate);
+        if (QFileInfo(resolved).size() != 0) {
+            path = candidate;
+            break;
+        }
+        if (QFile::remove(resolved)) files = plat::ListFolder(folder, QStringLiteral("*.txt"));
+    }
+    if (path.isEmpty()) return QStringLiteral("0");
+
+    const int tabs = CountFirstLineTabs(path);
+    QString maxConsignment, maxInvoice, maxCreditNote, maxTransportDoc;
+    QStringList lines;
+    plat::ReadLines(path, &lines);
+    for (QString line : std::as_const(lines)) {
+        if (tabs == 20) {
+            const QString last = PopLastField(line);
+            if (last.startsWith(QLatin1String("NA"), Qt::CaseInsensitive))
+                raiseMaximum(maxCreditNote, last.mid(2));
+            else
+                raiseMaximum(maxInvoice, last);
+            raiseMaximum(maxTransportDoc, PopLastField(line));
+        } else if (tabs == 19) {
+            raiseMaximum(maxTransportDoc, PopLastField(line));
+        }
+        // Field 11: after the tenth TAB, up to the next one.
+        qsizetype at = -1;
+        int count = 0;
+        while (count < 10 && (at = line.indexOf(QLatin1Char('\t'), at + 1)) >= 0)
+            ++count;
+        if (count < 10) continue;
+        const qsizetype end = line.indexOf(QLatin1Char('\t'), at + 1);
+        raiseMaximum(maxConsignment, plat::Trim(line.mid(at + 1, end < 0 ? -1 : end - at - 1)));
+    }
+
+    const qint32 consignment = scannedValue(maxConsignment);
+    const QString result =
+        (consignment <= n.LastConsignmentNumber || consignment >= 9999) ? stored : maxConsignment;
+    if (scannedValue(maxInvoice) > n.LastInvoiceNumber)
+        n.LastInvoiceNumber = scannedValue(maxInvoice);
+    if (scannedValue(maxCreditNote) > n.LastCreditNoteNumber)
+        n.LastCreditNoteNumber = scannedValue(maxCreditNote);
+    if (scannedValue(maxTransportDoc) > n.LastTransportDocNumber)
+        n.LastTransportDocNumber = scannedValue(maxTransportDoc);
+    return result;
+}

@@ -1,0 +1,221 @@
+#include "store/DayBook.h"
+
+#include "core/Globals.h"
+#include "core/Numbers.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/TextFile.h"
+#include "store/DayList.h"
+#include "store/ListSink.h"
+#include "store/TableHelpers.h"
+
+#include <QFileInfo>
+
+namespace {
+
+struct DayBookFileState {
+    int rowCount = 0;
+    bool saveInProgress = false;
+    bool saveAskedDuringSave = false;
+    // A day file that exists but could not be read: never written over
+    // until a later load of it succeeds.
+    QString unreadPath;
+    std::function<void(bool)> afterWrite;
+};
+
+void resetDayBookFileState();
+
+DayBookFileState& state() {
+    static DayBookFileState s = [] {
+        registerStateReset(&resetDayBookFileState);
+        return DayBookFileState{};
+    }();
+    return s;
+}
+
+void resetDayBookFileState() {
+    state() = DayBookFileState{};
+}
+
+bool samePath(const QString& a, const QString& b) {
+    return !a.isEmpty() &&
+           plat::ResolvePath(a).compare(plat::ResolvePath(b), Qt::CaseInsensitive) == 0;
+}
+
+void loadPlaceholder() {
+    TextTable& t = Data().DayBookTable;
+    t.resize(kDayBookFieldCount, 0);
+    t.appendRow(PlaceholderDayBookRow());
+}
+
+// VB-style error number of a failed save: 76 when the folder is missing,
+// 75 (path/file access error) otherwise.
+int saveErrorNumber(const QString& path) {
+    const QString folder = QFileInfo(plat::ResolvePath(path)).path();
+    if (path.isEmpty() || !plat::FolderExists(folder)) return 76;
+    return 75;
+}
+
+bool writeDayBookOnce() {
+    const QString path = Day().DayFilePath;
+    const TextTable& t = Data().DayBookTable;
+    qsizetype size = 0;
+    for (const QStringList& row : t.rows()) {
+        size += row.size() + 2;
+        for (const QString& f : row)
+            size += f.size();
+    }
+    QString text;
+    text.reserve(size);
+    for (const QStringList& row : t.rows()) {
+        AppendDayBookLine(text, row);
+        text += QLatin1String("\r\n");
+    }
+    QString error;
+    const bool written = !path.isEmpty() && plat::WriteTextFile(path, text, &error);
+    if (written) Data().DayBookChanged = false;
+    if (state().afterWrite) state().afterWrite(written);
+    if (!written)
+        plat::MsgBox(QStringLiteral("Errore ") + QString::number(saveErrorNumber(path)) +
+                         QStringLiteral(" durante il salvataggio"),
+                     plat::vbExclamation);
+    return written;
+}
+
+} // namespace
+
+void SetSaveDayBookHook(std::function<void(bool)> hook) {
+    state().afterWrite = std::move(hook);
+}
+
+int& DayBookRowCount() {
+    return state().rowCount;
+}
+
+QStringList PlaceholderDayBookRow() {
+    QStringList row;
+    row.reserve(kDayBookFieldCount);
+    row.append(QStringLiteral("0001"));
+    row.append(Vals().PlaceholderRowText);
+    while (row.size() < kDayBookFieldCount)
+        row.append(QString());
+    return row;
+}
+
+namespace {
+
+// Fields 7, 8 and 15 take the system's decimal character.
+void convertDecimals(QStringList& row, const QString& foreign) {
+    for (int f : {7, 8, 15})
+        if (row[f - 1].contains(foreign)) ToSystemDecimal(row[f - 1]);
+}
+
+} // namespace
+
+QStringList ParseDayBookLine(const QString& line) {
+    QStringList row = SplitFields(line, kDayBookFieldCount);
+    convertDecimals(row, ForeignChar());
+    return row;
+}
+
+QString DayBookLine(const QStringList& row) {
+    return JoinFields(row);
+}
+
+void AppendDayBookLine(QString& text, const QStringList& row) {
+    AppendJoinedFields(text, row);
+}
+
+bool LoadDayBook() {
+    ListSink* list = Sinks().dayList;
+    list->setVisible(false);
+    list->clear();
+
+    const QString path = Day().DayFilePath;
+    TextTable& t = Data().DayBookTable;
+    bool ok = true;
+    if (plat::FileExists(path)) {
+        QString text, error;
+        const bool read = plat::ReadTextFile(path, &text, &error);
+        const QList<QStringView> lines = SplitLineViews(text);
+        if (!read) {
+            ok = false;
+            state().unreadPath = path;
+            loadPlaceholder();
+            plat::MsgBox(QStringLiteral("Il file del giorno non si può leggere:") + Vals().NewLine +
+                             path + Vals().NewLine + error + Vals().NewLine +
+                             QStringLiteral("il giorno non viene aperto."),
+                         plat::vbExclamation);
+        } else if (lines.isEmpty()) {
+            loadPlaceholder();
+        } else {
+            t.resize(kDayBookFieldCount, 0);
+            std::vector<QStringList>& rows = t.rows();
+            rows.reserve(size_t(lines.size()));
+            const QString foreign = ForeignChar();
+            TextInterner interner;
+            for (QStringView l : lines) {
+                rows.push_back(SplitFields(l, kDayBookFieldCount, &interner));
+                convertDecimals(rows.back(), foreign);
+            }
+            if (rows.size() > size_t(kMaxTableRows))
+                plat::MsgBox(QStringLiteral("Attenzione: il file del giorno ha ") +
+                                 QString::number(rows.size()) +
+                                 QStringLiteral(" righe, più delle 32767 previste.") +
+                                 Vals().NewLine + path,
+                             plat::vbExclamation);
+        }
+    } else {
+        loadPlaceholder();
+    }
+    if (ok && samePath(state().unreadPath, path)) state().unreadPath.clear();
+
+    QStringList listLines;
+    listLines.reserve(t.rowCount());
+    for (int r = 1; r <= t.rowCount(); ++r)
+        listLines.append(FormatDayBookRow(r));
+    list->appendMany(listLines);
+
+    DayBookRowCount() = t.rowCount();
+    Data().DayBookChanged = false;
+    Modes().ListsReloaded = kTrue;
+    list->setVisible(true);
+    return ok;
+}
+
+bool SaveDayBook(bool /*flag*/) {
+    DayBookFileState& s = state();
+    if (s.saveInProgress) {
+        s.saveAskedDuringSave = true;
+        return true;
+    }
+    if (samePath(s.unreadPath, Day().DayFilePath)) {
+        plat::MsgBox(
+            QStringLiteral("Il file del giorno non è stato letto e non viene sovrascritto:") +
+                Vals().NewLine + Day().DayFilePath,
+            plat::vbExclamation);
+        return false;
+    }
+    s.saveInProgress = true;
+    bool ok = false;
+    do {
+        s.saveAskedDuringSave = false;
+        ok = writeDayBookOnce();
+    } while (s.saveAskedDuringSave);
+    s.saveInProgress = false;
+    return ok;
+}
+
+void CopyDayBookToWork(int fields, int rows) {
+    const TextTable& src = Data().DayBookTable;
+    TextTable& work = Data().WorkTable;
+    work.resize(fields, rows);
+    const int nr = std::min(rows, src.rowCount());
+    const int nf = std::min(fields, src.fieldCount());
+    for (int r = 1; r <= nr; ++r) {
+        const QStringList& from = src.row(r);
+        QStringList& to = work.row(r);
+        for (int f = 0; f < nf; ++f)
+            to[f] = from[f];
+    }
+}

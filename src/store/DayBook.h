@@ -1,0 +1,75 @@
+#pragma once
+// The day book: the sale and credit-note lines of the chosen day, in memory
+// as Data().DayBookTable (35 text fields a row, addressed (field, row) from
+// 1) and on disk as the day file at Day().DayFilePath: one line per row, the
+// 35 fields joined by TAB, Windows-1252, CR LF, no header line.
+//
+// Field numbers of a row: 1 row number ("0001"), 2 supplier, 3 customer
+// name, 4 customer code, 5 species, 6 catch zone, 7 weight, 8 price per kg,
+// 9 VAT rate, 10 packages, 11 consignment-account number, 12 its date, 13 its
+// transport-document reference, 14 advance expenses, 15 commission %, 16
+// control mark, 17 species code, 18 origin, 19 lot, 20 transport/sanitary
+// document number, 21 invoice number, 22 Latin name, 23 family, 24 and 25
+// name and code in the market company's list, 26 fishing gear, 27 FAO code,
+// 28 size, 29 physical state, 30 processing, 31 presentation, 32 merge codes,
+// 33 invoice comment, 34 first landing, 35 allergens.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Number of fields of a day-book row.
+constexpr int kDayBookFieldCount = 35;
+
+// The number of rows of the day book, set by every load (the editor keeps it
+// in step as it adds and deletes rows).
+int& DayBookRowCount();
+
+// The placeholder row of a day without rows: "0001", "Modificare questa
+// riga..." and 33 empty fields.
+QStringList PlaceholderDayBookRow();
+
+// Replaces the day book with the day file at Day().DayFilePath, or with the
+// placeholder row when there is no such file (no file is made), and refills
+// the day list (ListaVoci) with one line per row: list position k is row
+// k + 1. Fields 7, 8 and 15 get the system's decimal character. A file with
+// no line loads as the placeholder row. A file of more than 32,767 lines is
+// read whole, with a warning.
+// Afterwards DayBookChanged is false and ListsReloaded is true.
+// A day file that exists but cannot be read refuses the day: the user is
+// told, the day book holds the placeholder row, the result is false, and
+// SaveDayBook will not write over that file until a later load of it
+// succeeds.
+bool LoadDayBook();
+
+// Writes the whole day book to Day().DayFilePath (atomically: a failed save
+// leaves the previous file as it was). The flag has no effect. Fields are
+// written as held, except that a TAB, CR or LF inside a field is written as
+// a blank. On success DayBookChanged becomes false and the result is true;
+// on failure the user is told "Errore <n> durante il salvataggio", the table
+// and DayBookChanged are untouched and the result is false. A save asked for
+// while a save runs (from a handler run while its message box is up) is
+// remembered and carried out as soon as the running one ends (result true).
+bool SaveDayBook(bool flag = false);
+
+// Called after every write attempt of SaveDayBook (with its outcome), before
+// any message is shown: the point where, in the running program, a handler
+// could ask for another save. Tests use it; an empty function removes it.
+void SetSaveDayBookHook(std::function<void(bool written)> hook);
+
+// WorkTable := a new table of `fields` fields by `rows` rows holding the day
+// book's cells within those counts.
+void CopyDayBookToWork(int fields, int rows);
+
+// The line a day-book row is written as (fields joined by TAB, TAB/CR/LF
+// inside a field turned into blanks).
+QString DayBookLine(const QStringList& row);
+// The same line appended to a text (no line end).
+void AppendDayBookLine(QString& text, const QStringList& row);
+
+// One line of a day file as LoadDayBook reads it: 35 fields (missing ones
+// empty, extra ones dropped, all but a line's last field trimmed), fields 7,
+// 8 and 15 with the system's decimal character. For the other readers of
+// day files.
+QStringList ParseDayBookLine(const QString& line);

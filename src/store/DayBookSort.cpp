@@ -1,0 +1,141 @@
+#include "store/DayBookSort.h"
+
+#include "core/Globals.h"
+#include "platform/System.h"
+#include "platform/Vb.h"
+#include "store/DayBook.h"
+#include "store/DayList.h"
+#include "store/ListSink.h"
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+struct SortState {
+    short sortField = 0;
+    std::function<void()> showWindow;
+};
+
+void resetSortState();
+
+SortState& state() {
+    static SortState s = [] {
+        registerStateReset(&resetSortState);
+        return SortState{};
+    }();
+    return s;
+}
+
+void resetSortState() {
+    state() = SortState{};
+}
+
+// Reorders the day book by the given columns (1-based); with priceAsNumber
+// a key column 8 is keyed by PriceSortKey. Stable.
+void reorderDayBook(const QList<int>& keys, bool priceAsNumber) {
+    TextTable& t = Data().DayBookTable;
+    const int n = t.rowCount();
+    if (n > 1) {
+        std::vector<QStringList>& rows = t.rows();
+        std::vector<QString> sortKeys(static_cast<size_t>(n));
+        const QString join = QStringLiteral(" - ");
+        QString text; // reused: keeps its capacity from row to row
+        for (int r = 0; r < n; ++r) {
+            const QStringList& row = rows[size_t(r)];
+            auto column = [&](int k) {
+                const QString& cell = row.at(k - 1);
+                return (priceAsNumber && k == 8) ? PriceSortKey(cell) : cell;
+            };
+            if (keys.size() == 1) {
+                sortKeys[size_t(r)] = plat::TextSortKey(column(keys[0]));
+                continue;
+            }
+            text.truncate(0);
+            for (int i = 0; i < keys.size(); ++i) {
+                if (i) text += join;
+                text += column(keys[i]);
+            }
+            sortKeys[size_t(r)] = plat::TextSortKey(text);
+        }
+        std::vector<int> order(static_cast<size_t>(n));
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return sortKeys[size_t(a)] < sortKeys[size_t(b)]; });
+        std::vector<QStringList> sorted;
+        sorted.reserve(size_t(n));
+        for (int q : order)
+            sorted.push_back(std::move(rows[size_t(q)]));
+        rows.swap(sorted);
+    }
+    // The working copy ends as one empty row of 35 fields.
+    Data().WorkTable.resize(kDayBookFieldCount, 1);
+}
+
+// Replaces every existing line of the day list by the line of its row.
+void rewriteDayList() {
+    ListSink* list = Sinks().dayList;
+    list->setVisible(false);
+    const int n = std::min(Data().DayBookTable.rowCount(), list->count());
+    for (int i = 1; i <= n; ++i)
+        list->replace(i - 1, FormatDayBookRow(i));
+}
+
+void showDayListAndWindow() {
+    Sinks().dayList->setVisible(true);
+    plat::DoEvents();
+    if (state().showWindow) state().showWindow();
+    plat::DoEvents();
+}
+
+void sortByKeys(const QList<int>& keys, bool refresh) {
+    SortField() = short(keys.first());
+    reorderDayBook(keys, false);
+    if (!refresh) return;
+    rewriteDayList();
+    Sinks().dayList->setVisible(true);
+}
+
+} // namespace
+
+short& SortField() {
+    return state().sortField;
+}
+
+void SetShowDayListWindow(std::function<void()> show) {
+    state().showWindow = std::move(show);
+}
+
+QString PriceSortKey(const QString& price) {
+    return FormatNumberText(price, 5, 3);
+}
+
+void SortDayBook(int column, bool refresh) {
+    SortField() = short(column);
+    reorderDayBook({column}, true);
+    if (refresh) rewriteDayList();
+    showDayListAndWindow();
+}
+
+void SortDayBook2Keys(int key1, int key2, bool refresh) {
+    sortByKeys({key1, key2}, refresh);
+}
+
+void SortDayBook3Keys(int key1, int key2, int key3, bool refresh) {
+    sortByKeys({key1, key2, key3}, refresh);
+}
+
+void SortDayBook5Keys(int key1, int key2, int key3, int key4, int key5, bool refresh) {
+    sortByKeys({key1, key2, key3, key4, key5}, refresh);
+}
+
+void RenumberDayBook(bool refresh) {
+    reorderDayBook({1}, false);
+    TextTable& t = Data().DayBookTable;
+    for (int r = 1; r <= t.rowCount(); ++r)
+        t(1, r) = QStringLiteral("%1").arg(r, 4, 10, QLatin1Char('0'));
+    SortField() = 1;
+    if (refresh) rewriteDayList();
+    showDayListAndWindow();
+}

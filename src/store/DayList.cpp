@@ -1,0 +1,275 @@
+#include "store/DayList.h"
+
+#include "core/Globals.h"
+#include "platform/Vb.h"
+#include "store/ListSink.h"
+
+#include <cstring>
+
+namespace {
+
+QString title(int position) {
+    return Vals().DayBookFieldTitles.value(position);
+}
+
+// The mask of a number pattern: minWhole zeros, ".", decimals zeros.
+QString patternMask(int minWhole, int decimals) {
+    QString mask = minWhole > 0 ? QString(minWhole, QLatin1Char('0')) : QStringLiteral("#");
+    if (decimals > 0) mask += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
+    return mask;
+}
+
+bool isDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Room for any plain number a pattern of at most kMaxPattern zeros on either
+// side gives.
+constexpr int kMaxPattern = 8;
+constexpr int kNumberBuffer = 1 + kMaxPattern + 16 + 1 + kMaxPattern + 1;
+
+// The common case of FormatNumberText: a plain number text (an optional
+// minus sign, digits, optionally the system's decimal character and more
+// digits) of at most 15 significant digits, which a double holds exactly
+// enough for its 15-digit writing to be the text itself. Rounds on those
+// digits as the number patterns do (half away from zero) and writes the
+// result to `out`; returns its length, or -1 for any other text.
+int formatPlainNumber(QStringView text, int minWhole, int decimals, char16_t* out) {
+    if (minWhole < 0 || minWhole > kMaxPattern || decimals < 0 || decimals > kMaxPattern) return -1;
+    const QChar decimal = plat::SystemDecimalChar();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    const bool minus = n > 0 && text[0] == QLatin1Char('-');
+    if (minus) ++i;
+    const qsizetype wholeFrom = i;
+    while (i < n && isDigit(text[i]))
+        ++i;
+    const qsizetype wholeTo = i;
+    if (wholeTo == wholeFrom) return -1;
+    qsizetype fracFrom = i, fracTo = i;
+    if (i < n) {
+        if (text[i] != decimal) return -1;
+        fracFrom = ++i;
+        while (i < n && isDigit(text[i]))
+            ++i;
+        fracTo = i;
+        if (i < n || fracTo == fracFrom) return -1;
+    }
+    // Significant digits: from the first non-zero digit on.
+    qsizetype firstNonZero = wholeFrom;
+    while (firstNonZero < wholeTo && text[firstNonZero] == QLatin1Char('0'))
+        ++firstNonZero;
+    qsizetype significant = (wholeTo - firstNonZero) + (fracTo - fracFrom);
+    if (firstNonZero == wholeTo) {
+        qsizetype f = fracFrom;
+        while (f < fracTo && text[f] == QLatin1Char('0'))
+            ++f;
+        significant = fracTo - f;
+    }
+    if (significant > 15) return -1;
+
+    // The digits kept, after a place for a carry: the whole part without
+    // leading zeros and `decimals` decimals; the next decimal decides.
+    const qsizetype wholeLen = wholeTo - firstNonZero;
+    char16_t digits[1 + 16 + kMaxPattern];
+    qsizetype len = 0;
+    digits[len++] = u'0';
+    for (qsizetype k = firstNonZero; k < wholeTo; ++k)
+        digits[len++] = text[k].unicode();
+    for (int k = 0; k < decimals; ++k) {
+        const qsizetype at = fracFrom + k;
+        digits[len++] = at < fracTo ? text[at].unicode() : u'0';
+    }
+    const qsizetype nextAt = fracFrom + decimals;
+    if (nextAt < fracTo && text[nextAt] >= QLatin1Char('5')) {
+        qsizetype k = len - 1;
+        while (digits[k] == u'9')
+            digits[k--] = u'0';
+        ++digits[k]; // at worst the carry place
+    }
+    const qsizetype intFrom = digits[0] == u'0' ? 1 : 0;
+    const qsizetype intTo = 1 + wholeLen;
+    bool zero = true;
+    for (qsizetype k = 0; k < len; ++k)
+        if (digits[k] != u'0') zero = false;
+
+    int o = 0;
+    if (minus && !zero) out[o++] = u'-';
+    for (qsizetype pad = minWhole - (intTo - intFrom); pad > 0; --pad)
+        out[o++] = u'0';
+    for (qsizetype k = intFrom; k < intTo; ++k)
+        out[o++] = digits[k];
+    if (decimals > 0) {
+        out[o++] = decimal.unicode();
+        for (qsizetype k = intTo; k < len; ++k)
+            out[o++] = digits[k];
+    }
+    return o;
+}
+
+// A number field through its pattern, held without allocating in the
+// common case.
+class NumberText {
+public:
+    NumberText(const QString& text, int minWhole, int decimals) {
+        len_ = formatPlainNumber(text, minWhole, decimals, buffer_);
+        if (len_ < 0) {
+            double v = 0;
+            other_ = plat::IsNumeric(text) && plat::ToDouble(text, &v)
+                         ? plat::Format(v, patternMask(minWhole, decimals))
+                         : text;
+        }
+    }
+    QStringView view() const {
+        return len_ >= 0 ? QStringView(buffer_, len_) : QStringView(other_);
+    }
+
+private:
+    char16_t buffer_[kNumberBuffer];
+    int len_ = -1;
+    QString other_;
+};
+
+// Writes a line into a buffer sized beforehand.
+class LineWriter {
+public:
+    explicit LineWriter(QChar* to) : p_(to) {}
+    void put(QStringView text) {
+        std::memcpy(static_cast<void*>(p_), text.data(), size_t(text.size()) * sizeof(QChar));
+        p_ += text.size();
+    }
+    void blanks(qsizetype n) {
+        for (; n > 0; --n)
+            *p_++ = QLatin1Char(' ');
+    }
+    // The text followed by blanks, cut to exactly `width` characters.
+    void filled(QStringView text, int width) {
+        put(text.left(width));
+        blanks(width - text.size());
+    }
+    QChar* at() const { return p_; }
+
+private:
+    QChar* p_;
+};
+
+// The invoice mark of field 21: credit notes "NA" and the number in three
+// digits, "NA" alone as " NA  ", anything else unchanged.
+QString invoiceMark(const QString& f21) {
+    if (!f21.startsWith(QLatin1String("NA"), Qt::CaseInsensitive)) return f21;
+    if (f21.size() <= 2) return QStringLiteral(" NA  ");
+    return QStringLiteral("NA") + plat::Format(plat::Val(f21.mid(2)), QStringLiteral("000"));
+}
+
+} // namespace
+
+QString FormatNumberText(const QString& text, int minWhole, int decimals) {
+    const NumberText n(text, minWhole, decimals);
+    return n.view().toString();
+}
+
+QString FillTo(const QString& text, int width) {
+    QString out(width, QLatin1Char(' '));
+    LineWriter(out.data()).put(QStringView(text).left(width));
+    return out;
+}
+
+QString CutTo(const QString& text, int width) {
+    return text.left(width);
+}
+
+QString FormatDayBookRow(int row, int /*unused*/) {
+    const TextTable& t = Data().DayBookTable;
+    if (row < 1 || row > t.rowCount()) return QString();
+    const QStringList& r = t.row(row);
+    auto f = [&r](int k) -> QStringView {
+        return k - 1 < r.size() ? QStringView(r.at(k - 1)) : QStringView();
+    };
+    const QStringView bar = Vals().ColumnBar;
+
+    // The pieces that are not plain fields.
+    static const QString none;
+    auto cell = [&r](int k) -> const QString& { return k - 1 < r.size() ? r.at(k - 1) : none; };
+    const NumberText weight(cell(7), 2, 2);
+    const NumberText price(cell(8), 3, 2);
+    const QString& f21 = cell(21);
+    const bool credit = f21.startsWith(QLatin1String("NA"), Qt::CaseInsensitive);
+    const QString creditMark = credit ? invoiceMark(f21) : QString();
+    const QStringView mark = credit ? QStringView(creditMark) : QStringView(f21);
+    QStringView comment = f(33);
+    while (!comment.isEmpty() && comment.front() == QLatin1Char(' '))
+        comment = comment.mid(1);
+    while (!comment.isEmpty() && comment.back() == QLatin1Char(' '))
+        comment.chop(1);
+    const int vatBlank = f(9).size() == 1 ? 1 : 0;
+    const qsizetype amount = vatBlank + f(9).size() + 2 + weight.view().size() + 1 +
+                             price.view().size() + 1 + f(18).left(6).size();
+
+    const qsizetype size = f(1).size() + 20 + f(4).size() + 1 + 20 + 15 + f(6).left(7).size() +
+                           std::max<qsizetype>(amount, 19) + f(20).size() + mark.size() + 12 +
+                           f(27).size() + 5 * 4 + comment.size() + 1 + 9 * bar.size();
+    QString line(size, Qt::Uninitialized);
+    LineWriter w(line.data());
+    w.put(f(1));
+    w.put(bar);
+    w.filled(f(2), 20);
+    w.put(bar);
+    w.put(f(4));
+    w.blanks(1);
+    w.filled(f(3), 20);
+    w.put(bar);
+    w.filled(f(5), 15);
+    w.put(bar);
+    w.put(f(6).left(7));
+    w.put(bar);
+    // The amount block: filled to 19 characters when shorter, never cut.
+    w.blanks(vatBlank);
+    w.put(f(9));
+    w.put(u"% ");
+    w.put(weight.view());
+    w.blanks(1);
+    w.put(price.view());
+    w.blanks(1);
+    w.put(f(18).left(6));
+    w.blanks(19 - amount);
+    w.put(bar);
+    w.put(f(20));
+    w.put(bar);
+    w.put(mark);
+    w.put(bar);
+    w.filled(f(19), 12);
+    w.put(f(27));
+    w.put(bar);
+    for (int k : {26, 28, 29, 30, 31}) {
+        w.put(f(k).left(3));
+        w.blanks(1);
+    }
+    w.put(comment);
+    w.blanks(1);
+    line.truncate(w.at() - line.constData());
+    return line;
+}
+
+QString NewFirstRowText() {
+    return QStringLiteral("001") + Vals().ColumnBar + Vals().PlaceholderRowText;
+}
+
+QString DayListHeaderText() {
+    const QString& bar = Vals().ColumnBar;
+    QString line;
+    line += title(0) + bar;
+    line += FillTo(title(1), 20) + bar;
+    line += QStringLiteral("Cod.  ");
+    line += FillTo(title(2), 20) + bar;
+    line += FillTo(title(4), 15) + bar;
+    line += QStringLiteral("Z.Pesca |") + QStringLiteral("iva   Kg    Euro Pr.     | ");
+    line += title(19) + bar;
+    line += QStringLiteral("N.Fat | ") + QStringLiteral(" Lotto ");
+    return line;
+}
+
+void FillDayListHeader() {
+    ListSink* titles = Sinks().dayListTitle;
+    titles->clear();
+    titles->append(DayListHeaderText());
+}

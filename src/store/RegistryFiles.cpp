@@ -1,0 +1,95 @@
+#include "store/RegistryFiles.h"
+
+#include "core/Globals.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/System.h"
+#include "platform/TextFile.h"
+#include "store/TableHelpers.h"
+
+#include <QFile>
+
+namespace {
+
+QString blankLineBreaks(QString text) {
+    for (QChar& c : text)
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) c = QLatin1Char(' ');
+    return text;
+}
+
+} // namespace
+
+bool ReadRegistryLines(const QString& path, QStringList* lines) {
+    return plat::ReadLines(path, lines);
+}
+
+QStringList SplitRecord(QString line, int fields) {
+    QStringList out;
+    out.reserve(fields);
+    for (int i = 1; i < fields; ++i)
+        out.append(PopField(line));
+    out.append(line);
+    return out;
+}
+
+QString RecordLine(const QStringList& fields) {
+    QString line;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0) line += QLatin1Char('\t');
+        line += (i + 1 < fields.size()) ? CleanField(fields[i]) : blankLineBreaks(fields[i]);
+    }
+    return line;
+}
+
+QString ItemLine(const QString& item) {
+    return blankLineBreaks(item);
+}
+
+bool WriteRegistryFile(const QString& path, const QStringList& lines) {
+    QString error;
+    if (plat::WriteLines(path, lines, &error)) return true;
+    plat::MsgBox(QStringLiteral("ERRORE: il file non è stato scritto:") + Vals().NewLine + path +
+                     Vals().NewLine + error,
+                 plat::vbExclamation);
+    return false;
+}
+
+bool AppendRegistryLine(const QString& path, const QString& line) {
+    QString text = line + QStringLiteral("\r\n");
+    {
+        QFile f(plat::ResolvePath(path));
+        if (f.exists() && f.size() > 0 && f.open(QIODevice::ReadOnly)) {
+            f.seek(f.size() - 1);
+            char last = 0;
+            if (f.getChar(&last) && last != '\n' && last != '\r')
+                text.prepend(QStringLiteral("\r\n"));
+        }
+    }
+    QString error;
+    if (plat::AppendText(path, text, &error)) return true;
+    plat::MsgBox(QStringLiteral("ERRORE: il file non è stato scritto:") + Vals().NewLine + path +
+                     Vals().NewLine + error,
+                 plat::vbExclamation);
+    return false;
+}
+
+void WarnIfOverRowLimit(const QString& path, int lineCount) {
+    if (lineCount <= kMaxTableRows) return;
+    plat::MsgBox(QStringLiteral("ATTENZIONE: il file") + Vals().NewLine + path + Vals().NewLine +
+                     QStringLiteral("contiene ") + QString::number(lineCount) +
+                     QStringLiteral(" righe: più di 32767, il massimo previsto per le liste."),
+                 plat::vbExclamation);
+}
+
+void LetEventsRun() {
+    plat::DoEvents();
+}
+
+void LetEventsRunEvery(int lineIndex) {
+    if (lineIndex % 64 == 63) LetEventsRun();
+}
+
+QString ListCaption(const QString& what, int count) {
+    return QStringLiteral("Lista ") + what + QLatin1Char(' ') + QString::number(count) +
+           QStringLiteral(" voci");
+}

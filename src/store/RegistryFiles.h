@@ -1,0 +1,48 @@
+#pragma once
+// What the registry and reference-list files share: reading a file by the
+// data-file line rule, splitting a record, writing a record safely, the
+// atomic rewrite that reports its failure, and the row-limit warning.
+
+#include <QString>
+#include <QStringList>
+
+// The lines of a data file (a line ends at CR, with or without LF; a lone LF
+// stays inside its line). False when the file is missing or unreadable.
+bool ReadRegistryLines(const QString& path, QStringList* lines);
+
+// A record of `fields` fields: fields 1 to fields-1 taken with PopField (the
+// text before the next TAB, without blanks at its ends), the last field the
+// whole rest of the line, unchanged (further TABs included). Missing fields
+// are empty.
+QStringList SplitRecord(QString line, int fields);
+
+// The line a record is written as: its fields joined by one TAB. A TAB, CR or
+// LF inside a field would break the record, so each becomes a blank; only the
+// last field keeps its TABs, which read back into that same field (it holds
+// the rest of the line), so extra fields read from a file survive a rewrite.
+QString RecordLine(const QStringList& fields);
+// An item written whole as one line (a CR or LF becomes a blank).
+QString ItemLine(const QString& item);
+
+// Rewrites a file atomically with the lines (each ended by CR LF). On failure
+// shows a warning naming the file and the reason and returns false; the old
+// file is then untouched.
+bool WriteRegistryFile(const QString& path, const QStringList& lines);
+
+// Appends one line (ended by CR LF) to a file, creating it when missing. When
+// the file's last line has no line end, one is written first so the new line
+// does not run into it. On failure shows a warning and returns false.
+bool AppendRegistryLine(const QString& path, const QString& line);
+
+// Lists hold every line of their file. When a file holds more than 32,767
+// lines (the most the program's windows and counters were made for), a
+// warning says so once per load; nothing is dropped.
+void WarnIfOverRowLimit(const QString& path, int lineCount);
+
+// Lets pending window events run every so many lines of a long read, so
+// windows stay painted without slowing the load down.
+void LetEventsRunEvery(int lineIndex);
+void LetEventsRun();
+
+// "Lista <what> " & count & " voci".
+QString ListCaption(const QString& what, int count);

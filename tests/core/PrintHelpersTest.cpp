@@ -1,0 +1,344 @@
+#include "TestSupport.h"
+
+#include "core/Globals.h"
+#include "core/PrintHelpers.h"
+#include "core/Settings.h"
+#include "platform/Dialogs.h"
+#include "platform/Printers.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using plat::DrawnItem;
+
+namespace {
+
+QString poppler(const QString& tool, const QStringList& args) {
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+        ADD_FAILURE() << tool.toStdString() << " failed (poppler-utils missing?): "
+                      << p.readAllStandardError().toStdString();
+        return QString();
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// An A4 recording printer with 4 mm margins: 202 x 289 mm printable.
+class PrintHelpers : public ::testing::Test {
+protected:
+    void SetUp() override { rec = &plat::UseRecordingPrinter(QStringLiteral("Laser")); }
+    plat::Printer& printer() { return plat::CurrentPrinter(); }
+    QList<DrawnItem> items() {
+        printer().EndDoc();
+        return rec->items();
+    }
+    TempAppFolder folder;
+    plat::RecordingPrinterDevice* rec = nullptr;
+};
+
+} // namespace
+
+TEST_F(PrintHelpers, InitPrinterPagePreparesTheDocumentFont) {
+    Settings().DocumentFontName = QStringLiteral("Courier New");
+    Settings().DocumentFontSize = 10.5;
+    Settings().PrintSideOffset = 10;
+    printer().setFontBold(false);
+    InitPrinterPage();
+    EXPECT_EQ(printer().ScaleMode(), plat::vbMillimeters);
+    EXPECT_EQ(printer().FontName(), QStringLiteral("Courier New"));
+    EXPECT_DOUBLE_EQ(printer().FontSize(), 10.5);
+    EXPECT_TRUE(printer().FontBold());
+    EXPECT_EQ(Printing().PrintAreaWidth, 202 - 20);
+    EXPECT_TRUE(printer().DocumentOpen()); // the document has begun
+    EXPECT_TRUE(items().isEmpty());        // but nothing is drawn
+}
+
+TEST_F(PrintHelpers, PrintAreaWidthIsThePrintableWidthLessBothSidesRounded) {
+    struct Case {
+        double margin; // each side of the sheet
+        int orientation;
+        qint16 side;
+        qint16 expected;
+    } cases[] = {
+        {4, 1, 0, 202},    {4, 1, 10, 182},
+        {4, 2, 10, 269},   {4.25, 1, 0, 202}, // 201.5: halves to even
+        {4.75, 1, 0, 200},                    // 200.5: halves to even
+        {4.6, 1, 3, 195},                     // 200.8 - 6
+    };
+    for (const Case& c : cases) {
+        plat::UseRecordingPrinter(QStringLiteral("P"), QPageSize(QPageSize::A4),
+                                  QMarginsF(c.margin, c.margin, c.margin, c.margin));
+        plat::CurrentPrinter().setOrientation(c.orientation);
+        Settings().PrintSideOffset = c.side;
+        InitPrinterPage();
+        EXPECT_EQ(Printing().PrintAreaWidth, c.expected)
+            << c.margin << " " << c.orientation << " " << c.side;
+    }
+}
+
+TEST_F(PrintHelpers, PrintTextAtPlacesTheTextAndLeavesItsFont) {
+    InitPrinterPage();
+    PrintTextAt(20, 30.4, QStringLiteral("Spett.le"), QStringLiteral("Times New Roman"), 14,
+                kFalse);
+    PrintTextAt(20.5, 40, QStringLiteral("Ditta"), QStringLiteral("Arial"), 9, kTrue);
+    EXPECT_EQ(printer().FontName(), QStringLiteral("Arial"));
+    EXPECT_DOUBLE_EQ(printer().FontSize(), 9);
+    EXPECT_TRUE(printer().FontBold());
+    const QList<DrawnItem> it = items();
+    ASSERT_EQ(it.size(), 2);
+    EXPECT_DOUBLE_EQ(it[0].x, 20);
+    EXPECT_DOUBLE_EQ(it[0].y, 30); // 16-bit positions: rounded
+    EXPECT_EQ(it[0].fontName, QStringLiteral("Times New Roman"));
+    EXPECT_DOUBLE_EQ(it[0].fontSize, 14);
+    EXPECT_FALSE(it[0].bold);
+    EXPECT_DOUBLE_EQ(it[1].x, 20); // 20.5: halves to even
+    EXPECT_TRUE(it[1].bold);
+}
+
+TEST_F(PrintHelpers, PrintCenteredTrimsTheCallersTextAndCentresIt) {
+    InitPrinterPage();
+    QString title = QStringLiteral("   CONTO VENDITA  ");
+    EXPECT_TRUE(PrintCentered(50, title, 101));
+    EXPECT_EQ(title, QStringLiteral("CONTO VENDITA"));
+    const QList<DrawnItem> it = items();
+    ASSERT_EQ(it.size(), 1);
+    EXPECT_EQ(it[0].text, QStringLiteral("CONTO VENDITA"));
+    EXPECT_NEAR(it[0].x + it[0].width / 2, 101, 1e-9);
+    EXPECT_DOUBLE_EQ(it[0].y, 50);
+}
+
+TEST_F(PrintHelpers, PrintRightAlignedEndsAtXPlusWidth) {
+    InitPrinterPage();
+    EXPECT_TRUE(PrintRightAligned(100, 60, 30, QStringLiteral("1.234,56")));
+    EXPECT_TRUE(PrintRightAligned(100.5, 70.25, 29.5, QStringLiteral("Totale")));
+    EXPECT_TRUE(PrintRightAligned(10, 80, 40, 12.5)); // a number in its text form
+    const QList<DrawnItem> it = items();
+    ASSERT_EQ(it.size(), 3);
+    EXPECT_NEAR(it[0].x + it[0].width, 130, 1e-9);
+    EXPECT_GT(it[0].width, 5); // a real width, not zero
+    EXPECT_NEAR(it[1].x + it[1].width, 130, 1e-9);
+    EXPECT_DOUBLE_EQ(it[1].y, 70.25);
+    EXPECT_EQ(it[2].text, QStringLiteral("12,5"));
+    EXPECT_NEAR(it[2].x + it[2].width, 50, 1e-9);
+}
+
+TEST_F(PrintHelpers, RulesAndBoxes) {
+    Settings().PrintSideOffset = 10;
+    InitPrinterPage();
+    printer().setForeColor(0x808080);
+    EXPECT_TRUE(DrawHLine(Settings().PrintSideOffset, 40, Printing().PrintAreaWidth, 0, 3));
+    EXPECT_EQ(printer().DrawWidth(), 3); // stays set
+    EXPECT_TRUE(DrawVLine(50, 40, 20, 0, 5));
+    EXPECT_EQ(printer().DrawWidth(), 1); // back to 1
+    EXPECT_TRUE(DrawBoxAt(10, 100, 50.5, 20, plat::vbRed, 2, kFalse));
+    EXPECT_TRUE(DrawBoxAt(10, 130, 50, 20, plat::vbRed, 2, kTrue));
+    EXPECT_EQ(printer().DrawWidth(), 2);
+    const QList<DrawnItem> it = items();
+    ASSERT_EQ(it.size(), 4);
+    // The full-width rule ends PrintSideOffset before the printable area's right edge.
+    EXPECT_EQ(it[0].kind, DrawnItem::Line);
+    EXPECT_DOUBLE_EQ(it[0].x, 10);
+    EXPECT_DOUBLE_EQ(it[0].x2, printer().ScaleWidth() - 10);
+    EXPECT_EQ(it[0].drawWidth, 3);
+    EXPECT_EQ(it[1].drawWidth, 5);
+    EXPECT_DOUBLE_EQ(it[1].y2, 60);
+    // Outline: the drawing colour (the colour argument is not used); filled: the colour.
+    EXPECT_EQ(it[2].kind, DrawnItem::Box);
+    EXPECT_EQ(it[2].color, 0x808080);
+    EXPECT_DOUBLE_EQ(it[2].x2, 60.5);
+    EXPECT_EQ(it[3].kind, DrawnItem::FilledBox);
+    EXPECT_EQ(it[3].color, plat::vbRed);
+}
+
+TEST_F(PrintHelpers, OvalMarkOffDrawsNothing) {
+    Settings().PrintOval = kFalse;
+    InitPrinterPage();
+    double x = 165;
+    EXPECT_TRUE(DrawOvalMark(0, x, 8));
+    EXPECT_DOUBLE_EQ(x, 165);
+    EXPECT_TRUE(items().isEmpty());
+}
+
+TEST_F(PrintHelpers, OvalMarkIsCentred19MillimetresToTheLeft) {
+    Settings().PrintOval = kTrue;
+    Settings().OvalLineWidth = 10;
+    Settings().ApprovalMark = QStringLiteral("IT 1452 CE");
+    InitPrinterPage();
+    double x = 165;
+    EXPECT_TRUE(DrawOvalMark(0, x, 20));
+    EXPECT_DOUBLE_EQ(x, 146);
+    EXPECT_EQ(printer().DrawWidth(), 1);
+    const QList<DrawnItem> it = items();
+    ASSERT_EQ(it.size(), 2);
+    EXPECT_EQ(it[0].kind, DrawnItem::Ellipse);
+    EXPECT_DOUBLE_EQ(it[0].x, 146);
+    EXPECT_DOUBLE_EQ(it[0].y, 20);
+    EXPECT_DOUBLE_EQ(it[0].width, 22);
+    EXPECT_NEAR(it[0].height, 6.6, 1e-9);
+    EXPECT_EQ(it[0].drawWidth, 10);
+    EXPECT_EQ(it[0].color, plat::vbBlack);
+    EXPECT_EQ(it[1].text, QStringLiteral("IT 1452 CE"));
+    EXPECT_DOUBLE_EQ(it[1].fontSize, 8);
+    EXPECT_NEAR(it[1].x + it[1].width / 2, 146, 1e-9);
+    EXPECT_NEAR(it[1].y + it[1].height / 2, 20, 1e-9);
+}
+
+TEST_F(PrintHelpers, OvalMarkGivesTheFontSizeBackInWholePoints) {
+    Settings().PrintOval = kTrue;
+    struct Case {
+        double before, after;
+    } cases[] = {{8.25, 8}, {10.5, 10}, {11.5, 12}, {11, 11}, {9.75, 10}};
+    for (const Case& c : cases) {
+        printer().setFontSize(c.before);
+        double x = 100;
+        DrawOvalMark(0, x, 10);
+        EXPECT_DOUBLE_EQ(printer().FontSize(), c.after) << c.before;
+    }
+}
+
+TEST_F(PrintHelpers, FooterLinesAboveY) {
+    Settings().SanitaryDocFooter1 = QStringLiteral("Prodotto conforme");
+    Settings().SanitaryDocFooter2 = QStringLiteral("Conservare a 0-4 gradi");
+    Settings().SanitaryDocFromRight = 7;
+    InitPrinterPage();
+    EXPECT_TRUE(PrintFooterLines(150, 20));
+    const QList<DrawnItem> it = items();
+    ASSERT_EQ(it.size(), 2);
+    EXPECT_DOUBLE_EQ(it[0].x, 32);
+    EXPECT_DOUBLE_EQ(it[0].y, 140);
+    EXPECT_DOUBLE_EQ(it[1].x, 32);
+    EXPECT_DOUBLE_EQ(it[1].y, 144);
+    EXPECT_EQ(it[1].text, QStringLiteral("Conservare a 0-4 gradi"));
+}
+
+TEST_F(PrintHelpers, PrinterNameTexts) {
+    QWidget window;
+    ShowPrinterInCaption(&window);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Laser  - Verticale"));
+    EXPECT_EQ(PrinterOrientationText(), QStringLiteral("Stampante VERTICALE"));
+    printer().setOrientation(plat::vbPRORLandscape);
+    ShowPrinterInCaption(&window);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Laser  - Orizzontale"));
+    EXPECT_EQ(PrinterOrientationText(), QStringLiteral("Stampante ORIZZONTALE"));
+    EXPECT_EQ(CurrentPrinterName(), QStringLiteral("Laser"));
+
+    rec->setAvailable(false);
+    EXPECT_EQ(CurrentPrinterName(), QStringLiteral("nessuna stampante..."));
+    ShowPrinterInCaption(&window);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("nessuna stampante...  - Orizzontale"));
+    EXPECT_EQ(PrinterOrientationText(), QStringLiteral("Stampante ORIZZONTALE"));
+}
+
+TEST_F(PrintHelpers, PrinterFailuresArePassedOn) {
+    rec->setRefuseDocuments(true);
+    printer().setReportFailures(false);
+    InitPrinterPage(); // goes on
+    PrintTextAt(10, 10, QStringLiteral("x"), QStringLiteral("Arial"), 10, kFalse);
+    EXPECT_FALSE(DrawHLine(0, 10, 100, 0, 1));
+    EXPECT_FALSE(DrawBoxAt(0, 0, 10, 10, 0, 1, kFalse));
+    EXPECT_FALSE(PrintRightAligned(10, 10, 10, QStringLiteral("x")));
+    EXPECT_FALSE(DrawHLine(0, 10, 100, 0, 0)); // a line width of 0 is refused
+
+    // The next document starts afresh even though nobody closed the failed one.
+    rec->setRefuseDocuments(false);
+    InitPrinterPage();
+    PrintTextAt(10, 10, QStringLiteral("nuovo"), QStringLiteral("Arial"), 10, kFalse);
+    EXPECT_EQ(items().size(), 1);
+}
+
+// ---- a whole layout: the same on paper and in the recording -----------------------
+
+namespace {
+
+// A small consignment-account-like page, then a second page.
+void drawSampleLayout() {
+    Settings().DocumentFontName = QStringLiteral("Arial");
+    Settings().DocumentFontSize = 10;
+    Settings().PrintSideOffset = 10;
+    Settings().PrintOval = kTrue;
+    InitPrinterPage();
+    PrintTextAt(10, 10, QStringLiteral("Pescheria Orvanta"), QStringLiteral("Arial"), 14, kTrue);
+    QString title = QStringLiteral(" CONTO VENDITA N. 12 ");
+    PrintCentered(30, title, 101);
+    DrawHLine(10, 40, Printing().PrintAreaWidth, 0, 2);
+    PrintTextAt(12, 45, QStringLiteral("Orate"), QStringLiteral("Arial"), 10, kFalse);
+    PrintRightAligned(140, 45, 40, QStringLiteral("1.234,56"));
+    PrintTextAt(12, 52, QStringLiteral("Spigole"), QStringLiteral("Arial"), 10, kFalse);
+    PrintRightAligned(140, 52, 40, QStringLiteral("78,90"));
+    DrawBoxAt(10, 42, 182, 18, 0, 1, kFalse);
+    double ovalX = 190;
+    DrawOvalMark(0, ovalX, 80);
+    plat::CurrentPrinter().NewPage();
+    PrintTextAt(10, 10, QStringLiteral("Seconda"), QStringLiteral("Courier New"), 12, kFalse);
+    plat::CurrentPrinter().EndDoc();
+}
+
+} // namespace
+
+TEST(PrintHelpersPdf, LayoutComesOutAsPdfAndAsRecording) {
+    TempAppFolder folder;
+    // The recording first.
+    plat::RecordingPrinterDevice& rec = plat::UseRecordingPrinter(
+        plat::PdfPrinterName(), QPageSize(QPageSize::A4), QMarginsF(4, 4, 4, 4));
+    drawSampleLayout();
+    const QList<DrawnItem> recorded = rec.items();
+    ASSERT_EQ(rec.documents().size(), 1);
+    ASSERT_EQ(rec.documents()[0].pages.size(), 2);
+
+    // Then the same on the PDF printer.
+    plat::ResetPrinters();
+    ASSERT_TRUE(plat::SelectPrinter(plat::PdfPrinterName()));
+    resetSettings();
+    drawSampleLayout();
+    const QString file = plat::CurrentPrinter().LastOutputFile();
+    ASSERT_FALSE(file.isEmpty()) << plat::CurrentPrinter().LastError().toStdString();
+
+    const QString info = poppler(QStringLiteral("pdfinfo"), {file});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))))
+        << info.toStdString();
+    const QString text = poppler(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    for (const char* t : {"Pescheria Orvanta", "CONTO VENDITA N. 12", "Orate", "1.234,56",
+                          "Spigole", "78,90", "IT 1452 CE", "Seconda"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t << "\n" << text.toStdString();
+
+    // Every text stands where the recording put it: the left edge of its
+    // first word and the right edge of its last one (points from the sheet's
+    // corner; the printable area starts 4 mm in).
+    const QString bbox =
+        poppler(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
+    const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    struct Word {
+        double x0, y0, x1;
+        QString text;
+    };
+    QList<Word> words;
+    for (auto m = word.globalMatch(bbox); m.hasNext();) {
+        const auto w = m.next();
+        words.append({w.captured(1).toDouble(), w.captured(2).toDouble(), w.captured(3).toDouble(),
+                      w.captured(5)});
+    }
+    const double pt = 72 / 25.4;
+    int checked = 0;
+    for (const DrawnItem& item : recorded) {
+        if (item.kind != DrawnItem::Text) continue;
+        const QStringList parts = item.text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        bool found = false;
+        for (const Word& w : words) {
+            if (w.text != parts.first() || std::abs(w.x0 - (item.xMm + 4) * pt) > 0.8) continue;
+            found = true;
+            EXPECT_NEAR(w.y0, (item.yMm + 4) * pt, 1.5) << item.text.toStdString();
+        }
+        EXPECT_TRUE(found) << "no word \"" << parts.first().toStdString() << "\" at x " << item.xMm;
+        for (const Word& w : words)
+            if (w.text == parts.last() && std::abs(w.x1 - (item.xMm + item.widthMm + 4) * pt) < 0.8)
+                ++checked;
+    }
+    EXPECT_GE(checked, 8); // the right edges agree too
+}

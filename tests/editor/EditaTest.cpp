@@ -1,0 +1,645 @@
+// The editor window, offscreen with scripted boxes: opening, adding,
+// modifying, deleting, saving, emptying the day, closing, the lock ticks and
+// the credit-note layout.
+
+#include "EditorTestSupport.h"
+#include "TestSupport.h"
+
+#include "core/EditorLink.h"
+#include "core/Settings.h"
+#include "editor/Edita.h"
+#include "editor/RowStore.h"
+#include "platform/Dialogs.h"
+#include "platform/Profile.h"
+#include "platform/TextFile.h"
+#include "platform/Vb.h"
+#include "store/DayBook.h"
+#include "store/DayList.h"
+#include "store/ListSink.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace box;
+
+class EditaTest : public ::testing::Test {
+protected:
+    TempAppFolder app;
+
+    void SetUp() override {
+        Paths().AppFolder = app.path();
+        Paths().SettingsFilePath = app.file(QStringLiteral("Velmor_2020.ini"));
+        Vals().DayBookFieldTitles = StandardFieldTitles();
+        Day().DayKey = QStringLiteral("20240315");
+        Day().DayDateText = QStringLiteral("15/03/2024");
+        Day().DayYear = QStringLiteral("2024");
+        Day().YearFolder = app.file(QStringLiteral("2024"));
+        Day().DayFilePath = app.file(QStringLiteral("2024/20240315.txt"));
+        QDir().mkpath(Day().YearFolder);
+        FillSuppliers();
+    }
+
+    void TearDown() override {
+        SetSaveDayBookHook(nullptr);
+        if (FormLoaded<Edita>()) UnloadForm<Edita>();
+    }
+
+    // A day file of `rows` sales: supplier, customer and code vary by row.
+    void writeDay(int rows) {
+        QStringList lines;
+        for (int r = 1; r <= rows; ++r) {
+            EntryBoxes b = ValidSale();
+            b[RowNumber] = QStringLiteral("%1").arg(r, 4, 10, QLatin1Char('0'));
+            b[CustomerName] = QStringLiteral("Cliente %1").arg(r);
+            b[CustomerCode] = QStringLiteral("C%1").arg(r, 4, 10, QLatin1Char('0'));
+            b[Price] = QStringLiteral("%1,00").arg(10 + r);
+            b[TransportDocNumber] = QStringLiteral("%1").arg(r, 3, 10, QLatin1Char('0'));
+            b[AccountNumber] = QStringLiteral("-");
+            b[AccountDate] = QStringLiteral("-");
+            b[AccountReference] = QStringLiteral("-");
+            b[AdvanceExpenses] = QStringLiteral("0");
+            b[Commission] = QStringLiteral("8,5");
+            b[ControlMark] = QStringLiteral("no");
+            lines.append(QStringList(b.begin(), b.end()).join(QLatin1Char('\t')));
+        }
+        ASSERT_TRUE(plat::WriteLines(Day().DayFilePath, lines));
+    }
+
+    Edita& open() {
+        LoadDayBook();
+        return TheEditor();
+    }
+
+    // Writes the boxes as the pickers and the typing would; the change of an
+    // enabled box enables the add and modify buttons.
+    static void fill(Edita& e, const EntryBoxes& b) {
+        e.SetBoxes(b);
+        e.Text1[Weight]->setText(b[Weight] + QStringLiteral(" "));
+        e.Text1[Weight]->setText(b[Weight]);
+    }
+
+    static QStringList fileLines() {
+        QStringList lines;
+        plat::ReadLines(Day().DayFilePath, &lines);
+        return lines;
+    }
+};
+
+TEST_F(EditaTest, OpensOnThePlaceholderOfANewDay) {
+    Edita& e = open();
+    EXPECT_EQ(Vals().EditorOpen, kTrue);
+    EXPECT_TRUE(e.isVisible());
+    EXPECT_TRUE(e.isEnabled());
+    EXPECT_EQ(e.windowTitle(), QStringLiteral("Aggiunge/Modifica/Cancella n.Voci = 1"));
+    EXPECT_EQ(e.Text1[Supplier]->text(), QStringLiteral("Modificare questa riga..."));
+    EXPECT_EQ(e.Text1[RowNumber]->text(), QStringLiteral("0001"));
+    EXPECT_FALSE(e.Command5->isEnabled());
+    EXPECT_TRUE(e.Command2->isEnabled());
+    EXPECT_EQ(e.EntryStatus(), QStringLiteral("NORMALE"));
+    EXPECT_TRUE(e.Image2->isVisibleTo(&e));
+    EXPECT_FALSE(e.Image1->isVisibleTo(&e));
+    EXPECT_EQ(e.Label1[3]->text(), QStringLiteral("Codice Cliente"));
+    EXPECT_EQ(e.Label1[5]->text(), QStringLiteral("ZonaPesca"));
+    EXPECT_EQ(e.Label1[8]->text(), QStringLiteral("+ Iva"));
+    EXPECT_EQ(e.Label4->text(), QStringLiteral("15/03/2024"));
+    EXPECT_TRUE(e.Check12->isChecked());
+    EXPECT_TRUE(e.Check17->isChecked());
+    EXPECT_FALSE(e.Text1[10]->isVisibleTo(&e));
+    EXPECT_FALSE(e.Text1[8]->isEnabledTo(&e));
+    EXPECT_TRUE(QDir(app.file(QStringLiteral("2024/CV_SI"))).exists());
+    EXPECT_TRUE(QDir(app.file(QStringLiteral("2024/CV_NO"))).exists());
+    EXPECT_TRUE(EditorVals().ConsignmentFolder.contains(QStringLiteral("CV_NO")));
+    // Other windows reach the boxes through the editor link.
+    EXPECT_EQ(EditorBox(Supplier), e.Text1[Supplier]);
+    EXPECT_EQ(EditorWindow(), &e);
+    // The size is fixed.
+    EXPECT_EQ(e.width(), plat::TwipsToPixels(8205));
+    e.resize(900, 900);
+    EXPECT_EQ(e.width(), plat::TwipsToPixels(8205));
+}
+
+TEST_F(EditaTest, WithoutScrollBarTheWindowIsNarrower) {
+    Settings().ScrollBarRight = kFalse;
+    Edita& e = open();
+    EXPECT_EQ(e.width(), plat::TwipsToPixels(7785));
+    EXPECT_GE(e.hd->x(), e.width());
+}
+
+TEST_F(EditaTest, BoxesFollowTheTabOrder) {
+    Edita& e = open();
+    const int order[] = {2,  3,  5,  4,  1,  6,  7,  8,  0,  9,  10, 11, 12, 13, 14, 15, 16, 17,
+                         18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        EXPECT_EQ(e.Text1[size_t(order[i])]->nextInFocusChain(), e.Text1[size_t(order[i + 1])])
+            << "after box " << order[i];
+}
+
+TEST_F(EditaTest, FirstSaleReplacesThePlaceholder) {
+    Edita& e = open();
+    fill(e, ValidSale());
+    EXPECT_FALSE(e.previewKeyDown(plat::vbKeyF5, 0)); // the key goes on to the box
+    const TextTable& t = Data().DayBookTable;
+    ASSERT_EQ(t.rowCount(), 1);
+    EXPECT_EQ(t(1, 1), QStringLiteral("0001"));
+    EXPECT_EQ(t(2, 1), QStringLiteral("Pescheria Rossi"));
+    EXPECT_EQ(t(8, 1), QStringLiteral("12,00"));
+    EXPECT_EQ(t(15, 1), QStringLiteral("8,5"));
+    EXPECT_EQ(t(20, 1), QStringLiteral("001"));
+    // The modify's second check completes the account number it had set to "-".
+    EXPECT_EQ(t(11, 1), QStringLiteral("9999"));
+    EXPECT_EQ(t(13, 1), QStringLiteral("-"));
+    EXPECT_EQ(t(16, 1), QStringLiteral("no"));
+    EXPECT_EQ(t(32, 1), MergeCodesOf(ValidSale()).trimmed());
+    EXPECT_TRUE(Data().DayBookChanged);
+    EXPECT_EQ(e.EntryStatus(), QStringLiteral("BENE"));
+    EXPECT_EQ(Sinks().dayList->count(), 1);
+    EXPECT_EQ(Sinks().dayList->item(0), FormatDayBookRow(1));
+}
+
+TEST_F(EditaTest, OpenAddThreeRowsSaveAndReload) {
+    Edita& e = open();
+    EntryBoxes sale = ValidSale();
+    fill(e, sale);
+    e.previewKeyDown(plat::vbKeyF5, 0);
+
+    sale[CustomerName] = QStringLiteral("Trattoria Sole");
+    sale[CustomerCode] = QStringLiteral("C0020");
+    sale[Price] = QStringLiteral("30c");
+    fill(e, sale);
+    e.previewKeyDown(plat::vbKeyF5, 0);
+
+    sale = ValidSale();
+    sale[Price] = QStringLiteral("-5");
+    sale[AccountReference] = QStringLiteral("FT 12 del 01/03/2024");
+    fill(e, sale);
+    e.previewKeyDown(plat::vbKeyF5, 0);
+
+    const TextTable& t = Data().DayBookTable;
+    ASSERT_EQ(t.rowCount(), 3);
+    EXPECT_EQ(DayBookRowCount(), 3);
+    EXPECT_EQ(Sinks().dayList->count(), 3);
+    EXPECT_EQ(e.hd->maximum(), 3);
+    EXPECT_EQ(e.hd->value(), 3);
+    EXPECT_EQ(t(1, 2), QStringLiteral("0002"));
+    // Price per package: 4 packages of 20 kg at 30 each.
+    EXPECT_EQ(t(7, 2), QStringLiteral("80,00"));
+    EXPECT_EQ(t(8, 2), QStringLiteral("1,50"));
+    // A new customer gets the next transport-document number, a credit note none.
+    EXPECT_EQ(t(20, 2), QStringLiteral("002"));
+    EXPECT_EQ(t(20, 3), QString());
+    EXPECT_EQ(t(13, 3), QStringLiteral("FT 12 del 01/03/2024"));
+    EXPECT_EQ(t(13, 2), QStringLiteral("-"));
+    EXPECT_EQ(e.windowTitle(),
+              QStringLiteral("Aggiunge/Modifica/Cancella - n.Voci immesse = 3, totali = 2"));
+    // Ready for the next line: comment and lot emptied, customer kept.
+    EXPECT_EQ(e.Text1[Lot]->text(), QString());
+    EXPECT_EQ(e.Text1[CustomerName]->text(), QStringLiteral("Ristorante Mare"));
+    EXPECT_FALSE(e.Command5->isEnabled());
+
+    plat::DialogScript::answer(plat::vbOK);
+    e.previewKeyDown(plat::vbKeyF7, 0);
+    EXPECT_EQ(plat::DialogScript::messages().last(),
+              QStringLiteral("OK per salvare 3 dati immessi..."));
+    EXPECT_EQ(plat::DialogScript::log().last().buttons, plat::vbOKCancel + plat::vbInformation);
+    EXPECT_FALSE(Data().DayBookChanged);
+    EXPECT_EQ(Vals().AddsSinceSave, 0);
+    EXPECT_EQ(e.EntryStatus(), QStringLiteral("BENE"));
+    EXPECT_EQ(e.windowTitle(), QStringLiteral("Aggiunge/Modifica/Cancella - n.Voci = 3"));
+
+    const QByteArray saved = app.read(QStringLiteral("2024/20240315.txt"));
+    EXPECT_EQ(saved.count("\r\n"), 3);
+    const TextTable before = Data().DayBookTable;
+    ASSERT_TRUE(LoadDayBook());
+    EXPECT_EQ(Data().DayBookTable, before);
+    ASSERT_TRUE(SaveDayBook());
+    EXPECT_EQ(app.read(QStringLiteral("2024/20240315.txt")), saved);
+}
+
+TEST_F(EditaTest, RefusedAddKeepsTheDayAndReportsIt) {
+    writeDay(2);
+    Edita& e = open();
+    EntryBoxes sale = ValidSale();
+    sale[Lot].clear();
+    sale[TransportDocNumber] = QStringLiteral("005");
+    fill(e, sale);
+    e.previewKeyDown(plat::vbKeyF5, 0);
+    EXPECT_EQ(plat::DialogScript::messages(),
+              QStringList{QStringLiteral("Dati errati o incompleti (o cliente escluso)")});
+    EXPECT_EQ(Data().DayBookTable.rowCount(), 2);
+    EXPECT_FALSE(Data().DayBookChanged);
+    EXPECT_EQ(e.EntryStatus(), QStringLiteral("ERRORE"));
+    EXPECT_EQ(e.Text1[TransportDocNumber]->text(), QString());
+    EXPECT_EQ(e.Text1[AccountNumber]->text(), QStringLiteral("-"));
+    EXPECT_EQ(e.Text1[Species]->text(), QStringLiteral("Orata"));
+}
+
+TEST_F(EditaTest, SecondF5WithoutChangeAddsNothing) {
+    writeDay(1);
+    Edita& e = open();
+    fill(e, ValidSale());
+    e.previewKeyDown(plat::vbKeyF5, 0);
+    ASSERT_EQ(Data().DayBookTable.rowCount(), 2);
+    e.previewKeyDown(plat::vbKeyF5, 0);
+    EXPECT_EQ(Data().DayBookTable.rowCount(), 2);
+    // A change in a box enables the add again.
+    e.Text1[Lot]->setText(QStringLiteral("ROS240102"));
+    EXPECT_TRUE(e.Command5->isEnabled());
+}
+
+TEST_F(EditaTest, KeepTicksDecideWhatTheAddEmpties) {
+    writeDay(1);
+    Settings().ClearWeight = kTrue;
+    Settings().ClearCustomer = kTrue;
+    Edita& e = open();
+    e.Check4->setChecked(true); // keep the lot
+    e.Check10->setChecked(true);
+    EntryBoxes sale = ValidSale();
+    sale[Comment] = QStringLiteral("fresco");
+    fill(e, sale);
+    e.previewKeyDown(plat::vbKeyF5, 0);
+    ASSERT_EQ(Data().DayBookTable.rowCount(), 2);
+    EXPECT_EQ(e.Text1[Lot]->text(), QStringLiteral("ROS240101"));
+    EXPECT_EQ(e.Text1[FishingGear]->text(), QStringLiteral("GNS Reti da posta"));
+    EXPECT_EQ(e.Text1[Size]->text(), QString());
+    EXPECT_EQ(e.Text1[Weight]->text(), QString());
+    EXPECT_EQ(e.Text1[CustomerName]->text(), QString());
+    EXPECT_EQ(e.Text1[CustomerCode]->text(), QString());
+    EXPECT_EQ(e.Text1[Comment]->text(), QString());
+    EXPECT_EQ(e.Text1[Species]->text(), QStringLiteral("Orata"));
+    EXPECT_EQ(e.Text1[Price]->text(), QStringLiteral("12,00"));
+}
+
+TEST_F(EditaTest, AutoSaveEveryNAdditions) {
+    writeDay(1);
+    Settings().AutoSaveEvery = 2;
+    Edita& e = open();
+    EntryBoxes sale = ValidSale();
+    fill(e, sale);
+    e.previewKeyDown(plat::vbKeyF5, 0);
+    EXPECT_EQ(fileLines().size(), 1);
+    EXPECT_EQ(Vals().AddsSinceSave, 1);
+    EXPECT_TRUE(Data().DayBookChanged);
+    fill(e, sale);
+    e.previewKeyDown(plat::vbKeyF5, 0);
+    EXPECT_EQ(fileLines().size(), 3);
+    EXPECT_EQ(Vals().AddsSinceSave, 0);
+    EXPECT_FALSE(Data().DayBookChanged);
+    EXPECT_FALSE(e.Autosave->isVisible());
+    EXPECT_EQ(e.Label3->text(), QStringLiteral("Salvataggio Automatico in corso..."));
+    fill(e, sale);
+    e.previewKeyDown(plat::vbKeyF5, 0);
+    EXPECT_EQ(fileLines().size(), 3);
+    EXPECT_TRUE(plat::DialogScript::messages().isEmpty());
+}
+
+TEST_F(EditaTest, ModifyWritesTheRowShownWhateverTheListSelection) {
+    writeDay(3);
+    Edita& e = open();
+    e.hd->setValue(2);
+    ASSERT_EQ(e.Text1[CustomerName]->text(), QStringLiteral("Cliente 2"));
+    Sinks().dayList->select(0); // the list moved by itself
+    e.Text1[Species]->setText(QStringLiteral("Spigola"));
+    e.previewKeyDown(plat::vbKeyF4, 0);
+    const TextTable& t = Data().DayBookTable;
+    EXPECT_EQ(t(5, 2), QStringLiteral("Spigola"));
+    EXPECT_EQ(t(5, 1), QStringLiteral("Orata"));
+    EXPECT_EQ(t(3, 1), QStringLiteral("Cliente 1"));
+    // The customer is unchanged: its number stays.
+    EXPECT_EQ(t(20, 2), QStringLiteral("002"));
+    EXPECT_TRUE(Data().DayBookChanged);
+    // The editor goes on to the next row.
+    EXPECT_EQ(e.hd->value(), 3);
+    EXPECT_EQ(e.Text1[CustomerName]->text(), QStringLiteral("Cliente 3"));
+    EXPECT_EQ(Sinks().dayList->selected(), 2);
+}
+
+TEST_F(EditaTest, ModifyToAnotherCustomerTakesItsNumber) {
+    writeDay(3);
+    Edita& e = open();
+    e.hd->setValue(3);
+    e.Text1[CustomerCode]->setText(QStringLiteral("c0001"));
+    e.previewKeyDown(plat::vbKeyF4, 0);
+    EXPECT_EQ(Data().DayBookTable(20, 3), QStringLiteral("001"));
+    // Without automatic numbering the invoice number is emptied.
+    e.Check12->setChecked(false);
+    e.hd->setValue(1);
+    e.Text1[InvoiceNumber]->setText(QStringLiteral("F12"));
+    e.Text1[Species]->setText(QStringLiteral("Sogliola"));
+    e.previewKeyDown(plat::vbKeyF4, 0);
+    EXPECT_EQ(Data().DayBookTable(21, 1), QString());
+    EXPECT_EQ(Data().DayBookTable(5, 1), QStringLiteral("Sogliola"));
+}
+
+TEST_F(EditaTest, RefusedModifyReloadsTheStoredRow) {
+    writeDay(2);
+    Edita& e = open();
+    e.Text1[Fao]->setText(QStringLiteral("S"));
+    plat::DialogScript::answer(plat::vbOK); // "codice Alfa non valido..."
+    plat::DialogScript::answer(plat::vbOK); // "dati errati o mancanti..."
+    e.previewKeyDown(plat::vbKeyF4, 0);
+    EXPECT_EQ(plat::DialogScript::messages(),
+              (QStringList{QStringLiteral("codice Alfa non valido..."),
+                           QStringLiteral("dati errati o mancanti...")}));
+    EXPECT_EQ(Data().DayBookTable(27, 1), QStringLiteral("SBG"));
+    EXPECT_EQ(e.Text1[Fao]->text(), QStringLiteral("SBG"));
+    EXPECT_FALSE(Data().DayBookChanged);
+}
+
+TEST_F(EditaTest, ListClicksAreIgnoredWhileACommandRuns) {
+    writeDay(3);
+    Edita& e = open();
+    e.hd->setValue(1);
+    e.Text1[Species]->setText(QStringLiteral("Spigola"));
+    bool enabledDuringSave = true;
+    int rowDuringSave = 0;
+    SetSaveDayBookHook([&](bool) {
+        EditorShowRow(3);
+        EditorDayListSelected();
+        enabledDuringSave = e.isEnabled();
+        rowDuringSave = e.hd->value();
+    });
+    plat::DialogScript::answer(plat::vbOK);
+    e.previewKeyDown(plat::vbKeyF7, 0);
+    EXPECT_FALSE(enabledDuringSave);
+    EXPECT_EQ(rowDuringSave, 1);
+    EXPECT_EQ(e.Text1[Species]->text(), QStringLiteral("Spigola"));
+    // Once the command is over a click moves the editor.
+    EditorShowRow(3);
+    EXPECT_EQ(e.hd->value(), 3);
+    EXPECT_EQ(e.Text1[CustomerName]->text(), QStringLiteral("Cliente 3"));
+}
+
+TEST_F(EditaTest, DeleteAsksAndShowsTheRowBefore) {
+    writeDay(3);
+    Edita& e = open();
+    e.hd->setValue(3);
+    plat::DialogScript::answer(plat::vbCancel);
+    e.previewKeyDown(plat::vbKeyF3, 0);
+    EXPECT_EQ(Data().DayBookTable.rowCount(), 3);
+    plat::DialogScript::answer(plat::vbOK);
+    e.previewKeyDown(plat::vbKeyF3, 0);
+    EXPECT_EQ(plat::DialogScript::messages().last(),
+              QStringLiteral("OK per cancellare la voce n. 3"));
+    ASSERT_EQ(Data().DayBookTable.rowCount(), 2);
+    EXPECT_EQ(Sinks().dayList->count(), 2);
+    EXPECT_EQ(e.hd->maximum(), 2);
+    EXPECT_EQ(e.hd->value(), 2);
+    EXPECT_EQ(e.Text1[CustomerName]->text(), QStringLiteral("Cliente 2"));
+    EXPECT_TRUE(Data().DayBookChanged);
+    EXPECT_EQ(e.EntryStatus(), QStringLiteral("NORMALE"));
+    EXPECT_EQ(e.windowTitle(), QStringLiteral("Aggiunge/Modifica/Cancella - n.Voci = 2"));
+}
+
+TEST_F(EditaTest, DeletingTheOnlyRowAsksAndReachesTheFile) {
+    writeDay(1);
+    Edita& e = open();
+    plat::DialogScript::answer(plat::vbCancel);
+    e.previewKeyDown(plat::vbKeyF3, 0);
+    EXPECT_EQ(Data().DayBookTable(2, 1), QStringLiteral("Pescheria Rossi"));
+    EXPECT_FALSE(Data().DayBookChanged);
+
+    plat::DialogScript::answer(plat::vbOK);
+    e.previewKeyDown(plat::vbKeyF3, 0);
+    EXPECT_EQ(plat::DialogScript::messages().last(),
+              QStringLiteral("OK per cancellare la voce n. 1"));
+    EXPECT_EQ(Data().DayBookTable.row(1), PlaceholderDayBookRow());
+    EXPECT_TRUE(Data().DayBookChanged);
+    EXPECT_EQ(e.EntryStatus(), QStringLiteral("BENE"));
+
+    plat::DialogScript::answer(plat::vbOK);
+    e.previewKeyDown(plat::vbKeyF7, 0);
+    EXPECT_EQ(plat::DialogScript::messages().last(),
+              QStringLiteral("OK per salvare 1 dati immessi..."));
+    ASSERT_EQ(fileLines().size(), 1);
+    LoadDayBook();
+    EXPECT_TRUE(IsPlaceholderDay());
+}
+
+TEST_F(EditaTest, SavingAnUntouchedEmptyDayHasNothingToDo) {
+    Edita& e = open();
+    Vals().AddsSinceSave = 3;
+    e.previewKeyDown(plat::vbKeyF7, 0);
+    EXPECT_EQ(plat::DialogScript::messages(), QStringList{QStringLiteral("nulla da fare...")});
+    EXPECT_FALSE(QFile::exists(Day().DayFilePath));
+    EXPECT_EQ(Vals().AddsSinceSave, 0);
+    EXPECT_TRUE(e.Command5->isEnabled());
+}
+
+TEST_F(EditaTest, CancelledSaveLeavesTheFileAndRestartsTheCount) {
+    writeDay(2);
+    const QByteArray before = app.read(QStringLiteral("2024/20240315.txt"));
+    Edita& e = open();
+    e.Text1[Species]->setText(QStringLiteral("Spigola"));
+    e.previewKeyDown(plat::vbKeyF4, 0);
+    Vals().AddsSinceSave = 4;
+    plat::DialogScript::answer(plat::vbCancel);
+    EXPECT_EQ(e.Command20_Click(), Edita::SaveResult::Cancelled);
+    EXPECT_EQ(app.read(QStringLiteral("2024/20240315.txt")), before);
+    EXPECT_TRUE(Data().DayBookChanged);
+    EXPECT_EQ(Vals().AddsSinceSave, 0);
+}
+
+TEST_F(EditaTest, CancellaTuttoLeavesThePlaceholderAndTheNextSaveWritesIt) {
+    writeDay(3);
+    Edita& e = open();
+    e.hd->setValue(3);
+    plat::DialogScript::answer(plat::vbOK);
+    plat::DialogScript::answer(plat::vbCancel);
+    e.MenuCancellaTutto->trigger();
+    EXPECT_EQ(Data().DayBookTable.rowCount(), 3);
+
+    plat::DialogScript::answer(plat::vbOK);
+    plat::DialogScript::answer(plat::vbOK);
+    e.MenuCancellaTutto->trigger();
+    EXPECT_EQ(plat::DialogScript::messages().mid(2),
+              (QStringList{QStringLiteral("OK per cancellare tutti i dati..."),
+                           QStringLiteral("Sei sicuro?...OK per confermare")}));
+    ASSERT_EQ(Data().DayBookTable.rowCount(), 1);
+    EXPECT_EQ(Data().DayBookTable.row(1), PlaceholderDayBookRow());
+    EXPECT_TRUE(Data().DayBookChanged);
+    EXPECT_EQ(Sinks().dayList->items(), QStringList{NewFirstRowText()});
+    EXPECT_EQ(e.hd->maximum(), 1);
+    EXPECT_EQ(e.Text1[Supplier]->text(), QStringLiteral("Modificare questa riga..."));
+
+    plat::DialogScript::answer(plat::vbOK);
+    e.MenuSalva->trigger();
+    ASSERT_EQ(fileLines().size(), 1);
+    EXPECT_TRUE(
+        fileLines().first().startsWith(QStringLiteral("0001\tModificare questa riga...\t")));
+}
+
+TEST_F(EditaTest, FailedSaveOnClosingKeepsTheEditorOpen) {
+    writeDay(2);
+    Edita& e = open();
+    e.Text1[Species]->setText(QStringLiteral("Spigola"));
+    e.previewKeyDown(plat::vbKeyF4, 0);
+    ASSERT_TRUE(Data().DayBookChanged);
+    // The day's folder has gone: the write cannot succeed.
+    Day().DayFilePath = app.file(QStringLiteral("gone/20240315.txt"));
+
+    plat::DialogScript::answer(plat::vbOK);
+    EXPECT_FALSE(e.close());
+    ASSERT_TRUE(FormLoaded<Edita>());
+    EXPECT_TRUE(e.isVisible());
+    EXPECT_EQ(Vals().EditorOpen, kTrue);
+    EXPECT_EQ(e.EntryStatus(), QStringLiteral("ERRORE"));
+    EXPECT_TRUE(Data().DayBookChanged);
+    EXPECT_TRUE(plat::DialogScript::messages().last().startsWith(QStringLiteral("Errore ")));
+    EXPECT_TRUE(
+        plat::DialogScript::messages().last().endsWith(QStringLiteral(" durante il salvataggio")));
+    EXPECT_EQ(Data().DayBookTable(5, 1), QStringLiteral("Spigola"));
+
+    // Once the folder is back, closing saves and goes on.
+    Day().DayFilePath = app.file(QStringLiteral("2024/20240315.txt"));
+    bool closed = false;
+    SetEditorClosedHandler([&] { closed = true; });
+    plat::DialogScript::answer(plat::vbOK);
+    EXPECT_TRUE(e.close());
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(Vals().EditorOpen, kFalse);
+    EXPECT_FALSE(Data().DayBookChanged);
+    EXPECT_TRUE(fileLines().first().contains(QStringLiteral("Spigola")));
+}
+
+TEST_F(EditaTest, ClosingKeepsTheLockTicks) {
+    Settings().EditorOption5 = kTrue;
+    Edita& e = open();
+    EXPECT_TRUE(e.Check5->isChecked());
+    EXPECT_FALSE(e.Text1[Supplier]->isEnabledTo(&e));
+    EXPECT_FALSE(e.Check7->isChecked()); // a stored 1 is not a tick
+    e.Check5->setChecked(false);
+    e.Check7->setChecked(true);
+    EXPECT_TRUE(e.close()); // nothing changed: no question
+    EXPECT_TRUE(plat::DialogScript::messages().isEmpty());
+    const QString ini = Paths().SettingsFilePath;
+    EXPECT_EQ(plat::GetPrivateProfileString(QStringLiteral("VELMO"), QStringLiteral("flag5"), {},
+                                            128, ini),
+              QStringLiteral("0"));
+    EXPECT_EQ(plat::GetPrivateProfileString(QStringLiteral("VELMO"), QStringLiteral("flag6"), {},
+                                            128, ini),
+              QStringLiteral("0"));
+    EXPECT_EQ(plat::GetPrivateProfileString(QStringLiteral("VELMO"), QStringLiteral("flag7"), {},
+                                            128, ini),
+              QStringLiteral("-1"));
+    EXPECT_EQ(Settings().EditorOption7, kTrue);
+}
+
+TEST_F(EditaTest, CustomerLockTicksExcludeEachOther) {
+    Edita& e = open();
+    e.Check6->setChecked(true);
+    EXPECT_FALSE(e.Text1[CustomerName]->isEnabledTo(&e));
+    e.Check7->setChecked(true);
+    EXPECT_FALSE(e.Check6->isChecked());
+    EXPECT_TRUE(e.Text1[CustomerName]->isEnabledTo(&e));
+    EXPECT_FALSE(e.Text1[CustomerCode]->isEnabledTo(&e));
+    // PageDown switches between name entry and code entry.
+    e.previewKeyDown(plat::vbKeyPageDown, 0);
+    EXPECT_TRUE(e.Check6->isChecked());
+    EXPECT_FALSE(e.Check7->isChecked());
+    e.previewKeyDown(plat::vbKeyPageUp, 0);
+    EXPECT_TRUE(e.Check7->isChecked());
+    for (QCheckBox* c : {e.Check8, e.Check9})
+        c->setChecked(true);
+    EXPECT_FALSE(e.Text1[Weight]->isEnabledTo(&e));
+    EXPECT_FALSE(e.Text1[Price]->isEnabledTo(&e));
+}
+
+TEST_F(EditaTest, CreditNoteLayoutFollowsThePrice) {
+    writeDay(1);
+    Edita& e = open();
+    e.Text1[Price]->setText(QStringLiteral(" -12,50"));
+    EXPECT_EQ(e.Label1[12]->text(), QStringLiteral("Rif. Fattura"));
+    EXPECT_TRUE(e.Text1[AccountReference]->isVisibleTo(&e));
+    EXPECT_TRUE(e.Text1[AccountReference]->isEnabledTo(&e));
+    EXPECT_FALSE(e.Text1[AccountNumber]->isVisibleTo(&e));
+    e.Text1[InvoiceNumber]->setText(QStringLiteral("na5"));
+    e.Text1[TransportDocNumber]->setText(QStringLiteral("004"));
+    e.Text1[Price]->setText(QStringLiteral("12,50"));
+    EXPECT_EQ(e.Label1[12]->text(), QStringLiteral("Rif. DDT"));
+    EXPECT_FALSE(e.Text1[AccountReference]->isVisibleTo(&e));
+    EXPECT_EQ(e.Text1[InvoiceNumber]->text(), QString());
+    EXPECT_EQ(e.Text1[TransportDocNumber]->text(), QString());
+    // The price line follows what is typed.
+    EXPECT_EQ(e.Label2->text(), QString::fromUtf8("12,50x20=250 + IVA 25,00 = 275,00 €/kg"));
+}
+
+TEST_F(EditaTest, EditableConsignmentBoxesOnlyChangeTheCaption) {
+    writeDay(1);
+    Settings().EditConsignment = kTrue;
+    Settings().ShowConsignmentBoxes = kTrue;
+    Edita& e = open();
+    EXPECT_TRUE(e.Text1[AccountNumber]->isEnabledTo(&e));
+    EXPECT_FALSE(e.Text1[ControlMark]->isEnabledTo(&e));
+    e.Text1[Price]->setText(QStringLiteral("-3"));
+    EXPECT_EQ(e.Label1[12]->text(), QStringLiteral("Rif. Fattura"));
+    EXPECT_TRUE(e.Text1[AccountNumber]->isVisibleTo(&e));
+    EXPECT_TRUE(e.Text1[AccountNumber]->isEnabledTo(&e));
+}
+
+TEST_F(EditaTest, FontSizeReachesTheMainBoxesOnly) {
+    Settings().EditorFontSize = 14;
+    Edita& e = open();
+    EXPECT_DOUBLE_EQ(e.Text1[25]->font().pointSizeF(), 14);
+    EXPECT_DOUBLE_EQ(e.Text1[27]->font().pointSizeF(), 14);
+    EXPECT_DOUBLE_EQ(e.Label1[18]->font().pointSizeF(), 14);
+    EXPECT_NE(e.Text1[26]->font().pointSizeF(), 14);
+    EXPECT_NE(e.Text1[31]->font().pointSizeF(), 14);
+    EXPECT_NE(e.Label1[16]->font().pointSizeF(), 14);
+}
+
+TEST_F(EditaTest, StatusFaces) {
+    Edita& e = open();
+    e.ShowEntryStatus(QStringLiteral("bene"));
+    EXPECT_TRUE(e.Image3->isVisibleTo(&e));
+    EXPECT_FALSE(e.Image2->isVisibleTo(&e));
+    e.ShowEntryStatus(QStringLiteral("altro"));
+    EXPECT_EQ(e.EntryStatus(), QStringLiteral("BENE"));
+    e.ShowEntryStatus(QStringLiteral("Errore"));
+    EXPECT_TRUE(e.Image1->isVisibleTo(&e));
+    EXPECT_FALSE(e.Image3->isVisibleTo(&e));
+}
+
+TEST_F(EditaTest, SyncDayListSelectionFindsTheCustomersNumber) {
+    writeDay(3);
+    Edita& e = open();
+    Data().DayBookTable(20, 2) = QStringLiteral("   ");
+    Data().DayBookTable(3, 3) = QStringLiteral("cliente 2");
+    EXPECT_EQ(e.SyncDayListSelection(QStringLiteral("CLIENTE 2")), QStringLiteral("003"));
+    EXPECT_EQ(e.SyncDayListSelection(QStringLiteral("Nessuno")), QString());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditaTest, ConsignmentBoxesFollowTheTwoSettings) {
+    Edita& e = open();
+    Settings().ShowConsignmentBoxes = kTrue;
+    Settings().EditConsignment = kFalse;
+    ShowEditorFields(e);
+    for (int k = 10; k <= 15; ++k) {
+        EXPECT_TRUE(e.Text1[size_t(k)]->isVisibleTo(&e)) << k;
+        EXPECT_TRUE(e.Label1[size_t(k)]->isVisibleTo(&e)) << k;
+        EXPECT_FALSE(e.Text1[size_t(k)]->isEnabledTo(&e)) << k;
+    }
+    Settings().ShowConsignmentBoxes = kFalse;
+    Settings().EditConsignment = kTrue;
+    ShowEditorFields(e);
+    for (int k = 10; k <= 14; ++k) {
+        EXPECT_FALSE(e.Text1[size_t(k)]->isVisibleTo(&e)) << k;
+        EXPECT_TRUE(e.Text1[size_t(k)]->isEnabledTo(&e)) << k;
+    }
+    EXPECT_FALSE(e.Text1[15]->isEnabledTo(&e));
+    EXPECT_FALSE(e.Label1[15]->isEnabledTo(&e));
+}
+
+} // namespace

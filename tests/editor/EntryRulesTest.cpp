@@ -1,0 +1,394 @@
+// The checks of a sale line, the price per package, the price line and the
+// supplier lookups of the editor, without windows.
+
+#include "EditorTestSupport.h"
+
+#include "core/Settings.h"
+#include "editor/EntryRules.h"
+#include "platform/Dialogs.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using namespace box;
+
+struct ValidationCase {
+    const char* name;
+    std::function<void(EntryBoxes&)> change;
+    short result;
+    QString message;  // the one message shown ("" for none)
+    int boxIndex;     // a box to look at afterwards (-1: none)
+    QString boxAfter; // its text
+    int answer;       // scripted answer of the zero-packages question (0: none)
+
+    ValidationCase(const char* n, std::function<void(EntryBoxes&)> c, short r, QString m = {},
+                   int k = -1, QString after = {}, int a = 0)
+        : name(n), change(std::move(c)), result(r), message(std::move(m)), boxIndex(k),
+          boxAfter(std::move(after)), answer(a) {}
+};
+
+class ValidateEntryTest : public ::testing::TestWithParam<ValidationCase> {
+protected:
+    void SetUp() override {
+        FillSuppliers();
+        Data().ExcludedCodes = QStringList{QString(), QStringLiteral("99999")};
+    }
+};
+
+TEST_P(ValidateEntryTest, ResultMessageAndBoxes) {
+    const ValidationCase& c = GetParam();
+    EntryBoxes b = ValidSale();
+    c.change(b);
+    if (c.answer) plat::DialogScript::answer(c.answer);
+    EXPECT_EQ(ValidateEntry(b, QString()), c.result);
+    const QStringList shown = plat::DialogScript::messages();
+    if (c.message.isEmpty()) {
+        EXPECT_TRUE(shown.isEmpty()) << shown.join(QStringLiteral(" / ")).toStdString();
+    } else {
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown.first(), c.message);
+    }
+    if (c.boxIndex >= 0) {
+        EXPECT_EQ(b[size_t(c.boxIndex)], c.boxAfter);
+    }
+}
+
+auto set(int k, const char* text) {
+    return [k, text](EntryBoxes& b) { b[size_t(k)] = QString::fromUtf8(text); };
+}
+
+const QString kNoPrice = QStringLiteral("manca il prezzo...");
+const QString kBadFao = QStringLiteral("codice Alfa non valido...");
+const QString kZeroPackages = QStringLiteral("il numero di colli è pari a 0...ok per continuare");
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ValidateEntryTest,
+    ::testing::Values(
+        ValidationCase{
+            "valid", [](EntryBoxes&) {}, kEntryValid, {}, Price, QStringLiteral("12,00")},
+        ValidationCase{"placeholderSupplier",
+                       set(Supplier, "modificare QUESTA riga..."),
+                       kEntryInvalid,
+                       {},
+                       Supplier,
+                       {}},
+        ValidationCase{
+            "fourCharSupplier", set(Supplier, " Ross "), kEntryInvalid, {}, Supplier, {}},
+        ValidationCase{"unknownSupplierCommissionZero",
+                       set(Supplier, "Rossi"),
+                       kEntryValid,
+                       {},
+                       Commission,
+                       QStringLiteral("0")},
+        ValidationCase{"registrySupplierCommission",
+                       set(Supplier, " pescheria rossi "),
+                       kEntryValid,
+                       {},
+                       Commission,
+                       QStringLiteral("8,5")},
+        ValidationCase{"pointCommissionMadeSystem",
+                       set(Supplier, "Ittica Bianchi"),
+                       kEntryValid,
+                       {},
+                       Commission,
+                       QStringLiteral("7,0")},
+        ValidationCase{
+            "supplierNotFound", set(Supplier, "non trovato..."), kEntryInvalid, {}, Supplier, {}},
+        ValidationCase{"customerNotFound",
+                       set(CustomerName, "NON Trovato..."),
+                       kEntryInvalid,
+                       {},
+                       CustomerName,
+                       {}},
+        ValidationCase{
+            "shortCustomerCode", set(CustomerCode, "C001"), kEntryInvalid, {}, CustomerCode, {}},
+        ValidationCase{"shortSpecies", set(Species, "Or"), kEntryInvalid, {}, Species, {}},
+        ValidationCase{"shortZone", set(Zone, "A02"), kEntryInvalid, {}, Zone, {}},
+        ValidationCase{"zoneNotFound", set(Zone, "non trovato..."), kEntryInvalid, {}, Zone, {}},
+        ValidationCase{
+            "zeroWeight", set(Weight, "0"), kEntryInvalid, {}, Weight, QStringLiteral("0")},
+        ValidationCase{
+            "letterWeight", set(Weight, "abc"), kEntryInvalid, {}, Weight, QStringLiteral("abc")},
+        ValidationCase{"zeroPrice", set(Price, "0"), kEntryInvalid, kNoPrice},
+        ValidationCase{"letterPrice", set(Price, "abc"), kEntryInvalid, kNoPrice, Price,
+                       QStringLiteral("abc")},
+        ValidationCase{
+            "negativePrice", set(Price, "-12,5"), kEntryValid, {}, Price, QStringLiteral("-12,50")},
+        ValidationCase{
+            "casePriceKept", set(Price, "12,5c"), kEntryValid, {}, Price, QStringLiteral("12,5c")},
+        ValidationCase{"vat100", set(Vat, "100"), kEntryValid, {}, Vat, QStringLiteral("100")},
+        ValidationCase{"vat101", set(Vat, "101"), kEntryInvalid},
+        ValidationCase{"vatNegative", set(Vat, "-1"), kEntryInvalid},
+        ValidationCase{
+            "vatLetters", set(Vat, "iva"), kEntryInvalid, {}, Vat, QStringLiteral("iva")},
+        ValidationCase{"negativePackages",
+                       set(Packages, "-2"),
+                       kEntryInvalid,
+                       {},
+                       Packages,
+                       QStringLiteral("1")},
+        ValidationCase{"zeroPackagesCancel",
+                       set(Packages, "0"),
+                       kEntryRefused,
+                       kZeroPackages,
+                       Packages,
+                       {},
+                       plat::vbCancel},
+        ValidationCase{"emptyPackagesOk", set(Packages, ""), kEntryValid, kZeroPackages, Packages,
+                       QStringLiteral("0"), plat::vbOK},
+        ValidationCase{"emptyAccountNumber",
+                       set(AccountNumber, ""),
+                       kEntryValid,
+                       {},
+                       AccountNumber,
+                       QStringLiteral("9999")},
+        ValidationCase{"impossibleAccountDate",
+                       set(AccountDate, "31/02/2024"),
+                       kEntryValid,
+                       {},
+                       AccountDate,
+                       QStringLiteral("-")},
+        ValidationCase{"realAccountDate",
+                       set(AccountDate, "29/02/2024"),
+                       kEntryValid,
+                       {},
+                       AccountDate,
+                       QStringLiteral("29/02/2024")},
+        ValidationCase{
+            "emptyExpensesStay", set(AdvanceExpenses, ""), kEntryValid, {}, AdvanceExpenses, {}},
+        ValidationCase{"negativeExpenses",
+                       set(AdvanceExpenses, "-5"),
+                       kEntryValid,
+                       {},
+                       AdvanceExpenses,
+                       QStringLiteral("0")},
+        ValidationCase{"twoLetterFao", set(Fao, "SB"), kEntryInvalid, kBadFao},
+        ValidationCase{"shortOrigin", set(Origin, "IT"), kEntryInvalid, {}, Origin, {}},
+        ValidationCase{
+            "originNotFound", set(Origin, "Non trovato..."), kEntryInvalid, {}, Origin, {}},
+        ValidationCase{"blankLot", set(Lot, "   "), kEntryInvalid},
+        ValidationCase{"shortLatinName", set(LatinName, "Sp"), kEntryInvalid},
+        ValidationCase{"emptyFamily", set(Family, ""), kEntryInvalid},
+        ValidationCase{"emptyCommonName", set(CommonName, " "), kEntryInvalid},
+        ValidationCase{"gearUnspecified",
+                       set(FishingGear, "XXX non specificato"),
+                       kEntryValid,
+                       {},
+                       FishingGear,
+                       QStringLiteral("non specificato")},
+        ValidationCase{
+            "gearNotFound", set(FishingGear, "non trovato..."), kEntryInvalid, {}, FishingGear, {}},
+        ValidationCase{"emptySize", set(Size, ""), kEntryInvalid},
+        ValidationCase{"sizeNotFound", set(Size, "non trovato..."), kEntryInvalid, {}, Size, {}},
+        ValidationCase{"stateNotFound",
+                       set(PhysicalState, "non trovato..."),
+                       kEntryInvalid,
+                       {},
+                       PhysicalState,
+                       {}},
+        ValidationCase{"processingNotFound",
+                       set(Processing, "non trovato..."),
+                       kEntryInvalid,
+                       {},
+                       Processing,
+                       {}},
+        ValidationCase{"emptyPresentation", set(Presentation, ""), kEntryInvalid},
+        ValidationCase{"presentationNotFound",
+                       set(Presentation, "non trovato..."),
+                       kEntryInvalid,
+                       {},
+                       Presentation,
+                       {}},
+        ValidationCase{"comment250", [](EntryBoxes& b) { b[Comment] = QString(250, u'x'); },
+                       kEntryValid},
+        ValidationCase{"comment251", [](EntryBoxes& b) { b[Comment] = QString(251, u'x'); },
+                       kEntryInvalid,
+                       QStringLiteral("Il campo commento supera i 250 caratteri...")},
+        ValidationCase{"emptyFirstLanding", set(FirstLanding, " "), kEntryInvalid},
+        ValidationCase{"firstLandingNotFound",
+                       set(FirstLanding, "non trovato..."),
+                       kEntryInvalid,
+                       {},
+                       FirstLanding,
+                       {}},
+        ValidationCase{"excludedCodeTrimmed", set(CustomerCode, " 99999 "), kEntryRefused,
+                       QStringLiteral("Ristorante Mare\r\nè escluso...")}),
+    [](const ::testing::TestParamInfo<ValidationCase>& info) {
+        return std::string(info.param.name);
+    });
+
+TEST(ValidateEntryMessages, MessageBoxesUseTheirIcons) {
+    FillSuppliers();
+    EntryBoxes b = ValidSale();
+    b[Price] = QStringLiteral("0");
+    ValidateEntry(b, QString());
+    b = ValidSale();
+    b[Comment] = QString(300, u'x');
+    ValidateEntry(b, QString());
+    const auto& log = plat::DialogScript::log();
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_EQ(log[0].buttons, plat::vbExclamation);
+    EXPECT_EQ(log[1].buttons, plat::vbOKOnly);
+}
+
+TEST(ValidateEntryMessages, ExcludedCheckReceivesTrimmedCode) {
+    QString asked;
+    SetExcludedCodeCheck([&](const QString& code) {
+        asked = code;
+        return 0;
+    });
+    EntryBoxes b = ValidSale();
+    b[CustomerCode] = QStringLiteral("\tC0012  ");
+    ValidateEntry(b, QString());
+    SetExcludedCodeCheck(nullptr);
+    EXPECT_EQ(asked, QStringLiteral("C0012"));
+}
+
+// The comment made of species, presentation and processing.
+struct CommentCase {
+    const char* name;
+    QString species, commonName, presentation, mode;
+    QString comment;
+};
+
+class CommentCompositionTest : public ::testing::TestWithParam<CommentCase> {};
+
+TEST_P(CommentCompositionTest, Composes) {
+    const CommentCase& c = GetParam();
+    Settings().CopyCustomNameToComment = kTrue;
+    EntryBoxes b = ValidSale();
+    b[Species] = c.species;
+    b[CommonName] = c.commonName;
+    b[Presentation] = c.presentation;
+    b[Processing] = QStringLiteral("FIL Filettato");
+    b[Comment] = QStringLiteral("typed");
+    EXPECT_EQ(ValidateEntry(b, c.mode), kEntryValid);
+    EXPECT_EQ(b[Comment], c.comment);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommentCompositionTest,
+    ::testing::Values(CommentCase{"allPieces", QStringLiteral("Orata fresca"),
+                                  QStringLiteral("Orata"), QStringLiteral("OTH Filetti"), QString(),
+                                  QStringLiteral("Orata fresca, Filetti, Filettato")},
+                      CommentCase{"presentationAltro", QStringLiteral("Orata fresca"),
+                                  QStringLiteral("Orata"), QStringLiteral("OTH Altro"), QString(),
+                                  QStringLiteral("Orata fresca, Filettato")},
+                      CommentCase{"speciesIsCommonName", QStringLiteral("orata"),
+                                  QStringLiteral(" Orata "), QStringLiteral("oth Filetti"),
+                                  QString(), QStringLiteral("Filetti, Filettato")},
+                      CommentCase{"notOth", QStringLiteral("Orata fresca"), QStringLiteral("Orata"),
+                                  QStringLiteral("WHL Intero"), QString(),
+                                  QStringLiteral("Orata fresca, Filettato")},
+                      CommentCase{"modifyLeavesIt", QStringLiteral("Orata fresca"),
+                                  QStringLiteral("Orata"), QStringLiteral("OTH Filetti"),
+                                  QStringLiteral("MOD"), QStringLiteral("typed")}),
+    [](const ::testing::TestParamInfo<CommentCase>& info) { return std::string(info.param.name); });
+
+TEST(CommentComposition, OffByDefault) {
+    EntryBoxes b = ValidSale();
+    b[Comment] = QStringLiteral("typed");
+    EXPECT_EQ(ValidateEntry(b, QString()), kEntryValid);
+    EXPECT_EQ(b[Comment], QStringLiteral("typed"));
+}
+
+// ---- price per package and the price line -------------------------------
+
+EntryBoxes priceBoxes(const char* weight, const char* price, const char* packages,
+                      const char* vat = "10") {
+    EntryBoxes b;
+    b[Weight] = QString::fromUtf8(weight);
+    b[Price] = QString::fromUtf8(price);
+    b[Packages] = QString::fromUtf8(packages);
+    b[Vat] = QString::fromUtf8(vat);
+    return b;
+}
+
+TEST(CasePrice, ThirtyPerPackageOfTwentyKilos) {
+    for (const char* price : {"30c", "30C", " 30 c"}) {
+        EntryBoxes b = priceBoxes("20", price, "4");
+        EXPECT_EQ(PriceLine(b).value_or(QString()),
+                  QString::fromUtf8("30x4=120 + IVA 12,00 = 132,00 (1,50 €/kg)"))
+            << price;
+        ConvertCasePrice(b);
+        EXPECT_EQ(b[Weight], QStringLiteral("80,00")) << price;
+        EXPECT_EQ(b[Price], QStringLiteral("1,50")) << price;
+    }
+}
+
+TEST(CasePrice, DivisionRoundedOnlyWhenWritten) {
+    EntryBoxes b = priceBoxes("3", "10c", "7");
+    ConvertCasePrice(b);
+    EXPECT_EQ(b[Weight], QStringLiteral("21,00"));
+    EXPECT_EQ(b[Price], QStringLiteral("3,33"));
+}
+
+TEST(CasePrice, ZeroPackagesGiveZeroWeightAndThePricePerKilo) {
+    EntryBoxes b = priceBoxes("20", "30c", "0");
+    ConvertCasePrice(b);
+    EXPECT_EQ(b[Weight], QStringLiteral("0,00"));
+    EXPECT_EQ(b[Price], QStringLiteral("1,50"));
+}
+
+TEST(CasePrice, PlainPriceLeftAlone) {
+    EntryBoxes b = priceBoxes("20", "12,5", "4");
+    ConvertCasePrice(b);
+    EXPECT_EQ(b[Weight], QStringLiteral("20"));
+    EXPECT_EQ(b[Price], QStringLiteral("12,5"));
+}
+
+TEST(PriceLineTest, PerKilo) {
+    EXPECT_EQ(PriceLine(priceBoxes("20", "12,5", "4")).value_or(QString()),
+              QString::fromUtf8("12,5x20=250 + IVA 25,00 = 275,00 €/kg"));
+    // Boxes that are not numbers count 0.
+    EXPECT_EQ(PriceLine(priceBoxes("", "xyz", "", "")).value_or(QString()),
+              QString::fromUtf8("xyzx0=0 + IVA 0,00 = 0,00 €/kg"));
+}
+
+TEST(PriceLineTest, PerPackageWithoutPackagesOrWeightGivesNoLine) {
+    EXPECT_FALSE(PriceLine(priceBoxes("20", "30c", "0")).has_value());
+    EXPECT_FALSE(PriceLine(priceBoxes("", "30c", "4")).has_value());
+}
+
+TEST(CreditNote, LeadingMinusAfterBlanks) {
+    EXPECT_TRUE(IsCreditNotePrice(QStringLiteral(" -12,50")));
+    EXPECT_FALSE(IsCreditNotePrice(QStringLiteral("12,50")));
+    EXPECT_FALSE(IsCreditNotePrice(QString()));
+}
+
+TEST(AccountDate, WhatCountsAsADate) {
+    EXPECT_TRUE(IsDateText(QStringLiteral("29/02/2024")));
+    EXPECT_TRUE(IsDateText(QStringLiteral("1-3-24")));
+    EXPECT_TRUE(IsDateText(QStringLiteral("2024-03-01")));
+    EXPECT_FALSE(IsDateText(QStringLiteral("29/02/2023")));
+    EXPECT_FALSE(IsDateText(QStringLiteral("-")));
+    EXPECT_FALSE(IsDateText(QString()));
+    EXPECT_FALSE(IsDateText(QStringLiteral("12/13/2024")));
+}
+
+TEST(SupplierAccount, FirstEarlierRowWithANumber) {
+    TextTable& t = Data().DayBookTable;
+    t.resize(35, 3);
+    t(2, 1) = QStringLiteral("Pescheria Rossi");
+    t(11, 1) = QStringLiteral("-");
+    t(2, 2) = QStringLiteral("PESCHERIA ROSSI");
+    t(11, 2) = QStringLiteral("0042");
+    t(2, 3) = QStringLiteral("Pescheria Rossi");
+    t(11, 3) = QStringLiteral("0043");
+    EntryBoxes b;
+    b[Supplier] = QStringLiteral("pescheria rossi");
+    b[AccountNumber] = QStringLiteral("-");
+    FindSupplierAccountNumber(b);
+    EXPECT_EQ(b[AccountNumber], QStringLiteral("0042"));
+    b[Supplier] = QStringLiteral("Ittica Bianchi");
+    b[AccountNumber] = QStringLiteral("-");
+    FindSupplierAccountNumber(b);
+    EXPECT_EQ(b[AccountNumber], QStringLiteral("-"));
+}
+
+} // namespace

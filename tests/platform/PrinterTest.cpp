@@ -1,0 +1,583 @@
+#include "TestSupport.h"
+
+#include "platform/Dialogs.h"
+#include "platform/PrinterQt.h"
+#include "platform/Printers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontInfo>
+#include <QImage>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+
+#include <gtest/gtest.h>
+
+using namespace plat;
+
+namespace {
+
+constexpr double kTwipsPerMm = 1440.0 / 25.4;
+
+// Runs a poppler tool on a file and gives its output.
+QString poppler(const QString& tool, const QStringList& args) {
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+        ADD_FAILURE() << tool.toStdString() << " failed (poppler-utils missing?): "
+                      << p.readAllStandardError().toStdString();
+        return QString();
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class PrinterFixture : public ::testing::Test {
+protected:
+    void SetUp() override { ResetPrinters(); }
+    void TearDown() override { ResetPrinters(); }
+    TempAppFolder folder;
+};
+
+using RecordingPrinter = PrinterFixture;
+
+} // namespace
+
+// ---- text placement and the current position ---------------------------------
+
+TEST_F(RecordingPrinter, PrintPlacesTopLeftAndMovesToTheNextLine) {
+    RecordingPrinterDevice& rec = UseRecordingPrinter();
+    Printer& p = CurrentPrinter();
+    p.setScaleMode(vbMillimeters);
+    p.setFontName(QStringLiteral("Arial"));
+    p.setFontSize(11);
+    p.setCurrentX(30);
+    p.setCurrentY(40);
+    const double lineHeight = p.TextHeight(QStringLiteral("a"));
+    ASSERT_GT(lineHeight, 3.5); // 11 points is about 4.3 mm with the line's leading
+    ASSERT_LT(lineHeight, 5.0);
+
+    EXPECT_TRUE(p.Print(QStringLiteral("Primo")));
+    EXPECT_DOUBLE_EQ(p.CurrentX(), 0);
+    EXPECT_DOUBLE_EQ(p.CurrentY(), 40 + lineHeight);
+
+    // Without a new line the position moves past the text.
+    p.setCurrentX(10);
+    EXPECT_TRUE(p.Print(QStringLiteral("Secondo"), false));
+    EXPECT_DOUBLE_EQ(p.CurrentX(), 10 + p.TextWidth(QStringLiteral("Secondo")));
+    EXPECT_DOUBLE_EQ(p.CurrentY(), 40 + lineHeight);
+
+    // A line break starts the next line at the left edge; an empty text only moves down.
+    p.setCurrentX(50);
+    p.setCurrentY(100);
+    EXPECT_TRUE(p.Print(QStringLiteral("riga uno\r\nriga due")));
+    EXPECT_TRUE(p.Print(QString()));
+    EXPECT_DOUBLE_EQ(p.CurrentY(), 100 + 3 * lineHeight);
+    EXPECT_TRUE(p.EndDoc());
+
+    const QList<DrawnItem> items = rec.items();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(rec.texts(), (QStringList{"Primo", "Secondo", "riga uno", "riga due"}));
+    EXPECT_DOUBLE_EQ(items[0].x, 30);
+    EXPECT_DOUBLE_EQ(items[0].y, 40);
+    EXPECT_EQ(items[0].fontName, QStringLiteral("Arial"));
+    EXPECT_DOUBLE_EQ(items[0].fontSize, 11);
+    EXPECT_DOUBLE_EQ(items[0].width, p.TextWidth(QStringLiteral("Primo")));
+    EXPECT_DOUBLE_EQ(items[2].x, 50);
+    EXPECT_DOUBLE_EQ(items[3].x, 0);
+    EXPECT_DOUBLE_EQ(items[3].y, 100 + lineHeight);
+    EXPECT_EQ(rec.documents().size(), 1);
+    EXPECT_EQ(rec.lastDocument().state, RecordedDocument::Ended);
+}
+
+TEST_F(RecordingPrinter, FontSettingsPersistAndFractionalSizesAreKept) {
+    RecordingPrinterDevice& rec = UseRecordingPrinter();
+    Printer& p = CurrentPrinter();
+    p.setFontName(QStringLiteral("Times New Roman"));
+    p.setFontSize(8.25);
+    p.setFontBold(true);
+    p.setFontItalic(true);
+    p.Print(QStringLiteral("uno"));
+    p.setFontBold(false);
+    p.Print(QStringLiteral("due"));
+    p.EndDoc();
+
+    EXPECT_DOUBLE_EQ(p.FontSize(), 8.25);
+    EXPECT_EQ(p.FontName(), QStringLiteral("Times New Roman"));
+    const QList<DrawnItem> items = rec.items();
+    ASSERT_EQ(items.size(), 2);
+    for (const DrawnItem& i : items) {
+        EXPECT_EQ(i.fontName, QStringLiteral("Times New Roman"));
+        EXPECT_DOUBLE_EQ(i.fontSize, 8.25);
+        EXPECT_TRUE(i.italic);
+    }
+    EXPECT_TRUE(items[0].bold);
+    EXPECT_FALSE(items[1].bold);
+
+    // Refused values leave the setting as it was.
+    EXPECT_FALSE(p.setFontSize(0));
+    EXPECT_FALSE(p.setFontName(QStringLiteral("  ")));
+    EXPECT_FALSE(p.setDrawWidth(0));
+    EXPECT_FALSE(p.setOrientation(3));
+    EXPECT_DOUBLE_EQ(p.FontSize(), 8.25);
+    EXPECT_EQ(p.FontName(), QStringLiteral("Times New Roman"));
+    EXPECT_EQ(p.DrawWidth(), 1);
+    EXPECT_EQ(p.Orientation(), 1);
+}
+
+TEST(PrinterFonts, WindowsFontsPrintWithTheirLiberationTwins) {
+    struct Case {
+        const char* name;
+        const char* family;
+    } cases[] = {{"Arial", "Liberation Sans"},
+                 {"arial", "Liberation Sans"},
+                 {"Courier New", "Liberation Mono"},
+                 {"Courier", "Liberation Mono"},
+                 {"Times New Roman", "Liberation Serif"},
+                 {"Liberation Sans", "Liberation Sans"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(PrinterFontFamily(QString::fromLatin1(c.name)), QString::fromLatin1(c.family))
+            << c.name;
+        const QFontInfo info(PrinterFont(QString::fromLatin1(c.name), 10, false, false));
+        EXPECT_EQ(info.family(), QString::fromLatin1(c.family))
+            << c.name << " (fonts-liberation installed?)";
+    }
+    // The printer's font list offers the Windows names next to the installed fonts.
+    Printer p(std::make_unique<RecordingPrinterDevice>());
+    const QStringList fonts = p.Fonts();
+    for (const char* name : {"Arial", "Courier New", "Times New Roman", "Liberation Sans"})
+        EXPECT_TRUE(fonts.contains(QString::fromLatin1(name))) << name;
+}
+
+TEST_F(RecordingPrinter, TextIsMeasuredWithTheRealFontMetrics) {
+    UseRecordingPrinter();
+    Printer& p = CurrentPrinter();
+    p.setScaleMode(vbMillimeters);
+    p.setFontName(QStringLiteral("Arial"));
+    p.setFontSize(10);
+    // A proportional font: "W" is far wider than "i".
+    EXPECT_GT(p.TextWidth(QStringLiteral("WWWW")), 2.5 * p.TextWidth(QStringLiteral("iiii")));
+    // Twice the size, twice the width.
+    const double w10 = p.TextWidth(QStringLiteral("Totale imponibile"));
+    p.setFontSize(20);
+    EXPECT_NEAR(p.TextWidth(QStringLiteral("Totale imponibile")), 2 * w10, 0.02 * w10);
+    // Several lines: the widest line and one line height each.
+    EXPECT_DOUBLE_EQ(p.TextWidth(QStringLiteral("ab\r\nabcdef")),
+                     p.TextWidth(QStringLiteral("abcdef")));
+    EXPECT_DOUBLE_EQ(p.TextHeight(QStringLiteral("a\r\nb\r\nc")),
+                     3 * p.TextHeight(QStringLiteral("a")));
+    // A fixed-pitch font: every character is as wide as any other; 10 points
+    // of Courier New are 6 points (2.117 mm) a character (less a little: the
+    // font is set in whole printer dots, as Windows does).
+    p.setFontName(QStringLiteral("Courier New"));
+    p.setFontSize(10);
+    EXPECT_NEAR(p.TextWidth(QStringLiteral("iiii")), p.TextWidth(QStringLiteral("WWWW")), 1e-9);
+    EXPECT_NEAR(p.TextWidth(QStringLiteral("0123456789")), 10 * 6 * 25.4 / 72, 0.1);
+    // Arial 10: "0" is 0.556 em wide in Arial and in its twin.
+    p.setFontName(QStringLiteral("Arial"));
+    EXPECT_NEAR(p.TextWidth(QStringLiteral("0000000000")), 10 * 0.556 * 10 * 25.4 / 72, 0.1);
+}
+
+TEST_F(RecordingPrinter, RecordingAndPdfPrinterMeasureAlike) {
+    UseRecordingPrinter();
+    Printer pdf(QtPrinterDevice::pdfPrinter(PdfPrinterName(), PdfFolder()));
+    Printer& rec = CurrentPrinter();
+    for (Printer* p : {&rec, &pdf}) {
+        p->setScaleMode(vbMillimeters);
+        p->setFontName(QStringLiteral("Arial"));
+        p->setFontSize(11);
+        p->setFontBold(true);
+    }
+    for (const QString& t :
+         {QStringLiteral("FATTURA N. 12 del 03/02/2024"), QStringLiteral("1.234,56")}) {
+        EXPECT_NEAR(rec.TextWidth(t), pdf.TextWidth(t), 0.01) << t.toStdString();
+        EXPECT_NEAR(rec.TextHeight(t), pdf.TextHeight(t), 0.01) << t.toStdString();
+    }
+    EXPECT_DOUBLE_EQ(rec.ScaleWidth(), pdf.ScaleWidth());
+    EXPECT_DOUBLE_EQ(rec.ScaleHeight(), pdf.ScaleHeight());
+}
+
+// ---- scale ----------------------------------------------------------------------
+
+TEST_F(RecordingPrinter, ScaleModesConvertThePrintableAreaAndThePosition) {
+    UseRecordingPrinter(QStringLiteral("P"), QPageSize(QPageSize::A4), QMarginsF(5, 5, 5, 5));
+    Printer& p = CurrentPrinter();
+    EXPECT_EQ(p.ScaleMode(), vbTwips); // the printer's own scale until a document sets another
+    struct Case {
+        int mode;
+        double perMm;
+    } cases[] = {{vbMillimeters, 1},    {vbCentimeters, 0.1}, {vbTwips, kTwipsPerMm},
+                 {vbPoints, 72 / 25.4}, {vbInches, 1 / 25.4}, {vbPixels, 600 / 25.4}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(p.setScaleMode(c.mode));
+        EXPECT_NEAR(p.ScaleWidth(), 200 * c.perMm, 1e-9) << c.mode;
+        EXPECT_NEAR(p.ScaleHeight(), 287 * c.perMm, 1e-9) << c.mode;
+    }
+    // The position stays where it is on the page when the scale changes.
+    p.setScaleMode(vbMillimeters);
+    p.setCurrentX(10);
+    p.setCurrentY(20);
+    p.setScaleMode(vbTwips);
+    EXPECT_NEAR(p.CurrentX(), 10 * kTwipsPerMm, 1e-9);
+    EXPECT_NEAR(p.CurrentY(), 20 * kTwipsPerMm, 1e-9);
+    EXPECT_FALSE(p.setScaleMode(0));
+    EXPECT_EQ(p.ScaleMode(), vbTwips);
+    // Landscape swaps width and height.
+    p.setScaleMode(vbMillimeters);
+    p.setOrientation(vbPRORLandscape);
+    EXPECT_DOUBLE_EQ(p.ScaleWidth(), 287);
+    EXPECT_DOUBLE_EQ(p.ScaleHeight(), 200);
+}
+
+TEST_F(RecordingPrinter, ItemsKeepTheCallersUnitsAndMillimetres) {
+    RecordingPrinterDevice& rec = UseRecordingPrinter();
+    Printer& p = CurrentPrinter();
+    p.setScaleMode(vbTwips);
+    p.setCurrentX(567);
+    p.setCurrentY(1134);
+    p.Print(QStringLiteral("x"));
+    p.EndDoc();
+    const DrawnItem i = rec.items().at(0);
+    EXPECT_EQ(i.scaleMode, vbTwips);
+    EXPECT_DOUBLE_EQ(i.x, 567);
+    EXPECT_DOUBLE_EQ(i.y, 1134);
+    EXPECT_NEAR(i.xMm, 567 / kTwipsPerMm, 1e-9);
+    EXPECT_NEAR(i.yMm, 1134 / kTwipsPerMm, 1e-9);
+}
+
+// ---- drawing --------------------------------------------------------------------
+
+TEST_F(RecordingPrinter, LinesBoxesAndEllipses) {
+    RecordingPrinterDevice& rec = UseRecordingPrinter();
+    Printer& p = CurrentPrinter();
+    p.setScaleMode(vbMillimeters);
+    p.setDrawWidth(3);
+    EXPECT_TRUE(p.Line(10, 20, 110, 20));
+    EXPECT_DOUBLE_EQ(p.CurrentX(), 110); // the position follows the line's end
+    EXPECT_TRUE(p.Box(5, 6, 50, 30));
+    EXPECT_TRUE(p.FilledBox(5, 6, 50, 30, vbRed));
+    p.setDrawWidth(10);
+    EXPECT_TRUE(p.Circle(100, 50, 11, vbBlack, 0.3));
+    EXPECT_TRUE(p.Circle(60, 60, 10, -1, 2.0));
+    EXPECT_TRUE(p.EndDoc());
+
+    const QList<DrawnItem> items = rec.items();
+    ASSERT_EQ(items.size(), 5);
+    EXPECT_EQ(items[0].kind, DrawnItem::Line);
+    EXPECT_DOUBLE_EQ(items[0].x2, 110);
+    EXPECT_DOUBLE_EQ(items[0].y2, 20);
+    EXPECT_EQ(items[0].drawWidth, 3);
+    EXPECT_EQ(items[1].kind, DrawnItem::Box);
+    EXPECT_EQ(items[1].color, vbBlack); // the drawing colour
+    EXPECT_EQ(items[2].kind, DrawnItem::FilledBox);
+    EXPECT_EQ(items[2].color, vbRed);
+    EXPECT_DOUBLE_EQ(items[2].width, 45);
+    EXPECT_DOUBLE_EQ(items[2].height, 24);
+    // Aspect below 1: the radius is the horizontal one.
+    EXPECT_EQ(items[3].kind, DrawnItem::Ellipse);
+    EXPECT_DOUBLE_EQ(items[3].x, 100);
+    EXPECT_DOUBLE_EQ(items[3].width, 22);
+    EXPECT_NEAR(items[3].height, 6.6, 1e-9);
+    EXPECT_EQ(items[3].drawWidth, 10);
+    // Aspect above 1: the radius is the vertical one.
+    EXPECT_DOUBLE_EQ(items[4].height, 20);
+    EXPECT_DOUBLE_EQ(items[4].width, 10);
+}
+
+// ---- documents and pages ------------------------------------------------------------
+
+TEST_F(RecordingPrinter, DocumentsPagesAndOrientation) {
+    RecordingPrinterDevice& rec = UseRecordingPrinter();
+    Printer& p = CurrentPrinter();
+    p.setScaleMode(vbMillimeters);
+    EXPECT_FALSE(p.DocumentOpen()); // settings alone start nothing
+    EXPECT_TRUE(rec.documents().isEmpty());
+    p.setCurrentY(50);
+    p.Print(QStringLiteral("pagina 1"));
+    EXPECT_EQ(p.Page(), 1);
+    p.setOrientation(vbPRORLandscape); // from the next page on
+    EXPECT_TRUE(p.NewPage());
+    EXPECT_EQ(p.Page(), 2);
+    EXPECT_DOUBLE_EQ(p.CurrentY(), 0);
+    p.Print(QStringLiteral("pagina 2"));
+    EXPECT_TRUE(p.EndDoc());
+    EXPECT_EQ(p.Page(), 0);
+
+    p.Print(QStringLiteral("buttato"));
+    EXPECT_TRUE(p.KillDoc());
+    EXPECT_TRUE(p.EndDoc()); // nothing open: nothing to do
+
+    ASSERT_EQ(rec.documents().size(), 2);
+    const RecordedDocument& first = rec.documents()[0];
+    ASSERT_EQ(first.pages.size(), 2);
+    EXPECT_EQ(first.pages[0].orientation, 1);
+    EXPECT_EQ(first.pages[1].orientation, 2);
+    EXPECT_DOUBLE_EQ(first.pages[1].printableMm.width(), 289);
+    EXPECT_EQ(first.itemsOnPage(2).at(0).text, QStringLiteral("pagina 2"));
+    EXPECT_EQ(first.state, RecordedDocument::Ended);
+    EXPECT_EQ(rec.documents()[1].state, RecordedDocument::Killed);
+}
+
+TEST_F(RecordingPrinter, RefusedDocumentIsEndedAndReportedOnce) {
+    RecordingPrinterDevice& rec = UseRecordingPrinter(QStringLiteral("Laser"));
+    Printer& p = CurrentPrinter();
+    rec.setRefuseDocuments(true);
+    EXPECT_FALSE(p.Print(QStringLiteral("uno")));
+    EXPECT_FALSE(p.Print(QStringLiteral("due")));
+    EXPECT_FALSE(p.Line(0, 0, 10, 10));
+    EXPECT_FALSE(p.DocumentOpen());
+    EXPECT_FALSE(p.EndDoc()); // the failed document is closed, and said so
+    const QStringList shown = DialogScript::messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("Laser")));
+    EXPECT_FALSE(p.LastError().isEmpty());
+
+    // The next document prints.
+    rec.setRefuseDocuments(false);
+    EXPECT_TRUE(p.Print(QStringLiteral("tre")));
+    EXPECT_TRUE(p.EndDoc());
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("tre")});
+}
+
+TEST_F(RecordingPrinter, PageFailureThrowsTheDocumentAway) {
+    RecordingPrinterDevice& rec = UseRecordingPrinter();
+    Printer& p = CurrentPrinter();
+    rec.setFailFromPage(2);
+    EXPECT_TRUE(p.Print(QStringLiteral("pagina 1")));
+    EXPECT_FALSE(p.NewPage());
+    EXPECT_FALSE(p.Print(QStringLiteral("pagina 2")));
+    EXPECT_FALSE(p.DocumentOpen());
+    EXPECT_EQ(rec.lastDocument().state, RecordedDocument::Killed);
+    EXPECT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_FALSE(p.EndDoc());
+    EXPECT_EQ(DialogScript::messages().size(), 1);
+}
+
+TEST_F(RecordingPrinter, UnreadablePrinter) {
+    RecordingPrinterDevice& rec = UseRecordingPrinter(QStringLiteral("Spenta"));
+    rec.setAvailable(false);
+    Printer& p = CurrentPrinter();
+    EXPECT_EQ(p.DeviceName(), QString());
+    EXPECT_EQ(p.Orientation(), 0);
+    p.setOrientation(vbPRORPortrait);
+    EXPECT_EQ(p.Orientation(), 0);
+    EXPECT_FALSE(p.Print(QStringLiteral("x")));
+    p.setReportFailures(false);
+    EXPECT_FALSE(p.EndDoc());
+    EXPECT_FALSE(p.Print(QStringLiteral("y")));
+    EXPECT_FALSE(p.EndDoc());
+    EXPECT_EQ(DialogScript::messages().size(), 1); // the second failure was not reported
+}
+
+TEST_F(RecordingPrinter, OpenDocumentIsEndedWhenThePrinterChanges) {
+    RecordingPrinterDevice& rec = UseRecordingPrinter(QStringLiteral("A"));
+    CurrentPrinter().Print(QStringLiteral("in corso"));
+    UseRecordingPrinter(QStringLiteral("B"));
+    ASSERT_EQ(rec.documents().size(), 1);
+    EXPECT_EQ(rec.documents()[0].state, RecordedDocument::Ended);
+}
+
+// ---- the PDF printer ---------------------------------------------------------------
+
+using PdfPrinter = PrinterFixture;
+
+TEST_F(PdfPrinter, WritesEachDocumentToANewFileInThePdfFolder) {
+    ASSERT_TRUE(SelectPrinter(PdfPrinterName()));
+    Printer& p = CurrentPrinter();
+    EXPECT_EQ(p.DeviceName(), PdfPrinterName());
+    p.setScaleMode(vbMillimeters);
+    p.setFontName(QStringLiteral("Arial"));
+    p.setFontSize(12);
+    p.setCurrentX(20);
+    p.setCurrentY(20);
+    p.Print(QStringLiteral("Conto vendita numero 7"));
+    p.Box(10, 10, 190, 60);
+    p.setOrientation(vbPRORLandscape);
+    p.NewPage();
+    p.setCurrentX(20);
+    p.setCurrentY(20);
+    p.Print(QStringLiteral("Seconda pagina orizzontale"));
+    ASSERT_TRUE(p.EndDoc()) << p.LastError().toStdString();
+
+    const QString file = p.LastOutputFile();
+    ASSERT_FALSE(file.isEmpty());
+    EXPECT_EQ(QFileInfo(file).absolutePath(),
+              QFileInfo(folder.file(QStringLiteral("PDF"))).absoluteFilePath());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Stampa_\\d{8}_\\d{6}_\\d{3}\\.pdf$"))
+                    .match(QFileInfo(file).fileName())
+                    .hasMatch())
+        << file.toStdString();
+
+    const QString info =
+        poppler(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                            QStringLiteral("-l"), QStringLiteral("2"), file});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))))
+        << info.toStdString();
+    EXPECT_TRUE(
+        info.contains(QRegularExpression(QStringLiteral("Page\\s+1 size:\\s+595(\\.\\d+)? x 842"))))
+        << info.toStdString();
+    EXPECT_TRUE(
+        info.contains(QRegularExpression(QStringLiteral("Page\\s+2 size:\\s+842(\\.\\d+)? x 595"))))
+        << info.toStdString();
+    const QString text = poppler(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("Conto vendita numero 7"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Seconda pagina orizzontale"))) << text.toStdString();
+
+    // A second document is a second file; a document thrown away leaves none.
+    p.Print(QStringLiteral("altro"));
+    ASSERT_TRUE(p.EndDoc());
+    EXPECT_NE(p.LastOutputFile(), file);
+    p.Print(QStringLiteral("annullato"));
+    p.KillDoc();
+    EXPECT_EQ(QDir(folder.file(QStringLiteral("PDF"))).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(PdfPrinter, TextLandsWhereTheLayoutPutIt) {
+    ASSERT_TRUE(SelectPrinter(PdfPrinterName()));
+    Printer& p = CurrentPrinter();
+    p.setScaleMode(vbMillimeters);
+    p.setFontName(QStringLiteral("Arial"));
+    p.setFontSize(10);
+    const QString word = QStringLiteral("Orvanta,Pescheria,Mercato,Ittico,Consegna,Fattura,Totale");
+    p.setCurrentX(100 - p.TextWidth(word)); // ends at 100 mm
+    p.setCurrentY(50);
+    p.Print(word);
+    ASSERT_TRUE(p.EndDoc());
+    // pdftotext -bbox gives each word's box in points from the sheet's corner;
+    // the printable area starts 4 mm in.
+    const QString html =
+        poppler(QStringLiteral("pdftotext"),
+                {QStringLiteral("-bbox"), p.LastOutputFile(), QStringLiteral("-")});
+    const QRegularExpression re(QStringLiteral(
+        "xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+        "yMax=\"([\\d.]+)\">Orvanta,Pescheria,Mercato,Ittico,Consegna,Fattura,Totale<"));
+    const QRegularExpressionMatch m = re.match(html);
+    ASSERT_TRUE(m.hasMatch()) << html.toStdString();
+    const double ptPerMm = 72 / 25.4;
+    EXPECT_NEAR(m.captured(3).toDouble(), (4 + 100) * ptPerMm, 0.6);
+    EXPECT_NEAR(m.captured(1).toDouble(), (4 + 100 - p.TextWidth(word)) * ptPerMm, 0.6);
+    EXPECT_NEAR(m.captured(2).toDouble(), (4 + 50) * ptPerMm, 1.5);
+}
+
+TEST_F(PdfPrinter, UnwritableFolderIsReportedAndLeavesNoJob) {
+    // A file where the PDF folder should be: the folder cannot be made.
+    folder.write(QStringLiteral("PDF"), "not a folder");
+    ASSERT_TRUE(SelectPrinter(PdfPrinterName()));
+    Printer& p = CurrentPrinter();
+    EXPECT_FALSE(p.Print(QStringLiteral("x")));
+    EXPECT_FALSE(p.DocumentOpen());
+    EXPECT_FALSE(p.EndDoc());
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_TRUE(DialogScript::messages()[0].contains(PdfPrinterName()));
+}
+
+// ---- the printers offered -------------------------------------------------------------
+
+using PrinterCatalog = PrinterFixture;
+
+TEST_F(PrinterCatalog, SystemPrintersThenThePdfPrinter) {
+    const QList<PrinterEntry> all = InstalledPrinters();
+    ASSERT_FALSE(all.isEmpty());
+    EXPECT_EQ(all.last().deviceName, PdfPrinterName());
+    QStringList names;
+    for (const PrinterEntry& e : all)
+        names.append(e.deviceName);
+    names.removeLast();
+    EXPECT_EQ(names, QPrinterInfo::availablePrinterNames());
+    const QString def = QPrinterInfo::defaultPrinterName();
+    EXPECT_EQ(DefaultPrinterName(), def.isEmpty() ? PdfPrinterName() : def);
+    EXPECT_EQ(CurrentPrinter().DeviceName(), DefaultPrinterName());
+    EXPECT_TRUE(DefaultPrinterEntry().startsWith(DefaultPrinterName() + QLatin1Char(',')));
+}
+
+TEST_F(PrinterCatalog, TestPrintersStandInForTheSystems) {
+    UseTestPrinters(
+        {TestPrinter{QStringLiteral("Laser")}, TestPrinter{QStringLiteral("Etichette")}},
+        QStringLiteral("Etichette,winspool,Ne01:"));
+    QStringList names;
+    for (const PrinterEntry& e : InstalledPrinters())
+        names.append(e.deviceName);
+    EXPECT_EQ(names, (QStringList{"Laser", "Etichette", PdfPrinterName()}));
+    EXPECT_EQ(DefaultPrinterName(), QStringLiteral("Etichette"));
+    EXPECT_EQ(CurrentPrinter().DeviceName(), QStringLiteral("Etichette"));
+    ASSERT_NE(CurrentRecording(), nullptr);
+
+    EXPECT_TRUE(SelectPrinter(QStringLiteral("Laser")));
+    EXPECT_EQ(CurrentPrinter().DeviceName(), QStringLiteral("Laser"));
+    EXPECT_FALSE(SelectPrinter(QStringLiteral("laser"))); // names are exact
+    EXPECT_EQ(CurrentPrinter().DeviceName(), QStringLiteral("Laser"));
+
+    QSizeF size;
+    ASSERT_TRUE(PrintableSizeMm(QStringLiteral("Laser"), PrinterSettings{}, &size));
+    EXPECT_EQ(size, QSizeF(210, 297));
+    ASSERT_TRUE(PrintableSizeMm(QStringLiteral("Laser"), PrinterSettings{8, 2, 1, 2},
+                                &size)); // A3 landscape
+    EXPECT_EQ(size, QSizeF(420, 297));
+    ASSERT_TRUE(PrintableSizeMm(PdfPrinterName(), PrinterSettings{}, &size));
+    EXPECT_EQ(size, QSizeF(202, 289));
+    EXPECT_FALSE(PrintableSizeMm(QStringLiteral("Nessuna"), PrinterSettings{}, &size));
+
+    // Merging keeps the printer's values where the wanted ones are not valid.
+    PrinterSettings merged;
+    ASSERT_TRUE(
+        MergePrinterSettings(QStringLiteral("Laser"), PrinterSettings{0, 2, 0, 7}, &merged));
+    EXPECT_EQ(merged.paperSize, 9);
+    EXPECT_EQ(merged.orientation, 2);
+    EXPECT_EQ(merged.copies, 1);
+    EXPECT_EQ(merged.color, 2);
+}
+
+TEST_F(PrinterCatalog, NoPrinterAtAllGivesAnUnreadablePrinter) {
+    UseTestPrinters({}, QStringLiteral(""), false);
+    EXPECT_TRUE(InstalledPrinters().isEmpty());
+    EXPECT_EQ(CurrentPrinter().DeviceName(), QString());
+    EXPECT_EQ(CurrentPrinter().Orientation(), 0);
+}
+
+TEST_F(PrinterCatalog, ProgramsOwnSettingsDialog) {
+    UseTestPrinters({TestPrinter{QStringLiteral("Laser")}}, QStringLiteral("Laser,winspool,Ne01:"));
+    PrinterSettings s{9, 1, 2, 2};
+    DialogScript::modal([](QWidget* w) {
+        EXPECT_EQ(w->objectName(), QStringLiteral("PrinterSettingsDialog"));
+        auto* paper = w->findChild<QComboBox*>(QStringLiteral("cboPaper"));
+        ASSERT_NE(paper, nullptr);
+        EXPECT_EQ(paper->currentData().toInt(), 9);
+        EXPECT_EQ(w->findChild<QSpinBox*>(QStringLiteral("spnCopies"))->value(), 2);
+        paper->setCurrentIndex(paper->findData(8));
+        w->findChild<QRadioButton*>(QStringLiteral("optLandscape"))->setChecked(true);
+        w->findChild<QCheckBox*>(QStringLiteral("chkColor"))->setChecked(false);
+        w->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    ASSERT_TRUE(ShowPrinterSettingsDialog(nullptr, QStringLiteral("Laser"), s));
+    EXPECT_EQ(s.paperSize, 8);
+    EXPECT_EQ(s.orientation, 2);
+    EXPECT_EQ(s.copies, 2);
+    EXPECT_EQ(s.color, 1);
+
+    DialogScript::modal([](QWidget* w) {
+        w->findChild<QRadioButton*>(QStringLiteral("optPortrait"))->setChecked(true);
+        w->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+    });
+    EXPECT_FALSE(ShowPrinterSettingsDialog(nullptr, QStringLiteral("Laser"), s));
+    EXPECT_EQ(s.orientation, 2); // cancelled: unchanged
+}
+
+TEST_F(RecordingPrinter, PictureIsDrawnIntoTheRectangle) {
+    RecordingPrinterDevice& rec = UseRecordingPrinter();
+    QImage image(40, 20, QImage::Format_RGB888);
+    image.fill(Qt::red);
+    Printer& p = CurrentPrinter();
+    p.setScaleMode(vbMillimeters);
+    EXPECT_TRUE(p.PaintPicture(image, 10, 20, 80, 40));
+    EXPECT_FALSE(p.PaintPicture(QImage(), 0, 0, 1, 1));
+    p.EndDoc();
+    ASSERT_EQ(rec.items().size(), 1);
+    EXPECT_EQ(rec.items()[0].kind, DrawnItem::Picture);
+    EXPECT_DOUBLE_EQ(rec.items()[0].x2, 90);
+    EXPECT_EQ(rec.items()[0].image.size(), QSize(40, 20));
+}

@@ -1,0 +1,105 @@
+#include "TestSupport.h"
+
+#include "platform/System.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace plat;
+
+TEST(SingleInstance, SecondHolderIsRefusedUntilTheFirstEnds) {
+    TempAppFolder dir;
+    auto first = std::make_unique<SingleInstance>();
+    ASSERT_TRUE(first->tryLock());
+    EXPECT_TRUE(first->path().startsWith(dir.path()));
+    {
+        SingleInstance second;
+        EXPECT_FALSE(second.tryLock());
+    }
+    first.reset();
+    SingleInstance third;
+    EXPECT_TRUE(third.tryLock());
+}
+
+TEST(StartProgram, FindsTheCompanionWithoutRegardToCase) {
+    TempAppFolder dir;
+    dir.write("Scrivello.EXE", "x");
+    dir.write("strumento", "x");
+    LaunchRecorder rec;
+    const QStringList args = {dir.file("a file; rm -rf x.txt"), QStringLiteral("0")};
+    ASSERT_TRUE(StartProgram("scrivello", args));
+    ASSERT_TRUE(StartProgram("SCRIVELLO.exe", {}));
+    ASSERT_TRUE(StartProgram("Strumento", {}));
+    ASSERT_EQ(rec.launches().size(), 3);
+    EXPECT_EQ(rec.launches()[0].kind, Launch::Program);
+    EXPECT_EQ(rec.launches()[0].target, dir.file("Scrivello.EXE"));
+    EXPECT_EQ(rec.launches()[0].args, args); // arguments stay separate items
+    EXPECT_EQ(rec.launches()[1].target, dir.file("Scrivello.EXE"));
+    EXPECT_EQ(rec.launches()[2].target, dir.file("strumento"));
+}
+
+TEST(StartProgram, RefusesMissingProgramsAndPaths) {
+    TempAppFolder dir;
+    dir.write("sub/Tool.exe", "x");
+    dir.write("Tool2.exe", "x");
+    LaunchRecorder rec;
+    for (const char* name : {"Manca", "sub/Tool", "sub\\Tool", "../Tool2", "", "Tool*", "C:Tool2"})
+        EXPECT_FALSE(StartProgram(name, {})) << name;
+    EXPECT_TRUE(rec.launches().isEmpty());
+    EXPECT_EQ(FindProgram("tool2"), dir.file("Tool2.exe"));
+}
+
+TEST(StartProgram, ReportsAFailedStart) {
+    TempAppFolder dir;
+    dir.write("Tool.exe", "x");
+    LaunchRecorder rec(false);
+    EXPECT_FALSE(StartProgram("Tool", {}));
+    EXPECT_EQ(rec.launches().size(), 1);
+}
+
+TEST(OpenFolderAndDocument, GoThroughTheLauncher) {
+    TempAppFolder dir;
+    dir.write("Doc.txt", "x");
+    dir.write("Cartella/a.txt", "x");
+    LaunchRecorder rec;
+    EXPECT_TRUE(OpenDocument(dir.file("doc.TXT")));
+    EXPECT_TRUE(OpenFolder(dir.file("cartella")));
+    EXPECT_FALSE(OpenDocument(dir.file("manca.txt")));
+    EXPECT_FALSE(OpenFolder(dir.file("Doc.txt")));
+    ASSERT_EQ(rec.launches().size(), 2);
+    EXPECT_EQ(rec.launches()[0].kind, Launch::Document);
+    EXPECT_EQ(rec.launches()[0].target, dir.file("Doc.txt"));
+    EXPECT_EQ(rec.launches()[1].kind, Launch::Folder);
+    EXPECT_EQ(rec.launches()[1].target, dir.file("Cartella"));
+}
+
+TEST(WaitSeconds, RunsWindowEventsWhileWaiting) {
+    bool fired = false;
+    QTimer::singleShot(0, [&] { fired = true; });
+    WaitSeconds(0.05);
+    EXPECT_TRUE(fired);
+}
+
+TEST(BusyPointer, OneOffEndsAnyNumberOfOn) {
+    SetBusyPointer(true);
+    SetBusyPointer(true);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    SetBusyPointer(false);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST(Drives, InjectedVolumesAndTheirTexts) {
+    SetVolumeSource([] {
+        return QList<Volume>{{QStringLiteral("CHIAVETTA"), QStringLiteral("/media/u/CHIAVETTA")},
+                             {QString(), QStringLiteral("/media/u/1234-ABCD")}};
+    });
+    const QList<Volume> v = RemovableVolumes();
+    SetVolumeSource(nullptr);
+    ASSERT_EQ(v.size(), 2);
+    EXPECT_EQ(VolumeDisplayText(v[0]), "CHIAVETTA (/media/u/CHIAVETTA)");
+    EXPECT_EQ(VolumeDisplayText(v[1]), "/media/u/1234-ABCD");
+}

@@ -1,0 +1,500 @@
+// The start form offscreen with scripted boxes: its set-up, the day boxes,
+// the keys, the fish pictures, opening a day (and every refusal), the
+// last-number boxes, working-copy mode and the deletion of working copies.
+
+#include "StartTestSupport.h"
+
+#include "core/Files.h"
+#include "core/Settings.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "platform/TextFile.h"
+#include "platform/Vb.h"
+#include "start/ProgramStart.h"
+#include "store/DayBook.h"
+#include "store/DayList.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+class StartFormTest : public StartFixture {
+protected:
+    void SetUp() override {
+        StartFixture::SetUp();
+        writeProgramFolder();
+        StartVals().VersionText = ProgramVersionText();
+        StartupInit();
+        ASSERT_FALSE(ProgramEnded());
+        plat::DialogScript::clear();
+        InstallProgramWindows();
+    }
+
+    // The form with a chosen day (the month first, as a user would: choosing
+    // the month keeps the day inside it).
+    B_Inizio& choose(const QString& day, int month, const QString& year) {
+        B_Inizio& f = TheStartForm();
+        f.Text3->setText(year);
+        f.Combo1->setCurrentIndex(month);
+        f.Text1->setText(day);
+        return f;
+    }
+
+    bool formShownAndReady() {
+        if (!StartFormLoaded()) return false;
+        B_Inizio& f = TheStartForm();
+        return !f.isHidden() && f.isEnabled();
+    }
+
+    QStringList yearFolders() const {
+        return QDir(app.path()).entryList(QStringList{QStringLiteral("2*")}, QDir::Dirs);
+    }
+
+    QString settingText(const QString& key) const {
+        return plat::GetPrivateProfileString(QStringLiteral("VELMO"), key, QStringLiteral("?"), 128,
+                                             app.file(QStringLiteral("Velmor_2020.ini")));
+    }
+};
+
+TEST_F(StartFormTest, LoadSetsTheFormUp) {
+    QDir().mkpath(app.file(QStringLiteral("2026")));
+    ASSERT_TRUE(WriteFileLines(app.file(QStringLiteral("2026/20261212.txt")),
+                               {DayLine(1, QStringLiteral("Gino"), QStringLiteral("58"))}));
+    B_Inizio& f = TheStartForm();
+
+    EXPECT_EQ(f.Text1->text(), QStringLiteral("13"));
+    EXPECT_EQ(f.Text1->selectedText(), QStringLiteral("13"));
+    ASSERT_EQ(f.Combo1->count(), 12);
+    EXPECT_EQ(f.Combo1->itemText(0), QStringLiteral("Gennaio"));
+    EXPECT_EQ(f.Combo1->itemText(8), QStringLiteral("Settembre"));
+    EXPECT_EQ(f.Combo1->currentIndex(), 11);
+    EXPECT_EQ(f.Text3->text(), QStringLiteral("2026"));
+    EXPECT_EQ(Day().DayYear, QStringLiteral("2026"));
+    EXPECT_EQ(f.Label13->text(), QStringLiteral("(Domenica)"));
+    EXPECT_EQ(f.Text2->text(), QStringLiteral("58"));
+    EXPECT_EQ(f.Text4->text(), QStringLiteral("1"));
+    EXPECT_EQ(f.Text5->text(), QStringLiteral("9"));
+    EXPECT_EQ(f.Text6->text(), QStringLiteral("18"));
+    EXPECT_EQ(f.Label4->text(),
+              QStringLiteral("ITTICA PROVA s.r.l.\nRiga 2\nRiga 3\nRiga 4\nRiga 5\nRiga 6\nRiga 7\n"
+                             "Codice :0457 posteggio = 07"));
+    EXPECT_EQ(f.Label1->text(), QStringLiteral("Scegliere Anno, Mese e il Giorno desiderato ... "));
+    EXPECT_EQ(f.Label7->text(), ProgramVersionText());
+    EXPECT_TRUE(f.Label14->text().endsWith(QStringLiteral(" -  Separatore decimali = VIRGOLA")))
+        << f.Label14->text().toStdString();
+    EXPECT_EQ(f.Label15->text(),
+              QString::fromUtf8(" Utilizza la modalità con codici ALFA3 dal  1 marzo 2020"));
+    EXPECT_EQ(f.Command9->text(), QStringLiteral("2612.dat"));
+    EXPECT_FALSE(f.Command14->isVisibleTo(&f));
+    EXPECT_FALSE(f.Command16->isVisibleTo(&f));
+    EXPECT_FALSE(f.Command15->isEnabled());
+    EXPECT_TRUE(f.Command6->isVisibleTo(&f));
+    EXPECT_FALSE(f.File1->isVisibleTo(&f));
+    EXPECT_EQ(f.Command2->y(), f.Command1->y());
+    EXPECT_EQ(f.Command2->width(), f.Command1->width());
+    EXPECT_TRUE(
+        f.windowTitle().startsWith(QStringLiteral("Velmorina 13/12/2026 - ITTICA PROVA s.r.l. (")));
+    EXPECT_TRUE(f.windowTitle().endsWith(QStringLiteral("  ") + app.path() + QStringLiteral(") ")));
+    EXPECT_EQ(f.windowTitle(), StartVals().StartFormCaption);
+    EXPECT_EQ(StartVals().StartFormOpen, kTrue);
+    EXPECT_EQ(f.BackColor(), QColor(255, 255, 255));
+    EXPECT_EQ(Data().ExcludedCodes, QStringList{QStringLiteral("99999")});
+    // Only the first fish.
+    EXPECT_TRUE(f.Image1->isVisibleTo(&f));
+    for (QLabel* l : {f.Image6, f.Image7, f.Image8, f.Image2})
+        EXPECT_FALSE(l->isVisibleTo(&f));
+}
+
+TEST_F(StartFormTest, ExcludedCustomersComeFromTheirFile) {
+    app.write(QStringLiteral("_Esclusi.txt"), QByteArray("00107\r\n00108\r\n"));
+    TheStartForm();
+    EXPECT_EQ(Data().ExcludedCodes,
+              (QStringList{QStringLiteral("00107"), QStringLiteral("00108")}));
+}
+
+TEST_F(StartFormTest, FishPicturesRotateAndAreStored) {
+    B_Inizio& f = TheStartForm();
+    f.RotateStartFish();
+    EXPECT_FALSE(f.Image1->isVisibleTo(&f));
+    EXPECT_TRUE(f.Image6->isVisibleTo(&f));
+    EXPECT_EQ(settingText(QStringLiteral("v_pesce1")), QStringLiteral("0"));
+    EXPECT_EQ(settingText(QStringLiteral("v_pesce2")), QStringLiteral("-1"));
+    f.RotateStartFish();
+    f.RotateStartFish();
+    EXPECT_TRUE(f.Image8->isVisibleTo(&f));
+    f.RotateStartFish();
+    EXPECT_TRUE(f.Image1->isVisibleTo(&f));
+    EXPECT_FALSE(f.Image8->isVisibleTo(&f));
+    EXPECT_EQ(settingText(QStringLiteral("v_pesce1")), QStringLiteral("-1"));
+    EXPECT_EQ(settingText(QStringLiteral("v_pesce4")), QStringLiteral("0"));
+}
+
+TEST_F(StartFormTest, NoFishShownStaysSo) {
+    UnloadStartForm();
+    Settings().StartFishShown1 = 0;
+    B_Inizio& f = TheStartForm();
+    for (QLabel* l : {f.Image1, f.Image6, f.Image7, f.Image8})
+        EXPECT_FALSE(l->isVisibleTo(&f));
+    f.RotateStartFish();
+    for (QLabel* l : {f.Image1, f.Image6, f.Image7, f.Image8})
+        EXPECT_FALSE(l->isVisibleTo(&f));
+}
+
+TEST_F(StartFormTest, DayBoxesFollowTheMonthAndToday) {
+    B_Inizio& f = TheStartForm();
+    f.Text1->setText(QStringLiteral("30"));
+    f.Text3->setText(QStringLiteral("2024"));
+    f.Combo1->setCurrentIndex(1);
+    EXPECT_EQ(f.Text1->text(), QStringLiteral("29"));
+    EXPECT_EQ(f.Label13->text(), QString::fromUtf8("(Giovedì)"));
+    f.Text3->setText(QStringLiteral("2023"));
+    f.Combo1->setCurrentIndex(0);
+    f.Combo1->setCurrentIndex(1);
+    EXPECT_EQ(f.Text1->text(), QStringLiteral("28"));
+    f.Text1->setText(QStringLiteral("31"));
+    f.Combo1->setCurrentIndex(3);
+    EXPECT_EQ(f.Text1->text(), QStringLiteral("30"));
+    f.Text1->setText(QStringLiteral("31"));
+    f.Combo1->setCurrentIndex(4);
+    EXPECT_EQ(f.Text1->text(), QStringLiteral("31"));
+    // A month or year change alone leaves the weekday as it was.
+    f.Text1->setText(QStringLiteral("1"));
+    const QString weekday = f.Label13->text();
+    f.Text3->setText(QStringLiteral("2025"));
+    EXPECT_EQ(f.Label13->text(), weekday);
+
+    f.Text1_DblClick();
+    f.Text3_DblClick();
+    EXPECT_EQ(f.Text1->text(), QStringLiteral("13"));
+    EXPECT_EQ(f.Text3->text(), QStringLiteral("2026"));
+    EXPECT_EQ(f.ChosenDateText(), QStringLiteral("13/05/2026"));
+}
+
+TEST_F(StartFormTest, KeysOfTheForm) {
+    B_Inizio& f = TheStartForm();
+    // Shift+F1 twice: working copies on (grey) and off (white).
+    EXPECT_TRUE(f.previewKeyDown(plat::vbKeyF1, plat::vbShiftMask));
+    EXPECT_EQ(Vals().UseWorkingCopy, kTrue);
+    EXPECT_EQ(f.BackColor(), QColor(128, 128, 128));
+    f.previewKeyDown(plat::vbKeyF1, plat::vbShiftMask);
+    EXPECT_EQ(Vals().UseWorkingCopy, kFalse);
+    EXPECT_EQ(f.BackColor(), QColor(255, 255, 255));
+    // Shift+Enter and Shift+Esc do nothing.
+    EXPECT_FALSE(f.previewKeyDown(plat::vbKeyReturn, plat::vbShiftMask));
+    EXPECT_FALSE(f.previewKeyDown(plat::vbKeyEscape, plat::vbShiftMask));
+    EXPECT_TRUE(StartFormLoaded());
+    EXPECT_TRUE(Day().DayFilePath.isEmpty());
+    // Esc unloads the form; the program goes on.
+    EXPECT_TRUE(f.previewKeyDown(plat::vbKeyEscape, 0));
+    flushDeletes();
+    EXPECT_FALSE(StartFormLoaded());
+    EXPECT_FALSE(ProgramEnded());
+    EXPECT_EQ(StartVals().StartFormOpen, kTrue);
+}
+
+TEST_F(StartFormTest, AbbandonaEndsTheProgram) {
+    B_Inizio& f = TheStartForm();
+    f.Command1->click();
+    EXPECT_TRUE(ProgramEnded());
+    EXPECT_EQ(StartVals().StartFormOpen, kFalse);
+}
+
+// ---------------------------------------------------------------------------
+// Opening a day
+
+TEST_F(StartFormTest, OpensTheChosenDayIntoTheDayList) {
+    ASSERT_TRUE(
+        WriteFileLines(app.file(QStringLiteral("2026/20261212.txt")),
+                       {DayLine(1, QStringLiteral("Gino")), DayLine(2, QStringLiteral("Faro")),
+                        DayLine(3, QStringLiteral("Vela"))}));
+    const QByteArray numbers = app.read(QStringLiteral("_2020_ncv.txt"));
+    B_Inizio& f = choose(QStringLiteral("12"), 11, QStringLiteral("2026"));
+    f.Text2->setText(QStringLiteral("56")); // as stored: nothing to write
+    f.previewKeyDown(plat::vbKeyReturn, 0); // Enter opens the day
+    flushDeletes();
+
+    EXPECT_TRUE(plat::DialogScript::messages().isEmpty())
+        << plat::DialogScript::messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Day().DayKey, QStringLiteral("20261212"));
+    EXPECT_EQ(Day().DayYear, QStringLiteral("2026"));
+    EXPECT_EQ(Day().DayDateText, QStringLiteral("12/12/2026"));
+    EXPECT_EQ(StartVals().DayKeyDMY, QStringLiteral("12122026"));
+    EXPECT_EQ(Day().DayFilePath, JoinPath(Day().YearFolder, QStringLiteral("20261212.txt")));
+    EXPECT_TRUE(plat::FileExists(Day().DayFilePath));
+    EXPECT_TRUE(plat::FolderExists(StartVals().InvoiceFolder));
+    EXPECT_TRUE(StartVals().InvoiceFolder.contains(QStringLiteral("2026_fat/20261212")));
+    EXPECT_EQ(StartVals().QuorReportFolder, app.file(QStringLiteral("_ReportQuor")));
+    EXPECT_EQ(StartVals().TransmissionFolder, app.file(QStringLiteral("xBanca")));
+    EXPECT_EQ(Modes().ListsReloaded, kTrue);
+    EXPECT_EQ(app.read(QStringLiteral("_2020_ncv.txt")), numbers);
+    // The lists were loaded, the code lists written with their contents.
+    EXPECT_EQ(Data().Customers.rowCount(), 1);
+    EXPECT_EQ(Data().Suppliers.rowCount(), 1);
+    EXPECT_EQ(Data().Species.rowCount(), 2);
+    EXPECT_FALSE(Data().Zones.rowCount() == 0);
+    EXPECT_FALSE(Data().FishingGears.isEmpty());
+    EXPECT_TRUE(app.exists(QStringLiteral("_2020_MetodoPesca.txt")));
+
+    // The day list: the title line and one line per row, the first selected,
+    // which opened the editor; the start form is gone.
+    Albero& list = TheDayList();
+    ASSERT_EQ(list.Titoli->count(), 1);
+    EXPECT_EQ(list.Titoli->item(0)->text(), DayListHeaderText());
+    EXPECT_EQ(list.Titoli->currentRow(), -1);
+    ASSERT_EQ(list.ListaVoci->count(), 3);
+    EXPECT_EQ(list.ListaVoci->item(2)->text(), FormatDayBookRow(3));
+    EXPECT_EQ(list.ListaVoci->currentRow(), 0);
+    EXPECT_TRUE(list.ListaVoci->isVisibleTo(&list));
+    EXPECT_TRUE(FormLoaded<Edita>());
+    EXPECT_EQ(Vals().EditorOpen, kTrue);
+    EXPECT_FALSE(StartFormLoaded());
+    EXPECT_EQ(StartVals().StartFormOpen, kTrue);
+}
+
+TEST_F(StartFormTest, ListColoursComeFromTheSettings) {
+    Settings().ListBackColour1 = 10;
+    Settings().ListBackColour2 = 20;
+    Settings().ListBackColour3 = 300; // out of range: kept within 0..255
+    Settings().ListTextColour = 3;
+    choose(QStringLiteral("12"), 11, QStringLiteral("2026")).Command2_Click();
+    Albero& list = TheDayList();
+    for (QListWidget* l : {list.ListaVoci, list.Titoli}) {
+        EXPECT_EQ(l->palette().color(QPalette::Base), QColor(10, 20, 255));
+        EXPECT_EQ(l->palette().color(QPalette::Text), QColor(0, 0, 255));
+        EXPECT_FALSE(l->font().bold());
+    }
+}
+
+TEST_F(StartFormTest, FutureDayIsRefusedWithBothMessages) {
+    B_Inizio& f = choose(QStringLiteral("14"), 11, QStringLiteral("2026"));
+    f.Command2_Click();
+    EXPECT_EQ(plat::DialogScript::messages(),
+              (QStringList{QString::fromUtf8("Secondo questo PC oggi è 13/12/2026"),
+                           QStringLiteral("Non si possono inserire dati per il futuro")}));
+    for (const plat::ShownBox& b : plat::DialogScript::log())
+        EXPECT_EQ(b.buttons, plat::vbOKOnly | plat::vbExclamation);
+    EXPECT_TRUE(formShownAndReady());
+    EXPECT_TRUE(yearFolders().isEmpty()) << yearFolders().join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(Day().DayFilePath.isEmpty());
+    EXPECT_FALSE(FormLoaded<Edita>());
+    // The lists stay loaded; another day can be chosen and opened.
+    EXPECT_EQ(Data().Customers.rowCount(), 1);
+    f.Text1->setText(QStringLiteral("13"));
+    f.Command2_Click();
+    EXPECT_EQ(Day().DayKey, QStringLiteral("20261213"));
+}
+
+// Not a calendar date: the date shown with the message, today's day in the
+// box, no folder made of it. A year box that is not four digits never gets
+// that far, even when its numeric value passes the date checks.
+TEST_F(StartFormTest, NotARealDateIsRefused) {
+    struct Case {
+        const char* day;
+        int month;
+        const char* year;
+        const char* shown;
+    } cases[] = {
+        {"31", 3, "2026", "31/04/2026"},
+        {"", 11, "2026", "00/12/2026"},
+        {"29", 1, "2025", "29/02/2025"},
+        {"12", 11, "2026\t", "12/\t1/2026"},
+    };
+    for (const Case& c : cases) {
+        plat::DialogScript::clear();
+        B_Inizio& f = choose(QString::fromLatin1(c.day), c.month, QString::fromLatin1(c.year));
+        f.Command2_Click();
+        EXPECT_EQ(plat::DialogScript::messages(),
+                  QStringList{QString::fromLatin1(c.shown) +
+                              QStringLiteral("\r\nimmettere una data valida...")})
+            << c.shown;
+        EXPECT_EQ(f.Text1->text(), QStringLiteral("13"));
+        EXPECT_TRUE(formShownAndReady());
+        EXPECT_TRUE(yearFolders().isEmpty()) << c.shown;
+        EXPECT_TRUE(Day().DayFilePath.isEmpty());
+    }
+}
+
+TEST_F(StartFormTest, LeapDayOpensInALeapYear) {
+    choose(QStringLiteral("29"), 1, QStringLiteral("2024")).Command2_Click();
+    EXPECT_TRUE(plat::DialogScript::messages().isEmpty());
+    EXPECT_EQ(Day().DayFilePath, JoinPath(Day().YearFolder, QStringLiteral("20240229.txt")));
+    EXPECT_TRUE(QFileInfo(app.file(QStringLiteral("2024"))).isDir());
+    EXPECT_EQ(TheDayList().ListaVoci->count(), 1); // the placeholder row
+}
+
+TEST_F(StartFormTest, YearAfterTheCurrentOneIsPutBack) {
+    B_Inizio& f = choose(QStringLiteral("12"), 11, QStringLiteral("2099"));
+    f.Command2_Click();
+    EXPECT_EQ(f.Text3->text(), QStringLiteral("2026"));
+    EXPECT_TRUE(plat::DialogScript::log().isEmpty());
+    EXPECT_EQ(Data().Customers.rowCount(), 0); // nothing loaded
+    EXPECT_TRUE(formShownAndReady());
+    EXPECT_TRUE(launches->launches().isEmpty());
+}
+
+// Days before 2 March 2020 belong to the older program: it is started (when
+// it is there) and this program ends, without a message.
+TEST_F(StartFormTest, DaysBeforeMarch2020StartTheOlderProgram) {
+    struct Case {
+        const char* day;
+        int month;
+        const char* year;
+        bool present;
+    } cases[] = {
+        {"15", 2, "2019", true}, {"31", 1, "2020", true},   {"1", 2, "2020", false},
+        {"12", 11, "", true},    {"12", 11, "abcd", false},
+    };
+    for (const Case& c : cases) {
+        resetProgramState();
+        SetSystemDate(QDate(2026, 12, 13));
+        plat::DialogScript::clear();
+        UnloadStartForm();
+        flushDeletes();
+        launches.reset();
+        launches = std::make_unique<plat::LaunchRecorder>(true);
+        if (c.present)
+            app.write(QStringLiteral("Velmor_32.exe"), QByteArray("older"));
+        else
+            QFile::remove(app.file(QStringLiteral("Velmor_32.exe")));
+        StartupInit();
+        plat::DialogScript::clear();
+        choose(QString::fromLatin1(c.day), c.month, QString::fromLatin1(c.year)).Command2_Click();
+        EXPECT_TRUE(ProgramEnded()) << c.day << "/" << c.month << "/" << c.year;
+        EXPECT_TRUE(plat::DialogScript::messages().isEmpty());
+        ASSERT_EQ(launches->launches().size(), c.present ? 1 : 0) << c.year;
+        if (c.present) {
+            EXPECT_EQ(QFileInfo(launches->launches()[0].target).fileName(),
+                      QStringLiteral("Velmor_32.exe"));
+        }
+        EXPECT_TRUE(Day().DayFilePath.isEmpty());
+        EXPECT_EQ(Data().Customers.rowCount(), 0);
+    }
+}
+
+TEST_F(StartFormTest, The2ndOfMarch2020IsThisProgramsDay) {
+    choose(QStringLiteral("2"), 2, QStringLiteral("2020")).Command2_Click();
+    EXPECT_FALSE(ProgramEnded());
+    EXPECT_TRUE(launches->launches().isEmpty());
+    EXPECT_EQ(Day().DayKey, QStringLiteral("20200302"));
+}
+
+// ---------------------------------------------------------------------------
+// The last-number boxes
+
+TEST_F(StartFormTest, ChangingOneBoxStoresAllFour) {
+    B_Inizio& f = choose(QStringLiteral("12"), 11, QStringLiteral("2026"));
+    EXPECT_EQ(f.Text2->text(), QStringLiteral("0")); // a year without day files
+    f.Text2->setText(QStringLiteral("56"));
+    f.Text6->setText(QStringLiteral("25"));
+    f.Command2_Click();
+    EXPECT_EQ(app.read(QStringLiteral("_2020_ncv.txt")), lastNumbersBytes(56, 25, 1, 9));
+    EXPECT_EQ(Numbers().LastTransportDocNumber, 25);
+}
+
+TEST_F(StartFormTest, FirstDayOfANewYearStoresTheProposedZero) {
+    choose(QStringLiteral("12"), 11, QStringLiteral("2026")).Command2_Click();
+    EXPECT_EQ(app.read(QStringLiteral("_2020_ncv.txt")), lastNumbersBytes(0, 18, 1, 9));
+}
+
+// A box that is not a number is refused before anything is loaded or
+// stored; the numbers are not set to 0.
+TEST_F(StartFormTest, LastNumberBoxThatIsNotANumberIsRefused) {
+    const QByteArray numbers = app.read(QStringLiteral("_2020_ncv.txt"));
+    for (const char* text : {"abc", "", "-4", "12,5"}) {
+        plat::DialogScript::clear();
+        B_Inizio& f = choose(QStringLiteral("12"), 11, QStringLiteral("2026"));
+        f.Text5->setText(QString::fromLatin1(text));
+        f.Command2_Click();
+        EXPECT_EQ(plat::DialogScript::messages(),
+                  QStringList{QStringLiteral("Ultima FAT: \"") + QString::fromLatin1(text) +
+                              QString::fromUtf8("\" non è un numero.\r\nScrivere l'ultimo numero "
+                                                "usato (0 se nessuno).")})
+            << text;
+        EXPECT_TRUE(formShownAndReady());
+        EXPECT_EQ(app.read(QStringLiteral("_2020_ncv.txt")), numbers);
+        EXPECT_EQ(Numbers().LastInvoiceNumber, 9);
+        EXPECT_EQ(Data().Customers.rowCount(), 0);
+        EXPECT_TRUE(Day().DayFilePath.isEmpty());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Working copies
+
+TEST_F(StartFormTest, WorkingCopyModeOpensTheDatFile) {
+    B_Inizio& f = choose(QStringLiteral("11"), 11, QStringLiteral("2026"));
+    f.previewKeyDown(plat::vbKeyF1, plat::vbShiftMask);
+    f.Command2_Click();
+    EXPECT_EQ(Day().DayFilePath, JoinPath(Day().YearFolder, QStringLiteral("20261211.dat")));
+    EXPECT_EQ(app.read(QStringLiteral("2026/20261211.dat")),
+              Cp1252(DayBookLine(PlaceholderDayBookRow()) + QStringLiteral("\r\n")));
+    EXPECT_FALSE(app.exists(QStringLiteral("2026/20261211.txt")));
+    Albero& list = TheDayList();
+    ASSERT_EQ(list.ListaVoci->count(), 1);
+    EXPECT_EQ(Data().DayBookTable(2, 1), QStringLiteral("Modificare questa riga..."));
+    EXPECT_EQ(list.ListaVoci->item(0)->text(), FormatDayBookRow(1));
+}
+
+TEST_F(StartFormTest, ShiftF2DeletesTheWorkingCopiesAndEnds) {
+    app.write(QStringLiteral("2026/20261210.dat"), QByteArray("a\r\n"));
+    app.write(QStringLiteral("2026/20261211.DAT"), QByteArray("b\r\n"));
+    app.write(QStringLiteral("2026/20261211.txt"), QByteArray("day\r\n"));
+    B_Inizio& f = TheStartForm();
+    plat::DialogScript::answer(plat::vbOK);
+    f.previewKeyDown(plat::vbKeyF2, plat::vbShiftMask);
+    EXPECT_EQ(plat::DialogScript::messages(),
+              (QStringList{QStringLiteral("Ok per cancellare tutti i .DAT del 2026"),
+                           QStringLiteral("Tutto OK...")}));
+    EXPECT_EQ(plat::DialogScript::log()[0].buttons, plat::vbOKCancel | plat::vbInformation);
+    EXPECT_FALSE(app.exists(QStringLiteral("2026/20261210.dat")));
+    EXPECT_FALSE(app.exists(QStringLiteral("2026/20261211.DAT")));
+    EXPECT_TRUE(app.exists(QStringLiteral("2026/20261211.txt")));
+    EXPECT_TRUE(ProgramEnded());
+}
+
+TEST_F(StartFormTest, ShiftF2CancelledDeletesNothing) {
+    app.write(QStringLiteral("2026/20261210.dat"), QByteArray("a\r\n"));
+    B_Inizio& f = TheStartForm();
+    f.previewKeyDown(plat::vbKeyF1, plat::vbShiftMask);
+    plat::DialogScript::answer(plat::vbCancel);
+    f.previewKeyDown(plat::vbKeyF2, plat::vbShiftMask);
+    EXPECT_TRUE(app.exists(QStringLiteral("2026/20261210.dat")));
+    EXPECT_EQ(Vals().UseWorkingCopy, kFalse);
+    EXPECT_EQ(f.BackColor(), QColor(255, 255, 255));
+    EXPECT_FALSE(ProgramEnded());
+}
+
+// Only a four-digit year names the folder whose ".dat" files are deleted.
+TEST_F(StartFormTest, ShiftF2RefusesAYearThatIsNotFourDigits) {
+    app.write(QStringLiteral("keep.dat"), QByteArray("k\r\n"));
+    app.write(QStringLiteral("2026/20261210.dat"), QByteArray("a\r\n"));
+    B_Inizio& f = TheStartForm();
+    for (const char* year : {"2026/..", "..", "", "26"}) {
+        plat::DialogScript::clear();
+        f.Text3->setText(QString::fromLatin1(year));
+        f.previewKeyDown(plat::vbKeyF2, plat::vbShiftMask);
+        ASSERT_EQ(plat::DialogScript::messages().size(), 1) << year;
+        EXPECT_TRUE(
+            plat::DialogScript::messages()[0].startsWith(QStringLiteral("Anno non valido")));
+        EXPECT_TRUE(app.exists(QStringLiteral("keep.dat")));
+        EXPECT_TRUE(app.exists(QStringLiteral("2026/20261210.dat")));
+        EXPECT_FALSE(ProgramEnded());
+    }
+}
+
+TEST_F(StartFormTest, ShiftF2WithoutWorkingCopiesSaysNothing) {
+    B_Inizio& f = TheStartForm();
+    plat::DialogScript::answer(plat::vbOK);
+    f.previewKeyDown(plat::vbKeyF2, plat::vbShiftMask);
+    EXPECT_EQ(plat::DialogScript::messages().size(), 1);
+    EXPECT_FALSE(ProgramEnded());
+    EXPECT_TRUE(StartFormLoaded());
+}
+
+} // namespace

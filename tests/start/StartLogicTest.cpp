@@ -1,0 +1,212 @@
+// The start form's rules without its window: the chosen date and weekday,
+// month lengths, the day key and its checks, the last-number boxes, working
+// copies and the scan of the last day file.
+
+#include "StartTestSupport.h"
+
+#include "core/Files.h"
+#include "platform/TextFile.h"
+#include "start/StartLogic.h"
+#include "store/DayBook.h"
+
+#include <QDir>
+
+namespace {
+
+TEST(StartLogicTest, ChosenDateTextAndWeekday) {
+    struct Case {
+        const char* day;
+        int month;
+        const char* year;
+        const char* date;
+        const char* weekday;
+    } cases[] = {
+        {"13", 11, "2026", "13/12/2026", "(Domenica)"},
+        {"7", 0, "2025", "07/01/2025", "(Martedì)"},
+        {" 29", 1, "2024", "29/02/2024", "(Giovedì)"},
+        // Not a date: the fallback, a Wednesday.
+        {"29", 1, "2025", "01/01/2014", "(Mercoledì)"},
+        {"0", 4, "2026", "01/01/2014", "(Mercoledì)"},
+        {"", 4, "2026", "01/01/2014", "(Mercoledì)"},
+        {"31", 3, "2026", "01/01/2014", "(Mercoledì)"},
+        {"12", -1, "2026", "01/01/2014", "(Mercoledì)"},
+        {"12", 5, " 2026", "01/01/2014", "(Mercoledì)"}, // the year box is not trimmed
+        {"12", 5, "26", "01/01/2014", "(Mercoledì)"},
+        {"5", 5, "2026", "05/06/2026", "(Venerdì)"},
+        {"6", 5, "2026", "06/06/2026", "(Sabato)"},
+        {"8", 5, "2026", "08/06/2026", "(Lunedì)"},
+    };
+    for (const Case& c : cases) {
+        const QString date =
+            ChosenDateText(QString::fromUtf8(c.day), c.month, QString::fromUtf8(c.year));
+        EXPECT_EQ(date, QString::fromUtf8(c.date)) << c.day << "/" << c.month << "/" << c.year;
+        EXPECT_EQ(WeekdayLabel(date), QString::fromUtf8(c.weekday)) << c.date;
+    }
+}
+
+TEST(StartLogicTest, MonthDayLimits) {
+    EXPECT_EQ(MonthDayLimit(1, QStringLiteral("2024")), 29);
+    EXPECT_EQ(MonthDayLimit(1, QStringLiteral("2023")), 28);
+    // Divisibility by 4 alone.
+    EXPECT_EQ(MonthDayLimit(1, QStringLiteral("2100")), 29);
+    for (int m : {3, 5, 8, 10})
+        EXPECT_EQ(MonthDayLimit(m, QStringLiteral("2026")), 30) << m;
+    for (int m : {-1, 0, 2, 4, 6, 7, 9, 11})
+        EXPECT_EQ(MonthDayLimit(m, QStringLiteral("2026")), 0) << m;
+}
+
+TEST(StartLogicTest, DayKeyAndItsChecks) {
+    DayKeyParts k = MakeDayKeyParts(QStringLiteral(" 7 "), 2, QStringLiteral(" 2026 "));
+    EXPECT_EQ(k.DayKey(), QStringLiteral("20260307"));
+    EXPECT_EQ(k.DayKeyDMY(), QStringLiteral("07032026"));
+    k = MakeDayKeyParts(QStringLiteral("abc"), -1, QStringLiteral("2026"));
+    EXPECT_EQ(k.DayKey(), QStringLiteral("20260000"));
+
+    const QString today = QStringLiteral("20261213");
+    EXPECT_TRUE(BelongsToOlderProgram(QStringLiteral("20200301"), today));
+    EXPECT_FALSE(BelongsToOlderProgram(QStringLiteral("20200302"), today));
+    EXPECT_TRUE(BelongsToOlderProgram(QStringLiteral("1213"), today)); // empty year
+    // On a clock before 2 March 2020 every day is this program's.
+    EXPECT_FALSE(BelongsToOlderProgram(QStringLiteral("20190315"), QStringLiteral("20200301")));
+
+    for (const char* y : {"2026", "0999"})
+        EXPECT_TRUE(IsYearText(QString::fromLatin1(y))) << y;
+    for (const char* y : {"", "26", "20261", "2026 ", "20x6", "..", "2026\t", "+202"})
+        EXPECT_FALSE(IsYearText(QString::fromLatin1(y))) << y;
+    EXPECT_TRUE(IsRealDate(QStringLiteral("29/02/2024")));
+    for (const char* d :
+         {"29/02/2025", "31/04/2026", "00/12/2026", "13/\t1/2026", "1/12/2026", "13/12/+202"})
+        EXPECT_FALSE(IsRealDate(QString::fromLatin1(d))) << d;
+}
+
+TEST(StartLogicTest, LastNumberBoxes) {
+    qint32 v = -1;
+    EXPECT_TRUE(ReadLastNumberBox(QStringLiteral(" 57 "), &v));
+    EXPECT_EQ(v, 57);
+    EXPECT_TRUE(ReadLastNumberBox(QStringLiteral("0"), &v));
+    EXPECT_EQ(v, 0);
+    EXPECT_TRUE(ReadLastNumberBox(QStringLiteral("2147483647"), &v));
+    EXPECT_EQ(v, 2147483647);
+    v = 5;
+    for (const char* t : {"", " ", "abc", "12a", "-3", "1,5", "2147483648", "1 2"})
+        EXPECT_FALSE(ReadLastNumberBox(QString::fromLatin1(t), &v)) << t;
+    EXPECT_EQ(v, 5);
+}
+
+class WorkingCopyTest : public StartFixture {};
+
+TEST_F(WorkingCopyTest, MadeOnceFromTheDayFileOrAsThePlaceholderDay) {
+    const QString year = app.file(QStringLiteral("2026"));
+    QDir().mkpath(year);
+
+    // No day file: the copy holds the placeholder row, not a sale.
+    const QString empty = PrepareWorkingCopy(year, QStringLiteral("20261201"));
+    EXPECT_EQ(empty, JoinPath(year, QStringLiteral("20261201.dat")));
+    EXPECT_EQ(app.read(QStringLiteral("2026/20261201.dat")),
+              Cp1252(DayBookLine(PlaceholderDayBookRow()) + QStringLiteral("\r\n")));
+    Day().DayFilePath = empty;
+    LoadDayBook();
+    EXPECT_EQ(Data().DayBookTable(2, 1), QStringLiteral("Modificare questa riga..."));
+
+    // A day file: copied byte for byte.
+    const QByteArray day =
+        Cp1252(DayLine(1, QStringLiteral("Pescheria Gino")) + QStringLiteral("\r\n"));
+    app.write(QStringLiteral("2026/20261202.txt"), day);
+    PrepareWorkingCopy(year, QStringLiteral("20261202"));
+    EXPECT_EQ(app.read(QStringLiteral("2026/20261202.dat")), day);
+
+    // An existing copy is taken as it is, even when the day file changed.
+    app.write(QStringLiteral("2026/20261202.txt"), QByteArray("newer\r\n"));
+    PrepareWorkingCopy(year, QStringLiteral("20261202"));
+    EXPECT_EQ(app.read(QStringLiteral("2026/20261202.dat")), day);
+}
+
+class ScanTest : public StartFixture {
+protected:
+    void SetUp() override {
+        StartFixture::SetUp();
+        Paths().AppFolder = app.path();
+        Day().DayYear = QStringLiteral("2026");
+    }
+};
+
+TEST_F(ScanTest, NoYearFolderOrNoDayFileGivesZero) {
+    Numbers().LastConsignmentNumber = 40;
+    EXPECT_EQ(ScanLastDayFile(), QStringLiteral("0"));
+    QDir().mkpath(app.file(QStringLiteral("2026")));
+    EXPECT_EQ(ScanLastDayFile(), QStringLiteral("0"));
+    app.write(QStringLiteral("2026/20261212.txt"), QByteArray());
+    EXPECT_EQ(ScanLastDayFile(), QStringLiteral("0"));
+    EXPECT_FALSE(app.exists(QStringLiteral("2026/20261212.txt")));
+}
+
+// The last day file is empty (and deleted); the one before proposes its
+// highest account number when it is above the stored one.
+TEST_F(ScanTest, EmptyLastFileIsDeletedAndTheOneBeforeScanned) {
+    QStringList lines;
+    for (int i = 0; i < 3; ++i)
+        lines.append(DayLine(i + 1, QStringLiteral("Cliente"), QString::number(55 + i)));
+    lines.append(DayLine(4, QStringLiteral("Cliente"), QStringLiteral("  ")));
+    ASSERT_TRUE(WriteFileLines(app.file(QStringLiteral("2026/20261210.txt")), lines));
+    app.write(QStringLiteral("2026/20261211.txt"), QByteArray());
+
+    Numbers().LastConsignmentNumber = 50;
+    EXPECT_EQ(ScanLastDayFile(), QStringLiteral("57"));
+    EXPECT_FALSE(app.exists(QStringLiteral("2026/20261211.txt")));
+    EXPECT_TRUE(app.exists(QStringLiteral("2026/20261210.txt")));
+    Numbers().LastConsignmentNumber = 60;
+    EXPECT_EQ(ScanLastDayFile(), QStringLiteral("60"));
+    // 9999 and above are not account numbers.
+    ASSERT_TRUE(WriteFileLines(app.file(QStringLiteral("2026/20261212.txt")),
+                               {DayLine(1, QStringLiteral("C"), QStringLiteral("9999"))}));
+    Numbers().LastConsignmentNumber = 50;
+    EXPECT_EQ(ScanLastDayFile(), QStringLiteral("50"));
+}
+
+// The 21-field layout: field 21 an invoice number or "NA" and a credit-note
+// number, field 20 a transport-document number. The 35-field layout: only
+// the account number.
+TEST_F(ScanTest, OlderLayoutsRaiseTheOtherNumbers) {
+    auto line21 = [](const QString& account, const QString& doc, const QString& invoice) {
+        QStringList f(21);
+        f[0] = QStringLiteral("0001");
+        f[10] = account;
+        f[19] = doc;
+        f[20] = invoice;
+        return f.join(QLatin1Char('\t'));
+    };
+    ASSERT_TRUE(WriteFileLines(
+        app.file(QStringLiteral("2026/20261212.txt")),
+        {line21(QStringLiteral("3"), QStringLiteral("17 (ds)"), QStringLiteral("NA012")),
+         line21(QStringLiteral("4"), QStringLiteral("005"), QStringLiteral("00045"))}));
+    LastNumbers& n = Numbers();
+    n = LastNumbers{};
+    n.LastInvoiceNumber = 44;
+    n.LastCreditNoteNumber = 20;
+    EXPECT_EQ(ScanLastDayFile(), QStringLiteral("4"));
+    EXPECT_EQ(n.LastCreditNoteNumber, 20);
+    EXPECT_EQ(n.LastInvoiceNumber, 45);
+    EXPECT_EQ(n.LastTransportDocNumber, 17);
+
+    // 20 fields: field 20 is the transport-document number.
+    QStringList f(20);
+    f[19] = QStringLiteral("30");
+    ASSERT_TRUE(
+        WriteFileLines(app.file(QStringLiteral("2026/20261213.txt")), {f.join(QLatin1Char('\t'))}));
+    ScanLastDayFile();
+    EXPECT_EQ(n.LastTransportDocNumber, 30);
+
+    // The current layout: fields 20 and 21 are not looked at.
+    QStringList g = DayLine(1, QStringLiteral("C"), QStringLiteral("7")).split(QLatin1Char('\t'));
+    g[19] = QStringLiteral("99");
+    g[20] = QStringLiteral("NA099");
+    ASSERT_TRUE(
+        WriteFileLines(app.file(QStringLiteral("2026/20261214.txt")), {g.join(QLatin1Char('\t'))}));
+    n.LastConsignmentNumber = 5;
+    EXPECT_EQ(ScanLastDayFile(), QStringLiteral("7"));
+    EXPECT_EQ(n.LastTransportDocNumber, 30);
+    EXPECT_EQ(n.LastCreditNoteNumber, 20);
+    EXPECT_EQ(n.LastInvoiceNumber, 45);
+}
+
+} // namespace

@@ -1,0 +1,137 @@
+#include "RegistryTestSupport.h"
+
+#include "store/CodeLists.h"
+
+namespace {
+
+struct ListCase {
+    int kind;
+    const char* file;
+    void (*load)();
+    QStringList DataTables::*array;
+    int count;
+    const char* first;
+    const char* last;
+    bool lastSelected;
+    const char* sha1; // of the written file
+};
+
+const ListCase kLists[] = {
+    {1, "_2020_MetodoPesca.txt", LoadFishingGearList, &DataTables::FishingGears, 11,
+     "AEP Ami e palangari", "XXX con teletrasporto", true,
+     "2418119268dea4d56280bef12bfa405b5f539147"},
+    {2, "_2020_Pezzatura.txt", LoadSizeList, &DataTables::Sizes, 18, "GRA Grande",
+     "XXX personalizzata3", false, "2935e3df53e204a731bf5fbfba7729c945236dc2"},
+    {3, "_2020_StatoFisico.txt", LoadPhysicalStateList, &DataTables::PhysicalStates, 8, "ALI Vivo",
+     "SAL Salato", true, "18684a30584c54e4d5b3325ac81381fd64a74618"},
+    {4, "_2020_Lavorazione.txt", LoadProcessingList, &DataTables::Processings, 27, "XXX .",
+     "TRA Trasformato", true, "31a60081bee194974530559afc577222370e9ff1"},
+    {5, "_2020_Presentazione.txt", LoadPresentationList, &DataTables::Presentations, 49,
+     "OTH Altro", "OTH Hamburger", true, "5f0716c7a3d9ce344c9b1554b90d34e91fb25e95"},
+    {6, "_2020_Barca.txt", LoadBoatList, &DataTables::Boats, 4, ".", ", Barca 3", false,
+     "ba068775af0734b0c2d6733da72c3564adf9771a"},
+    {7, "_2020_Allergeni.txt", LoadAllergenList, &DataTables::Allergens, 5, "-",
+     "XXX Pesce - Molluschi - Crostacei", true, "05feeb9d3185362c162435f274daaf07b492e4d9"},
+};
+
+class CodeListsTest : public RegistryTest {};
+
+} // namespace
+
+TEST_F(CodeListsTest, MissingFileIsWrittenWithTheBuiltInLinesAndLoaded) {
+    for (const ListCase& c : kLists) {
+        SCOPED_TRACE(c.file);
+        ASSERT_FALSE(app.exists(c.file));
+        c.load();
+        const QByteArray bytes = app.read(c.file);
+        EXPECT_EQ(sha1(bytes), c.sha1);
+        EXPECT_EQ(bytes.count("\r\n"), c.count);
+        EXPECT_TRUE(bytes.startsWith(QByteArray(c.first) + "\r\n"));
+        EXPECT_TRUE(bytes.endsWith("\r\n" + QByteArray(c.last) + "\r\n"));
+
+        const QStringList& array = Data().*c.array;
+        EXPECT_EQ(array.size(), c.count);
+        EXPECT_EQ(array.value(0), c.first);
+        EXPECT_EQ(array.value(c.count - 1), c.last);
+        EXPECT_EQ(Sinks().codeList->items(), array);
+        EXPECT_EQ(Sinks().codeList->selected(), c.lastSelected ? c.count - 1 : -1);
+        EXPECT_EQ(DefaultCodeList(c.kind), array);
+        EXPECT_EQ(crlf(array), bytes);
+    }
+    EXPECT_TRUE(plat::DialogScript::log().isEmpty());
+}
+
+TEST_F(CodeListsTest, BuiltInLinesKeepTheirBlanksAndOddForms) {
+    LoadFishingGearList();
+    EXPECT_EQ(Data().FishingGears.value(7), "XXX   ");
+    EXPECT_TRUE(
+        app.read("_2020_MetodoPesca.txt").contains("\r\nXXX   \r\nXXX raccolta a mano\r\n"));
+    LoadSizeList();
+    EXPECT_EQ(Data().Sizes.value(14), "XXX    ");
+    EXPECT_EQ(Data().Sizes.value(3), "A01 (0,2-0,3kg)");
+    LoadProcessingList();
+    EXPECT_EQ(Data().Processings.value(9), "CAR Carpaccio"); // line 10 of the three-column table
+    EXPECT_EQ(Data().Processings.value(18), "MEZ Mezzoguscio");
+    LoadPresentationList();
+    EXPECT_EQ(Data().Presentations.value(13), "GUT eviscerato");
+    EXPECT_EQ(Data().Presentations.value(25), "SUR Surimi");
+    LoadBoatList();
+    EXPECT_EQ(Data().Boats, (QStringList{".", ", Barca 1", ", Barca 2", ", Barca 3"}));
+    LoadAllergenList();
+    EXPECT_EQ(Data().Allergens,
+              (QStringList{"-", "XXX Assenti", "XXX Presenti", "XXX PESCE - MOLLUSCHI - CROSTACEI",
+                           "XXX Pesce - Molluschi - Crostacei"}));
+}
+
+TEST_F(CodeListsTest, ExistingFilesLoadAsTheyAre) {
+    struct Case {
+        QByteArray file;
+        QStringList items;
+    } cases[] = {
+        {"", {}},                       // empty: no defaults written
+        {"A\r\n\r\nB", {"A", "", "B"}}, // empty item; last line without line end
+        {"  lead\tTAB  \r\nno-code\rLONGCODE x\r\n", {"  lead\tTAB  ", "no-code", "LONGCODE x"}},
+        {"a\nb\r\n", {"a\nb"}}, // a lone LF stays in its item
+    };
+    for (const ListCase& l : kLists) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(
+                QString(l.file + QStringLiteral(": ") + QString::fromLatin1(c.file)).toStdString());
+            app.write(l.file, c.file);
+            l.load();
+            EXPECT_EQ(Data().*l.array, c.items);
+            EXPECT_EQ(Sinks().codeList->items(), c.items);
+            EXPECT_EQ(app.read(l.file), c.file); // never rewritten by the loader
+        }
+    }
+}
+
+TEST_F(CodeListsTest, LoadingTwiceGivesTheSameListAndArray) {
+    LoadPresentationList();
+    const QStringList once = Data().Presentations;
+    Sinks().codeList->append("left over");
+    LoadPresentationList();
+    EXPECT_EQ(Data().Presentations, once);
+    EXPECT_EQ(Sinks().codeList->items(), once);
+}
+
+TEST_F(CodeListsTest, LoaderHidesThePicker) {
+    LoadBoatList();
+    EXPECT_EQ((windowCalls),
+              (QList<QPair<StoreWindow, bool>>{{StoreWindow::CodeListPicker, false}}));
+}
+
+TEST_F(CodeListsTest, UnwritableFileIsReportedAndTheBuiltInLinesServe) {
+    Paths().AllergensFilePath = unwritablePath();
+    LoadAllergenList();
+    EXPECT_EQ(plat::DialogScript::messages().size(), 1);
+    EXPECT_EQ(Data().Allergens, DefaultCodeList(7));
+}
+
+TEST_F(CodeListsTest, EditorRewriteReplacesLineBreaks) {
+    ASSERT_TRUE(SaveCodeListFile(6, {".", ", Barca\r\nNuova", ""}));
+    EXPECT_EQ(app.read("_2020_Barca.txt"), QByteArray(".\r\n, Barca  Nuova\r\n\r\n"));
+    LoadBoatList();
+    EXPECT_EQ(Data().Boats, (QStringList{".", ", Barca  Nuova", ""}));
+    EXPECT_FALSE(SaveCodeListFile(8, {"x"}));
+}

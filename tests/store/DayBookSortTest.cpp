@@ -1,0 +1,210 @@
+#include "TestSupport.h"
+
+#include "core/Globals.h"
+#include "store/DayBook.h"
+#include "store/DayBookSort.h"
+#include "store/DayList.h"
+#include "store/ListSink.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A day list that records how it is used.
+class RecordingList : public MemoryListSink {
+public:
+    void setVisible(bool visible) override {
+        visible_ = visible;
+        (visible ? shows : hides)++;
+    }
+    void replace(int position, const QString& line) override {
+        ++replaced;
+        MemoryListSink::replace(position, line);
+    }
+    bool visible_ = true;
+    int shows = 0, hides = 0, replaced = 0;
+};
+
+class DayBookSortTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Sinks().dayList = &list;
+        SetShowDayListWindow([this] { ++windowShown; });
+    }
+    void TearDown() override { resetListSinks(); }
+
+    // Day book rows: field 1 is the row's tag, the other fields as given.
+    void setRows(const QList<QList<QPair<int, QString>>>& rows) {
+        TextTable& t = Data().DayBookTable;
+        t.resize(kDayBookFieldCount, int(rows.size()));
+        for (int r = 1; r <= int(rows.size()); ++r) {
+            t(1, r) = QStringLiteral("%1").arg(r, 4, 10, QLatin1Char('0'));
+            for (const auto& [f, text] : rows[r - 1])
+                t(f, r) = text;
+        }
+        list.clear();
+        for (int r = 1; r <= t.rowCount(); ++r)
+            list.append(FormatDayBookRow(r));
+        list.shows = list.hides = list.replaced = 0;
+        // Something left in the working copy by an earlier window.
+        Data().WorkTable = TextTable(3, 4);
+        Data().WorkTable(1, 1) = "old";
+    }
+    QStringList order() const {
+        QStringList out;
+        const TextTable& t = Data().DayBookTable;
+        for (int r = 1; r <= t.rowCount(); ++r)
+            out.append(t(1, r));
+        return out;
+    }
+    void expectWorkTableEmpty() const {
+        EXPECT_EQ(Data().WorkTable, TextTable(kDayBookFieldCount, 1));
+    }
+    void expectListMatchesRows() const {
+        ASSERT_EQ(list.count(), Data().DayBookTable.rowCount());
+        for (int r = 1; r <= list.count(); ++r)
+            EXPECT_EQ(list.item(r - 1), FormatDayBookRow(r));
+    }
+
+    RecordingList list;
+    int windowShown = 0;
+};
+
+} // namespace
+
+TEST_F(DayBookSortTest, EqualTextsKeepTheirOrderCaseIgnored) {
+    setRows({{{5, "orata"}},
+             {{5, "branzino"}},
+             {{5, "ORATA"}},
+             {{5, "Branzino"}},
+             {{5, "alice"}},
+             {{5, "Orata"}}});
+    Data().DayBookChanged = false;
+    SortDayBook(5, true);
+    EXPECT_EQ(order(), QStringList({"0005", "0002", "0004", "0001", "0003", "0006"}));
+    EXPECT_EQ(SortField(), 5);
+    EXPECT_FALSE(Data().DayBookChanged);
+    expectWorkTableEmpty();
+    expectListMatchesRows();
+    EXPECT_EQ(list.replaced, 6);
+    EXPECT_TRUE(list.visible_);
+    EXPECT_EQ(windowShown, 1);
+}
+
+TEST_F(DayBookSortTest, PriceColumnSortsAsANumber) {
+    setRows({{{8, "12,5"}}, {{8, "100000"}}, {{8, "8"}}, {{8, "99999"}}, {{8, "0,5"}}});
+    SortDayBook(8, false);
+    // 0,5 < 8 < 12,5 < 99999 as numbers; 100000 has six integer digits and
+    // goes before 99999 as text.
+    EXPECT_EQ(order(), QStringList({"0005", "0003", "0001", "0002", "0004"}));
+    EXPECT_EQ(SortField(), 8);
+}
+
+TEST_F(DayBookSortTest, PriceKey) {
+    struct Case {
+        QString price, key;
+    } cases[] = {{"12,5", "00012,500"},   {"8", "00008,000"},       {"-3", "-00003,000"},
+                 {"0,0005", "00000,001"}, {"100000", "100000,000"}, {"", ""},
+                 {"abc", "abc"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(PriceSortKey(c.price), c.key) << c.price.toStdString();
+}
+
+TEST_F(DayBookSortTest, OtherColumnsAndLaterKeysCompareAsText) {
+    // The weight is text: 12,5 before 8.
+    setRows({{{7, "8"}}, {{7, "12,5"}}});
+    SortDayBook(7, false);
+    EXPECT_EQ(order(), QStringList({"0002", "0001"}));
+
+    // A price as a later key of a several-key sort is text too.
+    setRows({{{2, "Rossi"}, {5, "ORATA"}, {8, "8"}},
+             {{2, "rossi"}, {5, "orata"}, {8, "12,5"}},
+             {{2, "Bianchi"}, {5, "ORATA"}, {8, "1"}}});
+    SortDayBook5Keys(2, 5, 8, 9, 10, false);
+    EXPECT_EQ(order(), QStringList({"0003", "0002", "0001"}));
+    EXPECT_EQ(SortField(), 2);
+    expectWorkTableEmpty();
+}
+
+TEST_F(DayBookSortTest, SeveralKeySorts) {
+    setRows({{{2, "b"}, {3, "x"}, {4, "2"}},
+             {{2, "a"}, {3, "y"}, {4, "1"}},
+             {{2, "A"}, {3, "x"}, {4, "2"}},
+             {{2, "a"}, {3, "X"}, {4, "1"}}});
+    SortDayBook2Keys(2, 3, true);
+    EXPECT_EQ(order(), QStringList({"0003", "0004", "0002", "0001"}));
+    EXPECT_EQ(SortField(), 2);
+    expectListMatchesRows();
+    EXPECT_TRUE(list.visible_);
+    EXPECT_EQ(windowShown, 0); // only the one-column sort shows the day list window
+    expectWorkTableEmpty();
+
+    setRows({{{2, "b"}, {3, "x"}, {4, "2"}},
+             {{2, "a"}, {3, "y"}, {4, "1"}},
+             {{2, "A"}, {3, "x"}, {4, "2"}},
+             {{2, "a"}, {3, "X"}, {4, "1"}}});
+    SortDayBook3Keys(3, 2, 4, false);
+    EXPECT_EQ(order(), QStringList({"0004", "0003", "0001", "0002"}));
+    EXPECT_EQ(SortField(), 3);
+    EXPECT_EQ(list.replaced, 0);
+    EXPECT_EQ(list.hides, 0);
+    expectWorkTableEmpty();
+}
+
+TEST_F(DayBookSortTest, WithoutRefreshTheLinesStayButTheListIsShown) {
+    setRows({{{5, "sogliola"}}, {{5, "alice"}}});
+    const QStringList before = list.items();
+    list.visible_ = false;
+    SortDayBook(5, false);
+    EXPECT_EQ(order(), QStringList({"0002", "0001"}));
+    EXPECT_EQ(list.items(), before);
+    EXPECT_EQ(list.replaced, 0);
+    EXPECT_TRUE(list.visible_);
+    EXPECT_EQ(windowShown, 1);
+}
+
+TEST_F(DayBookSortTest, OneRowKeepsItsRowThroughEverySort) {
+    Data().DayBookTable = TextTable(kDayBookFieldCount, 0);
+    Data().DayBookTable.appendRow(PlaceholderDayBookRow());
+    const TextTable one = Data().DayBookTable;
+    SortDayBook(8, true);
+    SortDayBook2Keys(2, 3, true);
+    SortDayBook3Keys(2, 3, 4, true);
+    SortDayBook5Keys(2, 3, 4, 5, 8, true);
+    EXPECT_EQ(Data().DayBookTable, one);
+    Data().DayBookTable(1, 1) = "0042";
+    RenumberDayBook(true);
+    EXPECT_EQ(Data().DayBookTable, one);
+    expectWorkTableEmpty();
+}
+
+TEST_F(DayBookSortTest, RenumberPutsRowsInNumberOrderAndNumbersThem) {
+    setRows({{{2, "c"}}, {{2, "a"}}, {{2, "b"}}});
+    Data().DayBookTable(1, 1) = "0009";
+    Data().DayBookTable(1, 2) = "0001";
+    Data().DayBookTable(1, 3) = "0005";
+    for (bool changed : {false, true}) {
+        Data().DayBookChanged = changed;
+        RenumberDayBook(true);
+        EXPECT_EQ(Data().DayBookChanged, changed);
+    }
+    EXPECT_EQ(order(), QStringList({"0001", "0002", "0003"}));
+    QStringList suppliers;
+    for (int r = 1; r <= 3; ++r)
+        suppliers.append(Data().DayBookTable(2, r));
+    EXPECT_EQ(suppliers, QStringList({"a", "b", "c"}));
+    EXPECT_EQ(SortField(), 1);
+    expectListMatchesRows();
+    expectWorkTableEmpty();
+
+    // Two rows with the same number keep their order and get consecutive numbers.
+    setRows({{{2, "x"}}, {{2, "first 2"}}, {{2, "second 2"}}});
+    Data().DayBookTable(1, 1) = "0003";
+    Data().DayBookTable(1, 2) = "0002";
+    Data().DayBookTable(1, 3) = "0002";
+    RenumberDayBook(false);
+    EXPECT_EQ(order(), QStringList({"0001", "0002", "0003"}));
+    EXPECT_EQ(Data().DayBookTable(2, 1), "first 2");
+    EXPECT_EQ(Data().DayBookTable(2, 2), "second 2");
+    EXPECT_EQ(list.replaced, 0);
+}

@@ -1,0 +1,416 @@
+#include "TestSupport.h"
+
+#include "core/Globals.h"
+#include "platform/Dialogs.h"
+#include "platform/Vb.h"
+#include "store/DayBook.h"
+#include "store/DayList.h"
+#include "store/ListSink.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+const QStringList kTitles = {"Num.",
+                             "Fornitore",
+                             "Cliente",
+                             "Codice",
+                             "Specie",
+                             "ZonaP",
+                             "Peso",
+                             "Prezzo",
+                             "Iva",
+                             "Colli",
+                             "NCV",
+                             "data CV",
+                             "DDT_CV",
+                             "S.Ant",
+                             "%",
+                             "C",
+                             "Codice",
+                             "Prov.",
+                             "Lotti",
+                             "DDT",
+                             "FAT",
+                             "Nome Latino",
+                             "Famiglia",
+                             "Nome Comune Vortane",
+                             "Cod. Num. Vortane",
+                             "Metodo di Pesca",
+                             "Alfa",
+                             "Pezzatura",
+                             "StatoFisico",
+                             "Lavorazione",
+                             "Preparazione",
+                             "Codici per consolidare",
+                             "Commento (solo in fattura)",
+                             "Primo Imb",
+                             "Allegeni"};
+
+// A realistic sale line of 35 fields, the way the editor writes it.
+QStringList saleRow(int n) {
+    return {QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')),
+            "Pescheria Adriatica",
+            "Trattoria al Porto",
+            "00123",
+            "ORATA",
+            "A0227 - Atlantico nord-orientale",
+            "12,5",
+            "8,75",
+            "10",
+            "3",
+            "45",
+            "05/01/2024",
+            "DDT 12",
+            "1,20",
+            "8,5",
+            "*",
+            "ORA01",
+            "IT Italia",
+            "L240104",
+            "15 (ddt)",
+            "27",
+            "Sparus aurata",
+            "Sparidae",
+            "Orata",
+            "1234",
+            "GNS Reti da posta",
+            "SBG",
+            "T3 Taglia 3",
+            "FRE Fresco",
+            "INT Intero",
+            "WHL Intero",
+            "",
+            "consegna entro le 9 - pagato è€",
+            "Chioggia",
+            "  Pesce "};
+}
+
+class DayBookTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Vals().DayBookFieldTitles = kTitles;
+        Day().DayKey = "20240105";
+        Day().YearFolder = dir.file("2024");
+        Day().DayFilePath = dir.file("2024/20240105.txt");
+        QDir().mkpath(Day().YearFolder);
+    }
+    void writeDay(const QByteArray& bytes) { dir.write("2024/20240105.txt", bytes); }
+    QByteArray readDay() const { return dir.read("2024/20240105.txt"); }
+    TextTable& table() { return Data().DayBookTable; }
+    ListSink* list() { return Sinks().dayList; }
+
+    TempAppFolder dir;
+};
+
+QByteArray placeholderLine() {
+    return QByteArray("0001\tModificare questa riga...") + QByteArray(33, '\t') + "\r\n";
+}
+
+} // namespace
+
+TEST_F(DayBookTest, DayWithoutFileLoadsThePlaceholderRowAndMakesNoFile) {
+    Data().DayBookChanged = true;
+    list()->append("left over");
+    EXPECT_TRUE(LoadDayBook());
+    ASSERT_EQ(table().rowCount(), 1);
+    ASSERT_EQ(table().fieldCount(), 35);
+    EXPECT_EQ(table().row(1), PlaceholderDayBookRow());
+    EXPECT_EQ(table()(1, 1), "0001");
+    EXPECT_EQ(table()(2, 1), "Modificare questa riga...");
+    for (int f = 3; f <= 35; ++f)
+        EXPECT_TRUE(table()(f, 1).isEmpty()) << f;
+    EXPECT_EQ(list()->items(), QStringList({FormatDayBookRow(1)}));
+    EXPECT_FALSE(Data().DayBookChanged);
+    EXPECT_EQ(Modes().ListsReloaded, kTrue);
+    EXPECT_EQ(DayBookRowCount(), 1);
+    EXPECT_FALSE(dir.exists("2024/20240105.txt"));
+}
+
+TEST_F(DayBookTest, PlaceholderRowSavesAsOneLineOf34Tabs) {
+    ASSERT_TRUE(LoadDayBook());
+    Data().DayBookChanged = true;
+    EXPECT_TRUE(SaveDayBook(true));
+    EXPECT_EQ(readDay(), placeholderLine());
+    EXPECT_FALSE(Data().DayBookChanged);
+
+    // ... and reads back the same, byte for byte through a second save.
+    ASSERT_TRUE(LoadDayBook());
+    EXPECT_EQ(table().row(1), PlaceholderDayBookRow());
+    ASSERT_TRUE(SaveDayBook());
+    EXPECT_EQ(readDay(), placeholderLine());
+}
+
+TEST_F(DayBookTest, DayFileRoundTripsByteForByte) {
+    QByteArray bytes;
+    for (int n = 1; n <= 3; ++n)
+        bytes += Cp1252(saleRow(n).join('\t')) + "\r\n";
+    QStringList credit = saleRow(4);
+    credit[7] = "-3,5";
+    credit[20] = "NA12";
+    bytes += Cp1252(credit.join('\t')) + "\r\n";
+    bytes += QByteArray(34, '\t') + "\r\n"; // a row of empty fields
+    writeDay(bytes);
+
+    ASSERT_TRUE(LoadDayBook());
+    ASSERT_EQ(table().rowCount(), 5);
+    EXPECT_EQ(table().row(2), saleRow(2));
+    EXPECT_EQ(table()(33, 1), "consegna entro le 9 - pagato è€");
+    EXPECT_EQ(table()(35, 1), "  Pesce "); // the last field keeps its blanks
+    EXPECT_EQ(list()->count(), 5);
+    for (int r = 1; r <= 5; ++r)
+        EXPECT_EQ(list()->item(r - 1), FormatDayBookRow(r));
+
+    ASSERT_TRUE(SaveDayBook());
+    EXPECT_EQ(readDay(), bytes);
+}
+
+TEST_F(DayBookTest, OnlyWeightPriceAndCommissionGetTheSystemDecimalCharacter) {
+    QStringList row = saleRow(1);
+    row[6] = "12.5";    // weight
+    row[7] = "1.234.5"; // price: only the first "." changes
+    row[13] = "3.5";    // advance expenses: not converted
+    row[14] = "8.5";    // commission
+    row[9] = "2.5";     // packages: not converted
+    writeDay(Cp1252(row.join('\t')) + "\r\n");
+    ASSERT_TRUE(LoadDayBook());
+    EXPECT_EQ(table()(7, 1), "12,5");
+    EXPECT_EQ(table()(8, 1), "1,234.5");
+    EXPECT_EQ(table()(14, 1), "3.5");
+    EXPECT_EQ(table()(15, 1), "8,5");
+    EXPECT_EQ(table()(10, 1), "2.5");
+    ASSERT_TRUE(SaveDayBook());
+    EXPECT_TRUE(readDay().startsWith("0001\tPescheria Adriatica\tTrattoria al Porto\t00123\tORATA\t"
+                                     "A0227 - Atlantico nord-orientale\t12,5\t1,234.5\t10\t2.5\t"));
+
+    // On a system with the decimal point the comma is the foreign character.
+    plat::SetSystemDecimalChar(QLatin1Char('.'));
+    writeDay("0001\tx\t\t\t\t\t5,25\t7,5\t\t\t\t\t\t1,5\t9,5\r\n");
+    ASSERT_TRUE(LoadDayBook());
+    EXPECT_EQ(table()(7, 1), "5.25");
+    EXPECT_EQ(table()(8, 1), "7.5");
+    EXPECT_EQ(table()(14, 1), "1,5");
+    EXPECT_EQ(table()(15, 1), "9.5");
+}
+
+TEST_F(DayBookTest, BlanksAroundFieldsGoExceptAroundTheLastOne) {
+    QStringList row;
+    for (int f = 1; f <= 35; ++f)
+        row.append(QStringLiteral("  v%1  ").arg(f));
+    writeDay(row.join('\t').toLatin1() + "\r\n");
+    ASSERT_TRUE(LoadDayBook());
+    for (int f = 1; f <= 34; ++f)
+        EXPECT_EQ(table()(f, 1), QStringLiteral("v%1").arg(f));
+    EXPECT_EQ(table()(35, 1), "  v35  ");
+
+    // A 35th field followed by more fields is trimmed like the others.
+    writeDay(row.join('\t').toLatin1() + "\t extra \r\n");
+    ASSERT_TRUE(LoadDayBook());
+    EXPECT_EQ(table()(35, 1), "v35");
+}
+
+TEST_F(DayBookTest, MalformedFilesLoadWithoutACrash) {
+    const QByteArray full = Cp1252(saleRow(1).join('\t'));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int rows;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"missing fields", "0001\tRossi\tBar Sport\r\n0002\r\n", 2,
+         [&] {
+             EXPECT_EQ(table()(3, 1), "Bar Sport");
+             for (int f = 4; f <= 35; ++f)
+                 EXPECT_TRUE(table()(f, 1).isEmpty());
+             EXPECT_EQ(table()(1, 2), "0002");
+             EXPECT_TRUE(table()(2, 2).isEmpty());
+         }},
+        {"extra fields", full + "\tin piu\tancora\r\n", 1,
+         [&] { EXPECT_EQ(table()(35, 1), "Pesce"); }},
+        {"lone LF inside a line", "0001\tRossi\nBianchi\tBar\r\n0002\r\n", 2,
+         [&] { EXPECT_EQ(table()(2, 1), "Rossi\nBianchi"); }},
+        {"binary bytes", QByteArray("0001\t\x00\x01\xff\x81\t\x9d", 11) + "\r\n", 1,
+         [&] {
+             EXPECT_EQ(table()(2, 1).size(), 4);
+             EXPECT_EQ(table()(3, 1), QString(QChar(0x9d)));
+         }},
+        {"empty file", "", 1, [&] { EXPECT_EQ(table().row(1), PlaceholderDayBookRow()); }},
+        {"only a line end", "\r\n", 1,
+         [&] { EXPECT_EQ(table().row(1), QStringList(35, QString())); }},
+        {"no final line end", "0001\ta\r\n0002\tb", 2, [&] { EXPECT_EQ(table()(2, 2), "b"); }},
+        {"10 MB line", "0001\t" + QByteArray(10 * 1024 * 1024, 'x') + "\tfine\r\n0002\r\n", 2,
+         [&] {
+             EXPECT_EQ(table()(2, 1).size(), 10 * 1024 * 1024);
+             EXPECT_EQ(table()(3, 1), "fine");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeDay(c.bytes);
+        ASSERT_TRUE(LoadDayBook());
+        ASSERT_EQ(table().rowCount(), c.rows);
+        ASSERT_EQ(table().fieldCount(), 35);
+        EXPECT_EQ(list()->count(), c.rows);
+        EXPECT_EQ(DayBookRowCount(), c.rows);
+        c.check();
+    }
+    EXPECT_TRUE(plat::DialogScript::messages().isEmpty());
+}
+
+TEST_F(DayBookTest, ExtraFieldsAreDroppedAndTheNextSaveWrites35) {
+    writeDay(Cp1252(saleRow(1).join('\t')) + "\tin piu\r\n0002\ta\r\n");
+    ASSERT_TRUE(LoadDayBook());
+    ASSERT_TRUE(SaveDayBook());
+    const QList<QByteArray> lines = readDay().split('\n');
+    ASSERT_EQ(lines.size(), 3); // two lines and the empty rest after the last LF
+    EXPECT_EQ(lines[0].count('\t'), 34);
+    EXPECT_EQ(lines[1], QByteArray("0002\ta") + QByteArray(33, '\t') + "\r");
+}
+
+TEST_F(DayBookTest, TabsAndLineBreaksInFieldsAreWrittenAsBlanks) {
+    ASSERT_TRUE(LoadDayBook());
+    table()(2, 1) = "Rossi\tBianchi";
+    table()(33, 1) = "riga uno\r\nriga due";
+    table()(35, 1) = "fine\n";
+    ASSERT_TRUE(SaveDayBook());
+    EXPECT_EQ(readDay(), QByteArray("0001\tRossi Bianchi") + QByteArray(31, '\t') +
+                             "riga uno  riga due\t\tfine \r\n");
+    ASSERT_TRUE(LoadDayBook());
+    EXPECT_EQ(table().rowCount(), 1);
+    EXPECT_EQ(table()(2, 1), "Rossi Bianchi");
+}
+
+TEST_F(DayBookTest, MoreThan32767LinesAreAllReadWithAWarningAndAllSaved) {
+    QByteArray bytes;
+    const int n = 32767 + 5;
+    for (int r = 1; r <= n; ++r)
+        bytes += QByteArray::number(r) + "\tx\r\n";
+    writeDay(bytes);
+    ASSERT_TRUE(LoadDayBook());
+    EXPECT_EQ(table().rowCount(), n);
+    EXPECT_EQ(table()(1, n), QString::number(n));
+    EXPECT_EQ(list()->count(), n);
+    ASSERT_EQ(plat::DialogScript::messages().size(), 1);
+    EXPECT_TRUE(plat::DialogScript::messages()[0].contains("32772"));
+
+    ASSERT_TRUE(SaveDayBook());
+    const QByteArray saved = readDay();
+    EXPECT_EQ(saved.count("\r\n"), n);
+    EXPECT_TRUE(saved.endsWith(QByteArray::number(n) + "\tx" + QByteArray(33, '\t') + "\r\n"));
+}
+
+TEST_F(DayBookTest, FailedSaveIsReportedAndChangesNothing) {
+    ASSERT_TRUE(LoadDayBook());
+    table()(2, 1) = "Rossi";
+    Data().DayBookChanged = true;
+    const TextTable before = table();
+    Day().DayFilePath = dir.file("2023/20231231.txt"); // the year folder is missing
+    EXPECT_FALSE(SaveDayBook());
+    EXPECT_EQ(plat::DialogScript::messages(), QStringList({"Errore 76 durante il salvataggio"}));
+    EXPECT_EQ(plat::DialogScript::log().value(0).buttons, int(plat::vbExclamation));
+    EXPECT_TRUE(Data().DayBookChanged);
+    EXPECT_EQ(table(), before);
+    EXPECT_FALSE(dir.exists("2023/20231231.txt"));
+
+    // The same day file, when it can be written again, takes the save.
+    QDir().mkpath(dir.file("2023"));
+    EXPECT_TRUE(SaveDayBook());
+    EXPECT_FALSE(Data().DayBookChanged);
+}
+
+TEST_F(DayBookTest, SaveOverAFolderIsReportedAsAnAccessError) {
+    ASSERT_TRUE(LoadDayBook());
+    Data().DayBookChanged = true;
+    bool sawFailure = false;
+    SetSaveDayBookHook([&](bool written) { sawFailure = !written; });
+    Day().DayFilePath = dir.file("2024/folder.txt"); // names a folder
+    QDir().mkpath(Day().DayFilePath + "/inner");
+    EXPECT_FALSE(SaveDayBook());
+    EXPECT_TRUE(sawFailure);
+    EXPECT_EQ(plat::DialogScript::messages(), QStringList({"Errore 75 durante il salvataggio"}));
+    EXPECT_TRUE(Data().DayBookChanged);
+    EXPECT_TRUE(QFileInfo(Day().DayFilePath + "/inner").isDir());
+}
+
+TEST_F(DayBookTest, ASaveAskedForDuringASaveIsCarriedOutRightAfter) {
+    ASSERT_TRUE(LoadDayBook());
+    int writes = 0;
+    bool nestedResult = false;
+    SetSaveDayBookHook([&](bool written) {
+        ASSERT_TRUE(written);
+        if (++writes == 1) {
+            // A command handled while the first save runs changes a row and saves.
+            table()(2, 1) = "cambiato durante il salvataggio";
+            Data().DayBookChanged = true;
+            nestedResult = SaveDayBook();
+        }
+    });
+    EXPECT_TRUE(SaveDayBook());
+    EXPECT_TRUE(nestedResult);
+    EXPECT_EQ(writes, 2);
+    EXPECT_TRUE(readDay().startsWith("0001\tcambiato durante il salvataggio\t"));
+    EXPECT_FALSE(Data().DayBookChanged);
+}
+
+TEST_F(DayBookTest, AnUnreadableDayFileRefusesTheDayAndIsNeverWrittenOver) {
+    // /proc/self/mem exists but cannot be read from its start; as an ordinary
+    // user a file without read permission does the same.
+    QString path = QStringLiteral("/proc/self/mem");
+    if (geteuid() != 0) {
+        writeDay("0001\tdati preziosi\r\n");
+        path = Day().DayFilePath;
+        QFile::setPermissions(path, QFileDevice::Permissions());
+    }
+    Day().DayFilePath = path;
+    Data().DayBookTable = TextTable(35, 2); // a previous day's rows
+    EXPECT_FALSE(LoadDayBook());
+    ASSERT_EQ(plat::DialogScript::messages().size(), 1);
+    EXPECT_TRUE(
+        plat::DialogScript::messages()[0].startsWith("Il file del giorno non si può leggere:"));
+    EXPECT_EQ(table().rowCount(), 1);
+    EXPECT_EQ(table().row(1), PlaceholderDayBookRow());
+    EXPECT_EQ(list()->count(), 1);
+    EXPECT_FALSE(Data().DayBookChanged);
+
+    int writes = 0;
+    SetSaveDayBookHook([&](bool) { ++writes; });
+    Data().DayBookChanged = true;
+    EXPECT_FALSE(SaveDayBook());
+    EXPECT_EQ(writes, 0);
+    EXPECT_TRUE(Data().DayBookChanged);
+    ASSERT_EQ(plat::DialogScript::messages().size(), 2);
+    EXPECT_TRUE(plat::DialogScript::messages()[1].startsWith(
+        "Il file del giorno non è stato letto e non viene sovrascritto:"));
+
+    // Another day's file is written as usual.
+    Day().DayFilePath = dir.file("2024/20240106.txt");
+    EXPECT_TRUE(SaveDayBook());
+    EXPECT_EQ(writes, 1);
+
+    if (geteuid() != 0) {
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        EXPECT_EQ(readDay(), QByteArray("0001\tdati preziosi\r\n"));
+        // Once the file reads again, the day opens and saves.
+        Day().DayFilePath = path;
+        EXPECT_TRUE(LoadDayBook());
+        EXPECT_TRUE(SaveDayBook());
+    }
+}
+
+TEST_F(DayBookTest, CopyDayBookToWorkCopiesWithinTheCounts) {
+    writeDay(Cp1252(saleRow(1).join('\t')) + "\r\n" + Cp1252(saleRow(2).join('\t')) + "\r\n");
+    ASSERT_TRUE(LoadDayBook());
+    CopyDayBookToWork(35, 2);
+    EXPECT_EQ(Data().WorkTable, table());
+    CopyDayBookToWork(5, 1);
+    ASSERT_EQ(Data().WorkTable.rowCount(), 1);
+    ASSERT_EQ(Data().WorkTable.fieldCount(), 5);
+    EXPECT_EQ(Data().WorkTable.row(1), saleRow(1).mid(0, 5));
+}

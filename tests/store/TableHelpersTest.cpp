@@ -1,0 +1,320 @@
+#include "TestSupport.h"
+
+#include "platform/Dialogs.h"
+#include "platform/TextFile.h"
+#include "platform/Vb.h"
+#include "store/TableHelpers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A table of rows given as lists of cells (all rows as wide as the first).
+TextTable makeTable(const QList<QStringList>& rows) {
+    TextTable t(int(rows.value(0).size()), 0);
+    for (const QStringList& r : rows)
+        t.appendRow(r);
+    return t;
+}
+
+QStringList column(const TextTable& t, int field) {
+    QStringList out;
+    for (int r = 1; r <= t.rowCount(); ++r)
+        out.append(t(field, r));
+    return out;
+}
+
+} // namespace
+
+TEST(PopField, TakesTheFirstFieldOffTheLine) {
+    struct Case {
+        QString line, field, rest;
+    } cases[] = {
+        {"abc", "abc", ""},           {" a \tb", "a", "b"}, {"\tx", "", "x"}, {"", "", ""},
+        {"  keep  ", "  keep  ", ""}, // no TAB: blanks kept
+        {"a\t b \tc", "a", " b \tc"}, // the rest is untouched
+        {"\t\t", "", "\t"},
+    };
+    for (const Case& c : cases) {
+        QString line = c.line;
+        EXPECT_EQ(PopField(line), c.field) << c.line.toStdString();
+        EXPECT_EQ(line, c.rest) << c.line.toStdString();
+    }
+}
+
+TEST(PopField, LastFieldKeepsItsBlanksAndMissingFieldsAreEmpty) {
+    QString line = QStringLiteral("a\t b ");
+    EXPECT_EQ(PopField(line), "a");
+    EXPECT_EQ(PopField(line), " b "); // three characters
+    EXPECT_EQ(PopField(line), "");
+    EXPECT_EQ(PopField(line), "");
+}
+
+TEST(SplitFields, GivesWhatRepeatedPopFieldGives) {
+    const QStringList lines = {
+        "",
+        "abc",
+        " a \tb",
+        "\tx",
+        "a\t b ",
+        "\t\t\t",
+        " 1 \t 2 \t 3 \t 4 ",
+        "a\tb\tc\td\te\tf",
+        "x\t",
+        "  \t  ",
+        "a\nb\tc\r",
+    };
+    TextInterner interner;
+    for (const QString& l : lines) {
+        for (int count : {1, 2, 3, 4, 6}) {
+            QString line = l;
+            QStringList expected;
+            for (int i = 0; i < count; ++i)
+                expected.append(PopField(line));
+            EXPECT_EQ(SplitFields(l, count), expected) << l.toStdString() << " / " << count;
+            EXPECT_EQ(SplitFields(QStringView(l), count, &interner), expected)
+                << l.toStdString() << " / " << count;
+        }
+    }
+}
+
+TEST(SplitFields, SharedTextsStayIndependentCells) {
+    // Many rows, so that the interner both shares repeated texts and stops
+    // looking up a field whose texts never repeat.
+    TextInterner interner;
+    QList<QStringList> rows;
+    for (int r = 0; r < 2000; ++r)
+        rows.append(SplitFields(QStringLiteral("%1\tORATA\t x ").arg(r), 3, &interner));
+    for (int r = 0; r < 2000; ++r) {
+        ASSERT_EQ(rows[r], QStringList({QString::number(r), "ORATA", " x "})) << r;
+    }
+    rows[5][1].append("!");
+    rows[6][1][0] = QLatin1Char('o');
+    EXPECT_EQ(rows[5][1], "ORATA!");
+    EXPECT_EQ(rows[6][1], "oRATA");
+    EXPECT_EQ(rows[7][1], "ORATA");
+}
+
+TEST(SplitLineViews, SameLinesAsTheFileReader) {
+    for (const QString& text : {QString(""), QString("a"), QString("a\r\nb\r\n"), QString("a\nb"),
+                                QString("a\r\rb\r"), QString("\r\n\r\n"), QString("x\r\n\ny")}) {
+        QStringList lines;
+        for (QStringView v : SplitLineViews(text))
+            lines.append(v.toString());
+        EXPECT_EQ(lines, plat::SplitLines(text)) << text.toStdString();
+    }
+}
+
+TEST(CountFileLines, FollowsTheLineRuleAndCountsEveryLine) {
+    TempAppFolder dir;
+    struct Case {
+        QByteArray bytes;
+        int lines;
+    } cases[] = {
+        {"a\r\nb\r\n", 2}, {"a\r\nb", 2},   {"", 0},  {"a\nb\n", 1},
+        {"a\rb\r", 2},     {"\r\n\r\n", 2}, {"x", 1}, {"a\r\n\nb", 2},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        const QString name = QStringLiteral("f%1.txt").arg(i++);
+        dir.write(name, c.bytes);
+        EXPECT_EQ(CountFileLines(dir.file(name)), c.lines) << c.bytes.toStdString();
+    }
+    EXPECT_EQ(CountFileLines(dir.file("missing.txt")), 0);
+
+    // No cut at 32,767: every line is counted.
+    QByteArray big;
+    for (int k = 0; k < 40000; ++k)
+        big += "riga\r\n";
+    dir.write("big.txt", big);
+    EXPECT_EQ(CountFileLines(dir.file("big.txt")), 40000);
+}
+
+TEST(ReadTableFile, FillsOneRowPerLine) {
+    TempAppFolder dir;
+    dir.write("t.txt", "a \t b\tc\r\n x\r\n");
+    TextTable t;
+    ASSERT_TRUE(ReadTableFile(dir.file("t.txt"), 3, &t));
+    ASSERT_EQ(t.rowCount(), 2);
+    EXPECT_EQ(t.row(1), QStringList({"a", "b", "c"}));
+    EXPECT_EQ(t.row(2), QStringList({" x", "", ""}));
+
+    TextTable untouched(1, 1);
+    untouched(1, 1) = "keep";
+    QString error;
+    EXPECT_FALSE(ReadTableFile(dir.file("none.txt"), 3, &untouched, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(untouched(1, 1), "keep");
+}
+
+TEST(JoinFields, TabsAndLineBreaksInsideFieldsBecomeBlanks) {
+    EXPECT_EQ(JoinFields({"a", "b\tc", "d\r\ne", "f\n"}), "a\tb c\td  e\tf ");
+    EXPECT_EQ(JoinFields({"", "", ""}), "\t\t");
+    EXPECT_EQ(CleanField("x\ty\rz\n"), "x y z ");
+}
+
+TEST(AppendTableRow, CountOneOverwritesCountTwoGrows) {
+    const TextTable source = makeTable({{"a", "b"}, {"c", "d"}});
+    TextTable target(2, 1);
+    AppendTableRow(source, 2, target, 1);
+    ASSERT_EQ(target.rowCount(), 1);
+    EXPECT_EQ(target.row(1), QStringList({"c", "d"}));
+    AppendTableRow(source, 1, target, 2);
+    ASSERT_EQ(target.rowCount(), 2);
+    EXPECT_EQ(target.row(1), QStringList({"c", "d"}));
+    EXPECT_EQ(target.row(2), QStringList({"a", "b"}));
+}
+
+TEST(RemoveTableRow, Cases) {
+    TextTable one = makeTable({{"only"}});
+    RemoveTableRow(one, 1);
+    EXPECT_EQ(column(one, 1), QStringList({"only"}));
+
+    TextTable last = makeTable({{"1"}, {"2"}, {"3"}});
+    RemoveTableRow(last, 3);
+    EXPECT_EQ(column(last, 1), QStringList({"1", "2"}));
+
+    TextTable first = makeTable({{"1"}, {"2"}, {"3"}});
+    RemoveTableRow(first, 1);
+    EXPECT_EQ(column(first, 1), QStringList({"2", "3"}));
+    EXPECT_TRUE(plat::DialogScript::messages().isEmpty());
+}
+
+TEST(QuickSort, CaseInsensitiveAndStable) {
+    QStringList two = {"b", "A"};
+    QuickSort(two, 0, 1);
+    EXPECT_EQ(two, QStringList({"A", "b"}));
+
+    QStringList list = {"unused", "pesce", "Orata", "alice", "orata", "ORATA", "Branzino"};
+    QuickSort(list, 1, 6);
+    EXPECT_EQ(list,
+              QStringList({"unused", "alice", "Branzino", "Orata", "orata", "ORATA", "pesce"}));
+
+    QStringList part = {"z", "c", "b", "a"};
+    QuickSort(part, 1, 2); // only items 1..2
+    EXPECT_EQ(part, QStringList({"z", "b", "c", "a"}));
+}
+
+TEST(SortTable, EqualKeysKeepTheirPreviousOrder) {
+    // Rows 2 and 5 hold ORATA and orata: equal, case ignored, so row 2 stays first.
+    TextTable t = makeTable(
+        {{"1", "sogliola"}, {"2", "ORATA"}, {"3", "alice"}, {"4", "Branzino"}, {"5", "orata"}});
+    SortTableBy1Column(t, 2);
+    EXPECT_EQ(column(t, 1), QStringList({"3", "4", "2", "5", "1"}));
+
+    TextTable one = makeTable({{"x", "y"}});
+    SortTableBy1Column(one, 2);
+    EXPECT_EQ(one.row(1), QStringList({"x", "y"}));
+}
+
+TEST(SortTable, SeveralColumnsComparedAsOneText) {
+    TextTable t = makeTable({{"1", "b", "x", "p", "q"},
+                             {"2", "a", "y", "p", "q"},
+                             {"3", "A", "x", "p", "q"},
+                             {"4", "a", "X", "p", "q"},
+                             {"5", "a", "x", "p", "a"}});
+    TextTable two = t;
+    SortTableBy2Columns(two, 2, 3);
+    EXPECT_EQ(column(two, 1), QStringList({"3", "4", "5", "2", "1"}));
+    TextTable four = t;
+    SortTableBy4Columns(four, 2, 3, 4, 5);
+    EXPECT_EQ(column(four, 1), QStringList({"5", "3", "4", "2", "1"}));
+}
+
+TEST(GroupTable, MergesRunsIntoTheirFirstRowAndAddsUp) {
+    // Amounts 1,5 + 2 + 0,25 on a comma system give 3,75 in the row that came first.
+    TextTable t = makeTable({{"a", "k", "uno", "1,5", "10"},
+                             {"b", "k", "altro", "7", "1"},
+                             {"A", "K", "due", "2", "20"},
+                             {"a", "k", "tre", "0,25", "30"}});
+    ASSERT_TRUE(GroupTable2Keys1Sum(t, 1, 2, 4));
+    ASSERT_EQ(t.rowCount(), 2);
+    EXPECT_EQ(t.row(1), QStringList({"a", "k", "uno", "3,75", "10"}));
+    EXPECT_EQ(t.row(2), QStringList({"b", "k", "altro", "7", "1"}));
+
+    TextTable t2 =
+        makeTable({{"x", "1", "0,1", "-2"}, {"x", "1", "0,2", "5"}, {"w", "1", "3", "4"}});
+    ASSERT_TRUE(GroupTable2Keys2Sums(t2, 1, 2, 3, 4));
+    ASSERT_EQ(t2.rowCount(), 2);
+    EXPECT_EQ(t2.row(1), QStringList({"w", "1", "3", "4"}));
+    EXPECT_EQ(t2.row(2), QStringList({"x", "1", "0,3", "3"}));
+
+    TextTable t4 = makeTable({{"a", "b", "c", "d", "1", "2"},
+                              {"a", "b", "c", "e", "1", "2"},
+                              {"a", "b", "c", "d", "1000000", "0,5"}});
+    ASSERT_TRUE(GroupTable4Keys2Sums(t4, 1, 2, 3, 4, 5, 6));
+    ASSERT_EQ(t4.rowCount(), 2);
+    EXPECT_EQ(t4.row(1), QStringList({"a", "b", "c", "d", "1000001", "2,5"}));
+    EXPECT_EQ(t4.row(2), QStringList({"a", "b", "c", "e", "1", "2"}));
+}
+
+TEST(GroupTable, OneRowComesBackUnchangedAndUnsorted) {
+    TextTable t = makeTable({{"z", "y", "not a number"}});
+    const TextTable before = t;
+    EXPECT_TRUE(GroupTable2Keys1Sum(t, 1, 2, 3));
+    EXPECT_EQ(t, before);
+}
+
+TEST(GroupTable, ASumCellThatIsNoNumberLeavesTheTableUnchanged) {
+    const TextTable original = makeTable({{"b", "1", "2"},
+                                          {"a", "1", "1,5"},
+                                          {"a", "1", "2"},
+                                          {"c", "1", "1"},
+                                          {"c", "1", ""}}); // empty: no number
+    TextTable t = original;
+    QString bad;
+    EXPECT_FALSE(GroupTableRows(t, {1, 2}, {3}, &bad));
+    EXPECT_EQ(t, original); // not merged, not even sorted
+    EXPECT_EQ(bad, "3,5");
+
+    // A row that merges with nothing is not read, so its cell may hold anything.
+    TextTable lone = makeTable({{"a", "1", "1"}, {"b", "1", "n/d"}, {"a", "1", "2"}});
+    EXPECT_TRUE(GroupTable2Keys1Sum(lone, 1, 2, 3));
+    ASSERT_EQ(lone.rowCount(), 2);
+    EXPECT_EQ(lone.row(1), QStringList({"a", "1", "3"}));
+    EXPECT_EQ(lone.row(2), QStringList({"b", "1", "n/d"}));
+}
+
+TEST(SystemNumbers, ReadAndWriteWithTheSystemDecimalCharacter) {
+    double v = 0;
+    EXPECT_TRUE(ReadSystemNumber("3,75", &v));
+    EXPECT_DOUBLE_EQ(v, 3.75);
+    EXPECT_FALSE(ReadSystemNumber("", &v));
+    EXPECT_FALSE(ReadSystemNumber("abc", &v));
+    EXPECT_EQ(WriteSystemNumber(3.75), "3,75");
+    EXPECT_EQ(WriteSystemNumber(0.1 + 0.2), "0,3");
+    EXPECT_EQ(WriteSystemNumber(-12), "-12");
+    EXPECT_EQ(WriteSystemNumber(1234567.125), "1234567,125");
+    plat::SetSystemDecimalChar(QLatin1Char('.'));
+    EXPECT_EQ(WriteSystemNumber(3.75), "3.75");
+}
+
+TEST(SystemNumbers, PlainTextsReadAsTheVbConversionReadsThem) {
+    const QStringList texts = {"0",
+                               "12",
+                               "-3",
+                               "3,75",
+                               "-0,5",
+                               "007,250",
+                               "1234567,891",
+                               "0,1",
+                               "99999999999999999",
+                               "1,",
+                               ",5",
+                               "1.234,5",
+                               " 7 ",
+                               "-",
+                               "--1",
+                               "1-",
+                               "12,3,4",
+                               "abc",
+                               ""};
+    for (const QString& t : texts) {
+        double expected = 0, got = 0;
+        const bool ok = plat::ToDouble(t, &expected);
+        EXPECT_EQ(ReadSystemNumber(t, &got), ok) << t.toStdString();
+        if (ok) {
+            EXPECT_EQ(got, expected) << t.toStdString();
+        }
+    }
+}
