@@ -1,0 +1,63 @@
+#pragma once
+// The origin list Provenienza (a picker for the day-book editor's origin box
+// Text1(17), with a search strip) and the origin editor ModProv, which only
+// changes items (adding and deleting stay disabled). Provenienza is created
+// once and only hidden when closed; its list box ListaProv is the one the
+// data store fills (Sinks().origins). A change is written to the origin file
+// and to the dump file "zzzzz.txt"; nothing is read back.
+
+#include "reflists/ListWindowShape.h"
+
+#include <memory>
+
+class Provenienza : public Form {
+    Q_OBJECT
+public:
+    Provenienza();
+    ~Provenienza() override;
+
+    QWidget* Picture1 = nullptr;     // the search strip
+    QLineEdit* Text1 = nullptr;      // search text
+    QPushButton* Command1 = nullptr; // "&Cerca"
+    QListWidget* ListaProv = nullptr;
+    ListWindowMenu menu;
+
+    void MenuCopia_Click();
+    void MenuEdit_Click();
+    void MenuChiudi_Click();
+    void Command1_Click(); // search
+    void ListaProv_Letter(QChar c);
+
+protected:
+    bool Form_KeyDown(int keyCode, int shift) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::unique_ptr<ListWidgetSink> sink_;
+};
+
+class ModProv : public ListEditorForm {
+    Q_OBJECT
+public:
+    ModProv();
+
+    QPushButton* Command1 = nullptr; // "&Chiudi"
+    QPushButton* Command2 = nullptr; // "Aggiugi &Nuovo" (always disabled)
+    QPushButton* Command3 = nullptr; // "&Modifica"
+    QPushButton* Command4 = nullptr; // "&Elimina" (always disabled)
+
+    void Command3_Click();
+    // Writes the origin file and the dump file from the list box.
+    void SaveOriginList();
+
+protected:
+    void hs1_Change() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// The dump line of an origin item: "print #numfile, !" + item + "!".
+QString OriginDumpLine(const QString& item);
+
+// What the day-book editor's origin button does: shows Provenienza modally
+// (placed beside the editor) until it hides.
+void ShowOriginPicker();

@@ -1,0 +1,279 @@
+#include "reflists/ZoneWindows.h"
+
+#include "core/Globals.h"
+#include "core/WindowHelpers.h"
+#include "platform/Dialogs.h"
+#include "platform/Vb.h"
+#include "reflists/ReflistState.h"
+#include "store/FormBusy.h"
+#include "store/ListWidgetSink.h"
+#include "store/Zones.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kZoneBox = 5; // the editor's zone box Text1(5)
+
+void unloadZoneWindows() {
+    UnloadForm<ModZona>();
+    UnloadForm<Zona>();
+}
+
+} // namespace
+
+QString NewZoneText(const QString& text) {
+    double value = 0;
+    if (plat::IsNumeric(text) && plat::ToDouble(text, &value))
+        return plat::Format(value, QStringLiteral("00"));
+    return text;
+}
+
+// ---- Zona ---------------------------------------------------------------------
+
+Zona::Zona() {
+    registerStateReset(&unloadZoneWindows);
+    setObjectName(QStringLiteral("Zona"));
+    setWindowTitle(QStringLiteral("Lista Zone"));
+    KeyPreview = true;
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    ListaZona = new QListWidget(this);
+    ListaZona->setObjectName(QStringLiteral("ListaZona"));
+    SetupListBox(ListaZona);
+    layout->addWidget(ListaZona);
+
+    menu = BuildListWindowMenu(this, layout);
+    menu.menupop->actions().at(1)->setObjectName(QStringLiteral("sep2"));
+    menu1 = new QAction(QStringLiteral("(bottone destro del mouse)"), this);
+    menu1->setObjectName(QStringLiteral("menu1"));
+    menu.bar->insertAction(menu.menu2, menu1);
+    connect(menu.MenuCopia, &QAction::triggered, this, [this] { MenuCopia_Click(); });
+    connect(menu.MenuEdit, &QAction::triggered, this, [this] { MenuEdit_Click(); });
+    connect(menu.menu2, &QAction::triggered, this, [this] { MenuEdit_Click(); });
+    connect(menu.MenuChiudi, &QAction::triggered, this, [this] { MenuChiudi_Click(); });
+
+    auto* behaviour = new ListBoxBehaviour(ListaZona);
+    behaviour->copy = [this] { MenuCopia_Click(); };
+    behaviour->close = [this] { MenuChiudi_Click(); };
+    behaviour->letter = [this](QChar c) { ListaZona_Letter(c); };
+
+    // The lines the data store may already have read into its memory list.
+    CopySinkIntoList(Sinks().zones, ListaZona);
+    sink_ = std::make_unique<ListWidgetSink>(ListaZona);
+    Sinks().zones = sink_.get();
+
+    resize(plat::TwipsToPixels(5265), plat::TwipsToPixels(6405));
+    setMinimumWidth(plat::TwipsToPixels(3945));
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->geometry();
+        move(s.width() - width() - plat::TwipsToPixels(120), (s.height() - height()) / 2);
+    }
+}
+
+Zona::~Zona() {
+    // The data store goes on filling a memory list once the window is gone.
+    ReleaseListSink(Sinks().zones, sink_.get());
+}
+
+void Zona::MenuCopia_Click() {
+    const int line = ListaZona->currentRow();
+    if (line < 0) return;
+    const int row = RowOfLine(line);
+    if (row > Data().Zones.rowCount()) return;
+    WriteEditorBox(kZoneBox, Data().Zones.at(1, row)); // the zone text alone
+    EnableEditorEntryButtons();
+    hide();
+}
+
+void Zona::MenuEdit_Click() {
+    const int count = ListaZona->count();
+    int index = ListaZona->currentRow() + 1; // 0 (no selection) becomes 1
+    if (index < 1) index = 1;
+    if (index > count) index = count;
+    Reflists().SelectedZoneIndex = short(std::max(index, 1));
+    ModZona& editor = TheForm<ModZona>();
+    plat::ShowModal(&editor);
+    UnloadForm<ModZona>();
+}
+
+void Zona::MenuChiudi_Click() {
+    hide();
+}
+
+void Zona::ListaZona_Letter(QChar c) {
+    QStringList lines;
+    for (int i = 0; i < ListaZona->count(); ++i)
+        lines.append(ListaZona->item(i)->text());
+    const int line = FindLineByLetter(lines, ListaZona->currentRow(), c, 4);
+    if (line >= 0) ListaZona->setCurrentRow(line);
+}
+
+bool Zona::Form_KeyDown(int keyCode, int /*shift*/) {
+    if (keyCode == plat::vbKeyEscape) {
+        hide();
+        return true;
+    }
+    return false;
+}
+
+// ---- ModZona ----------------------------------------------------------------------
+
+ModZona::ModZona() {
+    setObjectName(QStringLiteral("ModZona"));
+    setWindowTitle(QStringLiteral("Modifica Zona"));
+    setFixedSize(plat::TwipsToPixels(8220), plat::TwipsToPixels(2430));
+
+    addEntryBox(0, 210, 510, 4755, false);
+    addEntryBox(1, 4980, 510, 2985, false);
+    Label1[0]->move(plat::TwipsToPixels(210), plat::TwipsToPixels(180));
+    Label1[1]->move(plat::TwipsToPixels(4980), plat::TwipsToPixels(180));
+    Command5 = addButton(QStringLiteral("Command5"), QStringLiteral("&Elimina"), 210, 1020, 1575,
+                         555, [this] { Command5_Click(); });
+    Command2 = addButton(QStringLiteral("Command2"), QStringLiteral("Aggiugi &Nuovo"), 1980, 1020,
+                         1575, 555, [this] { Command2_Click(); });
+    Command3 = addButton(QStringLiteral("Command3"), QStringLiteral("&Modifica"), 3750, 1020, 1575,
+                         555, [this] { Command3_Click(); });
+    Command1 = addButton(QStringLiteral("Command1"), QStringLiteral("&Chiudi"), 6270, 1050, 1695,
+                         555, [this] { close(); });
+    addStepper(210, 1710, 7755, 435);
+    for (QLineEdit* box : Text1)
+        box->installEventFilter(this);
+
+    // Load: the position control on the zone chosen in the list.
+    QListWidget* list = TheForm<Zona>().ListaZona;
+    const bool hadSelection = list->currentRow() >= 0;
+    SetupStepper(list->count(), Reflists().SelectedZoneIndex);
+    Command3->setEnabled(hadSelection);
+    Label1[0]->setText(QStringLiteral("Codice - Zona di Cattura"));
+    Label1[1]->setText(QStringLiteral("Denominazione della Zona"));
+    CenterForm(this);
+}
+
+void ModZona::ShowZoneRecord() {
+    const int v = hs1->value();
+    QListWidget* list = TheForm<Zona>().ListaZona;
+    if (LineOfRow(v) < list->count()) list->setCurrentRow(LineOfRow(v));
+    const TextTable& zones = Data().Zones;
+    const bool there = v >= 1 && v <= zones.rowCount();
+    Text1[0]->setText(there ? zones.at(1, v) : QString());
+    Text1[1]->setText(there ? zones.at(2, v) : QString());
+}
+
+void ModZona::hs1_Change() {
+    ShowZoneRecord();
+    if (TheForm<Zona>().ListaZona->count() >= 1) Command3->setEnabled(true);
+}
+
+void ModZona::CheckZoneFields(short& result) {
+    result = 0;
+    for (QLineEdit* box : Text1) {
+        box->setText(plat::Trim(box->text()));
+        if (box->text().isEmpty()) result = 1;
+    }
+}
+
+void ModZona::Command2_Click() {
+    short incomplete = 0;
+    CheckZoneFields(incomplete);
+    if (incomplete) {
+        plat::MsgBox(QStringLiteral("Dati incompleti..."), plat::vbExclamation | plat::vbOKOnly);
+        return;
+    }
+    TextTable& zones = Data().Zones;
+    if (zones.fieldCount() < 2) zones.resize(2, zones.rowCount());
+    const int n = zones.rowCount() + 1;
+    zones.resizeRows(n);
+    hs1->setMaximum(n);
+    zones(1, n) = NewZoneText(Text1[0]->text());
+    zones(2, n) = Text1[1]->text();
+    TheForm<Zona>().ListaZona->addItem(zones(1, n) + QStringLiteral(" - ") + zones(2, n));
+    Command3->setEnabled(true);
+    SaveZoneList();
+    LoadZoneList(0);
+    ShowZoneRecord();
+}
+
+void ModZona::Command3_Click() {
+    short incomplete = 0;
+    CheckZoneFields(incomplete);
+    if (incomplete) {
+        plat::MsgBox(QStringLiteral("Dati incompleti..."), plat::vbExclamation | plat::vbOKOnly);
+        return;
+    }
+    const int v = hs1->value();
+    TextTable& zones = Data().Zones;
+    if (v < 1 || v > zones.rowCount()) return;
+    zones(1, v) = Text1[0]->text();
+    zones(2, v) = Text1[1]->text();
+    SaveZoneList();
+    LoadZoneList(0);
+    ShowZoneRecord();
+}
+
+void ModZona::Command5_Click() {
+    SetFormBusy(this, false);
+    const int p = hs1->value();
+    TextTable& zones = Data().Zones;
+    if (p >= 1 && p <= zones.rowCount()) {
+        zones(1, p).clear();
+        zones(2, p).clear();
+    }
+    QListWidget* list = TheForm<Zona>().ListaZona;
+    if (LineOfRow(p) < list->count()) delete list->takeItem(LineOfRow(p));
+    {
+        const QSignalBlocker block(hs1); // the position is set again below
+        hs1->setMaximum(std::max(1, hs1->maximum() - 1));
+    }
+    Text1[0]->clear();
+    Text1[1]->clear();
+    SaveZoneList(); // the emptied row is left out
+    LoadZoneList(0);
+    const QSignalBlocker block(hs1);
+    hs1->setMaximum(std::max(1, list->count()));
+    hs1->setValue(std::min(p, hs1->maximum()));
+    ShowZoneRecord();
+    SetFormBusy(this, true);
+}
+
+void ModZona::Text1_DblClick(int index) {
+    if (index != 1) return;
+    Text1[1]->setText(Text1[1]->text().compare(QLatin1String("10"), Qt::CaseInsensitive) == 0
+                          ? QStringLiteral("20")
+                          : QStringLiteral("10"));
+}
+
+bool ModZona::eventFilter(QObject* watched, QEvent* event) {
+    for (int i = 0; i < int(Text1.size()); ++i) {
+        if (watched != Text1[i]) continue;
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            Text1_DblClick(i);
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                Text1[i == 0 ? 1 : 0]->setFocus();
+                return true;
+            }
+        }
+    }
+    return ListEditorForm::eventFilter(watched, event);
+}
+
+void ShowZonePicker() {
+    Zona& zona = TheForm<Zona>();
+    PlaceBesideEditor(&zona);
+    plat::ShowModal(&zona);
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The carrier list AnagraficaVettori and the carrier editor ModVETTORI.
+//
+// AnagraficaVettori is the picker of the two documents that print a carrier:
+// a copy hands the carrier's three lines to the receiver of the window named
+// by Modes().CarrierPickForSanitaryDoc (RegistryWindows.h). It is created and
+// filled from the carrier file at each opening, and discarded by a copy,
+// "Chiudi" and Esc; the right mouse button only hides it, so the next opening
+// shows it as it was. ModVETTORI is built like the supplier editor, on three
+// fields.
+
+#include "reflists/ListWindowShape.h"
+
+#include <memory>
+
+class QListWidget;
+class QPushButton;
+
+class AnagraficaVettori : public Form {
+    Q_OBJECT
+public:
+    AnagraficaVettori();
+    ~AnagraficaVettori() override;
+
+    QListWidget* ListaVettori = nullptr;
+    ListWindowMenu menu;
+
+    void MenuCopia_Click();  // copy the selected carrier, then discard
+    void MenuEdit_Click();   // the carrier editor, modally
+    void MenuChiudi_Click(); // discard
+
+    // Hands the selected carrier to the document window's receiver.
+    void CopyCarrierToForm();
+
+    // True once a copy, "Chiudi" or Esc asked for the window to be discarded
+    // (the opener discards it when the modal showing ends).
+    bool discardRequested() const { return discard_; }
+
+protected:
+    bool Form_KeyDown(int keyCode, int shift) override;
+    void Form_QueryUnload(bool& cancel) override; // the close box discards too
+
+private:
+    void discard();
+
+    std::unique_ptr<ListWidgetSink> sink_;
+    bool discard_ = false;
+};
+
+class ModVETTORI : public ListEditorForm {
+    Q_OBJECT
+public:
+    ModVETTORI();
+
+    QPushButton* Command1 = nullptr; // "&Chiudi"
+    QPushButton* Command2 = nullptr; // "Aggiugi &Nuovo"
+    QPushButton* Command3 = nullptr; // "&Modifica"
+    QPushButton* Command4 = nullptr; // "&Pulisci Campi"
+    QPushButton* Command5 = nullptr; // "&Elimina"
+
+    void ShowCarrierRecord();
+    // 1 incomplete, 0 complete; the boxes take their trimmed texts.
+    void CheckCarrierFields(short& result);
+
+    void Command2_Click(); // add
+    void Command3_Click(); // modify
+    void Command4_Click(); // empty the boxes
+    void Command5_Click(); // delete
+
+protected:
+    void hs1_Change() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QStringList boxTexts() const;
+    void setBoxTexts(const QStringList& texts);
+    void setPosition(int value);
+
+    bool opening_ = false;
+};

@@ -1,0 +1,636 @@
+#include "registries/CustomerWindows.h"
+
+#include "core/EditorLink.h"
+#include "core/Globals.h"
+#include "core/Settings.h"
+#include "core/WindowHelpers.h"
+#include "platform/Dialogs.h"
+#include "platform/Vb.h"
+#include "registries/Privacy.h"
+#include "registries/RegistryRules.h"
+#include "registries/RegistryWindowKit.h"
+#include "registries/RegistryWindows.h"
+#include "store/Customers.h"
+#include "store/FormBusy.h"
+#include "store/ListWidgetSink.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+using regkit::px;
+
+namespace {
+
+constexpr int kEditorCustomerNameBox = 2;
+constexpr int kEditorCustomerCodeBox = 3;
+
+// Sizes of the customer list window (twips where the program gives them).
+constexpr int kStripHeightPx = 34;
+constexpr int kPanelWidth = 4500;
+constexpr int kPanelHeight = 3300;
+constexpr int kListWindowWidth = 9000;
+
+void unloadCustomerWindows() {
+    UnloadForm<ModCLI>();
+    UnloadForm<Clienti>();
+}
+
+void registerUnload() {
+    static const bool done = (registerStateReset(&unloadCustomerWindows), true);
+    (void)done;
+}
+
+QString customerCaption(int line) {
+    return QStringLiteral("Clienti  ") + QString::number(line + 1);
+}
+
+} // namespace
+
+QString CustomCodeHelpText() {
+    const QString& nl = Vals().NewLine;
+    return QStringLiteral("Codice Personalizzato") + nl +
+           QStringLiteral("il codice personalizzato si utilizza al posto del codice cliente "
+                          "per richiamare un cliente.") +
+           nl +
+           QStringLiteral("Inserire il Codic Personalizzato nel secondo campo e "
+                          "premere il bottone Modifica.") +
+           nl + nl;
+}
+
+QString ExcludedAndRestaurantsHelpText() {
+    const QString& nl = Vals().NewLine;
+    return QStringLiteral("Esclusi  e Ristoranti") + nl +
+           QStringLiteral("In sostanza la differenziazione tra Esclusi e Ristorante serve a non "
+                          "fare confusione.") +
+           nl + nl +
+           QStringLiteral("Un cliente insolvente può essere classificato Escluso e non viene "
+                          "inserito nella velmorina per la fatturazione.") +
+           nl + QStringLiteral("L'esclusione è transitoria.") + nl + nl +
+           QStringLiteral("Un Ristorante non viene inserito nella velmorina per la fatturazione.") +
+           nl + nl +
+           QStringLiteral("il Ristorante non ha un codice come gli altri clienti ma un codice di "
+                          "fantasia.Si possono stampare le fatture dei Ristoranti.") +
+           nl;
+}
+
+// ---- Clienti ------------------------------------------------------------------------
+
+Clienti::Clienti() {
+    registerUnload();
+    setObjectName(QStringLiteral("Clienti"));
+    KeyPreview = true;
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    client_ = new QWidget(this);
+    layout->addWidget(client_);
+
+    // The strip: search box and buttons.
+    Picture1 = new QFrame(client_);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    auto* strip = new QHBoxLayout(Picture1);
+    strip->setContentsMargins(4, 4, 4, 4);
+    Text1 = new QLineEdit(Picture1);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setPlaceholderText(QStringLiteral("cerca..."));
+    Command1 = new QPushButton(QStringLiteral("&Cerca"), Picture1);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command2 = new QPushButton(QStringLiteral("Mostra"), Picture1);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    for (QPushButton* b : {Command1, Command2})
+        b->setAutoDefault(false);
+    strip->addWidget(Text1, 1);
+    strip->addWidget(Command1);
+    strip->addWidget(Command2);
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    Text1->installEventFilter(this);
+
+    ListaClienti = new QListWidget(client_);
+    ListaClienti->setObjectName(QStringLiteral("ListaClienti"));
+    SetupListBox(ListaClienti);
+    QFont f = ListaClienti->font();
+    f.setFamily(QStringLiteral("Courier New"));
+    f.setStyleHint(QFont::Monospace);
+    f.setBold(false);
+    ListaClienti->setFont(f);
+
+    // The record panel, floating over the list below the strip.
+    Picture2 = new QFrame(client_);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    Picture2->setFrameShape(QFrame::Box);
+    Picture2->setAutoFillBackground(true);
+    QPalette pal = Picture2->palette();
+    pal.setColor(QPalette::Window, QColor(255, 255, 224));
+    Picture2->setPalette(pal);
+    Picture2->resize(px(kPanelWidth), px(kPanelHeight));
+    Label1 = new QLabel(Picture2);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(Picture2->rect().adjusted(6, 4, -6, -4));
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label1->setWordWrap(true);
+    Label1->setTextInteractionFlags(Qt::NoTextInteraction);
+    Picture2->installEventFilter(this);
+    Label1->installEventFilter(this);
+    Picture2->hide();
+
+    // Menus.
+    menu = BuildListWindowMenu(this, layout, {}, QStringLiteral("(F1 Agg./Modifica)"));
+    menu.menupop->setObjectName(QStringLiteral("Menupop"));
+    {
+        // The drop-down reads "Chiudi", "-", "Copia", "-", "Aggiungi/Modifica".
+        const QList<QAction*> built = menu.menupop->actions(); // Copia - Edit - Chiudi
+        for (QAction* a : built)
+            menu.menupop->removeAction(a);
+        SEP03 = built.at(3);
+        sep1 = built.at(1);
+        SEP03->setObjectName(QStringLiteral("SEP03"));
+        sep1->setObjectName(QStringLiteral("sep1"));
+        menu.menupop->addActions({menu.MenuChiudi, SEP03, menu.MenuCopia, sep1, menu.MenuEdit});
+    }
+    menu1 = new QAction(QStringLiteral("(Bot.dx del mouse)"), this);
+    menu1->setObjectName(QStringLiteral("menu1"));
+    menu.bar->insertAction(menu.menu2, menu1);
+    MenuPrivacy0 = menu.bar->addMenu(QStringLiteral("Privacy"));
+    MenuPrivacy0->setObjectName(QStringLiteral("MenuPrivacy0"));
+    MenuPrivacy1 =
+        MenuPrivacy0->addAction(QStringLiteral("Stampa Privacy per cliente selezionato"));
+    MenuPrivacy1->setObjectName(QStringLiteral("MenuPrivacy1"));
+    MenuPrivacy = MenuPrivacy0->addAction(QStringLiteral("Stampa Privacy per tutti"));
+    MenuPrivacy->setObjectName(QStringLiteral("MenuPrivacy"));
+    MenuOrdina0 = menu.bar->addMenu(QStringLiteral("Ordina"));
+    MenuOrdina0->setObjectName(QStringLiteral("MenuOrdina0"));
+    MenuOrdina1 = MenuOrdina0->addAction(QStringLiteral("Codice"));
+    MenuOrdina1->setObjectName(QStringLiteral("MenuOrdina1"));
+    MenuOrdina = MenuOrdina0->addAction(QStringLiteral("Ragione Sociale"));
+    MenuOrdina->setObjectName(QStringLiteral("MenuOrdina"));
+    MenuOrdina2 = MenuOrdina0->addAction(QStringLiteral("Soprannome"));
+    MenuOrdina2->setObjectName(QStringLiteral("MenuOrdina2"));
+    connect(menu.MenuCopia, &QAction::triggered, this, [this] { MenuCopia_Click(); });
+    connect(menu.MenuEdit, &QAction::triggered, this, [this] { MenuEdit_Click(); });
+    connect(menu.menu2, &QAction::triggered, this, [this] { MenuEdit_Click(); });
+    connect(menu.MenuChiudi, &QAction::triggered, this, [this] { MenuChiudi_Click(); });
+    connect(MenuPrivacy1, &QAction::triggered, this, [this] { MenuPrivacy1_Click(); });
+    connect(MenuPrivacy, &QAction::triggered, this, [this] { MenuPrivacy_Click(); });
+    connect(MenuOrdina1, &QAction::triggered, this, [this] { MenuOrdina_Click(1); });
+    connect(MenuOrdina, &QAction::triggered, this, [this] { MenuOrdina_Click(2); });
+    connect(MenuOrdina2, &QAction::triggered, this, [this] { MenuOrdina_Click(3); });
+
+    auto* behaviour = new ListBoxBehaviour(ListaClienti);
+    behaviour->selectFirstOnKey = false; // Enter without a selection does nothing
+    behaviour->copy = [this] { MenuCopia_Click(); };
+    behaviour->close = [this] { MenuChiudi_Click(); };
+    connect(ListaClienti, &QListWidget::currentRowChanged, this, [this] { ListaClienti_Click(); });
+
+    // The lines the data store may already have read.
+    CopySinkIntoList(Sinks().customers, ListaClienti);
+    sink_ = std::make_unique<ListWidgetSink>(ListaClienti);
+    Sinks().customers = sink_.get();
+
+    setWindowTitle(QStringLiteral("Lista dei Clienti: "));
+    Text1->clear();
+    // At the right edge of the screen, 120 twips from it and from the top,
+    // as high as the screen less 600 twips.
+    QRect screen(0, 0, 1024, 768);
+    if (QScreen* s = QGuiApplication::primaryScreen()) screen = s->availableGeometry();
+    const int height = std::max(px(3000), screen.height() - px(600));
+    const int width = std::min(px(kListWindowWidth), screen.width() - px(240));
+    resize(width, height);
+    move(screen.x() + screen.width() - width - px(120), screen.y() + px(120));
+    FitCustomerList();
+}
+
+Clienti::~Clienti() {
+    ReleaseListSink(Sinks().customers, sink_.get());
+}
+
+void Clienti::FitCustomerList() {
+    const int w = client_->width();
+    const int h = client_->height();
+    Picture1->setGeometry(0, 0, w, kStripHeightPx);
+    ListaClienti->setGeometry(0, kStripHeightPx, std::max(0, w - px(120)),
+                              std::max(0, h - px(120) - kStripHeightPx));
+    Picture2->move(std::max(0, w - px(450) - Picture2->width()), kStripHeightPx);
+}
+
+void Clienti::resizeEvent(QResizeEvent* e) {
+    Form::resizeEvent(e);
+    FitCustomerList();
+}
+
+void Clienti::ListaClienti_Click() {
+    const int line = ListaClienti->currentRow();
+    if (line < 0) return;
+    setWindowTitle(customerCaption(line));
+    Picture2->hide();
+}
+
+void Clienti::MenuCopia_Click() {
+    const int line = ListaClienti->currentRow();
+    if (Modes().CustomerPickForNote != 0 || line < 0) return;
+    const int row = RowOfLine(line);
+    const TextTable& t = Data().Customers;
+    if (row > t.rowCount()) return;
+    setWindowTitle(customerCaption(line));
+    WriteEditorBox(kEditorCustomerNameBox, t(2, row));
+    WriteEditorBox(kEditorCustomerCodeBox, t(1, row));
+    if (QWidget* editor = EditorWindow()) {
+        auto* customCode = editor->findChild<QLineEdit*>(QStringLiteral("Text2"));
+        if (customCode && !customCode->isHidden()) customCode->setText(t(12, row));
+    }
+    EnableEditorEntryButtons();
+    hide();
+}
+
+void Clienti::MenuEdit_Click() {
+    if (ListaClienti->currentRow() < 0 && ListaClienti->count() > 0) ListaClienti->setCurrentRow(0);
+    ShowCustomerEditor(ListaClienti->currentRow());
+}
+
+void Clienti::MenuChiudi_Click() {
+    hide();
+}
+
+void Clienti::showRecord(int line) {
+    Label1->setText(CustomerRecordText(RowOfLine(line)));
+    // The panel as high as its text.
+    const int textHeight = Label1->heightForWidth(Label1->width());
+    Picture2->resize(Picture2->width(), std::max(px(600), textHeight + 8));
+    Label1->setGeometry(Picture2->rect().adjusted(6, 4, -6, -4));
+    Picture2->show();
+    Picture2->raise();
+}
+
+void Clienti::Command1_Click() {
+    Picture2->hide();
+    const int selected = ListaClienti->currentRow();
+    if (ListaClienti->count() == 0) return;
+    if (selected < 0) ListaClienti->setCurrentRow(0);
+    const CustomerSearch s =
+        SearchCustomerLines(regkit::ListLines(ListaClienti), selected, Text1->text());
+    if (s.found < 0) {
+        ListaClienti->setCurrentRow(0);
+        Picture2->hide();
+        return;
+    }
+    ListaClienti->setCurrentRow(s.found);
+    showRecord(s.found);
+}
+
+void Clienti::Command2_Click() {
+    Picture2->hide();
+    if (ListaClienti->count() == 0) return;
+    if (ListaClienti->currentRow() < 0) ListaClienti->setCurrentRow(0);
+    showRecord(ListaClienti->currentRow());
+}
+
+void Clienti::MenuOrdina_Click(short field) {
+    SetFormBusy(this, false);
+    ListaClienti->hide();
+    SortCustomersAndSave(field);
+    ListaClienti->show();
+    SetFormBusy(this, true);
+}
+
+void Clienti::MenuPrivacy1_Click() {
+    PrintPrivacyForSelectedCustomer();
+}
+
+void Clienti::MenuPrivacy_Click() {
+    PrintPrivacyForCustomers();
+}
+
+void Clienti::Label1_Click() {
+    Picture2->hide();
+}
+
+bool Clienti::Form_KeyDown(int keyCode, int /*shift*/) {
+    if (keyCode == plat::vbKeyEscape) {
+        hide();
+        return true;
+    }
+    return false;
+}
+
+bool Clienti::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Text1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Command1_Click();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == Label1) {
+            Label1_Click();
+            return true;
+        }
+        if (watched == Picture2) {
+            MenuCopia_Click();
+            return true;
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void ShowCustomerList(bool besideEditor) {
+    Clienti& list = TheForm<Clienti>();
+    if (besideEditor) PlaceBesideEditor(&list);
+    plat::ShowModal(&list);
+}
+
+// ---- ModCLI ------------------------------------------------------------------------
+
+ModCLI::ModCLI() {
+    registerUnload();
+    setObjectName(QStringLiteral("ModCLI"));
+    setWindowTitle(QStringLiteral("Aggiungi/Modifica Lista dei Clienti Registrati"));
+
+    auto* bar = new QMenuBar(this);
+    bar->setNativeMenuBar(false);
+    MenuA = bar->addMenu(QStringLiteral("Aiuto"));
+    MenuA->setObjectName(QStringLiteral("MenuA"));
+    MenuAiuto = MenuA->addAction(QStringLiteral("Aiuto"));
+    MenuAiuto->setObjectName(QStringLiteral("MenuAiuto"));
+    MenuEsclusiRistoranti = MenuA->addAction(QStringLiteral("Esclusi e Ristoranti"));
+    MenuEsclusiRistoranti->setObjectName(QStringLiteral("MenuEsclusiRistoranti"));
+    connect(MenuAiuto, &QAction::triggered, this, [this] { MenuAiuto_Click(); });
+    connect(MenuEsclusiRistoranti, &QAction::triggered, this,
+            [this] { MenuEsclusiRistoranti_Click(); });
+    bar->setGeometry(0, 0, px(8130), bar->sizeHint().height());
+
+    for (int i = 0; i < kCustomerBoxes; ++i) {
+        QLineEdit* box = addEntryBox(i, 3000, 480, 4755, false);
+        regkit::PaintEntryBox(box);
+        box->installEventFilter(this);
+    }
+    Label2 = new QLabel(QStringLiteral("<- doppio click"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label3 = new QLabel(QStringLiteral("<- doppio click"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label5 = new QLabel(this);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label4 = new QLabel(this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+
+    Command5 = addButton(QStringLiteral("Command5"), QStringLiteral("&Elimina"), 240, 0, 1485, 555,
+                         [this] { Command5_Click(); });
+    Command2 = addButton(QStringLiteral("Command2"), QStringLiteral("Aggiugi &Nuovo"), 1710, 0,
+                         1485, 555, [this] { Command2_Click(); });
+    Command3 = addButton(QStringLiteral("Command3"), QStringLiteral("&Modifica"), 3210, 0, 1485,
+                         555, [this] { Command3_Click(); });
+    Command4 = addButton(QStringLiteral("Command4"), QStringLiteral("&Pulisci Campi"), 4710, 0,
+                         1485, 555, [this] { Command4_Click(); });
+    Command1 = addButton(QStringLiteral("Command1"), QStringLiteral("&Chiudi"), 6270, 0, 1485, 555,
+                         [this] { close(); });
+    addStepper(240, 0, 7515, 435);
+
+    // Load.
+    Label4->clear();
+    Label5->setText(
+        QStringLiteral("Indirizzo alternativo che compare nei documenti sanitari e DDT"));
+    const int index = Modes().SelectedCustomerIndex;
+    const char* captions[] = {"Codice",
+                              "Ragione Sociale 1 ",
+                              "Soprannome ",
+                              "Via + Civico",
+                              "Cap + Citta' ",
+                              "P.IVA",
+                              "Cliente ESCLUSO",
+                              "RISTORANTE",
+                              "IBAN",
+                              "Via + Civico destinazione",
+                              "Cap + Città destinazione ",
+                              "Codice Personalizzato"};
+    const int maxLength[] = {5, 64, 64, 64, 64, 31, 7, 10, 16, 64, 64, 0};
+    for (int i = 0; i < kCustomerBoxes; ++i) {
+        Label1[size_t(i)]->setText(QString::fromUtf8(captions[i]));
+        if (maxLength[i] > 0) regkit::LimitTyping(Text1[size_t(i)], maxLength[i]);
+    }
+    Text1[8]->hide();
+    Label1[8]->hide();
+    if (!IsCustomCodeAgent(Firm().AgentCode)) {
+        MenuAiuto->setVisible(false);
+        Text1[11]->hide();
+        Label1[11]->hide();
+    }
+    Text1[5]->setToolTip(QStringLiteral("inserire eventualmente 12345678901 cf XXXXXX00Y00Z000Z"));
+    layoutBoxes();
+
+    const ListSink* list = Sinks().customers;
+    opening_ = index < 0;
+    SetupStepper(list->count(), index + 1);
+    opening_ = false;
+    if (index >= 0 && index < list->count()) Sinks().customers->select(index);
+    if (index < 0) Command3->setEnabled(false);
+    CenterForm(this);
+}
+
+void ModCLI::layoutBoxes() {
+    const int top = plat::PixelsToTwips(findChild<QMenuBar*>()->height()) + 120;
+    const int step = 360;
+    int y = top + 120;
+    auto place = [&](int i) {
+        QLineEdit* box = Text1[size_t(i)];
+        const bool flag = i == 6 || i == 7;
+        box->setGeometry(px(3000), px(y), px(flag ? 1500 : 4755), px(345));
+        regkit::PlaceCaptionLeft(Label1[size_t(i)], box, 240);
+        if (flag) (i == 6 ? Label3 : Label2)->setGeometry(px(4620), px(y), px(2000), px(345));
+        y += step;
+    };
+    place(0);
+    if (!Text1[11]->isHidden()) place(11);
+    for (int i = 1; i <= 7; ++i)
+        place(i);
+    Label5->setGeometry(px(240), px(y + 60), px(7515), px(300));
+    y += step;
+    place(9);
+    place(10);
+    y += 120;
+    for (QPushButton* b : {Command5, Command2, Command3, Command4, Command1})
+        b->move(b->x(), px(y));
+    y += 555 + 60;
+    hs1->move(hs1->x(), px(y));
+    y += 435 + 60;
+    Label4->setGeometry(px(240), px(y), px(7515), px(300));
+    y += 300 + 120;
+    setFixedSize(px(8130), px(y));
+}
+
+QStringList ModCLI::boxTexts() const {
+    QStringList out;
+    for (const QLineEdit* box : Text1)
+        out.append(box->text());
+    return out;
+}
+
+void ModCLI::setBoxTexts(const QStringList& texts) {
+    for (int i = 0; i < int(Text1.size()); ++i)
+        if (Text1[size_t(i)]->text() != texts.value(i)) Text1[size_t(i)]->setText(texts.value(i));
+}
+
+void ModCLI::ShowCustomerRecord() {
+    const int v = hs1->value();
+    const TextTable& t = Data().Customers;
+    setBoxTexts(v >= 1 && v <= t.rowCount() ? t.row(v) : QStringList());
+}
+
+void ModCLI::hs1_Change() {
+    if (opening_) return;
+    ListSink* list = Sinks().customers;
+    const int v = hs1->value();
+    if (LineOfRow(v) < list->count()) list->select(LineOfRow(v));
+    ShowCustomerRecord();
+    if (list->count() > 0) Command3->setEnabled(true);
+}
+
+void ModCLI::setPosition(int value) {
+    {
+        const QSignalBlocker block(hs1);
+        hs1->setValue(value);
+    }
+    ListSink* list = Sinks().customers;
+    if (LineOfRow(hs1->value()) < list->count()) list->select(LineOfRow(hs1->value()));
+    ShowCustomerRecord();
+}
+
+void ModCLI::ValidateCustomerBoxes(short& result) {
+    QStringList boxes = boxTexts();
+    result = ::ValidateCustomerBoxes(boxes) ? 1 : 0;
+    setBoxTexts(boxes);
+}
+
+void ModCLI::Command2_Click() {
+    short incomplete = 0;
+    ValidateCustomerBoxes(incomplete);
+    if (incomplete) {
+        plat::MsgBox(QStringLiteral("Dati incompleti..."), plat::vbExclamation);
+        return;
+    }
+    const int position = hs1->value();
+    {
+        const QSignalBlocker block(hs1);
+        hs1->setMaximum(Data().Customers.rowCount() + 1);
+    }
+    const QStringList fields = boxTexts();
+    SaveCustomers();
+    AppendCustomer(fields);
+    ListSink* list = Sinks().customers;
+    list->setVisible(false);
+    LoadCustomers();
+    setPosition(position);
+    list->setVisible(true);
+    SetFormBusy(this, true);
+    Text1[0]->setFocus();
+    Command3->setEnabled(true);
+}
+
+void ModCLI::Command3_Click() {
+    short incomplete = 0;
+    ValidateCustomerBoxes(incomplete);
+    if (incomplete) {
+        plat::MsgBox(QStringLiteral("Dati incompleti..."), plat::vbExclamation);
+        return;
+    }
+    const int v = hs1->value();
+    TextTable& t = Data().Customers;
+    if (v < 1 || v > t.rowCount()) return;
+    QStringList fields = boxTexts();
+    for (QString& f : fields)
+        f = plat::Trim(f);
+    t.row(v) = t.fitted(fields);
+    ListSink* list = Sinks().customers;
+    list->setVisible(false);
+    SaveCustomers();
+    LoadCustomers();
+    setPosition(v < hs1->maximum() ? v + 1 : v);
+    list->setVisible(true);
+    SetFormBusy(this, true);
+}
+
+void ModCLI::Command4_Click() {
+    for (QLineEdit* box : Text1)
+        box->clear();
+}
+
+void ModCLI::Command5_Click() {
+    SetFormBusy(this, false);
+    const int v = hs1->value();
+    TextTable& t = Data().Customers;
+    if (v >= 1 && v <= t.rowCount()) t(1, v).clear();
+    Text1[0]->clear();
+    ListSink* list = Sinks().customers;
+    list->setVisible(false);
+    SaveCustomers();
+    LoadCustomers();
+    {
+        const QSignalBlocker block(hs1);
+        hs1->setMaximum(std::max(1, t.rowCount()));
+    }
+    setPosition(std::min(v, hs1->maximum()));
+    list->setVisible(true);
+    SetFormBusy(this, true);
+}
+
+void ModCLI::Text1_DblClick(int index) {
+    if (index == 6) Text1[6]->setText(ToggleExcludedFlag(Text1[6]->text()));
+    if (index == 7) Text1[7]->setText(ToggleRestaurantFlag(Text1[7]->text()));
+}
+
+void ModCLI::MenuAiuto_Click() {
+    plat::MsgBox(CustomCodeHelpText(), plat::vbInformation);
+}
+
+void ModCLI::MenuEsclusiRistoranti_Click() {
+    plat::MsgBox(ExcludedAndRestaurantsHelpText(), plat::vbInformation);
+}
+
+bool ModCLI::eventFilter(QObject* watched, QEvent* event) {
+    for (int i = 0; i < int(Text1.size()); ++i) {
+        if (watched != Text1[size_t(i)]) continue;
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                if (i <= 5) Text1[size_t(i == 5 ? 0 : i + 1)]->setFocus();
+                return true;
+            }
+            break;
+        }
+        case QEvent::MouseButtonDblClick:
+            if (i == 6 || i == 7) {
+                Text1_DblClick(i);
+                return true;
+            }
+            break;
+        case QEvent::Enter:
+            Label4->setText(
+                i == 5 ? QStringLiteral("Inserire partita iva ed eventualmente codice fiscale")
+                       : QString());
+            break;
+        default:
+            break;
+        }
+    }
+    return ListEditorForm::eventFilter(watched, event);
+}
+
+void ShowCustomerEditor(int index) {
+    Modes().SelectedCustomerIndex = index;
+    ModCLI& editor = TheForm<ModCLI>();
+    plat::ShowModal(&editor);
+    UnloadForm<ModCLI>();
+}

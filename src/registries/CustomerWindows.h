@@ -1,0 +1,124 @@
+#pragma once
+// The customer list Clienti and the customer editor ModCLI.
+//
+// Clienti is the customer picker of the day-book editor (a copy writes the
+// customer's name and code, and the custom code when the editor shows that
+// box) and the browser of the note window (Modes().CustomerPickForNote set:
+// the copy does nothing). It searches the lines, shows a customer's record in
+// a panel, sorts the registry, opens the editor and prints the privacy
+// letters. Created on first use, taking over the lines the data store has
+// read (Sinks().customers); closing only hides it. Line k is table row k + 1.
+//
+// ModCLI shows one customer at a time in twelve boxes (the IBAN box is
+// hidden; the custom-code box is shown only for the agents of
+// CustomCodeAgents()); hs1 is the row shown and moves the list's selection.
+
+#include "reflists/ListWindowShape.h"
+
+#include <array>
+#include <memory>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+
+class Clienti : public Form {
+    Q_OBJECT
+public:
+    Clienti();
+    ~Clienti() override;
+
+    QFrame* Picture1 = nullptr;      // the strip: search box and buttons
+    QLineEdit* Text1 = nullptr;      // search text
+    QPushButton* Command1 = nullptr; // "&Cerca"
+    QPushButton* Command2 = nullptr; // "Mostra"
+    QListWidget* ListaClienti = nullptr;
+    QFrame* Picture2 = nullptr; // the record panel
+    QLabel* Label1 = nullptr;   // its text
+
+    ListWindowMenu menu; // Menupop, MenuCopia, MenuEdit, MenuChiudi, menu2
+    QAction* SEP03 = nullptr;
+    QAction* sep1 = nullptr;
+    QAction* menu1 = nullptr; // "(Bot.dx del mouse)"
+    QMenu* MenuPrivacy0 = nullptr;
+    QAction *MenuPrivacy1 = nullptr, *MenuPrivacy = nullptr;
+    QMenu* MenuOrdina0 = nullptr;
+    QAction *MenuOrdina1 = nullptr, *MenuOrdina = nullptr, *MenuOrdina2 = nullptr;
+
+    void MenuCopia_Click();             // copy into the editor, then hide
+    void MenuEdit_Click();              // the customer editor on the selected customer
+    void MenuChiudi_Click();            // hide
+    void Command1_Click();              // search
+    void Command2_Click();              // show the record panel
+    void MenuOrdina_Click(short field); // sort by field 1, 2 or 3
+    void MenuPrivacy1_Click();
+    void MenuPrivacy_Click();
+    void ListaClienti_Click(); // the selected line changed
+    void Label1_Click();       // hides the panel
+
+    // The list fitted to the window (width and height less 120 twips, less
+    // the strip).
+    void FitCustomerList();
+
+protected:
+    bool Form_KeyDown(int keyCode, int shift) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showRecord(int line);
+
+    QWidget* client_ = nullptr;
+    std::unique_ptr<ListWidgetSink> sink_;
+};
+
+class ModCLI : public ListEditorForm {
+    Q_OBJECT
+public:
+    ModCLI();
+
+    QLabel* Label2 = nullptr;        // "<- doppio click" beside the restaurant box
+    QLabel* Label3 = nullptr;        // "<- doppio click" beside the excluded box
+    QLabel* Label4 = nullptr;        // the hint line
+    QLabel* Label5 = nullptr;        // the caption over the delivery address
+    QPushButton* Command1 = nullptr; // "&Chiudi"
+    QPushButton* Command2 = nullptr; // "Aggiugi &Nuovo"
+    QPushButton* Command3 = nullptr; // "&Modifica"
+    QPushButton* Command4 = nullptr; // "&Pulisci Campi"
+    QPushButton* Command5 = nullptr; // "&Elimina"
+    QMenu* MenuA = nullptr;
+    QAction* MenuAiuto = nullptr;
+    QAction* MenuEsclusiRistoranti = nullptr;
+
+    void ShowCustomerRecord();
+    // 1 incomplete, 0 complete; boxes 0 to 5 take their trimmed texts.
+    void ValidateCustomerBoxes(short& result);
+
+    void Command2_Click(); // add
+    void Command3_Click(); // modify
+    void Command4_Click(); // empty the boxes
+    void Command5_Click(); // delete
+    void Text1_DblClick(int index);
+    void MenuAiuto_Click();
+    void MenuEsclusiRistoranti_Click();
+
+protected:
+    void hs1_Change() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QStringList boxTexts() const;
+    void setBoxTexts(const QStringList& texts);
+    void setPosition(int value);
+    void layoutBoxes();
+
+    bool opening_ = false;
+};
+
+// The help texts of the customer editor's "Aiuto" menu.
+QString CustomCodeHelpText();
+QString ExcludedAndRestaurantsHelpText();

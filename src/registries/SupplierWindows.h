@@ -1,0 +1,83 @@
+#pragma once
+// The supplier list Fornitori and the supplier editor ModFOR.
+//
+// Fornitori is a picker: a copy writes the chosen supplier's name, commission
+// and lot code into the day-book editor's boxes (nothing while the
+// consignment-account window has it open, Vals().SupplierPickForConsignment).
+// It is created hidden on first use, takes over the lines the data store has
+// read (Sinks().suppliers) and is only hidden when closed, keeping its lines
+// and selection. Its list line k shows supplier row k + 1.
+//
+// ModFOR shows one supplier at a time; hs1 is the row shown and moves the
+// list's selection along. Every add, change or delete goes to the supplier
+// file at once and the table and the list are read back from it.
+
+#include "reflists/ListWindowShape.h"
+
+#include <memory>
+
+class QAction;
+class QListWidget;
+class QPushButton;
+
+class Fornitori : public Form {
+    Q_OBJECT
+public:
+    Fornitori();
+    ~Fornitori() override;
+
+    QListWidget* ListaFornitori = nullptr;
+    ListWindowMenu menu;
+    QAction* menu1 = nullptr;      // "(bottone destro del mouse)"
+    QAction* MnuPrivacy = nullptr; // "StampaPrivacy"
+
+    void MenuCopia_Click();  // copy the selected supplier, then hide
+    void MenuEdit_Click();   // the supplier editor, modally
+    void MenuChiudi_Click(); // hide
+    void MnuPrivacy_Click(); // the privacy letters to the suppliers
+
+    // Copies the selected supplier into the day-book editor's boxes.
+    void CopySupplierToForm(QWidget* target);
+
+protected:
+    bool Form_KeyDown(int keyCode, int shift) override;
+
+private:
+    std::unique_ptr<ListWidgetSink> sink_;
+};
+
+class ModFOR : public ListEditorForm {
+    Q_OBJECT
+public:
+    ModFOR();
+
+    QPushButton* Command1 = nullptr; // "&Chiudi"
+    QPushButton* Command2 = nullptr; // "Aggiugi &Nuovo"
+    QPushButton* Command3 = nullptr; // "&Modifica"
+    QPushButton* Command4 = nullptr; // "&Pulisci Campi"
+    QPushButton* Command5 = nullptr; // "&Elimina"
+
+    void ShowSupplierRecord();
+    // 1 incomplete, 0 complete; the boxes take the trimmed texts and the code
+    // as stored.
+    void CheckSupplierFields(short& result);
+
+    void Command2_Click(); // add
+    void Command3_Click(); // modify
+    void Command4_Click(); // empty the boxes
+    void Command5_Click(); // delete
+
+protected:
+    void hs1_Change() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QStringList boxTexts() const;
+    void setBoxTexts(const QStringList& texts);
+    // Rewrites the supplier file from the table and announces the rows left
+    // out ("cancellata").
+    void saveSuppliers();
+    void setPosition(int value);
+
+    bool opening_ = false; // the load shows no supplier when none is selected
+};

@@ -1,0 +1,270 @@
+#include "EditorStandIn.h"
+#include "RegistriesFixture.h"
+
+#include "platform/Vb.h"
+#include "registries/CustomerWindows.h"
+#include "registries/RegistryRules.h"
+#include "registries/RegistryWindows.h"
+#include "store/Customers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace {
+
+using plat::DialogScript;
+
+const QString kFile = QStringLiteral("_2020_Client32.txt");
+
+class CustomerWindowsTest : public RegistriesTest {
+protected:
+    void SetUp() override {
+        RegistriesTest::SetUp();
+        writeLines(
+            kFile,
+            {"00300\tGamma Pesca\tzeta\tVia C 3\t30015 Chioggia\t01234567893\t-\t-\tIT03\t\t\tG3",
+             "00100\tAlfa Ittica\t\tVia A 1\t30100 Venezia\t01234567891\tESCLUSO\t-\t\t\t\t",
+             "00200\tBeta Mare\tbeta\tVia B 2\t45100 Rovigo\t01234567892\t-\tRISTORANTE\t\t"
+             "Via Cons 9\tAdria\tB2"});
+        LoadCustomers();
+    }
+    void TearDown() override { UnloadForm<Clienti>(); }
+
+    static QStringList lines(const QListWidget* list) {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out.append(list->item(i)->text());
+        return out;
+    }
+    static QStringList boxes(const ModCLI& m) {
+        QStringList out;
+        for (const QLineEdit* b : m.Text1)
+            out.append(b->text());
+        return out;
+    }
+
+    EditorStandIn editor;
+};
+
+} // namespace
+
+TEST_F(CustomerWindowsTest, CopyWritesNameCodeAndCustomCode) {
+    Clienti& list = TheForm<Clienti>();
+    EXPECT_EQ(list.windowTitle(), "Lista dei Clienti: ");
+    ASSERT_EQ(list.ListaClienti->count(), 3);
+    EXPECT_EQ(list.ListaClienti->item(0)->text(),
+              " 00300 - G3 - Gamma Pesca               - zeta - -");
+    list.show();
+    list.ListaClienti->setCurrentRow(2);
+    EXPECT_EQ(list.windowTitle(), "Clienti  3");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(list.ListaClienti, &enter);
+    EXPECT_EQ(editor.box(2), "Beta Mare");
+    EXPECT_EQ(editor.box(3), "00200");
+    EXPECT_EQ(editor.Text2->text(), "B2");
+    EXPECT_TRUE(editor.Command5->isEnabled());
+    EXPECT_TRUE(list.isHidden());
+
+    // The custom-code box hidden: name and code only.
+    editor.Text2->hide();
+    editor.Text2->clear();
+    list.show();
+    list.ListaClienti->setCurrentRow(0);
+    list.menu.MenuCopia->trigger();
+    EXPECT_EQ(editor.box(2), "Gamma Pesca");
+    EXPECT_EQ(editor.Text2->text(), "");
+
+    // Browsing for the note window: nothing copied, the window stays.
+    Modes().CustomerPickForNote = kTrue;
+    list.show();
+    list.ListaClienti->setCurrentRow(1);
+    list.ListaClienti->itemDoubleClicked(list.ListaClienti->item(1));
+    EXPECT_EQ(editor.box(2), "Gamma Pesca");
+    EXPECT_TRUE(list.isVisible());
+
+    // Esc anywhere hides without copying.
+    EXPECT_TRUE(list.previewKeyDown(plat::vbKeyEscape, 0));
+    EXPECT_TRUE(list.isHidden());
+}
+
+TEST_F(CustomerWindowsTest, SearchAndRecordPanel) {
+    Clienti& list = TheForm<Clienti>();
+    list.show();
+    list.Text1->setText(" beta ");
+    list.Command1_Click(); // no selection: from the first line
+    EXPECT_EQ(list.ListaClienti->currentRow(), 2);
+    EXPECT_TRUE(list.Picture2->isVisible());
+    EXPECT_EQ(list.Label1->text(), CustomerRecordText(3));
+    EXPECT_TRUE(list.Label1->text().startsWith("00200\r\nBeta Mare\r\nbeta\r\n"));
+
+    // Selecting another line hides the panel; a text only above the
+    // selection selects the first line with no panel.
+    list.ListaClienti->setCurrentRow(1);
+    EXPECT_FALSE(list.Picture2->isVisible());
+    list.Text1->setText("gamma");
+    list.Command1_Click();
+    EXPECT_EQ(list.ListaClienti->currentRow(), 0);
+    EXPECT_FALSE(list.Picture2->isVisible());
+
+    // Enter in the search box searches; an empty text steps one line down.
+    list.Text1->clear();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(list.Text1, &enter);
+    EXPECT_EQ(list.ListaClienti->currentRow(), 1);
+    EXPECT_TRUE(list.Picture2->isVisible());
+
+    // "Mostra" without a selection shows the first customer.
+    list.ListaClienti->setCurrentRow(-1);
+    list.Command2_Click();
+    EXPECT_EQ(list.ListaClienti->currentRow(), 0);
+    EXPECT_EQ(list.Label1->text(), CustomerRecordText(1));
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list.Label1, &click);
+    EXPECT_FALSE(list.Picture2->isVisible());
+}
+
+TEST_F(CustomerWindowsTest, SortRefillsTheListAndRewritesTheFileAsTyped) {
+    Clienti& list = TheForm<Clienti>();
+    list.MenuOrdina2->trigger(); // nickname
+    EXPECT_EQ(lines(list.ListaClienti),
+              (QStringList{" zz         - Alfa Ittica               - 00100 - ESCLUSO",
+                           " beta       - Beta Mare                 - 00200 - -",
+                           " zeta       - Gamma Pesca               - 00300 - -"}));
+    // The empty nickname sorts first in the table and stays empty in the file.
+    EXPECT_EQ(Data().Customers(3, 1), "");
+    EXPECT_TRUE(bytes(kFile).startsWith("00100\tAlfa Ittica\t\tVia A 1\t"));
+    EXPECT_FALSE(bytes(kFile).contains("zz"));
+    EXPECT_TRUE(list.isEnabled());
+
+    list.MenuOrdina1->trigger(); // code
+    EXPECT_EQ(lines(list.ListaClienti).value(0),
+              " 00100 -  - Alfa Ittica               -  - ESCLUSO");
+    EXPECT_EQ(bytes(kFile),
+              crlf({"00100\tAlfa Ittica\t\tVia A 1\t30100 Venezia\t01234567891\tESCLUSO\t-\t\t\t\t",
+                    "00200\tBeta Mare\tbeta\tVia B 2\t45100 Rovigo\t01234567892\t-\tRISTORANTE\t\t"
+                    "Via Cons 9\tAdria\tB2",
+                    "00300\tGamma Pesca\tzeta\tVia C 3\t30015 "
+                    "Chioggia\t01234567893\t-\t-\tIT03\t\t\tG3"}));
+}
+
+// A record without a code is still a record: a sort keeps it in the file.
+TEST_F(CustomerWindowsTest, SortKeepsEveryRecord) {
+    writeLines(kFile, {"00200\tBeta\tb\tS\tT\t01234567892\t-\t-\t\t\t\t",
+                       "\tSenza Codice\ts\tS\tT\t01234567899\t-\t-\t\t\t\t", "",
+                       "00100\tAlfa\ta\tS\tT\t01234567891\t-\t-\t\t\t\t"});
+    LoadCustomers();
+    ASSERT_TRUE(SortCustomersAndSave(2));
+    EXPECT_EQ(bytes(kFile), crlf({"00100\tAlfa\ta\tS\tT\t01234567891\t-\t-\t\t\t\t",
+                                  "00200\tBeta\tb\tS\tT\t01234567892\t-\t-\t\t\t\t",
+                                  "\tSenza Codice\ts\tS\tT\t01234567899\t-\t-\t\t\t\t"}));
+}
+
+TEST_F(CustomerWindowsTest, EditorModifiesAddsAndDeletes) {
+    Clienti& list = TheForm<Clienti>();
+    list.ListaClienti->setCurrentRow(1);
+    DialogScript::modal([&](QWidget* w) {
+        auto& m = *qobject_cast<ModCLI*>(w);
+        EXPECT_EQ(Modes().SelectedCustomerIndex, 1);
+        EXPECT_EQ(m.hs1->value(), 2);
+        EXPECT_EQ(boxes(m).mid(0, 8),
+                  (QStringList{"00100", "Alfa Ittica", "", "Via A 1", "30100 Venezia",
+                               "01234567891", "ESCLUSO", "-"}));
+        EXPECT_TRUE(m.Text1[8]->isHidden());  // IBAN: never shown
+        EXPECT_TRUE(m.Text1[11]->isHidden()); // custom code: not this agent
+        EXPECT_TRUE(m.Command3->isEnabled());
+
+        // Flags by double click.
+        m.Text1_DblClick(6);
+        EXPECT_EQ(m.Text1[6]->text(), "-");
+        m.Text1_DblClick(6);
+        EXPECT_EQ(m.Text1[6]->text(), "ESCLUSO");
+        m.Text1_DblClick(7);
+        EXPECT_EQ(m.Text1[7]->text(), "RISTORANTE");
+
+        // A VAT box of ten characters is refused.
+        m.Text1[5]->setText(" 0123456789 ");
+        DialogScript::answer(plat::vbOK);
+        m.Command3_Click();
+        EXPECT_EQ(DialogScript::messages().last(), "Dati incompleti...");
+        EXPECT_EQ(m.Text1[5]->text(), "0123456789");
+
+        // Modify: every box trimmed into the row, the hidden ones kept; the
+        // editor shows the next customer.
+        m.Text1[5]->setText("01234567891");
+        m.Text1[2]->setText(" alfa ");
+        m.Command3_Click();
+        EXPECT_TRUE(bytes(kFile).contains("00100\tAlfa Ittica\talfa\tVia A 1\t30100 "
+                                          "Venezia\t01234567891\tESCLUSO\tRISTORANTE\t\t\t\t\r\n"));
+        EXPECT_EQ(m.hs1->value(), 3);
+        EXPECT_EQ(m.Text1[1]->text(), "Beta Mare");
+        EXPECT_EQ(m.Text1[11]->text(), "B2"); // filled though hidden
+        EXPECT_EQ(list.ListaClienti->currentRow(), 2);
+
+        // Modify on the last customer stays on it.
+        m.Command3_Click();
+        EXPECT_EQ(m.hs1->value(), 3);
+        EXPECT_TRUE(bytes(kFile).contains("\tVia Cons 9\tAdria\tB2\r\n"));
+
+        // Add while customer 3 is shown: appended as the last line (the
+        // hidden boxes travel with it), the editor stays on customer 3.
+        m.Text1[0]->setText("00400");
+        m.Text1[1]->setText("Delta");
+        m.Command2_Click();
+        EXPECT_TRUE(bytes(kFile).endsWith(
+            "00400\tDelta\tbeta\tVia B 2\t45100 Rovigo\t01234567892\t-\tRISTORANTE\t\tVia Cons 9\t"
+            "Adria\tB2\r\n"));
+        EXPECT_EQ(list.ListaClienti->count(), 4);
+        EXPECT_EQ(m.hs1->value(), 3);
+        EXPECT_EQ(m.Text1[0]->text(), "00200");
+
+        // Delete the last customer: the new last one is shown.
+        m.hs1->setValue(4);
+        EXPECT_EQ(m.Text1[0]->text(), "00400");
+        m.Command5_Click();
+        EXPECT_FALSE(bytes(kFile).contains("Delta"));
+        EXPECT_EQ(list.ListaClienti->count(), 3);
+        EXPECT_EQ(m.hs1->maximum(), 3);
+        EXPECT_EQ(m.hs1->value(), 3);
+        EXPECT_EQ(m.Text1[0]->text(), "00200");
+
+        // Mouse over the VAT box shows the hint.
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(m.Text1[5], &enter);
+        EXPECT_EQ(m.Label4->text(), "Inserire partita iva ed eventualmente codice fiscale");
+        QApplication::sendEvent(m.Text1[4], &enter);
+        EXPECT_EQ(m.Label4->text(), "");
+
+        m.Command4_Click();
+        EXPECT_EQ(boxes(m), QStringList(12, QString()));
+    });
+    list.MenuEdit_Click();
+    EXPECT_FALSE(FormLoaded<ModCLI>());
+}
+
+TEST_F(CustomerWindowsTest, EditorForACustomCodeAgentAndWithoutACustomer) {
+    CustomCodeAgents() = {"A7"};
+    Firm().AgentCode = "a7";
+    DialogScript::modal([](QWidget* w) {
+        auto& m = *qobject_cast<ModCLI*>(w);
+        EXPECT_FALSE(m.Text1[11]->isHidden());
+        EXPECT_TRUE(m.MenuAiuto->isVisible());
+        EXPECT_FALSE(m.Command3->isEnabled()); // no customer given
+        EXPECT_EQ(boxes(m), QStringList(12, QString()));
+        m.MenuAiuto_Click();
+        EXPECT_EQ(
+            plat::DialogScript::messages().last(),
+            "Codice Personalizzato\r\nil codice personalizzato si utilizza al posto del codice "
+            "cliente per richiamare un cliente.\r\nInserire il Codic Personalizzato nel "
+            "secondo campo e premere il bottone Modifica.\r\n\r\n");
+    });
+    ShowCustomerEditor(-1);
+}

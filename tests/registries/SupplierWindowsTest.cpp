@@ -1,0 +1,236 @@
+#include "EditorStandIn.h"
+#include "RegistriesFixture.h"
+
+#include "core/Settings.h"
+#include "core/TextHelpers.h"
+#include "registries/RegistryWindows.h"
+#include "registries/SupplierWindows.h"
+#include "store/Suppliers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace {
+
+using plat::DialogScript;
+
+const QString kFile = QStringLiteral("_2020_Fornitori.txt");
+
+class SupplierWindowsTest : public RegistriesTest {
+protected:
+    void SetUp() override {
+        RegistriesTest::SetUp();
+        Vals().LotDateText = QStringLiteral("261212");
+        writeLines(
+            kFile,
+            {"0001\tPesca Nord\tdi Rossi\tVia Po 1\t30015 Chioggia\t01234567890\t5\tPN\tIT01",
+             "0002\tMare Blu\t\tRiva 2\t30100 Venezia\t01234567891\t6.5\tMB\t",
+             "0003\tLaguna\t\tVia 3\t45100 Rovigo\t01234567892\t7\t\t"});
+        LoadSuppliers(false);
+    }
+    void TearDown() override { UnloadForm<Fornitori>(); }
+
+    static void key(QWidget* w, int qtKey, const QString& text = QString()) {
+        QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
+        QApplication::sendEvent(w, &press);
+    }
+    static void type(QLineEdit* box, const QString& text) {
+        for (QChar c : text)
+            key(box, c.unicode() == '.' ? Qt::Key_Period : int(c.toUpper().unicode()), QString(c));
+    }
+    static void setBoxes(ModFOR& m, const QStringList& texts) {
+        for (int i = 0; i < 9; ++i)
+            m.Text1[size_t(i)]->setText(texts.value(i));
+    }
+    static QStringList boxes(const ModFOR& m) {
+        QStringList out;
+        for (const QLineEdit* b : m.Text1)
+            out.append(b->text());
+        return out;
+    }
+
+    EditorStandIn editor;
+};
+
+} // namespace
+
+TEST_F(SupplierWindowsTest, CopyWritesNameCommissionAndLotIntoTheEditor) {
+    Fornitori& list = TheForm<Fornitori>();
+    // Created after the data store read the file: it shows those lines.
+    EXPECT_EQ(list.windowTitle(), "Lista Fornitori 3 voci");
+    ASSERT_EQ(list.ListaFornitori->count(), 3);
+    EXPECT_EQ(list.ListaFornitori->item(1)->text(), "0002 - Mare Blu");
+
+    list.show();
+    list.ListaFornitori->setCurrentRow(1);
+    list.menu.MenuCopia->trigger();
+    EXPECT_EQ(editor.box(1), "Mare Blu");
+    EXPECT_EQ(editor.box(14), "6,5");
+    EXPECT_EQ(editor.box(18), "MB261212");
+    EXPECT_EQ(Current().LookupResult, "MB");
+    EXPECT_TRUE(editor.Command2->isEnabled());
+    EXPECT_TRUE(editor.Command5->isEnabled());
+    EXPECT_TRUE(editor.window->isEnabled());
+    EXPECT_TRUE(list.isHidden());
+    for (int k : {0, 2, 3, 5, 21})
+        EXPECT_EQ(editor.box(k), "") << k; // code, address, VAT and IBAN stay out
+
+    // A locked lot box keeps its text; a supplier without a lot code gives
+    // the date text alone.
+    editor.Check4->setChecked(true);
+    list.show();
+    list.ListaFornitori->setCurrentRow(2);
+    key(list.ListaFornitori, Qt::Key_Return);
+    EXPECT_EQ(editor.box(1), "Laguna");
+    EXPECT_EQ(editor.box(18), "MB261212");
+    editor.Check4->setChecked(false);
+    list.show();
+    list.ListaFornitori->itemDoubleClicked(list.ListaFornitori->item(2));
+    EXPECT_EQ(editor.box(18), "261212");
+}
+
+TEST_F(SupplierWindowsTest, NoSelectionConsignmentAndRightButton) {
+    Fornitori& list = TheForm<Fornitori>();
+    list.show();
+    list.ListaFornitori->setCurrentRow(-1);
+    key(list.ListaFornitori, Qt::Key_Return);
+    EXPECT_TRUE(list.isVisible()); // nothing selected: nothing happens
+    EXPECT_EQ(list.ListaFornitori->currentRow(), -1);
+
+    Vals().SupplierPickForConsignment = kTrue;
+    list.ListaFornitori->setCurrentRow(0);
+    list.menu.MenuCopia->trigger();
+    EXPECT_TRUE(list.isHidden());
+    EXPECT_EQ(editor.box(1), ""); // the consignment window reads nothing back
+
+    list.show();
+    QMouseEvent right(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(list.ListaFornitori->viewport(), &right);
+    EXPECT_TRUE(list.isHidden());
+    EXPECT_EQ(list.ListaFornitori->count(), 3); // only hidden: lines and selection stay
+    EXPECT_EQ(list.ListaFornitori->currentRow(), 0);
+}
+
+TEST_F(SupplierWindowsTest, EditorAddsModifiesAndDeletes) {
+    Fornitori& list = TheForm<Fornitori>();
+    list.ListaFornitori->setCurrentRow(1);
+    DialogScript::modal([&](QWidget* w) {
+        auto& m = *qobject_cast<ModFOR*>(w);
+        EXPECT_EQ(m.hs1->value(), 2);
+        EXPECT_EQ(m.hs1->maximum(), 3);
+        EXPECT_EQ(m.Text1[0]->text(), "0002");
+        EXPECT_TRUE(m.Command3->isEnabled());
+        EXPECT_EQ(m.Label1[6]->text(), "Percentuale Provvigione");
+
+        // Add: the fields trimmed, the code formed, 6.5 typed as 6,5.
+        m.Command4_Click();
+        EXPECT_EQ(boxes(m), QStringList(9, QString()));
+        setBoxes(m, {" 12", " Nuovo Pesce ", "", " Via X 1", "Town ", "01234567890", "", " LOT ",
+                     " IT60 "});
+        type(m.Text1[6], "6.5");
+        EXPECT_EQ(m.Text1[6]->text(), "6,5");
+        m.Command2_Click();
+        EXPECT_TRUE(bytes(kFile).endsWith(
+            "0003\tLaguna\t\tVia 3\t45100 Rovigo\t01234567892\t7\t\t\r\n"
+            "0012\tNuovo Pesce\t\tVia X 1\tTown\t01234567890\t6,5\tLOT\tIT60\r\n"));
+        EXPECT_EQ(list.ListaFornitori->count(), 4);
+        EXPECT_EQ(list.ListaFornitori->item(3)->text(), "0012 - Nuovo Pesce");
+        EXPECT_EQ(m.hs1->maximum(), 4);
+        EXPECT_EQ(m.hs1->value(), 2); // still on the supplier shown before
+        EXPECT_EQ(m.Text1[0]->text(), "0002");
+        EXPECT_EQ(list.ListaFornitori->currentRow(), 1);
+
+        // Incomplete: refused, the code box shows the code as it would be stored.
+        m.Text1[0]->setText("");
+        DialogScript::answer(plat::vbOK);
+        m.Command2_Click();
+        EXPECT_EQ(DialogScript::messages().last(), "Dati incompleti...");
+        EXPECT_EQ(m.Text1[0]->text(), "0000");
+        EXPECT_EQ(list.ListaFornitori->count(), 4);
+
+        // Modify supplier 2: stored (lot and IBAN untrimmed), the editor steps on.
+        m.Text1[0]->setText("2");
+        m.Text1[1]->setText("Mare Blu Srl ");
+        m.Text1[8]->setText(" IBAN2 ");
+        m.Command3_Click();
+        EXPECT_EQ(Data().Suppliers(2, 2), "Mare Blu Srl");
+        EXPECT_TRUE(bytes(kFile).contains(
+            "0002\tMare Blu Srl\t\tRiva 2\t30100 Venezia\t01234567891\t6,5\tMB\t IBAN2 \r\n"));
+        EXPECT_EQ(m.hs1->value(), 3);
+        EXPECT_EQ(m.Text1[1]->text(), "Laguna");
+        EXPECT_EQ(list.ListaFornitori->currentRow(), 2);
+
+        // Delete supplier 3: announced, gone from file and list, first shown.
+        m.Command5_Click();
+        EXPECT_EQ(DialogScript::messages().last(), "3\r\nLaguna\r\ncancellata");
+        EXPECT_FALSE(bytes(kFile).contains("Laguna"));
+        EXPECT_EQ(list.ListaFornitori->count(), 3);
+        EXPECT_EQ(m.hs1->maximum(), 3);
+        EXPECT_EQ(m.hs1->value(), 1);
+        EXPECT_EQ(m.Text1[1]->text(), "Pesca Nord");
+
+        // Stepping moves the list's selection along.
+        m.hs1->setValue(3);
+        EXPECT_EQ(m.Text1[1]->text(), "Nuovo Pesce");
+        EXPECT_EQ(list.ListaFornitori->currentRow(), 2);
+
+        // Enter moves along the boxes: VAT to commission, commission to code.
+        m.show();
+        m.Text1[5]->setFocus();
+        key(m.Text1[5], Qt::Key_Return);
+        EXPECT_EQ(m.focusWidget(), m.Text1[6]);
+        key(m.Text1[6], Qt::Key_Return);
+        EXPECT_EQ(m.focusWidget(), m.Text1[0]);
+    });
+    list.MenuEdit_Click();
+    EXPECT_FALSE(FormLoaded<ModFOR>());
+    // After the editor closes the list selects the supplier shown last.
+    EXPECT_EQ(list.ListaFornitori->currentRow(), 2);
+}
+
+TEST_F(SupplierWindowsTest, EditorOpenedWithoutSelectionWaitsForAStep) {
+    Fornitori& list = TheForm<Fornitori>();
+    list.ListaFornitori->setCurrentRow(-1);
+    DialogScript::modal([&](QWidget* w) {
+        auto& m = *qobject_cast<ModFOR*>(w);
+        EXPECT_FALSE(m.Command3->isEnabled());
+        EXPECT_EQ(boxes(m), QStringList(9, QString()));
+        EXPECT_EQ(list.ListaFornitori->currentRow(), -1);
+        m.hs1->setValue(2);
+        EXPECT_TRUE(m.Command3->isEnabled());
+        EXPECT_EQ(m.Text1[1]->text(), "Mare Blu");
+    });
+    list.MenuEdit_Click();
+}
+
+TEST_F(SupplierWindowsTest, ModifyFailureIsReportedAndTheFileKept) {
+    Fornitori& list = TheForm<Fornitori>();
+    list.ListaFornitori->setCurrentRow(0);
+    const QByteArray before = bytes(kFile);
+    Paths().SuppliersFilePath = app.file("no-such-folder/_2020_Fornitori.txt");
+    DialogScript::modal([&](QWidget* w) {
+        auto& m = *qobject_cast<ModFOR*>(w);
+        m.Text1[1]->setText("Changed");
+        m.Command3_Click();
+    });
+    list.MenuEdit_Click();
+    EXPECT_TRUE(DialogScript::messages().last().startsWith("ERRORE"));
+    EXPECT_EQ(bytes(kFile), before);
+}
+
+TEST_F(SupplierWindowsTest, CommissionCaptionFollowsTheConsignmentSetting) {
+    Settings().ExpensesPercentInConsignment = kTrue;
+    TheForm<Fornitori>().ListaFornitori->setCurrentRow(0);
+    DialogScript::modal([](QWidget* w) {
+        EXPECT_EQ(qobject_cast<ModFOR*>(w)->Label1[6]->text(), "Provvigione (% imponibile)");
+    });
+    TheForm<Fornitori>().MenuEdit_Click();
+}
