@@ -1,7 +1,9 @@
 // Velmorina: the day book and documents of a fish-market commission agent.
 
+#include "app/ProgramWiring.h"
 #include "core/MainWindow.h"
 #include "core/Startup.h"
+#include "platform/Printers.h"
 #include "start/ProgramStart.h"
 
 #include <QApplication>
@@ -12,7 +14,10 @@ int main(int argc, char** argv) {
     // Closing a child window never ends the program: only the main window's
     // exit question and the program's own commands do.
     QApplication::setQuitOnLastWindowClosed(false);
+    // A finished PDF opens in the system's viewer.
+    plat::SetOpenPdfWhenDone(true);
     InstallProgramWindows();
+    InstallProgramWiring();
     TheMainWindow().Form_Load();
     if (ProgramEnded()) return 0;
     return QApplication::exec();

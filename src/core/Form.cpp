@@ -5,10 +5,25 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPointer>
 
 class FormKeyPreviewFilter : public QObject {
 public:
+    // The key event last previewed and the control it was sent to. A key the
+    // control does not use travels up to its parents (the window included),
+    // and the window must see it only once.
+    static inline const QEvent* previewed = nullptr;
+    static inline quint64 previewedTime = 0;
+    static inline QPointer<QWidget> previewedReceiver;
+
+    static bool alreadyPreviewed(const QKeyEvent* event, const QWidget* receiver) {
+        return event == previewed && event->timestamp() == previewedTime && previewedReceiver &&
+               receiver && receiver != previewedReceiver &&
+               receiver->isAncestorOf(previewedReceiver);
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyRelease) previewed = nullptr;
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w) return false;
@@ -22,6 +37,10 @@ public:
         if (!form || !form->KeyPreview || w == form) return false;
         auto* ke = static_cast<QKeyEvent*>(event);
         if (event->type() == QEvent::ShortcutOverride) return false;
+        if (alreadyPreviewed(ke, w)) return false;
+        previewed = event;
+        previewedTime = ke->timestamp();
+        previewedReceiver = w;
         return handle(form, ke);
     }
 
@@ -68,7 +87,9 @@ void Form::closeEvent(QCloseEvent* e) {
 
 void Form::keyPressEvent(QKeyEvent* e) {
     // The window itself has the focus (no control): preview handlers still see it.
-    if (KeyPreview && FormKeyPreviewFilter::handle(this, e)) return;
+    if (KeyPreview && !FormKeyPreviewFilter::alreadyPreviewed(e, this) &&
+        FormKeyPreviewFilter::handle(this, e))
+        return;
     if (e->key() == Qt::Key_Escape) {
         e->ignore();
         return;

@@ -17,6 +17,7 @@ namespace {
 
 struct MainWindowPrivate {
     MainWindowHooks hooks;
+    std::function<void()> unloadWindows;
     QPointer<Albero2> window;
     QPointer<QWidget> dayList;
 };
@@ -24,7 +25,10 @@ struct MainWindowPrivate {
 MainWindowPrivate& priv() {
     static MainWindowPrivate p;
     static bool registered = [] {
-        registerStateReset([] { priv().hooks = MainWindowHooks{}; });
+        registerStateReset([] {
+            priv().hooks = MainWindowHooks{};
+            priv().unloadWindows = nullptr;
+        });
         return true;
     }();
     (void)registered;
@@ -47,6 +51,10 @@ short toShortTwips(int pixels) {
 
 void SetMainWindowHooks(MainWindowHooks hooks) {
     priv().hooks = std::move(hooks);
+}
+
+void SetMainWindowUnloadHook(std::function<void()> unload) {
+    priv().unloadWindows = std::move(unload);
 }
 
 Albero2::Albero2() {
@@ -102,6 +110,7 @@ void Albero2::Form_QueryUnload(bool& cancel) {
         // The day list and the pickers close without any closing step of
         // theirs; the editor's own closing (which would save) does not run.
         if (QWidget* list = DayListWindow()) ChildFrame(list)->hide();
+        if (priv().unloadWindows) priv().unloadWindows();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w != this && w->isVisible()) w->hide();
         EndProgram();

@@ -27,6 +27,9 @@ struct MainWindowHooks {
     std::function<void()> showStartForm;
 };
 void SetMainWindowHooks(MainWindowHooks hooks);
+// Run when the exit question is answered with OK, before the program ends:
+// the windows of the other parts are discarded (an empty function removes it).
+void SetMainWindowUnloadHook(std::function<void()> unload);
 
 class Albero2 : public QMainWindow {
     Q_OBJECT

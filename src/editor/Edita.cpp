@@ -6,6 +6,11 @@
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "core/WindowHelpers.h"
+#include "editor/EditorCommands.h"
+#include "editor/EditorSorts.h"
+#include "editor/HelpTexts.h"
+#include "editor/Labels.h"
+#include "editor/ListPrintouts.h"
 #include "editor/RowStore.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -228,6 +233,7 @@ Edita::Edita() {
     setFont(f);
     buildControls();
     buildMenus();
+    installInputHandling();
 
     RegisterEditorLink(EditorLinkHooks{
         [](int k) -> QLineEdit* { return TheEditor().Text1[size_t(k)]; },
@@ -582,38 +588,13 @@ void Edita::buildMenus() {
           QKeySequence(Qt::CTRL | Qt::Key_F3));
 
     menu(MenuOrdina, QStringLiteral("MenuOrdina"), QStringLiteral("&Ordina"));
-    struct SortEntry {
-        const char* name;
-        const char* caption;
-        int key;
-    };
-    static const SortEntry sorts[] = {
-        {"MenuOrImmi", "Per Immissione", Qt::Key_I},
-        {"MenuRiordina", "Per Fornitore", Qt::Key_F},
-        {"MenuOrCliente", "Per Cliente", Qt::Key_C},
-        {"MenuOrClienteSpecie", "Per Cliente e specie", 0},
-        {"MenuOrSpecieCliente", "Per Specie e Cliente", 0},
-        {"MenuSpecieFornitore", "per Specie e Fornitore", 0},
-        {"MenuCodCli", "per Codice Cliente", Qt::Key_O},
-        {"MnuOrSpecie", "Per Specie", Qt::Key_S},
-        {"MenuPrezzo", "Per Prezzo", Qt::Key_P},
-        {"MenuNumCV", "Per Num. Conto Vendita", Qt::Key_N},
-        {"MenuProv", "Per Provenienza", Qt::Key_Z},
-        {"mENUoRiVA", "per aliquota IVA", Qt::Key_A},
-        {"MenuFAT", "Per Fattura", 0},
-        {"MenuDDT", "Per DDT", Qt::Key_D},
-        {"MenuFSI", "Per Fornitore+Specie+Immissione", Qt::Key_K},
-        {"MenuAttrezzoPesca", "Per Attrezzo di pesca", 0},
-        {"MenuPezzatura", "Per Pezzatura", 0},
-        {"MenuStatoFisico", "Per Stato Fisico", 0},
-        {"MenuLavorazione", "Per Lavorazione", 0},
-        {"MenuPreparazione", "Per Preparazione", 0},
-        {"MenuOrdinaDOCSANI", "Come Doc Sanitario", 0},
-    };
-    for (const SortEntry& s : sorts) {
+    const std::vector<DayBookSortEntry>& sorts = DayBookSortEntries();
+    for (int i = 0; i < int(sorts.size()); ++i) {
+        const DayBookSortEntry& sort = sorts[size_t(i)];
         QAction* a = nullptr;
-        entry(MenuOrdina, a, QString::fromLatin1(s.name), QString::fromUtf8(s.caption),
-              s.key ? QKeySequence(Qt::CTRL | s.key) : QKeySequence());
+        entry(MenuOrdina, a, QString::fromLatin1(sort.name), QString::fromUtf8(sort.caption),
+              sort.ctrlKey ? QKeySequence(Qt::CTRL | Qt::Key(sort.ctrlKey)) : QKeySequence());
+        connect(a, &QAction::triggered, this, [this, i] { SortMenu_Click(i); });
     }
 
     topCommand(MenuMostrePre, QStringLiteral("MenuMostrePre"), QStringLiteral("PrefSpecie"));
@@ -655,6 +636,80 @@ void Edita::buildMenus() {
     connect(Command3, &QPushButton::clicked, this, [this] { close(); });
     connect(MenuChiudi, &QAction::triggered, this, [this] { close(); });
 
+    // Pickers.
+    const std::pair<QPushButton*, void (Edita::*)()> pickers[] = {
+        {Command10, &Edita::Command10_Click}, {Command11, &Edita::Command11_Click},
+        {Command23, &Edita::Command23_Click}, {Command9, &Edita::Command9_Click},
+        {Command13, &Edita::Command13_Click}, {Command17, &Edita::Command17_Click},
+        {Command24, &Edita::Command24_Click}, {Command34, &Edita::Command34_Click},
+        {Command35, &Edita::Command35_Click}, {Command36, &Edita::Command36_Click},
+        {Command37, &Edita::Command37_Click}, {Command39, &Edita::Command39_Click},
+        {Command48, &Edita::Command48_Click}, {Command33, &Edita::Command33_Click},
+        {Command38, &Edita::Command38_Click}, {Command51, &Edita::Command51_Click},
+        {Command15, &Edita::Command15_Click}, {Command14, &Edita::Command14_Click},
+        {Command27, &Edita::Command27_Click}, {Command31, &Edita::Command31_Click},
+        {Command43, &Edita::Command43_Click}, {Command1, &Edita::Command1_Click},
+        {Command49, &Edita::Command49_Click}, {Command7, &Edita::Command7_Click},
+        {Command8, &Edita::Command8_Click}};
+    for (const auto& [button, handler] : pickers)
+        connect(button, &QPushButton::clicked, this, [this, h = handler] { (this->*h)(); });
+    for (int d = 0; d <= 9; ++d) {
+        connect(Command4[size_t(d)], &QPushButton::clicked, this, [this, d] { Command4_Click(d); });
+        Command4[size_t(d)]->installEventFilter(this);
+    }
+    // "+/-" works on the mouse press, left or right; the keyboard does not run it.
+    Command25->setFocusPolicy(Qt::NoFocus);
+    Command25->installEventFilter(this);
+    // The buttons that write into the status line when the mouse is over them.
+    for (QPushButton* b :
+         {Command9, Command10, Command11, Command13, Command17, Command23, Command24, Command34,
+          Command35, Command36, Command37, Command33, Command38, Command31}) {
+        b->setMouseTracking(true);
+        b->installEventFilter(this);
+    }
+
+    // Menus.
+    const std::pair<QAction*, void (Edita::*)()> menus[] = {
+        {MenuReset, &Edita::MenuReset_Click},
+        {Menu_Preferenze_docSani, &Edita::Menu_Preferenze_docSani_Click},
+        {MenuPFP, &Edita::MenuPFP_Click},
+        {MenuPrefStampante, &Edita::MenuPrefStampante_Click},
+        {MenuColoreLista, &Edita::MenuColoreLista_Click},
+        {MenuCompletaTabella, &Edita::MenuCompletaTabella_Click},
+        {MenuMappa, &Edita::MenuMappa_Click},
+        {MeniZonq27, &Edita::MeniZonq27_Click},
+        {MenuMM, &Edita::MenuMM_Click},
+        {MenuMostrePre, &Edita::MenuMostrePre_Click},
+        {MenuAggPreferiti, &Edita::MenuAggPreferiti_Click},
+        {MenuUndo, &Edita::MenuUndo_Click},
+        {MenuMarca, &Edita::MenuMarca_Click},
+        {MenuAuitoLotti, &Edita::MenuAuitoLotti_Click},
+        {MenuNoteAccredito, &Edita::MenuNoteAccredito_Click}};
+    for (const auto& [action, handler] : menus)
+        connect(action, &QAction::triggered, this, [this, h = handler] { (this->*h)(); });
+    // Labels, the list printout and the help texts.
+    connect(Command45, &QPushButton::clicked, this, [this] { PrintLabels(*this); });
+    connect(MenuStampaListe, &QAction::triggered, this, [] { PrintLists(); });
+    const std::pair<QAction*, HelpTopic> help[] = {{MenuAiuto2, HelpTopic::Program},
+                                                   {AiutoDOC, HelpTopic::DocNumbers},
+                                                   {AiutoPreDef, HelpTopic::Presets},
+                                                   {MenuAiuto4, HelpTopic::PricePerCase},
+                                                   {MenuAiuto, HelpTopic::Fields},
+                                                   {MenuAiutoEtichette, HelpTopic::Labels},
+                                                   {MenuAiutoTransazioni, HelpTopic::Transactions},
+                                                   {MenuAiutoFatture1, HelpTopic::Invoices1},
+                                                   {MenuAiutoFatture2, HelpTopic::Invoices2}};
+    for (const auto& [action, topic] : help)
+        connect(action, &QAction::triggered, this, [t = topic] { ShowEditorHelp(t); });
+    // The presets' picture buttons.
+    // (The store shows the status face of its outcome itself.)
+    connect(Command40, &QPushButton::clicked, this, [] {
+        if (EditorHooks().storeSupplierPreset) EditorHooks().storeSupplierPreset();
+    });
+    connect(Command41, &QPushButton::clicked, this, [] {
+        if (EditorHooks().storeSpeciesPreset) EditorHooks().storeSpeciesPreset();
+    });
+
     const int menuHeight = MenuBar->sizeHint().height();
     MenuBar->setGeometry(0, 0, TwipsToPixels(8205), menuHeight);
     client_->setGeometry(0, menuHeight, TwipsToPixels(8205), TwipsToPixels(7800));
@@ -693,6 +748,7 @@ void Edita::Form_Load() {
     editorListLeft_ = s.ScrollBarRight == kTrue ? 8205 : 7785;
     hd->move(TwipsToPixels(s.ScrollBarRight == kTrue ? 7665 : 7785), hd->y());
     setFixedSize(TwipsToPixels(editorListLeft_), client_->geometry().bottom() + 1);
+    standardHeight_ = height();
     CenterForm(this);
     if (const QScreen* screen = this->screen(); screen && screen->geometry().height() < 500)
         move(x(), 0);
@@ -862,7 +918,35 @@ void Edita::showEvent(QShowEvent* e) {
 bool Edita::eventFilter(QObject* watched, QEvent* event) {
     // The mouse over the bare window empties the status line.
     if (watched == client_ && event->type() == QEvent::MouseMove) Label2->clear();
+    if (event->type() == QEvent::MouseButtonPress) {
+        const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+        if (watched == Command25) {
+            Command25_MouseDown(button);
+            return true;
+        }
+        for (int d = 0; d <= 9; ++d)
+            if (watched == Command4[size_t(d)] && button == Qt::RightButton) {
+                Command4_MouseDown(d, button);
+                return true;
+            }
+    }
+    if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
+        chooseStatusText(watched);
     return Form::eventFilter(watched, event);
+}
+
+void Edita::chooseStatusText(QObject* button) {
+    if (button == Command33)
+        Label2->setText(QStringLiteral("lista dei lotti predefiniti"));
+    else if (button == Command38)
+        Label2->setText(QStringLiteral("nasconde i bottoni...usare il tasto destro del mouse..."));
+    else if (button == Command31)
+        Label2->setText(QStringLiteral("modificail numero di fattura"));
+    else if (button == Command9 || button == Command10 || button == Command11 ||
+             button == Command13 || button == Command17 || button == Command23 ||
+             button == Command24 || button == Command34 || button == Command35 ||
+             button == Command36 || button == Command37)
+        Label2->clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -1027,6 +1111,33 @@ void Edita::Text1_Change(int k) {
     if (!isEnabled() || Vals().EditorOpen != kTrue || !Text1[size_t(k)]->isEnabledTo(this) ||
         k == 32)
         return;
+    const EditorCommands& h = EditorHooks();
+    if (k == box::Supplier) {
+        const QString t = Text1[size_t(k)]->text().trimmed();
+        if (t.startsWith(u'-')) {
+            if (h.showSupplierPresets) h.showSupplierPresets();
+            FocusNextField(box::FirstLanding);
+            return;
+        }
+        if (plat::IsNumeric(t)) {
+            if (h.loadSupplierPreset && h.loadSupplierPreset(t) == 0)
+                FocusNextField(box::FirstLanding);
+            return;
+        }
+    }
+    if (k == box::Species) {
+        const QString t = Text1[size_t(k)]->text().trimmed();
+        if (t.startsWith(u'-')) {
+            if (h.showSpeciesPresets) h.showSpeciesPresets();
+            FocusNextField(box::FirstLanding);
+            return;
+        }
+        if (t.size() == 2 && plat::IsNumeric(t)) {
+            if (h.loadSpeciesPreset && h.loadSpeciesPreset(t) == 0)
+                FocusNextField(box::FirstLanding);
+            return;
+        }
+    }
     if (k == 8 || k == 15 || k == 16) return;
     Text1[8]->setEnabled(false);
     Text1[16]->setEnabled(false);
@@ -1034,12 +1145,8 @@ void Edita::Text1_Change(int k) {
     Command5->setEnabled(true);
     Command6->setEnabled(true);
     ShowEntryStatus(QStringLiteral("NORMALE"));
+    EditorVals().LookupListBox = k;
     OpenLookupList(k);
-}
-
-void Edita::OpenLookupList(int k) {
-    // The weight, price and packages boxes refresh the price line.
-    if (k == 6 || k == 7 || k == 9) ShowPriceComputation();
 }
 
 void Edita::lockBox(QCheckBox* check, int boxIndex) {
@@ -1095,9 +1202,25 @@ bool Edita::Form_KeyDown(int keyCode, int shift) {
     case plat::vbKeyF7:
         Command20_Click();
         break;
+    case plat::vbKeyF1:
+        if (shift == 0 && EditorHooks().showZoneMap)
+            EditorHooks().showZoneMap(EditorZoneMap::Mediterranean);
+        break;
+    case plat::vbKeyF8:
+        Command15_Click();
+        break;
+    case plat::vbKeyF9:
+        Command14_Click();
+        break;
+    case plat::vbKeyF11:
+        if (EditorHooks().showZoneMap) EditorHooks().showZoneMap(EditorZoneMap::World);
+        break;
+    case plat::vbKeyF12:
+        MenuUndo_Click();
+        break;
     default:
-        // F1, F2, F6, F8, F9, F11 and F12 belong to windows and commands
-        // that are not part of the editor yet.
+        // F2 and F6 open the document windows, which are not part of the
+        // editor yet.
         break;
     }
     (void)shift;

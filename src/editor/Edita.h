@@ -14,6 +14,7 @@
 // one of the editor's commands runs.
 
 #include "core/Form.h"
+#include "editor/EditorLookups.h"
 #include "editor/EntryRules.h"
 
 #include <QString>
@@ -40,6 +41,10 @@ struct EditorState {
     // The program folder's path holds "\DOC_SANI" (set by the start form):
     // the day-book note and consignment-account buttons are hidden.
     bool SanitaryDocFolderPresent = false;
+    // The drop-down lookup list: the box it serves, and whether the next fill
+    // lists every entry of the box's source (the Left and Right keys).
+    int LookupListBox = 0;
+    bool LookupListAll = false;
 };
 EditorState& EditorVals();
 
@@ -133,10 +138,95 @@ public:
     void Check8_Click();
     void Check9_Click();
 
-    // Box k changed (typed or written by the program).
+    // Box k changed (typed or written by the program): the drop-down list of
+    // the box is filled, or the price line refreshed.
     void Text1_Change(int k);
     // hd moved.
     void hd_Change();
+
+    // ---- the entry chain and the keys of the boxes (EditaInput.cpp)
+    // The box that last received the focus while the window was enabled; the
+    // on-screen keypad types into it.
+    int LastFocusedBox = 0;
+    // Moves the focus forward / back along the entry chain from box k.
+    void FocusNextField(int k);
+    void FocusPreviousField(int k);
+    void Text1_GotFocus(int k);
+    // A key pressed in box k (VB key code and shift bits); the key then still
+    // reaches the box.
+    void Text1_KeyDown(int k, int keyCode, int shift);
+    // A character typed in box k; may be replaced; true drops it.
+    bool Text1_KeyPress(int k, QChar& ch);
+    void Text1_DblClick(int k);
+    void Text1_MouseDown(int k, Qt::MouseButton button);
+    void Text1_MouseMove(int k);
+
+    // ---- the drop-down lookup list
+    void OpenLookupList(int k);
+    void FillLookupList(const LookupSource& source, int k);
+    // The selected entry goes into box LookupListBox, which is completed.
+    void List1_DblClick();
+    void List1_KeyDown(int keyCode, int shift);
+    // The entries the list shows.
+    QStringList LookupListEntries() const;
+
+    // ---- fill-in from the registries
+    void SetLotFromSupplier(const QString& supplierName);
+    void CustomerCodeFromName(const QString& name);
+    void CustomerNameFromCode(const QString& code);
+    void FillSpeciesFields(const QString& description);
+    void Command51_Click(); // the customer of the custom code in Text2
+
+    // ---- pickers (EditaCommands.cpp)
+    void Command10_Click(); // suppliers
+    void Command11_Click(); // customers (name)
+    void Command23_Click(); // customers (code)
+    void Command9_Click();  // species
+    void Command13_Click(); // catch zones
+    void Command17_Click(); // origins
+    void Command24_Click(); // code lists 1..7: fishing gear,
+    void Command34_Click(); // size,
+    void Command35_Click(); // physical state,
+    void Command36_Click(); // processing,
+    void Command37_Click(); // presentation,
+    void Command39_Click(); // first landing,
+    void Command48_Click(); // allergens
+    void Command33_Click(); // default lots
+    void Command38_Click(); // hides or shows the ">>" buttons
+
+    // ---- menus
+    // Entry `index` (0..20) of "&Ordina".
+    void SortMenu_Click(int index);
+    void MenuReset_Click();
+    void Menu_Preferenze_docSani_Click();
+    void MenuPFP_Click();
+    void MenuPrefStampante_Click();
+    void MenuColoreLista_Click();
+    void MenuCompletaTabella_Click();
+    void MenuMappa_Click();
+    void MeniZonq27_Click();
+    void MenuMM_Click();
+    void MenuMostrePre_Click();
+    void MenuAggPreferiti_Click();
+    void MenuUndo_Click();
+    void MenuMarca_Click();
+    void MenuAuitoLotti_Click();
+    void MenuNoteAccredito_Click();
+    bool AllMarked() const { return allMarked_; }
+
+    // ---- rows, lots, numbers and the keypad
+    void Command15_Click();                           // previous row (F8)
+    void Command14_Click();                           // next row (F9)
+    void Command27_Click();                           // automatic lots of the whole day
+    void Command25_MouseDown(Qt::MouseButton button); // lot date +/- one day
+    void Command31_Click();                           // unlocks, then stores, the invoice number
+    void Command43_Click();                           // shrinks the window to a strip and back
+    void Command4_Click(int digit);
+    void Command4_MouseDown(int digit, Qt::MouseButton button);
+    void Command1_Click();  // the decimal character
+    void Command49_Click(); // clears the box
+    void Command7_Click();  // "000"
+    void Command8_Click();  // Enter in the box
 
     // ---- the day list's hooks
     // A line of the day list was selected: the editor is enabled.
@@ -168,7 +258,22 @@ private:
     void setCaptionCount(const QString& prefix, int count);
     bool ticked(const QCheckBox* c) const;
     void lockBox(QCheckBox* check, int boxIndex);
-    void OpenLookupList(int k);
+    void installInputHandling();
+    bool boxEvent(int k, QEvent* event);
+    bool listEvent(QEvent* event);
+    void chooseStatusText(QObject* button);
+    // The picker pattern: the editor disabled (and released from the top
+    // when `release`), the picker shown, the editor back on top, enabled, and
+    // the focus stepped forward from `stepFrom` (-1: not moved).
+    void runPicker(const std::function<void()>& picker, bool release, int stepFrom);
+    void showCodeListPicker(int kind, int stepFrom);
+    // The editor active again after another window (pending events run).
+    void takeFocusBack();
+    // Hides the editor around a window of the "Pref." and "Mappe" menus.
+    void runHidden(const std::function<void()>& window);
+    void showPresetList(const std::function<void()>& list);
+    void typeIntoLastBox(const QString& text, bool replace);
+    void creditNoteMinus();
 
     QWidget* client_ = nullptr;
     int editorListLeft_ = 8205;
@@ -176,6 +281,11 @@ private:
     bool loaded_ = false;
     bool addFlag_ = false, modifyFlag_ = false, deleteFlag_ = false, saveFlag_ = false;
     bool clearAllFlag_ = false, showingRow_ = false, closing_ = false;
+    bool fillFlag_ = false, codeFromNameFlag_ = false, allMarked_ = false;
+    bool creditNoteOpen_ = false;
+    int standardHeight_ = 0; // pixels, set by the opening
+
+    friend class EditaInputFilter;
     QString status_;
 };
 

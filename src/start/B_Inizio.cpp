@@ -17,6 +17,8 @@
 #include "platform/System.h"
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
+#include "start/DayTransfer.h"
+#include "start/StartCommands.h"
 #include "start/StartLogic.h"
 #include "store/CodeLists.h"
 #include "store/Customers.h"
@@ -37,6 +39,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -302,6 +305,21 @@ void B_Inizio::buildControls() {
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Combo1, &QComboBox::currentIndexChanged, this, [this] { Combo1_Click(); });
     connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
+    connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
+    connect(Command12, &QPushButton::clicked, this, [this] { Command12_Click(); });
+    connect(Command10, &QPushButton::clicked, this, [this] { Command10_Click(); });
+    connect(Command13, &QPushButton::clicked, this, [this] { Command13_Click(); });
+    connect(Command17, &QPushButton::clicked, this, [this] { Command17_Click(); });
+    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
+    connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    connect(Command18, &QPushButton::clicked, this, [this] { Command18_Click(); });
+    // A mouse press on "Copia in.." runs its own flow (eventFilter); only the
+    // keyboard's activation reaches clicked.
+    connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
+    Command7->installEventFilter(this);
     Text1->installEventFilter(this);
     Text3->installEventFilter(this);
 }
@@ -511,6 +529,12 @@ bool B_Inizio::eventFilter(QObject* watched, QEvent* event) {
         if (watched == Text1) Text1_DblClick();
         if (watched == Text3) Text3_DblClick();
     }
+    if (watched == Command7 && (event->type() == QEvent::MouseButtonPress ||
+                                event->type() == QEvent::MouseButtonDblClick)) {
+        Command7_MouseDown(static_cast<QMouseEvent*>(event)->button());
+        return true;
+    }
+    if (watched == Command7 && event->type() == QEvent::MouseButtonRelease) return true;
     if (event->type() == QEvent::MouseButtonPress &&
         (watched == Image1 || watched == Image6 || watched == Image7 || watched == Image8)) {
         RotateStartFish();
@@ -786,6 +810,139 @@ void B_Inizio::DeleteWorkingCopies() {
                      plat::vbOKOnly | plat::vbExclamation);
     UnloadStartForm();
     EndProgram();
+}
+
+// ---------------------------------------------------------------------------
+// Maintenance commands and companion programs
+
+void B_Inizio::Command11_Click() {
+    Text1->setText(NextDayBoxText(Text1->text(), Combo1->currentIndex(), Text3->text()));
+}
+
+void B_Inizio::Command12_Click() {
+    const QString previous = PreviousDayBoxText(Text1->text());
+    if (previous != Text1->text()) Text1->setText(previous);
+}
+
+void B_Inizio::Command10_Click() {
+    const QString nl = Vals().NewLine;
+    const QString generator =
+        Paths().ListGeneratorPath.isEmpty()
+            ? JoinPath(Paths().AppFolder, QStringLiteral("Velmor_2020_Descri.exe"))
+            : Paths().ListGeneratorPath;
+    const QString name = FileNameOfPath(generator);
+    if (plat::FindProgram(name).isEmpty()) {
+        plat::MsgBox(generator + nl + QStringLiteral("non trovato.."),
+                     plat::vbOKOnly | plat::vbExclamation);
+        return;
+    }
+    plat::MsgBox(QStringLiteral("Questo programma viene chiuso e viene lanciato") + nl + generator,
+                 plat::vbOKOnly | plat::vbInformation);
+    plat::StartProgram(name);
+    EndProgram();
+}
+
+void B_Inizio::Command13_Click() {
+    const QString nl = Vals().NewLine;
+    const QString question =
+        QStringLiteral("OK per rinnovare le liste di:") + nl +
+        QStringLiteral("Descrizioni Brusk,") + nl + QStringLiteral("Stato Fisico,") + nl +
+        QStringLiteral("Pezzature,") + nl + QStringLiteral("Attrezzo di Pesca,") + nl +
+        QStringLiteral("Zona Provenienza") + nl + QStringLiteral("Presentazione") + nl +
+        QStringLiteral("Zona") + nl + nl +
+        QStringLiteral("Queste liste non devono essere modificate (sono obbligatorie). Se sono "
+                       "state modificate vanno ") +
+        QStringLiteral("cancellate e rigenerate. ") +
+        QStringLiteral("Pezzatura, Lavorazione, Prino Sbarco e Allergeni non sono obbligatori.");
+    Vals().MsgAnswer = short(plat::MsgBox(question, plat::vbOKCancel | plat::vbInformation));
+    if (Vals().MsgAnswer == plat::vbCancel) return;
+    DeleteReferenceLists();
+    plat::MsgBox(QStringLiteral("Le liste sono state cancellate. Il programma si chiude. Quando "
+                                "riavviato rigenera le liste."),
+                 plat::vbOKOnly | plat::vbInformation);
+    EndProgram();
+}
+
+void B_Inizio::Command17_Click() {
+    if (!hooks().monthlyKilosWindow) return;
+    if (QWidget* window = hooks().monthlyKilosWindow()) plat::ShowModal(window);
+}
+
+void B_Inizio::Command6_Click() {
+    const QString outside = OutsideConsignmentCheckProgram();
+    if (!outside.isEmpty()) {
+        RunHelperAndEnd(outside, QString());
+        return;
+    }
+    if (!hooks().consignmentCheckWindow) return;
+    QWidget* frame = ChildFrame(this);
+    frame->hide();
+    if (QWidget* window = hooks().consignmentCheckWindow()) plat::ShowModal(window);
+    frame->show();
+    show();
+}
+
+void B_Inizio::Command4_Click() {
+    Vals().MsgAnswer = short(plat::MsgBox(
+        QStringLiteral("Questo programma cancella definitivamente i dati su disco fisso "
+                       "rendendoli irrecuperabili ") +
+            QStringLiteral("come richiesto dalla Legge sulla Privacy (richiede un certo tempo...)"),
+        plat::vbOKCancel | plat::vbInformation));
+    if (Vals().MsgAnswer == plat::vbCancel) return;
+    if (RunHelperAndEnd(QStringLiteral("Sbiancone.exe"), QString())) return;
+    // The wiping program is missing: the program ends all the same.
+    UnloadStartForm();
+    EndProgram();
+}
+
+void B_Inizio::Command8_Click() {
+    if (RunHelperAndEnd(QStringLiteral("Morsello.exe"), QString())) return;
+    UnloadStartForm();
+    EndProgram();
+}
+
+void B_Inizio::Command9_Click() {
+    SetFormBusy(this, false);
+    const QString nl = Vals().NewLine;
+    const QString program = ConversionProgramName();
+    Vals().MsgAnswer = short(
+        plat::MsgBox(QStringLiteral("lancia ") + program + nl +
+                         QStringLiteral("Travasino.exe è il programma di conversione per ZEPA"),
+                     plat::vbOKCancel | plat::vbInformation));
+    if (Vals().MsgAnswer == plat::vbCancel) {
+        SetFormBusy(this, true);
+        return;
+    }
+    // Only a plain file name in the program folder is ever started.
+    if (plat::FindProgram(program).isEmpty()) {
+        plat::MsgBox(JoinPath(Paths().AppFolder, program) + nl + QStringLiteral("non trovato"),
+                     plat::vbOKOnly);
+        SetFormBusy(this, true);
+        return;
+    }
+    if (!RunHelperAndEnd(program, Firm().AgentCode)) SetFormBusy(this, true);
+}
+
+void B_Inizio::Command5_Click() {}
+
+void B_Inizio::Command18_Click() {
+    Modes().TransferMode = QStringLiteral("COPIA_DA");
+    TransferDay(TransferDirection::Import, TransferWording::Button, Text1->text(),
+                Combo1->currentIndex(), Text3->text());
+}
+
+void B_Inizio::Command7_Click() {
+    Modes().TransferMode = QStringLiteral("COPIA_IN");
+    TransferDay(TransferDirection::Export, TransferWording::Button, Text1->text(),
+                Combo1->currentIndex(), Text3->text());
+}
+
+void B_Inizio::Command7_MouseDown(Qt::MouseButton button) {
+    const bool left = button == Qt::LeftButton;
+    Modes().TransferMode = left ? QStringLiteral("COPIA_IN") : QStringLiteral("COPIA_DA");
+    Command7->setText(left ? QStringLiteral("copia in..") : QStringLiteral("copia da.."));
+    TransferDay(left ? TransferDirection::Export : TransferDirection::Import,
+                TransferWording::Mouse, Text1->text(), Combo1->currentIndex(), Text3->text());
 }
 
 // ---------------------------------------------------------------------------

@@ -28,6 +28,11 @@ struct StartFormHooks {
     std::function<void()> loadCodeListPicker;   // MetodoPesca loaded, not shown
     std::function<void()> unloadCodeListPicker; // and unloaded again
     std::function<void()> loadExcludedList;     // LoadExcludedList
+    // The monthly kilos window KiliMese and the consignment-account check
+    // window ControlloCV, created when needed (not shown); the start form
+    // shows them modally. Without a hook the button does nothing.
+    std::function<QWidget*()> monthlyKilosWindow;
+    std::function<QWidget*()> consignmentCheckWindow;
 };
 void SetStartFormHooks(StartFormHooks hooks);
 
@@ -73,6 +78,24 @@ public:
     // Asks, then overwrites and deletes the working copies of the year in
     // the year box, and ends the program when it has deleted files.
     void DeleteWorkingCopies();
+
+    // ---- the maintenance commands and the companion programs
+    void Command11_Click(); // "+": next day
+    void Command12_Click(); // "-": previous day
+    void Command10_Click(); // "Gestione Liste": the list generator
+    void Command13_Click(); // "Rinnovo Liste"
+    void Command17_Click(); // "Kg/mese"
+    void Command6_Click();  // "Controllo CV"
+    void Command4_Click();  // "Wipe"
+    void Command8_Click();  // "&Back Up"
+    void Command9_Click();  // ".dat": the conversion program
+    void Command5_Click();  // "Exp. Utente": nothing
+    // Copying the chosen day to and from a removable drive: "Copia da.."
+    // imports; "Copia in.." exports when activated from the keyboard, and on
+    // a mouse press exports (left button) or imports (any other button).
+    void Command18_Click();
+    void Command7_Click();
+    void Command7_MouseDown(Qt::MouseButton button);
 
     // The three day boxes as "dd/mm/yyyy", or "01/01/2014".
     QString ChosenDateText() const;

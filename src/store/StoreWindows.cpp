@@ -5,25 +5,43 @@
 
 #include <QWidget>
 
+#include <array>
+
 namespace {
 
-StoreWindowHook& hook() {
-    static StoreWindowHook h = [] {
-        registerStateReset([] { hook() = nullptr; });
-        return StoreWindowHook();
+constexpr size_t kKinds = size_t(StoreWindow::OriginPicker) + 1;
+
+struct Dispatch {
+    StoreWindowHook general;
+    std::array<std::function<void(bool)>, kKinds> handlers;
+};
+
+Dispatch& dispatch() {
+    static Dispatch d = [] {
+        registerStateReset([] { dispatch() = Dispatch{}; });
+        return Dispatch{};
     }();
-    return h;
+    return d;
 }
 
 } // namespace
 
 void SetStoreWindowHook(StoreWindowHook h) {
-    hook() = std::move(h);
+    dispatch().general = std::move(h);
+}
+
+void SetStoreWindowHandler(StoreWindow window, std::function<void(bool)> handler) {
+    dispatch().handlers[size_t(window)] = std::move(handler);
 }
 
 void SetStoreWindowVisible(StoreWindow window, bool visible) {
-    if (hook()) {
-        hook()(window, visible);
+    Dispatch& d = dispatch();
+    if (const auto& handler = d.handlers[size_t(window)]) {
+        handler(visible);
+        return;
+    }
+    if (d.general) {
+        d.general(window, visible);
         return;
     }
     if (window == StoreWindow::Editor) {

@@ -1,0 +1,54 @@
+#pragma once
+// The windows of other parts of the program that the day-book editor opens:
+// the registry and reference-list pickers, the zone maps, the settings
+// windows and the entry presets. Those parts build after the editor, so the
+// editor reaches them through this one table of functions, which the program
+// fills once at start (src/app/EditorWiring.cpp) and tests fill with their
+// own stand-ins. An empty entry does nothing (a preset loader then reports
+// "not applied", the credit-note window "not confirmed").
+//
+// Every opener shows its window modally and returns when it has closed or
+// hidden; the editor does its own disabling, top-most handling and focus
+// moves around it.
+
+#include <QString>
+
+#include <functional>
+
+// The zone maps of the "Mappe" menu and of F1 / F11.
+enum class EditorZoneMap { Mediterranean, NorthEastAtlantic, World };
+
+struct EditorCommands {
+    // ---- registries
+    std::function<void()> showSupplierList; // Fornitori (">>" of the supplier)
+    std::function<void()> showCustomerList; // Clienti, placed beside the editor
+    // ---- reference lists
+    std::function<void()> showSpeciesList;          // Descrizioni, beside the editor
+    std::function<void()> showZoneList;             // Zona
+    std::function<void()> showOriginList;           // Provenienza
+    std::function<void(int kind)> showCodeList;     // MetodoPesca for CodeListKind 1..7
+    std::function<void(EditorZoneMap)> showZoneMap; // Mappa, Mappa27, MappaMondo
+    std::function<void()> closeWorldMap;            // MappaMondo closed if a map opened it
+    // ---- settings ("Pref.")
+    std::function<void()> showPreferences;         // Preferenze
+    std::function<void()> showSanitaryDocSettings; // DimDDT
+    std::function<void()> showInvoiceFooterTexts;  // Personalizza_Fattura
+    std::function<void()> showListColours;         // Colori
+    // ---- entry presets, lots and credit notes
+    // 0 when the preset of that code exists and was applied to the boxes.
+    std::function<int(const QString& code)> loadSupplierPreset;
+    std::function<int(const QString& code)> loadSpeciesPreset;
+    std::function<void()> showSpeciesPresets;  // DescPre
+    std::function<void()> showSupplierPresets; // DescPreFOR
+    std::function<void()> storeSupplierPreset; // Command40
+    std::function<void()> storeSpeciesPreset;  // Command41
+    std::function<void()> showDefaultLots;     // Lotti_predefiniti
+    // NotaAcc; true when the user confirmed it (it wrote the amount without
+    // sign into the price box, the invoice reference and "NA").
+    std::function<bool()> showCreditNote;
+};
+
+// The table in force.
+EditorCommands& EditorHooks();
+// Replaces the whole table (resetProgramState() empties it).
+void SetEditorCommands(EditorCommands commands);

@@ -1,0 +1,196 @@
+#include "editor/EditorLookups.h"
+
+#include "core/Dates.h"
+#include "core/Globals.h"
+#include "core/TextHelpers.h"
+#include "editor/EntryRules.h"
+
+namespace {
+
+using namespace box;
+
+bool sameText(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+const QString& cell(const TextTable& t, int field, int row) {
+    static const QString empty;
+    const QStringList& r = t.row(row);
+    return field >= 1 && field <= r.size() ? r.at(field - 1) : empty;
+}
+
+// The first row whose field `field` equals `text` (case ignored, nothing
+// trimmed); 0 when none.
+int firstRowWith(const TextTable& t, int field, const QString& text) {
+    for (int r = 1; r <= t.rowCount(); ++r)
+        if (sameText(cell(t, field, r), text)) return r;
+    return 0;
+}
+
+} // namespace
+
+std::optional<LookupSource> LookupSourceOf(int b, const QString& typed) {
+    DataTables& d = Data();
+    LookupSource s;
+    switch (b) {
+    case Supplier:
+        s.table = &d.Suppliers;
+        s.field = 2;
+        return s;
+    case CustomerName:
+        s.table = &d.Customers;
+        s.field = 2;
+        return s;
+    case CustomerCode:
+        s.table = &d.Customers;
+        s.field = 1;
+        return s;
+    case Species:
+        s.table = &d.Species;
+        s.field = 2;
+        return s;
+    case Zone: {
+        s.table = &d.Zones;
+        s.field = 1;
+        s.widthFactor = 2;
+        const QString t = typed.trimmed();
+        s.anywhere = !t.isEmpty() && t.at(0) >= u'0' && t.at(0) <= u'9';
+        return s;
+    }
+    case Origin:
+        s.items = &d.Origins;
+        s.widthFactor = 2;
+        return s;
+    case FishingGear:
+        s.items = &d.FishingGears;
+        s.compareFrom = 5;
+        s.widthFactor = 2;
+        return s;
+    case Size:
+        s.items = &d.Sizes;
+        s.compareFrom = 5;
+        return s;
+    case PhysicalState:
+        s.items = &d.PhysicalStates;
+        s.compareFrom = 5;
+        return s;
+    case Processing:
+        s.items = &d.Processings;
+        s.compareFrom = 5;
+        return s;
+    case Presentation:
+        s.items = &d.Presentations;
+        s.compareFrom = 5;
+        return s;
+    case FirstLanding:
+        s.items = &d.Boats;
+        return s;
+    default:
+        return std::nullopt;
+    }
+}
+
+QStringList LookupEntries(const LookupSource& s, const QString& typed, bool all) {
+    const QString text = all ? QString() : typed.trimmed();
+    QStringList out;
+    if (s.table) {
+        const TextTable& t = *s.table;
+        out.reserve(t.rowCount());
+        for (const QStringList& row : t.rows()) {
+            if (s.field < 1 || s.field > row.size()) continue;
+            const QString& f = row.at(s.field - 1);
+            const bool match = s.anywhere ? (!f.isEmpty() && f.contains(text, Qt::CaseInsensitive))
+                                          : f.startsWith(text, Qt::CaseInsensitive);
+            if (match) out.append(f);
+        }
+        if (out.isEmpty() && (s.anywhere || !text.isEmpty())) out.append(kNotFoundText);
+        return out;
+    }
+    if (s.items) {
+        const QStringList& items = *s.items;
+        out.reserve(items.size());
+        const int from = s.compareFrom - 1;
+        for (const QString& item : items) {
+            if (text.isEmpty() || QStringView(item).mid(from).startsWith(text, Qt::CaseInsensitive))
+                out.append(item);
+        }
+        if (out.isEmpty() && !text.isEmpty()) out.append(kNotFoundText);
+    }
+    return out;
+}
+
+std::optional<QString> CustomerCodeForName(const QString& name) {
+    const TextTable& t = Data().Customers;
+    if (const int r = firstRowWith(t, 2, name)) return cell(t, 1, r);
+    return std::nullopt;
+}
+
+std::optional<QString> CustomerNameForCode(const QString& code) {
+    const TextTable& t = Data().Customers;
+    if (const int r = firstRowWith(t, 1, code)) return cell(t, 2, r);
+    return std::nullopt;
+}
+
+std::optional<QString> CustomerCodeForCustomCode(const QString& customCode) {
+    const TextTable& t = Data().Customers;
+    if (const int r = firstRowWith(t, 12, customCode.trimmed())) return cell(t, 1, r);
+    return std::nullopt;
+}
+
+std::optional<SpeciesFill> SpeciesFillFor(const QString& description) {
+    const TextTable& t = Data().Species;
+    const int r = firstRowWith(t, 2, description);
+    if (!r) return std::nullopt;
+    return SpeciesFill{cell(t, 1, r), cell(t, 3, r), cell(t, 4, r), cell(t, 5, r),
+                       cell(t, 6, r), cell(t, 7, r), cell(t, 8, r)};
+}
+
+std::optional<QString> SupplierLotCodeFor(const QString& name) {
+    const TextTable& t = Data().Suppliers;
+    if (const int r = firstRowWith(t, 2, name)) return cell(t, 8, r);
+    return std::nullopt;
+}
+
+QString LotDoubleClickText(const QString& lotBox, const QString& prefix, const QDate& today) {
+    const QString ymd = today.toString(QStringLiteral("yyMMdd"));
+    const QString box = lotBox.trimmed();
+    const bool alreadyYmd = box.size() >= 6 && sameText(box.right(6), ymd);
+    return prefix + (alreadyYmd ? today.toString(QStringLiteral("ddMMyy")) : ymd);
+}
+
+QString ShiftedLotText(const QString& lotBox, bool later, const QString& prefix) {
+    const QString date = lotBox.right(6);
+    QString shifted;
+    if (later)
+        NextDayText(date, shifted, QStringLiteral("yymmdd"));
+    else
+        PreviousDayText(date, shifted, QStringLiteral("yymmdd"));
+    return prefix + shifted;
+}
+
+QString NextAllergenText(const QString& text) {
+    static const QString cycle[] = {QStringLiteral("-"), QStringLiteral("Assenti"),
+                                    QStringLiteral("Presenti"),
+                                    QStringLiteral("PESCE - MOLLUSCHI - CROSTACEI")};
+    const QString t = text.trimmed();
+    for (int i = 0; i < 4; ++i)
+        if (sameText(t, cycle[i])) return cycle[i == 3 ? 1 : i + 1];
+    return text;
+}
+
+AutoLotsResult AssignAutomaticLots(const QString& lotDate) {
+    AutoLotsResult result;
+    TextTable& t = Data().DayBookTable;
+    for (int r = 1; r <= t.rowCount(); ++r) {
+        const QString supplier = cell(t, 2, r).trimmed();
+        const std::optional<QString> code = SupplierLotCodeFor(supplier);
+        if (!code || code->isEmpty()) {
+            result.supplierWithoutCode = supplier;
+            return result;
+        }
+        Current().LookupResult = *code;
+        t(19, r) = *code + lotDate;
+        ++result.rowsDone;
+    }
+    return result;
+}

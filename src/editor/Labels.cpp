@@ -1,0 +1,227 @@
+#include "editor/Labels.h"
+
+#include "core/Globals.h"
+#include "core/PrinterChooser.h"
+#include "core/PrintHelpers.h"
+#include "core/Settings.h"
+#include "editor/Edita.h"
+#include "platform/Dialogs.h"
+#include "platform/Printers.h"
+#include "platform/Vb.h"
+#include "store/ListSink.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QScrollBar>
+
+namespace {
+
+// Every wrapped text of the label is cut for this width (millimetres).
+constexpr double kWrapWidth = 43;
+
+const QString kLabelFont = QStringLiteral("Arial");
+
+// The label's frame: outer frame, right column, top band, the four middle
+// cells of the right column, bottom band. Page millimetres: the label lies
+// 1 mm from the left and top edges, whatever offsets the documents use.
+struct Rect {
+    double x, y, w, h;
+};
+constexpr Rect kFrame[] = {
+    {1, 1, 88, 54},  {46, 1, 43, 54}, {1, 1, 88, 9},   {46, 10, 43, 9},
+    {46, 19, 43, 9}, {46, 28, 43, 9}, {46, 37, 43, 9}, {1, 46, 88, 9},
+};
+
+void printAt(double x, double y, double size, bool bold, const QString& text) {
+    plat::Printer& p = plat::CurrentPrinter();
+    p.setCurrentX(x);
+    p.setCurrentY(y);
+    p.setFontSize(size);
+    p.setFontBold(bold);
+    p.Print(text);
+}
+
+// Moves the editor to row n of the day book and shows it in the boxes.
+void showRow(Edita& editor, int n) {
+    editor.hd->setValue(n);
+    editor.ShowDayBookRow();
+}
+
+} // namespace
+
+LabelComment SplitLabelComment(const QString& comment) {
+    const int dash = comment.indexOf(QLatin1Char('-'));
+    if (dash < 0) return {plat::Trim(comment), QStringLiteral(" nessun trattamento")};
+    return {plat::Trim(comment.left(dash)), plat::Trim(comment.mid(dash + 1))};
+}
+
+bool IsCaughtProduct(const QString& zone) {
+    return zone.startsWith(QLatin1Char('A'), Qt::CaseInsensitive);
+}
+
+QString ProductKindTitle(const QString& zone) {
+    return IsCaughtProduct(zone) ? QStringLiteral("Prodotto PESCATO")
+                                 : QStringLiteral("prodotto ALLEVATO");
+}
+
+QString CodeListDescription(const QString& entry) {
+    return entry.size() > 4 ? entry.mid(4) : QString();
+}
+
+bool LabelRowPrintable(const QString& comment) {
+    return plat::Val(plat::Trim(comment)) > 0;
+}
+
+void SplitTextToPrinterWidth(double width, const QString& text, QString& first, QString& rest) {
+    const plat::Printer& p = plat::CurrentPrinter();
+    const QString whole = text; // first or rest may be the caller's text itself
+    if (p.TextWidth(whole) < width) {
+        first = whole;
+        rest.clear();
+        return;
+    }
+    bool cut = false;
+    for (int i = 0; i < whole.size(); ++i) {
+        if (whole.at(i) != QLatin1Char(' ')) continue;
+        first = whole.left(i);
+        rest = whole.mid(i + 1);
+        cut = true;
+        if (p.TextWidth(first) >= width || plat::RoundHalfEven(p.TextWidth(rest)) < width) return;
+    }
+    if (!cut) {
+        first = whole;
+        rest.clear();
+    }
+}
+
+void PrintProductLabel(const EntryBoxes& b) {
+    plat::Printer& p = plat::CurrentPrinter();
+    InitPrinterPage();
+    const double labelSize = Settings().LabelFontSize;
+    p.setFontName(kLabelFont);
+    p.setFontSize(labelSize);
+
+    const QString zone = b[box::Zone];
+    const bool caught = IsCaughtProduct(zone);
+    const LabelComment comment = SplitLabelComment(b[box::Comment]);
+
+    for (const Rect& r : kFrame)
+        DrawBoxAt(r.x, r.y, r.w, r.h, plat::vbBlack, 1, 0);
+
+    // 1-3: the species on one or two lines, the scientific name below it.
+    p.setFontSize(12);
+    p.setFontBold(true);
+    QString first, rest;
+    SplitTextToPrinterWidth(kWrapWidth, b[box::Species], first, rest);
+    printAt(3, 1, 12, true, plat::Trim(first));
+    const bool twoLines = !rest.isEmpty();
+    if (twoLines) {
+        const QString second = plat::Trim(rest);
+        printAt(3, p.TextHeight(second), 12, true, second);
+    }
+    printAt(3, twoLines ? 10 : 7, 8, false, b[box::LatinName]);
+
+    // 4-6: caught or farmed, the price and "/kg" right-aligned below it.
+    printAt(3, 13, 12, false, ProductKindTitle(zone));
+    printAt(3, 19, 36, true, QStringLiteral("€ ") + comment.price);
+    p.setFontSize(32);
+    p.setFontBold(true);
+    const QString perKg = QStringLiteral("/kg");
+    const double perKgX = 45 - p.TextWidth(perKg);
+    const double perKgY = 20 + p.TextHeight(comment.price);
+    printAt(perKgX, perKgY, 32, true, perKg);
+
+    // 7-9: the allergen notice and the treatment.
+    if (plat::CompareText(b[box::Allergens], QStringLiteral("assenti")) != 0)
+        printAt(3, 46, labelSize, true, QStringLiteral("* Il prodotto è un allergene"));
+    if (!plat::Trim(comment.treatment).isEmpty()) {
+        p.setFontSize(labelSize);
+        p.setFontBold(true);
+        SplitTextToPrinterWidth(kWrapWidth, QStringLiteral("# trattato con ") + comment.treatment,
+                                first, rest);
+        printAt(3, 49, labelSize, true, first);
+        if (!rest.isEmpty()) printAt(3, 48 + p.TextHeight(rest), labelSize, true, rest);
+    }
+
+    // 10-11: the catch zone.
+    if (caught) {
+        p.setFontSize(labelSize);
+        p.setFontBold(true);
+        SplitTextToPrinterWidth(kWrapWidth, QStringLiteral("FAO: ") + zone, first, rest);
+        printAt(47, 2, labelSize, true, first);
+        printAt(47, 5, labelSize, true, rest);
+    } else {
+        printAt(47, 2, labelSize, false, QStringLiteral("FAO"));
+        printAt(47, 5, labelSize, true, zone);
+    }
+
+    // 12-21: the right column.
+    const QString comma = QStringLiteral(" , ");
+    const struct {
+        double y;
+        QString caption, value;
+    } cells[] = {
+        {11, QStringLiteral("Provenienza:"), b[box::Origin]},
+        {20, QStringLiteral("Attrezzo di pesca:"), CodeListDescription(b[box::FishingGear])},
+        {29, QStringLiteral("Pezzatura e Stato Fisico:"),
+         CodeListDescription(b[box::Size]) + comma + CodeListDescription(b[box::PhysicalState])},
+        {38, QStringLiteral("Lavorazione e Preparazione:"),
+         CodeListDescription(b[box::Processing]) + comma +
+             CodeListDescription(b[box::Presentation])},
+        {47, QStringLiteral("Lotto:"), b[box::Lot]},
+    };
+    for (const auto& cell : cells) {
+        printAt(47, cell.y, labelSize, false, cell.caption);
+        printAt(47, cell.y + 3, labelSize, true, cell.value);
+    }
+
+    p.EndDoc();
+}
+
+void PrintProductLabel(Edita& editor) {
+    // The lot and the price are kept for the next line (the price box is
+    // locked by its tick).
+    editor.Check4->setChecked(true);
+    editor.Check9->setChecked(true);
+    PrintProductLabel(editor.Boxes());
+}
+
+void PrintLabels(Edita& editor) {
+    if (editor.Check18->isChecked()) {
+        Vals().MsgAnswer =
+            short(plat::MsgBox(QStringLiteral("OK per stampare tutte le etichette con il prezzo di "
+                                              "acquisto..."),
+                               plat::vbOKCancel | plat::vbInformation));
+        if (Vals().MsgAnswer == plat::vbOK) {
+            editor.setEnabled(false);
+            showRow(editor, 1);
+            const int rows = Data().DayBookTable.rowCount();
+            for (int n = 1; n <= rows; ++n) {
+                editor.setEnabled(false);
+                showRow(editor, n);
+                editor.repaint();
+                if (LabelRowPrintable(editor.Text1[box::Comment]->text()))
+                    PrintProductLabel(editor);
+            }
+            editor.setVisible(true);
+            editor.setEnabled(true);
+            return;
+        }
+    }
+
+    // One label, of the line shown.
+    editor.Check18->setChecked(false);
+    if (Sinks().dayList->selected() < 0) {
+        plat::MsgBox(QStringLiteral("Selezionare la riga sulla lista..(Hai salvato?)"),
+                     plat::vbOKOnly | plat::vbExclamation);
+        editor.setVisible(true);
+        return;
+    }
+    ChoosePrinter(QStringLiteral("stampante"));
+    if (plat::Trim(editor.Text1[box::Comment]->text()).isEmpty())
+        plat::MsgBox(QStringLiteral("Manca il prezzo di vendita..."),
+                     plat::vbOKOnly | plat::vbExclamation);
+    else
+        PrintProductLabel(editor);
+    editor.setVisible(true);
+}

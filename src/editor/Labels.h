@@ -1,0 +1,71 @@
+#pragma once
+// Product labels: a small label (88 x 54 mm, 1 mm from the left and top edges
+// of the page) for a sale line, with the species, its scientific name,
+// whether the fish was caught or farmed, the selling price per kilogram in
+// large type, the catch zone, origin, fishing gear, size, physical state,
+// processing, presentation, lot, an allergen notice and the treatment.
+//
+// The selling price and the treatment are written by the user into the
+// comment box (field 33) as "price - treatment", for instance
+// "10.00 - solfiti". Each label is one print job on the current printer.
+//
+// Printing a label leaves the document print offsets (PrintSideOffset,
+// PrintTopOffset) as they were: the label has its own fixed placement.
+
+#include "editor/EntryRules.h"
+
+#include <QString>
+
+class Edita;
+
+// The comment split into the price text and the treatment text: without a
+// "-" the price is the whole comment trimmed and the treatment
+// " nessun trattamento"; otherwise the trimmed parts before and after the
+// first "-" (the treatment may be empty).
+struct LabelComment {
+    QString price;
+    QString treatment;
+};
+LabelComment SplitLabelComment(const QString& comment);
+
+// A catch zone beginning with "A" (either case) marks a caught product; any
+// other zone, the empty one included, a farmed one.
+bool IsCaughtProduct(const QString& zone);
+
+// "Prodotto PESCATO" or "prodotto ALLEVATO".
+QString ProductKindTitle(const QString& zone);
+
+// A code-list entry ("GNS Reti da posta") without its three-character code
+// and blank: the text from its fifth character ("" for four or fewer).
+QString CodeListDescription(const QString& entry);
+
+// In the all-labels mode a row is printed when the leading number of its
+// comment ("10.00 - solfiti" gives 10, "12,50" gives 12) is above zero.
+bool LabelRowPrintable(const QString& comment);
+
+// Cuts a text into two printable lines for the current printer's font
+// (widths in millimetres): a text narrower than the width stays whole;
+// otherwise the blanks are visited from the left and the cut at a blank
+// stands as soon as the first part is at least as wide as the width or the
+// rest (rounded to a whole millimetre, halves to even) is narrower than it;
+// when no blank stops the visit the cut at the last blank stands. A text
+// with no blank is never cut. Nothing is cut inside a word.
+void SplitTextToPrinterWidth(double width, const QString& text, QString& first, QString& rest);
+
+// Prints the label of a sale line (the texts of the 35 entry boxes) on the
+// current printer and ends the print job.
+void PrintProductLabel(const EntryBoxes& boxes);
+
+// The editor's label of the line shown in its entry boxes: ticks the skip
+// boxes of the lot and the price (Check4, Check9, which stay ticked) and
+// prints the label of the boxes as they stand, edits not yet stored
+// included.
+void PrintProductLabel(Edita& editor);
+
+// The editor's "Etichetta" button (Command45): with Check18 ticked and the
+// all-labels question confirmed, the label of every row of the day whose
+// comment is a positive number, each as its own job on the current printer,
+// the editor left on the last row; otherwise (Check18 unticked) the label of
+// the line shown, after the printer chooser, when a line of the day list is
+// selected and the comment holds a price.
+void PrintLabels(Edita& editor);

@@ -1,0 +1,211 @@
+#include "presets/PresetLists.h"
+
+#include "core/Files.h"
+#include "core/Globals.h"
+#include "core/PrintHelpers.h"
+#include "platform/Paths.h"
+#include "platform/Printers.h"
+#include "platform/Vb.h"
+#include "presets/PresetFiles.h"
+#include "reflists/ListWindowShape.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// The whole number nearest to v, a half going to the even neighbour.
+double nearest(double v) {
+    return plat::RoundHalfEven(v);
+}
+
+void printAt(plat::Printer& p, double x, double y, const QString& text) {
+    p.setCurrentX(x);
+    p.setCurrentY(y);
+    p.Print(text);
+}
+
+// Prints the rows of a preset table, `perPage` rows a page, the first at
+// y 15, each page after the first under `continued`.
+template <class PrintRow>
+void printRows(plat::Printer& p, const TextTable& table, int perPage, const QString& continued,
+               PrintRow printRow) {
+    double y = 10;
+    int onPage = 0;
+    for (int row = 1; row <= table.rowCount(); ++row) {
+        if (perPage > 0 && onPage == perPage) {
+            p.NewPage();
+            printAt(p, 1, 4, continued);
+            y = 9;
+            onPage = 0;
+        }
+        y += 5;
+        printRow(row, y);
+        ++onPage;
+    }
+}
+
+} // namespace
+
+int FindPresetLineByCode(const QStringList& lines, const QString& code) {
+    if (code.isEmpty()) return -1;
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].left(code.size()).compare(code, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+int PresetTextSearch(const QStringList& lines, int selected, const QString& text) {
+    if (lines.isEmpty() || text.isEmpty()) return -1;
+    int c = selected;
+    if (c >= int(lines.size()) - 1) c = 0; // from the last line: again from the second
+    const int found = FindLineContaining(lines, c + 1, text);
+    return found >= 0 ? found : 0;
+}
+
+int PresetKeyJump(const QStringList& lines, int selected, QChar key, bool firstWhenNone) {
+    if (lines.isEmpty()) return -1;
+    const int start = (selected < 0 || selected >= int(lines.size()) - 1) ? 0 : selected + 1;
+    const int found = FindLineByLetter(lines, selected, key, 4);
+    // FindLineByLetter gives line 0 also when nothing matched.
+    const bool matched =
+        found != 0 || (start == 0 && lines[0].size() >= 4 &&
+                       QString(lines[0][3]).compare(QString(key), Qt::CaseInsensitive) == 0);
+    if (matched) return found;
+    return firstWhenNone ? 0 : selected;
+}
+
+PresetRename RenamePresetFile(const QString& folder, const QString& oldCode,
+                              const QString& answer) {
+    PresetRename r;
+    if (answer.size() < 2) return r;
+    if (plat::IsNumeric(answer) && plat::Val(answer) > 99) return r;
+    r.outcome = PresetRename::Refused;
+    if (!IsPresetCodeWord(answer)) {
+        r.message = PresetCodeRuleMessage();
+        return r;
+    }
+    const QString newPath = PresetFilePath(folder, answer);
+    if (FileExists(newPath) == kTrue) {
+        r.message = QStringLiteral("Questo nome/numero è già usato....");
+        return r;
+    }
+    const QString oldPath = PresetFilePath(folder, oldCode);
+    if (oldPath.isEmpty() ||
+        !QFile::rename(plat::ResolvePath(oldPath), plat::ResolvePath(newPath))) {
+        r.message = QStringLiteral("rinomina non riuscita");
+        return r;
+    }
+    r.outcome = PresetRename::Renamed;
+    return r;
+}
+
+bool DeletePresetFile(const QString& folder, const QString& code) {
+    const QString path = PresetFilePath(folder, code);
+    if (path.isEmpty()) return false;
+    const QString resolved = plat::ResolvePath(path);
+    return QFileInfo(resolved).isFile() && QFile::remove(resolved);
+}
+
+void PrintSupplierPresetList(const TextTable& table) {
+    plat::Printer& p = plat::CurrentPrinter();
+    InitPrinterPage();
+    const double w = p.ScaleWidth();
+    const double h = p.ScaleHeight();
+    const double x1 = 1;
+    const double x2 = x1 + nearest(0.12 * w);
+    const double x3 = x2 + nearest(0.35 * w);
+    const double x4 = x3 + nearest(0.35 * w);
+    const double x5 = x4 + nearest(0.13 * w);
+    const int perPage = int(nearest((h - 20) / 5)) - 5;
+    printAt(p, 1, 4, QStringLiteral("Dati Predefiniti Fornitori "));
+    printRows(p, table, perPage, QStringLiteral("Dati Predefiniti Fornitori (continua)"),
+              [&](int row, double y) {
+                  printAt(p, x1, y, plat::UCase(table(1, row)));
+                  printAt(p, x2, y, table(2, row));
+                  printAt(p, x3, y, table(3, row));
+                  printAt(p, x4, y, table(4, row));
+                  printAt(p, x5, y, table(5, row));
+              });
+    p.EndDoc();
+}
+
+void PrintSpeciesPresetList(const TextTable& table) {
+    plat::Printer& p = plat::CurrentPrinter();
+    const int previous = p.Orientation();
+    p.setOrientation(plat::vbPRORLandscape);
+    InitPrinterPage();
+    p.setFontSize(8);
+    const double w = p.ScaleWidth();
+    const double h = p.ScaleHeight();
+    const double x1 = 1;
+    const double x2 = x1 + nearest(0.075 * w);
+    const double x3 = x2 + nearest(0.125 * w);
+    const double x4 = x3 + nearest(0.2 * w);
+    const double x5 = x4 + nearest(0.075 * w);
+    const double x6 = x5 + nearest(0.15 * w);
+    const double x7 = x6 + nearest(0.025 * w);
+    const int perPage = int(nearest((h - 20) / 5)) - 2;
+    printAt(p, 1, 4, QStringLiteral("Lista delle Macro delle Spece (Predefinite)"));
+    printRows(p, table, perPage, QStringLiteral("Spece Predefinite (continua)"),
+              [&](int row, double y) {
+                  printAt(p, x1, y, table(8, row));
+                  printAt(p, x2, y, table(2, row));
+                  printAt(p, x3, y, table(3, row));
+                  printAt(p, x4, y, table(4, row));
+                  printAt(p, x5, y, table(6, row));
+                  printAt(p, x6, y, table(11, row));
+                  printAt(p, x7, y, table(12, row));
+              });
+    p.EndDoc();
+    // The next document keeps the orientation it had before this list.
+    if (previous == plat::vbPRORPortrait || previous == plat::vbPRORLandscape)
+        p.setOrientation(previous);
+}
+
+QString SupplierPresetHelpText() {
+    const QString& nl = Vals().NewLine;
+    return QStringLiteral("Questa è la lista dei Dati Predefiniti associati ai Fornitori.") + nl +
+           QStringLiteral("Scrivere il codice nella casella in alto a sinistra e dare invio per "
+                          "riportare i dati.") +
+           nl +
+           QStringLiteral("Oppure : Scrivere un testo da cercare nella casella in alto a destra.") +
+           nl +
+           QStringLiteral("Oppure : Scorrere la lista e fare doppio click sulla riga desiderata.") +
+           nl +
+           QStringLiteral("Per memorizzare una nuova specie predefinita basta immetere i dati al "
+                          "solito modo ") +
+           QStringLiteral("e clickare il bottone con l'omino blu (a destra del pesciolino). ") +
+           QStringLiteral("Il programma richiederà il codice corrispondente che potrà essere:") +
+           nl + nl + QStringLiteral("- un numero di due cifre da 01 a 99") + nl +
+           QStringLiteral("- una parola di 12 caratteri (senza spazi).") + nl + nl +
+           QStringLiteral("il codice immesso NON deve essere preceduto dal segno meno e deve "
+                          "contenere ") +
+           QStringLiteral("solo lettere e numeri (senza spazi)") + nl + nl +
+           QStringLiteral("Questa procedura può essere richiamata anche immettendo ") +
+           QStringLiteral("il segno meno nella casella del Fornitore.");
+}
+
+QString SpeciesPresetHelpText() {
+    const QString& nl = Vals().NewLine;
+    return QStringLiteral("Questa è la lista delle specie predefinite.") + nl +
+           QStringLiteral("Scrivere il codice nella casella in alto a sinistra e dare invio per "
+                          "riportare i dati.") +
+           nl +
+           QStringLiteral("Oppure : Scrivere un testo da cercare nella casella in alto a destra.") +
+           nl +
+           QStringLiteral("Oppure : Scorrere la lista e fare doppio click sulla riga desiderata.") +
+           nl +
+           QStringLiteral("Per memorizzare una nuova specie predefinita immetere i dati al solito "
+                          "modo ") +
+           QStringLiteral("e clickare sul bottone con il pesce colorato. ") +
+           QStringLiteral("Il programma richiederà il codice corrispondente che potrà essere:") +
+           nl + nl + QStringLiteral("- un numero di due cifre da 01 a 99") + nl +
+           QStringLiteral(
+               "- una parola di 12 caratteri per esempio SC1, RANE22, ORATE1, O1, ecc.") +
+           nl + nl +
+           QStringLiteral("il codice immesso NON deve essere preceduto dal segno meno e deve "
+                          "contenere ") +
+           QStringLiteral("solo lettere e numeri (senza spazi)") + nl + nl +
+           QStringLiteral("Questa procedura può essere richiamata anche immettendo ") +
+           QStringLiteral("il segno meno nella casella della specie.");
+}

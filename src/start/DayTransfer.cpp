@@ -1,0 +1,136 @@
+#include "start/DayTransfer.h"
+
+#include "core/Files.h"
+#include "core/Globals.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/System.h"
+#include "platform/TextFile.h"
+#include "platform/Vb.h"
+#include "start/Choosers.h"
+#include "start/StartLogic.h"
+#include "start/xdisk.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+TransferTexts TransferTextsFor(TransferDirection direction, TransferWording wording) {
+    const bool mouse = wording == TransferWording::Mouse;
+    if (direction == TransferDirection::Export)
+        return {mouse ? QStringLiteral("OK per copiare i dati del giorno ")
+                      : QStringLiteral("OK per copiare (esportare) i dati del giorno "),
+                QStringLiteral("su chiavetta...(esportazione)"),
+                mouse ? QStringLiteral("è stato copiato (esportato) in ")
+                      : QStringLiteral("è stato copiato in "),
+                QStringLiteral("non è stato trovato")};
+    return {mouse ? QStringLiteral("OK per copiare i dati del giorno ")
+                  : QStringLiteral("OK per copiare (importare) i dati del giorno "),
+            mouse ? QStringLiteral("dalla chiavetta...(importazione)")
+                  : QStringLiteral("DALLA Chiavetta...(importazione)"),
+            QStringLiteral("è stato copiato in "),
+            mouse ? QStringLiteral("non è stato trovato") : QStringLiteral("non trovato")};
+}
+
+bool TransferDayFileName(const QString& dayText, int monthIndex, const QString& yearText,
+                         QString* name) {
+    const QString month = plat::Format(monthIndex + 1, QStringLiteral("00"));
+    *name = yearText + month + dayText + QStringLiteral(".txt");
+    static const QRegularExpression twoDigits(QStringLiteral("^[0-9]{2}$"));
+    return IsYearText(yearText) && twoDigits.match(dayText).hasMatch() &&
+           IsRealDate(dayText + QLatin1Char('/') + month + QLatin1Char('/') + yearText);
+}
+
+QString TransferConfirmationText(TransferDirection direction, TransferWording wording,
+                                 const QString& dayText, int monthIndex, const QString& yearText) {
+    const TransferTexts t = TransferTextsFor(direction, wording);
+    return t.confirmFirst + dayText + QLatin1Char('/') + QString::number(monthIndex + 1) +
+           QLatin1Char('/') + yearText + Vals().NewLine + t.confirmSecond;
+}
+
+bool CopyDayFile(const QString& from, const QString& to, QString* error) {
+    QFile source(plat::ResolvePath(from));
+    if (!source.open(QIODevice::ReadOnly)) {
+        if (error) *error = source.errorString();
+        return false;
+    }
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError) {
+        if (error) *error = source.errorString();
+        return false;
+    }
+    return plat::WriteBytes(to, bytes, error);
+}
+
+namespace {
+
+void reportFailedCopy(const QString& from, const QString& to, const QString& error) {
+    const QString nl = Vals().NewLine;
+    plat::MsgBox(QStringLiteral("il file") + nl + from + nl +
+                     QStringLiteral("non è stato copiato in ") + nl + to + nl + error,
+                 plat::vbOKOnly | plat::vbExclamation);
+}
+
+} // namespace
+
+void TransferDay(TransferDirection direction, TransferWording wording, const QString& dayText,
+                 int monthIndex, const QString& yearText) {
+    const QString nl = Vals().NewLine;
+    const TransferTexts texts = TransferTextsFor(direction, wording);
+
+    // Only a real day names the files copied.
+    QString fileName;
+    if (!TransferDayFileName(dayText, monthIndex, yearText, &fileName)) {
+        plat::MsgBox(dayText + QLatin1Char('/') +
+                         plat::Format(monthIndex + 1, QStringLiteral("00")) + QLatin1Char('/') +
+                         yearText + nl + QStringLiteral("immettere una data valida..."),
+                     plat::vbOKOnly | plat::vbExclamation);
+        return;
+    }
+
+    Vals().MsgAnswer = short(
+        plat::MsgBox(TransferConfirmationText(direction, wording, dayText, monthIndex, yearText),
+                     plat::vbOKCancel | plat::vbInformation));
+    if (Vals().MsgAnswer == plat::vbCancel) return;
+
+    if (!ChooseTransferDrive()) return;
+    const QString driveFolder = Choosers().TransferFolder;
+    const QString localPath = JoinPath(JoinPath(Paths().AppFolder, yearText), fileName);
+    const QString drivePath = JoinPath(driveFolder, fileName);
+    QString error;
+
+    if (direction == TransferDirection::Export) {
+        if (!plat::FileExists(localPath)) {
+            plat::MsgBox(QStringLiteral("il file") + nl + localPath + nl + texts.missing,
+                         plat::vbOKOnly | plat::vbExclamation);
+            plat::OpenFolder(driveFolder);
+            return;
+        }
+        if (!CopyDayFile(localPath, drivePath, &error)) {
+            reportFailedCopy(localPath, drivePath, error);
+            return;
+        }
+        plat::MsgBox(QStringLiteral("il file") + nl + localPath + nl + texts.copied + nl +
+                         drivePath,
+                     plat::vbOKOnly | plat::vbInformation);
+        return;
+    }
+
+    if (plat::FileExists(localPath)) {
+        Vals().MsgAnswer = short(plat::MsgBox(QStringLiteral("il file:") + nl + localPath + nl +
+                                                  QStringLiteral("esiste...ok per sovrascrivere"),
+                                              plat::vbOKCancel | plat::vbExclamation));
+        if (Vals().MsgAnswer == plat::vbCancel) return;
+    }
+    if (!plat::FileExists(drivePath)) {
+        plat::MsgBox(QStringLiteral("il file") + nl + drivePath + nl + texts.missing,
+                     plat::vbOKOnly | plat::vbExclamation);
+        return;
+    }
+    if (!CopyDayFile(drivePath, localPath, &error)) {
+        reportFailedCopy(drivePath, localPath, error);
+        return;
+    }
+    plat::MsgBox(QStringLiteral("il file") + nl + drivePath + nl + texts.copied + nl + localPath,
+                 plat::vbOKOnly | plat::vbInformation);
+    plat::OpenFolder(JoinPath(Paths().AppFolder, yearText));
+}

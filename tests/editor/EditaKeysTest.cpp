@@ -1,0 +1,295 @@
+// The editor driven from the keyboard: the entry chain followed with Enter
+// and the arrows, the drop-down lookups while typing, the character filter,
+// the credit-note minus, the row keys and the add from the packages box.
+
+#include "EditorInputSupport.h"
+
+#include "core/TextHelpers.h"
+#include "platform/Dialogs.h"
+#include "platform/Vb.h"
+#include "store/ListSink.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace {
+
+using namespace box;
+
+using EditaKeysTest = EditorInputTest;
+
+TEST_F(EditaKeysTest, EnterWalksTheWholeChainAndBackToTheSupplier) {
+    writeDay(1);
+    Edita& e = open();
+    focusBox(e, Supplier);
+    ASSERT_EQ(focusedBox(e), Supplier);
+    const int expected[] = {CustomerName, CustomerCode, Species,      Zone,
+                            Origin,       FishingGear,  Size,         PhysicalState,
+                            Processing,   Presentation, FirstLanding, Weight,
+                            Price,        Lot,          Packages,     Supplier};
+    for (int k : expected) {
+        // Enter with the list closed (Esc first closes a list a change opened).
+        PressKey(QApplication::focusWidget(), Qt::Key_Escape);
+        if (focusedBox(e) == Packages)
+            PressKey(QApplication::focusWidget(), Qt::Key_Down);
+        else
+            PressKey(QApplication::focusWidget(), Qt::Key_Return, Qt::NoModifier,
+                     QStringLiteral("\r"));
+        EXPECT_EQ(focusedBox(e), k);
+    }
+    // The box that takes the focus has its whole text selected.
+    EXPECT_EQ(e.Text1[Supplier]->selectedText(), e.Text1[Supplier]->text());
+    EXPECT_EQ(e.LastFocusedBox, Supplier);
+}
+
+TEST_F(EditaKeysTest, F9AndF8StepOneRowAndWrapAround) {
+    writeDay(3);
+    Edita& e = open();
+    focusBox(e, Weight);
+    ASSERT_EQ(e.hd->value(), 1);
+    PressKey(e.Text1[Weight], Qt::Key_F9);
+    EXPECT_EQ(e.hd->value(), 2);
+    EXPECT_EQ(e.Text1[CustomerName]->text(), QStringLiteral("Cliente 2"));
+    PressKey(e.Text1[Weight], Qt::Key_F9);
+    PressKey(e.Text1[Weight], Qt::Key_F9);
+    EXPECT_EQ(e.hd->value(), 1);
+    PressKey(e.Text1[Weight], Qt::Key_F8);
+    EXPECT_EQ(e.hd->value(), 3);
+    EXPECT_EQ(e.Text1[CustomerName]->text(), QStringLiteral("Cliente 3"));
+    EXPECT_EQ(Sinks().dayList->selected(), 2);
+}
+
+TEST_F(EditaKeysTest, ArrowsStepBackAndForward) {
+    writeDay(1);
+    Edita& e = open();
+    focusBox(e, Supplier);
+    PressKey(e.Text1[Supplier], Qt::Key_Up);
+    EXPECT_EQ(focusedBox(e), Packages);
+    PressKey(e.Text1[Packages], Qt::Key_Down);
+    EXPECT_EQ(focusedBox(e), Supplier);
+    // The supplier locked by Check5: Down from the packages goes to the name.
+    e.Check5->setChecked(true);
+    focusBox(e, Packages);
+    PressKey(e.Text1[Packages], Qt::Key_Down);
+    EXPECT_EQ(focusedBox(e), CustomerName);
+    // The step back to the locked supplier ends the key silently.
+    PressKey(e.Text1[CustomerName], Qt::Key_Up);
+    EXPECT_EQ(focusedBox(e), CustomerName);
+    // With the code locked (Check7), the species steps back to the name.
+    e.Check7->setChecked(true);
+    focusBox(e, Species);
+    PressKey(e.Text1[Species], Qt::Key_Up);
+    EXPECT_EQ(focusedBox(e), CustomerName);
+    // Back from the zone reaches the species even when it is skipped.
+    e.Check1->setChecked(true);
+    focusBox(e, Zone);
+    PressKey(e.Text1[Zone], Qt::Key_Up);
+    EXPECT_EQ(focusedBox(e), Species);
+}
+
+TEST_F(EditaKeysTest, TypingInTheSupplierBoxListsMatchesAndEnterTakesOneWithItsLot) {
+    Settings().AutoLots = kTrue;
+    Data().Suppliers.appendRow({QStringLiteral("0003"),
+                                QStringLiteral("MARE srl"),
+                                {},
+                                {},
+                                {},
+                                {},
+                                QStringLiteral("5"),
+                                QStringLiteral("MAR")});
+    Data().Suppliers.appendRow({QStringLiteral("0004"),
+                                QStringLiteral("mare blu"),
+                                {},
+                                {},
+                                {},
+                                {},
+                                QStringLiteral("5"),
+                                QStringLiteral("MBL")});
+    writeDay(1);
+    Edita& e = open();
+    focusBox(e, Supplier);
+    e.Text1[Supplier]->clear();
+    TypeText(e.Text1[Supplier], QStringLiteral("ma"));
+    ASSERT_FALSE(e.List1->isHidden());
+    EXPECT_EQ(e.LookupListEntries(), (QStringList{"MARE srl", "mare blu"}));
+    EXPECT_EQ(e.List1->currentRow(), 0);
+    EXPECT_EQ(e.Label2->text(), QStringLiteral("MARE srl"));
+    // Under the box, as wide as the box.
+    EXPECT_EQ(e.List1->y(), e.Text1[Supplier]->y() + e.Text1[Supplier]->height());
+    EXPECT_EQ(e.List1->width(), e.Text1[Supplier]->width());
+    EXPECT_EQ(EditorVals().LookupListBox, Supplier);
+
+    PressKey(e.Text1[Supplier], Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(e.Text1[Supplier]->text(), QStringLiteral("MARE srl"));
+    EXPECT_EQ(e.Text1[Lot]->text(), QStringLiteral("MAR240314"));
+    EXPECT_EQ(Current().LookupResult, QStringLiteral("MAR"));
+    EXPECT_EQ(focusedBox(e), CustomerName);
+    EXPECT_TRUE(e.List1->isHidden());
+}
+
+TEST_F(EditaKeysTest, ChoosingCustomersAndSpeciesFillsTheirBoxes) {
+    writeDay(1);
+    Edita& e = open();
+    focusBox(e, CustomerName);
+    e.Text1[CustomerName]->clear();
+    TypeText(e.Text1[CustomerName], QStringLiteral("trat"));
+    EXPECT_EQ(e.LookupListEntries(), QStringList{"Trattoria Sole"});
+    PressKey(e.Text1[CustomerName], Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(e.Text1[CustomerName]->text(), QStringLiteral("Trattoria Sole"));
+    EXPECT_EQ(e.Text1[CustomerCode]->text(), QStringLiteral("C0020"));
+    EXPECT_EQ(focusedBox(e), CustomerCode);
+
+    e.Text1[CustomerCode]->clear();
+    TypeText(e.Text1[CustomerCode], QStringLiteral("c0031"));
+    PressKey(e.Text1[CustomerCode], Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(e.Text1[CustomerName]->text(), QStringLiteral("Ristorante Luna"));
+    EXPECT_EQ(focusedBox(e), Species);
+
+    e.Text1[Species]->clear();
+    TypeText(e.Text1[Species], QStringLiteral("ost"));
+    EXPECT_TRUE(e.Text1[SpeciesCode]->text().isEmpty());
+    // Down moves into the list; Enter there chooses.
+    PressKey(e.Text1[Species], Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), e.List1);
+    PressKey(e.List1, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(e.Text1[Species]->text(), QStringLiteral("Ostrica"));
+    EXPECT_EQ(e.Text1[Vat]->text(), QStringLiteral("4"));
+    EXPECT_EQ(e.Text1[LatinName]->text(), QStringLiteral("Ostrea edulis"));
+    EXPECT_EQ(e.Text1[Family]->text(), QStringLiteral("Ostreidae"));
+    EXPECT_EQ(e.Text1[SpeciesCode]->text(), QStringLiteral("OST"));
+    EXPECT_EQ(e.Text1[CommonName]->text(), QStringLiteral("Ostrica piatta"));
+    EXPECT_EQ(e.Text1[CommonCode]->text(), QStringLiteral("456"));
+    EXPECT_EQ(e.Text1[Fao]->text(), QStringLiteral("OYF"));
+    EXPECT_EQ(focusedBox(e), Zone);
+    EXPECT_TRUE(e.List1->isHidden());
+}
+
+TEST_F(EditaKeysTest, EscLeftAndRightAndAnEmptyList) {
+    writeDay(1);
+    Edita& e = open();
+    focusBox(e, Zone);
+    // Left opens the whole list whatever the box holds, twice as wide.
+    PressKey(e.Text1[Zone], Qt::Key_Left);
+    EXPECT_EQ(e.LookupListEntries(), (QStringList{"A0237 - Mediterraneo", "A0227 - Atlantico"}));
+    EXPECT_EQ(e.List1->width(), 2 * e.Text1[Zone]->width());
+    EXPECT_FALSE(EditorVals().LookupListAll);
+    // Shift+Esc leaves it; Esc hides it and Enter then steps on.
+    PressKey(e.Text1[Zone], Qt::Key_Escape, Qt::ShiftModifier);
+    EXPECT_FALSE(e.List1->isHidden());
+    PressKey(e.Text1[Zone], Qt::Key_Escape);
+    EXPECT_TRUE(e.List1->isHidden());
+    const QString zone = e.Text1[Zone]->text();
+    PressKey(e.Text1[Zone], Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(e.Text1[Zone]->text(), zone);
+    EXPECT_EQ(focusedBox(e), Origin);
+    // Typing digits searches anywhere.
+    e.Text1[Zone]->setFocus();
+    e.Text1[Zone]->clear();
+    TypeText(e.Text1[Zone], QStringLiteral("27"));
+    EXPECT_EQ(e.LookupListEntries(), QStringList{"A0227 - Atlantico"});
+    // Left in the weight box opens no list and moves the caret.
+    focusBox(e, Weight);
+    EXPECT_TRUE(e.List1->isHidden());
+    e.Text1[Weight]->setCursorPosition(2);
+    PressKey(e.Text1[Weight], Qt::Key_Left);
+    EXPECT_TRUE(e.List1->isHidden());
+    EXPECT_EQ(e.Text1[Weight]->cursorPosition(), 1);
+    // An empty list: Enter does nothing.
+    Data().Boats.clear();
+    focusBox(e, FirstLanding);
+    e.Text1[FirstLanding]->clear();
+    ASSERT_FALSE(e.List1->isHidden());
+    EXPECT_EQ(e.List1->count(), 0);
+    PressKey(e.Text1[FirstLanding], Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(focusedBox(e), FirstLanding);
+}
+
+TEST_F(EditaKeysTest, TheNumberBoxesFilterWhatIsTyped) {
+    writeDay(1);
+    Edita& e = open();
+    focusBox(e, Weight);
+    e.Text1[Weight]->clear();
+    TypeText(e.Text1[Weight], QStringLiteral("12a5."));
+    EXPECT_EQ(e.Text1[Weight]->text(), QStringLiteral("12,5"));
+    focusBox(e, Price);
+    e.Text1[Price]->clear();
+    TypeText(e.Text1[Price], QStringLiteral("3c,C.x"));
+    EXPECT_EQ(e.Text1[Price]->text(), QStringLiteral("3c,C"));
+    focusBox(e, Packages);
+    e.Text1[Packages]->clear();
+    TypeText(e.Text1[Packages], QStringLiteral("1a,.-2"));
+    EXPECT_EQ(e.Text1[Packages]->text(), QStringLiteral("12"));
+    // The comment box takes everything, Enter included, and keeps the focus.
+    e.Text1[Comment]->setEnabled(true);
+    focusBox(e, Comment);
+    e.Text1[Comment]->clear();
+    TypeText(e.Text1[Comment], QStringLiteral("a-1.,"));
+    PressKey(e.Text1[Comment], Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(e.Text1[Comment]->text(), QStringLiteral("a-1.,"));
+    EXPECT_EQ(focusedBox(e), Comment);
+}
+
+TEST_F(EditaKeysTest, TheMinusInThePriceBoxMakesACreditNoteOfTheAmount) {
+    writeDay(1);
+    Edita& e = open();
+    bool disabledMeanwhile = false;
+    EditorCommands c;
+    c.showCreditNote = [&] {
+        disabledMeanwhile = !e.isEnabled();
+        e.Text1[Price]->setText(QStringLiteral("12,50"));
+        e.Text1[AccountReference]->setText(QStringLiteral("FT 7 del 01/03/2024"));
+        e.Text1[InvoiceNumber]->setText(QStringLiteral("NA"));
+        return true;
+    };
+    SetEditorCommands(c);
+    focusBox(e, Price);
+    TypeText(e.Text1[Price], QStringLiteral("-"));
+    EXPECT_TRUE(disabledMeanwhile);
+    EXPECT_TRUE(e.isEnabled());
+    EXPECT_EQ(e.Text1[Price]->text(), QStringLiteral("-12,50"));
+    EXPECT_EQ(focusedBox(e), Price);
+    EXPECT_EQ(e.Label1[12]->text(), QStringLiteral("Rif. Fattura"));
+
+    // Cancelled: the price stays as it was.
+    c.showCreditNote = [] { return false; };
+    SetEditorCommands(c);
+    e.Text1[Price]->setText(QStringLiteral("8"));
+    TypeText(e.Text1[Price], QStringLiteral("-"));
+    EXPECT_EQ(e.Text1[Price]->text(), QStringLiteral("8"));
+}
+
+TEST_F(EditaKeysTest, EnterInThePackagesBoxAddsTheRow) {
+    writeDay(1);
+    Edita& e = open();
+    EntryBoxes sale = ValidSale();
+    e.SetBoxes(sale);
+    focusBox(e, Packages);
+    TypeText(e.Text1[Packages], QStringLiteral("5"));
+    ASSERT_TRUE(e.Command5->isEnabled());
+    PressKey(e.Text1[Packages], Qt::Key_Return, Qt::ShiftModifier, QStringLiteral("\r"));
+    ASSERT_EQ(Data().DayBookTable.rowCount(), 2);
+    EXPECT_EQ(Data().DayBookTable(10, 2), QStringLiteral("5"));
+    EXPECT_EQ(focusedBox(e), Supplier);
+    // With the add button disabled the same Enter moves to the next box.
+    ASSERT_FALSE(e.Command5->isEnabled());
+    e.Text1[AccountNumber]->setEnabled(true);
+    e.Text1[AccountNumber]->show();
+    focusBox(e, Packages);
+    PressKey(e.Text1[Packages], Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(focusedBox(e), AccountNumber);
+    EXPECT_EQ(Data().DayBookTable.rowCount(), 2);
+}
+
+TEST_F(EditaKeysTest, RowKeysDoNothingOnAnEmptyDayList) {
+    writeDay(2);
+    Edita& e = open();
+    Sinks().dayList->clear();
+    e.previewKeyDown(plat::vbKeyF9, 0);
+    e.previewKeyDown(plat::vbKeyF8, 0);
+    EXPECT_EQ(e.hd->value(), 1);
+}
+
+} // namespace

@@ -1,0 +1,420 @@
+// Product labels through the recording printer: the frame, the texts and
+// their places, the caught/farmed rule, the price and treatment taken from
+// the comment, the wrap to the printer's width, the print offsets left
+// alone, and the editor's label command in both modes.
+
+#include "EditorTestSupport.h"
+#include "TestSupport.h"
+
+#include "core/Settings.h"
+#include "editor/Edita.h"
+#include "editor/Labels.h"
+#include "platform/Dialogs.h"
+#include "platform/Printers.h"
+#include "platform/TextFile.h"
+#include "store/DayBook.h"
+#include "store/DayList.h"
+#include "store/ListSink.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace box;
+using plat::DrawnItem;
+
+EntryBoxes LabelSale() {
+    EntryBoxes b = ValidSale();
+    b[Species] = QStringLiteral("Orata");
+    b[LatinName] = QStringLiteral("Sparus aurata");
+    b[Zone] = QStringLiteral("A0227 - Atlantico nord-orientale");
+    b[Origin] = QStringLiteral("IT Italia");
+    b[Lot] = QStringLiteral("ROS240101");
+    b[Comment] = QStringLiteral("10.00 - solfiti");
+    b[Allergens] = QStringLiteral("Assenti");
+    return b;
+}
+
+class LabelTest : public ::testing::Test {
+protected:
+    plat::RecordingPrinterDevice* rec = nullptr;
+    void SetUp() override { rec = &plat::UseRecordingPrinter(); }
+
+    const plat::RecordedDocument& print(const EntryBoxes& b) {
+        PrintProductLabel(b);
+        return rec->lastDocument();
+    }
+
+    static const DrawnItem* text(const plat::RecordedDocument& d, const QString& t) {
+        for (const DrawnItem& i : d.items)
+            if (i.kind == DrawnItem::Text && i.text == t) return &i;
+        return nullptr;
+    }
+
+    static QList<DrawnItem> textsAt(const plat::RecordedDocument& d, double x) {
+        QList<DrawnItem> out;
+        for (const DrawnItem& i : d.items)
+            if (i.kind == DrawnItem::Text && qAbs(i.xMm - x) < 1e-6) out.append(i);
+        return out;
+    }
+};
+
+// Expects a text item at (x, y) mm in the given size and weight.
+void expectText(const DrawnItem* item, double x, double y, double size, bool bold,
+                const char* what) {
+    ASSERT_NE(item, nullptr) << what;
+    EXPECT_NEAR(item->xMm, x, 1e-6) << what;
+    EXPECT_NEAR(item->yMm, y, 1e-6) << what;
+    EXPECT_DOUBLE_EQ(item->fontSize, size) << what;
+    EXPECT_EQ(item->bold, bold) << what;
+    EXPECT_EQ(item->fontName, QStringLiteral("Arial")) << what;
+}
+
+TEST_F(LabelTest, DrawsTheFrameOfEightBoxesAt1mm) {
+    const plat::RecordedDocument& d = print(LabelSale());
+    EXPECT_EQ(d.state, plat::RecordedDocument::Ended);
+    EXPECT_EQ(d.pages.size(), 1);
+    QList<QRectF> boxes;
+    for (const DrawnItem& i : d.items) {
+        EXPECT_NE(i.kind, DrawnItem::FilledBox);
+        if (i.kind != DrawnItem::Box) continue;
+        boxes.append(QRectF(QPointF(i.xMm, i.yMm), QPointF(i.x2Mm, i.y2Mm)));
+        EXPECT_EQ(i.drawWidth, 1);
+        EXPECT_EQ(i.color, plat::vbBlack);
+    }
+    const QList<QRectF> expected = {
+        {1, 1, 88, 54},  {46, 1, 43, 54}, {1, 1, 88, 9},   {46, 10, 43, 9},
+        {46, 19, 43, 9}, {46, 28, 43, 9}, {46, 37, 43, 9}, {1, 46, 88, 9},
+    };
+    EXPECT_EQ(boxes, expected);
+}
+
+TEST_F(LabelTest, PrintsEveryTextInItsPlace) {
+    Settings().LabelFontSize = 8;
+    const plat::RecordedDocument& d = print(LabelSale());
+    expectText(text(d, QStringLiteral("Orata")), 3, 1, 12, true, "species");
+    expectText(text(d, QStringLiteral("Sparus aurata")), 3, 7, 8, false, "latin name");
+    expectText(text(d, QStringLiteral("Prodotto PESCATO")), 3, 13, 12, false, "kind");
+    expectText(text(d, QStringLiteral("€ 10.00")), 3, 19, 36, true, "price");
+    expectText(text(d, QStringLiteral("# trattato con solfiti")), 3, 49, 8, true, "treatment");
+    expectText(text(d, QStringLiteral("Provenienza:")), 47, 11, 8, false, "origin caption");
+    expectText(text(d, QStringLiteral("IT Italia")), 47, 14, 8, true, "origin");
+    expectText(text(d, QStringLiteral("Attrezzo di pesca:")), 47, 20, 8, false, "gear caption");
+    expectText(text(d, QStringLiteral("Reti da posta")), 47, 23, 8, true, "gear without code");
+    expectText(text(d, QStringLiteral("Pezzatura e Stato Fisico:")), 47, 29, 8, false, "size cap");
+    expectText(text(d, QStringLiteral("Media , Fresco")), 47, 32, 8, true, "size and state");
+    expectText(text(d, QStringLiteral("Lavorazione e Preparazione:")), 47, 38, 8, false, "proc");
+    expectText(text(d, QStringLiteral("Non lavorato , Intero")), 47, 41, 8, true, "processing");
+    expectText(text(d, QStringLiteral("Lotto:")), 47, 47, 8, false, "lot caption");
+    expectText(text(d, QStringLiteral("ROS240101")), 47, 50, 8, true, "lot");
+    // "Assenti" (any case) prints no allergen notice.
+    EXPECT_EQ(text(d, QStringLiteral("* Il prodotto è un allergene")), nullptr);
+
+    // "/kg" ends at x 45, below the price, in 32 points bold.
+    const DrawnItem* kg = text(d, QStringLiteral("/kg"));
+    ASSERT_NE(kg, nullptr);
+    EXPECT_NEAR(kg->xMm + kg->widthMm, 45, 1e-6);
+    EXPECT_NEAR(kg->yMm, 20 + kg->heightMm, 1e-6);
+    EXPECT_DOUBLE_EQ(kg->fontSize, 32);
+    EXPECT_TRUE(kg->bold);
+
+    // The caught zone after "FAO: " on up to two bold lines at x 47.
+    const QList<DrawnItem> zone = textsAt(d, 47);
+    ASSERT_GE(zone.size(), 2);
+    EXPECT_NEAR(zone[0].yMm, 2, 1e-6);
+    EXPECT_TRUE(zone[0].bold);
+    EXPECT_TRUE(zone[0].text.startsWith(QStringLiteral("FAO: A0227")));
+    QString joined = zone[0].text;
+    if (zone[1].yMm == 5) joined += QLatin1Char(' ') + zone[1].text;
+    EXPECT_EQ(joined, QStringLiteral("FAO: A0227 - Atlantico nord-orientale"));
+}
+
+TEST_F(LabelTest, FarmedProductAndCommentRules) {
+    const struct {
+        const char* zone;
+        const char* comment;
+        const char* allergens;
+        const char* kind;
+        const char* price;
+        const char* treatment; // nullptr: no treatment line
+        bool allergenNotice;
+    } cases[] = {
+        {"Norvegia", "12.50", "assenti", "prodotto ALLEVATO", "€ 12.50",
+         "# trattato con  nessun trattamento", false},
+        {"a0237 - Mediterraneo", "12.50 -", "ASSENTI", "Prodotto PESCATO", "€ 12.50", nullptr,
+         false},
+        {"", "-solfiti", "", "prodotto ALLEVATO", "€ ", "# trattato con solfiti", true},
+        {"Norvegia", " 9,90 - abbattuto ", "glutine", "prodotto ALLEVATO", "€ 9,90",
+         "# trattato con abbattuto", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.comment);
+        EntryBoxes b = LabelSale();
+        b[Zone] = QString::fromUtf8(c.zone);
+        b[Comment] = QString::fromUtf8(c.comment);
+        b[Allergens] = QString::fromUtf8(c.allergens);
+        rec->clear();
+        const plat::RecordedDocument& d = print(b);
+        EXPECT_NE(text(d, QString::fromUtf8(c.kind)), nullptr);
+        expectText(text(d, QString::fromUtf8(c.price)), 3, 19, 36, true, "price");
+        // The treatment line, wrapped to 43 mm on up to two lines from y 49.
+        QStringList treatment;
+        for (const DrawnItem& i : textsAt(d, 3)) {
+            if (i.yMm < 49 - 1e-6) continue;
+            EXPECT_EQ(i.fontSize, 8);
+            EXPECT_TRUE(i.bold);
+            treatment.append(i.text);
+        }
+        if (c.treatment) {
+            ASSERT_FALSE(treatment.isEmpty());
+            EXPECT_EQ(treatment.join(QLatin1Char(' ')), QString::fromUtf8(c.treatment));
+            EXPECT_NEAR(textsAt(d, 3).last().yMm,
+                        treatment.size() == 1 ? 49 : 48 + textsAt(d, 3).last().heightMm, 1e-6);
+        } else {
+            EXPECT_TRUE(treatment.isEmpty());
+        }
+        const DrawnItem* notice = text(d, QStringLiteral("* Il prodotto è un allergene"));
+        if (c.allergenNotice)
+            expectText(notice, 3, 46, 8, true, "allergens");
+        else
+            EXPECT_EQ(notice, nullptr);
+    }
+
+    // A farmed product: "FAO" plain and the zone bold on the line below.
+    EntryBoxes b = LabelSale();
+    b[Zone] = QStringLiteral("Norvegia");
+    rec->clear();
+    const plat::RecordedDocument& d = print(b);
+    expectText(text(d, QStringLiteral("FAO")), 47, 2, 8, false, "FAO");
+    expectText(text(d, QStringLiteral("Norvegia")), 47, 5, 8, true, "zone");
+}
+
+TEST_F(LabelTest, TheLabelFontSizeAppliesToTheSmallTexts) {
+    Settings().LabelFontSize = 9.5;
+    const plat::RecordedDocument& d = print(LabelSale());
+    expectText(text(d, QStringLiteral("Lotto:")), 47, 47, 9.5, false, "lot caption");
+    expectText(text(d, QStringLiteral("Sparus aurata")), 3, 7, 8, false, "latin name");
+}
+
+TEST_F(LabelTest, LongSpeciesTakeTwoLinesAndPushTheLatinNameDown) {
+    EntryBoxes b = LabelSale();
+    b[Species] = QStringLiteral("Pesce spada del Mediterraneo orientale");
+    const plat::RecordedDocument& d = print(b);
+    QList<DrawnItem> species;
+    for (const DrawnItem& i : d.items)
+        if (i.kind == DrawnItem::Text && i.fontSize == 12 && i.bold && qAbs(i.xMm - 3) < 1e-6)
+            species.append(i);
+    ASSERT_EQ(species.size(), 2);
+    EXPECT_NEAR(species[0].yMm, 1, 1e-6);
+    // The second line stands at the height of one line.
+    EXPECT_NEAR(species[1].yMm, species[1].heightMm, 1e-6);
+    EXPECT_EQ(species[0].text + QLatin1Char(' ') + species[1].text, b[Species]);
+    expectText(text(d, QStringLiteral("Sparus aurata")), 3, 10, 8, false, "latin name");
+
+    // A name without blanks is never cut, however wide.
+    b[Species] = QStringLiteral("Pescespadadelmediterraneoorientaleeoccidentale");
+    rec->clear();
+    const plat::RecordedDocument& one = print(b);
+    const DrawnItem* whole = text(one, b[Species]);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_GT(whole->widthMm, 45);
+    expectText(text(one, QStringLiteral("Sparus aurata")), 3, 7, 8, false, "latin name");
+}
+
+TEST_F(LabelTest, SplitTextToPrinterWidthCutsAtBlanksOnly) {
+    plat::Printer& p = plat::CurrentPrinter();
+    p.setScaleMode(plat::vbMillimeters);
+    p.setFontName(QStringLiteral("Arial"));
+    p.setFontSize(12);
+    p.setFontBold(true);
+    const QString wide(60, QLatin1Char('b'));
+
+    QString first, rest;
+    // Narrower than the width: whole.
+    SplitTextToPrinterWidth(43, QStringLiteral("Orata"), first, rest);
+    EXPECT_EQ(first, QStringLiteral("Orata"));
+    EXPECT_TRUE(rest.isEmpty());
+    // The first cut whose rest fits stands: as much as possible goes below.
+    const QString text = QStringLiteral("alfa beta gamma delta");
+    SplitTextToPrinterWidth(p.TextWidth(text) - 0.5, text, first, rest);
+    EXPECT_EQ(first, QStringLiteral("alfa"));
+    EXPECT_EQ(rest, QStringLiteral("beta gamma delta"));
+    // A first part already as wide as the width stops the visit.
+    SplitTextToPrinterWidth(43, QStringLiteral("a ") + wide + QStringLiteral(" c"), first, rest);
+    EXPECT_EQ(first, QStringLiteral("a ") + wide);
+    EXPECT_EQ(rest, QStringLiteral("c"));
+    // No stop: the cut at the last blank stands.
+    SplitTextToPrinterWidth(43, QStringLiteral("a ") + wide, first, rest);
+    EXPECT_EQ(first, QStringLiteral("a"));
+    EXPECT_EQ(rest, wide);
+    // No blank: never cut.
+    SplitTextToPrinterWidth(43, wide, first, rest);
+    EXPECT_EQ(first, wide);
+    EXPECT_TRUE(rest.isEmpty());
+    // The caller's own variable may be the text.
+    first = QStringLiteral("a ") + wide + QStringLiteral(" c");
+    SplitTextToPrinterWidth(43, first, first, rest);
+    EXPECT_EQ(first, QStringLiteral("a ") + wide);
+}
+
+TEST_F(LabelTest, LeavesTheDocumentOffsetsAsTheyWere) {
+    Settings().PrintSideOffset = 7;
+    Settings().PrintTopOffset = 4;
+    const plat::RecordedDocument& d = print(LabelSale());
+    EXPECT_EQ(Settings().PrintSideOffset, 7);
+    EXPECT_EQ(Settings().PrintTopOffset, 4);
+    // The label itself is where it always is.
+    expectText(text(d, QStringLiteral("Prodotto PESCATO")), 3, 13, 12, false, "kind");
+}
+
+TEST(LabelRules, CommentSplitKindAndPrintableRows) {
+    const struct {
+        const char* comment;
+        const char* price;
+        const char* treatment;
+        bool printable;
+    } cases[] = {
+        {"10.00 - solfiti", "10.00", "solfiti", true},
+        {"12.50", "12.50", " nessun trattamento", true},
+        {"12.50 -", "12.50", "", true},
+        {"-solfiti", "", "solfiti", false},
+        {"12,50", "12,50", " nessun trattamento", true},
+        {"-3", "", "3", false},
+        {"solfiti", "solfiti", " nessun trattamento", false},
+        {"", "", " nessun trattamento", false},
+        {"  0.5 - a - b", "0.5", "a - b", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.comment);
+        const LabelComment s = SplitLabelComment(QString::fromUtf8(c.comment));
+        EXPECT_EQ(s.price, QString::fromUtf8(c.price));
+        EXPECT_EQ(s.treatment, QString::fromUtf8(c.treatment));
+        EXPECT_EQ(LabelRowPrintable(QString::fromUtf8(c.comment)), c.printable);
+    }
+    EXPECT_TRUE(IsCaughtProduct(QStringLiteral("A0227")));
+    EXPECT_TRUE(IsCaughtProduct(QStringLiteral("atlantico")));
+    EXPECT_FALSE(IsCaughtProduct(QStringLiteral("Norvegia")));
+    EXPECT_FALSE(IsCaughtProduct(QString()));
+    EXPECT_EQ(CodeListDescription(QStringLiteral("GNS Reti da posta")),
+              QStringLiteral("Reti da posta"));
+    EXPECT_EQ(CodeListDescription(QStringLiteral("GNS ")), QString());
+    EXPECT_EQ(CodeListDescription(QStringLiteral("GN")), QString());
+}
+
+// ---- the editor's label command ---------------------------------------------
+
+class LabelCommandTest : public ::testing::Test {
+protected:
+    TempAppFolder app;
+
+    void SetUp() override {
+        Paths().AppFolder = app.path();
+        Paths().SettingsFilePath = app.file(QStringLiteral("Velmor_2020.ini"));
+        Vals().DayBookFieldTitles = StandardFieldTitles();
+        Day().DayKey = QStringLiteral("20240315");
+        Day().DayDateText = QStringLiteral("15/03/2024");
+        Day().DayYear = QStringLiteral("2024");
+        Day().YearFolder = app.file(QStringLiteral("2024"));
+        Day().DayFilePath = app.file(QStringLiteral("2024/20240315.txt"));
+        QDir().mkpath(Day().YearFolder);
+        FillSuppliers();
+        plat::UseTestPrinters({plat::TestPrinter{kPrinter}},
+                              kPrinter + QStringLiteral(",winspool,Ne01:"));
+    }
+
+    void TearDown() override {
+        if (FormLoaded<Edita>()) UnloadForm<Edita>();
+    }
+
+    // A day whose rows carry these comments.
+    Edita& openDay(const QStringList& comments) {
+        QStringList lines;
+        for (int r = 1; r <= comments.size(); ++r) {
+            EntryBoxes b = LabelSale();
+            b[RowNumber] = QStringLiteral("%1").arg(r, 4, 10, QLatin1Char('0'));
+            b[Species] = QStringLiteral("Specie %1").arg(r);
+            b[Comment] = comments[r - 1];
+            lines.append(QStringList(b.begin(), b.end()).join(QLatin1Char('\t')));
+        }
+        EXPECT_TRUE(plat::WriteLines(Day().DayFilePath, lines));
+        LoadDayBook();
+        return TheEditor();
+    }
+
+    static QStringList printedSpecies() {
+        QStringList out;
+        for (const plat::RecordedDocument& d : plat::TestPrinterDocuments(kPrinter)) {
+            EXPECT_EQ(d.state, plat::RecordedDocument::Ended);
+            EXPECT_EQ(d.pages.size(), 1);
+            out.append(d.texts().value(0));
+        }
+        return out;
+    }
+
+    static inline const QString kPrinter = QStringLiteral("Etichette");
+};
+
+TEST_F(LabelCommandTest, AllLabelsPrintsTheRowsWithAPriceEachAsItsOwnJob) {
+    Edita& e = openDay({QStringLiteral("10.00 - solfiti"), QString(), QStringLiteral("-solfiti"),
+                        QStringLiteral("12,50"), QStringLiteral("prezzo")});
+    e.Check18->setChecked(true);
+    e.Check4->setChecked(false);
+    e.Check9->setChecked(false);
+    plat::DialogScript::answer(plat::vbOK);
+    PrintLabels(e);
+
+    EXPECT_EQ(printedSpecies(),
+              (QStringList{QStringLiteral("Specie 1"), QStringLiteral("Specie 4")}));
+    EXPECT_EQ(plat::DialogScript::messages(),
+              QStringList{QStringLiteral(
+                  "OK per stampare tutte le etichette con il prezzo di acquisto...")});
+    EXPECT_EQ(e.hd->value(), 5);
+    EXPECT_TRUE(e.Check18->isChecked());
+    EXPECT_TRUE(e.Check4->isChecked());
+    EXPECT_TRUE(e.Check9->isChecked());
+    EXPECT_FALSE(e.Text1[Price]->isEnabled());
+    EXPECT_TRUE(e.isEnabled());
+}
+
+TEST_F(LabelCommandTest, OneLabelOfTheLineShownAfterThePrinterChooser) {
+    Edita& e = openDay({QStringLiteral("10.00 - solfiti"), QStringLiteral("8.00")});
+    e.hd->setValue(2);
+    // An edit not yet stored is printed as it stands.
+    e.Text1[Species]->setText(QStringLiteral("Rombo chiodato"));
+    e.Check18->setChecked(true);
+    plat::DialogScript::answer(plat::vbCancel); // not every label: just this one
+    bool chooser = false;
+    plat::DialogScript::modal(
+        [&](QWidget* w) { chooser = w->objectName() == QStringLiteral("frmStampaRARA"); });
+    PrintLabels(e);
+
+    EXPECT_TRUE(chooser);
+    EXPECT_FALSE(e.Check18->isChecked());
+    EXPECT_EQ(printedSpecies(), QStringList{QStringLiteral("Rombo chiodato")});
+    EXPECT_TRUE(e.Check9->isChecked());
+}
+
+TEST_F(LabelCommandTest, OneLabelRefusesAMissingPriceOrSelection) {
+    Edita& e = openDay({QStringLiteral("10.00")});
+    e.Check18->setChecked(false);
+    e.Text1[Comment]->setText(QStringLiteral("   "));
+    plat::DialogScript::modal([](QWidget*) {});
+    PrintLabels(e);
+    EXPECT_TRUE(printedSpecies().isEmpty());
+    EXPECT_EQ(plat::DialogScript::messages(),
+              QStringList{QStringLiteral("Manca il prezzo di vendita...")});
+
+    plat::DialogScript::clear();
+    Sinks().dayList->select(-1);
+    PrintLabels(e);
+    EXPECT_TRUE(printedSpecies().isEmpty());
+    EXPECT_EQ(plat::DialogScript::messages(),
+              QStringList{QStringLiteral("Selezionare la riga sulla lista..(Hai salvato?)")});
+}
+
+} // namespace

@@ -1,0 +1,415 @@
+// Copying a day to and from a removable drive: the drive chooser xdisk (its
+// list, its answers, its frame), the start form's two buttons in every
+// wording, a day copied out to a stand-in stick and back byte for byte, the
+// check of the day boxes and the report of a copy that fails.
+
+#include "StartTestSupport.h"
+
+#include "core/Files.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/System.h"
+#include "start/Choosers.h"
+#include "start/DayTransfer.h"
+#include "start/ProgramStart.h"
+#include "start/xdisk.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+using plat::DialogScript;
+
+// Scripts the next drive chooser: picks the entry at `row` (none for -1)
+// and presses "&OK"; `inside` sees the window first.
+void chooseEntry(int row, std::function<void(xdisk&)> inside = {}) {
+    DialogScript::modal([row, inside](QWidget* w) {
+        auto* chooser = qobject_cast<xdisk*>(w);
+        ASSERT_NE(chooser, nullptr);
+        if (inside) inside(*chooser);
+        if (row >= 0) chooser->List1->setCurrentRow(row);
+        chooser->Command1->click();
+    });
+}
+
+class TransferTest : public StartFixture {
+protected:
+    QTemporaryDir stick;
+
+    void SetUp() override {
+        StartFixture::SetUp();
+        ASSERT_TRUE(stick.isValid());
+        const QString root = stick.path();
+        plat::SetVolumeSource([root] {
+            return QList<plat::Volume>{{QStringLiteral("CHIAVETTA"), root},
+                                       {QString(), root + QStringLiteral("/altra")}};
+        });
+        Paths().AppFolder = app.path();
+    }
+
+    void TearDown() override {
+        plat::SetVolumeSource({});
+        StartFixture::TearDown();
+    }
+
+    QString stickFile(const QString& name) const { return stick.path() + QLatin1Char('/') + name; }
+
+    QByteArray stickBytes(const QString& name) const {
+        QFile f(stickFile(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    void transfer(TransferDirection d, TransferWording w = TransferWording::Button,
+                  const QString& day = QStringLiteral("10"), int month = 11,
+                  const QString& year = QStringLiteral("2026")) {
+        TransferDay(d, w, day, month, year);
+    }
+
+    const QList<plat::Launch>& launched() const { return launches->launches(); }
+};
+
+TEST_F(TransferTest, ChooserListsTheDrivesAndAnswers) {
+    Modes().TransferMode = QStringLiteral("copia_in");
+    Choosers().ShowExportInEditor = kFalse;
+    chooseEntry(1, [&](xdisk& x) {
+        EXPECT_EQ(x.windowTitle(), QStringLiteral("Scelta destinazione"));
+        EXPECT_EQ(
+            x.Label1->text(),
+            QStringLiteral("Scegli la destinazione (Chiavetta) dove salvare il file dati..."));
+        ASSERT_EQ(x.List1->count(), 2);
+        EXPECT_EQ(x.List1->item(0)->text(), stick.path() + QStringLiteral(" [CHIAVETTA]"));
+        EXPECT_EQ(x.List1->item(1)->text(), stick.path() + QStringLiteral("/altra []"));
+        EXPECT_EQ(x.List1->currentRow(), 0);
+        EXPECT_TRUE(x.Check1->isChecked());
+        EXPECT_FALSE(x.Drive1->isVisibleTo(&x));
+        EXPECT_EQ(x.MenuAggiorna->text(), QStringLiteral("AggiornaDischi"));
+    });
+    EXPECT_TRUE(ChooseTransferDrive());
+    EXPECT_EQ(Modes().TransferDrive, stick.path() + QStringLiteral("/altra []"));
+    EXPECT_EQ(Choosers().TransferFolder, stick.path() + QStringLiteral("/altra"));
+    EXPECT_EQ(Choosers().ShowExportInEditor, kTrue);
+}
+
+TEST_F(TransferTest, ChooserLabelsByMode) {
+    EXPECT_EQ(TransferChooserLabel(QStringLiteral("NOTA")),
+              QStringLiteral(
+                  "Scegli nella lista dove vuoi salvare il file da inviare per fatturazione..."));
+    EXPECT_EQ(TransferChooserLabel(QStringLiteral("Copia_Da")),
+              QStringLiteral("Scegli la sorgente (Chiavetta) da dove copiare il file dati..."));
+    EXPECT_EQ(TransferChooserLabel(QString()),
+              QStringLiteral("Scegli la Chiavetta dove operare..."));
+}
+
+TEST_F(TransferTest, NoteModeOffersTheTransmissionFolderFirst) {
+    Modes().TransferMode = QStringLiteral("NOTA");
+    StartVals().TransmissionFolder = app.file(QStringLiteral("xBanca"));
+    chooseEntry(-1, [&](xdisk& x) {
+        x.Check1->setChecked(false);
+        ASSERT_EQ(x.List1->count(), 3);
+        EXPECT_EQ(x.List1->currentRow(), 0);
+    });
+    EXPECT_TRUE(ChooseTransferDrive());
+    EXPECT_EQ(Modes().TransferDrive, app.file(QStringLiteral("xBanca")));
+    EXPECT_EQ(Choosers().TransferFolder, app.file(QStringLiteral("xBanca")));
+    EXPECT_EQ(Choosers().ShowExportInEditor, kFalse);
+}
+
+TEST_F(TransferTest, CancelFrameAndEmptyListGiveNoAnswer) {
+    Modes().TransferDrive = QStringLiteral("vecchia risposta");
+    Choosers().ShowExportInEditor = kTrue;
+    DialogScript::modal([](QWidget* w) { qobject_cast<xdisk*>(w)->Command2->click(); });
+    EXPECT_FALSE(ChooseTransferDrive());
+    EXPECT_TRUE(Modes().TransferDrive.isEmpty());
+    EXPECT_EQ(Choosers().ShowExportInEditor, kTrue); // kept by "&Annulla"
+
+    // Closed by its frame: as "&Annulla", the earlier answer is not reused.
+    Modes().TransferDrive = QStringLiteral("vecchia risposta");
+    Choosers().TransferFolder = stick.path();
+    DialogScript::modal([](QWidget* w) { w->close(); });
+    EXPECT_FALSE(ChooseTransferDrive());
+    EXPECT_TRUE(Modes().TransferDrive.isEmpty());
+    EXPECT_TRUE(Choosers().TransferFolder.isEmpty());
+
+    // No drive at all: "&OK" stores nothing and the window stays open.
+    plat::SetVolumeSource([] { return QList<plat::Volume>{}; });
+    bool stayed = false;
+    DialogScript::modal([&](QWidget* w) {
+        auto* x = qobject_cast<xdisk*>(w);
+        EXPECT_EQ(x->List1->count(), 0);
+        x->Command1->click();
+        stayed = !x->Answered();
+        x->close();
+    });
+    EXPECT_FALSE(ChooseTransferDrive());
+    EXPECT_TRUE(stayed);
+}
+
+TEST_F(TransferTest, RefreshReadsTheDrivesAgain) {
+    QList<plat::Volume> volumes;
+    plat::SetVolumeSource([&] { return volumes; });
+    DialogScript::modal([&](QWidget* w) {
+        auto* x = qobject_cast<xdisk*>(w);
+        EXPECT_EQ(x->List1->count(), 0);
+        volumes = {{QStringLiteral("NUOVA"), stick.path()}};
+        x->MenuAggiorna->trigger();
+        ASSERT_EQ(x->List1->count(), 1);
+        EXPECT_EQ(x->List1->currentRow(), 0);
+        x->Command1->click();
+    });
+    EXPECT_TRUE(ChooseTransferDrive());
+    EXPECT_EQ(Choosers().TransferFolder, stick.path());
+}
+
+TEST_F(TransferTest, ADayGoesToTheStickAndComesBackByteForByte) {
+    QByteArray day = Cp1252(DayLine(1, QStringLiteral("Pescheria Gino")) + QStringLiteral("\r\n") +
+                            DayLine(2, QString::fromUtf8("Caffè Né")) + QStringLiteral("\r\n"));
+    day.append(char(0x81)); // every byte survives
+    app.write(QStringLiteral("2026/20261210.txt"), day);
+    app.write(QStringLiteral("20261210.txt"), QByteArray("old"));
+    QFile::copy(app.file(QStringLiteral("20261210.txt")),
+                stickFile(QStringLiteral("20261210.txt")));
+
+    // Out: the stick's older copy is replaced without a question.
+    DialogScript::answer(plat::vbOK);
+    chooseEntry(0);
+    transfer(TransferDirection::Export);
+    EXPECT_EQ(stickBytes(QStringLiteral("20261210.txt")), day);
+    const QString local =
+        JoinPath(app.file(QStringLiteral("2026")), QStringLiteral("20261210.txt"));
+    const QString onStick = JoinPath(stick.path(), QStringLiteral("20261210.txt"));
+    EXPECT_EQ(DialogScript::messages(),
+              (QStringList{QStringLiteral("OK per copiare (esportare) i dati del giorno "
+                                          "10/12/2026\r\nsu chiavetta...(esportazione)"),
+                           QString::fromUtf8("il file\r\n") + local +
+                               QString::fromUtf8("\r\nè stato copiato in \r\n") + onStick}));
+    EXPECT_TRUE(launched().isEmpty());
+
+    // Back: the local file is changed meanwhile; the import asks first.
+    app.write(QStringLiteral("2026/20261210.txt"), QByteArray("changed\r\n"));
+    DialogScript::clear();
+    DialogScript::answer(plat::vbOK);
+    chooseEntry(0);
+    DialogScript::answer(plat::vbOK);
+    transfer(TransferDirection::Import);
+    EXPECT_EQ(app.read(QStringLiteral("2026/20261210.txt")), day);
+    EXPECT_EQ(DialogScript::messages(),
+              (QStringList{QStringLiteral("OK per copiare (importare) i dati del giorno "
+                                          "10/12/2026\r\nDALLA Chiavetta...(importazione)"),
+                           QStringLiteral("il file:\r\n") + local +
+                               QStringLiteral("\r\nesiste...ok per sovrascrivere"),
+                           QString::fromUtf8("il file\r\n") + onStick +
+                               QString::fromUtf8("\r\nè stato copiato in \r\n") + local}));
+    // The file manager opens on the year folder.
+    ASSERT_EQ(launched().size(), 1);
+    EXPECT_EQ(launched()[0].kind, plat::Launch::Folder);
+    EXPECT_EQ(launched()[0].target, plat::ResolvePath(app.file(QStringLiteral("2026"))));
+}
+
+TEST_F(TransferTest, CancelledStepsCopyNothing) {
+    app.write(QStringLiteral("2026/20261210.txt"), QByteArray("local\r\n"));
+    QFile f(stickFile(QStringLiteral("20261210.txt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("stick\r\n");
+    f.close();
+
+    DialogScript::answer(plat::vbCancel);
+    transfer(TransferDirection::Export);
+    DialogScript::answer(plat::vbOK);
+    DialogScript::modal([](QWidget* w) { qobject_cast<xdisk*>(w)->Command2->click(); });
+    transfer(TransferDirection::Export);
+    DialogScript::answer(plat::vbOK);
+    chooseEntry(0);
+    DialogScript::answer(plat::vbCancel); // do not overwrite
+    transfer(TransferDirection::Import);
+
+    EXPECT_EQ(app.read(QStringLiteral("2026/20261210.txt")), QByteArray("local\r\n"));
+    EXPECT_EQ(stickBytes(QStringLiteral("20261210.txt")), QByteArray("stick\r\n"));
+    EXPECT_EQ(DialogScript::pending(), 0);
+    EXPECT_TRUE(launched().isEmpty());
+}
+
+TEST_F(TransferTest, AMissingSourceIsReported) {
+    // Export of a day without a local file: the file manager opens on the drive.
+    DialogScript::answer(plat::vbOK);
+    chooseEntry(0);
+    transfer(TransferDirection::Export, TransferWording::Mouse);
+    const QString local =
+        JoinPath(app.file(QStringLiteral("2026")), QStringLiteral("20261210.txt"));
+    EXPECT_EQ(DialogScript::messages().last(), QString::fromUtf8("il file\r\n") + local +
+                                                   QString::fromUtf8("\r\nnon è stato trovato"));
+    ASSERT_EQ(launched().size(), 1);
+    EXPECT_EQ(launched()[0].target, plat::ResolvePath(stick.path()));
+
+    // Import of a day the stick does not hold.
+    DialogScript::clear();
+    DialogScript::answer(plat::vbOK);
+    chooseEntry(0);
+    transfer(TransferDirection::Import);
+    EXPECT_EQ(DialogScript::messages().last(),
+              QStringLiteral("il file\r\n") +
+                  JoinPath(stick.path(), QStringLiteral("20261210.txt")) +
+                  QStringLiteral("\r\nnon trovato"));
+    EXPECT_FALSE(app.exists(QStringLiteral("2026/20261210.txt")));
+}
+
+TEST_F(TransferTest, AFailedCopyIsReportedNotCalledCopied) {
+    // The chosen drive went away (or cannot be written) before the copy.
+    app.write(QStringLiteral("2026/20261210.txt"), QByteArray("local\r\n"));
+    const QString gone = stick.path() + QStringLiteral("/tolta");
+    plat::SetVolumeSource([gone] { return QList<plat::Volume>{{QStringLiteral("X"), gone}}; });
+    DialogScript::answer(plat::vbOK);
+    chooseEntry(0);
+    transfer(TransferDirection::Export);
+    const QString last = DialogScript::messages().last();
+    EXPECT_TRUE(last.contains(QString::fromUtf8("non è stato copiato in ")));
+    for (const QString& m : DialogScript::messages())
+        EXPECT_FALSE(m.contains(QString::fromUtf8("\r\nè stato copiato"))) << m.toStdString();
+    EXPECT_EQ(DialogScript::log().last().buttons, plat::vbOKOnly | plat::vbExclamation);
+
+    // An import into a year that has no folder.
+    plat::SetVolumeSource([this] {
+        return QList<plat::Volume>{{QStringLiteral("C"), stick.path()}};
+    });
+    QFile f(stickFile(QStringLiteral("20251210.txt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("stick\r\n");
+    f.close();
+    DialogScript::clear();
+    DialogScript::answer(plat::vbOK);
+    chooseEntry(0);
+    transfer(TransferDirection::Import, TransferWording::Button, QStringLiteral("10"), 11,
+             QStringLiteral("2025"));
+    EXPECT_TRUE(
+        DialogScript::messages().last().contains(QString::fromUtf8("non è stato copiato in ")));
+    EXPECT_TRUE(launched().isEmpty());
+}
+
+TEST_F(TransferTest, TheDayBoxesMustNameARealDayBeforeAnyPathIsMade) {
+    const struct {
+        const char* day;
+        int month;
+        const char* year;
+        const char* shown;
+    } cases[] = {
+        {"7", 11, "2026", "7/12/2026"},     {"31", 10, "2026", "31/11/2026"},
+        {"10", -1, "2026", "10/00/2026"},   {"10", 11, "..", "10/12/.."},
+        {"10", 11, "20/..", "10/12/20/.."}, {"1/", 11, "2026", "1//12/2026"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        DialogScript::clear();
+        TransferDay(TransferDirection::Export, TransferWording::Button, QString::fromUtf8(c.day),
+                    c.month, QString::fromUtf8(c.year));
+        EXPECT_EQ(DialogScript::messages(),
+                  QStringList{QString::fromUtf8(c.shown) +
+                              QStringLiteral("\r\nimmettere una data valida...")});
+    }
+    QString name;
+    EXPECT_TRUE(TransferDayFileName(QStringLiteral("29"), 1, QStringLiteral("2024"), &name));
+    EXPECT_EQ(name, QStringLiteral("20240229.txt"));
+    EXPECT_FALSE(TransferDayFileName(QStringLiteral("29"), 1, QStringLiteral("2023"), &name));
+}
+
+TEST_F(TransferTest, TextsByDirectionAndWording) {
+    const TransferTexts exportMouse =
+        TransferTextsFor(TransferDirection::Export, TransferWording::Mouse);
+    EXPECT_EQ(exportMouse.confirmFirst, QStringLiteral("OK per copiare i dati del giorno "));
+    EXPECT_EQ(exportMouse.copied, QString::fromUtf8("è stato copiato (esportato) in "));
+    const TransferTexts importMouse =
+        TransferTextsFor(TransferDirection::Import, TransferWording::Mouse);
+    EXPECT_EQ(importMouse.confirmSecond, QStringLiteral("dalla chiavetta...(importazione)"));
+    EXPECT_EQ(importMouse.missing, QString::fromUtf8("non è stato trovato"));
+    EXPECT_EQ(TransferConfirmationText(TransferDirection::Import, TransferWording::Mouse,
+                                       QStringLiteral("05"), 2, QStringLiteral("2026")),
+              QStringLiteral("OK per copiare i dati del giorno 05/3/2026\r\n"
+                             "dalla chiavetta...(importazione)"));
+}
+
+// ---- the start form's buttons ------------------------------------------------
+
+class TransferButtonsTest : public TransferTest {
+protected:
+    void SetUp() override {
+        TransferTest::SetUp();
+        writeProgramFolder();
+        StartVals().VersionText = ProgramVersionText();
+        StartupInit();
+        ASSERT_FALSE(ProgramEnded());
+        DialogScript::clear();
+        InstallProgramWindows();
+        B_Inizio& f = TheStartForm();
+        f.Text3->setText(QStringLiteral("2026"));
+        f.Combo1->setCurrentIndex(11);
+        f.Text1->setText(QStringLiteral("10"));
+    }
+
+    static void press(QWidget* w, Qt::MouseButton button) {
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)),
+                      button, button, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+        QMouseEvent r(QEvent::MouseButtonRelease, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)),
+                      button, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &r);
+    }
+
+    // The confirmation shown by the next transfer, which is then cancelled.
+    QString confirmationOf(const std::function<void()>& action) {
+        DialogScript::clear();
+        DialogScript::answer(plat::vbCancel);
+        action();
+        EXPECT_EQ(DialogScript::messages().size(), 1);
+        return DialogScript::messages().value(0);
+    }
+};
+
+TEST_F(TransferButtonsTest, EachButtonAndMousePressHasItsDirectionAndWording) {
+    B_Inizio& f = TheStartForm();
+    EXPECT_EQ(confirmationOf([&] { f.Command18->click(); }),
+              QStringLiteral("OK per copiare (importare) i dati del giorno 10/12/2026\r\n"
+                             "DALLA Chiavetta...(importazione)"));
+    EXPECT_EQ(Modes().TransferMode, QStringLiteral("COPIA_DA"));
+
+    EXPECT_EQ(confirmationOf([&] { f.Command7->click(); }), // keyboard activation
+              QStringLiteral("OK per copiare (esportare) i dati del giorno 10/12/2026\r\n"
+                             "su chiavetta...(esportazione)"));
+    EXPECT_EQ(Modes().TransferMode, QStringLiteral("COPIA_IN"));
+    EXPECT_EQ(f.Command7->text(), QStringLiteral("Copia in.."));
+
+    // A right-button press imports and says so on the button; the press does
+    // not also run the keyboard's flow.
+    EXPECT_EQ(confirmationOf([&] { press(f.Command7, Qt::RightButton); }),
+              QStringLiteral("OK per copiare i dati del giorno 10/12/2026\r\n"
+                             "dalla chiavetta...(importazione)"));
+    EXPECT_EQ(f.Command7->text(), QStringLiteral("copia da.."));
+    EXPECT_EQ(Modes().TransferMode, QStringLiteral("COPIA_DA"));
+
+    EXPECT_EQ(confirmationOf([&] { press(f.Command7, Qt::LeftButton); }),
+              QStringLiteral("OK per copiare i dati del giorno 10/12/2026\r\n"
+                             "su chiavetta...(esportazione)"));
+    EXPECT_EQ(f.Command7->text(), QStringLiteral("copia in.."));
+    EXPECT_EQ(Modes().TransferMode, QStringLiteral("COPIA_IN"));
+}
+
+TEST_F(TransferButtonsTest, AMouseExportCopiesTheChosenDay) {
+    app.write(QStringLiteral("2026/20261210.txt"), QByteArray("riga\r\n"));
+    DialogScript::answer(plat::vbOK);
+    chooseEntry(0, [](xdisk& x) {
+        EXPECT_EQ(
+            x.Label1->text(),
+            QStringLiteral("Scegli la destinazione (Chiavetta) dove salvare il file dati..."));
+    });
+    press(TheStartForm().Command7, Qt::LeftButton);
+    EXPECT_EQ(stickBytes(QStringLiteral("20261210.txt")), QByteArray("riga\r\n"));
+    EXPECT_TRUE(DialogScript::messages().last().contains(
+        QString::fromUtf8("è stato copiato (esportato) in ")));
+}
+
+} // namespace
