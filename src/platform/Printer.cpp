@@ -289,45 +289,31 @@ bool Printer::Print(const QString& text, bool newLine) {
 }
 
 bool Printer::Line(double x1, double y1, double x2, double y2, qint32 color) {
-    DrawnItem item;
-    item.kind = DrawnItem::Line;
-    item.x = x1;
-    item.y = y1;
-    item.x2 = x2;
-    item.y2 = y2;
-    item.width = x2 - x1;
-    item.height = y2 - y1;
-    item.color = color == -1 ? foreColor_ : color;
-    x_ = x2;
-    y_ = y2;
-    return drawItem(item);
+    return drawFigure(DrawnItem::Line, x1, y1, x2, y2, color);
 }
 
 bool Printer::Box(double x1, double y1, double x2, double y2, qint32 color) {
-    DrawnItem item;
-    item.kind = DrawnItem::Box;
-    item.x = x1;
-    item.y = y1;
-    item.x2 = x2;
-    item.y2 = y2;
-    item.width = std::abs(x2 - x1);
-    item.height = std::abs(y2 - y1);
-    item.color = color == -1 ? foreColor_ : color;
-    x_ = x2;
-    y_ = y2;
-    return drawItem(item);
+    return drawFigure(DrawnItem::Box, x1, y1, x2, y2, color);
 }
 
 bool Printer::FilledBox(double x1, double y1, double x2, double y2, qint32 color) {
+    return drawFigure(DrawnItem::FilledBox, x1, y1, x2, y2, color);
+}
+
+bool Printer::drawFigure(DrawnItem::Kind kind, double x1, double y1, double x2, double y2,
+                         qint32 color) {
     DrawnItem item;
-    item.kind = DrawnItem::FilledBox;
+    item.kind = kind;
     item.x = x1;
     item.y = y1;
     item.x2 = x2;
     item.y2 = y2;
-    item.width = std::abs(x2 - x1);
-    item.height = std::abs(y2 - y1);
+    // A line keeps its direction in its size; a box's size is never negative.
+    const bool line = kind == DrawnItem::Line;
+    item.width = line ? x2 - x1 : std::abs(x2 - x1);
+    item.height = line ? y2 - y1 : std::abs(y2 - y1);
     item.color = color == -1 ? foreColor_ : color;
+    // The current position moves to the figure's end.
     x_ = x2;
     y_ = y2;
     return drawItem(item);

@@ -226,6 +226,8 @@ private:
     double fromMm(double mm) const { return mm * unitsPerMm(); }
     bool ensureDocument();
     bool drawItem(DrawnItem item);
+    // A line, box or filled box from (x1, y1) to (x2, y2).
+    bool drawFigure(DrawnItem::Kind kind, double x1, double y1, double x2, double y2, qint32 color);
     bool fail(const QString& error);
     void failDocument(const QString& error);
     QSizeF lineMetricsMm() const; // (line height, ascent)

@@ -7,10 +7,9 @@
 #include "platform/Vb.h"
 #include "store/CodeLists.h"
 #include "store/FormBusy.h"
-#include "store/ListWidgetSink.h"
+#include "store/ListSink.h"
 
 #include <QAction>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,18 +28,6 @@ const QString kHelpC =
     QStringLiteral("I codici NON vanno in fattura e possono essere cambiati/aggiunti a piacere.");
 const QString kHelpD = QStringLiteral(
     "I codici vanno in fattura e e devono essere queli ufficciali. Il codice OTH è a piacere.");
-
-void unloadCodeListWindows() {
-    UnloadForm<ModMetodo>();
-    UnloadForm<MetodoPesca>();
-}
-
-QStringList listLines(const QListWidget* list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out.append(list->item(i)->text());
-    return out;
-}
 
 } // namespace
 
@@ -61,10 +48,10 @@ const CodeListInfo* CodeListKindInfo(int kind) {
 
 // ---- MetodoPesca ------------------------------------------------------------------
 
-MetodoPesca::MetodoPesca() {
-    registerStateReset(&unloadCodeListWindows);
+MetodoPesca::MetodoPesca() : ListWindowForm(&ListSinks::codeList) {
+    UnloadOnReset<ModMetodo, MetodoPesca>();
     setObjectName(QStringLiteral("MetodoPesca"));
-    KeyPreview = true;
+    escapeCloses = true; // discarded when it closes
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     ListaMetodo = new QListWidget(this);
@@ -77,10 +64,7 @@ MetodoPesca::MetodoPesca() {
     layout->addWidget(ListaMetodo);
 
     menu = BuildListWindowMenu(this, layout, {}, QStringLiteral("(F1 Aggiungi/Modifica)"), true);
-    connect(menu.MenuCopia, &QAction::triggered, this, [this] { MenuCopia_Click(); });
-    connect(menu.MenuEdit, &QAction::triggered, this, [this] { MenuEdit_Click(); });
-    connect(menu.menu2, &QAction::triggered, this, [this] { MenuEdit_Click(); });
-    connect(menu.MenuChiudi, &QAction::triggered, this, [this] { MenuChiudi_Click(); });
+    ConnectListWindowMenu(this);
 
     auto* behaviour = new ListBoxBehaviour(ListaMetodo);
     behaviour->copy = [this] { MenuCopia_Click(); };
@@ -94,16 +78,10 @@ MetodoPesca::MetodoPesca() {
         setWindowTitle(info->listCaption);
         ListaMetodo->addItems(CodeListArray(kind));
     }
-    sink_ = std::make_unique<ListWidgetSink>(ListaMetodo);
-    Sinks().codeList = sink_.get();
+    installListSink(ListaMetodo, false);
 
-    resize(plat::TwipsToPixels(5265), plat::TwipsToPixels(6405));
-    setMinimumWidth(plat::TwipsToPixels(3945));
+    SizePickerWindow(this);
     PlaceBesideEditor(this);
-}
-
-MetodoPesca::~MetodoPesca() {
-    ReleaseListSink(Sinks().codeList, sink_.get());
 }
 
 void MetodoPesca::MenuCopia_Click() {
@@ -117,9 +95,7 @@ void MetodoPesca::MenuCopia_Click() {
 
 void MetodoPesca::MenuEdit_Click() {
     if (ListaMetodo->currentRow() < 0 && ListaMetodo->count() > 0) ListaMetodo->setCurrentRow(0);
-    ModMetodo& editor = TheForm<ModMetodo>();
-    plat::ShowModal(&editor);
-    UnloadForm<ModMetodo>();
+    ShowModalThenUnload<ModMetodo>();
 }
 
 void MetodoPesca::MenuChiudi_Click() {
@@ -129,16 +105,7 @@ void MetodoPesca::MenuChiudi_Click() {
 void MetodoPesca::ListaMetodo_Letter(QChar c) {
     // The first letter of the description: the fifth character, after the
     // three-character code and the blank.
-    const int line = FindLineByLetter(listLines(ListaMetodo), ListaMetodo->currentRow(), c, 5);
-    if (line >= 0) ListaMetodo->setCurrentRow(line);
-}
-
-bool MetodoPesca::Form_KeyDown(int keyCode, int /*shift*/) {
-    if (keyCode == plat::vbKeyEscape) {
-        close();
-        return true;
-    }
-    return false;
+    SelectLineByLetter(ListaMetodo, c, 5);
 }
 
 // ---- ModMetodo ------------------------------------------------------------------------
@@ -163,10 +130,7 @@ ModMetodo::ModMetodo() {
     addStepper(210, 2460, 7755, 435);
     Text1[0]->installEventFilter(this);
 
-    QListWidget* list = TheForm<MetodoPesca>().ListaMetodo;
-    const bool selected = list->currentRow() >= 0;
-    SetupStepper(list->count(), list->currentRow() + 1);
-    Command3->setEnabled(selected);
+    openOnSelectedLine();
     const CodeListInfo* info = CodeListKindInfo(Modes().CodeListKind);
     const QString label = info ? info->editorLabel : QString();
     Label1[0]->setText(label);
@@ -177,14 +141,8 @@ ModMetodo::ModMetodo() {
     CenterForm(this);
 }
 
-void ModMetodo::hs1_Change() {
-    QListWidget* list = TheForm<MetodoPesca>().ListaMetodo;
-    const int line = LineOfRow(hs1->value());
-    if (line >= 0 && line < list->count()) {
-        list->setCurrentRow(line);
-        Text1[0]->setText(list->item(line)->text());
-    }
-    if (list->count() >= 1) Command3->setEnabled(true);
+QListWidget* ModMetodo::editedList() const {
+    return TheForm<MetodoPesca>().ListaMetodo;
 }
 
 void ModMetodo::Command2_Click() {
@@ -198,11 +156,7 @@ void ModMetodo::Command2_Click() {
 }
 
 void ModMetodo::Command3_Click() {
-    QListWidget* list = TheForm<MetodoPesca>().ListaMetodo;
-    const int line = list->currentRow();
-    if (line < 0) return;
-    list->item(line)->setText(Text1[0]->text());
-    SaveCodeList();
+    if (changeSelectedLine()) SaveCodeList();
 }
 
 void ModMetodo::Command4_Click() {
@@ -215,15 +169,8 @@ void ModMetodo::Command4_Click() {
         return;
     }
     SaveCodeList();
-    {
-        const QSignalBlocker block(hs1);
-        hs1->setValue(value);
-    }
-    const int line = LineOfRow(value);
-    if (line >= 0 && line < list->count()) {
-        list->setCurrentRow(line);
-        Text1[0]->setText(list->item(line)->text());
-    }
+    setStepperValueQuietly(value);
+    showLine(LineOfRow(value));
     SetFormBusy(this, true);
 }
 
@@ -233,7 +180,7 @@ void ModMetodo::SaveCodeList() {
     QListWidget* list = window.ListaMetodo;
     const int shown = list->currentRow();
     if (kind >= 1 && kind <= 7) {
-        SaveCodeListFile(kind, listLines(list));
+        SaveCodeListFile(kind, ListLines(list));
         list->clear();
         LoadCodeList(kind);
     }
@@ -244,15 +191,6 @@ void ModMetodo::SaveCodeList() {
         list->setCurrentRow(shown);
     else
         list->setCurrentRow(-1);
-}
-
-bool ModMetodo::eventFilter(QObject* watched, QEvent* event) {
-    // Enter in the single entry box has nothing to do.
-    if (watched == Text1[0] && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
-    }
-    return ListEditorForm::eventFilter(watched, event);
 }
 
 void ShowCodeListPicker(int kind) {

@@ -20,28 +20,20 @@ struct CodeListInfo {
 // The facts of a kind (1 to 7); nullptr for any other kind.
 const CodeListInfo* CodeListKindInfo(int kind);
 
-class MetodoPesca : public Form {
+class MetodoPesca : public ListWindowForm {
     Q_OBJECT
 public:
     MetodoPesca();
-    ~MetodoPesca() override;
 
     QListWidget* ListaMetodo = nullptr;
-    ListWindowMenu menu;
 
     void MenuCopia_Click();
     void MenuEdit_Click();
     void MenuChiudi_Click();
     void ListaMetodo_Letter(QChar c);
-
-protected:
-    bool Form_KeyDown(int keyCode, int shift) override;
-
-private:
-    std::unique_ptr<ListWidgetSink> sink_;
 };
 
-class ModMetodo : public ListEditorForm {
+class ModMetodo : public ListLineEditorForm {
     Q_OBJECT
 public:
     ModMetodo();
@@ -60,8 +52,8 @@ public:
     void SaveCodeList();
 
 protected:
-    void hs1_Change() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    QListWidget* editedList() const override;
+    QPushButton* modifyButton() const override { return Command3; }
 };
 
 // What the day-book editor's code-list buttons do: sets CodeListKind, shows

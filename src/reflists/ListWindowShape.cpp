@@ -1,12 +1,17 @@
 #include "reflists/ListWindowShape.h"
 
 #include "core/EditorLink.h"
+#include "core/Globals.h"
 #include "core/Settings.h"
 #include "platform/Vb.h"
+#include "store/FormBusy.h"
 #include "store/ListSink.h"
+#include "store/ListWidgetSink.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,11 +20,20 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <map>
 #include <memory>
+
+QStringList ListLines(const QListWidget* list) {
+    QStringList out;
+    out.reserve(list->count());
+    for (int i = 0; i < list->count(); ++i)
+        out.append(list->item(i)->text());
+    return out;
+}
 
 int FindLineByLetter(const QStringList& lines, int selected, QChar ch, int position) {
     if (lines.isEmpty()) return -1;
@@ -36,6 +50,11 @@ int FindLineContaining(const QStringList& lines, int start, const QString& text)
     for (int i = std::max(0, start); i < lines.size(); ++i)
         if (lines[i].contains(text, Qt::CaseInsensitive)) return i;
     return -1;
+}
+
+void SelectLineByLetter(QListWidget* list, QChar ch, int position) {
+    const int line = FindLineByLetter(ListLines(list), list->currentRow(), ch, position);
+    if (line >= 0) list->setCurrentRow(line);
 }
 
 void EnableEditorEntryButtons() {
@@ -85,6 +104,94 @@ ListWindowMenu BuildListWindowMenu(QWidget* window, QVBoxLayout* layout,
     return m;
 }
 
+SearchStrip AddSearchStrip(QWidget* window, QVBoxLayout* layout) {
+    SearchStrip s;
+    s.Picture1 = new QWidget(window);
+    s.Picture1->setObjectName(QStringLiteral("Picture1"));
+    s.row = new QHBoxLayout(s.Picture1);
+    s.row->setContentsMargins(2, 2, 2, 2);
+    s.Text1 = new QLineEdit(s.Picture1);
+    s.Text1->setObjectName(QStringLiteral("Text1"));
+    s.row->addWidget(s.Text1, 1);
+    layout->addWidget(s.Picture1);
+    return s;
+}
+
+QPushButton* StripButton(QWidget* strip, const QString& name, const QString& caption) {
+    auto* b = new QPushButton(caption, strip);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+void SizePickerWindow(QWidget* window) {
+    window->resize(plat::TwipsToPixels(5265), plat::TwipsToPixels(6405));
+    window->setMinimumWidth(plat::TwipsToPixels(3945));
+}
+
+void PlaceAtScreenRight(QWidget* window) {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->geometry();
+        window->move(s.width() - window->width() - plat::TwipsToPixels(120),
+                     (s.height() - window->height()) / 2);
+    }
+}
+
+void PaintLikeList(QWidget* strip, const QListWidget* list) {
+    strip->setAutoFillBackground(true);
+    QPalette pal = strip->palette();
+    pal.setColor(QPalette::Window, list->palette().color(QPalette::Base));
+    strip->setPalette(pal);
+}
+
+void PaintEntryBox(QLineEdit* box) {
+    QPalette pal = box->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        pal.setColor(group, QPalette::Base, QColor(255, 255, 224));
+    box->setPalette(pal);
+}
+
+void PlaceCaptionLeft(QLabel* caption, const QLineEdit* box, int leftTwips) {
+    const QRect b = box->geometry();
+    const int left = plat::TwipsToPixels(leftTwips);
+    caption->setGeometry(left, b.y(), std::max(0, b.x() - left - 6), b.height());
+    caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+bool IsEnterKey(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+namespace {
+
+// Runs an action on Enter in the box it watches.
+class EnterAction : public QObject {
+public:
+    EnterAction(QLineEdit* box, std::function<void()> action)
+        : QObject(box), action_(std::move(action)) {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (!IsEnterKey(event)) return false;
+        action_();
+        return true;
+    }
+
+private:
+    std::function<void()> action_;
+};
+
+} // namespace
+
+void ConnectSearch(QPushButton* button, QLineEdit* box, std::function<void()> search) {
+    QObject::connect(button, &QPushButton::clicked, box, search);
+    new EnterAction(box, std::move(search));
+}
+
 void SetupListBox(QListWidget* list) {
     list->setUniformItemSizes(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -108,6 +215,33 @@ void ReleaseListSink(ListSink*& slot, const ListSink* mine) {
     if (!spare) spare = std::make_unique<MemoryListSink>();
     spare->clear();
     slot = spare.get();
+}
+
+ListWindowForm::ListWindowForm(ListSink* ListSinks::*slot) : slot_(slot) {
+    KeyPreview = true;
+}
+
+ListWindowForm::~ListWindowForm() {
+    ReleaseListSink(Sinks().*slot_, sink_.get());
+}
+
+ListSink* ListWindowForm::storeList() const {
+    return Sinks().*slot_;
+}
+
+void ListWindowForm::installListSink(QListWidget* list, bool takeLines) {
+    if (takeLines) CopySinkIntoList(storeList(), list);
+    sink_ = std::make_unique<ListWidgetSink>(list);
+    Sinks().*slot_ = sink_.get();
+}
+
+bool ListWindowForm::Form_KeyDown(int keyCode, int /*shift*/) {
+    if (keyCode != plat::vbKeyEscape) return false;
+    if (escapeCloses)
+        close();
+    else
+        hide();
+    return true;
 }
 
 ListBoxBehaviour::ListBoxBehaviour(QListWidget* list) : QObject(list), list_(list) {
@@ -179,6 +313,49 @@ void ListEditorForm::SetupStepper(int count, int value) {
     if (hs1->value() == old) hs1_Change(); // the shown record is set up either way
 }
 
+QStringList ListEditorForm::boxTexts() const {
+    QStringList out;
+    for (const QLineEdit* box : Text1)
+        out.append(box->text());
+    return out;
+}
+
+void ListEditorForm::setBoxTexts(const QStringList& texts) {
+    for (int i = 0; i < int(Text1.size()); ++i)
+        if (Text1[size_t(i)]->text() != texts.value(i)) Text1[size_t(i)]->setText(texts.value(i));
+}
+
+void ListEditorForm::clearBoxes() {
+    for (QLineEdit* box : Text1)
+        box->clear();
+}
+
+void ListEditorForm::setStepperValueQuietly(int value) {
+    const QSignalBlocker block(hs1);
+    hs1->setValue(value);
+}
+
+void ListEditorForm::setStepperMaximumQuietly(int maximum) {
+    const QSignalBlocker block(hs1);
+    hs1->setMaximum(maximum);
+}
+
+bool ListEditorForm::enterMovesFocus(QObject* watched, QEvent* event, int ring) {
+    if (!IsEnterKey(event)) return false;
+    for (int i = 0; i < int(Text1.size()); ++i) {
+        if (watched != Text1[size_t(i)]) continue;
+        if (i < ring) Text1[size_t((i + 1) % ring)]->setFocus();
+        return true;
+    }
+    return false;
+}
+
+bool ListEditorForm::refuseIncomplete(short incomplete) {
+    if (!incomplete) return false;
+    plat::MsgBox(QStringLiteral("Dati incompleti..."), plat::vbExclamation);
+    return true;
+}
+
 QLineEdit* ListEditorForm::addEntryBox(int index, int x, int y, int width, bool tabStop) {
     if (int(Text1.size()) <= index) {
         Text1.resize(index + 1, nullptr);
@@ -225,4 +402,154 @@ bool ListEditorForm::Form_KeyDown(int keyCode, int /*shift*/) {
         return true;
     }
     return false;
+}
+
+// ---- TableEditorForm ---------------------------------------------------------------
+
+TableEditorForm::TableEditorForm(const RegistryTable& registry) : registry_(registry) {}
+
+TextTable& TableEditorForm::table() const {
+    return Data().*registry_.table;
+}
+
+ListSink* TableEditorForm::list() const {
+    return Sinks().*registry_.list;
+}
+
+void TableEditorForm::addButtonRow(int y, int modifyX) {
+    Command5 = addButton(QStringLiteral("Command5"), QStringLiteral("&Elimina"), 240, y, 1485, 555,
+                         [this] { Command5_Click(); });
+    Command2 = addButton(QStringLiteral("Command2"), QStringLiteral("Aggiugi &Nuovo"), 1710, y,
+                         1485, 555, [this] { Command2_Click(); });
+    Command3 = addButton(QStringLiteral("Command3"), QStringLiteral("&Modifica"), modifyX, y, 1485,
+                         555, [this] { Command3_Click(); });
+    Command4 = addButton(QStringLiteral("Command4"), QStringLiteral("&Pulisci Campi"),
+                         modifyX + 1500, y, 1485, 555, [this] { Command4_Click(); });
+    Command1 = addButton(QStringLiteral("Command1"), QStringLiteral("&Chiudi"), 6270, y, 1485, 555,
+                         [this] { close(); });
+}
+
+void TableEditorForm::Command2_Click() {
+    addRecord();
+}
+
+void TableEditorForm::Command3_Click() {
+    modifyRecord();
+}
+
+void TableEditorForm::Command4_Click() {
+    clearBoxes();
+}
+
+void TableEditorForm::addRecordBoxes(int count) {
+    for (int i = 0; i < count; ++i) {
+        QLineEdit* box = addEntryBox(i, 3000, 480 + 360 * i, 4755, false);
+        PaintEntryBox(box);
+        PlaceCaptionLeft(Label1[size_t(i)], box, 240);
+        box->installEventFilter(this);
+    }
+}
+
+void TableEditorForm::openOnRow(int row) {
+    const bool hadSelection = row >= 1;
+    opening_ = !hadSelection;
+    SetupStepper(list()->count(), hadSelection ? row : 1);
+    opening_ = false;
+    Command3->setEnabled(hadSelection);
+}
+
+void TableEditorForm::showRecord() {
+    const int v = hs1->value();
+    if (LineOfRow(v) < list()->count()) list()->select(LineOfRow(v));
+    const TextTable& t = table();
+    setBoxTexts(v >= 1 && v <= t.rowCount() ? t.row(v) : QStringList());
+}
+
+void TableEditorForm::setPosition(int value) {
+    setStepperValueQuietly(value);
+    showRecord();
+}
+
+short TableEditorForm::checkRecordBoxes() {
+    QStringList boxes = boxTexts();
+    const short result = registry_.incomplete(boxes) ? 1 : 0;
+    setBoxTexts(boxes);
+    return result;
+}
+
+void TableEditorForm::hs1_Change() {
+    if (opening_) return;
+    showRecord();
+    if (list()->count() >= 1) Command3->setEnabled(true);
+}
+
+void TableEditorForm::addRecord() {
+    const int p = hs1->value();
+    if (refuseIncomplete(checkRecordBoxes())) return;
+    appendRecord(boxTexts());
+    Command3->setEnabled(true);
+    loadRecords();
+    setStepperMaximumQuietly(std::max(1, table().rowCount()));
+    setPosition(p);
+}
+
+void TableEditorForm::modifyRecord() {
+    if (refuseIncomplete(checkRecordBoxes())) return;
+    const int v = hs1->value();
+    TextTable& t = table();
+    if (v < 1 || v > t.rowCount()) return;
+    t.row(v) = t.fitted(boxTexts());
+    saveRecords();
+    loadRecords();
+    setPosition(v < hs1->maximum() ? v + 1 : v);
+}
+
+void TableEditorForm::deleteRecord(int fields) {
+    SetFormBusy(this, false);
+    const int p = hs1->value();
+    clearBoxes();
+    TextTable& t = table();
+    if (p >= 1 && p <= t.rowCount())
+        for (int f = 1; f <= fields; ++f)
+            t(f, p).clear();
+    saveRecords();
+    loadRecords();
+    setStepperMaximumQuietly(std::max(1, t.rowCount()));
+    setPosition(1);
+    SetFormBusy(this, true);
+}
+
+// ---- ListLineEditorForm ------------------------------------------------------------
+
+void ListLineEditorForm::openOnSelectedLine() {
+    QListWidget* list = editedList();
+    const bool selected = list->currentRow() >= 0;
+    SetupStepper(list->count(), list->currentRow() + 1);
+    modifyButton()->setEnabled(selected);
+}
+
+void ListLineEditorForm::showLine(int line) {
+    QListWidget* list = editedList();
+    if (line >= 0 && line < list->count()) {
+        list->setCurrentRow(line);
+        Text1[0]->setText(list->item(line)->text());
+    }
+}
+
+bool ListLineEditorForm::changeSelectedLine() {
+    QListWidget* list = editedList();
+    const int line = list->currentRow();
+    if (line < 0) return false;
+    list->item(line)->setText(Text1[0]->text());
+    return true;
+}
+
+void ListLineEditorForm::hs1_Change() {
+    showLine(LineOfRow(hs1->value()));
+    if (editedList()->count() >= 1) modifyButton()->setEnabled(true);
+}
+
+bool ListLineEditorForm::eventFilter(QObject* watched, QEvent* event) {
+    if (enterMovesFocus(watched, event, 0)) return true;
+    return ListEditorForm::eventFilter(watched, event);
 }

@@ -10,33 +10,24 @@
 
 #include <memory>
 
-class Provenienza : public Form {
+class Provenienza : public ListWindowForm {
     Q_OBJECT
 public:
     Provenienza();
-    ~Provenienza() override;
 
     QWidget* Picture1 = nullptr;     // the search strip
     QLineEdit* Text1 = nullptr;      // search text
     QPushButton* Command1 = nullptr; // "&Cerca"
     QListWidget* ListaProv = nullptr;
-    ListWindowMenu menu;
 
     void MenuCopia_Click();
     void MenuEdit_Click();
     void MenuChiudi_Click();
     void Command1_Click(); // search
     void ListaProv_Letter(QChar c);
-
-protected:
-    bool Form_KeyDown(int keyCode, int shift) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    std::unique_ptr<ListWidgetSink> sink_;
 };
 
-class ModProv : public ListEditorForm {
+class ModProv : public ListLineEditorForm {
     Q_OBJECT
 public:
     ModProv();
@@ -51,8 +42,8 @@ public:
     void SaveOriginList();
 
 protected:
-    void hs1_Change() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    QListWidget* editedList() const override;
+    QPushButton* modifyButton() const override { return Command3; }
 };
 
 // The dump line of an origin item: "print #numfile, !" + item + "!".

@@ -14,7 +14,7 @@
 #include "reflists/SpeciesRules.h"
 #include "store/DayBook.h"
 #include "store/FormBusy.h"
-#include "store/ListWidgetSink.h"
+#include "store/ListSink.h"
 #include "store/Species.h"
 
 #include <QAction>
@@ -34,19 +34,6 @@
 
 namespace {
 
-void unloadSpeciesWindows() {
-    UnloadForm<ModDescrLista>();
-    UnloadForm<ModDescr>();
-    UnloadForm<Descrizioni>();
-}
-
-QStringList listLines(const QListWidget* list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out.append(list->item(i)->text());
-    return out;
-}
-
 QListWidget* speciesList() {
     return TheForm<Descrizioni>().ListaDescr;
 }
@@ -60,10 +47,9 @@ QRect screenRect() {
 
 // ---- Descrizioni -------------------------------------------------------------------------
 
-Descrizioni::Descrizioni() {
-    registerStateReset(&unloadSpeciesWindows);
+Descrizioni::Descrizioni() : ListWindowForm(&ListSinks::species) {
+    UnloadOnReset<ModDescrLista, ModDescr, Descrizioni>();
     setObjectName(QStringLiteral("Descrizioni"));
-    KeyPreview = true;
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 0, 2, 2);
@@ -77,11 +63,9 @@ Descrizioni::Descrizioni() {
     rows->addLayout(vatRow);
     Text1 = new QLineEdit(Picture1);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Command1 = new QPushButton(QStringLiteral("&Cerca"), Picture1);
-    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1 = StripButton(Picture1, QStringLiteral("Command1"), QStringLiteral("&Cerca"));
     Command1->setToolTip(QStringLiteral("Cercanome personalizzato"));
-    Command3 = new QPushButton(QStringLiteral("Ce&rca ALFA"), Picture1);
-    Command3->setObjectName(QStringLiteral("Command3"));
+    Command3 = StripButton(Picture1, QStringLiteral("Command3"), QStringLiteral("Ce&rca ALFA"));
     Command3->setToolTip(QStringLiteral("Cerca codice ALFA"));
     // "Cambia IVA da [Text2] a [Text3]": the boxes stand in the caption's gaps.
     Label1 = new QLabel(QStringLiteral("Cambia IVA da             a"), Picture1);
@@ -95,10 +79,7 @@ Descrizioni::Descrizioni() {
     Text3->setObjectName(QStringLiteral("Text3"));
     for (QLineEdit* box : {Text2, Text3})
         box->setFixedWidth(40);
-    Command2 = new QPushButton(QStringLiteral("Esegui"), Picture1);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    for (QPushButton* b : {Command1, Command2, Command3})
-        b->setAutoDefault(false);
+    Command2 = StripButton(Picture1, QStringLiteral("Command2"), QStringLiteral("Esegui"));
     strip->addWidget(Text1, 1);
     strip->addWidget(Command1);
     strip->addWidget(Command3);
@@ -114,10 +95,7 @@ Descrizioni::Descrizioni() {
     ListaDescr->setObjectName(QStringLiteral("ListaDescr"));
     SetupListBox(ListaDescr);
     layout->addWidget(ListaDescr, 1);
-    Picture1->setAutoFillBackground(true);
-    QPalette pal = Picture1->palette();
-    pal.setColor(QPalette::Window, ListaDescr->palette().color(QPalette::Base));
-    Picture1->setPalette(pal);
+    PaintLikeList(Picture1, ListaDescr);
 
     menuDPL = new QAction(QStringLiteral("Cerca la Descrizione più lunga"), this);
     menuDPL->setObjectName(QStringLiteral("menuDPL"));
@@ -155,12 +133,11 @@ Descrizioni::Descrizioni() {
     connect(MenuOrdinaDenem, &QAction::triggered, this, [this] { SortBy(2); });
     connect(MenuOrdinaNomeLatino, &QAction::triggered, this, [this] { SortBy(3); });
     connect(MenuReset, &QAction::triggered, this, [this] { SortBy(2); });
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    ConnectSearch(Command1, Text1, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Text2, &QLineEdit::textChanged, this, [this] { vatBoxesChanged(); });
     connect(Text3, &QLineEdit::textChanged, this, [this] { vatBoxesChanged(); });
-    Text1->installEventFilter(this);
 
     // The list: arrow keys move as in every other list; a selection change
     // only selects (the list is never re-sorted under the user's pick).
@@ -169,10 +146,8 @@ Descrizioni::Descrizioni() {
     behaviour->close = [this] { hide(); };
     behaviour->letter = [this](QChar c) { ListaDescr_Letter(c); };
 
-    CopySinkIntoList(Sinks().species, ListaDescr);
-    const QString filledCaption = Sinks().species->caption();
-    sink_ = std::make_unique<ListWidgetSink>(ListaDescr);
-    Sinks().species = sink_.get();
+    const QString filledCaption = storeList()->caption();
+    installListSink(ListaDescr, true);
 
     // Loading; a list filled before the window existed keeps its caption.
     setWindowTitle(QStringLiteral("Lista delle Specie"));
@@ -187,10 +162,6 @@ Descrizioni::Descrizioni() {
     setMinimumWidth(plat::TwipsToPixels(3945));
     move(screen.width() - w - plat::TwipsToPixels(120), plat::TwipsToPixels(30));
     loading_ = false;
-}
-
-Descrizioni::~Descrizioni() {
-    ReleaseListSink(Sinks().species, sink_.get());
 }
 
 void Descrizioni::vatBoxesChanged() {
@@ -215,9 +186,7 @@ void Descrizioni::menuDPL_Click() {
 void Descrizioni::MenuEdit_Click() {
     if (ListaDescr->count() == 0) return; // no species to open the editor on
     if (ListaDescr->currentRow() < 0) ListaDescr->setCurrentRow(0);
-    ModDescr& editor = TheForm<ModDescr>();
-    plat::ShowModal(&editor);
-    UnloadForm<ModDescr>();
+    ShowModalThenUnload<ModDescr>();
 }
 
 void Descrizioni::MenuCancella_Click() {
@@ -228,7 +197,7 @@ void Descrizioni::MenuCancella_Click() {
 void Descrizioni::Command1_Click() {
     const QString text = plat::Trim(Text1->text());
     if (text.isEmpty() || ListaDescr->count() == 0) return;
-    const int line = SpeciesTextSearch(listLines(ListaDescr), ListaDescr->currentRow(), text);
+    const int line = SpeciesTextSearch(ListLines(ListaDescr), ListaDescr->currentRow(), text);
     if (line >= 0) ListaDescr->setCurrentRow(line);
 }
 
@@ -278,27 +247,7 @@ void Descrizioni::SortBy(int field) {
 }
 
 void Descrizioni::ListaDescr_Letter(QChar c) {
-    const int line = FindLineByLetter(listLines(ListaDescr), ListaDescr->currentRow(), c, 4);
-    if (line >= 0) ListaDescr->setCurrentRow(line);
-}
-
-bool Descrizioni::Form_KeyDown(int keyCode, int /*shift*/) {
-    if (keyCode == plat::vbKeyEscape) {
-        hide();
-        return true;
-    }
-    return false;
-}
-
-bool Descrizioni::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Text1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Command1_Click();
-            return true;
-        }
-    }
-    return Form::eventFilter(watched, event);
+    SelectLineByLetter(ListaDescr, c, 4);
 }
 
 void ShowSpeciesPicker() {
@@ -408,9 +357,7 @@ ModDescr::ModDescr() {
         auto* box = new QLineEdit(body);
         box->setObjectName(QStringLiteral("Text1_%1").arg(k));
         box->setGeometry(182, y, 253, 24);
-        QPalette p = box->palette();
-        p.setColor(QPalette::Base, QColor(255, 255, 224));
-        box->setPalette(p);
+        PaintEntryBox(box);
         if (k == 0 || k == 3) box->setFocusPolicy(Qt::ClickFocus); // out of the Tab order
         box->installEventFilter(this);
         status_.insert(box, QString::fromUtf8(hints[k]));
@@ -571,14 +518,8 @@ void ModDescr::Command2_Click() {
     const int p = hs1->value();
     short incomplete = 0;
     CheckSpeciesFields(incomplete);
-    if (incomplete) {
-        plat::MsgBox(QStringLiteral("Dati incompleti..."), plat::vbExclamation | plat::vbOKOnly);
-        return;
-    }
-    QStringList fields;
-    for (QLineEdit* box : Text1)
-        fields.append(box->text());
-    AppendSpecies(fields); // reports a failure itself
+    if (refuseIncomplete(incomplete)) return;
+    AppendSpecies(boxTexts()); // reports a failure itself
     LoadSpecies();
     ShowSpeciesRecord();
     const int count = Data().Species.rowCount();
@@ -592,10 +533,7 @@ void ModDescr::Command2_Click() {
 void ModDescr::Command3_Click() {
     short incomplete = 0;
     CheckSpeciesFields(incomplete);
-    if (incomplete) {
-        plat::MsgBox(QStringLiteral("Dati incompleti..."), plat::vbExclamation | plat::vbOKOnly);
-        return;
-    }
+    if (refuseIncomplete(incomplete)) return;
     const int p = hs1->value();
     TextTable& t = Data().Species;
     if (p < 1 || p > t.rowCount()) return;
@@ -609,8 +547,7 @@ void ModDescr::Command3_Click() {
 }
 
 void ModDescr::Command4_Click() {
-    for (QLineEdit* box : Text1)
-        box->clear();
+    clearBoxes();
 }
 
 void ModDescr::Command5_Click() {
@@ -637,9 +574,7 @@ void ModDescr::Command6_Click() {
 }
 
 void ModDescr::Command7_Click() {
-    ModDescrLista& list = TheForm<ModDescrLista>();
-    plat::ShowModal(&list);
-    UnloadForm<ModDescrLista>();
+    ShowModalThenUnload<ModDescrLista>();
 }
 
 bool ModDescr::walkTo(int position) {
@@ -852,15 +787,10 @@ bool ModDescr::eventFilter(QObject* watched, QEvent* event) {
             Text1_DblClick(k);
             return true;
         }
+        // Enter goes from the VAT box to the description and back.
+        if (enterMovesFocus(watched, event, 2)) return true;
         if (event->type() != QEvent::KeyPress) continue;
         auto* ke = static_cast<QKeyEvent*>(event);
-        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-            if (k == 0)
-                Text1[1]->setFocus();
-            else if (k == 1)
-                Text1[0]->setFocus();
-            return true;
-        }
         if (k == 0) {
             // The VAT box takes digits; any other character becomes the
             // decimal separator, once.
@@ -898,16 +828,11 @@ ModDescrLista::ModDescrLista() {
     KeyPreview = true;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 0, 4, 4);
-    Picture1 = new QWidget(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    auto* strip = new QHBoxLayout(Picture1);
-    strip->setContentsMargins(2, 2, 2, 2);
-    Text1 = new QLineEdit(Picture1);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Command1 = new QPushButton(QStringLiteral("Cerca"), Picture1);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command2 = new QPushButton(QStringLiteral("Cerca  Ancora"), Picture1);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    const SearchStrip strip = AddSearchStrip(this, layout);
+    Picture1 = strip.Picture1;
+    Text1 = strip.Text1;
+    Command1 = StripButton(Picture1, QStringLiteral("Command1"), QStringLiteral("Cerca"));
+    Command2 = StripButton(Picture1, QStringLiteral("Command2"), QStringLiteral("Cerca  Ancora"));
     Option1 = new QRadioButton(QStringLiteral("Tutto"), Picture1);
     Option1->setObjectName(QStringLiteral("Option1"));
     Option2 = new QRadioButton(QStringLiteral("ALFA3"), Picture1);
@@ -915,22 +840,15 @@ ModDescrLista::ModDescrLista() {
     Label1 = new QLabel(Picture1);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setMinimumWidth(50);
-    for (QPushButton* b : {Command1, Command2})
-        b->setAutoDefault(false);
-    strip->addWidget(Text1, 1);
-    strip->addWidget(Command1);
-    strip->addWidget(Command2);
-    strip->addWidget(Option1);
-    strip->addWidget(Option2);
-    strip->addWidget(Label1);
-    layout->addWidget(Picture1);
+    for (QWidget* w : std::initializer_list<QWidget*>{Command1, Command2, Option1, Option2, Label1})
+        strip.row->addWidget(w);
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     SetupListBox(List1);
     layout->addWidget(List1, 1);
     Option1->setChecked(true);
 
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    ConnectSearch(Command1, Text1, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
         Label1->setText(row >= 0 ? List1->item(row)->text().right(3) : QString());

@@ -17,11 +17,10 @@
 
 class QRadioButton;
 
-class Descrizioni : public Form {
+class Descrizioni : public ListWindowForm {
     Q_OBJECT
 public:
     Descrizioni();
-    ~Descrizioni() override;
 
     QListWidget* ListaDescr = nullptr;
     QWidget* Picture1 = nullptr;
@@ -32,7 +31,6 @@ public:
     QPushButton* Command1 = nullptr; // "&Cerca"
     QPushButton* Command2 = nullptr; // "Esegui"
     QPushButton* Command3 = nullptr; // "Ce&rca ALFA"
-    ListWindowMenu menu;
     QAction* menuDPL = nullptr;
     QAction* MenuCancella = nullptr;
     QAction* MenuOrdinaIVA = nullptr;
@@ -52,13 +50,8 @@ public:
     void SortBy(int field);
     void ListaDescr_Letter(QChar c);
 
-protected:
-    bool Form_KeyDown(int keyCode, int shift) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void vatBoxesChanged();
-    std::unique_ptr<ListWidgetSink> sink_;
     bool loading_ = true;
 };
 

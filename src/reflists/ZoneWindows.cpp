@@ -6,29 +6,22 @@
 #include "platform/Vb.h"
 #include "reflists/ReflistState.h"
 #include "store/FormBusy.h"
-#include "store/ListWidgetSink.h"
+#include "store/ListSink.h"
 #include "store/Zones.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int kZoneBox = 5; // the editor's zone box Text1(5)
-
-void unloadZoneWindows() {
-    UnloadForm<ModZona>();
-    UnloadForm<Zona>();
-}
 
 } // namespace
 
@@ -41,11 +34,10 @@ QString NewZoneText(const QString& text) {
 
 // ---- Zona ---------------------------------------------------------------------
 
-Zona::Zona() {
-    registerStateReset(&unloadZoneWindows);
+Zona::Zona() : ListWindowForm(&ListSinks::zones) {
+    UnloadOnReset<ModZona, Zona>();
     setObjectName(QStringLiteral("Zona"));
     setWindowTitle(QStringLiteral("Lista Zone"));
-    KeyPreview = true;
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -59,10 +51,7 @@ Zona::Zona() {
     menu1 = new QAction(QStringLiteral("(bottone destro del mouse)"), this);
     menu1->setObjectName(QStringLiteral("menu1"));
     menu.bar->insertAction(menu.menu2, menu1);
-    connect(menu.MenuCopia, &QAction::triggered, this, [this] { MenuCopia_Click(); });
-    connect(menu.MenuEdit, &QAction::triggered, this, [this] { MenuEdit_Click(); });
-    connect(menu.menu2, &QAction::triggered, this, [this] { MenuEdit_Click(); });
-    connect(menu.MenuChiudi, &QAction::triggered, this, [this] { MenuChiudi_Click(); });
+    ConnectListWindowMenu(this);
 
     auto* behaviour = new ListBoxBehaviour(ListaZona);
     behaviour->copy = [this] { MenuCopia_Click(); };
@@ -70,21 +59,10 @@ Zona::Zona() {
     behaviour->letter = [this](QChar c) { ListaZona_Letter(c); };
 
     // The lines the data store may already have read into its memory list.
-    CopySinkIntoList(Sinks().zones, ListaZona);
-    sink_ = std::make_unique<ListWidgetSink>(ListaZona);
-    Sinks().zones = sink_.get();
+    installListSink(ListaZona, true);
 
-    resize(plat::TwipsToPixels(5265), plat::TwipsToPixels(6405));
-    setMinimumWidth(plat::TwipsToPixels(3945));
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        move(s.width() - width() - plat::TwipsToPixels(120), (s.height() - height()) / 2);
-    }
-}
-
-Zona::~Zona() {
-    // The data store goes on filling a memory list once the window is gone.
-    ReleaseListSink(Sinks().zones, sink_.get());
+    SizePickerWindow(this);
+    PlaceAtScreenRight(this);
 }
 
 void Zona::MenuCopia_Click() {
@@ -103,9 +81,7 @@ void Zona::MenuEdit_Click() {
     if (index < 1) index = 1;
     if (index > count) index = count;
     Reflists().SelectedZoneIndex = short(std::max(index, 1));
-    ModZona& editor = TheForm<ModZona>();
-    plat::ShowModal(&editor);
-    UnloadForm<ModZona>();
+    ShowModalThenUnload<ModZona>();
 }
 
 void Zona::MenuChiudi_Click() {
@@ -113,19 +89,7 @@ void Zona::MenuChiudi_Click() {
 }
 
 void Zona::ListaZona_Letter(QChar c) {
-    QStringList lines;
-    for (int i = 0; i < ListaZona->count(); ++i)
-        lines.append(ListaZona->item(i)->text());
-    const int line = FindLineByLetter(lines, ListaZona->currentRow(), c, 4);
-    if (line >= 0) ListaZona->setCurrentRow(line);
-}
-
-bool Zona::Form_KeyDown(int keyCode, int /*shift*/) {
-    if (keyCode == plat::vbKeyEscape) {
-        hide();
-        return true;
-    }
-    return false;
+    SelectLineByLetter(ListaZona, c, 4);
 }
 
 // ---- ModZona ----------------------------------------------------------------------
@@ -187,10 +151,7 @@ void ModZona::CheckZoneFields(short& result) {
 void ModZona::Command2_Click() {
     short incomplete = 0;
     CheckZoneFields(incomplete);
-    if (incomplete) {
-        plat::MsgBox(QStringLiteral("Dati incompleti..."), plat::vbExclamation | plat::vbOKOnly);
-        return;
-    }
+    if (refuseIncomplete(incomplete)) return;
     TextTable& zones = Data().Zones;
     if (zones.fieldCount() < 2) zones.resize(2, zones.rowCount());
     const int n = zones.rowCount() + 1;
@@ -208,10 +169,7 @@ void ModZona::Command2_Click() {
 void ModZona::Command3_Click() {
     short incomplete = 0;
     CheckZoneFields(incomplete);
-    if (incomplete) {
-        plat::MsgBox(QStringLiteral("Dati incompleti..."), plat::vbExclamation | plat::vbOKOnly);
-        return;
-    }
+    if (refuseIncomplete(incomplete)) return;
     const int v = hs1->value();
     TextTable& zones = Data().Zones;
     if (v < 1 || v > zones.rowCount()) return;
@@ -232,10 +190,7 @@ void ModZona::Command5_Click() {
     }
     QListWidget* list = TheForm<Zona>().ListaZona;
     if (LineOfRow(p) < list->count()) delete list->takeItem(LineOfRow(p));
-    {
-        const QSignalBlocker block(hs1); // the position is set again below
-        hs1->setMaximum(std::max(1, hs1->maximum() - 1));
-    }
+    setStepperMaximumQuietly(std::max(1, hs1->maximum() - 1)); // the position is set again below
     Text1[0]->clear();
     Text1[1]->clear();
     SaveZoneList(); // the emptied row is left out
@@ -261,14 +216,8 @@ bool ModZona::eventFilter(QObject* watched, QEvent* event) {
             Text1_DblClick(i);
             return true;
         }
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                Text1[i == 0 ? 1 : 0]->setFocus();
-                return true;
-            }
-        }
     }
+    if (enterMovesFocus(watched, event, 2)) return true; // from one box to the other
     return ListEditorForm::eventFilter(watched, event);
 }
 

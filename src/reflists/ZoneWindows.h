@@ -11,26 +11,18 @@
 
 class QListWidget;
 
-class Zona : public Form {
+class Zona : public ListWindowForm {
     Q_OBJECT
 public:
     Zona();
-    ~Zona() override;
 
     QListWidget* ListaZona = nullptr;
-    ListWindowMenu menu;
     QAction* menu1 = nullptr; // "(bottone destro del mouse)"
 
     void MenuCopia_Click();  // copy the selected zone into the editor
     void MenuEdit_Click();   // open the zone editor
     void MenuChiudi_Click(); // hide
     void ListaZona_Letter(QChar c);
-
-protected:
-    bool Form_KeyDown(int keyCode, int shift) override;
-
-private:
-    std::unique_ptr<ListWidgetSink> sink_;
 };
 
 class ModZona : public ListEditorForm {

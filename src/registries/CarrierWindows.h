@@ -16,14 +16,12 @@
 class QListWidget;
 class QPushButton;
 
-class AnagraficaVettori : public Form {
+class AnagraficaVettori : public ListWindowForm {
     Q_OBJECT
 public:
     AnagraficaVettori();
-    ~AnagraficaVettori() override;
 
     QListWidget* ListaVettori = nullptr;
-    ListWindowMenu menu;
 
     void MenuCopia_Click();  // copy the selected carrier, then discard
     void MenuEdit_Click();   // the carrier editor, modally
@@ -43,38 +41,20 @@ protected:
 private:
     void discard();
 
-    std::unique_ptr<ListWidgetSink> sink_;
     bool discard_ = false;
 };
 
-class ModVETTORI : public ListEditorForm {
+class ModVETTORI : public TableEditorForm {
     Q_OBJECT
 public:
     ModVETTORI();
-
-    QPushButton* Command1 = nullptr; // "&Chiudi"
-    QPushButton* Command2 = nullptr; // "Aggiugi &Nuovo"
-    QPushButton* Command3 = nullptr; // "&Modifica"
-    QPushButton* Command4 = nullptr; // "&Pulisci Campi"
-    QPushButton* Command5 = nullptr; // "&Elimina"
 
     void ShowCarrierRecord();
     // 1 incomplete, 0 complete; the boxes take their trimmed texts.
     void CheckCarrierFields(short& result);
 
-    void Command2_Click(); // add
-    void Command3_Click(); // modify
-    void Command4_Click(); // empty the boxes
-    void Command5_Click(); // delete
+    void Command5_Click() override; // delete
 
 protected:
-    void hs1_Change() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QStringList boxTexts() const;
-    void setBoxTexts(const QStringList& texts);
-    void setPosition(int value);
-
-    bool opening_ = false;
 };

@@ -12,7 +12,7 @@
 #include "registries/RegistryWindows.h"
 #include "store/Customers.h"
 #include "store/FormBusy.h"
-#include "store/ListWidgetSink.h"
+#include "store/ListSink.h"
 
 #include <QAction>
 #include <QFrame>
@@ -43,15 +43,14 @@ constexpr int kPanelWidth = 4500;
 constexpr int kPanelHeight = 3300;
 constexpr int kListWindowWidth = 9000;
 
-void unloadCustomerWindows() {
-    UnloadForm<ModCLI>();
-    UnloadForm<Clienti>();
-}
-
-void registerUnload() {
-    static const bool done = (registerStateReset(&unloadCustomerWindows), true);
-    (void)done;
-}
+const RegistryTable kCustomerTable = {
+    .table = &DataTables::Customers,
+    .list = &ListSinks::customers,
+    .incomplete = &ValidateCustomerBoxes,
+    .append = &AppendCustomer,
+    .save = &SaveCustomers,
+    .load = &LoadCustomers,
+};
 
 QString customerCaption(int line) {
     return QStringLiteral("Clienti  ") + QString::number(line + 1);
@@ -88,10 +87,9 @@ QString ExcludedAndRestaurantsHelpText() {
 
 // ---- Clienti ------------------------------------------------------------------------
 
-Clienti::Clienti() {
-    registerUnload();
+Clienti::Clienti() : ListWindowForm(&ListSinks::customers) {
+    UnloadOnReset<ModCLI, Clienti>();
     setObjectName(QStringLiteral("Clienti"));
-    KeyPreview = true;
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -106,27 +104,18 @@ Clienti::Clienti() {
     Text1 = new QLineEdit(Picture1);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setPlaceholderText(QStringLiteral("cerca..."));
-    Command1 = new QPushButton(QStringLiteral("&Cerca"), Picture1);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command2 = new QPushButton(QStringLiteral("Mostra"), Picture1);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    for (QPushButton* b : {Command1, Command2})
-        b->setAutoDefault(false);
+    Command1 = StripButton(Picture1, QStringLiteral("Command1"), QStringLiteral("&Cerca"));
+    Command2 = StripButton(Picture1, QStringLiteral("Command2"), QStringLiteral("Mostra"));
     strip->addWidget(Text1, 1);
     strip->addWidget(Command1);
     strip->addWidget(Command2);
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    ConnectSearch(Command1, Text1, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    Text1->installEventFilter(this);
 
     ListaClienti = new QListWidget(client_);
     ListaClienti->setObjectName(QStringLiteral("ListaClienti"));
     SetupListBox(ListaClienti);
-    QFont f = ListaClienti->font();
-    f.setFamily(QStringLiteral("Courier New"));
-    f.setStyleHint(QFont::Monospace);
-    f.setBold(false);
-    ListaClienti->setFont(f);
+    regkit::UseMonospaceListFont(ListaClienti);
 
     // The record panel, floating over the list below the strip.
     Picture2 = new QFrame(client_);
@@ -179,10 +168,7 @@ Clienti::Clienti() {
     MenuOrdina->setObjectName(QStringLiteral("MenuOrdina"));
     MenuOrdina2 = MenuOrdina0->addAction(QStringLiteral("Soprannome"));
     MenuOrdina2->setObjectName(QStringLiteral("MenuOrdina2"));
-    connect(menu.MenuCopia, &QAction::triggered, this, [this] { MenuCopia_Click(); });
-    connect(menu.MenuEdit, &QAction::triggered, this, [this] { MenuEdit_Click(); });
-    connect(menu.menu2, &QAction::triggered, this, [this] { MenuEdit_Click(); });
-    connect(menu.MenuChiudi, &QAction::triggered, this, [this] { MenuChiudi_Click(); });
+    ConnectListWindowMenu(this);
     connect(MenuPrivacy1, &QAction::triggered, this, [this] { MenuPrivacy1_Click(); });
     connect(MenuPrivacy, &QAction::triggered, this, [this] { MenuPrivacy_Click(); });
     connect(MenuOrdina1, &QAction::triggered, this, [this] { MenuOrdina_Click(1); });
@@ -196,9 +182,7 @@ Clienti::Clienti() {
     connect(ListaClienti, &QListWidget::currentRowChanged, this, [this] { ListaClienti_Click(); });
 
     // The lines the data store may already have read.
-    CopySinkIntoList(Sinks().customers, ListaClienti);
-    sink_ = std::make_unique<ListWidgetSink>(ListaClienti);
-    Sinks().customers = sink_.get();
+    installListSink(ListaClienti, true);
 
     setWindowTitle(QStringLiteral("Lista dei Clienti: "));
     Text1->clear();
@@ -213,10 +197,6 @@ Clienti::Clienti() {
     FitCustomerList();
 }
 
-Clienti::~Clienti() {
-    ReleaseListSink(Sinks().customers, sink_.get());
-}
-
 void Clienti::FitCustomerList() {
     const int w = client_->width();
     const int h = client_->height();
@@ -227,7 +207,7 @@ void Clienti::FitCustomerList() {
 }
 
 void Clienti::resizeEvent(QResizeEvent* e) {
-    Form::resizeEvent(e);
+    ListWindowForm::resizeEvent(e);
     FitCustomerList();
 }
 
@@ -279,8 +259,7 @@ void Clienti::Command1_Click() {
     const int selected = ListaClienti->currentRow();
     if (ListaClienti->count() == 0) return;
     if (selected < 0) ListaClienti->setCurrentRow(0);
-    const CustomerSearch s =
-        SearchCustomerLines(regkit::ListLines(ListaClienti), selected, Text1->text());
+    const CustomerSearch s = SearchCustomerLines(ListLines(ListaClienti), selected, Text1->text());
     if (s.found < 0) {
         ListaClienti->setCurrentRow(0);
         Picture2->hide();
@@ -317,22 +296,7 @@ void Clienti::Label1_Click() {
     Picture2->hide();
 }
 
-bool Clienti::Form_KeyDown(int keyCode, int /*shift*/) {
-    if (keyCode == plat::vbKeyEscape) {
-        hide();
-        return true;
-    }
-    return false;
-}
-
 bool Clienti::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Text1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Command1_Click();
-            return true;
-        }
-    }
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == Label1) {
             Label1_Click();
@@ -343,7 +307,7 @@ bool Clienti::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    return Form::eventFilter(watched, event);
+    return ListWindowForm::eventFilter(watched, event);
 }
 
 void ShowCustomerList(bool besideEditor) {
@@ -354,8 +318,8 @@ void ShowCustomerList(bool besideEditor) {
 
 // ---- ModCLI ------------------------------------------------------------------------
 
-ModCLI::ModCLI() {
-    registerUnload();
+ModCLI::ModCLI() : TableEditorForm(kCustomerTable) {
+    UnloadOnReset<ModCLI, Clienti>();
     setObjectName(QStringLiteral("ModCLI"));
     setWindowTitle(QStringLiteral("Aggiungi/Modifica Lista dei Clienti Registrati"));
 
@@ -374,7 +338,7 @@ ModCLI::ModCLI() {
 
     for (int i = 0; i < kCustomerBoxes; ++i) {
         QLineEdit* box = addEntryBox(i, 3000, 480, 4755, false);
-        regkit::PaintEntryBox(box);
+        PaintEntryBox(box);
         box->installEventFilter(this);
     }
     Label2 = new QLabel(QStringLiteral("<- doppio click"), this);
@@ -386,16 +350,7 @@ ModCLI::ModCLI() {
     Label4 = new QLabel(this);
     Label4->setObjectName(QStringLiteral("Label4"));
 
-    Command5 = addButton(QStringLiteral("Command5"), QStringLiteral("&Elimina"), 240, 0, 1485, 555,
-                         [this] { Command5_Click(); });
-    Command2 = addButton(QStringLiteral("Command2"), QStringLiteral("Aggiugi &Nuovo"), 1710, 0,
-                         1485, 555, [this] { Command2_Click(); });
-    Command3 = addButton(QStringLiteral("Command3"), QStringLiteral("&Modifica"), 3210, 0, 1485,
-                         555, [this] { Command3_Click(); });
-    Command4 = addButton(QStringLiteral("Command4"), QStringLiteral("&Pulisci Campi"), 4710, 0,
-                         1485, 555, [this] { Command4_Click(); });
-    Command1 = addButton(QStringLiteral("Command1"), QStringLiteral("&Chiudi"), 6270, 0, 1485, 555,
-                         [this] { close(); });
+    addButtonRow(0, 3210); // placed by layoutBoxes
     addStepper(240, 0, 7515, 435);
 
     // Load.
@@ -430,12 +385,7 @@ ModCLI::ModCLI() {
     Text1[5]->setToolTip(QStringLiteral("inserire eventualmente 12345678901 cf XXXXXX00Y00Z000Z"));
     layoutBoxes();
 
-    const ListSink* list = Sinks().customers;
-    opening_ = index < 0;
-    SetupStepper(list->count(), index + 1);
-    opening_ = false;
-    if (index >= 0 && index < list->count()) Sinks().customers->select(index);
-    if (index < 0) Command3->setEnabled(false);
+    openOnRow(RowOfLine(index));
     CenterForm(this);
 }
 
@@ -447,7 +397,7 @@ void ModCLI::layoutBoxes() {
         QLineEdit* box = Text1[size_t(i)];
         const bool flag = i == 6 || i == 7;
         box->setGeometry(px(3000), px(y), px(flag ? 1500 : 4755), px(345));
-        regkit::PlaceCaptionLeft(Label1[size_t(i)], box, 240);
+        PlaceCaptionLeft(Label1[size_t(i)], box, 240);
         if (flag) (i == 6 ? Label3 : Label2)->setGeometry(px(4620), px(y), px(2000), px(345));
         y += step;
     };
@@ -470,118 +420,59 @@ void ModCLI::layoutBoxes() {
     setFixedSize(px(8130), px(y));
 }
 
-QStringList ModCLI::boxTexts() const {
-    QStringList out;
-    for (const QLineEdit* box : Text1)
-        out.append(box->text());
-    return out;
-}
-
-void ModCLI::setBoxTexts(const QStringList& texts) {
-    for (int i = 0; i < int(Text1.size()); ++i)
-        if (Text1[size_t(i)]->text() != texts.value(i)) Text1[size_t(i)]->setText(texts.value(i));
-}
-
 void ModCLI::ShowCustomerRecord() {
-    const int v = hs1->value();
-    const TextTable& t = Data().Customers;
-    setBoxTexts(v >= 1 && v <= t.rowCount() ? t.row(v) : QStringList());
-}
-
-void ModCLI::hs1_Change() {
-    if (opening_) return;
-    ListSink* list = Sinks().customers;
-    const int v = hs1->value();
-    if (LineOfRow(v) < list->count()) list->select(LineOfRow(v));
-    ShowCustomerRecord();
-    if (list->count() > 0) Command3->setEnabled(true);
-}
-
-void ModCLI::setPosition(int value) {
-    {
-        const QSignalBlocker block(hs1);
-        hs1->setValue(value);
-    }
-    ListSink* list = Sinks().customers;
-    if (LineOfRow(hs1->value()) < list->count()) list->select(LineOfRow(hs1->value()));
-    ShowCustomerRecord();
+    showRecord();
 }
 
 void ModCLI::ValidateCustomerBoxes(short& result) {
-    QStringList boxes = boxTexts();
-    result = ::ValidateCustomerBoxes(boxes) ? 1 : 0;
-    setBoxTexts(boxes);
+    result = checkRecordBoxes();
 }
 
 void ModCLI::Command2_Click() {
-    short incomplete = 0;
-    ValidateCustomerBoxes(incomplete);
-    if (incomplete) {
-        plat::MsgBox(QStringLiteral("Dati incompleti..."), plat::vbExclamation);
-        return;
-    }
+    if (refuseIncomplete(checkRecordBoxes())) return;
     const int position = hs1->value();
-    {
-        const QSignalBlocker block(hs1);
-        hs1->setMaximum(Data().Customers.rowCount() + 1);
-    }
+    setStepperMaximumQuietly(table().rowCount() + 1);
     const QStringList fields = boxTexts();
-    SaveCustomers();
-    AppendCustomer(fields);
-    ListSink* list = Sinks().customers;
-    list->setVisible(false);
-    LoadCustomers();
+    saveRecords();
+    appendRecord(fields);
+    list()->setVisible(false);
+    loadRecords();
     setPosition(position);
-    list->setVisible(true);
+    list()->setVisible(true);
     SetFormBusy(this, true);
     Text1[0]->setFocus();
     Command3->setEnabled(true);
 }
 
 void ModCLI::Command3_Click() {
-    short incomplete = 0;
-    ValidateCustomerBoxes(incomplete);
-    if (incomplete) {
-        plat::MsgBox(QStringLiteral("Dati incompleti..."), plat::vbExclamation);
-        return;
-    }
+    if (refuseIncomplete(checkRecordBoxes())) return;
     const int v = hs1->value();
-    TextTable& t = Data().Customers;
+    TextTable& t = table();
     if (v < 1 || v > t.rowCount()) return;
     QStringList fields = boxTexts();
     for (QString& f : fields)
         f = plat::Trim(f);
     t.row(v) = t.fitted(fields);
-    ListSink* list = Sinks().customers;
-    list->setVisible(false);
-    SaveCustomers();
-    LoadCustomers();
+    list()->setVisible(false);
+    saveRecords();
+    loadRecords();
     setPosition(v < hs1->maximum() ? v + 1 : v);
-    list->setVisible(true);
+    list()->setVisible(true);
     SetFormBusy(this, true);
-}
-
-void ModCLI::Command4_Click() {
-    for (QLineEdit* box : Text1)
-        box->clear();
 }
 
 void ModCLI::Command5_Click() {
     SetFormBusy(this, false);
     const int v = hs1->value();
-    TextTable& t = Data().Customers;
+    TextTable& t = table();
     if (v >= 1 && v <= t.rowCount()) t(1, v).clear();
     Text1[0]->clear();
-    ListSink* list = Sinks().customers;
-    list->setVisible(false);
-    SaveCustomers();
-    LoadCustomers();
-    {
-        const QSignalBlocker block(hs1);
-        hs1->setMaximum(std::max(1, t.rowCount()));
-    }
+    list()->setVisible(false);
+    saveRecords();
+    loadRecords();
+    setStepperMaximumQuietly(std::max(1, t.rowCount()));
     setPosition(std::min(v, hs1->maximum()));
-    list->setVisible(true);
+    list()->setVisible(true);
     SetFormBusy(this, true);
 }
 
@@ -599,17 +490,11 @@ void ModCLI::MenuEsclusiRistoranti_Click() {
 }
 
 bool ModCLI::eventFilter(QObject* watched, QEvent* event) {
+    // Enter goes round the boxes up to the VAT number.
+    if (enterMovesFocus(watched, event, 6)) return true;
     for (int i = 0; i < int(Text1.size()); ++i) {
         if (watched != Text1[size_t(i)]) continue;
         switch (event->type()) {
-        case QEvent::KeyPress: {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                if (i <= 5) Text1[size_t(i == 5 ? 0 : i + 1)]->setFocus();
-                return true;
-            }
-            break;
-        }
         case QEvent::MouseButtonDblClick:
             if (i == 6 || i == 7) {
                 Text1_DblClick(i);
@@ -625,12 +510,10 @@ bool ModCLI::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
     }
-    return ListEditorForm::eventFilter(watched, event);
+    return TableEditorForm::eventFilter(watched, event);
 }
 
 void ShowCustomerEditor(int index) {
     Modes().SelectedCustomerIndex = index;
-    ModCLI& editor = TheForm<ModCLI>();
-    plat::ShowModal(&editor);
-    UnloadForm<ModCLI>();
+    ShowModalThenUnload<ModCLI>();
 }

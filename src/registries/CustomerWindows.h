@@ -26,11 +26,10 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 
-class Clienti : public Form {
+class Clienti : public ListWindowForm {
     Q_OBJECT
 public:
     Clienti();
-    ~Clienti() override;
 
     QFrame* Picture1 = nullptr;      // the strip: search box and buttons
     QLineEdit* Text1 = nullptr;      // search text
@@ -40,7 +39,7 @@ public:
     QFrame* Picture2 = nullptr; // the record panel
     QLabel* Label1 = nullptr;   // its text
 
-    ListWindowMenu menu; // Menupop, MenuCopia, MenuEdit, MenuChiudi, menu2
+    // menu: Menupop, MenuCopia, MenuEdit, MenuChiudi, menu2
     QAction* SEP03 = nullptr;
     QAction* sep1 = nullptr;
     QAction* menu1 = nullptr; // "(Bot.dx del mouse)"
@@ -65,7 +64,6 @@ public:
     void FitCustomerList();
 
 protected:
-    bool Form_KeyDown(int keyCode, int shift) override;
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -73,23 +71,17 @@ private:
     void showRecord(int line);
 
     QWidget* client_ = nullptr;
-    std::unique_ptr<ListWidgetSink> sink_;
 };
 
-class ModCLI : public ListEditorForm {
+class ModCLI : public TableEditorForm {
     Q_OBJECT
 public:
     ModCLI();
 
-    QLabel* Label2 = nullptr;        // "<- doppio click" beside the restaurant box
-    QLabel* Label3 = nullptr;        // "<- doppio click" beside the excluded box
-    QLabel* Label4 = nullptr;        // the hint line
-    QLabel* Label5 = nullptr;        // the caption over the delivery address
-    QPushButton* Command1 = nullptr; // "&Chiudi"
-    QPushButton* Command2 = nullptr; // "Aggiugi &Nuovo"
-    QPushButton* Command3 = nullptr; // "&Modifica"
-    QPushButton* Command4 = nullptr; // "&Pulisci Campi"
-    QPushButton* Command5 = nullptr; // "&Elimina"
+    QLabel* Label2 = nullptr; // "<- doppio click" beside the restaurant box
+    QLabel* Label3 = nullptr; // "<- doppio click" beside the excluded box
+    QLabel* Label4 = nullptr; // the hint line
+    QLabel* Label5 = nullptr; // the caption over the delivery address
     QMenu* MenuA = nullptr;
     QAction* MenuAiuto = nullptr;
     QAction* MenuEsclusiRistoranti = nullptr;
@@ -98,25 +90,18 @@ public:
     // 1 incomplete, 0 complete; boxes 0 to 5 take their trimmed texts.
     void ValidateCustomerBoxes(short& result);
 
-    void Command2_Click(); // add
-    void Command3_Click(); // modify
-    void Command4_Click(); // empty the boxes
-    void Command5_Click(); // delete
+    void Command2_Click() override; // add
+    void Command3_Click() override; // modify
+    void Command5_Click() override; // delete
     void Text1_DblClick(int index);
     void MenuAiuto_Click();
     void MenuEsclusiRistoranti_Click();
 
 protected:
-    void hs1_Change() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QStringList boxTexts() const;
-    void setBoxTexts(const QStringList& texts);
-    void setPosition(int value);
     void layoutBoxes();
-
-    bool opening_ = false;
 };
 
 // The help texts of the customer editor's "Aiuto" menu.

@@ -39,10 +39,6 @@ void setEditorMinusButtonVisible(bool visible) {
             b->setVisible(visible);
 }
 
-void unloadExcludedWindow() {
-    UnloadForm<Esclusi>();
-}
-
 // The pasted text as a multi-line box shows it.
 QString shownText(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -53,8 +49,7 @@ QString shownText(QString text) {
 } // namespace
 
 Esclusi::Esclusi() {
-    static const bool registered = (registerStateReset(&unloadExcludedWindow), true);
-    (void)registered;
+    UnloadOnReset<Esclusi>();
     setObjectName(QStringLiteral("Esclusi"));
     setWindowTitle(QStringLiteral("Esclusi"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -165,7 +160,7 @@ void Esclusi::resizeEvent(QResizeEvent* e) {
 }
 
 QStringList Esclusi::lines() const {
-    return regkit::ListLines(List1);
+    return ListLines(List1);
 }
 
 void Esclusi::AddLine(const QString& line) {

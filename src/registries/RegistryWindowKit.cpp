@@ -2,30 +2,16 @@
 
 #include "platform/Vb.h"
 
-#include <QLabel>
+#include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPalette>
+#include <QMenu>
 #include <QRegularExpressionValidator>
 
 namespace regkit {
 
 int px(int twips) {
     return plat::TwipsToPixels(twips);
-}
-
-void PaintEntryBox(QLineEdit* box) {
-    QPalette pal = box->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        pal.setColor(group, QPalette::Base, QColor(255, 255, 224));
-    box->setPalette(pal);
-}
-
-void PlaceCaptionLeft(QLabel* caption, const QLineEdit* box, int leftTwips) {
-    const QRect b = box->geometry();
-    const int left = px(leftTwips);
-    caption->setGeometry(left, b.y(), std::max(0, b.x() - left - 6), b.height());
-    caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void LimitTyping(QLineEdit* box, int n) {
@@ -35,12 +21,29 @@ void LimitTyping(QLineEdit* box, int n) {
         box));
 }
 
-QStringList ListLines(const QListWidget* list) {
-    QStringList out;
-    out.reserve(list->count());
-    for (int i = 0; i < list->count(); ++i)
-        out.append(list->item(i)->text());
-    return out;
+ListWindowMenu BuildRegistryListMenu(QWidget* window, QVBoxLayout* layout) {
+    ListWindowMenu menu = BuildListWindowMenu(window, layout);
+    menu.menupop->setObjectName(QStringLiteral("Menupop"));
+    const QList<QAction*> items = menu.menupop->actions();
+    items.at(1)->setObjectName(QStringLiteral("sep1"));
+    items.at(3)->setObjectName(QStringLiteral("sep2"));
+    return menu;
+}
+
+void UseMonospaceListFont(QListWidget* list) {
+    QFont f = list->font();
+    f.setFamily(QStringLiteral("Courier New"));
+    f.setStyleHint(QFont::Monospace);
+    f.setBold(false);
+    list->setFont(f);
+}
+
+void SetTabChain(std::initializer_list<QWidget*> widgets) {
+    QWidget* previous = nullptr;
+    for (QWidget* w : widgets) {
+        if (previous) QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
 }
 
 int InsertSorted(QListWidget* list, const QString& line) {

@@ -1,31 +1,36 @@
 #pragma once
 // Small pieces the registry windows share on top of the list-window shape
-// (reflists/ListWindowShape.h): twips, the light-yellow entry boxes with
-// their captions at the left, typing limits, and reading a list box.
+// (reflists/ListWindowShape.h): twips, typing limits, the menu and font of
+// the registry lists, the editors' Tab order, and sorted list boxes.
+
+#include "reflists/ListWindowShape.h"
 
 #include <QString>
 #include <QStringList>
 
-class QLabel;
+#include <initializer_list>
+
 class QLineEdit;
 class QListWidget;
+class QVBoxLayout;
 class QWidget;
 
 namespace regkit {
 
 int px(int twips);
 
-// The light yellow of the editors' entry boxes (red 255, green 255, blue 224).
-void PaintEntryBox(QLineEdit* box);
-
-// The caption of an entry box on the box's line, from `left` to the box.
-void PlaceCaptionLeft(QLabel* caption, const QLineEdit* box, int leftTwips);
-
 // At most `n` characters can be typed (texts the program sets are not cut).
 void LimitTyping(QLineEdit* box, int n);
 
-// The lines of a list box.
-QStringList ListLines(const QListWidget* list);
+// The menu of the supplier and carrier lists: the list-window menu, its
+// drop-down named "Menupop" and its two separators "sep1" and "sep2".
+ListWindowMenu BuildRegistryListMenu(QWidget* window, QVBoxLayout* layout);
+
+// The list font of the customer and carrier lists: Courier New, not bold.
+void UseMonospaceListFont(QListWidget* list);
+
+// The Tab key goes through the widgets in the order given.
+void SetTabChain(std::initializer_list<QWidget*> widgets);
 
 // Inserts a line into a list box kept in text order (case ignored, as the
 // program's sorted lists), after the lines equal to it; returns its position.

@@ -12,8 +12,7 @@
 #include "registries/RegistryRules.h"
 #include "registries/RegistryWindowKit.h"
 #include "registries/RegistryWindows.h"
-#include "store/FormBusy.h"
-#include "store/ListWidgetSink.h"
+#include "store/ListSink.h"
 #include "store/Suppliers.h"
 
 #include <QAction>
@@ -36,24 +35,34 @@ constexpr int kEditorSupplierBox = 1;    // "Fornitore"
 constexpr int kEditorCommissionBox = 14; // "%"
 constexpr int kEditorLotBox = 18;        // "Lotti"
 
-void unloadSupplierWindows() {
-    UnloadForm<ModFOR>();
-    UnloadForm<Fornitori>();
+// Rewrites the supplier file from the table and announces the rows left out
+// ("cancellata").
+bool saveSuppliersAnnouncingLeftOut() {
+    const TextTable before = Data().Suppliers;
+    QList<int> leftOut;
+    if (!SaveSuppliers(&leftOut)) return false; // reported; the file stays as it was
+    for (int r : leftOut)
+        plat::MsgBox(QString::number(r) + Vals().NewLine + before(2, r) + Vals().NewLine +
+                     QStringLiteral("cancellata"));
+    return true;
 }
 
-void registerUnload() {
-    static const bool done = (registerStateReset(&unloadSupplierWindows), true);
-    (void)done;
-}
+const RegistryTable kSupplierTable = {
+    .table = &DataTables::Suppliers,
+    .list = &ListSinks::suppliers,
+    .incomplete = &CheckSupplierFields,
+    .append = &AppendSupplier,
+    .save = &saveSuppliersAnnouncingLeftOut,
+    .load = [] { LoadSuppliers(false); },
+};
 
 } // namespace
 
 // ---- Fornitori ----------------------------------------------------------------------
 
-Fornitori::Fornitori() {
-    registerUnload();
+Fornitori::Fornitori() : ListWindowForm(&ListSinks::suppliers) {
+    UnloadOnReset<ModFOR, Fornitori>();
     setObjectName(QStringLiteral("Fornitori"));
-    KeyPreview = true;
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -66,20 +75,13 @@ Fornitori::Fornitori() {
     ListaFornitori->setFont(f);
     layout->addWidget(ListaFornitori);
 
-    menu = BuildListWindowMenu(this, layout);
-    menu.menupop->setObjectName(QStringLiteral("Menupop"));
-    const QList<QAction*> items = menu.menupop->actions();
-    items.at(1)->setObjectName(QStringLiteral("sep1"));
-    items.at(3)->setObjectName(QStringLiteral("sep2"));
+    menu = regkit::BuildRegistryListMenu(this, layout);
     menu1 = new QAction(QStringLiteral("(bottone destro del mouse)"), this);
     menu1->setObjectName(QStringLiteral("menu1"));
     menu.bar->insertAction(menu.menu2, menu1);
     MnuPrivacy = menu.bar->addAction(QStringLiteral("StampaPrivacy"));
     MnuPrivacy->setObjectName(QStringLiteral("MnuPrivacy"));
-    connect(menu.MenuCopia, &QAction::triggered, this, [this] { MenuCopia_Click(); });
-    connect(menu.MenuEdit, &QAction::triggered, this, [this] { MenuEdit_Click(); });
-    connect(menu.menu2, &QAction::triggered, this, [this] { MenuEdit_Click(); });
-    connect(menu.MenuChiudi, &QAction::triggered, this, [this] { MenuChiudi_Click(); });
+    ConnectListWindowMenu(this);
     connect(MnuPrivacy, &QAction::triggered, this, [this] { MnuPrivacy_Click(); });
 
     auto* behaviour = new ListBoxBehaviour(ListaFornitori);
@@ -88,10 +90,8 @@ Fornitori::Fornitori() {
     behaviour->close = [this] { MenuChiudi_Click(); };
 
     // The lines (and caption) the data store may already have read.
-    const QString readCaption = Sinks().suppliers->caption();
-    CopySinkIntoList(Sinks().suppliers, ListaFornitori);
-    sink_ = std::make_unique<ListWidgetSink>(ListaFornitori);
-    Sinks().suppliers = sink_.get();
+    const QString readCaption = storeList()->caption();
+    installListSink(ListaFornitori, true);
     setWindowTitle(readCaption.isEmpty() ? QStringLiteral("Lista dei Fornitori Registrati")
                                          : readCaption);
 
@@ -105,10 +105,6 @@ Fornitori::Fornitori() {
     } else {
         CenterForm(this);
     }
-}
-
-Fornitori::~Fornitori() {
-    ReleaseListSink(Sinks().suppliers, sink_.get());
 }
 
 void Fornitori::MenuCopia_Click() {
@@ -136,9 +132,7 @@ void Fornitori::CopySupplierToForm(QWidget* target) {
 }
 
 void Fornitori::MenuEdit_Click() {
-    ModFOR& editor = TheForm<ModFOR>();
-    plat::ShowModal(&editor);
-    UnloadForm<ModFOR>();
+    ShowModalThenUnload<ModFOR>();
 }
 
 void Fornitori::MenuChiudi_Click() {
@@ -149,50 +143,24 @@ void Fornitori::MnuPrivacy_Click() {
     PrintPrivacyForSuppliers();
 }
 
-bool Fornitori::Form_KeyDown(int keyCode, int /*shift*/) {
-    if (keyCode == plat::vbKeyEscape) {
-        hide();
-        return true;
-    }
-    return false;
-}
-
 void ShowSupplierList() {
     plat::ShowModal(&TheForm<Fornitori>());
 }
 
 // ---- ModFOR -------------------------------------------------------------------------
 
-ModFOR::ModFOR() {
-    registerUnload();
+ModFOR::ModFOR() : TableEditorForm(kSupplierTable) {
+    UnloadOnReset<ModFOR, Fornitori>();
     setObjectName(QStringLiteral("ModFOR"));
     setWindowTitle(QStringLiteral("Aggiungi/Modifica Lista dei Fornitori Registrati"));
     setFixedSize(px(8130), px(5115));
 
-    for (int i = 0; i < kSupplierBoxes; ++i) {
-        QLineEdit* box = addEntryBox(i, 3000, 480 + 360 * i, 4755, false);
-        regkit::PaintEntryBox(box);
-        regkit::PlaceCaptionLeft(Label1[size_t(i)], box, 240);
-        box->installEventFilter(this);
-    }
+    addRecordBoxes(kSupplierBoxes);
     regkit::LimitTyping(Text1[0], 8);
 
-    Command5 = addButton(QStringLiteral("Command5"), QStringLiteral("&Elimina"), 240, 3990, 1485,
-                         555, [this] { Command5_Click(); });
-    Command2 = addButton(QStringLiteral("Command2"), QStringLiteral("Aggiugi &Nuovo"), 1710, 3990,
-                         1485, 555, [this] { Command2_Click(); });
-    Command3 = addButton(QStringLiteral("Command3"), QStringLiteral("&Modifica"), 3240, 3990, 1485,
-                         555, [this] { Command3_Click(); });
-    Command4 = addButton(QStringLiteral("Command4"), QStringLiteral("&Pulisci Campi"), 4740, 3990,
-                         1485, 555, [this] { Command4_Click(); });
-    Command1 = addButton(QStringLiteral("Command1"), QStringLiteral("&Chiudi"), 6270, 3990, 1485,
-                         555, [this] { close(); });
+    addButtonRow(3990, 3240);
     addStepper(240, 4590, 7515, 435);
-    setTabOrder(Command1, Command2);
-    setTabOrder(Command2, Command3);
-    setTabOrder(Command3, hs1);
-    setTabOrder(hs1, Command4);
-    setTabOrder(Command4, Command5);
+    regkit::SetTabChain({Command1, Command2, Command3, hs1, Command4, Command5});
 
     const char* captions[] = {"Codice",
                               "Ragione Sociale 1 ",
@@ -211,133 +179,32 @@ ModFOR::ModFOR() {
 
     // Load: on the supplier selected in the list. Without a selection the
     // boxes stay empty for a new supplier and "&Modifica" waits for a step.
-    const ListSink* list = Sinks().suppliers;
-    const bool hadSelection = list->selected() >= 0;
-    opening_ = !hadSelection;
-    SetupStepper(list->count(), hadSelection ? RowOfLine(list->selected()) : 1);
-    opening_ = false;
-    Command3->setEnabled(hadSelection);
+    openOnRow(RowOfLine(list()->selected()));
     CenterForm(this);
 }
 
-QStringList ModFOR::boxTexts() const {
-    QStringList out;
-    for (const QLineEdit* box : Text1)
-        out.append(box->text());
-    return out;
-}
-
-void ModFOR::setBoxTexts(const QStringList& texts) {
-    for (int i = 0; i < int(Text1.size()); ++i)
-        if (Text1[size_t(i)]->text() != texts.value(i)) Text1[size_t(i)]->setText(texts.value(i));
-}
-
 void ModFOR::ShowSupplierRecord() {
-    const int v = hs1->value();
-    ListSink* list = Sinks().suppliers;
-    if (LineOfRow(v) < list->count()) list->select(LineOfRow(v));
-    const TextTable& t = Data().Suppliers;
-    setBoxTexts(v >= 1 && v <= t.rowCount() ? t.row(v) : QStringList());
-}
-
-void ModFOR::hs1_Change() {
-    if (opening_) return;
-    ShowSupplierRecord();
-    if (Sinks().suppliers->count() >= 1) Command3->setEnabled(true);
-}
-
-void ModFOR::setPosition(int value) {
-    {
-        const QSignalBlocker block(hs1);
-        hs1->setValue(value);
-    }
-    ShowSupplierRecord();
+    showRecord();
 }
 
 void ModFOR::CheckSupplierFields(short& result) {
-    QStringList boxes = boxTexts();
-    result = ::CheckSupplierFields(boxes) ? 1 : 0;
-    setBoxTexts(boxes);
-}
-
-void ModFOR::saveSuppliers() {
-    const TextTable before = Data().Suppliers;
-    QList<int> leftOut;
-    if (!SaveSuppliers(&leftOut)) return; // reported; the file stays as it was
-    for (int r : leftOut)
-        plat::MsgBox(QString::number(r) + Vals().NewLine + before(2, r) + Vals().NewLine +
-                     QStringLiteral("cancellata"));
-}
-
-void ModFOR::Command2_Click() {
-    const int p = hs1->value();
-    short incomplete = 0;
-    CheckSupplierFields(incomplete);
-    if (incomplete) {
-        plat::MsgBox(QStringLiteral("Dati incompleti..."), plat::vbExclamation);
-        return;
-    }
-    AppendSupplier(boxTexts());
-    Command3->setEnabled(true);
-    LoadSuppliers(false);
-    {
-        const QSignalBlocker block(hs1);
-        hs1->setMaximum(std::max(1, Data().Suppliers.rowCount()));
-    }
-    setPosition(p);
-}
-
-void ModFOR::Command3_Click() {
-    short incomplete = 0;
-    CheckSupplierFields(incomplete);
-    if (incomplete) {
-        plat::MsgBox(QStringLiteral("Dati incompleti..."), plat::vbExclamation);
-        return;
-    }
-    const int v = hs1->value();
-    TextTable& t = Data().Suppliers;
-    if (v < 1 || v > t.rowCount()) return;
-    t.row(v) = t.fitted(boxTexts());
-    saveSuppliers();
-    LoadSuppliers(false);
-    setPosition(v < hs1->maximum() ? v + 1 : v);
-}
-
-void ModFOR::Command4_Click() {
-    for (QLineEdit* box : Text1)
-        box->clear();
+    result = checkRecordBoxes();
 }
 
 void ModFOR::Command5_Click() {
-    SetFormBusy(this, false);
-    const int p = hs1->value();
-    Command4_Click();
-    TextTable& t = Data().Suppliers;
-    if (p >= 1 && p <= t.rowCount()) t(1, p).clear();
-    saveSuppliers();
-    LoadSuppliers(false);
-    {
-        const QSignalBlocker block(hs1);
-        hs1->setMaximum(std::max(1, t.rowCount()));
-    }
-    setPosition(1);
-    SetFormBusy(this, true);
+    deleteRecord(1); // a supplier without a code is left out
 }
 
 bool ModFOR::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress) return ListEditorForm::eventFilter(watched, event);
-    for (int i = 0; i < int(Text1.size()); ++i) {
-        if (watched != Text1[size_t(i)]) continue;
-        auto* ke = static_cast<QKeyEvent*>(event);
-        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-            if (i <= 6) Text1[size_t(i == 6 ? 0 : i + 1)]->setFocus();
-            return true;
-        }
-        // The commission takes the system's decimal character as it is typed.
-        if (i == 6 && !ke->text().isEmpty() && ke->text() == ForeignChar()) {
+    // Enter goes round the boxes up to the commission.
+    if (enterMovesFocus(watched, event, 7)) return true;
+    // The commission takes the system's decimal character as it is typed.
+    if (watched == Text1[6] && event->type() == QEvent::KeyPress) {
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        if (!typed.isEmpty() && typed == ForeignChar()) {
             Text1[6]->insert(DecimalChar());
             return true;
         }
     }
-    return ListEditorForm::eventFilter(watched, event);
+    return TableEditorForm::eventFilter(watched, event);
 }

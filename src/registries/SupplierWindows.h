@@ -20,14 +20,12 @@ class QAction;
 class QListWidget;
 class QPushButton;
 
-class Fornitori : public Form {
+class Fornitori : public ListWindowForm {
     Q_OBJECT
 public:
     Fornitori();
-    ~Fornitori() override;
 
     QListWidget* ListaFornitori = nullptr;
-    ListWindowMenu menu;
     QAction* menu1 = nullptr;      // "(bottone destro del mouse)"
     QAction* MnuPrivacy = nullptr; // "StampaPrivacy"
 
@@ -38,46 +36,20 @@ public:
 
     // Copies the selected supplier into the day-book editor's boxes.
     void CopySupplierToForm(QWidget* target);
-
-protected:
-    bool Form_KeyDown(int keyCode, int shift) override;
-
-private:
-    std::unique_ptr<ListWidgetSink> sink_;
 };
 
-class ModFOR : public ListEditorForm {
+class ModFOR : public TableEditorForm {
     Q_OBJECT
 public:
     ModFOR();
-
-    QPushButton* Command1 = nullptr; // "&Chiudi"
-    QPushButton* Command2 = nullptr; // "Aggiugi &Nuovo"
-    QPushButton* Command3 = nullptr; // "&Modifica"
-    QPushButton* Command4 = nullptr; // "&Pulisci Campi"
-    QPushButton* Command5 = nullptr; // "&Elimina"
 
     void ShowSupplierRecord();
     // 1 incomplete, 0 complete; the boxes take the trimmed texts and the code
     // as stored.
     void CheckSupplierFields(short& result);
 
-    void Command2_Click(); // add
-    void Command3_Click(); // modify
-    void Command4_Click(); // empty the boxes
-    void Command5_Click(); // delete
+    void Command5_Click() override; // delete
 
 protected:
-    void hs1_Change() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QStringList boxTexts() const;
-    void setBoxTexts(const QStringList& texts);
-    // Rewrites the supplier file from the table and announces the rows left
-    // out ("cancellata").
-    void saveSuppliers();
-    void setPosition(int value);
-
-    bool opening_ = false; // the load shows no supplier when none is selected
 };

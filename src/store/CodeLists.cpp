@@ -115,12 +115,34 @@ static const char16_t* const kAllergens[] = {
     u"XXX Pesce - Molluschi - Crostacei",
 };
 
-template <size_t N> QStringList toList(const char16_t* const (&items)[N]) {
-    QStringList out;
-    out.reserve(qsizetype(N));
-    for (const char16_t* item : items)
-        out.append(QString::fromUtf16(item));
-    return out;
+// What each kind (1 to 7) has: its built-in lines, its file path in Paths()
+// and its array in Data().
+struct KindFacts {
+    const char16_t* const* defaults;
+    qsizetype defaultCount;
+    QString FilePaths::*path;
+    QStringList DataTables::*array;
+};
+
+template <size_t N>
+constexpr KindFacts facts(const char16_t* const (&defaults)[N], QString FilePaths::*path,
+                          QStringList DataTables::*array) {
+    return {defaults, qsizetype(N), path, array};
+}
+
+const KindFacts kKinds[] = {
+    facts(kFishingGear, &FilePaths::FishingGearFilePath, &DataTables::FishingGears),
+    facts(kSizes, &FilePaths::SizesFilePath, &DataTables::Sizes),
+    facts(kPhysicalStates, &FilePaths::PhysicalStatesFilePath, &DataTables::PhysicalStates),
+    facts(kProcessing, &FilePaths::ProcessingFilePath, &DataTables::Processings),
+    facts(kPresentations, &FilePaths::PresentationsFilePath, &DataTables::Presentations),
+    facts(kBoats, &FilePaths::BoatsFilePath, &DataTables::Boats),
+    facts(kAllergens, &FilePaths::AllergensFilePath, &DataTables::Allergens),
+};
+
+// The facts of a kind; nullptr for any other number.
+const KindFacts* kindFacts(int kind) {
+    return kind >= 1 && kind <= int(std::size(kKinds)) ? &kKinds[kind - 1] : nullptr;
 }
 
 void loadList(int kind) {
@@ -149,71 +171,25 @@ void loadList(int kind) {
 } // namespace
 
 QStringList DefaultCodeList(int kind) {
-    switch (kind) {
-    case 1:
-        return toList(kFishingGear);
-    case 2:
-        return toList(kSizes);
-    case 3:
-        return toList(kPhysicalStates);
-    case 4:
-        return toList(kProcessing);
-    case 5:
-        return toList(kPresentations);
-    case 6:
-        return toList(kBoats);
-    case 7:
-        return toList(kAllergens);
-    default:
-        return {};
-    }
+    const KindFacts* k = kindFacts(kind);
+    if (!k) return {};
+    QStringList out;
+    out.reserve(k->defaultCount);
+    for (qsizetype i = 0; i < k->defaultCount; ++i)
+        out.append(QString::fromUtf16(k->defaults[i]));
+    return out;
 }
 
 QString CodeListFilePath(int kind) {
-    const FilePaths& p = Paths();
-    switch (kind) {
-    case 1:
-        return p.FishingGearFilePath;
-    case 2:
-        return p.SizesFilePath;
-    case 3:
-        return p.PhysicalStatesFilePath;
-    case 4:
-        return p.ProcessingFilePath;
-    case 5:
-        return p.PresentationsFilePath;
-    case 6:
-        return p.BoatsFilePath;
-    case 7:
-        return p.AllergensFilePath;
-    default:
-        return {};
-    }
+    const KindFacts* k = kindFacts(kind);
+    return k ? Paths().*(k->path) : QString();
 }
 
 QStringList& CodeListArray(int kind) {
-    DataTables& d = Data();
-    switch (kind) {
-    case 1:
-        return d.FishingGears;
-    case 2:
-        return d.Sizes;
-    case 3:
-        return d.PhysicalStates;
-    case 4:
-        return d.Processings;
-    case 5:
-        return d.Presentations;
-    case 6:
-        return d.Boats;
-    case 7:
-        return d.Allergens;
-    default: {
-        static QStringList none;
-        none.clear();
-        return none;
-    }
-    }
+    if (const KindFacts* k = kindFacts(kind)) return Data().*(k->array);
+    static QStringList none;
+    none.clear();
+    return none;
 }
 
 void LoadCodeList(int kind) {

@@ -154,21 +154,11 @@ bool ConvertBankCustomerFile() {
 }
 
 bool SaveCustomers() {
-    const TextTable& table = Data().Customers;
-    QStringList lines;
-    lines.reserve(table.rowCount());
-    for (int r = 1; r <= table.rowCount(); ++r) {
-        if (table(1, r).isEmpty()) continue; // a deleted customer
-        lines.append(RecordLine(table.row(r)));
-    }
-    return WriteRegistryFile(Paths().CustomersFilePath, lines);
+    return WriteRecordFile(Paths().CustomersFilePath, Data().Customers);
 }
 
 bool AppendCustomer(const QStringList& fields) {
-    QStringList f = fields.mid(0, kCustomerFields);
-    while (f.size() < kCustomerFields)
-        f.append(QString());
-    return AppendRegistryLine(Paths().CustomersFilePath, RecordLine(f));
+    return AppendRecord(Paths().CustomersFilePath, fields, kCustomerFields);
 }
 
 QString FormatCustomerLine(int row, bool longForm) {

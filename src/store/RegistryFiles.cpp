@@ -1,6 +1,7 @@
 #include "store/RegistryFiles.h"
 
 #include "core/Globals.h"
+#include "core/TextTable.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/System.h"
@@ -45,13 +46,37 @@ QString ItemLine(const QString& item) {
     return blankLineBreaks(item);
 }
 
-bool WriteRegistryFile(const QString& path, const QStringList& lines) {
-    QString error;
-    if (plat::WriteLines(path, lines, &error)) return true;
+namespace {
+
+// The warning of a registry file that could not be written; false.
+bool reportNotWritten(const QString& path, const QString& error) {
     plat::MsgBox(QStringLiteral("ERRORE: il file non è stato scritto:") + Vals().NewLine + path +
                      Vals().NewLine + error,
                  plat::vbExclamation);
     return false;
+}
+
+} // namespace
+
+bool WriteRegistryFile(const QString& path, const QStringList& lines) {
+    QString error;
+    if (plat::WriteLines(path, lines, &error)) return true;
+    return reportNotWritten(path, error);
+}
+
+bool WriteRecordFile(const QString& path, const TextTable& table, QList<int>* leftOut) {
+    QStringList lines;
+    QList<int> skipped;
+    lines.reserve(table.rowCount());
+    for (int r = 1; r <= table.rowCount(); ++r) {
+        if (table(1, r).isEmpty()) {
+            skipped.append(r);
+            continue;
+        }
+        lines.append(RecordLine(table.row(r)));
+    }
+    if (leftOut) *leftOut = skipped;
+    return WriteRegistryFile(path, lines);
 }
 
 bool AppendRegistryLine(const QString& path, const QString& line) {
@@ -67,10 +92,14 @@ bool AppendRegistryLine(const QString& path, const QString& line) {
     }
     QString error;
     if (plat::AppendText(path, text, &error)) return true;
-    plat::MsgBox(QStringLiteral("ERRORE: il file non è stato scritto:") + Vals().NewLine + path +
-                     Vals().NewLine + error,
-                 plat::vbExclamation);
-    return false;
+    return reportNotWritten(path, error);
+}
+
+bool AppendRecord(const QString& path, const QStringList& fields, int count) {
+    QStringList f = fields.mid(0, count);
+    while (f.size() < count)
+        f.append(QString());
+    return AppendRegistryLine(path, RecordLine(f));
 }
 
 void WarnIfOverRowLimit(const QString& path, int lineCount) {

@@ -3,8 +3,11 @@
 // data-file line rule, splitting a record, writing a record safely, the
 // atomic rewrite that reports its failure, and the row-limit warning.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+class TextTable;
 
 // The lines of a data file (a line ends at CR, with or without LF; a lone LF
 // stays inside its line). False when the file is missing or unreadable.
@@ -29,10 +32,19 @@ QString ItemLine(const QString& item);
 // file is then untouched.
 bool WriteRegistryFile(const QString& path, const QStringList& lines);
 
+// Rewrites a registry file from its table, one record line per row, leaving
+// out the rows whose first field is empty (deleted records); their row
+// numbers go to `leftOut`. Fails as WriteRegistryFile does.
+bool WriteRecordFile(const QString& path, const TextTable& table, QList<int>* leftOut = nullptr);
+
 // Appends one line (ended by CR LF) to a file, creating it when missing. When
 // the file's last line has no line end, one is written first so the new line
 // does not run into it. On failure shows a warning and returns false.
 bool AppendRegistryLine(const QString& path, const QString& line);
+
+// Appends a record of `count` fields to a registry file: the fields given,
+// cut to `count` or filled up with empty ones (AppendRegistryLine).
+bool AppendRecord(const QString& path, const QStringList& fields, int count);
 
 // Lists hold every line of their file. When a file holds more than 32,767
 // lines (the most the program's windows and counters were made for), a

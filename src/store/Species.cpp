@@ -109,21 +109,11 @@ void LoadSpecies() {
 }
 
 bool SaveSpecies() {
-    const TextTable& table = Data().Species;
-    QStringList lines;
-    lines.reserve(table.rowCount());
-    for (int r = 1; r <= table.rowCount(); ++r) {
-        if (table(1, r).isEmpty()) continue; // a deleted species
-        lines.append(RecordLine(table.row(r)));
-    }
-    return WriteRegistryFile(Paths().SpeciesFilePath, lines);
+    return WriteRecordFile(Paths().SpeciesFilePath, Data().Species);
 }
 
 bool AppendSpecies(const QStringList& fields) {
-    QStringList f = fields.mid(0, kSpeciesFields);
-    while (f.size() < kSpeciesFields)
-        f.append(QString());
-    return AppendRegistryLine(Paths().SpeciesFilePath, RecordLine(f));
+    return AppendRecord(Paths().SpeciesFilePath, fields, kSpeciesFields);
 }
 
 void SortSpeciesTable(short column, bool refresh) {

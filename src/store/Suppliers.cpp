@@ -147,19 +147,7 @@ bool WriteDefaultCarriers() {
 }
 
 bool SaveSuppliers(QList<int>* leftOut) {
-    const TextTable& table = Data().Suppliers;
-    QStringList lines;
-    QList<int> skipped;
-    lines.reserve(table.rowCount());
-    for (int r = 1; r <= table.rowCount(); ++r) {
-        if (table(1, r).isEmpty()) {
-            skipped.append(r);
-            continue;
-        }
-        lines.append(RecordLine(table.row(r)));
-    }
-    if (leftOut) *leftOut = skipped;
-    return WriteRegistryFile(Paths().SuppliersFilePath, lines);
+    return WriteRecordFile(Paths().SuppliersFilePath, Data().Suppliers, leftOut);
 }
 
 bool SaveCarriers() {

@@ -38,19 +38,6 @@ protected:
     }
     void TearDown() override { UnloadForm<Clienti>(); }
 
-    static QStringList lines(const QListWidget* list) {
-        QStringList out;
-        for (int i = 0; i < list->count(); ++i)
-            out.append(list->item(i)->text());
-        return out;
-    }
-    static QStringList boxes(const ModCLI& m) {
-        QStringList out;
-        for (const QLineEdit* b : m.Text1)
-            out.append(b->text());
-        return out;
-    }
-
     EditorStandIn editor;
 };
 

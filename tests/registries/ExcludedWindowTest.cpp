@@ -34,13 +34,6 @@ protected:
     }
     void TearDown() override { UnloadForm<Esclusi>(); }
 
-    static QStringList lines(const QListWidget* list) {
-        QStringList out;
-        for (int i = 0; i < list->count(); ++i)
-            out.append(list->item(i)->text());
-        return out;
-    }
-
     EditorStandIn editor;
 };
 

@@ -8,8 +8,11 @@
 #include "core/ProgramPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"
+#include "reflists/ListWindowShape.h"
 #include "store/ListSink.h"
 
+#include <QLineEdit>
+#include <QListWidget>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -39,6 +42,21 @@ protected:
         app.write(name, crlf(lines));
     }
     QByteArray bytes(const QString& name) const { return app.read(name); }
+
+    // The lines of a list box.
+    static QStringList lines(const QListWidget* list) {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out.append(list->item(i)->text());
+        return out;
+    }
+    // The texts of an editor's entry boxes Text1(0), Text1(1), ...
+    static QStringList boxes(const ListEditorForm& m) {
+        QStringList out;
+        for (const QLineEdit* b : m.Text1)
+            out.append(b->text());
+        return out;
+    }
 
     TempAppFolder app;
 };

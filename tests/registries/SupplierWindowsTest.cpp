@@ -49,12 +49,6 @@ protected:
         for (int i = 0; i < 9; ++i)
             m.Text1[size_t(i)]->setText(texts.value(i));
     }
-    static QStringList boxes(const ModFOR& m) {
-        QStringList out;
-        for (const QLineEdit* b : m.Text1)
-            out.append(b->text());
-        return out;
-    }
 
     EditorStandIn editor;
 };

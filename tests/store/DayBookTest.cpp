@@ -1,3 +1,4 @@
+#include "DayBookTestSupport.h"
 #include "TestSupport.h"
 
 #include "core/Globals.h"
@@ -16,42 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-const QStringList kTitles = {"Num.",
-                             "Fornitore",
-                             "Cliente",
-                             "Codice",
-                             "Specie",
-                             "ZonaP",
-                             "Peso",
-                             "Prezzo",
-                             "Iva",
-                             "Colli",
-                             "NCV",
-                             "data CV",
-                             "DDT_CV",
-                             "S.Ant",
-                             "%",
-                             "C",
-                             "Codice",
-                             "Prov.",
-                             "Lotti",
-                             "DDT",
-                             "FAT",
-                             "Nome Latino",
-                             "Famiglia",
-                             "Nome Comune Vortane",
-                             "Cod. Num. Vortane",
-                             "Metodo di Pesca",
-                             "Alfa",
-                             "Pezzatura",
-                             "StatoFisico",
-                             "Lavorazione",
-                             "Preparazione",
-                             "Codici per consolidare",
-                             "Commento (solo in fattura)",
-                             "Primo Imb",
-                             "Allegeni"};
 
 // A realistic sale line of 35 fields, the way the editor writes it.
 QStringList saleRow(int n) {

@@ -1,3 +1,4 @@
+#include "DayBookTestSupport.h"
 #include "TestSupport.h"
 
 #include "core/Globals.h"
@@ -9,42 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const QStringList kTitles = {"Num.",
-                             "Fornitore",
-                             "Cliente",
-                             "Codice",
-                             "Specie",
-                             "ZonaP",
-                             "Peso",
-                             "Prezzo",
-                             "Iva",
-                             "Colli",
-                             "NCV",
-                             "data CV",
-                             "DDT_CV",
-                             "S.Ant",
-                             "%",
-                             "C",
-                             "Codice",
-                             "Prov.",
-                             "Lotti",
-                             "DDT",
-                             "FAT",
-                             "Nome Latino",
-                             "Famiglia",
-                             "Nome Comune Vortane",
-                             "Cod. Num. Vortane",
-                             "Metodo di Pesca",
-                             "Alfa",
-                             "Pezzatura",
-                             "StatoFisico",
-                             "Lavorazione",
-                             "Preparazione",
-                             "Codici per consolidare",
-                             "Commento (solo in fattura)",
-                             "Primo Imb",
-                             "Allegeni"};
 
 // Puts one row into the day book: fields given by number, the rest empty.
 void setRow(const QList<QPair<int, QString>>& fields) {

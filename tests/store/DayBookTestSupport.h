@@ -1,0 +1,41 @@
+#pragma once
+// The day-book column titles the store tests give the program, as the
+// start-up reads them from the day-book header line.
+
+#include <QStringList>
+
+inline const QStringList kTitles = {"Num.",
+                                    "Fornitore",
+                                    "Cliente",
+                                    "Codice",
+                                    "Specie",
+                                    "ZonaP",
+                                    "Peso",
+                                    "Prezzo",
+                                    "Iva",
+                                    "Colli",
+                                    "NCV",
+                                    "data CV",
+                                    "DDT_CV",
+                                    "S.Ant",
+                                    "%",
+                                    "C",
+                                    "Codice",
+                                    "Prov.",
+                                    "Lotti",
+                                    "DDT",
+                                    "FAT",
+                                    "Nome Latino",
+                                    "Famiglia",
+                                    "Nome Comune Vortane",
+                                    "Cod. Num. Vortane",
+                                    "Metodo di Pesca",
+                                    "Alfa",
+                                    "Pezzatura",
+                                    "StatoFisico",
+                                    "Lavorazione",
+                                    "Preparazione",
+                                    "Codici per consolidare",
+                                    "Commento (solo in fattura)",
+                                    "Primo Imb",
+                                    "Allegeni"};
