@@ -49,12 +49,12 @@ QByteArray EncodeCp1252(const QString& text) {
     return out;
 }
 
-QStringList SplitLines(const QString& text) {
-    QStringList lines;
+QList<QStringView> SplitLineViews(QStringView text) {
+    QList<QStringView> lines;
     qsizetype start = 0;
     const qsizetype n = text.size();
     while (start < n) {
-        qsizetype cr = text.indexOf(QLatin1Char('\r'), start);
+        const qsizetype cr = text.indexOf(QLatin1Char('\r'), start);
         if (cr < 0) {
             lines.append(text.mid(start));
             break;
@@ -63,6 +63,12 @@ QStringList SplitLines(const QString& text) {
         start = cr + 1;
         if (start < n && text[start] == QLatin1Char('\n')) ++start;
     }
+    return lines;
+}
+
+QStringList SplitLines(const QString& text) {
+    QStringList lines;
+    for (QStringView v : SplitLineViews(text)) lines.append(v.toString());
     return lines;
 }
 

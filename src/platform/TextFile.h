@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace plat {
 
@@ -24,7 +25,9 @@ namespace plat {
 QString DecodeCp1252(const QByteArray& bytes);
 QByteArray EncodeCp1252(const QString& text);
 
-// Splits decoded text by the line rule above.
+// Splits decoded text by the line rule above; SplitLineViews gives views
+// into the text instead of copies.
+QList<QStringView> SplitLineViews(QStringView text);
 QStringList SplitLines(const QString& text);
 
 // Reads a whole file (path resolved case-insensitively). False when the file

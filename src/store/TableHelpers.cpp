@@ -195,23 +195,6 @@ QStringList SplitFields(QStringView line, int count, TextInterner* interner) {
     return splitFields(line, nullptr, count, interner);
 }
 
-QList<QStringView> SplitLineViews(QStringView text) {
-    QList<QStringView> lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    while (start < n) {
-        const qsizetype cr = text.indexOf(QLatin1Char('\r'), start);
-        if (cr < 0) {
-            lines.append(text.mid(start));
-            break;
-        }
-        lines.append(text.mid(start, cr - start));
-        start = cr + 1;
-        if (start < n && text[start] == QLatin1Char('\n')) ++start;
-    }
-    return lines;
-}
-
 bool ReadTableFile(const QString& path, int fields, TextTable* table, QString* error) {
     QString text;
     if (!plat::ReadTextFile(path, &text, error)) return false;

@@ -9,6 +9,7 @@
 // keys compare equal keep their previous order.
 
 #include "core/TextTable.h"
+#include "platform/TextFile.h"
 
 #include <QString>
 #include <QStringList>
@@ -67,8 +68,8 @@ QStringList SplitFields(const QString& line, int count, TextInterner* interner =
 QStringList SplitFields(QStringView line, int count, TextInterner* interner = nullptr);
 
 // The lines of a data file's text by the line rule of CountFileLines, as
-// views into the text.
-QList<QStringView> SplitLineViews(QStringView text);
+// views into the text (the platform's splitter).
+using plat::SplitLineViews;
 
 // Reads a whole data file into a table of `fields` fields, one row per line
 // (fields by SplitFields). False, with *error set and the table untouched,
