@@ -275,45 +275,45 @@ void Edita::Text1_KeyDown(int k, int keyCode, int shift) {
         QLineEdit* next = Text1[size_t(k + 1)];
         if (next->isEnabled() && next->isVisibleTo(this)) next->setFocus(Qt::OtherFocusReason);
     };
+    // Enter: the text completes the boxes it leads to, then the focus moves on.
+    auto enter = [this, k, &nextIndex](EnterAction action, const QString& text) {
+        switch (action) {
+        case EnterAction::SupplierLot:
+            SetLotFromSupplier(text);
+            break;
+        case EnterAction::CodeFromName:
+            CustomerCodeFromName(text);
+            break;
+        case EnterAction::NameFromCode:
+            CustomerNameFromCode(text);
+            break;
+        case EnterAction::SpeciesFields:
+            FillSpeciesFields(text);
+            break;
+        case EnterAction::HideListStepForward:
+            List1->hide();
+            break;
+        case EnterAction::StepForward:
+            break;
+        case EnterAction::NextIndex:
+            nextIndex();
+            return;
+        case EnterAction::Nothing:
+            return;
+        }
+        FocusNextField(k);
+    };
 
     if (!List1->isHidden()) {
         if (List1->currentRow() < 0 && List1->count() > 0) List1->setCurrentRow(0);
         const QString entry = List1->currentItem() ? List1->currentItem()->text() : QString();
         if (keyCode == plat::vbKeyReturn) {
             if (List1->count() == 0) return;
-            switch (EnterActionFor(k, true)) {
-            case EnterAction::SupplierLot:
+            // The box first takes the selected entry.
+            const EnterAction action = EnterActionFor(k, true);
+            if (action != EnterAction::NextIndex && action != EnterAction::Nothing)
                 b->setText(entry);
-                SetLotFromSupplier(entry);
-                FocusNextField(k);
-                break;
-            case EnterAction::CodeFromName:
-                b->setText(entry);
-                CustomerCodeFromName(entry);
-                FocusNextField(k);
-                break;
-            case EnterAction::NameFromCode:
-                b->setText(entry);
-                CustomerNameFromCode(entry);
-                FocusNextField(k);
-                break;
-            case EnterAction::SpeciesFields:
-                b->setText(entry);
-                FillSpeciesFields(entry);
-                FocusNextField(k);
-                break;
-            case EnterAction::HideListStepForward:
-            case EnterAction::StepForward:
-                b->setText(entry);
-                List1->hide();
-                FocusNextField(k);
-                break;
-            case EnterAction::NextIndex:
-                nextIndex();
-                break;
-            case EnterAction::Nothing:
-                break;
-            }
+            enter(action, entry);
         } else if (keyCode == plat::vbKeyUp || keyCode == plat::vbKeyDown) {
             if (List1->count() > 0) List1->setCurrentRow(0);
             List1->setFocus(Qt::OtherFocusReason);
@@ -323,30 +323,7 @@ void Edita::Text1_KeyDown(int k, int keyCode, int shift) {
 
     switch (keyCode) {
     case plat::vbKeyReturn:
-        switch (EnterActionFor(k, false)) {
-        case EnterAction::SupplierLot:
-            SetLotFromSupplier(b->text());
-            FocusNextField(k);
-            break;
-        case EnterAction::CodeFromName:
-            CustomerCodeFromName(b->text());
-            FocusNextField(k);
-            break;
-        case EnterAction::NameFromCode:
-            CustomerNameFromCode(b->text());
-            FocusNextField(k);
-            break;
-        case EnterAction::SpeciesFields:
-        case EnterAction::StepForward:
-        case EnterAction::HideListStepForward:
-            FocusNextField(k);
-            break;
-        case EnterAction::NextIndex:
-            nextIndex();
-            break;
-        case EnterAction::Nothing:
-            break;
-        }
+        enter(EnterActionFor(k, false), b->text());
         break;
     case plat::vbKeyUp:
         FocusPreviousField(k);

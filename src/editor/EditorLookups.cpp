@@ -27,67 +27,57 @@ int firstRowWith(const TextTable& t, int field, const QString& text) {
     return 0;
 }
 
+// Field `field` of the first row whose field `matchField` equals `text`;
+// nothing when no row does.
+std::optional<QString> fieldOfFirstRowWith(const TextTable& t, int matchField, const QString& text,
+                                           int field) {
+    if (const int r = firstRowWith(t, matchField, text)) return cell(t, field, r);
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<LookupSource> LookupSourceOf(int b, const QString& typed) {
-    DataTables& d = Data();
-    LookupSource s;
-    switch (b) {
-    case Supplier:
-        s.table = &d.Suppliers;
-        s.field = 2;
-        return s;
-    case CustomerName:
-        s.table = &d.Customers;
-        s.field = 2;
-        return s;
-    case CustomerCode:
-        s.table = &d.Customers;
-        s.field = 1;
-        return s;
-    case Species:
-        s.table = &d.Species;
-        s.field = 2;
-        return s;
-    case Zone: {
-        s.table = &d.Zones;
-        s.field = 1;
-        s.widthFactor = 2;
-        const QString t = typed.trimmed();
-        s.anywhere = !t.isEmpty() && t.at(0) >= u'0' && t.at(0) <= u'9';
+    // Each box with a list: its table and field, or its one-column list; the
+    // character its entries are compared from; the list's width in boxes.
+    struct SourceRow {
+        int box;
+        const TextTable DataTables::*table;
+        int field;
+        const QStringList DataTables::*items;
+        int compareFrom;
+        int widthFactor;
+    };
+    static constexpr SourceRow kSources[] = {
+        {Supplier, &DataTables::Suppliers, 2, nullptr, 1, 1},
+        {CustomerName, &DataTables::Customers, 2, nullptr, 1, 1},
+        {CustomerCode, &DataTables::Customers, 1, nullptr, 1, 1},
+        {Species, &DataTables::Species, 2, nullptr, 1, 1},
+        {Zone, &DataTables::Zones, 1, nullptr, 1, 2},
+        {Origin, nullptr, 0, &DataTables::Origins, 1, 2},
+        {FishingGear, nullptr, 0, &DataTables::FishingGears, 5, 2},
+        {Size, nullptr, 0, &DataTables::Sizes, 5, 1},
+        {PhysicalState, nullptr, 0, &DataTables::PhysicalStates, 5, 1},
+        {Processing, nullptr, 0, &DataTables::Processings, 5, 1},
+        {Presentation, nullptr, 0, &DataTables::Presentations, 5, 1},
+        {FirstLanding, nullptr, 0, &DataTables::Boats, 1, 1},
+    };
+    const DataTables& d = Data();
+    for (const SourceRow& row : kSources) {
+        if (row.box != b) continue;
+        LookupSource s;
+        if (row.table) s.table = &(d.*row.table);
+        s.field = row.field;
+        if (row.items) s.items = &(d.*row.items);
+        s.compareFrom = row.compareFrom;
+        s.widthFactor = row.widthFactor;
+        if (b == Zone) {
+            const QString t = typed.trimmed();
+            s.anywhere = !t.isEmpty() && t.at(0) >= u'0' && t.at(0) <= u'9';
+        }
         return s;
     }
-    case Origin:
-        s.items = &d.Origins;
-        s.widthFactor = 2;
-        return s;
-    case FishingGear:
-        s.items = &d.FishingGears;
-        s.compareFrom = 5;
-        s.widthFactor = 2;
-        return s;
-    case Size:
-        s.items = &d.Sizes;
-        s.compareFrom = 5;
-        return s;
-    case PhysicalState:
-        s.items = &d.PhysicalStates;
-        s.compareFrom = 5;
-        return s;
-    case Processing:
-        s.items = &d.Processings;
-        s.compareFrom = 5;
-        return s;
-    case Presentation:
-        s.items = &d.Presentations;
-        s.compareFrom = 5;
-        return s;
-    case FirstLanding:
-        s.items = &d.Boats;
-        return s;
-    default:
-        return std::nullopt;
-    }
+    return std::nullopt;
 }
 
 QStringList LookupEntries(const LookupSource& s, const QString& typed, bool all) {
@@ -120,21 +110,15 @@ QStringList LookupEntries(const LookupSource& s, const QString& typed, bool all)
 }
 
 std::optional<QString> CustomerCodeForName(const QString& name) {
-    const TextTable& t = Data().Customers;
-    if (const int r = firstRowWith(t, 2, name)) return cell(t, 1, r);
-    return std::nullopt;
+    return fieldOfFirstRowWith(Data().Customers, 2, name, 1);
 }
 
 std::optional<QString> CustomerNameForCode(const QString& code) {
-    const TextTable& t = Data().Customers;
-    if (const int r = firstRowWith(t, 1, code)) return cell(t, 2, r);
-    return std::nullopt;
+    return fieldOfFirstRowWith(Data().Customers, 1, code, 2);
 }
 
 std::optional<QString> CustomerCodeForCustomCode(const QString& customCode) {
-    const TextTable& t = Data().Customers;
-    if (const int r = firstRowWith(t, 12, customCode.trimmed())) return cell(t, 1, r);
-    return std::nullopt;
+    return fieldOfFirstRowWith(Data().Customers, 12, customCode.trimmed(), 1);
 }
 
 std::optional<SpeciesFill> SpeciesFillFor(const QString& description) {
@@ -146,9 +130,7 @@ std::optional<SpeciesFill> SpeciesFillFor(const QString& description) {
 }
 
 std::optional<QString> SupplierLotCodeFor(const QString& name) {
-    const TextTable& t = Data().Suppliers;
-    if (const int r = firstRowWith(t, 2, name)) return cell(t, 8, r);
-    return std::nullopt;
+    return fieldOfFirstRowWith(Data().Suppliers, 2, name, 8);
 }
 
 QString LotDoubleClickText(const QString& lotBox, const QString& prefix, const QDate& today) {

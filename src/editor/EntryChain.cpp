@@ -86,21 +86,16 @@ EnterAction EnterActionFor(int b, bool listShown) {
         return EnterAction::NameFromCode;
     case Species:
         return listShown ? EnterAction::SpeciesFields : EnterAction::StepForward;
-    case Zone:
     case Weight:
     case Price:
-    case Origin:
     case Lot:
-    case FishingGear:
-    case Size:
-    case PhysicalState:
-    case Processing:
-    case Presentation:
-    case FirstLanding:
         return listShown ? EnterAction::HideListStepForward : EnterAction::StepForward;
     case Allergens:
         return EnterAction::Nothing;
     default:
+        // The other boxes with a list step forward like the weight box.
+        if (HasLookupList(b))
+            return listShown ? EnterAction::HideListStepForward : EnterAction::StepForward;
         return EnterAction::NextIndex;
     }
 }

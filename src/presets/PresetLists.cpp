@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <vector>
+
 namespace {
 
 // The whole number nearest to v, a half going to the even neighbour.
@@ -43,6 +45,61 @@ void printRows(plat::Printer& p, const TextTable& table, int perPage, const QStr
         printRow(row, y);
         ++onPage;
     }
+}
+
+// A printed column: the table field it shows, its share of the page width
+// (rounded to whole units) and whether it is printed in capitals.
+struct PrintColumn {
+    int field;
+    double share;
+    bool upperCase = false;
+};
+
+// Prints a preset table in columns, the first at x 1, each next one the
+// previous column's share further on: `title` at the top, as many rows a page
+// as fit less `fewerRows`.
+void printColumns(plat::Printer& p, const TextTable& table, int fewerRows, const QString& title,
+                  const QString& continued, const std::vector<PrintColumn>& columns) {
+    const double w = p.ScaleWidth();
+    const double h = p.ScaleHeight();
+    std::vector<double> x;
+    double at = 1;
+    for (const PrintColumn& c : columns) {
+        x.push_back(at);
+        at += nearest(c.share * w);
+    }
+    const int perPage = int(nearest((h - 20) / 5)) - fewerRows;
+    printAt(p, 1, 4, title);
+    printRows(p, table, perPage, continued, [&](int row, double y) {
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const QString& text = table(columns[i].field, row);
+            printAt(p, x[i], y, columns[i].upperCase ? plat::UCase(text) : text);
+        }
+    });
+}
+
+// The help of a preset list: what the list is, how a preset is picked, how a
+// new one is stored (`storing`), the rules of its code (`wordRule` for a
+// code made of letters) and the box whose minus sign opens the list
+// (`minusIn`).
+QString presetHelpText(const QString& intro, const QString& storing, const QString& wordRule,
+                       const QString& minusIn) {
+    const QString& nl = Vals().NewLine;
+    return intro + nl +
+           QStringLiteral("Scrivere il codice nella casella in alto a sinistra e dare invio per "
+                          "riportare i dati.") +
+           nl +
+           QStringLiteral("Oppure : Scrivere un testo da cercare nella casella in alto a destra.") +
+           nl +
+           QStringLiteral("Oppure : Scorrere la lista e fare doppio click sulla riga desiderata.") +
+           nl + storing +
+           QStringLiteral("Il programma richiederà il codice corrispondente che potrà essere:") +
+           nl + nl + QStringLiteral("- un numero di due cifre da 01 a 99") + nl + wordRule + nl +
+           nl +
+           QStringLiteral("il codice immesso NON deve essere preceduto dal segno meno e deve "
+                          "contenere ") +
+           QStringLiteral("solo lettere e numeri (senza spazi)") + nl + nl +
+           QStringLiteral("Questa procedura può essere richiamata anche immettendo ") + minusIn;
 }
 
 } // namespace
@@ -109,23 +166,9 @@ bool DeletePresetFile(const QString& folder, const QString& code) {
 void PrintSupplierPresetList(const TextTable& table) {
     plat::Printer& p = plat::CurrentPrinter();
     InitPrinterPage();
-    const double w = p.ScaleWidth();
-    const double h = p.ScaleHeight();
-    const double x1 = 1;
-    const double x2 = x1 + nearest(0.12 * w);
-    const double x3 = x2 + nearest(0.35 * w);
-    const double x4 = x3 + nearest(0.35 * w);
-    const double x5 = x4 + nearest(0.13 * w);
-    const int perPage = int(nearest((h - 20) / 5)) - 5;
-    printAt(p, 1, 4, QStringLiteral("Dati Predefiniti Fornitori "));
-    printRows(p, table, perPage, QStringLiteral("Dati Predefiniti Fornitori (continua)"),
-              [&](int row, double y) {
-                  printAt(p, x1, y, plat::UCase(table(1, row)));
-                  printAt(p, x2, y, table(2, row));
-                  printAt(p, x3, y, table(3, row));
-                  printAt(p, x4, y, table(4, row));
-                  printAt(p, x5, y, table(5, row));
-              });
+    printColumns(p, table, 5, QStringLiteral("Dati Predefiniti Fornitori "),
+                 QStringLiteral("Dati Predefiniti Fornitori (continua)"),
+                 {{1, 0.12, true}, {2, 0.35}, {3, 0.35}, {4, 0.13}, {5, 0}});
     p.EndDoc();
 }
 
@@ -135,27 +178,9 @@ void PrintSpeciesPresetList(const TextTable& table) {
     p.setOrientation(plat::vbPRORLandscape);
     InitPrinterPage();
     p.setFontSize(8);
-    const double w = p.ScaleWidth();
-    const double h = p.ScaleHeight();
-    const double x1 = 1;
-    const double x2 = x1 + nearest(0.075 * w);
-    const double x3 = x2 + nearest(0.125 * w);
-    const double x4 = x3 + nearest(0.2 * w);
-    const double x5 = x4 + nearest(0.075 * w);
-    const double x6 = x5 + nearest(0.15 * w);
-    const double x7 = x6 + nearest(0.025 * w);
-    const int perPage = int(nearest((h - 20) / 5)) - 2;
-    printAt(p, 1, 4, QStringLiteral("Lista delle Macro delle Spece (Predefinite)"));
-    printRows(p, table, perPage, QStringLiteral("Spece Predefinite (continua)"),
-              [&](int row, double y) {
-                  printAt(p, x1, y, table(8, row));
-                  printAt(p, x2, y, table(2, row));
-                  printAt(p, x3, y, table(3, row));
-                  printAt(p, x4, y, table(4, row));
-                  printAt(p, x5, y, table(6, row));
-                  printAt(p, x6, y, table(11, row));
-                  printAt(p, x7, y, table(12, row));
-              });
+    printColumns(p, table, 2, QStringLiteral("Lista delle Macro delle Spece (Predefinite)"),
+                 QStringLiteral("Spece Predefinite (continua)"),
+                 {{8, 0.075}, {2, 0.125}, {3, 0.2}, {4, 0.075}, {6, 0.15}, {11, 0.025}, {12, 0}});
     p.EndDoc();
     // The next document keeps the orientation it had before this list.
     if (previous == plat::vbPRORPortrait || previous == plat::vbPRORLandscape)
@@ -163,49 +188,21 @@ void PrintSpeciesPresetList(const TextTable& table) {
 }
 
 QString SupplierPresetHelpText() {
-    const QString& nl = Vals().NewLine;
-    return QStringLiteral("Questa è la lista dei Dati Predefiniti associati ai Fornitori.") + nl +
-           QStringLiteral("Scrivere il codice nella casella in alto a sinistra e dare invio per "
-                          "riportare i dati.") +
-           nl +
-           QStringLiteral("Oppure : Scrivere un testo da cercare nella casella in alto a destra.") +
-           nl +
-           QStringLiteral("Oppure : Scorrere la lista e fare doppio click sulla riga desiderata.") +
-           nl +
-           QStringLiteral("Per memorizzare una nuova specie predefinita basta immetere i dati al "
-                          "solito modo ") +
-           QStringLiteral("e clickare il bottone con l'omino blu (a destra del pesciolino). ") +
-           QStringLiteral("Il programma richiederà il codice corrispondente che potrà essere:") +
-           nl + nl + QStringLiteral("- un numero di due cifre da 01 a 99") + nl +
-           QStringLiteral("- una parola di 12 caratteri (senza spazi).") + nl + nl +
-           QStringLiteral("il codice immesso NON deve essere preceduto dal segno meno e deve "
-                          "contenere ") +
-           QStringLiteral("solo lettere e numeri (senza spazi)") + nl + nl +
-           QStringLiteral("Questa procedura può essere richiamata anche immettendo ") +
-           QStringLiteral("il segno meno nella casella del Fornitore.");
+    return presetHelpText(
+        QStringLiteral("Questa è la lista dei Dati Predefiniti associati ai Fornitori."),
+        QStringLiteral("Per memorizzare una nuova specie predefinita basta immetere i dati al "
+                       "solito modo ") +
+            QStringLiteral("e clickare il bottone con l'omino blu (a destra del pesciolino). "),
+        QStringLiteral("- una parola di 12 caratteri (senza spazi)."),
+        QStringLiteral("il segno meno nella casella del Fornitore."));
 }
 
 QString SpeciesPresetHelpText() {
-    const QString& nl = Vals().NewLine;
-    return QStringLiteral("Questa è la lista delle specie predefinite.") + nl +
-           QStringLiteral("Scrivere il codice nella casella in alto a sinistra e dare invio per "
-                          "riportare i dati.") +
-           nl +
-           QStringLiteral("Oppure : Scrivere un testo da cercare nella casella in alto a destra.") +
-           nl +
-           QStringLiteral("Oppure : Scorrere la lista e fare doppio click sulla riga desiderata.") +
-           nl +
-           QStringLiteral("Per memorizzare una nuova specie predefinita immetere i dati al solito "
-                          "modo ") +
-           QStringLiteral("e clickare sul bottone con il pesce colorato. ") +
-           QStringLiteral("Il programma richiederà il codice corrispondente che potrà essere:") +
-           nl + nl + QStringLiteral("- un numero di due cifre da 01 a 99") + nl +
-           QStringLiteral(
-               "- una parola di 12 caratteri per esempio SC1, RANE22, ORATE1, O1, ecc.") +
-           nl + nl +
-           QStringLiteral("il codice immesso NON deve essere preceduto dal segno meno e deve "
-                          "contenere ") +
-           QStringLiteral("solo lettere e numeri (senza spazi)") + nl + nl +
-           QStringLiteral("Questa procedura può essere richiamata anche immettendo ") +
-           QStringLiteral("il segno meno nella casella della specie.");
+    return presetHelpText(
+        QStringLiteral("Questa è la lista delle specie predefinite."),
+        QStringLiteral("Per memorizzare una nuova specie predefinita immetere i dati al solito "
+                       "modo ") +
+            QStringLiteral("e clickare sul bottone con il pesce colorato. "),
+        QStringLiteral("- una parola di 12 caratteri per esempio SC1, RANE22, ORATE1, O1, ecc."),
+        QStringLiteral("il segno meno nella casella della specie."));
 }

@@ -37,9 +37,7 @@ protected:
     TempAppFolder app;
 
     void SetUp() override {
-        Paths().AppFolder = app.path();
-        Paths().SettingsFilePath = app.file(QStringLiteral("Velmor_2020.ini"));
-        Vals().DayBookFieldTitles = StandardFieldTitles();
+        UseProgramFolder(app);
         FillSuppliers();
     }
 
@@ -51,20 +49,10 @@ protected:
 
     // A day of `rows` sales in 2024/20240315.txt, chosen as the open day.
     void chooseDay(int rows) {
-        Day().DayKey = QStringLiteral("20240315");
-        Day().DayDateText = QStringLiteral("15/03/2024");
-        Day().DayYear = QStringLiteral("2024");
-        Day().YearFolder = app.file(QStringLiteral("2024"));
-        Day().DayFilePath = app.file(QStringLiteral("2024/20240315.txt"));
-        QDir().mkpath(Day().YearFolder);
-        QStringList lines;
-        for (int r = 1; r <= rows; ++r) {
-            EntryBoxes b = ValidSale();
-            b[RowNumber] = QStringLiteral("%1").arg(r, 4, 10, QLatin1Char('0'));
+        ChooseDay(app);
+        ASSERT_TRUE(WriteDaySales(rows, [](EntryBoxes& b, int r) {
             b[CustomerName] = QStringLiteral("Cliente %1").arg(r);
-            lines.append(QStringList(b.begin(), b.end()).join(QLatin1Char('\t')));
-        }
-        ASSERT_TRUE(plat::WriteLines(Day().DayFilePath, lines));
+        }));
     }
 
     static void sendKey(QWidget* w) {

@@ -1,11 +1,13 @@
 // The editor's pickers, menus, sorts, row and lot commands and keypad,
 // offscreen, with the other parts' windows replaced by scripted stand-ins.
 
-#include "EditorInputSupport.h"
+#include "EditorTestSupport.h"
 
 #include "core/EditorLink.h"
+#include "core/Settings.h"
 #include "core/Startup.h"
 #include "core/TextHelpers.h"
+#include "editor/EditorCommands.h"
 #include "platform/Dialogs.h"
 #include "platform/Vb.h"
 #include "store/DayList.h"
@@ -16,6 +18,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProcess>

@@ -2,9 +2,11 @@
 // and the arrows, the drop-down lookups while typing, the character filter,
 // the credit-note minus, the row keys and the add from the packages box.
 
-#include "EditorInputSupport.h"
+#include "EditorTestSupport.h"
 
+#include "core/Settings.h"
 #include "core/TextHelpers.h"
+#include "editor/EditorCommands.h"
 #include "platform/Dialogs.h"
 #include "platform/Vb.h"
 #include "store/ListSink.h"
@@ -12,6 +14,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 

@@ -31,34 +31,16 @@ namespace {
 
 using namespace box;
 
-class EditaTest : public ::testing::Test {
+class EditaTest : public EditorDayTest {
 protected:
-    TempAppFolder app;
-
-    void SetUp() override {
-        Paths().AppFolder = app.path();
-        Paths().SettingsFilePath = app.file(QStringLiteral("Velmor_2020.ini"));
-        Vals().DayBookFieldTitles = StandardFieldTitles();
-        Day().DayKey = QStringLiteral("20240315");
-        Day().DayDateText = QStringLiteral("15/03/2024");
-        Day().DayYear = QStringLiteral("2024");
-        Day().YearFolder = app.file(QStringLiteral("2024"));
-        Day().DayFilePath = app.file(QStringLiteral("2024/20240315.txt"));
-        QDir().mkpath(Day().YearFolder);
-        FillSuppliers();
-    }
-
     void TearDown() override {
         SetSaveDayBookHook(nullptr);
-        if (FormLoaded<Edita>()) UnloadForm<Edita>();
+        EditorDayTest::TearDown();
     }
 
     // A day file of `rows` sales: supplier, customer and code vary by row.
     void writeDay(int rows) {
-        QStringList lines;
-        for (int r = 1; r <= rows; ++r) {
-            EntryBoxes b = ValidSale();
-            b[RowNumber] = QStringLiteral("%1").arg(r, 4, 10, QLatin1Char('0'));
+        ASSERT_TRUE(WriteDaySales(rows, [](EntryBoxes& b, int r) {
             b[CustomerName] = QStringLiteral("Cliente %1").arg(r);
             b[CustomerCode] = QStringLiteral("C%1").arg(r, 4, 10, QLatin1Char('0'));
             b[Price] = QStringLiteral("%1,00").arg(10 + r);
@@ -69,9 +51,7 @@ protected:
             b[AdvanceExpenses] = QStringLiteral("0");
             b[Commission] = QStringLiteral("8,5");
             b[ControlMark] = QStringLiteral("no");
-            lines.append(QStringList(b.begin(), b.end()).join(QLatin1Char('\t')));
-        }
-        ASSERT_TRUE(plat::WriteLines(Day().DayFilePath, lines));
+        }));
     }
 
     Edita& open() {

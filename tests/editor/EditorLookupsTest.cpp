@@ -38,44 +38,11 @@ protected:
         Data().FishingGears = {QStringLiteral("GNS Reti da posta"),
                                QStringLiteral("AEP Ami e palangari")};
         Data().Origins = {QStringLiteral("IT Italia"), QStringLiteral("FR Francia")};
-        TextTable& c = Data().Customers;
-        c.resize(12, 0);
-        c.appendRow({QStringLiteral("C0012"),
-                     QStringLiteral("Ristorante Mare"),
-                     {},
-                     {},
-                     {},
-                     {},
-                     {},
-                     {},
-                     {},
-                     {},
-                     {},
-                     QStringLiteral("RM1")});
-        c.appendRow({QStringLiteral("C0013"),
-                     QStringLiteral("Ristorante Mare"),
-                     {},
-                     {},
-                     {},
-                     {},
-                     {},
-                     {},
-                     {},
-                     {},
-                     {},
-                     QString()});
-        c.appendRow({QStringLiteral("c0020"),
-                     QStringLiteral("Trattoria Sole"),
-                     {},
-                     {},
-                     {},
-                     {},
-                     {},
-                     {},
-                     {},
-                     {},
-                     {},
-                     QStringLiteral("TS")});
+        AddCustomer(QStringLiteral("C0012"), QStringLiteral("Ristorante Mare"),
+                    QStringLiteral("RM1"));
+        AddCustomer(QStringLiteral("C0013"), QStringLiteral("Ristorante Mare"));
+        AddCustomer(QStringLiteral("c0020"), QStringLiteral("Trattoria Sole"),
+                    QStringLiteral("TS"));
         TextTable& sp = Data().Species;
         sp.resize(8, 0);
         sp.appendRow({QStringLiteral("10"), QStringLiteral("Orata"),

@@ -1,49 +1,29 @@
 #pragma once
-// Shared data of the editor tests: a complete, valid sale line, the day-book
-// field titles and a small supplier registry.
+// Shared support of the editor tests: a complete, valid sale line, small
+// registries, a day chosen in a temporary program folder, the editor opened
+// on it, and keys typed into the window as real key events.
+
+#include "TestSupport.h"
 
 #include "core/Globals.h"
+#include "core/Startup.h"
+#include "editor/Edita.h"
 #include "editor/EntryRules.h"
+#include "platform/TextFile.h"
+#include "store/DayBook.h"
 
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QStringList>
 
-inline QStringList StandardFieldTitles() {
-    return {QStringLiteral("Num."),
-            QStringLiteral("Fornitore"),
-            QStringLiteral("Cliente"),
-            QStringLiteral("Codice"),
-            QStringLiteral("Specie"),
-            QStringLiteral("ZonaP"),
-            QStringLiteral("Peso"),
-            QStringLiteral("Prezzo"),
-            QStringLiteral("Iva"),
-            QStringLiteral("Colli"),
-            QStringLiteral("NCV"),
-            QStringLiteral("data CV"),
-            QStringLiteral("DDT_CV"),
-            QStringLiteral("S.Ant"),
-            QStringLiteral("%"),
-            QStringLiteral("C"),
-            QStringLiteral("Codice"),
-            QStringLiteral("Prov."),
-            QStringLiteral("Lotti"),
-            QStringLiteral("DDT"),
-            QStringLiteral("FAT"),
-            QStringLiteral("Nome Latino"),
-            QStringLiteral("Famiglia"),
-            QStringLiteral("Nome Comune Vortane"),
-            QStringLiteral("Cod. Num. Vortane"),
-            QStringLiteral("Metodo di Pesca"),
-            QStringLiteral("Alfa"),
-            QStringLiteral("Pezzatura"),
-            QStringLiteral("StatoFisico"),
-            QStringLiteral("Lavorazione"),
-            QStringLiteral("Preparazione"),
-            QStringLiteral("Codici per consolidare"),
-            QStringLiteral("Commento (solo in fattura)"),
-            QStringLiteral("Primo Imb"),
-            QStringLiteral("Allegeni")};
-}
+#include <gtest/gtest.h>
+
+#include <functional>
+
+// ---- registries and sale lines ---------------------------------------------------------------
 
 // Two suppliers: "Pescheria Rossi" (commission "8,5", lot code "ROS") and
 // "Ittica Bianchi" (commission "7.0", lot code "BIA").
@@ -58,6 +38,19 @@ inline void FillSuppliers() {
                  QStringLiteral("Via Molo 2"), QStringLiteral("60100 Ancona"),
                  QStringLiteral("09876543210"), QStringLiteral("7.0"), QStringLiteral("BIA"),
                  QString()});
+}
+
+// Appends a customer of 12 fields: code, name and custom code (field 12), the
+// rest empty.
+inline void AddCustomer(const QString& code, const QString& name,
+                        const QString& customCode = QString()) {
+    TextTable& c = Data().Customers;
+    if (c.rowCount() == 0) c.resize(12, 0);
+    QStringList row(12);
+    row[0] = code;
+    row[1] = name;
+    row[11] = customCode;
+    c.appendRow(row);
 }
 
 // A sale line that passes every check.
@@ -87,3 +80,157 @@ inline EntryBoxes ValidSale() {
     b[FirstLanding] = QStringLiteral("MARIA");
     return b;
 }
+
+// The day-file line of a sale: its 35 fields joined by tabs.
+inline QString SaleLine(const EntryBoxes& b) {
+    return QStringList(b.begin(), b.end()).join(QLatin1Char('\t'));
+}
+
+// The row number text of row r ("0001").
+inline QString RowNumberText(int r) {
+    return QStringLiteral("%1").arg(r, 4, 10, QLatin1Char('0'));
+}
+
+// Writes the open day's file: `rows` sales, each `base` numbered from 0001
+// and then changed by `vary(b, row)`.
+inline bool WriteDaySales(int rows, const std::function<void(EntryBoxes&, int)>& vary,
+                          const EntryBoxes& base = ValidSale()) {
+    QStringList lines;
+    for (int r = 1; r <= rows; ++r) {
+        EntryBoxes b = base;
+        b[box::RowNumber] = RowNumberText(r);
+        vary(b, r);
+        lines.append(SaleLine(b));
+    }
+    return plat::WriteLines(Day().DayFilePath, lines);
+}
+
+// ---- the program folder and the day ----------------------------------------------------------
+
+// The program folder and its settings file in `app`, with the program's
+// day-book field titles.
+inline void UseProgramFolder(const TempAppFolder& app) {
+    Paths().AppFolder = app.path();
+    Paths().SettingsFilePath = app.file(QStringLiteral("Velmor_2020.ini"));
+    Vals().DayBookFieldTitles = DayBookFieldTitleList();
+}
+
+// Chooses the day `key` ("yyyymmdd"): its year folder in `app` is made, its
+// file is <year>/<key><extension>.
+inline void ChooseDay(const TempAppFolder& app, const QString& key = QStringLiteral("20240315"),
+                      const QString& extension = QStringLiteral(".txt")) {
+    Day().DayKey = key;
+    Day().DayDateText =
+        QDate::fromString(key, QStringLiteral("yyyyMMdd")).toString(QStringLiteral("dd/MM/yyyy"));
+    Day().DayYear = key.left(4);
+    Day().YearFolder = app.file(Day().DayYear);
+    Day().DayFilePath = app.file(Day().DayYear + QLatin1Char('/') + key + extension);
+    QDir().mkpath(Day().YearFolder);
+}
+
+// A program folder with the 15/03/2024 chosen and the two suppliers; the
+// editor is discarded after the test.
+class EditorDayTest : public ::testing::Test {
+protected:
+    TempAppFolder app;
+
+    void SetUp() override {
+        UseProgramFolder(app);
+        ChooseDay(app);
+        FillSuppliers();
+    }
+
+    void TearDown() override {
+        if (FormLoaded<Edita>()) UnloadForm<Edita>();
+    }
+};
+
+// ---- keys ------------------------------------------------------------------------------------
+
+// Presses and releases a key in `w` (the event goes through the window's key
+// preview and the box's handlers, as a typed key does).
+inline void PressKey(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier,
+                     const QString& text = QString()) {
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(w, &release);
+}
+
+// Types the characters of `text` one by one.
+inline void TypeText(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+        const Qt::Key key = c.isLetter() ? Qt::Key(c.toUpper().unicode()) : Qt::Key(c.unicode());
+        PressKey(w, key, Qt::NoModifier, QString(c));
+    }
+}
+
+// The editor window for the keyboard tests: a day of a few sales, small
+// registries and reference lists, the window active, and the other windows
+// replaced by scripted stand-ins.
+class EditorInputTest : public EditorDayTest {
+protected:
+    void SetUp() override {
+        EditorDayTest::SetUp();
+        Vals().LotDateText = QStringLiteral("240314");
+        AddCustomer(QStringLiteral("C0012"), QStringLiteral("Ristorante Mare"),
+                    QStringLiteral("RM1"));
+        AddCustomer(QStringLiteral("C0020"), QStringLiteral("Trattoria Sole"),
+                    QStringLiteral("TS"));
+        AddCustomer(QStringLiteral("C0031"), QStringLiteral("Ristorante Luna"));
+        TextTable& s = Data().Species;
+        s.resize(8, 0);
+        s.appendRow({QStringLiteral("10"), QStringLiteral("Orata"), QStringLiteral("Sparus aurata"),
+                     QStringLiteral("Sparidae"), QStringLiteral("ORA"), QStringLiteral("Orata"),
+                     QStringLiteral("123"), QStringLiteral("SBG")});
+        s.appendRow({QStringLiteral("4"), QStringLiteral("Ostrica"),
+                     QStringLiteral("Ostrea edulis"), QStringLiteral("Ostreidae"),
+                     QStringLiteral("OST"), QStringLiteral("Ostrica piatta"), QStringLiteral("456"),
+                     QStringLiteral("OYF")});
+        TextTable& z = Data().Zones;
+        z.resize(2, 0);
+        z.appendRow({QStringLiteral("A0237 - Mediterraneo"), {}});
+        z.appendRow({QStringLiteral("A0227 - Atlantico"), {}});
+        Data().Origins = {QStringLiteral("IT Italia"), QStringLiteral("FR Francia")};
+        Data().FishingGears = {QStringLiteral("GNS Reti da posta"),
+                               QStringLiteral("AEP Ami e palangari")};
+        Data().Sizes = {QStringLiteral("001 Piccola"), QStringLiteral("002 Media")};
+        Data().PhysicalStates = {QStringLiteral("FRE Fresco")};
+        Data().Processings = {QStringLiteral("NON Non lavorato")};
+        Data().Presentations = {QStringLiteral("WHL Intero")};
+        Data().Boats = {QStringLiteral("MARIA"), QStringLiteral("MARINA")};
+    }
+
+    // A day file of `rows` sales (suppliers alternate, customer and price vary).
+    void writeDay(int rows) {
+        ASSERT_TRUE(WriteDaySales(rows, [](EntryBoxes& b, int r) {
+            using namespace box;
+            if (r % 2 == 0) b[Supplier] = QStringLiteral("Ittica Bianchi");
+            b[CustomerName] = QStringLiteral("Cliente %1").arg(r);
+            b[CustomerCode] = QStringLiteral("C%1").arg(r, 4, 10, QLatin1Char('0'));
+            b[Price] = QStringLiteral("%1,00").arg(10 + r);
+            b[AccountNumber] = QStringLiteral("-");
+            b[Lot] = QStringLiteral("OLD%1").arg(r);
+        }));
+    }
+
+    // Opens the editor on the day file and makes it the active window.
+    Edita& open() {
+        LoadDayBook();
+        Edita& e = TheEditor();
+        e.show();
+        QApplication::setActiveWindow(&e);
+        e.activateWindow();
+        return e;
+    }
+
+    static QLineEdit* focused() { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
+    // The box that has the window's focus (the one that takes the keys when
+    // the window is active).
+    static int focusedBox(const Edita& e) {
+        for (int k = 0; k < 35; ++k)
+            if (e.focusWidget() == e.Text1[size_t(k)]) return k;
+        return -1;
+    }
+    static void focusBox(Edita& e, int k) { e.Text1[size_t(k)]->setFocus(Qt::OtherFocusReason); }
+};

@@ -1,6 +1,7 @@
 // The help texts of the editor's "?" menu: the field list and its file byte
 // for byte, the texts built from the program's values, and how each ends.
 
+#include "EditorTestSupport.h"
 #include "TestSupport.h"
 
 #include "core/Globals.h"
@@ -57,15 +58,10 @@ protected:
     TempAppFolder app;
 
     void SetUp() override {
-        Paths().AppFolder = app.path();
+        UseProgramFolder(app);
         Paths().BankFolder = app.file(QStringLiteral("XBanca"));
-        Vals().DayBookFieldTitles = DayBookFieldTitleList();
         Firm().AgentCode = QStringLiteral("0457");
-        Day().DayKey = QStringLiteral("20261210");
-        Day().DayDateText = QStringLiteral("10/12/2026");
-        Day().DayYear = QStringLiteral("2026");
-        Day().YearFolder = app.file(QStringLiteral("2026"));
-        Day().DayFilePath = app.file(QStringLiteral("2026/20261210.dat"));
+        ChooseDay(app, QStringLiteral("20261210"), QStringLiteral(".dat"));
         StartVals().TransmissionFolder = app.file(QStringLiteral("xBanca"));
         SetSystemDate(QDate(2026, 12, 13));
     }

@@ -308,40 +308,23 @@ TEST(LabelRules, CommentSplitKindAndPrintableRows) {
 
 // ---- the editor's label command ---------------------------------------------
 
-class LabelCommandTest : public ::testing::Test {
+class LabelCommandTest : public EditorDayTest {
 protected:
-    TempAppFolder app;
-
     void SetUp() override {
-        Paths().AppFolder = app.path();
-        Paths().SettingsFilePath = app.file(QStringLiteral("Velmor_2020.ini"));
-        Vals().DayBookFieldTitles = StandardFieldTitles();
-        Day().DayKey = QStringLiteral("20240315");
-        Day().DayDateText = QStringLiteral("15/03/2024");
-        Day().DayYear = QStringLiteral("2024");
-        Day().YearFolder = app.file(QStringLiteral("2024"));
-        Day().DayFilePath = app.file(QStringLiteral("2024/20240315.txt"));
-        QDir().mkpath(Day().YearFolder);
-        FillSuppliers();
+        EditorDayTest::SetUp();
         plat::UseTestPrinters({plat::TestPrinter{kPrinter}},
                               kPrinter + QStringLiteral(",winspool,Ne01:"));
     }
 
-    void TearDown() override {
-        if (FormLoaded<Edita>()) UnloadForm<Edita>();
-    }
-
     // A day whose rows carry these comments.
     Edita& openDay(const QStringList& comments) {
-        QStringList lines;
-        for (int r = 1; r <= comments.size(); ++r) {
-            EntryBoxes b = LabelSale();
-            b[RowNumber] = QStringLiteral("%1").arg(r, 4, 10, QLatin1Char('0'));
-            b[Species] = QStringLiteral("Specie %1").arg(r);
-            b[Comment] = comments[r - 1];
-            lines.append(QStringList(b.begin(), b.end()).join(QLatin1Char('\t')));
-        }
-        EXPECT_TRUE(plat::WriteLines(Day().DayFilePath, lines));
+        EXPECT_TRUE(WriteDaySales(
+            int(comments.size()),
+            [&](EntryBoxes& b, int r) {
+                b[Species] = QStringLiteral("Specie %1").arg(r);
+                b[Comment] = comments[r - 1];
+            },
+            LabelSale()));
         LoadDayBook();
         return TheEditor();
     }

@@ -94,7 +94,7 @@ TEST(MergeCodes, EveryPieceInOrder) {
 class StoreRowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Vals().DayBookFieldTitles = StandardFieldTitles();
+        Vals().DayBookFieldTitles = DayBookFieldTitleList();
         Data().DayBookTable.resize(35, 12);
         for (int r = 1; r <= 11; ++r)
             Sinks().dayList->append(QStringLiteral("line %1").arg(r));
@@ -180,7 +180,7 @@ TEST(DayCommands, SaveQuestion) {
 }
 
 TEST(DayCommands, ClearWholeDayLeavesThePlaceholderAndMarksTheDay) {
-    Vals().DayBookFieldTitles = StandardFieldTitles();
+    Vals().DayBookFieldTitles = DayBookFieldTitleList();
     Data().DayBookTable.resize(35, 3);
     for (int r = 1; r <= 3; ++r)
         Sinks().dayList->append(QStringLiteral("line"));

@@ -20,20 +20,6 @@
 
 namespace {
 
-void key(QWidget* w, int qtKey, const QString& text = QString()) {
-    QKeyEvent e(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &e);
-}
-
-void type(QWidget* w, const QString& text) {
-    for (QChar c : text) {
-        const int k = c.isDigit()    ? Qt::Key_0 + (c.unicode() - '0')
-                      : c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A')
-                                     : int(c.unicode());
-        key(w, k, QString(c));
-    }
-}
-
 class CreditNoteTest : public ::testing::Test {
 protected:
     // Opens the dialog as the editor does and runs `steps` on it; the result
@@ -183,33 +169,33 @@ TEST_F(CreditNoteTest, TheBoxesTypingRulesAndTheDayOfTheDayBook) {
     const bool written = open([&](NotaAcc& d) {
         EXPECT_EQ(d.Text1[0]->text(), QStringLiteral(",00"));
         d.Text1[0]->clear();
-        type(d.Text1[0], QStringLiteral("0x5.x"));
+        TypeText(d.Text1[0], QStringLiteral("0x5.x"));
         EXPECT_EQ(d.Text1[0]->text(), QStringLiteral("0,5")) << "a letter before any decimal "
                                                                 "character becomes one; later ones "
                                                                 "are refused";
-        key(d.Text1[0], Qt::Key_Return);
-        type(d.Text1[1], QStringLiteral("A/7"));
+        PressKey(d.Text1[0], Qt::Key_Return);
+        TypeText(d.Text1[1], QStringLiteral("A/7"));
         EXPECT_EQ(d.Text1[1]->text(), QStringLiteral("A/7"));
-        type(d.Text1[2], QStringLiteral("i"));
+        TypeText(d.Text1[2], QStringLiteral("i"));
         EXPECT_EQ(d.Text1[2]->text(), QStringLiteral("29/02/2024"));
         d.Command11->click();
         EXPECT_EQ(d.Text1[2]->text(), QStringLiteral("01/03/2024"));
         d.Command12->click();
         d.Command12->click();
         EXPECT_EQ(d.Text1[2]->text(), QStringLiteral("28/02/2024"));
-        type(d.Text1[2], QStringLiteral("o"));
+        TypeText(d.Text1[2], QStringLiteral("o"));
         EXPECT_EQ(d.Text1[2]->text(), QStringLiteral("01/03/2024"));
         d.Text1[2]->setText(QStringLiteral("1/2/26"));
         d.Command11->click();
         EXPECT_EQ(d.Text1[2]->text(), QStringLiteral("02/02/2026"));
         d.Text1[2]->setText(QStringLiteral("1/2/26"));
-        type(d.Text1[2], QStringLiteral("-.x"));
+        TypeText(d.Text1[2], QStringLiteral("-.x"));
         EXPECT_EQ(d.Text1[2]->text(), QStringLiteral("1/2/26"));
         d.Text1[2]->setText(QStringLiteral("junk"));
         d.Command11->click();
         EXPECT_EQ(d.Text1[2]->text(), QStringLiteral("junk")) << "not a date: left alone";
         d.Text1[2]->setText(QStringLiteral("1/2/26"));
-        key(d.Text1[2], Qt::Key_Return); // the same as OK
+        PressKey(d.Text1[2], Qt::Key_Return); // the same as OK
     });
     EXPECT_TRUE(written);
     EXPECT_EQ(editor.box(7), QStringLiteral(",50"));

@@ -52,16 +52,7 @@ protected:
     // Opens the window as the editor does and runs `steps` while it is shown;
     // true when it had closed itself by the end.
     bool open(const std::function<void(Lotti_predefiniti&)>& steps) {
-        bool closed = false;
-        plat::DialogScript::modal([&](QWidget* w) {
-            auto* window = qobject_cast<Lotti_predefiniti*>(w);
-            ASSERT_NE(window, nullptr);
-            window->show();
-            steps(*window);
-            closed = !window->isVisible();
-        });
-        ShowDefaultLots();
-        return closed;
+        return RunShownWindow<Lotti_predefiniti>(&ShowDefaultLots, steps);
     }
 
     TempAppFolder app;

@@ -17,20 +17,9 @@
 
 namespace {
 
-QByteArray crlf(const QStringList& lines) {
-    QByteArray out;
-    for (const QString& l : lines)
-        out += Cp1252(l) + "\r\n";
-    return out;
-}
-
 class PresetFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        InitProgramPaths();
-        QDir().mkpath(Paths().SupplierPresetFolder);
-        QDir().mkpath(Paths().SpeciesPresetFolder);
-    }
+    void SetUp() override { UsePresetFolders(); }
     // Every box holds a text of its own: "b<k>" (box 5 with blanks around
     // it, box 22 empty), so a line in the wrong place shows.
     void fillBoxes() {
@@ -41,7 +30,7 @@ protected:
         editor.setBox(4, QStringLiteral("ORATA è"));
     }
     void writePreset(const QString& folder, const QString& name, const QStringList& lines) {
-        app.write(folder + QLatin1Char('/') + name, crlf(lines));
+        app.write(folder + QLatin1Char('/') + name, CrLfBytes(lines));
     }
 
     TempAppFolder app;
@@ -58,8 +47,8 @@ TEST_F(PresetFilesTest, ASupplierPresetFileHoldsItsNineteenLinesInOrder) {
     StoreSupplierPreset();
 
     const QByteArray expected =
-        crlf({"b1", "ORATA è", "  A0237 - Mediterraneo ", "b8", "b16", "b17", "b18", "b21", "",
-              "b23", "b24", "b25", "b26", "b27", "b28", "b29", "b30", "b33", "07"});
+        CrLfBytes({"b1", "ORATA è", "  A0237 - Mediterraneo ", "b8", "b16", "b17", "b18", "b21", "",
+                   "b23", "b24", "b25", "b26", "b27", "b28", "b29", "b30", "b33", "07"});
     EXPECT_EQ(app.read(QStringLiteral("PREDEF_FOR/07.txt")), expected);
     EXPECT_EQ(editor.statuses, QStringList{QStringLiteral("BENE")});
     const plat::ShownBox& asked = plat::DialogScript::log().first();
@@ -74,8 +63,8 @@ TEST_F(PresetFilesTest, ASpeciesPresetFileHoldsItsSixteenLinesWithTheCodeAsLineE
     StoreSpeciesPreset();
 
     const QByteArray expected =
-        crlf({"ORATA è", "  A0237 - Mediterraneo ", "b17", "b8", "b16", "b21", "", "ORATE1", "b23",
-              "b24", "b25", "b26", "b27", "b28", "b29", "b30"});
+        CrLfBytes({"ORATA è", "  A0237 - Mediterraneo ", "b17", "b8", "b16", "b21", "", "ORATE1",
+                   "b23", "b24", "b25", "b26", "b27", "b28", "b29", "b30"});
     EXPECT_EQ(app.read(QStringLiteral("PREDEF/ORATE1.txt")), expected);
     EXPECT_EQ(
         plat::DialogScript::log().first().text,

@@ -27,26 +27,9 @@
 
 namespace {
 
-void key(QWidget* w, int qtKey, const QString& text = QString()) {
-    QKeyEvent e(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &e);
-}
-
-void type(QWidget* w, const QString& text) {
-    for (QChar c : text)
-        key(w,
-            c.isDigit() ? Qt::Key_0 + (c.unicode() - '0')
-                        : Qt::Key_A + (c.toUpper().unicode() - 'A'),
-            QString(c));
-}
-
 class PresetWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        InitProgramPaths();
-        QDir().mkpath(Paths().SupplierPresetFolder);
-        QDir().mkpath(Paths().SpeciesPresetFolder);
-    }
+    void SetUp() override { UsePresetFolders(); }
     void TearDown() override { plat::ResetPrinters(); }
 
     void supplierPreset(const QString& code, const QStringList& lines) {
@@ -55,27 +38,7 @@ protected:
     void speciesPreset(const QString& code, const QStringList& lines) {
         write(QStringLiteral("PREDEF/") + code + QStringLiteral(".txt"), lines);
     }
-    void write(const QString& name, const QStringList& lines) {
-        QByteArray bytes;
-        for (const QString& l : lines)
-            bytes += Cp1252(l) + "\r\n";
-        app.write(name, bytes);
-    }
-
-    // Opens a window the way the editor does and runs `steps` on it while it
-    // is shown; true when the window had closed itself by the end.
-    template <class W> bool run(void (*show)(), const std::function<void(W&)>& steps) {
-        bool closed = false;
-        plat::DialogScript::modal([&](QWidget* w) {
-            auto* window = qobject_cast<W*>(w);
-            ASSERT_NE(window, nullptr);
-            window->show();
-            steps(*window);
-            closed = !window->isVisible();
-        });
-        show();
-        return closed;
-    }
+    void write(const QString& name, const QStringList& lines) { app.write(name, CrLfBytes(lines)); }
 
     TempAppFolder app;
     EditorStandIn editor;
@@ -176,24 +139,24 @@ TEST_F(PresetWindowTest, SupplierListFindsByCodeAndAppliesTheRowsOwnCode) {
         if (editor.window->isEnabled()) editor.Command2->setEnabled(true);
     });
 
-    const bool closed = run<DescPreFOR>(&ShowSupplierPresets, [&](DescPreFOR& w) {
+    const bool closed = RunShownWindow<DescPreFOR>(&ShowSupplierPresets, [&](DescPreFOR& w) {
         EXPECT_EQ(w.windowTitle(),
                   QStringLiteral("Lista delle Fornitori Predefiniti - presenti 4"));
         EXPECT_EQ(w.ListaDescr->count(), 4);
         EXPECT_FALSE(w.File1->isVisible());
-        type(w.Text1, QStringLiteral("0"));
+        TypeText(w.Text1, QStringLiteral("0"));
         EXPECT_EQ(w.ListaDescr->currentRow(), 0);
-        type(w.Text1, QStringLiteral("1"));
+        TypeText(w.Text1, QStringLiteral("1"));
         EXPECT_EQ(w.ListaDescr->currentRow(), 0);
-        type(w.Text1, QStringLiteral("9"));
+        TypeText(w.Text1, QStringLiteral("9"));
         EXPECT_EQ(w.Text1->text(), QStringLiteral("01"))
             << "a character that matches nothing is taken back";
         w.Text1->clear();
         EXPECT_EQ(w.ListaDescr->currentRow(), -1);
-        type(w.Text1, QStringLiteral("o"));
+        TypeText(w.Text1, QStringLiteral("o"));
         EXPECT_EQ(w.ListaDescr->currentRow(), 3);
         EXPECT_TRUE(w.ListaDescr->item(3)->text().startsWith(QStringLiteral("ORATEGRANDI1 | ")));
-        key(w.Text1, Qt::Key_Return); // Enter with a row selected: Apply
+        PressKey(w.Text1, Qt::Key_Return); // Enter with a row selected: Apply
     });
     EXPECT_TRUE(closed);
     EXPECT_EQ(editor.box(1), QStringLiteral("Neri")) << "the 13-character code applies";
@@ -212,13 +175,13 @@ TEST_F(PresetWindowTest, SupplierListSearchBoxDeleteAndRename) {
     plat::DialogScript::input(QStringLiteral("../x"));
     plat::DialogScript::input(QStringLiteral("ABC"));
 
-    const bool closed = run<DescPreFOR>(&ShowSupplierPresets, [&](DescPreFOR& w) {
+    const bool closed = RunShownWindow<DescPreFOR>(&ShowSupplierPresets, [&](DescPreFOR& w) {
         w.Text2->setText(QStringLiteral("orat"));
-        key(w.Text2, Qt::Key_Return);
+        PressKey(w.Text2, Qt::Key_Return);
         EXPECT_EQ(w.ListaDescr->currentRow(), -1) << "Enter without a selected row does nothing";
         w.Command1->click();
         EXPECT_EQ(w.ListaDescr->currentRow(), 2);
-        key(w.Text2, Qt::Key_Return);
+        PressKey(w.Text2, Qt::Key_Return);
         EXPECT_EQ(w.ListaDescr->currentRow(), 6);
         w.Command1->click();
         EXPECT_EQ(w.ListaDescr->currentRow(), 0);
@@ -245,7 +208,7 @@ TEST_F(PresetWindowTest, SupplierListSearchBoxDeleteAndRename) {
         EXPECT_TRUE(
             w.ListaDescr->item(3)->text().startsWith(QStringLiteral("ABC          | fornitore 5")))
             << "the row keeps its place";
-        key(w.ListaDescr, Qt::Key_Escape);
+        PressKey(w.ListaDescr, Qt::Key_Escape);
     });
     EXPECT_TRUE(closed);
     const QStringList shown = plat::DialogScript::messages();
@@ -261,10 +224,10 @@ TEST_F(PresetWindowTest, SupplierListKeyJumpAndTheOnlyPresetDeleted) {
     supplierPreset(QStringLiteral("SC2B"), {"B"});
     plat::DialogScript::answer(plat::vbOK);
     plat::DialogScript::answer(plat::vbOK);
-    run<DescPreFOR>(&ShowSupplierPresets, [&](DescPreFOR& w) {
-        key(w.ListaDescr, Qt::Key_B, QStringLiteral("b"));
+    RunShownWindow<DescPreFOR>(&ShowSupplierPresets, [&](DescPreFOR& w) {
+        PressKey(w.ListaDescr, Qt::Key_B, QStringLiteral("b"));
         EXPECT_EQ(w.ListaDescr->currentRow(), 1);
-        key(w.ListaDescr, Qt::Key_Q, QStringLiteral("q"));
+        PressKey(w.ListaDescr, Qt::Key_Q, QStringLiteral("q"));
         EXPECT_EQ(w.ListaDescr->currentRow(), 0) << "no code with Q: the first row";
         w.MenuElimina->trigger();
         w.ListaDescr->setCurrentRow(0);
@@ -286,7 +249,8 @@ TEST_F(PresetWindowTest, SupplierListPrintsFortySixRowsOnAPageOf277Millimetres) 
     supplierPreset(QStringLiteral("ZZ"), {"ultimo", "SPIGOLA", "A0227", "4"});
     plat::RecordingPrinterDevice& rec = plat::UseRecordingPrinter(
         QStringLiteral("P"), QPageSize(QPageSize::A4), QMarginsF(10, 10, 10, 10));
-    run<DescPreFOR>(&ShowSupplierPresets, [&](DescPreFOR& w) { w.MenuStampa->trigger(); });
+    RunShownWindow<DescPreFOR>(&ShowSupplierPresets,
+                               [&](DescPreFOR& w) { w.MenuStampa->trigger(); });
 
     const plat::RecordedDocument& doc = rec.lastDocument();
     EXPECT_EQ(doc.state, plat::RecordedDocument::Ended);
@@ -325,7 +289,8 @@ TEST_F(PresetWindowTest, SupplierListPrintsFortySixRowsOnAPageOf277Millimetres) 
 }
 
 TEST_F(PresetWindowTest, SupplierHelpText) {
-    run<DescPreFOR>(&ShowSupplierPresets, [&](DescPreFOR& w) { w.MenuAiuto->trigger(); });
+    RunShownWindow<DescPreFOR>(&ShowSupplierPresets,
+                               [&](DescPreFOR& w) { w.MenuAiuto->trigger(); });
     ASSERT_EQ(plat::DialogScript::log().size(), 2);
     const plat::ShownBox& help = plat::DialogScript::log()[1];
     EXPECT_EQ(help.buttons, plat::vbOKOnly);
@@ -353,14 +318,14 @@ TEST_F(PresetWindowTest, SupplierHelpText) {
 // -----------------------------------------------------------------------
 
 TEST_F(PresetWindowTest, SpeciesListOnAnEmptyFolderTakesBackEveryTypedCharacter) {
-    run<DescPre>(&ShowSpeciesPresets, [&](DescPre& w) {
+    RunShownWindow<DescPre>(&ShowSpeciesPresets, [&](DescPre& w) {
         EXPECT_EQ(w.windowTitle(),
                   QStringLiteral("Lista delle Specie Predefinite (massimo 99) - presenti 0"));
-        type(w.Text1, QStringLiteral("or"));
+        TypeText(w.Text1, QStringLiteral("or"));
         EXPECT_TRUE(w.Text1->text().isEmpty());
         w.Command1->click();
         w.MenuStampa->trigger();
-        key(w.Text1, Qt::Key_Escape);
+        PressKey(w.Text1, Qt::Key_Escape);
     });
     EXPECT_EQ(plat::DialogScript::log().size(), 1) << "nothing but the window was shown";
 }
@@ -370,17 +335,17 @@ TEST_F(PresetWindowTest, SpeciesListAppliesAndEnablesTheAddButton) {
                   {"ORATA", "A0237", "IT Italia", "10", "SC", "Sparus aurata"});
     speciesPreset(QStringLiteral("SC1A"), {"SPIGOLA", "A0227", "GR Grecia", "10"});
     editor.setBox(4, QStringLiteral("-"));
-    const bool closed = run<DescPre>(&ShowSpeciesPresets, [&](DescPre& w) {
+    const bool closed = RunShownWindow<DescPre>(&ShowSpeciesPresets, [&](DescPre& w) {
         EXPECT_EQ(w.ListaDescr->item(0)->text().section(QStringLiteral(" | "), 3, 3),
                   QStringLiteral("IT "));
-        type(w.Text1, QStringLiteral("s"));
+        TypeText(w.Text1, QStringLiteral("s"));
         EXPECT_EQ(w.ListaDescr->currentRow(), 1);
         w.Text1->clear();
         EXPECT_EQ(w.ListaDescr->currentRow(), -1) << "emptying the code box selects no row";
         w.ListaDescr->setCurrentRow(0);
-        key(w.ListaDescr, Qt::Key_Q, QStringLiteral("q"));
+        PressKey(w.ListaDescr, Qt::Key_Q, QStringLiteral("q"));
         EXPECT_EQ(w.ListaDescr->currentRow(), 0) << "no code with Q: the selection stays";
-        key(w.ListaDescr, Qt::Key_A, QStringLiteral("a"));
+        PressKey(w.ListaDescr, Qt::Key_A, QStringLiteral("a"));
         EXPECT_EQ(w.ListaDescr->currentRow(), 1);
         w.ListaDescr->setCurrentRow(0);
         w.Command2->click();
@@ -399,7 +364,7 @@ TEST_F(PresetWindowTest, SpeciesListPrintsInLandscapeAndGivesThePrinterBackItsOr
         QStringLiteral("P"), QPageSize(QPageSize::A4), QMarginsF(10, 10, 10, 10));
     ASSERT_EQ(plat::CurrentPrinter().Orientation(), plat::vbPRORPortrait);
     plat::DialogScript::input(QStringLiteral("123"));
-    run<DescPre>(&ShowSpeciesPresets, [&](DescPre& w) {
+    RunShownWindow<DescPre>(&ShowSpeciesPresets, [&](DescPre& w) {
         w.ListaDescr->setCurrentRow(0);
         w.MenuRinomina->trigger(); // 123: a number above 99, nothing happens
         EXPECT_TRUE(app.exists(QStringLiteral("PREDEF/05.txt")));
@@ -425,7 +390,7 @@ TEST_F(PresetWindowTest, SpeciesListPrintsInLandscapeAndGivesThePrinterBackItsOr
 }
 
 TEST_F(PresetWindowTest, SpeciesHelpTextEndsWithTheSpeciesBox) {
-    run<DescPre>(&ShowSpeciesPresets, [&](DescPre& w) { w.MenuAiuto->trigger(); });
+    RunShownWindow<DescPre>(&ShowSpeciesPresets, [&](DescPre& w) { w.MenuAiuto->trigger(); });
     const QString help = plat::DialogScript::messages().value(0);
     EXPECT_TRUE(help.startsWith(QStringLiteral("Questa è la lista delle specie predefinite.\r\n")));
     EXPECT_TRUE(help.contains(QStringLiteral(

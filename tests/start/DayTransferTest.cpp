@@ -293,24 +293,19 @@ TEST_F(TransferTest, AFailedCopyIsReportedNotCalledCopied) {
 }
 
 TEST_F(TransferTest, TheDayBoxesMustNameARealDayBeforeAnyPathIsMade) {
-    const struct {
-        const char* day;
-        int month;
-        const char* year;
-        const char* shown;
-    } cases[] = {
+    const DayBoxCase cases[] = {
         {"7", 11, "2026", "7/12/2026"},     {"31", 10, "2026", "31/11/2026"},
         {"10", -1, "2026", "10/00/2026"},   {"10", 11, "..", "10/12/.."},
         {"10", 11, "20/..", "10/12/20/.."}, {"1/", 11, "2026", "1//12/2026"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.shown);
+        SCOPED_TRACE(c.expected);
         DialogScript::clear();
-        TransferDay(TransferDirection::Export, TransferWording::Button, QString::fromUtf8(c.day),
-                    c.month, QString::fromUtf8(c.year));
-        EXPECT_EQ(DialogScript::messages(),
-                  QStringList{QString::fromUtf8(c.shown) +
-                              QStringLiteral("\r\nimmettere una data valida...")});
+        TransferDay(TransferDirection::Export, TransferWording::Button, c.dayText(), c.month,
+                    c.yearText());
+        EXPECT_EQ(
+            DialogScript::messages(),
+            QStringList{c.expectedText() + QStringLiteral("\r\nimmettere una data valida...")});
     }
     QString name;
     EXPECT_TRUE(TransferDayFileName(QStringLiteral("29"), 1, QStringLiteral("2024"), &name));
@@ -339,16 +334,8 @@ class TransferButtonsTest : public TransferTest {
 protected:
     void SetUp() override {
         TransferTest::SetUp();
-        writeProgramFolder();
-        StartVals().VersionText = ProgramVersionText();
-        StartupInit();
-        ASSERT_FALSE(ProgramEnded());
-        DialogScript::clear();
-        InstallProgramWindows();
-        B_Inizio& f = TheStartForm();
-        f.Text3->setText(QStringLiteral("2026"));
-        f.Combo1->setCurrentIndex(11);
-        f.Text1->setText(QStringLiteral("10"));
+        ASSERT_NO_FATAL_FAILURE(startProgram());
+        choose(QStringLiteral("10"), 11, QStringLiteral("2026"));
     }
 
     static void press(QWidget* w, Qt::MouseButton button) {

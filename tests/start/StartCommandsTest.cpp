@@ -23,12 +23,7 @@ namespace {
 using plat::DialogScript;
 
 TEST(DayStepping, PlusStaysInsideTheMonth) {
-    const struct {
-        const char* day;
-        int month;
-        const char* year;
-        const char* next;
-    } cases[] = {
+    const DayBoxCase cases[] = {
         {"28", 1, "2024", "29"},  {"29", 1, "2024", "29"}, {"28", 1, "2023", "28"},
         {"28", 1, "1900", "29"},  {"28", 1, "2100", "29"}, {"31", 3, "2024", "31"},
         {"30", 3, "2024", "30"},  {"29", 3, "2024", "30"}, {"30", 11, "2024", "31"},
@@ -36,9 +31,8 @@ TEST(DayStepping, PlusStaysInsideTheMonth) {
         {"9", 0, "2024", "10"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.day) + "/" + std::to_string(c.month) + "/" + c.year);
-        EXPECT_EQ(NextDayBoxText(QString::fromLatin1(c.day), c.month, QString::fromLatin1(c.year)),
-                  QString::fromLatin1(c.next));
+        SCOPED_TRACE(c.name());
+        EXPECT_EQ(NextDayBoxText(c.dayText(), c.month, c.yearText()), c.expectedText());
     }
 }
 
@@ -54,12 +48,7 @@ class StartCommandsTest : public StartFixture {
 protected:
     void SetUp() override {
         StartFixture::SetUp();
-        writeProgramFolder();
-        StartVals().VersionText = ProgramVersionText();
-        StartupInit();
-        ASSERT_FALSE(ProgramEnded());
-        DialogScript::clear();
-        InstallProgramWindows();
+        ASSERT_NO_FATAL_FAILURE(startProgram());
     }
 
     const QList<plat::Launch>& launched() const { return launches->launches(); }
@@ -68,10 +57,7 @@ protected:
 };
 
 TEST_F(StartCommandsTest, PlusAndMinusButtonsStepTheDayBox) {
-    B_Inizio& f = TheStartForm();
-    f.Text3->setText(QStringLiteral("2024"));
-    f.Combo1->setCurrentIndex(1);
-    f.Text1->setText(QStringLiteral("28"));
+    B_Inizio& f = choose(QStringLiteral("28"), 1, QStringLiteral("2024"));
     f.Command11->click();
     EXPECT_EQ(f.Text1->text(), QStringLiteral("29"));
     EXPECT_EQ(f.Label13->text(), QStringLiteral("(Giovedì)")); // the weekday follows

@@ -28,22 +28,7 @@ class StartFormTest : public StartFixture {
 protected:
     void SetUp() override {
         StartFixture::SetUp();
-        writeProgramFolder();
-        StartVals().VersionText = ProgramVersionText();
-        StartupInit();
-        ASSERT_FALSE(ProgramEnded());
-        plat::DialogScript::clear();
-        InstallProgramWindows();
-    }
-
-    // The form with a chosen day (the month first, as a user would: choosing
-    // the month keeps the day inside it).
-    B_Inizio& choose(const QString& day, int month, const QString& year) {
-        B_Inizio& f = TheStartForm();
-        f.Text3->setText(year);
-        f.Combo1->setCurrentIndex(month);
-        f.Text1->setText(day);
-        return f;
+        ASSERT_NO_FATAL_FAILURE(startProgram());
     }
 
     bool formShownAndReady() {
@@ -294,28 +279,23 @@ TEST_F(StartFormTest, FutureDayIsRefusedWithBothMessages) {
 // box, no folder made of it. A year box that is not four digits never gets
 // that far, even when its numeric value passes the date checks.
 TEST_F(StartFormTest, NotARealDateIsRefused) {
-    struct Case {
-        const char* day;
-        int month;
-        const char* year;
-        const char* shown;
-    } cases[] = {
+    const DayBoxCase cases[] = {
         {"31", 3, "2026", "31/04/2026"},
         {"", 11, "2026", "00/12/2026"},
         {"29", 1, "2025", "29/02/2025"},
         {"12", 11, "2026\t", "12/\t1/2026"},
     };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
         plat::DialogScript::clear();
-        B_Inizio& f = choose(QString::fromLatin1(c.day), c.month, QString::fromLatin1(c.year));
+        B_Inizio& f = choose(c.dayText(), c.month, c.yearText());
         f.Command2_Click();
-        EXPECT_EQ(plat::DialogScript::messages(),
-                  QStringList{QString::fromLatin1(c.shown) +
-                              QStringLiteral("\r\nimmettere una data valida...")})
-            << c.shown;
+        EXPECT_EQ(
+            plat::DialogScript::messages(),
+            QStringList{c.expectedText() + QStringLiteral("\r\nimmettere una data valida...")});
         EXPECT_EQ(f.Text1->text(), QStringLiteral("13"));
         EXPECT_TRUE(formShownAndReady());
-        EXPECT_TRUE(yearFolders().isEmpty()) << c.shown;
+        EXPECT_TRUE(yearFolders().isEmpty());
         EXPECT_TRUE(Day().DayFilePath.isEmpty());
     }
 }

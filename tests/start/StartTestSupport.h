@@ -12,19 +12,24 @@
 #include "core/Startup.h"
 #include "editor/Albero.h"
 #include "editor/Edita.h"
+#include "platform/Dialogs.h"
 #include "platform/System.h"
 #include "platform/TextFile.h"
 #include "start/B_Inizio.h"
+#include "start/ProgramStart.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 // Two lines of the imported reference list (8 fields).
 inline QByteArray ReferenceListBytes() {
@@ -50,6 +55,22 @@ inline QString DayLine(int row, const QString& customer, const QString& account 
     return f.join(QLatin1Char('\t'));
 }
 
+// A table case of a day typed into the start form's boxes: the day box, the
+// month list's index (0 for January), the year box, and the text the case
+// expects for that day.
+struct DayBoxCase {
+    const char* day;
+    int month;
+    const char* year;
+    const char* expected;
+
+    QString dayText() const { return QString::fromUtf8(day); }
+    QString yearText() const { return QString::fromUtf8(year); }
+    QString expectedText() const { return QString::fromUtf8(expected); }
+    // "day/month/year", to name the case in a failure.
+    std::string name() const { return std::string(day) + "/" + std::to_string(month) + "/" + year; }
+};
+
 // Writes a data file's lines, making its folder first.
 inline bool WriteFileLines(const QString& path, const QStringList& lines) {
     QDir().mkpath(QFileInfo(path).path());
@@ -73,6 +94,27 @@ protected:
         UnloadMainWindow();
         flushDeletes();
         ReleaseSingleCopyLock();
+    }
+
+    // Starts the program on a folder that needs no question (written first),
+    // every window installed and no message left over.
+    void startProgram() {
+        writeProgramFolder();
+        StartVals().VersionText = ProgramVersionText();
+        StartupInit();
+        ASSERT_FALSE(ProgramEnded());
+        plat::DialogScript::clear();
+        InstallProgramWindows();
+    }
+
+    // The start form with a chosen day (the month first, as a user would:
+    // choosing the month keeps the day inside it).
+    static B_Inizio& choose(const QString& day, int month, const QString& year) {
+        B_Inizio& f = TheStartForm();
+        f.Text3->setText(year);
+        f.Combo1->setCurrentIndex(month);
+        f.Text1->setText(day);
+        return f;
     }
 
     static void flushDeletes() {
