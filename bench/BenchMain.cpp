@@ -1,9 +1,11 @@
 // The main of the benchmarks: a QApplication on the offscreen platform and
-// scripted message boxes, so that no box can stop a run.
+// scripted message boxes, so that no box can stop a run, in the Italian
+// locale.
 
 #include "platform/Dialogs.h"
 
 #include <QApplication>
+#include <QLocale>
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmor_2020"));
     plat::DialogScript::setActive(true);
+    // The program's users work in the Italian locale: texts collate as there.
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

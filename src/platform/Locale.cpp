@@ -37,9 +37,10 @@ public:
 
     int compare(const QString& a, const QString& b) const { return collator_.compare(a, b); }
 
-    QString sortKey(const QString& s) const {
-        if (s.isEmpty()) return QString(); // empty text sorts before any other
-        if (!icu_) return foldedKey(s);
+    // The key as bytes: memcmp order is the order of the comparison.
+    QByteArray sortKeyBytes(const QString& s) const {
+        if (s.isEmpty()) return QByteArray(); // empty text sorts before any other
+        if (!icu_) return foldedKeyBytes(s);
         QByteArray bytes(16 + 3 * s.size(), Qt::Uninitialized);
         auto getKey = [&] {
             return ucol_getSortKey(icu_, reinterpret_cast<const UChar*>(s.constData()),
@@ -51,15 +52,19 @@ public:
             bytes.resize(size);
             size = getKey();
         }
-        // The key's bytes (1..255, then a terminating 0), one per character,
-        // so QString's binary order is the key's byte order.
-        QString key;
-        key.reserve(size);
-        for (int32_t i = 0; i < size; ++i) {
-            const auto b = quint8(bytes.at(i));
-            if (b == 0) break;
-            key.append(QChar(ushort(b)));
-        }
+        // Drop the terminating 0.
+        bytes.truncate(size > 0 ? size - 1 : 0);
+        return bytes;
+    }
+
+    QString sortKey(const QString& s) const {
+        if (s.isEmpty()) return QString();
+        if (!icu_) return foldedKey(s);
+        // The key's bytes (1..255), one per character, so QString's binary
+        // order is the key's byte order.
+        const QByteArray bytes = sortKeyBytes(s);
+        QString key(bytes.size(), Qt::Uninitialized);
+        for (qsizetype i = 0; i < bytes.size(); ++i) key[i] = QChar(ushort(quint8(bytes[i])));
         return key;
     }
 
@@ -101,6 +106,18 @@ private:
         return key;
     }
 
+    // Case-folded UTF-16 code units, high byte first.
+    static QByteArray foldedKeyBytes(const QString& s) {
+        const QString folded = foldedKey(s);
+        QByteArray out(2 * folded.size(), Qt::Uninitialized);
+        for (qsizetype i = 0; i < folded.size(); ++i) {
+            const char16_t u = folded[i].unicode();
+            out[2 * i] = char(u >> 8);
+            out[2 * i + 1] = char(u & 0xFF);
+        }
+        return out;
+    }
+
     QLocale locale_;
     QCollator collator_;
     UCollator* icu_ = nullptr;
@@ -127,6 +144,10 @@ int CompareText(const QString& a, const QString& b) {
 
 QString TextSortKey(const QString& s) {
     return TextCollation::current().sortKey(s);
+}
+
+QByteArray TextSortKeyBytes(const QString& s) {
+    return TextCollation::current().sortKeyBytes(s);
 }
 
 } // namespace plat

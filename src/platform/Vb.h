@@ -3,6 +3,7 @@
 // reading and rounding, Format masks, string functions counted in characters
 // from 1, key codes and twips.
 
+#include <QByteArray>
 #include <QChar>
 #include <QString>
 
@@ -88,6 +89,9 @@ int CompareText(const QString& a, const QString& b);
 // CompareText, equal keys for texts that compare equal; precompute it for
 // large sorts.
 QString TextSortKey(const QString& s);
+// The same key as bytes: QByteArray's order (memcmp) is CompareText's.
+// Cheaper to compare than TextSortKey in large sorts.
+QByteArray TextSortKeyBytes(const QString& s);
 
 // ---- keys and geometry -----------------------------------------------------
 

@@ -7,8 +7,6 @@
 #include "store/DayList.h"
 #include "store/ListSink.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <numeric>
 #include <vector>
@@ -41,18 +39,9 @@ void reorderDayBook(const QList<int>& keys, bool priceAsNumber) {
     const int n = t.rowCount();
     if (n > 1) {
         std::vector<QStringList>& rows = t.rows();
-        std::vector<QString> sortKeys(static_cast<size_t>(n));
+        std::vector<QByteArray> sortKeys(static_cast<size_t>(n));
         const QString join = QStringLiteral(" - ");
         QString text; // reused: keeps its capacity from row to row
-        // Suppliers, customers and species repeat from row to row: each
-        // distinct key text is collated once.
-        QHash<QString, QString> collated;
-        collated.reserve(n);
-        auto sortKeyOf = [&collated](const QString& keyText) {
-            auto it = collated.constFind(keyText);
-            if (it == collated.cend()) it = collated.insert(keyText, plat::TextSortKey(keyText));
-            return *it;
-        };
         for (int r = 0; r < n; ++r) {
             const QStringList& row = rows[size_t(r)];
             auto column = [&](int k) {
@@ -60,7 +49,7 @@ void reorderDayBook(const QList<int>& keys, bool priceAsNumber) {
                 return (priceAsNumber && k == 8) ? PriceSortKey(cell) : cell;
             };
             if (keys.size() == 1) {
-                sortKeys[size_t(r)] = sortKeyOf(column(keys[0]));
+                sortKeys[size_t(r)] = plat::TextSortKeyBytes(column(keys[0]));
                 continue;
             }
             text.truncate(0);
@@ -68,7 +57,7 @@ void reorderDayBook(const QList<int>& keys, bool priceAsNumber) {
                 if (i) text += join;
                 text += column(keys[i]);
             }
-            sortKeys[size_t(r)] = sortKeyOf(text);
+            sortKeys[size_t(r)] = plat::TextSortKeyBytes(text);
         }
         std::vector<int> order(static_cast<size_t>(n));
         std::iota(order.begin(), order.end(), 0);
