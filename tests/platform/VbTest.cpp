@@ -244,6 +244,8 @@ void expectKeysFollowComparison() {
             const int byKey = sign(TextSortKey(a).compare(TextSortKey(b)));
             EXPECT_EQ(byKey, CompareText(a, b)) << a.toStdString() << " / " << b.toStdString();
             EXPECT_EQ(TextSortKey(a) < TextSortKey(b), CompareText(a, b) < 0);
+            const int byBytes = sign(TextSortKeyBytes(a).compare(TextSortKeyBytes(b)));
+            EXPECT_EQ(byBytes, CompareText(a, b)) << a.toStdString() << " / " << b.toStdString();
         }
 }
 
