@@ -4,11 +4,7 @@
 
 namespace {
 EditorLinkHooks& hooks() {
-    static EditorLinkHooks h = [] {
-        registerStateReset(&ClearEditorLink);
-        return EditorLinkHooks{};
-    }();
-    return h;
+    return ProgramState<EditorLinkHooks>();
 }
 } // namespace
 

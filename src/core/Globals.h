@@ -140,6 +140,17 @@ WindowModes& Modes();
 void resetProgramState();
 void registerStateReset(void (*reset)());
 
+// A module's own program-wide value of type T: made as T{} on first use, and
+// put back to T{} by resetProgramState(). There is one value per type, so T
+// should be a type the module owns (its hooks, or a struct of its own file).
+template <class T> T& ProgramState() {
+    static T state = [] {
+        registerStateReset([] { ProgramState<T>() = T{}; });
+        return T{};
+    }();
+    return state;
+}
+
 // True and False as the program stores them.
 constexpr short kTrue = -1;
 constexpr short kFalse = 0;

@@ -20,11 +20,7 @@
 namespace {
 
 DayListHooks& hooks() {
-    static DayListHooks h = [] {
-        registerStateReset([] { hooks() = DayListHooks{}; });
-        return DayListHooks{};
-    }();
-    return h;
+    return ProgramState<DayListHooks>();
 }
 
 int px(int twips) {

@@ -5,11 +5,7 @@
 namespace {
 
 EditorCommands& table() {
-    static EditorCommands t = [] {
-        registerStateReset([] { table() = EditorCommands{}; });
-        return EditorCommands{};
-    }();
-    return t;
+    return ProgramState<EditorCommands>();
 }
 
 } // namespace

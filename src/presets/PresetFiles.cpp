@@ -34,18 +34,8 @@ struct PresetState {
     PresetEditorHooks hooks;
 };
 
-void resetPresetState();
-
 PresetState& state() {
-    static PresetState s = [] {
-        registerStateReset(&resetPresetState);
-        return PresetState{};
-    }();
-    return s;
-}
-
-void resetPresetState() {
-    state() = PresetState{};
+    return ProgramState<PresetState>();
 }
 
 // The boxes a supplier preset empties before it looks for its file.

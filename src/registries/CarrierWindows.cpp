@@ -27,11 +27,7 @@ using regkit::px;
 namespace {
 
 std::map<CarrierPickTarget, CarrierReceiver>& receivers() {
-    static std::map<CarrierPickTarget, CarrierReceiver> r = [] {
-        registerStateReset([] { receivers().clear(); });
-        return std::map<CarrierPickTarget, CarrierReceiver>();
-    }();
-    return r;
+    return ProgramState<std::map<CarrierPickTarget, CarrierReceiver>>();
 }
 
 const RegistryTable kCarrierTable = {

@@ -48,11 +48,7 @@
 namespace {
 
 StartFormHooks& hooks() {
-    static StartFormHooks h = [] {
-        registerStateReset([] { hooks() = StartFormHooks{}; });
-        return StartFormHooks{};
-    }();
-    return h;
+    return ProgramState<StartFormHooks>();
 }
 
 // The window's size in twips (the height is the one of the design).

@@ -23,18 +23,8 @@ struct DayBookFileState {
     std::function<void(bool)> afterWrite;
 };
 
-void resetDayBookFileState();
-
 DayBookFileState& state() {
-    static DayBookFileState s = [] {
-        registerStateReset(&resetDayBookFileState);
-        return DayBookFileState{};
-    }();
-    return s;
-}
-
-void resetDayBookFileState() {
-    state() = DayBookFileState{};
+    return ProgramState<DayBookFileState>();
 }
 
 bool samePath(const QString& a, const QString& b) {

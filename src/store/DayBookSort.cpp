@@ -18,18 +18,8 @@ struct SortState {
     std::function<void()> showWindow;
 };
 
-void resetSortState();
-
 SortState& state() {
-    static SortState s = [] {
-        registerStateReset(&resetSortState);
-        return SortState{};
-    }();
-    return s;
-}
-
-void resetSortState() {
-    state() = SortState{};
+    return ProgramState<SortState>();
 }
 
 // Reorders the day book by the given columns (1-based); with priceAsNumber

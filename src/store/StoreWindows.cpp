@@ -17,11 +17,7 @@ struct Dispatch {
 };
 
 Dispatch& dispatch() {
-    static Dispatch d = [] {
-        registerStateReset([] { dispatch() = Dispatch{}; });
-        return Dispatch{};
-    }();
-    return d;
+    return ProgramState<Dispatch>();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -36,3 +37,14 @@ QByteArray TempAppFolder::read(const QString& name) const {
 bool TempAppFolder::exists(const QString& name) const { return QFileInfo::exists(file(name)); }
 
 QByteArray Cp1252(const QString& text) { return plat::EncodeCp1252(text); }
+
+QString poppler(const QString& tool, const QStringList& args) {
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+        ADD_FAILURE() << tool.toStdString() << " failed (poppler-utils missing?): "
+                      << p.readAllStandardError().toStdString();
+        return QString();
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // A fresh program folder for one test: VELMORINA_DIR points at it while the
@@ -32,3 +33,7 @@ private:
 
 // CP1252 bytes of a Latin-1/Windows-1252 text written in a test ("è" etc.).
 QByteArray Cp1252(const QString& text);
+
+// Runs a poppler tool (pdftotext, pdfinfo) and gives its standard output; a
+// failing or missing tool fails the running test and gives an empty text.
+QString poppler(const QString& tool, const QStringList& args);

@@ -6,7 +6,6 @@
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QWidget>
 
@@ -15,17 +14,6 @@
 using plat::DrawnItem;
 
 namespace {
-
-QString poppler(const QString& tool, const QStringList& args) {
-    QProcess p;
-    p.start(tool, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-        ADD_FAILURE() << tool.toStdString() << " failed (poppler-utils missing?): "
-                      << p.readAllStandardError().toStdString();
-        return QString();
-    }
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // An A4 recording printer with 4 mm margins: 202 x 289 mm printable.
 class PrintHelpers : public ::testing::Test {

@@ -11,7 +11,6 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -24,18 +23,6 @@ using namespace plat;
 namespace {
 
 constexpr double kTwipsPerMm = 1440.0 / 25.4;
-
-// Runs a poppler tool on a file and gives its output.
-QString poppler(const QString& tool, const QStringList& args) {
-    QProcess p;
-    p.start(tool, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-        ADD_FAILURE() << tool.toStdString() << " failed (poppler-utils missing?): "
-                      << p.readAllStandardError().toStdString();
-        return QString();
-    }
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 class PrinterFixture : public ::testing::Test {
 protected:

@@ -35,7 +35,7 @@ protected:
         return ShowCreditNoteEntry();
     }
 
-    EditorStandIn editor;
+    PresetEditorStandIn editor;
 };
 
 } // namespace

@@ -56,7 +56,7 @@ protected:
     }
 
     TempAppFolder app;
-    EditorStandIn editor;
+    PresetEditorStandIn editor;
 };
 
 } // namespace

@@ -34,7 +34,7 @@ protected:
     }
 
     TempAppFolder app;
-    EditorStandIn editor;
+    PresetEditorStandIn editor;
 };
 
 } // namespace
@@ -236,7 +236,7 @@ TEST_F(PresetFilesTest, AFileThatCannotBeWrittenIsReportedAndTheStatusShowsError
 }
 
 TEST_F(PresetFilesTest, WithoutTheEditorsHookTheStatusFacesAreShownByName) {
-    EditorStandIn plain(false); // registers itself in place of the fixture's editor
+    PresetEditorStandIn plain(false); // registers itself in place of the fixture's editor
     for (int k = 0; k < 35; ++k)
         plain.setBox(k, QStringLiteral("b%1").arg(k));
     plat::DialogScript::input(QStringLiteral("3"));
@@ -391,7 +391,7 @@ TEST_F(PresetFilesTest, AStoredPresetComesBackIntoTheSameBoxes) {
     fillBoxes();
     plat::DialogScript::input(QStringLiteral("SPIGOLE"));
     StoreSupplierPreset();
-    const EditorStandIn* e = &editor;
+    const PresetEditorStandIn* e = &editor;
     std::map<int, QString> stored;
     for (int k : kSupplierPresetBoxes)
         stored[k] = e->box(k);

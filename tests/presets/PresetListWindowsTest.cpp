@@ -41,7 +41,7 @@ protected:
     void write(const QString& name, const QStringList& lines) { app.write(name, CrLfBytes(lines)); }
 
     TempAppFolder app;
-    EditorStandIn editor;
+    PresetEditorStandIn editor;
 };
 
 } // namespace

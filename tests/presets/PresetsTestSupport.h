@@ -1,14 +1,11 @@
 #pragma once
-// Shared support of the preset tests: a stand-in for the day-book editor as
-// the presets, lots and credit notes reach it (the entry boxes Text1(0..34)
-// through the editor link, and the controls they touch by name: the skip
-// check boxes, Command2, Command5, the lookup list List1, the status faces
-// Image1..Image3), the preset folders, preset file bytes, the windows run as
-// the editor opens them and keys typed into them.
+// Shared support of the preset tests: the editor stand-in with the presets'
+// hooks, the preset folders, preset file bytes, the windows run as the editor
+// opens them and keys typed into them.
 
+#include "EditorStandIn.h"
 #include "TestSupport.h"
 
-#include "core/EditorLink.h"
 #include "core/Globals.h"
 #include "core/ProgramPaths.h"
 #include "platform/Dialogs.h"
@@ -16,72 +13,29 @@
 
 #include <QApplication>
 #include <QByteArray>
-#include <QCheckBox>
 #include <QDir>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
 #include <QStringList>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <functional>
-#include <map>
-#include <memory>
 
-class EditorStandIn {
+// The editor stand-in with the presets' own hooks: the entry status shown
+// (collected in `statuses` unless statusHook is false) and whether preset
+// codes are numeric (`numericCodes`). Its modify button starts enabled.
+class PresetEditorStandIn : public EditorStandIn {
 public:
-    explicit EditorStandIn(bool statusHook = true) : window(std::make_unique<QWidget>()) {
-        window->setObjectName(QStringLiteral("Edita"));
-        for (int k = 0; k < 35; ++k) {
-            boxes[size_t(k)] = new QLineEdit(window.get());
-            boxes[size_t(k)]->setObjectName(QStringLiteral("Text1_%1").arg(k));
-        }
-        for (int n = 1; n <= 18; ++n) {
-            auto* c = new QCheckBox(window.get());
-            c->setObjectName(QStringLiteral("Check%1").arg(n));
-            checks[n] = c;
-        }
-        Command2 = new QPushButton(window.get());
-        Command2->setObjectName(QStringLiteral("Command2"));
-        Command5 = new QPushButton(window.get());
-        Command5->setObjectName(QStringLiteral("Command5"));
+    explicit PresetEditorStandIn(bool statusHook = true) {
         Command2->setEnabled(true);
-        Command5->setEnabled(false);
-        List1 = new QListWidget(window.get());
-        List1->setObjectName(QStringLiteral("List1"));
-        for (int i = 1; i <= 3; ++i) {
-            auto* face = new QLabel(window.get());
-            face->setObjectName(QStringLiteral("Image%1").arg(i));
-            faces[size_t(i - 1)] = face;
-        }
-        QWidget* w = window.get();
-        RegisterEditorLink(EditorLinkHooks{[this](int k) { return boxes[size_t(k)]; },
-                                           [w]() -> QWidget* { return w; }});
         PresetEditorHooks hooks;
         if (statusHook) hooks.showEntryStatus = [this](const QString& s) { statuses.append(s); };
         hooks.numericPresetCodes = [this] { return numericCodes; };
         RegisterPresetEditorHooks(hooks);
     }
-    ~EditorStandIn() {
-        RegisterPresetEditorHooks({});
-        ClearEditorLink();
-    }
+    ~PresetEditorStandIn() { RegisterPresetEditorHooks({}); }
 
-    QString box(int k) const { return boxes[size_t(k)]->text(); }
-    void setBox(int k, const QString& text) { boxes[size_t(k)]->setText(text); }
-    bool ticked(int n) const { return checks.at(n)->isChecked(); }
-
-    std::unique_ptr<QWidget> window;
-    std::array<QLineEdit*, 35> boxes{};
-    std::map<int, QCheckBox*> checks;
-    QPushButton *Command2 = nullptr, *Command5 = nullptr;
-    QListWidget* List1 = nullptr;
-    std::array<QLabel*, 3> faces{};
     QStringList statuses;
     bool numericCodes = false;
 };

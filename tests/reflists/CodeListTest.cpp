@@ -2,7 +2,7 @@
 // ModProv): letter and text searches, picks into the right editor box, and
 // the list files rewritten after an edit.
 
-#include "ReflistsTestSupport.h"
+#include "EditorStandIn.h"
 #include "TestSupport.h"
 
 #include "core/Globals.h"
@@ -91,7 +91,7 @@ TEST_F(CodeListTest, APickWritesTheWholeLineIntoTheBoxOfItsKind) {
             picker->MenuCopia_Click();
         });
         ShowCodeListPicker(c.kind);
-        EXPECT_EQ(editor.text(c.box), CodeListArray(c.kind).at(1)) << c.kind;
+        EXPECT_EQ(editor.box(c.box), CodeListArray(c.kind).at(1)) << c.kind;
         EXPECT_FALSE(FormLoaded<MetodoPesca>());
     }
     EXPECT_TRUE(editor.entryButtonsEnabled());
@@ -107,7 +107,7 @@ TEST_F(CodeListTest, EnterWithoutSelectionPicksTheFirstLineAndCopyPicksNothing) 
         key(picker->ListaMetodo, Qt::Key_Return);
     });
     ShowCodeListPicker(1);
-    EXPECT_EQ(editor.text(25), QStringLiteral("AEP Ami e palangari"));
+    EXPECT_EQ(editor.box(25), QStringLiteral("AEP Ami e palangari"));
 }
 
 TEST_F(CodeListTest, ModifyTwiceChangesTheSameLineAndRewritesTheFile) {
@@ -138,7 +138,7 @@ TEST_F(CodeListTest, ModifyTwiceChangesTheSameLineAndRewritesTheFile) {
         QStringLiteral(
             "AEP Ami e palangari\r\nDRB Draghe tirate\r\nRDT Reti da traino\r\nSCI Sciabiche\r\n"));
     EXPECT_EQ(Data().FishingGears.at(1), QStringLiteral("DRB Draghe tirate"));
-    EXPECT_TRUE(editor.text(25).isEmpty()) << "an edit is no pick";
+    EXPECT_TRUE(editor.box(25).isEmpty()) << "an edit is no pick";
 }
 
 TEST_F(CodeListTest, AddAndDeleteRewriteTheFile) {
@@ -189,7 +189,7 @@ TEST_F(CodeListTest, AnEmptyListOpensAndItsEditorHasModifyOff) {
         picker->MenuEdit_Click();
     });
     ShowCodeListPicker(7);
-    EXPECT_TRUE(editor.text(34).isEmpty());
+    EXPECT_TRUE(editor.box(34).isEmpty());
     EXPECT_EQ(file(QStringLiteral("_2020_Allergeni.txt")), QStringLiteral("XXX Senza glutine\r\n"));
 }
 
@@ -225,7 +225,7 @@ TEST_F(CodeListTest, OriginPickAndLetterSearch) {
     window.ListaProv->setCurrentRow(2);
     plat::DialogScript::modal([](QWidget* w) { qobject_cast<Provenienza*>(w)->MenuCopia_Click(); });
     ShowOriginPicker();
-    EXPECT_EQ(editor.text(17), QStringLiteral("IT Italia"));
+    EXPECT_EQ(editor.box(17), QStringLiteral("IT Italia"));
     EXPECT_TRUE(FormLoaded<Provenienza>()) << "kept, hidden, with its selection";
     EXPECT_EQ(TheForm<Provenienza>().ListaProv->currentRow(), 2);
 }

@@ -2,7 +2,7 @@
 // change, the species editor's rules and its reference panel, the copy from
 // the reference list, and the start of the list generator.
 
-#include "ReflistsTestSupport.h"
+#include "EditorStandIn.h"
 #include "TestSupport.h"
 
 #include "core/Globals.h"
@@ -91,7 +91,7 @@ TEST_F(SpeciesTest, APickWritesEightBoxesFromACopyOfTheSpecies) {
     } expected[] = {{8, "10.0"},   {4, "Sogliola"},  {16, "SOG01"}, {21, "Solea solea"},
                     {22, "Pesci"}, {23, "Sogliola"}, {24, "12345"}, {26, "SOL"}};
     for (const auto& e : expected)
-        EXPECT_EQ(editor.text(e.box), QString::fromUtf8(e.text)) << e.box;
+        EXPECT_EQ(editor.box(e.box), QString::fromUtf8(e.text)) << e.box;
     EXPECT_TRUE(editor.entryButtonsEnabled());
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(Data().Species.at(1, 1), QStringLiteral("10,0")) << "the table is not changed";
@@ -107,7 +107,7 @@ TEST_F(SpeciesTest, ChoosingALineInAShortListNeitherResortsNorRewrites) {
     EXPECT_EQ(window.ListaDescr->currentRow(), 3);
     EXPECT_EQ(window.ListaDescr->item(0)->text(), QStringLiteral("10,0 - Sogliola (fresca)"));
     window.MenuCopia_Click();
-    EXPECT_EQ(editor.text(4), QStringLiteral("Cozze"));
+    EXPECT_EQ(editor.box(4), QStringLiteral("Cozze"));
     EXPECT_EQ(speciesFile(), before);
 }
 

@@ -2,7 +2,7 @@
 // maps opening each other, the world map's search in the zone list, and the
 // ways a map closes without a choice.
 
-#include "ReflistsTestSupport.h"
+#include "EditorStandIn.h"
 #include "TestSupport.h"
 
 #include "core/Globals.h"
@@ -77,11 +77,11 @@ TEST_F(ZoneMapTest, FixedHotSpotsWriteTheirZoneText) {
         {ZoneMapKind::NorthEastAtlantic, "XIV", "A022714 - Groenlandia Orientale"},
     };
     for (const auto& c : cases) {
-        editor.box(kZoneBox)->setText(QStringLiteral("prima"));
+        editor.setBox(kZoneBox, QStringLiteral("prima"));
         QStringList shown;
         clickWhenShown(QString::fromUtf8(c.caption), &shown);
         ShowZoneMap(c.kind);
-        EXPECT_EQ(editor.text(kZoneBox), QString::fromUtf8(c.zone)) << c.caption;
+        EXPECT_EQ(editor.box(kZoneBox), QString::fromUtf8(c.zone)) << c.caption;
         EXPECT_EQ(shown.size(), 1);
         EXPECT_FALSE(FormLoaded<Mappa>() || FormLoaded<Mappa27>())
             << "a map is discarded when it closes";
@@ -95,7 +95,7 @@ TEST_F(ZoneMapTest, WorldMapOpensTheNorthEastAtlanticMapAndAChoiceClosesBoth) {
     clickWhenShown(QStringLiteral("IV"), &shown);
     ShowZoneMap(ZoneMapKind::World);
     EXPECT_EQ(shown, (QStringList{QStringLiteral("MappaMondo"), QStringLiteral("Mappa27")}));
-    EXPECT_EQ(editor.text(kZoneBox), QStringLiteral("A02274 - Mare del Nord"));
+    EXPECT_EQ(editor.box(kZoneBox), QStringLiteral("A02274 - Mare del Nord"));
     EXPECT_FALSE(FormLoaded<MappaMondo>());
     EXPECT_FALSE(FormLoaded<Mappa27>());
 }
@@ -107,12 +107,12 @@ TEST_F(ZoneMapTest, ThreeMapsInAChainCloseTogetherOnAChoice) {
     clickWhenShown(QStringLiteral("37.1.2"), &shown);
     ShowZoneMap(ZoneMapKind::World);
     EXPECT_EQ(shown.size(), 3);
-    EXPECT_EQ(editor.text(kZoneBox), QStringLiteral("A083712 - Mediterraneo Golfo dei Leoni"));
+    EXPECT_EQ(editor.box(kZoneBox), QStringLiteral("A083712 - Mediterraneo Golfo dei Leoni"));
     EXPECT_FALSE(FormLoaded<MappaMondo>() || FormLoaded<Mappa27>() || FormLoaded<Mappa>());
 }
 
 TEST_F(ZoneMapTest, EscapeOnTheInnerMapClosesBothAndWritesNothing) {
-    editor.box(kZoneBox)->setText(QStringLiteral("A0121 - Atlantico nord-occidentale"));
+    editor.setBox(kZoneBox, QStringLiteral("A0121 - Atlantico nord-occidentale"));
     clickWhenShown(QStringLiteral("227"));
     plat::DialogScript::modal([](QWidget* w) {
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -120,7 +120,7 @@ TEST_F(ZoneMapTest, EscapeOnTheInnerMapClosesBothAndWritesNothing) {
         EXPECT_TRUE(asMap(w)->previewKeyDown(plat::vbKeyEscape, 0));
     });
     ShowZoneMap(ZoneMapKind::World);
-    EXPECT_EQ(editor.text(kZoneBox), QStringLiteral("A0121 - Atlantico nord-occidentale"));
+    EXPECT_EQ(editor.box(kZoneBox), QStringLiteral("A0121 - Atlantico nord-occidentale"));
     EXPECT_FALSE(FormLoaded<MappaMondo>() || FormLoaded<Mappa27>());
 }
 
@@ -140,7 +140,7 @@ TEST_F(ZoneMapTest, ClicksOnThePictureOutsideTheHotSpots) {
         });
         ShowZoneMap(kind);
         EXPECT_EQ(visibleAfterLeft, kind != ZoneMapKind::Mediterranean);
-        EXPECT_TRUE(editor.text(kZoneBox).isEmpty());
+        EXPECT_TRUE(editor.box(kZoneBox).isEmpty());
     }
 }
 
@@ -208,15 +208,15 @@ TEST_F(WorldSearchTest, AZoneStoredAsAPlainNumberIsFoundByItsHotSpot) {
     Sinks().zones->append(QStringLiteral("04 - Acque interne Asia"));
     EXPECT_EQ(WorldMapZoneText(4), QStringLiteral("04"));
 
-    editor.box(kZoneBox)->setText(QStringLiteral("prima"));
+    editor.setBox(kZoneBox, QStringLiteral("prima"));
     clickWhenShown(QStringLiteral("04"));
     ShowZoneMap(ZoneMapKind::World);
-    EXPECT_EQ(editor.text(kZoneBox), QStringLiteral("04"));
+    EXPECT_EQ(editor.box(kZoneBox), QStringLiteral("04"));
 
     // A hot spot no zone matches closes the map and leaves the box as it was.
     clickWhenShown(QStringLiteral("05"));
     ShowZoneMap(ZoneMapKind::World);
-    EXPECT_EQ(editor.text(kZoneBox), QStringLiteral("04"));
+    EXPECT_EQ(editor.box(kZoneBox), QStringLiteral("04"));
     EXPECT_FALSE(FormLoaded<MappaMondo>());
 }
 

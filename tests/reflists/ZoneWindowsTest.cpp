@@ -2,7 +2,7 @@
 // search, and the editor's rules with the zone file rewritten after each
 // change.
 
-#include "ReflistsTestSupport.h"
+#include "EditorStandIn.h"
 #include "TestSupport.h"
 
 #include "core/Globals.h"
@@ -82,7 +82,7 @@ TEST_F(ZoneWindowsTest, APickWritesTheZoneTextAloneAndHidesTheList) {
     zona.show();
     // Enter with no selected line copies the first line's zone.
     key(list(), Qt::Key_Return);
-    EXPECT_EQ(editor.text(5), QStringLiteral("A0018 - Mar Artico"));
+    EXPECT_EQ(editor.box(5), QStringLiteral("A0018 - Mar Artico"));
     EXPECT_TRUE(editor.entryButtonsEnabled());
     EXPECT_FALSE(zona.isVisible());
     EXPECT_TRUE(FormLoaded<Zona>()) << "the list window is only hidden";
@@ -93,7 +93,7 @@ TEST_F(ZoneWindowsTest, CopyWithoutSelectionDoesNothing) {
     Zona& zona = TheForm<Zona>();
     zona.show();
     zona.MenuCopia_Click();
-    EXPECT_TRUE(editor.text(5).isEmpty());
+    EXPECT_TRUE(editor.box(5).isEmpty());
     EXPECT_TRUE(zona.isVisible());
 }
 

@@ -78,13 +78,13 @@ TEST_F(SupplierWindowsTest, CopyWritesNameCommissionAndLotIntoTheEditor) {
 
     // A locked lot box keeps its text; a supplier without a lot code gives
     // the date text alone.
-    editor.Check4->setChecked(true);
+    editor.checks.at(4)->setChecked(true);
     list.show();
     list.ListaFornitori->setCurrentRow(2);
     key(list.ListaFornitori, Qt::Key_Return);
     EXPECT_EQ(editor.box(1), "Laguna");
     EXPECT_EQ(editor.box(18), "MB261212");
-    editor.Check4->setChecked(false);
+    editor.checks.at(4)->setChecked(false);
     list.show();
     list.ListaFornitori->itemDoubleClicked(list.ListaFornitori->item(2));
     EXPECT_EQ(editor.box(18), "261212");
