@@ -6,7 +6,7 @@
 #include "store/Customers.h"
 #include "store/ListSink.h"
 #include "store/ListWidgetSink.h"
-#include "store/Species.h"
+#include "store/Descriptions.h"
 #include "store/Suppliers.h"
 #include "store/Zones.h"
 

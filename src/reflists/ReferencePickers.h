@@ -5,7 +5,7 @@
 // The editor's commands show the pickers through these (each returns when
 // the picker has hidden or closed; the editor does its own disabling,
 // top-most handling and focus moves around them, as its commands say):
-//   Command9 (species)           ShowSpeciesPicker()          SpeciesWindows.h
+//   Command9 (species)           ShowSpeciesPicker()          DescriptionWindows.h
 //   Command13 (zone)             ShowZonePicker()             ZoneWindows.h
 //   F1, Ctrl+F1 / Ctrl+F2 /
 //   F11, Ctrl+F3 (maps)          ShowZoneMap(kind)            MapWindows.h
@@ -18,7 +18,7 @@
 #include "reflists/CodeListWindows.h"
 #include "reflists/MapWindows.h"
 #include "reflists/OriginWindows.h"
-#include "reflists/SpeciesWindows.h"
+#include "reflists/DescriptionWindows.h"
 #include "reflists/ZoneWindows.h"
 #include "store/StoreWindows.h"
 

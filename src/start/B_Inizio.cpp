@@ -27,7 +27,7 @@
 #include "store/DayList.h"
 #include "store/FormBusy.h"
 #include "store/Origins.h"
-#include "store/Species.h"
+#include "store/Descriptions.h"
 #include "store/Suppliers.h"
 #include "store/Zones.h"
 

@@ -16,7 +16,7 @@
 #include "platform/Paths.h"
 #include "platform/System.h"
 #include "start/B_Inizio.h"
-#include "store/Species.h"
+#include "store/Descriptions.h"
 #include "store/StoreWindows.h"
 #include "store/Suppliers.h"
 

@@ -3,7 +3,7 @@
 #include "store/CodeLists.h"
 #include "store/Customers.h"
 #include "store/Origins.h"
-#include "store/Species.h"
+#include "store/Descriptions.h"
 #include "store/Suppliers.h"
 #include "store/Zones.h"
 

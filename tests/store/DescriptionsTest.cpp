@@ -1,6 +1,6 @@
 #include "RegistryTestSupport.h"
 
-#include "store/Species.h"
+#include "store/Descriptions.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "reflists/SpeciesRules.h"
+#include "reflists/DescriptionRules.h"
 
 #include "core/Globals.h"
 #include "core/Numbers.h"

@@ -1,4 +1,4 @@
-#include "store/Species.h"
+#include "store/Descriptions.h"
 
 #include "core/Globals.h"
 #include "platform/Dialogs.h"

@@ -1,4 +1,4 @@
-#include "reflists/SpeciesWindows.h"
+#include "reflists/DescriptionWindows.h"
 
 #include "core/EditorLink.h"
 #include "core/Globals.h"
@@ -11,11 +11,11 @@
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
 #include "reflists/ReflistState.h"
-#include "reflists/SpeciesRules.h"
+#include "reflists/DescriptionRules.h"
 #include "store/DayBook.h"
 #include "store/FormBusy.h"
 #include "store/ListSink.h"
-#include "store/Species.h"
+#include "store/Descriptions.h"
 
 #include <QAction>
 #include <QGuiApplication>

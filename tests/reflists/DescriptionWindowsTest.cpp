@@ -13,9 +13,9 @@
 #include "platform/System.h"
 #include "platform/Vb.h"
 #include "reflists/ReflistState.h"
-#include "reflists/SpeciesRules.h"
-#include "reflists/SpeciesWindows.h"
-#include "store/Species.h"
+#include "reflists/DescriptionRules.h"
+#include "reflists/DescriptionWindows.h"
+#include "store/Descriptions.h"
 
 #include <QApplication>
 #include <QKeyEvent>
