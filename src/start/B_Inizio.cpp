@@ -686,9 +686,13 @@ void B_Inizio::Command2_Click() {
     plat::DoEvents();
 
     // 9. The day file, or its working copy.
-    if (v.UseWorkingCopy == kTrue)
+    if (v.UseWorkingCopy == kTrue) {
         day.DayFilePath = PrepareWorkingCopy(day.YearFolder, day.DayKey);
-    else
+        if (day.DayFilePath.isEmpty()) {
+            refuse();
+            return;
+        }
+    } else
         day.DayFilePath = JoinPath(day.YearFolder, day.DayKey + QStringLiteral(".txt"));
 
     // 10. Changed last numbers are stored, all four together.

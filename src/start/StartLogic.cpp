@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/Startup.h"
 #include "core/TextHelpers.h"
+#include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
@@ -90,14 +91,22 @@ QString PrepareWorkingCopy(const QString& yearFolder, const QString& dayKey) {
     const QString copyPath = JoinPath(yearFolder, dayKey + QStringLiteral(".dat"));
     if (plat::FileExists(copyPath)) return copyPath;
     const QString dayPath = JoinPath(yearFolder, dayKey + QStringLiteral(".txt"));
+    QString error;
+    bool made = false;
     if (plat::FileExists(dayPath)) {
-        CopyDataFile(dayPath, copyPath);
+        made = CopyDataFile(dayPath, copyPath);
     } else {
         // A day without sales: the placeholder row, which every command
         // recognises as "no sale yet".
-        plat::WriteLines(copyPath, {DayBookLine(PlaceholderDayBookRow())});
+        made = plat::WriteLines(copyPath, {DayBookLine(PlaceholderDayBookRow())}, &error);
     }
-    return copyPath;
+    if (made) return copyPath;
+    // Without its copy the day would open empty while its sales stay in the
+    // day file: say so and open nothing.
+    plat::MsgBox(QStringLiteral("Non è stato possibile preparare la copia di lavoro") +
+                     Vals().NewLine + copyPath + (error.isEmpty() ? QString() : Vals().NewLine + error),
+                 plat::vbOKOnly | plat::vbExclamation);
+    return QString();
 }
 
 bool ReadLastNumberBox(const QString& text, qint32* value) {

@@ -55,8 +55,8 @@ bool BelongsToOlderProgram(const QString& dayKey, const QString& todayKey);
 
 // The working copy "<dayKey>.dat" of a day in its year folder. When it does
 // not exist yet it is made: a copy of the day file "<dayKey>.txt" when there
-// is one, otherwise a day file holding the placeholder row. Returns its path
-// (also when making it failed: the day then opens as a missing file).
+// is one, otherwise a day file holding the placeholder row. Returns its path,
+// or an empty text after reporting that the copy could not be made.
 QString PrepareWorkingCopy(const QString& yearFolder, const QString& dayKey);
 
 // A last-number box: true and the number when the trimmed text is a whole

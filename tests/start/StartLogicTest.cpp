@@ -121,6 +121,17 @@ TEST_F(WorkingCopyTest, MadeOnceFromTheDayFileOrAsThePlaceholderDay) {
     EXPECT_EQ(app.read(QStringLiteral("2026/20261202.dat")), day);
 }
 
+TEST_F(WorkingCopyTest, ACopyThatCannotBeMadeIsReportedAndOpensNothing) {
+    // The year folder is missing, so neither a copy nor a new file can be made.
+    const QString year = app.file(QStringLiteral("2026"));
+    EXPECT_TRUE(PrepareWorkingCopy(year, QStringLiteral("20261201")).isEmpty());
+    ASSERT_EQ(plat::DialogScript::messages().size(), 1);
+    EXPECT_TRUE(plat::DialogScript::messages().first().startsWith(
+        QStringLiteral("Non è stato possibile preparare la copia di lavoro")));
+    EXPECT_TRUE(plat::DialogScript::messages().first().contains(QStringLiteral("20261201.dat")));
+    EXPECT_FALSE(app.exists(QStringLiteral("2026/20261201.dat")));
+}
+
 class ScanTest : public StartFixture {
 protected:
     void SetUp() override {
