@@ -46,6 +46,19 @@ struct EditorCommands {
     // NotaAcc; true when the user confirmed it (it wrote the amount without
     // sign into the price box, the invoice reference and "NA").
     std::function<bool()> showCreditNote;
+
+    // ---- documents and statistics (the editor does the hiding, disabling
+    // and top-most handling around them and sets the mode variables first)
+    std::function<void()> showTransportDocs;      // Zsani (whole day or one customer)
+    std::function<void()> showOneRowDoc;          // Zsani1R (SelectedRowData)
+    std::function<void()> showSaleAccounts;       // Zvendita
+    std::function<void()> showManualAccounts;     // Zgemmit (ManualConsignmentNumbers)
+    std::function<void()> showDayBookNote;        // Znota
+    std::function<void()> showInvoices;          // ZFatture
+    std::function<void()> showOperatorInvoices;  // ZFattureQUBEX (InvoicesWithCarrier)
+    std::function<void()> showRangeStatistics;    // RXFor
+    std::function<void()> showCustomerStatistics; // RXcli
+    std::function<void()> showDayStatistics;      // Statistica, without blocking
 };
 
 // The table in force.
