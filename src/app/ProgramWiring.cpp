@@ -1,5 +1,6 @@
 #include "app/ProgramWiring.h"
 
+#include "consignment/ControlloCV.h"
 #include "core/Form.h"
 #include "core/MainWindow.h"
 #include "editor/Edita.h"
@@ -85,6 +86,7 @@ void InstallProgramWiring() {
     SetExcludedCodeCheck([](const QString& code) { return CheckExcludedCode(code); });
     StartFormHooks start;
     start.loadExcludedList = [] { LoadExcludedList(); };
+    start.consignmentCheckWindow = []() -> QWidget* { return OpenConsignmentCheck(); };
     SetStartFormHooks(start);
 
     // Leaving the program discards the pickers.

@@ -1,0 +1,199 @@
+// The check of the consignment accounts: which summary files a month or the
+// year takes, the list lines and their cuts, the totals (damaged amounts
+// left out and named), the merge per supplier, the window's load, refusals
+// and sorts, and the printed list with its page break.
+
+#include "TestSupport.h"
+
+#include "consignment/AccountCheck.h"
+#include "consignment/ControlloCV.h"
+#include "core/Globals.h"
+#include "platform/Dialogs.h"
+#include "platform/Printers.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray summary(const QString& supplier, const QString& gross, const QString& commission) {
+    // The files hold more lines than the check reads.
+    return Cp1252(supplier + "\r\n" + gross + "\r\n" + commission + "\r\n12/12/2026\r\n");
+}
+
+class AccountCheckTest : public ::testing::Test {
+protected:
+    TempAppFolder app;
+    QString folder() const { return app.file(QStringLiteral("2026/CV_NO")); }
+
+    void SetUp() override {
+        Vals().Today = QDate(2026, 12, 13);
+        app.write("2026/CV_NO/12100012.txt", summary("Rossi Pesca", "100,50", "8,04"));
+        app.write("2026/CV_NO/12110013.txt", summary("ROSSI PESCA", "200,50", "16,04"));
+        app.write("2026/CV_NO/12110014.txt", summary("Bianchi Mare", "50", "4"));
+        app.write("2026/CV_NO/11300009.txt", summary("Bianchi Mare", "10,25", "0,82"));
+        app.write("2026/CV_NO/121210000.txt", summary("Verdi", "1", "0,1"));
+        app.write("2026/CV_NO/note.dat", "not a summary");
+    }
+};
+
+TEST_F(AccountCheckTest, FilesOfAMonthAndOfTheYear) {
+    EXPECT_EQ(ListCheckFiles(folder(), 12),
+              (QStringList{"12100012.txt", "12110013.txt", "12110014.txt", "121210000.txt"}));
+    EXPECT_EQ(ListCheckFiles(folder(), 11), QStringList{"11300009.txt"});
+    EXPECT_TRUE(ListCheckFiles(folder(), 1).isEmpty());
+    EXPECT_EQ(ListCheckFiles(folder(), kWholeYearItem).size(), 5);
+    EXPECT_TRUE(ListCheckFiles(app.file("1999/CV_NO"), kWholeYearItem).isEmpty());
+    EXPECT_TRUE(ListCheckFiles(folder(), 0).isEmpty());
+    EXPECT_TRUE(ListCheckFiles(folder(), 14).isEmpty());
+    EXPECT_EQ(AccountNumberOfSummaryName("12100012.txt"), "0012");
+    EXPECT_EQ(AccountNumberOfSummaryName("121210000.txt"), "10000");
+}
+
+TEST_F(AccountCheckTest, YearsThatBuildAPath) {
+    for (const char* ok : {"2026", "1999"}) EXPECT_TRUE(IsCheckYear(ok)) << ok;
+    for (const char* bad : {"", "20x6", "202", "20261", "../..", " 2026"})
+        EXPECT_FALSE(IsCheckYear(bad)) << bad;
+}
+
+TEST_F(AccountCheckTest, LinesCutEachColumnToItsWidth) {
+    TextTable t(SummaryField::Count, 2);
+    t(SummaryField::Number, 1) = "0012";
+    t(SummaryField::Supplier, 1) = "Rossi";
+    t(SummaryField::Gross, 1) = "100,50";
+    t(SummaryField::Commission, 1) = "8,04";
+    t(SummaryField::Number, 2) = "0013";
+    t(SummaryField::Supplier, 2) = QString(45, 'S') + "END";
+    t(SummaryField::Gross, 2) = "123456789012,34";
+    t(SummaryField::Commission, 2) = "1234567,89";
+    EXPECT_EQ(FormatCheckLine(t, 1, true),
+              "0012 | Rossi" + QString(35, ' ') + " |     100,50 |     8,04");
+    EXPECT_EQ(FormatCheckLine(t, 1, true).size(), 71);
+    EXPECT_EQ(FormatCheckLine(t, 1, false).left(7), "     | ");
+    EXPECT_EQ(FormatCheckLine(t, 2, true), "0013 | " + QString(40, 'S') + " | 6789012,34 | 34567,89");
+}
+
+TEST_F(AccountCheckTest, TotalsLeaveOutDamagedFilesAndNameThem) {
+    app.write("2026/CV_NO/12120015.txt", summary("Guasto", "1O0,00", "3"));
+    app.write("2026/CV_NO/12120016.txt", Cp1252("Corto\r\n"));
+    const QStringList paths = {folder() + "/12100012.txt", folder() + "/12110014.txt",
+                               folder() + "/12120015.txt", folder() + "/12120016.txt",
+                               folder() + "/12120099.txt"};
+    const AccountCheckLoad load = ReadAccountSummaries(paths);
+    ASSERT_EQ(load.rows.rowCount(), 5);
+    EXPECT_DOUBLE_EQ(load.grossTotal, 150.5);
+    EXPECT_DOUBLE_EQ(load.commissionTotal, 12.04);
+    EXPECT_EQ(load.damagedFiles, QStringList{folder() + "/12120015.txt"});
+    // A short or missing file is still listed, with what could be read.
+    EXPECT_EQ(load.rows(SummaryField::Supplier, 4), "Corto");
+    EXPECT_EQ(load.rows(SummaryField::Gross, 4), "");
+    EXPECT_EQ(load.rows(SummaryField::Number, 5), "0099");
+    EXPECT_EQ(load.rows(SummaryField::Supplier, 5), "");
+}
+
+TEST_F(AccountCheckTest, MergePerSupplierIgnoresCaseAndDropsTrailingZeros) {
+    const QStringList paths = {folder() + "/12110014.txt", folder() + "/12100012.txt",
+                               folder() + "/11300009.txt", folder() + "/12110013.txt"};
+    TextTable rows = ReadAccountSummaries(paths).rows;
+    ConsolidateBySupplier(rows);
+    ASSERT_EQ(rows.rowCount(), 2);
+    EXPECT_EQ(rows(SummaryField::Supplier, 1), "Bianchi Mare");
+    EXPECT_EQ(rows(SummaryField::Number, 1), "0014"); // first of its run keeps its number
+    EXPECT_EQ(rows(SummaryField::Gross, 1), "60,25");
+    EXPECT_EQ(rows(SummaryField::Supplier, 2), "Rossi Pesca");
+    EXPECT_EQ(rows(SummaryField::Gross, 2), "301");
+    EXPECT_EQ(rows(SummaryField::Commission, 2), "24,08");
+}
+
+class ControlloCVTest : public AccountCheckTest {
+protected:
+    ControlloCV* w = nullptr;
+    void SetUp() override {
+        AccountCheckTest::SetUp();
+        w = OpenConsignmentCheck();
+    }
+    void TearDown() override { UnloadForm<ControlloCV>(); }
+    QStringList shown() const {
+        QStringList out;
+        for (int i = 0; i < w->List1->count(); ++i) out.append(w->List1->item(i)->text());
+        return out;
+    }
+};
+
+TEST_F(ControlloCVTest, LoadsAMonthTotalsAndMerges) {
+    EXPECT_EQ(w->Text1->text(), "2026");
+    EXPECT_EQ(w->Combo1->count(), 13);
+    EXPECT_FALSE(w->Command4->isEnabled());
+    w->Combo1->setCurrentIndex(11);
+    w->ListAccountSummaries();
+    EXPECT_EQ(w->windowTitle(), "trovati 4");
+    ASSERT_EQ(shown().size(), 4);
+    EXPECT_TRUE(shown()[0].startsWith("0012 | Rossi Pesca"));
+    EXPECT_EQ(w->Text2->text(), "352,00");
+    EXPECT_EQ(w->Text3->text(), "28,18");
+    EXPECT_TRUE(w->Command4->isEnabled());
+    EXPECT_EQ(Day().DayYear, "2026");
+
+    w->OrdinaFornitore_Click();
+    EXPECT_TRUE(shown()[0].contains("Bianchi Mare"));
+    w->Command4_Click();
+    EXPECT_EQ(shown().size(), 3);
+    EXPECT_TRUE(shown()[1].startsWith("     | Rossi Pesca"));
+    EXPECT_FALSE(w->Command4->isEnabled());
+    EXPECT_EQ(w->Text2->text(), "352,00"); // totals stay those of the load
+    w->OrdinaNumero_Click();
+    EXPECT_TRUE(shown()[0].startsWith("0012 | Rossi Pesca"));
+}
+
+TEST_F(ControlloCVTest, NothingFoundAndRefusedYears) {
+    w->Combo1->setCurrentIndex(0);
+    w->ListAccountSummaries();
+    EXPECT_EQ(w->windowTitle(), "trovati 0");
+    EXPECT_EQ(shown(), QStringList{"trovato niente"});
+
+    // A future year goes back to this year without a word.
+    w->Text1->setText("2031");
+    w->ListAccountSummaries();
+    EXPECT_EQ(w->Text1->text(), "2026");
+    EXPECT_TRUE(shown().isEmpty());
+
+    // A year that is not four digits builds no path and says so.
+    for (const char* bad : {"", "../2026", "20x6"}) {
+        w->Text1->setText(bad);
+        plat::DialogScript::answer(plat::vbOK);
+        w->ListAccountSummaries();
+        EXPECT_EQ(w->Text1->text(), "2026") << bad;
+        ASSERT_FALSE(plat::DialogScript::messages().isEmpty());
+        EXPECT_TRUE(plat::DialogScript::messages().last().startsWith("anno non valido")) << bad;
+    }
+    EXPECT_EQ(Day().DayYear, "2026"); // kept from the one valid load
+}
+
+TEST_F(ControlloCVTest, PrintedListBreaksAfterFiftyLines) {
+    for (int i = 1; i <= 50; ++i)
+        app.write(QString("2026/CV_NO/0101%1.txt").arg(i, 4, 10, QChar('0')),
+                  summary(QString("Fornitore %1").arg(i), "10", "1"));
+    auto& rec = plat::UseRecordingPrinter();
+    w->ListAccountSummaries();
+    ASSERT_EQ(w->List1->count(), 50);
+    w->Command5_Click();
+    ASSERT_EQ(rec.documents().size(), 1);
+    const QStringList texts = rec.texts();
+    EXPECT_TRUE(texts.contains("   13/12/2026Gennaio / 2026"));
+    EXPECT_TRUE(texts.contains("        |    Fornitore" + QString(28, ' ') + " |    Importo | Provvigione"));
+    const plat::DrawnItem* last = rec.findText("   0050 | Fornitore 50" + QString(28, ' ') +
+                                               " |         10 |        1");
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->page, 1);
+    const plat::DrawnItem* total = rec.findText("   Totale conti vendita 500,00");
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->page, 2);
+    ASSERT_NE(rec.findText("   Totale provvigioni   50,00"), nullptr);
+    EXPECT_EQ(rec.findText("-")->page, 2);
+}
+
+} // namespace
