@@ -35,6 +35,12 @@ QString MarketComment(const QString& comment);
 // A field made safe for the file: ";", CR and LF become blanks.
 QString MarketField(const QString& text);
 
+// An amount as the file writes it, the same text as FormatAmount: two
+// decimals, ",", no grouping, rounded half away from zero on the number's
+// 15-digit writing. Made here for speed: a day holds up to 32,767 rows of
+// three amounts each.
+QString MarketAmount(double value);
+
 // The text with zeros in front up to eight characters; false when it is
 // longer than eight.
 bool PadTo8(const QString& text, QString* padded);

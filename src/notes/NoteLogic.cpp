@@ -18,15 +18,27 @@ bool sameText(const QString& a, const QString& b) {
 QStringList BuildNoteEntries(const TextTable& dayBook, bool withoutOrigin) {
     const QString separator = QString::fromUtf16(kNoteEntrySeparator);
     QStringList entries;
-    QString lastKey;
+    // The key of the entry added last: supplier, or supplier, blank, origin.
+    QString lastSupplier, lastOrigin;
+    bool first = true;
+    auto sameKey = [&](const QString& supplier, const QString& origin) {
+        if (withoutOrigin) return sameText(supplier, lastSupplier);
+        if (supplier.size() == lastSupplier.size())
+            return sameText(supplier, lastSupplier) && sameText(origin, lastOrigin);
+        // The blank between them may fall elsewhere in two equal keys.
+        return sameText(supplier + QLatin1Char(' ') + origin,
+                        lastSupplier + QLatin1Char(' ') + lastOrigin);
+    };
     for (int r = dayBook.rowCount(); r >= 1; --r) {
         const QString& supplier = dayBook(DayField::Supplier, r);
         const QString& origin = dayBook(DayField::Origin, r);
-        const QString key =
-            withoutOrigin ? supplier : supplier + QLatin1Char(' ') + origin;
-        if (sameText(key, lastKey)) continue;
+        // Before the first entry the last key is the empty text.
+        if (first ? (withoutOrigin ? supplier.isEmpty() : false) : sameKey(supplier, origin))
+            continue;
+        first = false;
         entries.append((withoutOrigin ? QString() : origin) + separator + supplier);
-        lastKey = key;
+        lastSupplier = supplier;
+        lastOrigin = origin;
     }
     // The window's list keeps its lines in text order, case ignored.
     std::vector<std::pair<QByteArray, QString>> keyed;

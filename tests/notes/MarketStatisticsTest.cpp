@@ -6,7 +6,13 @@
 #include "NotesTestSupport.h"
 #include "TestSupport.h"
 
+#include "core/Numbers.h"
 #include "notes/MarketStatistics.h"
+
+#include <QRandomGenerator>
+
+#include <cmath>
+#include <iomanip>
 
 #include <gtest/gtest.h>
 
@@ -189,6 +195,23 @@ TEST(MarketStatisticsLine, AnEmptyWorkTableGivesNoLines) {
     const MarketExportLines out = ComposeMarketStatistics(TableOf({}), input());
     EXPECT_TRUE(out.error.isEmpty());
     EXPECT_TRUE(out.lines.isEmpty());
+}
+
+TEST(MarketStatisticsLine, AmountsAreWrittenAsTheAmountFormatWritesThem) {
+    // Edge values of the rounding, then many generated ones of every size.
+    QList<double> values = {0,      -0.0,    0.005,   0.0049999, 0.015,  2.675,   -2.675,
+                            1.005,  99.995,  -99.995, 0.5,       1e-300, -1e-9,   0.001,
+                            999999999999.995, 123456789012.34, 1e15, 4.35 * 100, 0.1 + 0.2};
+    QRandomGenerator rng(42);
+    for (int i = 0; i < 20000; ++i) {
+        const double scale = std::pow(10.0, rng.bounded(-4, 13));
+        values.append((rng.generateDouble() - 0.5) * scale);
+        // Prices and weights as the day book holds them, and their products.
+        const double price = rng.bounded(1, 500000) / 100.0, weight = rng.bounded(1, 99999) / 100.0;
+        values.append(price * weight);
+    }
+    for (double v : values)
+        ASSERT_EQ(MarketAmount(v), FormatAmount(v)) << std::setprecision(17) << v;
 }
 
 TEST(MarketStatisticsFile, NamesOfTheExportFiles) {
