@@ -6,6 +6,7 @@
 #include "editor/Edita.h"
 #include "editor/EditorCommands.h"
 #include "editor/EntryRules.h"
+#include "notes/Znota.h"
 #include "presets/CreditNote.h"
 #include "presets/DefaultLots.h"
 #include "presets/PresetFiles.h"
@@ -65,6 +66,7 @@ void InstallProgramWiring() {
     c.storeSpeciesPreset = [] { StoreSpeciesPreset(); };
     c.showDefaultLots = [] { ShowDefaultLots(); };
     c.showCreditNote = [] { return ShowCreditNoteEntry(); };
+    c.showDayBookNote = [] { ShowDayBookNote(); };
     SetEditorCommands(std::move(c));
 
     // What the presets need of the editor.

@@ -650,7 +650,11 @@ void Edita::buildMenus() {
         {Command27, &Edita::Command27_Click}, {Command31, &Edita::Command31_Click},
         {Command43, &Edita::Command43_Click}, {Command1, &Edita::Command1_Click},
         {Command49, &Edita::Command49_Click}, {Command7, &Edita::Command7_Click},
-        {Command8, &Edita::Command8_Click}};
+        {Command8, &Edita::Command8_Click},   {Command12, &Edita::Command12_Click},
+        {Command30, &Edita::Command30_Click}, {Command32, &Edita::Command32_Click},
+        {Command16, &Edita::Command16_Click}, {Command21, &Edita::Command21_Click},
+        {Command22, &Edita::Command22_Click}, {Command19, &Edita::Command19_Click},
+        {Command29, &Edita::Command29_Click}, {Command42, &Edita::Command42_Click}};
     for (const auto& [button, handler] : pickers)
         connect(button, &QPushButton::clicked, this, [this, h = handler] { (this->*h)(); });
     for (int d = 0; d <= 9; ++d) {
@@ -663,7 +667,8 @@ void Edita::buildMenus() {
     // The buttons that write into the status line when the mouse is over them.
     for (QPushButton* b :
          {Command9, Command10, Command11, Command13, Command17, Command23, Command24, Command34,
-          Command35, Command36, Command37, Command33, Command38, Command31}) {
+          Command35, Command36, Command37, Command33, Command38, Command31, Command19, Command29,
+          Command30, Command32}) {
         b->setMouseTracking(true);
         b->installEventFilter(this);
     }
@@ -942,6 +947,14 @@ void Edita::chooseStatusText(QObject* button) {
         Label2->setText(QStringLiteral("nasconde i bottoni...usare il tasto destro del mouse..."));
     else if (button == Command31)
         Label2->setText(QStringLiteral("modificail numero di fattura"));
+    else if (button == Command19)
+        Label2->setText(QStringLiteral("totale € e Kg per fornitore"));
+    else if (button == Command29)
+        Label2->setText(QStringLiteral("numero immissioni e Kg per cliente"));
+    else if (button == Command30)
+        Label2->setText(QStringLiteral("stampa documento sanitario per il cliente selezionato"));
+    else if (button == Command32)
+        Label2->setText(QStringLiteral("stampa documento sanitario per la riga selezionata"));
     else if (button == Command9 || button == Command10 || button == Command11 ||
              button == Command13 || button == Command17 || button == Command23 ||
              button == Command24 || button == Command34 || button == Command35 ||
@@ -1218,9 +1231,13 @@ bool Edita::Form_KeyDown(int keyCode, int shift) {
     case plat::vbKeyF12:
         MenuUndo_Click();
         break;
+    case plat::vbKeyF2:
+        Command16_Click();
+        break;
+    case plat::vbKeyF6:
+        Command21_Click();
+        break;
     default:
-        // F2 and F6 open the document windows, which are not part of the
-        // editor yet.
         break;
     }
     (void)shift;

@@ -228,6 +228,19 @@ public:
     void Command7_Click();  // "000"
     void Command8_Click();  // Enter in the box
 
+    // ---- the document and statistics windows (EditaDocuments.cpp)
+    void Command12_Click(); // transport and sanitary documents of the whole day
+    void Command30_Click(); // the document of the customer of the selected line
+    void Command32_Click(); // the document of the selected row
+    void Command16_Click(); // consignment accounts (F2)
+    void Command21_Click(); // the day-book note (F6)
+    void Command22_Click(); // invoices
+    void Command19_Click(); // statistics over a date range
+    void Command29_Click(); // weight per customer
+    void Command42_Click(); // statistics of the day, without blocking
+    // The day list holds one line and row 1 is the placeholder row.
+    bool DayIsEmpty() const;
+
     // ---- the day list's hooks
     // A line of the day list was selected: the editor is enabled.
     void DayListLineSelected();
@@ -274,6 +287,14 @@ private:
     void showPresetList(const std::function<void()>& list);
     void typeIntoLastBox(const QString& text, bool replace);
     void creditNoteMinus();
+    // Opens a window through its entry of the editor's table; an entry still
+    // empty says the command's window is not available (false).
+    bool openDocumentWindow(const std::function<void()>& window, const QPushButton* command);
+    // hd := row (within the rows there are now) and the row shown.
+    void moveToRow(int row);
+    // The save first when the settings ask for it; the window opened with
+    // the editor out of its top-most place.
+    void showStatisticsBehind(const std::function<void()>& window, const QPushButton* command);
 
     QWidget* client_ = nullptr;
     int editorListLeft_ = 8205;

@@ -7,6 +7,8 @@
 #include "store/DayList.h"
 #include "store/ListSink.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <numeric>
 #include <vector>
@@ -32,6 +34,7 @@ void reorderDayBook(const QList<int>& keys, bool priceAsNumber) {
         std::vector<QByteArray> sortKeys(static_cast<size_t>(n));
         const QString join = QStringLiteral(" - ");
         QString text; // reused: keeps its capacity from row to row
+        QHash<QString, QByteArray> collated;
         for (int r = 0; r < n; ++r) {
             const QStringList& row = rows[size_t(r)];
             auto column = [&](int k) {
@@ -39,7 +42,13 @@ void reorderDayBook(const QList<int>& keys, bool priceAsNumber) {
                 return (priceAsNumber && k == 8) ? PriceSortKey(cell) : cell;
             };
             if (keys.size() == 1) {
-                sortKeys[size_t(r)] = plat::TextSortKeyBytes(column(keys[0]));
+                // A column holds few distinct texts (suppliers, species...):
+                // each is collated once.
+                const QString cell = column(keys[0]);
+                auto known = collated.constFind(cell);
+                if (known == collated.cend())
+                    known = collated.insert(cell, plat::TextSortKeyBytes(cell));
+                sortKeys[size_t(r)] = *known;
                 continue;
             }
             text.truncate(0);

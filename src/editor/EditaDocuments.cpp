@@ -1,0 +1,241 @@
+// The editor's doors to the document and statistics windows: the transport
+// and sanitary documents (whole day, one customer, one row), the
+// consignment accounts, the day-book note, the invoices and the statistics.
+// Each command checks that there is something to work on, makes room for
+// its window (hides or disables the editor and the main window, or takes
+// the editor out of its top-most place), tells the window its mode through
+// the program-wide mode variables, opens it through the editor's table of
+// windows and puts the editor and the day list back when it closes.
+
+#include "editor/Edita.h"
+
+#include "core/Globals.h"
+#include "core/LastNumbers.h"
+#include "core/MainWindow.h"
+#include "core/Settings.h"
+#include "core/WindowHelpers.h"
+#include "editor/Albero.h"
+#include "editor/EditorCommands.h"
+#include "platform/Dialogs.h"
+#include "platform/Printers.h"
+#include "platform/System.h"
+#include "store/DayBook.h"
+#include "store/DayBookSort.h"
+#include "store/FormBusy.h"
+#include "store/ListSink.h"
+#include "store/RecordFields.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+namespace {
+
+void nothingToDo() {
+    plat::MsgBox(QStringLiteral("nulla da fare..."), plat::vbExclamation);
+}
+
+int dayListLines() {
+    return Sinks().dayList->count();
+}
+
+void portraitPrinter() {
+    plat::CurrentPrinter().setOrientation(plat::vbPRORPortrait);
+}
+
+} // namespace
+
+bool Edita::DayIsEmpty() const {
+    const TextTable& t = Data().DayBookTable;
+    return dayListLines() == 1 && t.rowCount() >= 1 &&
+           t(DayField::Supplier, 1).compare(Vals().PlaceholderRowText, Qt::CaseInsensitive) == 0;
+}
+
+bool Edita::openDocumentWindow(const std::function<void()>& window, const QPushButton* command) {
+    if (window) {
+        window();
+        return true;
+    }
+    // The window of this command is not part of the program (yet): say so
+    // rather than doing nothing.
+    QString name = command->text();
+    name.remove(QLatin1Char('&'));
+    plat::MsgBox(QStringLiteral("Finestra non disponibile: ") + name, plat::vbExclamation);
+    return false;
+}
+
+void Edita::moveToRow(int row) {
+    // The document windows may have reloaded the day with another number of
+    // rows.
+    hd->setMaximum(std::max(1, DayBookRowCount()));
+    {
+        const QSignalBlocker block(hd);
+        hd->setValue(std::clamp(row, hd->minimum(), hd->maximum()));
+    }
+    ShowDayBookRow();
+}
+
+void Edita::Command12_Click() {
+    hide();
+    if (DayIsEmpty()) {
+        nothingToDo();
+        show();
+        return;
+    }
+    portraitPrinter();
+    SetDocumentHeaderLines();
+    hide();
+    setEnabled(false);
+    SetDayListVisible(false);
+    SetMainWindowVisible(false);
+    Modes().SanitaryDocForCustomer = kFalse;
+    openDocumentWindow(EditorHooks().showTransportDocs, Command12);
+    SetMainWindowVisible(true);
+    SetDayListVisible(true);
+    show();
+    setEnabled(true);
+    moveToRow(1);
+    Sinks().dayList->select(0);
+    SetFormBusy(true);
+}
+
+void Edita::Command30_Click() {
+    ListSink* list = Sinks().dayList;
+    if (list->count() == 1) list->select(0);
+    if (list->selected() < 0) {
+        plat::MsgBox(QStringLiteral("selezionare il cliente sulla lista..."), plat::vbExclamation);
+        show();
+        return;
+    }
+    const int row = hd->value();
+    SetMainWindowVisible(false);
+    Modes().SanitaryDocForCustomer = kTrue;
+    openDocumentWindow(EditorHooks().showTransportDocs, Command30);
+    SetMainWindowVisible(true);
+    show();
+    takeFocusBack();
+    moveToRow(row);
+}
+
+void Edita::Command32_Click() {
+    const int line = Sinks().dayList->selected();
+    if (line < 0) {
+        plat::MsgBox(QStringLiteral("Selezionare il Cliente sulla lista..(Hai salvato?)"),
+                     plat::vbExclamation);
+        return;
+    }
+    SetMainWindowVisible(false);
+    hide();
+    Modes().SanitaryDocForRow = kTrue;
+    const int row = line + 1;
+    const TextTable& t = Data().DayBookTable;
+    Modes().SelectedRowData =
+        row <= t.rowCount() ? t.row(row) : TextTable(DayField::Count, 1).row(1);
+    openDocumentWindow(EditorHooks().showOneRowDoc, Command32);
+    moveToRow(row);
+    SetMainWindowVisible(true);
+    show();
+    takeFocusBack();
+}
+
+void Edita::Command16_Click() {
+    hide();
+    if (FormLoaded<Albero>()) {
+        Albero& dayList = TheForm<Albero>();
+        QPalette pal = dayList.palette();
+        pal.setColor(QPalette::Window, dayList.ListaVoci->palette().color(QPalette::Base));
+        dayList.setPalette(pal);
+    }
+    if (dayListLines() == 0 || DayIsEmpty()) {
+        nothingToDo();
+        show();
+        return;
+    }
+    portraitPrinter();
+    plat::DoEvents();
+    if (!CheckPrinterOrientation(QStringLiteral("VERTICALE"))) {
+        plat::MsgBox(QStringLiteral("Orientare la stampate in verticale...."), plat::vbExclamation);
+        show();
+        return;
+    }
+    setEnabled(false);
+    if (Settings().ManualConsignmentNumbers == kTrue)
+        openDocumentWindow(EditorHooks().showManualAccounts, Command16);
+    else
+        openDocumentWindow(EditorHooks().showSaleAccounts, Command16);
+    setEnabled(true);
+    show();
+    // Whatever the window did, closing the editor later offers to save.
+    Data().DayBookChanged = true;
+    plat::SetBusyPointer(false);
+}
+
+void Edita::Command21_Click() {
+    hide();
+    if (DayIsEmpty()) {
+        nothingToDo();
+        show();
+        return;
+    }
+    openDocumentWindow(EditorHooks().showDayBookNote, Command21);
+    plat::SetBusyPointer(true);
+    // The note window leaves the day book sorted by supplier: back to the
+    // order of entry.
+    RenumberDayBook(true);
+    SetMainWindowVisible(true);
+    show();
+    plat::SetBusyPointer(false);
+}
+
+void Edita::Command22_Click() {
+    // The editor does not take its top-most place back afterwards.
+    KeepOnTop(this, QStringLiteral("DIETRO"));
+    if (dayListLines() == 0) return;
+    if (DayIsEmpty()) {
+        nothingToDo();
+        return;
+    }
+    SetMainWindowVisible(false);
+    if (Settings().InvoicesWithCarrier == kTrue)
+        openDocumentWindow(EditorHooks().showOperatorInvoices, Command22);
+    else
+        openDocumentWindow(EditorHooks().showInvoices, Command22);
+    SetMainWindowVisible(true);
+    show();
+    takeFocusBack();
+    plat::SetBusyPointer(false);
+}
+
+void Edita::showStatisticsBehind(const std::function<void()>& window, const QPushButton* command) {
+    // The range statistics read the day files from disk.
+    if (Settings().BalanceFromTo == kTrue) Command20_Click();
+    KeepOnTop(this, QStringLiteral("TOPOO"));
+    openDocumentWindow(window, command);
+    KeepOnTop(this, QStringLiteral("TOP"));
+}
+
+void Edita::Command19_Click() {
+    if (dayListLines() == 0) return;
+    showStatisticsBehind(EditorHooks().showRangeStatistics, Command19);
+}
+
+void Edita::Command29_Click() {
+    if (dayListLines() == 1) return;
+    showStatisticsBehind(EditorHooks().showCustomerStatistics, Command29);
+}
+
+void Edita::Command42_Click() {
+    if (dayListLines() == 0) return;
+    SortDayBook(DayField::Supplier, true);
+    hide();
+    for (int i = 0; i < 3; ++i)
+        plat::DoEvents();
+    // The statistics window stays open beside the program; when it closes
+    // it sorts the day back and shows the editor. Without it, that is done
+    // here.
+    if (!openDocumentWindow(EditorHooks().showDayStatistics, Command42)) {
+        SortDayBook(DayField::RowNumber, true);
+        show();
+    }
+}

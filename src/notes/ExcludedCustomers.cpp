@@ -1,0 +1,102 @@
+#include "notes/ExcludedCustomers.h"
+
+#include "core/Globals.h"
+#include "platform/Dialogs.h"
+#include "store/RecordFields.h"
+
+#include <QAction>
+#include <QListWidget>
+
+
+namespace {
+
+bool sameText(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool flaggedExcluded(const QString& flag) {
+    return sameText(flag, QStringLiteral("ESCLUSO"));
+}
+
+} // namespace
+
+QStringList ListedExcludedCodes(const TextTable& customers) {
+    QStringList codes;
+    for (const QStringList& c : customers.rows())
+        if (c.value(CustomerField::Excluded - 1).trimmed().size() > 3)
+            codes.append(c.value(CustomerField::Code - 1));
+    return codes;
+}
+
+void ShowExcludedCustomers(QListWidget* list, QAction* menu) {
+    const QStringList codes = ListedExcludedCodes(Data().Customers);
+    if (list) {
+        list->clear();
+        list->addItems(codes);
+    }
+    if (menu) menu->setText(QStringLiteral("Esclusi=") + QString::number(codes.size()));
+    if (!codes.isEmpty())
+        plat::MsgBox(QStringLiteral("numero ") + QString::number(codes.size()) +
+                         QStringLiteral(" clienti esclusi"),
+                     plat::vbInformation);
+}
+
+TextTable RowsWithoutListedCustomers(const TextTable& source, const QStringList& listed,
+                                     QStringList* found) {
+    std::vector<bool> leftOut(size_t(source.rowCount()), false);
+    for (const QString& line : listed) {
+        const QString code = line.trimmed();
+        for (int r = 1; r <= source.rowCount(); ++r) {
+            if (!sameText(source(DayField::CustomerCode, r), code)) continue;
+            leftOut[size_t(r - 1)] = true;
+            if (found) found->append(code);
+        }
+    }
+    TextTable target(source.fieldCount(), 0);
+    for (int r = 1; r <= source.rowCount(); ++r)
+        if (!leftOut[size_t(r - 1)]) target.appendRow(source.row(r));
+    return target;
+}
+
+void FilterExcludedRows(const QStringList& listed, const TextTable& source, TextTable& target) {
+    if (listed.isEmpty()) {
+        target = source;
+        return;
+    }
+    QStringList found;
+    TextTable kept = RowsWithoutListedCustomers(source, listed, &found);
+    for (const QString& code : found)
+        plat::MsgBox(QStringLiteral("trovato ") + code, plat::vbOKOnly);
+    target = std::move(kept);
+}
+
+ExcludedCustomerLookup::ExcludedCustomerLookup(const TextTable& customers) {
+    for (const QStringList& c : customers.rows()) {
+        const QString key = c.value(CustomerField::Code - 1).trimmed().toLower();
+        // The first customer of a code decides.
+        if (!excluded_.contains(key))
+            excluded_.insert(key, flaggedExcluded(c.value(CustomerField::Excluded - 1)));
+    }
+}
+
+bool ExcludedCustomerLookup::isExcluded(const QString& code) const {
+    return excluded_.value(code.trimmed().toLower(), false);
+}
+
+short IsExcludedCustomer(const QString& code) {
+    const TextTable& customers = Data().Customers;
+    for (const QStringList& c : customers.rows())
+        if (sameText(c.value(CustomerField::Code - 1).trimmed(), code.trimmed()))
+            return flaggedExcluded(c.value(CustomerField::Excluded - 1)) ? 1 : 0;
+    return 0;
+}
+
+QString ExcludedCustomersMessage(const TextTable& customers) {
+    QStringList lines = {QStringLiteral("Lista Clienti Esclusi"), QString()};
+    int count = 0;
+    for (const QStringList& c : customers.rows()) {
+        if (!flaggedExcluded(c.value(CustomerField::Excluded - 1))) continue;
+        lines.append(QString::number(++count) + QLatin1Char(' ') + c.value(CustomerField::Name - 1));
+    }
+    return count > 0 ? lines.join(Vals().NewLine) : QString();
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The customers whose registry record is flagged excluded, as the document
+// windows leave them out: a window keeps a list ListaEsclusi of their codes
+// and a menu entry MenuEsclusi that shows how many there are; its printouts
+// drop the rows of the listed codes (FilterExcludedRows) and the market
+// export also asks the registry row by row (IsExcludedCustomer).
+
+#include "core/TextTable.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+class QAction;
+class QListWidget;
+
+// The codes (field 1 as stored) of the customers whose excluded flag
+// (field 7), trimmed, is longer than three characters, in registry order.
+QStringList ListedExcludedCodes(const TextTable& customers);
+
+// Refills the window's list with ListedExcludedCodes of the registry, sets
+// the menu entry's caption "Esclusi=" and the count, and, when there is at
+// least one, says "numero n clienti esclusi".
+void ShowExcludedCustomers(QListWidget* list, QAction* menu);
+
+// The source rows whose customer code (field 4, as stored) is none of the
+// listed codes (each trimmed; case ignored), in source order. `found` gets
+// one code per row left out, in the order of the list and then of the rows.
+TextTable RowsWithoutListedCustomers(const TextTable& source, const QStringList& listed,
+                                     QStringList* found = nullptr);
+
+// The target becomes RowsWithoutListedCustomers of the source, and every row
+// left out is told: "trovato " and its code. Without listed codes the target
+// is a copy of the source.
+void FilterExcludedRows(const QStringList& listed, const TextTable& source, TextTable& target);
+
+// Whether a customer code is flagged "ESCLUSO" in a registry: the first
+// customer whose trimmed code equals the trimmed code (case ignored) decides.
+// Built once for a run over many rows.
+class ExcludedCustomerLookup {
+public:
+    explicit ExcludedCustomerLookup(const TextTable& customers);
+    bool isExcluded(const QString& code) const;
+
+private:
+    QHash<QString, bool> excluded_; // lower-case trimmed code -> flag
+};
+
+// 1 when the customer of that code is flagged "ESCLUSO" in the registry in
+// memory, else 0 (also for an empty registry or an unknown code).
+short IsExcludedCustomer(const QString& code);
+
+// The lines of the excluded-customers message: "Lista Clienti Esclusi", an
+// empty line, then a running number, a blank and the company name of every
+// customer whose flag equals "ESCLUSO" (case ignored, not trimmed). Empty
+// when there is none.
+QString ExcludedCustomersMessage(const TextTable& customers);

@@ -1,0 +1,83 @@
+#pragma once
+// The day-book notes without their window: the supplier list the note window
+// offers, the rows one supplier's note collects, and the values each printed
+// row shows.
+//
+// A supplier-list entry is the origin (day-book field 18, as stored), " ::: "
+// and the supplier (field 2, as stored); with the notes set to go without
+// origin the origin part is empty, so the entry begins " ::: ".
+
+#include "core/TextTable.h"
+
+#include <QString>
+#include <QStringList>
+
+// The text that separates the origin from the supplier in an entry.
+inline constexpr char16_t kNoteEntrySeparator[] = u" ::: ";
+
+// The entries of the supplier list for a day book already sorted by supplier,
+// in the order the window's sorted list shows them (text order, case
+// ignored). Rows are visited from the last to the first and a row adds its
+// entry when its key (supplier, blank, origin; the supplier alone without
+// origin) differs, case ignored, from the key of the entry added last: a
+// supplier whose rows carry several origins gets one entry per run of equal
+// origins. With origins, entries equal to their neighbour (case ignored) are
+// then dropped, so each appears once.
+QStringList BuildNoteEntries(const TextTable& dayBook, bool withoutOrigin);
+
+// An entry taken apart at its first " :::": the origin is the text before
+// it, with the blank that starts " :::" (trimmed by the caller where it
+// compares); the supplier is the text after " ::: ", trimmed. An entry
+// without the separator is a supplier alone.
+struct NoteEntryParts {
+    QString origin;
+    QString supplier;
+};
+NoteEntryParts SplitNoteEntry(const QString& entry);
+
+// The rows of one note, copied whole from the work table in its order: the
+// rows whose field 2, trimmed, equals the supplier and, unless the notes go
+// without origin, whose field 18, trimmed, equals the origin (trimmed), case
+// ignored both. Then ordered by field 5 (species) or by field 1 (row number),
+// rows with equal keys keeping their order. No row: an empty table.
+TextTable CollectNoteRows(const TextTable& work, const QString& supplier, const QString& origin,
+                          bool withoutOrigin, bool sortBySpecies);
+
+// What a printed note shows of one day-book row.
+struct NoteLine {
+    QString zone;    // NoteZoneText
+    QString species; // field 5 in lower case, at most 32 characters
+    QString buyer;   // NoteBuyerText
+    QString lot;     // field 19 trimmed, in upper case
+    double weight = 0; // field 7; a text that is not a number counts 0
+    double price = 0;  // field 8, negative for a credit note; not a number: 0
+    // For a row whose price is below 0, the reference of the credited
+    // invoice (field 13, as the credit-note entry stores it); else empty.
+    QString creditReference;
+    bool isCredit() const { return price < 0; }
+};
+NoteLine NoteLineOf(const QStringList& row);
+
+// The zone column: a catch zone (field 6) beginning "C" or "B" (either case)
+// gives that letter, "_" and the first two characters of the trimmed origin
+// (field 18); any other gives the zone up to its first "-", trimmed.
+QString NoteZoneText(const QString& zone, const QString& origin);
+
+// The buyer column: customer code, two blanks, customer name; a text longer
+// than 30 characters keeps its first 27 and "...".
+QString NoteBuyerText(const QString& code, const QString& name);
+
+// A day-book number (weight, price) as the notes read it: trimmed, either
+// decimal character; false when the text is not a number.
+bool ReadNoteNumber(const QString& text, double* value);
+
+// Rows per page and the step between row lines of a printed note, in mm.
+struct NotePageShape {
+    int rowsPerPage = 25;
+    int step = 7;
+};
+// 25 rows of 7 mm; 15 of 6 mm with many credit notes ("Tante NA"); the
+// whole-day note has 5 rows more a page and a step of 6 mm.
+NotePageShape NotePageShapeFor(bool wholeDay, bool manyCreditNotes);
+// Pages of a note of `rows` rows (at least 1 for a non-empty note).
+int NotePageCount(int rows, int rowsPerPage);

@@ -1,0 +1,158 @@
+#include "notes/NotePrint.h"
+
+#include "core/Globals.h"
+#include "core/Numbers.h"
+#include "core/PrintHelpers.h"
+#include "core/Settings.h"
+#include "notes/NoteLogic.h"
+#include "platform/Dialogs.h"
+#include "platform/Printers.h"
+#include "platform/System.h"
+
+#include <cmath>
+
+namespace {
+
+// The x of the columns and of their heads, from the side offset.
+constexpr double kNumberX = 1, kZoneX = 9, kSpeciesX = 24, kWeightX = 64, kWeightWidth = 17,
+                 kPriceX = 84, kPriceWidth = 16, kBuyerX = 104, kBuyerHeadX = 124;
+constexpr double kHeadsY = 49, kFirstRowY = 65;
+// The frame around the column heads: its top and bottom rules and the x of
+// its upright lines.
+constexpr double kFrameTop = 42, kFrameBottom = 60, kFrameHeight = 18;
+constexpr double kFrameUprights[] = {0, 8, 63, 83, 103};
+
+void say(const NotePrintContext& c, const QString& text) {
+    if (c.caption) c.caption(text);
+}
+
+} // namespace
+
+bool PrintSupplierNote(const TextTable& rows, const QString& supplierArgument,
+                       const NotePrintContext& context) {
+    const bool wholeDay = supplierArgument.compare(QStringLiteral("TUTTO"), Qt::CaseInsensitive) == 0;
+    const int n = rows.rowCount();
+    std::vector<NoteLine> lines;
+    lines.reserve(size_t(n));
+    for (const QStringList& row : rows.rows())
+        lines.push_back(NoteLineOf(row));
+    if (n == 0) {
+        plat::MsgBox(QStringLiteral("Nessuna trovata ..."), plat::vbExclamation);
+        return false;
+    }
+
+    say(context, QStringLiteral("Calcolo Importo Totale della nota ..."));
+    double total = 0;
+    for (const NoteLine& l : lines)
+        total += l.weight * l.price;
+
+    const SettingsRecord& s = Settings();
+    const NotePageShape shape = NotePageShapeFor(wholeDay, context.manyCreditNotes);
+    const int pages = NotePageCount(n, shape.rowsPerPage);
+    const double B = s.PrintSideOffset, T = s.PrintTopOffset;
+    const double D = s.DocumentFontSize;
+    const QString font = s.DocumentFontName;
+    const bool framed = s.NotePrintLayout != 0;
+    const bool signature = s.NoteSignatureChoice == 1 && !wholeDay;
+    const bool withOrigin = !wholeDay && s.NoteWithoutOrigin != kTrue;
+
+    plat::Printer& p = plat::CurrentPrinter();
+    InitPrinterPage();
+    const double H = std::min(279.0, std::round(p.ScaleHeight()));
+    const double W = p.ScaleWidth();
+    const double lotX = std::round(W - 35) + 1;
+    const double ruleLength = Printing().PrintAreaWidth;
+    const FirmIdentity& firm = Firm();
+
+    auto text = [&p](double x, double y, const QString& t) {
+        p.setCurrentX(x);
+        p.setCurrentY(y);
+        p.Print(t);
+    };
+    auto size = [&p](double points) { p.setFontSize(points); };
+
+    for (int page = 1; page <= pages; ++page) {
+        say(context, QStringLiteral("Pag. %1 di %2 in corso...").arg(page).arg(pages));
+        p.setFontBold(false);
+        // The page number keeps the size in effect: the document's on the
+        // first page, the body's on the next ones.
+        text(B + 150, 2, QStringLiteral("pagina %1 di %2").arg(page).arg(pages));
+        size(12);
+        text(B, T + 10, firm.FirmName + QLatin1Char(' ') + firm.FirmHeader[3]);
+        text(B, T + 14,
+             firm.FirmHeader[4] + QLatin1Char(' ') + firm.FirmHeader[5] + QLatin1Char(' ') +
+                 firm.FirmHeader[6]);
+        text(B, T + 18, firm.FirmHeader[7]);
+        size(D - 1);
+        text(B + 10, T + 25, QStringLiteral("Velmorina del ") + Day().DayDateText);
+        text(B + 10, T + 30, QStringLiteral("Fornitore: ") + context.supplierLine);
+        if (withOrigin)
+            text(B + 10, T + 35, QStringLiteral("Provenienza del Prodotto ") + context.origin);
+
+        if (framed) {
+            DrawHLine(B, T + kFrameTop, ruleLength, 0, 1);
+            DrawHLine(B, T + kFrameBottom, ruleLength, 0, 1);
+            for (double x : kFrameUprights)
+                DrawVLine(B + x, T + kFrameTop, kFrameHeight, 0, 1);
+            DrawVLine(B + ruleLength, T + kFrameTop, kFrameHeight, 0, 1);
+        }
+
+        text(B + kNumberX, T + kHeadsY, QStringLiteral(" N"));
+        text(B + kZoneX, T + kHeadsY, QStringLiteral("Zona"));
+        text(B + kSpeciesX, T + kHeadsY, QStringLiteral("Denom. Prodotto"));
+        text(B + kWeightX, T + kHeadsY, QStringLiteral("  KG"));
+        text(B + kPriceX, T + kHeadsY, QStringLiteral("PREZZO"));
+        text(B + kBuyerX, T + kHeadsY, QStringLiteral("Codice"));
+        text(B + kBuyerHeadX, T + kHeadsY, QStringLiteral("Acquirente"));
+        text(lotX, T + kHeadsY, QStringLiteral("Lotto"));
+
+        double pageAmount = 0;
+        int creditLines = 0;
+        for (int j = 1; j <= shape.rowsPerPage; ++j) {
+            const int index = (page - 1) * shape.rowsPerPage + j;
+            if (index > n) break;
+            const NoteLine& l = lines[size_t(index - 1)];
+            double y = T + kFirstRowY + (j - 1 + creditLines) * shape.step;
+            // A credit note takes a line of its own above its row, and the
+            // rows after it on the page move down one step.
+            if (l.isCredit()) {
+                text(B + kSpeciesX, y, QStringLiteral("Nota di Accredito ") + l.creditReference);
+                ++creditLines;
+                y = T + kFirstRowY + (j - 1 + creditLines) * shape.step;
+            }
+            PrintRightAligned(B + kNumberX, y, 5, QString::number(j));
+            text(B + kZoneX, y, l.zone);
+            text(B + kSpeciesX, y, l.species);
+            PrintRightAligned(B + kWeightX, y, kWeightWidth, FormatThousands2(l.weight));
+            PrintRightAligned(B + kPriceX, y, kPriceWidth, FormatThousands2(l.price));
+            text(B + kBuyerX, y, l.buyer);
+            text(lotX, y, l.lot);
+            pageAmount += l.weight * l.price;
+            if (framed) DrawHLine(B, y + shape.step - 2, ruleLength, 0, 1);
+        }
+
+        p.setFontBold(false);
+        if (pages > 1 && page < pages) {
+            text(B, H - 10,
+                 QStringLiteral("Imp. Parziale pagina = Euro ") + FormatThousands2(pageAmount) +
+                     QStringLiteral("   (continua)"));
+        } else if (pages == 1) {
+            text(B, H - 24, QStringLiteral(" Importo Totale = Euro ") + FormatThousands2(total));
+        } else {
+            text(B, H - 24,
+                 QStringLiteral("Imp. Parziale di pagina = Euro ") + FormatThousands2(pageAmount));
+            if (context.writeTotal)
+                text(B + W * 0.5, H - 24,
+                     QStringLiteral(" Importo Totale = Euro ") + FormatThousands2(total));
+        }
+        if (signature) {
+            text(B, H - 15,
+                 QStringLiteral("Orvanta ") + Vals().Today.toString(QStringLiteral("dd-MM-yyyy")));
+            text(B + 95, H - 15, QStringLiteral("Firma del Venditore"));
+            text(B + 95, H - 11, QString(19, QLatin1Char('_')));
+        }
+        if (page < pages) p.NewPage();
+    }
+    p.EndDoc();
+    return true;
+}

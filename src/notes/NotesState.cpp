@@ -1,0 +1,5 @@
+#include "notes/NotesState.h"
+
+NoteValues& NoteVals() {
+    return ProgramState<NoteValues>();
+}

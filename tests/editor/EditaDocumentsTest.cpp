@@ -1,0 +1,361 @@
+// The editor's doors to the document and statistics windows, offscreen with
+// stand-in windows: what is hidden, disabled or taken out of the top-most
+// place while each window is open, the mode variables it is told, what is
+// shown again when it closes, the refusals, F2 and F6, the hints of the
+// buttons and the message of a window that is not there.
+
+#include "EditorTestSupport.h"
+
+#include "core/MainWindow.h"
+#include "core/Settings.h"
+#include "core/WindowHelpers.h"
+#include "editor/Albero.h"
+#include "editor/EditorCommands.h"
+#include "platform/Dialogs.h"
+#include "platform/Printers.h"
+#include "platform/Vb.h"
+#include "store/DayBook.h"
+#include "store/ListSink.h"
+#include "store/RecordFields.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <functional>
+
+namespace {
+
+using plat::DialogScript;
+
+// What the windows around the editor looked like while a document window
+// was open.
+struct Seen {
+    bool opened = false;
+    bool editorVisible = false, editorEnabled = false, editorOnTop = false;
+    bool mainVisible = false, dayListVisible = false;
+    short forCustomer = 0, forRow = 0;
+    QStringList rowData;
+};
+
+class EditaDocumentsTest : public EditorInputTest {
+protected:
+    Seen seen;
+
+    void SetUp() override {
+        EditorInputTest::SetUp();
+        plat::UseRecordingPrinter();
+        TheMainWindow().show();
+        TheDayList().show();
+    }
+    void TearDown() override {
+        EditorInputTest::TearDown();
+        if (FormLoaded<Albero>()) UnloadForm<Albero>();
+        UnloadMainWindow();
+    }
+
+    static bool onTop(const QWidget* w) {
+        return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    }
+    std::function<void()> recorder(Edita& e) {
+        return [this, &e] {
+            seen.opened = true;
+            seen.editorVisible = e.isVisible();
+            seen.editorEnabled = e.isEnabled();
+            seen.editorOnTop = onTop(&e);
+            seen.mainVisible = MainWindowVisible();
+            seen.dayListVisible = TheDayList().isVisible();
+            seen.forCustomer = Modes().SanitaryDocForCustomer;
+            seen.forRow = Modes().SanitaryDocForRow;
+            seen.rowData = Modes().SelectedRowData;
+        };
+    }
+    // Every document and statistics entry records into `seen`.
+    void installRecorders(Edita& e) {
+        EditorCommands c;
+        c.showTransportDocs = c.showOneRowDoc = c.showSaleAccounts = c.showManualAccounts =
+            c.showDayBookNote = c.showInvoices = c.showOperatorInvoices = c.showRangeStatistics =
+                c.showCustomerStatistics = c.showDayStatistics = recorder(e);
+        SetEditorCommands(c);
+    }
+    static QListWidget* dayList() { return TheDayList().ListaVoci; }
+};
+
+TEST_F(EditaDocumentsTest, WhatEachWindowFindsAroundItAndWhatComesBack) {
+    struct Case {
+        const char* name;
+        QPushButton* Edita::*button;
+        bool editorVisible, editorEnabled, editorOnTop, mainVisible, dayListVisible;
+        bool editorVisibleAfter, editorOnTopAfter;
+    } cases[] = {
+        {"Doc. Trasporto", &Edita::Command12, false, false, true, false, false, true, true},
+        {"DSI", &Edita::Command30, true, true, true, false, false, true, true},
+        {"1R", &Edita::Command32, false, true, true, false, false, true, true},
+        {"Conti Vendita", &Edita::Command16, false, false, true, true, true, true, true},
+        {"Velmorina", &Edita::Command21, false, true, true, true, true, true, true},
+        {"Fat", &Edita::Command22, true, true, false, false, false, true, false},
+        {"Saldo", &Edita::Command19, true, true, false, true, true, true, true},
+        {"KgCli", &Edita::Command29, true, true, false, true, true, true, true},
+    };
+    writeDay(3);
+    Edita& e = open();
+    installRecorders(e);
+    for (const Case& c : cases) {
+        KeepOnTop(&e, QStringLiteral("TOP"));
+        e.show();
+        dayList()->setCurrentRow(1);
+        seen = Seen{};
+        (e.*c.button)->click();
+        ASSERT_TRUE(seen.opened) << c.name;
+        EXPECT_EQ(seen.editorVisible, c.editorVisible) << c.name;
+        EXPECT_EQ(seen.editorEnabled, c.editorEnabled) << c.name;
+        EXPECT_EQ(seen.editorOnTop, c.editorOnTop) << c.name;
+        EXPECT_EQ(seen.mainVisible, c.mainVisible) << c.name;
+        EXPECT_EQ(seen.dayListVisible, c.dayListVisible) << c.name;
+        // Closed again: everything hidden or disabled is back.
+        EXPECT_EQ(e.isVisible(), c.editorVisibleAfter) << c.name;
+        EXPECT_TRUE(e.isEnabled()) << c.name;
+        EXPECT_EQ(onTop(&e), c.editorOnTopAfter) << c.name;
+        EXPECT_TRUE(MainWindowVisible()) << c.name;
+        EXPECT_TRUE(TheDayList().isVisible()) << c.name;
+        EXPECT_TRUE(DialogScript::log().isEmpty()) << c.name;
+    }
+}
+
+TEST_F(EditaDocumentsTest, TheSanitaryDocumentsAreToldTheirModeAndTheRow) {
+    writeDay(3);
+    Edita& e = open();
+    installRecorders(e);
+    Modes().SanitaryDocForCustomer = kTrue;
+    e.Command12->click();
+    EXPECT_EQ(seen.forCustomer, kFalse);
+    // Afterwards the editor shows row 1 and its line is selected.
+    EXPECT_EQ(e.hd->value(), 1);
+    EXPECT_EQ(dayList()->currentRow(), 0);
+
+    // One customer: the editor comes back to the row it showed.
+    dayList()->setCurrentRow(2);
+    e.hd->setValue(3);
+    e.Command30->click();
+    EXPECT_EQ(seen.forCustomer, kTrue);
+    EXPECT_EQ(e.hd->value(), 3);
+    EXPECT_EQ(dayList()->currentRow(), 2);
+
+    // One row: a copy of the row of the selected line.
+    dayList()->setCurrentRow(1);
+    e.Command32->click();
+    EXPECT_EQ(seen.forRow, kTrue);
+    EXPECT_EQ(seen.rowData, Data().DayBookTable.row(2));
+    EXPECT_EQ(seen.rowData.size(), DayField::Count);
+    EXPECT_EQ(e.hd->value(), 2);
+    EXPECT_EQ(dayList()->currentRow(), 1);
+}
+
+TEST_F(EditaDocumentsTest, TheVariantsTheSettingsChoose) {
+    writeDay(2);
+    Edita& e = open();
+    QStringList opened;
+    EditorCommands c;
+    c.showSaleAccounts = [&] { opened << "Zvendita"; };
+    c.showManualAccounts = [&] { opened << "Zgemmit"; };
+    c.showInvoices = [&] { opened << "ZFatture"; };
+    c.showOperatorInvoices = [&] { opened << "ZFattureQUBEX"; };
+    SetEditorCommands(c);
+    for (short on : {kFalse, kTrue}) {
+        Settings().ManualConsignmentNumbers = on;
+        Settings().InvoicesWithCarrier = on;
+        e.Command16->click();
+        e.Command22->click();
+    }
+    EXPECT_EQ(opened, (QStringList{"Zvendita", "ZFatture", "Zgemmit", "ZFattureQUBEX"}));
+}
+
+TEST_F(EditaDocumentsTest, F2AndF6OpenTheAccountsAndTheNote) {
+    writeDay(2);
+    Edita& e = open();
+    QStringList opened;
+    EditorCommands c;
+    c.showSaleAccounts = [&] { opened << "Zvendita"; };
+    c.showDayBookNote = [&] { opened << "Znota"; };
+    SetEditorCommands(c);
+    e.previewKeyDown(plat::vbKeyF2, 0);
+    e.previewKeyDown(plat::vbKeyF6, 0);
+    EXPECT_EQ(opened, (QStringList{"Zvendita", "Znota"}));
+}
+
+TEST_F(EditaDocumentsTest, OnlyTheAccountsMarkTheDayChangedAndTheNoteLeavesEntryOrder) {
+    writeDay(3);
+    Edita& e = open();
+    EditorCommands c;
+    c.showSaleAccounts = [] {};
+    // The note window leaves the rows sorted its way.
+    c.showDayBookNote = [] {
+        TextTable& t = Data().DayBookTable;
+        std::reverse(t.rows().begin(), t.rows().end());
+    };
+    c.showInvoices = c.showTransportDocs = [] {};
+    SetEditorCommands(c);
+    for (QPushButton* b : {e.Command12, e.Command22, e.Command21}) {
+        Data().DayBookChanged = false;
+        b->click();
+        EXPECT_FALSE(Data().DayBookChanged) << b->objectName().toStdString();
+    }
+    for (int r = 1; r <= 3; ++r)
+        EXPECT_EQ(Data().DayBookTable(DayField::RowNumber, r), RowNumberText(r));
+    EXPECT_EQ(Data().DayBookTable(DayField::CustomerName, 1), QStringLiteral("Cliente 1"));
+    e.Command16->click();
+    EXPECT_TRUE(Data().DayBookChanged);
+}
+
+TEST_F(EditaDocumentsTest, AnEmptyDayIsRefusedByTheDocumentCommands) {
+    // No day file: the day holds its placeholder row.
+    Edita& e = open();
+    ASSERT_TRUE(e.DayIsEmpty());
+    installRecorders(e);
+    for (QPushButton* b : {e.Command12, e.Command16, e.Command21, e.Command22}) {
+        DialogScript::answer(plat::vbOK);
+        b->click();
+        EXPECT_FALSE(seen.opened) << b->objectName().toStdString();
+        EXPECT_EQ(DialogScript::messages().last(), QStringLiteral("nulla da fare..."));
+        EXPECT_EQ(DialogScript::log().last().buttons, plat::vbExclamation);
+        EXPECT_TRUE(e.isVisible()) << b->objectName().toStdString();
+        EXPECT_TRUE(e.isEnabled()) << b->objectName().toStdString();
+    }
+    // The placeholder line is still a line: "DSI" selects it, "1R" takes it
+    // when selected, "Stat" and "Saldo" open; "KgCli" does nothing.
+    dayList()->setCurrentRow(-1);
+    for (QPushButton* b : {e.Command30, e.Command32, e.Command42, e.Command19}) {
+        seen = Seen{};
+        dayList()->setCurrentRow(0);
+        if (b == e.Command30) dayList()->setCurrentRow(-1);
+        b->click();
+        EXPECT_TRUE(seen.opened) << b->objectName().toStdString();
+    }
+    seen = Seen{};
+    e.Command29->click();
+    EXPECT_FALSE(seen.opened);
+}
+
+TEST_F(EditaDocumentsTest, DocumentsOfOneCustomerOrRowNeedASelectedLine) {
+    writeDay(3);
+    Edita& e = open();
+    installRecorders(e);
+    struct Case {
+        QPushButton* button;
+        QString message;
+    } cases[] = {{e.Command30, QStringLiteral("selezionare il cliente sulla lista...")},
+                 {e.Command32, QStringLiteral("Selezionare il Cliente sulla lista..(Hai salvato?)")}};
+    for (const Case& c : cases) {
+        dayList()->setCurrentRow(-1);
+        DialogScript::answer(plat::vbOK);
+        c.button->click();
+        EXPECT_FALSE(seen.opened);
+        EXPECT_EQ(DialogScript::messages().last(), c.message);
+        EXPECT_TRUE(e.isVisible());
+        EXPECT_TRUE(MainWindowVisible());
+    }
+}
+
+TEST_F(EditaDocumentsTest, AccountsNeedAPrinterTurnedUpright) {
+    writeDay(2);
+    Edita& e = open();
+    installRecorders(e);
+    plat::CurrentRecording()->setAvailable(false); // its orientation cannot be read
+    DialogScript::answer(plat::vbOK); // the check's own warning
+    DialogScript::answer(plat::vbOK);
+    e.Command16->click();
+    EXPECT_FALSE(seen.opened);
+    EXPECT_EQ(DialogScript::messages().last(), QStringLiteral("Orientare la stampate in verticale...."));
+    EXPECT_TRUE(e.isVisible());
+    EXPECT_TRUE(e.isEnabled());
+}
+
+TEST_F(EditaDocumentsTest, WeightPerCustomerNeedsMoreThanOneLine) {
+    writeDay(1);
+    Edita& e = open();
+    installRecorders(e);
+    e.Command29->click();
+    EXPECT_FALSE(seen.opened);
+    e.Command19->click();
+    EXPECT_TRUE(seen.opened);
+}
+
+TEST_F(EditaDocumentsTest, TheStatisticsFirstSaveWhenTheSettingsSaySoEvenIfTheSaveIsCancelled) {
+    writeDay(2);
+    Settings().BalanceFromTo = kTrue;
+    Edita& e = open();
+    installRecorders(e);
+    for (QPushButton* b : {e.Command19, e.Command29}) {
+        seen = Seen{};
+        DialogScript::answer(plat::vbCancel);
+        b->click();
+        EXPECT_TRUE(DialogScript::messages().last().startsWith(QStringLiteral("OK per salvare ")))
+            << b->objectName().toStdString();
+        EXPECT_TRUE(seen.opened) << b->objectName().toStdString();
+    }
+}
+
+TEST_F(EditaDocumentsTest, TheDayStatisticsOpenWithoutBlockingOverTheDaySortedBySupplier) {
+    ASSERT_TRUE(WriteDaySales(3, [](EntryBoxes& b, int r) {
+        b[box::Supplier] = QStringList{"Zeta", "Alfa", "Mare"}.at(r - 1);
+    }));
+    Edita& e = open();
+    QStringList suppliersSeen;
+    EditorCommands c;
+    c.showDayStatistics = [&] {
+        for (int r = 1; r <= 3; ++r)
+            suppliersSeen << Data().DayBookTable(DayField::Supplier, r);
+        EXPECT_FALSE(e.isVisible());
+    };
+    SetEditorCommands(c);
+    e.Command42->click();
+    EXPECT_EQ(suppliersSeen, (QStringList{"Alfa", "Mare", "Zeta"}));
+    // The statistics window is still open: the editor stays hidden until it
+    // closes.
+    EXPECT_FALSE(e.isVisible());
+}
+
+TEST_F(EditaDocumentsTest, AWindowThatIsNotThereIsNamedAndNothingStaysHidden) {
+    writeDay(3);
+    Edita& e = open();
+    SetEditorCommands(EditorCommands{});
+    struct Case {
+        QPushButton* button;
+        const char* name;
+    } cases[] = {{e.Command12, "Doc. Trasporto"}, {e.Command30, "DSI"},   {e.Command32, "1R"},
+                 {e.Command16, "Conti Vendita F2"}, {e.Command21, "Velmorina F6"},
+                 {e.Command22, "Fat"},             {e.Command19, "Saldo"}, {e.Command29, "KgCli"},
+                 {e.Command42, "Stat"}};
+    for (const Case& c : cases) {
+        e.show();
+        dayList()->setCurrentRow(0);
+        DialogScript::answer(plat::vbOK);
+        c.button->click();
+        EXPECT_EQ(DialogScript::messages().last(),
+                  QStringLiteral("Finestra non disponibile: ") + QString::fromUtf8(c.name));
+        EXPECT_TRUE(e.isVisible()) << c.name;
+        EXPECT_TRUE(e.isEnabled()) << c.name;
+        EXPECT_TRUE(MainWindowVisible()) << c.name;
+    }
+    // The day statistics put the day back in entry order themselves.
+    EXPECT_EQ(Data().DayBookTable(DayField::RowNumber, 1), QStringLiteral("0001"));
+}
+
+TEST_F(EditaDocumentsTest, HintsOfTheButtons) {
+    writeDay(1);
+    Edita& e = open();
+    const std::pair<QPushButton*, QString> hints[] = {
+        {e.Command19, QStringLiteral("totale € e Kg per fornitore")},
+        {e.Command29, QStringLiteral("numero immissioni e Kg per cliente")},
+        {e.Command30, QStringLiteral("stampa documento sanitario per il cliente selezionato")},
+        {e.Command32, QStringLiteral("stampa documento sanitario per la riga selezionata")}};
+    for (const auto& [button, hint] : hints) {
+        e.Label2->clear();
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(button, &enter);
+        EXPECT_EQ(e.Label2->text(), hint);
+    }
+}
+
+} // namespace

@@ -1,0 +1,120 @@
+// The excluded customers of the document windows: the listed codes and the
+// menu caption, the rows left out with a message each, the registry's own
+// flag, and the names shown.
+
+#include "NotesTestSupport.h"
+#include "TestSupport.h"
+
+#include "notes/ExcludedCustomers.h"
+#include "platform/Dialogs.h"
+
+#include <QAction>
+#include <QListWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using plat::DialogScript;
+
+void AddCustomer(const QString& code, const QString& name, const QString& flag) {
+    TextTable& c = Data().Customers;
+    if (c.fieldCount() == 0) c.resize(CustomerField::Count, 0);
+    QStringList row(CustomerField::Count);
+    row[CustomerField::Code - 1] = code;
+    row[CustomerField::Name - 1] = name;
+    row[CustomerField::Excluded - 1] = flag;
+    c.appendRow(row);
+}
+
+class ExcludedCustomersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AddCustomer(QStringLiteral("00100"), QStringLiteral("Ristorante Mare"), QStringLiteral("-"));
+        AddCustomer(QStringLiteral("00200 "), QStringLiteral("Bar Sole"), QStringLiteral("ESCLUSO"));
+        AddCustomer(QStringLiteral("00300"), QStringLiteral("Hotel Luna"), QStringLiteral(" SI  "));
+        AddCustomer(QStringLiteral("00400"), QStringLiteral("Trattoria Blu"), QStringLiteral("escluso"));
+        AddCustomer(QStringLiteral("00200"), QStringLiteral("Bar Sole bis"), QStringLiteral("-"));
+        AddCustomer(QStringLiteral("00500"), QStringLiteral("Mercato"), QStringLiteral(" NOTA "));
+    }
+};
+
+TEST_F(ExcludedCustomersTest, TheListHoldsCodesWhoseFlagIsLongerThanThreeCharacters) {
+    EXPECT_EQ(ListedExcludedCodes(Data().Customers),
+              (QStringList{"00200 ", "00400", "00500"}));
+    QListWidget list;
+    QAction menu(QStringLiteral("&Esclusi"));
+    list.addItem(QStringLiteral("vecchio"));
+    DialogScript::answer(plat::vbOK);
+    ShowExcludedCustomers(&list, &menu);
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(list.item(0)->text(), QStringLiteral("00200 "));
+    EXPECT_EQ(menu.text(), QStringLiteral("Esclusi=3"));
+    EXPECT_EQ(DialogScript::messages(), QStringList{"numero 3 clienti esclusi"});
+    EXPECT_EQ(DialogScript::log().last().buttons, plat::vbInformation);
+
+    // No excluded customer: no message, "Esclusi=0".
+    Data().Customers.resize(CustomerField::Count, 0);
+    DialogScript::clear();
+    ShowExcludedCustomers(&list, &menu);
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_EQ(menu.text(), QStringLiteral("Esclusi=0"));
+    EXPECT_TRUE(DialogScript::log().isEmpty());
+}
+
+TEST_F(ExcludedCustomersTest, RowsOfListedCodesAreLeftOutEachWithItsMessage) {
+    auto row = [](const char* number, const char* code) {
+        return DayRow({{DayField::RowNumber, QString::fromLatin1(number)},
+                       {DayField::CustomerCode, QString::fromLatin1(code)}});
+    };
+    const TextTable source = TableOf({row("0001", "00100"), row("0002", "00400"),
+                                      row("0003", "00200"), row("0004", "00400"),
+                                      row("0005", "00200 ")});
+    QStringList found;
+    const TextTable kept =
+        RowsWithoutListedCustomers(source, {QStringLiteral(" 00400"), QStringLiteral("00200")}, &found);
+    ASSERT_EQ(kept.rowCount(), 2);
+    EXPECT_EQ(kept(DayField::RowNumber, 1), QStringLiteral("0001"));
+    // Field 4 is compared as stored: "00200 " is not "00200".
+    EXPECT_EQ(kept(DayField::RowNumber, 2), QStringLiteral("0005"));
+    EXPECT_EQ(found, (QStringList{"00400", "00400", "00200"}));
+
+    TextTable target;
+    for (int i = 0; i < 3; ++i)
+        DialogScript::answer(plat::vbOK);
+    FilterExcludedRows({QStringLiteral(" 00400"), QStringLiteral("00200")}, source, target);
+    EXPECT_EQ(target, kept);
+    EXPECT_EQ(DialogScript::messages(),
+              (QStringList{"trovato 00400", "trovato 00400", "trovato 00200"}));
+    EXPECT_EQ(DialogScript::log().last().buttons, plat::vbOKOnly);
+
+    // Nothing listed: a copy. Everything listed: no rows.
+    FilterExcludedRows({}, source, target);
+    EXPECT_EQ(target, source);
+    EXPECT_EQ(RowsWithoutListedCustomers(TableOf({row("0001", "00100")}), {"00100"}).rowCount(), 0);
+}
+
+TEST_F(ExcludedCustomersTest, TheRegistryFlagOfTheFirstCustomerOfACodeDecides) {
+    const ExcludedCustomerLookup lookup(Data().Customers);
+    struct Case {
+        const char* code;
+        short expected;
+    } cases[] = {{"00100", 0}, {"00200", 1}, {" 00200 ", 1}, {"00300", 0},
+                 {"00400", 1}, {"00500", 0}, {"99999", 0},   {"", 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsExcludedCustomer(QString::fromLatin1(c.code)), c.expected) << c.code;
+        EXPECT_EQ(lookup.isExcluded(QString::fromLatin1(c.code)), c.expected == 1) << c.code;
+    }
+    Data().Customers.resize(CustomerField::Count, 0);
+    EXPECT_EQ(IsExcludedCustomer(QStringLiteral("00200")), 0);
+}
+
+TEST_F(ExcludedCustomersTest, TheNamesOfTheFlaggedCustomers) {
+    EXPECT_EQ(ExcludedCustomersMessage(Data().Customers),
+              QStringLiteral("Lista Clienti Esclusi\r\n\r\n1 Bar Sole\r\n2 Trattoria Blu"));
+    Data().Customers.set(CustomerField::Excluded, 2, QStringLiteral("-"));
+    Data().Customers.set(CustomerField::Excluded, 4, QStringLiteral(" ESCLUSO"));
+    EXPECT_EQ(ExcludedCustomersMessage(Data().Customers), QString());
+}
+
+} // namespace

@@ -1,0 +1,198 @@
+// The day-book notes without their window: the supplier list with and
+// without origin, entries taken apart, the rows a supplier's note collects,
+// the values a printed row shows and the page shape.
+
+#include "NotesTestSupport.h"
+#include "TestSupport.h"
+
+#include "notes/NoteLogic.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SupplierOrigin {
+    const char* supplier;
+    const char* origin;
+};
+
+TextTable dayOf(std::initializer_list<SupplierOrigin> rows) {
+    QList<QStringList> list;
+    int n = 0;
+    for (const SupplierOrigin& r : rows)
+        list.append(Sale(QStringLiteral("%1").arg(++n, 4, 10, QLatin1Char('0')),
+                         QString::fromUtf8(r.supplier), QString::fromUtf8(r.origin)));
+    return TableOf(list);
+}
+
+TEST(NoteEntries, OnePerSupplierWithoutOriginOnePerSupplierAndOriginWithIt) {
+    struct Case {
+        const char* name;
+        TextTable day; // already in supplier order, as the window sorts it first
+        bool withoutOrigin;
+        QStringList expected;
+    } cases[] = {
+        {"a supplier spread over several origins, without origin",
+         dayOf({{"Bianchi", "IT Italia"}, {"Rossi", "IT Italia"}, {"Rossi", "FR Francia"},
+                {"Rossi", "IT Italia"}}),
+         true,
+         {" ::: Bianchi", " ::: Rossi"}},
+        {"origins A, B and A again in row order give one entry each",
+         dayOf({{"Rossi", "A"}, {"Rossi", "B"}, {"Rossi", "A"}}),
+         false,
+         {"A ::: Rossi", "B ::: Rossi"}},
+        {"two equal entries leave one", dayOf({{"Rossi", "IT"}, {"Rossi", "IT"}}), false,
+         {"IT ::: Rossi"}},
+        {"keys compare without case: the last row's text is kept",
+         dayOf({{"Rossi", "IT"}, {"rossi", "it"}}), false, {"it ::: rossi"}},
+        {"the list is in text order, origin first, case ignored",
+         dayOf({{"bianchi", "IT"}, {"Rossi", "FR"}, {"Verdi", "IT"}}), false,
+         {"FR ::: Rossi", "IT ::: bianchi", "IT ::: Verdi"}},
+        {"suppliers without a name give no entry without origin",
+         dayOf({{"", "IT"}, {"", "FR"}}), true, {}},
+        {"a supplier without a name has its origin entry with origin",
+         dayOf({{"", "IT"}}), false, {"IT ::: "}},
+    };
+    for (const Case& c : cases) {
+        const QStringList entries = BuildNoteEntries(c.day, c.withoutOrigin);
+        EXPECT_EQ(entries, c.expected) << c.name;
+    }
+}
+
+TEST(NoteEntries, TakenApartAtTheSeparator) {
+    struct Case {
+        QString entry, origin, supplier;
+    } cases[] = {
+        {QStringLiteral("IT Italia ::: Pescheria Rossi"), QStringLiteral("IT Italia "),
+         QStringLiteral("Pescheria Rossi")},
+        {QStringLiteral(" ::: Pescheria Rossi"), QStringLiteral(" "),
+         QStringLiteral("Pescheria Rossi")},
+        {QStringLiteral("FR :::   Bianchi  "), QStringLiteral("FR "), QStringLiteral("Bianchi")},
+        {QStringLiteral("IT ::: "), QStringLiteral("IT "), QString()},
+        {QStringLiteral(" Rossi "), QString(), QStringLiteral("Rossi")},
+    };
+    for (const Case& c : cases) {
+        const NoteEntryParts parts = SplitNoteEntry(c.entry);
+        EXPECT_EQ(parts.origin, c.origin) << c.entry.toStdString();
+        EXPECT_EQ(parts.supplier, c.supplier) << c.entry.toStdString();
+    }
+}
+
+TEST(NoteRows, ASupplierAndOriginCollectTheirRowsInTheChosenOrder) {
+    const TextTable work = TableOf({
+        Sale(QStringLiteral("0004"), QStringLiteral("Rossi"), QStringLiteral("IT Italia"),
+             QStringLiteral("Sogliola")),
+        Sale(QStringLiteral("0002"), QStringLiteral(" rossi "), QStringLiteral("FR Francia"),
+             QStringLiteral("Branzino")),
+        Sale(QStringLiteral("0001"), QStringLiteral("Rossi"), QStringLiteral(" it italia "),
+             QStringLiteral("Orata")),
+        Sale(QStringLiteral("0003"), QStringLiteral("Bianchi"), QStringLiteral("IT Italia"),
+             QStringLiteral("Alici")),
+        Sale(QStringLiteral("0005"), QStringLiteral("Rossi"), QStringLiteral("IT Italia"),
+             QStringLiteral("Orata")),
+    });
+    auto numbers = [](const TextTable& t) {
+        QStringList n;
+        for (const QStringList& r : t.rows())
+            n.append(r.at(DayField::RowNumber - 1));
+        return n;
+    };
+    struct Case {
+        const char* name;
+        QString origin;
+        bool withoutOrigin, bySpecies;
+        QStringList expected;
+    } cases[] = {
+        {"one origin, by row number", QStringLiteral("IT Italia "), false, false,
+         {"0001", "0004", "0005"}},
+        {"one origin, by species (equal species keep their order)", QStringLiteral("IT Italia"),
+         false, true, {"0001", "0005", "0004"}},
+        {"without origin every row of the supplier", QString(), true, false,
+         {"0001", "0002", "0004", "0005"}},
+        {"an origin the supplier does not have", QStringLiteral("GR Grecia"), false, false, {}},
+    };
+    for (const Case& c : cases) {
+        const TextTable rows =
+            CollectNoteRows(work, QStringLiteral("ROSSI"), c.origin, c.withoutOrigin, c.bySpecies);
+        EXPECT_EQ(numbers(rows), c.expected) << c.name;
+        EXPECT_EQ(rows.fieldCount(), DayField::Count) << c.name;
+    }
+    // Rows are copied whole.
+    const TextTable one =
+        CollectNoteRows(work, QStringLiteral("Bianchi"), QString(), true, false);
+    ASSERT_EQ(one.rowCount(), 1);
+    EXPECT_EQ(one.row(1), work.row(4));
+}
+
+TEST(NoteLine, ZoneAndBuyerColumns) {
+    struct ZoneCase {
+        QString zone, origin, expected;
+    } zones[] = {
+        {QStringLiteral("A0227 - Atlantico nord-orientale"), QStringLiteral("IT Italia"),
+         QStringLiteral("A0227")},
+        {QStringLiteral("c - Allevato"), QStringLiteral(" IT Italia"), QStringLiteral("c_IT")},
+        {QStringLiteral("B Acque dolci"), QStringLiteral("FR Francia"), QStringLiteral("B_FR")},
+        {QStringLiteral("  Norvegia  "), QStringLiteral("NO"), QStringLiteral("Norvegia")},
+        {QStringLiteral("A083711-Baleari"), QString(), QStringLiteral("A083711")},
+        {QString(), QStringLiteral("IT"), QString()},
+    };
+    for (const ZoneCase& z : zones)
+        EXPECT_EQ(NoteZoneText(z.zone, z.origin), z.expected) << z.zone.toStdString();
+
+    const QString name30 = QString(23, QLatin1Char('n')); // 5 + 2 + 23 = 30 characters
+    EXPECT_EQ(NoteBuyerText(QStringLiteral("00120"), name30),
+              QStringLiteral("00120  ") + name30);
+    const QString name31 = name30 + QLatin1Char('x');
+    EXPECT_EQ(NoteBuyerText(QStringLiteral("00120"), name31),
+              (QStringLiteral("00120  ") + name31).left(27) + QStringLiteral("..."));
+}
+
+TEST(NoteLine, ValuesOfARow) {
+    QStringList sale = Sale(QStringLiteral("0001"), QStringLiteral("Rossi"), QStringLiteral("IT"),
+                            QStringLiteral("GAMBERO ROSSO DI MAZARA DEL VALLO GRANDE"),
+                            QStringLiteral(" 12,5 "), QStringLiteral("8.40"));
+    sale[DayField::Lot - 1] = QStringLiteral(" l240101a ");
+    sale[DayField::AccountDate - 1] = QStringLiteral("15/03/2024");
+    sale[DayField::AccountTransportRef - 1] = QStringLiteral("DDT 12");
+    const NoteLine line = NoteLineOf(sale);
+    EXPECT_EQ(line.species, QStringLiteral("gambero rosso di mazara del vall"));
+    EXPECT_EQ(line.lot, QStringLiteral("L240101A"));
+    EXPECT_DOUBLE_EQ(line.weight, 12.5);
+    EXPECT_DOUBLE_EQ(line.price, 8.4);
+    EXPECT_FALSE(line.isCredit());
+    EXPECT_TRUE(line.creditReference.isEmpty());
+
+    // A credit note shows the reference of the credited invoice.
+    QStringList credit = sale;
+    credit[DayField::Price - 1] = QStringLiteral("-8,40");
+    credit[DayField::AccountTransportRef - 1] = QStringLiteral("123 del 01/03/2024");
+    const NoteLine c = NoteLineOf(credit);
+    EXPECT_TRUE(c.isCredit());
+    EXPECT_DOUBLE_EQ(c.price, -8.4);
+    EXPECT_EQ(c.creditReference, QStringLiteral("123 del 01/03/2024"));
+
+    // Texts that are not numbers count 0.
+    QStringList bad = sale;
+    bad[DayField::Weight - 1] = QStringLiteral("dieci");
+    bad[DayField::Price - 1] = QString();
+    const NoteLine b = NoteLineOf(bad);
+    EXPECT_EQ(b.weight, 0);
+    EXPECT_EQ(b.price, 0);
+}
+
+TEST(NotePage, RowsPerPageAndPages) {
+    struct Case {
+        bool wholeDay, manyCredit;
+        int rows, step;
+    } cases[] = {{false, false, 25, 7}, {false, true, 15, 6}, {true, false, 30, 6}, {true, true, 20, 6}};
+    for (const Case& c : cases) {
+        const NotePageShape s = NotePageShapeFor(c.wholeDay, c.manyCredit);
+        EXPECT_EQ(s.rowsPerPage, c.rows);
+        EXPECT_EQ(s.step, c.step);
+    }
+    const std::pair<int, int> pages[] = {{0, 0}, {1, 1}, {25, 1}, {26, 2}, {50, 2}, {51, 3}};
+    for (const auto& [rows, expected] : pages)
+        EXPECT_EQ(NotePageCount(rows, 25), expected) << rows;
+}
+
+} // namespace

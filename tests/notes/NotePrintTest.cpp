@@ -1,0 +1,297 @@
+// The printed supplier note through the recording printer: pages and their
+// rows, partial amounts and the total, credit-note lines, the whole-day
+// note, the signature block, the frame and the columns' places.
+
+#include "NotesTestSupport.h"
+#include "TestSupport.h"
+
+#include "core/Numbers.h"
+#include "core/Settings.h"
+#include "notes/NotePrint.h"
+#include "platform/Dialogs.h"
+#include "platform/Printers.h"
+
+#include <QPageSize>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using plat::DrawnItem;
+
+class NotePrintTest : public ::testing::Test {
+protected:
+    plat::RecordingPrinterDevice* rec = nullptr;
+    NotePrintContext context;
+
+    void SetUp() override {
+        rec = &plat::UseRecordingPrinter(); // A4, 4 mm margins: 202 x 289 mm printable
+        SettingsRecord& s = Settings();
+        s.DocumentFontName = QStringLiteral("Arial");
+        s.DocumentFontSize = 11;
+        s.PrintSideOffset = 5;
+        s.PrintTopOffset = 3;
+        s.NoteSignatureChoice = -1;
+        s.NotePrintLayout = 0;
+        s.NoteWithoutOrigin = kFalse;
+        Day().DayDateText = QStringLiteral("15/03/2024");
+        Vals().Today = QDate(2024, 3, 16);
+        FirmIdentity& f = Firm();
+        f.FirmName = QStringLiteral("Ittica Orvanta");
+        for (int i = 1; i <= 7; ++i)
+            f.FirmHeader[size_t(i)] = QStringLiteral("riga%1").arg(i);
+        context.supplierLine = QStringLiteral("IT Italia ::: Pescheria Rossi");
+        context.origin = QStringLiteral("IT Italia");
+    }
+
+    // `count` sales of 2 kg at 3 euro, numbered from 0001.
+    static TextTable sales(int count) {
+        QList<QStringList> rows;
+        for (int r = 1; r <= count; ++r)
+            rows.append(Sale(QStringLiteral("%1").arg(r, 4, 10, QLatin1Char('0')),
+                             QStringLiteral("Pescheria Rossi"), QStringLiteral("IT Italia"),
+                             QStringLiteral("Orata %1").arg(r), QStringLiteral("2"),
+                             QStringLiteral("3")));
+        return TableOf(rows);
+    }
+
+    const plat::RecordedDocument& doc() const { return rec->lastDocument(); }
+
+    QList<DrawnItem> textsOn(int page) const {
+        QList<DrawnItem> out;
+        for (const DrawnItem& i : doc().itemsOnPage(page))
+            if (i.kind == DrawnItem::Text) out.append(i);
+        return out;
+    }
+    // The text item on the page that starts with `prefix` (nullptr: none).
+    const DrawnItem* find(int page, const QString& prefix) const {
+        for (const DrawnItem& i : doc().items)
+            if (i.page == page && i.kind == DrawnItem::Text && i.text.startsWith(prefix)) return &i;
+        return nullptr;
+    }
+    // The text items on the page at y (mm).
+    QStringList lineAt(int page, double y) const {
+        QStringList out;
+        for (const DrawnItem& i : textsOn(page))
+            if (std::abs(i.yMm - y) < 0.01) out.append(i.text);
+        return out;
+    }
+};
+
+TEST_F(NotePrintTest, ANoteOfTwoPagesCarriesPartialAmountsAndTheTotalWhenAsked) {
+    for (bool writeTotal : {false, true}) {
+        rec->clear();
+        context.writeTotal = writeTotal;
+        ASSERT_TRUE(PrintSupplierNote(sales(26), QString(), context));
+        ASSERT_EQ(doc().state, plat::RecordedDocument::Ended);
+        ASSERT_EQ(doc().pages.size(), 2);
+        const double H = 279, B = 5, T = 3;
+
+        // Page 1: 25 rows, then its amount with "(continua)" at the foot.
+        EXPECT_EQ(lineAt(1, T + 65), (QStringList{"1", "A0237", "orata 1", "2,00", "3,00",
+                                                  "00120  Ristorante Mare", "L1"}));
+        EXPECT_EQ(lineAt(1, T + 65 + 24 * 7).value(0), QStringLiteral("25"));
+        const DrawnItem* partial = find(1, QStringLiteral("Imp. Parziale"));
+        ASSERT_NE(partial, nullptr);
+        EXPECT_EQ(partial->text, QStringLiteral("Imp. Parziale pagina = Euro 150,00   (continua)"));
+        EXPECT_DOUBLE_EQ(partial->yMm, H - 10);
+        EXPECT_DOUBLE_EQ(partial->xMm, B);
+        EXPECT_EQ(find(1, QStringLiteral(" Importo Totale")), nullptr);
+
+        // Page 2: row 26 numbered 1, its own amount, the total only when asked.
+        EXPECT_EQ(lineAt(2, T + 65).value(0), QStringLiteral("1"));
+        EXPECT_EQ(lineAt(2, T + 65).value(2), QStringLiteral("orata 26"));
+        const DrawnItem* last = find(2, QStringLiteral("Imp. Parziale"));
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->text, QStringLiteral("Imp. Parziale di pagina = Euro 6,00"));
+        EXPECT_DOUBLE_EQ(last->yMm, H - 24);
+        const DrawnItem* total = find(2, QStringLiteral(" Importo Totale"));
+        if (writeTotal) {
+            ASSERT_NE(total, nullptr);
+            EXPECT_EQ(total->text, QStringLiteral(" Importo Totale = Euro 156,00"));
+            EXPECT_DOUBLE_EQ(total->xMm, B + 202 * 0.5);
+            EXPECT_DOUBLE_EQ(total->yMm, H - 24);
+        } else {
+            EXPECT_EQ(total, nullptr);
+        }
+        // Every page has its number and the letterhead.
+        for (int page : {1, 2}) {
+            const DrawnItem* number = find(page, QStringLiteral("pagina "));
+            ASSERT_NE(number, nullptr);
+            EXPECT_EQ(number->text, QStringLiteral("pagina %1 di 2").arg(page));
+            EXPECT_DOUBLE_EQ(number->yMm, 2);
+            EXPECT_DOUBLE_EQ(number->xMm, B + 150);
+            EXPECT_EQ(lineAt(page, T + 10), QStringList{"Ittica Orvanta riga3"});
+            EXPECT_EQ(lineAt(page, T + 14), QStringList{"riga4 riga5 riga6"});
+            EXPECT_EQ(lineAt(page, T + 18), QStringList{"riga7"});
+            EXPECT_EQ(lineAt(page, T + 25), QStringList{"Velmorina del 15/03/2024"});
+            EXPECT_EQ(lineAt(page, T + 30),
+                      QStringList{"Fornitore: IT Italia ::: Pescheria Rossi"});
+            EXPECT_EQ(lineAt(page, T + 35), QStringList{"Provenienza del Prodotto IT Italia"});
+        }
+        // The page number keeps the size in effect: the document's on page 1.
+        EXPECT_DOUBLE_EQ(find(1, QStringLiteral("pagina "))->fontSize, 11);
+        EXPECT_DOUBLE_EQ(find(2, QStringLiteral("pagina "))->fontSize, 10);
+    }
+}
+
+TEST_F(NotePrintTest, ANoteOfOnePagePrintsTheTotalOnly) {
+    for (bool writeTotal : {false, true}) {
+        rec->clear();
+        context.writeTotal = writeTotal;
+        ASSERT_TRUE(PrintSupplierNote(sales(3), QString(), context));
+        ASSERT_EQ(doc().pages.size(), 1);
+        const DrawnItem* total = find(1, QStringLiteral(" Importo Totale"));
+        ASSERT_NE(total, nullptr);
+        EXPECT_EQ(total->text, QStringLiteral(" Importo Totale = Euro 18,00"));
+        EXPECT_DOUBLE_EQ(total->yMm, 279 - 24);
+        EXPECT_EQ(find(1, QStringLiteral("Imp. Parziale")), nullptr);
+    }
+}
+
+TEST_F(NotePrintTest, ACreditNoteTakesALineOfItsOwnAndLowersTheRowsAfterIt) {
+    TextTable rows = sales(3);
+    rows.set(DayField::Price, 2, QStringLiteral("-3"));
+    rows.set(DayField::AccountTransportRef, 2, QStringLiteral("45 del 01/03/2024"));
+    ASSERT_TRUE(PrintSupplierNote(rows, QString(), context));
+    const double T = 3;
+    EXPECT_EQ(lineAt(1, T + 65).value(2), QStringLiteral("orata 1"));
+    EXPECT_EQ(lineAt(1, T + 72), QStringList{"Nota di Accredito 45 del 01/03/2024"});
+    EXPECT_EQ(lineAt(1, T + 79).value(0), QStringLiteral("2"));
+    EXPECT_EQ(lineAt(1, T + 79).value(4), QStringLiteral("-3,00"));
+    EXPECT_EQ(lineAt(1, T + 86).value(2), QStringLiteral("orata 3"));
+    // 6 - 6 + 6 euro.
+    EXPECT_EQ(find(1, QStringLiteral(" Importo Totale"))->text,
+              QStringLiteral(" Importo Totale = Euro 6,00"));
+}
+
+TEST_F(NotePrintTest, ManyCreditNotesPutFifteenRowsOnAPageSixMillimetresApart) {
+    context.manyCreditNotes = true;
+    ASSERT_TRUE(PrintSupplierNote(sales(16), QString(), context));
+    ASSERT_EQ(doc().pages.size(), 2);
+    EXPECT_EQ(lineAt(1, 3 + 65 + 14 * 6).value(0), QStringLiteral("15"));
+    EXPECT_EQ(lineAt(2, 3 + 65).value(2), QStringLiteral("orata 16"));
+}
+
+TEST_F(NotePrintTest, TheWholeDayNoteHasNoOriginNoSignatureAndThirtyRowsAPage) {
+    Settings().NoteSignatureChoice = 1;
+    context.supplierLine = QStringLiteral(" ::: ");
+    ASSERT_TRUE(PrintSupplierNote(sales(31), QStringLiteral("tutto"), context));
+    ASSERT_EQ(doc().pages.size(), 2);
+    const double T = 3;
+    EXPECT_EQ(lineAt(1, T + 65 + 29 * 6).value(0), QStringLiteral("30"));
+    EXPECT_EQ(lineAt(2, T + 65).value(2), QStringLiteral("orata 31"));
+    EXPECT_EQ(lineAt(1, T + 30), QStringList{"Fornitore:  ::: "});
+    EXPECT_EQ(find(1, QStringLiteral("Provenienza")), nullptr);
+    EXPECT_EQ(find(1, QStringLiteral("Firma")), nullptr);
+    EXPECT_EQ(find(2, QStringLiteral("Orvanta")), nullptr);
+}
+
+TEST_F(NotePrintTest, OriginLineOnlyForNotesWithOrigin) {
+    Settings().NoteWithoutOrigin = kTrue;
+    ASSERT_TRUE(PrintSupplierNote(sales(1), QString(), context));
+    EXPECT_EQ(find(1, QStringLiteral("Provenienza")), nullptr);
+}
+
+TEST_F(NotePrintTest, TheSignatureBlockOnEveryPageWhenChosen) {
+    Settings().NoteSignatureChoice = 1;
+    ASSERT_TRUE(PrintSupplierNote(sales(26), QString(), context));
+    const double H = 279, B = 5;
+    for (int page : {1, 2}) {
+        EXPECT_EQ(lineAt(page, H - 15),
+                  (QStringList{"Orvanta 16-03-2024", "Firma del Venditore"}));
+        EXPECT_EQ(lineAt(page, H - 11), QStringList{QString(19, QLatin1Char('_'))});
+        EXPECT_DOUBLE_EQ(find(page, QStringLiteral("Firma"))->xMm, B + 95);
+    }
+    for (short choice : {short(0), short(-1)}) {
+        rec->clear();
+        Settings().NoteSignatureChoice = choice;
+        ASSERT_TRUE(PrintSupplierNote(sales(1), QString(), context));
+        EXPECT_EQ(find(1, QStringLiteral("Firma")), nullptr) << choice;
+    }
+}
+
+TEST_F(NotePrintTest, TheFrameAroundTheHeadsAndARuleUnderEveryRow) {
+    auto lines = [this] {
+        QList<DrawnItem> out;
+        for (const DrawnItem& i : doc().items)
+            if (i.kind == DrawnItem::Line) out.append(i);
+        return out;
+    };
+    Settings().NotePrintLayout = 0;
+    ASSERT_TRUE(PrintSupplierNote(sales(2), QString(), context));
+    EXPECT_TRUE(lines().isEmpty());
+
+    rec->clear();
+    Settings().NotePrintLayout = 2;
+    ASSERT_TRUE(PrintSupplierNote(sales(2), QString(), context));
+    const double B = 5, T = 3;
+    const double rule = 202 - 2 * B; // the printable width less the side offsets
+    QList<std::pair<double, double>> horizontal, vertical; // (y, length) / (x, length)
+    for (const DrawnItem& l : lines()) {
+        if (l.yMm == l.y2Mm) {
+            EXPECT_DOUBLE_EQ(l.xMm, B);
+            horizontal.append({l.yMm, l.x2Mm - l.xMm});
+        } else {
+            EXPECT_DOUBLE_EQ(l.yMm, T + 42);
+            vertical.append({l.xMm - B, l.y2Mm - l.yMm});
+        }
+    }
+    EXPECT_EQ(horizontal, (QList<std::pair<double, double>>{
+                              {T + 42, rule}, {T + 60, rule}, {T + 65 + 5, rule}, {T + 72 + 5, rule}}));
+    EXPECT_EQ(vertical, (QList<std::pair<double, double>>{
+                            {0, 18}, {8, 18}, {63, 18}, {83, 18}, {103, 18}, {rule, 18}}));
+}
+
+TEST_F(NotePrintTest, ColumnsStartAndEndWhereTheHeadsAre) {
+    TextTable rows = sales(1);
+    rows.set(DayField::Weight, 1, QStringLiteral("1234,5"));
+    rows.set(DayField::Price, 1, QStringLiteral("12"));
+    ASSERT_TRUE(PrintSupplierNote(rows, QString(), context));
+    const double B = 5, T = 3;
+    struct Head {
+        const char* text;
+        double x;
+    } heads[] = {{" N", B + 1},      {"Zona", B + 9},     {"Denom. Prodotto", B + 24},
+                 {"  KG", B + 64},   {"PREZZO", B + 84},  {"Codice", B + 104},
+                 {"Acquirente", B + 124}, {"Lotto", 168}};
+    for (const Head& h : heads) {
+        const DrawnItem* item = rec->findText(QString::fromUtf8(h.text));
+        ASSERT_NE(item, nullptr) << h.text;
+        EXPECT_DOUBLE_EQ(item->xMm, h.x) << h.text;
+        EXPECT_DOUBLE_EQ(item->yMm, T + 49) << h.text;
+        EXPECT_FALSE(item->bold) << h.text;
+    }
+    // Amounts end at the right edge of their columns.
+    const DrawnItem* weight = rec->findText(QStringLiteral("1.234,50"));
+    ASSERT_NE(weight, nullptr);
+    EXPECT_NEAR(weight->xMm + weight->widthMm, B + 81, 0.01);
+    const DrawnItem* price = rec->findText(QStringLiteral("12,00"));
+    ASSERT_NE(price, nullptr);
+    EXPECT_NEAR(price->xMm + price->widthMm, B + 100, 0.01);
+    const DrawnItem* number = rec->findText(QStringLiteral("1"));
+    ASSERT_NE(number, nullptr);
+    EXPECT_NEAR(number->xMm + number->widthMm, B + 6, 0.01);
+    EXPECT_DOUBLE_EQ(rec->findText(QStringLiteral("L1"))->xMm, 168);
+    EXPECT_DOUBLE_EQ(rec->findText(QStringLiteral("orata 1"))->fontSize, 10);
+}
+
+TEST_F(NotePrintTest, APageTallerThan279MillimetresIsUsedAs279) {
+    rec = &plat::UseRecordingPrinter(QStringLiteral("A3"), QPageSize(QPageSize::A3),
+                                     QMarginsF(4, 4, 4, 4));
+    ASSERT_TRUE(PrintSupplierNote(sales(1), QString(), context));
+    EXPECT_DOUBLE_EQ(find(1, QStringLiteral(" Importo Totale"))->yMm, 279 - 24);
+}
+
+TEST_F(NotePrintTest, AnEmptyTablePrintsNothingAndSaysSo) {
+    plat::DialogScript::answer(plat::vbOK);
+    EXPECT_FALSE(PrintSupplierNote(TableOf({}), QString(), context));
+    EXPECT_TRUE(rec->documents().isEmpty());
+    ASSERT_EQ(plat::DialogScript::log().size(), 1);
+    EXPECT_EQ(plat::DialogScript::log().at(0).text, QStringLiteral("Nessuna trovata ..."));
+    EXPECT_EQ(plat::DialogScript::log().at(0).buttons, plat::vbExclamation);
+}
+
+} // namespace
