@@ -1,5 +1,6 @@
 #include "app/ProgramWiring.h"
 
+#include "consignment/Zvendita.h"
 #include "core/Form.h"
 #include "core/MainWindow.h"
 #include "editor/Edita.h"
@@ -64,6 +65,7 @@ void InstallProgramWiring() {
     c.storeSpeciesPreset = [] { StoreSpeciesPreset(); };
     c.showDefaultLots = [] { ShowDefaultLots(); };
     c.showCreditNote = [] { return ShowCreditNoteEntry(); };
+    c.showSaleAccounts = [] { ShowSaleAccounts(); };
     SetEditorCommands(std::move(c));
 
     // What the presets need of the editor.
