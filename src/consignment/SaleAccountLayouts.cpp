@@ -428,26 +428,71 @@ void cityLine(const Frame& f, const SaleAccountTotals& t) {
 
 } // namespace
 
-void PrintSaleAccountNumbered(SaleAccountPrintJob& job, bool withGrid) {
+namespace {
+
+// The page loop shared by the numbered layouts and the layout with cases:
+// every page has the letterhead, the place and date, the addressee, the
+// heading boxes, the ruled table (drawTable), its lines (drawLine, with the
+// running line number k and the row r on the page), the notes box and the
+// footer; the last page the totals (drawTotals, from the foot of the page),
+// the others "Continua ...".
+struct RuledLayout {
+    double notesWidth = 0;
+    double continueX = 0;
+    std::function<void(const TableGeometry&)> drawTable;
+    std::function<void(int k, int r, int perPage, double y)> drawLine;
+    std::function<void(int hn)> drawTotals;
+};
+
+void printRuledLayout(SaleAccountPrintJob& job, const RuledLayout& layout) {
     const Frame f = frame();
-    const double S = f.S, T = f.T;
-    const QList<SaleAccountLineValue>& lines = *job.Lines;
     const SaleAccountTotals& t = *job.Totals;
-    const int n = int(lines.size());
+    const int n = int(job.Lines->size());
     caption(job, QStringLiteral("Selezione ..."));
     InitPrinterPage();
     const double hp = printer().ScaleHeight();
-    const TableGeometry g = TableGeometryFor(hp, T + 85);
+    const TableGeometry g = TableGeometryFor(hp, f.T + 85);
     const int perPage = g.linesPerPage;
     const int pages = PageCountFor(n, perPage);
     int k = 0;
     for (int p = 1; p <= pages; ++p) {
         caption(job, pageCaption(p, pages));
         InitPrinterPage();
-        PrintAccountLetterhead(S, T);
+        PrintAccountLetterhead(f.S, f.T);
         cityLine(f, t);
-        PrintAddresseeRight(S, T);
-        PrintAccountHeadingBoxes(S, T, t.AccountNumberText, p, pages, t.TransportDocRefText);
+        PrintAddresseeRight(f.S, f.T);
+        PrintAccountHeadingBoxes(f.S, f.T, t.AccountNumberText, p, pages, t.TransportDocRefText);
+        layout.drawTable(g);
+        for (int r = 1; r <= perPage; ++r) {
+            ++k;
+            if (k > n) break;
+            SetPrintFont(10, false);
+            layout.drawLine(k, r, perPage, f.T + 90 + 5 * r);
+        }
+        notesAndFooter(f, hp, layout.notesWidth);
+        if (p == pages) {
+            layout.drawTotals(WholeMm(hp - 65));
+        } else {
+            SetPrintFont(10, false);
+            PrintAt(layout.continueX, WholeMm(hp - 55) + 6, QStringLiteral("Continua ..."));
+            printer().NewPage();
+        }
+    }
+    printer().EndDoc();
+}
+
+} // namespace
+
+void PrintSaleAccountNumbered(SaleAccountPrintJob& job, bool withGrid) {
+    const Frame f = frame();
+    const double S = f.S, T = f.T;
+    const QList<SaleAccountLineValue>& lines = *job.Lines;
+    const SaleAccountTotals& t = *job.Totals;
+    const int n = int(lines.size());
+    RuledLayout layout;
+    layout.notesWidth = 138;
+    layout.continueX = S + 140;
+    layout.drawTable = [&](const TableGeometry& g) {
         if (withGrid) {
             DrawBoxAt(S, T + 85, 200, g.height, plat::vbBlack, 1, kFalse);
             DrawHLine(S, T + 90, 200, 0, 1);
@@ -459,34 +504,22 @@ void PrintSaleAccountNumbered(SaleAccountPrintJob& job, bool withGrid) {
         PrintRightAligned(S + 140, T + 85, 24, QStringLiteral("Prezzo "));
         PrintRightAligned(S + 165, T + 85, 24, QStringLiteral("Importo"));
         PrintRightAligned(S + 190, T + 85, 9, QStringLiteral("Al."));
-
-        SetPrintFont(10, false);
-        for (int r = 1; r <= perPage; ++r) {
-            ++k;
-            if (k > n) break;
-            const SaleAccountLineValue& v = lines[k - 1];
-            const double y = T + 90 + 5 * r;
-            PrintTextAt(S + 1, y, v.Description + QLatin1Char(' ') + v.AlphaCodeText, f.font, 10, kFalse);
-            printAmountCells(v, y, S + 115, S + 140, S + 165, S + 190, 25, 10);
-            if (!withGrid) {
-                const bool last = k == n;
-                const bool groupEnds =
-                    r < perPage && k < n && plat::CompareText(lines[k].Description, v.Description) != 0;
-                if (last || groupEnds) DrawHLine(S, y + 4, 200, 0, 1);
-            }
-        }
-        notesAndFooter(f, hp, 138);
-        const int hn = WholeMm(hp - 65);
-        if (p == pages) {
-            PrintTotalsColumn(footTotals(t, hn), S + 140, S + 200, 25);
-            PrintSideNotes(footNotes(job, t, S, hn));
-        } else {
-            SetPrintFont(10, false);
-            PrintAt(S + 140, WholeMm(hp - 55) + 6, QStringLiteral("Continua ..."));
-            printer().NewPage();
-        }
-    }
-    printer().EndDoc();
+    };
+    layout.drawLine = [&](int k, int r, int perPage, double y) {
+        const SaleAccountLineValue& v = lines[k - 1];
+        PrintTextAt(S + 1, y, v.Description + QLatin1Char(' ') + v.AlphaCodeText, f.font, 10, kFalse);
+        printAmountCells(v, y, S + 115, S + 140, S + 165, S + 190, 25, 10);
+        if (withGrid) return;
+        // A rule closes each run of one description, and the account.
+        const bool last = k == n;
+        const bool groupEnds = r < perPage && k < n && plat::CompareText(lines[k].Description, v.Description) != 0;
+        if (last || groupEnds) DrawHLine(S, y + 4, 200, 0, 1);
+    };
+    layout.drawTotals = [&](int hn) {
+        PrintTotalsColumn(footTotals(t, hn), S + 140, S + 200, 25);
+        PrintSideNotes(footNotes(job, t, S, hn));
+    };
+    printRuledLayout(job, layout);
 }
 
 void PrintSaleAccountWithCases(SaleAccountPrintJob& job) {
@@ -494,21 +527,10 @@ void PrintSaleAccountWithCases(SaleAccountPrintJob& job) {
     const double S = f.S, T = f.T;
     const QList<SaleAccountLineValue>& lines = *job.Lines;
     const SaleAccountTotals& t = *job.Totals;
-    const int n = int(lines.size());
-    caption(job, QStringLiteral("Selezione ..."));
-    InitPrinterPage();
-    const double hs = printer().ScaleHeight();
-    const TableGeometry g = TableGeometryFor(hs, T + 85);
-    const int perPage = g.linesPerPage;
-    const int pages = PageCountFor(n, perPage);
-    int i = 0;
-    for (int p = 1; p <= pages; ++p) {
-        caption(job, pageCaption(p, pages));
-        InitPrinterPage();
-        PrintAccountLetterhead(S, T);
-        cityLine(f, t);
-        PrintAddresseeRight(S, T);
-        PrintAccountHeadingBoxes(S, T, t.AccountNumberText, p, pages, t.TransportDocRefText);
+    RuledLayout layout;
+    layout.notesWidth = 133;
+    layout.continueX = S + 160;
+    layout.drawTable = [&](const TableGeometry& g) {
         DrawBoxAt(S, T + 85, 200, g.height, plat::vbBlack, 1, kFalse);
         DrawHLine(S, T + 90, 200, 0, 1);
         for (double x : {S + 10, S + 20, S + 144, S + 160, S + 176, S + 192})
@@ -520,38 +542,27 @@ void PrintSaleAccountWithCases(SaleAccountPrintJob& job) {
         PrintRightAligned(S + 160, T + 85, 15, QStringLiteral("Prezzo "));
         PrintRightAligned(S + 176, T + 85, 15, QStringLiteral("Importo"));
         PrintRightAligned(S + 192, T + 85, 7, QStringLiteral("Al."));
-
-        for (int k = 1; k <= perPage; ++k) {
-            ++i;
-            if (i > n) break;
-            const SaleAccountLineValue& v = lines[i - 1];
-            const double y = T + 90 + 5 * k;
-            SetPrintFont(10, false);
-            PrintRightAligned(S + 10, y, -1, LineNumberText(i));
-            const double cases = plat::Val(v.Packages);
-            if (cases != 0) PrintRightAligned(S + 20, y, -1, LineNumberText(cases));
-            PrintTextAt(S + 21, y, v.Description + QLatin1Char(' ') + v.AlphaCodeText, f.font, 10, kFalse);
-            printAmountCells(v, y, S + 144, S + 160, S + 176, S + 192, 16, 8);
-        }
-        notesAndFooter(f, hs, 133);
-        const int y0 = WholeMm(hs - 65);
-        if (p == pages) {
-            QList<TotalsLine> totals = footTotals(t, y0);
-            totals[7].amountEnd = S + 202; // the class-3 VAT stands 2 mm further right
-            PrintTotalsColumn(totals, S + 150, S + 200, 16);
-            qint16 cases = 0;
-            for (const SaleAccountLineValue& v : lines)
-                cases = plat::CInt(cases + plat::Val(v.Packages));
-            SetPrintFont(10, false);
-            PrintAt(S + 1, y0 + 12, QStringLiteral("Totale n. Colli = ") + QString::number(cases));
-            PrintSideNotes(footNotes(job, t, S, y0));
-        } else {
-            SetPrintFont(10, false);
-            PrintAt(S + 160, WholeMm(hs - 55) + 6, QStringLiteral("Continua ..."));
-            printer().NewPage();
-        }
-    }
-    printer().EndDoc();
+    };
+    layout.drawLine = [&](int i, int, int, double y) {
+        const SaleAccountLineValue& v = lines[i - 1];
+        PrintRightAligned(S + 10, y, -1, LineNumberText(i));
+        const double cases = plat::Val(v.Packages);
+        if (cases != 0) PrintRightAligned(S + 20, y, -1, LineNumberText(cases));
+        PrintTextAt(S + 21, y, v.Description + QLatin1Char(' ') + v.AlphaCodeText, f.font, 10, kFalse);
+        printAmountCells(v, y, S + 144, S + 160, S + 176, S + 192, 16, 8);
+    };
+    layout.drawTotals = [&](int y0) {
+        QList<TotalsLine> totals = footTotals(t, y0);
+        totals[7].amountEnd = S + 202; // the class-3 VAT stands 2 mm further right
+        PrintTotalsColumn(totals, S + 150, S + 200, 16);
+        qint16 cases = 0;
+        for (const SaleAccountLineValue& v : lines)
+            cases = plat::CInt(cases + plat::Val(v.Packages));
+        SetPrintFont(10, false);
+        PrintAt(S + 1, y0 + 12, QStringLiteral("Totale n. Colli = ") + QString::number(cases));
+        PrintSideNotes(footNotes(job, t, S, y0));
+    };
+    printRuledLayout(job, layout);
 }
 
 void PrintSaleAccountLayout(SaleAccountPrintJob& job, int layout) {
