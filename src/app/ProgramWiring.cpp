@@ -1,6 +1,7 @@
 #include "app/ProgramWiring.h"
 
 #include "consignment/ControlloCV.h"
+#include "consignment/Zvendita.h"
 #include "core/Form.h"
 #include "core/MainWindow.h"
 #include "editor/Edita.h"
@@ -67,6 +68,7 @@ void InstallProgramWiring() {
     c.showDefaultLots = [] { ShowDefaultLots(); };
     c.showCreditNote = [] { return ShowCreditNoteEntry(); };
     c.showDayBookNote = [] { ShowDayBookNote(); };
+    c.showSaleAccounts = [] { ShowSaleAccounts(); };
     SetEditorCommands(std::move(c));
 
     // What the presets need of the editor.
