@@ -5,6 +5,7 @@
 #include "editor/Edita.h"
 #include "editor/EditorCommands.h"
 #include "editor/EntryRules.h"
+#include "invoices/ZFatture.h"
 #include "presets/CreditNote.h"
 #include "presets/DefaultLots.h"
 #include "presets/PresetFiles.h"
@@ -64,6 +65,7 @@ void InstallProgramWiring() {
     c.storeSpeciesPreset = [] { StoreSpeciesPreset(); };
     c.showDefaultLots = [] { ShowDefaultLots(); };
     c.showCreditNote = [] { return ShowCreditNoteEntry(); };
+    c.showInvoices = [] { ShowInvoiceWindow(); };
     SetEditorCommands(std::move(c));
 
     // What the presets need of the editor.
