@@ -23,3 +23,11 @@ GraphicLayout CreditNoteLayoutForAgent(const QString& agentCode, bool completeLa
 // Draws one copy of the document as a whole print job (ended on success).
 // False when the printer refused it (the printer has said why).
 bool PrintGraphicDocument(GraphicLayout layout, const DocumentPrintData& data, DocumentKind kind);
+
+// Breaks a text at the last blank before `maxWidth` millimetres (printed on
+// the current font): `line` the part that fits, `rest` the remainder. A text
+// that fits comes back whole with an empty rest; runs of blanks are collapsed
+// first. A text without a blank leaves `line` and `rest` as they were.
+void WrapToWidth(double maxWidth, QString& text, QString& line, QString& rest);
+// Runs of blanks become one blank.
+void CollapseSpaces(QString& text);

@@ -25,8 +25,9 @@ void setCourier(plat::Printer& p, double points) {
 // height of "a", made smaller when a page file would not fit in its room
 // (page files have up to 55 lines).
 void printLines(plat::Printer& p, const QStringList& lines, double x, double y0, double room) {
-    double step = p.TextHeight(QStringLiteral("a"));
-    if (!lines.isEmpty()) step = std::min(step, room / (lines.size() + 1));
+    const double height = p.TextHeight(QStringLiteral("a"));
+    double step = height;
+    if (!lines.isEmpty()) step = std::min(step, (room - height) / lines.size());
     double y = y0;
     for (const QString& line : lines) {
         y += step;

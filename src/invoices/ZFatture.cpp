@@ -13,6 +13,7 @@
 #include "invoices/PageFiles.h"
 #include "invoices/SavedPagePrint.h"
 #include "platform/Dialogs.h"
+#include "platform/Paths.h"
 #include "platform/Printers.h"
 #include "platform/Profile.h"
 #include "platform/System.h"
@@ -24,8 +25,10 @@
 #include "store/RecordFields.h"
 
 #include <QAction>
+#include <QHash>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QGridLayout>
@@ -38,6 +41,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -826,8 +831,10 @@ void ZFatture::Command3_Click() {
 // ---- printing one document --------------------------------------------------------------
 
 void ZFatture::openInvoiceFolder() {
+    // The day's folder is made when the day is opened; a day opened before
+    // any document was written may still lack it.
     const QString folder = DayInvoiceFolder();
-    if (!folder.isEmpty()) plat::OpenFolder(folder);
+    if (!folder.isEmpty() && QDir().mkpath(folder)) plat::OpenFolder(folder);
 }
 
 void ZFatture::MList2_DblClick() {

@@ -77,7 +77,7 @@ TEST(DocumentAssembly, TraceText) {
     auto set = [&](int f, const QString& v) { row[f - 1] = v; };
     set(DayField::FaoCode, "SBG");
     set(DayField::FishingGear, "OTB Reti a strascico");
-    set(DayField::Size, "T2 media");
+    set(DayField::Size, "TG2 media");
     set(DayField::PhysicalState, "FRE Fresco");
     set(DayField::Processing, "INT Intero");
     set(DayField::Presentation, "WHL Intero");
@@ -86,7 +86,7 @@ TEST(DocumentAssembly, TraceText) {
     EXPECT_EQ(DocumentTraceText(row),
               "SBG, Reti a strascico, media, Fresco, Intero, Intero, Barca 1, Prov. Italia");
     set(DayField::FirstLanding, ".");
-    set(DayField::Size, "T2");
+    set(DayField::Size, "TG2");
     EXPECT_EQ(DocumentTraceText(row),
               "SBG, Reti a strascico, , Fresco, Intero, Intero, Prov. Italia");
 }

@@ -12,12 +12,16 @@
 
 #include <QStringList>
 
+#include <ostream>
+
 #include <memory>
 
 // One day-book row: the fields an invoice reads, the others empty.
 struct SaleRow {
-    QString number, name, code, species, zone, weight, price, vat = QStringLiteral("10");
-    QString packages = QStringLiteral("1"), lot, ddt, docNumber, origin, latin, invoiceRef;
+    QString number{}, name{}, code{}, species{}, zone{}, weight{}, price{};
+    QString vat = QStringLiteral("10");
+    QString packages = QStringLiteral("1");
+    QString lot{}, ddt{}, docNumber{}, origin{}, latin{}, invoiceRef{};
 };
 
 inline QStringList DayRow(const SaleRow& s) {
@@ -91,3 +95,8 @@ public:
 
     TempAppFolder app;
 };
+
+// Readable test failures for texts.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}

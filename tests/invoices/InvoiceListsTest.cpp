@@ -194,6 +194,7 @@ TEST(InvoiceLists, OpeningAndClosingKeepCreditNoteReferences) {
 
 TEST(InvoiceLists, DateOnReferences) {
     TextTable t = EmptyEntries();
+    t.set(1, 1, "00123");
     t.set(3, 1, " 012* ");
     AddDateToReferences(t, "15/01/2024");
     EXPECT_EQ(t(3, 1), "012 15/01/2024");

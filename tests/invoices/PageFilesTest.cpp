@@ -1,6 +1,7 @@
 // Text page files: names, page contents and breaks, the listing of a day's
 // documents from the names, reprints and the report of issued documents.
 
+#include "core/Files.h"
 #include "core/TextHelpers.h"
 #include "invoices/PageFiles.h"
 #include "InvoiceFixture.h"
@@ -113,9 +114,13 @@ TEST(PageFiles, PageBreaksAndLineCounts) {
             const QStringList page = DocumentPageLines(d, DocumentKind::Invoice, context(), p);
             EXPECT_EQ(page.size(), c.lineCounts[p - 1]) << c.lines << " lines, page " << p;
             for (int i = 4; i < page.size() - 2; ++i)
-                if (!page[i].startsWith(" |Continua")) EXPECT_EQ(page[i].size(), 132) << c.lines << " lines, page " << p << " line " << i + 1;
+                if (!page[i].startsWith(" |Continua")) {
+                    EXPECT_EQ(page[i].size(), 132) << c.lines << " lines, page " << p << " line " << i + 1;
+                }
             EXPECT_TRUE(page[1].endsWith(QStringLiteral("pag. %1/%2").arg(p).arg(c.pages)));
-            if (p < c.pages) EXPECT_EQ(page[50], " |Continua ...");
+            if (p < c.pages) {
+                EXPECT_EQ(page[50], " |Continua ...");
+            }
         }
         const QStringList last = DocumentPageLines(d, DocumentKind::Invoice, context(), c.pages);
         EXPECT_TRUE(last[c.totalsLine - 1].startsWith(" |IMPONIBILE4    IVA4%")) << c.lines;

@@ -10,6 +10,7 @@
 #include "platform/Printers.h"
 #include "platform/Profile.h"
 #include "platform/System.h"
+#include "platform/TextFile.h"
 #include "platform/Vb.h"
 #include "store/DayBook.h"
 
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -249,7 +251,9 @@ TEST_F(InvoiceWindow, ABadRowStopsItsDocumentOnlyAndIsNamed) {
     EXPECT_EQ(plat::ListFolder(fx.folder(), "*_NAC_*.txt").size(), 1);
     for (int r = 1; r <= 5; ++r) {
         const QString code = field(DayField::CustomerCode, r);
-        if (code == "00205" || code == "00300") EXPECT_EQ(field(DayField::InvoiceNumber, r), "") << r;
+        if (code == "00205" || code == "00300") {
+            EXPECT_EQ(field(DayField::InvoiceNumber, r), "") << r;
+        }
     }
     closeWindow(w);
 }
@@ -301,7 +305,9 @@ TEST_F(InvoiceWindow, DoubleClickPrintsOneInvoiceAsTextPagesOnALandscapeSheet) {
     EXPECT_EQ(rec->documents()[0].pages[0].orientation, 2);
     EXPECT_TRUE(rec->documents()[0].texts().join("\n").contains("FATTURA N.00042"));
     for (int r = 1; r <= 5; ++r)
-        if (field(DayField::CustomerCode, r) == "00205") EXPECT_EQ(field(DayField::InvoiceNumber, r), "00042");
+        if (field(DayField::CustomerCode, r) == "00205") {
+            EXPECT_EQ(field(DayField::InvoiceNumber, r), "00042");
+        }
     closeWindow(w);
 }
 
