@@ -59,9 +59,15 @@ void textAt(double x, double y, const QString& text, double size, bool bold, dou
                 float(size), bold ? kTrue : kFalse);
 }
 
+// A cell's text right-aligned in its column. A lot code or amount wider than
+// its column is printed smaller rather than cut, so no digit is lost; only
+// what does not fit even then is cut.
 void rightIn(double x, double width, double y, const QString& text) {
     plat::Printer& p = plat::CurrentPrinter();
+    const double size = p.FontSize();
+    for (double s = size - 0.5; s >= 6 && p.TextWidth(text) > width; s -= 0.5) p.setFontSize(s);
     PrintRightAligned(x, y, width, fitted(p, text, width));
+    p.setFontSize(size);
 }
 
 // The page geometry of the framed-table layouts.

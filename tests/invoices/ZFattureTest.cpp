@@ -1,7 +1,9 @@
 // The invoice window end to end, offscreen with scripted boxes: opening and
 // closing, numbering, corrections, single documents and the batch run.
 
+#include "app/ProgramWiring.h"
 #include "core/Form.h"
+#include "editor/EditorCommands.h"
 #include "core/LastNumbers.h"
 #include "invoices/ZFatture.h"
 #include "InvoiceFixture.h"
@@ -346,8 +348,11 @@ TEST_F(InvoiceWindow, TheEditorsInvoiceCommandOpensTheWindow) {
         DialogScript::answer(plat::vbOK);
         window->close();
     });
-    ShowInvoiceWindow();
+    InstallProgramWiring();
+    ASSERT_TRUE(EditorHooks().showInvoices);
+    EditorHooks().showInvoices();
     EXPECT_FALSE(FormLoaded<ZFatture>());
+    EXPECT_TRUE(DialogScript::messages().contains(kClosing));
 }
 
 } // namespace
