@@ -8,6 +8,7 @@
 #include "editor/EditorCommands.h"
 #include "editor/EntryRules.h"
 #include "notes/Znota.h"
+#include "invoices/ZFatture.h"
 #include "presets/CreditNote.h"
 #include "presets/DefaultLots.h"
 #include "presets/PresetFiles.h"
@@ -69,6 +70,7 @@ void InstallProgramWiring() {
     c.showCreditNote = [] { return ShowCreditNoteEntry(); };
     c.showDayBookNote = [] { ShowDayBookNote(); };
     c.showSaleAccounts = [] { ShowSaleAccounts(); };
+    c.showInvoices = [] { ShowInvoiceWindow(); };
     SetEditorCommands(std::move(c));
 
     // What the presets need of the editor.

@@ -1,0 +1,185 @@
+// The invoice window on a maximum day: 32,767 rows for 800 customers, about
+// one row in fifty a credit note. Both document lists; every document
+// assembled and written as text pages; one 40-line invoice drawn.
+
+#include "core/Globals.h"
+#include "core/ProgramPaths.h"
+#include "core/Settings.h"
+#include "core/TextHelpers.h"
+#include "invoices/DocumentAssembly.h"
+#include "invoices/GraphicLayouts.h"
+#include "invoices/InvoiceLists.h"
+#include "invoices/PageFiles.h"
+#include "platform/Printers.h"
+#include "platform/Vb.h"
+#include "store/DayBookSort.h"
+#include "store/RecordFields.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kRows = 32767;
+constexpr int kCustomers = 800;
+
+QStringList blankRow(int fields) {
+    QStringList r;
+    for (int i = 0; i < fields; ++i) r << QString();
+    return r;
+}
+
+struct InvoiceDayFixture {
+    QTemporaryDir dir;
+    TextTable day;
+
+    InvoiceDayFixture() {
+        plat::SetSystemDecimalChar(QLatin1Char(','));
+        qputenv("VELMORINA_DIR", dir.path().toLocal8Bit());
+        InitProgramPaths();
+        Day().DayKey = QStringLiteral("20240115");
+        Day().DayDateText = QStringLiteral("15/01/2024");
+        Day().DayYear = QStringLiteral("2024");
+        Firm().AgentCode = QStringLiteral("00077");
+        QRandomGenerator rng(20240115);
+        const QStringList species = {"ORATA", "SPIGOLA", "SOGLIOLA", "TRIGLIA", "CALAMARO",
+                                     "GAMBERO ROSSO", "ACCIUGA", "SARDINA", "NASELLO", "SCAMPO"};
+        const QStringList zones = {"A0227 - Atlantico nord-orientale", "A083721 - Mediterraneo Adriatico",
+                                   "C - Prodotto di acquacoltura"};
+        TextTable& customers = Data().Customers;
+        customers = TextTable(CustomerField::Count, 0);
+        for (int c = 1; c <= kCustomers; ++c) {
+            QStringList r = blankRow(CustomerField::Count);
+            r[CustomerField::Code - 1] = QStringLiteral("%1").arg(c, 5, 10, QLatin1Char('0'));
+            r[CustomerField::Name - 1] = QStringLiteral("Ristorante %1").arg(c * 7919 % 100000);
+            r[CustomerField::Street - 1] = QStringLiteral("Via del Porto %1").arg(c);
+            r[CustomerField::PostcodeTown - 1] = QStringLiteral("48100 Orvanta");
+            r[CustomerField::VatNumber - 1] = QStringLiteral("0123456%1").arg(c, 4, 10, QLatin1Char('0'));
+            customers.appendRow(r);
+        }
+        day = TextTable(DayField::Count, 0);
+        for (int r = 1; r <= kRows; ++r) {
+            const int c = 1 + int(rng.bounded(kCustomers));
+            const bool credit = rng.bounded(50) == 0;
+            QStringList f = blankRow(DayField::Count);
+            auto set = [&](int field, const QString& v) { f[field - 1] = v; };
+            set(DayField::RowNumber, QStringLiteral("%1").arg(r, 4, 10, QLatin1Char('0')));
+            set(DayField::Supplier, QStringLiteral("Pescherecci %1").arg(rng.bounded(60)));
+            set(DayField::CustomerName, customers(CustomerField::Name, c));
+            set(DayField::CustomerCode, customers(CustomerField::Code, c));
+            set(DayField::Species, species[int(rng.bounded(species.size()))]);
+            set(DayField::CatchZone, zones[int(rng.bounded(zones.size()))]);
+            set(DayField::Weight, QString::number(rng.bounded(5, 600) / 10.0, 'f', 2).replace('.', ','));
+            set(DayField::Price, QString::number((credit ? -1 : 1) * rng.bounded(450, 3550) / 100.0, 'f', 2)
+                                     .replace('.', ','));
+            set(DayField::VatRate, QStringList({"10", "10", "22", "4"})[int(rng.bounded(4))]);
+            set(DayField::Packages, QString::number(rng.bounded(1, 12)));
+            set(DayField::Origin, QStringLiteral("IT Italia"));
+            set(DayField::Lot, QStringLiteral("L%1").arg(rng.bounded(100, 999)));
+            set(DayField::LatinName, QStringLiteral("Sparus aurata"));
+            set(DayField::FaoCode, QStringLiteral("SBG"));
+            set(DayField::FishingGear, QStringLiteral("OTB Reti a strascico"));
+            day.appendRow(f);
+        }
+    }
+};
+
+InvoiceDayFixture& fixture() {
+    static InvoiceDayFixture f;
+    return f;
+}
+
+void BM_InvoiceAndCreditNoteLists(benchmark::State& state) {
+    InvoiceDayFixture& fx = fixture();
+    int documents = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Data().DayBookTable = fx.day;
+        state.ResumeTiming();
+        SortDayBook(DayField::CustomerName, false);
+        TextTable invoices = BuildDocumentEntries(Data().DayBookTable, DocumentKind::Invoice);
+        TextTable creditNotes = BuildDocumentEntries(Data().DayBookTable, DocumentKind::CreditNote);
+        const QStringList a = DocumentListLines(invoices);
+        const QStringList b = DocumentListLines(creditNotes);
+        documents = int(a.size() + b.size());
+        benchmark::DoNotOptimize(documents);
+    }
+    state.counters["documents"] = documents;
+}
+BENCHMARK(BM_InvoiceAndCreditNoteLists)->Unit(benchmark::kMillisecond);
+
+void BM_EveryDocumentAsTextPages(benchmark::State& state) {
+    InvoiceDayFixture& fx = fixture();
+    Data().DayBookTable = fx.day;
+    SortDayBook(DayField::CustomerName, false);
+    TextTable invoices = BuildDocumentEntries(Data().DayBookTable, DocumentKind::Invoice);
+    TextTable creditNotes = BuildDocumentEntries(Data().DayBookTable, DocumentKind::CreditNote);
+    NumberInvoices(invoices, 1);
+    NumberCreditNotes(creditNotes, 1);
+    const VatRates rates = ConfiguredVatRates();
+    int files = 0;
+    for (auto _ : state) {
+        files = 0;
+        for (auto [entries, kind] : {std::pair{&creditNotes, DocumentKind::CreditNote},
+                                     std::pair{&invoices, DocumentKind::Invoice}}) {
+            for (int e = 1; e <= EntryCount(*entries); ++e) {
+                const QString code = (*entries)(EntryField::Code, e).trimmed();
+                const QString number = (*entries)(EntryField::Number, e).trimmed();
+                FindDocumentCustomer(Data().Customers, code);
+                TextTable rows;
+                QList<int> dayRows;
+                if (!CollectDocumentRows(Data().DayBookTable, code, kind, rates, &rows, &dayRows, nullptr))
+                    continue;
+                GroupDocumentRows(rows, false);
+                DocumentPrintData d = BuildDocumentTotals(rows, Day().DayDateText, number,
+                                                          (*entries)(EntryField::Reference, e), rates);
+                d.CreditNoteNumberText = number;
+                const QString name = DocumentPageFileName(Current().CustCode, kind, d);
+                WriteDocumentPages(name, kind, d, CurrentTextPageContext());
+                if (kind == DocumentKind::Invoice)
+                    MarkInvoiceRows(Data().DayBookTable, dayRows, (*entries)(EntryField::Reference, e), number);
+                ++files;
+            }
+        }
+    }
+    state.counters["documents"] = files;
+}
+BENCHMARK(BM_EveryDocumentAsTextPages)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_GraphicInvoiceOf40Lines(benchmark::State& state) {
+    fixture();
+    plat::RecordingPrinterDevice& rec = plat::UseRecordingPrinter();
+    FindDocumentCustomer(Data().Customers, QStringLiteral("00001"));
+    DocumentPrintData d;
+    d.DateText = Day().DayDateText;
+    d.NumberText = QStringLiteral("00042");
+    d.TransportRefsText = QStringLiteral("DDT 12");
+    for (int i = 0; i < 40; ++i) {
+        DocumentLine l;
+        l.SpeciesText = QStringLiteral("ORATA %1").arg(i);
+        l.Origin = QStringLiteral("IT Italia");
+        l.LatinName = QStringLiteral("Sparus aurata");
+        l.Lot = QStringLiteral("L123");
+        l.Weight = 12.5;
+        l.Price = 9.9;
+        l.VatRate = 10;
+        l.Amount = l.Weight * l.Price;
+        d.Taxable1 += l.Amount;
+        d.Lines.append(l);
+    }
+    d.Vat1 = 0.1 * d.Taxable1;
+    d.TaxableTotal = d.Taxable1;
+    d.DocumentTotal = d.Taxable1 + d.Vat1;
+    for (auto _ : state) {
+        PrintGraphicDocument(GraphicLayout::CustomLayout1, d, DocumentKind::Invoice);
+        state.PauseTiming();
+        rec.clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GraphicInvoiceOf40Lines)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,194 @@
+#include "invoices/DocumentAssembly.h"
+
+#include "core/Numbers.h"
+#include "core/Settings.h"
+#include "core/TextHelpers.h"
+#include "store/RecordFields.h"
+#include "store/TableHelpers.h"
+
+namespace {
+
+bool readNumber(const QString& text, double* value) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return false;
+    return ReadSystemNumber(ToSystemDecimalCopy(t), value);
+}
+
+double numberOr0(const QString& text) {
+    double v = 0;
+    return readNumber(text, &v) ? v : 0.0;
+}
+
+QString rowName(const TextTable& dayBook, int r) {
+    const QString n = dayBook(DayField::RowNumber, r).trimmed();
+    return n.isEmpty() ? QString::number(r) : n;
+}
+
+bool isRate(double rate, const VatRates& rates) {
+    return rate == rates.Rate1 || rate == rates.Rate2 || rate == rates.Rate3;
+}
+
+// The rows of `code` whose price has the wanted sign, every one checked.
+// Rows with an empty price belong to no document.
+bool collectRows(const TextTable& dayBook, const QString& code, bool positive,
+                 const VatRates& rates, QList<int>* found, QString* problem) {
+    for (int r = 1; r <= dayBook.rowCount(); ++r) {
+        if (dayBook(DayField::CustomerCode, r).trimmed().compare(code, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString priceText = dayBook(DayField::Price, r).trimmed();
+        if (priceText.isEmpty()) continue;
+        double price = 0;
+        if (!readNumber(priceText, &price)) {
+            // A row of the other sign is not this document's business.
+            if (priceText.startsWith(QLatin1Char('-')) == positive) continue;
+            *problem = QStringLiteral("Prezzo \"%1\" non numerico alla riga %2 del cliente %3: "
+                                      "documento non stampato.")
+                           .arg(priceText, rowName(dayBook, r), code);
+            return false;
+        }
+        if (positive ? price <= 0 : price >= 0) continue;
+        double weight = 0;
+        if (!readNumber(dayBook(DayField::Weight, r), &weight)) {
+            *problem = QStringLiteral("Peso \"%1\" non numerico alla riga %2 del cliente %3: "
+                                      "documento non stampato.")
+                           .arg(dayBook(DayField::Weight, r).trimmed(), rowName(dayBook, r), code);
+            return false;
+        }
+        double rate = 0;
+        if (!readNumber(dayBook(DayField::VatRate, r), &rate) || !isRate(rate, rates)) {
+            *problem = QStringLiteral("Aliquota IVA \"%1\" non prevista alla riga %2 del cliente "
+                                      "%3 (aliquote: %4, %5, %6): documento non stampato.")
+                           .arg(dayBook(DayField::VatRate, r).trimmed(), rowName(dayBook, r), code)
+                           .arg(rates.Rate1)
+                           .arg(rates.Rate2)
+                           .arg(rates.Rate3);
+            return false;
+        }
+        found->append(r);
+    }
+    return true;
+}
+
+void copyRows(const TextTable& dayBook, const QList<int>& found, TextTable* rows) {
+    *rows = TextTable(DayField::Count, 0);
+    rows->rows().reserve(size_t(found.size()));
+    for (int r : found) rows->appendRow(dayBook.row(r));
+}
+
+} // namespace
+
+VatRates ConfiguredVatRates() {
+    return {Settings().VatRate1, Settings().VatRate2, Settings().VatRate3};
+}
+
+bool FindDocumentCustomer(const TextTable& customers, const QString& code) {
+    CurrentRecords& c = Current();
+    const QString wanted = code.trimmed();
+    for (int r = 1; r <= customers.rowCount(); ++r) {
+        if (customers(CustomerField::Code, r).trimmed().compare(wanted, Qt::CaseInsensitive) != 0)
+            continue;
+        c.CustCode = customers(CustomerField::Code, r);
+        c.CustName = customers(CustomerField::Name, r);
+        c.CustNickname = customers(CustomerField::Nickname, r);
+        c.CustStreet = customers(CustomerField::Street, r);
+        c.CustTown = customers(CustomerField::PostcodeTown, r);
+        c.CustVatNumber = customers(CustomerField::VatNumber, r);
+        c.CustIban = customers(CustomerField::Iban, r);
+        c.CustDestStreet = customers(CustomerField::DeliveryStreet, r);
+        c.CustDestTown = customers(CustomerField::DeliveryPostcodeTown, r);
+        return true;
+    }
+    c.CustCode.clear();
+    c.CustName.clear();
+    c.CustNickname.clear();
+    c.CustIban.clear();
+    c.CustStreet = c.CustTown = c.CustVatNumber = QStringLiteral("xxxx");
+    c.CustDestStreet.clear();
+    c.CustDestTown.clear();
+    return false;
+}
+
+bool CollectDocumentRows(const TextTable& dayBook, const QString& code, DocumentKind kind,
+                         const VatRates& rates, TextTable* rows, QList<int>* dayRows,
+                         QString* problem) {
+    QList<int> found;
+    QString why;
+    if (!collectRows(dayBook, code.trimmed(), kind == DocumentKind::Invoice, rates, &found, &why)) {
+        if (problem) *problem = why;
+        return false;
+    }
+    copyRows(dayBook, found, rows);
+    if (dayRows) *dayRows = found;
+    return true;
+}
+
+void MarkInvoiceRows(TextTable& dayBook, const QList<int>& dayRows, const QString& reference,
+                     const QString& number) {
+    for (int r : dayRows) {
+        dayBook(DayField::TransportDocNumber, r) = reference;
+        dayBook(DayField::InvoiceNumber, r) = number;
+    }
+}
+
+bool GroupDocumentRows(TextTable& rows, bool extended) {
+    if (extended)
+        return GroupTable4Keys2Sums(rows, DayField::Species, DayField::Price, DayField::Lot,
+                                    DayField::MergeCodes, DayField::Weight, DayField::Packages);
+    return GroupTable4Keys2Sums(rows, DayField::Species, DayField::Price, DayField::CatchZone,
+                                DayField::Lot, DayField::Weight, DayField::Packages);
+}
+
+QString DocumentTraceText(const QStringList& row) {
+    auto f = [&](int field) { return row.value(field - 1); };
+    const QString sep = QStringLiteral(", ");
+    QString t = f(DayField::FaoCode) + sep;
+    for (int field : {DayField::FishingGear, DayField::Size, DayField::PhysicalState,
+                      DayField::Processing, DayField::Presentation})
+        t += f(field).mid(4) + sep;
+    const QString boat = f(DayField::FirstLanding).trimmed();
+    if (boat.size() > 3) t += boat.mid(1).trimmed() + sep;
+    t += QStringLiteral("Prov. ") + f(DayField::Origin);
+    return t.trimmed();
+}
+
+DocumentPrintData BuildDocumentTotals(const TextTable& rows, const QString& dateText,
+                                      const QString& numberText, const QString& referenceText,
+                                      const VatRates& rates) {
+    DocumentPrintData d;
+    d.DateText = dateText;
+    d.NumberText = numberText;
+    d.TransportRefsText = referenceText;
+    d.Lines.reserve(rows.rowCount());
+    for (int r = 1; r <= rows.rowCount(); ++r) {
+        DocumentLine l;
+        l.SpeciesText = rows(DayField::Species, r);
+        l.Zone = rows(DayField::CatchZone, r).trimmed();
+        l.Weight = numberOr0(rows(DayField::Weight, r));
+        l.Price = numberOr0(rows(DayField::Price, r));
+        l.VatRate = numberOr0(rows(DayField::VatRate, r));
+        l.Amount = l.Weight * l.Price;
+        l.Packages = numberOr0(rows(DayField::Packages, r));
+        l.Origin = rows(DayField::Origin, r).trimmed();
+        l.Lot = rows(DayField::Lot, r).trimmed();
+        l.TransportDocNumber = rows(DayField::TransportDocNumber, r);
+        l.LatinName = rows(DayField::LatinName, r);
+        l.MergeCodes = rows(DayField::MergeCodes, r).trimmed();
+        l.TraceText = DocumentTraceText(rows.row(r));
+        // A rate configured twice counts in its first class only, never twice.
+        if (l.VatRate == rates.Rate1)
+            d.Taxable1 += l.Amount;
+        else if (l.VatRate == rates.Rate2)
+            d.Taxable2 += l.Amount;
+        else if (l.VatRate == rates.Rate3)
+            d.Taxable3 += l.Amount;
+        d.Lines.append(l);
+    }
+    d.TaxableTotal = (d.Taxable1 + d.Taxable2) + d.Taxable3;
+    d.Vat1 = (0.01 * rates.Rate1) * d.Taxable1;
+    d.Vat2 = (0.01 * rates.Rate2) * d.Taxable2;
+    d.Vat3 = (0.01 * rates.Rate3) * d.Taxable3;
+    d.VatTotal = d.Vat1 + d.Vat2 + d.Vat3;
+    d.DocumentTotal = (0.01 * rates.Rate1 + 1) * d.Taxable1 + (0.01 * rates.Rate2 + 1) * d.Taxable2 +
+                      (0.01 * rates.Rate3 + 1) * d.Taxable3;
+    return d;
+}

@@ -1,0 +1,84 @@
+#pragma once
+// One invoice or credit note made ready for print: the customer's day-book
+// rows collected into `DocumentRows`, like lines merged, and the printed
+// values computed into a `DocumentPrintData` record with one `DocumentLine`
+// per merged row and the totals per VAT rate. Nothing is rounded here: the
+// layouts, the page writer and the file names round when they format.
+//
+// These are tax documents, so a document is not made from rows it cannot
+// read: a price or weight that is not a number, or a VAT rate other than
+// the three configured ones, stops that document with a message that names
+// the day-book row.
+
+#include "core/TextTable.h"
+#include "invoices/InvoiceLists.h"
+
+#include <QList>
+#include <QString>
+
+struct DocumentLine {
+    QString SpeciesText;        // field 5 as stored
+    QString Zone;               // field 6, trimmed
+    double Weight = 0;          // field 7
+    double Price = 0;           // field 8, negative on credit notes
+    double VatRate = 0;         // field 9
+    double Amount = 0;          // Weight x Price
+    double Packages = 0;        // field 10 (0 when not a number)
+    QString Origin;             // field 18, trimmed
+    QString Lot;                // field 19, trimmed
+    QString TransportDocNumber; // field 20 as stored
+    QString LatinName;          // field 22 as stored
+    QString MergeCodes;         // field 32, trimmed
+    QString TraceText;          // FAO code, code-list descriptions, boat, origin
+};
+
+struct DocumentPrintData {
+    QString DateText;
+    QString NumberText;
+    QString TransportRefsText;
+    QString CreditNoteNumberText;
+    QList<DocumentLine> Lines;
+    double Taxable1 = 0, Taxable2 = 0, Taxable3 = 0;
+    double Vat1 = 0, Vat2 = 0, Vat3 = 0;
+    double TaxableTotal = 0, VatTotal = 0, DocumentTotal = 0;
+};
+
+// The three VAT rates (percent) of the settings.
+struct VatRates {
+    double Rate1 = 10, Rate2 = 22, Rate3 = 4;
+};
+VatRates ConfiguredVatRates();
+
+// Looks the customer up in Customers (field 1 trimmed, case ignored) and
+// fills the current-customer buffers (Current()). When no customer has the
+// code the buffers are emptied (street, town and VAT number "xxxx"), never
+// left with the previous customer's values, and the result is false.
+bool FindDocumentCustomer(const TextTable& customers, const QString& code);
+
+// Collects the rows of one document: every day-book row whose trimmed code
+// equals `code` (case ignored) and whose price is above zero (an invoice) or
+// below zero (a credit note), in day-book order, into `rows` (35 fields), and
+// their row numbers into `dayRows`. Rows with an empty price belong to no
+// document. Every such row is checked: when one has a price, weight or VAT
+// rate that cannot be used, nothing is collected, the result is false and
+// *problem says which row and why. The day book is not changed.
+bool CollectDocumentRows(const TextTable& dayBook, const QString& code, DocumentKind kind,
+                         const VatRates& rates, TextTable* rows, QList<int>* dayRows,
+                         QString* problem);
+
+// Marks the collected rows of an invoice that was printed or written: field
+// 20 := reference, field 21 := number.
+void MarkInvoiceRows(TextTable& dayBook, const QList<int>& dayRows, const QString& reference,
+                     const QString& number);
+
+// Merges the rows with equal species, price, zone and lot (with `extended`:
+// species, price, lot and merge codes), adding weights and packages.
+bool GroupDocumentRows(TextTable& rows, bool extended);
+
+// The printed values of the grouped rows.
+DocumentPrintData BuildDocumentTotals(const TextTable& rows, const QString& dateText,
+                                      const QString& numberText, const QString& referenceText,
+                                      const VatRates& rates);
+
+// The trace text of one row (see DocumentLine).
+QString DocumentTraceText(const QStringList& row);

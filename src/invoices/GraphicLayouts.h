@@ -1,0 +1,33 @@
+#pragma once
+// The graphic invoice and credit-note layouts, drawn on the current printer
+// in millimetres. Every layout is one drawing routine over the same blocks
+// (firm header, addressee, line table, VAT summary, footer); the print
+// commands reach them through PrintGraphicDocument, which the settings and
+// the window's option boxes steer.
+
+#include "invoices/DocumentAssembly.h"
+#include "invoices/InvoiceLists.h"
+
+#include <QString>
+
+enum class GraphicLayout { CustomLayout1, CreditNoteWithHeader, Generic, CustomLayout2, Complete };
+
+// The layout of an invoice: Completa when the complete layout is on, else
+// Personalizzata 2 when that box is checked, else Personalizzata 1.
+GraphicLayout InvoiceLayoutFor(bool completeLayout, bool customLayout2);
+// The layout of a credit note for the agent code: the configured agents
+// print in Personalizzata 2 or in the generic layout; any other agent in
+// Completa when the complete layout is on, else with the firm header.
+GraphicLayout CreditNoteLayoutForAgent(const QString& agentCode, bool completeLayout);
+
+// Draws one copy of the document as a whole print job (ended on success).
+// False when the printer refused it (the printer has said why).
+bool PrintGraphicDocument(GraphicLayout layout, const DocumentPrintData& data, DocumentKind kind);
+
+// Breaks a text at the last blank before `maxWidth` millimetres (printed on
+// the current font): `line` the part that fits, `rest` the remainder. A text
+// that fits comes back whole with an empty rest; runs of blanks are collapsed
+// first. A text without a blank leaves `line` and `rest` as they were.
+void WrapToWidth(double maxWidth, QString& text, QString& line, QString& rest);
+// Runs of blanks become one blank.
+void CollapseSpaces(QString& text);

@@ -1,0 +1,244 @@
+#include "invoices/InvoiceLists.h"
+
+#include "core/Numbers.h"
+#include "platform/Vb.h"
+#include "store/RecordFields.h"
+#include "store/TableHelpers.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+bool sameText(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The day-book price as a number; false when it is not one.
+bool priceOf(const TextTable& dayBook, int row, double* price) {
+    const QString text = dayBook(DayField::Price, row).trimmed();
+    if (text.isEmpty()) return false;
+    return ReadSystemNumber(ToSystemDecimalCopy(text), price);
+}
+
+QString padOrCut(const QString& text, int width) {
+    return text.left(width).leftJustified(width, QLatin1Char(' '));
+}
+
+// The value of the number a text starts with (0 when it starts with none).
+double leadingNumber(const QString& text) {
+    static const QRegularExpression lead(QStringLiteral("^[+-]?\\d+"));
+    const auto m = lead.match(text.trimmed());
+    return m.hasMatch() ? m.captured(0).toDouble() : 0.0;
+}
+
+int fieldFor(DocumentKind kind) {
+    return kind == DocumentKind::Invoice ? DayField::TransportDocNumber
+                                         : DayField::AccountTransportRef;
+}
+
+} // namespace
+
+TextTable EmptyEntries() {
+    return TextTable(EntryField::Count, 1);
+}
+
+bool RowBelongsTo(const TextTable& dayBook, int row, DocumentKind kind) {
+    const bool minus = dayBook(DayField::Price, row).startsWith(QLatin1Char('-'));
+    return kind == DocumentKind::CreditNote ? minus : !minus;
+}
+
+TextTable BuildDocumentEntries(const TextTable& dayBook, DocumentKind kind) {
+    TextTable entries = EmptyEntries();
+    QString previous;
+    int count = 0;
+    for (int r = dayBook.rowCount(); r >= 1; --r) {
+        if (!RowBelongsTo(dayBook, r, kind)) continue;
+        const QString& code = dayBook(DayField::CustomerCode, r);
+        if (!sameText(code, previous)) {
+            ++count;
+            if (count > 1) entries.appendRow();
+            entries(EntryField::Code, count) = code;
+            entries(EntryField::Name, count) = dayBook(DayField::CustomerName, r);
+            entries(EntryField::Reference, count) = dayBook(fieldFor(kind), r);
+            entries(EntryField::Number, count) = dayBook(DayField::InvoiceNumber, r);
+        }
+        previous = code;
+    }
+    return entries;
+}
+
+int EntryCount(const TextTable& entries) {
+    if (entries.rowCount() == 0) return 0;
+    if (entries.rowCount() == 1 && entries(EntryField::Code, 1).isEmpty()) return 0;
+    return entries.rowCount();
+}
+
+QString FormatDocumentEntry(const TextTable& entries, int row) {
+    return entries(EntryField::Code, row) + QStringLiteral(" | ") +
+           padOrCut(entries(EntryField::Name, row), 25) + QStringLiteral(" | ") +
+           padOrCut(entries(EntryField::Reference, row), 25) + QStringLiteral("| ") +
+           entries(EntryField::Number, row);
+}
+
+QStringList DocumentListLines(const TextTable& entries) {
+    QStringList lines;
+    const int n = EntryCount(entries);
+    lines.reserve(n);
+    for (int r = 1; r <= n; ++r) lines.append(FormatDocumentEntry(entries, r));
+    return lines;
+}
+
+QString DocumentListHeader() {
+    return QStringLiteral("Codice|") + padOrCut(QStringLiteral(" Cliente"), 26) +
+           QStringLiteral(" |") + padOrCut(QStringLiteral(" DDT Riferimento"), 26) +
+           QStringLiteral("|") + QStringLiteral(" N.Fat ");
+}
+
+void SortEntries(TextTable& entries, int column) {
+    if (EntryCount(entries) < 2) return;
+    SortTableBy1Column(entries, column);
+}
+
+QString NormalisedInvoiceNumber(const QString& typed) {
+    const QString t = typed.trimmed();
+    const int slash = t.indexOf(QLatin1Char('/'));
+    if (slash >= 0)
+        return plat::Format(leadingNumber(t), QStringLiteral("000")) + QLatin1Char('/') +
+               t.mid(slash + 1, 1);
+    return plat::Format(leadingNumber(t), QStringLiteral("00000"));
+}
+
+QString NormalisedCreditNoteNumber(const QString& typed) {
+    QString t = typed.trimmed();
+    if (t.left(2).compare(QStringLiteral("NA"), Qt::CaseInsensitive) == 0) t = t.mid(2);
+    return QStringLiteral("NA") + plat::Format(leadingNumber(t), QStringLiteral("000"));
+}
+
+void WriteBackDocumentEntry(TextTable& dayBook, const TextTable& entries, int row, DocumentKind kind,
+                            bool withReference) {
+    const QString& code = entries(EntryField::Code, row);
+    const QString& reference = entries(EntryField::Reference, row);
+    const QString& number = entries(EntryField::Number, row);
+    for (int r = 1; r <= dayBook.rowCount(); ++r) {
+        if (!sameText(dayBook(DayField::CustomerCode, r), code)) continue;
+        double price = 0;
+        if (!priceOf(dayBook, r, &price)) continue;
+        if (kind == DocumentKind::Invoice ? price <= 0 : price >= 0) continue;
+        if (withReference) dayBook(fieldFor(kind), r) = reference;
+        dayBook(DayField::InvoiceNumber, r) = number;
+    }
+}
+
+void WriteBackAllDocumentEntries(TextTable& dayBook, const TextTable& invoices,
+                                 const TextTable& creditNotes) {
+    for (int r = 1; r <= EntryCount(creditNotes); ++r)
+        WriteBackDocumentEntry(dayBook, creditNotes, r, DocumentKind::CreditNote, false);
+    for (int r = 1; r <= EntryCount(invoices); ++r)
+        WriteBackDocumentEntry(dayBook, invoices, r, DocumentKind::Invoice);
+}
+
+void NumberInvoices(TextTable& entries, qint32 first) {
+    const int n = EntryCount(entries);
+    for (int i = 1; i <= n; ++i)
+        entries(EntryField::Number, i) =
+            plat::Format(double(first) + i - 1, QStringLiteral("00000"));
+}
+
+qint32 NumberCreditNotes(TextTable& entries, qint32 first) {
+    if (first <= 0) first = 1;
+    const int n = EntryCount(entries);
+    qint32 last = first - 1;
+    for (int i = 1; i <= n; ++i) {
+        last = first + i - 1;
+        entries(EntryField::Number, i) =
+            QStringLiteral("NA") + plat::Format(double(last), QStringLiteral("000"));
+    }
+    return last;
+}
+
+int FirstUnnumberedEntry(const TextTable& entries) {
+    const int n = EntryCount(entries);
+    for (int r = 1; r <= n; ++r)
+        if (entries(EntryField::Number, r).trimmed().isEmpty()) return r;
+    return 0;
+}
+
+int FirstBadlyNumberedCreditNote(const TextTable& entries) {
+    static const QRegularExpression form(QStringLiteral("^NA(\\d+)$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const int n = EntryCount(entries);
+    for (int r = 1; r <= n; ++r) {
+        const auto m = form.match(entries(EntryField::Number, r).trimmed());
+        if (!m.hasMatch() || m.captured(1).toLongLong() == 0) return r;
+    }
+    return 0;
+}
+
+void AddDateToReferences(TextTable& entries, const QString& dateText) {
+    const int n = EntryCount(entries);
+    for (int r = 1; r <= n; ++r)
+        entries(EntryField::Reference, r) =
+            entries(EntryField::Reference, r).trimmed().left(3) + QLatin1Char(' ') + dateText;
+}
+
+void RemoveDateFromReferences(TextTable& entries) {
+    const int n = EntryCount(entries);
+    for (int r = 1; r <= n; ++r)
+        entries(EntryField::Reference, r) = entries(EntryField::Reference, r).trimmed().left(3);
+}
+
+qint32 LastInvoiceNumberOnClose(const TextTable& invoices, qint32 stored) {
+    const int n = EntryCount(invoices);
+    if (n == 0) return stored;
+    const double last = leadingNumber(invoices(EntryField::Number, n));
+    if (last <= 0 || last > 2147483647.0) return stored;
+    return qint32(last);
+}
+
+namespace {
+
+// The customer row of a code (first five characters of the trimmed code);
+// 0 when none.
+int customerRow(const TextTable& customers, const QString& code) {
+    const QString wanted = code.trimmed().left(5);
+    for (int r = 1; r <= customers.rowCount(); ++r)
+        if (sameText(customers(CustomerField::Code, r).trimmed(), wanted)) return r;
+    return 0;
+}
+
+// Removes the entries for which `drop` holds, last first; returns how many.
+template <class Drop> int removeEntries(TextTable& entries, Drop drop) {
+    const int n = EntryCount(entries);
+    int removed = 0;
+    for (int r = n; r >= 1; --r) {
+        if (!drop(entries(EntryField::Code, r))) continue;
+        ++removed;
+        if (entries.rowCount() > 1) entries.removeRow(r);
+    }
+    if (removed == n && n > 0) entries = EmptyEntries();
+    return removed;
+}
+
+} // namespace
+
+bool IsExcludedCustomer(const TextTable& customers, const QString& code) {
+    const int r = customerRow(customers, code);
+    return r > 0 && sameText(customers(CustomerField::Excluded, r).trimmed(),
+                             QStringLiteral("ESCLUSO"));
+}
+
+bool IsNotRestaurant(const TextTable& customers, const QString& code) {
+    const int r = customerRow(customers, code);
+    return r == 0 || !sameText(customers(CustomerField::Restaurant, r).trimmed(),
+                               QStringLiteral("RISTORANTE"));
+}
+
+int FilterExcludedEntries(TextTable& invoices, const TextTable& customers, bool excludedOnly) {
+    return removeEntries(invoices, [&](const QString& code) {
+        return IsExcludedCustomer(customers, code) != excludedOnly;
+    });
+}
+
+void FilterRestaurantEntries(TextTable& invoices, const TextTable& customers) {
+    removeEntries(invoices, [&](const QString& code) { return IsNotRestaurant(customers, code); });
+}

@@ -1,0 +1,112 @@
+#pragma once
+// The day's document lists of the invoice window: one entry per run of a
+// customer's rows of one sign, the list lines, sorting, numbering, the
+// corrections of an entry and the write-back of entries into the day book.
+//
+// An entry table (`InvoiceEntries`, `CreditNoteEntries`) has four text
+// fields per row, addressed (field, row) from 1: code, name, reference,
+// number. It always holds at least one row; a table whose only row has an
+// empty code stands for an empty list. List line p shows row p + 1.
+//
+// The reference of an invoice entry is the transport-document reference
+// (day-book field 20); the reference of a credit-note entry is the invoice
+// it refers to (field 13), so that opening and closing the window leaves
+// both fields of every credit-note row as they were.
+
+#include "core/TextTable.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace EntryField {
+constexpr int Code = 1;
+constexpr int Name = 2;
+constexpr int Reference = 3;
+constexpr int Number = 4;
+constexpr int Count = 4;
+} // namespace EntryField
+
+enum class DocumentKind { Invoice, CreditNote };
+
+// A table of one empty entry.
+TextTable EmptyEntries();
+
+// True when the row belongs to the documents of that kind: credit notes are
+// the rows whose price text begins with "-", invoices every other row
+// (empty and zero prices included).
+bool RowBelongsTo(const TextTable& dayBook, int row, DocumentKind kind);
+
+// One entry per run of equal customer codes (case ignored, not trimmed)
+// among the rows of that kind, walking the day book from its last row to its
+// first; each entry is taken from the first row met of its run. Rows of the
+// other kind do not break a run.
+TextTable BuildDocumentEntries(const TextTable& dayBook, DocumentKind kind);
+
+// The number of listed entries (0 for the empty table).
+int EntryCount(const TextTable& entries);
+
+// The list line of row `row`: code, " | ", name and reference padded or cut
+// to 25 characters, "| ", number.
+QString FormatDocumentEntry(const TextTable& entries, int row);
+// Every list line, in table order (none for the empty table).
+QStringList DocumentListLines(const TextTable& entries);
+// The column titles above the lists.
+QString DocumentListHeader();
+
+// Sorts the entries by one column (text order, case ignored, ties keep their
+// order) when there are at least two.
+void SortEntries(TextTable& entries, int column);
+
+// The number typed for an invoice as the list keeps it: "12/B" gives
+// "012/B", "7" gives "00007", "abc" gives "00000".
+QString NormalisedInvoiceNumber(const QString& typed);
+// The number typed for a credit note: "na5" gives "NA005", "12" gives
+// "NA012".
+QString NormalisedCreditNoteNumber(const QString& typed);
+
+// Writes one entry (row `row`) into its customer's day-book rows: for an
+// invoice, fields 20 and 21 of the rows of that code (case ignored, not
+// trimmed) whose price is above zero; for a credit note, field 21 (and, with
+// `withReference`, field 13) of the rows whose price is below zero. Rows at
+// price 0 and rows whose price is not a number are left alone.
+void WriteBackDocumentEntry(TextTable& dayBook, const TextTable& entries, int row, DocumentKind kind,
+                            bool withReference = true);
+// Every credit-note entry (numbers only: their references were written when
+// they were corrected), then every invoice entry.
+void WriteBackAllDocumentEntries(TextTable& dayBook, const TextTable& invoices,
+                                 const TextTable& creditNotes);
+
+// Gives the invoice entries the numbers first, first + 1, ... ("00000").
+void NumberInvoices(TextTable& entries, qint32 first);
+// Gives the credit-note entries "NA" and first, first + 1, ... ("000"); a
+// first number of 0 or less starts from 1. Returns the last number given.
+qint32 NumberCreditNotes(TextTable& entries, qint32 first);
+
+// The first row whose trimmed number is empty; 0 when every entry has one.
+int FirstUnnumberedEntry(const TextTable& entries);
+// The first credit-note row whose number is not "NA" and a number above 0;
+// 0 when every one is.
+int FirstBadlyNumberedCreditNote(const TextTable& entries);
+
+// Reference := its first three characters after trimming, with (add) a blank
+// and the date behind them.
+void AddDateToReferences(TextTable& entries, const QString& dateText);
+void RemoveDateFromReferences(TextTable& entries);
+
+// The last invoice number to store when the window closes: the leading
+// number of the last entry (after a sort by number); the stored one when no
+// listed invoice has a number above 0, so that it is never replaced by 0.
+qint32 LastInvoiceNumberOnClose(const TextTable& invoices, qint32 stored);
+
+// True when the customer of that code (first five characters of the trimmed
+// code; customer field 1 trimmed, case ignored) is marked "ESCLUSO".
+bool IsExcludedCustomer(const TextTable& customers, const QString& code);
+// True when no customer of that code is marked "RISTORANTE".
+bool IsNotRestaurant(const TextTable& customers, const QString& code);
+
+// The exclusion filter on the invoice entries. Without `excludedOnly` the
+// entries of excluded customers are removed; with it, those of the other
+// customers. Returns the number of entries left out.
+int FilterExcludedEntries(TextTable& invoices, const TextTable& customers, bool excludedOnly);
+// Removes the entries of customers who are not restaurants.
+void FilterRestaurantEntries(TextTable& invoices, const TextTable& customers);

@@ -1,0 +1,456 @@
+#include "invoices/PageFiles.h"
+
+#include "core/Files.h"
+#include "core/Globals.h"
+#include "core/Numbers.h"
+#include "core/Settings.h"
+#include "core/TextHelpers.h"
+#include "platform/Paths.h"
+#include "platform/TextFile.h"
+#include "platform/Vb.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+const QString kBar = QStringLiteral("|");
+const QString kLeftEdge = QStringLiteral(" |");
+constexpr int kLineWidth = 130;
+constexpr int kSplitColumn = 65;
+constexpr int kProductWidths[7] = {34, 34, 29, 9, 9, 6, 9};
+constexpr int kTotalsWidths[8] = {17, 10, 17, 10, 17, 10, 20, 30};
+
+bool isWord(const QString& text) {
+    static const QRegularExpression word(QStringLiteral("^[A-Za-z0-9]+$"));
+    return word.match(text).hasMatch();
+}
+
+bool isCreditNoteNumber(const QString& text) {
+    static const QRegularExpression form(QStringLiteral("^NA\\d+$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return form.match(text).hasMatch();
+}
+
+// The chosen day as "yyyymmdd" when it is a real date, else empty.
+QString validDayKey() {
+    const QString key = Day().DayKey;
+    static const QRegularExpression digits(QStringLiteral("^\\d{8}$"));
+    if (!digits.match(key).hasMatch()) return QString();
+    if (!QDate::fromString(key, QStringLiteral("yyyyMMdd")).isValid()) return QString();
+    return key;
+}
+
+QString appFolder() {
+    return Paths().AppFolder.isEmpty() ? plat::AppFolder() : Paths().AppFolder;
+}
+
+QString yearFolder(const QString& key) {
+    return JoinPath(appFolder(), key.left(4) + QStringLiteral("_fat"));
+}
+
+QString rule() {
+    return QStringLiteral(" ") + QString(kLineWidth + 1, QLatin1Char('-'));
+}
+
+QString emptyBoxLine() {
+    return kLeftEdge + QString(kLineWidth - 1, QLatin1Char(' ')) + kBar;
+}
+
+// Texts longer than their half are cut at it, so no line is lost.
+QString twoColumnLine(const QString& left, const QString& right) {
+    const int rightWidth = kLineWidth - kSplitColumn - 2;
+    return kLeftEdge + left.left(kSplitColumn).leftJustified(kSplitColumn, QLatin1Char(' ')) +
+           kBar + right.left(rightWidth).leftJustified(rightWidth, QLatin1Char(' ')) + kBar;
+}
+
+QString firstField(const QString& text, int w) {
+    const QString joined = kLeftEdge + text;
+    if (joined.size() < w) return joined.leftJustified(w, QLatin1Char(' '));
+    return kLeftEdge + text.left(w - 3) + QLatin1Char(' ');
+}
+
+QString padded(const QString& text, int w, int cutTo) {
+    if (text.size() < w) return text.leftJustified(w, QLatin1Char(' '));
+    return text.left(cutTo);
+}
+
+QString productRow(const QStringList& t) {
+    QString line = firstField(t.value(0), kProductWidths[0]);
+    for (int i = 1; i < 7; ++i) {
+        const int w = kProductWidths[i];
+        // Middle columns give up their last character when full; the number
+        // columns keep all of their width.
+        line += padded(t.value(i), w, i <= 3 ? w - 1 : w);
+    }
+    if (line.size() + 1 < kLineWidth) line = line.leftJustified(kLineWidth - 1, QLatin1Char(' '));
+    return line + QStringLiteral(" ") + kBar;
+}
+
+QString totalsRow(const QStringList& t) {
+    QString line = firstField(t.value(0), kTotalsWidths[0]);
+    for (int i = 1; i < 8; ++i) line += padded(t.value(i), kTotalsWidths[i], kTotalsWidths[i]);
+    if (line.size() < kLineWidth) line = line.leftJustified(kLineWidth, QLatin1Char(' '));
+    return line + kBar;
+}
+
+QString rateText(double rate) {
+    QString t = QString::number(rate, 'g', 15);
+    return t.replace(QLatin1Char('.'), DecimalChar());
+}
+
+QString titleLine(const DocumentPrintData& d, DocumentKind kind, const TextPageContext& c, int page,
+                  int pages) {
+    QString t = QStringLiteral(" MERCATO ITTICO ALL'INGROSSO") + QString(10, QLatin1Char(' '));
+    t += kind == DocumentKind::Invoice ? QStringLiteral("FATTURA N.") + d.NumberText
+                                       : QStringLiteral("NOTA di CREDITO N.") + d.CreditNoteNumberText;
+    t += QStringLiteral(" del  ") + c.DayDateText + QLatin1Char(' ');
+    if (!d.TransportRefsText.isEmpty()) t += QStringLiteral("Rif. Doc. ") + d.TransportRefsText;
+    if (t.size() > 123) return t;
+    return t.leftJustified(123, QLatin1Char(' ')) + QStringLiteral("pag. %1/%2").arg(page).arg(pages);
+}
+
+void legends(QStringList& out, bool extended) {
+    out << QStringLiteral("(*) Vedi Legenda CE sulla identificazione del pesce. Reg. CE Nr. "
+                          "104/2000 art. 4");
+    out << (extended ? QStringLiteral("(**) Vedi Legenda Codici: Attrezzo, Pezzatura, StatoFisico, "
+                                      "Lavorazione, Preparazione")
+                     : QString());
+}
+
+// The page field's pages and page for a document of known page count.
+qint64 pageFieldValue(const QString& field) {
+    bool ok = false;
+    const qint64 v = field.toLongLong(&ok);
+    return ok ? v : -1;
+}
+
+// The stem that names one document whatever its amount and pages.
+QString documentKey(const PageFileName& n) {
+    return QStringList{n.Code, n.Kind, n.Number, n.Day, n.Agent}.join(QLatin1Char('_')).toUpper();
+}
+
+} // namespace
+
+QString DayInvoiceFolder() {
+    const QString key = validDayKey();
+    if (key.isEmpty()) return QString();
+    return JoinPath(yearFolder(key), key);
+}
+
+QString IssuedDocumentsReportPath() {
+    const QString key = validDayKey();
+    if (key.isEmpty() || !isWord(Firm().AgentCode)) return QString();
+    return JoinPath(JoinPath(yearFolder(key), QStringLiteral("Report")),
+                    key + QLatin1Char('_') + Firm().AgentCode + QStringLiteral("_RepFat.txt"));
+}
+
+QString DocumentPageFileName(const QString& code, DocumentKind kind, const DocumentPrintData& data,
+                             QString* problem) {
+    auto refuse = [&](const QString& why) {
+        if (problem) *problem = why;
+        return QString();
+    };
+    const QString folder = DayInvoiceFolder();
+    if (folder.isEmpty())
+        return refuse(QStringLiteral("La data del giorno non è valida: nessun file scritto."));
+    if (!isWord(code))
+        return refuse(QStringLiteral("Il codice cliente \"%1\" non può comporre un nome di file.")
+                          .arg(code));
+    if (!isWord(Firm().AgentCode))
+        return refuse(QStringLiteral("Il codice commissionario \"%1\" non può comporre un nome di "
+                                     "file.")
+                          .arg(Firm().AgentCode));
+    QString number;
+    if (kind == DocumentKind::Invoice) {
+        number = plat::Format(plat::Val(data.NumberText), QStringLiteral("00000"));
+    } else {
+        number = data.CreditNoteNumberText.trimmed();
+        if (!isCreditNoteNumber(number))
+            return refuse(QStringLiteral("Il numero di nota di accredito \"%1\" non è NA seguito "
+                                         "da cifre.")
+                              .arg(number));
+    }
+    const QString amount = plat::Format(100.0 * data.DocumentTotal, QStringLiteral("#0"));
+    const QString kindText = kind == DocumentKind::Invoice ? QStringLiteral("FAT") : QStringLiteral("NAC");
+    return JoinPath(folder, QStringList{code, kindText, number, Day().DayKey, Firm().AgentCode,
+                                        amount, QStringLiteral("11.txt")}
+                                .join(QLatin1Char('_')));
+}
+
+TextPageContext CurrentTextPageContext() {
+    TextPageContext c;
+    const CurrentRecords& r = Current();
+    c.CustCode = r.CustCode;
+    c.CustName = r.CustName;
+    c.CustStreet = r.CustStreet;
+    c.CustTown = r.CustTown;
+    c.CustVatNumber = r.CustVatNumber;
+    c.FirmHeader1 = Firm().FirmHeader[1];
+    c.FirmHeader2 = Firm().FirmHeader[2];
+    c.FirmHeader4 = Firm().FirmHeader[4];
+    c.FirmHeader5 = Firm().FirmHeader[5];
+    c.FirmHeader7 = Firm().FirmHeader[7];
+    c.AgentCode = Firm().AgentCode;
+    c.DayDateText = Day().DayDateText;
+    c.ApprovalText = Settings().ApprovalMark;
+    c.Rates = ConfiguredVatRates();
+    c.Extended = Settings().ExtendedInvoices != 0;
+    return c;
+}
+
+int TextPageCount(int lines) {
+    return (lines + kTextRowsPerPage - 1) / kTextRowsPerPage;
+}
+
+QString PageFilePath(const QString& documentName, int pages, int page) {
+    return documentName.left(documentName.size() - 7) + QStringLiteral("_%1%2.txt").arg(pages).arg(page);
+}
+
+QStringList DocumentPageLines(const DocumentPrintData& d, DocumentKind kind,
+                              const TextPageContext& c, int page) {
+    const int n = int(d.Lines.size());
+    const int pages = TextPageCount(n);
+    QStringList out;
+    out << QString(std::max(0, kLineWidth - int(c.CustCode.size())), QLatin1Char(' ')) + c.CustCode;
+    out << titleLine(d, kind, c, page, pages);
+    out << QStringLiteral("                  di ORVANTA");
+    out << QStringLiteral("   (") + c.ApprovalText + QStringLiteral(")");
+    out << rule();
+    const QString blank = QStringLiteral(" ");
+    const QStringList left = {QStringLiteral("MITTENTE:"), blank,
+                              c.FirmHeader1 + QLatin1Char(' ') + c.FirmHeader2, c.FirmHeader4,
+                              c.FirmHeader5, c.FirmHeader7 + QStringLiteral("   ") + c.AgentCode,
+                              blank, blank, blank};
+    const QStringList right = {QStringLiteral("DESTINATARIO:"), blank,
+                               QStringLiteral("Spett.le Ditta"), c.CustName, c.CustStreet,
+                               c.CustTown, QStringLiteral("PART. IVA ") + c.CustVatNumber,
+                               QStringLiteral("cod. ") + c.CustCode, blank};
+    for (int i = 0; i < 9; ++i) out << twoColumnLine(left[i], right[i]);
+    out << rule() << rule();
+    out << productRow({QStringLiteral(" PRODOTTO"),
+                       c.Extended ? QStringLiteral("ZONA (*) (**)") : QStringLiteral("ZONA (*)"),
+                       QStringLiteral("LOTTO"), QStringLiteral("Pesokg."), QStringLiteral("Prezzo"),
+                       QStringLiteral("IVA%"), QStringLiteral("Importo")});
+    out << rule();
+    const int first = (page - 1) * kTextRowsPerPage;
+    for (int i = first; i < std::min(n, first + kTextRowsPerPage); ++i) {
+        const DocumentLine& l = d.Lines[i];
+        out << productRow({l.SpeciesText, l.Origin, l.Lot, FormatThousands2(l.Weight),
+                           FormatThousands2(l.Price),
+                           plat::Format(l.VatRate, QStringLiteral("00")) + QLatin1Char('%'),
+                           FormatThousands2(l.Amount)});
+        QString merge2, merge3;
+        if (c.Extended) {
+            merge2 = l.MergeCodes.left(20);
+            const int star = l.MergeCodes.indexOf(QLatin1Char('*'));
+            if (star >= 0) merge3 = l.MergeCodes.mid(star + 1);
+        }
+        out << productRow({QStringLiteral("  ") + l.LatinName, merge2, merge3, blank, blank, blank,
+                           blank});
+    }
+    if (page < pages) {
+        out << kLeftEdge + QStringLiteral("Continua ...");
+        out << rule() << rule();
+        legends(out, c.Extended);
+        return out;
+    }
+    for (int i = 0; i < 2 * (kTextRowsPerPage * pages - n - 1); ++i) out << emptyBoxLine();
+    const VatRates& r = c.Rates;
+    out << totalsRow({QStringLiteral("IMPONIBILE") + rateText(r.Rate3),
+                      QStringLiteral("IVA") + rateText(r.Rate3) + QLatin1Char('%'),
+                      QStringLiteral("IMPONIBILE") + rateText(r.Rate1),
+                      QStringLiteral("IVA") + rateText(r.Rate1) + QLatin1Char('%'),
+                      QStringLiteral("IMPONIBILE") + rateText(r.Rate2),
+                      QStringLiteral("IVA") + rateText(r.Rate2) + QLatin1Char('%'),
+                      QStringLiteral("ESENTE"), QStringLiteral("T O T A L E")});
+    out << totalsRow({FormatThousands2(d.Taxable3), FormatThousands2(d.Vat3),
+                      FormatThousands2(d.Taxable1), FormatThousands2(d.Vat1),
+                      FormatThousands2(d.Taxable2), FormatThousands2(d.Vat2), QStringLiteral("0.00"),
+                      FormatThousands2(d.DocumentTotal) + QStringLiteral(" Euro")});
+    out << rule();
+    legends(out, c.Extended);
+    return out;
+}
+
+bool WriteDocumentPages(const QString& documentName, DocumentKind kind,
+                        const DocumentPrintData& data, const TextPageContext& context,
+                        QString* error) {
+    const int pages = TextPageCount(int(data.Lines.size()));
+    if (pages == 0) return true;
+    const QString folder = FolderOfPath(documentName);
+    if (!QDir().mkpath(folder)) {
+        if (error) *error = QStringLiteral("Impossibile creare la cartella ") + folder;
+        return false;
+    }
+    QStringList written;
+    for (int p = 1; p <= pages; ++p) {
+        const QString path = PageFilePath(documentName, pages, p);
+        QString why;
+        if (!plat::WriteLines(path, DocumentPageLines(data, kind, context, p), &why)) {
+            if (error) *error = path + QStringLiteral("\r\n") + why;
+            return false;
+        }
+        written << FileNameOfPath(path).toUpper();
+    }
+    // An earlier print of the same document (another amount or page count)
+    // must not stay beside the new pages.
+    const PageFileName self = ParsePageFileName(FileNameOfPath(documentName));
+    for (const QString& name : plat::ListFolder(folder, QStringLiteral("*.txt"))) {
+        const PageFileName other = ParsePageFileName(name);
+        if (!other.valid || documentKey(other) != documentKey(self)) continue;
+        if (written.contains(name.toUpper())) continue;
+        QFile::remove(plat::ResolvePath(JoinPath(folder, name)));
+    }
+    return true;
+}
+
+PageFileName ParsePageFileName(const QString& fileName) {
+    PageFileName n;
+    n.FileName = fileName;
+    if (!fileName.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)) return n;
+    const QStringList f = fileName.left(fileName.size() - 4).split(QLatin1Char('_'));
+    if (f.size() != 7) return n;
+    n.Code = f[0];
+    n.Kind = f[1];
+    n.Number = f[2];
+    n.Day = f[3];
+    n.Agent = f[4];
+    n.Amount = f[5];
+    n.PageField = f[6];
+    static const QRegularExpression digits(QStringLiteral("^\\d{2,}$"));
+    static const QRegularExpression amount(QStringLiteral("^-?\\d+$"));
+    n.valid = digits.match(n.PageField).hasMatch() && amount.match(n.Amount).hasMatch();
+    return n;
+}
+
+QList<ListedDocument> ListDocumentPageFiles(const QString& folder, const QString& kind) {
+    const QString wanted = kind.compare(QStringLiteral("FAT"), Qt::CaseInsensitive) == 0
+                               ? QStringLiteral("FAT")
+                               : QStringLiteral("NAC");
+    // One document per name stem; its first page is the lowest page field
+    // ("11", "21" ... "121" come before every later page of their document).
+    std::map<QString, std::pair<qint64, PageFileName>> firstPages;
+    QStringList order;
+    for (const QString& name : plat::ListFolder(folder, QStringLiteral("*.txt"))) {
+        const PageFileName n = ParsePageFileName(name);
+        if (!n.valid || n.Kind.compare(wanted, Qt::CaseInsensitive) != 0) continue;
+        const QString stem = documentKey(n) + QLatin1Char('_') + n.Amount;
+        const qint64 page = pageFieldValue(n.PageField);
+        auto it = firstPages.find(stem);
+        if (it == firstPages.end()) {
+            firstPages.emplace(stem, std::make_pair(page, n));
+            order << stem;
+        } else if (page < it->second.first) {
+            it->second = std::make_pair(page, n);
+        }
+    }
+    QList<ListedDocument> out;
+    for (const QString& stem : order) {
+        const PageFileName& n = firstPages[stem].second;
+        out.append({n.Code, n.Number, n.Day, n.Agent, n.Amount, n.FileName});
+    }
+    return out;
+}
+
+QStringList DocumentPageFiles(const QString& documentName) {
+    const QString folder = FolderOfPath(documentName);
+    const PageFileName self = ParsePageFileName(FileNameOfPath(documentName));
+    if (!self.valid) return {};
+    const QString stem = documentKey(self) + QLatin1Char('_') + self.Amount;
+    QList<std::pair<qint64, QString>> pages;
+    for (const QString& name : plat::ListFolder(folder, QStringLiteral("*.txt"))) {
+        const PageFileName n = ParsePageFileName(name);
+        if (!n.valid || documentKey(n) + QLatin1Char('_') + n.Amount != stem) continue;
+        pages.append({pageFieldValue(n.PageField), JoinPath(folder, name)});
+    }
+    std::sort(pages.begin(), pages.end());
+    QStringList out;
+    for (const auto& p : pages) out << p.second;
+    return out;
+}
+
+bool DeleteDocumentPageFiles(const QString& folder, const QString& kind) {
+    if (folder.isEmpty() || !plat::FolderExists(folder)) return true;
+    QString pattern = QStringLiteral("*.txt");
+    if (kind.compare(QStringLiteral("FAT"), Qt::CaseInsensitive) == 0)
+        pattern = QStringLiteral("*_FAT_*.txt");
+    else if (kind.compare(QStringLiteral("NAC"), Qt::CaseInsensitive) == 0)
+        pattern = QStringLiteral("*_NAC_*.txt");
+    bool ok = true;
+    for (const QString& name : plat::ListFolder(folder, pattern))
+        if (!QFile::remove(plat::ResolvePath(JoinPath(folder, name)))) ok = false;
+    return ok;
+}
+
+QStringList IssuedDocumentsReportSection(const QString& kind, const QList<ListedDocument>& docs,
+                                         const QString& dayDateText, const QString& firmName) {
+    const bool invoices = kind.compare(QStringLiteral("FAT"), Qt::CaseInsensitive) == 0;
+    QStringList out;
+    out << QStringLiteral(" ");
+    if (invoices) {
+        out << QStringLiteral("Report Fatture emesse il ") + dayDateText + QStringLiteral(" da: ") +
+                   firmName;
+        out << QStringLiteral("numero Fatture emesse = ") + QString::number(docs.size());
+    } else {
+        out << QStringLiteral("Note di credito");
+        out << QStringLiteral("numero Note di credito = ") + QString::number(docs.size());
+    }
+    out << QStringLiteral(" ");
+    const QString prefix = invoices ? QStringLiteral("Fat n.") : QStringLiteral("Nac n.");
+    auto amount = [](double cents) {
+        return plat::Format(0.01 * cents, QStringLiteral("#0.00")).rightJustified(10, QLatin1Char(' '));
+    };
+    double total = 0;
+    for (const ListedDocument& d : docs) {
+        const double cents = d.AmountCents.toDouble();
+        total += cents;
+        out << prefix + d.Number + QStringLiteral(" a: ") + d.Code + QStringLiteral(" per euro ") +
+                   amount(cents);
+    }
+    out << QStringLiteral("*************** Totale euro = ") + amount(total);
+    return out;
+}
+
+bool WriteIssuedDocumentsReport(const QString& folder, const QString& kind, QString* error) {
+    const QString path = IssuedDocumentsReportPath();
+    if (path.isEmpty()) {
+        if (error) *error = QStringLiteral("La data del giorno non è valida: nessun report scritto.");
+        return false;
+    }
+    const QList<ListedDocument> docs = ListDocumentPageFiles(folder, kind);
+    QString reportFolder = FolderOfPath(path);
+    if (!QDir().mkpath(reportFolder)) {
+        if (error) *error = QStringLiteral("Impossibile creare la cartella ") + reportFolder;
+        return false;
+    }
+    QStringList lines;
+    if (kind.compare(QStringLiteral("FAT"), Qt::CaseInsensitive) != 0 && plat::FileExists(path)) {
+        QString why;
+        if (!plat::ReadLines(path, &lines, &why)) {
+            if (error) *error = path + QStringLiteral("\r\n") + why;
+            return false;
+        }
+    }
+    lines += IssuedDocumentsReportSection(kind, docs, Day().DayDateText, Firm().FirmName);
+    QString why;
+    if (!plat::WriteLines(path, lines, &why)) {
+        if (error) *error = path + QStringLiteral("\r\n") + why;
+        return false;
+    }
+    return true;
+}
+
+bool DeleteIssuedDocumentsReport() {
+    const QString path = IssuedDocumentsReportPath();
+    if (path.isEmpty() || !plat::FileExists(path)) return true;
+    const QString real = plat::ResolvePath(path);
+    QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner);
+    return QFile::remove(real);
+}

@@ -1,0 +1,105 @@
+#pragma once
+// The plain-text form of invoices and credit notes: one file per page in the
+// day's invoice folder, 132 characters wide with 16 product lines a page,
+// named
+//     code_kind_number_day_agent_amount_<pages><page>.txt
+// (kind "FAT" or "NAC", amount the total in hundredths), the listing of the
+// day's documents from those names, and the report of issued documents.
+//
+// Names are read back by splitting them on "_", so codes, numbers and
+// amounts of any width are read right, and the first page of a document is
+// recognised whatever its page count. Every file is written atomically; a
+// write that fails is reported to the caller, which then does not count the
+// document as produced.
+
+#include "invoices/DocumentAssembly.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// ---- folders and names ------------------------------------------------------
+
+// The day's invoice folder, AppFolder/<yyyy>_fat/<yyyymmdd>, built from
+// DayKey; empty when the day key is not a valid date (nothing is made).
+QString DayInvoiceFolder();
+// AppFolder/<yyyy>_fat/Report/<yyyymmdd>_<agent>_RepFat.txt; empty when the
+// day key is not a valid date or the agent code is not letters and digits.
+QString IssuedDocumentsReportPath();
+
+// The path of the document's first page as written for a one-page document
+// (ending "_11.txt"). An invoice's number is NumberText read as a number,
+// "00000"; a credit note's is CreditNoteNumberText, which must read "NA" and
+// digits. Empty, with *problem set, when the code or agent code is not
+// letters and digits, the credit-note number is not of that form, or the day
+// is not a valid date.
+QString DocumentPageFileName(const QString& code, DocumentKind kind, const DocumentPrintData& data,
+                             QString* problem = nullptr);
+
+// ---- page contents --------------------------------------------------------------
+
+// What a page shows besides the document's own values.
+struct TextPageContext {
+    QString CustCode, CustName, CustStreet, CustTown, CustVatNumber;
+    QString FirmHeader1, FirmHeader2, FirmHeader4, FirmHeader5, FirmHeader7;
+    QString AgentCode, DayDateText, ApprovalText;
+    VatRates Rates;
+    bool Extended = false; // Flag_Fatture_Esteso
+};
+// The context from the current-customer buffers, the firm and the settings.
+TextPageContext CurrentTextPageContext();
+
+constexpr int kTextRowsPerPage = 16;
+// The number of pages of a document of n lines (0 for none).
+int TextPageCount(int lines);
+// The lines of page `page` (from 1) of the document.
+QStringList DocumentPageLines(const DocumentPrintData& data, DocumentKind kind,
+                              const TextPageContext& context, int page);
+// The file of page `page` of `pages` for a document's first-page name.
+QString PageFilePath(const QString& documentName, int pages, int page);
+
+// Writes every page of the document (named after `documentName`, the path
+// DocumentPageFileName gave) and then removes the earlier page files of the
+// same document (same code, kind, number, day and agent) that this writing
+// did not replace. False, with *error naming the file, when a page cannot be
+// written; earlier files are then left as they were.
+bool WriteDocumentPages(const QString& documentName, DocumentKind kind,
+                        const DocumentPrintData& data, const TextPageContext& context,
+                        QString* error = nullptr);
+
+// ---- the day's documents from their names ---------------------------------------
+
+// One page file's name split into its fields.
+struct PageFileName {
+    QString Code, Kind, Number, Day, Agent, Amount, PageField;
+    QString FileName;
+    bool valid = false;
+};
+PageFileName ParsePageFileName(const QString& fileName);
+
+// One listed document: the name of its first page.
+struct ListedDocument {
+    QString Code, Number, Day, Agent, AmountCents, FileName;
+};
+// The documents of a kind ("FAT", anything else the credit notes) in the
+// folder, one per document, by name; each named by its first page.
+QList<ListedDocument> ListDocumentPageFiles(const QString& folder, const QString& kind);
+// Every page file of the document `documentName` in page order.
+QStringList DocumentPageFiles(const QString& documentName);
+
+// Deletes the invoice ("FAT"), credit-note ("NAC") or every ".txt" (any other
+// kind) file of the folder. False when a file could not be deleted.
+bool DeleteDocumentPageFiles(const QString& folder, const QString& kind);
+
+// ---- report ---------------------------------------------------------------------
+
+// The report's lines for one kind: "FAT" starts the report (blank line,
+// title, count), any other kind the credit-note section.
+QStringList IssuedDocumentsReportSection(const QString& kind, const QList<ListedDocument>& docs,
+                                         const QString& dayDateText, const QString& firmName);
+// Writes the section of the kind for the documents listed in the folder:
+// "FAT" rewrites the report, any other kind appends to it. Both are atomic
+// rewrites. False, with *error, when the report cannot be written.
+bool WriteIssuedDocumentsReport(const QString& folder, const QString& kind,
+                                QString* error = nullptr);
+bool DeleteIssuedDocumentsReport();

@@ -1,0 +1,1232 @@
+#include "invoices/ZFatture.h"
+
+#include "core/Files.h"
+#include "core/Globals.h"
+#include "core/LastNumbers.h"
+#include "core/PrintHelpers.h"
+#include "core/PrinterChooser.h"
+#include "core/Settings.h"
+#include "core/Startup.h"
+#include "core/TextHelpers.h"
+#include "core/WindowHelpers.h"
+#include "invoices/GraphicLayouts.h"
+#include "invoices/PageFiles.h"
+#include "invoices/SavedPagePrint.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/Printers.h"
+#include "platform/Profile.h"
+#include "platform/System.h"
+#include "platform/Vb.h"
+#include "settings/SettingsWindows.h"
+#include "store/DayBookSort.h"
+#include "store/DayBook.h"
+#include "store/FormBusy.h"
+#include "store/RecordFields.h"
+
+#include <QAction>
+#include <QHash>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kWidthTwips = 7755;
+constexpr int kMinHeightTwips = 9195;
+const QString CRLF = QStringLiteral("\r\n");
+
+short readFlag(const char* key) {
+    const qint64 v = plat::GetPrivateProfileInt(Vals().SettingsSection, QLatin1String(key), 0,
+                                                Paths().SettingsFilePath);
+    return short(v);
+}
+
+QString flagText(bool on) {
+    return on ? QStringLiteral("-1") : QStringLiteral("0");
+}
+
+QCheckBox* makeCheck(QWidget* parent, const char* name, const QString& caption) {
+    auto* c = new QCheckBox(caption, parent);
+    c->setObjectName(QLatin1String(name));
+    return c;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QListWidget* makeList(QWidget* parent, const char* name) {
+    auto* l = new QListWidget(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setUniformItemSizes(true);
+    return l;
+}
+
+QAction* makeAction(QMenu* menu, const char* name, const QString& caption) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QLatin1String(name));
+    return a;
+}
+
+bool dayKeyIsDate() {
+    static const QRegularExpression digits(QStringLiteral("^\\d{8}$"));
+    return digits.match(Day().DayKey).hasMatch() && !DayInvoiceFolder().isEmpty();
+}
+
+} // namespace
+
+InvoiceLayoutFlags& InvoiceFlags() {
+    return ProgramState<InvoiceLayoutFlags>();
+}
+
+ZFatture::ZFatture() {
+    setObjectName(QStringLiteral("ZFatture"));
+    KeyPreview = true;
+    build();
+}
+
+void ZFatture::build() {
+    menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("menuBar"));
+    MenuMenu = menuBar->addMenu(QStringLiteral("&Menu"));
+    MenuMenu->setObjectName(QStringLiteral("MenuMenu"));
+    MenuPF = makeAction(MenuMenu, "MenuPF", QStringLiteral("Personalizza Fatture"));
+    MenuPreferenza = makeAction(MenuMenu, "MenuPreferenza", QStringLiteral("Preferenze"));
+    MenuPreferenza->setShortcut(QKeySequence(Qt::Key_F1));
+    MenuStampante = makeAction(MenuMenu, "MenuStampante", QStringLiteral("Stampante"));
+    MenuStampante->setShortcut(QKeySequence(Qt::Key_F5));
+    MenuModifica = menuBar->addMenu(QStringLiteral("ModificaDDT"));
+    MenuModifica->setObjectName(QStringLiteral("MenuModifica"));
+    MenuAggiungiDataDDT =
+        makeAction(MenuModifica, "MenuAggiungiDataDDT", QStringLiteral("Aggiungi la data al DDT "));
+    MenuTogliDataDDT =
+        makeAction(MenuModifica, "MenuTogliDataDDT", QStringLiteral("Togli la data al DDT "));
+    MenuNum = menuBar->addMenu(QStringLiteral("Numerazione"));
+    MenuNum->setObjectName(QStringLiteral("MenuNum"));
+    MenuNumeraTutto = makeAction(MenuNum, "MenuNumeraTutto", QStringLiteral("Numera Tutto"));
+    MenuNumAuto = makeAction(MenuNum, "MenuNumAuto", QStringLiteral("Numerasolo Fatture"));
+    MenuAutoNA = makeAction(MenuNum, "MenuAutoNA", QStringLiteral("Numera solo Note di Credito"));
+    MenuZepa2 = makeAction(MenuNum, "MenuZepa2", QStringLiteral("Annulla Numerazione"));
+    MenuMostra = menuBar->addMenu(QStringLiteral("Mostra"));
+    MenuMostra->setObjectName(QStringLiteral("MenuMostra"));
+    MenuTransazioni = makeAction(MenuMostra, "MenuTransazioni", QStringLiteral("Transazioni"));
+    MenuMostraFat = makeAction(MenuMostra, "MenuMostraFat", QStringLiteral("Fatture e Note"));
+    MenuMostraReport =
+        makeAction(MenuMostra, "MenuMostraReport", QStringLiteral("Report Fatture e NaC"));
+    MenuEsclusi = menuBar->addMenu(QStringLiteral("Esclusi"));
+    MenuEsclusi->setObjectName(QStringLiteral("MenuEsclusi"));
+    menuaiuto1 = menuBar->addMenu(QStringLiteral("Aiuto"));
+    menuaiuto1->setObjectName(QStringLiteral("menuaiuto1"));
+    MenuAiuto = makeAction(menuaiuto1, "MenuAiuto", QStringLiteral("Istruzioni"));
+    MenuAiuto2 = makeAction(menuaiuto1, "MenuAiuto2", QStringLiteral("Istruzioni Stampa"));
+    MenuQuor = makeAction(menuaiuto1, "MenuQuor", QStringLiteral("Formato record Quor"));
+    MenuSemplice = makeAction(menuaiuto1, "MenuSemplice", QStringLiteral("Formato Record semplice"));
+
+    connect(MenuPF, &QAction::triggered, this, [] { ShowInvoiceFooterTexts(); });
+    connect(MenuPreferenza, &QAction::triggered, this, [] { ShowPreferences(); });
+    connect(MenuStampante, &QAction::triggered, this, [] { ChoosePrinter(QStringLiteral("stampante")); });
+    connect(MenuAggiungiDataDDT, &QAction::triggered, this, [this] { MenuAggiungiDataDDT_Click(); });
+    connect(MenuTogliDataDDT, &QAction::triggered, this, [this] { MenuTogliDataDDT_Click(); });
+    connect(MenuNumeraTutto, &QAction::triggered, this, [this] { MenuNumeraTutto_Click(); });
+    connect(MenuNumAuto, &QAction::triggered, this, [this] { MenuNumAuto_Click(); });
+    connect(MenuAutoNA, &QAction::triggered, this, [this] { MenuAutoNA_Click(); });
+    connect(MenuZepa2, &QAction::triggered, this, [this] { MenuZepa2_Click(); });
+    connect(MenuTransazioni, &QAction::triggered, this, [this] { MenuTransazioni_Click(); });
+    connect(MenuMostraFat, &QAction::triggered, this, [this] { MenuMostraFat_Click(); });
+    connect(MenuMostraReport, &QAction::triggered, this, [this] { MenuMostraReport_Click(); });
+    connect(MenuAiuto, &QAction::triggered, this, [this] { MenuAiuto_Click(); });
+    connect(MenuAiuto2, &QAction::triggered, this, [this] { MenuAiuto2_Click(); });
+    connect(MenuSemplice, &QAction::triggered, this, [this] { MenuSemplice_Click(); });
+
+    ListaTitolo = makeList(this, "ListaTitolo");
+    MList2 = makeList(this, "MList2");
+    ListNA = makeList(this, "ListNA");
+    ListaFatture = makeList(this, "ListaFatture");
+    ListaEsclusi = makeList(this, "ListaEsclusi");
+    for (int i = 0; i < 4; ++i) {
+        Text1[i] = new QLineEdit(this);
+        Text1[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
+        Label1[i] = new QLabel(this);
+        Label1[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
+    }
+    Label1[0]->setText(QStringLiteral("Destinatario"));
+    Label1[1]->setText(QStringLiteral("data"));
+    Label1[2]->setText(QStringLiteral("riferimento DDT"));
+    Label1[3]->setText(QStringLiteral("numero fattura"));
+    Text2 = new QLineEdit(this);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Label2 = new QLabel(this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label3 = new QLabel(this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+
+    Check1 = makeCheck(this, "Check1", QStringLiteral("Personalizzata 2"));
+    Personalizzata = makeCheck(this, "Personalizzata", QStringLiteral("Personalizzata"));
+    Completa = makeCheck(this, "Completa", QStringLiteral("Completa"));
+    Tutte = makeCheck(this, "Tutte", QStringLiteral("Tutte"));
+    Tutte->setToolTip(QStringLiteral("Esporta o stampa"));
+    Stampale = makeCheck(this, "Stampale", QStringLiteral("Stampa"));
+    Stampale->setToolTip(QStringLiteral("Stampa sulla stampante predefinita"));
+    Stampale->setFocusPolicy(Qt::NoFocus);
+    Paginax2 = makeCheck(this, "Paginax2", QStringLiteral("2 x pagina"));
+    Paginax2->setToolTip(QStringLiteral("Solo per stamoa"));
+    Check2 = makeCheck(this, "Check2", QStringLiteral("Solo gli Esclusi (fatture) "));
+    Check3 = makeCheck(this, "Check3", QStringLiteral("Ristoranti"));
+    Combo2 = new QComboBox(this);
+    Combo2->setObjectName(QStringLiteral("Combo2"));
+
+    Command1 = makeButton(this, "Command1", QStringLiteral("Ordina per Codice Codice"));
+    Command4 = makeButton(this, "Command4", QStringLiteral("Ordina per Numero Fattura"));
+    Command5 = makeButton(this, "Command5", QStringLiteral("Ordina Nome per Cliente"));
+    Command3 = makeButton(this, "Command3", QStringLiteral("Stampa Fat+Na"));
+    Command6 = makeButton(this, "Command6", QStringLiteral("Archivio"));
+    Command7 = makeButton(this, "Command7", QStringLiteral("Report"));
+    ModificaFAT = makeButton(this, "ModificaFAT", QStringLiteral("Modifica FAT"));
+    ModificaNA = makeButton(this, "ModificaNA", QStringLiteral("Modifica NA"));
+    Command2 = makeButton(this, "Command2", QStringLiteral("&Chiudi"));
+    Command2->setFocusPolicy(Qt::NoFocus);
+
+    // The three lists share one fixed-pitch font, so the columns line up.
+    QFont listFont(plat::PrinterFontFamily(QStringLiteral("Courier New")));
+    listFont.setPointSizeF(8.25);
+    listFont.setBold(false);
+    for (QListWidget* l : {ListaTitolo, MList2, ListNA}) l->setFont(listFont);
+    ListaTitolo->setFixedHeight(QFontMetrics(listFont).height() + 8);
+    QPalette red = ListNA->palette();
+    red.setColor(QPalette::Text, QColor(255, 0, 0));
+    ListNA->setPalette(red);
+    ListNA->setMaximumHeight(150);
+    MList2->setFocusPolicy(Qt::ClickFocus);
+
+    auto* top = new QVBoxLayout(this);
+    top->setMenuBar(menuBar);
+    auto* sorts = new QHBoxLayout;
+    for (QPushButton* b : {Command1, Command4, Command5}) sorts->addWidget(b);
+    top->addLayout(sorts);
+    auto* boxes = new QGridLayout;
+    for (int i = 0; i < 4; ++i) {
+        boxes->addWidget(Label1[i], 0, i);
+        boxes->addWidget(Text1[i], 1, i);
+    }
+    boxes->setColumnStretch(0, 3);
+    boxes->setColumnStretch(1, 1);
+    boxes->setColumnStretch(2, 2);
+    boxes->setColumnStretch(3, 1);
+    top->addLayout(boxes);
+    auto* fix = new QHBoxLayout;
+    fix->addWidget(ModificaFAT);
+    fix->addWidget(ModificaNA);
+    fix->addStretch();
+    fix->addWidget(new QLabel(QStringLiteral("Città"), this));
+    fix->addWidget(Text2);
+    top->addLayout(fix);
+    top->addWidget(ListaTitolo);
+    top->addWidget(MList2, 1);
+    top->addWidget(ListNA);
+    auto* options = new QGridLayout;
+    options->addWidget(Personalizzata, 0, 0);
+    options->addWidget(Check1, 0, 1);
+    options->addWidget(Completa, 0, 2);
+    options->addWidget(Combo2, 0, 3);
+    options->addWidget(Tutte, 1, 0);
+    options->addWidget(Stampale, 1, 1);
+    options->addWidget(Paginax2, 1, 2);
+    options->addWidget(Check2, 2, 0, 1, 2);
+    options->addWidget(Check3, 2, 2);
+    options->addWidget(Label2, 2, 3);
+    top->addLayout(options);
+    auto* commands = new QHBoxLayout;
+    for (QPushButton* b : {Command3, Command6, Command7}) commands->addWidget(b);
+    commands->addStretch();
+    commands->addWidget(Command2);
+    top->addLayout(commands);
+    top->addWidget(Label3);
+    ListaFatture->hide();
+    ListaEsclusi->hide();
+
+    setFixedWidth(plat::TwipsToPixels(kWidthTwips));
+    setMinimumHeight(plat::TwipsToPixels(kMinHeightTwips));
+
+    connect(MList2, &QListWidget::currentRowChanged, this, [this] { MList2_Click(); });
+    connect(ListNA, &QListWidget::currentRowChanged, this, [this] { ListNA_Click(); });
+    connect(MList2, &QListWidget::itemDoubleClicked, this, [this] { MList2_DblClick(); });
+    connect(ListNA, &QListWidget::itemDoubleClicked, this, [this] { ListNA_DblClick(); });
+    connect(ModificaFAT, &QPushButton::clicked, this, [this] { ModificaFAT_Click(); });
+    connect(ModificaNA, &QPushButton::clicked, this, [this] { ModificaNA_Click(); });
+    connect(Personalizzata, &QCheckBox::clicked, this, [this] { Personalizzata_Click(); });
+    connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
+    connect(Check2, &QCheckBox::clicked, this, [this] { Check2_Click(); });
+    connect(Check3, &QCheckBox::clicked, this, [this] { Check3_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+    connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
+    for (QWidget* w : std::initializer_list<QWidget*>{MList2, ListNA, Paginax2, Personalizzata,
+                                                      Stampale, Tutte, Check1, Check2, Command6,
+                                                      Command2})
+        w->installEventFilter(this);
+}
+
+// ---- opening and closing -----------------------------------------------------------
+
+bool ZFatture::Form_Load() {
+    loading_ = true;
+    MenuQuor->setVisible(false);
+    MenuTransazioni->setVisible(false);
+    CenterForm(this);
+
+    // The excluded customers of the registry.
+    ListaEsclusi->clear();
+    const TextTable& customers = Data().Customers;
+    for (int r = 1; r <= customers.rowCount(); ++r)
+        if (customers(CustomerField::Excluded, r).trimmed().size() > 3)
+            ListaEsclusi->addItem(customers(CustomerField::Code, r));
+    MenuEsclusi->setTitle(QStringLiteral("Esclusi=") + QString::number(ListaEsclusi->count()));
+    if (ListaEsclusi->count() > 0)
+        plat::MsgBox(QStringLiteral("numero ") + QString::number(ListaEsclusi->count()) +
+                         QStringLiteral(" clienti esclusi"),
+                     plat::vbInformation);
+
+    Stampale->setChecked(false);
+    Tutte->setChecked(false);
+    Paginax2->setChecked(false);
+    Command6->setText(QStringLiteral("Scegli..."));
+    Label3->clear();
+
+    InvoiceFlags().CustomInvoiceLayout = readFlag("FlagPersonalizzata");
+    InvoiceFlags().CompleteInvoiceLayout = readFlag("FlagPersonalizzataCompleta");
+    ExcludedOnly = readFlag("FlagEE");
+    RestaurantsOnly = readFlag("FlagSoloRis");
+    if (Settings().RestaurantsMode == 0) {
+        Check3->hide();
+        RestaurantsOnly = 0;
+    }
+    Check2->setChecked(ExcludedOnly != 0);
+    Check3->setChecked(RestaurantsOnly != 0);
+    Personalizzata->setChecked(InvoiceFlags().CustomInvoiceLayout != 0);
+    Completa->setChecked(InvoiceFlags().CompleteInvoiceLayout != 0);
+    Check1->setChecked(false);
+
+    setCaption(QStringLiteral("Stampa Fatture del ") + Day().DayDateText);
+    ModificaNA->hide();
+    Text2->setText(Settings().ConsignmentCity);
+    ListaTitolo->clear();
+    ListaTitolo->addItem(DocumentListHeader());
+    ListaTitolo->setEnabled(false);
+    ListaTitolo->setCurrentRow(-1);
+    Combo2->clear();
+    Combo2->addItems({QStringLiteral("1 copia"), QStringLiteral("2 copie"), QStringLiteral("3 copie")});
+    Combo2->setCurrentIndex(0);
+    Text1[1]->setEnabled(false);
+    Text1[0]->setFocusPolicy(Qt::NoFocus);
+
+    SortDayBook(DayField::CustomerName, false);
+    InvoiceEntries = BuildDocumentEntries(Data().DayBookTable, DocumentKind::Invoice);
+    fillList(MList2, InvoiceEntries);
+    CreditNoteEntries = BuildDocumentEntries(Data().DayBookTable, DocumentKind::CreditNote);
+    fillList(ListNA, CreditNoteEntries);
+
+    if (MList2->count() == 0 && ListNA->count() == 0) {
+        plat::MsgBox(QStringLiteral(" nulla da fare...."), plat::vbInformation);
+        loading_ = false;
+        Form_Unload();
+        return false;
+    }
+
+    Label2->clear();
+    if (MList2->count() > 0) {
+        const int listed = EntryCount(InvoiceEntries);
+        const int leftOut = FilterExcludedEntries(InvoiceEntries, customers, ExcludedOnly != 0);
+        if (ExcludedOnly != 0 && leftOut == listed && ListNA->count() == 0) {
+            plat::MsgBox(QStringLiteral(" le liste sono vuote...nulla da fare"), plat::vbInformation);
+            Check2->setChecked(false);
+            ExcludedOnly = 0;
+            loading_ = false;
+            Form_Unload();
+            return false;
+        }
+        Label2->setText(QString::number(leftOut) + QStringLiteral(" Esclusi"));
+    } else {
+        Label2->setText(QStringLiteral("0 Esclusi"));
+    }
+    if (Settings().RestaurantsMode != 0 && RestaurantsOnly != 0 && EntryCount(InvoiceEntries) > 0)
+        FilterRestaurantEntries(InvoiceEntries, customers);
+    fillList(MList2, InvoiceEntries);
+
+    Text1[0]->setText(Day().DayDateText);
+    Text1[0]->setEnabled(false);
+
+    if (MList2->count() > 0) {
+        selectFirst(MList2);
+        ShowInvoiceMode();
+    } else {
+        selectFirst(ListNA);
+        ShowCreditNoteMode();
+    }
+
+    // Opening invoices makes the day's market export out of date.
+    if (dayKeyIsDate() && !StartVals().TransmissionFolder.isEmpty()) {
+        const QString exportFile =
+            JoinPath(StartVals().TransmissionFolder, Day().DayKey + QStringLiteral(".txt"));
+        if (plat::FileExists(exportFile)) QFile::remove(plat::ResolvePath(exportFile));
+    }
+
+    Modifica_Vet_Tabella_Tutto(EntryField::Reference);
+    Modifica_Vet_Tabella_Tutto(EntryField::Number);
+    loading_ = false;
+    return true;
+}
+
+void ZFatture::Form_Unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    SetFormBusy(this, false);
+    Command4_Click();
+    Numbers().LastInvoiceNumber =
+        LastInvoiceNumberOnClose(InvoiceEntries, Numbers().LastInvoiceNumber);
+    SaveLastNumbers();
+    SortDayBook(DayField::CustomerCode, false);
+    WriteBackAllDocumentEntries(Data().DayBookTable, InvoiceEntries, CreditNoteEntries);
+    RenumberDayBook(true);
+    ExcludedOnly = Check2->isChecked() ? kTrue : kFalse;
+    RestaurantsOnly = Check3->isChecked() ? kTrue : kFalse;
+    InvoiceFlags().CustomInvoiceLayout = Personalizzata->isChecked() ? kTrue : kFalse;
+    InvoiceFlags().CompleteInvoiceLayout = Completa->isChecked() ? kTrue : kFalse;
+    bool written = WriteSetting(QStringLiteral("FlagPersonalizzata"),
+                                flagText(InvoiceFlags().CustomInvoiceLayout));
+    plat::DoEvents();
+    written &= WriteSetting(QStringLiteral("FlagPersonalizzataCompleta"),
+                            flagText(InvoiceFlags().CompleteInvoiceLayout));
+    plat::DoEvents();
+    written &= WriteSetting(QStringLiteral("CittaCV"), Settings().ConsignmentCity);
+    plat::DoEvents();
+    written &= WriteSetting(QStringLiteral("FlagEE"), flagText(ExcludedOnly));
+    plat::DoEvents();
+    written &= WriteSetting(QStringLiteral("FlagSoloRis"), flagText(RestaurantsOnly));
+    plat::DoEvents();
+    if (!written)
+        plat::MsgBox(QStringLiteral("Le opzioni della finestra non sono state salvate in ") +
+                         Paths().SettingsFilePath,
+                     plat::vbExclamation);
+    plat::MsgBox(QStringLiteral("Per salvare i numeri di fattura ") + CRLF +
+                     QStringLiteral("salvare i dati prima di chiudere il programma."),
+                 plat::vbInformation);
+    SetFormBusy(this, true);
+}
+
+void ZFatture::Form_QueryUnload(bool& cancel) {
+    cancel = false;
+    Form_Unload();
+}
+
+bool ZFatture::Form_KeyDown(int keyCode, int /*shift*/) {
+    if (keyCode == plat::vbKeyEscape) {
+        close();
+        return true;
+    }
+    if (keyCode == plat::vbKeyF8) {
+        MList2->setFocus();
+        const int n = MList2->count();
+        if (n == 0) return true;
+        const int row = MList2->currentRow();
+        MList2->setCurrentRow(row <= 0 ? n - 1 : row - 1);
+        return true;
+    }
+    if (keyCode == plat::vbKeyF9) {
+        const int n = MList2->count();
+        if (n == 0) return true;
+        const int row = MList2->currentRow();
+        MList2->setCurrentRow(row < 0 || row >= n - 1 ? 0 : row + 1);
+        return true;
+    }
+    return false;
+}
+
+bool ZFatture::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Enter) {
+        static const QHash<QString, QString> hints = {
+            {QStringLiteral("MList2"), QStringLiteral("Fatture - doppio click per stampare")},
+            {QStringLiteral("ListNA"), QStringLiteral("Note di accredito - doppio click per stampare")},
+            {QStringLiteral("Paginax2"),
+             QStringLiteral("Stampa due fatture per pagina (foglio verticale)")},
+            {QStringLiteral("Personalizzata"), QStringLiteral("Stampa le fatture con grafica")},
+            {QStringLiteral("Stampale"), QStringLiteral("Stampa le fatture con la stampante")},
+            {QStringLiteral("Tutte"), QStringLiteral("Scrive tutte le fatture in formato Testo su disco")},
+            {QStringLiteral("Check1"), QStringLiteral("Stampa le fatture con grafica (alternativa)")},
+            {QStringLiteral("Check2"), QStringLiteral("Stampa solo le fatture degli esclusi")},
+            {QStringLiteral("Command6"), QStringLiteral("Opzioni predefinite")},
+            {QStringLiteral("Command2"), QString()},
+        };
+        const auto it = hints.find(watched->objectName());
+        if (it != hints.end()) Label3->setText(it.value());
+    } else if (event->type() == QEvent::FocusIn) {
+        if (watched == MList2) MList2_GotFocus();
+        if (watched == ListNA) ListNA_GotFocus();
+    }
+    return Form::eventFilter(watched, event);
+}
+
+// ---- lists and modes --------------------------------------------------------------------
+
+void ZFatture::fillList(QListWidget* list, const TextTable& entries) {
+    const QSignalBlocker block(list);
+    list->clear();
+    list->addItems(DocumentListLines(entries));
+}
+
+void ZFatture::selectFirst(QListWidget* list) {
+    if (list->count() == 0) return;
+    if (list->currentRow() == 0) {
+        // Selecting what is selected still shows it, as a click does.
+        if (list == MList2) MList2_Click();
+        else ListNA_Click();
+        return;
+    }
+    list->setCurrentRow(0);
+}
+
+void ZFatture::MList2_Click() {
+    if (MList2->count() == 0) return;
+    int p = MList2->currentRow();
+    if (p < 0) {
+        const QSignalBlocker block(MList2);
+        MList2->setCurrentRow(0);
+        p = 0;
+    }
+    Text1[1]->setText(InvoiceEntries(EntryField::Name, p + 1));
+    Text1[2]->setText(InvoiceEntries(EntryField::Reference, p + 1));
+    Text1[3]->setText(InvoiceEntries(EntryField::Number, p + 1));
+}
+
+void ZFatture::MList2_GotFocus() {
+    if (MList2->isVisible()) ShowInvoiceMode();
+}
+
+void ZFatture::ListNA_Click() {
+    if (InvoiceMode || ListNA->count() == 0) return;
+    const int p = ListNA->currentRow();
+    if (p < 0) return;
+    Text1[1]->setText(CreditNoteEntries(EntryField::Name, p + 1));
+    Text1[2]->setText(CreditNoteEntries(EntryField::Reference, p + 1));
+    Text1[3]->setText(CreditNoteEntries(EntryField::Number, p + 1));
+}
+
+void ZFatture::ListNA_GotFocus() {
+    if (ListNA->isVisible()) ShowCreditNoteMode();
+}
+
+void ZFatture::ShowInvoiceMode() {
+    InvoiceMode = true;
+    setCaption(QStringLiteral("Stampa Fatture del ") + Day().DayDateText);
+    MenuZepa2->setText(QStringLiteral("AnnullaNum_FAT"));
+    if (MList2->count() == 0) return;
+    if (MList2->currentRow() < 0) {
+        const QSignalBlocker block(MList2);
+        MList2->setCurrentRow(0);
+    }
+    {
+        const QSignalBlocker block(ListNA);
+        ListNA->setCurrentRow(-1);
+        ListNA->clearSelection();
+    }
+    Label1[3]->setText(QStringLiteral("numero fattura"));
+    Label1[2]->show();
+    Text1[2]->show();
+    ModificaNA->hide();
+    ModificaFAT->show();
+    const int r = MList2->currentRow() + 1;
+    Text1[1]->setText(InvoiceEntries(EntryField::Name, r));
+    Text1[2]->setText(InvoiceEntries(EntryField::Reference, r));
+    Text1[3]->setText(InvoiceEntries(EntryField::Number, r));
+}
+
+void ZFatture::ShowCreditNoteMode() {
+    InvoiceMode = false;
+    MenuZepa2->setText(QStringLiteral("AnnullaNum_NA"));
+    if (ListNA->count() == 0) return;
+    if (ListNA->currentRow() < 0) {
+        const QSignalBlocker block(ListNA);
+        ListNA->setCurrentRow(0);
+    }
+    Tutte->setText(QStringLiteral("Stampa Tutte le N.di Acc."));
+    setCaption(QStringLiteral("Stampa Note di Accredito del ") + Day().DayDateText);
+    {
+        const QSignalBlocker block(MList2);
+        MList2->setCurrentRow(-1);
+        MList2->clearSelection();
+    }
+    const int r = ListNA->currentRow() + 1;
+    Text1[1]->setText(CreditNoteEntries(EntryField::Name, r));
+    Text1[2]->setText(CreditNoteEntries(EntryField::Reference, r));
+    Text1[3]->setText(CreditNoteEntries(EntryField::Number, r));
+    ModificaNA->show();
+    ModificaFAT->hide();
+    Label1[3]->setText(QStringLiteral("num.Nota acc."));
+}
+
+void ZFatture::Modifica_Vet_Tabella_Tutto(int field) {
+    if (MList2->count() >= 2) {
+        MList2->hide();
+        SortEntries(InvoiceEntries, field);
+        fillList(MList2, InvoiceEntries);
+        Settings().SanitaryDocSortOrder = 0;
+        plat::DoEvents();
+        selectFirst(MList2);
+        MList2->show();
+    }
+    if (ListNA->count() >= 2) {
+        ListNA->hide();
+        SortEntries(CreditNoteEntries, field);
+        fillList(ListNA, CreditNoteEntries);
+        selectFirst(ListNA);
+        ListNA->show();
+    }
+}
+
+void ZFatture::ModificaFAT_Click() {
+    if ((MList2->count() == 0 && ListNA->count() == 0) || MList2->currentRow() < 0) return;
+    const int p = MList2->currentRow();
+    Text1[3]->setText(NormalisedInvoiceNumber(Text1[3]->text()));
+    const int r = p + 1;
+    const bool changed =
+        InvoiceEntries(EntryField::Reference, r).compare(Text1[2]->text().trimmed(), Qt::CaseInsensitive) != 0 ||
+        InvoiceEntries(EntryField::Number, r).compare(Text1[3]->text().trimmed(), Qt::CaseInsensitive) != 0;
+    if (changed) {
+        InvoiceEntries(EntryField::Reference, r) = Text1[2]->text().trimmed();
+        InvoiceEntries(EntryField::Number, r) = Text1[3]->text().trimmed();
+        MList2->item(p)->setText(FormatDocumentEntry(InvoiceEntries, r));
+        WriteBackDocumentEntry(Data().DayBookTable, InvoiceEntries, r, DocumentKind::Invoice);
+    }
+    Data().DayBookChanged = true;
+}
+
+void ZFatture::ModificaNA_Click() {
+    if ((MList2->count() == 0 && ListNA->count() == 0) || ListNA->currentRow() < 0) return;
+    const int p = ListNA->currentRow();
+    Text1[3]->setText(NormalisedCreditNoteNumber(Text1[3]->text()));
+    const int r = p + 1;
+    const bool changed =
+        CreditNoteEntries(EntryField::Reference, r).compare(Text1[2]->text().trimmed(), Qt::CaseInsensitive) != 0 ||
+        CreditNoteEntries(EntryField::Number, r).compare(Text1[3]->text().trimmed(), Qt::CaseInsensitive) != 0;
+    if (changed) {
+        CreditNoteEntries(EntryField::Reference, r) = Text1[2]->text().trimmed();
+        CreditNoteEntries(EntryField::Number, r) = Text1[3]->text().trimmed();
+        ListNA->item(p)->setText(FormatDocumentEntry(CreditNoteEntries, r));
+        WriteBackDocumentEntry(Data().DayBookTable, CreditNoteEntries, r, DocumentKind::CreditNote);
+    }
+    Data().DayBookChanged = true;
+}
+
+// ---- option boxes and buttons ---------------------------------------------------------
+
+void ZFatture::Personalizzata_Click() {
+    Check1->setChecked(false);
+}
+
+void ZFatture::Check1_Click() {
+    Personalizzata->setChecked(false);
+}
+
+void ZFatture::Check2_Click() {
+    if (!isVisible() || loading_) return;
+    plat::MsgBox(QStringLiteral("Riavviare la Procedura..."), plat::vbInformation);
+    close();
+}
+
+void ZFatture::Check3_Click() {
+    if (!isVisible() || loading_) return;
+    plat::MsgBox(QStringLiteral("Solo Ristoranti: Riavviare la Procedura..."), plat::vbInformation);
+    close();
+}
+
+void ZFatture::Command1_Click() {
+    Modifica_Vet_Tabella_Tutto(EntryField::Code);
+    Paginax2->setChecked(false);
+}
+
+void ZFatture::Command2_Click() {
+    close();
+}
+
+void ZFatture::Command4_Click() {
+    Modifica_Vet_Tabella_Tutto(EntryField::Number);
+    Paginax2->setChecked(true);
+}
+
+void ZFatture::Command5_Click() {
+    Modifica_Vet_Tabella_Tutto(EntryField::Name);
+}
+
+void ZFatture::Command6_Click() {
+    const int s = int(Stampale->isChecked()) + int(Tutte->isChecked()) + int(Paginax2->isChecked());
+    if (s != 3) {
+        Stampale->setChecked(true);
+        Tutte->setChecked(true);
+        Paginax2->setChecked(true);
+        Modifica_Vet_Tabella_Tutto(EntryField::Number);
+        Command6->setText(QStringLiteral("Archivio"));
+    } else {
+        Stampale->setChecked(false);
+        Paginax2->setChecked(false);
+        Tutte->setChecked(true);
+        Modifica_Vet_Tabella_Tutto(EntryField::Code);
+        Command6->setText(QStringLiteral("x Clienti"));
+    }
+}
+
+void ZFatture::Command7_Click() {
+    Personalizzata->setChecked(false);
+    Stampale->setChecked(false);
+    Tutte->setChecked(true);
+    Paginax2->setChecked(false);
+    Command3_Click();
+    const QString report = IssuedDocumentsReportPath();
+    if (!report.isEmpty()) plat::OpenFolder(FolderOfPath(report));
+}
+
+bool ZFatture::anyCustomLayout() const {
+    return Personalizzata->isChecked() || Check1->isChecked();
+}
+
+bool ZFatture::exactlyOneCustomLayout() const {
+    return Personalizzata->isChecked() != Check1->isChecked();
+}
+
+int ZFatture::copies() const {
+    return std::max(0, Combo2->currentIndex()) + 1;
+}
+
+void ZFatture::setCaption(const QString& text) {
+    setWindowTitle(text);
+}
+
+void ZFatture::problem(const QString& text) {
+    runProblems_ << text;
+    plat::MsgBox(text, plat::vbExclamation);
+}
+
+QString ZFatture::PrinterOrientationPrompt(int wanted) const {
+    const int current = plat::CurrentPrinter().Orientation();
+    if (current == wanted) return QString();
+    return current == plat::vbPRORPortrait ? QStringLiteral("Disporre la stampante in ORIZZONTALE")
+                                           : QStringLiteral("Disporre la stampante in VERTICALE");
+}
+
+void ZFatture::Command3_Click() {
+    if (MList2->count() + ListNA->count() == 0) {
+        plat::MsgBox(QStringLiteral("nulla da fare..."), plat::vbExclamation);
+        return;
+    }
+    if (!Tutte->isChecked()) {
+        Paginax2->setChecked(false);
+        plat::MsgBox(QStringLiteral("per stampare un documento alla volta fare doppio click sulla lista..."),
+                     plat::vbExclamation);
+        return;
+    }
+    Tutte->setChecked(true);
+    const int unnumbered = MList2->count() > 0 ? FirstUnnumberedEntry(InvoiceEntries) : 0;
+    if (unnumbered > 0) {
+        plat::MsgBox(QStringLiteral("Non tutti le fatture sono numerate... numerare tutte le fatture"),
+                     plat::vbExclamation);
+        SetFormBusy(this, true);
+        return;
+    }
+    if (!anyCustomLayout()) Completa->setChecked(false);
+    if (ListNA->count() > 0 && FirstUnnumberedEntry(CreditNoteEntries) > 0) {
+        plat::MsgBox(QStringLiteral("Non tutti le note di credito sono numerate... numerare tutte le fatture"),
+                     plat::vbExclamation);
+        SetFormBusy(this, true);
+        return;
+    }
+    plat::Printer& printer = plat::CurrentPrinter();
+    int wanted = plat::vbPRORLandscape;
+    if (exactlyOneCustomLayout()) {
+        Paginax2->setChecked(false);
+        Stampale->setChecked(true);
+        wanted = plat::vbPRORPortrait;
+    } else if (Paginax2->isChecked()) {
+        wanted = plat::vbPRORPortrait;
+    }
+    printer.setOrientation(wanted);
+
+    QString text = PrinterOrientationText() + CRLF + CRLF;
+    if (anyCustomLayout()) {
+        text += QStringLiteral("Stampa tutte le fatture e note di accredito personalizzate ") + CRLF;
+        text += QStringLiteral("la stampa avviene nell'ordine che si vede in lista.") + CRLF;
+        text += PrinterOrientationPrompt(1) + CRLF;
+    } else if (Stampale->isChecked() && Paginax2->isChecked()) {
+        text += QStringLiteral("Stampa (sulla stampante) ed esporta tutte le fatture e le note di credito") + CRLF;
+        text += QStringLiteral("Stampa due fatture per pagina (in verticale) ordinate per numero di fattura") + CRLF;
+        text += QStringLiteral("per ARCHIVIAZIONE.") + CRLF;
+        text += PrinterOrientationPrompt(1) + CRLF;
+    } else if (Stampale->isChecked()) {
+        text += QStringLiteral("Stampa (sulla stampante) ed esporta tutte le fatture e le note di credito") + CRLF;
+        text += QStringLiteral("la stampa avviene nell'ordine che si vede in lista.") + CRLF;
+        text += QStringLiteral("Stampa una fatture per pagina (in orizzontale) ") + CRLF;
+        text += PrinterOrientationPrompt(2) + CRLF;
+    } else {
+        text += QStringLiteral("Salva su disco le fatture (un file per pagina) ordinate per codice cliente") + CRLF;
+        text += QStringLiteral("per i clienti (e casellario).") + CRLF;
+    }
+    text += CRLF + QStringLiteral("i dati devono essere giusti.") + CRLF + QStringLiteral("OK per continuare...");
+    if (plat::MsgBox(text, plat::vbOKCancel + plat::vbInformation) != plat::vbOK) return;
+
+    SetFormBusy(this, false);
+    runProblems_.clear();
+    const QString folder = DayInvoiceFolder();
+    setCaption(QStringLiteral("Cancellazione Fatture e Transazioni di oggi..."));
+    if (!DeleteIssuedDocumentsReport())
+        problem(QStringLiteral("Il report del giorno non può essere cancellato: ") +
+                IssuedDocumentsReportPath());
+    if (!DeleteDocumentPageFiles(folder, QStringLiteral("TUTTO")))
+        problem(QStringLiteral("Non tutti i file della cartella ") + folder +
+                QStringLiteral(" possono essere cancellati."));
+    Settings().ConsignmentCity = Text2->text().trimmed();
+    setCaption(QStringLiteral("Controlo numerazione...."));
+    if (ListNA->count() > 0) PrintCreditNoteList();
+    if (MList2->count() > 0) PrintInvoiceList();
+    setCaption(QStringLiteral("Prepara i report..."));
+    for (const char* kind : {"FAT", "NAC"}) {
+        QString why;
+        if (!WriteIssuedDocumentsReport(folder, QLatin1String(kind), &why))
+            problem(QStringLiteral("Il report dei documenti emessi non è stato scritto:") + CRLF + why);
+    }
+    setCaption(QStringLiteral("Prepara file transazioni con vet_report"));
+    if (Paginax2->isChecked()) {
+        PrintArchiveSheets(folder, QStringLiteral("FAT"));
+        PrintArchiveSheets(folder, QStringLiteral("NAC"));
+    }
+    SetFormBusy(this, true);
+    Data().DayBookChanged = true;
+    setCaption(QStringLiteral("Fatturazione"));
+    if (runProblems_.isEmpty())
+        plat::MsgBox(QStringLiteral("quanto richiesto è stato fatto...."), plat::vbInformation);
+    else
+        plat::MsgBox(QStringLiteral("Non tutto è stato fatto: ") + QString::number(runProblems_.size()) +
+                         QStringLiteral(" problemi (vedere i messaggi precedenti)."),
+                     plat::vbExclamation);
+}
+
+// ---- printing one document --------------------------------------------------------------
+
+void ZFatture::openInvoiceFolder() {
+    // The day's folder is made when the day is opened; a day opened before
+    // any document was written may still lack it.
+    const QString folder = DayInvoiceFolder();
+    if (!folder.isEmpty() && QDir().mkpath(folder)) plat::OpenFolder(folder);
+}
+
+void ZFatture::MList2_DblClick() {
+    InvoiceFlags().CompleteInvoiceLayout = Completa->isChecked() ? kTrue : kFalse;
+    InvoiceFlags().CustomInvoiceLayout = Personalizzata->isChecked() ? kTrue : kFalse;
+    if (!anyCustomLayout()) Completa->setChecked(false);
+    if (MList2->count() == 0 || MList2->currentRow() < 0) return;
+    if (!Stampale->isChecked() && !anyCustomLayout()) {
+        openInvoiceFolder();
+        SetFormBusy(this, true);
+        return;
+    }
+    Tutte->setChecked(false);
+    Paginax2->setChecked(false);
+    const int wanted = exactlyOneCustomLayout() ? plat::vbPRORPortrait : plat::vbPRORLandscape;
+    plat::CurrentPrinter().setOrientation(wanted);
+    const QString text = PrinterOrientationText() + CRLF + CRLF +
+                         QStringLiteral("OK per stampare questa fattura ...") + CRLF +
+                         PrinterOrientationPrompt(wanted) + CRLF + QStringLiteral("OK per continuare...");
+    if (plat::MsgBox(text, plat::vbOKCancel + plat::vbInformation) != plat::vbOK) return;
+    runProblems_.clear();
+    PrintInvoiceEntry(MList2->currentRow() + 1);
+    SetFormBusy(this, true);
+    plat::MsgBox(QStringLiteral("Pronto per nuova operazione...."), plat::vbInformation);
+}
+
+void ZFatture::ListNA_DblClick() {
+    InvoiceFlags().CompleteInvoiceLayout = Completa->isChecked() ? kTrue : kFalse;
+    InvoiceFlags().CustomInvoiceLayout = Personalizzata->isChecked() ? kTrue : kFalse;
+    if (!anyCustomLayout()) Completa->setChecked(false);
+    if (ListNA->count() == 0 || ListNA->currentRow() < 0) return;
+    if (!Stampale->isChecked() && !anyCustomLayout()) {
+        openInvoiceFolder();
+        SetFormBusy(this, true);
+        return;
+    }
+    Tutte->setChecked(false);
+    Paginax2->setChecked(false);
+    const int wanted = exactlyOneCustomLayout() ? plat::vbPRORPortrait : plat::vbPRORLandscape;
+    plat::CurrentPrinter().setOrientation(wanted);
+    const QString text = PrinterOrientationText() + CRLF +
+                         QStringLiteral("OK per stampare questa nota di credito ...") + CRLF + CRLF +
+                         PrinterOrientationPrompt(wanted) + CRLF + QStringLiteral("OK per continuare...");
+    if (plat::MsgBox(text, plat::vbOKCancel + plat::vbInformation) != plat::vbOK) return;
+    runProblems_.clear();
+    PrintSelectedCreditNote();
+    SetFormBusy(this, true);
+    plat::MsgBox(QStringLiteral("Pronto per nuova operazione..."), plat::vbInformation);
+}
+
+bool ZFatture::produceDocument(DocumentKind kind, const QString& code) {
+    const bool invoice = kind == DocumentKind::Invoice;
+    const bool graphic = invoice ? (anyCustomLayout() || Completa->isChecked()) : anyCustomLayout();
+    if (!graphic) {
+        QString why;
+        const QString name = DocumentPageFileName(Current().CustCode.trimmed(), kind, PrintData, &why);
+        if (name.isEmpty()) {
+            problem(why + QStringLiteral(" (cliente ") + code + QStringLiteral(")"));
+            return false;
+        }
+        if (!WriteDocumentPages(name, kind, PrintData, CurrentTextPageContext(), &why)) {
+            problem(QStringLiteral("Errore durante la scrittura del documento del cliente ") + code +
+                    QStringLiteral(":") + CRLF + why);
+            return false;
+        }
+        ListaFatture->addItem(name);
+        const bool printNow = invoice ? (!Tutte->isChecked() && Stampale->isChecked())
+                                      : (!Paginax2->isChecked() && !Tutte->isChecked() &&
+                                         Stampale->isChecked());
+        if (printNow)
+            for (int c = 0; c < copies(); ++c) PrintSavedDocument(name);
+        return true;
+    }
+    const GraphicLayout layout =
+        invoice ? InvoiceLayoutFor(InvoiceFlags().CompleteInvoiceLayout != 0, Check1->isChecked())
+                : CreditNoteLayoutForAgent(Firm().AgentCode, InvoiceFlags().CompleteInvoiceLayout != 0);
+    for (int c = 0; c < copies(); ++c)
+        if (!PrintGraphicDocument(layout, PrintData, kind)) {
+            runProblems_ << QStringLiteral("stampa non riuscita");
+            return false;
+        }
+    return true;
+}
+
+bool ZFatture::PrintInvoiceEntry(int position) {
+    DocumentRows = TextTable(DayField::Count, 1);
+    const QString reference = InvoiceEntries(EntryField::Reference, position).trimmed();
+    const QString number = InvoiceEntries(EntryField::Number, position).trimmed();
+    const QString code = InvoiceEntries(EntryField::Code, position).trimmed();
+    if (number.isEmpty()) {
+        problem(QStringLiteral("Mancano numeri di fattura...del cliente ") + code);
+        return false;
+    }
+    if (!FindDocumentCustomer(Data().Customers, code)) {
+        problem(QStringLiteral("Il cliente ") + code + QStringLiteral(" non è stato trovato..."));
+        return false;
+    }
+    QList<int> dayRows;
+    QString why;
+    if (!CollectDocumentRows(Data().DayBookTable, code, DocumentKind::Invoice, ConfiguredVatRates(),
+                             &DocumentRows, &dayRows, &why)) {
+        problem(why);
+        return false;
+    }
+    if (DocumentRows.rowCount() == 0) return false;
+    GroupDocumentRows(DocumentRows, Settings().ExtendedInvoices != 0);
+    PrintData = BuildDocumentTotals(DocumentRows, Day().DayDateText, number,
+                                    InvoiceEntries(EntryField::Reference, position),
+                                    ConfiguredVatRates());
+    if (!produceDocument(DocumentKind::Invoice, code)) return false;
+    MarkInvoiceRows(Data().DayBookTable, dayRows, reference, number);
+    return true;
+}
+
+bool ZFatture::PrintCreditNoteEntry(int position) {
+    GroupDocumentRows(DocumentRows, Settings().ExtendedInvoices != 0);
+    PrintData = BuildDocumentTotals(DocumentRows, Day().DayDateText, CreditNoteNumberText,
+                                    CreditNoteEntries(EntryField::Reference, position),
+                                    ConfiguredVatRates());
+    PrintData.CreditNoteNumberText = CreditNoteNumberText;
+    return produceDocument(DocumentKind::CreditNote,
+                           CreditNoteEntries(EntryField::Code, position).trimmed());
+}
+
+void ZFatture::PrintSelectedCreditNote() {
+    ListaFatture->clear();
+    Paginax2->setChecked(false);
+    const int p = ListNA->currentRow();
+    if (p < 0) return;
+    const QString code = CreditNoteEntries(EntryField::Code, p + 1).trimmed();
+    CreditNoteNumberText = CreditNoteEntries(EntryField::Number, p + 1).trimmed();
+    if (CreditNoteNumberText.size() < 3) {
+        problem(QStringLiteral("Manca il numero di nota di accredito a ") + code + QStringLiteral("..."));
+        plat::SetBusyPointer(false);
+        return;
+    }
+    if (!FindDocumentCustomer(Data().Customers, code)) {
+        problem(QStringLiteral("Il cliente ") + code + QStringLiteral(" non è stato trovato..."));
+        return;
+    }
+    QString why;
+    if (!CollectDocumentRows(Data().DayBookTable, code, DocumentKind::CreditNote, ConfiguredVatRates(),
+                             &DocumentRows, nullptr, &why)) {
+        problem(why);
+        return;
+    }
+    if (DocumentRows.rowCount() == 0) {
+        SetFormBusy(this, true);
+        return;
+    }
+    PrintCreditNoteEntry(p + 1);
+}
+
+void ZFatture::PrintInvoiceList() {
+    ListaFatture->clear();
+    const int n = EntryCount(InvoiceEntries);
+    if (Tutte->isChecked() && Personalizzata->isChecked()) {
+        Paginax2->setChecked(false);
+        Stampale->setChecked(false);
+        for (int i = 1; i <= n; ++i) PrintInvoiceEntry(i);
+        return;
+    }
+    if (Tutte->isChecked())
+        for (int i = 1; i <= n; ++i) PrintInvoiceEntry(i);
+    if (Stampale->isChecked() && !Paginax2->isChecked()) {
+        plat::CurrentPrinter().setOrientation(plat::vbPRORLandscape);
+        plat::DoEvents();
+        plat::DoEvents();
+        for (int i = 0; i < ListaFatture->count(); ++i) {
+            ListaFatture->setCurrentRow(i);
+            PrintSavedDocument(ListaFatture->item(i)->text());
+        }
+    }
+}
+
+void ZFatture::PrintCreditNoteList() {
+    ListaFatture->clear();
+    if (Tutte->isChecked()) {
+        if (FirstBadlyNumberedCreditNote(CreditNoteEntries) > 0) {
+            problem(QStringLiteral("Non tutte le note di accredito sono numerate correttamente... "
+                                   "numerare tutte le note di accredito"));
+            SetFormBusy(this, true);
+            return;
+        }
+        const int n = EntryCount(CreditNoteEntries);
+        for (int i = 1; i <= n; ++i) {
+            const QString code = CreditNoteEntries(EntryField::Code, i).trimmed();
+            CreditNoteNumberText = CreditNoteEntries(EntryField::Number, i).trimmed();
+            if (!FindDocumentCustomer(Data().Customers, code)) {
+                problem(QStringLiteral("Il cliente ") + code + QStringLiteral(" non è stato trovato..."));
+                continue;
+            }
+            Text1[1]->setText(CreditNoteEntries(EntryField::Name, i));
+            Text1[2]->clear();
+            Text1[3]->setText(CreditNoteNumberText);
+            QString why;
+            if (!CollectDocumentRows(Data().DayBookTable, code, DocumentKind::CreditNote,
+                                     ConfiguredVatRates(), &DocumentRows, nullptr, &why)) {
+                problem(why);
+                continue;
+            }
+            if (DocumentRows.rowCount() == 0) continue;
+            PrintCreditNoteEntry(i);
+        }
+    } else if (!Paginax2->isChecked()) {
+        PrintSelectedCreditNote();
+    }
+    SetFormBusy(this, true);
+}
+
+// ---- numbering and references ------------------------------------------------------------
+
+void ZFatture::MenuNumAuto_Click() {
+    if (MList2->count() == 0) return;
+    const QString answer =
+        plat::InputBox(QStringLiteral("immettere il numero della prima fattura di oggi... "),
+                       QStringLiteral("Numerazione Automatica Fatture"),
+                       QString::number(qint64(Numbers().LastInvoiceNumber) + 1));
+    double first = 0;
+    if (plat::ToDouble(answer, &first) && plat::RoundHalfEven(first) != 0) {
+        SetFormBusy(this, false);
+        Modifica_Vet_Tabella_Tutto(EntryField::Code);
+        NumberInvoices(InvoiceEntries, plat::CLng(first));
+        fillList(MList2, InvoiceEntries);
+    }
+    selectFirst(MList2);
+    ShowInvoiceMode();
+    SetFormBusy(this, true);
+}
+
+void ZFatture::MenuAutoNA_Click() {
+    if (ListNA->count() == 0) return;
+    const QString answer =
+        plat::InputBox(QStringLiteral("immettere il numero della nota di accredito di oggi... "),
+                       QStringLiteral("Numerazione Automatica Note di Accredito"),
+                       QString::number(qint64(Numbers().LastCreditNoteNumber) + 1));
+    double first = 0;
+    if (!plat::ToDouble(answer, &first)) first = 0;
+    Modifica_Vet_Tabella_Tutto(EntryField::Code);
+    SetFormBusy(this, false);
+    Numbers().LastCreditNoteNumber = NumberCreditNotes(CreditNoteEntries, plat::CLng(first));
+    fillList(ListNA, CreditNoteEntries);
+    selectFirst(ListNA);
+    ShowCreditNoteMode();
+    SetFormBusy(this, true);
+}
+
+void ZFatture::MenuNumeraTutto_Click() {
+    Command1_Click();
+    MenuNumAuto_Click();
+    MenuAutoNA_Click();
+}
+
+void ZFatture::MenuZepa2_Click() {
+    SetFormBusy(this, false);
+    InvoiceMode = true;
+    if (MList2->count() == 0) {
+        SetFormBusy(this, true);
+        return;
+    }
+    for (int r = 1; r <= EntryCount(InvoiceEntries); ++r) InvoiceEntries(EntryField::Number, r).clear();
+    fillList(MList2, InvoiceEntries);
+    selectFirst(MList2);
+    InvoiceMode = false;
+    if (ListNA->count() == 0) {
+        SetFormBusy(this, true);
+        return;
+    }
+    for (int r = 1; r <= EntryCount(CreditNoteEntries); ++r)
+        CreditNoteEntries(EntryField::Number, r).clear();
+    fillList(ListNA, CreditNoteEntries);
+    selectFirst(ListNA);
+    TextTable& book = Data().DayBookTable;
+    for (int r = 1; r <= book.rowCount(); ++r) book(DayField::InvoiceNumber, r).clear();
+    SaveDayBook();
+    SetFormBusy(this, true);
+}
+
+void ZFatture::MenuAggiungiDataDDT_Click() {
+    AddDateToReferences(InvoiceEntries, Day().DayDateText);
+    fillList(MList2, InvoiceEntries);
+}
+
+void ZFatture::MenuTogliDataDDT_Click() {
+    RemoveDateFromReferences(InvoiceEntries);
+    fillList(MList2, InvoiceEntries);
+}
+
+// ---- help, folders and report -------------------------------------------------------------
+
+QString InvoiceHelpText() {
+    return QStringList{
+        QStringLiteral("La stampa delle fatture è l'ultima operazione e si intende che tutti i dati sono corretti."),
+        QStringLiteral("Utilizzare le numerazioni automatiche (NumeraFat e NumeraNA).") +
+            QStringLiteral("che possono essere fatte e rifatte più volte."),
+        QStringLiteral("Per correggere un dato (per esempio un numero di DDT): "),
+        QStringLiteral("- selezionare la voce da modificare "),
+        QStringLiteral("- apportare le modifiche nelle caselle di testo corrispondente"),
+        QStringLiteral("- dare il comando Modifica FAT o Modifica NA"),
+        QStringLiteral("- per ordinare la lista usare i 3 bottoni in alto"),
+        QString(),
+        QStringLiteral("Ci sono due tipi di stampe:"),
+        QString(),
+        QStringLiteral("STAMPA per Archiviazione"),
+        QStringLiteral("Ordinare per numero fattura, se si chiede la stampa di due fatture per pagina ") +
+            QStringLiteral("l'ordinamento viene fatto in automatico."),
+        QString(),
+        QStringLiteral("STAMPA per i clienti"),
+        QStringLiteral("Ordinare per codice cliente, stampare un documento per foglio "),
+        QString(),
+        QStringLiteral("Completata la stampa o l'espertazione tutti i file necessari sono disponibili:"),
+        QStringLiteral("Fatture, note di credito, report fatture."),
+        QStringLiteral("Esiste la procedura per copiare tutto automaticamente su una chiavetta (Servizio Stampa)")}
+        .join(CRLF);
+}
+
+QString InvoicePrintHelpText() {
+    return QStringList{
+               QStringLiteral("per la stampa:"),
+               QStringLiteral("opzioni Stampa e Tutte selezionate:") +
+                   QStringLiteral("- con il bottone Stampa FAT+NA  Stampa tutte le fatture e note di credito"),
+               QStringLiteral("opzioni Stampa (ed eventualmente Stampa Personalizzata):") +
+                   QStringLiteral("- Stampa un documento alla volta (doppio click sul documento di interesse) "),
+               QStringLiteral("opzioni Stampa NON selezionata e opzione Tutte selezionata:") +
+                   QStringLiteral("il programma produce solo le fatture su file e non stampa sulla stampante."),
+               QString(),
+               QStringLiteral("Per l'archiviazione le fatture possono essere stampoate 2 per pagina"),
+               QStringLiteral("in tal caso vengono ordinate per numero di fattura."),
+               QString(),
+               QStringLiteral("Le fatture da consegnare ai clienti (casellario) vanno ordinate per codice "
+                              "cliente e stampate su una sola pagina")}
+               .join(CRLF) +
+           CRLF;
+}
+
+QString SimpleRecordHelpText() {
+    return QStringList{QStringLiteral("Formato del file .txt con la lista delle transazioni."),
+                       QStringLiteral("  campo  :  contenuto"),
+                       QString(),
+                       QStringLiteral("1 : numero fattura"),
+                       QStringLiteral("2 : data=data Fattura"),
+                       QStringLiteral("3 : IBAN Cliente"),
+                       QStringLiteral("4 : importo da accreditare moltiplicato per 100 (senza separatore decimale)"),
+                       QStringLiteral("5 : IBAN commmissionario beneficiario"),
+                       QString(),
+                       QStringLiteral("il file si trova temporaneamente nella cartella .\\xbanca32")}
+        .join(CRLF);
+}
+
+void ZFatture::MenuAiuto_Click() {
+    plat::MsgBox(InvoiceHelpText(), plat::vbInformation);
+}
+
+void ZFatture::MenuAiuto2_Click() {
+    plat::MsgBox(InvoicePrintHelpText(), plat::vbInformation);
+}
+
+void ZFatture::MenuSemplice_Click() {
+    plat::MsgBox(SimpleRecordHelpText(), plat::vbInformation);
+}
+
+void ZFatture::MenuMostraFat_Click() {
+    const QString folder = DayInvoiceFolder();
+    if (folder.isEmpty() || !plat::FolderExists(folder)) {
+        plat::MsgBox(QStringLiteral("la cartella") + CRLF + folder + CRLF + QStringLiteral("non siste..."),
+                     plat::vbExclamation);
+        return;
+    }
+    plat::OpenFolder(folder);
+}
+
+void ZFatture::MenuTransazioni_Click() {
+    const QString folder = Paths().BankFolder;
+    if (folder.isEmpty() || !plat::FolderExists(folder)) {
+        plat::MsgBox(QStringLiteral("la cartella") + CRLF + folder + CRLF + QStringLiteral("non siste..."),
+                     plat::vbExclamation);
+        return;
+    }
+    plat::OpenFolder(folder);
+}
+
+void ZFatture::MenuMostraReport_Click() {
+    const QString path = IssuedDocumentsReportPath();
+    if (path.isEmpty() || !plat::FileExists(path)) {
+        plat::MsgBox(path + CRLF + QStringLiteral("non esiste...."), plat::vbExclamation);
+        return;
+    }
+    plat::OpenDocument(path);
+}
+
+void ShowInvoiceWindow() {
+    ZFatture& w = TheForm<ZFatture>();
+    if (w.Form_Load()) plat::ShowModal(&w);
+    UnloadForm<ZFatture>();
+}

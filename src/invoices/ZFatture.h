@@ -1,0 +1,162 @@
+#pragma once
+// The invoice window: the day's invoices and credit notes, one per run of a
+// customer's rows, their numbering and corrections, and the printing of one
+// document, of a batch or of all of them, as graphic pages or as text page
+// files with the report of issued documents. Closing writes every listed
+// number back into the day book.
+//
+// The lists, numbering, document assembly, page files and report are plain
+// functions (InvoiceLists.h, DocumentAssembly.h, PageFiles.h); the window
+// reads its boxes, calls them and shows the result.
+
+#include "core/Form.h"
+#include "core/TextTable.h"
+#include "invoices/DocumentAssembly.h"
+#include "invoices/InvoiceLists.h"
+
+#include <QStringList>
+#include <array>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+
+// The layout flags the invoice window keeps for the program's run.
+struct InvoiceLayoutFlags {
+    short CustomInvoiceLayout = 0;   // FlagPersonalizzata
+    short CompleteInvoiceLayout = 0; // FlagPersonalizzataCompleta
+};
+InvoiceLayoutFlags& InvoiceFlags();
+
+class ZFatture : public Form {
+    Q_OBJECT
+public:
+    ZFatture();
+
+    // The opening steps; false when the window refused to open (it has then
+    // run its closing steps and must not be shown).
+    bool Form_Load();
+    // The closing steps (run once, whichever way the window closes).
+    void Form_Unload();
+
+    // ---- controls --------------------------------------------------------------
+    QMenuBar* menuBar = nullptr;
+    QMenu *MenuMenu = nullptr, *MenuModifica = nullptr, *MenuNum = nullptr, *MenuMostra = nullptr,
+          *MenuEsclusi = nullptr, *menuaiuto1 = nullptr;
+    QAction *MenuPF = nullptr, *MenuPreferenza = nullptr, *MenuStampante = nullptr;
+    QAction *MenuAggiungiDataDDT = nullptr, *MenuTogliDataDDT = nullptr;
+    QAction *MenuNumeraTutto = nullptr, *MenuNumAuto = nullptr, *MenuAutoNA = nullptr,
+            *MenuZepa2 = nullptr;
+    QAction *MenuTransazioni = nullptr, *MenuMostraFat = nullptr, *MenuMostraReport = nullptr;
+    QAction *MenuAiuto = nullptr, *MenuAiuto2 = nullptr, *MenuQuor = nullptr, *MenuSemplice = nullptr;
+
+    QListWidget* ListaTitolo = nullptr;
+    QListWidget* MList2 = nullptr;
+    QListWidget* ListNA = nullptr;
+    QListWidget* ListaFatture = nullptr;
+    QListWidget* ListaEsclusi = nullptr;
+    std::array<QLineEdit*, 4> Text1{};
+    std::array<QLabel*, 4> Label1{};
+    QLineEdit* Text2 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QCheckBox *Check1 = nullptr, *Personalizzata = nullptr, *Completa = nullptr, *Tutte = nullptr,
+              *Stampale = nullptr, *Paginax2 = nullptr, *Check2 = nullptr, *Check3 = nullptr;
+    QComboBox* Combo2 = nullptr;
+    QPushButton *Command1 = nullptr, *Command4 = nullptr, *Command5 = nullptr, *Command3 = nullptr,
+                *Command6 = nullptr, *Command7 = nullptr, *ModificaFAT = nullptr,
+                *ModificaNA = nullptr, *Command2 = nullptr;
+
+    // ---- window state ------------------------------------------------------------
+    TextTable InvoiceEntries = EmptyEntries();
+    TextTable CreditNoteEntries = EmptyEntries();
+    bool InvoiceMode = true;
+    short ExcludedOnly = 0;
+    short RestaurantsOnly = 0;
+    TextTable DocumentRows;
+    DocumentPrintData PrintData;
+    QString CreditNoteNumberText;
+
+    // ---- handlers (named after the events they stand for) ----------------------
+    void MList2_Click();
+    void MList2_GotFocus();
+    void MList2_DblClick();
+    void ListNA_Click();
+    void ListNA_GotFocus();
+    void ListNA_DblClick();
+    void ModificaFAT_Click();
+    void ModificaNA_Click();
+    void Personalizzata_Click();
+    void Check1_Click();
+    void Check2_Click();
+    void Check3_Click();
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Command4_Click();
+    void Command5_Click();
+    void Command6_Click();
+    void Command7_Click();
+    void MenuNumAuto_Click();
+    void MenuAutoNA_Click();
+    void MenuNumeraTutto_Click();
+    void MenuZepa2_Click();
+    void MenuAggiungiDataDDT_Click();
+    void MenuTogliDataDDT_Click();
+    void MenuAiuto_Click();
+    void MenuAiuto2_Click();
+    void MenuSemplice_Click();
+    void MenuMostraFat_Click();
+    void MenuTransazioni_Click();
+    void MenuMostraReport_Click();
+
+    // ---- operations other commands use --------------------------------------------
+    void ShowInvoiceMode();
+    void ShowCreditNoteMode();
+    void Modifica_Vet_Tabella_Tutto(int field);
+    QString PrinterOrientationPrompt(int wanted) const;
+    // Produces one invoice (entry from 1); true when it was printed or
+    // written.
+    bool PrintInvoiceEntry(int position);
+    bool PrintCreditNoteEntry(int position);
+    void PrintSelectedCreditNote();
+    void PrintInvoiceList();
+    void PrintCreditNoteList();
+
+protected:
+    bool Form_KeyDown(int keyCode, int shift) override;
+    void Form_QueryUnload(bool& cancel) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    void fillList(QListWidget* list, const TextTable& entries);
+    void selectFirst(QListWidget* list);
+    int copies() const;
+    bool anyCustomLayout() const;
+    bool exactlyOneCustomLayout() const;
+    void openInvoiceFolder();
+    void setCaption(const QString& text);
+    void problem(const QString& text);
+    // A document produced: text pages (written, maybe printed) or graphic.
+    bool produceDocument(DocumentKind kind, const QString& code);
+    void clearEntryBoxes();
+
+    bool unloaded_ = false;
+    bool loading_ = false;
+    QStringList runProblems_;
+};
+
+// Shows the invoice window modally (the editor's invoice command).
+void ShowInvoiceWindow();
+
+// The help texts of the window's "Aiuto" menu.
+QString InvoiceHelpText();
+QString InvoicePrintHelpText();
+QString SimpleRecordHelpText();

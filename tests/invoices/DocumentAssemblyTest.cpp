@@ -1,0 +1,169 @@
+// One document's rows, merged lines and totals per VAT rate, and the checks
+// that keep a document from being made of rows it cannot read.
+
+#include "core/TextHelpers.h"
+#include "invoices/DocumentAssembly.h"
+#include "InvoiceFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+DocumentPrintData totalsOf(const QList<SaleRow>& rows, bool extended = false) {
+    TextTable t = DayBookOf(rows);
+    GroupDocumentRows(t, extended);
+    return BuildDocumentTotals(t, "15/01/2024", "00042", "D1", VatRates{});
+}
+
+TEST(DocumentAssembly, TotalsPerRateToTheCent) {
+    const struct {
+        const char* name;
+        QList<SaleRow> rows;
+        double taxable1, taxable2, taxable3, vat1, vat2, total;
+    } cases[] = {
+        {"one line at 10%", {{"1", "B", "1", "Orata", "", "2,5", "8", "10"}}, 20, 0, 0, 2, 0, 22},
+        {"credit note at 22%", {{"1", "B", "1", "Orata", "", "2", "-5", "22"}}, 0, -10, 0, 0, -2.2, -12.2},
+        {"three rates",
+         {{"1", "B", "1", "Orata", "", "1", "10", "10"},
+          {"2", "B", "1", "Alga", "", "1", "10", "4"},
+          {"3", "B", "1", "Sale", "", "1", "10", "22"}},
+         10, 10, 10, 1, 2.2, 11 + 12.2 + 10.4},
+    };
+    for (const auto& c : cases) {
+        const DocumentPrintData d = totalsOf(c.rows);
+        EXPECT_DOUBLE_EQ(d.Taxable1, c.taxable1) << c.name;
+        EXPECT_DOUBLE_EQ(d.Taxable2, c.taxable2) << c.name;
+        EXPECT_DOUBLE_EQ(d.Taxable3, c.taxable3) << c.name;
+        EXPECT_DOUBLE_EQ(d.Vat1, c.vat1) << c.name;
+        EXPECT_DOUBLE_EQ(d.Vat2, c.vat2) << c.name;
+        EXPECT_NEAR(d.DocumentTotal, c.total, 1e-9) << c.name;
+        EXPECT_NEAR(d.TaxableTotal, c.taxable1 + c.taxable2 + c.taxable3, 1e-9) << c.name;
+    }
+}
+
+TEST(DocumentAssembly, AmountsAreNotRoundedBeforePrint) {
+    const DocumentPrintData d = totalsOf({{"1", "B", "1", "Orata", "", "1,333", "3", "10"}});
+    ASSERT_EQ(d.Lines.size(), 1);
+    EXPECT_DOUBLE_EQ(d.Lines[0].Amount, 1.333 * 3);
+    EXPECT_EQ(d.NumberText, "00042");
+    EXPECT_EQ(d.TransportRefsText, "D1");
+    EXPECT_EQ(d.DateText, "15/01/2024");
+}
+
+TEST(DocumentAssembly, LikeLinesMergeByTheirKeys) {
+    SaleRow a{"1", "B", "1", "Orata", "37.2", "2", "8", "10", "3", "L1"};
+    SaleRow b = a;
+    b.number = "2";
+    b.weight = "1,5";
+    b.packages = "2";
+    // Same keys: one line with summed weight and packages.
+    DocumentPrintData d = totalsOf({a, b});
+    ASSERT_EQ(d.Lines.size(), 1);
+    EXPECT_DOUBLE_EQ(d.Lines[0].Weight, 3.5);
+    EXPECT_DOUBLE_EQ(d.Lines[0].Packages, 5);
+    // Another zone: two lines, unless the extended merge (species, price,
+    // lot, merge codes) is on.
+    b.zone = "27";
+    EXPECT_EQ(totalsOf({a, b}).Lines.size(), 2);
+    EXPECT_EQ(totalsOf({a, b}, true).Lines.size(), 1);
+    TextTable t = DayBookOf({a, b});
+    t(DayField::MergeCodes, 2) = "X*Y";
+    GroupDocumentRows(t, true);
+    EXPECT_EQ(t.rowCount(), 2);
+}
+
+TEST(DocumentAssembly, TraceText) {
+    QStringList row = DayRow({"1", "B", "1", "Orata"});
+    auto set = [&](int f, const QString& v) { row[f - 1] = v; };
+    set(DayField::FaoCode, "SBG");
+    set(DayField::FishingGear, "OTB Reti a strascico");
+    set(DayField::Size, "TG2 media");
+    set(DayField::PhysicalState, "FRE Fresco");
+    set(DayField::Processing, "INT Intero");
+    set(DayField::Presentation, "WHL Intero");
+    set(DayField::FirstLanding, ", Barca 1");
+    set(DayField::Origin, "Italia");
+    EXPECT_EQ(DocumentTraceText(row),
+              "SBG, Reti a strascico, media, Fresco, Intero, Intero, Barca 1, Prov. Italia");
+    set(DayField::FirstLanding, ".");
+    set(DayField::Size, "TG2");
+    EXPECT_EQ(DocumentTraceText(row),
+              "SBG, Reti a strascico, , Fresco, Intero, Intero, Prov. Italia");
+}
+
+TEST(DocumentAssembly, CollectsTheCustomersRowsOfOneSignWithoutTouchingTheDayBook) {
+    const TextTable day = DayBookOf({
+        {"0001", "Bar", "00123", "Orata", "", "1", "8"},
+        {"0002", "Bar", "00123", "Rombo", "", "1", "-4"},
+        {"0003", "Bar", " 00123 ", "Sogliola", "", "2", "12"},
+        {"0004", "Bar", "00123", "Cozze", "", "2", ""},
+        {"0005", "Bar", "00123", "Cozze", "", "2", "0"},
+        {"0006", "Lido", "00205", "Orata", "", "1", "8"},
+    });
+    TextTable rows;
+    QList<int> dayRows;
+    QString problem;
+    ASSERT_TRUE(CollectDocumentRows(day, "00123", DocumentKind::Invoice, VatRates{}, &rows,
+                                    &dayRows, &problem));
+    EXPECT_EQ(dayRows, (QList<int>{1, 3}));
+    EXPECT_EQ(rows.rowCount(), 2);
+    ASSERT_TRUE(CollectDocumentRows(day, "00123", DocumentKind::CreditNote, VatRates{}, &rows,
+                                    &dayRows, &problem));
+    EXPECT_EQ(dayRows, (QList<int>{2}));
+}
+
+TEST(DocumentAssembly, UnreadableRowsStopTheDocumentAndNameTheRow) {
+    const struct {
+        const char* name;
+        SaleRow bad;
+        DocumentKind kind;
+        const char* says;
+    } cases[] = {
+        {"price", {"0007", "Bar", "00123", "Orata", "", "1", "8,x"}, DocumentKind::Invoice, "Prezzo \"8,x\""},
+        {"credit price", {"0007", "Bar", "00123", "Orata", "", "1", "-x"}, DocumentKind::CreditNote, "Prezzo \"-x\""},
+        {"weight", {"0007", "Bar", "00123", "Orata", "", "non specificato", "8"}, DocumentKind::Invoice, "Peso \"non specificato\""},
+        {"empty weight", {"0007", "Bar", "00123", "Orata", "", "", "8"}, DocumentKind::Invoice, "Peso \"\""},
+        {"rate", {"0007", "Bar", "00123", "Orata", "", "1", "8", "5"}, DocumentKind::Invoice, "Aliquota IVA \"5\""},
+        {"no rate", {"0007", "Bar", "00123", "Orata", "", "1", "8", ""}, DocumentKind::Invoice, "Aliquota IVA \"\""},
+    };
+    for (const auto& c : cases) {
+        TextTable day = DayBookOf({{"0001", "Bar", "00123", "Orata", "", "1", "8"}, c.bad});
+        day(DayField::Price, 1) = c.kind == DocumentKind::Invoice ? "8" : "-8";
+        TextTable rows;
+        QString problem;
+        EXPECT_FALSE(CollectDocumentRows(day, "00123", c.kind, VatRates{}, &rows, nullptr, &problem))
+            << c.name;
+        EXPECT_TRUE(problem.startsWith(c.says)) << c.name << ": " << problem.toStdString();
+        EXPECT_TRUE(problem.contains("riga 0007")) << c.name;
+        EXPECT_TRUE(problem.contains("00123")) << c.name;
+    }
+    // An unreadable row of the other sign is not the document's business.
+    TextTable day = DayBookOf({{"0001", "Bar", "00123", "Orata", "", "1", "8"},
+                               {"0002", "Bar", "00123", "Orata", "", "1", "-x"}});
+    TextTable rows;
+    QString problem;
+    EXPECT_TRUE(CollectDocumentRows(day, "00123", DocumentKind::Invoice, VatRates{}, &rows, nullptr, &problem));
+}
+
+TEST(DocumentAssembly, MarkingWritesReferenceAndNumber) {
+    TextTable day = DayBookOf({{"0001", "Bar", "00123", "Orata", "", "1", "8"},
+                               {"0002", "Bar", "00123", "Rombo", "", "1", "9"}});
+    MarkInvoiceRows(day, {2}, "D5", "00044");
+    EXPECT_EQ(day(DayField::TransportDocNumber, 2), "D5");
+    EXPECT_EQ(day(DayField::InvoiceNumber, 2), "00044");
+    EXPECT_EQ(day(DayField::InvoiceNumber, 1), "");
+}
+
+TEST(DocumentAssembly, AFailedCustomerLookupLeavesNoPreviousCustomerBehind) {
+    InvoiceDay fx;
+    ASSERT_TRUE(FindDocumentCustomer(Data().Customers, " 00205"));
+    EXPECT_EQ(Current().CustName, "Trattoria Lido");
+    EXPECT_EQ(Current().CustVatNumber, "01234567890");
+    EXPECT_FALSE(FindDocumentCustomer(Data().Customers, "09999"));
+    EXPECT_EQ(Current().CustName, "");
+    EXPECT_EQ(Current().CustCode, "");
+    EXPECT_EQ(Current().CustStreet, "xxxx");
+    EXPECT_EQ(Current().CustVatNumber, "xxxx");
+}
+
+} // namespace

@@ -1,0 +1,259 @@
+// The graphic layouts through the recording printer: where the header, the
+// first and last lines, the VAT summary, the total and the footer land, page
+// breaks, and long texts kept inside their boxes.
+
+#include "core/TextHelpers.h"
+#include "invoices/GraphicLayouts.h"
+#include "InvoiceFixture.h"
+#include "platform/Printers.h"
+
+#include <QMap>
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+DocumentPrintData document(int lines, double price) {
+    DocumentPrintData d;
+    d.DateText = "15/01/2024";
+    d.NumberText = price < 0 ? "NA003" : "00042";
+    d.CreditNoteNumberText = "NA003";
+    d.TransportRefsText = "D1";
+    for (int i = 0; i < lines; ++i) {
+        DocumentLine l;
+        l.SpeciesText = QStringLiteral("ORATA %1").arg(i + 1);
+        l.LatinName = "SPARUS AURATA";
+        l.Origin = "Italia";
+        l.Lot = "L1";
+        l.Zone = "A37.2 - Mediterraneo";
+        l.TransportDocNumber = "DDT 5";
+        l.TraceText = "SBG, Reti a strascico, media, Fresco, Intero, Intero, Prov. Italia";
+        l.Weight = 1;
+        l.Price = price;
+        l.VatRate = 10;
+        l.Amount = price;
+        d.Lines.append(l);
+        d.Taxable1 += price;
+    }
+    d.Vat1 = 0.1 * d.Taxable1;
+    d.TaxableTotal = d.Taxable1;
+    d.VatTotal = d.Vat1;
+    d.DocumentTotal = d.Taxable1 + d.Vat1;
+    return d;
+}
+
+class GraphicLayouts : public ::testing::Test {
+protected:
+    InvoiceDay fx;
+    plat::RecordingPrinterDevice* rec = &plat::UseRecordingPrinter();
+    void SetUp() override {
+        FindDocumentCustomer(Data().Customers, "00123");
+        for (int i = 1; i <= 6; ++i) {
+            Settings().CustomFooterA[size_t(i)] = QStringLiteral("piede A%1").arg(i);
+            Settings().CustomFooterB[size_t(i)] = QStringLiteral("piede B%1").arg(i);
+            Settings().GenericFooter[size_t(i)] = QStringLiteral("piede G%1").arg(i);
+            Settings().CompleteFooter[size_t(i)] = QStringLiteral("piede C%1").arg(i);
+        }
+    }
+    const plat::RecordedDocument& print(GraphicLayout layout, const DocumentPrintData& d, DocumentKind kind) {
+        EXPECT_TRUE(PrintGraphicDocument(layout, d, kind));
+        EXPECT_EQ(rec->documents().size(), 1);
+        return rec->documents().last();
+    }
+    // The item of that text, on that page.
+    static const plat::DrawnItem* find(const plat::RecordedDocument& d, const QString& text, int page = 1) {
+        for (const plat::DrawnItem& i : d.items)
+            if (i.kind == plat::DrawnItem::Text && i.text == text && i.page == page) return &i;
+        return nullptr;
+    }
+    static void at(const plat::RecordedDocument& d, const QString& text, double x, double y, int page = 1) {
+        const plat::DrawnItem* i = find(d, text, page);
+        ASSERT_NE(i, nullptr) << text.toStdString() << " on page " << page;
+        EXPECT_NEAR(i->xMm, x, 0.01) << text.toStdString();
+        EXPECT_NEAR(i->yMm, y, 0.01) << text.toStdString();
+    }
+    static void endsAt(const plat::RecordedDocument& d, const QString& text, double right, double y, int page = 1) {
+        const plat::DrawnItem* i = find(d, text, page);
+        ASSERT_NE(i, nullptr) << text.toStdString() << " on page " << page;
+        EXPECT_NEAR(i->xMm + i->widthMm, right, 0.05) << text.toStdString();
+        EXPECT_NEAR(i->yMm, y, 0.01) << text.toStdString();
+    }
+};
+
+TEST_F(GraphicLayouts, CustomLayout1Invoice) {
+    const auto& d = print(GraphicLayout::CustomLayout1, document(3, 20), DocumentKind::Invoice);
+    EXPECT_EQ(d.pages.size(), 1);
+    EXPECT_EQ(d.pages[0].orientation, 1);
+    at(d, "Ittica Velmo s.r.l.", 1, 0);
+    at(d, "Fattura N. 00042", 6, 44);
+    at(d, "Rif. Doc. D1 del 15/01/2024", 6, 50);
+    at(d, "Bar Marino", 123, 58);
+    at(d, "ORATA 1", 2, 98);
+    at(d, "ORATA 3", 2, 114);
+    endsAt(d, "20,00", 168, 98); // price column
+    endsAt(d, "Italia - SPARUS AURATA", 102, 101);
+    // SH 289: totals from 228, footer lines from 229.
+    at(d, "Imponibile IVA 10%", 125, 238);
+    endsAt(d, "60,00", 179, 238);
+    at(d, "Totale Euro", 125, 268);
+    endsAt(d, "*66,00*", 179, 268);
+    at(d, "piede A1", 1, 229);
+    at(d, "piede A6", 1, 254);
+    EXPECT_EQ(find(d, "Continua ..."), nullptr);
+}
+
+TEST_F(GraphicLayouts, CustomLayout1ContinuesOnANewPageWithItsHeadings) {
+    // 16 rows fit a page of 289 mm.
+    const auto& d = print(GraphicLayout::CustomLayout1, document(17, 20), DocumentKind::Invoice);
+    ASSERT_EQ(d.pages.size(), 2);
+    at(d, "ORATA 16", 2, 218);
+    at(d, "Continua ...", 125, 260);
+    EXPECT_NE(find(d, "pag. 1 di 2"), nullptr);
+    at(d, "ORATA 17", 2, 98, 2);
+    at(d, "Fattura N. 00042", 6, 44, 2);
+    EXPECT_NE(find(d, "Descrizione (Zona(*), Denom.scientifica)", 2), nullptr);
+    EXPECT_NE(find(d, "Totale Euro", 2), nullptr);
+    EXPECT_EQ(find(d, "Totale Euro", 1), nullptr);
+    EXPECT_NE(find(d, "piede A1", 2), nullptr);
+}
+
+TEST_F(GraphicLayouts, CreditNoteWithFirmHeader) {
+    const auto& d = print(GraphicLayout::CreditNoteWithHeader, document(2, -5), DocumentKind::CreditNote);
+    at(d, "NOTA CREDITO N. NA003", 6, 44);
+    at(d, "DDT 5", 2, 102);
+    at(d, "ORATA 1", 2, 106);
+    at(d, "ORATA 2", 2, 118);
+    endsAt(d, "-5,00", 168, 106); // price column
+    // Every rate is printed, zero or not; no footer.
+    at(d, "Imponibile IVA 22%", 125, 233);
+    endsAt(d, "0,00", 179, 233);
+    endsAt(d, "-10,00", 179, 243);
+    at(d, "Totale Euro", 125, 268);
+    endsAt(d, "*-11,00*", 179, 268);
+    EXPECT_EQ(find(d, "piede A1"), nullptr);
+    EXPECT_NE(find(d, "Pag. 1 di 1"), nullptr);
+}
+
+TEST_F(GraphicLayouts, GenericCreditNote) {
+    const auto& d = print(GraphicLayout::Generic, document(2, -5), DocumentKind::CreditNote);
+    at(d, "Ittica Velmo s.r.l.", 13, 10);
+    at(d, "Data: 15/01/2024", 109, 48);
+    at(d, "Nota di Credito n. NA003", 137, 56);
+    at(d, "Orata 1 - sparus aurata", 14, 98);
+    at(d, "Orata 2 - sparus aurata", 14, 102);
+    endsAt(d, "1,000", 119, 98);
+    endsAt(d, "A37.2", 180, 98);
+    at(d, "Imponibile 10%", 41, 210);
+    endsAt(d, "-10,00", 95, 210);
+    at(d, "Totale Fattura", 104, 230);
+    endsAt(d, "-11,00", 161, 230);
+    at(d, "piede G1", 13, 237);
+    EXPECT_EQ(find(d, "Imponibile 22%"), nullptr);
+}
+
+TEST_F(GraphicLayouts, GenericPagesAndTheContinuationInsideTheSheet) {
+    const auto& d = print(GraphicLayout::Generic, document(26, 10), DocumentKind::Invoice);
+    ASSERT_EQ(d.pages.size(), 2);
+    const plat::DrawnItem* mark = find(d, "Continua ...");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_LE(mark->xMm + mark->widthMm, d.pages[0].printableMm.width());
+    at(d, "Orata 26 - sparus aurata", 14, 98, 2);
+    EXPECT_NE(find(d, "pag. 2 di 2", 2), nullptr);
+}
+
+TEST_F(GraphicLayouts, CustomLayout2LeavesTheLetterheadOutAndCitesTheReferences) {
+    const auto& d = print(GraphicLayout::CustomLayout2, document(1, 10), DocumentKind::Invoice);
+    EXPECT_EQ(find(d, "Ittica Velmo s.r.l."), nullptr);
+    for (const plat::DrawnItem& i : d.items)
+        if (i.kind == plat::DrawnItem::Text) {
+            EXPECT_GE(i.yMm, 48) << i.text.toStdString();
+        }
+    at(d, "Fattura n. 00042", 137, 56);
+    at(d, "Riferimento ddt. nn. D1", 13, 230);
+    at(d, "piede B1", 13, 236);
+    at(d, "piede B6", 13, 256);
+}
+
+TEST_F(GraphicLayouts, CompleteBreaksTheDescriptionInsideItsColumn) {
+    DocumentPrintData doc = document(6, 10);
+    doc.Lines[0].TraceText = QString(120, 'X'); // one word wider than the column
+    const auto& d = print(GraphicLayout::Complete, doc, DocumentKind::Invoice);
+    ASSERT_EQ(d.pages.size(), 2);
+    // Row tops 97, 117 ...; every description line stays inside its column,
+    // and a row's lines give back its whole description.
+    QMap<int, QStringList> rowLines;
+    for (const plat::DrawnItem& i : d.items)
+        if (i.kind == plat::DrawnItem::Text && i.page == 1 && std::abs(i.xMm - 14) < 0.01 && i.yMm >= 97 &&
+            i.yMm < 197) {
+            EXPECT_LE(i.xMm + i.widthMm, 14 + 71.01) << i.text.toStdString();
+            rowLines[int(i.yMm - 97) / 20].append(i.text);
+        }
+    EXPECT_EQ(rowLines[1].join(' '),
+              "ORATA 2 (SPARUS AURATA) SBG, Reti a strascico, media, Fresco, Intero, Intero, Prov. Italia");
+    EXPECT_GT(rowLines[1].size(), 1);
+    EXPECT_EQ(rowLines[0].first(), "ORATA 1 (SPARUS AURATA)");
+    EXPECT_EQ(rowLines[0].size(), 5);
+    const plat::DrawnItem* sixth = find(d, "L1", 2);
+    ASSERT_NE(sixth, nullptr);
+    EXPECT_NEAR(sixth->yMm, 97, 0.01);
+    at(d, "piede C1", 13, 237, 2);
+    EXPECT_NE(find(d, "Totale Fattura", 2), nullptr);
+}
+
+TEST_F(GraphicLayouts, LongNamesAreCutAtTheirBox) {
+    Current().CustName = QString(120, 'W');
+    Current().CustStreet = "Via " + QString(100, 'M');
+    DocumentPrintData doc = document(1, 10);
+    doc.Lines[0].SpeciesText = QString(80, 'S');
+    const auto& d = print(GraphicLayout::CustomLayout1, doc, DocumentKind::Invoice);
+    for (const plat::DrawnItem& i : d.items) {
+        if (i.kind != plat::DrawnItem::Text) continue;
+        if (i.text.startsWith("WWW") || i.text.startsWith("Via MMM")) {
+            EXPECT_LE(i.xMm + i.widthMm, 123 + 78.01);
+        }
+        if (i.text.startsWith("SSS")) {
+            EXPECT_LE(i.xMm + i.widthMm, 2 + 100.01);
+        }
+    }
+}
+
+TEST_F(GraphicLayouts, WrappingAtBlanks) {
+    plat::CurrentPrinter().setScaleMode(plat::vbMillimeters);
+    plat::CurrentPrinter().setFontName("Arial");
+    plat::CurrentPrinter().setFontSize(10);
+    const double w = plat::CurrentPrinter().TextWidth("aaaa bbbb");
+    struct Case {
+        const char* text;
+        double width;
+        const char* line;
+        const char* rest;
+    };
+    const Case cases[] = {
+        {"aaaa bbbb", w + 1, "aaaa bbbb", ""},
+        {"aaaa  bbbb cccc", w + 0.5, "aaaa bbbb", "cccc"},
+        {"aaaa bbbb", w - 0.5, "aaaa", "bbbb"},
+        {"aaaaaaaaaaaaaaaaaaaa bb", 5, "aaaaaaaaaaaaaaaaaaaa", "bb"},
+        {"aaaaaaaaaaaaaaaaaaaa", 5, "L", "R"},
+    };
+    for (const Case& c : cases) {
+        QString text = c.text, line = "L", rest = "R";
+        WrapToWidth(c.width, text, line, rest);
+        EXPECT_EQ(line, c.line) << c.text;
+        EXPECT_EQ(rest, c.rest) << c.text;
+    }
+    QString spaced = " a  b   c ";
+    CollapseSpaces(spaced);
+    EXPECT_EQ(spaced, "a b c");
+}
+
+TEST(GraphicLayoutChoice, BySettingsAndAgent) {
+    EXPECT_EQ(InvoiceLayoutFor(true, true), GraphicLayout::Complete);
+    EXPECT_EQ(InvoiceLayoutFor(false, true), GraphicLayout::CustomLayout2);
+    EXPECT_EQ(InvoiceLayoutFor(false, false), GraphicLayout::CustomLayout1);
+    EXPECT_EQ(CreditNoteLayoutForAgent("00077", false), GraphicLayout::CreditNoteWithHeader);
+    EXPECT_EQ(CreditNoteLayoutForAgent("00077", true), GraphicLayout::Complete);
+}
+
+} // namespace

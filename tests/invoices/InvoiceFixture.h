@@ -1,0 +1,102 @@
+#pragma once
+// A small day for the invoice tests: a temporary program folder with its
+// paths, the chosen day 15/01/2024, agent 00077, three customers, and
+// day-book rows written field by field.
+
+#include "core/Globals.h"
+#include "core/ProgramPaths.h"
+#include "core/Settings.h"
+#include "core/Startup.h"
+#include "store/RecordFields.h"
+#include "TestSupport.h"
+
+#include <QStringList>
+
+#include <ostream>
+
+#include <memory>
+
+// One day-book row: the fields an invoice reads, the others empty.
+struct SaleRow {
+    QString number{}, name{}, code{}, species{}, zone{}, weight{}, price{};
+    QString vat = QStringLiteral("10");
+    QString packages = QStringLiteral("1");
+    QString lot{}, ddt{}, docNumber{}, origin{}, latin{}, invoiceRef{};
+};
+
+inline QStringList DayRow(const SaleRow& s) {
+    QStringList r;
+    for (int i = 0; i < DayField::Count; ++i) r << QString();
+    auto set = [&](int field, const QString& v) { r[field - 1] = v; };
+    set(DayField::RowNumber, s.number);
+    set(DayField::Supplier, QStringLiteral("Pesca Adriatica"));
+    set(DayField::CustomerName, s.name);
+    set(DayField::CustomerCode, s.code);
+    set(DayField::Species, s.species);
+    set(DayField::CatchZone, s.zone);
+    set(DayField::Weight, s.weight);
+    set(DayField::Price, s.price);
+    set(DayField::VatRate, s.vat);
+    set(DayField::Packages, s.packages);
+    set(DayField::AccountTransportRef, s.invoiceRef);
+    set(DayField::Lot, s.lot);
+    set(DayField::TransportDocNumber, s.ddt);
+    set(DayField::InvoiceNumber, s.docNumber);
+    set(DayField::Origin, s.origin);
+    set(DayField::LatinName, s.latin);
+    return r;
+}
+
+inline TextTable DayBookOf(const QList<SaleRow>& rows) {
+    TextTable t(DayField::Count, 0);
+    for (const SaleRow& s : rows) t.appendRow(DayRow(s));
+    return t;
+}
+
+inline QStringList CustomerRow(const QString& code, const QString& name, const QString& excluded = QStringLiteral("-"),
+                               const QString& restaurant = QStringLiteral("-")) {
+    QStringList r;
+    for (int i = 0; i < CustomerField::Count; ++i) r << QString();
+    r[CustomerField::Code - 1] = code;
+    r[CustomerField::Name - 1] = name;
+    r[CustomerField::Street - 1] = QStringLiteral("Via del Porto 3");
+    r[CustomerField::PostcodeTown - 1] = QStringLiteral("48100 Orvanta");
+    r[CustomerField::VatNumber - 1] = QStringLiteral("01234567890");
+    r[CustomerField::Excluded - 1] = excluded;
+    r[CustomerField::Restaurant - 1] = restaurant;
+    return r;
+}
+
+class InvoiceDay {
+public:
+    InvoiceDay() {
+        InitProgramPaths();
+        Day().DayKey = QStringLiteral("20240115");
+        Day().DayDateText = QStringLiteral("15/01/2024");
+        Day().DayYear = QStringLiteral("2024");
+        Day().DayFilePath = app.file(QStringLiteral("2024/20240115.txt"));
+        StartVals().InvoiceFolder = app.file(QStringLiteral("2024_fat/20240115"));
+        StartVals().TransmissionFolder = app.file(QStringLiteral("xBanca"));
+        Firm().AgentCode = QStringLiteral("00077");
+        Firm().FirmName = QStringLiteral("Ittica Velmo");
+        Firm().FirmHeader[1] = QStringLiteral("Ittica Velmo");
+        Firm().FirmHeader[2] = QStringLiteral("s.r.l.");
+        Firm().FirmHeader[4] = QStringLiteral("Mercato Ittico");
+        Firm().FirmHeader[5] = QStringLiteral("48100 Orvanta");
+        Firm().FirmHeader[7] = QStringLiteral("P.IVA 09876543210");
+        Settings().ApprovalMark = QStringLiteral("IT 123 CE");
+        TextTable& c = Data().Customers;
+        c = TextTable(CustomerField::Count, 0);
+        c.appendRow(CustomerRow(QStringLiteral("00123"), QStringLiteral("Bar Marino")));
+        c.appendRow(CustomerRow(QStringLiteral("00205"), QStringLiteral("Trattoria Lido")));
+        c.appendRow(CustomerRow(QStringLiteral("00300"), QStringLiteral("Zeta Pesca")));
+    }
+    QString folder() const { return app.file(QStringLiteral("2024_fat/20240115")); }
+
+    TempAppFolder app;
+};
+
+// Readable test failures for texts.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}

@@ -1,0 +1,318 @@
+// Text page files: names, page contents and breaks, the listing of a day's
+// documents from the names, reprints and the report of issued documents.
+
+#include "core/Files.h"
+#include "core/TextHelpers.h"
+#include "invoices/PageFiles.h"
+#include "InvoiceFixture.h"
+#include "platform/Paths.h"
+#include "platform/TextFile.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+DocumentPrintData document(int lines, double price = 8, const QString& number = "00042") {
+    DocumentPrintData d;
+    d.DateText = "15/01/2024";
+    d.NumberText = number;
+    d.TransportRefsText = "D1";
+    for (int i = 0; i < lines; ++i) {
+        DocumentLine l;
+        l.SpeciesText = QStringLiteral("Orata %1").arg(i + 1);
+        l.Origin = "Italia";
+        l.Lot = "L1";
+        l.Weight = 2;
+        l.Price = price;
+        l.VatRate = 10;
+        l.Amount = 2 * price;
+        l.LatinName = "Sparus aurata";
+        d.Lines.append(l);
+        d.Taxable1 += l.Amount;
+    }
+    d.Vat1 = 0.1 * d.Taxable1;
+    d.TaxableTotal = d.Taxable1;
+    d.DocumentTotal = 1.1 * d.Taxable1;
+    return d;
+}
+
+TextPageContext context() {
+    TextPageContext c;
+    c.CustCode = "00123";
+    c.CustName = "Bar Marino";
+    c.CustStreet = "Via del Porto 3";
+    c.CustTown = "48100 Orvanta";
+    c.CustVatNumber = "01234567890";
+    c.FirmHeader1 = "Ittica Velmo";
+    c.FirmHeader2 = "s.r.l.";
+    c.AgentCode = "00077";
+    c.DayDateText = "15/01/2024";
+    c.ApprovalText = "IT 123 CE";
+    return c;
+}
+
+TEST(PageFiles, NamesOfInvoicesAndCreditNotes) {
+    InvoiceDay fx;
+    DocumentPrintData d;
+    d.NumberText = "42";
+    d.DocumentTotal = 152.30;
+    EXPECT_EQ(FileNameOfPath(DocumentPageFileName("00123", DocumentKind::Invoice, d)),
+              "00123_FAT_00042_20240115_00077_15230_11.txt");
+    EXPECT_EQ(FolderOfPath(DocumentPageFileName("00123", DocumentKind::Invoice, d)), fx.folder());
+    d.CreditNoteNumberText = "NA003";
+    d.DocumentTotal = -12.2;
+    EXPECT_EQ(FileNameOfPath(DocumentPageFileName("00123", DocumentKind::CreditNote, d)),
+              "00123_NAC_NA003_20240115_00077_-1220_11.txt");
+}
+
+TEST(PageFiles, OutsideTextsNeverBuildAPath) {
+    InvoiceDay fx;
+    DocumentPrintData d;
+    d.CreditNoteNumberText = "NA003";
+    const struct {
+        const char* name;
+        const char* code;
+        const char* creditNote;
+        const char* dayKey;
+        const char* agent;
+    } cases[] = {
+        {"number with a path", "00123", "../../x", "20240115", "00077"},
+        {"number not NA", "00123", "N003", "20240115", "00077"},
+        {"number with an underscore", "00123", "NA_3", "20240115", "00077"},
+        {"code with a separator", "00/23", "NA003", "20240115", "00077"},
+        {"empty code", "", "NA003", "20240115", "00077"},
+        {"day that is no date", "00123", "NA003", "20240231", "00077"},
+        {"day not eight digits", "00123", "NA003", "2024011", "00077"},
+        {"agent with a dot", "00123", "NA003", "20240115", "0.077"},
+    };
+    for (const auto& c : cases) {
+        Day().DayKey = c.dayKey;
+        Firm().AgentCode = c.agent;
+        d.CreditNoteNumberText = c.creditNote;
+        QString problem;
+        EXPECT_TRUE(DocumentPageFileName(c.code, DocumentKind::CreditNote, d, &problem).isEmpty()) << c.name;
+        EXPECT_FALSE(problem.isEmpty()) << c.name;
+    }
+    Day().DayKey = "20241301";
+    EXPECT_TRUE(DayInvoiceFolder().isEmpty());
+    EXPECT_TRUE(IssuedDocumentsReportPath().isEmpty());
+}
+
+TEST(PageFiles, PageBreaksAndLineCounts) {
+    const struct {
+        int lines, pages;
+        QList<int> lineCounts;
+        int totalsLine; // 1-based, on the last page
+    } cases[] = {{1, 1, {53}, 49}, {15, 1, {53}, 49}, {16, 1, {55}, 51}, {17, 2, {55, 53}, 49}, {32, 2, {55, 55}, 51}};
+    for (const auto& c : cases) {
+        const DocumentPrintData d = document(c.lines);
+        ASSERT_EQ(TextPageCount(c.lines), c.pages) << c.lines;
+        for (int p = 1; p <= c.pages; ++p) {
+            const QStringList page = DocumentPageLines(d, DocumentKind::Invoice, context(), p);
+            EXPECT_EQ(page.size(), c.lineCounts[p - 1]) << c.lines << " lines, page " << p;
+            for (int i = 4; i < page.size() - 2; ++i)
+                if (!page[i].startsWith(" |Continua")) {
+                    EXPECT_EQ(page[i].size(), 132) << c.lines << " lines, page " << p << " line " << i + 1;
+                }
+            EXPECT_TRUE(page[1].endsWith(QStringLiteral("pag. %1/%2").arg(p).arg(c.pages)));
+            if (p < c.pages) {
+                EXPECT_EQ(page[50], " |Continua ...");
+            }
+        }
+        const QStringList last = DocumentPageLines(d, DocumentKind::Invoice, context(), c.pages);
+        EXPECT_TRUE(last[c.totalsLine - 1].startsWith(" |IMPONIBILE4    IVA4%")) << c.lines;
+    }
+    EXPECT_EQ(TextPageCount(0), 0);
+}
+
+TEST(PageFiles, PageContentsColumnByColumn) {
+    DocumentPrintData d = document(1, 1234.5);
+    const QStringList page = DocumentPageLines(d, DocumentKind::Invoice, context(), 1);
+    EXPECT_EQ(page[0], QString(125, ' ') + "00123");
+    EXPECT_EQ(page[1], (" MERCATO ITTICO ALL'INGROSSO" + QString(10, ' ') +
+                        "FATTURA N.00042 del  15/01/2024 Rif. Doc. D1")
+                               .leftJustified(123, ' ') +
+                           "pag. 1/1");
+    EXPECT_EQ(page[2], "                  di ORVANTA");
+    EXPECT_EQ(page[3], "   (IT 123 CE)");
+    EXPECT_EQ(page[4], " " + QString(131, '-'));
+    EXPECT_EQ(page[7].mid(2, 20), "Ittica Velmo s.r.l. ");
+    EXPECT_EQ(page[7][67], '|');
+    EXPECT_EQ(page[8].mid(68, 10), "Bar Marino");
+    EXPECT_EQ(page[11].mid(68, 20), "PART. IVA 0123456789");
+    EXPECT_EQ(page[12].mid(68, 9), "cod. 0012");
+    EXPECT_EQ(page[16].left(11), " | PRODOTTO");
+    // First product line: species, origin, lot, then the numbers.
+    const QString row = page[18];
+    EXPECT_EQ(row.mid(0, 34), QString(" |Orata 1").leftJustified(34, ' '));
+    EXPECT_EQ(row.mid(34, 6), "Italia");
+    EXPECT_EQ(row.mid(68, 2), "L1");
+    EXPECT_EQ(row.mid(97, 9), QString("2,00").leftJustified(9));
+    EXPECT_EQ(row.mid(106, 9), QString("1.234,50").leftJustified(9));
+    EXPECT_EQ(row.mid(115, 6), "10%   ");
+    EXPECT_EQ(row.mid(121, 9), QString("2.469,00").leftJustified(9));
+    EXPECT_EQ(row.right(2), " |");
+    EXPECT_EQ(page[19].mid(0, 17), " |  Sparus aurata");
+    // Totals: the exempt column keeps its decimal point.
+    const QString totals = page[49];
+    EXPECT_EQ(totals.mid(0, 17), QString(" |0,00").leftJustified(17));
+    EXPECT_EQ(totals.mid(27, 17), QString("2.469,00").leftJustified(17));
+    EXPECT_EQ(totals.mid(44, 10), QString("246,90").leftJustified(10));
+    EXPECT_EQ(totals.mid(81, 20), QString("0.00").leftJustified(20));
+    EXPECT_EQ(totals.mid(101, 31), QString("2.715,90 Euro").leftJustified(30) + "|");
+    EXPECT_EQ(page[51], "(*) Vedi Legenda CE sulla identificazione del pesce. Reg. CE Nr. 104/2000 art. 4");
+    EXPECT_EQ(page[52], "");
+}
+
+TEST(PageFiles, CreditNoteTitleAndLongTexts) {
+    DocumentPrintData d = document(1, -5);
+    d.TransportRefsText.clear();
+    d.CreditNoteNumberText = "NA003";
+    d.Lines[0].SpeciesText = QString(40, 'S');
+    d.Lines[0].Origin = QString(34, 'O');
+    TextPageContext c = context();
+    c.CustName = QString(70, 'N');
+    const QStringList page = DocumentPageLines(d, DocumentKind::CreditNote, c, 1);
+    EXPECT_TRUE(page[1].contains("NOTA di CREDITO N.NA003 del  15/01/2024 "));
+    EXPECT_FALSE(page[1].contains("Rif. Doc."));
+    // A long name is cut at its half of the box, the line stays.
+    EXPECT_EQ(page[8].size(), 132);
+    EXPECT_EQ(page[8].mid(68, 63), QString(63, 'N'));
+    // A long product name shows 31 characters and a blank; a full origin
+    // gives up one character and the row one column.
+    EXPECT_EQ(page[18].mid(2, 32), QString(31, 'S') + " ");
+    EXPECT_EQ(page[18].mid(34, 34), QString(33, 'O') + "L");
+    EXPECT_EQ(page[18].size(), 131);
+    EXPECT_TRUE(page[18].contains("-5,00"));
+}
+
+TEST(PageFiles, ExtendedInvoicesShowMergeCodes) {
+    DocumentPrintData d = document(1);
+    d.Lines[0].MergeCodes = "OTB T2 FRE*INT WHL";
+    TextPageContext c = context();
+    c.Extended = true;
+    const QStringList page = DocumentPageLines(d, DocumentKind::Invoice, c, 1);
+    EXPECT_TRUE(page[16].contains("ZONA (*) (**)"));
+    EXPECT_EQ(page[19].mid(34, 20), "OTB T2 FRE*INT WHL  ");
+    EXPECT_EQ(page[19].mid(68, 7), "INT WHL");
+    EXPECT_TRUE(page[52].startsWith("(**) Vedi Legenda Codici"));
+}
+
+TEST(PageFiles, WritingPagesReplacesAnEarlierPrintOfTheSameDocument) {
+    InvoiceDay fx;
+    const TextPageContext c = context();
+    // First print: 17 lines, two pages, another amount.
+    DocumentPrintData big = document(17);
+    big.NumberText = "42";
+    const QString first = DocumentPageFileName("00123", DocumentKind::Invoice, big);
+    ASSERT_TRUE(WriteDocumentPages(first, DocumentKind::Invoice, big, c));
+    // Another customer's document stays.
+    const QString other = DocumentPageFileName("00205", DocumentKind::Invoice, big);
+    ASSERT_TRUE(WriteDocumentPages(other, DocumentKind::Invoice, big, c));
+    // Reprint after a correction: one page.
+    DocumentPrintData small = document(3);
+    small.NumberText = "42";
+    const QString second = DocumentPageFileName("00123", DocumentKind::Invoice, small);
+    ASSERT_TRUE(WriteDocumentPages(second, DocumentKind::Invoice, small, c));
+    EXPECT_EQ(plat::ListFolder(fx.folder(), "00123_*.txt"), QStringList{FileNameOfPath(second)});
+    EXPECT_EQ(plat::ListFolder(fx.folder(), "00205_*.txt").size(), 2);
+    // Bytes: CP1252 with CR LF.
+    const QByteArray bytes = fx.app.read("2024_fat/20240115/" + FileNameOfPath(second));
+    EXPECT_TRUE(bytes.startsWith(QByteArray(125, ' ') + "00123\r\n"));
+    EXPECT_EQ(bytes.count("\r\n"), 53);
+}
+
+TEST(PageFiles, AFailedWriteIsReported) {
+    InvoiceDay fx;
+    // A file where the day's folder should be.
+    fx.app.write("2024_fat/20240115", "x");
+    DocumentPrintData d = document(1);
+    const QString name = DocumentPageFileName("00123", DocumentKind::Invoice, d);
+    QString error;
+    EXPECT_FALSE(WriteDocumentPages(name, DocumentKind::Invoice, d, context(), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(PageFiles, ListingReadsNamesBySplittingThem) {
+    InvoiceDay fx;
+    const QString f = "2024_fat/20240115/";
+    for (const char* name :
+         {"00123_FAT_00042_20240115_00077_15230_11.txt", "00205_FAT_00043_20240115_00077_99_31.txt",
+          "00205_FAT_00043_20240115_00077_99_32.txt", "00205_FAT_00043_20240115_00077_99_33.txt",
+          // Twelve pages: only "121" is a first page.
+          "1234567_FAT_00044_20240115_00077_123456789_121.txt",
+          "1234567_FAT_00044_20240115_00077_123456789_1210.txt",
+          "1234567_FAT_00044_20240115_00077_123456789_1211.txt",
+          "00123_NAC_NA003_20240115_00077_-1220_11.txt", "note.txt", "00123_FAT_x.txt"})
+        fx.app.write(f + name, "x\r\n");
+    const QList<ListedDocument> inv = ListDocumentPageFiles(fx.folder(), "FAT");
+    ASSERT_EQ(inv.size(), 3);
+    EXPECT_EQ(inv[0].FileName, "00123_FAT_00042_20240115_00077_15230_11.txt");
+    EXPECT_EQ(inv[1].FileName, "00205_FAT_00043_20240115_00077_99_31.txt");
+    EXPECT_EQ(inv[2].Code, "1234567");
+    EXPECT_EQ(inv[2].FileName, "1234567_FAT_00044_20240115_00077_123456789_121.txt");
+    EXPECT_EQ(inv[2].AmountCents, "123456789");
+    const QList<ListedDocument> na = ListDocumentPageFiles(fx.folder(), "NAC");
+    ASSERT_EQ(na.size(), 1);
+    EXPECT_EQ(na[0].Number, "NA003");
+    EXPECT_EQ(na[0].AmountCents, "-1220");
+    // Pages of one document in page order.
+    const QStringList pages = DocumentPageFiles(fx.folder() + "/00205_FAT_00043_20240115_00077_99_11.txt");
+    EXPECT_EQ(pages.size(), 3);
+    EXPECT_TRUE(pages[2].endsWith("_33.txt"));
+    const QStringList twelve = DocumentPageFiles(fx.folder() + "/1234567_FAT_00044_20240115_00077_123456789_11.txt");
+    ASSERT_EQ(twelve.size(), 3);
+    EXPECT_TRUE(twelve[0].endsWith("_121.txt"));
+    EXPECT_TRUE(twelve[2].endsWith("_1211.txt"));
+    // Deleting by kind.
+    EXPECT_TRUE(DeleteDocumentPageFiles(fx.folder(), "NAC"));
+    EXPECT_TRUE(ListDocumentPageFiles(fx.folder(), "NAC").isEmpty());
+    EXPECT_EQ(ListDocumentPageFiles(fx.folder(), "FAT").size(), 3);
+    fx.app.write("2024_fat/Report/20240115_00077_RepFat.txt", "r");
+    EXPECT_TRUE(DeleteDocumentPageFiles(fx.folder(), "TUTTO"));
+    EXPECT_TRUE(plat::ListFolder(fx.folder(), "*.txt").isEmpty());
+    EXPECT_TRUE(fx.app.exists("2024_fat/Report/20240115_00077_RepFat.txt"));
+}
+
+TEST(PageFiles, ReportOfIssuedDocuments) {
+    InvoiceDay fx;
+    const QString f = "2024_fat/20240115/";
+    fx.app.write(f + "00123_FAT_00042_20240115_00077_15230_11.txt", "x");
+    fx.app.write(f + "00205_FAT_00043_20240115_00077_1234567_21.txt", "x");
+    fx.app.write(f + "00205_FAT_00043_20240115_00077_1234567_22.txt", "x");
+    ASSERT_TRUE(WriteIssuedDocumentsReport(fx.folder(), "FAT"));
+    ASSERT_TRUE(WriteIssuedDocumentsReport(fx.folder(), "NAC"));
+    const QByteArray expected = Cp1252(
+        " \r\n"
+        "Report Fatture emesse il 15/01/2024 da: Ittica Velmo\r\n"
+        "numero Fatture emesse = 2\r\n"
+        " \r\n"
+        "Fat n.00042 a: 00123 per euro     152,30\r\n"
+        "Fat n.00043 a: 00205 per euro   12345,67\r\n"
+        "*************** Totale euro =   12497,97\r\n"
+        " \r\n"
+        "Note di credito\r\n"
+        "numero Note di credito = 0\r\n"
+        " \r\n"
+        "*************** Totale euro =       0,00\r\n");
+    EXPECT_EQ(fx.app.read("2024_fat/Report/20240115_00077_RepFat.txt"), expected);
+    // A new invoice report starts the file again.
+    ASSERT_TRUE(WriteIssuedDocumentsReport(fx.folder(), "FAT"));
+    EXPECT_EQ(fx.app.read("2024_fat/Report/20240115_00077_RepFat.txt"),
+              expected.left(expected.indexOf("Note di credito") - 3));
+    EXPECT_TRUE(DeleteIssuedDocumentsReport());
+    EXPECT_FALSE(fx.app.exists("2024_fat/Report/20240115_00077_RepFat.txt"));
+}
+
+TEST(PageFiles, AReportThatCannotBeWrittenIsReported) {
+    InvoiceDay fx;
+    fx.app.write("2024_fat/Report", "not a folder");
+    QString error;
+    EXPECT_FALSE(WriteIssuedDocumentsReport(fx.folder(), "FAT", &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+} // namespace

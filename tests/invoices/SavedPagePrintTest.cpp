@@ -1,0 +1,97 @@
+// Printing saved text pages: a whole document one landscape sheet a page,
+// and first pages two to a portrait sheet for the archive.
+
+#include "invoices/SavedPagePrint.h"
+#include "InvoiceFixture.h"
+#include "platform/Printers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray pageText(const QString& first, int lines) {
+    QByteArray b;
+    for (int i = 0; i < lines; ++i) b += (i == 0 ? first.toLatin1() : QByteArray("riga ") + QByteArray::number(i + 1)) + "\r\n";
+    return b;
+}
+
+class SavedPagePrint : public ::testing::Test {
+protected:
+    InvoiceDay fx;
+    plat::RecordingPrinterDevice* rec = &plat::UseRecordingPrinter();
+    void write(const QString& name, int lines = 55) {
+        fx.app.write("2024_fat/20240115/" + name, pageText(name, lines));
+    }
+    QString path(const QString& name) const { return fx.folder() + "/" + name; }
+};
+
+TEST_F(SavedPagePrint, AWholeDocumentPrintsEachPageOnALandscapeSheetInPageOrder) {
+    for (const char* p : {"00205_FAT_00043_20240115_00077_99_33.txt", "00205_FAT_00043_20240115_00077_99_31.txt",
+                          "00205_FAT_00043_20240115_00077_99_32.txt"})
+        write(p);
+    ASSERT_TRUE(PrintSavedDocument(path("00205_FAT_00043_20240115_00077_99_11.txt")));
+    const auto& docs = rec->documents();
+    ASSERT_EQ(docs.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(docs[i].state, plat::RecordedDocument::Ended);
+        ASSERT_EQ(docs[i].pages.size(), 1);
+        EXPECT_EQ(docs[i].pages[0].orientation, 2);
+        const QStringList texts = docs[i].texts();
+        ASSERT_EQ(texts.size(), 55);
+        EXPECT_TRUE(texts[0].endsWith(QStringLiteral("_3%1.txt").arg(i + 1)));
+        // Every line lies on the sheet, the last one included, in Courier.
+        const plat::DrawnItem& last = docs[i].items.last();
+        EXPECT_LE(last.yMm + last.heightMm, docs[i].pages[0].printableMm.height() + 0.01);
+        EXPECT_EQ(last.fontName, "Courier");
+        EXPECT_DOUBLE_EQ(last.fontSize, 10);
+    }
+    // A document that has no page prints nothing.
+    EXPECT_FALSE(PrintSavedDocument(path("00300_FAT_00050_20240115_00077_99_11.txt")));
+    EXPECT_EQ(rec->documents().size(), 3);
+}
+
+TEST_F(SavedPagePrint, ArchiveSheetsPutTwoFirstPagesOnEachPortraitSheet) {
+    for (const char* p : {"00101_FAT_00041_20240115_00077_10_11.txt", "00102_FAT_00042_20240115_00077_10_21.txt",
+                          "00102_FAT_00042_20240115_00077_10_22.txt", "00103_FAT_00043_20240115_00077_10_11.txt",
+                          "00104_FAT_00044_20240115_00077_10_11.txt", "00105_FAT_00045_20240115_00077_10_11.txt",
+                          "00106_NAC_NA001_20240115_00077_-10_11.txt"})
+        write(p, 53);
+    EXPECT_EQ(PrintArchiveSheets(fx.folder(), "FAT"), 3);
+    const auto& docs = rec->documents();
+    ASSERT_EQ(docs.size(), 3);
+    const double half = docs[0].pages[0].printableMm.height() / 2;
+    for (const auto& d : docs) {
+        EXPECT_EQ(d.pages.size(), 1);
+        EXPECT_EQ(d.pages[0].orientation, 1);
+    }
+    // Sheet 1: the first invoice in the upper half, the first page of the
+    // two-page one in the lower half; its second page is not printed.
+    const QStringList sheet1 = docs[0].texts();
+    ASSERT_EQ(sheet1.size(), 106);
+    EXPECT_TRUE(sheet1[0].startsWith("00101_"));
+    EXPECT_TRUE(sheet1[53].endsWith("_21.txt"));
+    for (int i = 0; i < docs[0].items.size(); ++i) {
+        const plat::DrawnItem& item = docs[0].items[i];
+        if (i < 53) EXPECT_LE(item.yMm + item.heightMm, half + 0.01) << i;
+        else EXPECT_GE(item.yMm, half) << i;
+    }
+    // Five documents: the last sheet has an empty lower half.
+    EXPECT_EQ(docs[2].texts().size(), 53);
+    EXPECT_TRUE(docs[2].texts()[0].startsWith("00105_"));
+}
+
+TEST_F(SavedPagePrint, OnlyTextFilesArePrinted) {
+    write("00101_FAT_00041_20240115_00077_10_11.txt", 3);
+    PrintPageFileHalf(path("00101_FAT_00041_20240115_00077_10_11.pdf"), 1);
+    PrintPageFileHalf(QString(), 2);
+    EXPECT_TRUE(rec->texts().isEmpty());
+    PrintPageFileHalf(path("00101_FAT_00041_20240115_00077_10_11.TXT"), 2);
+    const QList<plat::DrawnItem> items = rec->items();
+    ASSERT_EQ(items.size(), 3);
+    // From the middle of the sheet, the first line one step below it.
+    EXPECT_GT(items[0].yMm, rec->lastDocument().pages[0].printableMm.height() / 2);
+    EXPECT_EQ(items[0].fontName, "Courier");
+    EXPECT_DOUBLE_EQ(items[0].fontSize, 7);
+}
+
+} // namespace

@@ -1,0 +1,358 @@
+// The invoice window end to end, offscreen with scripted boxes: opening and
+// closing, numbering, corrections, single documents and the batch run.
+
+#include "app/ProgramWiring.h"
+#include "core/Form.h"
+#include "editor/EditorCommands.h"
+#include "core/LastNumbers.h"
+#include "invoices/ZFatture.h"
+#include "InvoiceFixture.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/Printers.h"
+#include "platform/Profile.h"
+#include "platform/System.h"
+#include "platform/TextFile.h"
+#include "platform/Vb.h"
+#include "store/DayBook.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using plat::DialogScript;
+
+const QString kClosing =
+    QStringLiteral("Per salvare i numeri di fattura \r\nsalvare i dati prima di chiudere il programma.");
+
+class InvoiceWindow : public ::testing::Test {
+protected:
+    InvoiceDay fx;
+    plat::RecordingPrinterDevice* rec = &plat::UseRecordingPrinter();
+
+    void SetUp() override {
+        Numbers().LastInvoiceNumber = 40;
+        // A day in row-number order; the window sorts it by name.
+        Data().DayBookTable = DayBookOf({
+            {"0001", "Zeta Pesca", "00300", "Orata", "37.2", "2", "10", "10", "1", "L1", "D3"},
+            {"0002", "Bar Marino", "00123", "Spigola", "37.2", "1,5", "12", "10", "2", "L2", "D1"},
+            {"0003", "Trattoria Lido", "00205", "Gamberi", "37.1", "1", "30", "22", "1", "L3", "D2"},
+            {"0004", "Bar Marino", "00123", "Spigola", "37.2", "1", "-12", "10", "1", "L2", "", "", "", "", "FAT 00039"},
+            {"0005", "Bar Marino", "00123", "Sogliola", "37.2", "0,5", "20", "10", "1", "L4", "D1"},
+        });
+        DayBookRowCount() = 5;
+    }
+    void TearDown() override { UnloadForm<ZFatture>(); }
+
+    ZFatture& open() {
+        ZFatture& w = TheForm<ZFatture>();
+        EXPECT_TRUE(w.Form_Load());
+        return w;
+    }
+    void closeWindow(ZFatture& w) {
+        DialogScript::answer(plat::vbOK);
+        EXPECT_TRUE(w.previewKeyDown(plat::vbKeyEscape, 0));
+        EXPECT_TRUE(DialogScript::messages().contains(kClosing));
+    }
+    static QStringList lines(QListWidget* l) {
+        QStringList out;
+        for (int i = 0; i < l->count(); ++i) out << l->item(i)->text().left(5);
+        return out;
+    }
+    QString field(int f, int row) const { return Data().DayBookTable(f, row); }
+};
+
+TEST_F(InvoiceWindow, OpensOnTheDaysDocumentsAndClosingWritesNumbersBack) {
+    ZFatture& w = open();
+    EXPECT_EQ(lines(w.MList2), (QStringList{"00123", "00205", "00300"})); // by reference
+    EXPECT_EQ(lines(w.ListNA), (QStringList{"00123"}));
+    EXPECT_EQ(w.windowTitle(), "Stampa Fatture del 15/01/2024");
+    EXPECT_EQ(w.ListaTitolo->item(0)->text(), DocumentListHeader());
+    EXPECT_EQ(w.Text1[0]->text(), "15/01/2024");
+    EXPECT_EQ(w.Text1[1]->text(), "Bar Marino");
+    EXPECT_EQ(w.Text1[2]->text(), "D1");
+    EXPECT_EQ(w.Label2->text(), "0 Esclusi");
+    EXPECT_EQ(w.Combo2->count(), 3);
+
+    DialogScript::input("41");
+    w.MenuNumAuto_Click();
+    EXPECT_EQ(DialogScript::log().last().defaultText, "41");
+    EXPECT_EQ(w.InvoiceEntries(EntryField::Number, 3), "00043");
+    EXPECT_EQ(Numbers().LastInvoiceNumber, 40);
+    DialogScript::input("");
+    w.MenuAutoNA_Click();
+    EXPECT_EQ(w.CreditNoteEntries(EntryField::Number, 1), "NA001");
+    EXPECT_EQ(Numbers().LastCreditNoteNumber, 1);
+
+    closeWindow(w);
+    EXPECT_EQ(Numbers().LastInvoiceNumber, 43);
+    QStringList stored;
+    ASSERT_TRUE(plat::ReadLines(Paths().LastNumbersFilePath, &stored));
+    EXPECT_EQ(stored.value(4), "43");
+    // Row-number order again, numbers written back by customer and sign; the
+    // credit note keeps its invoice reference.
+    for (int r = 1; r <= 5; ++r) EXPECT_EQ(field(DayField::RowNumber, r), QStringLiteral("%1").arg(r, 4, 10, QLatin1Char('0')));
+    EXPECT_EQ(field(DayField::InvoiceNumber, 1), "00043");
+    EXPECT_EQ(field(DayField::InvoiceNumber, 2), "00041");
+    EXPECT_EQ(field(DayField::InvoiceNumber, 3), "00042");
+    EXPECT_EQ(field(DayField::InvoiceNumber, 4), "NA001");
+    EXPECT_EQ(field(DayField::AccountTransportRef, 4), "FAT 00039");
+    EXPECT_EQ(plat::GetPrivateProfileString(Vals().SettingsSection, "FlagEE", "?", 128,
+                                            Paths().SettingsFilePath),
+              "0");
+    EXPECT_EQ(plat::GetPrivateProfileString(Vals().SettingsSection, "CittaCV", "?", 128,
+                                            Paths().SettingsFilePath),
+              "Orvanta");
+}
+
+TEST_F(InvoiceWindow, ClosingWithoutNumbersKeepsTheStoredLastNumber) {
+    ZFatture& w = open();
+    closeWindow(w);
+    EXPECT_EQ(Numbers().LastInvoiceNumber, 40);
+}
+
+TEST_F(InvoiceWindow, AnEmptyDayIsRefused) {
+    Data().DayBookTable = DayBookOf({{"0001", "", "", "", "", "", ""}});
+    DialogScript::answer(plat::vbOK); // nulla da fare
+    DialogScript::answer(plat::vbOK); // closing message
+    EXPECT_FALSE(TheForm<ZFatture>().Form_Load());
+    EXPECT_EQ(DialogScript::messages().first(), " nulla da fare....");
+}
+
+TEST_F(InvoiceWindow, ExcludedCustomersAreLeftOutOrListedAlone) {
+    Data().Customers(CustomerField::Excluded, 2) = "ESCLUSO"; // 00205
+    DialogScript::answer(plat::vbOK); // numero 1 clienti esclusi
+    ZFatture& w = open();
+    EXPECT_EQ(DialogScript::messages().first(), "numero 1 clienti esclusi");
+    EXPECT_EQ(lines(w.MList2), (QStringList{"00123", "00300"}));
+    EXPECT_EQ(w.Label2->text(), "1 Esclusi");
+    EXPECT_EQ(w.MenuEsclusi->title(), "Esclusi=1");
+    closeWindow(w);
+    UnloadForm<ZFatture>();
+
+    plat::WritePrivateProfileString(Vals().SettingsSection, "FlagEE", "-1", Paths().SettingsFilePath);
+    DialogScript::answer(plat::vbOK);
+    ZFatture& again = open();
+    EXPECT_EQ(lines(again.MList2), (QStringList{"00205"}));
+    EXPECT_EQ(again.Label2->text(), "2 Esclusi");
+    closeWindow(again);
+}
+
+TEST_F(InvoiceWindow, CorrectionsAreNormalisedAndWrittenBack) {
+    ZFatture& w = open();
+    w.MList2->setCurrentRow(0); // 00123
+    w.Text1[2]->setText(" D7 ");
+    w.Text1[3]->setText("12/B");
+    w.ModificaFAT_Click();
+    EXPECT_EQ(w.Text1[3]->text(), "012/B");
+    EXPECT_TRUE(w.MList2->item(0)->text().endsWith("| 012/B"));
+    EXPECT_TRUE(Data().DayBookChanged);
+    int marked = 0;
+    for (int r = 1; r <= 5; ++r)
+        if (field(DayField::CustomerCode, r) == "00123" && field(DayField::InvoiceNumber, r) == "012/B") {
+            EXPECT_EQ(field(DayField::TransportDocNumber, r), "D7");
+            ++marked;
+        }
+    EXPECT_EQ(marked, 2);
+
+    w.ShowCreditNoteMode();
+    EXPECT_EQ(w.windowTitle(), "Stampa Note di Accredito del 15/01/2024");
+    EXPECT_EQ(w.Label1[3]->text(), "num.Nota acc.");
+    EXPECT_EQ(w.Text1[2]->text(), "FAT 00039");
+    w.Text1[3]->setText("na5");
+    w.ModificaNA_Click();
+    EXPECT_EQ(w.CreditNoteEntries(EntryField::Number, 1), "NA005");
+    w.ShowInvoiceMode();
+    EXPECT_EQ(w.Tutte->text(), "Stampa Tutte le N.di Acc.");
+    EXPECT_EQ(w.windowTitle(), "Stampa Fatture del 15/01/2024");
+    closeWindow(w);
+}
+
+TEST_F(InvoiceWindow, KeysMoveThroughTheInvoices) {
+    ZFatture& w = open();
+    w.MList2->setCurrentRow(0);
+    w.previewKeyDown(plat::vbKeyF8, 0);
+    EXPECT_EQ(w.MList2->currentRow(), 2);
+    w.previewKeyDown(plat::vbKeyF9, 0);
+    EXPECT_EQ(w.MList2->currentRow(), 0);
+    w.Command5_Click();
+    EXPECT_EQ(lines(w.MList2), (QStringList{"00123", "00205", "00300"}));
+    w.Command4_Click();
+    EXPECT_TRUE(w.Paginax2->isChecked());
+    w.Command1_Click();
+    EXPECT_FALSE(w.Paginax2->isChecked());
+    closeWindow(w);
+}
+
+// Runs the batch with the confirmation and final message answered.
+void runBatch(ZFatture& w) {
+    DialogScript::answer(plat::vbOK);
+    DialogScript::answer(plat::vbOK);
+    w.Command3_Click();
+}
+
+TEST_F(InvoiceWindow, TheBatchWritesPagesAndReportAndMarksTheDayBook) {
+    ZFatture& w = open();
+    DialogScript::input("41");
+    w.MenuNumAuto_Click();
+    DialogScript::input("7");
+    w.MenuAutoNA_Click();
+    w.Command6_Click(); // archive preset
+    EXPECT_EQ(w.Command6->text(), "Archivio");
+    w.Command6_Click(); // customers preset: pages and report only
+    EXPECT_EQ(w.Command6->text(), "x Clienti");
+    runBatch(w);
+    const QList<plat::ShownBox>& log = DialogScript::log();
+    EXPECT_TRUE(log[log.size() - 2].text.contains("Salva su disco le fatture (un file per pagina) ordinate per codice cliente"));
+    EXPECT_EQ(log.last().text, "quanto richiesto è stato fatto....");
+    EXPECT_EQ(plat::ListFolder(fx.folder(), "*.txt"),
+              (QStringList{"00123_FAT_00041_20240115_00077_3080_11.txt",
+                           "00123_NAC_NA007_20240115_00077_-1320_11.txt",
+                           "00205_FAT_00042_20240115_00077_3660_11.txt",
+                           "00300_FAT_00043_20240115_00077_2200_11.txt"}));
+    const QByteArray report = fx.app.read("2024_fat/Report/20240115_00077_RepFat.txt");
+    EXPECT_TRUE(report.contains("numero Fatture emesse = 3\r\n"));
+    EXPECT_TRUE(report.contains("Fat n.00042 a: 00205 per euro      36,60\r\n"));
+    EXPECT_TRUE(report.contains("Nac n.NA007 a: 00123 per euro     -13,20\r\n"));
+    EXPECT_TRUE(report.contains("*************** Totale euro =      89,40\r\n"));
+    EXPECT_TRUE(Data().DayBookChanged);
+    EXPECT_TRUE(rec->documents().isEmpty());
+    closeWindow(w);
+}
+
+TEST_F(InvoiceWindow, ABadRowStopsItsDocumentOnlyAndIsNamed) {
+    Data().DayBookTable(DayField::Weight, 3) = "kg?"; // 00205
+    Data().DayBookTable(DayField::Price, 1) = "10";
+    Data().Customers(CustomerField::Code, 3) = "00399"; // 00300 no longer known
+    ZFatture& w = open();
+    DialogScript::input("41");
+    w.MenuNumAuto_Click();
+    DialogScript::input("7");
+    w.MenuAutoNA_Click();
+    w.Tutte->setChecked(true);
+    DialogScript::answer(plat::vbOK); // confirmation
+    DialogScript::answer(plat::vbOK); // the bad weight
+    DialogScript::answer(plat::vbOK); // the unknown customer
+    DialogScript::answer(plat::vbOK); // final
+    w.Command3_Click();
+    const QStringList m = DialogScript::messages();
+    EXPECT_TRUE(m.contains("Peso \"kg?\" non numerico alla riga 0003 del cliente 00205: documento non stampato."));
+    EXPECT_TRUE(m.contains("Il cliente 00300 non è stato trovato..."));
+    EXPECT_TRUE(m.last().startsWith("Non tutto è stato fatto"));
+    // Only the sound invoice and the credit note were written, and only the
+    // written invoice's rows carry its number.
+    EXPECT_EQ(plat::ListFolder(fx.folder(), "*_FAT_*.txt").size(), 1);
+    EXPECT_EQ(plat::ListFolder(fx.folder(), "*_NAC_*.txt").size(), 1);
+    for (int r = 1; r <= 5; ++r) {
+        const QString code = field(DayField::CustomerCode, r);
+        if (code == "00205" || code == "00300") {
+            EXPECT_EQ(field(DayField::InvoiceNumber, r), "") << r;
+        }
+    }
+    closeWindow(w);
+}
+
+TEST_F(InvoiceWindow, TheBatchRefusesUnnumberedDocuments) {
+    ZFatture& w = open();
+    w.Tutte->setChecked(false);
+    w.Paginax2->setChecked(true);
+    DialogScript::answer(plat::vbOK);
+    w.Command3_Click();
+    EXPECT_FALSE(w.Paginax2->isChecked());
+    EXPECT_EQ(DialogScript::messages().last(), "per stampare un documento alla volta fare doppio click sulla lista...");
+    w.Tutte->setChecked(true);
+    DialogScript::answer(plat::vbOK);
+    w.Command3_Click();
+    EXPECT_EQ(DialogScript::messages().last(), "Non tutti le fatture sono numerate... numerare tutte le fatture");
+    EXPECT_TRUE(plat::ListFolder(fx.folder(), "*.txt").isEmpty());
+    closeWindow(w);
+}
+
+TEST_F(InvoiceWindow, DoubleClickWithoutPrintingOpensTheInvoiceFolder) {
+    ZFatture& w = open();
+    plat::LaunchRecorder launches;
+    w.MList2->setCurrentRow(0);
+    w.MList2_DblClick();
+    ASSERT_EQ(launches.launches().size(), 1);
+    EXPECT_EQ(launches.launches()[0].kind, plat::Launch::Folder);
+    EXPECT_EQ(launches.launches()[0].target, fx.folder());
+    closeWindow(w);
+}
+
+TEST_F(InvoiceWindow, DoubleClickPrintsOneInvoiceAsTextPagesOnALandscapeSheet) {
+    ZFatture& w = open();
+    DialogScript::input("41");
+    w.MenuNumAuto_Click();
+    w.Stampale->setChecked(true);
+    w.Completa->setChecked(true);
+    w.Combo2->setCurrentIndex(1);
+    w.MList2->setCurrentRow(1); // 00205
+    DialogScript::answer(plat::vbOK);
+    DialogScript::answer(plat::vbOK);
+    w.MList2_DblClick();
+    EXPECT_FALSE(w.Completa->isChecked());
+    EXPECT_EQ(InvoiceFlags().CompleteInvoiceLayout, kTrue);
+    EXPECT_TRUE(DialogScript::log()[DialogScript::log().size() - 2].text.startsWith(
+        "Stampante ORIZZONTALE\r\n\r\nOK per stampare questa fattura ...\r\n\r\nOK per continuare..."));
+    // Two copies of one page.
+    ASSERT_EQ(rec->documents().size(), 2);
+    EXPECT_EQ(rec->documents()[0].pages[0].orientation, 2);
+    EXPECT_TRUE(rec->documents()[0].texts().join("\n").contains("FATTURA N.00042"));
+    for (int r = 1; r <= 5; ++r)
+        if (field(DayField::CustomerCode, r) == "00205") {
+            EXPECT_EQ(field(DayField::InvoiceNumber, r), "00042");
+        }
+    closeWindow(w);
+}
+
+TEST_F(InvoiceWindow, DoubleClickPrintsACreditNoteInTheGraphicLayout) {
+    ZFatture& w = open();
+    DialogScript::input("3");
+    w.MenuAutoNA_Click();
+    w.Personalizzata->setChecked(true);
+    w.ListNA->setCurrentRow(0);
+    DialogScript::answer(plat::vbOK);
+    DialogScript::answer(plat::vbOK);
+    w.ListNA_DblClick();
+    ASSERT_EQ(rec->documents().size(), 1);
+    const plat::RecordedDocument& d = rec->documents()[0];
+    EXPECT_EQ(d.state, plat::RecordedDocument::Ended);
+    EXPECT_EQ(d.pages[0].orientation, 1);
+    EXPECT_TRUE(d.texts().contains("*-13,20*"));
+    EXPECT_TRUE(d.texts().contains("Spigola"));
+    closeWindow(w);
+}
+
+TEST_F(InvoiceWindow, HelpAndMissingReport) {
+    ZFatture& w = open();
+    DialogScript::answer(plat::vbOK);
+    w.MenuMostraReport_Click();
+    EXPECT_TRUE(DialogScript::messages().last().endsWith("20240115_00077_RepFat.txt\r\nnon esiste...."));
+    DialogScript::answer(plat::vbOK);
+    w.MenuAiuto_Click();
+    EXPECT_TRUE(DialogScript::messages().last().contains("\r\n- per ordinare la lista usare i 3 bottoni in alto\r\n"));
+    closeWindow(w);
+}
+
+TEST_F(InvoiceWindow, TheEditorsInvoiceCommandOpensTheWindow) {
+    DialogScript::modal([](QWidget* window) {
+        EXPECT_EQ(window->objectName(), "ZFatture");
+        DialogScript::answer(plat::vbOK);
+        window->close();
+    });
+    InstallProgramWiring();
+    ASSERT_TRUE(EditorHooks().showInvoices);
+    EditorHooks().showInvoices();
+    EXPECT_FALSE(FormLoaded<ZFatture>());
+    EXPECT_TRUE(DialogScript::messages().contains(kClosing));
+}
+
+} // namespace
