@@ -18,6 +18,7 @@
 #include "settings/SettingsWindows.h"
 #include "start/B_Inizio.h"
 #include "store/StoreWindows.h"
+#include "transport/TransportWindows.h"
 
 namespace {
 
@@ -64,6 +65,8 @@ void InstallProgramWiring() {
     c.storeSpeciesPreset = [] { StoreSpeciesPreset(); };
     c.showDefaultLots = [] { ShowDefaultLots(); };
     c.showCreditNote = [] { return ShowCreditNoteEntry(); };
+    c.showTransportDocs = [] { ShowTransportDocs(); };
+    c.showOneRowDoc = [] { ShowOneRowDoc(); };
     SetEditorCommands(std::move(c));
 
     // What the presets need of the editor.
