@@ -5,6 +5,8 @@
 #include "store/TableHelpers.h"
 #include "transport/DocNumbers.h"
 
+#include <algorithm>
+
 
 namespace {
 
@@ -31,8 +33,15 @@ TextTable DocumentWindowRows(const TextTable& dayBookRows) {
     TextTable rows;
     Copy2DArray(dayBookRows, rows);
     SortTableBy1Column(rows, DayField::CustomerName);
-    for (int r = rows.rowCount(); r >= 1 && rows.rowCount() > 1; --r)
-        if (RowPrice(rows.row(r)) < 0) RemoveTableRow(rows, r);
+    // Credit notes leave in one pass; a table never loses its last row, so
+    // a day of credit notes only keeps its first row.
+    auto& all = rows.rows();
+    const auto credit = [](const QStringList& row) { return RowPrice(row) < 0; };
+    if (std::all_of(all.begin(), all.end(), credit)) {
+        if (all.size() > 1) all.erase(all.begin() + 1, all.end());
+        return rows;
+    }
+    all.erase(std::remove_if(all.begin(), all.end(), credit), all.end());
     return rows;
 }
 

@@ -26,41 +26,62 @@ plat::Printer& printer() { return plat::CurrentPrinter(); }
 int whole(double v) { return int(plat::RoundHalfEven(v)); }
 
 // The longest start of the text that is at most `width` wide in the current
-// font: a text never runs over the next column or off the page.
-QString fitted(const QString& text, double width) {
+// font, so that a text never runs over the next column or off the page;
+// *measured gets its width.
+QString fitted(const QString& text, double width, double* measured = nullptr) {
     plat::Printer& p = printer();
-    if (width <= 0) return QString();
-    if (p.TextWidth(text) <= width) return text;
-    int lo = 0, hi = int(text.size());
-    while (lo < hi) {
-        const int mid = (lo + hi + 1) / 2;
-        if (p.TextWidth(text.left(mid)) <= width) lo = mid;
-        else hi = mid - 1;
+    double w = text.isEmpty() ? 0 : p.TextWidth(text);
+    QString out = text;
+    if (w > width) {
+        int lo = 0, hi = int(text.size());
+        while (lo < hi) {
+            const int mid = (lo + hi + 1) / 2;
+            if (p.TextWidth(text.left(mid)) <= width) lo = mid;
+            else hi = mid - 1;
+        }
+        out = text.left(lo);
+        w = out.isEmpty() ? 0 : p.TextWidth(out);
     }
-    return text.left(lo);
+    if (measured) *measured = w;
+    return out;
 }
 
-void textAt(double x, double y, const QString& text, double width) {
+// Prints the text, cut at `width`, with its left edge at x, `strikes` times
+// at the same place.
+void textAt(double x, double y, const QString& text, double width, int strikes = 1) {
     plat::Printer& p = printer();
-    p.setCurrentX(x);
-    p.setCurrentY(y);
-    p.Print(fitted(text, width));
+    const QString t = fitted(text, width);
+    for (int s = 0; s < strikes; ++s) {
+        p.setCurrentX(x);
+        p.setCurrentY(y);
+        p.Print(t);
+    }
 }
 
-void textTwice(double x, double y, const QString& text, double width) {
-    textAt(x, y, text, width);
-    textAt(x, y, text, width);
-}
+void textTwice(double x, double y, const QString& text, double width) { textAt(x, y, text, width, 2); }
 
 // Centred on `centre`, kept inside 0..right.
-void centred(double y, const QString& text, double centre, double right) {
-    QString t = fitted(plat::Trim(text), 2 * std::max(0.0, std::min(centre, right - centre)));
-    PrintCentered(y, t, centre);
+void centred(double y, const QString& text, double centre, double right, int strikes = 1) {
+    double w = 0;
+    const QString t =
+        fitted(plat::Trim(text), 2 * std::max(0.0, std::min(centre, right - centre)), &w);
+    for (int s = 0; s < strikes; ++s) {
+        printer().setCurrentX(centre - w / 2);
+        printer().setCurrentY(y);
+        printer().Print(t);
+    }
 }
 
-void rightAligned(double end, double y, const QString& text, double width) {
-    const QString t = fitted(text, width);
-    PrintRightAligned(end - printer().TextWidth(t), y, printer().TextWidth(t), t);
+// Ending at `end`; returns the left edge.
+double rightAligned(double end, double y, const QString& text, double width, int strikes = 1) {
+    double w = 0;
+    const QString t = fitted(text, width, &w);
+    for (int s = 0; s < strikes; ++s) {
+        printer().setCurrentX(end - w);
+        printer().setCurrentY(y);
+        printer().Print(t);
+    }
+    return end - w;
 }
 
 QString fontCaption() {
@@ -170,11 +191,10 @@ void printNewLayout(const DocumentPrintInput& in, bool allergens, PrintOutcome& 
             p.setFontSize(10);
             const int T = B + 3;
             const int Xc = whole(g.L + (W - g.L) * 0.5 - g.A + R);
-            for (int strike = 0; strike < 2; ++strike)
-                for (int k = 1; k <= 6; ++k) {
-                    const int y = T - 1 + 4 * (k - 1);
-                    centred(y, Firm().DocHeader[size_t(k)], Xc, headingRight(y, W + R, R));
-                }
+            for (int k = 1; k <= 6; ++k) {
+                const int y = T - 1 + 4 * (k - 1);
+                centred(y, Firm().DocHeader[size_t(k)], Xc, headingRight(y, W + R, R), 2);
+            }
             B += 9;
             p.setFontSize(11);
             const QString title = in.transportDoc
@@ -183,8 +203,8 @@ void printNewLayout(const DocumentPrintInput& in, bool allergens, PrintOutcome& 
             const QString numberLine = QLatin1Char('(') + Settings().ApprovalMark + QStringLiteral(") no. ") +
                                        PrintedDocumentNumber(in.numberBox) + QStringLiteral(" del ") +
                                        Day().DayDateText;
-            for (int strike = 0; strike < 2; ++strike) centred(T + 25, title, Xc, W + R);
-            for (int strike = 0; strike < 2; ++strike) centred(T + 30, numberLine, Xc, W + R);
+            centred(T + 25, title, Xc, W + R, 2);
+            centred(T + 30, numberLine, Xc, W + R, 2);
         }
         plat::DoEvents();
         B += g.D;
@@ -224,12 +244,10 @@ void printNewLayout(const DocumentPrintInput& in, bool allergens, PrintOutcome& 
 
         p.setFontSize(8);
         const QString weightHead = in.prices ? QStringLiteral("PESO_Kg  Prezzo") : QStringLiteral("PESO Kg");
-        for (int strike = 0; strike < 2; ++strike) {
-            textAt(R + 2, B + 55, QStringLiteral("COLLI"), 12);
-            textAt(R + 14, B + 55, QStringLiteral("LOTTO"), 50);
-            textAt(R + 65, B + 55, QStringLiteral("DESCRIZIONE"), 40);
-        }
-        for (int strike = 0; strike < 2; ++strike) rightAligned(right, B + 55, weightHead, W);
+        textTwice(R + 2, B + 55, QStringLiteral("COLLI"), 12);
+        textTwice(R + 14, B + 55, QStringLiteral("LOTTO"), 50);
+        textTwice(R + 65, B + 55, QStringLiteral("DESCRIZIONE"), 40);
+        rightAligned(right, B + 55, weightHead, W, 2);
 
         p.setFontSize(9);
         const double textX = R + 15;
@@ -241,11 +259,10 @@ void printNewLayout(const DocumentPrintInput& in, bool allergens, PrintOutcome& 
             rightAligned(R + 10, y, QString::number(doc.Packages[i]), 10);
             QString weight = FormatThousands2(doc.Weights[i]);
             if (in.prices) weight += QStringLiteral(" € ") + FormatThousands2(doc.Prices[i]);
-            const double weightWidth = p.TextWidth(weight);
-            rightAligned(right, y, weight, W);
+            const double weightLeft = rightAligned(right, y, weight, W);
             const QString description = plat::UCase(doc.Descriptions[k - 1]) + QStringLiteral(" (") +
                                         doc.LatinNames[k - 1] + QLatin1Char(')');
-            textAt(textX, y, description, right - weightWidth - 2 - textX);
+            textAt(textX, y, description, weightLeft - 2 - textX);
             textAt(textX, y + 4, doc.Origins[k - 1] + QLatin1Char(' ') + doc.FirstLandings[k - 1],
                    right - textX);
             textAt(textX, y + 8, doc.Details[k - 1], right - textX);
@@ -258,10 +275,8 @@ void printNewLayout(const DocumentPrintInput& in, bool allergens, PrintOutcome& 
     }
     if (!in.transportDoc) {
         const double x = 5 + 5 + R;
-        QString f1 = fitted(Settings().SanitaryDocFooter1, right - x);
-        QString f2 = fitted(Settings().SanitaryDocFooter2, right - x);
-        textAt(x, H - 10, f1, right - x);
-        textAt(x, H - 6, f2, right - x);
+        textAt(x, H - 10, Settings().SanitaryDocFooter1, right - x);
+        textAt(x, H - 6, Settings().SanitaryDocFooter2, right - x);
     }
     p.EndDoc();
 }
@@ -326,12 +341,11 @@ void printOldLayout(const DocumentPrintInput& in, PrintOutcome& out) {
             const int k = (page - 1) * P + i;
             if (k > n) break;
             rightAligned(side + 10, y, QString::number(doc.Packages[size_t(k - 1)]), 10);
-            const QString weight = FormatThousands2(doc.Weights[size_t(k - 1)]);
-            rightAligned(W, y, weight, 15);
+            const double weightLeft = rightAligned(W, y, FormatThousands2(doc.Weights[size_t(k - 1)]), W);
             const double textX = side + 15;
             textAt(textX, y,
                    doc.Descriptions[k - 1] + QStringLiteral(" (") + doc.LatinNames[k - 1] + QLatin1Char(')'),
-                   W - p.TextWidth(weight) - 2 - textX);
+                   weightLeft - 2 - textX);
             y += 4;
             textAt(side + 35, y, doc.Allergens[k - 1], W - side - 35);
             y += 4;
