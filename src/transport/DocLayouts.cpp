@@ -60,13 +60,15 @@ void textAt(double x, double y, const QString& text, double width, int strikes =
 
 void textTwice(double x, double y, const QString& text, double width) { textAt(x, y, text, width, 2); }
 
-// Centred on `centre`, kept inside 0..right.
+// Centred on `centre` where the text fits; a text too wide to stand
+// centred moves left as far as it must to end by `right`, and only a text
+// wider than 0..right is cut.
 void centred(double y, const QString& text, double centre, double right, int strikes = 1) {
     double w = 0;
-    const QString t =
-        fitted(plat::Trim(text), 2 * std::max(0.0, std::min(centre, right - centre)), &w);
+    const QString t = fitted(plat::Trim(text), right, &w);
+    const double x = std::max(0.0, std::min(centre - w / 2, right - w));
     for (int s = 0; s < strikes; ++s) {
-        printer().setCurrentX(centre - w / 2);
+        printer().setCurrentX(x);
         printer().setCurrentY(y);
         printer().Print(t);
     }
@@ -141,26 +143,28 @@ double headingRight(double y, double pageRight, int R) {
 }
 
 // The built-in letterhead with its title and number line, from `top`; the
-// centre is in the page right of a 45 mm band.
-void builtInLetterhead(int top, int left, int right, bool transportDoc, const QString& numberBox) {
+// centre is in the page right of a 45 mm band. Lines beside the approval
+// oval stop short of it, and the firm's name short of its approval number.
+void builtInLetterhead(int top, int left, int right, int R, bool transportDoc, const QString& numberBox) {
     plat::Printer& p = printer();
     p.setFontSize(10);
     int y = top + 4;
     const int centre = whole(left + 45 + (right - 45) * 0.5);
     const double edge = right + left;
-    centred(y, BuiltInFirmName(), centre, edge);
     const QString approval = BuiltInApprovalNumber();
-    textAt(edge - p.TextWidth(approval) - 1, y, approval, right);
-    centred(y + 5, kBusinessLine, centre, edge);
-    centred(y + 10, BuiltInAddressLine(), centre, edge);
-    centred(y + 15, kBranchLine, centre, edge);
+    const double approvalEnd = std::min(edge - 1, headingRight(y, edge, R));
+    const double approvalLeft = rightAligned(approvalEnd, y, approval, right);
+    centred(y, BuiltInFirmName(), centre, approvalLeft - 2);
+    centred(y + 5, kBusinessLine, centre, headingRight(y + 5, edge, R));
+    centred(y + 10, BuiltInAddressLine(), centre, headingRight(y + 10, edge, R));
+    centred(y + 15, kBranchLine, centre, headingRight(y + 15, edge, R));
     p.setFontSize(11);
     centred(y + 20, transportDoc ? QStringLiteral("DOCUMENTO di TRASPORTO") : Settings().SanitaryDocTitle,
-            centre, edge);
+            centre, headingRight(y + 20, edge, R));
     const QString number = QStringLiteral("M./I. ") + Settings().ApprovalMark + QStringLiteral(" no.") +
                            PrintedDocumentNumber(numberBox);
     y += 5;
-    centred(y + 19, number + QStringLiteral(" del ") + Day().DayDateText, centre, edge);
+    centred(y + 19, number + QStringLiteral(" del ") + Day().DayDateText, centre, headingRight(y + 19, edge, R));
 }
 
 // The new layout and its variants; `B` is the body shift of each page.
@@ -186,7 +190,7 @@ void printNewLayout(const DocumentPrintInput& in, bool allergens, PrintOutcome& 
         rightAligned(right, 0, QStringLiteral("pagina %1 di %2").arg(page).arg(pages), W);
 
         if (g.builtIn) {
-            builtInLetterhead(B, 0, W, in.transportDoc, in.numberBox);
+            builtInLetterhead(B, 0, W, R, in.transportDoc, in.numberBox);
         } else {
             p.setFontSize(10);
             const int T = B + 3;

@@ -184,6 +184,7 @@ TEST_F(Layouts, PageBreakKeepsEveryLine) {
 
 TEST_F(Layouts, BuiltInLetterheadReplacesTheHeading) {
     Transport().BuiltInLetterheadOn = -1;
+    Settings().PrintOval = 0;
     const plat::RecordedDocument& d = print(DocLayout::New, document(1));
     expectPlaced(d, {
         {"PRAVON SELVANDRO e C. S.N.C", 100, 4, Placed::Centre},
@@ -197,6 +198,33 @@ TEST_F(Layouts, BuiltInLetterheadReplacesTheHeading) {
         {"L1 - ORATA (Sparus aurata)", 15, 60},
     });
     EXPECT_TRUE(found(d, "Intestazione 1").isEmpty());
+}
+
+// Beside the approval oval, the letterhead's lines and heading lines stop
+// short of it instead of running under it.
+TEST_F(Layouts, HeadingsKeepClearOfTheOval) {
+    Firm().DocHeader[2] = QString(45, QLatin1Char('H'));
+    for (bool builtIn : {false, true}) {
+        SCOPED_TRACE(builtIn);
+        Transport().BuiltInLetterheadOn = builtIn ? -1 : 0;
+        const plat::RecordedDocument& d = print(DocLayout::New, document(1));
+        const auto oval = std::find_if(d.items.begin(), d.items.end(),
+                                       [](const plat::DrawnItem& i) { return i.kind == plat::DrawnItem::Ellipse; });
+        ASSERT_NE(oval, d.items.end());
+        const double left = oval->xMm - oval->widthMm / 2, top = oval->yMm - oval->heightMm / 2;
+        const double bottom = oval->yMm + oval->heightMm / 2;
+        QList<plat::DrawnItem> texts;
+        for (const plat::DrawnItem& i : d.items)
+            if (i.kind == plat::DrawnItem::Text && i.text != Settings().ApprovalMark && i.yMm < 40) texts.append(i);
+        for (const plat::DrawnItem& i : texts) {
+            SCOPED_TRACE(i.text.toStdString());
+            if (i.yMm < bottom && i.yMm + i.heightMm > top && !i.text.startsWith("pagina"))
+                EXPECT_LT(i.xMm + i.widthMm, left);
+            for (const plat::DrawnItem& j : texts)
+                if (&i != &j && i.text != j.text && qAbs(i.yMm - j.yMm) < 1)
+                    EXPECT_TRUE(i.xMm + i.widthMm <= j.xMm || j.xMm + j.widthMm <= i.xMm) << j.text.toStdString();
+        }
+    }
 }
 
 TEST_F(Layouts, AllergenLayoutAddsTheFourthRowAndABlankDestination) {
