@@ -22,6 +22,7 @@
 #include "settings/SettingsWindows.h"
 #include "start/B_Inizio.h"
 #include "store/StoreWindows.h"
+#include "transport/TransportWindows.h"
 
 namespace {
 
@@ -71,6 +72,8 @@ void InstallProgramWiring() {
     c.showDayBookNote = [] { ShowDayBookNote(); };
     c.showSaleAccounts = [] { ShowSaleAccounts(); };
     c.showInvoices = [] { ShowInvoiceWindow(); };
+    c.showTransportDocs = [] { ShowTransportDocs(); };
+    c.showOneRowDoc = [] { ShowOneRowDoc(); };
     SetEditorCommands(std::move(c));
 
     // What the presets need of the editor.

@@ -1,0 +1,185 @@
+#include "transport/DocComposition.h"
+
+#include "platform/Vb.h"
+#include "store/RecordFields.h"
+#include "store/TableHelpers.h"
+#include "transport/DocNumbers.h"
+
+#include <algorithm>
+
+
+namespace {
+
+bool startsWithA(const QString& zone) {
+    return zone.startsWith(QLatin1Char('A'), Qt::CaseInsensitive);
+}
+
+bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+QString nameKey(const QString& name) { return plat::Trim(name).toCaseFolded(); }
+
+// A number of the day book (system decimal character); 0 when it is not one.
+double numberOf(const QString& text) {
+    double value = 0;
+    if (!ReadSystemNumber(plat::Trim(text), &value)) return 0;
+    return value;
+}
+
+} // namespace
+
+double RowPrice(const QStringList& row) { return numberOf(row.value(DayField::Price - 1)); }
+
+TextTable DocumentWindowRows(const TextTable& dayBookRows) {
+    TextTable rows;
+    Copy2DArray(dayBookRows, rows);
+    SortTableBy1Column(rows, DayField::CustomerName);
+    // Credit notes leave in one pass; a table never loses its last row, so
+    // a day of credit notes only keeps its first row.
+    auto& all = rows.rows();
+    const auto credit = [](const QStringList& row) { return RowPrice(row) < 0; };
+    if (std::all_of(all.begin(), all.end(), credit)) {
+        if (all.size() > 1) all.erase(all.begin() + 1, all.end());
+        return rows;
+    }
+    all.erase(std::remove_if(all.begin(), all.end(), credit), all.end());
+    return rows;
+}
+
+TextTable BuildDocumentList(const TextTable& windowRows) {
+    TextTable documents = EmptyDocumentTable();
+    QString remembered;
+    int count = 0;
+    for (int r = windowRows.rowCount(); r >= 1; --r) {
+        const QString& name = windowRows(DayField::CustomerName, r);
+        if (!sameName(name, remembered) && RowPrice(windowRows.row(r)) > 0) {
+            ++count;
+            if (count > 1) documents.resizeRows(count);
+            documents(DocListField::Customer, count) = name;
+            documents(DocListField::Number, count) = windowRows(DayField::TransportDocNumber, r);
+        }
+        remembered = name;
+    }
+    return documents;
+}
+
+CustomerRowIndex::CustomerRowIndex(const TextTable& windowRows) {
+    for (int r = 1; r <= windowRows.rowCount(); ++r)
+        rows_[nameKey(windowRows(DayField::CustomerName, r))].push_back(r);
+}
+
+const std::vector<int>& CustomerRowIndex::rowsOf(const QString& name) const {
+    static const std::vector<int> none;
+    const auto it = rows_.constFind(nameKey(name));
+    return it == rows_.constEnd() ? none : it.value();
+}
+
+TextTable CollectDocumentRows(TextTable& windowRows, const CustomerRowIndex& index,
+                              const QString& name, const QString& typed, const QString& listed,
+                              bool* changed) {
+    const int fields = windowRows.fieldCount() > 0 ? windowRows.fieldCount() : DayField::Count;
+    TextTable rows(fields, 1);
+    int count = 0;
+    bool numberChanged = false;
+    const bool writeTyped = typed.compare(listed, Qt::CaseInsensitive) != 0;
+    for (int r : index.rowsOf(name)) {
+        if (r > windowRows.rowCount()) continue;
+        ++count;
+        if (writeTyped) {
+            windowRows(DayField::TransportDocNumber, r) = typed;
+            numberChanged = true;
+        }
+        AppendTableRow(windowRows, r, rows, count);
+    }
+    if (changed) *changed = numberChanged;
+    return rows;
+}
+
+QString FaoAreaOfZone(const QString& zone, const TextTable& zones) {
+    for (int r = 1; r <= zones.rowCount(); ++r)
+        if (zones.fieldCount() >= 2 && zones(1, r).compare(zone, Qt::CaseInsensitive) == 0)
+            return zones(2, r);
+    return zone;
+}
+
+ComposedDocument ComposeDocument(const TextTable& customerRows, const CompositionOptions& options) {
+    ComposedDocument doc;
+    doc.rows = customerRows;
+    // Sums that are not numbers would stop the grouping; they count as 0, as
+    // the line's packages and weight then do.
+    for (QStringList& row : doc.rows.rows())
+        for (int f : {DayField::Weight, DayField::Packages})
+            if (row.size() >= f) {
+                double v = 0;
+                if (!ReadSystemNumber(row[f - 1], &v)) row[f - 1] = QStringLiteral("0");
+            }
+    GroupTable4Keys2Sums(doc.rows, DayField::Species, DayField::Price, DayField::Lot,
+                         DayField::MergeCodes, DayField::Weight, DayField::Packages);
+
+    const int n = doc.rows.rowCount();
+    doc.Packages.reserve(size_t(n));
+    doc.Weights.reserve(size_t(n));
+    doc.Prices.reserve(size_t(n));
+    for (int i = 1; i <= n; ++i) {
+        const QStringList& row = doc.rows.row(i);
+        auto f = [&row](int field) { return row.value(field - 1); };
+
+        bool overflow = false;
+        const short packages = plat::CInt(numberOf(f(DayField::Packages)), &overflow);
+        doc.Packages.push_back(overflow ? short(0) : packages);
+        doc.Weights.push_back(numberOf(f(DayField::Weight)));
+        doc.Prices.push_back(numberOf(f(DayField::Price)));
+        doc.FirstLandings.append(f(DayField::FirstLanding));
+        const QString allergens = f(DayField::Allergens);
+        doc.Allergens.append(allergens.startsWith(QStringLiteral("XXX"), Qt::CaseInsensitive)
+                                 ? QStringLiteral("Allergeni:") + plat::Mid(allergens, 4)
+                                 : QString());
+        doc.LatinNames.append(plat::Trim(f(DayField::LatinName)));
+
+        const QString fao = f(DayField::FaoCode);
+        QString details = (fao.size() >= 3 ? fao + QLatin1Char(' ') : QStringLiteral("000 ")) +
+                          QLatin1Char('(') + f(DayField::Family) + QStringLiteral("):");
+        details += plat::Mid(f(DayField::PhysicalState), 4) + QStringLiteral(", ");
+        details += plat::Mid(f(DayField::Processing), 4) + QStringLiteral(", ");
+        details += plat::Mid(f(DayField::Presentation), 5) + QStringLiteral(", ");
+        details += QStringLiteral("Attr.pesca=") + plat::Mid(f(DayField::FishingGear), 5);
+        doc.Details.append(details);
+
+        const QString zone = f(DayField::CatchZone);
+        QString zoneText = zone;
+        if (startsWithA(zone) && options.faoZone)
+            zoneText = QStringLiteral("ZonaP=") +
+                       (options.zones ? FaoAreaOfZone(zone, *options.zones) : zone);
+        const QString origin = plat::Mid(plat::Trim(f(DayField::Origin)), 4);
+        doc.Descriptions.append(f(DayField::Lot) + QStringLiteral(" - ") +
+                                plat::LCase(f(DayField::Species)));
+        if (startsWithA(zone)) {
+            const bool farmed = zoneText.contains(QStringLiteral("Acquicoltura"), Qt::CaseInsensitive);
+            doc.Origins.append(zoneText +
+                               (farmed ? QStringLiteral(" Allevato in ") : QStringLiteral(" Prov. ")) +
+                               origin);
+        } else {
+            doc.Origins.append(zoneText + QStringLiteral(", provenienza ") + origin);
+        }
+    }
+    return doc;
+}
+
+void WriteDocumentNumbers(TextTable& dayBook, const TextTable& documents) {
+    // One pass over the day book whatever the number of documents: the
+    // number of each customer by its name folded to lower case.
+    QHash<QString, QString> numbers;
+    for (int r = 1; r <= documents.rowCount(); ++r) {
+        // A later document of the same customer writes over an earlier one.
+        numbers.insert(nameKey(documents(DocListField::Customer, r)), documents(DocListField::Number, r));
+    }
+    for (QStringList& row : dayBook.rows()) {
+        if (!(RowPrice(row) > 0)) continue;
+        const auto it = numbers.constFind(nameKey(row.value(DayField::CustomerName - 1)));
+        if (it != numbers.constEnd()) row[DayField::TransportDocNumber - 1] = it.value();
+    }
+}
+
+void BlankDocumentNumbers(TextTable& dayBook) {
+    for (QStringList& row : dayBook.rows())
+        if (RowPrice(row) > 0) row[DayField::TransportDocNumber - 1] = QStringLiteral(" ");
+}

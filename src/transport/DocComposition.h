@@ -1,0 +1,87 @@
+#pragma once
+// The documents of the day without the windows: the window's own copy of the
+// day-book rows, the document list built from it, the rows of one customer,
+// the document lines composed from them with their traceability texts, and
+// the numbers written back into the day book.
+
+#include "core/TextTable.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The window's rows: a copy of the given day-book rows ordered by customer
+// name (text order, case ignored, equal names keep their order) without the
+// credit notes (price below zero). A table of one row keeps its row.
+TextTable DocumentWindowRows(const TextTable& dayBookRows);
+
+// The price of a row as a number (system decimal character); 0 when the
+// text is not a number, so such a row neither makes a document nor takes a
+// number.
+double RowPrice(const QStringList& row);
+
+// One document per run of rows with the same customer name (case ignored),
+// named and numbered after the run's last row with a price above zero,
+// listed from the last customer in text order to the first. With no
+// document, one row with two empty fields.
+TextTable BuildDocumentList(const TextTable& windowRows);
+
+// Where each customer's rows stand in the window's rows: by the trimmed
+// name folded to lower case, the row numbers in order. The window's rows
+// keep their order while the window is open, so the index is made once.
+class CustomerRowIndex {
+public:
+    CustomerRowIndex() = default;
+    explicit CustomerRowIndex(const TextTable& windowRows);
+    const std::vector<int>& rowsOf(const QString& name) const;
+
+private:
+    QHash<QString, std::vector<int>> rows_;
+};
+
+// The rows of the customer `name` (trimmed names compared without regard to
+// case), in the window's order. When `typed` differs from `listed` (case
+// ignored), field 20 of those rows of `windowRows` becomes `typed` and
+// *changed is set. A customer without rows gives one empty row.
+TextTable CollectDocumentRows(TextTable& windowRows, const CustomerRowIndex& index,
+                              const QString& name, const QString& typed, const QString& listed,
+                              bool* changed);
+
+// The lines of one document, index 0..n-1 (document line k is index k-1).
+struct ComposedDocument {
+    TextTable rows; // the customer's rows after grouping, one per line
+    std::vector<short> Packages;
+    std::vector<double> Weights;
+    std::vector<double> Prices;
+    QStringList Descriptions; // lot, " - ", species in lower case
+    QStringList LatinNames;
+    QStringList FirstLandings;
+    QStringList Details;  // FAO code, family, state, processing, presentation, gear
+    QStringList Origins;  // zone text and origin
+    QStringList Allergens; // "Allergeni:" and the allergens, or empty
+
+    int lineCount() const { return int(Descriptions.size()); }
+};
+
+struct CompositionOptions {
+    bool faoZone = false;       // FlagFAO: the FAO area in place of a zone beginning with "A"
+    const TextTable* zones = nullptr; // zone text, FAO area
+};
+
+// Groups the rows (species, price, lot and merge codes equal: one line with
+// the weights and packages added, the other fields of the first row) and
+// composes the texts of every line.
+ComposedDocument ComposeDocument(const TextTable& customerRows, const CompositionOptions& options);
+
+// The FAO area of a zone: field 2 of the first zone whose field 1 equals the
+// zone (case ignored); the zone itself when none does.
+QString FaoAreaOfZone(const QString& zone, const TextTable& zones);
+
+// Writes each document's number into field 20 of every day-book row of its
+// customer (trimmed name, case ignored) whose price is above zero.
+void WriteDocumentNumbers(TextTable& dayBook, const TextTable& documents);
+
+// Every day-book row with a price above zero gets one blank in field 20.
+void BlankDocumentNumbers(TextTable& dayBook);

@@ -1,0 +1,75 @@
+#pragma once
+// The printed transport and sanitary documents: the new layout (with its
+// variant for the one-row window), the layout with allergens and the old
+// layout, on the current printer in millimetres, inside the page that the
+// sanitary-page settings give (DocSani_*). Each call prints one document as
+// one complete print job; copies are whole repetitions by the caller.
+//
+// The layouts read the composed lines, the window's choices passed in
+// DocumentPrintInput, the current-customer buffers (Current()), the day's
+// date, the firm's heading lines and the settings record.
+
+#include "transport/DocComposition.h"
+
+#include <QString>
+#include <QStringList>
+
+enum class DocLayout { New, Allergens, Old };
+
+// The layout the settings choose: the new layout exactly when
+// FlagComponiDDTNuovo is -1, with allergens when FlagAllergeni is not 0.
+DocLayout ChooseDocLayout(short newLayout, short printAllergens);
+
+// Where the right-hand block of the new layout takes its lines from.
+enum class DestinationSource {
+    WindowChoice,     // the whole-day window: its heading box and three lines, or
+                      // the customer's delivery address when "Usa indirizzo
+                      // Predefinito" is ticked
+    CustomerDelivery, // the one-row window: always the delivery address
+};
+
+struct DocumentPrintInput {
+    const ComposedDocument* doc = nullptr;
+    bool transportDoc = false; // TransportDocMode
+    bool prices = false;       // "Prezzi (Quorvel)" ticked
+    QString numberBox;         // the window's number box, as shown
+    DestinationSource destination = DestinationSource::WindowChoice;
+    bool useDefaultAddress = true; // "Usa indirizzo Predefinito"
+    QString destinationHeading;    // the heading box's text
+    QStringList destinationLines;  // the three lines (carrier or destination)
+};
+
+// What the layout leaves in the window's menu captions.
+struct PrintOutcome {
+    QString fontCaption;       // "fonte": the printer's font name, "/", the size
+    QString linesPagesCaption; // "r/p": lines "/" pages (old layout only)
+    int linesPerPage = 0;
+    int pages = 0;
+};
+
+// The one entry point of every document print.
+PrintOutcome PrintTransportDocument(DocLayout layout, const DocumentPrintInput& input);
+
+// The document number a layout prints from the number box: trimmed, cut
+// before its first "(", 14 underscores when nothing is left.
+QString PrintedDocumentNumber(const QString& numberBox);
+
+// Goods lines per page of the new layouts (rows of 4 mm, three or four rows
+// a line) and of the old layout, for the page settings in force; at least 1.
+int NewLayoutLinesPerPage(bool transportDoc, bool allergens, bool builtInLetterhead);
+int OldLayoutLinesPerPage();
+
+// The firm setting that puts the built-in letterhead in place of the
+// configured heading lines in the new layouts (settings key
+// "FlagIntestazioneInterna", -1 on, default off; read when a document
+// window opens).
+struct TransportValues {
+    short BuiltInLetterheadOn = 0;
+};
+TransportValues& Transport();
+void LoadTransportSettings();
+
+// The fixed lines of the built-in letterhead (also the old layout's).
+QString BuiltInFirmName();
+QString BuiltInApprovalNumber();
+QString BuiltInAddressLine();

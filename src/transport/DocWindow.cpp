@@ -1,0 +1,359 @@
+#include "transport/DocWindow.h"
+
+#include "core/EditorLink.h"
+#include "core/Globals.h"
+#include "core/PrintHelpers.h"
+#include "core/PrinterChooser.h"
+#include "core/Settings.h"
+#include "core/TextHelpers.h"
+#include "platform/Dialogs.h"
+#include "platform/System.h"
+#include "platform/Vb.h"
+#include "settings/SettingsWindows.h"
+#include "store/DayBook.h"
+#include "store/FormBusy.h"
+#include "store/RecordFields.h"
+#include "transport/DocNumbers.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QStringList numbersByCustomer(const TextTable& documents) {
+    QStringList out;
+    for (const QStringList& r : documents.rows())
+        out.append(plat::Trim(r.value(0)).toCaseFolded() + QLatin1Char('\t') + plat::Trim(r.value(1)));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+} // namespace
+
+QString DocWindowHelpText(const QString& printerName) {
+    const QString nl = Vals().NewLine;
+    return printerName + nl + nl +
+           QStringLiteral("La procedura Consolida colli e quantità per Zona/provenienza e Specie. ") +
+           QStringLiteral("Il programma raggruppa le voci in modo che ad un cliente corrisponda un unico "
+                          "documento. ") +
+           QStringLiteral("Se viene aggiunta una voce per un cliente che aveva già un numoro di documento la "
+                          "nuova voce ") +
+           QStringLiteral("viene aggiunta automaticamente al documento preesistente.") + nl + nl +
+           QStringLiteral("Selezionare l'Acquirente (F8, F9 freccette, pagina su e giù o iniziale cliente).") +
+           nl + QStringLiteral("Stampare il documento selezionato con F2.") + nl +
+           QStringLiteral("Stampare tutti i documenti: prima F4 e poi F2.") + nl + nl +
+           QStringLiteral("Il bottone CONTROLLA verifica se la numerazione è progresiva e completa. ") +
+           QStringLiteral("Si può eseguire il controllo quante volte si vuole.") + nl +
+           QStringLiteral("Le modifiche alla numerazione vanno salvate con il bottone SALVA.") + nl +
+           QStringLiteral("I due bottoni posti sopra la lista permettono di ordinare la lista.") + nl;
+}
+
+QString DestinationHelpText() {
+    const QString nl = Vals().NewLine;
+    return QStringLiteral("Destinatario Merce:") + nl +
+           QStringLiteral("La destinazione alternativa è scritta nella anagrafica deo clienti. ") + nl +
+           QStringLiteral("Se si spunta l'opzione Predefinito viene stampato l'indirizzo ") +
+           QStringLiteral("alternativo specificato nella anagrafica clienti.") + nl + nl +
+           QStringLiteral("Se l'opzione Predefinito non è spuntata ") +
+           QStringLiteral("viene stampato quanto scritto nelle tre caselle di testo in basso. ") +
+           QStringLiteral("Si può anche scegliere un vettore.") + nl +
+           QStringLiteral("In sostanza si può scrivere quello che si vuole.");
+}
+
+DocWindow::DocWindow(const QString& name) {
+    setObjectName(name);
+    KeyPreview = true;
+    DocumentTable = EmptyDocumentTable();
+}
+
+void DocWindow::buildSharedControls() {
+    MList2 = new QListWidget(this);
+    MList2->setObjectName(QStringLiteral("MList2"));
+    MList2->setUniformItemSizes(true);
+    QFont listFont(QStringLiteral("Liberation Mono"));
+    listFont.setPointSizeF(9.25);
+    listFont.setBold(false);
+    MList2->setFont(listFont);
+    const char* captions[3] = {"Destinatario", "Doc. Sanitario del", "numero DDT"};
+    const int labelOf[3] = {1, 0, 2}; // Label1(1) captions the date box Text1(0)
+    for (int i = 0; i < 3; ++i) {
+        Text1[size_t(i)] = new QLineEdit(this);
+        Text1[size_t(i)]->setObjectName(QStringLiteral("Text1_%1").arg(i));
+        Label1[size_t(i)] = new QLabel(QLatin1String(captions[i]), this);
+        Label1[size_t(i)]->setObjectName(QStringLiteral("Label1_%1").arg(i));
+    }
+    (void)labelOf;
+    Label2 = new QLabel(QStringLiteral("Primo numero"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Text2 = new QLineEdit(this);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Check4 = new QCheckBox(QStringLiteral("Stampa DDT"), this);
+    Check4->setObjectName(QStringLiteral("Check4"));
+    Check6 = new QCheckBox(QStringLiteral("Prezzi (Quorvel)"), this);
+    Check6->setObjectName(QStringLiteral("Check6"));
+    Combo2 = new QComboBox(this);
+    Combo2->setObjectName(QStringLiteral("Combo2"));
+    Command1 = button(this, "Command1", QStringLiteral("Stampa Doc. F2"));
+    Command2 = button(this, "Command2", QStringLiteral("&Chiudi"));
+    Command3 = button(this, "Command3", QStringLiteral("Modifica"));
+    Command4 = button(this, "Command4", QStringLiteral("Controlla"));
+    Command6 = button(this, "Command6", QStringLiteral("Salva"));
+
+    menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("menuBar"));
+    MenuMenu = menuBar->addMenu(QStringLiteral("&Menu"));
+    MenuMenu->setObjectName(QStringLiteral("MenuMenu"));
+    auto action = [](QAction* a, const char* name) {
+        a->setObjectName(QLatin1String(name));
+        return a;
+    };
+    MenuPO = action(MenuMenu->addAction(QStringLiteral("Preferenza Operative")), "MenuPO");
+    MenuStampante = action(MenuMenu->addAction(QStringLiteral("Stampante")), "MenuStampante");
+    MenuDimensioni = action(MenuMenu->addAction(QStringLiteral("Intestazione e dimensioni")), "MenuDimensioni");
+    MenuStampante1 = action(menuBar->addAction(QStringLiteral("Stampante")), "MenuStampante1");
+
+    connect(MList2, &QListWidget::currentRowChanged, this, [this] { MList2_Click(); });
+    for (QLineEdit* box : Text1) connect(box, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { closeAfterSave(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+    connect(Check4, &QCheckBox::toggled, this, [this] { Check4_Click(); });
+    connect(MenuPO, &QAction::triggered, this, [this] { MenuPO_Click(); });
+    connect(MenuDimensioni, &QAction::triggered, this, [this] { MenuDimensioni_Click(); });
+    connect(MenuStampante, &QAction::triggered, this, [this] { MenuStampante_Click(); });
+    connect(MenuStampante1, &QAction::triggered, this, [this] { MenuStampante_Click(); });
+
+    Combo2->addItems({QStringLiteral("1 copia"), QStringLiteral("2 copie"), QStringLiteral("3 copie")});
+    Combo2->setCurrentIndex(0);
+    Text2->setText(QStringLiteral("1"));
+    Text1[0]->setText(Day().DayDateText);
+    Text1[0]->setEnabled(false);
+    Text1[1]->setEnabled(false);
+    LoadTransportSettings();
+}
+
+void DocWindow::loadDocuments(bool forEditorCustomer) {
+    DocWindowRows = DocumentWindowRows(DocWindowRows);
+    rowIndex_ = CustomerRowIndex(DocWindowRows);
+    if (!forEditorCustomer) {
+        DocumentTable = BuildDocumentList(DocWindowRows);
+    } else {
+        DocumentTable = EmptyDocumentTable();
+        QLineEdit* name = EditorBox(EditorBoxOf(DayField::CustomerName));
+        QLineEdit* number = EditorBox(EditorBoxOf(DayField::TransportDocNumber));
+        DocumentTable(DocListField::Customer, 1) = name ? name->text() : QString();
+        DocumentTable(DocListField::Number, 1) = number ? plat::Trim(number->text()) : QString();
+    }
+    FillDocumentList();
+    selectLine(0);
+    rememberSavedNumbers();
+}
+
+void DocWindow::rememberSavedNumbers() { savedNumbers_ = numbersByCustomer(DocumentTable); }
+
+bool DocWindow::NumbersUnsaved() const { return numbersByCustomer(DocumentTable) != savedNumbers_; }
+
+void DocWindow::selectLine(int line) {
+    if (line < 0 || line >= MList2->count()) return;
+    if (MList2->currentRow() == line) MList2_Click();
+    else MList2->setCurrentRow(line);
+}
+
+void DocWindow::FillDocumentList() {
+    const QSignalBlocker block(MList2);
+    MList2->clear();
+    MList2->addItems(DocumentListLines(DocumentTable));
+}
+
+void DocWindow::MList2_Click() {
+    const int line = MList2->currentRow();
+    if (line < 0 || line >= DocumentTable.rowCount()) return;
+    Text1[1]->setText(DocumentTable(DocListField::Customer, line + 1));
+    Text1[2]->setText(DocumentTable(DocListField::Number, line + 1));
+}
+
+void DocWindow::Text1_Change() { Data().DayBookChanged = true; }
+
+void DocWindow::ShowDocumentKindCaptions() {
+    Text1[2]->show();
+    Label1[2]->show();
+    const bool transport = Check4->isChecked();
+    Command1->setText(transport ? QStringLiteral("Stampa DDT F2") : QStringLiteral("Stampa Doc. F2"));
+    Label1[1]->setText(transport ? QStringLiteral("DDT del") : QStringLiteral("Doc. Sanitario del"));
+    Label1[2]->setText(transport ? QStringLiteral("numero DDT") : QStringLiteral("DS numero"));
+    setWindowTitle(transport ? QStringLiteral("Stampa DDT") : QStringLiteral("Stampa Doc. Sanitario"));
+}
+
+void DocWindow::Check4_Click() { ShowDocumentKindCaptions(); }
+
+void DocWindow::Command3_Click() {
+    const int line = MList2->currentRow();
+    if (line < 0 || line >= DocumentTable.rowCount()) return;
+    DocumentTable(DocListField::Number, line + 1) = TypedNumberText(Text1[2]->text());
+    MList2->item(line)->setText(DocumentListLine(DocumentTable, line + 1));
+}
+
+void DocWindow::Command4_Click() {
+    if (MList2->count() == 0) return;
+    const QString nl = Vals().NewLine;
+    const int answer = plat::MsgBox(
+        QStringLiteral("Controlla che la numerazione sia progressiva e completa") + nl +
+            QStringLiteral("controlla il formato del numero del documento e riduce il numero di (ds) a uno") +
+            nl + QStringLiteral("controlla i numeri doppi (cancella i numeri doppi)") + nl +
+            QStringLiteral("controlla la progressione") + nl + QStringLiteral("controlla i senza numero"),
+        plat::vbOKCancel + plat::vbExclamation);
+    if (answer != plat::vbOK) return;
+    SetFormBusy(this, false);
+    SortDocumentList(DocumentTable, DocListField::Number, true);
+    FillDocumentList();
+    MList2->hide();
+    bool overflow = false;
+    const qint16 first = plat::CInt(NumberTextValue(Text2->text()), &overflow);
+    if (overflow || first <= 0) {
+        plat::MsgBox(QStringLiteral("sistemare il Primo Numero..."), plat::vbOKOnly + plat::vbExclamation);
+        Text2->setText(QStringLiteral("001"));
+        MList2->show();
+        SetFormBusy(this, true);
+        return;
+    }
+    CheckNumbering(DocumentTable, first);
+    FillDocumentList();
+    SetFormBusy(this, true);
+    Command6_Click();
+    selectLine(0);
+    MList2->show();
+    SetFormBusy(this, true);
+}
+
+DocWindow::SaveResult DocWindow::Command6_Click() {
+    const int answer = plat::MsgBox(QStringLiteral("Ok per salvare la attuale numerazione dei documenti...."),
+                                    plat::vbOKCancel + plat::vbExclamation);
+    Vals().MsgAnswer = short(answer);
+    if (answer != plat::vbOK) return SaveResult::Cancelled;
+    SetFormBusy(this, false);
+    MList2->setEnabled(false);
+    const bool saved = SaveDocumentNumbers();
+    MList2->setEnabled(true);
+    SetFormBusy(this, true);
+    return saved ? SaveResult::Saved : SaveResult::Failed;
+}
+
+bool DocWindow::SaveDocumentNumbers() {
+    WriteDocumentNumbers(Data().DayBookTable, DocumentTable);
+    Data().DayBookChanged = true;
+    selectLine(0);
+    if (!SaveDayBook(false)) return false;
+    LoadDayBook();
+    rememberSavedNumbers();
+    return true;
+}
+
+void DocWindow::PrintSelectedDocument(int index, bool useTypedNumber) {
+    if (index < 1 || index > DocumentTable.rowCount()) return;
+    const QString name = plat::Trim(DocumentTable(DocListField::Customer, index));
+    if (FindCustomerByName(name) == 0) {
+        plat::MsgBox(QStringLiteral("Cliente non trovato..."), plat::vbOKOnly + plat::vbExclamation);
+        return;
+    }
+    QString listed, typed;
+    if (useTypedNumber) {
+        listed = plat::Trim(DocumentTable(DocListField::Number, index));
+        typed = plat::Trim(Text1[2]->text());
+    }
+    bool changed = false;
+    const TextTable rows = CollectDocumentRows(DocWindowRows, rowIndex_, name, typed, listed, &changed);
+    if (changed) {
+        const int answer = plat::MsgBox(QStringLiteral("OK per stampare questo Documento..."),
+                                        plat::vbOKCancel + plat::vbInformation);
+        Vals().MsgAnswer = short(answer);
+        if (answer != plat::vbOK) return;
+    }
+    CompositionOptions options;
+    options.faoZone = Settings().FaoZoneOnTransportDoc != 0;
+    options.zones = &Data().Zones;
+    LastDocument = ComposeDocument(rows, options);
+
+    DocumentPrintInput input;
+    input.doc = &LastDocument;
+    input.transportDoc = TransportDocMode == kTrue;
+    input.prices = Check6->isChecked();
+    input.numberBox = Text1[2]->text();
+    fillDestination(input);
+    const DocLayout layout = ChooseDocLayout(Settings().NewSanitaryDocLayout, Settings().PrintAllergens);
+    const PrintOutcome outcome = PrintTransportDocument(layout, input);
+    mmmq->setText(outcome.fontCaption);
+    if (layout == DocLayout::Old) MenuRp->setText(outcome.linesPagesCaption);
+
+    if (MarkDocumentPrinted(DocumentTable, index, input.transportDoc) && index <= MList2->count())
+        MList2->item(index - 1)->setText(DocumentListLine(DocumentTable, index));
+}
+
+void DocWindow::Command1_Click() {
+    if (MList2->count() == 0) return;
+    if (MList2->currentRow() < 0) {
+        selectLine(0);
+        return;
+    }
+    PricesOnDocument = Check6->isChecked() ? kTrue : kFalse;
+    TransportDocMode = Check4->isChecked() ? kTrue : kFalse;
+    if (printGuard_) return;
+    printGuard_ = true;
+    SetFormBusy(this, false);
+    Command1->setEnabled(false);
+    Command2->setEnabled(false);
+    const int copies = Combo2->currentIndex() + 1;
+    for (int c = 0; c < copies; ++c) PrintAllDocuments();
+    Command1->setEnabled(true);
+    Command2->setEnabled(true);
+    SetFormBusy(this, true);
+    printGuard_ = false;
+    if (Modes().SanitaryDocForCustomer != kFalse) {
+        Modes().SanitaryDocForCustomer = kFalse;
+        close();
+    }
+    if (Modes().SanitaryDocForRow != kFalse) {
+        Modes().SanitaryDocForRow = kFalse;
+        close();
+    }
+}
+
+void DocWindow::MenuA_Click() {
+    plat::MsgBox(DocWindowHelpText(CurrentPrinterName()), plat::vbOKOnly + plat::vbInformation);
+}
+
+void DocWindow::MenuPO_Click() { ShowPreferences(); }
+void DocWindow::MenuDimensioni_Click() { ShowSanitaryDocSettings(); }
+void DocWindow::MenuStampante_Click() { ChoosePrinter(QStringLiteral("stampante")); }
+
+void DocWindow::closeAfterSave() {
+    if (Command6_Click() == SaveResult::Failed) return; // the numbers stay, and so does the window
+    closingSaved_ = true;
+    close();
+}
+
+void DocWindow::Form_QueryUnload(bool& cancel) {
+    if (!closingSaved_ && NumbersUnsaved() && Command6_Click() == SaveResult::Failed) {
+        cancel = true;
+        return;
+    }
+    closingSaved_ = false;
+    Form_Unload();
+}

@@ -1,0 +1,108 @@
+#pragma once
+// What the two document windows share: the whole-day window Zsani and the
+// one-row window Zsani1R hold the same state (their rows, the document list,
+// the composed document) and the same commands: the list and its boxes,
+// "Modifica", "Controlla", "Salva", printing one document, the kind switch
+// and the menus. Each window adds its own controls and load.
+
+#include "core/Form.h"
+#include "core/TextTable.h"
+#include "transport/DocComposition.h"
+#include "transport/DocLayouts.h"
+
+#include <QString>
+
+#include <array>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+
+// The help text of the windows' "?" ("Aiuto") for the printer named.
+QString DocWindowHelpText(const QString& printerName);
+// The help text of "Destinatario Merce".
+QString DestinationHelpText();
+
+class DocWindow : public Form {
+    Q_OBJECT
+public:
+    enum class SaveResult { Cancelled, Saved, Failed };
+
+    // ---- state -------------------------------------------------------------
+    TextTable DocWindowRows;   // the window's rows of the day book
+    TextTable DocumentTable;   // customer name, number text; row i is line i - 1
+    ComposedDocument LastDocument; // the document printed last (CurrentDocRows, lines)
+    short TransportDocMode = 0;  // -1: print as transport document
+    short PricesOnDocument = 0;  // -1: print prices
+
+    // ---- controls ------------------------------------------------------------
+    QListWidget* MList2 = nullptr;
+    std::array<QLineEdit*, 3> Text1{};
+    std::array<QLabel*, 3> Label1{};
+    QLabel* Label2 = nullptr;
+    QLineEdit* Text2 = nullptr;
+    QCheckBox *Check4 = nullptr, *Check6 = nullptr;
+    QComboBox* Combo2 = nullptr;
+    QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Command4 = nullptr,
+                *Command6 = nullptr;
+    QMenuBar* menuBar = nullptr;
+    QMenu* MenuMenu = nullptr;
+    QAction *MenuPO = nullptr, *MenuStampante = nullptr, *MenuDimensioni = nullptr,
+            *MenuStampante1 = nullptr, *mmmq = nullptr, *MenuRp = nullptr, *MenuA = nullptr;
+
+    // ---- shared commands -------------------------------------------------------
+    void MList2_Click();
+    void Text1_Change();
+    void Command1_Click(); // "Stampa Doc. F2"
+    void Command3_Click(); // "Modifica"
+    void Command4_Click(); // "Controlla"
+    SaveResult Command6_Click(); // "Salva"
+    void Check4_Click();
+    void MenuA_Click();
+    void MenuPO_Click();
+    void MenuDimensioni_Click();
+    void MenuStampante_Click();
+
+    void FillDocumentList();
+    void ShowDocumentKindCaptions();
+    // Writes the numbers into the day book, saves the day file and, once it
+    // is written, reads it back. False when the file could not be written
+    // (already reported): the numbers stay in the window and in memory.
+    bool SaveDocumentNumbers();
+    // Prints document `index` (row of DocumentTable); with useTypedNumber
+    // the number box's text counts when it differs from the listed number.
+    void PrintSelectedDocument(int index, bool useTypedNumber);
+    virtual void PrintAllDocuments() = 0;
+
+    // True when the list holds numbers not yet saved into the day book.
+    bool NumbersUnsaved() const;
+
+protected:
+    explicit DocWindow(const QString& name);
+    // Builds the shared controls; the window lays them out.
+    void buildSharedControls();
+    // The list from the window's rows (or the editor's customer), selected.
+    void loadDocuments(bool forEditorCustomer);
+    void rememberSavedNumbers();
+    void selectLine(int line);
+    // The window's own part of what a layout prints.
+    virtual void fillDestination(DocumentPrintInput& input) const = 0;
+    // "&Chiudi": save (asking), then close unless the save failed.
+    void closeAfterSave();
+    // The closing step: numbers not saved are offered for saving first.
+    void Form_QueryUnload(bool& cancel) override;
+    virtual void Form_Unload() = 0;
+
+    CustomerRowIndex rowIndex_;
+    bool printGuard_ = false;
+    bool closingSaved_ = false;
+
+private:
+    QStringList savedNumbers_;
+};

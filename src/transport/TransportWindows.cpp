@@ -1,0 +1,15 @@
+#include "transport/TransportWindows.h"
+
+#include "reflists/ListWindowShape.h"
+#include "transport/Zsani.h"
+#include "transport/Zsani1R.h"
+
+void ShowTransportDocs() {
+    UnloadOnReset<Zsani, Zsani1R>();
+    ShowModalThenUnload<Zsani>();
+}
+
+void ShowOneRowDoc() {
+    UnloadOnReset<Zsani, Zsani1R>();
+    ShowModalThenUnload<Zsani1R>();
+}

@@ -1,0 +1,353 @@
+#include "transport/Zsani.h"
+
+#include "core/EditorLink.h"
+#include "core/Globals.h"
+#include "core/Settings.h"
+#include "core/TextHelpers.h"
+#include "platform/Dialogs.h"
+#include "platform/Profile.h"
+#include "platform/System.h"
+#include "platform/Vb.h"
+#include "registries/RegistryWindows.h"
+#include "store/DayBookSort.h"
+#include "store/FormBusy.h"
+#include "transport/DocNumbers.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kWidthTwips = 7725;
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+short readFlag(const char* key) {
+    return short(plat::GetPrivateProfileInt(Vals().SettingsSection, QLatin1String(key), 0, Paths().SettingsFilePath));
+}
+
+QString flagText(bool on) { return on ? QStringLiteral("-1") : QStringLiteral("0"); }
+
+} // namespace
+
+Zsani::Zsani() : DocWindow(QStringLiteral("Zsani")) {
+    build();
+    MList2->setStyleSheet(QStringLiteral("color: black"));
+    // The goods destination follows the customer's delivery address until
+    // the user unticks "Usa indirizzo Predefinito".
+    for (QLineEdit* box : Text7) {
+        box->clear();
+        box->setEnabled(false);
+    }
+    Check2->setChecked(true);
+    Combo1->addItems({QStringLiteral("Destinazione merce:"), QStringLiteral("Vettore:"), QString()});
+    Combo1->setCurrentIndex(0);
+    Combo1->setEnabled(false);
+    Command10->setEnabled(false);
+    mmmq->setText(Settings().DocumentFontName + QLatin1Char('/') +
+                  QString::number(Settings().DocumentFontSize));
+    Text1[2]->clear();
+
+    Check1->setChecked(readFlag("FlagC1ds") == kTrue);
+    Check6->setChecked(readFlag("FlagC2ds") == kTrue);
+    Check4->setChecked(readFlag("FlagC4ds") == kTrue);
+    setWindowTitle(QStringLiteral("Stampa Documento Sanitario del ") + Day().DayDateText);
+
+    SetCarrierReceiver(CarrierPickTarget::SanitaryDoc, [this](const QStringList& carrier) {
+        for (int i = 0; i < 3; ++i) Text7[size_t(i)]->setText(carrier.value(i));
+    });
+
+    DocWindowRows = Data().DayBookTable;
+    const bool forCustomer = Modes().SanitaryDocForCustomer != kFalse;
+    loadDocuments(forCustomer);
+    if (forCustomer) {
+        for (QPushButton* b : {Command4, Command5, Command7, Command8}) b->setEnabled(false);
+        Label2->hide();
+        Text2->hide();
+    }
+    if (Settings().SanitaryDocSortOrder == -1) Command8_Click();
+}
+
+Zsani::~Zsani() { SetCarrierReceiver(CarrierPickTarget::SanitaryDoc, {}); }
+
+void Zsani::build() {
+    buildSharedControls();
+    Check1 = new QCheckBox(QStringLiteral("Stampa Tutti i documenti F4"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check2 = new QCheckBox(QStringLiteral("Usa indirizzo Predefinito"), this);
+    Check2->setObjectName(QStringLiteral("Check2"));
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    for (int i = 0; i < 3; ++i) {
+        Text7[size_t(i)] = new QLineEdit(this);
+        Text7[size_t(i)]->setObjectName(QStringLiteral("Text7_%1").arg(i));
+    }
+    Command5 = button(this, "Command5", QStringLiteral("Ordina per Cliente"));
+    Command8 = button(this, "Command8", QStringLiteral("Ordina per Numero -"));
+    Command7 = button(this, "Command7", QStringLiteral("Ordina per Numero +"));
+    Command9 = button(this, "Command9", QStringLiteral("Modifica Clienti"));
+    Command10 = button(this, "Command10", QStringLiteral("Scegli Vettore"));
+    Command11 = button(this, "Command11", QStringLiteral("Cancella"));
+
+    MenuNumAuto = menuBar->addAction(QStringLiteral("Num_Automatica"));
+    MenuNumAuto->setObjectName(QStringLiteral("MenuNumAuto"));
+    MenuAggiorna = menuBar->addAction(QStringLiteral("Aggiorna_Num"));
+    MenuAggiorna->setObjectName(QStringLiteral("MenuAggiorna"));
+    MenuAnnulla = menuBar->addAction(QStringLiteral("Annulla_Num"));
+    MenuAnnulla->setObjectName(QStringLiteral("MenuAnnulla"));
+    mmmq = menuBar->addAction(QStringLiteral("fonte"));
+    mmmq->setObjectName(QStringLiteral("mmmq"));
+    MenuRp = menuBar->addAction(QStringLiteral("r/p"));
+    MenuRp->setObjectName(QStringLiteral("MenuRp"));
+    MenuAiuto = menuBar->addMenu(QStringLiteral("?"));
+    MenuAiuto->setObjectName(QStringLiteral("MenuAiuto"));
+    MenuA = MenuAiuto->addAction(QStringLiteral("Aiuto"));
+    MenuA->setObjectName(QStringLiteral("MenuA"));
+    MenuA2 = MenuAiuto->addAction(QStringLiteral("Destinatario Merce"));
+    MenuA2->setObjectName(QStringLiteral("MenuA2"));
+
+    auto* root = new QVBoxLayout(this);
+    root->setMenuBar(menuBar);
+    auto* sorts = new QHBoxLayout;
+    sorts->addWidget(Command5, 2);
+    sorts->addWidget(Command7, 1);
+    sorts->addWidget(Command8, 1);
+    root->addLayout(sorts);
+    root->addWidget(MList2, 1);
+    auto* grid = new QGridLayout;
+    grid->addWidget(Label2, 0, 0);
+    grid->addWidget(Text2, 0, 1);
+    grid->addWidget(Label1[1], 0, 2, Qt::AlignRight);
+    grid->addWidget(Text1[0], 0, 3, 1, 3);
+    grid->addWidget(Label1[0], 1, 2, Qt::AlignRight);
+    grid->addWidget(Text1[1], 1, 3, 1, 3);
+    grid->addWidget(Label1[2], 2, 2, Qt::AlignRight);
+    grid->addWidget(Text1[2], 2, 3);
+    grid->addWidget(Command3, 2, 4);
+    grid->addWidget(Command4, 3, 4);
+    grid->addWidget(Command6, 3, 5);
+    root->addLayout(grid);
+    auto* print = new QGridLayout;
+    print->addWidget(Check4, 0, 0);
+    print->addWidget(Check1, 1, 0);
+    print->addWidget(Check6, 2, 0);
+    print->addWidget(Command1, 0, 1, 2, 1);
+    print->addWidget(Command2, 0, 2, 2, 1);
+    print->addWidget(Combo2, 2, 1);
+    print->addWidget(Command9, 2, 2);
+    root->addLayout(print);
+    auto* dest = new QGridLayout;
+    dest->addWidget(Combo1, 0, 0);
+    dest->addWidget(Check2, 0, 1);
+    for (int i = 0; i < 3; ++i) dest->addWidget(Text7[size_t(i)], i + 1, 0);
+    dest->addWidget(Command10, 1, 1);
+    dest->addWidget(Command11, 2, 1);
+    root->addLayout(dest);
+    const QSize hint = sizeHint();
+    setFixedSize(qMax(hint.width(), plat::TwipsToPixels(kWidthTwips)),
+                 qMax(hint.height(), plat::TwipsToPixels(Vals().StandardFormHeight)));
+    if (QWidget* editor = EditorWindow(); editor && editor->isVisible()) move(editor->pos());
+
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
+    connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
+    connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
+    connect(Command10, &QPushButton::clicked, this, [this] { Command10_Click(); });
+    connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
+    connect(Check2, &QCheckBox::clicked, this, [this] { Check2_MouseUp(); });
+    connect(MenuNumAuto, &QAction::triggered, this, [this] { MenuNumAuto_Click(); });
+    connect(MenuAggiorna, &QAction::triggered, this, [this] { MenuAggiorna_Click(); });
+    connect(MenuAnnulla, &QAction::triggered, this, [this] { MenuAnnulla_Click(); });
+    connect(MenuA, &QAction::triggered, this, [this] { MenuA_Click(); });
+    connect(MenuA2, &QAction::triggered, this, [this] { MenuA2_Click(); });
+}
+
+void Zsani::PrintAllDocuments() {
+    if (!Check1->isChecked()) {
+        PrintSelectedDocument(MList2->currentRow() + 1, true);
+        return;
+    }
+    for (int k = 1; k <= DocumentTable.rowCount(); ++k) {
+        selectLine(k - 1);
+        if (plat::Trim(DocumentTable(DocListField::Number, k)).isEmpty()) {
+            const int answer =
+                plat::MsgBox(QStringLiteral("Non tutti i Documenti sono numerati... OK per continuare ugualmente"),
+                             plat::vbOKCancel + plat::vbExclamation);
+            Vals().MsgAnswer = short(answer);
+            if (answer != plat::vbOK) return;
+        }
+        PrintSelectedDocument(k, false);
+        plat::DoEvents();
+    }
+}
+
+void Zsani::sortBy(int column, bool ascending, short order) {
+    if (MList2->count() < 2) return;
+    SetFormBusy(this, false);
+    MList2->hide();
+    SortDocumentList(DocumentTable, column, ascending);
+    FillDocumentList();
+    Settings().SanitaryDocSortOrder = order;
+    WriteSetting(QStringLiteral("flagSortOrder"), order == -1 ? QStringLiteral("-1") : QStringLiteral("0"));
+    plat::DoEvents();
+    selectLine(0);
+    MList2->show();
+    SetFormBusy(this, true);
+}
+
+void Zsani::Command5_Click() { sortBy(DocListField::Customer, true, 0); }
+void Zsani::Command7_Click() { sortBy(DocListField::Number, true, 0); }
+void Zsani::Command8_Click() { sortBy(DocListField::Number, false, -1); }
+
+void Zsani::Command9_Click() {
+    if (MList2->count() == 0) {
+        plat::MsgBox(QStringLiteral("Nullada fare..."), plat::vbOKOnly + plat::vbExclamation);
+        return;
+    }
+    const int line = MList2->currentRow();
+    if (line < 0) return;
+    const int row = FindCustomerByName(plat::Trim(DocumentTable(DocListField::Customer, line + 1)));
+    if (row > 0) ShowCustomerEditor(row - 1);
+}
+
+void Zsani::Command10_Click() {
+    Modes().CarrierPickForSanitaryDoc = kTrue;
+    ShowCarrierList();
+}
+
+void Zsani::Command11_Click() {
+    for (QLineEdit* box : Text7) box->clear();
+}
+
+void Zsani::Check2_MouseUp() {
+    const bool free = !Check2->isChecked();
+    for (QLineEdit* box : Text7) box->setEnabled(free);
+    Combo1->setEnabled(free);
+    Command10->setEnabled(free);
+}
+
+void Zsani::MenuNumAuto_Click() {
+    if (MList2->count() == 0) return;
+    if (AnyNumberPrinted(DocumentTable)) {
+        const int answer = plat::MsgBox(QStringLiteral("Alcuni documenti sono già stati stampati con la numerazione "
+                                                       "attuale...") +
+                                            Vals().NewLine + QStringLiteral("OK per rinumerare ugualmente"),
+                                        plat::vbOKCancel + plat::vbExclamation);
+        if (answer != plat::vbOK) return;
+    }
+    setEnabled(false);
+    const QString answer = plat::InputBox(QStringLiteral("immettere il primo numero da utilizzare... "),
+                                          QStringLiteral("Numerazione Documenti"), Text2->text());
+    bool overflow = false;
+    qint32 first = plat::CLng(plat::Val(answer), &overflow);
+    if (overflow) first = 0;
+    Text2->setText(QString::number(first));
+    if (first <= 0) {
+        setEnabled(true);
+        return;
+    }
+    MList2->hide();
+    NumberDocumentsFrom(DocumentTable, first);
+    FillDocumentList();
+    selectLine(0);
+    setEnabled(true);
+    MList2->show();
+}
+
+void Zsani::MenuAnnulla_Click() {
+    if (MList2->count() == 0) return;
+    const int answer = plat::MsgBox(QStringLiteral("OK per annullare la numerazione: la numerazione attuale sarà "
+                                                   "perduta...eventuali errori possono essere corretti "
+                                                   "manualmente..."),
+                                    plat::vbOKCancel + plat::vbExclamation);
+    if (answer != plat::vbOK) return;
+    SetFormBusy(this, false);
+    bool printed = false;
+    for (int i = 0; i < MList2->count(); ++i) printed = printed || MList2->item(i)->text().contains(QLatin1Char('('));
+    if (printed) {
+        const int again = plat::MsgBox(QStringLiteral("Alcuni documenti sono già stati stampati con la numerazione "
+                                                      "attuale...") +
+                                           Vals().NewLine + QStringLiteral("OK per annullare la numerazione ugualmente"),
+                                       plat::vbOKCancel + plat::vbExclamation);
+        if (again != plat::vbOK) {
+            SetFormBusy(this, true);
+            return;
+        }
+    }
+    for (int r = 1; r <= DocumentTable.rowCount(); ++r) DocumentTable(DocListField::Number, r).clear();
+    FillDocumentList();
+    BlankDocumentNumbers(Data().DayBookTable);
+    Data().DayBookChanged = true;
+    selectLine(0);
+    SetFormBusy(this, true);
+}
+
+void Zsani::MenuAggiorna_Click() { Command4_Click(); }
+
+void Zsani::MenuA2_Click() { plat::MsgBox(DestinationHelpText(), plat::vbOKOnly + plat::vbInformation); }
+
+bool Zsani::Form_KeyDown(int keyCode, int /*shift*/) {
+    switch (keyCode) {
+    case plat::vbKeyEscape:
+        close();
+        return true;
+    case plat::vbKeyF2:
+        Command1_Click();
+        return true;
+    case plat::vbKeyF4:
+        Check1->setChecked(!Check1->isChecked());
+        return true;
+    case plat::vbKeyF8:
+    case plat::vbKeyF9: {
+        const int count = MList2->count();
+        if (count == 0) return true;
+        MList2->setFocus();
+        int line = MList2->currentRow();
+        if (keyCode == plat::vbKeyF8) line = line <= 0 ? count - 1 : line - 1;
+        else line = (line < 0 || line >= count - 1) ? 0 : line + 1;
+        selectLine(line);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void Zsani::fillDestination(DocumentPrintInput& input) const {
+    input.destination = DestinationSource::WindowChoice;
+    input.useDefaultAddress = Check2->isChecked();
+    input.destinationHeading = Combo1->currentText();
+    for (QLineEdit* box : Text7) {
+        // The layout prints the lines without their outer blanks, and so the
+        // boxes show them afterwards.
+        if (!Check2->isChecked()) box->setText(plat::Trim(box->text()));
+        input.destinationLines.append(box->text());
+    }
+}
+
+void Zsani::Form_Unload() {
+    plat::SetBusyPointer(true);
+    RenumberDayBook(true);
+    WriteSetting(QStringLiteral("FlagC1ds"), flagText(Check1->isChecked()));
+    plat::DoEvents();
+    WriteSetting(QStringLiteral("FlagC2ds"), flagText(Check6->isChecked()));
+    plat::DoEvents();
+    WriteSetting(QStringLiteral("FlagC4ds"), flagText(Check4->isChecked()));
+    plat::DoEvents();
+    plat::SetBusyPointer(false);
+}

@@ -1,0 +1,152 @@
+#include "transport/Zsani1R.h"
+
+#include "core/Globals.h"
+#include "core/Settings.h"
+#include "core/TextHelpers.h"
+#include "core/WindowHelpers.h"
+#include "platform/Dialogs.h"
+#include "platform/Profile.h"
+#include "platform/System.h"
+#include "platform/Vb.h"
+#include "registries/RegistryWindows.h"
+#include "store/DayBook.h"
+#include "store/FormBusy.h"
+#include "store/StoreWindows.h"
+#include "transport/DocNumbers.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kWidthTwips = 7725;
+constexpr int kHeightTwips = 4020;
+
+short readFlag(const char* key) {
+    return short(plat::GetPrivateProfileInt(Vals().SettingsSection, QLatin1String(key), 0, Paths().SettingsFilePath));
+}
+
+} // namespace
+
+Zsani1R::Zsani1R() : DocWindow(QStringLiteral("Zsani1R")) {
+    buildSharedControls();
+    Command5 = new QPushButton(QStringLiteral("Modifica Cliente"), this);
+    Command5->setObjectName(QStringLiteral("Command5"));
+    Command5->setAutoDefault(false);
+    MenuA = menuBar->addAction(QStringLiteral("?"));
+    MenuA->setObjectName(QStringLiteral("MenuA"));
+    mmmq = menuBar->addAction(QStringLiteral("fonte"));
+    mmmq->setObjectName(QStringLiteral("mmmq"));
+    MenuRp = menuBar->addAction(QStringLiteral("r/p"));
+    MenuRp->setObjectName(QStringLiteral("MenuRp"));
+
+    auto* root = new QVBoxLayout(this);
+    root->setMenuBar(menuBar);
+    root->addWidget(MList2, 1);
+    auto* grid = new QGridLayout;
+    grid->addWidget(Label1[1], 0, 0, Qt::AlignRight);
+    grid->addWidget(Text1[0], 0, 1, 1, 2);
+    grid->addWidget(Label2, 0, 3);
+    grid->addWidget(Text2, 0, 4);
+    grid->addWidget(Label1[0], 1, 0, Qt::AlignRight);
+    grid->addWidget(Text1[1], 1, 1, 1, 2);
+    grid->addWidget(Command5, 1, 3, 1, 2);
+    grid->addWidget(Label1[2], 2, 0, Qt::AlignRight);
+    grid->addWidget(Text1[2], 2, 1);
+    grid->addWidget(Command3, 2, 2);
+    grid->addWidget(Command4, 2, 3);
+    grid->addWidget(Command6, 2, 4);
+    grid->addWidget(Check4, 3, 0);
+    grid->addWidget(Check6, 3, 1);
+    grid->addWidget(Combo2, 3, 2);
+    grid->addWidget(Command1, 3, 3);
+    grid->addWidget(Command2, 3, 4);
+    root->addLayout(grid);
+    const QSize hint = sizeHint();
+    setFixedSize(qMax(hint.width(), plat::TwipsToPixels(kWidthTwips)),
+                 qMax(hint.height(), plat::TwipsToPixels(kHeightTwips)));
+
+    disconnect(Command2, nullptr, this, nullptr);
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    connect(MenuA, &QAction::triggered, this, [this] { MenuA_Click(); });
+
+    MList2->setStyleSheet(QStringLiteral("color: black"));
+    mmmq->setText(Settings().DocumentFontName + QLatin1Char('/') +
+                  QString::number(Settings().DocumentFontSize));
+    Text1[2]->clear();
+    PricesOnDocument = readFlag("FlagC2ds");
+    TransportDocMode = readFlag("FlagC4ds");
+    Check6->setChecked(PricesOnDocument == kTrue);
+    Check4->setChecked(TransportDocMode == kTrue);
+    ShowDocumentKindCaptions();
+    CenterForm(this);
+    setWindowTitle(QStringLiteral("Stampa Documento Sanitario (1 Riga) del ") + Day().DayDateText);
+
+    DocWindowRows = TextTable(kDayBookFieldCount, 1);
+    DocWindowRows.row(1) = DocWindowRows.fitted(Modes().SelectedRowData);
+    const bool forCustomer = Modes().SanitaryDocForCustomer != kFalse;
+    loadDocuments(forCustomer);
+    if (forCustomer) {
+        Command4->setEnabled(false);
+        Label2->hide();
+        Text2->hide();
+    }
+    SetStoreWindowVisible(StoreWindow::DayList, true);
+    if (const QScreen* screen = this->screen(); screen && screen->geometry().height() < 500) move(x(), 0);
+}
+
+void Zsani1R::PrintAllDocuments() { PrintSelectedDocument(MList2->currentRow() + 1, true); }
+
+void Zsani1R::Command2_Click() {
+    SetFormBusy(this, false);
+    const SaveResult saved = Command6_Click();
+    SetStoreWindowVisible(StoreWindow::DayList, true);
+    SetFormBusy(this, true);
+    if (saved == SaveResult::Failed) return; // the numbers stay, and so does the window
+    closingSaved_ = true;
+    close();
+}
+
+void Zsani1R::Command5_Click() {
+    const int line = MList2->currentRow();
+    if (line < 0) return;
+    const int row = FindCustomerByName(plat::Trim(DocumentTable(DocListField::Customer, line + 1)));
+    if (row > 0) ShowCustomerEditor(row - 1);
+}
+
+bool Zsani1R::Form_KeyDown(int keyCode, int /*shift*/) {
+    if (keyCode == plat::vbKeyEscape) {
+        close();
+        return true;
+    }
+    if (keyCode == plat::vbKeyF2) {
+        Command1_Click();
+        return true;
+    }
+    return false;
+}
+
+void Zsani1R::fillDestination(DocumentPrintInput& input) const {
+    input.destination = DestinationSource::CustomerDelivery;
+}
+
+void Zsani1R::Form_Unload() {
+    plat::SetBusyPointer(true);
+    PricesOnDocument = Check6->isChecked() ? kTrue : kFalse;
+    TransportDocMode = Check4->isChecked() ? kTrue : kFalse;
+    WriteSetting(QStringLiteral("FlagC2ds"), PricesOnDocument == kTrue ? QStringLiteral("-1") : QStringLiteral("0"));
+    plat::DoEvents();
+    WriteSetting(QStringLiteral("FlagC4ds"), TransportDocMode == kTrue ? QStringLiteral("-1") : QStringLiteral("0"));
+    plat::DoEvents();
+    plat::SetBusyPointer(false);
+}

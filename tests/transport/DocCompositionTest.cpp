@@ -1,0 +1,177 @@
+#include "TransportFixture.h"
+
+#include "transport/DocComposition.h"
+
+namespace {
+
+using Docs = QList<QPair<QString, QString>>;
+
+class Composition : public TransportTest {};
+
+TEST_F(Composition, OneDocumentPerCustomerWithAPositivePrice) {
+    struct Case {
+        const char* what;
+        QList<QStringList> rows;
+        Docs documents;
+    };
+    const Case cases[] = {
+        {"credit notes and zero prices make no document",
+         {SaleRow("A", "5,00", {{DayField::TransportDocNumber, "001"}}),
+          SaleRow("A", "7,00", {{DayField::TransportDocNumber, "002"}}), SaleRow("B", "0"),
+          SaleRow("C", "-3,00")},
+         {{"A", "002"}}},
+        {"names differing in case are one customer", {SaleRow("rossi", "5"), SaleRow("ROSSI", "6")},
+         {{"ROSSI", ""}}},
+        {"the last row decides", {SaleRow("A", "5"), SaleRow("A", "0")}, {{"", ""}}},
+        {"listed from the last name to the first",
+         {SaleRow("Bruni", "5", {{DayField::TransportDocNumber, "004"}}), SaleRow("alfa", "2"),
+          SaleRow("Conti", "3")},
+         {{"Conti", ""}, {"Bruni", "004"}, {"alfa", ""}}},
+        {"a price that is no number makes no document", {SaleRow("A", "abc")}, {{"", ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TextTable rows = DocumentWindowRows(TableOf(c.rows));
+        EXPECT_EQ(DocumentsOf(BuildDocumentList(rows)), c.documents);
+    }
+}
+
+TEST_F(Composition, WindowRowsDropCreditNotesButNeverTheLastRow) {
+    const TextTable rows =
+        DocumentWindowRows(TableOf({SaleRow("Zeta", "-1"), SaleRow("alfa", "2"), SaleRow("Beta", "0")}));
+    ASSERT_EQ(rows.rowCount(), 2);
+    EXPECT_EQ(rows(DayField::CustomerName, 1), "alfa");
+    EXPECT_EQ(rows(DayField::CustomerName, 2), "Beta");
+    EXPECT_EQ(DocumentWindowRows(TableOf({SaleRow("Zeta", "-1")})).rowCount(), 1);
+}
+
+// The example line of the traceability texts, and its FAO variant.
+TEST_F(Composition, TraceabilityTextsOfALine) {
+    const QStringList row = SaleRow("A", "12,5",
+                                    {{DayField::Lot, "L7"},
+                                     {DayField::FaoCode, "SBG"},
+                                     {DayField::Family, "Pesci"},
+                                     {DayField::PhysicalState, "FRE Fresco / Refrigerato"},
+                                     {DayField::Processing, "XXX Non Lavorato"},
+                                     {DayField::Presentation, "WHL Intero"},
+                                     {DayField::FishingGear, "RDT Reti da traino"},
+                                     {DayField::CatchZone, "A0227 - Atlantico nord-orientale"},
+                                     {DayField::Origin, "IT Italia"},
+                                     {DayField::Allergens, "XXX Presenti"},
+                                     {DayField::LatinName, " Sparus aurata "},
+                                     {DayField::FirstLanding, "Chioggia"},
+                                     {DayField::Weight, "12,5"},
+                                     {DayField::Packages, "3"}});
+    const TextTable zones = TableOf({{"A0227 - Atlantico nord-orientale", "FAO n.27"}}, 2);
+    CompositionOptions options;
+    options.zones = &zones;
+    const ComposedDocument doc = ComposeDocument(TableOf({row}), options);
+    ASSERT_EQ(doc.lineCount(), 1);
+    EXPECT_EQ(doc.Descriptions[0], "L7 - orata");
+    EXPECT_EQ(doc.Details[0],
+              "SBG (Pesci): Fresco / Refrigerato,  Non Lavorato, Intero, Attr.pesca=Reti da traino");
+    EXPECT_EQ(doc.Origins[0], "A0227 - Atlantico nord-orientale Prov. Italia");
+    EXPECT_EQ(doc.Allergens[0], "Allergeni: Presenti");
+    EXPECT_EQ(doc.LatinNames[0], "Sparus aurata");
+    EXPECT_EQ(doc.FirstLandings[0], "Chioggia");
+    EXPECT_EQ(doc.Packages[0], 3);
+    EXPECT_DOUBLE_EQ(doc.Weights[0], 12.5);
+    EXPECT_DOUBLE_EQ(doc.Prices[0], 12.5);
+
+    options.faoZone = true;
+    EXPECT_EQ(ComposeDocument(TableOf({row}), options).Origins[0], "ZonaP=FAO n.27 Prov. Italia");
+}
+
+TEST_F(Composition, ZoneOriginDetailsAndAllergenTexts) {
+    struct Case {
+        const char* what;
+        std::initializer_list<std::pair<int, QString>> fields;
+        bool fao;
+        QString origins, details, allergens;
+    };
+    const QString emptyDetails = "000 ():, , , Attr.pesca=";
+    const Case cases[] = {
+        {"zone not beginning with A", {{DayField::CatchZone, "C - Prodotto di acquacoltura"}, {DayField::Origin, "IT Italia"}},
+         true, "C - Prodotto di acquacoltura, provenienza Italia", emptyDetails, ""},
+        {"farmed", {{DayField::CatchZone, "A - Acquicoltura marina"}, {DayField::Origin, "GR Grecia"}}, false,
+         "A - Acquicoltura marina Allevato in Grecia", emptyDetails, ""},
+        {"zone missing from the zone list", {{DayField::CatchZone, "A999"}, {DayField::Origin, "ES Spagna"}}, true,
+         "ZonaP=A999 Prov. Spagna", emptyDetails, ""},
+        {"empty origin", {{DayField::CatchZone, "A0227"}}, false, "A0227 Prov. ", emptyDetails, ""},
+        {"short FAO code and placeholder codes",
+         {{DayField::FaoCode, "SB"}, {DayField::PhysicalState, "non specificato"},
+          {DayField::Presentation, "non specificato"}, {DayField::Allergens, "xxx Assenti"}},
+         false, ", provenienza ", "000 (): specificato, , specificato, Attr.pesca=", "Allergeni: Assenti"},
+        {"allergens not from the list", {{DayField::Allergens, "-"}}, false, ", provenienza ", emptyDetails, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CompositionOptions options;
+        options.faoZone = c.fao;
+        const TextTable zones(2, 0);
+        options.zones = &zones;
+        const ComposedDocument doc = ComposeDocument(TableOf({SaleRow("A", "5", c.fields)}), options);
+        ASSERT_EQ(doc.lineCount(), 1);
+        EXPECT_EQ(doc.Origins[0], c.origins);
+        EXPECT_EQ(doc.Details[0], c.details);
+        EXPECT_EQ(doc.Allergens[0], c.allergens);
+    }
+}
+
+TEST_F(Composition, RowsGroupOnSpeciesPriceLotAndMergeCodes) {
+    const TextTable rows = TableOf({
+        SaleRow("A", "5,00", {{DayField::CatchZone, "A0227"}, {DayField::Weight, "10,5"}, {DayField::Packages, "2"}}),
+        SaleRow("A", "5,00", {{DayField::CatchZone, "A0337"}, {DayField::Weight, "4"}, {DayField::Packages, "1"}}),
+        SaleRow("A", "6,00", {{DayField::Weight, "1"}}),
+        SaleRow("A", "5,00", {{DayField::Lot, "L2"}, {DayField::Weight, "2"}, {DayField::Packages, "x"}}),
+    });
+    const ComposedDocument doc = ComposeDocument(rows, {});
+    ASSERT_EQ(doc.lineCount(), 3);
+    EXPECT_DOUBLE_EQ(doc.Weights[0], 14.5);
+    EXPECT_EQ(doc.Packages[0], 3);
+    EXPECT_TRUE(doc.Origins[0].startsWith("A0227"));
+    EXPECT_EQ(doc.Descriptions[1], "L2 - orata");
+    EXPECT_EQ(doc.Packages[1], 0); // packages that are no number count as none
+    EXPECT_DOUBLE_EQ(doc.Prices[2], 6.0);
+}
+
+TEST_F(Composition, CustomerRowsAndTheTypedNumber) {
+    TextTable rows = DocumentWindowRows(TableOf({SaleRow("Rossi ", "5", {{DayField::TransportDocNumber, "004"}}),
+                                                 SaleRow("Bianchi", "3"), SaleRow("rossi", "2")}));
+    const CustomerRowIndex index(rows);
+    bool changed = true;
+    TextTable mine = CollectDocumentRows(rows, index, "ROSSI", "", "", &changed);
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(mine.rowCount(), 2);
+
+    mine = CollectDocumentRows(rows, index, "rossi", "012", "004", &changed);
+    EXPECT_TRUE(changed);
+    for (int r = 1; r <= rows.rowCount(); ++r)
+        EXPECT_EQ(rows(DayField::TransportDocNumber, r),
+                  rows(DayField::CustomerName, r) == "Bianchi" ? "" : "012");
+
+    const TextTable nobody = CollectDocumentRows(rows, index, "Verdi", "", "", &changed);
+    EXPECT_EQ(nobody.rowCount(), 1);
+    EXPECT_EQ(ComposeDocument(nobody, {}).Details[0], "000 ():, , , Attr.pesca=");
+}
+
+TEST_F(Composition, NumbersReachPositivePriceRowsOfTheirCustomerOnly) {
+    TextTable dayBook = TableOf({
+        SaleRow("Rossi", "5", {{DayField::TransportDocNumber, "old"}}),
+        SaleRow("Rossi", "0", {{DayField::TransportDocNumber, "old"}}),
+        SaleRow("Rossi", "-2", {{DayField::TransportDocNumber, "old"}}),
+        SaleRow("ROSSI ", "7"),
+        SaleRow("Bianchi", "3", {{DayField::TransportDocNumber, "old"}}),
+    });
+    WriteDocumentNumbers(dayBook, Documents({{"rossi", "012 (ds)"}, {"Verdi", "009"}}));
+    QStringList numbers;
+    for (int r = 1; r <= dayBook.rowCount(); ++r) numbers.append(dayBook(DayField::TransportDocNumber, r));
+    EXPECT_EQ(numbers, (QStringList{"012 (ds)", "old", "old", "012 (ds)", "old"}));
+
+    BlankDocumentNumbers(dayBook);
+    numbers.clear();
+    for (int r = 1; r <= dayBook.rowCount(); ++r) numbers.append(dayBook(DayField::TransportDocNumber, r));
+    EXPECT_EQ(numbers, (QStringList{" ", "old", "old", " ", " "}));
+}
+
+} // namespace

@@ -1,0 +1,367 @@
+#include "TransportFixture.h"
+
+#include "EditorStandIn.h"
+
+#include "core/TextHelpers.h"
+#include "platform/Dialogs.h"
+#include "platform/Printers.h"
+#include "platform/Profile.h"
+#include "platform/TextFile.h"
+#include "platform/Vb.h"
+#include "registries/RegistryWindows.h"
+#include "transport/Zsani.h"
+#include "transport/Zsani1R.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <memory>
+
+namespace {
+
+using plat::DialogScript;
+
+class DocWindows : public TransportTest {
+protected:
+    void SetUp() override {
+        TransportTest::SetUp();
+        rec = &plat::UseRecordingPrinter();
+        Data().Customers = TableOf({Customer("00101", "Rossi"), Customer("00102", "Bianchi"),
+                                    Customer("00103", "Verdi", "Via Fornace 3", "47930 Cerreto")},
+                                   CustomerField::Count);
+        // Rossi's free row comes first: a customer whose last row is free
+        // gets no document.
+        setDay({SaleRow("Rossi", "0", {{DayField::TransportDocNumber, "keep"}}),
+                SaleRow("Rossi", "5,00", {{DayField::TransportDocNumber, "002"}, {DayField::Lot, "L1"}}),
+                SaleRow("Bianchi", "3,00", {{DayField::TransportDocNumber, "001"}}),
+                SaleRow("Rossi", "7,00", {{DayField::TransportDocNumber, "002"}, {DayField::Lot, "L2"}}),
+                SaleRow("Verdi", "-2,00", {{DayField::TransportDocNumber, "old"}})});
+    }
+
+    void setDay(const QList<QStringList>& rows) {
+        Data().DayBookTable = TableOf(rows);
+        for (int r = 1; r <= Data().DayBookTable.rowCount(); ++r)
+            Data().DayBookTable(DayField::RowNumber, r) = QStringLiteral("%1").arg(r, 4, 10, QLatin1Char('0'));
+    }
+
+    static QStringList lines(const QListWidget* list) {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i) out.append(list->item(i)->text());
+        return out;
+    }
+    static QString line(const QString& name, const QString& number) {
+        return (name + QString(60, QLatin1Char(' '))).left(50) + " |  " + number;
+    }
+    // Field 20 of every day-book row, in row order.
+    static QStringList dayNumbers() {
+        QStringList out;
+        for (int r = 1; r <= Data().DayBookTable.rowCount(); ++r)
+            out.append(Data().DayBookTable(DayField::TransportDocNumber, r));
+        return out;
+    }
+    QString dayFile() const { return plat::DecodeCp1252(app.read("2026/20261211.txt")); }
+
+    plat::RecordingPrinterDevice* rec = nullptr;
+};
+
+TEST_F(DocWindows, OpensOnTheDocumentsOfTheDay) {
+    Zsani w;
+    EXPECT_EQ(lines(w.MList2), (QStringList{line("Rossi", "002"), line("Bianchi", "001")}));
+    EXPECT_EQ(w.Text1[1]->text(), "Rossi");
+    EXPECT_EQ(w.Text1[2]->text(), "002");
+    EXPECT_EQ(w.Text1[0]->text(), "11/12/2026");
+    EXPECT_EQ(w.windowTitle(), "Stampa Documento Sanitario del 11/12/2026");
+    EXPECT_TRUE(Data().DayBookChanged);
+    EXPECT_FALSE(w.Text7[0]->isEnabled());
+    w.Check2->click();
+    EXPECT_TRUE(w.Text7[0]->isEnabled() && w.Combo1->isEnabled() && w.Command10->isEnabled());
+
+    // The carrier list hands its choice to this window.
+    Modes().CarrierPickForSanitaryDoc = kTrue;
+    EXPECT_TRUE(DeliverCarrier({"Corriere Ittico Padano", "Via Mercato 4", "44100 Castel Ferrano"}));
+    EXPECT_EQ(w.Text7[2]->text(), "44100 Castel Ferrano");
+    w.Command11_Click();
+    EXPECT_TRUE(w.Text7[0]->text().isEmpty());
+}
+
+TEST_F(DocWindows, SalvaWritesPositivePriceRowsAndReadsTheDayBack) {
+    Zsani w;
+    w.MList2->setCurrentRow(1); // Bianchi
+    w.Text1[2]->setText("12");
+    w.Command3_Click();
+    EXPECT_EQ(w.MList2->item(1)->text(), line("Bianchi", "012 "));
+    EXPECT_EQ(w.DocumentTable(2, 2), "012 ");
+    EXPECT_TRUE(w.NumbersUnsaved());
+
+    DialogScript::answer(plat::vbOK);
+    EXPECT_EQ(w.Command6_Click(), DocWindow::SaveResult::Saved);
+    const QStringList fileLines = dayFile().split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(fileLines.size(), 5);
+    EXPECT_EQ(fileLines[2].split('\t')[DayField::TransportDocNumber - 1], "012 ");
+    EXPECT_EQ(fileLines[4].split('\t')[DayField::TransportDocNumber - 1], "old");
+    EXPECT_EQ(fileLines[0].split('\t')[DayField::TransportDocNumber - 1], "keep");
+    EXPECT_EQ(dayNumbers(), (QStringList{"keep", "002", "012", "002", "old"}));
+    EXPECT_FALSE(w.NumbersUnsaved());
+}
+
+TEST_F(DocWindows, SalvaCancelledChangesNothing) {
+    Zsani w;
+    w.Text1[2]->setText("9");
+    w.Command3_Click();
+    DialogScript::answer(plat::vbCancel);
+    EXPECT_EQ(w.Command6_Click(), DocWindow::SaveResult::Cancelled);
+    EXPECT_FALSE(app.exists("2026/20261211.txt"));
+    EXPECT_EQ(dayNumbers(), (QStringList{"keep", "002", "001", "002", "old"}));
+}
+
+// A day file that cannot be written: the failure is told, the numbers stay
+// in the window and in memory, and "&Chiudi" leaves the window open.
+TEST_F(DocWindows, SalvaThatCannotWriteKeepsTheWindowOpen) {
+    Day().DayFilePath = app.file("manca/20261211.txt");
+    Zsani w;
+    w.show();
+    w.Text1[2]->setText("7");
+    w.Command3_Click();
+    DialogScript::answer(plat::vbOK); // Salva
+    DialogScript::answer(plat::vbOK); // the write error
+    w.Command2->click();
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_EQ(DialogScript::messages().size(), 2);
+    EXPECT_TRUE(DialogScript::messages()[1].contains("durante il salvataggio"));
+    EXPECT_EQ(w.DocumentTable(2, 1), "007 ");
+    EXPECT_EQ(dayNumbers()[1], "007 ");
+    EXPECT_TRUE(w.NumbersUnsaved());
+    // Esc asks again, and closes once the user gives up saving.
+    DialogScript::answer(plat::vbCancel);
+    EXPECT_TRUE(w.previewKeyDown(plat::vbKeyEscape, 0));
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(DocWindows, ClosingAsksOnlyForUnsavedNumbers) {
+    {
+        Zsani w;
+        w.show();
+        w.previewKeyDown(plat::vbKeyEscape, 0);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_TRUE(DialogScript::messages().isEmpty());
+    }
+    Zsani w;
+    w.show();
+    w.Text1[2]->setText("4");
+    w.Command3_Click();
+    DialogScript::answer(plat::vbOK);
+    w.previewKeyDown(plat::vbKeyEscape, 0);
+    EXPECT_EQ(DialogScript::messages(), QStringList{"Ok per salvare la attuale numerazione dei documenti...."});
+    EXPECT_EQ(dayNumbers(), (QStringList{"keep", "004", "001", "004", "old"}));
+}
+
+TEST_F(DocWindows, ControllaRepairsAndSaves) {
+    setDay({SaleRow("A", "1", {{DayField::TransportDocNumber, "001"}}),
+            SaleRow("B", "1", {{DayField::TransportDocNumber, "002"}}),
+            SaleRow("C", "1", {{DayField::TransportDocNumber, "002"}}), SaleRow("D", "1")});
+    Zsani w;
+    DialogScript::answer(plat::vbOK);
+    DialogScript::answer(plat::vbOK);
+    w.Command4_Click();
+    // Listed D, C, B, A: C keeps 002 and B, the later of the pair, is renumbered.
+    EXPECT_EQ(lines(w.MList2), (QStringList{line("A", "001"), line("C", "002"), line("D", "003"), line("B", "004")}));
+    EXPECT_EQ(dayNumbers(), (QStringList{"001", "004", "002", "003"}));
+    EXPECT_TRUE(w.MList2->isVisibleTo(&w));
+
+    // A first number that is no number is refused.
+    w.Text2->setText("abc");
+    DialogScript::answer(plat::vbOK);
+    DialogScript::answer(plat::vbOK);
+    w.Command4_Click();
+    EXPECT_EQ(DialogScript::messages().last(), "sistemare il Primo Numero...");
+    EXPECT_EQ(w.Text2->text(), "001");
+}
+
+TEST_F(DocWindows, PrintingMarksTheNumberAndAsksForATypedOne) {
+    Zsani w;
+    w.Command1_Click();
+    ASSERT_EQ(rec->documents().size(), 1);
+    EXPECT_TRUE(rec->texts().contains("Rossi"));
+    EXPECT_TRUE(rec->texts().contains("L2 - ORATA ()"));
+    EXPECT_EQ(w.MList2->item(0)->text(), line("Rossi", "002 (ds)"));
+    EXPECT_EQ(w.LastDocument.lineCount(), 3);
+
+    // A typed number is confirmed first; Cancel prints nothing but the rows
+    // keep the typed number.
+    w.MList2->setCurrentRow(1);
+    w.Text1[2]->setText("015");
+    DialogScript::answer(plat::vbCancel);
+    w.Command1_Click();
+    EXPECT_EQ(rec->documents().size(), 1);
+    EXPECT_EQ(w.DocWindowRows(DayField::TransportDocNumber, 1), "015");
+    EXPECT_EQ(w.DocumentTable(2, 2), "001");
+
+    w.Check4->setChecked(true);
+    EXPECT_EQ(w.Command1->text(), "Stampa DDT F2");
+    EXPECT_EQ(w.windowTitle(), "Stampa DDT");
+    DialogScript::answer(plat::vbOK);
+    w.Command1_Click();
+    EXPECT_EQ(rec->documents().size(), 2);
+    EXPECT_TRUE(rec->lastDocument().texts().contains("(IT M1Z CE) no. 015 del 11/12/2026"));
+    EXPECT_EQ(w.MList2->item(1)->text(), line("Bianchi", "001 (ddt)"));
+}
+
+// A customer no longer in the registry prints nothing, least of all with the
+// previous customer's address.
+TEST_F(DocWindows, CustomerNotFoundPrintsNothing) {
+    Data().Customers = TableOf({Customer("00102", "Bianchi")}, CustomerField::Count);
+    Current().CustName = "Bianchi";
+    Current().CustStreet = "Via Bianchi";
+    Zsani w;
+    DialogScript::answer(plat::vbOK);
+    DialogScript::answer(plat::vbOK);
+    w.Command1_Click();
+    EXPECT_EQ(DialogScript::messages(),
+              (QStringList{"Il cliente Rossi non è stato trovato...", "Cliente non trovato..."}));
+    EXPECT_TRUE(rec->documents().isEmpty());
+    EXPECT_NE(Current().CustStreet, "Via Bianchi");
+    EXPECT_EQ(w.MList2->item(0)->text(), line("Rossi", "002"));
+}
+
+TEST_F(DocWindows, PrintAllAsksForDocumentsWithoutNumbers) {
+    setDay({SaleRow("A", "1", {{DayField::TransportDocNumber, "003"}}), SaleRow("B", "1"),
+            SaleRow("C", "1", {{DayField::TransportDocNumber, "001"}})});
+    Data().Customers = TableOf({Customer("1", "A"), Customer("2", "B"), Customer("3", "C")}, CustomerField::Count);
+    Zsani w;
+    w.Check1->setChecked(true);
+    // Cancel at the document without a number ends the run.
+    DialogScript::answer(plat::vbCancel);
+    w.Command1_Click();
+    EXPECT_EQ(rec->documents().size(), 1);
+    EXPECT_EQ(DialogScript::messages().size(), 1);
+
+    // Two copies: the question comes once, since the first copy marks the
+    // number as printed.
+    w.Combo2->setCurrentIndex(1);
+    DialogScript::answer(plat::vbOK);
+    w.Command1_Click();
+    EXPECT_EQ(rec->documents().size(), 7);
+    EXPECT_EQ(DialogScript::messages().size(), 2);
+    EXPECT_EQ(lines(w.MList2), (QStringList{line("C", "001 (ds)"), line("B", " (ds)"), line("A", "003 (ds)")}));
+}
+
+TEST_F(DocWindows, NumberingMenus) {
+    Zsani w;
+    DialogScript::input("7");
+    w.MenuNumAuto_Click();
+    EXPECT_EQ(lines(w.MList2), (QStringList{line("Rossi", "007"), line("Bianchi", "008")}));
+    EXPECT_EQ(w.Text2->text(), "7");
+
+    DialogScript::answer(plat::vbOK);
+    w.MenuAnnulla_Click();
+    EXPECT_EQ(lines(w.MList2), (QStringList{line("Rossi", ""), line("Bianchi", "")}));
+    EXPECT_EQ(dayNumbers(), (QStringList{"keep", " ", " ", " ", "old"}));
+}
+
+TEST_F(DocWindows, SortOrderIsRememberedAndKeysMoveTheSelection) {
+    {
+        Zsani w;
+        w.Command8_Click();
+        EXPECT_EQ(lines(w.MList2), (QStringList{line("Rossi", "002"), line("Bianchi", "001")}));
+        w.Command7_Click();
+        EXPECT_EQ(lines(w.MList2), (QStringList{line("Bianchi", "001"), line("Rossi", "002")}));
+        w.Command8_Click();
+        w.Check6->setChecked(true);
+        w.close();
+    }
+    const QString ini = Paths().SettingsFilePath;
+    EXPECT_EQ(plat::GetPrivateProfileString("VELMO", "flagSortOrder", "", 128, ini), "-1");
+    EXPECT_EQ(plat::GetPrivateProfileString("VELMO", "FlagC2ds", "", 128, ini), "-1");
+    EXPECT_EQ(plat::GetPrivateProfileString("VELMO", "FlagC4ds", "", 128, ini), "0");
+
+    setDay({SaleRow("A", "1", {{DayField::TransportDocNumber, "001"}}),
+            SaleRow("B", "1", {{DayField::TransportDocNumber, "003"}}),
+            SaleRow("C", "1", {{DayField::TransportDocNumber, "002"}})});
+    Zsani w;
+    EXPECT_TRUE(w.Check6->isChecked());
+    EXPECT_EQ(lines(w.MList2), (QStringList{line("B", "003"), line("C", "002"), line("A", "001")}));
+    struct Step {
+        int key;
+        int row;
+    };
+    for (const Step& s : {Step{plat::vbKeyF8, 2}, Step{plat::vbKeyF9, 0}, Step{plat::vbKeyF9, 1}}) {
+        w.previewKeyDown(s.key, 0);
+        EXPECT_EQ(w.MList2->currentRow(), s.row);
+    }
+    EXPECT_EQ(w.Text1[2]->text(), "002");
+    w.previewKeyDown(plat::vbKeyF4, 0);
+    EXPECT_TRUE(w.Check1->isChecked());
+}
+
+TEST_F(DocWindows, EditorsCustomerOnly) {
+    EditorStandIn editor;
+    editor.setBox(EditorBoxOf(DayField::CustomerName), "Bianchi");
+    editor.setBox(EditorBoxOf(DayField::TransportDocNumber), " 001 ");
+    Modes().SanitaryDocForCustomer = kTrue;
+    Zsani w;
+    w.show();
+    EXPECT_EQ(lines(w.MList2), QStringList{line("Bianchi", "001")});
+    EXPECT_FALSE(w.Command4->isEnabled());
+    EXPECT_FALSE(w.Command5->isEnabled());
+    EXPECT_TRUE(w.Text2->isHidden());
+    DialogScript::answer(plat::vbCancel); // closing after the print asks to save the mark
+    w.Command1_Click();
+    EXPECT_EQ(rec->documents().size(), 1);
+    EXPECT_EQ(Modes().SanitaryDocForCustomer, kFalse);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(DocWindows, OneRowWindow) {
+    Modes().SelectedRowData = Data().DayBookTable.row(4); // Rossi, 7,00
+    Settings().NewSanitaryDocLayout = -1;
+    Zsani1R w;
+    w.show();
+    EXPECT_EQ(lines(w.MList2), QStringList{line("Rossi", "002")});
+    EXPECT_EQ(w.windowTitle(), "Stampa Documento Sanitario (1 Riga) del 11/12/2026");
+    EXPECT_EQ(w.Label1[2]->text(), "DS numero");
+
+    w.Text1[2]->setText("21");
+    w.Command3_Click();
+    DialogScript::answer(plat::vbOK);
+    w.Command2_Click();
+    EXPECT_FALSE(w.isVisible());
+    // Every positive-price row of the customer in the whole day takes it.
+    EXPECT_EQ(dayNumbers(), (QStringList{"keep", "021", "001", "021", "old"}));
+    EXPECT_EQ(plat::GetPrivateProfileString("VELMO", "FlagC4ds", "", 128, Paths().SettingsFilePath), "0");
+}
+
+TEST_F(DocWindows, OneRowWindowPrintsTheDeliveryAddressAndCloses) {
+    plat::WritePrivateProfileString("VELMO", "FlagC4ds", "-1", Paths().SettingsFilePath);
+    Modes().SelectedRowData = SaleRow("Verdi", "4,00", {{DayField::TransportDocNumber, "005"}});
+    Modes().SanitaryDocForRow = kTrue;
+    Zsani1R w;
+    w.show();
+    EXPECT_TRUE(w.Check4->isChecked());
+    EXPECT_EQ(w.Command1->text(), "Stampa DDT F2");
+    DialogScript::answer(plat::vbCancel); // the closing asks to save the printed mark
+    w.previewKeyDown(plat::vbKeyF2, 0);
+    ASSERT_EQ(rec->documents().size(), 1);
+    EXPECT_TRUE(rec->texts().contains("Via Fornace 3"));
+    EXPECT_TRUE(rec->texts().contains("DOCUMENTO di TRASPORTO - IT M1Z CE"));
+    EXPECT_EQ(Modes().SanitaryDocForRow, kFalse);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(DocWindows, HelpTexts) {
+    Zsani w;
+    DialogScript::answer(plat::vbOK);
+    DialogScript::answer(plat::vbOK);
+    w.MenuA_Click();
+    w.MenuA2_Click();
+    const QStringList shown = DialogScript::messages();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].startsWith(rec->deviceName() + "\r\n\r\nLa procedura Consolida"));
+    EXPECT_TRUE(shown[0].endsWith("permettono di ordinare la lista.\r\n"));
+    EXPECT_TRUE(shown[1].startsWith("Destinatario Merce:\r\n"));
+}
+
+} // namespace
