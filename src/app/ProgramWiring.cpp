@@ -17,6 +17,11 @@
 #include "registries/SupplierWindows.h"
 #include "settings/SettingsWindows.h"
 #include "start/B_Inizio.h"
+#include "statistics/KiliMese.h"
+#include "statistics/RXFor.h"
+#include "statistics/RXcli.h"
+#include "statistics/Statistica.h"
+#include "statistics/Statistica2.h"
 #include "store/StoreWindows.h"
 
 namespace {
@@ -64,6 +69,10 @@ void InstallProgramWiring() {
     c.storeSpeciesPreset = [] { StoreSpeciesPreset(); };
     c.showDefaultLots = [] { ShowDefaultLots(); };
     c.showCreditNote = [] { return ShowCreditNoteEntry(); };
+    c.showRangeStatistics = [] { ShowRangeStatistics(); };
+    c.showCustomerStatistics = [] { ShowCustomerStatistics(); };
+    c.showDayStatistics = [] { ShowDayStatistics(); };
+    c.showPeriodStatistics = [] { ShowPeriodStatistics(); };
     SetEditorCommands(std::move(c));
 
     // What the presets need of the editor.
@@ -85,6 +94,7 @@ void InstallProgramWiring() {
     SetExcludedCodeCheck([](const QString& code) { return CheckExcludedCode(code); });
     StartFormHooks start;
     start.loadExcludedList = [] { LoadExcludedList(); };
+    start.monthlyKilosWindow = []() -> QWidget* { return MonthlyKilosWindow(); };
     SetStartFormHooks(start);
 
     // Leaving the program discards the pickers.
