@@ -21,6 +21,11 @@
 #include "registries/SupplierWindows.h"
 #include "settings/SettingsWindows.h"
 #include "start/B_Inizio.h"
+#include "statistics/KiliMese.h"
+#include "statistics/RXFor.h"
+#include "statistics/RXcli.h"
+#include "statistics/Statistica.h"
+#include "statistics/Statistica2.h"
 #include "store/StoreWindows.h"
 #include "transport/TransportWindows.h"
 
@@ -74,6 +79,10 @@ void InstallProgramWiring() {
     c.showInvoices = [] { ShowInvoiceWindow(); };
     c.showTransportDocs = [] { ShowTransportDocs(); };
     c.showOneRowDoc = [] { ShowOneRowDoc(); };
+    c.showRangeStatistics = [] { ShowRangeStatistics(); };
+    c.showCustomerStatistics = [] { ShowCustomerStatistics(); };
+    c.showDayStatistics = [] { ShowDayStatistics(); };
+    c.showPeriodStatistics = [] { ShowPeriodStatistics(); };
     SetEditorCommands(std::move(c));
 
     // What the presets need of the editor.
@@ -96,6 +105,7 @@ void InstallProgramWiring() {
     StartFormHooks start;
     start.loadExcludedList = [] { LoadExcludedList(); };
     start.consignmentCheckWindow = []() -> QWidget* { return OpenConsignmentCheck(); };
+    start.monthlyKilosWindow = []() -> QWidget* { return MonthlyKilosWindow(); };
     SetStartFormHooks(start);
 
     // Leaving the program discards the pickers.

@@ -59,6 +59,9 @@ struct EditorCommands {
     std::function<void()> showRangeStatistics;    // RXFor
     std::function<void()> showCustomerStatistics; // RXcli
     std::function<void()> showDayStatistics;      // Statistica, without blocking
+    // Statistica2 ("Stat2"), without blocking; it shows the day list and the
+    // editor again when it closes.
+    std::function<void()> showPeriodStatistics;
 };
 
 // The table in force.

@@ -1,0 +1,217 @@
+#include "statistics/DayStatistics.h"
+
+#include "core/Files.h"
+#include "core/Globals.h"
+#include "core/Numbers.h"
+#include "core/PrintHelpers.h"
+#include "platform/Printers.h"
+#include "platform/Vb.h"
+#include "store/RecordFields.h"
+#include "store/TableHelpers.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+bool blankStart(const QString& line, int count) {
+    for (int i = 0; i < count && i < line.size(); ++i)
+        if (line[i] != QLatin1Char(' ')) return false;
+    return true;
+}
+
+// Columns of the grouped day table.
+enum DayColumn { Supplier = 1, Species, Weight, Amount };
+
+} // namespace
+
+QStringList DayStatisticsHeadings() {
+    const QString bar = QStringLiteral("|");
+    return {QStringLiteral("fornitore            ") + bar + QStringLiteral(" specie              ") +
+                bar + QStringLiteral("   peso  ") + bar + QStringLiteral("Imponibile") + bar +
+                QStringLiteral(" prezzo "),
+            QString(21, QLatin1Char(' ')) + bar + QString(21, QLatin1Char(' ')) + bar +
+                QStringLiteral("    kg.  ") + bar + QStringLiteral("  totale  ") + bar +
+                QStringLiteral("  medio ")};
+}
+
+QStringList DaySupplierNames(const TextTable& dayBook) {
+    QStringList names;
+    QString last;
+    for (int r = dayBook.rowCount(); r >= 1; --r) {
+        const QString& name = dayBook(DayField::Supplier, r);
+        if (plat::CompareText(name, last) != 0) {
+            names.append(name);
+            last = name;
+        }
+    }
+    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return plat::CompareText(a, b) < 0;
+    });
+    return names;
+}
+
+QString DaySpeciesLine(const QString& species, const QString& weight, const QString& amount,
+                       const QString& average) {
+    return QString(20, QLatin1Char(' ')) + QStringLiteral(" | ") + PadCut(species, 20) +
+           QStringLiteral("| ") + PadCut(weight, 8) + QStringLiteral("| ") + PadCut(amount, 8) +
+           QStringLiteral(" | ") + PadCut(average, 8);
+}
+
+DayStatisticsResult BuildDayStatistics(const TextTable& dayBook, const QStringList& suppliers) {
+    DayStatisticsResult result;
+    TextTable table(4, 0);
+    for (int r = 1; r <= dayBook.rowCount(); ++r) {
+        const QString& supplier = dayBook(DayField::Supplier, r);
+        if (IsPlaceholderText(supplier)) continue;
+        const int rowNumber = int(plat::Val(dayBook(DayField::RowNumber, r)));
+        double weight = 0, price = 0;
+        const bool weightOk = ReadDayNumber(dayBook(DayField::Weight, r), &weight);
+        const bool priceOk = ReadDayNumber(dayBook(DayField::Price, r), &price);
+        if (!weightOk)
+            result.problems.addRow(QStringLiteral("giorno"), rowNumber, QStringLiteral("peso"),
+                                   dayBook(DayField::Weight, r));
+        if (!priceOk)
+            result.problems.addRow(QStringLiteral("giorno"), rowNumber, QStringLiteral("prezzo"),
+                                   dayBook(DayField::Price, r));
+        if (!weightOk || !priceOk) continue;
+        QString species = dayBook(DayField::Species, r);
+        if (price < 0) species = QStringLiteral("ACC. ") + species;
+        if (price > 0 && weight != 0) result.hasSales = true;
+        table.appendRow({supplier, species, dayBook(DayField::Weight, r).trimmed(),
+                         Format00(weight * price)});
+    }
+    if (table.isEmpty()) return result;
+
+    GroupTableRows(table, {Supplier, Species}, {Weight, Amount});
+    SortTableBy2Columns(table, Supplier, Species);
+
+    std::vector<double> weights(static_cast<size_t>(table.rowCount())), amounts(size_t(table.rowCount()));
+    for (int r = 1; r <= table.rowCount(); ++r) {
+        ReadSystemNumber(table(Weight, r), &weights[size_t(r - 1)]);
+        ReadSystemNumber(table(Amount, r), &amounts[size_t(r - 1)]);
+    }
+    for (const QString& name : suppliers) {
+        result.lines.append(name);
+        for (int r = 1; r <= table.rowCount(); ++r) {
+            if (plat::CompareText(table(Supplier, r), name) != 0) continue;
+            const double w = weights[size_t(r - 1)], a = amounts[size_t(r - 1)];
+            result.lines.append(DaySpeciesLine(table(Species, r), table(Weight, r),
+                                               table(Amount, r), Format00(w != 0 ? a / w : 0)));
+        }
+        result.lines.append(QStringLiteral(" "));
+    }
+    for (size_t i = 0; i < weights.size(); ++i) {
+        result.weightTotal += weights[i];
+        result.amountTotal += amounts[i];
+    }
+    const QString margin(40, QLatin1Char(' '));
+    result.lines.append(margin + QStringLiteral(" totale importo € ") + Format00(result.amountTotal));
+    result.lines.append(margin + QStringLiteral(" totale        kg ") + Format00(result.weightTotal));
+    return result;
+}
+
+QString SupplierPrintCaption(const QString& line) {
+    if (blankStart(line, 5)) return QString();
+    const QString name = line.trimmed();
+    return name.isEmpty() ? QString() : QStringLiteral("Stampa_") + name;
+}
+
+QStringList SupplierSection(const QStringList& lines, const QString& supplier) {
+    int first = -1;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines[i].left(supplier.size()).compare(supplier, Qt::CaseInsensitive) == 0) {
+            first = i;
+            break;
+        }
+    }
+    QStringList section;
+    if (first < 0) return section;
+    for (int i = first + 1; i < lines.size(); ++i) {
+        if (!blankStart(lines[i], 10)) break;
+        section.append(lines[i]);
+    }
+    return section;
+}
+
+QStringList DayStatisticsFileLines(const QStringList& headings, const QStringList& lines) {
+    QStringList out{QString()};
+    out += headings;
+    out.append(QString());
+    out += lines;
+    return out;
+}
+
+void PrintSupplierSection(const QString& supplier, const QStringList& headings,
+                          const QStringList& section) {
+    plat::Printer& p = plat::CurrentPrinter();
+    InitPrinterPage();
+    const int perPage = qMax(1, StatisticsPageCapacity(p.ScaleHeight()) - 1);
+    const QString font = QStringLiteral("courier new");
+    PrintTextAt(10, 0, supplier, font, 10, kTrue);
+    PrintTextAt(10, 5, headings.value(0), font, 10, kTrue);
+    PrintTextAt(10, 10, headings.value(1), font, 10, kTrue);
+    double y = 25;
+    int onPage = 0;
+    for (const QString& line : section) {
+        if (onPage == perPage) {
+            p.NewPage();
+            PrintTextAt(10, 5, headings.value(0), font, 10, kTrue);
+            PrintTextAt(10, 10, headings.value(1), font, 10, kTrue);
+            y = 25;
+            onPage = 0;
+        }
+        PrintTextAt(10, y, line, font, 10, kTrue);
+        y += 5;
+        ++onPage;
+    }
+    p.EndDoc();
+}
+
+QString PeriodHeading() {
+    return QStringLiteral("fornitore            ") + QStringLiteral("|") + QStringLiteral(" euro");
+}
+
+PeriodResult ComputePeriodTotals(const QString& folder, const QStringList& names, qint64 from,
+                                 qint64 to, const std::function<void(const QString&)>& progress) {
+    PeriodResult result;
+    std::map<QByteArray, PeriodTotal> bySupplier;
+    std::vector<QStringList> rows;
+    for (const QString& name : names) {
+        if (progress) progress(name);
+        const qint64 day = DayOfFileName(name);
+        if (day < from || day > to) continue;
+        ++result.daysTaken;
+        if (!ReadDayFileRows(JoinPath(folder, name), DayField::Price, &rows, &result.problems))
+            continue;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const QStringList& f = rows[i];
+            const QString& supplier = f[DayField::Supplier - 1];
+            if (IsPlaceholderText(supplier)) continue;
+            double weight = 0, price = 0;
+            const bool weightOk = ReadDayNumber(ToSystemDecimalCopy(f[DayField::Weight - 1]), &weight);
+            const bool priceOk = ReadDayNumber(ToSystemDecimalCopy(f[DayField::Price - 1]), &price);
+            if (!weightOk)
+                result.problems.addRow(name, int(i + 1), QStringLiteral("peso"),
+                                       f[DayField::Weight - 1]);
+            if (!priceOk)
+                result.problems.addRow(name, int(i + 1), QStringLiteral("prezzo"),
+                                       f[DayField::Price - 1]);
+            if (!weightOk || !priceOk) continue;
+            auto it = bySupplier
+                          .try_emplace(plat::TextSortKeyBytes(supplier), PeriodTotal{supplier, 0})
+                          .first;
+            it->second.amount += weight * price;
+        }
+    }
+    for (auto& [key, total] : bySupplier) {
+        result.totals.append(total);
+        result.lines.append(PeriodLine(total));
+    }
+    return result;
+}
+
+QString PeriodLine(const PeriodTotal& total) {
+    return PadCut(total.supplier, 40) + QStringLiteral(" =  ") + WriteSystemNumber(total.amount) +
+           QStringLiteral(" €");
+}

@@ -1,0 +1,175 @@
+#include "statistics/MonthlyStatistics.h"
+
+#include "core/Files.h"
+#include "core/Globals.h"
+#include "core/Numbers.h"
+#include "platform/Paths.h"
+#include "platform/TextFile.h"
+#include "platform/Vb.h"
+#include "store/RecordFields.h"
+#include "store/TableHelpers.h"
+
+#include <QFile>
+
+namespace {
+
+enum TotalsColumn { Species = 1, Kilos, Price };
+
+} // namespace
+
+QStringList MonthItems() {
+    return {QStringLiteral("01 Gennaio"),  QStringLiteral("02 Febbraio"), QStringLiteral("03 Marzo"),
+            QStringLiteral("04 Aprile"),   QStringLiteral("05 Maggio"),   QStringLiteral("06 Giugno"),
+            QStringLiteral("07 Luglio"),   QStringLiteral("08 Agosto"),   QStringLiteral("09 Settembre"),
+            QStringLiteral("10 Ottobre"),  QStringLiteral("11 Novembre"), QStringLiteral("12 Dicembre")};
+}
+
+int MonthLength(int month, int year) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) return 31;
+    if (month == 2) return year % 4 == 0 ? 29 : 28;
+    return days[month - 1];
+}
+
+QString CreditNoteListPath() {
+    return JoinPath(Paths().AppFolder, QStringLiteral("ZZZ_NA.txt"));
+}
+
+bool AppendMonthDayFile(const QString& path, const QString& tempPath, const QString& creditPath,
+                        StatisticsProblems* problems) {
+    std::vector<QStringList> rows;
+    if (!ReadDayFileRows(path, DayField::Price, &rows, problems)) return false;
+    const QString name = FileNameOfPath(path);
+    QString temp, credit;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        QStringList& f = rows[i];
+        if (IsPlaceholderText(f[DayField::Supplier - 1])) continue;
+        CommaToPointIfNoPoint(f[DayField::Weight - 1]);
+        CommaToPointIfNoPoint(f[DayField::Price - 1]);
+        double weight = 0, price = 0;
+        const bool weightOk = ReadPointNumber(f[DayField::Weight - 1], &weight);
+        const bool priceOk = ReadPointNumber(f[DayField::Price - 1], &price);
+        if (!weightOk && problems)
+            problems->addRow(name, int(i + 1), QStringLiteral("peso"), f[DayField::Weight - 1]);
+        if (!priceOk && problems)
+            problems->addRow(name, int(i + 1), QStringLiteral("prezzo"), f[DayField::Price - 1]);
+        if (!weightOk || !priceOk) continue;
+        if (price < 0) {
+            credit += QStringLiteral("Nota di Accredito in: ") + path + Vals().NewLine;
+            credit += f.join(QLatin1Char('\t')) + Vals().NewLine;
+        }
+        temp += f[DayField::Species - 1] + QLatin1Char('\t') + f[DayField::Weight - 1] +
+                QLatin1Char('\t') + f[DayField::Price - 1] + Vals().NewLine;
+    }
+    QString error;
+    bool ok = plat::AppendText(creditPath, credit, &error);
+    ok = plat::AppendText(tempPath, temp, &error) && ok;
+    if (!ok && problems) problems->addFile(tempPath, error);
+    return ok;
+}
+
+void DropCreditNoteRows(TextTable& totals) {
+    std::vector<QStringList>& rows = totals.rows();
+    std::vector<QStringList> kept;
+    kept.reserve(rows.size());
+    QStringList lastCredit;
+    for (QStringList& row : rows) {
+        if (row.at(Price - 1).startsWith(QLatin1Char('-'))) {
+            row[Kilos - 1] = QStringLiteral("0");
+            row[Price - 1] = QStringLiteral("0");
+            lastCredit = row;
+        } else {
+            kept.push_back(std::move(row));
+        }
+    }
+    if (kept.empty() && !lastCredit.isEmpty()) kept.push_back(lastCredit);
+    rows.swap(kept);
+}
+
+void MergeEqualSpeciesAndPrice(TextTable& totals) {
+    std::vector<QStringList>& rows = totals.rows();
+    if (rows.size() < 2) return;
+    std::vector<QStringList> merged;
+    size_t start = 0;
+    while (start < rows.size()) {
+        size_t end = start + 1;
+        const double price = plat::Val(rows[start].at(Price - 1));
+        while (end < rows.size() &&
+               plat::CompareText(rows[end].at(Species - 1), rows[start].at(Species - 1)) == 0 &&
+               plat::Val(rows[end].at(Price - 1)) == price)
+            ++end;
+        QStringList top = std::move(rows[start]);
+        if (end - start > 1) {
+            double kilos = 0;
+            for (size_t i = start; i < end; ++i)
+                kilos += plat::Val(i == start ? top.at(Kilos - 1) : rows[i].at(Kilos - 1));
+            top[Kilos - 1] = WritePointNumber(kilos);
+        }
+        merged.push_back(std::move(top));
+        start = end;
+    }
+    rows.swap(merged);
+}
+
+MonthlyTotals SumMonthlyTotals(const TextTable& totals) {
+    MonthlyTotals t;
+    for (const QStringList& row : totals.rows()) {
+        const double kilos = plat::Val(row.at(Kilos - 1));
+        t.kilos += kilos;
+        t.euros += kilos * plat::Val(row.at(Price - 1));
+    }
+    return t;
+}
+
+QString SpeciesTotalLine(const QStringList& row) {
+    return PadCut(row.value(Species - 1), 30) + QStringLiteral(" ") + QStringLiteral(" kg = ") +
+           PadCut(row.value(Kilos - 1), 14) + QStringLiteral(" € = ") +
+           PadCut(row.value(Price - 1), 14);
+}
+
+QStringList MonthlyTotalLines(const MonthlyTotals& totals, const QString& creditPath,
+                              bool creditNotesListed) {
+    QStringList lines{QStringLiteral("  "), QStringLiteral("totale kg = ") + Format00(totals.kilos),
+                      QStringLiteral("totale € = ") + Format00(totals.euros), QStringLiteral("  ")};
+    if (creditNotesListed) {
+        lines.append(QStringLiteral("vedere  le Note di Accredito in:"));
+        lines.append(creditPath);
+        lines.append(QStringLiteral("  "));
+    }
+    return lines;
+}
+
+MonthlyResult ComputeMonthlyTotals(const QString& yearFolder, const QStringList& files,
+                                   bool completeList,
+                                   const std::function<void(const QString&)>& progress) {
+    MonthlyResult result;
+    const QString tempPath = PeriodTotalsTempPath();
+    const QString creditPath = CreditNoteListPath();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString path = JoinPath(yearFolder, files[i]);
+        if (FileExists(path) != kTrue) continue;
+        if (progress) progress(QStringLiteral(" legge ") + files[i]);
+        AppendMonthDayFile(path, tempPath, creditPath, &result.problems);
+        if (progress) progress(QString::number(i));
+    }
+    result.totals = ReadTempTotals(tempPath, 3);
+    if (progress) progress(QStringLiteral("%1 - righe lette").arg(result.totals.rowCount()));
+    for (const QStringList& row : result.totals.rows())
+        if (plat::Val(row.at(Price - 1)) > 0 && plat::Val(row.at(Kilos - 1)) != 0)
+            result.hasSales = true;
+    if (progress) progress(QStringLiteral("...toglie note i credito"));
+    DropCreditNoteRows(result.totals);
+    if (progress) progress(QStringLiteral("...ordina"));
+    SortTotalsBy2Columns(result.totals, Species, Price);
+    if (progress) progress(QStringLiteral("...Consolida"));
+    MergeEqualSpeciesAndPrice(result.totals);
+    if (completeList) {
+        if (progress) progress(QStringLiteral("...Lista"));
+        for (const QStringList& row : result.totals.rows()) result.lines.append(SpeciesTotalLine(row));
+    }
+    if (progress) progress(QStringLiteral("...risultati"));
+    result.sums = SumMonthlyTotals(result.totals);
+    QFile credit(plat::ResolvePath(creditPath));
+    result.lines += MonthlyTotalLines(result.sums, creditPath, credit.exists() && credit.size() > 0);
+    return result;
+}

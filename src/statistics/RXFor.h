@@ -1,0 +1,66 @@
+#pragma once
+// RXFor ("Righe immesse per fornitore"), opened modally by the editor's
+// "Saldo". Without the setting FlagSaldoDaA it shows the open day's balance
+// per supplier (rows, amount, kilograms; the day's total in the caption).
+// With it, the panel of the range statistics: two days of one year, the
+// options and the commands "Cliente e Specie" and "Fornitore e Specie",
+// which read the saved day files of the range. Both modes print and save.
+
+#include "core/Form.h"
+#include "statistics/RangeStatistics.h"
+
+#include <QString>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenuBar;
+class QPushButton;
+class QWidget;
+
+class RXFor : public Form {
+    Q_OBJECT
+public:
+    RXFor();
+
+    QListWidget* List1 = nullptr;
+    QWidget* Picture1 = nullptr;
+    QLineEdit *Text1 = nullptr, *Text2 = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr;
+    QCheckBox *Check1 = nullptr, *Check2 = nullptr, *Check3 = nullptr;
+    QPushButton *Command1 = nullptr, *Command4 = nullptr, *Command2 = nullptr, *Command3 = nullptr,
+                *Command25 = nullptr, *Command26 = nullptr;
+    QListWidget *File1 = nullptr, *List2 = nullptr, *ListaFor = nullptr;
+    QMenuBar* Menu = nullptr;
+    QAction *MenuStampa = nullptr, *MenuSalva = nullptr, *MenuAiuto = nullptr, *MenuChiudi = nullptr;
+
+    QString ReportTitle;
+    // The folder File1 lists.
+    QString File1Path() const { return folder_; }
+
+    void Form_Load();
+    void BuildSupplierBalance();
+    void Command1_Click(); // "Cliente e Specie"
+    void Command4_Click(); // "Fornitore e Specie"
+    void Command26_Click();
+    void Command25_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Text1_Change();
+    void SaveResultList();
+    void MenuAiuto_Click();
+
+protected:
+    bool Form_KeyDown(int keyCode, int shift) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void runCommand(RangeCommand command);
+    void ending();
+    QString folder_;
+};
+
+// The editor's "Saldo": shows the window modally and discards it.
+void ShowRangeStatistics();

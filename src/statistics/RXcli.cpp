@@ -1,0 +1,101 @@
+#include "statistics/RXcli.h"
+
+#include "core/EditorLink.h"
+#include "core/Globals.h"
+#include "core/Settings.h"
+#include "platform/Dialogs.h"
+#include "platform/Vb.h"
+#include "registries/ExcludedCodes.h"
+#include "start/Choosers.h"
+#include "start/SceltaFile.h"
+#include "statistics/DayBalances.h"
+#include "statistics/StatisticsWidgets.h"
+#include "store/DayBookSort.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+RXcli::RXcli() {
+    setObjectName(QStringLiteral("RXcli"));
+    setWindowTitle(QStringLiteral("Numero Immissioni e Peso totale per Cliente"));
+    KeyPreview = true;
+    auto* layout = new QVBoxLayout(this);
+    Menu = new QMenuBar(this);
+    layout->setMenuBar(Menu);
+    MenuStampa = AddMenuEntry(Menu, QStringLiteral("MenuStampa"), QStringLiteral("Stampa"));
+    MenuSalva = AddMenuEntry(Menu, QStringLiteral("MenuSalva"), QStringLiteral("Salva"));
+    MenuChiudi = AddMenuEntry(Menu, QStringLiteral("MenuChiudi"), QStringLiteral("Chiudi"));
+    List1 = MakeStatisticsList(this, QStringLiteral("List1"), Settings().ListFontSize);
+    List1->viewport()->installEventFilter(this);
+    layout->addWidget(List1);
+    connect(MenuStampa, &QAction::triggered, this, [this] { MenuStampa_Click(); });
+    connect(MenuSalva, &QAction::triggered, this, [this] { MenuSalva_Click(); });
+    connect(MenuChiudi, &QAction::triggered, this, &QWidget::close);
+    setMinimumWidth(plat::TwipsToPixels(4920));
+    resize(plat::TwipsToPixels(9000), plat::TwipsToPixels(8000));
+}
+
+void RXcli::Form_Load() {
+    move(plat::TwipsToPixels(30), plat::TwipsToPixels(30));
+    SetDayListShown(false);
+    BuildCustomerStatistics();
+    SetDayListShown(true);
+}
+
+void RXcli::BuildCustomerStatistics() {
+    List1->clear();
+    SortDayBook(3, false);
+    const CustomerStatistics s =
+        ::BuildCustomerStatistics(Data().DayBookTable, ExcludedCodesCopy().mid(1));
+    ShowLines(List1, s.lines);
+    SortDayBook(1, true);
+    if (QWidget* editor = EditorWindow())
+        if (auto* hd = editor->findChild<QScrollBar*>(QStringLiteral("hd"))) hd->setValue(1);
+    SetDayListShown(true);
+    ReportProblems(s.problems);
+    if (!s.hasSales) plat::MsgBox(QStringLiteral("nulla da fare..."), plat::vbExclamation);
+}
+
+void RXcli::MenuStampa_Click() {
+    PrintCustomerStatistics(Day().DayDateText, ListLines(List1));
+}
+
+void RXcli::MenuSalva_Click() {
+    Choosers().FileChooserCaption = QStringLiteral("Esporta Dati");
+    const QString folder = StatisticsFolder();
+    Choosers().FileChooserFolder = folder;
+    Modes().ResultFileName = Day().DayKey + QStringLiteral("_Peso_x_Cliente.txt");
+    const bool chosen = ChooseResultFile();
+    Modes().ResultFileName.clear();
+    if (!chosen) return;
+    if (SaveStatisticsFile(Modes().ResultFilePath,
+                           CustomerStatisticsFileLines(Day().DayDateText, ComputedAtText(),
+                                                       ListLines(List1))))
+        ShowStatisticsFolder();
+}
+
+bool RXcli::Form_KeyDown(int keyCode, int) {
+    if (keyCode != plat::vbKeyEscape) return false;
+    close();
+    return true;
+}
+
+bool RXcli::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == List1->viewport() && event->type() == QEvent::MouseButtonPress) {
+        close();
+        return true;
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void ShowCustomerStatistics() {
+    if (FormLoaded<RXcli>()) UnloadForm<RXcli>();
+    RXcli& window = TheForm<RXcli>();
+    window.Form_Load();
+    plat::ShowModal(&window);
+    UnloadForm<RXcli>();
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The range statistics: the sales of a span of days of one year, read from
+// the saved day files through the work file, totalled per customer or per
+// supplier (or first landing) and species; credit notes counted apart.
+
+#include "core/TextTable.h"
+#include "statistics/StatisticsCommon.h"
+
+#include <QString>
+#include <QStringList>
+
+// The two commands of the range statistics.
+enum class RangeCommand { Customer, Supplier };
+
+// The first day each command accepts.
+qint64 EarliestRangeDay(RangeCommand command);
+
+// The checks of the two day boxes (texts trimmed by the caller).
+enum class RangeDatesCheck { Ok, BadDates, DifferentYears };
+RangeDatesCheck CheckRangeDates(const QString& first, const QString& last, RangeCommand command);
+
+// The prefix of the day-file names a command lists: the year, or for the
+// supplier command the year and the month when both days lie in one month.
+QString RangeFilePrefix(const QString& first, const QString& last, RangeCommand command);
+
+// Appends the rows of one day file to the work file: key (customer name,
+// supplier, or first landing with `firstLanding` under the supplier
+// command) TAB species TAB weight TAB price, numbers with the system's
+// decimal character. Rows whose key begins with "Modificare" are skipped,
+// and so is the placeholder row of a day without sales (its supplier);
+// rows whose weight or price is not a number are left out and named in the
+// problems. False when the day file cannot be read or the work file cannot
+// be written.
+bool AppendRangeDayFile(const QString& path, RangeCommand command, bool firstLanding,
+                        const QString& tempPath, StatisticsProblems* problems);
+
+struct RangeResult {
+    TextTable totals; // key, species, weight, amount
+    QStringList lines;
+    int creditNotes = 0;
+    double kilos = 0, euros = 0;
+    bool hasSales = false;
+};
+
+// The evaluation of the work file's rows (key, species, weight, price):
+// credit notes (price beginning with "-") counted and zeroed, amounts, order
+// by key and species, the supplier command's grouping per key and species,
+// then the lines: species lines when `speciesLines`, the totals and the
+// credit-note count, key lines when `keyLines`.
+RangeResult EvaluateRange(TextTable totals, RangeCommand command, bool keyLines, bool speciesLines);
+
+// A species line: key (30), " ", species (30), " kg = " and the weight,
+// padded to 75, then "  € = " and the amount.
+QString RangeSpeciesLine(const QStringList& row);
+// A key line: key (30), " ", "-> ", "  € = " and the amount.
+QString RangeKeyLine(const QStringList& row);
+
+// The confirmation of a command's range.
+QString RangeConfirmation(RangeCommand command, const QString& firstName, const QString& lastName);

@@ -1,0 +1,175 @@
+#include "statistics/Statistica.h"
+
+#include "core/Dates.h"
+#include "core/Globals.h"
+#include "core/Startup.h"
+#include "core/WindowHelpers.h"
+#include "platform/Dialogs.h"
+#include "platform/Vb.h"
+#include "start/SceltaFile.h"
+#include "statistics/DayStatistics.h"
+#include "statistics/StatisticsWidgets.h"
+#include "store/DayBookSort.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+Statistica::Statistica() {
+    setObjectName(QStringLiteral("Statistica"));
+    setWindowTitle(QStringLiteral("Statistica del giorno"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    KeyPreview = true;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    Menu = new QMenuBar(this);
+    layout->setMenuBar(Menu);
+    MenuChiudi = AddMenuEntry(Menu, QStringLiteral("MenuChiudi"), QStringLiteral("Chiudi"));
+    MenuSalva = AddMenuEntry(Menu, QStringLiteral("MenuSalva"), QStringLiteral("Salva"));
+    MenuStampa = AddMenuEntry(Menu, QStringLiteral("MenuStampa"), QStringLiteral("Stampa"));
+    MenuStampaFor = AddMenuEntry(Menu, QStringLiteral("MenuStampaFor"), QStringLiteral("StampaFor"));
+    MenuAiuto = AddMenuEntry(Menu, QStringLiteral("MenuAiuto"), QStringLiteral("Aiuto"));
+    MenuGrassetto = AddMenuEntry(Menu, QStringLiteral("MenuGrassetto"), QStringLiteral("Grassetto"));
+
+    Mtitolo = MakeStatisticsList(this, QStringLiteral("Mtitolo"));
+    Mtitolo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Mtitolo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MList2 = MakeStatisticsList(this, QStringLiteral("MList2"));
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    Command2 = new QPushButton(this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    layout->addWidget(Mtitolo);
+    layout->addWidget(MList2, 1);
+
+    connect(MenuChiudi, &QAction::triggered, this, &QWidget::close);
+    connect(MenuSalva, &QAction::triggered, this, [this] { SaveStatisticsList(); });
+    connect(MenuStampa, &QAction::triggered, this, [this] { PrintStatisticsList(); });
+    connect(MenuStampaFor, &QAction::triggered, this, [this] { PrintSupplierStatistics(); });
+    connect(MenuAiuto, &QAction::triggered, this, [this] { ShowStatisticsHelp(); });
+    connect(MenuGrassetto, &QAction::triggered, this, [this] { ToggleListBold(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { FillSupplierSpeciesList(); });
+    connect(MList2, &QListWidget::currentRowChanged, this, [this] { MList2_Click(); });
+    resize(plat::TwipsToPixels(9600), plat::TwipsToPixels(7000));
+}
+
+void Statistica::Form_Load() {
+    CenterForm(this);
+    SetDayListShown(false);
+    StartVals().StatisticsFormOpen = kTrue;
+    List1->hide();
+    MenuStampaFor->setText(QString());
+    MenuStampa->setText(QStringLiteral("StampaTutto"));
+    Command2->hide();
+    List1->clear();
+    List1->addItems(DaySupplierNames(Data().DayBookTable));
+    ShowLines(Mtitolo, DayStatisticsHeadings());
+    Mtitolo->setFixedHeight(Mtitolo->sizeHintForRow(0) * 2 + 2 * Mtitolo->frameWidth());
+    Mtitolo->setEnabled(false);
+    Mtitolo->setCurrentRow(-1);
+    ResizeStatisticsWindow();
+    FillSupplierSpeciesList();
+    SetDayListShown(true);
+    QApplication::restoreOverrideCursor();
+}
+
+void Statistica::FillSupplierSpeciesList() {
+    if (filling_) return;
+    filling_ = true;
+    SetDayListShown(false);
+    MList2->clear();
+    const DayStatisticsResult result = BuildDayStatistics(Data().DayBookTable, ListLines(List1));
+    ShowLines(MList2, result.lines);
+    SetDayListShown(true);
+    MList2->setCurrentRow(-1);
+    filling_ = false;
+    ReportProblems(result.problems);
+    if (!result.hasSales) plat::MsgBox(QStringLiteral("nulla da fare..."), plat::vbExclamation);
+}
+
+void Statistica::MList2_Click() {
+    MenuStampaFor->setText(QString());
+    QListWidgetItem* item = MList2->currentItem();
+    if (!item) {
+        SetDayListShown(true);
+        return;
+    }
+    MenuStampaFor->setText(SupplierPrintCaption(item->text()));
+}
+
+void Statistica::ResizeStatisticsWindow() {
+    setMinimumSize(plat::TwipsToPixels(8820), plat::TwipsToPixels(3000));
+}
+
+void Statistica::PrintStatisticsList() {
+    const QStringList headings = ListLines(Mtitolo);
+    ::PrintStatisticsList(QStringLiteral("Statistica del giorno ") + DateKeyToText(Day().DayKey),
+                          headings.value(0), headings.value(1), ListLines(MList2));
+}
+
+void Statistica::PrintSupplierStatistics() {
+    const QString caption = MenuStampaFor->text().trimmed();
+    if (caption.isEmpty() || MList2->count() == 0) return;
+    if (MList2->currentRow() == MList2->count() - 1) return;
+    setEnabled(false);
+    const QString supplier = MenuStampaFor->text().mid(7);
+    PrintSupplierSection(supplier, ListLines(Mtitolo), SupplierSection(ListLines(MList2), supplier));
+    setEnabled(true);
+}
+
+void Statistica::SaveStatisticsList() {
+    if (!ChooseResultFile()) return;
+    SaveStatisticsFile(Modes().ResultFilePath,
+                       DayStatisticsFileLines(ListLines(Mtitolo), ListLines(MList2)));
+}
+
+void ToggleBold(QListWidget* a, QListWidget* b) {
+    QFont f = a->font();
+    f.setBold(!f.bold());
+    a->setFont(f);
+    b->setFont(f);
+    a->update();
+    b->update();
+}
+
+void Statistica::ToggleListBold() {
+    ToggleBold(MList2, Mtitolo);
+}
+
+void Statistica::ShowStatisticsHelp() {
+    const QString nl = Vals().NewLine;
+    plat::MsgBox(QStringLiteral("Per stampare tutta la lista scegliere il Menu StampaTutto") + nl +
+                     nl + QStringLiteral("Per stampare un singolo fornitore:") + nl +
+                     QStringLiteral("- Selezionare il fornitore con il mouse,") + nl +
+                     QStringLiteral("- Appare il Menu Stampa_Fornitore") + nl +
+                     QStringLiteral("- Usare questo menu") + nl,
+                 plat::vbInformation);
+}
+
+bool Statistica::Form_KeyDown(int keyCode, int) {
+    if (keyCode != plat::vbKeyEscape) return false;
+    close();
+    return true;
+}
+
+void Statistica::Form_QueryUnload(bool&) {
+    if (unloaded_) return;
+    unloaded_ = true;
+    SortDayBook(1, true);
+    StartVals().StatisticsFormOpen = kFalse;
+    ShowEditorAgain();
+}
+
+void ShowDayStatistics() {
+    if (FormLoaded<Statistica>()) {
+        TheForm<Statistica>().activateWindow();
+        return;
+    }
+    Statistica& window = TheForm<Statistica>();
+    window.Form_Load();
+    window.show();
+}

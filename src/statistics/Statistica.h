@@ -1,0 +1,56 @@
+#pragma once
+// Statistica: the statistics of the open day per supplier and species, with
+// weights, amounts and average prices and the day's totals, computed once
+// when the window opens from the day book (which the editor has sorted by
+// supplier). Opened without blocking; printed whole or per supplier, saved
+// as text through the file chooser. Closing it puts the day book back in
+// row-number order and shows the editor again.
+
+#include "core/Form.h"
+
+#include <QStringList>
+
+class QAction;
+class QListWidget;
+class QMenuBar;
+class QPushButton;
+
+class Statistica : public Form {
+    Q_OBJECT
+public:
+    Statistica();
+
+    QListWidget* Mtitolo = nullptr; // the two heading lines
+    QListWidget* MList2 = nullptr;  // the list
+    QListWidget* List1 = nullptr;   // hidden: the suppliers of the day
+    QPushButton* Command2 = nullptr; // hidden: runs the list builder
+    QMenuBar* Menu = nullptr;
+    QAction *MenuChiudi = nullptr, *MenuSalva = nullptr, *MenuStampa = nullptr,
+            *MenuStampaFor = nullptr, *MenuAiuto = nullptr, *MenuGrassetto = nullptr;
+
+    void Form_Load();
+    void FillSupplierSpeciesList();
+    void MList2_Click();
+    void ResizeStatisticsWindow();
+
+    void PrintStatisticsList();     // "StampaTutto"
+    void PrintSupplierStatistics(); // "Stampa_" and a supplier
+    void SaveStatisticsList();      // "Salva"
+    void ToggleListBold();          // "Grassetto"
+    void ShowStatisticsHelp();      // "Aiuto"
+
+protected:
+    bool Form_KeyDown(int keyCode, int shift) override;
+    void Form_QueryUnload(bool& cancel) override;
+
+private:
+    bool filling_ = false;
+    bool unloaded_ = false;
+};
+
+// The editor's "Stat": opens the day statistics without blocking (one
+// window at a time).
+void ShowDayStatistics();
+
+// Sets the bold type of the lists on or off, in turn (both lists together).
+void ToggleBold(QListWidget* a, QListWidget* b);

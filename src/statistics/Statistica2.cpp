@@ -1,0 +1,165 @@
+#include "statistics/Statistica2.h"
+
+#include "core/Files.h"
+#include "core/Globals.h"
+#include "core/PrinterChooser.h"
+#include "core/Startup.h"
+#include "core/WindowHelpers.h"
+#include "platform/Dialogs.h"
+#include "platform/Vb.h"
+#include "statistics/DayStatistics.h"
+#include "statistics/Statistica.h"
+#include "statistics/StatisticsWidgets.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+Statistica2::Statistica2() {
+    setObjectName(QStringLiteral("Statistica2"));
+    setWindowTitle(QStringLiteral("Statistica Crandolin"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    KeyPreview = true;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    Menu = new QMenuBar(this);
+    layout->setMenuBar(Menu);
+    MenuChiudi = AddMenuEntry(Menu, QStringLiteral("MenuChiudi"), QStringLiteral("Chiudi"));
+    MenuStampante = AddMenuEntry(Menu, QStringLiteral("MenuStampante"), QStringLiteral("Stampante"));
+    MenuStampa = AddMenuEntry(Menu, QStringLiteral("MenuStampa"), QStringLiteral("Stampa"));
+    MenuAiuto = AddMenuEntry(Menu, QStringLiteral("MenuAiuto"), QStringLiteral("Aiuto"));
+    MenuGrassetto = AddMenuEntry(Menu, QStringLiteral("MenuGrassetto"), QStringLiteral("Grassetto"));
+
+    Mtitolo = MakeStatisticsList(this, QStringLiteral("Mtitolo"));
+    Mtitolo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Mtitolo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MList2 = MakeStatisticsList(this, QStringLiteral("MList2"));
+    File1 = new QListWidget(this);
+    File1->setObjectName(QStringLiteral("File1"));
+    File1->hide();
+
+    Picture1 = new QWidget(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    auto* strip = new QHBoxLayout(Picture1);
+    Label1 = new QLabel(QStringLiteral("da"), Picture1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Text1 = new QLineEdit(Picture1);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    auto* labelA = new QLabel(QStringLiteral("a"), Picture1);
+    Text2 = new QLineEdit(Picture1);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Command1 = new QPushButton(QStringLiteral("&Applica"), Picture1);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command3 = new QPushButton(QStringLiteral("&Chiudi"), Picture1);
+    Command3->setObjectName(QStringLiteral("Command3"));
+    for (QPushButton* b : {Command1, Command3}) b->setAutoDefault(false);
+    strip->addWidget(Label1);
+    strip->addWidget(Text1);
+    strip->addWidget(labelA);
+    strip->addWidget(Text2);
+    strip->addStretch(1);
+    strip->addWidget(Command1);
+    strip->addWidget(Command3);
+
+    layout->addWidget(Mtitolo);
+    layout->addWidget(MList2, 1);
+    layout->addWidget(Picture1);
+
+    connect(MenuChiudi, &QAction::triggered, this, &QWidget::close);
+    connect(Command3, &QPushButton::clicked, this, &QWidget::close);
+    connect(MenuStampante, &QAction::triggered, this,
+            [] { ChoosePrinter(QStringLiteral("stampante")); });
+    connect(MenuStampa, &QAction::triggered, this, [this] { MenuStampa_Click(); });
+    connect(MenuGrassetto, &QAction::triggered, this, [this] { ToggleBold(MList2, Mtitolo); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    setMinimumSize(plat::TwipsToPixels(8820), plat::TwipsToPixels(3000));
+    resize(plat::TwipsToPixels(8820), plat::TwipsToPixels(6000));
+}
+
+bool Statistica2::Form_Load() {
+    File1->hide();
+    const QString year = QString::number(SystemDate().year());
+    folder_ = JoinPath(Paths().AppFolder, year);
+    File1->clear();
+    File1->addItems(ListDayFiles(folder_, year));
+    if (File1->count() == 0) {
+        plat::MsgBox(QStringLiteral(" non ci sono dati...nulla da fare"), plat::vbExclamation);
+        close();
+        return false;
+    }
+    Text1->setText(File1->item(0)->text().left(8));
+    Text2->setText(File1->item(File1->count() - 1)->text().left(8));
+    CenterForm(this);
+    SetDayListShown(false);
+    StartVals().StatisticsFormOpen = kTrue;
+    MenuStampa->setText(QStringLiteral("StampaTutto"));
+    ShowLines(Mtitolo, {PeriodHeading()});
+    Mtitolo->setFixedHeight(Mtitolo->sizeHintForRow(0) + 2 * Mtitolo->frameWidth());
+    Mtitolo->setEnabled(false);
+    Mtitolo->setCurrentRow(-1);
+    QApplication::restoreOverrideCursor();
+    return true;
+}
+
+void Statistica2::Command1_Click() {
+    // The run lets window events through; a second "&Applica" meanwhile waits
+    // for the next click.
+    if (running_) return;
+    running_ = true;
+    const qint64 from = plat::CLng(plat::Val(Text1->text()));
+    const qint64 to = plat::CLng(plat::Val(Text2->text()));
+    MList2->hide();
+    const PeriodResult result = ComputePeriodTotals(folder_, ListLines(File1), from, to,
+                                                    [this](const QString& name) {
+                                                        setWindowTitle(name);
+                                                        QApplication::processEvents();
+                                                    });
+    ShowLines(MList2, result.lines);
+    MList2->show();
+    running_ = false;
+    ReportProblems(result.problems);
+    if (result.totals.isEmpty()) plat::MsgBox(QStringLiteral("nulla da fare..."), plat::vbExclamation);
+    if (closeAsked_) close();
+}
+
+void Statistica2::MenuStampa_Click() {
+    ::PrintStatisticsList(QStringLiteral("Statistica dal ") + Text1->text() +
+                              QStringLiteral(" al ") + Text2->text(),
+                          PeriodHeading(), QString(), ListLines(MList2));
+}
+
+bool Statistica2::Form_KeyDown(int keyCode, int) {
+    if (keyCode != plat::vbKeyEscape) return false;
+    close();
+    return true;
+}
+
+void Statistica2::Form_QueryUnload(bool& cancel) {
+    // A close asked for while a run reads the day files waits for its end.
+    if (running_) {
+        closeAsked_ = true;
+        cancel = true;
+        return;
+    }
+    if (unloaded_) return;
+    unloaded_ = true;
+    SetDayListShown(true);
+    StartVals().StatisticsFormOpen = kFalse;
+    ShowEditorAgain();
+}
+
+void ShowPeriodStatistics() {
+    if (FormLoaded<Statistica2>()) {
+        TheForm<Statistica2>().activateWindow();
+        return;
+    }
+    Statistica2& window = TheForm<Statistica2>();
+    if (window.Form_Load()) window.show();
+}

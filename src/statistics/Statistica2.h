@@ -1,0 +1,56 @@
+#pragma once
+// Statistica2 ("Statistica Crandolin"): the sales amount per supplier over a
+// range of days of the current year, read from the saved day files. The
+// user types the first and the last day ("yyyymmdd") and presses
+// "&Applica". Opened without blocking; the list can be printed.
+
+#include "core/Form.h"
+
+#include <QStringList>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenuBar;
+class QPushButton;
+class QWidget;
+
+class Statistica2 : public Form {
+    Q_OBJECT
+public:
+    Statistica2();
+
+    QListWidget* Mtitolo = nullptr;
+    QListWidget* MList2 = nullptr;
+    QListWidget* File1 = nullptr; // hidden: the day files of the year
+    QWidget* Picture1 = nullptr;  // the bottom strip
+    QLabel* Label1 = nullptr;
+    QLineEdit *Text1 = nullptr, *Text2 = nullptr;
+    QPushButton *Command1 = nullptr, *Command3 = nullptr; // "&Applica", "&Chiudi"
+    QMenuBar* Menu = nullptr;
+    QAction *MenuChiudi = nullptr, *MenuStampante = nullptr, *MenuStampa = nullptr,
+            *MenuAiuto = nullptr, *MenuGrassetto = nullptr;
+
+    // The folder File1 lists.
+    QString File1Path() const { return folder_; }
+
+    // False when the year has no day file: the window has said so and
+    // closed.
+    bool Form_Load();
+    void Command1_Click(); // "&Applica"
+    void MenuStampa_Click();
+
+protected:
+    bool Form_KeyDown(int keyCode, int shift) override;
+    void Form_QueryUnload(bool& cancel) override;
+
+private:
+    QString folder_;
+    bool running_ = false;
+    bool closeAsked_ = false;
+    bool unloaded_ = false;
+};
+
+// The editor's "Stat2": opens the period statistics without blocking.
+void ShowPeriodStatistics();

@@ -1,0 +1,341 @@
+#include "statistics/StatisticsCommon.h"
+
+#include "core/Dates.h"
+#include "core/Files.h"
+#include "core/Globals.h"
+#include "core/PrintHelpers.h"
+#include "core/Startup.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/Printers.h"
+#include "platform/TextFile.h"
+#include "platform/Vb.h"
+#include "store/TableHelpers.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+QString PadCut(const QString& text, int width) {
+    if (text.size() >= width) return text.left(width);
+    return text + QString(width - text.size(), QLatin1Char(' '));
+}
+
+QFont StatisticsListFont(double points) {
+    QFont f(plat::PrinterFontFamily(QStringLiteral("Courier New")));
+    f.setStyleHint(QFont::TypeWriter);
+    f.setFixedPitch(true);
+    f.setPointSizeF(points);
+    return f;
+}
+
+bool ReadDayNumber(const QString& text, double* value) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return false;
+    double v = 0;
+    if (!ReadSystemNumber(t, &v) || !std::isfinite(v)) return false;
+    *value = v;
+    return true;
+}
+
+bool ReadPointNumber(const QString& text, double* value) {
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) ++i;
+    bool digits = false, point = false;
+    for (; i < t.size(); ++i) {
+        if (t[i].isDigit()) {
+            digits = true;
+        } else if (t[i] == QLatin1Char('.') && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (!digits) return false;
+    *value = plat::Val(t);
+    return true;
+}
+
+QString WritePointNumber(double value) {
+    QString s = QString::number(value, 'g', 15);
+    s.replace(QLatin1Char('e'), QLatin1Char('E'));
+    return s;
+}
+
+QString Format00(double value) {
+    return plat::Format(value, QStringLiteral("#0.00"));
+}
+
+void StatisticsProblems::addRow(const QString& where, int row, const QString& field,
+                                const QString& text) {
+    lines_.append(QStringLiteral("%1 riga %2: %3 \"%4\" non è un numero")
+                      .arg(where)
+                      .arg(row)
+                      .arg(field, text));
+}
+
+void StatisticsProblems::addFile(const QString& path, const QString& error) {
+    lines_.append(QStringLiteral("%1: non leggibile (%2)").arg(path, error));
+}
+
+QString StatisticsProblems::message() const {
+    constexpr int kShown = 20;
+    QStringList out{QStringLiteral("Dati non conteggiati:")};
+    for (int i = 0; i < lines_.size() && i < kShown; ++i) out.append(lines_[i]);
+    if (lines_.size() > kShown)
+        out.append(QStringLiteral("... e altre %1 righe").arg(lines_.size() - kShown));
+    return out.join(Vals().NewLine);
+}
+
+void ReportProblems(const StatisticsProblems& problems) {
+    if (problems.isEmpty()) return;
+    plat::MsgBox(problems.message(), plat::vbExclamation);
+}
+
+bool IsDayKey(const QString& key) {
+    if (key.size() != 8) return false;
+    for (QChar c : key)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return QDate(key.left(4).toInt(), key.mid(4, 2).toInt(), key.mid(6, 2).toInt()).isValid();
+}
+
+QStringList ListDayFiles(const QString& yearFolder, const QString& prefix) {
+    const bool withMonth = prefix.size() == 6;
+    if (!IsYearText(prefix.left(4)) || (prefix.size() != 4 && !withMonth)) return {};
+    if (withMonth) {
+        bool ok = false;
+        const int month = prefix.mid(4, 2).toInt(&ok);
+        if (!ok || month < 1 || month > 12 || !prefix.at(4).isDigit()) return {};
+    }
+    QStringList out;
+    const QString pattern = prefix + QString(8 - prefix.size(), QLatin1Char('?')) +
+                            QStringLiteral(".txt");
+    for (const QString& name : plat::ListFolder(yearFolder, pattern, plat::ListKind::Files)) {
+        if (name.size() != 12 || !name.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
+            continue;
+        if (IsDayKey(name.left(8))) out.append(name);
+    }
+    return out;
+}
+
+qint64 DayOfFileName(const QString& name) {
+    return qint64(plat::Val(name.left(8)));
+}
+
+FileRange ChooseFileRange(const QStringList& names, qint64 from, qint64 to) {
+    FileRange r;
+    const int n = int(names.size());
+    for (int i = 0; i < n; ++i) {
+        if (DayOfFileName(names[i]) >= from) {
+            r.first = i;
+            break;
+        }
+    }
+    if (r.first < 0) {
+        r.status = FileRange::NoFirstFile;
+        return r;
+    }
+    for (int i = r.first; i < n; ++i) {
+        const qint64 day = DayOfFileName(names[i]);
+        if (day == to) {
+            r.last = i;
+            return r;
+        }
+        if (day > to) {
+            r.last = i - 1;
+            return r;
+        }
+    }
+    if (r.first == 0) {
+        r.last = n - 1;
+        return r;
+    }
+    r.status = FileRange::EndsAfterLastFile;
+    return r;
+}
+
+bool ReadDayFileRows(const QString& path, int fields, std::vector<QStringList>* rows,
+                     StatisticsProblems* problems) {
+    rows->clear();
+    QString text, error;
+    if (!plat::ReadTextFile(path, &text, &error)) {
+        if (problems) problems->addFile(path, error);
+        return false;
+    }
+    const QList<QStringView> lines = plat::SplitLineViews(text);
+    rows->reserve(size_t(lines.size()));
+    TextInterner interner;
+    for (QStringView line : lines) rows->push_back(SplitFields(line, fields, &interner));
+    return true;
+}
+
+bool IsPlaceholderText(const QString& field) {
+    return field.left(10).compare(QStringLiteral("Modificare"), Qt::CaseInsensitive) == 0;
+}
+
+QString StatisticsFolder() {
+    QString folder = JoinPath(Paths().AppFolder, QStringLiteral("Statistiche"));
+    if (!plat::FolderExists(folder)) QDir().mkpath(plat::ResolvePath(folder));
+    return folder;
+}
+
+bool SaveStatisticsFile(const QString& path, const QStringList& lines) {
+    QString error;
+    if (!plat::WriteLines(path, lines, &error)) {
+        plat::MsgBox(QStringLiteral("Errore durante il salvataggio di ") + path + Vals().NewLine +
+                         error,
+                     plat::vbExclamation);
+        return false;
+    }
+    plat::MsgBox(QStringLiteral("fatto..."), plat::vbInformation);
+    return true;
+}
+
+QStringList ResultFileLines(const QString& computedAt, const QString& firstKey,
+                            const QString& lastKey, const QStringList& lines) {
+    QStringList out{QString(), QStringLiteral("Saldo calcolato il ") + computedAt,
+                    QStringLiteral("dal: ") + DateKeyToText(firstKey) + QStringLiteral(" al: ") +
+                        DateKeyToText(lastKey),
+                    QString()};
+    out += lines;
+    return out;
+}
+
+QString ComputedAtText() {
+    return QDateTime(SystemDate(), QTime::currentTime()).toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+}
+
+QString PeriodTotalsTempPath() {
+    return JoinPath(Paths().AppFolder, QStringLiteral("zzzztemp.txt"));
+}
+
+TextTable ReadTempTotals(const QString& path, int fields) {
+    TextTable table(4, 0);
+    QString text;
+    if (plat::ReadTextFile(path, &text)) {
+        const QList<QStringView> lines = plat::SplitLineViews(text);
+        table.rows().reserve(size_t(lines.size()));
+        TextInterner interner;
+        for (QStringView line : lines) {
+            QStringList row = SplitFields(line, fields, &interner);
+            while (row.size() < 4) row.append(QString());
+            table.rows().push_back(std::move(row));
+        }
+    }
+    if (table.isEmpty())
+        table.appendRow({QStringLiteral("Nessuno"), QStringLiteral("niente"), QStringLiteral("0"),
+                         QStringLiteral("0")});
+    return table;
+}
+
+void SortTotalsBy2Columns(TextTable& table, int k1, int k2) {
+    const int n = table.rowCount();
+    if (n < 2) return;
+    // The rows hold few distinct keys: each joined key is collated once and
+    // the rows are ordered by the rank of their key.
+    QHash<QString, int> keyIndex;
+    std::vector<int> rowKey(static_cast<size_t>(n));
+    QStringList distinct;
+    QString joined;
+    for (int r = 0; r < n; ++r) {
+        const QStringList& row = table.rows()[size_t(r)];
+        joined = row.at(k1 - 1) + QStringLiteral(" - ") + row.at(k2 - 1);
+        auto it = keyIndex.constFind(joined);
+        if (it == keyIndex.constEnd()) {
+            it = keyIndex.insert(joined, int(distinct.size()));
+            distinct.append(joined);
+        }
+        rowKey[size_t(r)] = it.value();
+    }
+    std::vector<QByteArray> collated(static_cast<size_t>(distinct.size()));
+    for (int i = 0; i < distinct.size(); ++i) collated[size_t(i)] = plat::TextSortKeyBytes(distinct[i]);
+    std::vector<int> byKey(collated.size());
+    std::iota(byKey.begin(), byKey.end(), 0);
+    std::stable_sort(byKey.begin(), byKey.end(),
+                     [&](int a, int b) { return collated[size_t(a)] < collated[size_t(b)]; });
+    std::vector<int> rank(collated.size());
+    for (size_t i = 0; i < byKey.size(); ++i) {
+        // Keys that collate equal share a rank, so their rows keep their order.
+        const bool same = i > 0 && collated[size_t(byKey[i])] == collated[size_t(byKey[i - 1])];
+        rank[size_t(byKey[i])] = same ? rank[size_t(byKey[i - 1])] : int(i);
+    }
+    std::vector<int> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return rank[size_t(rowKey[size_t(a)])] < rank[size_t(rowKey[size_t(b)])];
+    });
+    std::vector<QStringList> sorted;
+    sorted.reserve(size_t(n));
+    for (int q : order) sorted.push_back(std::move(table.rows()[size_t(q)]));
+    table.rows().swap(sorted);
+}
+
+int StatisticsPageCapacity(double printableHeightMm) {
+    return int(plat::RoundHalfEven(printableHeightMm / 5.0)) - 7;
+}
+
+void PrintStatisticsList(const QString& title, const QString& heading1, const QString& heading2,
+                         const QStringList& lines) {
+    if (lines.isEmpty()) return;
+    plat::Printer& p = plat::CurrentPrinter();
+    InitPrinterPage();
+    p.setFontName(QStringLiteral("Courier New"));
+    p.setFontSize(12);
+    const int perPage = qMax(1, StatisticsPageCapacity(p.ScaleHeight()) - 1);
+    const int pages = int((lines.size() + perPage - 1) / perPage);
+    auto pageTop = [&](int page) {
+        PrintTextAt(10, 5, QStringLiteral("%1 pag. %2 di %3").arg(title).arg(page).arg(pages),
+                    QStringLiteral("Courier New"), 12, kTrue);
+        PrintTextAt(10, 10, heading1, QStringLiteral("Courier New"), 12, kTrue);
+        PrintTextAt(10, 15, heading2, QStringLiteral("Courier New"), 12, kTrue);
+    };
+    int page = 1, onPage = 0;
+    double y = 25;
+    pageTop(page);
+    for (int i = 0; i < lines.size(); ++i) {
+        if (onPage == perPage) {
+            p.NewPage();
+            pageTop(++page);
+            onPage = 0;
+            y = 25;
+        }
+        PrintTextAt(10, y, lines[i], QStringLiteral("Courier New"), 12, kTrue);
+        y += 5;
+        ++onPage;
+    }
+    p.EndDoc();
+}
+
+void PrintResultList(const QString& title, const QStringList& lines) {
+    plat::Printer& p = plat::CurrentPrinter();
+    p.setOrientation(plat::vbPRORPortrait);
+    InitPrinterPage();
+    const QString font = QStringLiteral("Courier new");
+    PrintTextAt(10, 10, ComputedAtText(), font, 10, kTrue);
+    PrintTextAt(10, 15, title, font, 10, kTrue);
+    PrintTextAt(10, 15, QStringLiteral(" "), font, 9, kFalse);
+    double y = 25;
+    int n = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        ++n;
+        PrintTextAt(10, y + 5 * n,
+                    plat::Format(i + 1, QStringLiteral("000")) + QStringLiteral("  ") + lines[i],
+                    font, 9, kFalse);
+        if (n == 50) {
+            p.NewPage();
+            n = 0;
+            PrintTextAt(10, 10, title, font, 10, kTrue);
+            p.setFontSize(9);
+            p.setFontBold(false);
+            y = 20;
+        }
+    }
+    p.EndDoc();
+}

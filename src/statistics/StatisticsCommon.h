@@ -1,0 +1,149 @@
+#pragma once
+// What every statistics list shares: fixed-width columns, the day files of a
+// year folder, the choice of a range of day files, the reading of a day file
+// with every unusable row accounted for, the saving of a list and the two
+// list printouts.
+//
+// Statistics lines are made for a fixed-pitch font: every column is a text
+// padded with blanks or cut to its width (PadCut). Printouts and saved files
+// reproduce the lines unchanged.
+
+#include "core/TextTable.h"
+#include "start/StartLogic.h"
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The text padded with blanks, or cut on the right, to exactly `width`
+// characters.
+QString PadCut(const QString& text, int width);
+
+// The fixed-pitch font of the statistics lists (Courier New, or its metric
+// twin) at the given size.
+QFont StatisticsListFont(double points = 8.25);
+
+// ---- number texts ---------------------------------------------------------
+
+// A number written with the system's decimal character, as the day book holds
+// weights and prices. False for a text that is not one (an empty text
+// included).
+bool ReadDayNumber(const QString& text, double* value);
+// A number written with "." as the decimal point (the monthly totals' texts).
+// False for a text that is not one.
+bool ReadPointNumber(const QString& text, double* value);
+// The shortest text of a number with at most 15 significant digits and "."
+// as the decimal point.
+QString WritePointNumber(double value);
+// "#0.00" with the system's decimal character.
+QString Format00(double value);
+
+// ---- the rows that cannot be counted --------------------------------------
+
+// Rows left out of a computation because a number field is not a number, and
+// day files that could not be read. Each entry names the file (or the day
+// book) and the row.
+class StatisticsProblems {
+public:
+    void addRow(const QString& where, int row, const QString& field, const QString& text);
+    void addFile(const QString& path, const QString& error);
+    bool isEmpty() const { return lines_.isEmpty(); }
+    const QStringList& lines() const { return lines_; }
+    void clear() { lines_.clear(); }
+    // The message that lists them (at most 20 entries, then how many more).
+    QString message() const;
+
+private:
+    QStringList lines_;
+};
+
+// Shows the problems in one warning box; nothing when there are none.
+void ReportProblems(const StatisticsProblems& problems);
+
+// ---- day files --------------------------------------------------------------
+
+// True when the text is a day key "yyyymmdd" of a real calendar date.
+bool IsDayKey(const QString& key);
+
+// The day files of a year folder whose names begin with `prefix` (the year,
+// or the year and the month), in name order, which is date order. Only the
+// saved day files count: a name of a real date of the prefix's year (and
+// month) followed by ".txt"; working copies (".dat") and any other file are
+// never listed. A prefix that is not a year (and a month 01..12) lists
+// nothing.
+QStringList ListDayFiles(const QString& yearFolder, const QString& prefix);
+
+// The day of a day-file name: its first eight characters as a number.
+qint64 DayOfFileName(const QString& name);
+
+// Where a range of days [from, to] lies in a list of day files.
+struct FileRange {
+    enum Status { Ok, NoFirstFile, EndsAfterLastFile } status = Ok;
+    int first = -1; // positions in the list, from 0
+    int last = -1;  // first - 1 when no file lies within the range
+};
+// The first file not before `from`; the last one is the file of `to`, or the
+// one before the first file after `to`. A range that runs past the list's
+// last file takes it when the range starts at the list's first file, and is
+// refused otherwise.
+FileRange ChooseFileRange(const QStringList& names, qint64 from, qint64 to);
+
+// The rows of a day file, each cut to `fields` fields (missing ones empty).
+// False, with the file reported, when it cannot be read.
+bool ReadDayFileRows(const QString& path, int fields, std::vector<QStringList>* rows,
+                     StatisticsProblems* problems);
+
+// True for the placeholder row of a day without sales (its key field begins
+// with "Modificare").
+bool IsPlaceholderText(const QString& field);
+
+// ---- saving -----------------------------------------------------------------
+
+// The folder "Statistiche" of the program folder, created when missing.
+QString StatisticsFolder();
+
+// Writes the lines at `path` (atomically). On failure the user is told and
+// the result is false; on success "fatto..." is shown.
+bool SaveStatisticsFile(const QString& path, const QStringList& lines);
+
+// The result file of the monthly and range statistics: an empty line,
+// "Saldo calcolato il " with the date and time, "dal: " and " al: " with the
+// two days as "dd/mm/yyyy", an empty line, the list.
+QStringList ResultFileLines(const QString& computedAt, const QString& firstKey,
+                            const QString& lastKey, const QStringList& lines);
+
+// The current date and time "dd/mm/yyyy hh:mm".
+QString ComputedAtText();
+
+// ---- the totals of the monthly and range statistics ----------------------
+
+// The work file "zzzztemp.txt" in the program folder.
+QString PeriodTotalsTempPath();
+
+// Reads the work file back into a table of four fields, the first `fields`
+// taken from each line (the others empty). A missing or empty file gives
+// the one row "Nessuno", "niente", "0", "0". Every line is read.
+TextTable ReadTempTotals(const QString& path, int fields);
+
+// Sorts the table by two columns as one text (joined by " - "), without
+// regard to case; rows with equal keys keep their order. A one-row table is
+// left unchanged.
+void SortTotalsBy2Columns(TextTable& table, int k1, int k2);
+
+// ---- printing ---------------------------------------------------------------
+
+// The whole list of the day and period statistics: a page top of the title
+// (with " pag. p di P"), the two heading lines, then R - 1 list lines a page
+// (R = printable height / 5 mm rounded, less 7), 5 mm apart, in Courier New
+// 12 bold. Nothing is printed for an empty list.
+void PrintStatisticsList(const QString& title, const QString& heading1, const QString& heading2,
+                         const QStringList& lines);
+
+// The lines of the day and period printouts' page capacity R.
+int StatisticsPageCapacity(double printableHeightMm);
+
+// The numbered result list of the monthly and range statistics: date and
+// time, the title, then every line numbered "000", 50 a page, in Courier New.
+void PrintResultList(const QString& title, const QStringList& lines);

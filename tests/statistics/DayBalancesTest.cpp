@@ -1,0 +1,108 @@
+// The per-customer statistics and the day's balance per supplier: runs,
+// markers, sums, credit notes, summary lines and the printed pages.
+
+#include "StatisticsFixture.h"
+
+#include "platform/Printers.h"
+#include "statistics/DayBalances.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CustomerStatistics, RunsSumsAndCreditNotes) {
+    const TextTable day = DayBookOf({
+        SaleRow(1, "A", "Bar Sole", "00001", "ORATA", "10", "12"),
+        SaleRow(2, "A", "bar sole", "00009", "ORATA", "5,5", "11"),
+        SaleRow(3, "A", "Bar Sole", "00009", "ORATA", "1", "0"),
+        SaleRow(4, "B", "Ristorante Il Faro Sul Molo Nord", "00002", "SPIGOLA", "2", "-10"),
+        SaleRow(5, "B", "Ristorante Il Faro Sul Molo Nord", "00002", "SPIGOLA", "3", "20"),
+    });
+    const CustomerStatistics s = BuildCustomerStatistics(day, {"00009", "99999"});
+    const QStringList expected = {
+        // The marker is the code of the run's last row.
+        PadCut("03 //> Bar Sole", 30) + " -> 15,50Kg. per € 180,50",
+        "02 -> Ristorante Il Faro Sul M -> 3,00Kg. per € 60,00",
+        "",
+        "Numero di specie diverse in questa lista = 2",
+        "Totale  registrazioni in tabella = 5",
+        "Totale  Kg. = 18,50",
+        "Totale  € = 240,50",
+        "Note di Accredito (non conteggiate) = 2",
+    };
+    EXPECT_EQ(s.lines, expected);
+    EXPECT_TRUE(s.hasSales);
+    EXPECT_EQ(CustomerRunLine(123, false, "X"), "123 -> X");
+}
+
+TEST(CustomerStatistics, DaysWithoutSalesAndRowsThatCannotCount) {
+    const TextTable credits = DayBookOf({SaleRow(1, "A", "C1", "1", "ORATA", "2", "-5"),
+                                         SaleRow(2, "A", "C2", "2", "ORATA", "1", "0")});
+    const CustomerStatistics c = BuildCustomerStatistics(credits, {});
+    EXPECT_FALSE(c.hasSales);
+    EXPECT_EQ(c.creditNotes, 2);
+    EXPECT_EQ(c.lines[0], PadCut("01 -> C1", 30) + " -> 0,00Kg. per € 0,00");
+
+    const TextTable bad = DayBookOf({SaleRow(4, "A", "C1", "1", "ORATA", "x", "5"),
+                                     SaleRow(5, "A", "C1", "1", "ORATA", "1", "5")});
+    const CustomerStatistics b = BuildCustomerStatistics(bad, {});
+    EXPECT_EQ(b.problems.lines(), QStringList({"giorno riga 4: peso \"x\" non è un numero"}));
+    EXPECT_EQ(b.rows, 2); // still one of the customer's rows
+    EXPECT_EQ(b.lines[0], PadCut("02 -> C1", 30) + " -> 1,00Kg. per € 5,00");
+}
+
+TEST(SupplierBalance, LinesAndCaption) {
+    const TextTable day = DayBookOf({
+        SaleRow(1, "Ab", "C", "1", "ORATA", "10", "12"),
+        SaleRow(2, "Rossi Pesca del Mediterraneo Orientale", "C", "1", "ORATA", "5", "10"),
+        SaleRow(3, "rossi pesca del mediterraneo orientale", "C", "1", "ORATA", "1", "-10"),
+    });
+    const SupplierBalance b = BuildSupplierBalance(day);
+    EXPECT_EQ(b.lines, QStringList({
+                           // A short name is followed by 30 blanks only.
+                           "001 -> Ab" + QString(30, QLatin1Char(' ')) + " -> € = 120,00 per 10,00 Kg.",
+                           "002 -> Rossi Pesca del Mediterraneo Orie -> € = 40,00 per 6,00 Kg.",
+                       }));
+    EXPECT_DOUBLE_EQ(b.total, 160);
+    EXPECT_EQ(BalanceCaption(b.total), "Saldo totale = 160,00 euro");
+    EXPECT_FALSE(BuildSupplierBalance(DayBookOf({SaleRow(1, "Modificare questa riga...", "", "",
+                                                         "", "", "")}))
+                     .hasSales);
+}
+
+TEST(CustomerStatistics, PrintedPages) {
+    plat::RecordingPrinterDevice& rec = plat::UseRecordingPrinter();
+    struct Case {
+        int lines, pages;
+    };
+    for (const Case c : {Case{3, 1}, Case{50, 2}, Case{51, 2}}) {
+        rec.clear();
+        QStringList lines;
+        for (int i = 0; i < c.lines; ++i) lines.append(QStringLiteral("L%1").arg(i + 1));
+        PrintCustomerStatistics("12/12/2026", lines);
+        const plat::RecordedDocument& doc = rec.lastDocument();
+        ASSERT_EQ(doc.pages.size(), c.pages) << c.lines;
+        const plat::DrawnItem* first = rec.findText("001  L1");
+        ASSERT_NE(first, nullptr);
+        EXPECT_DOUBLE_EQ(first->yMm, 25);
+        EXPECT_EQ(first->fontName, "Courier New");
+        EXPECT_FALSE(first->bold);
+        EXPECT_NE(rec.findText("Peso e totale imponibile per Cliente del 12/12/2026"), nullptr);
+        if (c.pages > 1) {
+            EXPECT_NE(rec.findText("Peso per Cliente del 12/12/2026"), nullptr);
+            EXPECT_DOUBLE_EQ(rec.findText("050  L50")->yMm, 270);
+        }
+    }
+    plat::ResetPrinters();
+}
+
+TEST(CustomerStatistics, SavedFileLines) {
+    EXPECT_EQ(CustomerStatisticsFileLines("12/12/2026", "13/12/2026 10:05", {"a", "b"}),
+              QStringList({"", "Peso totale per Cliente del giorno 12/12/2026",
+                           "calcolato il 13/12/2026 10:05", "", "a", "b"}));
+    EXPECT_EQ(ResultFileLines("13/12/2026 10:05", "20160101", "20160910", {"x"}),
+              QStringList({"", "Saldo calcolato il 13/12/2026 10:05",
+                           "dal: 01/01/2016 al: 10/09/2016", "", "x"}));
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+// The monthly species statistics: month lengths, the work file and the
+// credit-note list written from the day files, and the totals per species
+// and price.
+
+#include "StatisticsFixture.h"
+
+#include "core/Files.h"
+#include "statistics/MonthlyStatistics.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MonthlyStatisticsTest : public StatisticsFixture {
+protected:
+    QString temp() const { return app.file("zzzztemp.txt"); }
+    QString credit() const { return app.file("ZZZ_NA.txt"); }
+};
+
+TEST(MonthlyStatistics, MonthItemsAndLengths) {
+    EXPECT_EQ(MonthItems().first(), "01 Gennaio");
+    EXPECT_EQ(MonthItems().last(), "12 Dicembre");
+    const struct {
+        int month, year, days;
+    } cases[] = {{1, 2026, 31}, {2, 2024, 29}, {2, 2026, 28}, {2, 2100, 29}, {4, 2026, 30},
+                 {9, 2026, 30}, {12, 2026, 31}};
+    for (const auto& c : cases) EXPECT_EQ(MonthLength(c.month, c.year), c.days) << c.month << c.year;
+}
+
+TEST_F(MonthlyStatisticsTest, WorkFileAndCreditNoteListOfADayFile) {
+    writeDay("20260305", {SaleRow(1, "A", "C", "1", "ORATA", "2,5", "12,5"),
+                          SaleRow(2, "A", "C", "1", "ORATA", "1", "-12,5"),
+                          SaleRow(3, "Modificare questa riga...", "", "", "", "", ""),
+                          SaleRow(4, "A", "C", "1", "SPIGOLA", "tre", "9"),
+                          SaleRow(5, "A", "C", "1", "SPIGOLA", "3", "9.50")});
+    const QString day = app.file("2026/20260305.txt");
+    StatisticsProblems problems;
+    EXPECT_TRUE(AppendMonthDayFile(day, temp(), credit(), &problems));
+    EXPECT_EQ(app.read("zzzztemp.txt"),
+              QByteArray("ORATA\t2.5\t12.5\r\nORATA\t1\t-12.5\r\nSPIGOLA\t3\t9.50\r\n"));
+    EXPECT_EQ(app.read("ZZZ_NA.txt"),
+              Cp1252("Nota di Accredito in: " + day + "\r\n0002\tA\tC\t1\tORATA\tA3715\t1\t-12.5\r\n"));
+    EXPECT_EQ(problems.lines(), QStringList({"20260305.txt riga 4: peso \"tre\" non è un numero"}));
+
+    // A day without credit notes still leaves the list there, empty.
+    QFile::remove(credit());
+    writeDay("20260306", {SaleRow(1, "A", "C", "1", "ORATA", "1", "1")});
+    EXPECT_TRUE(AppendMonthDayFile(app.file("2026/20260306.txt"), temp(), credit(), &problems));
+    EXPECT_TRUE(app.exists("ZZZ_NA.txt"));
+    EXPECT_TRUE(app.read("ZZZ_NA.txt").isEmpty());
+}
+
+TEST_F(MonthlyStatisticsTest, TotalsPerSpeciesAndPrice) {
+    writeDay("20260302", {SaleRow(1, "A", "C", "1", "ORATA", "2", "12,5"),
+                          SaleRow(2, "A", "C", "1", "SPIGOLA", "1", "9,5"),
+                          SaleRow(3, "A", "C", "1", "ORATA", "1", "-12,5"),
+                          SaleRow(4, "A", "C", "1", "ORATA", "1", "-3")});
+    writeDay("20260303", {SaleRow(1, "B", "C", "1", "orata", "3", "12,5"),
+                          SaleRow(2, "B", "C", "1", "ORATA", "1,5", "12,5")});
+    const MonthlyResult r = ComputeMonthlyTotals(yearFolder("2026"), {"20260302.txt", "20260303.txt"}, true);
+    const QStringList kept = {"ORATA", "6.5", "12.5", ""};
+    ASSERT_EQ(r.totals.rowCount(), 2);
+    EXPECT_EQ(r.totals.row(1), kept); // the case of the row that sorts first
+    EXPECT_EQ(r.totals.row(2), QStringList({"SPIGOLA", "1", "9.5", ""}));
+    EXPECT_DOUBLE_EQ(r.sums.kilos, 7.5);
+    EXPECT_DOUBLE_EQ(r.sums.euros, 6.5 * 12.5 + 9.5);
+    EXPECT_TRUE(r.hasSales);
+    EXPECT_EQ(r.lines, QStringList({
+                           SpeciesTotalLine(kept),
+                           SpeciesTotalLine({"SPIGOLA", "1", "9.5", ""}),
+                           "  ",
+                           "totale kg = 7,50",
+                           "totale € = 90,75",
+                           "  ",
+                           "vedere  le Note di Accredito in:",
+                           app.file("ZZZ_NA.txt"),
+                           "  ",
+                       }));
+    EXPECT_EQ(SpeciesTotalLine(kept), PadCut("ORATA", 30) + "  kg = " + PadCut("6.5", 14) + " € = " +
+                                          PadCut("12.5", 14));
+    EXPECT_EQ(SpeciesTotalLine(kept).size(), 70);
+}
+
+TEST_F(MonthlyStatisticsTest, NoFileReadAndOnlyCreditNotes) {
+    const MonthlyResult none = ComputeMonthlyTotals(yearFolder("2026"), {}, false);
+    EXPECT_EQ(none.totals.row(1), QStringList({"Nessuno", "niente", "0", "0"}));
+    EXPECT_EQ(none.lines, QStringList({"  ", "totale kg = 0,00", "totale € = 0,00", "  "}));
+    EXPECT_FALSE(none.hasSales);
+
+    writeDay("20260302", {SaleRow(1, "A", "C", "1", "ORATA", "2", "-12,5"),
+                          SaleRow(2, "A", "C", "1", "SPIGOLA", "1", "-9,5")});
+    QFile::remove(temp());
+    const MonthlyResult credits = ComputeMonthlyTotals(yearFolder("2026"), {"20260302.txt"}, false);
+    EXPECT_FALSE(credits.hasSales);
+    ASSERT_EQ(credits.totals.rowCount(), 1);
+    EXPECT_EQ(credits.totals.row(1), QStringList({"SPIGOLA", "0", "0", ""}));
+    EXPECT_EQ(credits.lines.mid(1, 2), QStringList({"totale kg = 0,00", "totale € = 0,00"}));
+    EXPECT_EQ(credits.lines.size(), 7); // the credit-note list is named
+}
+
+TEST(MonthlyStatistics, MergeNeedsEqualSpeciesAndPriceAsNumbers) {
+    TextTable t(4, 0);
+    t.appendRow({"ORATA", "1", "12.5"});
+    t.appendRow({"orata", "2", "12.50"});
+    t.appendRow({"ORATA", "4", "13"});
+    t.appendRow({"SPIGOLA", "8", "13"});
+    MergeEqualSpeciesAndPrice(t);
+    ASSERT_EQ(t.rowCount(), 3);
+    EXPECT_EQ(t.row(1), QStringList({"ORATA", "3", "12.5", ""}));
+    EXPECT_EQ(t(2, 2), "4");
+}
+
+} // namespace
