@@ -190,7 +190,7 @@ void DocWindow::selectLine(int line) {
 void DocWindow::FillDocumentList() {
     const QSignalBlocker block(MList2);
     MList2->clear();
-    MList2->addItems(DocumentListLines(DocumentTable));
+    MList2->addItems(TransportListLines(DocumentTable));
 }
 
 void DocWindow::MList2_Click() {
