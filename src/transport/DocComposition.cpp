@@ -30,18 +30,18 @@ double numberOf(const QString& text) {
 double RowPrice(const QStringList& row) { return numberOf(row.value(DayField::Price - 1)); }
 
 TextTable DocumentWindowRows(const TextTable& dayBookRows) {
-    TextTable rows;
-    Copy2DArray(dayBookRows, rows);
+    // A copy of the rows (shared until one is changed), in customer order.
+    TextTable rows = dayBookRows;
     SortTableBy1Column(rows, DayField::CustomerName);
     // Credit notes leave in one pass; a table never loses its last row, so
     // a day of credit notes only keeps its first row.
     auto& all = rows.rows();
-    const auto credit = [](const QStringList& row) { return RowPrice(row) < 0; };
-    if (std::all_of(all.begin(), all.end(), credit)) {
-        if (all.size() > 1) all.erase(all.begin() + 1, all.end());
-        return rows;
-    }
-    all.erase(std::remove_if(all.begin(), all.end(), credit), all.end());
+    std::vector<QStringList> kept;
+    kept.reserve(all.size());
+    for (QStringList& row : all)
+        if (!(RowPrice(row) < 0)) kept.push_back(std::move(row));
+    if (kept.empty() && !all.empty()) kept.push_back(std::move(all.front()));
+    all = std::move(kept);
     return rows;
 }
 

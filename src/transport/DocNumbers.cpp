@@ -122,7 +122,7 @@ QString DocumentListLine(const TextTable& documents, int row) {
     return name.left(50) + QStringLiteral(" |  ") + documents(DocListField::Number, row);
 }
 
-QStringList DocumentListLines(const TextTable& documents) {
+QStringList TransportListLines(const TextTable& documents) {
     QStringList lines;
     lines.reserve(documents.rowCount());
     for (int r = 1; r <= documents.rowCount(); ++r) lines.append(DocumentListLine(documents, r));

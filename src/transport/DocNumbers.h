@@ -48,7 +48,7 @@ QString NormalisedNumberText(const QString& text);
 // " |  ", the number text.
 QString DocumentListLine(const TextTable& documents, int row);
 // Every row's list line, row 1 first.
-QStringList DocumentListLines(const TextTable& documents);
+QStringList TransportListLines(const TextTable& documents);
 
 // A document table of one row with two empty fields (no document).
 TextTable EmptyDocumentTable();

@@ -7,6 +7,7 @@
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "platform/Dialogs.h"
+#include "platform/Profile.h"
 #include "platform/System.h"
 #include "platform/Vb.h"
 #include "settings/SettingsWindows.h"
@@ -28,13 +29,6 @@
 #include <algorithm>
 
 namespace {
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QStringList numbersByCustomer(const TextTable& documents) {
     QStringList out;
@@ -76,6 +70,22 @@ QString DestinationHelpText() {
            QStringLiteral("In sostanza si può scrivere quello che si vuole.");
 }
 
+QPushButton* DocWindow::makeButton(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+short DocWindow::readFlag(const char* key) {
+    return short(plat::GetPrivateProfileInt(Vals().SettingsSection, QLatin1String(key), 0, Paths().SettingsFilePath));
+}
+
+void DocWindow::writeFlag(const char* key, bool on) {
+    WriteSetting(QLatin1String(key), on ? QStringLiteral("-1") : QStringLiteral("0"));
+    plat::DoEvents();
+}
+
 DocWindow::DocWindow(const QString& name) {
     setObjectName(name);
     KeyPreview = true;
@@ -109,11 +119,11 @@ void DocWindow::buildSharedControls() {
     Check6->setObjectName(QStringLiteral("Check6"));
     Combo2 = new QComboBox(this);
     Combo2->setObjectName(QStringLiteral("Combo2"));
-    Command1 = button(this, "Command1", QStringLiteral("Stampa Doc. F2"));
-    Command2 = button(this, "Command2", QStringLiteral("&Chiudi"));
-    Command3 = button(this, "Command3", QStringLiteral("Modifica"));
-    Command4 = button(this, "Command4", QStringLiteral("Controlla"));
-    Command6 = button(this, "Command6", QStringLiteral("Salva"));
+    Command1 = makeButton(this, "Command1", QStringLiteral("Stampa Doc. F2"));
+    Command2 = makeButton(this, "Command2", QStringLiteral("&Chiudi"));
+    Command3 = makeButton(this, "Command3", QStringLiteral("Modifica"));
+    Command4 = makeButton(this, "Command4", QStringLiteral("Controlla"));
+    Command6 = makeButton(this, "Command6", QStringLiteral("Salva"));
 
     menuBar = new QMenuBar(this);
     menuBar->setObjectName(QStringLiteral("menuBar"));
@@ -180,7 +190,7 @@ void DocWindow::selectLine(int line) {
 void DocWindow::FillDocumentList() {
     const QSignalBlocker block(MList2);
     MList2->clear();
-    MList2->addItems(DocumentListLines(DocumentTable));
+    MList2->addItems(TransportListLines(DocumentTable));
 }
 
 void DocWindow::MList2_Click() {

@@ -30,19 +30,6 @@ namespace {
 
 constexpr int kWidthTwips = 7725;
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-short readFlag(const char* key) {
-    return short(plat::GetPrivateProfileInt(Vals().SettingsSection, QLatin1String(key), 0, Paths().SettingsFilePath));
-}
-
-QString flagText(bool on) { return on ? QStringLiteral("-1") : QStringLiteral("0"); }
-
 } // namespace
 
 Zsani::Zsani() : DocWindow(QStringLiteral("Zsani")) {
@@ -97,12 +84,12 @@ void Zsani::build() {
         Text7[size_t(i)] = new QLineEdit(this);
         Text7[size_t(i)]->setObjectName(QStringLiteral("Text7_%1").arg(i));
     }
-    Command5 = button(this, "Command5", QStringLiteral("Ordina per Cliente"));
-    Command8 = button(this, "Command8", QStringLiteral("Ordina per Numero -"));
-    Command7 = button(this, "Command7", QStringLiteral("Ordina per Numero +"));
-    Command9 = button(this, "Command9", QStringLiteral("Modifica Clienti"));
-    Command10 = button(this, "Command10", QStringLiteral("Scegli Vettore"));
-    Command11 = button(this, "Command11", QStringLiteral("Cancella"));
+    Command5 = makeButton(this, "Command5", QStringLiteral("Ordina per Cliente"));
+    Command8 = makeButton(this, "Command8", QStringLiteral("Ordina per Numero -"));
+    Command7 = makeButton(this, "Command7", QStringLiteral("Ordina per Numero +"));
+    Command9 = makeButton(this, "Command9", QStringLiteral("Modifica Clienti"));
+    Command10 = makeButton(this, "Command10", QStringLiteral("Scegli Vettore"));
+    Command11 = makeButton(this, "Command11", QStringLiteral("Cancella"));
 
     MenuNumAuto = menuBar->addAction(QStringLiteral("Num_Automatica"));
     MenuNumAuto->setObjectName(QStringLiteral("MenuNumAuto"));
@@ -343,11 +330,8 @@ void Zsani::fillDestination(DocumentPrintInput& input) const {
 void Zsani::Form_Unload() {
     plat::SetBusyPointer(true);
     RenumberDayBook(true);
-    WriteSetting(QStringLiteral("FlagC1ds"), flagText(Check1->isChecked()));
-    plat::DoEvents();
-    WriteSetting(QStringLiteral("FlagC2ds"), flagText(Check6->isChecked()));
-    plat::DoEvents();
-    WriteSetting(QStringLiteral("FlagC4ds"), flagText(Check4->isChecked()));
-    plat::DoEvents();
+    writeFlag("FlagC1ds", Check1->isChecked());
+    writeFlag("FlagC2ds", Check6->isChecked());
+    writeFlag("FlagC4ds", Check4->isChecked());
     plat::SetBusyPointer(false);
 }

@@ -31,17 +31,11 @@ namespace {
 constexpr int kWidthTwips = 7725;
 constexpr int kHeightTwips = 4020;
 
-short readFlag(const char* key) {
-    return short(plat::GetPrivateProfileInt(Vals().SettingsSection, QLatin1String(key), 0, Paths().SettingsFilePath));
-}
-
 } // namespace
 
 Zsani1R::Zsani1R() : DocWindow(QStringLiteral("Zsani1R")) {
     buildSharedControls();
-    Command5 = new QPushButton(QStringLiteral("Modifica Cliente"), this);
-    Command5->setObjectName(QStringLiteral("Command5"));
-    Command5->setAutoDefault(false);
+    Command5 = makeButton(this, "Command5", QStringLiteral("Modifica Cliente"));
     MenuA = menuBar->addAction(QStringLiteral("?"));
     MenuA->setObjectName(QStringLiteral("MenuA"));
     mmmq = menuBar->addAction(QStringLiteral("fonte"));
@@ -144,9 +138,7 @@ void Zsani1R::Form_Unload() {
     plat::SetBusyPointer(true);
     PricesOnDocument = Check6->isChecked() ? kTrue : kFalse;
     TransportDocMode = Check4->isChecked() ? kTrue : kFalse;
-    WriteSetting(QStringLiteral("FlagC2ds"), PricesOnDocument == kTrue ? QStringLiteral("-1") : QStringLiteral("0"));
-    plat::DoEvents();
-    WriteSetting(QStringLiteral("FlagC4ds"), TransportDocMode == kTrue ? QStringLiteral("-1") : QStringLiteral("0"));
-    plat::DoEvents();
+    writeFlag("FlagC2ds", PricesOnDocument == kTrue);
+    writeFlag("FlagC4ds", TransportDocMode == kTrue);
     plat::SetBusyPointer(false);
 }

@@ -45,7 +45,7 @@ TEST(DocNumbers, ListLine) {
     TextTable t = Documents({{QString(60, QLatin1Char('x')), "012 (ds)"}, {"Rossi", "003"}});
     EXPECT_EQ(DocumentListLine(t, 1), QString(50, QLatin1Char('x')) + " |  012 (ds)");
     EXPECT_EQ(DocumentListLine(t, 2), "Rossi" + QString(45, QLatin1Char(' ')) + " |  003");
-    EXPECT_EQ(DocumentListLines(EmptyDocumentTable()), QStringList{QString(50, QLatin1Char(' ')) + " |  "});
+    EXPECT_EQ(TransportListLines(EmptyDocumentTable()), QStringList{QString(50, QLatin1Char(' ')) + " |  "});
 }
 
 TEST(DocNumbers, SortingTheList) {
@@ -120,7 +120,7 @@ TEST(DocNumbers, CheckAlwaysEndsWithAnUnbrokenRun) {
             const int number = first - 3 + int(rng.bounded(n + 6));
             t.appendRow({QStringLiteral("C%1").arg(i), shape.contains("%1") ? shape.arg(number, 3, 10, QLatin1Char('0')) : shape});
         }
-        SCOPED_TRACE(QStringList(DocumentListLines(t)).join(" / ").toStdString() + " first " + std::to_string(first));
+        SCOPED_TRACE(QStringList(TransportListLines(t)).join(" / ").toStdString() + " first " + std::to_string(first));
         CheckNumbering(t, first);
         std::set<qint64> seen;
         std::set<QString> names;

@@ -2,7 +2,9 @@
 
 #include "EditorStandIn.h"
 
+#include "app/ProgramWiring.h"
 #include "core/TextHelpers.h"
+#include "editor/EditorCommands.h"
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
 #include "platform/Profile.h"
@@ -349,6 +351,32 @@ TEST_F(DocWindows, OneRowWindowPrintsTheDeliveryAddressAndCloses) {
     EXPECT_TRUE(rec->texts().contains("DOCUMENTO di TRASPORTO - IT M1Z CE"));
     EXPECT_EQ(Modes().SanitaryDocForRow, kFalse);
     EXPECT_FALSE(w.isVisible());
+}
+
+// The editor's document commands open the windows modally and discard them
+// once they close.
+TEST_F(DocWindows, EditorCommandsOpenTheWindows) {
+    InstallProgramWiring();
+    QStringList opened;
+    DialogScript::modal([&](QWidget* w) {
+        opened.append(w->objectName());
+        auto* z = qobject_cast<Zsani*>(w);
+        ASSERT_NE(z, nullptr);
+        EXPECT_EQ(lines(z->MList2), (QStringList{line("Rossi", "002"), line("Bianchi", "001")}));
+    });
+    EditorHooks().showTransportDocs();
+    EXPECT_FALSE(FormLoaded<Zsani>());
+
+    Modes().SelectedRowData = Data().DayBookTable.row(3);
+    DialogScript::modal([&](QWidget* w) {
+        opened.append(w->objectName());
+        auto* z = qobject_cast<Zsani1R*>(w);
+        ASSERT_NE(z, nullptr);
+        EXPECT_EQ(lines(z->MList2), QStringList{line("Bianchi", "001")});
+    });
+    EditorHooks().showOneRowDoc();
+    EXPECT_FALSE(FormLoaded<Zsani1R>());
+    EXPECT_EQ(opened, (QStringList{"Zsani", "Zsani1R"}));
 }
 
 TEST_F(DocWindows, HelpTexts) {
