@@ -338,11 +338,7 @@ void Znota::Command1_Click() {
         SortTableBy1Column(d.WorkTable, NoteVals().NoteSortBySpecies == kTrue
                                             ? DayField::Species
                                             : DayField::RowNumber);
-        NotePrintContext context;
-        context.supplierLine = Text1[1]->text();
-        context.manyCreditNotes = Check3->isChecked();
-        context.writeTotal = NoteWriteTotal == kTrue;
-        context.caption = [this](const QString& t) { setWindowTitle(t); };
+        const NotePrintContext context = noteContext();
         for (int copy = 0; copy < copies(); ++copy) {
             PrintSupplierNote(d.WorkTable, QStringLiteral("TUTTO"), context);
             plat::DoEvents();
@@ -390,13 +386,17 @@ void Znota::PrintSelectedNote(int position) {
     // note, and nothing is said.
     if (NoteRows.rowCount() == 0) return;
 
+    PrintSupplierNote(NoteRows, QString(), noteContext());
+}
+
+NotePrintContext Znota::noteContext() {
     NotePrintContext context;
     context.supplierLine = Text1[1]->text();
     context.origin = NoteOrigin;
     context.manyCreditNotes = Check3->isChecked();
     context.writeTotal = NoteWriteTotal == kTrue;
     context.caption = [this](const QString& t) { setWindowTitle(t); };
-    PrintSupplierNote(NoteRows, QString(), context);
+    return context;
 }
 
 // ---------------------------------------------------------------------------

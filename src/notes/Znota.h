@@ -12,6 +12,7 @@
 
 #include "core/Form.h"
 #include "core/TextTable.h"
+#include "notes/NotePrint.h"
 
 #include <array>
 
@@ -86,6 +87,9 @@ private:
     void build();
     void showPrinter(); // Label3: the current printer and its orientation
     QStringList listedExcluded() const;
+    // What the note is told of the window: the entry, the origin, the
+    // options and the caption to show its progress in.
+    NotePrintContext noteContext();
     int copies() const;
     bool unloaded_ = false;
 };

@@ -36,13 +36,7 @@ protected:
     QTemporaryDir usb;
 
     void SetUp() override {
-        Paths().AppFolder = app.path();
-        Paths().SettingsFilePath = app.file(QStringLiteral("Velmor_2020.ini"));
-        StartVals().TransmissionFolder = app.file(QStringLiteral("xBanca"));
-        StartVals().DayKeyDMY = QStringLiteral("15032024");
-        QDir().mkpath(StartVals().TransmissionFolder);
-        Day().DayFilePath = app.file(QStringLiteral("2024/20240315.txt"));
-        Firm().AgentCode = QStringLiteral("12345");
+        UseNotesFolder(app);
         const QString root = usb.path();
         plat::SetVolumeSource([root] { return QList<plat::Volume>{{QStringLiteral("USB"), root}}; });
         // Bianchi comes first once sorted; the credit note is Rossi's.

@@ -8,7 +8,9 @@
 #include "NotesTestSupport.h"
 #include "TestSupport.h"
 
+#include "app/ProgramWiring.h"
 #include "core/Settings.h"
+#include "editor/EditorCommands.h"
 #include "core/Startup.h"
 #include "notes/NotesState.h"
 #include "notes/Znota.h"
@@ -40,13 +42,7 @@ protected:
     plat::RecordingPrinterDevice* rec = nullptr;
 
     void SetUp() override {
-        Paths().AppFolder = app.path();
-        Paths().SettingsFilePath = app.file(QStringLiteral("Velmor_2020.ini"));
-        StartVals().TransmissionFolder = app.file(QStringLiteral("xBanca"));
-        StartVals().DayKeyDMY = QStringLiteral("15032024");
-        QDir().mkpath(StartVals().TransmissionFolder);
-        Day().DayDateText = QStringLiteral("15/03/2024");
-        Day().DayFilePath = app.file(QStringLiteral("2024/20240315.txt"));
+        UseNotesFolder(app);
         Settings().NoteWithoutOrigin = kFalse;
         rec = &plat::UseRecordingPrinter();
         editor.window->setGeometry(40, 50, 500, 520);
@@ -336,6 +332,16 @@ TEST_F(ZnotaTest, TheHelpOfTheExport) {
     ASSERT_EQ(DialogScript::messages().size(), 1);
     EXPECT_TRUE(DialogScript::messages().at(0).contains(QStringLiteral("20240315.txt")));
     EXPECT_EQ(DialogScript::log().last().buttons, plat::vbInformation);
+}
+
+TEST_F(ZnotaTest, TheProgramsWiringGivesTheEditorTheNoteWindow) {
+    InstallProgramWiring();
+    ASSERT_TRUE(EditorHooks().showDayBookNote);
+    QString opened;
+    DialogScript::modal([&opened](QWidget* w) { opened = w->objectName(); });
+    EditorHooks().showDayBookNote();
+    EXPECT_EQ(opened, QStringLiteral("Znota"));
+    EXPECT_FALSE(FormLoaded<Znota>());
 }
 
 TEST_F(ZnotaTest, TheEditorsCommandOpensTheWindowModallyAndDiscardsIt) {
