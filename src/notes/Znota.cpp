@@ -3,8 +3,8 @@
 #include "core/EditorLink.h"
 #include "core/Files.h"
 #include "core/Globals.h"
-#include "core/PrintHelpers.h"
 #include "core/PrinterChooser.h"
+#include "core/PrintHelpers.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "notes/ExcludedCustomers.h"
@@ -221,7 +221,8 @@ void Znota::Form_Load() {
     if (QWidget* editor = EditorWindow()) setGeometry(editor->geometry());
 
     Combo2->clear();
-    Combo2->addItems({QStringLiteral("1 copia"), QStringLiteral("2 copie"), QStringLiteral("3 copie")});
+    Combo2->addItems(
+        {QStringLiteral("1 copia"), QStringLiteral("2 copie"), QStringLiteral("3 copie")});
     Combo2->setCurrentIndex(0);
     ListaEsclusi->hide();
     ShowExcludedCustomers(ListaEsclusi, MenuEsclusi);

@@ -10,8 +10,8 @@
 
 #include "app/ProgramWiring.h"
 #include "core/Settings.h"
-#include "editor/EditorCommands.h"
 #include "core/Startup.h"
+#include "editor/EditorCommands.h"
 #include "notes/NotesState.h"
 #include "notes/Znota.h"
 #include "platform/Dialogs.h"
@@ -48,10 +48,11 @@ protected:
         editor.window->setGeometry(40, 50, 500, 520);
         editor.window->show();
         // Rows out of supplier order, with row numbers missing.
-        SetDayBook({Sale(QStringLiteral("0003"), QStringLiteral("Rossi"), QStringLiteral("IT Italia")),
-                    Sale(QStringLiteral("0007"), QStringLiteral("Bianchi"), QStringLiteral("FR Francia")),
-                    Sale(QStringLiteral("0001"), QStringLiteral("Rossi"), QStringLiteral("FR Francia")),
-                    Sale(QStringLiteral("0004"), QStringLiteral("Rossi"), QStringLiteral("IT Italia"))});
+        SetDayBook(
+            {Sale(QStringLiteral("0003"), QStringLiteral("Rossi"), QStringLiteral("IT Italia")),
+             Sale(QStringLiteral("0007"), QStringLiteral("Bianchi"), QStringLiteral("FR Francia")),
+             Sale(QStringLiteral("0001"), QStringLiteral("Rossi"), QStringLiteral("FR Francia")),
+             Sale(QStringLiteral("0004"), QStringLiteral("Rossi"), QStringLiteral("IT Italia"))});
     }
     void TearDown() override {
         if (FormLoaded<Znota>()) UnloadForm<Znota>();
@@ -65,7 +66,8 @@ protected:
 
     void setFlag(const char* key, const char* value) {
         ASSERT_TRUE(plat::WritePrivateProfileString(QStringLiteral("VELMO"), QLatin1String(key),
-                                                    QLatin1String(value), Paths().SettingsFilePath));
+                                                    QLatin1String(value),
+                                                    Paths().SettingsFilePath));
     }
     QString flag(const char* key) const {
         return plat::GetPrivateProfileString(QStringLiteral("VELMO"), QLatin1String(key),
@@ -115,7 +117,8 @@ TEST_F(ZnotaTest, OpeningTakesTheEditorsPlaceAndListsTheSuppliers) {
     EXPECT_EQ(w.Label2->text(),
               QStringLiteral("La Velmorina deve essere inviata a chi redige le fatture"));
     EXPECT_TRUE(w.Label3->text().endsWith(QStringLiteral(" - Verticale")));
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Stampa Velmorina del 15/03/2024 Ordinata per Immissione"));
+    EXPECT_EQ(w.windowTitle(),
+              QStringLiteral("Stampa Velmorina del 15/03/2024 Ordinata per Immissione"));
     EXPECT_EQ(w.MenuEsclusi->text(), QStringLiteral("Esclusi=0"));
     EXPECT_FALSE(app.exists(QStringLiteral("xBanca/20240301.txt")));
     EXPECT_TRUE(app.exists(QStringLiteral("xBanca/leggimi.txt")));
@@ -180,8 +183,8 @@ TEST_F(ZnotaTest, F8AndF9MoveThroughTheListRoundItsEnds) {
     Znota& w = open();
     struct Step {
         int from, key, to;
-    } steps[] = {{0, plat::vbKeyF8, 2},  {2, plat::vbKeyF9, 0},  {1, plat::vbKeyF8, 0},
-                 {1, plat::vbKeyF9, 2},  {-1, plat::vbKeyF8, 2}, {-1, plat::vbKeyF9, 0}};
+    } steps[] = {{0, plat::vbKeyF8, 2}, {2, plat::vbKeyF9, 0},  {1, plat::vbKeyF8, 0},
+                 {1, plat::vbKeyF9, 2}, {-1, plat::vbKeyF8, 2}, {-1, plat::vbKeyF9, 0}};
     for (const Step& s : steps) {
         w.List2->setCurrentRow(s.from);
         EXPECT_TRUE(w.previewKeyDown(s.key, 0));
@@ -230,7 +233,8 @@ TEST_F(ZnotaTest, PrintingOneSupplierAllSuppliersAndTheWholeDay) {
     rec->clear();
     w.Check1->setChecked(true);
     w.Command1_Click();
-    const QStringList set = {"FR Francia ::: Bianchi", "FR Francia ::: Rossi", "IT Italia ::: Rossi"};
+    const QStringList set = {"FR Francia ::: Bianchi", "FR Francia ::: Rossi",
+                             "IT Italia ::: Rossi"};
     EXPECT_EQ(printedNotes(), set + set + set);
 
     // The whole day: one document per copy, named after the note printed last.
@@ -266,7 +270,8 @@ TEST_F(ZnotaTest, PrintingWithNoEntrySelectedAsksForOne) {
 }
 
 TEST_F(ZnotaTest, ListedExcludedCustomersAreLeftOutOfTheNotes) {
-    Data().DayBookTable.set(DayField::CustomerCode, 2, QStringLiteral("00999")); // Bianchi's one row
+    Data().DayBookTable.set(DayField::CustomerCode, 2,
+                            QStringLiteral("00999")); // Bianchi's one row
     TextTable& c = Data().Customers;
     c.resize(CustomerField::Count, 0);
     QStringList excluded(CustomerField::Count);

@@ -19,11 +19,11 @@
 namespace {
 
 TEST(DayBookSortRank, OneColumnSortsMatchAStableSortByTheTextComparison) {
-    const QStringList stems = {QStringLiteral("Rossi"), QStringLiteral("rossi"),
-                               QStringLiteral("ROSSI"), QStringLiteral("Rossì"),
+    const QStringList stems = {QStringLiteral("Rossi"),   QStringLiteral("rossi"),
+                               QStringLiteral("ROSSI"),   QStringLiteral("Rossì"),
                                QStringLiteral("Bianchi"), QStringLiteral("bianchi "),
-                               QStringLiteral(""),      QStringLiteral("Àncora"),
-                               QStringLiteral("ancora"), QStringLiteral("Zeta")};
+                               QStringLiteral(""),        QStringLiteral("Àncora"),
+                               QStringLiteral("ancora"),  QStringLiteral("Zeta")};
     QRandomGenerator rng(7);
     for (int distinct : {3, 40, 2000}) {
         TextTable& t = Data().DayBookTable;
@@ -32,16 +32,18 @@ TEST(DayBookSortRank, OneColumnSortsMatchAStableSortByTheTextComparison) {
             QStringList row(kDayBookFieldCount);
             row[0] = QStringLiteral("%1").arg(r, 4, 10, QLatin1Char('0'));
             const int pick = int(rng.bounded(distinct));
-            row[1] = stems[pick % stems.size()] + (pick < stems.size() ? QString() : QString::number(pick));
+            row[1] = stems[pick % stems.size()] +
+                     (pick < stems.size() ? QString() : QString::number(pick));
             row[4] = stems[int(rng.bounded(stems.size()))];
             t.appendRow(row);
         }
         DayBookRowCount() = t.rowCount();
         for (int column : {2, 5}) {
             std::vector<QStringList> expected = Data().DayBookTable.rows();
-            std::stable_sort(expected.begin(), expected.end(), [column](const auto& a, const auto& b) {
-                return plat::CompareText(a.at(column - 1), b.at(column - 1)) < 0;
-            });
+            std::stable_sort(expected.begin(), expected.end(),
+                             [column](const auto& a, const auto& b) {
+                                 return plat::CompareText(a.at(column - 1), b.at(column - 1)) < 0;
+                             });
             SortDayBook(column, false);
             ASSERT_TRUE(Data().DayBookTable.rows() == expected) << distinct << " " << column;
         }
