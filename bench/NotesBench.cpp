@@ -39,9 +39,9 @@ QStringList generatedDay() {
     QStringList suppliers;
     for (int i = 0; i < 64; ++i)
         suppliers << QStringLiteral("Pescherecci %1 %2").arg(seas[i % 8]).arg(i);
-    const QStringList species = {"ORATA",   "SPIGOLA", "SOGLIOLA", "TRIGLIA",
-                                 "CALAMARO", "GAMBERO ROSSO", "ACCIUGA", "SARDINA",
-                                 "NASELLO", "SCAMPO",  "POLPO",    "SEPPIA"};
+    const QStringList species = {"ORATA",    "SPIGOLA",       "SOGLIOLA", "TRIGLIA",
+                                 "CALAMARO", "GAMBERO ROSSO", "ACCIUGA",  "SARDINA",
+                                 "NASELLO",  "SCAMPO",        "POLPO",    "SEPPIA"};
     const QStringList zones = {"A0227 - Atlantico nord-orientale", "A083722 - Mediterraneo Ionio",
                                "A083721 - Mediterraneo Adriatico",
                                "A083712 - Mediterraneo Golfo del Leone",
@@ -58,15 +58,37 @@ QStringList generatedDay() {
             suppliers[int(rng.bounded(suppliers.size()))],
             QStringLiteral("Ristorante del Porto %1").arg(customer),
             QStringLiteral("%1").arg(customer, 5, 10, QLatin1Char('0')),
-            sp, zones[int(rng.bounded(zones.size()))],
-            decimal(0.5 + rng.bounded(5950) / 100.0), decimal(price),
-            "10", QString::number(rng.bounded(1, 13)), QString::number(rng.bounded(1, 91)),
-            "13/12/2026", "", "0", "8", "", "SBG", "IT Italia",
+            sp,
+            zones[int(rng.bounded(zones.size()))],
+            decimal(0.5 + rng.bounded(5950) / 100.0),
+            decimal(price),
+            "10",
+            QString::number(rng.bounded(1, 13)),
+            QString::number(rng.bounded(1, 91)),
+            "13/12/2026",
+            "",
+            "0",
+            "8",
+            "",
+            "SBG",
+            "IT Italia",
             QStringLiteral("L%1").arg(rng.bounded(100, 1000)),
-            QStringLiteral("%1").arg(rng.bounded(1, 151), 3, 10, QLatin1Char('0')), "",
-            "Sparus aurata", "Pesci", sp.toLower(), QString::number(rng.bounded(1000, 10000)),
-            "RDT Reti da traino", "SBG", "GRA Grande", "FRE Fresco", "XXX Non Lavorato",
-            "WHL Intero", "", "", "", "Assenti"};
+            QStringLiteral("%1").arg(rng.bounded(1, 151), 3, 10, QLatin1Char('0')),
+            "",
+            "Sparus aurata",
+            "Pesci",
+            sp.toLower(),
+            QString::number(rng.bounded(1000, 10000)),
+            "RDT Reti da traino",
+            "SBG",
+            "GRA Grande",
+            "FRE Fresco",
+            "XXX Non Lavorato",
+            "WHL Intero",
+            "",
+            "",
+            "",
+            "Assenti"};
         lines.append(f.join('\t'));
     }
     return lines;

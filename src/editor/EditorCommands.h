@@ -48,7 +48,9 @@ struct EditorCommands {
     std::function<bool()> showCreditNote;
 
     // ---- documents and statistics (the editor does the hiding, disabling
-    // and top-most handling around them and sets the mode variables first)
+    // and top-most handling around them and sets the mode variables first;
+    // for an entry still empty it says that the command's window is not
+    // available)
     std::function<void()> showTransportDocs;      // Zsani (whole day or one customer)
     std::function<void()> showOneRowDoc;          // Zsani1R (SelectedRowData)
     std::function<void()> showSaleAccounts;       // Zvendita

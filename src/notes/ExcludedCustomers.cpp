@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QListWidget>
 
-
 namespace {
 
 bool sameText(const QString& a, const QString& b) {
@@ -96,7 +95,8 @@ QString ExcludedCustomersMessage(const TextTable& customers) {
     int count = 0;
     for (const QStringList& c : customers.rows()) {
         if (!flaggedExcluded(c.value(CustomerField::Excluded - 1))) continue;
-        lines.append(QString::number(++count) + QLatin1Char(' ') + c.value(CustomerField::Name - 1));
+        lines.append(QString::number(++count) + QLatin1Char(' ') +
+                     c.value(CustomerField::Name - 1));
     }
     return count > 0 ? lines.join(Vals().NewLine) : QString();
 }

@@ -101,9 +101,9 @@ bool WriteMarketStatistics() {
         return false;
     }
     const QString transmission = StartVals().TransmissionFolder;
-    QString folder = MarketExportFolder(Choosers().TransferFolder, transmission,
-                                        Paths().AppFolder.isEmpty() ? plat::AppFolder()
-                                                                    : Paths().AppFolder);
+    QString folder =
+        MarketExportFolder(Choosers().TransferFolder, transmission,
+                           Paths().AppFolder.isEmpty() ? plat::AppFolder() : Paths().AppFolder);
     if (folder == transmission && !plat::FolderExists(folder) && EnsureFolder(folder) != kTrue)
         return false;
     if (!plat::FolderExists(folder)) {
@@ -142,8 +142,9 @@ bool WriteMarketStatistics() {
                       QStringLiteral(" su ") + QString::number(Sinks().dayList->count()) + nl;
     if (out.imaginary > 0)
         summary += QString::number(out.imaginary) + QStringLiteral(" clienti immaginari") + nl;
-    summary += QStringLiteral("in:") + nl + path + nl + nl + QStringLiteral("Formato esteso con:") +
-               nl + QStringLiteral("Attrezzo Pesca, Pezzatura, Stato Fisico, Lavorazione e Preparazione.");
+    summary +=
+        QStringLiteral("in:") + nl + path + nl + nl + QStringLiteral("Formato esteso con:") + nl +
+        QStringLiteral("Attrezzo Pesca, Pezzatura, Stato Fisico, Lavorazione e Preparazione.");
     plat::MsgBox(summary, plat::vbInformation);
 
     const QString viewer = QStringLiteral("Scrivello.exe");
@@ -158,12 +159,14 @@ bool WriteMarketStatistics() {
 QString MarketExportHelpText() {
     const QString nl = Vals().NewLine;
     const QString name = MarketStatisticsFileName(Day().DayFilePath);
-    return QStringLiteral("Il file da trasmettere alla Vortane (per eleborare le statistiche):") + nl +
-           nl + name + nl + nl + QStringLiteral("viene salvato nella cartella:") + nl + nl +
+    return QStringLiteral("Il file da trasmettere alla Vortane (per eleborare le statistiche):") +
+           nl + nl + name + nl + nl + QStringLiteral("viene salvato nella cartella:") + nl + nl +
            StartVals().TransmissionFolder + nl + nl +
-           QStringLiteral("Il separatore di campo è ; (punto e virgola) e non può essere cambiato.") +
+           QStringLiteral(
+               "Il separatore di campo è ; (punto e virgola) e non può essere cambiato.") +
            nl +
-           QStringLiteral("Se si sceglie una destinazione diversa (per esempio una chiavetta USB)") +
+           QStringLiteral(
+               "Se si sceglie una destinazione diversa (per esempio una chiavetta USB)") +
            nl + QStringLiteral("il file viene salvato nella radice del disco (per esempio d:\\") +
            name + QStringLiteral(" )");
 }

@@ -136,7 +136,8 @@ MarketExportLines ComposeMarketStatistics(const TextTable& work, const MarketExp
     QString agent;
     if (!PadTo8(input.agentCode, &agent)) {
         out.errorNumber = 5;
-        out.error = QStringLiteral("codice commissionario di piu' di 8 caratteri: ") + input.agentCode;
+        out.error =
+            QStringLiteral("codice commissionario di piu' di 8 caratteri: ") + input.agentCode;
         return out;
     }
     const QString separator = Vals().MarketExportSeparator;
@@ -158,7 +159,8 @@ MarketExportLines ComposeMarketStatistics(const TextTable& work, const MarketExp
         if (!ReadNoteNumber(field(DayField::Weight), &weight) ||
             !ReadNoteNumber(priceText, &price)) {
             out.errorNumber = 13;
-            out.error = rowName(row, r) + QStringLiteral(": il peso o il prezzo non e' un numero (") +
+            out.error = rowName(row, r) +
+                        QStringLiteral(": il peso o il prezzo non e' un numero (") +
                         field(DayField::Weight).trimmed() + QStringLiteral(" / ") + priceText +
                         QLatin1Char(')');
             return out;
@@ -170,7 +172,8 @@ MarketExportLines ComposeMarketStatistics(const TextTable& work, const MarketExp
         QString customer;
         if (!PadTo8(field(DayField::CustomerCode), &customer)) {
             out.errorNumber = 5;
-            out.error = rowName(row, r) + QStringLiteral(": codice cliente di piu' di 8 caratteri: ") +
+            out.error = rowName(row, r) +
+                        QStringLiteral(": codice cliente di piu' di 8 caratteri: ") +
                         field(DayField::CustomerCode);
             return out;
         }

@@ -45,10 +45,10 @@ TextTable CollectNoteRows(const TextTable& work, const QString& supplier, const 
 
 // What a printed note shows of one day-book row.
 struct NoteLine {
-    QString zone;    // NoteZoneText
-    QString species; // field 5 in lower case, at most 32 characters
-    QString buyer;   // NoteBuyerText
-    QString lot;     // field 19 trimmed, in upper case
+    QString zone;      // NoteZoneText
+    QString species;   // field 5 in lower case, at most 32 characters
+    QString buyer;     // NoteBuyerText
+    QString lot;       // field 19 trimmed, in upper case
     double weight = 0; // field 7; a text that is not a number counts 0
     double price = 0;  // field 8, negative for a credit note; not a number: 0
     // For a row whose price is below 0, the reference of the credited

@@ -30,7 +30,8 @@ void say(const NotePrintContext& c, const QString& text) {
 
 bool PrintSupplierNote(const TextTable& rows, const QString& supplierArgument,
                        const NotePrintContext& context) {
-    const bool wholeDay = supplierArgument.compare(QStringLiteral("TUTTO"), Qt::CaseInsensitive) == 0;
+    const bool wholeDay =
+        supplierArgument.compare(QStringLiteral("TUTTO"), Qt::CaseInsensitive) == 0;
     const int n = rows.rowCount();
     std::vector<NoteLine> lines;
     lines.reserve(size_t(n));

@@ -19,8 +19,8 @@
 
 // What the note window tells the note besides its rows.
 struct NotePrintContext {
-    QString supplierLine; // after "Fornitore: " (the window's Text1(1))
-    QString origin;       // after "Provenienza del Prodotto " (NoteOrigin)
+    QString supplierLine;         // after "Fornitore: " (the window's Text1(1))
+    QString origin;               // after "Provenienza del Prodotto " (NoteOrigin)
     bool manyCreditNotes = false; // "Tante NA": 15 rows of 6 mm a page
     bool writeTotal = false;      // the total beside the last partial amount
     // The window caption shows the progress ("Pag. 1 di 2 in corso...").

@@ -3,8 +3,8 @@
 #include "core/EditorLink.h"
 #include "core/Files.h"
 #include "core/Globals.h"
-#include "core/PrintHelpers.h"
 #include "core/PrinterChooser.h"
+#include "core/PrintHelpers.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "notes/ExcludedCustomers.h"
@@ -221,7 +221,8 @@ void Znota::Form_Load() {
     if (QWidget* editor = EditorWindow()) setGeometry(editor->geometry());
 
     Combo2->clear();
-    Combo2->addItems({QStringLiteral("1 copia"), QStringLiteral("2 copie"), QStringLiteral("3 copie")});
+    Combo2->addItems(
+        {QStringLiteral("1 copia"), QStringLiteral("2 copie"), QStringLiteral("3 copie")});
     Combo2->setCurrentIndex(0);
     ListaEsclusi->hide();
     ShowExcludedCustomers(ListaEsclusi, MenuEsclusi);
@@ -338,11 +339,7 @@ void Znota::Command1_Click() {
         SortTableBy1Column(d.WorkTable, NoteVals().NoteSortBySpecies == kTrue
                                             ? DayField::Species
                                             : DayField::RowNumber);
-        NotePrintContext context;
-        context.supplierLine = Text1[1]->text();
-        context.manyCreditNotes = Check3->isChecked();
-        context.writeTotal = NoteWriteTotal == kTrue;
-        context.caption = [this](const QString& t) { setWindowTitle(t); };
+        const NotePrintContext context = noteContext();
         for (int copy = 0; copy < copies(); ++copy) {
             PrintSupplierNote(d.WorkTable, QStringLiteral("TUTTO"), context);
             plat::DoEvents();
@@ -390,13 +387,17 @@ void Znota::PrintSelectedNote(int position) {
     // note, and nothing is said.
     if (NoteRows.rowCount() == 0) return;
 
+    PrintSupplierNote(NoteRows, QString(), noteContext());
+}
+
+NotePrintContext Znota::noteContext() {
     NotePrintContext context;
     context.supplierLine = Text1[1]->text();
     context.origin = NoteOrigin;
     context.manyCreditNotes = Check3->isChecked();
     context.writeTotal = NoteWriteTotal == kTrue;
     context.caption = [this](const QString& t) { setWindowTitle(t); };
-    PrintSupplierNote(NoteRows, QString(), context);
+    return context;
 }
 
 // ---------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 
 #include "core/Form.h"
 #include "core/TextTable.h"
+#include "notes/NotePrint.h"
 
 #include <array>
 
@@ -30,11 +31,11 @@ class Znota : public Form {
 public:
     Znota();
 
-    QListWidget* List2 = nullptr; // the supplier list, "origin ::: supplier"
+    QListWidget* List2 = nullptr;      // the supplier list, "origin ::: supplier"
     std::array<QLineEdit*, 2> Text1{}; // the day; the entry whose note prints
     std::array<QLabel*, 2> Label1{};
     QLabel *Label2 = nullptr, *Label3 = nullptr; // the note's receiver; the printer
-    QComboBox* Combo2 = nullptr;                  // copies
+    QComboBox* Combo2 = nullptr;                 // copies
     QCheckBox *Check1 = nullptr, *Check2 = nullptr, *Check3 = nullptr, *Check4 = nullptr,
               *Check5 = nullptr, *Check6 = nullptr;
     QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr;
@@ -86,6 +87,9 @@ private:
     void build();
     void showPrinter(); // Label3: the current printer and its orientation
     QStringList listedExcluded() const;
+    // What the note is told of the window: the entry, the origin, the
+    // options and the caption to show its progress in.
+    NotePrintContext noteContext();
     int copies() const;
     bool unloaded_ = false;
 };

@@ -31,37 +31,58 @@ void reorderDayBook(const QList<int>& keys, bool priceAsNumber) {
     const int n = t.rowCount();
     if (n > 1) {
         std::vector<QStringList>& rows = t.rows();
-        std::vector<QByteArray> sortKeys(static_cast<size_t>(n));
-        const QString join = QStringLiteral(" - ");
-        QString text; // reused: keeps its capacity from row to row
-        QHash<QString, QByteArray> collated;
-        for (int r = 0; r < n; ++r) {
-            const QStringList& row = rows[size_t(r)];
-            auto column = [&](int k) {
-                const QString& cell = row.at(k - 1);
-                return (priceAsNumber && k == 8) ? PriceSortKey(cell) : cell;
-            };
-            if (keys.size() == 1) {
-                // A column holds few distinct texts (suppliers, species...):
-                // each is collated once.
-                const QString cell = column(keys[0]);
-                auto known = collated.constFind(cell);
-                if (known == collated.cend())
-                    known = collated.insert(cell, plat::TextSortKeyBytes(cell));
-                sortKeys[size_t(r)] = *known;
-                continue;
-            }
-            text.truncate(0);
-            for (int i = 0; i < keys.size(); ++i) {
-                if (i) text += join;
-                text += column(keys[i]);
-            }
-            sortKeys[size_t(r)] = plat::TextSortKeyBytes(text);
-        }
+        auto cellOf = [&](const QStringList& row, int k) {
+            const QString& cell = row.at(k - 1);
+            return (priceAsNumber && k == 8) ? PriceSortKey(cell) : cell;
+        };
         std::vector<int> order(static_cast<size_t>(n));
         std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(),
-                         [&](int a, int b) { return sortKeys[size_t(a)] < sortKeys[size_t(b)]; });
+        if (keys.size() == 1) {
+            // A column holds few distinct texts (suppliers, species...): each
+            // is collated once, and the rows are ordered by the rank of their
+            // text among them (texts that collate equal share a rank).
+            QHash<QString, int> index;
+            std::vector<QByteArray> distinct;
+            std::vector<int> rank(static_cast<size_t>(n));
+            for (int r = 0; r < n; ++r) {
+                const QString cell = cellOf(rows[size_t(r)], keys[0]);
+                auto known = index.constFind(cell);
+                if (known == index.cend()) {
+                    known = index.insert(cell, int(distinct.size()));
+                    distinct.push_back(plat::TextSortKeyBytes(cell));
+                }
+                rank[size_t(r)] = *known;
+            }
+            std::vector<int> byKey(distinct.size());
+            std::iota(byKey.begin(), byKey.end(), 0);
+            std::sort(byKey.begin(), byKey.end(),
+                      [&](int a, int b) { return distinct[size_t(a)] < distinct[size_t(b)]; });
+            std::vector<int> rankOf(distinct.size());
+            int k = 0;
+            for (size_t i = 0; i < byKey.size(); ++i) {
+                if (i > 0 && distinct[size_t(byKey[i])] != distinct[size_t(byKey[i - 1])]) ++k;
+                rankOf[size_t(byKey[i])] = k;
+            }
+            for (int& r : rank)
+                r = rankOf[size_t(r)];
+            std::stable_sort(order.begin(), order.end(),
+                             [&](int a, int b) { return rank[size_t(a)] < rank[size_t(b)]; });
+        } else {
+            std::vector<QByteArray> sortKeys(static_cast<size_t>(n));
+            const QString join = QStringLiteral(" - ");
+            QString text; // reused: keeps its capacity from row to row
+            for (int r = 0; r < n; ++r) {
+                text.truncate(0);
+                for (int i = 0; i < keys.size(); ++i) {
+                    if (i) text += join;
+                    text += cellOf(rows[size_t(r)], keys[i]);
+                }
+                sortKeys[size_t(r)] = plat::TextSortKeyBytes(text);
+            }
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+                return sortKeys[size_t(a)] < sortKeys[size_t(b)];
+            });
+        }
         std::vector<QStringList> sorted;
         sorted.reserve(size_t(n));
         for (int q : order)

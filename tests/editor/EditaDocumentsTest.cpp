@@ -244,8 +244,9 @@ TEST_F(EditaDocumentsTest, DocumentsOfOneCustomerOrRowNeedASelectedLine) {
     struct Case {
         QPushButton* button;
         QString message;
-    } cases[] = {{e.Command30, QStringLiteral("selezionare il cliente sulla lista...")},
-                 {e.Command32, QStringLiteral("Selezionare il Cliente sulla lista..(Hai salvato?)")}};
+    } cases[] = {
+        {e.Command30, QStringLiteral("selezionare il cliente sulla lista...")},
+        {e.Command32, QStringLiteral("Selezionare il Cliente sulla lista..(Hai salvato?)")}};
     for (const Case& c : cases) {
         dayList()->setCurrentRow(-1);
         DialogScript::answer(plat::vbOK);
@@ -262,11 +263,12 @@ TEST_F(EditaDocumentsTest, AccountsNeedAPrinterTurnedUpright) {
     Edita& e = open();
     installRecorders(e);
     plat::CurrentRecording()->setAvailable(false); // its orientation cannot be read
-    DialogScript::answer(plat::vbOK); // the check's own warning
+    DialogScript::answer(plat::vbOK);              // the check's own warning
     DialogScript::answer(plat::vbOK);
     e.Command16->click();
     EXPECT_FALSE(seen.opened);
-    EXPECT_EQ(DialogScript::messages().last(), QStringLiteral("Orientare la stampate in verticale...."));
+    EXPECT_EQ(DialogScript::messages().last(),
+              QStringLiteral("Orientare la stampate in verticale...."));
     EXPECT_TRUE(e.isVisible());
     EXPECT_TRUE(e.isEnabled());
 }
@@ -323,9 +325,14 @@ TEST_F(EditaDocumentsTest, AWindowThatIsNotThereIsNamedAndNothingStaysHidden) {
     struct Case {
         QPushButton* button;
         const char* name;
-    } cases[] = {{e.Command12, "Doc. Trasporto"}, {e.Command30, "DSI"},   {e.Command32, "1R"},
-                 {e.Command16, "Conti Vendita F2"}, {e.Command21, "Velmorina F6"},
-                 {e.Command22, "Fat"},             {e.Command19, "Saldo"}, {e.Command29, "KgCli"},
+    } cases[] = {{e.Command12, "Doc. Trasporto"},
+                 {e.Command30, "DSI"},
+                 {e.Command32, "1R"},
+                 {e.Command16, "Conti Vendita F2"},
+                 {e.Command21, "Velmorina F6"},
+                 {e.Command22, "Fat"},
+                 {e.Command19, "Saldo"},
+                 {e.Command29, "KgCli"},
                  {e.Command42, "Stat"}};
     for (const Case& c : cases) {
         e.show();

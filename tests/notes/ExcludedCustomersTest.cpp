@@ -30,18 +30,20 @@ void AddCustomer(const QString& code, const QString& name, const QString& flag) 
 class ExcludedCustomersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        AddCustomer(QStringLiteral("00100"), QStringLiteral("Ristorante Mare"), QStringLiteral("-"));
-        AddCustomer(QStringLiteral("00200 "), QStringLiteral("Bar Sole"), QStringLiteral("ESCLUSO"));
+        AddCustomer(QStringLiteral("00100"), QStringLiteral("Ristorante Mare"),
+                    QStringLiteral("-"));
+        AddCustomer(QStringLiteral("00200 "), QStringLiteral("Bar Sole"),
+                    QStringLiteral("ESCLUSO"));
         AddCustomer(QStringLiteral("00300"), QStringLiteral("Hotel Luna"), QStringLiteral(" SI  "));
-        AddCustomer(QStringLiteral("00400"), QStringLiteral("Trattoria Blu"), QStringLiteral("escluso"));
+        AddCustomer(QStringLiteral("00400"), QStringLiteral("Trattoria Blu"),
+                    QStringLiteral("escluso"));
         AddCustomer(QStringLiteral("00200"), QStringLiteral("Bar Sole bis"), QStringLiteral("-"));
         AddCustomer(QStringLiteral("00500"), QStringLiteral("Mercato"), QStringLiteral(" NOTA "));
     }
 };
 
 TEST_F(ExcludedCustomersTest, TheListHoldsCodesWhoseFlagIsLongerThanThreeCharacters) {
-    EXPECT_EQ(ListedExcludedCodes(Data().Customers),
-              (QStringList{"00200 ", "00400", "00500"}));
+    EXPECT_EQ(ListedExcludedCodes(Data().Customers), (QStringList{"00200 ", "00400", "00500"}));
     QListWidget list;
     QAction menu(QStringLiteral("&Esclusi"));
     list.addItem(QStringLiteral("vecchio"));
@@ -67,12 +69,12 @@ TEST_F(ExcludedCustomersTest, RowsOfListedCodesAreLeftOutEachWithItsMessage) {
         return DayRow({{DayField::RowNumber, QString::fromLatin1(number)},
                        {DayField::CustomerCode, QString::fromLatin1(code)}});
     };
-    const TextTable source = TableOf({row("0001", "00100"), row("0002", "00400"),
-                                      row("0003", "00200"), row("0004", "00400"),
-                                      row("0005", "00200 ")});
+    const TextTable source =
+        TableOf({row("0001", "00100"), row("0002", "00400"), row("0003", "00200"),
+                 row("0004", "00400"), row("0005", "00200 ")});
     QStringList found;
-    const TextTable kept =
-        RowsWithoutListedCustomers(source, {QStringLiteral(" 00400"), QStringLiteral("00200")}, &found);
+    const TextTable kept = RowsWithoutListedCustomers(
+        source, {QStringLiteral(" 00400"), QStringLiteral("00200")}, &found);
     ASSERT_EQ(kept.rowCount(), 2);
     EXPECT_EQ(kept(DayField::RowNumber, 1), QStringLiteral("0001"));
     // Field 4 is compared as stored: "00200 " is not "00200".

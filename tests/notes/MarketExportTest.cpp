@@ -36,24 +36,21 @@ protected:
     QTemporaryDir usb;
 
     void SetUp() override {
-        Paths().AppFolder = app.path();
-        Paths().SettingsFilePath = app.file(QStringLiteral("Velmor_2020.ini"));
-        StartVals().TransmissionFolder = app.file(QStringLiteral("xBanca"));
-        StartVals().DayKeyDMY = QStringLiteral("15032024");
-        QDir().mkpath(StartVals().TransmissionFolder);
-        Day().DayFilePath = app.file(QStringLiteral("2024/20240315.txt"));
-        Firm().AgentCode = QStringLiteral("12345");
+        UseNotesFolder(app);
         const QString root = usb.path();
-        plat::SetVolumeSource([root] { return QList<plat::Volume>{{QStringLiteral("USB"), root}}; });
+        plat::SetVolumeSource([root] {
+            return QList<plat::Volume>{{QStringLiteral("USB"), root}};
+        });
         // Bianchi comes first once sorted; the credit note is Rossi's.
-        QStringList credit = Sale(QStringLiteral("0002"), QStringLiteral("Rossi"),
-                                  QStringLiteral("IT Italia"), QStringLiteral("Orata"),
-                                  QStringLiteral("1,5"), QStringLiteral("-10"));
+        QStringList credit =
+            Sale(QStringLiteral("0002"), QStringLiteral("Rossi"), QStringLiteral("IT Italia"),
+                 QStringLiteral("Orata"), QStringLiteral("1,5"), QStringLiteral("-10"));
         credit[DayField::AccountTransportRef - 1] = QStringLiteral("12 del 01/03/2024");
-        setDay({Sale(QStringLiteral("0001"), QStringLiteral("Rossi"), QStringLiteral("IT Italia")),
-                credit,
-                Sale(QStringLiteral("0003"), QStringLiteral("Bianchi"), QStringLiteral("FR Francia"),
-                     QStringLiteral("Alici"), QStringLiteral("2"), QStringLiteral("3,25"))});
+        setDay(
+            {Sale(QStringLiteral("0001"), QStringLiteral("Rossi"), QStringLiteral("IT Italia")),
+             credit,
+             Sale(QStringLiteral("0003"), QStringLiteral("Bianchi"), QStringLiteral("FR Francia"),
+                  QStringLiteral("Alici"), QStringLiteral("2"), QStringLiteral("3,25"))});
     }
     void TearDown() override { plat::SetVolumeSource({}); }
 
@@ -85,17 +82,19 @@ TEST_F(MarketExportTest, TheFileInTheTransmissionFolderAndTheSummary) {
     const QStringList dayList = Sinks().dayList->items();
     ExportMarketStatistics({});
 
-    EXPECT_EQ(app.read(QStringLiteral("xBanca/20240315.txt")),
-              QByteArray("2;15032024;QALBEN;00012345;00000120;;A0237;FR;3,25;2,00;6,50; ;l1;;;;;\r\n"
-                         "2;15032024;QALBEN;00012345;00000120;;A0237;IT;5,00;10,00;50,00; ;l1;;;;;\r\n"
-                         "4;15032024;QALBEN;00012345;00000120;;A0237;IT;10,00;-1,50;-15,00;"
-                         "12 del 01/03/2024;l1;;;;;\r\n"));
+    EXPECT_EQ(
+        app.read(QStringLiteral("xBanca/20240315.txt")),
+        QByteArray("2;15032024;QALBEN;00012345;00000120;;A0237;FR;3,25;2,00;6,50; ;l1;;;;;\r\n"
+                   "2;15032024;QALBEN;00012345;00000120;;A0237;IT;5,00;10,00;50,00; ;l1;;;;;\r\n"
+                   "4;15032024;QALBEN;00012345;00000120;;A0237;IT;10,00;-1,50;-15,00;"
+                   "12 del 01/03/2024;l1;;;;;\r\n"));
     ASSERT_EQ(DialogScript::messages().size(), 1);
     const QString nl = QStringLiteral("\r\n");
-    EXPECT_EQ(DialogScript::messages().at(0),
-              QStringLiteral("Salvati 3 su 3") + nl + QStringLiteral("in:") + nl + exportPath() +
-                  nl + nl + QStringLiteral("Formato esteso con:") + nl +
-                  QStringLiteral("Attrezzo Pesca, Pezzatura, Stato Fisico, Lavorazione e Preparazione."));
+    EXPECT_EQ(
+        DialogScript::messages().at(0),
+        QStringLiteral("Salvati 3 su 3") + nl + QStringLiteral("in:") + nl + exportPath() + nl +
+            nl + QStringLiteral("Formato esteso con:") + nl +
+            QStringLiteral("Attrezzo Pesca, Pezzatura, Stato Fisico, Lavorazione e Preparazione."));
     EXPECT_EQ(DialogScript::log().last().buttons, plat::vbInformation);
     EXPECT_EQ(NoteVals().MarketExportFilePath, exportPath());
     EXPECT_EQ(Settings().ExportSeparator, QStringLiteral(";"));
@@ -108,8 +107,8 @@ TEST_F(MarketExportTest, TheFileInTheTransmissionFolderAndTheSummary) {
 
 TEST_F(MarketExportTest, EarlierExportFilesGoAndEveryOtherFileStays) {
     const QStringList earlier = {"20240101.txt", "20231231.TXT"};
-    const QStringList others = {"2024010.txt", "202401011.txt", "2024010a.txt", "20240101.dat",
-                                "note.txt", "00000000.txt.bak"};
+    const QStringList others = {"2024010.txt",  "202401011.txt", "2024010a.txt",
+                                "20240101.dat", "note.txt",      "00000000.txt.bak"};
     for (const QString& n : earlier + others)
         app.write(QStringLiteral("xBanca/") + n, "x");
     EXPECT_EQ(DeleteEarlierMarketFiles(StartVals().TransmissionFolder), 2);
@@ -144,7 +143,8 @@ TEST_F(MarketExportTest, AnotherDriveGetsTheFileInItsRootReplacingOneThere) {
     EXPECT_TRUE(bytes.startsWith("2;15032024;QALBEN;"));
     EXPECT_EQ(bytes.count("\r\n"), 3);
     EXPECT_FALSE(app.exists(QStringLiteral("xBanca/20240315.txt")));
-    EXPECT_TRUE(DialogScript::messages().at(0).contains(usb.filePath(QStringLiteral("20240315.txt"))));
+    EXPECT_TRUE(
+        DialogScript::messages().at(0).contains(usb.filePath(QStringLiteral("20240315.txt"))));
 }
 
 TEST_F(MarketExportTest, ADriveFolderThatIsNotThereIsReportedBeforeAnythingIsWritten) {
@@ -189,7 +189,8 @@ TEST_F(MarketExportTest, ARowThatIsNotANumberStopsTheExportWithItsRowAndWritesNo
 
 TEST_F(MarketExportTest, ListedAndFlaggedExcludedCustomersAndImaginaryOnes) {
     auto sale = [](const char* number, const char* code) {
-        QStringList r = Sale(QString::fromLatin1(number), QStringLiteral("Rossi"), QStringLiteral("IT"));
+        QStringList r =
+            Sale(QString::fromLatin1(number), QStringLiteral("Rossi"), QStringLiteral("IT"));
         r[DayField::CustomerCode - 1] = QString::fromLatin1(code);
         return r;
     };
@@ -211,7 +212,8 @@ TEST_F(MarketExportTest, ListedAndFlaggedExcludedCustomersAndImaginaryOnes) {
     ASSERT_EQ(messages.size(), 3);
     EXPECT_EQ(messages.at(0), QStringLiteral("trovato 00500"));
     EXPECT_EQ(messages.at(1), QStringLiteral("trovato 00500"));
-    EXPECT_TRUE(messages.at(2).startsWith(QStringLiteral("Salvati 1 su 6\r\n2 clienti immaginari\r\nin:")));
+    EXPECT_TRUE(
+        messages.at(2).startsWith(QStringLiteral("Salvati 1 su 6\r\n2 clienti immaginari\r\nin:")));
     EXPECT_EQ(app.read(QStringLiteral("xBanca/20240315.txt")).count("\r\n"), 1);
     // The work table holds the day less the listed customer.
     EXPECT_EQ(Data().WorkTable.rowCount(), 4);
@@ -247,8 +249,8 @@ TEST_F(MarketExportTest, AWorkingCopyDayStillExportsUnderTheDayKeyWithTxt) {
 
 TEST_F(MarketExportTest, TheHelpTextNamesTheFileAndTheFolder) {
     const QString text = MarketExportHelpText();
-    EXPECT_TRUE(text.startsWith(QStringLiteral(
-        "Il file da trasmettere alla Vortane (per eleborare le statistiche):\r\n\r\n20240315.txt\r\n")));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Il file da trasmettere alla Vortane (per eleborare "
+                                               "le statistiche):\r\n\r\n20240315.txt\r\n")));
     EXPECT_TRUE(text.contains(StartVals().TransmissionFolder));
     EXPECT_TRUE(text.endsWith(QStringLiteral("(per esempio d:\\20240315.txt )")));
 }

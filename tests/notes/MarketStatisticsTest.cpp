@@ -53,12 +53,12 @@ TEST(MarketStatisticsLine, ASaleAndACreditNote) {
     const MarketExportLines out = ComposeMarketStatistics(TableOf({fullSale(), credit}), input());
     ASSERT_TRUE(out.error.isEmpty()) << out.error.toStdString();
     EXPECT_EQ(out.written, 2);
-    EXPECT_EQ(out.lines,
-              (QStringList{
-                  "2;15032024;QALBEN;000AG123;00000120;SBG ;A083711;IT;8,40;12,50;105,00; ;"
-                  "L240314;GNS;002;FRE;WHL;consegna entro le 10",
-                  "4;15032024;QALBEN;000AG123;00000120;SBG ;A083711;IT;8,40;-12,50;-105,00;"
-                  "123 del 01/03/2024;L240314;GNS;002;FRE;WHL;consegna entro le 10"}));
+    EXPECT_EQ(
+        out.lines,
+        (QStringList{"2;15032024;QALBEN;000AG123;00000120;SBG ;A083711;IT;8,40;12,50;105,00; ;"
+                     "L240314;GNS;002;FRE;WHL;consegna entro le 10",
+                     "4;15032024;QALBEN;000AG123;00000120;SBG ;A083711;IT;8,40;-12,50;-105,00;"
+                     "123 del 01/03/2024;L240314;GNS;002;FRE;WHL;consegna entro le 10"}));
 }
 
 TEST(MarketStatisticsLine, ZoneCodesWithAndWithoutTheLimit) {
@@ -174,8 +174,8 @@ TEST(MarketStatisticsLine, ARowThatCannotBeExportedIsReportedWithItsNumber) {
         {"weight not a number", DayField::Weight, QStringLiteral("12kg"), 13,
          QStringLiteral("12kg")},
         {"empty price", DayField::Price, QStringLiteral("  "), 13, QStringLiteral("riga 0009")},
-        {"customer code of nine characters", DayField::CustomerCode,
-         QStringLiteral("123456789"), 5, QStringLiteral("123456789")},
+        {"customer code of nine characters", DayField::CustomerCode, QStringLiteral("123456789"), 5,
+         QStringLiteral("123456789")},
     };
     for (const Case& c : cases) {
         QStringList bad = fullSale();
@@ -199,9 +199,10 @@ TEST(MarketStatisticsLine, AnEmptyWorkTableGivesNoLines) {
 
 TEST(MarketStatisticsLine, AmountsAreWrittenAsTheAmountFormatWritesThem) {
     // Edge values of the rounding, then many generated ones of every size.
-    QList<double> values = {0,      -0.0,    0.005,   0.0049999, 0.015,  2.675,   -2.675,
-                            1.005,  99.995,  -99.995, 0.5,       1e-300, -1e-9,   0.001,
-                            999999999999.995, 123456789012.34, 1e15, 4.35 * 100, 0.1 + 0.2};
+    QList<double> values = {
+        0,      -0.0,       0.005,    0.0049999, 0.015, 2.675, -2.675,           1.005,
+        99.995, -99.995,    0.5,      1e-300,    -1e-9, 0.001, 999999999999.995, 123456789012.34,
+        1e15,   4.35 * 100, 0.1 + 0.2};
     QRandomGenerator rng(42);
     for (int i = 0; i < 20000; ++i) {
         const double scale = std::pow(10.0, rng.bounded(-4, 13));
@@ -218,8 +219,8 @@ TEST(MarketStatisticsFile, NamesOfTheExportFiles) {
     struct Case {
         const char* name;
         bool expected;
-    } cases[] = {{"20240315.txt", true},  {"20240315.TXT", true},  {"2024031.txt", false},
-                 {"202403155.txt", false}, {"2024031a.txt", false}, {"20240315.dat", false},
+    } cases[] = {{"20240315.txt", true},      {"20240315.TXT", true},   {"2024031.txt", false},
+                 {"202403155.txt", false},    {"2024031a.txt", false},  {"20240315.dat", false},
                  {"20240315.txt.bak", false}, {"x20240315.txt", false}, {"_Esclusi.txt", false}};
     for (const Case& c : cases)
         EXPECT_EQ(IsMarketStatisticsFileName(QString::fromUtf8(c.name)), c.expected) << c.name;

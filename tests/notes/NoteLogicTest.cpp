@@ -33,7 +33,9 @@ TEST(NoteEntries, OnePerSupplierWithoutOriginOnePerSupplierAndOriginWithIt) {
         QStringList expected;
     } cases[] = {
         {"a supplier spread over several origins, without origin",
-         dayOf({{"Bianchi", "IT Italia"}, {"Rossi", "IT Italia"}, {"Rossi", "FR Francia"},
+         dayOf({{"Bianchi", "IT Italia"},
+                {"Rossi", "IT Italia"},
+                {"Rossi", "FR Francia"},
                 {"Rossi", "IT Italia"}}),
          true,
          {" ::: Bianchi", " ::: Rossi"}},
@@ -41,17 +43,26 @@ TEST(NoteEntries, OnePerSupplierWithoutOriginOnePerSupplierAndOriginWithIt) {
          dayOf({{"Rossi", "A"}, {"Rossi", "B"}, {"Rossi", "A"}}),
          false,
          {"A ::: Rossi", "B ::: Rossi"}},
-        {"two equal entries leave one", dayOf({{"Rossi", "IT"}, {"Rossi", "IT"}}), false,
+        {"two equal entries leave one",
+         dayOf({{"Rossi", "IT"}, {"Rossi", "IT"}}),
+         false,
          {"IT ::: Rossi"}},
         {"keys compare without case: the last row's text is kept",
-         dayOf({{"Rossi", "IT"}, {"rossi", "it"}}), false, {"it ::: rossi"}},
+         dayOf({{"Rossi", "IT"}, {"rossi", "it"}}),
+         false,
+         {"it ::: rossi"}},
         {"the list is in text order, origin first, case ignored",
-         dayOf({{"bianchi", "IT"}, {"Rossi", "FR"}, {"Verdi", "IT"}}), false,
+         dayOf({{"bianchi", "IT"}, {"Rossi", "FR"}, {"Verdi", "IT"}}),
+         false,
          {"FR ::: Rossi", "IT ::: bianchi", "IT ::: Verdi"}},
         {"suppliers without a name give no entry without origin",
-         dayOf({{"", "IT"}, {"", "FR"}}), true, {}},
+         dayOf({{"", "IT"}, {"", "FR"}}),
+         true,
+         {}},
         {"a supplier without a name has its origin entry with origin",
-         dayOf({{"", "IT"}}), false, {"IT ::: "}},
+         dayOf({{"", "IT"}}),
+         false,
+         {"IT ::: "}},
     };
     for (const Case& c : cases) {
         const QStringList entries = BuildNoteEntries(c.day, c.withoutOrigin);
@@ -103,11 +114,20 @@ TEST(NoteRows, ASupplierAndOriginCollectTheirRowsInTheChosenOrder) {
         bool withoutOrigin, bySpecies;
         QStringList expected;
     } cases[] = {
-        {"one origin, by row number", QStringLiteral("IT Italia "), false, false,
+        {"one origin, by row number",
+         QStringLiteral("IT Italia "),
+         false,
+         false,
          {"0001", "0004", "0005"}},
-        {"one origin, by species (equal species keep their order)", QStringLiteral("IT Italia"),
-         false, true, {"0001", "0005", "0004"}},
-        {"without origin every row of the supplier", QString(), true, false,
+        {"one origin, by species (equal species keep their order)",
+         QStringLiteral("IT Italia"),
+         false,
+         true,
+         {"0001", "0005", "0004"}},
+        {"without origin every row of the supplier",
+         QString(),
+         true,
+         false,
          {"0001", "0002", "0004", "0005"}},
         {"an origin the supplier does not have", QStringLiteral("GR Grecia"), false, false, {}},
     };
@@ -118,8 +138,7 @@ TEST(NoteRows, ASupplierAndOriginCollectTheirRowsInTheChosenOrder) {
         EXPECT_EQ(rows.fieldCount(), DayField::Count) << c.name;
     }
     // Rows are copied whole.
-    const TextTable one =
-        CollectNoteRows(work, QStringLiteral("Bianchi"), QString(), true, false);
+    const TextTable one = CollectNoteRows(work, QStringLiteral("Bianchi"), QString(), true, false);
     ASSERT_EQ(one.rowCount(), 1);
     EXPECT_EQ(one.row(1), work.row(4));
 }
@@ -140,8 +159,7 @@ TEST(NoteLine, ZoneAndBuyerColumns) {
         EXPECT_EQ(NoteZoneText(z.zone, z.origin), z.expected) << z.zone.toStdString();
 
     const QString name30 = QString(23, QLatin1Char('n')); // 5 + 2 + 23 = 30 characters
-    EXPECT_EQ(NoteBuyerText(QStringLiteral("00120"), name30),
-              QStringLiteral("00120  ") + name30);
+    EXPECT_EQ(NoteBuyerText(QStringLiteral("00120"), name30), QStringLiteral("00120  ") + name30);
     const QString name31 = name30 + QLatin1Char('x');
     EXPECT_EQ(NoteBuyerText(QStringLiteral("00120"), name31),
               (QStringLiteral("00120  ") + name31).left(27) + QStringLiteral("..."));
@@ -184,7 +202,8 @@ TEST(NotePage, RowsPerPageAndPages) {
     struct Case {
         bool wholeDay, manyCredit;
         int rows, step;
-    } cases[] = {{false, false, 25, 7}, {false, true, 15, 6}, {true, false, 30, 6}, {true, true, 20, 6}};
+    } cases[] = {
+        {false, false, 25, 7}, {false, true, 15, 6}, {true, false, 30, 6}, {true, true, 20, 6}};
     for (const Case& c : cases) {
         const NotePageShape s = NotePageShapeFor(c.wholeDay, c.manyCredit);
         EXPECT_EQ(s.rowsPerPage, c.rows);

@@ -200,8 +200,7 @@ TEST_F(NotePrintTest, TheSignatureBlockOnEveryPageWhenChosen) {
     ASSERT_TRUE(PrintSupplierNote(sales(26), QString(), context));
     const double H = 279, B = 5;
     for (int page : {1, 2}) {
-        EXPECT_EQ(lineAt(page, H - 15),
-                  (QStringList{"Orvanta 16-03-2024", "Firma del Venditore"}));
+        EXPECT_EQ(lineAt(page, H - 15), (QStringList{"Orvanta 16-03-2024", "Firma del Venditore"}));
         EXPECT_EQ(lineAt(page, H - 11), QStringList{QString(19, QLatin1Char('_'))});
         EXPECT_DOUBLE_EQ(find(page, QStringLiteral("Firma"))->xMm, B + 95);
     }
@@ -239,8 +238,9 @@ TEST_F(NotePrintTest, TheFrameAroundTheHeadsAndARuleUnderEveryRow) {
             vertical.append({l.xMm - B, l.y2Mm - l.yMm});
         }
     }
-    EXPECT_EQ(horizontal, (QList<std::pair<double, double>>{
-                              {T + 42, rule}, {T + 60, rule}, {T + 65 + 5, rule}, {T + 72 + 5, rule}}));
+    EXPECT_EQ(horizontal,
+              (QList<std::pair<double, double>>{
+                  {T + 42, rule}, {T + 60, rule}, {T + 65 + 5, rule}, {T + 72 + 5, rule}}));
     EXPECT_EQ(vertical, (QList<std::pair<double, double>>{
                             {0, 18}, {8, 18}, {63, 18}, {83, 18}, {103, 18}, {rule, 18}}));
 }
@@ -254,8 +254,8 @@ TEST_F(NotePrintTest, ColumnsStartAndEndWhereTheHeadsAre) {
     struct Head {
         const char* text;
         double x;
-    } heads[] = {{" N", B + 1},      {"Zona", B + 9},     {"Denom. Prodotto", B + 24},
-                 {"  KG", B + 64},   {"PREZZO", B + 84},  {"Codice", B + 104},
+    } heads[] = {{" N", B + 1},           {"Zona", B + 9},    {"Denom. Prodotto", B + 24},
+                 {"  KG", B + 64},        {"PREZZO", B + 84}, {"Codice", B + 104},
                  {"Acquirente", B + 124}, {"Lotto", 168}};
     for (const Head& h : heads) {
         const DrawnItem* item = rec->findText(QString::fromUtf8(h.text));

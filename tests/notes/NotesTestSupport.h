@@ -2,12 +2,16 @@
 // Shared support of the notes and export tests: day-book rows built from the
 // fields that matter to a case, and a day book of them.
 
+#include "TestSupport.h"
+
 #include "core/Globals.h"
+#include "core/Startup.h"
 #include "store/DayBook.h"
 #include "store/DayList.h"
 #include "store/ListSink.h"
 #include "store/RecordFields.h"
 
+#include <QDir>
 #include <QString>
 #include <QStringList>
 
@@ -60,4 +64,17 @@ inline void SetDayBook(const QList<QStringList>& rows) {
     list->clear();
     for (int r = 1; r <= int(rows.size()); ++r)
         list->append(FormatDayBookRow(r));
+}
+
+// The program folder `app` with its settings file and transmission folder
+// "xBanca", and the day 15/03/2024 chosen in it (agent code "12345").
+inline void UseNotesFolder(const TempAppFolder& app) {
+    Paths().AppFolder = app.path();
+    Paths().SettingsFilePath = app.file(QStringLiteral("Velmor_2020.ini"));
+    StartVals().TransmissionFolder = app.file(QStringLiteral("xBanca"));
+    StartVals().DayKeyDMY = QStringLiteral("15032024");
+    QDir().mkpath(StartVals().TransmissionFolder);
+    Day().DayDateText = QStringLiteral("15/03/2024");
+    Day().DayFilePath = app.file(QStringLiteral("2024/20240315.txt"));
+    Firm().AgentCode = QStringLiteral("12345");
 }

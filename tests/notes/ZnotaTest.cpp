@@ -8,8 +8,10 @@
 #include "NotesTestSupport.h"
 #include "TestSupport.h"
 
+#include "app/ProgramWiring.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
+#include "editor/EditorCommands.h"
 #include "notes/NotesState.h"
 #include "notes/Znota.h"
 #include "platform/Dialogs.h"
@@ -40,22 +42,17 @@ protected:
     plat::RecordingPrinterDevice* rec = nullptr;
 
     void SetUp() override {
-        Paths().AppFolder = app.path();
-        Paths().SettingsFilePath = app.file(QStringLiteral("Velmor_2020.ini"));
-        StartVals().TransmissionFolder = app.file(QStringLiteral("xBanca"));
-        StartVals().DayKeyDMY = QStringLiteral("15032024");
-        QDir().mkpath(StartVals().TransmissionFolder);
-        Day().DayDateText = QStringLiteral("15/03/2024");
-        Day().DayFilePath = app.file(QStringLiteral("2024/20240315.txt"));
+        UseNotesFolder(app);
         Settings().NoteWithoutOrigin = kFalse;
         rec = &plat::UseRecordingPrinter();
         editor.window->setGeometry(40, 50, 500, 520);
         editor.window->show();
         // Rows out of supplier order, with row numbers missing.
-        SetDayBook({Sale(QStringLiteral("0003"), QStringLiteral("Rossi"), QStringLiteral("IT Italia")),
-                    Sale(QStringLiteral("0007"), QStringLiteral("Bianchi"), QStringLiteral("FR Francia")),
-                    Sale(QStringLiteral("0001"), QStringLiteral("Rossi"), QStringLiteral("FR Francia")),
-                    Sale(QStringLiteral("0004"), QStringLiteral("Rossi"), QStringLiteral("IT Italia"))});
+        SetDayBook(
+            {Sale(QStringLiteral("0003"), QStringLiteral("Rossi"), QStringLiteral("IT Italia")),
+             Sale(QStringLiteral("0007"), QStringLiteral("Bianchi"), QStringLiteral("FR Francia")),
+             Sale(QStringLiteral("0001"), QStringLiteral("Rossi"), QStringLiteral("FR Francia")),
+             Sale(QStringLiteral("0004"), QStringLiteral("Rossi"), QStringLiteral("IT Italia"))});
     }
     void TearDown() override {
         if (FormLoaded<Znota>()) UnloadForm<Znota>();
@@ -69,7 +66,8 @@ protected:
 
     void setFlag(const char* key, const char* value) {
         ASSERT_TRUE(plat::WritePrivateProfileString(QStringLiteral("VELMO"), QLatin1String(key),
-                                                    QLatin1String(value), Paths().SettingsFilePath));
+                                                    QLatin1String(value),
+                                                    Paths().SettingsFilePath));
     }
     QString flag(const char* key) const {
         return plat::GetPrivateProfileString(QStringLiteral("VELMO"), QLatin1String(key),
@@ -119,7 +117,8 @@ TEST_F(ZnotaTest, OpeningTakesTheEditorsPlaceAndListsTheSuppliers) {
     EXPECT_EQ(w.Label2->text(),
               QStringLiteral("La Velmorina deve essere inviata a chi redige le fatture"));
     EXPECT_TRUE(w.Label3->text().endsWith(QStringLiteral(" - Verticale")));
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Stampa Velmorina del 15/03/2024 Ordinata per Immissione"));
+    EXPECT_EQ(w.windowTitle(),
+              QStringLiteral("Stampa Velmorina del 15/03/2024 Ordinata per Immissione"));
     EXPECT_EQ(w.MenuEsclusi->text(), QStringLiteral("Esclusi=0"));
     EXPECT_FALSE(app.exists(QStringLiteral("xBanca/20240301.txt")));
     EXPECT_TRUE(app.exists(QStringLiteral("xBanca/leggimi.txt")));
@@ -184,8 +183,8 @@ TEST_F(ZnotaTest, F8AndF9MoveThroughTheListRoundItsEnds) {
     Znota& w = open();
     struct Step {
         int from, key, to;
-    } steps[] = {{0, plat::vbKeyF8, 2},  {2, plat::vbKeyF9, 0},  {1, plat::vbKeyF8, 0},
-                 {1, plat::vbKeyF9, 2},  {-1, plat::vbKeyF8, 2}, {-1, plat::vbKeyF9, 0}};
+    } steps[] = {{0, plat::vbKeyF8, 2}, {2, plat::vbKeyF9, 0},  {1, plat::vbKeyF8, 0},
+                 {1, plat::vbKeyF9, 2}, {-1, plat::vbKeyF8, 2}, {-1, plat::vbKeyF9, 0}};
     for (const Step& s : steps) {
         w.List2->setCurrentRow(s.from);
         EXPECT_TRUE(w.previewKeyDown(s.key, 0));
@@ -234,7 +233,8 @@ TEST_F(ZnotaTest, PrintingOneSupplierAllSuppliersAndTheWholeDay) {
     rec->clear();
     w.Check1->setChecked(true);
     w.Command1_Click();
-    const QStringList set = {"FR Francia ::: Bianchi", "FR Francia ::: Rossi", "IT Italia ::: Rossi"};
+    const QStringList set = {"FR Francia ::: Bianchi", "FR Francia ::: Rossi",
+                             "IT Italia ::: Rossi"};
     EXPECT_EQ(printedNotes(), set + set + set);
 
     // The whole day: one document per copy, named after the note printed last.
@@ -270,7 +270,8 @@ TEST_F(ZnotaTest, PrintingWithNoEntrySelectedAsksForOne) {
 }
 
 TEST_F(ZnotaTest, ListedExcludedCustomersAreLeftOutOfTheNotes) {
-    Data().DayBookTable.set(DayField::CustomerCode, 2, QStringLiteral("00999")); // Bianchi's one row
+    Data().DayBookTable.set(DayField::CustomerCode, 2,
+                            QStringLiteral("00999")); // Bianchi's one row
     TextTable& c = Data().Customers;
     c.resize(CustomerField::Count, 0);
     QStringList excluded(CustomerField::Count);
@@ -336,6 +337,16 @@ TEST_F(ZnotaTest, TheHelpOfTheExport) {
     ASSERT_EQ(DialogScript::messages().size(), 1);
     EXPECT_TRUE(DialogScript::messages().at(0).contains(QStringLiteral("20240315.txt")));
     EXPECT_EQ(DialogScript::log().last().buttons, plat::vbInformation);
+}
+
+TEST_F(ZnotaTest, TheProgramsWiringGivesTheEditorTheNoteWindow) {
+    InstallProgramWiring();
+    ASSERT_TRUE(EditorHooks().showDayBookNote);
+    QString opened;
+    DialogScript::modal([&opened](QWidget* w) { opened = w->objectName(); });
+    EditorHooks().showDayBookNote();
+    EXPECT_EQ(opened, QStringLiteral("Znota"));
+    EXPECT_FALSE(FormLoaded<Znota>());
 }
 
 TEST_F(ZnotaTest, TheEditorsCommandOpensTheWindowModallyAndDiscardsIt) {
