@@ -4,7 +4,9 @@
 
 #include "ConsignmentTestSupport.h"
 
+#include "app/ProgramWiring.h"
 #include "consignment/Zvendita.h"
+#include "editor/EditorCommands.h"
 #include "core/Globals.h"
 #include "core/LastNumbers.h"
 #include "core/Settings.h"
@@ -353,6 +355,19 @@ TEST_F(ZvenditaTest, TheOpenerShowsTheWindowModally) {
     ShowSaleAccounts();
     EXPECT_TRUE(shown);
     EXPECT_FALSE(FormLoaded<Zvendita>());
+}
+
+TEST_F(ZvenditaTest, TheEditorsEntryOpensTheWindow) {
+    day({SaleRow("Pescheria Rossi", "Orata", "10", "10")});
+    InstallProgramWiring();
+    ASSERT_TRUE(EditorHooks().showSaleAccounts);
+    QString opened;
+    DialogScript::modal([&](QWidget* window) {
+        opened = window->objectName();
+        window->close();
+    });
+    EditorHooks().showSaleAccounts();
+    EXPECT_EQ(opened, QStringLiteral("Zvendita"));
 }
 
 } // namespace
