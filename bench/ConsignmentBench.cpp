@@ -99,14 +99,15 @@ void BM_ComputeAndPrintEveryAccount(benchmark::State& state) {
     const int layout = int(state.range(0));
     const SaleAccountOptions options = SaleAccountOptionsFromSettings();
     for (auto _ : state) {
+        const SupplierRowIndex index(Data().DayBookTable);
         for (int i = 1; i <= list.rowCount(); ++i) {
             const QString supplier = plat::Trim(list(AccountColumn::Supplier, i));
-            TextTable lines = CollectAccountLines(Data().DayBookTable, supplier, false);
+            TextTable lines = CollectAccountLines(Data().DayBookTable, supplier, false, &index);
             SaleAccount account = ComputeSaleAccount(list.row(i), lines, options);
             SaleAccountPrintJob job;
             job.Lines = &account.Lines;
             job.Totals = &account.Totals;
-            PrintSaleAccountLayout(job, layout);
+            if (layout >= 0) PrintSaleAccountLayout(job, layout);
             benchmark::DoNotOptimize(SummaryFileLines(supplier, account.Totals));
         }
         state.PauseTiming();
@@ -115,6 +116,7 @@ void BM_ComputeAndPrintEveryAccount(benchmark::State& state) {
     }
     state.counters["accounts"] = list.rowCount();
 }
-BENCHMARK(BM_ComputeAndPrintEveryAccount)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond);
+// Layout -1: computed only, not printed.
+BENCHMARK(BM_ComputeAndPrintEveryAccount)->Arg(-1)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond);
 
 } // namespace

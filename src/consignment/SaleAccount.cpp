@@ -10,7 +10,10 @@
 #include "store/RecordFields.h"
 #include "store/TableHelpers.h"
 
+#include <QHash>
 #include <QtGlobal>
+
+#include <vector>
 
 namespace {
 
@@ -25,6 +28,23 @@ double number(const QString& text) {
 QString padTo(const QString& text, int width) {
     return text.size() >= width ? text : text + QString(width - text.size(), QLatin1Char(' '));
 }
+
+// SameSupplier against one name for the many rows of a day book: each
+// distinct text of the rows (a day has a few dozen suppliers) is compared
+// once.
+class SupplierMatcher {
+public:
+    explicit SupplierMatcher(const QString& supplier) : supplier_(supplier) {}
+    bool matches(const QString& text) {
+        auto it = seen_.constFind(text);
+        if (it == seen_.constEnd()) it = seen_.insert(text, SameSupplier(text, supplier_));
+        return *it;
+    }
+
+private:
+    QString supplier_;
+    QHash<QString, bool> seen_;
+};
 
 } // namespace
 
@@ -101,8 +121,9 @@ QString AccountListHeaderLine(const QString& numberTitle, const QString& dateTit
 
 int WriteAccountFields(TextTable& dayBook, const QString& supplier, const AccountFieldValues& values) {
     int written = 0;
+    SupplierMatcher same(supplier);
     for (int row = 1; row <= dayBook.rowCount(); ++row) {
-        if (!SameSupplier(dayBook(DayField::Supplier, row), supplier)) continue;
+        if (!same.matches(dayBook(DayField::Supplier, row))) continue;
         if (values.number) dayBook(DayField::AccountNumber, row) = *values.number;
         if (values.date) dayBook(DayField::AccountDate, row) = *values.date;
         if (values.transportDocRef) dayBook(DayField::AccountTransportRef, row) = *values.transportDocRef;
@@ -133,22 +154,56 @@ std::optional<qint16> LastAccountNumberToStore(const QStringList& listLines) {
     return std::nullopt;
 }
 
+namespace {
+
+// The key under which SameSupplier's equal names meet.
+QByteArray supplierKey(const QString& name) {
+    return plat::TextSortKeyBytes(plat::Trim(name));
+}
+
+} // namespace
+
+SupplierRowIndex::SupplierRowIndex(const TextTable& dayBook) {
+    QHash<QString, std::vector<int>*> byText;
+    for (int row = 1; row <= dayBook.rowCount(); ++row) {
+        const QString& text = dayBook(DayField::Supplier, row);
+        auto it = byText.constFind(text);
+        if (it == byText.constEnd()) it = byText.insert(text, &rows_[supplierKey(text)]);
+        (*it)->push_back(row);
+    }
+}
+
+const std::vector<int>& SupplierRowIndex::rowsOf(const QString& supplier) const {
+    const auto it = rows_.constFind(supplierKey(supplier));
+    return it == rows_.constEnd() ? none_ : *it;
+}
+
 TextTable CollectAccountLines(const TextTable& dayBook, const QString& supplier,
-                              bool withoutCreditNotes) {
+                              bool withoutCreditNotes, const SupplierRowIndex* index) {
+    // The sales in day-book order, then the credit notes in day-book order.
+    std::vector<int> sales, creditNotes;
+    auto take = [&](int row) {
+        const double price = number(dayBook(DayField::Price, row));
+        if (price > 0) sales.push_back(row);
+        else if (price < 0 && !withoutCreditNotes) creditNotes.push_back(row);
+    };
+    if (index) {
+        for (int row : index->rowsOf(supplier))
+            take(row);
+    } else {
+        SupplierMatcher same(supplier);
+        for (int row = 1; row <= dayBook.rowCount(); ++row)
+            if (same.matches(dayBook(DayField::Supplier, row))) take(row);
+    }
     TextTable lines(DayField::Count, 1);
     int count = 0;
-    auto collect = [&](bool sales) {
-        for (int row = 1; row <= dayBook.rowCount(); ++row) {
-            if (!SameSupplier(dayBook(DayField::Supplier, row), supplier)) continue;
-            const double price = number(dayBook(DayField::Price, row));
-            if (sales ? !(price > 0) : !(price < 0)) continue;
+    for (const std::vector<int>* rows : {&sales, &creditNotes}) {
+        for (int row : *rows) {
             ++count;
             if (count > 1) lines.resizeRows(count);
             lines.row(count) = lines.fitted(dayBook.row(row));
         }
-    };
-    collect(true);
-    if (!withoutCreditNotes) collect(false);
+    }
     GroupTable2Keys2Sums(lines, DayField::Species, DayField::Price, DayField::Weight,
                          DayField::Packages);
     return lines;

@@ -435,7 +435,7 @@ short Zvendita::ConfirmSupplierChange(const QString& newSupplier, const QString&
 }
 
 void Zvendita::CollectAccountLines(const QString& supplier) {
-    SaleAccountLines = ::CollectAccountLines(Data().DayBookTable, supplier, Check4->isChecked());
+    SaleAccountLines = ::CollectAccountLines(Data().DayBookTable, supplier, Check4->isChecked(), rowIndex_);
 }
 
 void Zvendita::FillDayBookWindow() {
@@ -605,10 +605,13 @@ void Zvendita::Command1_Click() {
                                   : QStringLiteral("OK per stampare tutti i Conti Vendita...")) +
                              nl() + QStringLiteral("(i dati devono essere stati aggiornati)");
         if (ask(text, plat::vbOKCancel + plat::vbInformation) == plat::vbOK) {
+            const SupplierRowIndex index(Data().DayBookTable);
+            rowIndex_ = &index;
             for (int i = 0; i < MList2->count(); ++i) {
                 selectPosition(i);
                 allDone = PrintSaleAccount() && allDone;
             }
+            rowIndex_ = nullptr;
         }
     } else if (MList2->count() > 0) {
         const int position = selectedPosition();

@@ -114,6 +114,9 @@ private:
     bool lookUpSupplier(const QString& supplier, bool report);
     void readFlags();
 
+    // While a print command runs over every account: the day book's rows by
+    // supplier (the day book does not change meanwhile).
+    const SupplierRowIndex* rowIndex_ = nullptr;
     bool printing_ = false;
     bool filling_ = false;
     short customInvoiceLayout_ = 0;

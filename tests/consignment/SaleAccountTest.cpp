@@ -235,6 +235,16 @@ TEST(SaleAccountCollect, SalesThenCreditNotesGroupedBySpeciesAndPriceText) {
     EXPECT_EQ(byPrice.value("12,5"), qMakePair(QStringLiteral("6"), QStringLiteral("4")));
     EXPECT_EQ(byPrice.value("12,50"), qMakePair(QStringLiteral("3"), QStringLiteral("2")));
 
+    // The index of a run over all accounts finds the same rows.
+    const SupplierRowIndex index(book);
+    for (const QString supplier : {"ALFA", " alfa", "BETA", "GAMMA"}) {
+        for (bool withoutCreditNotes : {false, true})
+            EXPECT_EQ(CollectAccountLines(book, supplier, withoutCreditNotes, &index),
+                      CollectAccountLines(book, supplier, withoutCreditNotes))
+                << supplier.toStdString();
+    }
+    EXPECT_EQ(index.rowsOf("alfa "), (std::vector<int>{1, 3, 4, 5, 6, 7}));
+
     const TextTable sales = CollectAccountLines(book, "ALFA", true);
     EXPECT_EQ(sales.rowCount(), 2);
 
