@@ -1,10 +1,10 @@
 #include "consignment/SaleAccount.h"
 
+#include "consignment/AccountDrawing.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
-#include "consignment/AccountDrawing.h"
 #include "platform/Vb.h"
 #include "store/DayList.h"
 #include "store/RecordFields.h"
@@ -76,7 +76,8 @@ TextTable BuildAccountRows(const TextTable& dayBook) {
         list(AccountColumn::TransportDocRef, count) = dayBook(DayField::AccountTransportRef, row);
         list(AccountColumn::AdvanceExpenses, count) =
             ToSystemDecimalAll(dayBook(DayField::AdvanceExpenses, row));
-        list(AccountColumn::Commission, count) = ToSystemDecimalAll(dayBook(DayField::Commission, row));
+        list(AccountColumn::Commission, count) =
+            ToSystemDecimalAll(dayBook(DayField::Commission, row));
         previous = supplier;
     }
     return list;
@@ -90,7 +91,8 @@ void SortAccountRowsByNumber(TextTable& list) {
     for (int i = 1; i <= n; ++i) {
         const QString text = plat::Trim(list(AccountColumn::Number, i));
         double v = 0;
-        const QString key = plat::ToDouble(text, &v) ? plat::Format(v, QStringLiteral("0000")) : text;
+        const QString key =
+            plat::ToDouble(text, &v) ? plat::Format(v, QStringLiteral("0000")) : text;
         keys.append(key + QLatin1Char(' ') + plat::Format(i, QStringLiteral("000000")));
     }
     QuickSort(keys, 1, n);
@@ -103,7 +105,8 @@ void SortAccountRowsByNumber(TextTable& list) {
 
 QString FormatAccountListLine(const TextTable& list, int row) {
     QString line = QStringLiteral(" ");
-    line += plat::Format(AccountNumberValue(list(AccountColumn::Number, row)), QStringLiteral("00000"));
+    line +=
+        plat::Format(AccountNumberValue(list(AccountColumn::Number, row)), QStringLiteral("00000"));
     line += QStringLiteral(" |");
     line += list(AccountColumn::Date, row) + QLatin1Char('|');
     line += FillTo(list(AccountColumn::Supplier, row), 15) + QLatin1Char('|');
@@ -115,18 +118,21 @@ QString FormatAccountListLine(const TextTable& list, int row) {
 
 QString AccountListHeaderLine(const QString& numberTitle, const QString& dateTitle) {
     return QStringLiteral("   ") + numberTitle + padTo(QStringLiteral(" | "), 5) + dateTitle +
-           QStringLiteral("|") + QStringLiteral("   Fornitore   |") + QStringLiteral("     DDT_CV    |") +
-           QStringLiteral("SpeAnt.|") + QStringLiteral("Prov.%");
+           QStringLiteral("|") + QStringLiteral("   Fornitore   |") +
+           QStringLiteral("     DDT_CV    |") + QStringLiteral("SpeAnt.|") +
+           QStringLiteral("Prov.%");
 }
 
-int WriteAccountFields(TextTable& dayBook, const QString& supplier, const AccountFieldValues& values) {
+int WriteAccountFields(TextTable& dayBook, const QString& supplier,
+                       const AccountFieldValues& values) {
     int written = 0;
     SupplierMatcher same(supplier);
     for (int row = 1; row <= dayBook.rowCount(); ++row) {
         if (!same.matches(dayBook(DayField::Supplier, row))) continue;
         if (values.number) dayBook(DayField::AccountNumber, row) = *values.number;
         if (values.date) dayBook(DayField::AccountDate, row) = *values.date;
-        if (values.transportDocRef) dayBook(DayField::AccountTransportRef, row) = *values.transportDocRef;
+        if (values.transportDocRef)
+            dayBook(DayField::AccountTransportRef, row) = *values.transportDocRef;
         if (values.expenses) dayBook(DayField::AdvanceExpenses, row) = *values.expenses;
         if (values.commission) dayBook(DayField::Commission, row) = *values.commission;
         ++written;
@@ -184,8 +190,10 @@ TextTable CollectAccountLines(const TextTable& dayBook, const QString& supplier,
     std::vector<int> sales, creditNotes;
     auto take = [&](int row) {
         const double price = number(dayBook(DayField::Price, row));
-        if (price > 0) sales.push_back(row);
-        else if (price < 0 && !withoutCreditNotes) creditNotes.push_back(row);
+        if (price > 0)
+            sales.push_back(row);
+        else if (price < 0 && !withoutCreditNotes)
+            creditNotes.push_back(row);
     };
     if (index) {
         for (int row : index->rowsOf(supplier))
@@ -234,7 +242,8 @@ QString lineDescription(TextTable& lines, int i, bool withSize) {
     const QString zone = lines(DayField::CatchZone, i);
     const int blank = plat::InStr(zone, QStringLiteral(" "));
     const QString zoneCode = plat::Trim(blank > 0 ? plat::Left(zone, blank - 1) : zone);
-    return species + QLatin1Char(' ') + size + QLatin1Char(' ') + processing + QLatin1Char(' ') + zoneCode;
+    return species + QLatin1Char(' ') + size + QLatin1Char(' ') + processing + QLatin1Char(' ') +
+           zoneCode;
 }
 
 } // namespace
@@ -311,7 +320,8 @@ QString UnclassedLinesMessage(const SaleAccount& account, const TextTable& lines
     for (int i : account.UnclassedLines) {
         const SaleAccountLineValue& v = account.Lines[i - 1];
         text += v.Description + QStringLiteral("  prezzo ") + FormatThousands2(v.Price) +
-                QStringLiteral("  aliquota \"") + lines(DayField::VatRate, i) + QStringLiteral("\"") + nl;
+                QStringLiteral("  aliquota \"") + lines(DayField::VatRate, i) +
+                QStringLiteral("\"") + nl;
     }
     text += QStringLiteral("Le aliquote previste sono ") + RateText(options.VatRate1) +
             QStringLiteral(", ") + RateText(options.VatRate2) + QStringLiteral(", ") +

@@ -61,7 +61,8 @@ QString AccountListHeaderLine(const QString& numberTitle, const QString& dateTit
 struct AccountFieldValues {
     std::optional<QString> number, date, transportDocRef, expenses, commission;
 };
-int WriteAccountFields(TextTable& dayBook, const QString& supplier, const AccountFieldValues& values);
+int WriteAccountFields(TextTable& dayBook, const QString& supplier,
+                       const AccountFieldValues& values);
 
 // Gives the new supplier to the day-book rows of account `number` that
 // belong to the old supplier (only those: another supplier's rows that carry

@@ -83,11 +83,11 @@ public:
     bool PrintSaleAccount();
 
     // ---- commands
-    void Command1_Click(); // Stampa CV F2
-    void Command2_Click(); // Chiudi
-    void Command3_Click(); // the data-change step
-    void Command4_Click(); // Conferma dati F6
-    void Command11_Click(); // >>
+    void Command1_Click();       // Stampa CV F2
+    void Command2_Click();       // Chiudi
+    void Command3_Click();       // the data-change step
+    void Command4_Click();       // Conferma dati F6
+    void Command11_Click();      // >>
     void MenuPP_Click();         // Rinumera
     void MenuStampante1_Click(); // Canc_Numerazione
     void Menu_Salva_Click();     // Salva_Numerazione

@@ -182,8 +182,14 @@ const QFontMetricsF& Printer::fontMetrics() const {
     const MetricsCache* c = metrics_.get();
     if (!c || c->fontName != fontName_ || c->fontSize != fontSize_ || c->bold != bold_ ||
         c->italic != italic_ || c->device != device)
-        metrics_.reset(new MetricsCache{fontName_, fontSize_, bold_, italic_, device,
-                                        QFontMetricsF(PrinterFont(fontName_, fontSize_, bold_, italic_), device), {}});
+        metrics_.reset(new MetricsCache{
+            fontName_,
+            fontSize_,
+            bold_,
+            italic_,
+            device,
+            QFontMetricsF(PrinterFont(fontName_, fontSize_, bold_, italic_), device),
+            {}});
     return metrics_->metrics;
 }
 
