@@ -217,6 +217,28 @@ TextTable CollectAccountLines(const TextTable& dayBook, const QString& supplier,
     return lines;
 }
 
+QStringList UnreadablePriceRows(const TextTable& dayBook, const QString& supplier,
+                                const SupplierRowIndex* index) {
+    QStringList out;
+    auto check = [&](int row) {
+        const QString price = plat::Trim(dayBook(DayField::Price, row));
+        double v = 0;
+        if (price.isEmpty() || ReadSystemNumber(price, &v)) return;
+        out << QStringLiteral("riga ") + dayBook(DayField::RowNumber, row) + QStringLiteral("  ") +
+                   dayBook(DayField::Species, row) + QStringLiteral("  prezzo \"") + price +
+                   QStringLiteral("\"");
+    };
+    if (index) {
+        for (int row : index->rowsOf(supplier))
+            check(row);
+    } else {
+        SupplierMatcher same(supplier);
+        for (int row = 1; row <= dayBook.rowCount(); ++row)
+            if (same.matches(dayBook(DayField::Supplier, row))) check(row);
+    }
+    return out;
+}
+
 SaleAccountOptions SaleAccountOptionsFromSettings() {
     const SettingsRecord& s = Settings();
     SaleAccountOptions o;

@@ -99,6 +99,13 @@ private:
 TextTable CollectAccountLines(const TextTable& dayBook, const QString& supplier,
                               bool withoutCreditNotes, const SupplierRowIndex* index = nullptr);
 
+// The supplier's day-book rows whose price is written but is not a number:
+// the collection leaves them out, so the account would miss them. Each as
+// a message line (row number, species and the price text); empty when
+// there are none.
+QStringList UnreadablePriceRows(const TextTable& dayBook, const QString& supplier,
+                                const SupplierRowIndex* index = nullptr);
+
 // ---- computation ------------------------------------------------------------
 
 struct SaleAccountLineValue {

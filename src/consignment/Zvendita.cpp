@@ -565,7 +565,12 @@ bool Zvendita::PrintSaleAccount() {
 
     SaleAccountOptions options = SaleAccountOptionsFromSettings();
     options.ZeroVat = Check6->isChecked();
-    const QString unclassed = UnclassedLinesMessage(Account, SaleAccountLines, supplier, options);
+    QString unclassed = UnclassedLinesMessage(Account, SaleAccountLines, supplier, options);
+    const QStringList unreadable = UnreadablePriceRows(Data().DayBookTable, supplier, rowIndex_);
+    if (!unreadable.isEmpty())
+        unclassed += (unclassed.isEmpty() ? QString() : nl()) +
+                     QStringLiteral("Attenzione: prezzo non valido nel conto vendita di ") +
+                     supplier + nl() + unreadable.join(nl());
     if (!unclassed.isEmpty()) {
         // Printed, the account would show totals without these lines.
         plat::MsgBox(unclassed + nl() + QStringLiteral("Il conto vendita non è stato stampato."),

@@ -221,6 +221,20 @@ TEST_F(ZvenditaTest, ARateInNoClassIsReportedAndTheAccountNotPrinted) {
     EXPECT_FALSE(app.exists(cvNo("03150041.txt")));
 }
 
+TEST_F(ZvenditaTest, APriceThatIsNotANumberIsReportedAndTheAccountNotPrinted) {
+    day({SaleRow("Pescheria Rossi", "Orata", "10", "10"),
+         SaleRow("Pescheria Rossi", "Rombo", "1", "12,x"),
+         SaleRow("Pescheria Rossi", "Sarda", "1", "0")});
+    Zvendita& w = open();
+    DialogScript::answer(plat::vbOK);
+    w.Command1_Click();
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_TRUE(DialogScript::messages()[0].contains("Rombo  prezzo \"12,x\""));
+    EXPECT_FALSE(DialogScript::messages()[0].contains("Sarda"));
+    EXPECT_TRUE(rec->documents().isEmpty());
+    EXPECT_FALSE(app.exists(cvNo("03150041.txt")));
+}
+
 TEST_F(ZvenditaTest, AFailedSummaryIsReportedAndNotFollowedByFatto) {
     day({SaleRow("Pescheria Rossi", "Orata", "10", "10")});
     QDir(app.file("2024/CV_NO")).removeRecursively();
