@@ -184,6 +184,25 @@ const std::vector<int>& SupplierRowIndex::rowsOf(const QString& supplier) const 
     return it == rows_.constEnd() ? none_ : *it;
 }
 
+namespace {
+
+// Calls `visit` with every day-book row of the supplier, in day-book order:
+// from the index when there is one, else by walking the day book.
+template <class Visit>
+void forEachRowOf(const TextTable& dayBook, const QString& supplier, const SupplierRowIndex* index,
+                  Visit visit) {
+    if (index) {
+        for (int row : index->rowsOf(supplier))
+            visit(row);
+        return;
+    }
+    SupplierMatcher same(supplier);
+    for (int row = 1; row <= dayBook.rowCount(); ++row)
+        if (same.matches(dayBook(DayField::Supplier, row))) visit(row);
+}
+
+} // namespace
+
 TextTable CollectAccountLines(const TextTable& dayBook, const QString& supplier,
                               bool withoutCreditNotes, const SupplierRowIndex* index) {
     // The sales in day-book order, then the credit notes in day-book order.
@@ -195,14 +214,7 @@ TextTable CollectAccountLines(const TextTable& dayBook, const QString& supplier,
         else if (price < 0 && !withoutCreditNotes)
             creditNotes.push_back(row);
     };
-    if (index) {
-        for (int row : index->rowsOf(supplier))
-            take(row);
-    } else {
-        SupplierMatcher same(supplier);
-        for (int row = 1; row <= dayBook.rowCount(); ++row)
-            if (same.matches(dayBook(DayField::Supplier, row))) take(row);
-    }
+    forEachRowOf(dayBook, supplier, index, take);
     TextTable lines(DayField::Count, 1);
     int count = 0;
     for (const std::vector<int>* rows : {&sales, &creditNotes}) {
@@ -228,14 +240,7 @@ QStringList UnreadablePriceRows(const TextTable& dayBook, const QString& supplie
                    dayBook(DayField::Species, row) + QStringLiteral("  prezzo \"") + price +
                    QStringLiteral("\"");
     };
-    if (index) {
-        for (int row : index->rowsOf(supplier))
-            check(row);
-    } else {
-        SupplierMatcher same(supplier);
-        for (int row = 1; row <= dayBook.rowCount(); ++row)
-            if (same.matches(dayBook(DayField::Supplier, row))) check(row);
-    }
+    forEachRowOf(dayBook, supplier, index, check);
     return out;
 }
 
