@@ -27,9 +27,11 @@ constexpr int kSuppliers = 60;
 // supplier's account numbered (the day opened again).
 TextTable generatedDayBook() {
     QRandomGenerator rng(20261213);
-    const QStringList species = {"ORATA",   "SPIGOLA", "SOGLIOLA", "TRIGLIA", "CALAMARO", "GAMBERO ROSSO",
-                                 "ACCIUGA", "SARDINA", "NASELLO",  "SCAMPO",  "POLPO",    "SEPPIA"};
-    const QStringList fao = {"SBG", "BSS", "SOL", "MUT", "SQR", "ARS", "ANE", "PIL", "HKE", "NEP", "OCC", "CTC"};
+    const QStringList species = {"ORATA",    "SPIGOLA",       "SOGLIOLA", "TRIGLIA",
+                                 "CALAMARO", "GAMBERO ROSSO", "ACCIUGA",  "SARDINA",
+                                 "NASELLO",  "SCAMPO",        "POLPO",    "SEPPIA"};
+    const QStringList fao = {"SBG", "BSS", "SOL", "MUT", "SQR", "ARS",
+                             "ANE", "PIL", "HKE", "NEP", "OCC", "CTC"};
     const QStringList prices = {"4,50", "6,80", "9,90", "12,50", "18,00", "24,00", "35,50"};
     TextTable t(DayField::Count, kRows);
     for (int r = 1; r <= kRows; ++r) {
@@ -39,11 +41,14 @@ TextTable generatedDayBook() {
         t(DayField::RowNumber, r) = QStringLiteral("%1").arg(r, 4, 10, QLatin1Char('0'));
         t(DayField::Supplier, r) = QStringLiteral("Pescherecci %1").arg(s * 37 % 101);
         t(DayField::CustomerName, r) = QStringLiteral("Ristorante %1").arg(rng.bounded(400));
-        t(DayField::CustomerCode, r) = QStringLiteral("%1").arg(rng.bounded(400), 5, 10, QLatin1Char('0'));
+        t(DayField::CustomerCode, r) =
+            QStringLiteral("%1").arg(rng.bounded(400), 5, 10, QLatin1Char('0'));
         t(DayField::Species, r) = species[sp];
         t(DayField::CatchZone, r) = QStringLiteral("A083721 - Mediterraneo Adriatico");
-        t(DayField::Weight, r) = QString::number(rng.bounded(5, 6000) / 100.0, 'f', 2).replace('.', ',');
-        t(DayField::Price, r) = (credit ? QStringLiteral("-") : QString()) + prices[int(rng.bounded(prices.size()))];
+        t(DayField::Weight, r) =
+            QString::number(rng.bounded(5, 6000) / 100.0, 'f', 2).replace('.', ',');
+        t(DayField::Price, r) =
+            (credit ? QStringLiteral("-") : QString()) + prices[int(rng.bounded(prices.size()))];
         t(DayField::VatRate, r) = QStringList({"10", "10", "22", "4"})[int(rng.bounded(4))];
         t(DayField::Packages, r) = QString::number(rng.bounded(1, 12));
         t(DayField::AccountNumber, r) = QString::number(100 + s);
@@ -99,14 +104,15 @@ void BM_ComputeAndPrintEveryAccount(benchmark::State& state) {
     const int layout = int(state.range(0));
     const SaleAccountOptions options = SaleAccountOptionsFromSettings();
     for (auto _ : state) {
+        const SupplierRowIndex index(Data().DayBookTable);
         for (int i = 1; i <= list.rowCount(); ++i) {
             const QString supplier = plat::Trim(list(AccountColumn::Supplier, i));
-            TextTable lines = CollectAccountLines(Data().DayBookTable, supplier, false);
+            TextTable lines = CollectAccountLines(Data().DayBookTable, supplier, false, &index);
             SaleAccount account = ComputeSaleAccount(list.row(i), lines, options);
             SaleAccountPrintJob job;
             job.Lines = &account.Lines;
             job.Totals = &account.Totals;
-            PrintSaleAccountLayout(job, layout);
+            if (layout >= 0) PrintSaleAccountLayout(job, layout);
             benchmark::DoNotOptimize(SummaryFileLines(supplier, account.Totals));
         }
         state.PauseTiming();
@@ -115,6 +121,14 @@ void BM_ComputeAndPrintEveryAccount(benchmark::State& state) {
     }
     state.counters["accounts"] = list.rowCount();
 }
-BENCHMARK(BM_ComputeAndPrintEveryAccount)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond);
+// Layout -1: computed only, not printed.
+BENCHMARK(BM_ComputeAndPrintEveryAccount)
+    ->Arg(-1)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(6)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -78,11 +78,13 @@ void PrintAccountLetterhead(double S, double T) {
     if (UsesBuiltInLetterhead()) {
         PrintTextAt(S, T, QStringLiteral("SEBROLANT BELMUSTRA s.r.l."), font, 12, kTrue);
         PrintTextAt(S + 18, T + 5, QStringLiteral("Commissionari"), font, 10, kFalse);
-        PrintTextAt(S + 9, T + 10, QStringLiteral("Mercato Ittico Dolvemanto - Orvanta"), font, 8, kFalse);
-        PrintTextAt(S + 14, T + 14, QStringLiteral("Telefoni: uff. ") + BuiltInOfficePhone(), font, 8,
+        PrintTextAt(S + 9, T + 10, QStringLiteral("Mercato Ittico Dolvemanto - Orvanta"), font, 8,
                     kFalse);
-        PrintTextAt(WholeMm(S + 8.5), T + 18, QStringLiteral("Cod. Fisc e Part. IVA ") + BuiltInFiscalCode(),
-                    font, 8, kFalse);
+        PrintTextAt(S + 14, T + 14, QStringLiteral("Telefoni: uff. ") + BuiltInOfficePhone(), font,
+                    8, kFalse);
+        PrintTextAt(WholeMm(S + 8.5), T + 18,
+                    QStringLiteral("Cod. Fisc e Part. IVA ") + BuiltInFiscalCode(), font, 8,
+                    kFalse);
         return;
     }
     const auto& h = Firm().FirmHeader;
@@ -109,8 +111,8 @@ void PrintAddresseeRight(double S, double T) {
     PrintAt(S + 122, y + 5, a.AddresseeTown);
 }
 
-void PrintAccountHeadingBoxes(double S, double T, const QString& accountNumber, int page,
-                              int pages, const QString& transportDocRef) {
+void PrintAccountHeadingBoxes(double S, double T, const QString& accountNumber, int page, int pages,
+                              const QString& transportDocRef) {
     SetPrintFont(10, false);
     DrawBoxAt(S, T + 44, 52, 5, plat::vbBlack, 1, kFalse);
     PrintAt(S + 5, T + 45, QStringLiteral("CONTO VENDITA N. ") + accountNumber);

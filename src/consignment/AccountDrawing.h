@@ -60,8 +60,8 @@ void PrintAccountLetterhead(double S, double T);
 void PrintAddresseeRight(double S, double T);
 // The account heading of the numbered and cases layouts: the number in a box,
 // the page in a box beside it, and the transport-document reference.
-void PrintAccountHeadingBoxes(double S, double T, const QString& accountNumber, int page,
-                              int pages, const QString& transportDocRef);
+void PrintAccountHeadingBoxes(double S, double T, const QString& accountNumber, int page, int pages,
+                              const QString& transportDocRef);
 
 // One line of a totals column: the caption at (captionX, y) and the amount
 // (FormatThousands2) right-aligned to end at amountEnd, in the bold state

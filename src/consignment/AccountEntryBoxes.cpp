@@ -5,20 +5,30 @@
 int AccountBoxFocusTarget(int index, int vbKeyCode) {
     if (vbKeyCode == plat::vbKeyReturn || vbKeyCode == plat::vbKeyDown) {
         switch (index) {
-        case 2: return 3;
-        case 3: return 4;
-        case 4: return 5;
-        case 5: return 2;
-        default: return -1;
+        case 2:
+            return 3;
+        case 3:
+            return 4;
+        case 4:
+            return 5;
+        case 5:
+            return 2;
+        default:
+            return -1;
         }
     }
     if (vbKeyCode == plat::vbKeyUp) {
         switch (index) {
-        case 0: return 5;
-        case 2: return 5;
-        case 3: return 2;
-        case 4: return 3;
-        default: return -1;
+        case 0:
+            return 5;
+        case 2:
+            return 5;
+        case 3:
+            return 2;
+        case 4:
+            return 3;
+        default:
+            return -1;
         }
     }
     return -1;
@@ -32,7 +42,8 @@ QChar AccountBoxCharacter(int index, QChar typed, const QString& currentText, QC
     return currentText.contains(decimal) ? QChar(9) : decimal;
 }
 
-QString AccountBoxDoubleClickText(int index, const QString& currentText, const QString& dayDateText) {
+QString AccountBoxDoubleClickText(int index, const QString& currentText,
+                                  const QString& dayDateText) {
     if (index == 2) return dayDateText;
     if (index == 3) return currentText + QStringLiteral(" del ") + dayDateText;
     return currentText;

@@ -19,4 +19,5 @@ QChar AccountBoxCharacter(int index, QChar typed, const QString& currentText, QC
 // The text a double click leaves in box `index` (the supplier box takes the
 // day's date, the transport reference box gets " del " and the date added);
 // the other boxes keep their text.
-QString AccountBoxDoubleClickText(int index, const QString& currentText, const QString& dayDateText);
+QString AccountBoxDoubleClickText(int index, const QString& currentText,
+                                  const QString& dayDateText);

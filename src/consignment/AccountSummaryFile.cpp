@@ -24,25 +24,28 @@ bool SummaryFileName(const QString& accountDate, const QString& accountNumber, Q
     if (!twoDigits.match(dd).hasMatch() || !twoDigits.match(mm).hasMatch() ||
         !wholeNumber.match(number).hasMatch())
         return false;
-    *name = mm + dd + plat::Format(number.toLongLong(), QStringLiteral("0000")) + QStringLiteral(".txt");
+    *name = mm + dd + plat::Format(number.toLongLong(), QStringLiteral("0000")) +
+            QStringLiteral(".txt");
     return true;
 }
 
 QStringList SummaryFileLines(const QString& supplier, const SaleAccountTotals& t, int lineCount) {
     auto f = [](double v) { return plat::Format(v, QStringLiteral("#.00")); };
-    QStringList lines = {plat::Trim(supplier), f(t.Gross),   f(t.Commission),      f(t.Taxable2),
-                         f(t.Vat2),            f(t.Taxable1), f(t.Vat1),           f(t.Total),
-                         f(t.AdvanceExpenses), f(t.Net),      QStringLiteral("no"), f(t.Taxable3),
-                         f(t.Vat3)};
+    QStringList lines = {
+        plat::Trim(supplier), f(t.Gross),    f(t.Commission), f(t.Taxable2),        f(t.Vat2),
+        f(t.Taxable1),        f(t.Vat1),     f(t.Total),      f(t.AdvanceExpenses), f(t.Net),
+        QStringLiteral("no"), f(t.Taxable3), f(t.Vat3)};
     return lines.mid(0, lineCount);
 }
 
 bool WriteSummaryFile(const QString& folder, const QString& name, const QStringList& lines,
                       QString* error) {
-    const QString twin = JoinPath(plat::Left(folder, int(folder.size()) - 2) + QStringLiteral("SI"), name);
+    const QString twin =
+        JoinPath(plat::Left(folder, int(folder.size()) - 2) + QStringLiteral("SI"), name);
     if (plat::FileExists(twin)) {
         const QString resolved = plat::ResolvePath(twin);
-        QFile::setPermissions(resolved, QFile::permissions(resolved) | QFile::WriteOwner | QFile::ReadOwner);
+        QFile::setPermissions(resolved,
+                              QFile::permissions(resolved) | QFile::WriteOwner | QFile::ReadOwner);
         QFile::remove(resolved);
     }
     if (!plat::FolderExists(folder)) {

@@ -1,16 +1,19 @@
 #include "consignment/SaleAccount.h"
 
+#include "consignment/AccountDrawing.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
-#include "consignment/AccountDrawing.h"
 #include "platform/Vb.h"
 #include "store/DayList.h"
 #include "store/RecordFields.h"
 #include "store/TableHelpers.h"
 
+#include <QHash>
 #include <QtGlobal>
+
+#include <vector>
 
 namespace {
 
@@ -25,6 +28,23 @@ double number(const QString& text) {
 QString padTo(const QString& text, int width) {
     return text.size() >= width ? text : text + QString(width - text.size(), QLatin1Char(' '));
 }
+
+// SameSupplier against one name for the many rows of a day book: each
+// distinct text of the rows (a day has a few dozen suppliers) is compared
+// once.
+class SupplierMatcher {
+public:
+    explicit SupplierMatcher(const QString& supplier) : supplier_(supplier) {}
+    bool matches(const QString& text) {
+        auto it = seen_.constFind(text);
+        if (it == seen_.constEnd()) it = seen_.insert(text, SameSupplier(text, supplier_));
+        return *it;
+    }
+
+private:
+    QString supplier_;
+    QHash<QString, bool> seen_;
+};
 
 } // namespace
 
@@ -56,7 +76,8 @@ TextTable BuildAccountRows(const TextTable& dayBook) {
         list(AccountColumn::TransportDocRef, count) = dayBook(DayField::AccountTransportRef, row);
         list(AccountColumn::AdvanceExpenses, count) =
             ToSystemDecimalAll(dayBook(DayField::AdvanceExpenses, row));
-        list(AccountColumn::Commission, count) = ToSystemDecimalAll(dayBook(DayField::Commission, row));
+        list(AccountColumn::Commission, count) =
+            ToSystemDecimalAll(dayBook(DayField::Commission, row));
         previous = supplier;
     }
     return list;
@@ -70,7 +91,8 @@ void SortAccountRowsByNumber(TextTable& list) {
     for (int i = 1; i <= n; ++i) {
         const QString text = plat::Trim(list(AccountColumn::Number, i));
         double v = 0;
-        const QString key = plat::ToDouble(text, &v) ? plat::Format(v, QStringLiteral("0000")) : text;
+        const QString key =
+            plat::ToDouble(text, &v) ? plat::Format(v, QStringLiteral("0000")) : text;
         keys.append(key + QLatin1Char(' ') + plat::Format(i, QStringLiteral("000000")));
     }
     QuickSort(keys, 1, n);
@@ -83,7 +105,8 @@ void SortAccountRowsByNumber(TextTable& list) {
 
 QString FormatAccountListLine(const TextTable& list, int row) {
     QString line = QStringLiteral(" ");
-    line += plat::Format(AccountNumberValue(list(AccountColumn::Number, row)), QStringLiteral("00000"));
+    line +=
+        plat::Format(AccountNumberValue(list(AccountColumn::Number, row)), QStringLiteral("00000"));
     line += QStringLiteral(" |");
     line += list(AccountColumn::Date, row) + QLatin1Char('|');
     line += FillTo(list(AccountColumn::Supplier, row), 15) + QLatin1Char('|');
@@ -95,17 +118,21 @@ QString FormatAccountListLine(const TextTable& list, int row) {
 
 QString AccountListHeaderLine(const QString& numberTitle, const QString& dateTitle) {
     return QStringLiteral("   ") + numberTitle + padTo(QStringLiteral(" | "), 5) + dateTitle +
-           QStringLiteral("|") + QStringLiteral("   Fornitore   |") + QStringLiteral("     DDT_CV    |") +
-           QStringLiteral("SpeAnt.|") + QStringLiteral("Prov.%");
+           QStringLiteral("|") + QStringLiteral("   Fornitore   |") +
+           QStringLiteral("     DDT_CV    |") + QStringLiteral("SpeAnt.|") +
+           QStringLiteral("Prov.%");
 }
 
-int WriteAccountFields(TextTable& dayBook, const QString& supplier, const AccountFieldValues& values) {
+int WriteAccountFields(TextTable& dayBook, const QString& supplier,
+                       const AccountFieldValues& values) {
     int written = 0;
+    SupplierMatcher same(supplier);
     for (int row = 1; row <= dayBook.rowCount(); ++row) {
-        if (!SameSupplier(dayBook(DayField::Supplier, row), supplier)) continue;
+        if (!same.matches(dayBook(DayField::Supplier, row))) continue;
         if (values.number) dayBook(DayField::AccountNumber, row) = *values.number;
         if (values.date) dayBook(DayField::AccountDate, row) = *values.date;
-        if (values.transportDocRef) dayBook(DayField::AccountTransportRef, row) = *values.transportDocRef;
+        if (values.transportDocRef)
+            dayBook(DayField::AccountTransportRef, row) = *values.transportDocRef;
         if (values.expenses) dayBook(DayField::AdvanceExpenses, row) = *values.expenses;
         if (values.commission) dayBook(DayField::Commission, row) = *values.commission;
         ++written;
@@ -133,25 +160,88 @@ std::optional<qint16> LastAccountNumberToStore(const QStringList& listLines) {
     return std::nullopt;
 }
 
+namespace {
+
+// The key under which SameSupplier's equal names meet.
+QByteArray supplierKey(const QString& name) {
+    return plat::TextSortKeyBytes(plat::Trim(name));
+}
+
+} // namespace
+
+SupplierRowIndex::SupplierRowIndex(const TextTable& dayBook) {
+    QHash<QString, std::vector<int>*> byText;
+    for (int row = 1; row <= dayBook.rowCount(); ++row) {
+        const QString& text = dayBook(DayField::Supplier, row);
+        auto it = byText.constFind(text);
+        if (it == byText.constEnd()) it = byText.insert(text, &rows_[supplierKey(text)]);
+        (*it)->push_back(row);
+    }
+}
+
+const std::vector<int>& SupplierRowIndex::rowsOf(const QString& supplier) const {
+    const auto it = rows_.constFind(supplierKey(supplier));
+    return it == rows_.constEnd() ? none_ : *it;
+}
+
+namespace {
+
+// Calls `visit` with every day-book row of the supplier, in day-book order:
+// from the index when there is one, else by walking the day book.
+template <class Visit>
+void forEachRowOf(const TextTable& dayBook, const QString& supplier, const SupplierRowIndex* index,
+                  Visit visit) {
+    if (index) {
+        for (int row : index->rowsOf(supplier))
+            visit(row);
+        return;
+    }
+    SupplierMatcher same(supplier);
+    for (int row = 1; row <= dayBook.rowCount(); ++row)
+        if (same.matches(dayBook(DayField::Supplier, row))) visit(row);
+}
+
+} // namespace
+
 TextTable CollectAccountLines(const TextTable& dayBook, const QString& supplier,
-                              bool withoutCreditNotes) {
+                              bool withoutCreditNotes, const SupplierRowIndex* index) {
+    // The sales in day-book order, then the credit notes in day-book order.
+    std::vector<int> sales, creditNotes;
+    auto take = [&](int row) {
+        const double price = number(dayBook(DayField::Price, row));
+        if (price > 0)
+            sales.push_back(row);
+        else if (price < 0 && !withoutCreditNotes)
+            creditNotes.push_back(row);
+    };
+    forEachRowOf(dayBook, supplier, index, take);
     TextTable lines(DayField::Count, 1);
     int count = 0;
-    auto collect = [&](bool sales) {
-        for (int row = 1; row <= dayBook.rowCount(); ++row) {
-            if (!SameSupplier(dayBook(DayField::Supplier, row), supplier)) continue;
-            const double price = number(dayBook(DayField::Price, row));
-            if (sales ? !(price > 0) : !(price < 0)) continue;
+    for (const std::vector<int>* rows : {&sales, &creditNotes}) {
+        for (int row : *rows) {
             ++count;
             if (count > 1) lines.resizeRows(count);
             lines.row(count) = lines.fitted(dayBook.row(row));
         }
-    };
-    collect(true);
-    if (!withoutCreditNotes) collect(false);
+    }
     GroupTable2Keys2Sums(lines, DayField::Species, DayField::Price, DayField::Weight,
                          DayField::Packages);
     return lines;
+}
+
+QStringList UnreadablePriceRows(const TextTable& dayBook, const QString& supplier,
+                                const SupplierRowIndex* index) {
+    QStringList out;
+    auto check = [&](int row) {
+        const QString price = plat::Trim(dayBook(DayField::Price, row));
+        double v = 0;
+        if (price.isEmpty() || ReadSystemNumber(price, &v)) return;
+        out << QStringLiteral("riga ") + dayBook(DayField::RowNumber, row) + QStringLiteral("  ") +
+                   dayBook(DayField::Species, row) + QStringLiteral("  prezzo \"") + price +
+                   QStringLiteral("\"");
+    };
+    forEachRowOf(dayBook, supplier, index, check);
+    return out;
 }
 
 SaleAccountOptions SaleAccountOptionsFromSettings() {
@@ -179,7 +269,8 @@ QString lineDescription(TextTable& lines, int i, bool withSize) {
     const QString zone = lines(DayField::CatchZone, i);
     const int blank = plat::InStr(zone, QStringLiteral(" "));
     const QString zoneCode = plat::Trim(blank > 0 ? plat::Left(zone, blank - 1) : zone);
-    return species + QLatin1Char(' ') + size + QLatin1Char(' ') + processing + QLatin1Char(' ') + zoneCode;
+    return species + QLatin1Char(' ') + size + QLatin1Char(' ') + processing + QLatin1Char(' ') +
+           zoneCode;
 }
 
 } // namespace
@@ -256,7 +347,8 @@ QString UnclassedLinesMessage(const SaleAccount& account, const TextTable& lines
     for (int i : account.UnclassedLines) {
         const SaleAccountLineValue& v = account.Lines[i - 1];
         text += v.Description + QStringLiteral("  prezzo ") + FormatThousands2(v.Price) +
-                QStringLiteral("  aliquota \"") + lines(DayField::VatRate, i) + QStringLiteral("\"") + nl;
+                QStringLiteral("  aliquota \"") + lines(DayField::VatRate, i) +
+                QStringLiteral("\"") + nl;
     }
     text += QStringLiteral("Le aliquote previste sono ") + RateText(options.VatRate1) +
             QStringLiteral(", ") + RateText(options.VatRate2) + QStringLiteral(", ") +

@@ -12,11 +12,14 @@
 
 #include "core/TextTable.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 // Columns of a row of the account list (ConsignmentAccountList).
 namespace AccountColumn {
@@ -58,7 +61,8 @@ QString AccountListHeaderLine(const QString& numberTitle, const QString& dateTit
 struct AccountFieldValues {
     std::optional<QString> number, date, transportDocRef, expenses, commission;
 };
-int WriteAccountFields(TextTable& dayBook, const QString& supplier, const AccountFieldValues& values);
+int WriteAccountFields(TextTable& dayBook, const QString& supplier,
+                       const AccountFieldValues& values);
 
 // Gives the new supplier to the day-book rows of account `number` that
 // belong to the old supplier (only those: another supplier's rows that carry
@@ -72,12 +76,35 @@ int MoveAccountRows(TextTable& dayBook, const QString& number, const QString& ol
 // holds a real number, so an unnumbered list never resets the numbering.
 std::optional<qint16> LastAccountNumberToStore(const QStringList& listLines);
 
+// The rows of every supplier of a day book, in day-book order, found in one
+// walk: a run over all the accounts of a day looks each account's rows up
+// here instead of walking the whole day book again. Valid while the day
+// book's rows and their order stay as they were.
+class SupplierRowIndex {
+public:
+    explicit SupplierRowIndex(const TextTable& dayBook);
+    // The rows (1-based) whose supplier is the same supplier (SameSupplier).
+    const std::vector<int>& rowsOf(const QString& supplier) const;
+
+private:
+    QHash<QByteArray, std::vector<int>> rows_;
+    std::vector<int> none_;
+};
+
 // The supplier's sale lines (price above 0), then, unless withoutCreditNotes,
 // his credit-note lines (price below 0), grouped by species and price with
 // weights and packages added. Price 0 and a price that is not a number are
 // never collected. At least one row: an empty one when nothing was collected.
+// With an index of the same day book, the supplier's rows are taken from it.
 TextTable CollectAccountLines(const TextTable& dayBook, const QString& supplier,
-                              bool withoutCreditNotes);
+                              bool withoutCreditNotes, const SupplierRowIndex* index = nullptr);
+
+// The supplier's day-book rows whose price is written but is not a number:
+// the collection leaves them out, so the account would miss them. Each as
+// a message line (row number, species and the price text); empty when
+// there are none.
+QStringList UnreadablePriceRows(const TextTable& dayBook, const QString& supplier,
+                                const SupplierRowIndex* index = nullptr);
 
 // ---- computation ------------------------------------------------------------
 

@@ -112,7 +112,8 @@ void gridHeadings(const Frame& f, double shift) {
 }
 
 // One sale line of the default and letterhead layouts.
-void gridLine(const Frame& f, const SaleAccountLineValue& v, int k, double y, const QString& quality) {
+void gridLine(const Frame& f, const SaleAccountLineValue& v, int k, double y,
+              const QString& quality) {
     const double S = f.S;
     SetPrintFont(10, false);
     PrintRightAligned(S + 1, y, 9, LineNumberText(k));
@@ -197,7 +198,8 @@ void PrintSaleAccountLetterhead(SaleAccountPrintJob& job) {
     for (int p = 1; p <= pages; ++p) {
         caption(job, pageCaption(p, pages));
         SetPrintFont(8, false);
-        PrintAt(Printing().PrintAreaWidth - 30, T, QStringLiteral("pagina %1 di %2").arg(p).arg(pages));
+        PrintAt(Printing().PrintAreaWidth - 30, T,
+                QStringLiteral("pagina %1 di %2").arg(p).arg(pages));
         PrintAccountLetterhead(S, T);
         const double size = printer().FontSize();
         const CurrentRecords& a = Current();
@@ -246,7 +248,8 @@ void PrintSaleAccountLetterhead(SaleAccountPrintJob& job) {
         if (p == pages) {
             const SettingsRecord& s = settings();
             if (!percentExpenses) t.Commission = 0.01 * t.CommissionPercent * t.Gross;
-            if (percentExpenses) t.Total = (t.Taxable3 + t.Taxable1 + t.Taxable2) + t.Vat3 + t.Vat1 + t.Vat2;
+            if (percentExpenses)
+                t.Total = (t.Taxable3 + t.Taxable1 + t.Taxable2) + t.Vat3 + t.Vat1 + t.Vat2;
             PrintTotalsColumn(
                 {
                     {B + 4.0, true, QStringLiteral("Imponibile Totale"), t.Gross},
@@ -258,9 +261,11 @@ void PrintSaleAccountLetterhead(SaleAccountPrintJob& job) {
                     {B + 35.0, false, taxableCaption(s.VatRate3), t.Taxable3, t.Taxable3 > 0},
                     {B + 40.0, false, vatCaption(s.VatRate3), t.Vat3, t.Taxable3 > 0},
                     {B + 45.0, false,
-                     percentExpenses ? QStringLiteral("Totale Ivato") : QStringLiteral("Totale "), t.Total},
+                     percentExpenses ? QStringLiteral("Totale Ivato") : QStringLiteral("Totale "),
+                     t.Total},
                     {B + 50.0, true,
-                     percentExpenses ? QStringLiteral("Spese Acc. (*)") : QStringLiteral("Spese anticipate"),
+                     percentExpenses ? QStringLiteral("Spese Acc. (*)")
+                                     : QStringLiteral("Spese anticipate"),
                      t.AdvanceExpenses, percentExpenses || t.AdvanceExpenses > 0},
                     {B + 55.0, true, QStringLiteral("Totale Euro"),
                      percentExpenses ? t.Total - t.AdvanceExpenses : t.Net},
@@ -298,7 +303,8 @@ void PrintSaleAccountPlain(SaleAccountPrintJob& job) {
         const auto& h = Firm().FirmHeader;
         const CurrentRecords& a = Current();
         SetPrintFont(8, false);
-        PrintAt(Printing().PrintAreaWidth - 30, T + 1, QStringLiteral("pagina %1 di %2").arg(p).arg(pages));
+        PrintAt(Printing().PrintAreaWidth - 30, T + 1,
+                QStringLiteral("pagina %1 di %2").arg(p).arg(pages));
         const QString documentFont = printer().FontName();
         printer().setFontName(QStringLiteral("Arial"));
         SetPrintFont(12, false);
@@ -308,7 +314,8 @@ void PrintSaleAccountPlain(SaleAccountPrintJob& job) {
         printer().setFontName(documentFont);
         SetPrintFont(10, false);
         PrintAt(S + 10, T + 29, QStringLiteral("Orvanta, ") + t.AccountDateText);
-        if (s.PrintApprovalMark != 0) PrintTextAt(S + 50, T + 29, s.ApprovalMark, f.font, 10, kFalse);
+        if (s.PrintApprovalMark != 0)
+            PrintTextAt(S + 50, T + 29, s.ApprovalMark, f.font, 10, kFalse);
         PrintTextAt(S + 110, T + 29, QStringLiteral("Conto Vendita n. "), f.font, 10, kFalse);
         PrintAt(S + 150, T + 29, t.AccountNumberText);
         DrawBoxAt(S, T + 39, 160, 29, plat::vbBlack, 2, kFalse);
@@ -330,8 +337,8 @@ void PrintSaleAccountPlain(SaleAccountPrintJob& job) {
             if (k > n) break;
             const SaleAccountLineValue& v = lines[k - 1];
             const double y = T + 88 + 5 * r;
-            PrintTextAt(S + 21, y, plat::UCase(v.Description) + QLatin1Char(' ') + v.AlphaCodeText, f.font, 10,
-                        kFalse);
+            PrintTextAt(S + 21, y, plat::UCase(v.Description) + QLatin1Char(' ') + v.AlphaCodeText,
+                        f.font, 10, kFalse);
             printAmountCells(v, y, S + 105, S + 130, S + 155, S + 180, 25, 10);
             subtotal += v.Amount;
         }
@@ -349,7 +356,8 @@ void PrintSaleAccountPlain(SaleAccountPrintJob& job) {
             };
             auto vatLine = [&](double y, double rate, double taxable, double vat) {
                 if (!(taxable > 0)) return;
-                PrintAt(S + 90, y, QStringLiteral("Imp.le e Iva ") + RateText(rate) + QStringLiteral("%"));
+                PrintAt(S + 90, y,
+                        QStringLiteral("Imp.le e Iva ") + RateText(rate) + QStringLiteral("%"));
                 PrintRightAligned(S + 115, y, 30, FormatThousands2(taxable));
                 PrintRightAligned(S + 143, y, 20, FormatThousands2(vat));
             };
@@ -413,7 +421,8 @@ QList<TotalsLine> footTotals(const SaleAccountTotals& t, int hn) {
     };
 }
 
-QList<SideNote> footNotes(const SaleAccountPrintJob& job, const SaleAccountTotals& t, double S, int hn) {
+QList<SideNote> footNotes(const SaleAccountPrintJob& job, const SaleAccountTotals& t, double S,
+                          int hn) {
     return {
         {S + 10, hn + 44.0, TotalWeightText(t.TotalWeight), job.TotalWeightOption},
         {S + 10, hn + 14.0, LegalNoteLine1(), job.LegalNoteOption},
@@ -423,7 +432,8 @@ QList<SideNote> footNotes(const SaleAccountPrintJob& job, const SaleAccountTotal
 
 void cityLine(const Frame& f, const SaleAccountTotals& t) {
     SetPrintFont(10, false);
-    PrintAt(f.S + 5, f.T + 30, Settings().ConsignmentCity + QStringLiteral(", ") + t.AccountDateText);
+    PrintAt(f.S + 5, f.T + 30,
+            Settings().ConsignmentCity + QStringLiteral(", ") + t.AccountDateText);
 }
 
 } // namespace
@@ -507,12 +517,14 @@ void PrintSaleAccountNumbered(SaleAccountPrintJob& job, bool withGrid) {
     };
     layout.drawLine = [&](int k, int r, int perPage, double y) {
         const SaleAccountLineValue& v = lines[k - 1];
-        PrintTextAt(S + 1, y, v.Description + QLatin1Char(' ') + v.AlphaCodeText, f.font, 10, kFalse);
+        PrintTextAt(S + 1, y, v.Description + QLatin1Char(' ') + v.AlphaCodeText, f.font, 10,
+                    kFalse);
         printAmountCells(v, y, S + 115, S + 140, S + 165, S + 190, 25, 10);
         if (withGrid) return;
         // A rule closes each run of one description, and the account.
         const bool last = k == n;
-        const bool groupEnds = r < perPage && k < n && plat::CompareText(lines[k].Description, v.Description) != 0;
+        const bool groupEnds =
+            r < perPage && k < n && plat::CompareText(lines[k].Description, v.Description) != 0;
         if (last || groupEnds) DrawHLine(S, y + 4, 200, 0, 1);
     };
     layout.drawTotals = [&](int hn) {
@@ -548,7 +560,8 @@ void PrintSaleAccountWithCases(SaleAccountPrintJob& job) {
         PrintRightAligned(S + 10, y, -1, LineNumberText(i));
         const double cases = plat::Val(v.Packages);
         if (cases != 0) PrintRightAligned(S + 20, y, -1, LineNumberText(cases));
-        PrintTextAt(S + 21, y, v.Description + QLatin1Char(' ') + v.AlphaCodeText, f.font, 10, kFalse);
+        PrintTextAt(S + 21, y, v.Description + QLatin1Char(' ') + v.AlphaCodeText, f.font, 10,
+                    kFalse);
         printAmountCells(v, y, S + 144, S + 160, S + 176, S + 192, 16, 8);
     };
     layout.drawTotals = [&](int y0) {

@@ -28,7 +28,8 @@ QStringList SaleAccountPreviewLines(const PreviewAddressee& a, const QStringList
     out << QStringLiteral(" ");
     for (int i = 1; i <= account.Lines.size(); ++i) {
         const SaleAccountLineValue& v = account.Lines[i - 1];
-        out << LineNumberText(i) + QLatin1Char(' ') + CutTo(v.Description + QString(22, QLatin1Char(' ')), 20) +
+        out << LineNumberText(i) + QLatin1Char(' ') +
+                   CutTo(v.Description + QString(22, QLatin1Char(' ')), 20) +
                    QStringLiteral(" : ") + FormatThousands3(v.Weight) + QStringLiteral(" x ") +
                    FormatThousands2(v.Price) + QStringLiteral(" = ") + FormatThousands2(v.Amount) +
                    QStringLiteral(" + ") + RateColumnText(v.VatRate) + QStringLiteral("% ");
@@ -36,7 +37,8 @@ QStringList SaleAccountPreviewLines(const PreviewAddressee& a, const QStringList
     const SaleAccountTotals& t = account.Totals;
     out << QStringLiteral(" ");
     out << QStringLiteral("Totale Imponibile = ") + amount(t.Gross);
-    out << QStringLiteral("Totale commissioni (") + plat::Format(t.CommissionPercent, QStringLiteral("##.00")) +
+    out << QStringLiteral("Totale commissioni (") +
+               plat::Format(t.CommissionPercent, QStringLiteral("##.00")) +
                QStringLiteral(" %) = ") + plat::Format(t.Commission, QStringLiteral("##.000"));
     auto vatClass = [&](const QString& word, double rate, double taxable, double vat) {
         if (!(taxable > 0)) return;

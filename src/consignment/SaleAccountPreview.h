@@ -13,5 +13,6 @@ struct PreviewAddressee {
 
 // The addressee lines, the account heading from the list row (six columns),
 // one line per sale line, the totals and "ESC per tornare....".
-QStringList SaleAccountPreviewLines(const PreviewAddressee& addressee, const QStringList& accountRow,
-                                    const SaleAccount& account, const SaleAccountOptions& rates);
+QStringList SaleAccountPreviewLines(const PreviewAddressee& addressee,
+                                    const QStringList& accountRow, const SaleAccount& account,
+                                    const SaleAccountOptions& rates);

@@ -57,11 +57,13 @@ int ask(const QString& text, int style) {
     return answer;
 }
 
-const QStringList kFlagKeys = {QStringLiteral("FlagC1"), QStringLiteral("FlagC2"), QStringLiteral("FlagC3"),
-                               QStringLiteral("FlagKT"), QStringLiteral("FlagNOTA"), QStringLiteral("FlagIVA")};
+const QStringList kFlagKeys = {QStringLiteral("FlagC1"),   QStringLiteral("FlagC2"),
+                               QStringLiteral("FlagC3"),   QStringLiteral("FlagKT"),
+                               QStringLiteral("FlagNOTA"), QStringLiteral("FlagIVA")};
 
 short readFlag(const QString& key) {
-    return short(plat::GetPrivateProfileInt(Vals().SettingsSection, key, 0, Paths().SettingsFilePath));
+    return short(
+        plat::GetPrivateProfileInt(Vals().SettingsSection, key, 0, Paths().SettingsFilePath));
 }
 
 QString flagText(bool on) {
@@ -203,8 +205,10 @@ Zvendita::Zvendita() {
     connect(Check6, &QCheckBox::toggled, this, [this] { Check6_Click(); });
     connect(Check8, &QCheckBox::toggled, this, [this] { Check8_Click(); });
     connect(MenuPreferenza, &QAction::triggered, this, [] { ShowPreferences(); });
-    connect(MenuStampante, &QAction::triggered, this, [] { ChoosePrinter(QStringLiteral("stampante")); });
-    connect(MenuStampante2, &QAction::triggered, this, [] { ChoosePrinter(QStringLiteral("stampante")); });
+    connect(MenuStampante, &QAction::triggered, this,
+            [] { ChoosePrinter(QStringLiteral("stampante")); });
+    connect(MenuStampante2, &QAction::triggered, this,
+            [] { ChoosePrinter(QStringLiteral("stampante")); });
     connect(MenuStampante1, &QAction::triggered, this, [this] { MenuStampante1_Click(); });
     connect(MenuPP, &QAction::triggered, this, [this] { MenuPP_Click(); });
     connect(Menu_Salva, &QAction::triggered, this, [this] { Menu_Salva_Click(); });
@@ -218,19 +222,22 @@ Zvendita::~Zvendita() = default;
 void Zvendita::Form_Load() {
     SetFormBusy(this, false);
     Vals().SupplierPickForConsignment = kTrue;
-    if (QWidget* editor = EditorWindow()) setGeometry(editor->geometry());
-    else resize(760, 620);
+    if (QWidget* editor = EditorWindow())
+        setGeometry(editor->geometry());
+    else
+        resize(760, 620);
 
     Text1[7]->setText(Settings().BankFeePercent);
     Text1[1]->setEnabled(false);
     Text1[2]->setEnabled(false);
     Combo2->clear();
-    Combo2->addItems({QStringLiteral("1 copia"), QStringLiteral("2 copie"), QStringLiteral("3 copie")});
+    Combo2->addItems(
+        {QStringLiteral("1 copia"), QStringLiteral("2 copie"), QStringLiteral("3 copie")});
     Combo2->setCurrentIndex(0);
     FillAccountListHeader();
     ListaPreview->hide();
-    setCaption(QStringLiteral("Conti Vendita del ") + Day().DayDateText + QStringLiteral(" Ultimo ncv=") +
-               QString::number(Numbers().LastConsignmentNumber));
+    setCaption(QStringLiteral("Conti Vendita del ") + Day().DayDateText +
+               QStringLiteral(" Ultimo ncv=") + QString::number(Numbers().LastConsignmentNumber));
 
     const bool percent = Settings().ExpensesPercentInConsignment != 0;
     Label1[0]->setText(fieldTitle(DayField::AccountNumber));
@@ -239,7 +246,8 @@ void Zvendita::Form_Load() {
     Label1[3]->setText(QStringLiteral("Riferimento DDT (num + data)"));
     Label1[4]->setText(percent ? QStringLiteral("Spese acc. % imponibile")
                                : QStringLiteral("Spese anticipate in Euro"));
-    Label1[5]->setText(percent ? QStringLiteral("Provvigione % imponibile") : QStringLiteral("Provvigione %"));
+    Label1[5]->setText(percent ? QStringLiteral("Provvigione % imponibile")
+                               : QStringLiteral("Provvigione %"));
     Label1[6]->setText(QStringLiteral("Aggio Banca"));
 
     BuildSaleAccountList();
@@ -335,8 +343,10 @@ int Zvendita::selectedPosition() const {
 
 void Zvendita::selectPosition(int position) {
     if (position < 0 || position >= MList2->count()) return;
-    if (MList2->currentRow() == position) ShowSelectedAccount();
-    else MList2->setCurrentRow(position);
+    if (MList2->currentRow() == position)
+        ShowSelectedAccount();
+    else
+        MList2->setCurrentRow(position);
 }
 
 void Zvendita::ShowSelectedAccount() {
@@ -350,7 +360,8 @@ void Zvendita::ShowSelectedAccount() {
         Text1[size_t(k)]->setText(ConsignmentAccountList(k + 1, r));
 }
 
-bool Zvendita::AssignAccountNumber(const QString& supplier, const QString& number, const QString& date) {
+bool Zvendita::AssignAccountNumber(const QString& supplier, const QString& number,
+                                   const QString& date) {
     AccountFieldValues values;
     values.number = number;
     values.date = date;
@@ -358,26 +369,30 @@ bool Zvendita::AssignAccountNumber(const QString& supplier, const QString& numbe
     // A failed save has been reported; reading the file back would then
     // lose the numbers, so they stay in memory for the next save.
     const bool saved = SaveDayBook(false);
-    if (saved) LoadDayBook();
-    else Data().DayBookChanged = true;
+    if (saved)
+        LoadDayBook();
+    else
+        Data().DayBookChanged = true;
     SaveLastNumbers();
-    setCaption(QStringLiteral("Conti Vendita del ") + Day().DayDateText + QStringLiteral(" Ultimo ncv=") +
-               QString::number(Numbers().LastConsignmentNumber));
+    setCaption(QStringLiteral("Conti Vendita del ") + Day().DayDateText +
+               QStringLiteral(" Ultimo ncv=") + QString::number(Numbers().LastConsignmentNumber));
     return saved;
 }
 
 void Zvendita::SaveAccountNumbering() {
     SetFormBusy(this, false);
-    if (ask(QStringLiteral("ok per salvare i numeri di conto vendita...."), plat::vbOKCancel + plat::vbInformation) !=
-        plat::vbOK) {
+    if (ask(QStringLiteral("ok per salvare i numeri di conto vendita...."),
+            plat::vbOKCancel + plat::vbInformation) != plat::vbOK) {
         SetFormBusy(this, true);
         return;
     }
     if (Day().DayKey != Vals().Today.toString(QStringLiteral("yyyyMMdd"))) {
         const QString text =
-            QStringLiteral("Attenzione cambiando i numeri dei conti di questo giorno (") + Day().DayDateText +
-            QStringLiteral(") ") + QStringLiteral("si rischia di falsare tutta la numerazione successiva.") + nl() +
-            QStringLiteral("Prima di combinare è meglio controllare i numeri dei conti vendita dei giorni successivi.") +
+            QStringLiteral("Attenzione cambiando i numeri dei conti di questo giorno (") +
+            Day().DayDateText + QStringLiteral(") ") +
+            QStringLiteral("si rischia di falsare tutta la numerazione successiva.") + nl() +
+            QStringLiteral("Prima di combinare è meglio controllare i numeri dei conti vendita dei "
+                           "giorni successivi.") +
             nl() + QStringLiteral("OK per continuare o Annulla per NON aggiornare....") + nl() +
             QStringLiteral("tanto se sbagli la puoi rifare....") + nl();
         if (ask(text, plat::vbOKCancel + plat::vbExclamation) != plat::vbOK) {
@@ -396,7 +411,8 @@ void Zvendita::SaveAccountNumbering() {
         values.date = plat::Trim(Text1[1]->text());
         values.expenses = plat::Trim(Text1[4]->text());
         values.commission = plat::Trim(Text1[5]->text());
-        WriteAccountFields(Data().DayBookTable, ConsignmentAccountList(AccountColumn::Supplier, i + 1), values);
+        WriteAccountFields(Data().DayBookTable,
+                           ConsignmentAccountList(AccountColumn::Supplier, i + 1), values);
     }
     FillAccountList();
     FillDayBookWindow();
@@ -426,8 +442,8 @@ short Zvendita::ConfirmSupplierChange(const QString& newSupplier, const QString&
     if (r < 1) return 1;
     const QString number = ConsignmentAccountList(AccountColumn::Number, r);
     const QString text = QStringLiteral("Attenzione NCV = ") + number +
-                         QStringLiteral(" : Il fornitore è stato cambiato da:") + nl() + oldSupplier + nl() +
-                         QStringLiteral("a:") + nl() + newSupplier + nl() +
+                         QStringLiteral(" : Il fornitore è stato cambiato da:") + nl() +
+                         oldSupplier + nl() + QStringLiteral("a:") + nl() + newSupplier + nl() +
                          QStringLiteral("...OK per aggiornare i dati al CV n. ") + number;
     if (ask(text, plat::vbOKCancel + plat::vbExclamation) != plat::vbOK) return 1;
     MoveAccountRows(Data().DayBookTable, number, oldSupplier, newSupplier);
@@ -435,7 +451,8 @@ short Zvendita::ConfirmSupplierChange(const QString& newSupplier, const QString&
 }
 
 void Zvendita::CollectAccountLines(const QString& supplier) {
-    SaleAccountLines = ::CollectAccountLines(Data().DayBookTable, supplier, Check4->isChecked());
+    SaleAccountLines =
+        ::CollectAccountLines(Data().DayBookTable, supplier, Check4->isChecked(), rowIndex_);
 }
 
 void Zvendita::FillDayBookWindow() {
@@ -456,8 +473,8 @@ void Zvendita::FillDayBookWindow() {
 short Zvendita::AccountBoxesChanged(int row) {
     if (row < 1 || row > ConsignmentAccountList.rowCount()) return 0;
     for (int k = 1; k <= AccountColumn::Count; ++k) {
-        if (plat::CompareText(plat::Trim(ConsignmentAccountList(k, row)), plat::Trim(Text1[size_t(k - 1)]->text())) !=
-            0)
+        if (plat::CompareText(plat::Trim(ConsignmentAccountList(k, row)),
+                              plat::Trim(Text1[size_t(k - 1)]->text())) != 0)
             return 1;
     }
     return 0;
@@ -486,9 +503,9 @@ void Zvendita::PreviewSaleAccount() {
     if (r < 1) return;
     const CurrentRecords& a = Current();
     SaleAccountOptions rates = SaleAccountOptionsFromSettings();
-    ListaPreview->addItems(SaleAccountPreviewLines({a.AddresseeName1, a.AddresseeName2, a.AddresseeStreet,
-                                                    a.AddresseeTown},
-                                                   ConsignmentAccountList.row(r), Account, rates));
+    ListaPreview->addItems(SaleAccountPreviewLines(
+        {a.AddresseeName1, a.AddresseeName2, a.AddresseeStreet, a.AddresseeTown},
+        ConsignmentAccountList.row(r), Account, rates));
     ListaPreview->setGeometry(0, 0, width(), height());
     ListaPreview->show();
     ListaPreview->raise();
@@ -509,7 +526,8 @@ bool Zvendita::lookUpSupplier(const QString& supplier, bool report) {
         return true;
     }
     if (report)
-        plat::MsgBox(QStringLiteral("Attenzione:") + nl() + supplier + nl() + QStringLiteral("non trovato") + nl() +
+        plat::MsgBox(QStringLiteral("Attenzione:") + nl() + supplier + nl() +
+                         QStringLiteral("non trovato") + nl() +
                          QStringLiteral("correggere l'anagrafica dei fornitori."),
                      plat::vbExclamation);
     return false;
@@ -528,7 +546,8 @@ bool Zvendita::PrintSaleAccount() {
         if (MList2->count() == 1) {
             selectPosition(0);
         } else {
-            plat::MsgBox(QStringLiteral("Scegliere il Conto Vendita da stampare..."), plat::vbExclamation);
+            plat::MsgBox(QStringLiteral("Scegliere il Conto Vendita da stampare..."),
+                         plat::vbExclamation);
             return finish(true);
         }
     }
@@ -546,10 +565,16 @@ bool Zvendita::PrintSaleAccount() {
 
     SaleAccountOptions options = SaleAccountOptionsFromSettings();
     options.ZeroVat = Check6->isChecked();
-    const QString unclassed = UnclassedLinesMessage(Account, SaleAccountLines, supplier, options);
+    QString unclassed = UnclassedLinesMessage(Account, SaleAccountLines, supplier, options);
+    const QStringList unreadable = UnreadablePriceRows(Data().DayBookTable, supplier, rowIndex_);
+    if (!unreadable.isEmpty())
+        unclassed += (unclassed.isEmpty() ? QString() : nl()) +
+                     QStringLiteral("Attenzione: prezzo non valido nel conto vendita di ") +
+                     supplier + nl() + unreadable.join(nl());
     if (!unclassed.isEmpty()) {
         // Printed, the account would show totals without these lines.
-        plat::MsgBox(unclassed + nl() + QStringLiteral("Il conto vendita non è stato stampato."), plat::vbExclamation);
+        plat::MsgBox(unclassed + nl() + QStringLiteral("Il conto vendita non è stato stampato."),
+                     plat::vbExclamation);
         done = false;
     } else {
         if (!CheckOnlyOption) {
@@ -565,18 +590,22 @@ bool Zvendita::PrintSaleAccount() {
         }
         QString name, error;
         const QString folder = ConsignmentFolderPath();
-        if (!SummaryFileName(Account.Totals.AccountDateText, Account.Totals.AccountNumberText, &name)) {
-            plat::MsgBox(QStringLiteral("Numero o data non validi per il file riassuntivo del conto vendita di ") +
-                             supplier + QStringLiteral(": ") + Account.Totals.AccountNumberText +
-                             QStringLiteral(" ") + Account.Totals.AccountDateText,
-                         plat::vbExclamation);
+        if (!SummaryFileName(Account.Totals.AccountDateText, Account.Totals.AccountNumberText,
+                             &name)) {
+            plat::MsgBox(
+                QStringLiteral(
+                    "Numero o data non validi per il file riassuntivo del conto vendita di ") +
+                    supplier + QStringLiteral(": ") + Account.Totals.AccountNumberText +
+                    QStringLiteral(" ") + Account.Totals.AccountDateText,
+                plat::vbExclamation);
             done = false;
-        } else if (!WriteSummaryFile(folder, name,
-                                     SummaryFileLines(ConsignmentAccountList(AccountColumn::Supplier, r),
-                                                      Account.Totals),
-                                     &error)) {
-            plat::MsgBox(QStringLiteral("Errore durante il salvataggio del file riassuntivo") + nl() +
-                             JoinPath(folder, name) + nl() + error,
+        } else if (!WriteSummaryFile(
+                       folder, name,
+                       SummaryFileLines(ConsignmentAccountList(AccountColumn::Supplier, r),
+                                        Account.Totals),
+                       &error)) {
+            plat::MsgBox(QStringLiteral("Errore durante il salvataggio del file riassuntivo") +
+                             nl() + JoinPath(folder, name) + nl() + error,
                          plat::vbExclamation);
             done = false;
         }
@@ -600,22 +629,26 @@ void Zvendita::Command1_Click() {
 
     bool allDone = true;
     if (Check1->isChecked()) {
-        const QString text = (Check3->isChecked()
-                                  ? QStringLiteral("OK per salvare tutti i Conti Vendita  (senza stampare)...")
-                                  : QStringLiteral("OK per stampare tutti i Conti Vendita...")) +
-                             nl() + QStringLiteral("(i dati devono essere stati aggiornati)");
+        const QString text =
+            (Check3->isChecked()
+                 ? QStringLiteral("OK per salvare tutti i Conti Vendita  (senza stampare)...")
+                 : QStringLiteral("OK per stampare tutti i Conti Vendita...")) +
+            nl() + QStringLiteral("(i dati devono essere stati aggiornati)");
         if (ask(text, plat::vbOKCancel + plat::vbInformation) == plat::vbOK) {
+            const SupplierRowIndex index(Data().DayBookTable);
+            rowIndex_ = &index;
             for (int i = 0; i < MList2->count(); ++i) {
                 selectPosition(i);
                 allDone = PrintSaleAccount() && allDone;
             }
+            rowIndex_ = nullptr;
         }
     } else if (MList2->count() > 0) {
         const int position = selectedPosition();
         if (position < 0 || AccountBoxesChanged(position + 1) == 0) {
             allDone = PrintSaleAccount();
-        } else if (ask(QStringLiteral("OK per aggiornare i dati...."), plat::vbOKCancel + plat::vbInformation) ==
-                   plat::vbOK) {
+        } else if (ask(QStringLiteral("OK per aggiornare i dati...."),
+                       plat::vbOKCancel + plat::vbInformation) == plat::vbOK) {
             SelectedAccountIndex = short(position);
             Command3_Click();
             selectPosition(SelectedAccountIndex);
@@ -643,8 +676,8 @@ void Zvendita::Command3_Click() {
     for (int k = 0; k <= 5; ++k)
         box.append(plat::Trim(Text1[size_t(k)]->text()));
     const QString oldSupplier = ConsignmentAccountList(AccountColumn::Supplier, r);
-    if (ask(QStringLiteral("OK per continuare con i dati immessi..."), plat::vbOKCancel + plat::vbInformation) !=
-        plat::vbOK)
+    if (ask(QStringLiteral("OK per continuare con i dati immessi..."),
+            plat::vbOKCancel + plat::vbInformation) != plat::vbOK)
         return;
     Text1[4]->setEnabled(false);
     Text1[5]->setEnabled(false);
@@ -721,10 +754,12 @@ void Zvendita::Command11_Click() {
 }
 
 void Zvendita::MenuPP_Click() {
-    if (ask(QStringLiteral("OK per rinumerare i conti vendita..."), plat::vbOKCancel + plat::vbInformation) != plat::vbOK)
+    if (ask(QStringLiteral("OK per rinumerare i conti vendita..."),
+            plat::vbOKCancel + plat::vbInformation) != plat::vbOK)
         return;
-    const QString answer = plat::InputBox(QStringLiteral("primo numero"), QStringLiteral("Rinumera Conti Vendita"),
-                                          QString::number(Numbers().LastConsignmentNumber));
+    const QString answer =
+        plat::InputBox(QStringLiteral("primo numero"), QStringLiteral("Rinumera Conti Vendita"),
+                       QString::number(Numbers().LastConsignmentNumber));
     const double first = plat::RoundHalfEven(plat::Val(answer));
     if (first == 0 || first > 32000) return;
     SetFormBusy(this, false);
@@ -781,7 +816,8 @@ void Zvendita::Check8_Click() {
 
 void Zvendita::Text1_DblClick(int index) {
     if (!Text1[size_t(index)]->isEnabled()) return;
-    Text1[size_t(index)]->setText(AccountBoxDoubleClickText(index, Text1[size_t(index)]->text(), Day().DayDateText));
+    Text1[size_t(index)]->setText(
+        AccountBoxDoubleClickText(index, Text1[size_t(index)]->text(), Day().DayDateText));
 }
 
 void Zvendita::Text1_KeyDown(int index, int keyCode) {
@@ -790,8 +826,8 @@ void Zvendita::Text1_KeyDown(int index, int keyCode) {
 }
 
 QChar Zvendita::Text1_KeyPress(int index, QChar typed) {
-    const QChar c = AccountBoxCharacter(index, typed, Text1[size_t(index)]->text(),
-                                        plat::SystemDecimalChar());
+    const QChar c =
+        AccountBoxCharacter(index, typed, Text1[size_t(index)]->text(), plat::SystemDecimalChar());
     return c.unicode() == 9 && typed.unicode() != 9 ? QChar() : c;
 }
 
@@ -845,8 +881,10 @@ bool Zvendita::Form_KeyDown(int keyCode, int) {
         return true;
     }
     case plat::vbKeyEscape:
-        if (ListaPreview->isVisible()) ListaPreview->hide();
-        else close();
+        if (ListaPreview->isVisible())
+            ListaPreview->hide();
+        else
+            close();
         return true;
     default:
         return false;

@@ -83,11 +83,11 @@ public:
     bool PrintSaleAccount();
 
     // ---- commands
-    void Command1_Click(); // Stampa CV F2
-    void Command2_Click(); // Chiudi
-    void Command3_Click(); // the data-change step
-    void Command4_Click(); // Conferma dati F6
-    void Command11_Click(); // >>
+    void Command1_Click();       // Stampa CV F2
+    void Command2_Click();       // Chiudi
+    void Command3_Click();       // the data-change step
+    void Command4_Click();       // Conferma dati F6
+    void Command11_Click();      // >>
     void MenuPP_Click();         // Rinumera
     void MenuStampante1_Click(); // Canc_Numerazione
     void Menu_Salva_Click();     // Salva_Numerazione
@@ -114,6 +114,9 @@ private:
     bool lookUpSupplier(const QString& supplier, bool report);
     void readFlags();
 
+    // While a print command runs over every account: the day book's rows by
+    // supplier (the day book does not change meanwhile).
+    const SupplierRowIndex* rowIndex_ = nullptr;
     bool printing_ = false;
     bool filling_ = false;
     short customInvoiceLayout_ = 0;

@@ -54,8 +54,8 @@ SaleAccountTotals WorkedTotals() {
 
 TEST(AccountSummaryFileLines, ThirteenLinesInTheSystemDecimal) {
     EXPECT_EQ(SummaryFileLines("  ALFA PESCA ", WorkedTotals()),
-              QStringList({"ALFA PESCA", "150,00", "12,00", "46,00", "10,12", "92,00", "9,20", "157,32", "10,00",
-                           "147,32", "no", ",00", ",00"}));
+              QStringList({"ALFA PESCA", "150,00", "12,00", "46,00", "10,12", "92,00", "9,20",
+                           "157,32", "10,00", "147,32", "no", ",00", ",00"}));
     SaleAccountTotals small;
     small.Gross = 12.5;
     small.Net = -0.5;
@@ -80,9 +80,11 @@ TEST_F(AccountSummaryFileWrite, ReplacesTheFileAndDeletesTheTwinEvenReadOnly) {
     QString error;
     ASSERT_TRUE(WriteSummaryFile(ConsignmentFolderPath(), "05030012.txt", lines, &error))
         << error.toStdString();
-    EXPECT_EQ(app.read(cvNo("05030012.txt")),
-              QByteArray("ALFA\r\n150,00\r\n12,00\r\n46,00\r\n10,12\r\n92,00\r\n9,20\r\n157,32\r\n10,00\r\n"
-                         "147,32\r\nno\r\n,00\r\n,00\r\n"));
+    EXPECT_EQ(
+        app.read(cvNo("05030012.txt")),
+        QByteArray(
+            "ALFA\r\n150,00\r\n12,00\r\n46,00\r\n10,12\r\n92,00\r\n9,20\r\n157,32\r\n10,00\r\n"
+            "147,32\r\nno\r\n,00\r\n,00\r\n"));
     EXPECT_FALSE(app.exists("2024/CV_SI/05030012.txt"));
 }
 

@@ -42,8 +42,9 @@ inline TextTable DayBookOf(const QList<QStringList>& rows) {
 }
 
 // An account list row: number, date, supplier, reference, expenses, commission.
-inline QStringList AccountRow(const QString& number, const QString& supplier, const QString& expenses,
-                              const QString& commission, const QString& ref = QString(),
+inline QStringList AccountRow(const QString& number, const QString& supplier,
+                              const QString& expenses, const QString& commission,
+                              const QString& ref = QString(),
                               const QString& date = QStringLiteral("15/03/2024")) {
     return {number, date, supplier, ref, expenses, commission};
 }

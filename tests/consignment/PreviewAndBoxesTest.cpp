@@ -27,8 +27,8 @@ TEST(SaleAccountPreview, LinesOfTheWorkedExample) {
     add("Rombo", "1", "0,5", "5");
     const QStringList row = AccountRow("41", "ALFA", "10", "8", "DDT 7");
     const SaleAccount a = ComputeSaleAccount(row, lines, SaleAccountOptions{});
-    const QStringList preview =
-        SaleAccountPreviewLines({"Cooperativa Alba", "X", "Via Molo 9", "63100 Ascoli"}, row, a, SaleAccountOptions{});
+    const QStringList preview = SaleAccountPreviewLines(
+        {"Cooperativa Alba", "X", "Via Molo 9", "63100 Ascoli"}, row, a, SaleAccountOptions{});
     const QStringList expected = {
         "Spett.le  Cooperativa Alba",
         "Via Molo 9 63100 Ascoli",
@@ -68,7 +68,8 @@ TEST(SaleAccountPreview, NoExpensesNoSecondTotalAndSmallCommission) {
     lines(DayField::VatRate, 1) = "4";
     const QStringList row = AccountRow("41", "ALFA", "0", "10");
     const SaleAccount a = ComputeSaleAccount(row, lines, SaleAccountOptions{});
-    const QStringList preview = SaleAccountPreviewLines({"A", "", "B", "C"}, row, a, SaleAccountOptions{});
+    const QStringList preview =
+        SaleAccountPreviewLines({"A", "", "B", "C"}, row, a, SaleAccountOptions{});
     EXPECT_TRUE(preview.contains("Totale commissioni (10,00 %) = ,400"));
     EXPECT_TRUE(preview.contains("Imponibile 4% = 3,60"));
     EXPECT_FALSE(preview.filter("Spese anticipate").size());
@@ -79,9 +80,10 @@ TEST(SaleAccountPreview, NoExpensesNoSecondTotalAndSmallCommission) {
 TEST(AccountEntryBoxes, FocusMoves) {
     using namespace plat;
     const QList<std::tuple<int, int, int>> cases = {
-        {2, vbKeyReturn, 3}, {3, vbKeyDown, 4}, {4, vbKeyReturn, 5}, {5, vbKeyReturn, 2}, {0, vbKeyReturn, -1},
-        {6, vbKeyDown, -1}, {0, vbKeyUp, 5}, {2, vbKeyUp, 5}, {3, vbKeyUp, 2}, {4, vbKeyUp, 3},
-        {5, vbKeyUp, -1}, {1, vbKeyUp, -1}, {3, vbKeyLeft, -1},
+        {2, vbKeyReturn, 3},  {3, vbKeyDown, 4},  {4, vbKeyReturn, 5}, {5, vbKeyReturn, 2},
+        {0, vbKeyReturn, -1}, {6, vbKeyDown, -1}, {0, vbKeyUp, 5},     {2, vbKeyUp, 5},
+        {3, vbKeyUp, 2},      {4, vbKeyUp, 3},    {5, vbKeyUp, -1},    {1, vbKeyUp, -1},
+        {3, vbKeyLeft, -1},
     };
     for (const auto& [box, key, target] : cases)
         EXPECT_EQ(AccountBoxFocusTarget(box, key), target) << box << " " << key;
@@ -105,7 +107,8 @@ TEST(AccountEntryBoxes, NumberBoxesTakeDigitsAndOneDecimal) {
 }
 
 TEST(AccountEntryBoxes, DoubleClickTexts) {
-    EXPECT_EQ(AccountBoxDoubleClickText(3, "DDT 45", "15/03/2024"), QStringLiteral("DDT 45 del 15/03/2024"));
+    EXPECT_EQ(AccountBoxDoubleClickText(3, "DDT 45", "15/03/2024"),
+              QStringLiteral("DDT 45 del 15/03/2024"));
     EXPECT_EQ(AccountBoxDoubleClickText(3, "DDT 45 del 15/03/2024", "15/03/2024"),
               QStringLiteral("DDT 45 del 15/03/2024 del 15/03/2024"));
     EXPECT_EQ(AccountBoxDoubleClickText(2, "ALFA", "15/03/2024"), QStringLiteral("15/03/2024"));

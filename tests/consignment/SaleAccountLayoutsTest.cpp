@@ -29,8 +29,8 @@ protected:
         // A4 with 5 mm margins: a printable page of 200 x 287 mm.
         rec = &plat::UseRecordingPrinter(QStringLiteral("Prova"), QPageSize(QPageSize::A4),
                                          QMarginsF(5, 5, 5, 5));
-        Firm().FirmHeader = {QString(), "Pesca Ruvolo", "srl", "Via del Porto 3", "60100", "Ancona",
-                             "Tel. 071 22", "P.IVA 01234567890"};
+        Firm().FirmHeader = {QString(), "Pesca Ruvolo", "srl",         "Via del Porto 3",
+                             "60100",   "Ancona",       "Tel. 071 22", "P.IVA 01234567890"};
         Firm().FirmName = "Pesca Ruvolo";
         CurrentRecords& a = Current();
         a.AddresseeName1 = "Cooperativa Alba";
@@ -75,7 +75,8 @@ protected:
 
     const plat::DrawnItem* text(const QString& t, int page = 0) const {
         for (const plat::DrawnItem& i : doc().items)
-            if (i.kind == plat::DrawnItem::Text && i.text == t && (page == 0 || i.page == page)) return &i;
+            if (i.kind == plat::DrawnItem::Text && i.text == t && (page == 0 || i.page == page))
+                return &i;
         return nullptr;
     }
 
@@ -95,7 +96,8 @@ protected:
     QList<double> hRules(int page) const {
         QList<double> ys;
         for (const plat::DrawnItem& i : doc().items)
-            if (i.kind == plat::DrawnItem::Line && i.page == page && std::abs(i.yMm - i.y2Mm) < 0.01)
+            if (i.kind == plat::DrawnItem::Line && i.page == page &&
+                std::abs(i.yMm - i.y2Mm) < 0.01)
                 ys << std::round(i.yMm);
         return ys;
     }
@@ -286,7 +288,8 @@ TEST_F(LayoutTest, CasesLayoutCountsCasesOverEveryPage) {
     EXPECT_EQ(at("001 ", 1).y(), 95);
     int casesCells = 0;
     for (const plat::DrawnItem& i : doc().items)
-        if (i.kind == plat::DrawnItem::Text && i.page == 1 && std::round(i.xMm + i.widthMm) == 19) ++casesCells;
+        if (i.kind == plat::DrawnItem::Text && i.page == 1 && std::round(i.xMm + i.widthMm) == 19)
+            ++casesCells;
     EXPECT_EQ(casesCells, 21); // lines 4 to 24
     // 7 + 5 + 6 + ... + 25 cases.
     EXPECT_EQ(at("Totale n. Colli = 322", 2), QPointF(1, 234));
@@ -299,8 +302,9 @@ TEST_F(LayoutTest, CasesLayoutCountsCasesOverEveryPage) {
 
 TEST_F(LayoutTest, LayoutSettingChoosesTheLayout) {
     setLines(1);
-    const QList<QPair<int, QString>> cases = {{0, "Qualità"}, {5, "Qualità"}, {1, "Vs. BOlla n."},
-                                              {2, "Denom. prodotto"}, {3, "Descrizione"}, {6, "Colli"}};
+    const QList<QPair<int, QString>> cases = {{0, "Qualità"},      {5, "Qualità"},
+                                              {1, "Vs. BOlla n."}, {2, "Denom. prodotto"},
+                                              {3, "Descrizione"},  {6, "Colli"}};
     for (const auto& [layout, marker] : cases) {
         rec->clear();
         PrintSaleAccountLayout(job, layout);

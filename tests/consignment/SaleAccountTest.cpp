@@ -42,33 +42,149 @@ struct ComputeCase {
     QList<QStringList> lines;
     QString expenses, commission;
     bool zeroVat, percent;
-    double gross, commissionAmount, taxable1, taxable2, taxable3, vat1, vat2, total, expensesAmount, net;
+    double gross, commissionAmount, taxable1, taxable2, taxable3, vat1, vat2, total, expensesAmount,
+        net;
     QList<int> unclassed;
 };
 
 TEST(SaleAccountCompute, WorkedExamplesAndVariants) {
     const QList<ComputeCase> cases = {
         {"100 at 10% and 50 at 22%, expenses 10, commission 8",
-         {{"Orata", "10", "10", "10"}, {"Spigola", "5", "10", "22"}}, "10", "8", false, false,
-         150, 12, 92, 46, 0, 9.2, 10.12, 157.32, 10, 147.32, {}},
+         {{"Orata", "10", "10", "10"}, {"Spigola", "5", "10", "22"}},
+         "10",
+         "8",
+         false,
+         false,
+         150,
+         12,
+         92,
+         46,
+         0,
+         9.2,
+         10.12,
+         157.32,
+         10,
+         147.32,
+         {}},
         {"the same with expenses as 2% of the gross",
-         {{"Orata", "10", "10", "10"}, {"Spigola", "5", "10", "22"}}, "2", "8", false, true,
-         150, 12, 92, 46, 0, 9.2, 10.12, 157.32, 3, 154.32, {}},
+         {{"Orata", "10", "10", "10"}, {"Spigola", "5", "10", "22"}},
+         "2",
+         "8",
+         false,
+         true,
+         150,
+         12,
+         92,
+         46,
+         0,
+         9.2,
+         10.12,
+         157.32,
+         3,
+         154.32,
+         {}},
         {"Azzera IVA puts every rate in class 1 without VAT",
-         {{"Orata", "10", "10", "10"}, {"Spigola", "5", "10", "22"}, {"Sarda", "2", "10", "4"}}, "0", "10",
-         true, false, 170, 17, 153, 0, 0, 0, 0, 153, 0, 153, {}},
+         {{"Orata", "10", "10", "10"}, {"Spigola", "5", "10", "22"}, {"Sarda", "2", "10", "4"}},
+         "0",
+         "10",
+         true,
+         false,
+         170,
+         17,
+         153,
+         0,
+         0,
+         0,
+         0,
+         153,
+         0,
+         153,
+         {}},
         {"a credit note lowers its class before the commission",
-         {{"Orata", "10", "10", "10"}, {"Orata", "2", "-10", "10"}}, "0", "0", false, false,
-         80, 0, 80, 0, 0, 8, 0, 88, 0, 88, {}},
+         {{"Orata", "10", "10", "10"}, {"Orata", "2", "-10", "10"}},
+         "0",
+         "0",
+         false,
+         false,
+         80,
+         0,
+         80,
+         0,
+         0,
+         8,
+         0,
+         88,
+         0,
+         88,
+         {}},
         {"a rate of 5 is listed but in no class, and reported",
-         {{"Orata", "10", "10", "10"}, {"Rombo", "1", "30", "5"}}, "0", "10", false, false,
-         100, 10, 90, 0, 0, 9, 0, 99, 0, 99, {2}},
+         {{"Orata", "10", "10", "10"}, {"Rombo", "1", "30", "5"}},
+         "0",
+         "10",
+         false,
+         false,
+         100,
+         10,
+         90,
+         0,
+         0,
+         9,
+         0,
+         99,
+         0,
+         99,
+         {2}},
         {"an empty rate is in no class either",
-         {{"Orata", "10", "10", ""}}, "0", "0", false, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, {1}},
-        {"class 3 at 4%", {{"Cozze", "25", "2", "4"}}, "5", "10", false, false,
-         50, 5, 0, 0, 45, 0, 0, 46.8, 5, 41.8, {}},
-        {"the one empty row of a supplier without lines", {{"", "", "", ""}}, "", "", false, false,
-         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, {}},
+         {{"Orata", "10", "10", ""}},
+         "0",
+         "0",
+         false,
+         false,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         {1}},
+        {"class 3 at 4%",
+         {{"Cozze", "25", "2", "4"}},
+         "5",
+         "10",
+         false,
+         false,
+         50,
+         5,
+         0,
+         0,
+         45,
+         0,
+         0,
+         46.8,
+         5,
+         41.8,
+         {}},
+        {"the one empty row of a supplier without lines",
+         {{"", "", "", ""}},
+         "",
+         "",
+         false,
+         false,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         {}},
     };
     for (const ComputeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,8 +192,9 @@ TEST(SaleAccountCompute, WorkedExamplesAndVariants) {
         SaleAccountOptions o;
         o.ZeroVat = c.zeroVat;
         o.ExpensesPercent = c.percent;
-        const SaleAccount a =
-            ComputeSaleAccount(AccountRow(QStringLiteral("12"), QStringLiteral("ALFA"), c.expenses, c.commission), lines, o);
+        const SaleAccount a = ComputeSaleAccount(
+            AccountRow(QStringLiteral("12"), QStringLiteral("ALFA"), c.expenses, c.commission),
+            lines, o);
         const SaleAccountTotals& t = a.Totals;
         ExpectNear(t.Gross, c.gross, "Gross");
         ExpectNear(t.Commission, c.commissionAmount, "Commission");
@@ -102,8 +219,10 @@ TEST(SaleAccountCompute, WorkedExamplesAndVariants) {
 }
 
 TEST(SaleAccountCompute, LineValuesAndTotalWeightIncludeUnclassedLines) {
-    TextTable lines = Lines({{"Orata (allevata)", "10,5", "12,5", "10", "SBG"}, {"Rombo", "2", "30", "7", "TUR"}});
-    const SaleAccount a = ComputeSaleAccount(AccountRow("1", "ALFA", "", "0"), lines, SaleAccountOptions{});
+    TextTable lines = Lines(
+        {{"Orata (allevata)", "10,5", "12,5", "10", "SBG"}, {"Rombo", "2", "30", "7", "TUR"}});
+    const SaleAccount a =
+        ComputeSaleAccount(AccountRow("1", "ALFA", "", "0"), lines, SaleAccountOptions{});
     ASSERT_EQ(a.Lines.size(), 2);
     EXPECT_EQ(a.Lines[0].Description, QStringLiteral("Orata"));
     EXPECT_EQ(lines(DayField::Species, 1), QStringLiteral("Orata"));
@@ -113,15 +232,17 @@ TEST(SaleAccountCompute, LineValuesAndTotalWeightIncludeUnclassedLines) {
     ExpectNear(a.Totals.TotalWeight, 12.5, "total weight");
     ExpectNear(a.Totals.Gross, 131.25, "gross leaves out the unclassed line");
     // The computation starts again from the list's figures every time.
-    const SaleAccount again = ComputeSaleAccount(AccountRow("1", "ALFA", "", "0"), lines, SaleAccountOptions{});
+    const SaleAccount again =
+        ComputeSaleAccount(AccountRow("1", "ALFA", "", "0"), lines, SaleAccountOptions{});
     ExpectNear(again.Totals.Gross, 131.25, "recomputed gross");
 }
 
 TEST(SaleAccountCompute, DescriptionWithSizeProcessingAndZone) {
     SaleAccountOptions o;
     o.WithSize = true;
-    TextTable lines = Lines({{"Orata", "1", "1", "10", "SBG", "002 Media", "FIL Filetti", "A0237 - Mediterraneo"},
-                             {"Sarda", "1", "1", "10", "PIL", "", "", "A27"}});
+    TextTable lines =
+        Lines({{"Orata", "1", "1", "10", "SBG", "002 Media", "FIL Filetti", "A0237 - Mediterraneo"},
+               {"Sarda", "1", "1", "10", "PIL", "", "", "A27"}});
     const SaleAccount a = ComputeSaleAccount(AccountRow("1", "ALFA", "", "0"), lines, o);
     EXPECT_EQ(a.Lines[0].Description, QStringLiteral("Orata Media Filetti A0237"));
     EXPECT_EQ(a.Lines[1].Description, QStringLiteral("Sarda   A27"));
@@ -130,7 +251,7 @@ TEST(SaleAccountCompute, DescriptionWithSizeProcessingAndZone) {
 TEST(SaleAccountList, OneAccountPerTrimmedSupplierFromItsLastRow) {
     // Sorted by supplier as the window sorts before building.
     QList<QStringList> rows = {
-        SaleRow("ALFA", "Orata", "1", "10"), SaleRow("Delta", "Orata", "1", "10"),
+        SaleRow("ALFA", "Orata", "1", "10"),  SaleRow("Delta", "Orata", "1", "10"),
         SaleRow("DELTA", "Sarda", "1", "10"), SaleRow("DELTA ", "Cozze", "1", "10"),
         SaleRow("GAMMA", "Orata", "1", "10"),
     };
@@ -148,8 +269,9 @@ TEST(SaleAccountList, OneAccountPerTrimmedSupplierFromItsLastRow) {
 }
 
 TEST(SaleAccountList, NumbersAndUnnumberedAccounts) {
-    const QList<QPair<QString, int>> values = {{"12", 12}, {" 0042", 42}, {"", 0}, {"abc", 0}, {"9999", 9999},
-                                                {"7x", 7}, {"40000", 32767}};
+    const QList<QPair<QString, int>> values = {{"12", 12},      {" 0042", 42},  {"", 0},
+                                               {"abc", 0},      {"9999", 9999}, {"7x", 7},
+                                               {"40000", 32767}};
     for (const auto& [text, value] : values)
         EXPECT_EQ(AccountNumberValue(text), value) << text.toStdString();
     EXPECT_TRUE(IsUnnumbered("0"));
@@ -173,7 +295,8 @@ TEST(SaleAccountList, SortByNumberKeepsEqualNumbersInOrder) {
 TEST(SaleAccountList, ListAndHeaderLines) {
     TextTable list(AccountColumn::Count, 0);
     list.appendRow(AccountRow("12", "Pesca Nostra", "0", "8", ""));
-    list.appendRow(AccountRow("7", "Cooperativa del Porto", "12,50", "10", "DDT 45 del 15/03/2024"));
+    list.appendRow(
+        AccountRow("7", "Cooperativa del Porto", "12,50", "10", "DDT 45 del 15/03/2024"));
     EXPECT_EQ(FormatAccountListLine(list, 1),
               QStringLiteral(" 00012 |15/03/2024|Pesca Nostra   |               |0      |8 %"));
     EXPECT_EQ(FormatAccountListLine(list, 2),
@@ -196,8 +319,9 @@ TEST(SaleAccountList, LastNumberToStoreNeverResetsTheNumbering) {
 }
 
 TEST(SaleAccountList, WritingFieldsAndMovingAnAccountTouchOnlyItsSupplier) {
-    TextTable book = DayBookOf({SaleRow("ALFA", "Orata", "1", "10"), SaleRow("alfa ", "Sarda", "1", "10"),
-                                SaleRow("BETA", "Orata", "1", "10"), SaleRow("ALFA", "Cozze", "1", "-5")});
+    TextTable book =
+        DayBookOf({SaleRow("ALFA", "Orata", "1", "10"), SaleRow("alfa ", "Sarda", "1", "10"),
+                   SaleRow("BETA", "Orata", "1", "10"), SaleRow("ALFA", "Cozze", "1", "-5")});
     AccountFieldValues v;
     v.number = "41";
     v.date = "15/03/2024";
@@ -220,9 +344,12 @@ TEST(SaleAccountList, WritingFieldsAndMovingAnAccountTouchOnlyItsSupplier) {
 
 TEST(SaleAccountCollect, SalesThenCreditNotesGroupedBySpeciesAndPriceText) {
     const TextTable book = DayBookOf({
-        SaleRow("ALFA", "Orata", "2", "12,5", "10", "1"), SaleRow("BETA", "Orata", "9", "12,5"),
-        SaleRow("ALFA", "Orata", "3", "12,50", "10", "2"), SaleRow("ALFA ", "Orata", "4", "12,5", "10", "3"),
-        SaleRow("ALFA", "Sarda", "1", "0"), SaleRow("ALFA", "Sarda", "1", "abc"),
+        SaleRow("ALFA", "Orata", "2", "12,5", "10", "1"),
+        SaleRow("BETA", "Orata", "9", "12,5"),
+        SaleRow("ALFA", "Orata", "3", "12,50", "10", "2"),
+        SaleRow("ALFA ", "Orata", "4", "12,5", "10", "3"),
+        SaleRow("ALFA", "Sarda", "1", "0"),
+        SaleRow("ALFA", "Sarda", "1", "abc"),
         SaleRow("alfa", "Cozze", "1", "-3"),
     });
     const TextTable all = CollectAccountLines(book, "ALFA", false);
@@ -234,6 +361,16 @@ TEST(SaleAccountCollect, SalesThenCreditNotesGroupedBySpeciesAndPriceText) {
         byPrice[all(DayField::Price, r)] = {all(DayField::Weight, r), all(DayField::Packages, r)};
     EXPECT_EQ(byPrice.value("12,5"), qMakePair(QStringLiteral("6"), QStringLiteral("4")));
     EXPECT_EQ(byPrice.value("12,50"), qMakePair(QStringLiteral("3"), QStringLiteral("2")));
+
+    // The index of a run over all accounts finds the same rows.
+    const SupplierRowIndex index(book);
+    for (const QString supplier : {"ALFA", " alfa", "BETA", "GAMMA"}) {
+        for (bool withoutCreditNotes : {false, true})
+            EXPECT_EQ(CollectAccountLines(book, supplier, withoutCreditNotes, &index),
+                      CollectAccountLines(book, supplier, withoutCreditNotes))
+                << supplier.toStdString();
+    }
+    EXPECT_EQ(index.rowsOf("alfa "), (std::vector<int>{1, 3, 4, 5, 6, 7}));
 
     const TextTable sales = CollectAccountLines(book, "ALFA", true);
     EXPECT_EQ(sales.rowCount(), 2);

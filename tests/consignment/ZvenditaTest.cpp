@@ -4,11 +4,13 @@
 
 #include "ConsignmentTestSupport.h"
 
+#include "app/ProgramWiring.h"
 #include "consignment/Zvendita.h"
 #include "core/Globals.h"
 #include "core/LastNumbers.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
+#include "editor/EditorCommands.h"
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
 #include "platform/Profile.h"
@@ -34,7 +36,8 @@ protected:
 
     void SetUp() override {
         ConsignmentDayTest::SetUp();
-        rec = &plat::UseRecordingPrinter(QStringLiteral("Prova"), QPageSize(QPageSize::A4), QMarginsF(5, 5, 5, 5));
+        rec = &plat::UseRecordingPrinter(QStringLiteral("Prova"), QPageSize(QPageSize::A4),
+                                         QMarginsF(5, 5, 5, 5));
         Numbers().LastConsignmentNumber = 40;
         Vals().Today = QDate(2024, 3, 15);
         plat::WriteLines(Paths().SettingsFilePath, {QStringLiteral("[VELMO]")});
@@ -72,7 +75,8 @@ protected:
         plat::ReadLines(Day().DayFilePath, &lines);
         for (const QString& l : lines) {
             const QStringList f = l.split(QLatin1Char('\t'));
-            if (f.value(DayField::Supplier - 1) == supplier) numbers << f.value(DayField::AccountNumber - 1);
+            if (f.value(DayField::Supplier - 1) == supplier)
+                numbers << f.value(DayField::AccountNumber - 1);
         }
         return numbers;
     }
@@ -82,8 +86,11 @@ TEST_F(ZvenditaTest, OpeningNumbersNewAccountsInBuildOrderAndSavesThem) {
     QStringList numbered = SaleRow("DELTA", "Orata", "1", "10");
     numbered[DayField::AccountNumber - 1] = "12";
     day({SaleRow("BETA", "Orata", "1", "10"), SaleRow("GAMMA", "Orata", "2", "10"), numbered,
-         SaleRow("ALFA", "Sarda", "3", "10"), SaleRow("ALFA", "Orata", "1", "10"),
-         [] { QStringList r = SaleRow("EPSILON", "Orata", "1", "10"); r[DayField::AccountNumber - 1] = "9999"; return r; }()});
+         SaleRow("ALFA", "Sarda", "3", "10"), SaleRow("ALFA", "Orata", "1", "10"), [] {
+             QStringList r = SaleRow("EPSILON", "Orata", "1", "10");
+             r[DayField::AccountNumber - 1] = "9999";
+             return r;
+         }()});
     Zvendita& w = open();
     // Built from the supplier that sorts last: GAMMA 41, EPSILON (9999) 42, DELTA
     // keeps 12, BETA 43, ALFA 44.
@@ -125,7 +132,8 @@ TEST_F(ZvenditaTest, AFailedSaveWhileNumberingKeepsTheNumbersInMemory) {
 }
 
 TEST_F(ZvenditaTest, PrintAllWithCheckOnlyWritesEverySummaryAndPrintsNothing) {
-    day({SaleRow("Pescheria Rossi", "Orata", "10", "10"), SaleRow("Ittica Bianchi", "Spigola", "5", "10", "22")});
+    day({SaleRow("Pescheria Rossi", "Orata", "10", "10"),
+         SaleRow("Ittica Bianchi", "Spigola", "5", "10", "22")});
     Zvendita& w = open();
     w.Check1->setChecked(true);
     w.Check3->setChecked(true);
@@ -133,20 +141,25 @@ TEST_F(ZvenditaTest, PrintAllWithCheckOnlyWritesEverySummaryAndPrintsNothing) {
     DialogScript::answer(plat::vbOK); // fatto...
     w.Command1_Click();
     EXPECT_EQ(DialogScript::log()[0].text,
-              QStringLiteral("OK per salvare tutti i Conti Vendita  (senza stampare)...\r\n(i dati devono essere stati aggiornati)"));
+              QStringLiteral("OK per salvare tutti i Conti Vendita  (senza stampare)...\r\n(i dati "
+                             "devono essere stati aggiornati)"));
     EXPECT_EQ(DialogScript::messages().last(), QStringLiteral("fatto..."));
     EXPECT_TRUE(rec->documents().isEmpty());
     // Ittica Bianchi sorts first: 42; Pescheria Rossi 41.
     EXPECT_EQ(app.read(cvNo("03150041.txt")).split('\r').first(), QByteArray("Pescheria Rossi"));
-    EXPECT_EQ(app.read(cvNo("03150042.txt")),
-              QByteArray("Ittica Bianchi\r\n50,00\r\n,00\r\n50,00\r\n11,00\r\n,00\r\n,00\r\n61,00\r\n,00\r\n61,00\r\n"
-                         "no\r\n,00\r\n,00\r\n"));
+    EXPECT_EQ(
+        app.read(cvNo("03150042.txt")),
+        QByteArray(
+            "Ittica "
+            "Bianchi\r\n50,00\r\n,00\r\n50,00\r\n11,00\r\n,00\r\n,00\r\n61,00\r\n,00\r\n61,00\r\n"
+            "no\r\n,00\r\n,00\r\n"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Conti Vendita...pronto..."));
     EXPECT_TRUE(w.Check2->isVisibleTo(&w));
 }
 
 TEST_F(ZvenditaTest, PrintAllGoesOnPastAMissingSupplierWithItsMessage) {
-    day({SaleRow("Pescheria Rossi", "Orata", "10", "10"), SaleRow("Sconosciuto", "Orata", "1", "10")});
+    day({SaleRow("Pescheria Rossi", "Orata", "10", "10"),
+         SaleRow("Sconosciuto", "Orata", "1", "10")});
     Zvendita& w = open();
     w.Check1->setChecked(true);
     w.Combo2->setCurrentIndex(1);
@@ -162,7 +175,8 @@ TEST_F(ZvenditaTest, PrintAllGoesOnPastAMissingSupplierWithItsMessage) {
 }
 
 TEST_F(ZvenditaTest, ChangedBoxesAreAppliedThenTheSameAccountPrinted) {
-    day({SaleRow("Pescheria Rossi", "Orata", "10", "10"), SaleRow("Pescheria Rossi", "Orata", "1", "-10"),
+    day({SaleRow("Pescheria Rossi", "Orata", "10", "10"),
+         SaleRow("Pescheria Rossi", "Orata", "1", "-10"),
          SaleRow("Ittica Bianchi", "Spigola", "5", "10")});
     Zvendita& w = open();
     w.MList2->setCurrentRow(0); // 41 Pescheria Rossi
@@ -175,7 +189,8 @@ TEST_F(ZvenditaTest, ChangedBoxesAreAppliedThenTheSameAccountPrinted) {
     DialogScript::answer(plat::vbOK); // fatto...
     w.Command1_Click();
     EXPECT_EQ(DialogScript::messages(),
-              QStringList({"OK per aggiornare i dati....", "OK per continuare con i dati immessi...", "fatto..."}));
+              QStringList({"OK per aggiornare i dati....",
+                           "OK per continuare con i dati immessi...", "fatto..."}));
     const TextTable& book = Data().DayBookTable;
     for (int r = 1; r <= book.rowCount(); ++r) {
         if (book(DayField::Supplier, r) != "Pescheria Rossi") continue;
@@ -194,13 +209,28 @@ TEST_F(ZvenditaTest, ChangedBoxesAreAppliedThenTheSameAccountPrinted) {
 }
 
 TEST_F(ZvenditaTest, ARateInNoClassIsReportedAndTheAccountNotPrinted) {
-    day({SaleRow("Pescheria Rossi", "Orata", "10", "10"), SaleRow("Pescheria Rossi", "Rombo", "1", "30", "5")});
+    day({SaleRow("Pescheria Rossi", "Orata", "10", "10"),
+         SaleRow("Pescheria Rossi", "Rombo", "1", "30", "5")});
     Zvendita& w = open();
     DialogScript::answer(plat::vbOK);
     w.Command1_Click();
     ASSERT_EQ(DialogScript::messages().size(), 1);
     EXPECT_TRUE(DialogScript::messages()[0].contains("Rombo"));
     EXPECT_TRUE(DialogScript::messages()[0].contains("aliquota \"5\""));
+    EXPECT_TRUE(rec->documents().isEmpty());
+    EXPECT_FALSE(app.exists(cvNo("03150041.txt")));
+}
+
+TEST_F(ZvenditaTest, APriceThatIsNotANumberIsReportedAndTheAccountNotPrinted) {
+    day({SaleRow("Pescheria Rossi", "Orata", "10", "10"),
+         SaleRow("Pescheria Rossi", "Rombo", "1", "12,x"),
+         SaleRow("Pescheria Rossi", "Sarda", "1", "0")});
+    Zvendita& w = open();
+    DialogScript::answer(plat::vbOK);
+    w.Command1_Click();
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_TRUE(DialogScript::messages()[0].contains("Rombo  prezzo \"12,x\""));
+    EXPECT_FALSE(DialogScript::messages()[0].contains("Sarda"));
     EXPECT_TRUE(rec->documents().isEmpty());
     EXPECT_FALSE(app.exists(cvNo("03150041.txt")));
 }
@@ -213,17 +243,20 @@ TEST_F(ZvenditaTest, AFailedSummaryIsReportedAndNotFollowedByFatto) {
     DialogScript::answer(plat::vbOK);
     w.Command1_Click();
     ASSERT_EQ(DialogScript::messages().size(), 1);
-    EXPECT_TRUE(DialogScript::messages()[0].startsWith("Errore durante il salvataggio del file riassuntivo"));
+    EXPECT_TRUE(DialogScript::messages()[0].startsWith(
+        "Errore durante il salvataggio del file riassuntivo"));
 }
 
 TEST_F(ZvenditaTest, RenumberWritesConsecutiveNumbersAndStoresTheLast) {
-    day({SaleRow("ALFA", "Orata", "1", "10"), SaleRow("BETA", "Orata", "1", "10"), SaleRow("GAMMA", "Orata", "1", "10")});
+    day({SaleRow("ALFA", "Orata", "1", "10"), SaleRow("BETA", "Orata", "1", "10"),
+         SaleRow("GAMMA", "Orata", "1", "10")});
     Zvendita& w = open();
     for (const QString& answer : {QString("0"), QString(), QString("parola"), QString("40000")}) {
         DialogScript::answer(plat::vbOK);
         DialogScript::input(answer);
         w.MenuPP_Click();
-        EXPECT_EQ(w.ConsignmentAccountList(AccountColumn::Number, 1), QStringLiteral("41")) << answer.toStdString();
+        EXPECT_EQ(w.ConsignmentAccountList(AccountColumn::Number, 1), QStringLiteral("41"))
+            << answer.toStdString();
     }
     DialogScript::answer(plat::vbOK);
     DialogScript::input("100");
@@ -272,7 +305,8 @@ TEST_F(ZvenditaTest, SupplierChangeMovesOnlyTheOldSuppliersRows) {
     DialogScript::answer(plat::vbOK);
     DialogScript::answer(plat::vbOK);
     w.Command3_Click();
-    EXPECT_TRUE(DialogScript::messages()[1].startsWith("Attenzione NCV = 41 : Il fornitore è stato cambiato da:"));
+    EXPECT_TRUE(DialogScript::messages()[1].startsWith(
+        "Attenzione NCV = 41 : Il fornitore è stato cambiato da:"));
     QStringList suppliers;
     for (int r = 1; r <= Data().DayBookTable.rowCount(); ++r)
         suppliers << Data().DayBookTable(DayField::Supplier, r);
@@ -281,7 +315,8 @@ TEST_F(ZvenditaTest, SupplierChangeMovesOnlyTheOldSuppliersRows) {
 }
 
 TEST_F(ZvenditaTest, PreviewKeysAndClosing) {
-    day({SaleRow("Pescheria Rossi", "Orata", "10", "10"), SaleRow("Ittica Bianchi", "Spigola", "5", "10")});
+    day({SaleRow("Pescheria Rossi", "Orata", "10", "10"),
+         SaleRow("Ittica Bianchi", "Spigola", "5", "10")});
     Settings().BankFeePercent = " 1 ";
     Zvendita& w = open();
     w.show();
@@ -317,7 +352,8 @@ TEST_F(ZvenditaTest, PreviewKeysAndClosing) {
     };
     EXPECT_EQ(key("FlagIVA"), QStringLiteral("-1"));
     EXPECT_EQ(key("FlagC1"), QStringLiteral("0"));
-    EXPECT_EQ(key("CittaVC"), QStringLiteral("Orvanta")); // the city counts only from a print command
+    EXPECT_EQ(key("CittaVC"),
+              QStringLiteral("Orvanta")); // the city counts only from a print command
     EXPECT_EQ(key("PercentualeAggioBanca"), QStringLiteral("1"));
     EXPECT_EQ(key("FlagPersonalizzatacompleta"), QStringLiteral("0"));
     EXPECT_EQ(Vals().SupplierPickForConsignment, kFalse);
@@ -326,7 +362,8 @@ TEST_F(ZvenditaTest, PreviewKeysAndClosing) {
 }
 
 TEST_F(ZvenditaTest, FlagsOfTheSettingsFileTickTheBoxes) {
-    plat::WriteLines(Paths().SettingsFilePath, {"[VELMO]", "FlagIVA=-1", "FlagNOTA=-1", "FlagKT=-1"});
+    plat::WriteLines(Paths().SettingsFilePath,
+                     {"[VELMO]", "FlagIVA=-1", "FlagNOTA=-1", "FlagKT=-1"});
     day({SaleRow("Pescheria Rossi", "Orata", "10", "10")});
     Settings().BankFee = "7";
     Zvendita& w = open();
@@ -353,6 +390,19 @@ TEST_F(ZvenditaTest, TheOpenerShowsTheWindowModally) {
     ShowSaleAccounts();
     EXPECT_TRUE(shown);
     EXPECT_FALSE(FormLoaded<Zvendita>());
+}
+
+TEST_F(ZvenditaTest, TheEditorsEntryOpensTheWindow) {
+    day({SaleRow("Pescheria Rossi", "Orata", "10", "10")});
+    InstallProgramWiring();
+    ASSERT_TRUE(EditorHooks().showSaleAccounts);
+    QString opened;
+    DialogScript::modal([&](QWidget* window) {
+        opened = window->objectName();
+        window->close();
+    });
+    EditorHooks().showSaleAccounts();
+    EXPECT_EQ(opened, QStringLiteral("Zvendita"));
 }
 
 } // namespace
