@@ -209,33 +209,34 @@ void itemRows(const Page& g, const DocumentPrintData& d, int& next) {
     p.setFontBold(false);
 }
 
-void totalsBlock(const Page& g, const DocumentPrintData& d) {
-    plat::Printer& p = plat::CurrentPrinter();
-    const double b = whole(g.SH - 65) + 4;
+// The VAT summary of the framed-table layouts: the three rates (rate 2,
+// rate 1, rate 3) with their taxable and VAT, then the totals. The invoice
+// leaves zero values out and keeps a gap before its totals; the credit note
+// prints every value, without the gap, 5 mm lower.
+void framedTotals(const Page& g, const DocumentPrintData& d, bool creditNoteLayout) {
+    const SettingsRecord& s = Settings();
+    const double top = creditNoteLayout ? whole(g.SH - 55) - 1 : whole(g.SH - 65) + 4;
     const double x0 = g.x0;
-    p.setFontBold(true);
-    p.setFontSize(10);
     const struct {
-        double dy;
-        QString label;
-        double value;
-    } rows[] = {
-        {0, QStringLiteral("Imponibile IVA ") + rateText(Settings().VatRate2) + QLatin1Char('%'), d.Taxable2},
-        {5, QStringLiteral("Importo IVA ") + rateText(Settings().VatRate2) + QLatin1Char('%'), d.Vat2},
-        {10, QStringLiteral("Imponibile IVA ") + rateText(Settings().VatRate1) + QLatin1Char('%'), d.Taxable1},
-        {15, QStringLiteral("Importo IVA ") + rateText(Settings().VatRate1) + QLatin1Char('%'), d.Vat1},
-        {20, QStringLiteral("Imponibile IVA ") + rateText(Settings().VatRate3) + QLatin1Char('%'), d.Taxable3},
-        {25, QStringLiteral("Importo IVA ") + rateText(Settings().VatRate3) + QLatin1Char('%'), d.Vat3},
+        double rate, taxable, vat;
+    } rates[] = {{s.VatRate2, d.Taxable2, d.Vat2}, {s.VatRate1, d.Taxable1, d.Vat1}, {s.VatRate3, d.Taxable3, d.Vat3}};
+    auto row = [&](double y, const QString& label, double value, const QString& text) {
+        textAt(x0 + 124, y, label, 10, true);
+        if (creditNoteLayout || value != 0) rightIn(x0 + 156, 22, y, text);
     };
-    for (const auto& r : rows) {
-        textAt(x0 + 124, b + r.dy, r.label, 10, true);
-        if (r.value != 0) rightIn(x0 + 156, 22, b + r.dy, FormatThousands2(r.value));
+    double y = top;
+    for (const auto& r : rates) {
+        row(y, QStringLiteral("Imponibile IVA ") + rateText(r.rate) + QLatin1Char('%'), r.taxable,
+            FormatThousands2(r.taxable));
+        row(y + 5, QStringLiteral("Importo IVA ") + rateText(r.rate) + QLatin1Char('%'), r.vat,
+            FormatThousands2(r.vat));
+        y += 10;
     }
-    textAt(x0 + 124, b + 35, QStringLiteral("Totale Imponibile"), 10, true);
-    rightIn(x0 + 156, 22, b + 35, FormatThousands2(d.TaxableTotal));
-    textAt(x0 + 124, b + 40, QStringLiteral("Totale Euro"), 10, true);
-    rightIn(x0 + 156, 22, b + 40,
-            QLatin1Char('*') + FormatThousands2(d.DocumentTotal) + QLatin1Char('*'));
+    y = top + (creditNoteLayout ? 30 : 35);
+    textAt(x0 + 124, y, QStringLiteral("Totale Imponibile"), 10, true);
+    rightIn(x0 + 156, 22, y, FormatThousands2(d.TaxableTotal));
+    textAt(x0 + 124, y + 5, QStringLiteral("Totale Euro"), 10, true);
+    rightIn(x0 + 156, 22, y + 5, QLatin1Char('*') + FormatThousands2(d.DocumentTotal) + QLatin1Char('*'));
 }
 
 void continuationMark(const Page& g) {
@@ -276,30 +277,6 @@ void creditNoteRows(const Page& g, const DocumentPrintData& d, int& next) {
     }
 }
 
-void creditNoteTotals(const Page& g, const DocumentPrintData& d) {
-    const double b = whole(g.SH - 55) + 4;
-    const double x0 = g.x0;
-    const SettingsRecord& s = Settings();
-    const struct {
-        double dy;
-        QString label;
-        QString value;
-    } rows[] = {
-        {-5, QStringLiteral("Imponibile IVA ") + rateText(s.VatRate2) + QLatin1Char('%'), FormatThousands2(d.Taxable2)},
-        {0, QStringLiteral("Importo IVA ") + rateText(s.VatRate2) + QLatin1Char('%'), FormatThousands2(d.Vat2)},
-        {5, QStringLiteral("Imponibile IVA ") + rateText(s.VatRate1) + QLatin1Char('%'), FormatThousands2(d.Taxable1)},
-        {10, QStringLiteral("Importo IVA ") + rateText(s.VatRate1) + QLatin1Char('%'), FormatThousands2(d.Vat1)},
-        {15, QStringLiteral("Imponibile IVA ") + rateText(s.VatRate3) + QLatin1Char('%'), FormatThousands2(d.Taxable3)},
-        {20, QStringLiteral("Importo IVA ") + rateText(s.VatRate3) + QLatin1Char('%'), FormatThousands2(d.Vat3)},
-        {25, QStringLiteral("Totale Imponibile"), FormatThousands2(d.TaxableTotal)},
-        {30, QStringLiteral("Totale Euro"), QLatin1Char('*') + FormatThousands2(d.DocumentTotal) + QLatin1Char('*')},
-    };
-    for (const auto& r : rows) {
-        textAt(x0 + 124, b + r.dy, r.label, 10, true);
-        rightIn(x0 + 156, 22, b + r.dy, r.value);
-    }
-}
-
 bool framedTableLayout(const DocumentPrintData& d, DocumentKind kind, bool creditNoteLayout) {
     plat::Printer& p = plat::CurrentPrinter();
     p.setOrientation(plat::vbPRORPortrait);
@@ -331,8 +308,7 @@ bool framedTableLayout(const DocumentPrintData& d, DocumentKind kind, bool credi
         if (creditNoteLayout) creditNoteRows(g, d, next);
         else itemRows(g, d, next);
         if (page == g.pages) {
-            if (creditNoteLayout) creditNoteTotals(g, d);
-            else totalsBlock(g, d);
+            framedTotals(g, d, creditNoteLayout);
         } else {
             continuationMark(g);
             p.NewPage();

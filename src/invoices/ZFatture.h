@@ -146,7 +146,9 @@ private:
     void problem(const QString& text);
     // A document produced: text pages (written, maybe printed) or graphic.
     bool produceDocument(DocumentKind kind, const QString& code);
-    void clearEntryBoxes();
+    // The double click on a list and the correction buttons, for either list.
+    void printSelected(DocumentKind kind);
+    void correctEntry(DocumentKind kind);
 
     bool unloaded_ = false;
     bool loading_ = false;
