@@ -795,13 +795,18 @@ void ZFatture::Command3_Click() {
     if (!DeleteIssuedDocumentsReport())
         problem(QStringLiteral("Il report del giorno non può essere cancellato: ") +
                 IssuedDocumentsReportPath());
-    if (!DeleteDocumentPageFiles(folder, QStringLiteral("TUTTO")))
+    folderWiped_ = DeleteDocumentPageFiles(folder, QStringLiteral("TUTTO"));
+    if (!folderWiped_)
         problem(QStringLiteral("Non tutti i file della cartella ") + folder +
                 QStringLiteral(" possono essere cancellati."));
     Settings().ConsignmentCity = Text2->text().trimmed();
     setCaption(QStringLiteral("Controlo numerazione...."));
+    const DocumentRowIndex index = IndexDocumentRows(Data().DayBookTable);
+    batchIndex_ = &index;
     if (ListNA->count() > 0) PrintCreditNoteList();
     if (MList2->count() > 0) PrintInvoiceList();
+    batchIndex_ = nullptr;
+    folderWiped_ = false;
     setCaption(QStringLiteral("Prepara i report..."));
     for (const char* kind : {"FAT", "NAC"}) {
         QString why;
@@ -881,7 +886,7 @@ bool ZFatture::produceDocument(DocumentKind kind, const QString& code) {
             problem(why + QStringLiteral(" (cliente ") + code + QStringLiteral(")"));
             return false;
         }
-        if (!WriteDocumentPages(name, kind, PrintData, CurrentTextPageContext(), &why)) {
+        if (!WriteDocumentPages(name, kind, PrintData, CurrentTextPageContext(), &why, !folderWiped_)) {
             problem(QStringLiteral("Errore durante la scrittura del documento del cliente ") + code +
                     QStringLiteral(":") + CRLF + why);
             return false;
@@ -921,7 +926,7 @@ bool ZFatture::PrintInvoiceEntry(int position) {
     QList<int> dayRows;
     QString why;
     if (!CollectDocumentRows(Data().DayBookTable, code, DocumentKind::Invoice, ConfiguredVatRates(),
-                             &DocumentRows, &dayRows, &why)) {
+                             &DocumentRows, &dayRows, &why, batchIndex_)) {
         problem(why);
         return false;
     }
@@ -963,7 +968,7 @@ void ZFatture::PrintSelectedCreditNote() {
     }
     QString why;
     if (!CollectDocumentRows(Data().DayBookTable, code, DocumentKind::CreditNote, ConfiguredVatRates(),
-                             &DocumentRows, nullptr, &why)) {
+                             &DocumentRows, nullptr, &why, batchIndex_)) {
         problem(why);
         return;
     }
@@ -1018,7 +1023,7 @@ void ZFatture::PrintCreditNoteList() {
             Text1[3]->setText(CreditNoteNumberText);
             QString why;
             if (!CollectDocumentRows(Data().DayBookTable, code, DocumentKind::CreditNote,
-                                     ConfiguredVatRates(), &DocumentRows, nullptr, &why)) {
+                                     ConfiguredVatRates(), &DocumentRows, nullptr, &why, batchIndex_)) {
                 problem(why);
                 continue;
             }

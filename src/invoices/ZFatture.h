@@ -150,6 +150,10 @@ private:
     void printSelected(DocumentKind kind);
     void correctEntry(DocumentKind kind);
 
+    // While the batch runs: the rows of every customer, and whether it has
+    // emptied the day's folder (no earlier pages to replace then).
+    const DocumentRowIndex* batchIndex_ = nullptr;
+    bool folderWiped_ = false;
     bool unloaded_ = false;
     bool loading_ = false;
     QStringList runProblems_;
