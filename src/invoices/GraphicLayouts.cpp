@@ -187,25 +187,32 @@ void tableFrame(const Page& g) {
                 QLatin1String(kColumns[i].title));
 }
 
-void itemRows(const Page& g, const DocumentPrintData& d, int& next) {
+// The rows of one page of the framed-table layouts. An invoice row has the
+// description with its numbers and, under it, the origin and Latin name; a
+// credit-note row has the transport document above them and a rule under
+// the row.
+void framedRows(const Page& g, const DocumentPrintData& d, int& next, bool creditNoteLayout) {
     plat::Printer& p = plat::CurrentPrinter();
     const double x0 = g.x0, y0 = g.y0;
+    const double step = creditNoteLayout ? 12 : 8;
     for (int k = 1; k <= g.rowsPerPage && next < d.Lines.size(); ++k, ++next) {
         const DocumentLine& l = d.Lines[next];
-        const double y1 = y0 + 90 + 8 * k, y2 = y0 + 93 + 8 * k;
-        textAt(x0 + 1, y1, l.SpeciesText, 10, false, 100);
-        rightIn(x0 + 102, 21, y1, l.Lot);
-        rightIn(x0 + 124, 21, y1, FormatThousands2(l.Weight));
-        rightIn(x0 + 146, 21, y1, FormatThousands2(l.Price));
-        rightIn(x0 + 168, 21, y1, FormatThousands2(l.Amount));
-        rightIn(x0 + 190, 9, y1, plat::Format(l.VatRate, QStringLiteral("00")));
+        const double top = y0 + 90 + step * k;
+        if (creditNoteLayout) textAt(x0 + 1, top, l.TransportDocNumber, 10, false, 100);
+        const double y = creditNoteLayout ? top + 4 : top;
+        textAt(x0 + 1, y, l.SpeciesText, 10, false, 100);
+        rightIn(x0 + 102, 21, y, l.Lot);
+        rightIn(x0 + 124, 21, y, FormatThousands2(l.Weight));
+        rightIn(x0 + 146, 21, y, FormatThousands2(l.Price));
+        rightIn(x0 + 168, 21, y, FormatThousands2(l.Amount));
+        rightIn(x0 + 190, 9, y, plat::Format(l.VatRate, QStringLiteral("00")));
         p.setFontItalic(true);
         p.setFontSize(8);
-        rightIn(x0, 101, y2, l.Origin + QStringLiteral(" - ") + l.LatinName);
+        rightIn(x0, 101, y + 3, l.Origin + QStringLiteral(" - ") + l.LatinName);
         p.setFontItalic(false);
         p.setFontSize(10);
+        if (creditNoteLayout) DrawHLine(x0, y + 7, 200, 0, 1);
     }
-    p.setFontSize(10);
     p.setFontBold(false);
 }
 
@@ -253,30 +260,6 @@ void footerBlock(const Page& g, const std::array<QString, 7>& lines) {
 // ---- the framed-table layouts: Personalizzata 1 and the credit note with the
 // firm header -----------------------------------------------------------------
 
-// The credit note's row: transport document, description and numbers, the
-// origin line, and a rule under the row.
-void creditNoteRows(const Page& g, const DocumentPrintData& d, int& next) {
-    plat::Printer& p = plat::CurrentPrinter();
-    const double x0 = g.x0, y0 = g.y0;
-    for (int k = 1; k <= g.rowsPerPage && next < d.Lines.size(); ++k, ++next) {
-        const DocumentLine& l = d.Lines[next];
-        const double y1 = y0 + 90 + 12 * k, y2 = y0 + 94 + 12 * k, y3 = y0 + 97 + 12 * k;
-        textAt(x0 + 1, y1, l.TransportDocNumber, 10, false, 100);
-        textAt(x0 + 1, y2, l.SpeciesText, 10, false, 100);
-        rightIn(x0 + 102, 21, y2, l.Lot);
-        rightIn(x0 + 124, 21, y2, FormatThousands2(l.Weight));
-        rightIn(x0 + 146, 21, y2, FormatThousands2(l.Price));
-        rightIn(x0 + 168, 21, y2, FormatThousands2(l.Amount));
-        rightIn(x0 + 190, 9, y2, plat::Format(l.VatRate, QStringLiteral("00")));
-        p.setFontItalic(true);
-        p.setFontSize(8);
-        rightIn(x0, 101, y3, l.Origin + QStringLiteral(" - ") + l.LatinName);
-        p.setFontItalic(false);
-        p.setFontSize(10);
-        DrawHLine(x0, y3 + 4, 200, 0, 1);
-    }
-}
-
 bool framedTableLayout(const DocumentPrintData& d, DocumentKind kind, bool creditNoteLayout) {
     plat::Printer& p = plat::CurrentPrinter();
     p.setOrientation(plat::vbPRORPortrait);
@@ -305,8 +288,7 @@ bool framedTableLayout(const DocumentPrintData& d, DocumentKind kind, bool credi
             headingBlock(g, d, kind);
         }
         tableFrame(g);
-        if (creditNoteLayout) creditNoteRows(g, d, next);
-        else itemRows(g, d, next);
+        framedRows(g, d, next, creditNoteLayout);
         if (page == g.pages) {
             framedTotals(g, d, creditNoteLayout);
         } else {
