@@ -374,7 +374,9 @@ void genericHeader(const GenericGrid& g, const DocumentPrintData& d, DocumentKin
     // The addressee runs from its column to the table's right edge.
     const double aw = tl + 168 - (g.layoutLeft + 69);
     textAt(tl, 59, QStringLiteral("Spett. Ditta"), 10, false);
-    textAt(g.layoutLeft + 69, 59, c.CustName, 10, false, aw);
+    // The name's line shares its height with the document number and page
+    // counter further right: it stops before them.
+    textAt(g.layoutLeft + 69, 59, c.CustName, 10, false, 146 - 69 - 1);
     textAt(g.layoutLeft + 69, 63, c.CustStreet, 10, false, aw);
     textAt(g.layoutLeft + 69, 67, c.CustTown, 10, false, aw);
     textAt(g.layoutLeft + 69, 71, QStringLiteral("Cod. Fisc. e P.IVA ") + c.CustVatNumber, 10, false, aw);
