@@ -121,8 +121,13 @@ void BM_EveryDocumentAsTextPages(benchmark::State& state) {
     NumberCreditNotes(creditNotes, 1);
     const VatRates rates = ConfiguredVatRates();
     int files = 0;
+    const QString folder = DayInvoiceFolder();
     for (auto _ : state) {
         files = 0;
+        // As the batch run does: the day's folder emptied, the rows of every
+        // customer found once.
+        DeleteDocumentPageFiles(folder, QStringLiteral("TUTTO"));
+        const DocumentRowIndex index = IndexDocumentRows(Data().DayBookTable);
         for (auto [entries, kind] : {std::pair{&creditNotes, DocumentKind::CreditNote},
                                      std::pair{&invoices, DocumentKind::Invoice}}) {
             for (int e = 1; e <= EntryCount(*entries); ++e) {
@@ -131,14 +136,15 @@ void BM_EveryDocumentAsTextPages(benchmark::State& state) {
                 FindDocumentCustomer(Data().Customers, code);
                 TextTable rows;
                 QList<int> dayRows;
-                if (!CollectDocumentRows(Data().DayBookTable, code, kind, rates, &rows, &dayRows, nullptr))
+                if (!CollectDocumentRows(Data().DayBookTable, code, kind, rates, &rows, &dayRows, nullptr,
+                                         &index))
                     continue;
                 GroupDocumentRows(rows, false);
                 DocumentPrintData d = BuildDocumentTotals(rows, Day().DayDateText, number,
                                                           (*entries)(EntryField::Reference, e), rates);
                 d.CreditNoteNumberText = number;
                 const QString name = DocumentPageFileName(Current().CustCode, kind, d);
-                WriteDocumentPages(name, kind, d, CurrentTextPageContext());
+                WriteDocumentPages(name, kind, d, CurrentTextPageContext(), nullptr, false);
                 if (kind == DocumentKind::Invoice)
                     MarkInvoiceRows(Data().DayBookTable, dayRows, (*entries)(EntryField::Reference, e), number);
                 ++files;

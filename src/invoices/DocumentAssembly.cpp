@@ -30,11 +30,22 @@ bool isRate(double rate, const VatRates& rates) {
 
 // The rows of `code` whose price has the wanted sign, every one checked.
 // Rows with an empty price belong to no document.
+QString indexKey(QStringView code) {
+    return code.trimmed().toString().toUpper();
+}
+
 bool collectRows(const TextTable& dayBook, const QString& code, bool positive,
-                 const VatRates& rates, QList<int>* found, QString* problem) {
-    for (int r = 1; r <= dayBook.rowCount(); ++r) {
-        if (dayBook(DayField::CustomerCode, r).trimmed().compare(code, Qt::CaseInsensitive) != 0)
-            continue;
+                 const VatRates& rates, QList<int>* found, QString* problem,
+                 const DocumentRowIndex* index) {
+    QList<int> all;
+    if (index) {
+        all = index->value(indexKey(code));
+    } else {
+        for (int r = 1; r <= dayBook.rowCount(); ++r)
+            if (QStringView(dayBook(DayField::CustomerCode, r)).trimmed().compare(code, Qt::CaseInsensitive) == 0)
+                all.append(r);
+    }
+    for (int r : all) {
         const QString priceText = dayBook(DayField::Price, r).trimmed();
         if (priceText.isEmpty()) continue;
         double price = 0;
@@ -108,12 +119,19 @@ bool FindDocumentCustomer(const TextTable& customers, const QString& code) {
     return false;
 }
 
+DocumentRowIndex IndexDocumentRows(const TextTable& dayBook) {
+    DocumentRowIndex index;
+    for (int r = 1; r <= dayBook.rowCount(); ++r)
+        index[indexKey(dayBook(DayField::CustomerCode, r))].append(r);
+    return index;
+}
+
 bool CollectDocumentRows(const TextTable& dayBook, const QString& code, DocumentKind kind,
                          const VatRates& rates, TextTable* rows, QList<int>* dayRows,
-                         QString* problem) {
+                         QString* problem, const DocumentRowIndex* index) {
     QList<int> found;
     QString why;
-    if (!collectRows(dayBook, code.trimmed(), kind == DocumentKind::Invoice, rates, &found, &why)) {
+    if (!collectRows(dayBook, code.trimmed(), kind == DocumentKind::Invoice, rates, &found, &why, index)) {
         if (problem) *problem = why;
         return false;
     }

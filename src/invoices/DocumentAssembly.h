@@ -13,6 +13,7 @@
 #include "core/TextTable.h"
 #include "invoices/InvoiceLists.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -62,9 +63,13 @@ bool FindDocumentCustomer(const TextTable& customers, const QString& code);
 // document. Every such row is checked: when one has a price, weight or VAT
 // rate that cannot be used, nothing is collected, the result is false and
 // *problem says which row and why. The day book is not changed.
+// A batch over every document gives the rows of each code at once
+// (DocumentRowIndex, valid while the day book's rows keep their order).
+using DocumentRowIndex = QHash<QString, QList<int>>;
+DocumentRowIndex IndexDocumentRows(const TextTable& dayBook);
 bool CollectDocumentRows(const TextTable& dayBook, const QString& code, DocumentKind kind,
                          const VatRates& rates, TextTable* rows, QList<int>* dayRows,
-                         QString* problem);
+                         QString* problem, const DocumentRowIndex* index = nullptr);
 
 // Marks the collected rows of an invoice that was printed or written: field
 // 20 := reference, field 21 := number.

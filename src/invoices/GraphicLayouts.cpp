@@ -187,55 +187,63 @@ void tableFrame(const Page& g) {
                 QLatin1String(kColumns[i].title));
 }
 
-void itemRows(const Page& g, const DocumentPrintData& d, int& next) {
+// The rows of one page of the framed-table layouts. An invoice row has the
+// description with its numbers and, under it, the origin and Latin name; a
+// credit-note row has the transport document above them and a rule under
+// the row.
+void framedRows(const Page& g, const DocumentPrintData& d, int& next, bool creditNoteLayout) {
     plat::Printer& p = plat::CurrentPrinter();
     const double x0 = g.x0, y0 = g.y0;
+    const double step = creditNoteLayout ? 12 : 8;
     for (int k = 1; k <= g.rowsPerPage && next < d.Lines.size(); ++k, ++next) {
         const DocumentLine& l = d.Lines[next];
-        const double y1 = y0 + 90 + 8 * k, y2 = y0 + 93 + 8 * k;
-        textAt(x0 + 1, y1, l.SpeciesText, 10, false, 100);
-        rightIn(x0 + 102, 21, y1, l.Lot);
-        rightIn(x0 + 124, 21, y1, FormatThousands2(l.Weight));
-        rightIn(x0 + 146, 21, y1, FormatThousands2(l.Price));
-        rightIn(x0 + 168, 21, y1, FormatThousands2(l.Amount));
-        rightIn(x0 + 190, 9, y1, plat::Format(l.VatRate, QStringLiteral("00")));
+        const double top = y0 + 90 + step * k;
+        if (creditNoteLayout) textAt(x0 + 1, top, l.TransportDocNumber, 10, false, 100);
+        const double y = creditNoteLayout ? top + 4 : top;
+        textAt(x0 + 1, y, l.SpeciesText, 10, false, 100);
+        rightIn(x0 + 102, 21, y, l.Lot);
+        rightIn(x0 + 124, 21, y, FormatThousands2(l.Weight));
+        rightIn(x0 + 146, 21, y, FormatThousands2(l.Price));
+        rightIn(x0 + 168, 21, y, FormatThousands2(l.Amount));
+        rightIn(x0 + 190, 9, y, plat::Format(l.VatRate, QStringLiteral("00")));
         p.setFontItalic(true);
         p.setFontSize(8);
-        rightIn(x0, 101, y2, l.Origin + QStringLiteral(" - ") + l.LatinName);
+        rightIn(x0, 101, y + 3, l.Origin + QStringLiteral(" - ") + l.LatinName);
         p.setFontItalic(false);
         p.setFontSize(10);
+        if (creditNoteLayout) DrawHLine(x0, y + 7, 200, 0, 1);
     }
-    p.setFontSize(10);
     p.setFontBold(false);
 }
 
-void totalsBlock(const Page& g, const DocumentPrintData& d) {
-    plat::Printer& p = plat::CurrentPrinter();
-    const double b = whole(g.SH - 65) + 4;
+// The VAT summary of the framed-table layouts: the three rates (rate 2,
+// rate 1, rate 3) with their taxable and VAT, then the totals. The invoice
+// leaves zero values out and keeps a gap before its totals; the credit note
+// prints every value, without the gap, 5 mm lower.
+void framedTotals(const Page& g, const DocumentPrintData& d, bool creditNoteLayout) {
+    const SettingsRecord& s = Settings();
+    const double top = creditNoteLayout ? whole(g.SH - 55) - 1 : whole(g.SH - 65) + 4;
     const double x0 = g.x0;
-    p.setFontBold(true);
-    p.setFontSize(10);
     const struct {
-        double dy;
-        QString label;
-        double value;
-    } rows[] = {
-        {0, QStringLiteral("Imponibile IVA ") + rateText(Settings().VatRate2) + QLatin1Char('%'), d.Taxable2},
-        {5, QStringLiteral("Importo IVA ") + rateText(Settings().VatRate2) + QLatin1Char('%'), d.Vat2},
-        {10, QStringLiteral("Imponibile IVA ") + rateText(Settings().VatRate1) + QLatin1Char('%'), d.Taxable1},
-        {15, QStringLiteral("Importo IVA ") + rateText(Settings().VatRate1) + QLatin1Char('%'), d.Vat1},
-        {20, QStringLiteral("Imponibile IVA ") + rateText(Settings().VatRate3) + QLatin1Char('%'), d.Taxable3},
-        {25, QStringLiteral("Importo IVA ") + rateText(Settings().VatRate3) + QLatin1Char('%'), d.Vat3},
+        double rate, taxable, vat;
+    } rates[] = {{s.VatRate2, d.Taxable2, d.Vat2}, {s.VatRate1, d.Taxable1, d.Vat1}, {s.VatRate3, d.Taxable3, d.Vat3}};
+    auto row = [&](double y, const QString& label, double value, const QString& text) {
+        textAt(x0 + 124, y, label, 10, true);
+        if (creditNoteLayout || value != 0) rightIn(x0 + 156, 22, y, text);
     };
-    for (const auto& r : rows) {
-        textAt(x0 + 124, b + r.dy, r.label, 10, true);
-        if (r.value != 0) rightIn(x0 + 156, 22, b + r.dy, FormatThousands2(r.value));
+    double y = top;
+    for (const auto& r : rates) {
+        row(y, QStringLiteral("Imponibile IVA ") + rateText(r.rate) + QLatin1Char('%'), r.taxable,
+            FormatThousands2(r.taxable));
+        row(y + 5, QStringLiteral("Importo IVA ") + rateText(r.rate) + QLatin1Char('%'), r.vat,
+            FormatThousands2(r.vat));
+        y += 10;
     }
-    textAt(x0 + 124, b + 35, QStringLiteral("Totale Imponibile"), 10, true);
-    rightIn(x0 + 156, 22, b + 35, FormatThousands2(d.TaxableTotal));
-    textAt(x0 + 124, b + 40, QStringLiteral("Totale Euro"), 10, true);
-    rightIn(x0 + 156, 22, b + 40,
-            QLatin1Char('*') + FormatThousands2(d.DocumentTotal) + QLatin1Char('*'));
+    y = top + (creditNoteLayout ? 30 : 35);
+    textAt(x0 + 124, y, QStringLiteral("Totale Imponibile"), 10, true);
+    rightIn(x0 + 156, 22, y, FormatThousands2(d.TaxableTotal));
+    textAt(x0 + 124, y + 5, QStringLiteral("Totale Euro"), 10, true);
+    rightIn(x0 + 156, 22, y + 5, QLatin1Char('*') + FormatThousands2(d.DocumentTotal) + QLatin1Char('*'));
 }
 
 void continuationMark(const Page& g) {
@@ -251,54 +259,6 @@ void footerBlock(const Page& g, const std::array<QString, 7>& lines) {
 
 // ---- the framed-table layouts: Personalizzata 1 and the credit note with the
 // firm header -----------------------------------------------------------------
-
-// The credit note's row: transport document, description and numbers, the
-// origin line, and a rule under the row.
-void creditNoteRows(const Page& g, const DocumentPrintData& d, int& next) {
-    plat::Printer& p = plat::CurrentPrinter();
-    const double x0 = g.x0, y0 = g.y0;
-    for (int k = 1; k <= g.rowsPerPage && next < d.Lines.size(); ++k, ++next) {
-        const DocumentLine& l = d.Lines[next];
-        const double y1 = y0 + 90 + 12 * k, y2 = y0 + 94 + 12 * k, y3 = y0 + 97 + 12 * k;
-        textAt(x0 + 1, y1, l.TransportDocNumber, 10, false, 100);
-        textAt(x0 + 1, y2, l.SpeciesText, 10, false, 100);
-        rightIn(x0 + 102, 21, y2, l.Lot);
-        rightIn(x0 + 124, 21, y2, FormatThousands2(l.Weight));
-        rightIn(x0 + 146, 21, y2, FormatThousands2(l.Price));
-        rightIn(x0 + 168, 21, y2, FormatThousands2(l.Amount));
-        rightIn(x0 + 190, 9, y2, plat::Format(l.VatRate, QStringLiteral("00")));
-        p.setFontItalic(true);
-        p.setFontSize(8);
-        rightIn(x0, 101, y3, l.Origin + QStringLiteral(" - ") + l.LatinName);
-        p.setFontItalic(false);
-        p.setFontSize(10);
-        DrawHLine(x0, y3 + 4, 200, 0, 1);
-    }
-}
-
-void creditNoteTotals(const Page& g, const DocumentPrintData& d) {
-    const double b = whole(g.SH - 55) + 4;
-    const double x0 = g.x0;
-    const SettingsRecord& s = Settings();
-    const struct {
-        double dy;
-        QString label;
-        QString value;
-    } rows[] = {
-        {-5, QStringLiteral("Imponibile IVA ") + rateText(s.VatRate2) + QLatin1Char('%'), FormatThousands2(d.Taxable2)},
-        {0, QStringLiteral("Importo IVA ") + rateText(s.VatRate2) + QLatin1Char('%'), FormatThousands2(d.Vat2)},
-        {5, QStringLiteral("Imponibile IVA ") + rateText(s.VatRate1) + QLatin1Char('%'), FormatThousands2(d.Taxable1)},
-        {10, QStringLiteral("Importo IVA ") + rateText(s.VatRate1) + QLatin1Char('%'), FormatThousands2(d.Vat1)},
-        {15, QStringLiteral("Imponibile IVA ") + rateText(s.VatRate3) + QLatin1Char('%'), FormatThousands2(d.Taxable3)},
-        {20, QStringLiteral("Importo IVA ") + rateText(s.VatRate3) + QLatin1Char('%'), FormatThousands2(d.Vat3)},
-        {25, QStringLiteral("Totale Imponibile"), FormatThousands2(d.TaxableTotal)},
-        {30, QStringLiteral("Totale Euro"), QLatin1Char('*') + FormatThousands2(d.DocumentTotal) + QLatin1Char('*')},
-    };
-    for (const auto& r : rows) {
-        textAt(x0 + 124, b + r.dy, r.label, 10, true);
-        rightIn(x0 + 156, 22, b + r.dy, r.value);
-    }
-}
 
 bool framedTableLayout(const DocumentPrintData& d, DocumentKind kind, bool creditNoteLayout) {
     plat::Printer& p = plat::CurrentPrinter();
@@ -328,11 +288,9 @@ bool framedTableLayout(const DocumentPrintData& d, DocumentKind kind, bool credi
             headingBlock(g, d, kind);
         }
         tableFrame(g);
-        if (creditNoteLayout) creditNoteRows(g, d, next);
-        else itemRows(g, d, next);
+        framedRows(g, d, next, creditNoteLayout);
         if (page == g.pages) {
-            if (creditNoteLayout) creditNoteTotals(g, d);
-            else totalsBlock(g, d);
+            framedTotals(g, d, creditNoteLayout);
         } else {
             continuationMark(g);
             p.NewPage();
@@ -416,7 +374,9 @@ void genericHeader(const GenericGrid& g, const DocumentPrintData& d, DocumentKin
     // The addressee runs from its column to the table's right edge.
     const double aw = tl + 168 - (g.layoutLeft + 69);
     textAt(tl, 59, QStringLiteral("Spett. Ditta"), 10, false);
-    textAt(g.layoutLeft + 69, 59, c.CustName, 10, false, aw);
+    // The name's line shares its height with the document number and page
+    // counter further right: it stops before them.
+    textAt(g.layoutLeft + 69, 59, c.CustName, 10, false, 146 - 69 - 1);
     textAt(g.layoutLeft + 69, 63, c.CustStreet, 10, false, aw);
     textAt(g.layoutLeft + 69, 67, c.CustTown, 10, false, aw);
     textAt(g.layoutLeft + 69, 71, QStringLiteral("Cod. Fisc. e P.IVA ") + c.CustVatNumber, 10, false, aw);

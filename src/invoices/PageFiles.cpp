@@ -281,7 +281,7 @@ QStringList DocumentPageLines(const DocumentPrintData& d, DocumentKind kind,
 
 bool WriteDocumentPages(const QString& documentName, DocumentKind kind,
                         const DocumentPrintData& data, const TextPageContext& context,
-                        QString* error) {
+                        QString* error, bool replaceEarlier) {
     const int pages = TextPageCount(int(data.Lines.size()));
     if (pages == 0) return true;
     const QString folder = FolderOfPath(documentName);
@@ -301,12 +301,17 @@ bool WriteDocumentPages(const QString& documentName, DocumentKind kind,
     }
     // An earlier print of the same document (another amount or page count)
     // must not stay beside the new pages.
+    if (!replaceEarlier) return true;
+    // Only the names that begin like this document's are read.
     const PageFileName self = ParsePageFileName(FileNameOfPath(documentName));
-    for (const QString& name : plat::ListFolder(folder, QStringLiteral("*.txt"))) {
+    const QString real = plat::ResolvePath(folder);
+    const QStringList candidates = QDir(real).entryList(
+        {documentKey(self) + QStringLiteral("_*.txt")}, QDir::Files, QDir::NoSort);
+    for (const QString& name : candidates) {
         const PageFileName other = ParsePageFileName(name);
         if (!other.valid || documentKey(other) != documentKey(self)) continue;
         if (written.contains(name.toUpper())) continue;
-        QFile::remove(plat::ResolvePath(JoinPath(folder, name)));
+        QFile::remove(JoinPath(real, name));
     }
     return true;
 }

@@ -63,9 +63,11 @@ QString PageFilePath(const QString& documentName, int pages, int page);
 // same document (same code, kind, number, day and agent) that this writing
 // did not replace. False, with *error naming the file, when a page cannot be
 // written; earlier files are then left as they were.
+// `replaceEarlier` false skips that look, for a run that has just emptied the
+// folder.
 bool WriteDocumentPages(const QString& documentName, DocumentKind kind,
                         const DocumentPrintData& data, const TextPageContext& context,
-                        QString* error = nullptr);
+                        QString* error = nullptr, bool replaceEarlier = true);
 
 // ---- the day's documents from their names ---------------------------------------
 

@@ -605,35 +605,31 @@ void ZFatture::Modifica_Vet_Tabella_Tutto(int field) {
 }
 
 void ZFatture::ModificaFAT_Click() {
-    if ((MList2->count() == 0 && ListNA->count() == 0) || MList2->currentRow() < 0) return;
-    const int p = MList2->currentRow();
-    Text1[3]->setText(NormalisedInvoiceNumber(Text1[3]->text()));
-    const int r = p + 1;
-    const bool changed =
-        InvoiceEntries(EntryField::Reference, r).compare(Text1[2]->text().trimmed(), Qt::CaseInsensitive) != 0 ||
-        InvoiceEntries(EntryField::Number, r).compare(Text1[3]->text().trimmed(), Qt::CaseInsensitive) != 0;
-    if (changed) {
-        InvoiceEntries(EntryField::Reference, r) = Text1[2]->text().trimmed();
-        InvoiceEntries(EntryField::Number, r) = Text1[3]->text().trimmed();
-        MList2->item(p)->setText(FormatDocumentEntry(InvoiceEntries, r));
-        WriteBackDocumentEntry(Data().DayBookTable, InvoiceEntries, r, DocumentKind::Invoice);
-    }
-    Data().DayBookChanged = true;
+    correctEntry(DocumentKind::Invoice);
 }
 
 void ZFatture::ModificaNA_Click() {
-    if ((MList2->count() == 0 && ListNA->count() == 0) || ListNA->currentRow() < 0) return;
-    const int p = ListNA->currentRow();
-    Text1[3]->setText(NormalisedCreditNoteNumber(Text1[3]->text()));
+    correctEntry(DocumentKind::CreditNote);
+}
+
+void ZFatture::correctEntry(DocumentKind kind) {
+    const bool invoice = kind == DocumentKind::Invoice;
+    QListWidget* list = invoice ? MList2 : ListNA;
+    TextTable& entries = invoice ? InvoiceEntries : CreditNoteEntries;
+    if ((MList2->count() == 0 && ListNA->count() == 0) || list->currentRow() < 0) return;
+    const int p = list->currentRow();
+    Text1[3]->setText(invoice ? NormalisedInvoiceNumber(Text1[3]->text())
+                              : NormalisedCreditNoteNumber(Text1[3]->text()));
     const int r = p + 1;
-    const bool changed =
-        CreditNoteEntries(EntryField::Reference, r).compare(Text1[2]->text().trimmed(), Qt::CaseInsensitive) != 0 ||
-        CreditNoteEntries(EntryField::Number, r).compare(Text1[3]->text().trimmed(), Qt::CaseInsensitive) != 0;
+    const QString reference = Text1[2]->text().trimmed();
+    const QString number = Text1[3]->text().trimmed();
+    const bool changed = entries(EntryField::Reference, r).compare(reference, Qt::CaseInsensitive) != 0 ||
+                         entries(EntryField::Number, r).compare(number, Qt::CaseInsensitive) != 0;
     if (changed) {
-        CreditNoteEntries(EntryField::Reference, r) = Text1[2]->text().trimmed();
-        CreditNoteEntries(EntryField::Number, r) = Text1[3]->text().trimmed();
-        ListNA->item(p)->setText(FormatDocumentEntry(CreditNoteEntries, r));
-        WriteBackDocumentEntry(Data().DayBookTable, CreditNoteEntries, r, DocumentKind::CreditNote);
+        entries(EntryField::Reference, r) = reference;
+        entries(EntryField::Number, r) = number;
+        list->item(p)->setText(FormatDocumentEntry(entries, r));
+        WriteBackDocumentEntry(Data().DayBookTable, entries, r, kind);
     }
     Data().DayBookChanged = true;
 }
@@ -799,13 +795,18 @@ void ZFatture::Command3_Click() {
     if (!DeleteIssuedDocumentsReport())
         problem(QStringLiteral("Il report del giorno non può essere cancellato: ") +
                 IssuedDocumentsReportPath());
-    if (!DeleteDocumentPageFiles(folder, QStringLiteral("TUTTO")))
+    folderWiped_ = DeleteDocumentPageFiles(folder, QStringLiteral("TUTTO"));
+    if (!folderWiped_)
         problem(QStringLiteral("Non tutti i file della cartella ") + folder +
                 QStringLiteral(" possono essere cancellati."));
     Settings().ConsignmentCity = Text2->text().trimmed();
     setCaption(QStringLiteral("Controlo numerazione...."));
+    const DocumentRowIndex index = IndexDocumentRows(Data().DayBookTable);
+    batchIndex_ = &index;
     if (ListNA->count() > 0) PrintCreditNoteList();
     if (MList2->count() > 0) PrintInvoiceList();
+    batchIndex_ = nullptr;
+    folderWiped_ = false;
     setCaption(QStringLiteral("Prepara i report..."));
     for (const char* kind : {"FAT", "NAC"}) {
         QString why;
@@ -838,34 +839,20 @@ void ZFatture::openInvoiceFolder() {
 }
 
 void ZFatture::MList2_DblClick() {
-    InvoiceFlags().CompleteInvoiceLayout = Completa->isChecked() ? kTrue : kFalse;
-    InvoiceFlags().CustomInvoiceLayout = Personalizzata->isChecked() ? kTrue : kFalse;
-    if (!anyCustomLayout()) Completa->setChecked(false);
-    if (MList2->count() == 0 || MList2->currentRow() < 0) return;
-    if (!Stampale->isChecked() && !anyCustomLayout()) {
-        openInvoiceFolder();
-        SetFormBusy(this, true);
-        return;
-    }
-    Tutte->setChecked(false);
-    Paginax2->setChecked(false);
-    const int wanted = exactlyOneCustomLayout() ? plat::vbPRORPortrait : plat::vbPRORLandscape;
-    plat::CurrentPrinter().setOrientation(wanted);
-    const QString text = PrinterOrientationText() + CRLF + CRLF +
-                         QStringLiteral("OK per stampare questa fattura ...") + CRLF +
-                         PrinterOrientationPrompt(wanted) + CRLF + QStringLiteral("OK per continuare...");
-    if (plat::MsgBox(text, plat::vbOKCancel + plat::vbInformation) != plat::vbOK) return;
-    runProblems_.clear();
-    PrintInvoiceEntry(MList2->currentRow() + 1);
-    SetFormBusy(this, true);
-    plat::MsgBox(QStringLiteral("Pronto per nuova operazione...."), plat::vbInformation);
+    printSelected(DocumentKind::Invoice);
 }
 
 void ZFatture::ListNA_DblClick() {
+    printSelected(DocumentKind::CreditNote);
+}
+
+void ZFatture::printSelected(DocumentKind kind) {
+    const bool invoice = kind == DocumentKind::Invoice;
+    QListWidget* list = invoice ? MList2 : ListNA;
     InvoiceFlags().CompleteInvoiceLayout = Completa->isChecked() ? kTrue : kFalse;
     InvoiceFlags().CustomInvoiceLayout = Personalizzata->isChecked() ? kTrue : kFalse;
     if (!anyCustomLayout()) Completa->setChecked(false);
-    if (ListNA->count() == 0 || ListNA->currentRow() < 0) return;
+    if (list->count() == 0 || list->currentRow() < 0) return;
     if (!Stampale->isChecked() && !anyCustomLayout()) {
         openInvoiceFolder();
         SetFormBusy(this, true);
@@ -875,14 +862,18 @@ void ZFatture::ListNA_DblClick() {
     Paginax2->setChecked(false);
     const int wanted = exactlyOneCustomLayout() ? plat::vbPRORPortrait : plat::vbPRORLandscape;
     plat::CurrentPrinter().setOrientation(wanted);
-    const QString text = PrinterOrientationText() + CRLF +
-                         QStringLiteral("OK per stampare questa nota di credito ...") + CRLF + CRLF +
-                         PrinterOrientationPrompt(wanted) + CRLF + QStringLiteral("OK per continuare...");
+    const QString ask = invoice ? CRLF + CRLF + QStringLiteral("OK per stampare questa fattura ...") + CRLF
+                                : CRLF + QStringLiteral("OK per stampare questa nota di credito ...") + CRLF + CRLF;
+    const QString text = PrinterOrientationText() + ask + PrinterOrientationPrompt(wanted) + CRLF +
+                         QStringLiteral("OK per continuare...");
     if (plat::MsgBox(text, plat::vbOKCancel + plat::vbInformation) != plat::vbOK) return;
     runProblems_.clear();
-    PrintSelectedCreditNote();
+    if (invoice) PrintInvoiceEntry(list->currentRow() + 1);
+    else PrintSelectedCreditNote();
     SetFormBusy(this, true);
-    plat::MsgBox(QStringLiteral("Pronto per nuova operazione..."), plat::vbInformation);
+    plat::MsgBox(invoice ? QStringLiteral("Pronto per nuova operazione....")
+                         : QStringLiteral("Pronto per nuova operazione..."),
+                 plat::vbInformation);
 }
 
 bool ZFatture::produceDocument(DocumentKind kind, const QString& code) {
@@ -895,7 +886,7 @@ bool ZFatture::produceDocument(DocumentKind kind, const QString& code) {
             problem(why + QStringLiteral(" (cliente ") + code + QStringLiteral(")"));
             return false;
         }
-        if (!WriteDocumentPages(name, kind, PrintData, CurrentTextPageContext(), &why)) {
+        if (!WriteDocumentPages(name, kind, PrintData, CurrentTextPageContext(), &why, !folderWiped_)) {
             problem(QStringLiteral("Errore durante la scrittura del documento del cliente ") + code +
                     QStringLiteral(":") + CRLF + why);
             return false;
@@ -935,7 +926,7 @@ bool ZFatture::PrintInvoiceEntry(int position) {
     QList<int> dayRows;
     QString why;
     if (!CollectDocumentRows(Data().DayBookTable, code, DocumentKind::Invoice, ConfiguredVatRates(),
-                             &DocumentRows, &dayRows, &why)) {
+                             &DocumentRows, &dayRows, &why, batchIndex_)) {
         problem(why);
         return false;
     }
@@ -977,7 +968,7 @@ void ZFatture::PrintSelectedCreditNote() {
     }
     QString why;
     if (!CollectDocumentRows(Data().DayBookTable, code, DocumentKind::CreditNote, ConfiguredVatRates(),
-                             &DocumentRows, nullptr, &why)) {
+                             &DocumentRows, nullptr, &why, batchIndex_)) {
         problem(why);
         return;
     }
@@ -1032,7 +1023,7 @@ void ZFatture::PrintCreditNoteList() {
             Text1[3]->setText(CreditNoteNumberText);
             QString why;
             if (!CollectDocumentRows(Data().DayBookTable, code, DocumentKind::CreditNote,
-                                     ConfiguredVatRates(), &DocumentRows, nullptr, &why)) {
+                                     ConfiguredVatRates(), &DocumentRows, nullptr, &why, batchIndex_)) {
                 problem(why);
                 continue;
             }

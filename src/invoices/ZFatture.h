@@ -146,8 +146,14 @@ private:
     void problem(const QString& text);
     // A document produced: text pages (written, maybe printed) or graphic.
     bool produceDocument(DocumentKind kind, const QString& code);
-    void clearEntryBoxes();
+    // The double click on a list and the correction buttons, for either list.
+    void printSelected(DocumentKind kind);
+    void correctEntry(DocumentKind kind);
 
+    // While the batch runs: the rows of every customer, and whether it has
+    // emptied the day's folder (no earlier pages to replace then).
+    const DocumentRowIndex* batchIndex_ = nullptr;
+    bool folderWiped_ = false;
     bool unloaded_ = false;
     bool loading_ = false;
     QStringList runProblems_;

@@ -2,9 +2,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#endif
 
 namespace plat {
 
@@ -15,6 +21,48 @@ QString AppFolder() {
     while (dir.size() > 1 && dir.endsWith(QLatin1Char('/'))) dir.chop(1);
     return dir;
 }
+
+namespace {
+
+// The entry of `folder` whose name equals `name` without regard to case;
+// empty when none. One unsorted pass over the folder's names, so a folder
+// of thousands of files (a day's invoice pages) is cheap to look through
+// each time a new file is written into it.
+QString findIgnoringCase(const QString& folder, const QString& name) {
+#ifdef Q_OS_UNIX
+    DIR* dir = opendir(QFile::encodeName(folder).constData());
+    if (!dir) return QString();
+    const QByteArray wanted = QFile::encodeName(name);
+    bool ascii = true;
+    for (char c : wanted)
+        if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
+    QString found;
+    while (dirent* e = readdir(dir)) {
+        const char* entry = e->d_name;
+        if (qstrcmp(entry, ".") == 0 || qstrcmp(entry, "..") == 0) continue;
+        if (ascii) {
+            if (qstrlen(entry) == size_t(wanted.size()) && qstricmp(entry, wanted.constData()) == 0) {
+                found = QFile::decodeName(entry);
+                break;
+            }
+        } else if (QFile::decodeName(entry).compare(name, Qt::CaseInsensitive) == 0) {
+            found = QFile::decodeName(entry);
+            break;
+        }
+    }
+    closedir(dir);
+    return found;
+#else
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        if (it.fileName().compare(name, Qt::CaseInsensitive) == 0) return it.fileName();
+    }
+    return QString();
+#endif
+}
+
+} // namespace
 
 QString ResolvePath(const QString& path) {
     QString p = path;
@@ -34,12 +82,8 @@ QString ResolvePath(const QString& path) {
                                   : (current.endsWith(QLatin1Char('/')) ? current + part
                                                                         : current + QLatin1Char('/') + part);
             if (!QFileInfo::exists(exact)) {
-                const QStringList entries =
-                    QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-                auto it = std::find_if(entries.begin(), entries.end(), [&](const QString& e) {
-                    return e.compare(part, Qt::CaseInsensitive) == 0;
-                });
-                if (it != entries.end()) chosen = *it;
+                const QString found = findIgnoringCase(base, part);
+                if (!found.isEmpty()) chosen = found;
                 else onDisk = false;
             }
         }

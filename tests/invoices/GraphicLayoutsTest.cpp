@@ -219,6 +219,23 @@ TEST_F(GraphicLayouts, LongNamesAreCutAtTheirBox) {
     }
 }
 
+TEST_F(GraphicLayouts, TheGenericAddresseeStopsBeforeTheDocumentNumber) {
+    Current().CustName = QString(120, 'W');
+    Current().CustStreet = "Via " + QString(100, 'M');
+    const auto& d = print(GraphicLayout::Generic, document(1, 10), DocumentKind::Invoice);
+    const plat::DrawnItem* number = find(d, "Fattura n. 00042");
+    ASSERT_NE(number, nullptr);
+    for (const plat::DrawnItem& i : d.items) {
+        if (i.kind != plat::DrawnItem::Text) continue;
+        if (i.text.startsWith("WWW")) {
+            EXPECT_LT(i.xMm + i.widthMm, number->xMm);
+        }
+        if (i.text.startsWith("Via MMM")) {
+            EXPECT_LE(i.xMm + i.widthMm, 13 + 168.01);
+        }
+    }
+}
+
 TEST_F(GraphicLayouts, WrappingAtBlanks) {
     plat::CurrentPrinter().setScaleMode(plat::vbMillimeters);
     plat::CurrentPrinter().setFontName("Arial");

@@ -260,6 +260,26 @@ TEST_F(InvoiceWindow, ABadRowStopsItsDocumentOnlyAndIsNamed) {
     closeWindow(w);
 }
 
+TEST_F(InvoiceWindow, APageFileThatCannotBeWrittenLeavesItsInvoiceUnmarked) {
+    ZFatture& w = open();
+    DialogScript::input("41");
+    w.MenuNumAuto_Click();
+    DialogScript::input("7");
+    w.MenuAutoNA_Click();
+    fx.app.write("2024_fat/20240115", "a file where the day's folder belongs");
+    w.Tutte->setChecked(true);
+    DialogScript::answer(plat::vbOK); // confirmation
+    for (int i = 0; i < 4; ++i) DialogScript::answer(plat::vbOK); // one credit note, three invoices
+    DialogScript::answer(plat::vbOK); // final
+    w.Command3_Click();
+    const QStringList m = DialogScript::messages();
+    EXPECT_TRUE(m.last().startsWith("Non tutto è stato fatto"));
+    EXPECT_TRUE(m[m.size() - 2].startsWith("Errore durante la scrittura del documento del cliente "));
+    EXPECT_FALSE(m.contains("quanto richiesto è stato fatto...."));
+    for (int r = 1; r <= 5; ++r) EXPECT_EQ(field(DayField::InvoiceNumber, r), "") << r;
+    closeWindow(w);
+}
+
 TEST_F(InvoiceWindow, TheBatchRefusesUnnumberedDocuments) {
     ZFatture& w = open();
     w.Tutte->setChecked(false);
