@@ -20,6 +20,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -48,9 +50,21 @@ struct DayFixture {
     }
 };
 
-DayFixture& fixture() {
-    static DayFixture f;
+// Made on first use, dropped after each benchmark here (so that what later
+// benchmarks measure of memory is their own).
+std::unique_ptr<DayFixture>& heldFixture() {
+    static std::unique_ptr<DayFixture> f;
     return f;
+}
+
+DayFixture& fixture() {
+    if (!heldFixture()) heldFixture() = std::make_unique<DayFixture>();
+    return *heldFixture();
+}
+
+void dropFixture(const benchmark::State&) {
+    heldFixture().reset();
+    resetProgramState();
 }
 
 // The load of the day (table and day list) against iconv decoding the same
@@ -59,6 +73,9 @@ void BM_LoadDayBook(benchmark::State& state) {
     fixture();
     bench::SideBySide sides;
     const QStringList iconv = {"iconv", "-f", "CP1252", "-t", "UTF-8", Day().DayFilePath};
+    // A load before the measured ones: later loads reuse the memory a load
+    // gives back (the first load of a fresh program is in BM_OpenDayToEditor).
+    LoadDayBook();
     for (auto _ : state) {
         const auto start = Clock::now();
         LoadDayBook();
@@ -69,7 +86,7 @@ void BM_LoadDayBook(benchmark::State& state) {
     state.counters["rows"] = Data().DayBookTable.rowCount();
     sides.report(state, "iconv");
 }
-BENCHMARK(BM_LoadDayBook)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDayBook)->Teardown(dropFixture)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
 
 // The save of the whole day against iconv encoding the same text back to
 // CP1252 into a file of the same folder.
@@ -88,7 +105,7 @@ void BM_SaveDayBook(benchmark::State& state) {
     }
     sides.report(state, "iconv");
 }
-BENCHMARK(BM_SaveDayBook)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveDayBook)->Teardown(dropFixture)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
 
 void BM_SortDayBook(benchmark::State& state) {
     const int column = int(state.range(0));
@@ -99,7 +116,7 @@ void BM_SortDayBook(benchmark::State& state) {
         SortDayBook(column, true);
     }
 }
-BENCHMARK(BM_SortDayBook)->Arg(1)->Arg(2)->Arg(5)->Arg(7)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortDayBook)->Teardown(dropFixture)->Arg(1)->Arg(2)->Arg(5)->Arg(7)->Arg(8)->Unit(benchmark::kMillisecond);
 
 void BM_SortDayBook2Keys(benchmark::State& state) {
     for (auto _ : state) {
@@ -109,7 +126,7 @@ void BM_SortDayBook2Keys(benchmark::State& state) {
         SortDayBook2Keys(2, 5, true);
     }
 }
-BENCHMARK(BM_SortDayBook2Keys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortDayBook2Keys)->Teardown(dropFixture)->Unit(benchmark::kMillisecond);
 
 void BM_SortDayBook3Keys(benchmark::State& state) {
     for (auto _ : state) {
@@ -119,7 +136,7 @@ void BM_SortDayBook3Keys(benchmark::State& state) {
         SortDayBook3Keys(4, 9, 5, true);
     }
 }
-BENCHMARK(BM_SortDayBook3Keys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortDayBook3Keys)->Teardown(dropFixture)->Unit(benchmark::kMillisecond);
 
 void BM_SortDayBook5Keys(benchmark::State& state) {
     for (auto _ : state) {
@@ -129,7 +146,7 @@ void BM_SortDayBook5Keys(benchmark::State& state) {
         SortDayBook5Keys(2, 3, 5, 6, 8, true);
     }
 }
-BENCHMARK(BM_SortDayBook5Keys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortDayBook5Keys)->Teardown(dropFixture)->Unit(benchmark::kMillisecond);
 
 void BM_RenumberDayBook(benchmark::State& state) {
     for (auto _ : state) {
@@ -140,7 +157,7 @@ void BM_RenumberDayBook(benchmark::State& state) {
         RenumberDayBook(true);
     }
 }
-BENCHMARK(BM_RenumberDayBook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenumberDayBook)->Teardown(dropFixture)->Unit(benchmark::kMillisecond);
 
 // Grouping a working copy of the whole day: per supplier and species, adding
 // up weight and packages.
@@ -154,7 +171,7 @@ void BM_GroupTable2Keys2Sums(benchmark::State& state) {
     }
     state.counters["groups"] = Data().WorkTable.rowCount();
 }
-BENCHMARK(BM_GroupTable2Keys2Sums)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupTable2Keys2Sums)->Teardown(dropFixture)->Unit(benchmark::kMillisecond);
 
 void BM_GroupTable4Keys2Sums(benchmark::State& state) {
     fixture().restore();
@@ -166,7 +183,7 @@ void BM_GroupTable4Keys2Sums(benchmark::State& state) {
     }
     state.counters["groups"] = Data().WorkTable.rowCount();
 }
-BENCHMARK(BM_GroupTable4Keys2Sums)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupTable4Keys2Sums)->Teardown(dropFixture)->Unit(benchmark::kMillisecond);
 
 // The whole grouping of the day file by supplier and species, adding up
 // weight and packages (read the file, group), against awk summing the same
@@ -194,6 +211,6 @@ void BM_GroupDayFile2Keys2Sums(benchmark::State& state) {
     state.counters["groups"] = groups;
     sides.report(state, "awk");
 }
-BENCHMARK(BM_GroupDayFile2Keys2Sums)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupDayFile2Keys2Sums)->Teardown(dropFixture)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
 
 } // namespace

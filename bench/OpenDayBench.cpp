@@ -117,13 +117,16 @@ void BM_OpenDayToEditor(benchmark::State& state) {
     plat::LaunchRecorder launches(true);
     malloc_trim(0);
     const double before = bench::ResidentMegabytes();
-    double open = 0, rows = 0;
+    double open = 0, rows = 0, first = -1;
     for (auto _ : state) {
         B_Inizio& form = startAtTheStartForm();
         const auto start = std::chrono::steady_clock::now();
         form.previewKeyDown(plat::vbKeyReturn, 0);
         QCoreApplication::processEvents();
-        state.SetIterationTime(bench::SecondsSince(start));
+        const double seconds = bench::SecondsSince(start);
+        state.SetIterationTime(seconds);
+        // The first opening also pays for the fresh memory of the process.
+        if (first < 0) first = seconds;
 
         const TextTable& t = Data().DayBookTable;
         if (!plat::DialogScript::messages().isEmpty())
@@ -137,10 +140,11 @@ void BM_OpenDayToEditor(benchmark::State& state) {
         closeProgram();
     }
     state.counters["rows"] = rows;
+    state.counters["first_ms"] = first * 1e3;
     state.counters["rss_before_MB"] = before;
     state.counters["rss_open_MB"] = open;
     state.counters["rss_peak_MB"] = bench::PeakResidentMegabytes();
 }
-BENCHMARK(BM_OpenDayToEditor)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDayToEditor)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
