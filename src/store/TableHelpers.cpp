@@ -38,13 +38,15 @@ QString trimmedPart(const QString& s, qsizetype from, qsizetype to) {
 // The order of the rows sorted by their joined key columns (stable): entry p
 // is the 0-based index of the row that goes to position p. With `ranksOut`,
 // entry r is the rank of row r's key: equal for rows whose joined keys
-// collate equal, higher for a key that sorts later.
+// collate equal, higher for a key that sorts later. With `textsOut`, entry r
+// tells row r's joined key text: equal numbers for equal texts.
 //
 // Keys repeat a lot (suppliers, customers, species), so each distinct
 // joined text is collated once, the distinct keys are sorted, and the rows
 // are then placed by their key's rank, keeping their order within a rank.
 std::vector<int> sortedOrder(const TextTable& table, const QList<int>& keys,
-                             std::vector<int>* ranksOut = nullptr) {
+                             std::vector<int>* ranksOut = nullptr,
+                             std::vector<int>* textsOut = nullptr) {
     const int n = table.rowCount();
     std::vector<int> distinctOf(static_cast<size_t>(n));
     QHash<QString, int> distinct;
@@ -91,6 +93,7 @@ std::vector<int> sortedOrder(const TextTable& table, const QList<int>& keys,
     for (int r = 0; r < n; ++r)
         order[size_t(start[size_t(ranks[size_t(r)])]++)] = r;
     if (ranksOut) ranksOut->swap(ranks);
+    if (textsOut) textsOut->swap(distinctOf);
     return order;
 }
 
@@ -341,6 +344,31 @@ bool ReadSystemNumber(const QString& text, double* value) {
             }
         }
         if (plain && digit && text[n - 1] != decimal) {
+            // Up to 15 digits with at most 22 decimals: the digits as a whole
+            // number divided by a power of ten is exact up to one rounding,
+            // the same double the full conversion gives.
+            if (n <= 16) {
+                static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
+                                                   1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                                   1e12, 1e13, 1e14, 1e15, 1e16};
+                quint64 whole = 0;
+                int digits = 0, decimals = 0;
+                bool afterPoint = false;
+                for (qsizetype i = buffer[0] == '-' ? 1 : 0; i < n; ++i) {
+                    if (buffer[i] == '.') {
+                        afterPoint = true;
+                        continue;
+                    }
+                    whole = whole * 10 + quint64(buffer[i] - '0');
+                    ++digits;
+                    if (afterPoint) ++decimals;
+                }
+                if (digits <= 15) {
+                    const double v = double(whole) / kTens[decimals];
+                    if (value) *value = buffer[0] == '-' ? -v : v;
+                    return true;
+                }
+            }
             double v = 0;
             const auto read = std::from_chars(buffer, buffer + n, v);
             if (read.ec == std::errc() && read.ptr == buffer + n) {
@@ -363,15 +391,17 @@ bool GroupTableRows(TextTable& table, const QList<int>& keys, const QList<int>& 
                     QString* badCell) {
     const int n = table.rowCount();
     if (n < 2) return true;
-    std::vector<int> ranks;
-    const std::vector<int> order = sortedOrder(table, keys, &ranks);
+    std::vector<int> ranks, texts;
+    const std::vector<int> order = sortedOrder(table, keys, &ranks, &texts);
     const std::vector<QStringList>& rows = table.rows();
 
     // Neighbours in the new order are merged when every key column holds
     // equal texts, case ignored. Equal texts give equal joined keys, so only
-    // neighbours with equal joined keys need a look at their columns.
+    // neighbours with equal joined keys need a look at their columns, and
+    // none when their joined texts are the same.
     auto sameKeys = [&](int a, int b) {
         if (ranks[size_t(a)] != ranks[size_t(b)]) return false;
+        if (texts[size_t(a)] == texts[size_t(b)]) return true;
         for (int k : keys) {
             const QString& x = rows[size_t(a)].at(k - 1);
             const QString& y = rows[size_t(b)].at(k - 1);

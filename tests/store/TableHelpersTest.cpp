@@ -5,7 +5,11 @@
 #include "platform/Vb.h"
 #include "store/TableHelpers.h"
 
+#include <QRandomGenerator>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -319,7 +323,21 @@ TEST(SystemNumbers, PlainTextsReadAsTheVbConversionReadsThem) {
                                "12,3,4",
                                "abc",
                                ""};
-    for (const QString& t : texts) {
+    // Generated plain numbers of 1 to 17 digits and 0 to 16 decimals, read
+    // by the short way or the full one: the same double as the VB conversion.
+    QStringList all = texts;
+    QRandomGenerator rng(42);
+    for (int k = 0; k < 20000; ++k) {
+        const int digits = int(rng.bounded(1, 18));
+        QString t;
+        for (int d = 0; d < digits; ++d)
+            t += QChar(u'0' + int(rng.bounded(10)));
+        const int decimals = int(rng.bounded(0, std::min(digits, 17)));
+        if (decimals > 0 && decimals < digits) t.insert(digits - decimals, QLatin1Char(','));
+        if (rng.bounded(3) == 0) t.prepend(QLatin1Char('-'));
+        all.append(t);
+    }
+    for (const QString& t : all) {
         double expected = 0, got = 0;
         const bool ok = plat::ToDouble(t, &expected);
         EXPECT_EQ(ReadSystemNumber(t, &got), ok) << t.toStdString();
