@@ -169,19 +169,16 @@ qsizetype nextTab(const char16_t* s, qsizetype from, qsizetype n) {
 // `cut`; with `restInLast` the last field is the whole rest of the line.
 template <class Cut>
 QStringList splitLine(QStringView line, int count, bool restInLast, Cut cut) {
-    QStringList fields;
-    fields.reserve(count);
+    QStringList fields(count > 0 ? count : 0); // empty fields, one allocation
+    QString* out = fields.data();
     const auto* data = line.utf16();
     const qsizetype n = line.size();
     qsizetype pos = 0;
-    int i = 0;
-    for (; i < count && pos < n; ++i) {
+    for (int i = 0; i < count && pos < n; ++i) {
         const qsizetype tab = restInLast && i == count - 1 ? -1 : nextTab(data, pos, n);
         if (tab < 0) {
             // The last field keeps its blanks.
-            fields.append(cut(line.sliced(pos)));
-            pos = n;
-            ++i;
+            out[i] = cut(line.sliced(pos));
             break;
         }
         qsizetype from = pos, to = tab;
@@ -189,11 +186,9 @@ QStringList splitLine(QStringView line, int count, bool restInLast, Cut cut) {
             ++from;
         while (to > from && data[to - 1] == u' ')
             --to;
-        fields.append(cut(line.sliced(from, to - from)));
+        out[i] = cut(line.sliced(from, to - from));
         pos = tab + 1;
     }
-    for (; i < count; ++i)
-        fields.append(QString());
     return fields;
 }
 
