@@ -1,5 +1,9 @@
-// The day book at its limit: 32,767 rows of realistic sale lines, loaded,
-// saved, sorted by every kind of day-book sort and grouped.
+// The day book at its limit: a maximum day (BenchDay.h) loaded, saved,
+// sorted by every kind of day-book sort and grouped. Load, save and grouping
+// are measured side by side with the outside programs doing the same work on
+// the same file in the same run (iconv, awk), and report the ratio.
+
+#include "BenchDay.h"
 
 #include "core/Globals.h"
 #include "platform/TextFile.h"
@@ -11,100 +15,30 @@
 #include "store/TableHelpers.h"
 
 #include <QDir>
-#include <QRandomGenerator>
-#include <QTemporaryDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
 
-constexpr int kRows = 32767;
+using Clock = std::chrono::steady_clock;
 
-QStringList names(const char* stem, int count) {
-    QStringList out;
-    for (int i = 0; i < count; ++i)
-        out.append(QStringLiteral("%1 %2").arg(QLatin1String(stem)).arg(i * 7919 % 1000));
-    return out;
-}
-
-// A generated day of sale and credit-note lines, the way the editor writes
-// them (decimal comma).
-QStringList generatedDay() {
-    QRandomGenerator rng(20240105);
-    const QStringList suppliers = names("Pescheria", 40);
-    const QStringList customers = names("Ristorante da", 300);
-    const QStringList species = {"ORATA",   "BRANZINO",       "sogliola",   "Calamari",
-                                 "SEPPIE",  "Alici",          "SARDINE",    "Gamberi rossi",
-                                 "Scampi",  "Vongole veraci", "Cozze",      "Rombo chiodato",
-                                 "Triglie", "Merluzzo",       "Pesce spada"};
-    const QStringList zones = {"A0227 - Atlantico nord-orientale", "A3715 - Mar Adriatico",
-                               "A3712 - Mar Tirreno", "A3721 - Mar Egeo",
-                               "A0234 - Atlantico centro-orientale"};
-    const QStringList origins = {"IT Italia", "ES Spagna", "GR Grecia", "FR Francia",
-                                 "001 IT Laguna Orvanta"};
-    const QStringList gears = {"GNS Reti da posta", "OTB Reti a strascico", "LLS Palangari",
-                               "XXX Allevato"};
-    QStringList lines;
-    lines.reserve(kRows);
-    for (int r = 1; r <= kRows; ++r) {
-        const bool credit = rng.bounded(50) == 0;
-        const double weight = rng.bounded(1, 20000) / 10.0;
-        const double price = (credit ? -1 : 1) * rng.bounded(50, 250000) / 100.0;
-        const QString num = [](double v) {
-            return QString::number(v, 'f', 2).replace('.', ',');
-        }(price);
-        const int c = int(rng.bounded(customers.size()));
-        QStringList f = {QStringLiteral("%1").arg(r, 4, 10, QLatin1Char('0')),
-                         suppliers[int(rng.bounded(suppliers.size()))],
-                         customers[c],
-                         QStringLiteral("%1").arg(c + 100, 5, 10, QLatin1Char('0')),
-                         species[int(rng.bounded(species.size()))],
-                         zones[int(rng.bounded(zones.size()))],
-                         QString::number(weight, 'f', 1).replace('.', ','),
-                         num,
-                         QStringList({"10", "22", "4"})[int(rng.bounded(3))],
-                         QString::number(rng.bounded(1, 40)),
-                         QString::number(rng.bounded(1, 500)),
-                         "05/01/2024",
-                         "DDT " + QString::number(rng.bounded(1, 900)),
-                         "0",
-                         "8,5",
-                         "",
-                         "SP" + QString::number(rng.bounded(100, 999)),
-                         origins[int(rng.bounded(origins.size()))],
-                         "L240104" + QString::number(rng.bounded(10)),
-                         QString::number(rng.bounded(1, 400)) + " (ddt)",
-                         credit ? "NA" + QString::number(rng.bounded(1, 99))
-                                : QString::number(rng.bounded(1, 999)),
-                         "Sparus aurata",
-                         "Sparidae",
-                         "Orata",
-                         QString::number(rng.bounded(1000, 9999)),
-                         gears[int(rng.bounded(gears.size()))],
-                         "SBG",
-                         "T3 Taglia 3",
-                         "FRE Fresco",
-                         "INT Intero",
-                         "WHL Intero",
-                         "",
-                         rng.bounded(10) == 0 ? "consegna entro le 9, fattura a fine mese" : "",
-                         "Chioggia",
-                         "Pesce"};
-        lines.append(f.join('\t'));
-    }
-    return lines;
-}
-
+// The day loaded from a copy of the benchmarks' day file (saves go to the
+// copy, never to a file named by VELMO_BENCH_DAY).
 struct DayFixture {
-    QTemporaryDir dir;
     TextTable table; // the day as loaded, before any sort
     QStringList listLines;
 
     DayFixture() {
         plat::SetSystemDecimalChar(QLatin1Char(','));
-        QDir(dir.path()).mkpath("2024");
-        Day().DayFilePath = dir.path() + "/2024/20240105.txt";
-        plat::WriteLines(Day().DayFilePath, generatedDay());
+        const QString folder = bench::ScratchFolder() + QStringLiteral("/2026");
+        QDir().mkpath(folder);
+        Day().DayFilePath = folder + QStringLiteral("/20261213.txt");
+        QFile::remove(Day().DayFilePath);
+        QFile::copy(bench::DayPath(), Day().DayFilePath);
         LoadDayBook();
         table = Data().DayBookTable;
         listLines = Sinks().dayList->items();
@@ -116,27 +50,62 @@ struct DayFixture {
     }
 };
 
-DayFixture& fixture() {
-    static DayFixture f;
+// Made on first use, dropped after each benchmark here (so that what later
+// benchmarks measure of memory is their own).
+std::unique_ptr<DayFixture>& heldFixture() {
+    static std::unique_ptr<DayFixture> f;
     return f;
 }
 
+DayFixture& fixture() {
+    if (!heldFixture()) heldFixture() = std::make_unique<DayFixture>();
+    return *heldFixture();
+}
+
+void dropFixture(const benchmark::State&) {
+    heldFixture().reset();
+    resetProgramState();
+}
+
+// The load of the day (table and day list) against iconv decoding the same
+// file.
 void BM_LoadDayBook(benchmark::State& state) {
     fixture();
+    bench::SideBySide sides;
+    const QStringList iconv = {"iconv", "-f", "CP1252", "-t", "UTF-8", Day().DayFilePath};
+    // A load before the measured ones: later loads reuse the memory a load
+    // gives back (the first load of a fresh program is in BM_OpenDayToEditor).
+    LoadDayBook();
     for (auto _ : state) {
+        const auto start = Clock::now();
         LoadDayBook();
-        benchmark::DoNotOptimize(Data().DayBookTable.rowCount());
+        const double ours = bench::SecondsSince(start);
+        state.SetIterationTime(ours);
+        sides.add(ours, bench::RunProgram(iconv, QStringLiteral("/dev/null")));
     }
     state.counters["rows"] = Data().DayBookTable.rowCount();
+    sides.report(state, "iconv");
 }
-BENCHMARK(BM_LoadDayBook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDayBook)->Teardown(dropFixture)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
 
+// The save of the whole day against iconv encoding the same text back to
+// CP1252 into a file of the same folder.
 void BM_SaveDayBook(benchmark::State& state) {
     fixture().restore();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(SaveDayBook());
+    bench::SideBySide sides;
+    const QStringList iconv = {"iconv", "-f", "UTF-8", "-t", "CP1252", bench::DayPathUtf8()};
+    const QString iconvOut = QFileInfo(Day().DayFilePath).path() + QStringLiteral("/iconv.txt");
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const bool saved = SaveDayBook();
+        const double ours = bench::SecondsSince(start);
+        if (!saved) state.SkipWithError("save failed");
+        state.SetIterationTime(ours);
+        sides.add(ours, bench::RunProgram(iconv, iconvOut));
+    }
+    sides.report(state, "iconv");
 }
-BENCHMARK(BM_SaveDayBook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveDayBook)->Teardown(dropFixture)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
 
 void BM_SortDayBook(benchmark::State& state) {
     const int column = int(state.range(0));
@@ -147,7 +116,7 @@ void BM_SortDayBook(benchmark::State& state) {
         SortDayBook(column, true);
     }
 }
-BENCHMARK(BM_SortDayBook)->Arg(1)->Arg(2)->Arg(5)->Arg(7)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortDayBook)->Teardown(dropFixture)->Arg(1)->Arg(2)->Arg(5)->Arg(7)->Arg(8)->Unit(benchmark::kMillisecond);
 
 void BM_SortDayBook2Keys(benchmark::State& state) {
     for (auto _ : state) {
@@ -157,7 +126,7 @@ void BM_SortDayBook2Keys(benchmark::State& state) {
         SortDayBook2Keys(2, 5, true);
     }
 }
-BENCHMARK(BM_SortDayBook2Keys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortDayBook2Keys)->Teardown(dropFixture)->Unit(benchmark::kMillisecond);
 
 void BM_SortDayBook3Keys(benchmark::State& state) {
     for (auto _ : state) {
@@ -167,7 +136,7 @@ void BM_SortDayBook3Keys(benchmark::State& state) {
         SortDayBook3Keys(4, 9, 5, true);
     }
 }
-BENCHMARK(BM_SortDayBook3Keys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortDayBook3Keys)->Teardown(dropFixture)->Unit(benchmark::kMillisecond);
 
 void BM_SortDayBook5Keys(benchmark::State& state) {
     for (auto _ : state) {
@@ -177,7 +146,7 @@ void BM_SortDayBook5Keys(benchmark::State& state) {
         SortDayBook5Keys(2, 3, 5, 6, 8, true);
     }
 }
-BENCHMARK(BM_SortDayBook5Keys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortDayBook5Keys)->Teardown(dropFixture)->Unit(benchmark::kMillisecond);
 
 void BM_RenumberDayBook(benchmark::State& state) {
     for (auto _ : state) {
@@ -188,7 +157,7 @@ void BM_RenumberDayBook(benchmark::State& state) {
         RenumberDayBook(true);
     }
 }
-BENCHMARK(BM_RenumberDayBook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenumberDayBook)->Teardown(dropFixture)->Unit(benchmark::kMillisecond);
 
 // Grouping a working copy of the whole day: per supplier and species, adding
 // up weight and packages.
@@ -202,7 +171,7 @@ void BM_GroupTable2Keys2Sums(benchmark::State& state) {
     }
     state.counters["groups"] = Data().WorkTable.rowCount();
 }
-BENCHMARK(BM_GroupTable2Keys2Sums)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupTable2Keys2Sums)->Teardown(dropFixture)->Unit(benchmark::kMillisecond);
 
 void BM_GroupTable4Keys2Sums(benchmark::State& state) {
     fixture().restore();
@@ -214,6 +183,34 @@ void BM_GroupTable4Keys2Sums(benchmark::State& state) {
     }
     state.counters["groups"] = Data().WorkTable.rowCount();
 }
-BENCHMARK(BM_GroupTable4Keys2Sums)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupTable4Keys2Sums)->Teardown(dropFixture)->Unit(benchmark::kMillisecond);
+
+// The whole grouping of the day file by supplier and species, adding up
+// weight and packages (read the file, group), against awk summing the same
+// file by the same keys.
+void BM_GroupDayFile2Keys2Sums(benchmark::State& state) {
+    fixture();
+    bench::SideBySide sides;
+    const QString path = Day().DayFilePath;
+    const QStringList awk = {
+        "awk", "-F", "\t",
+        "{ k = $2 \"\\t\" $5; w = $7; sub(\",\", \".\", w); kg[k] += w; n[k] += $10 }"
+        " END { for (k in kg) print k \"\\t\" kg[k] \"\\t\" n[k] }",
+        path};
+    int groups = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        TextTable t;
+        if (!ReadTableFile(path, kDayBookFieldCount, &t) || !GroupTable2Keys2Sums(t, 2, 5, 7, 10))
+            state.SkipWithError("grouping failed");
+        groups = t.rowCount();
+        const double ours = bench::SecondsSince(start);
+        state.SetIterationTime(ours);
+        sides.add(ours, bench::RunProgram(awk, QStringLiteral("/dev/null")));
+    }
+    state.counters["groups"] = groups;
+    sides.report(state, "awk");
+}
+BENCHMARK(BM_GroupDayFile2Keys2Sums)->Teardown(dropFixture)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
 
 } // namespace

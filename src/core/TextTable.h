@@ -2,6 +2,10 @@
 // A two-dimensional table of texts addressed (field, row) from 1, grown by
 // rows. Rows are stored contiguously (a row is one QStringList), so sorts move
 // whole rows.
+//
+// The cells of a table read from a file share the file's decoded text
+// (plat::ReadLines, SplitFields): a row read costs one allocation, its list
+// of fields, and a cell gets storage of its own only when it is changed.
 
 #include <QString>
 #include <QStringList>
@@ -44,12 +48,7 @@ public:
     std::vector<QStringList>& rows() { return rows_; }
     const std::vector<QStringList>& rows() const { return rows_; }
 
-    QStringList blankRow() const {
-        QStringList r;
-        r.reserve(fields_);
-        for (int i = 0; i < fields_; ++i) r.append(QString());
-        return r;
-    }
+    QStringList blankRow() const { return QStringList(fields_ > 0 ? fields_ : 0); }
     // A row cut or padded to the table's field count.
     QStringList fitted(QStringList cells) const {
         while (cells.size() < fields_) cells.append(QString());

@@ -1,11 +1,18 @@
 #include "platform/TextFile.h"
 
 #include "platform/Paths.h"
+#include "platform/TextParts.h"
 
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace plat {
 
@@ -24,6 +31,30 @@ char encodeChar(char16_t c) {
     return '?';
 }
 
+char16_t decodeByte(unsigned char b) {
+    return (b >= 0x80 && b < 0xA0) ? kHighControls[b - 0x80] : char16_t(b);
+}
+
+// Decodes n bytes into n characters at dst.
+void decodeInto(const char* src, qsizetype n, char16_t* dst) {
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: widened as they are, then the few bytes of
+    // 0x80..0x9F (the only ones that are not their own code point) put right.
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_unpacklo_epi8(b, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 8), _mm_unpackhi_epi8(b, zero));
+        if (_mm_movemask_epi8(b) == 0) continue;
+        for (int k = 0; k < 16; ++k)
+            dst[i + k] = decodeByte(static_cast<unsigned char>(src[i + k]));
+    }
+#endif
+    for (; i < n; ++i)
+        dst[i] = decodeByte(static_cast<unsigned char>(src[i]));
+}
+
 bool fail(QString* error, const QString& text) {
     if (error) *error = text;
     return false;
@@ -32,20 +63,34 @@ bool fail(QString* error, const QString& text) {
 } // namespace
 
 QString DecodeCp1252(const QByteArray& bytes) {
-    QString out;
-    out.resize(bytes.size());
-    QChar* dst = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        dst[i] = (b >= 0x80 && b < 0xA0) ? QChar(kHighControls[b - 0x80]) : QChar(b);
-    }
+    QString out(bytes.size(), Qt::Uninitialized);
+    decodeInto(bytes.constData(), bytes.size(), reinterpret_cast<char16_t*>(out.data()));
     return out;
 }
 
 QByteArray EncodeCp1252(const QString& text) {
-    QByteArray out;
-    out.resize(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) out[i] = encodeChar(text[i].unicode());
+    QByteArray out(text.size(), Qt::Uninitialized);
+    const auto* src = reinterpret_cast<const char16_t*>(text.constData());
+    char* dst = out.data();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Sixteen characters at a time while they are ASCII.
+    const __m128i high = _mm_set1_epi16(short(0xFF80));
+    for (; i + 16 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 8));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(_mm_or_si128(a, b), high),
+                                              _mm_setzero_si128())) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(a, b));
+        } else {
+            for (int k = 0; k < 16; ++k)
+                dst[i + k] = encodeChar(src[i + k]);
+        }
+    }
+#endif
+    for (; i < n; ++i)
+        dst[i] = encodeChar(src[i]);
     return out;
 }
 
@@ -72,21 +117,93 @@ QStringList SplitLines(const QString& text) {
     return lines;
 }
 
-bool ReadTextFile(const QString& path, QString* text, QString* error) {
-    QFile f(ResolvePath(path));
+namespace {
+
+bool openForReading(QFile& f, const QString& path, QString* error) {
     if (!f.exists()) return fail(error, QStringLiteral("file non trovato: ") + path);
     if (!f.open(QIODevice::ReadOnly)) return fail(error, f.errorString() + QStringLiteral(": ") + path);
-    const QByteArray bytes = f.readAll();
+    return true;
+}
+
+bool readBytes(const QString& path, QByteArray* bytes, QString* error) {
+    QFile f(ResolvePath(path));
+    if (!openForReading(f, path, error)) return false;
+    *bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         return fail(error, f.errorString() + QStringLiteral(": ") + path);
+    return true;
+}
+
+// Characters decoded at a time: the most text one kept line can hold
+// allocated (a longer line gets a block of its own size).
+constexpr qsizetype kLineBlock = 8192;
+// Bytes read from a file at a time: a file is never held whole as bytes.
+constexpr qsizetype kReadChunk = 256 * 1024;
+
+// Appends to `lines` the whole lines of bytes[0, n) in blocks of decoded
+// text and gives the count of bytes used. Unless `last`, the bytes after the
+// last whole line are left for the caller to give again with the next ones.
+qsizetype decodeLineBlocks(const char* bytes, qsizetype n, bool last, QStringList& lines) {
+    qsizetype at = 0;
+    qsizetype take = kLineBlock;
+    while (at < n) {
+        if (!last && n - at < take) break; // wait for more bytes
+        take = std::min(take, n - at);
+        QString block(take, Qt::Uninitialized);
+        decodeInto(bytes + at, take, reinterpret_cast<char16_t*>(block.data()));
+        const bool end = last && at + take == n;
+        const QList<QStringView> views = SplitLineViews(block);
+        // The block's last line may go on in the next bytes (its line end may
+        // even be cut between CR and LF): it is decoded again with them.
+        const qsizetype whole = end ? views.size() : views.size() - 1;
+        if (whole <= 0) {
+            take *= 2; // one line longer than the block
+            continue;
+        }
+        TextParts parts(block);
+        for (qsizetype k = 0; k < whole; ++k)
+            lines.append(parts.part(views[k]));
+        at = end ? n : at + (views[whole].data() - block.constData());
+        take = kLineBlock;
+    }
+    return at;
+}
+
+} // namespace
+
+bool ReadTextFile(const QString& path, QString* text, QString* error) {
+    QByteArray bytes;
+    if (!readBytes(path, &bytes, error)) return false;
     if (text) *text = DecodeCp1252(bytes);
     return true;
 }
 
+QStringList DecodeLines(QByteArrayView bytes) {
+    QStringList lines;
+    decodeLineBlocks(bytes.data(), bytes.size(), true, lines);
+    return lines;
+}
+
 bool ReadLines(const QString& path, QStringList* lines, QString* error) {
-    QString text;
-    if (!ReadTextFile(path, &text, error)) return false;
-    if (lines) *lines = SplitLines(text);
+    QFile f(ResolvePath(path));
+    if (!openForReading(f, path, error)) return false;
+    QStringList out;
+    QByteArray pending;
+    qsizetype held = 0; // bytes of `pending` still to decode
+    for (;;) {
+        if (pending.size() < held + kReadChunk) pending.resize(held + kReadChunk);
+        const qint64 got = f.read(pending.data() + held, kReadChunk);
+        if (got < 0 || f.error() != QFileDevice::NoError)
+            return fail(error, f.errorString() + QStringLiteral(": ") + path);
+        held += got;
+        const bool last = got == 0;
+        const qsizetype used = decodeLineBlocks(pending.constData(), held, last, out);
+        if (last) break;
+        // The undecoded rest (part of a line) goes to the front.
+        std::memmove(pending.data(), pending.constData() + used, size_t(held - used));
+        held -= used;
+    }
+    if (lines) *lines = std::move(out);
     return true;
 }
 

@@ -12,6 +12,7 @@
 // failure; callers report it.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -30,8 +31,15 @@ QByteArray EncodeCp1252(const QString& text);
 QList<QStringView> SplitLineViews(QStringView text);
 QStringList SplitLines(const QString& text);
 
+// The lines of Windows-1252 bytes by the line rule above. The lines share
+// blocks of decoded text of a few thousand characters (plat::TextParts): a
+// file's lines cost a handful of allocations, not one each, and a line kept
+// keeps at most its block allocated.
+QStringList DecodeLines(QByteArrayView bytes);
+
 // Reads a whole file (path resolved case-insensitively). False when the file
-// is missing or unreadable; *error says why.
+// is missing or unreadable; *error says why. ReadLines gives the lines as
+// DecodeLines does.
 bool ReadTextFile(const QString& path, QString* text, QString* error = nullptr);
 bool ReadLines(const QString& path, QStringList* lines, QString* error = nullptr);
 

@@ -125,9 +125,11 @@ bool LoadDayBook() {
     TextTable& t = Data().DayBookTable;
     bool ok = true;
     if (plat::FileExists(path)) {
-        QString text, error;
-        const bool read = plat::ReadTextFile(path, &text, &error);
-        const QList<QStringView> lines = SplitLineViews(text);
+        // The rows' fields share the file's decoded text (plat::ReadLines,
+        // SplitFields): one allocation a row, for its list of fields.
+        QStringList lines;
+        QString error;
+        const bool read = plat::ReadLines(path, &lines, &error);
         if (!read) {
             ok = false;
             state().unreadPath = path;
@@ -143,9 +145,8 @@ bool LoadDayBook() {
             std::vector<QStringList>& rows = t.rows();
             rows.reserve(size_t(lines.size()));
             const QString foreign = ForeignChar();
-            TextInterner interner;
-            for (QStringView l : lines) {
-                rows.push_back(SplitFields(l, kDayBookFieldCount, &interner));
+            for (const QString& l : lines) {
+                rows.push_back(SplitFields(l, kDayBookFieldCount));
                 convertDecimals(rows.back(), foreign);
             }
             if (rows.size() > size_t(kMaxTableRows))

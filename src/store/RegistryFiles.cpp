@@ -24,13 +24,8 @@ bool ReadRegistryLines(const QString& path, QStringList* lines) {
     return plat::ReadLines(path, lines);
 }
 
-QStringList SplitRecord(QString line, int fields) {
-    QStringList out;
-    out.reserve(fields);
-    for (int i = 1; i < fields; ++i)
-        out.append(PopField(line));
-    out.append(line);
-    return out;
+QStringList SplitRecord(const QString& line, int fields) {
+    return SplitFieldsWithRest(line, fields);
 }
 
 QString RecordLine(const QStringList& fields) {

@@ -16,8 +16,8 @@ bool ReadRegistryLines(const QString& path, QStringList* lines);
 // A record of `fields` fields: fields 1 to fields-1 taken with PopField (the
 // text before the next TAB, without blanks at its ends), the last field the
 // whole rest of the line, unchanged (further TABs included). Missing fields
-// are empty.
-QStringList SplitRecord(QString line, int fields);
+// are empty. The fields share the line's storage (SplitFieldsWithRest).
+QStringList SplitRecord(const QString& line, int fields);
 
 // The line a record is written as: its fields joined by one TAB. A TAB, CR or
 // LF inside a field would break the record, so each becomes a blank; only the

@@ -1,13 +1,21 @@
 #include "store/TableHelpers.h"
 
 #include "platform/TextFile.h"
+#include "platform/TextParts.h"
 #include "platform/Vb.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <numeric>
 #include <vector>
+
+#include <QHash>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -28,30 +36,64 @@ QString trimmedPart(const QString& s, qsizetype from, qsizetype to) {
 }
 
 // The order of the rows sorted by their joined key columns (stable): entry p
-// is the 0-based index of the row that goes to position p.
+// is the 0-based index of the row that goes to position p. With `ranksOut`,
+// entry r is the rank of row r's key: equal for rows whose joined keys
+// collate equal, higher for a key that sorts later. With `textsOut`, entry r
+// tells row r's joined key text: equal numbers for equal texts.
+//
+// Keys repeat a lot (suppliers, customers, species), so each distinct
+// joined text is collated once, the distinct keys are sorted, and the rows
+// are then placed by their key's rank, keeping their order within a rank.
 std::vector<int> sortedOrder(const TextTable& table, const QList<int>& keys,
-                             std::vector<QString>* keysOut = nullptr) {
+                             std::vector<int>* ranksOut = nullptr,
+                             std::vector<int>* textsOut = nullptr) {
     const int n = table.rowCount();
-    std::vector<QString> sortKeys(static_cast<size_t>(n));
+    std::vector<int> distinctOf(static_cast<size_t>(n));
+    QHash<QString, int> distinct;
+    std::vector<QByteArray> distinctKeys;
     QString joined; // reused: keeps its capacity from row to row
     for (int r = 0; r < n; ++r) {
         const QStringList& row = table.rows()[size_t(r)];
-        if (keys.size() == 1) {
-            sortKeys[size_t(r)] = plat::TextSortKey(row.at(keys[0] - 1));
-            continue;
-        }
         joined.truncate(0);
         for (int i = 0; i < keys.size(); ++i) {
             if (i) joined += kKeyJoin;
             joined += row.at(keys[i] - 1);
         }
-        sortKeys[size_t(r)] = plat::TextSortKey(joined);
+        auto it = distinct.constFind(joined);
+        if (it == distinct.constEnd()) {
+            it = distinct.insert(joined, int(distinctKeys.size()));
+            distinctKeys.push_back(plat::TextSortKeyBytes(joined));
+        }
+        distinctOf[size_t(r)] = it.value();
     }
+
+    // Ranks of the distinct keys; keys that collate equal share one.
+    const size_t nd = distinctKeys.size();
+    std::vector<int> byKey(nd);
+    std::iota(byKey.begin(), byKey.end(), 0);
+    std::sort(byKey.begin(), byKey.end(),
+              [&](int a, int b) { return distinctKeys[size_t(a)] < distinctKeys[size_t(b)]; });
+    std::vector<int> rankOf(nd);
+    int rank = -1;
+    for (size_t i = 0; i < nd; ++i) {
+        if (i == 0 || distinctKeys[size_t(byKey[i])] != distinctKeys[size_t(byKey[i - 1])]) ++rank;
+        rankOf[size_t(byKey[i])] = rank;
+    }
+
+    // A counting sort by rank: stable.
+    std::vector<int> ranks(static_cast<size_t>(n));
+    std::vector<int> start(size_t(rank + 2), 0);
+    for (int r = 0; r < n; ++r) {
+        ranks[size_t(r)] = rankOf[size_t(distinctOf[size_t(r)])];
+        ++start[size_t(ranks[size_t(r)] + 1)];
+    }
+    for (size_t k = 1; k < start.size(); ++k)
+        start[k] += start[k - 1];
     std::vector<int> order(static_cast<size_t>(n));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return sortKeys[size_t(a)] < sortKeys[size_t(b)]; });
-    if (keysOut) keysOut->swap(sortKeys);
+    for (int r = 0; r < n; ++r)
+        order[size_t(start[size_t(ranks[size_t(r)])]++)] = r;
+    if (ranksOut) ranksOut->swap(ranks);
+    if (textsOut) textsOut->swap(distinctOf);
     return order;
 }
 
@@ -105,81 +147,46 @@ QString PopField(QString& line) {
     return field;
 }
 
-QString TextInterner::take(QStringView text, int field) {
-    if (text.isEmpty()) return QString();
-    FieldStats* stats = field >= 0 && field < kFields ? &stats_[field] : nullptr;
-    if (stats && stats->bypass) return text.toString();
-    // A 64-bit hash taken eight bytes at a time: cheap for the short texts
-    // of a table.
-    const char* bytes = reinterpret_cast<const char*>(text.data());
-    size_t left = size_t(text.size()) * sizeof(QChar);
-    quint64 h = quint64(text.size()) * 0x9E3779B97F4A7C15ULL;
-    auto mix = [&h](quint64 w) {
-        h = (h ^ w) * 0xBF58476D1CE4E5B9ULL;
-        h ^= h >> 31;
-    };
-    for (; left >= 8; left -= 8, bytes += 8) {
-        quint64 w;
-        std::memcpy(&w, bytes, 8);
-        mix(w);
-    }
-    if (left) {
-        quint64 w = 0;
-        std::memcpy(&w, bytes, left);
-        mix(w);
-    }
-    Slot& slot = slots_[size_t(h ^ (h >> 32)) & (kSlots - 1)];
-    const bool hit = slot.hash == h && slot.text == text;
-    if (!hit) {
-        slot.hash = h;
-        slot.text = text.toString();
-    }
-    if (stats) {
-        // After a first stretch of lines, a field that repeats less than one
-        // time in four is no longer looked up.
-        ++stats->lookups;
-        if (hit) ++stats->hits;
-        if (stats->lookups == 512 && stats->hits * 4 < stats->lookups) stats->bypass = true;
-    }
-    return slot.text;
-}
-
 namespace {
 
-// SplitFields over a view; `whole` (when given) is the line itself, shared
-// when the line is one field.
-QStringList splitFields(QStringView line, const QString* whole, int count, TextInterner* interner) {
-    QStringList fields;
-    fields.reserve(count);
+// The position of the first TAB at or after `from` (before n), or -1. Eight
+// characters at a time: a day file has thirty-four TABs a line.
+qsizetype nextTab(const char16_t* s, qsizetype from, qsizetype n) {
+#if defined(__SSE2__)
+    const __m128i tab = _mm_set1_epi16(short(u'\t'));
+    for (; from + 8 <= n; from += 8) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + from));
+        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(chars, tab)));
+        if (mask) return from + std::countr_zero(mask) / 2;
+    }
+#endif
+    for (; from < n; ++from)
+        if (s[from] == u'\t') return from;
+    return -1;
+}
+
+// The fields of a line as SplitFields takes them, each made a QString by
+// `cut`; with `restInLast` the last field is the whole rest of the line.
+template <class Cut>
+QStringList splitLine(QStringView line, int count, bool restInLast, Cut cut) {
+    QStringList fields(count > 0 ? count : 0); // empty fields, one allocation
+    QString* out = fields.data();
+    const auto* data = line.utf16();
     const qsizetype n = line.size();
-    const QChar* data = line.data();
-    auto blank = [](QChar c) { return c == QLatin1Char(' '); };
-    int field = 0;
-    auto text = [interner, &field](QStringView v) {
-        return interner ? interner->take(v, field) : v.toString();
-    };
     qsizetype pos = 0;
-    bool rest = true; // the line still has text to give
-    for (int i = 0; i < count; ++i) {
-        field = i;
-        if (!rest || pos >= n) {
-            rest = false;
-            fields.append(QString());
-            continue;
-        }
-        const qsizetype tab = line.indexOf(QLatin1Char('\t'), pos);
+    for (int i = 0; i < count && pos < n; ++i) {
+        const qsizetype tab = restInLast && i == count - 1 ? -1 : nextTab(data, pos, n);
         if (tab < 0) {
             // The last field keeps its blanks.
-            fields.append(pos == 0 && whole ? *whole : text(line.mid(pos)));
-            rest = false;
-            continue;
+            out[i] = cut(line.sliced(pos));
+            break;
         }
         qsizetype from = pos, to = tab;
-        while (from < to && blank(data[from]))
+        while (from < to && data[from] == u' ')
             ++from;
-        while (to > from && blank(data[to - 1]))
+        while (to > from && data[to - 1] == u' ')
             --to;
-        fields.append(text(QStringView(data + from, to - from)));
+        out[i] = cut(line.sliced(from, to - from));
         pos = tab + 1;
     }
     return fields;
@@ -187,25 +194,29 @@ QStringList splitFields(QStringView line, const QString* whole, int count, TextI
 
 } // namespace
 
-QStringList SplitFields(const QString& line, int count, TextInterner* interner) {
-    return splitFields(line, &line, count, interner);
+QStringList SplitFields(const QString& line, int count) {
+    plat::TextParts parts(line);
+    return splitLine(line, count, false, [&parts](QStringView v) { return parts.part(v); });
 }
 
-QStringList SplitFields(QStringView line, int count, TextInterner* interner) {
-    return splitFields(line, nullptr, count, interner);
+QStringList SplitFields(QStringView line, int count) {
+    return splitLine(line, count, false, [](QStringView v) { return v.toString(); });
+}
+
+QStringList SplitFieldsWithRest(const QString& line, int count) {
+    plat::TextParts parts(line);
+    return splitLine(line, count, true, [&parts](QStringView v) { return parts.part(v); });
 }
 
 bool ReadTableFile(const QString& path, int fields, TextTable* table, QString* error) {
-    QString text;
-    if (!plat::ReadTextFile(path, &text, error)) return false;
-    const QList<QStringView> lines = SplitLineViews(text);
+    QStringList lines;
+    if (!plat::ReadLines(path, &lines, error)) return false;
     TextTable t;
     t.resize(fields, 0);
     std::vector<QStringList>& rows = t.rows();
     rows.reserve(size_t(lines.size()));
-    TextInterner interner;
-    for (QStringView l : lines)
-        rows.push_back(SplitFields(l, fields, &interner));
+    for (const QString& l : lines)
+        rows.push_back(SplitFields(l, fields));
     if (table) *table = std::move(t);
     return true;
 }
@@ -328,6 +339,31 @@ bool ReadSystemNumber(const QString& text, double* value) {
             }
         }
         if (plain && digit && text[n - 1] != decimal) {
+            // Up to 15 digits with at most 22 decimals: the digits as a whole
+            // number divided by a power of ten is exact up to one rounding,
+            // the same double the full conversion gives.
+            if (n <= 16) {
+                static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
+                                                   1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                                   1e12, 1e13, 1e14, 1e15, 1e16};
+                quint64 whole = 0;
+                int digits = 0, decimals = 0;
+                bool afterPoint = false;
+                for (qsizetype i = buffer[0] == '-' ? 1 : 0; i < n; ++i) {
+                    if (buffer[i] == '.') {
+                        afterPoint = true;
+                        continue;
+                    }
+                    whole = whole * 10 + quint64(buffer[i] - '0');
+                    ++digits;
+                    if (afterPoint) ++decimals;
+                }
+                if (digits <= 15) {
+                    const double v = double(whole) / kTens[decimals];
+                    if (value) *value = buffer[0] == '-' ? -v : v;
+                    return true;
+                }
+            }
             double v = 0;
             const auto read = std::from_chars(buffer, buffer + n, v);
             if (read.ec == std::errc() && read.ptr == buffer + n) {
@@ -350,15 +386,17 @@ bool GroupTableRows(TextTable& table, const QList<int>& keys, const QList<int>& 
                     QString* badCell) {
     const int n = table.rowCount();
     if (n < 2) return true;
-    std::vector<QString> sortKeys;
-    const std::vector<int> order = sortedOrder(table, keys, &sortKeys);
+    std::vector<int> ranks, texts;
+    const std::vector<int> order = sortedOrder(table, keys, &ranks, &texts);
     const std::vector<QStringList>& rows = table.rows();
 
     // Neighbours in the new order are merged when every key column holds
     // equal texts, case ignored. Equal texts give equal joined keys, so only
-    // neighbours with equal joined keys need a look at their columns.
+    // neighbours with equal joined keys need a look at their columns, and
+    // none when their joined texts are the same.
     auto sameKeys = [&](int a, int b) {
-        if (sortKeys[size_t(a)] != sortKeys[size_t(b)]) return false;
+        if (ranks[size_t(a)] != ranks[size_t(b)]) return false;
+        if (texts[size_t(a)] == texts[size_t(b)]) return true;
         for (int k : keys) {
             const QString& x = rows[size_t(a)].at(k - 1);
             const QString& y = rows[size_t(b)].at(k - 1);

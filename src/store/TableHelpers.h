@@ -35,44 +35,22 @@ int CountFileLines(const QString& path);
 // and fields missing at the end of a line come back empty.
 QString PopField(QString& line);
 
-// Shares the texts of repeated cells among the rows of a table being read
-// (suppliers, species, zones... recur on many lines), so that a large file
-// does not cost one allocation per cell. A cell taken from it is an ordinary
-// QString (changing it later changes that cell only).
-class TextInterner {
-public:
-    // The text as a QString, shared with an earlier equal text when there is
-    // one. `field` (0-based, when given) lets the interner stop looking up
-    // a field whose texts hardly ever repeat (row numbers, amounts).
-    QString take(QStringView text, int field = -1);
-
-private:
-    struct Slot {
-        quint64 hash = 0;
-        QString text;
-    };
-    struct FieldStats {
-        int lookups = 0, hits = 0;
-        bool bypass = false;
-    };
-    static constexpr size_t kSlots = 1 << 14;
-    static constexpr int kFields = 64;
-    std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
-    FieldStats stats_[kFields];
-};
-
 // The first `count` fields of a line, exactly as `count` calls of PopField
 // would return them (missing fields empty, the rest of the line dropped), in
-// one pass over the line. With an interner, repeated texts share storage.
-QStringList SplitFields(const QString& line, int count, TextInterner* interner = nullptr);
-QStringList SplitFields(QStringView line, int count, TextInterner* interner = nullptr);
+// one pass over the line. The fields of a QString line share its storage
+// (plat::TextParts): a row read costs one allocation, its list of fields.
+QStringList SplitFields(const QString& line, int count);
+QStringList SplitFields(QStringView line, int count);
+// The same, except that the last field is the whole rest of the line, blanks
+// and further TABs included (how registry records are read).
+QStringList SplitFieldsWithRest(const QString& line, int count);
 
 // The lines of a data file's text by the line rule of CountFileLines, as
 // views into the text (the platform's splitter).
 using plat::SplitLineViews;
 
 // Reads a whole data file into a table of `fields` fields, one row per line
-// (fields by SplitFields). False, with *error set and the table untouched,
+// (plat::ReadLines, fields by SplitFields). False, with *error set and the table untouched,
 // when the file is missing or cannot be read.
 bool ReadTableFile(const QString& path, int fields, TextTable* table, QString* error = nullptr);
 

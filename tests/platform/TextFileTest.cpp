@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,98 @@ TEST(TextCodec, KnownCharacters) {
     EXPECT_EQ(EncodeCp1252(QStringLiteral("\u4e2d")), QByteArray("?"));
 }
 
+// The codec works sixteen characters at a time: every byte, at every place
+// in such a block, must come out as the byte-by-byte codec gives it.
+TEST(TextCodec, BlocksAgreeWithSingleBytes) {
+    QString singles[256];
+    for (int b = 0; b < 256; ++b)
+        singles[b] = DecodeCp1252(QByteArray(1, char(b)));
+    for (int b = 0; b < 256; ++b) {
+        for (int place = 0; place < 48; ++place) {
+            QByteArray bytes(64, 'a');
+            bytes[place] = char(b);
+            bytes[63 - place] = char(0x80 + place % 32);
+            QString expected;
+            for (char c : bytes)
+                expected += singles[static_cast<unsigned char>(c)];
+            const QString text = DecodeCp1252(bytes);
+            ASSERT_EQ(text, expected) << b << " at " << place;
+            ASSERT_EQ(EncodeCp1252(text), bytes) << b << " at " << place;
+        }
+    }
+    // A character outside the code page anywhere in a block is one '?'.
+    for (int place = 0; place < 40; ++place) {
+        QString text(40, QLatin1Char('x'));
+        text[place] = QChar(0x4E2D);
+        QByteArray expected(40, 'x');
+        expected[place] = '?';
+        EXPECT_EQ(EncodeCp1252(text), expected) << place;
+    }
+}
+
+// Lines read in blocks must be the lines of the whole text, wherever a block
+// ends: inside a line, between CR and LF, in a run of empty lines, or inside
+// a line longer than a block.
+TEST(TextLines, BlockReaderGivesTheLinesOfTheWholeText) {
+    TempAppFolder dir;
+    QRandomGenerator rng(17);
+    const char* ends[] = {"\r\n", "\r", "\r\n", "\n"}; // a lone LF stays in its line
+    for (int round = 0; round < 40; ++round) {
+        QByteArray bytes;
+        const int lines = int(rng.bounded(1, 400));
+        for (int l = 0; l < lines; ++l) {
+            const int kind = int(rng.bounded(10));
+            const int length = kind == 0 ? 0 : kind == 1 ? int(rng.bounded(8000, 20000)) : int(rng.bounded(1, 300));
+            for (int k = 0; k < length; ++k)
+                bytes += char(k % 97 == 5 ? 0x80 + k % 32 : 'a' + k % 26);
+            if (l + 1 < lines || rng.bounded(2)) bytes += ends[rng.bounded(4)];
+        }
+        const QStringList expected = SplitLines(DecodeCp1252(bytes));
+        // The file reader takes the bytes in pieces of its own as well.
+        dir.write(QStringLiteral("f.txt"), bytes);
+        QStringList fromFile;
+        ASSERT_TRUE(ReadLines(dir.file(QStringLiteral("f.txt")), &fromFile));
+        for (const QStringList& got : {DecodeLines(bytes), fromFile}) {
+            ASSERT_EQ(got.size(), expected.size()) << round;
+            for (qsizetype i = 0; i < got.size(); ++i)
+                ASSERT_EQ(got[i], expected[i]) << round << " line " << i;
+        }
+    }
+    // A CR LF cut by the first block's end, and a file of empty lines only.
+    for (qsizetype cut : {8190, 8191, 8192, 8193}) {
+        QByteArray bytes(cut, 'x');
+        bytes += "\r\nnext\r\n";
+        EXPECT_EQ(DecodeLines(bytes), QStringList({QString(cut, QLatin1Char('x')), "next"})) << cut;
+    }
+    QByteArray empties;
+    for (int k = 0; k < 10000; ++k)
+        empties += "\r\n";
+    EXPECT_EQ(DecodeLines(empties), QStringList(10000, QString()));
+}
+
+// A line kept after the others are gone keeps its text: the block it shares
+// stays allocated for it, and is never written over.
+TEST(TextLines, KeptLineOutlivesItsBlockmates) {
+    QByteArray bytes;
+    for (int k = 0; k < 3000; ++k)
+        bytes += "riga " + QByteArray::number(k) + "\t\x80\r\n";
+    QString kept;
+    {
+        QStringList lines = DecodeLines(bytes);
+        kept = lines[1234];
+        QString changed = lines[1235];
+        changed[0] = QLatin1Char('R'); // its own storage now
+        EXPECT_EQ(changed, QStringLiteral("Riga 1235\t\u20AC"));
+        EXPECT_EQ(lines[1235], QStringLiteral("riga 1235\t\u20AC"));
+    }
+    QList<QByteArray> churn;
+    for (int k = 0; k < 2000; ++k)
+        churn.append(QByteArray(8192, char('A' + k % 26)));
+    EXPECT_EQ(kept, QStringLiteral("riga 1234\t\u20AC"));
+    kept.append(QStringLiteral(" +"));
+    EXPECT_EQ(kept, QStringLiteral("riga 1234\t\u20AC +"));
+}
+
 TEST(TextLines, LineRule) {
     struct Case {
         const char* text;
@@ -45,7 +138,10 @@ TEST(TextLines, LineRule) {
         {"a\r\n\nb", {"a", "\nb"}},
         {"x\r\r\ny", {"x", "", "y"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(SplitLines(QString::fromLatin1(c.text)), c.lines) << c.text;
+    for (const Case& c : cases) {
+        EXPECT_EQ(SplitLines(QString::fromLatin1(c.text)), c.lines) << c.text;
+        EXPECT_EQ(DecodeLines(QByteArray(c.text)), c.lines) << c.text;
+    }
 }
 
 TEST(TextFiles, WriteReadAppend) {

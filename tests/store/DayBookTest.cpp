@@ -3,6 +3,7 @@
 
 #include "core/Globals.h"
 #include "platform/Dialogs.h"
+#include "platform/TextFile.h"
 #include "platform/Vb.h"
 #include "store/DayBook.h"
 #include "store/DayList.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +134,62 @@ TEST_F(DayBookTest, DayFileRoundTripsByteForByte) {
     for (int r = 1; r <= 5; ++r)
         EXPECT_EQ(list()->item(r - 1), FormatDayBookRow(r));
 
+    ASSERT_TRUE(SaveDayBook());
+    EXPECT_EQ(readDay(), bytes);
+}
+
+// A generated day of thousands of rows, with every byte of the code page
+// but TAB, CR and LF inside fields, empty fields and rows, and a few fields
+// longer than the blocks a file is read in: every cell loads as written and
+// the save gives the file back byte for byte.
+TEST_F(DayBookTest, GeneratedDayRoundTripsByteForByte) {
+    QRandomGenerator rng(1712);
+    QByteArray usable;
+    for (int b = 0x20; b < 0x100; ++b)
+        if (b != 0x7F) usable += char(b);
+    auto text = [&](int length, bool blanksAtEnds) {
+        QByteArray t;
+        for (int k = 0; k < length; ++k)
+            t += usable[int(rng.bounded(int(usable.size())))];
+        // Blanks around a field but the last are not kept by a load.
+        if (!blanksAtEnds && t.startsWith(' ')) t[0] = '_';
+        if (!blanksAtEnds && t.endsWith(' ')) t[t.size() - 1] = '_';
+        return t;
+    };
+    QByteArray bytes;
+    QList<QStringList> expected;
+    for (int r = 1; r <= 3000; ++r) {
+        QList<QByteArray> fields;
+        for (int f = 1; f <= 35; ++f) {
+            const int kind = int(rng.bounded(20));
+            QByteArray field;
+            if (f == 7 || f == 8 || f == 15)
+                field = QByteArray::number(rng.bounded(-500, 5000)) + "," +
+                        QByteArray::number(rng.bounded(100));
+            else if (kind == 0)
+                field = QByteArray();
+            else if (kind == 1 && r % 300 == 0)
+                field = text(9000, f == 35); // longer than a read block
+            else
+                field = text(int(rng.bounded(1, 24)), f == 35);
+            fields.append(field);
+        }
+        if (r % 97 == 0) fields = QList<QByteArray>(35); // a row of empty fields
+        QStringList row;
+        for (const QByteArray& field : fields)
+            row.append(plat::DecodeCp1252(field));
+        expected.append(row);
+        bytes += QByteArrayList(fields).join('\t') + "\r\n";
+    }
+    writeDay(bytes);
+
+    ASSERT_TRUE(LoadDayBook());
+    ASSERT_EQ(table().rowCount(), int(expected.size()));
+    for (int r = 1; r <= table().rowCount(); ++r)
+        ASSERT_EQ(table().row(r), expected[r - 1]) << "row " << r;
+    EXPECT_EQ(list()->item(2999), FormatDayBookRow(3000));
+
+    Data().DayBookChanged = true;
     ASSERT_TRUE(SaveDayBook());
     EXPECT_EQ(readDay(), bytes);
 }

@@ -5,7 +5,11 @@
 #include "platform/Vb.h"
 #include "store/TableHelpers.h"
 
+#include <QRandomGenerator>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -64,7 +68,6 @@ TEST(SplitFields, GivesWhatRepeatedPopFieldGives) {
         "  \t  ",
         "a\nb\tc\r",
     };
-    TextInterner interner;
     for (const QString& l : lines) {
         for (int count : {1, 2, 3, 4, 6}) {
             QString line = l;
@@ -72,27 +75,38 @@ TEST(SplitFields, GivesWhatRepeatedPopFieldGives) {
             for (int i = 0; i < count; ++i)
                 expected.append(PopField(line));
             EXPECT_EQ(SplitFields(l, count), expected) << l.toStdString() << " / " << count;
-            EXPECT_EQ(SplitFields(QStringView(l), count, &interner), expected)
+            EXPECT_EQ(SplitFields(QStringView(l), count), expected)
                 << l.toStdString() << " / " << count;
+            // With the rest: the last field is what is left of the line.
+            line = l;
+            expected.clear();
+            for (int i = 1; i < count; ++i)
+                expected.append(PopField(line));
+            expected.append(line);
+            EXPECT_EQ(SplitFieldsWithRest(l, count), expected) << l.toStdString() << " / " << count;
         }
     }
 }
 
 TEST(SplitFields, SharedTextsStayIndependentCells) {
-    // Many rows, so that the interner both shares repeated texts and stops
-    // looking up a field whose texts never repeat.
-    TextInterner interner;
+    // The cells of a row share their line's storage; each still changes alone,
+    // and outlives the line.
     QList<QStringList> rows;
-    for (int r = 0; r < 2000; ++r)
-        rows.append(SplitFields(QStringLiteral("%1\tORATA\t x ").arg(r), 3, &interner));
+    for (int r = 0; r < 2000; ++r) {
+        QString line = QStringLiteral("%1\tORATA\t x ").arg(r);
+        rows.append(SplitFields(line, 3));
+        line[0] = QLatin1Char('#');
+    }
     for (int r = 0; r < 2000; ++r) {
         ASSERT_EQ(rows[r], QStringList({QString::number(r), "ORATA", " x "})) << r;
     }
     rows[5][1].append("!");
     rows[6][1][0] = QLatin1Char('o');
-    EXPECT_EQ(rows[5][1], "ORATA!");
-    EXPECT_EQ(rows[6][1], "oRATA");
-    EXPECT_EQ(rows[7][1], "ORATA");
+    rows[7][0].clear();
+    EXPECT_EQ(rows[5], QStringList({"5", "ORATA!", " x "}));
+    EXPECT_EQ(rows[6], QStringList({"6", "oRATA", " x "}));
+    EXPECT_EQ(rows[7], QStringList({"", "ORATA", " x "}));
+    EXPECT_EQ(rows[8], QStringList({"8", "ORATA", " x "}));
 }
 
 TEST(SplitLineViews, SameLinesAsTheFileReader) {
@@ -309,7 +323,21 @@ TEST(SystemNumbers, PlainTextsReadAsTheVbConversionReadsThem) {
                                "12,3,4",
                                "abc",
                                ""};
-    for (const QString& t : texts) {
+    // Generated plain numbers of 1 to 17 digits and 0 to 16 decimals, read
+    // by the short way or the full one: the same double as the VB conversion.
+    QStringList all = texts;
+    QRandomGenerator rng(42);
+    for (int k = 0; k < 20000; ++k) {
+        const int digits = int(rng.bounded(1, 18));
+        QString t;
+        for (int d = 0; d < digits; ++d)
+            t += QChar(u'0' + int(rng.bounded(10)));
+        const int decimals = int(rng.bounded(0, std::min(digits, 17)));
+        if (decimals > 0 && decimals < digits) t.insert(digits - decimals, QLatin1Char(','));
+        if (rng.bounded(3) == 0) t.prepend(QLatin1Char('-'));
+        all.append(t);
+    }
+    for (const QString& t : all) {
         double expected = 0, got = 0;
         const bool ok = plat::ToDouble(t, &expected);
         EXPECT_EQ(ReadSystemNumber(t, &got), ok) << t.toStdString();

@@ -1,0 +1,71 @@
+#pragma once
+// The day the day-book benchmarks work on, and the outside programs they are
+// measured against.
+//
+// The day is the file named by the environment variable VELMO_BENCH_DAY when
+// it is set; otherwise a maximum day (32,767 rows, about 9 MB) of the kind
+// the project's day generator writes: realistic suppliers, customers,
+// species, zones, lots, weights and prices, so that few fields repeat.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+namespace bench {
+
+constexpr int kMaxDayRows = 32767;
+
+// A generated day of `rows` rows: CP1252 bytes, CR LF line ends.
+QByteArray GeneratedDayBytes(int rows, quint32 seed = 1);
+
+// The path of the benchmarks' day file (made once per run when
+// VELMO_BENCH_DAY is not set), and the same day as UTF-8 (what iconv turns
+// back into CP1252).
+const QString& DayPath();
+const QString& DayPathUtf8();
+// A scratch folder that lives as long as the run.
+QString ScratchFolder();
+
+// Runs a program (looked up on PATH) with its standard output going to
+// `outputFile` and its standard error dropped; the wall time it took in
+// seconds, or a negative value when it could not run or failed.
+double RunProgram(const QStringList& arguments, const QString& outputFile);
+
+// The resident and peak memory of this process, in MB.
+double ResidentMegabytes();
+double PeakResidentMegabytes();
+
+inline double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Our time and an outside program's time, taken in turns in the same
+// iterations, reported as milliseconds each and their ratio.
+struct SideBySide {
+    double ours = 0, theirs = 0;
+    int runs = 0;
+    bool failed = false;
+
+    void add(double oursSeconds, double theirsSeconds) {
+        if (theirsSeconds < 0) failed = true;
+        ours += oursSeconds;
+        theirs += theirsSeconds;
+        ++runs;
+    }
+    void report(benchmark::State& state, const std::string& other) const {
+        if (failed || runs == 0) {
+            state.SkipWithError((other + " could not run").c_str());
+            return;
+        }
+        state.counters["ours_ms"] = ours / runs * 1e3;
+        state.counters[other + "_ms"] = theirs / runs * 1e3;
+        state.counters["ratio"] = ours / theirs;
+    }
+};
+
+} // namespace bench
