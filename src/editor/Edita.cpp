@@ -1616,6 +1616,10 @@ void Edita::Form_QueryUnload(bool& cancel) {
             cancel = true;
             return;
         }
+        // Not saved at the question: the rows typed since the last save are
+        // left behind, and the day list, still on screen behind the start
+        // form, shows again what the day file holds.
+        if (saved == SaveResult::Cancelled) LoadDayBook();
     }
     SettingsRecord& s = Settings();
     s.EditorOption5 = Check5->isChecked() ? kTrue : kFalse;

@@ -286,6 +286,30 @@ TEST_F(EditaKeysTest, EnterInThePackagesBoxAddsTheRow) {
     EXPECT_EQ(Data().DayBookTable.rowCount(), 2);
 }
 
+TEST_F(EditaKeysTest, F4WritesTheRowShownOnceWhenItsReleaseComesWhileItRuns) {
+    writeDay(3);
+    Edita& e = open();
+    const QStringList secondRow = Data().DayBookTable.row(2);
+    focusBox(e, Weight);
+    e.Text1[Weight]->setText(QStringLiteral("25"));
+    // A real keyboard's release is often waiting while the command lets
+    // events run; the press then travels on from the box to the window.
+    QApplication::postEvent(e.Text1[Weight],
+                            new QKeyEvent(QEvent::KeyRelease, Qt::Key_F4, Qt::NoModifier));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    QApplication::sendEvent(e.Text1[Weight], &press);
+    QApplication::processEvents();
+    EXPECT_EQ(Data().DayBookTable(7, 1), QStringLiteral("25"));
+    EXPECT_EQ(e.hd->value(), 2);
+    EXPECT_EQ(Data().DayBookTable.row(2), secondRow);
+    // The next F4 moves one row again.
+    const QStringList thirdRow = Data().DayBookTable.row(3);
+    focusBox(e, Weight);
+    PressKey(e.Text1[Weight], Qt::Key_F4);
+    EXPECT_EQ(e.hd->value(), 3);
+    EXPECT_EQ(Data().DayBookTable.row(3), thirdRow);
+}
+
 TEST_F(EditaKeysTest, RowKeysDoNothingOnAnEmptyDayList) {
     writeDay(2);
     Edita& e = open();

@@ -6,6 +6,7 @@
 
 #include "core/EditorLink.h"
 #include "platform/Dialogs.h"
+#include "platform/Printers.h"
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
 #include "start/ProgramStart.h"
@@ -17,6 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStatusBar>
 
 namespace {
 
@@ -177,6 +179,39 @@ TEST_F(MainWindowTest, ClosingTheEditorBringsAFreshStartFormBack) {
     EXPECT_EQ(qobject_cast<QMdiSubWindow*>(again.parentWidget())->mdiArea(), w.MdiArea);
     EXPECT_TRUE(again.isVisible());
     EXPECT_EQ(again.Text1->text(), QStringLiteral("13"));
+}
+
+// A PDF written by the program's PDF printer: its path in the main window's
+// status line, and the file handed to the desktop's viewer when that is on.
+TEST_F(MainWindowTest, AWrittenPdfShowsItsPathInTheStatusLine) {
+    Albero2& w = load();
+    ASSERT_TRUE(plat::SelectPrinter(plat::PdfPrinterName()));
+    plat::Printer& p = plat::CurrentPrinter();
+    p.Print(QStringLiteral("Conto vendita"));
+    ASSERT_TRUE(p.EndDoc()) << p.LastError().toStdString();
+    const QString first = p.LastOutputFile();
+    ASSERT_TRUE(QFileInfo::exists(first));
+    EXPECT_EQ(w.statusBar()->currentMessage(), PdfWrittenStatusText(first));
+    EXPECT_TRUE(w.statusBar()->currentMessage().contains(QDir::toNativeSeparators(first)));
+    EXPECT_TRUE(launches->launches().isEmpty());
+
+    plat::SetOpenPdfWhenDone(true);
+    p.Print(QStringLiteral("Fattura"));
+    const bool ended = p.EndDoc();
+    plat::SetOpenPdfWhenDone(false);
+    ASSERT_TRUE(ended);
+    const QString second = p.LastOutputFile();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(w.statusBar()->currentMessage(), PdfWrittenStatusText(second));
+    ASSERT_EQ(launches->launches().size(), 1);
+    EXPECT_EQ(launches->launches()[0].kind, plat::Launch::Document);
+    EXPECT_EQ(QFileInfo(launches->launches()[0].target).canonicalFilePath(),
+              QFileInfo(second).canonicalFilePath());
+
+    // A document thrown away writes no file and leaves the line as it was.
+    p.Print(QStringLiteral("annullato"));
+    p.KillDoc();
+    EXPECT_EQ(w.statusBar()->currentMessage(), PdfWrittenStatusText(second));
 }
 
 } // namespace
