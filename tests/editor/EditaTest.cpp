@@ -519,6 +519,7 @@ TEST_F(EditaTest, ClosingWithoutSavingShowsTheFilesRowsInTheDayList) {
     EXPECT_EQ(Sinks().dayList->items(), fileRows);
     EXPECT_EQ(Data().DayBookTable.rows(), fileTable.rows());
     EXPECT_FALSE(Data().DayBookChanged);
+    EXPECT_GE(Sinks().dayList->selected(), 0) << "a line stays selected";
 }
 
 TEST_F(EditaTest, ClosingKeepsTheLockTicks) {
