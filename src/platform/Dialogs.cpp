@@ -142,6 +142,7 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
 
 void ShowModal(QWidget* window) {
     if (!window) return;
+    belongTo(window, ownerWindow(window));
     ScriptState& s = script();
     if (s.active) {
         ShownBox b{ShownBox::Modal, window->objectName(), window->windowTitle(), 0, {}};
@@ -155,7 +156,6 @@ void ShowModal(QWidget* window) {
         handler(window);
         return;
     }
-    belongTo(window, ownerWindow(window));
     if (auto* dlg = qobject_cast<QDialog*>(window)) {
         dlg->exec();
         return;

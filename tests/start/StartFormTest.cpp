@@ -37,6 +37,22 @@ protected:
         return !f.isHidden() && f.isEnabled();
     }
 
+    // Opens the day of the case and checks that it is refused as an invalid
+    // date: the date typed in the message, the form ready again, no folder
+    // and no day file made of it.
+    B_Inizio& expectInvalidDate(const DayBoxCase& c) {
+        plat::DialogScript::clear();
+        B_Inizio& f = choose(c.dayText(), c.month, c.yearText());
+        f.Command2_Click();
+        EXPECT_EQ(
+            plat::DialogScript::messages(),
+            QStringList{c.expectedText() + QStringLiteral("\r\nimmettere una data valida...")});
+        EXPECT_TRUE(formShownAndReady());
+        EXPECT_TRUE(yearFolders().isEmpty());
+        EXPECT_TRUE(Day().DayFilePath.isEmpty());
+        return f;
+    }
+
     QStringList yearFolders() const {
         return QDir(app.path()).entryList(QStringList{QStringLiteral("2*")}, QDir::Dirs);
     }
@@ -289,16 +305,7 @@ TEST_F(StartFormTest, NotARealDateIsRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
-        plat::DialogScript::clear();
-        B_Inizio& f = choose(c.dayText(), c.month, c.yearText());
-        f.Command2_Click();
-        EXPECT_EQ(
-            plat::DialogScript::messages(),
-            QStringList{c.expectedText() + QStringLiteral("\r\nimmettere una data valida...")});
-        EXPECT_EQ(f.Text1->text(), QStringLiteral("13"));
-        EXPECT_TRUE(formShownAndReady());
-        EXPECT_TRUE(yearFolders().isEmpty());
-        EXPECT_TRUE(Day().DayFilePath.isEmpty());
+        EXPECT_EQ(expectInvalidDate(c).Text1->text(), QStringLiteral("13"));
     }
 }
 
@@ -314,20 +321,12 @@ TEST_F(StartFormTest, AYearThatIsNotFourDigitsIsAnInvalidDate) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name());
-        plat::DialogScript::clear();
-        B_Inizio& f = choose(c.dayText(), c.month, c.yearText());
-        f.Command2_Click();
-        EXPECT_EQ(
-            plat::DialogScript::messages(),
-            QStringList{c.expectedText() + QStringLiteral("\r\nimmettere una data valida...")});
+        B_Inizio& f = expectInvalidDate(c);
         EXPECT_EQ(f.Text1->text(), c.dayText());
         EXPECT_EQ(f.Text3->text(), c.yearText());
-        EXPECT_TRUE(formShownAndReady());
         EXPECT_FALSE(ProgramEnded());
         EXPECT_TRUE(launches->launches().isEmpty());
         EXPECT_EQ(Data().Customers.rowCount(), 0);
-        EXPECT_TRUE(yearFolders().isEmpty());
-        EXPECT_TRUE(Day().DayFilePath.isEmpty());
     }
 }
 
