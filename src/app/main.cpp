@@ -4,6 +4,7 @@
 #include "core/MainWindow.h"
 #include "core/Startup.h"
 #include "platform/Printers.h"
+#include "platform/System.h"
 #include "start/ProgramStart.h"
 
 #include <QApplication>
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
     // Closing a child window never ends the program: only the main window's
     // exit question and the program's own commands do.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's own buttons and dialogs speak Italian, as the rest of the program.
+    plat::InstallItalianQtTexts();
     // A finished PDF opens in the system's viewer.
     plat::SetOpenPdfWhenDone(true);
     InstallProgramWindows();

@@ -76,17 +76,24 @@ QString digits(int value, int width) {
     return (value < 0 ? QStringLiteral("-") : QString()) + n.rightJustified(width, u'0');
 }
 
+// The two digits of a year in the short forms, which always mean 2000 to
+// 2099: the day after 31/12/99 is 01/01/00, the day before 01/01/00 is
+// 31/12/99.
+QString shortYear(int year) {
+    return digits(((year - 2000) % 100 + 100) % 100, 2);
+}
+
 QString writeDate(const DayMonthYear& d, DateForm form) {
     const QString dd = digits(d.day, 2), mm = digits(d.month, 2);
     switch (form) {
     case DateForm::DayKey:
         return digits(d.year, 4) + mm + dd;
     case DateForm::LotDate:
-        return digits(d.year - 2000, 2) + mm + dd;
+        return shortYear(d.year) + mm + dd;
     case DateForm::Printed:
         return dd + u'/' + mm + u'/' + digits(d.year, 4);
     case DateForm::PrintedShort:
-        return dd + u'/' + mm + u'/' + digits(d.year - 2000, 2);
+        return dd + u'/' + mm + u'/' + shortYear(d.year);
     }
     return QString();
 }

@@ -1,10 +1,12 @@
 #include "core/Form.h"
 
+#include "core/WindowHelpers.h"
 #include "platform/Vb.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMoveEvent>
 #include <QPointer>
 
 class FormKeyPreviewFilter : public QObject {
@@ -38,10 +40,20 @@ public:
         auto* ke = static_cast<QKeyEvent*>(event);
         if (event->type() == QEvent::ShortcutOverride) return false;
         if (alreadyPreviewed(ke, w)) return false;
-        previewed = event;
+        remember(ke, w);
+        const bool used = handle(form, ke);
+        // A command run by the key may let events run (a busy window, a
+        // message box): the key's own release, or another key, then passes
+        // here and would make the rest of this key's way up to the window
+        // look like a new key, and the command would run a second time.
+        remember(ke, w);
+        return used;
+    }
+
+    static void remember(const QKeyEvent* ke, QWidget* receiver) {
+        previewed = ke;
         previewedTime = ke->timestamp();
-        previewedReceiver = w;
-        return handle(form, ke);
+        previewedReceiver = receiver;
     }
 
     static bool handle(Form* form, QKeyEvent* ke) {
@@ -98,3 +110,13 @@ void Form::keyPressEvent(QKeyEvent* e) {
 }
 
 void Form::reject() { close(); }
+
+void Form::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    KeepInsideScreen(this);
+}
+
+void Form::moveEvent(QMoveEvent* e) {
+    QDialog::moveEvent(e);
+    if (!e->spontaneous() && isVisible()) KeepInsideScreen(this);
+}

@@ -4,7 +4,8 @@
 // - Form_KeyDown / Form_KeyPress with KeyPreview: window-level keys seen
 //   before the focused control (one application event filter serves all);
 // - Form_QueryUnload: the closing step, which may cancel the close;
-// - Escape does not close a window unless the window says so.
+// - Escape does not close a window unless the window says so;
+// - a window never opens partly off the screen.
 // Each window kind has one instance, created on first use through
 // TheForm<T>() and discarded by UnloadForm<T>().
 
@@ -34,6 +35,11 @@ protected:
 
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    // A window is kept inside the screen's available area wherever it is
+    // placed (KeepInsideScreen); the window manager's own moves and the
+    // user's are left alone.
+    void showEvent(QShowEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
     void reject() override; // Escape and the frame's close run through closeEvent
 
     friend class FormKeyPreviewFilter;

@@ -4,14 +4,17 @@
 #include "core/Globals.h"
 #include "core/Startup.h"
 #include "platform/Dialogs.h"
+#include "platform/Printers.h"
 #include "platform/System.h"
 #include "platform/Vb.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QStatusBar>
 
 namespace {
 
@@ -66,6 +69,10 @@ Albero2::Albero2() {
     MdiArea->setBackground(QColor(128, 128, 128));
     setCentralWidget(MdiArea);
     setWindowTitle(QStringLiteral("Velmorina"));
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    // A PDF that no desktop viewer opens is found by its path.
+    plat::SetPdfWrittenHandler(
+        [](const QString& path) { ShowMainWindowStatus(PdfWrittenStatusText(path)); });
 }
 
 void Albero2::Form_Load() {
@@ -189,6 +196,15 @@ bool MainWindowLoaded() {
 
 void UnloadMainWindow() {
     if (priv().window) delete priv().window.data();
+}
+
+void ShowMainWindowStatus(const QString& text) {
+    if (!MainWindowLoaded()) return;
+    priv().window->statusBar()->showMessage(text);
+}
+
+QString PdfWrittenStatusText(const QString& path) {
+    return QStringLiteral("File PDF salvato: ") + QDir::toNativeSeparators(path);
 }
 
 void SetMainWindowVisible(bool visible) {

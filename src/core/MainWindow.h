@@ -69,6 +69,13 @@ bool MainWindowLoaded();
 // Discards the main window (tests).
 void UnloadMainWindow();
 
+// Writes a text into the main window's status line (nothing when the main
+// window is not loaded). The path of every PDF file the program writes is
+// shown there.
+void ShowMainWindowStatus(const QString& text);
+// The status-line text for a PDF file just written.
+QString PdfWrittenStatusText(const QString& path);
+
 // Shows or hides the main window (hiding it hides the day list with it).
 void SetMainWindowVisible(bool visible);
 bool MainWindowVisible();

@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/System.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,7 +21,48 @@ QRect screenRect(QWidget* window) {
     return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
 }
 
+// The frame around a window's inside: its own once the window manager has
+// framed it, else that of another framed window of the program (a window
+// about to be shown has none yet); none without a window manager.
+QMargins frameMargins(const QWidget* window) {
+    auto marginsOf = [](const QWidget* w) {
+        const QRect f = w->frameGeometry(), g = w->geometry();
+        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
+                        f.bottom() - g.bottom());
+    };
+    const QMargins own = marginsOf(window);
+    if (!own.isNull() || window->windowFlags().testFlag(Qt::FramelessWindowHint)) return own;
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == window || !w->isVisible()) continue;
+        const QMargins m = marginsOf(w);
+        if (!m.isNull()) return m;
+    }
+    return own;
+}
+
 } // namespace
+
+QPoint PositionInside(const QRect& frame, const QRect& area) {
+    int x = frame.x(), y = frame.y();
+    if (x + frame.width() > area.x() + area.width()) x = area.x() + area.width() - frame.width();
+    if (y + frame.height() > area.y() + area.height())
+        y = area.y() + area.height() - frame.height();
+    if (x < area.x()) x = area.x();
+    if (y < area.y()) y = area.y();
+    return QPoint(x, y);
+}
+
+void KeepInsideScreen(QWidget* window) {
+    if (!window || !window->isWindow()) return;
+    QScreen* screen = window->screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QMargins m = frameMargins(window);
+    const QRect inside = window->geometry();
+    const QRect frame = inside.marginsAdded(m);
+    const QPoint wanted = PositionInside(frame, screen->availableGeometry());
+    if (wanted != frame.topLeft()) window->move(wanted);
+}
 
 void CenterForm(QWidget* window) {
     if (!window) return;

@@ -2,6 +2,8 @@
 // Window placement and small interactions shared by the windows.
 // Positions are those of the whole window, frame included, in screen pixels.
 
+#include <QPoint>
+#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -18,6 +20,18 @@ void CenterForm(QWidget* window);
 // With the editor closed (EditorOpen False) it centres the window. The
 // editor is the window registered through EditorLink (EditorWindow()).
 void PlaceBesideEditor(QWidget* window);
+
+// The top-left corner that puts a window whose frame is `frame` inside
+// `area`: moved in by the least amount on each side; a frame wider or taller
+// than the area keeps its left or top edge (the caption, the menus) in it.
+QPoint PositionInside(const QRect& frame, const QRect& area);
+
+// Moves a top-level window into the available area of its screen (without
+// the panels and task bars) when its frame would reach outside it; its size
+// and layout are never changed. A window not framed yet by the window manager
+// is measured with the frame of the program's other windows. The program's
+// windows call it whenever they are shown or moved (Form).
+void KeepInsideScreen(QWidget* window);
 
 // mode exactly "TOP": the window is kept above all others; any other text
 // takes it out of that layer. The window keeps its place and size, is shown

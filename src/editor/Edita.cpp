@@ -1633,6 +1633,17 @@ void Edita::Form_QueryUnload(bool& cancel) {
             cancel = true;
             return;
         }
+        // Not saved at the question: the rows typed since the last save are
+        // left behind, and the day list, still on screen behind the start
+        // form, shows again what the day file holds.
+        if (saved == SaveResult::Cancelled) {
+            // The line selected stays selected: a list without a current
+            // line would take its first one when it gets the focus, and
+            // that would open the editor again.
+            const int line = list->selected();
+            LoadDayBook();
+            if (list->count() > 0) list->select(std::clamp(line, 0, list->count() - 1));
+        }
     }
     SettingsRecord& s = Settings();
     s.EditorOption5 = Check5->isChecked() ? kTrue : kFalse;

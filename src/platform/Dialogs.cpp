@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include <deque>
 
@@ -34,8 +35,30 @@ QString boxTitle(const QString& title) {
     return title.isEmpty() ? QCoreApplication::applicationName() : title;
 }
 
+// The window a box or a modal window belongs to: the program's active window.
+// Belonging to it (a transient window for the window manager), the new
+// window stays above it, even above the editor that is kept above all
+// others, and the window manager hands the focus back to it when the new
+// window closes.
+QWidget* ownerWindow(const QWidget* window) {
+    QWidget* owner = QApplication::activeWindow();
+    if (!owner || owner == window || !owner->isVisible()) return nullptr;
+    return owner;
+}
+
+void belongTo(QWidget* window, QWidget* owner) {
+    if (!owner || window->parentWidget()) return;
+    window->winId();
+    QWindow* own = window->windowHandle();
+    QWindow* ownerHandle = owner->window()->windowHandle();
+    if (own && ownerHandle && own != ownerHandle) own->setTransientParent(ownerHandle);
+}
+
 int realMsgBox(const QString& prompt, int style, const QString& title) {
+    // Not a child of its owner: a box of a window kept disabled while a
+    // command runs would be disabled with it.
     QMessageBox box;
+    belongTo(&box, ownerWindow(&box));
     box.setWindowTitle(boxTitle(title));
     box.setText(prompt);
     switch (style & 0x70) {
@@ -119,6 +142,7 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
 
 void ShowModal(QWidget* window) {
     if (!window) return;
+    belongTo(window, ownerWindow(window));
     ScriptState& s = script();
     if (s.active) {
         ShownBox b{ShownBox::Modal, window->objectName(), window->windowTitle(), 0, {}};

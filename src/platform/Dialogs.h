@@ -47,7 +47,11 @@ QString InputBox(const QString& prompt, const QString& title = QString(),
                  const QString& defaultText = QString());
 
 // Shows a window modally and returns once it is hidden or closed. A QDialog
-// runs exec(); any other widget runs a local event loop.
+// runs exec(); any other widget runs a local event loop. The window belongs
+// to the program's active window (a transient window for the window
+// manager): it shows above it, even above the editor kept above all others,
+// and the focus goes back to it when the window closes. Message boxes
+// belong to the active window the same way.
 void ShowModal(QWidget* window);
 
 // What a test sees of a shown box.

@@ -124,10 +124,17 @@ private:
 };
 } // namespace
 
+QChar DecimalCharOfLocale(const QLocale& locale) {
+    // Without regional settings every "9,60" of a day file would be read and
+    // written back as "9.60".
+    if (locale.language() == QLocale::C) return QLatin1Char(',');
+    const QString d = locale.decimalPoint();
+    return d.isEmpty() ? QLatin1Char(',') : d.at(0);
+}
+
 QChar SystemDecimalChar() {
     if (pinnedDecimal()) return *pinnedDecimal();
-    const QString d = QLocale::system().decimalPoint();
-    return d.isEmpty() ? QLatin1Char('.') : d.at(0);
+    return DecimalCharOfLocale(QLocale::system());
 }
 
 void SetSystemDecimalChar(QChar c) {

@@ -21,6 +21,11 @@ bool& openWhenDone() {
     return on;
 }
 
+std::function<void(const QString&)>& writtenHandler() {
+    static std::function<void(const QString&)> handler;
+    return handler;
+}
+
 QPageLayout::Orientation qtOrientation(int orientation) {
     return orientation == vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
@@ -61,6 +66,10 @@ std::unique_ptr<QtPrinterDevice> QtPrinterDevice::pdfPrinter(const QString& name
 
 void QtPrinterDevice::setOpenWhenDone(bool on) {
     openWhenDone() = on;
+}
+
+void QtPrinterDevice::setWrittenHandler(std::function<void(const QString& path)> handler) {
+    writtenHandler() = std::move(handler);
 }
 
 QtPrinterDevice::~QtPrinterDevice() {
@@ -202,6 +211,8 @@ bool QtPrinterDevice::endDocument(QString* error) {
             return false;
         }
         lastOutput_ = finalFile_;
+        // Where no viewer opens the file, its path is the only sign of it.
+        if (writtenHandler()) writtenHandler()(finalFile_);
         if (openWhenDone()) OpenDocument(finalFile_);
     }
     return true;

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <functional>
 #include <memory>
 
 namespace plat {
@@ -50,6 +51,8 @@ public:
     bool isPdf() const { return pdf_; }
     // Whether PDF printers open each file they write once it is complete.
     static void setOpenWhenDone(bool on);
+    // Told the path of every PDF file once it is complete.
+    static void setWrittenHandler(std::function<void(const QString& path)> handler);
     QPrinter& qprinter() { return printer_; }
 
 private:

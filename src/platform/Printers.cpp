@@ -365,6 +365,10 @@ void SetOpenPdfWhenDone(bool on) {
     QtPrinterDevice::setOpenWhenDone(on);
 }
 
+void SetPdfWrittenHandler(std::function<void(const QString& path)> handler) {
+    QtPrinterDevice::setWrittenHandler(std::move(handler));
+}
+
 void UseTestPrinters(const QList<TestPrinter>& printers, const QString& defaultEntry,
                      bool withPdfPrinter) {
     state().current.reset();

@@ -21,6 +21,7 @@
 #include <QPageSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -83,6 +84,9 @@ bool ShowPrinterSettingsDialog(QWidget* owner, const QString& name, PrinterSetti
 // through plat::OpenDocument) once the document has ended. Off unless the
 // program turns it on.
 void SetOpenPdfWhenDone(bool on);
+// Tells `handler` the path of every file the PDF printer completes (an empty
+// function stops it).
+void SetPdfWrittenHandler(std::function<void(const QString& path)> handler);
 
 // ---- tests ---------------------------------------------------------------------
 

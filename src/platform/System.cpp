@@ -8,10 +8,12 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QStorageInfo>
 #include <QTimer>
+#include <QTranslator>
 #include <QUrl>
 
 #include <algorithm>
@@ -128,6 +130,31 @@ bool OpenDocument(const QString& path) {
     const QString p = ResolvePath(path);
     if (!FileExists(p)) return false;
     return launch(Launch{Launch::Document, p, {}});
+}
+
+// ---- Qt's own texts ----------------------------------------------------------
+
+namespace {
+std::unique_ptr<QTranslator>& qtTexts() {
+    static std::unique_ptr<QTranslator> t;
+    return t;
+}
+} // namespace
+
+bool InstallItalianQtTexts() {
+    if (qtTexts()) return true;
+    auto t = std::make_unique<QTranslator>();
+    if (!t->load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    if (!QCoreApplication::installTranslator(t.get())) return false;
+    qtTexts() = std::move(t);
+    return true;
+}
+
+void RemoveItalianQtTexts() {
+    if (!qtTexts()) return;
+    QCoreApplication::removeTranslator(qtTexts().get());
+    qtTexts().reset();
 }
 
 // ---- one running copy ------------------------------------------------------

@@ -76,6 +76,16 @@ bool StartProgram(const QString& name, const QStringList& args = {});
 bool OpenFolder(const QString& path);
 bool OpenDocument(const QString& path);
 
+// ---- Qt's own texts ----------------------------------------------------------
+
+// Qt's own texts (the standard buttons of message boxes, the printer and
+// page dialogs) in Italian, as every other text of the program: installs
+// Qt's Italian translations from Qt's translations folder. False when they
+// are not installed there (Qt's English texts stay).
+bool InstallItalianQtTexts();
+// Takes them away again (tests).
+void RemoveItalianQtTexts();
+
 // ---- one running copy ----------------------------------------------------
 
 // A lock file in a folder (AppFolder by default) held while the object

@@ -7,6 +7,8 @@
 #include <QChar>
 #include <QString>
 
+class QLocale;
+
 namespace plat {
 
 // ---- numbers -------------------------------------------------------------
@@ -56,6 +58,10 @@ QString Format(double value, const QString& mask);
 // The decimal character of the user's locale ("," in Italy). Tests pin it
 // with SetSystemDecimalChar.
 QChar SystemDecimalChar();
+// The decimal character a locale gives the program: its own, except that a
+// system without regional settings (the C/POSIX locale) gets the Italian
+// ",", the character of the program's files and users.
+QChar DecimalCharOfLocale(const QLocale& locale);
 void SetSystemDecimalChar(QChar c);
 void ResetSystemDecimalChar(); // back to the locale's
 

@@ -189,6 +189,14 @@ void NotaAcc::Command1_Click() {
     close();
 }
 
+void NotaAcc::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        Command1_Click();
+        return;
+    }
+    Form::keyPressEvent(e);
+}
+
 void NotaAcc::Command11_Click() {
     // A short date (1/2/26) steps from the day it reads as, written in full.
     if (const std::optional<QDate> d = readDate(Text1[2]->text())) {

@@ -72,6 +72,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Esc is "&Annulla", as in every other dialog with a cancel button.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     bool written_ = false;

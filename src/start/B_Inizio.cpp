@@ -610,8 +610,22 @@ void B_Inizio::Command2_Click() {
     File1->hide();
     ChildFrame(this)->hide();
 
-    // 2. A year after the current one.
+    // A year that is not four digits is a typing slip: the date is refused
+    // before the year is compared, made into a key or a folder.
     day.DayYear = plat::Trim(Text3->text());
+    if (!IsYearText(day.DayYear)) {
+        const DayKeyParts typed =
+            MakeDayKeyParts(Text1->text(), Combo1->currentIndex(), day.DayYear);
+        plat::MsgBox(typed.day + QLatin1Char('/') + typed.month + QLatin1Char('/') + typed.year +
+                         v.NewLine + QStringLiteral("immettere una data valida..."),
+                     plat::vbOKOnly | plat::vbExclamation);
+        refuse();
+        Text3->setFocus();
+        SelectAllText(Text3);
+        return;
+    }
+
+    // 2. A year after the current one.
     const QString currentYear = v.Today.toString(QStringLiteral("yyyy"));
     if (WholeNumberValue(day.DayYear) > currentYear.toInt()) {
         Text3->setText(currentYear);
@@ -624,10 +638,10 @@ void B_Inizio::Command2_Click() {
     st.DayKeyDMY = key.DayKeyDMY();
     day.DayKey = key.DayKey();
 
-    // 4. Days before 2 March 2020 belong to the older program.
+    // 4. Days before 2 March 2020 belong to the older program; when it is
+    // not in the program folder this is said and another day can be chosen.
     if (BelongsToOlderProgram(day.DayKey, todayKey)) {
-        plat::StartProgram(QStringLiteral("Velmor_32.exe"));
-        EndProgram();
+        if (!RunHelperAndEnd(QStringLiteral("Velmor_32.exe"), QString())) refuse();
         opening_ = false;
         return;
     }
@@ -656,21 +670,22 @@ void B_Inizio::Command2_Click() {
     }
     if (hooks().unloadCodeListPicker) hooks().unloadCodeListPicker();
 
-    // 6. No day after today.
-    if (KeyValue(todayKey) < KeyValue(day.DayKey)) {
-        plat::MsgBox(QStringLiteral("Secondo questo PC oggi è ") + dmy(v.Today),
-                     plat::vbOKOnly | plat::vbExclamation);
-        plat::MsgBox(QStringLiteral("Non si possono inserire dati per il futuro"),
+    // 7. A real date, before it is compared with today (45 December is
+    // not a day of the future) and before any path is made of it.
+    day.DayDateText = DateKeyToText(day.DayKey);
+    if (!IsRealDate(day.DayDateText)) {
+        Text1->setText(v.Today.toString(QStringLiteral("dd")));
+        plat::MsgBox(day.DayDateText + v.NewLine + QStringLiteral("immettere una data valida..."),
                      plat::vbOKOnly | plat::vbExclamation);
         refuse();
         return;
     }
 
-    // 7. A real date, with a four-digit year, before any path is made of it.
-    day.DayDateText = DateKeyToText(day.DayKey);
-    if (!IsYearText(day.DayYear) || !IsRealDate(day.DayDateText)) {
-        Text1->setText(v.Today.toString(QStringLiteral("dd")));
-        plat::MsgBox(day.DayDateText + v.NewLine + QStringLiteral("immettere una data valida..."),
+    // 6. No day after today.
+    if (KeyValue(todayKey) < KeyValue(day.DayKey)) {
+        plat::MsgBox(QStringLiteral("Secondo questo PC oggi è ") + dmy(v.Today),
+                     plat::vbOKOnly | plat::vbExclamation);
+        plat::MsgBox(QStringLiteral("Non si possono inserire dati per il futuro"),
                      plat::vbOKOnly | plat::vbExclamation);
         refuse();
         return;

@@ -41,6 +41,12 @@ TEST(DateTexts, NextAndPreviousDay) {
         {false, "20230801", "yyyymmdd", "20230731"},
         {false, "20230102", "yyyymmdd", "20230101"},
         {false, "10/10/2023", "dd/mm/yyyy", "09/10/2023"},
+        // Two-digit years stay within 2000 to 2099: they wrap, never three digits.
+        {true, "31/12/99", "dd/mm/yy", "01/01/00"},
+        {true, "991231", "yymmdd", "000101"},
+        {false, "01/01/00", "dd/mm/yy", "31/12/99"},
+        {false, "000101", "yymmdd", "991231"},
+        {true, "31/12/2099", "dd/mm/yyyy", "01/01/2100"},
         // Not a date: each part reads as the number of its characters.
         {true, "abcdefgh", "yyyymmdd", "00000001"},
         {true, "2024013x", "yyyymmdd", "20240104"}, // day "3x" reads 3

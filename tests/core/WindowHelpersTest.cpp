@@ -1,5 +1,6 @@
 #include "core/WindowHelpers.h"
 #include "core/EditorLink.h"
+#include "core/Form.h"
 #include "core/Globals.h"
 #include "platform/Dialogs.h"
 
@@ -116,6 +117,57 @@ TEST(Placement, CenterAndBesideTheEditor) {
     editor.move(screen.x() + screen.width() - 150, screen.y());
     PlaceBesideEditor(&w);
     EXPECT_EQ(w.x(), screen.x() + screen.width() - w.frameGeometry().width());
+}
+
+TEST(Placement, PositionInsideMovesInByTheLeastAmount) {
+    const QRect area(0, 30, 1280, 740); // a panel above, a task bar below
+    const struct {
+        QRect frame;
+        QPoint expected;
+    } cases[] = {
+        {{100, 100, 400, 300}, {100, 100}},   // already inside
+        {{1100, 100, 400, 300}, {880, 100}},  // off the right edge
+        {{-50, 100, 400, 300}, {0, 100}},     // off the left edge
+        {{100, 600, 400, 300}, {100, 470}},   // off the bottom
+        {{100, 0, 400, 300}, {100, 30}},      // under the panel
+        {{1200, 700, 400, 300}, {880, 470}},  // off a corner
+        {{880, 470, 400, 300}, {880, 470}},   // touching two edges
+        {{300, 200, 1400, 300}, {0, 200}},    // wider than the area: left edge in
+        {{100, -200, 400, 900}, {100, 30}},   // taller than the area: top edge in
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PositionInside(c.frame, area), c.expected)
+            << c.frame.x() << "," << c.frame.y() << " " << c.frame.width() << "x"
+            << c.frame.height();
+}
+
+// The program's windows come back inside the screen whenever the program
+// places them outside, before or after they are shown; their size stays.
+TEST(Placement, TheProgramsWindowsStayInsideTheScreen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    Form f;
+    f.resize(300, 200);
+    // Placed before it is shown: shown flush with the right edge.
+    f.move(area.x() + area.width() - 100, area.y() + 50);
+    f.show();
+    EXPECT_TRUE(area.contains(f.frameGeometry()));
+    EXPECT_EQ(f.frameGeometry().right(), area.right());
+    // Moved while shown.
+    f.move(area.x() - 40, area.y() + area.height() - 20);
+    EXPECT_EQ(f.frameGeometry().topLeft(),
+              QPoint(area.x(), area.y() + area.height() - f.frameGeometry().height()));
+    EXPECT_EQ(f.size(), QSize(300, 200));
+    // Inside already: left where it is.
+    f.move(area.x() + 10, area.y() + 20);
+    EXPECT_EQ(f.frameGeometry().topLeft(), QPoint(area.x() + 10, area.y() + 20));
+
+    // Larger than the screen: its caption corner stays in reach.
+    Form big;
+    big.resize(area.width() + 100, area.height() + 50);
+    big.move(area.x() - 30, area.y() - 30);
+    big.show();
+    EXPECT_EQ(big.frameGeometry().topLeft(), area.topLeft());
+    EXPECT_EQ(big.size(), QSize(area.width() + 100, area.height() + 50));
 }
 
 TEST(KeepOnTop, OnlyExactlyTopJoinsTheLayer) {

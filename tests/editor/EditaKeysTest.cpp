@@ -286,6 +286,65 @@ TEST_F(EditaKeysTest, EnterInThePackagesBoxAddsTheRow) {
     EXPECT_EQ(Data().DayBookTable.rowCount(), 2);
 }
 
+TEST_F(EditaKeysTest, F4WritesTheRowShownOnceWhenItsReleaseComesWhileItRuns) {
+    writeDay(3);
+    Edita& e = open();
+    const QStringList secondRow = Data().DayBookTable.row(2);
+    focusBox(e, Weight);
+    e.Text1[Weight]->setText(QStringLiteral("25"));
+    // A real keyboard's release is often waiting while the command lets
+    // events run; the press then travels on from the box to the window.
+    QApplication::postEvent(e.Text1[Weight],
+                            new QKeyEvent(QEvent::KeyRelease, Qt::Key_F4, Qt::NoModifier));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    QApplication::sendEvent(e.Text1[Weight], &press);
+    QApplication::processEvents();
+    EXPECT_EQ(Data().DayBookTable(7, 1), QStringLiteral("25"));
+    EXPECT_EQ(e.hd->value(), 2);
+    EXPECT_EQ(Data().DayBookTable.row(2), secondRow);
+    // The next F4 moves one row again.
+    const QStringList thirdRow = Data().DayBookTable.row(3);
+    focusBox(e, Weight);
+    PressKey(e.Text1[Weight], Qt::Key_F4);
+    EXPECT_EQ(e.hd->value(), 3);
+    EXPECT_EQ(Data().DayBookTable.row(3), thirdRow);
+}
+
+// A code the processing or presentation list does not know offers
+// "non trovato...", and Enter takes it into the box like any entry; adding
+// or changing the row then refuses it, empties the box and stores nothing.
+TEST_F(EditaKeysTest, NotFoundInProcessingOrPresentationIsNeverStored) {
+    for (int k : {Processing, Presentation}) {
+        SCOPED_TRACE(k);
+        writeDay(1);
+        Edita& e = open();
+        const QStringList stored = Data().DayBookTable.row(1);
+        EntryBoxes sale = ValidSale();
+        e.SetBoxes(sale);
+        focusBox(e, k);
+        e.Text1[size_t(k)]->clear();
+        TypeText(e.Text1[size_t(k)], QStringLiteral("ZZZ"));
+        EXPECT_EQ(e.LookupListEntries(), QStringList{QStringLiteral("non trovato...")});
+        PressKey(e.Text1[size_t(k)], Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        EXPECT_EQ(e.Text1[size_t(k)]->text(), QStringLiteral("non trovato..."));
+
+        e.Command5->setEnabled(true);
+        e.previewKeyDown(plat::vbKeyF5, 0);
+        EXPECT_EQ(Data().DayBookTable.rowCount(), 1);
+        EXPECT_TRUE(e.Text1[size_t(k)]->text().isEmpty());
+        EXPECT_EQ(plat::DialogScript::messages().last(),
+                  QStringLiteral("Dati errati o incompleti (o cliente escluso)"));
+
+        e.Text1[size_t(k)]->setText(QStringLiteral("non trovato..."));
+        plat::DialogScript::answer(plat::vbOK);
+        e.previewKeyDown(plat::vbKeyF4, 0);
+        EXPECT_EQ(Data().DayBookTable.row(1), stored);
+        EXPECT_FALSE(Data().DayBookChanged);
+        UnloadForm<Edita>();
+        plat::DialogScript::clear();
+    }
+}
+
 TEST_F(EditaKeysTest, RowKeysDoNothingOnAnEmptyDayList) {
     writeDay(2);
     Edita& e = open();

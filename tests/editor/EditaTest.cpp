@@ -490,6 +490,38 @@ TEST_F(EditaTest, FailedSaveOnClosingKeepsTheEditorOpen) {
     EXPECT_TRUE(fileLines().first().contains(QStringLiteral("Spigola")));
 }
 
+// Closing and answering Cancel to the save question leaves the file as it
+// was, and the day list, which stays on screen behind the start form, shows
+// the file's rows rather than the ones left unsaved.
+TEST_F(EditaTest, ClosingWithoutSavingShowsTheFilesRowsInTheDayList) {
+    writeDay(2);
+    Edita& e = open();
+    const QByteArray before = app.read(QStringLiteral("2024/20240315.txt"));
+    const QStringList fileRows = Sinks().dayList->items();
+    const TextTable fileTable = Data().DayBookTable;
+    ASSERT_EQ(fileRows.size(), 2);
+    e.Text1[Species]->setText(QStringLiteral("Spigola"));
+    e.previewKeyDown(plat::vbKeyF4, 0);
+    EntryBoxes sale = ValidSale();
+    sale[CustomerName] = QStringLiteral("Cliente nuovo");
+    fill(e, sale);
+    e.previewKeyDown(plat::vbKeyF5, 0);
+    ASSERT_EQ(Sinks().dayList->count(), 3);
+    ASSERT_NE(Sinks().dayList->item(0), fileRows[0]);
+
+    bool closed = false;
+    SetEditorClosedHandler([&] { closed = true; });
+    plat::DialogScript::answer(plat::vbCancel);
+    EXPECT_TRUE(e.close());
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(plat::DialogScript::messages().last(), SaveQuestionText(3));
+    EXPECT_EQ(app.read(QStringLiteral("2024/20240315.txt")), before);
+    EXPECT_EQ(Sinks().dayList->items(), fileRows);
+    EXPECT_EQ(Data().DayBookTable.rows(), fileTable.rows());
+    EXPECT_FALSE(Data().DayBookChanged);
+    EXPECT_GE(Sinks().dayList->selected(), 0) << "a line stays selected";
+}
+
 TEST_F(EditaTest, ClosingKeepsTheLockTicks) {
     Settings().EditorOption5 = kTrue;
     Edita& e = open();

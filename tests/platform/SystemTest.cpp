@@ -2,8 +2,11 @@
 
 #include "platform/System.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -74,6 +77,33 @@ TEST(OpenFolderAndDocument, GoThroughTheLauncher) {
     EXPECT_EQ(rec.launches()[0].target, dir.file("Doc.txt"));
     EXPECT_EQ(rec.launches()[1].kind, Launch::Folder);
     EXPECT_EQ(rec.launches()[1].target, dir.file("Cartella"));
+}
+
+// The standard buttons of the message boxes and Qt's printer dialogs read
+// Italian once Qt's translations are installed.
+TEST(QtTexts, StandardButtonsAndDialogsReadItalian) {
+    auto cancelText = [] {
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        return box.button(QMessageBox::Cancel)->text().remove(QLatin1Char('&'));
+    };
+    ASSERT_TRUE(plat::InstallItalianQtTexts());
+    EXPECT_EQ(cancelText(), QStringLiteral("Annulla"));
+    const struct {
+        const char* context;
+        const char* english;
+    } texts[] = {{"QPlatformTheme", "Cancel"},
+                 {"QPlatformTheme", "Close"},
+                 {"QPageSetupWidget", "Portrait"},
+                 {"QPageSetupWidget", "Landscape"},
+                 {"QPrintDialog", "Print"}};
+    for (const auto& t : texts) {
+        const QString shown = QCoreApplication::translate(t.context, t.english);
+        EXPECT_NE(shown, QString::fromLatin1(t.english)) << t.context << " " << t.english;
+        EXPECT_FALSE(shown.isEmpty()) << t.english;
+    }
+    plat::RemoveItalianQtTexts();
+    EXPECT_EQ(cancelText(), QStringLiteral("Cancel"));
 }
 
 TEST(WaitSeconds, RunsWindowEventsWhileWaiting) {

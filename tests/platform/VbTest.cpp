@@ -157,6 +157,23 @@ TEST(Format, MasksWithDecimalPoint) {
     EXPECT_EQ(Format(1.1, QString()), QStringLiteral("1.1"));
 }
 
+TEST(DecimalChar, FollowsTheLocaleAndIsTheCommaWithoutRegionalSettings) {
+    const struct {
+        QLocale locale;
+        QChar expected;
+    } cases[] = {
+        {QLocale::c(), QLatin1Char(',')},
+        {QLocale(QStringLiteral("C")), QLatin1Char(',')},
+        {QLocale(QStringLiteral("POSIX")), QLatin1Char(',')},
+        {QLocale(QLocale::Italian, QLocale::Italy), QLatin1Char(',')},
+        {QLocale(QLocale::German, QLocale::Germany), QLatin1Char(',')},
+        {QLocale(QLocale::English, QLocale::UnitedStates), QLatin1Char('.')},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), QLatin1Char('.')},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecimalCharOfLocale(c.locale), c.expected) << c.locale.name().toStdString();
+}
+
 TEST(Format, NoNumberGivesEmptyText) {
     EXPECT_EQ(Format(std::numeric_limits<double>::quiet_NaN(), QStringLiteral("#0.00")), QString());
     EXPECT_EQ(Format(std::numeric_limits<double>::infinity(), QStringLiteral("#0.00")), QString());

@@ -164,6 +164,28 @@ TEST_F(CreditNoteTest, ALongNumberOrABadDateIsEmptiedAndTheDialogStaysOpen) {
     EXPECT_TRUE(editor.window->isEnabled()) << "enabled again when the dialog closes";
 }
 
+// Esc is "&Annulla" wherever the focus is: the dialog closes, nothing is
+// written, the editor is enabled again.
+TEST_F(CreditNoteTest, EscClosesWithoutWriting) {
+    editor.setBox(7, QStringLiteral("8"));
+    for (int where = 0; where < 4; ++where) {
+        SCOPED_TRACE(where);
+        const bool written = open([&](NotaAcc& d) {
+            d.Text1[1]->setText(QStringLiteral("12"));
+            d.Text1[2]->setText(QStringLiteral("12/01/2026"));
+            QWidget* target = where < 3 ? static_cast<QWidget*>(d.Text1[size_t(where)])
+                                        : static_cast<QWidget*>(d.Command2);
+            PressKey(target, Qt::Key_Escape);
+            EXPECT_FALSE(d.isVisible());
+        });
+        EXPECT_FALSE(written);
+        EXPECT_EQ(editor.box(7), QStringLiteral("8"));
+        EXPECT_TRUE(editor.box(12).isEmpty());
+        EXPECT_TRUE(editor.window->isEnabled());
+        EXPECT_FALSE(FormLoaded<NotaAcc>());
+    }
+}
+
 TEST_F(CreditNoteTest, TheBoxesTypingRulesAndTheDayOfTheDayBook) {
     Day().DayDateText = QStringLiteral("01/03/2024");
     const bool written = open([&](NotaAcc& d) {

@@ -6,17 +6,21 @@
 
 #include "core/EditorLink.h"
 #include "platform/Dialogs.h"
+#include "platform/Printers.h"
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
 #include "start/ProgramStart.h"
 #include "store/DayBook.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStatusBar>
 
 namespace {
 
@@ -177,6 +181,76 @@ TEST_F(MainWindowTest, ClosingTheEditorBringsAFreshStartFormBack) {
     EXPECT_EQ(qobject_cast<QMdiSubWindow*>(again.parentWidget())->mdiArea(), w.MdiArea);
     EXPECT_TRUE(again.isVisible());
     EXPECT_EQ(again.Text1->text(), QStringLiteral("13"));
+}
+
+// Closing the editor and answering Cancel to the save question: the day
+// list behind the start form shows the file's lines again, and giving it
+// the focus does not bring the closed day's editor back.
+TEST_F(MainWindowTest, AnUnsavedCloseLeavesTheDayListAsTheFileHoldsIt) {
+    ASSERT_TRUE(
+        WriteFileLines(app.file(QStringLiteral("2026/20261211.txt")),
+                       {DayLine(1, QStringLiteral("Gino")), DayLine(2, QStringLiteral("Faro"))}));
+    load();
+    openDay(QStringLiteral("11"));
+    ASSERT_TRUE(FormLoaded<Edita>());
+    QListWidget* lines = TheDayList().ListaVoci;
+    QStringList fileLines;
+    for (int i = 0; i < lines->count(); ++i)
+        fileLines.append(lines->item(i)->text());
+
+    Edita& e = TheForm<Edita>();
+    plat::DialogScript::answer(plat::vbOK); // delete the line shown
+    e.previewKeyDown(plat::vbKeyF3, 0);
+    ASSERT_TRUE(Data().DayBookChanged);
+    ASSERT_EQ(lines->count(), 1);
+
+    plat::DialogScript::answer(plat::vbCancel);
+    e.close();
+    flushDeletes();
+    ASSERT_TRUE(StartFormLoaded());
+    QStringList shown;
+    for (int i = 0; i < lines->count(); ++i)
+        shown.append(lines->item(i)->text());
+    EXPECT_EQ(shown, fileLines);
+
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(lines, &focusIn);
+    flushDeletes();
+    EXPECT_FALSE(FormLoaded<Edita>());
+    EXPECT_EQ(Vals().EditorOpen, kFalse);
+}
+
+// A PDF written by the program's PDF printer: its path in the main window's
+// status line, and the file handed to the desktop's viewer when that is on.
+TEST_F(MainWindowTest, AWrittenPdfShowsItsPathInTheStatusLine) {
+    Albero2& w = load();
+    ASSERT_TRUE(plat::SelectPrinter(plat::PdfPrinterName()));
+    plat::Printer& p = plat::CurrentPrinter();
+    p.Print(QStringLiteral("Conto vendita"));
+    ASSERT_TRUE(p.EndDoc()) << p.LastError().toStdString();
+    const QString first = p.LastOutputFile();
+    ASSERT_TRUE(QFileInfo::exists(first));
+    EXPECT_EQ(w.statusBar()->currentMessage(), PdfWrittenStatusText(first));
+    EXPECT_TRUE(w.statusBar()->currentMessage().contains(QDir::toNativeSeparators(first)));
+    EXPECT_TRUE(launches->launches().isEmpty());
+
+    plat::SetOpenPdfWhenDone(true);
+    p.Print(QStringLiteral("Fattura"));
+    const bool ended = p.EndDoc();
+    plat::SetOpenPdfWhenDone(false);
+    ASSERT_TRUE(ended);
+    const QString second = p.LastOutputFile();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(w.statusBar()->currentMessage(), PdfWrittenStatusText(second));
+    ASSERT_EQ(launches->launches().size(), 1);
+    EXPECT_EQ(launches->launches()[0].kind, plat::Launch::Document);
+    EXPECT_EQ(QFileInfo(launches->launches()[0].target).canonicalFilePath(),
+              QFileInfo(second).canonicalFilePath());
+
+    // A document thrown away writes no file and leaves the line as it was.
+    p.Print(QStringLiteral("annullato"));
+    p.KillDoc();
+    EXPECT_EQ(w.statusBar()->currentMessage(), PdfWrittenStatusText(second));
 }
 
 } // namespace

@@ -37,6 +37,22 @@ protected:
         return !f.isHidden() && f.isEnabled();
     }
 
+    // Opens the day of the case and checks that it is refused as an invalid
+    // date: the date typed in the message, the form ready again, no folder
+    // and no day file made of it.
+    B_Inizio& expectInvalidDate(const DayBoxCase& c) {
+        plat::DialogScript::clear();
+        B_Inizio& f = choose(c.dayText(), c.month, c.yearText());
+        f.Command2_Click();
+        EXPECT_EQ(
+            plat::DialogScript::messages(),
+            QStringList{c.expectedText() + QStringLiteral("\r\nimmettere una data valida...")});
+        EXPECT_TRUE(formShownAndReady());
+        EXPECT_TRUE(yearFolders().isEmpty());
+        EXPECT_TRUE(Day().DayFilePath.isEmpty());
+        return f;
+    }
+
     QStringList yearFolders() const {
         return QDir(app.path()).entryList(QStringList{QStringLiteral("2*")}, QDir::Dirs);
     }
@@ -276,27 +292,41 @@ TEST_F(StartFormTest, FutureDayIsRefusedWithBothMessages) {
 }
 
 // Not a calendar date: the date shown with the message, today's day in the
-// box, no folder made of it. A year box that is not four digits never gets
-// that far, even when its numeric value passes the date checks.
+// box, no folder made of it. A day that cannot exist is invalid even when
+// its key comes after today's.
 TEST_F(StartFormTest, NotARealDateIsRefused) {
     const DayBoxCase cases[] = {
         {"31", 3, "2026", "31/04/2026"},
         {"", 11, "2026", "00/12/2026"},
         {"29", 1, "2025", "29/02/2025"},
-        {"12", 11, "2026\t", "12/\t1/2026"},
+        {"45", 11, "2026", "45/12/2026"},
+        {"99", 11, "2026", "99/12/2026"},
+        {"32", 0, "2026", "32/01/2026"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
-        plat::DialogScript::clear();
-        B_Inizio& f = choose(c.dayText(), c.month, c.yearText());
-        f.Command2_Click();
-        EXPECT_EQ(
-            plat::DialogScript::messages(),
-            QStringList{c.expectedText() + QStringLiteral("\r\nimmettere una data valida...")});
-        EXPECT_EQ(f.Text1->text(), QStringLiteral("13"));
-        EXPECT_TRUE(formShownAndReady());
-        EXPECT_TRUE(yearFolders().isEmpty());
-        EXPECT_TRUE(Day().DayFilePath.isEmpty());
+        EXPECT_EQ(expectInvalidDate(c).Text1->text(), QStringLiteral("13"));
+    }
+}
+
+// A year box that is not four digits is a typing slip: refused as an invalid
+// date before anything else, whatever its numeric value; the boxes stay as
+// typed, nothing is loaded, no program is started and the form stays.
+TEST_F(StartFormTest, AYearThatIsNotFourDigitsIsAnInvalidDate) {
+    const DayBoxCase cases[] = {
+        {"15", 11, "20x6", "15/12/20x6"}, {"15", 11, "206", "15/12/206"},
+        {"15", 11, "", "15/12/"},         {"15", 11, "abcd", "15/12/abcd"},
+        {"12", 11, "2026\t", "12/12/2026\t"}, {"1", 0, "20266", "01/01/20266"},
+        {"3", 2, "2019x", "03/03/2019x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name());
+        B_Inizio& f = expectInvalidDate(c);
+        EXPECT_EQ(f.Text1->text(), c.dayText());
+        EXPECT_EQ(f.Text3->text(), c.yearText());
+        EXPECT_FALSE(ProgramEnded());
+        EXPECT_TRUE(launches->launches().isEmpty());
+        EXPECT_EQ(Data().Customers.rowCount(), 0);
     }
 }
 
@@ -318,8 +348,9 @@ TEST_F(StartFormTest, YearAfterTheCurrentOneIsPutBack) {
     EXPECT_TRUE(launches->launches().isEmpty());
 }
 
-// Days before 2 March 2020 belong to the older program: it is started (when
-// it is there) and this program ends, without a message.
+// Days before 2 March 2020 belong to the older program: when it is there it
+// is started and this program ends, without a message; when it is missing
+// its path and "non trovato..." are shown and the start form stays.
 TEST_F(StartFormTest, DaysBeforeMarch2020StartTheOlderProgram) {
     struct Case {
         const char* day;
@@ -327,8 +358,8 @@ TEST_F(StartFormTest, DaysBeforeMarch2020StartTheOlderProgram) {
         const char* year;
         bool present;
     } cases[] = {
-        {"15", 2, "2019", true}, {"31", 1, "2020", true},   {"1", 2, "2020", false},
-        {"12", 11, "", true},    {"12", 11, "abcd", false},
+        {"15", 2, "2019", true},  {"31", 1, "2020", true},  {"1", 2, "2020", false},
+        {"15", 2, "2019", false}, {"12", 11, "1999", true},
     };
     for (const Case& c : cases) {
         resetProgramState();
@@ -345,12 +376,18 @@ TEST_F(StartFormTest, DaysBeforeMarch2020StartTheOlderProgram) {
         StartupInit();
         plat::DialogScript::clear();
         choose(QString::fromLatin1(c.day), c.month, QString::fromLatin1(c.year)).Command2_Click();
-        EXPECT_TRUE(ProgramEnded()) << c.day << "/" << c.month << "/" << c.year;
-        EXPECT_TRUE(plat::DialogScript::messages().isEmpty());
-        ASSERT_EQ(launches->launches().size(), c.present ? 1 : 0) << c.year;
+        SCOPED_TRACE(std::string(c.day) + "/" + std::to_string(c.month) + "/" + c.year);
+        EXPECT_EQ(ProgramEnded(), c.present);
+        ASSERT_EQ(launches->launches().size(), c.present ? 1 : 0);
         if (c.present) {
+            EXPECT_TRUE(plat::DialogScript::messages().isEmpty());
             EXPECT_EQ(QFileInfo(launches->launches()[0].target).fileName(),
                       QStringLiteral("Velmor_32.exe"));
+        } else {
+            EXPECT_EQ(plat::DialogScript::messages(),
+                      QStringList{JoinPath(Paths().AppFolder, QStringLiteral("Velmor_32.exe")) +
+                                  QStringLiteral("\r\nnon trovato...")});
+            EXPECT_TRUE(formShownAndReady());
         }
         EXPECT_TRUE(Day().DayFilePath.isEmpty());
         EXPECT_EQ(Data().Customers.rowCount(), 0);
