@@ -218,11 +218,13 @@ TEST_F(Layouts, HeadingsKeepClearOfTheOval) {
             if (i.kind == plat::DrawnItem::Text && i.text != Settings().ApprovalMark && i.yMm < 40) texts.append(i);
         for (const plat::DrawnItem& i : texts) {
             SCOPED_TRACE(i.text.toStdString());
-            if (i.yMm < bottom && i.yMm + i.heightMm > top && !i.text.startsWith("pagina"))
+            if (i.yMm < bottom && i.yMm + i.heightMm > top && !i.text.startsWith("pagina")) {
                 EXPECT_LT(i.xMm + i.widthMm, left);
+            }
             for (const plat::DrawnItem& j : texts)
-                if (&i != &j && i.text != j.text && qAbs(i.yMm - j.yMm) < 1)
+                if (&i != &j && i.text != j.text && qAbs(i.yMm - j.yMm) < 1) {
                     EXPECT_TRUE(i.xMm + i.widthMm <= j.xMm || j.xMm + j.widthMm <= i.xMm) << j.text.toStdString();
+                }
         }
     }
 }
