@@ -253,16 +253,17 @@ void RXFor::runCommand(RangeCommand command) {
     List1->clear();
     List2->clear();
     StatisticsProblems problems;
+    RangeReader reader(command, Check3->isChecked(), tempPath);
     for (int i = range.first; i <= range.last; ++i) {
         const QString path = JoinPath(folder_, files[i]);
         if (FileExists(path) != kTrue) continue;
         setWindowTitle(path + QStringLiteral(" letto"));
-        AppendRangeDayFile(path, command, Check3->isChecked(), tempPath, &problems);
+        reader.append(path, &problems);
     }
-    const TextTable totals = ReadTempTotals(tempPath, 4);
-    setWindowTitle(QStringLiteral("%1 - righe lette").arg(totals.rowCount()));
+    std::vector<RangeRow> rows = reader.takeRows();
+    setWindowTitle(QStringLiteral("%1 - righe lette").arg(rows.size()));
     const RangeResult result =
-        EvaluateRange(totals, command, Check1->isChecked(), Check2->isChecked());
+        EvaluateRange(std::move(rows), command, Check1->isChecked(), Check2->isChecked());
     ShowLines(List1, result.lines);
     ReportProblems(problems);
     if (!result.hasSales) plat::MsgBox(QStringLiteral("nulla da fare..."), plat::vbExclamation);

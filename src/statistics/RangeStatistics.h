@@ -5,9 +5,12 @@
 
 #include "core/TextTable.h"
 #include "statistics/StatisticsCommon.h"
+#include "store/TableHelpers.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 // The two commands of the range statistics.
 enum class RangeCommand { Customer, Supplier };
@@ -34,6 +37,31 @@ QString RangeFilePrefix(const QString& first, const QString& last, RangeCommand 
 bool AppendRangeDayFile(const QString& path, RangeCommand command, bool firstLanding,
                         const QString& tempPath, StatisticsProblems* problems);
 
+// One row of the work file, its numbers read.
+struct RangeRow {
+    QString key, species, weight, price;
+    double w = 0, p = 0;
+};
+
+// Reads the day files of a range into the work file as AppendRangeDayFile
+// does, and keeps the rows it wrote, so that the evaluation need not read
+// the work file back.
+class RangeReader {
+public:
+    RangeReader(RangeCommand command, bool firstLanding, const QString& tempPath);
+    bool append(const QString& path, StatisticsProblems* problems);
+    // The rows written so far; the one row "Nessuno", "niente", "0", "0"
+    // when there are none.
+    std::vector<RangeRow> takeRows();
+
+private:
+    RangeCommand command_;
+    bool landing_;
+    QString tempPath_;
+    std::vector<RangeRow> rows_;
+    TextInterner interner_;
+};
+
 struct RangeResult {
     TextTable totals; // key, species, weight, amount
     QStringList lines;
@@ -47,7 +75,11 @@ struct RangeResult {
 // by key and species, the supplier command's grouping per key and species,
 // then the lines: species lines when `speciesLines`, the totals and the
 // credit-note count, key lines when `keyLines`.
-RangeResult EvaluateRange(TextTable totals, RangeCommand command, bool keyLines, bool speciesLines);
+RangeResult EvaluateRange(std::vector<RangeRow> rows, RangeCommand command, bool keyLines,
+                          bool speciesLines);
+// The same for the rows of a table of the work file's four fields.
+RangeResult EvaluateRange(const TextTable& totals, RangeCommand command, bool keyLines,
+                          bool speciesLines);
 
 // A species line: key (30), " ", species (30), " kg = " and the weight,
 // padded to 75, then "  € = " and the amount.
