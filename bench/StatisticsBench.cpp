@@ -136,8 +136,9 @@ void BM_RangeStatisticsYear(benchmark::State& state) {
         t.start();
         QFile::remove(temp);
         StatisticsProblems problems;
-        for (const QString& path : paths) AppendRangeDayFile(path, command, false, temp, &problems);
-        const RangeResult r = EvaluateRange(ReadTempTotals(temp, 4), command, true, true);
+        RangeReader reader(command, false, temp);
+        for (const QString& path : paths) reader.append(path, &problems);
+        const RangeResult r = EvaluateRange(reader.takeRows(), command, true, true);
         benchmark::DoNotOptimize(r.lines.size());
         lines = int(r.lines.size());
         const double s = t.nsecsElapsed() / 1e9;

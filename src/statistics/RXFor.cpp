@@ -29,13 +29,6 @@
 
 namespace {
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QString todayKey() {
     return SystemDate().toString(QStringLiteral("yyyyMMdd"));
 }
@@ -55,7 +48,7 @@ RXFor::RXFor() {
     MenuChiudi = AddMenuEntry(Menu, QStringLiteral("MenuChiudi"), QStringLiteral("Chiudi"));
 
     List1 = MakeStatisticsList(this, QStringLiteral("List1"), Settings().ListFontSize);
-    List1->viewport()->installEventFilter(this);
+    closeOnPress(List1);
     File1 = new QListWidget(this);
     File1->setObjectName(QStringLiteral("File1"));
     List2 = new QListWidget(this);
@@ -83,12 +76,12 @@ RXFor::RXFor() {
     Check2->setObjectName(QStringLiteral("Check2"));
     Check3 = new QCheckBox(QStringLiteral("Primo Sbarco"), Picture1);
     Check3->setObjectName(QStringLiteral("Check3"));
-    Command1 = makeButton(Picture1, "Command1", QStringLiteral("Cliente e Specie"));
-    Command4 = makeButton(Picture1, "Command4", QStringLiteral("Fornitore e Specie"));
-    Command26 = makeButton(Picture1, "Command26", QStringLiteral("-"));
-    Command25 = makeButton(Picture1, "Command25", QStringLiteral("+"));
-    Command2 = makeButton(Picture1, "Command2", QStringLiteral("-"));
-    Command3 = makeButton(Picture1, "Command3", QStringLiteral("+"));
+    Command1 = MakeButton(Picture1, "Command1", QStringLiteral("Cliente e Specie"));
+    Command4 = MakeButton(Picture1, "Command4", QStringLiteral("Fornitore e Specie"));
+    Command26 = MakeButton(Picture1, "Command26", QStringLiteral("-"));
+    Command25 = MakeButton(Picture1, "Command25", QStringLiteral("+"));
+    Command2 = MakeButton(Picture1, "Command2", QStringLiteral("-"));
+    Command3 = MakeButton(Picture1, "Command3", QStringLiteral("+"));
     for (QPushButton* b : {Command26, Command25, Command2, Command3}) b->setMaximumWidth(30);
     grid->addWidget(Label1, 0, 0, 1, 6);
     grid->addWidget(Command26, 1, 0);
@@ -317,24 +310,6 @@ void RXFor::MenuAiuto_Click() {
                  plat::vbInformation);
 }
 
-bool RXFor::Form_KeyDown(int keyCode, int) {
-    if (keyCode != plat::vbKeyEscape) return false;
-    close();
-    return true;
-}
-
-bool RXFor::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == List1->viewport() && event->type() == QEvent::MouseButtonPress) {
-        close();
-        return true;
-    }
-    return Form::eventFilter(watched, event);
-}
-
 void ShowRangeStatistics() {
-    if (FormLoaded<RXFor>()) UnloadForm<RXFor>();
-    RXFor& window = TheForm<RXFor>();
-    window.Form_Load();
-    plat::ShowModal(&window);
-    UnloadForm<RXFor>();
+    ShowFreshModal<RXFor>();
 }

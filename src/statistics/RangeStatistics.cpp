@@ -60,7 +60,18 @@ bool RangeReader::append(const QString& path, StatisticsProblems* problems) {
     QString temp;
     temp.reserve(text.size() / 6);
     int lineNumber = 0;
-    for (QStringView line : plat::SplitLineViews(text)) {
+    const QList<QStringView> lines = plat::SplitLineViews(text);
+    const size_t needed = rows_.size() + size_t(lines.size());
+    if (needed > rows_.capacity()) rows_.reserve(std::max(needed, 2 * rows_.capacity()));
+    const QChar foreign = ForeignChar().at(0);
+    // A number as the work file writes it: the foreign decimal character
+    // turned into the system's one (repeated texts shared).
+    auto numberText = [&](QStringView v, int field) {
+        if (!v.contains(foreign)) return interner_.take(v, field);
+        QString t = v.toString();
+        return ToSystemDecimal(t);
+    };
+    for (QStringView line : lines) {
         ++lineNumber;
         LineFieldViews(line, f, fields);
         const QStringView key = f[keyField - 1];
@@ -78,10 +89,8 @@ bool RangeReader::append(const QString& path, StatisticsProblems* problems) {
         if (!weightOk || !priceOk) continue;
         row.key = interner_.take(key, 0);
         row.species = interner_.take(f[DayField::Species - 1], 1);
-        row.weight = weight.toString();
-        row.price = price.toString();
-        ToSystemDecimal(row.weight);
-        ToSystemDecimal(row.price);
+        row.weight = numberText(weight, 2);
+        row.price = numberText(price, 3);
         temp += row.key;
         temp += QLatin1Char('\t');
         temp += row.species;
@@ -218,11 +227,6 @@ RangeResult EvaluateRange(std::vector<RangeRow> rows, RangeCommand command, bool
                                          WriteSystemNumber(amount)}));
             p = end;
         }
-    }
-    r.totals = TextTable(4, 0);
-    for (const Out& o : table) {
-        const RangeRow& row = rows[size_t(o.row)];
-        r.totals.appendRow({row.key, row.species, weightText(o), WriteSystemNumber(o.a)});
     }
     return r;
 }

@@ -63,7 +63,6 @@ private:
 };
 
 struct RangeResult {
-    TextTable totals; // key, species, weight, amount
     QStringList lines;
     int creditNotes = 0;
     double kilos = 0, euros = 0;
