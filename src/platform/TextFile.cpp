@@ -32,13 +32,12 @@ bool fail(QString* error, const QString& text) {
 } // namespace
 
 QString DecodeCp1252(const QByteArray& bytes) {
-    QString out;
-    out.resize(bytes.size());
-    QChar* dst = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        dst[i] = (b >= 0x80 && b < 0xA0) ? QChar(kHighControls[b - 0x80]) : QChar(b);
-    }
+    // Latin-1 (converted with the library's fast path) differs from the code
+    // page only in the bytes 0x80..0x9F, which are put right afterwards.
+    QString out = QString::fromLatin1(bytes);
+    char16_t* dst = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < out.size(); ++i)
+        if (dst[i] >= 0x80 && dst[i] < 0xA0) dst[i] = kHighControls[dst[i] - 0x80];
     return out;
 }
 

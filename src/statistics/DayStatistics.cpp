@@ -86,8 +86,7 @@ DayStatisticsResult BuildDayStatistics(const TextTable& dayBook, const QStringLi
         if (price < 0) species = QStringLiteral("ACC. ") + species;
         if (price > 0 && weight != 0) result.hasSales = true;
         // The amount as its "#0.00" text holds it.
-        double amount = 0;
-        ReadSystemNumber(Format00(weight * price), &amount);
+        const double amount = RoundCents(weight * price);
         rows.push_back({supplier, species, dayBook(DayField::Weight, r).trimmed(), weight, amount});
     }
     if (rows.empty()) return result;

@@ -35,10 +35,8 @@ QString todayKey() {
 
 } // namespace
 
-RXFor::RXFor() {
-    setObjectName(QStringLiteral("RXFor"));
-    setWindowTitle(QStringLiteral("Righe immesse per fornitore"));
-    KeyPreview = true;
+RXFor::RXFor()
+    : StatisticsForm(QStringLiteral("RXFor"), QStringLiteral("Righe immesse per fornitore")) {
     auto* layout = new QVBoxLayout(this);
     Menu = new QMenuBar(this);
     layout->setMenuBar(Menu);

@@ -19,10 +19,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-RXcli::RXcli() {
-    setObjectName(QStringLiteral("RXcli"));
-    setWindowTitle(QStringLiteral("Numero Immissioni e Peso totale per Cliente"));
-    KeyPreview = true;
+RXcli::RXcli()
+    : StatisticsForm(QStringLiteral("RXcli"), QStringLiteral("Numero Immissioni e Peso totale per Cliente")) {
     auto* layout = new QVBoxLayout(this);
     Menu = new QMenuBar(this);
     layout->setMenuBar(Menu);

@@ -18,11 +18,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-Statistica::Statistica() {
-    setObjectName(QStringLiteral("Statistica"));
-    setWindowTitle(QStringLiteral("Statistica del giorno"));
+Statistica::Statistica()
+    : StatisticsForm(QStringLiteral("Statistica"), QStringLiteral("Statistica del giorno")) {
     setAttribute(Qt::WA_DeleteOnClose);
-    KeyPreview = true;
     const StatisticsListFrame frame = BuildStatisticsListFrame(this);
     Menu = frame.menu;
     Mtitolo = frame.heading;

@@ -21,11 +21,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-Statistica2::Statistica2() {
-    setObjectName(QStringLiteral("Statistica2"));
-    setWindowTitle(QStringLiteral("Statistica Crandolin"));
+Statistica2::Statistica2()
+    : StatisticsForm(QStringLiteral("Statistica2"), QStringLiteral("Statistica Crandolin")) {
     setAttribute(Qt::WA_DeleteOnClose);
-    KeyPreview = true;
     const StatisticsListFrame frame = BuildStatisticsListFrame(this);
     Menu = frame.menu;
     Mtitolo = frame.heading;

@@ -23,6 +23,7 @@
 #include <charconv>
 #include <cmath>
 #include <numeric>
+#include <string_view>
 
 QString PadCut(const QString& text, int width) {
     if (text.size() >= width) return text.left(width);
@@ -69,6 +70,28 @@ QString WritePointNumber(double value) {
     QString s = QString::number(value, 'g', 15);
     s.replace(QLatin1Char('e'), QLatin1Char('E'));
     return s;
+}
+
+double RoundCents(double value) {
+    char buffer[64];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    if (written.ec != std::errc()) return std::round(value * 100.0) / 100.0;
+    const std::string_view text(buffer, size_t(written.ptr - buffer));
+    if (text.find_first_of("eEn") != std::string_view::npos) return std::round(value * 100.0) / 100.0;
+    // Halves away from zero on the decimal digits, as the number formatting does.
+    const bool negative = text.front() == '-';
+    const std::string_view digits = negative ? text.substr(1) : text;
+    const size_t point = digits.find('.');
+    const std::string_view whole = digits.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : digits.substr(point + 1);
+    long long cents = 0;
+    for (char c : whole) cents = cents * 10 + (c - '0');
+    for (size_t i = 0; i < 2; ++i) cents = cents * 10 + (i < fraction.size() ? fraction[i] - '0' : 0);
+    if (fraction.size() > 2 && fraction[2] >= '5') ++cents;
+    if (cents == 0) return 0.0;
+    return (negative ? -double(cents) : double(cents)) / 100.0;
 }
 
 QString Format00(double value) {

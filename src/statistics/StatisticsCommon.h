@@ -41,6 +41,9 @@ bool ReadPointNumber(const QString& text, double* value);
 // The shortest text of a number with at most 15 significant digits and "."
 // as the decimal point.
 QString WritePointNumber(double value);
+// The value as "#0.00" writes it, read back: rounded to cents, halves away
+// from zero, judged on its 15-digit decimal writing.
+double RoundCents(double value);
 // "#0.00" with the system's decimal character.
 QString Format00(double value);
 

@@ -19,6 +19,7 @@ QListWidget* MakeStatisticsList(QWidget* parent, const QString& name, double poi
     list->setObjectName(name);
     list->setFont(StatisticsListFont(points));
     list->setUniformItemSizes(true);
+    list->setTextElideMode(Qt::ElideNone);
     QPalette p = list->palette();
     p.setColor(QPalette::Base, Qt::white);
     p.setColor(QPalette::Text, Qt::black);
@@ -72,6 +73,12 @@ StatisticsListFrame BuildStatisticsListFrame(QWidget* window) {
     f.layout->addWidget(f.heading);
     f.layout->addWidget(f.list, 1);
     return f;
+}
+
+StatisticsForm::StatisticsForm(const QString& name, const QString& caption) {
+    setObjectName(name);
+    setWindowTitle(caption);
+    KeyPreview = true;
 }
 
 void StatisticsForm::closeOnPress(QListWidget* list) {

@@ -54,6 +54,8 @@ StatisticsListFrame BuildStatisticsListFrame(QWidget* window);
 class StatisticsForm : public Form {
     Q_OBJECT
 public:
+    // The window's object name and caption; it sees the keys first.
+    StatisticsForm(const QString& name, const QString& caption);
     void closeOnPress(QListWidget* list);
 
 protected:
