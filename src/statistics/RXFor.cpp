@@ -251,8 +251,8 @@ void RXFor::runCommand(RangeCommand command) {
         setWindowTitle(path + QStringLiteral(" letto"));
         reader.append(path, &problems);
     }
-    std::vector<RangeRow> rows = reader.takeRows();
-    setWindowTitle(QStringLiteral("%1 - righe lette").arg(rows.size()));
+    RangeRows rows = reader.takeRows();
+    setWindowTitle(QStringLiteral("%1 - righe lette").arg(rows.rows.size()));
     const RangeResult result =
         EvaluateRange(std::move(rows), command, Check1->isChecked(), Check2->isChecked());
     ShowLines(List1, result.lines);

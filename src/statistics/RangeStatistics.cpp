@@ -41,6 +41,13 @@ QString RangeFilePrefix(const QString& first, const QString& last, RangeCommand 
     return first.left(4);
 }
 
+int RangeRows::id(const QString& text) {
+    auto it = ids_.constFind(text);
+    if (it != ids_.constEnd()) return it.value();
+    texts_.append(text);
+    return ids_.insert(text, int(texts_.size() - 1)).value();
+}
+
 RangeReader::RangeReader(RangeCommand command, bool firstLanding, const QString& tempPath)
     : command_(command), landing_(firstLanding && command == RangeCommand::Supplier),
       tempPath_(tempPath) {}
@@ -61,8 +68,8 @@ bool RangeReader::append(const QString& path, StatisticsProblems* problems) {
     temp.reserve(text.size() / 6);
     int lineNumber = 0;
     const QList<QStringView> lines = plat::SplitLineViews(text);
-    const size_t needed = rows_.size() + size_t(lines.size());
-    if (needed > rows_.capacity()) rows_.reserve(std::max(needed, 2 * rows_.capacity()));
+    const size_t needed = rows_.rows.size() + size_t(lines.size());
+    if (needed > rows_.rows.capacity()) rows_.rows.reserve(std::max(needed, 2 * rows_.rows.capacity()));
     const QChar foreign = ForeignChar().at(0);
     // A number as the work file writes it: the foreign decimal character
     // turned into the system's one (repeated texts shared).
@@ -87,19 +94,23 @@ bool RangeReader::append(const QString& path, StatisticsProblems* problems) {
         if (!priceOk && problems)
             problems->addRow(name, lineNumber, QStringLiteral("prezzo"), price.toString());
         if (!weightOk || !priceOk) continue;
-        row.key = interner_.take(key, 0);
-        row.species = interner_.take(f[DayField::Species - 1], 1);
-        row.weight = numberText(weight, 2);
-        row.price = numberText(price, 3);
-        temp += row.key;
+        const QString keyText = interner_.take(key, 0);
+        const QString speciesText = interner_.take(f[DayField::Species - 1], 1);
+        const QString weightText = numberText(weight, 2);
+        const QString priceText = numberText(price, 3);
+        row.key = rows_.id(keyText);
+        row.species = rows_.id(speciesText);
+        row.weight = rows_.id(weightText);
+        row.price = rows_.id(priceText);
+        temp += keyText;
         temp += QLatin1Char('\t');
-        temp += row.species;
+        temp += speciesText;
         temp += QLatin1Char('\t');
-        temp += row.weight;
+        temp += weightText;
         temp += QLatin1Char('\t');
-        temp += row.price;
+        temp += priceText;
         temp += QLatin1String("\r\n");
-        rows_.push_back(std::move(row));
+        rows_.rows.push_back(row);
     }
     if (!plat::AppendText(tempPath_, temp, &error)) {
         if (problems) problems->addFile(tempPath_, error);
@@ -108,12 +119,14 @@ bool RangeReader::append(const QString& path, StatisticsProblems* problems) {
     return true;
 }
 
-std::vector<RangeRow> RangeReader::takeRows() {
-    std::vector<RangeRow> rows;
-    rows.swap(rows_);
-    if (rows.empty())
-        rows.push_back({QStringLiteral("Nessuno"), QStringLiteral("niente"), QStringLiteral("0"),
-                        QStringLiteral("0"), 0, 0});
+RangeRows RangeReader::takeRows() {
+    RangeRows rows = std::move(rows_);
+    rows_ = RangeRows();
+    if (rows.rows.empty()) {
+        const int zero = rows.id(QStringLiteral("0"));
+        rows.rows.push_back({rows.id(QStringLiteral("Nessuno")), rows.id(QStringLiteral("niente")),
+                             zero, zero, 0, 0});
+    }
     return rows;
 }
 
@@ -135,16 +148,17 @@ QString RangeKeyLine(const QStringList& row) {
            QStringLiteral("  € = ") + row.at(Amount - 1);
 }
 
-RangeResult EvaluateRange(std::vector<RangeRow> rows, RangeCommand command, bool keyLines,
-                          bool speciesLines) {
+RangeResult EvaluateRange(RangeRows table, RangeCommand command, bool keyLines, bool speciesLines) {
     RangeResult r;
+    std::vector<RangeRow>& rows = table.rows;
     const size_t n = rows.size();
+    const int zero = table.id(QStringLiteral("0"));
     // Amounts; credit notes counted and zeroed.
     std::vector<double> amounts(n);
     for (size_t i = 0; i < n; ++i) {
         RangeRow& row = rows[i];
-        if (row.price.startsWith(QLatin1Char('-'))) {
-            row.weight = row.price = QStringLiteral("0");
+        if (table.text(row.price).startsWith(QLatin1Char('-'))) {
+            row.weight = row.price = zero;
             row.w = row.p = 0;
             ++r.creditNotes;
         } else if (row.p > 0 && row.w != 0) {
@@ -157,14 +171,21 @@ RangeResult EvaluateRange(std::vector<RangeRow> rows, RangeCommand command, bool
     // pairs, each collated once.
     CollatedTexts keys, species, pairs;
     std::vector<int> keyId(n), speciesId(n), pairId(n);
+    QHash<int, int> keyOf, speciesOf;
     QHash<qint64, int> pairOf;
     for (size_t i = 0; i < n; ++i) {
-        keyId[i] = keys.id(rows[i].key);
-        speciesId[i] = species.id(rows[i].species);
+        auto k = keyOf.constFind(rows[i].key);
+        if (k == keyOf.constEnd()) k = keyOf.insert(rows[i].key, keys.id(table.text(rows[i].key)));
+        auto s = speciesOf.constFind(rows[i].species);
+        if (s == speciesOf.constEnd())
+            s = speciesOf.insert(rows[i].species, species.id(table.text(rows[i].species)));
+        keyId[i] = k.value();
+        speciesId[i] = s.value();
         const qint64 pk = (qint64(keyId[i]) << 32) | qint64(speciesId[i]);
         auto it = pairOf.constFind(pk);
         if (it == pairOf.constEnd())
-            it = pairOf.insert(pk, pairs.id(rows[i].key + QStringLiteral(" - ") + rows[i].species));
+            it = pairOf.insert(pk, pairs.id(table.text(rows[i].key) + QStringLiteral(" - ") +
+                                            table.text(rows[i].species)));
         pairId[i] = it.value();
     }
     const std::vector<int> order = pairs.stableOrder(pairId);
@@ -176,8 +197,8 @@ RangeResult EvaluateRange(std::vector<RangeRow> rows, RangeCommand command, bool
         double w, a;
         bool merged;
     };
-    std::vector<Out> table;
-    table.reserve(n);
+    std::vector<Out> groups;
+    groups.reserve(n);
     auto sameKey = [&](int a, int b) { return keys.same(keyId[size_t(a)], keyId[size_t(b)]); };
     auto sameSpecies = [&](int a, int b) { return species.same(speciesId[size_t(a)], speciesId[size_t(b)]); };
     for (size_t p = 0; p < n;) {
@@ -190,18 +211,21 @@ RangeResult EvaluateRange(std::vector<RangeRow> rows, RangeCommand command, bool
             o.w += rows[size_t(order[q])].w;
             o.a += amounts[size_t(order[q])];
         }
-        table.push_back(o);
+        groups.push_back(o);
         p = end;
     }
-    auto weightText = [&](const Out& o) { return o.merged ? WriteSystemNumber(o.w) : rows[size_t(o.row)].weight; };
+    auto weightText = [&](const Out& o) {
+        return o.merged ? WriteSystemNumber(o.w) : table.text(rows[size_t(o.row)].weight);
+    };
     if (speciesLines) {
-        r.lines.reserve(qsizetype(table.size()) + 16);
-        for (const Out& o : table) {
+        r.lines.reserve(qsizetype(groups.size()) + 16);
+        for (const Out& o : groups) {
             const RangeRow& row = rows[size_t(o.row)];
-            r.lines.append(RangeSpeciesLine({row.key, row.species, weightText(o), WriteSystemNumber(o.a)}));
+            r.lines.append(RangeSpeciesLine({table.text(row.key), table.text(row.species), weightText(o),
+                                             WriteSystemNumber(o.a)}));
         }
     }
-    for (const Out& o : table) {
+    for (const Out& o : groups) {
         r.kilos += o.w;
         r.euros += o.a;
     }
@@ -219,11 +243,11 @@ RangeResult EvaluateRange(std::vector<RangeRow> rows, RangeCommand command, bool
     }
     r.lines.append(QStringLiteral("  "));
     if (keyLines) {
-        for (size_t p = 0; p < table.size();) {
+        for (size_t p = 0; p < groups.size();) {
             size_t end = p + 1;
-            double amount = table[p].a;
-            while (end < table.size() && sameKey(table[end].row, table[p].row)) amount += table[end++].a;
-            r.lines.append(RangeKeyLine({rows[size_t(table[p].row)].key, QString(), QString(),
+            double amount = groups[p].a;
+            while (end < groups.size() && sameKey(groups[end].row, groups[p].row)) amount += groups[end++].a;
+            r.lines.append(RangeKeyLine({table.text(rows[size_t(groups[p].row)].key), QString(), QString(),
                                          WriteSystemNumber(amount)}));
             p = end;
         }
@@ -233,13 +257,13 @@ RangeResult EvaluateRange(std::vector<RangeRow> rows, RangeCommand command, bool
 
 RangeResult EvaluateRange(const TextTable& totals, RangeCommand command, bool keyLines,
                           bool speciesLines) {
-    std::vector<RangeRow> rows;
-    rows.reserve(size_t(totals.rowCount()));
+    RangeRows rows;
+    rows.rows.reserve(size_t(totals.rowCount()));
     for (const QStringList& t : totals.rows()) {
-        RangeRow row{t.at(0), t.at(1), t.at(2), t.at(3), 0, 0};
-        ReadSystemNumber(row.weight, &row.w);
-        ReadSystemNumber(row.price, &row.p);
-        rows.push_back(std::move(row));
+        RangeRow row{rows.id(t.at(0)), rows.id(t.at(1)), rows.id(t.at(2)), rows.id(t.at(3)), 0, 0};
+        ReadSystemNumber(t.at(2), &row.w);
+        ReadSystemNumber(t.at(3), &row.p);
+        rows.rows.push_back(row);
     }
     return EvaluateRange(std::move(rows), command, keyLines, speciesLines);
 }

@@ -8,6 +8,7 @@
 #include "store/TableHelpers.h"
 
 #include <QString>
+#include <QHash>
 #include <QStringList>
 
 #include <vector>
@@ -37,10 +38,22 @@ QString RangeFilePrefix(const QString& first, const QString& last, RangeCommand 
 bool AppendRangeDayFile(const QString& path, RangeCommand command, bool firstLanding,
                         const QString& tempPath, StatisticsProblems* problems);
 
-// One row of the work file, its numbers read.
+// The rows of the work file, their texts kept once each (by id) and their
+// numbers read.
 struct RangeRow {
-    QString key, species, weight, price;
+    int key = 0, species = 0, weight = 0, price = 0; // ids of texts
     double w = 0, p = 0;
+};
+class RangeRows {
+public:
+    // The id of a text, a new one for a text not met before.
+    int id(const QString& text);
+    const QString& text(int id) const { return texts_[id]; }
+    std::vector<RangeRow> rows;
+
+private:
+    QStringList texts_;
+    QHash<QString, int> ids_;
 };
 
 // Reads the day files of a range into the work file as AppendRangeDayFile
@@ -52,13 +65,13 @@ public:
     bool append(const QString& path, StatisticsProblems* problems);
     // The rows written so far; the one row "Nessuno", "niente", "0", "0"
     // when there are none.
-    std::vector<RangeRow> takeRows();
+    RangeRows takeRows();
 
 private:
     RangeCommand command_;
     bool landing_;
     QString tempPath_;
-    std::vector<RangeRow> rows_;
+    RangeRows rows_;
     TextInterner interner_;
 };
 
@@ -74,8 +87,7 @@ struct RangeResult {
 // by key and species, the supplier command's grouping per key and species,
 // then the lines: species lines when `speciesLines`, the totals and the
 // credit-note count, key lines when `keyLines`.
-RangeResult EvaluateRange(std::vector<RangeRow> rows, RangeCommand command, bool keyLines,
-                          bool speciesLines);
+RangeResult EvaluateRange(RangeRows rows, RangeCommand command, bool keyLines, bool speciesLines);
 // The same for the rows of a table of the work file's four fields.
 RangeResult EvaluateRange(const TextTable& totals, RangeCommand command, bool keyLines,
                           bool speciesLines);
