@@ -71,10 +71,11 @@ DayStatisticsResult BuildDayStatistics(const TextTable& dayBook, const QStringLi
     for (int r = 1; r <= dayBook.rowCount(); ++r) {
         const QString& supplier = dayBook(DayField::Supplier, r);
         if (IsPlaceholderText(supplier)) continue;
-        const int rowNumber = int(plat::Val(dayBook(DayField::RowNumber, r)));
         double weight = 0, price = 0;
         const bool weightOk = ReadDayNumber(dayBook(DayField::Weight, r), &weight);
         const bool priceOk = ReadDayNumber(dayBook(DayField::Price, r), &price);
+        const int rowNumber =
+            weightOk && priceOk ? 0 : int(plat::Val(dayBook(DayField::RowNumber, r)));
         if (!weightOk)
             result.problems.addRow(QStringLiteral("giorno"), rowNumber, QStringLiteral("peso"),
                                    dayBook(DayField::Weight, r));
