@@ -41,11 +41,11 @@ QString RangeFilePrefix(const QString& first, const QString& last, RangeCommand 
     return first.left(4);
 }
 
-int RangeRows::id(const QString& text) {
+int RangeRows::id(QStringView text) {
     auto it = ids_.constFind(text);
     if (it != ids_.constEnd()) return it.value();
-    texts_.append(text);
-    return ids_.insert(text, int(texts_.size() - 1)).value();
+    texts_.append(text.toString());
+    return ids_.insert(QStringView(texts_.last()), int(texts_.size() - 1)).value();
 }
 
 RangeReader::RangeReader(RangeCommand command, bool firstLanding, const QString& tempPath)
@@ -73,10 +73,10 @@ bool RangeReader::append(const QString& path, StatisticsProblems* problems) {
     const QChar foreign = ForeignChar().at(0);
     // A number as the work file writes it: the foreign decimal character
     // turned into the system's one (repeated texts shared).
-    auto numberText = [&](QStringView v, int field) {
-        if (!v.contains(foreign)) return interner_.take(v, field);
+    auto numberId = [&](QStringView v) {
+        if (!v.contains(foreign)) return rows_.id(v);
         QString t = v.toString();
-        return ToSystemDecimal(t);
+        return rows_.id(ToSystemDecimal(t));
     };
     for (QStringView line : lines) {
         ++lineNumber;
@@ -94,21 +94,17 @@ bool RangeReader::append(const QString& path, StatisticsProblems* problems) {
         if (!priceOk && problems)
             problems->addRow(name, lineNumber, QStringLiteral("prezzo"), price.toString());
         if (!weightOk || !priceOk) continue;
-        const QString keyText = interner_.take(key, 0);
-        const QString speciesText = interner_.take(f[DayField::Species - 1], 1);
-        const QString weightText = numberText(weight, 2);
-        const QString priceText = numberText(price, 3);
-        row.key = rows_.id(keyText);
-        row.species = rows_.id(speciesText);
-        row.weight = rows_.id(weightText);
-        row.price = rows_.id(priceText);
-        temp += keyText;
+        row.key = rows_.id(key);
+        row.species = rows_.id(f[DayField::Species - 1]);
+        row.weight = numberId(weight);
+        row.price = numberId(price);
+        temp += rows_.text(row.key);
         temp += QLatin1Char('\t');
-        temp += speciesText;
+        temp += rows_.text(row.species);
         temp += QLatin1Char('\t');
-        temp += weightText;
+        temp += rows_.text(row.weight);
         temp += QLatin1Char('\t');
-        temp += priceText;
+        temp += rows_.text(row.price);
         temp += QLatin1String("\r\n");
         rows_.rows.push_back(row);
     }

@@ -47,13 +47,14 @@ struct RangeRow {
 class RangeRows {
 public:
     // The id of a text, a new one for a text not met before.
-    int id(const QString& text);
+    int id(QStringView text);
     const QString& text(int id) const { return texts_[id]; }
     std::vector<RangeRow> rows;
 
 private:
     QStringList texts_;
-    QHash<QString, int> ids_;
+    // Views into the kept texts (their characters never move).
+    QHash<QStringView, int> ids_;
 };
 
 // Reads the day files of a range into the work file as AppendRangeDayFile
@@ -72,7 +73,6 @@ private:
     bool landing_;
     QString tempPath_;
     RangeRows rows_;
-    TextInterner interner_;
 };
 
 struct RangeResult {
