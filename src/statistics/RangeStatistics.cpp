@@ -215,10 +215,20 @@ RangeResult EvaluateRange(RangeRows table, RangeCommand command, bool keyLines, 
     };
     if (speciesLines) {
         r.lines.reserve(qsizetype(groups.size()) + 16);
+        // The key and species columns of a line, made once per pair.
+        QHash<int, QString> columns;
         for (const Out& o : groups) {
             const RangeRow& row = rows[size_t(o.row)];
-            r.lines.append(RangeSpeciesLine({table.text(row.key), table.text(row.species), weightText(o),
-                                             WriteSystemNumber(o.a)}));
+            auto c = columns.constFind(pairId[size_t(o.row)]);
+            if (c == columns.constEnd())
+                c = columns.insert(pairId[size_t(o.row)],
+                                   PadCut(table.text(row.key), 30) + QLatin1Char(' ') +
+                                       PadCut(table.text(row.species), 30) + QStringLiteral(" kg = "));
+            QString line = c.value() + weightText(o);
+            if (line.size() < 75) line += QString(75 - line.size(), QLatin1Char(' '));
+            line += QStringLiteral("  € = ");
+            line += WriteSystemNumber(o.a);
+            r.lines.append(line);
         }
     }
     for (const Out& o : groups) {
