@@ -40,7 +40,7 @@ bool rowNumbers(const TextTable& dayBook, int r, double* weight, double* price,
                 StatisticsProblems& problems) {
     const bool weightOk = ReadDayNumber(dayBook(DayField::Weight, r), weight);
     const bool priceOk = ReadDayNumber(dayBook(DayField::Price, r), price);
-    const int rowNumber = int(plat::Val(dayBook(DayField::RowNumber, r)));
+    const int rowNumber = weightOk && priceOk ? 0 : int(plat::Val(dayBook(DayField::RowNumber, r)));
     if (!weightOk)
         problems.addRow(QStringLiteral("giorno"), rowNumber, QStringLiteral("peso"),
                         dayBook(DayField::Weight, r));

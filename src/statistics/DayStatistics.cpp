@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <map>
 
+#include <QHash>
+
 namespace {
 
 bool blankStart(const QString& line, int count) {
@@ -60,14 +62,20 @@ QString DaySpeciesLine(const QString& species, const QString& weight, const QStr
 
 DayStatisticsResult BuildDayStatistics(const TextTable& dayBook, const QStringList& suppliers) {
     DayStatisticsResult result;
-    TextTable table(4, 0);
+    struct Row {
+        QString supplier, species, weight;
+        double w, a;
+    };
+    std::vector<Row> rows;
+    rows.reserve(size_t(dayBook.rowCount()));
     for (int r = 1; r <= dayBook.rowCount(); ++r) {
         const QString& supplier = dayBook(DayField::Supplier, r);
         if (IsPlaceholderText(supplier)) continue;
-        const int rowNumber = int(plat::Val(dayBook(DayField::RowNumber, r)));
         double weight = 0, price = 0;
         const bool weightOk = ReadDayNumber(dayBook(DayField::Weight, r), &weight);
         const bool priceOk = ReadDayNumber(dayBook(DayField::Price, r), &price);
+        const int rowNumber =
+            weightOk && priceOk ? 0 : int(plat::Val(dayBook(DayField::RowNumber, r)));
         if (!weightOk)
             result.problems.addRow(QStringLiteral("giorno"), rowNumber, QStringLiteral("peso"),
                                    dayBook(DayField::Weight, r));
@@ -78,32 +86,54 @@ DayStatisticsResult BuildDayStatistics(const TextTable& dayBook, const QStringLi
         QString species = dayBook(DayField::Species, r);
         if (price < 0) species = QStringLiteral("ACC. ") + species;
         if (price > 0 && weight != 0) result.hasSales = true;
-        table.appendRow({supplier, species, dayBook(DayField::Weight, r).trimmed(),
-                         Format00(weight * price)});
+        // The amount as its "#0.00" text holds it.
+        const double amount = RoundCents(weight * price);
+        rows.push_back({supplier, species, dayBook(DayField::Weight, r).trimmed(), weight, amount});
     }
-    if (table.isEmpty()) return result;
+    if (rows.empty()) return result;
 
-    GroupTableRows(table, {Supplier, Species}, {Weight, Amount});
-    SortTableBy2Columns(table, Supplier, Species);
-
-    std::vector<double> weights(static_cast<size_t>(table.rowCount())), amounts(size_t(table.rowCount()));
-    for (int r = 1; r <= table.rowCount(); ++r) {
-        ReadSystemNumber(table(Weight, r), &weights[size_t(r - 1)]);
-        ReadSystemNumber(table(Amount, r), &amounts[size_t(r - 1)]);
+    // Groups of supplier and species (case ignored), in the order of the two
+    // texts joined; each distinct text is collated once.
+    const size_t n = rows.size();
+    CollatedTexts suppliersKeys, speciesKeys, pairKeys;
+    std::vector<int> supplierId(n), speciesId(n), pairId(n);
+    for (size_t i = 0; i < n; ++i) {
+        supplierId[i] = suppliersKeys.id(rows[i].supplier);
+        speciesId[i] = speciesKeys.id(rows[i].species);
+        pairId[i] = pairKeys.id(rows[i].supplier + QStringLiteral(" - ") + rows[i].species);
+    }
+    const std::vector<int> order = pairKeys.stableOrder(pairId);
+    struct Group {
+        int first;
+        double w, a;
+        bool merged;
+    };
+    QHash<QByteArray, std::vector<Group>> bySupplier;
+    for (size_t p = 0; p < n;) {
+        const int first = order[p];
+        size_t end = p + 1;
+        while (end < n && suppliersKeys.same(supplierId[size_t(order[end])], supplierId[size_t(first)]) &&
+               speciesKeys.same(speciesId[size_t(order[end])], speciesId[size_t(first)]))
+            ++end;
+        Group g{first, 0, 0, end - p > 1};
+        for (size_t q = p; q < end; ++q) {
+            g.w += rows[size_t(order[q])].w;
+            g.a += rows[size_t(order[q])].a;
+        }
+        bySupplier[suppliersKeys.key(supplierId[size_t(first)])].push_back(g);
+        result.weightTotal += g.w;
+        result.amountTotal += g.a;
+        p = end;
     }
     for (const QString& name : suppliers) {
         result.lines.append(name);
-        for (int r = 1; r <= table.rowCount(); ++r) {
-            if (plat::CompareText(table(Supplier, r), name) != 0) continue;
-            const double w = weights[size_t(r - 1)], a = amounts[size_t(r - 1)];
-            result.lines.append(DaySpeciesLine(table(Species, r), table(Weight, r),
-                                               table(Amount, r), Format00(w != 0 ? a / w : 0)));
+        for (const Group& g : bySupplier.value(plat::TextSortKeyBytes(name))) {
+            const Row& row = rows[size_t(g.first)];
+            result.lines.append(DaySpeciesLine(row.species, g.merged ? WriteSystemNumber(g.w) : row.weight,
+                                               g.merged ? WriteSystemNumber(g.a) : Format00(g.a),
+                                               Format00(g.w != 0 ? g.a / g.w : 0)));
         }
         result.lines.append(QStringLiteral(" "));
-    }
-    for (size_t i = 0; i < weights.size(); ++i) {
-        result.weightTotal += weights[i];
-        result.amountTotal += amounts[i];
     }
     const QString margin(40, QLatin1Char(' '));
     result.lines.append(margin + QStringLiteral(" totale importo € ") + Format00(result.amountTotal));

@@ -28,13 +28,6 @@
 
 namespace {
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 // A day box's text as the number it holds, written "00".
 QString dayBoxText(const QString& text, int step) {
     return plat::Format(plat::Val(text.trimmed()) + step, QStringLiteral("00"));
@@ -93,12 +86,12 @@ KiliMese::KiliMese() {
     Text2 = new QLineEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
     for (QLineEdit* box : {Text1, Text2}) box->setMaximumWidth(60);
-    Command26 = makeButton(this, "Command26", QStringLiteral("-"));
-    Command25 = makeButton(this, "Command25", QStringLiteral("+"));
-    Command2 = makeButton(this, "Command2", QStringLiteral("-"));
-    Command3 = makeButton(this, "Command3", QStringLiteral("+"));
+    Command26 = MakeButton(this, "Command26", QStringLiteral("-"));
+    Command25 = MakeButton(this, "Command25", QStringLiteral("+"));
+    Command2 = MakeButton(this, "Command2", QStringLiteral("-"));
+    Command3 = MakeButton(this, "Command3", QStringLiteral("+"));
     for (QPushButton* b : {Command26, Command25, Command2, Command3}) b->setMaximumWidth(30);
-    Command4 = makeButton(this, "Command4", QStringLiteral("Kg per specie da...a"));
+    Command4 = MakeButton(this, "Command4", QStringLiteral("Kg per specie da...a"));
     Check2 = new QCheckBox(QStringLiteral("Lista Completa"), this);
     Check2->setObjectName(QStringLiteral("Check2"));
     grid->addWidget(Label4, 0, 0);

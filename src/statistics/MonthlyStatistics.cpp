@@ -35,33 +35,58 @@ QString CreditNoteListPath() {
     return JoinPath(Paths().AppFolder, QStringLiteral("ZZZ_NA.txt"));
 }
 
+namespace {
+
+// A weight or price of a day file as the monthly work file writes it: a
+// decimal comma becomes a point when the text holds no point.
+QString pointText(QStringView text) {
+    QString t = text.toString();
+    return CommaToPointIfNoPoint(t);
+}
+
+} // namespace
+
 bool AppendMonthDayFile(const QString& path, const QString& tempPath, const QString& creditPath,
                         StatisticsProblems* problems) {
-    std::vector<QStringList> rows;
-    if (!ReadDayFileRows(path, DayField::Price, &rows, problems)) return false;
+    QString text, error;
+    if (!plat::ReadTextFile(path, &text, &error)) {
+        if (problems) problems->addFile(path, error);
+        return false;
+    }
     const QString name = FileNameOfPath(path);
     QString temp, credit;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        QStringList& f = rows[i];
+    temp.reserve(text.size() / 8);
+    QStringView f[DayField::Price];
+    int lineNumber = 0;
+    for (QStringView line : plat::SplitLineViews(text)) {
+        ++lineNumber;
+        LineFieldViews(line, f, DayField::Price);
         if (IsPlaceholderText(f[DayField::Supplier - 1])) continue;
-        CommaToPointIfNoPoint(f[DayField::Weight - 1]);
-        CommaToPointIfNoPoint(f[DayField::Price - 1]);
-        double weight = 0, price = 0;
-        const bool weightOk = ReadPointNumber(f[DayField::Weight - 1], &weight);
-        const bool priceOk = ReadPointNumber(f[DayField::Price - 1], &price);
+        const QString weight = pointText(f[DayField::Weight - 1]);
+        const QString price = pointText(f[DayField::Price - 1]);
+        double w = 0, p = 0;
+        const bool weightOk = ReadPointNumber(weight, &w);
+        const bool priceOk = ReadPointNumber(price, &p);
         if (!weightOk && problems)
-            problems->addRow(name, int(i + 1), QStringLiteral("peso"), f[DayField::Weight - 1]);
+            problems->addRow(name, lineNumber, QStringLiteral("peso"), weight);
         if (!priceOk && problems)
-            problems->addRow(name, int(i + 1), QStringLiteral("prezzo"), f[DayField::Price - 1]);
+            problems->addRow(name, lineNumber, QStringLiteral("prezzo"), price);
         if (!weightOk || !priceOk) continue;
-        if (price < 0) {
+        if (p < 0) {
             credit += QStringLiteral("Nota di Accredito in: ") + path + Vals().NewLine;
-            credit += f.join(QLatin1Char('\t')) + Vals().NewLine;
+            for (int i = 0; i < DayField::Weight - 1; ++i) {
+                credit += f[i];
+                credit += QLatin1Char('\t');
+            }
+            credit += weight + QLatin1Char('\t') + price + Vals().NewLine;
         }
-        temp += f[DayField::Species - 1] + QLatin1Char('\t') + f[DayField::Weight - 1] +
-                QLatin1Char('\t') + f[DayField::Price - 1] + Vals().NewLine;
+        temp += f[DayField::Species - 1];
+        temp += QLatin1Char('\t');
+        temp += weight;
+        temp += QLatin1Char('\t');
+        temp += price;
+        temp += QLatin1String("\r\n");
     }
-    QString error;
     bool ok = plat::AppendText(creditPath, credit, &error);
     ok = plat::AppendText(tempPath, temp, &error) && ok;
     if (!ok && problems) problems->addFile(tempPath, error);
@@ -86,6 +111,14 @@ void DropCreditNoteRows(TextTable& totals) {
     rows.swap(kept);
 }
 
+namespace {
+
+bool sameText(const QString& a, const QString& b) {
+    return a == b || plat::CompareText(a, b) == 0;
+}
+
+} // namespace
+
 void MergeEqualSpeciesAndPrice(TextTable& totals) {
     std::vector<QStringList>& rows = totals.rows();
     if (rows.size() < 2) return;
@@ -95,7 +128,7 @@ void MergeEqualSpeciesAndPrice(TextTable& totals) {
         size_t end = start + 1;
         const double price = plat::Val(rows[start].at(Price - 1));
         while (end < rows.size() &&
-               plat::CompareText(rows[end].at(Species - 1), rows[start].at(Species - 1)) == 0 &&
+               sameText(rows[end].at(Species - 1), rows[start].at(Species - 1)) &&
                plat::Val(rows[end].at(Price - 1)) == price)
             ++end;
         QStringList top = std::move(rows[start]);

@@ -29,23 +29,14 @@
 
 namespace {
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QString todayKey() {
     return SystemDate().toString(QStringLiteral("yyyyMMdd"));
 }
 
 } // namespace
 
-RXFor::RXFor() {
-    setObjectName(QStringLiteral("RXFor"));
-    setWindowTitle(QStringLiteral("Righe immesse per fornitore"));
-    KeyPreview = true;
+RXFor::RXFor()
+    : StatisticsForm(QStringLiteral("RXFor"), QStringLiteral("Righe immesse per fornitore")) {
     auto* layout = new QVBoxLayout(this);
     Menu = new QMenuBar(this);
     layout->setMenuBar(Menu);
@@ -55,7 +46,7 @@ RXFor::RXFor() {
     MenuChiudi = AddMenuEntry(Menu, QStringLiteral("MenuChiudi"), QStringLiteral("Chiudi"));
 
     List1 = MakeStatisticsList(this, QStringLiteral("List1"), Settings().ListFontSize);
-    List1->viewport()->installEventFilter(this);
+    closeOnPress(List1);
     File1 = new QListWidget(this);
     File1->setObjectName(QStringLiteral("File1"));
     List2 = new QListWidget(this);
@@ -83,12 +74,12 @@ RXFor::RXFor() {
     Check2->setObjectName(QStringLiteral("Check2"));
     Check3 = new QCheckBox(QStringLiteral("Primo Sbarco"), Picture1);
     Check3->setObjectName(QStringLiteral("Check3"));
-    Command1 = makeButton(Picture1, "Command1", QStringLiteral("Cliente e Specie"));
-    Command4 = makeButton(Picture1, "Command4", QStringLiteral("Fornitore e Specie"));
-    Command26 = makeButton(Picture1, "Command26", QStringLiteral("-"));
-    Command25 = makeButton(Picture1, "Command25", QStringLiteral("+"));
-    Command2 = makeButton(Picture1, "Command2", QStringLiteral("-"));
-    Command3 = makeButton(Picture1, "Command3", QStringLiteral("+"));
+    Command1 = MakeButton(Picture1, "Command1", QStringLiteral("Cliente e Specie"));
+    Command4 = MakeButton(Picture1, "Command4", QStringLiteral("Fornitore e Specie"));
+    Command26 = MakeButton(Picture1, "Command26", QStringLiteral("-"));
+    Command25 = MakeButton(Picture1, "Command25", QStringLiteral("+"));
+    Command2 = MakeButton(Picture1, "Command2", QStringLiteral("-"));
+    Command3 = MakeButton(Picture1, "Command3", QStringLiteral("+"));
     for (QPushButton* b : {Command26, Command25, Command2, Command3}) b->setMaximumWidth(30);
     grid->addWidget(Label1, 0, 0, 1, 6);
     grid->addWidget(Command26, 1, 0);
@@ -253,16 +244,17 @@ void RXFor::runCommand(RangeCommand command) {
     List1->clear();
     List2->clear();
     StatisticsProblems problems;
+    RangeReader reader(command, Check3->isChecked(), tempPath);
     for (int i = range.first; i <= range.last; ++i) {
         const QString path = JoinPath(folder_, files[i]);
         if (FileExists(path) != kTrue) continue;
         setWindowTitle(path + QStringLiteral(" letto"));
-        AppendRangeDayFile(path, command, Check3->isChecked(), tempPath, &problems);
+        reader.append(path, &problems);
     }
-    const TextTable totals = ReadTempTotals(tempPath, 4);
-    setWindowTitle(QStringLiteral("%1 - righe lette").arg(totals.rowCount()));
+    RangeRows rows = reader.takeRows();
+    setWindowTitle(QStringLiteral("%1 - righe lette").arg(rows.rows.size()));
     const RangeResult result =
-        EvaluateRange(totals, command, Check1->isChecked(), Check2->isChecked());
+        EvaluateRange(std::move(rows), command, Check1->isChecked(), Check2->isChecked());
     ShowLines(List1, result.lines);
     ReportProblems(problems);
     if (!result.hasSales) plat::MsgBox(QStringLiteral("nulla da fare..."), plat::vbExclamation);
@@ -316,24 +308,6 @@ void RXFor::MenuAiuto_Click() {
                  plat::vbInformation);
 }
 
-bool RXFor::Form_KeyDown(int keyCode, int) {
-    if (keyCode != plat::vbKeyEscape) return false;
-    close();
-    return true;
-}
-
-bool RXFor::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == List1->viewport() && event->type() == QEvent::MouseButtonPress) {
-        close();
-        return true;
-    }
-    return Form::eventFilter(watched, event);
-}
-
 void ShowRangeStatistics() {
-    if (FormLoaded<RXFor>()) UnloadForm<RXFor>();
-    RXFor& window = TheForm<RXFor>();
-    window.Form_Load();
-    plat::ShowModal(&window);
-    UnloadForm<RXFor>();
+    ShowFreshModal<RXFor>();
 }

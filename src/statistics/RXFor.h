@@ -6,7 +6,7 @@
 // options and the commands "Cliente e Specie" and "Fornitore e Specie",
 // which read the saved day files of the range. Both modes print and save.
 
-#include "core/Form.h"
+#include "statistics/StatisticsWidgets.h"
 #include "statistics/RangeStatistics.h"
 
 #include <QString>
@@ -20,7 +20,7 @@ class QMenuBar;
 class QPushButton;
 class QWidget;
 
-class RXFor : public Form {
+class RXFor : public StatisticsForm {
     Q_OBJECT
 public:
     RXFor();
@@ -51,10 +51,6 @@ public:
     void Text1_Change();
     void SaveResultList();
     void MenuAiuto_Click();
-
-protected:
-    bool Form_KeyDown(int keyCode, int shift) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void runCommand(RangeCommand command);

@@ -19,10 +19,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-RXcli::RXcli() {
-    setObjectName(QStringLiteral("RXcli"));
-    setWindowTitle(QStringLiteral("Numero Immissioni e Peso totale per Cliente"));
-    KeyPreview = true;
+RXcli::RXcli()
+    : StatisticsForm(QStringLiteral("RXcli"), QStringLiteral("Numero Immissioni e Peso totale per Cliente")) {
     auto* layout = new QVBoxLayout(this);
     Menu = new QMenuBar(this);
     layout->setMenuBar(Menu);
@@ -30,7 +28,7 @@ RXcli::RXcli() {
     MenuSalva = AddMenuEntry(Menu, QStringLiteral("MenuSalva"), QStringLiteral("Salva"));
     MenuChiudi = AddMenuEntry(Menu, QStringLiteral("MenuChiudi"), QStringLiteral("Chiudi"));
     List1 = MakeStatisticsList(this, QStringLiteral("List1"), Settings().ListFontSize);
-    List1->viewport()->installEventFilter(this);
+    closeOnPress(List1);
     layout->addWidget(List1);
     connect(MenuStampa, &QAction::triggered, this, [this] { MenuStampa_Click(); });
     connect(MenuSalva, &QAction::triggered, this, [this] { MenuSalva_Click(); });
@@ -78,24 +76,6 @@ void RXcli::MenuSalva_Click() {
         ShowStatisticsFolder();
 }
 
-bool RXcli::Form_KeyDown(int keyCode, int) {
-    if (keyCode != plat::vbKeyEscape) return false;
-    close();
-    return true;
-}
-
-bool RXcli::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == List1->viewport() && event->type() == QEvent::MouseButtonPress) {
-        close();
-        return true;
-    }
-    return Form::eventFilter(watched, event);
-}
-
 void ShowCustomerStatistics() {
-    if (FormLoaded<RXcli>()) UnloadForm<RXcli>();
-    RXcli& window = TheForm<RXcli>();
-    window.Form_Load();
-    plat::ShowModal(&window);
-    UnloadForm<RXcli>();
+    ShowFreshModal<RXcli>();
 }

@@ -4,13 +4,13 @@
 // the day's summary. Opened modally by the editor's "KgCli"; printed, saved
 // as text in "Statistiche"; Esc, "Chiudi" or a click on the list closes it.
 
-#include "core/Form.h"
+#include "statistics/StatisticsWidgets.h"
 
 class QAction;
 class QListWidget;
 class QMenuBar;
 
-class RXcli : public Form {
+class RXcli : public StatisticsForm {
     Q_OBJECT
 public:
     RXcli();
@@ -23,10 +23,6 @@ public:
     void BuildCustomerStatistics();
     void MenuStampa_Click();
     void MenuSalva_Click();
-
-protected:
-    bool Form_KeyDown(int keyCode, int shift) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // The editor's "KgCli": shows the window modally and discards it.

@@ -9,46 +9,17 @@
 #include "store/RecordFields.h"
 #include "store/TableHelpers.h"
 
+#include <QHash>
+
+#include <algorithm>
+#include <numeric>
+
 namespace {
 
 enum TotalsColumn { Key = 1, Species, Weight, Amount };
 
-// Merges neighbouring rows whose key columns hold equal texts (case
-// ignored), adding the sum columns into the run's first row.
-void mergeNeighbours(TextTable& table, const QList<int>& keys, const QList<int>& sums) {
-    std::vector<QStringList>& rows = table.rows();
-    if (rows.size() < 2) return;
-    auto same = [&](const QStringList& a, const QStringList& b) {
-        for (int k : keys) {
-            const QString& x = a.at(k - 1);
-            const QString& y = b.at(k - 1);
-            if (x != y && plat::CompareText(x, y) != 0) return false;
-        }
-        return true;
-    };
-    std::vector<QStringList> merged;
-    merged.reserve(rows.size());
-    size_t start = 0;
-    while (start < rows.size()) {
-        size_t end = start + 1;
-        while (end < rows.size() && same(rows[end], rows[start])) ++end;
-        QStringList top = std::move(rows[start]);
-        if (end - start > 1) {
-            for (int s : sums) {
-                double total = 0, v = 0;
-                if (ReadSystemNumber(top.at(s - 1), &v)) total += v;
-                for (size_t i = start + 1; i < end; ++i)
-                    if (ReadSystemNumber(rows[i].at(s - 1), &v)) total += v;
-                top[s - 1] = WriteSystemNumber(total);
-            }
-        }
-        merged.push_back(std::move(top));
-        start = end;
-    }
-    rows.swap(merged);
-}
-
 } // namespace
+
 
 qint64 EarliestRangeDay(RangeCommand command) {
     return command == RangeCommand::Customer ? 20051201 : 20191201;
@@ -70,48 +41,95 @@ QString RangeFilePrefix(const QString& first, const QString& last, RangeCommand 
     return first.left(4);
 }
 
-bool AppendRangeDayFile(const QString& path, RangeCommand command, bool firstLanding,
-                        const QString& tempPath, StatisticsProblems* problems) {
-    const bool landing = firstLanding && command == RangeCommand::Supplier;
-    std::vector<QStringList> rows;
-    if (!ReadDayFileRows(path, landing ? DayField::FirstLanding : DayField::Price, &rows, problems))
+int RangeRows::id(QStringView text) {
+    auto it = ids_.constFind(text);
+    if (it != ids_.constEnd()) return it.value();
+    texts_.append(text.toString());
+    return ids_.insert(QStringView(texts_.last()), int(texts_.size() - 1)).value();
+}
+
+RangeReader::RangeReader(RangeCommand command, bool firstLanding, const QString& tempPath)
+    : command_(command), landing_(firstLanding && command == RangeCommand::Supplier),
+      tempPath_(tempPath) {}
+
+bool RangeReader::append(const QString& path, StatisticsProblems* problems) {
+    QString text, error;
+    if (!plat::ReadTextFile(path, &text, &error)) {
+        if (problems) problems->addFile(path, error);
         return false;
-    const QString name = FileNameOfPath(path);
-    const int keyField = landing ? DayField::FirstLanding
-                         : command == RangeCommand::Customer ? DayField::CustomerName
-                                                             : DayField::Supplier;
-    QString temp;
-    temp.reserve(qsizetype(rows.size()) * 48);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        QStringList& f = rows[i];
-        const QString& key = f[keyField - 1];
-        // The placeholder row of a day without sales is no sale under any key.
-        if (IsPlaceholderText(key) || IsPlaceholderText(f[DayField::Supplier - 1])) continue;
-        ToSystemDecimal(f[DayField::Weight - 1]);
-        ToSystemDecimal(f[DayField::Price - 1]);
-        double weight = 0, price = 0;
-        const bool weightOk = ReadDayNumber(f[DayField::Weight - 1], &weight);
-        const bool priceOk = ReadDayNumber(f[DayField::Price - 1], &price);
-        if (!weightOk && problems)
-            problems->addRow(name, int(i + 1), QStringLiteral("peso"), f[DayField::Weight - 1]);
-        if (!priceOk && problems)
-            problems->addRow(name, int(i + 1), QStringLiteral("prezzo"), f[DayField::Price - 1]);
-        if (!weightOk || !priceOk) continue;
-        temp += key;
-        temp += QLatin1Char('\t');
-        temp += f[DayField::Species - 1];
-        temp += QLatin1Char('\t');
-        temp += f[DayField::Weight - 1];
-        temp += QLatin1Char('\t');
-        temp += f[DayField::Price - 1];
-        temp += Vals().NewLine;
     }
-    QString error;
-    if (!plat::AppendText(tempPath, temp, &error)) {
-        if (problems) problems->addFile(tempPath, error);
+    const int fields = landing_ ? DayField::FirstLanding : DayField::Price;
+    const int keyField = landing_ ? DayField::FirstLanding
+                         : command_ == RangeCommand::Customer ? DayField::CustomerName
+                                                              : DayField::Supplier;
+    const QString name = FileNameOfPath(path);
+    QStringView f[DayField::FirstLanding];
+    QString temp;
+    temp.reserve(text.size() / 6);
+    int lineNumber = 0;
+    const QList<QStringView> lines = plat::SplitLineViews(text);
+    const size_t needed = rows_.rows.size() + size_t(lines.size());
+    if (needed > rows_.rows.capacity()) rows_.rows.reserve(std::max(needed, 2 * rows_.rows.capacity()));
+    const QChar foreign = ForeignChar().at(0);
+    // A number as the work file writes it: the foreign decimal character
+    // turned into the system's one (repeated texts shared).
+    auto numberId = [&](QStringView v) {
+        if (!v.contains(foreign)) return rows_.id(v);
+        QString t = v.toString();
+        return rows_.id(ToSystemDecimal(t));
+    };
+    for (QStringView line : lines) {
+        ++lineNumber;
+        LineFieldViews(line, f, fields);
+        const QStringView key = f[keyField - 1];
+        // The placeholder row of a day without sales is no sale under any key.
+        if (IsPlaceholderText(key) || IsPlaceholderText(f[DayField::Supplier - 1]))
+            continue;
+        RangeRow row;
+        const QStringView weight = f[DayField::Weight - 1], price = f[DayField::Price - 1];
+        const bool weightOk = ReadDayFileNumber(weight, &row.w);
+        const bool priceOk = ReadDayFileNumber(price, &row.p);
+        if (!weightOk && problems)
+            problems->addRow(name, lineNumber, QStringLiteral("peso"), weight.toString());
+        if (!priceOk && problems)
+            problems->addRow(name, lineNumber, QStringLiteral("prezzo"), price.toString());
+        if (!weightOk || !priceOk) continue;
+        row.key = rows_.id(key);
+        row.species = rows_.id(f[DayField::Species - 1]);
+        row.weight = numberId(weight);
+        row.price = numberId(price);
+        temp += rows_.text(row.key);
+        temp += QLatin1Char('\t');
+        temp += rows_.text(row.species);
+        temp += QLatin1Char('\t');
+        temp += rows_.text(row.weight);
+        temp += QLatin1Char('\t');
+        temp += rows_.text(row.price);
+        temp += QLatin1String("\r\n");
+        rows_.rows.push_back(row);
+    }
+    if (!plat::AppendText(tempPath_, temp, &error)) {
+        if (problems) problems->addFile(tempPath_, error);
         return false;
     }
     return true;
+}
+
+RangeRows RangeReader::takeRows() {
+    RangeRows rows = std::move(rows_);
+    rows_ = RangeRows();
+    if (rows.rows.empty()) {
+        const int zero = rows.id(QStringLiteral("0"));
+        rows.rows.push_back({rows.id(QStringLiteral("Nessuno")), rows.id(QStringLiteral("niente")),
+                             zero, zero, 0, 0});
+    }
+    return rows;
+}
+
+bool AppendRangeDayFile(const QString& path, RangeCommand command, bool firstLanding,
+                        const QString& tempPath, StatisticsProblems* problems) {
+    RangeReader reader(command, firstLanding, tempPath);
+    return reader.append(path, problems);
 }
 
 QString RangeSpeciesLine(const QStringList& row) {
@@ -126,29 +144,96 @@ QString RangeKeyLine(const QStringList& row) {
            QStringLiteral("  € = ") + row.at(Amount - 1);
 }
 
-RangeResult EvaluateRange(TextTable totals, RangeCommand command, bool keyLines, bool speciesLines) {
+RangeResult EvaluateRange(RangeRows table, RangeCommand command, bool keyLines, bool speciesLines) {
     RangeResult r;
-    for (QStringList& row : totals.rows()) {
-        double weight = 0, price = 0;
-        ReadSystemNumber(row.at(Weight - 1), &weight);
-        if (row.at(Amount - 1).startsWith(QLatin1Char('-'))) {
-            row[Weight - 1] = QStringLiteral("0");
-            row[Amount - 1] = QStringLiteral("0");
+    std::vector<RangeRow>& rows = table.rows;
+    const size_t n = rows.size();
+    const int zero = table.id(QStringLiteral("0"));
+    // Amounts; credit notes counted and zeroed.
+    std::vector<double> amounts(n);
+    for (size_t i = 0; i < n; ++i) {
+        RangeRow& row = rows[i];
+        if (table.text(row.price).startsWith(QLatin1Char('-'))) {
+            row.weight = row.price = zero;
+            row.w = row.p = 0;
             ++r.creditNotes;
-            continue;
+        } else if (row.p > 0 && row.w != 0) {
+            r.hasSales = true;
         }
-        ReadSystemNumber(row.at(Amount - 1), &price);
-        if (price > 0 && weight != 0) r.hasSales = true;
-        row[Amount - 1] = WriteSystemNumber(weight * price);
+        amounts[i] = row.w * row.p;
     }
-    SortTotalsBy2Columns(totals, Key, Species);
-    if (command == RangeCommand::Supplier) mergeNeighbours(totals, {Key, Species}, {Weight, Amount});
-    if (speciesLines)
-        for (const QStringList& row : totals.rows()) r.lines.append(RangeSpeciesLine(row));
-    for (const QStringList& row : totals.rows()) {
-        double v = 0;
-        if (ReadSystemNumber(row.at(Weight - 1), &v)) r.kilos += v;
-        if (ReadSystemNumber(row.at(Amount - 1), &v)) r.euros += v;
+
+    // Order by key and species as one text; the rows hold few distinct
+    // pairs, each collated once.
+    CollatedTexts keys, species, pairs;
+    std::vector<int> keyId(n), speciesId(n), pairId(n);
+    QHash<int, int> keyOf, speciesOf;
+    QHash<qint64, int> pairOf;
+    for (size_t i = 0; i < n; ++i) {
+        auto k = keyOf.constFind(rows[i].key);
+        if (k == keyOf.constEnd()) k = keyOf.insert(rows[i].key, keys.id(table.text(rows[i].key)));
+        auto s = speciesOf.constFind(rows[i].species);
+        if (s == speciesOf.constEnd())
+            s = speciesOf.insert(rows[i].species, species.id(table.text(rows[i].species)));
+        keyId[i] = k.value();
+        speciesId[i] = s.value();
+        const qint64 pk = (qint64(keyId[i]) << 32) | qint64(speciesId[i]);
+        auto it = pairOf.constFind(pk);
+        if (it == pairOf.constEnd())
+            it = pairOf.insert(pk, pairs.id(table.text(rows[i].key) + QStringLiteral(" - ") +
+                                            table.text(rows[i].species)));
+        pairId[i] = it.value();
+    }
+    const std::vector<int> order = pairs.stableOrder(pairId);
+
+    // The table as it stands after the grouping: the first row of every run
+    // with its sums (the supplier command), or every row (the customer one).
+    struct Out {
+        int row;
+        double w, a;
+        bool merged;
+    };
+    std::vector<Out> groups;
+    groups.reserve(n);
+    auto sameKey = [&](int a, int b) { return keys.same(keyId[size_t(a)], keyId[size_t(b)]); };
+    auto sameSpecies = [&](int a, int b) { return species.same(speciesId[size_t(a)], speciesId[size_t(b)]); };
+    for (size_t p = 0; p < n;) {
+        const int first = order[p];
+        size_t end = p + 1;
+        if (command == RangeCommand::Supplier)
+            while (end < n && sameKey(order[end], first) && sameSpecies(order[end], first)) ++end;
+        Out o{first, 0, 0, end - p > 1};
+        for (size_t q = p; q < end; ++q) {
+            o.w += rows[size_t(order[q])].w;
+            o.a += amounts[size_t(order[q])];
+        }
+        groups.push_back(o);
+        p = end;
+    }
+    auto weightText = [&](const Out& o) {
+        return o.merged ? WriteSystemNumber(o.w) : table.text(rows[size_t(o.row)].weight);
+    };
+    if (speciesLines) {
+        r.lines.reserve(qsizetype(groups.size()) + 16);
+        // The key and species columns of a line, made once per pair.
+        QHash<int, QString> columns;
+        for (const Out& o : groups) {
+            const RangeRow& row = rows[size_t(o.row)];
+            auto c = columns.constFind(pairId[size_t(o.row)]);
+            if (c == columns.constEnd())
+                c = columns.insert(pairId[size_t(o.row)],
+                                   PadCut(table.text(row.key), 30) + QLatin1Char(' ') +
+                                       PadCut(table.text(row.species), 30) + QStringLiteral(" kg = "));
+            QString line = c.value() + weightText(o);
+            if (line.size() < 75) line += QString(75 - line.size(), QLatin1Char(' '));
+            line += QStringLiteral("  € = ");
+            line += WriteSystemNumber(o.a);
+            r.lines.append(line);
+        }
+    }
+    for (const Out& o : groups) {
+        r.kilos += o.w;
+        r.euros += o.a;
     }
     const QString kilos = QStringLiteral("totale kg = ") + Format00(r.kilos);
     const QString euros = QStringLiteral("totale € = ") + Format00(r.euros);
@@ -164,11 +249,29 @@ RangeResult EvaluateRange(TextTable totals, RangeCommand command, bool keyLines,
     }
     r.lines.append(QStringLiteral("  "));
     if (keyLines) {
-        mergeNeighbours(totals, {Key}, {Amount});
-        for (const QStringList& row : totals.rows()) r.lines.append(RangeKeyLine(row));
+        for (size_t p = 0; p < groups.size();) {
+            size_t end = p + 1;
+            double amount = groups[p].a;
+            while (end < groups.size() && sameKey(groups[end].row, groups[p].row)) amount += groups[end++].a;
+            r.lines.append(RangeKeyLine({table.text(rows[size_t(groups[p].row)].key), QString(), QString(),
+                                         WriteSystemNumber(amount)}));
+            p = end;
+        }
     }
-    r.totals = std::move(totals);
     return r;
+}
+
+RangeResult EvaluateRange(const TextTable& totals, RangeCommand command, bool keyLines,
+                          bool speciesLines) {
+    RangeRows rows;
+    rows.rows.reserve(size_t(totals.rowCount()));
+    for (const QStringList& t : totals.rows()) {
+        RangeRow row{rows.id(t.at(0)), rows.id(t.at(1)), rows.id(t.at(2)), rows.id(t.at(3)), 0, 0};
+        ReadSystemNumber(t.at(2), &row.w);
+        ReadSystemNumber(t.at(3), &row.p);
+        rows.rows.push_back(row);
+    }
+    return EvaluateRange(std::move(rows), command, keyLines, speciesLines);
 }
 
 QString RangeConfirmation(RangeCommand command, const QString& firstName, const QString& lastName) {

@@ -5,9 +5,13 @@
 
 #include "core/TextTable.h"
 #include "statistics/StatisticsCommon.h"
+#include "store/TableHelpers.h"
 
 #include <QString>
+#include <QHash>
 #include <QStringList>
+
+#include <vector>
 
 // The two commands of the range statistics.
 enum class RangeCommand { Customer, Supplier };
@@ -34,8 +38,44 @@ QString RangeFilePrefix(const QString& first, const QString& last, RangeCommand 
 bool AppendRangeDayFile(const QString& path, RangeCommand command, bool firstLanding,
                         const QString& tempPath, StatisticsProblems* problems);
 
+// The rows of the work file, their texts kept once each (by id) and their
+// numbers read.
+struct RangeRow {
+    int key = 0, species = 0, weight = 0, price = 0; // ids of texts
+    double w = 0, p = 0;
+};
+class RangeRows {
+public:
+    // The id of a text, a new one for a text not met before.
+    int id(QStringView text);
+    const QString& text(int id) const { return texts_[id]; }
+    std::vector<RangeRow> rows;
+
+private:
+    QStringList texts_;
+    // Views into the kept texts (their characters never move).
+    QHash<QStringView, int> ids_;
+};
+
+// Reads the day files of a range into the work file as AppendRangeDayFile
+// does, and keeps the rows it wrote, so that the evaluation need not read
+// the work file back.
+class RangeReader {
+public:
+    RangeReader(RangeCommand command, bool firstLanding, const QString& tempPath);
+    bool append(const QString& path, StatisticsProblems* problems);
+    // The rows written so far; the one row "Nessuno", "niente", "0", "0"
+    // when there are none.
+    RangeRows takeRows();
+
+private:
+    RangeCommand command_;
+    bool landing_;
+    QString tempPath_;
+    RangeRows rows_;
+};
+
 struct RangeResult {
-    TextTable totals; // key, species, weight, amount
     QStringList lines;
     int creditNotes = 0;
     double kilos = 0, euros = 0;
@@ -47,7 +87,10 @@ struct RangeResult {
 // by key and species, the supplier command's grouping per key and species,
 // then the lines: species lines when `speciesLines`, the totals and the
 // credit-note count, key lines when `keyLines`.
-RangeResult EvaluateRange(TextTable totals, RangeCommand command, bool keyLines, bool speciesLines);
+RangeResult EvaluateRange(RangeRows rows, RangeCommand command, bool keyLines, bool speciesLines);
+// The same for the rows of a table of the work file's four fields.
+RangeResult EvaluateRange(const TextTable& totals, RangeCommand command, bool keyLines,
+                          bool speciesLines);
 
 // A species line: key (30), " ", species (30), " kg = " and the weight,
 // padded to 75, then "  € = " and the amount.

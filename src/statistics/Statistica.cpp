@@ -18,16 +18,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-Statistica::Statistica() {
-    setObjectName(QStringLiteral("Statistica"));
-    setWindowTitle(QStringLiteral("Statistica del giorno"));
+Statistica::Statistica()
+    : StatisticsForm(QStringLiteral("Statistica"), QStringLiteral("Statistica del giorno")) {
     setAttribute(Qt::WA_DeleteOnClose);
-    KeyPreview = true;
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    Menu = new QMenuBar(this);
-    layout->setMenuBar(Menu);
+    const StatisticsListFrame frame = BuildStatisticsListFrame(this);
+    Menu = frame.menu;
+    Mtitolo = frame.heading;
+    MList2 = frame.list;
     MenuChiudi = AddMenuEntry(Menu, QStringLiteral("MenuChiudi"), QStringLiteral("Chiudi"));
     MenuSalva = AddMenuEntry(Menu, QStringLiteral("MenuSalva"), QStringLiteral("Salva"));
     MenuStampa = AddMenuEntry(Menu, QStringLiteral("MenuStampa"), QStringLiteral("Stampa"));
@@ -35,16 +32,10 @@ Statistica::Statistica() {
     MenuAiuto = AddMenuEntry(Menu, QStringLiteral("MenuAiuto"), QStringLiteral("Aiuto"));
     MenuGrassetto = AddMenuEntry(Menu, QStringLiteral("MenuGrassetto"), QStringLiteral("Grassetto"));
 
-    Mtitolo = MakeStatisticsList(this, QStringLiteral("Mtitolo"));
-    Mtitolo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Mtitolo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    MList2 = MakeStatisticsList(this, QStringLiteral("MList2"));
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     Command2 = new QPushButton(this);
     Command2->setObjectName(QStringLiteral("Command2"));
-    layout->addWidget(Mtitolo);
-    layout->addWidget(MList2, 1);
 
     connect(MenuChiudi, &QAction::triggered, this, &QWidget::close);
     connect(MenuSalva, &QAction::triggered, this, [this] { SaveStatisticsList(); });
@@ -148,12 +139,6 @@ void Statistica::ShowStatisticsHelp() {
                      QStringLiteral("- Appare il Menu Stampa_Fornitore") + nl +
                      QStringLiteral("- Usare questo menu") + nl,
                  plat::vbInformation);
-}
-
-bool Statistica::Form_KeyDown(int keyCode, int) {
-    if (keyCode != plat::vbKeyEscape) return false;
-    close();
-    return true;
 }
 
 void Statistica::Form_QueryUnload(bool&) {

@@ -6,7 +6,7 @@
 // as text through the file chooser. Closing it puts the day book back in
 // row-number order and shows the editor again.
 
-#include "core/Form.h"
+#include "statistics/StatisticsWidgets.h"
 
 #include <QStringList>
 
@@ -15,7 +15,7 @@ class QListWidget;
 class QMenuBar;
 class QPushButton;
 
-class Statistica : public Form {
+class Statistica : public StatisticsForm {
     Q_OBJECT
 public:
     Statistica();
@@ -40,7 +40,6 @@ public:
     void ShowStatisticsHelp();      // "Aiuto"
 
 protected:
-    bool Form_KeyDown(int keyCode, int shift) override;
     void Form_QueryUnload(bool& cancel) override;
 
 private:

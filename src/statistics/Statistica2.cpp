@@ -21,26 +21,19 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-Statistica2::Statistica2() {
-    setObjectName(QStringLiteral("Statistica2"));
-    setWindowTitle(QStringLiteral("Statistica Crandolin"));
+Statistica2::Statistica2()
+    : StatisticsForm(QStringLiteral("Statistica2"), QStringLiteral("Statistica Crandolin")) {
     setAttribute(Qt::WA_DeleteOnClose);
-    KeyPreview = true;
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    Menu = new QMenuBar(this);
-    layout->setMenuBar(Menu);
+    const StatisticsListFrame frame = BuildStatisticsListFrame(this);
+    Menu = frame.menu;
+    Mtitolo = frame.heading;
+    MList2 = frame.list;
     MenuChiudi = AddMenuEntry(Menu, QStringLiteral("MenuChiudi"), QStringLiteral("Chiudi"));
     MenuStampante = AddMenuEntry(Menu, QStringLiteral("MenuStampante"), QStringLiteral("Stampante"));
     MenuStampa = AddMenuEntry(Menu, QStringLiteral("MenuStampa"), QStringLiteral("Stampa"));
     MenuAiuto = AddMenuEntry(Menu, QStringLiteral("MenuAiuto"), QStringLiteral("Aiuto"));
     MenuGrassetto = AddMenuEntry(Menu, QStringLiteral("MenuGrassetto"), QStringLiteral("Grassetto"));
 
-    Mtitolo = MakeStatisticsList(this, QStringLiteral("Mtitolo"));
-    Mtitolo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Mtitolo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    MList2 = MakeStatisticsList(this, QStringLiteral("MList2"));
     File1 = new QListWidget(this);
     File1->setObjectName(QStringLiteral("File1"));
     File1->hide();
@@ -55,11 +48,8 @@ Statistica2::Statistica2() {
     auto* labelA = new QLabel(QStringLiteral("a"), Picture1);
     Text2 = new QLineEdit(Picture1);
     Text2->setObjectName(QStringLiteral("Text2"));
-    Command1 = new QPushButton(QStringLiteral("&Applica"), Picture1);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command3 = new QPushButton(QStringLiteral("&Chiudi"), Picture1);
-    Command3->setObjectName(QStringLiteral("Command3"));
-    for (QPushButton* b : {Command1, Command3}) b->setAutoDefault(false);
+    Command1 = MakeButton(Picture1, "Command1", QStringLiteral("&Applica"));
+    Command3 = MakeButton(Picture1, "Command3", QStringLiteral("&Chiudi"));
     strip->addWidget(Label1);
     strip->addWidget(Text1);
     strip->addWidget(labelA);
@@ -68,9 +58,7 @@ Statistica2::Statistica2() {
     strip->addWidget(Command1);
     strip->addWidget(Command3);
 
-    layout->addWidget(Mtitolo);
-    layout->addWidget(MList2, 1);
-    layout->addWidget(Picture1);
+    frame.layout->addWidget(Picture1);
 
     connect(MenuChiudi, &QAction::triggered, this, &QWidget::close);
     connect(Command3, &QPushButton::clicked, this, &QWidget::close);
@@ -133,12 +121,6 @@ void Statistica2::MenuStampa_Click() {
     ::PrintStatisticsList(QStringLiteral("Statistica dal ") + Text1->text() +
                               QStringLiteral(" al ") + Text2->text(),
                           PeriodHeading(), QString(), ListLines(MList2));
-}
-
-bool Statistica2::Form_KeyDown(int keyCode, int) {
-    if (keyCode != plat::vbKeyEscape) return false;
-    close();
-    return true;
 }
 
 void Statistica2::Form_QueryUnload(bool& cancel) {

@@ -4,7 +4,7 @@
 // user types the first and the last day ("yyyymmdd") and presses
 // "&Applica". Opened without blocking; the list can be printed.
 
-#include "core/Form.h"
+#include "statistics/StatisticsWidgets.h"
 
 #include <QStringList>
 
@@ -16,7 +16,7 @@ class QMenuBar;
 class QPushButton;
 class QWidget;
 
-class Statistica2 : public Form {
+class Statistica2 : public StatisticsForm {
     Q_OBJECT
 public:
     Statistica2();
@@ -42,7 +42,6 @@ public:
     void MenuStampa_Click();
 
 protected:
-    bool Form_KeyDown(int keyCode, int shift) override;
     void Form_QueryUnload(bool& cancel) override;
 
 private:

@@ -3,6 +3,7 @@
 #include "core/Dates.h"
 #include "core/Files.h"
 #include "core/Globals.h"
+#include "core/Numbers.h"
 #include "core/PrintHelpers.h"
 #include "core/Startup.h"
 #include "platform/Dialogs.h"
@@ -19,8 +20,10 @@
 #include <QHash>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numeric>
+#include <string_view>
 
 QString PadCut(const QString& text, int width) {
     if (text.size() >= width) return text.left(width);
@@ -67,6 +70,28 @@ QString WritePointNumber(double value) {
     QString s = QString::number(value, 'g', 15);
     s.replace(QLatin1Char('e'), QLatin1Char('E'));
     return s;
+}
+
+double RoundCents(double value) {
+    char buffer[64];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    if (written.ec != std::errc()) return std::round(value * 100.0) / 100.0;
+    const std::string_view text(buffer, size_t(written.ptr - buffer));
+    if (text.find_first_of("eEn") != std::string_view::npos) return std::round(value * 100.0) / 100.0;
+    // Halves away from zero on the decimal digits, as the number formatting does.
+    const bool negative = text.front() == '-';
+    const std::string_view digits = negative ? text.substr(1) : text;
+    const size_t point = digits.find('.');
+    const std::string_view whole = digits.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : digits.substr(point + 1);
+    long long cents = 0;
+    for (char c : whole) cents = cents * 10 + (c - '0');
+    for (size_t i = 0; i < 2; ++i) cents = cents * 10 + (i < fraction.size() ? fraction[i] - '0' : 0);
+    if (fraction.size() > 2 && fraction[2] >= '5') ++cents;
+    if (cents == 0) return 0.0;
+    return (negative ? -double(cents) : double(cents)) / 100.0;
 }
 
 QString Format00(double value) {
@@ -171,13 +196,71 @@ bool ReadDayFileRows(const QString& path, int fields, std::vector<QStringList>* 
     }
     const QList<QStringView> lines = plat::SplitLineViews(text);
     rows->reserve(size_t(lines.size()));
-    TextInterner interner;
-    for (QStringView line : lines) rows->push_back(SplitFields(line, fields, &interner));
+    for (QStringView line : lines) rows->push_back(SplitFields(line, fields));
     return true;
 }
 
-bool IsPlaceholderText(const QString& field) {
-    return field.left(10).compare(QStringLiteral("Modificare"), Qt::CaseInsensitive) == 0;
+void LineFieldViews(QStringView line, QStringView* fields, int count) {
+    const qsizetype n = line.size();
+    const QChar* data = line.data();
+    qsizetype pos = 0;
+    bool rest = true;
+    for (int i = 0; i < count; ++i) {
+        if (!rest || pos >= n) {
+            rest = false;
+            fields[i] = QStringView();
+            continue;
+        }
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'), pos);
+        if (tab < 0) {
+            fields[i] = line.mid(pos);
+            rest = false;
+            continue;
+        }
+        qsizetype from = pos, to = tab;
+        while (from < to && data[from] == QLatin1Char(' ')) ++from;
+        while (to > from && data[to - 1] == QLatin1Char(' ')) --to;
+        fields[i] = QStringView(data + from, to - from);
+        pos = tab + 1;
+    }
+}
+
+bool ReadPlainNumber(QStringView text, double* value) {
+    text = text.trimmed();
+    const qsizetype n = text.size();
+    char buffer[64];
+    if (n == 0 || n >= qsizetype(sizeof buffer)) return false;
+    bool point = false, digit = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            buffer[i] = char(c.unicode());
+            digit = true;
+        } else if (c == QLatin1Char('-') && i == 0) {
+            buffer[i] = '-';
+        } else if ((c == QLatin1Char('.') || c == QLatin1Char(',')) && !point) {
+            buffer[i] = '.';
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (!digit) return false;
+    double v = 0;
+    const auto read = std::from_chars(buffer, buffer + n, v);
+    if (read.ec != std::errc() || read.ptr != buffer + n) return false;
+    *value = v;
+    return true;
+}
+
+bool ReadDayFileNumber(QStringView text, double* value) {
+    if (ReadPlainNumber(text, value)) return true;
+    QString t = text.toString();
+    return ReadDayNumber(ToSystemDecimal(t), value);
+}
+
+bool IsPlaceholderText(QStringView field) {
+    return field.left(10).compare(QLatin1String("Modificare"), Qt::CaseInsensitive) == 0;
 }
 
 QString StatisticsFolder() {
@@ -222,9 +305,8 @@ TextTable ReadTempTotals(const QString& path, int fields) {
     if (plat::ReadTextFile(path, &text)) {
         const QList<QStringView> lines = plat::SplitLineViews(text);
         table.rows().reserve(size_t(lines.size()));
-        TextInterner interner;
         for (QStringView line : lines) {
-            QStringList row = SplitFields(line, fields, &interner);
+            QStringList row = SplitFields(line, fields);
             while (row.size() < 4) row.append(QString());
             table.rows().push_back(std::move(row));
         }
@@ -235,45 +317,42 @@ TextTable ReadTempTotals(const QString& path, int fields) {
     return table;
 }
 
-void SortTotalsBy2Columns(TextTable& table, int k1, int k2) {
-    const int n = table.rowCount();
-    if (n < 2) return;
-    // The rows hold few distinct keys: each joined key is collated once and
-    // the rows are ordered by the rank of their key.
-    QHash<QString, int> keyIndex;
-    std::vector<int> rowKey(static_cast<size_t>(n));
-    QStringList distinct;
-    QString joined;
-    for (int r = 0; r < n; ++r) {
-        const QStringList& row = table.rows()[size_t(r)];
-        joined = row.at(k1 - 1) + QStringLiteral(" - ") + row.at(k2 - 1);
-        auto it = keyIndex.constFind(joined);
-        if (it == keyIndex.constEnd()) {
-            it = keyIndex.insert(joined, int(distinct.size()));
-            distinct.append(joined);
-        }
-        rowKey[size_t(r)] = it.value();
-    }
-    std::vector<QByteArray> collated(static_cast<size_t>(distinct.size()));
-    for (int i = 0; i < distinct.size(); ++i) collated[size_t(i)] = plat::TextSortKeyBytes(distinct[i]);
-    std::vector<int> byKey(collated.size());
+int CollatedTexts::id(const QString& text) {
+    auto it = ids_.constFind(text);
+    if (it != ids_.constEnd()) return it.value();
+    keys_.push_back(plat::TextSortKeyBytes(text));
+    return ids_.insert(text, int(keys_.size() - 1)).value();
+}
+
+std::vector<int> CollatedTexts::stableOrder(const std::vector<int>& rowIds) const {
+    std::vector<int> byKey(keys_.size());
     std::iota(byKey.begin(), byKey.end(), 0);
     std::stable_sort(byKey.begin(), byKey.end(),
-                     [&](int a, int b) { return collated[size_t(a)] < collated[size_t(b)]; });
-    std::vector<int> rank(collated.size());
+                     [&](int a, int b) { return keys_[size_t(a)] < keys_[size_t(b)]; });
+    // Texts that collate equal share a rank, so their rows keep their order.
+    std::vector<int> rank(keys_.size());
     for (size_t i = 0; i < byKey.size(); ++i) {
-        // Keys that collate equal share a rank, so their rows keep their order.
-        const bool same = i > 0 && collated[size_t(byKey[i])] == collated[size_t(byKey[i - 1])];
+        const bool same = i > 0 && keys_[size_t(byKey[i])] == keys_[size_t(byKey[i - 1])];
         rank[size_t(byKey[i])] = same ? rank[size_t(byKey[i - 1])] : int(i);
     }
-    std::vector<int> order(static_cast<size_t>(n));
+    std::vector<int> order(rowIds.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return rank[size_t(rowKey[size_t(a)])] < rank[size_t(rowKey[size_t(b)])];
+        return rank[size_t(rowIds[size_t(a)])] < rank[size_t(rowIds[size_t(b)])];
     });
+    return order;
+}
+
+void SortTotalsBy2Columns(TextTable& table, int k1, int k2) {
+    if (table.rowCount() < 2) return;
+    CollatedTexts joined;
+    std::vector<int> ids;
+    ids.reserve(size_t(table.rowCount()));
+    for (const QStringList& row : table.rows())
+        ids.push_back(joined.id(row.at(k1 - 1) + QStringLiteral(" - ") + row.at(k2 - 1)));
     std::vector<QStringList> sorted;
-    sorted.reserve(size_t(n));
-    for (int q : order) sorted.push_back(std::move(table.rows()[size_t(q)]));
+    sorted.reserve(ids.size());
+    for (int q : joined.stableOrder(ids)) sorted.push_back(std::move(table.rows()[size_t(q)]));
     table.rows().swap(sorted);
 }
 

@@ -14,8 +14,12 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <QHash>
 
 #include <functional>
+#include <vector>
 
 // The text padded with blanks, or cut on the right, to exactly `width`
 // characters.
@@ -37,6 +41,9 @@ bool ReadPointNumber(const QString& text, double* value);
 // The shortest text of a number with at most 15 significant digits and "."
 // as the decimal point.
 QString WritePointNumber(double value);
+// The value as "#0.00" writes it, read back: rounded to cents, halves away
+// from zero, judged on its 15-digit decimal writing.
+double RoundCents(double value);
 // "#0.00" with the system's decimal character.
 QString Format00(double value);
 
@@ -95,9 +102,23 @@ FileRange ChooseFileRange(const QStringList& names, qint64 from, qint64 to);
 bool ReadDayFileRows(const QString& path, int fields, std::vector<QStringList>* rows,
                      StatisticsProblems* problems);
 
+// The first `count` fields of a day-file line as views into it, taken as
+// PopField takes them (blanks around a field dropped, except in a line's last
+// field; missing fields empty).
+void LineFieldViews(QStringView line, QStringView* fields, int count);
+
+// A plain number: blanks around it, an optional minus, digits and at most one
+// decimal character, "." or ",". False for anything else.
+bool ReadPlainNumber(QStringView text, double* value);
+
+// A weight or price of a day file in the system's convention (its foreign
+// decimal character read as the system's one). False when it is not a
+// number (an empty text included).
+bool ReadDayFileNumber(QStringView text, double* value);
+
 // True for the placeholder row of a day without sales (its key field begins
 // with "Modificare").
-bool IsPlaceholderText(const QString& field);
+bool IsPlaceholderText(QStringView field);
 
 // ---- saving -----------------------------------------------------------------
 
@@ -126,6 +147,24 @@ QString PeriodTotalsTempPath();
 // taken from each line (the others empty). A missing or empty file gives
 // the one row "Nessuno", "niente", "0", "0". Every line is read.
 TextTable ReadTempTotals(const QString& path, int fields);
+
+// The collation keys of the distinct texts of a column, by id: rows with
+// few distinct texts are ordered and compared without collating each row.
+class CollatedTexts {
+public:
+    // The id of the text (a new one for a text not met before).
+    int id(const QString& text);
+    const QByteArray& key(int id) const { return keys_[size_t(id)]; }
+    // True when the two texts compare equal (case ignored).
+    bool same(int a, int b) const { return a == b || keys_[size_t(a)] == keys_[size_t(b)]; }
+    // The positions of the rows (ids by row) in ascending text order; rows
+    // of equal texts keep their order.
+    std::vector<int> stableOrder(const std::vector<int>& rowIds) const;
+
+private:
+    QHash<QString, int> ids_;
+    std::vector<QByteArray> keys_;
+};
 
 // Sorts the table by two columns as one text (joined by " - "), without
 // regard to case; rows with equal keys keep their order. A one-row table is

@@ -118,4 +118,11 @@ TEST(PeriodStatistics, LinesAndPadding) {
     EXPECT_EQ(PeriodHeading(), "fornitore            | euro");
 }
 
+TEST(PeriodStatistics, AmountsRoundToCentsAsTheirTextShowsThem) {
+    // Every case against the "#0.00" text the list shows.
+    for (double v : {2.675, -2.675, 1.005, 0.125, -0.004, 60.5, 180.49999999, 1234567.895, 0.0, 7.25 * 10,
+                     2.5 * 4.05, 9.6 * 15.2})
+        EXPECT_EQ(Format00(RoundCents(v)), Format00(v)) << v;
+}
+
 } // namespace
