@@ -1,6 +1,7 @@
 #include "app/ProgramWiring.h"
 
 #include "consignment/ControlloCV.h"
+#include "consignment/Zvendita.h"
 #include "core/Form.h"
 #include "core/MainWindow.h"
 #include "editor/Edita.h"
@@ -65,6 +66,7 @@ void InstallProgramWiring() {
     c.storeSpeciesPreset = [] { StoreSpeciesPreset(); };
     c.showDefaultLots = [] { ShowDefaultLots(); };
     c.showCreditNote = [] { return ShowCreditNoteEntry(); };
+    c.showSaleAccounts = [] { ShowSaleAccounts(); };
     SetEditorCommands(std::move(c));
 
     // What the presets need of the editor.

@@ -4,6 +4,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -73,6 +74,15 @@ double UnitsPerMillimetre(int scaleMode, int dotsPerInch) {
 }
 
 // ---- Printer ------------------------------------------------------------------
+
+struct Printer::MetricsCache {
+    QString fontName;
+    double fontSize = 0;
+    bool bold = false, italic = false;
+    QPaintDevice* device = nullptr;
+    QFontMetricsF metrics;
+    QHash<QString, double> advances; // texts measured in this font
+};
 
 Printer::Printer(std::unique_ptr<PrinterDevice> device) : device_(std::move(device)) {}
 
@@ -167,18 +177,34 @@ bool Printer::setOrientation(int orientation) {
     return true;
 }
 
+const QFontMetricsF& Printer::fontMetrics() const {
+    QPaintDevice* device = device_->metricsDevice();
+    const MetricsCache* c = metrics_.get();
+    if (!c || c->fontName != fontName_ || c->fontSize != fontSize_ || c->bold != bold_ ||
+        c->italic != italic_ || c->device != device)
+        metrics_.reset(new MetricsCache{fontName_, fontSize_, bold_, italic_, device,
+                                        QFontMetricsF(PrinterFont(fontName_, fontSize_, bold_, italic_), device), {}});
+    return metrics_->metrics;
+}
+
 QSizeF Printer::lineMetricsMm() const {
-    const QFontMetricsF fm(PrinterFont(fontName_, fontSize_, bold_, italic_),
-                           device_->metricsDevice());
+    const QFontMetricsF& fm = fontMetrics();
     const double mmPerDot = kMmPerInch / device_->resolution();
     return QSizeF(fm.height() * mmPerDot, fm.ascent() * mmPerDot);
 }
 
 double Printer::textWidthMm(const QString& line) const {
     if (line.isEmpty()) return 0;
-    const QFontMetricsF fm(PrinterFont(fontName_, fontSize_, bold_, italic_),
-                           device_->metricsDevice());
-    return fm.horizontalAdvance(line) * kMmPerInch / device_->resolution();
+    const QFontMetricsF& fm = fontMetrics();
+    // Right-aligned amounts are measured before they are printed, and
+    // documents repeat their texts: each is shaped once per font.
+    QHash<QString, double>& advances = metrics_->advances;
+    auto it = advances.constFind(line);
+    if (it == advances.constEnd()) {
+        if (advances.size() > 4096) advances.clear();
+        it = advances.insert(line, fm.horizontalAdvance(line));
+    }
+    return *it * kMmPerInch / device_->resolution();
 }
 
 double Printer::TextWidth(const QString& text) const {

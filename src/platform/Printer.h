@@ -22,6 +22,7 @@
 // open. Operations return false on failure and keep the reason (LastError).
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QList>
 #include <QPaintDevice>
@@ -232,6 +233,9 @@ private:
     void failDocument(const QString& error);
     QSizeF lineMetricsMm() const; // (line height, ascent)
     double textWidthMm(const QString& line) const;
+    // The metrics of the font in force, made again only when the font or the
+    // device changes (documents measure every amount they right-align).
+    const QFontMetricsF& fontMetrics() const;
 
     std::unique_ptr<PrinterDevice> device_;
     int scaleMode_ = vbTwips;
@@ -247,6 +251,8 @@ private:
     int page_ = 0;
     bool reportFailures_ = true;
     QString lastError_;
+    struct MetricsCache;
+    mutable std::unique_ptr<MetricsCache> metrics_;
 };
 
 } // namespace plat

@@ -1,0 +1,34 @@
+#pragma once
+// The summary file of a consignment account (SaleAccountSummaryFile): one
+// text file per account in the consignment folder ("CV_NO" in the year
+// folder), named "mmdd" + the account number with at least four digits +
+// ".txt", holding the supplier and the account's amounts one per line. The
+// automatic window writes 13 lines, the manual one the first 11; the
+// yearly check reads them back.
+
+#include "consignment/SaleAccount.h"
+
+#include <QString>
+#include <QStringList>
+
+// The consignment folder of the chosen day: the one the editor set when it
+// opened, or "CV_NO" in the year folder.
+QString ConsignmentFolderPath();
+
+// The file name for an account dated "dd/mm/yyyy" with that number. False
+// when the date's day and month are not digits or the number is not a whole
+// number: such texts never become part of a path.
+bool SummaryFileName(const QString& accountDate, const QString& accountNumber, QString* name);
+
+// The file's lines: the supplier, trimmed, then the amounts in "#.00" with
+// the system's decimal character and the literal "no" on line 11; the first
+// `lineCount` of the 13 lines.
+QStringList SummaryFileLines(const QString& supplier, const SaleAccountTotals& totals,
+                             int lineCount = 13);
+
+// Deletes the same-named file of the sibling folder "CV_SI" (even a
+// read-only one) and writes the lines into the folder, replacing the file
+// whole and atomically. False with *error set when the file could not be
+// written; the previous file, if any, is then unchanged.
+bool WriteSummaryFile(const QString& folder, const QString& name, const QStringList& lines,
+                      QString* error);

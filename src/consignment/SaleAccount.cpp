@@ -1,0 +1,320 @@
+#include "consignment/SaleAccount.h"
+
+#include "core/Globals.h"
+#include "core/Numbers.h"
+#include "core/Settings.h"
+#include "core/TextHelpers.h"
+#include "consignment/AccountDrawing.h"
+#include "platform/Vb.h"
+#include "store/DayList.h"
+#include "store/RecordFields.h"
+#include "store/TableHelpers.h"
+
+#include <QHash>
+#include <QtGlobal>
+
+#include <vector>
+
+namespace {
+
+// A number text of the tables (system decimal character); empty or
+// non-numeric text reads as 0.
+double number(const QString& text) {
+    double v = 0;
+    return ReadSystemNumber(plat::Trim(text), &v) ? v : 0.0;
+}
+
+// Blanks appended up to `width` characters; a longer text is kept whole.
+QString padTo(const QString& text, int width) {
+    return text.size() >= width ? text : text + QString(width - text.size(), QLatin1Char(' '));
+}
+
+// SameSupplier against one name for the many rows of a day book: each
+// distinct text of the rows (a day has a few dozen suppliers) is compared
+// once.
+class SupplierMatcher {
+public:
+    explicit SupplierMatcher(const QString& supplier) : supplier_(supplier) {}
+    bool matches(const QString& text) {
+        auto it = seen_.constFind(text);
+        if (it == seen_.constEnd()) it = seen_.insert(text, SameSupplier(text, supplier_));
+        return *it;
+    }
+
+private:
+    QString supplier_;
+    QHash<QString, bool> seen_;
+};
+
+} // namespace
+
+bool SameSupplier(const QString& a, const QString& b) {
+    return plat::CompareText(plat::Trim(a), plat::Trim(b)) == 0;
+}
+
+qint16 AccountNumberValue(const QString& text) {
+    return plat::CInt(plat::Val(plat::Trim(text)));
+}
+
+bool IsUnnumbered(const QString& numberText) {
+    const qint16 n = AccountNumberValue(numberText);
+    return n == 0 || n == 9999;
+}
+
+TextTable BuildAccountRows(const TextTable& dayBook) {
+    TextTable list(AccountColumn::Count, 1);
+    int count = 0;
+    QString previous;
+    for (int row = dayBook.rowCount(); row >= 1; --row) {
+        const QString& supplier = dayBook(DayField::Supplier, row);
+        if (count > 0 && SameSupplier(supplier, previous)) continue;
+        ++count;
+        if (count > 1) list.resizeRows(count);
+        list(AccountColumn::Number, count) = dayBook(DayField::AccountNumber, row);
+        list(AccountColumn::Date, count) = dayBook(DayField::AccountDate, row);
+        list(AccountColumn::Supplier, count) = supplier;
+        list(AccountColumn::TransportDocRef, count) = dayBook(DayField::AccountTransportRef, row);
+        list(AccountColumn::AdvanceExpenses, count) =
+            ToSystemDecimalAll(dayBook(DayField::AdvanceExpenses, row));
+        list(AccountColumn::Commission, count) = ToSystemDecimalAll(dayBook(DayField::Commission, row));
+        previous = supplier;
+    }
+    return list;
+}
+
+void SortAccountRowsByNumber(TextTable& list) {
+    const int n = list.rowCount();
+    if (n < 2) return;
+    QStringList keys;
+    keys.append(QString()); // position 0 unused: QuickSort sorts 1..n
+    for (int i = 1; i <= n; ++i) {
+        const QString text = plat::Trim(list(AccountColumn::Number, i));
+        double v = 0;
+        const QString key = plat::ToDouble(text, &v) ? plat::Format(v, QStringLiteral("0000")) : text;
+        keys.append(key + QLatin1Char(' ') + plat::Format(i, QStringLiteral("000000")));
+    }
+    QuickSort(keys, 1, n);
+    const TextTable copy = list;
+    for (int i = 1; i <= n; ++i) {
+        const int from = plat::Right(keys[i], 6).toInt();
+        list.row(i) = copy.row(from);
+    }
+}
+
+QString FormatAccountListLine(const TextTable& list, int row) {
+    QString line = QStringLiteral(" ");
+    line += plat::Format(AccountNumberValue(list(AccountColumn::Number, row)), QStringLiteral("00000"));
+    line += QStringLiteral(" |");
+    line += list(AccountColumn::Date, row) + QLatin1Char('|');
+    line += FillTo(list(AccountColumn::Supplier, row), 15) + QLatin1Char('|');
+    line += FillTo(list(AccountColumn::TransportDocRef, row), 15) + QLatin1Char('|');
+    line += padTo(list(AccountColumn::AdvanceExpenses, row), 7) + QLatin1Char('|');
+    line += list(AccountColumn::Commission, row) + QStringLiteral(" %");
+    return line;
+}
+
+QString AccountListHeaderLine(const QString& numberTitle, const QString& dateTitle) {
+    return QStringLiteral("   ") + numberTitle + padTo(QStringLiteral(" | "), 5) + dateTitle +
+           QStringLiteral("|") + QStringLiteral("   Fornitore   |") + QStringLiteral("     DDT_CV    |") +
+           QStringLiteral("SpeAnt.|") + QStringLiteral("Prov.%");
+}
+
+int WriteAccountFields(TextTable& dayBook, const QString& supplier, const AccountFieldValues& values) {
+    int written = 0;
+    SupplierMatcher same(supplier);
+    for (int row = 1; row <= dayBook.rowCount(); ++row) {
+        if (!same.matches(dayBook(DayField::Supplier, row))) continue;
+        if (values.number) dayBook(DayField::AccountNumber, row) = *values.number;
+        if (values.date) dayBook(DayField::AccountDate, row) = *values.date;
+        if (values.transportDocRef) dayBook(DayField::AccountTransportRef, row) = *values.transportDocRef;
+        if (values.expenses) dayBook(DayField::AdvanceExpenses, row) = *values.expenses;
+        if (values.commission) dayBook(DayField::Commission, row) = *values.commission;
+        ++written;
+    }
+    return written;
+}
+
+int MoveAccountRows(TextTable& dayBook, const QString& number, const QString& oldSupplier,
+                    const QString& newSupplier) {
+    int moved = 0;
+    for (int row = 1; row <= dayBook.rowCount(); ++row) {
+        if (plat::CompareText(dayBook(DayField::AccountNumber, row), number) != 0) continue;
+        if (!SameSupplier(dayBook(DayField::Supplier, row), oldSupplier)) continue;
+        dayBook(DayField::Supplier, row) = newSupplier;
+        ++moved;
+    }
+    return moved;
+}
+
+std::optional<qint16> LastAccountNumberToStore(const QStringList& listLines) {
+    for (qsizetype i = listLines.size() - 1; i >= 0; --i) {
+        const qint16 n = plat::CInt(plat::Val(listLines[i]));
+        if (n != 0 && n != 9999) return n;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// The key under which SameSupplier's equal names meet.
+QByteArray supplierKey(const QString& name) {
+    return plat::TextSortKeyBytes(plat::Trim(name));
+}
+
+} // namespace
+
+SupplierRowIndex::SupplierRowIndex(const TextTable& dayBook) {
+    QHash<QString, std::vector<int>*> byText;
+    for (int row = 1; row <= dayBook.rowCount(); ++row) {
+        const QString& text = dayBook(DayField::Supplier, row);
+        auto it = byText.constFind(text);
+        if (it == byText.constEnd()) it = byText.insert(text, &rows_[supplierKey(text)]);
+        (*it)->push_back(row);
+    }
+}
+
+const std::vector<int>& SupplierRowIndex::rowsOf(const QString& supplier) const {
+    const auto it = rows_.constFind(supplierKey(supplier));
+    return it == rows_.constEnd() ? none_ : *it;
+}
+
+TextTable CollectAccountLines(const TextTable& dayBook, const QString& supplier,
+                              bool withoutCreditNotes, const SupplierRowIndex* index) {
+    // The sales in day-book order, then the credit notes in day-book order.
+    std::vector<int> sales, creditNotes;
+    auto take = [&](int row) {
+        const double price = number(dayBook(DayField::Price, row));
+        if (price > 0) sales.push_back(row);
+        else if (price < 0 && !withoutCreditNotes) creditNotes.push_back(row);
+    };
+    if (index) {
+        for (int row : index->rowsOf(supplier))
+            take(row);
+    } else {
+        SupplierMatcher same(supplier);
+        for (int row = 1; row <= dayBook.rowCount(); ++row)
+            if (same.matches(dayBook(DayField::Supplier, row))) take(row);
+    }
+    TextTable lines(DayField::Count, 1);
+    int count = 0;
+    for (const std::vector<int>* rows : {&sales, &creditNotes}) {
+        for (int row : *rows) {
+            ++count;
+            if (count > 1) lines.resizeRows(count);
+            lines.row(count) = lines.fitted(dayBook.row(row));
+        }
+    }
+    GroupTable2Keys2Sums(lines, DayField::Species, DayField::Price, DayField::Weight,
+                         DayField::Packages);
+    return lines;
+}
+
+SaleAccountOptions SaleAccountOptionsFromSettings() {
+    const SettingsRecord& s = Settings();
+    SaleAccountOptions o;
+    o.VatRate1 = s.VatRate1;
+    o.VatRate2 = s.VatRate2;
+    o.VatRate3 = s.VatRate3;
+    o.ExpensesPercent = s.ExpensesPercentInConsignment != 0;
+    o.WithSize = s.ConsignmentWithSize != 0;
+    return o;
+}
+
+namespace {
+
+// The description of a line: the species without its parenthesised suffix,
+// and with the size option its size, processing and zone code.
+QString lineDescription(TextTable& lines, int i, bool withSize) {
+    QString species = lines(DayField::Species, i);
+    StripParenthesisSuffix(species);
+    lines(DayField::Species, i) = species;
+    if (!withSize) return species;
+    const QString size = plat::Trim(plat::Mid(lines(DayField::Size, i), 4));
+    const QString processing = plat::Trim(plat::Mid(lines(DayField::Processing, i), 4));
+    const QString zone = lines(DayField::CatchZone, i);
+    const int blank = plat::InStr(zone, QStringLiteral(" "));
+    const QString zoneCode = plat::Trim(blank > 0 ? plat::Left(zone, blank - 1) : zone);
+    return species + QLatin1Char(' ') + size + QLatin1Char(' ') + processing + QLatin1Char(' ') + zoneCode;
+}
+
+} // namespace
+
+SaleAccount ComputeSaleAccount(const QStringList& accountRow, TextTable& lines,
+                               const SaleAccountOptions& options) {
+    SaleAccount account;
+    SaleAccountTotals& t = account.Totals;
+    auto column = [&](int c) { return accountRow.value(c - 1); };
+    t.AccountNumberText = column(AccountColumn::Number);
+    t.AccountDateText = column(AccountColumn::Date);
+    t.TransportDocRefText = column(AccountColumn::TransportDocRef);
+    t.AdvanceExpenses = number(column(AccountColumn::AdvanceExpenses));
+    const double p = number(column(AccountColumn::Commission));
+    t.CommissionPercent = p;
+
+    const int n = lines.rowCount();
+    account.Lines.reserve(n);
+    for (int i = 1; i <= n; ++i) {
+        SaleAccountLineValue v;
+        v.Description = lineDescription(lines, i, options.WithSize);
+        v.Weight = number(lines(DayField::Weight, i));
+        v.Price = number(lines(DayField::Price, i));
+        v.AlphaCodeText = QStringLiteral(" (") + lines(DayField::FaoCode, i) + QStringLiteral(")");
+        v.Packages = lines(DayField::Packages, i);
+        v.Amount = v.Weight * v.Price;
+        t.TotalWeight += v.Weight;
+        if (options.ZeroVat) {
+            lines(DayField::VatRate, i) = QStringLiteral("0");
+            v.VatRate = 0;
+            t.Taxable1 += v.Amount;
+        } else {
+            v.VatRate = number(lines(DayField::VatRate, i));
+            if (v.VatRate == options.VatRate3)
+                t.Taxable3 += v.Amount;
+            else if (v.VatRate == options.VatRate1)
+                t.Taxable1 += v.Amount;
+            else if (v.VatRate == options.VatRate2)
+                t.Taxable2 += v.Amount;
+            else if (v.Amount != 0 || !plat::Trim(lines(DayField::Species, i)).isEmpty())
+                account.UnclassedLines.append(i);
+        }
+        account.Lines.append(v);
+    }
+
+    t.Gross = t.Taxable1 + t.Taxable2 + t.Taxable3;
+    t.Commission = 0.01 * p * t.Gross;
+    if (options.ExpensesPercent) t.AdvanceExpenses = 0.01 * t.AdvanceExpenses * t.Gross;
+    t.Taxable1 *= (1 - 0.01 * p);
+    t.Taxable2 *= (1 - 0.01 * p);
+    t.Taxable3 *= (1 - 0.01 * p);
+    if (options.ZeroVat) {
+        t.Vat1 = t.Vat2 = t.Vat3 = 0;
+        t.Total = t.Taxable1 + t.Taxable2 + t.Taxable3;
+    } else {
+        t.Vat1 = 0.01 * options.VatRate1 * t.Taxable1;
+        t.Vat2 = 0.01 * options.VatRate2 * t.Taxable2;
+        t.Vat3 = 0.01 * options.VatRate3 * t.Taxable3;
+        t.Total = 0;
+        t.Total += (0.01 * options.VatRate1 + 1) * t.Taxable1;
+        t.Total += (0.01 * options.VatRate2 + 1) * t.Taxable2;
+        t.Total += (0.01 * options.VatRate3 + 1) * t.Taxable3;
+    }
+    t.Net = t.Total - t.AdvanceExpenses;
+    return account;
+}
+
+QString UnclassedLinesMessage(const SaleAccount& account, const TextTable& lines,
+                              const QString& supplier, const SaleAccountOptions& options) {
+    if (account.UnclassedLines.isEmpty()) return QString();
+    const QString nl = Vals().NewLine;
+    QString text = QStringLiteral("Attenzione: aliquota IVA non prevista nel conto vendita di ") +
+                   plat::Trim(supplier) + nl;
+    for (int i : account.UnclassedLines) {
+        const SaleAccountLineValue& v = account.Lines[i - 1];
+        text += v.Description + QStringLiteral("  prezzo ") + FormatThousands2(v.Price) +
+                QStringLiteral("  aliquota \"") + lines(DayField::VatRate, i) + QStringLiteral("\"") + nl;
+    }
+    text += QStringLiteral("Le aliquote previste sono ") + RateText(options.VatRate1) +
+            QStringLiteral(", ") + RateText(options.VatRate2) + QStringLiteral(", ") +
+            RateText(options.VatRate3) + QStringLiteral(": correggere la riga.");
+    return text;
+}

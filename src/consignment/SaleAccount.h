@@ -1,0 +1,155 @@
+#pragma once
+// The consignment-sale account of one supplier, as plain functions over the
+// tables: the day's account list (one row per supplier) and its numbering,
+// the collection of an account's sale lines from the day book, and the
+// computation of the account (amounts, commission, VAT classes, totals).
+// The consignment windows call these and show or print the results; the
+// manual-numbering window shares the computation and its result types.
+//
+// Supplier names are compared trimmed and without regard to case
+// (SameSupplier): a name stored with a trailing blank is the same supplier,
+// so it never makes a second account nor escapes the account's numbering.
+
+#include "core/TextTable.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+// Columns of a row of the account list (ConsignmentAccountList).
+namespace AccountColumn {
+constexpr int Number = 1;          // day-book field 11
+constexpr int Date = 2;            // field 12
+constexpr int Supplier = 3;        // field 2, as stored
+constexpr int TransportDocRef = 4; // field 13
+constexpr int AdvanceExpenses = 5; // field 14 (a percentage of the gross with FlagPravon)
+constexpr int Commission = 6;      // field 15
+constexpr int Count = 6;
+} // namespace AccountColumn
+
+// Two supplier names are one supplier: trimmed, case ignored.
+bool SameSupplier(const QString& a, const QString& b);
+
+// An account number text read as a number: the number at its start (blanks
+// skipped), 0 for empty or non-numeric text, as a 16-bit integer.
+qint16 AccountNumberValue(const QString& text);
+// 0 and 9999 mark an account not numbered yet.
+bool IsUnnumbered(const QString& numberText);
+
+// The account list of a day book already sorted by supplier: one row per
+// supplier, walking from the last row to the first, each filled from the
+// last row of its supplier (expenses and commission through
+// ToSystemDecimalAll). An empty day book gives one empty row.
+TextTable BuildAccountRows(const TextTable& dayBook);
+
+// Reorders the list rows by account number (key "0000" of the number, a
+// non-numeric text unchanged; equal keys keep their order).
+void SortAccountRowsByNumber(TextTable& list);
+
+// The fixed-width list line of one row (1-based).
+QString FormatAccountListLine(const TextTable& list, int row);
+// The header line above the list, from the titles of fields 11 and 12.
+QString AccountListHeaderLine(const QString& numberTitle, const QString& dateTitle);
+
+// Writes the values into every day-book row of the supplier; returns the
+// number of rows written. Fields not given (null) are left alone.
+struct AccountFieldValues {
+    std::optional<QString> number, date, transportDocRef, expenses, commission;
+};
+int WriteAccountFields(TextTable& dayBook, const QString& supplier, const AccountFieldValues& values);
+
+// Gives the new supplier to the day-book rows of account `number` that
+// belong to the old supplier (only those: another supplier's rows that carry
+// the same number stay his). Returns the number of rows changed.
+int MoveAccountRows(TextTable& dayBook, const QString& number, const QString& oldSupplier,
+                    const QString& newSupplier);
+
+// The last account number to keep after the list's lines: the number at the
+// start of the last line, unless that account is not numbered (0 or 9999);
+// then the highest real number above it in the list. Nothing when no line
+// holds a real number, so an unnumbered list never resets the numbering.
+std::optional<qint16> LastAccountNumberToStore(const QStringList& listLines);
+
+// The rows of every supplier of a day book, in day-book order, found in one
+// walk: a run over all the accounts of a day looks each account's rows up
+// here instead of walking the whole day book again. Valid while the day
+// book's rows and their order stay as they were.
+class SupplierRowIndex {
+public:
+    explicit SupplierRowIndex(const TextTable& dayBook);
+    // The rows (1-based) whose supplier is the same supplier (SameSupplier).
+    const std::vector<int>& rowsOf(const QString& supplier) const;
+
+private:
+    QHash<QByteArray, std::vector<int>> rows_;
+    std::vector<int> none_;
+};
+
+// The supplier's sale lines (price above 0), then, unless withoutCreditNotes,
+// his credit-note lines (price below 0), grouped by species and price with
+// weights and packages added. Price 0 and a price that is not a number are
+// never collected. At least one row: an empty one when nothing was collected.
+// With an index of the same day book, the supplier's rows are taken from it.
+TextTable CollectAccountLines(const TextTable& dayBook, const QString& supplier,
+                              bool withoutCreditNotes, const SupplierRowIndex* index = nullptr);
+
+// ---- computation ------------------------------------------------------------
+
+struct SaleAccountLineValue {
+    QString AlphaCodeText; // " (" + FAO code + ")"
+    QString Packages;      // field 10 as stored
+    QString Description;
+    double Weight = 0;
+    double Price = 0;
+    double VatRate = 0;
+    double Amount = 0;
+};
+
+struct SaleAccountTotals {
+    double TotalWeight = 0;
+    double CommissionPercent = 0;
+    double AdvanceExpenses = 0;
+    double Taxable1 = 0, Taxable2 = 0, Taxable3 = 0;
+    double Vat1 = 0, Vat2 = 0, Vat3 = 0;
+    double Gross = 0;
+    double Commission = 0;
+    double Total = 0;
+    double Net = 0;
+    QString AccountNumberText;
+    QString AccountDateText;
+    QString TransportDocRefText;
+};
+
+// What the computation reads besides the account and its lines.
+struct SaleAccountOptions {
+    double VatRate1 = 10, VatRate2 = 22, VatRate3 = 4;
+    bool ZeroVat = false;         // "Azzera IVA": everything in class 1, no VAT
+    bool ExpensesPercent = false; // FlagPravon: the expenses figure is a % of the gross
+    bool WithSize = false;        // FlagCVconPazzatura: size, processing and zone in descriptions
+};
+// The options of the settings record (ZeroVat off).
+SaleAccountOptions SaleAccountOptionsFromSettings();
+
+struct SaleAccount {
+    QList<SaleAccountLineValue> Lines;
+    SaleAccountTotals Totals;
+    // Lines (1-based) whose VAT rate is none of the three configured rates:
+    // their amounts reach no class, so the account's totals would be wrong.
+    QList<int> UnclassedLines;
+};
+
+// Computes the account of a list row (its six columns) over its collected
+// lines. The lines' field 5 becomes the stripped species text and, with
+// ZeroVat, field 9 becomes "0". A line whose rate matches two configured
+// rates (equal rates) counts once, in the first class of the order 3, 1, 2.
+SaleAccount ComputeSaleAccount(const QStringList& accountRow, TextTable& lines,
+                               const SaleAccountOptions& options);
+
+// The message that names the lines in no VAT class ("" when there are none).
+QString UnclassedLinesMessage(const SaleAccount& account, const TextTable& lines,
+                              const QString& supplier, const SaleAccountOptions& options);

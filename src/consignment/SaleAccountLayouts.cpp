@@ -1,0 +1,589 @@
+#include "consignment/SaleAccountLayouts.h"
+
+#include "consignment/AccountDrawing.h"
+#include "core/Globals.h"
+#include "core/Numbers.h"
+#include "core/PrintHelpers.h"
+#include "core/Settings.h"
+#include "core/TextHelpers.h"
+#include "platform/Printers.h"
+#include "platform/Vb.h"
+#include "store/FormBusy.h"
+
+namespace {
+
+struct Frame {
+    double S = 0, T = 0;
+    QString font;
+};
+
+Frame frame() {
+    return Frame{double(Settings().PrintSideOffset), double(Settings().PrintTopOffset),
+                 Settings().DocumentFontName};
+}
+
+void caption(SaleAccountPrintJob& job, const QString& text) {
+    if (job.SetCaption) job.SetCaption(text);
+}
+
+QString pageCaption(int p, int pages) {
+    return QStringLiteral("Pagina %1 di %2 in corso...").arg(p).arg(pages);
+}
+
+plat::Printer& printer() {
+    return plat::CurrentPrinter();
+}
+
+// The footer text of every layout: 8 points, not bold, then 10 again.
+void printFooter(double x, double y) {
+    SetPrintFont(8, false);
+    PrintAt(x, y, Settings().ConsignmentFooterText);
+    printer().setFontSize(10);
+}
+
+// The weight, price, amount and rate cells of a line, right-aligned in
+// columns starting at the four x given, each `width` - 1 wide (the rate
+// column `rateWidth` - 1).
+void printAmountCells(const SaleAccountLineValue& v, double y, double weightX, double priceX,
+                      double amountX, double rateX, double width, double rateWidth) {
+    PrintRightAligned(weightX, y, width - 1, FormatThousands3(v.Weight));
+    PrintRightAligned(priceX, y, width - 1, FormatThousands2(v.Price));
+    PrintRightAligned(amountX, y, width - 1, FormatThousands2(v.Amount));
+    PrintRightAligned(rateX, y, rateWidth - 1, RateColumnText(v.VatRate));
+}
+
+QString taxableCaption(double rate) {
+    return QStringLiteral("Imponibile IVA ") + RateText(rate) + QStringLiteral("%");
+}
+
+QString vatCaption(double rate) {
+    return QStringLiteral("Importo IVA ") + RateText(rate) + QStringLiteral("%");
+}
+
+const SettingsRecord& settings() {
+    return Settings();
+}
+
+} // namespace
+
+// ---- default layout ----------------------------------------------------------
+
+namespace {
+
+void defaultHead(const Frame& f, const SaleAccountTotals& t, int p, int pages) {
+    const double S = f.S, T = f.T;
+    const auto& h = Firm().FirmHeader;
+    const CurrentRecords& a = Current();
+    SetPrintFont(8, false);
+    PrintAt(S + 150, T, QStringLiteral("pagina %1 di %2").arg(p).arg(pages));
+    PrintTextAt(S, T, h[1], f.font, 12, kTrue);
+    PrintTextAt(S, T + 5, h[3], f.font, 10, kFalse);
+    PrintTextAt(S, T + 10, h[4] + QLatin1Char(' ') + h[5], f.font, 9, kFalse);
+    PrintTextAt(S, T + 14, h[6], f.font, 9, kFalse);
+    PrintTextAt(S, T + 18, h[7], f.font, 9, kFalse);
+    DrawBoxAt(S + 89, T + 15, 101, 17, plat::vbBlack, 1, kFalse);
+    SetPrintFont(9, false);
+    PrintAt(S + 90, T + 16, QStringLiteral("Spett.le"));
+    SetPrintFont(9, true);
+    PrintAt(S + 110, T + 16, a.AddresseeName1);
+    if (a.AddresseeName2.size() >= 2) PrintAt(S + 110, T + 20, a.AddresseeName2);
+    SetPrintFont(9, false);
+    PrintAt(S + 110, T + 24, a.AddresseeStreet);
+    PrintAt(S + 110, T + 28, a.AddresseeTown);
+    PrintTextAt(S + 1, T + 33, QStringLiteral("Num. Conto Vendita"), f.font, 6, kFalse);
+    PrintTextAt(S + 41, T + 33, QStringLiteral("Data"), f.font, 6, kFalse);
+    PrintTextAt(S + 81, T + 33, QStringLiteral("Vs. Bolla n."), f.font, 6, kFalse);
+    SetPrintFont(10, false);
+    PrintAt(S + 10, T + 37, t.AccountNumberText);
+    PrintAt(S + 50, T + 37, t.AccountDateText);
+    PrintAt(S + 84, T + 37, t.TransportDocRefText);
+}
+
+// The column headings of the default and letterhead layouts; the weight,
+// price and amount headings stand `shift` mm right of their column's start.
+void gridHeadings(const Frame& f, double shift) {
+    const double S = f.S, y = f.T + 46;
+    PrintTextAt(S + 2, y, QStringLiteral("Nr"), f.font, 10, kFalse);
+    PrintTextAt(S + 11, y, QStringLiteral("Qualità"), f.font, 10, kFalse);
+    PrintTextAt(S + 105 + shift, y, QStringLiteral("Peso Kg."), f.font, 10, kFalse);
+    PrintTextAt(S + 130 + shift, y, QStringLiteral("Prezzo "), f.font, 10, kFalse);
+    PrintTextAt(S + 155 + shift, y, QStringLiteral("Importo"), f.font, 10, kFalse);
+    PrintTextAt(S + 181, y, QStringLiteral("Al."), f.font, 10, kFalse);
+}
+
+// One sale line of the default and letterhead layouts.
+void gridLine(const Frame& f, const SaleAccountLineValue& v, int k, double y, const QString& quality) {
+    const double S = f.S;
+    SetPrintFont(10, false);
+    PrintRightAligned(S + 1, y, 9, LineNumberText(k));
+    PrintTextAt(S + 11, y, quality, f.font, 10, kFalse);
+    printAmountCells(v, y, S + 105, S + 130, S + 155, S + 180, 25, 10);
+}
+
+} // namespace
+
+void PrintSaleAccountDefault(SaleAccountPrintJob& job) {
+    const Frame f = frame();
+    const double S = f.S, T = f.T;
+    const QList<SaleAccountLineValue>& lines = *job.Lines;
+    const SaleAccountTotals& t = *job.Totals;
+    const int n = int(lines.size());
+    caption(job, QStringLiteral("Selezione ..."));
+    const int pages = PageCountFor(n, 29);
+    int k = 0;
+    InitPrinterPage();
+    for (int p = 1; p <= pages; ++p) {
+        caption(job, pageCaption(p, pages));
+        defaultHead(f, t, p, pages);
+        gridHeadings(f, 1);
+        SetPrintFont(10, false);
+        for (int r = 1; r <= 29; ++r) {
+            ++k;
+            if (k > n) break;
+            const SaleAccountLineValue& v = lines[k - 1];
+            gridLine(f, v, k, T + 50 + 5 * r, v.Description + v.AlphaCodeText);
+        }
+        SetPrintFont(10, false);
+        PrintAt(S + 1, T + 216, QStringLiteral("Note"));
+        printFooter(S, WholeMm(printer().ScaleHeight() - 10));
+        if (p == pages) {
+            const SettingsRecord& s = settings();
+            PrintTotalsColumn(
+                {
+                    {T + 206, true, QStringLiteral("Imponibile Totale"), t.Gross},
+                    {T + 211, true, CommissionCaption(t.CommissionPercent), t.Commission},
+                    {T + 216, false, taxableCaption(s.VatRate2), t.Taxable2, t.Taxable2 > 0},
+                    {T + 221, false, vatCaption(s.VatRate2), t.Vat2, t.Taxable2 > 0},
+                    {T + 226, false, taxableCaption(s.VatRate3), t.Taxable3, t.Taxable3 > 0},
+                    {T + 231, false, vatCaption(s.VatRate3), t.Vat3, t.Taxable3 > 0},
+                    {T + 236, false, taxableCaption(s.VatRate1), t.Taxable1},
+                    {T + 241, false, vatCaption(s.VatRate1), t.Vat1},
+                    {T + 246, false, QStringLiteral("Totale "), t.Total},
+                    {T + 251, true, QStringLiteral("Spese anticipate"), t.AdvanceExpenses},
+                    {T + 256, true, QStringLiteral("Totale Euro"), t.Net},
+                },
+                S + 130, S + 190, 25);
+            PrintSideNotes({
+                {S + 15, T + 246, TotalWeightText(t.TotalWeight), job.TotalWeightOption},
+                {S + 15, T + 226, LegalNoteLine1(), job.LegalNoteOption},
+                {S + 15, T + 231, LegalNoteLine2(), job.LegalNoteOption},
+            });
+        } else {
+            SetPrintFont(10, false);
+            PrintAt(S + 130, T + 206, QStringLiteral("Continua ..."));
+            printer().NewPage();
+        }
+    }
+    printer().EndDoc();
+}
+
+// ---- letterhead layout ---------------------------------------------------------
+
+void PrintSaleAccountLetterhead(SaleAccountPrintJob& job) {
+    const Frame f = frame();
+    const double S = f.S, T = f.T;
+    const QList<SaleAccountLineValue>& lines = *job.Lines;
+    SaleAccountTotals& t = *job.Totals;
+    const bool percentExpenses = settings().ExpensesPercentInConsignment != 0;
+    const int n = int(lines.size());
+    caption(job, QStringLiteral("Inizializza stampa ... Selezione ..."));
+    InitPrinterPage();
+    const double hp = printer().ScaleHeight();
+    const TableGeometry g = TableGeometryFor(hp, T + 45);
+    const int perPage = g.linesPerPage;
+    const int B = WholeMm(hp - 65);
+    const int pages = PageCountFor(n, perPage);
+    int k = 0;
+    for (int p = 1; p <= pages; ++p) {
+        caption(job, pageCaption(p, pages));
+        SetPrintFont(8, false);
+        PrintAt(Printing().PrintAreaWidth - 30, T, QStringLiteral("pagina %1 di %2").arg(p).arg(pages));
+        PrintAccountLetterhead(S, T);
+        const double size = printer().FontSize();
+        const CurrentRecords& a = Current();
+        DrawBoxAt(S + 89, T + 14, 101, 22, plat::vbBlack, 1, kFalse);
+        SetPrintFont(size, false);
+        PrintAt(S + 90, T + 15, QStringLiteral("Spett.le"));
+        SetPrintFont(size, true);
+        PrintAt(S + 110, T + 15, a.AddresseeName1);
+        if (a.AddresseeName2.size() >= 2) PrintAt(S + 110, T + 19, a.AddresseeName2);
+        SetPrintFont(size, false);
+        PrintAt(S + 110, T + 23, a.AddresseeStreet);
+        PrintAt(S + 110, T + 27, a.AddresseeTown);
+        DrawBoxAt(S, T + 37, 190, 9, plat::vbBlack, 1, kFalse);
+        DrawVLine(S + 40, T + 37, 9, 0, 1);
+        DrawVLine(S + 80, T + 37, 9, 0, 1);
+        PrintTextAt(S + 1, T + 38, QStringLiteral("Num. Conto Vendita"), f.font, 6, kFalse);
+        PrintTextAt(S + 41, T + 38, QStringLiteral("Data"), f.font, 6, kFalse);
+        PrintTextAt(S + 81, T + 38, QStringLiteral("Vs. BOlla n."), f.font, 6, kFalse);
+        SetPrintFont(10, false);
+        PrintAt(S + 10, T + 41, t.AccountNumberText);
+        PrintAt(S + 50, T + 41, t.AccountDateText);
+        PrintAt(S + 84, T + 41, t.TransportDocRefText);
+        DrawBoxAt(S, T + 45, 190, g.height, plat::vbBlack, 1, kFalse);
+        DrawHLine(S, T + 50, 190, 0, 1);
+        for (double x : {S + 10, S + 130, S + 155, S + 180})
+            DrawVLine(x, T + 45, g.height, 0, 1);
+        gridHeadings(f, 10);
+
+        SetPrintFont(10, false);
+        DebugMsg(QStringLiteral(" stampa le righe"));
+        int r = 1;
+        for (; r <= perPage; ++r) {
+            ++k;
+            if (k > n) break;
+            const SaleAccountLineValue& v = lines[k - 1];
+            gridLine(f, v, k, T + 50 + 5 * r, v.Description + QLatin1Char(' ') + v.AlphaCodeText);
+        }
+        if (r > perPage) caption(job, QStringLiteral("riga %1 stampata").arg(perPage));
+
+        DrawBoxAt(S, B + 5, 128, 54, plat::vbBlack, 1, kFalse);
+        SetPrintFont(10, false);
+        PrintAt(S + 1, B + 6, QStringLiteral("Note"));
+        if (percentExpenses) PrintAt(S + 2, B + 45, ExpensesFootnote());
+        printFooter(S, WholeMm(hp) - 5);
+
+        if (p == pages) {
+            const SettingsRecord& s = settings();
+            if (!percentExpenses) t.Commission = 0.01 * t.CommissionPercent * t.Gross;
+            if (percentExpenses) t.Total = (t.Taxable3 + t.Taxable1 + t.Taxable2) + t.Vat3 + t.Vat1 + t.Vat2;
+            PrintTotalsColumn(
+                {
+                    {B + 4.0, true, QStringLiteral("Imponibile Totale"), t.Gross},
+                    {B + 9.0, true, CommissionCaption(t.CommissionPercent), t.Commission},
+                    {B + 15.0, false, taxableCaption(s.VatRate2), t.Taxable2, t.Taxable2 > 0},
+                    {B + 20.0, false, vatCaption(s.VatRate2), t.Vat2, t.Taxable2 > 0},
+                    {B + 25.0, false, taxableCaption(s.VatRate1), t.Taxable1, t.Taxable1 > 0},
+                    {B + 30.0, false, vatCaption(s.VatRate1), t.Vat1, t.Taxable1 > 0},
+                    {B + 35.0, false, taxableCaption(s.VatRate3), t.Taxable3, t.Taxable3 > 0},
+                    {B + 40.0, false, vatCaption(s.VatRate3), t.Vat3, t.Taxable3 > 0},
+                    {B + 45.0, false,
+                     percentExpenses ? QStringLiteral("Totale Ivato") : QStringLiteral("Totale "), t.Total},
+                    {B + 50.0, true,
+                     percentExpenses ? QStringLiteral("Spese Acc. (*)") : QStringLiteral("Spese anticipate"),
+                     t.AdvanceExpenses, percentExpenses || t.AdvanceExpenses > 0},
+                    {B + 55.0, true, QStringLiteral("Totale Euro"),
+                     percentExpenses ? t.Total - t.AdvanceExpenses : t.Net},
+                },
+                S + 130, S + 190, 25);
+            PrintSideNotes({
+                {S + 10, B + 55.0, TotalWeightText(t.TotalWeight), job.TotalWeightOption},
+                {S + 10, B + 25.0, LegalNoteLine1(), job.LegalNoteOption},
+                {S + 10, B + 30.0, LegalNoteLine2(), job.LegalNoteOption},
+            });
+        } else {
+            SetPrintFont(10, false);
+            PrintAt(S + 130, WholeMm(hp - 55) + 6, QStringLiteral("Continua ..."));
+            printer().NewPage();
+        }
+    }
+    printer().EndDoc();
+}
+
+// ---- plain layout ------------------------------------------------------------
+
+void PrintSaleAccountPlain(SaleAccountPrintJob& job) {
+    const Frame f = frame();
+    const double S = f.S, T = f.T;
+    const QList<SaleAccountLineValue>& lines = *job.Lines;
+    const SaleAccountTotals& t = *job.Totals;
+    const SettingsRecord& s = settings();
+    const int n = int(lines.size());
+    caption(job, QStringLiteral("Selezione ..."));
+    const int pages = PageCountFor(n, 18);
+    int k = 0;
+    for (int p = 1; p <= pages; ++p) {
+        caption(job, pageCaption(p, pages));
+        InitPrinterPage();
+        const auto& h = Firm().FirmHeader;
+        const CurrentRecords& a = Current();
+        SetPrintFont(8, false);
+        PrintAt(Printing().PrintAreaWidth - 30, T + 1, QStringLiteral("pagina %1 di %2").arg(p).arg(pages));
+        const QString documentFont = printer().FontName();
+        printer().setFontName(QStringLiteral("Arial"));
+        SetPrintFont(12, false);
+        PrintAt(S, T + 8, plat::UCase(Firm().FirmName + QLatin1Char(' ') + h[3]));
+        PrintAt(S, T + 12, h[4] + QLatin1Char(' ') + h[5] + QLatin1Char(' ') + h[6]);
+        PrintAt(S, T + 16, h[7]);
+        printer().setFontName(documentFont);
+        SetPrintFont(10, false);
+        PrintAt(S + 10, T + 29, QStringLiteral("Orvanta, ") + t.AccountDateText);
+        if (s.PrintApprovalMark != 0) PrintTextAt(S + 50, T + 29, s.ApprovalMark, f.font, 10, kFalse);
+        PrintTextAt(S + 110, T + 29, QStringLiteral("Conto Vendita n. "), f.font, 10, kFalse);
+        PrintAt(S + 150, T + 29, t.AccountNumberText);
+        DrawBoxAt(S, T + 39, 160, 29, plat::vbBlack, 2, kFalse);
+        SetPrintFont(10, false);
+        PrintAt(S + 20, T + 44, QStringLiteral("Spett.le Ditta "));
+        PrintAt(S + 20, T + 49, a.AddresseeName1);
+        PrintAt(S + 20, T + 54, QStringLiteral("p.IVA ") + a.AddresseeVatNumber);
+        PrintAt(S + 20, T + 59, a.AddresseeStreet + QLatin1Char(' ') + a.AddresseeTown);
+        PrintAt(S + 21, T + 73, t.TransportDocRefText);
+        PrintTextAt(S + 21, T + 84, QStringLiteral("Denom. prodotto"), f.font, 10, kFalse);
+        PrintRightAligned(S + 105, T + 83, 24, QStringLiteral("Kg."));
+        PrintRightAligned(S + 130, T + 83, 24, QStringLiteral("prezzo"));
+        PrintRightAligned(S + 155, T + 83, 24, QStringLiteral("importo"));
+        PrintRightAligned(S + 180, T + 83, 9, QStringLiteral("al."));
+
+        double subtotal = 0;
+        for (int r = 1; r <= 18; ++r) {
+            ++k;
+            if (k > n) break;
+            const SaleAccountLineValue& v = lines[k - 1];
+            const double y = T + 88 + 5 * r;
+            PrintTextAt(S + 21, y, plat::UCase(v.Description) + QLatin1Char(' ') + v.AlphaCodeText, f.font, 10,
+                        kFalse);
+            printAmountCells(v, y, S + 105, S + 130, S + 155, S + 180, 25, 10);
+            subtotal += v.Amount;
+        }
+        SetPrintFont(10, false);
+        if (p < pages) {
+            PrintAt(S + 90, T + 215, QStringLiteral("Importo parziale di questa pagina"));
+            PrintRightAligned(S + 155, T + 215, 23, FormatThousands2(subtotal));
+        }
+        DrawBoxAt(S + 88, T + 220, 94, 42, plat::vbBlack, 2, kFalse);
+        if (p == pages) {
+            SetPrintFont(10, false);
+            auto single = [&](double y, const QString& text, double amount) {
+                PrintAt(S + 90, y, text);
+                PrintRightAligned(S + 155, y, 23, FormatThousands2(amount));
+            };
+            auto vatLine = [&](double y, double rate, double taxable, double vat) {
+                if (!(taxable > 0)) return;
+                PrintAt(S + 90, y, QStringLiteral("Imp.le e Iva ") + RateText(rate) + QStringLiteral("%"));
+                PrintRightAligned(S + 115, y, 30, FormatThousands2(taxable));
+                PrintRightAligned(S + 143, y, 20, FormatThousands2(vat));
+            };
+            single(T + 222, QStringLiteral("Importo Totale Euro"), t.Gross);
+            single(T + 227, CommissionCaption(t.CommissionPercent), t.Commission);
+            vatLine(T + 232, s.VatRate3, t.Taxable3, t.Vat3);
+            vatLine(T + 237, s.VatRate1, t.Taxable1, t.Vat1);
+            vatLine(T + 242, s.VatRate2, t.Taxable2, t.Vat2);
+            single(T + 247, QStringLiteral("Totale Conto Vendita"), t.Total);
+            single(T + 252, QStringLiteral("Spese Anticipate"), t.AdvanceExpenses);
+            single(T + 257, QStringLiteral("Netto Euro"), t.Net);
+            if (job.TotalWeightOption) PrintAt(S + 15, T + 257, TotalWeightText(t.TotalWeight));
+            if (job.LegalNoteOption) {
+                PrintAt(S + 15, T + 227, LegalNoteLine1());
+                PrintAt(S + 15, T + 232, LegalNoteLine2());
+            }
+            printFooter(S, WholeMm(printer().ScaleHeight() - 4));
+        } else {
+            PrintAt(S + 1, T + 226, QStringLiteral("Continua ..."));
+            printer().NewPage();
+        }
+    }
+    printer().EndDoc();
+}
+
+// ---- numbered layouts and the layout with cases ------------------------------------
+
+namespace {
+
+// The notes box, the footnote of the expenses setting and the footer, on
+// every page of the numbered and cases layouts.
+void notesAndFooter(const Frame& f, double hp, double notesWidth) {
+    const double S = f.S;
+    const int hn = WholeMm(hp - 65);
+    DrawBoxAt(S, hn + 5, notesWidth, 54, plat::vbBlack, 1, kFalse);
+    SetPrintFont(10, false);
+    PrintAt(S + 1, hn + 6, QStringLiteral("Note"));
+    if (settings().ExpensesPercentInConsignment != 0) PrintAt(S + 2, hn + 45, ExpensesFootnote());
+    printFooter(S, WholeMm(hp) - 5);
+}
+
+// The totals of the numbered and cases layouts, from the foot of the page:
+// classes in the order 2, 1, 3, class 1 always printed.
+QList<TotalsLine> footTotals(const SaleAccountTotals& t, int hn) {
+    const SettingsRecord& s = settings();
+    const bool percentExpenses = s.ExpensesPercentInConsignment != 0;
+    return {
+        {hn + 4.0, true, QStringLiteral("Imponibile Totale"), t.Gross},
+        {hn + 9.0, true, CommissionCaption(t.CommissionPercent), t.Commission},
+        {hn + 14.0, false, taxableCaption(s.VatRate2), t.Taxable2, t.Taxable2 > 0},
+        {hn + 19.0, false, vatCaption(s.VatRate2), t.Vat2, t.Taxable2 > 0},
+        {hn + 24.0, false, taxableCaption(s.VatRate1), t.Taxable1},
+        {hn + 29.0, false, vatCaption(s.VatRate1), t.Vat1},
+        {hn + 34.0, false, taxableCaption(s.VatRate3), t.Taxable3, t.Taxable3 > 0},
+        {hn + 39.0, false, vatCaption(s.VatRate3), t.Vat3, t.Taxable3 > 0},
+        {hn + 44.0, false, QStringLiteral("Totale "), t.Total},
+        {hn + 49.0, true,
+         percentExpenses ? QStringLiteral("Spese Acc. (*)") : QStringLiteral("Spese anticipate"),
+         t.AdvanceExpenses},
+        {hn + 54.0, true, QStringLiteral("Totale Euro"), t.Net},
+    };
+}
+
+QList<SideNote> footNotes(const SaleAccountPrintJob& job, const SaleAccountTotals& t, double S, int hn) {
+    return {
+        {S + 10, hn + 44.0, TotalWeightText(t.TotalWeight), job.TotalWeightOption},
+        {S + 10, hn + 14.0, LegalNoteLine1(), job.LegalNoteOption},
+        {S + 10, hn + 29.0, LegalNoteLine2(), job.LegalNoteOption},
+    };
+}
+
+void cityLine(const Frame& f, const SaleAccountTotals& t) {
+    SetPrintFont(10, false);
+    PrintAt(f.S + 5, f.T + 30, Settings().ConsignmentCity + QStringLiteral(", ") + t.AccountDateText);
+}
+
+} // namespace
+
+namespace {
+
+// The page loop shared by the numbered layouts and the layout with cases:
+// every page has the letterhead, the place and date, the addressee, the
+// heading boxes, the ruled table (drawTable), its lines (drawLine, with the
+// running line number k and the row r on the page), the notes box and the
+// footer; the last page the totals (drawTotals, from the foot of the page),
+// the others "Continua ...".
+struct RuledLayout {
+    double notesWidth = 0;
+    double continueX = 0;
+    std::function<void(const TableGeometry&)> drawTable;
+    std::function<void(int k, int r, int perPage, double y)> drawLine;
+    std::function<void(int hn)> drawTotals;
+};
+
+void printRuledLayout(SaleAccountPrintJob& job, const RuledLayout& layout) {
+    const Frame f = frame();
+    const SaleAccountTotals& t = *job.Totals;
+    const int n = int(job.Lines->size());
+    caption(job, QStringLiteral("Selezione ..."));
+    InitPrinterPage();
+    const double hp = printer().ScaleHeight();
+    const TableGeometry g = TableGeometryFor(hp, f.T + 85);
+    const int perPage = g.linesPerPage;
+    const int pages = PageCountFor(n, perPage);
+    int k = 0;
+    for (int p = 1; p <= pages; ++p) {
+        caption(job, pageCaption(p, pages));
+        InitPrinterPage();
+        PrintAccountLetterhead(f.S, f.T);
+        cityLine(f, t);
+        PrintAddresseeRight(f.S, f.T);
+        PrintAccountHeadingBoxes(f.S, f.T, t.AccountNumberText, p, pages, t.TransportDocRefText);
+        layout.drawTable(g);
+        for (int r = 1; r <= perPage; ++r) {
+            ++k;
+            if (k > n) break;
+            SetPrintFont(10, false);
+            layout.drawLine(k, r, perPage, f.T + 90 + 5 * r);
+        }
+        notesAndFooter(f, hp, layout.notesWidth);
+        if (p == pages) {
+            layout.drawTotals(WholeMm(hp - 65));
+        } else {
+            SetPrintFont(10, false);
+            PrintAt(layout.continueX, WholeMm(hp - 55) + 6, QStringLiteral("Continua ..."));
+            printer().NewPage();
+        }
+    }
+    printer().EndDoc();
+}
+
+} // namespace
+
+void PrintSaleAccountNumbered(SaleAccountPrintJob& job, bool withGrid) {
+    const Frame f = frame();
+    const double S = f.S, T = f.T;
+    const QList<SaleAccountLineValue>& lines = *job.Lines;
+    const SaleAccountTotals& t = *job.Totals;
+    const int n = int(lines.size());
+    RuledLayout layout;
+    layout.notesWidth = 138;
+    layout.continueX = S + 140;
+    layout.drawTable = [&](const TableGeometry& g) {
+        if (withGrid) {
+            DrawBoxAt(S, T + 85, 200, g.height, plat::vbBlack, 1, kFalse);
+            DrawHLine(S, T + 90, 200, 0, 1);
+            for (double x : {S, S + 115, S + 140, S + 165, S + 190})
+                DrawVLine(x, T + 85, g.height, 0, 1);
+        }
+        PrintTextAt(S + 1, T + 86, QStringLiteral("Descrizione"), f.font, 10, kFalse);
+        PrintRightAligned(S + 115, T + 85, 24, QStringLiteral("Peso Kg."));
+        PrintRightAligned(S + 140, T + 85, 24, QStringLiteral("Prezzo "));
+        PrintRightAligned(S + 165, T + 85, 24, QStringLiteral("Importo"));
+        PrintRightAligned(S + 190, T + 85, 9, QStringLiteral("Al."));
+    };
+    layout.drawLine = [&](int k, int r, int perPage, double y) {
+        const SaleAccountLineValue& v = lines[k - 1];
+        PrintTextAt(S + 1, y, v.Description + QLatin1Char(' ') + v.AlphaCodeText, f.font, 10, kFalse);
+        printAmountCells(v, y, S + 115, S + 140, S + 165, S + 190, 25, 10);
+        if (withGrid) return;
+        // A rule closes each run of one description, and the account.
+        const bool last = k == n;
+        const bool groupEnds = r < perPage && k < n && plat::CompareText(lines[k].Description, v.Description) != 0;
+        if (last || groupEnds) DrawHLine(S, y + 4, 200, 0, 1);
+    };
+    layout.drawTotals = [&](int hn) {
+        PrintTotalsColumn(footTotals(t, hn), S + 140, S + 200, 25);
+        PrintSideNotes(footNotes(job, t, S, hn));
+    };
+    printRuledLayout(job, layout);
+}
+
+void PrintSaleAccountWithCases(SaleAccountPrintJob& job) {
+    const Frame f = frame();
+    const double S = f.S, T = f.T;
+    const QList<SaleAccountLineValue>& lines = *job.Lines;
+    const SaleAccountTotals& t = *job.Totals;
+    RuledLayout layout;
+    layout.notesWidth = 133;
+    layout.continueX = S + 160;
+    layout.drawTable = [&](const TableGeometry& g) {
+        DrawBoxAt(S, T + 85, 200, g.height, plat::vbBlack, 1, kFalse);
+        DrawHLine(S, T + 90, 200, 0, 1);
+        for (double x : {S + 10, S + 20, S + 144, S + 160, S + 176, S + 192})
+            DrawVLine(x, T + 85, g.height, 0, 1);
+        PrintTextAt(S + 2, T + 86, QStringLiteral("Nr"), f.font, 10, kFalse);
+        PrintTextAt(S + 11, T + 86, QStringLiteral("Colli"), f.font, 10, kFalse);
+        PrintTextAt(S + 21, T + 86, QStringLiteral("Descrizione"), f.font, 10, kFalse);
+        PrintRightAligned(S + 144, T + 85, 15, QStringLiteral("Peso Kg."));
+        PrintRightAligned(S + 160, T + 85, 15, QStringLiteral("Prezzo "));
+        PrintRightAligned(S + 176, T + 85, 15, QStringLiteral("Importo"));
+        PrintRightAligned(S + 192, T + 85, 7, QStringLiteral("Al."));
+    };
+    layout.drawLine = [&](int i, int, int, double y) {
+        const SaleAccountLineValue& v = lines[i - 1];
+        PrintRightAligned(S + 10, y, -1, LineNumberText(i));
+        const double cases = plat::Val(v.Packages);
+        if (cases != 0) PrintRightAligned(S + 20, y, -1, LineNumberText(cases));
+        PrintTextAt(S + 21, y, v.Description + QLatin1Char(' ') + v.AlphaCodeText, f.font, 10, kFalse);
+        printAmountCells(v, y, S + 144, S + 160, S + 176, S + 192, 16, 8);
+    };
+    layout.drawTotals = [&](int y0) {
+        QList<TotalsLine> totals = footTotals(t, y0);
+        totals[7].amountEnd = S + 202; // the class-3 VAT stands 2 mm further right
+        PrintTotalsColumn(totals, S + 150, S + 200, 16);
+        qint16 cases = 0;
+        for (const SaleAccountLineValue& v : lines)
+            cases = plat::CInt(cases + plat::Val(v.Packages));
+        SetPrintFont(10, false);
+        PrintAt(S + 1, y0 + 12, QStringLiteral("Totale n. Colli = ") + QString::number(cases));
+        PrintSideNotes(footNotes(job, t, S, y0));
+    };
+    printRuledLayout(job, layout);
+}
+
+void PrintSaleAccountLayout(SaleAccountPrintJob& job, int layout) {
+    switch (layout) {
+    case 1:
+        PrintSaleAccountLetterhead(job);
+        break;
+    case 2:
+        PrintSaleAccountPlain(job);
+        break;
+    case 3:
+        PrintSaleAccountNumbered(job, true);
+        break;
+    case 4:
+        PrintSaleAccountNumbered(job, false);
+        break;
+    case 6:
+        PrintSaleAccountWithCases(job);
+        break;
+    default:
+        PrintSaleAccountDefault(job);
+        break;
+    }
+}

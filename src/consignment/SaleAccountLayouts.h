@@ -1,0 +1,38 @@
+#pragma once
+// The printed layouts of a computed consignment account. Each call prints
+// one complete document on the current printer (one copy); the print driver
+// calls the layout chosen by ConsignmentPrintLayout once per copy, after the
+// addressee buffers (Current().Addressee...) are filled and the account is
+// computed.
+
+#include "consignment/SaleAccount.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+struct SaleAccountPrintJob {
+    const QList<SaleAccountLineValue>* Lines = nullptr;
+    // The letterhead layout stores two amounts back (the summary file then
+    // carries them).
+    SaleAccountTotals* Totals = nullptr;
+    bool TotalWeightOption = false; // "Kg. Totali"
+    bool LegalNoteOption = false;   // "Nota DDLL 331/93"
+    // The window's caption while the layout works ("Pagina 1 di 2 in corso...").
+    std::function<void(const QString&)> SetCaption;
+};
+
+// Layout 0, 5 and any other value: the default layout, 29 lines a page.
+void PrintSaleAccountDefault(SaleAccountPrintJob& job);
+// Layout 1: letterhead, boxes and rules, lines per page from the page height.
+void PrintSaleAccountLetterhead(SaleAccountPrintJob& job);
+// Layout 2: the plain layout, 18 lines a page with page subtotals.
+void PrintSaleAccountPlain(SaleAccountPrintJob& job);
+// Layouts 3 (with the ruled grid) and 4 (a rule under each description).
+void PrintSaleAccountNumbered(SaleAccountPrintJob& job, bool withGrid);
+// Layout 6: the lines with their number of cases.
+void PrintSaleAccountWithCases(SaleAccountPrintJob& job);
+
+// The layout of the setting `layout` (FlagStampaFrame).
+void PrintSaleAccountLayout(SaleAccountPrintJob& job, int layout);

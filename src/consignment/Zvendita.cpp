@@ -1,0 +1,894 @@
+#include "consignment/Zvendita.h"
+
+#include "consignment/AccountEntryBoxes.h"
+#include "consignment/AccountSummaryFile.h"
+#include "consignment/SaleAccountLayouts.h"
+#include "consignment/SaleAccountPreview.h"
+#include "core/EditorLink.h"
+#include "core/Files.h"
+#include "core/Globals.h"
+#include "core/LastNumbers.h"
+#include "core/PrinterChooser.h"
+#include "core/Settings.h"
+#include "core/TextHelpers.h"
+#include "core/WindowHelpers.h"
+#include "platform/Dialogs.h"
+#include "platform/Printers.h"
+#include "platform/Profile.h"
+#include "platform/System.h"
+#include "platform/Vb.h"
+#include "registries/RegistryWindows.h"
+#include "settings/SettingsWindows.h"
+#include "store/DayBook.h"
+#include "store/DayBookSort.h"
+#include "store/DayList.h"
+#include "store/FormBusy.h"
+#include "store/ListSink.h"
+#include "store/RecordFields.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString nl() {
+    return Vals().NewLine;
+}
+
+QString fieldTitle(int field) {
+    return Vals().DayBookFieldTitles.value(field - 1);
+}
+
+int ask(const QString& text, int style) {
+    const int answer = plat::MsgBox(text, style);
+    Vals().MsgAnswer = short(answer);
+    return answer;
+}
+
+const QStringList kFlagKeys = {QStringLiteral("FlagC1"), QStringLiteral("FlagC2"), QStringLiteral("FlagC3"),
+                               QStringLiteral("FlagKT"), QStringLiteral("FlagNOTA"), QStringLiteral("FlagIVA")};
+
+short readFlag(const QString& key) {
+    return short(plat::GetPrivateProfileInt(Vals().SettingsSection, key, 0, Paths().SettingsFilePath));
+}
+
+QString flagText(bool on) {
+    return on ? QStringLiteral("-1") : QStringLiteral("0");
+}
+
+} // namespace
+
+Zvendita::Zvendita() {
+    setObjectName(QStringLiteral("Zvendita"));
+    setWindowTitle(QStringLiteral("Conto Vendita"));
+    KeyPreview = true;
+
+    auto* outer = new QVBoxLayout(this);
+    menuBar = new QMenuBar(this);
+    QMenu* menu = menuBar->addMenu(QStringLiteral("&Menu"));
+    MenuPreferenza = menu->addAction(QStringLiteral("Preferenze"));
+    MenuPreferenza->setObjectName(QStringLiteral("MenuPreferenza"));
+    MenuPreferenza->setShortcut(QKeySequence(Qt::Key_F1));
+    MenuStampante = menu->addAction(QStringLiteral("Stampante"));
+    MenuStampante->setObjectName(QStringLiteral("MenuStampante"));
+    MenuStampante->setShortcut(QKeySequence(Qt::Key_F5));
+    auto top = [&](QAction*& a, const QString& name, const QString& text) {
+        a = menuBar->addAction(text);
+        a->setObjectName(name);
+    };
+    top(MenuStampante2, QStringLiteral("MenuStampante2"), QStringLiteral("Stampante"));
+    top(MenuStampante1, QStringLiteral("MenuStampante1"), QStringLiteral("Canc_Numerazione"));
+    top(MenuPP, QStringLiteral("MenuPP"), QStringLiteral("Rinumera"));
+    top(Menu_Salva, QStringLiteral("Menu_Salva"), QStringLiteral("Salva_Numerazione"));
+    top(menuiva, QStringLiteral("menuiva"), QStringLiteral("(Calcola Iva)"));
+    top(MenuAiuto, QStringLiteral("MenuAiuto"), QStringLiteral("?"));
+    outer->setMenuBar(menuBar);
+
+    const QFont listFont = plat::PrinterFont(QStringLiteral("Courier New"), 8.25, false, false);
+    auto list = [&](QListWidget*& l, const QString& name) {
+        l = new QListWidget(this);
+        l->setObjectName(name);
+        l->setFont(listFont);
+        l->setUniformItemSizes(true);
+    };
+    list(ListaTitolo, QStringLiteral("ListaTitolo"));
+    ListaTitolo->setFixedHeight(ListaTitolo->fontMetrics().height() + 8);
+    ListaTitolo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list(MList2, QStringLiteral("MList2"));
+    list(ListaPreview, QStringLiteral("ListaPreview"));
+    outer->addWidget(ListaTitolo);
+    outer->addWidget(MList2, 1);
+
+    for (int i = 0; i < 8; ++i) {
+        Text1[size_t(i)] = new QLineEdit(this);
+        Text1[size_t(i)]->setObjectName(QStringLiteral("Text1_%1").arg(i));
+        Text1[size_t(i)]->installEventFilter(this);
+    }
+    for (int i = 0; i < 7; ++i) {
+        Label1[size_t(i)] = new QLabel(this);
+        Label1[size_t(i)]->setObjectName(QStringLiteral("Label1_%1").arg(i));
+    }
+    auto button = [&](QPushButton*& b, const QString& name, const QString& text) {
+        b = new QPushButton(text, this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+    };
+    auto check = [&](QCheckBox*& c, const QString& name, const QString& text) {
+        c = new QCheckBox(text, this);
+        c->setObjectName(name);
+    };
+    button(Command1, QStringLiteral("Command1"), QStringLiteral("Stampa CV F2"));
+    button(Command2, QStringLiteral("Command2"), QStringLiteral("&Chiudi"));
+    button(Command3, QStringLiteral("Command3"), QStringLiteral("Modifica Dati F5"));
+    button(Command4, QStringLiteral("Command4"), QStringLiteral("Conferma dati  F6"));
+    button(Command11, QStringLiteral("Command11"), QStringLiteral(">>"));
+    Command3->setVisible(false);
+    check(Check1, QStringLiteral("Check1"), QStringLiteral("Stampa Tutti i CV F4"));
+    check(Check2, QStringLiteral("Check2"), QStringLiteral("Stampa Statistica"));
+    check(Check3, QStringLiteral("Check3"), QStringLiteral("Solo Controllo"));
+    check(Check4, QStringLiteral("Check4"), QStringLiteral("Senza Note Acc."));
+    check(Check5, QStringLiteral("Check5"), QStringLiteral("Kg. Totali"));
+    check(Check6, QStringLiteral("Check6"), QStringLiteral("Azzera IVA"));
+    check(Check7, QStringLiteral("Check7"), QStringLiteral("Nota DDLL 331/93"));
+    check(Check8, QStringLiteral("Check8"), QStringLiteral("Aggio Banca"));
+    Combo2 = new QComboBox(this);
+    Combo2->setObjectName(QStringLiteral("Combo2"));
+
+    // The boxes one row each, label on the left; the city shares the date's row.
+    auto* grid = new QGridLayout;
+    grid->addWidget(Label1[0], 0, 0);
+    grid->addWidget(Text1[0], 0, 1, 1, 2);
+    grid->addWidget(Label1[1], 1, 0);
+    grid->addWidget(Text1[6], 1, 1);
+    grid->addWidget(Text1[1], 1, 2);
+    grid->addWidget(Command11, 1, 3);
+    for (int i = 2; i <= 5; ++i) {
+        grid->addWidget(Label1[size_t(i)], i, 0);
+        grid->addWidget(Text1[size_t(i)], i, 1, 1, 2);
+    }
+    grid->addWidget(Check8, 6, 0);
+    grid->addWidget(Label1[6], 6, 1);
+    grid->addWidget(Text1[7], 6, 2);
+    for (QWidget* w : {static_cast<QWidget*>(Check8), static_cast<QWidget*>(Label1[6]),
+                       static_cast<QWidget*>(Text1[7])})
+        w->setVisible(false);
+    outer->addLayout(grid);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Check1);
+    buttons->addStretch(1);
+    buttons->addWidget(Command4);
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    outer->addLayout(buttons);
+    auto* options = new QGridLayout;
+    options->addWidget(Check3, 0, 0);
+    options->addWidget(Check4, 0, 1);
+    options->addWidget(Check5, 0, 2);
+    options->addWidget(Check6, 1, 0);
+    options->addWidget(Check7, 1, 1);
+    options->addWidget(Check2, 1, 2);
+    options->addWidget(Combo2, 0, 3);
+    outer->addLayout(options);
+
+    ListaPreview->setParent(this);
+    ListaPreview->hide();
+
+    setTabOrder(MList2, Text1[0]);
+    for (int i = 0; i < 5; ++i)
+        setTabOrder(Text1[size_t(i)], Text1[size_t(i + 1)]);
+    setTabOrder(Text1[5], Check1);
+    setTabOrder(Check1, Command4);
+    setTabOrder(Command4, Command1);
+    setTabOrder(Command1, Command2);
+
+    connect(MList2, &QListWidget::currentRowChanged, this, [this] { MList2_Click(); });
+    connect(ListaPreview, &QListWidget::itemClicked, this, [this] { ListaPreview->hide(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
+    connect(Check6, &QCheckBox::toggled, this, [this] { Check6_Click(); });
+    connect(Check8, &QCheckBox::toggled, this, [this] { Check8_Click(); });
+    connect(MenuPreferenza, &QAction::triggered, this, [] { ShowPreferences(); });
+    connect(MenuStampante, &QAction::triggered, this, [] { ChoosePrinter(QStringLiteral("stampante")); });
+    connect(MenuStampante2, &QAction::triggered, this, [] { ChoosePrinter(QStringLiteral("stampante")); });
+    connect(MenuStampante1, &QAction::triggered, this, [this] { MenuStampante1_Click(); });
+    connect(MenuPP, &QAction::triggered, this, [this] { MenuPP_Click(); });
+    connect(Menu_Salva, &QAction::triggered, this, [this] { Menu_Salva_Click(); });
+    connect(MenuAiuto, &QAction::triggered, this, [this] { MenuAiuto_Click(); });
+}
+
+Zvendita::~Zvendita() = default;
+
+// ---- loading --------------------------------------------------------------------
+
+void Zvendita::Form_Load() {
+    SetFormBusy(this, false);
+    Vals().SupplierPickForConsignment = kTrue;
+    if (QWidget* editor = EditorWindow()) setGeometry(editor->geometry());
+    else resize(760, 620);
+
+    Text1[7]->setText(Settings().BankFeePercent);
+    Text1[1]->setEnabled(false);
+    Text1[2]->setEnabled(false);
+    Combo2->clear();
+    Combo2->addItems({QStringLiteral("1 copia"), QStringLiteral("2 copie"), QStringLiteral("3 copie")});
+    Combo2->setCurrentIndex(0);
+    FillAccountListHeader();
+    ListaPreview->hide();
+    setCaption(QStringLiteral("Conti Vendita del ") + Day().DayDateText + QStringLiteral(" Ultimo ncv=") +
+               QString::number(Numbers().LastConsignmentNumber));
+
+    const bool percent = Settings().ExpensesPercentInConsignment != 0;
+    Label1[0]->setText(fieldTitle(DayField::AccountNumber));
+    Label1[1]->setText(fieldTitle(DayField::AccountDate));
+    Label1[2]->setText(fieldTitle(DayField::Supplier));
+    Label1[3]->setText(QStringLiteral("Riferimento DDT (num + data)"));
+    Label1[4]->setText(percent ? QStringLiteral("Spese acc. % imponibile")
+                               : QStringLiteral("Spese anticipate in Euro"));
+    Label1[5]->setText(percent ? QStringLiteral("Provvigione % imponibile") : QStringLiteral("Provvigione %"));
+    Label1[6]->setText(QStringLiteral("Aggio Banca"));
+
+    BuildSaleAccountList();
+    Text1[4]->setText(Settings().BankFee);
+    readFlags();
+    Text1[6]->setText(Settings().ConsignmentCity);
+
+    ListaPreview->setGeometry(0, 0, width(), height());
+    Check2->setVisible(false);
+    SetFormBusy(this, true);
+}
+
+void Zvendita::readFlags() {
+    QList<short> values;
+    for (const QString& key : kFlagKeys) {
+        values.append(readFlag(key));
+        plat::DoEvents();
+    }
+    // FlagC1, FlagC2, FlagC3, FlagKT, FlagNOTA, FlagIVA
+    TotalWeightOption = values[3] != 0;
+    LegalNoteOption = values[4] != 0;
+    Check1->setChecked(values[0] != 0);
+    Check2->setChecked(values[1] != 0);
+    Check3->setChecked(values[2] != 0);
+    Check5->setChecked(values[3] != 0);
+    Check6->setChecked(values[5] != 0);
+    Check7->setChecked(values[4] != 0);
+    customInvoiceLayout_ = readFlag(QStringLiteral("FlagPersonalizzata"));
+    completeInvoiceLayout_ = readFlag(QStringLiteral("FlagPersonalizzataCompleta"));
+}
+
+void Zvendita::FillAccountListHeader() {
+    ListaTitolo->clear();
+    ListaTitolo->addItem(AccountListHeaderLine(fieldTitle(DayField::AccountNumber),
+                                               fieldTitle(DayField::AccountDate)));
+    ListaTitolo->setCurrentRow(-1);
+    ListaTitolo->clearSelection();
+    ListaTitolo->setEnabled(false);
+    plat::DoEvents();
+}
+
+// ---- list and numbering -----------------------------------------------------------
+
+void Zvendita::BuildSaleAccountList() {
+    MList2->clear();
+    SortDayBook(DayField::Supplier, true);
+    TextTable& book = Data().DayBookTable;
+    for (int row = 1; row <= book.rowCount(); ++row)
+        book(DayField::AccountDate, row) = Day().DayDateText;
+    ConsignmentAccountList = BuildAccountRows(book);
+
+    if (Settings().AutoConsignmentNumbers != 0) {
+        TextTable& list = ConsignmentAccountList;
+        for (int i = 1; i <= list.rowCount(); ++i) {
+            if (!IsUnnumbered(list(AccountColumn::Number, i))) continue;
+            Numbers().LastConsignmentNumber += 1;
+            const QString number = QString::number(Numbers().LastConsignmentNumber);
+            list(AccountColumn::Number, i) = number;
+            list(AccountColumn::Date, i) = Day().DayDateText;
+            AssignAccountNumber(list(AccountColumn::Supplier, i), number, Day().DayDateText);
+        }
+    }
+    SortAccountListByNumber();
+    FillAccountList();
+    selectPosition(0);
+    MList2->setEnabled(true);
+}
+
+void Zvendita::SortAccountListByNumber() {
+    SortAccountRowsByNumber(ConsignmentAccountList);
+}
+
+void Zvendita::FillAccountList() {
+    filling_ = true;
+    MList2->clear();
+    plat::DoEvents();
+    QStringList lines;
+    for (int i = 1; i <= ConsignmentAccountList.rowCount(); ++i)
+        lines.append(FormatAccountListLine(ConsignmentAccountList, i));
+    MList2->addItems(lines);
+    MList2->update();
+    filling_ = false;
+    selectPosition(SelectedAccountIndex);
+}
+
+void Zvendita::MList2_Click() {
+    if (!filling_) ShowSelectedAccount();
+}
+
+int Zvendita::selectedPosition() const {
+    return MList2->currentRow();
+}
+
+void Zvendita::selectPosition(int position) {
+    if (position < 0 || position >= MList2->count()) return;
+    if (MList2->currentRow() == position) ShowSelectedAccount();
+    else MList2->setCurrentRow(position);
+}
+
+void Zvendita::ShowSelectedAccount() {
+    if (MList2->count() == 0) return;
+    if (selectedPosition() < 0) {
+        MList2->setCurrentRow(0);
+        return;
+    }
+    const int r = selectedPosition() + 1;
+    for (int k = 0; k <= 5; ++k)
+        Text1[size_t(k)]->setText(ConsignmentAccountList(k + 1, r));
+}
+
+bool Zvendita::AssignAccountNumber(const QString& supplier, const QString& number, const QString& date) {
+    AccountFieldValues values;
+    values.number = number;
+    values.date = date;
+    WriteAccountFields(Data().DayBookTable, supplier, values);
+    // A failed save has been reported; reading the file back would then
+    // lose the numbers, so they stay in memory for the next save.
+    const bool saved = SaveDayBook(false);
+    if (saved) LoadDayBook();
+    else Data().DayBookChanged = true;
+    SaveLastNumbers();
+    setCaption(QStringLiteral("Conti Vendita del ") + Day().DayDateText + QStringLiteral(" Ultimo ncv=") +
+               QString::number(Numbers().LastConsignmentNumber));
+    return saved;
+}
+
+void Zvendita::SaveAccountNumbering() {
+    SetFormBusy(this, false);
+    if (ask(QStringLiteral("ok per salvare i numeri di conto vendita...."), plat::vbOKCancel + plat::vbInformation) !=
+        plat::vbOK) {
+        SetFormBusy(this, true);
+        return;
+    }
+    if (Day().DayKey != Vals().Today.toString(QStringLiteral("yyyyMMdd"))) {
+        const QString text =
+            QStringLiteral("Attenzione cambiando i numeri dei conti di questo giorno (") + Day().DayDateText +
+            QStringLiteral(") ") + QStringLiteral("si rischia di falsare tutta la numerazione successiva.") + nl() +
+            QStringLiteral("Prima di combinare è meglio controllare i numeri dei conti vendita dei giorni successivi.") +
+            nl() + QStringLiteral("OK per continuare o Annulla per NON aggiornare....") + nl() +
+            QStringLiteral("tanto se sbagli la puoi rifare....") + nl();
+        if (ask(text, plat::vbOKCancel + plat::vbExclamation) != plat::vbOK) {
+            SetFormBusy(this, true);
+            return;
+        }
+    }
+    Text1[4]->setEnabled(false);
+    Text1[5]->setEnabled(false);
+    const int n = MList2->count();
+    for (int i = 0; i < n; ++i) {
+        selectPosition(i);
+        repaint();
+        AccountFieldValues values;
+        values.number = plat::Trim(Text1[0]->text());
+        values.date = plat::Trim(Text1[1]->text());
+        values.expenses = plat::Trim(Text1[4]->text());
+        values.commission = plat::Trim(Text1[5]->text());
+        WriteAccountFields(Data().DayBookTable, ConsignmentAccountList(AccountColumn::Supplier, i + 1), values);
+    }
+    FillAccountList();
+    FillDayBookWindow();
+    Text1[2]->setEnabled(false);
+    Text1[4]->setEnabled(true);
+    Text1[5]->setEnabled(true);
+    MList2->repaint();
+    Sinks().dayList->setVisible(true);
+    if (n > 0) selectPosition(n - 1);
+    SetFormBusy(this, true);
+    selectPosition(0);
+    plat::MsgBox(QStringLiteral("fatto..."), plat::vbInformation);
+}
+
+void Zvendita::StoreLastAccountNumber() {
+    QStringList lines;
+    for (int i = 0; i < MList2->count(); ++i)
+        lines.append(MList2->item(i)->text());
+    const std::optional<qint16> last = LastAccountNumberToStore(lines);
+    if (!last) return;
+    Numbers().LastConsignmentNumber = *last;
+    SaveLastNumbers();
+}
+
+short Zvendita::ConfirmSupplierChange(const QString& newSupplier, const QString& oldSupplier) {
+    const int r = selectedPosition() + 1;
+    if (r < 1) return 1;
+    const QString number = ConsignmentAccountList(AccountColumn::Number, r);
+    const QString text = QStringLiteral("Attenzione NCV = ") + number +
+                         QStringLiteral(" : Il fornitore è stato cambiato da:") + nl() + oldSupplier + nl() +
+                         QStringLiteral("a:") + nl() + newSupplier + nl() +
+                         QStringLiteral("...OK per aggiornare i dati al CV n. ") + number;
+    if (ask(text, plat::vbOKCancel + plat::vbExclamation) != plat::vbOK) return 1;
+    MoveAccountRows(Data().DayBookTable, number, oldSupplier, newSupplier);
+    return 0;
+}
+
+void Zvendita::CollectAccountLines(const QString& supplier) {
+    SaleAccountLines = ::CollectAccountLines(Data().DayBookTable, supplier, Check4->isChecked(), rowIndex_);
+}
+
+void Zvendita::FillDayBookWindow() {
+    for (int i = 0; i < 3; ++i)
+        plat::DoEvents();
+    ListSink* list = Sinks().dayList;
+    list->setVisible(false);
+    plat::DoEvents();
+    const int rows = Data().DayBookTable.rowCount();
+    for (int k = 1; k <= rows && k - 1 < list->count(); ++k)
+        list->replace(k - 1, FormatDayBookRow(k));
+    list->setVisible(true);
+    Data().DayBookChanged = false;
+    Modes().ListsReloaded = kTrue;
+    plat::DoEvents();
+}
+
+short Zvendita::AccountBoxesChanged(int row) {
+    if (row < 1 || row > ConsignmentAccountList.rowCount()) return 0;
+    for (int k = 1; k <= AccountColumn::Count; ++k) {
+        if (plat::CompareText(plat::Trim(ConsignmentAccountList(k, row)), plat::Trim(Text1[size_t(k - 1)]->text())) !=
+            0)
+            return 1;
+    }
+    return 0;
+}
+
+// ---- computation, preview and printing ----------------------------------------------
+
+void Zvendita::ComputeSaleAccount() {
+    const int r = selectedPosition() + 1;
+    if (r < 1) return;
+    SaleAccountOptions options = SaleAccountOptionsFromSettings();
+    options.ZeroVat = Check6->isChecked();
+    setCaption(QStringLiteral("Preview ContoVendita ..."));
+    plat::DoEvents();
+    Account = ::ComputeSaleAccount(ConsignmentAccountList.row(r), SaleAccountLines, options);
+}
+
+void Zvendita::PreviewSaleAccount() {
+    ListaPreview->clear();
+    ListaPreview->hide();
+    Check2->setVisible(false);
+    setCaption(QStringLiteral("Preview ContoVendita ..."));
+    if (MList2->count() == 0) return;
+    if (MList2->count() == 1 && selectedPosition() < 0) selectPosition(0);
+    const int r = selectedPosition() + 1;
+    if (r < 1) return;
+    const CurrentRecords& a = Current();
+    SaleAccountOptions rates = SaleAccountOptionsFromSettings();
+    ListaPreview->addItems(SaleAccountPreviewLines({a.AddresseeName1, a.AddresseeName2, a.AddresseeStreet,
+                                                    a.AddresseeTown},
+                                                   ConsignmentAccountList.row(r), Account, rates));
+    ListaPreview->setGeometry(0, 0, width(), height());
+    ListaPreview->show();
+    ListaPreview->raise();
+    ListaPreview->setFocus();
+}
+
+bool Zvendita::lookUpSupplier(const QString& supplier, bool report) {
+    const TextTable& suppliers = Data().Suppliers;
+    for (int row = 1; row <= suppliers.rowCount(); ++row) {
+        if (!SameSupplier(suppliers(SupplierField::Name1, row), supplier)) continue;
+        CurrentRecords& a = Current();
+        a.AddresseeCode = suppliers(SupplierField::Code, row);
+        a.AddresseeName1 = suppliers(SupplierField::Name1, row);
+        a.AddresseeName2 = suppliers(SupplierField::Name2, row);
+        a.AddresseeStreet = suppliers(SupplierField::Street, row);
+        a.AddresseeTown = suppliers(SupplierField::PostcodeTown, row);
+        a.AddresseeVatNumber = suppliers(SupplierField::VatNumber, row);
+        return true;
+    }
+    if (report)
+        plat::MsgBox(QStringLiteral("Attenzione:") + nl() + supplier + nl() + QStringLiteral("non trovato") + nl() +
+                         QStringLiteral("correggere l'anagrafica dei fornitori."),
+                     plat::vbExclamation);
+    return false;
+}
+
+bool Zvendita::PrintSaleAccount() {
+    Command1->setEnabled(false);
+    Command2->setEnabled(false);
+    auto finish = [this](bool done) {
+        Command1->setEnabled(true);
+        Command2->setEnabled(true);
+        return done;
+    };
+    if (selectedPosition() < 0) {
+        if (MList2->count() == 0) return finish(true);
+        if (MList2->count() == 1) {
+            selectPosition(0);
+        } else {
+            plat::MsgBox(QStringLiteral("Scegliere il Conto Vendita da stampare..."), plat::vbExclamation);
+            return finish(true);
+        }
+    }
+    SetFormBusy(this, false);
+    bool done = true;
+    const int r = selectedPosition() + 1;
+    const QString supplier = plat::Trim(ConsignmentAccountList(AccountColumn::Supplier, r));
+    if (!lookUpSupplier(supplier, true)) {
+        SetFormBusy(this, true);
+        return finish(true);
+    }
+    setCaption(QStringLiteral("Fornitore OK...Eleborazione in corso ... "));
+    CollectAccountLines(supplier);
+    ComputeSaleAccount();
+
+    SaleAccountOptions options = SaleAccountOptionsFromSettings();
+    options.ZeroVat = Check6->isChecked();
+    const QString unclassed = UnclassedLinesMessage(Account, SaleAccountLines, supplier, options);
+    if (!unclassed.isEmpty()) {
+        // Printed, the account would show totals without these lines.
+        plat::MsgBox(unclassed + nl() + QStringLiteral("Il conto vendita non è stato stampato."), plat::vbExclamation);
+        done = false;
+    } else {
+        if (!CheckOnlyOption) {
+            const int copies = Combo2->currentIndex() + 1;
+            SaleAccountPrintJob job;
+            job.Lines = &Account.Lines;
+            job.Totals = &Account.Totals;
+            job.TotalWeightOption = TotalWeightOption;
+            job.LegalNoteOption = LegalNoteOption;
+            job.SetCaption = [this](const QString& text) { setCaption(text); };
+            for (int copy = 1; copy <= copies; ++copy)
+                PrintSaleAccountLayout(job, Settings().ConsignmentPrintLayout);
+        }
+        QString name, error;
+        const QString folder = ConsignmentFolderPath();
+        if (!SummaryFileName(Account.Totals.AccountDateText, Account.Totals.AccountNumberText, &name)) {
+            plat::MsgBox(QStringLiteral("Numero o data non validi per il file riassuntivo del conto vendita di ") +
+                             supplier + QStringLiteral(": ") + Account.Totals.AccountNumberText +
+                             QStringLiteral(" ") + Account.Totals.AccountDateText,
+                         plat::vbExclamation);
+            done = false;
+        } else if (!WriteSummaryFile(folder, name,
+                                     SummaryFileLines(ConsignmentAccountList(AccountColumn::Supplier, r),
+                                                      Account.Totals),
+                                     &error)) {
+            plat::MsgBox(QStringLiteral("Errore durante il salvataggio del file riassuntivo") + nl() +
+                             JoinPath(folder, name) + nl() + error,
+                         plat::vbExclamation);
+            done = false;
+        }
+    }
+    SetFormBusy(this, true);
+    return finish(done);
+}
+
+// ---- commands ----------------------------------------------------------------------
+
+void Zvendita::Command1_Click() {
+    if (printing_) return;
+    printing_ = true;
+    SetFormBusy(this, false);
+    plat::CurrentPrinter().setOrientation(plat::vbPRORPortrait);
+    Settings().BankFeePercent = plat::Trim(Text1[7]->text());
+    CheckOnlyOption = Check3->isChecked();
+    TotalWeightOption = Check5->isChecked();
+    LegalNoteOption = Check7->isChecked();
+    Settings().ConsignmentCity = plat::Trim(Text1[6]->text());
+
+    bool allDone = true;
+    if (Check1->isChecked()) {
+        const QString text = (Check3->isChecked()
+                                  ? QStringLiteral("OK per salvare tutti i Conti Vendita  (senza stampare)...")
+                                  : QStringLiteral("OK per stampare tutti i Conti Vendita...")) +
+                             nl() + QStringLiteral("(i dati devono essere stati aggiornati)");
+        if (ask(text, plat::vbOKCancel + plat::vbInformation) == plat::vbOK) {
+            const SupplierRowIndex index(Data().DayBookTable);
+            rowIndex_ = &index;
+            for (int i = 0; i < MList2->count(); ++i) {
+                selectPosition(i);
+                allDone = PrintSaleAccount() && allDone;
+            }
+            rowIndex_ = nullptr;
+        }
+    } else if (MList2->count() > 0) {
+        const int position = selectedPosition();
+        if (position < 0 || AccountBoxesChanged(position + 1) == 0) {
+            allDone = PrintSaleAccount();
+        } else if (ask(QStringLiteral("OK per aggiornare i dati...."), plat::vbOKCancel + plat::vbInformation) ==
+                   plat::vbOK) {
+            SelectedAccountIndex = short(position);
+            Command3_Click();
+            selectPosition(SelectedAccountIndex);
+            allDone = PrintSaleAccount();
+        }
+    }
+    StoreLastAccountNumber();
+    setCaption(QStringLiteral("Conti Vendita...pronto..."));
+    Check2->setVisible(true);
+    SetFormBusy(this, true);
+    printing_ = false;
+    // An account left undone has had its own message; "fatto..." would
+    // tell the user otherwise.
+    if (allDone) plat::MsgBox(QStringLiteral("fatto..."), plat::vbOKOnly);
+}
+
+void Zvendita::Command2_Click() {
+    close();
+}
+
+void Zvendita::Command3_Click() {
+    const int r = selectedPosition() + 1;
+    if (r < 1) return;
+    QStringList box;
+    for (int k = 0; k <= 5; ++k)
+        box.append(plat::Trim(Text1[size_t(k)]->text()));
+    const QString oldSupplier = ConsignmentAccountList(AccountColumn::Supplier, r);
+    if (ask(QStringLiteral("OK per continuare con i dati immessi..."), plat::vbOKCancel + plat::vbInformation) !=
+        plat::vbOK)
+        return;
+    Text1[4]->setEnabled(false);
+    Text1[5]->setEnabled(false);
+    TextTable& list = ConsignmentAccountList;
+    list(AccountColumn::Number, r) = box[0];
+    list(AccountColumn::Date, r) = box[1];
+    list(AccountColumn::TransportDocRef, r) = box[3];
+    list(AccountColumn::AdvanceExpenses, r) = box[4];
+    list(AccountColumn::Commission, r) = box[5];
+    AccountFieldValues values;
+    values.number = box[0];
+    values.date = box[1];
+    values.transportDocRef = box[3];
+    values.expenses = box[4];
+    values.commission = box[5];
+    WriteAccountFields(Data().DayBookTable, oldSupplier, values);
+    plat::DoEvents();
+    // A refused change keeps the old supplier in the list too, so the list
+    // and the day book stay in step.
+    if (!SameSupplier(box[2], oldSupplier) && ConfirmSupplierChange(box[2], oldSupplier) == 0)
+        list(AccountColumn::Supplier, r) = box[2];
+    SortAccountListByNumber();
+    FillAccountList();
+    FillDayBookWindow();
+    Text1[2]->setEnabled(false);
+    Text1[4]->setEnabled(true);
+    Text1[5]->setEnabled(true);
+}
+
+void Zvendita::Command4_Click() {
+    if (MList2->count() == 0) {
+        plat::MsgBox(QStringLiteral("nulla da fare..."), plat::vbExclamation);
+        return;
+    }
+    if (selectedPosition() < 0) {
+        selectPosition(0);
+        plat::MsgBox(QStringLiteral("ripetere il comando..."), plat::vbExclamation);
+        return;
+    }
+    SelectedAccountIndex = short(selectedPosition());
+    TotalWeightOption = Check5->isChecked();
+    LegalNoteOption = Check7->isChecked();
+    Command3_Click();
+    Command1->setEnabled(false);
+    Command2->setEnabled(false);
+    selectPosition(selectedPosition() < 0 ? 0 : SelectedAccountIndex);
+
+    const int r = selectedPosition() + 1;
+    const QString supplier = plat::Trim(ConsignmentAccountList(AccountColumn::Supplier, r));
+    lookUpSupplier(supplier, false);
+    setCaption(QStringLiteral("Eleborazione in corso ... "));
+    plat::SetBusyPointer(true);
+    CollectAccountLines(supplier);
+    ComputeSaleAccount();
+    Check2->setVisible(false);
+    PreviewSaleAccount();
+    plat::SetBusyPointer(false);
+    SaleAccountOptions options = SaleAccountOptionsFromSettings();
+    options.ZeroVat = Check6->isChecked();
+    const QString unclassed = UnclassedLinesMessage(Account, SaleAccountLines, supplier, options);
+    if (!unclassed.isEmpty()) plat::MsgBox(unclassed, plat::vbExclamation);
+    Command1->setEnabled(true);
+    Command2->setEnabled(true);
+    SetFormBusy(this, true);
+}
+
+void Zvendita::Command11_Click() {
+    Text1[0]->setFocus();
+    setEnabled(false);
+    ShowSupplierList();
+    WaitSeconds(0.5);
+    setEnabled(true);
+    ListaTitolo->clearSelection();
+}
+
+void Zvendita::MenuPP_Click() {
+    if (ask(QStringLiteral("OK per rinumerare i conti vendita..."), plat::vbOKCancel + plat::vbInformation) != plat::vbOK)
+        return;
+    const QString answer = plat::InputBox(QStringLiteral("primo numero"), QStringLiteral("Rinumera Conti Vendita"),
+                                          QString::number(Numbers().LastConsignmentNumber));
+    const double first = plat::RoundHalfEven(plat::Val(answer));
+    if (first == 0 || first > 32000) return;
+    SetFormBusy(this, false);
+    for (int r = 1; r <= ConsignmentAccountList.rowCount(); ++r)
+        ConsignmentAccountList(AccountColumn::Number, r) = QString::number(qint64(first) + r - 1);
+    FillAccountList();
+    SaveAccountNumbering();
+    StoreLastAccountNumber();
+    SetFormBusy(this, true);
+}
+
+void Zvendita::MenuStampante1_Click() {
+    if (ask(QStringLiteral("OK per cancellare la numerazione attuale dei conti vendita..."),
+            plat::vbOKCancel + plat::vbInformation) != plat::vbOK)
+        return;
+    SetFormBusy(this, false);
+    for (int r = 1; r <= ConsignmentAccountList.rowCount(); ++r)
+        ConsignmentAccountList(AccountColumn::Number, r) = QStringLiteral("0");
+    FillAccountList();
+    SetFormBusy(this, true);
+}
+
+void Zvendita::Menu_Salva_Click() {
+    SaveAccountNumbering();
+}
+
+void Zvendita::MenuAiuto_Click() {
+    plat::MsgBox(QStringLiteral("Selezionare il conto vendita (F8 e F9 per scorrere la lista), ") +
+                     QStringLiteral(" Modificare e Accettare i Dati (F6) quindi ") +
+                     QStringLiteral(" stampare con F2. E' possibile stampare ") +
+                     QStringLiteral("tutti i conti vendita con un unico comando ") + nl() +
+                     QStringLiteral("(prima F4 e poi F2)."),
+                 plat::vbInformation);
+}
+
+void Zvendita::Check6_Click() {
+    const bool zero = Check6->isChecked();
+    const QString sheet = zero ? QStringLiteral("background-color: rgb(200, 200, 255);")
+                               : QStringLiteral("background-color: white;");
+    setStyleSheet(QStringLiteral("Zvendita { %1 }").arg(sheet));
+    for (QCheckBox* c : {Check1, Check2, Check3, Check4, Check5, Check6})
+        c->setStyleSheet(QStringLiteral("QCheckBox { %1 }").arg(sheet));
+    menuiva->setText(zero ? QStringLiteral("(Iva Azzerata)") : QStringLiteral("(Calcola Iva)"));
+    if (!zero) Check7->setChecked(false);
+}
+
+void Zvendita::Check8_Click() {
+    const bool on = Check8->isChecked();
+    Text1[7]->setEnabled(on);
+    Text1[7]->setText(on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+// ---- the account boxes ----------------------------------------------------------------
+
+void Zvendita::Text1_DblClick(int index) {
+    if (!Text1[size_t(index)]->isEnabled()) return;
+    Text1[size_t(index)]->setText(AccountBoxDoubleClickText(index, Text1[size_t(index)]->text(), Day().DayDateText));
+}
+
+void Zvendita::Text1_KeyDown(int index, int keyCode) {
+    const int target = AccountBoxFocusTarget(index, keyCode);
+    if (target >= 0) Text1[size_t(target)]->setFocus();
+}
+
+QChar Zvendita::Text1_KeyPress(int index, QChar typed) {
+    const QChar c = AccountBoxCharacter(index, typed, Text1[size_t(index)]->text(),
+                                        plat::SystemDecimalChar());
+    return c.unicode() == 9 && typed.unicode() != 9 ? QChar() : c;
+}
+
+bool Zvendita::eventFilter(QObject* watched, QEvent* event) {
+    for (int i = 0; i < 8; ++i) {
+        if (watched != Text1[size_t(i)]) continue;
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            Text1_DblClick(i);
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            Text1_KeyDown(i, plat::VbKeyCode(key->key(), key->modifiers() & Qt::KeypadModifier));
+            const QString text = key->text();
+            if (text.size() == 1 && text[0].isPrint()) {
+                const QChar c = Text1_KeyPress(i, text[0]);
+                if (c == text[0]) return false;
+                if (!c.isNull()) Text1[size_t(i)]->insert(QString(c));
+                return true;
+            }
+        }
+        return false;
+    }
+    return Form::eventFilter(watched, event);
+}
+
+bool Zvendita::Form_KeyDown(int keyCode, int) {
+    switch (keyCode) {
+    case plat::vbKeyF2:
+        Command1_Click();
+        return true;
+    case plat::vbKeyF6:
+        Command4_Click();
+        return true;
+    case plat::vbKeyF4:
+        Check1->setChecked(!Check1->isChecked());
+        return true;
+    case plat::vbKeyF8: {
+        MList2->setFocus();
+        const int n = MList2->count();
+        if (n == 0) return true;
+        const int pos = selectedPosition();
+        selectPosition(pos <= 0 ? n - 1 : pos - 1);
+        return true;
+    }
+    case plat::vbKeyF9: {
+        const int n = MList2->count();
+        if (n == 0) return true;
+        const int pos = selectedPosition();
+        selectPosition(pos < 0 || pos >= n - 1 ? 0 : pos + 1);
+        return true;
+    }
+    case plat::vbKeyEscape:
+        if (ListaPreview->isVisible()) ListaPreview->hide();
+        else close();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Zvendita::Form_QueryUnload(bool&) {
+    SetFormBusy(this, false);
+    Settings().BankFee = plat::Trim(Text1[4]->text());
+    const QList<QPair<QString, QString>> keys = {
+        {QStringLiteral("FlagC1"), flagText(Check1->isChecked())},
+        {QStringLiteral("FlagC2"), flagText(Check2->isChecked())},
+        {QStringLiteral("FlagC3"), flagText(Check3->isChecked())},
+        {QStringLiteral("FlagIVA"), flagText(Check6->isChecked())},
+        {QStringLiteral("FlagKT"), flagText(Check5->isChecked())},
+        {QStringLiteral("FlagNOTA"), flagText(Check7->isChecked())},
+        {QStringLiteral("AggioBanca"), Settings().BankFee},
+        {QStringLiteral("PercentualeAggioBanca"), plat::Trim(Settings().BankFeePercent)},
+        {QStringLiteral("CittaVC"), Settings().ConsignmentCity},
+        {QStringLiteral("FlagPersonalizzata"), QString::number(customInvoiceLayout_)},
+        {QStringLiteral("FlagPersonalizzatacompleta"), QString::number(completeInvoiceLayout_)},
+    };
+    for (const auto& [key, value] : keys) {
+        WriteSetting(key, value);
+        plat::DoEvents();
+    }
+    Vals().SupplierPickForConsignment = kFalse;
+    RenumberDayBook(true);
+    SetFormBusy(this, true);
+    plat::SetBusyPointer(false);
+}
+
+void Zvendita::setCaption(const QString& text) {
+    setWindowTitle(text);
+}
+
+void ShowSaleAccounts() {
+    Zvendita& window = TheForm<Zvendita>();
+    window.Form_Load();
+    plat::ShowModal(&window);
+    UnloadForm<Zvendita>();
+}

@@ -1,0 +1,127 @@
+#pragma once
+// Zvendita: the day's consignment-sale accounts, one per supplier. The list
+// MList2 shows the accounts (ConsignmentAccountList) under the header line
+// ListaTitolo; the boxes Text1(0) to Text1(5) show the selected account
+// (number, date, supplier, transport reference, expenses, commission) and
+// write it back into the list and the day book; the commands number,
+// preview (F6) and print (F2) the accounts and write their summary files.
+//
+// The list, numbering, collection and computation are the plain functions
+// of SaleAccount.h; the printed layouts SaleAccountLayouts.h, the summary
+// file AccountSummaryFile.h, the preview lines SaleAccountPreview.h.
+
+#include "consignment/SaleAccount.h"
+#include "core/Form.h"
+#include "core/TextTable.h"
+
+#include <QString>
+
+#include <array>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenuBar;
+class QPushButton;
+
+class Zvendita : public Form {
+    Q_OBJECT
+public:
+    Zvendita();
+    ~Zvendita() override;
+
+    // ---- controls
+    QListWidget *ListaTitolo = nullptr, *MList2 = nullptr, *ListaPreview = nullptr;
+    std::array<QLineEdit*, 8> Text1{};
+    std::array<QLabel*, 7> Label1{};
+    QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Command4 = nullptr,
+                *Command11 = nullptr;
+    QCheckBox *Check1 = nullptr, *Check2 = nullptr, *Check3 = nullptr, *Check4 = nullptr,
+              *Check5 = nullptr, *Check6 = nullptr, *Check7 = nullptr, *Check8 = nullptr;
+    QComboBox* Combo2 = nullptr;
+    QMenuBar* menuBar = nullptr;
+    QAction *MenuPreferenza = nullptr, *MenuStampante = nullptr, *MenuStampante2 = nullptr,
+            *MenuStampante1 = nullptr, *MenuPP = nullptr, *Menu_Salva = nullptr, *menuiva = nullptr,
+            *MenuAiuto = nullptr;
+
+    // ---- the window's tables and options
+    TextTable ConsignmentAccountList{AccountColumn::Count, 1};
+    TextTable SaleAccountLines;
+    SaleAccount Account; // the account computed last
+    short SelectedAccountIndex = 0;
+    bool CheckOnlyOption = false;
+    bool TotalWeightOption = false;
+    bool LegalNoteOption = false;
+
+    // Loading: the list built and numbered, the options read.
+    void Form_Load();
+
+    // ---- list and numbering
+    void BuildSaleAccountList();
+    void SortAccountListByNumber();
+    void FillAccountList();
+    void FillAccountListHeader();
+    void ShowSelectedAccount();
+    // False when the day file could not be written (the numbers stay in the
+    // day book in memory).
+    bool AssignAccountNumber(const QString& supplier, const QString& number, const QString& date);
+    void SaveAccountNumbering();
+    void StoreLastAccountNumber();
+    short ConfirmSupplierChange(const QString& newSupplier, const QString& oldSupplier);
+    void CollectAccountLines(const QString& supplier);
+    void FillDayBookWindow();
+    short AccountBoxesChanged(int row);
+
+    // ---- computation, preview and printing
+    void ComputeSaleAccount();
+    void PreviewSaleAccount();
+    // False when the account was not completed (missing supplier, a VAT rate
+    // in no class, a summary file not written); the reason was shown.
+    bool PrintSaleAccount();
+
+    // ---- commands
+    void Command1_Click(); // Stampa CV F2
+    void Command2_Click(); // Chiudi
+    void Command3_Click(); // the data-change step
+    void Command4_Click(); // Conferma dati F6
+    void Command11_Click(); // >>
+    void MenuPP_Click();         // Rinumera
+    void MenuStampante1_Click(); // Canc_Numerazione
+    void Menu_Salva_Click();     // Salva_Numerazione
+    void MenuAiuto_Click();
+    void Check6_Click();
+    void Check8_Click();
+
+    // ---- the account boxes
+    void Text1_DblClick(int index);
+    void Text1_KeyDown(int index, int keyCode);
+    // The character the box receives (QChar() when none).
+    QChar Text1_KeyPress(int index, QChar typed);
+
+protected:
+    bool Form_KeyDown(int keyCode, int shift) override;
+    void Form_QueryUnload(bool& cancel) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void MList2_Click();
+    int selectedPosition() const;
+    void selectPosition(int position);
+    void setCaption(const QString& text);
+    bool lookUpSupplier(const QString& supplier, bool report);
+    void readFlags();
+
+    // While a print command runs over every account: the day book's rows by
+    // supplier (the day book does not change meanwhile).
+    const SupplierRowIndex* rowIndex_ = nullptr;
+    bool printing_ = false;
+    bool filling_ = false;
+    short customInvoiceLayout_ = 0;
+    short completeInvoiceLayout_ = 0;
+};
+
+// Opens Zvendita modally (loaded, then shown) and discards it when closed.
+void ShowSaleAccounts();

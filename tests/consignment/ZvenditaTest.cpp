@@ -1,0 +1,373 @@
+// The consignment window end to end, offscreen, with scripted boxes: the
+// numbering as it opens, the print command over one or all accounts, the
+// data-change step, renumbering, the preview, the keys and the closing.
+
+#include "ConsignmentTestSupport.h"
+
+#include "app/ProgramWiring.h"
+#include "consignment/Zvendita.h"
+#include "editor/EditorCommands.h"
+#include "core/Globals.h"
+#include "core/LastNumbers.h"
+#include "core/Settings.h"
+#include "core/TextHelpers.h"
+#include "platform/Dialogs.h"
+#include "platform/Printers.h"
+#include "platform/Profile.h"
+#include "platform/TextFile.h"
+#include "platform/Vb.h"
+#include "store/DayBook.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using plat::DialogScript;
+
+class ZvenditaTest : public ConsignmentDayTest {
+protected:
+    plat::RecordingPrinterDevice* rec = nullptr;
+
+    void SetUp() override {
+        ConsignmentDayTest::SetUp();
+        rec = &plat::UseRecordingPrinter(QStringLiteral("Prova"), QPageSize(QPageSize::A4), QMarginsF(5, 5, 5, 5));
+        Numbers().LastConsignmentNumber = 40;
+        Vals().Today = QDate(2024, 3, 15);
+        plat::WriteLines(Paths().SettingsFilePath, {QStringLiteral("[VELMO]")});
+    }
+    void TearDown() override {
+        if (FormLoaded<Zvendita>()) UnloadForm<Zvendita>();
+    }
+
+    // Writes the day file and loads it.
+    void day(const QList<QStringList>& rows) {
+        QStringList lines;
+        const TextTable t = DayBookOf(rows);
+        for (const QStringList& r : t.rows())
+            lines << DayBookLine(r);
+        ASSERT_TRUE(plat::WriteLines(Day().DayFilePath, lines));
+        ASSERT_TRUE(LoadDayBook());
+    }
+
+    Zvendita& open() {
+        Zvendita& w = TheForm<Zvendita>();
+        w.Form_Load();
+        return w;
+    }
+
+    static QStringList listLines(const Zvendita& w) {
+        QStringList out;
+        for (int i = 0; i < w.MList2->count(); ++i)
+            out << w.MList2->item(i)->text();
+        return out;
+    }
+
+    // The account number in the day file of every row of a supplier.
+    QStringList fileNumbers(const QString& supplier) const {
+        QStringList lines, numbers;
+        plat::ReadLines(Day().DayFilePath, &lines);
+        for (const QString& l : lines) {
+            const QStringList f = l.split(QLatin1Char('\t'));
+            if (f.value(DayField::Supplier - 1) == supplier) numbers << f.value(DayField::AccountNumber - 1);
+        }
+        return numbers;
+    }
+};
+
+TEST_F(ZvenditaTest, OpeningNumbersNewAccountsInBuildOrderAndSavesThem) {
+    QStringList numbered = SaleRow("DELTA", "Orata", "1", "10");
+    numbered[DayField::AccountNumber - 1] = "12";
+    day({SaleRow("BETA", "Orata", "1", "10"), SaleRow("GAMMA", "Orata", "2", "10"), numbered,
+         SaleRow("ALFA", "Sarda", "3", "10"), SaleRow("ALFA", "Orata", "1", "10"),
+         [] { QStringList r = SaleRow("EPSILON", "Orata", "1", "10"); r[DayField::AccountNumber - 1] = "9999"; return r; }()});
+    Zvendita& w = open();
+    // Built from the supplier that sorts last: GAMMA 41, EPSILON (9999) 42, DELTA
+    // keeps 12, BETA 43, ALFA 44.
+    EXPECT_EQ(listLines(w).size(), 5);
+    QStringList order;
+    for (int i = 1; i <= w.ConsignmentAccountList.rowCount(); ++i)
+        order << w.ConsignmentAccountList(AccountColumn::Number, i) + " " +
+                     w.ConsignmentAccountList(AccountColumn::Supplier, i);
+    EXPECT_EQ(order, QStringList({"12 DELTA", "41 GAMMA", "42 EPSILON", "43 BETA", "44 ALFA"}));
+    EXPECT_EQ(fileNumbers("ALFA"), QStringList({"44", "44"}));
+    EXPECT_EQ(fileNumbers("DELTA"), QStringList({"12"}));
+    EXPECT_EQ(Numbers().LastConsignmentNumber, 44);
+    EXPECT_EQ(app.read("_2020_ncv.txt").split('\r').value(1).trimmed(), QByteArray("44"));
+    EXPECT_EQ(w.MList2->currentRow(), 0);
+    EXPECT_EQ(w.Text1[0]->text(), QStringLiteral("12"));
+    EXPECT_EQ(w.Text1[2]->text(), QStringLiteral("DELTA"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Conti Vendita del 15/03/2024 Ultimo ncv=44"));
+    for (int r = 1; r <= Data().DayBookTable.rowCount(); ++r)
+        EXPECT_EQ(Data().DayBookTable(DayField::AccountDate, r), QStringLiteral("15/03/2024"));
+    EXPECT_TRUE(DialogScript::messages().isEmpty());
+}
+
+TEST_F(ZvenditaTest, AFailedSaveWhileNumberingKeepsTheNumbersInMemory) {
+    day({SaleRow("ALFA", "Orata", "1", "10"), SaleRow("BETA", "Orata", "1", "10")});
+    // The day file can no longer be written: a folder stands in its place.
+    QFile::remove(Day().DayFilePath);
+    QDir().mkpath(Day().DayFilePath);
+    DialogScript::answer(plat::vbOK);
+    DialogScript::answer(plat::vbOK);
+    Zvendita& w = open();
+    EXPECT_EQ(DialogScript::messages().filter("durante il salvataggio").size(), 2);
+    QStringList numbers;
+    for (int r = 1; r <= Data().DayBookTable.rowCount(); ++r)
+        numbers << Data().DayBookTable(DayField::AccountNumber, r);
+    numbers.sort();
+    EXPECT_EQ(numbers, QStringList({"41", "42"}));
+    EXPECT_TRUE(Data().DayBookChanged);
+    EXPECT_EQ(w.MList2->count(), 2);
+}
+
+TEST_F(ZvenditaTest, PrintAllWithCheckOnlyWritesEverySummaryAndPrintsNothing) {
+    day({SaleRow("Pescheria Rossi", "Orata", "10", "10"), SaleRow("Ittica Bianchi", "Spigola", "5", "10", "22")});
+    Zvendita& w = open();
+    w.Check1->setChecked(true);
+    w.Check3->setChecked(true);
+    DialogScript::answer(plat::vbOK);
+    DialogScript::answer(plat::vbOK); // fatto...
+    w.Command1_Click();
+    EXPECT_EQ(DialogScript::log()[0].text,
+              QStringLiteral("OK per salvare tutti i Conti Vendita  (senza stampare)...\r\n(i dati devono essere stati aggiornati)"));
+    EXPECT_EQ(DialogScript::messages().last(), QStringLiteral("fatto..."));
+    EXPECT_TRUE(rec->documents().isEmpty());
+    // Ittica Bianchi sorts first: 42; Pescheria Rossi 41.
+    EXPECT_EQ(app.read(cvNo("03150041.txt")).split('\r').first(), QByteArray("Pescheria Rossi"));
+    EXPECT_EQ(app.read(cvNo("03150042.txt")),
+              QByteArray("Ittica Bianchi\r\n50,00\r\n,00\r\n50,00\r\n11,00\r\n,00\r\n,00\r\n61,00\r\n,00\r\n61,00\r\n"
+                         "no\r\n,00\r\n,00\r\n"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Conti Vendita...pronto..."));
+    EXPECT_TRUE(w.Check2->isVisibleTo(&w));
+}
+
+TEST_F(ZvenditaTest, PrintAllGoesOnPastAMissingSupplierWithItsMessage) {
+    day({SaleRow("Pescheria Rossi", "Orata", "10", "10"), SaleRow("Sconosciuto", "Orata", "1", "10")});
+    Zvendita& w = open();
+    w.Check1->setChecked(true);
+    w.Combo2->setCurrentIndex(1);
+    DialogScript::answer(plat::vbOK);
+    DialogScript::answer(plat::vbOK); // not found
+    DialogScript::answer(plat::vbOK); // fatto...
+    w.Command1_Click();
+    EXPECT_TRUE(DialogScript::messages().contains(
+        "Attenzione:\r\nSconosciuto\r\nnon trovato\r\ncorreggere l'anagrafica dei fornitori."));
+    EXPECT_EQ(rec->documents().size(), 2); // two copies of the one account found
+    EXPECT_TRUE(app.exists(cvNo("03150042.txt")));
+    EXPECT_FALSE(app.exists(cvNo("03150041.txt")));
+}
+
+TEST_F(ZvenditaTest, ChangedBoxesAreAppliedThenTheSameAccountPrinted) {
+    day({SaleRow("Pescheria Rossi", "Orata", "10", "10"), SaleRow("Pescheria Rossi", "Orata", "1", "-10"),
+         SaleRow("Ittica Bianchi", "Spigola", "5", "10")});
+    Zvendita& w = open();
+    w.MList2->setCurrentRow(0); // 41 Pescheria Rossi
+    ASSERT_EQ(w.Text1[2]->text(), QStringLiteral("Pescheria Rossi"));
+    w.Text1[3]->setText("DDT 9");
+    w.Text1[4]->setText("5");
+    w.Text1[5]->setText("10");
+    DialogScript::answer(plat::vbOK); // OK per aggiornare i dati....
+    DialogScript::answer(plat::vbOK); // OK per continuare con i dati immessi...
+    DialogScript::answer(plat::vbOK); // fatto...
+    w.Command1_Click();
+    EXPECT_EQ(DialogScript::messages(),
+              QStringList({"OK per aggiornare i dati....", "OK per continuare con i dati immessi...", "fatto..."}));
+    const TextTable& book = Data().DayBookTable;
+    for (int r = 1; r <= book.rowCount(); ++r) {
+        if (book(DayField::Supplier, r) != "Pescheria Rossi") continue;
+        EXPECT_EQ(book(DayField::AccountTransportRef, r), QStringLiteral("DDT 9"));
+        EXPECT_EQ(book(DayField::AdvanceExpenses, r), QStringLiteral("5"));
+        EXPECT_EQ(book(DayField::Commission, r), QStringLiteral("10"));
+    }
+    ASSERT_EQ(rec->documents().size(), 1);
+    EXPECT_NE(rec->findText("Pescheria Rossi"), nullptr);
+    EXPECT_NE(rec->findText("DDT 9"), nullptr);
+    // 100 - 10, commission 10%: 81 + VAT 8,10 = 89,10, less 5 expenses.
+    EXPECT_NE(rec->findText("84,10"), nullptr);
+    const QList<QByteArray> summary = app.read(cvNo("03150041.txt")).split('\n');
+    EXPECT_EQ(summary.value(1), QByteArray("90,00\r"));
+    EXPECT_EQ(summary.value(9), QByteArray("84,10\r"));
+}
+
+TEST_F(ZvenditaTest, ARateInNoClassIsReportedAndTheAccountNotPrinted) {
+    day({SaleRow("Pescheria Rossi", "Orata", "10", "10"), SaleRow("Pescheria Rossi", "Rombo", "1", "30", "5")});
+    Zvendita& w = open();
+    DialogScript::answer(plat::vbOK);
+    w.Command1_Click();
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_TRUE(DialogScript::messages()[0].contains("Rombo"));
+    EXPECT_TRUE(DialogScript::messages()[0].contains("aliquota \"5\""));
+    EXPECT_TRUE(rec->documents().isEmpty());
+    EXPECT_FALSE(app.exists(cvNo("03150041.txt")));
+}
+
+TEST_F(ZvenditaTest, AFailedSummaryIsReportedAndNotFollowedByFatto) {
+    day({SaleRow("Pescheria Rossi", "Orata", "10", "10")});
+    QDir(app.file("2024/CV_NO")).removeRecursively();
+    Zvendita& w = open();
+    w.Check3->setChecked(true);
+    DialogScript::answer(plat::vbOK);
+    w.Command1_Click();
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_TRUE(DialogScript::messages()[0].startsWith("Errore durante il salvataggio del file riassuntivo"));
+}
+
+TEST_F(ZvenditaTest, RenumberWritesConsecutiveNumbersAndStoresTheLast) {
+    day({SaleRow("ALFA", "Orata", "1", "10"), SaleRow("BETA", "Orata", "1", "10"), SaleRow("GAMMA", "Orata", "1", "10")});
+    Zvendita& w = open();
+    for (const QString& answer : {QString("0"), QString(), QString("parola"), QString("40000")}) {
+        DialogScript::answer(plat::vbOK);
+        DialogScript::input(answer);
+        w.MenuPP_Click();
+        EXPECT_EQ(w.ConsignmentAccountList(AccountColumn::Number, 1), QStringLiteral("41")) << answer.toStdString();
+    }
+    DialogScript::answer(plat::vbOK);
+    DialogScript::input("100");
+    DialogScript::answer(plat::vbOK); // ok per salvare i numeri...
+    DialogScript::answer(plat::vbOK); // fatto...
+    w.MenuPP_Click();
+    EXPECT_EQ(DialogScript::log().last().text, QStringLiteral("fatto..."));
+    QStringList numbers;
+    for (int i = 1; i <= 3; ++i)
+        numbers << w.ConsignmentAccountList(AccountColumn::Number, i) + " " +
+                       w.ConsignmentAccountList(AccountColumn::Supplier, i);
+    EXPECT_EQ(numbers, QStringList({"100 GAMMA", "101 BETA", "102 ALFA"}));
+    for (int r = 1; r <= Data().DayBookTable.rowCount(); ++r)
+        if (Data().DayBookTable(DayField::Supplier, r) == "ALFA") {
+            EXPECT_EQ(Data().DayBookTable(DayField::AccountNumber, r), QStringLiteral("102"));
+        }
+    EXPECT_EQ(Numbers().LastConsignmentNumber, 102);
+}
+
+TEST_F(ZvenditaTest, ClearedNumberingNeverResetsTheLastNumber) {
+    day({SaleRow("Pescheria Rossi", "Orata", "1", "10")});
+    Zvendita& w = open();
+    DialogScript::answer(plat::vbOK);
+    w.MenuStampante1_Click();
+    EXPECT_TRUE(listLines(w)[0].startsWith(" 00000 |"));
+    EXPECT_EQ(Data().DayBookTable(DayField::AccountNumber, 1), QStringLiteral("41"));
+    w.Check3->setChecked(true);
+    DialogScript::answer(plat::vbOK); // OK per aggiornare i dati....
+    DialogScript::answer(plat::vbOK); // OK per continuare con i dati immessi...
+    DialogScript::answer(plat::vbOK); // fatto...
+    w.Text1[0]->setText("0");
+    w.Text1[3]->setText("x");
+    w.Command1_Click();
+    EXPECT_EQ(Numbers().LastConsignmentNumber, 41);
+}
+
+TEST_F(ZvenditaTest, SupplierChangeMovesOnlyTheOldSuppliersRows) {
+    QStringList other = SaleRow("BETA", "Sarda", "1", "10");
+    other[DayField::AccountNumber - 1] = "41"; // the same number by mistake
+    day({SaleRow("ALFA", "Orata", "1", "10"), other});
+    Zvendita& w = open();
+    ASSERT_EQ(w.Text1[2]->text(), QStringLiteral("BETA"));
+    w.MList2->setCurrentRow(1);
+    ASSERT_EQ(w.Text1[2]->text(), QStringLiteral("ALFA"));
+    w.Text1[2]->setText("ALFIO");
+    DialogScript::answer(plat::vbOK);
+    DialogScript::answer(plat::vbOK);
+    w.Command3_Click();
+    EXPECT_TRUE(DialogScript::messages()[1].startsWith("Attenzione NCV = 41 : Il fornitore è stato cambiato da:"));
+    QStringList suppliers;
+    for (int r = 1; r <= Data().DayBookTable.rowCount(); ++r)
+        suppliers << Data().DayBookTable(DayField::Supplier, r);
+    suppliers.sort();
+    EXPECT_EQ(suppliers, QStringList({"ALFIO", "BETA"}));
+}
+
+TEST_F(ZvenditaTest, PreviewKeysAndClosing) {
+    day({SaleRow("Pescheria Rossi", "Orata", "10", "10"), SaleRow("Ittica Bianchi", "Spigola", "5", "10")});
+    Settings().BankFeePercent = " 1 ";
+    Zvendita& w = open();
+    w.show();
+    // F8 from the first account selects the last, F9 from the last the first.
+    w.previewKeyDown(plat::vbKeyF8, 0);
+    EXPECT_EQ(w.MList2->currentRow(), 1);
+    w.previewKeyDown(plat::vbKeyF9, 0);
+    EXPECT_EQ(w.MList2->currentRow(), 0);
+    w.previewKeyDown(plat::vbKeyF4, 0);
+    EXPECT_TRUE(w.Check1->isChecked());
+    w.previewKeyDown(plat::vbKeyF4, 0);
+
+    DialogScript::answer(plat::vbOK); // OK per continuare con i dati immessi...
+    w.previewKeyDown(plat::vbKeyF6, 0);
+    ASSERT_TRUE(w.ListaPreview->isVisible());
+    QStringList shown;
+    for (int i = 0; i < w.ListaPreview->count(); ++i)
+        shown << w.ListaPreview->item(i)->text();
+    EXPECT_EQ(shown.first(), QStringLiteral("Spett.le  Pescheria Rossi"));
+    EXPECT_TRUE(shown.contains("Totale Imponibile = 100,00"));
+    EXPECT_EQ(shown.last(), QStringLiteral("ESC per tornare...."));
+
+    w.previewKeyDown(plat::vbKeyEscape, 0);
+    EXPECT_FALSE(w.ListaPreview->isVisible());
+    EXPECT_TRUE(w.isVisible());
+    w.Check6->setChecked(true);
+    EXPECT_EQ(w.menuiva->text(), QStringLiteral("(Iva Azzerata)"));
+    w.Text1[6]->setText("Ancona");
+    w.previewKeyDown(plat::vbKeyEscape, 0);
+    EXPECT_FALSE(w.isVisible());
+    auto key = [](const char* k) {
+        return plat::GetPrivateProfileString("VELMO", k, "?", 128, Paths().SettingsFilePath);
+    };
+    EXPECT_EQ(key("FlagIVA"), QStringLiteral("-1"));
+    EXPECT_EQ(key("FlagC1"), QStringLiteral("0"));
+    EXPECT_EQ(key("CittaVC"), QStringLiteral("Orvanta")); // the city counts only from a print command
+    EXPECT_EQ(key("PercentualeAggioBanca"), QStringLiteral("1"));
+    EXPECT_EQ(key("FlagPersonalizzatacompleta"), QStringLiteral("0"));
+    EXPECT_EQ(Vals().SupplierPickForConsignment, kFalse);
+    // Closing puts the day book back in row-number order.
+    EXPECT_EQ(Data().DayBookTable(DayField::Supplier, 1), QStringLiteral("Pescheria Rossi"));
+}
+
+TEST_F(ZvenditaTest, FlagsOfTheSettingsFileTickTheBoxes) {
+    plat::WriteLines(Paths().SettingsFilePath, {"[VELMO]", "FlagIVA=-1", "FlagNOTA=-1", "FlagKT=-1"});
+    day({SaleRow("Pescheria Rossi", "Orata", "10", "10")});
+    Settings().BankFee = "7";
+    Zvendita& w = open();
+    EXPECT_TRUE(w.Check6->isChecked());
+    EXPECT_TRUE(w.Check7->isChecked());
+    EXPECT_TRUE(w.Check5->isChecked());
+    EXPECT_TRUE(w.TotalWeightOption);
+    EXPECT_EQ(w.menuiva->text(), QStringLiteral("(Iva Azzerata)"));
+    EXPECT_EQ(w.Text1[4]->text(), QStringLiteral("7"));
+    w.Check6->setChecked(false);
+    EXPECT_FALSE(w.Check7->isChecked());
+}
+
+TEST_F(ZvenditaTest, TheOpenerShowsTheWindowModally) {
+    day({SaleRow("Pescheria Rossi", "Orata", "10", "10")});
+    bool shown = false;
+    DialogScript::modal([&](QWidget* window) {
+        auto* w = qobject_cast<Zvendita*>(window);
+        ASSERT_NE(w, nullptr);
+        shown = true;
+        EXPECT_EQ(w->MList2->count(), 1);
+        w->previewKeyDown(plat::vbKeyEscape, 0);
+    });
+    ShowSaleAccounts();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(FormLoaded<Zvendita>());
+}
+
+TEST_F(ZvenditaTest, TheEditorsEntryOpensTheWindow) {
+    day({SaleRow("Pescheria Rossi", "Orata", "10", "10")});
+    InstallProgramWiring();
+    ASSERT_TRUE(EditorHooks().showSaleAccounts);
+    QString opened;
+    DialogScript::modal([&](QWidget* window) {
+        opened = window->objectName();
+        window->close();
+    });
+    EditorHooks().showSaleAccounts();
+    EXPECT_EQ(opened, QStringLiteral("Zvendita"));
+}
+
+} // namespace
