@@ -1,6 +1,7 @@
 #include "app/ProgramWiring.h"
 
 #include "consignment/ControlloCV.h"
+#include "consignment/Zgemmit.h"
 #include "consignment/Zvendita.h"
 #include "core/Form.h"
 #include "core/MainWindow.h"
@@ -67,6 +68,7 @@ void InstallProgramWiring() {
     c.showDefaultLots = [] { ShowDefaultLots(); };
     c.showCreditNote = [] { return ShowCreditNoteEntry(); };
     c.showSaleAccounts = [] { ShowSaleAccounts(); };
+    c.showManualAccounts = [] { ShowManualAccounts(); };
     SetEditorCommands(std::move(c));
 
     // What the presets need of the editor.

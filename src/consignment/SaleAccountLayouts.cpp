@@ -1,6 +1,7 @@
 #include "consignment/SaleAccountLayouts.h"
 
 #include "consignment/AccountDrawing.h"
+#include "consignment/ManualAccount.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"
 #include "core/PrintHelpers.h"
@@ -44,11 +45,15 @@ void printFooter(double x, double y) {
 // The weight, price, amount and rate cells of a line, right-aligned in
 // columns starting at the four x given, each `width` - 1 wide (the rate
 // column `rateWidth` - 1).
+// The manual accounts write the weight with two decimals and leave the
+// amount of a line in no VAT class empty.
 void printAmountCells(const SaleAccountLineValue& v, double y, double weightX, double priceX,
-                      double amountX, double rateX, double width, double rateWidth) {
-    PrintRightAligned(weightX, y, width - 1, FormatThousands3(v.Weight));
+                      double amountX, double rateX, double width, double rateWidth,
+                      bool manual = false) {
+    PrintRightAligned(weightX, y, width - 1, manual ? FormatThousands2(v.Weight) : FormatThousands3(v.Weight));
     PrintRightAligned(priceX, y, width - 1, FormatThousands2(v.Price));
-    PrintRightAligned(amountX, y, width - 1, FormatThousands2(v.Amount));
+    if (!manual || ManualLineClass(v.VatRate, SaleAccountOptionsFromSettings()) > 0)
+        PrintRightAligned(amountX, y, width - 1, FormatThousands2(v.Amount));
     PrintRightAligned(rateX, y, rateWidth - 1, RateColumnText(v.VatRate));
 }
 
@@ -70,7 +75,10 @@ const SettingsRecord& settings() {
 
 namespace {
 
-void defaultHead(const Frame& f, const SaleAccountTotals& t, int p, int pages) {
+// The heading of the default layouts; the addressee box's top and the
+// reference caption differ between the automatic and the manual account.
+void defaultHead(const Frame& f, const SaleAccountTotals& t, int p, int pages, double boxTop = 15,
+                 const QString& referenceCaption = QStringLiteral("Vs. Bolla n.")) {
     const double S = f.S, T = f.T;
     const auto& h = Firm().FirmHeader;
     const CurrentRecords& a = Current();
@@ -81,18 +89,19 @@ void defaultHead(const Frame& f, const SaleAccountTotals& t, int p, int pages) {
     PrintTextAt(S, T + 10, h[4] + QLatin1Char(' ') + h[5], f.font, 9, kFalse);
     PrintTextAt(S, T + 14, h[6], f.font, 9, kFalse);
     PrintTextAt(S, T + 18, h[7], f.font, 9, kFalse);
-    DrawBoxAt(S + 89, T + 15, 101, 17, plat::vbBlack, 1, kFalse);
+    const double b = T + boxTop;
+    DrawBoxAt(S + 89, b, 101, 17, plat::vbBlack, 1, kFalse);
     SetPrintFont(9, false);
-    PrintAt(S + 90, T + 16, QStringLiteral("Spett.le"));
+    PrintAt(S + 90, b + 1, QStringLiteral("Spett.le"));
     SetPrintFont(9, true);
-    PrintAt(S + 110, T + 16, a.AddresseeName1);
-    if (a.AddresseeName2.size() >= 2) PrintAt(S + 110, T + 20, a.AddresseeName2);
+    PrintAt(S + 110, b + 1, a.AddresseeName1);
+    if (a.AddresseeName2.size() >= 2) PrintAt(S + 110, b + 5, a.AddresseeName2);
     SetPrintFont(9, false);
-    PrintAt(S + 110, T + 24, a.AddresseeStreet);
-    PrintAt(S + 110, T + 28, a.AddresseeTown);
+    PrintAt(S + 110, b + 9, a.AddresseeStreet);
+    PrintAt(S + 110, b + 13, a.AddresseeTown);
     PrintTextAt(S + 1, T + 33, QStringLiteral("Num. Conto Vendita"), f.font, 6, kFalse);
     PrintTextAt(S + 41, T + 33, QStringLiteral("Data"), f.font, 6, kFalse);
-    PrintTextAt(S + 81, T + 33, QStringLiteral("Vs. Bolla n."), f.font, 6, kFalse);
+    PrintTextAt(S + 81, T + 33, referenceCaption, f.font, 6, kFalse);
     SetPrintFont(10, false);
     PrintAt(S + 10, T + 37, t.AccountNumberText);
     PrintAt(S + 50, T + 37, t.AccountDateText);
@@ -381,13 +390,13 @@ namespace {
 
 // The notes box, the footnote of the expenses setting and the footer, on
 // every page of the numbered and cases layouts.
-void notesAndFooter(const Frame& f, double hp, double notesWidth) {
+void notesAndFooter(const Frame& f, double hp, double notesWidth, double footnoteDy) {
     const double S = f.S;
     const int hn = WholeMm(hp - 65);
     DrawBoxAt(S, hn + 5, notesWidth, 54, plat::vbBlack, 1, kFalse);
     SetPrintFont(10, false);
     PrintAt(S + 1, hn + 6, QStringLiteral("Note"));
-    if (settings().ExpensesPercentInConsignment != 0) PrintAt(S + 2, hn + 45, ExpensesFootnote());
+    if (settings().ExpensesPercentInConsignment != 0) PrintAt(S + 2, hn + footnoteDy, ExpensesFootnote());
     printFooter(S, WholeMm(hp) - 5);
 }
 
@@ -439,6 +448,7 @@ namespace {
 struct RuledLayout {
     double notesWidth = 0;
     double continueX = 0;
+    double footnoteDy = 45; // the expenses footnote, below the foot's top
     std::function<void(const TableGeometry&)> drawTable;
     std::function<void(int k, int r, int perPage, double y)> drawLine;
     std::function<void(int hn)> drawTotals;
@@ -469,7 +479,7 @@ void printRuledLayout(SaleAccountPrintJob& job, const RuledLayout& layout) {
             SetPrintFont(10, false);
             layout.drawLine(k, r, perPage, f.T + 90 + 5 * r);
         }
-        notesAndFooter(f, hp, layout.notesWidth);
+        notesAndFooter(f, hp, layout.notesWidth, layout.footnoteDy);
         if (p == pages) {
             layout.drawTotals(WholeMm(hp - 65));
         } else {
@@ -584,6 +594,133 @@ void PrintSaleAccountLayout(SaleAccountPrintJob& job, int layout) {
         break;
     default:
         PrintSaleAccountDefault(job);
+        break;
+    }
+}
+
+// ---- the manual accounts ---------------------------------------------------------
+
+void PrintManualAccountDefault(SaleAccountPrintJob& job) {
+    Frame f = frame();
+    f.T += 5;
+    const double S = f.S, T = f.T;
+    const QList<SaleAccountLineValue>& lines = *job.Lines;
+    const SaleAccountTotals& t = *job.Totals;
+    const int n = int(lines.size());
+    caption(job, QStringLiteral("Selezione ..."));
+    const int pages = PageCountFor(n, 30);
+    int k = 0;
+    for (int p = 1; p <= pages; ++p) {
+        caption(job, pageCaption(p, pages));
+        InitPrinterPage();
+        printer().setFontBold(false);
+        defaultHead(f, t, p, pages, 12, QStringLiteral("Vs. BOlla n."));
+        gridHeadings(f, 1);
+        for (int r = 1; r <= 30; ++r) {
+            ++k;
+            if (k > n) break;
+            const SaleAccountLineValue& v = lines[k - 1];
+            const double y = T + 50 + 5 * r;
+            SetPrintFont(10, false);
+            PrintRightAligned(S + 1, y, 9, LineNumberText(k));
+            PrintTextAt(S + 11, y, v.Description, f.font, 10, kFalse);
+            printAmountCells(v, y, S + 105, S + 130, S + 155, S + 180, 25, 10, true);
+        }
+        SetPrintFont(10, false);
+        PrintAt(S + 1, T + 226, QStringLiteral("Note"));
+        printFooter(S, T + 271);
+        if (p == pages) {
+            const SettingsRecord& s = settings();
+            PrintTotalsColumn(
+                {
+                    {T + 216, true, QStringLiteral("Imponibile Totale"), t.Gross},
+                    {T + 221, true, CommissionCaption(t.CommissionPercent), t.Commission},
+                    {T + 226, false, taxableCaption(s.VatRate2), t.Taxable2, t.Taxable2 > 0},
+                    {T + 231, false, vatCaption(s.VatRate2), t.Vat2, t.Taxable2 > 0},
+                    {T + 236, false, taxableCaption(s.VatRate1), t.Taxable1},
+                    {T + 241, false, vatCaption(s.VatRate1), t.Vat1},
+                    {T + 256, false, QStringLiteral("Totale "), t.Total},
+                    {T + 261, true, QStringLiteral("Spese Anticipate Euro"), t.AdvanceExpenses},
+                    {T + 266, true, QStringLiteral("Totale Euro"), t.Net},
+                },
+                S + 130, S + 190, 25);
+        } else {
+            SetPrintFont(10, false);
+            PrintAt(S + 130, T + 226, QStringLiteral("Continua ..."));
+            printer().NewPage();
+        }
+    }
+    printer().EndDoc();
+}
+
+void PrintManualAccountEnvelope(SaleAccountPrintJob& job, bool drawGrid) {
+    const Frame f = frame();
+    const double S = f.S, T = f.T;
+    const QList<SaleAccountLineValue>& lines = *job.Lines;
+    const SaleAccountTotals& t = *job.Totals;
+    const int n = int(lines.size());
+    RuledLayout layout;
+    layout.notesWidth = 128;
+    layout.continueX = S + 130;
+    layout.footnoteDy = 55;
+    layout.drawTable = [&](const TableGeometry& g) {
+        if (drawGrid) {
+            DrawBoxAt(S, T + 85, 190, g.height, plat::vbBlack, 1, kFalse);
+            DrawHLine(S, T + 90, 190, 0, 1);
+            for (double x : {S, S + 105, S + 130, S + 155, S + 180})
+                DrawVLine(x, T + 85, g.height, 0, 1);
+        }
+        PrintTextAt(S + 1, T + 86, QStringLiteral("Descrizione"), f.font, 10, kFalse);
+        PrintRightAligned(S + 105, T + 85, 24, QStringLiteral("Peso Kg."));
+        PrintRightAligned(S + 130, T + 85, 24, QStringLiteral("Prezzo "));
+        PrintRightAligned(S + 155, T + 85, 24, QStringLiteral("Importo"));
+        PrintRightAligned(S + 180, T + 85, 9, QStringLiteral("Al."));
+    };
+    layout.drawLine = [&](int k, int r, int perPage, double y) {
+        const SaleAccountLineValue& v = lines[k - 1];
+        if (ManualLineClass(v.VatRate, SaleAccountOptionsFromSettings()) > 0) {
+            PrintTextAt(S + 1, y, v.Description, f.font, 10, kFalse);
+            printAmountCells(v, y, S + 105, S + 130, S + 155, S + 180, 25, 10, true);
+        }
+        if (drawGrid) return;
+        const bool last = k == n;
+        const bool groupEnds = r < perPage && k < n && plat::CompareText(lines[k].Description, v.Description) != 0;
+        if (last || groupEnds) DrawHLine(S, y + 4, 190, 0, 1);
+    };
+    layout.drawTotals = [&](int hn) {
+        const SettingsRecord& s = settings();
+        const bool percentExpenses = s.ExpensesPercentInConsignment != 0;
+        PrintTotalsColumn(
+            {
+                {hn + 4.0, true, QStringLiteral("Imponibile Totale"), t.Gross},
+                {hn + 9.0, true, CommissionCaption(t.CommissionPercent), t.Commission, t.Commission > 0},
+                {hn + 14.0, false, taxableCaption(s.VatRate2), t.Taxable2, t.Taxable2 > 0},
+                {hn + 19.0, false, vatCaption(s.VatRate2), t.Vat2, t.Taxable2 > 0},
+                {hn + 24.0, false, taxableCaption(s.VatRate1), t.Taxable1},
+                {hn + 29.0, false, vatCaption(s.VatRate1), t.Vat1},
+                {hn + 34.0, false, taxableCaption(s.VatRate3), t.Taxable3},
+                {hn + 39.0, false, vatCaption(s.VatRate3), t.Vat3},
+                {hn + 44.0, false, QStringLiteral("Totale "), t.Total},
+                {hn + 49.0, true,
+                 percentExpenses ? QStringLiteral("Spese Acc. (*)") : QStringLiteral("Spese Anticipate euro"),
+                 t.AdvanceExpenses},
+                {hn + 54.0, true, QStringLiteral("Totale Euro"), t.Net},
+            },
+            S + 130, S + 190, 25);
+    };
+    printRuledLayout(job, layout);
+}
+
+void PrintManualAccountLayout(SaleAccountPrintJob& job, int layout) {
+    switch (layout) {
+    case 3:
+        PrintManualAccountEnvelope(job, true);
+        break;
+    case 4:
+        PrintManualAccountEnvelope(job, false);
+        break;
+    default:
+        PrintManualAccountDefault(job);
         break;
     }
 }

@@ -496,22 +496,8 @@ void Zvendita::PreviewSaleAccount() {
 }
 
 bool Zvendita::lookUpSupplier(const QString& supplier, bool report) {
-    const TextTable& suppliers = Data().Suppliers;
-    for (int row = 1; row <= suppliers.rowCount(); ++row) {
-        if (!SameSupplier(suppliers(SupplierField::Name1, row), supplier)) continue;
-        CurrentRecords& a = Current();
-        a.AddresseeCode = suppliers(SupplierField::Code, row);
-        a.AddresseeName1 = suppliers(SupplierField::Name1, row);
-        a.AddresseeName2 = suppliers(SupplierField::Name2, row);
-        a.AddresseeStreet = suppliers(SupplierField::Street, row);
-        a.AddresseeTown = suppliers(SupplierField::PostcodeTown, row);
-        a.AddresseeVatNumber = suppliers(SupplierField::VatNumber, row);
-        return true;
-    }
-    if (report)
-        plat::MsgBox(QStringLiteral("Attenzione:") + nl() + supplier + nl() + QStringLiteral("non trovato") + nl() +
-                         QStringLiteral("correggere l'anagrafica dei fornitori."),
-                     plat::vbExclamation);
+    if (LoadSupplierAddressee(supplier)) return true;
+    if (report) plat::MsgBox(SupplierNotFoundMessage(supplier), plat::vbExclamation);
     return false;
 }
 
