@@ -9,6 +9,8 @@
 #include "core/Globals.h"
 #include "core/TextHelpers.h"
 #include "platform/Printers.h"
+#include "platform/TextFile.h"
+#include "store/DayBook.h"
 #include "core/TextTable.h"
 #include "store/RecordFields.h"
 
@@ -70,6 +72,16 @@ protected:
     }
 
     QString cvNo(const QString& name) const { return QStringLiteral("2024/CV_NO/") + name; }
+
+    // Writes the day file of these rows and loads it.
+    void loadDay(const QList<QStringList>& rows) {
+        QStringList lines;
+        const TextTable t = DayBookOf(rows);
+        for (const QStringList& r : t.rows())
+            lines << DayBookLine(r);
+        ASSERT_TRUE(plat::WriteLines(Day().DayFilePath, lines));
+        ASSERT_TRUE(LoadDayBook());
+    }
 };
 
 // A printed account through the recording printer on A4 with 5 mm margins
