@@ -291,6 +291,47 @@ void PrintSaleAccountLetterhead(SaleAccountPrintJob& job) {
 
 // ---- plain layout ------------------------------------------------------------
 
+namespace {
+
+// The heading of the plain layouts: page number, the letterhead in Arial,
+// place and date, the account number, the addressee box, the reference and
+// the column heads.
+void plainHead(const Frame& f, const SaleAccountTotals& t, int p, int pages, double pageNumberX,
+               const QString& vatCaption) {
+    const double S = f.S, T = f.T;
+    const SettingsRecord& s = settings();
+    const auto& h = Firm().FirmHeader;
+    const CurrentRecords& a = Current();
+    SetPrintFont(8, false);
+    PrintAt(pageNumberX, T + 1, QStringLiteral("pagina %1 di %2").arg(p).arg(pages));
+    const QString documentFont = printer().FontName();
+    printer().setFontName(QStringLiteral("Arial"));
+    SetPrintFont(12, false);
+    PrintAt(S, T + 8, plat::UCase(Firm().FirmName + QLatin1Char(' ') + h[3]));
+    PrintAt(S, T + 12, h[4] + QLatin1Char(' ') + h[5] + QLatin1Char(' ') + h[6]);
+    PrintAt(S, T + 16, h[7]);
+    printer().setFontName(documentFont);
+    SetPrintFont(10, false);
+    PrintAt(S + 10, T + 29, QStringLiteral("Orvanta, ") + t.AccountDateText);
+    if (s.PrintApprovalMark != 0) PrintTextAt(S + 50, T + 29, s.ApprovalMark, f.font, 10, kFalse);
+    PrintTextAt(S + 110, T + 29, QStringLiteral("Conto Vendita n. "), f.font, 10, kFalse);
+    PrintAt(S + 150, T + 29, t.AccountNumberText);
+    DrawBoxAt(S, T + 39, 160, 29, plat::vbBlack, 2, kFalse);
+    SetPrintFont(10, false);
+    PrintAt(S + 20, T + 44, QStringLiteral("Spett.le Ditta "));
+    PrintAt(S + 20, T + 49, a.AddresseeName1);
+    PrintAt(S + 20, T + 54, vatCaption + a.AddresseeVatNumber);
+    PrintAt(S + 20, T + 59, a.AddresseeStreet + QLatin1Char(' ') + a.AddresseeTown);
+    PrintAt(S + 21, T + 73, t.TransportDocRefText);
+    PrintTextAt(S + 21, T + 84, QStringLiteral("Denom. prodotto"), f.font, 10, kFalse);
+    PrintRightAligned(S + 105, T + 83, 24, QStringLiteral("Kg."));
+    PrintRightAligned(S + 130, T + 83, 24, QStringLiteral("prezzo"));
+    PrintRightAligned(S + 155, T + 83, 24, QStringLiteral("importo"));
+    PrintRightAligned(S + 180, T + 83, 9, QStringLiteral("al."));
+}
+
+} // namespace
+
 void PrintSaleAccountPlain(SaleAccountPrintJob& job) {
     const Frame f = frame();
     const double S = f.S, T = f.T;
@@ -304,34 +345,7 @@ void PrintSaleAccountPlain(SaleAccountPrintJob& job) {
     for (int p = 1; p <= pages; ++p) {
         caption(job, pageCaption(p, pages));
         InitPrinterPage();
-        const auto& h = Firm().FirmHeader;
-        const CurrentRecords& a = Current();
-        SetPrintFont(8, false);
-        PrintAt(Printing().PrintAreaWidth - 30, T + 1, QStringLiteral("pagina %1 di %2").arg(p).arg(pages));
-        const QString documentFont = printer().FontName();
-        printer().setFontName(QStringLiteral("Arial"));
-        SetPrintFont(12, false);
-        PrintAt(S, T + 8, plat::UCase(Firm().FirmName + QLatin1Char(' ') + h[3]));
-        PrintAt(S, T + 12, h[4] + QLatin1Char(' ') + h[5] + QLatin1Char(' ') + h[6]);
-        PrintAt(S, T + 16, h[7]);
-        printer().setFontName(documentFont);
-        SetPrintFont(10, false);
-        PrintAt(S + 10, T + 29, QStringLiteral("Orvanta, ") + t.AccountDateText);
-        if (s.PrintApprovalMark != 0) PrintTextAt(S + 50, T + 29, s.ApprovalMark, f.font, 10, kFalse);
-        PrintTextAt(S + 110, T + 29, QStringLiteral("Conto Vendita n. "), f.font, 10, kFalse);
-        PrintAt(S + 150, T + 29, t.AccountNumberText);
-        DrawBoxAt(S, T + 39, 160, 29, plat::vbBlack, 2, kFalse);
-        SetPrintFont(10, false);
-        PrintAt(S + 20, T + 44, QStringLiteral("Spett.le Ditta "));
-        PrintAt(S + 20, T + 49, a.AddresseeName1);
-        PrintAt(S + 20, T + 54, QStringLiteral("p.IVA ") + a.AddresseeVatNumber);
-        PrintAt(S + 20, T + 59, a.AddresseeStreet + QLatin1Char(' ') + a.AddresseeTown);
-        PrintAt(S + 21, T + 73, t.TransportDocRefText);
-        PrintTextAt(S + 21, T + 84, QStringLiteral("Denom. prodotto"), f.font, 10, kFalse);
-        PrintRightAligned(S + 105, T + 83, 24, QStringLiteral("Kg."));
-        PrintRightAligned(S + 130, T + 83, 24, QStringLiteral("prezzo"));
-        PrintRightAligned(S + 155, T + 83, 24, QStringLiteral("importo"));
-        PrintRightAligned(S + 180, T + 83, 9, QStringLiteral("al."));
+        plainHead(f, t, p, pages, Printing().PrintAreaWidth - 30, QStringLiteral("p.IVA "));
 
         double subtotal = 0;
         for (int r = 1; r <= 18; ++r) {
@@ -600,6 +614,19 @@ void PrintSaleAccountLayout(SaleAccountPrintJob& job, int layout) {
 
 // ---- the manual accounts ---------------------------------------------------------
 
+namespace {
+
+// One line of the manual default and letterhead layouts.
+void manualGridLine(const Frame& f, const SaleAccountLineValue& v, int k, double y) {
+    const double S = f.S;
+    SetPrintFont(10, false);
+    PrintRightAligned(S + 1, y, 9, LineNumberText(k));
+    PrintTextAt(S + 11, y, v.Description, f.font, 10, kFalse);
+    printAmountCells(v, y, S + 105, S + 130, S + 155, S + 180, 25, 10, true);
+}
+
+} // namespace
+
 void PrintManualAccountDefault(SaleAccountPrintJob& job) {
     Frame f = frame();
     f.T += 5;
@@ -619,12 +646,7 @@ void PrintManualAccountDefault(SaleAccountPrintJob& job) {
         for (int r = 1; r <= 30; ++r) {
             ++k;
             if (k > n) break;
-            const SaleAccountLineValue& v = lines[k - 1];
-            const double y = T + 50 + 5 * r;
-            SetPrintFont(10, false);
-            PrintRightAligned(S + 1, y, 9, LineNumberText(k));
-            PrintTextAt(S + 11, y, v.Description, f.font, 10, kFalse);
-            printAmountCells(v, y, S + 105, S + 130, S + 155, S + 180, 25, 10, true);
+            manualGridLine(f, lines[k - 1], k, T + 50 + 5 * r);
         }
         SetPrintFont(10, false);
         PrintAt(S + 1, T + 226, QStringLiteral("Note"));
@@ -647,6 +669,152 @@ void PrintManualAccountDefault(SaleAccountPrintJob& job) {
         } else {
             SetPrintFont(10, false);
             PrintAt(S + 130, T + 226, QStringLiteral("Continua ..."));
+            printer().NewPage();
+        }
+    }
+    printer().EndDoc();
+}
+
+void PrintManualAccountLetterhead(SaleAccountPrintJob& job) {
+    const Frame f = frame();
+    const double S = f.S, T = f.T;
+    const QList<SaleAccountLineValue>& lines = *job.Lines;
+    const SaleAccountTotals& t = *job.Totals;
+    const int n = int(lines.size());
+    caption(job, QStringLiteral("Selezione ..."));
+    InitPrinterPage();
+    const double hp = printer().ScaleHeight();
+    const TableGeometry g = TableGeometryFor(hp, T + 45);
+    const int perPage = g.linesPerPage;
+    const int F = WholeMm(hp - 55), B = WholeMm(hp - 65), Z = WholeMm(hp);
+    const int pages = PageCountFor(n, perPage);
+    int k = 0;
+    for (int p = 1; p <= pages; ++p) {
+        caption(job, pageCaption(p, pages));
+        InitPrinterPage();
+        SetPrintFont(8, false);
+        PrintAt(S + 150, T, QStringLiteral("pagina %1 di %2").arg(p).arg(pages));
+        PrintAccountLetterhead(S, T);
+        const double size = printer().FontSize();
+        const CurrentRecords& a = Current();
+        DrawBoxAt(S + 89, T + 14, 101, 17, plat::vbBlack, 1, kFalse);
+        SetPrintFont(size, false);
+        PrintAt(S + 90, T + 15, QStringLiteral("Spett.le"));
+        SetPrintFont(size, true);
+        PrintAt(S + 110, T + 15, a.AddresseeName1);
+        if (a.AddresseeName2.size() >= 2) PrintAt(S + 110, T + 19, a.AddresseeName2);
+        SetPrintFont(size, false);
+        PrintAt(S + 110, T + 23, a.AddresseeStreet);
+        PrintAt(S + 110, T + 27, a.AddresseeTown);
+        DrawBoxAt(S, T + 32, 190, 9, plat::vbBlack, 1, kFalse);
+        DrawVLine(S + 40, T + 32, 9, 0, 1);
+        DrawVLine(S + 80, T + 32, 9, 0, 1);
+        PrintTextAt(S + 1, T + 33, QStringLiteral("Num. Conto Vendita"), f.font, 6, kFalse);
+        PrintTextAt(S + 41, T + 33, QStringLiteral("Data"), f.font, 6, kFalse);
+        PrintTextAt(S + 81, T + 33, QStringLiteral("Vs. BOlla n."), f.font, 6, kFalse);
+        SetPrintFont(10, false);
+        PrintAt(S + 10, T + 36, t.AccountNumberText);
+        PrintAt(S + 50, T + 36, t.AccountDateText);
+        PrintAt(S + 84, T + 36, t.TransportDocRefText);
+        DrawBoxAt(S, T + 45, 190, g.height, plat::vbBlack, 1, kFalse);
+        DrawHLine(S, T + 50, 190, 0, 1);
+        for (double x : {S + 10, S + 130, S + 155, S + 180})
+            DrawVLine(x, T + 45, g.height, 0, 1);
+        gridHeadings(f, 10);
+        for (int r = 1; r <= perPage; ++r) {
+            ++k;
+            if (k > n) break;
+            manualGridLine(f, lines[k - 1], k, T + 50 + 5 * r);
+        }
+        DrawBoxAt(S, F + 5, 128, 44, plat::vbBlack, 1, kFalse);
+        SetPrintFont(10, false);
+        PrintAt(S + 1, F + 6, QStringLiteral("Note"));
+        printFooter(S, Z - 5);
+        if (p == pages) {
+            const SettingsRecord& s = settings();
+            PrintTotalsColumn(
+                {
+                    {B + 4.0, true, QStringLiteral("Imponibile Totale"), t.Gross},
+                    {B + 9.0, true, CommissionCaption(t.CommissionPercent), t.Commission},
+                    {B + 14.0, false, taxableCaption(s.VatRate2), t.Taxable2, t.Taxable2 > 0},
+                    {B + 19.0, false, vatCaption(s.VatRate2), t.Vat2, t.Taxable2 > 0},
+                    {B + 24.0, false, taxableCaption(s.VatRate1), t.Taxable1, t.Taxable1 > 0},
+                    {B + 29.0, false, vatCaption(s.VatRate1), t.Vat1, t.Taxable1 > 0},
+                    {B + 34.0, false, taxableCaption(s.VatRate3), t.Taxable3, t.Taxable3 > 0},
+                    {B + 39.0, false, vatCaption(s.VatRate3), t.Vat3, t.Taxable3 > 0},
+                    {B + 44.0, false, QStringLiteral("Totale "), t.Total},
+                    {B + 49.0, true, QStringLiteral("Spese Anticipate Euro"), t.AdvanceExpenses},
+                    {B + 54.0, true, QStringLiteral("Totale Euro"), t.Net},
+                },
+                S + 130, S + 190, 25);
+        } else {
+            SetPrintFont(10, false);
+            PrintAt(S + 130, B + 6, QStringLiteral("Continua ..."));
+            printer().NewPage();
+        }
+    }
+    printer().EndDoc();
+}
+
+void PrintManualAccountPlain(SaleAccountPrintJob& job) {
+    const Frame f = frame();
+    const double S = f.S, U = f.T;
+    const QList<SaleAccountLineValue>& lines = *job.Lines;
+    const SaleAccountTotals& t = *job.Totals;
+    const SettingsRecord& s = settings();
+    const SaleAccountOptions rates = SaleAccountOptionsFromSettings();
+    const int n = int(lines.size());
+    caption(job, QStringLiteral("Selezione ..."));
+    const int pages = PageCountFor(n, 18);
+    int k = 0;
+    for (int p = 1; p <= pages; ++p) {
+        caption(job, pageCaption(p, pages));
+        InitPrinterPage();
+        printer().setFontBold(false);
+        plainHead(f, t, p, pages, S + 150, QStringLiteral("P.IVA "));
+        double partial1 = 0, partial2 = 0;
+        for (int r = 1; r <= 18; ++r) {
+            ++k;
+            if (k > n) break;
+            const SaleAccountLineValue& v = lines[k - 1];
+            const double y = U + 88 + 5 * r;
+            const QString d = v.Description;
+            PrintTextAt(S + 21, y, d.left(1).toUpper() + d.mid(1).toLower(), f.font, 10, kFalse);
+            printAmountCells(v, y, S + 105, S + 130, S + 155, S + 180, 25, 10, true);
+            const int c = ManualLineClass(v.VatRate, rates);
+            if (c == 1) partial1 += v.Amount;
+            if (c == 2) partial2 += v.Amount;
+        }
+        SetPrintFont(10, false);
+        if (p < pages) {
+            PrintRightAligned(S + 155, U + 211, 23, RateText(s.VatRate2) + QStringLiteral("% ") + FormatThousands2(partial2));
+            PrintAt(S + 90, U + 215, QStringLiteral("Importo parziale di questa pagina"));
+            PrintRightAligned(S + 155, U + 215, 23, RateText(s.VatRate1) + QStringLiteral("% ") + FormatThousands2(partial1));
+        }
+        DrawBoxAt(S + 88, U + 210, 94, 42, plat::vbBlack, 2, kFalse);
+        SetPrintFont(10, false);
+        if (p == pages) {
+            auto single = [&](double y, const QString& text, double amount) {
+                PrintAt(S + 90, y, text);
+                PrintRightAligned(S + 155, y, 23, FormatThousands2(amount));
+            };
+            auto vatLine = [&](double y, double rate, double taxable, double vat) {
+                if (!(taxable > 0)) return;
+                PrintAt(S + 90, y, QStringLiteral("Imp.le e Iva ") + RateText(rate) + QStringLiteral("%"));
+                PrintRightAligned(S + 115, y, 30, FormatThousands2(taxable));
+                PrintRightAligned(S + 143, y, 20, FormatThousands2(vat));
+            };
+            single(U + 212, QStringLiteral("Importo Totale Euro"), t.Gross);
+            single(U + 217, QStringLiteral("Provvigioni "), t.Commission);
+            vatLine(U + 222, s.VatRate3, t.Taxable3, t.Vat3);
+            vatLine(U + 227, s.VatRate1, t.Taxable1, t.Vat1);
+            vatLine(U + 232, s.VatRate2, t.Taxable2, t.Vat2);
+            single(U + 237, QStringLiteral("Totale Conto Vendita"), t.Total);
+            single(U + 242, QStringLiteral("Spese Anticipate"), t.AdvanceExpenses);
+            single(U + 247, QStringLiteral("Netto Euro"), t.Net);
+            printFooter(S, WholeMm(printer().ScaleHeight() - 4));
+        } else {
+            PrintAt(S + 1, U + 226, QStringLiteral("Continua ..."));
             printer().NewPage();
         }
     }
@@ -713,6 +881,12 @@ void PrintManualAccountEnvelope(SaleAccountPrintJob& job, bool drawGrid) {
 
 void PrintManualAccountLayout(SaleAccountPrintJob& job, int layout) {
     switch (layout) {
+    case 1:
+        PrintManualAccountLetterhead(job);
+        break;
+    case 2:
+        PrintManualAccountPlain(job);
+        break;
     case 3:
         PrintManualAccountEnvelope(job, true);
         break;
