@@ -152,16 +152,97 @@ TEST_F(ManualLayoutTest, EnvelopeWithoutGridRulesUnderEachDescription) {
 TEST_F(ManualLayoutTest, LayoutSettingChoosesTheLayout) {
     struct Case {
         int setting;
-        const char* mark; // a text only that layout prints
+        const char* mark; // a text of that layout, at the place only that layout gives it
+        QPointF where;
     };
-    for (const Case& c : {Case{0, "Vs. BOlla n."}, Case{3, "CONTO VENDITA N. 7"}, Case{4, "CONTO VENDITA N. 7"},
-                          Case{5, "Vs. BOlla n."}, Case{6, "Vs. BOlla n."}}) {
+    for (const Case& c : {Case{0, "Vs. BOlla n.", {81, 38}}, Case{1, "Vs. BOlla n.", {81, 33}},
+                          Case{2, "Denom. prodotto", {21, 84}}, Case{3, "CONTO VENDITA N. 7", {5, 45}},
+                          Case{4, "CONTO VENDITA N. 7", {5, 45}}, Case{5, "Vs. BOlla n.", {81, 38}},
+                          Case{6, "Vs. BOlla n.", {81, 38}}}) {
         rec->clear();
         account_(2);
         PrintManualAccountLayout(job, c.setting);
         EXPECT_EQ(rec->documents().size(), 1) << c.setting;
-        EXPECT_NE(text(c.mark), nullptr) << c.setting;
+        EXPECT_EQ(at(c.mark), c.where) << c.setting;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ManualLayoutTest, LetterheadLayoutFollowsThePageHeight) {
+    // A printable height of 287 mm and no top offset: a frame of 177 mm, 32
+    // lines a page, the totals from y 226, the notes frame from y 237.
+    struct Case {
+        int lines, pages;
+    };
+    for (const Case& c : {Case{32, 1}, Case{33, 2}}) {
+        SCOPED_TRACE(c.lines);
+        rec->clear();
+        account_(c.lines, {SaleRow("Pescheria Rossi", "Tonno", "2", "3", "4")});
+        account.Lines.removeLast(); // the class-3 line's amounts stay in the totals
+        PrintManualAccountLetterhead(job);
+        ASSERT_EQ(pages(), c.pages);
+        EXPECT_EQ(at("Pesca Ruvolo srl", 1), QPointF(0, 0));
+        EXPECT_EQ(at("Spett.le", 1), QPointF(90, 15));
+        EXPECT_EQ(at("Vs. BOlla n.", 1), QPointF(81, 33));
+        EXPECT_EQ(at("DDT 5", 1), QPointF(84, 36));
+        EXPECT_EQ(at("Peso Kg.", 1), QPointF(115, 46));
+        EXPECT_EQ(at("001 ", 1).y(), 55);
+        EXPECT_EQ(at("032 ", 1).y(), 210);
+        const int last = c.pages;
+        if (c.pages == 2) {
+            EXPECT_EQ(at("033 ", 2).y(), 55);
+            EXPECT_EQ(at("Continua ...", 1), QPointF(130, 228));
+        }
+        EXPECT_EQ(at("Note", last), QPointF(1, 238));
+        EXPECT_EQ(at("Piede del conto", last), QPointF(0, 282));
+        EXPECT_EQ(at("Imponibile Totale", last), QPointF(130, 226));
+        EXPECT_EQ(text("Imponibile IVA 22%", last), nullptr);
+        EXPECT_EQ(at("Imponibile IVA 10%", last), QPointF(130, 246));
+        EXPECT_EQ(at("Imponibile IVA 4%", last), QPointF(130, 256));
+        EXPECT_EQ(at("Totale ", last), QPointF(130, 266));
+        EXPECT_EQ(at("Totale Euro", last), QPointF(130, 276));
+    }
+}
+
+TEST_F(ManualLayoutTest, LetterheadLayoutBuiltInLetterhead) {
+    Firm().FirmHeader[1] = "sebrolant";
+    account_(1);
+    PrintManualAccountLetterhead(job);
+    EXPECT_NE(text("SEBROLANT BELMUSTRA s.r.l."), nullptr);
+    // The addressee takes the size the letterhead leaves: 8 points.
+    ASSERT_NE(text("Cooperativa Alba"), nullptr);
+    EXPECT_DOUBLE_EQ(text("Cooperativa Alba")->fontSize, 8);
+}
+
+TEST_F(ManualLayoutTest, PlainLayoutPartialSumsAndTotals) {
+    QList<QStringList> extra;
+    for (int k = 1; k <= 18; ++k)
+        extra << SaleRow("Pescheria Rossi", QStringLiteral("ORATA %1").arg(k, 2, 10, QLatin1Char('0')), "1", "10",
+                         k <= 16 ? "10" : "22");
+    extra << SaleRow("Pescheria Rossi", "tonno", "2", "3", "4");
+    account_(0, extra);
+    PrintManualAccountPlain(job);
+    ASSERT_EQ(pages(), 2);
+    EXPECT_EQ(at("pagina 1 di 2", 1), QPointF(150, 1));
+    EXPECT_EQ(at("P.IVA 09876543210", 1), QPointF(20, 54));
+    EXPECT_EQ(at("Sbg orata 01", 1), QPointF(21, 93));
+    EXPECT_EQ(at("Sbg orata 18", 1).y(), 178);
+    EXPECT_EQ(at("Sbg tonno", 2), QPointF(21, 93));
+    // Page 1: 16 lines at 10 % and 2 at 22 %, class 3 has no partial sum.
+    EXPECT_DOUBLE_EQ(endOf("22% 20,00", 1), 178);
+    EXPECT_DOUBLE_EQ(endOf("10% 160,00", 1), 178);
+    EXPECT_EQ(at("Continua ...", 1), QPointF(1, 226));
+    EXPECT_EQ(text("Importo parziale di questa pagina", 2), nullptr);
+    EXPECT_EQ(at("Importo Totale Euro", 2), QPointF(90, 212));
+    EXPECT_EQ(at("Imp.le e Iva 4%", 2), QPointF(90, 222));
+    EXPECT_EQ(at("Imp.le e Iva 10%", 2), QPointF(90, 227));
+    EXPECT_EQ(at("Imp.le e Iva 22%", 2), QPointF(90, 232));
+    EXPECT_EQ(at("Netto Euro", 2), QPointF(90, 247));
+    EXPECT_EQ(text("Piede del conto", 1), nullptr);
+    EXPECT_EQ(at("Piede del conto", 2), QPointF(0, 283));
 }
 
 } // namespace
