@@ -188,6 +188,56 @@ void PrintSaleAccountDefault(SaleAccountPrintJob& job) {
 
 // ---- letterhead layout ---------------------------------------------------------
 
+namespace {
+
+// Where the letterhead layouts of the two windows differ in their heading.
+struct LetterheadPlaces {
+    double pageNumberX = 0;
+    double addresseeBoxHeight = 0;
+    double dataTop = 0;    // the account data frame, from T
+    double dataValues = 0; // the number, date and reference, from T
+};
+
+// The heading of the letterhead layouts: page number, letterhead, the
+// addressee in a frame, the account data in a ruled frame, the lines frame
+// of height `tableHeight` with its rules and column heads.
+void letterheadHead(const Frame& f, const SaleAccountTotals& t, int p, int pages, const LetterheadPlaces& at,
+                    double tableHeight) {
+    const double S = f.S, T = f.T;
+    SetPrintFont(8, false);
+    PrintAt(at.pageNumberX, T, QStringLiteral("pagina %1 di %2").arg(p).arg(pages));
+    PrintAccountLetterhead(S, T);
+    const double size = printer().FontSize();
+    const CurrentRecords& a = Current();
+    DrawBoxAt(S + 89, T + 14, 101, at.addresseeBoxHeight, plat::vbBlack, 1, kFalse);
+    SetPrintFont(size, false);
+    PrintAt(S + 90, T + 15, QStringLiteral("Spett.le"));
+    SetPrintFont(size, true);
+    PrintAt(S + 110, T + 15, a.AddresseeName1);
+    if (a.AddresseeName2.size() >= 2) PrintAt(S + 110, T + 19, a.AddresseeName2);
+    SetPrintFont(size, false);
+    PrintAt(S + 110, T + 23, a.AddresseeStreet);
+    PrintAt(S + 110, T + 27, a.AddresseeTown);
+    const double d = T + at.dataTop;
+    DrawBoxAt(S, d, 190, 9, plat::vbBlack, 1, kFalse);
+    DrawVLine(S + 40, d, 9, 0, 1);
+    DrawVLine(S + 80, d, 9, 0, 1);
+    PrintTextAt(S + 1, d + 1, QStringLiteral("Num. Conto Vendita"), f.font, 6, kFalse);
+    PrintTextAt(S + 41, d + 1, QStringLiteral("Data"), f.font, 6, kFalse);
+    PrintTextAt(S + 81, d + 1, QStringLiteral("Vs. BOlla n."), f.font, 6, kFalse);
+    SetPrintFont(10, false);
+    PrintAt(S + 10, T + at.dataValues, t.AccountNumberText);
+    PrintAt(S + 50, T + at.dataValues, t.AccountDateText);
+    PrintAt(S + 84, T + at.dataValues, t.TransportDocRefText);
+    DrawBoxAt(S, T + 45, 190, tableHeight, plat::vbBlack, 1, kFalse);
+    DrawHLine(S, T + 50, 190, 0, 1);
+    for (double x : {S + 10, S + 130, S + 155, S + 180})
+        DrawVLine(x, T + 45, tableHeight, 0, 1);
+    gridHeadings(f, 10);
+}
+
+} // namespace
+
 void PrintSaleAccountLetterhead(SaleAccountPrintJob& job) {
     const Frame f = frame();
     const double S = f.S, T = f.T;
@@ -205,35 +255,7 @@ void PrintSaleAccountLetterhead(SaleAccountPrintJob& job) {
     int k = 0;
     for (int p = 1; p <= pages; ++p) {
         caption(job, pageCaption(p, pages));
-        SetPrintFont(8, false);
-        PrintAt(Printing().PrintAreaWidth - 30, T, QStringLiteral("pagina %1 di %2").arg(p).arg(pages));
-        PrintAccountLetterhead(S, T);
-        const double size = printer().FontSize();
-        const CurrentRecords& a = Current();
-        DrawBoxAt(S + 89, T + 14, 101, 22, plat::vbBlack, 1, kFalse);
-        SetPrintFont(size, false);
-        PrintAt(S + 90, T + 15, QStringLiteral("Spett.le"));
-        SetPrintFont(size, true);
-        PrintAt(S + 110, T + 15, a.AddresseeName1);
-        if (a.AddresseeName2.size() >= 2) PrintAt(S + 110, T + 19, a.AddresseeName2);
-        SetPrintFont(size, false);
-        PrintAt(S + 110, T + 23, a.AddresseeStreet);
-        PrintAt(S + 110, T + 27, a.AddresseeTown);
-        DrawBoxAt(S, T + 37, 190, 9, plat::vbBlack, 1, kFalse);
-        DrawVLine(S + 40, T + 37, 9, 0, 1);
-        DrawVLine(S + 80, T + 37, 9, 0, 1);
-        PrintTextAt(S + 1, T + 38, QStringLiteral("Num. Conto Vendita"), f.font, 6, kFalse);
-        PrintTextAt(S + 41, T + 38, QStringLiteral("Data"), f.font, 6, kFalse);
-        PrintTextAt(S + 81, T + 38, QStringLiteral("Vs. BOlla n."), f.font, 6, kFalse);
-        SetPrintFont(10, false);
-        PrintAt(S + 10, T + 41, t.AccountNumberText);
-        PrintAt(S + 50, T + 41, t.AccountDateText);
-        PrintAt(S + 84, T + 41, t.TransportDocRefText);
-        DrawBoxAt(S, T + 45, 190, g.height, plat::vbBlack, 1, kFalse);
-        DrawHLine(S, T + 50, 190, 0, 1);
-        for (double x : {S + 10, S + 130, S + 155, S + 180})
-            DrawVLine(x, T + 45, g.height, 0, 1);
-        gridHeadings(f, 10);
+        letterheadHead(f, t, p, pages, {double(Printing().PrintAreaWidth - 30), 22, 37, 41}, g.height);
 
         SetPrintFont(10, false);
         DebugMsg(QStringLiteral(" stampa le righe"));
@@ -692,35 +714,7 @@ void PrintManualAccountLetterhead(SaleAccountPrintJob& job) {
     for (int p = 1; p <= pages; ++p) {
         caption(job, pageCaption(p, pages));
         InitPrinterPage();
-        SetPrintFont(8, false);
-        PrintAt(S + 150, T, QStringLiteral("pagina %1 di %2").arg(p).arg(pages));
-        PrintAccountLetterhead(S, T);
-        const double size = printer().FontSize();
-        const CurrentRecords& a = Current();
-        DrawBoxAt(S + 89, T + 14, 101, 17, plat::vbBlack, 1, kFalse);
-        SetPrintFont(size, false);
-        PrintAt(S + 90, T + 15, QStringLiteral("Spett.le"));
-        SetPrintFont(size, true);
-        PrintAt(S + 110, T + 15, a.AddresseeName1);
-        if (a.AddresseeName2.size() >= 2) PrintAt(S + 110, T + 19, a.AddresseeName2);
-        SetPrintFont(size, false);
-        PrintAt(S + 110, T + 23, a.AddresseeStreet);
-        PrintAt(S + 110, T + 27, a.AddresseeTown);
-        DrawBoxAt(S, T + 32, 190, 9, plat::vbBlack, 1, kFalse);
-        DrawVLine(S + 40, T + 32, 9, 0, 1);
-        DrawVLine(S + 80, T + 32, 9, 0, 1);
-        PrintTextAt(S + 1, T + 33, QStringLiteral("Num. Conto Vendita"), f.font, 6, kFalse);
-        PrintTextAt(S + 41, T + 33, QStringLiteral("Data"), f.font, 6, kFalse);
-        PrintTextAt(S + 81, T + 33, QStringLiteral("Vs. BOlla n."), f.font, 6, kFalse);
-        SetPrintFont(10, false);
-        PrintAt(S + 10, T + 36, t.AccountNumberText);
-        PrintAt(S + 50, T + 36, t.AccountDateText);
-        PrintAt(S + 84, T + 36, t.TransportDocRefText);
-        DrawBoxAt(S, T + 45, 190, g.height, plat::vbBlack, 1, kFalse);
-        DrawHLine(S, T + 50, 190, 0, 1);
-        for (double x : {S + 10, S + 130, S + 155, S + 180})
-            DrawVLine(x, T + 45, g.height, 0, 1);
-        gridHeadings(f, 10);
+        letterheadHead(f, t, p, pages, {S + 150, 17, 32, 36}, g.height);
         for (int r = 1; r <= perPage; ++r) {
             ++k;
             if (k > n) break;
