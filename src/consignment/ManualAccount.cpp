@@ -109,10 +109,8 @@ SaleAccount ComputeManualSaleAccount(const QStringList& accountRow, TextTable& l
                                      const SaleAccountOptions& options) {
     SaleAccount account;
     SaleAccountTotals& t = account.Totals;
+    SetAccountHeading(t, accountRow);
     auto column = [&](int c) { return accountRow.value(c - 1); };
-    t.AccountNumberText = column(AccountColumn::Number);
-    t.AccountDateText = column(AccountColumn::Date);
-    t.TransportDocRefText = column(AccountColumn::TransportDocRef);
     t.AdvanceExpenses = std::fabs(number(column(AccountColumn::AdvanceExpenses)));
     t.CommissionPercent = std::fabs(number(column(AccountColumn::Commission)));
     const double p = t.CommissionPercent;
@@ -153,15 +151,7 @@ SaleAccount ComputeManualSaleAccount(const QStringList& accountRow, TextTable& l
 QStringList ManualAccountPreviewLines(const PreviewAddressee& a, const QStringList& row,
                                       const SaleAccount& account, const SaleAccountOptions& rates) {
     auto amount = [](double v) { return plat::Format(v, QStringLiteral("###,###,###,##0.00")); };
-    QStringList out;
-    out << QStringLiteral("Spett.le  ") + a.Name1;
-    if (a.Name2.size() > 1) out << a.Name2;
-    out << a.Street + QLatin1Char(' ') + a.Town;
-    out << QStringLiteral(" ");
-    out << QStringLiteral("Num Conto Vendita: ") + row.value(AccountColumn::Number - 1);
-    out << QStringLiteral("Data: ") + row.value(AccountColumn::Date - 1);
-    out << QStringLiteral("Rif. DDT/Bolla n. ") + row.value(AccountColumn::TransportDocRef - 1);
-    out << QStringLiteral(" ");
+    QStringList out = PreviewHeadingLines(a, row);
     out << QStringLiteral("Nr.  Qualità   Kg.   Prezzo    Importo    Iva");
     out << QStringLiteral(" ");
     const double classRates[3] = {rates.VatRate1, rates.VatRate2, rates.VatRate3};

@@ -233,14 +233,18 @@ QString AccountLineDescription(TextTable& lines, int i, bool withSize) {
     return species + QLatin1Char(' ') + size + QLatin1Char(' ') + processing + QLatin1Char(' ') + zoneCode;
 }
 
+void SetAccountHeading(SaleAccountTotals& totals, const QStringList& accountRow) {
+    totals.AccountNumberText = accountRow.value(AccountColumn::Number - 1);
+    totals.AccountDateText = accountRow.value(AccountColumn::Date - 1);
+    totals.TransportDocRefText = accountRow.value(AccountColumn::TransportDocRef - 1);
+}
+
 SaleAccount ComputeSaleAccount(const QStringList& accountRow, TextTable& lines,
                                const SaleAccountOptions& options) {
     SaleAccount account;
     SaleAccountTotals& t = account.Totals;
+    SetAccountHeading(t, accountRow);
     auto column = [&](int c) { return accountRow.value(c - 1); };
-    t.AccountNumberText = column(AccountColumn::Number);
-    t.AccountDateText = column(AccountColumn::Date);
-    t.TransportDocRefText = column(AccountColumn::TransportDocRef);
     t.AdvanceExpenses = number(column(AccountColumn::AdvanceExpenses));
     const double p = number(column(AccountColumn::Commission));
     t.CommissionPercent = p;

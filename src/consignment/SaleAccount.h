@@ -156,6 +156,9 @@ struct SaleAccount {
 // size, processing and catch-zone code.
 QString AccountLineDescription(TextTable& lines, int i, bool withSize);
 
+// The account's number, date and transport reference from its list row.
+void SetAccountHeading(SaleAccountTotals& totals, const QStringList& accountRow);
+
 // Computes the account of a list row (its six columns) over its collected
 // lines. The lines' field 5 becomes the stripped species text and, with
 // ZeroVat, field 9 becomes "0". A line whose rate matches two configured

@@ -1,5 +1,6 @@
 #include "consignment/Zgemmit.h"
 
+#include "consignment/AccountListKeys.h"
 #include "consignment/AccountSummaryFile.h"
 #include "consignment/ManualAccount.h"
 #include "consignment/SaleAccountLayouts.h"
@@ -402,27 +403,8 @@ bool Zgemmit::Form_KeyDown(int keyCode, int) {
     case plat::vbKeyF4:
         Check1->setChecked(!Check1->isChecked());
         return true;
-    case plat::vbKeyF8: {
-        MList2->setFocus();
-        const int n = MList2->count();
-        if (n == 0) return true;
-        const int pos = selectedPosition();
-        selectPosition(pos <= 0 ? n - 1 : pos - 1);
-        return true;
-    }
-    case plat::vbKeyF9: {
-        const int n = MList2->count();
-        if (n == 0) return true;
-        const int pos = selectedPosition();
-        selectPosition(pos < 0 || pos >= n - 1 ? 0 : pos + 1);
-        return true;
-    }
-    case plat::vbKeyEscape:
-        if (ListaPreview->isVisible()) ListaPreview->hide();
-        else close();
-        return true;
     default:
-        return false;
+        return AccountListKeyDown(this, MList2, ListaPreview, [this](int row) { selectPosition(row); }, keyCode);
     }
 }
 
