@@ -35,6 +35,14 @@ plat::Printer& printer() {
     return plat::CurrentPrinter();
 }
 
+// "Continua ..." at (x, y) at the foot of a page that is not the last, then
+// the next page.
+void continueOnNextPage(double x, double y) {
+    SetPrintFont(10, false);
+    PrintAt(x, y, QStringLiteral("Continua ..."));
+    printer().NewPage();
+}
+
 // The footer text of every layout: 8 points, not bold, then 10 again.
 void printFooter(double x, double y) {
     SetPrintFont(8, false);
@@ -178,9 +186,7 @@ void PrintSaleAccountDefault(SaleAccountPrintJob& job) {
                 {S + 15, T + 231, LegalNoteLine2(), job.LegalNoteOption},
             });
         } else {
-            SetPrintFont(10, false);
-            PrintAt(S + 130, T + 206, QStringLiteral("Continua ..."));
-            printer().NewPage();
+            continueOnNextPage(S + 130, T + 206);
         }
     }
     printer().EndDoc();
@@ -303,9 +309,7 @@ void PrintSaleAccountLetterhead(SaleAccountPrintJob& job) {
                 {S + 10, B + 30.0, LegalNoteLine2(), job.LegalNoteOption},
             });
         } else {
-            SetPrintFont(10, false);
-            PrintAt(S + 130, WholeMm(hp - 55) + 6, QStringLiteral("Continua ..."));
-            printer().NewPage();
+            continueOnNextPage(S + 130, WholeMm(hp - 55) + 6);
         }
     }
     printer().EndDoc();
@@ -519,9 +523,7 @@ void printRuledLayout(SaleAccountPrintJob& job, const RuledLayout& layout) {
         if (p == pages) {
             layout.drawTotals(WholeMm(hp - 65));
         } else {
-            SetPrintFont(10, false);
-            PrintAt(layout.continueX, WholeMm(hp - 55) + 6, QStringLiteral("Continua ..."));
-            printer().NewPage();
+            continueOnNextPage(layout.continueX, WholeMm(hp - 55) + 6);
         }
     }
     printer().EndDoc();
@@ -689,9 +691,7 @@ void PrintManualAccountDefault(SaleAccountPrintJob& job) {
                 },
                 S + 130, S + 190, 25);
         } else {
-            SetPrintFont(10, false);
-            PrintAt(S + 130, T + 226, QStringLiteral("Continua ..."));
-            printer().NewPage();
+            continueOnNextPage(S + 130, T + 226);
         }
     }
     printer().EndDoc();
@@ -742,9 +742,7 @@ void PrintManualAccountLetterhead(SaleAccountPrintJob& job) {
                 },
                 S + 130, S + 190, 25);
         } else {
-            SetPrintFont(10, false);
-            PrintAt(S + 130, B + 6, QStringLiteral("Continua ..."));
-            printer().NewPage();
+            continueOnNextPage(S + 130, B + 6);
         }
     }
     printer().EndDoc();
