@@ -131,12 +131,14 @@ TEST_F(ZgemmitTest, AccountsThatCannotBePrintedRightAreRefused) {
         const char* name;
         QList<QStringList> rows;
         const char* message; // a part of the one message shown
+        const char* addressee; // what the addressee buffers hold afterwards
     };
     const QList<Case> cases = {
-        {"supplier not in the registry", {ManualSale("3", "Pesca Ignota", "Orata", "1", "10")}, "Pesca Ignota"},
-        {"a VAT rate of no class", {ManualSale("3", "Pescheria Rossi", "Orata", "1", "10", "5")}, "aliquota IVA"},
+        {"supplier not in the registry", {ManualSale("3", "Pesca Ignota", "Orata", "1", "10")}, "Pesca Ignota", ""},
+        {"a VAT rate of no class", {ManualSale("3", "Pescheria Rossi", "Orata", "1", "10", "5")}, "aliquota IVA",
+         "Pescheria Rossi"},
         {"a commission that is not a number", {ManualSale("3", "Pescheria Rossi", "Orata", "1", "10", "10", "dieci")},
-         "devono essere numeri"},
+         "devono essere numeri", "Pescheria Rossi"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,6 +154,7 @@ TEST_F(ZgemmitTest, AccountsThatCannotBePrintedRightAreRefused) {
         EXPECT_TRUE(DialogScript::messages()[0].contains(c.message)) << DialogScript::messages()[0].toStdString();
         EXPECT_TRUE(rec->documents().isEmpty());
         EXPECT_FALSE(QFile::exists(app.file(cvNo("03140003.txt"))));
+        EXPECT_EQ(Current().AddresseeName1, c.addressee);
         UnloadForm<Zgemmit>();
     }
 }
