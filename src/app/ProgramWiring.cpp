@@ -1,6 +1,7 @@
 #include "app/ProgramWiring.h"
 
 #include "consignment/ControlloCV.h"
+#include "consignment/Zgemmit.h"
 #include "consignment/Zvendita.h"
 #include "core/Form.h"
 #include "core/MainWindow.h"
@@ -83,6 +84,7 @@ void InstallProgramWiring() {
     c.showCustomerStatistics = [] { ShowCustomerStatistics(); };
     c.showDayStatistics = [] { ShowDayStatistics(); };
     c.showPeriodStatistics = [] { ShowPeriodStatistics(); };
+    c.showManualAccounts = [] { ShowManualAccounts(); };
     SetEditorCommands(std::move(c));
 
     // What the presets need of the editor.

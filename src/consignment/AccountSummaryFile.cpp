@@ -1,5 +1,7 @@
 #include "consignment/AccountSummaryFile.h"
 
+#include "consignment/AccountDrawing.h"
+
 #include "core/Files.h"
 #include "core/Globals.h"
 #include "editor/Edita.h"
@@ -29,13 +31,29 @@ bool SummaryFileName(const QString& accountDate, const QString& accountNumber, Q
     return true;
 }
 
-QStringList SummaryFileLines(const QString& supplier, const SaleAccountTotals& t, int lineCount) {
-    auto f = [](double v) { return plat::Format(v, QStringLiteral("#.00")); };
-    QStringList lines = {
-        plat::Trim(supplier), f(t.Gross),    f(t.Commission), f(t.Taxable2),        f(t.Vat2),
-        f(t.Taxable1),        f(t.Vat1),     f(t.Total),      f(t.AdvanceExpenses), f(t.Net),
-        QStringLiteral("no"), f(t.Taxable3), f(t.Vat3)};
+namespace {
+
+QStringList summaryLines(const QString& supplier, const SaleAccountTotals& t, int lineCount,
+                         QString (*f)(double)) {
+    QStringList lines = {plat::Trim(supplier), f(t.Gross),   f(t.Commission),      f(t.Taxable2),
+                         f(t.Vat2),            f(t.Taxable1), f(t.Vat1),           f(t.Total),
+                         f(t.AdvanceExpenses), f(t.Net),      QStringLiteral("no"), f(t.Taxable3),
+                         f(t.Vat3)};
     return lines.mid(0, lineCount);
+}
+
+QString twoDecimals(double v) {
+    return plat::Format(v, QStringLiteral("#.00"));
+}
+
+} // namespace
+
+QStringList SummaryFileLines(const QString& supplier, const SaleAccountTotals& t, int lineCount) {
+    return summaryLines(supplier, t, lineCount, twoDecimals);
+}
+
+QStringList ManualSummaryFileLines(const QString& supplier, const SaleAccountTotals& t) {
+    return summaryLines(supplier, t, 11, RateText);
 }
 
 bool WriteSummaryFile(const QString& folder, const QString& name, const QStringList& lines,
@@ -48,6 +66,11 @@ bool WriteSummaryFile(const QString& folder, const QString& name, const QStringL
                               QFile::permissions(resolved) | QFile::WriteOwner | QFile::ReadOwner);
         QFile::remove(resolved);
     }
+    return WriteSummaryFileOnly(folder, name, lines, error);
+}
+
+bool WriteSummaryFileOnly(const QString& folder, const QString& name, const QStringList& lines,
+                          QString* error) {
     if (!plat::FolderExists(folder)) {
         if (error) *error = QStringLiteral("cartella non trovata: ") + folder;
         return false;

@@ -25,6 +25,10 @@ bool SummaryFileName(const QString& accountDate, const QString& accountNumber, Q
 // `lineCount` of the 13 lines.
 QStringList SummaryFileLines(const QString& supplier, const SaleAccountTotals& totals,
                              int lineCount = 13);
+// The manual window's 11 lines: the amounts as plain number text, unrounded
+// (the shortest text of up to 15 significant digits, the system's decimal
+// character: 12.5 gives "12,5", 45 gives "45").
+QStringList ManualSummaryFileLines(const QString& supplier, const SaleAccountTotals& totals);
 
 // Deletes the same-named file of the sibling folder "CV_SI" (even a
 // read-only one) and writes the lines into the folder, replacing the file
@@ -32,3 +36,7 @@ QStringList SummaryFileLines(const QString& supplier, const SaleAccountTotals& t
 // written; the previous file, if any, is then unchanged.
 bool WriteSummaryFile(const QString& folder, const QString& name, const QStringList& lines,
                       QString* error);
+// The same without touching the sibling folder "CV_SI" (the manual window
+// leaves its files where they are).
+bool WriteSummaryFileOnly(const QString& folder, const QString& name, const QStringList& lines,
+                          QString* error);

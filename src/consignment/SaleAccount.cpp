@@ -255,11 +255,7 @@ SaleAccountOptions SaleAccountOptionsFromSettings() {
     return o;
 }
 
-namespace {
-
-// The description of a line: the species without its parenthesised suffix,
-// and with the size option its size, processing and zone code.
-QString lineDescription(TextTable& lines, int i, bool withSize) {
+QString AccountLineDescription(TextTable& lines, int i, bool withSize) {
     QString species = lines(DayField::Species, i);
     StripParenthesisSuffix(species);
     lines(DayField::Species, i) = species;
@@ -273,16 +269,18 @@ QString lineDescription(TextTable& lines, int i, bool withSize) {
            zoneCode;
 }
 
-} // namespace
+void SetAccountHeading(SaleAccountTotals& totals, const QStringList& accountRow) {
+    totals.AccountNumberText = accountRow.value(AccountColumn::Number - 1);
+    totals.AccountDateText = accountRow.value(AccountColumn::Date - 1);
+    totals.TransportDocRefText = accountRow.value(AccountColumn::TransportDocRef - 1);
+}
 
 SaleAccount ComputeSaleAccount(const QStringList& accountRow, TextTable& lines,
                                const SaleAccountOptions& options) {
     SaleAccount account;
     SaleAccountTotals& t = account.Totals;
+    SetAccountHeading(t, accountRow);
     auto column = [&](int c) { return accountRow.value(c - 1); };
-    t.AccountNumberText = column(AccountColumn::Number);
-    t.AccountDateText = column(AccountColumn::Date);
-    t.TransportDocRefText = column(AccountColumn::TransportDocRef);
     t.AdvanceExpenses = number(column(AccountColumn::AdvanceExpenses));
     const double p = number(column(AccountColumn::Commission));
     t.CommissionPercent = p;
@@ -291,7 +289,7 @@ SaleAccount ComputeSaleAccount(const QStringList& accountRow, TextTable& lines,
     account.Lines.reserve(n);
     for (int i = 1; i <= n; ++i) {
         SaleAccountLineValue v;
-        v.Description = lineDescription(lines, i, options.WithSize);
+        v.Description = AccountLineDescription(lines, i, options.WithSize);
         v.Weight = number(lines(DayField::Weight, i));
         v.Price = number(lines(DayField::Price, i));
         v.AlphaCodeText = QStringLiteral(" (") + lines(DayField::FaoCode, i) + QStringLiteral(")");
@@ -354,4 +352,32 @@ QString UnclassedLinesMessage(const SaleAccount& account, const TextTable& lines
             QStringLiteral(", ") + RateText(options.VatRate2) + QStringLiteral(", ") +
             RateText(options.VatRate3) + QStringLiteral(": correggere la riga.");
     return text;
+}
+
+bool LoadSupplierAddressee(const QString& supplier) {
+    const TextTable& suppliers = Data().Suppliers;
+    CurrentRecords& a = Current();
+    for (int row = 1; row <= suppliers.rowCount(); ++row) {
+        if (!SameSupplier(suppliers(SupplierField::Name1, row), supplier)) continue;
+        a.AddresseeCode = suppliers(SupplierField::Code, row);
+        a.AddresseeName1 = suppliers(SupplierField::Name1, row);
+        a.AddresseeName2 = suppliers(SupplierField::Name2, row);
+        a.AddresseeStreet = suppliers(SupplierField::Street, row);
+        a.AddresseeTown = suppliers(SupplierField::PostcodeTown, row);
+        a.AddresseeVatNumber = suppliers(SupplierField::VatNumber, row);
+        return true;
+    }
+    a.AddresseeCode.clear();
+    a.AddresseeName1.clear();
+    a.AddresseeName2.clear();
+    a.AddresseeStreet.clear();
+    a.AddresseeTown.clear();
+    a.AddresseeVatNumber.clear();
+    return false;
+}
+
+QString SupplierNotFoundMessage(const QString& supplier) {
+    const QString nl = Vals().NewLine;
+    return QStringLiteral("Attenzione:") + nl + supplier + nl + QStringLiteral("non trovato") + nl +
+           QStringLiteral("correggere l'anagrafica dei fornitori.");
 }

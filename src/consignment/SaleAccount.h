@@ -105,6 +105,13 @@ TextTable CollectAccountLines(const TextTable& dayBook, const QString& supplier,
 // there are none.
 QStringList UnreadablePriceRows(const TextTable& dayBook, const QString& supplier,
                                 const SupplierRowIndex* index = nullptr);
+// The addressee buffers (Current().Addressee...) from the supplier's
+// registry row (the first whose name is the same supplier). When the
+// supplier is not in the registry they are cleared, so no account shows the
+// previous supplier's name and address, and the result is false.
+bool LoadSupplierAddressee(const QString& supplier);
+// The message that says the supplier is missing from the registry.
+QString SupplierNotFoundMessage(const QString& supplier);
 
 // ---- computation ------------------------------------------------------------
 
@@ -150,6 +157,14 @@ struct SaleAccount {
     // their amounts reach no class, so the account's totals would be wrong.
     QList<int> UnclassedLines;
 };
+
+// The description of line i: the species without its parenthesised suffix
+// (written back into the line's field 5), and with the size option its
+// size, processing and catch-zone code.
+QString AccountLineDescription(TextTable& lines, int i, bool withSize);
+
+// The account's number, date and transport reference from its list row.
+void SetAccountHeading(SaleAccountTotals& totals, const QStringList& accountRow);
 
 // Computes the account of a list row (its six columns) over its collected
 // lines. The lines' field 5 becomes the stripped species text and, with

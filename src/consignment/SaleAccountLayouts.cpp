@@ -1,6 +1,7 @@
 #include "consignment/SaleAccountLayouts.h"
 
 #include "consignment/AccountDrawing.h"
+#include "consignment/ManualAccount.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"
 #include "core/PrintHelpers.h"
@@ -34,6 +35,14 @@ plat::Printer& printer() {
     return plat::CurrentPrinter();
 }
 
+// "Continua ..." at (x, y) at the foot of a page that is not the last, then
+// the next page.
+void continueOnNextPage(double x, double y) {
+    SetPrintFont(10, false);
+    PrintAt(x, y, QStringLiteral("Continua ..."));
+    printer().NewPage();
+}
+
 // The footer text of every layout: 8 points, not bold, then 10 again.
 void printFooter(double x, double y) {
     SetPrintFont(8, false);
@@ -44,11 +53,15 @@ void printFooter(double x, double y) {
 // The weight, price, amount and rate cells of a line, right-aligned in
 // columns starting at the four x given, each `width` - 1 wide (the rate
 // column `rateWidth` - 1).
+// The manual accounts write the weight with two decimals and leave the
+// amount of a line in no VAT class empty.
 void printAmountCells(const SaleAccountLineValue& v, double y, double weightX, double priceX,
-                      double amountX, double rateX, double width, double rateWidth) {
-    PrintRightAligned(weightX, y, width - 1, FormatThousands3(v.Weight));
+                      double amountX, double rateX, double width, double rateWidth,
+                      bool manual = false) {
+    PrintRightAligned(weightX, y, width - 1, manual ? FormatThousands2(v.Weight) : FormatThousands3(v.Weight));
     PrintRightAligned(priceX, y, width - 1, FormatThousands2(v.Price));
-    PrintRightAligned(amountX, y, width - 1, FormatThousands2(v.Amount));
+    if (!manual || ManualLineClass(v.VatRate, SaleAccountOptionsFromSettings()) > 0)
+        PrintRightAligned(amountX, y, width - 1, FormatThousands2(v.Amount));
     PrintRightAligned(rateX, y, rateWidth - 1, RateColumnText(v.VatRate));
 }
 
@@ -70,7 +83,10 @@ const SettingsRecord& settings() {
 
 namespace {
 
-void defaultHead(const Frame& f, const SaleAccountTotals& t, int p, int pages) {
+// The heading of the default layouts; the addressee box's top and the
+// reference caption differ between the automatic and the manual account.
+void defaultHead(const Frame& f, const SaleAccountTotals& t, int p, int pages, double boxTop = 15,
+                 const QString& referenceCaption = QStringLiteral("Vs. Bolla n.")) {
     const double S = f.S, T = f.T;
     const auto& h = Firm().FirmHeader;
     const CurrentRecords& a = Current();
@@ -81,18 +97,19 @@ void defaultHead(const Frame& f, const SaleAccountTotals& t, int p, int pages) {
     PrintTextAt(S, T + 10, h[4] + QLatin1Char(' ') + h[5], f.font, 9, kFalse);
     PrintTextAt(S, T + 14, h[6], f.font, 9, kFalse);
     PrintTextAt(S, T + 18, h[7], f.font, 9, kFalse);
-    DrawBoxAt(S + 89, T + 15, 101, 17, plat::vbBlack, 1, kFalse);
+    const double b = T + boxTop;
+    DrawBoxAt(S + 89, b, 101, 17, plat::vbBlack, 1, kFalse);
     SetPrintFont(9, false);
-    PrintAt(S + 90, T + 16, QStringLiteral("Spett.le"));
+    PrintAt(S + 90, b + 1, QStringLiteral("Spett.le"));
     SetPrintFont(9, true);
-    PrintAt(S + 110, T + 16, a.AddresseeName1);
-    if (a.AddresseeName2.size() >= 2) PrintAt(S + 110, T + 20, a.AddresseeName2);
+    PrintAt(S + 110, b + 1, a.AddresseeName1);
+    if (a.AddresseeName2.size() >= 2) PrintAt(S + 110, b + 5, a.AddresseeName2);
     SetPrintFont(9, false);
-    PrintAt(S + 110, T + 24, a.AddresseeStreet);
-    PrintAt(S + 110, T + 28, a.AddresseeTown);
+    PrintAt(S + 110, b + 9, a.AddresseeStreet);
+    PrintAt(S + 110, b + 13, a.AddresseeTown);
     PrintTextAt(S + 1, T + 33, QStringLiteral("Num. Conto Vendita"), f.font, 6, kFalse);
     PrintTextAt(S + 41, T + 33, QStringLiteral("Data"), f.font, 6, kFalse);
-    PrintTextAt(S + 81, T + 33, QStringLiteral("Vs. Bolla n."), f.font, 6, kFalse);
+    PrintTextAt(S + 81, T + 33, referenceCaption, f.font, 6, kFalse);
     SetPrintFont(10, false);
     PrintAt(S + 10, T + 37, t.AccountNumberText);
     PrintAt(S + 50, T + 37, t.AccountDateText);
@@ -170,15 +187,63 @@ void PrintSaleAccountDefault(SaleAccountPrintJob& job) {
                 {S + 15, T + 231, LegalNoteLine2(), job.LegalNoteOption},
             });
         } else {
-            SetPrintFont(10, false);
-            PrintAt(S + 130, T + 206, QStringLiteral("Continua ..."));
-            printer().NewPage();
+            continueOnNextPage(S + 130, T + 206);
         }
     }
     printer().EndDoc();
 }
 
 // ---- letterhead layout ---------------------------------------------------------
+
+namespace {
+
+// Where the letterhead layouts of the two windows differ in their heading.
+struct LetterheadPlaces {
+    double pageNumberX = 0;
+    double addresseeBoxHeight = 0;
+    double dataTop = 0;    // the account data frame, from T
+    double dataValues = 0; // the number, date and reference, from T
+};
+
+// The heading of the letterhead layouts: page number, letterhead, the
+// addressee in a frame, the account data in a ruled frame, the lines frame
+// of height `tableHeight` with its rules and column heads.
+void letterheadHead(const Frame& f, const SaleAccountTotals& t, int p, int pages, const LetterheadPlaces& at,
+                    double tableHeight) {
+    const double S = f.S, T = f.T;
+    SetPrintFont(8, false);
+    PrintAt(at.pageNumberX, T, QStringLiteral("pagina %1 di %2").arg(p).arg(pages));
+    PrintAccountLetterhead(S, T);
+    const double size = printer().FontSize();
+    const CurrentRecords& a = Current();
+    DrawBoxAt(S + 89, T + 14, 101, at.addresseeBoxHeight, plat::vbBlack, 1, kFalse);
+    SetPrintFont(size, false);
+    PrintAt(S + 90, T + 15, QStringLiteral("Spett.le"));
+    SetPrintFont(size, true);
+    PrintAt(S + 110, T + 15, a.AddresseeName1);
+    if (a.AddresseeName2.size() >= 2) PrintAt(S + 110, T + 19, a.AddresseeName2);
+    SetPrintFont(size, false);
+    PrintAt(S + 110, T + 23, a.AddresseeStreet);
+    PrintAt(S + 110, T + 27, a.AddresseeTown);
+    const double d = T + at.dataTop;
+    DrawBoxAt(S, d, 190, 9, plat::vbBlack, 1, kFalse);
+    DrawVLine(S + 40, d, 9, 0, 1);
+    DrawVLine(S + 80, d, 9, 0, 1);
+    PrintTextAt(S + 1, d + 1, QStringLiteral("Num. Conto Vendita"), f.font, 6, kFalse);
+    PrintTextAt(S + 41, d + 1, QStringLiteral("Data"), f.font, 6, kFalse);
+    PrintTextAt(S + 81, d + 1, QStringLiteral("Vs. BOlla n."), f.font, 6, kFalse);
+    SetPrintFont(10, false);
+    PrintAt(S + 10, T + at.dataValues, t.AccountNumberText);
+    PrintAt(S + 50, T + at.dataValues, t.AccountDateText);
+    PrintAt(S + 84, T + at.dataValues, t.TransportDocRefText);
+    DrawBoxAt(S, T + 45, 190, tableHeight, plat::vbBlack, 1, kFalse);
+    DrawHLine(S, T + 50, 190, 0, 1);
+    for (double x : {S + 10, S + 130, S + 155, S + 180})
+        DrawVLine(x, T + 45, tableHeight, 0, 1);
+    gridHeadings(f, 10);
+}
+
+} // namespace
 
 void PrintSaleAccountLetterhead(SaleAccountPrintJob& job) {
     const Frame f = frame();
@@ -197,36 +262,7 @@ void PrintSaleAccountLetterhead(SaleAccountPrintJob& job) {
     int k = 0;
     for (int p = 1; p <= pages; ++p) {
         caption(job, pageCaption(p, pages));
-        SetPrintFont(8, false);
-        PrintAt(Printing().PrintAreaWidth - 30, T,
-                QStringLiteral("pagina %1 di %2").arg(p).arg(pages));
-        PrintAccountLetterhead(S, T);
-        const double size = printer().FontSize();
-        const CurrentRecords& a = Current();
-        DrawBoxAt(S + 89, T + 14, 101, 22, plat::vbBlack, 1, kFalse);
-        SetPrintFont(size, false);
-        PrintAt(S + 90, T + 15, QStringLiteral("Spett.le"));
-        SetPrintFont(size, true);
-        PrintAt(S + 110, T + 15, a.AddresseeName1);
-        if (a.AddresseeName2.size() >= 2) PrintAt(S + 110, T + 19, a.AddresseeName2);
-        SetPrintFont(size, false);
-        PrintAt(S + 110, T + 23, a.AddresseeStreet);
-        PrintAt(S + 110, T + 27, a.AddresseeTown);
-        DrawBoxAt(S, T + 37, 190, 9, plat::vbBlack, 1, kFalse);
-        DrawVLine(S + 40, T + 37, 9, 0, 1);
-        DrawVLine(S + 80, T + 37, 9, 0, 1);
-        PrintTextAt(S + 1, T + 38, QStringLiteral("Num. Conto Vendita"), f.font, 6, kFalse);
-        PrintTextAt(S + 41, T + 38, QStringLiteral("Data"), f.font, 6, kFalse);
-        PrintTextAt(S + 81, T + 38, QStringLiteral("Vs. BOlla n."), f.font, 6, kFalse);
-        SetPrintFont(10, false);
-        PrintAt(S + 10, T + 41, t.AccountNumberText);
-        PrintAt(S + 50, T + 41, t.AccountDateText);
-        PrintAt(S + 84, T + 41, t.TransportDocRefText);
-        DrawBoxAt(S, T + 45, 190, g.height, plat::vbBlack, 1, kFalse);
-        DrawHLine(S, T + 50, 190, 0, 1);
-        for (double x : {S + 10, S + 130, S + 155, S + 180})
-            DrawVLine(x, T + 45, g.height, 0, 1);
-        gridHeadings(f, 10);
+        letterheadHead(f, t, p, pages, {double(Printing().PrintAreaWidth - 30), 22, 37, 41}, g.height);
 
         SetPrintFont(10, false);
         DebugMsg(QStringLiteral(" stampa le righe"));
@@ -277,15 +313,54 @@ void PrintSaleAccountLetterhead(SaleAccountPrintJob& job) {
                 {S + 10, B + 30.0, LegalNoteLine2(), job.LegalNoteOption},
             });
         } else {
-            SetPrintFont(10, false);
-            PrintAt(S + 130, WholeMm(hp - 55) + 6, QStringLiteral("Continua ..."));
-            printer().NewPage();
+            continueOnNextPage(S + 130, WholeMm(hp - 55) + 6);
         }
     }
     printer().EndDoc();
 }
 
 // ---- plain layout ------------------------------------------------------------
+
+namespace {
+
+// The heading of the plain layouts: page number, the letterhead in Arial,
+// place and date, the account number, the addressee box, the reference and
+// the column heads.
+void plainHead(const Frame& f, const SaleAccountTotals& t, int p, int pages, double pageNumberX,
+               const QString& vatCaption) {
+    const double S = f.S, T = f.T;
+    const SettingsRecord& s = settings();
+    const auto& h = Firm().FirmHeader;
+    const CurrentRecords& a = Current();
+    SetPrintFont(8, false);
+    PrintAt(pageNumberX, T + 1, QStringLiteral("pagina %1 di %2").arg(p).arg(pages));
+    const QString documentFont = printer().FontName();
+    printer().setFontName(QStringLiteral("Arial"));
+    SetPrintFont(12, false);
+    PrintAt(S, T + 8, plat::UCase(Firm().FirmName + QLatin1Char(' ') + h[3]));
+    PrintAt(S, T + 12, h[4] + QLatin1Char(' ') + h[5] + QLatin1Char(' ') + h[6]);
+    PrintAt(S, T + 16, h[7]);
+    printer().setFontName(documentFont);
+    SetPrintFont(10, false);
+    PrintAt(S + 10, T + 29, QStringLiteral("Orvanta, ") + t.AccountDateText);
+    if (s.PrintApprovalMark != 0) PrintTextAt(S + 50, T + 29, s.ApprovalMark, f.font, 10, kFalse);
+    PrintTextAt(S + 110, T + 29, QStringLiteral("Conto Vendita n. "), f.font, 10, kFalse);
+    PrintAt(S + 150, T + 29, t.AccountNumberText);
+    DrawBoxAt(S, T + 39, 160, 29, plat::vbBlack, 2, kFalse);
+    SetPrintFont(10, false);
+    PrintAt(S + 20, T + 44, QStringLiteral("Spett.le Ditta "));
+    PrintAt(S + 20, T + 49, a.AddresseeName1);
+    PrintAt(S + 20, T + 54, vatCaption + a.AddresseeVatNumber);
+    PrintAt(S + 20, T + 59, a.AddresseeStreet + QLatin1Char(' ') + a.AddresseeTown);
+    PrintAt(S + 21, T + 73, t.TransportDocRefText);
+    PrintTextAt(S + 21, T + 84, QStringLiteral("Denom. prodotto"), f.font, 10, kFalse);
+    PrintRightAligned(S + 105, T + 83, 24, QStringLiteral("Kg."));
+    PrintRightAligned(S + 130, T + 83, 24, QStringLiteral("prezzo"));
+    PrintRightAligned(S + 155, T + 83, 24, QStringLiteral("importo"));
+    PrintRightAligned(S + 180, T + 83, 9, QStringLiteral("al."));
+}
+
+} // namespace
 
 void PrintSaleAccountPlain(SaleAccountPrintJob& job) {
     const Frame f = frame();
@@ -300,36 +375,7 @@ void PrintSaleAccountPlain(SaleAccountPrintJob& job) {
     for (int p = 1; p <= pages; ++p) {
         caption(job, pageCaption(p, pages));
         InitPrinterPage();
-        const auto& h = Firm().FirmHeader;
-        const CurrentRecords& a = Current();
-        SetPrintFont(8, false);
-        PrintAt(Printing().PrintAreaWidth - 30, T + 1,
-                QStringLiteral("pagina %1 di %2").arg(p).arg(pages));
-        const QString documentFont = printer().FontName();
-        printer().setFontName(QStringLiteral("Arial"));
-        SetPrintFont(12, false);
-        PrintAt(S, T + 8, plat::UCase(Firm().FirmName + QLatin1Char(' ') + h[3]));
-        PrintAt(S, T + 12, h[4] + QLatin1Char(' ') + h[5] + QLatin1Char(' ') + h[6]);
-        PrintAt(S, T + 16, h[7]);
-        printer().setFontName(documentFont);
-        SetPrintFont(10, false);
-        PrintAt(S + 10, T + 29, QStringLiteral("Orvanta, ") + t.AccountDateText);
-        if (s.PrintApprovalMark != 0)
-            PrintTextAt(S + 50, T + 29, s.ApprovalMark, f.font, 10, kFalse);
-        PrintTextAt(S + 110, T + 29, QStringLiteral("Conto Vendita n. "), f.font, 10, kFalse);
-        PrintAt(S + 150, T + 29, t.AccountNumberText);
-        DrawBoxAt(S, T + 39, 160, 29, plat::vbBlack, 2, kFalse);
-        SetPrintFont(10, false);
-        PrintAt(S + 20, T + 44, QStringLiteral("Spett.le Ditta "));
-        PrintAt(S + 20, T + 49, a.AddresseeName1);
-        PrintAt(S + 20, T + 54, QStringLiteral("p.IVA ") + a.AddresseeVatNumber);
-        PrintAt(S + 20, T + 59, a.AddresseeStreet + QLatin1Char(' ') + a.AddresseeTown);
-        PrintAt(S + 21, T + 73, t.TransportDocRefText);
-        PrintTextAt(S + 21, T + 84, QStringLiteral("Denom. prodotto"), f.font, 10, kFalse);
-        PrintRightAligned(S + 105, T + 83, 24, QStringLiteral("Kg."));
-        PrintRightAligned(S + 130, T + 83, 24, QStringLiteral("prezzo"));
-        PrintRightAligned(S + 155, T + 83, 24, QStringLiteral("importo"));
-        PrintRightAligned(S + 180, T + 83, 9, QStringLiteral("al."));
+        plainHead(f, t, p, pages, Printing().PrintAreaWidth - 30, QStringLiteral("p.IVA "));
 
         double subtotal = 0;
         for (int r = 1; r <= 18; ++r) {
@@ -389,13 +435,13 @@ namespace {
 
 // The notes box, the footnote of the expenses setting and the footer, on
 // every page of the numbered and cases layouts.
-void notesAndFooter(const Frame& f, double hp, double notesWidth) {
+void notesAndFooter(const Frame& f, double hp, double notesWidth, double footnoteDy) {
     const double S = f.S;
     const int hn = WholeMm(hp - 65);
     DrawBoxAt(S, hn + 5, notesWidth, 54, plat::vbBlack, 1, kFalse);
     SetPrintFont(10, false);
     PrintAt(S + 1, hn + 6, QStringLiteral("Note"));
-    if (settings().ExpensesPercentInConsignment != 0) PrintAt(S + 2, hn + 45, ExpensesFootnote());
+    if (settings().ExpensesPercentInConsignment != 0) PrintAt(S + 2, hn + footnoteDy, ExpensesFootnote());
     printFooter(S, WholeMm(hp) - 5);
 }
 
@@ -449,6 +495,7 @@ namespace {
 struct RuledLayout {
     double notesWidth = 0;
     double continueX = 0;
+    double footnoteDy = 45; // the expenses footnote, below the foot's top
     std::function<void(const TableGeometry&)> drawTable;
     std::function<void(int k, int r, int perPage, double y)> drawLine;
     std::function<void(int hn)> drawTotals;
@@ -479,13 +526,11 @@ void printRuledLayout(SaleAccountPrintJob& job, const RuledLayout& layout) {
             SetPrintFont(10, false);
             layout.drawLine(k, r, perPage, f.T + 90 + 5 * r);
         }
-        notesAndFooter(f, hp, layout.notesWidth);
+        notesAndFooter(f, hp, layout.notesWidth, layout.footnoteDy);
         if (p == pages) {
             layout.drawTotals(WholeMm(hp - 65));
         } else {
-            SetPrintFont(10, false);
-            PrintAt(layout.continueX, WholeMm(hp - 55) + 6, QStringLiteral("Continua ..."));
-            printer().NewPage();
+            continueOnNextPage(layout.continueX, WholeMm(hp - 55) + 6);
         }
     }
     printer().EndDoc();
@@ -597,6 +642,261 @@ void PrintSaleAccountLayout(SaleAccountPrintJob& job, int layout) {
         break;
     default:
         PrintSaleAccountDefault(job);
+        break;
+    }
+}
+
+// ---- the manual accounts ---------------------------------------------------------
+
+namespace {
+
+// One line of the manual default and letterhead layouts.
+void manualGridLine(const Frame& f, const SaleAccountLineValue& v, int k, double y) {
+    const double S = f.S;
+    SetPrintFont(10, false);
+    PrintRightAligned(S + 1, y, 9, LineNumberText(k));
+    PrintTextAt(S + 11, y, v.Description, f.font, 10, kFalse);
+    printAmountCells(v, y, S + 105, S + 130, S + 155, S + 180, 25, 10, true);
+}
+
+} // namespace
+
+void PrintManualAccountDefault(SaleAccountPrintJob& job) {
+    Frame f = frame();
+    f.T += 5;
+    const double S = f.S, T = f.T;
+    const QList<SaleAccountLineValue>& lines = *job.Lines;
+    const SaleAccountTotals& t = *job.Totals;
+    const int n = int(lines.size());
+    caption(job, QStringLiteral("Selezione ..."));
+    const int pages = PageCountFor(n, 30);
+    int k = 0;
+    for (int p = 1; p <= pages; ++p) {
+        caption(job, pageCaption(p, pages));
+        InitPrinterPage();
+        printer().setFontBold(false);
+        defaultHead(f, t, p, pages, 12, QStringLiteral("Vs. BOlla n."));
+        gridHeadings(f, 1);
+        for (int r = 1; r <= 30; ++r) {
+            ++k;
+            if (k > n) break;
+            manualGridLine(f, lines[k - 1], k, T + 50 + 5 * r);
+        }
+        SetPrintFont(10, false);
+        PrintAt(S + 1, T + 226, QStringLiteral("Note"));
+        printFooter(S, T + 271);
+        if (p == pages) {
+            const SettingsRecord& s = settings();
+            PrintTotalsColumn(
+                {
+                    {T + 216, true, QStringLiteral("Imponibile Totale"), t.Gross},
+                    {T + 221, true, CommissionCaption(t.CommissionPercent), t.Commission},
+                    {T + 226, false, taxableCaption(s.VatRate2), t.Taxable2, t.Taxable2 > 0},
+                    {T + 231, false, vatCaption(s.VatRate2), t.Vat2, t.Taxable2 > 0},
+                    {T + 236, false, taxableCaption(s.VatRate1), t.Taxable1},
+                    {T + 241, false, vatCaption(s.VatRate1), t.Vat1},
+                    {T + 256, false, QStringLiteral("Totale "), t.Total},
+                    {T + 261, true, QStringLiteral("Spese Anticipate Euro"), t.AdvanceExpenses},
+                    {T + 266, true, QStringLiteral("Totale Euro"), t.Net},
+                },
+                S + 130, S + 190, 25);
+        } else {
+            continueOnNextPage(S + 130, T + 226);
+        }
+    }
+    printer().EndDoc();
+}
+
+void PrintManualAccountLetterhead(SaleAccountPrintJob& job) {
+    const Frame f = frame();
+    const double S = f.S, T = f.T;
+    const QList<SaleAccountLineValue>& lines = *job.Lines;
+    const SaleAccountTotals& t = *job.Totals;
+    const int n = int(lines.size());
+    caption(job, QStringLiteral("Selezione ..."));
+    InitPrinterPage();
+    const double hp = printer().ScaleHeight();
+    const TableGeometry g = TableGeometryFor(hp, T + 45);
+    const int perPage = g.linesPerPage;
+    const int F = WholeMm(hp - 55), B = WholeMm(hp - 65), Z = WholeMm(hp);
+    const int pages = PageCountFor(n, perPage);
+    int k = 0;
+    for (int p = 1; p <= pages; ++p) {
+        caption(job, pageCaption(p, pages));
+        InitPrinterPage();
+        letterheadHead(f, t, p, pages, {S + 150, 17, 32, 36}, g.height);
+        for (int r = 1; r <= perPage; ++r) {
+            ++k;
+            if (k > n) break;
+            manualGridLine(f, lines[k - 1], k, T + 50 + 5 * r);
+        }
+        DrawBoxAt(S, F + 5, 128, 44, plat::vbBlack, 1, kFalse);
+        SetPrintFont(10, false);
+        PrintAt(S + 1, F + 6, QStringLiteral("Note"));
+        printFooter(S, Z - 5);
+        if (p == pages) {
+            const SettingsRecord& s = settings();
+            PrintTotalsColumn(
+                {
+                    {B + 4.0, true, QStringLiteral("Imponibile Totale"), t.Gross},
+                    {B + 9.0, true, CommissionCaption(t.CommissionPercent), t.Commission},
+                    {B + 14.0, false, taxableCaption(s.VatRate2), t.Taxable2, t.Taxable2 > 0},
+                    {B + 19.0, false, vatCaption(s.VatRate2), t.Vat2, t.Taxable2 > 0},
+                    {B + 24.0, false, taxableCaption(s.VatRate1), t.Taxable1, t.Taxable1 > 0},
+                    {B + 29.0, false, vatCaption(s.VatRate1), t.Vat1, t.Taxable1 > 0},
+                    {B + 34.0, false, taxableCaption(s.VatRate3), t.Taxable3, t.Taxable3 > 0},
+                    {B + 39.0, false, vatCaption(s.VatRate3), t.Vat3, t.Taxable3 > 0},
+                    {B + 44.0, false, QStringLiteral("Totale "), t.Total},
+                    {B + 49.0, true, QStringLiteral("Spese Anticipate Euro"), t.AdvanceExpenses},
+                    {B + 54.0, true, QStringLiteral("Totale Euro"), t.Net},
+                },
+                S + 130, S + 190, 25);
+        } else {
+            continueOnNextPage(S + 130, B + 6);
+        }
+    }
+    printer().EndDoc();
+}
+
+void PrintManualAccountPlain(SaleAccountPrintJob& job) {
+    const Frame f = frame();
+    const double S = f.S, U = f.T;
+    const QList<SaleAccountLineValue>& lines = *job.Lines;
+    const SaleAccountTotals& t = *job.Totals;
+    const SettingsRecord& s = settings();
+    const SaleAccountOptions rates = SaleAccountOptionsFromSettings();
+    const int n = int(lines.size());
+    caption(job, QStringLiteral("Selezione ..."));
+    const int pages = PageCountFor(n, 18);
+    int k = 0;
+    for (int p = 1; p <= pages; ++p) {
+        caption(job, pageCaption(p, pages));
+        InitPrinterPage();
+        printer().setFontBold(false);
+        plainHead(f, t, p, pages, S + 150, QStringLiteral("P.IVA "));
+        double partial1 = 0, partial2 = 0;
+        for (int r = 1; r <= 18; ++r) {
+            ++k;
+            if (k > n) break;
+            const SaleAccountLineValue& v = lines[k - 1];
+            const double y = U + 88 + 5 * r;
+            const QString d = v.Description;
+            PrintTextAt(S + 21, y, d.left(1).toUpper() + d.mid(1).toLower(), f.font, 10, kFalse);
+            printAmountCells(v, y, S + 105, S + 130, S + 155, S + 180, 25, 10, true);
+            const int c = ManualLineClass(v.VatRate, rates);
+            if (c == 1) partial1 += v.Amount;
+            if (c == 2) partial2 += v.Amount;
+        }
+        SetPrintFont(10, false);
+        if (p < pages) {
+            PrintRightAligned(S + 155, U + 211, 23, RateText(s.VatRate2) + QStringLiteral("% ") + FormatThousands2(partial2));
+            PrintAt(S + 90, U + 215, QStringLiteral("Importo parziale di questa pagina"));
+            PrintRightAligned(S + 155, U + 215, 23, RateText(s.VatRate1) + QStringLiteral("% ") + FormatThousands2(partial1));
+        }
+        DrawBoxAt(S + 88, U + 210, 94, 42, plat::vbBlack, 2, kFalse);
+        SetPrintFont(10, false);
+        if (p == pages) {
+            auto single = [&](double y, const QString& text, double amount) {
+                PrintAt(S + 90, y, text);
+                PrintRightAligned(S + 155, y, 23, FormatThousands2(amount));
+            };
+            auto vatLine = [&](double y, double rate, double taxable, double vat) {
+                if (!(taxable > 0)) return;
+                PrintAt(S + 90, y, QStringLiteral("Imp.le e Iva ") + RateText(rate) + QStringLiteral("%"));
+                PrintRightAligned(S + 115, y, 30, FormatThousands2(taxable));
+                PrintRightAligned(S + 143, y, 20, FormatThousands2(vat));
+            };
+            single(U + 212, QStringLiteral("Importo Totale Euro"), t.Gross);
+            single(U + 217, QStringLiteral("Provvigioni "), t.Commission);
+            vatLine(U + 222, s.VatRate3, t.Taxable3, t.Vat3);
+            vatLine(U + 227, s.VatRate1, t.Taxable1, t.Vat1);
+            vatLine(U + 232, s.VatRate2, t.Taxable2, t.Vat2);
+            single(U + 237, QStringLiteral("Totale Conto Vendita"), t.Total);
+            single(U + 242, QStringLiteral("Spese Anticipate"), t.AdvanceExpenses);
+            single(U + 247, QStringLiteral("Netto Euro"), t.Net);
+            printFooter(S, WholeMm(printer().ScaleHeight() - 4));
+        } else {
+            PrintAt(S + 1, U + 226, QStringLiteral("Continua ..."));
+            printer().NewPage();
+        }
+    }
+    printer().EndDoc();
+}
+
+void PrintManualAccountEnvelope(SaleAccountPrintJob& job, bool drawGrid) {
+    const Frame f = frame();
+    const double S = f.S, T = f.T;
+    const QList<SaleAccountLineValue>& lines = *job.Lines;
+    const SaleAccountTotals& t = *job.Totals;
+    const int n = int(lines.size());
+    RuledLayout layout;
+    layout.notesWidth = 128;
+    layout.continueX = S + 130;
+    layout.footnoteDy = 55;
+    layout.drawTable = [&](const TableGeometry& g) {
+        if (drawGrid) {
+            DrawBoxAt(S, T + 85, 190, g.height, plat::vbBlack, 1, kFalse);
+            DrawHLine(S, T + 90, 190, 0, 1);
+            for (double x : {S, S + 105, S + 130, S + 155, S + 180})
+                DrawVLine(x, T + 85, g.height, 0, 1);
+        }
+        PrintTextAt(S + 1, T + 86, QStringLiteral("Descrizione"), f.font, 10, kFalse);
+        PrintRightAligned(S + 105, T + 85, 24, QStringLiteral("Peso Kg."));
+        PrintRightAligned(S + 130, T + 85, 24, QStringLiteral("Prezzo "));
+        PrintRightAligned(S + 155, T + 85, 24, QStringLiteral("Importo"));
+        PrintRightAligned(S + 180, T + 85, 9, QStringLiteral("Al."));
+    };
+    layout.drawLine = [&](int k, int r, int perPage, double y) {
+        const SaleAccountLineValue& v = lines[k - 1];
+        if (ManualLineClass(v.VatRate, SaleAccountOptionsFromSettings()) > 0) {
+            PrintTextAt(S + 1, y, v.Description, f.font, 10, kFalse);
+            printAmountCells(v, y, S + 105, S + 130, S + 155, S + 180, 25, 10, true);
+        }
+        if (drawGrid) return;
+        const bool last = k == n;
+        const bool groupEnds = r < perPage && k < n && plat::CompareText(lines[k].Description, v.Description) != 0;
+        if (last || groupEnds) DrawHLine(S, y + 4, 190, 0, 1);
+    };
+    layout.drawTotals = [&](int hn) {
+        const SettingsRecord& s = settings();
+        const bool percentExpenses = s.ExpensesPercentInConsignment != 0;
+        PrintTotalsColumn(
+            {
+                {hn + 4.0, true, QStringLiteral("Imponibile Totale"), t.Gross},
+                {hn + 9.0, true, CommissionCaption(t.CommissionPercent), t.Commission, t.Commission > 0},
+                {hn + 14.0, false, taxableCaption(s.VatRate2), t.Taxable2, t.Taxable2 > 0},
+                {hn + 19.0, false, vatCaption(s.VatRate2), t.Vat2, t.Taxable2 > 0},
+                {hn + 24.0, false, taxableCaption(s.VatRate1), t.Taxable1},
+                {hn + 29.0, false, vatCaption(s.VatRate1), t.Vat1},
+                {hn + 34.0, false, taxableCaption(s.VatRate3), t.Taxable3},
+                {hn + 39.0, false, vatCaption(s.VatRate3), t.Vat3},
+                {hn + 44.0, false, QStringLiteral("Totale "), t.Total},
+                {hn + 49.0, true,
+                 percentExpenses ? QStringLiteral("Spese Acc. (*)") : QStringLiteral("Spese Anticipate euro"),
+                 t.AdvanceExpenses},
+                {hn + 54.0, true, QStringLiteral("Totale Euro"), t.Net},
+            },
+            S + 130, S + 190, 25);
+    };
+    printRuledLayout(job, layout);
+}
+
+void PrintManualAccountLayout(SaleAccountPrintJob& job, int layout) {
+    switch (layout) {
+    case 1:
+        PrintManualAccountLetterhead(job);
+        break;
+    case 2:
+        PrintManualAccountPlain(job);
+        break;
+    case 3:
+        PrintManualAccountEnvelope(job, true);
+        break;
+    case 4:
+        PrintManualAccountEnvelope(job, false);
+        break;
+    default:
+        PrintManualAccountDefault(job);
         break;
     }
 }

@@ -36,3 +36,16 @@ void PrintSaleAccountWithCases(SaleAccountPrintJob& job);
 
 // The layout of the setting `layout` (FlagStampaFrame).
 void PrintSaleAccountLayout(SaleAccountPrintJob& job, int layout);
+
+// The manual accounts (Zgemmit): the lines' amounts stand in their VAT
+// class (a line in no class shows none), class 3 has its own totals rows.
+// Layout 0, 5, 6 and any other value: the default layout, 30 lines a page.
+void PrintManualAccountDefault(SaleAccountPrintJob& job);
+// Layout 1: letterhead, frames and rules, lines per page from the page height.
+void PrintManualAccountLetterhead(SaleAccountPrintJob& job);
+// Layout 2: the plain layout, 18 lines a page with page partial sums.
+void PrintManualAccountPlain(SaleAccountPrintJob& job);
+// Layouts 3 (with the ruled grid) and 4 (a rule under each description).
+void PrintManualAccountEnvelope(SaleAccountPrintJob& job, bool drawGrid);
+// The layout of the setting `layout` (FlagStampaFrame).
+void PrintManualAccountLayout(SaleAccountPrintJob& job, int layout);

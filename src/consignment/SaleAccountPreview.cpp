@@ -13,8 +13,7 @@ QString amount(double v) {
 
 } // namespace
 
-QStringList SaleAccountPreviewLines(const PreviewAddressee& a, const QStringList& row,
-                                    const SaleAccount& account, const SaleAccountOptions& rates) {
+QStringList PreviewHeadingLines(const PreviewAddressee& a, const QStringList& row) {
     QStringList out;
     out << QStringLiteral("Spett.le  ") + a.Name1;
     if (a.Name2.size() > 1) out << a.Name2;
@@ -24,6 +23,12 @@ QStringList SaleAccountPreviewLines(const PreviewAddressee& a, const QStringList
     out << QStringLiteral("Data: ") + row.value(AccountColumn::Date - 1);
     out << QStringLiteral("Rif. DDT/Bolla n. ") + row.value(AccountColumn::TransportDocRef - 1);
     out << QStringLiteral(" ");
+    return out;
+}
+
+QStringList SaleAccountPreviewLines(const PreviewAddressee& a, const QStringList& row,
+                                    const SaleAccount& account, const SaleAccountOptions& rates) {
+    QStringList out = PreviewHeadingLines(a, row);
     out << QStringLiteral("Nr.  Qualità                Kg.   Prezzo  Importo Iva");
     out << QStringLiteral(" ");
     for (int i = 1; i <= account.Lines.size(); ++i) {

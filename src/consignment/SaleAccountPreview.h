@@ -11,6 +11,10 @@ struct PreviewAddressee {
     QString Name1, Name2, Street, Town;
 };
 
+// The preview's first lines: the addressee, a blank line, the account's
+// number, date and transport reference from the list row, a blank line.
+QStringList PreviewHeadingLines(const PreviewAddressee& addressee, const QStringList& accountRow);
+
 // The addressee lines, the account heading from the list row (six columns),
 // one line per sale line, the totals and "ESC per tornare....".
 QStringList SaleAccountPreviewLines(const PreviewAddressee& addressee,

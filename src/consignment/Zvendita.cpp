@@ -1,6 +1,7 @@
 #include "consignment/Zvendita.h"
 
 #include "consignment/AccountEntryBoxes.h"
+#include "consignment/AccountListKeys.h"
 #include "consignment/AccountSummaryFile.h"
 #include "consignment/SaleAccountLayouts.h"
 #include "consignment/SaleAccountPreview.h"
@@ -513,23 +514,8 @@ void Zvendita::PreviewSaleAccount() {
 }
 
 bool Zvendita::lookUpSupplier(const QString& supplier, bool report) {
-    const TextTable& suppliers = Data().Suppliers;
-    for (int row = 1; row <= suppliers.rowCount(); ++row) {
-        if (!SameSupplier(suppliers(SupplierField::Name1, row), supplier)) continue;
-        CurrentRecords& a = Current();
-        a.AddresseeCode = suppliers(SupplierField::Code, row);
-        a.AddresseeName1 = suppliers(SupplierField::Name1, row);
-        a.AddresseeName2 = suppliers(SupplierField::Name2, row);
-        a.AddresseeStreet = suppliers(SupplierField::Street, row);
-        a.AddresseeTown = suppliers(SupplierField::PostcodeTown, row);
-        a.AddresseeVatNumber = suppliers(SupplierField::VatNumber, row);
-        return true;
-    }
-    if (report)
-        plat::MsgBox(QStringLiteral("Attenzione:") + nl() + supplier + nl() +
-                         QStringLiteral("non trovato") + nl() +
-                         QStringLiteral("correggere l'anagrafica dei fornitori."),
-                     plat::vbExclamation);
+    if (LoadSupplierAddressee(supplier)) return true;
+    if (report) plat::MsgBox(SupplierNotFoundMessage(supplier), plat::vbExclamation);
     return false;
 }
 
@@ -865,29 +851,8 @@ bool Zvendita::Form_KeyDown(int keyCode, int) {
     case plat::vbKeyF4:
         Check1->setChecked(!Check1->isChecked());
         return true;
-    case plat::vbKeyF8: {
-        MList2->setFocus();
-        const int n = MList2->count();
-        if (n == 0) return true;
-        const int pos = selectedPosition();
-        selectPosition(pos <= 0 ? n - 1 : pos - 1);
-        return true;
-    }
-    case plat::vbKeyF9: {
-        const int n = MList2->count();
-        if (n == 0) return true;
-        const int pos = selectedPosition();
-        selectPosition(pos < 0 || pos >= n - 1 ? 0 : pos + 1);
-        return true;
-    }
-    case plat::vbKeyEscape:
-        if (ListaPreview->isVisible())
-            ListaPreview->hide();
-        else
-            close();
-        return true;
     default:
-        return false;
+        return AccountListKeyDown(this, MList2, ListaPreview, [this](int row) { selectPosition(row); }, keyCode);
     }
 }
 

@@ -17,27 +17,15 @@
 
 namespace {
 
-class LayoutTest : public ::testing::Test {
+class LayoutTest : public PrintedAccountTest {
 protected:
-    plat::RecordingPrinterDevice* rec = nullptr;
     QList<SaleAccountLineValue> lines;
     SaleAccountTotals totals;
     SaleAccountPrintJob job;
     QStringList captions;
 
     void SetUp() override {
-        // A4 with 5 mm margins: a printable page of 200 x 287 mm.
-        rec = &plat::UseRecordingPrinter(QStringLiteral("Prova"), QPageSize(QPageSize::A4),
-                                         QMarginsF(5, 5, 5, 5));
-        Firm().FirmHeader = {QString(), "Pesca Ruvolo", "srl",         "Via del Porto 3",
-                             "60100",   "Ancona",       "Tel. 071 22", "P.IVA 01234567890"};
-        Firm().FirmName = "Pesca Ruvolo";
-        CurrentRecords& a = Current();
-        a.AddresseeName1 = "Cooperativa Alba";
-        a.AddresseeName2 = "";
-        a.AddresseeStreet = "Via Molo 9";
-        a.AddresseeTown = "63100 Ascoli";
-        a.AddresseeVatNumber = "09876543210";
+        PrintedAccountTest::SetUp();
         job.Lines = &lines;
         job.Totals = &totals;
         job.SetCaption = [this](const QString& c) { captions << c; };
@@ -71,36 +59,6 @@ protected:
         totals.TotalWeight = 55.5;
     }
 
-    const plat::RecordedDocument& doc() const { return rec->lastDocument(); }
-
-    const plat::DrawnItem* text(const QString& t, int page = 0) const {
-        for (const plat::DrawnItem& i : doc().items)
-            if (i.kind == plat::DrawnItem::Text && i.text == t && (page == 0 || i.page == page))
-                return &i;
-        return nullptr;
-    }
-
-    // The text's top-left corner (mm), or (-1, -1) when it was not printed.
-    QPointF at(const QString& t, int page = 0) const {
-        const plat::DrawnItem* i = text(t, page);
-        return i ? QPointF(std::round(i->xMm), std::round(i->yMm)) : QPointF(-1, -1);
-    }
-    // Where the text ends (mm), for right-aligned items.
-    double endOf(const QString& t, int page = 0) const {
-        const plat::DrawnItem* i = text(t, page);
-        return i ? std::round((i->xMm + i->widthMm) * 10) / 10 : -1;
-    }
-    int pages() const { return int(doc().pages.size()); }
-
-    // The lines drawn horizontally on a page (y positions).
-    QList<double> hRules(int page) const {
-        QList<double> ys;
-        for (const plat::DrawnItem& i : doc().items)
-            if (i.kind == plat::DrawnItem::Line && i.page == page &&
-                std::abs(i.yMm - i.y2Mm) < 0.01)
-                ys << std::round(i.yMm);
-        return ys;
-    }
 };
 
 TEST_F(LayoutTest, DefaultLayoutPagesLinesAndTotals) {

@@ -47,14 +47,7 @@ protected:
     }
 
     // Writes the day file and loads it.
-    void day(const QList<QStringList>& rows) {
-        QStringList lines;
-        const TextTable t = DayBookOf(rows);
-        for (const QStringList& r : t.rows())
-            lines << DayBookLine(r);
-        ASSERT_TRUE(plat::WriteLines(Day().DayFilePath, lines));
-        ASSERT_TRUE(LoadDayBook());
-    }
+    void day(const QList<QStringList>& rows) { loadDay(rows); }
 
     Zvendita& open() {
         Zvendita& w = TheForm<Zvendita>();

@@ -1,0 +1,64 @@
+#pragma once
+// The manual consignment accounts, whose numbers and dates the user types in
+// the editor (ManualConsignmentNumbers): the account list read from the day
+// book, the lines of one account, its computation, the preview lines. Plain
+// functions over the tables; the window Zgemmit shows and prints them.
+//
+// The list rows have the six columns of the automatic window's list
+// (AccountColumn) and the computation gives the same result type
+// (SaleAccount), so the summary file and the drawing helpers serve both.
+// The manual arithmetic differs: class 3 is outside the gross and bears no
+// commission.
+
+#include "consignment/SaleAccount.h"
+#include "consignment/SaleAccountPreview.h"
+#include "core/TextTable.h"
+
+#include <QString>
+#include <QStringList>
+
+// The account list of a day book sorted by account number (field 11): one
+// row per run of equal numbers (case ignored), walking from the last row to
+// the first, each described by the run's last row; a date that is not a
+// valid date becomes dayDate. `lines` gets the list lines, made before a
+// credit-note reference ("Rif. ...") is replaced in the rows by the
+// supplier's first transport-document reference of the day book. The table
+// is never empty: one row of empty texts when no row has a number.
+struct ManualAccountListResult {
+    TextTable rows{AccountColumn::Count, 1};
+    QStringList lines;
+};
+ManualAccountListResult BuildManualAccountRows(const TextTable& dayBook, const QString& dayDate);
+
+// The list line of row `row` (1-based) and the title line over the list,
+// from the titles of day-book fields 11, 12, 2 and 13.
+QString FormatManualAccountLine(const TextTable& list, int row);
+QString ManualAccountListHeader(const QString& numberTitle, const QString& dateTitle,
+                                const QString& supplierTitle, const QString& referenceTitle);
+
+// The rows whose field 11, trimmed, is the account number (case ignored), in
+// day-book order, grouped by species and price with the weights added. At
+// least one row: an empty one when nothing was collected.
+TextTable CollectManualAccountRows(const TextTable& dayBook, const QString& accountNumber);
+
+// The account of a list row over its collected lines. Expenses and
+// commission are the row's columns 5 and 6 (the window puts its boxes
+// there), read as numbers without sign. Class 3 stays out of the gross and
+// the commission (Totals.Taxable3 is the class-3 sum as it is); a line in no
+// class is listed in UnclassedLines. The lines' field 5 loses its
+// parenthesised suffix.
+SaleAccount ComputeManualSaleAccount(const QStringList& accountRow, TextTable& lines,
+                                     const SaleAccountOptions& options);
+
+// The VAT class (1 to 3) a line's rate falls in, the later class winning
+// when configured rates are equal; 0 for none.
+int ManualLineClass(double vatRate, const SaleAccountOptions& rates);
+
+// The preview list's lines of a computed manual account.
+QStringList ManualAccountPreviewLines(const PreviewAddressee& addressee, const QStringList& accountRow,
+                                      const SaleAccount& account, const SaleAccountOptions& rates);
+
+// The box Enter or Down (next box) and Up (previous box) move the focus to
+// from box `index` of the six; -1 when it stays (Down in the last box, Up in
+// the first, any other key).
+int ManualBoxFocusTarget(int index, int vbKeyCode);

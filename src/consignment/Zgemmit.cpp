@@ -1,0 +1,442 @@
+#include "consignment/Zgemmit.h"
+
+#include "consignment/AccountListKeys.h"
+#include "consignment/AccountSummaryFile.h"
+#include "consignment/ManualAccount.h"
+#include "consignment/SaleAccountLayouts.h"
+#include "core/EditorLink.h"
+#include "core/Files.h"
+#include "core/Globals.h"
+#include "core/PrinterChooser.h"
+#include "core/Settings.h"
+#include "core/TextHelpers.h"
+#include "core/WindowHelpers.h"
+#include "platform/Dialogs.h"
+#include "platform/Printers.h"
+#include "platform/Profile.h"
+#include "platform/System.h"
+#include "platform/Vb.h"
+#include "settings/SettingsWindows.h"
+#include "store/DayBookSort.h"
+#include "store/FormBusy.h"
+#include "store/ListSink.h"
+#include "store/RecordFields.h"
+#include "store/TableHelpers.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString nl() {
+    return Vals().NewLine;
+}
+
+QString fieldTitle(int field) {
+    return Vals().DayBookFieldTitles.value(field - 1);
+}
+
+QString flagText(bool on) {
+    return on ? QStringLiteral("-1") : QStringLiteral("0");
+}
+
+// A box read as a number: empty is 0; false for any other text that is not
+// a number, so no account is computed from a misread box.
+bool boxNumber(const QString& text, double* value) {
+    const QString t = plat::Trim(text);
+    *value = 0;
+    return t.isEmpty() || ReadSystemNumber(t, value);
+}
+
+} // namespace
+
+Zgemmit::Zgemmit() {
+    setObjectName(QStringLiteral("Zgemmit"));
+    setWindowTitle(QStringLiteral("Conti Vendita"));
+    KeyPreview = true;
+
+    auto* outer = new QVBoxLayout(this);
+    menuBar = new QMenuBar(this);
+    QMenu* menu = menuBar->addMenu(QStringLiteral("&Menu"));
+    MenuPreferenza = menu->addAction(QStringLiteral("Preferenze"));
+    MenuPreferenza->setObjectName(QStringLiteral("MenuPreferenza"));
+    MenuPreferenza->setShortcut(QKeySequence(Qt::Key_F1));
+    MenuStampante = menu->addAction(QStringLiteral("Stampante"));
+    MenuStampante->setObjectName(QStringLiteral("MenuStampante"));
+    MenuStampante->setShortcut(QKeySequence(Qt::Key_F5));
+    MenuStampante1 = menuBar->addAction(QStringLiteral("Stampante"));
+    MenuStampante1->setObjectName(QStringLiteral("MenuStampante1"));
+    outer->setMenuBar(menuBar);
+
+    Label2 = new QLabel(this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setWordWrap(true);
+    QFont bold = Label2->font();
+    bold.setBold(true);
+    bold.setPointSizeF(9.75);
+    Label2->setFont(bold);
+    outer->addWidget(Label2);
+
+    // The fixed pitch keeps the title line and the list lines in columns.
+    const QFont listFont = plat::PrinterFont(QStringLiteral("Courier New"), 8.25, false, false);
+    auto list = [&](QListWidget*& l, const QString& name) {
+        l = new QListWidget(this);
+        l->setObjectName(name);
+        l->setFont(listFont);
+        l->setUniformItemSizes(true);
+    };
+    list(ListaTitolo, QStringLiteral("ListaTitolo"));
+    ListaTitolo->setFixedHeight(ListaTitolo->fontMetrics().height() + 8);
+    ListaTitolo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list(MList2, QStringLiteral("MList2"));
+    list(ListaPreview, QStringLiteral("ListaPreview"));
+    for (QListWidget* l : {ListaTitolo, MList2})
+        l->setStyleSheet(QStringLiteral("QListWidget { background-color: rgb(255, 255, 224); }"));
+    outer->addWidget(ListaTitolo);
+    outer->addWidget(MList2, 1);
+
+    auto* grid = new QGridLayout;
+    for (int i = 0; i < 6; ++i) {
+        Label1[size_t(i)] = new QLabel(this);
+        Label1[size_t(i)]->setObjectName(QStringLiteral("Label1_%1").arg(i));
+        Text1[size_t(i)] = new QLineEdit(this);
+        Text1[size_t(i)]->setObjectName(QStringLiteral("Text1_%1").arg(i));
+        Text1[size_t(i)]->installEventFilter(this);
+        grid->addWidget(Label1[size_t(i)], i, 0);
+        grid->addWidget(Text1[size_t(i)], i, 1);
+    }
+    outer->addLayout(grid);
+
+    Check1 = new QCheckBox(QStringLiteral("Stampa Tutti i CV F4"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check2 = new QCheckBox(QStringLiteral("Stampa Statistica"), this);
+    Check2->setObjectName(QStringLiteral("Check2"));
+    auto button = [&](QPushButton*& b, const QString& name, const QString& text) {
+        b = new QPushButton(text, this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+    };
+    button(Command4, QStringLiteral("Command4"), QStringLiteral("Anteprima F6"));
+    button(Command1, QStringLiteral("Command1"), QStringLiteral("Stampa CV F2"));
+    button(Command2, QStringLiteral("Command2"), QStringLiteral("&Chiudi"));
+    auto* checks = new QVBoxLayout;
+    checks->addWidget(Check1);
+    checks->addWidget(Check2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addLayout(checks);
+    buttons->addStretch(1);
+    buttons->addWidget(Command4);
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    outer->addLayout(buttons);
+
+    ListaPreview->hide();
+
+    setTabOrder(MList2, Text1[0]);
+    for (int i = 0; i < 5; ++i)
+        setTabOrder(Text1[size_t(i)], Text1[size_t(i + 1)]);
+    setTabOrder(Text1[5], Check1);
+    setTabOrder(Check1, Command4);
+    setTabOrder(Command4, Command1);
+    setTabOrder(Command1, Command2);
+
+    connect(MList2, &QListWidget::currentRowChanged, this, [this] { MList2_Click(); });
+    connect(ListaPreview, &QListWidget::itemClicked, this, [this] { ListaPreview->hide(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(MenuPreferenza, &QAction::triggered, this, [] { ShowPreferences(); });
+    connect(MenuStampante, &QAction::triggered, this, [] { ChoosePrinter(QStringLiteral("stampante")); });
+    connect(MenuStampante1, &QAction::triggered, this, [] { ChoosePrinter(QStringLiteral("stampante")); });
+}
+
+Zgemmit::~Zgemmit() = default;
+
+void Zgemmit::Form_Load() {
+    if (QWidget* editor = EditorWindow()) resize(editor->size());
+    else resize(760, 620);
+    CenterForm(this);
+    AmountFormat = QStringLiteral("###,###,###,##0.00");
+    Label2->setText(QStringLiteral("Questa procedura richiede che il numero di conto vendita sia stato attribuito ") +
+                    QStringLiteral(" Manualmente.  ") + QStringLiteral(" E' possibile stampare ") +
+                    QStringLiteral("tutti i conti vendita con un unico comando ") + nl() +
+                    QStringLiteral("(prima F4 e poi F2)."));
+    FillManualAccountListHeader();
+    ListaPreview->hide();
+    SortDayBook(DayField::AccountNumber, false);
+    Label1[0]->setText(fieldTitle(DayField::AccountNumber));
+    Label1[1]->setText(fieldTitle(DayField::AccountDate));
+    Label1[2]->setText(fieldTitle(DayField::Supplier));
+    Label1[3]->setText(QStringLiteral("Riferimento DDT (num + data)"));
+    Label1[4]->setText(QStringLiteral("Spese anticipate in Euro"));
+    Label1[5]->setText(QStringLiteral("Provvigione %"));
+    BuildManualAccountList();
+    Check1->setChecked(plat::GetPrivateProfileInt(Vals().SettingsSection, QStringLiteral("FlagC1"), 0,
+                                                  Paths().SettingsFilePath) == -1);
+    Check2->setChecked(false);
+    Check2->setEnabled(false);
+    ListaTitolo->clearSelection();
+    MList2->setFocus();
+    if (ListSink* days = Sinks().dayList) days->setVisible(true);
+    setCaption(QStringLiteral("Conti Vendita WQZ"));
+}
+
+// ---- the list -------------------------------------------------------------------
+
+void Zgemmit::FillManualAccountListHeader() {
+    ListaTitolo->clear();
+    ListaTitolo->addItem(ManualAccountListHeader(fieldTitle(DayField::AccountNumber), fieldTitle(DayField::AccountDate),
+                                                 fieldTitle(DayField::Supplier),
+                                                 fieldTitle(DayField::AccountTransportRef)));
+    ListaTitolo->clearSelection();
+    ListaTitolo->setEnabled(false);
+}
+
+void Zgemmit::BuildManualAccountList() {
+    ManualAccountListResult built = BuildManualAccountRows(Data().DayBookTable, Day().DayDateText);
+    ManualAccountList = built.rows;
+    {
+        const QSignalBlocker quiet(MList2);
+        MList2->clear();
+        MList2->addItems(built.lines);
+    }
+    if (ListSink* days = Sinks().dayList) days->setVisible(true);
+    selectPosition(0);
+    ShowSelectedManualAccount();
+}
+
+void Zgemmit::ShowSelectedManualAccount() {
+    if (MList2->count() == 0) return;
+    if (selectedPosition() < 0) selectPosition(0);
+    const int r = selectedPosition() + 1;
+    for (int c = 1; c <= AccountColumn::Count; ++c)
+        Text1[size_t(c - 1)]->setText(ManualAccountList(c, r));
+}
+
+void Zgemmit::MList2_Click() {
+    ShowSelectedManualAccount();
+}
+
+void Zgemmit::CollectManualAccountLines(const QString& accountNumber) {
+    SortDayBook(DayField::AccountNumber, false);
+    ManualAccountLines = CollectManualAccountRows(Data().DayBookTable, accountNumber);
+}
+
+// ---- computation, preview and printing ----------------------------------------------
+
+bool Zgemmit::ComputeManualSaleAccount() {
+    const int r = selectedPosition() + 1;
+    QStringList row = ManualAccountList.row(r);
+    double expenses = 0, commission = 0;
+    if (!boxNumber(Text1[4]->text(), &expenses) || !boxNumber(Text1[5]->text(), &commission)) {
+        plat::MsgBox(QStringLiteral("Spese anticipate e provvigione devono essere numeri: conto vendita ") +
+                         row.value(AccountColumn::Number - 1) + QStringLiteral(" non stampato."),
+                     plat::vbExclamation);
+        return false;
+    }
+    row[AccountColumn::AdvanceExpenses - 1] = plat::Trim(Text1[4]->text());
+    row[AccountColumn::Commission - 1] = plat::Trim(Text1[5]->text());
+    setCaption(QStringLiteral("Calcoli per ContoVendita ..."));
+    const SaleAccountOptions options = SaleAccountOptionsFromSettings();
+    ManualAccountTotals = ::ComputeManualSaleAccount(row, ManualAccountLines, options);
+    setCaption(QStringLiteral("Calcolo Importi ..."));
+    const QString unclassed = UnclassedLinesMessage(ManualAccountTotals, ManualAccountLines,
+                                                    row.value(AccountColumn::Supplier - 1), options);
+    if (!unclassed.isEmpty()) {
+        // Printed, the account would show totals without these lines.
+        plat::MsgBox(unclassed + nl() + QStringLiteral("Il conto vendita non è stato stampato."), plat::vbExclamation);
+        return false;
+    }
+    return true;
+}
+
+void Zgemmit::PreviewManualSaleAccount() {
+    ListaPreview->clear();
+    Check2->setVisible(false);
+    ListaPreview->setGeometry(0, 0, width(), height());
+    ListaPreview->show();
+    ListaPreview->raise();
+    setCaption(QStringLiteral("Preview ContoVendita ..."));
+    const CurrentRecords& a = Current();
+    ListaPreview->addItems(ManualAccountPreviewLines({a.AddresseeName1, a.AddresseeName2, a.AddresseeStreet,
+                                                      a.AddresseeTown},
+                                                     ManualAccountList.row(selectedPosition() + 1),
+                                                     ManualAccountTotals, SaleAccountOptionsFromSettings()));
+    ListaPreview->setFocus();
+}
+
+bool Zgemmit::lookUpSupplier(const QString& supplier) {
+    if (LoadSupplierAddressee(supplier)) return true;
+    plat::MsgBox(SupplierNotFoundMessage(supplier) + nl() + QStringLiteral("Il conto vendita non è stato stampato."),
+                 plat::vbExclamation);
+    return false;
+}
+
+bool Zgemmit::PrintManualSaleAccount() {
+    SetFormBusy(this, false);
+    Command1->setEnabled(false);
+    Command2->setEnabled(false);
+    auto finish = [this](bool done) {
+        Command1->setEnabled(true);
+        Command2->setEnabled(true);
+        plat::SetBusyPointer(false);
+        SetFormBusy(this, true);
+        return done;
+    };
+    if (selectedPosition() < 0) selectPosition(0);
+    const int r = selectedPosition() + 1;
+    const QString supplier = plat::Trim(ManualAccountList(AccountColumn::Supplier, r));
+    if (!lookUpSupplier(supplier)) return finish(false);
+    setCaption(QStringLiteral("Eleborazione in corso ... "));
+    plat::SetBusyPointer(true);
+    CollectManualAccountLines(ManualAccountList(AccountColumn::Number, r));
+    if (!ComputeManualSaleAccount()) return finish(false);
+
+    if (PreviewMode) {
+        PreviewManualSaleAccount();
+    } else {
+        SaleAccountPrintJob job;
+        job.Lines = &ManualAccountTotals.Lines;
+        job.Totals = &ManualAccountTotals.Totals;
+        job.SetCaption = [this](const QString& text) { setCaption(text); };
+        PrintManualAccountLayout(job, Settings().ConsignmentPrintLayout);
+    }
+
+    const SaleAccountTotals& t = ManualAccountTotals.Totals;
+    QString name, error;
+    const QString folder = ConsignmentFolderPath();
+    if (!SummaryFileName(t.AccountDateText, t.AccountNumberText, &name)) {
+        plat::MsgBox(QStringLiteral("Numero o data non validi per il file riassuntivo del conto vendita di ") +
+                         supplier + QStringLiteral(": ") + t.AccountNumberText + QStringLiteral(" ") +
+                         t.AccountDateText,
+                     plat::vbExclamation);
+        return finish(false);
+    }
+    if (!WriteSummaryFileOnly(folder, name, ManualSummaryFileLines(supplier, t), &error)) {
+        plat::MsgBox(QStringLiteral("Errore durante il salvataggio del file riassuntivo") + nl() +
+                         JoinPath(folder, name) + nl() + error,
+                     plat::vbExclamation);
+        return finish(false);
+    }
+    return finish(true);
+}
+
+// ---- commands ----------------------------------------------------------------------
+
+void Zgemmit::Command1_Click() {
+    plat::SetBusyPointer(true);
+    PreviewMode = false;
+    if (!Check1->isChecked()) {
+        PrintManualSaleAccount();
+    } else {
+        const int answer = plat::MsgBox(QStringLiteral("OK per stampare tutti i Conti Vendita") + nl() +
+                                            QStringLiteral("(salta quelli con provvigione=0)"),
+                                        plat::vbOKCancel + plat::vbInformation);
+        Vals().MsgAnswer = short(answer);
+        if (answer == plat::vbOK) {
+            for (int k = 0; k < MList2->count(); ++k) {
+                selectPosition(k);
+                double commission = 0;
+                if (boxNumber(Text1[5]->text(), &commission) && commission == 0) continue;
+                PrintManualSaleAccount();
+            }
+        }
+    }
+    plat::SetBusyPointer(false);
+}
+
+void Zgemmit::Command2_Click() {
+    close();
+}
+
+void Zgemmit::Command4_Click() {
+    PreviewMode = true;
+    PrintManualSaleAccount();
+}
+
+// ---- the account boxes ----------------------------------------------------------------
+
+void Zgemmit::Text1_DblClick(int index) {
+    if (index == 2) Text1[2]->setText(Day().DayDateText);
+}
+
+void Zgemmit::Text1_KeyDown(int index, int keyCode) {
+    const int target = ManualBoxFocusTarget(index, keyCode);
+    if (target >= 0) Text1[size_t(target)]->setFocus();
+}
+
+bool Zgemmit::eventFilter(QObject* watched, QEvent* event) {
+    for (int i = 0; i < 6; ++i) {
+        if (watched != Text1[size_t(i)]) continue;
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            Text1_DblClick(i);
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            Text1_KeyDown(i, plat::VbKeyCode(key->key(), key->modifiers() & Qt::KeypadModifier));
+        }
+        return false;
+    }
+    return Form::eventFilter(watched, event);
+}
+
+bool Zgemmit::Form_KeyDown(int keyCode, int) {
+    switch (keyCode) {
+    case plat::vbKeyF2:
+        Command1_Click();
+        return true;
+    case plat::vbKeyF6:
+        Command4_Click();
+        return true;
+    case plat::vbKeyF4:
+        Check1->setChecked(!Check1->isChecked());
+        return true;
+    default:
+        return AccountListKeyDown(this, MList2, ListaPreview, [this](int row) { selectPosition(row); }, keyCode);
+    }
+}
+
+void Zgemmit::resizeEvent(QResizeEvent* event) {
+    Form::resizeEvent(event);
+    ListaPreview->setGeometry(0, 0, width(), height());
+}
+
+void Zgemmit::Form_QueryUnload(bool&) {
+    plat::SetBusyPointer(false);
+    WriteSetting(QStringLiteral("FlagC1"), flagText(Check1->isChecked()));
+    plat::DoEvents();
+    WriteSetting(QStringLiteral("FlagC2"), flagText(Check2->isChecked()));
+    plat::DoEvents();
+    RenumberDayBook(true);
+}
+
+int Zgemmit::selectedPosition() const {
+    return MList2->currentRow();
+}
+
+void Zgemmit::selectPosition(int position) {
+    MList2->setCurrentRow(position);
+}
+
+void Zgemmit::setCaption(const QString& text) {
+    setWindowTitle(text);
+}
+
+void ShowManualAccounts() {
+    Zgemmit& window = TheForm<Zgemmit>();
+    window.Form_Load();
+    plat::ShowModal(&window);
+    UnloadForm<Zgemmit>();
+}

@@ -1,0 +1,248 @@
+// The printed manual accounts through the recording printer: pages, the
+// positions of the key items, the totals rows and their conditions, the
+// rules of the envelope layouts.
+
+#include "ConsignmentTestSupport.h"
+
+#include "consignment/ManualAccount.h"
+#include "consignment/SaleAccountLayouts.h"
+#include "core/Settings.h"
+#include "platform/Vb.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ManualLayoutTest : public PrintedAccountTest {
+protected:
+    SaleAccount account;
+    SaleAccountPrintJob job;
+    QStringList captions;
+
+    void SetUp() override {
+        PrintedAccountTest::SetUp();
+        plat::SetSystemDecimalChar(QLatin1Char(','));
+        SettingsRecord& s = Settings();
+        s = SettingsRecord{};
+        s.ConsignmentFooterText = "Piede del conto";
+        job.SetCaption = [this](const QString& c) { captions << c; };
+    }
+    void TearDown() override { plat::ResetSystemDecimalChar(); }
+
+    // n lines of distinct species at VAT 10 (line k: k kg at 5), then the
+    // extra rows; computed as the window computes them.
+    void account_(int n, const QList<QStringList>& extra = {}, const QString& commission = "10") {
+        QList<QStringList> rows;
+        for (int k = 1; k <= n; ++k) {
+            QStringList r = SaleRow("Pescheria Rossi", QStringLiteral("Specie %1").arg(k, 2, 10, QLatin1Char('0')),
+                                    QString::number(k), "5", "10");
+            r[DayField::AccountNumber - 1] = "7";
+            rows << r;
+        }
+        for (QStringList r : extra) {
+            r[DayField::AccountNumber - 1] = "7";
+            rows << r;
+        }
+        TextTable lines = CollectManualAccountRows(DayBookOf(rows), "7");
+        account = ComputeManualSaleAccount({"7", "14/03/2024", "Pescheria Rossi", "DDT 5", "2", commission}, lines,
+                                           SaleAccountOptionsFromSettings());
+        job.Lines = &account.Lines;
+        job.Totals = &account.Totals;
+    }
+};
+
+TEST_F(ManualLayoutTest, DefaultLayoutThirtyLinesAPageAndTotalsWithoutClassThree) {
+    account_(30, {SaleRow("Pescheria Rossi", "Tonno", "2", "3", "4")});
+    PrintManualAccountDefault(job);
+    ASSERT_EQ(pages(), 2);
+    EXPECT_EQ(captions.first(), "Selezione ...");
+    EXPECT_EQ(captions.last(), "Pagina 2 di 2 in corso...");
+    EXPECT_EQ(at("pagina 1 di 2", 1), QPointF(150, 5));
+    EXPECT_EQ(at("pagina 2 di 2", 2), QPointF(150, 5));
+    EXPECT_EQ(at("Pesca Ruvolo", 1), QPointF(0, 5));
+    EXPECT_EQ(at("Spett.le", 1), QPointF(90, 18));
+    EXPECT_EQ(at("Cooperativa Alba", 2), QPointF(110, 18));
+    EXPECT_EQ(at("Via Molo 9", 1), QPointF(110, 26));
+    EXPECT_EQ(at("Vs. BOlla n.", 1), QPointF(81, 38));
+    EXPECT_EQ(at("7", 1), QPointF(10, 42));
+    EXPECT_EQ(at("DDT 5", 1), QPointF(84, 42));
+    // Lines 1 to 30 on page 1 (y 60 to 205); line 31 alone on page 2 at y 60.
+    EXPECT_EQ(at("001 ", 1).y(), 60);
+    EXPECT_DOUBLE_EQ(endOf("001 ", 1), 10);
+    EXPECT_EQ(at("030 ", 1).y(), 205);
+    EXPECT_EQ(at("031 ", 2).y(), 60);
+    EXPECT_EQ(at("SBG Specie 01", 1), QPointF(11, 60));
+    EXPECT_DOUBLE_EQ(endOf("5,00", 1), 154);
+    EXPECT_DOUBLE_EQ(endOf("10,", 1), 189);
+    // The class-3 line shows its amount; the totals have no class-3 row.
+    EXPECT_DOUBLE_EQ(endOf("6,00", 2), 179);
+    EXPECT_EQ(at("Continua ...", 1), QPointF(130, 231));
+    EXPECT_EQ(text("Continua ...", 2), nullptr);
+    EXPECT_EQ(at("Note", 2), QPointF(1, 231));
+    EXPECT_EQ(at("Piede del conto", 2), QPointF(0, 276));
+    EXPECT_EQ(at("Imponibile Totale", 2), QPointF(130, 221));
+    EXPECT_TRUE(text("Imponibile Totale", 2)->bold);
+    EXPECT_EQ(at("Commissioni (10,00%)", 2), QPointF(130, 226));
+    EXPECT_EQ(text("Imponibile IVA 22%", 2), nullptr);
+    EXPECT_EQ(text("Imponibile IVA 4%", 2), nullptr);
+    EXPECT_EQ(at("Imponibile IVA 10%", 2), QPointF(130, 241));
+    EXPECT_EQ(at("Importo IVA 10%", 2), QPointF(130, 246));
+    EXPECT_EQ(at("Totale ", 2), QPointF(130, 261));
+    EXPECT_EQ(at("Spese Anticipate Euro", 2), QPointF(130, 266));
+    EXPECT_EQ(at("Totale Euro", 2), QPointF(130, 271));
+    // 2325 at VAT 10 less 10 %: 2092,50 + 209,25 VAT + 6,24 of class 3, less 2.
+    EXPECT_DOUBLE_EQ(endOf("2.305,99", 2), 190);
+}
+
+TEST_F(ManualLayoutTest, DefaultLayoutWithoutLinesPrintsNoPage) {
+    account_(0);
+    account.Lines.clear();
+    PrintManualAccountDefault(job);
+    EXPECT_TRUE(rec->documents().isEmpty());
+}
+
+TEST_F(ManualLayoutTest, EnvelopeLayoutPagesFromThePageHeight) {
+    // A printable height of 287 mm: a table of 137 mm, 24 lines a page.
+    struct Case {
+        int lines, pages;
+    };
+    for (const Case& c : {Case{24, 1}, Case{25, 2}}) {
+        SCOPED_TRACE(c.lines);
+        rec->clear();
+        account_(c.lines, {}, "0");
+        PrintManualAccountEnvelope(job, true);
+        ASSERT_EQ(pages(), c.pages);
+        EXPECT_EQ(at(QStringLiteral("pag. 1 di %1").arg(c.pages), 1), QPointF(54, 45));
+        EXPECT_EQ(at("CONTO VENDITA N. 7", 1), QPointF(5, 45));
+        EXPECT_EQ(at("Rif Doc. DDT 5", 1), QPointF(5, 50));
+        EXPECT_EQ(at("Spett.le Ditta", 1), QPointF(122, 54));
+        EXPECT_EQ(at("SBG Specie 01", 1), QPointF(1, 95));
+        EXPECT_EQ(at("SBG Specie 24", 1), QPointF(1, 210));
+        EXPECT_EQ(at("Continua ...", 1), c.pages == 2 ? QPointF(130, 238) : QPointF(-1, -1));
+        const int last = c.pages;
+        if (c.pages == 2) {
+            EXPECT_EQ(at("SBG Specie 25", 2), QPointF(1, 95));
+        }
+        EXPECT_EQ(at("Imponibile Totale", last), QPointF(130, 226));
+        // No commission: its row is left out; class 3 rows always stand.
+        EXPECT_EQ(text("Commissioni (,00%)", last), nullptr);
+        EXPECT_EQ(at("Imponibile IVA 4%", last), QPointF(130, 256));
+        EXPECT_EQ(at("Importo IVA 4%", last), QPointF(130, 261));
+        EXPECT_EQ(at("Spese Anticipate euro", last), QPointF(130, 271));
+        EXPECT_EQ(at("Totale Euro", last), QPointF(130, 276));
+        EXPECT_EQ(at("Note", last), QPointF(1, 228));
+        // The grid: column rules at 0, 105, 130, 155 and 180.
+        QList<double> xs;
+        for (const plat::DrawnItem& i : doc().items)
+            if (i.kind == plat::DrawnItem::Line && i.page == 1 && std::abs(i.xMm - i.x2Mm) < 0.01)
+                xs << std::round(i.xMm);
+        EXPECT_EQ(xs, QList<double>({0, 105, 130, 155, 180}));
+    }
+}
+
+TEST_F(ManualLayoutTest, EnvelopeWithoutGridRulesUnderEachDescription) {
+    account_(0, {SaleRow("Pescheria Rossi", "Orata", "1", "5", "10"), SaleRow("Pescheria Rossi", "orata", "1", "6", "10"),
+                 SaleRow("Pescheria Rossi", "Rombo", "1", "5", "10")});
+    PrintManualAccountEnvelope(job, false);
+    ASSERT_EQ(pages(), 1);
+    // "Orata" and "orata" are one description: rules under line 2 and the last.
+    EXPECT_EQ(hRules(1), QList<double>({104, 109}));
+}
+
+TEST_F(ManualLayoutTest, LayoutSettingChoosesTheLayout) {
+    struct Case {
+        int setting;
+        const char* mark; // a text of that layout, at the place only that layout gives it
+        QPointF where;
+    };
+    for (const Case& c : {Case{0, "Vs. BOlla n.", {81, 38}}, Case{1, "Vs. BOlla n.", {81, 33}},
+                          Case{2, "Denom. prodotto", {21, 84}}, Case{3, "CONTO VENDITA N. 7", {5, 45}},
+                          Case{4, "CONTO VENDITA N. 7", {5, 45}}, Case{5, "Vs. BOlla n.", {81, 38}},
+                          Case{6, "Vs. BOlla n.", {81, 38}}}) {
+        rec->clear();
+        account_(2);
+        PrintManualAccountLayout(job, c.setting);
+        EXPECT_EQ(rec->documents().size(), 1) << c.setting;
+        EXPECT_EQ(at(c.mark), c.where) << c.setting;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ManualLayoutTest, LetterheadLayoutFollowsThePageHeight) {
+    // A printable height of 287 mm and no top offset: a frame of 177 mm, 32
+    // lines a page, the totals from y 226, the notes frame from y 237.
+    struct Case {
+        int lines, pages;
+    };
+    for (const Case& c : {Case{32, 1}, Case{33, 2}}) {
+        SCOPED_TRACE(c.lines);
+        rec->clear();
+        account_(c.lines, {SaleRow("Pescheria Rossi", "Tonno", "2", "3", "4")});
+        account.Lines.removeLast(); // the class-3 line's amounts stay in the totals
+        PrintManualAccountLetterhead(job);
+        ASSERT_EQ(pages(), c.pages);
+        EXPECT_EQ(at("Pesca Ruvolo srl", 1), QPointF(0, 0));
+        EXPECT_EQ(at("Spett.le", 1), QPointF(90, 15));
+        EXPECT_EQ(at("Vs. BOlla n.", 1), QPointF(81, 33));
+        EXPECT_EQ(at("DDT 5", 1), QPointF(84, 36));
+        EXPECT_EQ(at("Peso Kg.", 1), QPointF(115, 46));
+        EXPECT_EQ(at("001 ", 1).y(), 55);
+        EXPECT_EQ(at("032 ", 1).y(), 210);
+        const int last = c.pages;
+        if (c.pages == 2) {
+            EXPECT_EQ(at("033 ", 2).y(), 55);
+            EXPECT_EQ(at("Continua ...", 1), QPointF(130, 228));
+        }
+        EXPECT_EQ(at("Note", last), QPointF(1, 238));
+        EXPECT_EQ(at("Piede del conto", last), QPointF(0, 282));
+        EXPECT_EQ(at("Imponibile Totale", last), QPointF(130, 226));
+        EXPECT_EQ(text("Imponibile IVA 22%", last), nullptr);
+        EXPECT_EQ(at("Imponibile IVA 10%", last), QPointF(130, 246));
+        EXPECT_EQ(at("Imponibile IVA 4%", last), QPointF(130, 256));
+        EXPECT_EQ(at("Totale ", last), QPointF(130, 266));
+        EXPECT_EQ(at("Totale Euro", last), QPointF(130, 276));
+    }
+}
+
+TEST_F(ManualLayoutTest, LetterheadLayoutBuiltInLetterhead) {
+    Firm().FirmHeader[1] = "sebrolant";
+    account_(1);
+    PrintManualAccountLetterhead(job);
+    EXPECT_NE(text("SEBROLANT BELMUSTRA s.r.l."), nullptr);
+    // The addressee takes the size the letterhead leaves: 8 points.
+    ASSERT_NE(text("Cooperativa Alba"), nullptr);
+    EXPECT_DOUBLE_EQ(text("Cooperativa Alba")->fontSize, 8);
+}
+
+TEST_F(ManualLayoutTest, PlainLayoutPartialSumsAndTotals) {
+    QList<QStringList> extra;
+    for (int k = 1; k <= 18; ++k)
+        extra << SaleRow("Pescheria Rossi", QStringLiteral("ORATA %1").arg(k, 2, 10, QLatin1Char('0')), "1", "10",
+                         k <= 16 ? "10" : "22");
+    extra << SaleRow("Pescheria Rossi", "tonno", "2", "3", "4");
+    account_(0, extra);
+    PrintManualAccountPlain(job);
+    ASSERT_EQ(pages(), 2);
+    EXPECT_EQ(at("pagina 1 di 2", 1), QPointF(150, 1));
+    EXPECT_EQ(at("P.IVA 09876543210", 1), QPointF(20, 54));
+    EXPECT_EQ(at("Sbg orata 01", 1), QPointF(21, 93));
+    EXPECT_EQ(at("Sbg orata 18", 1).y(), 178);
+    EXPECT_EQ(at("Sbg tonno", 2), QPointF(21, 93));
+    // Page 1: 16 lines at 10 % and 2 at 22 %, class 3 has no partial sum.
+    EXPECT_DOUBLE_EQ(endOf("22% 20,00", 1), 178);
+    EXPECT_DOUBLE_EQ(endOf("10% 160,00", 1), 178);
+    EXPECT_EQ(at("Continua ...", 1), QPointF(1, 226));
+    EXPECT_EQ(text("Importo parziale di questa pagina", 2), nullptr);
+    EXPECT_EQ(at("Importo Totale Euro", 2), QPointF(90, 212));
+    EXPECT_EQ(at("Imp.le e Iva 4%", 2), QPointF(90, 222));
+    EXPECT_EQ(at("Imp.le e Iva 10%", 2), QPointF(90, 227));
+    EXPECT_EQ(at("Imp.le e Iva 22%", 2), QPointF(90, 232));
+    EXPECT_EQ(at("Netto Euro", 2), QPointF(90, 247));
+    EXPECT_EQ(text("Piede del conto", 1), nullptr);
+    EXPECT_EQ(at("Piede del conto", 2), QPointF(0, 283));
+}
+
+} // namespace

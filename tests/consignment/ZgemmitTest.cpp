@@ -1,0 +1,234 @@
+// The manual consignment window end to end, offscreen, with scripted boxes:
+// the list as it opens, printing one or all accounts, the preview and its
+// summary file, the refusals (unknown supplier, VAT rate of no class,
+// summary not written), the keys, the closing and the editor's entry.
+
+#include "ConsignmentTestSupport.h"
+
+#include "app/ProgramWiring.h"
+#include "consignment/Zgemmit.h"
+#include "core/Settings.h"
+#include "editor/EditorCommands.h"
+#include "platform/Dialogs.h"
+#include "platform/Profile.h"
+#include "platform/Vb.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using plat::DialogScript;
+
+QStringList ManualSale(const QString& number, const QString& supplier, const QString& species, const QString& weight,
+                       const QString& price, const QString& vat = QStringLiteral("10"),
+                       const QString& commission = QStringLiteral("10"), const QString& expenses = QStringLiteral("5")) {
+    QStringList r = SaleRow(supplier, species, weight, price, vat);
+    r[DayField::AccountNumber - 1] = number;
+    r[DayField::AccountDate - 1] = QStringLiteral("14/03/2024");
+    r[DayField::AccountTransportRef - 1] = QStringLiteral("DDT ") + number;
+    r[DayField::AdvanceExpenses - 1] = expenses;
+    r[DayField::Commission - 1] = commission;
+    return r;
+}
+
+class ZgemmitTest : public ConsignmentDayTest {
+protected:
+    plat::RecordingPrinterDevice* rec = nullptr;
+
+    void SetUp() override {
+        ConsignmentDayTest::SetUp();
+        rec = &plat::UseRecordingPrinter(QStringLiteral("Prova"), QPageSize(QPageSize::A4), QMarginsF(5, 5, 5, 5));
+        plat::WriteLines(Paths().SettingsFilePath, {QStringLiteral("[VELMO]")});
+        Settings().ConsignmentPrintLayout = 0;
+    }
+    void TearDown() override {
+        if (FormLoaded<Zgemmit>()) UnloadForm<Zgemmit>();
+    }
+
+    Zgemmit& open() {
+        Zgemmit& w = TheForm<Zgemmit>();
+        w.Form_Load();
+        return w;
+    }
+
+    QStringList summary(const QString& name) const {
+        QStringList lines;
+        if (!plat::ReadLines(app.file(cvNo(name)), &lines)) return {QStringLiteral("(missing)")};
+        return lines;
+    }
+
+    // The worked example of one account (7) and a second one (9) of another supplier.
+    void example() {
+        loadDay({ManualSale("9", "Ittica Bianchi", "Spigola", "2", "10", "22", "8", "0"),
+                 ManualSale("7", "Pescheria Rossi", "Orata", "10", "5", "10"),
+                 ManualSale("7", "Pescheria Rossi", "Rombo", "4", "10", "22"),
+                 ManualSale("7", "Pescheria Rossi", "Sogliola", "2", "3", "4")});
+    }
+};
+
+TEST_F(ZgemmitTest, OpensWithTheAccountsAndPrintsTheSelectedOne) {
+    example();
+    Zgemmit& w = open();
+    EXPECT_EQ(w.windowTitle(), "Conti Vendita WQZ");
+    ASSERT_EQ(w.MList2->count(), 2);
+    EXPECT_TRUE(w.MList2->item(0)->text().startsWith("00009|14/03/2024|Ittica Bianchi"));
+    EXPECT_EQ(w.ListaTitolo->item(0)->text().left(4), " NCV");
+    EXPECT_EQ(w.Label1[5]->text(), "Provvigione %");
+    EXPECT_FALSE(w.Check2->isEnabled());
+    // Row 1 of the day book is now account 7 (account-number order).
+    EXPECT_EQ(Data().DayBookTable(DayField::AccountNumber, 1), "7");
+
+    w.MList2->setCurrentRow(1);
+    EXPECT_EQ(w.Text1[0]->text(), "7");
+    EXPECT_EQ(w.Text1[2]->text(), "Pescheria Rossi");
+    w.previewKeyDown(plat::vbKeyF2, 0);
+    EXPECT_TRUE(DialogScript::messages().isEmpty());
+    ASSERT_EQ(rec->documents().size(), 1);
+    EXPECT_EQ(summary("03140007.txt"),
+              QStringList({"Pescheria Rossi", "90", "9", "36", "7,92", "45", "4,5", "99,66", "5", "94,66", "no"}));
+}
+
+TEST_F(ZgemmitTest, ChangedCommissionBoxCountsForThisPrintOnly) {
+    example();
+    Zgemmit& w = open();
+    w.MList2->setCurrentRow(1);
+    w.Text1[5]->setText("-20");
+    w.Command1_Click();
+    EXPECT_EQ(summary("03140007.txt").value(2), "18");
+    w.MList2->setCurrentRow(0);
+    w.MList2->setCurrentRow(1);
+    EXPECT_EQ(w.Text1[5]->text(), "10");
+}
+
+TEST_F(ZgemmitTest, PreviewShowsTheAccountAndWritesItsSummary) {
+    example();
+    QDir().mkpath(app.file("2024/CV_SI"));
+    plat::WriteLines(app.file("2024/CV_SI/03140007.txt"), {"x"});
+    Zgemmit& w = open();
+    w.show();
+    w.MList2->setCurrentRow(1);
+    w.previewKeyDown(plat::vbKeyF6, 0);
+    EXPECT_TRUE(w.PreviewMode);
+    EXPECT_TRUE(rec->documents().isEmpty());
+    ASSERT_TRUE(w.ListaPreview->isVisible());
+    EXPECT_EQ(w.ListaPreview->item(0)->text(), "Spett.le  Pescheria Rossi");
+    EXPECT_EQ(w.ListaPreview->item(w.ListaPreview->count() - 1)->text(), "ESC per tornare....");
+    EXPECT_EQ(summary("03140007.txt").value(7), "99,66");
+    EXPECT_TRUE(QFile::exists(app.file("2024/CV_SI/03140007.txt"))); // left where it is
+    w.previewKeyDown(plat::vbKeyEscape, 0);
+    EXPECT_FALSE(w.ListaPreview->isVisible());
+    EXPECT_TRUE(w.isVisible()); // the first Esc only hides the preview
+}
+
+TEST_F(ZgemmitTest, AccountsThatCannotBePrintedRightAreRefused) {
+    struct Case {
+        const char* name;
+        QList<QStringList> rows;
+        const char* message; // a part of the one message shown
+        const char* addressee; // what the addressee buffers hold afterwards
+    };
+    const QList<Case> cases = {
+        {"supplier not in the registry", {ManualSale("3", "Pesca Ignota", "Orata", "1", "10")}, "Pesca Ignota", ""},
+        {"a VAT rate of no class", {ManualSale("3", "Pescheria Rossi", "Orata", "1", "10", "5")}, "aliquota IVA",
+         "Pescheria Rossi"},
+        {"a commission that is not a number", {ManualSale("3", "Pescheria Rossi", "Orata", "1", "10", "10", "dieci")},
+         "devono essere numeri", "Pescheria Rossi"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The previous account's addressee must not reach this one.
+        Current().AddresseeName1 = "Ittica Bianchi";
+        rec->clear();
+        DialogScript::clear();
+        loadDay(c.rows);
+        Zgemmit& w = open();
+        DialogScript::answer(plat::vbOK);
+        w.Command1_Click();
+        ASSERT_EQ(DialogScript::messages().size(), 1);
+        EXPECT_TRUE(DialogScript::messages()[0].contains(c.message)) << DialogScript::messages()[0].toStdString();
+        EXPECT_TRUE(rec->documents().isEmpty());
+        EXPECT_FALSE(QFile::exists(app.file(cvNo("03140003.txt"))));
+        EXPECT_EQ(Current().AddresseeName1, c.addressee);
+        UnloadForm<Zgemmit>();
+    }
+}
+
+TEST_F(ZgemmitTest, AFailedSummaryWriteIsReported) {
+    example();
+    QDir(app.file("2024/CV_NO")).removeRecursively();
+    Zgemmit& w = open();
+    DialogScript::answer(plat::vbOK);
+    w.Command1_Click();
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_TRUE(DialogScript::messages()[0].contains("Errore durante il salvataggio del file riassuntivo"));
+}
+
+TEST_F(ZgemmitTest, PrintAllSkipsAccountsWithoutCommission) {
+    loadDay({ManualSale("1", "Pescheria Rossi", "Orata", "1", "10"),
+             ManualSale("2", "Ittica Bianchi", "Orata", "1", "10", "10", "0"),
+             ManualSale("3", "Ittica Bianchi", "Rombo", "1", "10", "10", "7")});
+    Zgemmit& w = open();
+    w.previewKeyDown(plat::vbKeyF4, 0);
+    ASSERT_TRUE(w.Check1->isChecked());
+    DialogScript::answer(plat::vbCancel);
+    w.previewKeyDown(plat::vbKeyF2, 0);
+    EXPECT_TRUE(rec->documents().isEmpty());
+    DialogScript::answer(plat::vbOK);
+    w.previewKeyDown(plat::vbKeyF2, 0);
+    EXPECT_EQ(DialogScript::messages().last(), "OK per stampare tutti i Conti Vendita" + Vals().NewLine +
+                                                   "(salta quelli con provvigione=0)");
+    EXPECT_EQ(rec->documents().size(), 2);
+    EXPECT_TRUE(QFile::exists(app.file(cvNo("03140001.txt"))));
+    EXPECT_FALSE(QFile::exists(app.file(cvNo("03140002.txt"))));
+    EXPECT_TRUE(QFile::exists(app.file(cvNo("03140003.txt"))));
+}
+
+TEST_F(ZgemmitTest, KeysAndClosing) {
+    example();
+    Zgemmit& w = open();
+    w.show();
+    EXPECT_EQ(w.MList2->currentRow(), 0);
+    w.previewKeyDown(plat::vbKeyF8, 0);
+    EXPECT_EQ(w.MList2->currentRow(), 1);
+    w.previewKeyDown(plat::vbKeyF9, 0);
+    EXPECT_EQ(w.MList2->currentRow(), 0);
+    w.Text1_DblClick(2);
+    EXPECT_EQ(w.Text1[2]->text(), Day().DayDateText);
+    w.previewKeyDown(plat::vbKeyF4, 0);
+    w.previewKeyDown(plat::vbKeyEscape, 0);
+    EXPECT_FALSE(w.isVisible());
+    auto key = [](const char* k) {
+        return plat::GetPrivateProfileString("VELMO", k, "?", 128, Paths().SettingsFilePath);
+    };
+    EXPECT_EQ(key("FlagC1"), "-1");
+    EXPECT_EQ(key("FlagC2"), "0");
+    // Back in row order, renumbered.
+    const TextTable& book = Data().DayBookTable;
+    EXPECT_EQ(book(DayField::AccountNumber, 1), "9");
+    for (int r = 1; r <= book.rowCount(); ++r)
+        EXPECT_EQ(book(1, r), plat::Format(qint64(r), "0000"));
+    UnloadForm<Zgemmit>();
+    EXPECT_TRUE(open().Check1->isChecked());
+}
+
+TEST_F(ZgemmitTest, TheEditorsEntryOpensTheWindow) {
+    example();
+    InstallProgramWiring();
+    ASSERT_TRUE(EditorHooks().showManualAccounts);
+    QString opened;
+    DialogScript::modal([&](QWidget* window) {
+        opened = window->objectName();
+        window->close();
+    });
+    EditorHooks().showManualAccounts();
+    EXPECT_EQ(opened, "Zgemmit");
+    EXPECT_FALSE(FormLoaded<Zgemmit>());
+}
+
+} // namespace
