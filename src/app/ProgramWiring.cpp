@@ -6,6 +6,7 @@
 #include "editor/EditorCommands.h"
 #include "editor/EntryRules.h"
 #include "invoices/ZFatture.h"
+#include "invoices/ZFattureQUBEX.h"
 #include "presets/CreditNote.h"
 #include "presets/DefaultLots.h"
 #include "presets/PresetFiles.h"
@@ -66,6 +67,7 @@ void InstallProgramWiring() {
     c.showDefaultLots = [] { ShowDefaultLots(); };
     c.showCreditNote = [] { return ShowCreditNoteEntry(); };
     c.showInvoices = [] { ShowInvoiceWindow(); };
+    c.showOperatorInvoices = [] { ShowOperatorInvoiceWindow(); };
     SetEditorCommands(std::move(c));
 
     // What the presets need of the editor.
