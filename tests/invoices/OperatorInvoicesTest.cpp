@@ -20,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -354,4 +355,22 @@ TEST_F(OperatorWindow, TransportDefaultsNumberingAndClosing) {
     DialogScript::answer(plat::vbOK);
     w.Form_Unload();
     EXPECT_EQ(Numbers().LastInvoiceNumber, 40);
+}
+
+TEST_F(OperatorBatch, TheDocumentsReachThePdfPrinter) {
+    ASSERT_TRUE(plat::SelectPrinter(plat::PdfPrinterName()));
+    Data().DayBookTable(DayField::LatinName, 1) = "Sparus aurata";
+    Data().DayBookTable(DayField::Lot, 1) = "L240115";
+    OperatorPrintJob job;
+    job.Transport = {"Vendita", "Casse", "Vettore", {"Trasporti Rossi s.r.l.", "Via Roma 1", "48100 Orvanta"}, 10, 22};
+    QStringList problems;
+    EXPECT_EQ(PrintAllOperatorDocuments(Data().DayBookTable, entries({{"00300", "00051"}}), entries({{"00123", "NA004"}}),
+                                        job, &problems),
+              2);
+    const QStringList pdfs = QDir(plat::PdfFolder()).entryList({"*.pdf"});
+    EXPECT_EQ(pdfs.size(), 2);
+    // Kept for a look at the pages when asked for.
+    const QString keep = qEnvironmentVariable("VELMO_KEEP_PDF");
+    if (!keep.isEmpty())
+        for (const QString& f : pdfs) QFile::copy(plat::PdfFolder() + "/" + f, keep + "/" + f);
 }
