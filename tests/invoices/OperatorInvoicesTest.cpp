@@ -3,7 +3,9 @@
 // the page with the transport block and the batch print; and the window,
 // offscreen with scripted boxes.
 
+#include "app/ProgramWiring.h"
 #include "core/Form.h"
+#include "editor/EditorCommands.h"
 #include "core/LastNumbers.h"
 #include "invoices/OperatorPrint.h"
 #include "invoices/RecordFile.h"
@@ -373,4 +375,18 @@ TEST_F(OperatorBatch, TheDocumentsReachThePdfPrinter) {
     const QString keep = qEnvironmentVariable("VELMO_KEEP_PDF");
     if (!keep.isEmpty())
         for (const QString& f : pdfs) QFile::copy(plat::PdfFolder() + "/" + f, keep + "/" + f);
+}
+
+TEST_F(OperatorWindow, TheEditorsCarrierInvoiceCommandOpensItAndKeepsRestaurantMode) {
+    Settings().RestaurantsMode = 0;
+    DialogScript::modal([](QWidget* window) {
+        EXPECT_EQ(window->objectName(), "ZFattureQUBEX");
+        DialogScript::answer(plat::vbOK);
+        window->close();
+    });
+    InstallProgramWiring();
+    ASSERT_TRUE(EditorHooks().showOperatorInvoices);
+    EditorHooks().showOperatorInvoices();
+    EXPECT_FALSE(FormLoaded<ZFattureQUBEX>());
+    EXPECT_NE(Settings().RestaurantsMode, 0);
 }
