@@ -10,6 +10,7 @@
 #include "editor/EntryRules.h"
 #include "notes/Znota.h"
 #include "invoices/ZFatture.h"
+#include "invoices/ZFattureQUBEX.h"
 #include "presets/CreditNote.h"
 #include "presets/DefaultLots.h"
 #include "presets/PresetFiles.h"
@@ -85,6 +86,7 @@ void InstallProgramWiring() {
     c.showDayStatistics = [] { ShowDayStatistics(); };
     c.showPeriodStatistics = [] { ShowPeriodStatistics(); };
     c.showManualAccounts = [] { ShowManualAccounts(); };
+    c.showOperatorInvoices = [] { ShowOperatorInvoiceWindow(); };
     SetEditorCommands(std::move(c));
 
     // What the presets need of the editor.

@@ -1,0 +1,117 @@
+// The operator invoice window: the bank transaction file of a day with 500
+// invoice page files, and every document of a 10,000-row day printed with
+// the transport block to the recording printer.
+
+#include "core/Globals.h"
+#include "core/ProgramPaths.h"
+#include "core/Settings.h"
+#include "core/Startup.h"
+#include "invoices/OperatorPrint.h"
+#include "invoices/PageFiles.h"
+#include "invoices/TransactionFile.h"
+#include "platform/Printers.h"
+#include "platform/Vb.h"
+#include "store/RecordFields.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void useProgramFolder(const QTemporaryDir& dir) {
+    plat::SetSystemDecimalChar(QLatin1Char(','));
+    qputenv("VELMORINA_DIR", dir.path().toLocal8Bit());
+    InitProgramPaths();
+    Day().DayKey = QStringLiteral("20240115");
+    Day().DayDateText = QStringLiteral("15/01/2024");
+    Day().DayYear = QStringLiteral("2024");
+    Firm().AgentCode = QStringLiteral("00077");
+    StartVals().QuorReportFolder = dir.path() + QStringLiteral("/_ReportQuor");
+}
+
+void BM_TransactionFile500Invoices(benchmark::State& state) {
+    QTemporaryDir dir;
+    useProgramFolder(dir);
+    const QString folder = DayInvoiceFolder();
+    QDir().mkpath(folder);
+    // 500 invoices (some of two pages) and 20 credit notes.
+    for (int i = 1; i <= 520; ++i) {
+        const bool credit = i > 500;
+        const QString name = QStringLiteral("%1_%2_%3_20240115_00077_%4_11.txt")
+                                 .arg(i, 5, 10, QLatin1Char('0'))
+                                 .arg(credit ? QStringLiteral("NAC") : QStringLiteral("FAT"))
+                                 .arg(credit ? QStringLiteral("NA%1").arg(i - 500, 3, 10, QLatin1Char('0'))
+                                             : QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')))
+                                 .arg(credit ? -(i * 37) : i * 1234);
+        QFile f(folder + QLatin1Char('/') + name);
+        f.open(QIODevice::WriteOnly);
+        f.write("pagina\r\n");
+    }
+    for (auto _ : state) {
+        QString error;
+        if (!WriteTransactionFile(&error)) state.SkipWithError(error.toStdString().c_str());
+    }
+}
+BENCHMARK(BM_TransactionFile500Invoices)->Unit(benchmark::kMillisecond);
+
+void BM_PrintAllDocuments10000Rows(benchmark::State& state) {
+    QTemporaryDir dir;
+    useProgramFolder(dir);
+    constexpr int kRows = 10000, kCustomers = 400;
+    QRandomGenerator rng(20240115);
+    TextTable& customers = Data().Customers;
+    customers = TextTable(CustomerField::Count, 0);
+    auto blank = [](int n) {
+        QStringList r;
+        for (int i = 0; i < n; ++i) r << QString();
+        return r;
+    };
+    for (int c = 1; c <= kCustomers; ++c) {
+        QStringList r = blank(CustomerField::Count);
+        r[CustomerField::Code - 1] = QStringLiteral("%1").arg(c, 5, 10, QLatin1Char('0'));
+        r[CustomerField::Name - 1] = QStringLiteral("Ristorante %1").arg(c);
+        r[CustomerField::Street - 1] = QStringLiteral("Via del Porto %1").arg(c);
+        r[CustomerField::PostcodeTown - 1] = QStringLiteral("48100 Orvanta");
+        r[CustomerField::VatNumber - 1] = QStringLiteral("0123456%1").arg(c, 4, 10, QLatin1Char('0'));
+        customers.appendRow(r);
+    }
+    const QStringList species = {"ORATA", "SPIGOLA", "SOGLIOLA", "TRIGLIA", "CALAMARO", "GAMBERO ROSSO"};
+    TextTable day(DayField::Count, 0);
+    for (int r = 1; r <= kRows; ++r) {
+        const int c = 1 + int(rng.bounded(kCustomers));
+        const bool credit = rng.bounded(50) == 0;
+        QStringList f = blank(DayField::Count);
+        f[DayField::CustomerCode - 1] = customers(CustomerField::Code, c);
+        f[DayField::CustomerName - 1] = customers(CustomerField::Name, c);
+        f[DayField::Species - 1] = species[int(rng.bounded(species.size()))];
+        f[DayField::CatchZone - 1] = QStringLiteral("A0227 - Atlantico nord-orientale");
+        f[DayField::Weight - 1] = QString::number(rng.bounded(5, 600) / 10.0, 'f', 2).replace('.', ',');
+        f[DayField::Price - 1] =
+            QString::number((credit ? -1 : 1) * rng.bounded(450, 3550) / 100.0, 'f', 2).replace('.', ',');
+        f[DayField::VatRate - 1] = QStringList({"10", "22", "4"})[int(rng.bounded(3))];
+        f[DayField::Packages - 1] = QString::number(rng.bounded(1, 12));
+        f[DayField::Lot - 1] = QStringLiteral("L%1").arg(rng.bounded(100));
+        day.appendRow(f);
+    }
+    TextTable invoices = BuildDocumentEntries(day, DocumentKind::Invoice);
+    TextTable notes = BuildDocumentEntries(day, DocumentKind::CreditNote);
+    NumberInvoices(invoices, 1);
+    NumberCreditNotes(notes, 1);
+    plat::UseRecordingPrinter();
+    OperatorPrintJob job;
+    job.Transport.Costs = 10;
+    job.Transport.VatRate = 22;
+    for (auto _ : state) {
+        plat::UseRecordingPrinter();
+        TextTable book = day;
+        QStringList problems;
+        benchmark::DoNotOptimize(PrintAllOperatorDocuments(book, invoices, notes, job, &problems));
+    }
+}
+BENCHMARK(BM_PrintAllDocuments10000Rows)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,62 @@
+#include "invoices/OperatorTotals.h"
+
+#include "core/Numbers.h"
+#include "store/TableHelpers.h"
+#include "store/RecordFields.h"
+
+namespace {
+
+bool readTyped(const QString& text, double* value) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return false;
+    return ReadSystemNumber(ToSystemDecimalCopy(t), value);
+}
+
+} // namespace
+
+OperatorPrintData BuildOperatorDocumentTotals(const TextTable& rows, const QString& dateText,
+                                              const QString& numberText, const QString& referenceText,
+                                              const VatRates& rates) {
+    OperatorPrintData out;
+    out.Document = BuildDocumentTotals(rows, dateText, numberText, referenceText, rates);
+    out.PackagesText.reserve(rows.rowCount());
+    for (int r = 1; r <= rows.rowCount(); ++r) {
+        DocumentLine& l = out.Document.Lines[r - 1];
+        out.PackagesText << rows(DayField::Packages, r);
+        out.TotalPackages += l.Packages;
+        out.TotalWeight += l.Weight;
+        l.TraceText = (rows(DayField::SpeciesCode, r) + DocumentTraceText(rows.row(r))).trimmed();
+    }
+    out.GoodsTotal = out.Document.DocumentTotal;
+    return out;
+}
+
+bool ReadTransportCosts(const QString& costText, const QString& vatText, const VatRates& rates,
+                        double* costs, double* vatRate, QString* problem) {
+    double c = 0;
+    if (!costText.trimmed().isEmpty() && !readTyped(costText, &c)) {
+        if (problem) *problem = QStringLiteral("Le spese di trasporto non sono un numero: ") + costText;
+        return false;
+    }
+    QString rateText = vatText.trimmed();
+    if (rateText.endsWith(QLatin1Char('%'))) rateText.chop(1);
+    double v = 0;
+    if (!readTyped(rateText, &v) || (v != rates.Rate1 && v != rates.Rate2 && v != rates.Rate3)) {
+        if (problem)
+            *problem = QStringLiteral("L'aliquota IVA delle spese non è una delle tre aliquote impostate: ") + vatText;
+        return false;
+    }
+    *costs = c;
+    *vatRate = v;
+    return true;
+}
+
+TransportCosts DocumentTransportCosts(const DocumentPrintData& data, double costs, double vatRate,
+                                      bool creditNote) {
+    TransportCosts t;
+    t.Costs = creditNote ? -costs : costs;
+    t.CostsVat = 0.01 * vatRate * t.Costs;
+    t.DocumentTotal = data.Taxable1 + data.Taxable2 + data.Taxable3 + data.Vat1 + data.Vat2 + data.Vat3 + t.Costs +
+                      t.CostsVat;
+    return t;
+}

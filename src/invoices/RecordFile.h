@@ -1,0 +1,34 @@
+#pragma once
+// The outside accounting record of a credit note: one fixed-order line,
+// "<day>_<number>_Quor.txt" in the record folder, written for every credit
+// note the operator window prints (when the setting asks for it). Each
+// record file replaces the one of the same credit note of the same day,
+// atomically.
+
+#include "invoices/OperatorTotals.h"
+
+#include <QString>
+
+// value x 100 rounded (halves away from zero), at least `width` digits with
+// leading zeros, "-" in front when negative.
+QString ZeroPaddedField(double value, int width);
+
+// What the line holds besides the document's own values.
+struct RecordContext {
+    QString AgentCode, FirmName, FirmHeader7, DayKey, CreditNoteNumberText;
+    QString CustCode, CustName, CustVatNumber;
+    VatRates Rates;
+};
+// The context from the firm, the chosen day, the settings and the current
+// customer buffers.
+RecordContext CurrentRecordContext(const QString& creditNoteNumberText);
+
+QString BuildQuorRecord(const QString& kind, const OperatorPrintData& data, const RecordContext& context);
+
+// QuorReportFolder joined with day + "_" + number + "_Quor.txt".
+QString QuorRecordFilePath(const QString& folder, const RecordContext& context);
+
+// Makes the folder and writes the record. False, with *error, on failure (a
+// credit-note number that is not a plain file-name part is refused too).
+bool WriteQuorRecordFile(const QString& kind, const OperatorPrintData& data, const RecordContext& context,
+                         const QString& folder, QString* error = nullptr);

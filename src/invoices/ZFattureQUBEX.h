@@ -1,0 +1,98 @@
+#pragma once
+// The operator invoice window: the day's invoices and credit notes in the
+// invoice window's lists, their numbering and corrections, the transport
+// block every document carries (reason, appearance, means, costs and their
+// VAT, carrier), printing one document by double click or every one in a
+// batch, which also writes the report of issued documents and the bank
+// transaction file. Closing writes the numbers back into the day book.
+
+#include "core/Form.h"
+#include "core/TextTable.h"
+#include "invoices/InvoiceLists.h"
+#include "invoices/OperatorPrint.h"
+
+#include <array>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+
+// The transport defaults from the settings (blank values give the default).
+QString ReadIniString(const QString& key, const QString& defaultValue);
+
+class ZFattureQUBEX : public Form {
+    Q_OBJECT
+public:
+    ZFattureQUBEX();
+    ~ZFattureQUBEX() override;
+
+    bool Form_Load();
+    void Form_Unload();
+
+    QMenuBar* menuBar = nullptr;
+    QMenu *MenuMenu = nullptr, *MenuModifica = nullptr, *MenuNum = nullptr, *menuaiuto1 = nullptr;
+    QAction *MenuPreferenza = nullptr, *MenuStampante = nullptr, *MenuAggiungiDataDDT = nullptr,
+            *MenuTogliDataDDT = nullptr, *MenuNumeraTutto = nullptr, *MenuNumAuto = nullptr,
+            *MenuAutoNA = nullptr, *MenuZepa2 = nullptr, *MenuAV = nullptr, *MenuAiuto = nullptr,
+            *MenuAiuto2 = nullptr;
+
+    QListWidget *ListaTitolo = nullptr, *MList2 = nullptr, *ListNA = nullptr;
+    std::array<QLineEdit*, 4> Text1{};
+    QLineEdit *Text2 = nullptr, *Text8 = nullptr, *Text3 = nullptr, *Text6 = nullptr, *Text4 = nullptr,
+              *Text5 = nullptr;
+    std::array<QLineEdit*, 3> Text7{};
+    QLabel* Label3 = nullptr;
+    QCheckBox* Tutte = nullptr;
+    QComboBox* Combo2 = nullptr;
+    QPushButton *Command1 = nullptr, *Command4 = nullptr, *Command5 = nullptr, *Command3 = nullptr,
+                *Command6 = nullptr, *Command7 = nullptr, *Command8 = nullptr, *Command2 = nullptr,
+                *ModificaFAT = nullptr, *ModificaNA = nullptr;
+
+    TextTable InvoiceEntries = EmptyEntries();
+    TextTable CreditNoteEntries = EmptyEntries();
+    bool InvoiceMode = true;
+
+    void LoadTransportDefaults();
+    // The transport block as typed; false (after a message) when the costs
+    // or their VAT rate cannot be used.
+    bool ReadTransportBlock(TransportBlock* block);
+
+    void ShowInvoiceMode();
+    void ShowCreditNoteMode();
+    void SortDocumentLists(int column);
+    void MList2_Click();
+    void ListNA_Click();
+    void MList2_DblClick();
+    void ListNA_DblClick();
+    void Command3_Click(); // "Stampa Fat+Na"
+    void Command7_Click(); // "Seleziona Alfanumerici"
+    void Command8_Click(); // "Seleziona Ristoranti"
+    void Command6_Click(); // "Scegli..."
+    void ModificaFAT_Click();
+    void ModificaNA_Click();
+    void MenuNumAuto_Click();
+    void MenuAutoNA_Click();
+    void MenuZepa2_Click();
+
+protected:
+    bool Form_KeyDown(int keyCode, int shift) override;
+    void Form_QueryUnload(bool& cancel) override;
+
+private:
+    void build();
+    void fill(QListWidget* list, const TextTable& entries);
+    void printOne(DocumentKind kind);
+    void correct(DocumentKind kind);
+    OperatorPrintJob job(bool* ok);
+    bool unloaded_ = false;
+};
+
+// Opens the window modally (the editor's invoice command when invoices go
+// with a carrier). From then on the restaurant mode stays on for the run.
+void ShowOperatorInvoiceWindow();
