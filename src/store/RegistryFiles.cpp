@@ -1,11 +1,13 @@
 #include "store/RegistryFiles.h"
 
+#include "core/Files.h"
 #include "core/Globals.h"
 #include "core/TextTable.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/System.h"
 #include "platform/TextFile.h"
+#include "platform/Vb.h"
 #include "store/TableHelpers.h"
 
 #include <QFile>
@@ -21,7 +23,12 @@ QString blankLineBreaks(QString text) {
 } // namespace
 
 bool ReadRegistryLines(const QString& path, QStringList* lines) {
-    return plat::ReadLines(path, lines);
+    QString error;
+    bool unreadable = false;
+    if (plat::ReadLines(path, lines, &error, &unreadable)) return true;
+    if (lines) lines->clear();
+    if (unreadable) ReportUnreadableFile(path, error);
+    return false;
 }
 
 QStringList SplitRecord(QString line, int fields) {
@@ -30,6 +37,16 @@ QStringList SplitRecord(QString line, int fields) {
     for (int i = 1; i < fields; ++i)
         out.append(PopField(line));
     out.append(line);
+    TrimAllButLastField(out);
+    // A save leaves out the rows without a code (the deleted ones). A record
+    // read without a code keeps a blank one, so no save drops it.
+    if (fields > 1 && out[0].isEmpty()) {
+        for (qsizetype i = 1; i < out.size(); ++i)
+            if (!plat::Trim(out[i]).isEmpty()) {
+                out[0] = QStringLiteral(" ");
+                break;
+            }
+    }
     return out;
 }
 
