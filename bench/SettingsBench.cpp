@@ -19,8 +19,13 @@ namespace {
 QByteArray bigSettingsFile() {
     QByteArray out = "[VELMO]\r\nDS_intesta1=ITTICA PROVA s.r.l.\r\nCodiceCOM=0457\r\n"
                      "nposteggio=07\r\n";
-    for (int n = 1; n <= 6; ++n)
+    // The keys start-up writes back when they are blank are there, as after
+    // any first start.
+    out += "Testo_ContoVendita=Merce in conto vendita\r\n";
+    for (int n = 1; n <= 6; ++n) {
         out += "Testo_Fattura_" + QByteArray::number(n) + "=Frase " + QByteArray::number(n) + "\r\n";
+        out += "Testo_Fattura_Completa_" + QByteArray::number(n) + "=Frase " + QByteArray::number(n) + "\r\n";
+    }
     for (int s = 0; out.size() < 1024 * 1024; ++s) {
         out += "[Altro" + QByteArray::number(s) + "]\r\n";
         for (int k = 0; k < 40; ++k)
@@ -52,6 +57,22 @@ void BM_LoadSettingsFrom1MbFile(benchmark::State& state) {
     state.counters["bytes"] = double(bigSettingsFile().size());
 }
 BENCHMARK(BM_LoadSettingsFrom1MbFile)->Unit(benchmark::kMillisecond);
+
+// The same with the file parsed afresh for each load, as at start-up (any
+// write through the platform layer makes the next read parse again).
+void BM_LoadSettingsFrom1MbFileParsedAfresh(benchmark::State& state) {
+    SettingsFolder folder;
+    const QString other = folder.dir.filePath(QStringLiteral("altro.txt"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        plat::WriteBytes(other, "x");
+        state.ResumeTiming();
+        LoadHeaderSettings();
+        LoadSettings();
+        benchmark::DoNotOptimize(Settings().GenericFooter[1]);
+    }
+}
+BENCHMARK(BM_LoadSettingsFrom1MbFileParsedAfresh)->Unit(benchmark::kMillisecond);
 
 // A write re-reads the file once, the reads after it do not.
 void BM_WriteThenReadKeyIn1MbFile(benchmark::State& state) {

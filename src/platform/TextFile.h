@@ -80,7 +80,8 @@ int RemoveSaveLeftovers(const QString& folder, int depth = 2);
 
 // The stages of a write: creating the file, writing the bytes, flushing them
 // to the system, syncing them to disk and closing (commit), and renaming the
-// temporary file over the old one (whole-file rewrites only).
+// temporary file over the old one (every write, additions too, is a
+// whole-file rewrite).
 enum class WriteStage { Open, Write, Flush, Commit, Rename };
 
 // While it lives, every write whose file name matches `fileName` (without
