@@ -23,8 +23,10 @@ QByteArray bigSettingsFile() {
     // any first start.
     out += "Testo_ContoVendita=Merce in conto vendita\r\n";
     for (int n = 1; n <= 6; ++n) {
-        out += "Testo_Fattura_" + QByteArray::number(n) + "=Frase " + QByteArray::number(n) + "\r\n";
-        out += "Testo_Fattura_Completa_" + QByteArray::number(n) + "=Frase " + QByteArray::number(n) + "\r\n";
+        out +=
+            "Testo_Fattura_" + QByteArray::number(n) + "=Frase " + QByteArray::number(n) + "\r\n";
+        out += "Testo_Fattura_Completa_" + QByteArray::number(n) + "=Frase " +
+               QByteArray::number(n) + "\r\n";
     }
     for (int s = 0; out.size() < 1024 * 1024; ++s) {
         out += "[Altro" + QByteArray::number(s) + "]\r\n";
@@ -81,9 +83,9 @@ void BM_WriteThenReadKeyIn1MbFile(benchmark::State& state) {
     for (auto _ : state) {
         plat::WritePrivateProfileString(QStringLiteral("VELMO"), QStringLiteral("Prova"),
                                         QString::number(++n), Paths().SettingsFilePath);
-        benchmark::DoNotOptimize(plat::GetPrivateProfileString(
-            QStringLiteral("VELMO"), QStringLiteral("Prova"), QString(), 128,
-            Paths().SettingsFilePath));
+        benchmark::DoNotOptimize(plat::GetPrivateProfileString(QStringLiteral("VELMO"),
+                                                               QStringLiteral("Prova"), QString(),
+                                                               128, Paths().SettingsFilePath));
     }
 }
 BENCHMARK(BM_WriteThenReadKeyIn1MbFile)->Unit(benchmark::kMillisecond);

@@ -6,9 +6,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int kind = TakeChoice(data, size, 7) + 1;
-    FuzzDataFile("code list", data, size, [kind] { return CodeListFilePath(kind); }, [kind] {
-        LoadCodeList(kind);
-        SaveCodeListFile(kind, CodeListArray(kind));
-    });
+    FuzzDataFile(
+        "code list", data, size, [kind] { return CodeListFilePath(kind); },
+        [kind] {
+            LoadCodeList(kind);
+            SaveCodeListFile(kind, CodeListArray(kind));
+        });
     return 0;
 }

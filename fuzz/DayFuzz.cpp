@@ -5,11 +5,12 @@
 #include "store/DayBook.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzDataFile("day file", data, size,
-                 [] { return Day().DayFilePath = FuzzFolder() + QStringLiteral("/2026/20261210.txt"); },
-                 [] {
-                     LoadDayBook();
-                     SaveDayBook();
-                 });
+    FuzzDataFile(
+        "day file", data, size,
+        [] { return Day().DayFilePath = FuzzFolder() + QStringLiteral("/2026/20261210.txt"); },
+        [] {
+            LoadDayBook();
+            SaveDayBook();
+        });
     return 0;
 }

@@ -11,11 +11,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -38,8 +38,9 @@ void setUpOnce() {
     static char* argv[] = {name, nullptr};
     w.app = new QCoreApplication(argc, argv);
     // Every save syncs to disk: a memory file system keeps that cheap.
-    const QString base = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
-                                                                           : QDir::tempPath();
+    const QString base = QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                             ? QStringLiteral("/dev/shm")
+                             : QDir::tempPath();
     w.dir = std::make_unique<QTemporaryDir>(base + QStringLiteral("/velmo-fuzz-XXXXXX"));
     if (!w.dir->isValid()) {
         std::fprintf(stderr, "no temporary folder\n");
@@ -94,21 +95,26 @@ std::string around(const QByteArray& bytes, qsizetype at) {
     std::string out;
     for (qsizetype i = std::max<qsizetype>(0, at - 60); i < std::min(bytes.size(), at + 60); ++i) {
         const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        if (c == '\r') out += "\\r";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\t') out += "\\t";
+        if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
         else if (c < 0x20 || c >= 0x7f) {
             char hex[8];
             std::snprintf(hex, sizeof hex, "\\x%02x", c);
             out += hex;
-        } else out += char(c);
+        } else
+            out += char(c);
     }
     return out;
 }
 
 } // namespace
 
-void RequireSettled(const char* what, const QString& path, const std::function<void()>& loadAndSave) {
+void RequireSettled(const char* what, const QString& path,
+                    const std::function<void()>& loadAndSave) {
     loadAndSave();
     const QByteArray first = FileBytes(path);
     loadAndSave();

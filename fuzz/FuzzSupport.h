@@ -26,7 +26,8 @@ QByteArray FileBytes(const QString& path);
 // Runs a load and save of the file at path twice and stops the run (a
 // finding) when the second save wrote other bytes than the first: a load and
 // save must change nothing once the file has been through one.
-void RequireSettled(const char* what, const QString& path, const std::function<void()>& loadAndSave);
+void RequireSettled(const char* what, const QString& path,
+                    const std::function<void()>& loadAndSave);
 
 // A whole target for one data file: FuzzBegin, the input as the file that
 // `path` names, then RequireSettled.

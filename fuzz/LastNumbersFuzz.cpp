@@ -5,9 +5,11 @@
 #include "core/LastNumbers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzDataFile("last numbers", data, size, [] { return Paths().LastNumbersFilePath; }, [] {
-        LoadLastNumbers();
-        SaveLastNumbers();
-    });
+    FuzzDataFile(
+        "last numbers", data, size, [] { return Paths().LastNumbersFilePath; },
+        [] {
+            LoadLastNumbers();
+            SaveLastNumbers();
+        });
     return 0;
 }

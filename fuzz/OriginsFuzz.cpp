@@ -5,9 +5,11 @@
 #include "store/Origins.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzDataFile("origins", data, size, [] { return Paths().OriginsFilePath; }, [] {
-        LoadOriginList();
-        SaveOriginList(Data().Origins);
-    });
+    FuzzDataFile(
+        "origins", data, size, [] { return Paths().OriginsFilePath; },
+        [] {
+            LoadOriginList();
+            SaveOriginList(Data().Origins);
+        });
     return 0;
 }

@@ -25,9 +25,11 @@ const Registry kRegistries[] = {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Registry& r = kRegistries[TakeChoice(data, size, 3)];
-    FuzzDataFile(r.what, data, size, [&r] { return Paths().*r.path; }, [&r] {
-        r.load();
-        r.save();
-    });
+    FuzzDataFile(
+        r.what, data, size, [&r] { return Paths().*r.path; },
+        [&r] {
+            r.load();
+            r.save();
+        });
     return 0;
 }

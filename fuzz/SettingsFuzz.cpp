@@ -24,6 +24,7 @@ void loadAndWriteBack() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzDataFile("settings", data, size, [] { return Paths().SettingsFilePath; }, &loadAndWriteBack);
+    FuzzDataFile(
+        "settings", data, size, [] { return Paths().SettingsFilePath; }, &loadAndWriteBack);
     return 0;
 }

@@ -5,9 +5,11 @@
 #include "store/Descriptions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzDataFile("species", data, size, [] { return Paths().SpeciesFilePath; }, [] {
-        LoadSpecies();
-        SaveSpecies();
-    });
+    FuzzDataFile(
+        "species", data, size, [] { return Paths().SpeciesFilePath; },
+        [] {
+            LoadSpecies();
+            SaveSpecies();
+        });
     return 0;
 }

@@ -5,9 +5,11 @@
 #include "store/Zones.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzDataFile("zones", data, size, [] { return Paths().ZonesFilePath; }, [] {
-        LoadZoneList(kFalse);
-        SaveZoneList();
-    });
+    FuzzDataFile(
+        "zones", data, size, [] { return Paths().ZonesFilePath; },
+        [] {
+            LoadZoneList(kFalse);
+            SaveZoneList();
+        });
     return 0;
 }

@@ -51,8 +51,9 @@ const QList<DataFile>& dataFiles() {
         {"_2020_Fornitori.txt", "F0001\tPescheria Adriatica\tx\r\nF0002\tCooperativa\ty\r\n",
          [] { LoadSuppliers(false); }, [] { return SaveSuppliers(nullptr); },
          [] { return tableText(Data().Suppliers); }},
-        {"_2020_Vettori.txt", "V1\tTrasporti Rapidi\r\nV2\tFrigo Express\r\n", [] { LoadCarriers(); },
-         [] { return SaveCarriers(); }, [] { return tableText(Data().Carriers); }},
+        {"_2020_Vettori.txt", "V1\tTrasporti Rapidi\r\nV2\tFrigo Express\r\n",
+         [] { LoadCarriers(); }, [] { return SaveCarriers(); },
+         [] { return tableText(Data().Carriers); }},
         {"_2020_Descri32.txt", "10\tSogliola\tSOL\r\n11\tOrata\tORA\r\n", [] { LoadSpecies(); },
          [] { return SaveSpecies(); }, [] { return tableText(Data().Species); }},
         {"_2020_Zona.txt", "27.4 Mare del Nord\tFAO 27\r\n37.2.1 Adriatico\tFAO 37\r\n",
@@ -130,9 +131,18 @@ TEST_F(DataFileSafetyTest, FailedAdditionsAreReportedAndLeaveTheFile) {
         const char* file;
         std::function<bool()> add;
     } adds[] = {
-        {"_2020_Client32.txt", [] { return AppendCustomer({"00003", "Verdi"}); }},
-        {"_2020_Fornitori.txt", [] { return AppendSupplier({"F0003", "Pesca Nuova"}); }},
-        {"_2020_Descri32.txt", [] { return AppendSpecies({"12", "Branzino"}); }},
+        {"_2020_Client32.txt",
+         [] {
+             return AppendCustomer({"00003", "Verdi"});
+         }},
+        {"_2020_Fornitori.txt",
+         [] {
+             return AppendSupplier({"F0003", "Pesca Nuova"});
+         }},
+        {"_2020_Descri32.txt",
+         [] {
+             return AppendSpecies({"12", "Branzino"});
+         }},
     };
     for (const auto& a : adds) {
         for (plat::WriteStage stage : kStages) {
@@ -209,7 +219,8 @@ TEST_F(DataFileSafetyTest, LinesEndedByLfOrCrAloneAreAllKept) {
         ASSERT_TRUE(f.save());
         const QByteArray saved = app.read(f.file);
         for (const char* end : {"\n", "\r"}) {
-            SCOPED_TRACE(std::string(f.file) + ", line end " + QByteArray(end).toHex().toStdString());
+            SCOPED_TRACE(std::string(f.file) + ", line end " +
+                         QByteArray(end).toHex().toStdString());
             QByteArray other = f.bytes;
             other.replace("\r\n", end);
             app.write(f.file, other);
