@@ -224,3 +224,10 @@ void OpenWithEditor(QWidget* window, const QString& path) {
     }
     plat::StartProgram(editor, {plat::ResolvePath(path)});
 }
+
+void ReportUnreadableFile(const QString& path, const QString& error) {
+    const QString& nl = Vals().NewLine;
+    plat::MsgBox(QStringLiteral("ERRORE: il file non si può leggere:") + nl + path + nl + error + nl +
+                     QStringLiteral("Il programma non lo sovrascrive finché non torna leggibile."),
+                 plat::vbExclamation);
+}

@@ -27,6 +27,11 @@ short FileExists(const QString& path);
 // icon) and gives kFalse; folders made before the failure stay.
 short EnsureFolder(QString& path);
 
+// Tells the user that a data file exists but cannot be read (permission,
+// disk error): its path, the reason, and that the program will not write
+// over it (the platform layer refuses every write to it until it reads).
+void ReportUnreadableFile(const QString& path, const QString& error);
+
 // The text after the last separator (the whole path when there is none) /
 // the text before it (empty when there is none).
 QString FileNameOfPath(const QString& path);

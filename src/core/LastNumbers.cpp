@@ -1,5 +1,6 @@
 #include "core/LastNumbers.h"
 
+#include "core/Files.h"
 #include "core/Globals.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -99,7 +100,12 @@ void ReadFirmHeaderFile() {
         firm.FirmHeader[i] = QString(23, QLatin1Char('X'));
     firm.AgentCode = QStringLiteral("0");
     QStringList lines;
-    if (!plat::ReadLines(Paths().FirmHeaderFilePath, &lines)) return;
+    QString error;
+    bool unreadable = false;
+    if (!plat::ReadLines(Paths().FirmHeaderFilePath, &lines, &error, &unreadable)) {
+        if (unreadable) ReportUnreadableFile(Paths().FirmHeaderFilePath, error);
+        return;
+    }
     for (int i = 1; i <= 7 && i <= lines.size(); ++i)
         firm.FirmHeader[i] = lines[i - 1];
     if (lines.size() >= 8) firm.AgentCode = lines[7];

@@ -56,6 +56,13 @@ QString ToSystemDecimal(QString& text) {
     return text;
 }
 
+void LoadedNumberToSystemDecimal(QString& text) {
+    const QString foreign = ForeignChar();
+    const QString decimal = DecimalChar();
+    if (text.count(foreign) != 1 || text.contains(decimal)) return;
+    text.replace(foreign, decimal);
+}
+
 QString ToSystemDecimalCopy(const QString& text) {
     QString copy = text;
     return ToSystemDecimal(copy);

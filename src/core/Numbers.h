@@ -32,6 +32,13 @@ QString ToSystemDecimal(QString& text);
 // Same, on a copy.
 QString ToSystemDecimalCopy(const QString& text);
 
+// A number field read from a data file: when it holds exactly one foreign
+// decimal character and not the decimal character (a number written with
+// the other setting), that character becomes the decimal character. Any
+// other text stays as it is, so reading the saved field again changes
+// nothing ("6.5.1" is no number and stays "6.5.1").
+void LoadedNumberToSystemDecimal(QString& text);
+
 // When the text holds no ".", its first "," becomes ".". Changes the caller's
 // text the same way and returns it.
 QString CommaToPointIfNoPoint(QString& text);

@@ -6,8 +6,10 @@
 #include "platform/Paths.h"
 #include "platform/Printers.h"
 #include "platform/System.h"
+#include "platform/TextFile.h"
 #include "platform/Vb.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QEvent>
 #include <QFont>
@@ -21,7 +23,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QTimer>
 
@@ -499,12 +500,12 @@ void frmStampaRARA::zLabel1_DblClick() {
     // The preview's picture goes into the program folder.
     const QString path = plat::ResolvePath(plat::AppFolder() + QStringLiteral("/PicPrev.bmp"));
     const QPixmap shown = picPreview->pixmap().isNull() ? picPreview->grab() : picPreview->pixmap();
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok) {
-        QImageWriter writer(&file, "bmp");
-        ok = writer.write(shown.toImage()) && file.commit();
-    }
+    // Made in memory, then written as every file is, so a full disk is told.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "bmp");
+    const bool ok = writer.write(shown.toImage()) && plat::WriteBytes(path, bytes);
     if (!ok)
         plat::MsgBox(QStringLiteral("Impossibile scrivere il file ") + path, plat::vbExclamation);
 }

@@ -1,5 +1,6 @@
 #include "core/Settings.h"
 
+#include "core/Files.h"
 #include "core/Globals.h"
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
@@ -166,6 +167,11 @@ void LoadHeaderSettings() {
 
 void LoadSettings() {
     SettingsRecord& s = gSettings;
+    // Unreadable, every key reads as its default and no write-back reaches
+    // the file.
+    QString unreadable;
+    if (!plat::ProfileFileReadable(settingsPath(), &unreadable))
+        ReportUnreadableFile(settingsPath(), unreadable);
 
     // Footer and header texts of documents.
     s.ConsignmentFooterText = readText(QStringLiteral("Testo_ContoVendita"), QString());

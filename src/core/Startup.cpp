@@ -4,9 +4,9 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/System.h"
+#include "platform/TextFile.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QWidget>
 
@@ -21,6 +21,7 @@ struct StartupPrivate {
     QDate systemDate; // invalid: the clock
     bool ended = false;
     std::unique_ptr<plat::SingleInstance> lock;
+    QString lockFolderError;
 };
 
 void resetStartup();
@@ -41,6 +42,7 @@ void resetStartup() {
     p.systemDate = QDate();
     p.ended = false;
     p.lock.reset();
+    p.lockFolderError.clear();
 }
 
 } // namespace
@@ -50,7 +52,7 @@ StartState& StartVals() {
 }
 
 bool CopyDataFile(const QString& from, const QString& to) {
-    return QFile::copy(plat::ResolvePath(from), plat::ResolvePath(to));
+    return !plat::FileExists(to) && plat::CopyFileBytes(from, to);
 }
 
 QString ProgramVersionText() {
@@ -143,9 +145,17 @@ bool ProgramEnded() {
 
 bool TakeSingleCopyLock() {
     auto lock = std::make_unique<plat::SingleInstance>(plat::AppFolder());
-    if (!lock->tryLock()) return false;
+    if (!lock->tryLock()) {
+        priv().lockFolderError = lock->folderError();
+        return false;
+    }
+    priv().lockFolderError.clear();
     priv().lock = std::move(lock);
     return true;
+}
+
+QString SingleCopyLockFolderError() {
+    return priv().lockFolderError;
 }
 
 void ReleaseSingleCopyLock() {

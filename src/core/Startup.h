@@ -71,7 +71,10 @@ void EndProgram();
 bool ProgramEnded();
 
 // One running copy: takes the lock file in the program folder and keeps it
-// until the program ends. False when another copy holds it.
+// until the program ends. False when another copy holds it, or when the
+// folder cannot be written: then SingleCopyLockFolderError() says why
+// (empty when another copy holds the lock).
 bool TakeSingleCopyLock();
+QString SingleCopyLockFolderError();
 // Gives the lock back (EndProgram and resetProgramState() do it too).
 void ReleaseSingleCopyLock();

@@ -3,6 +3,11 @@
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
 #include <limits>
 #include <optional>
 #include <vector>
@@ -109,19 +114,80 @@ Located locate(const std::vector<IniLine>& lines, const QString& section, const 
     return at;
 }
 
-bool readIni(const QString& path, std::vector<IniLine>* lines) {
+bool readIni(const QString& path, std::vector<IniLine>* lines, QString* error = nullptr) {
     QString text;
-    if (!ReadTextFile(path, &text)) return false;
+    if (!ReadTextFile(path, &text, error)) return false;
     *lines = splitIni(text);
     return true;
 }
 
-std::optional<QString> lookup(const QString& section, const QString& key, const QString& path) {
+// The values of a file as the lookups see them: for the first "[section]" of
+// each name, the first line of each key in it. Kept from one lookup to the
+// next and parsed again only after a write through the platform layer or
+// when the file's size or time changed, so reading a hundred keys reads the
+// file once.
+struct ParsedIni {
+    QString path; // resolved
+    quint64 generation = 0;
+    bool exists = false;
+    qint64 size = -1;
+    QDateTime modified;
+    bool readable = false;
+    QString error;
+    QHash<QString, QString> values; // folded "section\nkey" -> value
+};
+
+QString foldedKey(const QString& section, const QString& key) {
+    return trimBlanks(section).toCaseFolded() + QLatin1Char('\n') + trimBlanks(key).toCaseFolded();
+}
+
+void parseInto(ParsedIni& ini) {
+    ini.values.clear();
     std::vector<IniLine> lines;
-    if (!readIni(path, &lines)) return std::nullopt;
-    const Located at = locate(lines, section, key);
-    if (at.keyLine < 0) return std::nullopt;
-    return at.value;
+    ini.readable = !ini.exists || readIni(ini.path, &lines, &ini.error);
+    QSet<QString> sectionsSeen;
+    QString current;    // folded name of the section being read
+    bool taking = false; // the first section of its name
+    for (const IniLine& line : lines) {
+        if (const auto name = sectionName(line.text)) {
+            current = name->toCaseFolded();
+            taking = !sectionsSeen.contains(current);
+            sectionsSeen.insert(current);
+            continue;
+        }
+        QString k, v;
+        if (!taking || !splitKey(line.text, &k, &v)) continue;
+        const QString key = current + QLatin1Char('\n') + k.toCaseFolded();
+        if (!ini.values.contains(key)) ini.values.insert(key, v);
+    }
+}
+
+const ParsedIni& parsed(const QString& path) {
+    static QHash<QString, ParsedIni> cache;
+    const QString resolved = ResolvePath(path);
+    const QFileInfo info(resolved);
+    const bool exists = info.exists() && !info.isDir();
+    const qint64 size = exists ? info.size() : -1;
+    const QDateTime modified = exists ? info.lastModified() : QDateTime();
+    ParsedIni& ini = cache[resolved];
+    // A file that could not be read is tried again each time: it may read now.
+    if (ini.path.isEmpty() || !ini.readable || ini.generation != WriteGeneration() ||
+        ini.exists != exists || ini.size != size || ini.modified != modified) {
+        ini.path = resolved;
+        ini.generation = WriteGeneration();
+        ini.exists = exists;
+        ini.size = size;
+        ini.modified = modified;
+        parseInto(ini);
+    }
+    return ini;
+}
+
+std::optional<QString> lookup(const QString& section, const QString& key, const QString& path) {
+    const ParsedIni& ini = parsed(path);
+    const auto it = ini.values.constFind(foldedKey(section, key));
+    if (it == ini.values.constEnd()) return std::nullopt;
+    return *it;
 }
 
 // A value can never add a line to the file.
@@ -134,6 +200,12 @@ QString oneLine(const QString& value) {
 }
 
 } // namespace
+
+bool ProfileFileReadable(const QString& path, QString* error) {
+    const ParsedIni& ini = parsed(path);
+    if (!ini.readable && error) *error = ini.error;
+    return ini.readable;
+}
 
 QString GetPrivateProfileString(const QString& section, const QString& key,
                                 const QString& defaultValue, int bufferSize, const QString& path) {
@@ -167,8 +239,9 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
                                const QString& path, QString* error) {
     const QString crlf = QStringLiteral("\r\n");
     std::vector<IniLine> lines;
-    if (FileExists(path) && !readIni(path, &lines)) {
-        if (error) *error = QStringLiteral("file non leggibile: ") + path;
+    QString why;
+    if (FileExists(path) && !readIni(path, &lines, &why)) {
+        if (error) *error = QStringLiteral("file non leggibile: ") + why;
         return false;
     }
     const QString text = oneLine(value);

@@ -15,6 +15,8 @@
 //   atomically, and a failed write returns false.
 // A CR or LF inside a written value becomes a blank, so no value can add
 // lines, keys or sections to the file.
+// A file is parsed once for any number of reads, and again only after a
+// write or when its size or time changed.
 
 #include <QString>
 
@@ -29,6 +31,10 @@ QString GetPrivateProfileString(const QString& section, const QString& key,
 // qint64, so callers can check the range of the variable they fill.
 qint64 GetPrivateProfileInt(const QString& section, const QString& key, qint64 defaultValue,
                             const QString& path);
+
+// False (with the reason) when the file exists but cannot be read: its keys
+// then read as their defaults and writes to it are refused.
+bool ProfileFileReadable(const QString& path, QString* error = nullptr);
 
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
                                const QString& path, QString* error = nullptr);

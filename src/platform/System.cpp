@@ -173,8 +173,22 @@ SingleInstance::~SingleInstance() {
 }
 
 bool SingleInstance::tryLock() {
-    if (!locked_) locked_ = lock_->tryLock(0);
-    return locked_;
+    if (locked_) return true;
+    folderError_.clear();
+    locked_ = lock_->tryLock(0);
+    if (locked_) return true;
+    switch (lock_->error()) {
+    case QLockFile::LockFailedError:
+        break; // held by a running copy
+    case QLockFile::PermissionError:
+        folderError_ = QStringLiteral("permesso negato");
+        break;
+    default:
+        // The lock file could not be written: a read-only or full disk.
+        folderError_ = QStringLiteral("disco pieno o in sola lettura");
+        break;
+    }
+    return false;
 }
 
 // ---- drives ----------------------------------------------------------------

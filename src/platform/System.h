@@ -98,15 +98,19 @@ public:
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // True when this object now holds the lock (false: another copy runs).
+    // True when this object now holds the lock. False when another copy
+    // holds it, or when the lock file cannot be made: then folderError() says
+    // why the folder cannot be written (read-only, full, no permission).
     bool tryLock();
     bool locked() const { return locked_; }
     QString path() const { return path_; }
+    QString folderError() const { return folderError_; }
 
 private:
     QString path_;
     std::unique_ptr<QLockFile> lock_;
     bool locked_ = false;
+    QString folderError_;
 };
 
 // ---- drives ----------------------------------------------------------------

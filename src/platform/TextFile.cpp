@@ -3,8 +3,12 @@
 #include "platform/Paths.h"
 #include "platform/TextParts.h"
 
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QRandomGenerator>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -12,6 +16,14 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 namespace plat {
@@ -96,17 +108,17 @@ QByteArray EncodeCp1252(const QString& text) {
 
 QList<QStringView> SplitLineViews(QStringView text) {
     QList<QStringView> lines;
-    qsizetype start = 0;
     const qsizetype n = text.size();
+    const QChar* data = text.data();
+    qsizetype start = 0;
     while (start < n) {
-        const qsizetype cr = text.indexOf(QLatin1Char('\r'), start);
-        if (cr < 0) {
-            lines.append(text.mid(start));
-            break;
-        }
-        lines.append(text.mid(start, cr - start));
-        start = cr + 1;
-        if (start < n && text[start] == QLatin1Char('\n')) ++start;
+        qsizetype i = start;
+        while (i < n && data[i] != QLatin1Char('\r') && data[i] != QLatin1Char('\n'))
+            ++i;
+        lines.append(text.mid(start, i - start));
+        if (i < n && data[i] == QLatin1Char('\r') && i + 1 < n && data[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
     }
     return lines;
 }
@@ -118,21 +130,6 @@ QStringList SplitLines(const QString& text) {
 }
 
 namespace {
-
-bool openForReading(QFile& f, const QString& path, QString* error) {
-    if (!f.exists()) return fail(error, QStringLiteral("file non trovato: ") + path);
-    if (!f.open(QIODevice::ReadOnly)) return fail(error, f.errorString() + QStringLiteral(": ") + path);
-    return true;
-}
-
-bool readBytes(const QString& path, QByteArray* bytes, QString* error) {
-    QFile f(ResolvePath(path));
-    if (!openForReading(f, path, error)) return false;
-    *bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return fail(error, f.errorString() + QStringLiteral(": ") + path);
-    return true;
-}
 
 // Characters decoded at a time: the most text one kept line can hold
 // allocated (a longer line gets a block of its own size).
@@ -169,11 +166,192 @@ qsizetype decodeLineBlocks(const char* bytes, qsizetype n, bool last, QStringLis
     return at;
 }
 
+// ---- files that could not be read -------------------------------------------
+
+QString fileKey(const QString& resolved) {
+    const QFileInfo info(resolved);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+QSet<QString>& unreadFiles() {
+    static QSet<QString> files;
+    return files;
+}
+
+QMutex& unreadMutex() {
+    static QMutex m;
+    return m;
+}
+
+void rememberRead(const QString& resolved, bool ok) {
+    const QString key = fileKey(resolved);
+    QMutexLocker lock(&unreadMutex());
+    if (ok) unreadFiles().remove(key);
+    else unreadFiles().insert(key);
+}
+
+// False (with the reason) when the file exists and its last read failed.
+bool writeAllowed(const QString& resolved, const QString& path, QString* error) {
+    if (!QFileInfo::exists(resolved)) return true;
+    const QString key = fileKey(resolved);
+    QMutexLocker lock(&unreadMutex());
+    if (!unreadFiles().contains(key)) return true;
+    return fail(error, QStringLiteral("il file non è stato letto e non viene sovrascritto: ") + path);
+}
+
+std::atomic<quint64>& writeGeneration() {
+    static std::atomic<quint64> generation{1};
+    return generation;
+}
+
+// ---- writes that fail on purpose (tests) ------------------------------------
+
+struct FaultPlan {
+    bool active = false;
+    WriteStage stage = WriteStage::Open;
+    QString fileName;
+    int failures = 0;
+};
+
+FaultPlan& faultPlan() {
+    static FaultPlan plan;
+    return plan;
+}
+
+QString& readFaultName() {
+    static QString name;
+    return name;
+}
+
+const char* stageName(WriteStage stage) {
+    switch (stage) {
+    case WriteStage::Open: return "apertura";
+    case WriteStage::Write: return "scrittura";
+    case WriteStage::Flush: return "svuotamento";
+    case WriteStage::Commit: return "conferma";
+    case WriteStage::Rename: return "rinomina";
+    }
+    return "";
+}
+
+// True (with an error text) when a planned fault hits this stage of a write
+// to `target`.
+bool faultAt(WriteStage stage, const QString& target, QString* why) {
+    FaultPlan& plan = faultPlan();
+    if (!plan.active || plan.stage != stage) return false;
+    if (!plan.fileName.isEmpty() &&
+        QFileInfo(target).fileName().compare(plan.fileName, Qt::CaseInsensitive) != 0)
+        return false;
+    ++plan.failures;
+    *why = QStringLiteral("spazio esaurito sul disco (") + QLatin1String(stageName(stage)) +
+           QLatin1Char(')');
+    return true;
+}
+
+QString systemError() {
+    return qt_error_string(errno);
+}
+
+// Pushes the file's data from the system to the disk.
+bool syncToDisk(QFile& f, QString* why) {
+#ifdef Q_OS_UNIX
+    if (::fsync(f.handle()) != 0) {
+        *why = systemError();
+        return false;
+    }
+#else
+    Q_UNUSED(f);
+    Q_UNUSED(why);
+#endif
+    return true;
+}
+
+void syncFolder(const QString& folder) {
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd); // some file systems cannot sync a folder; the file is in place anyway
+    ::close(fd);
+#else
+    Q_UNUSED(folder);
+#endif
+}
+
+constexpr QLatin1StringView kTempMark{".~vm"};
+constexpr int kTempLetters = 6;
+
+QString randomLetters() {
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString out;
+    for (int i = 0; i < kTempLetters; ++i)
+        out += QLatin1Char(kAlphabet[QRandomGenerator::global()->bounded(62)]);
+    return out;
+}
+
+bool lettersOrDigits(QStringView s) {
+    for (QChar c : s)
+        if (!((c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+              (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+              (c >= QLatin1Char('0') && c <= QLatin1Char('9'))))
+            return false;
+    return true;
+}
+
+// Random letters and digits, as the earlier writer's temporary names end
+// with, rather than a word someone gave a copy of a file ("backup", "OLD001",
+// "Copia1"): lower-case letters and an upper-case one after the first.
+bool randomLooking(QStringView s) {
+    bool lower = false, upperAfterFirst = false;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i].isLower()) lower = true;
+        else if (i > 0 && s[i].isUpper()) upperAfterFirst = true;
+    }
+    return lower && upperAfterFirst;
+}
+
+// The file a rewrite replaces: the path resolved case-insensitively, through
+// a symbolic link to the file it names.
+QString writeTarget(const QString& path) {
+    const QString resolved = ResolvePath(path);
+    const QFileInfo info(resolved);
+    if (info.isSymLink()) {
+        const QString target = info.symLinkTarget();
+        if (!target.isEmpty()) return target;
+    }
+    return resolved;
+}
+
+// The bytes of an existing file. A failed read is remembered (the file is
+// then not written over); *unreadable tells it from a missing file.
+bool readFileBytes(const QString& path, QByteArray& bytes, QString* error, bool* unreadable) {
+    if (unreadable) *unreadable = false;
+    const QString resolved = ResolvePath(path);
+    QFile f(resolved);
+    if (!f.exists()) return fail(error, QStringLiteral("file non trovato: ") + path);
+    QString why;
+    if (!readFaultName().isEmpty() &&
+        QFileInfo(resolved).fileName().compare(readFaultName(), Qt::CaseInsensitive) == 0)
+        why = QStringLiteral("errore di lettura del disco");
+    else if (!f.open(QIODevice::ReadOnly))
+        why = f.errorString();
+    else {
+        bytes = f.readAll();
+        if (f.error() != QFileDevice::NoError) why = f.errorString();
+    }
+    rememberRead(resolved, why.isEmpty());
+    if (!why.isEmpty()) {
+        if (unreadable) *unreadable = true;
+        return fail(error, why + QStringLiteral(": ") + path);
+    }
+    return true;
+}
+
 } // namespace
 
-bool ReadTextFile(const QString& path, QString* text, QString* error) {
+bool ReadTextFile(const QString& path, QString* text, QString* error, bool* unreadable) {
     QByteArray bytes;
-    if (!readBytes(path, &bytes, error)) return false;
+    if (!readFileBytes(path, bytes, error, unreadable)) return false;
     if (text) *text = DecodeCp1252(bytes);
     return true;
 }
@@ -184,38 +362,54 @@ QStringList DecodeLines(QByteArrayView bytes) {
     return lines;
 }
 
-bool ReadLines(const QString& path, QStringList* lines, QString* error) {
-    QFile f(ResolvePath(path));
-    if (!openForReading(f, path, error)) return false;
-    QStringList out;
-    QByteArray pending;
-    qsizetype held = 0; // bytes of `pending` still to decode
-    for (;;) {
-        if (pending.size() < held + kReadChunk) pending.resize(held + kReadChunk);
-        const qint64 got = f.read(pending.data() + held, kReadChunk);
-        if (got < 0 || f.error() != QFileDevice::NoError)
-            return fail(error, f.errorString() + QStringLiteral(": ") + path);
-        held += got;
-        const bool last = got == 0;
-        const qsizetype used = decodeLineBlocks(pending.constData(), held, last, out);
-        if (last) break;
-        // The undecoded rest (part of a line) goes to the front.
-        std::memmove(pending.data(), pending.constData() + used, size_t(held - used));
-        held -= used;
-    }
-    if (lines) *lines = std::move(out);
+bool ReadLines(const QString& path, QStringList* lines, QString* error, bool* unreadable) {
+    QByteArray bytes;
+    if (!readFileBytes(path, bytes, error, unreadable)) return false;
+    if (lines) *lines = DecodeLines(bytes);
     return true;
 }
 
+quint64 WriteGeneration() {
+    return writeGeneration().load();
+}
+
+bool IsUnreadFile(const QString& path) {
+    return !writeAllowed(ResolvePath(path), path, nullptr);
+}
+
 bool WriteBytes(const QString& path, const QByteArray& bytes, QString* error) {
-    QSaveFile f(ResolvePath(path));
-    if (!f.open(QIODevice::WriteOnly)) return fail(error, f.errorString() + QStringLiteral(": ") + path);
-    if (f.write(bytes) != bytes.size()) {
-        const QString why = f.errorString();
-        f.cancelWriting();
-        return fail(error, why + QStringLiteral(": ") + path);
+    const QString target = writeTarget(path);
+    if (!writeAllowed(target, path, error)) return false;
+    ++writeGeneration();
+    auto failed = [&](const QString& why) { return fail(error, why + QStringLiteral(": ") + path); };
+
+    QString why;
+    if (faultAt(WriteStage::Open, target, &why)) return failed(why);
+    QFile tmp;
+    for (int attempt = 0;; ++attempt) {
+        tmp.setFileName(target + kTempMark + randomLetters());
+        if (tmp.open(QIODevice::WriteOnly | QIODevice::NewOnly)) break;
+        if (attempt >= 16 || !tmp.exists()) return failed(tmp.errorString());
     }
-    if (!f.commit()) return fail(error, f.errorString() + QStringLiteral(": ") + path);
+    auto failedAfterOpen = [&](const QString& text) {
+        tmp.close();
+        tmp.remove();
+        return failed(text);
+    };
+    if (QFileInfo::exists(target)) tmp.setPermissions(QFile::permissions(target));
+    if (faultAt(WriteStage::Write, target, &why)) return failedAfterOpen(why);
+    if (tmp.write(bytes) != bytes.size()) return failedAfterOpen(tmp.errorString());
+    if (faultAt(WriteStage::Flush, target, &why)) return failedAfterOpen(why);
+    if (!tmp.flush()) return failedAfterOpen(tmp.errorString());
+    if (faultAt(WriteStage::Commit, target, &why)) return failedAfterOpen(why);
+    if (!syncToDisk(tmp, &why)) return failedAfterOpen(why);
+    tmp.close();
+    if (tmp.error() != QFileDevice::NoError) return failedAfterOpen(tmp.errorString());
+    if (faultAt(WriteStage::Rename, target, &why)) return failedAfterOpen(why);
+    if (std::rename(QFile::encodeName(tmp.fileName()).constData(),
+                    QFile::encodeName(target).constData()) != 0)
+        return failedAfterOpen(systemError());
+    syncFolder(QFileInfo(target).absolutePath());
     return true;
 }
 
@@ -235,18 +429,78 @@ bool WriteLines(const QString& path, const QStringList& lines, QString* error) {
     return WriteTextFile(path, text, error);
 }
 
+bool CopyFileBytes(const QString& from, const QString& to, QString* error) {
+    QFile source(ResolvePath(from));
+    if (!source.open(QIODevice::ReadOnly)) return fail(error, source.errorString() + QStringLiteral(": ") + from);
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError)
+        return fail(error, source.errorString() + QStringLiteral(": ") + from);
+    return WriteBytes(to, bytes, error);
+}
+
 bool AppendText(const QString& path, const QString& text, QString* error) {
-    QFile f(ResolvePath(path));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        return fail(error, f.errorString() + QStringLiteral(": ") + path);
-    const QByteArray bytes = EncodeCp1252(text);
-    if (f.write(bytes) != bytes.size() || !f.flush())
-        return fail(error, f.errorString() + QStringLiteral(": ") + path);
-    return true;
+    // The file is rewritten whole with the text added, so an addition that
+    // fails half-way leaves the file as it was, like any other save.
+    const QString target = writeTarget(path);
+    QByteArray bytes;
+    if (QFileInfo::exists(target)) {
+        QFile old(target);
+        if (!old.open(QIODevice::ReadOnly)) return fail(error, old.errorString() + QStringLiteral(": ") + path);
+        bytes = old.readAll();
+        if (old.error() != QFileDevice::NoError)
+            return fail(error, old.errorString() + QStringLiteral(": ") + path);
+    }
+    return WriteBytes(path, bytes + EncodeCp1252(text), error);
 }
 
 bool AppendLine(const QString& path, const QString& line, QString* error) {
     return AppendText(path, line + QStringLiteral("\r\n"), error);
+}
+
+int RemoveSaveLeftovers(const QString& folder, int depth) {
+    const QString dir = ResolvePath(folder);
+    if (dir.isEmpty() || !QFileInfo(dir).isDir()) return 0;
+    int removed = 0;
+    const QFileInfoList entries =
+        QDir(dir).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    QSet<QString> names;
+    for (const QFileInfo& e : entries)
+        if (e.isFile()) names.insert(e.fileName());
+    for (const QFileInfo& e : entries) {
+        if (e.isDir()) {
+            if (depth > 0 && !e.isSymLink()) removed += RemoveSaveLeftovers(e.filePath(), depth - 1);
+            continue;
+        }
+        const QString name = e.fileName();
+        const qsizetype cut = name.size() - kTempLetters;
+        if (cut <= 1 || !lettersOrDigits(QStringView(name).mid(cut))) continue;
+        const QStringView head = QStringView(name).left(cut);
+        const bool ours = head.endsWith(kTempMark) && head.size() > kTempMark.size();
+        const bool earlier = head.endsWith(QLatin1Char('.')) && randomLooking(QStringView(name).mid(cut)) &&
+                             names.contains(head.chopped(1).toString());
+        if ((ours || earlier) && QFile::remove(e.filePath())) ++removed;
+    }
+    return removed;
+}
+
+WriteFault::WriteFault(WriteStage stage, const QString& fileName) {
+    faultPlan() = FaultPlan{true, stage, fileName, 0};
+}
+
+WriteFault::~WriteFault() {
+    faultPlan() = FaultPlan{};
+}
+
+int WriteFault::failures() const {
+    return faultPlan().failures;
+}
+
+ReadFault::ReadFault(const QString& fileName) {
+    readFaultName() = fileName;
+}
+
+ReadFault::~ReadFault() {
+    readFaultName().clear();
 }
 
 } // namespace plat

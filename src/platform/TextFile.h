@@ -1,15 +1,23 @@
 #pragma once
 // Data files of the program: Windows-1252 text with CR LF line ends.
 //
-// Reading follows the line rule of the original data files: a line ends at a
-// CR, with or without an LF after it; a lone LF does not end a line (it stays
-// inside the line's text). Text after the last CR is a last line; an empty
-// file has no lines.
+// A line ends at CR LF, at a lone CR or at a lone LF, so files written by
+// other tools read line by line as ours do. Text after the last line end is a
+// last line; an empty file has no lines. Lines are written with CR LF.
 //
 // Whole-file rewrites are atomic: the new contents go to a temporary file
-// that is renamed over the old one, so a failed or interrupted save never
-// leaves a truncated file. Every write returns false and an error text on
-// failure; callers report it.
+// beside the old one ("name.~vm" and six letters or digits), which is
+// written, flushed and synced to disk before it is renamed over the old one.
+// A write succeeds only when every one of those steps did; otherwise the
+// temporary file is removed, the old file stays byte for byte and the
+// function returns false with an error text the caller reports. A save
+// interrupted by a crash leaves at most the temporary file, which
+// RemoveSaveLeftovers takes away at the next start.
+//
+// A file that exists but cannot be read (permission, I/O error) is
+// remembered: every write to it is refused until a later read of it
+// succeeds or it is gone, so a table that could not be loaded is never saved
+// over the real file.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -38,18 +46,72 @@ QStringList SplitLines(const QString& text);
 QStringList DecodeLines(QByteArrayView bytes);
 
 // Reads a whole file (path resolved case-insensitively). False when the file
-// is missing or unreadable; *error says why. ReadLines gives the lines as
-// DecodeLines does.
-bool ReadTextFile(const QString& path, QString* text, QString* error = nullptr);
-bool ReadLines(const QString& path, QStringList* lines, QString* error = nullptr);
+// is missing or unreadable; *error says why. *unreadable (when given) tells an
+// existing file that could not be read from a missing one.
+bool ReadTextFile(const QString& path, QString* text, QString* error = nullptr,
+                  bool* unreadable = nullptr);
+bool ReadLines(const QString& path, QStringList* lines, QString* error = nullptr,
+               bool* unreadable = nullptr);
+
+// True while writes to the file are refused because it exists and its last
+// read failed.
+bool IsUnreadFile(const QString& path);
 
 // Atomic whole-file rewrite. WriteLines ends every line with CR LF.
 bool WriteTextFile(const QString& path, const QString& text, QString* error = nullptr);
 bool WriteLines(const QString& path, const QStringList& lines, QString* error = nullptr);
 bool WriteBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
-// Appends to the end of a file, creating it when missing. AppendLine adds CR LF.
+// Copies a file byte for byte through the atomic rewrite (paths resolved
+// case-insensitively). False, with the reason, when the source cannot be read
+// or the copy cannot be written.
+bool CopyFileBytes(const QString& from, const QString& to, QString* error = nullptr);
+
+// Adds to the end of a file, creating it when missing, through the atomic
+// rewrite: a failed addition leaves the file as it was. AppendLine adds CR LF.
 bool AppendText(const QString& path, const QString& text, QString* error = nullptr);
 bool AppendLine(const QString& path, const QString& line, QString* error = nullptr);
+
+// A number that changes with every write made through this layer (readers
+// that keep a parsed file use it to know when to read it again).
+quint64 WriteGeneration();
+
+// Removes what interrupted saves left in a folder and its subfolders down to
+// `depth` levels: our own temporary files ("name.~vm" and six letters or
+// digits), and those of the earlier writer ("name." and six random-looking
+// letters or digits, mixed case) beside an existing "name". Returns how many
+// were removed.
+int RemoveSaveLeftovers(const QString& folder, int depth = 2);
+
+// ---- test seam: writes that fail --------------------------------------------
+
+// The stages of a write: creating the file, writing the bytes, flushing them
+// to the system, syncing them to disk and closing (commit), and renaming the
+// temporary file over the old one (every write, additions too, is a
+// whole-file rewrite).
+enum class WriteStage { Open, Write, Flush, Commit, Rename };
+
+// While it lives, every write whose file name matches `fileName` (without
+// regard to case; empty: every write) fails at `stage` as a full or broken
+// disk would make it fail there.
+class WriteFault {
+public:
+    explicit WriteFault(WriteStage stage, const QString& fileName = QString());
+    ~WriteFault();
+    WriteFault(const WriteFault&) = delete;
+    WriteFault& operator=(const WriteFault&) = delete;
+    // Writes made to fail so far.
+    int failures() const;
+};
+
+// While it lives, reading the file named `fileName` (without regard to case)
+// fails as a disk error or a missing permission makes it fail.
+class ReadFault {
+public:
+    explicit ReadFault(const QString& fileName);
+    ~ReadFault();
+    ReadFault(const ReadFault&) = delete;
+    ReadFault& operator=(const ReadFault&) = delete;
+};
 
 } // namespace plat

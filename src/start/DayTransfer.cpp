@@ -11,7 +11,6 @@
 #include "start/StartLogic.h"
 #include "start/xdisk.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 TransferTexts TransferTextsFor(TransferDirection direction, TransferWording wording) {
@@ -48,17 +47,7 @@ QString TransferConfirmationText(TransferDirection direction, TransferWording wo
 }
 
 bool CopyDayFile(const QString& from, const QString& to, QString* error) {
-    QFile source(plat::ResolvePath(from));
-    if (!source.open(QIODevice::ReadOnly)) {
-        if (error) *error = source.errorString();
-        return false;
-    }
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError) {
-        if (error) *error = source.errorString();
-        return false;
-    }
-    return plat::WriteBytes(to, bytes, error);
+    return plat::CopyFileBytes(from, to, error);
 }
 
 namespace {

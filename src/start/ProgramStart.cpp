@@ -15,6 +15,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/System.h"
+#include "platform/TextFile.h"
 #include "start/B_Inizio.h"
 #include "store/Descriptions.h"
 #include "store/StoreWindows.h"
@@ -39,11 +40,20 @@ void StartupInit() {
 
     // 1. One running copy only; a second one touches no file.
     if (!TakeSingleCopyLock()) {
-        plat::MsgBox(ExecutableName() + QStringLiteral(".exe  gia' attivo...!"),
-                     plat::vbOKOnly | plat::vbExclamation);
+        const QString folderError = SingleCopyLockFolderError();
+        if (folderError.isEmpty())
+            plat::MsgBox(ExecutableName() + QStringLiteral(".exe  gia' attivo...!"),
+                         plat::vbOKOnly | plat::vbExclamation);
+        else
+            plat::MsgBox(QStringLiteral("La cartella del programma non si può scrivere:") +
+                             v.NewLine + plat::AppFolder() + v.NewLine + folderError + v.NewLine +
+                             QStringLiteral("Velmorina non può partire."),
+                         plat::vbOKOnly | plat::vbCritical);
         EndProgram();
         return;
     }
+    // What saves cut short by a crash or a power cut left beside the files.
+    plat::RemoveSaveLeftovers(plat::AppFolder());
 
     // 2.
     plat::SetBusyPointer(true);

@@ -97,13 +97,14 @@ namespace {
 // Fields 7, 8 and 15 take the system's decimal character.
 void convertDecimals(QStringList& row, const QString& foreign) {
     for (int f : {7, 8, 15})
-        if (row[f - 1].contains(foreign)) ToSystemDecimal(row[f - 1]);
+        if (row[f - 1].contains(foreign)) LoadedNumberToSystemDecimal(row[f - 1]);
 }
 
 } // namespace
 
 QStringList ParseDayBookLine(const QString& line) {
     QStringList row = SplitFields(line, kDayBookFieldCount);
+    TrimAllButLastField(row);
     convertDecimals(row, ForeignChar());
     return row;
 }
@@ -147,6 +148,7 @@ bool LoadDayBook() {
             const QString foreign = ForeignChar();
             for (const QString& l : lines) {
                 rows.push_back(SplitFields(l, kDayBookFieldCount));
+                TrimAllButLastField(rows.back());
                 convertDecimals(rows.back(), foreign);
             }
             if (rows.size() > size_t(kMaxTableRows))

@@ -33,7 +33,8 @@ QStringList PlaceholderDayBookRow();
 // Replaces the day book with the day file at Day().DayFilePath, or with the
 // placeholder row when there is no such file (no file is made), and refills
 // the day list (ListaVoci) with one line per row: list position k is row
-// k + 1. Fields 7, 8 and 15 get the system's decimal character. A file with
+// k + 1. Fields 7, 8 and 15 get the system's decimal character (a field that
+// is no number written with the other one stays as it is). A file with
 // no line loads as the placeholder row. A file of more than 32,767 lines is
 // read whole, with a warning.
 // Afterwards DayBookChanged is false and ListsReloaded is true.
@@ -69,7 +70,7 @@ QString DayBookLine(const QStringList& row);
 void AppendDayBookLine(QString& text, const QStringList& row);
 
 // One line of a day file as LoadDayBook reads it: 35 fields (missing ones
-// empty, extra ones dropped, all but a line's last field trimmed), fields 7,
-// 8 and 15 with the system's decimal character. For the other readers of
-// day files.
+// empty, extra ones dropped, every field but the 35th trimmed), fields 7,
+// 8 and 15 with the system's decimal character as LoadDayBook gives them.
+// For the other readers of day files.
 QStringList ParseDayBookLine(const QString& line);

@@ -135,6 +135,7 @@ class LineWriter {
 public:
     explicit LineWriter(QChar* to) : p_(to) {}
     void put(QStringView text) {
+        if (text.isEmpty()) return; // an empty view may have no data at all
         std::memcpy(static_cast<void*>(p_), text.data(), size_t(text.size()) * sizeof(QChar));
         p_ += text.size();
     }

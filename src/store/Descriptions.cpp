@@ -60,8 +60,8 @@ void ReadSpecies() {
     LetEventsRun();
     const QString& path = Paths().SpeciesFilePath;
     QStringList lines;
-    ReadRegistryLines(path, &lines);
-    if (lines.isEmpty())
+    const bool read = ReadRegistryLines(path, &lines);
+    if (read && lines.isEmpty())
         plat::MsgBox(QStringLiteral("Attenzione: lette zero righe dal file ") + Vals().NewLine +
                      path);
     fillTable(path, lines, Data().Species, true);

@@ -1,11 +1,13 @@
 #include "store/RegistryFiles.h"
 
+#include "core/Files.h"
 #include "core/Globals.h"
 #include "core/TextTable.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/System.h"
 #include "platform/TextFile.h"
+#include "platform/Vb.h"
 #include "store/TableHelpers.h"
 
 #include <QFile>
@@ -21,11 +23,27 @@ QString blankLineBreaks(QString text) {
 } // namespace
 
 bool ReadRegistryLines(const QString& path, QStringList* lines) {
-    return plat::ReadLines(path, lines);
+    QString error;
+    bool unreadable = false;
+    if (plat::ReadLines(path, lines, &error, &unreadable)) return true;
+    if (lines) lines->clear();
+    if (unreadable) ReportUnreadableFile(path, error);
+    return false;
 }
 
 QStringList SplitRecord(const QString& line, int fields) {
-    return SplitFieldsWithRest(line, fields);
+    QStringList out = SplitFieldsWithRest(line, fields);
+    TrimAllButLastField(out);
+    // A save leaves out the rows without a code (the deleted ones). A record
+    // read without a code keeps a blank one, so no save drops it.
+    if (fields > 1 && !out.isEmpty() && out[0].isEmpty()) {
+        for (qsizetype i = 1; i < out.size(); ++i)
+            if (!plat::Trim(out[i]).isEmpty()) {
+                out[0] = QStringLiteral(" ");
+                break;
+            }
+    }
+    return out;
 }
 
 QString RecordLine(const QStringList& fields) {

@@ -9,14 +9,17 @@
 
 class TextTable;
 
-// The lines of a data file (a line ends at CR, with or without LF; a lone LF
-// stays inside its line). False when the file is missing or unreadable.
+// The lines of a data file (a line ends at CR LF, CR or LF). False when the
+// file is missing or unreadable; a file that exists but cannot be read is
+// reported to the user (and the platform layer refuses to write over it).
 bool ReadRegistryLines(const QString& path, QStringList* lines);
 
 // A record of `fields` fields: fields 1 to fields-1 taken with PopField (the
-// text before the next TAB, without blanks at its ends), the last field the
-// whole rest of the line, unchanged (further TABs included). Missing fields
-// are empty. The fields share the line's storage (SplitFieldsWithRest).
+// text before the next TAB, without blanks at its ends, also when no TAB
+// follows), the last field the whole rest of the line, unchanged (further
+// TABs included). Missing fields are empty. A record with text but an empty
+// first field (code) gets a blank code, so saves, which leave out the rows
+// without a code, keep it.
 QStringList SplitRecord(const QString& line, int fields);
 
 // The line a record is written as: its fields joined by one TAB. A TAB, CR or

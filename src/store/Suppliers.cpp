@@ -96,7 +96,7 @@ void LoadSuppliers(bool /*unused*/) {
         for (int i = 0; i < lines.size(); ++i) {
             if (lines[i].size() < kMinSupplierLine) continue; // not a record: no row, no list line
             QStringList f = SplitRecord(lines[i], kSupplierFields);
-            ToSystemDecimal(f[6]);
+            LoadedNumberToSystemDecimal(f[6]);
             table.appendRow(f);
             list->append(FormatSupplierLine(table.rowCount()));
             LetEventsRunEvery(i);
@@ -125,7 +125,9 @@ void LoadCarriers() {
         table.resize(kCarrierFields, 0);
         for (int i = 0; i < lines.size(); ++i) {
             if (lines[i].size() < kMinCarrierLine) continue;
-            table.appendRow(SplitFields(lines[i], kCarrierFields));
+            QStringList f = SplitFields(lines[i], kCarrierFields);
+            TrimAllButLastField(f);
+            table.appendRow(f);
             list->append(FormatCarrierLine(table.rowCount()));
             LetEventsRunEvery(i);
         }

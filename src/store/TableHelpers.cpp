@@ -122,17 +122,7 @@ void applyOrder(TextTable& table, const std::vector<int>& order) {
 int CountFileLines(const QString& path) {
     QString text;
     if (!plat::ReadTextFile(path, &text)) return 0;
-    int count = 0;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    while (start < n) {
-        const qsizetype cr = text.indexOf(QLatin1Char('\r'), start);
-        ++count;
-        if (cr < 0) break;
-        start = cr + 1;
-        if (start < n && text[start] == QLatin1Char('\n')) ++start;
-    }
-    return count;
+    return int(plat::SplitLineViews(text).size());
 }
 
 QString PopField(QString& line) {
@@ -219,6 +209,14 @@ bool ReadTableFile(const QString& path, int fields, TextTable* table, QString* e
         rows.push_back(SplitFields(l, fields));
     if (table) *table = std::move(t);
     return true;
+}
+
+void TrimAllButLastField(QStringList& fields) {
+    for (qsizetype i = 0; i + 1 < fields.size(); ++i) {
+        const QString& f = fields.at(i);
+        if (!f.isEmpty() && (isBlank(f.front()) || isBlank(f.back())))
+            fields[i] = trimmedPart(f, 0, f.size());
+    }
 }
 
 QString CleanField(const QString& field) {

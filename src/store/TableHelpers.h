@@ -23,8 +23,8 @@
 constexpr int kMaxTableRows = 32767;
 
 // The number of lines of a data file, by the data-file line rule (a line ends
-// at CR, with or without LF; a lone LF does not end a line; a last line
-// without a line end counts; an empty file counts 0). Every line is counted,
+// at CR LF, CR or LF; a last line without a line end counts; an empty file
+// counts 0). Every line is counted,
 // also beyond kMaxTableRows. A missing or unreadable file counts 0.
 int CountFileLines(const QString& path);
 
@@ -59,6 +59,12 @@ bool ReadTableFile(const QString& path, int fields, TextTable* table, QString* e
 QString JoinFields(const QStringList& fields);
 // The same line appended to a text.
 void AppendJoinedFields(QString& text, const QStringList& fields);
+// Blanks at the ends of every field but the last go. A line that ends
+// before its last field keeps the blanks of the field it ends with; once
+// saved, a TAB follows that field and it reads back trimmed: trimmed at once,
+// a record reads the same before and after a save.
+void TrimAllButLastField(QStringList& fields);
+
 // A field made safe to write: TAB, CR and LF become blanks.
 QString CleanField(const QString& field);
 

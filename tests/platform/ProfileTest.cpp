@@ -1,6 +1,9 @@
 #include "TestSupport.h"
 
 #include "platform/Profile.h"
+#include "platform/TextFile.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -127,4 +130,54 @@ TEST(Profile, FailedWriteReturnsFalse) {
     QString error;
     EXPECT_FALSE(WritePrivateProfileString("VELMO", "A", "1", dir.file("file/v.ini"), &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// Reads come from one parse of the file; every write, ours or another's
+// through the platform layer or from outside, is seen by the next read.
+TEST(Profile, ReadsSeeEveryWrite) {
+    TempAppFolder dir;
+    dir.write("v.ini", kIni);
+    const QString p = dir.file("v.ini");
+    EXPECT_EQ(GetPrivateProfileString("VELMO", "Testo", "", 128, p), "abc");
+    ASSERT_TRUE(WritePrivateProfileString("VELMO", "Testo", "def", p));
+    EXPECT_EQ(GetPrivateProfileString("VELMO", "Testo", "", 128, p), "def");
+    ASSERT_TRUE(WriteTextFile(p, "[VELMO]\r\nTesto=ghi\r\n"));
+    EXPECT_EQ(GetPrivateProfileString("VELMO", "Testo", "", 128, p), "ghi");
+    EXPECT_EQ(GetPrivateProfileInt("velmo", "Flag5", 9, p), 9);
+    dir.write("v.ini", "[VELMO]\r\nTesto=fuori dal programma\r\n");
+    EXPECT_EQ(GetPrivateProfileString("VELMO", "Testo", "", 128, p), "fuori dal programma");
+    QFile::remove(p);
+    EXPECT_EQ(GetPrivateProfileString("VELMO", "Testo", "manca", 128, p), "manca");
+}
+
+// Only the first section of a name counts, and in it the first line of a key,
+// for reads and writes alike.
+TEST(Profile, RepeatedSectionsAndKeys) {
+    TempAppFolder dir;
+    dir.write("v.ini", "[A]\r\nk=1\r\n[B]\r\nk=2\r\n[a]\r\nk=3\r\nj=4\r\n[A]\r\nk=5\r\n");
+    const QString p = dir.file("v.ini");
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+    } cases[] = {{"A", "k", "1"}, {"b", "K", "2"}, {"a", "j", "-"}, {"C", "k", "-"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(GetPrivateProfileString(c.section, c.key, "-", 128, p), c.value) << c.section << c.key;
+    ASSERT_TRUE(WritePrivateProfileString("a", "j", "nuovo", p));
+    EXPECT_EQ(GetPrivateProfileString("A", "J", "-", 128, p), "nuovo");
+    EXPECT_EQ(dir.read("v.ini"), QByteArray("[A]\r\nk=1\r\nj=nuovo\r\n[B]\r\nk=2\r\n[a]\r\nk=3\r\nj=4\r\n[A]\r\nk=5\r\n"));
+}
+
+TEST(Profile, AnUnreadableFileReadsAsDefaultsAndIsNotWritten) {
+    TempAppFolder dir;
+    dir.write("v.ini", kIni);
+    const QString p = dir.file("v.ini");
+    ReadFault fault("v.ini");
+    QString error;
+    EXPECT_FALSE(ProfileFileReadable(p, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(GetPrivateProfileString("velmo", "Testo", "predefinito", 128, p), "predefinito");
+    EXPECT_FALSE(WritePrivateProfileString("velmo", "Testo", "x", p, &error));
+    EXPECT_EQ(dir.read("v.ini"), kIni);
+    EXPECT_TRUE(ProfileFileReadable(dir.file("manca.ini")));
 }

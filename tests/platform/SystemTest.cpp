@@ -27,6 +27,24 @@ TEST(SingleInstance, SecondHolderIsRefusedUntilTheFirstEnds) {
     EXPECT_TRUE(third.tryLock());
 }
 
+// A lock that cannot be made says why the folder cannot be written; a lock
+// held by a running copy does not.
+TEST(SingleInstance, AFolderThatCannotBeWrittenIsToldFromARunningCopy) {
+    TempAppFolder dir;
+    SingleInstance held(dir.path());
+    ASSERT_TRUE(held.tryLock());
+    EXPECT_TRUE(held.folderError().isEmpty());
+    SingleInstance second(dir.path());
+    EXPECT_FALSE(second.tryLock());
+    EXPECT_TRUE(second.folderError().isEmpty());
+    for (const QString& folder : {dir.file("manca"), dir.file("file")}) {
+        dir.write("file", "x");
+        SingleInstance nowhere(folder);
+        EXPECT_FALSE(nowhere.tryLock());
+        EXPECT_FALSE(nowhere.folderError().isEmpty()) << folder.toStdString();
+    }
+}
+
 TEST(StartProgram, FindsTheCompanionWithoutRegardToCase) {
     TempAppFolder dir;
     dir.write("Scrivello.EXE", "x");

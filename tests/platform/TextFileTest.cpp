@@ -5,8 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -133,10 +136,14 @@ TEST(TextLines, LineRule) {
         {"a", {"a"}},
         {"a\r\nb\r\n", {"a", "b"}},
         {"a\rb", {"a", "b"}},
-        {"a\nb\r\n", {"a\nb"}},
+        {"a\nb\r\n", {"a", "b"}},
         {"\r\n\r\n", {"", ""}},
-        {"a\r\n\nb", {"a", "\nb"}},
+        {"a\r\n\nb", {"a", "", "b"}},
         {"x\r\r\ny", {"x", "", "y"}},
+        {"a\nb\nc", {"a", "b", "c"}},
+        {"a\n\rb", {"a", "", "b"}},
+        {"\n\n", {"", ""}},
+        {"a\rb\nc\r\nd\n", {"a", "b", "c", "d"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SplitLines(QString::fromLatin1(c.text)), c.lines) << c.text;
@@ -174,6 +181,199 @@ TEST(TextFiles, FailedRewriteLeavesOldFileWhole) {
     EXPECT_FALSE(ok);
     EXPECT_FALSE(err.isEmpty());
     EXPECT_EQ(dir.read("sub/a.txt"), QByteArray("old\r\n"));
+}
+
+namespace {
+
+const WriteStage kStages[] = {WriteStage::Open, WriteStage::Write, WriteStage::Flush,
+                              WriteStage::Commit, WriteStage::Rename};
+
+const char* stageText(WriteStage s) {
+    switch (s) {
+    case WriteStage::Open: return "open";
+    case WriteStage::Write: return "write";
+    case WriteStage::Flush: return "flush";
+    case WriteStage::Commit: return "commit";
+    case WriteStage::Rename: return "rename";
+    }
+    return "";
+}
+
+// The names in a folder, to see that a failed write left nothing behind.
+QStringList namesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+} // namespace
+
+TEST(TextFiles, AWriteFailingAtAnyStageKeepsTheOldFileAndLeavesNothingBehind) {
+    const QByteArray old = "riga 1\r\nriga 2\r\n";
+    using Write = std::function<bool(const QString&, QString*)>;
+    const struct {
+        const char* name;
+        Write write;
+    } writes[] = {
+        {"WriteLines", [](const QString& p, QString* e) { return WriteLines(p, {"nuova"}, e); }},
+        {"WriteTextFile", [](const QString& p, QString* e) { return WriteTextFile(p, "n", e); }},
+        {"WriteBytes", [](const QString& p, QString* e) { return WriteBytes(p, QByteArray(100000, 'x'), e); }},
+        {"AppendLine", [](const QString& p, QString* e) { return AppendLine(p, "in coda", e); }},
+    };
+    for (const auto& w : writes) {
+        for (WriteStage stage : kStages) {
+            SCOPED_TRACE(std::string(w.name) + " failing at " + stageText(stage));
+            TempAppFolder dir;
+            dir.write("a.txt", old);
+            const QString p = dir.file("a.txt");
+            QString error;
+            {
+                WriteFault fault(stage);
+                EXPECT_FALSE(w.write(p, &error));
+                EXPECT_EQ(fault.failures(), 1);
+            }
+            EXPECT_TRUE(error.endsWith(p)) << error.toStdString();
+            EXPECT_EQ(dir.read("a.txt"), old);
+            EXPECT_EQ(namesIn(dir.path()), QStringList{"a.txt"});
+            // Without the fault the same write goes through.
+            EXPECT_TRUE(w.write(p, &error));
+            EXPECT_NE(dir.read("a.txt"), old);
+            EXPECT_EQ(namesIn(dir.path()), QStringList{"a.txt"});
+        }
+    }
+}
+
+TEST(TextFiles, AFaultForOneFileLeavesTheOthersAlone) {
+    TempAppFolder dir;
+    WriteFault fault(WriteStage::Flush, "Clienti.TXT");
+    EXPECT_FALSE(WriteLines(dir.file("clienti.txt"), {"x"}));
+    EXPECT_TRUE(WriteLines(dir.file("fornitori.txt"), {"x"}));
+    EXPECT_EQ(dir.read("fornitori.txt"), QByteArray("x\r\n"));
+    EXPECT_FALSE(dir.exists("clienti.txt"));
+}
+
+// A real full disk: a small memory file system filled up. A write far
+// smaller than the system's buffers must fail like a large one.
+TEST(TextFiles, OnAFullDiskEveryWriteFailsWhateverItsSize) {
+    TempAppFolder dir;
+    const QString disk = dir.file("disk");
+    QDir().mkpath(disk);
+    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", disk}) != 0)
+        GTEST_SKIP() << "cannot mount a small file system here";
+    struct Unmount {
+        QString at;
+        ~Unmount() { QProcess::execute("umount", {at}); }
+    } unmount{disk};
+    const QString p = disk + "/a.txt";
+    ASSERT_TRUE(WriteLines(p, {"vecchio"}));
+    {
+        QFile filler(disk + "/filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(1024, 'f');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    const struct {
+        const char* name;
+        std::function<bool(QString*)> write;
+    } writes[] = {
+        {"10 bytes", [&](QString* e) { return WriteLines(p, {"12345678"}, e); }},
+        {"4 KiB", [&](QString* e) { return WriteBytes(p, QByteArray(4096, 'x'), e); }},
+        {"15 KiB", [&](QString* e) { return WriteBytes(p, QByteArray(15 * 1024, 'x'), e); }},
+        {"1 MiB", [&](QString* e) { return WriteBytes(p, QByteArray(1 << 20, 'x'), e); }},
+        {"append", [&](QString* e) { return AppendLine(p, "in coda", e); }},
+    };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.name);
+        QString error;
+        EXPECT_FALSE(w.write(&error));
+        EXPECT_FALSE(error.isEmpty());
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("vecchio\r\n"));
+        EXPECT_EQ(namesIn(disk), (QStringList{"a.txt", "filler"}));
+    }
+}
+
+TEST(TextFiles, AFileThatCannotBeReadIsNeverWrittenOver) {
+    TempAppFolder dir;
+    const QByteArray precious = "dati preziosi\r\n";
+    dir.write("Clienti.txt", precious);
+    const QString p = dir.file("clienti.txt");
+    QStringList lines{"resto"};
+    QString error;
+    bool unreadable = false;
+    {
+        ReadFault fault("CLIENTI.TXT");
+        EXPECT_FALSE(ReadLines(p, &lines, &error, &unreadable));
+    }
+    EXPECT_TRUE(unreadable);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(IsUnreadFile(p));
+    const struct {
+        const char* name;
+        std::function<bool(QString*)> write;
+    } writes[] = {
+        {"rewrite", [&](QString* e) { return WriteLines(p, {}, e); }},
+        {"bytes", [&](QString* e) { return WriteBytes(dir.file("Clienti.txt"), "", e); }},
+        {"append", [&](QString* e) { return AppendLine(p, "x", e); }},
+    };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.name);
+        error.clear();
+        EXPECT_FALSE(w.write(&error));
+        EXPECT_TRUE(error.contains("non è stato letto")) << error.toStdString();
+        EXPECT_EQ(dir.read("Clienti.txt"), precious);
+    }
+    // Other files are written as usual; a missing file is not "unreadable".
+    EXPECT_FALSE(ReadLines(dir.file("nuovo.txt"), &lines, &error, &unreadable));
+    EXPECT_FALSE(unreadable);
+    EXPECT_TRUE(WriteLines(dir.file("nuovo.txt"), {"x"}));
+    // Once the file reads, it can be written again.
+    ASSERT_TRUE(ReadLines(p, &lines));
+    EXPECT_FALSE(IsUnreadFile(p));
+    EXPECT_TRUE(WriteLines(p, {"nuovi dati"}));
+    EXPECT_EQ(dir.read("Clienti.txt"), QByteArray("nuovi dati\r\n"));
+}
+
+// A file the system itself cannot read: /proc/self/mem exists and fails to
+// read from its start, for root too.
+TEST(TextFiles, AnUnreadableFileBehindALinkIsNeverWrittenOver) {
+    TempAppFolder dir;
+    const QString link = dir.file("giorno.txt");
+    ASSERT_TRUE(QFile::link("/proc/self/mem", link));
+    QString text, error;
+    bool unreadable = false;
+    EXPECT_FALSE(ReadTextFile(link, &text, &error, &unreadable));
+    EXPECT_TRUE(unreadable);
+    EXPECT_FALSE(WriteLines(link, {"x"}, &error));
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), QStringLiteral("/proc/self/mem"));
+    EXPECT_EQ(namesIn(dir.path()), QStringList{"giorno.txt"});
+}
+
+TEST(TextFiles, LeftoversOfInterruptedSavesAreRemoved) {
+    TempAppFolder dir;
+    const struct {
+        const char* name;
+        bool removed;
+    } files[] = {
+        {"Clienti.txt", false},
+        {"Clienti.txt.~vmAb12Cd", true},       // ours
+        {"Zona.txt.~vmQWERTY", true},          // ours, its file never made
+        {"Clienti.txt.xK3pQa", true},          // the earlier writer's, beside its file
+        {"Fornitori.txt.xK3pQa", false},       // no such file beside it
+        {"Clienti.txt.backup", false},         // a word, not random letters
+        {"Clienti.txt.OLD001", false},
+        {"Clienti.txt.Copia1", false},
+        {"Clienti.txt.~vmAb1", false},         // too short to be ours
+        {"2026/20261210.txt", false},
+        {"2026/20261210.txt.~vm000000", true}, // in a year folder
+        {"2026_fat/20261210/F1.txt.~vmabcdef", true},
+        {"a/b/c/d.txt.~vmabcdef", false}, // deeper than the data folders
+    };
+    for (const auto& f : files)
+        dir.write(f.name, "x");
+    EXPECT_EQ(RemoveSaveLeftovers(dir.path()), 5);
+    for (const auto& f : files)
+        EXPECT_EQ(dir.exists(f.name), !f.removed) << f.name;
 }
 
 TEST(Paths, CaseInsensitiveResolution) {

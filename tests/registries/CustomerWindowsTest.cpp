@@ -150,9 +150,10 @@ TEST_F(CustomerWindowsTest, SortKeepsEveryRecord) {
                        "00100\tAlfa\ta\tS\tT\t01234567891\t-\t-\t\t\t\t"});
     LoadCustomers();
     ASSERT_TRUE(SortCustomersAndSave(2));
+    // The record without a code reads with a blank one, which no save drops.
     EXPECT_EQ(bytes(kFile), crlf({"00100\tAlfa\ta\tS\tT\t01234567891\t-\t-\t\t\t\t",
                                   "00200\tBeta\tb\tS\tT\t01234567892\t-\t-\t\t\t\t",
-                                  "\tSenza Codice\ts\tS\tT\t01234567899\t-\t-\t\t\t\t"}));
+                                  " \tSenza Codice\ts\tS\tT\t01234567899\t-\t-\t\t\t\t"}));
 }
 
 TEST_F(CustomerWindowsTest, EditorModifiesAddsAndDeletes) {

@@ -156,6 +156,39 @@ TEST_F(StartupTest, SecondCopyIsRefusedWithTheExecutableName) {
     EXPECT_TRUE(Paths().SettingsFilePath.isEmpty());
 }
 
+// A program folder that cannot be written is told as such, with its path,
+// not as a second running copy.
+TEST_F(StartupTest, AProgramFolderThatCannotBeWrittenIsToldWithItsPath) {
+    const QString folder = app.file(QStringLiteral("non-scrivibile"));
+    app.write(QStringLiteral("non-scrivibile"), "un file, non una cartella");
+    qputenv("VELMORINA_DIR", folder.toLocal8Bit());
+    StartupInit();
+    EXPECT_TRUE(ProgramEnded());
+    ASSERT_EQ(plat::DialogScript::messages().size(), 1);
+    const QString shown = plat::DialogScript::messages()[0];
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("La cartella del programma non si può scrivere:")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(folder));
+    EXPECT_FALSE(shown.contains(QStringLiteral("attivo")));
+    qputenv("VELMORINA_DIR", app.path().toLocal8Bit());
+}
+
+// What saves cut short left beside the data files goes at the next start;
+// the data files themselves stay.
+TEST_F(StartupTest, LeftoversOfInterruptedSavesGoAtTheNextStart) {
+    writeProgramFolder();
+    app.write(QStringLiteral("_2020_Client32.txt.~vmAb12Cd"), "mezzo salvataggio");
+    app.write(QStringLiteral("2026/20261212.txt"), Cp1252(DayLine(1, QStringLiteral("Rossi"))));
+    app.write(QStringLiteral("2026/20261212.txt.Qm7rTz"), "salvataggio di prima");
+    const QByteArray customers = app.read(QStringLiteral("_2020_Client32.txt"));
+    StartupInit();
+    ASSERT_FALSE(ProgramEnded());
+    EXPECT_FALSE(app.exists(QStringLiteral("_2020_Client32.txt.~vmAb12Cd")));
+    EXPECT_FALSE(app.exists(QStringLiteral("2026/20261212.txt.Qm7rTz")));
+    EXPECT_EQ(app.read(QStringLiteral("_2020_Client32.txt")), customers);
+    EXPECT_TRUE(app.exists(QStringLiteral("2026/20261212.txt")));
+}
+
 // A wrong clock is told, and only the lot date waits for a right one: the
 // decimal character, the field titles and the firm header are set anyway.
 TEST_F(StartupTest, ClockCheck) {

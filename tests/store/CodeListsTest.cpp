@@ -91,7 +91,7 @@ TEST_F(CodeListsTest, ExistingFilesLoadAsTheyAre) {
         {"", {}},                       // empty: no defaults written
         {"A\r\n\r\nB", {"A", "", "B"}}, // empty item; last line without line end
         {"  lead\tTAB  \r\nno-code\rLONGCODE x\r\n", {"  lead\tTAB  ", "no-code", "LONGCODE x"}},
-        {"a\nb\r\n", {"a\nb"}}, // a lone LF stays in its item
+        {"a\nb\r\n", {"a", "b"}}, // a lone LF ends a line too
     };
     for (const ListCase& l : kLists) {
         for (const Case& c : cases) {

@@ -27,12 +27,12 @@ TEST_F(CustomersTest, ReadingRuleForLinesOfAnyLength) {
         QByteArray line;
         QStringList fields;
     } cases[] = {
+        // Only field 12 keeps its blanks: a field before it is followed by a
+        // TAB once saved and reads trimmed, so it is trimmed at once.
         {"nine fields as the bank conversion writes them",
          "00007\tDitta\t-\tVia 1\t30015 Chioggia (VE)\t00000000001\t \t \t ",
-         row12(
-             {"00007", "Ditta", "-", "Via 1", "30015 Chioggia (VE)", "00000000001", "", "", " "})},
-        {"three fields, the last keeps its blanks", "00001\tDitta\t nick ",
-         row12({"00001", "Ditta", " nick "})},
+         row12({"00007", "Ditta", "-", "Via 1", "30015 Chioggia (VE)", "00000000001", "", "", ""})},
+        {"three fields, the third trimmed", "00001\tDitta\t nick ", row12({"00001", "Ditta", "nick"})},
         {"an empty line", "", row12({})},
         {"twelve fields, inner ones trimmed, the last kept",
          " 1 \t 2 \t3\t4\t5\t6\tESCLUSO\t-\tIT\t10\t11\t twelve ",
@@ -232,7 +232,7 @@ TEST_F(CustomersTest, BankFileIsConvertedOnceAndRead) {
             "00004\tQuattro\t-\tVia 4\t47890 San Marino\t00000000009\t \t \t \r\n"));
     ASSERT_EQ(customers().rowCount(), 4);
     EXPECT_EQ(customers().row(1), row12({"00007", "Pescheria Uno", "-", "Via Roma 1",
-                                         "30015 chioggia (VE)", "01234567890", "", "", " "}));
+                                         "30015 chioggia (VE)", "01234567890", "", "", ""}));
     EXPECT_EQ(listed().size(), 4);
     EXPECT_TRUE(plat::DialogScript::log().isEmpty());
     // Every later load reads the converted file.

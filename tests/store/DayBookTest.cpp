@@ -197,20 +197,20 @@ TEST_F(DayBookTest, GeneratedDayRoundTripsByteForByte) {
 TEST_F(DayBookTest, OnlyWeightPriceAndCommissionGetTheSystemDecimalCharacter) {
     QStringList row = saleRow(1);
     row[6] = "12.5";    // weight
-    row[7] = "1.234.5"; // price: only the first "." changes
+    row[7] = "1.234.5"; // price: no number, kept as it is so a save changes nothing
     row[13] = "3.5";    // advance expenses: not converted
     row[14] = "8.5";    // commission
     row[9] = "2.5";     // packages: not converted
     writeDay(Cp1252(row.join('\t')) + "\r\n");
     ASSERT_TRUE(LoadDayBook());
     EXPECT_EQ(table()(7, 1), "12,5");
-    EXPECT_EQ(table()(8, 1), "1,234.5");
+    EXPECT_EQ(table()(8, 1), "1.234.5");
     EXPECT_EQ(table()(14, 1), "3.5");
     EXPECT_EQ(table()(15, 1), "8,5");
     EXPECT_EQ(table()(10, 1), "2.5");
     ASSERT_TRUE(SaveDayBook());
     EXPECT_TRUE(readDay().startsWith("0001\tPescheria Adriatica\tTrattoria al Porto\t00123\tORATA\t"
-                                     "A0227 - Atlantico nord-orientale\t12,5\t1,234.5\t10\t2.5\t"));
+                                     "A0227 - Atlantico nord-orientale\t12,5\t1.234.5\t10\t2.5\t"));
 
     // On a system with the decimal point the comma is the foreign character.
     plat::SetSystemDecimalChar(QLatin1Char('.'));
@@ -257,8 +257,13 @@ TEST_F(DayBookTest, MalformedFilesLoadWithoutACrash) {
          }},
         {"extra fields", full + "\tin piu\tancora\r\n", 1,
          [&] { EXPECT_EQ(table()(35, 1), "Pesce"); }},
-        {"lone LF inside a line", "0001\tRossi\nBianchi\tBar\r\n0002\r\n", 2,
-         [&] { EXPECT_EQ(table()(2, 1), "Rossi\nBianchi"); }},
+        {"lone LF ends a line", "0001\tRossi\nBianchi\tBar\r\n0002\r\n", 3,
+         [&] {
+             EXPECT_EQ(table()(2, 1), "Rossi");
+             EXPECT_EQ(table()(1, 2), "Bianchi");
+             EXPECT_EQ(table()(2, 2), "Bar");
+             EXPECT_EQ(table()(1, 3), "0002");
+         }},
         {"binary bytes", QByteArray("0001\t\x00\x01\xff\x81\t\x9d", 11) + "\r\n", 1,
          [&] {
              EXPECT_EQ(table()(2, 1).size(), 4);

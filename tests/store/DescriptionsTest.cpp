@@ -21,13 +21,14 @@ TEST_F(SpeciesTest, SevenFieldLineReadsWithAnFaoDashOnlyInTheSpeciesFile) {
     LoadSpecies();
     ASSERT_EQ(species().rowCount(), 1);
     EXPECT_EQ(species().row(1), (QStringList{"10", "Orata", "Sparus aurata", "Sparidae", "123",
-                                             "Orata fresca", " 42 ", "-"}));
+                                             "Orata fresca", "42", "-"}));
     EXPECT_EQ(listed(), QStringList{"10 - Orata <--------definire"});
     EXPECT_EQ(Sinks().species->caption(), "Lista Specie 1 voci");
 
     LoadImportedDescriptions();
     ASSERT_EQ(Data().ImportedDescriptions.rowCount(), 1);
-    EXPECT_EQ(Data().ImportedDescriptions(7, 1), " 42 ");
+    // Field 7 is followed by a TAB once saved: its blanks go at once.
+    EXPECT_EQ(Data().ImportedDescriptions(7, 1), "42");
     EXPECT_EQ(Data().ImportedDescriptions(8, 1), "");
 }
 
@@ -101,11 +102,13 @@ TEST_F(SpeciesTest, MissingSpeciesFileIsMadeFromTheImportedList) {
               QStringList{"file: \r\ndescriz32.txt   assente\r\ndescriz.txt     assente\r\ngenero "
                           "il file di default"});
     EXPECT_EQ(plat::DialogScript::log().first().buttons, int(plat::vbExclamation));
-    EXPECT_EQ(listed(), (QStringList{"10 - Orata", " - Senza iva", "04 - Seppia"})); // no marks
+    // No marks; the record without a code keeps a blank one, so no save drops it.
+    EXPECT_EQ(listed(), (QStringList{"10 - Orata", "  - Senza iva", "04 - Seppia"}));
     EXPECT_EQ(Sinks().species->caption(), "Lista Specie 3 voci");
     EXPECT_EQ(species(), Data().ImportedDescriptions);
     EXPECT_EQ(app.read("_2020_Descri32.txt"),
               QByteArray("10\tOrata\tSparus aurata\tSparidae\t1\tOrata\t11\tSBA\r\n"
+                         " \tSenza iva\tX\t\t\t\t\t\r\n"
                          "04\tSeppia\tS\tSepiidae\t2\tSeppia\t12\t\r\n"));
 }
 

@@ -125,8 +125,8 @@ TEST(CountFileLines, FollowsTheLineRuleAndCountsEveryLine) {
         QByteArray bytes;
         int lines;
     } cases[] = {
-        {"a\r\nb\r\n", 2}, {"a\r\nb", 2},   {"", 0},  {"a\nb\n", 1},
-        {"a\rb\r", 2},     {"\r\n\r\n", 2}, {"x", 1}, {"a\r\n\nb", 2},
+        {"a\r\nb\r\n", 2}, {"a\r\nb", 2},   {"", 0},  {"a\nb\n", 2},
+        {"a\rb\r", 2},     {"\r\n\r\n", 2}, {"x", 1}, {"a\r\n\nb", 3},
     };
     int i = 0;
     for (const Case& c : cases) {

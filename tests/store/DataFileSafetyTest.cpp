@@ -1,0 +1,297 @@
+// Every data file of the store against the ways a save or a load goes wrong:
+// a write that fails at any stage, a file that cannot be read, line ends of
+// other tools, and fields that must read back as they were written.
+
+#include "RegistryTestSupport.h"
+
+#include "core/LastNumbers.h"
+#include "core/Settings.h"
+#include "platform/Profile.h"
+#include "store/CodeLists.h"
+#include "store/Customers.h"
+#include "store/DayBook.h"
+#include "store/Descriptions.h"
+#include "store/Origins.h"
+#include "store/Suppliers.h"
+#include "store/Zones.h"
+
+#include <QDir>
+
+#include <functional>
+
+namespace {
+
+// A data file: its name in the program folder, contents a user has, how the
+// program loads and saves it, and what it holds in memory.
+struct DataFile {
+    const char* file;
+    QByteArray bytes;
+    std::function<void()> load;
+    std::function<bool()> save;
+    std::function<QString()> memory;
+};
+
+QString tableText(const TextTable& t) {
+    QStringList rows;
+    for (const QStringList& r : t.rows())
+        rows.append(r.join(QLatin1Char('|')));
+    return rows.join(QLatin1Char('\n'));
+}
+
+const char* const kDayFile = "2024/20240105.txt";
+
+const QList<DataFile>& dataFiles() {
+    static const QList<DataFile> files = {
+        {kDayFile, "0001\tRossi\tBar Sport\t00001\tORATA\r\n0002\tBianchi\tTrattoria\r\n",
+         [] { LoadDayBook(); }, [] { return SaveDayBook(); },
+         [] { return tableText(Data().DayBookTable); }},
+        {"_2020_Client32.txt", "00001\tRossi Mario\tROSSI\r\n00002\tBianchi\tBIA\r\n",
+         [] { LoadCustomers(); }, [] { return SaveCustomers(); },
+         [] { return tableText(Data().Customers); }},
+        {"_2020_Fornitori.txt", "F0001\tPescheria Adriatica\tx\r\nF0002\tCooperativa\ty\r\n",
+         [] { LoadSuppliers(false); }, [] { return SaveSuppliers(nullptr); },
+         [] { return tableText(Data().Suppliers); }},
+        {"_2020_Vettori.txt", "V1\tTrasporti Rapidi\r\nV2\tFrigo Express\r\n",
+         [] { LoadCarriers(); }, [] { return SaveCarriers(); },
+         [] { return tableText(Data().Carriers); }},
+        {"_2020_Descri32.txt", "10\tSogliola\tSOL\r\n11\tOrata\tORA\r\n", [] { LoadSpecies(); },
+         [] { return SaveSpecies(); }, [] { return tableText(Data().Species); }},
+        {"_2020_Zona.txt", "27.4 Mare del Nord\tFAO 27\r\n37.2.1 Adriatico\tFAO 37\r\n",
+         [] { LoadZoneList(kFalse); }, [] { return SaveZoneList(); },
+         [] { return tableText(Data().Zones); }},
+        {"_2020_MetodoPesca.txt", "Reti da traino\r\nPalangari\r\n", [] { LoadCodeList(1); },
+         [] { return SaveCodeListFile(1, CodeListArray(1)); },
+         [] { return CodeListArray(1).join('\n'); }},
+        {"_2020_Proveni.txt", "IT Italia\r\nGR Grecia\r\n", [] { LoadOriginList(); },
+         [] { return SaveOriginList(Data().Origins); }, [] { return Data().Origins.join('\n'); }},
+        {"_2020_ncv.txt", "Ultimo numero\r\n56\r\n18\r\n1\r\n9\r\n", [] { LoadLastNumbers(); },
+         [] { return SaveLastNumbers(); },
+         [] {
+             const LastNumbers& n = Numbers();
+             return QStringLiteral("%1 %2 %3 %4")
+                 .arg(n.LastConsignmentNumber)
+                 .arg(n.LastTransportDocNumber)
+                 .arg(n.LastCreditNoteNumber)
+                 .arg(n.LastInvoiceNumber);
+         }},
+    };
+    return files;
+}
+
+const plat::WriteStage kStages[] = {plat::WriteStage::Open, plat::WriteStage::Write,
+                                    plat::WriteStage::Flush, plat::WriteStage::Commit,
+                                    plat::WriteStage::Rename};
+
+class DataFileSafetyTest : public RegistryTest {
+protected:
+    void SetUp() override {
+        RegistryTest::SetUp();
+        Day().DayKey = "20240105";
+        Day().YearFolder = app.file("2024");
+        Day().DayFilePath = app.file(kDayFile);
+    }
+    QStringList filesInFolder(const QString& sub = QString()) const {
+        return QDir(app.file(sub)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+};
+
+} // namespace
+
+// A failed save says so, keeps the old file byte for byte, leaves no
+// temporary file, and keeps what the user typed in memory.
+TEST_F(DataFileSafetyTest, EverySaveFailingAtAnyStageIsReportedAndLosesNothing) {
+    for (const DataFile& f : dataFiles()) {
+        for (plat::WriteStage stage : kStages) {
+            SCOPED_TRACE(std::string(f.file) + ", stage " + std::to_string(int(stage)));
+            app.write(f.file, f.bytes);
+            f.load();
+            const QString before = f.memory();
+            const QStringList files = filesInFolder(QFileInfo(f.file).path());
+            Data().DayBookChanged = true;
+            plat::DialogScript::clear();
+            plat::DialogScript::answer(plat::vbOK);
+            {
+                plat::WriteFault fault(stage);
+                EXPECT_FALSE(f.save());
+                EXPECT_EQ(fault.failures(), 1);
+            }
+            EXPECT_EQ(plat::DialogScript::messages().size(), 1);
+            EXPECT_EQ(app.read(f.file), f.bytes);
+            EXPECT_EQ(filesInFolder(QFileInfo(f.file).path()), files);
+            EXPECT_EQ(f.memory(), before);
+            EXPECT_TRUE(Data().DayBookChanged);
+        }
+    }
+}
+
+// The additions to a registry file report their failure and leave the file
+// as it was.
+TEST_F(DataFileSafetyTest, FailedAdditionsAreReportedAndLeaveTheFile) {
+    const struct {
+        const char* file;
+        std::function<bool()> add;
+    } adds[] = {
+        {"_2020_Client32.txt",
+         [] {
+             return AppendCustomer({"00003", "Verdi"});
+         }},
+        {"_2020_Fornitori.txt",
+         [] {
+             return AppendSupplier({"F0003", "Pesca Nuova"});
+         }},
+        {"_2020_Descri32.txt",
+         [] {
+             return AppendSpecies({"12", "Branzino"});
+         }},
+    };
+    for (const auto& a : adds) {
+        for (plat::WriteStage stage : kStages) {
+            SCOPED_TRACE(std::string(a.file) + ", stage " + std::to_string(int(stage)));
+            app.write(a.file, "1\tuno\r\n");
+            plat::DialogScript::answer(plat::vbOK);
+            plat::WriteFault fault(stage);
+            EXPECT_FALSE(a.add());
+            EXPECT_EQ(app.read(a.file), QByteArray("1\tuno\r\n"));
+        }
+    }
+}
+
+// A file that exists but cannot be read is reported by its loader and is
+// never written over afterwards, even once it could be read again.
+TEST_F(DataFileSafetyTest, AFileThatCannotBeReadIsReportedAndNeverWrittenOver) {
+    for (const DataFile& f : dataFiles()) {
+        SCOPED_TRACE(f.file);
+        app.write(f.file, f.bytes);
+        plat::DialogScript::clear();
+        plat::DialogScript::answer(plat::vbOK);
+        {
+            plat::ReadFault fault(QFileInfo(f.file).fileName());
+            f.load();
+        }
+        ASSERT_EQ(plat::DialogScript::messages().size(), 1);
+        const QString report = plat::DialogScript::messages()[0];
+        EXPECT_TRUE(report.contains(f.file) || report.contains(QFileInfo(f.file).fileName()))
+            << report.toStdString();
+        EXPECT_TRUE(report.contains("leggere")) << report.toStdString();
+
+        plat::DialogScript::answer(plat::vbOK);
+        EXPECT_FALSE(f.save());
+        EXPECT_EQ(plat::DialogScript::messages().size(), 2);
+        EXPECT_EQ(app.read(f.file), f.bytes);
+
+        // A load that reads it ends the protection.
+        f.load();
+        plat::DialogScript::clear();
+        EXPECT_TRUE(f.save());
+    }
+}
+
+TEST_F(DataFileSafetyTest, AnUnreadableSettingsFileIsReportedAndNeverWrittenOver) {
+    const QByteArray ini = "[VELMO]\r\nnposteggio=05\r\nTesto_Fattura_1=mia frase\r\n";
+    app.write("Velmor_2020.ini", ini);
+    plat::DialogScript::answer(plat::vbOK); // the report
+    plat::DialogScript::input("07");        // the stall number, read as missing
+    plat::ReadFault fault("velmor_2020.ini");
+    LoadSettings();
+    ASSERT_FALSE(plat::DialogScript::messages().isEmpty());
+    EXPECT_TRUE(plat::DialogScript::messages()[0].contains("Velmor_2020.ini"));
+    EXPECT_FALSE(WriteSetting("Testo_Fattura_1", "altra"));
+    EXPECT_EQ(app.read("Velmor_2020.ini"), ini);
+}
+
+TEST_F(DataFileSafetyTest, AnUnreadableFirmHeaderIsReported) {
+    app.write("_2020_RAGIONE.txt", "Ditta\r\n");
+    plat::DialogScript::answer(plat::vbOK);
+    plat::ReadFault fault("_2020_RAGIONE.txt");
+    ReadFirmHeaderFile();
+    ASSERT_EQ(plat::DialogScript::messages().size(), 1);
+    EXPECT_TRUE(plat::DialogScript::messages()[0].contains("_2020_RAGIONE.txt"));
+}
+
+// Files written by other tools end their lines with LF alone or CR alone:
+// every line is a record, loaded and saved as the same file with CR LF would
+// be.
+TEST_F(DataFileSafetyTest, LinesEndedByLfOrCrAloneAreAllKept) {
+    for (const DataFile& f : dataFiles()) {
+        app.write(f.file, f.bytes);
+        f.load();
+        const QString loaded = f.memory();
+        ASSERT_TRUE(f.save());
+        const QByteArray saved = app.read(f.file);
+        for (const char* end : {"\n", "\r"}) {
+            SCOPED_TRACE(std::string(f.file) + ", line end " +
+                         QByteArray(end).toHex().toStdString());
+            QByteArray other = f.bytes;
+            other.replace("\r\n", end);
+            app.write(f.file, other);
+            f.load();
+            EXPECT_EQ(f.memory(), loaded);
+            ASSERT_TRUE(f.save());
+            EXPECT_EQ(app.read(f.file), saved);
+        }
+    }
+}
+
+// Once a file has been through one load and save, further loads and saves
+// change nothing and drop no record.
+TEST_F(DataFileSafetyTest, LoadAndSaveSettleAfterTheFirstRound) {
+    const struct {
+        const char* name;
+        const char* file;
+        QByteArray bytes;
+        std::function<void()> load;
+        std::function<bool()> save;
+        std::function<int()> records;
+    } cases[] = {
+        {"numbers with several points", kDayFile,
+         "0001\tRossi\tBar\t1\tORATA\tA\t6.5.1\t1.234,5\t10\t3\t\t\t\t\t8.5.\r\n"
+         "0002\tRossi\tBar\t1\tORATA\tA\t12.5\t3.75\t10\t3\t\t\t\t\t8.5\r\n",
+         [] { LoadDayBook(); }, [] { return SaveDayBook(); },
+         [] { return Data().DayBookTable.rowCount(); }},
+        {"a customer code of blanks", "_2020_Client32.txt",
+         "00001\tRossi\r\n   \tBianchi\tBIA\r\n00003\tVerdi\r\n     \r\n", [] { LoadCustomers(); },
+         [] { return SaveCustomers(); }, [] { return Data().Customers.rowCount(); }},
+        {"a line of one field with blanks", "_2020_Client32.txt", "   Neri   \r\n00002\tGialli\r\n",
+         [] { LoadCustomers(); }, [] { return SaveCustomers(); },
+         [] { return Data().Customers.rowCount(); }},
+        {"a species without code", "_2020_Descri32.txt", "\tSenza codice\r\n10 \tSogliola\r\n",
+         [] { LoadSpecies(); }, [] { return SaveSpecies(); },
+         [] { return Data().Species.rowCount(); }},
+        {"a supplier commission with several points", "_2020_Fornitori.txt",
+         "F0001\tPescheria\ta\tb\tc\td\t8.5.1\r\nF0002\tCoop\ta\tb\tc\td\t7.5\r\n",
+         [] { LoadSuppliers(false); }, [] { return SaveSuppliers(nullptr); },
+         [] { return Data().Suppliers.rowCount(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.write(c.file, c.bytes);
+        c.load();
+        ASSERT_TRUE(c.save());
+        const QByteArray first = app.read(c.file);
+        c.load();
+        const int records = c.records();
+        for (int round = 0; round < 3; ++round) {
+            c.load();
+            EXPECT_EQ(c.records(), records);
+            ASSERT_TRUE(c.save());
+            EXPECT_EQ(app.read(c.file), first);
+        }
+    }
+    // The day's odd numbers stay as they were typed; a plain one is converted.
+    LoadDayBook();
+    EXPECT_EQ(Data().DayBookTable(7, 1), "6.5.1");
+    EXPECT_EQ(Data().DayBookTable(8, 1), "1.234,5");
+    EXPECT_EQ(Data().DayBookTable(15, 1), "8.5.");
+    EXPECT_EQ(Data().DayBookTable(7, 2), "12,5");
+    EXPECT_EQ(Data().DayBookTable(8, 2), "3,75");
+    EXPECT_EQ(Data().DayBookTable(15, 2), "8,5");
+    // Every customer with a name is still there.
+    app.write("_2020_Client32.txt", "00001\tRossi\r\n   \tBianchi\tBIA\r\n00003\tVerdi\r\n");
+    LoadCustomers();
+    SaveCustomers();
+    LoadCustomers();
+    SaveCustomers();
+    LoadCustomers();
+    EXPECT_EQ(Data().Customers.rowCount(), 3);
+    EXPECT_EQ(Data().Customers(2, 2), "Bianchi");
+}
