@@ -134,8 +134,6 @@ namespace {
 // Characters decoded at a time: the most text one kept line can hold
 // allocated (a longer line gets a block of its own size).
 constexpr qsizetype kLineBlock = 8192;
-// Bytes read from a file at a time: a file is never held whole as bytes.
-constexpr qsizetype kReadChunk = 256 * 1024;
 
 // Appends to `lines` the whole lines of bytes[0, n) in blocks of decoded
 // text and gives the count of bytes used. Unless `last`, the bytes after the
