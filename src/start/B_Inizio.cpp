@@ -325,17 +325,17 @@ void B_Inizio::Form_Load() {
     StartState& st = StartVals();
     const SettingsRecord& s = Settings();
 
-    // 1.
+    // The form's size inside the main window; the unused command hidden.
     ChildFrame(this)->resize(px(kFormWidth), px(kFormHeight));
     Command16->hide();
     Label10->clear();
 
-    // 2.
+    // Fixed texts and hints.
     Label15->setText(QString::fromUtf8(" Utilizza la modalità con codici ALFA3 dal  1 marzo 2020"));
     Command18->setToolTip(QStringLiteral("Importazione: Copia i dati di oggi da..."));
     Command7->setToolTip(QStringLiteral("Esportazione; Copia di oggi in..."));
 
-    // 3. The fish pictures, one on top of the other.
+    // The fish pictures, one on top of the other.
     for (QLabel* l : {Image6, Image7, Image8})
         l->move(Image1->pos());
     FishShown = {s.StartFishShown1, s.StartFishShown2, s.StartFishShown3, s.StartFishShown4};
@@ -344,14 +344,14 @@ void B_Inizio::Form_Load() {
     Image7->setVisible(FishShown[2] != 0);
     Image8->setVisible(FishShown[3] != 0);
 
-    // 4.
+    // Hints of the maintenance commands.
     Command14->setToolTip(QStringLiteral("Statistiche per Decade"));
     Command15->setToolTip(QStringLiteral("Prepara il file .dat"));
     Command16->setToolTip(
         QStringLiteral("Copia fatture e documenti nella chiavetta per servizio esterno di stampa"));
     SortField() = 1;
 
-    // 5.
+    // Which commands this installation offers.
     Command6->setVisible(true);
     Command14->setVisible(false);
     Command15->setEnabled(false);
@@ -359,43 +359,43 @@ void B_Inizio::Form_Load() {
     Command9->setEnabled(true);
     Command9->setText(SystemDate().toString(QStringLiteral("yyMM")) + QStringLiteral(".dat"));
 
-    // 6.
+    // The current printer and its orientation.
     ShowPrinterInCaption(Label14);
     Label14->setText(Label14->windowTitle() +
                      (v.DecimalSeparator == QLatin1String(".")
                           ? QStringLiteral(" -  Separatore decimali = PUNTO")
                           : QStringLiteral(" -  Separatore decimali = VIRGOLA")));
 
-    // 7.
+    // Only the first fish picture shows.
     for (QLabel* l : {Image2, Image3, Image4, Image5})
         l->hide();
     for (QLabel* l : {Image3, Image4, Image5})
         l->move(Image2->pos());
 
-    // 8.
+    // The line naming the documents the program makes.
     Label12->move(Label4->x(), Label12->y());
     Label12->setText(QStringLiteral("Velmorina, Conto Vendita, DDT, Documento di trasporto "
                                     "Sanitario, Privacy. ") +
                      QStringLiteral("Fatturazione (opzionale) ") + QStringLiteral("\n") +
                      st.ContactText);
 
-    // 9.
+    // The last-number boxes and their captions.
     for (QWidget* w : std::initializer_list<QWidget*>{Text4, Text5, Label3, Label8})
         w->show();
 
-    // 10 and 11.
+    // Today's date; the start form is open.
     v.Today = SystemDate();
     st.StartFormOpen = kTrue;
     Command2->move(Command2->x(), Command1->y());
     Label7->setText(st.VersionText);
 
-    // 12.
+    // The caption: program, today and the program folder.
     const QString folder = Paths().AppFolder.isEmpty() ? plat::AppFolder() : Paths().AppFolder;
     st.StartFormCaption = QStringLiteral("Velmorina ") + dmy(v.Today) + QStringLiteral(" - ") +
                           Firm().FirmName + QStringLiteral(" (") + QStorageInfo(folder).name() +
                           QStringLiteral("  ") + folder + QStringLiteral(") ");
 
-    // 13. The installation kind, and the grey of working-copy mode.
+    // The installation kind, and the grey of working-copy mode.
     const bool sanitary = folder.contains(QLatin1String("\\DOC_SANI"), Qt::CaseInsensitive) ||
                           folder.contains(QLatin1String("/DOC_SANI"), Qt::CaseInsensitive);
     EditorVals().SanitaryDocFolderPresent = sanitary;
@@ -408,11 +408,11 @@ void B_Inizio::Form_Load() {
     }
     if (v.UseWorkingCopy == kTrue) setBackColor(kGrey);
 
-    // 14.
+    // The hidden file list; the open-day button beside the exit button.
     File1->hide();
     Command2->setGeometry(Command2->x(), Command1->y(), Command1->width(), Command2->height());
 
-    // 15.
+    // The month list and today's day, month and year.
     Combo1->blockSignals(true);
     Combo1->clear();
     Combo1->addItems(MonthNames());
@@ -422,11 +422,11 @@ void B_Inizio::Form_Load() {
     Day().DayYear = SystemDate().toString(QStringLiteral("yyyy"));
     Text3->setText(Day().DayYear);
 
-    // 16.
+    // Tab from the open-day button to the day box and on to the exit.
     setTabOrder(Command2, Text1);
     setTabOrder(Text1, Command1);
 
-    // 17.
+    // The firm's header lines, agent code and stall.
     QString firm;
     for (int i = 1; i <= 7; ++i)
         firm += Firm().FirmHeader[size_t(i)] + QLatin1Char('\n');
@@ -434,34 +434,33 @@ void B_Inizio::Form_Load() {
             Firm().StallNumber;
     Label4->setText(firm);
 
-    // 18.
+    // The exit caption and the prompt.
     Command1->setText(QStringLiteral("&Abbandona"));
     Label1->setText(QStringLiteral("Scegliere Anno, Mese e il Giorno desiderato ... "));
 
-    // 19.
+    // The last day worked and the last document numbers.
     Text2->setText(ScanLastDayFile());
     const LastNumbers& n = Numbers();
     Text4->setText(QString::number(n.LastCreditNoteNumber));
     Text5->setText(QString::number(n.LastInvoiceNumber));
     Text6->setText(QString::number(n.LastTransportDocNumber));
 
-    // 20.
     setWindowTitle(st.StartFormCaption);
 
-    // 21 and 22.
+    // The day typed over, the form centred.
     SelectAllText(Text1);
     centreForm();
 
-    // 23.
+    // The day box's own check of what it holds.
     Text1_Change();
 
-    // 24.
+    // The excluded customers, for the entry checks.
     if (hooks().loadExcludedList)
         hooks().loadExcludedList();
     else
         loadExcludedListHere();
 
-    // 25.
+    // Painted, pointer back, focus on the open-day button.
     plat::DoEvents();
     plat::DoEvents();
     plat::SetBusyPointer(false);
@@ -625,7 +624,7 @@ void B_Inizio::Command2_Click() {
         return;
     }
 
-    // 2. A year after the current one.
+    // A year after the current one.
     const QString currentYear = v.Today.toString(QStringLiteral("yyyy"));
     if (WholeNumberValue(day.DayYear) > currentYear.toInt()) {
         Text3->setText(currentYear);
@@ -633,12 +632,12 @@ void B_Inizio::Command2_Click() {
         return;
     }
 
-    // 3.
+    // The day key from the three boxes.
     const DayKeyParts key = MakeDayKeyParts(Text1->text(), Combo1->currentIndex(), day.DayYear);
     st.DayKeyDMY = key.DayKeyDMY();
     day.DayKey = key.DayKey();
 
-    // 4. Days before 2 March 2020 belong to the older program; when it is
+    // Days before 2 March 2020 belong to the older program; when it is
     // not in the program folder this is said and another day can be chosen.
     if (BelongsToOlderProgram(day.DayKey, todayKey)) {
         if (!RunHelperAndEnd(QStringLiteral("Velmor_32.exe"), QString())) refuse();
@@ -650,7 +649,7 @@ void B_Inizio::Command2_Click() {
     std::array<qint32, 4> boxes{};
     if (!readLastNumberBoxes(boxes)) return;
 
-    // 5. The registries and reference lists.
+    // The registries and reference lists.
     LoadCustomers();
     plat::DoEvents();
     LoadSuppliers(false);
@@ -670,7 +669,7 @@ void B_Inizio::Command2_Click() {
     }
     if (hooks().unloadCodeListPicker) hooks().unloadCodeListPicker();
 
-    // 7. A real date, before it is compared with today (45 December is
+    // A real date, before it is compared with today (45 December is
     // not a day of the future) and before any path is made of it.
     day.DayDateText = DateKeyToText(day.DayKey);
     if (!IsRealDate(day.DayDateText)) {
@@ -681,7 +680,7 @@ void B_Inizio::Command2_Click() {
         return;
     }
 
-    // 6. No day after today.
+    // No day after today.
     if (KeyValue(todayKey) < KeyValue(day.DayKey)) {
         plat::MsgBox(QStringLiteral("Secondo questo PC oggi è ") + dmy(v.Today),
                      plat::vbOKOnly | plat::vbExclamation);
@@ -691,7 +690,7 @@ void B_Inizio::Command2_Click() {
         return;
     }
 
-    // 8. The day's folders.
+    // The day's folders.
     const QString& app = Paths().AppFolder;
     st.InvoiceFolder = InvoiceArchiveFolder();
     st.QuorReportFolder = JoinPath(app, QStringLiteral("_ReportQuor"));
@@ -700,7 +699,7 @@ void B_Inizio::Command2_Click() {
     EnsureFolder(day.YearFolder);
     plat::DoEvents();
 
-    // 9. The day file, or its working copy.
+    // The day file, or its working copy.
     if (v.UseWorkingCopy == kTrue) {
         day.DayFilePath = PrepareWorkingCopy(day.YearFolder, day.DayKey);
         if (day.DayFilePath.isEmpty()) {
@@ -710,7 +709,7 @@ void B_Inizio::Command2_Click() {
     } else
         day.DayFilePath = JoinPath(day.YearFolder, day.DayKey + QStringLiteral(".txt"));
 
-    // 10. Changed last numbers are stored, all four together.
+    // Changed last numbers are stored, all four together.
     LastNumbers& n = Numbers();
     const std::array<qint32, 4> stored = {n.LastConsignmentNumber, n.LastCreditNoteNumber,
                                           n.LastInvoiceNumber, n.LastTransportDocNumber};
@@ -725,7 +724,7 @@ void B_Inizio::Command2_Click() {
     // 11.
     v.EditorOpen = kFalse;
 
-    // 12. The day list; selecting its first line opens the editor.
+    // The day list; selecting its first line opens the editor.
     prepareDayList();
 
     // 13.

@@ -1,4 +1,4 @@
-// The species file.
+// The fish-descriptions file.
 #include "FuzzSupport.h"
 
 #include "core/Globals.h"
