@@ -72,7 +72,7 @@ struct BoxDesign {
 const QColor kYellow(255, 255, 224), kOrange(255, 224, 192), kBlue(192, 192, 255),
     kPink(255, 192, 192), kGrey(224, 224, 224);
 
-const std::array<BoxDesign, 35> kBoxes = {{
+const std::array<BoxDesign, box::Count> kBoxes = {{
     {{2490, 60, 1035, 360}, kYellow},   // 0 row number
     {{2490, 420, 4965, 360}, kOrange},  // 1 supplier
     {{2490, 780, 4965, 360}, kOrange},  // 2 customer
@@ -276,7 +276,7 @@ void Edita::buildControls() {
     };
 
     // Entry boxes and captions.
-    for (int k = 0; k < 35; ++k) {
+    for (int k = 0; k < box::Count; ++k) {
         auto* box = new QLineEdit(client_);
         box->setObjectName(QStringLiteral("Text1_%1").arg(k));
         box->setGeometry(px(kBoxes[size_t(k)].rect));
@@ -291,10 +291,11 @@ void Edita::buildControls() {
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         Label1[size_t(i)] = label;
     }
-    Text1[4]->setToolTip(QStringLiteral("segno meno all'inizio per richiamare un predefinito"));
-    Text1[7]->setToolTip(QStringLiteral("segno meno per Nota di Accredito"));
-    Text1[18]->setToolTip(QStringLiteral("Premere Stazio per Lotti Predefiniti"));
-    Text1[32]->setToolTip(QStringLiteral("inserire prezzo - trattamento"));
+    Text1[box::Species]->setToolTip(
+        QStringLiteral("segno meno all'inizio per richiamare un predefinito"));
+    Text1[box::Price]->setToolTip(QStringLiteral("segno meno per Nota di Accredito"));
+    Text1[box::Lot]->setToolTip(QStringLiteral("Premere Stazio per Lotti Predefiniti"));
+    Text1[box::Comment]->setToolTip(QStringLiteral("inserire prezzo - trattamento"));
     for (int k = 0; k < 34; ++k)
         QWidget::setTabOrder(Text1[size_t(kTabOrder[k])], Text1[size_t(kTabOrder[k + 1])]);
 
@@ -364,10 +365,10 @@ void Edita::buildControls() {
     button(Command33, QStringLiteral("Command33"), QStringLiteral("lotti"), {120, 4410, 675, 360});
     Command33->setToolTip(QStringLiteral("Imposta lista Lotti"));
     {
-        const TwipRect& lot = kBoxes[18].rect;
+        const TwipRect& lot = kBoxes[box::Lot].rect;
         button(Command25, QStringLiteral("Command25"), QStringLiteral("+/-"),
                {lot.left + lot.width - 435, lot.top, 435, lot.height});
-        Text1[18]->setTextMargins(0, 0, TwipsToPixels(435), 0);
+        Text1[box::Lot]->setTextMargins(0, 0, TwipsToPixels(435), 0);
     }
     button(Command43, QStringLiteral("Command43"), QStringLiteral("$"), {6990, 60, 465, 300});
     Command43->setToolTip(QStringLiteral("Riduce finestra Edita"));
@@ -403,21 +404,23 @@ void Edita::buildControls() {
         Command40->setIcon(QIcon(truck));
         Command41->setIcon(QIcon(fish));
     }
-    picker(Command10, QStringLiteral("Command10"), 1);
-    picker(Command11, QStringLiteral("Command11"), 2);
+    picker(Command10, QStringLiteral("Command10"), box::Supplier);
+    picker(Command11, QStringLiteral("Command11"), box::CustomerName);
     button(Command23, QStringLiteral("Command23"), QStringLiteral(">>"), {4515, 1140, 480, 360});
     Command23->setFocusPolicy(Qt::NoFocus);
-    picker(Command9, QStringLiteral("Command9"), 4);
-    picker(Command13, QStringLiteral("Command13"), 5);
-    picker(Command17, QStringLiteral("Command17"), 17);
-    picker(Command24, QStringLiteral("Command24"), 25);
-    picker(Command34, QStringLiteral("Command34"), 27);
-    picker(Command35, QStringLiteral("Command35"), 28);
-    picker(Command36, QStringLiteral("Command36"), 29);
-    picker(Command37, QStringLiteral("Command37"), 30);
-    picker(Command39, QStringLiteral("Command39"), 33);
-    picker(Command48, QStringLiteral("Command48"), 34);
-    for (int k : {1, 2, 4, 5, 17, 25, 27, 28, 29, 30, 33, 34})
+    picker(Command9, QStringLiteral("Command9"), box::Species);
+    picker(Command13, QStringLiteral("Command13"), box::Zone);
+    picker(Command17, QStringLiteral("Command17"), box::Origin);
+    picker(Command24, QStringLiteral("Command24"), box::FishingGear);
+    picker(Command34, QStringLiteral("Command34"), box::Size);
+    picker(Command35, QStringLiteral("Command35"), box::PhysicalState);
+    picker(Command36, QStringLiteral("Command36"), box::Processing);
+    picker(Command37, QStringLiteral("Command37"), box::Presentation);
+    picker(Command39, QStringLiteral("Command39"), box::FirstLanding);
+    picker(Command48, QStringLiteral("Command48"), box::Allergens);
+    for (int k : {box::Supplier, box::CustomerName, box::Species, box::Zone, box::Origin,
+                  box::FishingGear, box::Size, box::PhysicalState, box::Processing,
+                  box::Presentation, box::FirstLanding, box::Allergens})
         Text1[size_t(k)]->setTextMargins(0, 0, TwipsToPixels(480), 0);
     Command30->raise();
     Command32->raise();
@@ -743,7 +746,7 @@ void Edita::Form_Load() {
     Check18->show();
     Check18->setChecked(true);
     MenuAiutoEtichette->setVisible(true);
-    Text1[32]->setToolTip(QStringLiteral("inserire prezzo - trattamento"));
+    Text1[box::Comment]->setToolTip(QStringLiteral("inserire prezzo - trattamento"));
 
     // 2.
     hide();
@@ -762,10 +765,10 @@ void Edita::Form_Load() {
     // 4.
     Label100->hide();
     Check17->setChecked(true);
-    Text1[33]->clear();
+    Text1[box::FirstLanding]->clear();
     Label2->clear();
-    Text1[31]->hide();
-    Text1[31]->setEnabled(false);
+    Text1[box::MergeCodes]->hide();
+    Text1[box::MergeCodes]->setEnabled(false);
     Command18->hide();
     Command26->hide();
 
@@ -776,11 +779,12 @@ void Edita::Form_Load() {
     setEnabled(false);
 
     // 6.
-    Text1[19]->setEnabled(false);
-    Text1[20]->setEnabled(false);
+    Text1[box::TransportDocNumber]->setEnabled(false);
+    Text1[box::InvoiceNumber]->setEnabled(false);
     const bool docNumbers = s.EditDocNumbers != 0;
     for (QWidget* w : {static_cast<QWidget*>(Command28), static_cast<QWidget*>(Command31),
-                       static_cast<QWidget*>(Text1[19]), static_cast<QWidget*>(Text1[20]),
+                       static_cast<QWidget*>(Text1[box::TransportDocNumber]),
+                       static_cast<QWidget*>(Text1[box::InvoiceNumber]),
                        static_cast<QWidget*>(Label1[18]), static_cast<QWidget*>(Label1[19])})
         w->setVisible(docNumbers);
 
@@ -817,7 +821,7 @@ void Edita::Form_Load() {
     Command5->setEnabled(false);
 
     // 12.
-    Frame1->move(Text1[5]->pos());
+    Frame1->move(Text1[box::Zone]->pos());
     List1->hide();
     Data().DayBookChanged = false;
     Sinks().dayList->setVisible(false);
@@ -828,9 +832,9 @@ void Edita::Form_Load() {
     const QStringList& titles = Vals().DayBookFieldTitles;
     for (int i = 0; i <= 8; ++i)
         Label1[size_t(i)]->setText(titles.value(i));
-    Label1[3]->setText(titles.value(3) + QStringLiteral(" Cliente"));
-    Label1[5]->setText(titles.value(5) + QStringLiteral("esca"));
-    Label1[8]->setText(QStringLiteral("+ ") + titles.value(8));
+    Label1[3]->setText(titles.value(box::CustomerCode) + QStringLiteral(" Cliente"));
+    Label1[5]->setText(titles.value(box::Zone) + QStringLiteral("esca"));
+    Label1[8]->setText(QStringLiteral("+ ") + titles.value(box::Vat));
     Label1[9]->setText(QStringLiteral("N colli"));
     Label1[10]->setText(QStringLiteral("N. Conto Vendita"));
     Label1[11]->setText(QStringLiteral("Data CV"));
@@ -872,7 +876,7 @@ void Edita::Form_Load() {
         list->select(list->count() - 1);
         Command5->setEnabled(false);
     } else {
-        for (int k = 1; k < 35; ++k)
+        for (int k = box::RowNumber + 1; k < box::Count; ++k)
             Text1[size_t(k)]->clear();
         Command5->setEnabled(true);
     }
@@ -893,8 +897,8 @@ void Edita::Form_Load() {
     SetFormBusy(true);
 
     // 23.
-    setBoxColour(Text1[20], kBoxes[26].colour);
-    setBoxColour(Text1[21], kBoxes[16].colour);
+    setBoxColour(Text1[box::InvoiceNumber], kBoxes[box::Fao].colour);
+    setBoxColour(Text1[box::LatinName], kBoxes[box::SpeciesCode].colour);
 
     // 24.
     hd->setMaximum(std::max(1, DayBookRowCount()));
@@ -990,13 +994,13 @@ void Edita::setCaptionCount(const QString& prefix, int count) {
 
 EntryBoxes Edita::Boxes() const {
     EntryBoxes b;
-    for (int k = 0; k < 35; ++k)
+    for (int k = 0; k < box::Count; ++k)
         b[size_t(k)] = Text1[size_t(k)]->text();
     return b;
 }
 
 void Edita::SetBoxes(const EntryBoxes& b) {
-    for (int k = 0; k < 35; ++k)
+    for (int k = 0; k < box::Count; ++k)
         if (Text1[size_t(k)]->text() != b[size_t(k)]) {
             Text1[size_t(k)]->setText(b[size_t(k)]);
             Text1[size_t(k)]->setCursorPosition(0);
@@ -1020,13 +1024,13 @@ void Edita::ShowDayBookRow() {
     const bool painting = updatesEnabled();
     setUpdatesEnabled(false);
     setEnabled(false);
-    for (int i = 1; i <= t.fieldCount() && i <= 35; ++i) {
-        QLineEdit* box = Text1[size_t(i - 1)];
-        box->setText(t(i, row));
-        box->setCursorPosition(0);
-        box->repaint();
+    for (int k = 0; k < box::Count && DayFieldOfBox(k) <= t.fieldCount(); ++k) {
+        QLineEdit* shown = Text1[size_t(k)];
+        shown->setText(t(DayFieldOfBox(k), row));
+        shown->setCursorPosition(0);
+        shown->repaint();
     }
-    LookupSupplierLotCode(Text1[1]->text(), Settings().AutoLots);
+    LookupSupplierLotCode(Text1[box::Supplier]->text(), Settings().AutoLots);
     ShowPriceComputation();
     Sinks().dayList->select(row - 1);
     setEnabled(true);
@@ -1064,8 +1068,9 @@ QString Edita::SyncDayListSelection(const QString& customerName) {
     const int selected = list->selected();
     QString result;
     for (const QStringList& row : Data().DayBookTable.rows()) {
-        if (sameText(row.at(2), customerName) && !row.at(19).trimmed().isEmpty()) {
-            result = row.at(19);
+        if (sameText(row.at(DayField::CustomerName - 1), customerName) &&
+            !row.at(DayField::TransportDocNumber - 1).trimmed().isEmpty()) {
+            result = row.at(DayField::TransportDocNumber - 1);
             break;
         }
     }
@@ -1084,9 +1089,10 @@ void Edita::ApplyCreditNoteLayout(QString& price) {
         Label1[12]->setText(QStringLiteral("Rif. Fattura"));
     } else {
         Label1[12]->setText(QStringLiteral("Rif. DDT"));
-        if (Text1[20]->text().startsWith(QStringLiteral("NA"), Qt::CaseInsensitive)) {
-            Text1[20]->clear();
-            Text1[19]->clear();
+        if (Text1[box::InvoiceNumber]->text().startsWith(QStringLiteral("NA"),
+                                                         Qt::CaseInsensitive)) {
+            Text1[box::InvoiceNumber]->clear();
+            Text1[box::TransportDocNumber]->clear();
         }
     }
     const SettingsRecord& s = Settings();
@@ -1095,21 +1101,21 @@ void Edita::ApplyCreditNoteLayout(QString& price) {
             Text1[size_t(k)]->setEnabled(false);
             Label1[size_t(k)]->setEnabled(false);
         }
-        Text1[12]->setEnabled(credit);
+        Text1[box::AccountReference]->setEnabled(credit);
         Label1[12]->setEnabled(credit);
         if (s.ShowConsignmentBoxes != kTrue) {
             for (int k : {10, 11, 13, 14, 15}) {
                 Text1[size_t(k)]->setVisible(false);
                 Label1[size_t(k)]->setVisible(false);
             }
-            Text1[12]->setVisible(credit);
+            Text1[box::AccountReference]->setVisible(credit);
             Label1[12]->setVisible(credit);
         }
     }
 }
 
 void Edita::ShowPriceComputation() {
-    QString price = Text1[7]->text().trimmed();
+    QString price = Text1[box::Price]->text().trimmed();
     ApplyCreditNoteLayout(price);
     if (const std::optional<QString> line = PriceLine(Boxes())) {
         Label2->setText(*line);
@@ -1152,8 +1158,8 @@ void Edita::Text1_Change(int k) {
         }
     }
     if (k == 8 || k == 15 || k == 16) return;
-    Text1[8]->setEnabled(false);
-    Text1[16]->setEnabled(false);
+    Text1[box::Vat]->setEnabled(false);
+    Text1[box::SpeciesCode]->setEnabled(false);
     Command2->setEnabled(true);
     Command5->setEnabled(true);
     Command6->setEnabled(true);
@@ -1193,14 +1199,15 @@ bool Edita::Form_KeyDown(int keyCode, int shift) {
     switch (keyCode) {
     case plat::vbKeyPageUp:
     case plat::vbKeyPageDown:
-        if (Text1[2]->isEnabledTo(this) == Text1[3]->isEnabledTo(this)) {
+        if (Text1[box::CustomerName]->isEnabledTo(this) ==
+            Text1[box::CustomerCode]->isEnabledTo(this)) {
             Check6->setChecked(true);
         } else if (Check6->isChecked()) {
             Check7->setChecked(true);
-            Text1[2]->setFocus();
+            Text1[box::CustomerName]->setFocus();
         } else {
             Check6->setChecked(true);
-            Text1[3]->setFocus();
+            Text1[box::CustomerCode]->setFocus();
         }
         break;
     case plat::vbKeyF3:
@@ -1305,7 +1312,7 @@ void Edita::Command5_Click() {
     b[box::TransportDocNumber].clear();
     b[box::InvoiceNumber].clear();
     SetBoxes(b);
-    if (Check5->isChecked()) Text1[1]->setEnabled(false);
+    if (Check5->isChecked()) Text1[box::Supplier]->setEnabled(false);
     Label1[12]->setText(QStringLiteral("Riferimento DDT"));
     SetFormBusy(false);
     Frame1->hide();
@@ -1478,7 +1485,7 @@ void Edita::Command2_Click() {
             b[RowNumber] = QStringLiteral("0001");
             b[TransportDocNumber] = QStringLiteral("001");
         } else if (!IsCreditNotePrice(b[Price])) {
-            if (!sameText(b[CustomerCode], t(4, r))) {
+            if (!sameText(b[CustomerCode], t(DayField::CustomerCode, r))) {
                 b[TransportDocNumber] = QStringLiteral(" ");
                 AssignTransportDocNumber(b, b[CustomerCode]);
             }
@@ -1691,7 +1698,7 @@ void ShowEditorFields(Edita& e) {
         e.Label1[size_t(k)]->setVisible(shown);
     for (int k = 10; k <= 14; ++k)
         e.Text1[size_t(k)]->setEnabled(editable);
-    e.Text1[15]->setEnabled(false);
+    e.Text1[box::ControlMark]->setEnabled(false);
     for (int k = 10; k <= 14; ++k)
         e.Label1[size_t(k)]->setEnabled(editable);
     e.Label1[15]->setEnabled(false);

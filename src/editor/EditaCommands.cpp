@@ -384,7 +384,7 @@ void Edita::Command43_Click() {
 // The on-screen keypad
 
 void Edita::typeIntoLastBox(const QString& text, bool replace) {
-    if (LastFocusedBox < 0 || LastFocusedBox >= 35) return;
+    if (LastFocusedBox < 0 || LastFocusedBox >= box::Count) return;
     QLineEdit* b = Text1[size_t(LastFocusedBox)];
     b->setText(replace ? text : b->text() + text);
 }
@@ -411,7 +411,7 @@ void Edita::Command7_Click() {
 }
 
 void Edita::Command8_Click() {
-    if (LastFocusedBox < 0 || LastFocusedBox >= 35) return;
+    if (LastFocusedBox < 0 || LastFocusedBox >= box::Count) return;
     QLineEdit* b = Text1[size_t(LastFocusedBox)];
     // A box that cannot take the focus gets no Enter (it would go to the
     // keypad's own button).

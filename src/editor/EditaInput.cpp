@@ -83,7 +83,7 @@ class EditaInputFilter : public QObject {
 public:
     EditaInputFilter(Edita* editor) : QObject(editor), editor_(editor) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
-        for (int k = 0; k < 35; ++k)
+        for (int k = 0; k < box::Count; ++k)
             if (watched == editor_->Text1[size_t(k)]) return editor_->boxEvent(k, event);
         return editor_->listEvent(event);
     }
@@ -94,7 +94,7 @@ private:
 
 void Edita::installInputHandling() {
     auto* filter = new EditaInputFilter(this);
-    for (int k = 0; k < 35; ++k) {
+    for (int k = 0; k < box::Count; ++k) {
         QLineEdit* b = Text1[size_t(k)];
         b->installEventFilter(filter);
         b->setMouseTracking(true);
@@ -271,7 +271,7 @@ void Edita::Text1_KeyDown(int k, int keyCode, int shift) {
 
     QLineEdit* b = Text1[size_t(k)];
     auto nextIndex = [this, k] {
-        if (k + 1 >= 35) return;
+        if (k + 1 >= box::Count) return;
         QLineEdit* next = Text1[size_t(k + 1)];
         if (next->isEnabled() && next->isVisibleTo(this)) next->setFocus(Qt::OtherFocusReason);
     };
@@ -441,7 +441,7 @@ QStringList Edita::LookupListEntries() const {
 
 void Edita::List1_DblClick() {
     const int k = EditorVals().LookupListBox;
-    if (k < 0 || k >= 35) return;
+    if (k < 0 || k >= box::Count) return;
     const QString entry = List1->currentItem() ? List1->currentItem()->text() : QString();
     QLineEdit* b = Text1[size_t(k)];
     b->setText(entry);
@@ -482,7 +482,7 @@ void Edita::List1_DblClick() {
         FocusNextField(k);
         break;
     default:
-        if (k + 1 < 35) focusBox(k + 1);
+        if (k + 1 < box::Count) focusBox(k + 1);
         break;
     }
 }

@@ -110,27 +110,32 @@ QStringList LookupEntries(const LookupSource& s, const QString& typed, bool all)
 }
 
 std::optional<QString> CustomerCodeForName(const QString& name) {
-    return fieldOfFirstRowWith(Data().Customers, 2, name, 1);
+    return fieldOfFirstRowWith(Data().Customers, CustomerField::Name, name, CustomerField::Code);
 }
 
 std::optional<QString> CustomerNameForCode(const QString& code) {
-    return fieldOfFirstRowWith(Data().Customers, 1, code, 2);
+    return fieldOfFirstRowWith(Data().Customers, CustomerField::Code, code, CustomerField::Name);
 }
 
 std::optional<QString> CustomerCodeForCustomCode(const QString& customCode) {
-    return fieldOfFirstRowWith(Data().Customers, 12, customCode.trimmed(), 1);
+    return fieldOfFirstRowWith(Data().Customers, CustomerField::CustomCode, customCode.trimmed(),
+                               CustomerField::Code);
 }
 
 std::optional<SpeciesFill> SpeciesFillFor(const QString& description) {
     const TextTable& t = Data().Species;
-    const int r = firstRowWith(t, 2, description);
+    const int r = firstRowWith(t, SpeciesField::Description, description);
     if (!r) return std::nullopt;
-    return SpeciesFill{cell(t, 1, r), cell(t, 3, r), cell(t, 4, r), cell(t, 5, r),
-                       cell(t, 6, r), cell(t, 7, r), cell(t, 8, r)};
+    namespace F = SpeciesField;
+    return SpeciesFill{cell(t, F::VatRate, r),     cell(t, F::LatinName, r),
+                       cell(t, F::Family, r),      cell(t, F::OldMarketCode, r),
+                       cell(t, F::InvoiceName, r), cell(t, F::NumericCode, r),
+                       cell(t, F::FaoCode, r)};
 }
 
 std::optional<QString> SupplierLotCodeFor(const QString& name) {
-    return fieldOfFirstRowWith(Data().Suppliers, 2, name, 8);
+    return fieldOfFirstRowWith(Data().Suppliers, SupplierField::Name1, name,
+                               SupplierField::LotCode);
 }
 
 QString LotDoubleClickText(const QString& lotBox, const QString& prefix, const QDate& today) {
@@ -164,14 +169,14 @@ AutoLotsResult AssignAutomaticLots(const QString& lotDate) {
     AutoLotsResult result;
     TextTable& t = Data().DayBookTable;
     for (int r = 1; r <= t.rowCount(); ++r) {
-        const QString supplier = cell(t, 2, r).trimmed();
+        const QString supplier = cell(t, DayField::Supplier, r).trimmed();
         const std::optional<QString> code = SupplierLotCodeFor(supplier);
         if (!code || code->isEmpty()) {
             result.supplierWithoutCode = supplier;
             return result;
         }
         Current().LookupResult = *code;
-        t(19, r) = *code + lotDate;
+        t(DayField::Lot, r) = *code + lotDate;
         ++result.rowsDone;
     }
     return result;

@@ -2,31 +2,41 @@
 
 #include "store/DayBookSort.h"
 #include "store/ListSink.h"
+#include "store/RecordFields.h"
 
 const std::vector<DayBookSortEntry>& DayBookSortEntries() {
     using S = SortOperation;
+    using namespace DayField;
     static const std::vector<DayBookSortEntry> entries = {
-        {"MenuOrImmi", "Per Immissione", 'I', S::Renumber, {1}},
-        {"MenuRiordina", "Per Fornitore", 'F', S::OneKey, {2}},
-        {"MenuOrCliente", "Per Cliente", 'C', S::OneKey, {3}},
-        {"MenuOrClienteSpecie", "Per Cliente e specie", 0, S::TwoKeys, {3, 5}},
-        {"MenuOrSpecieCliente", "Per Specie e Cliente", 0, S::TwoKeys, {5, 3}},
-        {"MenuSpecieFornitore", "per Specie e Fornitore", 0, S::TwoKeys, {5, 2}},
-        {"MenuCodCli", "per Codice Cliente", 'O', S::OneKey, {4}},
-        {"MnuOrSpecie", "Per Specie", 'S', S::OneKey, {5}},
-        {"MenuPrezzo", "Per Prezzo", 'P', S::OneKey, {8}},
-        {"MenuNumCV", "Per Num. Conto Vendita", 'N', S::OneKey, {11}},
-        {"MenuProv", "Per Provenienza", 'Z', S::OneKey, {18}},
-        {"mENUoRiVA", "per aliquota IVA", 'A', S::OneKey, {9}},
-        {"MenuFAT", "Per Fattura", 0, S::OneKey, {21}},
-        {"MenuDDT", "Per DDT", 'D', S::OneKey, {20}},
-        {"MenuFSI", "Per Fornitore+Specie+Immissione", 'K', S::ThreeKeys, {2, 5, 1}},
-        {"MenuAttrezzoPesca", "Per Attrezzo di pesca", 0, S::OneKey, {26}},
-        {"MenuPezzatura", "Per Pezzatura", 0, S::OneKey, {28}},
-        {"MenuStatoFisico", "Per Stato Fisico", 0, S::OneKey, {29}},
-        {"MenuLavorazione", "Per Lavorazione", 0, S::OneKey, {30}},
-        {"MenuPreparazione", "Per Preparazione", 0, S::OneKey, {31}},
-        {"MenuOrdinaDOCSANI", "Come Doc Sanitario", 0, S::FiveKeys, {3, 5, 8, 19, 32}},
+        {"MenuOrImmi", "Per Immissione", 'I', S::Renumber, {RowNumber}},
+        {"MenuRiordina", "Per Fornitore", 'F', S::OneKey, {Supplier}},
+        {"MenuOrCliente", "Per Cliente", 'C', S::OneKey, {CustomerName}},
+        {"MenuOrClienteSpecie", "Per Cliente e specie", 0, S::TwoKeys, {CustomerName, Species}},
+        {"MenuOrSpecieCliente", "Per Specie e Cliente", 0, S::TwoKeys, {Species, CustomerName}},
+        {"MenuSpecieFornitore", "per Specie e Fornitore", 0, S::TwoKeys, {Species, Supplier}},
+        {"MenuCodCli", "per Codice Cliente", 'O', S::OneKey, {CustomerCode}},
+        {"MnuOrSpecie", "Per Specie", 'S', S::OneKey, {Species}},
+        {"MenuPrezzo", "Per Prezzo", 'P', S::OneKey, {Price}},
+        {"MenuNumCV", "Per Num. Conto Vendita", 'N', S::OneKey, {AccountNumber}},
+        {"MenuProv", "Per Provenienza", 'Z', S::OneKey, {Origin}},
+        {"mENUoRiVA", "per aliquota IVA", 'A', S::OneKey, {VatRate}},
+        {"MenuFAT", "Per Fattura", 0, S::OneKey, {InvoiceNumber}},
+        {"MenuDDT", "Per DDT", 'D', S::OneKey, {TransportDocNumber}},
+        {"MenuFSI",
+         "Per Fornitore+Specie+Immissione",
+         'K',
+         S::ThreeKeys,
+         {Supplier, Species, RowNumber}},
+        {"MenuAttrezzoPesca", "Per Attrezzo di pesca", 0, S::OneKey, {FishingGear}},
+        {"MenuPezzatura", "Per Pezzatura", 0, S::OneKey, {Size}},
+        {"MenuStatoFisico", "Per Stato Fisico", 0, S::OneKey, {PhysicalState}},
+        {"MenuLavorazione", "Per Lavorazione", 0, S::OneKey, {Processing}},
+        {"MenuPreparazione", "Per Preparazione", 0, S::OneKey, {Presentation}},
+        {"MenuOrdinaDOCSANI",
+         "Come Doc Sanitario",
+         0,
+         S::FiveKeys,
+         {CustomerName, Species, Price, Lot, MergeCodes}},
     };
     return entries;
 }
@@ -36,7 +46,7 @@ bool DayBookSortApplies(int index) {
     if (index < 0 || index >= int(entries.size())) return false;
     const DayBookSortEntry& e = entries[size_t(index)];
     // The price sort needs at least three lines.
-    if (e.operation == SortOperation::OneKey && e.keys[0] == 8)
+    if (e.operation == SortOperation::OneKey && e.keys[0] == DayField::Price)
         return Sinks().dayList && Sinks().dayList->count() >= 3;
     return true;
 }

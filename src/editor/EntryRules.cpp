@@ -114,9 +114,10 @@ bool IsCreditNotePrice(const QString& price) {
 QString SupplierCommission(const QString& name) {
     const QString wanted = name.trimmed();
     const TextTable& s = Data().Suppliers;
-    if (s.fieldCount() >= 7) {
+    if (s.fieldCount() >= SupplierField::Commission) {
         for (int r = 1; r <= s.rowCount(); ++r) {
-            if (sameText(s(2, r).trimmed(), wanted)) return CommaToPointIfPoint(s(7, r)).trimmed();
+            if (sameText(s(SupplierField::Name1, r).trimmed(), wanted))
+                return CommaToPointIfPoint(s(SupplierField::Commission, r)).trimmed();
         }
     }
     return QStringLiteral("0");
@@ -263,10 +264,11 @@ std::optional<QString> PriceLine(const EntryBoxes& b) {
 void FindSupplierAccountNumber(EntryBoxes& b) {
     const QString& supplier = b[box::Supplier];
     const TextTable& t = Data().DayBookTable;
-    if (t.fieldCount() < 11) return;
+    if (t.fieldCount() < DayField::AccountNumber) return;
     for (const QStringList& row : t.rows()) {
-        if (sameText(row.at(1), supplier) && row.at(10) != QStringLiteral("-")) {
-            b[box::AccountNumber] = row.at(10);
+        const QString& account = row.at(DayField::AccountNumber - 1);
+        if (sameText(row.at(DayField::Supplier - 1), supplier) && account != QStringLiteral("-")) {
+            b[box::AccountNumber] = account;
             return;
         }
     }

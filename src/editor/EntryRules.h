@@ -12,6 +12,8 @@
 //   0 when the text does not begin with a number).
 // Texts are compared without regard to case.
 
+#include "store/EditorBoxes.h"
+
 #include <QString>
 
 #include <array>
@@ -19,48 +21,7 @@
 #include <optional>
 
 // The texts of the editor's entry boxes Text1(0)..Text1(34).
-using EntryBoxes = std::array<QString, 35>;
-
-// Box indexes by meaning (box k holds day-book field k + 1).
-namespace box {
-enum : int {
-    RowNumber = 0,
-    Supplier = 1,
-    CustomerName = 2,
-    CustomerCode = 3,
-    Species = 4,
-    Zone = 5,
-    Weight = 6,
-    Price = 7,
-    Vat = 8,
-    Packages = 9,
-    AccountNumber = 10,
-    AccountDate = 11,
-    AccountReference = 12,
-    AdvanceExpenses = 13,
-    Commission = 14,
-    ControlMark = 15,
-    SpeciesCode = 16,
-    Origin = 17,
-    Lot = 18,
-    TransportDocNumber = 19,
-    InvoiceNumber = 20,
-    LatinName = 21,
-    Family = 22,
-    CommonName = 23,
-    CommonCode = 24,
-    FishingGear = 25,
-    Fao = 26,
-    Size = 27,
-    PhysicalState = 28,
-    Processing = 29,
-    Presentation = 30,
-    MergeCodes = 31,
-    Comment = 32,
-    FirstLanding = 33,
-    Allergens = 34,
-};
-} // namespace box
+using EntryBoxes = std::array<QString, box::Count>;
 
 // Results of ValidateEntry.
 constexpr short kEntryValid = 0;

@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
+#include "store/RecordFields.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ QString lines(const QStringList& l) {
 // The day-book field titles of start-up (the program's own list before it).
 QStringList fieldTitles() {
     const QStringList& titles = Vals().DayBookFieldTitles;
-    return titles.size() >= 35 ? titles : DayBookFieldTitleList();
+    return titles.size() >= DayField::Count ? titles : DayBookFieldTitleList();
 }
 
 QString programText() {
@@ -205,7 +206,7 @@ QString invoices2Text() {
 QStringList FieldListLines() {
     const QStringList titles = fieldTitles();
     // What follows each field's title ("" for the title alone).
-    const QString suffix[35] = {
+    const QString suffix[DayField::Count] = {
         QStringLiteral(" di immissione della riga"),
         QString(),
         QStringLiteral("/Acquirente"),
@@ -223,17 +224,17 @@ QStringList FieldListLines() {
         QStringLiteral(" Provvigione"),
         QStringLiteral("ontrollato"),
         QStringLiteral(" specie"),
-        QString(), // 18: fixed text
+        QString(), // origin: fixed text
         QString(),
         QStringLiteral(" per la Fattura"),
         QStringLiteral(" Numero di Fattura"),
     };
     QStringList out;
-    for (int k = 1; k <= 35; ++k) {
+    for (int k = 1; k <= DayField::Count; ++k) {
         QString text;
-        if (k == 18)
+        if (k == DayField::Origin)
             text = QStringLiteral("Provenienza");
-        else if (k == 32)
+        else if (k == DayField::MergeCodes)
             text = QStringLiteral("per uso interno");
         else
             text = titles.value(k - 1) + suffix[k - 1];

@@ -4,6 +4,7 @@
 #include "core/PrintHelpers.h"
 #include "platform/Printers.h"
 #include "platform/System.h"
+#include "store/RecordFields.h"
 
 #include <cmath>
 
@@ -80,7 +81,8 @@ QStringList ZoneListLines() {
           << kSeparator;
     const TextTable& zones = Data().Zones;
     for (const QStringList& zone : zones.rows())
-        lines << kMargin + zone.value(0) + QStringLiteral("\t\t") + zone.value(1);
+        lines << kMargin + zone.value(ZoneField::Zone - 1) + QStringLiteral("\t\t") +
+                     zone.value(ZoneField::FaoArea - 1);
     return lines;
 }
 

@@ -5,7 +5,9 @@
 #include "core/TextHelpers.h"
 #include "store/DayBook.h"
 #include "store/DayList.h"
+#include "store/EditorBoxes.h"
 #include "store/ListSink.h"
+#include "store/RecordFields.h"
 #include "store/TableHelpers.h"
 
 namespace {
@@ -22,7 +24,8 @@ QString firstThree(const QString& s) {
 
 QString TransportDocNumberOfCustomer(const QString& code) {
     for (const QStringList& row : Data().DayBookTable.rows())
-        if (sameText(row.at(3), code)) return row.at(19);
+        if (sameText(row.at(DayField::CustomerCode - 1), code))
+            return row.at(DayField::TransportDocNumber - 1);
     return QStringLiteral("0");
 }
 
@@ -39,7 +42,8 @@ int TransportDocNumberValue(const QString& text) {
 QString NextTransportDocNumber() {
     int highest = 0;
     for (const QStringList& row : Data().DayBookTable.rows())
-        highest = std::max(highest, TransportDocNumberValue(row.at(19)));
+        highest =
+            std::max(highest, TransportDocNumberValue(row.at(DayField::TransportDocNumber - 1)));
     return QStringLiteral("%1").arg(highest + 1, 3, 10, QLatin1Char('0'));
 }
 
@@ -112,8 +116,9 @@ bool CountAdditionForAutoSave() {
 
 bool IsPlaceholderDay() {
     const TextTable& t = Data().DayBookTable;
-    return Sinks().dayList->count() == 1 && t.rowCount() >= 1 && t.fieldCount() >= 2 &&
-           sameText(t(2, 1), Vals().PlaceholderRowText);
+    return Sinks().dayList->count() == 1 && t.rowCount() >= 1 &&
+           t.fieldCount() >= DayField::Supplier &&
+           sameText(t(DayField::Supplier, 1), Vals().PlaceholderRowText);
 }
 
 void MakePlaceholderRow(int row) {

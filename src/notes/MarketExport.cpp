@@ -15,6 +15,7 @@
 #include "start/xdisk.h"
 #include "store/DayBookSort.h"
 #include "store/ListSink.h"
+#include "store/RecordFields.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,7 +77,7 @@ QString MarketExportFolder(const QString& chosenFolder, const QString& transmiss
 }
 
 void ExportMarketStatistics(const QStringList& listedExcludedCodes) {
-    SortDayBook(2, false);
+    SortDayBook(DayField::Supplier, false);
     DataTables& d = Data();
     FilterExcludedRows(listedExcludedCodes, d.DayBookTable, d.WorkTable);
     Modes().TransferMode = QStringLiteral("NOTA");

@@ -7,6 +7,7 @@
 #include "core/WindowHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/Vb.h"
+#include "store/EditorBoxes.h"
 
 #include <QDate>
 #include <QKeyEvent>
@@ -150,10 +151,10 @@ NotaAcc::NotaAcc() {
     // Loading.
     CenterForm(this);
     Label2->setText(QStringLiteral("data:\ni = ieri\no = oggi"));
-    const QLineEdit* price = EditorBox(7);
+    const QLineEdit* price = EditorBox(box::Price);
     Text1[0]->setText(CreditNoteAmountText(CreditNoteAmount(price ? price->text() : QString())));
     QString number, date;
-    const QLineEdit* reference = EditorBox(12);
+    const QLineEdit* reference = EditorBox(box::AccountReference);
     SplitCreditNoteReference(reference ? reference->text() : QString(), &number, &date);
     Text1[1]->setText(number);
     Text1[2]->setText(date);
@@ -174,10 +175,10 @@ void NotaAcc::Command2_Click() {
         return;
     }
     const QString reference = CreditNoteReference(number, date);
-    const std::pair<int, QString> writes[] = {{7, CreditNoteAmountText(amount)},
-                                              {12, reference},
-                                              {19, reference},
-                                              {20, QStringLiteral("NA")}};
+    const std::pair<int, QString> writes[] = {{box::Price, CreditNoteAmountText(amount)},
+                                              {box::AccountReference, reference},
+                                              {box::TransportDocNumber, reference},
+                                              {box::InvoiceNumber, QStringLiteral("NA")}};
     for (const auto& [k, text] : writes)
         if (QLineEdit* box = EditorBox(k)) box->setText(text);
     setEditorEnabled(true);

@@ -9,6 +9,7 @@
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
+#include "store/EditorBoxes.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -19,8 +20,6 @@
 #include <QScreen>
 
 namespace {
-
-constexpr int kLotBox = 18; // the editor's lot box Text1(18)
 
 int px(int twips) {
     return plat::TwipsToPixels(twips);
@@ -174,7 +173,7 @@ void Lotti_predefiniti::Command2_Click() {
 void Lotti_predefiniti::List1_DblClick() {
     const int selected = List1->currentRow();
     if (selected < 0) return;
-    if (QLineEdit* box = EditorBox(kLotBox)) box->setText(List1->item(selected)->text());
+    if (QLineEdit* lot = EditorBox(box::Lot)) lot->setText(List1->item(selected)->text());
     close();
 }
 

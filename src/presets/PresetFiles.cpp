@@ -9,6 +9,7 @@
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
+#include "store/EditorBoxes.h"
 #include "store/FormBusy.h"
 
 #include <QAbstractButton>
@@ -23,9 +24,16 @@
 
 #include <cmath>
 
-const int kSupplierPresetBoxes[18] = {1,  4,  5,  8,  16, 17, 18, 21, 22,
-                                      23, 24, 25, 26, 27, 28, 29, 30, 33};
-const int kSpeciesPresetBoxes[16] = {4, 5, 17, 8, 16, 21, 22, -1, 23, 24, 25, 26, 27, 28, 29, 30};
+const int kSupplierPresetBoxes[18] = {
+    box::Supplier,   box::Species,      box::Zone,        box::Vat,    box::SpeciesCode,
+    box::Origin,     box::Lot,          box::LatinName,   box::Family, box::CommonName,
+    box::CommonCode, box::FishingGear,  box::Fao,         box::Size,   box::PhysicalState,
+    box::Processing, box::Presentation, box::FirstLanding};
+const int kSpeciesPresetBoxes[16] = {
+    box::Species,     box::Zone,          box::Origin,      box::Vat,
+    box::SpeciesCode, box::LatinName,     box::Family,      -1,
+    box::CommonName,  box::CommonCode,    box::FishingGear, box::Fao,
+    box::Size,        box::PhysicalState, box::Processing,  box::Presentation};
 
 namespace {
 
@@ -293,7 +301,7 @@ PresetCodeAnswer CheckSpeciesPresetAnswer(const QString& answer, bool numericCod
 
 void StoreSupplierPreset() {
     EditorBusy busy;
-    if (plat::Trim(boxText(1)).isEmpty()) {
+    if (plat::Trim(boxText(box::Supplier)).isEmpty()) {
         const QString& nl = Vals().NewLine;
         plat::MsgBox(
             QStringLiteral("immettere:") + nl + QStringLiteral("Fornitore") + nl +
@@ -315,7 +323,7 @@ void StoreSupplierPreset() {
 }
 
 void StoreSpeciesPreset() {
-    const QString species = boxText(4);
+    const QString species = boxText(box::Species);
     if (plat::Trim(species).isEmpty()) {
         plat::MsgBox(
             QStringLiteral("Immettere Specie, provenienza e zona e ripetere il comando...la "
@@ -356,7 +364,7 @@ short LoadSupplierPreset(QString& code) {
         setBoxText(kSupplierPresetBoxes[i], lines.value(i));
     if (Settings().PresetDate != 0) {
         const QString date = Vals().Today.toString(QStringLiteral("yyMMdd"));
-        setBoxText(18, Settings().AutoLots != 0 ? Current().LookupResult + date : date);
+        setBoxText(box::Lot, Settings().AutoLots != 0 ? Current().LookupResult + date : date);
     }
     setEditorEnabled(true);
     return 0;
@@ -364,13 +372,13 @@ short LoadSupplierPreset(QString& code) {
 
 short LoadSpeciesPreset(QString& code) {
     if (code.size() < (NumericPresetCodesOn() ? 3 : 2)) return 1;
-    setBoxEnabled(4, false);
+    setBoxEnabled(box::Species, false);
     code = plat::Trim(code);
     hideLookupList();
     const QString path = PresetFilePath(Paths().SpeciesPresetFolder, code);
     if (path.isEmpty() || FileExists(path) != kTrue) {
         setEditorEnabled(true);
-        setBoxEnabled(4, true);
+        setBoxEnabled(box::Species, true);
         return 1;
     }
     setEditorEnabled(false);
@@ -382,7 +390,7 @@ short LoadSpeciesPreset(QString& code) {
         const QString line = lines.value(i);
         if (k >= 0 && !plat::Trim(line).isEmpty()) setBoxText(k, line);
     }
-    setBoxEnabled(4, true);
+    setBoxEnabled(box::Species, true);
     setEditorEnabled(true);
     return 0;
 }
@@ -403,15 +411,15 @@ QStringList PresetFolderFiles(const QString& folder) {
 QStringList LoadSupplierPresetTable(const QString& folder) {
     const QStringList files = PresetFolderFiles(folder);
     TextTable& t = Presets().SupplierPresetTable;
-    t.resize(12, int(files.size()));
+    t.resize(SupplierPresetField::Count, int(files.size()));
     QStringList out;
     for (int i = 1; i <= files.size(); ++i) {
         const QString& name = files[i - 1];
         const QString code = name.left(name.size() - 4);
         const QStringList lines = readPresetLines(JoinPath(folder, name));
-        for (int k = 1; k <= 12; ++k)
+        for (int k = 1; k <= SupplierPresetField::Count; ++k)
             t(k, i) = lines.value(k - 1);
-        t(5, i) = code;
+        t(SupplierPresetField::Code, i) = code;
         out.append(FormatSupplierPresetLine(code, i));
     }
     return out;
@@ -420,17 +428,19 @@ QStringList LoadSupplierPresetTable(const QString& folder) {
 QStringList LoadSpeciesPresetTable(const QString& folder) {
     const QStringList files = PresetFolderFiles(folder);
     TextTable& t = Presets().SpeciesPresetTable;
-    t.resize(12, int(files.size()));
+    t.resize(SpeciesPresetField::Count, int(files.size()));
     // Line l of the file goes into field kField[l - 1].
-    static constexpr int kField[8] = {2, 3, 4, 1, 5, 6, 7, 8};
+    using namespace SpeciesPresetField;
+    static constexpr int kField[8] = {Species,     Zone,      Origin, VatRate,
+                                      SpeciesCode, LatinName, Family, Code};
     QStringList out;
     for (int i = 1; i <= files.size(); ++i) {
         const QString& name = files[i - 1];
-        t(12, i) = name;
+        t(FileName, i) = name;
         const QStringList lines = readPresetLines(JoinPath(folder, name));
         for (int l = 0; l < 8; ++l)
             t(kField[l], i) = lines.value(l);
-        t(8, i) = name.left(name.size() - 4);
+        t(Code, i) = name.left(name.size() - 4);
         out.append(FormatSpeciesPresetLine(i));
     }
     return out;
@@ -445,13 +455,14 @@ int PresetScreenFactor() {
 QString FormatSupplierPresetLine(const QString& code, int row, int screenFactor) {
     const TextTable& t = Presets().SupplierPresetTable;
     const int wide = (Settings().LargePresetWindow != 0 ? 30 : 20) * screenFactor;
+    using namespace SupplierPresetField;
     const QStringList columns = {fixedColumn(code, 12),
-                                 plat::LCase(fixedColumn(cell(t, 1, row), wide)),
-                                 plat::LCase(fixedColumn(cell(t, 7, row), 10)),
-                                 fixedColumn(cell(t, 2, row), 15),
-                                 fixedColumn(cell(t, 3, row), 10),
-                                 cell(t, 4, row),
-                                 cell(t, 8, row)};
+                                 plat::LCase(fixedColumn(cell(t, Supplier, row), wide)),
+                                 plat::LCase(fixedColumn(cell(t, Lot, row), 10)),
+                                 fixedColumn(cell(t, Species, row), 15),
+                                 fixedColumn(cell(t, Zone, row), 10),
+                                 cell(t, VatRate, row),
+                                 cell(t, LatinName, row)};
     return columns.join(Vals().ColumnBar);
 }
 
@@ -462,12 +473,13 @@ QString FormatSupplierPresetLine(const QString& code, int row) {
 QString FormatSpeciesPresetLine(int row, int screenFactor) {
     const TextTable& t = Presets().SpeciesPresetTable;
     const int wide = (Settings().LargePresetWindow != 0 ? 30 : 20) * screenFactor;
-    const QStringList columns = {fixedColumn(cell(t, 8, row), 12),
-                                 plat::LCase(fixedColumn(cell(t, 2, row), wide)),
-                                 fixedColumn(cell(t, 3, row), wide),
-                                 fixedColumn(cell(t, 4, row), 3),
-                                 cell(t, 1, row),
-                                 cell(t, 12, row)};
+    using namespace SpeciesPresetField;
+    const QStringList columns = {fixedColumn(cell(t, Code, row), 12),
+                                 plat::LCase(fixedColumn(cell(t, Species, row), wide)),
+                                 fixedColumn(cell(t, Zone, row), wide),
+                                 fixedColumn(cell(t, Origin, row), 3),
+                                 cell(t, VatRate, row),
+                                 cell(t, FileName, row)};
     return columns.join(Vals().ColumnBar);
 }
 

@@ -121,12 +121,35 @@ short LoadSpeciesPreset(QString& code);
 
 // ---- the preset tables and list lines ----------------------------------------------------------
 
+// The fields of the preset tables below.
+namespace SupplierPresetField {
+// Lines 1 to 12 of the file, the preset code over line 5.
+constexpr int Supplier = 1;
+constexpr int Species = 2;
+constexpr int Zone = 3;
+constexpr int VatRate = 4;
+constexpr int Code = 5;
+constexpr int Origin = 6;
+constexpr int Lot = 7;
+constexpr int LatinName = 8;
+constexpr int Count = 12;
+} // namespace SupplierPresetField
+namespace SpeciesPresetField {
+constexpr int VatRate = 1;
+constexpr int Species = 2;
+constexpr int Zone = 3;
+constexpr int Origin = 4;
+constexpr int SpeciesCode = 5;
+constexpr int LatinName = 6;
+constexpr int Family = 7;
+constexpr int Code = 8;
+constexpr int FileName = 12;
+constexpr int Count = 12;
+} // namespace SpeciesPresetField
+
 struct PresetTables {
-    // 12 fields: lines 1 to 12 of the file, field 5 the preset code.
-    TextTable SupplierPresetTable{12, 0};
-    // 12 fields: 1 VAT rate, 2 species, 3 zone, 4 origin, 5 species code,
-    // 6 Latin name, 7 family, 8 the preset code, 12 the file name.
-    TextTable SpeciesPresetTable{12, 0};
+    TextTable SupplierPresetTable{SupplierPresetField::Count, 0};
+    TextTable SpeciesPresetTable{SpeciesPresetField::Count, 0};
 };
 PresetTables& Presets();
 

@@ -256,7 +256,8 @@ int PresetListWindow::codeField() const {
 
 QString PresetListWindow::rowLine(int row) const {
     if (kind_ == Kind::Supplier)
-        return FormatSupplierPresetLine(Presets().SupplierPresetTable(5, row), row);
+        return FormatSupplierPresetLine(
+            Presets().SupplierPresetTable(SupplierPresetField::Code, row), row);
     return FormatSpeciesPresetLine(row);
 }
 

@@ -166,9 +166,11 @@ bool DeletePresetFile(const QString& folder, const QString& code) {
 void PrintSupplierPresetList(const TextTable& table) {
     plat::Printer& p = plat::CurrentPrinter();
     InitPrinterPage();
-    printColumns(p, table, 5, QStringLiteral("Dati Predefiniti Fornitori "),
-                 QStringLiteral("Dati Predefiniti Fornitori (continua)"),
-                 {{1, 0.12, true}, {2, 0.35}, {3, 0.35}, {4, 0.13}, {5, 0}});
+    using namespace SupplierPresetField;
+    printColumns(
+        p, table, 5, QStringLiteral("Dati Predefiniti Fornitori "),
+        QStringLiteral("Dati Predefiniti Fornitori (continua)"),
+        {{Supplier, 0.12, true}, {Species, 0.35}, {Zone, 0.35}, {VatRate, 0.13}, {Code, 0}});
     p.EndDoc();
 }
 
@@ -178,9 +180,17 @@ void PrintSpeciesPresetList(const TextTable& table) {
     p.setOrientation(plat::vbPRORLandscape);
     InitPrinterPage();
     p.setFontSize(8);
+    using namespace SpeciesPresetField;
+    // Field 11 is never filled: an empty column, as the list has always had.
     printColumns(p, table, 2, QStringLiteral("Lista delle Macro delle Spece (Predefinite)"),
                  QStringLiteral("Spece Predefinite (continua)"),
-                 {{8, 0.075}, {2, 0.125}, {3, 0.2}, {4, 0.075}, {6, 0.15}, {11, 0.025}, {12, 0}});
+                 {{Code, 0.075},
+                  {Species, 0.125},
+                  {Zone, 0.2},
+                  {Origin, 0.075},
+                  {LatinName, 0.15},
+                  {11, 0.025},
+                  {FileName, 0}});
     p.EndDoc();
     // The next document keeps the orientation it had before this list.
     if (previous == plat::vbPRORPortrait || previous == plat::vbPRORLandscape)

@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Vb.h"
 #include "store/CodeLists.h"
+#include "store/EditorBoxes.h"
 #include "store/FormBusy.h"
 #include "store/ListSink.h"
 
@@ -33,14 +34,17 @@ const QString kHelpD = QStringLiteral(
 
 const CodeListInfo* CodeListKindInfo(int kind) {
     static const CodeListInfo info[] = {
-        {QStringLiteral("Attrezzo di Pesca"), QStringLiteral("Attrezzo di Pesca "), kHelpA, 25},
-        {QStringLiteral("Pezzatura"), QStringLiteral("Pezzatura"), kHelpA, 27},
-        {QStringLiteral("Stato Fisico"), QStringLiteral("Stato Fisico"), kHelpB, 28},
+        {QStringLiteral("Attrezzo di Pesca"), QStringLiteral("Attrezzo di Pesca "), kHelpA,
+         box::FishingGear},
+        {QStringLiteral("Pezzatura"), QStringLiteral("Pezzatura"), kHelpA, box::Size},
+        {QStringLiteral("Stato Fisico"), QStringLiteral("Stato Fisico"), kHelpB,
+         box::PhysicalState},
         {QStringLiteral("Presentazione (Lavorazione)"),
-         QStringLiteral("Lavorazione (non va in fattura)"), kHelpC, 29},
-        {QStringLiteral("Preparazione"), QStringLiteral("Presentazione"), kHelpD, 30},
-        {QStringLiteral("Primo Imbarco"), QStringLiteral("Barca"), kHelpC, 33},
-        {QStringLiteral("Allergeni"), QStringLiteral("Allergeni"), kHelpC, 34},
+         QStringLiteral("Lavorazione (non va in fattura)"), kHelpC, box::Processing},
+        {QStringLiteral("Preparazione"), QStringLiteral("Presentazione"), kHelpD,
+         box::Presentation},
+        {QStringLiteral("Primo Imbarco"), QStringLiteral("Barca"), kHelpC, box::FirstLanding},
+        {QStringLiteral("Allergeni"), QStringLiteral("Allergeni"), kHelpC, box::Allergens},
     };
     if (kind < 1 || kind > 7) return nullptr;
     return &info[kind - 1];

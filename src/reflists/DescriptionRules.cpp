@@ -6,6 +6,8 @@
 #include "core/TextHelpers.h"
 #include "platform/Vb.h"
 #include "reflists/ListWindowShape.h"
+#include "store/EditorBoxes.h"
+#include "store/RecordFields.h"
 #include "store/TableHelpers.h"
 
 #include <cmath>
@@ -13,13 +15,18 @@
 QList<QPair<int, QString>> SpeciesCopyBoxes(int row) {
     const TextTable& t = Data().Species;
     if (row < 1 || row > t.rowCount()) return {};
-    QString vat = t.at(1, row);
-    QString name = t.at(2, row);
+    using namespace SpeciesField;
+    QString vat = t.at(VatRate, row);
+    QString name = t.at(Description, row);
     return {
-        {8, ToSystemDecimal(vat)}, {4, StripParenthesisSuffix(name)},
-        {16, t.at(5, row)},        {21, t.at(3, row)},
-        {22, t.at(4, row)},        {23, t.at(6, row)},
-        {24, t.at(7, row)},        {26, t.at(8, row)},
+        {box::Vat, ToSystemDecimal(vat)},
+        {box::Species, StripParenthesisSuffix(name)},
+        {box::SpeciesCode, t.at(OldMarketCode, row)},
+        {box::LatinName, t.at(LatinName, row)},
+        {box::Family, t.at(Family, row)},
+        {box::CommonName, t.at(InvoiceName, row)},
+        {box::CommonCode, t.at(NumericCode, row)},
+        {box::Fao, t.at(FaoCode, row)},
     };
 }
 
@@ -86,7 +93,7 @@ int SpeciesTextSearch(const QStringList& lines, int selected, const QString& tex
 int FindSpeciesByAlfa(const QString& code, int fromRow) {
     const TextTable& t = Data().Species;
     for (int r = std::max(1, fromRow); r <= t.rowCount(); ++r)
-        if (t.at(8, r).compare(code, Qt::CaseInsensitive) == 0) return r;
+        if (t.at(SpeciesField::FaoCode, r).compare(code, Qt::CaseInsensitive) == 0) return r;
     return 0;
 }
 
@@ -95,8 +102,8 @@ int LongestDescriptionRow() {
     int best = 0;
     qsizetype length = 0;
     for (int r = 1; r <= t.rowCount(); ++r) {
-        if (t.at(2, r).size() > length) {
-            length = t.at(2, r).size();
+        if (t.at(SpeciesField::Description, r).size() > length) {
+            length = t.at(SpeciesField::Description, r).size();
             best = r;
         }
     }
@@ -110,8 +117,8 @@ int ChangeSpeciesVat(const QString& oldRate, const QString& newRate) {
     TextTable& t = Data().Species;
     int changed = 0;
     for (int r = 1; r <= t.rowCount(); ++r) {
-        if (t.at(1, r).compare(oldRate, Qt::CaseInsensitive) == 0) {
-            t(1, r) = newRate;
+        if (t.at(SpeciesField::VatRate, r).compare(oldRate, Qt::CaseInsensitive) == 0) {
+            t(SpeciesField::VatRate, r) = newRate;
             ++changed;
         }
     }
@@ -133,7 +140,7 @@ QStringList ReferenceLinePieces(const QString& line) {
 
 int FindImportedEntry(const QString& text, bool byLatinName) {
     const TextTable& t = Data().ImportedDescriptions;
-    const int field = byLatinName ? 3 : 8;
+    const int field = byLatinName ? SpeciesField::LatinName : SpeciesField::FaoCode;
     if (t.fieldCount() < field) return 0;
     for (int r = 1; r <= t.rowCount(); ++r)
         if (t.at(field, r).compare(text, Qt::CaseInsensitive) == 0) return r;
@@ -142,8 +149,8 @@ int FindImportedEntry(const QString& text, bool byLatinName) {
 
 int FindImportedLatinContaining(const QString& text) {
     const TextTable& t = Data().ImportedDescriptions;
-    if (t.fieldCount() < 3) return 0;
+    if (t.fieldCount() < SpeciesField::LatinName) return 0;
     for (int r = 1; r <= t.rowCount(); ++r)
-        if (t.at(3, r).contains(text, Qt::CaseInsensitive)) return r;
+        if (t.at(SpeciesField::LatinName, r).contains(text, Qt::CaseInsensitive)) return r;
     return 0;
 }

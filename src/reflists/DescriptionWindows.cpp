@@ -10,12 +10,13 @@
 #include "platform/System.h"
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
-#include "reflists/ReflistState.h"
 #include "reflists/DescriptionRules.h"
+#include "reflists/ReflistState.h"
 #include "store/DayBook.h"
+#include "store/Descriptions.h"
 #include "store/FormBusy.h"
 #include "store/ListSink.h"
-#include "store/Descriptions.h"
+#include "store/RecordFields.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -229,7 +230,8 @@ void Descrizioni::Command3_Click() {
     SetFormBusy(this, false);
     const int row = FindSpeciesByAlfa(code, RowOfLine(ListaDescr->currentRow()) + 1);
     if (row > 0) {
-        setWindowTitle(QStringLiteral("Ultimo trovato: ") + Data().Species.at(8, row));
+        setWindowTitle(QStringLiteral("Ultimo trovato: ") +
+                       Data().Species.at(SpeciesField::FaoCode, row));
         ListaDescr->setCurrentRow(LineOfRow(row));
         ListaDescr->scrollToItem(ListaDescr->item(LineOfRow(row)),
                                  QAbstractItemView::PositionAtTop);
@@ -537,9 +539,10 @@ void ModDescr::Command3_Click() {
     const int p = hs1->value();
     TextTable& t = Data().Species;
     if (p < 1 || p > t.rowCount()) return;
-    t(1, p) = StoredVatRate(Text1[0]->text());
-    for (int k = 1; k < 8; ++k)
-        t(k + 1, p) = Text1[k]->text();
+    // Box k holds field k + 1; the VAT rate is stored in its own form.
+    t(SpeciesField::VatRate, p) = StoredVatRate(Text1[0]->text());
+    for (int field = SpeciesField::Description; field <= SpeciesField::Count; ++field)
+        t(field, p) = Text1[size_t(field - 1)]->text();
     SaveSpecies();
     LoadSpecies();
     ShowSpeciesRecord();
@@ -554,7 +557,7 @@ void ModDescr::Command5_Click() {
     SetFormBusy(this, false);
     const int p = hs1->value();
     TextTable& t = Data().Species;
-    if (p >= 1 && p <= t.rowCount()) t(1, p).clear(); // left out of the file
+    if (p >= 1 && p <= t.rowCount()) t(SpeciesField::VatRate, p).clear(); // left out of the file
     SaveSpecies();
     LoadSpecies();
     {

@@ -4,13 +4,10 @@
 #include "platform/Dialogs.h"
 #include "platform/Vb.h"
 #include "reflists/ListWindowShape.h"
+#include "store/EditorBoxes.h"
 
 #include <QLabel>
 #include <QMouseEvent>
-
-namespace {
-constexpr int kZoneBox = 5; // the editor's zone box Text1(5), day-book field 6 "ZonaP"
-}
 
 ZoneMapForm::ZoneMapForm(ZoneMapKind kind, const QString& name, const QString& caption,
                          int clientWidth, int clientHeight, QPoint pictureAt,
@@ -62,11 +59,11 @@ void ZoneMapForm::HotSpot_Click(int index) {
     if (!h) return;
     switch (h->action) {
     case HotSpotAction::WriteZone:
-        WriteEditorBox(kZoneBox, h->zoneText);
+        WriteEditorBox(box::Zone, h->zoneText);
         break;
     case HotSpotAction::SearchArea: {
         const QString zone = WorldMapZoneText(index);
-        if (!zone.isEmpty()) WriteEditorBox(kZoneBox, zone);
+        if (!zone.isEmpty()) WriteEditorBox(box::Zone, zone);
         break;
     }
     case HotSpotAction::OpenMediterranean:

@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
+#include "store/EditorBoxes.h"
 #include "store/ListSink.h"
 #include "store/Origins.h"
 
@@ -18,12 +19,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr int kOriginBox = 17; // the editor's origin box Text1(17), day-book field 18 "Prov."
-
-} // namespace
 
 QString OriginDumpLine(const QString& item) {
     return QStringLiteral("print #numfile, !") + item + QStringLiteral("!");
@@ -71,7 +66,7 @@ Provenienza::Provenienza() : ListWindowForm(&ListSinks::origins) {
 void Provenienza::MenuCopia_Click() {
     const int line = ListaProv->currentRow();
     if (line < 0) return;
-    WriteEditorBox(kOriginBox, ListaProv->item(line)->text());
+    WriteEditorBox(box::Origin, ListaProv->item(line)->text());
     EnableEditorEntryButtons();
     hide();
 }

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "store/ListSink.h"
+#include "store/RecordFields.h"
 
 namespace {
 
@@ -158,17 +159,17 @@ QString WorldMapZoneText(int n) {
     // The area's own row, by its FAO designation.
     const QString own = QStringLiteral("FAO n.") + caption;
     for (int r = 1; r <= zones.rowCount(); ++r)
-        if (zones.fieldCount() >= 2 &&
-            zones.at(2, r).trimmed().compare(own, Qt::CaseInsensitive) == 0)
-            return zones.at(1, r);
+        if (zones.fieldCount() >= ZoneField::FaoArea &&
+            zones.at(ZoneField::FaoArea, r).trimmed().compare(own, Qt::CaseInsensitive) == 0)
+            return zones.at(ZoneField::Zone, r);
 
     QString found;
     // The hot spots over the land masses stand for inland waters: a sea
     // sub-area whose code happens to end in the same digit is not theirs.
     if (n >= 10) {
         for (int r = 1; r <= zones.rowCount(); ++r) {
-            if (ZoneCodeKey(ZoneCode(zones.at(1, r)), 2) == n) {
-                found = zones.at(1, r);
+            if (ZoneCodeKey(ZoneCode(zones.at(ZoneField::Zone, r)), 2) == n) {
+                found = zones.at(ZoneField::Zone, r);
                 break;
             }
         }
@@ -176,7 +177,7 @@ QString WorldMapZoneText(int n) {
     const ListSink* list = Sinks().zones;
     for (int line = 0; line < list->count(); ++line) {
         if (ZoneCodeKey(ZoneCode(list->item(line)), 3) == n) {
-            if (line + 1 <= zones.rowCount()) found = zones.at(1, line + 1);
+            if (line + 1 <= zones.rowCount()) found = zones.at(ZoneField::Zone, line + 1);
             break;
         }
     }

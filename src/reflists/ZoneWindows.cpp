@@ -5,8 +5,10 @@
 #include "platform/Dialogs.h"
 #include "platform/Vb.h"
 #include "reflists/ReflistState.h"
+#include "store/EditorBoxes.h"
 #include "store/FormBusy.h"
 #include "store/ListSink.h"
+#include "store/RecordFields.h"
 #include "store/Zones.h"
 
 #include <QAction>
@@ -18,12 +20,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr int kZoneBox = 5; // the editor's zone box Text1(5)
-
-} // namespace
 
 QString NewZoneText(const QString& text) {
     double value = 0;
@@ -70,7 +66,7 @@ void Zona::MenuCopia_Click() {
     if (line < 0) return;
     const int row = RowOfLine(line);
     if (row > Data().Zones.rowCount()) return;
-    WriteEditorBox(kZoneBox, Data().Zones.at(1, row)); // the zone text alone
+    WriteEditorBox(box::Zone, Data().Zones.at(ZoneField::Zone, row)); // the zone text alone
     EnableEditorEntryButtons();
     hide();
 }
@@ -131,8 +127,8 @@ void ModZona::ShowZoneRecord() {
     if (LineOfRow(v) < list->count()) list->setCurrentRow(LineOfRow(v));
     const TextTable& zones = Data().Zones;
     const bool there = v >= 1 && v <= zones.rowCount();
-    Text1[0]->setText(there ? zones.at(1, v) : QString());
-    Text1[1]->setText(there ? zones.at(2, v) : QString());
+    Text1[0]->setText(there ? zones.at(ZoneField::Zone, v) : QString());
+    Text1[1]->setText(there ? zones.at(ZoneField::FaoArea, v) : QString());
 }
 
 void ModZona::hs1_Change() {
@@ -153,13 +149,14 @@ void ModZona::Command2_Click() {
     CheckZoneFields(incomplete);
     if (refuseIncomplete(incomplete)) return;
     TextTable& zones = Data().Zones;
-    if (zones.fieldCount() < 2) zones.resize(2, zones.rowCount());
+    if (zones.fieldCount() < ZoneField::Count) zones.resize(ZoneField::Count, zones.rowCount());
     const int n = zones.rowCount() + 1;
     zones.resizeRows(n);
     hs1->setMaximum(n);
-    zones(1, n) = NewZoneText(Text1[0]->text());
-    zones(2, n) = Text1[1]->text();
-    TheForm<Zona>().ListaZona->addItem(zones(1, n) + QStringLiteral(" - ") + zones(2, n));
+    zones(ZoneField::Zone, n) = NewZoneText(Text1[0]->text());
+    zones(ZoneField::FaoArea, n) = Text1[1]->text();
+    TheForm<Zona>().ListaZona->addItem(zones(ZoneField::Zone, n) + QStringLiteral(" - ") +
+                                       zones(ZoneField::FaoArea, n));
     Command3->setEnabled(true);
     SaveZoneList();
     LoadZoneList(0);
@@ -173,8 +170,8 @@ void ModZona::Command3_Click() {
     const int v = hs1->value();
     TextTable& zones = Data().Zones;
     if (v < 1 || v > zones.rowCount()) return;
-    zones(1, v) = Text1[0]->text();
-    zones(2, v) = Text1[1]->text();
+    zones(ZoneField::Zone, v) = Text1[0]->text();
+    zones(ZoneField::FaoArea, v) = Text1[1]->text();
     SaveZoneList();
     LoadZoneList(0);
     ShowZoneRecord();
@@ -185,8 +182,8 @@ void ModZona::Command5_Click() {
     const int p = hs1->value();
     TextTable& zones = Data().Zones;
     if (p >= 1 && p <= zones.rowCount()) {
-        zones(1, p).clear();
-        zones(2, p).clear();
+        zones(ZoneField::Zone, p).clear();
+        zones(ZoneField::FaoArea, p).clear();
     }
     QListWidget* list = TheForm<Zona>().ListaZona;
     if (LineOfRow(p) < list->count()) delete list->takeItem(LineOfRow(p));

@@ -9,6 +9,7 @@
 #include "registries/RegistryWindowKit.h"
 #include "registries/RegistryWindows.h"
 #include "store/ListSink.h"
+#include "store/RecordFields.h"
 #include "store/Suppliers.h"
 
 #include <QAction>
@@ -108,7 +109,8 @@ void AnagraficaVettori::CopyCarrierToForm() {
     const int row = RowOfLine(ListaVettori->currentRow());
     const TextTable& t = Data().Carriers;
     if (row < 1 || row > t.rowCount()) return;
-    DeliverCarrier({t(1, row), t(2, row), t(3, row)});
+    DeliverCarrier({t(CarrierField::Name, row), t(CarrierField::Street, row),
+                    t(CarrierField::PostcodeTown, row)});
 }
 
 void AnagraficaVettori::MenuEdit_Click() {
@@ -167,7 +169,7 @@ void ModVETTORI::CheckCarrierFields(short& result) {
 }
 
 void ModVETTORI::Command5_Click() {
-    deleteRecord(3); // a carrier is left out when its three fields are empty
+    deleteRecord(CarrierField::Count); // a carrier is left out when its three fields are empty
 }
 
 bool ModVETTORI::eventFilter(QObject* watched, QEvent* event) {

@@ -11,8 +11,10 @@
 #include "registries/RegistryWindowKit.h"
 #include "registries/RegistryWindows.h"
 #include "store/Customers.h"
+#include "store/EditorBoxes.h"
 #include "store/FormBusy.h"
 #include "store/ListSink.h"
+#include "store/RecordFields.h"
 
 #include <QAction>
 #include <QFrame>
@@ -33,9 +35,6 @@
 using regkit::px;
 
 namespace {
-
-constexpr int kEditorCustomerNameBox = 2;
-constexpr int kEditorCustomerCodeBox = 3;
 
 // Sizes of the customer list window (twips where the program gives them).
 constexpr int kStripHeightPx = 34;
@@ -225,11 +224,12 @@ void Clienti::MenuCopia_Click() {
     const TextTable& t = Data().Customers;
     if (row > t.rowCount()) return;
     setWindowTitle(customerCaption(line));
-    WriteEditorBox(kEditorCustomerNameBox, t(2, row));
-    WriteEditorBox(kEditorCustomerCodeBox, t(1, row));
+    WriteEditorBox(box::CustomerName, t(CustomerField::Name, row));
+    WriteEditorBox(box::CustomerCode, t(CustomerField::Code, row));
     if (QWidget* editor = EditorWindow()) {
         auto* customCode = editor->findChild<QLineEdit*>(QStringLiteral("Text2"));
-        if (customCode && !customCode->isHidden()) customCode->setText(t(12, row));
+        if (customCode && !customCode->isHidden())
+            customCode->setText(t(CustomerField::CustomCode, row));
     }
     EnableEditorEntryButtons();
     hide();
@@ -375,14 +375,17 @@ ModCLI::ModCLI() : TableEditorForm(kCustomerTable) {
         Label1[size_t(i)]->setText(QString::fromUtf8(captions[i]));
         if (maxLength[i] > 0) regkit::LimitTyping(Text1[size_t(i)], maxLength[i]);
     }
-    Text1[8]->hide();
-    Label1[8]->hide();
+    constexpr int iban = RecordBoxOf(CustomerField::Iban);
+    constexpr int customCode = RecordBoxOf(CustomerField::CustomCode);
+    Text1[iban]->hide();
+    Label1[iban]->hide();
     if (!IsCustomCodeAgent(Firm().AgentCode)) {
         MenuAiuto->setVisible(false);
-        Text1[11]->hide();
-        Label1[11]->hide();
+        Text1[customCode]->hide();
+        Label1[customCode]->hide();
     }
-    Text1[5]->setToolTip(QStringLiteral("inserire eventualmente 12345678901 cf XXXXXX00Y00Z000Z"));
+    Text1[RecordBoxOf(CustomerField::VatNumber)]->setToolTip(
+        QStringLiteral("inserire eventualmente 12345678901 cf XXXXXX00Y00Z000Z"));
     layoutBoxes();
 
     openOnRow(RowOfLine(index));
@@ -393,21 +396,24 @@ void ModCLI::layoutBoxes() {
     const int top = plat::PixelsToTwips(findChild<QMenuBar*>()->height()) + 120;
     const int step = 360;
     int y = top + 120;
-    auto place = [&](int i) {
+    using namespace CustomerField;
+    auto place = [&](int field) {
+        const int i = RecordBoxOf(field);
         QLineEdit* box = Text1[size_t(i)];
-        const bool flag = i == 6 || i == 7;
+        const bool flag = field == Excluded || field == Restaurant;
         box->setGeometry(px(3000), px(y), px(flag ? 1500 : 4755), px(345));
         PlaceCaptionLeft(Label1[size_t(i)], box, 240);
-        if (flag) (i == 6 ? Label3 : Label2)->setGeometry(px(4620), px(y), px(2000), px(345));
+        if (flag)
+            (field == Excluded ? Label3 : Label2)->setGeometry(px(4620), px(y), px(2000), px(345));
         y += step;
     };
-    place(0);
-    if (!Text1[11]->isHidden()) place(11);
-    for (int i = 1; i <= 7; ++i)
-        place(i);
+    place(Code);
+    if (!Text1[RecordBoxOf(CustomCode)]->isHidden()) place(CustomCode);
+    for (int field = Name; field <= Restaurant; ++field)
+        place(field);
     Label5->setGeometry(px(240), px(y + 60), px(7515), px(300));
     y += step;
-    place(9);
+    place(DeliveryStreet);
     place(10);
     y += 120;
     for (QPushButton* b : {Command5, Command2, Command3, Command4, Command1})
@@ -465,8 +471,8 @@ void ModCLI::Command5_Click() {
     SetFormBusy(this, false);
     const int v = hs1->value();
     TextTable& t = table();
-    if (v >= 1 && v <= t.rowCount()) t(1, v).clear();
-    Text1[0]->clear();
+    if (v >= 1 && v <= t.rowCount()) t(CustomerField::Code, v).clear();
+    Text1[RecordBoxOf(CustomerField::Code)]->clear();
     list()->setVisible(false);
     saveRecords();
     loadRecords();
@@ -477,8 +483,11 @@ void ModCLI::Command5_Click() {
 }
 
 void ModCLI::Text1_DblClick(int index) {
-    if (index == 6) Text1[6]->setText(ToggleExcludedFlag(Text1[6]->text()));
-    if (index == 7) Text1[7]->setText(ToggleRestaurantFlag(Text1[7]->text()));
+    constexpr int excluded = RecordBoxOf(CustomerField::Excluded);
+    constexpr int restaurant = RecordBoxOf(CustomerField::Restaurant);
+    if (index == excluded) Text1[excluded]->setText(ToggleExcludedFlag(Text1[excluded]->text()));
+    if (index == restaurant)
+        Text1[restaurant]->setText(ToggleRestaurantFlag(Text1[restaurant]->text()));
 }
 
 void ModCLI::MenuAiuto_Click() {
@@ -491,7 +500,7 @@ void ModCLI::MenuEsclusiRistoranti_Click() {
 
 bool ModCLI::eventFilter(QObject* watched, QEvent* event) {
     // Enter goes round the boxes up to the VAT number.
-    if (enterMovesFocus(watched, event, 6)) return true;
+    if (enterMovesFocus(watched, event, CustomerField::VatNumber)) return true;
     for (int i = 0; i < int(Text1.size()); ++i) {
         if (watched != Text1[size_t(i)]) continue;
         switch (event->type()) {

@@ -9,6 +9,7 @@
 #include "registries/ExcludedCodes.h"
 #include "registries/RegistryWindowKit.h"
 #include "registries/RegistryWindows.h"
+#include "store/EditorBoxes.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -30,7 +31,6 @@ using regkit::px;
 
 namespace {
 
-constexpr int kEditorCustomerCodeBox = 3;
 constexpr int kWindowHeight = 5400; // twips
 
 void setEditorMinusButtonVisible(bool visible) {
@@ -117,7 +117,7 @@ Esclusi::Esclusi() {
     const QStringList& codes = Data().ExcludedCodes;
     for (int i = 1; i < codes.size(); ++i)
         regkit::InsertSorted(List1, codes[i]);
-    if (QLineEdit* code = EditorBox(kEditorCustomerCodeBox)) Text1->setText(code->text());
+    if (QLineEdit* code = EditorBox(box::CustomerCode)) Text1->setText(code->text());
     List1->setToolTip(QStringLiteral("doppio click per escludere/reintegrare con l'asterisco"));
     setNarrow(true);
     placeBesideEditor();

@@ -10,6 +10,7 @@
 #include "platform/Printers.h"
 #include "platform/Vb.h"
 #include "store/ListSink.h"
+#include "store/RecordFields.h"
 #include "store/RegistryFiles.h"
 
 #include <algorithm>
@@ -111,19 +112,19 @@ void PrintPrivacyLetter() {
 void SetAddresseeFromCustomer(int row) {
     const TextTable& t = Data().Customers;
     CurrentRecords& a = Current();
-    a.AddresseeName1 = t(2, row);
+    a.AddresseeName1 = t(CustomerField::Name, row);
     a.AddresseeName2.clear();
-    a.AddresseeStreet = t(4, row);
-    a.AddresseeTown = t(5, row);
+    a.AddresseeStreet = t(CustomerField::Street, row);
+    a.AddresseeTown = t(CustomerField::PostcodeTown, row);
 }
 
 void SetAddresseeFromSupplier(int row) {
     const TextTable& t = Data().Suppliers;
     CurrentRecords& a = Current();
-    a.AddresseeName1 = t(2, row);
-    a.AddresseeName2 = t(3, row);
-    a.AddresseeStreet = t(4, row);
-    a.AddresseeTown = t(5, row);
+    a.AddresseeName1 = t(SupplierField::Name1, row);
+    a.AddresseeName2 = t(SupplierField::Name2, row);
+    a.AddresseeStreet = t(SupplierField::Street, row);
+    a.AddresseeTown = t(SupplierField::PostcodeTown, row);
 }
 
 void PrintPrivacyForSelectedCustomer() {

@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "platform/Vb.h"
 #include "store/Customers.h"
+#include "store/RecordFields.h"
 #include "store/RegistryFiles.h"
 
 #include <algorithm>
@@ -34,24 +35,31 @@ bool IsSupplierVatNumber(const QString& vat) {
 bool CheckSupplierFields(QStringList& boxes) {
     while (boxes.size() < kSupplierBoxes)
         boxes.append(QString());
-    trimBoxes(boxes, 7);
-    const bool incomplete = boxes[0].isEmpty() || boxes[1].isEmpty() || boxes[3].isEmpty() ||
-                            boxes[4].isEmpty() || !IsSupplierVatNumber(boxes[5]);
-    boxes[0] = FormSupplierCode(boxes[0]);
+    // The lot code and the IBAN stay as typed.
+    trimBoxes(boxes, RecordBoxOf(SupplierField::LotCode));
+    auto box = [&boxes](int field) -> QString& { return boxes[RecordBoxOf(field)]; };
+    using namespace SupplierField;
+    const bool incomplete = box(Code).isEmpty() || box(Name1).isEmpty() || box(Street).isEmpty() ||
+                            box(PostcodeTown).isEmpty() || !IsSupplierVatNumber(box(VatNumber));
+    box(Code) = FormSupplierCode(box(Code));
     return incomplete;
 }
 
 bool CheckCarrierFields(QStringList& boxes) {
     trimBoxes(boxes, kCarrierBoxes);
-    return boxes[0].isEmpty() || boxes[1].isEmpty() || boxes[2].isEmpty();
+    return std::any_of(boxes.begin(), boxes.begin() + kCarrierBoxes,
+                       [](const QString& box) { return box.isEmpty(); });
 }
 
 bool ValidateCustomerBoxes(QStringList& boxes) {
     while (boxes.size() < kCustomerBoxes)
         boxes.append(QString());
-    trimBoxes(boxes, 6);
-    return boxes[0].isEmpty() || boxes[1].isEmpty() || boxes[3].isEmpty() || boxes[4].isEmpty() ||
-           boxes[5].size() < 11;
+    // The flags and everything after them stay as typed.
+    trimBoxes(boxes, RecordBoxOf(CustomerField::Excluded));
+    auto box = [&boxes](int field) -> const QString& { return boxes[RecordBoxOf(field)]; };
+    using namespace CustomerField;
+    return box(Code).isEmpty() || box(Name).isEmpty() || box(Street).isEmpty() ||
+           box(PostcodeTown).isEmpty() || box(VatNumber).size() < 11;
 }
 
 QString ToggleExcludedFlag(const QString& box) {

@@ -3,14 +3,20 @@
 // functions over box texts and the tables, so the windows only read their
 // controls, call these and show the result.
 
+#include "store/RecordFields.h"
+
 #include <QString>
 #include <QStringList>
 
 // ---- suppliers ----------------------------------------------------------------
 
-constexpr int kSupplierBoxes = 9;
-constexpr int kCarrierBoxes = 3;
-constexpr int kCustomerBoxes = 12;
+// A registry editor's box k holds its record's field k + 1.
+constexpr int kSupplierBoxes = SupplierField::Count;
+constexpr int kCarrierBoxes = CarrierField::Count;
+constexpr int kCustomerBoxes = CustomerField::Count;
+constexpr int RecordBoxOf(int field) {
+    return field - 1;
+}
 
 // The supplier code as stored: the number at the start of the text (read as
 // VB's Val reads it), rounded to a whole number (halves to the even

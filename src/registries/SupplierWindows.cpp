@@ -12,7 +12,9 @@
 #include "registries/RegistryRules.h"
 #include "registries/RegistryWindowKit.h"
 #include "registries/RegistryWindows.h"
+#include "store/EditorBoxes.h"
 #include "store/ListSink.h"
+#include "store/RecordFields.h"
 #include "store/Suppliers.h"
 
 #include <QAction>
@@ -31,10 +33,6 @@ using regkit::px;
 
 namespace {
 
-constexpr int kEditorSupplierBox = 1;    // "Fornitore"
-constexpr int kEditorCommissionBox = 14; // "%"
-constexpr int kEditorLotBox = 18;        // "Lotti"
-
 // Rewrites the supplier file from the table and announces the rows left out
 // ("cancellata").
 bool saveSuppliersAnnouncingLeftOut() {
@@ -42,8 +40,8 @@ bool saveSuppliersAnnouncingLeftOut() {
     QList<int> leftOut;
     if (!SaveSuppliers(&leftOut)) return false; // reported; the file stays as it was
     for (int r : leftOut)
-        plat::MsgBox(QString::number(r) + Vals().NewLine + before(2, r) + Vals().NewLine +
-                     QStringLiteral("cancellata"));
+        plat::MsgBox(QString::number(r) + Vals().NewLine + before(SupplierField::Name1, r) +
+                     Vals().NewLine + QStringLiteral("cancellata"));
     return true;
 }
 
@@ -120,13 +118,13 @@ void Fornitori::CopySupplierToForm(QWidget* target) {
     if (row < 1 || row > t.rowCount()) return;
     // The editor's own reactions to a changed box do not run meanwhile.
     if (target) target->setEnabled(false);
-    WriteEditorBox(kEditorSupplierBox, t(2, row));
-    WriteEditorBox(kEditorCommissionBox, ToSystemDecimalCopy(t(7, row)));
-    Current().LookupResult = t(8, row);
+    WriteEditorBox(box::Supplier, t(SupplierField::Name1, row));
+    WriteEditorBox(box::Commission, ToSystemDecimalCopy(t(SupplierField::Commission, row)));
+    Current().LookupResult = t(SupplierField::LotCode, row);
     const QCheckBox* lotLock =
         target ? target->findChild<QCheckBox*>(QStringLiteral("Check4")) : nullptr;
     if (!lotLock || lotLock->checkState() == Qt::Unchecked)
-        WriteEditorBox(kEditorLotBox, t(8, row) + Vals().LotDateText);
+        WriteEditorBox(box::Lot, t(SupplierField::LotCode, row) + Vals().LotDateText);
     EnableEditorEntryButtons();
     if (target) target->setEnabled(true);
 }
@@ -173,9 +171,9 @@ ModFOR::ModFOR() : TableEditorForm(kSupplierTable) {
                               "IBAN"};
     for (int i = 0; i < kSupplierBoxes; ++i)
         Label1[size_t(i)]->setText(QString::fromUtf8(captions[i]));
-    Label1[6]->setText(Settings().ExpensesPercentInConsignment != 0
-                           ? QStringLiteral("Provvigione (% imponibile)")
-                           : QStringLiteral("Percentuale Provvigione"));
+    Label1[RecordBoxOf(SupplierField::Commission)]->setText(
+        Settings().ExpensesPercentInConsignment != 0 ? QStringLiteral("Provvigione (% imponibile)")
+                                                     : QStringLiteral("Percentuale Provvigione"));
 
     // Load: on the supplier selected in the list. Without a selection the
     // boxes stay empty for a new supplier and "&Modifica" waits for a step.
@@ -192,17 +190,18 @@ void ModFOR::CheckSupplierFields(short& result) {
 }
 
 void ModFOR::Command5_Click() {
-    deleteRecord(1); // a supplier without a code is left out
+    deleteRecord(SupplierField::Code); // a supplier without a code is left out
 }
 
 bool ModFOR::eventFilter(QObject* watched, QEvent* event) {
     // Enter goes round the boxes up to the commission.
-    if (enterMovesFocus(watched, event, 7)) return true;
+    if (enterMovesFocus(watched, event, SupplierField::Commission)) return true;
     // The commission takes the system's decimal character as it is typed.
-    if (watched == Text1[6] && event->type() == QEvent::KeyPress) {
+    QLineEdit* commission = Text1[RecordBoxOf(SupplierField::Commission)];
+    if (watched == commission && event->type() == QEvent::KeyPress) {
         const QString typed = static_cast<QKeyEvent*>(event)->text();
         if (!typed.isEmpty() && typed == ForeignChar()) {
-            Text1[6]->insert(DecimalChar());
+            commission->insert(DecimalChar());
             return true;
         }
     }

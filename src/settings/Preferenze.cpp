@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Vb.h"
 #include "settings/SettingsWindows.h"
+#include "store/EditorBoxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -386,7 +387,7 @@ void Preferenze::Command2_Click() {
     if (choice.restartNeeded) plat::MsgBox(RestartWarningText(), plat::vbExclamation);
     // With automatic lots the current supplier's lot code is at hand.
     if (Vals().EditorOpen && EditorWindow())
-        if (QLineEdit* supplier = EditorBox(1))
+        if (QLineEdit* supplier = EditorBox(box::Supplier))
             LookupSupplierLotCode(supplier->text(), Settings().AutoLots);
     close();
 }

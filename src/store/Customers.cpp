@@ -5,13 +5,12 @@
 #include "platform/Paths.h"
 #include "platform/Vb.h"
 #include "store/ListSink.h"
+#include "store/RecordFields.h"
 #include "store/RegistryFiles.h"
 #include "store/StoreWindows.h"
 #include "store/TableHelpers.h"
 
 namespace {
-
-constexpr int kCustomerFields = 12;
 
 struct TownProvince {
     const char* town;
@@ -50,7 +49,7 @@ template <class Split> void readInto(const QString& path, Split split) {
     ReadRegistryLines(path, &lines);
     WarnIfOverRowLimit(path, int(lines.size()));
     TextTable& table = Data().Customers;
-    table.resize(kCustomerFields, 0);
+    table.resize(CustomerField::Count, 0);
     table.rows().reserve(size_t(lines.size()));
     for (const QString& line : lines)
         table.rows().push_back(split(line));
@@ -90,11 +89,12 @@ void LoadCustomers() {
             continue;
         }
         TextTable& table = Data().Customers;
-        table.resize(kCustomerFields, 1);
-        table(1, 1) = QStringLiteral("00000");
-        table(2, 1) = kPlaceholderName;
-        table(3, 1) = kPlaceholderNickname;
-        list->append(table(1, 1) + QStringLiteral(" - ") + table(2, 1));
+        table.resize(CustomerField::Count, 1);
+        table(CustomerField::Code, 1) = QStringLiteral("00000");
+        table(CustomerField::Name, 1) = kPlaceholderName;
+        table(CustomerField::Nickname, 1) = kPlaceholderNickname;
+        list->append(table(CustomerField::Code, 1) + QStringLiteral(" - ") +
+                     table(CustomerField::Name, 1));
         list->setCaption(ListCaption(QStringLiteral("Clienti"), list->count()));
         const QString& nl = Vals().NewLine;
         plat::MsgBox(QStringLiteral("ATTENZIONE, non è stato trovato nessuno di questi file:") +
@@ -111,20 +111,20 @@ void ReadCustomers() {
     list->clear();
     list->refresh();
     readInto(Paths().CustomersFilePath,
-             [](const QString& line) { return SplitRecord(line, kCustomerFields); });
+             [](const QString& line) { return SplitRecord(line, CustomerField::Count); });
 }
 
 void ReadCustomersOld() {
     readInto(Paths().OldestCustomersFilePath, [](const QString& line) {
         QString rest = line;
         QStringList f;
-        f.reserve(kCustomerFields);
+        f.reserve(CustomerField::Count);
         for (int i = 0; i < 5; ++i)
             f.append(PopField(rest));
         f.append(rest.left(11));
         f.append(QStringLiteral("-"));
         f.append(QStringLiteral("-"));
-        while (f.size() < kCustomerFields)
+        while (f.size() < CustomerField::Count)
             f.append(QString());
         return f;
     });
@@ -158,29 +158,30 @@ bool SaveCustomers() {
 }
 
 bool AppendCustomer(const QStringList& fields) {
-    return AppendRecord(Paths().CustomersFilePath, fields, kCustomerFields);
+    return AppendRecord(Paths().CustomersFilePath, fields, CustomerField::Count);
 }
 
 QString FormatCustomerLine(int row, bool longForm) {
     TextTable& t = Data().Customers;
     const QString sep = QStringLiteral(" - ");
+    using namespace CustomerField;
     if (!longForm)
-        return QLatin1Char(' ') + t(1, row) + sep + t(12, row) + sep + fitted(t(2, row), 25) + sep +
-               t(3, row) + sep + t(7, row);
-    if (t(3, row).isEmpty()) t(3, row) = QStringLiteral("zz");
-    return QLatin1Char(' ') + fitted(t(3, row), 10) + sep + fitted(t(2, row), 25) + sep +
-           t(1, row) + sep + t(7, row);
+        return QLatin1Char(' ') + t(Code, row) + sep + t(CustomCode, row) + sep +
+               fitted(t(Name, row), 25) + sep + t(Nickname, row) + sep + t(Excluded, row);
+    if (t(Nickname, row).isEmpty()) t(Nickname, row) = QStringLiteral("zz");
+    return QLatin1Char(' ') + fitted(t(Nickname, row), 10) + sep + fitted(t(Name, row), 25) + sep +
+           t(Code, row) + sep + t(Excluded, row);
 }
 
 void SortCustomerTable(short column, bool refresh) {
-    if (column < 1 || column > kCustomerFields) return;
+    if (column < 1 || column > CustomerField::Count) return;
     SortTableBy1Column(Data().Customers, column);
-    Data().WorkTable.resize(kCustomerFields, 1);
+    Data().WorkTable.resize(CustomerField::Count, 1);
     if (!refresh) return;
     ListSink* list = Sinks().customers;
     list->setVisible(false);
     list->clear();
-    fillListFromTable(column == 3);
+    fillListFromTable(column == CustomerField::Nickname);
     list->setVisible(true);
     SetStoreWindowVisible(StoreWindow::DayList, true);
     SetStoreWindowVisible(StoreWindow::Editor, true);

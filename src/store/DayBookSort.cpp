@@ -6,6 +6,7 @@
 #include "store/DayBook.h"
 #include "store/DayList.h"
 #include "store/ListSink.h"
+#include "store/RecordFields.h"
 
 #include <QHash>
 
@@ -25,7 +26,7 @@ SortState& state() {
 }
 
 // Reorders the day book by the given columns (1-based); with priceAsNumber
-// a key column 8 is keyed by PriceSortKey. Stable.
+// the price column is keyed by PriceSortKey. Stable.
 void reorderDayBook(const QList<int>& keys, bool priceAsNumber) {
     TextTable& t = Data().DayBookTable;
     const int n = t.rowCount();
@@ -33,7 +34,7 @@ void reorderDayBook(const QList<int>& keys, bool priceAsNumber) {
         std::vector<QStringList>& rows = t.rows();
         auto cellOf = [&](const QStringList& row, int k) {
             const QString& cell = row.at(k - 1);
-            return (priceAsNumber && k == 8) ? PriceSortKey(cell) : cell;
+            return (priceAsNumber && k == DayField::Price) ? PriceSortKey(cell) : cell;
         };
         std::vector<int> order(static_cast<size_t>(n));
         std::iota(order.begin(), order.end(), 0);
@@ -151,11 +152,11 @@ void SortDayBook5Keys(int key1, int key2, int key3, int key4, int key5, bool ref
 }
 
 void RenumberDayBook(bool refresh) {
-    reorderDayBook({1}, false);
+    reorderDayBook({DayField::RowNumber}, false);
     TextTable& t = Data().DayBookTable;
     for (int r = 1; r <= t.rowCount(); ++r)
-        t(1, r) = QStringLiteral("%1").arg(r, 4, 10, QLatin1Char('0'));
-    SortField() = 1;
+        t(DayField::RowNumber, r) = QStringLiteral("%1").arg(r, 4, 10, QLatin1Char('0'));
+    SortField() = DayField::RowNumber;
     if (refresh) rewriteDayList();
     showDayListAndWindow();
 }

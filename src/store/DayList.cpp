@@ -3,13 +3,15 @@
 #include "core/Globals.h"
 #include "platform/Vb.h"
 #include "store/ListSink.h"
+#include "store/RecordFields.h"
 
 #include <cstring>
 
 namespace {
 
-QString title(int position) {
-    return Vals().DayBookFieldTitles.value(position);
+// The title of a day-book field.
+QString title(int field) {
+    return Vals().DayBookFieldTitles.value(field - 1);
 }
 
 // The mask of a number pattern: minWhole zeros, ".", decimals zeros.
@@ -154,12 +156,12 @@ private:
     QChar* p_;
 };
 
-// The invoice mark of field 21: credit notes "NA" and the number in three
+// The invoice mark of the invoice-number field: credit notes "NA" and the number in three
 // digits, "NA" alone as " NA  ", anything else unchanged.
-QString invoiceMark(const QString& f21) {
-    if (!f21.startsWith(QLatin1String("NA"), Qt::CaseInsensitive)) return f21;
-    if (f21.size() <= 2) return QStringLiteral(" NA  ");
-    return QStringLiteral("NA") + plat::Format(plat::Val(f21.mid(2)), QStringLiteral("000"));
+QString invoiceMark(const QString& invoice) {
+    if (!invoice.startsWith(QLatin1String("NA"), Qt::CaseInsensitive)) return invoice;
+    if (invoice.size() <= 2) return QStringLiteral(" NA  ");
+    return QStringLiteral("NA") + plat::Format(plat::Val(invoice.mid(2)), QStringLiteral("000"));
 }
 
 } // namespace
@@ -180,6 +182,7 @@ QString CutTo(const QString& text, int width) {
 }
 
 QString FormatDayBookRow(int row, int /*unused*/) {
+    using namespace DayField;
     const TextTable& t = Data().DayBookTable;
     if (row < 1 || row > t.rowCount()) return QString();
     const QStringList& r = t.row(row);
@@ -191,57 +194,58 @@ QString FormatDayBookRow(int row, int /*unused*/) {
     // The pieces that are not plain fields.
     static const QString none;
     auto cell = [&r](int k) -> const QString& { return k - 1 < r.size() ? r.at(k - 1) : none; };
-    const NumberText weight(cell(7), 2, 2);
-    const NumberText price(cell(8), 3, 2);
-    const QString& f21 = cell(21);
-    const bool credit = f21.startsWith(QLatin1String("NA"), Qt::CaseInsensitive);
-    const QString creditMark = credit ? invoiceMark(f21) : QString();
-    const QStringView mark = credit ? QStringView(creditMark) : QStringView(f21);
-    QStringView comment = f(33);
+    const NumberText weight(cell(Weight), 2, 2);
+    const NumberText price(cell(Price), 3, 2);
+    const QString& invoice = cell(InvoiceNumber);
+    const bool credit = invoice.startsWith(QLatin1String("NA"), Qt::CaseInsensitive);
+    const QString creditMark = credit ? invoiceMark(invoice) : QString();
+    const QStringView mark = credit ? QStringView(creditMark) : QStringView(invoice);
+    QStringView comment = f(InvoiceComment);
     while (!comment.isEmpty() && comment.front() == QLatin1Char(' '))
         comment = comment.mid(1);
     while (!comment.isEmpty() && comment.back() == QLatin1Char(' '))
         comment.chop(1);
-    const int vatBlank = f(9).size() == 1 ? 1 : 0;
-    const qsizetype amount = vatBlank + f(9).size() + 2 + weight.view().size() + 1 +
-                             price.view().size() + 1 + f(18).left(6).size();
+    const int vatBlank = f(VatRate).size() == 1 ? 1 : 0;
+    const qsizetype amount = vatBlank + f(VatRate).size() + 2 + weight.view().size() + 1 +
+                             price.view().size() + 1 + f(Origin).left(6).size();
 
-    const qsizetype size = f(1).size() + 20 + f(4).size() + 1 + 20 + 15 + f(6).left(7).size() +
-                           std::max<qsizetype>(amount, 19) + f(20).size() + mark.size() + 12 +
-                           f(27).size() + 5 * 4 + comment.size() + 1 + 9 * bar.size();
+    const qsizetype size = f(RowNumber).size() + 20 + f(CustomerCode).size() + 1 + 20 + 15 +
+                           f(CatchZone).left(7).size() + std::max<qsizetype>(amount, 19) +
+                           f(TransportDocNumber).size() + mark.size() + 12 + f(FaoCode).size() +
+                           5 * 4 + comment.size() + 1 + 9 * bar.size();
     QString line(size, Qt::Uninitialized);
     LineWriter w(line.data());
-    w.put(f(1));
+    w.put(f(RowNumber));
     w.put(bar);
-    w.filled(f(2), 20);
+    w.filled(f(Supplier), 20);
     w.put(bar);
-    w.put(f(4));
+    w.put(f(CustomerCode));
     w.blanks(1);
-    w.filled(f(3), 20);
+    w.filled(f(CustomerName), 20);
     w.put(bar);
-    w.filled(f(5), 15);
+    w.filled(f(Species), 15);
     w.put(bar);
-    w.put(f(6).left(7));
+    w.put(f(CatchZone).left(7));
     w.put(bar);
     // The amount block: filled to 19 characters when shorter, never cut.
     w.blanks(vatBlank);
-    w.put(f(9));
+    w.put(f(VatRate));
     w.put(u"% ");
     w.put(weight.view());
     w.blanks(1);
     w.put(price.view());
     w.blanks(1);
-    w.put(f(18).left(6));
+    w.put(f(Origin).left(6));
     w.blanks(19 - amount);
     w.put(bar);
-    w.put(f(20));
+    w.put(f(TransportDocNumber));
     w.put(bar);
     w.put(mark);
     w.put(bar);
-    w.filled(f(19), 12);
-    w.put(f(27));
+    w.filled(f(Lot), 12);
+    w.put(f(FaoCode));
     w.put(bar);
-    for (int k : {26, 28, 29, 30, 31}) {
+    for (int k : {FishingGear, Size, PhysicalState, Processing, Presentation}) {
         w.put(f(k).left(3));
         w.blanks(1);
     }
@@ -258,13 +262,13 @@ QString NewFirstRowText() {
 QString DayListHeaderText() {
     const QString& bar = Vals().ColumnBar;
     QString line;
-    line += title(0) + bar;
-    line += FillTo(title(1), 20) + bar;
+    line += title(DayField::RowNumber) + bar;
+    line += FillTo(title(DayField::Supplier), 20) + bar;
     line += QStringLiteral("Cod.  ");
-    line += FillTo(title(2), 20) + bar;
-    line += FillTo(title(4), 15) + bar;
+    line += FillTo(title(DayField::CustomerName), 20) + bar;
+    line += FillTo(title(DayField::Species), 15) + bar;
     line += QStringLiteral("Z.Pesca |") + QStringLiteral("iva   Kg    Euro Pr.     | ");
-    line += title(19) + bar;
+    line += title(DayField::TransportDocNumber) + bar;
     line += QStringLiteral("N.Fat | ") + QStringLiteral(" Lotto ");
     return line;
 }

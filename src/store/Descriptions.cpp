@@ -4,23 +4,23 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "store/ListSink.h"
+#include "store/RecordFields.h"
 #include "store/RegistryFiles.h"
 #include "store/StoreWindows.h"
 #include "store/TableHelpers.h"
 
 namespace {
 
-constexpr int kSpeciesFields = 8;
-
 // The rows of a species file or imported list; `fillFao` reads an empty
-// field 8 as "-" (species file only).
+// FAO code as "-" (species file only).
 void fillTable(const QString& path, const QStringList& lines, TextTable& table, bool fillFao) {
     WarnIfOverRowLimit(path, int(lines.size()));
-    table.resize(kSpeciesFields, 0);
+    table.resize(SpeciesField::Count, 0);
     table.rows().reserve(size_t(lines.size()));
     for (const QString& line : lines) {
-        QStringList f = SplitRecord(line, kSpeciesFields);
-        if (fillFao && f[7].isEmpty()) f[7] = QStringLiteral("-");
+        QStringList f = SplitRecord(line, SpeciesField::Count);
+        if (fillFao && f[SpeciesField::FaoCode - 1].isEmpty())
+            f[SpeciesField::FaoCode - 1] = QStringLiteral("-");
         table.rows().push_back(f);
     }
 }
@@ -34,7 +34,8 @@ void fillListFromTable() {
 }
 
 QString plainLine(const TextTable& t, int row) {
-    return t(1, row) + QStringLiteral(" - ") + t(2, row);
+    return t(SpeciesField::VatRate, row) + QStringLiteral(" - ") +
+           t(SpeciesField::Description, row);
 }
 
 } // namespace
@@ -49,7 +50,8 @@ void LoadImportedDescriptions() {
 QString FormatSpeciesLine(int row) {
     const TextTable& t = Data().Species;
     QString line = plainLine(t, row);
-    if (t(3, row).size() < 2 || t(8, row).size() < 3) line += QStringLiteral(" <--------definire");
+    if (t(SpeciesField::LatinName, row).size() < 2 || t(SpeciesField::FaoCode, row).size() < 3)
+        line += QStringLiteral(" <--------definire");
     return line;
 }
 
@@ -98,9 +100,9 @@ void LoadSpecies() {
                 QStringLiteral("genero un file temporaneo ma non sarà possibile inserire dati"),
             plat::vbExclamation);
         TextTable& t = Data().Species;
-        t.resize(kSpeciesFields, 1);
-        t(1, 1) = QStringLiteral("10");
-        t(2, 1) = QStringLiteral("Sogliola");
+        t.resize(SpeciesField::Count, 1);
+        t(SpeciesField::VatRate, 1) = QStringLiteral("10");
+        t(SpeciesField::Description, 1) = QStringLiteral("Sogliola");
         list->clear();
         list->append(plainLine(t, 1));
     }
@@ -113,13 +115,13 @@ bool SaveSpecies() {
 }
 
 bool AppendSpecies(const QStringList& fields) {
-    return AppendRecord(Paths().SpeciesFilePath, fields, kSpeciesFields);
+    return AppendRecord(Paths().SpeciesFilePath, fields, SpeciesField::Count);
 }
 
 void SortSpeciesTable(short column, bool refresh) {
-    if (column < 1 || column > kSpeciesFields) return;
+    if (column < 1 || column > SpeciesField::Count) return;
     SortTableBy1Column(Data().Species, column);
-    Data().WorkTable.resize(kSpeciesFields, 1);
+    Data().WorkTable.resize(SpeciesField::Count, 1);
     if (!refresh) return;
     ListSink* list = Sinks().species;
     list->setVisible(false);

@@ -93,3 +93,9 @@ constexpr int NumericCode = 7;
 constexpr int FaoCode = 8;
 constexpr int Count = 8;
 } // namespace SpeciesField
+
+namespace ZoneField {
+constexpr int Zone = 1;          // "A0227 - Atlantico nord-orientale"
+constexpr int FaoArea = 2;       // "FAO n.27", "-" when the line gives none
+constexpr int Count = 2;
+} // namespace ZoneField

@@ -6,13 +6,11 @@
 #include "platform/Paths.h"
 #include "platform/Vb.h"
 #include "store/ListSink.h"
+#include "store/RecordFields.h"
 #include "store/RegistryFiles.h"
 #include "store/TableHelpers.h"
 
 namespace {
-
-constexpr int kSupplierFields = 9;
-constexpr int kCarrierFields = 3;
 
 // Shorter lines are not records.
 constexpr int kMinSupplierLine = 6;
@@ -67,12 +65,13 @@ QStringList trimmedFields(const QStringList& fields, int count) {
 
 QString FormatSupplierLine(int row) {
     const TextTable& t = Data().Suppliers;
-    return t(1, row) + QStringLiteral(" - ") + t(2, row);
+    return t(SupplierField::Code, row) + QStringLiteral(" - ") + t(SupplierField::Name1, row);
 }
 
 QString FormatCarrierLine(int row) {
     const TextTable& t = Data().Carriers;
-    return t(1, row) + QStringLiteral(" - ") + t(2, row) + QStringLiteral(" - ") + t(3, row);
+    return t(CarrierField::Name, row) + QStringLiteral(" - ") + t(CarrierField::Street, row) +
+           QStringLiteral(" - ") + t(CarrierField::PostcodeTown, row);
 }
 
 void LoadSuppliers(bool /*unused*/) {
@@ -84,7 +83,7 @@ void LoadSuppliers(bool /*unused*/) {
     const QString& path = Paths().SuppliersFilePath;
     QStringList lines;
     if (!plat::FileExists(path)) {
-        table.resize(kSupplierFields, 0);
+        table.resize(SupplierField::Count, 0);
         table.appendRow(kSampleSupplier1);
         table.appendRow(kSampleSupplier2);
         list->append(FormatSupplierLine(1));
@@ -92,11 +91,11 @@ void LoadSuppliers(bool /*unused*/) {
     } else {
         ReadRegistryLines(path, &lines);
         WarnIfOverRowLimit(path, int(lines.size()));
-        table.resize(kSupplierFields, 0);
+        table.resize(SupplierField::Count, 0);
         for (int i = 0; i < lines.size(); ++i) {
             if (lines[i].size() < kMinSupplierLine) continue; // not a record: no row, no list line
-            QStringList f = SplitRecord(lines[i], kSupplierFields);
-            LoadedNumberToSystemDecimal(f[6]);
+            QStringList f = SplitRecord(lines[i], SupplierField::Count);
+            LoadedNumberToSystemDecimal(f[SupplierField::Commission - 1]);
             table.appendRow(f);
             list->append(FormatSupplierLine(table.rowCount()));
             LetEventsRunEvery(i);
@@ -115,17 +114,17 @@ void LoadCarriers() {
 
     const QString& path = Paths().CarriersFilePath;
     if (!plat::FileExists(path)) {
-        table.resize(kCarrierFields, 0);
+        table.resize(CarrierField::Count, 0);
         table.appendRow(kSampleCarrier);
         list->append(FormatCarrierLine(1));
     } else {
         QStringList lines;
         ReadRegistryLines(path, &lines);
         WarnIfOverRowLimit(path, int(lines.size()));
-        table.resize(kCarrierFields, 0);
+        table.resize(CarrierField::Count, 0);
         for (int i = 0; i < lines.size(); ++i) {
             if (lines[i].size() < kMinCarrierLine) continue;
-            QStringList f = SplitFields(lines[i], kCarrierFields);
+            QStringList f = SplitFields(lines[i], CarrierField::Count);
             TrimAllButLastField(f);
             table.appendRow(f);
             list->append(FormatCarrierLine(table.rowCount()));
@@ -168,10 +167,10 @@ bool SaveCarriers() {
 
 bool AppendSupplier(const QStringList& fields) {
     return AppendRegistryLine(Paths().SuppliersFilePath,
-                              RecordLine(trimmedFields(fields, kSupplierFields)));
+                              RecordLine(trimmedFields(fields, SupplierField::Count)));
 }
 
 bool AppendCarrier(const QStringList& fields) {
     return AppendRegistryLine(Paths().CarriersFilePath,
-                              RecordLine(trimmedFields(fields, kCarrierFields)));
+                              RecordLine(trimmedFields(fields, CarrierField::Count)));
 }

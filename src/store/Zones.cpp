@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 #include "platform/Vb.h"
 #include "store/ListSink.h"
+#include "store/RecordFields.h"
 #include "store/RegistryFiles.h"
 #include "store/StoreWindows.h"
 #include "store/TableHelpers.h"
@@ -11,8 +12,6 @@
 #include <iterator>
 
 namespace {
-
-constexpr int kZoneFields = 2;
 
 // The built-in zones: code " - " sea or area, and the FAO area. "A" codes are
 // catches at sea (ocean or sea, FAO area, sub-area, division), "B" fresh
@@ -133,7 +132,7 @@ void LoadZoneList(short showForm) {
         QStringList lines;
         ReadRegistryLines(path, &lines);
         WarnIfOverRowLimit(path, int(lines.size()));
-        zones.resize(kZoneFields, 0);
+        zones.resize(ZoneField::Count, 0);
         zones.rows().reserve(size_t(lines.size()));
         for (int i = 0; i < lines.size(); ++i) {
             QString line = plat::Trim(lines[i]);
@@ -145,10 +144,11 @@ void LoadZoneList(short showForm) {
         }
     } else {
         const int n = BuiltInZoneCount();
-        zones.resize(kZoneFields, 0);
+        zones.resize(ZoneField::Count, 0);
         for (int r = 1; r <= n; ++r) {
             zones.appendRow({BuiltInZoneText(r), BuiltInZoneArea(r)});
-            list->append(zones(1, r) + QLatin1Char('\t') + zones(2, r));
+            list->append(zones(ZoneField::Zone, r) + QLatin1Char('\t') +
+                         zones(ZoneField::FaoArea, r));
         }
         SaveZoneList();
     }
@@ -161,12 +161,12 @@ bool SaveZoneList() {
     std::vector<QString> trimmed;
     trimmed.reserve(size_t(zones.rowCount()));
     for (int r = 1; r <= zones.rowCount(); ++r) {
-        trimmed.push_back(plat::Trim(zones(1, r)));
+        trimmed.push_back(plat::Trim(zones(ZoneField::Zone, r)));
         if (trimmed.back().isEmpty()) continue; // a deleted zone
-        lines.append(RecordLine({trimmed.back(), zones(2, r)}));
+        lines.append(RecordLine({trimmed.back(), zones(ZoneField::FaoArea, r)}));
     }
     if (!WriteRegistryFile(Paths().ZonesFilePath, lines)) return false;
     for (int r = 1; r <= zones.rowCount(); ++r)
-        zones(1, r) = trimmed[size_t(r - 1)];
+        zones(ZoneField::Zone, r) = trimmed[size_t(r - 1)];
     return true;
 }

@@ -96,8 +96,9 @@ TextTable CollectDocumentRows(TextTable& windowRows, const CustomerRowIndex& ind
 
 QString FaoAreaOfZone(const QString& zone, const TextTable& zones) {
     for (int r = 1; r <= zones.rowCount(); ++r)
-        if (zones.fieldCount() >= 2 && zones(1, r).compare(zone, Qt::CaseInsensitive) == 0)
-            return zones(2, r);
+        if (zones.fieldCount() >= ZoneField::FaoArea &&
+            zones(ZoneField::Zone, r).compare(zone, Qt::CaseInsensitive) == 0)
+            return zones(ZoneField::FaoArea, r);
     return zone;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
 #include "platform/Vb.h"
+#include "store/RecordFields.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -212,7 +213,7 @@ TEST_F(ZgemmitTest, KeysAndClosing) {
     const TextTable& book = Data().DayBookTable;
     EXPECT_EQ(book(DayField::AccountNumber, 1), "9");
     for (int r = 1; r <= book.rowCount(); ++r)
-        EXPECT_EQ(book(1, r), plat::Format(qint64(r), "0000"));
+        EXPECT_EQ(book(DayField::RowNumber, r), plat::Format(qint64(r), "0000"));
     UnloadForm<Zgemmit>();
     EXPECT_TRUE(open().Check1->isChecked());
 }

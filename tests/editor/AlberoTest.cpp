@@ -114,7 +114,7 @@ TEST_F(AlberoTest, SortsShowTheWindow) {
     LoadDayBook();
     SetDayListVisible(false);
     EXPECT_FALSE(list.isVisible());
-    SortDayBook(3, true);
+    SortDayBook(DayField::CustomerName, true);
     EXPECT_TRUE(list.isVisible());
 }
 
@@ -133,7 +133,7 @@ TEST_F(AlberoTest, SelectingALineOpensAndMovesTheEditor) {
     list.ListaVoci->setCurrentRow(2);
     list.ListaVoci_MouseDown();
     EXPECT_EQ(editor.hd->value(), 3);
-    EXPECT_EQ(editor.Text1[2]->text(), QStringLiteral("Cliente 3"));
+    EXPECT_EQ(editor.Text1[CustomerName]->text(), QStringLiteral("Cliente 3"));
     list.ListaVoci->setCurrentRow(0);
     list.ListaVoci_MouseDown();
     EXPECT_EQ(editor.hd->value(), 1);

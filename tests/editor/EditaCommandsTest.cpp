@@ -12,6 +12,7 @@
 #include "platform/Vb.h"
 #include "store/DayList.h"
 #include "store/ListSink.h"
+#include "store/RecordFields.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -197,7 +198,7 @@ TEST_F(EditaCommandsTest, SortEntriesShowRowOneAndLeaveTheDayUnchanged) {
     ASSERT_TRUE(byCustomer);
     EXPECT_EQ(byCustomer->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
     // Make row 4 the first by customer.
-    Data().DayBookTable(3, 4) = QStringLiteral("Alfa");
+    Data().DayBookTable(DayField::CustomerName, 4) = QStringLiteral("Alfa");
     byCustomer->trigger();
     EXPECT_EQ(e.hd->value(), 1);
     EXPECT_EQ(e.Text1[CustomerName]->text(), QStringLiteral("Alfa"));
@@ -384,7 +385,7 @@ TEST_F(EditaCommandsTest, AutomaticLotsOfTheDay) {
     // Cancel changes nothing.
     plat::DialogScript::answer(plat::vbCancel);
     e.Command27->click();
-    EXPECT_EQ(Data().DayBookTable(19, 1), QStringLiteral("OLD1"));
+    EXPECT_EQ(Data().DayBookTable(DayField::Lot, 1), QStringLiteral("OLD1"));
     EXPECT_TRUE(plat::DialogScript::messages().first().startsWith(
         QStringLiteral("Questa procedura attribuisce automaticamente un numero di lotto a "
                        "ciascuna specie.")));
@@ -392,23 +393,23 @@ TEST_F(EditaCommandsTest, AutomaticLotsOfTheDay) {
     plat::DialogScript::answer(plat::vbOK);
     e.Command27->click();
     const TextTable& t = Data().DayBookTable;
-    EXPECT_EQ(t(19, 1), QStringLiteral("ROS240229"));
-    EXPECT_EQ(t(19, 2), QStringLiteral("BIA240229"));
-    EXPECT_EQ(t(19, 3), QStringLiteral("ROS240229"));
+    EXPECT_EQ(t(DayField::Lot, 1), QStringLiteral("ROS240229"));
+    EXPECT_EQ(t(DayField::Lot, 2), QStringLiteral("BIA240229"));
+    EXPECT_EQ(t(DayField::Lot, 3), QStringLiteral("ROS240229"));
     EXPECT_EQ(e.Text1[Lot]->text(), QStringLiteral("ROS240229"));
     EXPECT_TRUE(e.isEnabled());
 
     // A supplier without a code stops the work and is named.
-    Data().Suppliers(8, 2) = QString();
-    Data().DayBookTable(19, 2) = QStringLiteral("OLD2");
-    Data().DayBookTable(19, 3) = QStringLiteral("OLD3");
+    Data().Suppliers(SupplierField::LotCode, 2) = QString();
+    Data().DayBookTable(DayField::Lot, 2) = QStringLiteral("OLD2");
+    Data().DayBookTable(DayField::Lot, 3) = QStringLiteral("OLD3");
     plat::DialogScript::answer(plat::vbOK);
     e.Command27->click();
     EXPECT_EQ(plat::DialogScript::messages().last(),
               QStringLiteral("Ittica Bianchi\r\nsenza codice....Inserire i codici dei "
                              "fornitori..."));
-    EXPECT_EQ(t(19, 2), QStringLiteral("OLD2"));
-    EXPECT_EQ(t(19, 3), QStringLiteral("OLD3"));
+    EXPECT_EQ(t(DayField::Lot, 2), QStringLiteral("OLD2"));
+    EXPECT_EQ(t(DayField::Lot, 3), QStringLiteral("OLD3"));
     EXPECT_TRUE(e.isEnabled());
 }
 

@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Vb.h"
 #include "store/ListSink.h"
+#include "store/RecordFields.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -274,7 +275,7 @@ TEST_F(EditaKeysTest, EnterInThePackagesBoxAddsTheRow) {
     ASSERT_TRUE(e.Command5->isEnabled());
     PressKey(e.Text1[Packages], Qt::Key_Return, Qt::ShiftModifier, QStringLiteral("\r"));
     ASSERT_EQ(Data().DayBookTable.rowCount(), 2);
-    EXPECT_EQ(Data().DayBookTable(10, 2), QStringLiteral("5"));
+    EXPECT_EQ(Data().DayBookTable(DayField::Packages, 2), QStringLiteral("5"));
     EXPECT_EQ(focusedBox(e), Supplier);
     // With the add button disabled the same Enter moves to the next box.
     ASSERT_FALSE(e.Command5->isEnabled());
@@ -299,7 +300,7 @@ TEST_F(EditaKeysTest, F4WritesTheRowShownOnceWhenItsReleaseComesWhileItRuns) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
     QApplication::sendEvent(e.Text1[Weight], &press);
     QApplication::processEvents();
-    EXPECT_EQ(Data().DayBookTable(7, 1), QStringLiteral("25"));
+    EXPECT_EQ(Data().DayBookTable(DayField::Weight, 1), QStringLiteral("25"));
     EXPECT_EQ(e.hd->value(), 2);
     EXPECT_EQ(Data().DayBookTable.row(2), secondRow);
     // The next F4 moves one row again.

@@ -93,8 +93,8 @@ TEST_F(EditaTest, OpensOnThePlaceholderOfANewDay) {
     EXPECT_EQ(e.Label4->text(), QStringLiteral("15/03/2024"));
     EXPECT_TRUE(e.Check12->isChecked());
     EXPECT_TRUE(e.Check17->isChecked());
-    EXPECT_FALSE(e.Text1[10]->isVisibleTo(&e));
-    EXPECT_FALSE(e.Text1[8]->isEnabledTo(&e));
+    EXPECT_FALSE(e.Text1[AccountNumber]->isVisibleTo(&e));
+    EXPECT_FALSE(e.Text1[Vat]->isEnabledTo(&e));
     EXPECT_TRUE(QDir(app.file(QStringLiteral("2024/CV_SI"))).exists());
     EXPECT_TRUE(QDir(app.file(QStringLiteral("2024/CV_NO"))).exists());
     EXPECT_TRUE(EditorVals().ConsignmentFolder.contains(QStringLiteral("CV_NO")));
@@ -129,16 +129,16 @@ TEST_F(EditaTest, FirstSaleReplacesThePlaceholder) {
     EXPECT_FALSE(e.previewKeyDown(plat::vbKeyF5, 0)); // the key goes on to the box
     const TextTable& t = Data().DayBookTable;
     ASSERT_EQ(t.rowCount(), 1);
-    EXPECT_EQ(t(1, 1), QStringLiteral("0001"));
-    EXPECT_EQ(t(2, 1), QStringLiteral("Pescheria Rossi"));
-    EXPECT_EQ(t(8, 1), QStringLiteral("12,00"));
-    EXPECT_EQ(t(15, 1), QStringLiteral("8,5"));
-    EXPECT_EQ(t(20, 1), QStringLiteral("001"));
+    EXPECT_EQ(t(DayField::RowNumber, 1), QStringLiteral("0001"));
+    EXPECT_EQ(t(DayField::Supplier, 1), QStringLiteral("Pescheria Rossi"));
+    EXPECT_EQ(t(DayField::Price, 1), QStringLiteral("12,00"));
+    EXPECT_EQ(t(DayField::Commission, 1), QStringLiteral("8,5"));
+    EXPECT_EQ(t(DayField::TransportDocNumber, 1), QStringLiteral("001"));
     // The modify's second check completes the account number it had set to "-".
-    EXPECT_EQ(t(11, 1), QStringLiteral("9999"));
-    EXPECT_EQ(t(13, 1), QStringLiteral("-"));
-    EXPECT_EQ(t(16, 1), QStringLiteral("no"));
-    EXPECT_EQ(t(32, 1), MergeCodesOf(ValidSale()).trimmed());
+    EXPECT_EQ(t(DayField::AccountNumber, 1), QStringLiteral("9999"));
+    EXPECT_EQ(t(DayField::AccountTransportRef, 1), QStringLiteral("-"));
+    EXPECT_EQ(t(DayField::ControlMark, 1), QStringLiteral("no"));
+    EXPECT_EQ(t(DayField::MergeCodes, 1), MergeCodesOf(ValidSale()).trimmed());
     EXPECT_TRUE(Data().DayBookChanged);
     EXPECT_EQ(e.EntryStatus(), QStringLiteral("BENE"));
     EXPECT_EQ(Sinks().dayList->count(), 1);
@@ -169,15 +169,15 @@ TEST_F(EditaTest, OpenAddThreeRowsSaveAndReload) {
     EXPECT_EQ(Sinks().dayList->count(), 3);
     EXPECT_EQ(e.hd->maximum(), 3);
     EXPECT_EQ(e.hd->value(), 3);
-    EXPECT_EQ(t(1, 2), QStringLiteral("0002"));
+    EXPECT_EQ(t(DayField::RowNumber, 2), QStringLiteral("0002"));
     // Price per package: 4 packages of 20 kg at 30 each.
-    EXPECT_EQ(t(7, 2), QStringLiteral("80,00"));
-    EXPECT_EQ(t(8, 2), QStringLiteral("1,50"));
+    EXPECT_EQ(t(DayField::Weight, 2), QStringLiteral("80,00"));
+    EXPECT_EQ(t(DayField::Price, 2), QStringLiteral("1,50"));
     // A new customer gets the next transport-document number, a credit note none.
-    EXPECT_EQ(t(20, 2), QStringLiteral("002"));
-    EXPECT_EQ(t(20, 3), QString());
-    EXPECT_EQ(t(13, 3), QStringLiteral("FT 12 del 01/03/2024"));
-    EXPECT_EQ(t(13, 2), QStringLiteral("-"));
+    EXPECT_EQ(t(DayField::TransportDocNumber, 2), QStringLiteral("002"));
+    EXPECT_EQ(t(DayField::TransportDocNumber, 3), QString());
+    EXPECT_EQ(t(DayField::AccountTransportRef, 3), QStringLiteral("FT 12 del 01/03/2024"));
+    EXPECT_EQ(t(DayField::AccountTransportRef, 2), QStringLiteral("-"));
     EXPECT_EQ(e.windowTitle(),
               QStringLiteral("Aggiunge/Modifica/Cancella - n.Voci immesse = 3, totali = 2"));
     // Ready for the next line: comment and lot emptied, customer kept.
@@ -290,11 +290,11 @@ TEST_F(EditaTest, ModifyWritesTheRowShownWhateverTheListSelection) {
     e.Text1[Species]->setText(QStringLiteral("Spigola"));
     e.previewKeyDown(plat::vbKeyF4, 0);
     const TextTable& t = Data().DayBookTable;
-    EXPECT_EQ(t(5, 2), QStringLiteral("Spigola"));
-    EXPECT_EQ(t(5, 1), QStringLiteral("Orata"));
-    EXPECT_EQ(t(3, 1), QStringLiteral("Cliente 1"));
+    EXPECT_EQ(t(DayField::Species, 2), QStringLiteral("Spigola"));
+    EXPECT_EQ(t(DayField::Species, 1), QStringLiteral("Orata"));
+    EXPECT_EQ(t(DayField::CustomerName, 1), QStringLiteral("Cliente 1"));
     // The customer is unchanged: its number stays.
-    EXPECT_EQ(t(20, 2), QStringLiteral("002"));
+    EXPECT_EQ(t(DayField::TransportDocNumber, 2), QStringLiteral("002"));
     EXPECT_TRUE(Data().DayBookChanged);
     // The editor goes on to the next row.
     EXPECT_EQ(e.hd->value(), 3);
@@ -308,15 +308,15 @@ TEST_F(EditaTest, ModifyToAnotherCustomerTakesItsNumber) {
     e.hd->setValue(3);
     e.Text1[CustomerCode]->setText(QStringLiteral("c0001"));
     e.previewKeyDown(plat::vbKeyF4, 0);
-    EXPECT_EQ(Data().DayBookTable(20, 3), QStringLiteral("001"));
+    EXPECT_EQ(Data().DayBookTable(DayField::TransportDocNumber, 3), QStringLiteral("001"));
     // Without automatic numbering the invoice number is emptied.
     e.Check12->setChecked(false);
     e.hd->setValue(1);
     e.Text1[InvoiceNumber]->setText(QStringLiteral("F12"));
     e.Text1[Species]->setText(QStringLiteral("Sogliola"));
     e.previewKeyDown(plat::vbKeyF4, 0);
-    EXPECT_EQ(Data().DayBookTable(21, 1), QString());
-    EXPECT_EQ(Data().DayBookTable(5, 1), QStringLiteral("Sogliola"));
+    EXPECT_EQ(Data().DayBookTable(DayField::InvoiceNumber, 1), QString());
+    EXPECT_EQ(Data().DayBookTable(DayField::Species, 1), QStringLiteral("Sogliola"));
 }
 
 TEST_F(EditaTest, RefusedModifyReloadsTheStoredRow) {
@@ -329,7 +329,7 @@ TEST_F(EditaTest, RefusedModifyReloadsTheStoredRow) {
     EXPECT_EQ(plat::DialogScript::messages(),
               (QStringList{QStringLiteral("codice Alfa non valido..."),
                            QStringLiteral("dati errati o mancanti...")}));
-    EXPECT_EQ(Data().DayBookTable(27, 1), QStringLiteral("SBG"));
+    EXPECT_EQ(Data().DayBookTable(DayField::FaoCode, 1), QStringLiteral("SBG"));
     EXPECT_EQ(e.Text1[Fao]->text(), QStringLiteral("SBG"));
     EXPECT_FALSE(Data().DayBookChanged);
 }
@@ -384,7 +384,7 @@ TEST_F(EditaTest, DeletingTheOnlyRowAsksAndReachesTheFile) {
     Edita& e = open();
     plat::DialogScript::answer(plat::vbCancel);
     e.previewKeyDown(plat::vbKeyF3, 0);
-    EXPECT_EQ(Data().DayBookTable(2, 1), QStringLiteral("Pescheria Rossi"));
+    EXPECT_EQ(Data().DayBookTable(DayField::Supplier, 1), QStringLiteral("Pescheria Rossi"));
     EXPECT_FALSE(Data().DayBookChanged);
 
     plat::DialogScript::answer(plat::vbOK);
@@ -476,7 +476,7 @@ TEST_F(EditaTest, FailedSaveOnClosingKeepsTheEditorOpen) {
     EXPECT_TRUE(plat::DialogScript::messages().last().startsWith(QStringLiteral("Errore ")));
     EXPECT_TRUE(
         plat::DialogScript::messages().last().endsWith(QStringLiteral(" durante il salvataggio")));
-    EXPECT_EQ(Data().DayBookTable(5, 1), QStringLiteral("Spigola"));
+    EXPECT_EQ(Data().DayBookTable(DayField::Species, 1), QStringLiteral("Spigola"));
 
     // Once the folder is back, closing saves and goes on.
     Day().DayFilePath = app.file(QStringLiteral("2024/20240315.txt"));
@@ -600,11 +600,11 @@ TEST_F(EditaTest, EditableConsignmentBoxesOnlyChangeTheCaption) {
 TEST_F(EditaTest, FontSizeReachesTheMainBoxesOnly) {
     Settings().EditorFontSize = 14;
     Edita& e = open();
-    EXPECT_DOUBLE_EQ(e.Text1[25]->font().pointSizeF(), 14);
-    EXPECT_DOUBLE_EQ(e.Text1[27]->font().pointSizeF(), 14);
+    EXPECT_DOUBLE_EQ(e.Text1[FishingGear]->font().pointSizeF(), 14);
+    EXPECT_DOUBLE_EQ(e.Text1[Size]->font().pointSizeF(), 14);
     EXPECT_DOUBLE_EQ(e.Label1[18]->font().pointSizeF(), 14);
-    EXPECT_NE(e.Text1[26]->font().pointSizeF(), 14);
-    EXPECT_NE(e.Text1[31]->font().pointSizeF(), 14);
+    EXPECT_NE(e.Text1[Fao]->font().pointSizeF(), 14);
+    EXPECT_NE(e.Text1[MergeCodes]->font().pointSizeF(), 14);
     EXPECT_NE(e.Label1[16]->font().pointSizeF(), 14);
 }
 
@@ -623,8 +623,8 @@ TEST_F(EditaTest, StatusFaces) {
 TEST_F(EditaTest, SyncDayListSelectionFindsTheCustomersNumber) {
     writeDay(3);
     Edita& e = open();
-    Data().DayBookTable(20, 2) = QStringLiteral("   ");
-    Data().DayBookTable(3, 3) = QStringLiteral("cliente 2");
+    Data().DayBookTable(DayField::TransportDocNumber, 2) = QStringLiteral("   ");
+    Data().DayBookTable(DayField::CustomerName, 3) = QStringLiteral("cliente 2");
     EXPECT_EQ(e.SyncDayListSelection(QStringLiteral("CLIENTE 2")), QStringLiteral("003"));
     EXPECT_EQ(e.SyncDayListSelection(QStringLiteral("Nessuno")), QString());
 }
@@ -650,7 +650,7 @@ TEST_F(EditaTest, ConsignmentBoxesFollowTheTwoSettings) {
         EXPECT_FALSE(e.Text1[size_t(k)]->isVisibleTo(&e)) << k;
         EXPECT_TRUE(e.Text1[size_t(k)]->isEnabledTo(&e)) << k;
     }
-    EXPECT_FALSE(e.Text1[15]->isEnabledTo(&e));
+    EXPECT_FALSE(e.Text1[ControlMark]->isEnabledTo(&e));
     EXPECT_FALSE(e.Label1[15]->isEnabledTo(&e));
 }
 

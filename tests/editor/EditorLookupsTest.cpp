@@ -11,6 +11,7 @@
 #include "store/DayBookSort.h"
 #include "store/DayList.h"
 #include "store/ListSink.h"
+#include "store/RecordFields.h"
 
 #include <gtest/gtest.h>
 
@@ -27,12 +28,12 @@ class EditorLookupsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         TextTable& s = Data().Suppliers;
-        s.resize(9, 0);
+        s.resize(SupplierField::Count, 0);
         for (const char* name :
              {"MARE srl", "Ittica Bianchi", "Mare Nostrum", "mare blu", "mA pesca", "Amare"})
             s.appendRow({{}, QString::fromLatin1(name), {}, {}, {}, {}, {}, QStringLiteral("XX")});
         TextTable& z = Data().Zones;
-        z.resize(2, 0);
+        z.resize(ZoneField::Count, 0);
         for (const char* zone : {"A0237 - Mediterraneo", "A0227 - Atlantico", "B27 nord", "A6"})
             z.appendRow({QString::fromLatin1(zone), {}});
         Data().FishingGears = {QStringLiteral("GNS Reti da posta"),
@@ -44,7 +45,7 @@ protected:
         AddCustomer(QStringLiteral("c0020"), QStringLiteral("Trattoria Sole"),
                     QStringLiteral("TS"));
         TextTable& sp = Data().Species;
-        sp.resize(8, 0);
+        sp.resize(SpeciesField::Count, 0);
         sp.appendRow({QStringLiteral("10"), QStringLiteral("Orata"),
                       QStringLiteral("Sparus aurata"), QStringLiteral("Sparidae"),
                       QStringLiteral("ORA"), QStringLiteral("Orata"), QStringLiteral("123"),
@@ -135,30 +136,30 @@ TEST_F(EditorLookupsTest, LotTextsAndTheAllergenCycle) {
 
 TEST_F(EditorLookupsTest, AutomaticLotsTakeEachRowsOwnSupplierAndStopAtOneWithoutCode) {
     TextTable& s = Data().Suppliers;
-    s(8, 2) = QStringLiteral("BIA"); // Ittica Bianchi
-    s(8, 4) = QString();             // mare blu: no code
+    s(SupplierField::LotCode, 2) = QStringLiteral("BIA"); // Ittica Bianchi
+    s(SupplierField::LotCode, 4) = QString();             // mare blu: no code
     TextTable& t = Data().DayBookTable;
-    t.resize(35, 4);
+    t.resize(DayField::Count, 4);
     const char* suppliers[] = {"MARE srl", " Ittica Bianchi ", "mare blu", "MARE srl"};
     for (int r = 1; r <= 4; ++r) {
-        t(2, r) = QString::fromLatin1(suppliers[r - 1]);
-        t(19, r) = QStringLiteral("OLD");
+        t(DayField::Supplier, r) = QString::fromLatin1(suppliers[r - 1]);
+        t(DayField::Lot, r) = QStringLiteral("OLD");
     }
     Current().LookupResult = QStringLiteral("STALE");
     const AutoLotsResult result = AssignAutomaticLots(QStringLiteral("240229"));
     EXPECT_EQ(result.rowsDone, 2);
     EXPECT_EQ(result.supplierWithoutCode, QStringLiteral("mare blu"));
-    EXPECT_EQ(t(19, 1), QStringLiteral("XX240229"));
-    EXPECT_EQ(t(19, 2), QStringLiteral("BIA240229"));
-    EXPECT_EQ(t(19, 3), QStringLiteral("OLD"));
-    EXPECT_EQ(t(19, 4), QStringLiteral("OLD"));
+    EXPECT_EQ(t(DayField::Lot, 1), QStringLiteral("XX240229"));
+    EXPECT_EQ(t(DayField::Lot, 2), QStringLiteral("BIA240229"));
+    EXPECT_EQ(t(DayField::Lot, 3), QStringLiteral("OLD"));
+    EXPECT_EQ(t(DayField::Lot, 4), QStringLiteral("OLD"));
 
     // A supplier missing from the registry stops the work too: it never takes
     // the code of the row before.
-    t(2, 3) = QStringLiteral("Sconosciuto");
+    t(DayField::Supplier, 3) = QStringLiteral("Sconosciuto");
     const AutoLotsResult unknown = AssignAutomaticLots(QStringLiteral("240229"));
     EXPECT_EQ(unknown.supplierWithoutCode, QStringLiteral("Sconosciuto"));
-    EXPECT_EQ(t(19, 3), QStringLiteral("OLD"));
+    EXPECT_EQ(t(DayField::Lot, 3), QStringLiteral("OLD"));
 }
 
 // ---- the sorts of "&Ordina"
@@ -173,11 +174,11 @@ protected:
     // value of the listed fields.
     void setDay(const QList<int>& fieldNumbers, const QList<QStringList>& rows) {
         TextTable& t = Data().DayBookTable;
-        t.resize(35, int(rows.size()));
+        t.resize(DayField::Count, int(rows.size()));
         list.clear();
         for (int r = 1; r <= int(rows.size()); ++r) {
-            t(1, r) = QStringLiteral("%1").arg(r, 4, 10, QLatin1Char('0'));
-            t(33, r) = QStringLiteral("r%1").arg(r);
+            t(DayField::RowNumber, r) = QStringLiteral("%1").arg(r, 4, 10, QLatin1Char('0'));
+            t(DayField::InvoiceComment, r) = QStringLiteral("r%1").arg(r);
             for (int i = 0; i < fieldNumbers.size(); ++i)
                 t(fieldNumbers[i], r) = rows[r - 1].value(i);
             list.append(QStringLiteral("line %1").arg(r));
@@ -187,7 +188,7 @@ protected:
         QStringList out;
         const TextTable& t = Data().DayBookTable;
         for (int r = 1; r <= t.rowCount(); ++r)
-            out.append(t(33, r));
+            out.append(t(DayField::InvoiceComment, r));
         return out;
     }
     static int entry(const char* name) {
@@ -263,7 +264,7 @@ TEST_F(EditorSortsTest, EntryOrderRenumbersTheRows) {
     EXPECT_EQ(tags(), (QStringList{"r2", "r4", "r1", "r3"}));
     const TextTable& t = Data().DayBookTable;
     for (int r = 1; r <= 4; ++r)
-        EXPECT_EQ(t(1, r), QStringLiteral("%1").arg(r, 4, 10, QLatin1Char('0')));
+        EXPECT_EQ(t(DayField::RowNumber, r), QStringLiteral("%1").arg(r, 4, 10, QLatin1Char('0')));
     EXPECT_FALSE(Data().DayBookChanged);
 }
 

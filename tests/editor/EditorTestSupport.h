@@ -29,7 +29,7 @@
 // "Ittica Bianchi" (commission "7.0", lot code "BIA").
 inline void FillSuppliers() {
     TextTable& s = Data().Suppliers;
-    s.resize(9, 0);
+    s.resize(SupplierField::Count, 0);
     s.appendRow({QStringLiteral("0001"), QStringLiteral("Pescheria Rossi"), QString(),
                  QStringLiteral("Via Porto 1"), QStringLiteral("60100 Ancona"),
                  QStringLiteral("01234567890"), QStringLiteral("8,5"), QStringLiteral("ROS"),
@@ -40,16 +40,15 @@ inline void FillSuppliers() {
                  QString()});
 }
 
-// Appends a customer of 12 fields: code, name and custom code (field 12), the
-// rest empty.
+// Appends a customer: code, name and custom code, the other fields empty.
 inline void AddCustomer(const QString& code, const QString& name,
                         const QString& customCode = QString()) {
     TextTable& c = Data().Customers;
-    if (c.rowCount() == 0) c.resize(12, 0);
-    QStringList row(12);
-    row[0] = code;
-    row[1] = name;
-    row[11] = customCode;
+    if (c.rowCount() == 0) c.resize(CustomerField::Count, 0);
+    QStringList row(CustomerField::Count);
+    row[CustomerField::Code - 1] = code;
+    row[CustomerField::Name - 1] = name;
+    row[CustomerField::CustomCode - 1] = customCode;
     c.appendRow(row);
 }
 
@@ -179,7 +178,7 @@ protected:
                     QStringLiteral("TS"));
         AddCustomer(QStringLiteral("C0031"), QStringLiteral("Ristorante Luna"));
         TextTable& s = Data().Species;
-        s.resize(8, 0);
+        s.resize(SpeciesField::Count, 0);
         s.appendRow({QStringLiteral("10"), QStringLiteral("Orata"), QStringLiteral("Sparus aurata"),
                      QStringLiteral("Sparidae"), QStringLiteral("ORA"), QStringLiteral("Orata"),
                      QStringLiteral("123"), QStringLiteral("SBG")});
@@ -188,7 +187,7 @@ protected:
                      QStringLiteral("OST"), QStringLiteral("Ostrica piatta"), QStringLiteral("456"),
                      QStringLiteral("OYF")});
         TextTable& z = Data().Zones;
-        z.resize(2, 0);
+        z.resize(ZoneField::Count, 0);
         z.appendRow({QStringLiteral("A0237 - Mediterraneo"), {}});
         z.appendRow({QStringLiteral("A0227 - Atlantico"), {}});
         Data().Origins = {QStringLiteral("IT Italia"), QStringLiteral("FR Francia")};

@@ -373,13 +373,13 @@ TEST(AccountDate, WhatCountsAsADate) {
 
 TEST(SupplierAccount, FirstEarlierRowWithANumber) {
     TextTable& t = Data().DayBookTable;
-    t.resize(35, 3);
-    t(2, 1) = QStringLiteral("Pescheria Rossi");
-    t(11, 1) = QStringLiteral("-");
-    t(2, 2) = QStringLiteral("PESCHERIA ROSSI");
-    t(11, 2) = QStringLiteral("0042");
-    t(2, 3) = QStringLiteral("Pescheria Rossi");
-    t(11, 3) = QStringLiteral("0043");
+    t.resize(DayField::Count, 3);
+    t(DayField::Supplier, 1) = QStringLiteral("Pescheria Rossi");
+    t(DayField::AccountNumber, 1) = QStringLiteral("-");
+    t(DayField::Supplier, 2) = QStringLiteral("PESCHERIA ROSSI");
+    t(DayField::AccountNumber, 2) = QStringLiteral("0042");
+    t(DayField::Supplier, 3) = QStringLiteral("Pescheria Rossi");
+    t(DayField::AccountNumber, 3) = QStringLiteral("0043");
     EntryBoxes b;
     b[Supplier] = QStringLiteral("pescheria rossi");
     b[AccountNumber] = QStringLiteral("-");

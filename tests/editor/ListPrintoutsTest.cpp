@@ -8,6 +8,7 @@
 #include "core/Settings.h"
 #include "editor/ListPrintouts.h"
 #include "platform/Printers.h"
+#include "store/RecordFields.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ protected:
         d.Boats = {QStringLiteral("MARIA")};
         d.Allergens = {QStringLiteral("Pesce")};
         d.Origins = {QStringLiteral("IT Italia")};
-        d.Zones.resize(2, 0);
+        d.Zones.resize(ZoneField::Count, 0);
         d.Zones.appendRow(
             {QStringLiteral("A0227 - Atlantico nord-orientale"), QStringLiteral("FAO n.27")});
         d.Zones.appendRow({QStringLiteral("Norvegia"), QString()});

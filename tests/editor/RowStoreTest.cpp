@@ -8,6 +8,7 @@
 #include "store/DayBook.h"
 #include "store/DayList.h"
 #include "store/ListSink.h"
+#include "store/RecordFields.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +19,13 @@ using namespace box;
 // A day book whose rows have the given customer codes and field-20 texts.
 void dayWithDocNumbers(const QList<QPair<QString, QString>>& rows) {
     TextTable& t = Data().DayBookTable;
-    t.resize(35, 0);
+    t.resize(DayField::Count, 0);
     for (const auto& [code, number] : rows) {
         QStringList r;
         for (int i = 0; i < 35; ++i)
             r.append(QString());
-        r[3] = code;
-        r[19] = number;
+        r[DayField::CustomerCode - 1] = code;
+        r[DayField::TransportDocNumber - 1] = number;
         t.appendRow(r);
     }
 }
@@ -95,7 +96,7 @@ class StoreRowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Vals().DayBookFieldTitles = DayBookFieldTitleList();
-        Data().DayBookTable.resize(35, 12);
+        Data().DayBookTable.resize(DayField::Count, 12);
         for (int r = 1; r <= 11; ++r)
             Sinks().dayList->append(QStringLiteral("line %1").arg(r));
     }
@@ -105,8 +106,8 @@ TEST_F(StoreRowTest, RowNumberReferenceAndAppendedLine) {
     EntryBoxes b = ValidSale();
     StoreDayBookRow(b, 12);
     const TextTable& t = Data().DayBookTable;
-    EXPECT_EQ(t(1, 12), QStringLiteral("0012"));
-    EXPECT_EQ(t(13, 12), QStringLiteral("-"));
+    EXPECT_EQ(t(DayField::RowNumber, 12), QStringLiteral("0012"));
+    EXPECT_EQ(t(DayField::AccountTransportRef, 12), QStringLiteral("-"));
     EXPECT_EQ(b[AccountReference], QStringLiteral("-"));
     for (int k = 1; k < 35; ++k)
         EXPECT_EQ(t(k + 1, 12), b[size_t(k)]) << k;
@@ -123,10 +124,11 @@ TEST_F(StoreRowTest, ExistingLineIsRewrittenAndTheRowIsWhatTheFileGivesBack) {
     StoreDayBookRow(b, 3);
     const QStringList stored = Data().DayBookTable.row(3);
     EXPECT_EQ(stored, ParseDayBookLine(DayBookLine(stored)));
-    EXPECT_EQ(Data().DayBookTable(5, 3), QStringLiteral("Orata"));
-    EXPECT_EQ(Data().DayBookTable(35, 3), QStringLiteral(" Pesce ")); // the last field keeps them
-    EXPECT_FALSE(Data().DayBookTable(32, 3).endsWith(u' '));
-    EXPECT_EQ(Data().DayBookTable(13, 3), QStringLiteral("DDT 5"));
+    EXPECT_EQ(Data().DayBookTable(DayField::Species, 3), QStringLiteral("Orata"));
+    EXPECT_EQ(Data().DayBookTable(DayField::Allergens, 3),
+              QStringLiteral(" Pesce ")); // the last field keeps them
+    EXPECT_FALSE(Data().DayBookTable(DayField::MergeCodes, 3).endsWith(u' '));
+    EXPECT_EQ(Data().DayBookTable(DayField::AccountTransportRef, 3), QStringLiteral("DDT 5"));
     EXPECT_EQ(Sinks().dayList->count(), 11);
     EXPECT_EQ(Sinks().dayList->item(2), FormatDayBookRow(3));
 }
@@ -136,19 +138,19 @@ TEST_F(StoreRowTest, TabsAndLineBreaksBecomeBlanks) {
     b[Comment] = QStringLiteral("a\tb\r\nc");
     b[Supplier] = QStringLiteral("Pescheria\nRossi");
     StoreDayBookRow(b, 12);
-    EXPECT_EQ(Data().DayBookTable(33, 12), QStringLiteral("a b  c"));
-    EXPECT_EQ(Data().DayBookTable(2, 12), QStringLiteral("Pescheria Rossi"));
+    EXPECT_EQ(Data().DayBookTable(DayField::InvoiceComment, 12), QStringLiteral("a b  c"));
+    EXPECT_EQ(Data().DayBookTable(DayField::Supplier, 12), QStringLiteral("Pescheria Rossi"));
     EXPECT_EQ(b[Comment], QStringLiteral("a b  c"));
     EXPECT_EQ(DayBookLine(Data().DayBookTable.row(12)).count(u'\t'), 34);
 }
 
 TEST(AppendRow, NewTableWhenTheListIsEmpty) {
-    Data().DayBookTable.resize(35, 3);
+    Data().DayBookTable.resize(DayField::Count, 3);
     EXPECT_EQ(AppendEmptyDayBookRow(), 1);
     Sinks().dayList->append(QStringLiteral("x"));
-    Data().DayBookTable(5, 1) = QStringLiteral("kept");
+    Data().DayBookTable(DayField::Species, 1) = QStringLiteral("kept");
     EXPECT_EQ(AppendEmptyDayBookRow(), 2);
-    EXPECT_EQ(Data().DayBookTable(5, 1), QStringLiteral("kept"));
+    EXPECT_EQ(Data().DayBookTable(DayField::Species, 1), QStringLiteral("kept"));
     EXPECT_EQ(DayBookRowCount(), 2);
 }
 
@@ -181,7 +183,7 @@ TEST(DayCommands, SaveQuestion) {
 
 TEST(DayCommands, ClearWholeDayLeavesThePlaceholderAndMarksTheDay) {
     Vals().DayBookFieldTitles = DayBookFieldTitleList();
-    Data().DayBookTable.resize(35, 3);
+    Data().DayBookTable.resize(DayField::Count, 3);
     for (int r = 1; r <= 3; ++r)
         Sinks().dayList->append(QStringLiteral("line"));
     ClearWholeDay();
@@ -196,11 +198,11 @@ TEST(DayCommands, ClearWholeDayLeavesThePlaceholderAndMarksTheDay) {
 }
 
 TEST(DayCommands, PlaceholderDayNeedsOneLineAndThePlaceholderSupplier) {
-    Data().DayBookTable.resize(35, 1);
-    Data().DayBookTable(2, 1) = QStringLiteral("MODIFICARE questa riga...");
+    Data().DayBookTable.resize(DayField::Count, 1);
+    Data().DayBookTable(DayField::Supplier, 1) = QStringLiteral("MODIFICARE questa riga...");
     Sinks().dayList->append(QStringLiteral("x"));
     EXPECT_TRUE(IsPlaceholderDay());
-    Data().DayBookTable(2, 1) = QStringLiteral("Pescheria Rossi");
+    Data().DayBookTable(DayField::Supplier, 1) = QStringLiteral("Pescheria Rossi");
     EXPECT_FALSE(IsPlaceholderDay());
 }
 

@@ -2,6 +2,7 @@
 // corrections, filters and the write-back into the day book.
 
 #include "invoices/InvoiceLists.h"
+#include "store/RecordFields.h"
 #include "InvoiceFixture.h"
 
 #include <gtest/gtest.h>
@@ -194,12 +195,12 @@ TEST(InvoiceLists, OpeningAndClosingKeepCreditNoteReferences) {
 
 TEST(InvoiceLists, DateOnReferences) {
     TextTable t = EmptyEntries();
-    t.set(1, 1, "00123");
-    t.set(3, 1, " 012* ");
+    t.set(EntryField::Code, 1, "00123");
+    t.set(EntryField::Reference, 1, " 012* ");
     AddDateToReferences(t, "15/01/2024");
-    EXPECT_EQ(t(3, 1), "012 15/01/2024");
+    EXPECT_EQ(t(EntryField::Reference, 1), "012 15/01/2024");
     RemoveDateFromReferences(t);
-    EXPECT_EQ(t(3, 1), "012");
+    EXPECT_EQ(t(EntryField::Reference, 1), "012");
 }
 
 TEST(InvoiceLists, ExclusionAndRestaurantFilters) {

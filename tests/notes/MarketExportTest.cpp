@@ -17,6 +17,7 @@
 #include "start/Choosers.h"
 #include "start/xdisk.h"
 #include "store/ListSink.h"
+#include "store/RecordFields.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -198,10 +199,10 @@ TEST_F(MarketExportTest, ListedAndFlaggedExcludedCustomersAndImaginaryOnes) {
             sale("0004", "00600"), sale("0005", "00003"), sale("0006", "")});
     // 00600 is flagged in the registry after the window listed its codes.
     TextTable& c = Data().Customers;
-    c.resize(12, 0);
-    QStringList flagged(12);
-    flagged[0] = QStringLiteral("00600");
-    flagged[6] = QStringLiteral("ESCLUSO");
+    c.resize(CustomerField::Count, 0);
+    QStringList flagged(CustomerField::Count);
+    flagged[CustomerField::Code - 1] = QStringLiteral("00600");
+    flagged[CustomerField::Excluded - 1] = QStringLiteral("ESCLUSO");
     c.appendRow(flagged);
 
     choose(0);

@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "platform/Dialogs.h"
 #include "presets/CreditNote.h"
+#include "store/EditorBoxes.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -119,8 +120,8 @@ TEST(CreditNoteRules, DatesAndTheCharactersTheBoxesTake) {
 }
 
 TEST_F(CreditNoteTest, OKWritesTheFourBoxesOfTheCreditNote) {
-    editor.setBox(7, QStringLiteral("-12,5"));
-    editor.setBox(12, QStringLiteral("Rif.Fat. 123 - 12/01/2026"));
+    editor.setBox(box::Price, QStringLiteral("-12,5"));
+    editor.setBox(box::AccountReference, QStringLiteral("Rif.Fat. 123 - 12/01/2026"));
     const bool written = open([&](NotaAcc& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Nota di Accredito"));
         EXPECT_EQ(d.Label2->text(), QStringLiteral("data:\ni = ieri\no = oggi"));
@@ -131,16 +132,17 @@ TEST_F(CreditNoteTest, OKWritesTheFourBoxesOfTheCreditNote) {
         d.Command2->click();
     });
     EXPECT_TRUE(written);
-    EXPECT_EQ(editor.box(7), QStringLiteral("12,50")) << "without sign: the editor adds it";
-    EXPECT_EQ(editor.box(12), QStringLiteral("R.Fat. 1234 - 12/01/2026"));
-    EXPECT_EQ(editor.box(19), QStringLiteral("R.Fat. 1234 - 12/01/2026"));
-    EXPECT_EQ(editor.box(20), QStringLiteral("NA"));
+    EXPECT_EQ(editor.box(box::Price), QStringLiteral("12,50"))
+        << "without sign: the editor adds it";
+    EXPECT_EQ(editor.box(box::AccountReference), QStringLiteral("R.Fat. 1234 - 12/01/2026"));
+    EXPECT_EQ(editor.box(box::TransportDocNumber), QStringLiteral("R.Fat. 1234 - 12/01/2026"));
+    EXPECT_EQ(editor.box(box::InvoiceNumber), QStringLiteral("NA"));
     EXPECT_TRUE(editor.window->isEnabled());
     EXPECT_FALSE(FormLoaded<NotaAcc>());
 }
 
 TEST_F(CreditNoteTest, ALongNumberOrABadDateIsEmptiedAndTheDialogStaysOpen) {
-    editor.setBox(7, QStringLiteral("8"));
+    editor.setBox(box::Price, QStringLiteral("8"));
     const bool written = open([&](NotaAcc& d) {
         EXPECT_EQ(d.Text1[1]->text(), QString()) << "no reference: both invoice boxes empty";
         d.Text1[1]->setText(QStringLiteral("123456"));
@@ -159,15 +161,15 @@ TEST_F(CreditNoteTest, ALongNumberOrABadDateIsEmptiedAndTheDialogStaysOpen) {
         d.Command1->click(); // Annulla
     });
     EXPECT_FALSE(written);
-    EXPECT_EQ(editor.box(7), QStringLiteral("8"));
-    EXPECT_TRUE(editor.box(20).isEmpty());
+    EXPECT_EQ(editor.box(box::Price), QStringLiteral("8"));
+    EXPECT_TRUE(editor.box(box::InvoiceNumber).isEmpty());
     EXPECT_TRUE(editor.window->isEnabled()) << "enabled again when the dialog closes";
 }
 
 // Esc is "&Annulla" wherever the focus is: the dialog closes, nothing is
 // written, the editor is enabled again.
 TEST_F(CreditNoteTest, EscClosesWithoutWriting) {
-    editor.setBox(7, QStringLiteral("8"));
+    editor.setBox(box::Price, QStringLiteral("8"));
     for (int where = 0; where < 4; ++where) {
         SCOPED_TRACE(where);
         const bool written = open([&](NotaAcc& d) {
@@ -179,8 +181,8 @@ TEST_F(CreditNoteTest, EscClosesWithoutWriting) {
             EXPECT_FALSE(d.isVisible());
         });
         EXPECT_FALSE(written);
-        EXPECT_EQ(editor.box(7), QStringLiteral("8"));
-        EXPECT_TRUE(editor.box(12).isEmpty());
+        EXPECT_EQ(editor.box(box::Price), QStringLiteral("8"));
+        EXPECT_TRUE(editor.box(box::AccountReference).isEmpty());
         EXPECT_TRUE(editor.window->isEnabled());
         EXPECT_FALSE(FormLoaded<NotaAcc>());
     }
@@ -220,6 +222,6 @@ TEST_F(CreditNoteTest, TheBoxesTypingRulesAndTheDayOfTheDayBook) {
         PressKey(d.Text1[2], Qt::Key_Return); // the same as OK
     });
     EXPECT_TRUE(written);
-    EXPECT_EQ(editor.box(7), QStringLiteral(",50"));
-    EXPECT_EQ(editor.box(12), QStringLiteral("Rif.Fat. A/7 - 1/2/26"));
+    EXPECT_EQ(editor.box(box::Price), QStringLiteral(",50"));
+    EXPECT_EQ(editor.box(box::AccountReference), QStringLiteral("Rif.Fat. A/7 - 1/2/26"));
 }

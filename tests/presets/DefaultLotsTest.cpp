@@ -10,6 +10,7 @@
 #include "core/TextHelpers.h"
 #include "platform/Dialogs.h"
 #include "presets/DefaultLots.h"
+#include "store/EditorBoxes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -156,7 +157,7 @@ TEST_F(DefaultLotsTest, CancellaRemovesTheSelectedLotAndAsksForOneWithoutSelecti
 
 TEST_F(DefaultLotsTest, ADoubleClickedLotGoesIntoTheEditorsLotBox) {
     app.write(QStringLiteral("LottiPredeiniti.txt"), "A111\r\n\r\n");
-    editor.setBox(18, QStringLiteral("old"));
+    editor.setBox(box::Lot, QStringLiteral("old"));
     Vals().Today = QDate(2026, 3, 4);
     const bool closed = open([&](Lotti_predefiniti& w) {
         doubleClick(w.Text1);
@@ -166,13 +167,13 @@ TEST_F(DefaultLotsTest, ADoubleClickedLotGoesIntoTheEditorsLotBox) {
         w.List1_DblClick();
     });
     EXPECT_TRUE(closed);
-    EXPECT_EQ(editor.box(18), QString()) << "the empty entry empties the lot box";
+    EXPECT_EQ(editor.box(box::Lot), QString()) << "the empty entry empties the lot box";
 
     open([&](Lotti_predefiniti& w) {
         w.List1->setCurrentRow(0);
         doubleClick(w.List1->viewport());
     });
-    EXPECT_EQ(editor.box(18), QStringLiteral("A111"));
+    EXPECT_EQ(editor.box(box::Lot), QStringLiteral("A111"));
 }
 
 TEST_F(DefaultLotsTest, ASalvaThatCannotWriteIsReported) {

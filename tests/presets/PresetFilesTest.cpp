@@ -10,6 +10,7 @@
 #include "core/TextHelpers.h"
 #include "platform/Dialogs.h"
 #include "presets/PresetFiles.h"
+#include "store/EditorBoxes.h"
 
 #include <QDir>
 
@@ -25,9 +26,9 @@ protected:
     void fillBoxes() {
         for (int k = 0; k < 35; ++k)
             editor.setBox(k, QStringLiteral("b%1").arg(k));
-        editor.setBox(5, QStringLiteral("  A0237 - Mediterraneo "));
-        editor.setBox(22, QString());
-        editor.setBox(4, QStringLiteral("ORATA è"));
+        editor.setBox(box::Zone, QStringLiteral("  A0237 - Mediterraneo "));
+        editor.setBox(box::Family, QString());
+        editor.setBox(box::Species, QStringLiteral("ORATA è"));
     }
     void writePreset(const QString& folder, const QString& name, const QStringList& lines) {
         app.write(folder + QLatin1Char('/') + name, CrLfBytes(lines));
@@ -75,7 +76,7 @@ TEST_F(PresetFilesTest, ASpeciesPresetFileHoldsItsSixteenLinesWithTheCodeAsLineE
 
 TEST_F(PresetFilesTest, ALineBreakInsideABoxDoesNotShiftTheLinesAfterIt) {
     fillBoxes();
-    editor.setBox(17, QStringLiteral("IT\r\nItalia"));
+    editor.setBox(box::Origin, QStringLiteral("IT\r\nItalia"));
     const QStringList lines = SupplierPresetLines([this](int k) { return editor.box(k); }, "05");
     ASSERT_EQ(lines.size(), 19);
     EXPECT_EQ(lines[5], QStringLiteral("IT  Italia"));
@@ -267,8 +268,9 @@ TEST_F(PresetFilesTest, ASupplierPresetFillsEighteenBoxesWithTheEditorDisabled) 
     const int boxes[] = {1, 4, 5, 8, 16, 17, 18, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 33};
     for (int i = 0; i < 18; ++i)
         EXPECT_EQ(editor.box(boxes[i]), lines[i]) << "box " << boxes[i];
-    EXPECT_EQ(editor.box(6), QStringLiteral("b6")) << "the weight box is not part of a preset";
-    EXPECT_EQ(editor.box(2), QStringLiteral("b2"));
+    EXPECT_EQ(editor.box(box::Weight), QStringLiteral("b6"))
+        << "the weight box is not part of a preset";
+    EXPECT_EQ(editor.box(box::CustomerName), QStringLiteral("b2"));
     for (int n : kPresetChecks)
         EXPECT_TRUE(editor.ticked(n)) << "Check" << n;
     EXPECT_FALSE(editor.ticked(8));
@@ -283,7 +285,8 @@ TEST_F(PresetFilesTest, ASupplierCodeWithoutFileEmptiesSevenBoxesAndTicksTheChec
     fillBoxes();
     QString shortCode = QStringLiteral("1");
     EXPECT_EQ(LoadSupplierPreset(shortCode), 1);
-    EXPECT_EQ(editor.box(1), QStringLiteral("b1")) << "a one-character code recalls nothing";
+    EXPECT_EQ(editor.box(box::Supplier), QStringLiteral("b1"))
+        << "a one-character code recalls nothing";
     EXPECT_FALSE(editor.ticked(1));
 
     QString code = QStringLiteral(" 123 ");
@@ -313,8 +316,8 @@ TEST_F(PresetFilesTest, AShortSupplierFileEmptiesTheBoxesOfItsMissingLines) {
     fillBoxes();
     QString code = QStringLiteral("AB");
     EXPECT_EQ(LoadSupplierPreset(code), 0);
-    EXPECT_EQ(editor.box(1), QStringLiteral("Pescheria"));
-    EXPECT_EQ(editor.box(4), QStringLiteral("ORATA"));
+    EXPECT_EQ(editor.box(box::Supplier), QStringLiteral("Pescheria"));
+    EXPECT_EQ(editor.box(box::Species), QStringLiteral("ORATA"));
     for (int k : {5, 8, 16, 18, 30, 33})
         EXPECT_TRUE(editor.box(k).isEmpty()) << "box " << k;
 }
@@ -333,7 +336,7 @@ TEST_F(PresetFilesTest, PresetDateReplacesTheLotWithTodaysDate) {
         Settings().AutoLots = c.autoLots;
         QString code = QStringLiteral("12");
         EXPECT_EQ(LoadSupplierPreset(code), 0);
-        EXPECT_EQ(editor.box(18), QString::fromUtf8(c.lot));
+        EXPECT_EQ(editor.box(box::Lot), QString::fromUtf8(c.lot));
     }
 }
 
@@ -351,10 +354,11 @@ TEST_F(PresetFilesTest, SpeciesRecallInTwoAndThreeDigitNumbering) {
     };
     for (const auto& c : cases) {
         editor.numericCodes = c.numeric;
-        editor.setBox(4, QStringLiteral("-"));
+        editor.setBox(box::Species, QStringLiteral("-"));
         QString code = QString::fromUtf8(c.code);
         EXPECT_EQ(LoadSpeciesPreset(code), c.result) << c.code << " " << c.numeric;
-        EXPECT_EQ(editor.box(4), QString::fromUtf8(c.species)) << c.code << " " << c.numeric;
+        EXPECT_EQ(editor.box(box::Species), QString::fromUtf8(c.species))
+            << c.code << " " << c.numeric;
         EXPECT_TRUE(editor.boxes[4]->isEnabled());
         EXPECT_TRUE(editor.window->isEnabled());
     }
@@ -370,17 +374,19 @@ TEST_F(PresetFilesTest, ASpeciesPresetLeavesTheBoxesOfEmptyOrMissingLinesAlone) 
                      [&] { enabledWhileFilled = editor.window->isEnabled(); });
     QString code = QStringLiteral("05");
     EXPECT_EQ(LoadSpeciesPreset(code), 0);
-    EXPECT_EQ(editor.box(4), QStringLiteral("ORATA è")) << "an empty line 1 keeps the species";
-    EXPECT_EQ(editor.box(5), QStringLiteral("ZONA"));
-    EXPECT_EQ(editor.box(17), QStringLiteral("IT Italia"));
-    EXPECT_EQ(editor.box(8), QStringLiteral("10"));
-    EXPECT_EQ(editor.box(22), QStringLiteral("Sparidi"));
-    EXPECT_EQ(editor.box(23), QStringLiteral("b23")) << "a blank line leaves its box";
-    EXPECT_EQ(editor.box(24), QStringLiteral("123"));
-    EXPECT_EQ(editor.box(25), QStringLiteral("GNS"));
-    EXPECT_EQ(editor.box(30), QStringLiteral("b30")) << "a missing line leaves its box";
-    EXPECT_EQ(editor.box(1), QStringLiteral("b1"));
-    EXPECT_EQ(editor.box(18), QStringLiteral("b18"));
+    EXPECT_EQ(editor.box(box::Species), QStringLiteral("ORATA è"))
+        << "an empty line 1 keeps the species";
+    EXPECT_EQ(editor.box(box::Zone), QStringLiteral("ZONA"));
+    EXPECT_EQ(editor.box(box::Origin), QStringLiteral("IT Italia"));
+    EXPECT_EQ(editor.box(box::Vat), QStringLiteral("10"));
+    EXPECT_EQ(editor.box(box::Family), QStringLiteral("Sparidi"));
+    EXPECT_EQ(editor.box(box::CommonName), QStringLiteral("b23")) << "a blank line leaves its box";
+    EXPECT_EQ(editor.box(box::CommonCode), QStringLiteral("123"));
+    EXPECT_EQ(editor.box(box::FishingGear), QStringLiteral("GNS"));
+    EXPECT_EQ(editor.box(box::Presentation), QStringLiteral("b30"))
+        << "a missing line leaves its box";
+    EXPECT_EQ(editor.box(box::Supplier), QStringLiteral("b1"));
+    EXPECT_EQ(editor.box(box::Lot), QStringLiteral("b18"));
     EXPECT_FALSE(enabledWhileFilled);
     for (int n : kPresetChecks)
         EXPECT_TRUE(editor.ticked(n)) << "Check" << n;
@@ -412,13 +418,13 @@ TEST_F(PresetFilesTest, TheSpeciesTableTakesItsFieldsFromTheFirstEightLines) {
     const QStringList lines = LoadSpeciesPresetTable(Paths().SpeciesPresetFolder);
     const TextTable& t = Presets().SpeciesPresetTable;
     ASSERT_EQ(t.rowCount(), 1);
-    EXPECT_EQ(t(1, 1), QStringLiteral("10"));
-    EXPECT_EQ(t(2, 1), QStringLiteral("ORATA"));
-    EXPECT_EQ(t(4, 1), QStringLiteral("IT Italia"));
-    EXPECT_EQ(t(6, 1), QStringLiteral("Sparus aurata"));
-    EXPECT_EQ(t(8, 1), QStringLiteral("05"));
+    EXPECT_EQ(t(SpeciesPresetField::VatRate, 1), QStringLiteral("10"));
+    EXPECT_EQ(t(SpeciesPresetField::Species, 1), QStringLiteral("ORATA"));
+    EXPECT_EQ(t(SpeciesPresetField::Origin, 1), QStringLiteral("IT Italia"));
+    EXPECT_EQ(t(SpeciesPresetField::LatinName, 1), QStringLiteral("Sparus aurata"));
+    EXPECT_EQ(t(SpeciesPresetField::Code, 1), QStringLiteral("05"));
     EXPECT_TRUE(t(9, 1).isEmpty());
-    EXPECT_EQ(t(12, 1), QStringLiteral("05.txt"));
+    EXPECT_EQ(t(SpeciesPresetField::FileName, 1), QStringLiteral("05.txt"));
     EXPECT_EQ(lines, QStringList{FormatSpeciesPresetLine(1)});
 }
 
@@ -430,11 +436,11 @@ TEST_F(PresetFilesTest, TheSupplierTableListsTheFolderInNameOrderWithTheCodeInFi
     const QStringList lines = LoadSupplierPresetTable(Paths().SupplierPresetFolder);
     const TextTable& t = Presets().SupplierPresetTable;
     ASSERT_EQ(t.rowCount(), 2);
-    EXPECT_EQ(t(1, 1), QStringLiteral("Alfa"));
-    EXPECT_EQ(t(5, 1), QStringLiteral("A1"));
-    EXPECT_EQ(t(7, 1), QStringLiteral("LOT"));
-    EXPECT_EQ(t(5, 2), QStringLiteral("b2"));
-    EXPECT_TRUE(t(2, 2).isEmpty());
+    EXPECT_EQ(t(SupplierPresetField::Supplier, 1), QStringLiteral("Alfa"));
+    EXPECT_EQ(t(SupplierPresetField::Code, 1), QStringLiteral("A1"));
+    EXPECT_EQ(t(SupplierPresetField::Lot, 1), QStringLiteral("LOT"));
+    EXPECT_EQ(t(SupplierPresetField::Code, 2), QStringLiteral("b2"));
+    EXPECT_TRUE(t(SupplierPresetField::Species, 2).isEmpty());
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("A1           | alfa")));
 }
@@ -442,7 +448,7 @@ TEST_F(PresetFilesTest, TheSupplierTableListsTheFolderInNameOrderWithTheCodeInFi
 TEST(PresetListLines, ColumnsAreCutAndFilledToTheirWidths) {
     const auto blanks = [](int n) { return QString(n, QLatin1Char(' ')); };
     TextTable& s = Presets().SupplierPresetTable;
-    s.resize(12, 1);
+    s.resize(SupplierPresetField::Count, 1);
     s.row(1) = QStringList{"Pescheria ROSSI Srl di Chioggia",
                            "ORATA DI ALLEVAMENTO",
                            "A0237 - Mediterraneo",

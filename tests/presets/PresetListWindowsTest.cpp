@@ -12,6 +12,7 @@
 #include "presets/PresetFiles.h"
 #include "presets/PresetLists.h"
 #include "presets/PresetListWindows.h"
+#include "store/EditorBoxes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -133,7 +134,7 @@ TEST_F(PresetWindowTest, SupplierListFindsByCodeAndAppliesTheRowsOwnCode) {
     supplierPreset(QStringLiteral("02"), {"Bianchi", "SPIGOLA"});
     supplierPreset(QStringLiteral("15"), {"Verdi"});
     supplierPreset(QStringLiteral("ORATEGRANDI14"), {"Neri", "ORATA GRANDE"});
-    editor.setBox(1, QStringLiteral("-"));
+    editor.setBox(box::Supplier, QStringLiteral("-"));
     // The editor's own reaction to a changed box while it is enabled.
     QObject::connect(editor.boxes[1], &QLineEdit::textChanged, [&] {
         if (editor.window->isEnabled()) editor.Command2->setEnabled(true);
@@ -159,8 +160,8 @@ TEST_F(PresetWindowTest, SupplierListFindsByCodeAndAppliesTheRowsOwnCode) {
         PressKey(w.Text1, Qt::Key_Return); // Enter with a row selected: Apply
     });
     EXPECT_TRUE(closed);
-    EXPECT_EQ(editor.box(1), QStringLiteral("Neri")) << "the 13-character code applies";
-    EXPECT_EQ(editor.box(4), QStringLiteral("ORATA GRANDE"));
+    EXPECT_EQ(editor.box(box::Supplier), QStringLiteral("Neri")) << "the 13-character code applies";
+    EXPECT_EQ(editor.box(box::Species), QStringLiteral("ORATA GRANDE"));
     EXPECT_FALSE(editor.Command2->isEnabled());
     EXPECT_FALSE(FormLoaded<DescPreFOR>()) << "discarded when it closes";
 }
@@ -194,7 +195,8 @@ TEST_F(PresetWindowTest, SupplierListSearchBoxDeleteAndRename) {
         EXPECT_EQ(w.ListaDescr->count(), 7);
         EXPECT_FALSE(app.exists(QStringLiteral("PREDEF_FOR/02.txt")));
         EXPECT_EQ(Presets().SupplierPresetTable.rowCount(), 7);
-        EXPECT_EQ(Presets().SupplierPresetTable(5, 2), QStringLiteral("03"));
+        EXPECT_EQ(Presets().SupplierPresetTable(SupplierPresetField::Code, 2),
+                  QStringLiteral("03"));
         EXPECT_TRUE(w.ListaDescr->item(1)->text().startsWith(QStringLiteral("03 ")));
 
         // Rename the row now at position 3 (code 05): a refused code, then ABC.
@@ -204,7 +206,8 @@ TEST_F(PresetWindowTest, SupplierListSearchBoxDeleteAndRename) {
         w.MenuRinomina->trigger();
         EXPECT_TRUE(app.exists(QStringLiteral("PREDEF_FOR/ABC.txt")));
         EXPECT_FALSE(app.exists(QStringLiteral("PREDEF_FOR/05.txt")));
-        EXPECT_EQ(Presets().SupplierPresetTable(5, 4), QStringLiteral("ABC"));
+        EXPECT_EQ(Presets().SupplierPresetTable(SupplierPresetField::Code, 4),
+                  QStringLiteral("ABC"));
         EXPECT_TRUE(
             w.ListaDescr->item(3)->text().startsWith(QStringLiteral("ABC          | fornitore 5")))
             << "the row keeps its place";
@@ -216,7 +219,7 @@ TEST_F(PresetWindowTest, SupplierListSearchBoxDeleteAndRename) {
     EXPECT_TRUE(
         shown[0].startsWith(QStringLiteral("OK per eliminare\r\n02           | fornitore 2")));
     EXPECT_EQ(shown[2], PresetCodeRuleMessage());
-    EXPECT_EQ(editor.box(1), QString()) << "closing applies nothing";
+    EXPECT_EQ(editor.box(box::Supplier), QString()) << "closing applies nothing";
 }
 
 TEST_F(PresetWindowTest, SupplierListKeyJumpAndTheOnlyPresetDeleted) {
@@ -334,7 +337,7 @@ TEST_F(PresetWindowTest, SpeciesListAppliesAndEnablesTheAddButton) {
     speciesPreset(QStringLiteral("05"),
                   {"ORATA", "A0237", "IT Italia", "10", "SC", "Sparus aurata"});
     speciesPreset(QStringLiteral("SC1A"), {"SPIGOLA", "A0227", "GR Grecia", "10"});
-    editor.setBox(4, QStringLiteral("-"));
+    editor.setBox(box::Species, QStringLiteral("-"));
     const bool closed = RunShownWindow<DescPre>(&ShowSpeciesPresets, [&](DescPre& w) {
         EXPECT_EQ(w.ListaDescr->item(0)->text().section(QStringLiteral(" | "), 3, 3),
                   QStringLiteral("IT "));
@@ -351,8 +354,8 @@ TEST_F(PresetWindowTest, SpeciesListAppliesAndEnablesTheAddButton) {
         w.Command2->click();
     });
     EXPECT_TRUE(closed);
-    EXPECT_EQ(editor.box(4), QStringLiteral("ORATA"));
-    EXPECT_EQ(editor.box(21), QStringLiteral("Sparus aurata"));
+    EXPECT_EQ(editor.box(box::Species), QStringLiteral("ORATA"));
+    EXPECT_EQ(editor.box(box::LatinName), QStringLiteral("Sparus aurata"));
     EXPECT_FALSE(editor.Command2->isEnabled());
     EXPECT_TRUE(editor.Command5->isEnabled());
 }

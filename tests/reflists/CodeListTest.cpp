@@ -12,6 +12,7 @@
 #include "reflists/ListWindowShape.h"
 #include "reflists/OriginWindows.h"
 #include "store/CodeLists.h"
+#include "store/EditorBoxes.h"
 #include "store/Origins.h"
 
 #include <QApplication>
@@ -107,7 +108,7 @@ TEST_F(CodeListTest, EnterWithoutSelectionPicksTheFirstLineAndCopyPicksNothing) 
         key(picker->ListaMetodo, Qt::Key_Return);
     });
     ShowCodeListPicker(1);
-    EXPECT_EQ(editor.box(25), QStringLiteral("AEP Ami e palangari"));
+    EXPECT_EQ(editor.box(box::FishingGear), QStringLiteral("AEP Ami e palangari"));
 }
 
 TEST_F(CodeListTest, ModifyTwiceChangesTheSameLineAndRewritesTheFile) {
@@ -138,7 +139,7 @@ TEST_F(CodeListTest, ModifyTwiceChangesTheSameLineAndRewritesTheFile) {
         QStringLiteral(
             "AEP Ami e palangari\r\nDRB Draghe tirate\r\nRDT Reti da traino\r\nSCI Sciabiche\r\n"));
     EXPECT_EQ(Data().FishingGears.at(1), QStringLiteral("DRB Draghe tirate"));
-    EXPECT_TRUE(editor.box(25).isEmpty()) << "an edit is no pick";
+    EXPECT_TRUE(editor.box(box::FishingGear).isEmpty()) << "an edit is no pick";
 }
 
 TEST_F(CodeListTest, AddAndDeleteRewriteTheFile) {
@@ -189,7 +190,7 @@ TEST_F(CodeListTest, AnEmptyListOpensAndItsEditorHasModifyOff) {
         picker->MenuEdit_Click();
     });
     ShowCodeListPicker(7);
-    EXPECT_TRUE(editor.box(34).isEmpty());
+    EXPECT_TRUE(editor.box(box::Allergens).isEmpty());
     EXPECT_EQ(file(QStringLiteral("_2020_Allergeni.txt")), QStringLiteral("XXX Senza glutine\r\n"));
 }
 
@@ -225,7 +226,7 @@ TEST_F(CodeListTest, OriginPickAndLetterSearch) {
     window.ListaProv->setCurrentRow(2);
     plat::DialogScript::modal([](QWidget* w) { qobject_cast<Provenienza*>(w)->MenuCopia_Click(); });
     ShowOriginPicker();
-    EXPECT_EQ(editor.box(17), QStringLiteral("IT Italia"));
+    EXPECT_EQ(editor.box(box::Origin), QStringLiteral("IT Italia"));
     EXPECT_TRUE(FormLoaded<Provenienza>()) << "kept, hidden, with its selection";
     EXPECT_EQ(TheForm<Provenienza>().ListaProv->currentRow(), 2);
 }

@@ -16,6 +16,7 @@
 #include "reflists/DescriptionRules.h"
 #include "reflists/DescriptionWindows.h"
 #include "store/Descriptions.h"
+#include "store/EditorBoxes.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -107,7 +108,7 @@ TEST_F(SpeciesTest, ChoosingALineInAShortListNeitherResortsNorRewrites) {
     EXPECT_EQ(window.ListaDescr->currentRow(), 3);
     EXPECT_EQ(window.ListaDescr->item(0)->text(), QStringLiteral("10,0 - Sogliola (fresca)"));
     window.MenuCopia_Click();
-    EXPECT_EQ(editor.box(4), QStringLiteral("Cozze"));
+    EXPECT_EQ(editor.box(box::Species), QStringLiteral("Cozze"));
     EXPECT_EQ(speciesFile(), before);
 }
 
@@ -403,8 +404,8 @@ TEST_F(SpeciesTest, TheListGeneratorIsMissing) {
 TEST_F(SpeciesTest, StartingTheListGeneratorSavesAChangedDayBookFirst) {
     folder.write(QStringLiteral("Velmor_2020_Descri.exe"), QByteArray("x"));
     Day().DayFilePath = folder.file(QStringLiteral("20240105.txt"));
-    Data().DayBookTable.resize(35, 1);
-    Data().DayBookTable(2, 1) = QStringLiteral("Pescheria Rossi");
+    Data().DayBookTable.resize(DayField::Count, 1);
+    Data().DayBookTable(DayField::Supplier, 1) = QStringLiteral("Pescheria Rossi");
     Data().DayBookChanged = true;
 
     // Cancel: nothing saved, nothing started, the program goes on.

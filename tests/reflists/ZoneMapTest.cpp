@@ -13,6 +13,7 @@
 #include "reflists/ZoneMaps.h"
 #include "reflists/ZoneWindows.h"
 #include "store/ListSink.h"
+#include "store/RecordFields.h"
 #include "store/Zones.h"
 
 #include <QApplication>
@@ -89,7 +90,7 @@ TEST_F(ZoneMapTest, FixedHotSpotsWriteTheirZoneText) {
 }
 
 TEST_F(ZoneMapTest, WorldMapOpensTheNorthEastAtlanticMapAndAChoiceClosesBoth) {
-    Data().Zones.resize(2, 0);
+    Data().Zones.resize(ZoneField::Count, 0);
     QStringList shown;
     clickWhenShown(QStringLiteral("227"), &shown);
     clickWhenShown(QStringLiteral("IV"), &shown);

@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "reflists/ReferencePickers.h"
 #include "reflists/ZoneWindows.h"
+#include "store/EditorBoxes.h"
 #include "store/Zones.h"
 
 #include <QApplication>
@@ -82,7 +83,7 @@ TEST_F(ZoneWindowsTest, APickWritesTheZoneTextAloneAndHidesTheList) {
     zona.show();
     // Enter with no selected line copies the first line's zone.
     key(list(), Qt::Key_Return);
-    EXPECT_EQ(editor.box(5), QStringLiteral("A0018 - Mar Artico"));
+    EXPECT_EQ(editor.box(box::Zone), QStringLiteral("A0018 - Mar Artico"));
     EXPECT_TRUE(editor.entryButtonsEnabled());
     EXPECT_FALSE(zona.isVisible());
     EXPECT_TRUE(FormLoaded<Zona>()) << "the list window is only hidden";
@@ -93,7 +94,7 @@ TEST_F(ZoneWindowsTest, CopyWithoutSelectionDoesNothing) {
     Zona& zona = TheForm<Zona>();
     zona.show();
     zona.MenuCopia_Click();
-    EXPECT_TRUE(editor.box(5).isEmpty());
+    EXPECT_TRUE(editor.box(box::Zone).isEmpty());
     EXPECT_TRUE(zona.isVisible());
 }
 

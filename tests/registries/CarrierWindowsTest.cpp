@@ -3,6 +3,7 @@
 #include "platform/Vb.h"
 #include "registries/CarrierWindows.h"
 #include "registries/RegistryWindows.h"
+#include "store/RecordFields.h"
 #include "store/Suppliers.h"
 
 #include <QAction>
@@ -128,7 +129,7 @@ TEST_F(CarrierWindowsTest, EditorAddsModifiesAndDeletes) {
             DialogScript::answer(plat::vbOK);
             m.Command3_Click();
             EXPECT_EQ(DialogScript::messages().last(), "Dati incompleti...");
-            EXPECT_EQ(Data().Carriers(3, 1), "35100 Padova");
+            EXPECT_EQ(Data().Carriers(CarrierField::PostcodeTown, 1), "35100 Padova");
 
             m.Text1[2]->setText("35100 Padova (PD)");
             m.Command3_Click();

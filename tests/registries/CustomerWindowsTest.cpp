@@ -6,6 +6,7 @@
 #include "registries/RegistryRules.h"
 #include "registries/RegistryWindows.h"
 #include "store/Customers.h"
+#include "store/EditorBoxes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,8 +55,8 @@ TEST_F(CustomerWindowsTest, CopyWritesNameCodeAndCustomCode) {
     EXPECT_EQ(list.windowTitle(), "Clienti  3");
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(list.ListaClienti, &enter);
-    EXPECT_EQ(editor.box(2), "Beta Mare");
-    EXPECT_EQ(editor.box(3), "00200");
+    EXPECT_EQ(editor.box(box::CustomerName), "Beta Mare");
+    EXPECT_EQ(editor.box(box::CustomerCode), "00200");
     EXPECT_EQ(editor.Text2->text(), "B2");
     EXPECT_TRUE(editor.Command5->isEnabled());
     EXPECT_TRUE(list.isHidden());
@@ -66,7 +67,7 @@ TEST_F(CustomerWindowsTest, CopyWritesNameCodeAndCustomCode) {
     list.show();
     list.ListaClienti->setCurrentRow(0);
     list.menu.MenuCopia->trigger();
-    EXPECT_EQ(editor.box(2), "Gamma Pesca");
+    EXPECT_EQ(editor.box(box::CustomerName), "Gamma Pesca");
     EXPECT_EQ(editor.Text2->text(), "");
 
     // Browsing for the note window: nothing copied, the window stays.
@@ -74,7 +75,7 @@ TEST_F(CustomerWindowsTest, CopyWritesNameCodeAndCustomCode) {
     list.show();
     list.ListaClienti->setCurrentRow(1);
     list.ListaClienti->itemDoubleClicked(list.ListaClienti->item(1));
-    EXPECT_EQ(editor.box(2), "Gamma Pesca");
+    EXPECT_EQ(editor.box(box::CustomerName), "Gamma Pesca");
     EXPECT_TRUE(list.isVisible());
 
     // Esc anywhere hides without copying.
@@ -127,7 +128,7 @@ TEST_F(CustomerWindowsTest, SortRefillsTheListAndRewritesTheFileAsTyped) {
                            " beta       - Beta Mare                 - 00200 - -",
                            " zeta       - Gamma Pesca               - 00300 - -"}));
     // The empty nickname sorts first in the table and stays empty in the file.
-    EXPECT_EQ(Data().Customers(3, 1), "");
+    EXPECT_EQ(Data().Customers(CustomerField::Nickname, 1), "");
     EXPECT_TRUE(bytes(kFile).startsWith("00100\tAlfa Ittica\t\tVia A 1\t"));
     EXPECT_FALSE(bytes(kFile).contains("zz"));
     EXPECT_TRUE(list.isEnabled());

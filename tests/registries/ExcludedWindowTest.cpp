@@ -7,6 +7,7 @@
 #include "registries/ExcludedCodes.h"
 #include "registries/ExcludedWindow.h"
 #include "registries/RegistryWindows.h"
+#include "store/EditorBoxes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,7 +31,7 @@ protected:
         RegistriesTest::SetUp();
         writeLines(kFile, {"00456", "_r_00123"});
         LoadExcludedList();
-        editor.boxes[3]->setText("777");
+        editor.boxes[box::CustomerCode]->setText("777");
     }
     void TearDown() override { UnloadForm<Esclusi>(); }
 

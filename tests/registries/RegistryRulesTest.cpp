@@ -2,6 +2,7 @@
 
 #include "registries/RegistryRules.h"
 #include "store/Customers.h"
+#include "store/RecordFields.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ TEST(CustomerRules, SearchStartsAfterTheSelectionAndNeverWrapsBack) {
 }
 
 TEST(CustomerRules, RecordTextHoldsTheTwelveFieldsOnLines) {
-    Data().Customers = TextTable(12, 1);
+    Data().Customers = TextTable(CustomerField::Count, 1);
     const QStringList f = {"00123", "Ittica", "Nick", "Via Po", "Chioggia", "01234567890",
                            "-",     "-",      "IT60", "Via B",  "Rovigo",   " C7 "};
     Data().Customers.row(1) = f;

@@ -5,6 +5,7 @@
 #include "core/TextHelpers.h"
 #include "registries/RegistryWindows.h"
 #include "registries/SupplierWindows.h"
+#include "store/EditorBoxes.h"
 #include "store/Suppliers.h"
 
 #include <QAction>
@@ -65,9 +66,9 @@ TEST_F(SupplierWindowsTest, CopyWritesNameCommissionAndLotIntoTheEditor) {
     list.show();
     list.ListaFornitori->setCurrentRow(1);
     list.menu.MenuCopia->trigger();
-    EXPECT_EQ(editor.box(1), "Mare Blu");
-    EXPECT_EQ(editor.box(14), "6,5");
-    EXPECT_EQ(editor.box(18), "MB261212");
+    EXPECT_EQ(editor.box(box::Supplier), "Mare Blu");
+    EXPECT_EQ(editor.box(box::Commission), "6,5");
+    EXPECT_EQ(editor.box(box::Lot), "MB261212");
     EXPECT_EQ(Current().LookupResult, "MB");
     EXPECT_TRUE(editor.Command2->isEnabled());
     EXPECT_TRUE(editor.Command5->isEnabled());
@@ -82,12 +83,12 @@ TEST_F(SupplierWindowsTest, CopyWritesNameCommissionAndLotIntoTheEditor) {
     list.show();
     list.ListaFornitori->setCurrentRow(2);
     key(list.ListaFornitori, Qt::Key_Return);
-    EXPECT_EQ(editor.box(1), "Laguna");
-    EXPECT_EQ(editor.box(18), "MB261212");
+    EXPECT_EQ(editor.box(box::Supplier), "Laguna");
+    EXPECT_EQ(editor.box(box::Lot), "MB261212");
     editor.checks.at(4)->setChecked(false);
     list.show();
     list.ListaFornitori->itemDoubleClicked(list.ListaFornitori->item(2));
-    EXPECT_EQ(editor.box(18), "261212");
+    EXPECT_EQ(editor.box(box::Lot), "261212");
 }
 
 TEST_F(SupplierWindowsTest, NoSelectionConsignmentAndRightButton) {
@@ -102,7 +103,7 @@ TEST_F(SupplierWindowsTest, NoSelectionConsignmentAndRightButton) {
     list.ListaFornitori->setCurrentRow(0);
     list.menu.MenuCopia->trigger();
     EXPECT_TRUE(list.isHidden());
-    EXPECT_EQ(editor.box(1), ""); // the consignment window reads nothing back
+    EXPECT_EQ(editor.box(box::Supplier), ""); // the consignment window reads nothing back
 
     list.show();
     QMouseEvent right(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton,
@@ -155,7 +156,7 @@ TEST_F(SupplierWindowsTest, EditorAddsModifiesAndDeletes) {
         m.Text1[1]->setText("Mare Blu Srl ");
         m.Text1[8]->setText(" IBAN2 ");
         m.Command3_Click();
-        EXPECT_EQ(Data().Suppliers(2, 2), "Mare Blu Srl");
+        EXPECT_EQ(Data().Suppliers(SupplierField::Name1, 2), "Mare Blu Srl");
         EXPECT_TRUE(bytes(kFile).contains(
             "0002\tMare Blu Srl\t\tRiva 2\t30100 Venezia\t01234567891\t6,5\tMB\t IBAN2 \r\n"));
         EXPECT_EQ(m.hs1->value(), 3);

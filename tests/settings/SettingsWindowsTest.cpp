@@ -14,6 +14,7 @@
 #include "SettingsFixture.h"
 #include "store/ListSink.h"
 #include "store/ListWidgetSink.h"
+#include "store/RecordFields.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -78,7 +79,7 @@ TEST_F(SettingsWindowsTest, PreferencesApplyChangesTheProgramAndTheFile) {
     ListWidgetSink dayListSink(&dayList), titleSink(&title);
     Sinks().dayList = &dayListSink;
     Sinks().dayListTitle = &titleSink;
-    Data().Suppliers.resize(9, 1);
+    Data().Suppliers.resize(SupplierField::Count, 1);
     Data().Suppliers.set(2, 1, QStringLiteral("Mario Pesca"));
     Data().Suppliers.set(8, 1, QStringLiteral("MP"));
     editor.boxes[1]->setText(QStringLiteral("mario pesca"));

@@ -11,6 +11,7 @@
 #include "platform/Vb.h"
 #include "start/ProgramStart.h"
 #include "store/DayBook.h"
+#include "store/RecordFields.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -137,7 +138,7 @@ TEST_F(MainWindowTest, ExitQuestionOkEndsWithoutSaving) {
     Albero2& w = load();
     openDay(QStringLiteral("12"));
     ASSERT_TRUE(FormLoaded<Edita>());
-    Data().DayBookTable(3, 1) = QStringLiteral("Cambiato");
+    Data().DayBookTable(DayField::CustomerName, 1) = QStringLiteral("Cambiato");
     Data().DayBookChanged = true;
     plat::DialogScript::clear();
     plat::DialogScript::answer(plat::vbOK);

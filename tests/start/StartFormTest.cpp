@@ -14,6 +14,7 @@
 #include "start/ProgramStart.h"
 #include "store/DayBook.h"
 #include "store/DayList.h"
+#include "store/RecordFields.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -454,7 +455,7 @@ TEST_F(StartFormTest, WorkingCopyModeOpensTheDatFile) {
     EXPECT_FALSE(app.exists(QStringLiteral("2026/20261211.txt")));
     Albero& list = TheDayList();
     ASSERT_EQ(list.ListaVoci->count(), 1);
-    EXPECT_EQ(Data().DayBookTable(2, 1), QStringLiteral("Modificare questa riga..."));
+    EXPECT_EQ(Data().DayBookTable(DayField::Supplier, 1), QStringLiteral("Modificare questa riga..."));
     EXPECT_EQ(list.ListaVoci->item(0)->text(), FormatDayBookRow(1));
 }
 

@@ -8,6 +8,7 @@
 #include "platform/TextFile.h"
 #include "start/StartLogic.h"
 #include "store/DayBook.h"
+#include "store/RecordFields.h"
 
 #include <QDir>
 
@@ -106,7 +107,8 @@ TEST_F(WorkingCopyTest, MadeOnceFromTheDayFileOrAsThePlaceholderDay) {
               Cp1252(DayBookLine(PlaceholderDayBookRow()) + QStringLiteral("\r\n")));
     Day().DayFilePath = empty;
     LoadDayBook();
-    EXPECT_EQ(Data().DayBookTable(2, 1), QStringLiteral("Modificare questa riga..."));
+    EXPECT_EQ(Data().DayBookTable(DayField::Supplier, 1),
+              QStringLiteral("Modificare questa riga..."));
 
     // A day file: copied byte for byte.
     const QByteArray day =

@@ -1,6 +1,7 @@
 #include "RegistryTestSupport.h"
 
 #include "store/Customers.h"
+#include "store/RecordFields.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ protected:
         QStringList r;
         for (const char* g : given)
             r.append(QString::fromUtf8(g));
-        while (r.size() < 12)
+        while (r.size() < CustomerField::Count)
             r.append(QString());
         return r;
     }
@@ -63,7 +64,7 @@ TEST_F(CustomersTest, ListHoldsTheShortLineOfEveryRowInFileOrder) {
 }
 
 TEST_F(CustomersTest, DisplayLinesFitTheNameAndNickname) {
-    customers().resize(12, 2);
+    customers().resize(CustomerField::Count, 2);
     customers().row(1) =
         row12({"00001", "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234", "nickname-long", "", "", "", "-"});
     customers().row(2) = row12({"00002", "Pesce", "", "", "", "", "ESCLUSO", "", "", "", "", "K9"});
@@ -72,10 +73,12 @@ TEST_F(CustomersTest, DisplayLinesFitTheNameAndNickname) {
     EXPECT_EQ(FormatCustomerLine(1, true), " nickname-l - ABCDEFGHIJKLMNOPQRSTUVWXY - 00001 - -");
     EXPECT_EQ(FormatCustomerLine(2, false),
               " 00002 - K9 - Pesce" + QString(20, ' ') + " -  - ESCLUSO");
-    EXPECT_TRUE(customers()(3, 2).isEmpty()); // the short form changes nothing
+    EXPECT_TRUE(
+        customers()(CustomerField::Nickname, 2).isEmpty()); // the short form changes nothing
     EXPECT_EQ(FormatCustomerLine(2, true),
               " zz         - Pesce" + QString(20, ' ') + " - 00002 - ESCLUSO");
-    EXPECT_EQ(customers()(3, 2), "zz"); // the long form fills an empty nickname in the table
+    EXPECT_EQ(customers()(CustomerField::Nickname, 2),
+              "zz"); // the long form fills an empty nickname in the table
 }
 
 TEST_F(CustomersTest, SaveWritesRowsAsTheyStandAndLeavesOutEmptyCodes) {
@@ -83,8 +86,8 @@ TEST_F(CustomersTest, SaveWritesRowsAsTheyStandAndLeavesOutEmptyCodes) {
                    "\r\n"
                    "00002\tBeta\t\t\t\t\t-\t-\t\t\t\t\r\n");
     LoadCustomers();
-    customers()(1, 3) = " "; // a code of one blank is a code: the row is written
-    customers()(2, 3) = "Beta\tsecond\r\nline";
+    customers()(CustomerField::Code, 3) = " "; // a code of one blank is a code: the row is written
+    customers()(CustomerField::Name, 3) = "Beta\tsecond\r\nline";
     ASSERT_TRUE(SaveCustomers());
     EXPECT_EQ(app.read("_2020_Client32.txt"),
               QByteArray("00001\tAlfa\ta\t\t\t\t-\t-\t\t\t\t\r\n"
@@ -123,16 +126,16 @@ TEST_F(CustomersTest, AppendedCustomerIsOneLineOfTwelveFields) {
 }
 
 TEST_F(CustomersTest, SortIsStableAndIgnoresCase) {
-    customers().resize(12, 0);
+    customers().resize(CustomerField::Count, 0);
     customers().appendRow(row12({"00003", "orata", "", "", "", "", "-"}));
     customers().appendRow(row12({"00001", "Branzino", "b", "", "", "", "-"}));
     customers().appendRow(row12({"00003", "ORATA", "", "", "", "", "-"}));
     customers().appendRow(row12({"00002", "alice", "a", "", "", "", "-"}));
-    SortCustomerTable(1, false);
+    SortCustomerTable(CustomerField::Code, false);
     EXPECT_EQ(column(customers(), 2), (QStringList{"Branzino", "alice", "orata", "ORATA"}));
     EXPECT_EQ(Data().WorkTable.rowCount(), 1);
     EXPECT_EQ(Data().WorkTable.fieldCount(), 12);
-    SortCustomerTable(2, false);
+    SortCustomerTable(CustomerField::Name, false);
     EXPECT_EQ(column(customers(), 2), (QStringList{"alice", "Branzino", "orata", "ORATA"}));
     EXPECT_TRUE(windowCalls.isEmpty()); // no refresh: no windows touched
     EXPECT_EQ(Sinks().customers->count(), 0);
@@ -144,7 +147,7 @@ TEST_F(CustomersTest, SortByNicknameShowsZzAndSortsThemAsZzAfterTheSave) {
                    "00003\tGamma\taa\r\n"
                    "00004\tDelta\t\r\n");
     LoadCustomers();
-    SortCustomerTable(3, true);
+    SortCustomerTable(CustomerField::Nickname, true);
     // Rows without a nickname sort by the empty text (first, in their order),
     // and their lines show "zz".
     EXPECT_EQ(column(customers(), 1), (QStringList{"00002", "00004", "00003", "00001"}));
@@ -155,29 +158,30 @@ TEST_F(CustomersTest, SortByNicknameShowsZzAndSortsThemAsZzAfterTheSave) {
                                                               {StoreWindow::Editor, true}}));
     ASSERT_TRUE(SaveCustomers());
     LoadCustomers();
-    SortCustomerTable(3, true);
+    SortCustomerTable(CustomerField::Nickname, true);
     EXPECT_EQ(column(customers(), 1), (QStringList{"00003", "00001", "00002", "00004"}));
 }
 
 TEST_F(CustomersTest, SortByCodeRefillsTheShortForm) {
     writeCustomers("00002\tBeta\r\n00001\tAlfa\r\n");
     LoadCustomers();
-    SortCustomerTable(1, true);
+    SortCustomerTable(CustomerField::Code, true);
     ASSERT_EQ(Sinks().customers->count(), 2);
     EXPECT_EQ(Sinks().customers->item(0), FormatCustomerLine(1, false));
     EXPECT_TRUE(Sinks().customers->item(0).startsWith(" 00001 - "));
-    EXPECT_TRUE(customers()(3, 1).isEmpty()); // the short form leaves the nickname
+    EXPECT_TRUE(
+        customers()(CustomerField::Nickname, 1).isEmpty()); // the short form leaves the nickname
 }
 
 TEST_F(CustomersTest, NoCustomerFileGivesThePlaceholderAndAWarning) {
     LoadCustomers();
     ASSERT_EQ(customers().rowCount(), 1);
-    EXPECT_EQ(customers()(1, 1), "00000");
-    EXPECT_FALSE(customers()(2, 1).isEmpty());
-    EXPECT_FALSE(customers()(3, 1).isEmpty());
+    EXPECT_EQ(customers()(CustomerField::Code, 1), "00000");
+    EXPECT_FALSE(customers()(CustomerField::Name, 1).isEmpty());
+    EXPECT_FALSE(customers()(CustomerField::Nickname, 1).isEmpty());
     for (int f = 4; f <= 12; ++f)
         EXPECT_TRUE(customers()(f, 1).isEmpty());
-    EXPECT_EQ(listed(), QStringList{"00000 - " + customers()(2, 1)});
+    EXPECT_EQ(listed(), QStringList{"00000 - " + customers()(CustomerField::Name, 1)});
     EXPECT_EQ(Sinks().customers->caption(), "Lista Clienti 1 voci");
     ASSERT_EQ(plat::DialogScript::log().size(), 1);
     const plat::ShownBox& box = plat::DialogScript::log().first();
@@ -250,11 +254,11 @@ TEST_F(CustomersTest, TownProvinceTable) {
 }
 
 TEST_F(CustomersTest, BankFileWithoutTitleLinesLeavesTheTableAsItWas) {
-    customers().resize(12, 1);
-    customers()(1, 1) = "keep";
+    customers().resize(CustomerField::Count, 1);
+    customers()(CustomerField::Code, 1) = "keep";
     app.write("_CLIENTI_Anag_banca.txt", "only one line\r\n");
     LoadCustomers();
-    EXPECT_EQ(customers()(1, 1), "keep");
+    EXPECT_EQ(customers()(CustomerField::Code, 1), "keep");
     EXPECT_EQ(Sinks().customers->count(), 0);
     EXPECT_FALSE(app.exists("_2020_Client32.txt"));
     EXPECT_TRUE(plat::DialogScript::log().isEmpty());

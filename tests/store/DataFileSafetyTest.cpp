@@ -12,6 +12,7 @@
 #include "store/DayBook.h"
 #include "store/Descriptions.h"
 #include "store/Origins.h"
+#include "store/RecordFields.h"
 #include "store/Suppliers.h"
 #include "store/Zones.h"
 
@@ -279,12 +280,12 @@ TEST_F(DataFileSafetyTest, LoadAndSaveSettleAfterTheFirstRound) {
     }
     // The day's odd numbers stay as they were typed; a plain one is converted.
     LoadDayBook();
-    EXPECT_EQ(Data().DayBookTable(7, 1), "6.5.1");
-    EXPECT_EQ(Data().DayBookTable(8, 1), "1.234,5");
-    EXPECT_EQ(Data().DayBookTable(15, 1), "8.5.");
-    EXPECT_EQ(Data().DayBookTable(7, 2), "12,5");
-    EXPECT_EQ(Data().DayBookTable(8, 2), "3,75");
-    EXPECT_EQ(Data().DayBookTable(15, 2), "8,5");
+    EXPECT_EQ(Data().DayBookTable(DayField::Weight, 1), "6.5.1");
+    EXPECT_EQ(Data().DayBookTable(DayField::Price, 1), "1.234,5");
+    EXPECT_EQ(Data().DayBookTable(DayField::Commission, 1), "8.5.");
+    EXPECT_EQ(Data().DayBookTable(DayField::Weight, 2), "12,5");
+    EXPECT_EQ(Data().DayBookTable(DayField::Price, 2), "3,75");
+    EXPECT_EQ(Data().DayBookTable(DayField::Commission, 2), "8,5");
     // Every customer with a name is still there.
     app.write("_2020_Client32.txt", "00001\tRossi\r\n   \tBianchi\tBIA\r\n00003\tVerdi\r\n");
     LoadCustomers();
@@ -293,5 +294,5 @@ TEST_F(DataFileSafetyTest, LoadAndSaveSettleAfterTheFirstRound) {
     SaveCustomers();
     LoadCustomers();
     EXPECT_EQ(Data().Customers.rowCount(), 3);
-    EXPECT_EQ(Data().Customers(2, 2), "Bianchi");
+    EXPECT_EQ(Data().Customers(CustomerField::Name, 2), "Bianchi");
 }

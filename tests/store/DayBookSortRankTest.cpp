@@ -9,6 +9,7 @@
 #include "platform/Vb.h"
 #include "store/DayBook.h"
 #include "store/DayBookSort.h"
+#include "store/RecordFields.h"
 
 #include <QRandomGenerator>
 
@@ -30,11 +31,11 @@ TEST(DayBookSortRank, OneColumnSortsMatchAStableSortByTheTextComparison) {
         t.resize(kDayBookFieldCount, 0);
         for (int r = 1; r <= 3000; ++r) {
             QStringList row(kDayBookFieldCount);
-            row[0] = QStringLiteral("%1").arg(r, 4, 10, QLatin1Char('0'));
+            row[DayField::RowNumber - 1] = QStringLiteral("%1").arg(r, 4, 10, QLatin1Char('0'));
             const int pick = int(rng.bounded(distinct));
-            row[1] = stems[pick % stems.size()] +
-                     (pick < stems.size() ? QString() : QString::number(pick));
-            row[4] = stems[int(rng.bounded(stems.size()))];
+            row[DayField::Supplier - 1] = stems[pick % stems.size()] +
+                                          (pick < stems.size() ? QString() : QString::number(pick));
+            row[DayField::Species - 1] = stems[int(rng.bounded(stems.size()))];
             t.appendRow(row);
         }
         DayBookRowCount() = t.rowCount();

@@ -5,10 +5,13 @@
 #include "store/DayBookSort.h"
 #include "store/DayList.h"
 #include "store/ListSink.h"
+#include "store/RecordFields.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using namespace DayField;
 
 // A day list that records how it is used.
 class RecordingList : public MemoryListSink {
@@ -33,12 +36,12 @@ protected:
     }
     void TearDown() override { resetListSinks(); }
 
-    // Day book rows: field 1 is the row's tag, the other fields as given.
+    // Day book rows: the row number is the row's tag, the other fields as given.
     void setRows(const QList<QList<QPair<int, QString>>>& rows) {
         TextTable& t = Data().DayBookTable;
         t.resize(kDayBookFieldCount, int(rows.size()));
         for (int r = 1; r <= int(rows.size()); ++r) {
-            t(1, r) = QStringLiteral("%1").arg(r, 4, 10, QLatin1Char('0'));
+            t(RowNumber, r) = QStringLiteral("%1").arg(r, 4, 10, QLatin1Char('0'));
             for (const auto& [f, text] : rows[r - 1])
                 t(f, r) = text;
         }
@@ -54,7 +57,7 @@ protected:
         QStringList out;
         const TextTable& t = Data().DayBookTable;
         for (int r = 1; r <= t.rowCount(); ++r)
-            out.append(t(1, r));
+            out.append(t(RowNumber, r));
         return out;
     }
     void expectWorkTableEmpty() const {
@@ -73,16 +76,16 @@ protected:
 } // namespace
 
 TEST_F(DayBookSortTest, EqualTextsKeepTheirOrderCaseIgnored) {
-    setRows({{{5, "orata"}},
-             {{5, "branzino"}},
-             {{5, "ORATA"}},
-             {{5, "Branzino"}},
-             {{5, "alice"}},
-             {{5, "Orata"}}});
+    setRows({{{Species, "orata"}},
+             {{Species, "branzino"}},
+             {{Species, "ORATA"}},
+             {{Species, "Branzino"}},
+             {{Species, "alice"}},
+             {{Species, "Orata"}}});
     Data().DayBookChanged = false;
-    SortDayBook(5, true);
+    SortDayBook(Species, true);
     EXPECT_EQ(order(), QStringList({"0005", "0002", "0004", "0001", "0003", "0006"}));
-    EXPECT_EQ(SortField(), 5);
+    EXPECT_EQ(SortField(), Species);
     EXPECT_FALSE(Data().DayBookChanged);
     expectWorkTableEmpty();
     expectListMatchesRows();
@@ -92,12 +95,16 @@ TEST_F(DayBookSortTest, EqualTextsKeepTheirOrderCaseIgnored) {
 }
 
 TEST_F(DayBookSortTest, PriceColumnSortsAsANumber) {
-    setRows({{{8, "12,5"}}, {{8, "100000"}}, {{8, "8"}}, {{8, "99999"}}, {{8, "0,5"}}});
-    SortDayBook(8, false);
+    setRows({{{Price, "12,5"}},
+             {{Price, "100000"}},
+             {{Price, "8"}},
+             {{Price, "99999"}},
+             {{Price, "0,5"}}});
+    SortDayBook(Price, false);
     // 0,5 < 8 < 12,5 < 99999 as numbers; 100000 has six integer digits and
     // goes before 99999 as text.
     EXPECT_EQ(order(), QStringList({"0005", "0003", "0001", "0002", "0004"}));
-    EXPECT_EQ(SortField(), 8);
+    EXPECT_EQ(SortField(), Price);
 }
 
 TEST_F(DayBookSortTest, PriceKey) {
@@ -112,50 +119,50 @@ TEST_F(DayBookSortTest, PriceKey) {
 
 TEST_F(DayBookSortTest, OtherColumnsAndLaterKeysCompareAsText) {
     // The weight is text: 12,5 before 8.
-    setRows({{{7, "8"}}, {{7, "12,5"}}});
-    SortDayBook(7, false);
+    setRows({{{Weight, "8"}}, {{Weight, "12,5"}}});
+    SortDayBook(Weight, false);
     EXPECT_EQ(order(), QStringList({"0002", "0001"}));
 
     // A price as a later key of a several-key sort is text too.
-    setRows({{{2, "Rossi"}, {5, "ORATA"}, {8, "8"}},
-             {{2, "rossi"}, {5, "orata"}, {8, "12,5"}},
-             {{2, "Bianchi"}, {5, "ORATA"}, {8, "1"}}});
-    SortDayBook5Keys(2, 5, 8, 9, 10, false);
+    setRows({{{Supplier, "Rossi"}, {Species, "ORATA"}, {Price, "8"}},
+             {{Supplier, "rossi"}, {Species, "orata"}, {Price, "12,5"}},
+             {{Supplier, "Bianchi"}, {Species, "ORATA"}, {Price, "1"}}});
+    SortDayBook5Keys(Supplier, Species, Price, VatRate, Packages, false);
     EXPECT_EQ(order(), QStringList({"0003", "0002", "0001"}));
-    EXPECT_EQ(SortField(), 2);
+    EXPECT_EQ(SortField(), Supplier);
     expectWorkTableEmpty();
 }
 
 TEST_F(DayBookSortTest, SeveralKeySorts) {
-    setRows({{{2, "b"}, {3, "x"}, {4, "2"}},
-             {{2, "a"}, {3, "y"}, {4, "1"}},
-             {{2, "A"}, {3, "x"}, {4, "2"}},
-             {{2, "a"}, {3, "X"}, {4, "1"}}});
-    SortDayBook2Keys(2, 3, true);
+    setRows({{{Supplier, "b"}, {CustomerName, "x"}, {CustomerCode, "2"}},
+             {{Supplier, "a"}, {CustomerName, "y"}, {CustomerCode, "1"}},
+             {{Supplier, "A"}, {CustomerName, "x"}, {CustomerCode, "2"}},
+             {{Supplier, "a"}, {CustomerName, "X"}, {CustomerCode, "1"}}});
+    SortDayBook2Keys(Supplier, CustomerName, true);
     EXPECT_EQ(order(), QStringList({"0003", "0004", "0002", "0001"}));
-    EXPECT_EQ(SortField(), 2);
+    EXPECT_EQ(SortField(), Supplier);
     expectListMatchesRows();
     EXPECT_TRUE(list.visible_);
     EXPECT_EQ(windowShown, 0); // only the one-column sort shows the day list window
     expectWorkTableEmpty();
 
-    setRows({{{2, "b"}, {3, "x"}, {4, "2"}},
-             {{2, "a"}, {3, "y"}, {4, "1"}},
-             {{2, "A"}, {3, "x"}, {4, "2"}},
-             {{2, "a"}, {3, "X"}, {4, "1"}}});
-    SortDayBook3Keys(3, 2, 4, false);
+    setRows({{{Supplier, "b"}, {CustomerName, "x"}, {CustomerCode, "2"}},
+             {{Supplier, "a"}, {CustomerName, "y"}, {CustomerCode, "1"}},
+             {{Supplier, "A"}, {CustomerName, "x"}, {CustomerCode, "2"}},
+             {{Supplier, "a"}, {CustomerName, "X"}, {CustomerCode, "1"}}});
+    SortDayBook3Keys(CustomerName, Supplier, CustomerCode, false);
     EXPECT_EQ(order(), QStringList({"0004", "0003", "0001", "0002"}));
-    EXPECT_EQ(SortField(), 3);
+    EXPECT_EQ(SortField(), CustomerName);
     EXPECT_EQ(list.replaced, 0);
     EXPECT_EQ(list.hides, 0);
     expectWorkTableEmpty();
 }
 
 TEST_F(DayBookSortTest, WithoutRefreshTheLinesStayButTheListIsShown) {
-    setRows({{{5, "sogliola"}}, {{5, "alice"}}});
+    setRows({{{Species, "sogliola"}}, {{Species, "alice"}}});
     const QStringList before = list.items();
     list.visible_ = false;
-    SortDayBook(5, false);
+    SortDayBook(Species, false);
     EXPECT_EQ(order(), QStringList({"0002", "0001"}));
     EXPECT_EQ(list.items(), before);
     EXPECT_EQ(list.replaced, 0);
@@ -167,22 +174,22 @@ TEST_F(DayBookSortTest, OneRowKeepsItsRowThroughEverySort) {
     Data().DayBookTable = TextTable(kDayBookFieldCount, 0);
     Data().DayBookTable.appendRow(PlaceholderDayBookRow());
     const TextTable one = Data().DayBookTable;
-    SortDayBook(8, true);
-    SortDayBook2Keys(2, 3, true);
-    SortDayBook3Keys(2, 3, 4, true);
-    SortDayBook5Keys(2, 3, 4, 5, 8, true);
+    SortDayBook(Price, true);
+    SortDayBook2Keys(Supplier, CustomerName, true);
+    SortDayBook3Keys(Supplier, CustomerName, CustomerCode, true);
+    SortDayBook5Keys(Supplier, CustomerName, CustomerCode, Species, Price, true);
     EXPECT_EQ(Data().DayBookTable, one);
-    Data().DayBookTable(1, 1) = "0042";
+    Data().DayBookTable(RowNumber, 1) = "0042";
     RenumberDayBook(true);
     EXPECT_EQ(Data().DayBookTable, one);
     expectWorkTableEmpty();
 }
 
 TEST_F(DayBookSortTest, RenumberPutsRowsInNumberOrderAndNumbersThem) {
-    setRows({{{2, "c"}}, {{2, "a"}}, {{2, "b"}}});
-    Data().DayBookTable(1, 1) = "0009";
-    Data().DayBookTable(1, 2) = "0001";
-    Data().DayBookTable(1, 3) = "0005";
+    setRows({{{Supplier, "c"}}, {{Supplier, "a"}}, {{Supplier, "b"}}});
+    Data().DayBookTable(RowNumber, 1) = "0009";
+    Data().DayBookTable(RowNumber, 2) = "0001";
+    Data().DayBookTable(RowNumber, 3) = "0005";
     for (bool changed : {false, true}) {
         Data().DayBookChanged = changed;
         RenumberDayBook(true);
@@ -191,20 +198,20 @@ TEST_F(DayBookSortTest, RenumberPutsRowsInNumberOrderAndNumbersThem) {
     EXPECT_EQ(order(), QStringList({"0001", "0002", "0003"}));
     QStringList suppliers;
     for (int r = 1; r <= 3; ++r)
-        suppliers.append(Data().DayBookTable(2, r));
+        suppliers.append(Data().DayBookTable(Supplier, r));
     EXPECT_EQ(suppliers, QStringList({"a", "b", "c"}));
-    EXPECT_EQ(SortField(), 1);
+    EXPECT_EQ(SortField(), RowNumber);
     expectListMatchesRows();
     expectWorkTableEmpty();
 
     // Two rows with the same number keep their order and get consecutive numbers.
-    setRows({{{2, "x"}}, {{2, "first 2"}}, {{2, "second 2"}}});
-    Data().DayBookTable(1, 1) = "0003";
-    Data().DayBookTable(1, 2) = "0002";
-    Data().DayBookTable(1, 3) = "0002";
+    setRows({{{Supplier, "x"}}, {{Supplier, "first 2"}}, {{Supplier, "second 2"}}});
+    Data().DayBookTable(RowNumber, 1) = "0003";
+    Data().DayBookTable(RowNumber, 2) = "0002";
+    Data().DayBookTable(RowNumber, 3) = "0002";
     RenumberDayBook(false);
     EXPECT_EQ(order(), QStringList({"0001", "0002", "0003"}));
-    EXPECT_EQ(Data().DayBookTable(2, 1), "first 2");
-    EXPECT_EQ(Data().DayBookTable(2, 2), "second 2");
+    EXPECT_EQ(Data().DayBookTable(Supplier, 1), "first 2");
+    EXPECT_EQ(Data().DayBookTable(Supplier, 2), "second 2");
     EXPECT_EQ(list.replaced, 0);
 }

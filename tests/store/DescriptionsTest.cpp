@@ -1,6 +1,7 @@
 #include "RegistryTestSupport.h"
 
 #include "store/Descriptions.h"
+#include "store/RecordFields.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ TEST_F(SpeciesTest, SevenFieldLineReadsWithAnFaoDashOnlyInTheSpeciesFile) {
     LoadImportedDescriptions();
     ASSERT_EQ(Data().ImportedDescriptions.rowCount(), 1);
     // Field 7 is followed by a TAB once saved: its blanks go at once.
-    EXPECT_EQ(Data().ImportedDescriptions(7, 1), "42");
-    EXPECT_EQ(Data().ImportedDescriptions(8, 1), "");
+    EXPECT_EQ(Data().ImportedDescriptions(SpeciesField::NumericCode, 1), "42");
+    EXPECT_EQ(Data().ImportedDescriptions(SpeciesField::FaoCode, 1), "");
 }
 
 TEST_F(SpeciesTest, IncompleteSpeciesAreMarked) {
@@ -43,11 +44,11 @@ TEST_F(SpeciesTest, IncompleteSpeciesAreMarked) {
                  {"", "", true},
                  {"Sparus aurata", "SBA ", false}};
     for (const Case& c : cases) {
-        species().resize(8, 1);
-        species()(1, 1) = "10";
-        species()(2, 1) = "Orata";
-        species()(3, 1) = c.latin;
-        species()(8, 1) = c.fao;
+        species().resize(SpeciesField::Count, 1);
+        species()(SpeciesField::VatRate, 1) = "10";
+        species()(SpeciesField::Description, 1) = "Orata";
+        species()(SpeciesField::LatinName, 1) = c.latin;
+        species()(SpeciesField::FaoCode, 1) = c.fao;
         EXPECT_EQ(FormatSpeciesLine(1), c.marked ? "10 - Orata <--------definire" : "10 - Orata")
             << c.latin << " / " << c.fao;
     }
@@ -56,7 +57,7 @@ TEST_F(SpeciesTest, IncompleteSpeciesAreMarked) {
 TEST_F(SpeciesTest, FieldEightIsTheRestOfTheLine) {
     writeSpecies("4\tA\tLat\tF\t1\tN\t2\t SBA\textra \r\n");
     LoadSpecies();
-    EXPECT_EQ(species()(8, 1), " SBA\textra ");
+    EXPECT_EQ(species()(SpeciesField::FaoCode, 1), " SBA\textra ");
     ASSERT_TRUE(SaveSpecies());
     EXPECT_EQ(app.read("_2020_Descri32.txt"),
               QByteArray("4\tA\tLat\tF\t1\tN\t2\t SBA\textra \r\n"));
@@ -68,7 +69,7 @@ TEST_F(SpeciesTest, SortsAreTextSortsAndStable) {
                  "22\tastice\tLc\t\t\t\t\tLBE\r\n"
                  "10\tAlice\tLd\t\t\t\t\tANE\r\n");
     LoadSpecies();
-    SortSpeciesTable(1, true);
+    SortSpeciesTable(SpeciesField::VatRate, true);
     EXPECT_EQ(column(species(), 2),
               (QStringList{"Orata", "Alice", "astice", "Seppia"})); // "10" before "4"
     EXPECT_EQ(listed(), (QStringList{"10 - Orata", "10 - Alice", "22 - astice", "4 - Seppia"}));
@@ -76,18 +77,18 @@ TEST_F(SpeciesTest, SortsAreTextSortsAndStable) {
     EXPECT_EQ(Data().WorkTable.fieldCount(), 8);
     EXPECT_EQ((windowCalls), (QList<QPair<StoreWindow, bool>>{{StoreWindow::DayList, true},
                                                               {StoreWindow::Editor, true}}));
-    SortSpeciesTable(2, false);
+    SortSpeciesTable(SpeciesField::Description, false);
     EXPECT_EQ(column(species(), 2), (QStringList{"Alice", "astice", "Orata", "Seppia"}));
     EXPECT_EQ(listed().first(), "10 - Orata"); // no refresh: the list is left
-    SortSpeciesTable(8, false);
+    SortSpeciesTable(SpeciesField::FaoCode, false);
     EXPECT_EQ(column(species(), 8), (QStringList{"ANE", "CTC", "LBE", "SBA"}));
 }
 
 TEST_F(SpeciesTest, RowWithoutVatIsListedButNotSaved) {
     writeSpecies("10\tOrata\tSp\t\t\t\t\tSBA\r\n4\tSeppia\tSe\t\t\t\t\tCTC\r\n");
     LoadSpecies();
-    species()(1, 2) = QString();
-    species()(2, 1) = "Orata\treale"; // a pasted TAB
+    species()(SpeciesField::VatRate, 2) = QString();
+    species()(SpeciesField::Description, 1) = "Orata\treale"; // a pasted TAB
     ASSERT_TRUE(SaveSpecies());
     EXPECT_EQ(app.read("_2020_Descri32.txt"), QByteArray("10\tOrata reale\tSp\t\t\t\t\tSBA\r\n"));
 }
@@ -155,11 +156,11 @@ TEST_F(SpeciesTest, ReloadHidesTheSpeciesWindowOnlyWhileListsReloadedIsSet) {
 TEST_F(SpeciesTest, FailedSaveIsReportedAndLeavesTheFile) {
     writeSpecies("10\tOrata\r\n");
     LoadSpecies();
-    species()(2, 1) = "Branzino";
+    species()(SpeciesField::Description, 1) = "Branzino";
     Paths().SpeciesFilePath = unwritablePath();
     EXPECT_FALSE(SaveSpecies());
     EXPECT_EQ(plat::DialogScript::messages().size(), 1);
-    EXPECT_EQ(species()(2, 1), "Branzino");
+    EXPECT_EQ(species()(SpeciesField::Description, 1), "Branzino");
     EXPECT_EQ(app.read("_2020_Descri32.txt"), QByteArray("10\tOrata\r\n"));
 }
 

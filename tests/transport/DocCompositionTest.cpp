@@ -1,5 +1,6 @@
 #include "TransportFixture.h"
 
+#include "store/RecordFields.h"
 #include "transport/DocComposition.h"
 
 namespace {
@@ -108,7 +109,7 @@ TEST_F(Composition, ZoneOriginDetailsAndAllergenTexts) {
         SCOPED_TRACE(c.what);
         CompositionOptions options;
         options.faoZone = c.fao;
-        const TextTable zones(2, 0);
+        const TextTable zones(ZoneField::Count, 0);
         options.zones = &zones;
         const ComposedDocument doc = ComposeDocument(TableOf({SaleRow("A", "5", c.fields)}), options);
         ASSERT_EQ(doc.lineCount(), 1);
