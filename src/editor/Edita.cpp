@@ -729,7 +729,8 @@ void Edita::Form_Load() {
     SettingsRecord& s = Settings();
     EditorState& ed = EditorVals();
 
-    // 1.
+    // The preset-code box, the commands this installation offers and the
+    // comment box's hint.
     Text2->clear();
     Text2->show();
     Command51->show();
@@ -745,11 +746,11 @@ void Edita::Form_Load() {
     MenuAiutoEtichette->setVisible(true);
     Text1[32]->setToolTip(QStringLiteral("inserire prezzo - trattamento"));
 
-    // 2.
+    // Hidden while it is laid out, in the user's font size.
     hide();
     ApplyEditorFontSize(*this);
 
-    // 3. Fixed size.
+    // A fixed size: the scroll bar on the side the settings choose.
     editorListLeft_ = s.ScrollBarRight == kTrue ? 8205 : 7785;
     hd->move(TwipsToPixels(s.ScrollBarRight == kTrue ? 7665 : 7785), hd->y());
     setFixedSize(TwipsToPixels(editorListLeft_), client_->geometry().bottom() + 1);
@@ -759,7 +760,7 @@ void Edita::Form_Load() {
         move(x(), 0);
     sizeFixed_ = true;
 
-    // 4.
+    // The day's totals and the hidden boxes and commands start empty.
     Label100->hide();
     Check17->setChecked(true);
     Text1[33]->clear();
@@ -769,13 +770,15 @@ void Edita::Form_Load() {
     Command18->hide();
     Command26->hide();
 
-    // 5.
+    // The sanitary-document buttons the settings offer; no customer is
+    // being picked for a note.
     Command30->setVisible(s.CustomerSanitaryDocButton != 0);
     Command32->setVisible(s.RowSanitaryDocButton != 0);
     Modes().CustomerPickForNote = kFalse;
     setEnabled(false);
 
-    // 6.
+    // The document-number boxes are shown only when the settings let the
+    // user edit them, and stay locked.
     Text1[19]->setEnabled(false);
     Text1[20]->setEnabled(false);
     const bool docNumbers = s.EditDocNumbers != 0;
@@ -784,13 +787,13 @@ void Edita::Form_Load() {
                        static_cast<QWidget*>(Label1[18]), static_cast<QWidget*>(Label1[19])})
         w->setVisible(docNumbers);
 
-    // 7.
+    // The scroll bar walks the rows of the day book.
     hd->setSingleStep(1);
     hd->setPageStep(10);
     hd->setRange(1, std::max(1, Data().DayBookTable.rowCount()));
     hd->setValue(1);
 
-    // 8. The lock ticks kept in the settings.
+    // The lock ticks kept in the settings.
     Check5->setChecked(s.EditorOption5 == kTrue);
     Check6->setChecked(s.EditorOption6 == kTrue);
     Check7->setChecked(s.EditorOption7 == kTrue);
@@ -799,24 +802,26 @@ void Edita::Form_Load() {
     Check7_Click();
     setEnabled(false);
 
-    // 9.
+    // The automatic-save notice covers the whole window while it shows.
     Autosave->hide();
     Autosave->setGeometry(0, 0, TwipsToPixels(editorListLeft_), client_->height());
     Label3->setGeometry(0, 0, Autosave->width(), Autosave->height());
     Label3->setText(QStringLiteral("Salvataggio Automatico in corso..."));
 
-    // 10.
+    // The document commands a sanitary installation does not offer.
     Command21->setVisible(!ed.SanitaryDocFolderPresent);
     Command16->setVisible(!ed.SanitaryDocFolderPresent);
 
-    // 11.
+    // Boxes filled by the program and the commands that need a row stay
+    // locked until the day is shown.
     for (int k : {0, 16, 8, 10, 11, 12, 13, 14, 15})
         Text1[size_t(k)]->setEnabled(false);
     Command6->setEnabled(false);
     Command2->setEnabled(false);
     Command5->setEnabled(false);
 
-    // 12.
+    // The lookup frame over the zone box; the day list hidden while the
+    // form is prepared; the status faces on one spot.
     Frame1->move(Text1[5]->pos());
     List1->hide();
     Data().DayBookChanged = false;
@@ -824,7 +829,7 @@ void Edita::Form_Load() {
     Image2->move(Image1->pos());
     Image3->move(Image1->pos());
 
-    // 13. Captions.
+    // The captions of the boxes, from the day book's field titles.
     const QStringList& titles = Vals().DayBookFieldTitles;
     for (int i = 0; i <= 8; ++i)
         Label1[size_t(i)]->setText(titles.value(i));
@@ -842,11 +847,11 @@ void Edita::Form_Load() {
     Label1[17]->setText(QStringLiteral("Provenienza"));
     Label1[25]->setText(QStringLiteral("1° Sbarco"));
 
-    // 14.
+    // No lookup open, the entry status plain.
     Frame1->hide();
     ShowEntryStatus(QStringLiteral("NORMALE"));
 
-    // 15. The consignment folders of the day's year.
+    // The consignment folders of the day's year.
     const QString year = Day().DayYear;
     if (year.size() == 4 &&
         std::all_of(year.begin(), year.end(), [](QChar c) { return c.isDigit(); })) {
@@ -859,14 +864,15 @@ void Edita::Form_Load() {
         ed.ConsignmentFolder = withoutAccount;
     }
 
-    // 16.
+    // The day list back in view.
     Sinks().dayList->setVisible(true);
     SetFormBusy(false);
 
-    // 17.
+    // The day's date above the boxes.
     Label4->setText(Day().DayDateText);
 
-    // 18.
+    // The last row of a day with rows is shown; an empty day gets empty
+    // boxes and the add command.
     ListSink* list = Sinks().dayList;
     if (list->count() > 0) {
         list->select(list->count() - 1);
@@ -877,26 +883,27 @@ void Edita::Form_Load() {
         Command5->setEnabled(true);
     }
 
-    // 19.
+    // The caption counts the rows.
     setWindowTitle(QStringLiteral("Aggiunge/Modifica/Cancella n.Voci = ") +
                    QString::number(list->count()));
 
-    // 20.
+    // Modify and delete are offered once a row is shown.
     Command2->setEnabled(true);
     Command6->setEnabled(true);
 
-    // 21.
+    // The boxes the settings show.
     ShowEditorFields(*this);
 
-    // 22.
+    // The editor is open and takes input.
     Vals().EditorOpen = kTrue;
     SetFormBusy(true);
 
-    // 23.
+    // The invoice-number and Latin-name boxes in the colours of the
+    // fields they stand beside.
     setBoxColour(Text1[20], kBoxes[26].colour);
     setBoxColour(Text1[21], kBoxes[16].colour);
 
-    // 24.
+    // The scroll bar spans the rows; the first row shown.
     hd->setMaximum(std::max(1, DayBookRowCount()));
     hd->setValue(1);
     if (list->count() > 0) ShowDayBookRow();
@@ -904,7 +911,7 @@ void Edita::Form_Load() {
     // Automatic numbering of the transport documents starts ticked.
     Check12->setChecked(true);
 
-    // 25.
+    // The editor stays above the day list.
     KeepOnTop(this, QStringLiteral("TOP"));
 }
 

@@ -604,7 +604,7 @@ void B_Inizio::Command2_Click() {
     StartState& st = StartVals();
     const QString todayKey = v.Today.toString(QStringLiteral("yyyyMMdd"));
 
-    // 1.
+    // The form out of the way while the day opens.
     SetFormBusy(this, false);
     File1->hide();
     ChildFrame(this)->hide();
@@ -721,13 +721,13 @@ void B_Inizio::Command2_Click() {
         SaveLastNumbers();
     }
 
-    // 11.
+    // The editor opens afresh on the new day.
     v.EditorOpen = kFalse;
 
     // The day list; selecting its first line opens the editor.
     prepareDayList();
 
-    // 13.
+    // The day is open: the start form goes.
     setWindowTitle(st.StartFormCaption);
     plat::SetBusyPointer(false);
     opening_ = false;
