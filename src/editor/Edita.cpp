@@ -3,9 +3,11 @@
 #include "core/EditorLink.h"
 #include "core/Files.h"
 #include "core/Globals.h"
+#include "core/ScopedFlag.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "core/WindowHelpers.h"
+#include "editor/AddRow.h"
 #include "editor/EditorCommands.h"
 #include "editor/EditorSorts.h"
 #include "editor/HelpTexts.h"
@@ -857,9 +859,8 @@ void Edita::Form_Load() {
         std::all_of(year.begin(), year.end(), [](QChar c) { return c.isDigit(); })) {
         const QString yearFolder =
             JoinPath(Paths().AppFolder.isEmpty() ? plat::AppFolder() : Paths().AppFolder, year);
-        QString withAccount = JoinPath(yearFolder, QStringLiteral("CV_SI"));
-        EnsureFolder(withAccount);
-        QString withoutAccount = JoinPath(yearFolder, QStringLiteral("CV_NO"));
+        EnsureFolder(JoinPath(yearFolder, QStringLiteral("CV_SI")));
+        const QString withoutAccount = JoinPath(yearFolder, QStringLiteral("CV_NO"));
         EnsureFolder(withoutAccount);
         ed.ConsignmentFolder = withoutAccount;
     }
@@ -1023,7 +1024,7 @@ void Edita::ShowDayBookRow() {
     const TextTable& t = Data().DayBookTable;
     const int row = hd->value();
     if (row < 1 || row > t.rowCount()) return;
-    showingRow_ = true;
+    ScopedFlag showing(showingRow_);
     const bool painting = updatesEnabled();
     setUpdatesEnabled(false);
     setEnabled(false);
@@ -1033,12 +1034,11 @@ void Edita::ShowDayBookRow() {
         box->setCursorPosition(0);
         box->repaint();
     }
-    LookupSupplierLotCode(Text1[1]->text(), Settings().AutoLots);
+    LookupSupplierLotCode(Text1[1]->text(), Settings().AutoLots != 0);
     ShowPriceComputation();
     Sinks().dayList->select(row - 1);
     setEnabled(true);
     setUpdatesEnabled(painting);
-    showingRow_ = false;
 }
 
 void Edita::hd_Change() {
@@ -1286,25 +1286,22 @@ void EditorShowRow(int row) {
 
 void Edita::Command5_Click() {
     if (addFlag_) return;
-    addFlag_ = true;
+    ScopedFlag adding(addFlag_);
     SettingsRecord& s = Settings();
 
     EntryBoxes b = Boxes();
     const short result = ValidateEntry(b, QString());
     SetBoxes(b);
-    if (result == kEntryRefused) {
-        addFlag_ = false;
+    switch (StartOfAdd(result, IsPlaceholderDay(), Command5->isEnabledTo(this))) {
+    case AddStart::Refused:
+    case AddStart::NotOffered:
         return;
-    }
-    // The first sale of an empty day takes the placeholder's place.
-    if (IsPlaceholderDay()) {
-        addFlag_ = false;
+    case AddStart::ReplacePlaceholder:
+        adding.release();
         Command2_Click();
         return;
-    }
-    if (!Command5->isEnabledTo(this)) {
-        addFlag_ = false;
-        return;
+    case AddStart::Add:
+        break;
     }
     setEnabled(false);
     b = Boxes();
@@ -1318,31 +1315,15 @@ void Edita::Command5_Click() {
     Frame1->hide();
     ShowEntryStatus(QStringLiteral("NORMALE"));
 
-    // Consignment data.
     b = Boxes();
     using namespace box;
-    if (s.EditConsignment != kTrue) {
-        b[Weight] = b[Weight].trimmed();
-        b[AccountNumber] = QStringLiteral("-");
-        b[AccountDate] = QStringLiteral("-");
-        if (plat::Val(b[Price]) >= 0) b[AccountReference] = QStringLiteral("-");
-        b[AdvanceExpenses] = QStringLiteral("0");
-        b[ControlMark] = QStringLiteral("no");
-        FindSupplierAccountNumber(b);
-    } else {
-        if (b[AdvanceExpenses].isEmpty()) b[AdvanceExpenses] = QStringLiteral("0");
-        if (b[Commission].isEmpty()) b[Commission] = QStringLiteral("0");
-        if (b[AccountNumber].isEmpty()) b[AccountNumber] = QStringLiteral("9999");
-        if (b[ControlMark].isEmpty()) b[ControlMark] = QStringLiteral("no");
-    }
+    FillConsignmentBoxes(b, s.EditConsignment == kTrue, RowAction::Add);
     SetBoxes(b);
 
     if (result != kEntryValid) {
         ShowEntryStatus(QStringLiteral("ERRORE"));
         SetFormBusy(true);
-        plat::MsgBox(QStringLiteral("Dati errati o incompleti (o cliente escluso)"),
-                     plat::vbExclamation);
-        addFlag_ = false;
+        plat::MsgBox(AddRowErrorText(), plat::vbExclamation);
         return;
     }
 
@@ -1373,7 +1354,7 @@ void Edita::Command5_Click() {
         Autosave->repaint();
         // A failed write has been reported; the day stays marked changed.
         if (!SaveDayBook()) ShowEntryStatus(QStringLiteral("ERRORE"));
-        WaitSeconds(0.5);
+        plat::WaitSeconds(0.5);
         Autosave->hide();
         setUpdatesEnabled(false);
         Vals().AddsSinceSave = 0;
@@ -1383,25 +1364,26 @@ void Edita::Command5_Click() {
 
     // Ready for the next line of the same sale.
     b = Boxes();
-    b[Comment].clear();
-    if (s.ClearCustomer == kTrue) {
-        b[CustomerName].clear();
-        b[CustomerCode].clear();
-    }
-    if (s.ClearWeight == kTrue && !Check8->isChecked()) b[Weight].clear();
-    if (s.ClearPrice == kTrue && !Check9->isChecked()) b[Price].clear();
-    const std::pair<QCheckBox*, int> kept[] = {{Check4, Lot},          {Check10, FishingGear},
-                                               {Check11, Size},        {Check13, PhysicalState},
-                                               {Check14, Processing},  {Check15, Presentation},
-                                               {Check16, FirstLanding}};
-    for (const auto& [tick, k] : kept)
-        if (!tick->isChecked()) b[size_t(k)].clear();
+    NextLineRules next;
+    next.clearCustomer = s.ClearCustomer == kTrue;
+    next.clearWeight = s.ClearWeight == kTrue;
+    next.clearPrice = s.ClearPrice == kTrue;
+    next.keepWeight = Check8->isChecked();
+    next.keepPrice = Check9->isChecked();
+    next.keepLot = Check4->isChecked();
+    next.keepFishingGear = Check10->isChecked();
+    next.keepSize = Check11->isChecked();
+    next.keepPhysicalState = Check13->isChecked();
+    next.keepProcessing = Check14->isChecked();
+    next.keepPresentation = Check15->isChecked();
+    next.keepFirstLanding = Check16->isChecked();
+    ClearForNextLine(b, next);
     SetBoxes(b);
 
     ListSink* list = Sinks().dayList;
     list->select(hd->maximum() - 1);
     list->setVisible(true);
-    addFlag_ = false;
+    adding.release();
     SetFormBusy(true);
 }
 
@@ -1410,17 +1392,17 @@ void Edita::Command5_Click() {
 
 void Edita::Command2_Click() {
     if (modifyFlag_) return;
-    modifyFlag_ = true;
+    ScopedFlag modifying(modifyFlag_);
     // The row shown in the boxes is the one written, whatever line the day
     // list has selected.
     const int r = hd->value();
     const SettingsRecord& s = Settings();
     using namespace box;
 
-    auto finish = [this] {
+    auto finish = [this, &modifying] {
         ShowDayBookRow();
         SetFormBusy(true);
-        modifyFlag_ = false;
+        modifying.release();
     };
     if (r < 1 || r > Data().DayBookTable.rowCount()) {
         finish();
@@ -1447,22 +1429,7 @@ void Edita::Command2_Click() {
     ShowEntryStatus(QStringLiteral("NORMALE"));
 
     b = Boxes();
-    if (s.EditConsignment == kTrue) {
-        if (b[AdvanceExpenses].isEmpty()) b[AdvanceExpenses] = QStringLiteral("0");
-        if (b[Commission].isEmpty()) b[Commission] = QStringLiteral("0");
-        if (b[AccountNumber].isEmpty()) b[AccountNumber] = QStringLiteral("9999");
-        if (b[ControlMark].isEmpty()) b[ControlMark] = QStringLiteral("no");
-    } else {
-        b[Weight] = b[Weight].trimmed();
-        b[Price] = b[Price].trimmed();
-        b[AccountNumber] = QStringLiteral("-");
-        b[AccountDate] = QStringLiteral("-");
-        double price = 0;
-        if (plat::ToDouble(b[Price], &price) && price > 0)
-            b[AccountReference] = QStringLiteral("-");
-        b[AdvanceExpenses] = QStringLiteral("0");
-        b[ControlMark] = QStringLiteral("no");
-    }
+    FillConsignmentBoxes(b, s.EditConsignment == kTrue, RowAction::Modify);
     b[Weight] = b[Weight].trimmed();
     SetBoxes(b);
 
@@ -1510,7 +1477,7 @@ void Edita::Command2_Click() {
 
 void Edita::Command6_Click() {
     if (deleteFlag_) return;
-    deleteFlag_ = true;
+    ScopedFlag deleting(deleteFlag_);
     Frame1->hide();
     ListSink* list = Sinks().dayList;
 
@@ -1527,21 +1494,15 @@ void Edita::Command6_Click() {
             Data().DayBookChanged = true;
             ShowEntryStatus(QStringLiteral("BENE"));
         }
-        deleteFlag_ = false;
         return;
     }
     if (!Command6->isEnabledTo(this) || i < 0 || i >= list->count() ||
-        i >= Data().DayBookTable.rowCount()) {
-        deleteFlag_ = false;
+        i >= Data().DayBookTable.rowCount())
         return;
-    }
     Vals().MsgAnswer =
         short(plat::MsgBox(QStringLiteral("OK per cancellare la voce n. ") + QString::number(i + 1),
                            plat::vbOKCancel + plat::vbExclamation));
-    if (Vals().MsgAnswer != plat::vbOK) {
-        deleteFlag_ = false;
-        return;
-    }
+    if (Vals().MsgAnswer != plat::vbOK) return;
     SetFormBusy(false);
     list->remove(i);
     RemoveTableRow(Data().DayBookTable, i + 1);
@@ -1555,7 +1516,6 @@ void Edita::Command6_Click() {
     ShowEntryStatus(QStringLiteral("NORMALE"));
     setCaptionCount(QStringLiteral("Aggiunge/Modifica/Cancella - n.Voci = "), list->count());
     SetFormBusy(true);
-    deleteFlag_ = false;
 }
 
 // ---------------------------------------------------------------------------
@@ -1563,7 +1523,7 @@ void Edita::Command6_Click() {
 
 Edita::SaveResult Edita::Command20_Click() {
     if (saveFlag_) return SaveResult::Cancelled;
-    saveFlag_ = true;
+    ScopedFlag saving(saveFlag_);
     ListSink* list = Sinks().dayList;
     SaveResult result = SaveResult::Cancelled;
 
@@ -1591,7 +1551,7 @@ Edita::SaveResult Edita::Command20_Click() {
             result = SaveResult::Failed;
         }
     }
-    saveFlag_ = false;
+    saving.release();
     Command5->setEnabled(true);
     list->setVisible(true);
     Vals().AddsSinceSave = 0;
@@ -1609,13 +1569,14 @@ void Edita::MenuCancellaTutto_Click() {
     if (plat::MsgBox(QStringLiteral("Sei sicuro?...OK per confermare"),
                      plat::vbOKCancel + plat::vbInformation) != plat::vbOK)
         return;
-    clearAllFlag_ = true;
-    SetFormBusy(false);
-    ClearWholeDay();
-    // The scroll bar follows the one row left.
-    hd->setMaximum(1);
-    hd->setValue(1);
-    clearAllFlag_ = false;
+    {
+        ScopedFlag clearing(clearAllFlag_);
+        SetFormBusy(false);
+        ClearWholeDay();
+        // The scroll bar follows the one row left.
+        hd->setMaximum(1);
+        hd->setValue(1);
+    }
     SetFormBusy(true);
     ShowDayBookRow();
 }
@@ -1624,19 +1585,21 @@ void Edita::MenuCancellaTutto_Click() {
 // Closing
 
 void Edita::Form_QueryUnload(bool& cancel) {
-    closing_ = true;
+    ScopedFlag closingGuard(closing_);
     ListSink* list = Sinks().dayList;
     list->setVisible(false);
     list->refresh();
     if (Data().DayBookChanged) {
-        closing_ = false;
-        const SaveResult saved = Command20_Click();
-        closing_ = true;
+        SaveResult saved;
+        {
+            // The save is a command of its own, not part of the closing.
+            ScopedFlag saveRuns(closing_, false);
+            saved = Command20_Click();
+        }
         if (saved == SaveResult::Failed) {
             // The day could not be written: the editor stays open with the
             // rows still in memory.
             list->setVisible(true);
-            closing_ = false;
             cancel = true;
             return;
         }
@@ -1663,7 +1626,7 @@ void Edita::Form_QueryUnload(bool& cancel) {
     WriteSetting(QStringLiteral("flag7"), QString::number(s.EditorOption7));
     plat::DoEvents();
     Vals().EditorOpen = kFalse;
-    closing_ = false;
+    closingGuard.release();
     if (gClosedHandler) gClosedHandler();
 }
 

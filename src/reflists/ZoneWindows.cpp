@@ -162,7 +162,7 @@ void ModZona::Command2_Click() {
     TheForm<Zona>().ListaZona->addItem(zones(1, n) + QStringLiteral(" - ") + zones(2, n));
     Command3->setEnabled(true);
     SaveZoneList();
-    LoadZoneList(0);
+    LoadZoneList();
     ShowZoneRecord();
 }
 
@@ -176,7 +176,7 @@ void ModZona::Command3_Click() {
     zones(1, v) = Text1[0]->text();
     zones(2, v) = Text1[1]->text();
     SaveZoneList();
-    LoadZoneList(0);
+    LoadZoneList();
     ShowZoneRecord();
 }
 
@@ -194,7 +194,7 @@ void ModZona::Command5_Click() {
     Text1[0]->clear();
     Text1[1]->clear();
     SaveZoneList(); // the emptied row is left out
-    LoadZoneList(0);
+    LoadZoneList();
     const QSignalBlocker block(hs1);
     hs1->setMaximum(std::max(1, list->count()));
     hs1->setValue(std::min(p, hs1->maximum()));

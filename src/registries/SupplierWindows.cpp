@@ -53,7 +53,7 @@ const RegistryTable kSupplierTable = {
     .incomplete = &CheckSupplierFields,
     .append = &AppendSupplier,
     .save = &saveSuppliersAnnouncingLeftOut,
-    .load = [] { LoadSuppliers(false); },
+    .load = [] { LoadSuppliers(); },
 };
 
 } // namespace
@@ -121,7 +121,7 @@ void Fornitori::CopySupplierToForm(QWidget* target) {
     // The editor's own reactions to a changed box do not run meanwhile.
     if (target) target->setEnabled(false);
     WriteEditorBox(kEditorSupplierBox, t(2, row));
-    WriteEditorBox(kEditorCommissionBox, ToSystemDecimalCopy(t(7, row)));
+    WriteEditorBox(kEditorCommissionBox, ToSystemDecimal(t(7, row)));
     Current().LookupResult = t(8, row);
     const QCheckBox* lotLock =
         target ? target->findChild<QCheckBox*>(QStringLiteral("Check4")) : nullptr;

@@ -387,7 +387,7 @@ void Preferenze::Command2_Click() {
     // With automatic lots the current supplier's lot code is at hand.
     if (Vals().EditorOpen && EditorWindow())
         if (QLineEdit* supplier = EditorBox(1))
-            LookupSupplierLotCode(supplier->text(), Settings().AutoLots);
+            LookupSupplierLotCode(supplier->text(), Settings().AutoLots != 0);
     close();
 }
 

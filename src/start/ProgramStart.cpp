@@ -1,11 +1,11 @@
 #include "start/ProgramStart.h"
 
+#include "core/Albero2.h"
 #include "core/Dates.h"
 #include "core/EditorLink.h"
 #include "core/Files.h"
 #include "core/Globals.h"
 #include "core/LastNumbers.h"
-#include "core/MainWindow.h"
 #include "core/Numbers.h"
 #include "core/ProgramPaths.h"
 #include "core/Settings.h"

@@ -179,7 +179,7 @@ QString CutTo(const QString& text, int width) {
     return text.left(width);
 }
 
-QString FormatDayBookRow(int row, int /*unused*/) {
+QString FormatDayBookRow(int row) {
     const TextTable& t = Data().DayBookTable;
     if (row < 1 || row > t.rowCount()) return QString();
     const QStringList& r = t.row(row);

@@ -75,7 +75,7 @@ QString FormatCarrierLine(int row) {
     return t(1, row) + QStringLiteral(" - ") + t(2, row) + QStringLiteral(" - ") + t(3, row);
 }
 
-void LoadSuppliers(bool /*unused*/) {
+void LoadSuppliers() {
     ListSink* list = Sinks().suppliers;
     TextTable& table = Data().Suppliers;
     list->clear();

@@ -1,4 +1,4 @@
-#include "core/PrinterChooser.h"
+#include "core/frmStampaRARA.h"
 
 #include "core/Globals.h"
 #include "core/WindowImage.h"
