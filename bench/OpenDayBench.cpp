@@ -6,8 +6,8 @@
 #include "BenchDay.h"
 
 #include "app/ProgramWiring.h"
+#include "core/Albero2.h"
 #include "core/Globals.h"
-#include "core/MainWindow.h"
 #include "core/Startup.h"
 #include "editor/Albero.h"
 #include "editor/Edita.h"

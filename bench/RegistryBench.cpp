@@ -145,7 +145,7 @@ BENCHMARK(BM_LoadSpecies5000)->Unit(benchmark::kMillisecond);
 void BM_LoadSuppliers5000(benchmark::State& state) {
     Folder f;
     for (auto _ : state) {
-        LoadSuppliers(false);
+        LoadSuppliers();
         benchmark::DoNotOptimize(Data().Suppliers.rowCount());
     }
 }
@@ -155,7 +155,7 @@ void BM_LoadBuiltInZones(benchmark::State& state) {
     Folder f;
     for (auto _ : state) {
         QFile::remove(Paths().ZonesFilePath);
-        LoadZoneList(kFalse);
+        LoadZoneList();
     }
 }
 BENCHMARK(BM_LoadBuiltInZones)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,7 @@
 // Velmorina: the day book and documents of a fish-market commission agent.
 
 #include "app/ProgramWiring.h"
-#include "core/MainWindow.h"
+#include "core/Albero2.h"
 #include "core/Startup.h"
 #include "platform/Printers.h"
 #include "platform/System.h"

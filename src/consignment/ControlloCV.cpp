@@ -2,8 +2,8 @@
 
 #include "consignment/AccountCheck.h"
 #include "core/Files.h"
+#include "core/frmStampaRARA.h"
 #include "core/Globals.h"
-#include "core/PrinterChooser.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "store/FormBusy.h"

@@ -87,7 +87,7 @@ void SortAccountRowsByNumber(TextTable& list) {
     const int n = list.rowCount();
     if (n < 2) return;
     QStringList keys;
-    keys.append(QString()); // position 0 unused: QuickSort sorts 1..n
+    keys.append(QString()); // position 0 unused: StableSortTexts sorts 1..n
     for (int i = 1; i <= n; ++i) {
         const QString text = plat::Trim(list(AccountColumn::Number, i));
         double v = 0;
@@ -95,7 +95,7 @@ void SortAccountRowsByNumber(TextTable& list) {
             plat::ToDouble(text, &v) ? plat::Format(v, QStringLiteral("0000")) : text;
         keys.append(key + QLatin1Char(' ') + plat::Format(i, QStringLiteral("000000")));
     }
-    QuickSort(keys, 1, n);
+    StableSortTexts(keys, 1, n);
     const TextTable copy = list;
     for (int i = 1; i <= n; ++i) {
         const int from = plat::Right(keys[i], 6).toInt();

@@ -7,9 +7,9 @@
 #include "consignment/SaleAccountPreview.h"
 #include "core/EditorLink.h"
 #include "core/Files.h"
+#include "core/frmStampaRARA.h"
 #include "core/Globals.h"
 #include "core/LastNumbers.h"
-#include "core/PrinterChooser.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "core/WindowHelpers.h"
@@ -369,7 +369,7 @@ bool Zvendita::AssignAccountNumber(const QString& supplier, const QString& numbe
     WriteAccountFields(Data().DayBookTable, supplier, values);
     // A failed save has been reported; reading the file back would then
     // lose the numbers, so they stay in memory for the next save.
-    const bool saved = SaveDayBook(false);
+    const bool saved = SaveDayBook();
     if (saved)
         LoadDayBook();
     else
@@ -734,7 +734,7 @@ void Zvendita::Command11_Click() {
     Text1[0]->setFocus();
     setEnabled(false);
     ShowSupplierList();
-    WaitSeconds(0.5);
+    plat::WaitSeconds(0.5);
     setEnabled(true);
     ListaTitolo->clearSelection();
 }

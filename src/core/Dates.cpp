@@ -139,11 +139,6 @@ void PreviousDayText(const QString& date, QString& result, const QString& format
     result = writeDate(d, *form);
 }
 
-QString DateKeyToText(QString& dayKey) {
-    dayKey = plat::Trim(dayKey);
-    return keyToText(dayKey);
-}
-
 QString DateKeyToText(const QString& dayKey) {
     return keyToText(plat::Trim(dayKey));
 }

@@ -20,11 +20,7 @@ void NextDayText(const QString& date, QString& result, const QString& formatName
 void PreviousDayText(const QString& date, QString& result, const QString& formatName);
 
 // "yyyymmdd" to "dd/mm/yyyy": the last two characters, "/", characters 5 and
-// 6, "/", the first four characters. Trims the blanks around the caller's
-// key first (the caller's text is changed).
-QString DateKeyToText(QString& dayKey);
-// Same for a key the caller cannot have changed (a constant or a temporary):
-// trims a copy.
+// 6, "/", the first four characters, of the key without blanks around it.
 QString DateKeyToText(const QString& dayKey);
 
 // As DateKeyToText, without trimming.

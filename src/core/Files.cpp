@@ -23,10 +23,6 @@ qsizetype lastSeparator(const QString& path) {
     return -1;
 }
 
-short yesNo(bool b) {
-    return b ? kTrue : kFalse;
-}
-
 // Creates the missing levels of an absolute folder path; 0 when the folder
 // is there afterwards, otherwise the error number of the failing level.
 int makeFolderChain(const QString& path) {
@@ -61,30 +57,16 @@ QString JoinPath(const QString& folder, const QString& name) {
     return folder + QLatin1Char('/') + name;
 }
 
-short FolderExists(const QString& path) {
-    if (path.isEmpty()) return kFalse;
-    QString p = path;
-    while (p.size() > 1 && isSeparator(p.back()))
-        p.chop(1);
-    return yesNo(plat::FolderExists(p));
-}
-
-short FileExists(const QString& path) {
-    const bool there = !path.isEmpty() && plat::FileExists(path);
-    plat::DoEvents();
-    plat::DoEvents();
-    return yesNo(there);
-}
-
-short EnsureFolder(QString& path) {
-    if (FolderExists(path) == kTrue) return kTrue;
-    if (path.isEmpty() || !isSeparator(path.back())) path += QLatin1Char('/');
-    const int error = makeFolderChain(path);
-    if (error == 0) return kTrue;
-    plat::MsgBox(path + QStringLiteral("\r\n") + QString::number(error) + QLatin1Char(' ') +
+bool EnsureFolder(const QString& path) {
+    if (plat::FolderExists(path)) return true;
+    const QString folder =
+        path.isEmpty() || !isSeparator(path.back()) ? path + QLatin1Char('/') : path;
+    const int error = makeFolderChain(folder);
+    if (error == 0) return true;
+    plat::MsgBox(folder + QStringLiteral("\r\n") + QString::number(error) + QLatin1Char(' ') +
                      FileErrorDescription(error),
                  plat::vbOKOnly | plat::vbCritical);
-    return kFalse;
+    return false;
 }
 
 QString FileNameOfPath(const QString& path) {
@@ -105,7 +87,7 @@ QString InvoiceArchiveFolder() {
     // Only a proper year and date ever become folder names.
     if (!year.match(dayYear).hasMatch() || !date.match(dateText).hasMatch()) return QString();
     const QString key = dateText.mid(6, 4) + dateText.mid(3, 2) + dateText.left(2);
-    QString folder =
+    const QString folder =
         JoinPath(JoinPath(Paths().AppFolder.isEmpty() ? plat::AppFolder() : Paths().AppFolder,
                           dayYear + QStringLiteral("_fat")),
                  key);
@@ -216,7 +198,7 @@ int ShellOpen(QWidget* window, const QString& path) {
 
 void OpenWithEditor(QWidget* window, const QString& path) {
     if (!IsInsideAppFolder(path)) return;
-    if (FileExists(path) != kTrue) return;
+    if (!plat::FileExists(path)) return;
     const QString editor = QStringLiteral("Scrivello.exe");
     if (plat::FindProgram(editor).isEmpty()) {
         ShellOpen(window, path);

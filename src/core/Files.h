@@ -3,8 +3,7 @@
 //
 // Paths use "/" inside the program; a "\" coming from a data file or typed by
 // the user is a folder separator too (JoinPath, FileNameOfPath and
-// FolderOfPath accept both). Yes/no results are exactly kTrue (-1) or kFalse
-// (0).
+// FolderOfPath accept both).
 
 #include <QString>
 
@@ -14,18 +13,11 @@ class QWidget;
 // one ("/" or "\"). An empty folder gives "/name".
 QString JoinPath(const QString& folder, const QString& name);
 
-// kTrue when the folder is there (with or without a final separator); a file's
-// path, a missing folder or an unreadable place give kFalse.
-short FolderExists(const QString& path);
-// kTrue when an ordinary file of that name is there (a folder does not
-// count). Lets pending window events run twice before answering.
-short FileExists(const QString& path);
-
-// Creates the folder chain of `path`. kTrue when the folder exists afterwards.
-// When the folder was missing a final "/" is added to the caller's path. A
-// failure shows the path, CR LF, the error number and its description (stop
-// icon) and gives kFalse; folders made before the failure stay.
-short EnsureFolder(QString& path);
+// Creates the folder chain of `path`. True when the folder exists afterwards.
+// A failure shows the path ending with "/", CR LF, the error number and its
+// description (stop icon) and gives false; folders made before the failure
+// stay. (Whether a file or folder is there: plat::FileExists, FolderExists.)
+bool EnsureFolder(const QString& path);
 
 // Tells the user that a data file exists but cannot be read (permission,
 // disk error): its path, the reason, and that the program will not write
@@ -38,9 +30,8 @@ QString FileNameOfPath(const QString& path);
 QString FolderOfPath(const QString& path);
 
 // The invoice archive folder of the chosen day, AppFolder/<DayYear>_fat/
-// <yyyymmdd>, created when missing: it ends with "/" when this call created
-// it. Empty (and nothing created) when the chosen day is not a four-digit
-// year and a "dd/mm/yyyy" date of that year.
+// <yyyymmdd>, created when missing. Empty (and nothing created) when the
+// chosen day is not a four-digit year and a "dd/mm/yyyy" date of that year.
 QString InvoiceArchiveFolder();
 
 // Number of TAB characters in the file's first line; 0 for a missing or

@@ -49,11 +49,12 @@ QString ForeignChar() {
     return c.isEmpty() ? otherOf(DecimalChar()) : c;
 }
 
-QString ToSystemDecimal(QString& text) {
+QString ToSystemDecimal(const QString& text) {
     const QString foreign = ForeignChar();
     const qsizetype at = text.indexOf(foreign);
-    if (at >= 0) text.replace(at, foreign.size(), DecimalChar());
-    return text;
+    if (at < 0) return text;
+    QString out = text;
+    return out.replace(at, foreign.size(), DecimalChar());
 }
 
 void LoadedNumberToSystemDecimal(QString& text) {
@@ -63,16 +64,13 @@ void LoadedNumberToSystemDecimal(QString& text) {
     text.replace(foreign, decimal);
 }
 
-QString ToSystemDecimalCopy(const QString& text) {
-    QString copy = text;
-    return ToSystemDecimal(copy);
-}
-
-QString CommaToPointIfNoPoint(QString& text) {
+QString CommaToPointIfNoPoint(const QString& text) {
     if (text.contains(u'.')) return text;
     const qsizetype at = text.indexOf(u',');
-    if (at >= 0) text[at] = u'.';
-    return text;
+    if (at < 0) return text;
+    QString out = text;
+    out[at] = u'.';
+    return out;
 }
 
 QString CommaToPointIfPoint(const QString& text) {

@@ -27,10 +27,8 @@ QString DecimalChar();
 QString ForeignChar();
 
 // The text with its first foreign decimal character replaced by the decimal
-// character. Changes the caller's text the same way and returns it.
-QString ToSystemDecimal(QString& text);
-// Same, on a copy.
-QString ToSystemDecimalCopy(const QString& text);
+// character.
+QString ToSystemDecimal(const QString& text);
 
 // A number field read from a data file: when it holds exactly one foreign
 // decimal character and not the decimal character (a number written with
@@ -39,9 +37,9 @@ QString ToSystemDecimalCopy(const QString& text);
 // nothing ("6.5.1" is no number and stays "6.5.1").
 void LoadedNumberToSystemDecimal(QString& text);
 
-// When the text holds no ".", its first "," becomes ".". Changes the caller's
-// text the same way and returns it.
-QString CommaToPointIfNoPoint(QString& text);
+// When the text holds no ".", its first "," becomes "."; otherwise the text
+// unchanged.
+QString CommaToPointIfNoPoint(const QString& text);
 
 // When the text holds a ".", its first "," becomes "."; otherwise the text
 // unchanged. Works on a copy.

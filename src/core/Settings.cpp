@@ -203,7 +203,7 @@ void LoadSettings() {
         plat::Trim(readText(QStringLiteral("PercentualeAggioBanca"), QStringLiteral("1")));
 
     // List colours and document options.
-    static const IntKey kTable4[] = {
+    static const IntKey kListColourAndDocumentFlags[] = {
         {"ColoreTesto", 2, &SettingsRecord::ListTextColour},
         {"Colore1", 125, &SettingsRecord::ListBackColour1},
         {"Colore2", 125, &SettingsRecord::ListBackColour2},
@@ -234,11 +234,11 @@ void LoadSettings() {
         {"FlagAggDDT", 0, &SettingsRecord::EditDocNumbers},
         {"FlagEllisse", -1, &SettingsRecord::PrintOval},
     };
-    for (const IntKey& k : kTable4)
+    for (const IntKey& k : kListColourAndDocumentFlags)
         readInt(QLatin1String(k.key), k.defaultValue, s.*(k.variable));
 
     // Start form, entry, page geometry and print offsets.
-    static const IntKey kTable5a[] = {
+    static const IntKey kStartEntryAndLayoutFlags[] = {
         {"v_pesce1", -1, &SettingsRecord::StartFishShown1},
         {"v_pesce2", 0, &SettingsRecord::StartFishShown2},
         {"v_pesce3", 0, &SettingsRecord::StartFishShown3},
@@ -256,7 +256,7 @@ void LoadSettings() {
         {"FlagAzzeraPrezzo", 0, &SettingsRecord::ClearPrice},
         {"FlagFAO", 0, &SettingsRecord::FaoZoneOnTransportDoc},
     };
-    for (const IntKey& k : kTable5a)
+    for (const IntKey& k : kStartEntryAndLayoutFlags)
         readInt(QLatin1String(k.key), k.defaultValue, s.*(k.variable));
 
     readInt<qint32>(QStringLiteral("DocSani_dadestra"), 0, s.SanitaryDocFromRight);

@@ -67,8 +67,8 @@ int FindCustomerByName(const QString& name) {
     return 0;
 }
 
-void LookupSupplierLotCode(const QString& supplierName, short autoLots) {
-    if (autoLots == kFalse) return;
+void LookupSupplierLotCode(const QString& supplierName, bool autoLots) {
+    if (!autoLots) return;
     CurrentRecords& c = Current();
     const TextTable& suppliers = Data().Suppliers;
     for (int r = 1; r <= suppliers.rowCount(); ++r) {
@@ -83,7 +83,7 @@ void LookupSupplierLotCode(const QString& supplierName, short autoLots) {
 }
 
 void LookupSupplierLotCode(const QString& supplierName) {
-    LookupSupplierLotCode(supplierName, Settings().AutoLots);
+    LookupSupplierLotCode(supplierName, Settings().AutoLots != 0);
 }
 
 QString TextBeforeMarker(const QString& text, const QString& marker) {

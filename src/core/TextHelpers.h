@@ -33,12 +33,13 @@ void ResetCurrentRecords();
 // are empty (never the previous customer's values).
 int FindCustomerByName(const QString& name);
 
-// With automatic lot codes on (`autoLots` = the settings record's AutoLots):
+// With automatic lot codes on (`autoLots`: the settings record's AutoLots is
+// not 0):
 // the lot code (field 8) of the first supplier whose name line 1 (field 2)
 // equals `supplierName` without regard to case goes into
 // Current().LookupResult; when no supplier has that name, LookupResult
 // becomes empty. With automatic lot codes off nothing changes.
-void LookupSupplierLotCode(const QString& supplierName, short autoLots);
+void LookupSupplierLotCode(const QString& supplierName, bool autoLots);
 // Same with the settings record's AutoLots (FlagLottiAutomatici).
 void LookupSupplierLotCode(const QString& supplierName);
 

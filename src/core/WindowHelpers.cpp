@@ -128,7 +128,3 @@ short DeleteSelectedListItem(QListWidget* list, QScrollBar* scrollBar) {
     }
     return static_cast<short>(scrollBar->value());
 }
-
-void WaitSeconds(double seconds) {
-    plat::WaitSeconds(seconds);
-}

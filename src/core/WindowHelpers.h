@@ -47,6 +47,3 @@ void SelectAllText(QLineEdit* box);
 // scroll bar's value afterwards, or -1 when nothing was deleted (no
 // selection, or Cancel). The answer is kept in Vals().MsgAnswer.
 short DeleteSelectedListItem(QListWidget* list, QScrollBar* scrollBar);
-
-// Waits the given seconds while window events run.
-void WaitSeconds(double seconds);

@@ -17,7 +17,7 @@ class QLabel;
 class QObject;
 class QWidget;
 
-// StampaRARA with an object (see PrinterChooser.h).
+// StampaRARA with an object (see frmStampaRARA.h).
 bool StampaRARAObject(QObject* object, qint32 left, qint32 top, qint32 width, qint32 height,
                       qint32 orientation, const QString& title, bool useWindow);
 

@@ -1,8 +1,8 @@
 #include "editor/Albero.h"
 
+#include "core/Albero2.h"
 #include "core/EditorLink.h"
 #include "core/Globals.h"
-#include "core/MainWindow.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "editor/Edita.h"

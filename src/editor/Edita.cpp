@@ -3,9 +3,11 @@
 #include "core/EditorLink.h"
 #include "core/Files.h"
 #include "core/Globals.h"
+#include "core/ScopedFlag.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "core/WindowHelpers.h"
+#include "editor/AddRow.h"
 #include "editor/EditorCommands.h"
 #include "editor/EditorSorts.h"
 #include "editor/HelpTexts.h"
@@ -732,7 +734,8 @@ void Edita::Form_Load() {
     SettingsRecord& s = Settings();
     EditorState& ed = EditorVals();
 
-    // 1.
+    // The preset-code box, the commands this installation offers and the
+    // comment box's hint.
     Text2->clear();
     Text2->show();
     Command51->show();
@@ -748,11 +751,11 @@ void Edita::Form_Load() {
     MenuAiutoEtichette->setVisible(true);
     Text1[box::Comment]->setToolTip(QStringLiteral("inserire prezzo - trattamento"));
 
-    // 2.
+    // Hidden while it is laid out, in the user's font size.
     hide();
     ApplyEditorFontSize(*this);
 
-    // 3. Fixed size.
+    // A fixed size: the scroll bar on the side the settings choose.
     editorListLeft_ = s.ScrollBarRight == kTrue ? 8205 : 7785;
     hd->move(TwipsToPixels(s.ScrollBarRight == kTrue ? 7665 : 7785), hd->y());
     setFixedSize(TwipsToPixels(editorListLeft_), client_->geometry().bottom() + 1);
@@ -762,7 +765,7 @@ void Edita::Form_Load() {
         move(x(), 0);
     sizeFixed_ = true;
 
-    // 4.
+    // The day's totals and the hidden boxes and commands start empty.
     Label100->hide();
     Check17->setChecked(true);
     Text1[box::FirstLanding]->clear();
@@ -772,13 +775,15 @@ void Edita::Form_Load() {
     Command18->hide();
     Command26->hide();
 
-    // 5.
+    // The sanitary-document buttons the settings offer; no customer is
+    // being picked for a note.
     Command30->setVisible(s.CustomerSanitaryDocButton != 0);
     Command32->setVisible(s.RowSanitaryDocButton != 0);
     Modes().CustomerPickForNote = kFalse;
     setEnabled(false);
 
-    // 6.
+    // The document-number boxes are shown only when the settings let the
+    // user edit them, and stay locked.
     Text1[box::TransportDocNumber]->setEnabled(false);
     Text1[box::InvoiceNumber]->setEnabled(false);
     const bool docNumbers = s.EditDocNumbers != 0;
@@ -788,13 +793,13 @@ void Edita::Form_Load() {
                        static_cast<QWidget*>(Label1[18]), static_cast<QWidget*>(Label1[19])})
         w->setVisible(docNumbers);
 
-    // 7.
+    // The scroll bar walks the rows of the day book.
     hd->setSingleStep(1);
     hd->setPageStep(10);
     hd->setRange(1, std::max(1, Data().DayBookTable.rowCount()));
     hd->setValue(1);
 
-    // 8. The lock ticks kept in the settings.
+    // The lock ticks kept in the settings.
     Check5->setChecked(s.EditorOption5 == kTrue);
     Check6->setChecked(s.EditorOption6 == kTrue);
     Check7->setChecked(s.EditorOption7 == kTrue);
@@ -803,24 +808,26 @@ void Edita::Form_Load() {
     Check7_Click();
     setEnabled(false);
 
-    // 9.
+    // The automatic-save notice covers the whole window while it shows.
     Autosave->hide();
     Autosave->setGeometry(0, 0, TwipsToPixels(editorListLeft_), client_->height());
     Label3->setGeometry(0, 0, Autosave->width(), Autosave->height());
     Label3->setText(QStringLiteral("Salvataggio Automatico in corso..."));
 
-    // 10.
+    // The document commands a sanitary installation does not offer.
     Command21->setVisible(!ed.SanitaryDocFolderPresent);
     Command16->setVisible(!ed.SanitaryDocFolderPresent);
 
-    // 11.
+    // Boxes filled by the program and the commands that need a row stay
+    // locked until the day is shown.
     for (int k : {0, 16, 8, 10, 11, 12, 13, 14, 15})
         Text1[size_t(k)]->setEnabled(false);
     Command6->setEnabled(false);
     Command2->setEnabled(false);
     Command5->setEnabled(false);
 
-    // 12.
+    // The lookup frame over the zone box; the day list hidden while the
+    // form is prepared; the status faces on one spot.
     Frame1->move(Text1[box::Zone]->pos());
     List1->hide();
     Data().DayBookChanged = false;
@@ -828,7 +835,7 @@ void Edita::Form_Load() {
     Image2->move(Image1->pos());
     Image3->move(Image1->pos());
 
-    // 13. Captions.
+    // The captions of the boxes, from the day book's field titles.
     const QStringList& titles = Vals().DayBookFieldTitles;
     for (int i = 0; i <= 8; ++i)
         Label1[size_t(i)]->setText(titles.value(i));
@@ -846,31 +853,31 @@ void Edita::Form_Load() {
     Label1[17]->setText(QStringLiteral("Provenienza"));
     Label1[25]->setText(QStringLiteral("1° Sbarco"));
 
-    // 14.
+    // No lookup open, the entry status plain.
     Frame1->hide();
     ShowEntryStatus(QStringLiteral("NORMALE"));
 
-    // 15. The consignment folders of the day's year.
+    // The consignment folders of the day's year.
     const QString year = Day().DayYear;
     if (year.size() == 4 &&
         std::all_of(year.begin(), year.end(), [](QChar c) { return c.isDigit(); })) {
         const QString yearFolder =
             JoinPath(Paths().AppFolder.isEmpty() ? plat::AppFolder() : Paths().AppFolder, year);
-        QString withAccount = JoinPath(yearFolder, QStringLiteral("CV_SI"));
-        EnsureFolder(withAccount);
-        QString withoutAccount = JoinPath(yearFolder, QStringLiteral("CV_NO"));
+        EnsureFolder(JoinPath(yearFolder, QStringLiteral("CV_SI")));
+        const QString withoutAccount = JoinPath(yearFolder, QStringLiteral("CV_NO"));
         EnsureFolder(withoutAccount);
         ed.ConsignmentFolder = withoutAccount;
     }
 
-    // 16.
+    // The day list back in view.
     Sinks().dayList->setVisible(true);
     SetFormBusy(false);
 
-    // 17.
+    // The day's date above the boxes.
     Label4->setText(Day().DayDateText);
 
-    // 18.
+    // The last row of a day with rows is shown; an empty day gets empty
+    // boxes and the add command.
     ListSink* list = Sinks().dayList;
     if (list->count() > 0) {
         list->select(list->count() - 1);
@@ -881,26 +888,27 @@ void Edita::Form_Load() {
         Command5->setEnabled(true);
     }
 
-    // 19.
+    // The caption counts the rows.
     setWindowTitle(QStringLiteral("Aggiunge/Modifica/Cancella n.Voci = ") +
                    QString::number(list->count()));
 
-    // 20.
+    // Modify and delete are offered once a row is shown.
     Command2->setEnabled(true);
     Command6->setEnabled(true);
 
-    // 21.
+    // The boxes the settings show.
     ShowEditorFields(*this);
 
-    // 22.
+    // The editor is open and takes input.
     Vals().EditorOpen = kTrue;
     SetFormBusy(true);
 
-    // 23.
+    // The invoice-number and Latin-name boxes in the colours of the
+    // fields they stand beside.
     setBoxColour(Text1[box::InvoiceNumber], kBoxes[box::Fao].colour);
     setBoxColour(Text1[box::LatinName], kBoxes[box::SpeciesCode].colour);
 
-    // 24.
+    // The scroll bar spans the rows; the first row shown.
     hd->setMaximum(std::max(1, DayBookRowCount()));
     hd->setValue(1);
     if (list->count() > 0) ShowDayBookRow();
@@ -908,7 +916,7 @@ void Edita::Form_Load() {
     // Automatic numbering of the transport documents starts ticked.
     Check12->setChecked(true);
 
-    // 25.
+    // The editor stays above the day list.
     KeepOnTop(this, QStringLiteral("TOP"));
 }
 
@@ -1020,7 +1028,7 @@ void Edita::ShowDayBookRow() {
     const TextTable& t = Data().DayBookTable;
     const int row = hd->value();
     if (row < 1 || row > t.rowCount()) return;
-    showingRow_ = true;
+    ScopedFlag showing(showingRow_);
     const bool painting = updatesEnabled();
     setUpdatesEnabled(false);
     setEnabled(false);
@@ -1030,12 +1038,11 @@ void Edita::ShowDayBookRow() {
         shown->setCursorPosition(0);
         shown->repaint();
     }
-    LookupSupplierLotCode(Text1[box::Supplier]->text(), Settings().AutoLots);
+    LookupSupplierLotCode(Text1[box::Supplier]->text(), Settings().AutoLots != 0);
     ShowPriceComputation();
     Sinks().dayList->select(row - 1);
     setEnabled(true);
     setUpdatesEnabled(painting);
-    showingRow_ = false;
 }
 
 void Edita::hd_Change() {
@@ -1286,25 +1293,22 @@ void EditorShowRow(int row) {
 
 void Edita::Command5_Click() {
     if (addFlag_) return;
-    addFlag_ = true;
+    ScopedFlag adding(addFlag_);
     SettingsRecord& s = Settings();
 
     EntryBoxes b = Boxes();
     const short result = ValidateEntry(b, QString());
     SetBoxes(b);
-    if (result == kEntryRefused) {
-        addFlag_ = false;
+    switch (StartOfAdd(result, IsPlaceholderDay(), Command5->isEnabledTo(this))) {
+    case AddStart::Refused:
+    case AddStart::NotOffered:
         return;
-    }
-    // The first sale of an empty day takes the placeholder's place.
-    if (IsPlaceholderDay()) {
-        addFlag_ = false;
+    case AddStart::ReplacePlaceholder:
+        adding.release();
         Command2_Click();
         return;
-    }
-    if (!Command5->isEnabledTo(this)) {
-        addFlag_ = false;
-        return;
+    case AddStart::Add:
+        break;
     }
     setEnabled(false);
     b = Boxes();
@@ -1318,31 +1322,15 @@ void Edita::Command5_Click() {
     Frame1->hide();
     ShowEntryStatus(QStringLiteral("NORMALE"));
 
-    // Consignment data.
     b = Boxes();
     using namespace box;
-    if (s.EditConsignment != kTrue) {
-        b[Weight] = b[Weight].trimmed();
-        b[AccountNumber] = QStringLiteral("-");
-        b[AccountDate] = QStringLiteral("-");
-        if (plat::Val(b[Price]) >= 0) b[AccountReference] = QStringLiteral("-");
-        b[AdvanceExpenses] = QStringLiteral("0");
-        b[ControlMark] = QStringLiteral("no");
-        FindSupplierAccountNumber(b);
-    } else {
-        if (b[AdvanceExpenses].isEmpty()) b[AdvanceExpenses] = QStringLiteral("0");
-        if (b[Commission].isEmpty()) b[Commission] = QStringLiteral("0");
-        if (b[AccountNumber].isEmpty()) b[AccountNumber] = QStringLiteral("9999");
-        if (b[ControlMark].isEmpty()) b[ControlMark] = QStringLiteral("no");
-    }
+    FillConsignmentBoxes(b, s.EditConsignment == kTrue, RowAction::Add);
     SetBoxes(b);
 
     if (result != kEntryValid) {
         ShowEntryStatus(QStringLiteral("ERRORE"));
         SetFormBusy(true);
-        plat::MsgBox(QStringLiteral("Dati errati o incompleti (o cliente escluso)"),
-                     plat::vbExclamation);
-        addFlag_ = false;
+        plat::MsgBox(AddRowErrorText(), plat::vbExclamation);
         return;
     }
 
@@ -1373,7 +1361,7 @@ void Edita::Command5_Click() {
         Autosave->repaint();
         // A failed write has been reported; the day stays marked changed.
         if (!SaveDayBook()) ShowEntryStatus(QStringLiteral("ERRORE"));
-        WaitSeconds(0.5);
+        plat::WaitSeconds(0.5);
         Autosave->hide();
         setUpdatesEnabled(false);
         Vals().AddsSinceSave = 0;
@@ -1383,25 +1371,26 @@ void Edita::Command5_Click() {
 
     // Ready for the next line of the same sale.
     b = Boxes();
-    b[Comment].clear();
-    if (s.ClearCustomer == kTrue) {
-        b[CustomerName].clear();
-        b[CustomerCode].clear();
-    }
-    if (s.ClearWeight == kTrue && !Check8->isChecked()) b[Weight].clear();
-    if (s.ClearPrice == kTrue && !Check9->isChecked()) b[Price].clear();
-    const std::pair<QCheckBox*, int> kept[] = {{Check4, Lot},          {Check10, FishingGear},
-                                               {Check11, Size},        {Check13, PhysicalState},
-                                               {Check14, Processing},  {Check15, Presentation},
-                                               {Check16, FirstLanding}};
-    for (const auto& [tick, k] : kept)
-        if (!tick->isChecked()) b[size_t(k)].clear();
+    NextLineRules next;
+    next.clearCustomer = s.ClearCustomer == kTrue;
+    next.clearWeight = s.ClearWeight == kTrue;
+    next.clearPrice = s.ClearPrice == kTrue;
+    next.keepWeight = Check8->isChecked();
+    next.keepPrice = Check9->isChecked();
+    next.keepLot = Check4->isChecked();
+    next.keepFishingGear = Check10->isChecked();
+    next.keepSize = Check11->isChecked();
+    next.keepPhysicalState = Check13->isChecked();
+    next.keepProcessing = Check14->isChecked();
+    next.keepPresentation = Check15->isChecked();
+    next.keepFirstLanding = Check16->isChecked();
+    ClearForNextLine(b, next);
     SetBoxes(b);
 
     ListSink* list = Sinks().dayList;
     list->select(hd->maximum() - 1);
     list->setVisible(true);
-    addFlag_ = false;
+    adding.release();
     SetFormBusy(true);
 }
 
@@ -1410,17 +1399,17 @@ void Edita::Command5_Click() {
 
 void Edita::Command2_Click() {
     if (modifyFlag_) return;
-    modifyFlag_ = true;
+    ScopedFlag modifying(modifyFlag_);
     // The row shown in the boxes is the one written, whatever line the day
     // list has selected.
     const int r = hd->value();
     const SettingsRecord& s = Settings();
     using namespace box;
 
-    auto finish = [this] {
+    auto finish = [this, &modifying] {
         ShowDayBookRow();
         SetFormBusy(true);
-        modifyFlag_ = false;
+        modifying.release();
     };
     if (r < 1 || r > Data().DayBookTable.rowCount()) {
         finish();
@@ -1447,22 +1436,7 @@ void Edita::Command2_Click() {
     ShowEntryStatus(QStringLiteral("NORMALE"));
 
     b = Boxes();
-    if (s.EditConsignment == kTrue) {
-        if (b[AdvanceExpenses].isEmpty()) b[AdvanceExpenses] = QStringLiteral("0");
-        if (b[Commission].isEmpty()) b[Commission] = QStringLiteral("0");
-        if (b[AccountNumber].isEmpty()) b[AccountNumber] = QStringLiteral("9999");
-        if (b[ControlMark].isEmpty()) b[ControlMark] = QStringLiteral("no");
-    } else {
-        b[Weight] = b[Weight].trimmed();
-        b[Price] = b[Price].trimmed();
-        b[AccountNumber] = QStringLiteral("-");
-        b[AccountDate] = QStringLiteral("-");
-        double price = 0;
-        if (plat::ToDouble(b[Price], &price) && price > 0)
-            b[AccountReference] = QStringLiteral("-");
-        b[AdvanceExpenses] = QStringLiteral("0");
-        b[ControlMark] = QStringLiteral("no");
-    }
+    FillConsignmentBoxes(b, s.EditConsignment == kTrue, RowAction::Modify);
     b[Weight] = b[Weight].trimmed();
     SetBoxes(b);
 
@@ -1510,7 +1484,7 @@ void Edita::Command2_Click() {
 
 void Edita::Command6_Click() {
     if (deleteFlag_) return;
-    deleteFlag_ = true;
+    ScopedFlag deleting(deleteFlag_);
     Frame1->hide();
     ListSink* list = Sinks().dayList;
 
@@ -1527,21 +1501,15 @@ void Edita::Command6_Click() {
             Data().DayBookChanged = true;
             ShowEntryStatus(QStringLiteral("BENE"));
         }
-        deleteFlag_ = false;
         return;
     }
     if (!Command6->isEnabledTo(this) || i < 0 || i >= list->count() ||
-        i >= Data().DayBookTable.rowCount()) {
-        deleteFlag_ = false;
+        i >= Data().DayBookTable.rowCount())
         return;
-    }
     Vals().MsgAnswer =
         short(plat::MsgBox(QStringLiteral("OK per cancellare la voce n. ") + QString::number(i + 1),
                            plat::vbOKCancel + plat::vbExclamation));
-    if (Vals().MsgAnswer != plat::vbOK) {
-        deleteFlag_ = false;
-        return;
-    }
+    if (Vals().MsgAnswer != plat::vbOK) return;
     SetFormBusy(false);
     list->remove(i);
     RemoveTableRow(Data().DayBookTable, i + 1);
@@ -1555,7 +1523,6 @@ void Edita::Command6_Click() {
     ShowEntryStatus(QStringLiteral("NORMALE"));
     setCaptionCount(QStringLiteral("Aggiunge/Modifica/Cancella - n.Voci = "), list->count());
     SetFormBusy(true);
-    deleteFlag_ = false;
 }
 
 // ---------------------------------------------------------------------------
@@ -1563,7 +1530,7 @@ void Edita::Command6_Click() {
 
 Edita::SaveResult Edita::Command20_Click() {
     if (saveFlag_) return SaveResult::Cancelled;
-    saveFlag_ = true;
+    ScopedFlag saving(saveFlag_);
     ListSink* list = Sinks().dayList;
     SaveResult result = SaveResult::Cancelled;
 
@@ -1591,7 +1558,7 @@ Edita::SaveResult Edita::Command20_Click() {
             result = SaveResult::Failed;
         }
     }
-    saveFlag_ = false;
+    saving.release();
     Command5->setEnabled(true);
     list->setVisible(true);
     Vals().AddsSinceSave = 0;
@@ -1609,13 +1576,14 @@ void Edita::MenuCancellaTutto_Click() {
     if (plat::MsgBox(QStringLiteral("Sei sicuro?...OK per confermare"),
                      plat::vbOKCancel + plat::vbInformation) != plat::vbOK)
         return;
-    clearAllFlag_ = true;
-    SetFormBusy(false);
-    ClearWholeDay();
-    // The scroll bar follows the one row left.
-    hd->setMaximum(1);
-    hd->setValue(1);
-    clearAllFlag_ = false;
+    {
+        ScopedFlag clearing(clearAllFlag_);
+        SetFormBusy(false);
+        ClearWholeDay();
+        // The scroll bar follows the one row left.
+        hd->setMaximum(1);
+        hd->setValue(1);
+    }
     SetFormBusy(true);
     ShowDayBookRow();
 }
@@ -1624,19 +1592,21 @@ void Edita::MenuCancellaTutto_Click() {
 // Closing
 
 void Edita::Form_QueryUnload(bool& cancel) {
-    closing_ = true;
+    ScopedFlag closingGuard(closing_);
     ListSink* list = Sinks().dayList;
     list->setVisible(false);
     list->refresh();
     if (Data().DayBookChanged) {
-        closing_ = false;
-        const SaveResult saved = Command20_Click();
-        closing_ = true;
+        SaveResult saved;
+        {
+            // The save is a command of its own, not part of the closing.
+            ScopedFlag saveRuns(closing_, false);
+            saved = Command20_Click();
+        }
         if (saved == SaveResult::Failed) {
             // The day could not be written: the editor stays open with the
             // rows still in memory.
             list->setVisible(true);
-            closing_ = false;
             cancel = true;
             return;
         }
@@ -1663,7 +1633,7 @@ void Edita::Form_QueryUnload(bool& cancel) {
     WriteSetting(QStringLiteral("flag7"), QString::number(s.EditorOption7));
     plat::DoEvents();
     Vals().EditorOpen = kFalse;
-    closing_ = false;
+    closingGuard.release();
     if (gClosedHandler) gClosedHandler();
 }
 

@@ -3,10 +3,10 @@
 
 #include "editor/Edita.h"
 
+#include "core/Albero2.h"
 #include "core/Dates.h"
+#include "core/frmStampaRARA.h"
 #include "core/Globals.h"
-#include "core/MainWindow.h"
-#include "core/PrinterChooser.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "core/TextHelpers.h"

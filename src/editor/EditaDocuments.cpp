@@ -9,9 +9,9 @@
 
 #include "editor/Edita.h"
 
+#include "core/Albero2.h"
 #include "core/Globals.h"
 #include "core/LastNumbers.h"
-#include "core/MainWindow.h"
 #include "core/Settings.h"
 #include "core/WindowHelpers.h"
 #include "editor/Albero.h"

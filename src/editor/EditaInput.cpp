@@ -5,6 +5,7 @@
 #include "editor/Edita.h"
 
 #include "core/Globals.h"
+#include "core/ScopedFlag.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "core/WindowHelpers.h"
@@ -402,7 +403,7 @@ void Edita::OpenLookupList(int k) {
 void Edita::FillLookupList(const LookupSource& source, int k) {
     if (k == RowNumber || k == Weight || k == Price || k == Vat || k == Lot) return;
     if (fillFlag_) return;
-    fillFlag_ = true;
+    ScopedFlag filling(fillFlag_);
     QLineEdit* b = Text1[size_t(k)];
     const bool all = EditorVals().LookupListAll;
     const QStringList entries = LookupEntries(source, b->text(), all);
@@ -428,7 +429,6 @@ void Edita::FillLookupList(const LookupSource& source, int k) {
     List1->setUpdatesEnabled(true);
     List1->show();
     List1->raise();
-    fillFlag_ = false;
 }
 
 QStringList Edita::LookupListEntries() const {
@@ -575,10 +575,9 @@ void Edita::SetLotFromSupplier(const QString& supplierName) {
 
 void Edita::CustomerCodeFromName(const QString& name) {
     if (codeFromNameFlag_) return;
-    codeFromNameFlag_ = true;
+    ScopedFlag looking(codeFromNameFlag_);
     if (const std::optional<QString> code = CustomerCodeForName(name))
         Text1[CustomerCode]->setText(*code);
-    codeFromNameFlag_ = false;
 }
 
 void Edita::CustomerNameFromCode(const QString& code) {

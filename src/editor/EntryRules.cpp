@@ -138,8 +138,7 @@ short ValidateEntry(EntryBoxes& b, const QString& mode) {
         b[Supplier].clear();
         return kEntryInvalid;
     }
-    QString commission = SupplierCommission(supplier);
-    b[Commission] = ToSystemDecimal(commission);
+    b[Commission] = ToSystemDecimal(SupplierCommission(supplier));
 
     if (!keepsMinimum(b[CustomerName], 5)) return kEntryInvalid;
     if (!keepsMinimum(b[CustomerCode], 5)) return kEntryInvalid;

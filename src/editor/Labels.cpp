@@ -1,7 +1,7 @@
 #include "editor/Labels.h"
 
+#include "core/frmStampaRARA.h"
 #include "core/Globals.h"
-#include "core/PrinterChooser.h"
 #include "core/PrintHelpers.h"
 #include "core/Settings.h"
 #include "editor/Edita.h"

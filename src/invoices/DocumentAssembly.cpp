@@ -11,7 +11,7 @@ namespace {
 bool readNumber(const QString& text, double* value) {
     const QString t = text.trimmed();
     if (t.isEmpty()) return false;
-    return ReadSystemNumber(ToSystemDecimalCopy(t), value);
+    return ReadSystemNumber(ToSystemDecimal(t), value);
 }
 
 double numberOr0(const QString& text) {

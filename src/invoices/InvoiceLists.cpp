@@ -17,7 +17,7 @@ bool sameText(const QString& a, const QString& b) {
 bool priceOf(const TextTable& dayBook, int row, double* price) {
     const QString text = dayBook(DayField::Price, row).trimmed();
     if (text.isEmpty()) return false;
-    return ReadSystemNumber(ToSystemDecimalCopy(text), price);
+    return ReadSystemNumber(ToSystemDecimal(text), price);
 }
 
 QString padOrCut(const QString& text, int width) {

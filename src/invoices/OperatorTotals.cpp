@@ -9,7 +9,7 @@ namespace {
 bool readTyped(const QString& text, double* value) {
     const QString t = text.trimmed();
     if (t.isEmpty()) return false;
-    return ReadSystemNumber(ToSystemDecimalCopy(t), value);
+    return ReadSystemNumber(ToSystemDecimal(t), value);
 }
 
 } // namespace

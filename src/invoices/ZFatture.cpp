@@ -1,10 +1,11 @@
 #include "invoices/ZFatture.h"
 
 #include "core/Files.h"
+#include "core/frmStampaRARA.h"
 #include "core/Globals.h"
 #include "core/LastNumbers.h"
 #include "core/PrintHelpers.h"
-#include "core/PrinterChooser.h"
+#include "core/ScopedFlag.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "core/TextHelpers.h"
@@ -19,8 +20,8 @@
 #include "platform/System.h"
 #include "platform/Vb.h"
 #include "settings/SettingsWindows.h"
-#include "store/DayBookSort.h"
 #include "store/DayBook.h"
+#include "store/DayBookSort.h"
 #include "store/FormBusy.h"
 #include "store/RecordFields.h"
 
@@ -291,7 +292,7 @@ void ZFatture::build() {
 // ---- opening and closing -----------------------------------------------------------
 
 bool ZFatture::Form_Load() {
-    loading_ = true;
+    ScopedFlag loading(loading_);
     MenuQuor->setVisible(false);
     MenuTransazioni->setVisible(false);
     CenterForm(this);
@@ -349,7 +350,7 @@ bool ZFatture::Form_Load() {
 
     if (MList2->count() == 0 && ListNA->count() == 0) {
         plat::MsgBox(QStringLiteral(" nulla da fare...."), plat::vbInformation);
-        loading_ = false;
+        loading.release();
         Form_Unload();
         return false;
     }
@@ -362,7 +363,7 @@ bool ZFatture::Form_Load() {
             plat::MsgBox(QStringLiteral(" le liste sono vuote...nulla da fare"), plat::vbInformation);
             Check2->setChecked(false);
             ExcludedOnly = 0;
-            loading_ = false;
+            loading.release();
             Form_Unload();
             return false;
         }
@@ -394,7 +395,6 @@ bool ZFatture::Form_Load() {
 
     Modifica_Vet_Tabella_Tutto(EntryField::Reference);
     Modifica_Vet_Tabella_Tutto(EntryField::Number);
-    loading_ = false;
     return true;
 }
 

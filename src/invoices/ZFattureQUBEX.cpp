@@ -1,10 +1,10 @@
 #include "invoices/ZFattureQUBEX.h"
 
 #include "core/Files.h"
+#include "core/frmStampaRARA.h"
 #include "core/Globals.h"
 #include "core/LastNumbers.h"
 #include "core/PrintHelpers.h"
-#include "core/PrinterChooser.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "core/WindowHelpers.h"

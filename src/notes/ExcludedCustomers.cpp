@@ -82,12 +82,12 @@ bool ExcludedCustomerLookup::isExcluded(const QString& code) const {
     return excluded_.value(code.trimmed().toLower(), false);
 }
 
-short IsExcludedCustomer(const QString& code) {
+bool IsExcludedCustomer(const QString& code) {
     const TextTable& customers = Data().Customers;
     for (const QStringList& c : customers.rows())
         if (sameText(c.value(CustomerField::Code - 1).trimmed(), code.trimmed()))
-            return flaggedExcluded(c.value(CustomerField::Excluded - 1)) ? 1 : 0;
-    return 0;
+            return flaggedExcluded(c.value(CustomerField::Excluded - 1));
+    return false;
 }
 
 QString ExcludedCustomersMessage(const TextTable& customers) {

@@ -46,9 +46,9 @@ private:
     QHash<QString, bool> excluded_; // lower-case trimmed code -> flag
 };
 
-// 1 when the customer of that code is flagged "ESCLUSO" in the registry in
-// memory, else 0 (also for an empty registry or an unknown code).
-short IsExcludedCustomer(const QString& code);
+// True when the customer of that code is flagged "ESCLUSO" in the registry in
+// memory (false for an empty registry or an unknown code).
+bool IsExcludedCustomer(const QString& code);
 
 // The lines of the excluded-customers message: "Lista Clienti Esclusi", an
 // empty line, then a running number, a blank and the company name of every

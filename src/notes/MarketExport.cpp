@@ -105,7 +105,7 @@ bool WriteMarketStatistics() {
     QString folder =
         MarketExportFolder(Choosers().TransferFolder, transmission,
                            Paths().AppFolder.isEmpty() ? plat::AppFolder() : Paths().AppFolder);
-    if (folder == transmission && !plat::FolderExists(folder) && EnsureFolder(folder) != kTrue)
+    if (folder == transmission && !plat::FolderExists(folder) && !EnsureFolder(folder))
         return false;
     if (!plat::FolderExists(folder)) {
         plat::MsgBox(QStringLiteral("Cartella di destinazione non trovata:") + nl + folder,

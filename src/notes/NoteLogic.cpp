@@ -80,7 +80,7 @@ TextTable CollectNoteRows(const TextTable& work, const QString& supplier, const 
 }
 
 bool ReadNoteNumber(const QString& text, double* value) {
-    return ReadSystemNumber(ToSystemDecimalCopy(text.trimmed()), value);
+    return ReadSystemNumber(ToSystemDecimal(text.trimmed()), value);
 }
 
 QString NoteZoneText(const QString& zone, const QString& origin) {

@@ -2,8 +2,8 @@
 
 #include "core/EditorLink.h"
 #include "core/Files.h"
+#include "core/frmStampaRARA.h"
 #include "core/Globals.h"
-#include "core/PrinterChooser.h"
 #include "core/PrintHelpers.h"
 #include "core/Settings.h"
 #include "core/Startup.h"

@@ -510,18 +510,6 @@ QString Trim(const QString& s) {
     return LTrim(RTrim(s));
 }
 
-QString Space(int n) {
-    return n <= 0 ? QString() : QString(n, u' ');
-}
-QString String(int n, QChar c) {
-    return n <= 0 ? QString() : QString(n, c);
-}
-
-int StrComp(const QString& a, const QString& b, int mode) {
-    const int r = mode == 1 ? CompareText(a, b) : a.compare(b);
-    return r < 0 ? -1 : r > 0 ? 1 : 0;
-}
-
 // ---- keys ------------------------------------------------------------------
 
 int VbKeyCode(int qtKey, bool keypad) {

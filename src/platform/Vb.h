@@ -80,10 +80,6 @@ QString UCase(const QString& s);
 QString Trim(const QString& s);  // spaces only, as VB
 QString LTrim(const QString& s);
 QString RTrim(const QString& s);
-QString Space(int n);
-QString String(int n, QChar c);
-// vbBinaryCompare (0) or vbTextCompare (1); returns -1, 0, 1.
-int StrComp(const QString& a, const QString& b, int mode = 0);
 
 // Case-insensitive comparison in the user's locale (QCollator of QLocale()),
 // used for every text sort and text comparison of the program; -1, 0, 1.

@@ -136,7 +136,7 @@ QString askPresetCode(const QString& prompt, const QString& title,
 void writePresetFile(const QString& folder, const QString& code, const QStringList& lines) {
     const QString path = PresetFilePath(folder, code);
     if (path.isEmpty()) return;
-    if (FileExists(path) == kTrue) {
+    if (plat::FileExists(path)) {
         Vals().MsgAnswer = short(plat::MsgBox(QStringLiteral("OK per sovrascrivere"),
                                               plat::vbOKCancel | plat::vbExclamation));
         if (Vals().MsgAnswer != plat::vbOK) return;
@@ -355,7 +355,7 @@ short LoadSupplierPreset(QString& code) {
     hideLookupList();
     const QString path = PresetFilePath(Paths().SupplierPresetFolder, code);
     setEditorEnabled(false);
-    if (path.isEmpty() || FileExists(path) != kTrue) {
+    if (!plat::FileExists(path)) {
         setEditorEnabled(true);
         return 1;
     }
@@ -376,7 +376,7 @@ short LoadSpeciesPreset(QString& code) {
     code = plat::Trim(code);
     hideLookupList();
     const QString path = PresetFilePath(Paths().SpeciesPresetFolder, code);
-    if (path.isEmpty() || FileExists(path) != kTrue) {
+    if (!plat::FileExists(path)) {
         setEditorEnabled(true);
         setBoxEnabled(box::Species, true);
         return 1;

@@ -142,7 +142,7 @@ PresetRename RenamePresetFile(const QString& folder, const QString& oldCode,
         return r;
     }
     const QString newPath = PresetFilePath(folder, answer);
-    if (FileExists(newPath) == kTrue) {
+    if (plat::FileExists(newPath)) {
         r.message = QStringLiteral("Questo nome/numero è già usato....");
         return r;
     }

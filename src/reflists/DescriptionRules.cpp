@@ -54,7 +54,7 @@ QString NextFamily(const QString& text) {
 
 namespace {
 bool readRate(const QString& text, double* value) {
-    const QString t = ToSystemDecimalCopy(plat::Trim(text));
+    const QString t = ToSystemDecimal(plat::Trim(text));
     if (t.isEmpty()) return false;
     // Digits and at most one decimal character, nothing else.
     int decimals = 0;

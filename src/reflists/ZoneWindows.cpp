@@ -159,7 +159,7 @@ void ModZona::Command2_Click() {
                                        zones(ZoneField::FaoArea, n));
     Command3->setEnabled(true);
     SaveZoneList();
-    LoadZoneList(0);
+    LoadZoneList();
     ShowZoneRecord();
 }
 
@@ -173,7 +173,7 @@ void ModZona::Command3_Click() {
     zones(ZoneField::Zone, v) = Text1[0]->text();
     zones(ZoneField::FaoArea, v) = Text1[1]->text();
     SaveZoneList();
-    LoadZoneList(0);
+    LoadZoneList();
     ShowZoneRecord();
 }
 
@@ -191,7 +191,7 @@ void ModZona::Command5_Click() {
     Text1[0]->clear();
     Text1[1]->clear();
     SaveZoneList(); // the emptied row is left out
-    LoadZoneList(0);
+    LoadZoneList();
     const QSignalBlocker block(hs1);
     hs1->setMaximum(std::max(1, list->count()));
     hs1->setValue(std::min(p, hs1->maximum()));

@@ -51,7 +51,7 @@ const RegistryTable kSupplierTable = {
     .incomplete = &CheckSupplierFields,
     .append = &AppendSupplier,
     .save = &saveSuppliersAnnouncingLeftOut,
-    .load = [] { LoadSuppliers(false); },
+    .load = [] { LoadSuppliers(); },
 };
 
 } // namespace
@@ -119,7 +119,7 @@ void Fornitori::CopySupplierToForm(QWidget* target) {
     // The editor's own reactions to a changed box do not run meanwhile.
     if (target) target->setEnabled(false);
     WriteEditorBox(box::Supplier, t(SupplierField::Name1, row));
-    WriteEditorBox(box::Commission, ToSystemDecimalCopy(t(SupplierField::Commission, row)));
+    WriteEditorBox(box::Commission, ToSystemDecimal(t(SupplierField::Commission, row)));
     Current().LookupResult = t(SupplierField::LotCode, row);
     const QCheckBox* lotLock =
         target ? target->findChild<QCheckBox*>(QStringLiteral("Check4")) : nullptr;

@@ -37,7 +37,7 @@ bool sameRate(double a, double b) {
 void readRate(QString& box, double& rate) {
     box = plat::Trim(box);
     double v = 0;
-    if (plat::ToDouble(ToSystemDecimalCopy(box), &v) && std::isfinite(v)) rate = v;
+    if (plat::ToDouble(ToSystemDecimal(box), &v) && std::isfinite(v)) rate = v;
 }
 
 short wholeNumber(const QString& text) {

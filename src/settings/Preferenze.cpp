@@ -388,7 +388,7 @@ void Preferenze::Command2_Click() {
     // With automatic lots the current supplier's lot code is at hand.
     if (Vals().EditorOpen && EditorWindow())
         if (QLineEdit* supplier = EditorBox(box::Supplier))
-            LookupSupplierLotCode(supplier->text(), Settings().AutoLots);
+            LookupSupplierLotCode(supplier->text(), Settings().AutoLots != 0);
     close();
 }
 

@@ -1,12 +1,13 @@
 #include "start/B_Inizio.h"
 
+#include "core/Albero2.h"
 #include "core/Dates.h"
 #include "core/Files.h"
 #include "core/Globals.h"
 #include "core/LastNumbers.h"
-#include "core/MainWindow.h"
 #include "core/Numbers.h"
 #include "core/PrintHelpers.h"
+#include "core/ScopedFlag.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "core/WindowHelpers.h"
@@ -18,6 +19,7 @@
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
 #include "start/DayTransfer.h"
+#include "start/OpenDay.h"
 #include "start/StartCommands.h"
 #include "start/StartLogic.h"
 #include "store/CodeLists.h"
@@ -25,9 +27,9 @@
 #include "store/DayBook.h"
 #include "store/DayBookSort.h"
 #include "store/DayList.h"
+#include "store/Descriptions.h"
 #include "store/FormBusy.h"
 #include "store/Origins.h"
-#include "store/Descriptions.h"
 #include "store/Suppliers.h"
 #include "store/Zones.h"
 
@@ -574,164 +576,81 @@ void B_Inizio::refuse() {
     show();
     SetFormBusy(this, true);
     plat::SetBusyPointer(false);
-    opening_ = false;
-}
-
-bool B_Inizio::readLastNumberBoxes(std::array<qint32, 4>& values) {
-    const struct {
-        QLineEdit* box;
-        QLabel* caption;
-    } boxes[] = {{Text2, Label6}, {Text4, Label3}, {Text5, Label8}, {Text6, Label9}};
-    for (size_t i = 0; i < 4; ++i) {
-        if (ReadLastNumberBox(boxes[i].box->text(), &values[i])) continue;
-        plat::MsgBox(boxes[i].caption->text() + QStringLiteral(": \"") + boxes[i].box->text() +
-                         QStringLiteral("\" non è un numero.") + Vals().NewLine +
-                         QStringLiteral("Scrivere l'ultimo numero usato (0 se nessuno)."),
-                     plat::vbOKOnly | plat::vbExclamation);
-        refuse();
-        boxes[i].box->setFocus();
-        SelectAllText(boxes[i].box);
-        return false;
-    }
-    return true;
 }
 
 void B_Inizio::Command2_Click() {
     if (opening_) return;
-    opening_ = true;
-    ProgramValues& v = Vals();
-    ChosenDay& day = Day();
-    StartState& st = StartVals();
-    const QString todayKey = v.Today.toString(QStringLiteral("yyyyMMdd"));
+    {
+        ScopedFlag opening(opening_);
+        if (!openChosenDay()) return;
+    }
+    setWindowTitle(StartVals().StartFormCaption);
+    plat::SetBusyPointer(false);
+    UnloadStartForm();
+}
 
-    // 1.
+bool B_Inizio::openChosenDay() {
+    // The form out of the way while the day opens.
     SetFormBusy(this, false);
     File1->hide();
     ChildFrame(this)->hide();
 
-    // A year that is not four digits is a typing slip: the date is refused
-    // before the year is compared, made into a key or a folder.
-    day.DayYear = plat::Trim(Text3->text());
-    if (!IsYearText(day.DayYear)) {
-        const DayKeyParts typed =
-            MakeDayKeyParts(Text1->text(), Combo1->currentIndex(), day.DayYear);
-        plat::MsgBox(typed.day + QLatin1Char('/') + typed.month + QLatin1Char('/') + typed.year +
-                         v.NewLine + QStringLiteral("immettere una data valida..."),
-                     plat::vbOKOnly | plat::vbExclamation);
-        refuse();
-        Text3->setFocus();
-        SelectAllText(Text3);
-        return;
-    }
+    OpenDayRequest request;
+    request.dayText = Text1->text();
+    request.monthIndex = Combo1->currentIndex();
+    request.yearText = Text3->text();
+    QLineEdit* const numberBoxes[] = {Text2, Text4, Text5, Text6};
+    QLabel* const numberCaptions[] = {Label6, Label3, Label8, Label9};
+    for (size_t i = 0; i < 4; ++i)
+        request.lastNumberTexts[i] = numberBoxes[i]->text();
+    request.today = Vals().Today;
+    request.workingCopy = Vals().UseWorkingCopy == kTrue;
+    request.beforeCodeLists = hooks().loadCodeListPicker;
+    request.afterCodeLists = hooks().unloadCodeListPicker;
+    const OpenDayResult result = OpenDay(request);
 
-    // A year after the current one.
-    const QString currentYear = v.Today.toString(QStringLiteral("yyyy"));
-    if (WholeNumberValue(day.DayYear) > currentYear.toInt()) {
-        Text3->setText(currentYear);
-        refuse();
-        return;
-    }
-
-    // The day key from the three boxes.
-    const DayKeyParts key = MakeDayKeyParts(Text1->text(), Combo1->currentIndex(), day.DayYear);
-    st.DayKeyDMY = key.DayKeyDMY();
-    day.DayKey = key.DayKey();
-
-    // Days before 2 March 2020 belong to the older program; when it is
-    // not in the program folder this is said and another day can be chosen.
-    if (BelongsToOlderProgram(day.DayKey, todayKey)) {
+    switch (result.outcome) {
+    case OpenDayOutcome::Opened:
+        break;
+    case OpenDayOutcome::OlderProgram:
+        // When the older program is not in the program folder this is said
+        // and another day can be chosen.
         if (!RunHelperAndEnd(QStringLiteral("Velmor_32.exe"), QString())) refuse();
-        opening_ = false;
-        return;
-    }
-
-    // The last-number boxes must hold numbers before anything is stored.
-    std::array<qint32, 4> boxes{};
-    if (!readLastNumberBoxes(boxes)) return;
-
-    // The registries and reference lists.
-    LoadCustomers();
-    plat::DoEvents();
-    LoadSuppliers(false);
-    plat::DoEvents();
-    LoadSpecies();
-    plat::DoEvents();
-    LoadOriginList();
-    plat::DoEvents();
-    LoadZoneList(kFalse);
-    plat::DoEvents();
-    if (hooks().loadCodeListPicker) hooks().loadCodeListPicker();
-    for (void (*load)() :
-         {&LoadProcessingList, &LoadSizeList, &LoadPhysicalStateList, &LoadPresentationList,
-          &LoadFishingGearList, &LoadAllergenList, &LoadBoatList}) {
-        load();
-        plat::DoEvents();
-    }
-    if (hooks().unloadCodeListPicker) hooks().unloadCodeListPicker();
-
-    // A real date, before it is compared with today (45 December is
-    // not a day of the future) and before any path is made of it.
-    day.DayDateText = DateKeyToText(day.DayKey);
-    if (!IsRealDate(day.DayDateText)) {
-        Text1->setText(v.Today.toString(QStringLiteral("dd")));
-        plat::MsgBox(day.DayDateText + v.NewLine + QStringLiteral("immettere una data valida..."),
+        return false;
+    case OpenDayOutcome::LastNumberNotANumber: {
+        QLineEdit* box = numberBoxes[size_t(result.badLastNumber)];
+        plat::MsgBox(numberCaptions[size_t(result.badLastNumber)]->text() + QStringLiteral(": \"") +
+                         box->text() + QStringLiteral("\" non è un numero.") + Vals().NewLine +
+                         QStringLiteral("Scrivere l'ultimo numero usato (0 se nessuno)."),
                      plat::vbOKOnly | plat::vbExclamation);
         refuse();
-        return;
+        box->setFocus();
+        SelectAllText(box);
+        return false;
     }
-
-    // No day after today.
-    if (KeyValue(todayKey) < KeyValue(day.DayKey)) {
-        plat::MsgBox(QStringLiteral("Secondo questo PC oggi è ") + dmy(v.Today),
-                     plat::vbOKOnly | plat::vbExclamation);
-        plat::MsgBox(QStringLiteral("Non si possono inserire dati per il futuro"),
-                     plat::vbOKOnly | plat::vbExclamation);
+    case OpenDayOutcome::YearAfterCurrent:
+        Text3->setText(Vals().Today.toString(QStringLiteral("yyyy")));
         refuse();
-        return;
-    }
-
-    // The day's folders.
-    const QString& app = Paths().AppFolder;
-    st.InvoiceFolder = InvoiceArchiveFolder();
-    st.QuorReportFolder = JoinPath(app, QStringLiteral("_ReportQuor"));
-    st.TransmissionFolder = JoinPath(app, QStringLiteral("xBanca"));
-    day.YearFolder = JoinPath(app, day.DayYear);
-    EnsureFolder(day.YearFolder);
-    plat::DoEvents();
-
-    // The day file, or its working copy.
-    if (v.UseWorkingCopy == kTrue) {
-        day.DayFilePath = PrepareWorkingCopy(day.YearFolder, day.DayKey);
-        if (day.DayFilePath.isEmpty()) {
-            refuse();
-            return;
+        return false;
+    case OpenDayOutcome::NotARealDate:
+        Text1->setText(Vals().Today.toString(QStringLiteral("dd")));
+        [[fallthrough]];
+    default:
+        for (const QString& message : result.messages)
+            plat::MsgBox(message, plat::vbOKOnly | plat::vbExclamation);
+        refuse();
+        if (result.outcome == OpenDayOutcome::YearNotFourDigits) {
+            Text3->setFocus();
+            SelectAllText(Text3);
         }
-    } else
-        day.DayFilePath = JoinPath(day.YearFolder, day.DayKey + QStringLiteral(".txt"));
-
-    // Changed last numbers are stored, all four together.
-    LastNumbers& n = Numbers();
-    const std::array<qint32, 4> stored = {n.LastConsignmentNumber, n.LastCreditNoteNumber,
-                                          n.LastInvoiceNumber, n.LastTransportDocNumber};
-    if (boxes != stored) {
-        n.LastConsignmentNumber = boxes[0];
-        n.LastCreditNoteNumber = boxes[1];
-        n.LastInvoiceNumber = boxes[2];
-        n.LastTransportDocNumber = boxes[3];
-        SaveLastNumbers();
+        return false;
     }
 
-    // 11.
-    v.EditorOpen = kFalse;
-
+    // The editor opens afresh on the new day.
+    Vals().EditorOpen = kFalse;
     // The day list; selecting its first line opens the editor.
     prepareDayList();
-
-    // 13.
-    setWindowTitle(st.StartFormCaption);
-    plat::SetBusyPointer(false);
-    opening_ = false;
-    UnloadStartForm();
+    return true;
 }
 
 void B_Inizio::prepareDayList() {

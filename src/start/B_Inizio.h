@@ -112,8 +112,8 @@ private:
     void setBackColor(const QColor& c);
     // Ends a refused opening: the form shown again, enabled, arrow pointer.
     void refuse();
-    // The last-number boxes, checked before anything is loaded or stored.
-    bool readLastNumberBoxes(std::array<qint32, 4>& values);
+    // Opens the chosen day and shows why not when it does not open.
+    bool openChosenDay();
     void prepareDayList();
     void centreForm();
     bool opening_ = false;

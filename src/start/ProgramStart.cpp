@@ -1,11 +1,11 @@
 #include "start/ProgramStart.h"
 
+#include "core/Albero2.h"
 #include "core/Dates.h"
 #include "core/EditorLink.h"
 #include "core/Files.h"
 #include "core/Globals.h"
 #include "core/LastNumbers.h"
-#include "core/MainWindow.h"
 #include "core/Numbers.h"
 #include "core/ProgramPaths.h"
 #include "core/Settings.h"
@@ -38,7 +38,7 @@ void StartupInit() {
     ProgramValues& v = Vals();
     FilePaths& p = Paths();
 
-    // 1. One running copy only; a second one touches no file.
+    // One running copy only; a second one touches no file.
     if (!TakeSingleCopyLock()) {
         const QString folderError = SingleCopyLockFolderError();
         if (folderError.isEmpty())
@@ -55,17 +55,17 @@ void StartupInit() {
     // What saves cut short by a crash or a power cut left beside the files.
     plat::RemoveSaveLeftovers(plat::AppFolder());
 
-    // 2.
+    // The busy pointer while the files are read.
     plat::SetBusyPointer(true);
 
-    // 3, 4 and 6. The fixed values, the program folder, the contact text.
+    // The fixed values, the program folder, the contact text.
     // (The process's current folder is never changed: every path the
     // program uses is absolute.)
     SetProgramValues();
     v.Today = SystemDate();
     StartVals().ContactText = contactLine();
 
-    // 7. The settings file, copied once from the previous version's. Every
+    // The settings file, copied once from the previous version's. Every
     // path is computed here; none of them is used before its step.
     SetFilePaths();
     if (!plat::FileExists(p.SettingsFilePath) && plat::FileExists(p.OldSettingsFilePath)) {
@@ -73,11 +73,11 @@ void StartupInit() {
         plat::DoEvents();
     }
 
-    // 8.
+    // The settings and the document-header settings.
     LoadHeaderSettings();
     LoadSettings();
 
-    // 9. Without the imported reference list, the list generator makes it.
+    // Without the imported reference list, the list generator makes it.
     if (!plat::FileExists(p.ImportedDescriptionsFilePath)) {
         plat::MsgBox(QStringLiteral("lancio il programma per la generazione delle "
                                     "liste...(Velmo_2020 viene chiuso)"),
@@ -95,13 +95,13 @@ void StartupInit() {
     }
     LoadImportedDescriptions();
 
-    // 11. Customers and firm header of the previous version.
+    // Customers and firm header of the previous version.
     MigrateDataFile(p.OldCustomersFilePath, p.CustomersFilePath);
     plat::DoEvents();
     MigrateDataFile(p.OldFirmHeaderFilePath, p.FirmHeaderFilePath);
     plat::DoEvents();
 
-    // 12. The species file of the previous version.
+    // The species file of the previous version.
     if (plat::FileExists(p.OldSpeciesFilePath) && !plat::FileExists(p.SpeciesFilePath)) {
         CopyDataFile(p.OldSpeciesFilePath, p.SpeciesFilePath);
         plat::DoEvents();
@@ -111,7 +111,7 @@ void StartupInit() {
                      plat::vbOKOnly | plat::vbInformation);
     }
 
-    // 13. Or the species file made from the reference list.
+    // Or the species file made from the reference list.
     if (!plat::FileExists(p.SpeciesFilePath)) {
         CopyDataFile(p.ImportedDescriptionsFilePath, p.SpeciesFilePath);
         plat::DoEvents();
@@ -120,7 +120,7 @@ void StartupInit() {
                      plat::vbOKOnly | plat::vbInformation);
     }
 
-    // 14. The other files of the previous version, by their bare names.
+    // The other files of the previous version, by their bare names.
     const struct {
         const char* oldName;
         QString FilePaths::*current;
@@ -137,30 +137,30 @@ void StartupInit() {
         plat::DoEvents();
     }
 
-    // 15.
+    // A new installation starts with the default suppliers and carriers.
     if (!plat::FileExists(p.SuppliersFilePath)) WriteDefaultSuppliers();
     if (!plat::FileExists(p.CarriersFilePath)) {
         WriteDefaultCarriers();
         plat::DoEvents();
     }
 
-    // 16.
+    // The bank-transmission folder and the two preset folders.
     for (QString FilePaths::*folder : {&FilePaths::BankFolder, &FilePaths::SpeciesPresetFolder,
                                        &FilePaths::SupplierPresetFolder}) {
         EnsureFolder(p.*folder);
         plat::DoEvents();
     }
 
-    // 17.
+    // The last document numbers.
     LoadLastNumbers();
 
-    // 18.
+    // The day book's 35 fields, titled once the decimal character is known.
     v.DayBookFieldCount = 35;
     v.DayBookFieldTitles = QStringList();
     for (int i = 0; i < 35; ++i)
         v.DayBookFieldTitles.append(QString());
 
-    // 19 and 20. A wrong clock is told; only the lot date depends on it.
+    // A wrong clock is told; only the lot date depends on it.
     if (!ClockIsRight(v.Today)) {
         plat::MsgBox(QStringLiteral("Oggi NON è il ") +
                          v.Today.toString(QStringLiteral("dd/MM/yyyy")) + v.NewLine + v.NewLine +
@@ -173,13 +173,13 @@ void StartupInit() {
                         QStringLiteral("yymmdd"));
     }
 
-    // 21.
+    // The decimal character of the system's regional setting.
     v.DecimalSeparator = DetectDecimalSeparator();
 
-    // 22.
+    // The field titles shown as the editor's captions.
     v.DayBookFieldTitles = DayBookFieldTitleList();
 
-    // 23.
+    // The firm's header lines.
     ReadFirmHeaderFile();
     plat::DoEvents();
 }

@@ -219,8 +219,8 @@ PeriodResult ComputePeriodTotals(const QString& folder, const QStringList& names
             const QString& supplier = f[DayField::Supplier - 1];
             if (IsPlaceholderText(supplier)) continue;
             double weight = 0, price = 0;
-            const bool weightOk = ReadDayNumber(ToSystemDecimalCopy(f[DayField::Weight - 1]), &weight);
-            const bool priceOk = ReadDayNumber(ToSystemDecimalCopy(f[DayField::Price - 1]), &price);
+            const bool weightOk = ReadDayNumber(ToSystemDecimal(f[DayField::Weight - 1]), &weight);
+            const bool priceOk = ReadDayNumber(ToSystemDecimal(f[DayField::Price - 1]), &price);
             if (!weightOk)
                 result.problems.addRow(name, int(i + 1), QStringLiteral("peso"),
                                        f[DayField::Weight - 1]);

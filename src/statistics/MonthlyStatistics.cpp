@@ -40,8 +40,7 @@ namespace {
 // A weight or price of a day file as the monthly work file writes it: a
 // decimal comma becomes a point when the text holds no point.
 QString pointText(QStringView text) {
-    QString t = text.toString();
-    return CommaToPointIfNoPoint(t);
+    return CommaToPointIfNoPoint(text.toString());
 }
 
 } // namespace
@@ -180,7 +179,7 @@ MonthlyResult ComputeMonthlyTotals(const QString& yearFolder, const QStringList&
     const QString creditPath = CreditNoteListPath();
     for (int i = 0; i < files.size(); ++i) {
         const QString path = JoinPath(yearFolder, files[i]);
-        if (FileExists(path) != kTrue) continue;
+        if (!plat::FileExists(path)) continue;
         if (progress) progress(QStringLiteral(" legge ") + files[i]);
         AppendMonthDayFile(path, tempPath, creditPath, &result.problems);
         if (progress) progress(QString::number(i));

@@ -247,7 +247,7 @@ void RXFor::runCommand(RangeCommand command) {
     RangeReader reader(command, Check3->isChecked(), tempPath);
     for (int i = range.first; i <= range.last; ++i) {
         const QString path = JoinPath(folder_, files[i]);
-        if (FileExists(path) != kTrue) continue;
+        if (!plat::FileExists(path)) continue;
         setWindowTitle(path + QStringLiteral(" letto"));
         reader.append(path, &problems);
     }

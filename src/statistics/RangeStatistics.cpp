@@ -75,8 +75,7 @@ bool RangeReader::append(const QString& path, StatisticsProblems* problems) {
     // turned into the system's one (repeated texts shared).
     auto numberId = [&](QStringView v) {
         if (!v.contains(foreign)) return rows_.id(v);
-        QString t = v.toString();
-        return rows_.id(ToSystemDecimal(t));
+        return rows_.id(ToSystemDecimal(v.toString()));
     };
     for (QStringView line : lines) {
         ++lineNumber;

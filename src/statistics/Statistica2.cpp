@@ -1,8 +1,8 @@
 #include "statistics/Statistica2.h"
 
 #include "core/Files.h"
+#include "core/frmStampaRARA.h"
 #include "core/Globals.h"
-#include "core/PrinterChooser.h"
 #include "core/Startup.h"
 #include "core/WindowHelpers.h"
 #include "platform/Dialogs.h"

@@ -255,8 +255,7 @@ bool ReadPlainNumber(QStringView text, double* value) {
 
 bool ReadDayFileNumber(QStringView text, double* value) {
     if (ReadPlainNumber(text, value)) return true;
-    QString t = text.toString();
-    return ReadDayNumber(ToSystemDecimal(t), value);
+    return ReadDayNumber(ToSystemDecimal(text.toString()), value);
 }
 
 bool IsPlaceholderText(QStringView field) {

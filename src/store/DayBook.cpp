@@ -176,7 +176,7 @@ bool LoadDayBook() {
     return ok;
 }
 
-bool SaveDayBook(bool /*flag*/) {
+bool SaveDayBook() {
     DayBookFileState& s = state();
     if (s.saveInProgress) {
         s.saveAskedDuringSave = true;

@@ -45,14 +45,14 @@ QStringList PlaceholderDayBookRow();
 bool LoadDayBook();
 
 // Writes the whole day book to Day().DayFilePath (atomically: a failed save
-// leaves the previous file as it was). The flag has no effect. Fields are
-// written as held, except that a TAB, CR or LF inside a field is written as
-// a blank. On success DayBookChanged becomes false and the result is true;
-// on failure the user is told "Errore <n> durante il salvataggio", the table
-// and DayBookChanged are untouched and the result is false. A save asked for
-// while a save runs (from a handler run while its message box is up) is
-// remembered and carried out as soon as the running one ends (result true).
-bool SaveDayBook(bool flag = false);
+// leaves the previous file as it was). Fields are written as held, except
+// that a TAB, CR or LF inside a field is written as a blank. On success
+// DayBookChanged becomes false and the result is true; on failure the user
+// is told "Errore <n> durante il salvataggio", the table and DayBookChanged
+// are untouched and the result is false. A save asked for while a save runs
+// (from a handler run while its message box is up) is remembered and carried
+// out as soon as the running one ends (result true).
+bool SaveDayBook();
 
 // Called after every write attempt of SaveDayBook (with its outcome), before
 // any message is shown: the point where, in the running program, a handler

@@ -181,7 +181,7 @@ QString CutTo(const QString& text, int width) {
     return text.left(width);
 }
 
-QString FormatDayBookRow(int row, int /*unused*/) {
+QString FormatDayBookRow(int row) {
     using namespace DayField;
     const TextTable& t = Data().DayBookTable;
     if (row < 1 || row > t.rowCount()) return QString();

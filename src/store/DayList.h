@@ -5,9 +5,8 @@
 
 #include <QString>
 
-// The day-list line of row `row` of DayBookTable (1-based). The second
-// argument has no effect (callers pass one).
-QString FormatDayBookRow(int row, int unused = 0);
+// The day-list line of row `row` of DayBookTable (1-based).
+QString FormatDayBookRow(int row);
 
 // The line shown for a freshly cleared day: "001 | Modificare questa riga...".
 QString NewFirstRowText();

@@ -74,7 +74,7 @@ QString FormatCarrierLine(int row) {
            QStringLiteral(" - ") + t(CarrierField::PostcodeTown, row);
 }
 
-void LoadSuppliers(bool /*unused*/) {
+void LoadSuppliers() {
     ListSink* list = Sinks().suppliers;
     TextTable& table = Data().Suppliers;
     list->clear();

@@ -19,8 +19,8 @@
 
 // Fills Suppliers and the supplier list (Sinks().suppliers) from the supplier
 // file, or from two sample rows when the file is missing, and sets the
-// caption "Lista Fornitori <n> voci". The argument has no effect.
-void LoadSuppliers(bool unused = false);
+// caption "Lista Fornitori <n> voci".
+void LoadSuppliers();
 
 // Fills Carriers and the carrier list (Sinks().carriers) from the carrier
 // file, or from one sample row when the file is missing, and sets the caption

@@ -279,7 +279,7 @@ void RemoveTableRow(TextTable& table, int row) {
     table.removeRow(row);
 }
 
-void QuickSort(QStringList& list, int low, int high) {
+void StableSortTexts(QStringList& list, int low, int high) {
     if (low < 0) low = 0;
     if (high >= list.size()) high = int(list.size()) - 1;
     if (low >= high) return;

@@ -86,7 +86,7 @@ void RemoveTableRow(TextTable& table, int row);
 // Sorts list items low..high (indexes into the QStringList as given; callers
 // with a list counted from 1 keep an unused item 0) in ascending text order.
 // Equal items keep their order.
-void QuickSort(QStringList& list, int low, int high);
+void StableSortTexts(QStringList& list, int low, int high);
 
 // Reorders the rows by their key columns (1-based), compared as one text
 // (the columns joined by " - "); rows with equal keys keep their previous

@@ -123,7 +123,7 @@ QString BuiltInZoneArea(int row) {
     return QString::fromUtf16(kBuiltInZones[row - 1][1]);
 }
 
-void LoadZoneList(short showForm) {
+void LoadZoneList(bool showPicker) {
     ListSink* list = Sinks().zones;
     list->clear();
     TextTable& zones = Data().Zones;
@@ -152,7 +152,7 @@ void LoadZoneList(short showForm) {
         }
         SaveZoneList();
     }
-    if (showForm != 0) SetStoreWindowVisible(StoreWindow::ZonePicker, true);
+    if (showPicker) SetStoreWindowVisible(StoreWindow::ZonePicker, true);
 }
 
 bool SaveZoneList() {

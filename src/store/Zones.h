@@ -13,8 +13,8 @@
 // Loads the zone table and the picker's list from the zone file, or from the
 // built-in zones when the file is missing. Items read from the file are
 // zone text " - " FAO area; items of the built-in zones are zone text, TAB,
-// FAO area. With showForm True (-1) the picker window is shown afterwards.
-void LoadZoneList(short showForm = 0);
+// FAO area. With showPicker the picker window is shown afterwards.
+void LoadZoneList(bool showPicker = false);
 
 // Rewrites the zone file from the table: zone texts without blanks at their
 // ends, rows with an empty zone text left out. Atomic: on failure the old

@@ -1,9 +1,9 @@
 #include "transport/DocWindow.h"
 
 #include "core/EditorLink.h"
+#include "core/frmStampaRARA.h"
 #include "core/Globals.h"
 #include "core/PrintHelpers.h"
-#include "core/PrinterChooser.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "platform/Dialogs.h"
@@ -270,7 +270,7 @@ bool DocWindow::SaveDocumentNumbers() {
     WriteDocumentNumbers(Data().DayBookTable, DocumentTable);
     Data().DayBookChanged = true;
     selectLine(0);
-    if (!SaveDayBook(false)) return false;
+    if (!SaveDayBook()) return false;
     LoadDayBook();
     rememberSavedNumbers();
     return true;

@@ -86,10 +86,7 @@ TEST(DateTexts, SteppingThroughAYear) {
 }
 
 TEST(DateTexts, DayKeyToPrintedDate) {
-    QString key = QStringLiteral("20240315 ");
-    EXPECT_EQ(DateKeyToText(key), QStringLiteral("15/03/2024"));
-    EXPECT_EQ(key, QStringLiteral("20240315")); // the caller's key lost its blank
-
+    EXPECT_EQ(DateKeyToText(QStringLiteral("20240315 ")), QStringLiteral("15/03/2024"));
     const QString constant = QStringLiteral("  20240315");
     EXPECT_EQ(DateKeyToText(constant), QStringLiteral("15/03/2024"));
     EXPECT_EQ(DateKeyToText(QStringLiteral("20241231")), QStringLiteral("31/12/2024"));

@@ -5,6 +5,7 @@
 #include "core/ProgramPaths.h"
 #include "core/Settings.h"
 #include "platform/Dialogs.h"
+#include "platform/Paths.h"
 #include "platform/System.h"
 
 #include <QDir>
@@ -61,40 +62,27 @@ TEST(Paths, FolderAndFileExistence) {
     dir.write("Cartella/f.txt", "x");
     struct Case {
         QString path;
-        short folder, file;
+        bool folder, file;
     } cases[] = {
-        {dir.file("Cartella"), kTrue, kFalse},
-        {dir.file("Cartella/"), kTrue, kFalse},
-        {dir.file("CARTELLA"), kTrue, kFalse},
-        {dir.file("Cartella/f.txt"), kFalse, kTrue},
-        {dir.file("cartella/F.TXT"), kFalse, kTrue},
-        {dir.file("manca"), kFalse, kFalse},
-        {QString(), kFalse, kFalse},
+        {dir.file("Cartella"), true, false},       {dir.file("Cartella/"), true, false},
+        {dir.file("Cartella\\"), true, false},     {dir.file("CARTELLA"), true, false},
+        {dir.file("Cartella/f.txt"), false, true}, {dir.file("cartella/F.TXT"), false, true},
+        {dir.file("manca"), false, false},         {QString(), false, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(FolderExists(c.path), c.folder) << c.path.toStdString();
-        EXPECT_EQ(FileExists(c.path), c.file) << c.path.toStdString();
+        EXPECT_EQ(plat::FolderExists(c.path), c.folder) << c.path.toStdString();
+        EXPECT_EQ(plat::FileExists(c.path), c.file) << c.path.toStdString();
     }
 }
 
 TEST(EnsureFolder, ExistingNewAndFailing) {
     TempAppFolder dir;
-    QString existing = dir.path();
-    EXPECT_EQ(EnsureFolder(existing), kTrue);
-    EXPECT_EQ(existing, dir.path());
-
-    QString chain = dir.file("a/b");
-    EXPECT_EQ(EnsureFolder(chain), kTrue);
-    EXPECT_EQ(chain, dir.file("a/b/"));
+    EXPECT_TRUE(EnsureFolder(dir.path()));
+    EXPECT_TRUE(EnsureFolder(dir.file("a/b")));
     EXPECT_TRUE(QFileInfo(dir.file("a/b")).isDir());
-
-    QString noDrive = QStringLiteral("Q:\\x");
-    EXPECT_EQ(EnsureFolder(noDrive), kFalse);
-    EXPECT_EQ(noDrive, "Q:\\x/");
-
+    EXPECT_FALSE(EnsureFolder(QStringLiteral("Q:\\x")));
     dir.write("file", "x");
-    QString blocked = dir.file("file/sub");
-    EXPECT_EQ(EnsureFolder(blocked), kFalse);
+    EXPECT_FALSE(EnsureFolder(dir.file("file/sub")));
 
     ASSERT_EQ(DialogScript::log().size(), 2);
     EXPECT_EQ(DialogScript::log()[0].text, "Q:\\x/\r\n68 " + FileErrorDescription(68));
@@ -108,7 +96,7 @@ TEST(InvoiceArchiveFolder, CreatedOnceBesideTheYearFolder) {
     InitProgramPaths();
     Day().DayYear = "2026";
     Day().DayDateText = "29/04/2026";
-    EXPECT_EQ(InvoiceArchiveFolder(), dir.file("2026_fat/20260429/"));
+    EXPECT_EQ(InvoiceArchiveFolder(), dir.file("2026_fat/20260429"));
     EXPECT_TRUE(QFileInfo(dir.file("2026_fat/20260429")).isDir());
     EXPECT_EQ(InvoiceArchiveFolder(), dir.file("2026_fat/20260429"));
 }

@@ -70,16 +70,12 @@ TEST(NumberTexts, EdgeCases) {
             useDecimal(d);
             const QString input = QString::fromUtf8(c.input);
             const QString expected = QString::fromUtf8(c.result);
-            QString arg = input;
             switch (c.proc) {
             case ToSys:
-                EXPECT_EQ(ToSystemDecimal(arg), expected) << c.input << " on " << d;
-                EXPECT_EQ(arg, expected) << "changed in place: " << c.input;
-                EXPECT_EQ(ToSystemDecimalCopy(input), expected) << c.input;
+                EXPECT_EQ(ToSystemDecimal(input), expected) << c.input << " on " << d;
                 break;
             case NoPoint:
-                EXPECT_EQ(CommaToPointIfNoPoint(arg), expected) << c.input << " on " << d;
-                EXPECT_EQ(arg, expected) << "changed in place: " << c.input;
+                EXPECT_EQ(CommaToPointIfNoPoint(input), expected) << c.input << " on " << d;
                 break;
             case IfPoint:
                 EXPECT_EQ(CommaToPointIfPoint(input), expected) << c.input << " on " << d;

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "core/PrinterChooser.h"
+#include "core/frmStampaRARA.h"
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
 #include "platform/Vb.h"

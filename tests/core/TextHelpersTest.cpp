@@ -101,23 +101,23 @@ protected:
 } // namespace
 
 TEST_F(SupplierLotCode, FoundWhateverTheCase) {
-    LookupSupplierLotCode(QStringLiteral("pesca nord"), kTrue);
+    LookupSupplierLotCode(QStringLiteral("pesca nord"), true);
     EXPECT_EQ(Current().LookupResult, QStringLiteral("PN")); // the first of two
 }
 
 TEST_F(SupplierLotCode, OffLeavesTheResultEvenForAKnownSupplier) {
     Current().LookupResult = QStringLiteral("OLD");
-    LookupSupplierLotCode(QStringLiteral("Pesca Nord"), kFalse);
+    LookupSupplierLotCode(QStringLiteral("Pesca Nord"), false);
     EXPECT_EQ(Current().LookupResult, QStringLiteral("OLD"));
 }
 
 TEST_F(SupplierLotCode, UnknownSupplierLeavesNoEarlierLotCode) {
-    LookupSupplierLotCode(QStringLiteral("Pesca Nord"), kTrue);
+    LookupSupplierLotCode(QStringLiteral("Pesca Nord"), true);
     ASSERT_EQ(Current().LookupResult, QStringLiteral("PN"));
     // Names are compared as they stand: " Mare Blu" is not "Mare Blu".
-    LookupSupplierLotCode(QStringLiteral("Mare Blu"), kTrue);
+    LookupSupplierLotCode(QStringLiteral("Mare Blu"), true);
     EXPECT_TRUE(Current().LookupResult.isEmpty());
-    LookupSupplierLotCode(QStringLiteral(" Mare Blu"), kTrue);
+    LookupSupplierLotCode(QStringLiteral(" Mare Blu"), true);
     EXPECT_EQ(Current().LookupResult, QStringLiteral("MB"));
 }
 

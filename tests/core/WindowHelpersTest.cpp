@@ -192,12 +192,3 @@ TEST(SelectAllText, SelectsTheWholeText) {
     EXPECT_EQ(box.selectedText(), "Pesce spada");
     EXPECT_EQ(box.selectionStart(), 0);
 }
-
-TEST(WaitSeconds, WindowEventsRunWhileWaiting) {
-    int ticks = 0;
-    QTimer t;
-    QObject::connect(&t, &QTimer::timeout, [&] { ++ticks; });
-    t.start(1);
-    WaitSeconds(0.05);
-    EXPECT_GT(ticks, 0);
-}

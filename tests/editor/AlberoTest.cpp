@@ -5,8 +5,8 @@
 #include "EditorTestSupport.h"
 #include "TestSupport.h"
 
+#include "core/Albero2.h"
 #include "core/EditorLink.h"
-#include "core/MainWindow.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "editor/Albero.h"

@@ -6,7 +6,7 @@
 
 #include "EditorTestSupport.h"
 
-#include "core/MainWindow.h"
+#include "core/Albero2.h"
 #include "core/Settings.h"
 #include "core/WindowHelpers.h"
 #include "editor/Albero.h"

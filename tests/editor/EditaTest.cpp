@@ -655,3 +655,28 @@ TEST_F(EditaTest, ConsignmentBoxesFollowTheTwoSettings) {
 }
 
 } // namespace
+
+namespace {
+
+// The add's guard is given back on its error path: the corrected line is
+// added at the next F5 instead of being ignored as a second add.
+TEST_F(EditaTest, AfterARefusedAddTheCorrectedLineIsAdded) {
+    writeDay(2);
+    Edita& e = open();
+    EntryBoxes sale = ValidSale();
+    sale[Lot].clear();
+    fill(e, sale);
+    e.previewKeyDown(plat::vbKeyF5, 0);
+    ASSERT_EQ(plat::DialogScript::messages().size(), 1);
+    EXPECT_FALSE(e.CommandRunning());
+    ASSERT_EQ(Data().DayBookTable.rowCount(), 2);
+
+    e.Text1[Lot]->setText(QStringLiteral("ROS240101"));
+    e.previewKeyDown(plat::vbKeyF5, 0);
+    EXPECT_EQ(plat::DialogScript::messages().size(), 1);
+    EXPECT_EQ(Data().DayBookTable.rowCount(), 3);
+    EXPECT_EQ(e.EntryStatus(), QStringLiteral("BENE"));
+    EXPECT_FALSE(e.CommandRunning());
+}
+
+} // namespace

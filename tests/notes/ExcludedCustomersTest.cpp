@@ -100,15 +100,15 @@ TEST_F(ExcludedCustomersTest, TheRegistryFlagOfTheFirstCustomerOfACodeDecides) {
     const ExcludedCustomerLookup lookup(Data().Customers);
     struct Case {
         const char* code;
-        short expected;
-    } cases[] = {{"00100", 0}, {"00200", 1}, {" 00200 ", 1}, {"00300", 0},
-                 {"00400", 1}, {"00500", 0}, {"99999", 0},   {"", 0}};
+        bool expected;
+    } cases[] = {{"00100", false}, {"00200", true},  {" 00200 ", true}, {"00300", false},
+                 {"00400", true},  {"00500", false}, {"99999", false},  {"", false}};
     for (const Case& c : cases) {
         EXPECT_EQ(IsExcludedCustomer(QString::fromLatin1(c.code)), c.expected) << c.code;
-        EXPECT_EQ(lookup.isExcluded(QString::fromLatin1(c.code)), c.expected == 1) << c.code;
+        EXPECT_EQ(lookup.isExcluded(QString::fromLatin1(c.code)), c.expected) << c.code;
     }
     Data().Customers.resize(CustomerField::Count, 0);
-    EXPECT_EQ(IsExcludedCustomer(QStringLiteral("00200")), 0);
+    EXPECT_FALSE(IsExcludedCustomer(QStringLiteral("00200")));
 }
 
 TEST_F(ExcludedCustomersTest, TheNamesOfTheFlaggedCustomers) {

@@ -220,7 +220,7 @@ TEST(Strings, InStr) {
             << c.s << " / " << c.find << " from " << c.start;
 }
 
-TEST(Strings, TrimCaseAndFill) {
+TEST(Strings, TrimAndCase) {
     EXPECT_EQ(Trim(QStringLiteral("  a b  ")), QStringLiteral("a b"));
     EXPECT_EQ(Trim(QStringLiteral("\ta \t")), QStringLiteral("\ta \t")); // blanks only, as VB
     EXPECT_EQ(LTrim(QStringLiteral("  a ")), QStringLiteral("a "));
@@ -228,17 +228,6 @@ TEST(Strings, TrimCaseAndFill) {
     EXPECT_EQ(Trim(QStringLiteral("   ")), QString());
     EXPECT_EQ(UCase(QStringLiteral("però")), QStringLiteral("PERÒ"));
     EXPECT_EQ(LCase(QStringLiteral("PERÒ")), QStringLiteral("però"));
-    EXPECT_EQ(Space(3), QStringLiteral("   "));
-    EXPECT_EQ(Space(-1), QString());
-    EXPECT_EQ(String(2, QLatin1Char('x')), QStringLiteral("xx"));
-}
-
-TEST(Strings, StrComp) {
-    EXPECT_EQ(StrComp(QStringLiteral("a"), QStringLiteral("B"), 0), 1); // binary: 'a' after 'B'
-    EXPECT_EQ(StrComp(QStringLiteral("a"), QStringLiteral("B"), 1), -1);
-    EXPECT_EQ(StrComp(QStringLiteral("x"), QStringLiteral("X"), 1), 0);
-    EXPECT_EQ(StrComp(QStringLiteral("x"), QStringLiteral("X"), 0), 1);
-    EXPECT_EQ(StrComp(QStringLiteral("x"), QStringLiteral("x"), 0), 0);
 }
 
 namespace {

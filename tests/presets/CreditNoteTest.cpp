@@ -7,7 +7,7 @@
 
 #include "core/Globals.h"
 #include "platform/Dialogs.h"
-#include "presets/CreditNote.h"
+#include "presets/NotaAcc.h"
 #include "store/EditorBoxes.h"
 
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "platform/Dialogs.h"
-#include "presets/DefaultLots.h"
+#include "presets/Lotti_predefiniti.h"
 #include "store/EditorBoxes.h"
 
 #include <QApplication>

@@ -180,7 +180,7 @@ TEST_F(WorldSearchTest, AreasFindTheirOwnRowInTheBuiltInAndTheReadList) {
     // First load: no zone file, the built-in zones (TAB lines) are listed and
     // written; second load: the lines read from the file (" - ").
     for (int load = 0; load < 2; ++load) {
-        LoadZoneList(0);
+        LoadZoneList();
         ASSERT_EQ(Data().Zones.rowCount(), BuiltInZoneCount());
         EXPECT_EQ(Sinks().zones->item(0).contains(QLatin1Char('\t')), load == 0);
         const struct {
@@ -204,7 +204,7 @@ TEST_F(WorldSearchTest, AreasFindTheirOwnRowInTheBuiltInAndTheReadList) {
 }
 
 TEST_F(WorldSearchTest, AZoneStoredAsAPlainNumberIsFoundByItsHotSpot) {
-    LoadZoneList(0);
+    LoadZoneList();
     Data().Zones.appendRow({QStringLiteral("04"), QStringLiteral("Acque interne Asia")});
     Sinks().zones->append(QStringLiteral("04 - Acque interne Asia"));
     EXPECT_EQ(WorldMapZoneText(4), QStringLiteral("04"));

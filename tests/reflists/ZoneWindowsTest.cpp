@@ -38,7 +38,7 @@ protected:
     void loadZones(const QStringList& lines) {
         folder.write(QStringLiteral("_2020_Zona.txt"),
                      Cp1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
-        LoadZoneList(0);
+        LoadZoneList();
     }
     QListWidget* list() { return TheForm<Zona>().ListaZona; }
     QString zoneFile() const {
@@ -99,7 +99,7 @@ TEST_F(ZoneWindowsTest, CopyWithoutSelectionDoesNothing) {
 }
 
 TEST_F(ZoneWindowsTest, ALetterSelectsTheNextLineWithItInFourthPlace) {
-    LoadZoneList(0); // the built-in zones
+    LoadZoneList(); // the built-in zones
     QListWidget* l = list();
     const int atlanticNW =
         l->findItems(QStringLiteral("A0121 - Atlantico nord-occidentale"), Qt::MatchStartsWith)[0]
@@ -173,7 +173,7 @@ TEST_F(ZoneWindowsTest, DeleteRemovesTheZoneAndShowsTheOneThatFollowed) {
 }
 
 TEST_F(ZoneWindowsTest, EditorOpenedWithoutSelectionShowsTheFirstZoneWithModifyOff) {
-    LoadZoneList(0); // built-in lines (TAB) until a change rewrites them
+    LoadZoneList(); // built-in lines (TAB) until a change rewrites them
     edit([this](ModZona& m) {
         EXPECT_EQ(m.windowTitle(), QStringLiteral("Modifica Zona"));
         EXPECT_EQ(m.Text1[0]->text(), QStringLiteral("A0018 - Mar Artico"));
@@ -196,7 +196,7 @@ TEST_F(ZoneWindowsTest, EditorOpenedWithoutSelectionShowsTheFirstZoneWithModifyO
 }
 
 TEST_F(ZoneWindowsTest, TheDataStoreCanShowAndHideTheReferenceListWindows) {
-    LoadZoneList(0);
+    LoadZoneList();
     EXPECT_TRUE(SetReferenceListWindowVisible(StoreWindow::ZonePicker, true));
     EXPECT_TRUE(TheForm<Zona>().isVisible());
     EXPECT_EQ(list()->count(), BuiltInZoneCount())

@@ -4,8 +4,8 @@
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "platform/Vb.h"
+#include "registries/Esclusi.h"
 #include "registries/ExcludedCodes.h"
-#include "registries/ExcludedWindow.h"
 #include "registries/RegistryWindows.h"
 #include "store/EditorBoxes.h"
 

@@ -242,7 +242,7 @@ TEST_F(PrivacyTest, SupplierLettersOneAfterAnother) {
                {"0001\tPesca Nord\tdi Rossi\tVia Po 1\tChioggia\t01234567890\t6\tPN\t",
                 "0002\tMare Blu\t\tRiva 2\tVenezia\t01234567891\t6\tMB\t",
                 "0003\tTerzo\t\tVia 3\tRovigo\t01234567892\t6\tTE\t"});
-    LoadSuppliers(false);
+    LoadSuppliers();
     DialogScript::answer(plat::vbYes);
     DialogScript::answer(plat::vbNo);
     DialogScript::answer(plat::vbCancel);

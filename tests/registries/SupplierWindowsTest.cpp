@@ -34,7 +34,7 @@ protected:
             {"0001\tPesca Nord\tdi Rossi\tVia Po 1\t30015 Chioggia\t01234567890\t5\tPN\tIT01",
              "0002\tMare Blu\t\tRiva 2\t30100 Venezia\t01234567891\t6.5\tMB\t",
              "0003\tLaguna\t\tVia 3\t45100 Rovigo\t01234567892\t7\t\t"});
-        LoadSuppliers(false);
+        LoadSuppliers();
     }
     void TearDown() override { UnloadForm<Fornitori>(); }
 

@@ -7,8 +7,8 @@
 
 #include "TestSupport.h"
 
+#include "core/Albero2.h"
 #include "core/Globals.h"
-#include "core/MainWindow.h"
 #include "core/Startup.h"
 #include "editor/Albero.h"
 #include "editor/Edita.h"

@@ -50,7 +50,7 @@ const QList<DataFile>& dataFiles() {
          [] { LoadCustomers(); }, [] { return SaveCustomers(); },
          [] { return tableText(Data().Customers); }},
         {"_2020_Fornitori.txt", "F0001\tPescheria Adriatica\tx\r\nF0002\tCooperativa\ty\r\n",
-         [] { LoadSuppliers(false); }, [] { return SaveSuppliers(nullptr); },
+         [] { LoadSuppliers(); }, [] { return SaveSuppliers(nullptr); },
          [] { return tableText(Data().Suppliers); }},
         {"_2020_Vettori.txt", "V1\tTrasporti Rapidi\r\nV2\tFrigo Express\r\n",
          [] { LoadCarriers(); }, [] { return SaveCarriers(); },
@@ -58,7 +58,7 @@ const QList<DataFile>& dataFiles() {
         {"_2020_Descri32.txt", "10\tSogliola\tSOL\r\n11\tOrata\tORA\r\n", [] { LoadSpecies(); },
          [] { return SaveSpecies(); }, [] { return tableText(Data().Species); }},
         {"_2020_Zona.txt", "27.4 Mare del Nord\tFAO 27\r\n37.2.1 Adriatico\tFAO 37\r\n",
-         [] { LoadZoneList(kFalse); }, [] { return SaveZoneList(); },
+         [] { LoadZoneList(); }, [] { return SaveZoneList(); },
          [] { return tableText(Data().Zones); }},
         {"_2020_MetodoPesca.txt", "Reti da traino\r\nPalangari\r\n", [] { LoadCodeList(1); },
          [] { return SaveCodeListFile(1, CodeListArray(1)); },
@@ -260,7 +260,7 @@ TEST_F(DataFileSafetyTest, LoadAndSaveSettleAfterTheFirstRound) {
          [] { return Data().Species.rowCount(); }},
         {"a supplier commission with several points", "_2020_Fornitori.txt",
          "F0001\tPescheria\ta\tb\tc\td\t8.5.1\r\nF0002\tCoop\ta\tb\tc\td\t7.5\r\n",
-         [] { LoadSuppliers(false); }, [] { return SaveSuppliers(nullptr); },
+         [] { LoadSuppliers(); }, [] { return SaveSuppliers(nullptr); },
          [] { return Data().Suppliers.rowCount(); }},
     };
     for (const auto& c : cases) {

@@ -103,7 +103,7 @@ TEST_F(DayBookTest, DayWithoutFileLoadsThePlaceholderRowAndMakesNoFile) {
 TEST_F(DayBookTest, PlaceholderRowSavesAsOneLineOf34Tabs) {
     ASSERT_TRUE(LoadDayBook());
     Data().DayBookChanged = true;
-    EXPECT_TRUE(SaveDayBook(true));
+    EXPECT_TRUE(SaveDayBook());
     EXPECT_EQ(readDay(), placeholderLine());
     EXPECT_FALSE(Data().DayBookChanged);
 

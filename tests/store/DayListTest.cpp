@@ -52,7 +52,6 @@ TEST(DayListLine, FullRow) {
                              "15 (ddt)" + " | " + "27" + " | " + "L240105" + blanks(5) + "SBG" +
                              " | " + "GNS T3  FRE INT WHL " + "consegna urgente ";
     EXPECT_EQ(FormatDayBookRow(1), expected);
-    EXPECT_EQ(FormatDayBookRow(1, 99), expected); // the second argument has no effect
 }
 
 TEST(DayListLine, PlaceholderRow) {

@@ -20,10 +20,10 @@ struct Loader {
 };
 
 void loadSuppliers() {
-    LoadSuppliers(false);
+    LoadSuppliers();
 }
 void loadZones() {
-    LoadZoneList(kFalse);
+    LoadZoneList();
 }
 
 const Loader kLoaders[] = {

@@ -28,7 +28,7 @@ void expectListInStep(const TextTable& t, const ListSink& list, int codeField, i
 } // namespace
 
 TEST_F(SuppliersTest, MissingFileGivesTwoSampleRowsAndWritesNothing) {
-    LoadSuppliers(false);
+    LoadSuppliers();
     ASSERT_EQ(suppliers().rowCount(), 2);
     EXPECT_EQ(suppliers().fieldCount(), 9);
     const ListSink& list = *Sinks().suppliers;
@@ -55,7 +55,7 @@ TEST_F(SuppliersTest, ReadsEachLineByTheFieldRules) {
                           "abcde\r\n"
                           "0002\tMare Blu\tsecondo\r\n"
                           "0003\tA\tB\tC\tD\tE\t3\tLOT\tIBAN\tten\televen\r\n"));
-    LoadSuppliers(false);
+    LoadSuppliers();
     const TextTable& t = suppliers();
     ASSERT_EQ(t.rowCount(), 3); // the short line leaves no row behind
     EXPECT_EQ(t.row(1), (QStringList{"0001", "Pesca Nord", "di Rossi", "Via Po 1", "30015 Chioggia",
@@ -78,7 +78,7 @@ TEST_F(SuppliersTest, CommissionTakesTheSystemDecimalCharacter) {
     for (const Case& c : cases) {
         plat::SetSystemDecimalChar(c.system);
         writeSuppliers(Cp1252(QStringLiteral("0001\tN\t\t\t\t\t%1\tL\r\n").arg(c.written)));
-        LoadSuppliers(false);
+        LoadSuppliers();
         ASSERT_EQ(suppliers().rowCount(), 1);
         EXPECT_EQ(suppliers()(7, 1), c.read)
             << c.written << " on a '" << c.system.toLatin1() << "' system";
@@ -100,7 +100,7 @@ TEST_F(SuppliersTest, DefaultFileIsAnnouncedWrittenAndReadsBack) {
     EXPECT_EQ(bytes.count("\r\n"), 1);
     EXPECT_EQ(bytes.split('\t').at(5).size(), 11); // the VAT number
 
-    LoadSuppliers(false);
+    LoadSuppliers();
     ASSERT_EQ(suppliers().rowCount(), 1);
     EXPECT_EQ(suppliers()(1, 1), "0001");
     EXPECT_EQ(suppliers()(7, 1), "6,5");
@@ -113,7 +113,7 @@ TEST_F(SuppliersTest, SaveLeavesOutEmptyCodesAndKeepsRecordsWhole) {
     writeSuppliers(Cp1252("0001\tUno\t\t\t\t\t5\tA\t\r\n"
                           "0002\tDue\t\t\t\t\t5\tB\tIBAN\textra\r\n"
                           "0003\tTre\t\t\t\t\t5\tC\t\r\n"));
-    LoadSuppliers(false);
+    LoadSuppliers();
     Data().Suppliers(1, 2) = QString();           // deleted in the editor
     Data().Suppliers(2, 3) = "Tre\tcon\r\ninvio"; // pasted TAB and line break
     QList<int> leftOut;
@@ -127,7 +127,7 @@ TEST_F(SuppliersTest, SaveLeavesOutEmptyCodesAndKeepsRecordsWhole) {
 TEST_F(SuppliersTest, ExtraFieldsInTheIbanSurviveARewrite) {
     const QByteArray file = "0002\tDue\t\t\t\t\t5\tB\tIBAN\textra\televen\r\n";
     writeSuppliers(file);
-    LoadSuppliers(false);
+    LoadSuppliers();
     ASSERT_TRUE(SaveSuppliers());
     EXPECT_EQ(app.read("_2020_Fornitori.txt"), file);
 }
@@ -151,7 +151,7 @@ TEST_F(SuppliersTest, AppendedSupplierIsTrimmedAndStartsOnALineOfItsOwn) {
     ASSERT_TRUE(AppendSupplier({" 0002 ", " Due ", "", "", "", "", "6,5", "B", " IT1 "}));
     EXPECT_EQ(app.read("_2020_Fornitori.txt"), QByteArray("0001\tUno\t\t\t\t\t5\tA\r\n"
                                                           "0002\tDue\t\t\t\t\t6,5\tB\tIT1\r\n"));
-    LoadSuppliers(false);
+    LoadSuppliers();
     EXPECT_EQ(suppliers().rowCount(), 2);
 }
 

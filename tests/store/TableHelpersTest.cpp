@@ -194,18 +194,18 @@ TEST(RemoveTableRow, Cases) {
     EXPECT_TRUE(plat::DialogScript::messages().isEmpty());
 }
 
-TEST(QuickSort, CaseInsensitiveAndStable) {
+TEST(StableSortTexts, CaseInsensitiveAndStable) {
     QStringList two = {"b", "A"};
-    QuickSort(two, 0, 1);
+    StableSortTexts(two, 0, 1);
     EXPECT_EQ(two, QStringList({"A", "b"}));
 
     QStringList list = {"unused", "pesce", "Orata", "alice", "orata", "ORATA", "Branzino"};
-    QuickSort(list, 1, 6);
+    StableSortTexts(list, 1, 6);
     EXPECT_EQ(list,
               QStringList({"unused", "alice", "Branzino", "Orata", "orata", "ORATA", "pesce"}));
 
     QStringList part = {"z", "c", "b", "a"};
-    QuickSort(part, 1, 2); // only items 1..2
+    StableSortTexts(part, 1, 2); // only items 1..2
     EXPECT_EQ(part, QStringList({"z", "b", "c", "a"}));
 }
 

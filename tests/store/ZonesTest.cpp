@@ -16,7 +16,7 @@ protected:
 } // namespace
 
 TEST_F(ZonesTest, MissingFileGivesTheBuiltInZonesWrittenAtOnce) {
-    LoadZoneList(kFalse);
+    LoadZoneList();
     ASSERT_EQ(zones().rowCount(), 83);
     ASSERT_EQ(items().size(), 83);
     EXPECT_EQ(items().first(), "A0018 - Mar Artico\tFAO n.18");
@@ -40,7 +40,7 @@ TEST_F(ZonesTest, MissingFileGivesTheBuiltInZonesWrittenAtOnce) {
     EXPECT_TRUE(plat::DialogScript::log().isEmpty());
 
     // The next load reads the file.
-    LoadZoneList(kFalse);
+    LoadZoneList();
     EXPECT_EQ(zones().rowCount(), 83);
     EXPECT_EQ(items().first(), "A0018 - Mar Artico - FAO n.18");
     EXPECT_EQ(items()[24],
@@ -77,7 +77,7 @@ TEST_F(ZonesTest, BuiltInZonesAsListed) {
 
 TEST_F(ZonesTest, EmptyFileGivesNoZonesAndIsNotRewritten) {
     writeZones("");
-    LoadZoneList(kFalse);
+    LoadZoneList();
     EXPECT_EQ(zones().rowCount(), 0);
     EXPECT_EQ(Sinks().zones->count(), 0);
     EXPECT_EQ(zoneFile(), QByteArray());
@@ -102,7 +102,7 @@ TEST_F(ZonesTest, LinesOfAnyFormLoad) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeZones(c.line + "\r\n");
-        LoadZoneList(kFalse);
+        LoadZoneList();
         ASSERT_EQ(zones().rowCount(), 1);
         EXPECT_EQ(zones()(1, 1), c.text);
         EXPECT_EQ(zones()(2, 1), c.area);
@@ -114,16 +114,16 @@ TEST_F(ZonesTest, LinesOfAnyFormLoad) {
 
 TEST_F(ZonesTest, FileOrderIsKeptAndEqualZonesStaySeparate) {
     writeZones("B\tx\r\nA\ty\r\nB\tx\r\n");
-    LoadZoneList(kFalse);
+    LoadZoneList();
     EXPECT_EQ(items(), (QStringList{"B - x", "A - y", "B - x"}));
 }
 
 TEST_F(ZonesTest, DeletingZonesInTheEditor) {
-    LoadZoneList(kFalse);
+    LoadZoneList();
     zones()(1, 2) = QString(); // the editor empties both fields
     zones()(2, 2) = QString();
     ASSERT_TRUE(SaveZoneList());
-    LoadZoneList(kFalse);
+    LoadZoneList();
     ASSERT_EQ(zones().rowCount(), 82);
     EXPECT_EQ(zones()(1, 1), "A0018 - Mar Artico");
     EXPECT_EQ(zones()(1, 2), "A0227 - Atlantico nord-orientale");
@@ -134,7 +134,7 @@ TEST_F(ZonesTest, DeletingZonesInTheEditor) {
         zones()(1, r) = "  ";
     ASSERT_TRUE(SaveZoneList());
     EXPECT_EQ(zoneFile(), QByteArray());
-    LoadZoneList(kFalse);
+    LoadZoneList();
     EXPECT_EQ(zones().rowCount(), 0); // the built-in zones come back only when the file is deleted
     EXPECT_EQ(zoneFile(), QByteArray());
 }
@@ -156,7 +156,7 @@ TEST_F(ZonesTest, SaveCleansTheZoneTextAndFailsWithoutTouchingAnything) {
 
 TEST_F(ZonesTest, UnwritableMissingFileStillGivesTheBuiltInZones) {
     Paths().ZonesFilePath = unwritablePath();
-    LoadZoneList(kFalse);
+    LoadZoneList();
     EXPECT_EQ(zones().rowCount(), 83);
     EXPECT_EQ(items().size(), 83);
     EXPECT_EQ(plat::DialogScript::messages().size(), 1);
@@ -164,9 +164,9 @@ TEST_F(ZonesTest, UnwritableMissingFileStillGivesTheBuiltInZones) {
 
 TEST_F(ZonesTest, ShowFormShowsThePicker) {
     writeZones("A\tB\r\n");
-    LoadZoneList(kFalse);
+    LoadZoneList();
     EXPECT_TRUE(windowCalls.isEmpty());
-    LoadZoneList(kTrue);
+    LoadZoneList(true);
     EXPECT_EQ((windowCalls), (QList<QPair<StoreWindow, bool>>{{StoreWindow::ZonePicker, true}}));
 }
 
@@ -176,7 +176,7 @@ TEST_F(ZonesTest, LongFileIsReadWholeWithAWarning) {
     for (int i = 1; i <= n; ++i)
         bytes += "Z" + QByteArray::number(i) + "\tA\r\n";
     writeZones(bytes);
-    LoadZoneList(kFalse);
+    LoadZoneList();
     EXPECT_EQ(zones().rowCount(), n);
     EXPECT_EQ(items().size(), n);
     EXPECT_EQ(zones()(1, n), "Z" + QString::number(n));

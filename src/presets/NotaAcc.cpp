@@ -1,4 +1,4 @@
-#include "presets/CreditNote.h"
+#include "presets/NotaAcc.h"
 
 #include "core/Dates.h"
 #include "core/EditorLink.h"
@@ -69,7 +69,7 @@ void SplitCreditNoteReference(const QString& reference, QString* number, QString
 
 double CreditNoteAmount(const QString& text) {
     double value = 0;
-    if (!plat::ToDouble(ToSystemDecimalCopy(plat::Trim(text)), &value) || !std::isfinite(value))
+    if (!plat::ToDouble(ToSystemDecimal(plat::Trim(text)), &value) || !std::isfinite(value))
         return 0;
     return std::fabs(value);
 }

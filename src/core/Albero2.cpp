@@ -1,7 +1,8 @@
-#include "core/MainWindow.h"
+#include "core/Albero2.h"
 
 #include "core/EditorLink.h"
 #include "core/Globals.h"
+#include "core/ScopedFlag.h"
 #include "core/Startup.h"
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
@@ -76,37 +77,34 @@ Albero2::Albero2() {
 }
 
 void Albero2::Form_Load() {
-    loading_ = true;
-    // 1.
+    ScopedFlag loading(loading_);
+    // The caption and the version text the start form shows.
     setWindowTitle(QStringLiteral("Velmorina"));
     StartVals().VersionText = ProgramVersionText();
 
-    // 2.
+    // The program's start: files, settings, lists; it may end the program.
     if (priv().hooks.startup) priv().hooks.startup();
-    if (ProgramEnded()) {
-        loading_ = false;
-        return;
-    }
+    if (ProgramEnded()) return;
 
-    // 4. Maximised, on the screen's free area, with the day list in it.
+    // Maximised, on the screen's free area, with the day list in it.
     if (priv().hooks.loadDayList) priv().hooks.loadDayList();
     hide();
     if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
         setGeometry(s->availableGeometry());
     showMaximized();
 
-    // 3. The frame's size, now that the window has one.
+    // The frame's size, now that the window has one.
     BorderWidth = toShortTwips(frameGeometry().width() - MdiArea->viewport()->width());
     BorderHeight = toShortTwips(frameGeometry().height() - MdiArea->viewport()->height());
-    loading_ = false;
+    loading.release();
     Form_Resize();
 
-    // 5 to 8.
+    // Painted, then the start form over the day list, then painted again.
     letEventsRun(1000);
     if (priv().hooks.showStartForm) priv().hooks.showStartForm();
     letEventsRun(1000);
 
-    // 9.
+    // Ready for the user.
     plat::SetBusyPointer(false);
 }
 

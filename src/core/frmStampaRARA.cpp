@@ -1,4 +1,4 @@
-#include "core/PrinterChooser.h"
+#include "core/frmStampaRARA.h"
 
 #include "core/Globals.h"
 #include "core/WindowImage.h"
@@ -362,7 +362,7 @@ frmStampaRARA::~frmStampaRARA() {
 
 void frmStampaRARA::Form_Activate() {
     PrinterChooserState& s = ChooserState();
-    // 1. Outer height 4185 twips (the client area less the caption); the
+    // Outer height 4185 twips (the client area less the caption); the
     // copies are asked only in the window-image print.
     setFixedSize(plat::TwipsToPixels(5610), plat::TwipsToPixels(4185 - 300));
     lblLblNCopie->setVisible(s.ObjectMode);
@@ -373,26 +373,26 @@ void frmStampaRARA::Form_Activate() {
     picPreview->setCursor(Qt::ArrowCursor);
     picPreview->setToolTip(s.ObjectMode ? QStringLiteral("Anteprima di stampa ") : QString());
 
-    // 2. Centred on the screen.
+    // Centred on the screen.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect g = screen->geometry();
         move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
     }
 
-    // 3. The sheet's origin (15 twips a pixel).
+    // The sheet's origin (15 twips a pixel).
     const int px = plat::kTwipsPerPixel;
     SheetLeft = 1560;
     SheetTop = 240;
     BorderTwips.moveTopLeft(QPoint(SheetLeft + 3 * px, SheetTop + 3 * px));
     PreviewTwips.moveTopLeft(QPoint(SheetLeft + 4 * px, SheetTop + 4 * px));
 
-    // 4, 5. The record as it is now; the orientation asked for.
+    // The record as it is now; the orientation asked for.
     s.SavedDeviceModeRecord = s.DeviceModeRecord;
     s.ColourMode = s.DeviceModeRecord.Color;
     if (s.OrientationRequest == 1 || s.OrientationRequest == 2)
         s.DeviceModeRecord.Orientation = static_cast<qint16>(s.OrientationRequest);
 
-    // 6, 7. The printers, and the remembered one picked.
+    // The printers, and the remembered one picked.
     const QSignalBlocker block(cboPrinterNames);
     cboPrinterNames->clear();
     int pick = 0;
@@ -406,11 +406,11 @@ void frmStampaRARA::Form_Activate() {
         cboPrinterNames_Click();
     }
 
-    // 8. Copies.
+    // Copies.
     s.SavedCopiesCount = s.CopiesCount;
     txtNCopies->setText(s.CopiesCount == 0 ? QStringLiteral("1") : QString::number(s.CopiesCount));
 
-    // 9. Caption.
+    // Caption.
     setWindowTitle(s.ObjectMode ? QStringLiteral("  Stampa di: ") + s.PrintTitle
                                 : QStringLiteral("  Impostazioni stampante"));
 }

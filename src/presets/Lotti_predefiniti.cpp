@@ -1,4 +1,4 @@
-#include "presets/DefaultLots.h"
+#include "presets/Lotti_predefiniti.h"
 
 #include "core/EditorLink.h"
 #include "core/Files.h"
@@ -37,7 +37,7 @@ QString LotsFilePath() {
 }
 
 bool ReadLotsFile(const QString& path, QStringList* lots) {
-    if (FileExists(path) != kTrue) return false;
+    if (!plat::FileExists(path)) return false;
     QStringList lines;
     if (!plat::ReadLines(path, &lines)) return false;
     *lots = lines;
@@ -126,7 +126,7 @@ Lotti_predefiniti::Lotti_predefiniti() {
 void Lotti_predefiniti::Command3_Click() {
     QStringList lots;
     if (!ReadLotsFile(path_, &lots)) {
-        if (FileExists(path_) != kTrue)
+        if (!plat::FileExists(path_))
             plat::MsgBox(QStringLiteral("nessuna lista disponibile"), plat::vbExclamation);
         return;
     }

@@ -1,4 +1,4 @@
-#include "registries/ExcludedWindow.h"
+#include "registries/Esclusi.h"
 
 #include "core/EditorLink.h"
 #include "core/Globals.h"

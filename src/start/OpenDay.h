@@ -1,0 +1,60 @@
+#pragma once
+// Opening a day, without the start form: the checks of the chosen date, the
+// registries and reference lists loaded, the day's folders made, the day
+// file (or its working copy) chosen and changed last numbers stored. The
+// start form reads its boxes into a request, calls OpenDay and shows the
+// result; what is opened goes to the program-wide state (Day(), StartVals(),
+// Numbers()) as every window expects.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+// The last-number boxes in the order the start form shows them.
+enum LastNumberBox : int {
+    LastConsignmentBox = 0,
+    LastCreditNoteBox = 1,
+    LastInvoiceBox = 2,
+    LastTransportDocBox = 3,
+};
+
+struct OpenDayRequest {
+    QString dayText;                        // the day box, as typed
+    int monthIndex = -1;                    // the month list's position, 0 = January
+    QString yearText;                       // the year box, as typed
+    std::array<QString, 4> lastNumberTexts; // by LastNumberBox
+    QDate today;
+    bool workingCopy = false; // the working-copy mode of Shift+F1
+    // Run before and after the code lists are read (the code-list picker is
+    // loaded around them when it is installed); either may be empty.
+    std::function<void()> beforeCodeLists, afterCodeLists;
+};
+
+enum class OpenDayOutcome {
+    Opened,
+    YearNotFourDigits,    // messages: the typed date, "immettere una data valida..."
+    YearAfterCurrent,     // no message; the year box is put back to the current year
+    OlderProgram,         // a day before 2 March 2020: the older program opens it
+    LastNumberNotANumber, // badLastNumber names the box; nothing loaded or stored
+    NotARealDate,         // messages: the date, "immettere una data valida..."
+    DayAfterToday,        // messages: today according to this PC, no data for the future
+    YearFolderNotMade,    // reported by the folder maker
+    WorkingCopyNotMade,   // reported when the copy failed
+};
+
+struct OpenDayResult {
+    OpenDayOutcome outcome = OpenDayOutcome::Opened;
+    int badLastNumber = -1; // a LastNumberBox, for LastNumberNotANumber
+    QStringList messages;   // to show in order, each an OK box with the warning icon
+};
+
+// Opens the requested day. The checks run in the order the user meets them:
+// the year (four digits, not after the current one) and the older program's
+// days before any list is read; the last-number boxes before anything is
+// loaded or stored; the real date and the future after the lists are loaded
+// and before any path is made of the date. Changed last numbers are stored
+// (all four together) only when the day opens.
+OpenDayResult OpenDay(const OpenDayRequest& request);
