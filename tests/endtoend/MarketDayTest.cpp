@@ -537,7 +537,7 @@ protected:
 
     // Every PDF the printer wrote can be read, and between them they name
     // every supplier and every customer invoiced.
-    void CheckPdfs() {
+    void CheckPdfs(const QStringList& documentTitles) {
         QStringList pdfs;
         for (const QString& f : QDir(app.file(QStringLiteral("PDF"))).entryList({QStringLiteral("*.pdf")}, QDir::Files))
             pdfs.append(app.file(QStringLiteral("PDF/") + f));
@@ -557,6 +557,7 @@ protected:
                 EXPECT_TRUE(all.contains(QString::fromLatin1(s.customer))) << s.customer;
             }
         }
+        for (const QString& title : documentTitles) EXPECT_TRUE(all.contains(title)) << title.toStdString();
     }
 };
 
@@ -596,6 +597,11 @@ TEST_F(MarketDay, FromTheFirstSaleToTheLastDocument) {
         f->Tutte->setChecked(true);
         ok(2); // confirmation, done
         f->Command3->click();
+        // The batch prints the invoices' pages; the credit note is printed
+        // by a double click on it.
+        f->ListNA->setCurrentRow(0);
+        ok(2); // confirmation, ready
+        f->ListNA_DblClick();
         ok(1); // the numbers go into the day book
         f->close();
     });
@@ -684,6 +690,8 @@ TEST_F(MarketDay, FromTheFirstSaleToTheLastDocument) {
         "numero 1 clienti esclusi",
         "Stampante ORIZZONTALE",
         "quanto richiesto è stato fatto....",
+        "Stampante ORIZZONTALE",
+        "Pronto per nuova operazione...",
         "Per salvare i numeri di fattura",
         "Ok per salvare la attuale numerazione dei documenti....",
         "numero 1 clienti esclusi",
@@ -704,7 +712,8 @@ TEST_F(MarketDay, FromTheFirstSaleToTheLastDocument) {
     CheckMarketFile();
     CheckDayStatistics(dayStatistics);
     CheckRangeStatistics(rangeLines);
-    CheckPdfs();
+    CheckPdfs({QStringLiteral("FATTURA N.00010"), QStringLiteral("FATTURA N.00012"), QStringLiteral("NA002"),
+               QStringLiteral("DOCUMENTO di TRASPORTO"), QStringLiteral("Velmorina del 14/12/2026")});
 }
 
 TEST_F(MarketDay, TheSameDayWithAccountsNumberedByHandAndOperatorInvoices) {
@@ -782,7 +791,28 @@ TEST_F(MarketDay, TheSameDayWithAccountsNumberedByHandAndOperatorInvoices) {
         EXPECT_EQ(lines[1], Unrounded(cents * 1000));
         EXPECT_EQ(lines[2], Unrounded(cents * CommissionTenths(supplier)));
     }
-    CheckPdfs();
+    // The outside accounting record of the credit note carries its total,
+    // VAT included, in hundredths.
+    qint64 credit = 0;
+    for (const Sale& s : DaySales())
+        if (s.invoiceRef) credit += SaleCents(s);
+    const qint64 creditTotal = credit + RoundDiv(credit * 10, 100);
+    const QString record = plat::DecodeCp1252(app.read(QStringLiteral("_ReportQuor/20261214_NA002_Quor.txt")));
+    EXPECT_TRUE(record.contains(QStringLiteral("-%1").arg(-creditTotal, 12, 10, QLatin1Char('0'))))
+        << record.toStdString();
+
+    const QStringList expected = {
+        "OK per salvare 7 dati immessi...",
+        "OK per stampare tutti i Conti Vendita",
+        "Stampante VERTICALE",
+        "quanto richiesto è stato fatto....",
+        "Per salvare i numeri di fattura",
+        "OK per salvare 7 dati immessi...",
+    };
+    const QStringList shown = DialogScript::messages();
+    ASSERT_EQ(shown.size(), expected.size()) << shown.join(QStringLiteral(" | ")).toStdString();
+    for (int i = 0; i < shown.size(); ++i) EXPECT_TRUE(shown[i].startsWith(expected[i])) << shown[i].toStdString();
+    CheckPdfs({QStringLiteral("Fattura n. 00010"), QStringLiteral("Nota di Credito n. NA002")});
 }
 
 } // namespace
