@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace plat {
 
@@ -332,7 +333,7 @@ bool Printer::Print(const QString& text, bool newLine) {
             item.italic = italic_;
             item.ascentMm = metrics.height();
             item.color = foreColor_;
-            if (!drawItem(item)) ok = false;
+            if (!drawItem(std::move(item))) ok = false;
         }
         if (i == lines.size() - 1 && !newLine) x_ += width;
     }
@@ -371,7 +372,7 @@ bool Printer::drawFigure(DrawnItem::Kind kind, double x1, double y1, double x2, 
     // The current position moves to the figure's end.
     x_ = x2;
     y_ = y2;
-    return drawItem(item);
+    return drawItem(std::move(item));
 }
 
 bool Printer::Circle(double x, double y, double radius, qint32 color, double aspect) {
@@ -390,7 +391,7 @@ bool Printer::Circle(double x, double y, double radius, qint32 color, double asp
     item.color = color == -1 ? foreColor_ : color;
     x_ = x;
     y_ = y;
-    return drawItem(item);
+    return drawItem(std::move(item));
 }
 
 bool Printer::PaintPicture(const QImage& image, double x, double y, double width, double height) {
@@ -404,7 +405,7 @@ bool Printer::PaintPicture(const QImage& image, double x, double y, double width
     item.width = width;
     item.height = height;
     item.image = image;
-    return drawItem(item);
+    return drawItem(std::move(item));
 }
 
 bool Printer::NewPage() {
