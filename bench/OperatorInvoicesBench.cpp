@@ -9,8 +9,10 @@
 #include "invoices/OperatorPrint.h"
 #include "invoices/PageFiles.h"
 #include "invoices/TransactionFile.h"
+#include "platform/PrinterRecording.h"
 #include "platform/Printers.h"
 #include "platform/Vb.h"
+#include "store/DayBookSort.h"
 #include "store/RecordFields.h"
 
 #include <QDir>
@@ -97,6 +99,11 @@ void BM_PrintAllDocuments10000Rows(benchmark::State& state) {
         f[DayField::Lot - 1] = QStringLiteral("L%1").arg(rng.bounded(100));
         day.appendRow(f);
     }
+    // The window lists the documents of the day book sorted by customer
+    // name: one document a customer and sign.
+    Data().DayBookTable = day;
+    SortDayBook(DayField::CustomerName, false);
+    day = Data().DayBookTable;
     TextTable invoices = BuildDocumentEntries(day, DocumentKind::Invoice);
     TextTable notes = BuildDocumentEntries(day, DocumentKind::CreditNote);
     NumberInvoices(invoices, 1);
@@ -105,12 +112,19 @@ void BM_PrintAllDocuments10000Rows(benchmark::State& state) {
     OperatorPrintJob job;
     job.Transport.Costs = 10;
     job.Transport.VatRate = 22;
+    int documents = 0;
+    qsizetype pages = 0;
     for (auto _ : state) {
-        plat::UseRecordingPrinter();
+        plat::RecordingPrinterDevice& rec = plat::UseRecordingPrinter();
         TextTable book = day;
         QStringList problems;
-        benchmark::DoNotOptimize(PrintAllOperatorDocuments(book, invoices, notes, job, &problems));
+        documents = PrintAllOperatorDocuments(book, invoices, notes, job, &problems);
+        if (!problems.isEmpty()) state.SkipWithError(problems.first().toStdString().c_str());
+        pages = 0;
+        for (const plat::RecordedDocument& d : rec.documents()) pages += d.pages.size();
     }
+    state.counters["documents"] = documents;
+    state.counters["pages"] = double(pages);
 }
 BENCHMARK(BM_PrintAllDocuments10000Rows)->Unit(benchmark::kMillisecond);
 

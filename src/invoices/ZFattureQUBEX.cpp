@@ -10,6 +10,7 @@
 #include "core/WindowHelpers.h"
 #include "invoices/PageFiles.h"
 #include "invoices/TransactionFile.h"
+#include "invoices/ZFatture.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Printers.h"
@@ -27,14 +28,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QPalette>
+#include <QResizeEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -56,8 +59,8 @@ T* named(T* w, const char* name) {
     return w;
 }
 
-QPushButton* button(const char* name, const QString& caption) {
-    auto* b = named(new QPushButton(caption), name);
+QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = named(new QPushButton(caption, parent), name);
     b->setAutoDefault(false);
     return b;
 }
@@ -68,6 +71,38 @@ QString ReadIniString(const QString& key, const QString& defaultValue) {
     const QString value =
         plat::GetPrivateProfileString(Vals().SettingsSection, key, QString(), 128, Paths().SettingsFilePath);
     return value.trimmed().isEmpty() ? defaultValue : value;
+}
+
+int OperatorInvoiceListHeight(int clientHeight) {
+    constexpr int kTitle = 240, kCreditNotes = 660, kButton = 405, kGap = 120;
+    const int height = clientHeight - (kPanelHeightTwips + kTitle + kCreditNotes + kButton + kGap);
+    return height < 0 ? -1 : height;
+}
+
+QString OperatorHelpText() {
+    // How to number and correct the documents reads as in the invoice
+    // window, whose help begins with those six lines.
+    QStringList lines = InvoiceHelpText().split(CRLF).mid(0, 6);
+    lines << QStringLiteral("- per ordinare la lista usare i 3 bottoni a destra") << QString()
+          << QStringLiteral("La stampa avviene in verticale ed in formato A4, una fattura per pagina (o più pagine).")
+          << QStringLiteral("Non memorizza il vettore e le spese.") << QString()
+          << QStringLiteral("Si consiglia di usare una stampante virtuale PDF ottenendo così dei file ") +
+                 QStringLiteral("molto facili da inviare per e_mail.")
+          << QString()
+          << QStringLiteral("Consente di emettere fatture ai Ristoranti") +
+                 QStringLiteral("I Clienti Ristoranti non entrano nella lista trasmessa alla banca.");
+    return lines.join(CRLF);
+}
+
+QString OperatorPrintHelpText() {
+    return QStringList{QStringLiteral("per la stampa:"),
+                       QStringLiteral("Per stampare una sinfola fattura o una nota di credito fare doppio click sulla "
+                                      "lista."),
+                       QStringLiteral("Per stampare tutte le fatture o le note di credito spuntare il check box Tutte "
+                                      "e avviare ") +
+                           QStringLiteral("la stampa con il bottene Stampa.") +
+                           QStringLiteral("Non ci sono formati da scegliere.")}
+        .join(CRLF);
 }
 
 ZFattureQUBEX::ZFattureQUBEX() {
@@ -86,6 +121,7 @@ ZFattureQUBEX::~ZFattureQUBEX() {
 void ZFattureQUBEX::build() {
     menuBar = named(new QMenuBar(this), "menuBar");
     MenuMenu = named(menuBar->addMenu(QStringLiteral("&Menu")), "MenuMenu");
+    MenuPF = named(MenuMenu->addAction(QStringLiteral("Personalizza Fatture")), "MenuPF");
     MenuPreferenza = named(MenuMenu->addAction(QStringLiteral("Preferenze")), "MenuPreferenza");
     MenuStampante = named(MenuMenu->addAction(QStringLiteral("Stampante")), "MenuStampante");
     MenuModifica = named(menuBar->addMenu(QStringLiteral("ModificaDDT")), "MenuModifica");
@@ -97,82 +133,132 @@ void ZFattureQUBEX::build() {
     MenuNumAuto = named(MenuNum->addAction(QStringLiteral("Numerasolo Fatture")), "MenuNumAuto");
     MenuAutoNA = named(MenuNum->addAction(QStringLiteral("Numera solo Note di Credito")), "MenuAutoNA");
     MenuZepa2 = named(MenuNum->addAction(QStringLiteral("Annulla Numerazione")), "MenuZepa2");
+    // Showing the invoice folder, the report and the excluded customers is
+    // the invoice window's business: here the menus exist but stay hidden.
+    MenuMostra = named(menuBar->addMenu(QStringLiteral("Mostra")), "MenuMostra");
+    MenuMostraFat = named(MenuMostra->addAction(QStringLiteral("Fatture e Note")), "MenuMostraFat");
+    MenuMostraReport = named(MenuMostra->addAction(QStringLiteral("Report Fatture e NaC")), "MenuMostraReport");
+    MenuMostra->menuAction()->setVisible(false);
+    MenuEsclusi = named(menuBar->addAction(QStringLiteral("Esclusi")), "MenuEsclusi");
+    MenuEsclusi->setVisible(false);
     MenuAV = named(menuBar->addAction(QStringLiteral("Anagrafica_Vettori")), "MenuAV");
     menuaiuto1 = named(menuBar->addMenu(QStringLiteral("Aiuto")), "menuaiuto1");
     MenuAiuto = named(menuaiuto1->addAction(QStringLiteral("Istruzioni")), "MenuAiuto");
     MenuAiuto2 = named(menuaiuto1->addAction(QStringLiteral("Istruzioni Stampa")), "MenuAiuto2");
 
-    ListaTitolo = named(new QListWidget, "ListaTitolo");
-    MList2 = named(new QListWidget, "MList2");
-    ListNA = named(new QListWidget, "ListNA");
-    QFont mono(plat::PrinterFontFamily(QStringLiteral("Courier New")), 8);
-    for (QListWidget* l : {ListaTitolo, MList2, ListNA}) l->setFont(mono);
-    ListaTitolo->setMaximumHeight(22);
-    ListNA->setMaximumHeight(90);
-    ListNA->setStyleSheet(QStringLiteral("color: rgb(255,0,0)"));
-    const char* text1Names[] = {"Text1_0", "Text1_1", "Text1_2", "Text1_3"};
-    for (int k = 0; k < 4; ++k) Text1[k] = named(new QLineEdit, text1Names[k]);
-    Text2 = named(new QLineEdit, "Text2");
-    Text8 = named(new QLineEdit, "Text8");
-    Text3 = named(new QLineEdit, "Text3");
-    Text6 = named(new QLineEdit, "Text6");
-    Text4 = named(new QLineEdit, "Text4");
-    Text5 = named(new QLineEdit, "Text5");
-    const char* text7Names[] = {"Text7_0", "Text7_1", "Text7_2"};
-    for (int k = 0; k < 3; ++k) Text7[k] = named(new QLineEdit, text7Names[k]);
-    Label3 = named(new QLabel, "Label3");
-    Tutte = named(new QCheckBox(QStringLiteral("Tutte")), "Tutte");
-    Combo2 = named(new QComboBox, "Combo2");
-    Command1 = button("Command1", QStringLiteral("Ordina per Codice"));
-    Command4 = button("Command4", QStringLiteral("Ordina per Numero"));
-    Command5 = button("Command5", QStringLiteral("Ordina per DDT"));
-    Command3 = button("Command3", QStringLiteral("Stampa Fat+Na"));
-    Command6 = button("Command6", QStringLiteral("Scegli..."));
-    Command7 = button("Command7", QStringLiteral("Seleziona Alfanumerici"));
-    Command8 = button("Command8", QStringLiteral("Seleziona Ristoranti"));
-    Command2 = button("Command2", QStringLiteral("Chiudi"));
-    ModificaFAT = button("ModificaFAT", QStringLiteral("Modifica FAT"));
-    ModificaNA = button("ModificaNA", QStringLiteral("Modifica NA"));
+    // Everything below the menu bar lies on the client area, placed in
+    // twips as the window was drawn; the bottom panel holds the document
+    // boxes, the batch commands and the transport block.
+    Client = named(new QWidget(this), "Client");
+    Picture1 = named(new QWidget(Client), "Picture1");
+    ListaTitolo = named(new QListWidget(Client), "ListaTitolo");
+    ListNA = named(new QListWidget(Client), "ListNA");
+    MList2 = named(new QListWidget(Client), "MList2");
+    QFont listFont(plat::PrinterFontFamily(QStringLiteral("Courier New")));
+    listFont.setPointSizeF(8.25);
+    listFont.setBold(false);
+    for (QListWidget* l : {ListaTitolo, MList2, ListNA}) {
+        l->setFont(listFont);
+        l->setUniformItemSizes(true);
+    }
+    QPalette red = ListNA->palette();
+    red.setColor(QPalette::Text, QColor(255, 0, 0));
+    ListNA->setPalette(red);
+    ListaTitolo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MList2->setFocusPolicy(Qt::ClickFocus);
+    placeTwips(ListaTitolo, 60, 60, 7755, 240);
+    placeTwips(ListNA, 60, 300, 7755, 660);
+    placeTwips(MList2, 60, 990, 7755, 2970);
 
-    auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Data")), 0, 0);
-    grid->addWidget(Text1[0], 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Cliente")), 1, 0);
-    grid->addWidget(Text1[1], 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("DDT")), 2, 0);
-    grid->addWidget(Text1[2], 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Numero")), 3, 0);
-    grid->addWidget(Text1[3], 3, 1);
-    grid->addWidget(ModificaFAT, 4, 0);
-    grid->addWidget(ModificaNA, 4, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Luogo")), 5, 0);
-    grid->addWidget(Text2, 5, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Causale")), 0, 2);
-    grid->addWidget(Text8, 0, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Aspetto")), 1, 2);
-    grid->addWidget(Text3, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Mezzo")), 2, 2);
-    grid->addWidget(Text6, 2, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Spese")), 3, 2);
-    grid->addWidget(Text4, 3, 3);
-    grid->addWidget(new QLabel(QStringLiteral("IVA Spese")), 4, 2);
-    grid->addWidget(Text5, 4, 3);
-    grid->addWidget(Command6, 5, 2);
-    for (int k = 0; k < 3; ++k) grid->addWidget(Text7[k], k, 4);
-    grid->addWidget(Tutte, 3, 4);
-    grid->addWidget(Combo2, 4, 4);
-    grid->addWidget(Command3, 5, 4);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {Command1, Command4, Command5, Command7, Command8, Command2}) buttons->addWidget(b);
-    auto* v = new QVBoxLayout(this);
-    v->setMenuBar(menuBar);
-    v->addWidget(ListaTitolo);
-    v->addWidget(ListNA);
-    v->addWidget(MList2, 1);
-    v->addLayout(grid);
-    v->addLayout(buttons);
-    v->addWidget(Label3);
-    resize(774, 447);
+    Command1 = button(Client, "Command1", QStringLiteral("Ordina per Codice"));
+    Command5 = button(Client, "Command5", QStringLiteral("Ordina per Nome Cliente"));
+    Command4 = button(Client, "Command4", QStringLiteral("Ordina per Numero Fattura"));
+    Command7 = button(Client, "Command7", QStringLiteral("Seleziona Alfanumerici"));
+    Command8 = button(Client, "Command8", QStringLiteral("Seleziona Ristoranti"));
+    placeAllTwips({{Command1, 8160, 360, 2355, 405},
+                   {Command5, 8160, 810, 2355, 405},
+                   {Command4, 8160, 1260, 2355, 405},
+                   {Command7, 8160, 1800, 2355, 405},
+                   {Command8, 8160, 2250, 2355, 405}});
+
+    QWidget* panel = Picture1;
+    const char* label1Names[] = {"Label1_0", "Label1_1", "Label1_2", "Label1_3"};
+    const char* label1Texts[] = {"Destinatario", "data", "riferimento DDT", "numero fattura"};
+    for (int k = 0; k < 4; ++k) Label1[k] = named(new QLabel(QLatin1String(label1Texts[k]), panel), label1Names[k]);
+    const char* text1Names[] = {"Text1_0", "Text1_1", "Text1_2", "Text1_3"};
+    for (int k = 0; k < 4; ++k) Text1[k] = named(new QLineEdit(panel), text1Names[k]);
+    Text2 = named(new QLineEdit(panel), "Text2");
+    placeAllTwips({{Label1[1], 270, 150, 1100, 285},
+                   {Text2, 1440, 150, 1785, 285},
+                   {Text1[0], 3210, 150, 3435, 285},
+                   {Label1[0], 270, 450, 1100, 285},
+                   {Text1[1], 1440, 450, 5205, 285},
+                   {Label1[3], 210, 750, 1200, 285},
+                   {Text1[3], 1440, 720, 1695, 285},
+                   {Label1[2], 240, 1020, 1200, 285},
+                   {Text1[2], 1440, 990, 5205, 285}});
+    ModificaFAT = button(panel, "ModificaFAT", QStringLiteral("Modifica FAT"));
+    ModificaNA = button(panel, "ModificaNA", QStringLiteral("Modifica NA"));
+    for (QPushButton* b : {ModificaFAT, ModificaNA}) {
+        b->setStyleSheet(QStringLiteral("text-align: center"));
+        placeTwips(b, 5730, 360, 915, 915);
+    }
+    Tutte = named(new QCheckBox(QStringLiteral("Tutte"), panel), "Tutte");
+    Tutte->setToolTip(QStringLiteral("Esporta o stampa"));
+    placeTwips(Tutte, 1440, 1350, 945, 405);
+    Combo2 = named(new QComboBox(panel), "Combo2");
+    placeTwips(Combo2, 2370, 1350, 1335, 315);
+    Command3 = button(panel, "Command3", QStringLiteral("Stampa Fat+Na"));
+    placeTwips(Command3, 3810, 1290, 1920, 525);
+    Command2 = button(panel, "Command2", QStringLiteral("&Chiudi"));
+    Command2->setFocusPolicy(Qt::NoFocus);
+    placeTwips(Command2, 5730, 1290, 930, 525);
+    Label3 = named(new QLabel(panel), "Label3");
+    placeTwips(Label3, 270, 2100, 6765, 285);
+
+    Label4 = named(new QLabel(QStringLiteral("Causale del trasporto"), panel), "Label4");
+    Text8 = named(new QLineEdit(panel), "Text8");
+    Label6 = named(new QLabel(QStringLiteral("Aspetto esteriore dei beni"), panel), "Label6");
+    Text3 = named(new QLineEdit(panel), "Text3");
+    Label8 = named(new QLabel(QStringLiteral("Spese e  IVA spese"), panel), "Label8");
+    Text4 = named(new QLineEdit(panel), "Text4");
+    Text5 = named(new QLineEdit(panel), "Text5");
+    Label2 = named(new QLabel(QStringLiteral("%"), panel), "Label2");
+    Label5 = named(new QLabel(QStringLiteral("Trasporto a mezzo"), panel), "Label5");
+    Text6 = named(new QLineEdit(panel), "Text6");
+    Label7 = named(new QLabel(QStringLiteral("Incaricato del trasporto"), panel), "Label7");
+    Command9 = button(panel, "Command9", QStringLiteral(">>"));
+    Command6 = button(panel, "Command6", QStringLiteral("Scegli..."));
+    const char* text7Names[] = {"Text7_0", "Text7_1", "Text7_2"};
+    for (int k = 0; k < 3; ++k) Text7[k] = named(new QLineEdit(panel), text7Names[k]);
+    placeAllTwips({{Label4, 6960, 0, 2300, 285},
+                   {Text8, 9300, 0, 1815, 285},
+                   {Label6, 6960, 270, 2300, 285},
+                   {Text3, 9300, 270, 1815, 285},
+                   {Label8, 6960, 570, 1850, 285},
+                   {Text4, 8850, 540, 1275, 285},
+                   {Text5, 10110, 540, 705, 285},
+                   {Label2, 10845, 570, 200, 285},
+                   {Label5, 6960, 870, 1850, 285},
+                   {Text6, 8850, 810, 2265, 285},
+                   {Label7, 6960, 1200, 2200, 285},
+                   {Command9, 9210, 1200, 465, 285},
+                   {Command6, 9750, 1200, 1395, 285}});
+    for (int k = 0; k < 3; ++k) placeTwips(Text7[k], 7140, 1530 + 270 * k, 3855, 285);
+    Text5->setToolTip(QStringLiteral("Aliquota IVA applicata alle spese"));
+    Text8->setToolTip(QStringLiteral("Doppio click per Vendita"));
+    for (QLineEdit* box : {Text8, Text3, Text6}) box->installEventFilter(this);
+    for (QWidget* w : {static_cast<QWidget*>(MList2), static_cast<QWidget*>(ListNA), static_cast<QWidget*>(Tutte),
+                       static_cast<QWidget*>(Command2), Picture1, Client}) {
+        w->setMouseTracking(true);
+        w->installEventFilter(this);
+    }
+    MList2->viewport()->setMouseTracking(true);
+    ListNA->viewport()->setMouseTracking(true);
+
+    setFixedWidth(plat::TwipsToPixels(kOperatorWindowWidthTwips));
+    resize(width(), plat::TwipsToPixels(6705) + menuBar->sizeHint().height());
+    Form_Resize();
 
     connect(MList2, &QListWidget::currentRowChanged, this, [this] { if (InvoiceMode) MList2_Click(); });
     connect(ListNA, &QListWidget::currentRowChanged, this, [this] { ListNA_Click(); });
@@ -181,10 +267,11 @@ void ZFattureQUBEX::build() {
     connect(MList2, &QListWidget::itemDoubleClicked, this, [this] { MList2_DblClick(); });
     connect(ListNA, &QListWidget::itemDoubleClicked, this, [this] { ListNA_DblClick(); });
     connect(Command1, &QPushButton::clicked, this, [this] { SortDocumentLists(EntryField::Code); });
+    connect(Command5, &QPushButton::clicked, this, [this] { SortDocumentLists(EntryField::Name); });
     connect(Command4, &QPushButton::clicked, this, [this] { SortDocumentLists(EntryField::Number); });
-    connect(Command5, &QPushButton::clicked, this, [this] { SortDocumentLists(EntryField::Reference); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+    connect(Command9, &QPushButton::clicked, this, [] { ShowCarrierList(); });
     connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { close(); });
@@ -206,9 +293,60 @@ void ZFattureQUBEX::build() {
         RemoveDateFromReferences(InvoiceEntries);
         fill(MList2, InvoiceEntries);
     });
+    connect(MenuPF, &QAction::triggered, this, [] { ShowInvoiceFooterTexts(); });
+    connect(MenuPreferenza, &QAction::triggered, this, [] { ShowPreferences(); });
     connect(MenuStampante, &QAction::triggered, this, [] { ChoosePrinter(QStringLiteral("stampante")); });
     connect(MenuAV, &QAction::triggered, this, [] { ShowCarrierList(); });
-    connect(Tutte, &QCheckBox::toggled, this, [this] { Label3->setText(QStringLiteral("Stampa tutte le fatture (o NA)")); });
+    connect(MenuAiuto, &QAction::triggered, this, [] { plat::MsgBox(OperatorHelpText(), plat::vbInformation); });
+    connect(MenuAiuto2, &QAction::triggered, this,
+            [] { plat::MsgBox(OperatorPrintHelpText(), plat::vbInformation); });
+}
+
+void ZFattureQUBEX::placeTwips(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(plat::TwipsToPixels(left), plat::TwipsToPixels(top), plat::TwipsToPixels(width),
+                   plat::TwipsToPixels(height));
+}
+
+void ZFattureQUBEX::placeAllTwips(std::initializer_list<TwipsPlace> places) {
+    for (const TwipsPlace& p : places) placeTwips(p.widget, p.left, p.top, p.width, p.height);
+}
+
+void ZFattureQUBEX::resizeEvent(QResizeEvent* e) {
+    Form::resizeEvent(e);
+    Form_Resize();
+}
+
+void ZFattureQUBEX::Form_Resize() {
+    if (!Client) return;
+    if (width() != plat::TwipsToPixels(kOperatorWindowWidthTwips))
+        setFixedWidth(plat::TwipsToPixels(kOperatorWindowWidthTwips));
+    const int menuHeight = menuBar->sizeHint().height();
+    menuBar->setGeometry(0, 0, width(), menuHeight);
+    const int clientHeight = std::max(0, height() - menuHeight);
+    Client->setGeometry(0, menuHeight, width(), clientHeight);
+    // The bottom panel stays at the bottom of the client area.
+    const int panelHeight = plat::TwipsToPixels(kPanelHeightTwips);
+    Picture1->setGeometry(0, clientHeight - panelHeight, width(), panelHeight);
+    if (isMinimized()) return;
+    const int list = OperatorInvoiceListHeight(plat::PixelsToTwips(clientHeight));
+    if (list >= 0) MList2->resize(MList2->width(), plat::TwipsToPixels(list));
+}
+
+bool ZFattureQUBEX::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == Text8) Text8->setText(QStringLiteral("Vendita"));
+        else if (watched == Text3) Text3->setText(QStringLiteral("Casse"));
+        else if (watched == Text6) Text6->setText(QStringLiteral("Vettore"));
+    } else if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
+        if (watched == MList2) Label3->setText(QStringLiteral("Fatture - doppio click per stampare"));
+        else if (watched == ListNA) Label3->setText(QStringLiteral("Note di accredito - doppio click per stampare"));
+        else if (watched == Tutte) Label3->setText(QStringLiteral("Stampa tutte le fatture (o NA)"));
+        else if (watched == Command2 || watched == Picture1 || watched == Client) Label3->clear();
+    } else if (event->type() == QEvent::FocusIn) {
+        if (watched == MList2 && MList2->isVisible()) ShowInvoiceMode();
+        if (watched == ListNA && ListNA->isVisible()) ShowCreditNoteMode();
+    }
+    return Form::eventFilter(watched, event);
 }
 
 void ZFattureQUBEX::LoadTransportDefaults() {
@@ -244,6 +382,7 @@ OperatorPrintJob ZFattureQUBEX::job(bool* ok) {
 bool ZFattureQUBEX::Form_Load() {
     CenterForm(this);
     Tutte->setChecked(false);
+    Label3->clear();
     LoadTransportDefaults();
     Text2->setText(Settings().ConsignmentCity);
     ListaTitolo->clear();
@@ -253,6 +392,7 @@ bool ZFattureQUBEX::Form_Load() {
     Combo2->addItems({QStringLiteral("1 copia"), QStringLiteral("2 copie"), QStringLiteral("3 copie")});
     Combo2->setCurrentIndex(0);
     Text1[1]->setEnabled(false);
+    Text1[0]->setFocusPolicy(Qt::NoFocus);
 
     SortDayBook(DayField::CustomerName, false);
     InvoiceEntries = BuildDocumentEntries(Data().DayBookTable, DocumentKind::Invoice);
@@ -555,7 +695,10 @@ void ZFattureQUBEX::MenuAutoNA_Click() {
 }
 
 void ZFattureQUBEX::MenuZepa2_Click() {
+    if (MList2->count() == 0) return;
     SetFormBusy(this, false);
+    // With no credit notes listed the day book still loses its invoice
+    // numbers and is saved, so the list and the day file agree.
     for (int r = 1; r <= EntryCount(InvoiceEntries); ++r) InvoiceEntries(EntryField::Number, r).clear();
     for (int r = 1; r <= EntryCount(CreditNoteEntries); ++r) CreditNoteEntries(EntryField::Number, r).clear();
     fill(MList2, InvoiceEntries);

@@ -12,6 +12,7 @@
 #include "invoices/OperatorPrint.h"
 
 #include <array>
+#include <initializer_list>
 
 class QAction;
 class QCheckBox;
@@ -26,6 +27,19 @@ class QPushButton;
 // The transport defaults from the settings (blank values give the default).
 QString ReadIniString(const QString& key, const QString& defaultValue);
 
+// The window's width (twips, frame included), kept whatever the user drags,
+// and the height of its bottom panel.
+constexpr int kOperatorWindowWidthTwips = 11535;
+constexpr int kPanelHeightTwips = 2610;
+// The invoice list's height for a client area `clientHeight` high (twips):
+// what the panels, the title, the credit-note list and a button row leave;
+// -1 when they leave nothing, and the list keeps its height.
+int OperatorInvoiceListHeight(int clientHeight);
+
+// The texts of the help menu.
+QString OperatorHelpText();
+QString OperatorPrintHelpText();
+
 class ZFattureQUBEX : public Form {
     Q_OBJECT
 public:
@@ -36,22 +50,27 @@ public:
     void Form_Unload();
 
     QMenuBar* menuBar = nullptr;
-    QMenu *MenuMenu = nullptr, *MenuModifica = nullptr, *MenuNum = nullptr, *menuaiuto1 = nullptr;
-    QAction *MenuPreferenza = nullptr, *MenuStampante = nullptr, *MenuAggiungiDataDDT = nullptr,
+    QMenu *MenuMenu = nullptr, *MenuModifica = nullptr, *MenuNum = nullptr, *MenuMostra = nullptr,
+          *menuaiuto1 = nullptr;
+    QAction *MenuPF = nullptr, *MenuPreferenza = nullptr, *MenuMostraFat = nullptr, *MenuMostraReport = nullptr,
+            *MenuEsclusi = nullptr, *MenuStampante = nullptr, *MenuAggiungiDataDDT = nullptr,
             *MenuTogliDataDDT = nullptr, *MenuNumeraTutto = nullptr, *MenuNumAuto = nullptr,
             *MenuAutoNA = nullptr, *MenuZepa2 = nullptr, *MenuAV = nullptr, *MenuAiuto = nullptr,
             *MenuAiuto2 = nullptr;
 
+    QWidget *Client = nullptr, *Picture1 = nullptr;
     QListWidget *ListaTitolo = nullptr, *MList2 = nullptr, *ListNA = nullptr;
     std::array<QLineEdit*, 4> Text1{};
     QLineEdit *Text2 = nullptr, *Text8 = nullptr, *Text3 = nullptr, *Text6 = nullptr, *Text4 = nullptr,
               *Text5 = nullptr;
     std::array<QLineEdit*, 3> Text7{};
-    QLabel* Label3 = nullptr;
+    std::array<QLabel*, 4> Label1{};
+    QLabel *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr, *Label6 = nullptr,
+           *Label7 = nullptr, *Label8 = nullptr;
     QCheckBox* Tutte = nullptr;
     QComboBox* Combo2 = nullptr;
     QPushButton *Command1 = nullptr, *Command4 = nullptr, *Command5 = nullptr, *Command3 = nullptr,
-                *Command6 = nullptr, *Command7 = nullptr, *Command8 = nullptr, *Command2 = nullptr,
+                *Command6 = nullptr, *Command7 = nullptr, *Command8 = nullptr, *Command9 = nullptr, *Command2 = nullptr,
                 *ModificaFAT = nullptr, *ModificaNA = nullptr;
 
     TextTable InvoiceEntries = EmptyEntries();
@@ -79,13 +98,23 @@ public:
     void MenuNumAuto_Click();
     void MenuAutoNA_Click();
     void MenuZepa2_Click();
+    // The width stays; the invoice list takes the height the window gives.
+    void Form_Resize();
 
 protected:
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool Form_KeyDown(int keyCode, int shift) override;
     void Form_QueryUnload(bool& cancel) override;
 
 private:
     void build();
+    static void placeTwips(QWidget* w, int left, int top, int width, int height);
+    struct TwipsPlace {
+        QWidget* widget;
+        int left, top, width, height;
+    };
+    static void placeAllTwips(std::initializer_list<TwipsPlace> places);
     void fill(QListWidget* list, const TextTable& entries);
     void printOne(DocumentKind kind);
     void correct(DocumentKind kind);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace plat {
 
@@ -17,6 +18,8 @@ namespace {
 constexpr double kMmPerInch = 25.4;
 
 QStringList splitLines(const QString& text) {
+    // Nearly every text drawn is one line: no pattern to run for it.
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) return {text};
     static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
     return text.split(breaks);
 }
@@ -75,13 +78,26 @@ double UnitsPerMillimetre(int scaleMode, int dotsPerInch) {
 
 // ---- Printer ------------------------------------------------------------------
 
+// Documents switch between a handful of fonts for nearly every text they
+// draw; each font's metrics and measured texts are kept while the device
+// stays the same, so switching back costs no new font and no new shaping.
 struct Printer::MetricsCache {
+    struct Font {
+        QFontMetricsF metrics;
+        QHash<QString, double> advances; // texts measured in this font
+    };
+    QPaintDevice* device = nullptr;
+    QHash<QString, std::shared_ptr<Font>> fonts; // by fontKey()
+    // The font in force and what it was looked up by.
+    std::shared_ptr<Font> current;
     QString fontName;
     double fontSize = 0;
     bool bold = false, italic = false;
-    QPaintDevice* device = nullptr;
-    QFontMetricsF metrics;
-    QHash<QString, double> advances; // texts measured in this font
+
+    static QString fontKey(const QString& name, double size, bool bold, bool italic) {
+        return name + QLatin1Char('\x1f') + QString::number(size, 'g', 17) + QLatin1Char(bold ? 'B' : '-') +
+               QLatin1Char(italic ? 'I' : '-');
+    }
 };
 
 Printer::Printer(std::unique_ptr<PrinterDevice> device) : device_(std::move(device)) {}
@@ -179,18 +195,26 @@ bool Printer::setOrientation(int orientation) {
 
 const QFontMetricsF& Printer::fontMetrics() const {
     QPaintDevice* device = device_->metricsDevice();
-    const MetricsCache* c = metrics_.get();
-    if (!c || c->fontName != fontName_ || c->fontSize != fontSize_ || c->bold != bold_ ||
-        c->italic != italic_ || c->device != device)
-        metrics_.reset(new MetricsCache{
-            fontName_,
-            fontSize_,
-            bold_,
-            italic_,
-            device,
-            QFontMetricsF(PrinterFont(fontName_, fontSize_, bold_, italic_), device),
-            {}});
-    return metrics_->metrics;
+    if (!metrics_ || metrics_->device != device) {
+        metrics_ = std::make_unique<MetricsCache>();
+        metrics_->device = device;
+    }
+    MetricsCache& c = *metrics_;
+    if (!c.current || c.fontName != fontName_ || c.fontSize != fontSize_ || c.bold != bold_ ||
+        c.italic != italic_) {
+        const QString key = MetricsCache::fontKey(fontName_, fontSize_, bold_, italic_);
+        if (c.fonts.size() >= 64 && !c.fonts.contains(key)) c.fonts.clear();
+        std::shared_ptr<MetricsCache::Font>& font = c.fonts[key];
+        if (!font)
+            font = std::make_shared<MetricsCache::Font>(MetricsCache::Font{
+                QFontMetricsF(PrinterFont(fontName_, fontSize_, bold_, italic_), device), {}});
+        c.current = font;
+        c.fontName = fontName_;
+        c.fontSize = fontSize_;
+        c.bold = bold_;
+        c.italic = italic_;
+    }
+    return c.current->metrics;
 }
 
 QSizeF Printer::lineMetricsMm() const {
@@ -204,7 +228,7 @@ double Printer::textWidthMm(const QString& line) const {
     const QFontMetricsF& fm = fontMetrics();
     // Right-aligned amounts are measured before they are printed, and
     // documents repeat their texts: each is shaped once per font.
-    QHash<QString, double>& advances = metrics_->advances;
+    QHash<QString, double>& advances = metrics_->current->advances;
     auto it = advances.constFind(line);
     if (it == advances.constEnd()) {
         if (advances.size() > 4096) advances.clear();
@@ -309,7 +333,7 @@ bool Printer::Print(const QString& text, bool newLine) {
             item.italic = italic_;
             item.ascentMm = metrics.height();
             item.color = foreColor_;
-            if (!drawItem(item)) ok = false;
+            if (!drawItem(std::move(item))) ok = false;
         }
         if (i == lines.size() - 1 && !newLine) x_ += width;
     }
@@ -348,7 +372,7 @@ bool Printer::drawFigure(DrawnItem::Kind kind, double x1, double y1, double x2, 
     // The current position moves to the figure's end.
     x_ = x2;
     y_ = y2;
-    return drawItem(item);
+    return drawItem(std::move(item));
 }
 
 bool Printer::Circle(double x, double y, double radius, qint32 color, double aspect) {
@@ -367,7 +391,7 @@ bool Printer::Circle(double x, double y, double radius, qint32 color, double asp
     item.color = color == -1 ? foreColor_ : color;
     x_ = x;
     y_ = y;
-    return drawItem(item);
+    return drawItem(std::move(item));
 }
 
 bool Printer::PaintPicture(const QImage& image, double x, double y, double width, double height) {
@@ -381,7 +405,7 @@ bool Printer::PaintPicture(const QImage& image, double x, double y, double width
     item.width = width;
     item.height = height;
     item.image = image;
-    return drawItem(item);
+    return drawItem(std::move(item));
 }
 
 bool Printer::NewPage() {

@@ -333,6 +333,9 @@ bool IsNumeric(const QString& text) {
 double RoundHalfEven(double value, int decimals) {
     if (!std::isfinite(value)) return value;
     if (decimals < 0) decimals = 0;
+    // A whole number that 15 significant digits hold exactly is its own
+    // rounding (line widths and counts are rounded on every drawing call).
+    if (std::fabs(value) < 1e15 && std::trunc(value) == value) return value == 0 ? 0.0 : value;
     const DecimalDigits d = roundDecimal(std::fabs(value), decimals, Rounding::HalfEven);
     QByteArray text = (d.whole.isEmpty() ? QStringLiteral("0") : d.whole).toLatin1();
     if (!d.fraction.isEmpty()) text += '.' + d.fraction.toLatin1();

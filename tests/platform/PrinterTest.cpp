@@ -170,6 +170,49 @@ TEST_F(RecordingPrinter, TextIsMeasuredWithTheRealFontMetrics) {
     EXPECT_NEAR(p.TextWidth(QStringLiteral("0000000000")), 10 * 0.556 * 10 * 25.4 / 72, 0.1);
 }
 
+TEST_F(RecordingPrinter, SwitchingFontsBackAndForthMeasuresEachTextInItsOwnFont) {
+    // Layouts change the font for nearly every text; whatever the printer
+    // keeps from earlier fonts, a text is measured as a printer that has
+    // never seen another font would measure it.
+    struct Use {
+        const char* font;
+        double size;
+        bool bold, italic;
+        const char* text;
+    };
+    const Use uses[] = {
+        {"Arial", 9, false, false, "Descrizione e Denom.scientifica"},
+        {"Arial", 10, true, false, "Fattura n. 00051"},
+        {"Courier New", 8.25, false, false, "00123 Bar Marino"},
+        {"Arial", 9, false, true, "Descrizione e Denom.scientifica"},
+        {"Arial", 9, false, false, "1.234,56"},
+        {"Times New Roman", 9, false, false, "1.234,56"},
+        {"Arial", 10, true, false, "1.234,56"},
+        {"Arial", 9, false, false, "Descrizione e Denom.scientifica"},
+        {"Arial", 9.5, false, false, "Descrizione e Denom.scientifica"},
+    };
+    RecordingPrinterDevice& rec = UseRecordingPrinter();
+    Printer& p = CurrentPrinter();
+    p.setScaleMode(vbMillimeters);
+    for (const Use& u : uses) {
+        SCOPED_TRACE(std::string(u.font) + " " + std::to_string(u.size) + " " + u.text);
+        Printer fresh(std::make_unique<RecordingPrinterDevice>());
+        for (Printer* q : {&p, &fresh}) {
+            q->setScaleMode(vbMillimeters);
+            q->setFontName(QString::fromLatin1(u.font));
+            q->setFontSize(u.size);
+            q->setFontBold(u.bold);
+            q->setFontItalic(u.italic);
+        }
+        const QString text = QString::fromLatin1(u.text);
+        EXPECT_DOUBLE_EQ(p.TextWidth(text), fresh.TextWidth(text));
+        EXPECT_DOUBLE_EQ(p.TextHeight(text), fresh.TextHeight(text));
+        ASSERT_TRUE(p.Print(text));
+        EXPECT_DOUBLE_EQ(rec.lastDocument().items.last().widthMm, fresh.TextWidth(text));
+    }
+    p.EndDoc();
+}
+
 TEST_F(RecordingPrinter, RecordingAndPdfPrinterMeasureAlike) {
     UseRecordingPrinter();
     Printer pdf(QtPrinterDevice::pdfPrinter(PdfPrinterName(), PdfFolder()));

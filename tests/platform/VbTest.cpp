@@ -92,6 +92,17 @@ TEST(Rounding, HalvesToEven) {
     EXPECT_DOUBLE_EQ(RoundHalfEven(2.665, 2), 2.66);
     EXPECT_DOUBLE_EQ(RoundHalfEven(0.125, 2), 0.12);
     EXPECT_DOUBLE_EQ(RoundHalfEven(-1.5), -2);
+    // Whole numbers: unchanged up to 15 digits, a negative zero is zero, and
+    // beyond 15 digits only 15 significant digits are kept.
+    struct Whole {
+        double value, result;
+    } wholes[] = {{1, 1}, {-7, -7}, {32767, 32767}, {999999999999999.0, 999999999999999.0},
+                  {-0.0, 0}, {1234567890123456789.0, 1234567890123460000.0}};
+    for (const Whole& w : wholes) {
+        EXPECT_EQ(RoundHalfEven(w.value, 0), w.result) << w.value;
+        EXPECT_EQ(RoundHalfEven(w.value, 2), w.result) << w.value;
+        EXPECT_FALSE(std::signbit(RoundHalfEven(w.value, 0)) && w.result == 0) << w.value;
+    }
 }
 
 TEST(Rounding, OverflowIsClampedAndReported) {

@@ -1,0 +1,362 @@
+// The operator invoice window as the user drives it, offscreen with scripted
+// boxes: the batch print with the transport block, the files it leaves, the
+// menus, the window's size rules and what closing keeps.
+
+#include "core/Form.h"
+#include "core/LastNumbers.h"
+#include "invoices/TransactionFile.h"
+#include "invoices/ZFattureQUBEX.h"
+#include "InvoiceFixture.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/PrinterRecording.h"
+#include "platform/Printers.h"
+#include "platform/Profile.h"
+#include "platform/TextFile.h"
+#include "platform/Vb.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using plat::DialogScript;
+
+class OperatorWindowUse : public ::testing::Test {
+protected:
+    InvoiceDay fx;
+    plat::RecordingPrinterDevice* rec = &plat::UseRecordingPrinter();
+
+    void SetUp() override {
+        StartVals().QuorReportFolder = fx.app.file("_ReportQuor");
+        Settings().QuorReport = kTrue;
+        Data().DayBookTable = DayBookOf({
+            {"0001", "Zeta Pesca", "00300", "Orata", "37.2", "2", "10", "10", "1"},
+            {"0002", "Bar Marino", "00123", "Spigola", "37.2", "1", "12", "10", "2"},
+            {"0003", "Bar Marino", "00123", "Spigola", "37.2", "1", "-12", "10", "1"},
+            {"0004", "Trattoria Lido", "00205", "Gamberi", "37.1", "1", "30", "22", "1"},
+        });
+    }
+    void TearDown() override { UnloadForm<ZFattureQUBEX>(); }
+
+    ZFattureQUBEX& open() {
+        ZFattureQUBEX& w = TheForm<ZFattureQUBEX>();
+        EXPECT_TRUE(w.Form_Load());
+        return w;
+    }
+    // Numbers the invoices from `first` and the credit notes from `firstNote`.
+    static void numberAll(ZFattureQUBEX& w, const QString& first, const QString& firstNote) {
+        DialogScript::input(first);
+        w.MenuNumAuto_Click();
+        DialogScript::input(firstNote);
+        w.MenuAutoNA_Click();
+    }
+    // The heading of every printed document, in printing order.
+    QStringList headings() const {
+        QStringList out;
+        for (const plat::RecordedDocument& d : rec->documents())
+            for (const QString& t : d.texts())
+                if (t.startsWith("Fattura n.") || t.startsWith("Nota di Credito n.")) {
+                    out << t;
+                    break;
+                }
+        return out;
+    }
+    static void doubleClick(QWidget* w) {
+        QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    }
+    static QString setting(const char* key) {
+        return plat::GetPrivateProfileString(Vals().SettingsSection, key, "?", 128, Paths().SettingsFilePath);
+    }
+};
+
+TEST_F(OperatorWindowUse, TheBatchPrintsEveryDocumentWithTheTransportBlockAndWritesTheFiles) {
+    // One page file of an earlier run of the day: the bank file lists the
+    // documents of the day's page files.
+    fx.app.write("2024_fat/20240115/00123_FAT_00051_20240115_00077_1320_11.txt", "x");
+    Data().DayBookTable(DayField::CustomerName, 1) = "Acqua Viva";
+    ZFattureQUBEX& w = open();
+    numberAll(w, "50", "4");
+    // The list as the user sorted it, by name, is the printing order.
+    w.Command5->click();
+    w.Text8->setText("Conto vendita");
+    w.Text3->setText("Cassette polistirolo");
+    w.Text4->setText("10");
+    w.Text5->setText("22%");
+    w.Text7[0]->setText("Trasporti Rossi s.r.l.");
+    w.Text7[1]->setText("Via Roma 1");
+    w.Text7[2]->setText("48100 Orvanta");
+    w.Tutte->setChecked(true);
+    DialogScript::answer(plat::vbOK); // the confirmation
+    DialogScript::answer(plat::vbOK); // the closing message
+    w.Command3->click();
+
+    EXPECT_EQ(DialogScript::messages().last(), "quanto richiesto è stato fatto....");
+    // Credit notes first, then the invoices in the order of the names.
+    ASSERT_EQ(headings(), QStringList({"Nota di Credito n. NA004", "Fattura n. 00052", "Fattura n. 00050",
+                                       "Fattura n. 00051"}));
+    const plat::RecordedDocument& invoice = rec->documents()[2];
+    for (const char* t : {"Causale trasporto: Conto vendita", "Aspetto esteriore dei beni: Cassette polistirolo",
+                          "Trasporto mezzo: Vettore", "Trasporti Rossi s.r.l.", "Via Roma 1", "Bar Marino"})
+        EXPECT_TRUE(invoice.texts().contains(t)) << t;
+    // Bar Marino: 12 at 10 % with costs 10 and their VAT at 22 %: 12 + 1,20 + 10 + 2,20.
+    EXPECT_TRUE(invoice.texts().contains("25,40"));
+    EXPECT_FALSE(rec->documents()[0].texts().contains("Trasporti Rossi s.r.l."));
+    EXPECT_EQ(Data().DayBookTable(DayField::InvoiceNumber, 2), "00050");
+    EXPECT_TRUE(Data().DayBookChanged);
+
+    QStringList bank;
+    ASSERT_TRUE(plat::ReadLines(TransactionFilePath(Paths().BankFolder, "00077", "20240115"), &bank));
+    ASSERT_EQ(bank.size(), 3);
+    EXPECT_EQ(bank[1].left(27), "100000000123000000000001320");
+    QStringList record;
+    ASSERT_TRUE(plat::ReadLines(fx.app.file("_ReportQuor/20240115_NA004_Quor.txt"), &record));
+    EXPECT_EQ(record.size(), 1);
+    EXPECT_TRUE(plat::FileExists(IssuedDocumentsReportPath()));
+    EXPECT_EQ(w.windowTitle(), "Fatturazione");
+}
+
+TEST_F(OperatorWindowUse, TheBatchStopsBeforePrintingWhenItCannotGoOn) {
+    struct Case {
+        const char* what;
+        bool all;
+        bool numbered;
+        const char* costs;
+        int confirm; // 0: no confirmation asked
+        const char* message;
+    };
+    const Case cases[] = {
+        {"all unchecked", false, true, "0", 0, "per stampare un documento alla volta fare doppio click sulla lista..."},
+        {"unnumbered", true, false, "0", 0, "Mancano numeri di fattura...del cliente "},
+        {"cost not a number", true, true, "dieci", 0, "dieci"},
+        {"cancelled", true, true, "0", plat::vbCancel, "OK per continuare..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rec->clear();
+        DialogScript::clear();
+        ZFattureQUBEX& w = open();
+        if (c.numbered) numberAll(w, "50", "4");
+        w.Tutte->setChecked(c.all);
+        w.Text4->setText(c.costs);
+        if (c.confirm) DialogScript::answer(c.confirm);
+        else DialogScript::answer(plat::vbOK);
+        w.Command3_Click();
+        EXPECT_TRUE(DialogScript::messages().last().contains(c.message)) << DialogScript::messages().last().toStdString();
+        EXPECT_TRUE(rec->documents().isEmpty());
+        EXPECT_FALSE(plat::FileExists(TransactionFilePath(Paths().BankFolder, "00077", "20240115")));
+        UnloadForm<ZFattureQUBEX>();
+    }
+}
+
+TEST_F(OperatorWindowUse, ACustomerMissingFromTheRegistryIsNamedAndGetsNoDocument) {
+    Data().DayBookTable.appendRow(DayRow({"0005", "Sconosciuto", "00999", "Orata", "37.2", "1", "9", "10", "1"}));
+    ZFattureQUBEX& w = open();
+    numberAll(w, "50", "4");
+    w.Tutte->setChecked(true);
+    DialogScript::answer(plat::vbOK);
+    DialogScript::answer(plat::vbOK);
+    w.Command3_Click();
+    const QString shown = DialogScript::messages().last();
+    EXPECT_TRUE(shown.contains("00999")) << shown.toStdString();
+    EXPECT_NE(shown, "quanto richiesto è stato fatto....");
+    // Every other document is printed, and none carries the missing code's rows.
+    EXPECT_EQ(headings().size(), 4);
+    for (const QString& t : rec->texts()) EXPECT_FALSE(t.contains("Sconosciuto"));
+    const TextTable& book = Data().DayBookTable;
+    for (int r = 1; r <= book.rowCount(); ++r)
+        if (book(DayField::CustomerCode, r) == "00999") EXPECT_EQ(book(DayField::InvoiceNumber, r), "");
+}
+
+TEST_F(OperatorWindowUse, MenusInTheirOrderWithTheHiddenOnesHidden) {
+    ZFattureQUBEX& w = open();
+    auto captions = [](QMenu* m) {
+        QStringList out;
+        for (QAction* a : m->actions()) out << a->text();
+        return out;
+    };
+    EXPECT_EQ(captions(w.MenuMenu), QStringList({"Personalizza Fatture", "Preferenze", "Stampante"}));
+    EXPECT_EQ(captions(w.MenuNum),
+              QStringList({"Numera Tutto", "Numerasolo Fatture", "Numera solo Note di Credito", "AnnullaNum_FAT"}));
+    QStringList bar, shown;
+    for (QAction* a : w.menuBar->actions()) {
+        bar << a->text();
+        if (a->isVisible()) shown << a->text();
+    }
+    EXPECT_EQ(bar, QStringList({"&Menu", "ModificaDDT", "Numerazione", "Mostra", "Esclusi", "Anagrafica_Vettori",
+                                "Aiuto"}));
+    EXPECT_EQ(shown, QStringList({"&Menu", "ModificaDDT", "Numerazione", "Anagrafica_Vettori", "Aiuto"}));
+}
+
+TEST_F(OperatorWindowUse, MenuEntriesOpenTheirWindowsAndHelp) {
+    ZFattureQUBEX& w = open();
+    Modes().CarrierPickForSanitaryDoc = kTrue;
+    struct Case {
+        QAction* action;
+        QPushButton* button;
+        const char* window;  // the modal window opened
+        const char* message; // or a line of the message shown
+    };
+    const Case cases[] = {
+        {w.MenuPF, nullptr, "Personalizza_Fattura", nullptr},
+        {w.MenuPreferenza, nullptr, "Preferenze", nullptr},
+        {w.MenuAV, nullptr, "AnagraficaVettori", nullptr},
+        {nullptr, w.Command9, "AnagraficaVettori", nullptr},
+        {w.MenuAiuto, nullptr, nullptr, "- per ordinare la lista usare i 3 bottoni a destra"},
+        {w.MenuAiuto, nullptr, nullptr,
+         "Consente di emettere fatture ai RistorantiI Clienti Ristoranti non entrano nella lista trasmessa alla banca."},
+        {w.MenuAiuto2, nullptr, nullptr,
+         "Per stampare tutte le fatture o le note di credito spuntare il check box Tutte e avviare la stampa con il "
+         "bottene Stampa.Non ci sono formati da scegliere."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window ? c.window : c.message);
+        QString opened;
+        if (c.window)
+            DialogScript::modal([&opened](QWidget* window) {
+                opened = window->objectName();
+                window->hide();
+            });
+        else DialogScript::answer(plat::vbOK);
+        const int before = int(DialogScript::messages().size());
+        if (c.action) c.action->trigger();
+        else c.button->click();
+        if (c.window) {
+            EXPECT_EQ(opened, c.window);
+            EXPECT_EQ(DialogScript::messages().size(), before);
+        } else {
+            ASSERT_EQ(DialogScript::messages().size(), before + 1);
+            EXPECT_TRUE(DialogScript::messages().last().split("\r\n").contains(c.message));
+        }
+        EXPECT_EQ(DialogScript::pending(), 0);
+    }
+    // Opening the carrier list from the menu or ">>" does not choose the
+    // window the picked carrier goes to.
+    EXPECT_EQ(Modes().CarrierPickForSanitaryDoc, kTrue);
+}
+
+TEST_F(OperatorWindowUse, TheWidthStaysAndTheInvoiceListTakesTheHeight) {
+    ZFattureQUBEX& w = open();
+    const int width = plat::TwipsToPixels(kOperatorWindowWidthTwips);
+    const int menu = w.menuBar->sizeHint().height();
+    w.resize(300, menu + plat::TwipsToPixels(9000));
+    w.Form_Resize();
+    EXPECT_EQ(w.width(), width);
+    EXPECT_EQ(w.MList2->height(), plat::TwipsToPixels(9000 - 4035));
+    // The bottom panel stays under the list, at the bottom.
+    EXPECT_EQ(w.Picture1->geometry().bottom(), w.Client->height() - 1);
+    EXPECT_LE(w.MList2->geometry().bottom(), w.Picture1->y());
+    // Shorter than the panels and lists: the list keeps its height.
+    w.resize(width, menu + plat::TwipsToPixels(3000));
+    w.Form_Resize();
+    EXPECT_EQ(w.MList2->height(), plat::TwipsToPixels(9000 - 4035));
+    EXPECT_EQ(OperatorInvoiceListHeight(4035), 0);
+    EXPECT_EQ(OperatorInvoiceListHeight(4034), -1);
+}
+
+TEST_F(OperatorWindowUse, DoubleClicksGiveBackTheUsualTransportTexts) {
+    ZFattureQUBEX& w = open();
+    for (QLineEdit* box : {w.Text8, w.Text3, w.Text6, w.Text4, w.Text5, w.Text7[0]}) box->setText("scritto");
+    for (QLineEdit* box : {w.Text8, w.Text3, w.Text6, w.Text4, w.Text5, w.Text7[0]}) doubleClick(box);
+    EXPECT_EQ(w.Text8->text(), "Vendita");
+    EXPECT_EQ(w.Text3->text(), "Casse");
+    EXPECT_EQ(w.Text6->text(), "Vettore");
+    for (QLineEdit* box : {w.Text4, w.Text5, w.Text7[0]}) EXPECT_EQ(box->text(), "scritto");
+}
+
+TEST_F(OperatorWindowUse, SortButtonsOrderTheInvoiceList) {
+    // By name Zeta Pesca's rows come first once renamed.
+    Data().DayBookTable(DayField::CustomerName, 1) = "Acqua Viva";
+    ZFattureQUBEX& w = open();
+    numberAll(w, "50", "4"); // in code order: 00123 -> 50, 00205 -> 51, 00300 -> 52
+    w.InvoiceEntries(EntryField::Number, 1) = "00099";
+    struct Case {
+        QPushButton* button;
+        QStringList codes;
+    };
+    const Case cases[] = {
+        {w.Command4, {"00205", "00300", "00123"}},
+        {w.Command5, {"00300", "00123", "00205"}},
+        {w.Command1, {"00123", "00205", "00300"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button->text().toStdString());
+        c.button->click();
+        QStringList codes, lines;
+        for (int r = 1; r <= 3; ++r) codes << w.InvoiceEntries(EntryField::Code, r);
+        for (int p = 0; p < w.MList2->count(); ++p) lines << w.MList2->item(p)->text().left(5);
+        EXPECT_EQ(codes, c.codes);
+        EXPECT_EQ(lines, c.codes);
+    }
+}
+
+TEST_F(OperatorWindowUse, CancellingANumberingQuestionChangesNoNumber) {
+    ZFattureQUBEX& w = open();
+    numberAll(w, "50", "4");
+    Numbers().LastCreditNoteNumber = 4;
+    for (auto [action, kind] : {std::pair{w.MenuNumAuto, "invoices"}, std::pair{w.MenuAutoNA, "credit notes"}}) {
+        SCOPED_TRACE(kind);
+        DialogScript::input("");
+        action->trigger();
+        EXPECT_EQ(w.InvoiceEntries(EntryField::Number, 1), "00050");
+        EXPECT_EQ(w.CreditNoteEntries(EntryField::Number, 1), "NA004");
+        EXPECT_EQ(Numbers().LastCreditNoteNumber, 4);
+    }
+}
+
+TEST_F(OperatorWindowUse, ClosingKeepsARealLastNumberAndStoresTheTransportBlock) {
+    struct Case {
+        const char* what;
+        bool invoices;
+        const char* firstNumber; // "" leaves the invoices unnumbered
+        int lastAfter;
+    };
+    const Case cases[] = {
+        {"numbered invoices", true, "50", 52},
+        {"invoices without numbers", true, "", 40},
+        {"credit notes only", false, "", 40},
+    };
+    const TextTable day = Data().DayBookTable;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Numbers().LastInvoiceNumber = 40;
+        Data().DayBookTable = day;
+        if (!c.invoices) Data().DayBookTable = DayBookOf({{"0001", "Bar Marino", "00123", "Spigola", "37.2", "1", "-12"}});
+        ZFattureQUBEX& w = open();
+        if (*c.firstNumber) {
+            DialogScript::input(c.firstNumber);
+            w.MenuNumAuto_Click();
+        }
+        w.Text7[1]->setText("Via Nuova 2");
+        w.Text6->clear();
+        DialogScript::answer(plat::vbOK);
+        w.close();
+        EXPECT_EQ(Numbers().LastInvoiceNumber, c.lastAfter);
+        EXPECT_EQ(setting("Vettore_2"), "Via Nuova 2");
+        EXPECT_EQ(setting("Mezzo"), "");
+        EXPECT_EQ(DialogScript::messages().last(),
+                  "Per salvare i numeri di fattura \r\nsalvare i dati prima di chiudere il programma.");
+        UnloadForm<ZFattureQUBEX>();
+        // The next opening shows the usual means again.
+        ZFattureQUBEX& again = open();
+        EXPECT_EQ(again.Text6->text(), "Vettore");
+        EXPECT_EQ(again.Text7[1]->text(), "Via Nuova 2");
+        DialogScript::answer(plat::vbOK);
+        again.close();
+        UnloadForm<ZFattureQUBEX>();
+    }
+}
+
+} // namespace
