@@ -20,7 +20,6 @@ namespace {
 
 struct MainWindowPrivate {
     MainWindowHooks hooks;
-    std::function<void()> unloadWindows;
     QPointer<Albero2> window;
     QPointer<QWidget> dayList;
 };
@@ -28,10 +27,7 @@ struct MainWindowPrivate {
 MainWindowPrivate& priv() {
     static MainWindowPrivate p;
     static bool registered = [] {
-        registerStateReset([] {
-            priv().hooks = MainWindowHooks{};
-            priv().unloadWindows = nullptr;
-        });
+        registerStateReset([] { priv().hooks = MainWindowHooks{}; });
         return true;
     }();
     (void)registered;
@@ -56,10 +52,6 @@ void SetMainWindowHooks(MainWindowHooks hooks) {
     priv().hooks = std::move(hooks);
 }
 
-void SetMainWindowUnloadHook(std::function<void()> unload) {
-    priv().unloadWindows = std::move(unload);
-}
-
 Albero2::Albero2() {
     setObjectName(QStringLiteral("Albero2"));
     MdiArea = new QMdiArea(this);
@@ -82,14 +74,14 @@ void Albero2::Form_Load() {
     StartVals().VersionText = ProgramVersionText();
 
     // 2.
-    if (priv().hooks.startup) priv().hooks.startup();
+    priv().hooks.startup();
     if (ProgramEnded()) {
         loading_ = false;
         return;
     }
 
     // 4. Maximised, on the screen's free area, with the day list in it.
-    if (priv().hooks.loadDayList) priv().hooks.loadDayList();
+    priv().hooks.loadDayList();
     hide();
     if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
         setGeometry(s->availableGeometry());
@@ -103,7 +95,7 @@ void Albero2::Form_Load() {
 
     // 5 to 8.
     letEventsRun(1000);
-    if (priv().hooks.showStartForm) priv().hooks.showStartForm();
+    priv().hooks.showStartForm();
     letEventsRun(1000);
 
     // 9.
@@ -117,7 +109,7 @@ void Albero2::Form_QueryUnload(bool& cancel) {
         // The day list and the pickers close without any closing step of
         // theirs; the editor's own closing (which would save) does not run.
         if (QWidget* list = DayListWindow()) ChildFrame(list)->hide();
-        if (priv().unloadWindows) priv().unloadWindows();
+        priv().hooks.unloadWindows();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w != this && w->isVisible()) w->hide();
         EndProgram();

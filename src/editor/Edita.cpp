@@ -46,11 +46,11 @@ namespace {
 using plat::TwipsToPixels;
 
 EditorState gEditorState;
-std::function<void()> gClosedHandler;
+EditorWindowHooks gWindowHooks;
 
 void resetEditorState() {
     gEditorState = EditorState{};
-    gClosedHandler = nullptr;
+    gWindowHooks = EditorWindowHooks{};
 }
 
 // A rectangle given in twips.
@@ -215,9 +215,9 @@ EditorState& EditorVals() {
     return gEditorState;
 }
 
-void SetEditorClosedHandler(std::function<void()> handler) {
+void SetEditorWindowHooks(EditorWindowHooks hooks) {
     EditorVals();
-    gClosedHandler = std::move(handler);
+    gWindowHooks = std::move(hooks);
 }
 
 // ---------------------------------------------------------------------------
@@ -234,10 +234,6 @@ Edita::Edita() {
     buildControls();
     buildMenus();
     installInputHandling();
-
-    RegisterEditorLink(EditorLinkHooks{
-        [](int k) -> QLineEdit* { return TheEditor().Text1[size_t(k)]; },
-        []() -> QWidget* { return FormLoaded<Edita>() ? &TheForm<Edita>() : nullptr; }});
 }
 
 Edita::~Edita() = default;
@@ -709,10 +705,10 @@ void Edita::buildMenus() {
     // The presets' picture buttons.
     // (The store shows the status face of its outcome itself.)
     connect(Command40, &QPushButton::clicked, this, [] {
-        if (EditorHooks().storeSupplierPreset) EditorHooks().storeSupplierPreset();
+        EditorHooks().storeSupplierPreset();
     });
     connect(Command41, &QPushButton::clicked, this, [] {
-        if (EditorHooks().storeSpeciesPreset) EditorHooks().storeSpeciesPreset();
+        EditorHooks().storeSpeciesPreset();
     });
 
     const int menuHeight = MenuBar->sizeHint().height();
@@ -1128,7 +1124,7 @@ void Edita::Text1_Change(int k) {
     if (k == box::Supplier) {
         const QString t = Text1[size_t(k)]->text().trimmed();
         if (t.startsWith(u'-')) {
-            if (h.showSupplierPresets) h.showSupplierPresets();
+            h.showSupplierPresets();
             FocusNextField(box::FirstLanding);
             return;
         }
@@ -1141,7 +1137,7 @@ void Edita::Text1_Change(int k) {
     if (k == box::Species) {
         const QString t = Text1[size_t(k)]->text().trimmed();
         if (t.startsWith(u'-')) {
-            if (h.showSpeciesPresets) h.showSpeciesPresets();
+            h.showSpeciesPresets();
             FocusNextField(box::FirstLanding);
             return;
         }
@@ -1216,8 +1212,7 @@ bool Edita::Form_KeyDown(int keyCode, int shift) {
         Command20_Click();
         break;
     case plat::vbKeyF1:
-        if (shift == 0 && EditorHooks().showZoneMap)
-            EditorHooks().showZoneMap(EditorZoneMap::Mediterranean);
+        if (shift == 0) EditorHooks().showZoneMap(EditorZoneMap::Mediterranean);
         break;
     case plat::vbKeyF8:
         Command15_Click();
@@ -1226,7 +1221,7 @@ bool Edita::Form_KeyDown(int keyCode, int shift) {
         Command14_Click();
         break;
     case plat::vbKeyF11:
-        if (EditorHooks().showZoneMap) EditorHooks().showZoneMap(EditorZoneMap::World);
+        EditorHooks().showZoneMap(EditorZoneMap::World);
         break;
     case plat::vbKeyF12:
         MenuUndo_Click();
@@ -1657,7 +1652,7 @@ void Edita::Form_QueryUnload(bool& cancel) {
     plat::DoEvents();
     Vals().EditorOpen = kFalse;
     closing_ = false;
-    if (gClosedHandler) gClosedHandler();
+    gWindowHooks.closed();
 }
 
 // ---------------------------------------------------------------------------

@@ -5,8 +5,8 @@
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "platform/Vb.h"
-#include "reflists/ListWindowShape.h"
 #include "store/TableHelpers.h"
+#include "widgets/ListWindowShape.h"
 
 #include <cmath>
 

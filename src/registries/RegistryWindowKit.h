@@ -3,7 +3,7 @@
 // (reflists/ListWindowShape.h): twips, typing limits, the menu and font of
 // the registry lists, the editors' Tab order, and sorted list boxes.
 
-#include "reflists/ListWindowShape.h"
+#include "widgets/ListWindowShape.h"
 
 #include <QString>
 #include <QStringList>

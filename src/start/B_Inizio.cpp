@@ -660,14 +660,12 @@ void B_Inizio::Command2_Click() {
     plat::DoEvents();
     LoadZoneList(kFalse);
     plat::DoEvents();
-    if (hooks().loadCodeListPicker) hooks().loadCodeListPicker();
     for (void (*load)() :
          {&LoadProcessingList, &LoadSizeList, &LoadPhysicalStateList, &LoadPresentationList,
           &LoadFishingGearList, &LoadAllergenList, &LoadBoatList}) {
         load();
         plat::DoEvents();
     }
-    if (hooks().unloadCodeListPicker) hooks().unloadCodeListPicker();
 
     // A real date, before it is compared with today (45 December is
     // not a day of the future) and before any path is made of it.
@@ -878,7 +876,6 @@ void B_Inizio::Command13_Click() {
 }
 
 void B_Inizio::Command17_Click() {
-    if (!hooks().monthlyKilosWindow) return;
     if (QWidget* window = hooks().monthlyKilosWindow()) plat::ShowModal(window);
 }
 
@@ -888,7 +885,10 @@ void B_Inizio::Command6_Click() {
         RunHelperAndEnd(outside, QString());
         return;
     }
-    if (!hooks().consignmentCheckWindow) return;
+    if (!hooks().consignmentCheckWindow) {
+        hooks().consignmentCheckWindow();
+        return;
+    }
     QWidget* frame = ChildFrame(this);
     frame->hide();
     if (QWidget* window = hooks().consignmentCheckWindow()) plat::ShowModal(window);

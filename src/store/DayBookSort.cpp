@@ -6,6 +6,7 @@
 #include "store/DayBook.h"
 #include "store/DayList.h"
 #include "store/ListSink.h"
+#include "store/StoreWindows.h"
 
 #include <QHash>
 
@@ -17,7 +18,6 @@ namespace {
 
 struct SortState {
     short sortField = 0;
-    std::function<void()> showWindow;
 };
 
 SortState& state() {
@@ -105,7 +105,7 @@ void rewriteDayList() {
 void showDayListAndWindow() {
     Sinks().dayList->setVisible(true);
     plat::DoEvents();
-    if (state().showWindow) state().showWindow();
+    SetStoreWindowVisible(StoreWindow::DayList, true);
     plat::DoEvents();
 }
 
@@ -121,10 +121,6 @@ void sortByKeys(const QList<int>& keys, bool refresh) {
 
 short& SortField() {
     return state().sortField;
-}
-
-void SetShowDayListWindow(std::function<void()> show) {
-    state().showWindow = std::move(show);
 }
 
 QString PriceSortKey(const QString& price) {

@@ -5,6 +5,7 @@
 #include "store/DayBookSort.h"
 #include "store/DayList.h"
 #include "store/ListSink.h"
+#include "store/StoreWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,9 @@ class DayBookSortTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Sinks().dayList = &list;
-        SetShowDayListWindow([this] { ++windowShown; });
+        StoreWindowHooks windows;
+        windows.dayList = [this](bool visible) { windowShown += visible ? 1 : 0; };
+        SetStoreWindowHooks(windows);
     }
     void TearDown() override { resetListSinks(); }
 
