@@ -91,7 +91,6 @@ B_Inizio& startAtTheStartForm() {
     plat::DialogScript::clear();
     plat::SetSystemDecimalChar(QLatin1Char(','));
     StartupInit();
-    InstallProgramWindows();
     InstallProgramWiring();
     B_Inizio& f = TheStartForm();
     f.Text3->setText(QStringLiteral("2026"));

@@ -22,14 +22,15 @@
 #include "registries/RegistryWindows.h"
 #include "registries/SupplierWindows.h"
 #include "settings/SettingsWindows.h"
-#include "start/B_Inizio.h"
+#include "start/ProgramStart.h"
 #include "statistics/KiliMese.h"
 #include "statistics/RXFor.h"
 #include "statistics/RXcli.h"
 #include "statistics/Statistica.h"
 #include "statistics/Statistica2.h"
-#include "store/StoreWindows.h"
 #include "transport/TransportWindows.h"
+
+#include <QLineEdit>
 
 namespace {
 
@@ -45,11 +46,16 @@ ZoneMapKind mapKind(EditorZoneMap map) {
     return ZoneMapKind::World;
 }
 
-} // namespace
+// The open statistics window (the period one before the day one) takes the
+// focus back from the day list.
+template <class Window> bool focusIfOpen() {
+    if (!FormLoaded<Window>() || !TheForm<Window>().isVisible()) return false;
+    TheForm<Window>().activateWindow();
+    TheForm<Window>().setFocus();
+    return true;
+}
 
-void InstallProgramWiring() {
-    // The windows the day-book editor opens.
-    EditorCommands c;
+void fillEditorCommands(EditorCommands& c) {
     c.showSupplierList = [] { ShowSupplierList(); };
     c.showCustomerList = [] { ShowCustomerList(true); };
     c.showSpeciesList = [] { ShowSpeciesPicker(); };
@@ -87,35 +93,80 @@ void InstallProgramWiring() {
     c.showPeriodStatistics = [] { ShowPeriodStatistics(); };
     c.showManualAccounts = [] { ShowManualAccounts(); };
     c.showOperatorInvoices = [] { ShowOperatorInvoiceWindow(); };
-    SetEditorCommands(std::move(c));
+}
 
-    // What the presets need of the editor.
-    PresetEditorHooks presets;
-    presets.showEntryStatus = [](const QString& state) {
-        if (FormLoaded<Edita>()) TheForm<Edita>().ShowEntryStatus(state);
-    };
-    presets.numericPresetCodes = [] { return EditorVals().NumericPresetCodes; };
-    RegisterPresetEditorHooks(presets);
+// The installer of each table.
+void install(const MainWindowHooks& t) { SetMainWindowHooks(t); }
+void install(const EditorLinkHooks& t) { SetEditorLinkHooks(t); }
+void install(const StoreWindowHooks& t) { SetStoreWindowHooks(t); }
+void install(const DayListHooks& t) { SetDayListHooks(t); }
+void install(const EditorWindowHooks& t) { SetEditorWindowHooks(t); }
+void install(const EntryRuleHooks& t) { SetEntryRuleHooks(t); }
+void install(const EditorCommands& t) { SetEditorCommands(t); }
+void install(const StartFormHooks& t) { SetStartFormHooks(t); }
+void install(const PresetEditorHooks& t) { SetPresetEditorHooks(t); }
 
-    // The data store's picker windows belong to the reference lists; the day
-    // list and the editor stay with the start module's hook.
-    for (StoreWindow w : {StoreWindow::SpeciesList, StoreWindow::ZonePicker,
-                          StoreWindow::CodeListPicker, StoreWindow::OriginPicker})
-        SetStoreWindowHandler(w, [w](bool visible) { SetReferenceListWindowVisible(w, visible); });
+} // namespace
 
-    // The entry checks ask the registries' excluded list, which the start
-    // form loads when it opens.
-    SetExcludedCodeCheck([](const QString& code) { return CheckExcludedCode(code); });
-    StartFormHooks start;
-    start.loadExcludedList = [] { LoadExcludedList(); };
-    start.consignmentCheckWindow = []() -> QWidget* { return OpenConsignmentCheck(); };
-    start.monthlyKilosWindow = []() -> QWidget* { return MonthlyKilosWindow(); };
-    SetStartFormHooks(start);
+ProgramWiring BuildProgramWiring() {
+    ProgramWiring w;
 
-    // Leaving the program discards the pickers.
-    SetMainWindowUnloadHook([] {
+    // The main window runs start-up, holds the day list and the start form,
+    // and on leaving the program discards the pickers.
+    w.mainWindow.startup = [] { StartupInit(); };
+    w.mainWindow.loadDayList = [] { TheDayList(); };
+    w.mainWindow.showStartForm = [] { ShowStartForm(); };
+    w.mainWindow.unloadWindows = [] {
         UnloadForm<Fornitori>();
         UnloadForm<Clienti>();
         UnloadReferenceListWindows();
-    });
+    };
+
+    // Windows reach the editor's boxes, creating the editor when needed.
+    w.editorLink.box = [](int k) -> QLineEdit* { return TheEditor().Text1[size_t(k)]; };
+    w.editorLink.window = []() -> QWidget* {
+        return FormLoaded<Edita>() ? &TheForm<Edita>() : nullptr;
+    };
+
+    // The data store's windows: the day list and the editor, and the
+    // reference lists' pickers.
+    w.storeWindows.dayList = [](bool visible) { SetDayListVisible(visible); };
+    w.storeWindows.editor = [](bool visible) {
+        if (QWidget* editor = EditorWindow()) editor->setVisible(visible);
+    };
+    auto picker = [](StoreWindow kind) {
+        return [kind](bool visible) { SetReferenceListWindowVisible(kind, visible); };
+    };
+    w.storeWindows.speciesList = picker(StoreWindow::SpeciesList);
+    w.storeWindows.zonePicker = picker(StoreWindow::ZonePicker);
+    w.storeWindows.codeListPicker = picker(StoreWindow::CodeListPicker);
+    w.storeWindows.originPicker = picker(StoreWindow::OriginPicker);
+
+    // Where the day list sends the focus, and what follows the editor.
+    w.dayList.focusStatisticsWindow = [] {
+        if (!focusIfOpen<Statistica2>()) focusIfOpen<Statistica>();
+    };
+    w.dayList.focusStartForm = [] { FocusStartForm(); };
+    w.editorWindow.closed = [] { ShowStartForm(); };
+
+    // The entry checks ask the registries' excluded list, which the start
+    // form loads when it opens.
+    w.entryRules.excludedCodeCheck = [](const QString& code) { return CheckExcludedCode(code); };
+    w.startForm.loadExcludedList = [] { LoadExcludedList(); };
+    w.startForm.consignmentCheckWindow = []() -> QWidget* { return OpenConsignmentCheck(); };
+    w.startForm.monthlyKilosWindow = []() -> QWidget* { return MonthlyKilosWindow(); };
+
+    // The windows the day-book editor opens.
+    fillEditorCommands(w.editor);
+
+    // What the presets need of the editor.
+    w.presets.showEntryStatus = [](const QString& state) {
+        if (FormLoaded<Edita>()) TheForm<Edita>().ShowEntryStatus(state);
+    };
+    w.presets.numericPresetCodes = [] { return EditorVals().NumericPresetCodes; };
+    return w;
+}
+
+void InstallProgramWiring() {
+    BuildProgramWiring().forEachTable([](const char*, const auto& table) { install(table); });
 }

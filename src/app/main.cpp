@@ -5,7 +5,6 @@
 #include "core/Startup.h"
 #include "platform/Printers.h"
 #include "platform/System.h"
-#include "start/ProgramStart.h"
 
 #include <QApplication>
 
@@ -19,7 +18,6 @@ int main(int argc, char** argv) {
     plat::InstallItalianQtTexts();
     // A finished PDF opens in the system's viewer.
     plat::SetOpenPdfWhenDone(true);
-    InstallProgramWindows();
     InstallProgramWiring();
     TheMainWindow().Form_Load();
     if (ProgramEnded()) return 0;

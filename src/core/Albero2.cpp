@@ -21,7 +21,6 @@ namespace {
 
 struct MainWindowPrivate {
     MainWindowHooks hooks;
-    std::function<void()> unloadWindows;
     QPointer<Albero2> window;
     QPointer<QWidget> dayList;
 };
@@ -29,10 +28,7 @@ struct MainWindowPrivate {
 MainWindowPrivate& priv() {
     static MainWindowPrivate p;
     static bool registered = [] {
-        registerStateReset([] {
-            priv().hooks = MainWindowHooks{};
-            priv().unloadWindows = nullptr;
-        });
+        registerStateReset([] { priv().hooks = MainWindowHooks{}; });
         return true;
     }();
     (void)registered;
@@ -57,10 +53,6 @@ void SetMainWindowHooks(MainWindowHooks hooks) {
     priv().hooks = std::move(hooks);
 }
 
-void SetMainWindowUnloadHook(std::function<void()> unload) {
-    priv().unloadWindows = std::move(unload);
-}
-
 Albero2::Albero2() {
     setObjectName(QStringLiteral("Albero2"));
     MdiArea = new QMdiArea(this);
@@ -83,11 +75,11 @@ void Albero2::Form_Load() {
     StartVals().VersionText = ProgramVersionText();
 
     // The program's start: files, settings, lists; it may end the program.
-    if (priv().hooks.startup) priv().hooks.startup();
+    priv().hooks.startup();
     if (ProgramEnded()) return;
 
     // Maximised, on the screen's free area, with the day list in it.
-    if (priv().hooks.loadDayList) priv().hooks.loadDayList();
+    priv().hooks.loadDayList();
     hide();
     if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
         setGeometry(s->availableGeometry());
@@ -101,7 +93,7 @@ void Albero2::Form_Load() {
 
     // Painted, then the start form over the day list, then painted again.
     letEventsRun(1000);
-    if (priv().hooks.showStartForm) priv().hooks.showStartForm();
+    priv().hooks.showStartForm();
     letEventsRun(1000);
 
     // Ready for the user.
@@ -115,7 +107,7 @@ void Albero2::Form_QueryUnload(bool& cancel) {
         // The day list and the pickers close without any closing step of
         // theirs; the editor's own closing (which would save) does not run.
         if (QWidget* list = DayListWindow()) ChildFrame(list)->hide();
-        if (priv().unloadWindows) priv().unloadWindows();
+        priv().hooks.unloadWindows();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w != this && w->isVisible()) w->hide();
         EndProgram();

@@ -6,30 +6,38 @@
 // ends the program.
 //
 // The main window sits below the windows it holds, so it reaches them through
-// hooks the start module installs (SetMainWindowHooks) and through the day
-// list's own registration (RegisterDayListWindow). Any window may hide, show
+// the table the program's wiring fills (SetMainWindowHooks) and through the
+// day list's own registration (RegisterDayListWindow). Any window may hide, show
 // or toggle it (SetMainWindowVisible, ToggleMainWindow).
+
+#include "core/Hooks.h"
 
 #include <QMainWindow>
 #include <QPointer>
-
-#include <functional>
 
 class QMdiArea;
 class QMdiSubWindow;
 
 struct MainWindowHooks {
     // Start-up (StartupInit); it may end the program.
-    std::function<void()> startup;
+    Hook<void()> startup{"startup", "StartupInit"};
     // Creates the day list inside the main window (it registers itself).
-    std::function<void()> loadDayList;
+    Hook<void()> loadDayList{"loadDayList", "Albero"};
     // Creates, loads and shows the start form inside the main window.
-    std::function<void()> showStartForm;
+    Hook<void()> showStartForm{"showStartForm", "B_Inizio"};
+    // Run when the exit question is answered with OK, before the program
+    // ends: the windows of the other parts are discarded.
+    Hook<void()> unloadWindows{"unloadWindows"};
+
+    template <class Visit> void forEachHook(Visit&& visit) const {
+        visit(startup);
+        visit(loadDayList);
+        visit(showStartForm);
+        visit(unloadWindows);
+    }
 };
+HOOK_TABLE_SIZE(MainWindowHooks, 4);
 void SetMainWindowHooks(MainWindowHooks hooks);
-// Run when the exit question is answered with OK, before the program ends:
-// the windows of the other parts are discarded (an empty function removes it).
-void SetMainWindowUnloadHook(std::function<void()> unload);
 
 class Albero2 : public QMainWindow {
     Q_OBJECT

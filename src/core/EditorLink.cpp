@@ -8,7 +8,7 @@ EditorLinkHooks& hooks() {
 }
 } // namespace
 
-void RegisterEditorLink(EditorLinkHooks h) { hooks() = std::move(h); }
+void SetEditorLinkHooks(EditorLinkHooks h) { hooks() = std::move(h); }
 void ClearEditorLink() { hooks() = EditorLinkHooks{}; }
 
 QLineEdit* EditorBox(int k) {

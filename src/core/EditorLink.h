@@ -1,23 +1,29 @@
 #pragma once
 // How windows reach the day-book editor's entry boxes Text1(0)..Text1(34)
 // without depending on the editor's class: pickers write the chosen entry
-// straight into a box, documents read and write them. The editor registers
-// itself when it is created; tests register a set of plain boxes.
+// straight into a box, documents read and write them. The program's wiring
+// links the editor; tests link a set of plain boxes. Without a link there is
+// no editor: no box, no window.
 
-#include <functional>
+#include "core/Hooks.h"
 
 class QLineEdit;
 class QWidget;
 
 struct EditorLinkHooks {
-    // Text1(k) of the editor (k 0..34), creating the editor when needed;
-    // nullptr when no editor is registered.
-    std::function<QLineEdit*(int)> box;
+    // Text1(k) of the editor (k 0..34), creating the editor when needed.
+    Hook<QLineEdit*(int)> box{"box", "Edita"};
     // The editor window itself (nullptr when none).
-    std::function<QWidget*()> window;
-};
+    Hook<QWidget*()> window{"window", "Edita"};
 
-void RegisterEditorLink(EditorLinkHooks hooks);
+    template <class Visit> void forEachHook(Visit&& visit) const {
+        visit(box);
+        visit(window);
+    }
+};
+HOOK_TABLE_SIZE(EditorLinkHooks, 2);
+
+void SetEditorLinkHooks(EditorLinkHooks hooks);
 void ClearEditorLink();
 
 QLineEdit* EditorBox(int k);

@@ -78,7 +78,6 @@ Albero::Albero() {
     previousTitle_ = Sinks().dayListTitle;
     Sinks().dayList = listSink_.get();
     Sinks().dayListTitle = titleSink_.get();
-    SetShowDayListWindow([] { SetDayListVisible(true); });
     RegisterDayListWindow(this);
 }
 
@@ -86,7 +85,6 @@ Albero::~Albero() {
     ListaVoci->removeEventFilter(this);
     if (Sinks().dayList == listSink_.get()) Sinks().dayList = previousList_;
     if (Sinks().dayListTitle == titleSink_.get()) Sinks().dayListTitle = previousTitle_;
-    SetShowDayListWindow(nullptr);
 }
 
 int Albero::TitleHeight() const {
@@ -169,11 +167,11 @@ void Albero::ListaVoci_GotFocus() {
         return;
     }
     if (StartVals().StatisticsFormOpen == kTrue) {
-        if (hooks().focusStatisticsWindow) hooks().focusStatisticsWindow();
+        hooks().focusStatisticsWindow();
         return;
     }
     if (StartVals().StartFormOpen == kTrue) {
-        if (hooks().focusStartForm) hooks().focusStartForm();
+        hooks().focusStartForm();
     }
 }
 

@@ -10,6 +10,7 @@
 // Sinks().dayListTitle while it exists.
 
 #include "core/Form.h"
+#include "core/Hooks.h"
 
 #include <functional>
 #include <memory>
@@ -18,12 +19,19 @@ class QListWidget;
 class ListWidgetSink;
 class ListSink;
 
-// Where the day list sends the focus when no editor is open, set by the
-// windows that own those places (an empty function does nothing).
+// Where the day list sends the focus when no editor is open.
 struct DayListHooks {
-    std::function<void()> focusStatisticsWindow; // StatisticsFormOpen set
-    std::function<void()> focusStartForm;        // StartFormOpen set
+    // StatisticsFormOpen set: the open statistics window.
+    Hook<void()> focusStatisticsWindow{"focusStatisticsWindow", "Statistica"};
+    // StartFormOpen set: the start form.
+    Hook<void()> focusStartForm{"focusStartForm", "B_Inizio"};
+
+    template <class Visit> void forEachHook(Visit&& visit) const {
+        visit(focusStatisticsWindow);
+        visit(focusStartForm);
+    }
 };
+HOOK_TABLE_SIZE(DayListHooks, 2);
 void SetDayListHooks(DayListHooks hooks);
 
 class Albero : public Form {

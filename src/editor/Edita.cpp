@@ -48,11 +48,11 @@ namespace {
 using plat::TwipsToPixels;
 
 EditorState gEditorState;
-std::function<void()> gClosedHandler;
+EditorWindowHooks gWindowHooks;
 
 void resetEditorState() {
     gEditorState = EditorState{};
-    gClosedHandler = nullptr;
+    gWindowHooks = EditorWindowHooks{};
 }
 
 // A rectangle given in twips.
@@ -217,9 +217,9 @@ EditorState& EditorVals() {
     return gEditorState;
 }
 
-void SetEditorClosedHandler(std::function<void()> handler) {
+void SetEditorWindowHooks(EditorWindowHooks hooks) {
     EditorVals();
-    gClosedHandler = std::move(handler);
+    gWindowHooks = std::move(hooks);
 }
 
 // ---------------------------------------------------------------------------
@@ -236,10 +236,6 @@ Edita::Edita() {
     buildControls();
     buildMenus();
     installInputHandling();
-
-    RegisterEditorLink(EditorLinkHooks{
-        [](int k) -> QLineEdit* { return TheEditor().Text1[size_t(k)]; },
-        []() -> QWidget* { return FormLoaded<Edita>() ? &TheForm<Edita>() : nullptr; }});
 }
 
 Edita::~Edita() = default;
@@ -714,10 +710,10 @@ void Edita::buildMenus() {
     // The presets' picture buttons.
     // (The store shows the status face of its outcome itself.)
     connect(Command40, &QPushButton::clicked, this, [] {
-        if (EditorHooks().storeSupplierPreset) EditorHooks().storeSupplierPreset();
+        EditorHooks().storeSupplierPreset();
     });
     connect(Command41, &QPushButton::clicked, this, [] {
-        if (EditorHooks().storeSpeciesPreset) EditorHooks().storeSpeciesPreset();
+        EditorHooks().storeSpeciesPreset();
     });
 
     const int menuHeight = MenuBar->sizeHint().height();
@@ -1141,7 +1137,7 @@ void Edita::Text1_Change(int k) {
     if (k == box::Supplier) {
         const QString t = Text1[size_t(k)]->text().trimmed();
         if (t.startsWith(u'-')) {
-            if (h.showSupplierPresets) h.showSupplierPresets();
+            h.showSupplierPresets();
             FocusNextField(box::FirstLanding);
             return;
         }
@@ -1154,7 +1150,7 @@ void Edita::Text1_Change(int k) {
     if (k == box::Species) {
         const QString t = Text1[size_t(k)]->text().trimmed();
         if (t.startsWith(u'-')) {
-            if (h.showSpeciesPresets) h.showSpeciesPresets();
+            h.showSpeciesPresets();
             FocusNextField(box::FirstLanding);
             return;
         }
@@ -1230,8 +1226,7 @@ bool Edita::Form_KeyDown(int keyCode, int shift) {
         Command20_Click();
         break;
     case plat::vbKeyF1:
-        if (shift == 0 && EditorHooks().showZoneMap)
-            EditorHooks().showZoneMap(EditorZoneMap::Mediterranean);
+        if (shift == 0) EditorHooks().showZoneMap(EditorZoneMap::Mediterranean);
         break;
     case plat::vbKeyF8:
         Command15_Click();
@@ -1240,7 +1235,7 @@ bool Edita::Form_KeyDown(int keyCode, int shift) {
         Command14_Click();
         break;
     case plat::vbKeyF11:
-        if (EditorHooks().showZoneMap) EditorHooks().showZoneMap(EditorZoneMap::World);
+        EditorHooks().showZoneMap(EditorZoneMap::World);
         break;
     case plat::vbKeyF12:
         MenuUndo_Click();
@@ -1634,7 +1629,7 @@ void Edita::Form_QueryUnload(bool& cancel) {
     plat::DoEvents();
     Vals().EditorOpen = kFalse;
     closingGuard.release();
-    if (gClosedHandler) gClosedHandler();
+    gWindowHooks.closed();
 }
 
 // ---------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 // one of the editor's commands runs.
 
 #include "core/Form.h"
+#include "core/Hooks.h"
 #include "editor/EditorLookups.h"
 #include "editor/EntryRules.h"
 
@@ -289,12 +290,12 @@ private:
     void creditNoteMinus();
     // Opens a window through its entry of the editor's table; an entry still
     // empty says the command's window is not available (false).
-    bool openDocumentWindow(const std::function<void()>& window, const QPushButton* command);
+    bool openDocumentWindow(const Hook<void()>& window, const QPushButton* command);
     // hd := row (within the rows there are now) and the row shown.
     void moveToRow(int row);
     // The save first when the settings ask for it; the window opened with
     // the editor out of its top-most place.
-    void showStatisticsBehind(const std::function<void()>& window, const QPushButton* command);
+    void showStatisticsBehind(const Hook<void()>& window, const QPushButton* command);
 
     QWidget* client_ = nullptr;
     int editorListLeft_ = 8205;
@@ -319,8 +320,15 @@ Edita& TheEditor();
 void EditorDayListSelected();
 void EditorShowRow(int row);
 
-// Run after the editor has closed (the start form shows itself again).
-void SetEditorClosedHandler(std::function<void()> handler);
+// What the program does around the editor window.
+struct EditorWindowHooks {
+    // Run after the editor has closed (the start form shows itself again).
+    Hook<void()> closed{"closed", "B_Inizio"};
+
+    template <class Visit> void forEachHook(Visit&& visit) const { visit(closed); }
+};
+HOOK_TABLE_SIZE(EditorWindowHooks, 1);
+void SetEditorWindowHooks(EditorWindowHooks hooks);
 
 // The font size of the editor's main boxes and captions := EditorFontSize.
 void ApplyEditorFontSize();

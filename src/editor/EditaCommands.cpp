@@ -40,7 +40,7 @@ bool on(short setting) {
 }
 
 void run(const std::function<void()>& f) {
-    if (f) f();
+    f();
 }
 
 void setBackground(QLineEdit* b, const QColor& colour) {
@@ -102,11 +102,7 @@ void Edita::Command17_Click() {
 
 void Edita::showCodeListPicker(int kind, int stepFrom) {
     Modes().CodeListKind = kind;
-    runPicker(
-        [kind] {
-            if (EditorHooks().showCodeList) EditorHooks().showCodeList(kind);
-        },
-        true, stepFrom);
+    runPicker([kind] { EditorHooks().showCodeList(kind); }, true, stepFrom);
 }
 
 void Edita::Command24_Click() {
@@ -195,22 +191,16 @@ void Edita::MenuColoreLista_Click() {
 }
 
 void Edita::MenuMappa_Click() {
-    runHidden([] {
-        if (EditorHooks().showZoneMap) EditorHooks().showZoneMap(EditorZoneMap::Mediterranean);
-    });
+    runHidden([] { EditorHooks().showZoneMap(EditorZoneMap::Mediterranean); });
     run(EditorHooks().closeWorldMap);
 }
 
 void Edita::MeniZonq27_Click() {
-    runHidden([] {
-        if (EditorHooks().showZoneMap) EditorHooks().showZoneMap(EditorZoneMap::NorthEastAtlantic);
-    });
+    runHidden([] { EditorHooks().showZoneMap(EditorZoneMap::NorthEastAtlantic); });
 }
 
 void Edita::MenuMM_Click() {
-    runHidden([] {
-        if (EditorHooks().showZoneMap) EditorHooks().showZoneMap(EditorZoneMap::World);
-    });
+    runHidden([] { EditorHooks().showZoneMap(EditorZoneMap::World); });
 }
 
 void Edita::showPresetList(const std::function<void()>& list) {

@@ -52,16 +52,14 @@ bool Edita::DayIsEmpty() const {
            t(DayField::Supplier, 1).compare(Vals().PlaceholderRowText, Qt::CaseInsensitive) == 0;
 }
 
-bool Edita::openDocumentWindow(const std::function<void()>& window, const QPushButton* command) {
+bool Edita::openDocumentWindow(const Hook<void()>& window, const QPushButton* command) {
     if (window) {
         window();
         return true;
     }
-    // The window of this command is not part of the program (yet): say so
-    // rather than doing nothing.
-    QString name = command->text();
-    name.remove(QLatin1Char('&'));
-    plat::MsgBox(QStringLiteral("Finestra non disponibile: ") + name, plat::vbExclamation);
+    // The window of this command is not part of the program (yet): say so,
+    // by the button's caption, rather than doing nothing.
+    ReportMissingHook(command->text());
     return false;
 }
 
@@ -207,7 +205,7 @@ void Edita::Command22_Click() {
     plat::SetBusyPointer(false);
 }
 
-void Edita::showStatisticsBehind(const std::function<void()>& window, const QPushButton* command) {
+void Edita::showStatisticsBehind(const Hook<void()>& window, const QPushButton* command) {
     // The range statistics read the day files from disk.
     if (Settings().BalanceFromTo == kTrue) Command20_Click();
     KeepOnTop(this, QStringLiteral("TOPOO"));

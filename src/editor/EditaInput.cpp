@@ -372,8 +372,7 @@ void Edita::creditNoteMinus() {
     if (creditNoteOpen_) return;
     creditNoteOpen_ = true;
     setEnabled(false);
-    const std::function<bool()>& show = EditorHooks().showCreditNote;
-    const bool confirmed = show ? show() : false;
+    const bool confirmed = EditorHooks().showCreditNote();
     setEnabled(true);
     // The credit note's amount, written without its sign, becomes negative:
     // the minus goes in front of it rather than replacing it.

@@ -11,9 +11,8 @@
 
 namespace {
 
-ExcludedCodeCheck& excludedCheck() {
-    static ExcludedCodeCheck check;
-    return check;
+const Hook<int(const QString&)>& excludedCheck() {
+    return ProgramState<EntryRuleHooks>().excludedCodeCheck;
 }
 
 bool sameText(const QString& a, const QString& b) {
@@ -74,8 +73,8 @@ QString PlainNumber(double value) {
     return plat::Format(value, QString());
 }
 
-void SetExcludedCodeCheck(ExcludedCodeCheck check) {
-    excludedCheck() = std::move(check);
+void SetEntryRuleHooks(EntryRuleHooks hooks) {
+    ProgramState<EntryRuleHooks>() = std::move(hooks);
 }
 
 int IsExcludedCustomerCode(const QString& code) {

@@ -13,6 +13,7 @@
 // Texts are compared without regard to case.
 
 #include "store/EditorBoxes.h"
+#include "core/Hooks.h"
 
 #include <QString>
 
@@ -49,12 +50,19 @@ short ValidateEntry(EntryBoxes& b, const QString& mode);
 QString SupplierCommission(const QString& name);
 
 // Whether a customer code is on the excluded list: 999 when it is, else 0.
-// The editor asks it with the code trimmed. By default the codes of
-// Data().ExcludedCodes are compared (trimmed, case ignored); the registries
-// install their own check with SetExcludedCodeCheck.
-using ExcludedCodeCheck = std::function<int(const QString& code)>;
-void SetExcludedCodeCheck(ExcludedCodeCheck check);
+// The editor asks it with the code trimmed. Without an entry in the table
+// below the codes of Data().ExcludedCodes are compared (trimmed, case
+// ignored); the program's wiring gives it the registries' own check.
 int IsExcludedCustomerCode(const QString& code);
+
+// What the entry rules ask of the parts built after the editor.
+struct EntryRuleHooks {
+    Hook<int(const QString& code)> excludedCodeCheck{"excludedCodeCheck", "_Esclusi"};
+
+    template <class Visit> void forEachHook(Visit&& visit) const { visit(excludedCodeCheck); }
+};
+HOOK_TABLE_SIZE(EntryRuleHooks, 1);
+void SetEntryRuleHooks(EntryRuleHooks hooks);
 
 // True when the text reads as a date (day, month, year separated by "/",
 // "-" or "."; or "yyyy-mm-dd"), and the date exists.

@@ -166,7 +166,7 @@ QString cell(const TextTable& t, int field, int row) {
 
 // ---- hooks ------------------------------------------------------------------------------
 
-void RegisterPresetEditorHooks(PresetEditorHooks hooks) {
+void SetPresetEditorHooks(PresetEditorHooks hooks) {
     state().hooks = std::move(hooks);
 }
 

@@ -17,12 +17,13 @@
 // EditorBox(k), its check boxes ("Check1"...), buttons ("Command5"), lookup
 // list ("List1") and status faces ("Image1".."Image3") by objectName on
 // EditorWindow(). Two things the presets need from the editor come through
-// hooks the editor registers (RegisterPresetEditorHooks).
+// the table the program's wiring fills (PresetEditorHooks).
 //
 // A preset code is a number (written with leading zeros) or a word of
 // letters and digits, at most 12 characters: it becomes a file name, which
 // must stay inside its folder.
 
+#include "core/Hooks.h"
 #include "core/TextTable.h"
 
 #include <QString>
@@ -37,13 +38,19 @@ struct PresetEditorHooks {
     // (Edita::ShowEntryStatus). Without it the faces "Image1" (ERRORE),
     // "Image2" (NORMALE) and "Image3" (BENE) of EditorWindow() are shown and
     // hidden by name.
-    std::function<void(const QString& state)> showEntryStatus;
+    Hook<void(const QString& state)> showEntryStatus{"showEntryStatus", "Edita"};
     // Whether species presets are recalled by three-digit numbers
     // (EditorVals().NumericPresetCodes, set when the editor loads). Without
     // it: two-digit numbers.
-    std::function<bool()> numericPresetCodes;
+    Hook<bool()> numericPresetCodes{"numericPresetCodes", "Edita"};
+
+    template <class Visit> void forEachHook(Visit&& visit) const {
+        visit(showEntryStatus);
+        visit(numericPresetCodes);
+    }
 };
-void RegisterPresetEditorHooks(PresetEditorHooks hooks);
+HOOK_TABLE_SIZE(PresetEditorHooks, 2);
+void SetPresetEditorHooks(PresetEditorHooks hooks);
 
 // The editor's status face through the hook (or the faces by name).
 void ShowPresetEntryStatus(const QString& state);

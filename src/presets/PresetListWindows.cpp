@@ -8,8 +8,8 @@
 #include "platform/Vb.h"
 #include "presets/PresetFiles.h"
 #include "presets/PresetLists.h"
-#include "reflists/ListWindowShape.h"
 #include "store/TableHelpers.h"
+#include "widgets/ListWindowShape.h"
 
 #include <QAbstractButton>
 #include <QAction>

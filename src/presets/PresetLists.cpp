@@ -7,7 +7,7 @@
 #include "platform/Printers.h"
 #include "platform/Vb.h"
 #include "presets/PresetFiles.h"
-#include "reflists/ListWindowShape.h"
+#include "widgets/ListWindowShape.h"
 
 #include <QFile>
 #include <QFileInfo>

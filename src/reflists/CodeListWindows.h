@@ -6,7 +6,7 @@
 // afresh at each opening and discarded when it closes; its list box
 // ListaMetodo is the one the data store's loaders fill (Sinks().codeList).
 
-#include "reflists/ListWindowShape.h"
+#include "widgets/ListWindowShape.h"
 
 #include <memory>
 

@@ -5,10 +5,10 @@
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "platform/Vb.h"
-#include "reflists/ListWindowShape.h"
 #include "store/EditorBoxes.h"
 #include "store/RecordFields.h"
 #include "store/TableHelpers.h"
+#include "widgets/ListWindowShape.h"
 
 #include <cmath>
 

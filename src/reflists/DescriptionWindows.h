@@ -8,7 +8,7 @@
 // hidden when closed; its list box ListaDescr is the one the data store fills
 // (Sinks().species). ModDescr and ModDescrLista are created at each opening.
 
-#include "reflists/ListWindowShape.h"
+#include "widgets/ListWindowShape.h"
 
 #include <QHash>
 

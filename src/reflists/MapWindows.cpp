@@ -3,7 +3,6 @@
 #include "core/WindowHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/Vb.h"
-#include "reflists/ListWindowShape.h"
 #include "store/EditorBoxes.h"
 
 #include <QLabel>

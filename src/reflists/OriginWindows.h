@@ -6,7 +6,7 @@
 // data store fills (Sinks().origins). A change is written to the origin file
 // and to the dump file "zzzzz.txt"; nothing is read back.
 
-#include "reflists/ListWindowShape.h"
+#include "widgets/ListWindowShape.h"
 
 #include <memory>
 

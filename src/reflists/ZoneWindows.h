@@ -5,7 +5,7 @@
 // list box ListaZona is the list the data store fills (Sinks().zones) and the
 // one the world map looks zones up in. ModZona is created at each opening.
 
-#include "reflists/ListWindowShape.h"
+#include "widgets/ListWindowShape.h"
 
 #include <memory>
 

@@ -9,7 +9,7 @@
 // shows it as it was. ModVETTORI is built like the supplier editor, on three
 // fields.
 
-#include "reflists/ListWindowShape.h"
+#include "widgets/ListWindowShape.h"
 
 #include <memory>
 

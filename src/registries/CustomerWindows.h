@@ -13,7 +13,7 @@
 // hidden; the custom-code box is shown only for the agents of
 // CustomCodeAgents()); hs1 is the row shown and moves the list's selection.
 
-#include "reflists/ListWindowShape.h"
+#include "widgets/ListWindowShape.h"
 
 #include <array>
 #include <memory>

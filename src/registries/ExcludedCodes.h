@@ -26,8 +26,8 @@ bool SaveExcludedList();
 
 // 999 when the code equals an entry of the list (whole texts, case ignored),
 // else 0. Every entry is compared; an empty entry never matches, nor does a
-// reinstated one ("_r_" and the code). The program's start installs it as
-// the day-book editor's check (SetExcludedCodeCheck, editor/EntryRules.h).
+// reinstated one ("_r_" and the code). The program's wiring installs it as
+// the day-book editor's check (EntryRuleHooks, editor/EntryRules.h).
 int CheckExcludedCode(const QString& code);
 
 // A code of 1 to 4 characters with zeros in front up to five ("123" gives

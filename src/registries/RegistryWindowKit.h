@@ -1,9 +1,9 @@
 #pragma once
 // Small pieces the registry windows share on top of the list-window shape
-// (reflists/ListWindowShape.h): twips, typing limits, the menu and font of
+// (widgets/ListWindowShape.h): twips, typing limits, the menu and font of
 // the registry lists, the editors' Tab order, and sorted list boxes.
 
-#include "reflists/ListWindowShape.h"
+#include "widgets/ListWindowShape.h"
 
 #include <QString>
 #include <QStringList>

@@ -12,7 +12,7 @@
 // list's selection along. Every add, change or delete goes to the supplier
 // file at once and the table and the list are read back from it.
 
-#include "reflists/ListWindowShape.h"
+#include "widgets/ListWindowShape.h"
 
 #include <memory>
 

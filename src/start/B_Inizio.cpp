@@ -605,8 +605,6 @@ bool B_Inizio::openChosenDay() {
         request.lastNumberTexts[i] = numberBoxes[i]->text();
     request.today = Vals().Today;
     request.workingCopy = Vals().UseWorkingCopy == kTrue;
-    request.beforeCodeLists = hooks().loadCodeListPicker;
-    request.afterCodeLists = hooks().unloadCodeListPicker;
     const OpenDayResult result = OpenDay(request);
 
     switch (result.outcome) {
@@ -797,7 +795,6 @@ void B_Inizio::Command13_Click() {
 }
 
 void B_Inizio::Command17_Click() {
-    if (!hooks().monthlyKilosWindow) return;
     if (QWidget* window = hooks().monthlyKilosWindow()) plat::ShowModal(window);
 }
 
@@ -807,7 +804,10 @@ void B_Inizio::Command6_Click() {
         RunHelperAndEnd(outside, QString());
         return;
     }
-    if (!hooks().consignmentCheckWindow) return;
+    if (!hooks().consignmentCheckWindow) {
+        hooks().consignmentCheckWindow();
+        return;
+    }
     QWidget* frame = ChildFrame(this);
     frame->hide();
     if (QWidget* window = hooks().consignmentCheckWindow()) plat::ShowModal(window);

@@ -7,6 +7,7 @@
 // fresh one each time the editor closes.
 
 #include "core/Form.h"
+#include "core/Hooks.h"
 
 #include <QColor>
 #include <QString>
@@ -20,20 +21,24 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-// The windows of other parts the start form loads around an opening, and the
-// excluded-customers loader of the registries. Without a hook the code-list
-// picker is not loaded (the code lists fill their memory lists) and the
-// excluded list is read here.
+// What the start form reaches of the parts built after it: the
+// excluded-customers loader of the registries (without it the list is read
+// here) and the windows two of its buttons open.
 struct StartFormHooks {
-    std::function<void()> loadCodeListPicker;   // MetodoPesca loaded, not shown
-    std::function<void()> unloadCodeListPicker; // and unloaded again
-    std::function<void()> loadExcludedList;     // LoadExcludedList
+    Hook<void()> loadExcludedList{"loadExcludedList", "LoadExcludedList"};
     // The monthly kilos window KiliMese and the consignment-account check
     // window ControlloCV, created when needed (not shown); the start form
-    // shows them modally. Without a hook the button does nothing.
-    std::function<QWidget*()> monthlyKilosWindow;
-    std::function<QWidget*()> consignmentCheckWindow;
+    // shows them modally.
+    Hook<QWidget*()> monthlyKilosWindow{"monthlyKilosWindow", "KiliMese"};
+    Hook<QWidget*()> consignmentCheckWindow{"consignmentCheckWindow", "ControlloCV"};
+
+    template <class Visit> void forEachHook(Visit&& visit) const {
+        visit(loadExcludedList);
+        visit(monthlyKilosWindow);
+        visit(consignmentCheckWindow);
+    }
 };
+HOOK_TABLE_SIZE(StartFormHooks, 3);
 void SetStartFormHooks(StartFormHooks hooks);
 
 class B_Inizio : public Form {

@@ -2,7 +2,6 @@
 
 #include "core/Albero2.h"
 #include "core/Dates.h"
-#include "core/EditorLink.h"
 #include "core/Files.h"
 #include "core/Globals.h"
 #include "core/LastNumbers.h"
@@ -10,15 +9,12 @@
 #include "core/ProgramPaths.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
-#include "editor/Albero.h"
-#include "editor/Edita.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/System.h"
 #include "platform/TextFile.h"
 #include "start/B_Inizio.h"
 #include "store/Descriptions.h"
-#include "store/StoreWindows.h"
 #include "store/Suppliers.h"
 
 #include <QLineEdit>
@@ -206,32 +202,6 @@ void ShowStartForm() {
     focusStartForm(form);
 }
 
-void InstallProgramWindows() {
-    MainWindowHooks hooks;
-    hooks.startup = [] { StartupInit(); };
-    hooks.loadDayList = [] { TheDayList(); };
-    hooks.showStartForm = [] { ShowStartForm(); };
-    SetMainWindowHooks(hooks);
-
-    SetEditorClosedHandler([] { ShowStartForm(); });
-
-    DayListHooks dayList;
-    dayList.focusStartForm = [] {
-        if (StartFormLoaded()) focusStartForm(TheStartForm());
-    };
-    SetDayListHooks(dayList);
-
-    SetStoreWindowHook([](StoreWindow window, bool visible) {
-        switch (window) {
-        case StoreWindow::DayList:
-            SetDayListVisible(visible);
-            break;
-        case StoreWindow::Editor:
-            if (QWidget* editor = EditorWindow()) editor->setVisible(visible);
-            break;
-        default:
-            // The picker windows install their own ways in when they exist.
-            break;
-        }
-    });
+void FocusStartForm() {
+    if (StartFormLoaded()) focusStartForm(TheStartForm());
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The program's start: StartupInit, which prepares every program-wide value
-// before the first window is shown, and the wiring of the windows the main
-// window holds (the start form, the day list) and of the editor's closing.
+// before the first window is shown, and the start form's showing, which the
+// program's wiring gives the main window, the day list and the editor.
 
 // Prepares every program-wide value, in this order: one running copy only,
 // the fixed values, the settings file (copied once from "Velmor_32.ini"),
@@ -16,12 +16,9 @@
 // saying that it cannot be found); the caller checks ProgramEnded().
 void StartupInit();
 
-// Installs the hooks through which the main window runs start-up, creates
-// the day list and shows the start form, through which the editor's closing
-// brings the start form back, and through which the data store shows and
-// hides the day list and the editor. Called once by main() (and by tests).
-void InstallProgramWindows();
-
 // The start form: created and loaded when there is none (a fresh instance),
 // shown, repainted and given the focus.
 void ShowStartForm();
+// Brings the open start form above the day list and gives it the focus
+// (nothing when there is none).
+void FocusStartForm();

@@ -6,7 +6,7 @@
 #include "core/Form.h"
 #include "core/Globals.h"
 #include "platform/Dialogs.h"
-#include "reflists/ListWindowShape.h"
+#include "widgets/ListWindowShape.h"
 
 #include <QString>
 #include <QStringList>

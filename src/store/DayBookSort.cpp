@@ -7,6 +7,7 @@
 #include "store/DayList.h"
 #include "store/ListSink.h"
 #include "store/RecordFields.h"
+#include "store/StoreWindows.h"
 
 #include <QHash>
 
@@ -18,7 +19,6 @@ namespace {
 
 struct SortState {
     short sortField = 0;
-    std::function<void()> showWindow;
 };
 
 SortState& state() {
@@ -106,7 +106,7 @@ void rewriteDayList() {
 void showDayListAndWindow() {
     Sinks().dayList->setVisible(true);
     plat::DoEvents();
-    if (state().showWindow) state().showWindow();
+    SetStoreWindowVisible(StoreWindow::DayList, true);
     plat::DoEvents();
 }
 
@@ -122,10 +122,6 @@ void sortByKeys(const QList<int>& keys, bool refresh) {
 
 short& SortField() {
     return state().sortField;
-}
-
-void SetShowDayListWindow(std::function<void()> show) {
-    state().showWindow = std::move(show);
 }
 
 QString PriceSortKey(const QString& price) {

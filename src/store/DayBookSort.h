@@ -35,7 +35,3 @@ void RenumberDayBook(bool refresh);
 // character) written "00000.000", a minus sign in front of a negative one;
 // a text that is not a number comes back unchanged.
 QString PriceSortKey(const QString& price);
-
-// How the day list window (Albero) is made visible; the window installs it.
-// An empty function does nothing.
-void SetShowDayListWindow(std::function<void()> show);

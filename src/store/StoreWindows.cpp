@@ -5,39 +5,41 @@
 
 #include <QWidget>
 
-#include <array>
-
 namespace {
 
-constexpr size_t kKinds = size_t(StoreWindow::OriginPicker) + 1;
-
-struct Dispatch {
-    StoreWindowHook general;
-    std::array<std::function<void(bool)>, kKinds> handlers;
-};
-
-Dispatch& dispatch() {
-    return ProgramState<Dispatch>();
+StoreWindowHooks& table() {
+    return ProgramState<StoreWindowHooks>();
 }
 
 } // namespace
 
-void SetStoreWindowHook(StoreWindowHook h) {
-    dispatch().general = std::move(h);
+const Hook<void(bool)>& StoreWindowHooks::of(StoreWindow window) const {
+    switch (window) {
+    case StoreWindow::DayList:
+        return dayList;
+    case StoreWindow::Editor:
+        return editor;
+    case StoreWindow::SpeciesList:
+        return speciesList;
+    case StoreWindow::ZonePicker:
+        return zonePicker;
+    case StoreWindow::CodeListPicker:
+        return codeListPicker;
+    case StoreWindow::OriginPicker:
+        break;
+    }
+    return originPicker;
 }
 
-void SetStoreWindowHandler(StoreWindow window, std::function<void(bool)> handler) {
-    dispatch().handlers[size_t(window)] = std::move(handler);
+void SetStoreWindowHooks(StoreWindowHooks hooks) {
+    table() = std::move(hooks);
 }
 
 void SetStoreWindowVisible(StoreWindow window, bool visible) {
-    Dispatch& d = dispatch();
-    if (const auto& handler = d.handlers[size_t(window)]) {
-        handler(visible);
-        return;
-    }
-    if (d.general) {
-        d.general(window, visible);
+    // Showing or hiding a window nobody owns yet is nothing to do, not a
+    // missing command: the loaders run before the windows exist.
+    if (const auto& entry = table().of(window)) {
+        entry(visible);
         return;
     }
     if (window == StoreWindow::Editor) {

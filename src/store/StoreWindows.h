@@ -1,14 +1,13 @@
 #pragma once
 // The windows the data store shows or hides while it loads and sorts, reached
-// without depending on their classes. Each window kind has its handler,
-// installed by the part of the program that owns the window (the start
-// module for the day list and the editor, the reference lists for their
-// pickers); a general hook serves the kinds without a handler of their own.
-// With neither (before the windows exist, and in tests that install none)
-// nothing happens, except that the day-book editor, when it is registered
+// without depending on their classes through one table, which the program's
+// wiring fills: the day list and the editor belong to the start module's
+// windows, the pickers to the reference lists. A window kind whose entry is
+// empty has no window to show or hide (before the windows exist, and in tests
+// that fill none), except that the day-book editor, when it is linked
 // (core/EditorLink.h), is made visible directly.
 
-#include <functional>
+#include "core/Hooks.h"
 
 enum class StoreWindow {
     DayList,        // Albero
@@ -19,16 +18,30 @@ enum class StoreWindow {
     OriginPicker,   // Provenienza
 };
 
-using StoreWindowHook = std::function<void(StoreWindow window, bool visible)>;
+struct StoreWindowHooks {
+    Hook<void(bool visible)> dayList{"dayList", "Albero"};
+    Hook<void(bool visible)> editor{"editor", "Edita"};
+    Hook<void(bool visible)> speciesList{"speciesList", "Descrizioni"};
+    Hook<void(bool visible)> zonePicker{"zonePicker", "Zona"};
+    Hook<void(bool visible)> codeListPicker{"codeListPicker", "MetodoPesca"};
+    Hook<void(bool visible)> originPicker{"originPicker", "Provenienza"};
 
-// Installs the general hook (an empty function removes it).
-void SetStoreWindowHook(StoreWindowHook hook);
+    // The entry of one window kind.
+    const Hook<void(bool visible)>& of(StoreWindow window) const;
 
-// Installs the handler of one window kind, which takes precedence over the
-// general hook for that kind (an empty function removes it).
-void SetStoreWindowHandler(StoreWindow window, std::function<void(bool visible)> handler);
+    template <class Visit> void forEachHook(Visit&& visit) const {
+        visit(dayList);
+        visit(editor);
+        visit(speciesList);
+        visit(zonePicker);
+        visit(codeListPicker);
+        visit(originPicker);
+    }
+};
+HOOK_TABLE_SIZE(StoreWindowHooks, 6);
 
-// resetProgramState() removes the hook and every handler.
+// Replaces the whole table (resetProgramState() empties it).
+void SetStoreWindowHooks(StoreWindowHooks hooks);
 
 // Shows or hides one of the windows above.
 void SetStoreWindowVisible(StoreWindow window, bool visible);

@@ -1,8 +1,8 @@
 #include "transport/TransportWindows.h"
 
-#include "reflists/ListWindowShape.h"
 #include "transport/Zsani.h"
 #include "transport/Zsani1R.h"
+#include "widgets/ListWindowShape.h"
 
 void ShowTransportDocs() {
     UnloadOnReset<Zsani, Zsani1R>();

@@ -51,8 +51,10 @@ public:
             faces[size_t(i - 1)] = new QLabel(w);
             faces[size_t(i - 1)]->setObjectName(QStringLiteral("Image%1").arg(i));
         }
-        RegisterEditorLink(EditorLinkHooks{[this](int k) { return boxes[size_t(k)]; },
-                                           [w]() -> QWidget* { return w; }});
+        EditorLinkHooks link;
+        link.box = [this](int k) { return boxes[size_t(k)]; };
+        link.window = [w]() -> QWidget* { return w; };
+        SetEditorLinkHooks(link);
     }
     ~EditorStandIn() { ClearEditorLink(); }
     EditorStandIn(const EditorStandIn&) = delete;

@@ -5,10 +5,8 @@
 
 #include "ConsignmentTestSupport.h"
 
-#include "app/ProgramWiring.h"
 #include "consignment/Zgemmit.h"
 #include "core/Settings.h"
-#include "editor/EditorCommands.h"
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
 #include "platform/Vb.h"
@@ -218,16 +216,14 @@ TEST_F(ZgemmitTest, KeysAndClosing) {
     EXPECT_TRUE(open().Check1->isChecked());
 }
 
-TEST_F(ZgemmitTest, TheEditorsEntryOpensTheWindow) {
+TEST_F(ZgemmitTest, TheOpenerOpensTheWindowModally) {
     example();
-    InstallProgramWiring();
-    ASSERT_TRUE(EditorHooks().showManualAccounts);
     QString opened;
     DialogScript::modal([&](QWidget* window) {
         opened = window->objectName();
         window->close();
     });
-    EditorHooks().showManualAccounts();
+    ShowManualAccounts();
     EXPECT_EQ(opened, "Zgemmit");
     EXPECT_FALSE(FormLoaded<Zgemmit>());
 }

@@ -4,13 +4,11 @@
 
 #include "ConsignmentTestSupport.h"
 
-#include "app/ProgramWiring.h"
 #include "consignment/Zvendita.h"
 #include "core/Globals.h"
 #include "core/LastNumbers.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
-#include "editor/EditorCommands.h"
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
 #include "platform/Profile.h"
@@ -385,16 +383,14 @@ TEST_F(ZvenditaTest, TheOpenerShowsTheWindowModally) {
     EXPECT_FALSE(FormLoaded<Zvendita>());
 }
 
-TEST_F(ZvenditaTest, TheEditorsEntryOpensTheWindow) {
+TEST_F(ZvenditaTest, TheOpenerOpensTheWindowModally) {
     day({SaleRow("Pescheria Rossi", "Orata", "10", "10")});
-    InstallProgramWiring();
-    ASSERT_TRUE(EditorHooks().showSaleAccounts);
     QString opened;
     DialogScript::modal([&](QWidget* window) {
         opened = window->objectName();
         window->close();
     });
-    EditorHooks().showSaleAccounts();
+    ShowSaleAccounts();
     EXPECT_EQ(opened, QStringLiteral("Zvendita"));
 }
 

@@ -102,7 +102,9 @@ TEST(Placement, CenterAndBesideTheEditor) {
     // Editor closed: centred.
     QWidget editor;
     editor.setGeometry(screen.x() + 10, screen.y() + 10, 100, 100);
-    RegisterEditorLink({nullptr, [&] { return &editor; }});
+    EditorLinkHooks link;
+    link.window = [&]() -> QWidget* { return &editor; };
+    SetEditorLinkHooks(link);
     w.move(0, 0);
     PlaceBesideEditor(&w);
     EXPECT_EQ(w.x(), screen.x() + (screen.width() - w.frameGeometry().width()) / 2);

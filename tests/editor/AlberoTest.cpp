@@ -17,6 +17,7 @@
 #include "store/DayList.h"
 #include "store/ListSink.h"
 #include "store/ListWidgetSink.h"
+#include "store/StoreWindows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,6 +40,7 @@ protected:
     void SetUp() override {
         UseProgramFolder(app);
         FillSuppliers();
+        LinkTheEditor();
     }
 
     void TearDown() override {
@@ -109,6 +111,10 @@ TEST_F(AlberoTest, ResizeLaysTheListsOut) {
 }
 
 TEST_F(AlberoTest, SortsShowTheWindow) {
+    // The data store shows the day list through the program's wiring.
+    StoreWindowHooks windows;
+    windows.dayList = [](bool visible) { SetDayListVisible(visible); };
+    SetStoreWindowHooks(windows);
     Albero& list = TheDayList();
     chooseDay(2);
     LoadDayBook();
@@ -156,7 +162,10 @@ TEST_F(AlberoTest, PressWithoutAnOpenEditorDoesNothing) {
 TEST_F(AlberoTest, FocusRule) {
     Albero& list = TheDayList();
     int statistics = 0, start = 0;
-    SetDayListHooks({[&] { ++statistics; }, [&] { ++start; }});
+    DayListHooks hooks;
+    hooks.focusStatisticsWindow = [&] { ++statistics; };
+    hooks.focusStartForm = [&] { ++start; };
+    SetDayListHooks(hooks);
     sendFocusIn(list.ListaVoci);
     EXPECT_EQ(statistics + start, 0);
     StartVals().StartFormOpen = kTrue;
@@ -180,7 +189,9 @@ TEST_F(AlberoTest, FocusRule) {
 TEST_F(AlberoTest, BareClickBeforeADayOpensNoEditor) {
     Albero& list = TheDayList();
     int start = 0;
-    SetDayListHooks({nullptr, [&] { ++start; }});
+    DayListHooks hooks;
+    hooks.focusStartForm = [&] { ++start; };
+    SetDayListHooks(hooks);
     StartVals().StartFormOpen = kTrue;
     list.Form_Click();
     EXPECT_FALSE(FormLoaded<Edita>());

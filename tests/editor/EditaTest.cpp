@@ -481,7 +481,9 @@ TEST_F(EditaTest, FailedSaveOnClosingKeepsTheEditorOpen) {
     // Once the folder is back, closing saves and goes on.
     Day().DayFilePath = app.file(QStringLiteral("2024/20240315.txt"));
     bool closed = false;
-    SetEditorClosedHandler([&] { closed = true; });
+    EditorWindowHooks hooks;
+    hooks.closed = [&] { closed = true; };
+    SetEditorWindowHooks(hooks);
     plat::DialogScript::answer(plat::vbOK);
     EXPECT_TRUE(e.close());
     EXPECT_TRUE(closed);
@@ -510,7 +512,9 @@ TEST_F(EditaTest, ClosingWithoutSavingShowsTheFilesRowsInTheDayList) {
     ASSERT_NE(Sinks().dayList->item(0), fileRows[0]);
 
     bool closed = false;
-    SetEditorClosedHandler([&] { closed = true; });
+    EditorWindowHooks hooks;
+    hooks.closed = [&] { closed = true; };
+    SetEditorWindowHooks(hooks);
     plat::DialogScript::answer(plat::vbCancel);
     EXPECT_TRUE(e.close());
     EXPECT_TRUE(closed);

@@ -5,6 +5,7 @@
 
 #include "TestSupport.h"
 
+#include "core/EditorLink.h"
 #include "core/Globals.h"
 #include "core/Startup.h"
 #include "editor/Edita.h"
@@ -127,8 +128,21 @@ inline void ChooseDay(const TempAppFolder& app, const QString& key = QStringLite
     QDir().mkpath(Day().YearFolder);
 }
 
-// A program folder with the 15/03/2024 chosen and the two suppliers; the
-// editor is discarded after the test.
+// Links the real editor for the windows that reach its boxes, as the
+// program's wiring does; after the editor closes nothing follows (the start
+// form is not part of these tests).
+inline void LinkTheEditor() {
+    EditorLinkHooks link;
+    link.box = [](int k) -> QLineEdit* { return TheEditor().Text1[size_t(k)]; };
+    link.window = []() -> QWidget* { return FormLoaded<Edita>() ? &TheForm<Edita>() : nullptr; };
+    SetEditorLinkHooks(link);
+    EditorWindowHooks window;
+    window.closed = [] {};
+    SetEditorWindowHooks(window);
+}
+
+// A program folder with the 15/03/2024 chosen and the two suppliers, the
+// editor linked; the editor is discarded after the test.
 class EditorDayTest : public ::testing::Test {
 protected:
     TempAppFolder app;
@@ -137,6 +151,7 @@ protected:
         UseProgramFolder(app);
         ChooseDay(app);
         FillSuppliers();
+        LinkTheEditor();
     }
 
     void TearDown() override {

@@ -238,14 +238,16 @@ TEST(ValidateEntryMessages, MessageBoxesUseTheirIcons) {
 
 TEST(ValidateEntryMessages, ExcludedCheckReceivesTrimmedCode) {
     QString asked;
-    SetExcludedCodeCheck([&](const QString& code) {
+    EntryRuleHooks hooks;
+    hooks.excludedCodeCheck = [&](const QString& code) {
         asked = code;
         return 0;
-    });
+    };
+    SetEntryRuleHooks(hooks);
     EntryBoxes b = ValidSale();
     b[CustomerCode] = QStringLiteral("\tC0012  ");
     ValidateEntry(b, QString());
-    SetExcludedCodeCheck(nullptr);
+    SetEntryRuleHooks({});
     EXPECT_EQ(asked, QStringLiteral("C0012"));
 }
 

@@ -3,9 +3,7 @@
 // the page with the transport block and the batch print; and the window,
 // offscreen with scripted boxes.
 
-#include "app/ProgramWiring.h"
 #include "core/Form.h"
-#include "editor/EditorCommands.h"
 #include "core/LastNumbers.h"
 #include "invoices/OperatorPrint.h"
 #include "invoices/RecordFile.h"
@@ -384,9 +382,7 @@ TEST_F(OperatorWindow, TheEditorsCarrierInvoiceCommandOpensItAndKeepsRestaurantM
         DialogScript::answer(plat::vbOK);
         window->close();
     });
-    InstallProgramWiring();
-    ASSERT_TRUE(EditorHooks().showOperatorInvoices);
-    EditorHooks().showOperatorInvoices();
+    ShowOperatorInvoiceWindow();
     EXPECT_FALSE(FormLoaded<ZFattureQUBEX>());
     EXPECT_NE(Settings().RestaurantsMode, 0);
 }

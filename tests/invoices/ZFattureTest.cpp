@@ -1,9 +1,7 @@
 // The invoice window end to end, offscreen with scripted boxes: opening and
 // closing, numbering, corrections, single documents and the batch run.
 
-#include "app/ProgramWiring.h"
 #include "core/Form.h"
-#include "editor/EditorCommands.h"
 #include "core/LastNumbers.h"
 #include "invoices/ZFatture.h"
 #include "InvoiceFixture.h"
@@ -368,9 +366,7 @@ TEST_F(InvoiceWindow, TheEditorsInvoiceCommandOpensTheWindow) {
         DialogScript::answer(plat::vbOK);
         window->close();
     });
-    InstallProgramWiring();
-    ASSERT_TRUE(EditorHooks().showInvoices);
-    EditorHooks().showInvoices();
+    ShowInvoiceWindow();
     EXPECT_FALSE(FormLoaded<ZFatture>());
     EXPECT_TRUE(DialogScript::messages().contains(kClosing));
 }

@@ -8,10 +8,8 @@
 #include "NotesTestSupport.h"
 #include "TestSupport.h"
 
-#include "app/ProgramWiring.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
-#include "editor/EditorCommands.h"
 #include "notes/NotesState.h"
 #include "notes/Znota.h"
 #include "platform/Dialogs.h"
@@ -339,12 +337,10 @@ TEST_F(ZnotaTest, TheHelpOfTheExport) {
     EXPECT_EQ(DialogScript::log().last().buttons, plat::vbInformation);
 }
 
-TEST_F(ZnotaTest, TheProgramsWiringGivesTheEditorTheNoteWindow) {
-    InstallProgramWiring();
-    ASSERT_TRUE(EditorHooks().showDayBookNote);
+TEST_F(ZnotaTest, TheOpenerShowsTheNoteWindowModallyAndDiscardsIt) {
     QString opened;
     DialogScript::modal([&opened](QWidget* w) { opened = w->objectName(); });
-    EditorHooks().showDayBookNote();
+    ShowDayBookNote();
     EXPECT_EQ(opened, QStringLiteral("Znota"));
     EXPECT_FALSE(FormLoaded<Znota>());
 }

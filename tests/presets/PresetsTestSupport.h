@@ -32,9 +32,9 @@ public:
         PresetEditorHooks hooks;
         if (statusHook) hooks.showEntryStatus = [this](const QString& s) { statuses.append(s); };
         hooks.numericPresetCodes = [this] { return numericCodes; };
-        RegisterPresetEditorHooks(hooks);
+        SetPresetEditorHooks(hooks);
     }
-    ~PresetEditorStandIn() { RegisterPresetEditorHooks({}); }
+    ~PresetEditorStandIn() { SetPresetEditorHooks({}); }
 
     QStringList statuses;
     bool numericCodes = false;

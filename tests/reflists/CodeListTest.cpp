@@ -9,11 +9,11 @@
 #include "core/ProgramPaths.h"
 #include "platform/Dialogs.h"
 #include "reflists/CodeListWindows.h"
-#include "reflists/ListWindowShape.h"
 #include "reflists/OriginWindows.h"
 #include "store/CodeLists.h"
 #include "store/EditorBoxes.h"
 #include "store/Origins.h"
+#include "widgets/ListWindowShape.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -8,8 +8,8 @@
 #include "core/ProgramPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"
-#include "reflists/ListWindowShape.h"
 #include "store/ListSink.h"
+#include "widgets/ListWindowShape.h"
 
 #include <QLineEdit>
 #include <QListWidget>

@@ -57,7 +57,10 @@ struct FakeEditor {
                                  "Command30", "Command31", "Command32"})
             (new QPushButton(&window))->setObjectName(QLatin1String(name));
         (new QScrollBar(Qt::Vertical, &window))->setObjectName(QStringLiteral("hd"));
-        RegisterEditorLink({[this](int k) { return boxes[k]; }, [this] { return &window; }});
+        EditorLinkHooks link;
+        link.box = [this](int k) { return boxes[k]; };
+        link.window = [this]() -> QWidget* { return &window; };
+        SetEditorLinkHooks(link);
     }
     ~FakeEditor() { ClearEditorLink(); }
     QWidget* child(const char* name) { return window.findChild<QWidget*>(QLatin1String(name)); }

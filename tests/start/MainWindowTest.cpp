@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         StartFixture::SetUp();
         writeProgramFolder();
-        InstallProgramWindows();
+        InstallStartWindows();
     }
 
     Albero2& load() {

@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 
 #include "core/Albero2.h"
+#include "core/EditorLink.h"
 #include "core/Globals.h"
 #include "core/Startup.h"
 #include "editor/Albero.h"
@@ -17,6 +18,7 @@
 #include "platform/TextFile.h"
 #include "start/B_Inizio.h"
 #include "start/ProgramStart.h"
+#include "store/StoreWindows.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -77,6 +79,41 @@ inline bool WriteFileLines(const QString& path, const QStringList& lines) {
     return plat::WriteLines(path, lines);
 }
 
+// The start module's windows wired as the program wires them: the main window
+// runs start-up and holds the day list and the start form, the editor is
+// linked and brings the start form back when it closes, the data store shows
+// and hides the day list and the editor. The parts above the start module
+// (the statistics windows, the pickers) are not part of these tests.
+inline void InstallStartWindows() {
+    MainWindowHooks main;
+    main.startup = [] { StartupInit(); };
+    main.loadDayList = [] { TheDayList(); };
+    main.showStartForm = [] { ShowStartForm(); };
+    main.unloadWindows = [] {};
+    SetMainWindowHooks(main);
+
+    EditorLinkHooks link;
+    link.box = [](int k) -> QLineEdit* { return TheEditor().Text1[size_t(k)]; };
+    link.window = []() -> QWidget* { return FormLoaded<Edita>() ? &TheForm<Edita>() : nullptr; };
+    SetEditorLinkHooks(link);
+
+    EditorWindowHooks editor;
+    editor.closed = [] { ShowStartForm(); };
+    SetEditorWindowHooks(editor);
+
+    DayListHooks dayList;
+    dayList.focusStatisticsWindow = [] {};
+    dayList.focusStartForm = [] { FocusStartForm(); };
+    SetDayListHooks(dayList);
+
+    StoreWindowHooks windows;
+    windows.dayList = [](bool visible) { SetDayListVisible(visible); };
+    windows.editor = [](bool visible) {
+        if (QWidget* e = EditorWindow()) e->setVisible(visible);
+    };
+    SetStoreWindowHooks(windows);
+}
+
 class StartFixture : public ::testing::Test {
 protected:
     TempAppFolder app;
@@ -104,7 +141,7 @@ protected:
         StartupInit();
         ASSERT_FALSE(ProgramEnded());
         plat::DialogScript::clear();
-        InstallProgramWindows();
+        InstallStartWindows();
     }
 
     // The start form with a chosen day (the month first, as a user would:

@@ -4,10 +4,8 @@
 #include "StatisticsFixture.h"
 
 #include "EditorStandIn.h"
-#include "app/ProgramWiring.h"
 #include "core/Startup.h"
 #include "core/Settings.h"
-#include "editor/EditorCommands.h"
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
 #include "platform/System.h"
@@ -144,8 +142,7 @@ TEST_F(StatisticsWindowsTest, DayStatisticsOfADayWithoutSalesSaysSo) {
     TheForm<Statistica>().close();
 }
 
-TEST_F(StatisticsWindowsTest, CustomerStatisticsThroughTheEditorTable) {
-    InstallProgramWiring();
+TEST_F(StatisticsWindowsTest, CustomerStatisticsThroughItsOpener) {
     plat::LaunchRecorder launches;
     DialogScript::modal([this](QWidget* w) {
         auto* window = qobject_cast<RXcli*>(w);
@@ -164,7 +161,7 @@ TEST_F(StatisticsWindowsTest, CustomerStatisticsThroughTheEditorTable) {
         EXPECT_EQ(saved.mid(4, 8), lines);
         window->close();
     });
-    EditorHooks().showCustomerStatistics();
+    ShowCustomerStatistics();
     EXPECT_FALSE(FormLoaded<RXcli>());
     // The day book is back in row-number order; the folder was shown.
     EXPECT_EQ(rowNumbers(), QStringList({"0001", "0002", "0003"}));
@@ -174,7 +171,6 @@ TEST_F(StatisticsWindowsTest, CustomerStatisticsThroughTheEditorTable) {
 }
 
 TEST_F(StatisticsWindowsTest, DayBalanceMode) {
-    InstallProgramWiring();
     SortDayBook(5, false);
     const QStringList before = rowNumbers();
     DialogScript::modal([](QWidget* w) {
@@ -188,7 +184,7 @@ TEST_F(StatisticsWindowsTest, DayBalanceMode) {
         EXPECT_EQ(window->Text1->text(), "20160101");
         window->close();
     });
-    EditorHooks().showRangeStatistics();
+    ShowRangeStatistics();
     EXPECT_EQ(rowNumbers(), before); // sorted back by the sort in force
 }
 
@@ -391,7 +387,9 @@ TEST_F(StatisticsWindowsTest, PeriodStatisticsOfTheCurrentYear) {
 }
 
 TEST_F(StatisticsWindowsTest, TheStartFormOpensTheMonthlyWindow) {
-    InstallProgramWiring();
+    StartFormHooks hooks;
+    hooks.monthlyKilosWindow = []() -> QWidget* { return MonthlyKilosWindow(); };
+    SetStartFormHooks(hooks);
     B_Inizio& start = TheStartForm();
     start.Text3->setText(" 2026 ");
     start.Combo1->setCurrentIndex(4);

@@ -6,6 +6,7 @@
 #include "store/DayList.h"
 #include "store/ListSink.h"
 #include "store/RecordFields.h"
+#include "store/StoreWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,9 @@ class DayBookSortTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Sinks().dayList = &list;
-        SetShowDayListWindow([this] { ++windowShown; });
+        StoreWindowHooks windows;
+        windows.dayList = [this](bool visible) { windowShown += visible ? 1 : 0; };
+        SetStoreWindowHooks(windows);
     }
     void TearDown() override { resetListSinks(); }
 

@@ -29,9 +29,17 @@ class RegistryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         InitProgramPaths();
-        SetStoreWindowHook([this](StoreWindow w, bool visible) {
-            windowCalls.append({w, visible});
-        });
+        StoreWindowHooks windows;
+        auto record = [this](StoreWindow w) {
+            return [this, w](bool visible) { windowCalls.append({w, visible}); };
+        };
+        windows.dayList = record(StoreWindow::DayList);
+        windows.editor = record(StoreWindow::Editor);
+        windows.speciesList = record(StoreWindow::SpeciesList);
+        windows.zonePicker = record(StoreWindow::ZonePicker);
+        windows.codeListPicker = record(StoreWindow::CodeListPicker);
+        windows.originPicker = record(StoreWindow::OriginPicker);
+        SetStoreWindowHooks(windows);
     }
 
     // Raw bytes of the lines, each ended by CR LF.

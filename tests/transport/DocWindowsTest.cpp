@@ -2,15 +2,14 @@
 
 #include "EditorStandIn.h"
 
-#include "app/ProgramWiring.h"
 #include "core/TextHelpers.h"
-#include "editor/EditorCommands.h"
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
 #include "platform/Profile.h"
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
 #include "registries/RegistryWindows.h"
+#include "transport/TransportWindows.h"
 #include "transport/Zsani.h"
 #include "transport/Zsani1R.h"
 
@@ -356,7 +355,6 @@ TEST_F(DocWindows, OneRowWindowPrintsTheDeliveryAddressAndCloses) {
 // The editor's document commands open the windows modally and discard them
 // once they close.
 TEST_F(DocWindows, EditorCommandsOpenTheWindows) {
-    InstallProgramWiring();
     QStringList opened;
     DialogScript::modal([&](QWidget* w) {
         opened.append(w->objectName());
@@ -364,7 +362,7 @@ TEST_F(DocWindows, EditorCommandsOpenTheWindows) {
         ASSERT_NE(z, nullptr);
         EXPECT_EQ(lines(z->MList2), (QStringList{line("Rossi", "002"), line("Bianchi", "001")}));
     });
-    EditorHooks().showTransportDocs();
+    ShowTransportDocs();
     EXPECT_FALSE(FormLoaded<Zsani>());
 
     Modes().SelectedRowData = Data().DayBookTable.row(3);
@@ -374,7 +372,7 @@ TEST_F(DocWindows, EditorCommandsOpenTheWindows) {
         ASSERT_NE(z, nullptr);
         EXPECT_EQ(lines(z->MList2), QStringList{line("Bianchi", "001")});
     });
-    EditorHooks().showOneRowDoc();
+    ShowOneRowDoc();
     EXPECT_FALSE(FormLoaded<Zsani1R>());
     EXPECT_EQ(opened, (QStringList{"Zsani", "Zsani1R"}));
 }

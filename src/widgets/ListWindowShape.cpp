@@ -1,4 +1,4 @@
-#include "reflists/ListWindowShape.h"
+#include "widgets/ListWindowShape.h"
 
 #include "core/EditorLink.h"
 #include "core/Globals.h"
