@@ -242,6 +242,17 @@ protected:
         plat::ResetPrinters();
     }
 
+    // Either invoice window: invoices numbered from 10, credit notes from 2,
+    // and every document ticked for the run.
+    template <class InvoiceWindow>
+    static void NumberAllDocuments(InvoiceWindow& f) {
+        DialogScript::input(QStringLiteral("10"));
+        f.MenuNumAuto->trigger();
+        DialogScript::input(QStringLiteral("2"));
+        f.MenuAutoNA->trigger();
+        f.Tutte->setChecked(true);
+    }
+
     // The message boxes the user met, in order, by their beginnings.
     static void CheckBoxesShown(const QStringList& expected) {
         const QStringList shown = DialogScript::messages();
@@ -591,12 +602,8 @@ TEST_F(MarketDay, FromTheFirstSaleToTheLastDocument) {
     DialogScript::modal([this](QWidget* w) {
         auto* f = qobject_cast<ZFatture*>(w);
         ASSERT_NE(f, nullptr);
-        DialogScript::input(QStringLiteral("10"));
-        f->MenuNumAuto->trigger();
-        DialogScript::input(QStringLiteral("2"));
-        f->MenuAutoNA->trigger();
+        NumberAllDocuments(*f);
         f->Stampale->setChecked(true);
-        f->Tutte->setChecked(true);
         ok(2); // confirmation, done
         f->Command3->click();
         // The batch prints the invoices' pages; the credit note is printed
@@ -743,11 +750,7 @@ TEST_F(MarketDay, TheSameDayWithAccountsNumberedByHandAndOperatorInvoices) {
     DialogScript::modal([](QWidget* w) {
         auto* f = qobject_cast<ZFattureQUBEX*>(w);
         ASSERT_NE(f, nullptr);
-        DialogScript::input(QStringLiteral("10"));
-        f->MenuNumAuto->trigger();
-        DialogScript::input(QStringLiteral("2"));
-        f->MenuAutoNA->trigger();
-        f->Tutte->setChecked(true);
+        NumberAllDocuments(*f);
         DialogScript::answer(plat::vbOK);
         DialogScript::answer(plat::vbOK);
         f->Command3->click();
