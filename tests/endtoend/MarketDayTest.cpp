@@ -8,6 +8,7 @@
 
 #include "TestSupport.h"
 #include "../editor/EditorTestSupport.h"
+#include "../start/StartTestSupport.h"
 
 #include "app/ProgramWiring.h"
 #include "consignment/Zgemmit.h"
@@ -44,6 +45,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -55,6 +57,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <vector>
 
@@ -213,39 +216,49 @@ QStringList ShownLines(const QListWidget* list) {
     return out;
 }
 
-class MarketDay : public ::testing::Test {
+class MarketDay : public StartFixture {
 protected:
-    TempAppFolder app;
     const QString dayKey = QStringLiteral("20261214");
     // The second run: account numbers typed in the editor.
     bool manualAccounts = false;
 
     void SetUp() override {
+        StartFixture::SetUp();
         CopyFolder(QStringLiteral(VELMO_DEMO_DIR), app.path());
-        // The editor's "Saldo" over a range of days.
-        setting("FlagSaldoDaA", QStringLiteral("-1"));
         // The Monday after the demo's days.
         SetSystemDate(QDate(2026, 12, 14));
+        // The editor's "Saldo" over a range of days.
+        setting("FlagSaldoDaA", QStringLiteral("-1"));
         // No system printer: every job goes to the PDF printer.
         plat::UseTestPrinters({}, QStringLiteral("nessuna"));
-        plat::SetLauncher([](const plat::Launch&) { return true; });
     }
 
     void TearDown() override {
+        // VELMO_SHOW_BOXES=1 lists the boxes the run met, to write a new step.
         if (qEnvironmentVariableIsSet("VELMO_SHOW_BOXES"))
-            for (const plat::ShownBox& b : DialogScript::log()) fprintf(stderr, "BOX %s\n", qPrintable(b.text.left(80).replace("\r\n", " / ")));
-        UnloadStartForm();
-        if (FormLoaded<Edita>()) UnloadForm<Edita>();
-        if (FormLoaded<Albero>()) UnloadForm<Albero>();
-        UnloadMainWindow();
-        flushDeletes();
-        ReleaseSingleCopyLock();
+            for (const plat::ShownBox& b : DialogScript::log())
+                fprintf(stderr, "BOX %s\n", qPrintable(b.text.left(80).replace(QStringLiteral("\r\n"), QStringLiteral(" / "))));
+        StartFixture::TearDown();
         plat::ResetPrinters();
     }
 
-    static void flushDeletes() {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
+    // Either invoice window: invoices numbered from 10, credit notes from 2,
+    // and every document ticked for the run.
+    template <class InvoiceWindow>
+    static void NumberAllDocuments(InvoiceWindow& f) {
+        DialogScript::input(QStringLiteral("10"));
+        f.MenuNumAuto->trigger();
+        DialogScript::input(QStringLiteral("2"));
+        f.MenuAutoNA->trigger();
+        f.Tutte->setChecked(true);
+    }
+
+    // The message boxes the user met, in order, by their beginnings.
+    static void CheckBoxesShown(const QStringList& expected) {
+        const QStringList shown = DialogScript::messages();
+        ASSERT_EQ(shown.size(), expected.size()) << shown.join(QStringLiteral(" | ")).toStdString();
+        for (int i = 0; i < shown.size(); ++i)
+            EXPECT_TRUE(shown[i].startsWith(expected[i])) << shown[i].toStdString();
     }
 
     void setting(const char* key, const QString& value) const {
@@ -589,12 +602,8 @@ TEST_F(MarketDay, FromTheFirstSaleToTheLastDocument) {
     DialogScript::modal([this](QWidget* w) {
         auto* f = qobject_cast<ZFatture*>(w);
         ASSERT_NE(f, nullptr);
-        DialogScript::input(QStringLiteral("10"));
-        f->MenuNumAuto->trigger();
-        DialogScript::input(QStringLiteral("2"));
-        f->MenuAutoNA->trigger();
+        NumberAllDocuments(*f);
         f->Stampale->setChecked(true);
-        f->Tutte->setChecked(true);
         ok(2); // confirmation, done
         f->Command3->click();
         // The batch prints the invoices' pages; the credit note is printed
@@ -702,9 +711,7 @@ TEST_F(MarketDay, FromTheFirstSaleToTheLastDocument) {
         "Il calcolo include il:",
         "fatto...",
     };
-    const QStringList shown = DialogScript::messages();
-    ASSERT_EQ(shown.size(), expected.size()) << shown.join(QStringLiteral(" | ")).toStdString();
-    for (int i = 0; i < shown.size(); ++i) EXPECT_TRUE(shown[i].startsWith(expected[i])) << shown[i].toStdString();
+    CheckBoxesShown(expected);
 
     CheckDayFile();
     CheckSummaryFiles();
@@ -743,11 +750,7 @@ TEST_F(MarketDay, TheSameDayWithAccountsNumberedByHandAndOperatorInvoices) {
     DialogScript::modal([](QWidget* w) {
         auto* f = qobject_cast<ZFattureQUBEX*>(w);
         ASSERT_NE(f, nullptr);
-        DialogScript::input(QStringLiteral("10"));
-        f->MenuNumAuto->trigger();
-        DialogScript::input(QStringLiteral("2"));
-        f->MenuAutoNA->trigger();
-        f->Tutte->setChecked(true);
+        NumberAllDocuments(*f);
         DialogScript::answer(plat::vbOK);
         DialogScript::answer(plat::vbOK);
         f->Command3->click();
@@ -809,9 +812,7 @@ TEST_F(MarketDay, TheSameDayWithAccountsNumberedByHandAndOperatorInvoices) {
         "Per salvare i numeri di fattura",
         "OK per salvare 7 dati immessi...",
     };
-    const QStringList shown = DialogScript::messages();
-    ASSERT_EQ(shown.size(), expected.size()) << shown.join(QStringLiteral(" | ")).toStdString();
-    for (int i = 0; i < shown.size(); ++i) EXPECT_TRUE(shown[i].startsWith(expected[i])) << shown[i].toStdString();
+    CheckBoxesShown(expected);
     CheckPdfs({QStringLiteral("Fattura n. 00010"), QStringLiteral("Nota di Credito n. NA002")});
 }
 
