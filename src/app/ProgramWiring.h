@@ -5,7 +5,7 @@
 // after it. main() installs it once, before the main window loads.
 
 #include "core/EditorLink.h"
-#include "core/MainWindow.h"
+#include "core/Albero2.h"
 #include "editor/Albero.h"
 #include "editor/Edita.h"
 #include "editor/EditorCommands.h"

@@ -21,13 +21,13 @@
 #include "statistics/Statistica.h"
 #include "transport/Zsani.h"
 #include "core/Globals.h"
-#include "core/MainWindow.h"
+#include "core/Albero2.h"
 #include "core/Startup.h"
 #include "editor/Albero.h"
 #include "editor/Edita.h"
 #include "editor/EntryRules.h"
 #include "platform/Dialogs.h"
-#include "presets/CreditNote.h"
+#include "presets/NotaAcc.h"
 #include "platform/Paths.h"
 #include "platform/Printers.h"
 #include "platform/Profile.h"
@@ -270,7 +270,6 @@ protected:
 
     // The program as main() starts it.
     void startProgram() {
-        InstallProgramWindows();
         InstallProgramWiring();
         TheMainWindow().Form_Load();
         ASSERT_FALSE(ProgramEnded());
