@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Vb.h"
 #include "store/EditorBoxes.h"
+#include "widgets/ListWindowShape.h"
 
 #include <QLabel>
 #include <QMouseEvent>
