@@ -16,7 +16,7 @@ struct Registry {
 
 const Registry kRegistries[] = {
     {"customers", &FilePaths::CustomersFilePath, &LoadCustomers, &SaveCustomers},
-    {"suppliers", &FilePaths::SuppliersFilePath, [] { LoadSuppliers(false); },
+    {"suppliers", &FilePaths::SuppliersFilePath, [] { LoadSuppliers(); },
      [] { return SaveSuppliers(nullptr); }},
     {"carriers", &FilePaths::CarriersFilePath, &LoadCarriers, &SaveCarriers},
 };
