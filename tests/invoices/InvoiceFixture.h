@@ -7,6 +7,7 @@
 #include "core/ProgramPaths.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
+#include "platform/PrinterRecording.h"
 #include "store/RecordFields.h"
 #include "TestSupport.h"
 
@@ -95,6 +96,19 @@ public:
 
     TempAppFolder app;
 };
+
+// The heading ("Fattura n. ..." or "Nota di Credito n. ...") of every
+// document the recording printer holds, in printing order.
+inline QStringList PrintedHeadings(const plat::RecordingPrinterDevice& rec) {
+    QStringList out;
+    for (const plat::RecordedDocument& d : rec.documents())
+        for (const QString& t : d.texts())
+            if (t.startsWith(QStringLiteral("Fattura n.")) || t.startsWith(QStringLiteral("Nota di Credito n."))) {
+                out << t;
+                break;
+            }
+    return out;
+}
 
 // Readable test failures for texts.
 inline void PrintTo(const QString& s, std::ostream* os) {

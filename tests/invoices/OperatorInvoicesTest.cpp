@@ -242,16 +242,7 @@ protected:
         for (auto [code, number] : codeNumber) t.appendRow({code, "", "D1", number});
         return t;
     }
-    QStringList headings() const {
-        QStringList out;
-        for (const plat::RecordedDocument& d : rec->documents())
-            for (const QString& t : d.texts())
-                if (t.startsWith("Fattura n.") || t.startsWith("Nota di Credito n.")) {
-                    out << t;
-                    break;
-                }
-        return out;
-    }
+    QStringList headings() const { return PrintedHeadings(*rec); }
 };
 
 TEST_F(OperatorBatch, PrintsCreditNotesThenInvoicesInListOrder) {

@@ -61,17 +61,7 @@ protected:
         DialogScript::input(firstNote);
         w.MenuAutoNA_Click();
     }
-    // The heading of every printed document, in printing order.
-    QStringList headings() const {
-        QStringList out;
-        for (const plat::RecordedDocument& d : rec->documents())
-            for (const QString& t : d.texts())
-                if (t.startsWith("Fattura n.") || t.startsWith("Nota di Credito n.")) {
-                    out << t;
-                    break;
-                }
-        return out;
-    }
+    QStringList headings() const { return PrintedHeadings(*rec); }
     static void doubleClick(QWidget* w) {
         QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
@@ -177,7 +167,9 @@ TEST_F(OperatorWindowUse, ACustomerMissingFromTheRegistryIsNamedAndGetsNoDocumen
     for (const QString& t : rec->texts()) EXPECT_FALSE(t.contains("Sconosciuto"));
     const TextTable& book = Data().DayBookTable;
     for (int r = 1; r <= book.rowCount(); ++r)
-        if (book(DayField::CustomerCode, r) == "00999") EXPECT_EQ(book(DayField::InvoiceNumber, r), "");
+        if (book(DayField::CustomerCode, r) == "00999") {
+            EXPECT_EQ(book(DayField::InvoiceNumber, r), "");
+        }
 }
 
 TEST_F(OperatorWindowUse, MenusInTheirOrderWithTheHiddenOnesHidden) {
