@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzDataFile(
         "zones", data, size, [] { return Paths().ZonesFilePath; },
         [] {
-            LoadZoneList(kFalse);
+            LoadZoneList(false);
             SaveZoneList();
         });
     return 0;
