@@ -320,29 +320,72 @@ QString writeTarget(const QString& path) {
     return resolved;
 }
 
-// The bytes of an existing file. A failed read is remembered (the file is
-// then not written over); *unreadable tells it from a missing file.
-bool readFileBytes(const QString& path, QByteArray& bytes, QString* error, bool* unreadable) {
+// Opens an existing file for reading. A failed open is remembered (the file
+// is then not written over); *unreadable tells it from a missing file.
+bool openForReading(const QString& path, QFile& f, QString* error, bool* unreadable) {
     if (unreadable) *unreadable = false;
-    const QString resolved = ResolvePath(path);
-    QFile f(resolved);
+    f.setFileName(ResolvePath(path));
     if (!f.exists()) return fail(error, QStringLiteral("file non trovato: ") + path);
     QString why;
     if (!readFaultName().isEmpty() &&
-        QFileInfo(resolved).fileName().compare(readFaultName(), Qt::CaseInsensitive) == 0)
+        QFileInfo(f.fileName()).fileName().compare(readFaultName(), Qt::CaseInsensitive) == 0)
         why = QStringLiteral("errore di lettura del disco");
     else if (!f.open(QIODevice::ReadOnly))
         why = f.errorString();
-    else {
-        bytes = f.readAll();
-        if (f.error() != QFileDevice::NoError) why = f.errorString();
+    if (why.isEmpty()) return true;
+    rememberRead(f.fileName(), false);
+    if (unreadable) *unreadable = true;
+    return fail(error, why + QStringLiteral(": ") + path);
+}
+
+// Remembers how the read of an opened file ended.
+bool finishReading(const QString& path, QFile& f, QString* error, bool* unreadable) {
+    const bool ok = f.error() == QFileDevice::NoError;
+    rememberRead(f.fileName(), ok);
+    if (ok) return true;
+    if (unreadable) *unreadable = true;
+    return fail(error, f.errorString() + QStringLiteral(": ") + path);
+}
+
+// The bytes of an existing file.
+bool readFileBytes(const QString& path, QByteArray& bytes, QString* error, bool* unreadable) {
+    QFile f;
+    if (!openForReading(path, f, error, unreadable)) return false;
+    bytes = f.readAll();
+    return finishReading(path, f, error, unreadable);
+}
+
+// Bytes read from a file at a time by the line reader: a large file is never
+// held whole as bytes beside its decoded text.
+constexpr qsizetype kReadChunk = 256 * 1024;
+
+// The lines of an existing file, read a chunk at a time.
+bool readFileLines(const QString& path, QStringList& lines, QString* error, bool* unreadable) {
+    QFile f;
+    if (!openForReading(path, f, error, unreadable)) return false;
+    const qint64 size = f.size();
+    // Lines of a typical data file are a few hundred bytes long.
+    if (size > 0) lines.reserve(qsizetype(std::min<qint64>(size / 128 + 16, 1 << 20)));
+    QByteArray buffer(qsizetype(std::min<qint64>(size + 1, kReadChunk)), Qt::Uninitialized);
+    qsizetype held = 0;
+    bool filled = false; // the last read took all the room there was
+    for (;;) {
+        // Room for another chunk while the file may go on; a read into the
+        // room left tells the end of a file that fitted.
+        if (held == buffer.size() || (filled && buffer.size() - held < kReadChunk / 2))
+            buffer.resize(held + kReadChunk);
+        const qsizetype room = buffer.size() - held;
+        const qint64 got = f.read(buffer.data() + held, room);
+        if (got < 0) break;
+        filled = got == room;
+        held += qsizetype(got);
+        const bool end = got == 0;
+        const qsizetype used = decodeLineBlocks(buffer.constData(), held, end, lines);
+        if (end) break;
+        std::memmove(buffer.data(), buffer.constData() + used, size_t(held - used));
+        held -= used;
     }
-    rememberRead(resolved, why.isEmpty());
-    if (!why.isEmpty()) {
-        if (unreadable) *unreadable = true;
-        return fail(error, why + QStringLiteral(": ") + path);
-    }
-    return true;
+    return finishReading(path, f, error, unreadable);
 }
 
 } // namespace
@@ -361,9 +404,9 @@ QStringList DecodeLines(QByteArrayView bytes) {
 }
 
 bool ReadLines(const QString& path, QStringList* lines, QString* error, bool* unreadable) {
-    QByteArray bytes;
-    if (!readFileBytes(path, bytes, error, unreadable)) return false;
-    if (lines) *lines = DecodeLines(bytes);
+    QStringList read;
+    if (!readFileLines(path, read, error, unreadable)) return false;
+    if (lines) *lines = std::move(read);
     return true;
 }
 

@@ -163,11 +163,16 @@ bool LoadDayBook() {
     }
     if (ok && samePath(state().unreadPath, path)) state().unreadPath.clear();
 
+    // The lines go to the list a batch at a time, so that the texts of a
+    // long day are never all held at once beside the list's own.
     QStringList listLines;
-    listLines.reserve(t.rowCount());
-    for (int r = 1; r <= t.rowCount(); ++r)
-        listLines.append(FormatDayBookRow(r));
-    list->appendMany(listLines);
+    constexpr int kBatch = 1024;
+    for (int r = 1; r <= t.rowCount(); r += kBatch) {
+        listLines.clear();
+        for (int k = r; k < r + kBatch && k <= t.rowCount(); ++k)
+            listLines.append(FormatDayBookRow(k));
+        list->appendMany(listLines);
+    }
 
     DayBookRowCount() = t.rowCount();
     Data().DayBookChanged = false;

@@ -98,10 +98,29 @@ TEST(TextLines, BlockReaderGivesTheLinesOfTheWholeText) {
         bytes += "\r\nnext\r\n";
         EXPECT_EQ(DecodeLines(bytes), QStringList({QString(cut, QLatin1Char('x')), "next"})) << cut;
     }
+    // The file reader takes the file a quarter megabyte at a time: a CR LF
+    // cut by the end of its first or second piece.
+    for (qsizetype piece : {qsizetype(256 * 1024), qsizetype(512 * 1024)}) {
+        for (qsizetype cr : {piece - 2, piece - 1, piece, piece + 1}) {
+            QByteArray bytes;
+            while (bytes.size() + 100 <= cr)
+                bytes += QByteArray(97, char('a' + bytes.size() % 26)) + "\x80\r\n";
+            bytes += QByteArray(cr - bytes.size(), 'z') + "\r\nnext\r\n";
+            dir.write(QStringLiteral("f.txt"), bytes);
+            QStringList fromFile;
+            ASSERT_TRUE(ReadLines(dir.file(QStringLiteral("f.txt")), &fromFile));
+            EXPECT_EQ(fromFile, SplitLines(DecodeCp1252(bytes))) << cr;
+            EXPECT_EQ(fromFile.last(), QStringLiteral("next")) << cr;
+        }
+    }
     QByteArray empties;
     for (int k = 0; k < 10000; ++k)
         empties += "\r\n";
     EXPECT_EQ(DecodeLines(empties), QStringList(10000, QString()));
+    dir.write(QStringLiteral("f.txt"), empties);
+    QStringList fromFile;
+    ASSERT_TRUE(ReadLines(dir.file(QStringLiteral("f.txt")), &fromFile));
+    EXPECT_EQ(fromFile, QStringList(10000, QString()));
 }
 
 // A line kept after the others are gone keeps its text: the block it shares
