@@ -1,6 +1,5 @@
 #include "consignment/Zgemmit.h"
 
-#include "consignment/AccountListKeys.h"
 #include "consignment/AccountSummaryFile.h"
 #include "consignment/ManualAccount.h"
 #include "consignment/SaleAccountLayouts.h"
@@ -143,25 +142,34 @@ Zgemmit::Zgemmit() {
 
     ListaPreview->hide();
 
-    setTabOrder(MList2, Text1[0]);
-    for (int i = 0; i < 5; ++i)
-        setTabOrder(Text1[size_t(i)], Text1[size_t(i + 1)]);
-    setTabOrder(Text1[5], Check1);
-    setTabOrder(Check1, Command4);
-    setTabOrder(Command4, Command1);
-    setTabOrder(Command1, Command2);
-
-    connect(MList2, &QListWidget::currentRowChanged, this, [this] { MList2_Click(); });
-    connect(ListaPreview, &QListWidget::itemClicked, this, [this] { ListaPreview->hide(); });
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    parts_ = parts();
+    WireAccountWindow(parts_);
     connect(MenuPreferenza, &QAction::triggered, this, [] { ShowPreferences(); });
     connect(MenuStampante, &QAction::triggered, this, [] { ChoosePrinter(QStringLiteral("stampante")); });
     connect(MenuStampante1, &QAction::triggered, this, [] { ChoosePrinter(QStringLiteral("stampante")); });
 }
 
 Zgemmit::~Zgemmit() = default;
+
+AccountWindowParts Zgemmit::parts() {
+    AccountWindowParts p;
+    p.window = this;
+    p.list = MList2;
+    p.preview = ListaPreview;
+    p.boxes = QList<QLineEdit*>(Text1.begin(), Text1.end());
+    p.printAll = Check1;
+    p.previewButton = Command4;
+    p.printButton = Command1;
+    p.closeButton = Command2;
+    p.listClick = [this] { MList2_Click(); };
+    p.previewAccount = [this] { Command4_Click(); };
+    p.printAccount = [this] { Command1_Click(); };
+    p.close = [this] { Command2_Click(); };
+    p.select = [this](int row) { selectPosition(row); };
+    p.boxDblClick = [this](int i) { Text1_DblClick(i); };
+    p.boxKeyDown = [this](int i, int keyCode) { Text1_KeyDown(i, keyCode); };
+    return p;
+}
 
 void Zgemmit::Form_Load() {
     if (QWidget* editor = EditorWindow()) resize(editor->size());
@@ -377,35 +385,13 @@ void Zgemmit::Text1_KeyDown(int index, int keyCode) {
 }
 
 bool Zgemmit::eventFilter(QObject* watched, QEvent* event) {
-    for (int i = 0; i < 6; ++i) {
-        if (watched != Text1[size_t(i)]) continue;
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            Text1_DblClick(i);
-            return true;
-        }
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            Text1_KeyDown(i, plat::VbKeyCode(key->key(), key->modifiers() & Qt::KeypadModifier));
-        }
-        return false;
-    }
-    return Form::eventFilter(watched, event);
+    bool consumed = false;
+    if (AccountBoxEvent(parts_, watched, event, &consumed) < 0) return Form::eventFilter(watched, event);
+    return consumed;
 }
 
 bool Zgemmit::Form_KeyDown(int keyCode, int) {
-    switch (keyCode) {
-    case plat::vbKeyF2:
-        Command1_Click();
-        return true;
-    case plat::vbKeyF6:
-        Command4_Click();
-        return true;
-    case plat::vbKeyF4:
-        Check1->setChecked(!Check1->isChecked());
-        return true;
-    default:
-        return AccountListKeyDown(this, MList2, ListaPreview, [this](int row) { selectPosition(row); }, keyCode);
-    }
+    return AccountWindowKeyDown(parts_, keyCode);
 }
 
 void Zgemmit::resizeEvent(QResizeEvent* event) {

@@ -1,7 +1,7 @@
 #include "consignment/Zvendita.h"
 
 #include "consignment/AccountEntryBoxes.h"
-#include "consignment/AccountListKeys.h"
+#include "consignment/AccountWindowParts.h"
 #include "consignment/AccountSummaryFile.h"
 #include "consignment/SaleAccountLayouts.h"
 #include "consignment/SaleAccountPreview.h"
@@ -188,20 +188,9 @@ Zvendita::Zvendita() {
     ListaPreview->setParent(this);
     ListaPreview->hide();
 
-    setTabOrder(MList2, Text1[0]);
-    for (int i = 0; i < 5; ++i)
-        setTabOrder(Text1[size_t(i)], Text1[size_t(i + 1)]);
-    setTabOrder(Text1[5], Check1);
-    setTabOrder(Check1, Command4);
-    setTabOrder(Command4, Command1);
-    setTabOrder(Command1, Command2);
-
-    connect(MList2, &QListWidget::currentRowChanged, this, [this] { MList2_Click(); });
-    connect(ListaPreview, &QListWidget::itemClicked, this, [this] { ListaPreview->hide(); });
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    parts_ = parts();
+    WireAccountWindow(parts_);
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
     connect(Check6, &QCheckBox::toggled, this, [this] { Check6_Click(); });
     connect(Check8, &QCheckBox::toggled, this, [this] { Check8_Click(); });
@@ -217,6 +206,26 @@ Zvendita::Zvendita() {
 }
 
 Zvendita::~Zvendita() = default;
+
+AccountWindowParts Zvendita::parts() {
+    AccountWindowParts p;
+    p.window = this;
+    p.list = MList2;
+    p.preview = ListaPreview;
+    p.boxes = QList<QLineEdit*>(Text1.begin(), Text1.end());
+    p.printAll = Check1;
+    p.previewButton = Command4;
+    p.printButton = Command1;
+    p.closeButton = Command2;
+    p.listClick = [this] { MList2_Click(); };
+    p.previewAccount = [this] { Command4_Click(); };
+    p.printAccount = [this] { Command1_Click(); };
+    p.close = [this] { Command2_Click(); };
+    p.select = [this](int row) { selectPosition(row); };
+    p.boxDblClick = [this](int i) { Text1_DblClick(i); };
+    p.boxKeyDown = [this](int i, int keyCode) { Text1_KeyDown(i, keyCode); };
+    return p;
+}
 
 // ---- loading --------------------------------------------------------------------
 
@@ -818,42 +827,22 @@ QChar Zvendita::Text1_KeyPress(int index, QChar typed) {
 }
 
 bool Zvendita::eventFilter(QObject* watched, QEvent* event) {
-    for (int i = 0; i < 8; ++i) {
-        if (watched != Text1[size_t(i)]) continue;
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            Text1_DblClick(i);
-            return true;
-        }
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            Text1_KeyDown(i, plat::VbKeyCode(key->key(), key->modifiers() & Qt::KeypadModifier));
-            const QString text = key->text();
-            if (text.size() == 1 && text[0].isPrint()) {
-                const QChar c = Text1_KeyPress(i, text[0]);
-                if (c == text[0]) return false;
-                if (!c.isNull()) Text1[size_t(i)]->insert(QString(c));
-                return true;
-            }
-        }
-        return false;
+    bool consumed = false;
+    const int i = AccountBoxEvent(parts_, watched, event, &consumed);
+    if (i < 0) return Form::eventFilter(watched, event);
+    if (consumed || event->type() != QEvent::KeyPress) return consumed;
+    const QString text = static_cast<QKeyEvent*>(event)->text();
+    if (text.size() == 1 && text[0].isPrint()) {
+        const QChar c = Text1_KeyPress(i, text[0]);
+        if (c == text[0]) return false;
+        if (!c.isNull()) Text1[size_t(i)]->insert(QString(c));
+        return true;
     }
-    return Form::eventFilter(watched, event);
+    return false;
 }
 
 bool Zvendita::Form_KeyDown(int keyCode, int) {
-    switch (keyCode) {
-    case plat::vbKeyF2:
-        Command1_Click();
-        return true;
-    case plat::vbKeyF6:
-        Command4_Click();
-        return true;
-    case plat::vbKeyF4:
-        Check1->setChecked(!Check1->isChecked());
-        return true;
-    default:
-        return AccountListKeyDown(this, MList2, ListaPreview, [this](int row) { selectPosition(row); }, keyCode);
-    }
+    return AccountWindowKeyDown(parts_, keyCode);
 }
 
 void Zvendita::Form_QueryUnload(bool&) {
