@@ -1,10 +1,13 @@
 #include "platform/AtomicBatch.h"
 
+#include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "platform/WriteSteps.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <cerrno>
@@ -105,8 +108,25 @@ void AtomicBatch::failFile(File& f, const QString& why) {
 }
 
 void AtomicBatch::writeTemporaries(const QList<File*>& files) {
+    // Names are matched without regard to case against one listing of each
+    // folder: resolving a new name on its own lists its folder, once per
+    // file, which for a day's thousands of pages costs more than the writes.
+    QHash<QString, QHash<QString, QString>> listings; // folder -> lower-case name -> name
+    QHash<QString, QString> resolvedFolders;
     for (File* f : files) {
-        f->target = writer::Target(f->path);
+        const QFileInfo given(QString(f->path).replace(QLatin1Char('\\'), QLatin1Char('/')));
+        const QString folder = given.path();
+        auto dir = resolvedFolders.constFind(folder);
+        if (dir == resolvedFolders.constEnd()) {
+            dir = resolvedFolders.insert(folder, ResolvePath(folder));
+            QHash<QString, QString>& names = listings[*dir];
+            for (const QString& name : QDir(*dir).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+                names.insert(name.toLower(), name);
+        }
+        const QString existing = listings.value(*dir).value(given.fileName().toLower());
+        // An existing file goes through the writer's own resolution (links).
+        f->target = existing.isEmpty() ? *dir + QLatin1Char('/') + given.fileName()
+                                       : writer::Target(*dir + QLatin1Char('/') + existing);
         QString why;
         if (!writer::Allowed(f->target, f->path, &why)) {
             f->ok = false;
