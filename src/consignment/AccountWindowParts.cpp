@@ -1,14 +1,35 @@
 #include "consignment/AccountWindowParts.h"
 
 #include "consignment/AccountListKeys.h"
+#include "core/PrinterChooser.h"
+#include "settings/SettingsWindows.h"
 #include "platform/Vb.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QMenu>
+#include <QMenuBar>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+
+#include <iterator>
+
+QMenuBar* AddAccountWindowMenu(QWidget* window, QAction*& preferences, QAction*& printer) {
+    auto* bar = new QMenuBar(window);
+    QMenu* menu = bar->addMenu(QStringLiteral("&Menu"));
+    preferences = menu->addAction(QStringLiteral("Preferenze"));
+    preferences->setObjectName(QStringLiteral("MenuPreferenza"));
+    preferences->setShortcut(QKeySequence(Qt::Key_F1));
+    printer = menu->addAction(QStringLiteral("Stampante"));
+    printer->setObjectName(QStringLiteral("MenuStampante"));
+    printer->setShortcut(QKeySequence(Qt::Key_F5));
+    QObject::connect(preferences, &QAction::triggered, window, [] { ShowPreferences(); });
+    QObject::connect(printer, &QAction::triggered, window, [] { ChoosePrinter(QStringLiteral("stampante")); });
+    return bar;
+}
 
 void WireAccountWindow(const AccountWindowParts& p) {
     QWidget* chain[] = {p.list,         p.boxes.value(0),  p.boxes.value(1), p.boxes.value(2),

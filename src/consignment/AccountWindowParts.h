@@ -9,7 +9,9 @@
 
 #include <functional>
 
+class QAction;
 class QCheckBox;
+class QMenuBar;
 class QEvent;
 class QLineEdit;
 class QListWidget;
@@ -31,6 +33,33 @@ struct AccountWindowParts {
     std::function<void(int)> boxDblClick;        // Text1_DblClick
     std::function<void(int, int)> boxKeyDown;    // Text1_KeyDown (box, VB key code)
 };
+
+// The parts of a consignment window (Zvendita or Zgemmit, which name their
+// controls and handlers alike and befriend this function).
+template <class Window>
+AccountWindowParts AccountWindowPartsOf(Window* w) {
+    AccountWindowParts p;
+    p.window = w;
+    p.list = w->MList2;
+    p.preview = w->ListaPreview;
+    p.boxes = QList<QLineEdit*>(w->Text1.begin(), w->Text1.end());
+    p.printAll = w->Check1;
+    p.previewButton = w->Command4;
+    p.printButton = w->Command1;
+    p.closeButton = w->Command2;
+    p.listClick = [w] { w->MList2_Click(); };
+    p.previewAccount = [w] { w->Command4_Click(); };
+    p.printAccount = [w] { w->Command1_Click(); };
+    p.close = [w] { w->Command2_Click(); };
+    p.select = [w](int row) { w->selectPosition(row); };
+    p.boxDblClick = [w](int i) { w->Text1_DblClick(i); };
+    p.boxKeyDown = [w](int i, int keyCode) { w->Text1_KeyDown(i, keyCode); };
+    return p;
+}
+
+// A new menu bar for the window with its "Menu": "Preferenze" (F1) shows
+// the preferences, "Stampante" (F5) the printer chooser.
+QMenuBar* AddAccountWindowMenu(QWidget* window, QAction*& preferences, QAction*& printer);
 
 // The tab chain (list, the first six boxes, Check1, Command4, Command1,
 // Command2), the list's and commands' signals, and a click on the preview

@@ -66,14 +66,7 @@ Zgemmit::Zgemmit() {
     KeyPreview = true;
 
     auto* outer = new QVBoxLayout(this);
-    menuBar = new QMenuBar(this);
-    QMenu* menu = menuBar->addMenu(QStringLiteral("&Menu"));
-    MenuPreferenza = menu->addAction(QStringLiteral("Preferenze"));
-    MenuPreferenza->setObjectName(QStringLiteral("MenuPreferenza"));
-    MenuPreferenza->setShortcut(QKeySequence(Qt::Key_F1));
-    MenuStampante = menu->addAction(QStringLiteral("Stampante"));
-    MenuStampante->setObjectName(QStringLiteral("MenuStampante"));
-    MenuStampante->setShortcut(QKeySequence(Qt::Key_F5));
+    menuBar = AddAccountWindowMenu(this, MenuPreferenza, MenuStampante);
     MenuStampante1 = menuBar->addAction(QStringLiteral("Stampante"));
     MenuStampante1->setObjectName(QStringLiteral("MenuStampante1"));
     outer->setMenuBar(menuBar);
@@ -142,34 +135,12 @@ Zgemmit::Zgemmit() {
 
     ListaPreview->hide();
 
-    parts_ = parts();
+    parts_ = AccountWindowPartsOf(this);
     WireAccountWindow(parts_);
-    connect(MenuPreferenza, &QAction::triggered, this, [] { ShowPreferences(); });
-    connect(MenuStampante, &QAction::triggered, this, [] { ChoosePrinter(QStringLiteral("stampante")); });
     connect(MenuStampante1, &QAction::triggered, this, [] { ChoosePrinter(QStringLiteral("stampante")); });
 }
 
 Zgemmit::~Zgemmit() = default;
-
-AccountWindowParts Zgemmit::parts() {
-    AccountWindowParts p;
-    p.window = this;
-    p.list = MList2;
-    p.preview = ListaPreview;
-    p.boxes = QList<QLineEdit*>(Text1.begin(), Text1.end());
-    p.printAll = Check1;
-    p.previewButton = Command4;
-    p.printButton = Command1;
-    p.closeButton = Command2;
-    p.listClick = [this] { MList2_Click(); };
-    p.previewAccount = [this] { Command4_Click(); };
-    p.printAccount = [this] { Command1_Click(); };
-    p.close = [this] { Command2_Click(); };
-    p.select = [this](int row) { selectPosition(row); };
-    p.boxDblClick = [this](int i) { Text1_DblClick(i); };
-    p.boxKeyDown = [this](int i, int keyCode) { Text1_KeyDown(i, keyCode); };
-    return p;
-}
 
 void Zgemmit::Form_Load() {
     if (QWidget* editor = EditorWindow()) resize(editor->size());

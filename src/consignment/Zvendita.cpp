@@ -79,14 +79,7 @@ Zvendita::Zvendita() {
     KeyPreview = true;
 
     auto* outer = new QVBoxLayout(this);
-    menuBar = new QMenuBar(this);
-    QMenu* menu = menuBar->addMenu(QStringLiteral("&Menu"));
-    MenuPreferenza = menu->addAction(QStringLiteral("Preferenze"));
-    MenuPreferenza->setObjectName(QStringLiteral("MenuPreferenza"));
-    MenuPreferenza->setShortcut(QKeySequence(Qt::Key_F1));
-    MenuStampante = menu->addAction(QStringLiteral("Stampante"));
-    MenuStampante->setObjectName(QStringLiteral("MenuStampante"));
-    MenuStampante->setShortcut(QKeySequence(Qt::Key_F5));
+    menuBar = AddAccountWindowMenu(this, MenuPreferenza, MenuStampante);
     auto top = [&](QAction*& a, const QString& name, const QString& text) {
         a = menuBar->addAction(text);
         a->setObjectName(name);
@@ -188,15 +181,12 @@ Zvendita::Zvendita() {
     ListaPreview->setParent(this);
     ListaPreview->hide();
 
-    parts_ = parts();
+    parts_ = AccountWindowPartsOf(this);
     WireAccountWindow(parts_);
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
     connect(Check6, &QCheckBox::toggled, this, [this] { Check6_Click(); });
     connect(Check8, &QCheckBox::toggled, this, [this] { Check8_Click(); });
-    connect(MenuPreferenza, &QAction::triggered, this, [] { ShowPreferences(); });
-    connect(MenuStampante, &QAction::triggered, this,
-            [] { ChoosePrinter(QStringLiteral("stampante")); });
     connect(MenuStampante2, &QAction::triggered, this,
             [] { ChoosePrinter(QStringLiteral("stampante")); });
     connect(MenuStampante1, &QAction::triggered, this, [this] { MenuStampante1_Click(); });
@@ -206,26 +196,6 @@ Zvendita::Zvendita() {
 }
 
 Zvendita::~Zvendita() = default;
-
-AccountWindowParts Zvendita::parts() {
-    AccountWindowParts p;
-    p.window = this;
-    p.list = MList2;
-    p.preview = ListaPreview;
-    p.boxes = QList<QLineEdit*>(Text1.begin(), Text1.end());
-    p.printAll = Check1;
-    p.previewButton = Command4;
-    p.printButton = Command1;
-    p.closeButton = Command2;
-    p.listClick = [this] { MList2_Click(); };
-    p.previewAccount = [this] { Command4_Click(); };
-    p.printAccount = [this] { Command1_Click(); };
-    p.close = [this] { Command2_Click(); };
-    p.select = [this](int row) { selectPosition(row); };
-    p.boxDblClick = [this](int i) { Text1_DblClick(i); };
-    p.boxKeyDown = [this](int i, int keyCode) { Text1_KeyDown(i, keyCode); };
-    return p;
-}
 
 // ---- loading --------------------------------------------------------------------
 

@@ -61,15 +61,7 @@ int AtomicBatch::add(const QString& path, const QByteArray& bytes, int group) {
 }
 
 int AtomicBatch::addLines(const QString& path, const QStringList& lines, int group) {
-    QString text;
-    qsizetype size = 0;
-    for (const QString& l : lines) size += l.size() + 2;
-    text.reserve(size);
-    for (const QString& l : lines) {
-        text += l;
-        text += QLatin1String("\r\n");
-    }
-    return add(path, EncodeCp1252(text), group);
+    return add(path, writer::LinesBytes(lines), group);
 }
 
 QStringList AtomicBatch::errors() const {

@@ -445,13 +445,7 @@ void SyncFolder(const QString& folder) {
     syncFolder(folder);
 }
 
-} // namespace writer
-
-bool WriteTextFile(const QString& path, const QString& text, QString* error) {
-    return WriteBytes(path, EncodeCp1252(text), error);
-}
-
-bool WriteLines(const QString& path, const QStringList& lines, QString* error) {
+QByteArray LinesBytes(const QStringList& lines) {
     QString text;
     qsizetype size = 0;
     for (const QString& l : lines) size += l.size() + 2;
@@ -460,7 +454,17 @@ bool WriteLines(const QString& path, const QStringList& lines, QString* error) {
         text += l;
         text += QLatin1String("\r\n");
     }
-    return WriteTextFile(path, text, error);
+    return EncodeCp1252(text);
+}
+
+} // namespace writer
+
+bool WriteTextFile(const QString& path, const QString& text, QString* error) {
+    return WriteBytes(path, EncodeCp1252(text), error);
+}
+
+bool WriteLines(const QString& path, const QStringList& lines, QString* error) {
+    return WriteBytes(path, writer::LinesBytes(lines), error);
 }
 
 bool CopyFileBytes(const QString& from, const QString& to, QString* error) {

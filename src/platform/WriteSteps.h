@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 namespace plat::writer {
 
@@ -29,5 +30,8 @@ bool WriteTemporary(const QString& target, const QByteArray& bytes, QFile& tmp, 
 
 // Syncs a folder's entries (renames) to disk where the file system can.
 void SyncFolder(const QString& folder);
+
+// The lines in Windows-1252, each ended with CR LF.
+QByteArray LinesBytes(const QStringList& lines);
 
 } // namespace plat::writer

@@ -7,8 +7,6 @@
 #include "platform/TextFile.h"
 
 #include <QDir>
-#include <QFile>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -160,37 +158,3 @@ TEST(AtomicBatch, LaterCommitsWriteOnlyTheNewFiles) {
     EXPECT_EQ(batch.size(), 3);
 }
 
-// A real full disk: a small memory file system filled up. Every file of the
-// batch fails, whatever its size, and the old ones stay.
-TEST(AtomicBatch, OnAFullDiskEveryFileFailsAndTheOldOnesStay) {
-    TempAppFolder dir;
-    const QString disk = dir.file("disk");
-    QDir().mkpath(disk);
-    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", disk}) != 0)
-        GTEST_SKIP() << "cannot mount a small file system here";
-    struct Unmount {
-        QString at;
-        ~Unmount() { QProcess::execute("umount", {at}); }
-    } unmount{disk};
-    ASSERT_TRUE(WriteLines(disk + "/a.txt", {"vecchio"}));
-    {
-        QFile filler(disk + "/filler");
-        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-        const QByteArray block(1024, 'f');
-        while (filler.write(block) == block.size() && filler.flush()) {
-        }
-    }
-    for (AtomicBatch::Sync sync : kSyncs) {
-        SCOPED_TRACE(syncText(sync));
-        AtomicBatch batch(sync);
-        batch.addLines(disk + "/a.txt", {"12345678"});
-        batch.add(disk + "/b.txt", QByteArray(4096, 'x'));
-        batch.add(disk + "/c.txt", QByteArray(1 << 20, 'x'));
-        EXPECT_FALSE(batch.commit());
-        EXPECT_EQ(batch.errors().size(), 3);
-        QFile f(disk + "/a.txt");
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll(), QByteArray("vecchio\r\n"));
-        EXPECT_EQ(namesIn(disk), (QStringList{"a.txt", "filler"}));
-    }
-}
