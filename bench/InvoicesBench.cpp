@@ -1,7 +1,9 @@
 // The invoice window on a maximum day: 32,767 rows for 800 customers, about
 // one row in fifty a credit note. Both document lists; every document
-// assembled and written as text pages; one 40-line invoice drawn.
+// assembled and written as text pages with the report (the temporary folder
+// is on the disk the run's TMPDIR names); one 40-line invoice drawn.
 
+#include "BenchDay.h"
 #include "core/Globals.h"
 #include "core/ProgramPaths.h"
 #include "core/Settings.h"
@@ -10,6 +12,7 @@
 #include "invoices/GraphicLayouts.h"
 #include "invoices/InvoiceLists.h"
 #include "invoices/PageFiles.h"
+#include "platform/AtomicBatch.h"
 #include "platform/Printers.h"
 #include "platform/Vb.h"
 #include "store/DayBookSort.h"
@@ -20,6 +23,11 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -111,7 +119,12 @@ void BM_InvoiceAndCreditNoteLists(benchmark::State& state) {
 }
 BENCHMARK(BM_InvoiceAndCreditNoteLists)->Unit(benchmark::kMillisecond);
 
+// How the page files reach the disk: one atomic write each (the writer a
+// single document uses), or the batch of the window's run with either sync.
+enum class PageWriting { OneByOne = 0, BatchFileSystemSync = 1, BatchEachFileSync = 2 };
+
 void BM_EveryDocumentAsTextPages(benchmark::State& state) {
+    const auto writing = PageWriting(state.range(0));
     InvoiceDayFixture& fx = fixture();
     Data().DayBookTable = fx.day;
     SortDayBook(DayField::CustomerName, false);
@@ -120,19 +133,27 @@ void BM_EveryDocumentAsTextPages(benchmark::State& state) {
     NumberInvoices(invoices, 1);
     NumberCreditNotes(creditNotes, 1);
     const VatRates rates = ConfiguredVatRates();
-    int files = 0;
+    int documents = 0, files = 0;
+    double emptyingSeconds = 0, writingSeconds = 0;
     const QString folder = DayInvoiceFolder();
     for (auto _ : state) {
-        files = 0;
+        documents = files = 0;
         // As the batch run does: the day's folder emptied, the rows of every
-        // customer found once.
+        // customer found once, the pages written, the invoices marked, the
+        // report written.
+        auto start = std::chrono::steady_clock::now();
         DeleteDocumentPageFiles(folder, QStringLiteral("TUTTO"));
+        emptyingSeconds += bench::SecondsSince(start);
         const DocumentRowIndex index = IndexDocumentRows(Data().DayBookTable);
+        plat::AtomicBatch batch(writing == PageWriting::BatchEachFileSync ? plat::AtomicBatch::Sync::EachFile
+                                                                          : plat::AtomicBatch::Sync::FileSystem);
+        std::vector<std::pair<QList<int>, std::function<void()>>> marks;
         for (auto [entries, kind] : {std::pair{&creditNotes, DocumentKind::CreditNote},
                                      std::pair{&invoices, DocumentKind::Invoice}}) {
             for (int e = 1; e <= EntryCount(*entries); ++e) {
                 const QString code = (*entries)(EntryField::Code, e).trimmed();
                 const QString number = (*entries)(EntryField::Number, e).trimmed();
+                const QString reference = (*entries)(EntryField::Reference, e);
                 FindDocumentCustomer(Data().Customers, code);
                 TextTable rows;
                 QList<int> dayRows;
@@ -140,20 +161,49 @@ void BM_EveryDocumentAsTextPages(benchmark::State& state) {
                                          &index))
                     continue;
                 GroupDocumentRows(rows, false);
-                DocumentPrintData d = BuildDocumentTotals(rows, Day().DayDateText, number,
-                                                          (*entries)(EntryField::Reference, e), rates);
+                DocumentPrintData d = BuildDocumentTotals(rows, Day().DayDateText, number, reference, rates);
                 d.CreditNoteNumberText = number;
                 const QString name = DocumentPageFileName(Current().CustCode, kind, d);
-                WriteDocumentPages(name, kind, d, CurrentTextPageContext(), nullptr, false);
-                if (kind == DocumentKind::Invoice)
-                    MarkInvoiceRows(Data().DayBookTable, dayRows, (*entries)(EntryField::Reference, e), number);
-                ++files;
+                auto mark = [&, dayRows, reference, number, kind] {
+                    if (kind == DocumentKind::Invoice)
+                        MarkInvoiceRows(Data().DayBookTable, dayRows, reference, number);
+                };
+                if (writing == PageWriting::OneByOne) {
+                    if (WriteDocumentPages(name, kind, d, CurrentTextPageContext(), nullptr, false)) mark();
+                    files += TextPageCount(int(d.Lines.size()));
+                } else {
+                    QList<int> pages;
+                    QueueDocumentPages(batch, name, kind, d, CurrentTextPageContext(), &pages);
+                    marks.emplace_back(pages, mark);
+                }
+                ++documents;
             }
         }
+        if (writing != PageWriting::OneByOne) {
+            start = std::chrono::steady_clock::now();
+            const bool written = batch.commit();
+            writingSeconds += bench::SecondsSince(start);
+            if (!written) state.SkipWithError("a page file was not written");
+            for (const auto& [pages, mark] : marks)
+                if (std::all_of(pages.begin(), pages.end(), [&](int f) { return batch.ok(f); })) mark();
+            files = batch.size();
+        }
+        if (!WriteWholeIssuedDocumentsReport(folder)) state.SkipWithError("the report was not written");
     }
-    state.counters["documents"] = files;
+    state.counters["documents"] = documents;
+    state.counters["files"] = files;
+    // Where the time goes: emptying the folder, and (batch) the commit that
+    // writes, syncs and renames every page.
+    state.counters["emptying_ms"] = emptyingSeconds / double(state.iterations()) * 1e3;
+    state.counters["commit_ms"] = writingSeconds / double(state.iterations()) * 1e3;
 }
-BENCHMARK(BM_EveryDocumentAsTextPages)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EveryDocumentAsTextPages)
+    ->ArgName("writing")
+    ->Arg(int(PageWriting::OneByOne))
+    ->Arg(int(PageWriting::BatchFileSystemSync))
+    ->Arg(int(PageWriting::BatchEachFileSync))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_GraphicInvoiceOf40Lines(benchmark::State& state) {
     fixture();

@@ -8,6 +8,7 @@
 #include "platform/Vb.h"
 #include "store/DayList.h"
 #include "store/RecordFields.h"
+#include "store/RecordLookup.h"
 #include "store/TableHelpers.h"
 
 #include <QHash>
@@ -357,23 +358,17 @@ QString UnclassedLinesMessage(const SaleAccount& account, const TextTable& lines
 bool LoadSupplierAddressee(const QString& supplier) {
     const TextTable& suppliers = Data().Suppliers;
     CurrentRecords& a = Current();
-    for (int row = 1; row <= suppliers.rowCount(); ++row) {
-        if (!SameSupplier(suppliers(SupplierField::Name1, row), supplier)) continue;
-        a.AddresseeCode = suppliers(SupplierField::Code, row);
-        a.AddresseeName1 = suppliers(SupplierField::Name1, row);
-        a.AddresseeName2 = suppliers(SupplierField::Name2, row);
-        a.AddresseeStreet = suppliers(SupplierField::Street, row);
-        a.AddresseeTown = suppliers(SupplierField::PostcodeTown, row);
-        a.AddresseeVatNumber = suppliers(SupplierField::VatNumber, row);
-        return true;
-    }
-    a.AddresseeCode.clear();
-    a.AddresseeName1.clear();
-    a.AddresseeName2.clear();
-    a.AddresseeStreet.clear();
-    a.AddresseeTown.clear();
-    a.AddresseeVatNumber.clear();
-    return false;
+    const int row = FindTableRow(suppliers, [&](int r) {
+        return SameSupplier(suppliers(SupplierField::Name1, r), supplier);
+    });
+    FillFromRecord(suppliers, row,
+                   {{SupplierField::Code, &a.AddresseeCode},
+                    {SupplierField::Name1, &a.AddresseeName1},
+                    {SupplierField::Name2, &a.AddresseeName2},
+                    {SupplierField::Street, &a.AddresseeStreet},
+                    {SupplierField::PostcodeTown, &a.AddresseeTown},
+                    {SupplierField::VatNumber, &a.AddresseeVatNumber}});
+    return row > 0;
 }
 
 QString SupplierNotFoundMessage(const QString& supplier) {

@@ -23,12 +23,12 @@
 
 // Columns of a row of the account list (ConsignmentAccountList).
 namespace AccountColumn {
-constexpr int Number = 1;          // day-book field 11
-constexpr int Date = 2;            // field 12
-constexpr int Supplier = 3;        // field 2, as stored
-constexpr int TransportDocRef = 4; // field 13
-constexpr int AdvanceExpenses = 5; // field 14 (a percentage of the gross with FlagPravon)
-constexpr int Commission = 6;      // field 15
+constexpr int Number = 1;          // DayField::AccountNumber
+constexpr int Date = 2;            // DayField::AccountDate
+constexpr int Supplier = 3;        // DayField::Supplier, as stored
+constexpr int TransportDocRef = 4; // DayField::AccountTransportRef
+constexpr int AdvanceExpenses = 5; // DayField::AdvanceExpenses (a percentage of the gross with FlagPravon)
+constexpr int Commission = 6;      // DayField::Commission
 constexpr int Count = 6;
 } // namespace AccountColumn
 
@@ -53,7 +53,8 @@ void SortAccountRowsByNumber(TextTable& list);
 
 // The fixed-width list line of one row (1-based).
 QString FormatAccountListLine(const TextTable& list, int row);
-// The header line above the list, from the titles of fields 11 and 12.
+// The header line above the list, from the titles of the AccountNumber and
+// AccountDate fields.
 QString AccountListHeaderLine(const QString& numberTitle, const QString& dateTitle);
 
 // Writes the values into every day-book row of the supplier; returns the
@@ -117,7 +118,7 @@ QString SupplierNotFoundMessage(const QString& supplier);
 
 struct SaleAccountLineValue {
     QString AlphaCodeText; // " (" + FAO code + ")"
-    QString Packages;      // field 10 as stored
+    QString Packages;      // DayField::Packages as stored
     QString Description;
     double Weight = 0;
     double Price = 0;
@@ -159,7 +160,7 @@ struct SaleAccount {
 };
 
 // The description of line i: the species without its parenthesised suffix
-// (written back into the line's field 5), and with the size option its
+// (written back into the line's Species field), and with the size option its
 // size, processing and catch-zone code.
 QString AccountLineDescription(TextTable& lines, int i, bool withSize);
 
@@ -167,8 +168,8 @@ QString AccountLineDescription(TextTable& lines, int i, bool withSize);
 void SetAccountHeading(SaleAccountTotals& totals, const QStringList& accountRow);
 
 // Computes the account of a list row (its six columns) over its collected
-// lines. The lines' field 5 becomes the stripped species text and, with
-// ZeroVat, field 9 becomes "0". A line whose rate matches two configured
+// lines. The lines' Species field becomes the stripped species text and, with
+// ZeroVat, their VatRate field becomes "0". A line whose rate matches two configured
 // rates (equal rates) counts once, in the first class of the order 3, 1, 2.
 SaleAccount ComputeSaleAccount(const QStringList& accountRow, TextTable& lines,
                                const SaleAccountOptions& options);

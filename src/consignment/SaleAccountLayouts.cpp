@@ -77,6 +77,48 @@ const SettingsRecord& settings() {
     return Settings();
 }
 
+// The page loop every layout shares: for each page its caption, the
+// heading (head), the page's lines (line, with the running line number k
+// from 1 and the row r on the page) and the foot (foot, which knows the last
+// page by p == pages); then the end of the document. `selecting`, when
+// given, is the caption shown before the first page.
+struct PagedLayout {
+    int perPage = 0;
+    QString selecting;
+    std::function<void(int p, int pages)> head;
+    std::function<void(int k, int r)> line;
+    std::function<void(int p, int pages)> foot;
+};
+
+void printPages(SaleAccountPrintJob& job, const PagedLayout& layout) {
+    const int n = int(job.Lines->size());
+    if (!layout.selecting.isEmpty()) caption(job, layout.selecting);
+    const int pages = PageCountFor(n, layout.perPage);
+    int k = 0;
+    for (int p = 1; p <= pages; ++p) {
+        caption(job, pageCaption(p, pages));
+        layout.head(p, pages);
+        for (int r = 1; r <= layout.perPage; ++r) {
+            ++k;
+            if (k > n) break;
+            layout.line(k, r);
+        }
+        layout.foot(p, pages);
+    }
+    printer().EndDoc();
+}
+
+// The notes caption and the footer of the default layouts; the totals on
+// the last page, "Continua ..." at continueY on the others.
+void defaultFoot(const Frame& f, bool last, double notesY, double footerY, double continueY,
+                 const std::function<void()>& totals) {
+    SetPrintFont(10, false);
+    PrintAt(f.S + 1, notesY, QStringLiteral("Note"));
+    printFooter(f.S, footerY);
+    if (last) totals();
+    else continueOnNextPage(f.S + 130, continueY);
+}
+
 } // namespace
 
 // ---- default layout ----------------------------------------------------------
@@ -145,26 +187,21 @@ void PrintSaleAccountDefault(SaleAccountPrintJob& job) {
     const double S = f.S, T = f.T;
     const QList<SaleAccountLineValue>& lines = *job.Lines;
     const SaleAccountTotals& t = *job.Totals;
-    const int n = int(lines.size());
-    caption(job, QStringLiteral("Selezione ..."));
-    const int pages = PageCountFor(n, 29);
-    int k = 0;
     InitPrinterPage();
-    for (int p = 1; p <= pages; ++p) {
-        caption(job, pageCaption(p, pages));
+    PagedLayout layout;
+    layout.perPage = 29;
+    layout.selecting = QStringLiteral("Selezione ...");
+    layout.head = [&](int p, int pages) {
         defaultHead(f, t, p, pages);
         gridHeadings(f, 1);
         SetPrintFont(10, false);
-        for (int r = 1; r <= 29; ++r) {
-            ++k;
-            if (k > n) break;
-            const SaleAccountLineValue& v = lines[k - 1];
-            gridLine(f, v, k, T + 50 + 5 * r, v.Description + v.AlphaCodeText);
-        }
-        SetPrintFont(10, false);
-        PrintAt(S + 1, T + 216, QStringLiteral("Note"));
-        printFooter(S, WholeMm(printer().ScaleHeight() - 10));
-        if (p == pages) {
+    };
+    layout.line = [&](int k, int r) {
+        const SaleAccountLineValue& v = lines[k - 1];
+        gridLine(f, v, k, T + 50 + 5 * r, v.Description + v.AlphaCodeText);
+    };
+    layout.foot = [&](int p, int pages) {
+        defaultFoot(f, p == pages, T + 216, WholeMm(printer().ScaleHeight() - 10), T + 206, [&] {
             const SettingsRecord& s = settings();
             PrintTotalsColumn(
                 {
@@ -186,11 +223,9 @@ void PrintSaleAccountDefault(SaleAccountPrintJob& job) {
                 {S + 15, T + 226, LegalNoteLine1(), job.LegalNoteOption},
                 {S + 15, T + 231, LegalNoteLine2(), job.LegalNoteOption},
             });
-        } else {
-            continueOnNextPage(S + 130, T + 206);
-        }
-    }
-    printer().EndDoc();
+        });
+    };
+    printPages(job, layout);
 }
 
 // ---- letterhead layout ---------------------------------------------------------
@@ -256,24 +291,20 @@ void PrintSaleAccountLetterhead(SaleAccountPrintJob& job) {
     InitPrinterPage();
     const double hp = printer().ScaleHeight();
     const TableGeometry g = TableGeometryFor(hp, T + 45);
-    const int perPage = g.linesPerPage;
     const int B = WholeMm(hp - 65);
-    const int pages = PageCountFor(n, perPage);
-    int k = 0;
-    for (int p = 1; p <= pages; ++p) {
-        caption(job, pageCaption(p, pages));
+    PagedLayout layout;
+    layout.perPage = g.linesPerPage;
+    layout.head = [&](int p, int pages) {
         letterheadHead(f, t, p, pages, {double(Printing().PrintAreaWidth - 30), 22, 37, 41}, g.height);
-
         SetPrintFont(10, false);
         DebugMsg(QStringLiteral(" stampa le righe"));
-        int r = 1;
-        for (; r <= perPage; ++r) {
-            ++k;
-            if (k > n) break;
-            const SaleAccountLineValue& v = lines[k - 1];
-            gridLine(f, v, k, T + 50 + 5 * r, v.Description + QLatin1Char(' ') + v.AlphaCodeText);
-        }
-        if (r > perPage) caption(job, QStringLiteral("riga %1 stampata").arg(perPage));
+    };
+    layout.line = [&](int k, int r) {
+        const SaleAccountLineValue& v = lines[k - 1];
+        gridLine(f, v, k, T + 50 + 5 * r, v.Description + QLatin1Char(' ') + v.AlphaCodeText);
+    };
+    layout.foot = [&](int p, int pages) {
+        if (p * layout.perPage <= n) caption(job, QStringLiteral("riga %1 stampata").arg(layout.perPage));
 
         DrawBoxAt(S, B + 5, 128, 54, plat::vbBlack, 1, kFalse);
         SetPrintFont(10, false);
@@ -315,8 +346,8 @@ void PrintSaleAccountLetterhead(SaleAccountPrintJob& job) {
         } else {
             continueOnNextPage(S + 130, WholeMm(hp - 55) + 6);
         }
-    }
-    printer().EndDoc();
+    };
+    printPages(job, layout);
 }
 
 // ---- plain layout ------------------------------------------------------------
@@ -360,6 +391,39 @@ void plainHead(const Frame& f, const SaleAccountTotals& t, int p, int pages, dou
     PrintRightAligned(S + 180, T + 83, 9, QStringLiteral("al."));
 }
 
+// The totals box of the plain layouts, its lines from `top` 5 mm apart:
+// the gross, the commission, each VAT class with a taxable amount (3, 1,
+// 2), the account's total, the expenses and the net.
+void plainTotals(const Frame& f, double top, const SaleAccountTotals& t,
+                 const QString& commissionCaption) {
+    const double S = f.S;
+    const SettingsRecord& s = settings();
+    auto single = [&](double y, const QString& text, double amount) {
+        PrintAt(S + 90, y, text);
+        PrintRightAligned(S + 155, y, 23, FormatThousands2(amount));
+    };
+    auto vatLine = [&](double y, double rate, double taxable, double vat) {
+        if (!(taxable > 0)) return;
+        PrintAt(S + 90, y, QStringLiteral("Imp.le e Iva ") + RateText(rate) + QStringLiteral("%"));
+        PrintRightAligned(S + 115, y, 30, FormatThousands2(taxable));
+        PrintRightAligned(S + 143, y, 20, FormatThousands2(vat));
+    };
+    single(top, QStringLiteral("Importo Totale Euro"), t.Gross);
+    single(top + 5, commissionCaption, t.Commission);
+    vatLine(top + 10, s.VatRate3, t.Taxable3, t.Vat3);
+    vatLine(top + 15, s.VatRate1, t.Taxable1, t.Vat1);
+    vatLine(top + 20, s.VatRate2, t.Taxable2, t.Vat2);
+    single(top + 25, QStringLiteral("Totale Conto Vendita"), t.Total);
+    single(top + 30, QStringLiteral("Spese Anticipate"), t.AdvanceExpenses);
+    single(top + 35, QStringLiteral("Netto Euro"), t.Net);
+}
+
+// "Continua ..." on a plain page that is not the last, then the next page.
+void plainContinue(const Frame& f) {
+    PrintAt(f.S + 1, f.T + 226, QStringLiteral("Continua ..."));
+    printer().NewPage();
+}
+
 } // namespace
 
 void PrintSaleAccountPlain(SaleAccountPrintJob& job) {
@@ -367,66 +431,44 @@ void PrintSaleAccountPlain(SaleAccountPrintJob& job) {
     const double S = f.S, T = f.T;
     const QList<SaleAccountLineValue>& lines = *job.Lines;
     const SaleAccountTotals& t = *job.Totals;
-    const SettingsRecord& s = settings();
-    const int n = int(lines.size());
-    caption(job, QStringLiteral("Selezione ..."));
-    const int pages = PageCountFor(n, 18);
-    int k = 0;
-    for (int p = 1; p <= pages; ++p) {
-        caption(job, pageCaption(p, pages));
+    double subtotal = 0;
+    PagedLayout layout;
+    layout.perPage = 18;
+    layout.selecting = QStringLiteral("Selezione ...");
+    layout.head = [&](int p, int pages) {
         InitPrinterPage();
         plainHead(f, t, p, pages, Printing().PrintAreaWidth - 30, QStringLiteral("p.IVA "));
-
-        double subtotal = 0;
-        for (int r = 1; r <= 18; ++r) {
-            ++k;
-            if (k > n) break;
-            const SaleAccountLineValue& v = lines[k - 1];
-            const double y = T + 88 + 5 * r;
-            PrintTextAt(S + 21, y, plat::UCase(v.Description) + QLatin1Char(' ') + v.AlphaCodeText,
-                        f.font, 10, kFalse);
-            printAmountCells(v, y, S + 105, S + 130, S + 155, S + 180, 25, 10);
-            subtotal += v.Amount;
-        }
+        subtotal = 0;
+    };
+    layout.line = [&](int k, int r) {
+        const SaleAccountLineValue& v = lines[k - 1];
+        const double y = T + 88 + 5 * r;
+        PrintTextAt(S + 21, y, plat::UCase(v.Description) + QLatin1Char(' ') + v.AlphaCodeText,
+                    f.font, 10, kFalse);
+        printAmountCells(v, y, S + 105, S + 130, S + 155, S + 180, 25, 10);
+        subtotal += v.Amount;
+    };
+    layout.foot = [&](int p, int pages) {
         SetPrintFont(10, false);
         if (p < pages) {
             PrintAt(S + 90, T + 215, QStringLiteral("Importo parziale di questa pagina"));
             PrintRightAligned(S + 155, T + 215, 23, FormatThousands2(subtotal));
         }
         DrawBoxAt(S + 88, T + 220, 94, 42, plat::vbBlack, 2, kFalse);
-        if (p == pages) {
-            SetPrintFont(10, false);
-            auto single = [&](double y, const QString& text, double amount) {
-                PrintAt(S + 90, y, text);
-                PrintRightAligned(S + 155, y, 23, FormatThousands2(amount));
-            };
-            auto vatLine = [&](double y, double rate, double taxable, double vat) {
-                if (!(taxable > 0)) return;
-                PrintAt(S + 90, y,
-                        QStringLiteral("Imp.le e Iva ") + RateText(rate) + QStringLiteral("%"));
-                PrintRightAligned(S + 115, y, 30, FormatThousands2(taxable));
-                PrintRightAligned(S + 143, y, 20, FormatThousands2(vat));
-            };
-            single(T + 222, QStringLiteral("Importo Totale Euro"), t.Gross);
-            single(T + 227, CommissionCaption(t.CommissionPercent), t.Commission);
-            vatLine(T + 232, s.VatRate3, t.Taxable3, t.Vat3);
-            vatLine(T + 237, s.VatRate1, t.Taxable1, t.Vat1);
-            vatLine(T + 242, s.VatRate2, t.Taxable2, t.Vat2);
-            single(T + 247, QStringLiteral("Totale Conto Vendita"), t.Total);
-            single(T + 252, QStringLiteral("Spese Anticipate"), t.AdvanceExpenses);
-            single(T + 257, QStringLiteral("Netto Euro"), t.Net);
-            if (job.TotalWeightOption) PrintAt(S + 15, T + 257, TotalWeightText(t.TotalWeight));
-            if (job.LegalNoteOption) {
-                PrintAt(S + 15, T + 227, LegalNoteLine1());
-                PrintAt(S + 15, T + 232, LegalNoteLine2());
-            }
-            printFooter(S, WholeMm(printer().ScaleHeight() - 4));
-        } else {
-            PrintAt(S + 1, T + 226, QStringLiteral("Continua ..."));
-            printer().NewPage();
+        if (p < pages) {
+            plainContinue(f);
+            return;
         }
-    }
-    printer().EndDoc();
+        SetPrintFont(10, false);
+        plainTotals(f, T + 222, t, CommissionCaption(t.CommissionPercent));
+        if (job.TotalWeightOption) PrintAt(S + 15, T + 257, TotalWeightText(t.TotalWeight));
+        if (job.LegalNoteOption) {
+            PrintAt(S + 15, T + 227, LegalNoteLine1());
+            PrintAt(S + 15, T + 232, LegalNoteLine2());
+        }
+        printFooter(S, WholeMm(printer().ScaleHeight() - 4));
+    };
+    printPages(job, layout);
 }
 
 // ---- numbered layouts and the layout with cases ------------------------------------
@@ -504,73 +546,81 @@ struct RuledLayout {
 void printRuledLayout(SaleAccountPrintJob& job, const RuledLayout& layout) {
     const Frame f = frame();
     const SaleAccountTotals& t = *job.Totals;
-    const int n = int(job.Lines->size());
     caption(job, QStringLiteral("Selezione ..."));
     InitPrinterPage();
     const double hp = printer().ScaleHeight();
     const TableGeometry g = TableGeometryFor(hp, f.T + 85);
-    const int perPage = g.linesPerPage;
-    const int pages = PageCountFor(n, perPage);
-    int k = 0;
-    for (int p = 1; p <= pages; ++p) {
-        caption(job, pageCaption(p, pages));
+    PagedLayout paged;
+    paged.perPage = g.linesPerPage;
+    paged.head = [&](int p, int pages) {
         InitPrinterPage();
         PrintAccountLetterhead(f.S, f.T);
         cityLine(f, t);
         PrintAddresseeRight(f.S, f.T);
         PrintAccountHeadingBoxes(f.S, f.T, t.AccountNumberText, p, pages, t.TransportDocRefText);
         layout.drawTable(g);
-        for (int r = 1; r <= perPage; ++r) {
-            ++k;
-            if (k > n) break;
-            SetPrintFont(10, false);
-            layout.drawLine(k, r, perPage, f.T + 90 + 5 * r);
-        }
+    };
+    paged.line = [&](int k, int r) {
+        SetPrintFont(10, false);
+        layout.drawLine(k, r, paged.perPage, f.T + 90 + 5 * r);
+    };
+    paged.foot = [&](int p, int pages) {
         notesAndFooter(f, hp, layout.notesWidth, layout.footnoteDy);
         if (p == pages) {
             layout.drawTotals(WholeMm(hp - 65));
         } else {
             continueOnNextPage(layout.continueX, WholeMm(hp - 55) + 6);
         }
+    };
+    printPages(job, paged);
+}
+
+// The table heads of the numbered layouts: description, then weight, price
+// and amount 25 mm apart from `weightX` and the rate; with `grid` the
+// table's box, `width` wide, and its rules.
+void numberedTable(const Frame& f, const TableGeometry& g, bool grid, double width, double weightX) {
+    const double S = f.S, T = f.T;
+    if (grid) {
+        DrawBoxAt(S, T + 85, width, g.height, plat::vbBlack, 1, kFalse);
+        DrawHLine(S, T + 90, width, 0, 1);
+        for (double x : {S, weightX, weightX + 25, weightX + 50, weightX + 75})
+            DrawVLine(x, T + 85, g.height, 0, 1);
     }
-    printer().EndDoc();
+    PrintTextAt(S + 1, T + 86, QStringLiteral("Descrizione"), f.font, 10, kFalse);
+    PrintRightAligned(weightX, T + 85, 24, QStringLiteral("Peso Kg."));
+    PrintRightAligned(weightX + 25, T + 85, 24, QStringLiteral("Prezzo "));
+    PrintRightAligned(weightX + 50, T + 85, 24, QStringLiteral("Importo"));
+    PrintRightAligned(weightX + 75, T + 85, 9, QStringLiteral("Al."));
+}
+
+// Without a grid, a rule `width` wide closes each run of one description on
+// a page, and the account.
+void ruleAfterDescriptionRun(const Frame& f, const QList<SaleAccountLineValue>& lines, int k, int r,
+                             int perPage, double y, double width) {
+    const int n = int(lines.size());
+    const bool last = k == n;
+    const bool groupEnds =
+        r < perPage && k < n && plat::CompareText(lines[k].Description, lines[k - 1].Description) != 0;
+    if (last || groupEnds) DrawHLine(f.S, y + 4, width, 0, 1);
 }
 
 } // namespace
 
 void PrintSaleAccountNumbered(SaleAccountPrintJob& job, bool withGrid) {
     const Frame f = frame();
-    const double S = f.S, T = f.T;
+    const double S = f.S;
     const QList<SaleAccountLineValue>& lines = *job.Lines;
     const SaleAccountTotals& t = *job.Totals;
-    const int n = int(lines.size());
     RuledLayout layout;
     layout.notesWidth = 138;
     layout.continueX = S + 140;
-    layout.drawTable = [&](const TableGeometry& g) {
-        if (withGrid) {
-            DrawBoxAt(S, T + 85, 200, g.height, plat::vbBlack, 1, kFalse);
-            DrawHLine(S, T + 90, 200, 0, 1);
-            for (double x : {S, S + 115, S + 140, S + 165, S + 190})
-                DrawVLine(x, T + 85, g.height, 0, 1);
-        }
-        PrintTextAt(S + 1, T + 86, QStringLiteral("Descrizione"), f.font, 10, kFalse);
-        PrintRightAligned(S + 115, T + 85, 24, QStringLiteral("Peso Kg."));
-        PrintRightAligned(S + 140, T + 85, 24, QStringLiteral("Prezzo "));
-        PrintRightAligned(S + 165, T + 85, 24, QStringLiteral("Importo"));
-        PrintRightAligned(S + 190, T + 85, 9, QStringLiteral("Al."));
-    };
+    layout.drawTable = [&](const TableGeometry& g) { numberedTable(f, g, withGrid, 200, S + 115); };
     layout.drawLine = [&](int k, int r, int perPage, double y) {
         const SaleAccountLineValue& v = lines[k - 1];
         PrintTextAt(S + 1, y, v.Description + QLatin1Char(' ') + v.AlphaCodeText, f.font, 10,
                     kFalse);
         printAmountCells(v, y, S + 115, S + 140, S + 165, S + 190, 25, 10);
-        if (withGrid) return;
-        // A rule closes each run of one description, and the account.
-        const bool last = k == n;
-        const bool groupEnds =
-            r < perPage && k < n && plat::CompareText(lines[k].Description, v.Description) != 0;
-        if (last || groupEnds) DrawHLine(S, y + 4, 200, 0, 1);
+        if (!withGrid) ruleAfterDescriptionRun(f, lines, k, r, perPage, y, 200);
     };
     layout.drawTotals = [&](int hn) {
         PrintTotalsColumn(footTotals(t, hn), S + 140, S + 200, 25);
@@ -667,25 +717,18 @@ void PrintManualAccountDefault(SaleAccountPrintJob& job) {
     const double S = f.S, T = f.T;
     const QList<SaleAccountLineValue>& lines = *job.Lines;
     const SaleAccountTotals& t = *job.Totals;
-    const int n = int(lines.size());
-    caption(job, QStringLiteral("Selezione ..."));
-    const int pages = PageCountFor(n, 30);
-    int k = 0;
-    for (int p = 1; p <= pages; ++p) {
-        caption(job, pageCaption(p, pages));
+    PagedLayout layout;
+    layout.perPage = 30;
+    layout.selecting = QStringLiteral("Selezione ...");
+    layout.head = [&](int p, int pages) {
         InitPrinterPage();
         printer().setFontBold(false);
         defaultHead(f, t, p, pages, 12, QStringLiteral("Vs. BOlla n."));
         gridHeadings(f, 1);
-        for (int r = 1; r <= 30; ++r) {
-            ++k;
-            if (k > n) break;
-            manualGridLine(f, lines[k - 1], k, T + 50 + 5 * r);
-        }
-        SetPrintFont(10, false);
-        PrintAt(S + 1, T + 226, QStringLiteral("Note"));
-        printFooter(S, T + 271);
-        if (p == pages) {
+    };
+    layout.line = [&](int k, int r) { manualGridLine(f, lines[k - 1], k, T + 50 + 5 * r); };
+    layout.foot = [&](int p, int pages) {
+        defaultFoot(f, p == pages, T + 226, T + 271, T + 226, [&] {
             const SettingsRecord& s = settings();
             PrintTotalsColumn(
                 {
@@ -700,11 +743,9 @@ void PrintManualAccountDefault(SaleAccountPrintJob& job) {
                     {T + 266, true, QStringLiteral("Totale Euro"), t.Net},
                 },
                 S + 130, S + 190, 25);
-        } else {
-            continueOnNextPage(S + 130, T + 226);
-        }
-    }
-    printer().EndDoc();
+        });
+    };
+    printPages(job, layout);
 }
 
 void PrintManualAccountLetterhead(SaleAccountPrintJob& job) {
@@ -712,24 +753,19 @@ void PrintManualAccountLetterhead(SaleAccountPrintJob& job) {
     const double S = f.S, T = f.T;
     const QList<SaleAccountLineValue>& lines = *job.Lines;
     const SaleAccountTotals& t = *job.Totals;
-    const int n = int(lines.size());
     caption(job, QStringLiteral("Selezione ..."));
     InitPrinterPage();
     const double hp = printer().ScaleHeight();
     const TableGeometry g = TableGeometryFor(hp, T + 45);
-    const int perPage = g.linesPerPage;
     const int F = WholeMm(hp - 55), B = WholeMm(hp - 65), Z = WholeMm(hp);
-    const int pages = PageCountFor(n, perPage);
-    int k = 0;
-    for (int p = 1; p <= pages; ++p) {
-        caption(job, pageCaption(p, pages));
+    PagedLayout layout;
+    layout.perPage = g.linesPerPage;
+    layout.head = [&](int p, int pages) {
         InitPrinterPage();
         letterheadHead(f, t, p, pages, {S + 150, 17, 32, 36}, g.height);
-        for (int r = 1; r <= perPage; ++r) {
-            ++k;
-            if (k > n) break;
-            manualGridLine(f, lines[k - 1], k, T + 50 + 5 * r);
-        }
+    };
+    layout.line = [&](int k, int r) { manualGridLine(f, lines[k - 1], k, T + 50 + 5 * r); };
+    layout.foot = [&](int p, int pages) {
         DrawBoxAt(S, F + 5, 128, 44, plat::vbBlack, 1, kFalse);
         SetPrintFont(10, false);
         PrintAt(S + 1, F + 6, QStringLiteral("Note"));
@@ -754,8 +790,8 @@ void PrintManualAccountLetterhead(SaleAccountPrintJob& job) {
         } else {
             continueOnNextPage(S + 130, B + 6);
         }
-    }
-    printer().EndDoc();
+    };
+    printPages(job, layout);
 }
 
 void PrintManualAccountPlain(SaleAccountPrintJob& job) {
@@ -765,28 +801,27 @@ void PrintManualAccountPlain(SaleAccountPrintJob& job) {
     const SaleAccountTotals& t = *job.Totals;
     const SettingsRecord& s = settings();
     const SaleAccountOptions rates = SaleAccountOptionsFromSettings();
-    const int n = int(lines.size());
-    caption(job, QStringLiteral("Selezione ..."));
-    const int pages = PageCountFor(n, 18);
-    int k = 0;
-    for (int p = 1; p <= pages; ++p) {
-        caption(job, pageCaption(p, pages));
+    double partial1 = 0, partial2 = 0;
+    PagedLayout layout;
+    layout.perPage = 18;
+    layout.selecting = QStringLiteral("Selezione ...");
+    layout.head = [&](int p, int pages) {
         InitPrinterPage();
         printer().setFontBold(false);
         plainHead(f, t, p, pages, S + 150, QStringLiteral("P.IVA "));
-        double partial1 = 0, partial2 = 0;
-        for (int r = 1; r <= 18; ++r) {
-            ++k;
-            if (k > n) break;
-            const SaleAccountLineValue& v = lines[k - 1];
-            const double y = U + 88 + 5 * r;
-            const QString d = v.Description;
-            PrintTextAt(S + 21, y, d.left(1).toUpper() + d.mid(1).toLower(), f.font, 10, kFalse);
-            printAmountCells(v, y, S + 105, S + 130, S + 155, S + 180, 25, 10, true);
-            const int c = ManualLineClass(v.VatRate, rates);
-            if (c == 1) partial1 += v.Amount;
-            if (c == 2) partial2 += v.Amount;
-        }
+        partial1 = partial2 = 0;
+    };
+    layout.line = [&](int k, int r) {
+        const SaleAccountLineValue& v = lines[k - 1];
+        const double y = U + 88 + 5 * r;
+        const QString d = v.Description;
+        PrintTextAt(S + 21, y, d.left(1).toUpper() + d.mid(1).toLower(), f.font, 10, kFalse);
+        printAmountCells(v, y, S + 105, S + 130, S + 155, S + 180, 25, 10, true);
+        const int c = ManualLineClass(v.VatRate, rates);
+        if (c == 1) partial1 += v.Amount;
+        if (c == 2) partial2 += v.Amount;
+    };
+    layout.foot = [&](int p, int pages) {
         SetPrintFont(10, false);
         if (p < pages) {
             PrintRightAligned(S + 155, U + 211, 23, RateText(s.VatRate2) + QStringLiteral("% ") + FormatThousands2(partial2));
@@ -795,67 +830,33 @@ void PrintManualAccountPlain(SaleAccountPrintJob& job) {
         }
         DrawBoxAt(S + 88, U + 210, 94, 42, plat::vbBlack, 2, kFalse);
         SetPrintFont(10, false);
-        if (p == pages) {
-            auto single = [&](double y, const QString& text, double amount) {
-                PrintAt(S + 90, y, text);
-                PrintRightAligned(S + 155, y, 23, FormatThousands2(amount));
-            };
-            auto vatLine = [&](double y, double rate, double taxable, double vat) {
-                if (!(taxable > 0)) return;
-                PrintAt(S + 90, y, QStringLiteral("Imp.le e Iva ") + RateText(rate) + QStringLiteral("%"));
-                PrintRightAligned(S + 115, y, 30, FormatThousands2(taxable));
-                PrintRightAligned(S + 143, y, 20, FormatThousands2(vat));
-            };
-            single(U + 212, QStringLiteral("Importo Totale Euro"), t.Gross);
-            single(U + 217, QStringLiteral("Provvigioni "), t.Commission);
-            vatLine(U + 222, s.VatRate3, t.Taxable3, t.Vat3);
-            vatLine(U + 227, s.VatRate1, t.Taxable1, t.Vat1);
-            vatLine(U + 232, s.VatRate2, t.Taxable2, t.Vat2);
-            single(U + 237, QStringLiteral("Totale Conto Vendita"), t.Total);
-            single(U + 242, QStringLiteral("Spese Anticipate"), t.AdvanceExpenses);
-            single(U + 247, QStringLiteral("Netto Euro"), t.Net);
-            printFooter(S, WholeMm(printer().ScaleHeight() - 4));
-        } else {
-            PrintAt(S + 1, U + 226, QStringLiteral("Continua ..."));
-            printer().NewPage();
+        if (p < pages) {
+            plainContinue(f);
+            return;
         }
-    }
-    printer().EndDoc();
+        plainTotals(f, U + 212, t, QStringLiteral("Provvigioni "));
+        printFooter(S, WholeMm(printer().ScaleHeight() - 4));
+    };
+    printPages(job, layout);
 }
 
 void PrintManualAccountEnvelope(SaleAccountPrintJob& job, bool drawGrid) {
     const Frame f = frame();
-    const double S = f.S, T = f.T;
+    const double S = f.S;
     const QList<SaleAccountLineValue>& lines = *job.Lines;
     const SaleAccountTotals& t = *job.Totals;
-    const int n = int(lines.size());
     RuledLayout layout;
     layout.notesWidth = 128;
     layout.continueX = S + 130;
     layout.footnoteDy = 55;
-    layout.drawTable = [&](const TableGeometry& g) {
-        if (drawGrid) {
-            DrawBoxAt(S, T + 85, 190, g.height, plat::vbBlack, 1, kFalse);
-            DrawHLine(S, T + 90, 190, 0, 1);
-            for (double x : {S, S + 105, S + 130, S + 155, S + 180})
-                DrawVLine(x, T + 85, g.height, 0, 1);
-        }
-        PrintTextAt(S + 1, T + 86, QStringLiteral("Descrizione"), f.font, 10, kFalse);
-        PrintRightAligned(S + 105, T + 85, 24, QStringLiteral("Peso Kg."));
-        PrintRightAligned(S + 130, T + 85, 24, QStringLiteral("Prezzo "));
-        PrintRightAligned(S + 155, T + 85, 24, QStringLiteral("Importo"));
-        PrintRightAligned(S + 180, T + 85, 9, QStringLiteral("Al."));
-    };
+    layout.drawTable = [&](const TableGeometry& g) { numberedTable(f, g, drawGrid, 190, S + 105); };
     layout.drawLine = [&](int k, int r, int perPage, double y) {
         const SaleAccountLineValue& v = lines[k - 1];
         if (ManualLineClass(v.VatRate, SaleAccountOptionsFromSettings()) > 0) {
             PrintTextAt(S + 1, y, v.Description, f.font, 10, kFalse);
             printAmountCells(v, y, S + 105, S + 130, S + 155, S + 180, 25, 10, true);
         }
-        if (drawGrid) return;
-        const bool last = k == n;
-        const bool groupEnds = r < perPage && k < n && plat::CompareText(lines[k].Description, v.Description) != 0;
-        if (last || groupEnds) DrawHLine(S, y + 4, 190, 0, 1);
+        if (!drawGrid) ruleAfterDescriptionRun(f, lines, k, r, perPage, y, 190);
     };
     layout.drawTotals = [&](int hn) {
         const SettingsRecord& s = settings();

@@ -1,6 +1,5 @@
 #include "consignment/Zgemmit.h"
 
-#include "consignment/AccountListKeys.h"
 #include "consignment/AccountSummaryFile.h"
 #include "consignment/ManualAccount.h"
 #include "consignment/SaleAccountLayouts.h"
@@ -67,14 +66,7 @@ Zgemmit::Zgemmit() {
     KeyPreview = true;
 
     auto* outer = new QVBoxLayout(this);
-    menuBar = new QMenuBar(this);
-    QMenu* menu = menuBar->addMenu(QStringLiteral("&Menu"));
-    MenuPreferenza = menu->addAction(QStringLiteral("Preferenze"));
-    MenuPreferenza->setObjectName(QStringLiteral("MenuPreferenza"));
-    MenuPreferenza->setShortcut(QKeySequence(Qt::Key_F1));
-    MenuStampante = menu->addAction(QStringLiteral("Stampante"));
-    MenuStampante->setObjectName(QStringLiteral("MenuStampante"));
-    MenuStampante->setShortcut(QKeySequence(Qt::Key_F5));
+    menuBar = AddAccountWindowMenu(this, MenuPreferenza, MenuStampante);
     MenuStampante1 = menuBar->addAction(QStringLiteral("Stampante"));
     MenuStampante1->setObjectName(QStringLiteral("MenuStampante1"));
     outer->setMenuBar(menuBar);
@@ -143,21 +135,8 @@ Zgemmit::Zgemmit() {
 
     ListaPreview->hide();
 
-    setTabOrder(MList2, Text1[0]);
-    for (int i = 0; i < 5; ++i)
-        setTabOrder(Text1[size_t(i)], Text1[size_t(i + 1)]);
-    setTabOrder(Text1[5], Check1);
-    setTabOrder(Check1, Command4);
-    setTabOrder(Command4, Command1);
-    setTabOrder(Command1, Command2);
-
-    connect(MList2, &QListWidget::currentRowChanged, this, [this] { MList2_Click(); });
-    connect(ListaPreview, &QListWidget::itemClicked, this, [this] { ListaPreview->hide(); });
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
-    connect(MenuPreferenza, &QAction::triggered, this, [] { ShowPreferences(); });
-    connect(MenuStampante, &QAction::triggered, this, [] { ChoosePrinter(QStringLiteral("stampante")); });
+    parts_ = AccountWindowPartsOf(this);
+    WireAccountWindow(parts_);
     connect(MenuStampante1, &QAction::triggered, this, [] { ChoosePrinter(QStringLiteral("stampante")); });
 }
 
@@ -377,35 +356,13 @@ void Zgemmit::Text1_KeyDown(int index, int keyCode) {
 }
 
 bool Zgemmit::eventFilter(QObject* watched, QEvent* event) {
-    for (int i = 0; i < 6; ++i) {
-        if (watched != Text1[size_t(i)]) continue;
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            Text1_DblClick(i);
-            return true;
-        }
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            Text1_KeyDown(i, plat::VbKeyCode(key->key(), key->modifiers() & Qt::KeypadModifier));
-        }
-        return false;
-    }
-    return Form::eventFilter(watched, event);
+    bool consumed = false;
+    if (AccountBoxEvent(parts_, watched, event, &consumed) < 0) return Form::eventFilter(watched, event);
+    return consumed;
 }
 
 bool Zgemmit::Form_KeyDown(int keyCode, int) {
-    switch (keyCode) {
-    case plat::vbKeyF2:
-        Command1_Click();
-        return true;
-    case plat::vbKeyF6:
-        Command4_Click();
-        return true;
-    case plat::vbKeyF4:
-        Check1->setChecked(!Check1->isChecked());
-        return true;
-    default:
-        return AccountListKeyDown(this, MList2, ListaPreview, [this](int row) { selectPosition(row); }, keyCode);
-    }
+    return AccountWindowKeyDown(parts_, keyCode);
 }
 
 void Zgemmit::resizeEvent(QResizeEvent* event) {

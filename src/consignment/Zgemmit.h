@@ -12,6 +12,7 @@
 // ManualAccount.h; the layouts SaleAccountLayouts.h; the summary file
 // AccountSummaryFile.h.
 
+#include "consignment/AccountWindowParts.h"
 #include "consignment/SaleAccount.h"
 #include "core/Form.h"
 #include "core/TextTable.h"
@@ -78,6 +79,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The controls and commands this window shares with the other
+    // consignment window, for the shared set-up and keys.
+    template <class Window>
+    friend AccountWindowParts AccountWindowPartsOf(Window* w);
+    AccountWindowParts parts_;
     void MList2_Click();
     int selectedPosition() const;
     void selectPosition(int position);

@@ -1,7 +1,7 @@
 #include "consignment/Zvendita.h"
 
 #include "consignment/AccountEntryBoxes.h"
-#include "consignment/AccountListKeys.h"
+#include "consignment/AccountWindowParts.h"
 #include "consignment/AccountSummaryFile.h"
 #include "consignment/SaleAccountLayouts.h"
 #include "consignment/SaleAccountPreview.h"
@@ -79,14 +79,7 @@ Zvendita::Zvendita() {
     KeyPreview = true;
 
     auto* outer = new QVBoxLayout(this);
-    menuBar = new QMenuBar(this);
-    QMenu* menu = menuBar->addMenu(QStringLiteral("&Menu"));
-    MenuPreferenza = menu->addAction(QStringLiteral("Preferenze"));
-    MenuPreferenza->setObjectName(QStringLiteral("MenuPreferenza"));
-    MenuPreferenza->setShortcut(QKeySequence(Qt::Key_F1));
-    MenuStampante = menu->addAction(QStringLiteral("Stampante"));
-    MenuStampante->setObjectName(QStringLiteral("MenuStampante"));
-    MenuStampante->setShortcut(QKeySequence(Qt::Key_F5));
+    menuBar = AddAccountWindowMenu(this, MenuPreferenza, MenuStampante);
     auto top = [&](QAction*& a, const QString& name, const QString& text) {
         a = menuBar->addAction(text);
         a->setObjectName(name);
@@ -188,26 +181,12 @@ Zvendita::Zvendita() {
     ListaPreview->setParent(this);
     ListaPreview->hide();
 
-    setTabOrder(MList2, Text1[0]);
-    for (int i = 0; i < 5; ++i)
-        setTabOrder(Text1[size_t(i)], Text1[size_t(i + 1)]);
-    setTabOrder(Text1[5], Check1);
-    setTabOrder(Check1, Command4);
-    setTabOrder(Command4, Command1);
-    setTabOrder(Command1, Command2);
-
-    connect(MList2, &QListWidget::currentRowChanged, this, [this] { MList2_Click(); });
-    connect(ListaPreview, &QListWidget::itemClicked, this, [this] { ListaPreview->hide(); });
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    parts_ = AccountWindowPartsOf(this);
+    WireAccountWindow(parts_);
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
     connect(Check6, &QCheckBox::toggled, this, [this] { Check6_Click(); });
     connect(Check8, &QCheckBox::toggled, this, [this] { Check8_Click(); });
-    connect(MenuPreferenza, &QAction::triggered, this, [] { ShowPreferences(); });
-    connect(MenuStampante, &QAction::triggered, this,
-            [] { ChoosePrinter(QStringLiteral("stampante")); });
     connect(MenuStampante2, &QAction::triggered, this,
             [] { ChoosePrinter(QStringLiteral("stampante")); });
     connect(MenuStampante1, &QAction::triggered, this, [this] { MenuStampante1_Click(); });
@@ -818,42 +797,22 @@ QChar Zvendita::Text1_KeyPress(int index, QChar typed) {
 }
 
 bool Zvendita::eventFilter(QObject* watched, QEvent* event) {
-    for (int i = 0; i < 8; ++i) {
-        if (watched != Text1[size_t(i)]) continue;
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            Text1_DblClick(i);
-            return true;
-        }
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            Text1_KeyDown(i, plat::VbKeyCode(key->key(), key->modifiers() & Qt::KeypadModifier));
-            const QString text = key->text();
-            if (text.size() == 1 && text[0].isPrint()) {
-                const QChar c = Text1_KeyPress(i, text[0]);
-                if (c == text[0]) return false;
-                if (!c.isNull()) Text1[size_t(i)]->insert(QString(c));
-                return true;
-            }
-        }
-        return false;
+    bool consumed = false;
+    const int i = AccountBoxEvent(parts_, watched, event, &consumed);
+    if (i < 0) return Form::eventFilter(watched, event);
+    if (consumed || event->type() != QEvent::KeyPress) return consumed;
+    const QString text = static_cast<QKeyEvent*>(event)->text();
+    if (text.size() == 1 && text[0].isPrint()) {
+        const QChar c = Text1_KeyPress(i, text[0]);
+        if (c == text[0]) return false;
+        if (!c.isNull()) Text1[size_t(i)]->insert(QString(c));
+        return true;
     }
-    return Form::eventFilter(watched, event);
+    return false;
 }
 
 bool Zvendita::Form_KeyDown(int keyCode, int) {
-    switch (keyCode) {
-    case plat::vbKeyF2:
-        Command1_Click();
-        return true;
-    case plat::vbKeyF6:
-        Command4_Click();
-        return true;
-    case plat::vbKeyF4:
-        Check1->setChecked(!Check1->isChecked());
-        return true;
-    default:
-        return AccountListKeyDown(this, MList2, ListaPreview, [this](int row) { selectPosition(row); }, keyCode);
-    }
+    return AccountWindowKeyDown(parts_, keyCode);
 }
 
 void Zvendita::Form_QueryUnload(bool&) {

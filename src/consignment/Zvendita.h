@@ -10,6 +10,7 @@
 // of SaleAccount.h; the printed layouts SaleAccountLayouts.h, the summary
 // file AccountSummaryFile.h, the preview lines SaleAccountPreview.h.
 
+#include "consignment/AccountWindowParts.h"
 #include "consignment/SaleAccount.h"
 #include "core/Form.h"
 #include "core/TextTable.h"
@@ -107,6 +108,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The controls and commands this window shares with the other
+    // consignment window, for the shared set-up and keys.
+    template <class Window>
+    friend AccountWindowParts AccountWindowPartsOf(Window* w);
+    AccountWindowParts parts_;
     void MList2_Click();
     int selectedPosition() const;
     void selectPosition(int position);

@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "store/RecordFields.h"
+#include "store/RecordLookup.h"
 #include "store/TableHelpers.h"
 
 namespace {
@@ -95,27 +96,21 @@ VatRates ConfiguredVatRates() {
 bool FindDocumentCustomer(const TextTable& customers, const QString& code) {
     CurrentRecords& c = Current();
     const QString wanted = code.trimmed();
-    for (int r = 1; r <= customers.rowCount(); ++r) {
-        if (customers(CustomerField::Code, r).trimmed().compare(wanted, Qt::CaseInsensitive) != 0)
-            continue;
-        c.CustCode = customers(CustomerField::Code, r);
-        c.CustName = customers(CustomerField::Name, r);
-        c.CustNickname = customers(CustomerField::Nickname, r);
-        c.CustStreet = customers(CustomerField::Street, r);
-        c.CustTown = customers(CustomerField::PostcodeTown, r);
-        c.CustVatNumber = customers(CustomerField::VatNumber, r);
-        c.CustIban = customers(CustomerField::Iban, r);
-        c.CustDestStreet = customers(CustomerField::DeliveryStreet, r);
-        c.CustDestTown = customers(CustomerField::DeliveryPostcodeTown, r);
-        return true;
-    }
-    c.CustCode.clear();
-    c.CustName.clear();
-    c.CustNickname.clear();
-    c.CustIban.clear();
+    const int row = FindTableRow(customers, [&](int r) {
+        return customers(CustomerField::Code, r).trimmed().compare(wanted, Qt::CaseInsensitive) == 0;
+    });
+    FillFromRecord(customers, row,
+                   {{CustomerField::Code, &c.CustCode},
+                    {CustomerField::Name, &c.CustName},
+                    {CustomerField::Nickname, &c.CustNickname},
+                    {CustomerField::Street, &c.CustStreet},
+                    {CustomerField::PostcodeTown, &c.CustTown},
+                    {CustomerField::VatNumber, &c.CustVatNumber},
+                    {CustomerField::Iban, &c.CustIban},
+                    {CustomerField::DeliveryStreet, &c.CustDestStreet},
+                    {CustomerField::DeliveryPostcodeTown, &c.CustDestTown}});
+    if (row > 0) return true;
     c.CustStreet = c.CustTown = c.CustVatNumber = QStringLiteral("xxxx");
-    c.CustDestStreet.clear();
-    c.CustDestTown.clear();
     return false;
 }
 

@@ -18,18 +18,18 @@
 #include <QString>
 
 struct DocumentLine {
-    QString SpeciesText;        // field 5 as stored
-    QString Zone;               // field 6, trimmed
-    double Weight = 0;          // field 7
-    double Price = 0;           // field 8, negative on credit notes
-    double VatRate = 0;         // field 9
+    QString SpeciesText;        // Species as stored
+    QString Zone;               // CatchZone, trimmed
+    double Weight = 0;          // Weight
+    double Price = 0;           // Price, negative on credit notes
+    double VatRate = 0;         // VatRate
     double Amount = 0;          // Weight x Price
-    double Packages = 0;        // field 10 (0 when not a number)
-    QString Origin;             // field 18, trimmed
-    QString Lot;                // field 19, trimmed
-    QString TransportDocNumber; // field 20 as stored
-    QString LatinName;          // field 22 as stored
-    QString MergeCodes;         // field 32, trimmed
+    double Packages = 0;        // Packages (0 when not a number)
+    QString Origin;             // Origin, trimmed
+    QString Lot;                // Lot, trimmed
+    QString TransportDocNumber; // TransportDocNumber as stored
+    QString LatinName;          // LatinName as stored
+    QString MergeCodes;         // MergeCodes, trimmed
     QString TraceText;          // FAO code, code-list descriptions, boat, origin
 };
 
@@ -50,7 +50,7 @@ struct VatRates {
 };
 VatRates ConfiguredVatRates();
 
-// Looks the customer up in Customers (field 1 trimmed, case ignored) and
+// Looks the customer up in Customers (CustomerField::Code trimmed, case ignored) and
 // fills the current-customer buffers (Current()). When no customer has the
 // code the buffers are emptied (street, town and VAT number "xxxx"), never
 // left with the previous customer's values, and the result is false.
@@ -58,7 +58,7 @@ bool FindDocumentCustomer(const TextTable& customers, const QString& code);
 
 // Collects the rows of one document: every day-book row whose trimmed code
 // equals `code` (case ignored) and whose price is above zero (an invoice) or
-// below zero (a credit note), in day-book order, into `rows` (35 fields), and
+// below zero (a credit note), in day-book order, into `rows` (DayField::Count fields), and
 // their row numbers into `dayRows`. Rows with an empty price belong to no
 // document. Every such row is checked: when one has a price, weight or VAT
 // rate that cannot be used, nothing is collected, the result is false and
@@ -71,8 +71,8 @@ bool CollectDocumentRows(const TextTable& dayBook, const QString& code, Document
                          const VatRates& rates, TextTable* rows, QList<int>* dayRows,
                          QString* problem, const DocumentRowIndex* index = nullptr);
 
-// Marks the collected rows of an invoice that was printed or written: field
-// 20 := reference, field 21 := number.
+// Marks the collected rows of an invoice that was printed or written:
+// TransportDocNumber := reference, InvoiceNumber := number.
 void MarkInvoiceRows(TextTable& dayBook, const QList<int>& dayRows, const QString& reference,
                      const QString& number);
 

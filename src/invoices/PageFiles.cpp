@@ -5,6 +5,7 @@
 #include "core/Numbers.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
+#include "platform/AtomicBatch.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <map>
@@ -279,17 +281,23 @@ QStringList DocumentPageLines(const DocumentPrintData& d, DocumentKind kind,
     return out;
 }
 
+namespace {
+
+bool makeFolderOf(const QString& documentName, QString* error) {
+    const QString folder = FolderOfPath(documentName);
+    if (QDir().mkpath(folder)) return true;
+    if (error) *error = QStringLiteral("Impossibile creare la cartella ") + folder;
+    return false;
+}
+
+} // namespace
+
 bool WriteDocumentPages(const QString& documentName, DocumentKind kind,
                         const DocumentPrintData& data, const TextPageContext& context,
                         QString* error, bool replaceEarlier) {
     const int pages = TextPageCount(int(data.Lines.size()));
     if (pages == 0) return true;
-    const QString folder = FolderOfPath(documentName);
-    if (!QDir().mkpath(folder)) {
-        if (error) *error = QStringLiteral("Impossibile creare la cartella ") + folder;
-        return false;
-    }
-    QStringList written;
+    if (!makeFolderOf(documentName, error)) return false;
     for (int p = 1; p <= pages; ++p) {
         const QString path = PageFilePath(documentName, pages, p);
         QString why;
@@ -297,14 +305,32 @@ bool WriteDocumentPages(const QString& documentName, DocumentKind kind,
             if (error) *error = path + QStringLiteral("\r\n") + why;
             return false;
         }
-        written << FileNameOfPath(path).toUpper();
     }
-    // An earlier print of the same document (another amount or page count)
-    // must not stay beside the new pages.
-    if (!replaceEarlier) return true;
+    if (replaceEarlier) RemoveEarlierDocumentPages(documentName, pages);
+    return true;
+}
+
+bool QueueDocumentPages(plat::AtomicBatch& batch, const QString& documentName, DocumentKind kind,
+                        const DocumentPrintData& data, const TextPageContext& context,
+                        QList<int>* files, QString* error) {
+    files->clear();
+    const int pages = TextPageCount(int(data.Lines.size()));
+    if (pages == 0) return true;
+    if (!makeFolderOf(documentName, error)) return false;
+    const int group = batch.newGroup();
+    for (int p = 1; p <= pages; ++p)
+        files->append(batch.addLines(PageFilePath(documentName, pages, p),
+                                     DocumentPageLines(data, kind, context, p), group));
+    return true;
+}
+
+void RemoveEarlierDocumentPages(const QString& documentName, int pages) {
     // Only the names that begin like this document's are read.
+    QSet<QString> written;
+    for (int p = 1; p <= pages; ++p)
+        written.insert(FileNameOfPath(PageFilePath(documentName, pages, p)).toUpper());
     const PageFileName self = ParsePageFileName(FileNameOfPath(documentName));
-    const QString real = plat::ResolvePath(folder);
+    const QString real = plat::ResolvePath(FolderOfPath(documentName));
     const QStringList candidates = QDir(real).entryList(
         {documentKey(self) + QStringLiteral("_*.txt")}, QDir::Files, QDir::NoSort);
     for (const QString& name : candidates) {
@@ -313,7 +339,6 @@ bool WriteDocumentPages(const QString& documentName, DocumentKind kind,
         if (written.contains(name.toUpper())) continue;
         QFile::remove(JoinPath(real, name));
     }
-    return true;
 }
 
 PageFileName ParsePageFileName(const QString& fileName) {
@@ -423,18 +448,41 @@ QStringList IssuedDocumentsReportSection(const QString& kind, const QList<Listed
     return out;
 }
 
-bool WriteIssuedDocumentsReport(const QString& folder, const QString& kind, QString* error) {
+namespace {
+
+// The report's path with its folder made; empty, with *error, when there is
+// none or it cannot be made.
+QString readyReportPath(QString* error) {
     const QString path = IssuedDocumentsReportPath();
     if (path.isEmpty()) {
         if (error) *error = QStringLiteral("La data del giorno non è valida: nessun report scritto.");
-        return false;
+        return QString();
     }
-    const QList<ListedDocument> docs = ListDocumentPageFiles(folder, kind);
-    QString reportFolder = FolderOfPath(path);
+    const QString reportFolder = FolderOfPath(path);
     if (!QDir().mkpath(reportFolder)) {
         if (error) *error = QStringLiteral("Impossibile creare la cartella ") + reportFolder;
-        return false;
+        return QString();
     }
+    return path;
+}
+
+bool writeReport(const QString& path, const QStringList& lines, QString* error) {
+    QString why;
+    if (plat::WriteLines(path, lines, &why)) return true;
+    if (error) *error = path + QStringLiteral("\r\n") + why;
+    return false;
+}
+
+QStringList reportSection(const QString& folder, const QString& kind) {
+    return IssuedDocumentsReportSection(kind, ListDocumentPageFiles(folder, kind), Day().DayDateText,
+                                        Firm().FirmName);
+}
+
+} // namespace
+
+bool WriteIssuedDocumentsReport(const QString& folder, const QString& kind, QString* error) {
+    const QString path = readyReportPath(error);
+    if (path.isEmpty()) return false;
     QStringList lines;
     if (kind.compare(QStringLiteral("FAT"), Qt::CaseInsensitive) != 0 && plat::FileExists(path)) {
         QString why;
@@ -443,13 +491,15 @@ bool WriteIssuedDocumentsReport(const QString& folder, const QString& kind, QStr
             return false;
         }
     }
-    lines += IssuedDocumentsReportSection(kind, docs, Day().DayDateText, Firm().FirmName);
-    QString why;
-    if (!plat::WriteLines(path, lines, &why)) {
-        if (error) *error = path + QStringLiteral("\r\n") + why;
-        return false;
-    }
-    return true;
+    return writeReport(path, lines + reportSection(folder, kind), error);
+}
+
+bool WriteWholeIssuedDocumentsReport(const QString& folder, QString* error) {
+    const QString path = readyReportPath(error);
+    if (path.isEmpty()) return false;
+    return writeReport(path,
+                       reportSection(folder, QStringLiteral("FAT")) + reportSection(folder, QStringLiteral("NAC")),
+                       error);
 }
 
 bool DeleteIssuedDocumentsReport() {

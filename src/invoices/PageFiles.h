@@ -18,6 +18,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace plat {
+class AtomicBatch;
+}
+
 // ---- folders and names ------------------------------------------------------
 
 // The day's invoice folder, AppFolder/<yyyy>_fat/<yyyymmdd>, built from
@@ -68,6 +72,19 @@ QString PageFilePath(const QString& documentName, int pages, int page);
 bool WriteDocumentPages(const QString& documentName, DocumentKind kind,
                         const DocumentPrintData& data, const TextPageContext& context,
                         QString* error = nullptr, bool replaceEarlier = true);
+// The same pages added to a batch as one group (they go in place together),
+// their batch indices in *files; the folder is made now. False, with
+// *error, when it cannot be. The caller commits the batch, and then removes
+// the earlier pages (RemoveEarlierDocumentPages) of each document written
+// unless the folder was emptied first.
+bool QueueDocumentPages(plat::AtomicBatch& batch, const QString& documentName, DocumentKind kind,
+                        const DocumentPrintData& data, const TextPageContext& context,
+                        QList<int>* files, QString* error = nullptr);
+// Removes the page files of the same document (same code, kind, number,
+// day and agent) other than its `pages` pages named after `documentName`:
+// an earlier print with another amount or page count must not stay beside
+// the new pages.
+void RemoveEarlierDocumentPages(const QString& documentName, int pages);
 
 // ---- the day's documents from their names ---------------------------------------
 
@@ -104,4 +121,7 @@ QStringList IssuedDocumentsReportSection(const QString& kind, const QList<Listed
 // rewrites. False, with *error, when the report cannot be written.
 bool WriteIssuedDocumentsReport(const QString& folder, const QString& kind,
                                 QString* error = nullptr);
+// The whole report in one rewrite: the invoices' section, then the credit
+// notes', as the two calls above would leave it.
+bool WriteWholeIssuedDocumentsReport(const QString& folder, QString* error = nullptr);
 bool DeleteIssuedDocumentsReport();

@@ -13,6 +13,7 @@
 #include "invoices/GraphicLayouts.h"
 #include "invoices/PageFiles.h"
 #include "invoices/SavedPagePrint.h"
+#include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Printers.h"
@@ -803,16 +804,20 @@ void ZFatture::Command3_Click() {
     setCaption(QStringLiteral("Controlo numerazione...."));
     const DocumentRowIndex index = IndexDocumentRows(Data().DayBookTable);
     batchIndex_ = &index;
+    // Every page file of the run reaches the disk in one sync instead of one
+    // each, which for a full day is most of the run's time.
+    plat::AtomicBatch pages;
+    pageBatch_ = &pages;
     if (ListNA->count() > 0) PrintCreditNoteList();
     if (MList2->count() > 0) PrintInvoiceList();
+    commitPages();
+    pageBatch_ = nullptr;
     batchIndex_ = nullptr;
     folderWiped_ = false;
     setCaption(QStringLiteral("Prepara i report..."));
-    for (const char* kind : {"FAT", "NAC"}) {
-        QString why;
-        if (!WriteIssuedDocumentsReport(folder, QLatin1String(kind), &why))
-            problem(QStringLiteral("Il report dei documenti emessi non è stato scritto:") + CRLF + why);
-    }
+    QString why;
+    if (!WriteWholeIssuedDocumentsReport(folder, &why))
+        problem(QStringLiteral("Il report dei documenti emessi non è stato scritto:") + CRLF + why);
     setCaption(QStringLiteral("Prepara file transazioni con vet_report"));
     if (Paginax2->isChecked()) {
         PrintArchiveSheets(folder, QStringLiteral("FAT"));
@@ -876,7 +881,17 @@ void ZFatture::printSelected(DocumentKind kind) {
                  plat::vbInformation);
 }
 
-bool ZFatture::produceDocument(DocumentKind kind, const QString& code) {
+namespace {
+
+QString writeErrorText(const QString& code, const QString& why) {
+    return QStringLiteral("Errore durante la scrittura del documento del cliente ") + code +
+           QStringLiteral(":") + CRLF + why;
+}
+
+} // namespace
+
+bool ZFatture::produceDocument(DocumentKind kind, const QString& code,
+                               const std::function<void()>& written) {
     const bool invoice = kind == DocumentKind::Invoice;
     const bool graphic = invoice ? (anyCustomLayout() || Completa->isChecked()) : anyCustomLayout();
     if (!graphic) {
@@ -886,9 +901,21 @@ bool ZFatture::produceDocument(DocumentKind kind, const QString& code) {
             problem(why + QStringLiteral(" (cliente ") + code + QStringLiteral(")"));
             return false;
         }
+        if (pageBatch_) {
+            GatheredDocument doc{name, code, TextPageCount(int(PrintData.Lines.size())), {}, written};
+            if (!QueueDocumentPages(*pageBatch_, name, kind, PrintData, CurrentTextPageContext(),
+                                    &doc.files, &why)) {
+                problem(writeErrorText(code, why));
+                return false;
+            }
+            // The batch runs with Tutte checked, which prints no page at
+            // once: the pages are printed, if at all, once they are written.
+            ListaFatture->addItem(name);
+            gathered_.append(doc);
+            return true;
+        }
         if (!WriteDocumentPages(name, kind, PrintData, CurrentTextPageContext(), &why, !folderWiped_)) {
-            problem(QStringLiteral("Errore durante la scrittura del documento del cliente ") + code +
-                    QStringLiteral(":") + CRLF + why);
+            problem(writeErrorText(code, why));
             return false;
         }
         ListaFatture->addItem(name);
@@ -897,6 +924,7 @@ bool ZFatture::produceDocument(DocumentKind kind, const QString& code) {
                                          Stampale->isChecked());
         if (printNow)
             for (int c = 0; c < copies(); ++c) PrintSavedDocument(name);
+        if (written) written();
         return true;
     }
     const GraphicLayout layout =
@@ -907,7 +935,28 @@ bool ZFatture::produceDocument(DocumentKind kind, const QString& code) {
             runProblems_ << QStringLiteral("stampa non riuscita");
             return false;
         }
+    if (written) written();
     return true;
+}
+
+void ZFatture::commitPages() {
+    if (!pageBatch_ || gathered_.isEmpty()) return;
+    setCaption(QStringLiteral("Scrittura dei documenti..."));
+    pageBatch_->commit();
+    const QList<GatheredDocument> docs = std::exchange(gathered_, {});
+    for (const GatheredDocument& doc : docs) {
+        QStringList errors;
+        for (int f : doc.files)
+            if (!pageBatch_->ok(f)) errors << pageBatch_->error(f);
+        if (!errors.isEmpty()) {
+            problem(writeErrorText(doc.code, errors.join(CRLF)));
+            for (QListWidgetItem* item : ListaFatture->findItems(doc.name, Qt::MatchExactly))
+                delete item;
+            continue;
+        }
+        if (!folderWiped_) RemoveEarlierDocumentPages(doc.name, doc.pages);
+        if (doc.written) doc.written();
+    }
 }
 
 bool ZFatture::PrintInvoiceEntry(int position) {
@@ -935,9 +984,9 @@ bool ZFatture::PrintInvoiceEntry(int position) {
     PrintData = BuildDocumentTotals(DocumentRows, Day().DayDateText, number,
                                     InvoiceEntries(EntryField::Reference, position),
                                     ConfiguredVatRates());
-    if (!produceDocument(DocumentKind::Invoice, code)) return false;
-    MarkInvoiceRows(Data().DayBookTable, dayRows, reference, number);
-    return true;
+    return produceDocument(DocumentKind::Invoice, code, [dayRows, reference, number] {
+        MarkInvoiceRows(Data().DayBookTable, dayRows, reference, number);
+    });
 }
 
 bool ZFatture::PrintCreditNoteEntry(int position) {
@@ -990,6 +1039,7 @@ void ZFatture::PrintInvoiceList() {
     }
     if (Tutte->isChecked())
         for (int i = 1; i <= n; ++i) PrintInvoiceEntry(i);
+    commitPages(); // the pages printed below must be on disk
     if (Stampale->isChecked() && !Paginax2->isChecked()) {
         plat::CurrentPrinter().setOrientation(plat::vbPRORLandscape);
         plat::DoEvents();

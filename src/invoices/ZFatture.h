@@ -16,6 +16,11 @@
 
 #include <QStringList>
 #include <array>
+#include <functional>
+
+namespace plat {
+class AtomicBatch;
+}
 
 class QAction;
 class QCheckBox;
@@ -122,7 +127,7 @@ public:
     void Modifica_Vet_Tabella_Tutto(int field);
     QString PrinterOrientationPrompt(int wanted) const;
     // Produces one invoice (entry from 1); true when it was printed or
-    // written.
+    // written, or gathered for the batch to write.
     bool PrintInvoiceEntry(int position);
     bool PrintCreditNoteEntry(int position);
     void PrintSelectedCreditNote();
@@ -145,7 +150,14 @@ private:
     void setCaption(const QString& text);
     void problem(const QString& text);
     // A document produced: text pages (written, maybe printed) or graphic.
-    bool produceDocument(DocumentKind kind, const QString& code);
+    // `written` runs once the document is written or printed: at once, or,
+    // while the batch gathers page files, when they are committed.
+    bool produceDocument(DocumentKind kind, const QString& code,
+                         const std::function<void()>& written = {});
+    // Writes the page files the batch has gathered; a document whose pages
+    // failed is named in a message, dropped from ListaFatture and left
+    // unmarked in the day book.
+    void commitPages();
     // The double click on a list and the correction buttons, for either list.
     void printSelected(DocumentKind kind);
     void correctEntry(DocumentKind kind);
@@ -154,6 +166,16 @@ private:
     // emptied the day's folder (no earlier pages to replace then).
     const DocumentRowIndex* batchIndex_ = nullptr;
     bool folderWiped_ = false;
+    // While the batch runs: the page files gathered to be written together,
+    // and the documents they belong to.
+    struct GatheredDocument {
+        QString name, code;
+        int pages = 0;
+        QList<int> files;
+        std::function<void()> written;
+    };
+    plat::AtomicBatch* pageBatch_ = nullptr;
+    QList<GatheredDocument> gathered_;
     bool unloaded_ = false;
     bool loading_ = false;
     QStringList runProblems_;

@@ -2,6 +2,7 @@
 
 #include "platform/Paths.h"
 #include "platform/TextParts.h"
+#include "platform/WriteSteps.h"
 
 #include <QDir>
 #include <QFile>
@@ -420,28 +421,17 @@ bool IsUnreadFile(const QString& path) {
 
 bool WriteBytes(const QString& path, const QByteArray& bytes, QString* error) {
     const QString target = writeTarget(path);
-    if (!writeAllowed(target, path, error)) return false;
-    ++writeGeneration();
+    if (!writer::Allowed(target, path, error)) return false;
     auto failed = [&](const QString& why) { return fail(error, why + QStringLiteral(": ") + path); };
 
     QString why;
-    if (faultAt(WriteStage::Open, target, &why)) return failed(why);
     QFile tmp;
-    for (int attempt = 0;; ++attempt) {
-        tmp.setFileName(target + kTempMark + randomLetters());
-        if (tmp.open(QIODevice::WriteOnly | QIODevice::NewOnly)) break;
-        if (attempt >= 16 || !tmp.exists()) return failed(tmp.errorString());
-    }
+    if (!writer::WriteTemporary(target, bytes, tmp, &why)) return failed(why);
     auto failedAfterOpen = [&](const QString& text) {
         tmp.close();
         tmp.remove();
         return failed(text);
     };
-    if (QFileInfo::exists(target)) tmp.setPermissions(QFile::permissions(target));
-    if (faultAt(WriteStage::Write, target, &why)) return failedAfterOpen(why);
-    if (tmp.write(bytes) != bytes.size()) return failedAfterOpen(tmp.errorString());
-    if (faultAt(WriteStage::Flush, target, &why)) return failedAfterOpen(why);
-    if (!tmp.flush()) return failedAfterOpen(tmp.errorString());
     if (faultAt(WriteStage::Commit, target, &why)) return failedAfterOpen(why);
     if (!syncToDisk(tmp, &why)) return failedAfterOpen(why);
     tmp.close();
@@ -454,11 +444,51 @@ bool WriteBytes(const QString& path, const QByteArray& bytes, QString* error) {
     return true;
 }
 
-bool WriteTextFile(const QString& path, const QString& text, QString* error) {
-    return WriteBytes(path, EncodeCp1252(text), error);
+namespace writer {
+
+QString Target(const QString& path) {
+    return writeTarget(path);
 }
 
-bool WriteLines(const QString& path, const QStringList& lines, QString* error) {
+bool Allowed(const QString& target, const QString& path, QString* error) {
+    if (!writeAllowed(target, path, error)) return false;
+    ++writeGeneration();
+    return true;
+}
+
+bool FaultAt(WriteStage stage, const QString& target, QString* why) {
+    return faultAt(stage, target, why);
+}
+
+bool WriteTemporary(const QString& target, const QByteArray& bytes, QFile& tmp, QString* why) {
+    if (faultAt(WriteStage::Open, target, why)) return false;
+    for (int attempt = 0;; ++attempt) {
+        tmp.setFileName(target + kTempMark + randomLetters());
+        if (tmp.open(QIODevice::WriteOnly | QIODevice::NewOnly)) break;
+        if (attempt >= 16 || !tmp.exists()) {
+            *why = tmp.errorString();
+            return false;
+        }
+    }
+    auto failed = [&](const QString& text) {
+        tmp.close();
+        tmp.remove();
+        *why = text;
+        return false;
+    };
+    if (QFileInfo::exists(target)) tmp.setPermissions(QFile::permissions(target));
+    if (faultAt(WriteStage::Write, target, why)) return failed(*why);
+    if (tmp.write(bytes) != bytes.size()) return failed(tmp.errorString());
+    if (faultAt(WriteStage::Flush, target, why)) return failed(*why);
+    if (!tmp.flush()) return failed(tmp.errorString());
+    return true;
+}
+
+void SyncFolder(const QString& folder) {
+    syncFolder(folder);
+}
+
+QByteArray LinesBytes(const QStringList& lines) {
     QString text;
     qsizetype size = 0;
     for (const QString& l : lines) size += l.size() + 2;
@@ -467,7 +497,17 @@ bool WriteLines(const QString& path, const QStringList& lines, QString* error) {
         text += l;
         text += QLatin1String("\r\n");
     }
-    return WriteTextFile(path, text, error);
+    return EncodeCp1252(text);
+}
+
+} // namespace writer
+
+bool WriteTextFile(const QString& path, const QString& text, QString* error) {
+    return WriteBytes(path, EncodeCp1252(text), error);
+}
+
+bool WriteLines(const QString& path, const QStringList& lines, QString* error) {
+    return WriteBytes(path, writer::LinesBytes(lines), error);
 }
 
 bool CopyFileBytes(const QString& from, const QString& to, QString* error) {

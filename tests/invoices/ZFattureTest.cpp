@@ -278,6 +278,51 @@ TEST_F(InvoiceWindow, APageFileThatCannotBeWrittenLeavesItsInvoiceUnmarked) {
     closeWindow(w);
 }
 
+// The batch writes every page at once: a page that fails at any stage of
+// that write leaves its invoice unmarked and is reported, and the others
+// are written and marked.
+TEST_F(InvoiceWindow, APageFailingInTheBatchWriteLeavesOnlyItsInvoiceUnmarked) {
+    const plat::WriteStage stages[] = {plat::WriteStage::Open, plat::WriteStage::Write, plat::WriteStage::Flush,
+                                       plat::WriteStage::Commit, plat::WriteStage::Rename};
+    for (plat::WriteStage stage : stages) {
+        SCOPED_TRACE(int(stage));
+        Data().DayBookTable = DayBookOf({
+            {"0001", "Zeta Pesca", "00300", "Orata", "37.2", "2", "10", "10", "1", "L1", "D3"},
+            {"0002", "Bar Marino", "00123", "Spigola", "37.2", "1,5", "12", "10", "2", "L2", "D1"},
+            {"0003", "Trattoria Lido", "00205", "Gamberi", "37.1", "1", "30", "22", "1", "L3", "D2"},
+        });
+        DayBookRowCount() = 3;
+        ZFatture& w = open();
+        DialogScript::input("41");
+        w.MenuNumAuto_Click();
+        w.Tutte->setChecked(true);
+        DialogScript::answer(plat::vbOK); // confirmation
+        DialogScript::answer(plat::vbOK); // the failed page
+        DialogScript::answer(plat::vbOK); // final
+        {
+            plat::WriteFault fault(stage, "00205_FAT_00042_20240115_00077_3660_11.txt");
+            w.Command3_Click();
+            EXPECT_EQ(fault.failures(), 1);
+        }
+        const QStringList m = DialogScript::messages();
+        EXPECT_TRUE(m[m.size() - 2].startsWith("Errore durante la scrittura del documento del cliente 00205:"))
+            << m[m.size() - 2].toStdString();
+        EXPECT_TRUE(m.last().startsWith("Non tutto è stato fatto"));
+        EXPECT_EQ(plat::ListFolder(fx.folder(), "*.txt"),
+                  (QStringList{"00123_FAT_00041_20240115_00077_1980_11.txt",
+                               "00300_FAT_00043_20240115_00077_2200_11.txt"}));
+        for (int r = 1; r <= 3; ++r) {
+            const QString code = field(DayField::CustomerCode, r);
+            EXPECT_EQ(field(DayField::InvoiceNumber, r), code == "00205" ? "" : code == "00123" ? "00041" : "00043")
+                << r;
+        }
+        const QByteArray report = fx.app.read("2024_fat/Report/20240115_00077_RepFat.txt");
+        EXPECT_TRUE(report.contains("numero Fatture emesse = 2\r\n"));
+        closeWindow(w);
+        UnloadForm<ZFatture>();
+    }
+}
+
 TEST_F(InvoiceWindow, TheBatchRefusesUnnumberedDocuments) {
     ZFatture& w = open();
     w.Tutte->setChecked(false);

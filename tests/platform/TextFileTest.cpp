@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "platform/AtomicBatch.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 
@@ -269,6 +270,20 @@ TEST(TextFiles, AFaultForOneFileLeavesTheOthersAlone) {
     EXPECT_FALSE(dir.exists("clienti.txt"));
 }
 
+namespace {
+
+// Writes the file through a batch with another beside it.
+bool batchWrite(const QString& p, AtomicBatch::Sync sync, QString* error) {
+    AtomicBatch batch(sync);
+    batch.add(QFileInfo(p).path() + "/b.txt", QByteArray(4096, 'x'));
+    batch.addLines(p, {"12345678"});
+    const bool ok = batch.commit();
+    *error = batch.errors().join("\n");
+    return ok;
+}
+
+} // namespace
+
 // A real full disk: a small memory file system filled up. A write far
 // smaller than the system's buffers must fail like a large one.
 TEST(TextFiles, OnAFullDiskEveryWriteFailsWhateverItsSize) {
@@ -299,6 +314,8 @@ TEST(TextFiles, OnAFullDiskEveryWriteFailsWhateverItsSize) {
         {"15 KiB", [&](QString* e) { return WriteBytes(p, QByteArray(15 * 1024, 'x'), e); }},
         {"1 MiB", [&](QString* e) { return WriteBytes(p, QByteArray(1 << 20, 'x'), e); }},
         {"append", [&](QString* e) { return AppendLine(p, "in coda", e); }},
+        {"batch, one sync", [&](QString* e) { return batchWrite(p, AtomicBatch::Sync::FileSystem, e); }},
+        {"batch, sync each", [&](QString* e) { return batchWrite(p, AtomicBatch::Sync::EachFile, e); }},
     };
     for (const auto& w : writes) {
         SCOPED_TRACE(w.name);

@@ -1,0 +1,77 @@
+#include "consignment/AccountWindowParts.h"
+
+#include "consignment/AccountListKeys.h"
+#include "core/PrinterChooser.h"
+#include "settings/SettingsWindows.h"
+#include "platform/Vb.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <iterator>
+
+QMenuBar* AddAccountWindowMenu(QWidget* window, QAction*& preferences, QAction*& printer) {
+    auto* bar = new QMenuBar(window);
+    QMenu* menu = bar->addMenu(QStringLiteral("&Menu"));
+    preferences = menu->addAction(QStringLiteral("Preferenze"));
+    preferences->setObjectName(QStringLiteral("MenuPreferenza"));
+    preferences->setShortcut(QKeySequence(Qt::Key_F1));
+    printer = menu->addAction(QStringLiteral("Stampante"));
+    printer->setObjectName(QStringLiteral("MenuStampante"));
+    printer->setShortcut(QKeySequence(Qt::Key_F5));
+    QObject::connect(preferences, &QAction::triggered, window, [] { ShowPreferences(); });
+    QObject::connect(printer, &QAction::triggered, window, [] { ChoosePrinter(QStringLiteral("stampante")); });
+    return bar;
+}
+
+void WireAccountWindow(const AccountWindowParts& p) {
+    QWidget* chain[] = {p.list,         p.boxes.value(0),  p.boxes.value(1), p.boxes.value(2),
+                        p.boxes.value(3), p.boxes.value(4), p.boxes.value(5), p.printAll,
+                        p.previewButton, p.printButton,     p.closeButton};
+    for (size_t i = 0; i + 1 < std::size(chain); ++i) QWidget::setTabOrder(chain[i], chain[i + 1]);
+
+    QWidget* w = p.window;
+    QObject::connect(p.list, &QListWidget::currentRowChanged, w, [f = p.listClick] { f(); });
+    QObject::connect(p.preview, &QListWidget::itemClicked, w, [preview = p.preview] { preview->hide(); });
+    QObject::connect(p.printButton, &QPushButton::clicked, w, [f = p.printAccount] { f(); });
+    QObject::connect(p.closeButton, &QPushButton::clicked, w, [f = p.close] { f(); });
+    QObject::connect(p.previewButton, &QPushButton::clicked, w, [f = p.previewAccount] { f(); });
+}
+
+bool AccountWindowKeyDown(const AccountWindowParts& p, int keyCode) {
+    switch (keyCode) {
+    case plat::vbKeyF2:
+        p.printAccount();
+        return true;
+    case plat::vbKeyF6:
+        p.previewAccount();
+        return true;
+    case plat::vbKeyF4:
+        p.printAll->setChecked(!p.printAll->isChecked());
+        return true;
+    default:
+        return AccountListKeyDown(p.window, p.list, p.preview, p.select, keyCode);
+    }
+}
+
+int AccountBoxEvent(const AccountWindowParts& p, QObject* watched, QEvent* event, bool* consumed) {
+    *consumed = false;
+    int i = int(p.boxes.size()) - 1;
+    while (i >= 0 && p.boxes[i] != watched) --i;
+    if (i < 0) return -1;
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        p.boxDblClick(i);
+        *consumed = true;
+    } else if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        p.boxKeyDown(i, plat::VbKeyCode(key->key(), key->modifiers() & Qt::KeypadModifier));
+    }
+    return i;
+}

@@ -1,0 +1,88 @@
+#pragma once
+// Many whole-file rewrites made atomic and durable together.
+//
+// Each file keeps the promise of the single-file writer (TextFile.h): after
+// a crash it is either the old file or the new one, a failure leaves no
+// temporary file and the old file byte for byte, and a failure is reported
+// for that file. What the batch saves is the disk's time: the single writer
+// waits for the disk once per file (and once more per folder), which for a
+// day's thousand page files is most of the run. The batch writes every
+// temporary file first, has them all reach the disk in one sync, renames
+// each over its target, then syncs each folder once.
+//
+// Files added in one group (a document's pages) are put in place together:
+// when one of them fails before its rename, none of them replaces its old
+// file, so a document is never left with some new pages and some old.
+//
+// The test faults of the single-file writer (WriteFault) hit the batch at
+// the same stages; a fault at the sync stage (WriteStage::Commit) fails the
+// files it names.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace plat {
+
+class AtomicBatch {
+public:
+    // How the written files are brought to the disk before their renames.
+    enum class Sync {
+        // One sync of each file system written to (syncfs on Linux), then
+        // each file's data checked with fdatasync, which by then finds
+        // nothing to write and reports any error the write-back met.
+        FileSystem,
+        // fsync of each file, one after another, once all are written.
+        EachFile,
+    };
+
+    explicit AtomicBatch(Sync sync = Sync::FileSystem);
+
+    // A new group number for files that go in place together.
+    int newGroup();
+    // Adds a file to write (nothing is written before commit); gives its
+    // index. `group` -1: a file on its own.
+    int add(const QString& path, const QByteArray& bytes, int group = -1);
+    // The lines in Windows-1252, each ended with CR LF.
+    int addLines(const QString& path, const QStringList& lines, int group = -1);
+
+    int size() const { return int(files_.size()); }
+    QString path(int index) const { return files_[index].path; }
+
+    // Writes every file added since the last commit. True when every one was
+    // written; otherwise ok() and error() tell which failed and why.
+    bool commit();
+
+    // Whether the file was written by its commit, and why not.
+    bool ok(int index) const { return files_[index].ok; }
+    QString error(int index) const { return files_[index].error; }
+    // The errors of every file that failed, one each.
+    QStringList errors() const;
+
+private:
+    struct File {
+        QString path;
+        QByteArray bytes; // dropped once written
+        int group = -1;
+        QString target;
+        QString temp;
+        bool ok = true;
+        QString error;
+    };
+
+    // The files of the running commit.
+    QList<File*> pending();
+    void failFile(File& f, const QString& why);
+    void writeTemporaries(const QList<File*>& files);
+    void syncTemporaries(const QList<File*>& files);
+    void dropBrokenGroups(const QList<File*>& files);
+    void putInPlace(const QList<File*>& files);
+
+    Sync sync_;
+    int groups_ = 0;
+    int committed_ = 0; // files before this index were committed already
+    QList<File> files_;
+};
+
+} // namespace plat
