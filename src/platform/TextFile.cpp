@@ -455,6 +455,25 @@ bool AppendLine(const QString& path, const QString& line, QString* error) {
     return AppendText(path, line + QStringLiteral("\r\n"), error);
 }
 
+bool AppendWorkText(const QString& path, const QString& text, QString* error) {
+    const QString target = writeTarget(path);
+    if (!writeAllowed(target, path, error)) return false;
+    ++writeGeneration();
+    auto failed = [&](const QString& why) { return fail(error, why + QStringLiteral(": ") + path); };
+    QString why;
+    if (faultAt(WriteStage::Open, target, &why)) return failed(why);
+    QFile file(target);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return failed(file.errorString());
+    if (faultAt(WriteStage::Write, target, &why)) return failed(why);
+    const QByteArray bytes = EncodeCp1252(text);
+    if (file.write(bytes) != bytes.size()) return failed(file.errorString());
+    if (faultAt(WriteStage::Flush, target, &why)) return failed(why);
+    if (!file.flush()) return failed(file.errorString());
+    file.close();
+    if (file.error() != QFileDevice::NoError) return failed(file.errorString());
+    return true;
+}
+
 int RemoveSaveLeftovers(const QString& folder, int depth) {
     const QString dir = ResolvePath(folder);
     if (dir.isEmpty() || !QFileInfo(dir).isDir()) return 0;
