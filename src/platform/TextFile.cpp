@@ -375,14 +375,27 @@ bool IsUnreadFile(const QString& path) {
     return !writeAllowed(ResolvePath(path), path, nullptr);
 }
 
-bool WriteBytes(const QString& path, const QByteArray& bytes, QString* error) {
-    const QString target = writeTarget(path);
-    if (!writeAllowed(target, path, error)) return false;
+namespace {
+
+// What every write begins with: the file it goes to, a file whose last read
+// failed refused, and the test seam's failure at opening.
+bool beginWrite(const QString& path, QString* target, QString* error) {
+    *target = writeTarget(path);
+    if (!writeAllowed(*target, path, error)) return false;
     ++writeGeneration();
+    QString why;
+    if (faultAt(WriteStage::Open, *target, &why)) return fail(error, why + QStringLiteral(": ") + path);
+    return true;
+}
+
+} // namespace
+
+bool WriteBytes(const QString& path, const QByteArray& bytes, QString* error) {
+    QString target;
+    if (!beginWrite(path, &target, error)) return false;
     auto failed = [&](const QString& why) { return fail(error, why + QStringLiteral(": ") + path); };
 
     QString why;
-    if (faultAt(WriteStage::Open, target, &why)) return failed(why);
     QFile tmp;
     for (int attempt = 0;; ++attempt) {
         tmp.setFileName(target + kTempMark + randomLetters());
@@ -456,12 +469,10 @@ bool AppendLine(const QString& path, const QString& line, QString* error) {
 }
 
 bool AppendWorkText(const QString& path, const QString& text, QString* error) {
-    const QString target = writeTarget(path);
-    if (!writeAllowed(target, path, error)) return false;
-    ++writeGeneration();
+    QString target;
+    if (!beginWrite(path, &target, error)) return false;
     auto failed = [&](const QString& why) { return fail(error, why + QStringLiteral(": ") + path); };
     QString why;
-    if (faultAt(WriteStage::Open, target, &why)) return failed(why);
     QFile file(target);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return failed(file.errorString());
     if (faultAt(WriteStage::Write, target, &why)) return failed(why);
