@@ -13,6 +13,7 @@
 #include "statistics/RangeStatistics.h"
 #include "store/DayBook.h"
 #include "store/DayBookSort.h"
+#include "store/RecordFields.h"
 
 #include <QDate>
 #include <QDir>
@@ -138,7 +139,7 @@ void BM_RangeStatisticsYear(benchmark::State& state) {
         StatisticsProblems problems;
         RangeReader reader(command, false, temp);
         for (const QString& path : paths) reader.append(path, &problems);
-        const RangeResult r = EvaluateRange(reader.takeRows(), command, true, true);
+        const RangeResult r = EvaluateReadRange(reader, command, true, true, &problems);
         benchmark::DoNotOptimize(r.lines.size());
         lines = int(r.lines.size());
         const double s = t.nsecsElapsed() / 1e9;
@@ -198,7 +199,7 @@ void BM_DayStatisticsMaximumDay(benchmark::State& state) {
     TextTable& day = Data().DayBookTable;
     day.resize(kDayBookFieldCount, 0);
     for (const QString& line : lines) day.appendRow(ParseDayBookLine(line));
-    SortDayBook(2, false); // as the editor's "Stat" hands it over
+    SortDayBook(DayField::Supplier, false); // as the editor's "Stat" hands it over
     for (auto _ : state) {
         const DayStatisticsResult r = BuildDayStatistics(day, DaySupplierNames(day));
         benchmark::DoNotOptimize(r.lines.size());

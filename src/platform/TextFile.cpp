@@ -419,6 +419,20 @@ bool IsUnreadFile(const QString& path) {
     return !writeAllowed(ResolvePath(path), path, nullptr);
 }
 
+namespace {
+
+// What an append in place begins with: the file it goes to, a file whose
+// last read failed refused, and the test seam's failure at opening.
+bool beginWrite(const QString& path, QString* target, QString* error) {
+    *target = writeTarget(path);
+    if (!writer::Allowed(*target, path, error)) return false;
+    QString why;
+    if (faultAt(WriteStage::Open, *target, &why)) return fail(error, why + QStringLiteral(": ") + path);
+    return true;
+}
+
+} // namespace
+
 bool WriteBytes(const QString& path, const QByteArray& bytes, QString* error) {
     const QString target = writeTarget(path);
     if (!writer::Allowed(target, path, error)) return false;
@@ -536,6 +550,23 @@ bool AppendText(const QString& path, const QString& text, QString* error) {
 
 bool AppendLine(const QString& path, const QString& line, QString* error) {
     return AppendText(path, line + QStringLiteral("\r\n"), error);
+}
+
+bool AppendWorkText(const QString& path, const QString& text, QString* error) {
+    QString target;
+    if (!beginWrite(path, &target, error)) return false;
+    auto failed = [&](const QString& why) { return fail(error, why + QStringLiteral(": ") + path); };
+    QString why;
+    QFile file(target);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return failed(file.errorString());
+    if (faultAt(WriteStage::Write, target, &why)) return failed(why);
+    const QByteArray bytes = EncodeCp1252(text);
+    if (file.write(bytes) != bytes.size()) return failed(file.errorString());
+    if (faultAt(WriteStage::Flush, target, &why)) return failed(why);
+    if (!file.flush()) return failed(file.errorString());
+    file.close();
+    if (file.error() != QFileDevice::NoError) return failed(file.errorString());
+    return true;
 }
 
 int RemoveSaveLeftovers(const QString& folder, int depth) {

@@ -72,6 +72,12 @@ bool CopyFileBytes(const QString& from, const QString& to, QString* error = null
 bool AppendText(const QString& path, const QString& text, QString* error = nullptr);
 bool AppendLine(const QString& path, const QString& line, QString* error = nullptr);
 
+// Adds to the end of a work file, one the program deletes and makes again
+// on every run (the statistics' "zzzztemp.txt"), creating it when missing:
+// an append in place, neither rewritten whole nor synced to disk, since a
+// run that fails starts from nothing again. A failed addition is reported.
+bool AppendWorkText(const QString& path, const QString& text, QString* error = nullptr);
+
 // A number that changes with every write made through this layer (readers
 // that keep a parsed file use it to know when to read it again).
 quint64 WriteGeneration();

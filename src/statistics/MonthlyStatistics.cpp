@@ -86,8 +86,8 @@ bool AppendMonthDayFile(const QString& path, const QString& tempPath, const QStr
         temp += price;
         temp += QLatin1String("\r\n");
     }
-    bool ok = plat::AppendText(creditPath, credit, &error);
-    ok = plat::AppendText(tempPath, temp, &error) && ok;
+    bool ok = plat::AppendWorkText(creditPath, credit, &error);
+    ok = plat::AppendWorkText(tempPath, temp, &error) && ok;
     if (!ok && problems) problems->addFile(tempPath, error);
     return ok;
 }

@@ -13,6 +13,7 @@
 #include "statistics/DayBalances.h"
 #include "statistics/StatisticsWidgets.h"
 #include "store/DayBookSort.h"
+#include "store/RecordFields.h"
 
 #include <QAction>
 #include <QApplication>
@@ -124,7 +125,7 @@ void RXFor::Form_Load() {
         resize(plat::TwipsToPixels(11535), plat::TwipsToPixels(8000));
         Text2->setText(todayKey());
         Text1->setText(Text2->text());
-        SortDayBook(2, true);
+        SortDayBook(DayField::Supplier, true);
     }
     const QString year = QString::number(SystemDate().year());
     folder_ = JoinPath(Paths().AppFolder, year);
@@ -133,7 +134,7 @@ void RXFor::Form_Load() {
 void RXFor::BuildSupplierBalance() {
     const short sortedBy = SortField();
     List1->clear();
-    SortDayBook(2, false);
+    SortDayBook(DayField::Supplier, false);
     const SupplierBalance b = ::BuildSupplierBalance(Data().DayBookTable);
     ShowLines(List1, b.lines);
     SortDayBook(sortedBy, false);
@@ -251,10 +252,9 @@ void RXFor::runCommand(RangeCommand command) {
         setWindowTitle(path + QStringLiteral(" letto"));
         reader.append(path, &problems);
     }
-    RangeRows rows = reader.takeRows();
-    setWindowTitle(QStringLiteral("%1 - righe lette").arg(rows.rows.size()));
-    const RangeResult result =
-        EvaluateRange(std::move(rows), command, Check1->isChecked(), Check2->isChecked());
+    setWindowTitle(QStringLiteral("%1 - righe lette").arg(qMax<qsizetype>(1, reader.rowCount())));
+    const RangeResult result = EvaluateReadRange(reader, command, Check1->isChecked(),
+                                                 Check2->isChecked(), &problems);
     ShowLines(List1, result.lines);
     ReportProblems(problems);
     if (!result.hasSales) plat::MsgBox(QStringLiteral("nulla da fare..."), plat::vbExclamation);

@@ -11,6 +11,7 @@
 #include "statistics/DayBalances.h"
 #include "statistics/StatisticsWidgets.h"
 #include "store/DayBookSort.h"
+#include "store/RecordFields.h"
 
 #include <QAction>
 #include <QEvent>
@@ -46,11 +47,11 @@ void RXcli::Form_Load() {
 
 void RXcli::BuildCustomerStatistics() {
     List1->clear();
-    SortDayBook(3, false);
+    SortDayBook(DayField::CustomerName, false);
     const CustomerStatistics s =
         ::BuildCustomerStatistics(Data().DayBookTable, ExcludedCodesCopy().mid(1));
     ShowLines(List1, s.lines);
-    SortDayBook(1, true);
+    SortDayBook(DayField::RowNumber, true);
     if (QWidget* editor = EditorWindow())
         if (auto* hd = editor->findChild<QScrollBar*>(QStringLiteral("hd"))) hd->setValue(1);
     SetDayListShown(true);

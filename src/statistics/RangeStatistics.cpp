@@ -12,6 +12,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <charconv>
+#include <future>
 #include <numeric>
 
 namespace {
@@ -64,8 +66,11 @@ bool RangeReader::append(const QString& path, StatisticsProblems* problems) {
                                                               : DayField::Supplier;
     const QString name = FileNameOfPath(path);
     QStringView f[DayField::FirstLanding];
-    QString temp;
-    temp.reserve(text.size() / 6);
+    QString& temp = pending_;
+    read_ = true;
+    // Grown geometrically: a range of a year gathers tens of megabytes.
+    const qsizetype wanted = temp.size() + text.size() / 4;
+    if (wanted > temp.capacity()) temp.reserve(std::max(wanted, 2 * temp.capacity()));
     int lineNumber = 0;
     const QList<QStringView> lines = plat::SplitLineViews(text);
     const size_t needed = rows_.rows.size() + size_t(lines.size());
@@ -107,11 +112,17 @@ bool RangeReader::append(const QString& path, StatisticsProblems* problems) {
         temp += QLatin1String("\r\n");
         rows_.rows.push_back(row);
     }
-    if (!plat::AppendText(tempPath_, temp, &error)) {
-        if (problems) problems->addFile(tempPath_, error);
-        return false;
-    }
     return true;
+}
+
+bool RangeReader::writeWorkFile(StatisticsProblems* problems) {
+    if (!read_) return true;
+    QString error;
+    const bool written = plat::AppendWorkText(tempPath_, pending_, &error);
+    pending_.clear();
+    read_ = false;
+    if (!written && problems) problems->addFile(tempPath_, error);
+    return written;
 }
 
 RangeRows RangeReader::takeRows() {
@@ -128,7 +139,7 @@ RangeRows RangeReader::takeRows() {
 bool AppendRangeDayFile(const QString& path, RangeCommand command, bool firstLanding,
                         const QString& tempPath, StatisticsProblems* problems) {
     RangeReader reader(command, firstLanding, tempPath);
-    return reader.append(path, problems);
+    return reader.append(path, problems) && reader.writeWorkFile(problems);
 }
 
 QString RangeSpeciesLine(const QStringList& row) {
@@ -143,12 +154,25 @@ QString RangeKeyLine(const QStringList& row) {
            QStringLiteral("  € = ") + row.at(Amount - 1);
 }
 
+namespace {
+
+// The sum of a run of cells as the merge of neighbours leaves it in the
+// upper row: from the bottom up, each partial sum written into its cell.
+template <class Value>
+double mergedSum(size_t first, size_t end, Value value) {
+    double sum = value(end - 1);
+    for (size_t q = end - 1; q-- > first;) sum = CellValue(value(q) + sum);
+    return sum;
+}
+
+} // namespace
+
 RangeResult EvaluateRange(RangeRows table, RangeCommand command, bool keyLines, bool speciesLines) {
     RangeResult r;
     std::vector<RangeRow>& rows = table.rows;
     const size_t n = rows.size();
     const int zero = table.id(QStringLiteral("0"));
-    // Amounts; credit notes counted and zeroed.
+    // Amounts as their cells hold them; credit notes counted and zeroed.
     std::vector<double> amounts(n);
     for (size_t i = 0; i < n; ++i) {
         RangeRow& row = rows[i];
@@ -159,24 +183,24 @@ RangeResult EvaluateRange(RangeRows table, RangeCommand command, bool keyLines, 
         } else if (row.p > 0 && row.w != 0) {
             r.hasSales = true;
         }
-        amounts[i] = row.w * row.p;
+        amounts[i] = CellValue(row.w * row.p);
     }
 
-    // Order by key and species as one text; the rows hold few distinct
-    // pairs, each collated once.
+    // Order by key and species as one text. The rows hold few distinct
+    // texts and pairs: each is collated once, and rows find theirs by the
+    // ids of their texts.
     CollatedTexts keys, species, pairs;
     std::vector<int> keyId(n), speciesId(n), pairId(n);
-    QHash<int, int> keyOf, speciesOf;
+    std::vector<int> keyOfText(size_t(table.size()), -1), speciesOfText(size_t(table.size()), -1);
     QHash<qint64, int> pairOf;
     for (size_t i = 0; i < n; ++i) {
-        auto k = keyOf.constFind(rows[i].key);
-        if (k == keyOf.constEnd()) k = keyOf.insert(rows[i].key, keys.id(table.text(rows[i].key)));
-        auto s = speciesOf.constFind(rows[i].species);
-        if (s == speciesOf.constEnd())
-            s = speciesOf.insert(rows[i].species, species.id(table.text(rows[i].species)));
-        keyId[i] = k.value();
-        speciesId[i] = s.value();
-        const qint64 pk = (qint64(keyId[i]) << 32) | qint64(speciesId[i]);
+        int& k = keyOfText[size_t(rows[i].key)];
+        if (k < 0) k = keys.id(table.text(rows[i].key));
+        int& s = speciesOfText[size_t(rows[i].species)];
+        if (s < 0) s = species.id(table.text(rows[i].species));
+        keyId[i] = k;
+        speciesId[i] = s;
+        const qint64 pk = (qint64(rows[i].key) << 32) | qint64(rows[i].species);
         auto it = pairOf.constFind(pk);
         if (it == pairOf.constEnd())
             it = pairOf.insert(pk, pairs.id(table.text(rows[i].key) + QStringLiteral(" - ") +
@@ -185,7 +209,7 @@ RangeResult EvaluateRange(RangeRows table, RangeCommand command, bool keyLines, 
     }
     const std::vector<int> order = pairs.stableOrder(pairId);
 
-    // The table as it stands after the grouping: the first row of every run
+    // The table as it stands after the grouping: the upper row of every run
     // with its sums (the supplier command), or every row (the customer one).
     struct Out {
         int row;
@@ -201,33 +225,36 @@ RangeResult EvaluateRange(RangeRows table, RangeCommand command, bool keyLines, 
         size_t end = p + 1;
         if (command == RangeCommand::Supplier)
             while (end < n && sameKey(order[end], first) && sameSpecies(order[end], first)) ++end;
-        Out o{first, 0, 0, end - p > 1};
-        for (size_t q = p; q < end; ++q) {
-            o.w += rows[size_t(order[q])].w;
-            o.a += amounts[size_t(order[q])];
+        if (end - p == 1) {
+            groups.push_back({first, rows[size_t(first)].w, amounts[size_t(first)], false});
+        } else {
+            const double w = mergedSum(p, end, [&](size_t q) { return rows[size_t(order[q])].w; });
+            const double a = mergedSum(p, end, [&](size_t q) { return amounts[size_t(order[q])]; });
+            groups.push_back({first, w, a, true});
         }
-        groups.push_back(o);
         p = end;
     }
-    auto weightText = [&](const Out& o) {
-        return o.merged ? WriteSystemNumber(o.w) : table.text(rows[size_t(o.row)].weight);
-    };
     if (speciesLines) {
         r.lines.reserve(qsizetype(groups.size()) + 16);
         // The key and species columns of a line, made once per pair.
-        QHash<int, QString> columns;
+        std::vector<QString> columns(size_t(pairs.size()));
         for (const Out& o : groups) {
             const RangeRow& row = rows[size_t(o.row)];
-            auto c = columns.constFind(pairId[size_t(o.row)]);
-            if (c == columns.constEnd())
-                c = columns.insert(pairId[size_t(o.row)],
-                                   PadCut(table.text(row.key), 30) + QLatin1Char(' ') +
-                                       PadCut(table.text(row.species), 30) + QStringLiteral(" kg = "));
-            QString line = c.value() + weightText(o);
-            if (line.size() < 75) line += QString(75 - line.size(), QLatin1Char(' '));
+            QString& c = columns[size_t(pairId[size_t(o.row)])];
+            if (c.isNull())
+                c = PadCut(table.text(row.key), 30) + QLatin1Char(' ') +
+                    PadCut(table.text(row.species), 30) + QStringLiteral(" kg = ");
+            QString line;
+            line.reserve(c.size() + 48);
+            line += c;
+            if (o.merged)
+                AppendSystemNumber(line, o.w);
+            else
+                line += table.text(row.weight);
+            if (line.size() < 75) line.resize(75, QLatin1Char(' '));
             line += QStringLiteral("  € = ");
-            line += WriteSystemNumber(o.a);
-            r.lines.append(line);
+            AppendSystemNumber(line, o.a);
+            r.lines.append(std::move(line));
         }
     }
     for (const Out& o : groups) {
@@ -250,14 +277,25 @@ RangeResult EvaluateRange(RangeRows table, RangeCommand command, bool keyLines, 
     if (keyLines) {
         for (size_t p = 0; p < groups.size();) {
             size_t end = p + 1;
-            double amount = groups[p].a;
-            while (end < groups.size() && sameKey(groups[end].row, groups[p].row)) amount += groups[end++].a;
-            r.lines.append(RangeKeyLine({table.text(rows[size_t(groups[p].row)].key), QString(), QString(),
-                                         WriteSystemNumber(amount)}));
+            while (end < groups.size() && sameKey(groups[end].row, groups[p].row)) ++end;
+            const double amount = mergedSum(p, end, [&](size_t q) { return groups[q].a; });
+            r.lines.append(RangeKeyLine({table.text(rows[size_t(groups[p].row)].key), QString(),
+                                         QString(), WriteSystemNumber(amount)}));
             p = end;
         }
     }
     return r;
+}
+
+RangeResult EvaluateReadRange(RangeReader& reader, RangeCommand command, bool keyLines,
+                              bool speciesLines, StatisticsProblems* problems) {
+    StatisticsProblems writing;
+    std::future<bool> written =
+        std::async(std::launch::async, [&reader, &writing] { return reader.writeWorkFile(&writing); });
+    RangeResult result = EvaluateRange(reader.takeRows(), command, keyLines, speciesLines);
+    written.wait();
+    if (problems) problems->append(writing);
+    return result;
 }
 
 RangeResult EvaluateRange(const TextTable& totals, RangeCommand command, bool keyLines,

@@ -49,6 +49,8 @@ public:
     // The id of a text, a new one for a text not met before.
     int id(QStringView text);
     const QString& text(int id) const { return texts_[id]; }
+    // How many texts are kept (ids run from 0 to size() - 1).
+    int size() const { return int(texts_.size()); }
     std::vector<RangeRow> rows;
 
 private:
@@ -57,21 +59,32 @@ private:
     QHash<QStringView, int> ids_;
 };
 
-// Reads the day files of a range into the work file as AppendRangeDayFile
-// does, and keeps the rows it wrote, so that the evaluation need not read
-// the work file back.
+// Reads the day files of a range as AppendRangeDayFile does and keeps the
+// rows, so that the evaluation need not read the work file back. The work
+// file's lines are gathered and added in one write: a year of day files
+// would otherwise rewrite the growing file once a day.
 class RangeReader {
 public:
     RangeReader(RangeCommand command, bool firstLanding, const QString& tempPath);
+    // Reads one day file; false, with the file named in the problems, when
+    // it cannot be read.
     bool append(const QString& path, StatisticsProblems* problems);
+    // Adds the lines of the files read so far to the work file (created even
+    // when they are none; untouched when no file was read). False, with the
+    // work file named in the problems, when it cannot be written.
+    bool writeWorkFile(StatisticsProblems* problems);
     // The rows written so far; the one row "Nessuno", "niente", "0", "0"
     // when there are none.
     RangeRows takeRows();
+    // How many rows the files read so far gave.
+    qsizetype rowCount() const { return qsizetype(rows_.rows.size()); }
 
 private:
     RangeCommand command_;
     bool landing_;
     QString tempPath_;
+    QString pending_; // work-file lines not yet written
+    bool read_ = false;
     RangeRows rows_;
 };
 
@@ -88,6 +101,11 @@ struct RangeResult {
 // then the lines: species lines when `speciesLines`, the totals and the
 // credit-note count, key lines when `keyLines`.
 RangeResult EvaluateRange(RangeRows rows, RangeCommand command, bool keyLines, bool speciesLines);
+// The evaluation of the rows a reader kept, run while the work file is
+// written (the write waits for the disk, the evaluation needs only the
+// rows). A work file that cannot be written is named in the problems.
+RangeResult EvaluateReadRange(RangeReader& reader, RangeCommand command, bool keyLines,
+                              bool speciesLines, StatisticsProblems* problems);
 // The same for the rows of a table of the work file's four fields.
 RangeResult EvaluateRange(const TextTable& totals, RangeCommand command, bool keyLines,
                           bool speciesLines);

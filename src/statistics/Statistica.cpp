@@ -10,6 +10,7 @@
 #include "statistics/DayStatistics.h"
 #include "statistics/StatisticsWidgets.h"
 #include "store/DayBookSort.h"
+#include "store/RecordFields.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,53 +20,39 @@
 #include <QVBoxLayout>
 
 Statistica::Statistica()
-    : StatisticsForm(QStringLiteral("Statistica"), QStringLiteral("Statistica del giorno")) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    const StatisticsListFrame frame = BuildStatisticsListFrame(this);
-    Menu = frame.menu;
-    Mtitolo = frame.heading;
-    MList2 = frame.list;
-    MenuChiudi = AddMenuEntry(Menu, QStringLiteral("MenuChiudi"), QStringLiteral("Chiudi"));
+    : StatisticsListForm(QStringLiteral("Statistica"), QStringLiteral("Statistica del giorno")) {
     MenuSalva = AddMenuEntry(Menu, QStringLiteral("MenuSalva"), QStringLiteral("Salva"));
     MenuStampa = AddMenuEntry(Menu, QStringLiteral("MenuStampa"), QStringLiteral("Stampa"));
     MenuStampaFor = AddMenuEntry(Menu, QStringLiteral("MenuStampaFor"), QStringLiteral("StampaFor"));
-    MenuAiuto = AddMenuEntry(Menu, QStringLiteral("MenuAiuto"), QStringLiteral("Aiuto"));
-    MenuGrassetto = AddMenuEntry(Menu, QStringLiteral("MenuGrassetto"), QStringLiteral("Grassetto"));
+    addClosingMenuEntries();
 
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     Command2 = new QPushButton(this);
     Command2->setObjectName(QStringLiteral("Command2"));
 
-    connect(MenuChiudi, &QAction::triggered, this, &QWidget::close);
     connect(MenuSalva, &QAction::triggered, this, [this] { SaveStatisticsList(); });
     connect(MenuStampa, &QAction::triggered, this, [this] { PrintStatisticsList(); });
     connect(MenuStampaFor, &QAction::triggered, this, [this] { PrintSupplierStatistics(); });
     connect(MenuAiuto, &QAction::triggered, this, [this] { ShowStatisticsHelp(); });
-    connect(MenuGrassetto, &QAction::triggered, this, [this] { ToggleListBold(); });
     connect(Command2, &QPushButton::clicked, this, [this] { FillSupplierSpeciesList(); });
     connect(MList2, &QListWidget::currentRowChanged, this, [this] { MList2_Click(); });
     resize(plat::TwipsToPixels(9600), plat::TwipsToPixels(7000));
 }
 
-void Statistica::Form_Load() {
-    CenterForm(this);
-    SetDayListShown(false);
-    StartVals().StatisticsFormOpen = kTrue;
+bool Statistica::Form_Load() {
+    openWithHeadings(DayStatisticsHeadings());
     List1->hide();
     MenuStampaFor->setText(QString());
     MenuStampa->setText(QStringLiteral("StampaTutto"));
     Command2->hide();
     List1->clear();
     List1->addItems(DaySupplierNames(Data().DayBookTable));
-    ShowLines(Mtitolo, DayStatisticsHeadings());
-    Mtitolo->setFixedHeight(Mtitolo->sizeHintForRow(0) * 2 + 2 * Mtitolo->frameWidth());
-    Mtitolo->setEnabled(false);
-    Mtitolo->setCurrentRow(-1);
     ResizeStatisticsWindow();
     FillSupplierSpeciesList();
     SetDayListShown(true);
     QApplication::restoreOverrideCursor();
+    return true;
 }
 
 void Statistica::FillSupplierSpeciesList() {
@@ -118,15 +105,6 @@ void Statistica::SaveStatisticsList() {
                        DayStatisticsFileLines(ListLines(Mtitolo), ListLines(MList2)));
 }
 
-void ToggleBold(QListWidget* a, QListWidget* b) {
-    QFont f = a->font();
-    f.setBold(!f.bold());
-    a->setFont(f);
-    b->setFont(f);
-    a->update();
-    b->update();
-}
-
 void Statistica::ToggleListBold() {
     ToggleBold(MList2, Mtitolo);
 }
@@ -142,19 +120,10 @@ void Statistica::ShowStatisticsHelp() {
 }
 
 void Statistica::Form_QueryUnload(bool&) {
-    if (unloaded_) return;
-    unloaded_ = true;
-    SortDayBook(1, true);
-    StartVals().StatisticsFormOpen = kFalse;
-    ShowEditorAgain();
+    // The editor comes back with its day book in row-number order.
+    if (leave()) SortDayBook(DayField::RowNumber, true);
 }
 
 void ShowDayStatistics() {
-    if (FormLoaded<Statistica>()) {
-        TheForm<Statistica>().activateWindow();
-        return;
-    }
-    Statistica& window = TheForm<Statistica>();
-    window.Form_Load();
-    window.show();
+    ShowStatisticsListWindow<Statistica>();
 }

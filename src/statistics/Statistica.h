@@ -15,20 +15,16 @@ class QListWidget;
 class QMenuBar;
 class QPushButton;
 
-class Statistica : public StatisticsForm {
+class Statistica : public StatisticsListForm {
     Q_OBJECT
 public:
     Statistica();
 
-    QListWidget* Mtitolo = nullptr; // the two heading lines
-    QListWidget* MList2 = nullptr;  // the list
     QListWidget* List1 = nullptr;   // hidden: the suppliers of the day
     QPushButton* Command2 = nullptr; // hidden: runs the list builder
-    QMenuBar* Menu = nullptr;
-    QAction *MenuChiudi = nullptr, *MenuSalva = nullptr, *MenuStampa = nullptr,
-            *MenuStampaFor = nullptr, *MenuAiuto = nullptr, *MenuGrassetto = nullptr;
+    QAction *MenuSalva = nullptr, *MenuStampa = nullptr, *MenuStampaFor = nullptr;
 
-    void Form_Load();
+    bool Form_Load(); // always true
     void FillSupplierSpeciesList();
     void MList2_Click();
     void ResizeStatisticsWindow();
@@ -44,12 +40,8 @@ protected:
 
 private:
     bool filling_ = false;
-    bool unloaded_ = false;
 };
 
 // The editor's "Stat": opens the day statistics without blocking (one
 // window at a time).
 void ShowDayStatistics();
-
-// Sets the bold type of the lists on or off, in turn (both lists together).
-void ToggleBold(QListWidget* a, QListWidget* b);

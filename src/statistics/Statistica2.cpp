@@ -22,17 +22,10 @@
 #include <QVBoxLayout>
 
 Statistica2::Statistica2()
-    : StatisticsForm(QStringLiteral("Statistica2"), QStringLiteral("Statistica Crandolin")) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    const StatisticsListFrame frame = BuildStatisticsListFrame(this);
-    Menu = frame.menu;
-    Mtitolo = frame.heading;
-    MList2 = frame.list;
-    MenuChiudi = AddMenuEntry(Menu, QStringLiteral("MenuChiudi"), QStringLiteral("Chiudi"));
+    : StatisticsListForm(QStringLiteral("Statistica2"), QStringLiteral("Statistica Crandolin")) {
     MenuStampante = AddMenuEntry(Menu, QStringLiteral("MenuStampante"), QStringLiteral("Stampante"));
     MenuStampa = AddMenuEntry(Menu, QStringLiteral("MenuStampa"), QStringLiteral("Stampa"));
-    MenuAiuto = AddMenuEntry(Menu, QStringLiteral("MenuAiuto"), QStringLiteral("Aiuto"));
-    MenuGrassetto = AddMenuEntry(Menu, QStringLiteral("MenuGrassetto"), QStringLiteral("Grassetto"));
+    addClosingMenuEntries();
 
     File1 = new QListWidget(this);
     File1->setObjectName(QStringLiteral("File1"));
@@ -58,14 +51,12 @@ Statistica2::Statistica2()
     strip->addWidget(Command1);
     strip->addWidget(Command3);
 
-    frame.layout->addWidget(Picture1);
+    frameLayout()->addWidget(Picture1);
 
-    connect(MenuChiudi, &QAction::triggered, this, &QWidget::close);
     connect(Command3, &QPushButton::clicked, this, &QWidget::close);
     connect(MenuStampante, &QAction::triggered, this,
             [] { ChoosePrinter(QStringLiteral("stampante")); });
     connect(MenuStampa, &QAction::triggered, this, [this] { MenuStampa_Click(); });
-    connect(MenuGrassetto, &QAction::triggered, this, [this] { ToggleBold(MList2, Mtitolo); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     setMinimumSize(plat::TwipsToPixels(8820), plat::TwipsToPixels(3000));
     resize(plat::TwipsToPixels(8820), plat::TwipsToPixels(6000));
@@ -84,14 +75,8 @@ bool Statistica2::Form_Load() {
     }
     Text1->setText(File1->item(0)->text().left(8));
     Text2->setText(File1->item(File1->count() - 1)->text().left(8));
-    CenterForm(this);
-    SetDayListShown(false);
-    StartVals().StatisticsFormOpen = kTrue;
+    openWithHeadings({PeriodHeading()});
     MenuStampa->setText(QStringLiteral("StampaTutto"));
-    ShowLines(Mtitolo, {PeriodHeading()});
-    Mtitolo->setFixedHeight(Mtitolo->sizeHintForRow(0) + 2 * Mtitolo->frameWidth());
-    Mtitolo->setEnabled(false);
-    Mtitolo->setCurrentRow(-1);
     QApplication::restoreOverrideCursor();
     return true;
 }
@@ -130,18 +115,9 @@ void Statistica2::Form_QueryUnload(bool& cancel) {
         cancel = true;
         return;
     }
-    if (unloaded_) return;
-    unloaded_ = true;
-    SetDayListShown(true);
-    StartVals().StatisticsFormOpen = kFalse;
-    ShowEditorAgain();
+    if (leave()) SetDayListShown(true);
 }
 
 void ShowPeriodStatistics() {
-    if (FormLoaded<Statistica2>()) {
-        TheForm<Statistica2>().activateWindow();
-        return;
-    }
-    Statistica2& window = TheForm<Statistica2>();
-    if (window.Form_Load()) window.show();
+    ShowStatisticsListWindow<Statistica2>();
 }

@@ -16,21 +16,17 @@ class QMenuBar;
 class QPushButton;
 class QWidget;
 
-class Statistica2 : public StatisticsForm {
+class Statistica2 : public StatisticsListForm {
     Q_OBJECT
 public:
     Statistica2();
 
-    QListWidget* Mtitolo = nullptr;
-    QListWidget* MList2 = nullptr;
     QListWidget* File1 = nullptr; // hidden: the day files of the year
     QWidget* Picture1 = nullptr;  // the bottom strip
     QLabel* Label1 = nullptr;
     QLineEdit *Text1 = nullptr, *Text2 = nullptr;
     QPushButton *Command1 = nullptr, *Command3 = nullptr; // "&Applica", "&Chiudi"
-    QMenuBar* Menu = nullptr;
-    QAction *MenuChiudi = nullptr, *MenuStampante = nullptr, *MenuStampa = nullptr,
-            *MenuAiuto = nullptr, *MenuGrassetto = nullptr;
+    QAction *MenuStampante = nullptr, *MenuStampa = nullptr;
 
     // The folder File1 lists.
     QString File1Path() const { return folder_; }
@@ -48,7 +44,6 @@ private:
     QString folder_;
     bool running_ = false;
     bool closeAsked_ = false;
-    bool unloaded_ = false;
 };
 
 // The editor's "Stat2": opens the period statistics without blocking.

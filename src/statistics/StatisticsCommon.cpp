@@ -72,6 +72,80 @@ QString WritePointNumber(double value) {
     return s;
 }
 
+namespace {
+
+// When the value's 15-digit writing is a decimal of at most six places (any
+// weight times any price of the day files), that decimal times a million.
+// The value lies within two units of its last binary place of that decimal,
+// far nearer than half a unit of the 15th digit, so the decimal is the
+// value's 15-digit writing.
+bool SixPlaces(double value, long long* micros) {
+    const double size = std::fabs(value);
+    if (!(size < 1e9)) return false;
+    const double scaled = std::nearbyint(value * 1e6);
+    if (std::fabs(value - scaled / 1e6) > 3e-16 * size) return false;
+    *micros = static_cast<long long>(scaled);
+    return true;
+}
+
+} // namespace
+
+double CellValue(double value) {
+    long long micros = 0;
+    if (SixPlaces(value, &micros)) return double(micros) / 1e6;
+    char buffer[64];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    if (written.ec != std::errc()) return value;
+    double back = value;
+    std::from_chars(buffer, written.ptr, back);
+    return back;
+}
+
+void AppendSystemNumber(QString& out, double value) {
+    if (value == 0) value = 0; // the general writer has no "-0"
+    long long micros = 0;
+    // Below 0.0001 the general writer turns to an exponent.
+    if (SixPlaces(value, &micros) && (value == 0 || std::fabs(value) >= 1e-4)) {
+        char digits[32];
+        char* end = digits + sizeof digits;
+        char* p = end;
+        unsigned long long rest = static_cast<unsigned long long>(micros < 0 ? -micros : micros);
+        int places = 6;
+        while (places > 0 && rest % 10 == 0) { // trailing zeros are not written
+            rest /= 10;
+            --places;
+        }
+        for (int i = 0; i < places; ++i, rest /= 10) *--p = char('0' + rest % 10);
+        if (places > 0) *--p = '.';
+        do {
+            *--p = char('0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
+        if (micros < 0) *--p = '-';
+        const QChar decimal = plat::SystemDecimalChar();
+        const qsizetype at = out.size();
+        out.resize(at + qsizetype(end - p));
+        QChar* dst = out.data() + at;
+        for (; p != end; ++p) *dst++ = *p == '.' ? decimal : QChar(QLatin1Char(*p));
+        return;
+    }
+    char buffer[64];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    const std::string_view text(buffer, size_t(written.ptr - buffer));
+    // Exponents, infinities and NaN take the general writer's spelling.
+    if (written.ec != std::errc() || text.find_first_of("eEni") != std::string_view::npos) {
+        out += WriteSystemNumber(value);
+        return;
+    }
+    const QChar decimal = plat::SystemDecimalChar();
+    const qsizetype at = out.size();
+    out.resize(at + qsizetype(text.size()));
+    QChar* dst = out.data() + at;
+    for (char c : text) *dst++ = c == '.' ? decimal : QChar(QLatin1Char(c));
+}
+
 double RoundCents(double value) {
     char buffer[64];
     const auto written =
@@ -259,6 +333,9 @@ bool ReadDayFileNumber(QStringView text, double* value) {
 }
 
 bool IsPlaceholderText(QStringView field) {
+    // Most fields fail on the first letter, before a case-blind comparison.
+    if (field.size() < 10 || (field[0] != QLatin1Char('M') && field[0] != QLatin1Char('m')))
+        return false;
     return field.left(10).compare(QLatin1String("Modificare"), Qt::CaseInsensitive) == 0;
 }
 
@@ -334,11 +411,13 @@ std::vector<int> CollatedTexts::stableOrder(const std::vector<int>& rowIds) cons
         const bool same = i > 0 && keys_[size_t(byKey[i])] == keys_[size_t(byKey[i - 1])];
         rank[size_t(byKey[i])] = same ? rank[size_t(byKey[i - 1])] : int(i);
     }
+    // Rows placed by their text's rank: a counting sort, stable as it goes.
+    std::vector<int> start(keys_.size() + 1, 0);
+    for (int id : rowIds) ++start[size_t(rank[size_t(id)]) + 1];
+    std::partial_sum(start.begin(), start.end(), start.begin());
     std::vector<int> order(rowIds.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return rank[size_t(rowIds[size_t(a)])] < rank[size_t(rowIds[size_t(b)])];
-    });
+    for (size_t row = 0; row < rowIds.size(); ++row)
+        order[size_t(start[size_t(rank[size_t(rowIds[row])])]++)] = int(row);
     return order;
 }
 

@@ -41,6 +41,13 @@ bool ReadPointNumber(const QString& text, double* value);
 // The shortest text of a number with at most 15 significant digits and "."
 // as the decimal point.
 QString WritePointNumber(double value);
+// Adds the system's general number text of the value (WriteSystemNumber's
+// text: up to 15 significant digits, the system's decimal character) to
+// `out`, without making a string of its own for the usual plain numbers.
+void AppendSystemNumber(QString& out, double value);
+// The value of a number once written as that text and read back: what a
+// table cell holds after a sum or a product is written into it.
+double CellValue(double value);
 // The value as "#0.00" writes it, read back: rounded to cents, halves away
 // from zero, judged on its 15-digit decimal writing.
 double RoundCents(double value);
@@ -56,6 +63,7 @@ class StatisticsProblems {
 public:
     void addRow(const QString& where, int row, const QString& field, const QString& text);
     void addFile(const QString& path, const QString& error);
+    void append(const StatisticsProblems& other) { lines_ += other.lines_; }
     bool isEmpty() const { return lines_.isEmpty(); }
     const QStringList& lines() const { return lines_; }
     void clear() { lines_.clear(); }
@@ -155,6 +163,7 @@ public:
     // The id of the text (a new one for a text not met before).
     int id(const QString& text);
     const QByteArray& key(int id) const { return keys_[size_t(id)]; }
+    int size() const { return int(keys_.size()); }
     // True when the two texts compare equal (case ignored).
     bool same(int a, int b) const { return a == b || keys_[size_t(a)] == keys_[size_t(b)]; }
     // The positions of the rows (ids by row) in ascending text order; rows

@@ -1,6 +1,8 @@
 #include "statistics/StatisticsWidgets.h"
 
 #include "core/EditorLink.h"
+#include "core/Startup.h"
+#include "core/WindowHelpers.h"
 #include "platform/System.h"
 #include "platform/Vb.h"
 #include "statistics/StatisticsCommon.h"
@@ -13,6 +15,9 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPalette>
+#include <QScreen>
+#include <QScrollBar>
+#include <QLayout>
 
 QListWidget* MakeStatisticsList(QWidget* parent, const QString& name, double points) {
     auto* list = new QListWidget(parent);
@@ -27,10 +32,42 @@ QListWidget* MakeStatisticsList(QWidget* parent, const QString& name, double poi
     return list;
 }
 
+namespace {
+
+// Widens the list's window, as far as its screen allows, until a line of
+// the given width shows without scrolling sideways; never narrows it.
+void widenToShow(QListWidget* list, int lineWidth) {
+    QWidget* window = list->window();
+    if (window->layout()) window->layout()->activate();
+    const int missing = lineWidth + 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width() -
+                        list->width();
+    if (missing <= 0 || !window->screen()) return;
+    const QRect screen = window->screen()->availableGeometry();
+    const int frame = window->frameGeometry().width() - window->width();
+    const int width = qMin(window->width() + missing, screen.width() - frame);
+    if (width <= window->width()) return;
+    window->resize(width, window->height());
+    if (window->isVisible() && window->frameGeometry().right() > screen.right())
+        window->move(qMax(screen.left(), screen.right() - window->frameGeometry().width()), window->y());
+}
+
+} // namespace
+
 void ShowLines(QListWidget* list, const QStringList& lines) {
     list->setUpdatesEnabled(false);
     list->clear();
     list->addItems(lines);
+    // A list of uniform item sizes takes every line's size from its last
+    // one, often a short total line: that one gets the size of the longest
+    // line (the widest, in the fixed-pitch font), so no line is cut.
+    if (list->uniformItemSizes() && !lines.isEmpty()) {
+        qsizetype longest = 0;
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            if (lines[i].size() > lines[longest].size()) longest = i;
+        const QSize widest = list->sizeHintForIndex(list->model()->index(int(longest), 0));
+        list->item(list->count() - 1)->setSizeHint(widest);
+        widenToShow(list, widest.width());
+    }
     list->setUpdatesEnabled(true);
 }
 
@@ -59,20 +96,56 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
     return b;
 }
 
-StatisticsListFrame BuildStatisticsListFrame(QWidget* window) {
-    StatisticsListFrame f;
-    f.layout = new QVBoxLayout(window);
-    f.layout->setContentsMargins(0, 0, 0, 0);
-    f.layout->setSpacing(0);
-    f.menu = new QMenuBar(window);
-    f.layout->setMenuBar(f.menu);
-    f.heading = MakeStatisticsList(window, QStringLiteral("Mtitolo"));
-    f.heading->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    f.heading->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    f.list = MakeStatisticsList(window, QStringLiteral("MList2"));
-    f.layout->addWidget(f.heading);
-    f.layout->addWidget(f.list, 1);
-    return f;
+StatisticsListForm::StatisticsListForm(const QString& name, const QString& caption)
+    : StatisticsForm(name, caption) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    frameLayout_ = new QVBoxLayout(this);
+    frameLayout_->setContentsMargins(0, 0, 0, 0);
+    frameLayout_->setSpacing(0);
+    Menu = new QMenuBar(this);
+    frameLayout_->setMenuBar(Menu);
+    Mtitolo = MakeStatisticsList(this, QStringLiteral("Mtitolo"));
+    Mtitolo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Mtitolo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MList2 = MakeStatisticsList(this, QStringLiteral("MList2"));
+    frameLayout_->addWidget(Mtitolo);
+    frameLayout_->addWidget(MList2, 1);
+    MenuChiudi = AddMenuEntry(Menu, QStringLiteral("MenuChiudi"), QStringLiteral("Chiudi"));
+    connect(MenuChiudi, &QAction::triggered, this, &QWidget::close);
+}
+
+void StatisticsListForm::addClosingMenuEntries() {
+    MenuAiuto = AddMenuEntry(Menu, QStringLiteral("MenuAiuto"), QStringLiteral("Aiuto"));
+    MenuGrassetto = AddMenuEntry(Menu, QStringLiteral("MenuGrassetto"), QStringLiteral("Grassetto"));
+    connect(MenuGrassetto, &QAction::triggered, this, [this] { ToggleBold(MList2, Mtitolo); });
+}
+
+void StatisticsListForm::openWithHeadings(const QStringList& headings) {
+    CenterForm(this);
+    SetDayListShown(false);
+    StartVals().StatisticsFormOpen = kTrue;
+    ShowLines(Mtitolo, headings);
+    Mtitolo->setFixedHeight(Mtitolo->sizeHintForRow(0) * int(headings.size()) +
+                            2 * Mtitolo->frameWidth());
+    Mtitolo->setEnabled(false);
+    Mtitolo->setCurrentRow(-1);
+}
+
+bool StatisticsListForm::leave() {
+    if (left_) return false;
+    left_ = true;
+    StartVals().StatisticsFormOpen = kFalse;
+    ShowEditorAgain();
+    return true;
+}
+
+void ToggleBold(QListWidget* a, QListWidget* b) {
+    QFont f = a->font();
+    f.setBold(!f.bold());
+    a->setFont(f);
+    b->setFont(f);
+    a->update();
+    b->update();
 }
 
 StatisticsForm::StatisticsForm(const QString& name, const QString& caption) {

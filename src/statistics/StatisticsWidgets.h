@@ -38,17 +38,6 @@ void ShowStatisticsFolder();
 // A command button with its caption and object name, not a default button.
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption);
 
-// The frame of the day and period statistics windows: a layout without
-// margins holding the menu bar, the heading list Mtitolo (no scroll bars)
-// and the result list MList2 below it.
-struct StatisticsListFrame {
-    QVBoxLayout* layout = nullptr;
-    QMenuBar* menu = nullptr;
-    QListWidget* heading = nullptr;
-    QListWidget* list = nullptr;
-};
-StatisticsListFrame BuildStatisticsListFrame(QWidget* window);
-
 // A statistics window: Esc closes it, and so does a mouse press on the list
 // given to closeOnPress.
 class StatisticsForm : public Form {
@@ -65,6 +54,53 @@ protected:
 private:
     QWidget* pressCloses_ = nullptr;
 };
+
+// The day and period statistics windows: the list frame, opened without
+// blocking (one window of a kind at a time), deleted when closed. While one
+// is open the day list is hidden and the start form knows a statistics
+// window is open; closing it shows the editor again.
+class StatisticsListForm : public StatisticsForm {
+    Q_OBJECT
+public:
+    StatisticsListForm(const QString& name, const QString& caption);
+
+    QMenuBar* Menu = nullptr;
+    QListWidget* Mtitolo = nullptr; // the heading lines
+    QListWidget* MList2 = nullptr;  // the list
+    QAction* MenuChiudi = nullptr;  // the menu's first entry
+    QAction *MenuAiuto = nullptr, *MenuGrassetto = nullptr; // its last two
+
+protected:
+    // Adds "Aiuto" and "Grassetto" (bold type on and off in both lists) after
+    // the window's own entries.
+    void addClosingMenuEntries();
+    // The opening common to both windows: centred, the day list hidden, the
+    // start form told, the heading lines shown in full and not selectable.
+    void openWithHeadings(const QStringList& headings);
+    // The first close of the window: the start form told, the editor shown
+    // again. False on any later call.
+    bool leave();
+    QVBoxLayout* frameLayout() const { return frameLayout_; }
+
+private:
+    QVBoxLayout* frameLayout_ = nullptr;
+    bool left_ = false;
+};
+
+// Brings the window of the kind to the front when it is open, else loads it
+// (its Form_Load says whether it may show) and shows it without blocking.
+template <class T>
+void ShowStatisticsListWindow() {
+    if (FormLoaded<T>()) {
+        TheForm<T>().activateWindow();
+        return;
+    }
+    T& window = TheForm<T>();
+    if (window.Form_Load()) window.show();
+}
+
+// Sets the bold type of the lists on or off, in turn (both lists together).
+void ToggleBold(QListWidget* a, QListWidget* b);
 
 // Shows a fresh window of the kind modally after its load, and discards it.
 template <class T>

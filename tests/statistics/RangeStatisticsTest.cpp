@@ -5,6 +5,13 @@
 
 #include "statistics/RangeStatistics.h"
 
+#include "core/Numbers.h"
+#include "platform/TextFile.h"
+#include "platform/Vb.h"
+#include "store/TableHelpers.h"
+
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -135,6 +142,197 @@ TEST(RangeStatistics, LongSpeciesLinesAreNotPadded) {
     EXPECT_EQ(RangeConfirmation(RangeCommand::Supplier, "a.txt", "b.txt"),
               "Il calcolo include il:\r\na.txt\r\ne finisce al: \r\nb.txt\r\ncompreso\r\n\r\n"
               "Non comprende le note di accredito.\r\n\r\nOK per continuare..... ");
+}
+
+} // namespace
+
+namespace {
+
+// The range statistics done the plain way, one step after the other on a
+// table of texts: the work file's lines, the credit notes zeroed, each
+// amount written into its cell, a sort by the joined key and species, the
+// merges of neighbours from the bottom up, pass after pass.
+struct PlainRange {
+    QString workFile;
+    QStringList lines;
+};
+
+double cell(const QString& text) {
+    double v = 0;
+    EXPECT_TRUE(ReadSystemNumber(text, &v)) << text.toStdString();
+    return v;
+}
+
+void mergeNeighbours(std::vector<QStringList>& rows, const QList<int>& keys, const QList<int>& sums) {
+    if (rows.size() < 2) return;
+    for (size_t before = 0; before != rows.size();) {
+        before = rows.size();
+        for (size_t r = rows.size() - 1; r-- > 0;) {
+            bool same = true;
+            for (int k : keys) same = same && plat::CompareText(rows[r][k], rows[r + 1][k]) == 0;
+            if (!same) continue;
+            for (int f : sums) rows[r][f] = WriteSystemNumber(cell(rows[r][f]) + cell(rows[r + 1][f]));
+            rows.erase(rows.begin() + qsizetype(r) + 1);
+        }
+    }
+}
+
+PlainRange plainRange(const QStringList& paths, RangeCommand command, bool firstLanding) {
+    PlainRange out;
+    std::vector<QStringList> rows;
+    for (const QString& path : paths) {
+        QStringList lines;
+        EXPECT_TRUE(plat::ReadLines(path, &lines));
+        for (const QString& line : lines) {
+            QStringList f = line.split(QLatin1Char('\t'));
+            for (QString& field : f) field = field.trimmed();
+            while (f.size() < DayField::Count) f.append(QString());
+            auto placeholder = [](const QString& t) {
+                return t.left(10).compare(QLatin1String("Modificare"), Qt::CaseInsensitive) == 0;
+            };
+            // The placeholder row of a day without sales (its supplier) counts
+            // under no key.
+            if (placeholder(f[DayField::Supplier - 1])) continue;
+            if (command == RangeCommand::Supplier && firstLanding)
+                f[DayField::Supplier - 1] = f[DayField::FirstLanding - 1];
+            const QString key = f[(command == RangeCommand::Customer ? DayField::CustomerName
+                                                                      : DayField::Supplier) -
+                                  1];
+            if (placeholder(key)) continue;
+            QString weight = f[DayField::Weight - 1], price = f[DayField::Price - 1];
+            ToSystemDecimal(weight);
+            ToSystemDecimal(price);
+            const QStringList row{key, f[DayField::Species - 1], weight, price};
+            out.workFile += row.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
+            rows.push_back(row);
+        }
+    }
+    int credits = 0;
+    for (QStringList& row : rows) {
+        if (row[3].startsWith(QLatin1Char('-'))) {
+            row[2] = row[3] = QStringLiteral("0");
+            ++credits;
+        }
+        row[3] = WriteSystemNumber(cell(row[2]) * cell(row[3]));
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const QStringList& a, const QStringList& b) {
+        return plat::CompareText(a[0] + " - " + a[1], b[0] + " - " + b[1]) < 0;
+    });
+    if (command == RangeCommand::Supplier) mergeNeighbours(rows, {0, 1}, {2, 3});
+    for (const QStringList& row : rows) out.lines.append(RangeSpeciesLine(row));
+    double kilos = 0, euros = 0;
+    for (const QStringList& row : rows) {
+        kilos += cell(row[2]);
+        euros += cell(row[3]);
+    }
+    const QString kg = "totale kg = " + Format00(kilos), eur = "totale € = " + Format00(euros);
+    out.lines.append("  ");
+    if (command == RangeCommand::Customer)
+        out.lines += {kg, eur, "Numero di Note di Accredito (non considerate) = " + QString::number(credits)};
+    else
+        out.lines += {eur, kg, "Numero di Note di Accredito (non conteggiate) = " + QString::number(credits)};
+    out.lines.append("  ");
+    mergeNeighbours(rows, {0}, {3});
+    for (const QStringList& row : rows) out.lines.append(RangeKeyLine(row));
+    return out;
+}
+
+// Day rows in the shapes the statistics meet: keys that differ only in
+// letter case or accents, keys one of which begins another, weights and
+// prices whose products and sums do not come out round in binary, both
+// decimal characters, credit notes and placeholder rows.
+QList<QStringList> mixedDay(int day) {
+    const QStringList suppliers{"Rossi", "rossi", "Rossi Pesca", "Bianchi", "Modificare questa riga...",
+                                "Pescherecci Tirreno 5"};
+    const QStringList customers{"Bar Sole", "bar sole", "Bar Sole 2", "Caffè Roma", "Caffe Roma",
+                                "Trattoria", "Modificare"};
+    const QStringList species{"ORATA", "orata", "SEPPIA", "SPIGOLA", "ALICI", "ALICI FRESCHE"};
+    const QStringList landings{"Porto A", "", "porto a", "Porto B"};
+    const QStringList weights{"0,1", "0,2", "2,35", "1.7", "18,64", "0,7", "3", "12,125"};
+    const QStringList prices{"3,3", "4,50", "12,5", "-3,5", "0,1", "7.15", "9,99", "-12"};
+    QList<QStringList> rows;
+    unsigned seed = 2654435761u * unsigned(day + 1);
+    auto next = [&](qsizetype n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % unsigned(n));
+    };
+    for (int i = 1; i <= 40; ++i)
+        rows.append(SaleRow(i, suppliers[next(suppliers.size())], customers[next(customers.size())],
+                            "00001", species[next(species.size())], weights[next(weights.size())],
+                            prices[next(prices.size())], landings[next(landings.size())]));
+    return rows;
+}
+
+TEST_F(RangeStatisticsTest, ReaderAndEvaluationMatchThePlainSteps) {
+    QStringList paths;
+    for (int day = 5; day <= 9; ++day) {
+        const QString key = QStringLiteral("202601%1").arg(day, 2, 10, QLatin1Char('0'));
+        writeDay(key, mixedDay(day));
+        paths.append(app.file("2026/" + key + ".txt"));
+    }
+    const struct {
+        RangeCommand command;
+        bool firstLanding;
+    } cases[] = {{RangeCommand::Customer, false},
+                 {RangeCommand::Supplier, false},
+                 {RangeCommand::Supplier, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.command) << " landing " << c.firstLanding);
+        QFile::remove(temp());
+        StatisticsProblems problems;
+        RangeReader reader(c.command, c.firstLanding, temp());
+        for (const QString& path : paths) EXPECT_TRUE(reader.append(path, &problems));
+        EXPECT_TRUE(reader.writeWorkFile(&problems));
+        EXPECT_TRUE(problems.isEmpty()) << problems.message().toStdString();
+        const RangeResult fast = EvaluateRange(reader.takeRows(), c.command, true, true);
+        const PlainRange plain = plainRange(paths, c.command, c.firstLanding);
+        EXPECT_EQ(app.read("zzzztemp.txt"), Cp1252(plain.workFile));
+        EXPECT_EQ(fast.lines, plain.lines);
+    }
+}
+
+TEST_F(RangeStatisticsTest, AWorkFileThatCannotBeWrittenIsReported) {
+    writeDay("20260105", {SaleRow(1, "Rossi", "Bar Sole", "1", "ORATA", "2,5", "12,5")});
+    for (const plat::WriteStage stage :
+         {plat::WriteStage::Open, plat::WriteStage::Write, plat::WriteStage::Flush}) {
+        QFile::remove(temp());
+        plat::WriteFault fault(stage, "zzzztemp.txt");
+        StatisticsProblems problems;
+        RangeReader reader(RangeCommand::Supplier, false, temp());
+        EXPECT_TRUE(reader.append(app.file("2026/20260105.txt"), &problems));
+        const RangeResult r = EvaluateReadRange(reader, RangeCommand::Supplier, true, true, &problems);
+        EXPECT_EQ(fault.failures(), 1) << int(stage);
+        ASSERT_EQ(problems.lines().size(), 1) << int(stage);
+        EXPECT_TRUE(problems.lines()[0].startsWith(temp())) << problems.lines()[0].toStdString();
+        // The rows read still give their result.
+        EXPECT_EQ(r.lines.value(0), RangeSpeciesLine({"Rossi", "ORATA", "2,5", "31,25"}));
+    }
+}
+
+TEST(RangeStatistics, NumberTextsAndCellValuesAsTheGeneralWriterMakesThem) {
+    std::vector<double> values{0, -0.0, 1, -1, 0.5, 83.88000000000001, 0.1 + 0.2, 1e15, 1e16,
+                               123456789012345.6, 1e-5, 0.0001, -2.5e-7, 1.0 / 3, 2e21, 1e300};
+    // Products of weights and prices of up to three places, sums of them, and
+    // values that are no short decimal.
+    for (int i = 0; i < 20000; ++i) {
+        const double w = (i % 997) * 0.001 + (i % 13), p = ((i * 7919) % 1013) * 0.05 - 10;
+        values.push_back(w * p);
+        values.push_back(w * p + values[values.size() - 2]);
+        values.push_back(w / 3 - p * 1e-7);
+        values.push_back(w * 1e6 + p);
+    }
+    for (const QChar decimal : {QLatin1Char(','), QLatin1Char('.')}) {
+        plat::SetSystemDecimalChar(decimal);
+        for (double v : values) {
+            QString text = QStringLiteral("x");
+            AppendSystemNumber(text, v);
+            ASSERT_EQ(text, "x" + WriteSystemNumber(v)) << v;
+            double back = 0;
+            ASSERT_TRUE(ReadSystemNumber(WriteSystemNumber(v), &back)) << v;
+            ASSERT_EQ(CellValue(v), back) << v;
+        }
+    }
+    plat::SetSystemDecimalChar(QLatin1Char(','));
 }
 
 } // namespace

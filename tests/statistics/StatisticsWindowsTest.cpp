@@ -18,11 +18,13 @@
 #include "statistics/RXcli.h"
 #include "statistics/Statistica.h"
 #include "statistics/Statistica2.h"
+#include "statistics/StatisticsWidgets.h"
 #include "store/DayBookSort.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,7 +86,7 @@ protected:
 };
 
 TEST_F(StatisticsWindowsTest, DayStatisticsListSaveAndClose) {
-    SortDayBook(2, false); // as the editor's "Stat" leaves it
+    SortDayBook(DayField::Supplier, false); // as the editor's "Stat" leaves it
     editor.window->hide();
     ShowDayStatistics();
     ASSERT_TRUE(FormLoaded<Statistica>());
@@ -171,7 +173,7 @@ TEST_F(StatisticsWindowsTest, CustomerStatisticsThroughItsOpener) {
 }
 
 TEST_F(StatisticsWindowsTest, DayBalanceMode) {
-    SortDayBook(5, false);
+    SortDayBook(DayField::Species, false);
     const QStringList before = rowNumbers();
     DialogScript::modal([](QWidget* w) {
         auto* window = qobject_cast<RXFor*>(w);
@@ -403,6 +405,29 @@ TEST_F(StatisticsWindowsTest, TheStartFormOpensTheMonthlyWindow) {
     });
     start.Command17_Click();
     UnloadStartForm();
+}
+
+// A list takes the size of every line from one of them: the longest line
+// must still show whole, wherever it stands, and a later fill with shorter
+// lines must not keep the old width.
+TEST(StatisticsLists, NoLineIsCutShort) {
+    QWidget window;
+    QListWidget* made = MakeStatisticsList(&window, "List1");
+    made->resize(300, 200);
+    made->show();
+    const QFontMetrics metrics(made->font());
+    const QList<QStringList> fills{
+        {QString(90, 'x'), "  ", "totale kg = 1,00"},
+        {"  ", "totale", QString(120, 'y') + "|"},
+        {"a", "b"},
+    };
+    for (const QStringList& lines : fills) {
+        ShowLines(made, lines);
+        for (int i = 0; i < made->count(); ++i)
+            EXPECT_GE(made->visualItemRect(made->item(i)).width(),
+                      metrics.horizontalAdvance(lines[i]))
+                << lines[i].toStdString();
+    }
 }
 
 } // namespace
