@@ -1,7 +1,7 @@
 #include "consignment/AccountWindowParts.h"
 
 #include "consignment/AccountListKeys.h"
-#include "core/PrinterChooser.h"
+#include "core/frmStampaRARA.h"
 #include "settings/SettingsWindows.h"
 #include "platform/Vb.h"
 
