@@ -21,7 +21,7 @@ void PreviousDayText(const QString& date, QString& result, const QString& format
 
 // "yyyymmdd" to "dd/mm/yyyy": the last two characters, "/", characters 5 and
 // 6, "/", the first four characters, of the key without blanks around it.
-QString DateKeyToText(const QString& dayKey);
+[[nodiscard]] QString DateKeyToText(const QString& dayKey);
 
 // As DateKeyToText, without trimming.
 QString DateKeyToText2(const QString& dayKey);

@@ -28,7 +28,7 @@ QString ForeignChar();
 
 // The text with its first foreign decimal character replaced by the decimal
 // character.
-QString ToSystemDecimal(const QString& text);
+[[nodiscard]] QString ToSystemDecimal(const QString& text);
 
 // A number field read from a data file: when it holds exactly one foreign
 // decimal character and not the decimal character (a number written with
@@ -39,7 +39,7 @@ void LoadedNumberToSystemDecimal(QString& text);
 
 // When the text holds no ".", its first "," becomes "."; otherwise the text
 // unchanged.
-QString CommaToPointIfNoPoint(const QString& text);
+[[nodiscard]] QString CommaToPointIfNoPoint(const QString& text);
 
 // When the text holds a ".", its first "," becomes "."; otherwise the text
 // unchanged. Works on a copy.
@@ -49,7 +49,7 @@ QString CommaToPointIfPoint(const QString& text);
 // character, unless the text already holds the computer's one (then, and
 // when it holds neither, it comes back unchanged). Reads the computer's
 // character afresh on every call. Works on a copy.
-QString ToSystemDecimalAll(const QString& text);
+[[nodiscard]] QString ToSystemDecimalAll(const QString& text);
 
 // "#0.00": "," before two decimals, no grouping (1234.5 gives "1234,50").
 QString FormatAmount(double value);

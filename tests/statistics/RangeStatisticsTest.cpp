@@ -200,8 +200,8 @@ PlainRange plainRange(const QStringList& paths, RangeCommand command, bool first
                                   1];
             if (placeholder(key)) continue;
             QString weight = f[DayField::Weight - 1], price = f[DayField::Price - 1];
-            ToSystemDecimal(weight);
-            ToSystemDecimal(price);
+            weight = ToSystemDecimal(weight);
+            price = ToSystemDecimal(price);
             const QStringList row{key, f[DayField::Species - 1], weight, price};
             out.workFile += row.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
             rows.push_back(row);
