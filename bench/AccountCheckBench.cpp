@@ -50,7 +50,8 @@ void BM_AccountCheckWholeYear(benchmark::State& state) {
         const QStringList names = ListCheckFiles(folder, kWholeYearItem);
         QStringList paths;
         paths.reserve(names.size());
-        for (const QString& name : names) paths.append(folder + QLatin1Char('/') + name);
+        for (const QString& name : names)
+            paths.append(folder + QLatin1Char('/') + name);
         AccountCheckLoad load = ReadAccountSummaries(paths);
         const QStringList lines = CheckLines(load.rows, true);
         benchmark::DoNotOptimize(lines);

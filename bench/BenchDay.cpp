@@ -57,16 +57,25 @@ double statusMegabytes(const char* key) {
 QByteArray GeneratedDayBytes(int rows, quint32 seed) {
     QRandomGenerator rng(seed);
     std::vector<QString> suppliers;
-    const char* seas[] = {"Adriatico", "Tirreno", "Ionio", "Ligure", "Sardo", "Siculo", "Egeo", "Baleari"};
+    const char* seas[] = {"Adriatico", "Tirreno", "Ionio", "Ligure",
+                          "Sardo",     "Siculo",  "Egeo",  "Baleari"};
     for (int i = 0; i < 64; ++i)
-        suppliers.push_back(QStringLiteral("Pescherecci %1 %2").arg(QLatin1String(seas[i % 8])).arg(i));
-    const std::vector<QString> kinds = {"Ristorante", "Pescheria", "Bar", "Trattoria", "Hotel", "Mercato"};
-    const std::vector<QString> places = {"del Porto", "Mare Blu", "da Gino", "La Vela", "Il Faro",
-                                         QStringLiteral("Marè"), QStringLiteral("Città")};
+        suppliers.push_back(
+            QStringLiteral("Pescherecci %1 %2").arg(QLatin1String(seas[i % 8])).arg(i));
+    const std::vector<QString> kinds = {"Ristorante", "Pescheria", "Bar",
+                                        "Trattoria",  "Hotel",     "Mercato"};
+    const std::vector<QString> places = {"del Porto",
+                                         "Mare Blu",
+                                         "da Gino",
+                                         "La Vela",
+                                         "Il Faro",
+                                         QStringLiteral("Marè"),
+                                         QStringLiteral("Città")};
     std::vector<std::pair<QString, QString>> customers;
     for (int i = 1; i < 400; ++i)
         customers.emplace_back(QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')),
-                               pick(rng, kinds) + ' ' + pick(rng, places) + ' ' + QString::number(i));
+                               pick(rng, kinds) + ' ' + pick(rng, places) + ' ' +
+                                   QString::number(i));
     const std::vector<Species> species = {
         {"ORATA", "Sparus aurata", "SBG", "Pesci"},
         {"SPIGOLA", "Dicentrarchus labrax", "BSS", "Pesci"},

@@ -86,7 +86,11 @@ void BM_LoadDayBook(benchmark::State& state) {
     state.counters["rows"] = Data().DayBookTable.rowCount();
     sides.report(state, "iconv");
 }
-BENCHMARK(BM_LoadDayBook)->Teardown(dropFixture)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDayBook)
+    ->Teardown(dropFixture)
+    ->UseManualTime()
+    ->MinTime(2)
+    ->Unit(benchmark::kMillisecond);
 
 // The save of the whole day against iconv encoding the same text back to
 // CP1252 into a file of the same folder.
@@ -105,7 +109,11 @@ void BM_SaveDayBook(benchmark::State& state) {
     }
     sides.report(state, "iconv");
 }
-BENCHMARK(BM_SaveDayBook)->Teardown(dropFixture)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveDayBook)
+    ->Teardown(dropFixture)
+    ->UseManualTime()
+    ->MinTime(2)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SortDayBook(benchmark::State& state) {
     const int column = int(state.range(0));
@@ -116,7 +124,14 @@ void BM_SortDayBook(benchmark::State& state) {
         SortDayBook(column, true);
     }
 }
-BENCHMARK(BM_SortDayBook)->Teardown(dropFixture)->Arg(1)->Arg(2)->Arg(5)->Arg(7)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortDayBook)
+    ->Teardown(dropFixture)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(5)
+    ->Arg(7)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SortDayBook2Keys(benchmark::State& state) {
     for (auto _ : state) {
@@ -211,6 +226,10 @@ void BM_GroupDayFile2Keys2Sums(benchmark::State& state) {
     state.counters["groups"] = groups;
     sides.report(state, "awk");
 }
-BENCHMARK(BM_GroupDayFile2Keys2Sums)->Teardown(dropFixture)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupDayFile2Keys2Sums)
+    ->Teardown(dropFixture)
+    ->UseManualTime()
+    ->MinTime(2)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -36,7 +36,8 @@ constexpr int kCustomers = 800;
 
 QStringList blankRow(int fields) {
     QStringList r;
-    for (int i = 0; i < fields; ++i) r << QString();
+    for (int i = 0; i < fields; ++i)
+        r << QString();
     return r;
 }
 
@@ -53,9 +54,10 @@ struct InvoiceDayFixture {
         Day().DayYear = QStringLiteral("2024");
         Firm().AgentCode = QStringLiteral("00077");
         QRandomGenerator rng(20240115);
-        const QStringList species = {"ORATA", "SPIGOLA", "SOGLIOLA", "TRIGLIA", "CALAMARO",
-                                     "GAMBERO ROSSO", "ACCIUGA", "SARDINA", "NASELLO", "SCAMPO"};
-        const QStringList zones = {"A0227 - Atlantico nord-orientale", "A083721 - Mediterraneo Adriatico",
+        const QStringList species = {"ORATA",         "SPIGOLA", "SOGLIOLA", "TRIGLIA", "CALAMARO",
+                                     "GAMBERO ROSSO", "ACCIUGA", "SARDINA",  "NASELLO", "SCAMPO"};
+        const QStringList zones = {"A0227 - Atlantico nord-orientale",
+                                   "A083721 - Mediterraneo Adriatico",
                                    "C - Prodotto di acquacoltura"};
         TextTable& customers = Data().Customers;
         customers = TextTable(CustomerField::Count, 0);
@@ -65,7 +67,8 @@ struct InvoiceDayFixture {
             r[CustomerField::Name - 1] = QStringLiteral("Ristorante %1").arg(c * 7919 % 100000);
             r[CustomerField::Street - 1] = QStringLiteral("Via del Porto %1").arg(c);
             r[CustomerField::PostcodeTown - 1] = QStringLiteral("48100 Orvanta");
-            r[CustomerField::VatNumber - 1] = QStringLiteral("0123456%1").arg(c, 4, 10, QLatin1Char('0'));
+            r[CustomerField::VatNumber - 1] =
+                QStringLiteral("0123456%1").arg(c, 4, 10, QLatin1Char('0'));
             customers.appendRow(r);
         }
         day = TextTable(DayField::Count, 0);
@@ -80,9 +83,11 @@ struct InvoiceDayFixture {
             set(DayField::CustomerCode, customers(CustomerField::Code, c));
             set(DayField::Species, species[int(rng.bounded(species.size()))]);
             set(DayField::CatchZone, zones[int(rng.bounded(zones.size()))]);
-            set(DayField::Weight, QString::number(rng.bounded(5, 600) / 10.0, 'f', 2).replace('.', ','));
-            set(DayField::Price, QString::number((credit ? -1 : 1) * rng.bounded(450, 3550) / 100.0, 'f', 2)
-                                     .replace('.', ','));
+            set(DayField::Weight,
+                QString::number(rng.bounded(5, 600) / 10.0, 'f', 2).replace('.', ','));
+            set(DayField::Price,
+                QString::number((credit ? -1 : 1) * rng.bounded(450, 3550) / 100.0, 'f', 2)
+                    .replace('.', ','));
             set(DayField::VatRate, QStringList({"10", "10", "22", "4"})[int(rng.bounded(4))]);
             set(DayField::Packages, QString::number(rng.bounded(1, 12)));
             set(DayField::Origin, QStringLiteral("IT Italia"));
@@ -145,8 +150,9 @@ void BM_EveryDocumentAsTextPages(benchmark::State& state) {
         DeleteDocumentPageFiles(folder, QStringLiteral("TUTTO"));
         emptyingSeconds += bench::SecondsSince(start);
         const DocumentRowIndex index = IndexDocumentRows(Data().DayBookTable);
-        plat::AtomicBatch batch(writing == PageWriting::BatchEachFileSync ? plat::AtomicBatch::Sync::EachFile
-                                                                          : plat::AtomicBatch::Sync::FileSystem);
+        plat::AtomicBatch batch(writing == PageWriting::BatchEachFileSync
+                                    ? plat::AtomicBatch::Sync::EachFile
+                                    : plat::AtomicBatch::Sync::FileSystem);
         std::vector<std::pair<QList<int>, std::function<void()>>> marks;
         for (auto [entries, kind] : {std::pair{&creditNotes, DocumentKind::CreditNote},
                                      std::pair{&invoices, DocumentKind::Invoice}}) {
@@ -157,11 +163,12 @@ void BM_EveryDocumentAsTextPages(benchmark::State& state) {
                 FindDocumentCustomer(Data().Customers, code);
                 TextTable rows;
                 QList<int> dayRows;
-                if (!CollectDocumentRows(Data().DayBookTable, code, kind, rates, &rows, &dayRows, nullptr,
-                                         &index))
+                if (!CollectDocumentRows(Data().DayBookTable, code, kind, rates, &rows, &dayRows,
+                                         nullptr, &index))
                     continue;
                 GroupDocumentRows(rows, false);
-                DocumentPrintData d = BuildDocumentTotals(rows, Day().DayDateText, number, reference, rates);
+                DocumentPrintData d =
+                    BuildDocumentTotals(rows, Day().DayDateText, number, reference, rates);
                 d.CreditNoteNumberText = number;
                 const QString name = DocumentPageFileName(Current().CustCode, kind, d);
                 auto mark = [&, dayRows, reference, number, kind] {
@@ -169,7 +176,8 @@ void BM_EveryDocumentAsTextPages(benchmark::State& state) {
                         MarkInvoiceRows(Data().DayBookTable, dayRows, reference, number);
                 };
                 if (writing == PageWriting::OneByOne) {
-                    if (WriteDocumentPages(name, kind, d, CurrentTextPageContext(), nullptr, false)) mark();
+                    if (WriteDocumentPages(name, kind, d, CurrentTextPageContext(), nullptr, false))
+                        mark();
                     files += TextPageCount(int(d.Lines.size()));
                 } else {
                     QList<int> pages;
@@ -185,10 +193,12 @@ void BM_EveryDocumentAsTextPages(benchmark::State& state) {
             writingSeconds += bench::SecondsSince(start);
             if (!written) state.SkipWithError("a page file was not written");
             for (const auto& [pages, mark] : marks)
-                if (std::all_of(pages.begin(), pages.end(), [&](int f) { return batch.ok(f); })) mark();
+                if (std::all_of(pages.begin(), pages.end(), [&](int f) { return batch.ok(f); }))
+                    mark();
             files = batch.size();
         }
-        if (!WriteWholeIssuedDocumentsReport(folder)) state.SkipWithError("the report was not written");
+        if (!WriteWholeIssuedDocumentsReport(folder))
+            state.SkipWithError("the report was not written");
     }
     state.counters["documents"] = documents;
     state.counters["files"] = files;

@@ -42,9 +42,9 @@ public:
         previous_ = qgetenv("VELMORINA_DIR");
         qputenv("VELMORINA_DIR", dir_.path().toLocal8Bit());
         SetSystemDate(QDate(2026, 12, 13));
-        const QString reference =
-            QStringLiteral("10\tORATA\tSparus aurata\tSparidae\tORATA\tOrata\t1001\tSBG\r\n"
-                           "10\tSPIGOLA\tDicentrarchus labrax\tMoronidae\tSPIGOL\tSpigola\t1002\tBSS\r\n");
+        const QString reference = QStringLiteral(
+            "10\tORATA\tSparus aurata\tSparidae\tORATA\tOrata\t1001\tSBG\r\n"
+            "10\tSPIGOLA\tDicentrarchus labrax\tMoronidae\tSPIGOL\tSpigola\t1002\tBSS\r\n");
         write("Velmor_2020.ini", "[VELMO]\r\nDS_intesta1=ITTICA PROVA s.r.l.\r\n"
                                  "CodiceCOM=0457\r\nnposteggio=07\r\n");
         write("_2020_Descri32_Brusk.txt", reference);

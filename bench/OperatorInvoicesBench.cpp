@@ -43,12 +43,13 @@ void BM_TransactionFile500Invoices(benchmark::State& state) {
     // 500 invoices (some of two pages) and 20 credit notes.
     for (int i = 1; i <= 520; ++i) {
         const bool credit = i > 500;
-        const QString name = QStringLiteral("%1_%2_%3_20240115_00077_%4_11.txt")
-                                 .arg(i, 5, 10, QLatin1Char('0'))
-                                 .arg(credit ? QStringLiteral("NAC") : QStringLiteral("FAT"))
-                                 .arg(credit ? QStringLiteral("NA%1").arg(i - 500, 3, 10, QLatin1Char('0'))
-                                             : QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')))
-                                 .arg(credit ? -(i * 37) : i * 1234);
+        const QString name =
+            QStringLiteral("%1_%2_%3_20240115_00077_%4_11.txt")
+                .arg(i, 5, 10, QLatin1Char('0'))
+                .arg(credit ? QStringLiteral("NAC") : QStringLiteral("FAT"))
+                .arg(credit ? QStringLiteral("NA%1").arg(i - 500, 3, 10, QLatin1Char('0'))
+                            : QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')))
+                .arg(credit ? -(i * 37) : i * 1234);
         QFile f(folder + QLatin1Char('/') + name);
         f.open(QIODevice::WriteOnly);
         f.write("pagina\r\n");
@@ -69,7 +70,8 @@ void BM_PrintAllDocuments10000Rows(benchmark::State& state) {
     customers = TextTable(CustomerField::Count, 0);
     auto blank = [](int n) {
         QStringList r;
-        for (int i = 0; i < n; ++i) r << QString();
+        for (int i = 0; i < n; ++i)
+            r << QString();
         return r;
     };
     for (int c = 1; c <= kCustomers; ++c) {
@@ -78,10 +80,12 @@ void BM_PrintAllDocuments10000Rows(benchmark::State& state) {
         r[CustomerField::Name - 1] = QStringLiteral("Ristorante %1").arg(c);
         r[CustomerField::Street - 1] = QStringLiteral("Via del Porto %1").arg(c);
         r[CustomerField::PostcodeTown - 1] = QStringLiteral("48100 Orvanta");
-        r[CustomerField::VatNumber - 1] = QStringLiteral("0123456%1").arg(c, 4, 10, QLatin1Char('0'));
+        r[CustomerField::VatNumber - 1] =
+            QStringLiteral("0123456%1").arg(c, 4, 10, QLatin1Char('0'));
         customers.appendRow(r);
     }
-    const QStringList species = {"ORATA", "SPIGOLA", "SOGLIOLA", "TRIGLIA", "CALAMARO", "GAMBERO ROSSO"};
+    const QStringList species = {"ORATA",   "SPIGOLA",  "SOGLIOLA",
+                                 "TRIGLIA", "CALAMARO", "GAMBERO ROSSO"};
     TextTable day(DayField::Count, 0);
     for (int r = 1; r <= kRows; ++r) {
         const int c = 1 + int(rng.bounded(kCustomers));
@@ -91,9 +95,11 @@ void BM_PrintAllDocuments10000Rows(benchmark::State& state) {
         f[DayField::CustomerName - 1] = customers(CustomerField::Name, c);
         f[DayField::Species - 1] = species[int(rng.bounded(species.size()))];
         f[DayField::CatchZone - 1] = QStringLiteral("A0227 - Atlantico nord-orientale");
-        f[DayField::Weight - 1] = QString::number(rng.bounded(5, 600) / 10.0, 'f', 2).replace('.', ',');
+        f[DayField::Weight - 1] =
+            QString::number(rng.bounded(5, 600) / 10.0, 'f', 2).replace('.', ',');
         f[DayField::Price - 1] =
-            QString::number((credit ? -1 : 1) * rng.bounded(450, 3550) / 100.0, 'f', 2).replace('.', ',');
+            QString::number((credit ? -1 : 1) * rng.bounded(450, 3550) / 100.0, 'f', 2)
+                .replace('.', ',');
         f[DayField::VatRate - 1] = QStringList({"10", "22", "4"})[int(rng.bounded(3))];
         f[DayField::Packages - 1] = QString::number(rng.bounded(1, 12));
         f[DayField::Lot - 1] = QStringLiteral("L%1").arg(rng.bounded(100));
@@ -121,7 +127,8 @@ void BM_PrintAllDocuments10000Rows(benchmark::State& state) {
         documents = PrintAllOperatorDocuments(book, invoices, notes, job, &problems);
         if (!problems.isEmpty()) state.SkipWithError(problems.first().toStdString().c_str());
         pages = 0;
-        for (const plat::RecordedDocument& d : rec.documents()) pages += d.pages.size();
+        for (const plat::RecordedDocument& d : rec.documents())
+            pages += d.pages.size();
     }
     state.counters["documents"] = documents;
     state.counters["pages"] = double(pages);

@@ -4,9 +4,9 @@
 #include "core/Globals.h"
 #include "platform/TextFile.h"
 #include "store/Customers.h"
+#include "store/Descriptions.h"
 #include "store/ListSink.h"
 #include "store/ListWidgetSink.h"
-#include "store/Descriptions.h"
 #include "store/Suppliers.h"
 #include "store/Zones.h"
 

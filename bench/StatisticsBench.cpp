@@ -37,7 +37,8 @@ QString generator() {
 
 bool generate(int rows, const QString& out, int seed) {
     QProcess p;
-    p.start(QStringLiteral("python3"), {generator(), QString::number(rows), out, QString::number(seed)});
+    p.start(QStringLiteral("python3"),
+            {generator(), QString::number(rows), out, QString::number(seed)});
     return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
@@ -61,7 +62,8 @@ struct Year {
         int seed = 1;
         while (files.size() < kDays) {
             if (day.dayOfWeek() <= 5) {
-                const QString name = day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".txt");
+                const QString name =
+                    day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".txt");
                 if (!made && !generate(kRowsPerDay, folder + QLatin1Char('/') + name, seed)) return;
                 ++seed;
                 files.append(name);
@@ -73,7 +75,8 @@ struct Year {
     }
     QStringList paths(const QStringList& names) const {
         QStringList out;
-        for (const QString& n : names) out.append(folder + QLatin1Char('/') + n);
+        for (const QString& n : names)
+            out.append(folder + QLatin1Char('/') + n);
         return out;
     }
     QStringList month(const QString& yyyymm) const {
@@ -108,10 +111,10 @@ const QString kAwkBySupplierAndSpecies = QStringLiteral(
     " END {for (k in kg) print k, kg[k], eur[k]; for (s in t) print s, t[s]; print c}");
 
 // awk by species and price, credit notes left out.
-const QString kAwkBySpeciesAndPrice = QStringLiteral(
-    "$2 ~ /^Modificare/ {next} {w=$7; p=$8; sub(/,/,\".\",w); sub(/,/,\".\",p);"
-    " if (p ~ /^-/) next; k=$5 \"\\t\" p; kg[k]+=w; kt+=w; et+=w*p}"
-    " END {for (k in kg) print k, kg[k]; print kt, et}");
+const QString kAwkBySpeciesAndPrice =
+    QStringLiteral("$2 ~ /^Modificare/ {next} {w=$7; p=$8; sub(/,/,\".\",w); sub(/,/,\".\",p);"
+                   " if (p ~ /^-/) next; k=$5 \"\\t\" p; kg[k]+=w; kt+=w; et+=w*p}"
+                   " END {for (k in kg) print k, kg[k]; print kt, et}");
 
 void prepare(benchmark::State& state, const Year& y) {
     resetProgramState();
@@ -138,7 +141,8 @@ void BM_RangeStatisticsYear(benchmark::State& state) {
         QFile::remove(temp);
         StatisticsProblems problems;
         RangeReader reader(command, false, temp);
-        for (const QString& path : paths) reader.append(path, &problems);
+        for (const QString& path : paths)
+            reader.append(path, &problems);
         const RangeResult r = EvaluateReadRange(reader, command, true, true, &problems);
         benchmark::DoNotOptimize(r.lines.size());
         lines = int(r.lines.size());
@@ -154,7 +158,12 @@ void BM_RangeStatisticsYear(benchmark::State& state) {
     state.counters["ratio"] = ours / theirs;
 }
 // 0: the customer command (one line per sale line), 1: the supplier command.
-BENCHMARK(BM_RangeStatisticsYear)->Arg(1)->Arg(0)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RangeStatisticsYear)
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_MonthlySpeciesStatistics(benchmark::State& state) {
     const Year& y = year();
@@ -183,7 +192,10 @@ void BM_MonthlySpeciesStatistics(benchmark::State& state) {
     state.counters["awk_s"] = theirs / double(state.iterations());
     state.counters["ratio"] = ours / theirs;
 }
-BENCHMARK(BM_MonthlySpeciesStatistics)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthlySpeciesStatistics)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_DayStatisticsMaximumDay(benchmark::State& state) {
     QTemporaryDir dir;
@@ -198,7 +210,8 @@ void BM_DayStatisticsMaximumDay(benchmark::State& state) {
     plat::ReadLines(path, &lines);
     TextTable& day = Data().DayBookTable;
     day.resize(kDayBookFieldCount, 0);
-    for (const QString& line : lines) day.appendRow(ParseDayBookLine(line));
+    for (const QString& line : lines)
+        day.appendRow(ParseDayBookLine(line));
     SortDayBook(DayField::Supplier, false); // as the editor's "Stat" hands it over
     for (auto _ : state) {
         const DayStatisticsResult r = BuildDayStatistics(day, DaySupplierNames(day));

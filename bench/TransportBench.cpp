@@ -20,7 +20,9 @@ namespace {
 constexpr int kRows = 32767;
 constexpr int kCustomers = 800;
 
-QString decimal(double v) { return QString::number(v, 'f', 2).replace('.', ','); }
+QString decimal(double v) {
+    return QString::number(v, 'f', 2).replace('.', ',');
+}
 
 // A day of sale lines with their traceability fields, the way the editor
 // writes them, spread over 800 customers; one line in fifty a credit note.
@@ -29,7 +31,8 @@ TextTable generatedDay() {
     const QStringList kinds = {"Ristorante", "Pescheria", "Trattoria", "Hotel", "Mercato", "Bar"};
     QStringList customers;
     for (int i = 0; i < kCustomers; ++i)
-        customers.append(QStringLiteral("%1 del Porto %2").arg(kinds[i % kinds.size()]).arg(i * 7919 % 10007));
+        customers.append(
+            QStringLiteral("%1 del Porto %2").arg(kinds[i % kinds.size()]).arg(i * 7919 % 10007));
     struct Species {
         const char *name, *latin, *fao, *family;
     };
@@ -90,7 +93,8 @@ void BM_ComposeEveryDocumentOfAMaxDay(benchmark::State& state) {
         documents = list.rowCount();
         for (int d = 1; d <= list.rowCount(); ++d) {
             bool changed = false;
-            const TextTable mine = CollectDocumentRows(rows, index, list(1, d).trimmed(), {}, {}, &changed);
+            const TextTable mine =
+                CollectDocumentRows(rows, index, list(1, d).trimmed(), {}, {}, &changed);
             benchmark::DoNotOptimize(ComposeDocument(mine, options));
         }
     }
@@ -109,7 +113,9 @@ void BM_NumberingCheckOf800Documents(benchmark::State& state) {
         if (!noneNumbered) {
             const int pick = int(rng.bounded(10));
             const int n = 1 + int(rng.bounded(820));
-            number = pick == 0 ? QString() : pick == 1 ? QStringLiteral("%1 (ds)").arg(n) : ThreeDigits(n);
+            number = pick == 0   ? QString()
+                     : pick == 1 ? QStringLiteral("%1 (ds)").arg(n)
+                                 : ThreeDigits(n);
         }
         base.appendRow({QStringLiteral("Cliente %1").arg(i), number});
     }
@@ -127,7 +133,8 @@ void BM_Draw30LineDocument(benchmark::State& state) {
     setDecimalComma();
     plat::RecordingPrinterDevice& rec = plat::UseRecordingPrinter();
     Settings().PrintOval = -1;
-    for (int k = 1; k <= 6; ++k) Firm().DocHeader[size_t(k)] = QStringLiteral("Intestazione %1").arg(k);
+    for (int k = 1; k <= 6; ++k)
+        Firm().DocHeader[size_t(k)] = QStringLiteral("Intestazione %1").arg(k);
     Current().CustName = QStringLiteral("Mare Nostrum Distribuzione S.p.A.");
     Current().CustStreet = QStringLiteral("Via del Commercio 90");
     ComposedDocument doc;
@@ -138,7 +145,8 @@ void BM_Draw30LineDocument(benchmark::State& state) {
         doc.Descriptions.append(QStringLiteral("L%1 - orata").arg(k));
         doc.LatinNames.append(QStringLiteral("Sparus aurata"));
         doc.FirstLandings.append(QStringLiteral("Orvanta"));
-        doc.Details.append(QStringLiteral("SBG (Pesci): Fresco / Refrigerato,  Non Lavorato, Intero, Attr.pesca=Reti"));
+        doc.Details.append(QStringLiteral(
+            "SBG (Pesci): Fresco / Refrigerato,  Non Lavorato, Intero, Attr.pesca=Reti"));
         doc.Origins.append(QStringLiteral("A0227 - Atlantico nord-orientale Prov. Italia"));
         doc.Allergens.append(QStringLiteral("Allergeni: Presenti"));
     }

@@ -3,16 +3,16 @@
 #include "consignment/ControlloCV.h"
 #include "consignment/Zgemmit.h"
 #include "consignment/Zvendita.h"
-#include "core/Form.h"
 #include "core/Albero2.h"
+#include "core/Form.h"
 #include "editor/Edita.h"
 #include "editor/EditorCommands.h"
 #include "editor/EntryRules.h"
-#include "notes/Znota.h"
 #include "invoices/ZFatture.h"
 #include "invoices/ZFattureQUBEX.h"
-#include "presets/NotaAcc.h"
+#include "notes/Znota.h"
 #include "presets/Lotti_predefiniti.h"
+#include "presets/NotaAcc.h"
 #include "presets/PresetFiles.h"
 #include "presets/PresetListWindows.h"
 #include "reflists/MapWindows.h"
@@ -24,8 +24,8 @@
 #include "settings/SettingsWindows.h"
 #include "start/ProgramStart.h"
 #include "statistics/KiliMese.h"
-#include "statistics/RXFor.h"
 #include "statistics/RXcli.h"
+#include "statistics/RXFor.h"
 #include "statistics/Statistica.h"
 #include "statistics/Statistica2.h"
 #include "transport/TransportWindows.h"
@@ -96,15 +96,33 @@ void fillEditorCommands(EditorCommands& c) {
 }
 
 // The installer of each table.
-void install(const MainWindowHooks& t) { SetMainWindowHooks(t); }
-void install(const EditorLinkHooks& t) { SetEditorLinkHooks(t); }
-void install(const StoreWindowHooks& t) { SetStoreWindowHooks(t); }
-void install(const DayListHooks& t) { SetDayListHooks(t); }
-void install(const EditorWindowHooks& t) { SetEditorWindowHooks(t); }
-void install(const EntryRuleHooks& t) { SetEntryRuleHooks(t); }
-void install(const EditorCommands& t) { SetEditorCommands(t); }
-void install(const StartFormHooks& t) { SetStartFormHooks(t); }
-void install(const PresetEditorHooks& t) { SetPresetEditorHooks(t); }
+void install(const MainWindowHooks& t) {
+    SetMainWindowHooks(t);
+}
+void install(const EditorLinkHooks& t) {
+    SetEditorLinkHooks(t);
+}
+void install(const StoreWindowHooks& t) {
+    SetStoreWindowHooks(t);
+}
+void install(const DayListHooks& t) {
+    SetDayListHooks(t);
+}
+void install(const EditorWindowHooks& t) {
+    SetEditorWindowHooks(t);
+}
+void install(const EntryRuleHooks& t) {
+    SetEntryRuleHooks(t);
+}
+void install(const EditorCommands& t) {
+    SetEditorCommands(t);
+}
+void install(const StartFormHooks& t) {
+    SetStartFormHooks(t);
+}
+void install(const PresetEditorHooks& t) {
+    SetPresetEditorHooks(t);
+}
 
 } // namespace
 

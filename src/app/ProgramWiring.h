@@ -4,8 +4,8 @@
 // editor, the day list, the start form, the presets) reaches the parts built
 // after it. main() installs it once, before the main window loads.
 
-#include "core/EditorLink.h"
 #include "core/Albero2.h"
+#include "core/EditorLink.h"
 #include "editor/Albero.h"
 #include "editor/Edita.h"
 #include "editor/EditorCommands.h"

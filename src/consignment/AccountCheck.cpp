@@ -39,10 +39,10 @@ QString rightIn(const QString& text, int width) {
 } // namespace
 
 QStringList CheckMonthNames() {
-    return {QStringLiteral("Gennaio"),  QStringLiteral("Febbraio"), QStringLiteral("Marzo"),
-            QStringLiteral("Aprile"),   QStringLiteral("Maggio"),   QStringLiteral("Giugno"),
-            QStringLiteral("Luglio"),   QStringLiteral("Agosto"),   QStringLiteral("Settembre"),
-            QStringLiteral("Ottobre"),  QStringLiteral("Novembre"), QStringLiteral("Dicembre"),
+    return {QStringLiteral("Gennaio"), QStringLiteral("Febbraio"), QStringLiteral("Marzo"),
+            QStringLiteral("Aprile"),  QStringLiteral("Maggio"),   QStringLiteral("Giugno"),
+            QStringLiteral("Luglio"),  QStringLiteral("Agosto"),   QStringLiteral("Settembre"),
+            QStringLiteral("Ottobre"), QStringLiteral("Novembre"), QStringLiteral("Dicembre"),
             QStringLiteral("Tutto")};
 }
 
@@ -150,8 +150,8 @@ bool PrintAccountCheck(const QString& today, const QString& monthText, const QSt
     const QString margin = QStringLiteral("   ");
     const QString sep = QStringLiteral(" | ");
     p.Print(margin + today + monthText + QStringLiteral(" / ") + yearText);
-    p.Print(margin + QStringLiteral("    ") + sep + leftIn(QStringLiteral("   Fornitore"), 40) + sep +
-            rightIn(QStringLiteral("Importo"), 10) + sep + QStringLiteral("Provvigione"));
+    p.Print(margin + QStringLiteral("    ") + sep + leftIn(QStringLiteral("   Fornitore"), 40) +
+            sep + rightIn(QStringLiteral("Importo"), 10) + sep + QStringLiteral("Provvigione"));
     p.Print(QString());
     for (int i = 0; i < listLines.size(); ++i) {
         p.Print(margin + listLines[i]);

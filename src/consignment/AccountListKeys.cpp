@@ -23,8 +23,10 @@ bool AccountListKeyDown(QWidget* window, QListWidget* list, QListWidget* preview
         return true;
     }
     case plat::vbKeyEscape:
-        if (preview->isVisible()) preview->hide();
-        else window->close();
+        if (preview->isVisible())
+            preview->hide();
+        else
+            window->close();
         return true;
     default:
         return false;

@@ -35,10 +35,10 @@ namespace {
 
 QStringList summaryLines(const QString& supplier, const SaleAccountTotals& t, int lineCount,
                          QString (*f)(double)) {
-    QStringList lines = {plat::Trim(supplier), f(t.Gross),   f(t.Commission),      f(t.Taxable2),
-                         f(t.Vat2),            f(t.Taxable1), f(t.Vat1),           f(t.Total),
-                         f(t.AdvanceExpenses), f(t.Net),      QStringLiteral("no"), f(t.Taxable3),
-                         f(t.Vat3)};
+    QStringList lines = {
+        plat::Trim(supplier), f(t.Gross),    f(t.Commission), f(t.Taxable2),        f(t.Vat2),
+        f(t.Taxable1),        f(t.Vat1),     f(t.Total),      f(t.AdvanceExpenses), f(t.Net),
+        QStringLiteral("no"), f(t.Taxable3), f(t.Vat3)};
     return lines.mid(0, lineCount);
 }
 

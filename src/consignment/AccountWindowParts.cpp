@@ -2,17 +2,17 @@
 
 #include "consignment/AccountListKeys.h"
 #include "core/frmStampaRARA.h"
-#include "settings/SettingsWindows.h"
 #include "platform/Vb.h"
+#include "settings/SettingsWindows.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QMenu>
-#include <QMenuBar>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 
 #include <iterator>
@@ -27,19 +27,22 @@ QMenuBar* AddAccountWindowMenu(QWidget* window, QAction*& preferences, QAction*&
     printer->setObjectName(QStringLiteral("MenuStampante"));
     printer->setShortcut(QKeySequence(Qt::Key_F5));
     QObject::connect(preferences, &QAction::triggered, window, [] { ShowPreferences(); });
-    QObject::connect(printer, &QAction::triggered, window, [] { ChoosePrinter(QStringLiteral("stampante")); });
+    QObject::connect(printer, &QAction::triggered, window,
+                     [] { ChoosePrinter(QStringLiteral("stampante")); });
     return bar;
 }
 
 void WireAccountWindow(const AccountWindowParts& p) {
-    QWidget* chain[] = {p.list,         p.boxes.value(0),  p.boxes.value(1), p.boxes.value(2),
+    QWidget* chain[] = {p.list,           p.boxes.value(0), p.boxes.value(1), p.boxes.value(2),
                         p.boxes.value(3), p.boxes.value(4), p.boxes.value(5), p.printAll,
-                        p.previewButton, p.printButton,     p.closeButton};
-    for (size_t i = 0; i + 1 < std::size(chain); ++i) QWidget::setTabOrder(chain[i], chain[i + 1]);
+                        p.previewButton,  p.printButton,    p.closeButton};
+    for (size_t i = 0; i + 1 < std::size(chain); ++i)
+        QWidget::setTabOrder(chain[i], chain[i + 1]);
 
     QWidget* w = p.window;
     QObject::connect(p.list, &QListWidget::currentRowChanged, w, [f = p.listClick] { f(); });
-    QObject::connect(p.preview, &QListWidget::itemClicked, w, [preview = p.preview] { preview->hide(); });
+    QObject::connect(p.preview, &QListWidget::itemClicked, w,
+                     [preview = p.preview] { preview->hide(); });
     QObject::connect(p.printButton, &QPushButton::clicked, w, [f = p.printAccount] { f(); });
     QObject::connect(p.closeButton, &QPushButton::clicked, w, [f = p.close] { f(); });
     QObject::connect(p.previewButton, &QPushButton::clicked, w, [f = p.previewAccount] { f(); });
@@ -64,7 +67,8 @@ bool AccountWindowKeyDown(const AccountWindowParts& p, int keyCode) {
 int AccountBoxEvent(const AccountWindowParts& p, QObject* watched, QEvent* event, bool* consumed) {
     *consumed = false;
     int i = int(p.boxes.size()) - 1;
-    while (i >= 0 && p.boxes[i] != watched) --i;
+    while (i >= 0 && p.boxes[i] != watched)
+        --i;
     if (i < 0) return -1;
     if (event->type() == QEvent::MouseButtonDblClick) {
         p.boxDblClick(i);

@@ -29,15 +29,14 @@ struct AccountWindowParts {
     QPushButton* printButton = nullptr;
     QPushButton* closeButton = nullptr;
     std::function<void()> listClick, previewAccount, printAccount, close;
-    std::function<void(int)> select;             // selects a list row
-    std::function<void(int)> boxDblClick;        // Text1_DblClick
-    std::function<void(int, int)> boxKeyDown;    // Text1_KeyDown (box, VB key code)
+    std::function<void(int)> select;          // selects a list row
+    std::function<void(int)> boxDblClick;     // Text1_DblClick
+    std::function<void(int, int)> boxKeyDown; // Text1_KeyDown (box, VB key code)
 };
 
 // The parts of a consignment window (Zvendita or Zgemmit, which name their
 // controls and handlers alike and befriend this function).
-template <class Window>
-AccountWindowParts AccountWindowPartsOf(Window* w) {
+template <class Window> AccountWindowParts AccountWindowPartsOf(Window* w) {
     AccountWindowParts p;
     p.window = w;
     p.list = w->MList2;
@@ -73,4 +72,5 @@ bool AccountWindowKeyDown(const AccountWindowParts& parts, int keyCode);
 // The events of the account boxes: the index of the box `watched` is (-1
 // when it is none of them). A double click runs boxDblClick and is consumed
 // (*consumed true); a key press runs boxKeyDown and is left to the box.
-int AccountBoxEvent(const AccountWindowParts& parts, QObject* watched, QEvent* event, bool* consumed);
+int AccountBoxEvent(const AccountWindowParts& parts, QObject* watched, QEvent* event,
+                    bool* consumed);

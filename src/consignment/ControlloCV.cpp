@@ -159,7 +159,8 @@ void ControlloCV::ListAccountSummaries() {
     }
     QStringList paths;
     paths.reserve(names.size());
-    for (const QString& name : names) paths.append(JoinPath(folder, name));
+    for (const QString& name : names)
+        paths.append(JoinPath(folder, name));
     AccountCheckLoad load = ReadAccountSummaries(paths);
     rows_ = std::move(load.rows);
     List1->addItems(CheckLines(rows_, true));
@@ -170,7 +171,8 @@ void ControlloCV::ListAccountSummaries() {
     Command4->setEnabled(true);
     if (!load.damagedFiles.isEmpty()) {
         QStringList shown;
-        for (const QString& path : load.damagedFiles) shown.append(FileNameOfPath(path));
+        for (const QString& path : load.damagedFiles)
+            shown.append(FileNameOfPath(path));
         plat::MsgBox(QStringLiteral("importi non numerici, esclusi dai totali:\n") +
                          shown.join(QLatin1Char('\n')),
                      plat::vbExclamation);
@@ -209,7 +211,8 @@ void ControlloCV::Command5_Click() {
     if (List1->count() == 0) return;
     QStringList lines;
     lines.reserve(List1->count());
-    for (int i = 0; i < List1->count(); ++i) lines.append(List1->item(i)->text());
+    for (int i = 0; i < List1->count(); ++i)
+        lines.append(List1->item(i)->text());
     PrintAccountCheck(Vals().Today.toString(QStringLiteral("dd/MM/yyyy")), Combo1->currentText(),
                       Text1->text(), lines, Text2->text(), Text3->text());
 }

@@ -18,7 +18,8 @@ double number(const QString& text) {
 
 // Blanks appended up to `width` characters, or the text cut to it.
 QString fitTo(const QString& text, int width) {
-    return text.size() >= width ? text.left(width) : text + QString(width - text.size(), QLatin1Char(' '));
+    return text.size() >= width ? text.left(width)
+                                : text + QString(width - text.size(), QLatin1Char(' '));
 }
 
 QString blanksAfter(const QString& text, int width) {
@@ -46,8 +47,10 @@ ManualAccountListResult BuildManualAccountRows(const TextTable& dayBook, const Q
         list(AccountColumn::Date, count) = IsDateText(date) ? date : dayDate;
         list(AccountColumn::Supplier, count) = dayBook(DayField::Supplier, row);
         list(AccountColumn::TransportDocRef, count) = dayBook(DayField::AccountTransportRef, row);
-        list(AccountColumn::AdvanceExpenses, count) = ToSystemDecimalAll(dayBook(DayField::AdvanceExpenses, row));
-        list(AccountColumn::Commission, count) = ToSystemDecimalAll(dayBook(DayField::Commission, row));
+        list(AccountColumn::AdvanceExpenses, count) =
+            ToSystemDecimalAll(dayBook(DayField::AdvanceExpenses, row));
+        list(AccountColumn::Commission, count) =
+            ToSystemDecimalAll(dayBook(DayField::Commission, row));
         previous = number;
     }
     for (int k = 1; k <= list.rowCount(); ++k)
@@ -57,7 +60,9 @@ ManualAccountListResult BuildManualAccountRows(const TextTable& dayBook, const Q
     for (int k = 1; k <= list.rowCount(); ++k) {
         if (!startsWithRif(list(AccountColumn::TransportDocRef, k))) continue;
         for (int row = 1; row <= dayBook.rowCount(); ++row) {
-            if (plat::CompareText(dayBook(DayField::Supplier, row), list(AccountColumn::Supplier, k)) != 0) continue;
+            if (plat::CompareText(dayBook(DayField::Supplier, row),
+                                  list(AccountColumn::Supplier, k)) != 0)
+                continue;
             const QString ref = dayBook(DayField::AccountTransportRef, row);
             if (startsWithRif(ref)) continue;
             list(AccountColumn::TransportDocRef, k) = ref;
@@ -72,24 +77,27 @@ QString FormatManualAccountLine(const TextTable& list, int row) {
     const QString expenses = c(AccountColumn::AdvanceExpenses);
     const QString commission = c(AccountColumn::Commission);
     return plat::Format(qint64(plat::Val(c(AccountColumn::Number))), QStringLiteral("00000")) +
-           QLatin1Char('|') + c(AccountColumn::Date) + QLatin1Char('|') + fitTo(c(AccountColumn::Supplier), 19) +
-           QLatin1Char('|') + fitTo(c(AccountColumn::TransportDocRef), 19) + QLatin1Char('|') +
-           QLatin1Char(' ') + expenses + blanksAfter(expenses, 6) + QLatin1Char('|') + QLatin1Char(' ') +
-           commission + QLatin1Char('%') + blanksAfter(commission, 5);
+           QLatin1Char('|') + c(AccountColumn::Date) + QLatin1Char('|') +
+           fitTo(c(AccountColumn::Supplier), 19) + QLatin1Char('|') +
+           fitTo(c(AccountColumn::TransportDocRef), 19) + QLatin1Char('|') + QLatin1Char(' ') +
+           expenses + blanksAfter(expenses, 6) + QLatin1Char('|') + QLatin1Char(' ') + commission +
+           QLatin1Char('%') + blanksAfter(commission, 5);
 }
 
 QString ManualAccountListHeader(const QString& numberTitle, const QString& dateTitle,
                                 const QString& supplierTitle, const QString& referenceTitle) {
-    return QLatin1Char(' ') + numberTitle + QStringLiteral(" | ") + dateTitle + QStringLiteral("  |") +
-           fitTo(supplierTitle, 19) + QLatin1Char('|') + fitTo(referenceTitle, 19) +
-           QStringLiteral("|SpeAnt.|Prov. %");
+    return QLatin1Char(' ') + numberTitle + QStringLiteral(" | ") + dateTitle +
+           QStringLiteral("  |") + fitTo(supplierTitle, 19) + QLatin1Char('|') +
+           fitTo(referenceTitle, 19) + QStringLiteral("|SpeAnt.|Prov. %");
 }
 
 TextTable CollectManualAccountRows(const TextTable& dayBook, const QString& accountNumber) {
     TextTable lines(DayField::Count, 1);
     int n = 0;
     for (int row = 1; row <= dayBook.rowCount(); ++row) {
-        if (plat::CompareText(plat::Trim(dayBook(DayField::AccountNumber, row)), accountNumber) != 0) continue;
+        if (plat::CompareText(plat::Trim(dayBook(DayField::AccountNumber, row)), accountNumber) !=
+            0)
+            continue;
         ++n;
         if (n > 1) lines.resizeRows(n);
         lines.row(n) = lines.fitted(dayBook.row(row));
@@ -142,7 +150,8 @@ SaleAccount ComputeManualSaleAccount(const QStringList& accountRow, TextTable& l
     t.Vat1 = options.VatRate1 * 0.01 * t.Taxable1;
     t.Vat2 = options.VatRate2 * 0.01 * t.Taxable2;
     t.Vat3 = options.VatRate3 * 0.01 * t.Taxable3;
-    t.Total = (options.VatRate2 * 0.01 + 1) * t.Taxable2 + (options.VatRate1 * 0.01 + 1) * t.Taxable1 +
+    t.Total = (options.VatRate2 * 0.01 + 1) * t.Taxable2 +
+              (options.VatRate1 * 0.01 + 1) * t.Taxable1 +
               (options.VatRate3 * 0.01 + 1) * t.Taxable3;
     t.Net = t.Total - t.AdvanceExpenses;
     return account;
@@ -157,9 +166,9 @@ QStringList ManualAccountPreviewLines(const PreviewAddressee& a, const QStringLi
     const double classRates[3] = {rates.VatRate1, rates.VatRate2, rates.VatRate3};
     for (int i = 1; i <= account.Lines.size(); ++i) {
         const SaleAccountLineValue& v = account.Lines[i - 1];
-        QString line = LineNumberText(i) + QLatin1Char(' ') + v.Description + QStringLiteral(" : ") +
-                       FormatThousands2(v.Weight) + QStringLiteral(" x ") + FormatThousands2(v.Price) +
-                       QStringLiteral(" = ");
+        QString line = LineNumberText(i) + QLatin1Char(' ') + v.Description +
+                       QStringLiteral(" : ") + FormatThousands2(v.Weight) + QStringLiteral(" x ") +
+                       FormatThousands2(v.Price) + QStringLiteral(" = ");
         // With equal configured rates the line shows one part per equal
         // rate; its amount stands in the class that took it.
         const int taken = ManualLineClass(v.VatRate, rates);
@@ -173,13 +182,15 @@ QStringList ManualAccountPreviewLines(const PreviewAddressee& a, const QStringLi
     const SaleAccountTotals& t = account.Totals;
     out << QStringLiteral(" ");
     out << QStringLiteral("Totale Imponibile = ") + amount(t.Gross);
-    out << QStringLiteral("Totale commissioni (") + plat::Format(t.CommissionPercent, QStringLiteral("##.00")) +
+    out << QStringLiteral("Totale commissioni (") +
+               plat::Format(t.CommissionPercent, QStringLiteral("##.00")) +
                QStringLiteral(" %) = ") + amount(t.Commission);
     out << QString();
     auto vatClass = [&](double rate, double base, double vat) {
         if (!(base > 0)) return;
-        out << QStringLiteral("Imponibile ") + RateText(rate) + QStringLiteral("% = ") + amount(base) +
-                   QStringLiteral(" Iva ") + RateText(rate) + QStringLiteral("% = ") + amount(vat);
+        out << QStringLiteral("Imponibile ") + RateText(rate) + QStringLiteral("% = ") +
+                   amount(base) + QStringLiteral(" Iva ") + RateText(rate) +
+                   QStringLiteral("% = ") + amount(vat);
     };
     vatClass(rates.VatRate3, t.Taxable3, t.Vat3);
     vatClass(rates.VatRate1, t.Taxable1, t.Vat1);
@@ -196,7 +207,9 @@ QStringList ManualAccountPreviewLines(const PreviewAddressee& a, const QStringLi
 
 int ManualBoxFocusTarget(int index, int vbKeyCode) {
     int target = -1;
-    if (vbKeyCode == plat::vbKeyReturn || vbKeyCode == plat::vbKeyDown) target = index + 1;
-    else if (vbKeyCode == plat::vbKeyUp) target = index - 1;
+    if (vbKeyCode == plat::vbKeyReturn || vbKeyCode == plat::vbKeyDown)
+        target = index + 1;
+    else if (vbKeyCode == plat::vbKeyUp)
+        target = index - 1;
     return target >= 0 && target <= 5 ? target : -1;
 }

@@ -55,8 +55,9 @@ SaleAccount ComputeManualSaleAccount(const QStringList& accountRow, TextTable& l
 int ManualLineClass(double vatRate, const SaleAccountOptions& rates);
 
 // The preview list's lines of a computed manual account.
-QStringList ManualAccountPreviewLines(const PreviewAddressee& addressee, const QStringList& accountRow,
-                                      const SaleAccount& account, const SaleAccountOptions& rates);
+QStringList ManualAccountPreviewLines(const PreviewAddressee& addressee,
+                                      const QStringList& accountRow, const SaleAccount& account,
+                                      const SaleAccountOptions& rates);
 
 // The box Enter or Down (next box) and Up (previous box) move the focus to
 // from box `index` of the six; -1 when it stays (Down in the last box, Up in

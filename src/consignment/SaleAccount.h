@@ -27,8 +27,9 @@ constexpr int Number = 1;          // DayField::AccountNumber
 constexpr int Date = 2;            // DayField::AccountDate
 constexpr int Supplier = 3;        // DayField::Supplier, as stored
 constexpr int TransportDocRef = 4; // DayField::AccountTransportRef
-constexpr int AdvanceExpenses = 5; // DayField::AdvanceExpenses (a percentage of the gross with FlagPravon)
-constexpr int Commission = 6;      // DayField::Commission
+constexpr int AdvanceExpenses =
+    5; // DayField::AdvanceExpenses (a percentage of the gross with FlagPravon)
+constexpr int Commission = 6; // DayField::Commission
 constexpr int Count = 6;
 } // namespace AccountColumn
 

@@ -58,7 +58,8 @@ void printFooter(double x, double y) {
 void printAmountCells(const SaleAccountLineValue& v, double y, double weightX, double priceX,
                       double amountX, double rateX, double width, double rateWidth,
                       bool manual = false) {
-    PrintRightAligned(weightX, y, width - 1, manual ? FormatThousands2(v.Weight) : FormatThousands3(v.Weight));
+    PrintRightAligned(weightX, y, width - 1,
+                      manual ? FormatThousands2(v.Weight) : FormatThousands3(v.Weight));
     PrintRightAligned(priceX, y, width - 1, FormatThousands2(v.Price));
     if (!manual || ManualLineClass(v.VatRate, SaleAccountOptionsFromSettings()) > 0)
         PrintRightAligned(amountX, y, width - 1, FormatThousands2(v.Amount));
@@ -115,8 +116,10 @@ void defaultFoot(const Frame& f, bool last, double notesY, double footerY, doubl
     SetPrintFont(10, false);
     PrintAt(f.S + 1, notesY, QStringLiteral("Note"));
     printFooter(f.S, footerY);
-    if (last) totals();
-    else continueOnNextPage(f.S + 130, continueY);
+    if (last)
+        totals();
+    else
+        continueOnNextPage(f.S + 130, continueY);
 }
 
 } // namespace
@@ -243,8 +246,8 @@ struct LetterheadPlaces {
 // The heading of the letterhead layouts: page number, letterhead, the
 // addressee in a frame, the account data in a ruled frame, the lines frame
 // of height `tableHeight` with its rules and column heads.
-void letterheadHead(const Frame& f, const SaleAccountTotals& t, int p, int pages, const LetterheadPlaces& at,
-                    double tableHeight) {
+void letterheadHead(const Frame& f, const SaleAccountTotals& t, int p, int pages,
+                    const LetterheadPlaces& at, double tableHeight) {
     const double S = f.S, T = f.T;
     SetPrintFont(8, false);
     PrintAt(at.pageNumberX, T, QStringLiteral("pagina %1 di %2").arg(p).arg(pages));
@@ -295,7 +298,8 @@ void PrintSaleAccountLetterhead(SaleAccountPrintJob& job) {
     PagedLayout layout;
     layout.perPage = g.linesPerPage;
     layout.head = [&](int p, int pages) {
-        letterheadHead(f, t, p, pages, {double(Printing().PrintAreaWidth - 30), 22, 37, 41}, g.height);
+        letterheadHead(f, t, p, pages, {double(Printing().PrintAreaWidth - 30), 22, 37, 41},
+                       g.height);
         SetPrintFont(10, false);
         DebugMsg(QStringLiteral(" stampa le righe"));
     };
@@ -304,7 +308,8 @@ void PrintSaleAccountLetterhead(SaleAccountPrintJob& job) {
         gridLine(f, v, k, T + 50 + 5 * r, v.Description + QLatin1Char(' ') + v.AlphaCodeText);
     };
     layout.foot = [&](int p, int pages) {
-        if (p * layout.perPage <= n) caption(job, QStringLiteral("riga %1 stampata").arg(layout.perPage));
+        if (p * layout.perPage <= n)
+            caption(job, QStringLiteral("riga %1 stampata").arg(layout.perPage));
 
         DrawBoxAt(S, B + 5, 128, 54, plat::vbBlack, 1, kFalse);
         SetPrintFont(10, false);
@@ -483,7 +488,8 @@ void notesAndFooter(const Frame& f, double hp, double notesWidth, double footnot
     DrawBoxAt(S, hn + 5, notesWidth, 54, plat::vbBlack, 1, kFalse);
     SetPrintFont(10, false);
     PrintAt(S + 1, hn + 6, QStringLiteral("Note"));
-    if (settings().ExpensesPercentInConsignment != 0) PrintAt(S + 2, hn + footnoteDy, ExpensesFootnote());
+    if (settings().ExpensesPercentInConsignment != 0)
+        PrintAt(S + 2, hn + footnoteDy, ExpensesFootnote());
     printFooter(S, WholeMm(hp) - 5);
 }
 
@@ -578,7 +584,8 @@ void printRuledLayout(SaleAccountPrintJob& job, const RuledLayout& layout) {
 // The table heads of the numbered layouts: description, then weight, price
 // and amount 25 mm apart from `weightX` and the rate; with `grid` the
 // table's box, `width` wide, and its rules.
-void numberedTable(const Frame& f, const TableGeometry& g, bool grid, double width, double weightX) {
+void numberedTable(const Frame& f, const TableGeometry& g, bool grid, double width,
+                   double weightX) {
     const double S = f.S, T = f.T;
     if (grid) {
         DrawBoxAt(S, T + 85, width, g.height, plat::vbBlack, 1, kFalse);
@@ -599,8 +606,8 @@ void ruleAfterDescriptionRun(const Frame& f, const QList<SaleAccountLineValue>& 
                              int perPage, double y, double width) {
     const int n = int(lines.size());
     const bool last = k == n;
-    const bool groupEnds =
-        r < perPage && k < n && plat::CompareText(lines[k].Description, lines[k - 1].Description) != 0;
+    const bool groupEnds = r < perPage && k < n &&
+                           plat::CompareText(lines[k].Description, lines[k - 1].Description) != 0;
     if (last || groupEnds) DrawHLine(f.S, y + 4, width, 0, 1);
 }
 
@@ -824,9 +831,13 @@ void PrintManualAccountPlain(SaleAccountPrintJob& job) {
     layout.foot = [&](int p, int pages) {
         SetPrintFont(10, false);
         if (p < pages) {
-            PrintRightAligned(S + 155, U + 211, 23, RateText(s.VatRate2) + QStringLiteral("% ") + FormatThousands2(partial2));
+            PrintRightAligned(S + 155, U + 211, 23,
+                              RateText(s.VatRate2) + QStringLiteral("% ") +
+                                  FormatThousands2(partial2));
             PrintAt(S + 90, U + 215, QStringLiteral("Importo parziale di questa pagina"));
-            PrintRightAligned(S + 155, U + 215, 23, RateText(s.VatRate1) + QStringLiteral("% ") + FormatThousands2(partial1));
+            PrintRightAligned(S + 155, U + 215, 23,
+                              RateText(s.VatRate1) + QStringLiteral("% ") +
+                                  FormatThousands2(partial1));
         }
         DrawBoxAt(S + 88, U + 210, 94, 42, plat::vbBlack, 2, kFalse);
         SetPrintFont(10, false);
@@ -864,7 +875,8 @@ void PrintManualAccountEnvelope(SaleAccountPrintJob& job, bool drawGrid) {
         PrintTotalsColumn(
             {
                 {hn + 4.0, true, QStringLiteral("Imponibile Totale"), t.Gross},
-                {hn + 9.0, true, CommissionCaption(t.CommissionPercent), t.Commission, t.Commission > 0},
+                {hn + 9.0, true, CommissionCaption(t.CommissionPercent), t.Commission,
+                 t.Commission > 0},
                 {hn + 14.0, false, taxableCaption(s.VatRate2), t.Taxable2, t.Taxable2 > 0},
                 {hn + 19.0, false, vatCaption(s.VatRate2), t.Vat2, t.Taxable2 > 0},
                 {hn + 24.0, false, taxableCaption(s.VatRate1), t.Taxable1},
@@ -873,7 +885,8 @@ void PrintManualAccountEnvelope(SaleAccountPrintJob& job, bool drawGrid) {
                 {hn + 39.0, false, vatCaption(s.VatRate3), t.Vat3},
                 {hn + 44.0, false, QStringLiteral("Totale "), t.Total},
                 {hn + 49.0, true,
-                 percentExpenses ? QStringLiteral("Spese Acc. (*)") : QStringLiteral("Spese Anticipate euro"),
+                 percentExpenses ? QStringLiteral("Spese Acc. (*)")
+                                 : QStringLiteral("Spese Anticipate euro"),
                  t.AdvanceExpenses},
                 {hn + 54.0, true, QStringLiteral("Totale Euro"), t.Net},
             },

@@ -137,20 +137,25 @@ Zgemmit::Zgemmit() {
 
     parts_ = AccountWindowPartsOf(this);
     WireAccountWindow(parts_);
-    connect(MenuStampante1, &QAction::triggered, this, [] { ChoosePrinter(QStringLiteral("stampante")); });
+    connect(MenuStampante1, &QAction::triggered, this,
+            [] { ChoosePrinter(QStringLiteral("stampante")); });
 }
 
 Zgemmit::~Zgemmit() = default;
 
 void Zgemmit::Form_Load() {
-    if (QWidget* editor = EditorWindow()) resize(editor->size());
-    else resize(760, 620);
+    if (QWidget* editor = EditorWindow())
+        resize(editor->size());
+    else
+        resize(760, 620);
     CenterForm(this);
     AmountFormat = QStringLiteral("###,###,###,##0.00");
-    Label2->setText(QStringLiteral("Questa procedura richiede che il numero di conto vendita sia stato attribuito ") +
-                    QStringLiteral(" Manualmente.  ") + QStringLiteral(" E' possibile stampare ") +
-                    QStringLiteral("tutti i conti vendita con un unico comando ") + nl() +
-                    QStringLiteral("(prima F4 e poi F2)."));
+    Label2->setText(
+        QStringLiteral(
+            "Questa procedura richiede che il numero di conto vendita sia stato attribuito ") +
+        QStringLiteral(" Manualmente.  ") + QStringLiteral(" E' possibile stampare ") +
+        QStringLiteral("tutti i conti vendita con un unico comando ") + nl() +
+        QStringLiteral("(prima F4 e poi F2)."));
     FillManualAccountListHeader();
     ListaPreview->hide();
     SortDayBook(DayField::AccountNumber, false);
@@ -161,8 +166,8 @@ void Zgemmit::Form_Load() {
     Label1[4]->setText(QStringLiteral("Spese anticipate in Euro"));
     Label1[5]->setText(QStringLiteral("Provvigione %"));
     BuildManualAccountList();
-    Check1->setChecked(plat::GetPrivateProfileInt(Vals().SettingsSection, QStringLiteral("FlagC1"), 0,
-                                                  Paths().SettingsFilePath) == -1);
+    Check1->setChecked(plat::GetPrivateProfileInt(Vals().SettingsSection, QStringLiteral("FlagC1"),
+                                                  0, Paths().SettingsFilePath) == -1);
     Check2->setChecked(false);
     Check2->setEnabled(false);
     ListaTitolo->clearSelection();
@@ -175,9 +180,9 @@ void Zgemmit::Form_Load() {
 
 void Zgemmit::FillManualAccountListHeader() {
     ListaTitolo->clear();
-    ListaTitolo->addItem(ManualAccountListHeader(fieldTitle(DayField::AccountNumber), fieldTitle(DayField::AccountDate),
-                                                 fieldTitle(DayField::Supplier),
-                                                 fieldTitle(DayField::AccountTransportRef)));
+    ListaTitolo->addItem(ManualAccountListHeader(
+        fieldTitle(DayField::AccountNumber), fieldTitle(DayField::AccountDate),
+        fieldTitle(DayField::Supplier), fieldTitle(DayField::AccountTransportRef)));
     ListaTitolo->clearSelection();
     ListaTitolo->setEnabled(false);
 }
@@ -219,9 +224,10 @@ bool Zgemmit::ComputeManualSaleAccount() {
     QStringList row = ManualAccountList.row(r);
     double expenses = 0, commission = 0;
     if (!boxNumber(Text1[4]->text(), &expenses) || !boxNumber(Text1[5]->text(), &commission)) {
-        plat::MsgBox(QStringLiteral("Spese anticipate e provvigione devono essere numeri: conto vendita ") +
-                         row.value(AccountColumn::Number - 1) + QStringLiteral(" non stampato."),
-                     plat::vbExclamation);
+        plat::MsgBox(
+            QStringLiteral("Spese anticipate e provvigione devono essere numeri: conto vendita ") +
+                row.value(AccountColumn::Number - 1) + QStringLiteral(" non stampato."),
+            plat::vbExclamation);
         return false;
     }
     row[AccountColumn::AdvanceExpenses - 1] = plat::Trim(Text1[4]->text());
@@ -230,11 +236,12 @@ bool Zgemmit::ComputeManualSaleAccount() {
     const SaleAccountOptions options = SaleAccountOptionsFromSettings();
     ManualAccountTotals = ::ComputeManualSaleAccount(row, ManualAccountLines, options);
     setCaption(QStringLiteral("Calcolo Importi ..."));
-    const QString unclassed = UnclassedLinesMessage(ManualAccountTotals, ManualAccountLines,
-                                                    row.value(AccountColumn::Supplier - 1), options);
+    const QString unclassed = UnclassedLinesMessage(
+        ManualAccountTotals, ManualAccountLines, row.value(AccountColumn::Supplier - 1), options);
     if (!unclassed.isEmpty()) {
         // Printed, the account would show totals without these lines.
-        plat::MsgBox(unclassed + nl() + QStringLiteral("Il conto vendita non è stato stampato."), plat::vbExclamation);
+        plat::MsgBox(unclassed + nl() + QStringLiteral("Il conto vendita non è stato stampato."),
+                     plat::vbExclamation);
         return false;
     }
     return true;
@@ -248,16 +255,17 @@ void Zgemmit::PreviewManualSaleAccount() {
     ListaPreview->raise();
     setCaption(QStringLiteral("Preview ContoVendita ..."));
     const CurrentRecords& a = Current();
-    ListaPreview->addItems(ManualAccountPreviewLines({a.AddresseeName1, a.AddresseeName2, a.AddresseeStreet,
-                                                      a.AddresseeTown},
-                                                     ManualAccountList.row(selectedPosition() + 1),
-                                                     ManualAccountTotals, SaleAccountOptionsFromSettings()));
+    ListaPreview->addItems(ManualAccountPreviewLines(
+        {a.AddresseeName1, a.AddresseeName2, a.AddresseeStreet, a.AddresseeTown},
+        ManualAccountList.row(selectedPosition() + 1), ManualAccountTotals,
+        SaleAccountOptionsFromSettings()));
     ListaPreview->setFocus();
 }
 
 bool Zgemmit::lookUpSupplier(const QString& supplier) {
     if (LoadSupplierAddressee(supplier)) return true;
-    plat::MsgBox(SupplierNotFoundMessage(supplier) + nl() + QStringLiteral("Il conto vendita non è stato stampato."),
+    plat::MsgBox(SupplierNotFoundMessage(supplier) + nl() +
+                     QStringLiteral("Il conto vendita non è stato stampato."),
                  plat::vbExclamation);
     return false;
 }
@@ -296,9 +304,10 @@ bool Zgemmit::PrintManualSaleAccount() {
     QString name, error;
     const QString folder = ConsignmentFolderPath();
     if (!SummaryFileName(t.AccountDateText, t.AccountNumberText, &name)) {
-        plat::MsgBox(QStringLiteral("Numero o data non validi per il file riassuntivo del conto vendita di ") +
-                         supplier + QStringLiteral(": ") + t.AccountNumberText + QStringLiteral(" ") +
-                         t.AccountDateText,
+        plat::MsgBox(QStringLiteral(
+                         "Numero o data non validi per il file riassuntivo del conto vendita di ") +
+                         supplier + QStringLiteral(": ") + t.AccountNumberText +
+                         QStringLiteral(" ") + t.AccountDateText,
                      plat::vbExclamation);
         return finish(false);
     }
@@ -319,9 +328,10 @@ void Zgemmit::Command1_Click() {
     if (!Check1->isChecked()) {
         PrintManualSaleAccount();
     } else {
-        const int answer = plat::MsgBox(QStringLiteral("OK per stampare tutti i Conti Vendita") + nl() +
-                                            QStringLiteral("(salta quelli con provvigione=0)"),
-                                        plat::vbOKCancel + plat::vbInformation);
+        const int answer =
+            plat::MsgBox(QStringLiteral("OK per stampare tutti i Conti Vendita") + nl() +
+                             QStringLiteral("(salta quelli con provvigione=0)"),
+                         plat::vbOKCancel + plat::vbInformation);
         Vals().MsgAnswer = short(answer);
         if (answer == plat::vbOK) {
             for (int k = 0; k < MList2->count(); ++k) {
@@ -357,7 +367,8 @@ void Zgemmit::Text1_KeyDown(int index, int keyCode) {
 
 bool Zgemmit::eventFilter(QObject* watched, QEvent* event) {
     bool consumed = false;
-    if (AccountBoxEvent(parts_, watched, event, &consumed) < 0) return Form::eventFilter(watched, event);
+    if (AccountBoxEvent(parts_, watched, event, &consumed) < 0)
+        return Form::eventFilter(watched, event);
     return consumed;
 }
 

@@ -81,8 +81,7 @@ protected:
 private:
     // The controls and commands this window shares with the other
     // consignment window, for the shared set-up and keys.
-    template <class Window>
-    friend AccountWindowParts AccountWindowPartsOf(Window* w);
+    template <class Window> friend AccountWindowParts AccountWindowPartsOf(Window* w);
     AccountWindowParts parts_;
     void MList2_Click();
     int selectedPosition() const;

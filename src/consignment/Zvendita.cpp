@@ -1,8 +1,8 @@
 #include "consignment/Zvendita.h"
 
 #include "consignment/AccountEntryBoxes.h"
-#include "consignment/AccountWindowParts.h"
 #include "consignment/AccountSummaryFile.h"
+#include "consignment/AccountWindowParts.h"
 #include "consignment/SaleAccountLayouts.h"
 #include "consignment/SaleAccountPreview.h"
 #include "core/EditorLink.h"

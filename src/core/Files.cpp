@@ -209,7 +209,8 @@ void OpenWithEditor(QWidget* window, const QString& path) {
 
 void ReportUnreadableFile(const QString& path, const QString& error) {
     const QString& nl = Vals().NewLine;
-    plat::MsgBox(QStringLiteral("ERRORE: il file non si può leggere:") + nl + path + nl + error + nl +
+    plat::MsgBox(QStringLiteral("ERRORE: il file non si può leggere:") + nl + path + nl + error +
+                     nl +
                      QStringLiteral("Il programma non lo sovrascrive finché non torna leggibile."),
                  plat::vbExclamation);
 }

@@ -26,7 +26,8 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyRelease) previewed = nullptr;
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+            return false;
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w) return false;
         // The nearest window of the program around the control: a window
@@ -88,13 +89,17 @@ Form::Form(QWidget* parent) : QDialog(parent) {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 }
 
-bool Form::previewKeyDown(int vbKeyCode, int shift) { return Form_KeyDown(vbKeyCode, shift); }
+bool Form::previewKeyDown(int vbKeyCode, int shift) {
+    return Form_KeyDown(vbKeyCode, shift);
+}
 
 void Form::closeEvent(QCloseEvent* e) {
     bool cancel = false;
     Form_QueryUnload(cancel);
-    if (cancel) e->ignore();
-    else e->accept();
+    if (cancel)
+        e->ignore();
+    else
+        e->accept();
 }
 
 void Form::keyPressEvent(QKeyEvent* e) {
@@ -109,7 +114,9 @@ void Form::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
-void Form::reject() { close(); }
+void Form::reject() {
+    close();
+}
 
 void Form::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);

@@ -45,25 +45,19 @@ protected:
     friend class FormKeyPreviewFilter;
 };
 
-template <class T>
-struct FormSlot {
-    static inline QPointer<T> instance;
-};
+template <class T> struct FormSlot { static inline QPointer<T> instance; };
 
 // The one instance of a window kind, created (not shown) on first use.
-template <class T>
-T& TheForm() {
+template <class T> T& TheForm() {
     if (!FormSlot<T>::instance) FormSlot<T>::instance = new T();
     return *FormSlot<T>::instance;
 }
 
-template <class T>
-bool FormLoaded() {
+template <class T> bool FormLoaded() {
     return !FormSlot<T>::instance.isNull();
 }
 
 // Discards the instance (no closing step runs).
-template <class T>
-void UnloadForm() {
+template <class T> void UnloadForm() {
     if (FormSlot<T>::instance) delete FormSlot<T>::instance.data();
 }

@@ -19,13 +19,27 @@ std::vector<void (*)()>& resets() {
 }
 } // namespace
 
-ProgramValues& Vals() { return gVals; }
-FilePaths& Paths() { return gPaths; }
-ChosenDay& Day() { return gDay; }
-FirmIdentity& Firm() { return gFirm; }
-LastNumbers& Numbers() { return gNumbers; }
-DataTables& Data() { return gData; }
-WindowModes& Modes() { return gModes; }
+ProgramValues& Vals() {
+    return gVals;
+}
+FilePaths& Paths() {
+    return gPaths;
+}
+ChosenDay& Day() {
+    return gDay;
+}
+FirmIdentity& Firm() {
+    return gFirm;
+}
+LastNumbers& Numbers() {
+    return gNumbers;
+}
+DataTables& Data() {
+    return gData;
+}
+WindowModes& Modes() {
+    return gModes;
+}
 
 void registerStateReset(void (*reset)()) {
     for (auto* r : resets())
@@ -42,5 +56,6 @@ void resetProgramState() {
     gData = DataTables{};
     gModes = WindowModes{};
     resetSettings();
-    for (auto* r : resets()) r();
+    for (auto* r : resets())
+        r();
 }

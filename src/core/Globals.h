@@ -31,7 +31,7 @@ struct ProgramValues {
     int StandardFormHeight = 8820; // twips
 
     QDate Today = QDate::currentDate();
-    short UseWorkingCopy = 0;  // 0 False, -1 True
+    short UseWorkingCopy = 0; // 0 False, -1 True
     short EditorOpen = 0;
     short SupplierPickForConsignment = 0;
     short DebugMessages = 0;

@@ -32,7 +32,9 @@ public:
 
     // Cells, 1-based. Out-of-range access is a programming error.
     QString& operator()(int field, int row) { return rows_[size_t(row - 1)][field - 1]; }
-    const QString& operator()(int field, int row) const { return rows_[size_t(row - 1)][field - 1]; }
+    const QString& operator()(int field, int row) const {
+        return rows_[size_t(row - 1)][field - 1];
+    }
     const QString& at(int field, int row) const { return (*this)(field, row); }
     void set(int field, int row, const QString& value) { (*this)(field, row) = value; }
 
@@ -51,8 +53,10 @@ public:
     QStringList blankRow() const { return QStringList(fields_ > 0 ? fields_ : 0); }
     // A row cut or padded to the table's field count.
     QStringList fitted(QStringList cells) const {
-        while (cells.size() < fields_) cells.append(QString());
-        while (cells.size() > fields_) cells.removeLast();
+        while (cells.size() < fields_)
+            cells.append(QString());
+        while (cells.size() > fields_)
+            cells.removeLast();
         return cells;
     }
 

@@ -666,10 +666,9 @@ void Edita::buildMenus() {
     Command25->setFocusPolicy(Qt::NoFocus);
     Command25->installEventFilter(this);
     // The buttons that write into the status line when the mouse is over them.
-    for (QPushButton* b :
-         {Command9, Command10, Command11, Command13, Command17, Command23, Command24, Command34,
-          Command35, Command36, Command37, Command33, Command38, Command31, Command19, Command29,
-          Command30, Command32}) {
+    for (QPushButton* b : {Command9, Command10, Command11, Command13, Command17, Command23,
+                           Command24, Command34, Command35, Command36, Command37, Command33,
+                           Command38, Command31, Command19, Command29, Command30, Command32}) {
         b->setMouseTracking(true);
         b->installEventFilter(this);
     }
@@ -709,12 +708,8 @@ void Edita::buildMenus() {
         connect(action, &QAction::triggered, this, [t = topic] { ShowEditorHelp(t); });
     // The presets' picture buttons.
     // (The store shows the status face of its outcome itself.)
-    connect(Command40, &QPushButton::clicked, this, [] {
-        EditorHooks().storeSupplierPreset();
-    });
-    connect(Command41, &QPushButton::clicked, this, [] {
-        EditorHooks().storeSpeciesPreset();
-    });
+    connect(Command40, &QPushButton::clicked, this, [] { EditorHooks().storeSupplierPreset(); });
+    connect(Command41, &QPushButton::clicked, this, [] { EditorHooks().storeSpeciesPreset(); });
 
     const int menuHeight = MenuBar->sizeHint().height();
     MenuBar->setGeometry(0, 0, TwipsToPixels(8205), menuHeight);

@@ -12,8 +12,8 @@
 //   0 when the text does not begin with a number).
 // Texts are compared without regard to case.
 
-#include "store/EditorBoxes.h"
 #include "core/Hooks.h"
+#include "store/EditorBoxes.h"
 
 #include <QString>
 

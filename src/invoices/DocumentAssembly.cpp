@@ -43,7 +43,9 @@ bool collectRows(const TextTable& dayBook, const QString& code, bool positive,
         all = index->value(indexKey(code));
     } else {
         for (int r = 1; r <= dayBook.rowCount(); ++r)
-            if (QStringView(dayBook(DayField::CustomerCode, r)).trimmed().compare(code, Qt::CaseInsensitive) == 0)
+            if (QStringView(dayBook(DayField::CustomerCode, r))
+                    .trimmed()
+                    .compare(code, Qt::CaseInsensitive) == 0)
                 all.append(r);
     }
     for (int r : all) {
@@ -84,7 +86,8 @@ bool collectRows(const TextTable& dayBook, const QString& code, bool positive,
 void copyRows(const TextTable& dayBook, const QList<int>& found, TextTable* rows) {
     *rows = TextTable(DayField::Count, 0);
     rows->rows().reserve(size_t(found.size()));
-    for (int r : found) rows->appendRow(dayBook.row(r));
+    for (int r : found)
+        rows->appendRow(dayBook.row(r));
 }
 
 } // namespace
@@ -97,7 +100,8 @@ bool FindDocumentCustomer(const TextTable& customers, const QString& code) {
     CurrentRecords& c = Current();
     const QString wanted = code.trimmed();
     const int row = FindTableRow(customers, [&](int r) {
-        return customers(CustomerField::Code, r).trimmed().compare(wanted, Qt::CaseInsensitive) == 0;
+        return customers(CustomerField::Code, r).trimmed().compare(wanted, Qt::CaseInsensitive) ==
+               0;
     });
     FillFromRecord(customers, row,
                    {{CustomerField::Code, &c.CustCode},
@@ -126,7 +130,8 @@ bool CollectDocumentRows(const TextTable& dayBook, const QString& code, Document
                          QString* problem, const DocumentRowIndex* index) {
     QList<int> found;
     QString why;
-    if (!collectRows(dayBook, code.trimmed(), kind == DocumentKind::Invoice, rates, &found, &why, index)) {
+    if (!collectRows(dayBook, code.trimmed(), kind == DocumentKind::Invoice, rates, &found, &why,
+                     index)) {
         if (problem) *problem = why;
         return false;
     }
@@ -201,7 +206,7 @@ DocumentPrintData BuildDocumentTotals(const TextTable& rows, const QString& date
     d.Vat2 = (0.01 * rates.Rate2) * d.Taxable2;
     d.Vat3 = (0.01 * rates.Rate3) * d.Taxable3;
     d.VatTotal = d.Vat1 + d.Vat2 + d.Vat3;
-    d.DocumentTotal = (0.01 * rates.Rate1 + 1) * d.Taxable1 + (0.01 * rates.Rate2 + 1) * d.Taxable2 +
-                      (0.01 * rates.Rate3 + 1) * d.Taxable3;
+    d.DocumentTotal = (0.01 * rates.Rate1 + 1) * d.Taxable1 +
+                      (0.01 * rates.Rate2 + 1) * d.Taxable2 + (0.01 * rates.Rate3 + 1) * d.Taxable3;
     return d;
 }

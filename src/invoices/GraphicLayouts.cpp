@@ -29,8 +29,8 @@ const QString kFixedLetterhead[5] = {
 
 const QString kCreditNoteLetterheadLine4 = QStringLiteral("Ufficio: Tel. 0544 000002");
 
-const QString kSpeciesLegend =
-    QStringLiteral("(*) Vedi Legenda CE sulla identificazione del pesce. Reg. CE Nr. 104/2000 art. 4");
+const QString kSpeciesLegend = QStringLiteral(
+    "(*) Vedi Legenda CE sulla identificazione del pesce. Reg. CE Nr. 104/2000 art. 4");
 
 double whole(double mm) {
     return plat::RoundHalfEven(mm);
@@ -46,7 +46,8 @@ QString rateText(double rate) {
 QString fitted(plat::Printer& p, const QString& text, double widthMm) {
     if (p.TextWidth(text) <= widthMm) return text;
     QString t = text;
-    while (!t.isEmpty() && p.TextWidth(t) > widthMm) t.chop(1);
+    while (!t.isEmpty() && p.TextWidth(t) > widthMm)
+        t.chop(1);
     return t;
 }
 
@@ -65,7 +66,8 @@ void textAt(double x, double y, const QString& text, double size, bool bold, dou
 void rightIn(double x, double width, double y, const QString& text) {
     plat::Printer& p = plat::CurrentPrinter();
     const double size = p.FontSize();
-    for (double s = size - 0.5; s >= 6 && p.TextWidth(text) > width; s -= 0.5) p.setFontSize(s);
+    for (double s = size - 0.5; s >= 6 && p.TextWidth(text) > width; s -= 0.5)
+        p.setFontSize(s);
     PrintRightAligned(x, y, width, fitted(p, text, width));
     p.setFontSize(size);
 }
@@ -107,8 +109,8 @@ void letterheadBlock(const Page& g, bool creditNoteLayout) {
         textAt(x0, y0, kFixedLetterhead[0], 12, true, 120);
         textAt(x0 + 18, y0 + 5, kFixedLetterhead[1], 10, false, 102);
         textAt(x0 + 9, y0 + 10, kFixedLetterhead[2], 8, false, 111);
-        textAt(x0 + 14, y0 + 14, creditNoteLayout ? kCreditNoteLetterheadLine4 : kFixedLetterhead[3], 8,
-               false, 106);
+        textAt(x0 + 14, y0 + 14,
+               creditNoteLayout ? kCreditNoteLetterheadLine4 : kFixedLetterhead[3], 8, false, 106);
         textAt(x0 + whole(8.5 + x0) - x0, y0 + 18, kFixedLetterhead[4], 8, false, 111);
         textAt(x0 + 15, y0 + 21, mark, 8, false, 105);
         return;
@@ -118,7 +120,8 @@ void letterheadBlock(const Page& g, bool creditNoteLayout) {
     textAt(x0, y0 + 8, f[4] + QLatin1Char(' ') + f[5], 9, false, 120);
     textAt(x0, y0 + 12, f[6], 9, false, 120);
     textAt(x0, y0 + 16, f[7], 9, false, 120);
-    if (!creditNoteLayout || Settings().PrintApprovalMark != 0) textAt(x0, y0 + 20, mark, 9, false, 120);
+    if (!creditNoteLayout || Settings().PrintApprovalMark != 0)
+        textAt(x0, y0 + 20, mark, 9, false, 120);
 }
 
 void addresseeBlock(const Page& g) {
@@ -155,10 +158,9 @@ void headingBlock(const Page& g, const DocumentPrintData& d, DocumentKind kind) 
     plat::CurrentPrinter().setFontBold(false);
     DrawBoxAt(x0 + 52, y0 + 44, 30, 5, 0, 1, kFalse);
     textAt(x0 + 5, y0 + 50,
-           d.TransportRefsText.isEmpty()
-               ? QStringLiteral("Rif. Doc.")
-               : QStringLiteral("Rif. Doc. ") + d.TransportRefsText + QStringLiteral(" del ") +
-                     Day().DayDateText,
+           d.TransportRefsText.isEmpty() ? QStringLiteral("Rif. Doc.")
+                                         : QStringLiteral("Rif. Doc. ") + d.TransportRefsText +
+                                               QStringLiteral(" del ") + Day().DayDateText,
            10, false, 195);
 }
 
@@ -180,7 +182,8 @@ void tableFrame(const Page& g) {
     const double x0 = g.x0, y0 = g.y0;
     DrawBoxAt(x0, y0 + 85, 200, g.h, 0, 1, kFalse);
     DrawHLine(x0, y0 + 90, 200, 0, 1);
-    for (const Column& c : kColumns) DrawVLine(x0 + c.start, y0 + 85, g.h, 0, 1);
+    for (const Column& c : kColumns)
+        DrawVLine(x0 + c.start, y0 + 85, g.h, 0, 1);
     textAt(x0 + 1, y0 + 86, QLatin1String(kColumns[0].title), 10, false, 100);
     for (int i = 1; i < 6; ++i)
         rightIn(x0 + kColumns[i].start, kColumns[i].width - 1, y0 + 86,
@@ -226,7 +229,9 @@ void framedTotals(const Page& g, const DocumentPrintData& d, bool creditNoteLayo
     const double x0 = g.x0;
     const struct {
         double rate, taxable, vat;
-    } rates[] = {{s.VatRate2, d.Taxable2, d.Vat2}, {s.VatRate1, d.Taxable1, d.Vat1}, {s.VatRate3, d.Taxable3, d.Vat3}};
+    } rates[] = {{s.VatRate2, d.Taxable2, d.Vat2},
+                 {s.VatRate1, d.Taxable1, d.Vat1},
+                 {s.VatRate3, d.Taxable3, d.Vat3}};
     auto row = [&](double y, const QString& label, double value, const QString& text) {
         textAt(x0 + 124, y, label, 10, true);
         if (creditNoteLayout || value != 0) rightIn(x0 + 156, 22, y, text);
@@ -243,7 +248,8 @@ void framedTotals(const Page& g, const DocumentPrintData& d, bool creditNoteLayo
     textAt(x0 + 124, y, QStringLiteral("Totale Imponibile"), 10, true);
     rightIn(x0 + 156, 22, y, FormatThousands2(d.TaxableTotal));
     textAt(x0 + 124, y + 5, QStringLiteral("Totale Euro"), 10, true);
-    rightIn(x0 + 156, 22, y + 5, QLatin1Char('*') + FormatThousands2(d.DocumentTotal) + QLatin1Char('*'));
+    rightIn(x0 + 156, 22, y + 5,
+            QLatin1Char('*') + FormatThousands2(d.DocumentTotal) + QLatin1Char('*'));
 }
 
 void continuationMark(const Page& g) {
@@ -270,19 +276,21 @@ bool framedTableLayout(const DocumentPrintData& d, DocumentKind kind, bool credi
     const Page g = pageGeometry(int(d.Lines.size()), creditNoteLayout ? 12 : 8);
     int next = 0;
     for (int page = 1; page <= g.pages; ++page) {
-        pageCounter((creditNoteLayout ? QStringLiteral("Pag. %1 di %2") : QStringLiteral("pag. %1 di %2"))
-                        .arg(page)
-                        .arg(g.pages));
+        pageCounter(
+            (creditNoteLayout ? QStringLiteral("Pag. %1 di %2") : QStringLiteral("pag. %1 di %2"))
+                .arg(page)
+                .arg(g.pages));
         letterheadBlock(g, creditNoteLayout);
-        textAt(g.x0 + 5, g.y0 + 39, Settings().ConsignmentCity + QStringLiteral(", ") + d.DateText, 10,
-               false, 110);
+        textAt(g.x0 + 5, g.y0 + 39, Settings().ConsignmentCity + QStringLiteral(", ") + d.DateText,
+               10, false, 110);
         addresseeBlock(g);
         customerCode();
         if (creditNoteLayout) {
             DrawBoxAt(g.x0, g.y0 + 44, 52, 5, 0, 1, kFalse);
             textAt(g.x0 + 5, g.y0 + 44.5,
                    QStringLiteral("NOTA CREDITO N. ") + d.CreditNoteNumberText, 10, true, 46);
-            textAt(g.x0 + 55, g.y0 + 44.5, QStringLiteral("del ") + Day().DayDateText, 10, true, 40);
+            textAt(g.x0 + 55, g.y0 + 44.5, QStringLiteral("del ") + Day().DayDateText, 10, true,
+                   40);
             p.setFontBold(false);
         } else {
             headingBlock(g, d, kind);
@@ -351,8 +359,8 @@ QString zoneText(const QString& zone) {
     return number ? plat::Format(v, QStringLiteral("00")) : z;
 }
 
-void genericHeader(const GenericGrid& g, const DocumentPrintData& d, DocumentKind kind, GenericKind layout,
-                   int page, int pages) {
+void genericHeader(const GenericGrid& g, const DocumentPrintData& d, DocumentKind kind,
+                   GenericKind layout, int page, int pages) {
     const double top = Settings().PrintTopOffset;
     const auto& f = Firm().FirmHeader;
     const double tl = g.tableLeft;
@@ -362,11 +370,13 @@ void genericHeader(const GenericGrid& g, const DocumentPrintData& d, DocumentKin
         textAt(tl, top + 18, f[4] + QStringLiteral(" - ") + f[5], 9, false, 168);
         textAt(tl, top + 22, f[6], 9, false, 168);
         textAt(tl, top + 26, f[7], 9, false, 168);
-        textAt(tl, top + 30, Settings().ApprovalMark + QStringLiteral(" cod. ") + Firm().AgentCode, 9, false, 168);
+        textAt(tl, top + 30, Settings().ApprovalMark + QStringLiteral(" cod. ") + Firm().AgentCode,
+               9, false, 168);
     }
     textAt(109, 48, QStringLiteral("Data: ") + d.DateText, 10, false);
     textAt(g.layoutLeft + 146, 56,
-           (kind == DocumentKind::CreditNote ? QStringLiteral("Nota di Credito n. ") : QStringLiteral("Fattura n. ")) +
+           (kind == DocumentKind::CreditNote ? QStringLiteral("Nota di Credito n. ")
+                                             : QStringLiteral("Fattura n. ")) +
                d.NumberText,
            10, false, 44);
     textAt(g.layoutLeft + 146, 60, QStringLiteral("pag. %1 di %2").arg(page).arg(pages), 8, false);
@@ -379,31 +389,39 @@ void genericHeader(const GenericGrid& g, const DocumentPrintData& d, DocumentKin
     textAt(g.layoutLeft + 69, 59, c.CustName, 10, false, 146 - 69 - 1);
     textAt(g.layoutLeft + 69, 63, c.CustStreet, 10, false, aw);
     textAt(g.layoutLeft + 69, 67, c.CustTown, 10, false, aw);
-    textAt(g.layoutLeft + 69, 71, QStringLiteral("Cod. Fisc. e P.IVA ") + c.CustVatNumber, 10, false, aw);
-    textAt(tl, 79,
-           QStringLiteral("Sped. a mezzo destinatario; cond. di pagamento: rimessa diretta ricevimento fattura."),
-           10, false, 168);
+    textAt(g.layoutLeft + 69, 71, QStringLiteral("Cod. Fisc. e P.IVA ") + c.CustVatNumber, 10,
+           false, aw);
+    textAt(
+        tl, 79,
+        QStringLiteral(
+            "Sped. a mezzo destinatario; cond. di pagamento: rimessa diretta ricevimento fattura."),
+        10, false, 168);
     textAt(tl, 83,
-           QStringLiteral("Banca di appoggio: ") + Settings().AgentIban2 + QStringLiteral(" - IBAN ") +
-               Settings().AgentIban1,
+           QStringLiteral("Banca di appoggio: ") + Settings().AgentIban2 +
+               QStringLiteral(" - IBAN ") + Settings().AgentIban1,
            10, false, 168);
     textAt(tl, 88,
-           QStringLiteral("* Vedi Legenda CE sull'identificazione dei prodotti ittici - Reg CE n. 104/2000 art. 4."),
+           QStringLiteral("* Vedi Legenda CE sull'identificazione dei prodotti ittici - Reg CE n. "
+                          "104/2000 art. 4."),
            10, false, 168);
     if (layout == GenericKind::CustomLayout2)
-        textAt(tl, 230, QStringLiteral("Riferimento ddt. nn. ") + d.TransportRefsText, 10, false, 89);
+        textAt(tl, 230, QStringLiteral("Riferimento ddt. nn. ") + d.TransportRefsText, 10, false,
+               89);
     const std::array<QString, 7>& footer = layout == GenericKind::Generic ? Settings().GenericFooter
-                                           : layout == GenericKind::Complete ? Settings().CompleteFooter
-                                                                            : Settings().CustomFooterB;
+                                           : layout == GenericKind::Complete
+                                               ? Settings().CompleteFooter
+                                               : Settings().CustomFooterB;
     const double footerTop = layout == GenericKind::CustomLayout2 ? 236 : 237;
-    for (int i = 1; i <= 6; ++i) textAt(tl, footerTop + 4 * (i - 1), footer[size_t(i)], 10, false, 168);
+    for (int i = 1; i <= 6; ++i)
+        textAt(tl, footerTop + 4 * (i - 1), footer[size_t(i)], 10, false, 168);
 }
 
 void genericTable(const GenericGrid& g) {
     const double tl = g.tableLeft, tt = g.tableTop;
     DrawBoxAt(tl, tt, 168, g.tableHeight, 0, 1, kFalse);
     DrawHLine(tl, g.titleRule, 168, 0, 1);
-    for (double x : {70.0, 90.0, 107.0, 124.0, 141.0, 151.0}) DrawVLine(tl + x, tt, g.tableHeight, 0, 1);
+    for (double x : {70.0, 90.0, 107.0, 124.0, 141.0, 151.0})
+        DrawVLine(tl + x, tt, g.tableHeight, 0, 1);
     textAt(tl + 1, tt, QStringLiteral("Descrizione e Denom.scientifica"), 10, false, 68);
     rightIn(tl + 73, 11, tt, QStringLiteral("Lotto"));
     rightIn(tl + 90, 17, tt, QStringLiteral("Peso Kg."));
@@ -412,7 +430,9 @@ void genericTable(const GenericGrid& g) {
     rightIn(tl + 141, 9, tt, QStringLiteral("IVA"));
     rightIn(tl + 151, 17, tt, QStringLiteral("ZONA*"));
     for (int k = 1; k < g.rowsPerPage; ++k) {
-        const double y = g.rowStep == 20 ? tt + 4 + 20 * k : g.extended ? tt + 1 + 8 * k : tt + 5 + 4 * k;
+        const double y = g.rowStep == 20 ? tt + 4 + 20 * k
+                         : g.extended    ? tt + 1 + 8 * k
+                                         : tt + 5 + 4 * k;
         DrawHLine(tl, y, 168, 0, 1);
     }
 }
@@ -420,7 +440,8 @@ void genericTable(const GenericGrid& g) {
 // The description of a Completa row in up to five lines of the column.
 QStringList completeDescription(const DocumentLine& l) {
     plat::Printer& p = plat::CurrentPrinter();
-    QString text = l.SpeciesText + QStringLiteral(" (") + l.LatinName + QStringLiteral(") ") + l.TraceText;
+    QString text =
+        l.SpeciesText + QStringLiteral(" (") + l.LatinName + QStringLiteral(") ") + l.TraceText;
     QStringList out;
     for (int i = 0; i < 4; ++i) {
         QString line, rest;
@@ -458,7 +479,8 @@ void genericRows(const GenericGrid& g, const DocumentPrintData& d, GenericKind l
             for (int i = 0; i < lines.size(); ++i)
                 if (!lines[i].isEmpty()) textAt(tl + 1, y + 4 * i, lines[i], 10, false);
         } else {
-            textAt(tl + 1, y, sentenceCase(l.SpeciesText + QStringLiteral(" - ") + l.LatinName), 10, false, 71);
+            textAt(tl + 1, y, sentenceCase(l.SpeciesText + QStringLiteral(" - ") + l.LatinName), 10,
+                   false, 71);
         }
         rightIn(tl + 73, 16, y, l.Lot);
         rightIn(tl + 90, 16, y, FormatThousandsN(l.Weight, 3));
@@ -472,8 +494,8 @@ void genericRows(const GenericGrid& g, const DocumentPrintData& d, GenericKind l
 
 void genericTotals(const GenericGrid& g, const DocumentPrintData& d) {
     const SettingsRecord& s = Settings();
-    auto pair = [&](double y, const QString& leftLabel, const QString& leftValue, const QString& rightLabel,
-                    double rightValue) {
+    auto pair = [&](double y, const QString& leftLabel, const QString& leftValue,
+                    const QString& rightLabel, double rightValue) {
         if (!leftLabel.isEmpty()) {
             textAt(g.layoutLeft + 50, y, leftLabel, 10, false, 29);
             DrawBoxAt(g.layoutLeft + 80, y, 25, 4, 0, 1, kFalse);
@@ -485,14 +507,15 @@ void genericTotals(const GenericGrid& g, const DocumentPrintData& d) {
     };
     const struct {
         double y, taxable, vat, rate;
-    } rates[] = {{205, d.Taxable3, d.Vat3, s.VatRate3}, {210, d.Taxable1, d.Vat1, s.VatRate1},
+    } rates[] = {{205, d.Taxable3, d.Vat3, s.VatRate3},
+                 {210, d.Taxable1, d.Vat1, s.VatRate1},
                  {215, d.Taxable2, d.Vat2, s.VatRate2}};
     for (const auto& r : rates)
         if (r.taxable != 0)
             pair(r.y, QStringLiteral("Imponibile ") + rateText(r.rate) + QLatin1Char('%'),
                  FormatThousands2(r.taxable), QStringLiteral("Imposta"), r.vat);
-    pair(220, QStringLiteral("Totale Imponibile"), FormatThousands2(d.TaxableTotal), QStringLiteral("Totale Imposta"),
-         d.VatTotal);
+    pair(220, QStringLiteral("Totale Imponibile"), FormatThousands2(d.TaxableTotal),
+         QStringLiteral("Totale Imposta"), d.VatTotal);
     pair(230, QString(), QString(), QStringLiteral("Totale Fattura"), d.DocumentTotal);
 }
 
@@ -539,7 +562,8 @@ GraphicLayout CreditNoteLayoutForAgent(const QString& agentCode, bool completeLa
     // configured for this market.
     static const QStringList customLayout2Agents;
     static const QStringList genericAgents;
-    if (customLayout2Agents.contains(agentCode, Qt::CaseInsensitive)) return GraphicLayout::CustomLayout2;
+    if (customLayout2Agents.contains(agentCode, Qt::CaseInsensitive))
+        return GraphicLayout::CustomLayout2;
     if (genericAgents.contains(agentCode, Qt::CaseInsensitive)) return GraphicLayout::Generic;
     return completeLayout ? GraphicLayout::Complete : GraphicLayout::CreditNoteWithHeader;
 }

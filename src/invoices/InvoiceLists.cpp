@@ -84,7 +84,8 @@ QStringList DocumentListLines(const TextTable& entries) {
     QStringList lines;
     const int n = EntryCount(entries);
     lines.reserve(n);
-    for (int r = 1; r <= n; ++r) lines.append(FormatDocumentEntry(entries, r));
+    for (int r = 1; r <= n; ++r)
+        lines.append(FormatDocumentEntry(entries, r));
     return lines;
 }
 
@@ -114,8 +115,8 @@ QString NormalisedCreditNoteNumber(const QString& typed) {
     return QStringLiteral("NA") + plat::Format(leadingNumber(t), QStringLiteral("000"));
 }
 
-void WriteBackDocumentEntry(TextTable& dayBook, const TextTable& entries, int row, DocumentKind kind,
-                            bool withReference) {
+void WriteBackDocumentEntry(TextTable& dayBook, const TextTable& entries, int row,
+                            DocumentKind kind, bool withReference) {
     const QString& code = entries(EntryField::Code, row);
     const QString& reference = entries(EntryField::Reference, row);
     const QString& number = entries(EntryField::Number, row);
@@ -223,8 +224,8 @@ template <class Drop> int removeEntries(TextTable& entries, Drop drop) {
 
 bool IsExcludedCustomer(const TextTable& customers, const QString& code) {
     const int r = customerRow(customers, code);
-    return r > 0 && sameText(customers(CustomerField::Excluded, r).trimmed(),
-                             QStringLiteral("ESCLUSO"));
+    return r > 0 &&
+           sameText(customers(CustomerField::Excluded, r).trimmed(), QStringLiteral("ESCLUSO"));
 }
 
 bool IsNotRestaurant(const TextTable& customers, const QString& code) {

@@ -69,8 +69,8 @@ QString NormalisedCreditNoteNumber(const QString& typed);
 // trimmed) whose price is above zero; for a credit note, field 21 (and, with
 // `withReference`, field 13) of the rows whose price is below zero. Rows at
 // price 0 and rows whose price is not a number are left alone.
-void WriteBackDocumentEntry(TextTable& dayBook, const TextTable& entries, int row, DocumentKind kind,
-                            bool withReference = true);
+void WriteBackDocumentEntry(TextTable& dayBook, const TextTable& entries, int row,
+                            DocumentKind kind, bool withReference = true);
 // Every credit-note entry (numbers only: their references were written when
 // they were corrected), then every invoice entry.
 void WriteBackAllDocumentEntries(TextTable& dayBook, const TextTable& invoices,

@@ -8,8 +8,8 @@
 #include "store/RecordFields.h"
 
 bool PrintOperatorDocument(TextTable& dayBook, const TextTable& entries, int row, DocumentKind kind,
-                           const OperatorPrintJob& job, QString* problem, const DocumentRowIndex* index,
-                           OperatorPrintData* printed) {
+                           const OperatorPrintJob& job, QString* problem,
+                           const DocumentRowIndex* index, OperatorPrintData* printed) {
     const bool invoice = kind == DocumentKind::Invoice;
     const QString code = entries(EntryField::Code, row).trimmed();
     const QString number = entries(EntryField::Number, row).trimmed();
@@ -35,7 +35,8 @@ bool PrintOperatorDocument(TextTable& dayBook, const TextTable& entries, int row
     }
     if (invoice) MarkInvoiceRows(dayBook, dayRows, reference.trimmed(), number);
     GroupDocumentRows(rows, Settings().ExtendedInvoices != 0);
-    OperatorPrintData data = BuildOperatorDocumentTotals(rows, Day().DayDateText, number, reference, rates);
+    OperatorPrintData data =
+        BuildOperatorDocumentTotals(rows, Day().DayDateText, number, reference, rates);
     if (!invoice && job.WriteRecords) {
         QString error;
         if (!WriteQuorRecordFile(QStringLiteral("NAC"), data, CurrentRecordContext(number),
@@ -52,8 +53,9 @@ bool PrintOperatorDocument(TextTable& dayBook, const TextTable& entries, int row
     return ok;
 }
 
-int PrintAllOperatorDocuments(TextTable& dayBook, const TextTable& invoices, const TextTable& creditNotes,
-                              const OperatorPrintJob& job, QStringList* problems) {
+int PrintAllOperatorDocuments(TextTable& dayBook, const TextTable& invoices,
+                              const TextTable& creditNotes, const OperatorPrintJob& job,
+                              QStringList* problems) {
     const DocumentRowIndex index = IndexDocumentRows(dayBook);
     int printed = 0;
     for (auto [entries, kind] : {std::pair{&creditNotes, DocumentKind::CreditNote},

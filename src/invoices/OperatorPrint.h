@@ -23,10 +23,12 @@ struct OperatorPrintJob {
 // the record file cannot be written or the printer refused the job.
 bool PrintOperatorDocument(TextTable& dayBook, const TextTable& entries, int row, DocumentKind kind,
                            const OperatorPrintJob& job, QString* problem,
-                           const DocumentRowIndex* index = nullptr, OperatorPrintData* printed = nullptr);
+                           const DocumentRowIndex* index = nullptr,
+                           OperatorPrintData* printed = nullptr);
 
 // Every credit note, then every invoice, in table order; the problems of the
 // documents that were not printed are collected in *problems. Returns the
 // number of documents printed.
-int PrintAllOperatorDocuments(TextTable& dayBook, const TextTable& invoices, const TextTable& creditNotes,
-                              const OperatorPrintJob& job, QStringList* problems);
+int PrintAllOperatorDocuments(TextTable& dayBook, const TextTable& invoices,
+                              const TextTable& creditNotes, const OperatorPrintJob& job,
+                              QStringList* problems);

@@ -1,8 +1,8 @@
 #include "invoices/OperatorTotals.h"
 
 #include "core/Numbers.h"
-#include "store/TableHelpers.h"
 #include "store/RecordFields.h"
+#include "store/TableHelpers.h"
 
 namespace {
 
@@ -15,8 +15,8 @@ bool readTyped(const QString& text, double* value) {
 } // namespace
 
 OperatorPrintData BuildOperatorDocumentTotals(const TextTable& rows, const QString& dateText,
-                                              const QString& numberText, const QString& referenceText,
-                                              const VatRates& rates) {
+                                              const QString& numberText,
+                                              const QString& referenceText, const VatRates& rates) {
     OperatorPrintData out;
     out.Document = BuildDocumentTotals(rows, dateText, numberText, referenceText, rates);
     out.PackagesText.reserve(rows.rowCount());
@@ -35,7 +35,8 @@ bool ReadTransportCosts(const QString& costText, const QString& vatText, const V
                         double* costs, double* vatRate, QString* problem) {
     double c = 0;
     if (!costText.trimmed().isEmpty() && !readTyped(costText, &c)) {
-        if (problem) *problem = QStringLiteral("Le spese di trasporto non sono un numero: ") + costText;
+        if (problem)
+            *problem = QStringLiteral("Le spese di trasporto non sono un numero: ") + costText;
         return false;
     }
     QString rateText = vatText.trimmed();
@@ -43,7 +44,9 @@ bool ReadTransportCosts(const QString& costText, const QString& vatText, const V
     double v = 0;
     if (!readTyped(rateText, &v) || (v != rates.Rate1 && v != rates.Rate2 && v != rates.Rate3)) {
         if (problem)
-            *problem = QStringLiteral("L'aliquota IVA delle spese non è una delle tre aliquote impostate: ") + vatText;
+            *problem = QStringLiteral(
+                           "L'aliquota IVA delle spese non è una delle tre aliquote impostate: ") +
+                       vatText;
         return false;
     }
     *costs = c;
@@ -56,7 +59,7 @@ TransportCosts DocumentTransportCosts(const DocumentPrintData& data, double cost
     TransportCosts t;
     t.Costs = creditNote ? -costs : costs;
     t.CostsVat = 0.01 * vatRate * t.Costs;
-    t.DocumentTotal = data.Taxable1 + data.Taxable2 + data.Taxable3 + data.Vat1 + data.Vat2 + data.Vat3 + t.Costs +
-                      t.CostsVat;
+    t.DocumentTotal = data.Taxable1 + data.Taxable2 + data.Taxable3 + data.Vat1 + data.Vat2 +
+                      data.Vat3 + t.Costs + t.CostsVat;
     return t;
 }

@@ -18,8 +18,8 @@ struct OperatorPrintData {
 
 // The document of the grouped rows.
 OperatorPrintData BuildOperatorDocumentTotals(const TextTable& rows, const QString& dateText,
-                                              const QString& numberText, const QString& referenceText,
-                                              const VatRates& rates);
+                                              const QString& numberText,
+                                              const QString& referenceText, const VatRates& rates);
 
 // The transport costs and their VAT as the page adds them to the document.
 struct TransportCosts {

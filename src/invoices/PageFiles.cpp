@@ -97,7 +97,8 @@ QString productRow(const QStringList& t) {
 
 QString totalsRow(const QStringList& t) {
     QString line = firstField(t.value(0), kTotalsWidths[0]);
-    for (int i = 1; i < 8; ++i) line += padded(t.value(i), kTotalsWidths[i], kTotalsWidths[i]);
+    for (int i = 1; i < 8; ++i)
+        line += padded(t.value(i), kTotalsWidths[i], kTotalsWidths[i]);
     if (line.size() < kLineWidth) line = line.leftJustified(kLineWidth, QLatin1Char(' '));
     return line + kBar;
 }
@@ -110,12 +111,14 @@ QString rateText(double rate) {
 QString titleLine(const DocumentPrintData& d, DocumentKind kind, const TextPageContext& c, int page,
                   int pages) {
     QString t = QStringLiteral(" MERCATO ITTICO ALL'INGROSSO") + QString(10, QLatin1Char(' '));
-    t += kind == DocumentKind::Invoice ? QStringLiteral("FATTURA N.") + d.NumberText
-                                       : QStringLiteral("NOTA di CREDITO N.") + d.CreditNoteNumberText;
+    t += kind == DocumentKind::Invoice
+             ? QStringLiteral("FATTURA N.") + d.NumberText
+             : QStringLiteral("NOTA di CREDITO N.") + d.CreditNoteNumberText;
     t += QStringLiteral(" del  ") + c.DayDateText + QLatin1Char(' ');
     if (!d.TransportRefsText.isEmpty()) t += QStringLiteral("Rif. Doc. ") + d.TransportRefsText;
     if (t.size() > 123) return t;
-    return t.leftJustified(123, QLatin1Char(' ')) + QStringLiteral("pag. %1/%2").arg(page).arg(pages);
+    return t.leftJustified(123, QLatin1Char(' ')) +
+           QStringLiteral("pag. %1/%2").arg(page).arg(pages);
 }
 
 void legends(QStringList& out, bool extended) {
@@ -163,8 +166,8 @@ QString DocumentPageFileName(const QString& code, DocumentKind kind, const Docum
     if (folder.isEmpty())
         return refuse(QStringLiteral("La data del giorno non è valida: nessun file scritto."));
     if (!isWord(code))
-        return refuse(QStringLiteral("Il codice cliente \"%1\" non può comporre un nome di file.")
-                          .arg(code));
+        return refuse(
+            QStringLiteral("Il codice cliente \"%1\" non può comporre un nome di file.").arg(code));
     if (!isWord(Firm().AgentCode))
         return refuse(QStringLiteral("Il codice commissionario \"%1\" non può comporre un nome di "
                                      "file.")
@@ -180,7 +183,8 @@ QString DocumentPageFileName(const QString& code, DocumentKind kind, const Docum
                               .arg(number));
     }
     const QString amount = plat::Format(100.0 * data.DocumentTotal, QStringLiteral("#0"));
-    const QString kindText = kind == DocumentKind::Invoice ? QStringLiteral("FAT") : QStringLiteral("NAC");
+    const QString kindText =
+        kind == DocumentKind::Invoice ? QStringLiteral("FAT") : QStringLiteral("NAC");
     return JoinPath(folder, QStringList{code, kindText, number, Day().DayKey, Firm().AgentCode,
                                         amount, QStringLiteral("11.txt")}
                                 .join(QLatin1Char('_')));
@@ -212,7 +216,8 @@ int TextPageCount(int lines) {
 }
 
 QString PageFilePath(const QString& documentName, int pages, int page) {
-    return documentName.left(documentName.size() - 7) + QStringLiteral("_%1%2.txt").arg(pages).arg(page);
+    return documentName.left(documentName.size() - 7) +
+           QStringLiteral("_%1%2.txt").arg(pages).arg(page);
 }
 
 QStringList DocumentPageLines(const DocumentPrintData& d, DocumentKind kind,
@@ -226,15 +231,26 @@ QStringList DocumentPageLines(const DocumentPrintData& d, DocumentKind kind,
     out << QStringLiteral("   (") + c.ApprovalText + QStringLiteral(")");
     out << rule();
     const QString blank = QStringLiteral(" ");
-    const QStringList left = {QStringLiteral("MITTENTE:"), blank,
-                              c.FirmHeader1 + QLatin1Char(' ') + c.FirmHeader2, c.FirmHeader4,
-                              c.FirmHeader5, c.FirmHeader7 + QStringLiteral("   ") + c.AgentCode,
-                              blank, blank, blank};
-    const QStringList right = {QStringLiteral("DESTINATARIO:"), blank,
-                               QStringLiteral("Spett.le Ditta"), c.CustName, c.CustStreet,
-                               c.CustTown, QStringLiteral("PART. IVA ") + c.CustVatNumber,
-                               QStringLiteral("cod. ") + c.CustCode, blank};
-    for (int i = 0; i < 9; ++i) out << twoColumnLine(left[i], right[i]);
+    const QStringList left = {QStringLiteral("MITTENTE:"),
+                              blank,
+                              c.FirmHeader1 + QLatin1Char(' ') + c.FirmHeader2,
+                              c.FirmHeader4,
+                              c.FirmHeader5,
+                              c.FirmHeader7 + QStringLiteral("   ") + c.AgentCode,
+                              blank,
+                              blank,
+                              blank};
+    const QStringList right = {QStringLiteral("DESTINATARIO:"),
+                               blank,
+                               QStringLiteral("Spett.le Ditta"),
+                               c.CustName,
+                               c.CustStreet,
+                               c.CustTown,
+                               QStringLiteral("PART. IVA ") + c.CustVatNumber,
+                               QStringLiteral("cod. ") + c.CustCode,
+                               blank};
+    for (int i = 0; i < 9; ++i)
+        out << twoColumnLine(left[i], right[i]);
     out << rule() << rule();
     out << productRow({QStringLiteral(" PRODOTTO"),
                        c.Extended ? QStringLiteral("ZONA (*) (**)") : QStringLiteral("ZONA (*)"),
@@ -254,8 +270,8 @@ QStringList DocumentPageLines(const DocumentPrintData& d, DocumentKind kind,
             const int star = l.MergeCodes.indexOf(QLatin1Char('*'));
             if (star >= 0) merge3 = l.MergeCodes.mid(star + 1);
         }
-        out << productRow({QStringLiteral("  ") + l.LatinName, merge2, merge3, blank, blank, blank,
-                           blank});
+        out << productRow(
+            {QStringLiteral("  ") + l.LatinName, merge2, merge3, blank, blank, blank, blank});
     }
     if (page < pages) {
         out << kLeftEdge + QStringLiteral("Continua ...");
@@ -263,7 +279,8 @@ QStringList DocumentPageLines(const DocumentPrintData& d, DocumentKind kind,
         legends(out, c.Extended);
         return out;
     }
-    for (int i = 0; i < 2 * (kTextRowsPerPage * pages - n - 1); ++i) out << emptyBoxLine();
+    for (int i = 0; i < 2 * (kTextRowsPerPage * pages - n - 1); ++i)
+        out << emptyBoxLine();
     const VatRates& r = c.Rates;
     out << totalsRow({QStringLiteral("IMPONIBILE") + rateText(r.Rate3),
                       QStringLiteral("IVA") + rateText(r.Rate3) + QLatin1Char('%'),
@@ -272,10 +289,10 @@ QStringList DocumentPageLines(const DocumentPrintData& d, DocumentKind kind,
                       QStringLiteral("IMPONIBILE") + rateText(r.Rate2),
                       QStringLiteral("IVA") + rateText(r.Rate2) + QLatin1Char('%'),
                       QStringLiteral("ESENTE"), QStringLiteral("T O T A L E")});
-    out << totalsRow({FormatThousands2(d.Taxable3), FormatThousands2(d.Vat3),
-                      FormatThousands2(d.Taxable1), FormatThousands2(d.Vat1),
-                      FormatThousands2(d.Taxable2), FormatThousands2(d.Vat2), QStringLiteral("0.00"),
-                      FormatThousands2(d.DocumentTotal) + QStringLiteral(" Euro")});
+    out << totalsRow(
+        {FormatThousands2(d.Taxable3), FormatThousands2(d.Vat3), FormatThousands2(d.Taxable1),
+         FormatThousands2(d.Vat1), FormatThousands2(d.Taxable2), FormatThousands2(d.Vat2),
+         QStringLiteral("0.00"), FormatThousands2(d.DocumentTotal) + QStringLiteral(" Euro")});
     out << rule();
     legends(out, c.Extended);
     return out;
@@ -402,7 +419,8 @@ QStringList DocumentPageFiles(const QString& documentName) {
     }
     std::sort(pages.begin(), pages.end());
     QStringList out;
-    for (const auto& p : pages) out << p.second;
+    for (const auto& p : pages)
+        out << p.second;
     return out;
 }
 
@@ -435,7 +453,8 @@ QStringList IssuedDocumentsReportSection(const QString& kind, const QList<Listed
     out << QStringLiteral(" ");
     const QString prefix = invoices ? QStringLiteral("Fat n.") : QStringLiteral("Nac n.");
     auto amount = [](double cents) {
-        return plat::Format(0.01 * cents, QStringLiteral("#0.00")).rightJustified(10, QLatin1Char(' '));
+        return plat::Format(0.01 * cents, QStringLiteral("#0.00"))
+            .rightJustified(10, QLatin1Char(' '));
     };
     double total = 0;
     for (const ListedDocument& d : docs) {
@@ -455,7 +474,8 @@ namespace {
 QString readyReportPath(QString* error) {
     const QString path = IssuedDocumentsReportPath();
     if (path.isEmpty()) {
-        if (error) *error = QStringLiteral("La data del giorno non è valida: nessun report scritto.");
+        if (error)
+            *error = QStringLiteral("La data del giorno non è valida: nessun report scritto.");
         return QString();
     }
     const QString reportFolder = FolderOfPath(path);
@@ -474,8 +494,8 @@ bool writeReport(const QString& path, const QStringList& lines, QString* error) 
 }
 
 QStringList reportSection(const QString& folder, const QString& kind) {
-    return IssuedDocumentsReportSection(kind, ListDocumentPageFiles(folder, kind), Day().DayDateText,
-                                        Firm().FirmName);
+    return IssuedDocumentsReportSection(kind, ListDocumentPageFiles(folder, kind),
+                                        Day().DayDateText, Firm().FirmName);
 }
 
 } // namespace
@@ -498,7 +518,8 @@ bool WriteWholeIssuedDocumentsReport(const QString& folder, QString* error) {
     const QString path = readyReportPath(error);
     if (path.isEmpty()) return false;
     return writeReport(path,
-                       reportSection(folder, QStringLiteral("FAT")) + reportSection(folder, QStringLiteral("NAC")),
+                       reportSection(folder, QStringLiteral("FAT")) +
+                           reportSection(folder, QStringLiteral("NAC")),
                        error);
 }
 

@@ -7,9 +7,9 @@
 #include "core/TextHelpers.h"
 #include "platform/TextFile.h"
 
+#include <cmath>
 #include <QDir>
 #include <QRegularExpression>
-#include <cmath>
 
 namespace {
 
@@ -20,7 +20,8 @@ QString fixed18(const QString& text) {
 // The leading digits of a text as a number, 0 when there are none.
 qint64 leadingNumber(const QString& text) {
     int n = 0;
-    while (n < text.size() && text.at(n).isDigit()) ++n;
+    while (n < text.size() && text.at(n).isDigit())
+        ++n;
     return n ? text.left(n).toLongLong() : 0;
 }
 
@@ -48,13 +49,15 @@ RecordContext CurrentRecordContext(const QString& creditNoteNumberText) {
     return c;
 }
 
-QString BuildQuorRecord(const QString& kind, const OperatorPrintData& data, const RecordContext& c) {
+QString BuildQuorRecord(const QString& kind, const OperatorPrintData& data,
+                        const RecordContext& c) {
     const DocumentPrintData& d = data.Document;
     QString r = c.AgentCode;
     r += fixed18(c.FirmName);
     r += c.FirmHeader7.right(11);
     r += c.DayKey.mid(2);
-    r += QStringLiteral("%1").arg(leadingNumber(c.CreditNoteNumberText.mid(2)), 5, 10, QLatin1Char('0'));
+    r += QStringLiteral("%1").arg(leadingNumber(c.CreditNoteNumberText.mid(2)), 5, 10,
+                                  QLatin1Char('0'));
     r += c.CustCode;
     r += fixed18(c.CustName);
     r += c.CustVatNumber;
@@ -63,24 +66,30 @@ QString BuildQuorRecord(const QString& kind, const OperatorPrintData& data, cons
     const double taxables[3] = {d.Taxable1, d.Taxable2, d.Taxable3};
     const double vats[3] = {d.Vat1, d.Vat2, d.Vat3};
     for (int i = 0; i < 3; ++i)
-        r += ZeroPaddedField(rates[i], 5) + ZeroPaddedField(taxables[i], 12) + ZeroPaddedField(vats[i], 11);
-    for (int i = 0; i < 2; ++i) r += ZeroPaddedField(0, 5) + ZeroPaddedField(0, 12) + ZeroPaddedField(0, 11);
-    r += ZeroPaddedField(d.DocumentTotal, 12) + ZeroPaddedField(d.VatTotal, 12) + ZeroPaddedField(data.GoodsTotal, 12);
+        r += ZeroPaddedField(rates[i], 5) + ZeroPaddedField(taxables[i], 12) +
+             ZeroPaddedField(vats[i], 11);
+    for (int i = 0; i < 2; ++i)
+        r += ZeroPaddedField(0, 5) + ZeroPaddedField(0, 12) + ZeroPaddedField(0, 11);
+    r += ZeroPaddedField(d.DocumentTotal, 12) + ZeroPaddedField(d.VatTotal, 12) +
+         ZeroPaddedField(data.GoodsTotal, 12);
     r += kind.toUpper();
     r += QString(32, QLatin1Char(' '));
     return r;
 }
 
 QString QuorRecordFilePath(const QString& folder, const RecordContext& c) {
-    return JoinPath(folder, c.DayKey + QLatin1Char('_') + c.CreditNoteNumberText + QStringLiteral("_Quor.txt"));
+    return JoinPath(folder, c.DayKey + QLatin1Char('_') + c.CreditNoteNumberText +
+                                QStringLiteral("_Quor.txt"));
 }
 
-bool WriteQuorRecordFile(const QString& kind, const OperatorPrintData& data, const RecordContext& context,
-                         const QString& folder, QString* error) {
+bool WriteQuorRecordFile(const QString& kind, const OperatorPrintData& data,
+                         const RecordContext& context, const QString& folder, QString* error) {
     // The number becomes part of a file name: only letters and digits.
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9]+$"));
     if (!plain.match(context.CreditNoteNumberText).hasMatch()) {
-        if (error) *error = QStringLiteral("Numero di nota di accredito non valido: ") + context.CreditNoteNumberText;
+        if (error)
+            *error = QStringLiteral("Numero di nota di accredito non valido: ") +
+                     context.CreditNoteNumberText;
         return false;
     }
     if (folder.isEmpty() || !QDir().mkpath(folder)) {

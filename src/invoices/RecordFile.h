@@ -23,12 +23,14 @@ struct RecordContext {
 // customer buffers.
 RecordContext CurrentRecordContext(const QString& creditNoteNumberText);
 
-QString BuildQuorRecord(const QString& kind, const OperatorPrintData& data, const RecordContext& context);
+QString BuildQuorRecord(const QString& kind, const OperatorPrintData& data,
+                        const RecordContext& context);
 
 // QuorReportFolder joined with day + "_" + number + "_Quor.txt".
 QString QuorRecordFilePath(const QString& folder, const RecordContext& context);
 
 // Makes the folder and writes the record. False, with *error, on failure (a
 // credit-note number that is not a plain file-name part is refused too).
-bool WriteQuorRecordFile(const QString& kind, const OperatorPrintData& data, const RecordContext& context,
-                         const QString& folder, QString* error = nullptr);
+bool WriteQuorRecordFile(const QString& kind, const OperatorPrintData& data,
+                         const RecordContext& context, const QString& folder,
+                         QString* error = nullptr);

@@ -39,7 +39,8 @@ void printLines(plat::Printer& p, const QStringList& lines, double x, double y0,
 
 double widest(plat::Printer& p, const QStringList& lines) {
     double w = 0;
-    for (const QString& l : lines) w = std::max(w, p.TextWidth(l));
+    for (const QString& l : lines)
+        w = std::max(w, p.TextWidth(l));
     return w;
 }
 
@@ -72,7 +73,8 @@ bool PrintSavedDocument(const QString& documentName) {
         setCourier(p, 10);
         // The page's own width decides: a 132-character line must not run off
         // the sheet's right edge.
-        const double x = std::max(0.0, std::min(kLeftMarginTwips, p.ScaleWidth() - widest(p, lines)));
+        const double x =
+            std::max(0.0, std::min(kLeftMarginTwips, p.ScaleWidth() - widest(p, lines)));
         printLines(p, lines, x, 0, p.ScaleHeight());
         p.EndDoc();
     }

@@ -14,7 +14,8 @@ QString zeros(const QString& text, int width) {
 }
 
 QString blanksTo(const QString& text, int width) {
-    return text.size() >= width ? text.left(width) : text + QString(width - text.size(), QLatin1Char(' '));
+    return text.size() >= width ? text.left(width)
+                                : text + QString(width - text.size(), QLatin1Char(' '));
 }
 
 bool isInvoiceKind(const QString& kind) {
@@ -34,33 +35,38 @@ qint64 signedCents(const ListedDocument& doc, bool invoice) {
 } // namespace
 
 QString TransactionHeaderRecord(const QString& dayKeyDMY, const QString& agentCode) {
-    const QString r = QStringLiteral("00") + dayKeyDMY + QStringLiteral("QALBEN") + QString(4, QLatin1Char(' ')) +
-                      zeros(agentCode, 10);
+    const QString r = QStringLiteral("00") + dayKeyDMY + QStringLiteral("QALBEN") +
+                      QString(4, QLatin1Char(' ')) + zeros(agentCode, 10);
     return blanksTo(r, kTransactionRecordWidth);
 }
 
-QString TransactionDetailRecord(const ListedDocument& doc, const QString& kind, const QString& year) {
+QString TransactionDetailRecord(const ListedDocument& doc, const QString& kind,
+                                const QString& year) {
     const bool invoice = isInvoiceKind(kind);
     QString amount;
     if (invoice) {
         amount = zeros(doc.AmountCents, 15);
     } else {
-        const QString digits = doc.AmountCents.startsWith(QLatin1Char('-')) ? doc.AmountCents.mid(1)
-                                                                            : doc.AmountCents;
+        const QString digits =
+            doc.AmountCents.startsWith(QLatin1Char('-')) ? doc.AmountCents.mid(1) : doc.AmountCents;
         amount = QStringLiteral("-") + zeros(digits, 14);
     }
     const QString description = (invoice ? QStringLiteral("FAT n. ") : QStringLiteral("NAC n. ")) +
-                                doc.Number + QLatin1Char('/') + year + QStringLiteral(" per ") + doc.Code;
-    QString r = (invoice ? QStringLiteral("10") : QStringLiteral("20")) + QStringLiteral("00000") + doc.Code +
-                amount + zeros(doc.Agent, 10);
-    r += description.size() >= 140 ? description : QString(140 - description.size(), QLatin1Char(' ')) + description;
+                                doc.Number + QLatin1Char('/') + year + QStringLiteral(" per ") +
+                                doc.Code;
+    QString r = (invoice ? QStringLiteral("10") : QStringLiteral("20")) + QStringLiteral("00000") +
+                doc.Code + amount + zeros(doc.Agent, 10);
+    r += description.size() >= 140
+             ? description
+             : QString(140 - description.size(), QLatin1Char(' ')) + description;
     r += QString(123, QLatin1Char(' '));
     return r;
 }
 
 QString TransactionTrailerRecord(const QString& dayKeyDMY, qint64 count, qint64 totalCents) {
-    const QString total = totalCents < 0 ? QStringLiteral("-") + zeros(QString::number(-totalCents), 14)
-                                         : zeros(QString::number(totalCents), 15);
+    const QString total = totalCents < 0
+                              ? QStringLiteral("-") + zeros(QString::number(-totalCents), 14)
+                              : zeros(QString::number(totalCents), 15);
     const QString r = QStringLiteral("99") + dayKeyDMY + zeros(QString::number(count), 18) + total;
     return blanksTo(r, kTransactionRecordWidth);
 }
@@ -96,13 +102,15 @@ QStringList TransactionRecords(const TransactionListing& listing, const QString&
         records << TransactionDetailRecord(d, QStringLiteral("NAC"), year);
         total += signedCents(d, false);
     }
-    records << TransactionTrailerRecord(dayKeyDMY, listing.Invoices.size() + listing.CreditNotes.size(), total);
+    records << TransactionTrailerRecord(
+        dayKeyDMY, listing.Invoices.size() + listing.CreditNotes.size(), total);
     return records;
 }
 
-QString TransactionFilePath(const QString& bankFolder, const QString& agentCode, const QString& dayKey) {
-    return JoinPath(bankFolder, QStringLiteral("Transazioni_") + agentCode + QLatin1Char('_') + dayKey +
-                                    QStringLiteral(".txt"));
+QString TransactionFilePath(const QString& bankFolder, const QString& agentCode,
+                            const QString& dayKey) {
+    return JoinPath(bankFolder, QStringLiteral("Transazioni_") + agentCode + QLatin1Char('_') +
+                                    dayKey + QStringLiteral(".txt"));
 }
 
 bool WriteTransactionFile(QString* error, QStringList* unreadable) {

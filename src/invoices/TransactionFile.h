@@ -22,7 +22,8 @@ QString TransactionHeaderRecord(const QString& dayKeyDMY, const QString& agentCo
 // The detail record of one listed document; `kind` "FAT" (case ignored) is
 // an invoice, anything else a credit note. `year` is the first four
 // characters of the day key.
-QString TransactionDetailRecord(const ListedDocument& doc, const QString& kind, const QString& year);
+QString TransactionDetailRecord(const ListedDocument& doc, const QString& kind,
+                                const QString& year);
 // "99", the day, the count to 18 digits, the total in cents to 15 (a negative
 // total is "-" and its absolute value to 14 digits), blanks to 300.
 QString TransactionTrailerRecord(const QString& dayKeyDMY, qint64 count, qint64 totalCents);

@@ -10,8 +10,8 @@
 #include "platform/Printers.h"
 #include "platform/Vb.h"
 
-#include <QWidget>
 #include <algorithm>
+#include <QWidget>
 
 namespace {
 
@@ -44,7 +44,8 @@ void productTable(double L, const OperatorPrintData& data, int page) {
     box(L, 93, 168, 104);
     DrawHLine(L, 97, 168, 0, 1);
     DrawVLine(L + 70, 93, 124, 0, 1);
-    for (double x : {90.0, 107.0, 124.0, 141.0, 151.0}) DrawVLine(L + x, 93, 104, 0, 1);
+    for (double x : {90.0, 107.0, 124.0, 141.0, 151.0})
+        DrawVLine(L + x, 93, 104, 0, 1);
     text(L + 1, 93, QStringLiteral("Descrizione e Denom.scientifica"), 10);
     PrintRightAligned(L + 73, 93, 11, QStringLiteral("Colli"));
     PrintRightAligned(L + 90, 93, 17, QStringLiteral("Peso Kg."));
@@ -52,7 +53,8 @@ void productTable(double L, const OperatorPrintData& data, int page) {
     PrintRightAligned(L + 124, 93, 17, QStringLiteral("Importo "));
     PrintRightAligned(L + 141, 93, 9, QStringLiteral("IVA"));
     PrintRightAligned(L + 151, 93, 17, QStringLiteral("ZONA*"));
-    for (int k = 1; k <= 4; ++k) DrawHLine(L, 97 + 20 * k, 168, 0, 1);
+    for (int k = 1; k <= 4; ++k)
+        DrawHLine(L, 97 + 20 * k, 168, 0, 1);
 
     const QList<DocumentLine>& lines = data.Document.Lines;
     const int first = (page - 1) * kTransportRowsPerPage;
@@ -70,7 +72,8 @@ void productTable(double L, const OperatorPrintData& data, int page) {
         PrintRightAligned(L + 107, y, 16, FormatThousands2(l.Price));
         PrintRightAligned(L + 124, y, 16, FormatThousands2(l.Amount));
         PrintRightAligned(L + 141, y, 9, plat::Format(l.VatRate, QStringLiteral("00")));
-        QString all = l.SpeciesText + QStringLiteral(" (") + l.LatinName + QStringLiteral(") ") + l.TraceText;
+        QString all =
+            l.SpeciesText + QStringLiteral(" (") + l.LatinName + QStringLiteral(") ") + l.TraceText;
         QString l1 = all, r1, l2, r2, l3, r3;
         WrapToWidth(69, all, l1, r1);
         l2 = r1;
@@ -88,7 +91,8 @@ void productTable(double L, const OperatorPrintData& data, int page) {
     }
 }
 
-void transportBlock(double X0, const OperatorPrintData& data, const TransportBlock& t, bool creditNote) {
+void transportBlock(double X0, const OperatorPrintData& data, const TransportBlock& t,
+                    bool creditNote) {
     plat::Printer& p = plat::CurrentPrinter();
     p.setFontSize(9);
     p.setFontBold(false);
@@ -97,13 +101,16 @@ void transportBlock(double X0, const OperatorPrintData& data, const TransportBlo
     text(X0 + 24, 203, QStringLiteral("Aspetto esteriore dei beni: ") + t.Appearance.trimmed(), 9);
     text(X0 + 24, 208, QStringLiteral("Trasporto mezzo: ") + t.Means.trimmed(), 9);
     text(X0 + 24, 213, QStringLiteral("Numero colli: ") + plainNumber(data.TotalPackages), 9);
-    text(X0 + 24, 218, QStringLiteral("Peso netto: ") + plat::Format(data.TotalWeight, QStringLiteral("#0.00")) +
-                           QStringLiteral("kg"),
+    text(X0 + 24, 218,
+         QStringLiteral("Peso netto: ") + plat::Format(data.TotalWeight, QStringLiteral("#0.00")) +
+             QStringLiteral("kg"),
          9);
-    for (int k = 0; k < 3; ++k) box(X0 + 22 + 56 * k, 223, 56, 20);
+    for (int k = 0; k < 3; ++k)
+        box(X0 + 22 + 56 * k, 223, 56, 20);
     text(X0 + 24, 224, QStringLiteral("Incaricato del trasporto:"), 9);
     if (!creditNote)
-        for (int k = 0; k < 3; ++k) text(X0 + 24, 228 + 4 * k, t.Carrier[k].trimmed(), 9);
+        for (int k = 0; k < 3; ++k)
+            text(X0 + 24, 228 + 4 * k, t.Carrier[k].trimmed(), 9);
     text(X0 + 80, 224, QStringLiteral("Ora inizo trasporto____________"), 9);
     text(X0 + 80, 229, QStringLiteral("Firma Vettore"), 9);
     text(X0 + 136, 224, QStringLiteral("Firma Destinatario"), 9);
@@ -166,9 +173,11 @@ QString TransportZoneCode(const QString& zone) {
     return digit && code.size() == 1 ? QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')) : code;
 }
 
-TransportCosts PrintDocumentWithTransport(const OperatorPrintData& data, const TransportBlock& transport,
-                                          bool creditNote, QWidget* window, bool* ok) {
-    const TransportCosts costs = DocumentTransportCosts(data.Document, transport.Costs, transport.VatRate, creditNote);
+TransportCosts PrintDocumentWithTransport(const OperatorPrintData& data,
+                                          const TransportBlock& transport, bool creditNote,
+                                          QWidget* window, bool* ok) {
+    const TransportCosts costs =
+        DocumentTransportCosts(data.Document, transport.Costs, transport.VatRate, creditNote);
     plat::Printer& p = plat::CurrentPrinter();
     InitPrinterPage();
     if (!p.setOrientation(plat::vbPRORPortrait) || p.Orientation() != plat::vbPRORPortrait) {
@@ -184,7 +193,8 @@ TransportCosts PrintDocumentWithTransport(const OperatorPrintData& data, const T
     for (int page = 1; page <= pages; ++page) {
         if (window)
             window->setWindowTitle(c.CustCode + QStringLiteral(" Pagina ") + QString::number(page) +
-                                   QStringLiteral(" di ") + QString::number(pages) + QStringLiteral(" in corso..."));
+                                   QStringLiteral(" di ") + QString::number(pages) +
+                                   QStringLiteral(" in corso..."));
         text(L, 48, QStringLiteral("Data: ") + data.Document.DateText, 10);
         text(X0 + 146, 48,
              (creditNote ? QStringLiteral("Nota di Credito n. ") : QStringLiteral("Fattura n. ")) +
@@ -198,20 +208,25 @@ TransportCosts PrintDocumentWithTransport(const OperatorPrintData& data, const T
         text(X0 + 69, 67, c.CustTown, 10);
         text(X0 + 69, 71, QStringLiteral("Cod. Fisc. e P.IVA ") + c.CustVatNumber, 10);
         text(L, 79,
-             QStringLiteral("Sped. a mezzo destinatario; cond. di pagamento: rimessa diretta ricevimento fattura."), 7);
+             QStringLiteral("Sped. a mezzo destinatario; cond. di pagamento: rimessa diretta "
+                            "ricevimento fattura."),
+             7);
         text(L, 83,
-             QStringLiteral("Banca di appoggio: ") + Settings().AgentIban2 + QStringLiteral(" - IBAN ") +
-                 Settings().AgentIban1,
+             QStringLiteral("Banca di appoggio: ") + Settings().AgentIban2 +
+                 QStringLiteral(" - IBAN ") + Settings().AgentIban1,
              7);
         text(L, 88,
-             QStringLiteral("* Vedi Legenda CE sull'identificazione dei prodotti ittici - Reg CE n. 104/2000 art. 4."),
+             QStringLiteral("* Vedi Legenda CE sull'identificazione dei prodotti ittici - Reg CE "
+                            "n. 104/2000 art. 4."),
              7);
         text(L, 253,
-             QStringLiteral("NON SI ACCETTANO CONTESTAZIONI SE NON COMUNICATE a MEZZO MAIL O FAX il GIORNO "
-                            "SUCCESSIVO alla CONSEGNA della MERCE"),
+             QStringLiteral(
+                 "NON SI ACCETTANO CONTESTAZIONI SE NON COMUNICATE a MEZZO MAIL O FAX il GIORNO "
+                 "SUCCESSIVO alla CONSEGNA della MERCE"),
              7, true);
         text(L, 257,
-             QStringLiteral("Assolve agli obblighi di cui All'art 62, comma1, legge 24 Gennaio n.1, convertito, con "
+             QStringLiteral("Assolve agli obblighi di cui All'art 62, comma1, legge 24 Gennaio "
+                            "n.1, convertito, con "
                             "modifiche, dalla Legge 24 Marcp 2012, n27"),
              7);
         p.setFontSize(10);

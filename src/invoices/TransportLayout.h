@@ -6,8 +6,8 @@
 
 #include "invoices/OperatorTotals.h"
 
-#include <QString>
 #include <array>
+#include <QString>
 
 class QWidget;
 
@@ -30,5 +30,6 @@ QString TransportZoneCode(const QString& zone);
 // prints "Nota di Credito" without carrier lines and with negated costs.
 // The caption of `window` (when given) shows the page in progress. Returns
 // the totals with costs; false in *ok when the printer refused the job.
-TransportCosts PrintDocumentWithTransport(const OperatorPrintData& data, const TransportBlock& transport,
-                                          bool creditNote, QWidget* window = nullptr, bool* ok = nullptr);
+TransportCosts PrintDocumentWithTransport(const OperatorPrintData& data,
+                                          const TransportBlock& transport, bool creditNote,
+                                          QWidget* window = nullptr, bool* ok = nullptr);

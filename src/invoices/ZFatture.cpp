@@ -27,13 +27,13 @@
 #include "store/RecordFields.h"
 
 #include <QAction>
-#include <QHash>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QGridLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -140,12 +140,15 @@ void ZFatture::build() {
     MenuAiuto = makeAction(menuaiuto1, "MenuAiuto", QStringLiteral("Istruzioni"));
     MenuAiuto2 = makeAction(menuaiuto1, "MenuAiuto2", QStringLiteral("Istruzioni Stampa"));
     MenuQuor = makeAction(menuaiuto1, "MenuQuor", QStringLiteral("Formato record Quor"));
-    MenuSemplice = makeAction(menuaiuto1, "MenuSemplice", QStringLiteral("Formato Record semplice"));
+    MenuSemplice =
+        makeAction(menuaiuto1, "MenuSemplice", QStringLiteral("Formato Record semplice"));
 
     connect(MenuPF, &QAction::triggered, this, [] { ShowInvoiceFooterTexts(); });
     connect(MenuPreferenza, &QAction::triggered, this, [] { ShowPreferences(); });
-    connect(MenuStampante, &QAction::triggered, this, [] { ChoosePrinter(QStringLiteral("stampante")); });
-    connect(MenuAggiungiDataDDT, &QAction::triggered, this, [this] { MenuAggiungiDataDDT_Click(); });
+    connect(MenuStampante, &QAction::triggered, this,
+            [] { ChoosePrinter(QStringLiteral("stampante")); });
+    connect(MenuAggiungiDataDDT, &QAction::triggered, this,
+            [this] { MenuAggiungiDataDDT_Click(); });
     connect(MenuTogliDataDDT, &QAction::triggered, this, [this] { MenuTogliDataDDT_Click(); });
     connect(MenuNumeraTutto, &QAction::triggered, this, [this] { MenuNumeraTutto_Click(); });
     connect(MenuNumAuto, &QAction::triggered, this, [this] { MenuNumAuto_Click(); });
@@ -210,7 +213,8 @@ void ZFatture::build() {
     QFont listFont(plat::PrinterFontFamily(QStringLiteral("Courier New")));
     listFont.setPointSizeF(8.25);
     listFont.setBold(false);
-    for (QListWidget* l : {ListaTitolo, MList2, ListNA}) l->setFont(listFont);
+    for (QListWidget* l : {ListaTitolo, MList2, ListNA})
+        l->setFont(listFont);
     ListaTitolo->setFixedHeight(QFontMetrics(listFont).height() + 8);
     QPalette red = ListNA->palette();
     red.setColor(QPalette::Text, QColor(255, 0, 0));
@@ -221,7 +225,8 @@ void ZFatture::build() {
     auto* top = new QVBoxLayout(this);
     top->setMenuBar(menuBar);
     auto* sorts = new QHBoxLayout;
-    for (QPushButton* b : {Command1, Command4, Command5}) sorts->addWidget(b);
+    for (QPushButton* b : {Command1, Command4, Command5})
+        sorts->addWidget(b);
     top->addLayout(sorts);
     auto* boxes = new QGridLayout;
     for (int i = 0; i < 4; ++i) {
@@ -256,7 +261,8 @@ void ZFatture::build() {
     options->addWidget(Label2, 2, 3);
     top->addLayout(options);
     auto* commands = new QHBoxLayout;
-    for (QPushButton* b : {Command3, Command6, Command7}) commands->addWidget(b);
+    for (QPushButton* b : {Command3, Command6, Command7})
+        commands->addWidget(b);
     commands->addStretch();
     commands->addWidget(Command2);
     top->addLayout(commands);
@@ -284,9 +290,9 @@ void ZFatture::build() {
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
-    for (QWidget* w : std::initializer_list<QWidget*>{MList2, ListNA, Paginax2, Personalizzata,
-                                                      Stampale, Tutte, Check1, Check2, Command6,
-                                                      Command2})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{MList2, ListNA, Paginax2, Personalizzata, Stampale, Tutte,
+                                         Check1, Check2, Command6, Command2})
         w->installEventFilter(this);
 }
 
@@ -338,7 +344,8 @@ bool ZFatture::Form_Load() {
     ListaTitolo->setEnabled(false);
     ListaTitolo->setCurrentRow(-1);
     Combo2->clear();
-    Combo2->addItems({QStringLiteral("1 copia"), QStringLiteral("2 copie"), QStringLiteral("3 copie")});
+    Combo2->addItems(
+        {QStringLiteral("1 copia"), QStringLiteral("2 copie"), QStringLiteral("3 copie")});
     Combo2->setCurrentIndex(0);
     Text1[1]->setEnabled(false);
     Text1[0]->setFocusPolicy(Qt::NoFocus);
@@ -361,7 +368,8 @@ bool ZFatture::Form_Load() {
         const int listed = EntryCount(InvoiceEntries);
         const int leftOut = FilterExcludedEntries(InvoiceEntries, customers, ExcludedOnly != 0);
         if (ExcludedOnly != 0 && leftOut == listed && ListNA->count() == 0) {
-            plat::MsgBox(QStringLiteral(" le liste sono vuote...nulla da fare"), plat::vbInformation);
+            plat::MsgBox(QStringLiteral(" le liste sono vuote...nulla da fare"),
+                         plat::vbInformation);
             Check2->setChecked(false);
             ExcludedOnly = 0;
             loading.release();
@@ -468,13 +476,16 @@ bool ZFatture::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Enter) {
         static const QHash<QString, QString> hints = {
             {QStringLiteral("MList2"), QStringLiteral("Fatture - doppio click per stampare")},
-            {QStringLiteral("ListNA"), QStringLiteral("Note di accredito - doppio click per stampare")},
+            {QStringLiteral("ListNA"),
+             QStringLiteral("Note di accredito - doppio click per stampare")},
             {QStringLiteral("Paginax2"),
              QStringLiteral("Stampa due fatture per pagina (foglio verticale)")},
             {QStringLiteral("Personalizzata"), QStringLiteral("Stampa le fatture con grafica")},
             {QStringLiteral("Stampale"), QStringLiteral("Stampa le fatture con la stampante")},
-            {QStringLiteral("Tutte"), QStringLiteral("Scrive tutte le fatture in formato Testo su disco")},
-            {QStringLiteral("Check1"), QStringLiteral("Stampa le fatture con grafica (alternativa)")},
+            {QStringLiteral("Tutte"),
+             QStringLiteral("Scrive tutte le fatture in formato Testo su disco")},
+            {QStringLiteral("Check1"),
+             QStringLiteral("Stampa le fatture con grafica (alternativa)")},
             {QStringLiteral("Check2"), QStringLiteral("Stampa solo le fatture degli esclusi")},
             {QStringLiteral("Command6"), QStringLiteral("Opzioni predefinite")},
             {QStringLiteral("Command2"), QString()},
@@ -500,8 +511,10 @@ void ZFatture::selectFirst(QListWidget* list) {
     if (list->count() == 0) return;
     if (list->currentRow() == 0) {
         // Selecting what is selected still shows it, as a click does.
-        if (list == MList2) MList2_Click();
-        else ListNA_Click();
+        if (list == MList2)
+            MList2_Click();
+        else
+            ListNA_Click();
         return;
     }
     list->setCurrentRow(0);
@@ -624,8 +637,9 @@ void ZFatture::correctEntry(DocumentKind kind) {
     const int r = p + 1;
     const QString reference = Text1[2]->text().trimmed();
     const QString number = Text1[3]->text().trimmed();
-    const bool changed = entries(EntryField::Reference, r).compare(reference, Qt::CaseInsensitive) != 0 ||
-                         entries(EntryField::Number, r).compare(number, Qt::CaseInsensitive) != 0;
+    const bool changed =
+        entries(EntryField::Reference, r).compare(reference, Qt::CaseInsensitive) != 0 ||
+        entries(EntryField::Number, r).compare(number, Qt::CaseInsensitive) != 0;
     if (changed) {
         entries(EntryField::Reference, r) = reference;
         entries(EntryField::Number, r) = number;
@@ -737,21 +751,24 @@ void ZFatture::Command3_Click() {
     }
     if (!Tutte->isChecked()) {
         Paginax2->setChecked(false);
-        plat::MsgBox(QStringLiteral("per stampare un documento alla volta fare doppio click sulla lista..."),
-                     plat::vbExclamation);
+        plat::MsgBox(
+            QStringLiteral("per stampare un documento alla volta fare doppio click sulla lista..."),
+            plat::vbExclamation);
         return;
     }
     Tutte->setChecked(true);
     const int unnumbered = MList2->count() > 0 ? FirstUnnumberedEntry(InvoiceEntries) : 0;
     if (unnumbered > 0) {
-        plat::MsgBox(QStringLiteral("Non tutti le fatture sono numerate... numerare tutte le fatture"),
-                     plat::vbExclamation);
+        plat::MsgBox(
+            QStringLiteral("Non tutti le fatture sono numerate... numerare tutte le fatture"),
+            plat::vbExclamation);
         SetFormBusy(this, true);
         return;
     }
     if (!anyCustomLayout()) Completa->setChecked(false);
     if (ListNA->count() > 0 && FirstUnnumberedEntry(CreditNoteEntries) > 0) {
-        plat::MsgBox(QStringLiteral("Non tutti le note di credito sono numerate... numerare tutte le fatture"),
+        plat::MsgBox(QStringLiteral(
+                         "Non tutti le note di credito sono numerate... numerare tutte le fatture"),
                      plat::vbExclamation);
         SetFormBusy(this, true);
         return;
@@ -769,24 +786,34 @@ void ZFatture::Command3_Click() {
 
     QString text = PrinterOrientationText() + CRLF + CRLF;
     if (anyCustomLayout()) {
-        text += QStringLiteral("Stampa tutte le fatture e note di accredito personalizzate ") + CRLF;
+        text +=
+            QStringLiteral("Stampa tutte le fatture e note di accredito personalizzate ") + CRLF;
         text += QStringLiteral("la stampa avviene nell'ordine che si vede in lista.") + CRLF;
         text += PrinterOrientationPrompt(1) + CRLF;
     } else if (Stampale->isChecked() && Paginax2->isChecked()) {
-        text += QStringLiteral("Stampa (sulla stampante) ed esporta tutte le fatture e le note di credito") + CRLF;
-        text += QStringLiteral("Stampa due fatture per pagina (in verticale) ordinate per numero di fattura") + CRLF;
+        text += QStringLiteral(
+                    "Stampa (sulla stampante) ed esporta tutte le fatture e le note di credito") +
+                CRLF;
+        text += QStringLiteral(
+                    "Stampa due fatture per pagina (in verticale) ordinate per numero di fattura") +
+                CRLF;
         text += QStringLiteral("per ARCHIVIAZIONE.") + CRLF;
         text += PrinterOrientationPrompt(1) + CRLF;
     } else if (Stampale->isChecked()) {
-        text += QStringLiteral("Stampa (sulla stampante) ed esporta tutte le fatture e le note di credito") + CRLF;
+        text += QStringLiteral(
+                    "Stampa (sulla stampante) ed esporta tutte le fatture e le note di credito") +
+                CRLF;
         text += QStringLiteral("la stampa avviene nell'ordine che si vede in lista.") + CRLF;
         text += QStringLiteral("Stampa una fatture per pagina (in orizzontale) ") + CRLF;
         text += PrinterOrientationPrompt(2) + CRLF;
     } else {
-        text += QStringLiteral("Salva su disco le fatture (un file per pagina) ordinate per codice cliente") + CRLF;
+        text += QStringLiteral(
+                    "Salva su disco le fatture (un file per pagina) ordinate per codice cliente") +
+                CRLF;
         text += QStringLiteral("per i clienti (e casellario).") + CRLF;
     }
-    text += CRLF + QStringLiteral("i dati devono essere giusti.") + CRLF + QStringLiteral("OK per continuare...");
+    text += CRLF + QStringLiteral("i dati devono essere giusti.") + CRLF +
+            QStringLiteral("OK per continuare...");
     if (plat::MsgBox(text, plat::vbOKCancel + plat::vbInformation) != plat::vbOK) return;
 
     SetFormBusy(this, false);
@@ -829,7 +856,8 @@ void ZFatture::Command3_Click() {
     if (runProblems_.isEmpty())
         plat::MsgBox(QStringLiteral("quanto richiesto è stato fatto...."), plat::vbInformation);
     else
-        plat::MsgBox(QStringLiteral("Non tutto è stato fatto: ") + QString::number(runProblems_.size()) +
+        plat::MsgBox(QStringLiteral("Non tutto è stato fatto: ") +
+                         QString::number(runProblems_.size()) +
                          QStringLiteral(" problemi (vedere i messaggi precedenti)."),
                      plat::vbExclamation);
 }
@@ -867,14 +895,17 @@ void ZFatture::printSelected(DocumentKind kind) {
     Paginax2->setChecked(false);
     const int wanted = exactlyOneCustomLayout() ? plat::vbPRORPortrait : plat::vbPRORLandscape;
     plat::CurrentPrinter().setOrientation(wanted);
-    const QString ask = invoice ? CRLF + CRLF + QStringLiteral("OK per stampare questa fattura ...") + CRLF
-                                : CRLF + QStringLiteral("OK per stampare questa nota di credito ...") + CRLF + CRLF;
+    const QString ask =
+        invoice ? CRLF + CRLF + QStringLiteral("OK per stampare questa fattura ...") + CRLF
+                : CRLF + QStringLiteral("OK per stampare questa nota di credito ...") + CRLF + CRLF;
     const QString text = PrinterOrientationText() + ask + PrinterOrientationPrompt(wanted) + CRLF +
                          QStringLiteral("OK per continuare...");
     if (plat::MsgBox(text, plat::vbOKCancel + plat::vbInformation) != plat::vbOK) return;
     runProblems_.clear();
-    if (invoice) PrintInvoiceEntry(list->currentRow() + 1);
-    else PrintSelectedCreditNote();
+    if (invoice)
+        PrintInvoiceEntry(list->currentRow() + 1);
+    else
+        PrintSelectedCreditNote();
     SetFormBusy(this, true);
     plat::MsgBox(invoice ? QStringLiteral("Pronto per nuova operazione....")
                          : QStringLiteral("Pronto per nuova operazione..."),
@@ -896,13 +927,15 @@ bool ZFatture::produceDocument(DocumentKind kind, const QString& code,
     const bool graphic = invoice ? (anyCustomLayout() || Completa->isChecked()) : anyCustomLayout();
     if (!graphic) {
         QString why;
-        const QString name = DocumentPageFileName(Current().CustCode.trimmed(), kind, PrintData, &why);
+        const QString name =
+            DocumentPageFileName(Current().CustCode.trimmed(), kind, PrintData, &why);
         if (name.isEmpty()) {
             problem(why + QStringLiteral(" (cliente ") + code + QStringLiteral(")"));
             return false;
         }
         if (pageBatch_) {
-            GatheredDocument doc{name, code, TextPageCount(int(PrintData.Lines.size())), {}, written};
+            GatheredDocument doc{
+                name, code, TextPageCount(int(PrintData.Lines.size())), {}, written};
             if (!QueueDocumentPages(*pageBatch_, name, kind, PrintData, CurrentTextPageContext(),
                                     &doc.files, &why)) {
                 problem(writeErrorText(code, why));
@@ -914,22 +947,25 @@ bool ZFatture::produceDocument(DocumentKind kind, const QString& code,
             gathered_.append(doc);
             return true;
         }
-        if (!WriteDocumentPages(name, kind, PrintData, CurrentTextPageContext(), &why, !folderWiped_)) {
+        if (!WriteDocumentPages(name, kind, PrintData, CurrentTextPageContext(), &why,
+                                !folderWiped_)) {
             problem(writeErrorText(code, why));
             return false;
         }
         ListaFatture->addItem(name);
-        const bool printNow = invoice ? (!Tutte->isChecked() && Stampale->isChecked())
-                                      : (!Paginax2->isChecked() && !Tutte->isChecked() &&
-                                         Stampale->isChecked());
+        const bool printNow =
+            invoice ? (!Tutte->isChecked() && Stampale->isChecked())
+                    : (!Paginax2->isChecked() && !Tutte->isChecked() && Stampale->isChecked());
         if (printNow)
-            for (int c = 0; c < copies(); ++c) PrintSavedDocument(name);
+            for (int c = 0; c < copies(); ++c)
+                PrintSavedDocument(name);
         if (written) written();
         return true;
     }
     const GraphicLayout layout =
-        invoice ? InvoiceLayoutFor(InvoiceFlags().CompleteInvoiceLayout != 0, Check1->isChecked())
-                : CreditNoteLayoutForAgent(Firm().AgentCode, InvoiceFlags().CompleteInvoiceLayout != 0);
+        invoice
+            ? InvoiceLayoutFor(InvoiceFlags().CompleteInvoiceLayout != 0, Check1->isChecked())
+            : CreditNoteLayoutForAgent(Firm().AgentCode, InvoiceFlags().CompleteInvoiceLayout != 0);
     for (int c = 0; c < copies(); ++c)
         if (!PrintGraphicDocument(layout, PrintData, kind)) {
             runProblems_ << QStringLiteral("stampa non riuscita");
@@ -981,9 +1017,9 @@ bool ZFatture::PrintInvoiceEntry(int position) {
     }
     if (DocumentRows.rowCount() == 0) return false;
     GroupDocumentRows(DocumentRows, Settings().ExtendedInvoices != 0);
-    PrintData = BuildDocumentTotals(DocumentRows, Day().DayDateText, number,
-                                    InvoiceEntries(EntryField::Reference, position),
-                                    ConfiguredVatRates());
+    PrintData =
+        BuildDocumentTotals(DocumentRows, Day().DayDateText, number,
+                            InvoiceEntries(EntryField::Reference, position), ConfiguredVatRates());
     return produceDocument(DocumentKind::Invoice, code, [dayRows, reference, number] {
         MarkInvoiceRows(Data().DayBookTable, dayRows, reference, number);
     });
@@ -1007,7 +1043,8 @@ void ZFatture::PrintSelectedCreditNote() {
     const QString code = CreditNoteEntries(EntryField::Code, p + 1).trimmed();
     CreditNoteNumberText = CreditNoteEntries(EntryField::Number, p + 1).trimmed();
     if (CreditNoteNumberText.size() < 3) {
-        problem(QStringLiteral("Manca il numero di nota di accredito a ") + code + QStringLiteral("..."));
+        problem(QStringLiteral("Manca il numero di nota di accredito a ") + code +
+                QStringLiteral("..."));
         plat::SetBusyPointer(false);
         return;
     }
@@ -1016,8 +1053,8 @@ void ZFatture::PrintSelectedCreditNote() {
         return;
     }
     QString why;
-    if (!CollectDocumentRows(Data().DayBookTable, code, DocumentKind::CreditNote, ConfiguredVatRates(),
-                             &DocumentRows, nullptr, &why, batchIndex_)) {
+    if (!CollectDocumentRows(Data().DayBookTable, code, DocumentKind::CreditNote,
+                             ConfiguredVatRates(), &DocumentRows, nullptr, &why, batchIndex_)) {
         problem(why);
         return;
     }
@@ -1034,11 +1071,13 @@ void ZFatture::PrintInvoiceList() {
     if (Tutte->isChecked() && Personalizzata->isChecked()) {
         Paginax2->setChecked(false);
         Stampale->setChecked(false);
-        for (int i = 1; i <= n; ++i) PrintInvoiceEntry(i);
+        for (int i = 1; i <= n; ++i)
+            PrintInvoiceEntry(i);
         return;
     }
     if (Tutte->isChecked())
-        for (int i = 1; i <= n; ++i) PrintInvoiceEntry(i);
+        for (int i = 1; i <= n; ++i)
+            PrintInvoiceEntry(i);
     commitPages(); // the pages printed below must be on disk
     if (Stampale->isChecked() && !Paginax2->isChecked()) {
         plat::CurrentPrinter().setOrientation(plat::vbPRORLandscape);
@@ -1065,7 +1104,8 @@ void ZFatture::PrintCreditNoteList() {
             const QString code = CreditNoteEntries(EntryField::Code, i).trimmed();
             CreditNoteNumberText = CreditNoteEntries(EntryField::Number, i).trimmed();
             if (!FindDocumentCustomer(Data().Customers, code)) {
-                problem(QStringLiteral("Il cliente ") + code + QStringLiteral(" non è stato trovato..."));
+                problem(QStringLiteral("Il cliente ") + code +
+                        QStringLiteral(" non è stato trovato..."));
                 continue;
             }
             Text1[1]->setText(CreditNoteEntries(EntryField::Name, i));
@@ -1073,7 +1113,8 @@ void ZFatture::PrintCreditNoteList() {
             Text1[3]->setText(CreditNoteNumberText);
             QString why;
             if (!CollectDocumentRows(Data().DayBookTable, code, DocumentKind::CreditNote,
-                                     ConfiguredVatRates(), &DocumentRows, nullptr, &why, batchIndex_)) {
+                                     ConfiguredVatRates(), &DocumentRows, nullptr, &why,
+                                     batchIndex_)) {
                 problem(why);
                 continue;
             }
@@ -1136,7 +1177,8 @@ void ZFatture::MenuZepa2_Click() {
         SetFormBusy(this, true);
         return;
     }
-    for (int r = 1; r <= EntryCount(InvoiceEntries); ++r) InvoiceEntries(EntryField::Number, r).clear();
+    for (int r = 1; r <= EntryCount(InvoiceEntries); ++r)
+        InvoiceEntries(EntryField::Number, r).clear();
     fillList(MList2, InvoiceEntries);
     selectFirst(MList2);
     InvoiceMode = false;
@@ -1149,7 +1191,8 @@ void ZFatture::MenuZepa2_Click() {
     fillList(ListNA, CreditNoteEntries);
     selectFirst(ListNA);
     TextTable& book = Data().DayBookTable;
-    for (int r = 1; r <= book.rowCount(); ++r) book(DayField::InvoiceNumber, r).clear();
+    for (int r = 1; r <= book.rowCount(); ++r)
+        book(DayField::InvoiceNumber, r).clear();
     SaveDayBook();
     SetFormBusy(this, true);
 }
@@ -1168,7 +1211,8 @@ void ZFatture::MenuTogliDataDDT_Click() {
 
 QString InvoiceHelpText() {
     return QStringList{
-        QStringLiteral("La stampa delle fatture è l'ultima operazione e si intende che tutti i dati sono corretti."),
+        QStringLiteral("La stampa delle fatture è l'ultima operazione e si intende che tutti i "
+                       "dati sono corretti."),
         QStringLiteral("Utilizzare le numerazioni automatiche (NumeraFat e NumeraNA).") +
             QStringLiteral("che possono essere fatte e rifatte più volte."),
         QStringLiteral("Per correggere un dato (per esempio un numero di DDT): "),
@@ -1180,15 +1224,18 @@ QString InvoiceHelpText() {
         QStringLiteral("Ci sono due tipi di stampe:"),
         QString(),
         QStringLiteral("STAMPA per Archiviazione"),
-        QStringLiteral("Ordinare per numero fattura, se si chiede la stampa di due fatture per pagina ") +
+        QStringLiteral(
+            "Ordinare per numero fattura, se si chiede la stampa di due fatture per pagina ") +
             QStringLiteral("l'ordinamento viene fatto in automatico."),
         QString(),
         QStringLiteral("STAMPA per i clienti"),
         QStringLiteral("Ordinare per codice cliente, stampare un documento per foglio "),
         QString(),
-        QStringLiteral("Completata la stampa o l'espertazione tutti i file necessari sono disponibili:"),
+        QStringLiteral(
+            "Completata la stampa o l'espertazione tutti i file necessari sono disponibili:"),
         QStringLiteral("Fatture, note di credito, report fatture."),
-        QStringLiteral("Esiste la procedura per copiare tutto automaticamente su una chiavetta (Servizio Stampa)")}
+        QStringLiteral("Esiste la procedura per copiare tutto automaticamente su una chiavetta "
+                       "(Servizio Stampa)")}
         .join(CRLF);
 }
 
@@ -1196,32 +1243,39 @@ QString InvoicePrintHelpText() {
     return QStringList{
                QStringLiteral("per la stampa:"),
                QStringLiteral("opzioni Stampa e Tutte selezionate:") +
-                   QStringLiteral("- con il bottone Stampa FAT+NA  Stampa tutte le fatture e note di credito"),
+                   QStringLiteral(
+                       "- con il bottone Stampa FAT+NA  Stampa tutte le fatture e note di credito"),
                QStringLiteral("opzioni Stampa (ed eventualmente Stampa Personalizzata):") +
-                   QStringLiteral("- Stampa un documento alla volta (doppio click sul documento di interesse) "),
+                   QStringLiteral("- Stampa un documento alla volta (doppio click sul documento di "
+                                  "interesse) "),
                QStringLiteral("opzioni Stampa NON selezionata e opzione Tutte selezionata:") +
-                   QStringLiteral("il programma produce solo le fatture su file e non stampa sulla stampante."),
+                   QStringLiteral("il programma produce solo le fatture su file e non stampa sulla "
+                                  "stampante."),
                QString(),
-               QStringLiteral("Per l'archiviazione le fatture possono essere stampoate 2 per pagina"),
+               QStringLiteral(
+                   "Per l'archiviazione le fatture possono essere stampoate 2 per pagina"),
                QStringLiteral("in tal caso vengono ordinate per numero di fattura."),
                QString(),
-               QStringLiteral("Le fatture da consegnare ai clienti (casellario) vanno ordinate per codice "
-                              "cliente e stampate su una sola pagina")}
+               QStringLiteral(
+                   "Le fatture da consegnare ai clienti (casellario) vanno ordinate per codice "
+                   "cliente e stampate su una sola pagina")}
                .join(CRLF) +
            CRLF;
 }
 
 QString SimpleRecordHelpText() {
-    return QStringList{QStringLiteral("Formato del file .txt con la lista delle transazioni."),
-                       QStringLiteral("  campo  :  contenuto"),
-                       QString(),
-                       QStringLiteral("1 : numero fattura"),
-                       QStringLiteral("2 : data=data Fattura"),
-                       QStringLiteral("3 : IBAN Cliente"),
-                       QStringLiteral("4 : importo da accreditare moltiplicato per 100 (senza separatore decimale)"),
-                       QStringLiteral("5 : IBAN commmissionario beneficiario"),
-                       QString(),
-                       QStringLiteral("il file si trova temporaneamente nella cartella .\\xbanca32")}
+    return QStringList{
+        QStringLiteral("Formato del file .txt con la lista delle transazioni."),
+        QStringLiteral("  campo  :  contenuto"),
+        QString(),
+        QStringLiteral("1 : numero fattura"),
+        QStringLiteral("2 : data=data Fattura"),
+        QStringLiteral("3 : IBAN Cliente"),
+        QStringLiteral(
+            "4 : importo da accreditare moltiplicato per 100 (senza separatore decimale)"),
+        QStringLiteral("5 : IBAN commmissionario beneficiario"),
+        QString(),
+        QStringLiteral("il file si trova temporaneamente nella cartella .\\xbanca32")}
         .join(CRLF);
 }
 
@@ -1240,7 +1294,8 @@ void ZFatture::MenuSemplice_Click() {
 void ZFatture::MenuMostraFat_Click() {
     const QString folder = DayInvoiceFolder();
     if (folder.isEmpty() || !plat::FolderExists(folder)) {
-        plat::MsgBox(QStringLiteral("la cartella") + CRLF + folder + CRLF + QStringLiteral("non siste..."),
+        plat::MsgBox(QStringLiteral("la cartella") + CRLF + folder + CRLF +
+                         QStringLiteral("non siste..."),
                      plat::vbExclamation);
         return;
     }
@@ -1250,7 +1305,8 @@ void ZFatture::MenuMostraFat_Click() {
 void ZFatture::MenuTransazioni_Click() {
     const QString folder = Paths().BankFolder;
     if (folder.isEmpty() || !plat::FolderExists(folder)) {
-        plat::MsgBox(QStringLiteral("la cartella") + CRLF + folder + CRLF + QStringLiteral("non siste..."),
+        plat::MsgBox(QStringLiteral("la cartella") + CRLF + folder + CRLF +
+                         QStringLiteral("non siste..."),
                      plat::vbExclamation);
         return;
     }

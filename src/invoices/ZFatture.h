@@ -14,9 +14,9 @@
 #include "invoices/DocumentAssembly.h"
 #include "invoices/InvoiceLists.h"
 
-#include <QStringList>
 #include <array>
 #include <functional>
+#include <QStringList>
 
 namespace plat {
 class AtomicBatch;
@@ -59,7 +59,8 @@ public:
     QAction *MenuNumeraTutto = nullptr, *MenuNumAuto = nullptr, *MenuAutoNA = nullptr,
             *MenuZepa2 = nullptr;
     QAction *MenuTransazioni = nullptr, *MenuMostraFat = nullptr, *MenuMostraReport = nullptr;
-    QAction *MenuAiuto = nullptr, *MenuAiuto2 = nullptr, *MenuQuor = nullptr, *MenuSemplice = nullptr;
+    QAction *MenuAiuto = nullptr, *MenuAiuto2 = nullptr, *MenuQuor = nullptr,
+            *MenuSemplice = nullptr;
 
     QListWidget* ListaTitolo = nullptr;
     QListWidget* MList2 = nullptr;

@@ -33,8 +33,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QPalette>
+#include <QPushButton>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -49,12 +49,11 @@ struct TransportKey {
 };
 // Text8, Text3, Text6, Text4, Text5, Text7(0..2), in that order.
 constexpr TransportKey kTransportKeys[] = {
-    {"Causale", "Vendita"}, {"Aspetto", "Casse"}, {"Mezzo", "Vettore"},     {"Spese", "0"},
-    {"SpeseIVA", "22%"},    {"Vettore_1", "-"},   {"Vettore_2", "-"},       {"Vettore_3", "-"},
+    {"Causale", "Vendita"}, {"Aspetto", "Casse"}, {"Mezzo", "Vettore"}, {"Spese", "0"},
+    {"SpeseIVA", "22%"},    {"Vettore_1", "-"},   {"Vettore_2", "-"},   {"Vettore_3", "-"},
 };
 
-template <typename T>
-T* named(T* w, const char* name) {
+template <typename T> T* named(T* w, const char* name) {
     w->setObjectName(QLatin1String(name));
     return w;
 }
@@ -68,8 +67,8 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
 } // namespace
 
 QString ReadIniString(const QString& key, const QString& defaultValue) {
-    const QString value =
-        plat::GetPrivateProfileString(Vals().SettingsSection, key, QString(), 128, Paths().SettingsFilePath);
+    const QString value = plat::GetPrivateProfileString(Vals().SettingsSection, key, QString(), 128,
+                                                        Paths().SettingsFilePath);
     return value.trimmed().isEmpty() ? defaultValue : value;
 }
 
@@ -84,24 +83,30 @@ QString OperatorHelpText() {
     // window, whose help begins with those six lines.
     QStringList lines = InvoiceHelpText().split(CRLF).mid(0, 6);
     lines << QStringLiteral("- per ordinare la lista usare i 3 bottoni a destra") << QString()
-          << QStringLiteral("La stampa avviene in verticale ed in formato A4, una fattura per pagina (o più pagine).")
+          << QStringLiteral("La stampa avviene in verticale ed in formato A4, una fattura per "
+                            "pagina (o più pagine).")
           << QStringLiteral("Non memorizza il vettore e le spese.") << QString()
-          << QStringLiteral("Si consiglia di usare una stampante virtuale PDF ottenendo così dei file ") +
+          << QStringLiteral(
+                 "Si consiglia di usare una stampante virtuale PDF ottenendo così dei file ") +
                  QStringLiteral("molto facili da inviare per e_mail.")
           << QString()
           << QStringLiteral("Consente di emettere fatture ai Ristoranti") +
-                 QStringLiteral("I Clienti Ristoranti non entrano nella lista trasmessa alla banca.");
+                 QStringLiteral(
+                     "I Clienti Ristoranti non entrano nella lista trasmessa alla banca.");
     return lines.join(CRLF);
 }
 
 QString OperatorPrintHelpText() {
-    return QStringList{QStringLiteral("per la stampa:"),
-                       QStringLiteral("Per stampare una sinfola fattura o una nota di credito fare doppio click sulla "
-                                      "lista."),
-                       QStringLiteral("Per stampare tutte le fatture o le note di credito spuntare il check box Tutte "
-                                      "e avviare ") +
-                           QStringLiteral("la stampa con il bottene Stampa.") +
-                           QStringLiteral("Non ci sono formati da scegliere.")}
+    return QStringList{
+        QStringLiteral("per la stampa:"),
+        QStringLiteral(
+            "Per stampare una sinfola fattura o una nota di credito fare doppio click sulla "
+            "lista."),
+        QStringLiteral(
+            "Per stampare tutte le fatture o le note di credito spuntare il check box Tutte "
+            "e avviare ") +
+            QStringLiteral("la stampa con il bottene Stampa.") +
+            QStringLiteral("Non ci sono formati da scegliere.")}
         .join(CRLF);
 }
 
@@ -110,7 +115,8 @@ ZFattureQUBEX::ZFattureQUBEX() {
     KeyPreview = true;
     build();
     SetCarrierReceiver(CarrierPickTarget::OperatorInvoice, [this](const QStringList& carrier) {
-        for (int k = 0; k < 3; ++k) Text7[k]->setText(carrier.value(k));
+        for (int k = 0; k < 3; ++k)
+            Text7[k]->setText(carrier.value(k));
     });
 }
 
@@ -125,19 +131,22 @@ void ZFattureQUBEX::build() {
     MenuPreferenza = named(MenuMenu->addAction(QStringLiteral("Preferenze")), "MenuPreferenza");
     MenuStampante = named(MenuMenu->addAction(QStringLiteral("Stampante")), "MenuStampante");
     MenuModifica = named(menuBar->addMenu(QStringLiteral("ModificaDDT")), "MenuModifica");
-    MenuAggiungiDataDDT =
-        named(MenuModifica->addAction(QStringLiteral("Aggiungi la data al DDT ")), "MenuAggiungiDataDDT");
-    MenuTogliDataDDT = named(MenuModifica->addAction(QStringLiteral("Togli la data al DDT ")), "MenuTogliDataDDT");
+    MenuAggiungiDataDDT = named(MenuModifica->addAction(QStringLiteral("Aggiungi la data al DDT ")),
+                                "MenuAggiungiDataDDT");
+    MenuTogliDataDDT =
+        named(MenuModifica->addAction(QStringLiteral("Togli la data al DDT ")), "MenuTogliDataDDT");
     MenuNum = named(menuBar->addMenu(QStringLiteral("Numerazione")), "MenuNum");
     MenuNumeraTutto = named(MenuNum->addAction(QStringLiteral("Numera Tutto")), "MenuNumeraTutto");
     MenuNumAuto = named(MenuNum->addAction(QStringLiteral("Numerasolo Fatture")), "MenuNumAuto");
-    MenuAutoNA = named(MenuNum->addAction(QStringLiteral("Numera solo Note di Credito")), "MenuAutoNA");
+    MenuAutoNA =
+        named(MenuNum->addAction(QStringLiteral("Numera solo Note di Credito")), "MenuAutoNA");
     MenuZepa2 = named(MenuNum->addAction(QStringLiteral("Annulla Numerazione")), "MenuZepa2");
     // Showing the invoice folder, the report and the excluded customers is
     // the invoice window's business: here the menus exist but stay hidden.
     MenuMostra = named(menuBar->addMenu(QStringLiteral("Mostra")), "MenuMostra");
     MenuMostraFat = named(MenuMostra->addAction(QStringLiteral("Fatture e Note")), "MenuMostraFat");
-    MenuMostraReport = named(MenuMostra->addAction(QStringLiteral("Report Fatture e NaC")), "MenuMostraReport");
+    MenuMostraReport =
+        named(MenuMostra->addAction(QStringLiteral("Report Fatture e NaC")), "MenuMostraReport");
     MenuMostra->menuAction()->setVisible(false);
     MenuEsclusi = named(menuBar->addAction(QStringLiteral("Esclusi")), "MenuEsclusi");
     MenuEsclusi->setVisible(false);
@@ -184,9 +193,11 @@ void ZFattureQUBEX::build() {
     QWidget* panel = Picture1;
     const char* label1Names[] = {"Label1_0", "Label1_1", "Label1_2", "Label1_3"};
     const char* label1Texts[] = {"Destinatario", "data", "riferimento DDT", "numero fattura"};
-    for (int k = 0; k < 4; ++k) Label1[k] = named(new QLabel(QLatin1String(label1Texts[k]), panel), label1Names[k]);
+    for (int k = 0; k < 4; ++k)
+        Label1[k] = named(new QLabel(QLatin1String(label1Texts[k]), panel), label1Names[k]);
     const char* text1Names[] = {"Text1_0", "Text1_1", "Text1_2", "Text1_3"};
-    for (int k = 0; k < 4; ++k) Text1[k] = named(new QLineEdit(panel), text1Names[k]);
+    for (int k = 0; k < 4; ++k)
+        Text1[k] = named(new QLineEdit(panel), text1Names[k]);
     Text2 = named(new QLineEdit(panel), "Text2");
     placeAllTwips({{Label1[1], 270, 150, 1100, 285},
                    {Text2, 1440, 150, 1785, 285},
@@ -230,7 +241,8 @@ void ZFattureQUBEX::build() {
     Command9 = button(panel, "Command9", QStringLiteral(">>"));
     Command6 = button(panel, "Command6", QStringLiteral("Scegli..."));
     const char* text7Names[] = {"Text7_0", "Text7_1", "Text7_2"};
-    for (int k = 0; k < 3; ++k) Text7[k] = named(new QLineEdit(panel), text7Names[k]);
+    for (int k = 0; k < 3; ++k)
+        Text7[k] = named(new QLineEdit(panel), text7Names[k]);
     placeAllTwips({{Label4, 6960, 0, 2300, 285},
                    {Text8, 9300, 0, 1815, 285},
                    {Label6, 6960, 270, 2300, 285},
@@ -244,12 +256,15 @@ void ZFattureQUBEX::build() {
                    {Label7, 6960, 1200, 2200, 285},
                    {Command9, 9210, 1200, 465, 285},
                    {Command6, 9750, 1200, 1395, 285}});
-    for (int k = 0; k < 3; ++k) placeTwips(Text7[k], 7140, 1530 + 270 * k, 3855, 285);
+    for (int k = 0; k < 3; ++k)
+        placeTwips(Text7[k], 7140, 1530 + 270 * k, 3855, 285);
     Text5->setToolTip(QStringLiteral("Aliquota IVA applicata alle spese"));
     Text8->setToolTip(QStringLiteral("Doppio click per Vendita"));
-    for (QLineEdit* box : {Text8, Text3, Text6}) box->installEventFilter(this);
-    for (QWidget* w : {static_cast<QWidget*>(MList2), static_cast<QWidget*>(ListNA), static_cast<QWidget*>(Tutte),
-                       static_cast<QWidget*>(Command2), Picture1, Client}) {
+    for (QLineEdit* box : {Text8, Text3, Text6})
+        box->installEventFilter(this);
+    for (QWidget* w :
+         {static_cast<QWidget*>(MList2), static_cast<QWidget*>(ListNA),
+          static_cast<QWidget*>(Tutte), static_cast<QWidget*>(Command2), Picture1, Client}) {
         w->setMouseTracking(true);
         w->installEventFilter(this);
     }
@@ -260,7 +275,9 @@ void ZFattureQUBEX::build() {
     resize(width(), plat::TwipsToPixels(6705) + menuBar->sizeHint().height());
     Form_Resize();
 
-    connect(MList2, &QListWidget::currentRowChanged, this, [this] { if (InvoiceMode) MList2_Click(); });
+    connect(MList2, &QListWidget::currentRowChanged, this, [this] {
+        if (InvoiceMode) MList2_Click();
+    });
     connect(ListNA, &QListWidget::currentRowChanged, this, [this] { ListNA_Click(); });
     connect(MList2, &QListWidget::itemPressed, this, [this] { ShowInvoiceMode(); });
     connect(ListNA, &QListWidget::itemPressed, this, [this] { ShowCreditNoteMode(); });
@@ -268,7 +285,8 @@ void ZFattureQUBEX::build() {
     connect(ListNA, &QListWidget::itemDoubleClicked, this, [this] { ListNA_DblClick(); });
     connect(Command1, &QPushButton::clicked, this, [this] { SortDocumentLists(EntryField::Code); });
     connect(Command5, &QPushButton::clicked, this, [this] { SortDocumentLists(EntryField::Name); });
-    connect(Command4, &QPushButton::clicked, this, [this] { SortDocumentLists(EntryField::Number); });
+    connect(Command4, &QPushButton::clicked, this,
+            [this] { SortDocumentLists(EntryField::Number); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(Command9, &QPushButton::clicked, this, [] { ShowCarrierList(); });
@@ -295,9 +313,11 @@ void ZFattureQUBEX::build() {
     });
     connect(MenuPF, &QAction::triggered, this, [] { ShowInvoiceFooterTexts(); });
     connect(MenuPreferenza, &QAction::triggered, this, [] { ShowPreferences(); });
-    connect(MenuStampante, &QAction::triggered, this, [] { ChoosePrinter(QStringLiteral("stampante")); });
+    connect(MenuStampante, &QAction::triggered, this,
+            [] { ChoosePrinter(QStringLiteral("stampante")); });
     connect(MenuAV, &QAction::triggered, this, [] { ShowCarrierList(); });
-    connect(MenuAiuto, &QAction::triggered, this, [] { plat::MsgBox(OperatorHelpText(), plat::vbInformation); });
+    connect(MenuAiuto, &QAction::triggered, this,
+            [] { plat::MsgBox(OperatorHelpText(), plat::vbInformation); });
     connect(MenuAiuto2, &QAction::triggered, this,
             [] { plat::MsgBox(OperatorPrintHelpText(), plat::vbInformation); });
 }
@@ -308,7 +328,8 @@ void ZFattureQUBEX::placeTwips(QWidget* w, int left, int top, int width, int hei
 }
 
 void ZFattureQUBEX::placeAllTwips(std::initializer_list<TwipsPlace> places) {
-    for (const TwipsPlace& p : places) placeTwips(p.widget, p.left, p.top, p.width, p.height);
+    for (const TwipsPlace& p : places)
+        placeTwips(p.widget, p.left, p.top, p.width, p.height);
 }
 
 void ZFattureQUBEX::resizeEvent(QResizeEvent* e) {
@@ -334,14 +355,21 @@ void ZFattureQUBEX::Form_Resize() {
 
 bool ZFattureQUBEX::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick) {
-        if (watched == Text8) Text8->setText(QStringLiteral("Vendita"));
-        else if (watched == Text3) Text3->setText(QStringLiteral("Casse"));
-        else if (watched == Text6) Text6->setText(QStringLiteral("Vettore"));
+        if (watched == Text8)
+            Text8->setText(QStringLiteral("Vendita"));
+        else if (watched == Text3)
+            Text3->setText(QStringLiteral("Casse"));
+        else if (watched == Text6)
+            Text6->setText(QStringLiteral("Vettore"));
     } else if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
-        if (watched == MList2) Label3->setText(QStringLiteral("Fatture - doppio click per stampare"));
-        else if (watched == ListNA) Label3->setText(QStringLiteral("Note di accredito - doppio click per stampare"));
-        else if (watched == Tutte) Label3->setText(QStringLiteral("Stampa tutte le fatture (o NA)"));
-        else if (watched == Command2 || watched == Picture1 || watched == Client) Label3->clear();
+        if (watched == MList2)
+            Label3->setText(QStringLiteral("Fatture - doppio click per stampare"));
+        else if (watched == ListNA)
+            Label3->setText(QStringLiteral("Note di accredito - doppio click per stampare"));
+        else if (watched == Tutte)
+            Label3->setText(QStringLiteral("Stampa tutte le fatture (o NA)"));
+        else if (watched == Command2 || watched == Picture1 || watched == Client)
+            Label3->clear();
     } else if (event->type() == QEvent::FocusIn) {
         if (watched == MList2 && MList2->isVisible()) ShowInvoiceMode();
         if (watched == ListNA && ListNA->isVisible()) ShowCreditNoteMode();
@@ -358,15 +386,16 @@ void ZFattureQUBEX::LoadTransportDefaults() {
 
 bool ZFattureQUBEX::ReadTransportBlock(TransportBlock* block) {
     QString problem;
-    if (!ReadTransportCosts(Text4->text(), Text5->text(), ConfiguredVatRates(), &block->Costs, &block->VatRate,
-                            &problem)) {
+    if (!ReadTransportCosts(Text4->text(), Text5->text(), ConfiguredVatRates(), &block->Costs,
+                            &block->VatRate, &problem)) {
         plat::MsgBox(problem, plat::vbExclamation);
         return false;
     }
     block->Reason = Text8->text();
     block->Appearance = Text3->text();
     block->Means = Text6->text();
-    for (int k = 0; k < 3; ++k) block->Carrier[k] = Text7[k]->text();
+    for (int k = 0; k < 3; ++k)
+        block->Carrier[k] = Text7[k]->text();
     return true;
 }
 
@@ -389,7 +418,8 @@ bool ZFattureQUBEX::Form_Load() {
     ListaTitolo->addItem(DocumentListHeader());
     ListaTitolo->setEnabled(false);
     Combo2->clear();
-    Combo2->addItems({QStringLiteral("1 copia"), QStringLiteral("2 copie"), QStringLiteral("3 copie")});
+    Combo2->addItems(
+        {QStringLiteral("1 copia"), QStringLiteral("2 copie"), QStringLiteral("3 copie")});
     Combo2->setCurrentIndex(0);
     Text1[1]->setEnabled(false);
     Text1[0]->setFocusPolicy(Qt::NoFocus);
@@ -406,12 +436,15 @@ bool ZFattureQUBEX::Form_Load() {
     }
     Text1[0]->setText(Day().DayDateText);
     Text1[0]->setEnabled(false);
-    if (MList2->count() > 0) ShowInvoiceMode();
-    else ShowCreditNoteMode();
+    if (MList2->count() > 0)
+        ShowInvoiceMode();
+    else
+        ShowCreditNoteMode();
 
     // Opening the invoices makes the day's market export out of date.
     if (!StartVals().TransmissionFolder.isEmpty()) {
-        const QString exportFile = JoinPath(StartVals().TransmissionFolder, Day().DayKey + QStringLiteral(".txt"));
+        const QString exportFile =
+            JoinPath(StartVals().TransmissionFolder, Day().DayKey + QStringLiteral(".txt"));
         if (plat::FileExists(exportFile)) QFile::remove(plat::ResolvePath(exportFile));
     }
     SortDocumentLists(EntryField::Reference);
@@ -424,7 +457,8 @@ void ZFattureQUBEX::Form_Unload() {
     unloaded_ = true;
     SetFormBusy(this, false);
     SortDocumentLists(EntryField::Number);
-    Numbers().LastInvoiceNumber = LastInvoiceNumberOnClose(InvoiceEntries, Numbers().LastInvoiceNumber);
+    Numbers().LastInvoiceNumber =
+        LastInvoiceNumberOnClose(InvoiceEntries, Numbers().LastInvoiceNumber);
     const bool numbersSaved = SaveLastNumbers();
     SortDayBook(DayField::CustomerCode, false);
     WriteBackAllDocumentEntries(Data().DayBookTable, InvoiceEntries, CreditNoteEntries);
@@ -436,7 +470,8 @@ void ZFattureQUBEX::Form_Unload() {
         plat::DoEvents();
     }
     if (!written || !numbersSaved)
-        plat::MsgBox(QStringLiteral("Le impostazioni della finestra non sono state salvate."), plat::vbExclamation);
+        plat::MsgBox(QStringLiteral("Le impostazioni della finestra non sono state salvate."),
+                     plat::vbExclamation);
     plat::MsgBox(QStringLiteral("Per salvare i numeri di fattura ") + CRLF +
                      QStringLiteral("salvare i dati prima di chiudere il programma."),
                  plat::vbInformation);
@@ -457,13 +492,15 @@ bool ZFattureQUBEX::Form_KeyDown(int keyCode, int /*shift*/) {
     if (keyCode == plat::vbKeyF8) {
         MList2->setFocus();
         ShowInvoiceMode();
-        if (n > 0) MList2->setCurrentRow(MList2->currentRow() >= 1 ? MList2->currentRow() - 1 : n - 1);
+        if (n > 0)
+            MList2->setCurrentRow(MList2->currentRow() >= 1 ? MList2->currentRow() - 1 : n - 1);
         return true;
     }
     if (keyCode == plat::vbKeyF9) {
-        if (n > 0) MList2->setCurrentRow(MList2->currentRow() >= 0 && MList2->currentRow() < n - 1
-                                             ? MList2->currentRow() + 1
-                                             : 0);
+        if (n > 0)
+            MList2->setCurrentRow(MList2->currentRow() >= 0 && MList2->currentRow() < n - 1
+                                      ? MList2->currentRow() + 1
+                                      : 0);
         return true;
     }
     return false;
@@ -481,8 +518,10 @@ void ZFattureQUBEX::SortDocumentLists(int column) {
     SortEntries(CreditNoteEntries, column);
     fill(MList2, InvoiceEntries);
     fill(ListNA, CreditNoteEntries);
-    if (InvoiceMode) MList2_Click();
-    else ListNA_Click();
+    if (InvoiceMode)
+        MList2_Click();
+    else
+        ListNA_Click();
 }
 
 void ZFattureQUBEX::ShowInvoiceMode() {
@@ -549,8 +588,9 @@ void ZFattureQUBEX::printOne(DocumentKind kind) {
     if (list->count() == 0 || list->currentRow() < 0) return;
     Tutte->setChecked(false);
     plat::CurrentPrinter().setOrientation(plat::vbPRORPortrait);
-    const QString ask = invoice ? CRLF + CRLF + QStringLiteral("OK per stampare questa fattura ...") + CRLF
-                                : CRLF + QStringLiteral("OK per stampare questa nota di credito ...") + CRLF + CRLF;
+    const QString ask =
+        invoice ? CRLF + CRLF + QStringLiteral("OK per stampare questa fattura ...") + CRLF
+                : CRLF + QStringLiteral("OK per stampare questa nota di credito ...") + CRLF + CRLF;
     if (plat::MsgBox(PrinterOrientationText() + ask + CRLF + QStringLiteral("OK per continuare..."),
                      plat::vbOKCancel + plat::vbInformation) != plat::vbOK)
         return;
@@ -559,8 +599,8 @@ void ZFattureQUBEX::printOne(DocumentKind kind) {
     if (!ok) return;
     const int row = list->currentRow() + 1;
     QString problem;
-    PrintOperatorDocument(Data().DayBookTable, invoice ? InvoiceEntries : CreditNoteEntries, row, kind, j,
-                          &problem);
+    PrintOperatorDocument(Data().DayBookTable, invoice ? InvoiceEntries : CreditNoteEntries, row,
+                          kind, j, &problem);
     if (!problem.isEmpty()) plat::MsgBox(problem, plat::vbExclamation);
     if (invoice) {
         MList2->setCurrentRow(0);
@@ -586,38 +626,47 @@ void ZFattureQUBEX::Command3_Click() {
         return;
     }
     if (!Tutte->isChecked()) {
-        plat::MsgBox(QStringLiteral("per stampare un documento alla volta fare doppio click sulla lista..."),
-                     plat::vbExclamation);
+        plat::MsgBox(
+            QStringLiteral("per stampare un documento alla volta fare doppio click sulla lista..."),
+            plat::vbExclamation);
         return;
     }
     if (const int r = FirstUnnumberedEntry(InvoiceEntries); r > 0 && MList2->count() > 0) {
-        plat::MsgBox(QStringLiteral("Mancano numeri di fattura...del cliente ") + InvoiceEntries(EntryField::Code, r),
+        plat::MsgBox(QStringLiteral("Mancano numeri di fattura...del cliente ") +
+                         InvoiceEntries(EntryField::Code, r),
                      plat::vbExclamation);
         return;
     }
     if (FirstBadlyNumberedCreditNote(CreditNoteEntries) > 0 && ListNA->count() > 0) {
-        plat::MsgBox(QStringLiteral("Non tutte le note di accredito sono numerate correttamente... numerare tutte le "
-                                    "note di accredito"),
-                     plat::vbExclamation);
+        plat::MsgBox(
+            QStringLiteral(
+                "Non tutte le note di accredito sono numerate correttamente... numerare tutte le "
+                "note di accredito"),
+            plat::vbExclamation);
         return;
     }
     bool ok = false;
     const OperatorPrintJob j = job(&ok);
     if (!ok) return;
     plat::CurrentPrinter().setOrientation(plat::vbPRORPortrait);
-    const QString ask = QStringList{PrinterOrientationText(), QString(),
-                                    QStringLiteral("Stampa tutte le fatture e note di accredito personalizzate "),
-                                    QStringLiteral("la stampa avviene nell'ordine che si vede in lista."), QString(),
-                                    QString(), QStringLiteral("i dati devono essere giusti."),
-                                    QStringLiteral("OK per continuare...")}
-                            .join(CRLF);
+    const QString ask =
+        QStringList{PrinterOrientationText(),
+                    QString(),
+                    QStringLiteral("Stampa tutte le fatture e note di accredito personalizzate "),
+                    QStringLiteral("la stampa avviene nell'ordine che si vede in lista."),
+                    QString(),
+                    QString(),
+                    QStringLiteral("i dati devono essere giusti."),
+                    QStringLiteral("OK per continuare...")}
+            .join(CRLF);
     if (plat::MsgBox(ask, plat::vbOKCancel + plat::vbInformation) != plat::vbOK) return;
     SetFormBusy(this, false);
     Settings().ConsignmentCity = Text2->text().trimmed();
     setWindowTitle(QStringLiteral("Controlo numerazione...."));
     QStringList problems;
-    PrintAllOperatorDocuments(Data().DayBookTable, MList2->count() > 0 ? InvoiceEntries : EmptyEntries(),
-                              ListNA->count() > 0 ? CreditNoteEntries : EmptyEntries(), j, &problems);
+    PrintAllOperatorDocuments(
+        Data().DayBookTable, MList2->count() > 0 ? InvoiceEntries : EmptyEntries(),
+        ListNA->count() > 0 ? CreditNoteEntries : EmptyEntries(), j, &problems);
     setWindowTitle(QStringLiteral("Prepara i report..."));
     const QString folder = DayInvoiceFolder();
     QString error;
@@ -627,7 +676,8 @@ void ZFattureQUBEX::Command3_Click() {
     QStringList unreadable;
     if (!WriteTransactionFile(&error, &unreadable)) problems << error;
     for (const QString& name : unreadable)
-        problems << QStringLiteral("Nome di file non leggibile, escluso dalle transazioni: ") + name;
+        problems << QStringLiteral("Nome di file non leggibile, escluso dalle transazioni: ") +
+                        name;
     SetFormBusy(this, true);
     Data().DayBookChanged = true;
     setWindowTitle(QStringLiteral("Fatturazione"));
@@ -639,13 +689,16 @@ void ZFattureQUBEX::Command3_Click() {
 }
 
 void ZFattureQUBEX::Command7_Click() {
-    for (auto [list, entries] : {std::pair{ListNA, &CreditNoteEntries}, std::pair{MList2, &InvoiceEntries}}) {
+    for (auto [list, entries] :
+         {std::pair{ListNA, &CreditNoteEntries}, std::pair{MList2, &InvoiceEntries}}) {
         for (int p = list->count() - 1; p >= 0; --p) {
             const QString line = list->item(p)->text();
             if (!line.isEmpty() && line.at(0).isDigit()) {
                 // A table keeps one (empty) entry for an empty list.
-                if (entries->rowCount() > 1) entries->removeRow(p + 1);
-                else *entries = EmptyEntries();
+                if (entries->rowCount() > 1)
+                    entries->removeRow(p + 1);
+                else
+                    *entries = EmptyEntries();
                 delete list->takeItem(p);
             }
         }
@@ -666,9 +719,10 @@ void ZFattureQUBEX::Command6_Click() {
 
 void ZFattureQUBEX::MenuNumAuto_Click() {
     if (MList2->count() == 0) return;
-    const QString answer = plat::InputBox(QStringLiteral("immettere il numero della prima fattura di oggi... "),
-                                          QStringLiteral("Numerazione Automatica Fatture"),
-                                          QString::number(qint64(Numbers().LastInvoiceNumber) + 1));
+    const QString answer =
+        plat::InputBox(QStringLiteral("immettere il numero della prima fattura di oggi... "),
+                       QStringLiteral("Numerazione Automatica Fatture"),
+                       QString::number(qint64(Numbers().LastInvoiceNumber) + 1));
     double first = 0;
     if (plat::ToDouble(answer, &first) && plat::RoundHalfEven(first) != 0) {
         SortDocumentLists(EntryField::Code);
@@ -681,9 +735,10 @@ void ZFattureQUBEX::MenuNumAuto_Click() {
 
 void ZFattureQUBEX::MenuAutoNA_Click() {
     if (ListNA->count() == 0) return;
-    const QString answer = plat::InputBox(QStringLiteral("immettere il numero della nota di accredito di oggi... "),
-                                          QStringLiteral("Numerazione Automatica Note di Accredito"),
-                                          QString::number(qint64(Numbers().LastCreditNoteNumber) + 1));
+    const QString answer =
+        plat::InputBox(QStringLiteral("immettere il numero della nota di accredito di oggi... "),
+                       QStringLiteral("Numerazione Automatica Note di Accredito"),
+                       QString::number(qint64(Numbers().LastCreditNoteNumber) + 1));
     // Cancel leaves every number as it was.
     if (answer.isEmpty()) return;
     double first = 0;
@@ -699,15 +754,20 @@ void ZFattureQUBEX::MenuZepa2_Click() {
     SetFormBusy(this, false);
     // With no credit notes listed the day book still loses its invoice
     // numbers and is saved, so the list and the day file agree.
-    for (int r = 1; r <= EntryCount(InvoiceEntries); ++r) InvoiceEntries(EntryField::Number, r).clear();
-    for (int r = 1; r <= EntryCount(CreditNoteEntries); ++r) CreditNoteEntries(EntryField::Number, r).clear();
+    for (int r = 1; r <= EntryCount(InvoiceEntries); ++r)
+        InvoiceEntries(EntryField::Number, r).clear();
+    for (int r = 1; r <= EntryCount(CreditNoteEntries); ++r)
+        CreditNoteEntries(EntryField::Number, r).clear();
     fill(MList2, InvoiceEntries);
     fill(ListNA, CreditNoteEntries);
     TextTable& book = Data().DayBookTable;
-    for (int r = 1; r <= book.rowCount(); ++r) book(DayField::InvoiceNumber, r).clear();
+    for (int r = 1; r <= book.rowCount(); ++r)
+        book(DayField::InvoiceNumber, r).clear();
     const bool saved = SaveDayBook();
     ShowInvoiceMode();
-    if (!saved) plat::MsgBox(QStringLiteral("Il file del giorno non è stato salvato."), plat::vbExclamation);
+    if (!saved)
+        plat::MsgBox(QStringLiteral("Il file del giorno non è stato salvato."),
+                     plat::vbExclamation);
     SetFormBusy(this, true);
 }
 

@@ -52,26 +52,26 @@ public:
     QMenuBar* menuBar = nullptr;
     QMenu *MenuMenu = nullptr, *MenuModifica = nullptr, *MenuNum = nullptr, *MenuMostra = nullptr,
           *menuaiuto1 = nullptr;
-    QAction *MenuPF = nullptr, *MenuPreferenza = nullptr, *MenuMostraFat = nullptr, *MenuMostraReport = nullptr,
-            *MenuEsclusi = nullptr, *MenuStampante = nullptr, *MenuAggiungiDataDDT = nullptr,
-            *MenuTogliDataDDT = nullptr, *MenuNumeraTutto = nullptr, *MenuNumAuto = nullptr,
-            *MenuAutoNA = nullptr, *MenuZepa2 = nullptr, *MenuAV = nullptr, *MenuAiuto = nullptr,
-            *MenuAiuto2 = nullptr;
+    QAction *MenuPF = nullptr, *MenuPreferenza = nullptr, *MenuMostraFat = nullptr,
+            *MenuMostraReport = nullptr, *MenuEsclusi = nullptr, *MenuStampante = nullptr,
+            *MenuAggiungiDataDDT = nullptr, *MenuTogliDataDDT = nullptr, *MenuNumeraTutto = nullptr,
+            *MenuNumAuto = nullptr, *MenuAutoNA = nullptr, *MenuZepa2 = nullptr, *MenuAV = nullptr,
+            *MenuAiuto = nullptr, *MenuAiuto2 = nullptr;
 
     QWidget *Client = nullptr, *Picture1 = nullptr;
     QListWidget *ListaTitolo = nullptr, *MList2 = nullptr, *ListNA = nullptr;
     std::array<QLineEdit*, 4> Text1{};
-    QLineEdit *Text2 = nullptr, *Text8 = nullptr, *Text3 = nullptr, *Text6 = nullptr, *Text4 = nullptr,
-              *Text5 = nullptr;
+    QLineEdit *Text2 = nullptr, *Text8 = nullptr, *Text3 = nullptr, *Text6 = nullptr,
+              *Text4 = nullptr, *Text5 = nullptr;
     std::array<QLineEdit*, 3> Text7{};
     std::array<QLabel*, 4> Label1{};
-    QLabel *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr, *Label6 = nullptr,
-           *Label7 = nullptr, *Label8 = nullptr;
+    QLabel *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr,
+           *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr;
     QCheckBox* Tutte = nullptr;
     QComboBox* Combo2 = nullptr;
     QPushButton *Command1 = nullptr, *Command4 = nullptr, *Command5 = nullptr, *Command3 = nullptr,
-                *Command6 = nullptr, *Command7 = nullptr, *Command8 = nullptr, *Command9 = nullptr, *Command2 = nullptr,
-                *ModificaFAT = nullptr, *ModificaNA = nullptr;
+                *Command6 = nullptr, *Command7 = nullptr, *Command8 = nullptr, *Command9 = nullptr,
+                *Command2 = nullptr, *ModificaFAT = nullptr, *ModificaNA = nullptr;
 
     TextTable InvoiceEntries = EmptyEntries();
     TextTable CreditNoteEntries = EmptyEntries();

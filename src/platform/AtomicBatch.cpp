@@ -4,8 +4,8 @@
 #include "platform/TextFile.h"
 #include "platform/WriteSteps.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -30,8 +30,7 @@ QString systemError() {
 #ifdef Q_OS_UNIX
 // Runs `sync` (fsync or fdatasync) on a file opened again by name; false,
 // with the system's reason, when it could not be opened or synced.
-template <class SyncCall>
-bool syncByName(const QString& name, SyncCall sync, QString* why) {
+template <class SyncCall> bool syncByName(const QString& name, SyncCall sync, QString* why) {
     const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 || sync(fd) != 0) {
         *why = systemError();
@@ -73,7 +72,8 @@ QStringList AtomicBatch::errors() const {
 
 QList<AtomicBatch::File*> AtomicBatch::pending() {
     QList<File*> out;
-    for (int i = committed_; i < files_.size(); ++i) out << &files_[i];
+    for (int i = committed_; i < files_.size(); ++i)
+        out << &files_[i];
     committed_ = int(files_.size());
     return out;
 }
@@ -112,7 +112,8 @@ void AtomicBatch::writeTemporaries(const QList<File*>& files) {
         if (dir == resolvedFolders.constEnd()) {
             dir = resolvedFolders.insert(folder, ResolvePath(folder));
             QHash<QString, QString>& names = listings[*dir];
-            for (const QString& name : QDir(*dir).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            for (const QString& name : QDir(*dir).entryList(QDir::Files | QDir::Hidden |
+                                                            QDir::System | QDir::NoDotAndDotDot))
                 names.insert(name.toLower(), name);
         }
         const QString existing = listings.value(*dir).value(given.fileName().toLower());
@@ -158,7 +159,8 @@ void AtomicBatch::syncTemporaries(const QList<File*>& files) {
             const QString folder = QFileInfo(f->temp).absolutePath();
             if (folders.contains(folder)) continue;
             folders.insert(folder);
-            const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const int fd =
+                ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             struct stat st {};
             if (fd < 0 || ::fstat(fd, &st) != 0) {
                 if (fd >= 0) ::close(fd);
@@ -214,7 +216,8 @@ void AtomicBatch::putInPlace(const QList<File*>& files) {
         f->temp.clear();
         folders.insert(QFileInfo(f->target).absolutePath());
     }
-    for (const QString& folder : folders) writer::SyncFolder(folder);
+    for (const QString& folder : folders)
+        writer::SyncFolder(folder);
 }
 
 } // namespace plat

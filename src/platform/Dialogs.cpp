@@ -62,11 +62,21 @@ int realMsgBox(const QString& prompt, int style, const QString& title) {
     box.setWindowTitle(boxTitle(title));
     box.setText(prompt);
     switch (style & 0x70) {
-    case vbCritical: box.setIcon(QMessageBox::Critical); break;
-    case vbQuestion: box.setIcon(QMessageBox::Question); break;
-    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-    case vbInformation: box.setIcon(QMessageBox::Information); break;
-    default: box.setIcon(QMessageBox::NoIcon); break;
+    case vbCritical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case vbQuestion:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case vbExclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case vbInformation:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
     }
     struct B {
         QMessageBox::StandardButton button;
@@ -74,19 +84,31 @@ int realMsgBox(const QString& prompt, int style, const QString& title) {
     };
     QList<B> buttons;
     switch (style & 0x7) {
-    case vbOKCancel: buttons = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
+    case vbOKCancel:
+        buttons = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
+        break;
     case vbAbortRetryIgnore:
-        buttons = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+        buttons = {{QMessageBox::Abort, vbAbort},
+                   {QMessageBox::Retry, vbRetry},
+                   {QMessageBox::Ignore, vbIgnore}};
         break;
     case vbYesNoCancel:
-        buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+        buttons = {
+            {QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
         break;
-    case vbYesNo: buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
-    case vbRetryCancel: buttons = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
-    default: buttons = {{QMessageBox::Ok, vbOK}}; break;
+    case vbYesNo:
+        buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
+        break;
+    case vbRetryCancel:
+        buttons = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
+        break;
+    default:
+        buttons = {{QMessageBox::Ok, vbOK}};
+        break;
     }
     QMessageBox::StandardButtons set;
-    for (const B& b : buttons) set |= b.button;
+    for (const B& b : buttons)
+        set |= b.button;
     box.setStandardButtons(set);
     const int defIndex = (style >> 8) & 0x3;
     if (defIndex < buttons.size()) box.setDefaultButton(buttons[defIndex].button);
@@ -125,8 +147,8 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     ScriptState& s = script();
     if (!s.active) {
         bool ok = false;
-        const QString text = QInputDialog::getText(QApplication::activeWindow(), boxTitle(title), prompt,
-                                                   QLineEdit::Normal, defaultText, &ok);
+        const QString text = QInputDialog::getText(QApplication::activeWindow(), boxTitle(title),
+                                                   prompt, QLineEdit::Normal, defaultText, &ok);
         return ok ? text : QString();
     }
     ShownBox b{ShownBox::Input, prompt, title, 0, defaultText};
@@ -183,12 +205,24 @@ void ShowModal(QWidget* window) {
     }
 }
 
-void DialogScript::setActive(bool on) { script().active = on; }
-bool DialogScript::active() { return script().active; }
-void DialogScript::answer(int code) { script().answers.push_back(code); }
-void DialogScript::input(const QString& text) { script().inputs.push_back(text); }
-void DialogScript::modal(std::function<void(QWidget*)> handler) { script().modals.push_back(std::move(handler)); }
-const QList<ShownBox>& DialogScript::log() { return script().log; }
+void DialogScript::setActive(bool on) {
+    script().active = on;
+}
+bool DialogScript::active() {
+    return script().active;
+}
+void DialogScript::answer(int code) {
+    script().answers.push_back(code);
+}
+void DialogScript::input(const QString& text) {
+    script().inputs.push_back(text);
+}
+void DialogScript::modal(std::function<void(QWidget*)> handler) {
+    script().modals.push_back(std::move(handler));
+}
+const QList<ShownBox>& DialogScript::log() {
+    return script().log;
+}
 
 QStringList DialogScript::messages() {
     QStringList out;

@@ -36,7 +36,15 @@ enum MsgBoxStyle : int {
 };
 
 // Answer codes.
-enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+enum MsgBoxResult : int {
+    vbOK = 1,
+    vbCancel = 2,
+    vbAbort = 3,
+    vbRetry = 4,
+    vbIgnore = 5,
+    vbYes = 6,
+    vbNo = 7
+};
 
 // Shows a message box; returns the answer code. An empty title shows the
 // program's name.
@@ -69,8 +77,8 @@ public:
     static void setActive(bool on);
     static bool active();
 
-    static void answer(int code);                  // next MsgBox answer
-    static void input(const QString& text);        // next InputBox answer ("" = Cancel)
+    static void answer(int code);                             // next MsgBox answer
+    static void input(const QString& text);                   // next InputBox answer ("" = Cancel)
     static void modal(std::function<void(QWidget*)> handler); // next ShowModal
 
     static const QList<ShownBox>& log();

@@ -64,7 +64,8 @@ public:
         // order is the key's byte order.
         const QByteArray bytes = sortKeyBytes(s);
         QString key(bytes.size(), Qt::Uninitialized);
-        for (qsizetype i = 0; i < bytes.size(); ++i) key[i] = QChar(ushort(quint8(bytes[i])));
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            key[i] = QChar(ushort(quint8(bytes[i])));
         return key;
     }
 

@@ -18,7 +18,8 @@ QString AppFolder() {
     QString dir = qEnvironmentVariable("VELMORINA_DIR");
     if (dir.isEmpty()) dir = QCoreApplication::applicationDirPath();
     dir.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    while (dir.size() > 1 && dir.endsWith(QLatin1Char('/'))) dir.chop(1);
+    while (dir.size() > 1 && dir.endsWith(QLatin1Char('/')))
+        dir.chop(1);
     return dir;
 }
 
@@ -41,7 +42,8 @@ QString findIgnoringCase(const QString& folder, const QString& name) {
         const char* entry = e->d_name;
         if (qstrcmp(entry, ".") == 0 || qstrcmp(entry, "..") == 0) continue;
         if (ascii) {
-            if (qstrlen(entry) == size_t(wanted.size()) && qstricmp(entry, wanted.constData()) == 0) {
+            if (qstrlen(entry) == size_t(wanted.size()) &&
+                qstricmp(entry, wanted.constData()) == 0) {
                 found = QFile::decodeName(entry);
                 break;
             }
@@ -79,19 +81,26 @@ QString ResolvePath(const QString& path) {
         if (onDisk && part != QLatin1String(".") && part != QLatin1String("..")) {
             const QString base = current.isEmpty() ? QStringLiteral(".") : current;
             const QString exact = current.isEmpty() ? part
-                                  : (current.endsWith(QLatin1Char('/')) ? current + part
-                                                                        : current + QLatin1Char('/') + part);
+                                                    : (current.endsWith(QLatin1Char('/'))
+                                                           ? current + part
+                                                           : current + QLatin1Char('/') + part);
             if (!QFileInfo::exists(exact)) {
                 const QString found = findIgnoringCase(base, part);
-                if (!found.isEmpty()) chosen = found;
-                else onDisk = false;
+                if (!found.isEmpty())
+                    chosen = found;
+                else
+                    onDisk = false;
             }
         }
-        if (current.isEmpty()) current = chosen;
-        else if (current.endsWith(QLatin1Char('/'))) current += chosen;
-        else current += QLatin1Char('/') + chosen;
+        if (current.isEmpty())
+            current = chosen;
+        else if (current.endsWith(QLatin1Char('/')))
+            current += chosen;
+        else
+            current += QLatin1Char('/') + chosen;
     }
-    if (p.endsWith(QLatin1Char('/')) && !current.endsWith(QLatin1Char('/'))) current += QLatin1Char('/');
+    if (p.endsWith(QLatin1Char('/')) && !current.endsWith(QLatin1Char('/')))
+        current += QLatin1Char('/');
     return current;
 }
 
@@ -125,7 +134,8 @@ bool MatchesPattern(const QString& name, const QString& pattern) {
             return false;
         }
     }
-    while (pi < p.size() && p[pi] == QLatin1Char('*')) ++pi;
+    while (pi < p.size() && p[pi] == QLatin1Char('*'))
+        ++pi;
     return pi == p.size();
 }
 

@@ -95,8 +95,8 @@ struct Printer::MetricsCache {
     bool bold = false, italic = false;
 
     static QString fontKey(const QString& name, double size, bool bold, bool italic) {
-        return name + QLatin1Char('\x1f') + QString::number(size, 'g', 17) + QLatin1Char(bold ? 'B' : '-') +
-               QLatin1Char(italic ? 'I' : '-');
+        return name + QLatin1Char('\x1f') + QString::number(size, 'g', 17) +
+               QLatin1Char(bold ? 'B' : '-') + QLatin1Char(italic ? 'I' : '-');
     }
 };
 

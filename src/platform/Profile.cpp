@@ -146,7 +146,7 @@ void parseInto(ParsedIni& ini) {
     std::vector<IniLine> lines;
     ini.readable = !ini.exists || readIni(ini.path, &lines, &ini.error);
     QSet<QString> sectionsSeen;
-    QString current;    // folded name of the section being read
+    QString current;     // folded name of the section being read
     bool taking = false; // the first section of its name
     for (const IniLine& line : lines) {
         if (const auto name = sectionName(line.text)) {

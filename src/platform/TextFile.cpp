@@ -126,7 +126,8 @@ QList<QStringView> SplitLineViews(QStringView text) {
 
 QStringList SplitLines(const QString& text) {
     QStringList lines;
-    for (QStringView v : SplitLineViews(text)) lines.append(v.toString());
+    for (QStringView v : SplitLineViews(text))
+        lines.append(v.toString());
     return lines;
 }
 
@@ -186,8 +187,10 @@ QMutex& unreadMutex() {
 void rememberRead(const QString& resolved, bool ok) {
     const QString key = fileKey(resolved);
     QMutexLocker lock(&unreadMutex());
-    if (ok) unreadFiles().remove(key);
-    else unreadFiles().insert(key);
+    if (ok)
+        unreadFiles().remove(key);
+    else
+        unreadFiles().insert(key);
 }
 
 // False (with the reason) when the file exists and its last read failed.
@@ -196,7 +199,8 @@ bool writeAllowed(const QString& resolved, const QString& path, QString* error) 
     const QString key = fileKey(resolved);
     QMutexLocker lock(&unreadMutex());
     if (!unreadFiles().contains(key)) return true;
-    return fail(error, QStringLiteral("il file non è stato letto e non viene sovrascritto: ") + path);
+    return fail(error,
+                QStringLiteral("il file non è stato letto e non viene sovrascritto: ") + path);
 }
 
 std::atomic<quint64>& writeGeneration() {
@@ -225,11 +229,16 @@ QString& readFaultName() {
 
 const char* stageName(WriteStage stage) {
     switch (stage) {
-    case WriteStage::Open: return "apertura";
-    case WriteStage::Write: return "scrittura";
-    case WriteStage::Flush: return "svuotamento";
-    case WriteStage::Commit: return "conferma";
-    case WriteStage::Rename: return "rinomina";
+    case WriteStage::Open:
+        return "apertura";
+    case WriteStage::Write:
+        return "scrittura";
+    case WriteStage::Flush:
+        return "svuotamento";
+    case WriteStage::Commit:
+        return "conferma";
+    case WriteStage::Rename:
+        return "rinomina";
     }
     return "";
 }
@@ -281,7 +290,8 @@ constexpr QLatin1StringView kTempMark{".~vm"};
 constexpr int kTempLetters = 6;
 
 QString randomLetters() {
-    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static const char kAlphabet[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     QString out;
     for (int i = 0; i < kTempLetters; ++i)
         out += QLatin1Char(kAlphabet[QRandomGenerator::global()->bounded(62)]);
@@ -303,8 +313,10 @@ bool lettersOrDigits(QStringView s) {
 bool randomLooking(QStringView s) {
     bool lower = false, upperAfterFirst = false;
     for (qsizetype i = 0; i < s.size(); ++i) {
-        if (s[i].isLower()) lower = true;
-        else if (i > 0 && s[i].isUpper()) upperAfterFirst = true;
+        if (s[i].isLower())
+            lower = true;
+        else if (i > 0 && s[i].isUpper())
+            upperAfterFirst = true;
     }
     return lower && upperAfterFirst;
 }
@@ -427,7 +439,8 @@ bool beginWrite(const QString& path, QString* target, QString* error) {
     *target = writeTarget(path);
     if (!writer::Allowed(*target, path, error)) return false;
     QString why;
-    if (faultAt(WriteStage::Open, *target, &why)) return fail(error, why + QStringLiteral(": ") + path);
+    if (faultAt(WriteStage::Open, *target, &why))
+        return fail(error, why + QStringLiteral(": ") + path);
     return true;
 }
 
@@ -436,7 +449,9 @@ bool beginWrite(const QString& path, QString* target, QString* error) {
 bool WriteBytes(const QString& path, const QByteArray& bytes, QString* error) {
     const QString target = writeTarget(path);
     if (!writer::Allowed(target, path, error)) return false;
-    auto failed = [&](const QString& why) { return fail(error, why + QStringLiteral(": ") + path); };
+    auto failed = [&](const QString& why) {
+        return fail(error, why + QStringLiteral(": ") + path);
+    };
 
     QString why;
     QFile tmp;
@@ -505,7 +520,8 @@ void SyncFolder(const QString& folder) {
 QByteArray LinesBytes(const QStringList& lines) {
     QString text;
     qsizetype size = 0;
-    for (const QString& l : lines) size += l.size() + 2;
+    for (const QString& l : lines)
+        size += l.size() + 2;
     text.reserve(size);
     for (const QString& l : lines) {
         text += l;
@@ -526,7 +542,8 @@ bool WriteLines(const QString& path, const QStringList& lines, QString* error) {
 
 bool CopyFileBytes(const QString& from, const QString& to, QString* error) {
     QFile source(ResolvePath(from));
-    if (!source.open(QIODevice::ReadOnly)) return fail(error, source.errorString() + QStringLiteral(": ") + from);
+    if (!source.open(QIODevice::ReadOnly))
+        return fail(error, source.errorString() + QStringLiteral(": ") + from);
     const QByteArray bytes = source.readAll();
     if (source.error() != QFileDevice::NoError)
         return fail(error, source.errorString() + QStringLiteral(": ") + from);
@@ -540,7 +557,8 @@ bool AppendText(const QString& path, const QString& text, QString* error) {
     QByteArray bytes;
     if (QFileInfo::exists(target)) {
         QFile old(target);
-        if (!old.open(QIODevice::ReadOnly)) return fail(error, old.errorString() + QStringLiteral(": ") + path);
+        if (!old.open(QIODevice::ReadOnly))
+            return fail(error, old.errorString() + QStringLiteral(": ") + path);
         bytes = old.readAll();
         if (old.error() != QFileDevice::NoError)
             return fail(error, old.errorString() + QStringLiteral(": ") + path);
@@ -555,7 +573,9 @@ bool AppendLine(const QString& path, const QString& line, QString* error) {
 bool AppendWorkText(const QString& path, const QString& text, QString* error) {
     QString target;
     if (!beginWrite(path, &target, error)) return false;
-    auto failed = [&](const QString& why) { return fail(error, why + QStringLiteral(": ") + path); };
+    auto failed = [&](const QString& why) {
+        return fail(error, why + QStringLiteral(": ") + path);
+    };
     QString why;
     QFile file(target);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return failed(file.errorString());
@@ -580,7 +600,8 @@ int RemoveSaveLeftovers(const QString& folder, int depth) {
         if (e.isFile()) names.insert(e.fileName());
     for (const QFileInfo& e : entries) {
         if (e.isDir()) {
-            if (depth > 0 && !e.isSymLink()) removed += RemoveSaveLeftovers(e.filePath(), depth - 1);
+            if (depth > 0 && !e.isSymLink())
+                removed += RemoveSaveLeftovers(e.filePath(), depth - 1);
             continue;
         }
         const QString name = e.fileName();
@@ -588,7 +609,8 @@ int RemoveSaveLeftovers(const QString& folder, int depth) {
         if (cut <= 1 || !lettersOrDigits(QStringView(name).mid(cut))) continue;
         const QStringView head = QStringView(name).left(cut);
         const bool ours = head.endsWith(kTempMark) && head.size() > kTempMark.size();
-        const bool earlier = head.endsWith(QLatin1Char('.')) && randomLooking(QStringView(name).mid(cut)) &&
+        const bool earlier = head.endsWith(QLatin1Char('.')) &&
+                             randomLooking(QStringView(name).mid(cut)) &&
                              names.contains(head.chopped(1).toString());
         if ((ours || earlier) && QFile::remove(e.filePath())) ++removed;
     }

@@ -77,7 +77,7 @@ QString Mid(const QString& s, int start, int length = -1); // length -1: to the 
 int InStr(const QString& s, const QString& find, int start = 1, bool ignoreCase = false);
 QString LCase(const QString& s);
 QString UCase(const QString& s);
-QString Trim(const QString& s);  // spaces only, as VB
+QString Trim(const QString& s); // spaces only, as VB
 QString LTrim(const QString& s);
 QString RTrim(const QString& s);
 
@@ -98,13 +98,44 @@ QByteArray TextSortKeyBytes(const QString& s);
 // ---- keys and geometry -----------------------------------------------------
 
 enum VbKey : int {
-    vbKeyBack = 8, vbKeyTab = 9, vbKeyReturn = 13, vbKeyShift = 16, vbKeyControl = 17, vbKeyMenu = 18,
-    vbKeyEscape = 27, vbKeySpace = 32, vbKeyPageUp = 33, vbKeyPageDown = 34, vbKeyEnd = 35,
-    vbKeyHome = 36, vbKeyLeft = 37, vbKeyUp = 38, vbKeyRight = 39, vbKeyDown = 40, vbKeyInsert = 45,
-    vbKeyDelete = 46, vbKey0 = 48, vbKeyA = 65, vbKeyNumpad0 = 96, vbKeyMultiply = 106, vbKeyAdd = 107,
-    vbKeySubtract = 109, vbKeyDecimal = 110, vbKeyDivide = 111, vbKeyF1 = 112, vbKeyF2 = 113,
-    vbKeyF3 = 114, vbKeyF4 = 115, vbKeyF5 = 116, vbKeyF6 = 117, vbKeyF7 = 118, vbKeyF8 = 119,
-    vbKeyF9 = 120, vbKeyF10 = 121, vbKeyF11 = 122, vbKeyF12 = 123,
+    vbKeyBack = 8,
+    vbKeyTab = 9,
+    vbKeyReturn = 13,
+    vbKeyShift = 16,
+    vbKeyControl = 17,
+    vbKeyMenu = 18,
+    vbKeyEscape = 27,
+    vbKeySpace = 32,
+    vbKeyPageUp = 33,
+    vbKeyPageDown = 34,
+    vbKeyEnd = 35,
+    vbKeyHome = 36,
+    vbKeyLeft = 37,
+    vbKeyUp = 38,
+    vbKeyRight = 39,
+    vbKeyDown = 40,
+    vbKeyInsert = 45,
+    vbKeyDelete = 46,
+    vbKey0 = 48,
+    vbKeyA = 65,
+    vbKeyNumpad0 = 96,
+    vbKeyMultiply = 106,
+    vbKeyAdd = 107,
+    vbKeySubtract = 109,
+    vbKeyDecimal = 110,
+    vbKeyDivide = 111,
+    vbKeyF1 = 112,
+    vbKeyF2 = 113,
+    vbKeyF3 = 114,
+    vbKeyF4 = 115,
+    vbKeyF5 = 116,
+    vbKeyF6 = 117,
+    vbKeyF7 = 118,
+    vbKeyF8 = 119,
+    vbKeyF9 = 120,
+    vbKeyF10 = 121,
+    vbKeyF11 = 122,
+    vbKeyF12 = 123,
 };
 // Shift argument bits of KeyDown/KeyUp.
 enum VbShift : int { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
@@ -117,7 +148,11 @@ int VbKeyCode(int qtKey, bool keypad = false);
 
 // 15 twips per pixel (96 dpi).
 constexpr int kTwipsPerPixel = 15;
-inline int TwipsToPixels(int twips) { return (twips + (twips >= 0 ? 7 : -7)) / kTwipsPerPixel; }
-inline int PixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
+inline int TwipsToPixels(int twips) {
+    return (twips + (twips >= 0 ? 7 : -7)) / kTwipsPerPixel;
+}
+inline int PixelsToTwips(int pixels) {
+    return pixels * kTwipsPerPixel;
+}
 
 } // namespace plat

@@ -16,9 +16,9 @@
 // editor's Command5 and Command2 (found by their object names).
 
 #include "reflists/CodeListWindows.h"
+#include "reflists/DescriptionWindows.h"
 #include "reflists/MapWindows.h"
 #include "reflists/OriginWindows.h"
-#include "reflists/DescriptionWindows.h"
 #include "reflists/ZoneWindows.h"
 #include "store/StoreWindows.h"
 

@@ -104,7 +104,8 @@ QString PrepareWorkingCopy(const QString& yearFolder, const QString& dayKey) {
     // Without its copy the day would open empty while its sales stay in the
     // day file: say so and open nothing.
     plat::MsgBox(QStringLiteral("Non è stato possibile preparare la copia di lavoro") +
-                     Vals().NewLine + copyPath + (error.isEmpty() ? QString() : Vals().NewLine + error),
+                     Vals().NewLine + copyPath +
+                     (error.isEmpty() ? QString() : Vals().NewLine + error),
                  plat::vbOKOnly | plat::vbExclamation);
     return QString();
 }

@@ -29,9 +29,9 @@ enum DayColumn { Supplier = 1, Species, Weight, Amount };
 
 QStringList DayStatisticsHeadings() {
     const QString bar = QStringLiteral("|");
-    return {QStringLiteral("fornitore            ") + bar + QStringLiteral(" specie              ") +
-                bar + QStringLiteral("   peso  ") + bar + QStringLiteral("Imponibile") + bar +
-                QStringLiteral(" prezzo "),
+    return {QStringLiteral("fornitore            ") + bar +
+                QStringLiteral(" specie              ") + bar + QStringLiteral("   peso  ") + bar +
+                QStringLiteral("Imponibile") + bar + QStringLiteral(" prezzo "),
             QString(21, QLatin1Char(' ')) + bar + QString(21, QLatin1Char(' ')) + bar +
                 QStringLiteral("    kg.  ") + bar + QStringLiteral("  totale  ") + bar +
                 QStringLiteral("  medio ")};
@@ -112,7 +112,8 @@ DayStatisticsResult BuildDayStatistics(const TextTable& dayBook, const QStringLi
     for (size_t p = 0; p < n;) {
         const int first = order[p];
         size_t end = p + 1;
-        while (end < n && suppliersKeys.same(supplierId[size_t(order[end])], supplierId[size_t(first)]) &&
+        while (end < n &&
+               suppliersKeys.same(supplierId[size_t(order[end])], supplierId[size_t(first)]) &&
                speciesKeys.same(speciesId[size_t(order[end])], speciesId[size_t(first)]))
             ++end;
         Group g{first, 0, 0, end - p > 1};
@@ -129,15 +130,18 @@ DayStatisticsResult BuildDayStatistics(const TextTable& dayBook, const QStringLi
         result.lines.append(name);
         for (const Group& g : bySupplier.value(plat::TextSortKeyBytes(name))) {
             const Row& row = rows[size_t(g.first)];
-            result.lines.append(DaySpeciesLine(row.species, g.merged ? WriteSystemNumber(g.w) : row.weight,
+            result.lines.append(DaySpeciesLine(row.species,
+                                               g.merged ? WriteSystemNumber(g.w) : row.weight,
                                                g.merged ? WriteSystemNumber(g.a) : Format00(g.a),
                                                Format00(g.w != 0 ? g.a / g.w : 0)));
         }
         result.lines.append(QStringLiteral(" "));
     }
     const QString margin(40, QLatin1Char(' '));
-    result.lines.append(margin + QStringLiteral(" totale importo € ") + Format00(result.amountTotal));
-    result.lines.append(margin + QStringLiteral(" totale        kg ") + Format00(result.weightTotal));
+    result.lines.append(margin + QStringLiteral(" totale importo € ") +
+                        Format00(result.amountTotal));
+    result.lines.append(margin + QStringLiteral(" totale        kg ") +
+                        Format00(result.weightTotal));
     return result;
 }
 
@@ -228,9 +232,9 @@ PeriodResult ComputePeriodTotals(const QString& folder, const QStringList& names
                 result.problems.addRow(name, int(i + 1), QStringLiteral("prezzo"),
                                        f[DayField::Price - 1]);
             if (!weightOk || !priceOk) continue;
-            auto it = bySupplier
-                          .try_emplace(plat::TextSortKeyBytes(supplier), PeriodTotal{supplier, 0})
-                          .first;
+            auto it =
+                bySupplier.try_emplace(plat::TextSortKeyBytes(supplier), PeriodTotal{supplier, 0})
+                    .first;
             it->second.amount += weight * price;
         }
     }

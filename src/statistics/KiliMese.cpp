@@ -61,7 +61,8 @@ KiliMese::KiliMese() {
     MenuFile->addSeparator();
     MenuChiudi = MenuFile->addAction(QStringLiteral("Chiudi"));
     MenuChiudi->setObjectName(QStringLiteral("MenuChiudi"));
-    MenuMNA = AddMenuEntry(Menu, QStringLiteral("MenuMNA"), QStringLiteral("Mostra_Note_di_Accredito"));
+    MenuMNA =
+        AddMenuEntry(Menu, QStringLiteral("MenuMNA"), QStringLiteral("Mostra_Note_di_Accredito"));
     MenuAiuto = AddMenuEntry(Menu, QStringLiteral("MenuAiuto"), QStringLiteral("Aiuto"));
 
     List1 = MakeStatisticsList(this, QStringLiteral("List1"));
@@ -85,12 +86,14 @@ KiliMese::KiliMese() {
     Text1->setObjectName(QStringLiteral("Text1"));
     Text2 = new QLineEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
-    for (QLineEdit* box : {Text1, Text2}) box->setMaximumWidth(60);
+    for (QLineEdit* box : {Text1, Text2})
+        box->setMaximumWidth(60);
     Command26 = MakeButton(this, "Command26", QStringLiteral("-"));
     Command25 = MakeButton(this, "Command25", QStringLiteral("+"));
     Command2 = MakeButton(this, "Command2", QStringLiteral("-"));
     Command3 = MakeButton(this, "Command3", QStringLiteral("+"));
-    for (QPushButton* b : {Command26, Command25, Command2, Command3}) b->setMaximumWidth(30);
+    for (QPushButton* b : {Command26, Command25, Command2, Command3})
+        b->setMaximumWidth(30);
     Command4 = MakeButton(this, "Command4", QStringLiteral("Kg per specie da...a"));
     Check2 = new QCheckBox(QStringLiteral("Lista Completa"), this);
     Check2->setObjectName(QStringLiteral("Check2"));
@@ -111,7 +114,8 @@ KiliMese::KiliMese() {
     layout->addLayout(grid);
 
     connect(MenuSalva, &QAction::triggered, this, [this] { SaveResultList(); });
-    connect(MenuStampa, &QAction::triggered, this, [this] { PrintResultList(ReportTitle, ListLines(List1)); });
+    connect(MenuStampa, &QAction::triggered, this,
+            [this] { PrintResultList(ReportTitle, ListLines(List1)); });
     connect(MenuMCS, &QAction::triggered, this, [this] { MenuMCS_Click(); });
     connect(MenuChiudi, &QAction::triggered, this, &QWidget::close);
     connect(MenuMNA, &QAction::triggered, this, [this] { MenuMNA_Click(); });
@@ -159,10 +163,18 @@ void KiliMese::resetDayBoxes() {
     Combo1_Click();
 }
 
-void KiliMese::Command26_Click() { Text1->setText(dayBoxText(Text1->text(), -1)); }
-void KiliMese::Command25_Click() { Text1->setText(dayBoxText(Text1->text(), +1)); }
-void KiliMese::Command2_Click() { Text2->setText(dayBoxText(Text2->text(), -1)); }
-void KiliMese::Command3_Click() { Text2->setText(dayBoxText(Text2->text(), +1)); }
+void KiliMese::Command26_Click() {
+    Text1->setText(dayBoxText(Text1->text(), -1));
+}
+void KiliMese::Command25_Click() {
+    Text1->setText(dayBoxText(Text1->text(), +1));
+}
+void KiliMese::Command2_Click() {
+    Text2->setText(dayBoxText(Text2->text(), -1));
+}
+void KiliMese::Command3_Click() {
+    Text2->setText(dayBoxText(Text2->text(), +1));
+}
 
 void KiliMese::closingSteps() {
     setEnabled(true);
@@ -239,8 +251,8 @@ void KiliMese::ComputeMonthlyTotals() {
     }
     const QString nl = Vals().NewLine;
     const QString lastName = range.last >= 0 ? files[range.last] : QString();
-    if (plat::MsgBox(QStringLiteral("Il calcolo comprende il file:") + nl + files[range.first] + nl +
-                         QStringLiteral("e finisce con il file: ") + nl + lastName + nl +
+    if (plat::MsgBox(QStringLiteral("Il calcolo comprende il file:") + nl + files[range.first] +
+                         nl + QStringLiteral("e finisce con il file: ") + nl + lastName + nl +
                          QStringLiteral("compreso") + nl + nl +
                          QStringLiteral("Non comprende le note di accredito.") + nl + nl +
                          QStringLiteral("..... OK per continuare"),
@@ -252,12 +264,12 @@ void KiliMese::ComputeMonthlyTotals() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     List1->clear();
     const QStringList chosen = files.mid(range.first, qMax(0, range.last - range.first + 1));
-    const MonthlyResult result =
-        ::ComputeMonthlyTotals(yearFolder, chosen, Check2->isChecked(), [this](const QString& caption) {
-            setWindowTitle(caption);
-            repaint();
-            QApplication::processEvents();
-        });
+    const MonthlyResult result = ::ComputeMonthlyTotals(yearFolder, chosen, Check2->isChecked(),
+                                                        [this](const QString& caption) {
+                                                            setWindowTitle(caption);
+                                                            repaint();
+                                                            QApplication::processEvents();
+                                                        });
     ShowLines(List1, result.lines);
     ReportProblems(result.problems);
     if (!result.hasSales) plat::MsgBox(QStringLiteral("nulla da fare..."), plat::vbExclamation);
@@ -275,8 +287,8 @@ void KiliMese::SaveResultList() {
     }
     const QString first = Text1->text().trimmed(), last = Text2->text().trimmed();
     const QString year = Label3->text().trimmed();
-    Modes().ResultFileName = QStringLiteral("KiliMese_") + first + QStringLiteral("_") + last +
-                             QStringLiteral(".txt");
+    Modes().ResultFileName =
+        QStringLiteral("KiliMese_") + first + QStringLiteral("_") + last + QStringLiteral(".txt");
     const QString folder = StatisticsFolder();
     Choosers().FileChooserFolder = folder;
     const bool chosen = ChooseResultFile();
@@ -294,15 +306,18 @@ void KiliMese::SaveResultList() {
                          plat::vbExclamation);
     }
     // The credit-note list goes beside the results, replacing an older copy.
-    const QString copy = JoinPath(folder, QStringLiteral("KiliMese_") + first + QStringLiteral("_") +
-                                              last + QStringLiteral("_NA.txt"));
+    const QString copy =
+        JoinPath(folder, QStringLiteral("KiliMese_") + first + QStringLiteral("_") + last +
+                             QStringLiteral("_NA.txt"));
     QFile::remove(plat::ResolvePath(copy));
     QByteArray bytes;
     QFile source(plat::ResolvePath(CreditNoteListPath()));
     if (source.exists()) {
         QString error;
-        if (!source.open(QIODevice::ReadOnly) || !plat::WriteBytes(copy, source.readAll(), &error)) {
-            plat::MsgBox(QStringLiteral("Errore durante il salvataggio di ") + copy, plat::vbExclamation);
+        if (!source.open(QIODevice::ReadOnly) ||
+            !plat::WriteBytes(copy, source.readAll(), &error)) {
+            plat::MsgBox(QStringLiteral("Errore durante il salvataggio di ") + copy,
+                         plat::vbExclamation);
             saved = false;
         }
     }
@@ -316,7 +331,8 @@ void KiliMese::MenuMCS_Click() {
 void KiliMese::MenuMNA_Click() {
     QFile list(plat::ResolvePath(CreditNoteListPath()));
     if (!list.exists() || list.size() == 0) {
-        plat::MsgBox(QStringLiteral("Non ci sono note di credito damostrare..."), plat::vbExclamation);
+        plat::MsgBox(QStringLiteral("Non ci sono note di credito damostrare..."),
+                     plat::vbExclamation);
         return;
     }
     OpenWithEditor(this, CreditNoteListPath());

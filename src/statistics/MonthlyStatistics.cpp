@@ -18,10 +18,11 @@ enum TotalsColumn { Species = 1, Kilos, Price };
 } // namespace
 
 QStringList MonthItems() {
-    return {QStringLiteral("01 Gennaio"),  QStringLiteral("02 Febbraio"), QStringLiteral("03 Marzo"),
-            QStringLiteral("04 Aprile"),   QStringLiteral("05 Maggio"),   QStringLiteral("06 Giugno"),
-            QStringLiteral("07 Luglio"),   QStringLiteral("08 Agosto"),   QStringLiteral("09 Settembre"),
-            QStringLiteral("10 Ottobre"),  QStringLiteral("11 Novembre"), QStringLiteral("12 Dicembre")};
+    return {
+        QStringLiteral("01 Gennaio"), QStringLiteral("02 Febbraio"), QStringLiteral("03 Marzo"),
+        QStringLiteral("04 Aprile"),  QStringLiteral("05 Maggio"),   QStringLiteral("06 Giugno"),
+        QStringLiteral("07 Luglio"),  QStringLiteral("08 Agosto"),   QStringLiteral("09 Settembre"),
+        QStringLiteral("10 Ottobre"), QStringLiteral("11 Novembre"), QStringLiteral("12 Dicembre")};
 }
 
 int MonthLength(int month, int year) {
@@ -197,11 +198,13 @@ MonthlyResult ComputeMonthlyTotals(const QString& yearFolder, const QStringList&
     MergeEqualSpeciesAndPrice(result.totals);
     if (completeList) {
         if (progress) progress(QStringLiteral("...Lista"));
-        for (const QStringList& row : result.totals.rows()) result.lines.append(SpeciesTotalLine(row));
+        for (const QStringList& row : result.totals.rows())
+            result.lines.append(SpeciesTotalLine(row));
     }
     if (progress) progress(QStringLiteral("...risultati"));
     result.sums = SumMonthlyTotals(result.totals);
     QFile credit(plat::ResolvePath(creditPath));
-    result.lines += MonthlyTotalLines(result.sums, creditPath, credit.exists() && credit.size() > 0);
+    result.lines +=
+        MonthlyTotalLines(result.sums, creditPath, credit.exists() && credit.size() > 0);
     return result;
 }

@@ -81,7 +81,8 @@ RXFor::RXFor()
     Command25 = MakeButton(Picture1, "Command25", QStringLiteral("+"));
     Command2 = MakeButton(Picture1, "Command2", QStringLiteral("-"));
     Command3 = MakeButton(Picture1, "Command3", QStringLiteral("+"));
-    for (QPushButton* b : {Command26, Command25, Command2, Command3}) b->setMaximumWidth(30);
+    for (QPushButton* b : {Command26, Command25, Command2, Command3})
+        b->setMaximumWidth(30);
     grid->addWidget(Label1, 0, 0, 1, 6);
     grid->addWidget(Command26, 1, 0);
     grid->addWidget(Text1, 1, 1);
@@ -98,7 +99,8 @@ RXFor::RXFor()
     layout->addWidget(List1, 1);
     layout->addWidget(Picture1);
 
-    connect(MenuStampa, &QAction::triggered, this, [this] { PrintResultList(ReportTitle, ListLines(List1)); });
+    connect(MenuStampa, &QAction::triggered, this,
+            [this] { PrintResultList(ReportTitle, ListLines(List1)); });
     connect(MenuSalva, &QAction::triggered, this, [this] { SaveResultList(); });
     connect(MenuAiuto, &QAction::triggered, this, [this] { MenuAiuto_Click(); });
     connect(MenuChiudi, &QAction::triggered, this, &QWidget::close);
@@ -253,8 +255,8 @@ void RXFor::runCommand(RangeCommand command) {
         reader.append(path, &problems);
     }
     setWindowTitle(QStringLiteral("%1 - righe lette").arg(qMax<qsizetype>(1, reader.rowCount())));
-    const RangeResult result = EvaluateReadRange(reader, command, Check1->isChecked(),
-                                                 Check2->isChecked(), &problems);
+    const RangeResult result =
+        EvaluateReadRange(reader, command, Check1->isChecked(), Check2->isChecked(), &problems);
     ShowLines(List1, result.lines);
     ReportProblems(problems);
     if (!result.hasSales) plat::MsgBox(QStringLiteral("nulla da fare..."), plat::vbExclamation);

@@ -6,8 +6,8 @@
 // options and the commands "Cliente e Specie" and "Fornitore e Specie",
 // which read the saved day files of the range. Both modes print and save.
 
-#include "statistics/StatisticsWidgets.h"
 #include "statistics/RangeStatistics.h"
+#include "statistics/StatisticsWidgets.h"
 
 #include <QString>
 
@@ -34,7 +34,8 @@ public:
                 *Command25 = nullptr, *Command26 = nullptr;
     QListWidget *File1 = nullptr, *List2 = nullptr, *ListaFor = nullptr;
     QMenuBar* Menu = nullptr;
-    QAction *MenuStampa = nullptr, *MenuSalva = nullptr, *MenuAiuto = nullptr, *MenuChiudi = nullptr;
+    QAction *MenuStampa = nullptr, *MenuSalva = nullptr, *MenuAiuto = nullptr,
+            *MenuChiudi = nullptr;
 
     QString ReportTitle;
     // The folder File1 lists.

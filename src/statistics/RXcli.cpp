@@ -21,7 +21,8 @@
 #include <QVBoxLayout>
 
 RXcli::RXcli()
-    : StatisticsForm(QStringLiteral("RXcli"), QStringLiteral("Numero Immissioni e Peso totale per Cliente")) {
+    : StatisticsForm(QStringLiteral("RXcli"),
+                     QStringLiteral("Numero Immissioni e Peso totale per Cliente")) {
     auto* layout = new QVBoxLayout(this);
     Menu = new QMenuBar(this);
     layout->setMenuBar(Menu);
@@ -71,9 +72,9 @@ void RXcli::MenuSalva_Click() {
     const bool chosen = ChooseResultFile();
     Modes().ResultFileName.clear();
     if (!chosen) return;
-    if (SaveStatisticsFile(Modes().ResultFilePath,
-                           CustomerStatisticsFileLines(Day().DayDateText, ComputedAtText(),
-                                                       ListLines(List1))))
+    if (SaveStatisticsFile(
+            Modes().ResultFilePath,
+            CustomerStatisticsFileLines(Day().DayDateText, ComputedAtText(), ListLines(List1))))
         ShowStatisticsFolder();
 }
 

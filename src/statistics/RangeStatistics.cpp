@@ -1,9 +1,9 @@
 #include "statistics/RangeStatistics.h"
 
 #include "core/Dates.h"
+#include "core/Files.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"
-#include "core/Files.h"
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
 #include "store/RecordFields.h"
@@ -21,7 +21,6 @@ namespace {
 enum TotalsColumn { Key = 1, Species, Weight, Amount };
 
 } // namespace
-
 
 qint64 EarliestRangeDay(RangeCommand command) {
     return command == RangeCommand::Customer ? 20051201 : 20191201;
@@ -61,7 +60,7 @@ bool RangeReader::append(const QString& path, StatisticsProblems* problems) {
         return false;
     }
     const int fields = landing_ ? DayField::FirstLanding : DayField::Price;
-    const int keyField = landing_ ? DayField::FirstLanding
+    const int keyField = landing_                             ? DayField::FirstLanding
                          : command_ == RangeCommand::Customer ? DayField::CustomerName
                                                               : DayField::Supplier;
     const QString name = FileNameOfPath(path);
@@ -74,7 +73,8 @@ bool RangeReader::append(const QString& path, StatisticsProblems* problems) {
     int lineNumber = 0;
     const QList<QStringView> lines = plat::SplitLineViews(text);
     const size_t needed = rows_.rows.size() + size_t(lines.size());
-    if (needed > rows_.rows.capacity()) rows_.rows.reserve(std::max(needed, 2 * rows_.rows.capacity()));
+    if (needed > rows_.rows.capacity())
+        rows_.rows.reserve(std::max(needed, 2 * rows_.rows.capacity()));
     const QChar foreign = ForeignChar().at(0);
     // A number as the work file writes it: the foreign decimal character
     // turned into the system's one (repeated texts shared).
@@ -87,8 +87,7 @@ bool RangeReader::append(const QString& path, StatisticsProblems* problems) {
         LineFieldViews(line, f, fields);
         const QStringView key = f[keyField - 1];
         // The placeholder row of a day without sales is no sale under any key.
-        if (IsPlaceholderText(key) || IsPlaceholderText(f[DayField::Supplier - 1]))
-            continue;
+        if (IsPlaceholderText(key) || IsPlaceholderText(f[DayField::Supplier - 1])) continue;
         RangeRow row;
         const QStringView weight = f[DayField::Weight - 1], price = f[DayField::Price - 1];
         const bool weightOk = ReadDayFileNumber(weight, &row.w);
@@ -143,8 +142,8 @@ bool AppendRangeDayFile(const QString& path, RangeCommand command, bool firstLan
 }
 
 QString RangeSpeciesLine(const QStringList& row) {
-    QString line = PadCut(row.at(Key - 1), 30) + QStringLiteral(" ") + PadCut(row.at(Species - 1), 30) +
-                   QStringLiteral(" kg = ") + row.at(Weight - 1);
+    QString line = PadCut(row.at(Key - 1), 30) + QStringLiteral(" ") +
+                   PadCut(row.at(Species - 1), 30) + QStringLiteral(" kg = ") + row.at(Weight - 1);
     if (line.size() < 75) line = PadCut(line, 75);
     return line + QStringLiteral("  € = ") + row.at(Amount - 1);
 }
@@ -158,10 +157,10 @@ namespace {
 
 // The sum of a run of cells as the merge of neighbours leaves it in the
 // upper row: from the bottom up, each partial sum written into its cell.
-template <class Value>
-double mergedSum(size_t first, size_t end, Value value) {
+template <class Value> double mergedSum(size_t first, size_t end, Value value) {
     double sum = value(end - 1);
-    for (size_t q = end - 1; q-- > first;) sum = CellValue(value(q) + sum);
+    for (size_t q = end - 1; q-- > first;)
+        sum = CellValue(value(q) + sum);
     return sum;
 }
 
@@ -219,12 +218,15 @@ RangeResult EvaluateRange(RangeRows table, RangeCommand command, bool keyLines, 
     std::vector<Out> groups;
     groups.reserve(n);
     auto sameKey = [&](int a, int b) { return keys.same(keyId[size_t(a)], keyId[size_t(b)]); };
-    auto sameSpecies = [&](int a, int b) { return species.same(speciesId[size_t(a)], speciesId[size_t(b)]); };
+    auto sameSpecies = [&](int a, int b) {
+        return species.same(speciesId[size_t(a)], speciesId[size_t(b)]);
+    };
     for (size_t p = 0; p < n;) {
         const int first = order[p];
         size_t end = p + 1;
         if (command == RangeCommand::Supplier)
-            while (end < n && sameKey(order[end], first) && sameSpecies(order[end], first)) ++end;
+            while (end < n && sameKey(order[end], first) && sameSpecies(order[end], first))
+                ++end;
         if (end - p == 1) {
             groups.push_back({first, rows[size_t(first)].w, amounts[size_t(first)], false});
         } else {
@@ -277,7 +279,8 @@ RangeResult EvaluateRange(RangeRows table, RangeCommand command, bool keyLines, 
     if (keyLines) {
         for (size_t p = 0; p < groups.size();) {
             size_t end = p + 1;
-            while (end < groups.size() && sameKey(groups[end].row, groups[p].row)) ++end;
+            while (end < groups.size() && sameKey(groups[end].row, groups[p].row))
+                ++end;
             const double amount = mergedSum(p, end, [&](size_t q) { return groups[q].a; });
             r.lines.append(RangeKeyLine({table.text(rows[size_t(groups[p].row)].key), QString(),
                                          QString(), WriteSystemNumber(amount)}));
@@ -290,8 +293,8 @@ RangeResult EvaluateRange(RangeRows table, RangeCommand command, bool keyLines, 
 RangeResult EvaluateReadRange(RangeReader& reader, RangeCommand command, bool keyLines,
                               bool speciesLines, StatisticsProblems* problems) {
     StatisticsProblems writing;
-    std::future<bool> written =
-        std::async(std::launch::async, [&reader, &writing] { return reader.writeWorkFile(&writing); });
+    std::future<bool> written = std::async(
+        std::launch::async, [&reader, &writing] { return reader.writeWorkFile(&writing); });
     RangeResult result = EvaluateRange(reader.takeRows(), command, keyLines, speciesLines);
     written.wait();
     if (problems) problems->append(writing);

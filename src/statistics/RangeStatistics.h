@@ -7,8 +7,8 @@
 #include "statistics/StatisticsCommon.h"
 #include "store/TableHelpers.h"
 
-#include <QString>
 #include <QHash>
+#include <QString>
 #include <QStringList>
 
 #include <vector>

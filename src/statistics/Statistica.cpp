@@ -23,7 +23,8 @@ Statistica::Statistica()
     : StatisticsListForm(QStringLiteral("Statistica"), QStringLiteral("Statistica del giorno")) {
     MenuSalva = AddMenuEntry(Menu, QStringLiteral("MenuSalva"), QStringLiteral("Salva"));
     MenuStampa = AddMenuEntry(Menu, QStringLiteral("MenuStampa"), QStringLiteral("Stampa"));
-    MenuStampaFor = AddMenuEntry(Menu, QStringLiteral("MenuStampaFor"), QStringLiteral("StampaFor"));
+    MenuStampaFor =
+        AddMenuEntry(Menu, QStringLiteral("MenuStampaFor"), QStringLiteral("StampaFor"));
     addClosingMenuEntries();
 
     List1 = new QListWidget(this);
@@ -95,7 +96,8 @@ void Statistica::PrintSupplierStatistics() {
     if (MList2->currentRow() == MList2->count() - 1) return;
     setEnabled(false);
     const QString supplier = MenuStampaFor->text().mid(7);
-    PrintSupplierSection(supplier, ListLines(Mtitolo), SupplierSection(ListLines(MList2), supplier));
+    PrintSupplierSection(supplier, ListLines(Mtitolo),
+                         SupplierSection(ListLines(MList2), supplier));
     setEnabled(true);
 }
 

@@ -20,7 +20,7 @@ class Statistica : public StatisticsListForm {
 public:
     Statistica();
 
-    QListWidget* List1 = nullptr;   // hidden: the suppliers of the day
+    QListWidget* List1 = nullptr;    // hidden: the suppliers of the day
     QPushButton* Command2 = nullptr; // hidden: runs the list builder
     QAction *MenuSalva = nullptr, *MenuStampa = nullptr, *MenuStampaFor = nullptr;
 

@@ -23,7 +23,8 @@
 
 Statistica2::Statistica2()
     : StatisticsListForm(QStringLiteral("Statistica2"), QStringLiteral("Statistica Crandolin")) {
-    MenuStampante = AddMenuEntry(Menu, QStringLiteral("MenuStampante"), QStringLiteral("Stampante"));
+    MenuStampante =
+        AddMenuEntry(Menu, QStringLiteral("MenuStampante"), QStringLiteral("Stampante"));
     MenuStampa = AddMenuEntry(Menu, QStringLiteral("MenuStampa"), QStringLiteral("Stampa"));
     addClosingMenuEntries();
 
@@ -89,16 +90,17 @@ void Statistica2::Command1_Click() {
     const qint64 from = plat::CLng(plat::Val(Text1->text()));
     const qint64 to = plat::CLng(plat::Val(Text2->text()));
     MList2->hide();
-    const PeriodResult result = ComputePeriodTotals(folder_, ListLines(File1), from, to,
-                                                    [this](const QString& name) {
-                                                        setWindowTitle(name);
-                                                        QApplication::processEvents();
-                                                    });
+    const PeriodResult result =
+        ComputePeriodTotals(folder_, ListLines(File1), from, to, [this](const QString& name) {
+            setWindowTitle(name);
+            QApplication::processEvents();
+        });
     ShowLines(MList2, result.lines);
     MList2->show();
     running_ = false;
     ReportProblems(result.problems);
-    if (result.totals.isEmpty()) plat::MsgBox(QStringLiteral("nulla da fare..."), plat::vbExclamation);
+    if (result.totals.isEmpty())
+        plat::MsgBox(QStringLiteral("nulla da fare..."), plat::vbExclamation);
     if (closeAsked_) close();
 }
 

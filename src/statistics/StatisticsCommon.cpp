@@ -116,7 +116,8 @@ void AppendSystemNumber(QString& out, double value) {
             rest /= 10;
             --places;
         }
-        for (int i = 0; i < places; ++i, rest /= 10) *--p = char('0' + rest % 10);
+        for (int i = 0; i < places; ++i, rest /= 10)
+            *--p = char('0' + rest % 10);
         if (places > 0) *--p = '.';
         do {
             *--p = char('0' + rest % 10);
@@ -127,7 +128,8 @@ void AppendSystemNumber(QString& out, double value) {
         const qsizetype at = out.size();
         out.resize(at + qsizetype(end - p));
         QChar* dst = out.data() + at;
-        for (; p != end; ++p) *dst++ = *p == '.' ? decimal : QChar(QLatin1Char(*p));
+        for (; p != end; ++p)
+            *dst++ = *p == '.' ? decimal : QChar(QLatin1Char(*p));
         return;
     }
     char buffer[64];
@@ -143,7 +145,8 @@ void AppendSystemNumber(QString& out, double value) {
     const qsizetype at = out.size();
     out.resize(at + qsizetype(text.size()));
     QChar* dst = out.data() + at;
-    for (char c : text) *dst++ = c == '.' ? decimal : QChar(QLatin1Char(c));
+    for (char c : text)
+        *dst++ = c == '.' ? decimal : QChar(QLatin1Char(c));
 }
 
 double RoundCents(double value) {
@@ -152,7 +155,8 @@ double RoundCents(double value) {
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
     if (written.ec != std::errc()) return std::round(value * 100.0) / 100.0;
     const std::string_view text(buffer, size_t(written.ptr - buffer));
-    if (text.find_first_of("eEn") != std::string_view::npos) return std::round(value * 100.0) / 100.0;
+    if (text.find_first_of("eEn") != std::string_view::npos)
+        return std::round(value * 100.0) / 100.0;
     // Halves away from zero on the decimal digits, as the number formatting does.
     const bool negative = text.front() == '-';
     const std::string_view digits = negative ? text.substr(1) : text;
@@ -161,8 +165,10 @@ double RoundCents(double value) {
     const std::string_view fraction =
         point == std::string_view::npos ? std::string_view() : digits.substr(point + 1);
     long long cents = 0;
-    for (char c : whole) cents = cents * 10 + (c - '0');
-    for (size_t i = 0; i < 2; ++i) cents = cents * 10 + (i < fraction.size() ? fraction[i] - '0' : 0);
+    for (char c : whole)
+        cents = cents * 10 + (c - '0');
+    for (size_t i = 0; i < 2; ++i)
+        cents = cents * 10 + (i < fraction.size() ? fraction[i] - '0' : 0);
     if (fraction.size() > 2 && fraction[2] >= '5') ++cents;
     if (cents == 0) return 0.0;
     return (negative ? -double(cents) : double(cents)) / 100.0;
@@ -187,7 +193,8 @@ void StatisticsProblems::addFile(const QString& path, const QString& error) {
 QString StatisticsProblems::message() const {
     constexpr int kShown = 20;
     QStringList out{QStringLiteral("Dati non conteggiati:")};
-    for (int i = 0; i < lines_.size() && i < kShown; ++i) out.append(lines_[i]);
+    for (int i = 0; i < lines_.size() && i < kShown; ++i)
+        out.append(lines_[i]);
     if (lines_.size() > kShown)
         out.append(QStringLiteral("... e altre %1 righe").arg(lines_.size() - kShown));
     return out.join(Vals().NewLine);
@@ -214,8 +221,8 @@ QStringList ListDayFiles(const QString& yearFolder, const QString& prefix) {
         if (!ok || month < 1 || month > 12 || !prefix.at(4).isDigit()) return {};
     }
     QStringList out;
-    const QString pattern = prefix + QString(8 - prefix.size(), QLatin1Char('?')) +
-                            QStringLiteral(".txt");
+    const QString pattern =
+        prefix + QString(8 - prefix.size(), QLatin1Char('?')) + QStringLiteral(".txt");
     for (const QString& name : plat::ListFolder(yearFolder, pattern, plat::ListKind::Files)) {
         if (name.size() != 12 || !name.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
             continue;
@@ -270,7 +277,8 @@ bool ReadDayFileRows(const QString& path, int fields, std::vector<QStringList>* 
     }
     const QList<QStringView> lines = plat::SplitLineViews(text);
     rows->reserve(size_t(lines.size()));
-    for (QStringView line : lines) rows->push_back(SplitFields(line, fields));
+    for (QStringView line : lines)
+        rows->push_back(SplitFields(line, fields));
     return true;
 }
 
@@ -292,8 +300,10 @@ void LineFieldViews(QStringView line, QStringView* fields, int count) {
             continue;
         }
         qsizetype from = pos, to = tab;
-        while (from < to && data[from] == QLatin1Char(' ')) ++from;
-        while (to > from && data[to - 1] == QLatin1Char(' ')) --to;
+        while (from < to && data[from] == QLatin1Char(' '))
+            ++from;
+        while (to > from && data[to - 1] == QLatin1Char(' '))
+            --to;
         fields[i] = QStringView(data + from, to - from);
         pos = tab + 1;
     }
@@ -368,7 +378,8 @@ QStringList ResultFileLines(const QString& computedAt, const QString& firstKey,
 }
 
 QString ComputedAtText() {
-    return QDateTime(SystemDate(), QTime::currentTime()).toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+    return QDateTime(SystemDate(), QTime::currentTime())
+        .toString(QStringLiteral("dd/MM/yyyy hh:mm"));
 }
 
 QString PeriodTotalsTempPath() {
@@ -383,7 +394,8 @@ TextTable ReadTempTotals(const QString& path, int fields) {
         table.rows().reserve(size_t(lines.size()));
         for (QStringView line : lines) {
             QStringList row = SplitFields(line, fields);
-            while (row.size() < 4) row.append(QString());
+            while (row.size() < 4)
+                row.append(QString());
             table.rows().push_back(std::move(row));
         }
     }
@@ -413,7 +425,8 @@ std::vector<int> CollatedTexts::stableOrder(const std::vector<int>& rowIds) cons
     }
     // Rows placed by their text's rank: a counting sort, stable as it goes.
     std::vector<int> start(keys_.size() + 1, 0);
-    for (int id : rowIds) ++start[size_t(rank[size_t(id)]) + 1];
+    for (int id : rowIds)
+        ++start[size_t(rank[size_t(id)]) + 1];
     std::partial_sum(start.begin(), start.end(), start.begin());
     std::vector<int> order(rowIds.size());
     for (size_t row = 0; row < rowIds.size(); ++row)
@@ -430,7 +443,8 @@ void SortTotalsBy2Columns(TextTable& table, int k1, int k2) {
         ids.push_back(joined.id(row.at(k1 - 1) + QStringLiteral(" - ") + row.at(k2 - 1)));
     std::vector<QStringList> sorted;
     sorted.reserve(ids.size());
-    for (int q : joined.stableOrder(ids)) sorted.push_back(std::move(table.rows()[size_t(q)]));
+    for (int q : joined.stableOrder(ids))
+        sorted.push_back(std::move(table.rows()[size_t(q)]));
     table.rows().swap(sorted);
 }
 

@@ -10,14 +10,14 @@
 
 #include <QAction>
 #include <QEvent>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <QLayout>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPalette>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QLayout>
+#include <QVBoxLayout>
 
 QListWidget* MakeStatisticsList(QWidget* parent, const QString& name, double points) {
     auto* list = new QListWidget(parent);
@@ -39,8 +39,8 @@ namespace {
 void widenToShow(QListWidget* list, int lineWidth) {
     QWidget* window = list->window();
     if (window->layout()) window->layout()->activate();
-    const int missing = lineWidth + 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width() -
-                        list->width();
+    const int missing = lineWidth + 2 * list->frameWidth() +
+                        list->verticalScrollBar()->sizeHint().width() - list->width();
     if (missing <= 0 || !window->screen()) return;
     const QRect screen = window->screen()->availableGeometry();
     const int frame = window->frameGeometry().width() - window->width();
@@ -48,7 +48,8 @@ void widenToShow(QListWidget* list, int lineWidth) {
     if (width <= window->width()) return;
     window->resize(width, window->height());
     if (window->isVisible() && window->frameGeometry().right() > screen.right())
-        window->move(qMax(screen.left(), screen.right() - window->frameGeometry().width()), window->y());
+        window->move(qMax(screen.left(), screen.right() - window->frameGeometry().width()),
+                     window->y());
 }
 
 } // namespace
@@ -116,7 +117,8 @@ StatisticsListForm::StatisticsListForm(const QString& name, const QString& capti
 
 void StatisticsListForm::addClosingMenuEntries() {
     MenuAiuto = AddMenuEntry(Menu, QStringLiteral("MenuAiuto"), QStringLiteral("Aiuto"));
-    MenuGrassetto = AddMenuEntry(Menu, QStringLiteral("MenuGrassetto"), QStringLiteral("Grassetto"));
+    MenuGrassetto =
+        AddMenuEntry(Menu, QStringLiteral("MenuGrassetto"), QStringLiteral("Grassetto"));
     connect(MenuGrassetto, &QAction::triggered, this, [this] { ToggleBold(MList2, Mtitolo); });
 }
 

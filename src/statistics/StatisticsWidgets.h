@@ -65,9 +65,9 @@ public:
     StatisticsListForm(const QString& name, const QString& caption);
 
     QMenuBar* Menu = nullptr;
-    QListWidget* Mtitolo = nullptr; // the heading lines
-    QListWidget* MList2 = nullptr;  // the list
-    QAction* MenuChiudi = nullptr;  // the menu's first entry
+    QListWidget* Mtitolo = nullptr;                         // the heading lines
+    QListWidget* MList2 = nullptr;                          // the list
+    QAction* MenuChiudi = nullptr;                          // the menu's first entry
     QAction *MenuAiuto = nullptr, *MenuGrassetto = nullptr; // its last two
 
 protected:
@@ -89,8 +89,7 @@ private:
 
 // Brings the window of the kind to the front when it is open, else loads it
 // (its Form_Load says whether it may show) and shows it without blocking.
-template <class T>
-void ShowStatisticsListWindow() {
+template <class T> void ShowStatisticsListWindow() {
     if (FormLoaded<T>()) {
         TheForm<T>().activateWindow();
         return;
@@ -103,8 +102,7 @@ void ShowStatisticsListWindow() {
 void ToggleBold(QListWidget* a, QListWidget* b);
 
 // Shows a fresh window of the kind modally after its load, and discards it.
-template <class T>
-void ShowFreshModal() {
+template <class T> void ShowFreshModal() {
     if (FormLoaded<T>()) UnloadForm<T>();
     T& window = TheForm<T>();
     window.Form_Load();

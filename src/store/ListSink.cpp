@@ -5,7 +5,8 @@
 namespace {
 
 struct MemorySinks {
-    MemoryListSink dayList, dayListTitle, suppliers, customers, carriers, species, zones, codeList, origins;
+    MemoryListSink dayList, dayListTitle, suppliers, customers, carriers, species, zones, codeList,
+        origins;
 };
 
 MemorySinks& memory() {
@@ -15,8 +16,8 @@ MemorySinks& memory() {
 
 ListSinks makeDefault() {
     MemorySinks& m = memory();
-    for (MemoryListSink* s : {&m.dayList, &m.dayListTitle, &m.suppliers, &m.customers, &m.carriers, &m.species,
-                              &m.zones, &m.codeList, &m.origins}) {
+    for (MemoryListSink* s : {&m.dayList, &m.dayListTitle, &m.suppliers, &m.customers, &m.carriers,
+                              &m.species, &m.zones, &m.codeList, &m.origins}) {
         s->clear();
         s->setCaption(QString());
     }
@@ -34,6 +35,10 @@ ListSinks& sinks() {
 
 } // namespace
 
-ListSinks& Sinks() { return sinks(); }
+ListSinks& Sinks() {
+    return sinks();
+}
 
-void resetListSinks() { sinks() = makeDefault(); }
+void resetListSinks() {
+    sinks() = makeDefault();
+}

@@ -14,7 +14,8 @@ public:
     virtual void clear() = 0;
     virtual void append(const QString& line) = 0;
     virtual void appendMany(const QStringList& lines) {
-        for (const QString& l : lines) append(l);
+        for (const QString& l : lines)
+            append(l);
     }
     virtual void replace(int position, const QString& line) = 0; // position from 0
     virtual void remove(int position) = 0;
@@ -22,7 +23,8 @@ public:
     virtual QString item(int position) const = 0;
     virtual QStringList items() const {
         QStringList out;
-        for (int i = 0; i < count(); ++i) out.append(item(i));
+        for (int i = 0; i < count(); ++i)
+            out.append(item(i));
         return out;
     }
     virtual int selected() const { return -1; } // -1 when none
@@ -39,7 +41,10 @@ private:
 
 class MemoryListSink : public ListSink {
 public:
-    void clear() override { lines_.clear(); selected_ = -1; }
+    void clear() override {
+        lines_.clear();
+        selected_ = -1;
+    }
     void append(const QString& line) override { lines_.append(line); }
     void appendMany(const QStringList& lines) override { lines_.append(lines); }
     void replace(int position, const QString& line) override { lines_[position] = line; }

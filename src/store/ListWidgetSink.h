@@ -12,7 +12,9 @@ public:
     void clear() override { list_->clear(); }
     void append(const QString& line) override { list_->addItem(line); }
     void appendMany(const QStringList& lines) override { list_->addItems(lines); }
-    void replace(int position, const QString& line) override { list_->item(position)->setText(line); }
+    void replace(int position, const QString& line) override {
+        list_->item(position)->setText(line);
+    }
     void remove(int position) override { delete list_->takeItem(position); }
     int count() const override { return list_->count(); }
     QString item(int position) const override {

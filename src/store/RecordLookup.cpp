@@ -8,7 +8,9 @@ int FindTableRow(const TextTable& table, const std::function<bool(int row)>& mat
 
 void FillFromRecord(const TextTable& table, int row, std::initializer_list<FieldTarget> targets) {
     for (const FieldTarget& t : targets) {
-        if (row > 0) *t.buffer = table(t.field, row);
-        else t.buffer->clear();
+        if (row > 0)
+            *t.buffer = table(t.field, row);
+        else
+            t.buffer->clear();
     }
 }

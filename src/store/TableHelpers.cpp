@@ -157,8 +157,7 @@ qsizetype nextTab(const char16_t* s, qsizetype from, qsizetype n) {
 
 // The fields of a line as SplitFields takes them, each made a QString by
 // `cut`; with `restInLast` the last field is the whole rest of the line.
-template <class Cut>
-QStringList splitLine(QStringView line, int count, bool restInLast, Cut cut) {
+template <class Cut> QStringList splitLine(QStringView line, int count, bool restInLast, Cut cut) {
     QStringList fields(count > 0 ? count : 0); // empty fields, one allocation
     QString* out = fields.data();
     const auto* data = line.utf16();

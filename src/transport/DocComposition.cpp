@@ -7,16 +7,19 @@
 
 #include <algorithm>
 
-
 namespace {
 
 bool startsWithA(const QString& zone) {
     return zone.startsWith(QLatin1Char('A'), Qt::CaseInsensitive);
 }
 
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
-QString nameKey(const QString& name) { return plat::Trim(name).toCaseFolded(); }
+QString nameKey(const QString& name) {
+    return plat::Trim(name).toCaseFolded();
+}
 
 // A number of the day book (system decimal character); 0 when it is not one.
 double numberOf(const QString& text) {
@@ -27,7 +30,9 @@ double numberOf(const QString& text) {
 
 } // namespace
 
-double RowPrice(const QStringList& row) { return numberOf(row.value(DayField::Price - 1)); }
+double RowPrice(const QStringList& row) {
+    return numberOf(row.value(DayField::Price - 1));
+}
 
 TextTable DocumentWindowRows(const TextTable& dayBookRows) {
     // A copy of the rows (shared until one is changed), in customer order.
@@ -154,10 +159,11 @@ ComposedDocument ComposeDocument(const TextTable& customerRows, const Compositio
         doc.Descriptions.append(f(DayField::Lot) + QStringLiteral(" - ") +
                                 plat::LCase(f(DayField::Species)));
         if (startsWithA(zone)) {
-            const bool farmed = zoneText.contains(QStringLiteral("Acquicoltura"), Qt::CaseInsensitive);
-            doc.Origins.append(zoneText +
-                               (farmed ? QStringLiteral(" Allevato in ") : QStringLiteral(" Prov. ")) +
-                               origin);
+            const bool farmed =
+                zoneText.contains(QStringLiteral("Acquicoltura"), Qt::CaseInsensitive);
+            doc.Origins.append(
+                zoneText + (farmed ? QStringLiteral(" Allevato in ") : QStringLiteral(" Prov. ")) +
+                origin);
         } else {
             doc.Origins.append(zoneText + QStringLiteral(", provenienza ") + origin);
         }
@@ -171,7 +177,8 @@ void WriteDocumentNumbers(TextTable& dayBook, const TextTable& documents) {
     QHash<QString, QString> numbers;
     for (int r = 1; r <= documents.rowCount(); ++r) {
         // A later document of the same customer writes over an earlier one.
-        numbers.insert(nameKey(documents(DocListField::Customer, r)), documents(DocListField::Number, r));
+        numbers.insert(nameKey(documents(DocListField::Customer, r)),
+                       documents(DocListField::Number, r));
     }
     for (QStringList& row : dayBook.rows()) {
         if (!(RowPrice(row) > 0)) continue;

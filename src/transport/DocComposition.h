@@ -58,15 +58,15 @@ struct ComposedDocument {
     QStringList Descriptions; // lot, " - ", species in lower case
     QStringList LatinNames;
     QStringList FirstLandings;
-    QStringList Details;  // FAO code, family, state, processing, presentation, gear
-    QStringList Origins;  // zone text and origin
+    QStringList Details;   // FAO code, family, state, processing, presentation, gear
+    QStringList Origins;   // zone text and origin
     QStringList Allergens; // "Allergeni:" and the allergens, or empty
 
     int lineCount() const { return int(Descriptions.size()); }
 };
 
 struct CompositionOptions {
-    bool faoZone = false;       // FlagFAO: the FAO area in place of a zone beginning with "A"
+    bool faoZone = false;             // FlagFAO: the FAO area in place of a zone beginning with "A"
     const TextTable* zones = nullptr; // zone text, FAO area
 };
 

@@ -16,14 +16,18 @@
 
 namespace {
 
-const QString kNumberBlank = QStringLiteral("______________");              // 14
-const QString kRuleLine = QStringLiteral("_____________________________");  // 29
+const QString kNumberBlank = QStringLiteral("______________");             // 14
+const QString kRuleLine = QStringLiteral("_____________________________"); // 29
 const QString kBusinessLine = QStringLiteral("Prodotti della Pesca e Commissionaria Ittica");
 const QString kBranchLine = QStringLiteral("Filiale del Mercato Ittico del Dolvemanto (ORVANTA)");
 
-plat::Printer& printer() { return plat::CurrentPrinter(); }
+plat::Printer& printer() {
+    return plat::CurrentPrinter();
+}
 
-int whole(double v) { return int(plat::RoundHalfEven(v)); }
+int whole(double v) {
+    return int(plat::RoundHalfEven(v));
+}
 
 // The longest start of the text that is at most `width` wide in the current
 // font, so that a text never runs over the next column or off the page;
@@ -36,8 +40,10 @@ QString fitted(const QString& text, double width, double* measured = nullptr) {
         int lo = 0, hi = int(text.size());
         while (lo < hi) {
             const int mid = (lo + hi + 1) / 2;
-            if (p.TextWidth(text.left(mid)) <= width) lo = mid;
-            else hi = mid - 1;
+            if (p.TextWidth(text.left(mid)) <= width)
+                lo = mid;
+            else
+                hi = mid - 1;
         }
         out = text.left(lo);
         w = out.isEmpty() ? 0 : p.TextWidth(out);
@@ -58,7 +64,9 @@ void textAt(double x, double y, const QString& text, double width, int strikes =
     }
 }
 
-void textTwice(double x, double y, const QString& text, double width) { textAt(x, y, text, width, 2); }
+void textTwice(double x, double y, const QString& text, double width) {
+    textAt(x, y, text, width, 2);
+}
 
 // Centred on `centre` where the text fits; a text too wide to stand
 // centred moves left as far as it must to end by `right`, and only a text
@@ -128,7 +136,8 @@ int linesPerPage(const NewPage& g, bool transportDoc) {
     double height = g.H - (S + 60) - g.D;
     if (!transportDoc) height -= 10;
     int rows = whole(height / 4.0);
-    for (int k = 0; k < g.rowsPerLine - 1 && rows % g.rowsPerLine != 0; ++k) --rows;
+    for (int k = 0; k < g.rowsPerLine - 1 && rows % g.rowsPerLine != 0; ++k)
+        --rows;
     return std::max(1, rows / g.rowsPerLine);
 }
 
@@ -145,7 +154,8 @@ double headingRight(double y, double pageRight, int R) {
 // The built-in letterhead with its title and number line, from `top`; the
 // centre is in the page right of a 45 mm band. Lines beside the approval
 // oval stop short of it, and the firm's name short of its approval number.
-void builtInLetterhead(int top, int left, int right, int R, bool transportDoc, const QString& numberBox) {
+void builtInLetterhead(int top, int left, int right, int R, bool transportDoc,
+                       const QString& numberBox) {
     plat::Printer& p = printer();
     p.setFontSize(10);
     int y = top + 4;
@@ -159,12 +169,14 @@ void builtInLetterhead(int top, int left, int right, int R, bool transportDoc, c
     centred(y + 10, BuiltInAddressLine(), centre, headingRight(y + 10, edge, R));
     centred(y + 15, kBranchLine, centre, headingRight(y + 15, edge, R));
     p.setFontSize(11);
-    centred(y + 20, transportDoc ? QStringLiteral("DOCUMENTO di TRASPORTO") : Settings().SanitaryDocTitle,
+    centred(y + 20,
+            transportDoc ? QStringLiteral("DOCUMENTO di TRASPORTO") : Settings().SanitaryDocTitle,
             centre, headingRight(y + 20, edge, R));
-    const QString number = QStringLiteral("M./I. ") + Settings().ApprovalMark + QStringLiteral(" no.") +
-                           PrintedDocumentNumber(numberBox);
+    const QString number = QStringLiteral("M./I. ") + Settings().ApprovalMark +
+                           QStringLiteral(" no.") + PrintedDocumentNumber(numberBox);
     y += 5;
-    centred(y + 19, number + QStringLiteral(" del ") + Day().DayDateText, centre, headingRight(y + 19, edge, R));
+    centred(y + 19, number + QStringLiteral(" del ") + Day().DayDateText, centre,
+            headingRight(y + 19, edge, R));
 }
 
 // The new layout and its variants; `B` is the body shift of each page.
@@ -201,12 +213,12 @@ void printNewLayout(const DocumentPrintInput& in, bool allergens, PrintOutcome& 
             }
             B += 9;
             p.setFontSize(11);
-            const QString title = in.transportDoc
-                                      ? QStringLiteral("DOCUMENTO di TRASPORTO - ") + Settings().ApprovalMark
-                                      : Settings().SanitaryDocTitle;
-            const QString numberLine = QLatin1Char('(') + Settings().ApprovalMark + QStringLiteral(") no. ") +
-                                       PrintedDocumentNumber(in.numberBox) + QStringLiteral(" del ") +
-                                       Day().DayDateText;
+            const QString title = in.transportDoc ? QStringLiteral("DOCUMENTO di TRASPORTO - ") +
+                                                        Settings().ApprovalMark
+                                                  : Settings().SanitaryDocTitle;
+            const QString numberLine =
+                QLatin1Char('(') + Settings().ApprovalMark + QStringLiteral(") no. ") +
+                PrintedDocumentNumber(in.numberBox) + QStringLiteral(" del ") + Day().DayDateText;
             centred(T + 25, title, Xc, W + R, 2);
             centred(T + 30, numberLine, Xc, W + R, 2);
         }
@@ -241,13 +253,15 @@ void printNewLayout(const DocumentPrintInput& in, bool allergens, PrintOutcome& 
             }
         }
         textTwice(rightX, T, heading, rightWidth);
-        for (int k = 0; k < 3; ++k) textTwice(rightX, T + 4 * (k + 1), lines[k], rightWidth);
+        for (int k = 0; k < 3; ++k)
+            textTwice(rightX, T + 4 * (k + 1), lines[k], rightWidth);
 
         double ovalX = whole(Settings().OvalCentreX + R);
         DrawOvalMark(0, ovalX, Settings().OvalCentreY);
 
         p.setFontSize(8);
-        const QString weightHead = in.prices ? QStringLiteral("PESO_Kg  Prezzo") : QStringLiteral("PESO Kg");
+        const QString weightHead =
+            in.prices ? QStringLiteral("PESO_Kg  Prezzo") : QStringLiteral("PESO Kg");
         textTwice(R + 2, B + 55, QStringLiteral("COLLI"), 12);
         textTwice(R + 14, B + 55, QStringLiteral("LOTTO"), 50);
         textTwice(R + 65, B + 55, QStringLiteral("DESCRIZIONE"), 40);
@@ -264,8 +278,9 @@ void printNewLayout(const DocumentPrintInput& in, bool allergens, PrintOutcome& 
             QString weight = FormatThousands2(doc.Weights[i]);
             if (in.prices) weight += QStringLiteral(" € ") + FormatThousands2(doc.Prices[i]);
             const double weightLeft = rightAligned(right, y, weight, W);
-            const QString description = plat::UCase(doc.Descriptions[k - 1]) + QStringLiteral(" (") +
-                                        doc.LatinNames[k - 1] + QLatin1Char(')');
+            const QString description = plat::UCase(doc.Descriptions[k - 1]) +
+                                        QStringLiteral(" (") + doc.LatinNames[k - 1] +
+                                        QLatin1Char(')');
             textAt(textX, y, description, weightLeft - 2 - textX);
             textAt(textX, y + 4, doc.Origins[k - 1] + QLatin1Char(' ') + doc.FirstLandings[k - 1],
                    right - textX);
@@ -315,10 +330,14 @@ void printOldLayout(const DocumentPrintInput& in, PrintOutcome& out) {
         centred(13, BuiltInAddressLine(), C, W);
         centred(18, kBranchLine, C, W);
         p.setFontSize(11);
-        centred(25, in.transportDoc ? QStringLiteral("DOCUMENTO di TRASPORTO") : Settings().SanitaryDocTitle, C, W);
+        centred(25,
+                in.transportDoc ? QStringLiteral("DOCUMENTO di TRASPORTO")
+                                : Settings().SanitaryDocTitle,
+                C, W);
         centred(29,
                 QStringLiteral("M./I. ") + Settings().ApprovalMark + QStringLiteral(" no.") +
-                    PrintedDocumentNumber(in.numberBox) + QStringLiteral(" del ") + Day().DayDateText,
+                    PrintedDocumentNumber(in.numberBox) + QStringLiteral(" del ") +
+                    Day().DayDateText,
                 C, W);
 
         p.setFontSize(9);
@@ -345,10 +364,12 @@ void printOldLayout(const DocumentPrintInput& in, PrintOutcome& out) {
             const int k = (page - 1) * P + i;
             if (k > n) break;
             rightAligned(side + 10, y, QString::number(doc.Packages[size_t(k - 1)]), 10);
-            const double weightLeft = rightAligned(W, y, FormatThousands2(doc.Weights[size_t(k - 1)]), W);
+            const double weightLeft =
+                rightAligned(W, y, FormatThousands2(doc.Weights[size_t(k - 1)]), W);
             const double textX = side + 15;
             textAt(textX, y,
-                   doc.Descriptions[k - 1] + QStringLiteral(" (") + doc.LatinNames[k - 1] + QLatin1Char(')'),
+                   doc.Descriptions[k - 1] + QStringLiteral(" (") + doc.LatinNames[k - 1] +
+                       QLatin1Char(')'),
                    weightLeft - 2 - textX);
             y += 4;
             textAt(side + 35, y, doc.Allergens[k - 1], W - side - 35);
@@ -413,16 +434,22 @@ PrintOutcome PrintTransportDocument(DocLayout layout, const DocumentPrintInput& 
     return out;
 }
 
-TransportValues& Transport() { return ProgramState<TransportValues>(); }
-
-void LoadTransportSettings() {
-    Transport().BuiltInLetterheadOn =
-        short(plat::GetPrivateProfileInt(Vals().SettingsSection, QStringLiteral("FlagIntestazioneInterna"), 0,
-                                         Paths().SettingsFilePath));
+TransportValues& Transport() {
+    return ProgramState<TransportValues>();
 }
 
-QString BuiltInFirmName() { return QStringLiteral("PRAVON SELVANDRO e C. S.N.C"); }
-QString BuiltInApprovalNumber() { return QStringLiteral("IT 2917 CE"); }
+void LoadTransportSettings() {
+    Transport().BuiltInLetterheadOn = short(plat::GetPrivateProfileInt(
+        Vals().SettingsSection, QStringLiteral("FlagIntestazioneInterna"), 0,
+        Paths().SettingsFilePath));
+}
+
+QString BuiltInFirmName() {
+    return QStringLiteral("PRAVON SELVANDRO e C. S.N.C");
+}
+QString BuiltInApprovalNumber() {
+    return QStringLiteral("IT 2917 CE");
+}
 QString BuiltInAddressLine() {
     return QStringLiteral("Via della Darsena 21 - 47910 Dolvemanto (Orvanta)");
 }

@@ -44,7 +44,8 @@ std::vector<Entry> entriesOf(const TextTable& documents) {
 
 void storeEntries(TextTable& documents, std::vector<Entry>& entries) {
     auto& rows = documents.rows();
-    for (size_t i = 0; i < entries.size(); ++i) rows[i] = std::move(entries[i].row);
+    for (size_t i = 0; i < entries.size(); ++i)
+        rows[i] = std::move(entries[i].row);
 }
 
 // Number order: by value, then by the text (case ignored), which puts
@@ -78,7 +79,9 @@ void resettle(std::vector<Entry>& entries, size_t from) {
 
 } // namespace
 
-double NumberTextValue(const QString& text) { return plat::Val(text); }
+double NumberTextValue(const QString& text) {
+    return plat::Val(text);
+}
 
 qint64 DocNumberWhole(const QString& text) {
     const double v = plat::RoundHalfEven(NumberTextValue(text));
@@ -125,11 +128,14 @@ QString DocumentListLine(const TextTable& documents, int row) {
 QStringList TransportListLines(const TextTable& documents) {
     QStringList lines;
     lines.reserve(documents.rowCount());
-    for (int r = 1; r <= documents.rowCount(); ++r) lines.append(DocumentListLine(documents, r));
+    for (int r = 1; r <= documents.rowCount(); ++r)
+        lines.append(DocumentListLine(documents, r));
     return lines;
 }
 
-TextTable EmptyDocumentTable() { return TextTable(DocListField::Count, 1); }
+TextTable EmptyDocumentTable() {
+    return TextTable(DocListField::Count, 1);
+}
 
 void SortDocumentList(TextTable& documents, int column, bool ascending) {
     if (documents.rowCount() < 2) return;
@@ -145,7 +151,8 @@ void SortDocumentList(TextTable& documents, int column, bool ascending) {
 
 void NormaliseNumbers(TextTable& documents) {
     for (int r = 1; r <= documents.rowCount(); ++r)
-        documents(DocListField::Number, r) = NormalisedNumberText(documents(DocListField::Number, r));
+        documents(DocListField::Number, r) =
+            NormalisedNumberText(documents(DocListField::Number, r));
 }
 
 void ApplyFirstNumber(TextTable& documents, int first) {

@@ -33,7 +33,8 @@ namespace {
 QStringList numbersByCustomer(const TextTable& documents) {
     QStringList out;
     for (const QStringList& r : documents.rows())
-        out.append(plat::Trim(r.value(0)).toCaseFolded() + QLatin1Char('\t') + plat::Trim(r.value(1)));
+        out.append(plat::Trim(r.value(0)).toCaseFolded() + QLatin1Char('\t') +
+                   plat::Trim(r.value(1)));
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -43,26 +44,33 @@ QStringList numbersByCustomer(const TextTable& documents) {
 QString DocWindowHelpText(const QString& printerName) {
     const QString nl = Vals().NewLine;
     return printerName + nl + nl +
-           QStringLiteral("La procedura Consolida colli e quantità per Zona/provenienza e Specie. ") +
-           QStringLiteral("Il programma raggruppa le voci in modo che ad un cliente corrisponda un unico "
-                          "documento. ") +
-           QStringLiteral("Se viene aggiunta una voce per un cliente che aveva già un numoro di documento la "
-                          "nuova voce ") +
+           QStringLiteral(
+               "La procedura Consolida colli e quantità per Zona/provenienza e Specie. ") +
+           QStringLiteral(
+               "Il programma raggruppa le voci in modo che ad un cliente corrisponda un unico "
+               "documento. ") +
+           QStringLiteral(
+               "Se viene aggiunta una voce per un cliente che aveva già un numoro di documento la "
+               "nuova voce ") +
            QStringLiteral("viene aggiunta automaticamente al documento preesistente.") + nl + nl +
-           QStringLiteral("Selezionare l'Acquirente (F8, F9 freccette, pagina su e giù o iniziale cliente).") +
+           QStringLiteral(
+               "Selezionare l'Acquirente (F8, F9 freccette, pagina su e giù o iniziale cliente).") +
            nl + QStringLiteral("Stampare il documento selezionato con F2.") + nl +
            QStringLiteral("Stampare tutti i documenti: prima F4 e poi F2.") + nl + nl +
-           QStringLiteral("Il bottone CONTROLLA verifica se la numerazione è progresiva e completa. ") +
+           QStringLiteral(
+               "Il bottone CONTROLLA verifica se la numerazione è progresiva e completa. ") +
            QStringLiteral("Si può eseguire il controllo quante volte si vuole.") + nl +
-           QStringLiteral("Le modifiche alla numerazione vanno salvate con il bottone SALVA.") + nl +
-           QStringLiteral("I due bottoni posti sopra la lista permettono di ordinare la lista.") + nl;
+           QStringLiteral("Le modifiche alla numerazione vanno salvate con il bottone SALVA.") +
+           nl +
+           QStringLiteral("I due bottoni posti sopra la lista permettono di ordinare la lista.") +
+           nl;
 }
 
 QString DestinationHelpText() {
     const QString nl = Vals().NewLine;
     return QStringLiteral("Destinatario Merce:") + nl +
-           QStringLiteral("La destinazione alternativa è scritta nella anagrafica deo clienti. ") + nl +
-           QStringLiteral("Se si spunta l'opzione Predefinito viene stampato l'indirizzo ") +
+           QStringLiteral("La destinazione alternativa è scritta nella anagrafica deo clienti. ") +
+           nl + QStringLiteral("Se si spunta l'opzione Predefinito viene stampato l'indirizzo ") +
            QStringLiteral("alternativo specificato nella anagrafica clienti.") + nl + nl +
            QStringLiteral("Se l'opzione Predefinito non è spuntata ") +
            QStringLiteral("viene stampato quanto scritto nelle tre caselle di testo in basso. ") +
@@ -78,7 +86,8 @@ QPushButton* DocWindow::makeButton(QWidget* parent, const char* name, const QStr
 }
 
 short DocWindow::readFlag(const char* key) {
-    return short(plat::GetPrivateProfileInt(Vals().SettingsSection, QLatin1String(key), 0, Paths().SettingsFilePath));
+    return short(plat::GetPrivateProfileInt(Vals().SettingsSection, QLatin1String(key), 0,
+                                            Paths().SettingsFilePath));
 }
 
 void DocWindow::writeFlag(const char* key, bool on) {
@@ -135,11 +144,13 @@ void DocWindow::buildSharedControls() {
     };
     MenuPO = action(MenuMenu->addAction(QStringLiteral("Preferenza Operative")), "MenuPO");
     MenuStampante = action(MenuMenu->addAction(QStringLiteral("Stampante")), "MenuStampante");
-    MenuDimensioni = action(MenuMenu->addAction(QStringLiteral("Intestazione e dimensioni")), "MenuDimensioni");
+    MenuDimensioni =
+        action(MenuMenu->addAction(QStringLiteral("Intestazione e dimensioni")), "MenuDimensioni");
     MenuStampante1 = action(menuBar->addAction(QStringLiteral("Stampante")), "MenuStampante1");
 
     connect(MList2, &QListWidget::currentRowChanged, this, [this] { MList2_Click(); });
-    for (QLineEdit* box : Text1) connect(box, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
+    for (QLineEdit* box : Text1)
+        connect(box, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { closeAfterSave(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
@@ -151,7 +162,8 @@ void DocWindow::buildSharedControls() {
     connect(MenuStampante, &QAction::triggered, this, [this] { MenuStampante_Click(); });
     connect(MenuStampante1, &QAction::triggered, this, [this] { MenuStampante_Click(); });
 
-    Combo2->addItems({QStringLiteral("1 copia"), QStringLiteral("2 copie"), QStringLiteral("3 copie")});
+    Combo2->addItems(
+        {QStringLiteral("1 copia"), QStringLiteral("2 copie"), QStringLiteral("3 copie")});
     Combo2->setCurrentIndex(0);
     Text2->setText(QStringLiteral("1"));
     Text1[0]->setText(Day().DayDateText);
@@ -177,14 +189,20 @@ void DocWindow::loadDocuments(bool forEditorCustomer) {
     rememberSavedNumbers();
 }
 
-void DocWindow::rememberSavedNumbers() { savedNumbers_ = numbersByCustomer(DocumentTable); }
+void DocWindow::rememberSavedNumbers() {
+    savedNumbers_ = numbersByCustomer(DocumentTable);
+}
 
-bool DocWindow::NumbersUnsaved() const { return numbersByCustomer(DocumentTable) != savedNumbers_; }
+bool DocWindow::NumbersUnsaved() const {
+    return numbersByCustomer(DocumentTable) != savedNumbers_;
+}
 
 void DocWindow::selectLine(int line) {
     if (line < 0 || line >= MList2->count()) return;
-    if (MList2->currentRow() == line) MList2_Click();
-    else MList2->setCurrentRow(line);
+    if (MList2->currentRow() == line)
+        MList2_Click();
+    else
+        MList2->setCurrentRow(line);
 }
 
 void DocWindow::FillDocumentList() {
@@ -200,19 +218,26 @@ void DocWindow::MList2_Click() {
     Text1[2]->setText(DocumentTable(DocListField::Number, line + 1));
 }
 
-void DocWindow::Text1_Change() { Data().DayBookChanged = true; }
+void DocWindow::Text1_Change() {
+    Data().DayBookChanged = true;
+}
 
 void DocWindow::ShowDocumentKindCaptions() {
     Text1[2]->show();
     Label1[2]->show();
     const bool transport = Check4->isChecked();
-    Command1->setText(transport ? QStringLiteral("Stampa DDT F2") : QStringLiteral("Stampa Doc. F2"));
-    Label1[1]->setText(transport ? QStringLiteral("DDT del") : QStringLiteral("Doc. Sanitario del"));
+    Command1->setText(transport ? QStringLiteral("Stampa DDT F2")
+                                : QStringLiteral("Stampa Doc. F2"));
+    Label1[1]->setText(transport ? QStringLiteral("DDT del")
+                                 : QStringLiteral("Doc. Sanitario del"));
     Label1[2]->setText(transport ? QStringLiteral("numero DDT") : QStringLiteral("DS numero"));
-    setWindowTitle(transport ? QStringLiteral("Stampa DDT") : QStringLiteral("Stampa Doc. Sanitario"));
+    setWindowTitle(transport ? QStringLiteral("Stampa DDT")
+                             : QStringLiteral("Stampa Doc. Sanitario"));
 }
 
-void DocWindow::Check4_Click() { ShowDocumentKindCaptions(); }
+void DocWindow::Check4_Click() {
+    ShowDocumentKindCaptions();
+}
 
 void DocWindow::Command3_Click() {
     const int line = MList2->currentRow();
@@ -226,9 +251,11 @@ void DocWindow::Command4_Click() {
     const QString nl = Vals().NewLine;
     const int answer = plat::MsgBox(
         QStringLiteral("Controlla che la numerazione sia progressiva e completa") + nl +
-            QStringLiteral("controlla il formato del numero del documento e riduce il numero di (ds) a uno") +
+            QStringLiteral(
+                "controlla il formato del numero del documento e riduce il numero di (ds) a uno") +
             nl + QStringLiteral("controlla i numeri doppi (cancella i numeri doppi)") + nl +
-            QStringLiteral("controlla la progressione") + nl + QStringLiteral("controlla i senza numero"),
+            QStringLiteral("controlla la progressione") + nl +
+            QStringLiteral("controlla i senza numero"),
         plat::vbOKCancel + plat::vbExclamation);
     if (answer != plat::vbOK) return;
     SetFormBusy(this, false);
@@ -238,7 +265,8 @@ void DocWindow::Command4_Click() {
     bool overflow = false;
     const qint16 first = plat::CInt(NumberTextValue(Text2->text()), &overflow);
     if (overflow || first <= 0) {
-        plat::MsgBox(QStringLiteral("sistemare il Primo Numero..."), plat::vbOKOnly + plat::vbExclamation);
+        plat::MsgBox(QStringLiteral("sistemare il Primo Numero..."),
+                     plat::vbOKOnly + plat::vbExclamation);
         Text2->setText(QStringLiteral("001"));
         MList2->show();
         SetFormBusy(this, true);
@@ -254,8 +282,9 @@ void DocWindow::Command4_Click() {
 }
 
 DocWindow::SaveResult DocWindow::Command6_Click() {
-    const int answer = plat::MsgBox(QStringLiteral("Ok per salvare la attuale numerazione dei documenti...."),
-                                    plat::vbOKCancel + plat::vbExclamation);
+    const int answer =
+        plat::MsgBox(QStringLiteral("Ok per salvare la attuale numerazione dei documenti...."),
+                     plat::vbOKCancel + plat::vbExclamation);
     Vals().MsgAnswer = short(answer);
     if (answer != plat::vbOK) return SaveResult::Cancelled;
     SetFormBusy(this, false);
@@ -280,7 +309,8 @@ void DocWindow::PrintSelectedDocument(int index, bool useTypedNumber) {
     if (index < 1 || index > DocumentTable.rowCount()) return;
     const QString name = plat::Trim(DocumentTable(DocListField::Customer, index));
     if (FindCustomerByName(name) == 0) {
-        plat::MsgBox(QStringLiteral("Cliente non trovato..."), plat::vbOKOnly + plat::vbExclamation);
+        plat::MsgBox(QStringLiteral("Cliente non trovato..."),
+                     plat::vbOKOnly + plat::vbExclamation);
         return;
     }
     QString listed, typed;
@@ -289,7 +319,8 @@ void DocWindow::PrintSelectedDocument(int index, bool useTypedNumber) {
         typed = plat::Trim(Text1[2]->text());
     }
     bool changed = false;
-    const TextTable rows = CollectDocumentRows(DocWindowRows, rowIndex_, name, typed, listed, &changed);
+    const TextTable rows =
+        CollectDocumentRows(DocWindowRows, rowIndex_, name, typed, listed, &changed);
     if (changed) {
         const int answer = plat::MsgBox(QStringLiteral("OK per stampare questo Documento..."),
                                         plat::vbOKCancel + plat::vbInformation);
@@ -307,7 +338,8 @@ void DocWindow::PrintSelectedDocument(int index, bool useTypedNumber) {
     input.prices = Check6->isChecked();
     input.numberBox = Text1[2]->text();
     fillDestination(input);
-    const DocLayout layout = ChooseDocLayout(Settings().NewSanitaryDocLayout, Settings().PrintAllergens);
+    const DocLayout layout =
+        ChooseDocLayout(Settings().NewSanitaryDocLayout, Settings().PrintAllergens);
     const PrintOutcome outcome = PrintTransportDocument(layout, input);
     mmmq->setText(outcome.fontCaption);
     if (layout == DocLayout::Old) MenuRp->setText(outcome.linesPagesCaption);
@@ -330,7 +362,8 @@ void DocWindow::Command1_Click() {
     Command1->setEnabled(false);
     Command2->setEnabled(false);
     const int copies = Combo2->currentIndex() + 1;
-    for (int c = 0; c < copies; ++c) PrintAllDocuments();
+    for (int c = 0; c < copies; ++c)
+        PrintAllDocuments();
     Command1->setEnabled(true);
     Command2->setEnabled(true);
     SetFormBusy(this, true);
@@ -349,9 +382,15 @@ void DocWindow::MenuA_Click() {
     plat::MsgBox(DocWindowHelpText(CurrentPrinterName()), plat::vbOKOnly + plat::vbInformation);
 }
 
-void DocWindow::MenuPO_Click() { ShowPreferences(); }
-void DocWindow::MenuDimensioni_Click() { ShowSanitaryDocSettings(); }
-void DocWindow::MenuStampante_Click() { ChoosePrinter(QStringLiteral("stampante")); }
+void DocWindow::MenuPO_Click() {
+    ShowPreferences();
+}
+void DocWindow::MenuDimensioni_Click() {
+    ShowSanitaryDocSettings();
+}
+void DocWindow::MenuStampante_Click() {
+    ChoosePrinter(QStringLiteral("stampante"));
+}
 
 void DocWindow::closeAfterSave() {
     if (Command6_Click() == SaveResult::Failed) return; // the numbers stay, and so does the window

@@ -35,11 +35,11 @@ public:
     enum class SaveResult { Cancelled, Saved, Failed };
 
     // ---- state -------------------------------------------------------------
-    TextTable DocWindowRows;   // the window's rows of the day book
-    TextTable DocumentTable;   // customer name, number text; row i is line i - 1
+    TextTable DocWindowRows;       // the window's rows of the day book
+    TextTable DocumentTable;       // customer name, number text; row i is line i - 1
     ComposedDocument LastDocument; // the document printed last (CurrentDocRows, lines)
-    short TransportDocMode = 0;  // -1: print as transport document
-    short PricesOnDocument = 0;  // -1: print prices
+    short TransportDocMode = 0;    // -1: print as transport document
+    short PricesOnDocument = 0;    // -1: print prices
 
     // ---- controls ------------------------------------------------------------
     QListWidget* MList2 = nullptr;
@@ -59,9 +59,9 @@ public:
     // ---- shared commands -------------------------------------------------------
     void MList2_Click();
     void Text1_Change();
-    void Command1_Click(); // "Stampa Doc. F2"
-    void Command3_Click(); // "Modifica"
-    void Command4_Click(); // "Controlla"
+    void Command1_Click();       // "Stampa Doc. F2"
+    void Command3_Click();       // "Modifica"
+    void Command4_Click();       // "Controlla"
     SaveResult Command6_Click(); // "Salva"
     void Check4_Click();
     void MenuA_Click();

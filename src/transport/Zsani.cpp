@@ -42,7 +42,8 @@ Zsani::Zsani() : DocWindow(QStringLiteral("Zsani")) {
         box->setEnabled(false);
     }
     Check2->setChecked(true);
-    Combo1->addItems({QStringLiteral("Destinazione merce:"), QStringLiteral("Vettore:"), QString()});
+    Combo1->addItems(
+        {QStringLiteral("Destinazione merce:"), QStringLiteral("Vettore:"), QString()});
     Combo1->setCurrentIndex(0);
     Combo1->setEnabled(false);
     Command10->setEnabled(false);
@@ -56,21 +57,25 @@ Zsani::Zsani() : DocWindow(QStringLiteral("Zsani")) {
     setWindowTitle(QStringLiteral("Stampa Documento Sanitario del ") + Day().DayDateText);
 
     SetCarrierReceiver(CarrierPickTarget::SanitaryDoc, [this](const QStringList& carrier) {
-        for (int i = 0; i < 3; ++i) Text7[size_t(i)]->setText(carrier.value(i));
+        for (int i = 0; i < 3; ++i)
+            Text7[size_t(i)]->setText(carrier.value(i));
     });
 
     DocWindowRows = Data().DayBookTable;
     const bool forCustomer = Modes().SanitaryDocForCustomer != kFalse;
     loadDocuments(forCustomer);
     if (forCustomer) {
-        for (QPushButton* b : {Command4, Command5, Command7, Command8}) b->setEnabled(false);
+        for (QPushButton* b : {Command4, Command5, Command7, Command8})
+            b->setEnabled(false);
         Label2->hide();
         Text2->hide();
     }
     if (Settings().SanitaryDocSortOrder == -1) Command8_Click();
 }
 
-Zsani::~Zsani() { SetCarrierReceiver(CarrierPickTarget::SanitaryDoc, {}); }
+Zsani::~Zsani() {
+    SetCarrierReceiver(CarrierPickTarget::SanitaryDoc, {});
+}
 
 void Zsani::build() {
     buildSharedControls();
@@ -141,7 +146,8 @@ void Zsani::build() {
     auto* dest = new QGridLayout;
     dest->addWidget(Combo1, 0, 0);
     dest->addWidget(Check2, 0, 1);
-    for (int i = 0; i < 3; ++i) dest->addWidget(Text7[size_t(i)], i + 1, 0);
+    for (int i = 0; i < 3; ++i)
+        dest->addWidget(Text7[size_t(i)], i + 1, 0);
     dest->addWidget(Command10, 1, 1);
     dest->addWidget(Command11, 2, 1);
     root->addLayout(dest);
@@ -172,9 +178,10 @@ void Zsani::PrintAllDocuments() {
     for (int k = 1; k <= DocumentTable.rowCount(); ++k) {
         selectLine(k - 1);
         if (plat::Trim(DocumentTable(DocListField::Number, k)).isEmpty()) {
-            const int answer =
-                plat::MsgBox(QStringLiteral("Non tutti i Documenti sono numerati... OK per continuare ugualmente"),
-                             plat::vbOKCancel + plat::vbExclamation);
+            const int answer = plat::MsgBox(
+                QStringLiteral(
+                    "Non tutti i Documenti sono numerati... OK per continuare ugualmente"),
+                plat::vbOKCancel + plat::vbExclamation);
             Vals().MsgAnswer = short(answer);
             if (answer != plat::vbOK) return;
         }
@@ -190,16 +197,23 @@ void Zsani::sortBy(int column, bool ascending, short order) {
     SortDocumentList(DocumentTable, column, ascending);
     FillDocumentList();
     Settings().SanitaryDocSortOrder = order;
-    WriteSetting(QStringLiteral("flagSortOrder"), order == -1 ? QStringLiteral("-1") : QStringLiteral("0"));
+    WriteSetting(QStringLiteral("flagSortOrder"),
+                 order == -1 ? QStringLiteral("-1") : QStringLiteral("0"));
     plat::DoEvents();
     selectLine(0);
     MList2->show();
     SetFormBusy(this, true);
 }
 
-void Zsani::Command5_Click() { sortBy(DocListField::Customer, true, 0); }
-void Zsani::Command7_Click() { sortBy(DocListField::Number, true, 0); }
-void Zsani::Command8_Click() { sortBy(DocListField::Number, false, -1); }
+void Zsani::Command5_Click() {
+    sortBy(DocListField::Customer, true, 0);
+}
+void Zsani::Command7_Click() {
+    sortBy(DocListField::Number, true, 0);
+}
+void Zsani::Command8_Click() {
+    sortBy(DocListField::Number, false, -1);
+}
 
 void Zsani::Command9_Click() {
     if (MList2->count() == 0) {
@@ -218,12 +232,14 @@ void Zsani::Command10_Click() {
 }
 
 void Zsani::Command11_Click() {
-    for (QLineEdit* box : Text7) box->clear();
+    for (QLineEdit* box : Text7)
+        box->clear();
 }
 
 void Zsani::Check2_MouseUp() {
     const bool free = !Check2->isChecked();
-    for (QLineEdit* box : Text7) box->setEnabled(free);
+    for (QLineEdit* box : Text7)
+        box->setEnabled(free);
     Combo1->setEnabled(free);
     Command10->setEnabled(free);
 }
@@ -231,15 +247,17 @@ void Zsani::Check2_MouseUp() {
 void Zsani::MenuNumAuto_Click() {
     if (MList2->count() == 0) return;
     if (AnyNumberPrinted(DocumentTable)) {
-        const int answer = plat::MsgBox(QStringLiteral("Alcuni documenti sono già stati stampati con la numerazione "
-                                                       "attuale...") +
-                                            Vals().NewLine + QStringLiteral("OK per rinumerare ugualmente"),
-                                        plat::vbOKCancel + plat::vbExclamation);
+        const int answer = plat::MsgBox(
+            QStringLiteral("Alcuni documenti sono già stati stampati con la numerazione "
+                           "attuale...") +
+                Vals().NewLine + QStringLiteral("OK per rinumerare ugualmente"),
+            plat::vbOKCancel + plat::vbExclamation);
         if (answer != plat::vbOK) return;
     }
     setEnabled(false);
-    const QString answer = plat::InputBox(QStringLiteral("immettere il primo numero da utilizzare... "),
-                                          QStringLiteral("Numerazione Documenti"), Text2->text());
+    const QString answer =
+        plat::InputBox(QStringLiteral("immettere il primo numero da utilizzare... "),
+                       QStringLiteral("Numerazione Documenti"), Text2->text());
     bool overflow = false;
     qint32 first = plat::CLng(plat::Val(answer), &overflow);
     if (overflow) first = 0;
@@ -258,25 +276,29 @@ void Zsani::MenuNumAuto_Click() {
 
 void Zsani::MenuAnnulla_Click() {
     if (MList2->count() == 0) return;
-    const int answer = plat::MsgBox(QStringLiteral("OK per annullare la numerazione: la numerazione attuale sarà "
-                                                   "perduta...eventuali errori possono essere corretti "
-                                                   "manualmente..."),
-                                    plat::vbOKCancel + plat::vbExclamation);
+    const int answer =
+        plat::MsgBox(QStringLiteral("OK per annullare la numerazione: la numerazione attuale sarà "
+                                    "perduta...eventuali errori possono essere corretti "
+                                    "manualmente..."),
+                     plat::vbOKCancel + plat::vbExclamation);
     if (answer != plat::vbOK) return;
     SetFormBusy(this, false);
     bool printed = false;
-    for (int i = 0; i < MList2->count(); ++i) printed = printed || MList2->item(i)->text().contains(QLatin1Char('('));
+    for (int i = 0; i < MList2->count(); ++i)
+        printed = printed || MList2->item(i)->text().contains(QLatin1Char('('));
     if (printed) {
-        const int again = plat::MsgBox(QStringLiteral("Alcuni documenti sono già stati stampati con la numerazione "
-                                                      "attuale...") +
-                                           Vals().NewLine + QStringLiteral("OK per annullare la numerazione ugualmente"),
-                                       plat::vbOKCancel + plat::vbExclamation);
+        const int again = plat::MsgBox(
+            QStringLiteral("Alcuni documenti sono già stati stampati con la numerazione "
+                           "attuale...") +
+                Vals().NewLine + QStringLiteral("OK per annullare la numerazione ugualmente"),
+            plat::vbOKCancel + plat::vbExclamation);
         if (again != plat::vbOK) {
             SetFormBusy(this, true);
             return;
         }
     }
-    for (int r = 1; r <= DocumentTable.rowCount(); ++r) DocumentTable(DocListField::Number, r).clear();
+    for (int r = 1; r <= DocumentTable.rowCount(); ++r)
+        DocumentTable(DocListField::Number, r).clear();
     FillDocumentList();
     BlankDocumentNumbers(Data().DayBookTable);
     Data().DayBookChanged = true;
@@ -284,9 +306,13 @@ void Zsani::MenuAnnulla_Click() {
     SetFormBusy(this, true);
 }
 
-void Zsani::MenuAggiorna_Click() { Command4_Click(); }
+void Zsani::MenuAggiorna_Click() {
+    Command4_Click();
+}
 
-void Zsani::MenuA2_Click() { plat::MsgBox(DestinationHelpText(), plat::vbOKOnly + plat::vbInformation); }
+void Zsani::MenuA2_Click() {
+    plat::MsgBox(DestinationHelpText(), plat::vbOKOnly + plat::vbInformation);
+}
 
 bool Zsani::Form_KeyDown(int keyCode, int /*shift*/) {
     switch (keyCode) {
@@ -305,8 +331,10 @@ bool Zsani::Form_KeyDown(int keyCode, int /*shift*/) {
         if (count == 0) return true;
         MList2->setFocus();
         int line = MList2->currentRow();
-        if (keyCode == plat::vbKeyF8) line = line <= 0 ? count - 1 : line - 1;
-        else line = (line < 0 || line >= count - 1) ? 0 : line + 1;
+        if (keyCode == plat::vbKeyF8)
+            line = line <= 0 ? count - 1 : line - 1;
+        else
+            line = (line < 0 || line >= count - 1) ? 0 : line + 1;
         selectLine(line);
         return true;
     }

@@ -16,14 +16,15 @@ public:
     std::array<QLineEdit*, 3> Text7{};
     QPushButton *Command5 = nullptr, *Command7 = nullptr, *Command8 = nullptr, *Command9 = nullptr,
                 *Command10 = nullptr, *Command11 = nullptr;
-    QAction *MenuNumAuto = nullptr, *MenuAggiorna = nullptr, *MenuAnnulla = nullptr, *MenuA2 = nullptr;
+    QAction *MenuNumAuto = nullptr, *MenuAggiorna = nullptr, *MenuAnnulla = nullptr,
+            *MenuA2 = nullptr;
     QMenu* MenuAiuto = nullptr;
 
     void PrintAllDocuments() override;
-    void Command5_Click(); // "Ordina per Cliente"
-    void Command7_Click(); // "Ordina per Numero +"
-    void Command8_Click(); // "Ordina per Numero -"
-    void Command9_Click(); // "Modifica Clienti"
+    void Command5_Click();  // "Ordina per Cliente"
+    void Command7_Click();  // "Ordina per Numero +"
+    void Command8_Click();  // "Ordina per Numero -"
+    void Command9_Click();  // "Modifica Clienti"
     void Command10_Click(); // "Scegli Vettore"
     void Command11_Click(); // "Cancella"
     void Check2_MouseUp();

@@ -96,10 +96,13 @@ Zsani1R::Zsani1R() : DocWindow(QStringLiteral("Zsani1R")) {
         Text2->hide();
     }
     SetStoreWindowVisible(StoreWindow::DayList, true);
-    if (const QScreen* screen = this->screen(); screen && screen->geometry().height() < 500) move(x(), 0);
+    if (const QScreen* screen = this->screen(); screen && screen->geometry().height() < 500)
+        move(x(), 0);
 }
 
-void Zsani1R::PrintAllDocuments() { PrintSelectedDocument(MList2->currentRow() + 1, true); }
+void Zsani1R::PrintAllDocuments() {
+    PrintSelectedDocument(MList2->currentRow() + 1, true);
+}
 
 void Zsani1R::Command2_Click() {
     SetFormBusy(this, false);

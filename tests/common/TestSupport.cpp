@@ -16,8 +16,10 @@ TempAppFolder::TempAppFolder() {
 }
 
 TempAppFolder::~TempAppFolder() {
-    if (hadPrevious_) qputenv("VELMORINA_DIR", previous_);
-    else qunsetenv("VELMORINA_DIR");
+    if (hadPrevious_)
+        qputenv("VELMORINA_DIR", previous_);
+    else
+        qunsetenv("VELMORINA_DIR");
 }
 
 void TempAppFolder::write(const QString& name, const QByteArray& bytes) const {
@@ -34,9 +36,13 @@ QByteArray TempAppFolder::read(const QString& name) const {
     return f.readAll();
 }
 
-bool TempAppFolder::exists(const QString& name) const { return QFileInfo::exists(file(name)); }
+bool TempAppFolder::exists(const QString& name) const {
+    return QFileInfo::exists(file(name));
+}
 
-QByteArray Cp1252(const QString& text) { return plat::EncodeCp1252(text); }
+QByteArray Cp1252(const QString& text) {
+    return plat::EncodeCp1252(text);
+}
 
 QString poppler(const QString& tool, const QStringList& args) {
     QProcess p;

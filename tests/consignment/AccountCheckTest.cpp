@@ -55,7 +55,8 @@ TEST_F(AccountCheckTest, FilesOfAMonthAndOfTheYear) {
 }
 
 TEST_F(AccountCheckTest, YearsThatBuildAPath) {
-    for (const char* ok : {"2026", "1999"}) EXPECT_TRUE(IsCheckYear(ok)) << ok;
+    for (const char* ok : {"2026", "1999"})
+        EXPECT_TRUE(IsCheckYear(ok)) << ok;
     for (const char* bad : {"", "20x6", "202", "20261", "../..", " 2026"})
         EXPECT_FALSE(IsCheckYear(bad)) << bad;
 }
@@ -74,7 +75,8 @@ TEST_F(AccountCheckTest, LinesCutEachColumnToItsWidth) {
               "0012 | Rossi" + QString(35, ' ') + " |     100,50 |     8,04");
     EXPECT_EQ(FormatCheckLine(t, 1, true).size(), 71);
     EXPECT_EQ(FormatCheckLine(t, 1, false).left(7), "     | ");
-    EXPECT_EQ(FormatCheckLine(t, 2, true), "0013 | " + QString(40, 'S') + " | 6789012,34 | 34567,89");
+    EXPECT_EQ(FormatCheckLine(t, 2, true),
+              "0013 | " + QString(40, 'S') + " | 6789012,34 | 34567,89");
 }
 
 TEST_F(AccountCheckTest, TotalsLeaveOutDamagedFilesAndNameThem) {
@@ -119,7 +121,8 @@ protected:
     void TearDown() override { UnloadForm<ControlloCV>(); }
     QStringList shown() const {
         QStringList out;
-        for (int i = 0; i < w->List1->count(); ++i) out.append(w->List1->item(i)->text());
+        for (int i = 0; i < w->List1->count(); ++i)
+            out.append(w->List1->item(i)->text());
         return out;
     }
 };
@@ -184,9 +187,10 @@ TEST_F(ControlloCVTest, PrintedListBreaksAfterFiftyLines) {
     ASSERT_EQ(rec.documents().size(), 1);
     const QStringList texts = rec.texts();
     EXPECT_TRUE(texts.contains("   13/12/2026Gennaio / 2026"));
-    EXPECT_TRUE(texts.contains("        |    Fornitore" + QString(28, ' ') + " |    Importo | Provvigione"));
-    const plat::DrawnItem* last = rec.findText("   0050 | Fornitore 50" + QString(28, ' ') +
-                                               " |         10 |        1");
+    EXPECT_TRUE(texts.contains("        |    Fornitore" + QString(28, ' ') +
+                               " |    Importo | Provvigione"));
+    const plat::DrawnItem* last =
+        rec.findText("   0050 | Fornitore 50" + QString(28, ' ') + " |         10 |        1");
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->page, 1);
     const plat::DrawnItem* total = rec.findText("   Totale conti vendita 500,00");

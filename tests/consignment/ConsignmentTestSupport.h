@@ -8,10 +8,10 @@
 #include "consignment/SaleAccount.h"
 #include "core/Globals.h"
 #include "core/TextHelpers.h"
+#include "core/TextTable.h"
 #include "platform/Printers.h"
 #include "platform/TextFile.h"
 #include "store/DayBook.h"
-#include "core/TextTable.h"
 #include "store/RecordFields.h"
 
 #include <QDir>
@@ -95,8 +95,8 @@ protected:
     void SetUp() override {
         rec = &plat::UseRecordingPrinter(QStringLiteral("Prova"), QPageSize(QPageSize::A4),
                                          QMarginsF(5, 5, 5, 5));
-        Firm().FirmHeader = {QString(), "Pesca Ruvolo", "srl", "Via del Porto 3", "60100", "Ancona",
-                             "Tel. 071 22", "P.IVA 01234567890"};
+        Firm().FirmHeader = {QString(), "Pesca Ruvolo", "srl",         "Via del Porto 3",
+                             "60100",   "Ancona",       "Tel. 071 22", "P.IVA 01234567890"};
         Firm().FirmName = "Pesca Ruvolo";
         CurrentRecords& a = Current();
         a.AddresseeName1 = "Cooperativa Alba";
@@ -110,7 +110,8 @@ protected:
 
     const plat::DrawnItem* text(const QString& t, int page = 0) const {
         for (const plat::DrawnItem& i : doc().items)
-            if (i.kind == plat::DrawnItem::Text && i.text == t && (page == 0 || i.page == page)) return &i;
+            if (i.kind == plat::DrawnItem::Text && i.text == t && (page == 0 || i.page == page))
+                return &i;
         return nullptr;
     }
 
@@ -130,7 +131,8 @@ protected:
     QList<double> hRules(int page) const {
         QList<double> ys;
         for (const plat::DrawnItem& i : doc().items)
-            if (i.kind == plat::DrawnItem::Line && i.page == page && std::abs(i.yMm - i.y2Mm) < 0.01)
+            if (i.kind == plat::DrawnItem::Line && i.page == page &&
+                std::abs(i.yMm - i.y2Mm) < 0.01)
                 ys << std::round(i.yMm);
         return ys;
     }

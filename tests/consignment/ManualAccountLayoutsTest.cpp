@@ -34,7 +34,8 @@ protected:
     void account_(int n, const QList<QStringList>& extra = {}, const QString& commission = "10") {
         QList<QStringList> rows;
         for (int k = 1; k <= n; ++k) {
-            QStringList r = SaleRow("Pescheria Rossi", QStringLiteral("Specie %1").arg(k, 2, 10, QLatin1Char('0')),
+            QStringList r = SaleRow("Pescheria Rossi",
+                                    QStringLiteral("Specie %1").arg(k, 2, 10, QLatin1Char('0')),
                                     QString::number(k), "5", "10");
             r[DayField::AccountNumber - 1] = "7";
             rows << r;
@@ -44,8 +45,9 @@ protected:
             rows << r;
         }
         TextTable lines = CollectManualAccountRows(DayBookOf(rows), "7");
-        account = ComputeManualSaleAccount({"7", "14/03/2024", "Pescheria Rossi", "DDT 5", "2", commission}, lines,
-                                           SaleAccountOptionsFromSettings());
+        account = ComputeManualSaleAccount(
+            {"7", "14/03/2024", "Pescheria Rossi", "DDT 5", "2", commission}, lines,
+            SaleAccountOptionsFromSettings());
         job.Lines = &account.Lines;
         job.Totals = &account.Totals;
     }
@@ -141,7 +143,8 @@ TEST_F(ManualLayoutTest, EnvelopeLayoutPagesFromThePageHeight) {
 }
 
 TEST_F(ManualLayoutTest, EnvelopeWithoutGridRulesUnderEachDescription) {
-    account_(0, {SaleRow("Pescheria Rossi", "Orata", "1", "5", "10"), SaleRow("Pescheria Rossi", "orata", "1", "6", "10"),
+    account_(0, {SaleRow("Pescheria Rossi", "Orata", "1", "5", "10"),
+                 SaleRow("Pescheria Rossi", "orata", "1", "6", "10"),
                  SaleRow("Pescheria Rossi", "Rombo", "1", "5", "10")});
     PrintManualAccountEnvelope(job, false);
     ASSERT_EQ(pages(), 1);
@@ -155,10 +158,11 @@ TEST_F(ManualLayoutTest, LayoutSettingChoosesTheLayout) {
         const char* mark; // a text of that layout, at the place only that layout gives it
         QPointF where;
     };
-    for (const Case& c : {Case{0, "Vs. BOlla n.", {81, 38}}, Case{1, "Vs. BOlla n.", {81, 33}},
-                          Case{2, "Denom. prodotto", {21, 84}}, Case{3, "CONTO VENDITA N. 7", {5, 45}},
-                          Case{4, "CONTO VENDITA N. 7", {5, 45}}, Case{5, "Vs. BOlla n.", {81, 38}},
-                          Case{6, "Vs. BOlla n.", {81, 38}}}) {
+    for (const Case& c :
+         {Case{0, "Vs. BOlla n.", {81, 38}}, Case{1, "Vs. BOlla n.", {81, 33}},
+          Case{2, "Denom. prodotto", {21, 84}}, Case{3, "CONTO VENDITA N. 7", {5, 45}},
+          Case{4, "CONTO VENDITA N. 7", {5, 45}}, Case{5, "Vs. BOlla n.", {81, 38}},
+          Case{6, "Vs. BOlla n.", {81, 38}}}) {
         rec->clear();
         account_(2);
         PrintManualAccountLayout(job, c.setting);
@@ -220,7 +224,8 @@ TEST_F(ManualLayoutTest, LetterheadLayoutBuiltInLetterhead) {
 TEST_F(ManualLayoutTest, PlainLayoutPartialSumsAndTotals) {
     QList<QStringList> extra;
     for (int k = 1; k <= 18; ++k)
-        extra << SaleRow("Pescheria Rossi", QStringLiteral("ORATA %1").arg(k, 2, 10, QLatin1Char('0')), "1", "10",
+        extra << SaleRow("Pescheria Rossi",
+                         QStringLiteral("ORATA %1").arg(k, 2, 10, QLatin1Char('0')), "1", "10",
                          k <= 16 ? "10" : "22");
     extra << SaleRow("Pescheria Rossi", "tonno", "2", "3", "4");
     account_(0, extra);

@@ -14,10 +14,13 @@ namespace {
 
 // A sale row of a manual account: number, date, reference, expenses and
 // commission as the user typed them in the editor.
-QStringList ManualRow(const QString& number, const QString& supplier, const QString& species, const QString& weight,
-                      const QString& price, const QString& vat = QStringLiteral("10"),
-                      const QString& date = QStringLiteral("14/03/2024"), const QString& ref = QStringLiteral("DDT 5"),
-                      const QString& expenses = QStringLiteral("5"), const QString& commission = QStringLiteral("10")) {
+QStringList ManualRow(const QString& number, const QString& supplier, const QString& species,
+                      const QString& weight, const QString& price,
+                      const QString& vat = QStringLiteral("10"),
+                      const QString& date = QStringLiteral("14/03/2024"),
+                      const QString& ref = QStringLiteral("DDT 5"),
+                      const QString& expenses = QStringLiteral("5"),
+                      const QString& commission = QStringLiteral("10")) {
     QStringList r = SaleRow(supplier, species, weight, price, vat);
     r[DayField::AccountNumber - 1] = number;
     r[DayField::AccountDate - 1] = date;
@@ -50,7 +53,8 @@ protected:
 
 TEST_F(ManualAccountTest, WorkedExampleLeavesClassThreeOutOfGrossAndCommission) {
     TextTable lines = CollectManualAccountRows(example(), "7");
-    const SaleAccount a = ComputeManualSaleAccount(AccountRow("7", "Pescheria Rossi", "5", "10"), lines, rates());
+    const SaleAccount a =
+        ComputeManualSaleAccount(AccountRow("7", "Pescheria Rossi", "5", "10"), lines, rates());
     const SaleAccountTotals& t = a.Totals;
     EXPECT_NEAR(t.Gross, 90, 1e-9);
     EXPECT_NEAR(t.Commission, 9, 1e-9);
@@ -65,7 +69,8 @@ TEST_F(ManualAccountTest, WorkedExampleLeavesClassThreeOutOfGrossAndCommission) 
     EXPECT_TRUE(a.UnclassedLines.isEmpty());
 
     EXPECT_EQ(ManualSummaryFileLines(" Pescheria Rossi ", t),
-              QStringList({"Pescheria Rossi", "90", "9", "36", "7,92", "45", "4,5", "99,66", "5", "94,66", "no"}));
+              QStringList({"Pescheria Rossi", "90", "9", "36", "7,92", "45", "4,5", "99,66", "5",
+                           "94,66", "no"}));
 }
 
 TEST_F(ManualAccountTest, ComputationEdgeCases) {
@@ -79,27 +84,72 @@ TEST_F(ManualAccountTest, ComputationEdgeCases) {
     };
     const QList<Case> cases = {
         {"equal rates: class 2 takes the line",
-         {ManualRow("1", "Pescheria Rossi", "Orata", "10", "5", "10")}, rates(10, 10, 4), "0", "10",
-         50, 5, 0, 45, 0, 49.5, {}},
+         {ManualRow("1", "Pescheria Rossi", "Orata", "10", "5", "10")},
+         rates(10, 10, 4),
+         "0",
+         "10",
+         50,
+         5,
+         0,
+         45,
+         0,
+         49.5,
+         {}},
         {"a rate of no class counts nowhere",
          {ManualRow("1", "Pescheria Rossi", "Orata", "10", "5", "10"),
-          ManualRow("1", "Pescheria Rossi", "Rombo", "3", "10", "5")}, rates(), "0", "10",
-         50, 5, 45, 0, 0, 49.5, {2}},
+          ManualRow("1", "Pescheria Rossi", "Rombo", "3", "10", "5")},
+         rates(),
+         "0",
+         "10",
+         50,
+         5,
+         45,
+         0,
+         0,
+         49.5,
+         {2}},
         {"only class 3: no gross, no commission",
-         {ManualRow("1", "Pescheria Rossi", "Orata", "10", "5", "4")}, rates(), "0", "10",
-         0, 0, 0, 0, 50, 52, {}},
+         {ManualRow("1", "Pescheria Rossi", "Orata", "10", "5", "4")},
+         rates(),
+         "0",
+         "10",
+         0,
+         0,
+         0,
+         0,
+         50,
+         52,
+         {}},
         {"a negative commission and expenses read without sign",
-         {ManualRow("1", "Pescheria Rossi", "Orata", "10", "5", "10")}, rates(), "-2", "-8",
-         50, 4, 46, 0, 0, 50.6, {}},
+         {ManualRow("1", "Pescheria Rossi", "Orata", "10", "5", "10")},
+         rates(),
+         "-2",
+         "-8",
+         50,
+         4,
+         46,
+         0,
+         0,
+         50.6,
+         {}},
         {"fractions of a cent are kept",
-         {ManualRow("1", "Pescheria Rossi", "Orata", "3", "1,333", "4")}, rates(), "0", "0",
-         0, 0, 0, 0, 3.999, 3.999 * 1.04, {}},
+         {ManualRow("1", "Pescheria Rossi", "Orata", "3", "1,333", "4")},
+         rates(),
+         "0",
+         "0",
+         0,
+         0,
+         0,
+         0,
+         3.999,
+         3.999 * 1.04,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TextTable lines = CollectManualAccountRows(DayBookOf(c.rows), "1");
-        const SaleAccount a =
-            ComputeManualSaleAccount(AccountRow("1", "Pescheria Rossi", c.expenses, c.commission), lines, c.options);
+        const SaleAccount a = ComputeManualSaleAccount(
+            AccountRow("1", "Pescheria Rossi", c.expenses, c.commission), lines, c.options);
         EXPECT_NEAR(a.Totals.Gross, c.gross, 1e-9);
         EXPECT_NEAR(a.Totals.Commission, c.commissionAmount, 1e-9);
         EXPECT_NEAR(a.Totals.Taxable1, c.taxable1, 1e-9);
@@ -132,7 +182,8 @@ TEST_F(ManualAccountTest, DescriptionWithSizeProcessingAndZone) {
     SaleAccountOptions with = rates();
     with.WithSize = true;
     TextTable lines = DayBookOf({row});
-    SaleAccount a = ComputeManualSaleAccount(AccountRow("1", "Pescheria Rossi", "0", "0"), lines, with);
+    SaleAccount a =
+        ComputeManualSaleAccount(AccountRow("1", "Pescheria Rossi", "0", "0"), lines, with);
     EXPECT_EQ(a.Lines[0].Description, "SBA Orata Media Intero A0227");
     EXPECT_EQ(lines(DayField::Species, 1), "Orata");
     TextTable plain = DayBookOf({row});
@@ -143,8 +194,10 @@ TEST_F(ManualAccountTest, DescriptionWithSizeProcessingAndZone) {
 TEST_F(ManualAccountTest, AccountListFromTheDayBookSortedByNumber) {
     // Sorted by field 11 as text: "100" < "12" < "7" < "9".
     const TextTable book = DayBookOf({
-        ManualRow("100", "Ittica Bianchi", "Orata", "1", "5", "10", "14/03/2024", "DDT 100", "0", "8"),
-        ManualRow("12", "Pescheria Rossi", "Orata", "1", "5", "10", "13/03/2024", "DDT 1", "2,5", "10"),
+        ManualRow("100", "Ittica Bianchi", "Orata", "1", "5", "10", "14/03/2024", "DDT 100", "0",
+                  "8"),
+        ManualRow("12", "Pescheria Rossi", "Orata", "1", "5", "10", "13/03/2024", "DDT 1", "2,5",
+                  "10"),
         ManualRow("7", "Ittica Bianchi", "Orata", "1", "5", "10", "01/03/2024", "DDT 9"),
         ManualRow("7", "Ittica Bianchi", "Rombo", "1", "5", "10", "02/03/2024", "DDT 9"),
         ManualRow("7", "Ittica Bianchi", "Rombo", "1", "5", "10", "", "Rif. NC 3", "1.5", "9"),
@@ -159,23 +212,27 @@ TEST_F(ManualAccountTest, AccountListFromTheDayBookSortedByNumber) {
     // Account 7 is described by its last row: no valid date, the day's date;
     // its credit-note reference gives way to the supplier's first transport
     // document in the rows and boxes, while the list line keeps it.
-    EXPECT_EQ(r.rows.row(2), QStringList({"7", "15/03/2024", "Ittica Bianchi", "DDT 100", "1,5", "9"}));
-    EXPECT_EQ(r.lines[1], "00007|15/03/2024|Ittica Bianchi     |Rif. NC 3          | 1,5   | 9%    ");
-    EXPECT_EQ(r.lines[2], "00012|13/03/2024|Pescheria Rossi    |DDT 1              | 2,5   | 10%   ");
+    EXPECT_EQ(r.rows.row(2),
+              QStringList({"7", "15/03/2024", "Ittica Bianchi", "DDT 100", "1,5", "9"}));
+    EXPECT_EQ(r.lines[1],
+              "00007|15/03/2024|Ittica Bianchi     |Rif. NC 3          | 1,5   | 9%    ");
+    EXPECT_EQ(r.lines[2],
+              "00012|13/03/2024|Pescheria Rossi    |DDT 1              | 2,5   | 10%   ");
     EXPECT_EQ(ManualAccountListHeader("NCV", "data CV", "Fornitore", "DDT_CV"),
               " NCV | data CV  |Fornitore          |DDT_CV             |SpeAnt.|Prov. %");
 }
 
 TEST_F(ManualAccountTest, AccountListWithoutNumbers) {
     QStringList row = SaleRow("Pescheria Rossi", "Orata", "1", "5");
-    const ManualAccountListResult none = BuildManualAccountRows(DayBookOf({row, row}), "15/03/2024");
+    const ManualAccountListResult none =
+        BuildManualAccountRows(DayBookOf({row, row}), "15/03/2024");
     ASSERT_EQ(none.rows.rowCount(), 1);
     EXPECT_EQ(none.rows.row(1), QStringList(6, QString()));
     ASSERT_EQ(none.lines.size(), 1);
     EXPECT_TRUE(none.lines[0].startsWith("00000||"));
     // Once some rows have a number, the rows without one make an entry too.
-    const ManualAccountListResult some =
-        BuildManualAccountRows(DayBookOf({row, ManualRow("3", "Ittica Bianchi", "Orata", "1", "5")}), "15/03/2024");
+    const ManualAccountListResult some = BuildManualAccountRows(
+        DayBookOf({row, ManualRow("3", "Ittica Bianchi", "Orata", "1", "5")}), "15/03/2024");
     ASSERT_EQ(some.rows.rowCount(), 2);
     EXPECT_EQ(some.rows(AccountColumn::Number, 1), "3");
     EXPECT_EQ(some.rows(AccountColumn::Number, 2), "");
@@ -186,23 +243,26 @@ TEST_F(ManualAccountTest, PreviewLines) {
     TextTable lines = CollectManualAccountRows(example(), "7");
     const QStringList row = AccountRow("7", "Pescheria Rossi", "5", "10", "DDT 5", "14/03/2024");
     SaleAccount a = ComputeManualSaleAccount(row, lines, rates());
-    const QStringList out = ManualAccountPreviewLines({"Pescheria Rossi", "", "Via Porto 1", "60100 Ancona"}, row, a, rates());
-    EXPECT_EQ(out.mid(0, 4), QStringList({"Spett.le  Pescheria Rossi", "Via Porto 1 60100 Ancona", " ",
-                                          "Num Conto Vendita: 7"}));
+    const QStringList out = ManualAccountPreviewLines(
+        {"Pescheria Rossi", "", "Via Porto 1", "60100 Ancona"}, row, a, rates());
+    EXPECT_EQ(out.mid(0, 4), QStringList({"Spett.le  Pescheria Rossi", "Via Porto 1 60100 Ancona",
+                                          " ", "Num Conto Vendita: 7"}));
     EXPECT_TRUE(out.contains("Rif. DDT/Bolla n. DDT 5"));
     EXPECT_TRUE(out.contains("001  SBG Orata : 10,00 x 5,00 = 50,00 + 10,% "));
     EXPECT_TRUE(out.contains("Totale commissioni (10,00 %) = 9,00"));
     const int first = int(out.indexOf("Imponibile 4% = 6,00 Iva 4% = 0,24"));
     ASSERT_GE(first, 0);
-    EXPECT_EQ(out.mid(first + 1, 5), QStringList({"Imponibile 10% = 45,00 Iva 10% = 4,50",
-                                                  "Imponibile 22% = 36,00 Iva 22% = 7,92", "Totale  =99,66",
-                                                  "Spese anticipate = 5,00", "Totale =94,66"}));
+    EXPECT_EQ(out.mid(first + 1, 5),
+              QStringList({"Imponibile 10% = 45,00 Iva 10% = 4,50",
+                           "Imponibile 22% = 36,00 Iva 22% = 7,92", "Totale  =99,66",
+                           "Spese anticipate = 5,00", "Totale =94,66"}));
     EXPECT_EQ(out.last(), "ESC per tornare....");
 
     // Equal rates: a line at 10 shows its class-1 part (0) and its class-2 amount.
     TextTable one = DayBookOf({ManualRow("1", "Pescheria Rossi", "Orata", "10", "5", "10")});
     TextTable oneLines = CollectManualAccountRows(one, "1");
-    a = ComputeManualSaleAccount(AccountRow("1", "Pescheria Rossi", "0", "0"), oneLines, rates(10, 10, 4));
+    a = ComputeManualSaleAccount(AccountRow("1", "Pescheria Rossi", "0", "0"), oneLines,
+                                 rates(10, 10, 4));
     EXPECT_TRUE(ManualAccountPreviewLines({}, AccountRow("1", "x", "0", "0"), a, rates(10, 10, 4))
                     .contains("001  SBG Orata : 10,00 x 5,00 = 0,00 + 10,% 50,00 + 10,% "));
 }
@@ -211,9 +271,10 @@ TEST_F(ManualAccountTest, BoxFocusMoves) {
     struct Case {
         int index, key, target;
     };
-    for (const Case& c : {Case{0, plat::vbKeyReturn, 1}, Case{4, plat::vbKeyDown, 5}, Case{5, plat::vbKeyDown, -1},
-                          Case{5, plat::vbKeyReturn, -1}, Case{3, plat::vbKeyUp, 2}, Case{0, plat::vbKeyUp, -1},
-                          Case{2, plat::vbKeyF2, -1}}) {
+    for (const Case& c :
+         {Case{0, plat::vbKeyReturn, 1}, Case{4, plat::vbKeyDown, 5}, Case{5, plat::vbKeyDown, -1},
+          Case{5, plat::vbKeyReturn, -1}, Case{3, plat::vbKeyUp, 2}, Case{0, plat::vbKeyUp, -1},
+          Case{2, plat::vbKeyF2, -1}}) {
         EXPECT_EQ(ManualBoxFocusTarget(c.index, c.key), c.target) << c.index << " " << c.key;
     }
 }

@@ -58,7 +58,6 @@ protected:
         totals.Net = 1012;
         totals.TotalWeight = 55.5;
     }
-
 };
 
 TEST_F(LayoutTest, DefaultLayoutPagesLinesAndTotals) {

@@ -13,8 +13,8 @@
 #include "store/RecordFields.h"
 
 #include <QCheckBox>
-#include <QLabel>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -24,9 +24,11 @@ namespace {
 
 using plat::DialogScript;
 
-QStringList ManualSale(const QString& number, const QString& supplier, const QString& species, const QString& weight,
-                       const QString& price, const QString& vat = QStringLiteral("10"),
-                       const QString& commission = QStringLiteral("10"), const QString& expenses = QStringLiteral("5")) {
+QStringList ManualSale(const QString& number, const QString& supplier, const QString& species,
+                       const QString& weight, const QString& price,
+                       const QString& vat = QStringLiteral("10"),
+                       const QString& commission = QStringLiteral("10"),
+                       const QString& expenses = QStringLiteral("5")) {
     QStringList r = SaleRow(supplier, species, weight, price, vat);
     r[DayField::AccountNumber - 1] = number;
     r[DayField::AccountDate - 1] = QStringLiteral("14/03/2024");
@@ -42,7 +44,8 @@ protected:
 
     void SetUp() override {
         ConsignmentDayTest::SetUp();
-        rec = &plat::UseRecordingPrinter(QStringLiteral("Prova"), QPageSize(QPageSize::A4), QMarginsF(5, 5, 5, 5));
+        rec = &plat::UseRecordingPrinter(QStringLiteral("Prova"), QPageSize(QPageSize::A4),
+                                         QMarginsF(5, 5, 5, 5));
         plat::WriteLines(Paths().SettingsFilePath, {QStringLiteral("[VELMO]")});
         Settings().ConsignmentPrintLayout = 0;
     }
@@ -89,8 +92,8 @@ TEST_F(ZgemmitTest, OpensWithTheAccountsAndPrintsTheSelectedOne) {
     w.previewKeyDown(plat::vbKeyF2, 0);
     EXPECT_TRUE(DialogScript::messages().isEmpty());
     ASSERT_EQ(rec->documents().size(), 1);
-    EXPECT_EQ(summary("03140007.txt"),
-              QStringList({"Pescheria Rossi", "90", "9", "36", "7,92", "45", "4,5", "99,66", "5", "94,66", "no"}));
+    EXPECT_EQ(summary("03140007.txt"), QStringList({"Pescheria Rossi", "90", "9", "36", "7,92",
+                                                    "45", "4,5", "99,66", "5", "94,66", "no"}));
 }
 
 TEST_F(ZgemmitTest, ChangedCommissionBoxCountsForThisPrintOnly) {
@@ -129,15 +132,22 @@ TEST_F(ZgemmitTest, AccountsThatCannotBePrintedRightAreRefused) {
     struct Case {
         const char* name;
         QList<QStringList> rows;
-        const char* message; // a part of the one message shown
+        const char* message;   // a part of the one message shown
         const char* addressee; // what the addressee buffers hold afterwards
     };
     const QList<Case> cases = {
-        {"supplier not in the registry", {ManualSale("3", "Pesca Ignota", "Orata", "1", "10")}, "Pesca Ignota", ""},
-        {"a VAT rate of no class", {ManualSale("3", "Pescheria Rossi", "Orata", "1", "10", "5")}, "aliquota IVA",
+        {"supplier not in the registry",
+         {ManualSale("3", "Pesca Ignota", "Orata", "1", "10")},
+         "Pesca Ignota",
+         ""},
+        {"a VAT rate of no class",
+         {ManualSale("3", "Pescheria Rossi", "Orata", "1", "10", "5")},
+         "aliquota IVA",
          "Pescheria Rossi"},
-        {"a commission that is not a number", {ManualSale("3", "Pescheria Rossi", "Orata", "1", "10", "10", "dieci")},
-         "devono essere numeri", "Pescheria Rossi"},
+        {"a commission that is not a number",
+         {ManualSale("3", "Pescheria Rossi", "Orata", "1", "10", "10", "dieci")},
+         "devono essere numeri",
+         "Pescheria Rossi"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,7 +160,8 @@ TEST_F(ZgemmitTest, AccountsThatCannotBePrintedRightAreRefused) {
         DialogScript::answer(plat::vbOK);
         w.Command1_Click();
         ASSERT_EQ(DialogScript::messages().size(), 1);
-        EXPECT_TRUE(DialogScript::messages()[0].contains(c.message)) << DialogScript::messages()[0].toStdString();
+        EXPECT_TRUE(DialogScript::messages()[0].contains(c.message))
+            << DialogScript::messages()[0].toStdString();
         EXPECT_TRUE(rec->documents().isEmpty());
         EXPECT_FALSE(QFile::exists(app.file(cvNo("03140003.txt"))));
         EXPECT_EQ(Current().AddresseeName1, c.addressee);
@@ -165,7 +176,8 @@ TEST_F(ZgemmitTest, AFailedSummaryWriteIsReported) {
     DialogScript::answer(plat::vbOK);
     w.Command1_Click();
     ASSERT_EQ(DialogScript::messages().size(), 1);
-    EXPECT_TRUE(DialogScript::messages()[0].contains("Errore durante il salvataggio del file riassuntivo"));
+    EXPECT_TRUE(
+        DialogScript::messages()[0].contains("Errore durante il salvataggio del file riassuntivo"));
 }
 
 TEST_F(ZgemmitTest, PrintAllSkipsAccountsWithoutCommission) {
@@ -180,7 +192,8 @@ TEST_F(ZgemmitTest, PrintAllSkipsAccountsWithoutCommission) {
     EXPECT_TRUE(rec->documents().isEmpty());
     DialogScript::answer(plat::vbOK);
     w.previewKeyDown(plat::vbKeyF2, 0);
-    EXPECT_EQ(DialogScript::messages().last(), "OK per stampare tutti i Conti Vendita" + Vals().NewLine +
+    EXPECT_EQ(DialogScript::messages().last(), "OK per stampare tutti i Conti Vendita" +
+                                                   Vals().NewLine +
                                                    "(salta quelli con provvigione=0)");
     EXPECT_EQ(rec->documents().size(), 2);
     EXPECT_TRUE(QFile::exists(app.file(cvNo("03140001.txt"))));

@@ -127,15 +127,15 @@ TEST(Placement, PositionInsideMovesInByTheLeastAmount) {
         QRect frame;
         QPoint expected;
     } cases[] = {
-        {{100, 100, 400, 300}, {100, 100}},   // already inside
-        {{1100, 100, 400, 300}, {880, 100}},  // off the right edge
-        {{-50, 100, 400, 300}, {0, 100}},     // off the left edge
-        {{100, 600, 400, 300}, {100, 470}},   // off the bottom
-        {{100, 0, 400, 300}, {100, 30}},      // under the panel
-        {{1200, 700, 400, 300}, {880, 470}},  // off a corner
-        {{880, 470, 400, 300}, {880, 470}},   // touching two edges
-        {{300, 200, 1400, 300}, {0, 200}},    // wider than the area: left edge in
-        {{100, -200, 400, 900}, {100, 30}},   // taller than the area: top edge in
+        {{100, 100, 400, 300}, {100, 100}},  // already inside
+        {{1100, 100, 400, 300}, {880, 100}}, // off the right edge
+        {{-50, 100, 400, 300}, {0, 100}},    // off the left edge
+        {{100, 600, 400, 300}, {100, 470}},  // off the bottom
+        {{100, 0, 400, 300}, {100, 30}},     // under the panel
+        {{1200, 700, 400, 300}, {880, 470}}, // off a corner
+        {{880, 470, 400, 300}, {880, 470}},  // touching two edges
+        {{300, 200, 1400, 300}, {0, 200}},   // wider than the area: left edge in
+        {{100, -200, 400, 900}, {100, 30}},  // taller than the area: top edge in
     };
     for (const auto& c : cases)
         EXPECT_EQ(PositionInside(c.frame, area), c.expected)

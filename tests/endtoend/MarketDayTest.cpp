@@ -6,39 +6,41 @@
 // typed, to the cent. The amounts expected are worked out here from the
 // typed lines, never by the code under test.
 
-#include "TestSupport.h"
 #include "../editor/EditorTestSupport.h"
 #include "../start/StartTestSupport.h"
+#include "TestSupport.h"
 
 #include "app/ProgramWiring.h"
 #include "consignment/Zgemmit.h"
 #include "consignment/Zvendita.h"
-#include "invoices/ZFattureQUBEX.h"
-#include "invoices/ZFatture.h"
-#include "notes/Znota.h"
-#include "start/xdisk.h"
-#include "statistics/RXFor.h"
-#include "statistics/Statistica.h"
-#include "transport/Zsani.h"
-#include "core/Globals.h"
 #include "core/Albero2.h"
+#include "core/Globals.h"
 #include "core/Startup.h"
 #include "editor/Albero.h"
 #include "editor/Edita.h"
 #include "editor/EntryRules.h"
+#include "invoices/ZFatture.h"
+#include "invoices/ZFattureQUBEX.h"
+#include "notes/Znota.h"
 #include "platform/Dialogs.h"
-#include "presets/NotaAcc.h"
 #include "platform/Paths.h"
 #include "platform/Printers.h"
 #include "platform/Profile.h"
 #include "platform/System.h"
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
+#include "presets/NotaAcc.h"
 #include "start/B_Inizio.h"
 #include "start/ProgramStart.h"
+#include "start/xdisk.h"
+#include "statistics/RXFor.h"
+#include "statistics/Statistica.h"
 #include "store/RecordFields.h"
+#include "transport/Zsani.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
@@ -49,11 +51,9 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QCheckBox>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSet>
-#include <QAction>
 
 #include <gtest/gtest.h>
 
@@ -76,14 +76,15 @@ struct Sale {
     const char* weight;        // kg, as typed
     const char* price;         // per kg, as typed ("-" first: a credit note)
     const char* packages;
-    const char* invoiceRef;    // credit notes: the invoice they correct
+    const char* invoiceRef; // credit notes: the invoice they correct
 };
 
 // The account numbers typed by hand when the accounts are numbered by hand.
 QString ManualAccountOf(const QString& supplier) {
-    static const std::map<QString, QString> numbers = {{QString::fromLatin1("Pesca Adriatica S.n.c."), "101"},
-                                                       {QString::fromLatin1("Cooperativa Pescatori Orvanta"), "102"},
-                                                       {QString::fromLatin1("Motopeschereccio Stella Marina"), "103"}};
+    static const std::map<QString, QString> numbers = {
+        {QString::fromLatin1("Pesca Adriatica S.n.c."), "101"},
+        {QString::fromLatin1("Cooperativa Pescatori Orvanta"), "102"},
+        {QString::fromLatin1("Motopeschereccio Stella Marina"), "103"}};
     return numbers.at(supplier);
 }
 
@@ -94,7 +95,8 @@ QString Unrounded(qint64 hundredThousandths) {
     const bool negative = hundredThousandths < 0;
     const qint64 v = negative ? -hundredThousandths : hundredThousandths;
     QString frac = QStringLiteral("%1").arg(v % 100000, 5, 10, QLatin1Char('0'));
-    while (frac.endsWith(QLatin1Char('0'))) frac.chop(1);
+    while (frac.endsWith(QLatin1Char('0')))
+        frac.chop(1);
     QString text = QString::number(v / 100000);
     if (!frac.isEmpty()) text += QLatin1Char(',') + frac;
     return (negative ? QStringLiteral("-") : QString()) + text;
@@ -145,7 +147,8 @@ QString Euro(qint64 cents) {
     const bool negative = cents < 0;
     const qint64 c = negative ? -cents : cents;
     QString whole = QString::number(c / 100);
-    for (int i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, QLatin1Char('.'));
+    for (int i = whole.size() - 3; i > 0; i -= 3)
+        whole.insert(i, QLatin1Char('.'));
     return (negative ? QStringLiteral("-") : QString()) + whole + QLatin1Char(',') +
            QStringLiteral("%1").arg(c % 100, 2, 10, QLatin1Char('0'));
 }
@@ -192,17 +195,17 @@ qint64 RoundDiv(qint64 num, qint64 den) {
 
 // The commission percentage of a supplier, in tenths ("6.5" -> 65).
 int CommissionTenths(const QString& supplier) {
-    static const std::map<QString, int> rates = {
-        {QString::fromLatin1(kAdriatica), 65},
-        {QString::fromLatin1(kCooperativa), 50},
-        {QString::fromLatin1(kStella), 70}};
+    static const std::map<QString, int> rates = {{QString::fromLatin1(kAdriatica), 65},
+                                                 {QString::fromLatin1(kCooperativa), 50},
+                                                 {QString::fromLatin1(kStella), 70}};
     return rates.at(supplier);
 }
 
 QString LotCodeOf(const QString& supplier) {
-    static const std::map<QString, QString> codes = {{QString::fromLatin1(kAdriatica), QStringLiteral("PAD")},
-                                                     {QString::fromLatin1(kCooperativa), QStringLiteral("CPO")},
-                                                     {QString::fromLatin1(kStella), QStringLiteral("STM")}};
+    static const std::map<QString, QString> codes = {
+        {QString::fromLatin1(kAdriatica), QStringLiteral("PAD")},
+        {QString::fromLatin1(kCooperativa), QStringLiteral("CPO")},
+        {QString::fromLatin1(kStella), QStringLiteral("STM")}};
     return codes.at(supplier);
 }
 
@@ -212,7 +215,8 @@ bool IsExcluded(const Sale& s) {
 
 QStringList ShownLines(const QListWidget* list) {
     QStringList out;
-    for (int i = 0; i < list->count(); ++i) out.append(list->item(i)->text());
+    for (int i = 0; i < list->count(); ++i)
+        out.append(list->item(i)->text());
     return out;
 }
 
@@ -237,15 +241,16 @@ protected:
         // VELMO_SHOW_BOXES=1 lists the boxes the run met, to write a new step.
         if (qEnvironmentVariableIsSet("VELMO_SHOW_BOXES"))
             for (const plat::ShownBox& b : DialogScript::log())
-                fprintf(stderr, "BOX %s\n", qPrintable(b.text.left(80).replace(QStringLiteral("\r\n"), QStringLiteral(" / "))));
+                fprintf(stderr, "BOX %s\n",
+                        qPrintable(b.text.left(80).replace(QStringLiteral("\r\n"),
+                                                           QStringLiteral(" / "))));
         StartFixture::TearDown();
         plat::ResetPrinters();
     }
 
     // Either invoice window: invoices numbered from 10, credit notes from 2,
     // and every document ticked for the run.
-    template <class InvoiceWindow>
-    static void NumberAllDocuments(InvoiceWindow& f) {
+    template <class InvoiceWindow> static void NumberAllDocuments(InvoiceWindow& f) {
         DialogScript::input(QStringLiteral("10"));
         f.MenuNumAuto->trigger();
         DialogScript::input(QStringLiteral("2"));
@@ -262,8 +267,9 @@ protected:
     }
 
     void setting(const char* key, const QString& value) const {
-        ASSERT_TRUE(plat::WritePrivateProfileString(QStringLiteral("VELMO"), QString::fromLatin1(key),
-                                                    value, app.file(QStringLiteral("Velmor_2020.ini"))));
+        ASSERT_TRUE(plat::WritePrivateProfileString(QStringLiteral("VELMO"),
+                                                    QString::fromLatin1(key), value,
+                                                    app.file(QStringLiteral("Velmor_2020.ini"))));
     }
 
     QString dayFile() const { return app.file(QStringLiteral("2026/") + dayKey + ".txt"); }
@@ -292,7 +298,8 @@ protected:
     static QLineEdit* box(Edita& e, int k) { return e.Text1[size_t(k)]; }
     // Scripts `n` OK answers for the next boxes.
     static void ok(int n) {
-        for (int i = 0; i < n; ++i) DialogScript::answer(plat::vbOK);
+        for (int i = 0; i < n; ++i)
+            DialogScript::answer(plat::vbOK);
     }
     // Where a key pressed in the editor goes: its focused control.
     static QWidget* keyTarget(Edita& e) { return e.focusWidget() ? e.focusWidget() : &e; }
@@ -354,7 +361,8 @@ protected:
 
     QList<QStringList> dayRows() const {
         QList<QStringList> rows;
-        for (const QString& line : FileLines(dayFile())) rows.append(line.split(QLatin1Char('\t')));
+        for (const QString& line : FileLines(dayFile()))
+            rows.append(line.split(QLatin1Char('\t')));
         return rows;
     }
     static QString field(const QStringList& row, int f) { return row.value(f - 1); }
@@ -374,12 +382,15 @@ protected:
             EXPECT_EQ(field(r, DayField::CustomerCode), QString::fromLatin1(s.customerCode));
             EXPECT_EQ(field(r, DayField::CustomerName), QString::fromLatin1(s.customer));
             // The automatic lot: the supplier's lot code and the day before.
-            EXPECT_EQ(field(r, DayField::Lot), LotCodeOf(QString::fromLatin1(s.supplier)) + QStringLiteral("261213"));
+            EXPECT_EQ(field(r, DayField::Lot),
+                      LotCodeOf(QString::fromLatin1(s.supplier)) + QStringLiteral("261213"));
             EXPECT_EQ(Cents(field(r, DayField::Weight).toLatin1().constData()), Cents(s.weight));
             const QString price = field(r, DayField::Price);
-            EXPECT_EQ(price.startsWith(QLatin1Char('-')), s.invoiceRef != nullptr) << price.toStdString();
-            EXPECT_EQ(Cents(price.mid(price.startsWith(QLatin1Char('-')) ? 1 : 0).toLatin1().constData()),
-                      Cents(s.price));
+            EXPECT_EQ(price.startsWith(QLatin1Char('-')), s.invoiceRef != nullptr)
+                << price.toStdString();
+            EXPECT_EQ(
+                Cents(price.mid(price.startsWith(QLatin1Char('-')) ? 1 : 0).toLatin1().constData()),
+                Cents(s.price));
 
             const QString account = field(r, DayField::AccountNumber).trimmed();
             EXPECT_GT(account.toInt(), 56) << account.toStdString();
@@ -393,7 +404,8 @@ protected:
                 EXPECT_EQ(invoice, QStringLiteral("NA002"));
             } else {
                 EXPECT_TRUE(invoice.startsWith(QStringLiteral("000"))) << invoice.toStdString();
-                auto [v, newInvoice] = invoiceOf.emplace(QString::fromLatin1(s.customerCode), invoice);
+                auto [v, newInvoice] =
+                    invoiceOf.emplace(QString::fromLatin1(s.customerCode), invoice);
                 EXPECT_EQ(v->second, invoice);
             }
 
@@ -401,13 +413,15 @@ protected:
                 const QString doc = field(r, DayField::TransportDocNumber).trimmed();
                 // Printed documents carry " (ddt)" after the number.
                 EXPECT_GE(doc.left(3).toInt(), 19) << doc.toStdString();
-                auto [d, newDoc] = documentOf.emplace(QString::fromLatin1(s.customerCode), doc.left(3));
+                auto [d, newDoc] =
+                    documentOf.emplace(QString::fromLatin1(s.customerCode), doc.left(3));
                 EXPECT_EQ(d->second, doc.left(3));
             }
         }
         for (auto* numbers : {&accountOf, &invoiceOf, &documentOf}) {
             QSet<QString> distinct;
-            for (const auto& [who, number] : *numbers) distinct.insert(number);
+            for (const auto& [who, number] : *numbers)
+                distinct.insert(number);
             EXPECT_EQ(distinct.size(), qsizetype(numbers->size()));
         }
     }
@@ -416,15 +430,18 @@ protected:
     // its lines and the commission on it.
     void CheckSummaryFiles() {
         std::map<QString, qint64> gross;
-        for (const Sale& s : DaySales()) gross[QString::fromLatin1(s.supplier)] += SaleCents(s);
+        for (const Sale& s : DaySales())
+            gross[QString::fromLatin1(s.supplier)] += SaleCents(s);
         const QList<QStringList> rows = dayRows();
         ASSERT_FALSE(rows.isEmpty());
         for (const auto& [supplier, cents] : gross) {
             SCOPED_TRACE(supplier.toStdString());
             QString account;
             for (const QStringList& r : rows)
-                if (field(r, DayField::Supplier) == supplier) account = field(r, DayField::AccountNumber);
-            const QString name = QStringLiteral("2026/CV_NO/1214%1.txt").arg(account.toInt(), 4, 10, QLatin1Char('0'));
+                if (field(r, DayField::Supplier) == supplier)
+                    account = field(r, DayField::AccountNumber);
+            const QString name = QStringLiteral("2026/CV_NO/1214%1.txt")
+                                     .arg(account.toInt(), 4, 10, QLatin1Char('0'));
             ASSERT_TRUE(app.exists(name)) << name.toStdString();
             const QStringList lines = FileLines(app.file(name));
             ASSERT_GE(lines.size(), 11);
@@ -446,7 +463,10 @@ protected:
     // named with its total (VAT at 10% included) in hundredths, its pages
     // naming the customer.
     void CheckPageFiles() {
-        struct Expected { qint64 net = 0; QString name; };
+        struct Expected {
+            qint64 net = 0;
+            QString name;
+        };
         std::map<QString, Expected> invoices, credits;
         for (const Sale& s : DaySales()) {
             if (IsExcluded(s)) continue;
@@ -455,24 +475,28 @@ protected:
             x.name = QString::fromLatin1(s.customer);
         }
         const QString folder = app.file(QStringLiteral("2026_fat/20261214"));
-        const QStringList files = QDir(folder).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
+        const QStringList files =
+            QDir(folder).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
         std::map<QString, QString> found; // "code_kind" -> amount
         for (const QString& f : files) {
             const QStringList parts = f.split(QLatin1Char('_'));
             ASSERT_EQ(parts.size(), 7) << f.toStdString();
             EXPECT_EQ(parts[3], dayKey);
             found[parts[0] + QLatin1Char('_') + parts[1]] = parts[5];
-            const QString text = plat::DecodeCp1252(app.read(QStringLiteral("2026_fat/20261214/") + f));
+            const QString text =
+                plat::DecodeCp1252(app.read(QStringLiteral("2026_fat/20261214/") + f));
             const Expected& x = (parts[1] == QStringLiteral("NAC") ? credits : invoices)[parts[0]];
             EXPECT_TRUE(text.contains(x.name)) << f.toStdString();
         }
         for (const auto* docs : {&invoices, &credits}) {
             for (const auto& [code, x] : *docs) {
-                const QString kind = docs == &invoices ? QStringLiteral("FAT") : QStringLiteral("NAC");
+                const QString kind =
+                    docs == &invoices ? QStringLiteral("FAT") : QStringLiteral("NAC");
                 const qint64 vat = RoundDiv(x.net * 10, 100);
                 const auto it = found.find(code + QLatin1Char('_') + kind);
                 ASSERT_NE(it, found.end()) << (code + QLatin1Char(' ') + kind).toStdString();
-                EXPECT_EQ(it->second, QString::number(x.net + vat)) << code.toStdString() << " net " << x.net;
+                EXPECT_EQ(it->second, QString::number(x.net + vat))
+                    << code.toStdString() << " net " << x.net;
             }
         }
         EXPECT_EQ(found.size(), invoices.size() + credits.size());
@@ -482,7 +506,8 @@ protected:
     // its weight, price and amount, credit notes as record type 4.
     void CheckMarketFile() {
         // The folder is "xBanca" or "XBanca", one folder to the program.
-        const QString market = plat::ResolvePath(app.file(QStringLiteral("xBanca/") + dayKey + ".txt"));
+        const QString market =
+            plat::ResolvePath(app.file(QStringLiteral("xBanca/") + dayKey + ".txt"));
         ASSERT_TRUE(QFileInfo::exists(market)) << market.toStdString();
         const QStringList lines = FileLines(market);
         QStringList expected, got;
@@ -525,7 +550,8 @@ protected:
     void CheckRangeStatistics(const QStringList& lines) {
         qint64 amount = 0, weight = 0;
         int credits = 0;
-        for (const QString& f : QDir(app.file(QStringLiteral("2026"))).entryList({QStringLiteral("2026*.txt")}, QDir::Files)) {
+        for (const QString& f : QDir(app.file(QStringLiteral("2026")))
+                                    .entryList({QStringLiteral("2026*.txt")}, QDir::Files)) {
             if (f.left(8) < QStringLiteral("20260901") || f.left(8) > dayKey) continue;
             for (const QString& line : FileLines(app.file(QStringLiteral("2026/") + f))) {
                 const QStringList r = line.split(QLatin1Char('\t'));
@@ -551,17 +577,20 @@ protected:
     // every supplier and every customer invoiced.
     void CheckPdfs(const QStringList& documentTitles) {
         QStringList pdfs;
-        for (const QString& f : QDir(app.file(QStringLiteral("PDF"))).entryList({QStringLiteral("*.pdf")}, QDir::Files))
+        for (const QString& f : QDir(app.file(QStringLiteral("PDF")))
+                                    .entryList({QStringLiteral("*.pdf")}, QDir::Files))
             pdfs.append(app.file(QStringLiteral("PDF/") + f));
         ASSERT_FALSE(pdfs.isEmpty());
         // Kept for a look at the pages when asked for.
         const QString keep = qEnvironmentVariable("VELMO_KEEP_PDF");
         for (const QString& pdf : pdfs)
-            if (!keep.isEmpty()) QFile::copy(pdf, keep + QLatin1Char('/') + QFileInfo(pdf).fileName());
+            if (!keep.isEmpty())
+                QFile::copy(pdf, keep + QLatin1Char('/') + QFileInfo(pdf).fileName());
         QString all;
         for (const QString& pdf : pdfs) {
             ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString();
-            all += poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+            all += poppler(QStringLiteral("pdftotext"),
+                           {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         }
         for (const Sale& s : DaySales()) {
             EXPECT_TRUE(all.contains(QString::fromLatin1(s.supplier))) << s.supplier;
@@ -569,15 +598,16 @@ protected:
                 EXPECT_TRUE(all.contains(QString::fromLatin1(s.customer))) << s.customer;
             }
         }
-        for (const QString& title : documentTitles) EXPECT_TRUE(all.contains(title)) << title.toStdString();
+        for (const QString& title : documentTitles)
+            EXPECT_TRUE(all.contains(title)) << title.toStdString();
     }
 };
-
 
 TEST_F(MarketDay, FromTheFirstSaleToTheLastDocument) {
     startProgram();
     Edita& e = openDay(14);
-    for (const Sale& s : DaySales()) typeSale(e, s);
+    for (const Sale& s : DaySales())
+        typeSale(e, s);
     ok(1); // save
     PressKey(keyTarget(e), Qt::Key_F7);
     ASSERT_FALSE(Data().DayBookChanged);
@@ -718,8 +748,9 @@ TEST_F(MarketDay, FromTheFirstSaleToTheLastDocument) {
     CheckMarketFile();
     CheckDayStatistics(dayStatistics);
     CheckRangeStatistics(rangeLines);
-    CheckPdfs({QStringLiteral("FATTURA N.00010"), QStringLiteral("FATTURA N.00012"), QStringLiteral("NA002"),
-               QStringLiteral("DOCUMENTO di TRASPORTO"), QStringLiteral("Velmorina del 14/12/2026")});
+    CheckPdfs({QStringLiteral("FATTURA N.00010"), QStringLiteral("FATTURA N.00012"),
+               QStringLiteral("NA002"), QStringLiteral("DOCUMENTO di TRASPORTO"),
+               QStringLiteral("Velmorina del 14/12/2026")});
 }
 
 TEST_F(MarketDay, TheSameDayWithAccountsNumberedByHandAndOperatorInvoices) {
@@ -729,7 +760,8 @@ TEST_F(MarketDay, TheSameDayWithAccountsNumberedByHandAndOperatorInvoices) {
     manualAccounts = true;
     startProgram();
     Edita& e = openDay(14);
-    for (const Sale& s : DaySales()) typeSale(e, s);
+    for (const Sale& s : DaySales())
+        typeSale(e, s);
     DialogScript::answer(plat::vbOK);
     PressKey(keyTarget(e), Qt::Key_F7);
     ASSERT_FALSE(Data().DayBookChanged);
@@ -773,7 +805,8 @@ TEST_F(MarketDay, TheSameDayWithAccountsNumberedByHandAndOperatorInvoices) {
     for (int i = 0; i < rows.size(); ++i) {
         const Sale& s = DaySales()[size_t(i)];
         SCOPED_TRACE(QStringLiteral("row %1").arg(i + 1).toStdString());
-        EXPECT_EQ(field(rows[i], DayField::AccountNumber), ManualAccountOf(QString::fromLatin1(s.supplier)));
+        EXPECT_EQ(field(rows[i], DayField::AccountNumber),
+                  ManualAccountOf(QString::fromLatin1(s.supplier)));
         const QString invoice = field(rows[i], DayField::InvoiceNumber).trimmed();
         if (s.invoiceRef) {
             EXPECT_EQ(invoice, QStringLiteral("NA002"));
@@ -785,7 +818,8 @@ TEST_F(MarketDay, TheSameDayWithAccountsNumberedByHandAndOperatorInvoices) {
     // The manual summaries: 11 lines, amounts unrounded.
     for (const auto& [supplier, cents] : gross) {
         SCOPED_TRACE(supplier.toStdString());
-        const QString name = QStringLiteral("2026/CV_NO/1214%1.txt").arg(ManualAccountOf(supplier).toInt(), 4, 10, QLatin1Char('0'));
+        const QString name = QStringLiteral("2026/CV_NO/1214%1.txt")
+                                 .arg(ManualAccountOf(supplier).toInt(), 4, 10, QLatin1Char('0'));
         ASSERT_TRUE(app.exists(name)) << name.toStdString();
         const QStringList lines = FileLines(app.file(name));
         ASSERT_EQ(lines.size(), 11);
@@ -799,7 +833,8 @@ TEST_F(MarketDay, TheSameDayWithAccountsNumberedByHandAndOperatorInvoices) {
     for (const Sale& s : DaySales())
         if (s.invoiceRef) credit += SaleCents(s);
     const qint64 creditTotal = credit + RoundDiv(credit * 10, 100);
-    const QString record = plat::DecodeCp1252(app.read(QStringLiteral("_ReportQuor/20261214_NA002_Quor.txt")));
+    const QString record =
+        plat::DecodeCp1252(app.read(QStringLiteral("_ReportQuor/20261214_NA002_Quor.txt")));
     EXPECT_TRUE(record.contains(QStringLiteral("-%1").arg(-creditTotal, 12, 10, QLatin1Char('0'))))
         << record.toStdString();
 

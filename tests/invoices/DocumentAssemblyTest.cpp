@@ -1,8 +1,8 @@
 // One document's rows, merged lines and totals per VAT rate, and the checks
 // that keep a document from being made of rows it cannot read.
 
-#include "core/TextHelpers.h"
 #include "invoices/DocumentAssembly.h"
+#include "core/TextHelpers.h"
 #include "InvoiceFixture.h"
 
 #include <gtest/gtest.h>
@@ -22,12 +22,24 @@ TEST(DocumentAssembly, TotalsPerRateToTheCent) {
         double taxable1, taxable2, taxable3, vat1, vat2, total;
     } cases[] = {
         {"one line at 10%", {{"1", "B", "1", "Orata", "", "2,5", "8", "10"}}, 20, 0, 0, 2, 0, 22},
-        {"credit note at 22%", {{"1", "B", "1", "Orata", "", "2", "-5", "22"}}, 0, -10, 0, 0, -2.2, -12.2},
+        {"credit note at 22%",
+         {{"1", "B", "1", "Orata", "", "2", "-5", "22"}},
+         0,
+         -10,
+         0,
+         0,
+         -2.2,
+         -12.2},
         {"three rates",
          {{"1", "B", "1", "Orata", "", "1", "10", "10"},
           {"2", "B", "1", "Alga", "", "1", "10", "4"},
           {"3", "B", "1", "Sale", "", "1", "10", "22"}},
-         10, 10, 10, 1, 2.2, 11 + 12.2 + 10.4},
+         10,
+         10,
+         10,
+         1,
+         2.2,
+         11 + 12.2 + 10.4},
     };
     for (const auto& c : cases) {
         const DocumentPrintData d = totalsOf(c.rows);
@@ -119,19 +131,38 @@ TEST(DocumentAssembly, UnreadableRowsStopTheDocumentAndNameTheRow) {
         DocumentKind kind;
         const char* says;
     } cases[] = {
-        {"price", {"0007", "Bar", "00123", "Orata", "", "1", "8,x"}, DocumentKind::Invoice, "Prezzo \"8,x\""},
-        {"credit price", {"0007", "Bar", "00123", "Orata", "", "1", "-x"}, DocumentKind::CreditNote, "Prezzo \"-x\""},
-        {"weight", {"0007", "Bar", "00123", "Orata", "", "non specificato", "8"}, DocumentKind::Invoice, "Peso \"non specificato\""},
-        {"empty weight", {"0007", "Bar", "00123", "Orata", "", "", "8"}, DocumentKind::Invoice, "Peso \"\""},
-        {"rate", {"0007", "Bar", "00123", "Orata", "", "1", "8", "5"}, DocumentKind::Invoice, "Aliquota IVA \"5\""},
-        {"no rate", {"0007", "Bar", "00123", "Orata", "", "1", "8", ""}, DocumentKind::Invoice, "Aliquota IVA \"\""},
+        {"price",
+         {"0007", "Bar", "00123", "Orata", "", "1", "8,x"},
+         DocumentKind::Invoice,
+         "Prezzo \"8,x\""},
+        {"credit price",
+         {"0007", "Bar", "00123", "Orata", "", "1", "-x"},
+         DocumentKind::CreditNote,
+         "Prezzo \"-x\""},
+        {"weight",
+         {"0007", "Bar", "00123", "Orata", "", "non specificato", "8"},
+         DocumentKind::Invoice,
+         "Peso \"non specificato\""},
+        {"empty weight",
+         {"0007", "Bar", "00123", "Orata", "", "", "8"},
+         DocumentKind::Invoice,
+         "Peso \"\""},
+        {"rate",
+         {"0007", "Bar", "00123", "Orata", "", "1", "8", "5"},
+         DocumentKind::Invoice,
+         "Aliquota IVA \"5\""},
+        {"no rate",
+         {"0007", "Bar", "00123", "Orata", "", "1", "8", ""},
+         DocumentKind::Invoice,
+         "Aliquota IVA \"\""},
     };
     for (const auto& c : cases) {
         TextTable day = DayBookOf({{"0001", "Bar", "00123", "Orata", "", "1", "8"}, c.bad});
         day(DayField::Price, 1) = c.kind == DocumentKind::Invoice ? "8" : "-8";
         TextTable rows;
         QString problem;
-        EXPECT_FALSE(CollectDocumentRows(day, "00123", c.kind, VatRates{}, &rows, nullptr, &problem))
+        EXPECT_FALSE(
+            CollectDocumentRows(day, "00123", c.kind, VatRates{}, &rows, nullptr, &problem))
             << c.name;
         EXPECT_TRUE(problem.startsWith(c.says)) << c.name << ": " << problem.toStdString();
         EXPECT_TRUE(problem.contains("riga 0007")) << c.name;
@@ -142,7 +173,8 @@ TEST(DocumentAssembly, UnreadableRowsStopTheDocumentAndNameTheRow) {
                                {"0002", "Bar", "00123", "Orata", "", "1", "-x"}});
     TextTable rows;
     QString problem;
-    EXPECT_TRUE(CollectDocumentRows(day, "00123", DocumentKind::Invoice, VatRates{}, &rows, nullptr, &problem));
+    EXPECT_TRUE(CollectDocumentRows(day, "00123", DocumentKind::Invoice, VatRates{}, &rows, nullptr,
+                                    &problem));
 }
 
 TEST(DocumentAssembly, MarkingWritesReferenceAndNumber) {

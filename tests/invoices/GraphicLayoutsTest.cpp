@@ -2,8 +2,8 @@
 // first and last lines, the VAT summary, the total and the footer land, page
 // breaks, and long texts kept inside their boxes.
 
-#include "core/TextHelpers.h"
 #include "invoices/GraphicLayouts.h"
+#include "core/TextHelpers.h"
 #include "InvoiceFixture.h"
 #include "platform/Printers.h"
 
@@ -57,24 +57,28 @@ protected:
             Settings().CompleteFooter[size_t(i)] = QStringLiteral("piede C%1").arg(i);
         }
     }
-    const plat::RecordedDocument& print(GraphicLayout layout, const DocumentPrintData& d, DocumentKind kind) {
+    const plat::RecordedDocument& print(GraphicLayout layout, const DocumentPrintData& d,
+                                        DocumentKind kind) {
         EXPECT_TRUE(PrintGraphicDocument(layout, d, kind));
         EXPECT_EQ(rec->documents().size(), 1);
         return rec->documents().last();
     }
     // The item of that text, on that page.
-    static const plat::DrawnItem* find(const plat::RecordedDocument& d, const QString& text, int page = 1) {
+    static const plat::DrawnItem* find(const plat::RecordedDocument& d, const QString& text,
+                                       int page = 1) {
         for (const plat::DrawnItem& i : d.items)
             if (i.kind == plat::DrawnItem::Text && i.text == text && i.page == page) return &i;
         return nullptr;
     }
-    static void at(const plat::RecordedDocument& d, const QString& text, double x, double y, int page = 1) {
+    static void at(const plat::RecordedDocument& d, const QString& text, double x, double y,
+                   int page = 1) {
         const plat::DrawnItem* i = find(d, text, page);
         ASSERT_NE(i, nullptr) << text.toStdString() << " on page " << page;
         EXPECT_NEAR(i->xMm, x, 0.01) << text.toStdString();
         EXPECT_NEAR(i->yMm, y, 0.01) << text.toStdString();
     }
-    static void endsAt(const plat::RecordedDocument& d, const QString& text, double right, double y, int page = 1) {
+    static void endsAt(const plat::RecordedDocument& d, const QString& text, double right, double y,
+                       int page = 1) {
         const plat::DrawnItem* i = find(d, text, page);
         ASSERT_NE(i, nullptr) << text.toStdString() << " on page " << page;
         EXPECT_NEAR(i->xMm + i->widthMm, right, 0.05) << text.toStdString();
@@ -120,7 +124,8 @@ TEST_F(GraphicLayouts, CustomLayout1ContinuesOnANewPageWithItsHeadings) {
 }
 
 TEST_F(GraphicLayouts, CreditNoteWithFirmHeader) {
-    const auto& d = print(GraphicLayout::CreditNoteWithHeader, document(2, -5), DocumentKind::CreditNote);
+    const auto& d =
+        print(GraphicLayout::CreditNoteWithHeader, document(2, -5), DocumentKind::CreditNote);
     at(d, "NOTA CREDITO N. NA003", 6, 44);
     at(d, "DDT 5", 2, 102);
     at(d, "ORATA 1", 2, 106);
@@ -185,13 +190,13 @@ TEST_F(GraphicLayouts, CompleteBreaksTheDescriptionInsideItsColumn) {
     // and a row's lines give back its whole description.
     QMap<int, QStringList> rowLines;
     for (const plat::DrawnItem& i : d.items)
-        if (i.kind == plat::DrawnItem::Text && i.page == 1 && std::abs(i.xMm - 14) < 0.01 && i.yMm >= 97 &&
-            i.yMm < 197) {
+        if (i.kind == plat::DrawnItem::Text && i.page == 1 && std::abs(i.xMm - 14) < 0.01 &&
+            i.yMm >= 97 && i.yMm < 197) {
             EXPECT_LE(i.xMm + i.widthMm, 14 + 71.01) << i.text.toStdString();
             rowLines[int(i.yMm - 97) / 20].append(i.text);
         }
-    EXPECT_EQ(rowLines[1].join(' '),
-              "ORATA 2 (SPARUS AURATA) SBG, Reti a strascico, media, Fresco, Intero, Intero, Prov. Italia");
+    EXPECT_EQ(rowLines[1].join(' '), "ORATA 2 (SPARUS AURATA) SBG, Reti a strascico, media, "
+                                     "Fresco, Intero, Intero, Prov. Italia");
     EXPECT_GT(rowLines[1].size(), 1);
     EXPECT_EQ(rowLines[0].first(), "ORATA 1 (SPARUS AURATA)");
     EXPECT_EQ(rowLines[0].size(), 5);

@@ -27,7 +27,8 @@ struct SaleRow {
 
 inline QStringList DayRow(const SaleRow& s) {
     QStringList r;
-    for (int i = 0; i < DayField::Count; ++i) r << QString();
+    for (int i = 0; i < DayField::Count; ++i)
+        r << QString();
     auto set = [&](int field, const QString& v) { r[field - 1] = v; };
     set(DayField::RowNumber, s.number);
     set(DayField::Supplier, QStringLiteral("Pesca Adriatica"));
@@ -50,14 +51,17 @@ inline QStringList DayRow(const SaleRow& s) {
 
 inline TextTable DayBookOf(const QList<SaleRow>& rows) {
     TextTable t(DayField::Count, 0);
-    for (const SaleRow& s : rows) t.appendRow(DayRow(s));
+    for (const SaleRow& s : rows)
+        t.appendRow(DayRow(s));
     return t;
 }
 
-inline QStringList CustomerRow(const QString& code, const QString& name, const QString& excluded = QStringLiteral("-"),
+inline QStringList CustomerRow(const QString& code, const QString& name,
+                               const QString& excluded = QStringLiteral("-"),
                                const QString& restaurant = QStringLiteral("-")) {
     QStringList r;
-    for (int i = 0; i < CustomerField::Count; ++i) r << QString();
+    for (int i = 0; i < CustomerField::Count; ++i)
+        r << QString();
     r[CustomerField::Code - 1] = code;
     r[CustomerField::Name - 1] = name;
     r[CustomerField::Street - 1] = QStringLiteral("Via del Porto 3");
@@ -103,7 +107,8 @@ inline QStringList PrintedHeadings(const plat::RecordingPrinterDevice& rec) {
     QStringList out;
     for (const plat::RecordedDocument& d : rec.documents())
         for (const QString& t : d.texts())
-            if (t.startsWith(QStringLiteral("Fattura n.")) || t.startsWith(QStringLiteral("Nota di Credito n."))) {
+            if (t.startsWith(QStringLiteral("Fattura n.")) ||
+                t.startsWith(QStringLiteral("Nota di Credito n."))) {
                 out << t;
                 break;
             }

@@ -2,8 +2,8 @@
 // corrections, filters and the write-back into the day book.
 
 #include "invoices/InvoiceLists.h"
-#include "store/RecordFields.h"
 #include "InvoiceFixture.h"
+#include "store/RecordFields.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,8 @@ namespace {
 
 QStringList column(const TextTable& t, int field) {
     QStringList out;
-    for (int r = 1; r <= EntryCount(t); ++r) out << t(field, r);
+    for (int r = 1; r <= EntryCount(t); ++r)
+        out << t(field, r);
     return out;
 }
 
@@ -71,8 +72,8 @@ TEST(InvoiceLists, NumbersTypedInTheBoxesAreNormalised) {
         const char* invoice;
         const char* creditNote;
     } cases[] = {
-        {"12/B", "012/B", "NA012"}, {"12/2026", "012/2", "NA012"}, {"7", "00007", "NA007"},
-        {"abc", "00000", "NA000"},  {"na5", "00000", "NA005"},     {" NA12 ", "00000", "NA012"},
+        {"12/B", "012/B", "NA012"},  {"12/2026", "012/2", "NA012"}, {"7", "00007", "NA007"},
+        {"abc", "00000", "NA000"},   {"na5", "00000", "NA005"},     {" NA12 ", "00000", "NA012"},
         {"1000", "01000", "NA1000"},
     };
     for (const auto& c : cases) {
@@ -84,8 +85,10 @@ TEST(InvoiceLists, NumbersTypedInTheBoxesAreNormalised) {
 TEST(InvoiceLists, NumberingFromAFirstNumber) {
     TextTable inv = EmptyEntries();
     for (const char* code : {"00300", "00120", "00205"}) {
-        if (inv(1, 1).isEmpty()) inv.set(1, 1, code);
-        else inv.appendRow({code});
+        if (inv(1, 1).isEmpty())
+            inv.set(1, 1, code);
+        else
+            inv.appendRow({code});
     }
     SortEntries(inv, EntryField::Code);
     NumberInvoices(inv, 41);
@@ -181,7 +184,8 @@ TEST(InvoiceLists, OpeningAndClosingKeepCreditNoteReferences) {
     // have a transport reference in field 20: a write-back of unchanged
     // lists keeps both.
     QList<SaleRow> rows = {
-        {"0001", "Bar", "00123", "Orata", "", "1", "-5", "10", "1", "", "DDT9", "NA001", "", "", "FAT 00040"},
+        {"0001", "Bar", "00123", "Orata", "", "1", "-5", "10", "1", "", "DDT9", "NA001", "", "",
+         "FAT 00040"},
         {"0002", "Bar", "00123", "Orata", "", "2", "9", "10", "1", "", "DDT7", "00041"},
     };
     TextTable day = DayBookOf(rows);

@@ -5,15 +5,15 @@
 
 #include "core/Form.h"
 #include "core/LastNumbers.h"
+#include "InvoiceFixture.h"
 #include "invoices/OperatorPrint.h"
 #include "invoices/RecordFile.h"
 #include "invoices/TransactionFile.h"
 #include "invoices/ZFattureQUBEX.h"
-#include "InvoiceFixture.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
-#include "platform/Printers.h"
 #include "platform/PrinterRecording.h"
+#include "platform/Printers.h"
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
 #include "store/DayBook.h"
@@ -32,7 +32,7 @@ using plat::DialogScript;
 
 ListedDocument listed(const char* code, const char* number, const char* cents) {
     return {QString::fromLatin1(code), QString::fromLatin1(number), QStringLiteral("20260429"),
-            QStringLiteral("00077"), QString::fromLatin1(cents), QString()};
+            QStringLiteral("00077"),   QString::fromLatin1(cents),  QString()};
 }
 
 QStringList readBack(const QString& path) {
@@ -55,8 +55,10 @@ TEST(TransactionFile, RecordsFieldByField) {
         const char* amount;
         const char* description;
     } cases[] = {
-        {listed("01234", "00012", "12345"), "FAT", "000000000012345", "FAT n. 00012/2026 per 01234"},
-        {listed("01234", "NA003", "-2345"), "NAC", "-00000000002345", "NAC n. NA003/2026 per 01234"},
+        {listed("01234", "00012", "12345"), "FAT", "000000000012345",
+         "FAT n. 00012/2026 per 01234"},
+        {listed("01234", "NA003", "-2345"), "NAC", "-00000000002345",
+         "NAC n. NA003/2026 per 01234"},
         {listed("01234", "00012", "7"), "fat", "000000000000007", "FAT n. 00012/2026 per 01234"},
     };
     for (const Case& c : cases) {
@@ -81,8 +83,10 @@ TEST(TransactionFile, RecordsFieldByField) {
 TEST(TransactionFile, WrittenFromTheDaysPageFiles) {
     InvoiceDay fx;
     const QString f = "2024_fat/20240115/";
-    for (const char* name : {"00123_FAT_00042_20240115_00077_12345_21.txt", "00123_FAT_00042_20240115_00077_12345_22.txt",
-                             "00205_NAC_NA001_20240115_00077_-2345_11.txt", "00300_FAT_00043_xx_11.txt"})
+    for (const char* name :
+         {"00123_FAT_00042_20240115_00077_12345_21.txt",
+          "00123_FAT_00042_20240115_00077_12345_22.txt",
+          "00205_NAC_NA001_20240115_00077_-2345_11.txt", "00300_FAT_00043_xx_11.txt"})
         fx.app.write(f + name, "x");
     QString error;
     QStringList unreadable;
@@ -121,9 +125,10 @@ TEST(RecordFile, ZeroPaddedFields) {
         double value;
         int width;
         const char* text;
-    } cases[] = {{10, 5, "01000"},  {-20, 12, "-000000002000"}, {0.005, 3, "001"},
-                 {-0.005, 3, "-001"}, {123456.78, 5, "12345678"},  {0, 11, "00000000000"}};
-    for (const Case& c : cases) EXPECT_EQ(ZeroPaddedField(c.value, c.width), c.text) << c.value;
+    } cases[] = {{10, 5, "01000"},    {-20, 12, "-000000002000"}, {0.005, 3, "001"},
+                 {-0.005, 3, "-001"}, {123456.78, 5, "12345678"}, {0, 11, "00000000000"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ZeroPaddedField(c.value, c.width), c.text) << c.value;
 }
 
 TEST(RecordFile, CreditNoteLineAndFile) {
@@ -131,8 +136,10 @@ TEST(RecordFile, CreditNoteLineAndFile) {
     Settings().VatRate1 = 10;
     Settings().VatRate2 = 22;
     Settings().VatRate3 = 4;
-    TextTable rows = DayBookOf({{"0001", "Bar Marino", "00123", "Spigola", "37.2", "10", "-2", "10"}});
-    const OperatorPrintData d = BuildOperatorDocumentTotals(rows, "15/01/2024", "NA003", "", ConfiguredVatRates());
+    TextTable rows =
+        DayBookOf({{"0001", "Bar Marino", "00123", "Spigola", "37.2", "10", "-2", "10"}});
+    const OperatorPrintData d =
+        BuildOperatorDocumentTotals(rows, "15/01/2024", "NA003", "", ConfiguredVatRates());
     RecordContext c;
     c.AgentCode = "00077";
     c.FirmName = "Ittica Velmo Commissionaria";
@@ -144,12 +151,16 @@ TEST(RecordFile, CreditNoteLineAndFile) {
     c.CustVatNumber = "01234567890";
     c.Rates = ConfiguredVatRates();
     const QString line = BuildQuorRecord("nac", d, c);
-    const QString expected = "00077" + QString("Ittica Velmo Commi") + "P.IVA" + "260429" + "00003" + "00123" +
-                             "Bar" + QString(15, ' ') + "01234567890" + "B" + QString(11, ' ') +
-                             "01000-000000002000-00000000200" + "02200" + "000000000000" + "00000000000" +
-                             "00400" + "000000000000" + "00000000000" +
-                             QString("00000" "000000000000" "00000000000").repeated(2) + "-000000002200" +
-                             "-000000000200" + "-000000002200" + "NAC" + QString(32, ' ');
+    const QString expected =
+        "00077" + QString("Ittica Velmo Commi") + "P.IVA" + "260429" + "00003" + "00123" + "Bar" +
+        QString(15, ' ') + "01234567890" + "B" + QString(11, ' ') +
+        "01000-000000002000-00000000200" + "02200" + "000000000000" + "00000000000" + "00400" +
+        "000000000000" + "00000000000" +
+        QString("00000"
+                "000000000000"
+                "00000000000")
+            .repeated(2) +
+        "-000000002200" + "-000000000200" + "-000000002200" + "NAC" + QString(32, ' ');
     EXPECT_EQ(line, expected);
 
     const QString folder = fx.app.file("_ReportQuor");
@@ -169,7 +180,8 @@ TEST(OperatorTotals, PackagesWeightTraceAndCosts) {
     });
     rows(DayField::SpeciesCode, 1) = "ORA";
     rows(DayField::FaoCode, 1) = "SBG";
-    const OperatorPrintData d = BuildOperatorDocumentTotals(rows, "15/01/2024", "00001", "D1", {10, 22, 4});
+    const OperatorPrintData d =
+        BuildOperatorDocumentTotals(rows, "15/01/2024", "00001", "D1", {10, 22, 4});
     EXPECT_DOUBLE_EQ(d.Document.Taxable1, 20);
     EXPECT_DOUBLE_EQ(d.Document.Vat1, 2);
     EXPECT_DOUBLE_EQ(d.Document.DocumentTotal, 22);
@@ -178,19 +190,22 @@ TEST(OperatorTotals, PackagesWeightTraceAndCosts) {
     EXPECT_DOUBLE_EQ(d.TotalWeight, 3.5);
     EXPECT_DOUBLE_EQ(d.TotalPackages, 3);
     EXPECT_EQ(d.PackagesText, QStringList({"3", "x"}));
-    EXPECT_TRUE(d.Document.Lines[0].TraceText.startsWith("ORASBG, ")) << d.Document.Lines[0].TraceText.toStdString();
+    EXPECT_TRUE(d.Document.Lines[0].TraceText.startsWith("ORASBG, "))
+        << d.Document.Lines[0].TraceText.toStdString();
 
     struct Case {
         const char* cost;
         const char* vat;
         bool ok;
         double costs, rate;
-    } cases[] = {{"10", "22%", true, 10, 22},   {"12,50", "10", true, 12.5, 10}, {"", "4 %", true, 0, 4},
-                 {"dieci", "22%", false, 0, 0}, {"10", "21%", false, 0, 0},    {"10", "", false, 0, 0}};
+    } cases[] = {{"10", "22%", true, 10, 22}, {"12,50", "10", true, 12.5, 10},
+                 {"", "4 %", true, 0, 4},     {"dieci", "22%", false, 0, 0},
+                 {"10", "21%", false, 0, 0},  {"10", "", false, 0, 0}};
     for (const Case& c : cases) {
         double costs = -1, rate = -1;
         QString problem;
-        EXPECT_EQ(ReadTransportCosts(c.cost, c.vat, {10, 22, 4}, &costs, &rate, &problem), c.ok) << c.cost << c.vat;
+        EXPECT_EQ(ReadTransportCosts(c.cost, c.vat, {10, 22, 4}, &costs, &rate, &problem), c.ok)
+            << c.cost << c.vat;
         if (c.ok) {
             EXPECT_DOUBLE_EQ(costs, c.costs);
             EXPECT_DOUBLE_EQ(rate, c.rate);
@@ -216,9 +231,13 @@ TEST(TransportLayout, ZoneCodesAndPages) {
     struct Case {
         const char* zone;
         const char* code;
-    } cases[] = {{"A0227 - Atlantico nord-orientale", "A0227"}, {"a37 ", "a37"}, {"37.2 Mediterraneo", "03"},
-                 {"M", "M"}, {"", ""}};
-    for (const Case& c : cases) EXPECT_EQ(TransportZoneCode(c.zone), c.code) << c.zone;
+    } cases[] = {{"A0227 - Atlantico nord-orientale", "A0227"},
+                 {"a37 ", "a37"},
+                 {"37.2 Mediterraneo", "03"},
+                 {"M", "M"},
+                 {"", ""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TransportZoneCode(c.zone), c.code) << c.zone;
     EXPECT_EQ(TransportPageCount(5), 1);
     EXPECT_EQ(TransportPageCount(6), 2);
     EXPECT_EQ(TransportPageCount(0), 1);
@@ -239,7 +258,8 @@ protected:
     }
     static TextTable entries(std::initializer_list<std::array<const char*, 2>> codeNumber) {
         TextTable t(EntryField::Count, 0);
-        for (auto [code, number] : codeNumber) t.appendRow({code, "", "D1", number});
+        for (auto [code, number] : codeNumber)
+            t.appendRow({code, "", "D1", number});
         return t;
     }
     QStringList headings() const { return PrintedHeadings(*rec); }
@@ -250,11 +270,13 @@ TEST_F(OperatorBatch, PrintsCreditNotesThenInvoicesInListOrder) {
     job.Transport.Reason = "Vendita";
     job.Transport.Carrier = {"Trasporti Rossi", "Via Roma 1", "48100 Orvanta"};
     QStringList problems;
-    const int printed = PrintAllOperatorDocuments(Data().DayBookTable, entries({{"00300", "00051"}, {"00123", "00050"}}),
+    const int printed = PrintAllOperatorDocuments(Data().DayBookTable,
+                                                  entries({{"00300", "00051"}, {"00123", "00050"}}),
                                                   entries({{"00123", "NA004"}}), job, &problems);
     EXPECT_EQ(printed, 3);
     EXPECT_TRUE(problems.isEmpty()) << problems.join('|').toStdString();
-    EXPECT_EQ(headings(), QStringList({"Nota di Credito n. NA004", "Fattura n. 00051", "Fattura n. 00050"}));
+    EXPECT_EQ(headings(),
+              QStringList({"Nota di Credito n. NA004", "Fattura n. 00051", "Fattura n. 00050"}));
     // Invoice rows carry reference and number; the credit note's row does not.
     EXPECT_EQ(Data().DayBookTable(DayField::InvoiceNumber, 2), "00050");
     EXPECT_EQ(Data().DayBookTable(DayField::InvoiceNumber, 3), "");
@@ -268,8 +290,8 @@ TEST_F(OperatorBatch, AnUnknownCustomerPrintsNothingWithAnotherCustomersData) {
     OperatorPrintJob job;
     QStringList problems;
     const int printed = PrintAllOperatorDocuments(
-        Data().DayBookTable, entries({{"00123", "00050"}, {"00999", "00051"}, {"00300", ""}}), entries({}), job,
-        &problems);
+        Data().DayBookTable, entries({{"00123", "00050"}, {"00999", "00051"}, {"00300", ""}}),
+        entries({}), job, &problems);
     EXPECT_EQ(printed, 1);
     ASSERT_EQ(problems.size(), 2);
     EXPECT_TRUE(problems[0].contains("00999"));
@@ -281,15 +303,15 @@ TEST_F(OperatorBatch, AnUnknownCustomerPrintsNothingWithAnotherCustomersData) {
 TEST_F(OperatorBatch, TotalsGridWithCostsOnTheLastPageOnly) {
     QList<SaleRow> rows;
     for (int i = 0; i < 6; ++i)
-        rows.append({QString::number(i), "Bar Marino", "00123", "Specie " + QString::number(i), "37.2", "1",
-                     QString::number(10 + i), "10", "1"});
+        rows.append({QString::number(i), "Bar Marino", "00123", "Specie " + QString::number(i),
+                     "37.2", "1", QString::number(10 + i), "10", "1"});
     Data().DayBookTable = DayBookOf(rows);
     OperatorPrintJob job;
     job.Transport.Costs = 10;
     job.Transport.VatRate = 22;
     QStringList problems;
-    ASSERT_EQ(PrintAllOperatorDocuments(Data().DayBookTable, entries({{"00123", "00050"}}), entries({}), job,
-                                        &problems),
+    ASSERT_EQ(PrintAllOperatorDocuments(Data().DayBookTable, entries({{"00123", "00050"}}),
+                                        entries({}), job, &problems),
               1);
     const plat::RecordedDocument& doc = rec->documents()[0];
     ASSERT_EQ(doc.pages.size(), 2);
@@ -353,17 +375,20 @@ TEST_F(OperatorBatch, TheDocumentsReachThePdfPrinter) {
     Data().DayBookTable(DayField::LatinName, 1) = "Sparus aurata";
     Data().DayBookTable(DayField::Lot, 1) = "L240115";
     OperatorPrintJob job;
-    job.Transport = {"Vendita", "Casse", "Vettore", {"Trasporti Rossi s.r.l.", "Via Roma 1", "48100 Orvanta"}, 10, 22};
+    job.Transport = {"Vendita", "Casse",
+                     "Vettore", {"Trasporti Rossi s.r.l.", "Via Roma 1", "48100 Orvanta"},
+                     10,        22};
     QStringList problems;
-    EXPECT_EQ(PrintAllOperatorDocuments(Data().DayBookTable, entries({{"00300", "00051"}}), entries({{"00123", "NA004"}}),
-                                        job, &problems),
+    EXPECT_EQ(PrintAllOperatorDocuments(Data().DayBookTable, entries({{"00300", "00051"}}),
+                                        entries({{"00123", "NA004"}}), job, &problems),
               2);
     const QStringList pdfs = QDir(plat::PdfFolder()).entryList({"*.pdf"});
     EXPECT_EQ(pdfs.size(), 2);
     // Kept for a look at the pages when asked for.
     const QString keep = qEnvironmentVariable("VELMO_KEEP_PDF");
     if (!keep.isEmpty())
-        for (const QString& f : pdfs) QFile::copy(plat::PdfFolder() + "/" + f, keep + "/" + f);
+        for (const QString& f : pdfs)
+            QFile::copy(plat::PdfFolder() + "/" + f, keep + "/" + f);
 }
 
 TEST_F(OperatorWindow, TheEditorsCarrierInvoiceCommandOpensItAndKeepsRestaurantMode) {

@@ -1,9 +1,9 @@
 // Text page files: names, page contents and breaks, the listing of a day's
 // documents from the names, reprints and the report of issued documents.
 
+#include "invoices/PageFiles.h"
 #include "core/Files.h"
 #include "core/TextHelpers.h"
-#include "invoices/PageFiles.h"
 #include "InvoiceFixture.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
@@ -93,7 +93,8 @@ TEST(PageFiles, OutsideTextsNeverBuildAPath) {
         Firm().AgentCode = c.agent;
         d.CreditNoteNumberText = c.creditNote;
         QString problem;
-        EXPECT_TRUE(DocumentPageFileName(c.code, DocumentKind::CreditNote, d, &problem).isEmpty()) << c.name;
+        EXPECT_TRUE(DocumentPageFileName(c.code, DocumentKind::CreditNote, d, &problem).isEmpty())
+            << c.name;
         EXPECT_FALSE(problem.isEmpty()) << c.name;
     }
     Day().DayKey = "20241301";
@@ -106,7 +107,11 @@ TEST(PageFiles, PageBreaksAndLineCounts) {
         int lines, pages;
         QList<int> lineCounts;
         int totalsLine; // 1-based, on the last page
-    } cases[] = {{1, 1, {53}, 49}, {15, 1, {53}, 49}, {16, 1, {55}, 51}, {17, 2, {55, 53}, 49}, {32, 2, {55, 55}, 51}};
+    } cases[] = {{1, 1, {53}, 49},
+                 {15, 1, {53}, 49},
+                 {16, 1, {55}, 51},
+                 {17, 2, {55, 53}, 49},
+                 {32, 2, {55, 55}, 51}};
     for (const auto& c : cases) {
         const DocumentPrintData d = document(c.lines);
         ASSERT_EQ(TextPageCount(c.lines), c.pages) << c.lines;
@@ -115,7 +120,8 @@ TEST(PageFiles, PageBreaksAndLineCounts) {
             EXPECT_EQ(page.size(), c.lineCounts[p - 1]) << c.lines << " lines, page " << p;
             for (int i = 4; i < page.size() - 2; ++i)
                 if (!page[i].startsWith(" |Continua")) {
-                    EXPECT_EQ(page[i].size(), 132) << c.lines << " lines, page " << p << " line " << i + 1;
+                    EXPECT_EQ(page[i].size(), 132)
+                        << c.lines << " lines, page " << p << " line " << i + 1;
                 }
             EXPECT_TRUE(page[1].endsWith(QStringLiteral("pag. %1/%2").arg(p).arg(c.pages)));
             if (p < c.pages) {
@@ -163,7 +169,8 @@ TEST(PageFiles, PageContentsColumnByColumn) {
     EXPECT_EQ(totals.mid(44, 10), QString("246,90").leftJustified(10));
     EXPECT_EQ(totals.mid(81, 20), QString("0.00").leftJustified(20));
     EXPECT_EQ(totals.mid(101, 31), QString("2.715,90 Euro").leftJustified(30) + "|");
-    EXPECT_EQ(page[51], "(*) Vedi Legenda CE sulla identificazione del pesce. Reg. CE Nr. 104/2000 art. 4");
+    EXPECT_EQ(page[51],
+              "(*) Vedi Legenda CE sulla identificazione del pesce. Reg. CE Nr. 104/2000 art. 4");
     EXPECT_EQ(page[52], "");
 }
 
@@ -260,10 +267,12 @@ TEST(PageFiles, ListingReadsNamesBySplittingThem) {
     EXPECT_EQ(na[0].Number, "NA003");
     EXPECT_EQ(na[0].AmountCents, "-1220");
     // Pages of one document in page order.
-    const QStringList pages = DocumentPageFiles(fx.folder() + "/00205_FAT_00043_20240115_00077_99_11.txt");
+    const QStringList pages =
+        DocumentPageFiles(fx.folder() + "/00205_FAT_00043_20240115_00077_99_11.txt");
     EXPECT_EQ(pages.size(), 3);
     EXPECT_TRUE(pages[2].endsWith("_33.txt"));
-    const QStringList twelve = DocumentPageFiles(fx.folder() + "/1234567_FAT_00044_20240115_00077_123456789_11.txt");
+    const QStringList twelve =
+        DocumentPageFiles(fx.folder() + "/1234567_FAT_00044_20240115_00077_123456789_11.txt");
     ASSERT_EQ(twelve.size(), 3);
     EXPECT_TRUE(twelve[0].endsWith("_121.txt"));
     EXPECT_TRUE(twelve[2].endsWith("_1211.txt"));
@@ -285,19 +294,18 @@ TEST(PageFiles, ReportOfIssuedDocuments) {
     fx.app.write(f + "00205_FAT_00043_20240115_00077_1234567_22.txt", "x");
     ASSERT_TRUE(WriteIssuedDocumentsReport(fx.folder(), "FAT"));
     ASSERT_TRUE(WriteIssuedDocumentsReport(fx.folder(), "NAC"));
-    const QByteArray expected = Cp1252(
-        " \r\n"
-        "Report Fatture emesse il 15/01/2024 da: Ittica Velmo\r\n"
-        "numero Fatture emesse = 2\r\n"
-        " \r\n"
-        "Fat n.00042 a: 00123 per euro     152,30\r\n"
-        "Fat n.00043 a: 00205 per euro   12345,67\r\n"
-        "*************** Totale euro =   12497,97\r\n"
-        " \r\n"
-        "Note di credito\r\n"
-        "numero Note di credito = 0\r\n"
-        " \r\n"
-        "*************** Totale euro =       0,00\r\n");
+    const QByteArray expected = Cp1252(" \r\n"
+                                       "Report Fatture emesse il 15/01/2024 da: Ittica Velmo\r\n"
+                                       "numero Fatture emesse = 2\r\n"
+                                       " \r\n"
+                                       "Fat n.00042 a: 00123 per euro     152,30\r\n"
+                                       "Fat n.00043 a: 00205 per euro   12345,67\r\n"
+                                       "*************** Totale euro =   12497,97\r\n"
+                                       " \r\n"
+                                       "Note di credito\r\n"
+                                       "numero Note di credito = 0\r\n"
+                                       " \r\n"
+                                       "*************** Totale euro =       0,00\r\n");
     EXPECT_EQ(fx.app.read("2024_fat/Report/20240115_00077_RepFat.txt"), expected);
     // A new invoice report starts the file again.
     ASSERT_TRUE(WriteIssuedDocumentsReport(fx.folder(), "FAT"));

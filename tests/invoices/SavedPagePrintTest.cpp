@@ -11,7 +11,8 @@ namespace {
 
 QByteArray pageText(const QString& first, int lines) {
     QByteArray b;
-    for (int i = 0; i < lines; ++i) b += (i == 0 ? first.toLatin1() : QByteArray("riga ") + QByteArray::number(i + 1)) + "\r\n";
+    for (int i = 0; i < lines; ++i)
+        b += (i == 0 ? first.toLatin1() : QByteArray("riga ") + QByteArray::number(i + 1)) + "\r\n";
     return b;
 }
 
@@ -26,8 +27,9 @@ protected:
 };
 
 TEST_F(SavedPagePrint, AWholeDocumentPrintsEachPageOnALandscapeSheetInPageOrder) {
-    for (const char* p : {"00205_FAT_00043_20240115_00077_99_33.txt", "00205_FAT_00043_20240115_00077_99_31.txt",
-                          "00205_FAT_00043_20240115_00077_99_32.txt"})
+    for (const char* p :
+         {"00205_FAT_00043_20240115_00077_99_33.txt", "00205_FAT_00043_20240115_00077_99_31.txt",
+          "00205_FAT_00043_20240115_00077_99_32.txt"})
         write(p);
     ASSERT_TRUE(PrintSavedDocument(path("00205_FAT_00043_20240115_00077_99_11.txt")));
     const auto& docs = rec->documents();
@@ -51,10 +53,11 @@ TEST_F(SavedPagePrint, AWholeDocumentPrintsEachPageOnALandscapeSheetInPageOrder)
 }
 
 TEST_F(SavedPagePrint, ArchiveSheetsPutTwoFirstPagesOnEachPortraitSheet) {
-    for (const char* p : {"00101_FAT_00041_20240115_00077_10_11.txt", "00102_FAT_00042_20240115_00077_10_21.txt",
-                          "00102_FAT_00042_20240115_00077_10_22.txt", "00103_FAT_00043_20240115_00077_10_11.txt",
-                          "00104_FAT_00044_20240115_00077_10_11.txt", "00105_FAT_00045_20240115_00077_10_11.txt",
-                          "00106_NAC_NA001_20240115_00077_-10_11.txt"})
+    for (const char* p :
+         {"00101_FAT_00041_20240115_00077_10_11.txt", "00102_FAT_00042_20240115_00077_10_21.txt",
+          "00102_FAT_00042_20240115_00077_10_22.txt", "00103_FAT_00043_20240115_00077_10_11.txt",
+          "00104_FAT_00044_20240115_00077_10_11.txt", "00105_FAT_00045_20240115_00077_10_11.txt",
+          "00106_NAC_NA001_20240115_00077_-10_11.txt"})
         write(p, 53);
     EXPECT_EQ(PrintArchiveSheets(fx.folder(), "FAT"), 3);
     const auto& docs = rec->documents();
@@ -72,8 +75,10 @@ TEST_F(SavedPagePrint, ArchiveSheetsPutTwoFirstPagesOnEachPortraitSheet) {
     EXPECT_TRUE(sheet1[53].endsWith("_21.txt"));
     for (int i = 0; i < docs[0].items.size(); ++i) {
         const plat::DrawnItem& item = docs[0].items[i];
-        if (i < 53) EXPECT_LE(item.yMm + item.heightMm, half + 0.01) << i;
-        else EXPECT_GE(item.yMm, half) << i;
+        if (i < 53)
+            EXPECT_LE(item.yMm + item.heightMm, half + 0.01) << i;
+        else
+            EXPECT_GE(item.yMm, half) << i;
     }
     // Five documents: the last sheet has an empty lower half.
     EXPECT_EQ(docs[2].texts().size(), 53);

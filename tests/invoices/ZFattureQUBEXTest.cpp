@@ -2,11 +2,11 @@
 // boxes: the batch print with the transport block, the files it leaves, the
 // menus, the window's size rules and what closing keeps.
 
+#include "invoices/ZFattureQUBEX.h"
 #include "core/Form.h"
 #include "core/LastNumbers.h"
-#include "invoices/TransactionFile.h"
-#include "invoices/ZFattureQUBEX.h"
 #include "InvoiceFixture.h"
+#include "invoices/TransactionFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/PrinterRecording.h"
@@ -63,12 +63,13 @@ protected:
     }
     QStringList headings() const { return PrintedHeadings(*rec); }
     static void doubleClick(QWidget* w) {
-        QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+        QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(w, &e);
     }
     static QString setting(const char* key) {
-        return plat::GetPrivateProfileString(Vals().SettingsSection, key, "?", 128, Paths().SettingsFilePath);
+        return plat::GetPrivateProfileString(Vals().SettingsSection, key, "?", 128,
+                                             Paths().SettingsFilePath);
     }
 };
 
@@ -95,11 +96,12 @@ TEST_F(OperatorWindowUse, TheBatchPrintsEveryDocumentWithTheTransportBlockAndWri
 
     EXPECT_EQ(DialogScript::messages().last(), "quanto richiesto è stato fatto....");
     // Credit notes first, then the invoices in the order of the names.
-    ASSERT_EQ(headings(), QStringList({"Nota di Credito n. NA004", "Fattura n. 00052", "Fattura n. 00050",
-                                       "Fattura n. 00051"}));
+    ASSERT_EQ(headings(), QStringList({"Nota di Credito n. NA004", "Fattura n. 00052",
+                                       "Fattura n. 00050", "Fattura n. 00051"}));
     const plat::RecordedDocument& invoice = rec->documents()[2];
-    for (const char* t : {"Causale trasporto: Conto vendita", "Aspetto esteriore dei beni: Cassette polistirolo",
-                          "Trasporto mezzo: Vettore", "Trasporti Rossi s.r.l.", "Via Roma 1", "Bar Marino"})
+    for (const char* t :
+         {"Causale trasporto: Conto vendita", "Aspetto esteriore dei beni: Cassette polistirolo",
+          "Trasporto mezzo: Vettore", "Trasporti Rossi s.r.l.", "Via Roma 1", "Bar Marino"})
         EXPECT_TRUE(invoice.texts().contains(t)) << t;
     // Bar Marino: 12 at 10 % with costs 10 and their VAT at 22 %: 12 + 1,20 + 10 + 2,20.
     EXPECT_TRUE(invoice.texts().contains("25,40"));
@@ -108,7 +110,8 @@ TEST_F(OperatorWindowUse, TheBatchPrintsEveryDocumentWithTheTransportBlockAndWri
     EXPECT_TRUE(Data().DayBookChanged);
 
     QStringList bank;
-    ASSERT_TRUE(plat::ReadLines(TransactionFilePath(Paths().BankFolder, "00077", "20240115"), &bank));
+    ASSERT_TRUE(
+        plat::ReadLines(TransactionFilePath(Paths().BankFolder, "00077", "20240115"), &bank));
     ASSERT_EQ(bank.size(), 3);
     EXPECT_EQ(bank[1].left(27), "100000000123000000000001320");
     QStringList record;
@@ -128,7 +131,8 @@ TEST_F(OperatorWindowUse, TheBatchStopsBeforePrintingWhenItCannotGoOn) {
         const char* message;
     };
     const Case cases[] = {
-        {"all unchecked", false, true, "0", 0, "per stampare un documento alla volta fare doppio click sulla lista..."},
+        {"all unchecked", false, true, "0", 0,
+         "per stampare un documento alla volta fare doppio click sulla lista..."},
         {"unnumbered", true, false, "0", 0, "Mancano numeri di fattura...del cliente "},
         {"cost not a number", true, true, "dieci", 0, "dieci"},
         {"cancelled", true, true, "0", plat::vbCancel, "OK per continuare..."},
@@ -141,18 +145,23 @@ TEST_F(OperatorWindowUse, TheBatchStopsBeforePrintingWhenItCannotGoOn) {
         if (c.numbered) numberAll(w, "50", "4");
         w.Tutte->setChecked(c.all);
         w.Text4->setText(c.costs);
-        if (c.confirm) DialogScript::answer(c.confirm);
-        else DialogScript::answer(plat::vbOK);
+        if (c.confirm)
+            DialogScript::answer(c.confirm);
+        else
+            DialogScript::answer(plat::vbOK);
         w.Command3_Click();
-        EXPECT_TRUE(DialogScript::messages().last().contains(c.message)) << DialogScript::messages().last().toStdString();
+        EXPECT_TRUE(DialogScript::messages().last().contains(c.message))
+            << DialogScript::messages().last().toStdString();
         EXPECT_TRUE(rec->documents().isEmpty());
-        EXPECT_FALSE(plat::FileExists(TransactionFilePath(Paths().BankFolder, "00077", "20240115")));
+        EXPECT_FALSE(
+            plat::FileExists(TransactionFilePath(Paths().BankFolder, "00077", "20240115")));
         UnloadForm<ZFattureQUBEX>();
     }
 }
 
 TEST_F(OperatorWindowUse, ACustomerMissingFromTheRegistryIsNamedAndGetsNoDocument) {
-    Data().DayBookTable.appendRow(DayRow({"0005", "Sconosciuto", "00999", "Orata", "37.2", "1", "9", "10", "1"}));
+    Data().DayBookTable.appendRow(
+        DayRow({"0005", "Sconosciuto", "00999", "Orata", "37.2", "1", "9", "10", "1"}));
     ZFattureQUBEX& w = open();
     numberAll(w, "50", "4");
     w.Tutte->setChecked(true);
@@ -164,7 +173,8 @@ TEST_F(OperatorWindowUse, ACustomerMissingFromTheRegistryIsNamedAndGetsNoDocumen
     EXPECT_NE(shown, "quanto richiesto è stato fatto....");
     // Every other document is printed, and none carries the missing code's rows.
     EXPECT_EQ(headings().size(), 4);
-    for (const QString& t : rec->texts()) EXPECT_FALSE(t.contains("Sconosciuto"));
+    for (const QString& t : rec->texts())
+        EXPECT_FALSE(t.contains("Sconosciuto"));
     const TextTable& book = Data().DayBookTable;
     for (int r = 1; r <= book.rowCount(); ++r)
         if (book(DayField::CustomerCode, r) == "00999") {
@@ -176,20 +186,23 @@ TEST_F(OperatorWindowUse, MenusInTheirOrderWithTheHiddenOnesHidden) {
     ZFattureQUBEX& w = open();
     auto captions = [](QMenu* m) {
         QStringList out;
-        for (QAction* a : m->actions()) out << a->text();
+        for (QAction* a : m->actions())
+            out << a->text();
         return out;
     };
-    EXPECT_EQ(captions(w.MenuMenu), QStringList({"Personalizza Fatture", "Preferenze", "Stampante"}));
-    EXPECT_EQ(captions(w.MenuNum),
-              QStringList({"Numera Tutto", "Numerasolo Fatture", "Numera solo Note di Credito", "AnnullaNum_FAT"}));
+    EXPECT_EQ(captions(w.MenuMenu),
+              QStringList({"Personalizza Fatture", "Preferenze", "Stampante"}));
+    EXPECT_EQ(captions(w.MenuNum), QStringList({"Numera Tutto", "Numerasolo Fatture",
+                                                "Numera solo Note di Credito", "AnnullaNum_FAT"}));
     QStringList bar, shown;
     for (QAction* a : w.menuBar->actions()) {
         bar << a->text();
         if (a->isVisible()) shown << a->text();
     }
-    EXPECT_EQ(bar, QStringList({"&Menu", "ModificaDDT", "Numerazione", "Mostra", "Esclusi", "Anagrafica_Vettori",
-                                "Aiuto"}));
-    EXPECT_EQ(shown, QStringList({"&Menu", "ModificaDDT", "Numerazione", "Anagrafica_Vettori", "Aiuto"}));
+    EXPECT_EQ(bar, QStringList({"&Menu", "ModificaDDT", "Numerazione", "Mostra", "Esclusi",
+                                "Anagrafica_Vettori", "Aiuto"}));
+    EXPECT_EQ(shown,
+              QStringList({"&Menu", "ModificaDDT", "Numerazione", "Anagrafica_Vettori", "Aiuto"}));
 }
 
 TEST_F(OperatorWindowUse, MenuEntriesOpenTheirWindowsAndHelp) {
@@ -208,9 +221,11 @@ TEST_F(OperatorWindowUse, MenuEntriesOpenTheirWindowsAndHelp) {
         {nullptr, w.Command9, "AnagraficaVettori", nullptr},
         {w.MenuAiuto, nullptr, nullptr, "- per ordinare la lista usare i 3 bottoni a destra"},
         {w.MenuAiuto, nullptr, nullptr,
-         "Consente di emettere fatture ai RistorantiI Clienti Ristoranti non entrano nella lista trasmessa alla banca."},
+         "Consente di emettere fatture ai RistorantiI Clienti Ristoranti non entrano nella lista "
+         "trasmessa alla banca."},
         {w.MenuAiuto2, nullptr, nullptr,
-         "Per stampare tutte le fatture o le note di credito spuntare il check box Tutte e avviare la stampa con il "
+         "Per stampare tutte le fatture o le note di credito spuntare il check box Tutte e avviare "
+         "la stampa con il "
          "bottene Stampa.Non ci sono formati da scegliere."},
     };
     for (const Case& c : cases) {
@@ -221,10 +236,13 @@ TEST_F(OperatorWindowUse, MenuEntriesOpenTheirWindowsAndHelp) {
                 opened = window->objectName();
                 window->hide();
             });
-        else DialogScript::answer(plat::vbOK);
+        else
+            DialogScript::answer(plat::vbOK);
         const int before = int(DialogScript::messages().size());
-        if (c.action) c.action->trigger();
-        else c.button->click();
+        if (c.action)
+            c.action->trigger();
+        else
+            c.button->click();
         if (c.window) {
             EXPECT_EQ(opened, c.window);
             EXPECT_EQ(DialogScript::messages().size(), before);
@@ -260,12 +278,15 @@ TEST_F(OperatorWindowUse, TheWidthStaysAndTheInvoiceListTakesTheHeight) {
 
 TEST_F(OperatorWindowUse, DoubleClicksGiveBackTheUsualTransportTexts) {
     ZFattureQUBEX& w = open();
-    for (QLineEdit* box : {w.Text8, w.Text3, w.Text6, w.Text4, w.Text5, w.Text7[0]}) box->setText("scritto");
-    for (QLineEdit* box : {w.Text8, w.Text3, w.Text6, w.Text4, w.Text5, w.Text7[0]}) doubleClick(box);
+    for (QLineEdit* box : {w.Text8, w.Text3, w.Text6, w.Text4, w.Text5, w.Text7[0]})
+        box->setText("scritto");
+    for (QLineEdit* box : {w.Text8, w.Text3, w.Text6, w.Text4, w.Text5, w.Text7[0]})
+        doubleClick(box);
     EXPECT_EQ(w.Text8->text(), "Vendita");
     EXPECT_EQ(w.Text3->text(), "Casse");
     EXPECT_EQ(w.Text6->text(), "Vettore");
-    for (QLineEdit* box : {w.Text4, w.Text5, w.Text7[0]}) EXPECT_EQ(box->text(), "scritto");
+    for (QLineEdit* box : {w.Text4, w.Text5, w.Text7[0]})
+        EXPECT_EQ(box->text(), "scritto");
 }
 
 TEST_F(OperatorWindowUse, SortButtonsOrderTheInvoiceList) {
@@ -287,8 +308,10 @@ TEST_F(OperatorWindowUse, SortButtonsOrderTheInvoiceList) {
         SCOPED_TRACE(c.button->text().toStdString());
         c.button->click();
         QStringList codes, lines;
-        for (int r = 1; r <= 3; ++r) codes << w.InvoiceEntries(EntryField::Code, r);
-        for (int p = 0; p < w.MList2->count(); ++p) lines << w.MList2->item(p)->text().left(5);
+        for (int r = 1; r <= 3; ++r)
+            codes << w.InvoiceEntries(EntryField::Code, r);
+        for (int p = 0; p < w.MList2->count(); ++p)
+            lines << w.MList2->item(p)->text().left(5);
         EXPECT_EQ(codes, c.codes);
         EXPECT_EQ(lines, c.codes);
     }
@@ -298,7 +321,8 @@ TEST_F(OperatorWindowUse, CancellingANumberingQuestionChangesNoNumber) {
     ZFattureQUBEX& w = open();
     numberAll(w, "50", "4");
     Numbers().LastCreditNoteNumber = 4;
-    for (auto [action, kind] : {std::pair{w.MenuNumAuto, "invoices"}, std::pair{w.MenuAutoNA, "credit notes"}}) {
+    for (auto [action, kind] :
+         {std::pair{w.MenuNumAuto, "invoices"}, std::pair{w.MenuAutoNA, "credit notes"}}) {
         SCOPED_TRACE(kind);
         DialogScript::input("");
         action->trigger();
@@ -325,7 +349,9 @@ TEST_F(OperatorWindowUse, ClosingKeepsARealLastNumberAndStoresTheTransportBlock)
         SCOPED_TRACE(c.what);
         Numbers().LastInvoiceNumber = 40;
         Data().DayBookTable = day;
-        if (!c.invoices) Data().DayBookTable = DayBookOf({{"0001", "Bar Marino", "00123", "Spigola", "37.2", "1", "-12"}});
+        if (!c.invoices)
+            Data().DayBookTable =
+                DayBookOf({{"0001", "Bar Marino", "00123", "Spigola", "37.2", "1", "-12"}});
         ZFattureQUBEX& w = open();
         if (*c.firstNumber) {
             DialogScript::input(c.firstNumber);
@@ -338,8 +364,9 @@ TEST_F(OperatorWindowUse, ClosingKeepsARealLastNumberAndStoresTheTransportBlock)
         EXPECT_EQ(Numbers().LastInvoiceNumber, c.lastAfter);
         EXPECT_EQ(setting("Vettore_2"), "Via Nuova 2");
         EXPECT_EQ(setting("Mezzo"), "");
-        EXPECT_EQ(DialogScript::messages().last(),
-                  "Per salvare i numeri di fattura \r\nsalvare i dati prima di chiudere il programma.");
+        EXPECT_EQ(
+            DialogScript::messages().last(),
+            "Per salvare i numeri di fattura \r\nsalvare i dati prima di chiudere il programma.");
         UnloadForm<ZFattureQUBEX>();
         // The next opening shows the usual means again.
         ZFattureQUBEX& again = open();

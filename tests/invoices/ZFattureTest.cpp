@@ -1,9 +1,9 @@
 // The invoice window end to end, offscreen with scripted boxes: opening and
 // closing, numbering, corrections, single documents and the batch run.
 
+#include "invoices/ZFatture.h"
 #include "core/Form.h"
 #include "core/LastNumbers.h"
-#include "invoices/ZFatture.h"
 #include "InvoiceFixture.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -28,8 +28,8 @@ namespace {
 
 using plat::DialogScript;
 
-const QString kClosing =
-    QStringLiteral("Per salvare i numeri di fattura \r\nsalvare i dati prima di chiudere il programma.");
+const QString kClosing = QStringLiteral(
+    "Per salvare i numeri di fattura \r\nsalvare i dati prima di chiudere il programma.");
 
 class InvoiceWindow : public ::testing::Test {
 protected:
@@ -42,8 +42,10 @@ protected:
         Data().DayBookTable = DayBookOf({
             {"0001", "Zeta Pesca", "00300", "Orata", "37.2", "2", "10", "10", "1", "L1", "D3"},
             {"0002", "Bar Marino", "00123", "Spigola", "37.2", "1,5", "12", "10", "2", "L2", "D1"},
-            {"0003", "Trattoria Lido", "00205", "Gamberi", "37.1", "1", "30", "22", "1", "L3", "D2"},
-            {"0004", "Bar Marino", "00123", "Spigola", "37.2", "1", "-12", "10", "1", "L2", "", "", "", "", "FAT 00039"},
+            {"0003", "Trattoria Lido", "00205", "Gamberi", "37.1", "1", "30", "22", "1", "L3",
+             "D2"},
+            {"0004", "Bar Marino", "00123", "Spigola", "37.2", "1", "-12", "10", "1", "L2", "", "",
+             "", "", "FAT 00039"},
             {"0005", "Bar Marino", "00123", "Sogliola", "37.2", "0,5", "20", "10", "1", "L4", "D1"},
         });
         DayBookRowCount() = 5;
@@ -62,7 +64,8 @@ protected:
     }
     static QStringList lines(QListWidget* l) {
         QStringList out;
-        for (int i = 0; i < l->count(); ++i) out << l->item(i)->text().left(5);
+        for (int i = 0; i < l->count(); ++i)
+            out << l->item(i)->text().left(5);
         return out;
     }
     QString field(int f, int row) const { return Data().DayBookTable(f, row); }
@@ -97,7 +100,9 @@ TEST_F(InvoiceWindow, OpensOnTheDaysDocumentsAndClosingWritesNumbersBack) {
     EXPECT_EQ(stored.value(4), "43");
     // Row-number order again, numbers written back by customer and sign; the
     // credit note keeps its invoice reference.
-    for (int r = 1; r <= 5; ++r) EXPECT_EQ(field(DayField::RowNumber, r), QStringLiteral("%1").arg(r, 4, 10, QLatin1Char('0')));
+    for (int r = 1; r <= 5; ++r)
+        EXPECT_EQ(field(DayField::RowNumber, r),
+                  QStringLiteral("%1").arg(r, 4, 10, QLatin1Char('0')));
     EXPECT_EQ(field(DayField::InvoiceNumber, 1), "00043");
     EXPECT_EQ(field(DayField::InvoiceNumber, 2), "00041");
     EXPECT_EQ(field(DayField::InvoiceNumber, 3), "00042");
@@ -127,7 +132,7 @@ TEST_F(InvoiceWindow, AnEmptyDayIsRefused) {
 
 TEST_F(InvoiceWindow, ExcludedCustomersAreLeftOutOrListedAlone) {
     Data().Customers(CustomerField::Excluded, 2) = "ESCLUSO"; // 00205
-    DialogScript::answer(plat::vbOK); // numero 1 clienti esclusi
+    DialogScript::answer(plat::vbOK);                         // numero 1 clienti esclusi
     ZFatture& w = open();
     EXPECT_EQ(DialogScript::messages().first(), "numero 1 clienti esclusi");
     EXPECT_EQ(lines(w.MList2), (QStringList{"00123", "00300"}));
@@ -136,7 +141,8 @@ TEST_F(InvoiceWindow, ExcludedCustomersAreLeftOutOrListedAlone) {
     closeWindow(w);
     UnloadForm<ZFatture>();
 
-    plat::WritePrivateProfileString(Vals().SettingsSection, "FlagEE", "-1", Paths().SettingsFilePath);
+    plat::WritePrivateProfileString(Vals().SettingsSection, "FlagEE", "-1",
+                                    Paths().SettingsFilePath);
     DialogScript::answer(plat::vbOK);
     ZFatture& again = open();
     EXPECT_EQ(lines(again.MList2), (QStringList{"00205"}));
@@ -155,7 +161,8 @@ TEST_F(InvoiceWindow, CorrectionsAreNormalisedAndWrittenBack) {
     EXPECT_TRUE(Data().DayBookChanged);
     int marked = 0;
     for (int r = 1; r <= 5; ++r)
-        if (field(DayField::CustomerCode, r) == "00123" && field(DayField::InvoiceNumber, r) == "012/B") {
+        if (field(DayField::CustomerCode, r) == "00123" &&
+            field(DayField::InvoiceNumber, r) == "012/B") {
             EXPECT_EQ(field(DayField::TransportDocNumber, r), "D7");
             ++marked;
         }
@@ -209,7 +216,8 @@ TEST_F(InvoiceWindow, TheBatchWritesPagesAndReportAndMarksTheDayBook) {
     EXPECT_EQ(w.Command6->text(), "x Clienti");
     runBatch(w);
     const QList<plat::ShownBox>& log = DialogScript::log();
-    EXPECT_TRUE(log[log.size() - 2].text.contains("Salva su disco le fatture (un file per pagina) ordinate per codice cliente"));
+    EXPECT_TRUE(log[log.size() - 2].text.contains(
+        "Salva su disco le fatture (un file per pagina) ordinate per codice cliente"));
     EXPECT_EQ(log.last().text, "quanto richiesto è stato fatto....");
     EXPECT_EQ(plat::ListFolder(fx.folder(), "*.txt"),
               (QStringList{"00123_FAT_00041_20240115_00077_3080_11.txt",
@@ -242,7 +250,8 @@ TEST_F(InvoiceWindow, ABadRowStopsItsDocumentOnlyAndIsNamed) {
     DialogScript::answer(plat::vbOK); // final
     w.Command3_Click();
     const QStringList m = DialogScript::messages();
-    EXPECT_TRUE(m.contains("Peso \"kg?\" non numerico alla riga 0003 del cliente 00205: documento non stampato."));
+    EXPECT_TRUE(m.contains(
+        "Peso \"kg?\" non numerico alla riga 0003 del cliente 00205: documento non stampato."));
     EXPECT_TRUE(m.contains("Il cliente 00300 non è stato trovato..."));
     EXPECT_TRUE(m.last().startsWith("Non tutto è stato fatto"));
     // Only the sound invoice and the credit note were written, and only the
@@ -267,14 +276,17 @@ TEST_F(InvoiceWindow, APageFileThatCannotBeWrittenLeavesItsInvoiceUnmarked) {
     fx.app.write("2024_fat/20240115", "a file where the day's folder belongs");
     w.Tutte->setChecked(true);
     DialogScript::answer(plat::vbOK); // confirmation
-    for (int i = 0; i < 4; ++i) DialogScript::answer(plat::vbOK); // one credit note, three invoices
-    DialogScript::answer(plat::vbOK); // final
+    for (int i = 0; i < 4; ++i)
+        DialogScript::answer(plat::vbOK); // one credit note, three invoices
+    DialogScript::answer(plat::vbOK);     // final
     w.Command3_Click();
     const QStringList m = DialogScript::messages();
     EXPECT_TRUE(m.last().startsWith("Non tutto è stato fatto"));
-    EXPECT_TRUE(m[m.size() - 2].startsWith("Errore durante la scrittura del documento del cliente "));
+    EXPECT_TRUE(
+        m[m.size() - 2].startsWith("Errore durante la scrittura del documento del cliente "));
     EXPECT_FALSE(m.contains("quanto richiesto è stato fatto...."));
-    for (int r = 1; r <= 5; ++r) EXPECT_EQ(field(DayField::InvoiceNumber, r), "") << r;
+    for (int r = 1; r <= 5; ++r)
+        EXPECT_EQ(field(DayField::InvoiceNumber, r), "") << r;
     closeWindow(w);
 }
 
@@ -282,14 +294,16 @@ TEST_F(InvoiceWindow, APageFileThatCannotBeWrittenLeavesItsInvoiceUnmarked) {
 // that write leaves its invoice unmarked and is reported, and the others
 // are written and marked.
 TEST_F(InvoiceWindow, APageFailingInTheBatchWriteLeavesOnlyItsInvoiceUnmarked) {
-    const plat::WriteStage stages[] = {plat::WriteStage::Open, plat::WriteStage::Write, plat::WriteStage::Flush,
-                                       plat::WriteStage::Commit, plat::WriteStage::Rename};
+    const plat::WriteStage stages[] = {plat::WriteStage::Open, plat::WriteStage::Write,
+                                       plat::WriteStage::Flush, plat::WriteStage::Commit,
+                                       plat::WriteStage::Rename};
     for (plat::WriteStage stage : stages) {
         SCOPED_TRACE(int(stage));
         Data().DayBookTable = DayBookOf({
             {"0001", "Zeta Pesca", "00300", "Orata", "37.2", "2", "10", "10", "1", "L1", "D3"},
             {"0002", "Bar Marino", "00123", "Spigola", "37.2", "1,5", "12", "10", "2", "L2", "D1"},
-            {"0003", "Trattoria Lido", "00205", "Gamberi", "37.1", "1", "30", "22", "1", "L3", "D2"},
+            {"0003", "Trattoria Lido", "00205", "Gamberi", "37.1", "1", "30", "22", "1", "L3",
+             "D2"},
         });
         DayBookRowCount() = 3;
         ZFatture& w = open();
@@ -305,7 +319,8 @@ TEST_F(InvoiceWindow, APageFailingInTheBatchWriteLeavesOnlyItsInvoiceUnmarked) {
             EXPECT_EQ(fault.failures(), 1);
         }
         const QStringList m = DialogScript::messages();
-        EXPECT_TRUE(m[m.size() - 2].startsWith("Errore durante la scrittura del documento del cliente 00205:"))
+        EXPECT_TRUE(m[m.size() - 2].startsWith(
+            "Errore durante la scrittura del documento del cliente 00205:"))
             << m[m.size() - 2].toStdString();
         EXPECT_TRUE(m.last().startsWith("Non tutto è stato fatto"));
         EXPECT_EQ(plat::ListFolder(fx.folder(), "*.txt"),
@@ -313,7 +328,9 @@ TEST_F(InvoiceWindow, APageFailingInTheBatchWriteLeavesOnlyItsInvoiceUnmarked) {
                                "00300_FAT_00043_20240115_00077_2200_11.txt"}));
         for (int r = 1; r <= 3; ++r) {
             const QString code = field(DayField::CustomerCode, r);
-            EXPECT_EQ(field(DayField::InvoiceNumber, r), code == "00205" ? "" : code == "00123" ? "00041" : "00043")
+            EXPECT_EQ(field(DayField::InvoiceNumber, r), code == "00205"   ? ""
+                                                         : code == "00123" ? "00041"
+                                                                           : "00043")
                 << r;
         }
         const QByteArray report = fx.app.read("2024_fat/Report/20240115_00077_RepFat.txt");
@@ -330,11 +347,13 @@ TEST_F(InvoiceWindow, TheBatchRefusesUnnumberedDocuments) {
     DialogScript::answer(plat::vbOK);
     w.Command3_Click();
     EXPECT_FALSE(w.Paginax2->isChecked());
-    EXPECT_EQ(DialogScript::messages().last(), "per stampare un documento alla volta fare doppio click sulla lista...");
+    EXPECT_EQ(DialogScript::messages().last(),
+              "per stampare un documento alla volta fare doppio click sulla lista...");
     w.Tutte->setChecked(true);
     DialogScript::answer(plat::vbOK);
     w.Command3_Click();
-    EXPECT_EQ(DialogScript::messages().last(), "Non tutti le fatture sono numerate... numerare tutte le fatture");
+    EXPECT_EQ(DialogScript::messages().last(),
+              "Non tutti le fatture sono numerate... numerare tutte le fatture");
     EXPECT_TRUE(plat::ListFolder(fx.folder(), "*.txt").isEmpty());
     closeWindow(w);
 }
@@ -364,7 +383,8 @@ TEST_F(InvoiceWindow, DoubleClickPrintsOneInvoiceAsTextPagesOnALandscapeSheet) {
     EXPECT_FALSE(w.Completa->isChecked());
     EXPECT_EQ(InvoiceFlags().CompleteInvoiceLayout, kTrue);
     EXPECT_TRUE(DialogScript::log()[DialogScript::log().size() - 2].text.startsWith(
-        "Stampante ORIZZONTALE\r\n\r\nOK per stampare questa fattura ...\r\n\r\nOK per continuare..."));
+        "Stampante ORIZZONTALE\r\n\r\nOK per stampare questa fattura ...\r\n\r\nOK per "
+        "continuare..."));
     // Two copies of one page.
     ASSERT_EQ(rec->documents().size(), 2);
     EXPECT_EQ(rec->documents()[0].pages[0].orientation, 2);
@@ -398,10 +418,12 @@ TEST_F(InvoiceWindow, HelpAndMissingReport) {
     ZFatture& w = open();
     DialogScript::answer(plat::vbOK);
     w.MenuMostraReport_Click();
-    EXPECT_TRUE(DialogScript::messages().last().endsWith("20240115_00077_RepFat.txt\r\nnon esiste...."));
+    EXPECT_TRUE(
+        DialogScript::messages().last().endsWith("20240115_00077_RepFat.txt\r\nnon esiste...."));
     DialogScript::answer(plat::vbOK);
     w.MenuAiuto_Click();
-    EXPECT_TRUE(DialogScript::messages().last().contains("\r\n- per ordinare la lista usare i 3 bottoni in alto\r\n"));
+    EXPECT_TRUE(DialogScript::messages().last().contains(
+        "\r\n- per ordinare la lista usare i 3 bottoni in alto\r\n"));
     closeWindow(w);
 }
 

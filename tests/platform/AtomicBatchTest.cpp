@@ -30,7 +30,8 @@ const struct {
                {WriteStage::Rename, "rename"}};
 
 QStringList namesIn(const QString& folder) {
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System,
+                                  QDir::Name | QDir::IgnoreCase);
 }
 
 } // namespace
@@ -46,7 +47,8 @@ TEST(AtomicBatch, WritesNewFilesAndReplacesOldOnesInSeveralFolders) {
         const int b = batch.add(dir.file("b/nuovo.txt"), QByteArray("\x80\x00z", 3));
         const int c = batch.addLines(dir.file("a/vuoto.txt"), {});
         EXPECT_TRUE(batch.commit());
-        for (int i : {a, b, c}) EXPECT_TRUE(batch.ok(i)) << batch.error(i).toStdString();
+        for (int i : {a, b, c})
+            EXPECT_TRUE(batch.ok(i)) << batch.error(i).toStdString();
         EXPECT_TRUE(batch.errors().isEmpty());
         // The existing name is replaced whatever case the path was given in.
         EXPECT_EQ(dir.read("a/vecchio.txt"), QByteArray("c'\xe8\r\nb\r\n"));
@@ -78,7 +80,8 @@ TEST(AtomicBatch, AFileFailingAtAnyStageKeepsItsOldFileAndTheOthersAreWritten) {
             EXPECT_TRUE(batch.ok(0));
             EXPECT_FALSE(batch.ok(1));
             EXPECT_TRUE(batch.ok(2));
-            EXPECT_TRUE(batch.error(1).endsWith(dir.file("pag2.txt"))) << batch.error(1).toStdString();
+            EXPECT_TRUE(batch.error(1).endsWith(dir.file("pag2.txt")))
+                << batch.error(1).toStdString();
             EXPECT_EQ(batch.errors(), QStringList{batch.error(1)});
             EXPECT_EQ(dir.read("pag1.txt"), QByteArray("nuova 1\r\n"));
             EXPECT_EQ(dir.read("pag2.txt"), QByteArray("vecchia 2\r\n"));
@@ -157,4 +160,3 @@ TEST(AtomicBatch, LaterCommitsWriteOnlyTheNewFiles) {
     EXPECT_EQ(dir.read("b.txt"), QByteArray("due\r\n"));
     EXPECT_EQ(batch.size(), 3);
 }
-

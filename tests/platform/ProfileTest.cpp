@@ -162,10 +162,13 @@ TEST(Profile, RepeatedSectionsAndKeys) {
         const char* value;
     } cases[] = {{"A", "k", "1"}, {"b", "K", "2"}, {"a", "j", "-"}, {"C", "k", "-"}};
     for (const auto& c : cases)
-        EXPECT_EQ(GetPrivateProfileString(c.section, c.key, "-", 128, p), c.value) << c.section << c.key;
+        EXPECT_EQ(GetPrivateProfileString(c.section, c.key, "-", 128, p), c.value)
+            << c.section << c.key;
     ASSERT_TRUE(WritePrivateProfileString("a", "j", "nuovo", p));
     EXPECT_EQ(GetPrivateProfileString("A", "J", "-", 128, p), "nuovo");
-    EXPECT_EQ(dir.read("v.ini"), QByteArray("[A]\r\nk=1\r\nj=nuovo\r\n[B]\r\nk=2\r\n[a]\r\nk=3\r\nj=4\r\n[A]\r\nk=5\r\n"));
+    EXPECT_EQ(
+        dir.read("v.ini"),
+        QByteArray("[A]\r\nk=1\r\nj=nuovo\r\n[B]\r\nk=2\r\n[a]\r\nk=3\r\nj=4\r\n[A]\r\nk=5\r\n"));
 }
 
 TEST(Profile, AnUnreadableFileReadsAsDefaultsAndIsNotWritten) {

@@ -18,7 +18,8 @@ using namespace plat;
 
 TEST(TextCodec, EveryByteRoundTrips) {
     QByteArray all;
-    for (int b = 0; b < 256; ++b) all.append(char(b));
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
     const QString text = DecodeCp1252(all);
     ASSERT_EQ(text.size(), 256);
     EXPECT_EQ(EncodeCp1252(text), all);
@@ -28,7 +29,8 @@ TEST(TextCodec, KnownCharacters) {
     struct Case {
         unsigned char byte;
         char16_t code;
-    } cases[] = {{0xE8, u'è'}, {0xB0, u'°'}, {0x80, 0x20AC}, {0x92, 0x2019}, {0x81, 0x0081}, {0x9D, 0x009D}, {'A', u'A'}};
+    } cases[] = {{0xE8, u'è'},   {0xB0, u'°'},   {0x80, 0x20AC}, {0x92, 0x2019},
+                 {0x81, 0x0081}, {0x9D, 0x009D}, {'A', u'A'}};
     for (const Case& c : cases) {
         EXPECT_EQ(DecodeCp1252(QByteArray(1, char(c.byte))), QString(QChar(c.code))) << int(c.byte);
         EXPECT_EQ(EncodeCp1252(QString(QChar(c.code))), QByteArray(1, char(c.byte))) << int(c.byte);
@@ -77,7 +79,9 @@ TEST(TextLines, BlockReaderGivesTheLinesOfTheWholeText) {
         const int lines = int(rng.bounded(1, 400));
         for (int l = 0; l < lines; ++l) {
             const int kind = int(rng.bounded(10));
-            const int length = kind == 0 ? 0 : kind == 1 ? int(rng.bounded(8000, 20000)) : int(rng.bounded(1, 300));
+            const int length = kind == 0   ? 0
+                               : kind == 1 ? int(rng.bounded(8000, 20000))
+                                           : int(rng.bounded(1, 300));
             for (int k = 0; k < length; ++k)
                 bytes += char(k % 97 == 5 ? 0x80 + k % 32 : 'a' + k % 26);
             if (l + 1 < lines || rng.bounded(2)) bytes += ends[rng.bounded(4)];
@@ -210,11 +214,16 @@ const WriteStage kStages[] = {WriteStage::Open, WriteStage::Write, WriteStage::F
 
 const char* stageText(WriteStage s) {
     switch (s) {
-    case WriteStage::Open: return "open";
-    case WriteStage::Write: return "write";
-    case WriteStage::Flush: return "flush";
-    case WriteStage::Commit: return "commit";
-    case WriteStage::Rename: return "rename";
+    case WriteStage::Open:
+        return "open";
+    case WriteStage::Write:
+        return "write";
+    case WriteStage::Flush:
+        return "flush";
+    case WriteStage::Commit:
+        return "commit";
+    case WriteStage::Rename:
+        return "rename";
     }
     return "";
 }
@@ -235,7 +244,8 @@ TEST(TextFiles, AWriteFailingAtAnyStageKeepsTheOldFileAndLeavesNothingBehind) {
     } writes[] = {
         {"WriteLines", [](const QString& p, QString* e) { return WriteLines(p, {"nuova"}, e); }},
         {"WriteTextFile", [](const QString& p, QString* e) { return WriteTextFile(p, "n", e); }},
-        {"WriteBytes", [](const QString& p, QString* e) { return WriteBytes(p, QByteArray(100000, 'x'), e); }},
+        {"WriteBytes",
+         [](const QString& p, QString* e) { return WriteBytes(p, QByteArray(100000, 'x'), e); }},
         {"AppendLine", [](const QString& p, QString* e) { return AppendLine(p, "in coda", e); }},
     };
     for (const auto& w : writes) {
@@ -314,8 +324,10 @@ TEST(TextFiles, OnAFullDiskEveryWriteFailsWhateverItsSize) {
         {"15 KiB", [&](QString* e) { return WriteBytes(p, QByteArray(15 * 1024, 'x'), e); }},
         {"1 MiB", [&](QString* e) { return WriteBytes(p, QByteArray(1 << 20, 'x'), e); }},
         {"append", [&](QString* e) { return AppendLine(p, "in coda", e); }},
-        {"batch, one sync", [&](QString* e) { return batchWrite(p, AtomicBatch::Sync::FileSystem, e); }},
-        {"batch, sync each", [&](QString* e) { return batchWrite(p, AtomicBatch::Sync::EachFile, e); }},
+        {"batch, one sync",
+         [&](QString* e) { return batchWrite(p, AtomicBatch::Sync::FileSystem, e); }},
+        {"batch, sync each",
+         [&](QString* e) { return batchWrite(p, AtomicBatch::Sync::EachFile, e); }},
     };
     for (const auto& w : writes) {
         SCOPED_TRACE(w.name);
@@ -392,14 +404,14 @@ TEST(TextFiles, LeftoversOfInterruptedSavesAreRemoved) {
         bool removed;
     } files[] = {
         {"Clienti.txt", false},
-        {"Clienti.txt.~vmAb12Cd", true},       // ours
-        {"Zona.txt.~vmQWERTY", true},          // ours, its file never made
-        {"Clienti.txt.xK3pQa", true},          // the earlier writer's, beside its file
-        {"Fornitori.txt.xK3pQa", false},       // no such file beside it
-        {"Clienti.txt.backup", false},         // a word, not random letters
+        {"Clienti.txt.~vmAb12Cd", true}, // ours
+        {"Zona.txt.~vmQWERTY", true},    // ours, its file never made
+        {"Clienti.txt.xK3pQa", true},    // the earlier writer's, beside its file
+        {"Fornitori.txt.xK3pQa", false}, // no such file beside it
+        {"Clienti.txt.backup", false},   // a word, not random letters
         {"Clienti.txt.OLD001", false},
         {"Clienti.txt.Copia1", false},
-        {"Clienti.txt.~vmAb1", false},         // too short to be ours
+        {"Clienti.txt.~vmAb1", false}, // too short to be ours
         {"2026/20261210.txt", false},
         {"2026/20261210.txt.~vm000000", true}, // in a year folder
         {"2026_fat/20261210/F1.txt.~vmabcdef", true},
@@ -430,10 +442,15 @@ TEST(Paths, PatternsAndListing) {
         const char* name;
         const char* pattern;
         bool match;
-    } cases[] = {{"A.DAT", "*.dat", true}, {"a.dat.txt", "*.dat", false}, {"20260101.txt", "????????.txt", true},
-                 {"2026011.txt", "????????.txt", false}, {"x", "*", true}, {"[a].txt", "[a].txt", true},
+    } cases[] = {{"A.DAT", "*.dat", true},
+                 {"a.dat.txt", "*.dat", false},
+                 {"20260101.txt", "????????.txt", true},
+                 {"2026011.txt", "????????.txt", false},
+                 {"x", "*", true},
+                 {"[a].txt", "[a].txt", true},
                  {"ab", "a*b*", true}};
-    for (const Case& c : cases) EXPECT_EQ(MatchesPattern(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
+    for (const Case& c : cases)
+        EXPECT_EQ(MatchesPattern(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
 
     TempAppFolder dir;
     dir.write("b.DAT", "");
@@ -442,7 +459,8 @@ TEST(Paths, PatternsAndListing) {
     dir.write("d.dat/x", "");
     EXPECT_EQ(ListFolder(dir.path(), "*.dat"), (QStringList{"a.dat", "b.DAT"}));
     EXPECT_EQ(ListFolder(dir.path(), "*.dat", ListKind::Folders), (QStringList{"d.dat"}));
-    EXPECT_EQ(ListFolder(dir.path(), "*", ListKind::Both), (QStringList{"a.dat", "b.DAT", "C.txt", "d.dat"}));
+    EXPECT_EQ(ListFolder(dir.path(), "*", ListKind::Both),
+              (QStringList{"a.dat", "b.DAT", "C.txt", "d.dat"}));
 }
 
 TEST(Paths, AppFolderFollowsEnvironment) {

@@ -27,8 +27,9 @@ TEST(TextParts, PartsShareTheTextAndChangeAlone) {
     QList<QString> parts;
     {
         TextParts cut(whole);
-        parts = {cut.part(QStringView(whole).sliced(0, 4)), cut.part(QStringView(whole).sliced(5, 5)),
-                 cut.part(QStringView(whole).sliced(11)), cut.part(QStringView(whole).sliced(5, 0))};
+        parts = {cut.part(QStringView(whole).sliced(0, 4)),
+                 cut.part(QStringView(whole).sliced(5, 5)), cut.part(QStringView(whole).sliced(11)),
+                 cut.part(QStringView(whole).sliced(5, 0))};
     }
     EXPECT_EQ(parts, QList<QString>({"0001", "ORATA", "Pescheria Gino", ""}));
     EXPECT_TRUE(sharesStorage(parts[0], whole));
@@ -40,14 +41,19 @@ TEST(TextParts, PartsShareTheTextAndChangeAlone) {
         std::function<void(QList<QString>&)> change;
         QList<QString> parts;
     } cases[] = {
-        {"append to a part", [](QList<QString>& p) { p[0].append("!"); },
+        {"append to a part",
+         [](QList<QString>& p) { p[0].append("!"); },
          {"0001!", "ORATA", "Pescheria Gino", ""}},
-        {"set a character", [](QList<QString>& p) { p[1][0] = QLatin1Char('o'); },
+        {"set a character",
+         [](QList<QString>& p) { p[1][0] = QLatin1Char('o'); },
          {"0001", "oRATA", "Pescheria Gino", ""}},
-        {"change a copy", [](QList<QString>& p) { QString c = p[2]; c.replace("Gino", "Faro"); },
+        {"change a copy",
+         [](QList<QString>& p) {
+             QString c = p[2];
+             c.replace("Gino", "Faro");
+         },
          {"0001", "ORATA", "Pescheria Gino", ""}},
-        {"cut a part", [](QList<QString>& p) { p[2].truncate(3); },
-         {"0001", "ORATA", "Pes", ""}},
+        {"cut a part", [](QList<QString>& p) { p[2].truncate(3); }, {"0001", "ORATA", "Pes", ""}},
     };
     for (const auto& c : cases) {
         QList<QString> p = parts;

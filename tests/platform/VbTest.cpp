@@ -96,8 +96,9 @@ TEST(Rounding, HalvesToEven) {
     // beyond 15 digits only 15 significant digits are kept.
     struct Whole {
         double value, result;
-    } wholes[] = {{1, 1}, {-7, -7}, {32767, 32767}, {999999999999999.0, 999999999999999.0},
-                  {-0.0, 0}, {1234567890123456789.0, 1234567890123460000.0}};
+    } wholes[] = {{1, 1},         {-7, -7},
+                  {32767, 32767}, {999999999999999.0, 999999999999999.0},
+                  {-0.0, 0},      {1234567890123456789.0, 1234567890123460000.0}};
     for (const Whole& w : wholes) {
         EXPECT_EQ(RoundHalfEven(w.value, 0), w.result) << w.value;
         EXPECT_EQ(RoundHalfEven(w.value, 2), w.result) << w.value;

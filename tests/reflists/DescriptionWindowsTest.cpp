@@ -12,9 +12,9 @@
 #include "platform/Dialogs.h"
 #include "platform/System.h"
 #include "platform/Vb.h"
-#include "reflists/ReflistState.h"
 #include "reflists/DescriptionRules.h"
 #include "reflists/DescriptionWindows.h"
+#include "reflists/ReflistState.h"
 #include "store/Descriptions.h"
 #include "store/EditorBoxes.h"
 

@@ -297,12 +297,9 @@ TEST_F(StartFormTest, FutureDayIsRefusedWithBothMessages) {
 // its key comes after today's.
 TEST_F(StartFormTest, NotARealDateIsRefused) {
     const DayBoxCase cases[] = {
-        {"31", 3, "2026", "31/04/2026"},
-        {"", 11, "2026", "00/12/2026"},
-        {"29", 1, "2025", "29/02/2025"},
-        {"45", 11, "2026", "45/12/2026"},
-        {"99", 11, "2026", "99/12/2026"},
-        {"32", 0, "2026", "32/01/2026"},
+        {"31", 3, "2026", "31/04/2026"},  {"", 11, "2026", "00/12/2026"},
+        {"29", 1, "2025", "29/02/2025"},  {"45", 11, "2026", "45/12/2026"},
+        {"99", 11, "2026", "99/12/2026"}, {"32", 0, "2026", "32/01/2026"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -315,9 +312,12 @@ TEST_F(StartFormTest, NotARealDateIsRefused) {
 // typed, nothing is loaded, no program is started and the form stays.
 TEST_F(StartFormTest, AYearThatIsNotFourDigitsIsAnInvalidDate) {
     const DayBoxCase cases[] = {
-        {"15", 11, "20x6", "15/12/20x6"}, {"15", 11, "206", "15/12/206"},
-        {"15", 11, "", "15/12/"},         {"15", 11, "abcd", "15/12/abcd"},
-        {"12", 11, "2026\t", "12/12/2026\t"}, {"1", 0, "20266", "01/01/20266"},
+        {"15", 11, "20x6", "15/12/20x6"},
+        {"15", 11, "206", "15/12/206"},
+        {"15", 11, "", "15/12/"},
+        {"15", 11, "abcd", "15/12/abcd"},
+        {"12", 11, "2026\t", "12/12/2026\t"},
+        {"1", 0, "20266", "01/01/20266"},
         {"3", 2, "2019x", "03/03/2019x"},
     };
     for (const auto& c : cases) {
@@ -455,7 +455,8 @@ TEST_F(StartFormTest, WorkingCopyModeOpensTheDatFile) {
     EXPECT_FALSE(app.exists(QStringLiteral("2026/20261211.txt")));
     Albero& list = TheDayList();
     ASSERT_EQ(list.ListaVoci->count(), 1);
-    EXPECT_EQ(Data().DayBookTable(DayField::Supplier, 1), QStringLiteral("Modificare questa riga..."));
+    EXPECT_EQ(Data().DayBookTable(DayField::Supplier, 1),
+              QStringLiteral("Modificare questa riga..."));
     EXPECT_EQ(list.ListaVoci->item(0)->text(), FormatDayBookRow(1));
 }
 

@@ -58,15 +58,16 @@ TEST(SupplierBalance, LinesAndCaption) {
         SaleRow(3, "rossi pesca del mediterraneo orientale", "C", "1", "ORATA", "1", "-10"),
     });
     const SupplierBalance b = BuildSupplierBalance(day);
-    EXPECT_EQ(b.lines, QStringList({
-                           // A short name is followed by 30 blanks only.
-                           "001 -> Ab" + QString(30, QLatin1Char(' ')) + " -> € = 120,00 per 10,00 Kg.",
-                           "002 -> Rossi Pesca del Mediterraneo Orie -> € = 40,00 per 6,00 Kg.",
-                       }));
+    EXPECT_EQ(b.lines,
+              QStringList({
+                  // A short name is followed by 30 blanks only.
+                  "001 -> Ab" + QString(30, QLatin1Char(' ')) + " -> € = 120,00 per 10,00 Kg.",
+                  "002 -> Rossi Pesca del Mediterraneo Orie -> € = 40,00 per 6,00 Kg.",
+              }));
     EXPECT_DOUBLE_EQ(b.total, 160);
     EXPECT_EQ(BalanceCaption(b.total), "Saldo totale = 160,00 euro");
-    EXPECT_FALSE(BuildSupplierBalance(DayBookOf({SaleRow(1, "Modificare questa riga...", "", "",
-                                                         "", "", "")}))
+    EXPECT_FALSE(BuildSupplierBalance(
+                     DayBookOf({SaleRow(1, "Modificare questa riga...", "", "", "", "", "")}))
                      .hasSales);
 }
 
@@ -78,7 +79,8 @@ TEST(CustomerStatistics, PrintedPages) {
     for (const Case c : {Case{3, 1}, Case{50, 2}, Case{51, 2}}) {
         rec.clear();
         QStringList lines;
-        for (int i = 0; i < c.lines; ++i) lines.append(QStringLiteral("L%1").arg(i + 1));
+        for (int i = 0; i < c.lines; ++i)
+            lines.append(QStringLiteral("L%1").arg(i + 1));
         PrintCustomerStatistics("12/12/2026", lines);
         const plat::RecordedDocument& doc = rec.lastDocument();
         ASSERT_EQ(doc.pages.size(), c.pages) << c.lines;

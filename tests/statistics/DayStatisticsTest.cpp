@@ -78,8 +78,11 @@ TEST(DayStatistics, DaysWithoutSalesAndRowsThatCannotCount) {
         {"credit notes only", {SaleRow(1, "A", "C", "1", "ORATA", "2", "-5")}, false, 5, 0},
         {"no weight", {SaleRow(1, "A", "C", "1", "ORATA", "0", "5")}, false, 5, 0},
         {"weight not a number",
-         {SaleRow(1, "A", "C", "1", "ORATA", "abc", "5"), SaleRow(2, "A", "C", "1", "ORATA", "1", "5")},
-         true, 5, 1},
+         {SaleRow(1, "A", "C", "1", "ORATA", "abc", "5"),
+          SaleRow(2, "A", "C", "1", "ORATA", "1", "5")},
+         true,
+         5,
+         1},
         {"empty price", {SaleRow(7, "A", "C", "1", "ORATA", "1", "")}, false, 0, 1},
     };
     for (const Case& c : cases) {
@@ -133,8 +136,9 @@ TEST(DayStatistics, ClickCaptionsAndSupplierSections) {
 TEST(DayStatistics, SavedFileHoldsHeadingsAndList) {
     const QStringList headings = DayStatisticsHeadings();
     const QStringList lines = {"A", "x", " ", "B", "y", " ", "t1", "t2"};
-    EXPECT_EQ(DayStatisticsFileLines(headings, lines),
-              QStringList({"", headings[0], headings[1], "", "A", "x", " ", "B", "y", " ", "t1", "t2"}));
+    EXPECT_EQ(
+        DayStatisticsFileLines(headings, lines),
+        QStringList({"", headings[0], headings[1], "", "A", "x", " ", "B", "y", " ", "t1", "t2"}));
 }
 
 class DayStatisticsPrintTest : public ::testing::Test {
@@ -161,7 +165,8 @@ TEST_F(DayStatisticsPrintTest, PagesOfTheWholeList) {
     for (const Case c : {Case{10, 1, 10}, Case{49, 1, 49}, Case{60, 2, 49}}) {
         rec->clear();
         QStringList lines;
-        for (int i = 0; i < c.lines; ++i) lines.append(QStringLiteral("riga %1").arg(i + 1));
+        for (int i = 0; i < c.lines; ++i)
+            lines.append(QStringLiteral("riga %1").arg(i + 1));
         PrintStatisticsList("Statistica del giorno 12/12/2026", headings[0], headings[1], lines);
         const plat::RecordedDocument& doc = rec->lastDocument();
         ASSERT_EQ(doc.state, plat::RecordedDocument::Ended) << c.lines;
@@ -171,9 +176,10 @@ TEST_F(DayStatisticsPrintTest, PagesOfTheWholeList) {
             for (const plat::DrawnItem& item : doc.itemsOnPage(page))
                 if (item.kind == plat::DrawnItem::Text && !item.text.isEmpty()) texts.append(item);
             ASSERT_GE(texts.size(), 3);
-            EXPECT_EQ(texts[0].text, QStringLiteral("Statistica del giorno 12/12/2026 pag. %1 di %2")
-                                         .arg(page)
-                                         .arg(c.pages));
+            EXPECT_EQ(texts[0].text,
+                      QStringLiteral("Statistica del giorno 12/12/2026 pag. %1 di %2")
+                          .arg(page)
+                          .arg(c.pages));
             EXPECT_DOUBLE_EQ(texts[0].yMm, 5);
             EXPECT_EQ(texts[1].text, headings[0]);
             EXPECT_DOUBLE_EQ(texts[2].yMm, 15);
@@ -199,7 +205,8 @@ TEST_F(DayStatisticsPrintTest, OneSupplierSection) {
     const QStringList headings = DayStatisticsHeadings();
     PrintSupplierSection("Rossi", headings, {"a", " "});
     const QStringList texts = rec->lastDocument().texts();
-    EXPECT_EQ(texts.mid(texts.size() - 5), QStringList({"Rossi", headings[0], headings[1], "a", " "}));
+    EXPECT_EQ(texts.mid(texts.size() - 5),
+              QStringList({"Rossi", headings[0], headings[1], "a", " "}));
     const plat::DrawnItem* name = rec->findText("Rossi");
     ASSERT_NE(name, nullptr);
     EXPECT_DOUBLE_EQ(name->yMm, 0);

@@ -22,9 +22,10 @@ TEST(MonthlyStatistics, MonthItemsAndLengths) {
     EXPECT_EQ(MonthItems().last(), "12 Dicembre");
     const struct {
         int month, year, days;
-    } cases[] = {{1, 2026, 31}, {2, 2024, 29}, {2, 2026, 28}, {2, 2100, 29}, {4, 2026, 30},
-                 {9, 2026, 30}, {12, 2026, 31}};
-    for (const auto& c : cases) EXPECT_EQ(MonthLength(c.month, c.year), c.days) << c.month << c.year;
+    } cases[] = {{1, 2026, 31}, {2, 2024, 29}, {2, 2026, 28}, {2, 2100, 29},
+                 {4, 2026, 30}, {9, 2026, 30}, {12, 2026, 31}};
+    for (const auto& c : cases)
+        EXPECT_EQ(MonthLength(c.month, c.year), c.days) << c.month << c.year;
 }
 
 TEST_F(MonthlyStatisticsTest, WorkFileAndCreditNoteListOfADayFile) {
@@ -38,8 +39,8 @@ TEST_F(MonthlyStatisticsTest, WorkFileAndCreditNoteListOfADayFile) {
     EXPECT_TRUE(AppendMonthDayFile(day, temp(), credit(), &problems));
     EXPECT_EQ(app.read("zzzztemp.txt"),
               QByteArray("ORATA\t2.5\t12.5\r\nORATA\t1\t-12.5\r\nSPIGOLA\t3\t9.50\r\n"));
-    EXPECT_EQ(app.read("ZZZ_NA.txt"),
-              Cp1252("Nota di Accredito in: " + day + "\r\n0002\tA\tC\t1\tORATA\tA3715\t1\t-12.5\r\n"));
+    EXPECT_EQ(app.read("ZZZ_NA.txt"), Cp1252("Nota di Accredito in: " + day +
+                                             "\r\n0002\tA\tC\t1\tORATA\tA3715\t1\t-12.5\r\n"));
     EXPECT_EQ(problems.lines(), QStringList({"20260305.txt riga 4: peso \"tre\" non è un numero"}));
 
     // A day without credit notes still leaves the list there, empty.
@@ -57,7 +58,8 @@ TEST_F(MonthlyStatisticsTest, TotalsPerSpeciesAndPrice) {
                           SaleRow(4, "A", "C", "1", "ORATA", "1", "-3")});
     writeDay("20260303", {SaleRow(1, "B", "C", "1", "orata", "3", "12,5"),
                           SaleRow(2, "B", "C", "1", "ORATA", "1,5", "12,5")});
-    const MonthlyResult r = ComputeMonthlyTotals(yearFolder("2026"), {"20260302.txt", "20260303.txt"}, true);
+    const MonthlyResult r =
+        ComputeMonthlyTotals(yearFolder("2026"), {"20260302.txt", "20260303.txt"}, true);
     const QStringList kept = {"ORATA", "6.5", "12.5", ""};
     ASSERT_EQ(r.totals.rowCount(), 2);
     EXPECT_EQ(r.totals.row(1), kept); // the case of the row that sorts first
@@ -76,8 +78,8 @@ TEST_F(MonthlyStatisticsTest, TotalsPerSpeciesAndPrice) {
                            app.file("ZZZ_NA.txt"),
                            "  ",
                        }));
-    EXPECT_EQ(SpeciesTotalLine(kept), PadCut("ORATA", 30) + "  kg = " + PadCut("6.5", 14) + " € = " +
-                                          PadCut("12.5", 14));
+    EXPECT_EQ(SpeciesTotalLine(kept),
+              PadCut("ORATA", 30) + "  kg = " + PadCut("6.5", 14) + " € = " + PadCut("12.5", 14));
     EXPECT_EQ(SpeciesTotalLine(kept).size(), 70);
 }
 

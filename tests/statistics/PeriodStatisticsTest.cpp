@@ -26,7 +26,8 @@ TEST_F(PeriodStatisticsTest, OnlySavedDayFilesOfRealDatesAreListed) {
     EXPECT_EQ(ListDayFiles(yearFolder("2026"), "202602"), QStringList({"20260211.txt"}));
     // Prefixes that are not a year (and a month) list nothing.
     for (const char* prefix : {"", "20", "../2", "2026/.", "202613", "2026ab", "20260", "abcd"})
-        EXPECT_TRUE(ListDayFiles(yearFolder("2026"), QString::fromLatin1(prefix)).isEmpty()) << prefix;
+        EXPECT_TRUE(ListDayFiles(yearFolder("2026"), QString::fromLatin1(prefix)).isEmpty())
+            << prefix;
     EXPECT_TRUE(ListDayFiles(yearFolder("2025"), "2025").isEmpty());
 }
 
@@ -37,11 +38,11 @@ TEST(FileRangeChoice, FirstAndLastFileOfARange) {
         FileRange::Status status;
         int first, last;
     } cases[] = {
-        {20260101, 20260131, FileRange::Ok, 0, 3},              // the whole month
-        {20260105, 20260109, FileRange::Ok, 0, 2},              // both bounds on files
-        {20260106, 20260112, FileRange::Ok, 1, 2},              // between files
-        {20260110, 20260112, FileRange::Ok, 3, 2},              // no file within: empty
-        {20260101, 20260103, FileRange::Ok, 0, -1},             // wholly before the first
+        {20260101, 20260131, FileRange::Ok, 0, 3},  // the whole month
+        {20260105, 20260109, FileRange::Ok, 0, 2},  // both bounds on files
+        {20260106, 20260112, FileRange::Ok, 1, 2},  // between files
+        {20260110, 20260112, FileRange::Ok, 3, 2},  // no file within: empty
+        {20260101, 20260103, FileRange::Ok, 0, -1}, // wholly before the first
         {20260106, 20260131, FileRange::EndsAfterLastFile, 1, -1},
         {20260114, 20260120, FileRange::NoFirstFile, -1, -1},
     };
@@ -77,9 +78,9 @@ TEST_F(PeriodStatisticsTest, TotalsPerSupplierOverTheDaysOfTheRange) {
     // Names that differ in case are one supplier, written as first met; a
     // credit note lowers its supplier; a supplier of credit notes only is
     // negative; the placeholder row is no supplier.
-    EXPECT_EQ(r.lines,
-              QStringList({PadCut("Bianchi", 40) + " =  10 €", PadCut("rossi pesca", 40) + " =  12 €",
-                           PadCut("Verdi", 40) + " =  -7 €"}));
+    EXPECT_EQ(r.lines, QStringList({PadCut("Bianchi", 40) + " =  10 €",
+                                    PadCut("rossi pesca", 40) + " =  12 €",
+                                    PadCut("Verdi", 40) + " =  -7 €"}));
 
     // Both bounds count: from d to d takes day d only; a decimal point in a
     // file reads as the decimal character.
@@ -112,7 +113,8 @@ TEST(PeriodStatistics, LinesAndPadding) {
         int width;
         const char* result;
     } cases[] = {{"abc", 5, "abc  "}, {"abcdef", 3, "abc"}, {"", 2, "  "}, {"ab", 2, "ab"}};
-    for (const auto& c : cases) EXPECT_EQ(PadCut(c.text, c.width), c.result) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(PadCut(c.text, c.width), c.result) << c.text;
     EXPECT_EQ(PeriodLine({QString(45, QLatin1Char('x')), 1234.5}),
               QString(40, QLatin1Char('x')) + " =  1234,5 €");
     EXPECT_EQ(PeriodHeading(), "fornitore            | euro");
@@ -120,8 +122,8 @@ TEST(PeriodStatistics, LinesAndPadding) {
 
 TEST(PeriodStatistics, AmountsRoundToCentsAsTheirTextShowsThem) {
     // Every case against the "#0.00" text the list shows.
-    for (double v : {2.675, -2.675, 1.005, 0.125, -0.004, 60.5, 180.49999999, 1234567.895, 0.0, 7.25 * 10,
-                     2.5 * 4.05, 9.6 * 15.2})
+    for (double v : {2.675, -2.675, 1.005, 0.125, -0.004, 60.5, 180.49999999, 1234567.895, 0.0,
+                     7.25 * 10, 2.5 * 4.05, 9.6 * 15.2})
         EXPECT_EQ(Format00(RoundCents(v)), Format00(v)) << v;
 }
 

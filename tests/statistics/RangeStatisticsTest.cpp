@@ -42,7 +42,8 @@ TEST(RangeStatistics, DateRules) {
         {"20251231", "20260102", C::Customer, R::DifferentYears},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CheckRangeDates(c.first, c.last, c.command), c.result) << c.first << " " << c.last;
+        EXPECT_EQ(CheckRangeDates(c.first, c.last, c.command), c.result)
+            << c.first << " " << c.last;
 
     EXPECT_EQ(RangeFilePrefix("20260105", "20260120", C::Supplier), "202601");
     EXPECT_EQ(RangeFilePrefix("20260105", "20260220", C::Supplier), "2026");
@@ -137,7 +138,8 @@ TEST(RangeStatistics, CustomerCommandKeepsOneLinePerSaleLine) {
 }
 
 TEST(RangeStatistics, LongSpeciesLinesAreNotPadded) {
-    const QString line = RangeSpeciesLine({QString(30, 'k'), QString(30, 's'), "123456789012", "5"});
+    const QString line =
+        RangeSpeciesLine({QString(30, 'k'), QString(30, 's'), "123456789012", "5"});
     EXPECT_EQ(line, QString(30, 'k') + " " + QString(30, 's') + " kg = 123456789012  € = 5");
     EXPECT_EQ(RangeConfirmation(RangeCommand::Supplier, "a.txt", "b.txt"),
               "Il calcolo include il:\r\na.txt\r\ne finisce al: \r\nb.txt\r\ncompreso\r\n\r\n"
@@ -163,15 +165,18 @@ double cell(const QString& text) {
     return v;
 }
 
-void mergeNeighbours(std::vector<QStringList>& rows, const QList<int>& keys, const QList<int>& sums) {
+void mergeNeighbours(std::vector<QStringList>& rows, const QList<int>& keys,
+                     const QList<int>& sums) {
     if (rows.size() < 2) return;
     for (size_t before = 0; before != rows.size();) {
         before = rows.size();
         for (size_t r = rows.size() - 1; r-- > 0;) {
             bool same = true;
-            for (int k : keys) same = same && plat::CompareText(rows[r][k], rows[r + 1][k]) == 0;
+            for (int k : keys)
+                same = same && plat::CompareText(rows[r][k], rows[r + 1][k]) == 0;
             if (!same) continue;
-            for (int f : sums) rows[r][f] = WriteSystemNumber(cell(rows[r][f]) + cell(rows[r + 1][f]));
+            for (int f : sums)
+                rows[r][f] = WriteSystemNumber(cell(rows[r][f]) + cell(rows[r + 1][f]));
             rows.erase(rows.begin() + qsizetype(r) + 1);
         }
     }
@@ -185,8 +190,10 @@ PlainRange plainRange(const QStringList& paths, RangeCommand command, bool first
         EXPECT_TRUE(plat::ReadLines(path, &lines));
         for (const QString& line : lines) {
             QStringList f = line.split(QLatin1Char('\t'));
-            for (QString& field : f) field = field.trimmed();
-            while (f.size() < DayField::Count) f.append(QString());
+            for (QString& field : f)
+                field = field.trimmed();
+            while (f.size() < DayField::Count)
+                f.append(QString());
             auto placeholder = [](const QString& t) {
                 return t.left(10).compare(QLatin1String("Modificare"), Qt::CaseInsensitive) == 0;
             };
@@ -196,7 +203,7 @@ PlainRange plainRange(const QStringList& paths, RangeCommand command, bool first
             if (command == RangeCommand::Supplier && firstLanding)
                 f[DayField::Supplier - 1] = f[DayField::FirstLanding - 1];
             const QString key = f[(command == RangeCommand::Customer ? DayField::CustomerName
-                                                                      : DayField::Supplier) -
+                                                                     : DayField::Supplier) -
                                   1];
             if (placeholder(key)) continue;
             QString weight = f[DayField::Weight - 1], price = f[DayField::Price - 1];
@@ -219,7 +226,8 @@ PlainRange plainRange(const QStringList& paths, RangeCommand command, bool first
         return plat::CompareText(a[0] + " - " + a[1], b[0] + " - " + b[1]) < 0;
     });
     if (command == RangeCommand::Supplier) mergeNeighbours(rows, {0, 1}, {2, 3});
-    for (const QStringList& row : rows) out.lines.append(RangeSpeciesLine(row));
+    for (const QStringList& row : rows)
+        out.lines.append(RangeSpeciesLine(row));
     double kilos = 0, euros = 0;
     for (const QStringList& row : rows) {
         kilos += cell(row[2]);
@@ -228,12 +236,15 @@ PlainRange plainRange(const QStringList& paths, RangeCommand command, bool first
     const QString kg = "totale kg = " + Format00(kilos), eur = "totale € = " + Format00(euros);
     out.lines.append("  ");
     if (command == RangeCommand::Customer)
-        out.lines += {kg, eur, "Numero di Note di Accredito (non considerate) = " + QString::number(credits)};
+        out.lines += {
+            kg, eur, "Numero di Note di Accredito (non considerate) = " + QString::number(credits)};
     else
-        out.lines += {eur, kg, "Numero di Note di Accredito (non conteggiate) = " + QString::number(credits)};
+        out.lines += {
+            eur, kg, "Numero di Note di Accredito (non conteggiate) = " + QString::number(credits)};
     out.lines.append("  ");
     mergeNeighbours(rows, {0}, {3});
-    for (const QStringList& row : rows) out.lines.append(RangeKeyLine(row));
+    for (const QStringList& row : rows)
+        out.lines.append(RangeKeyLine(row));
     return out;
 }
 
@@ -242,10 +253,14 @@ PlainRange plainRange(const QStringList& paths, RangeCommand command, bool first
 // prices whose products and sums do not come out round in binary, both
 // decimal characters, credit notes and placeholder rows.
 QList<QStringList> mixedDay(int day) {
-    const QStringList suppliers{"Rossi", "rossi", "Rossi Pesca", "Bianchi", "Modificare questa riga...",
+    const QStringList suppliers{"Rossi",
+                                "rossi",
+                                "Rossi Pesca",
+                                "Bianchi",
+                                "Modificare questa riga...",
                                 "Pescherecci Tirreno 5"};
-    const QStringList customers{"Bar Sole", "bar sole", "Bar Sole 2", "Caffè Roma", "Caffe Roma",
-                                "Trattoria", "Modificare"};
+    const QStringList customers{"Bar Sole",   "bar sole",  "Bar Sole 2", "Caffè Roma",
+                                "Caffe Roma", "Trattoria", "Modificare"};
     const QStringList species{"ORATA", "orata", "SEPPIA", "SPIGOLA", "ALICI", "ALICI FRESCHE"};
     const QStringList landings{"Porto A", "", "porto a", "Porto B"};
     const QStringList weights{"0,1", "0,2", "2,35", "1.7", "18,64", "0,7", "3", "12,125"};
@@ -281,7 +296,8 @@ TEST_F(RangeStatisticsTest, ReaderAndEvaluationMatchThePlainSteps) {
         QFile::remove(temp());
         StatisticsProblems problems;
         RangeReader reader(c.command, c.firstLanding, temp());
-        for (const QString& path : paths) EXPECT_TRUE(reader.append(path, &problems));
+        for (const QString& path : paths)
+            EXPECT_TRUE(reader.append(path, &problems));
         EXPECT_TRUE(reader.writeWorkFile(&problems));
         EXPECT_TRUE(problems.isEmpty()) << problems.message().toStdString();
         const RangeResult fast = EvaluateRange(reader.takeRows(), c.command, true, true);
@@ -300,7 +316,8 @@ TEST_F(RangeStatisticsTest, AWorkFileThatCannotBeWrittenIsReported) {
         StatisticsProblems problems;
         RangeReader reader(RangeCommand::Supplier, false, temp());
         EXPECT_TRUE(reader.append(app.file("2026/20260105.txt"), &problems));
-        const RangeResult r = EvaluateReadRange(reader, RangeCommand::Supplier, true, true, &problems);
+        const RangeResult r =
+            EvaluateReadRange(reader, RangeCommand::Supplier, true, true, &problems);
         EXPECT_EQ(fault.failures(), 1) << int(stage);
         ASSERT_EQ(problems.lines().size(), 1) << int(stage);
         EXPECT_TRUE(problems.lines()[0].startsWith(temp())) << problems.lines()[0].toStdString();
@@ -310,8 +327,14 @@ TEST_F(RangeStatisticsTest, AWorkFileThatCannotBeWrittenIsReported) {
 }
 
 TEST(RangeStatistics, NumberTextsAndCellValuesAsTheGeneralWriterMakesThem) {
-    std::vector<double> values{0, -0.0, 1, -1, 0.5, 83.88000000000001, 0.1 + 0.2, 1e15, 1e16,
-                               123456789012345.6, 1e-5, 0.0001, -2.5e-7, 1.0 / 3, 2e21, 1e300};
+    std::vector<double> values{0,         -0.0,
+                               1,         -1,
+                               0.5,       83.88000000000001,
+                               0.1 + 0.2, 1e15,
+                               1e16,      123456789012345.6,
+                               1e-5,      0.0001,
+                               -2.5e-7,   1.0 / 3,
+                               2e21,      1e300};
     // Products of weights and prices of up to three places, sums of them, and
     // values that are no short decimal.
     for (int i = 0; i < 20000; ++i) {

@@ -19,7 +19,8 @@ inline QStringList SaleRow(int number, const QString& supplier, const QString& c
                            const QString& code, const QString& species, const QString& weight,
                            const QString& price, const QString& firstLanding = QString()) {
     QStringList row;
-    for (int i = 0; i < DayField::Count; ++i) row.append(QString());
+    for (int i = 0; i < DayField::Count; ++i)
+        row.append(QString());
     row[DayField::RowNumber - 1] = QStringLiteral("%1").arg(number, 4, 10, QLatin1Char('0'));
     row[DayField::Supplier - 1] = supplier;
     row[DayField::CustomerName - 1] = customer;
@@ -34,14 +35,16 @@ inline QStringList SaleRow(int number, const QString& supplier, const QString& c
 
 inline TextTable DayBookOf(const QList<QStringList>& rows) {
     TextTable t(DayField::Count, 0);
-    for (const QStringList& r : rows) t.appendRow(r);
+    for (const QStringList& r : rows)
+        t.appendRow(r);
     return t;
 }
 
 // The bytes of a day file holding these rows (TAB, CR LF, Windows-1252).
 inline QByteArray DayFileBytes(const QList<QStringList>& rows) {
     QString text;
-    for (const QStringList& r : rows) text += r.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
+    for (const QStringList& r : rows)
+        text += r.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
     return Cp1252(text);
 }
 

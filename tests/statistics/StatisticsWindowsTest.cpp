@@ -3,9 +3,9 @@
 
 #include "StatisticsFixture.h"
 
-#include "EditorStandIn.h"
-#include "core/Startup.h"
 #include "core/Settings.h"
+#include "core/Startup.h"
+#include "EditorStandIn.h"
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
 #include "platform/System.h"
@@ -14,8 +14,8 @@
 #include "start/SceltaFile.h"
 #include "statistics/DayStatistics.h"
 #include "statistics/KiliMese.h"
-#include "statistics/RXFor.h"
 #include "statistics/RXcli.h"
+#include "statistics/RXFor.h"
 #include "statistics/Statistica.h"
 #include "statistics/Statistica2.h"
 #include "statistics/StatisticsWidgets.h"
@@ -24,8 +24,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -40,7 +40,8 @@ using plat::DialogScript;
 
 QStringList linesOf(const QListWidget* list) {
     QStringList out;
-    for (int i = 0; i < list->count(); ++i) out.append(list->item(i)->text());
+    for (int i = 0; i < list->count(); ++i)
+        out.append(list->item(i)->text());
     return out;
 }
 
@@ -80,7 +81,8 @@ protected:
     }
     QStringList rowNumbers() const {
         QStringList out;
-        for (const QStringList& row : Data().DayBookTable.rows()) out.append(row[0]);
+        for (const QStringList& row : Data().DayBookTable.rows())
+            out.append(row[0]);
         return out;
     }
 };
@@ -228,11 +230,11 @@ TEST_F(RangeWindowTest, SupplierCommandOverARange) {
         w.Command4_Click();
         EXPECT_TRUE(DialogScript::messages()[0].startsWith(
             "Il calcolo include il:\r\n20260105.txt\r\ne finisce al: \r\n20260107.txt\r\n"));
-        EXPECT_EQ(linesOf(w.List1),
-                  QStringList({RangeSpeciesLine({"Rossi", "ORATA", "5", "50"}), "  ",
-                               "totale € = 50,00", "totale kg = 5,00",
-                               "Numero di Note di Accredito (non conteggiate) = 1", "  ",
-                               RangeKeyLine({"Rossi", "", "", "50"})}));
+        EXPECT_EQ(
+            linesOf(w.List1),
+            QStringList({RangeSpeciesLine({"Rossi", "ORATA", "5", "50"}), "  ", "totale € = 50,00",
+                         "totale kg = 5,00", "Numero di Note di Accredito (non conteggiate) = 1",
+                         "  ", RangeKeyLine({"Rossi", "", "", "50"})}));
         EXPECT_EQ(w.ReportTitle, "Statistica per Fornitore dal: 01/01/2026 al: 31/01/2026");
         EXPECT_TRUE(w.isEnabled());
 
@@ -246,8 +248,8 @@ TEST_F(RangeWindowTest, SupplierCommandOverARange) {
         });
         DialogScript::answer(plat::vbOK);
         w.SaveResultList();
-        const QStringList saved = plat::DecodeCp1252(app.read("Statistiche/20260101_20260131.txt"))
-                                      .split("\r\n");
+        const QStringList saved =
+            plat::DecodeCp1252(app.read("Statistiche/20260101_20260131.txt")).split("\r\n");
         EXPECT_EQ(saved[3 - 1], "dal: 01/01/2026 al: 31/01/2026");
         EXPECT_EQ(saved.mid(4, 7), linesOf(w.List1).mid(0, 7));
     });
@@ -341,8 +343,8 @@ TEST_F(StatisticsWindowsTest, MonthlyKilosFromTheStartForm) {
     DialogScript::answer(plat::vbOK);
     w->ComputeMonthlyTotals();
     EXPECT_EQ(DialogScript::messages(),
-              QStringList({"Sistemare le date nel formato aaaammgg\r\n20260320\r\n20260310",
-                           "fatto..."}));
+              QStringList(
+                  {"Sistemare le date nel formato aaaammgg\r\n20260320\r\n20260310", "fatto..."}));
     EXPECT_EQ(w->Text1->text(), "01");
     EXPECT_EQ(w->Text2->text(), "31");
     UnloadForm<KiliMese>();
@@ -360,8 +362,8 @@ TEST_F(StatisticsWindowsTest, PeriodStatisticsOfTheCurrentYear) {
     EXPECT_EQ(w.Text2->text(), "20261210");
     EXPECT_EQ(StartVals().StatisticsFormOpen, kTrue);
     w.Command1_Click();
-    EXPECT_EQ(linesOf(w.MList2), QStringList({PadCut("Bianchi", 40) + " =  -3 €",
-                                              PadCut("Rossi", 40) + " =  20 €"}));
+    EXPECT_EQ(linesOf(w.MList2),
+              QStringList({PadCut("Bianchi", 40) + " =  -3 €", PadCut("Rossi", 40) + " =  20 €"}));
     EXPECT_EQ(w.windowTitle(), "20261210.txt");
     w.Text1->setText("20261210");
     w.Command1_Click();

@@ -2,8 +2,8 @@
 
 #include "store/CodeLists.h"
 #include "store/Customers.h"
-#include "store/Origins.h"
 #include "store/Descriptions.h"
+#include "store/Origins.h"
 #include "store/Suppliers.h"
 #include "store/Zones.h"
 

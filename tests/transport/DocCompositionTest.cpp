@@ -21,7 +21,8 @@ TEST_F(Composition, OneDocumentPerCustomerWithAPositivePrice) {
           SaleRow("A", "7,00", {{DayField::TransportDocNumber, "002"}}), SaleRow("B", "0"),
           SaleRow("C", "-3,00")},
          {{"A", "002"}}},
-        {"names differing in case are one customer", {SaleRow("rossi", "5"), SaleRow("ROSSI", "6")},
+        {"names differing in case are one customer",
+         {SaleRow("rossi", "5"), SaleRow("ROSSI", "6")},
          {{"ROSSI", ""}}},
         {"the last row decides", {SaleRow("A", "5"), SaleRow("A", "0")}, {{"", ""}}},
         {"listed from the last name to the first",
@@ -38,8 +39,8 @@ TEST_F(Composition, OneDocumentPerCustomerWithAPositivePrice) {
 }
 
 TEST_F(Composition, WindowRowsDropCreditNotesButNeverTheLastRow) {
-    const TextTable rows =
-        DocumentWindowRows(TableOf({SaleRow("Zeta", "-1"), SaleRow("alfa", "2"), SaleRow("Beta", "0")}));
+    const TextTable rows = DocumentWindowRows(
+        TableOf({SaleRow("Zeta", "-1"), SaleRow("alfa", "2"), SaleRow("Beta", "0")}));
     ASSERT_EQ(rows.rowCount(), 2);
     EXPECT_EQ(rows(DayField::CustomerName, 1), "alfa");
     EXPECT_EQ(rows(DayField::CustomerName, 2), "Beta");
@@ -69,8 +70,9 @@ TEST_F(Composition, TraceabilityTextsOfALine) {
     const ComposedDocument doc = ComposeDocument(TableOf({row}), options);
     ASSERT_EQ(doc.lineCount(), 1);
     EXPECT_EQ(doc.Descriptions[0], "L7 - orata");
-    EXPECT_EQ(doc.Details[0],
-              "SBG (Pesci): Fresco / Refrigerato,  Non Lavorato, Intero, Attr.pesca=Reti da traino");
+    EXPECT_EQ(
+        doc.Details[0],
+        "SBG (Pesci): Fresco / Refrigerato,  Non Lavorato, Intero, Attr.pesca=Reti da traino");
     EXPECT_EQ(doc.Origins[0], "A0227 - Atlantico nord-orientale Prov. Italia");
     EXPECT_EQ(doc.Allergens[0], "Allergeni: Presenti");
     EXPECT_EQ(doc.LatinNames[0], "Sparus aurata");
@@ -92,18 +94,40 @@ TEST_F(Composition, ZoneOriginDetailsAndAllergenTexts) {
     };
     const QString emptyDetails = "000 ():, , , Attr.pesca=";
     const Case cases[] = {
-        {"zone not beginning with A", {{DayField::CatchZone, "C - Prodotto di acquacoltura"}, {DayField::Origin, "IT Italia"}},
-         true, "C - Prodotto di acquacoltura, provenienza Italia", emptyDetails, ""},
-        {"farmed", {{DayField::CatchZone, "A - Acquicoltura marina"}, {DayField::Origin, "GR Grecia"}}, false,
-         "A - Acquicoltura marina Allevato in Grecia", emptyDetails, ""},
-        {"zone missing from the zone list", {{DayField::CatchZone, "A999"}, {DayField::Origin, "ES Spagna"}}, true,
-         "ZonaP=A999 Prov. Spagna", emptyDetails, ""},
+        {"zone not beginning with A",
+         {{DayField::CatchZone, "C - Prodotto di acquacoltura"}, {DayField::Origin, "IT Italia"}},
+         true,
+         "C - Prodotto di acquacoltura, provenienza Italia",
+         emptyDetails,
+         ""},
+        {"farmed",
+         {{DayField::CatchZone, "A - Acquicoltura marina"}, {DayField::Origin, "GR Grecia"}},
+         false,
+         "A - Acquicoltura marina Allevato in Grecia",
+         emptyDetails,
+         ""},
+        {"zone missing from the zone list",
+         {{DayField::CatchZone, "A999"}, {DayField::Origin, "ES Spagna"}},
+         true,
+         "ZonaP=A999 Prov. Spagna",
+         emptyDetails,
+         ""},
         {"empty origin", {{DayField::CatchZone, "A0227"}}, false, "A0227 Prov. ", emptyDetails, ""},
         {"short FAO code and placeholder codes",
-         {{DayField::FaoCode, "SB"}, {DayField::PhysicalState, "non specificato"},
-          {DayField::Presentation, "non specificato"}, {DayField::Allergens, "xxx Assenti"}},
-         false, ", provenienza ", "000 (): specificato, , specificato, Attr.pesca=", "Allergeni: Assenti"},
-        {"allergens not from the list", {{DayField::Allergens, "-"}}, false, ", provenienza ", emptyDetails, ""},
+         {{DayField::FaoCode, "SB"},
+          {DayField::PhysicalState, "non specificato"},
+          {DayField::Presentation, "non specificato"},
+          {DayField::Allergens, "xxx Assenti"}},
+         false,
+         ", provenienza ",
+         "000 (): specificato, , specificato, Attr.pesca=",
+         "Allergeni: Assenti"},
+        {"allergens not from the list",
+         {{DayField::Allergens, "-"}},
+         false,
+         ", provenienza ",
+         emptyDetails,
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -111,7 +135,8 @@ TEST_F(Composition, ZoneOriginDetailsAndAllergenTexts) {
         options.faoZone = c.fao;
         const TextTable zones(ZoneField::Count, 0);
         options.zones = &zones;
-        const ComposedDocument doc = ComposeDocument(TableOf({SaleRow("A", "5", c.fields)}), options);
+        const ComposedDocument doc =
+            ComposeDocument(TableOf({SaleRow("A", "5", c.fields)}), options);
         ASSERT_EQ(doc.lineCount(), 1);
         EXPECT_EQ(doc.Origins[0], c.origins);
         EXPECT_EQ(doc.Details[0], c.details);
@@ -121,10 +146,16 @@ TEST_F(Composition, ZoneOriginDetailsAndAllergenTexts) {
 
 TEST_F(Composition, RowsGroupOnSpeciesPriceLotAndMergeCodes) {
     const TextTable rows = TableOf({
-        SaleRow("A", "5,00", {{DayField::CatchZone, "A0227"}, {DayField::Weight, "10,5"}, {DayField::Packages, "2"}}),
-        SaleRow("A", "5,00", {{DayField::CatchZone, "A0337"}, {DayField::Weight, "4"}, {DayField::Packages, "1"}}),
+        SaleRow("A", "5,00",
+                {{DayField::CatchZone, "A0227"},
+                 {DayField::Weight, "10,5"},
+                 {DayField::Packages, "2"}}),
+        SaleRow(
+            "A", "5,00",
+            {{DayField::CatchZone, "A0337"}, {DayField::Weight, "4"}, {DayField::Packages, "1"}}),
         SaleRow("A", "6,00", {{DayField::Weight, "1"}}),
-        SaleRow("A", "5,00", {{DayField::Lot, "L2"}, {DayField::Weight, "2"}, {DayField::Packages, "x"}}),
+        SaleRow("A", "5,00",
+                {{DayField::Lot, "L2"}, {DayField::Weight, "2"}, {DayField::Packages, "x"}}),
     });
     const ComposedDocument doc = ComposeDocument(rows, {});
     ASSERT_EQ(doc.lineCount(), 3);
@@ -137,8 +168,9 @@ TEST_F(Composition, RowsGroupOnSpeciesPriceLotAndMergeCodes) {
 }
 
 TEST_F(Composition, CustomerRowsAndTheTypedNumber) {
-    TextTable rows = DocumentWindowRows(TableOf({SaleRow("Rossi ", "5", {{DayField::TransportDocNumber, "004"}}),
-                                                 SaleRow("Bianchi", "3"), SaleRow("rossi", "2")}));
+    TextTable rows =
+        DocumentWindowRows(TableOf({SaleRow("Rossi ", "5", {{DayField::TransportDocNumber, "004"}}),
+                                    SaleRow("Bianchi", "3"), SaleRow("rossi", "2")}));
     const CustomerRowIndex index(rows);
     bool changed = true;
     TextTable mine = CollectDocumentRows(rows, index, "ROSSI", "", "", &changed);
@@ -166,12 +198,14 @@ TEST_F(Composition, NumbersReachPositivePriceRowsOfTheirCustomerOnly) {
     });
     WriteDocumentNumbers(dayBook, Documents({{"rossi", "012 (ds)"}, {"Verdi", "009"}}));
     QStringList numbers;
-    for (int r = 1; r <= dayBook.rowCount(); ++r) numbers.append(dayBook(DayField::TransportDocNumber, r));
+    for (int r = 1; r <= dayBook.rowCount(); ++r)
+        numbers.append(dayBook(DayField::TransportDocNumber, r));
     EXPECT_EQ(numbers, (QStringList{"012 (ds)", "old", "old", "012 (ds)", "old"}));
 
     BlankDocumentNumbers(dayBook);
     numbers.clear();
-    for (int r = 1; r <= dayBook.rowCount(); ++r) numbers.append(dayBook(DayField::TransportDocNumber, r));
+    for (int r = 1; r <= dayBook.rowCount(); ++r)
+        numbers.append(dayBook(DayField::TransportDocNumber, r));
     EXPECT_EQ(numbers, (QStringList{" ", "old", "old", " ", " "}));
 }
 

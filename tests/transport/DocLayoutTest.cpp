@@ -16,7 +16,8 @@ protected:
     void SetUp() override {
         TransportTest::SetUp();
         rec = &plat::UseRecordingPrinter();
-        for (int k = 1; k <= 6; ++k) Firm().DocHeader[size_t(k)] = QStringLiteral("Intestazione %1").arg(k);
+        for (int k = 1; k <= 6; ++k)
+            Firm().DocHeader[size_t(k)] = QStringLiteral("Intestazione %1").arg(k);
         Firm().FirmHeader[1] = QStringLiteral("Vezido Ziru");
         CurrentRecords& c = Current();
         c.CustName = QStringLiteral("Mare Nostrum Distribuzione S.p.A.");
@@ -37,7 +38,8 @@ protected:
             d.Descriptions.append(QStringLiteral("L%1 - orata").arg(k));
             d.LatinNames.append(QStringLiteral("Sparus aurata"));
             d.FirstLandings.append(QStringLiteral("Chioggia"));
-            d.Details.append(QStringLiteral("SBG (Pesci): Fresco, Intero, Attr.pesca=Reti da traino %1").arg(k));
+            d.Details.append(
+                QStringLiteral("SBG (Pesci): Fresco, Intero, Attr.pesca=Reti da traino %1").arg(k));
             d.Origins.append(QStringLiteral("A0227 - Atlantico nord-orientale Prov. Italia"));
             d.Allergens.append(QStringLiteral("Allergeni: Presenti %1").arg(k));
         }
@@ -86,7 +88,7 @@ void expectPlaced(const plat::RecordedDocument& d, const QList<Placed>& table) {
         ASSERT_EQ(items.size(), p.strikes);
         const plat::DrawnItem& i = items.first();
         EXPECT_NEAR(i.yMm, p.y, kTol);
-        const double x = p.align == Placed::Left ? i.xMm
+        const double x = p.align == Placed::Left  ? i.xMm
                          : p.align == Placed::End ? i.xMm + i.widthMm
                                                   : i.xMm + i.widthMm / 2;
         EXPECT_NEAR(x, p.x, kTol);
@@ -97,36 +99,38 @@ TEST_F(Layouts, NewLayoutPlacesEveryBlock) {
     const plat::RecordedDocument& d = print(DocLayout::New, document(2));
     EXPECT_EQ(d.state, plat::RecordedDocument::Ended);
     EXPECT_EQ(d.pages.size(), 1);
-    expectPlaced(d, {
-        {"pagina 1 di 1", 153, 0, Placed::End},
-        {"Intestazione 1", 84, 2, Placed::Centre, 2},
-        {"Intestazione 6", 84, 22, Placed::Centre, 2},
-        {"DOCUMENTO sulla TRACCIABILITA' dei PRODOTTI ITTICI", 84, 28, Placed::Centre, 2},
-        {"(IT M1Z CE) no. 012 del 11/12/2026", 84, 33, Placed::Centre, 2},
-        {"Destinatario:", 10, 44, Placed::Left, 2},
-        {"Mare Nostrum Distribuzione S.p.A.", 10, 48, Placed::Left, 2},
-        {"Via del Commercio 90 - 47930 Cerreto Alto (OV)", 10, 52, Placed::Left, 2},
-        {"p. iva 09012345678", 10, 56, Placed::Left, 2},
-        {"Destinazione merce:", 87, 44, Placed::Left, 2},
-        {"Magazzino Via Fornace 3", 87, 52, Placed::Left, 2},
-        {"COLLI", 2, 64, Placed::Left, 2},
-        {"LOTTO", 14, 64, Placed::Left, 2},
-        {"DESCRIZIONE", 65, 64, Placed::Left, 2},
-        {"PESO Kg", 153, 64, Placed::End, 2},
-        {"1", 10, 69, Placed::End},
-        {"L1 - ORATA (Sparus aurata)", 15, 69},
-        {"A0227 - Atlantico nord-orientale Prov. Italia Chioggia", 15, 73, Placed::Left, 2},
-        {"SBG (Pesci): Fresco, Intero, Attr.pesca=Reti da traino 1", 15, 77},
-        {"2", 10, 81, Placed::End},
-        {"SBG (Pesci): Fresco, Intero, Attr.pesca=Reti da traino 2", 15, 89},
-        {"piede uno", 10, 162},
-        {"piede due", 10, 166},
-    });
+    expectPlaced(
+        d, {
+               {"pagina 1 di 1", 153, 0, Placed::End},
+               {"Intestazione 1", 84, 2, Placed::Centre, 2},
+               {"Intestazione 6", 84, 22, Placed::Centre, 2},
+               {"DOCUMENTO sulla TRACCIABILITA' dei PRODOTTI ITTICI", 84, 28, Placed::Centre, 2},
+               {"(IT M1Z CE) no. 012 del 11/12/2026", 84, 33, Placed::Centre, 2},
+               {"Destinatario:", 10, 44, Placed::Left, 2},
+               {"Mare Nostrum Distribuzione S.p.A.", 10, 48, Placed::Left, 2},
+               {"Via del Commercio 90 - 47930 Cerreto Alto (OV)", 10, 52, Placed::Left, 2},
+               {"p. iva 09012345678", 10, 56, Placed::Left, 2},
+               {"Destinazione merce:", 87, 44, Placed::Left, 2},
+               {"Magazzino Via Fornace 3", 87, 52, Placed::Left, 2},
+               {"COLLI", 2, 64, Placed::Left, 2},
+               {"LOTTO", 14, 64, Placed::Left, 2},
+               {"DESCRIZIONE", 65, 64, Placed::Left, 2},
+               {"PESO Kg", 153, 64, Placed::End, 2},
+               {"1", 10, 69, Placed::End},
+               {"L1 - ORATA (Sparus aurata)", 15, 69},
+               {"A0227 - Atlantico nord-orientale Prov. Italia Chioggia", 15, 73, Placed::Left, 2},
+               {"SBG (Pesci): Fresco, Intero, Attr.pesca=Reti da traino 1", 15, 77},
+               {"2", 10, 81, Placed::End},
+               {"SBG (Pesci): Fresco, Intero, Attr.pesca=Reti da traino 2", 15, 89},
+               {"piede uno", 10, 162},
+               {"piede due", 10, 166},
+           });
     EXPECT_EQ(found(d, "1.234,50").size(), 2);
     EXPECT_NEAR(one(d, "1.234,50").xMm + one(d, "1.234,50").widthMm, 153, kTol);
     EXPECT_TRUE(found(d, "Allergeni: Presenti 1").isEmpty());
-    const auto oval = std::find_if(d.items.begin(), d.items.end(),
-                                   [](const plat::DrawnItem& i) { return i.kind == plat::DrawnItem::Ellipse; });
+    const auto oval = std::find_if(d.items.begin(), d.items.end(), [](const plat::DrawnItem& i) {
+        return i.kind == plat::DrawnItem::Ellipse;
+    });
     ASSERT_NE(oval, d.items.end());
     EXPECT_NEAR(oval->xMm, 146, kTol);
     EXPECT_NEAR(oval->yMm, 8, kTol);
@@ -139,8 +143,9 @@ TEST_F(Layouts, LinesPerPageOfEveryLayout) {
         int perPage;
     };
     const Case cases[] = {
-        {false, false, false, 7}, {true, false, false, 8}, {false, false, true, 8}, {true, false, true, 9},
-        {false, true, false, 5},  {true, true, false, 6},  {false, true, true, 6},  {true, true, true, 7},
+        {false, false, false, 7}, {true, false, false, 8}, {false, false, true, 8},
+        {true, false, true, 9},   {false, true, false, 5}, {true, true, false, 6},
+        {false, true, true, 6},   {true, true, true, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.transport << c.allergens << c.builtIn);
@@ -186,17 +191,18 @@ TEST_F(Layouts, BuiltInLetterheadReplacesTheHeading) {
     Transport().BuiltInLetterheadOn = -1;
     Settings().PrintOval = 0;
     const plat::RecordedDocument& d = print(DocLayout::New, document(1));
-    expectPlaced(d, {
-        {"PRAVON SELVANDRO e C. S.N.C", 100, 4, Placed::Centre},
-        {BuiltInApprovalNumber(), 153, 4, Placed::End},
-        {"Prodotti della Pesca e Commissionaria Ittica", 100, 9, Placed::Centre},
-        {BuiltInAddressLine(), 100, 14, Placed::Centre},
-        {"Filiale del Mercato Ittico del Dolvemanto (ORVANTA)", 100, 19, Placed::Centre},
-        {"DOCUMENTO sulla TRACCIABILITA' dei PRODOTTI ITTICI", 100, 24, Placed::Centre},
-        {"M./I. IT M1Z CE no.012 del 11/12/2026", 100, 28, Placed::Centre},
-        {"Destinatario:", 10, 35, Placed::Left, 2},
-        {"L1 - ORATA (Sparus aurata)", 15, 60},
-    });
+    expectPlaced(
+        d, {
+               {"PRAVON SELVANDRO e C. S.N.C", 100, 4, Placed::Centre},
+               {BuiltInApprovalNumber(), 153, 4, Placed::End},
+               {"Prodotti della Pesca e Commissionaria Ittica", 100, 9, Placed::Centre},
+               {BuiltInAddressLine(), 100, 14, Placed::Centre},
+               {"Filiale del Mercato Ittico del Dolvemanto (ORVANTA)", 100, 19, Placed::Centre},
+               {"DOCUMENTO sulla TRACCIABILITA' dei PRODOTTI ITTICI", 100, 24, Placed::Centre},
+               {"M./I. IT M1Z CE no.012 del 11/12/2026", 100, 28, Placed::Centre},
+               {"Destinatario:", 10, 35, Placed::Left, 2},
+               {"L1 - ORATA (Sparus aurata)", 15, 60},
+           });
     EXPECT_TRUE(found(d, "Intestazione 1").isEmpty());
 }
 
@@ -208,14 +214,17 @@ TEST_F(Layouts, HeadingsKeepClearOfTheOval) {
         SCOPED_TRACE(builtIn);
         Transport().BuiltInLetterheadOn = builtIn ? -1 : 0;
         const plat::RecordedDocument& d = print(DocLayout::New, document(1));
-        const auto oval = std::find_if(d.items.begin(), d.items.end(),
-                                       [](const plat::DrawnItem& i) { return i.kind == plat::DrawnItem::Ellipse; });
+        const auto oval =
+            std::find_if(d.items.begin(), d.items.end(), [](const plat::DrawnItem& i) {
+                return i.kind == plat::DrawnItem::Ellipse;
+            });
         ASSERT_NE(oval, d.items.end());
         const double left = oval->xMm - oval->widthMm / 2, top = oval->yMm - oval->heightMm / 2;
         const double bottom = oval->yMm + oval->heightMm / 2;
         QList<plat::DrawnItem> texts;
         for (const plat::DrawnItem& i : d.items)
-            if (i.kind == plat::DrawnItem::Text && i.text != Settings().ApprovalMark && i.yMm < 40) texts.append(i);
+            if (i.kind == plat::DrawnItem::Text && i.text != Settings().ApprovalMark && i.yMm < 40)
+                texts.append(i);
         for (const plat::DrawnItem& i : texts) {
             SCOPED_TRACE(i.text.toStdString());
             if (i.yMm < bottom && i.yMm + i.heightMm > top && !i.text.startsWith("pagina")) {
@@ -223,7 +232,8 @@ TEST_F(Layouts, HeadingsKeepClearOfTheOval) {
             }
             for (const plat::DrawnItem& j : texts)
                 if (&i != &j && i.text != j.text && qAbs(i.yMm - j.yMm) < 1) {
-                    EXPECT_TRUE(i.xMm + i.widthMm <= j.xMm || j.xMm + j.widthMm <= i.xMm) << j.text.toStdString();
+                    EXPECT_TRUE(i.xMm + i.widthMm <= j.xMm || j.xMm + j.widthMm <= i.xMm)
+                        << j.text.toStdString();
                 }
         }
     }
@@ -233,14 +243,15 @@ TEST_F(Layouts, AllergenLayoutAddsTheFourthRowAndABlankDestination) {
     DocumentPrintInput in;
     in.useDefaultAddress = false;
     in.destinationHeading = "Vettore:";
-    in.destinationLines = {"Autotrasporti Gualtieri S.r.l.", "Via dell'Artigianato 12", "47910 Orvanta (OV)"};
+    in.destinationLines = {"Autotrasporti Gualtieri S.r.l.", "Via dell'Artigianato 12",
+                           "47910 Orvanta (OV)"};
     const plat::RecordedDocument& d = print(DocLayout::Allergens, document(2), in);
     expectPlaced(d, {
-        {"Destinazione merce:", 97, 44, Placed::Left, 2},
-        {"Allergeni: Presenti 1", 15, 81},
-        {"L2 - ORATA (Sparus aurata)", 15, 85},
-        {"Allergeni: Presenti 2", 15, 97},
-    });
+                        {"Destinazione merce:", 97, 44, Placed::Left, 2},
+                        {"Allergeni: Presenti 1", 15, 81},
+                        {"L2 - ORATA (Sparus aurata)", 15, 85},
+                        {"Allergeni: Presenti 2", 15, 97},
+                    });
     EXPECT_EQ(found(d, QString(29, QLatin1Char('_'))).size(), 6);
     EXPECT_TRUE(found(d, "Vettore:").isEmpty());
 }
@@ -256,13 +267,29 @@ TEST_F(Layouts, DestinationOrCarrierBlock) {
     };
     const QString rule(29, QLatin1Char('_'));
     const Case cases[] = {
-        {"carrier", DestinationSource::WindowChoice, false, {" Corriere Ittico Padano ", "Via Mercato 4", "Castel Ferrano"},
-         "x", {"Vettore:", "Corriere Ittico Padano", "Via Mercato 4", "Castel Ferrano"}},
-        {"carrier lines cleared", DestinationSource::WindowChoice, false, {"", "Via Mercato 4", ""}, "x",
+        {"carrier",
+         DestinationSource::WindowChoice,
+         false,
+         {" Corriere Ittico Padano ", "Via Mercato 4", "Castel Ferrano"},
+         "x",
+         {"Vettore:", "Corriere Ittico Padano", "Via Mercato 4", "Castel Ferrano"}},
+        {"carrier lines cleared",
+         DestinationSource::WindowChoice,
+         false,
+         {"", "Via Mercato 4", ""},
+         "x",
          {"Vettore:", rule, rule, rule}},
-        {"customer without delivery street", DestinationSource::WindowChoice, true, {}, " ",
+        {"customer without delivery street",
+         DestinationSource::WindowChoice,
+         true,
+         {},
+         " ",
          {"Destinazione merce:", rule, rule, rule}},
-        {"one-row window", DestinationSource::CustomerDelivery, false, {"ignored"}, "Via Fornace 3",
+        {"one-row window",
+         DestinationSource::CustomerDelivery,
+         false,
+         {"ignored"},
+         "Via Fornace 3",
          {"Destinazione merce:", "", "Via Fornace 3", "47930 Cerreto Alto (OV)"}},
     };
     for (const Case& c : cases) {
@@ -279,7 +306,8 @@ TEST_F(Layouts, DestinationOrCarrierBlock) {
         for (const plat::DrawnItem& i : d.items)
             if (i.kind == plat::DrawnItem::Text && qAbs(i.xMm - 87) < kTol && i.yMm < 60)
                 rows[qRound(i.yMm)] = i.text;
-        EXPECT_EQ((QStringList{rows.value(44), rows.value(48), rows.value(52), rows.value(56)}), c.expected);
+        EXPECT_EQ((QStringList{rows.value(44), rows.value(48), rows.value(52), rows.value(56)}),
+                  c.expected);
     }
 }
 
@@ -291,13 +319,13 @@ TEST_F(Layouts, PricesTransportTitleAndShifts) {
     Settings().SanitaryDocDestHeight = 20;
     const plat::RecordedDocument& d = print(DocLayout::New, document(1), in);
     expectPlaced(d, {
-        {"pagina 1 di 1", 158, 0, Placed::End},
-        {"DOCUMENTO di TRASPORTO - IT M1Z CE", 90, 28, Placed::Centre, 2},
-        {"Destinatario:", 15, 64, Placed::Left, 2},
-        {"PESO_Kg  Prezzo", 158, 84, Placed::End, 2},
-        {"1.234,50 € 12,00", 158, 89, Placed::End},
-        {"L1 - ORATA (Sparus aurata)", 20, 89},
-    });
+                        {"pagina 1 di 1", 158, 0, Placed::End},
+                        {"DOCUMENTO di TRASPORTO - IT M1Z CE", 90, 28, Placed::Centre, 2},
+                        {"Destinatario:", 15, 64, Placed::Left, 2},
+                        {"PESO_Kg  Prezzo", 158, 84, Placed::End, 2},
+                        {"1.234,50 € 12,00", 158, 89, Placed::End},
+                        {"L1 - ORATA (Sparus aurata)", 20, 89},
+                    });
     EXPECT_TRUE(found(d, "piede uno").isEmpty());
 }
 
@@ -330,17 +358,17 @@ TEST_F(Layouts, OldLayout) {
     ASSERT_EQ(d.pages.size(), 3);
     EXPECT_EQ(outcome.linesPagesCaption, "23/3");
     expectPlaced(d, {
-        {"VEZIDO ZIRU S.N.C", 102, 3, Placed::Centre, 3},
-        {"Destinatario:", 12, 35, Placed::Left, 3},
-        {"M./I. IT M1Z CE no.012 del 11/12/2026", 102, 29, Placed::Centre, 3},
-        {"LOTTO  Z.FAO", 16, 55, Placed::Left, 3},
-        {"PESO Kg", 154, 55, Placed::End, 3},
-        {"L1 - orata (Sparus aurata)", 17, 60},
-        {"Allergeni: Presenti 1", 37, 64},
-        {"L10 - orata (Sparus aurata)", 17, 132},
-        {"(continua)", 7, 164, Placed::Left, 2},
-        {"piede uno", 12, 162},
-    });
+                        {"VEZIDO ZIRU S.N.C", 102, 3, Placed::Centre, 3},
+                        {"Destinatario:", 12, 35, Placed::Left, 3},
+                        {"M./I. IT M1Z CE no.012 del 11/12/2026", 102, 29, Placed::Centre, 3},
+                        {"LOTTO  Z.FAO", 16, 55, Placed::Left, 3},
+                        {"PESO Kg", 154, 55, Placed::End, 3},
+                        {"L1 - orata (Sparus aurata)", 17, 60},
+                        {"Allergeni: Presenti 1", 37, 64},
+                        {"L10 - orata (Sparus aurata)", 17, 132},
+                        {"(continua)", 7, 164, Placed::Left, 2},
+                        {"piede uno", 12, 162},
+                    });
     EXPECT_EQ(one(d, "L11 - orata (Sparus aurata)").page, 2);
     EXPECT_EQ(one(d, "piede uno").page, 3);
     EXPECT_EQ(one(d, "pagina 3 di 3").page, 3);

@@ -45,7 +45,8 @@ TEST(DocNumbers, ListLine) {
     TextTable t = Documents({{QString(60, QLatin1Char('x')), "012 (ds)"}, {"Rossi", "003"}});
     EXPECT_EQ(DocumentListLine(t, 1), QString(50, QLatin1Char('x')) + " |  012 (ds)");
     EXPECT_EQ(DocumentListLine(t, 2), "Rossi" + QString(45, QLatin1Char(' ')) + " |  003");
-    EXPECT_EQ(TransportListLines(EmptyDocumentTable()), QStringList{QString(50, QLatin1Char(' ')) + " |  "});
+    EXPECT_EQ(TransportListLines(EmptyDocumentTable()),
+              QStringList{QString(50, QLatin1Char(' ')) + " |  "});
 }
 
 TEST(DocNumbers, SortingTheList) {
@@ -60,7 +61,8 @@ TEST(DocNumbers, SortingTheList) {
     // Four-digit numbers take their place by value, not by text.
     TextTable big = Documents({{"A", "1000"}, {"B", "101"}, {"C", "099"}, {"D", "100"}, {"E", ""}});
     SortDocumentList(big, DocListField::Number, true);
-    EXPECT_EQ(DocumentsOf(big), (Docs{{"E", ""}, {"C", "099"}, {"D", "100"}, {"B", "101"}, {"A", "1000"}}));
+    EXPECT_EQ(DocumentsOf(big),
+              (Docs{{"E", ""}, {"C", "099"}, {"D", "100"}, {"B", "101"}, {"A", "1000"}}));
 }
 
 TEST(DocNumbers, CheckRepairsTheNumbering) {
@@ -70,31 +72,39 @@ TEST(DocNumbers, CheckRepairsTheNumbering) {
         Docs before, after;
     };
     const Case cases[] = {
-        {"missing and doubled", 1,
+        {"missing and doubled",
+         1,
          {{"A", "001"}, {"B", "002"}, {"C", "002"}, {"D", ""}},
          {{"A", "001"}, {"B", "002"}, {"D", "003"}, {"C", "004"}}},
-        {"below the first number", 5,
+        {"below the first number",
+         5,
          {{"A", "003"}, {"B", "006"}, {"C", "007"}},
          {{"A", "005"}, {"B", "006"}, {"C", "007"}}},
         {"a gap", 1, {{"A", "001"}, {"B", "003"}}, {{"A", "001"}, {"B", "002"}}},
         {"one document renumbered", 1, {{"A", "004 (ds)"}}, {{"A", "001"}}},
         {"one document kept", 4, {{"A", "004 (ds)"}}, {{"A", "004 (ds)"}}},
-        {"markers kept in normal form", 1,
+        {"markers kept in normal form",
+         1,
          {{"A", "003"}, {"B", ""}, {"C", "1 (ds) (ds)"}},
          {{"C", "001 (ds)"}, {"B", "002"}, {"A", "003"}}},
-        {"placeholders are no doubles", 1,
+        {"placeholders are no doubles",
+         1,
          {{"A", "001"}, {"B", "999"}, {"C", "999"}},
          {{"A", "001"}, {"C", "002"}, {"B", "003"}}},
-        {"unreadable and negative numbers", 1,
+        {"unreadable and negative numbers",
+         1,
          {{"A", "abc"}, {"B", "-4"}, {"C", "001"}},
          {{"C", "001"}, {"B", "002"}, {"A", "003"}}},
-        {"four digits in numeric order", 99,
+        {"four digits in numeric order",
+         99,
          {{"A", "1000"}, {"B", "101"}, {"C", "099"}, {"D", "100"}},
          {{"C", "099"}, {"D", "100"}, {"B", "101"}, {"A", "102"}}},
-        {"a real 999 beside a placeholder", 998,
+        {"a real 999 beside a placeholder",
+         998,
          {{"A", "998"}, {"B", "999"}, {"C", ""}, {"D", "1000"}},
          {{"A", "998"}, {"B", "999"}, {"D", "1000"}, {"C", "1001"}}},
-        {"past 999", 997,
+        {"past 999",
+         997,
          {{"A", "997"}, {"B", "998"}, {"C", "999"}, {"D", ""}},
          {{"A", "997"}, {"B", "998"}, {"C", "999"}, {"D", "1000"}}},
     };
@@ -110,7 +120,8 @@ TEST(DocNumbers, CheckRepairsTheNumbering) {
 // in an unbroken run from the first number.
 TEST(DocNumbers, CheckAlwaysEndsWithAnUnbrokenRun) {
     QRandomGenerator rng(2026);
-    const QStringList shapes = {"%1", "%1 (ds)", "%1 (ddt)", "", "999", "abc", "-%1", "%1 (DS) (ddt)"};
+    const QStringList shapes = {"%1",  "%1 (ds)", "%1 (ddt)", "",
+                                "999", "abc",     "-%1",      "%1 (DS) (ddt)"};
     for (int trial = 0; trial < 300; ++trial) {
         const int n = 1 + int(rng.bounded(12));
         const int first = 1 + int(rng.bounded(1005));
@@ -118,9 +129,12 @@ TEST(DocNumbers, CheckAlwaysEndsWithAnUnbrokenRun) {
         for (int i = 0; i < n; ++i) {
             const QString shape = shapes[int(rng.bounded(shapes.size()))];
             const int number = first - 3 + int(rng.bounded(n + 6));
-            t.appendRow({QStringLiteral("C%1").arg(i), shape.contains("%1") ? shape.arg(number, 3, 10, QLatin1Char('0')) : shape});
+            t.appendRow(
+                {QStringLiteral("C%1").arg(i),
+                 shape.contains("%1") ? shape.arg(number, 3, 10, QLatin1Char('0')) : shape});
         }
-        SCOPED_TRACE(QStringList(TransportListLines(t)).join(" / ").toStdString() + " first " + std::to_string(first));
+        SCOPED_TRACE(QStringList(TransportListLines(t)).join(" / ").toStdString() + " first " +
+                     std::to_string(first));
         CheckNumbering(t, first);
         std::set<qint64> seen;
         std::set<QString> names;

@@ -37,21 +37,25 @@ protected:
         // Rossi's free row comes first: a customer whose last row is free
         // gets no document.
         setDay({SaleRow("Rossi", "0", {{DayField::TransportDocNumber, "keep"}}),
-                SaleRow("Rossi", "5,00", {{DayField::TransportDocNumber, "002"}, {DayField::Lot, "L1"}}),
+                SaleRow("Rossi", "5,00",
+                        {{DayField::TransportDocNumber, "002"}, {DayField::Lot, "L1"}}),
                 SaleRow("Bianchi", "3,00", {{DayField::TransportDocNumber, "001"}}),
-                SaleRow("Rossi", "7,00", {{DayField::TransportDocNumber, "002"}, {DayField::Lot, "L2"}}),
+                SaleRow("Rossi", "7,00",
+                        {{DayField::TransportDocNumber, "002"}, {DayField::Lot, "L2"}}),
                 SaleRow("Verdi", "-2,00", {{DayField::TransportDocNumber, "old"}})});
     }
 
     void setDay(const QList<QStringList>& rows) {
         Data().DayBookTable = TableOf(rows);
         for (int r = 1; r <= Data().DayBookTable.rowCount(); ++r)
-            Data().DayBookTable(DayField::RowNumber, r) = QStringLiteral("%1").arg(r, 4, 10, QLatin1Char('0'));
+            Data().DayBookTable(DayField::RowNumber, r) =
+                QStringLiteral("%1").arg(r, 4, 10, QLatin1Char('0'));
     }
 
     static QStringList lines(const QListWidget* list) {
         QStringList out;
-        for (int i = 0; i < list->count(); ++i) out.append(list->item(i)->text());
+        for (int i = 0; i < list->count(); ++i)
+            out.append(list->item(i)->text());
         return out;
     }
     static QString line(const QString& name, const QString& number) {
@@ -83,7 +87,8 @@ TEST_F(DocWindows, OpensOnTheDocumentsOfTheDay) {
 
     // The carrier list hands its choice to this window.
     Modes().CarrierPickForSanitaryDoc = kTrue;
-    EXPECT_TRUE(DeliverCarrier({"Corriere Ittico Padano", "Via Mercato 4", "44100 Castel Ferrano"}));
+    EXPECT_TRUE(
+        DeliverCarrier({"Corriere Ittico Padano", "Via Mercato 4", "44100 Castel Ferrano"}));
     EXPECT_EQ(w.Text7[2]->text(), "44100 Castel Ferrano");
     w.Command11_Click();
     EXPECT_TRUE(w.Text7[0]->text().isEmpty());
@@ -156,7 +161,8 @@ TEST_F(DocWindows, ClosingAsksOnlyForUnsavedNumbers) {
     w.Command3_Click();
     DialogScript::answer(plat::vbOK);
     w.previewKeyDown(plat::vbKeyEscape, 0);
-    EXPECT_EQ(DialogScript::messages(), QStringList{"Ok per salvare la attuale numerazione dei documenti...."});
+    EXPECT_EQ(DialogScript::messages(),
+              QStringList{"Ok per salvare la attuale numerazione dei documenti...."});
     EXPECT_EQ(dayNumbers(), (QStringList{"keep", "004", "001", "004", "old"}));
 }
 
@@ -169,7 +175,8 @@ TEST_F(DocWindows, ControllaRepairsAndSaves) {
     DialogScript::answer(plat::vbOK);
     w.Command4_Click();
     // Listed D, C, B, A: C keeps 002 and B, the later of the pair, is renumbered.
-    EXPECT_EQ(lines(w.MList2), (QStringList{line("A", "001"), line("C", "002"), line("D", "003"), line("B", "004")}));
+    EXPECT_EQ(lines(w.MList2), (QStringList{line("A", "001"), line("C", "002"), line("D", "003"),
+                                            line("B", "004")}));
     EXPECT_EQ(dayNumbers(), (QStringList{"001", "004", "002", "003"}));
     EXPECT_TRUE(w.MList2->isVisibleTo(&w));
 
@@ -231,7 +238,8 @@ TEST_F(DocWindows, CustomerNotFoundPrintsNothing) {
 TEST_F(DocWindows, PrintAllAsksForDocumentsWithoutNumbers) {
     setDay({SaleRow("A", "1", {{DayField::TransportDocNumber, "003"}}), SaleRow("B", "1"),
             SaleRow("C", "1", {{DayField::TransportDocNumber, "001"}})});
-    Data().Customers = TableOf({Customer("1", "A"), Customer("2", "B"), Customer("3", "C")}, CustomerField::Count);
+    Data().Customers =
+        TableOf({Customer("1", "A"), Customer("2", "B"), Customer("3", "C")}, CustomerField::Count);
     Zsani w;
     w.Check1->setChecked(true);
     // Cancel at the document without a number ends the run.
@@ -247,7 +255,8 @@ TEST_F(DocWindows, PrintAllAsksForDocumentsWithoutNumbers) {
     w.Command1_Click();
     EXPECT_EQ(rec->documents().size(), 7);
     EXPECT_EQ(DialogScript::messages().size(), 2);
-    EXPECT_EQ(lines(w.MList2), (QStringList{line("C", "001 (ds)"), line("B", " (ds)"), line("A", "003 (ds)")}));
+    EXPECT_EQ(lines(w.MList2),
+              (QStringList{line("C", "001 (ds)"), line("B", " (ds)"), line("A", "003 (ds)")}));
 }
 
 TEST_F(DocWindows, NumberingMenus) {
@@ -332,7 +341,8 @@ TEST_F(DocWindows, OneRowWindow) {
     EXPECT_FALSE(w.isVisible());
     // Every positive-price row of the customer in the whole day takes it.
     EXPECT_EQ(dayNumbers(), (QStringList{"keep", "021", "001", "021", "old"}));
-    EXPECT_EQ(plat::GetPrivateProfileString("VELMO", "FlagC4ds", "", 128, Paths().SettingsFilePath), "0");
+    EXPECT_EQ(plat::GetPrivateProfileString("VELMO", "FlagC4ds", "", 128, Paths().SettingsFilePath),
+              "0");
 }
 
 TEST_F(DocWindows, OneRowWindowPrintsTheDeliveryAddressAndCloses) {

@@ -26,32 +26,37 @@
 inline QStringList SaleRow(const QString& customer, const QString& price,
                            std::initializer_list<std::pair<int, QString>> fields = {}) {
     QStringList row;
-    for (int i = 0; i < DayField::Count; ++i) row.append(QString());
+    for (int i = 0; i < DayField::Count; ++i)
+        row.append(QString());
     row[DayField::CustomerName - 1] = customer;
     row[DayField::Price - 1] = price;
     row[DayField::Weight - 1] = QStringLiteral("10");
     row[DayField::Packages - 1] = QStringLiteral("1");
     row[DayField::Species - 1] = QStringLiteral("Orata");
-    for (const auto& [f, v] : fields) row[f - 1] = v;
+    for (const auto& [f, v] : fields)
+        row[f - 1] = v;
     return row;
 }
 
 inline TextTable TableOf(const QList<QStringList>& rows, int fields = DayField::Count) {
     TextTable t(fields, 0);
-    for (const QStringList& r : rows) t.appendRow(r);
+    for (const QStringList& r : rows)
+        t.appendRow(r);
     return t;
 }
 
 // A document table from (name, number) pairs.
 inline TextTable Documents(const QList<QPair<QString, QString>>& docs) {
     TextTable t(DocListField::Count, 0);
-    for (const auto& d : docs) t.appendRow({d.first, d.second});
+    for (const auto& d : docs)
+        t.appendRow({d.first, d.second});
     return t;
 }
 
 inline QList<QPair<QString, QString>> DocumentsOf(const TextTable& t) {
     QList<QPair<QString, QString>> out;
-    for (int r = 1; r <= t.rowCount(); ++r) out.append({t(1, r), t(2, r)});
+    for (int r = 1; r <= t.rowCount(); ++r)
+        out.append({t(1, r), t(2, r)});
     return out;
 }
 
@@ -68,16 +73,19 @@ protected:
         Day().DayFilePath = app.file(QStringLiteral("2026/20261211.txt"));
         app.write(QStringLiteral("2026/.keep"), QByteArray());
         Settings().ApprovalMark = QStringLiteral("IT M1Z CE");
-        Settings().SanitaryDocTitle = QStringLiteral("DOCUMENTO sulla TRACCIABILITA' dei PRODOTTI ITTICI");
+        Settings().SanitaryDocTitle =
+            QStringLiteral("DOCUMENTO sulla TRACCIABILITA' dei PRODOTTI ITTICI");
         Settings().SanitaryDocFooter1 = QStringLiteral("piede uno");
         Settings().SanitaryDocFooter2 = QStringLiteral("piede due");
     }
 
     // A customer of the registry: code, name, street, town, VAT, delivery street and town.
-    static QStringList Customer(const QString& code, const QString& name, const QString& deliveryStreet = {},
+    static QStringList Customer(const QString& code, const QString& name,
+                                const QString& deliveryStreet = {},
                                 const QString& deliveryTown = {}) {
         QStringList c;
-        for (int i = 0; i < CustomerField::Count; ++i) c.append(QString());
+        for (int i = 0; i < CustomerField::Count; ++i)
+            c.append(QString());
         c[CustomerField::Code - 1] = code;
         c[CustomerField::Name - 1] = name;
         c[CustomerField::Street - 1] = QStringLiteral("Via ") + name;
