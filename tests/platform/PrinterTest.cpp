@@ -405,11 +405,15 @@ TEST_F(RecordingPrinter, UnreadablePrinter) {
 }
 
 TEST_F(RecordingPrinter, OpenDocumentIsEndedWhenThePrinterChanges) {
-    RecordingPrinterDevice& rec = UseRecordingPrinter(QStringLiteral("A"));
+    // The first printer's device goes with it: its documents are kept in a
+    // store that outlives it.
+    const auto store = std::make_shared<QList<RecordedDocument>>();
+    SetCurrentPrinter(std::make_unique<Printer>(std::make_unique<RecordingPrinterDevice>(
+        QStringLiteral("A"), QPageSize(QPageSize::A4), QMarginsF(4, 4, 4, 4), 600, store)));
     CurrentPrinter().Print(QStringLiteral("in corso"));
     UseRecordingPrinter(QStringLiteral("B"));
-    ASSERT_EQ(rec.documents().size(), 1);
-    EXPECT_EQ(rec.documents()[0].state, RecordedDocument::Ended);
+    ASSERT_EQ(store->size(), 1);
+    EXPECT_EQ(store->at(0).state, RecordedDocument::Ended);
 }
 
 // ---- the PDF printer ---------------------------------------------------------------
