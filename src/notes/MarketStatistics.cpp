@@ -84,7 +84,13 @@ QString MarketAmount(double value) {
     char digits[40];
     int len = 0, pointAt = 0;
     const char* e = std::find(sci, written.ptr, 'e');
-    const int exponent = std::atoi(e + 1);
+    // to_chars writes no terminator: the exponent is read within what it
+    // wrote, never on into the rest of the buffer.
+    int exponent = 0;
+    const char* expFrom = e + 1;
+    if (expFrom < written.ptr && *expFrom == '+') ++expFrom;
+    if (e == written.ptr || std::from_chars(expFrom, written.ptr, exponent).ec != std::errc())
+        return FormatAmount(value);
     // Below a thousandth nothing reaches the second decimal.
     if (exponent < -3) return QStringLiteral("0,00");
     pointAt = exponent + 1;
