@@ -1,4 +1,5 @@
 #include "invoices/ZFatture.h"
+#include "invoices/InvoiceWindowClosing.h"
 
 #include "core/Files.h"
 #include "core/frmStampaRARA.h"
@@ -434,13 +435,7 @@ void ZFatture::Form_Unload() {
     plat::DoEvents();
     written &= WriteSetting(QStringLiteral("FlagSoloRis"), flagText(RestaurantsOnly));
     plat::DoEvents();
-    if (!written)
-        plat::MsgBox(QStringLiteral("Le opzioni della finestra non sono state salvate in ") +
-                         Paths().SettingsFilePath,
-                     plat::vbExclamation);
-    plat::MsgBox(QStringLiteral("Per salvare i numeri di fattura ") + CRLF +
-                     QStringLiteral("salvare i dati prima di chiudere il programma."),
-                 plat::vbInformation);
+    ShowInvoiceWindowClosingMessages(written);
     SetFormBusy(this, true);
 }
 

@@ -1,4 +1,5 @@
 #include "invoices/ZFattureQUBEX.h"
+#include "invoices/InvoiceWindowClosing.h"
 
 #include "core/Files.h"
 #include "core/frmStampaRARA.h"
@@ -459,7 +460,7 @@ void ZFattureQUBEX::Form_Unload() {
     SortDocumentLists(EntryField::Number);
     Numbers().LastInvoiceNumber =
         LastInvoiceNumberOnClose(InvoiceEntries, Numbers().LastInvoiceNumber);
-    const bool numbersSaved = SaveLastNumbers();
+    SaveLastNumbers();
     SortDayBook(DayField::CustomerCode, false);
     WriteBackAllDocumentEntries(Data().DayBookTable, InvoiceEntries, CreditNoteEntries);
     RenumberDayBook(true);
@@ -469,12 +470,8 @@ void ZFattureQUBEX::Form_Unload() {
         written &= WriteSetting(QLatin1String(kTransportKeys[k].key), boxes[k]->text());
         plat::DoEvents();
     }
-    if (!written || !numbersSaved)
-        plat::MsgBox(QStringLiteral("Le impostazioni della finestra non sono state salvate."),
-                     plat::vbExclamation);
-    plat::MsgBox(QStringLiteral("Per salvare i numeri di fattura ") + CRLF +
-                     QStringLiteral("salvare i dati prima di chiudere il programma."),
-                 plat::vbInformation);
+    // A failed save of the last numbers has been reported by the save itself.
+    ShowInvoiceWindowClosingMessages(written);
     SetFormBusy(this, true);
 }
 
