@@ -11,16 +11,18 @@
 #include "invoices/ZFatture.h"
 #include "invoices/ZFattureQUBEX.h"
 #include "notes/Znota.h"
+#include "presets/DescPre.h"
+#include "presets/DescPreFOR.h"
 #include "presets/Lotti_predefiniti.h"
 #include "presets/NotaAcc.h"
 #include "presets/PresetFiles.h"
-#include "presets/PresetListWindows.h"
-#include "reflists/MapWindows.h"
+#include "reflists/MappaMondo.h"
 #include "reflists/ReferencePickers.h"
-#include "registries/CustomerWindows.h"
+#include "reflists/ZoneMapForm.h"
+#include "registries/Clienti.h"
 #include "registries/ExcludedCodes.h"
+#include "registries/Fornitori.h"
 #include "registries/RegistryWindows.h"
-#include "registries/SupplierWindows.h"
 #include "settings/SettingsWindows.h"
 #include "start/ProgramStart.h"
 #include "statistics/KiliMese.h"
@@ -68,14 +70,8 @@ void fillEditorCommands(EditorCommands& c) {
     c.showSanitaryDocSettings = [] { ShowSanitaryDocSettings(); };
     c.showInvoiceFooterTexts = [] { ShowInvoiceFooterTexts(); };
     c.showListColours = [] { ShowListColours(); };
-    c.loadSupplierPreset = [](const QString& code) {
-        QString typed = code;
-        return int(LoadSupplierPreset(typed));
-    };
-    c.loadSpeciesPreset = [](const QString& code) {
-        QString typed = code;
-        return int(LoadSpeciesPreset(typed));
-    };
+    c.loadSupplierPreset = [](const QString& code) { return LoadSupplierPreset(code); };
+    c.loadSpeciesPreset = [](const QString& code) { return LoadSpeciesPreset(code); };
     c.showSpeciesPresets = [] { ShowSpeciesPresets(); };
     c.showSupplierPresets = [] { ShowSupplierPresets(); };
     c.storeSupplierPreset = [] { StoreSupplierPreset(); };

@@ -257,8 +257,7 @@ SaleAccountOptions SaleAccountOptionsFromSettings() {
 }
 
 QString AccountLineDescription(TextTable& lines, int i, bool withSize) {
-    QString species = lines(DayField::Species, i);
-    StripParenthesisSuffix(species);
+    const QString species = StripParenthesisSuffix(lines(DayField::Species, i));
     lines(DayField::Species, i) = species;
     if (!withSize) return species;
     const QString size = plat::Trim(plat::Mid(lines(DayField::Size, i), 4));

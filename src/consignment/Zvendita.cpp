@@ -417,17 +417,17 @@ void Zvendita::StoreLastAccountNumber() {
     SaveLastNumbers();
 }
 
-short Zvendita::ConfirmSupplierChange(const QString& newSupplier, const QString& oldSupplier) {
+bool Zvendita::ConfirmSupplierChange(const QString& newSupplier, const QString& oldSupplier) {
     const int r = selectedPosition() + 1;
-    if (r < 1) return 1;
+    if (r < 1) return false;
     const QString number = ConsignmentAccountList(AccountColumn::Number, r);
     const QString text = QStringLiteral("Attenzione NCV = ") + number +
                          QStringLiteral(" : Il fornitore è stato cambiato da:") + nl() +
                          oldSupplier + nl() + QStringLiteral("a:") + nl() + newSupplier + nl() +
                          QStringLiteral("...OK per aggiornare i dati al CV n. ") + number;
-    if (ask(text, plat::vbOKCancel + plat::vbExclamation) != plat::vbOK) return 1;
+    if (ask(text, plat::vbOKCancel + plat::vbExclamation) != plat::vbOK) return false;
     MoveAccountRows(Data().DayBookTable, number, oldSupplier, newSupplier);
-    return 0;
+    return true;
 }
 
 void Zvendita::CollectAccountLines(const QString& supplier) {
@@ -450,14 +450,14 @@ void Zvendita::FillDayBookWindow() {
     plat::DoEvents();
 }
 
-short Zvendita::AccountBoxesChanged(int row) {
-    if (row < 1 || row > ConsignmentAccountList.rowCount()) return 0;
+bool Zvendita::AccountBoxesChanged(int row) {
+    if (row < 1 || row > ConsignmentAccountList.rowCount()) return false;
     for (int k = 1; k <= AccountColumn::Count; ++k) {
         if (plat::CompareText(plat::Trim(ConsignmentAccountList(k, row)),
                               plat::Trim(Text1[size_t(k - 1)]->text())) != 0)
-            return 1;
+            return true;
     }
-    return 0;
+    return false;
 }
 
 // ---- computation, preview and printing ----------------------------------------------
@@ -610,7 +610,7 @@ void Zvendita::Command1_Click() {
         }
     } else if (MList2->count() > 0) {
         const int position = selectedPosition();
-        if (position < 0 || AccountBoxesChanged(position + 1) == 0) {
+        if (position < 0 || !AccountBoxesChanged(position + 1)) {
             allDone = PrintSaleAccount();
         } else if (ask(QStringLiteral("OK per aggiornare i dati...."),
                        plat::vbOKCancel + plat::vbInformation) == plat::vbOK) {
@@ -662,7 +662,7 @@ void Zvendita::Command3_Click() {
     plat::DoEvents();
     // A refused change keeps the old supplier in the list too, so the list
     // and the day book stay in step.
-    if (!SameSupplier(box[2], oldSupplier) && ConfirmSupplierChange(box[2], oldSupplier) == 0)
+    if (!SameSupplier(box[2], oldSupplier) && ConfirmSupplierChange(box[2], oldSupplier))
         list(AccountColumn::Supplier, r) = box[2];
     SortAccountListByNumber();
     FillAccountList();

@@ -71,10 +71,15 @@ public:
     bool AssignAccountNumber(const QString& supplier, const QString& number, const QString& date);
     void SaveAccountNumbering();
     void StoreLastAccountNumber();
-    short ConfirmSupplierChange(const QString& newSupplier, const QString& oldSupplier);
+    // True when the user confirmed the change of the selected account's
+    // supplier and its rows were moved over to the new one.
+    [[nodiscard]] bool ConfirmSupplierChange(const QString& newSupplier,
+                                             const QString& oldSupplier);
     void CollectAccountLines(const QString& supplier);
     void FillDayBookWindow();
-    short AccountBoxesChanged(int row);
+    // True when a box differs from the account list's row `row` (case and
+    // blanks around ignored).
+    [[nodiscard]] bool AccountBoxesChanged(int row);
 
     // ---- computation, preview and printing
     void ComputeSaleAccount();

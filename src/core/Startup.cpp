@@ -116,12 +116,13 @@ QStringList DayBookFieldTitleList() {
             QStringLiteral("Allegeni")};
 }
 
-bool MigrateDataFile(QString& oldName, QString& newPath) {
+bool MigrateDataFile(const QString& oldName, const QString& newPath) {
     const QString& app = Paths().AppFolder;
-    if (!oldName.contains(app, Qt::CaseInsensitive) || app.isEmpty())
-        oldName = JoinPath(app, oldName);
-    if (plat::FileExists(newPath) || !plat::FileExists(oldName)) return true;
-    return CopyDataFile(oldName, newPath);
+    const QString oldPath = !oldName.contains(app, Qt::CaseInsensitive) || app.isEmpty()
+                                ? JoinPath(app, oldName)
+                                : oldName;
+    if (plat::FileExists(newPath) || !plat::FileExists(oldPath)) return true;
+    return CopyDataFile(oldPath, newPath);
 }
 
 void EndProgram() {

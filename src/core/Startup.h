@@ -47,10 +47,10 @@ void SetSystemDate(const QDate& date);
 QString ExecutableName();
 
 // When the file at newPath is missing and the old one exists, copies the old
-// file there. An old name that does not contain AppFolder (case ignored)
-// becomes AppFolder joined with it, in the caller's variable. The old file is
-// never changed. False when a copy was needed and failed.
-bool MigrateDataFile(QString& oldName, QString& newPath);
+// file there. An old name that does not contain AppFolder (case ignored) is
+// looked for in AppFolder. The old file is never changed. False when a copy
+// was needed and failed.
+bool MigrateDataFile(const QString& oldName, const QString& newPath);
 
 // Copies a file (paths resolved without regard to case) to a path where no
 // file is yet. False when it fails or the target exists.

@@ -92,8 +92,8 @@ QString TextBeforeMarker(const QString& text, const QString& marker) {
     return plat::Trim(plat::Left(text, at - 1));
 }
 
-QString StripParenthesisSuffix(QString& name) {
-    name = plat::Trim(name);
+QString StripParenthesisSuffix(const QString& text) {
+    QString name = plat::Trim(text);
     const int open = plat::InStr(name, QStringLiteral("("));
     if (open > 0) {
         name = plat::Trim(plat::Left(name, open - 1));

@@ -49,8 +49,8 @@ void LookupSupplierLotCode(const QString& supplierName);
 QString TextBeforeMarker(const QString& text, const QString& marker);
 
 // The name without blanks around it, cut before its first "(" and without up
-// to three closing ")" at its end. The caller's text becomes the result.
-QString StripParenthesisSuffix(QString& name);
+// to three closing ")" at its end.
+[[nodiscard]] QString StripParenthesisSuffix(const QString& name);
 
 // The text after the line's last TAB (a TAB in the last position is not
 // looked at); the caller's line becomes the text before that TAB. Without a

@@ -106,15 +106,15 @@ void SelectAllText(QLineEdit* box) {
     box->setSelection(0, box->text().size());
 }
 
-short DeleteSelectedListItem(QListWidget* list, QScrollBar* scrollBar) {
-    if (!list || !scrollBar) return -1;
+std::optional<int> DeleteSelectedListItem(QListWidget* list, QScrollBar* scrollBar) {
+    if (!list || !scrollBar) return std::nullopt;
     const int index = list->currentRow();
-    if (index < 0) return -1;
+    if (index < 0) return std::nullopt;
     const int answer = plat::MsgBox(QStringLiteral("OK pr cancellare:") + Vals().NewLine +
                                         list->item(index)->text(),
                                     plat::vbOKCancel | plat::vbInformation);
     Vals().MsgAnswer = static_cast<short>(answer);
-    if (answer == plat::vbCancel) return -1;
+    if (answer == plat::vbCancel) return std::nullopt;
 
     delete list->takeItem(index);
     scrollBar->setMaximum(scrollBar->maximum() - 1);
@@ -126,5 +126,5 @@ short DeleteSelectedListItem(QListWidget* list, QScrollBar* scrollBar) {
         list->setCurrentRow(count - 1);
         scrollBar->setValue(scrollBar->maximum());
     }
-    return static_cast<short>(scrollBar->value());
+    return scrollBar->value();
 }

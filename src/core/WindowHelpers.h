@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 class QLineEdit;
 class QListWidget;
@@ -44,6 +46,6 @@ void SelectAllText(QLineEdit* box);
 // Asks "OK pr cancellare:" + CR LF + the selected item (OK/Cancel) and, on OK,
 // removes the selected item, lowers the scroll bar's maximum by one and
 // selects the item now at that place (or the new last one). Returns the
-// scroll bar's value afterwards, or -1 when nothing was deleted (no
+// scroll bar's value afterwards, or nothing when nothing was deleted (no
 // selection, or Cancel). The answer is kept in Vals().MsgAnswer.
-short DeleteSelectedListItem(QListWidget* list, QScrollBar* scrollBar);
+[[nodiscard]] std::optional<int> DeleteSelectedListItem(QListWidget* list, QScrollBar* scrollBar);

@@ -1137,8 +1137,7 @@ void Edita::Text1_Change(int k) {
             return;
         }
         if (plat::IsNumeric(t)) {
-            if (h.loadSupplierPreset && h.loadSupplierPreset(t) == 0)
-                FocusNextField(box::FirstLanding);
+            if (h.loadSupplierPreset && h.loadSupplierPreset(t)) FocusNextField(box::FirstLanding);
             return;
         }
     }
@@ -1150,8 +1149,7 @@ void Edita::Text1_Change(int k) {
             return;
         }
         if (t.size() == 2 && plat::IsNumeric(t)) {
-            if (h.loadSpeciesPreset && h.loadSpeciesPreset(t) == 0)
-                FocusNextField(box::FirstLanding);
+            if (h.loadSpeciesPreset && h.loadSpeciesPreset(t)) FocusNextField(box::FirstLanding);
             return;
         }
     }

@@ -36,9 +36,9 @@ struct EditorCommands {
     Hook<void()> showInvoiceFooterTexts{"showInvoiceFooterTexts", "Personalizza_Fattura"};
     Hook<void()> showListColours{"showListColours", "Colori"};
     // ---- entry presets, lots and credit notes
-    // 0 when the preset of that code exists and was applied to the boxes.
-    Hook<int(const QString& code)> loadSupplierPreset{"loadSupplierPreset", "DescPreFOR"};
-    Hook<int(const QString& code)> loadSpeciesPreset{"loadSpeciesPreset", "DescPre"};
+    // True when the preset of that code exists and was applied to the boxes.
+    Hook<bool(const QString& code)> loadSupplierPreset{"loadSupplierPreset", "DescPreFOR"};
+    Hook<bool(const QString& code)> loadSpeciesPreset{"loadSpeciesPreset", "DescPre"};
     Hook<void()> showSpeciesPresets{"showSpeciesPresets", "DescPre"};
     Hook<void()> showSupplierPresets{"showSupplierPresets", "DescPreFOR"};
     Hook<void()> storeSupplierPreset{"storeSupplierPreset", "Command40"};

@@ -345,19 +345,19 @@ void StoreSpeciesPreset() {
     writePresetFile(Paths().SpeciesPresetFolder, code, SpeciesPresetLines(&boxText, code));
 }
 
-short LoadSupplierPreset(QString& code) {
-    if (code.size() < 2) return 1;
+bool LoadSupplierPreset(const QString& typed) {
+    if (typed.size() < 2) return false;
     for (int k : kClearedBeforeSupplierPreset)
         setBoxText(k, QString());
     if (Settings().PresetsNoLock != 0) tickSkipChecks();
     enableAddButton();
-    code = plat::Trim(code);
+    const QString code = plat::Trim(typed);
     hideLookupList();
     const QString path = PresetFilePath(Paths().SupplierPresetFolder, code);
     setEditorEnabled(false);
     if (!plat::FileExists(path)) {
         setEditorEnabled(true);
-        return 1;
+        return false;
     }
     const QStringList lines = readPresetLines(path);
     for (int i = 0; i < 18; ++i)
@@ -367,19 +367,19 @@ short LoadSupplierPreset(QString& code) {
         setBoxText(box::Lot, Settings().AutoLots != 0 ? Current().LookupResult + date : date);
     }
     setEditorEnabled(true);
-    return 0;
+    return true;
 }
 
-short LoadSpeciesPreset(QString& code) {
-    if (code.size() < (NumericPresetCodesOn() ? 3 : 2)) return 1;
+bool LoadSpeciesPreset(const QString& typed) {
+    if (typed.size() < (NumericPresetCodesOn() ? 3 : 2)) return false;
     setBoxEnabled(box::Species, false);
-    code = plat::Trim(code);
+    const QString code = plat::Trim(typed);
     hideLookupList();
     const QString path = PresetFilePath(Paths().SpeciesPresetFolder, code);
     if (!plat::FileExists(path)) {
         setEditorEnabled(true);
         setBoxEnabled(box::Species, true);
-        return 1;
+        return false;
     }
     setEditorEnabled(false);
     if (Settings().PresetsNoLock != 0) tickSkipChecks();
@@ -392,7 +392,7 @@ short LoadSpeciesPreset(QString& code) {
     }
     setBoxEnabled(box::Species, true);
     setEditorEnabled(true);
-    return 0;
+    return true;
 }
 
 // ---- tables and list lines ---------------------------------------------------------------------

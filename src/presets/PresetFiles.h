@@ -117,14 +117,15 @@ void StoreSupplierPreset();
 // Command41 ("Memorizza Specie Predefinita"): the same for a species preset.
 void StoreSpeciesPreset();
 
-// Applies the supplier preset `code` to the editor's boxes. 0 when applied, 1
-// when not (a code shorter than 2 characters, or no such file). Once the code
-// has passed the length test it is trimmed in place. Fills the boxes with the
-// editor window disabled, so that the boxes start no recall of their own.
-short LoadSupplierPreset(QString& code);
+// Applies the supplier preset `code` to the editor's boxes; true when applied,
+// false when not (a code shorter than 2 characters, or no such file). The
+// length test counts the code as given; the file is looked up by the code
+// with the blanks around it dropped. Fills the boxes with the editor window
+// disabled, so that the boxes start no recall of their own.
+[[nodiscard]] bool LoadSupplierPreset(const QString& code);
 // The same for a species preset (minimum length 3 with NumericPresetCodes on,
 // else 2).
-short LoadSpeciesPreset(QString& code);
+[[nodiscard]] bool LoadSpeciesPreset(const QString& code);
 
 // ---- the preset tables and list lines ----------------------------------------------------------
 

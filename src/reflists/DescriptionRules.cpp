@@ -17,10 +17,9 @@ QList<QPair<int, QString>> SpeciesCopyBoxes(int row) {
     if (row < 1 || row > t.rowCount()) return {};
     using namespace SpeciesField;
     QString vat = t.at(VatRate, row);
-    QString name = t.at(Description, row);
     return {
         {box::Vat, ToSystemDecimal(vat)},
-        {box::Species, StripParenthesisSuffix(name)},
+        {box::Species, StripParenthesisSuffix(t.at(Description, row))},
         {box::SpeciesCode, t.at(OldMarketCode, row)},
         {box::LatinName, t.at(LatinName, row)},
         {box::Family, t.at(Family, row)},

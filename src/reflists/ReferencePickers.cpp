@@ -1,5 +1,14 @@
 #include "reflists/ReferencePickers.h"
 
+#include "reflists/Mappa.h"
+#include "reflists/Mappa27.h"
+#include "reflists/MappaMondo.h"
+#include "reflists/ModDescr.h"
+#include "reflists/ModDescrLista.h"
+#include "reflists/ModMetodo.h"
+#include "reflists/ModProv.h"
+#include "reflists/ModZona.h"
+
 namespace {
 template <class T> void setVisible(bool visible) {
     if (!visible && !FormLoaded<T>()) return;

@@ -59,21 +59,21 @@ QStringList& PrivacyTextLines() {
     return lines();
 }
 
-short LoadPrivacyText() {
+bool LoadPrivacyText() {
     const QString& path = Paths().PrivacyTextFilePath;
     if (!plat::FileExists(path)) {
         WriteRegistryFile(path, {QStringLiteral("Testo privacy....")});
         plat::MsgBox(QStringLiteral("Completare il file  ") + Vals().NewLine + path,
                      plat::vbExclamation);
         OpenWithEditor(nullptr, path);
-        return 1;
+        return false;
     }
     QStringList read;
-    if (!ReadRegistryLines(path, &read) || read.isEmpty()) return 1;
+    if (!ReadRegistryLines(path, &read) || read.isEmpty()) return false;
     for (QString& l : read)
         l = plat::Trim(l);
     lines() = read;
-    return 0;
+    return true;
 }
 
 void PrintPrivacyLetter() {
@@ -128,7 +128,7 @@ void SetAddresseeFromSupplier(int row) {
 }
 
 void PrintPrivacyForSelectedCustomer() {
-    if (LoadPrivacyText() == 1) return;
+    if (!LoadPrivacyText()) return;
     ListSink& list = *Sinks().customers;
     const int selected = list.selected();
     const int rows = Data().Customers.rowCount();
@@ -150,7 +150,7 @@ void PrintPrivacyForSelectedCustomer() {
 }
 
 void PrintPrivacyForCustomers() {
-    if (LoadPrivacyText() == 1) return;
+    if (!LoadPrivacyText()) return;
     ListSink& list = *Sinks().customers;
     const int count = list.count();
     int start = list.selected();
@@ -205,7 +205,7 @@ void PrintPrivacyForCustomers() {
 
 void PrintPrivacyForSuppliers() {
     plat::CurrentPrinter().setOrientation(plat::vbPRORPortrait);
-    if (LoadPrivacyText() == 1) return;
+    if (!LoadPrivacyText()) return;
     ListSink& list = *Sinks().suppliers;
     const int rows = Data().Suppliers.rowCount();
     for (int row = 1; row <= rows; ++row) {

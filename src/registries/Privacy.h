@@ -21,10 +21,10 @@
 // through its letters.
 QStringList& PrivacyTextLines();
 
-// 0 when the text is ready, 1 when not. A missing file is created with the
-// line "Testo privacy....", the user is told to complete it and the file is
-// opened in the text editor; an empty or unreadable file gives 1 silently.
-short LoadPrivacyText();
+// True when the text is ready. A missing file is created with the line
+// "Testo privacy....", the user is told to complete it and the file is opened
+// in the text editor; an empty or unreadable file gives false silently.
+[[nodiscard]] bool LoadPrivacyText();
 
 // Prints one letter from PrivacyTextLines() and the addressee. A text too
 // long for one page goes on on further pages.

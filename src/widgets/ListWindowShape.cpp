@@ -350,7 +350,7 @@ bool ListEditorForm::enterMovesFocus(QObject* watched, QEvent* event, int ring) 
     return false;
 }
 
-bool ListEditorForm::refuseIncomplete(short incomplete) {
+bool ListEditorForm::refuseIncomplete(bool incomplete) {
     if (!incomplete) return false;
     plat::MsgBox(QStringLiteral("Dati incompleti..."), plat::vbExclamation);
     return true;
@@ -470,11 +470,11 @@ void TableEditorForm::setPosition(int value) {
     showRecord();
 }
 
-short TableEditorForm::checkRecordBoxes() {
+bool TableEditorForm::checkRecordBoxes() {
     QStringList boxes = boxTexts();
-    const short result = registry_.incomplete(boxes) ? 1 : 0;
+    const bool incomplete = registry_.incomplete(boxes);
     setBoxTexts(boxes);
-    return result;
+    return incomplete;
 }
 
 void TableEditorForm::hs1_Change() {

@@ -270,9 +270,9 @@ protected:
     // the event was Enter in an entry box (it is consumed).
     bool enterMovesFocus(QObject* watched, QEvent* event, int ring);
 
-    // Shows "Dati incompleti..." when `incomplete` is not 0; true then (the
-    // add or change stops).
-    static bool refuseIncomplete(short incomplete);
+    // Shows "Dati incompleti..." when `incomplete`; true then (the add or
+    // change stops).
+    static bool refuseIncomplete(bool incomplete);
 
     // Runs on every change of hs1's value.
     virtual void hs1_Change() {}
@@ -344,9 +344,9 @@ protected:
     void showRecord();
     // hs1 on `value` (without hs1_Change), the record shown.
     void setPosition(int value);
-    // 1 when the boxes are incomplete, else 0; the boxes take the texts as
+    // True when the boxes are incomplete; the boxes take the texts as
     // checked.
-    short checkRecordBoxes();
+    [[nodiscard]] bool checkRecordBoxes();
 
     // The record shown, and "&Modifica" enabled when the list has lines.
     void hs1_Change() override;

@@ -6,7 +6,7 @@
 #include "consignment/ControlloCV.h"
 #include "core/Globals.h"
 #include "platform/Dialogs.h"
-#include "reflists/ZoneWindows.h"
+#include "reflists/Zona.h"
 #include "statistics/KiliMese.h"
 #include "TestSupport.h"
 
@@ -82,7 +82,7 @@ TEST(ProgramWiring, RoutesTheStoresWindowsAndTheExcludedCheck) {
     UnloadForm<Zona>();
 
     // A preset code too short is reported as not applied.
-    EXPECT_EQ(EditorHooks().loadSupplierPreset(QStringLiteral("1")), 1);
+    EXPECT_FALSE(EditorHooks().loadSupplierPreset(QStringLiteral("1")));
 
     // The excluded customers of the registries' list.
     Data().ExcludedCodes = {QString(), QStringLiteral("12345"), QStringLiteral("_r_54321")};

@@ -34,7 +34,7 @@ struct ListFixture {
 TEST(DeleteSelectedListItem, SelectionAndScrollBarFollow) {
     struct Case {
         int selected;
-        short result;
+        int result;
         int newRow;
         const char* newText;
     } cases[] = {{0, 1, 0, "due"}, {1, 2, 1, "tre"}, {2, 2, 1, "due"}};
@@ -42,7 +42,8 @@ TEST(DeleteSelectedListItem, SelectionAndScrollBarFollow) {
         DialogScript::clear();
         ListFixture f(c.selected);
         DialogScript::answer(plat::vbOK);
-        EXPECT_EQ(DeleteSelectedListItem(&f.list, &f.bar), c.result) << c.selected;
+        EXPECT_EQ(DeleteSelectedListItem(&f.list, &f.bar), std::optional<int>(c.result))
+            << c.selected;
         EXPECT_EQ(f.list.count(), 2);
         EXPECT_EQ(f.bar.maximum(), 2);
         EXPECT_EQ(f.list.currentRow(), c.newRow);
@@ -59,12 +60,12 @@ TEST(DeleteSelectedListItem, SelectionAndScrollBarFollow) {
 TEST(DeleteSelectedListItem, NothingSelectedOrCancel) {
     ListFixture f(1);
     f.list.setCurrentRow(-1);
-    EXPECT_EQ(DeleteSelectedListItem(&f.list, &f.bar), -1);
+    EXPECT_EQ(DeleteSelectedListItem(&f.list, &f.bar), std::nullopt);
     EXPECT_TRUE(DialogScript::log().isEmpty());
 
     f.list.setCurrentRow(1);
     DialogScript::answer(plat::vbCancel);
-    EXPECT_EQ(DeleteSelectedListItem(&f.list, &f.bar), -1);
+    EXPECT_EQ(DeleteSelectedListItem(&f.list, &f.bar), std::nullopt);
     EXPECT_EQ(Vals().MsgAnswer, plat::vbCancel);
     EXPECT_EQ(f.list.count(), 3);
     EXPECT_EQ(f.bar.maximum(), 3);
@@ -78,7 +79,7 @@ TEST(DeleteSelectedListItem, TheOnlyItem) {
     bar.setRange(1, 1);
     bar.setValue(1);
     DialogScript::answer(plat::vbOK);
-    EXPECT_EQ(DeleteSelectedListItem(&list, &bar), 0);
+    EXPECT_EQ(DeleteSelectedListItem(&list, &bar), std::optional<int>(0));
     EXPECT_EQ(list.count(), 0);
     EXPECT_EQ(list.currentRow(), -1);
     EXPECT_EQ(bar.value(), bar.maximum());

@@ -148,11 +148,11 @@ TEST_F(EditaCommandsTest, PresetsFromTheSupplierAndSpeciesBoxes) {
     c.showSpeciesPresets = [&] { calls << QStringLiteral("DescPre"); };
     c.loadSupplierPreset = [&](const QString& code) {
         calls << QStringLiteral("for ") + code;
-        return code == QStringLiteral("12") ? 0 : 1;
+        return code == QStringLiteral("12");
     };
     c.loadSpeciesPreset = [&](const QString& code) {
         calls << QStringLiteral("spe ") + code;
-        return code == QStringLiteral("07") ? 0 : 1;
+        return code == QStringLiteral("07");
     };
     SetEditorCommands(c);
     focusBox(e, Supplier);

@@ -263,8 +263,7 @@ TEST_F(PresetFilesTest, ASupplierPresetFillsEighteenBoxesWithTheEditorDisabled) 
     QObject::connect(editor.boxes[26], &QLineEdit::textChanged,
                      [&] { enabledWhileFilled = editor.window->isEnabled(); });
 
-    QString code = QStringLiteral("12");
-    EXPECT_EQ(LoadSupplierPreset(code), 0);
+    EXPECT_TRUE(LoadSupplierPreset(QStringLiteral("12")));
     const int boxes[] = {1, 4, 5, 8, 16, 17, 18, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 33};
     for (int i = 0; i < 18; ++i)
         EXPECT_EQ(editor.box(boxes[i]), lines[i]) << "box " << boxes[i];
@@ -283,15 +282,12 @@ TEST_F(PresetFilesTest, ASupplierPresetFillsEighteenBoxesWithTheEditorDisabled) 
 
 TEST_F(PresetFilesTest, ASupplierCodeWithoutFileEmptiesSevenBoxesAndTicksTheChecks) {
     fillBoxes();
-    QString shortCode = QStringLiteral("1");
-    EXPECT_EQ(LoadSupplierPreset(shortCode), 1);
+    EXPECT_FALSE(LoadSupplierPreset(QStringLiteral("1")));
     EXPECT_EQ(editor.box(box::Supplier), QStringLiteral("b1"))
         << "a one-character code recalls nothing";
     EXPECT_FALSE(editor.ticked(1));
 
-    QString code = QStringLiteral(" 123 ");
-    EXPECT_EQ(LoadSupplierPreset(code), 1);
-    EXPECT_EQ(code, QStringLiteral("123")) << "trimmed in place";
+    EXPECT_FALSE(LoadSupplierPreset(QStringLiteral(" 123 ")));
     for (int k : {1, 5, 17, 33, 25, 28, 29})
         EXPECT_TRUE(editor.box(k).isEmpty()) << "box " << k;
     for (int k : {8, 18, 26, 27, 30})
@@ -304,8 +300,7 @@ TEST_F(PresetFilesTest, ASupplierCodeWithoutFileEmptiesSevenBoxesAndTicksTheChec
 TEST_F(PresetFilesTest, PresetsNoLockOffLeavesTheChecksAlone) {
     Settings().PresetsNoLock = 0;
     writePreset(QStringLiteral("PREDEF_FOR"), QStringLiteral("12.txt"), {QStringLiteral("X")});
-    QString code = QStringLiteral("12");
-    EXPECT_EQ(LoadSupplierPreset(code), 0);
+    EXPECT_TRUE(LoadSupplierPreset(QStringLiteral(" 12 "))) << "blanks around the code dropped";
     for (int n : kPresetChecks)
         EXPECT_FALSE(editor.ticked(n)) << "Check" << n;
 }
@@ -314,8 +309,7 @@ TEST_F(PresetFilesTest, AShortSupplierFileEmptiesTheBoxesOfItsMissingLines) {
     writePreset(QStringLiteral("PREDEF_FOR"), QStringLiteral("AB.txt"),
                 {QStringLiteral("Pescheria"), QStringLiteral("ORATA")});
     fillBoxes();
-    QString code = QStringLiteral("AB");
-    EXPECT_EQ(LoadSupplierPreset(code), 0);
+    EXPECT_TRUE(LoadSupplierPreset(QStringLiteral("AB")));
     EXPECT_EQ(editor.box(box::Supplier), QStringLiteral("Pescheria"));
     EXPECT_EQ(editor.box(box::Species), QStringLiteral("ORATA"));
     for (int k : {5, 8, 16, 18, 30, 33})
@@ -334,8 +328,7 @@ TEST_F(PresetFilesTest, PresetDateReplacesTheLotWithTodaysDate) {
     } cases[] = {{kFalse, "260109"}, {kTrue, "PSC260109"}};
     for (const auto& c : cases) {
         Settings().AutoLots = c.autoLots;
-        QString code = QStringLiteral("12");
-        EXPECT_EQ(LoadSupplierPreset(code), 0);
+        EXPECT_TRUE(LoadSupplierPreset(QStringLiteral("12")));
         EXPECT_EQ(editor.box(box::Lot), QString::fromUtf8(c.lot));
     }
 }
@@ -346,17 +339,17 @@ TEST_F(PresetFilesTest, SpeciesRecallInTwoAndThreeDigitNumbering) {
     const struct {
         bool numeric;
         const char* code;
-        short result;
+        bool applied;
         const char* species;
     } cases[] = {
-        {false, "5", 1, "-"}, {false, "05", 0, "ORATA"},   {false, "06", 1, "-"},
-        {true, "05", 1, "-"}, {true, "005", 0, "SPIGOLA"},
+        {false, "5", false, "-"}, {false, "05", true, "ORATA"},   {false, "06", false, "-"},
+        {true, "05", false, "-"}, {true, "005", true, "SPIGOLA"},
     };
     for (const auto& c : cases) {
         editor.numericCodes = c.numeric;
         editor.setBox(box::Species, QStringLiteral("-"));
-        QString code = QString::fromUtf8(c.code);
-        EXPECT_EQ(LoadSpeciesPreset(code), c.result) << c.code << " " << c.numeric;
+        EXPECT_EQ(LoadSpeciesPreset(QString::fromUtf8(c.code)), c.applied)
+            << c.code << " " << c.numeric;
         EXPECT_EQ(editor.box(box::Species), QString::fromUtf8(c.species))
             << c.code << " " << c.numeric;
         EXPECT_TRUE(editor.boxes[4]->isEnabled());
@@ -372,8 +365,7 @@ TEST_F(PresetFilesTest, ASpeciesPresetLeavesTheBoxesOfEmptyOrMissingLinesAlone) 
     bool enabledWhileFilled = true;
     QObject::connect(editor.boxes[5], &QLineEdit::textChanged,
                      [&] { enabledWhileFilled = editor.window->isEnabled(); });
-    QString code = QStringLiteral("05");
-    EXPECT_EQ(LoadSpeciesPreset(code), 0);
+    EXPECT_TRUE(LoadSpeciesPreset(QStringLiteral("05")));
     EXPECT_EQ(editor.box(box::Species), QStringLiteral("ORATA è"))
         << "an empty line 1 keeps the species";
     EXPECT_EQ(editor.box(box::Zone), QStringLiteral("ZONA"));
@@ -403,8 +395,7 @@ TEST_F(PresetFilesTest, AStoredPresetComesBackIntoTheSameBoxes) {
         stored[k] = e->box(k);
     for (int k = 0; k < 35; ++k)
         editor.setBox(k, QString());
-    QString code = QStringLiteral("spigole"); // file names without regard to case
-    EXPECT_EQ(LoadSupplierPreset(code), 0);
+    EXPECT_TRUE(LoadSupplierPreset(QStringLiteral("spigole"))); // file names without regard to case
     for (const auto& [k, text] : stored)
         EXPECT_EQ(editor.box(k), text) << "box " << k;
 }

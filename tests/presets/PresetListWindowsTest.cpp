@@ -9,9 +9,10 @@
 #include "core/ProgramPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
+#include "presets/DescPre.h"
+#include "presets/DescPreFOR.h"
 #include "presets/PresetFiles.h"
 #include "presets/PresetLists.h"
-#include "presets/PresetListWindows.h"
 #include "store/EditorBoxes.h"
 
 #include <QAction>

@@ -8,8 +8,9 @@
 #include "core/Globals.h"
 #include "core/ProgramPaths.h"
 #include "platform/Dialogs.h"
+#include "reflists/ModZona.h"
 #include "reflists/ReferencePickers.h"
-#include "reflists/ZoneWindows.h"
+#include "reflists/Zona.h"
 #include "store/EditorBoxes.h"
 #include "store/Zones.h"
 

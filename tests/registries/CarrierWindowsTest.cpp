@@ -1,7 +1,8 @@
 #include "RegistriesFixture.h"
 
 #include "platform/Vb.h"
-#include "registries/CarrierWindows.h"
+#include "registries/AnagraficaVettori.h"
+#include "registries/ModVETTORI.h"
 #include "registries/RegistryWindows.h"
 #include "store/RecordFields.h"
 #include "store/Suppliers.h"

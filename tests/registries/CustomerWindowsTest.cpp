@@ -2,7 +2,8 @@
 #include "RegistriesFixture.h"
 
 #include "platform/Vb.h"
-#include "registries/CustomerWindows.h"
+#include "registries/Clienti.h"
+#include "registries/ModCLI.h"
 #include "registries/RegistryRules.h"
 #include "registries/RegistryWindows.h"
 #include "store/Customers.h"

@@ -51,7 +51,7 @@ protected:
 
 TEST_F(PrivacyTest, LetterLayoutWithTwoNameLines) {
     writeText({"  Informativa privacy  ", "Gentile cliente,", "  riga due  "});
-    ASSERT_EQ(LoadPrivacyText(), 0);
+    ASSERT_TRUE(LoadPrivacyText());
     EXPECT_EQ(PrivacyTextLines(),
               (QStringList{"Informativa privacy", "Gentile cliente,", "riga due"}));
     CurrentRecords& a = Current();
@@ -88,7 +88,7 @@ TEST_F(PrivacyTest, LetterLayoutWithTwoNameLines) {
 
 TEST_F(PrivacyTest, OneLineTextAndThreeLineAddress) {
     writeText({"Titolo"});
-    ASSERT_EQ(LoadPrivacyText(), 0);
+    ASSERT_TRUE(LoadPrivacyText());
     Current().AddresseeName1 = "Ittica";
     Current().AddresseeName2 = "   ";
     Current().AddresseeStreet = "Via Roma";
@@ -106,7 +106,7 @@ TEST_F(PrivacyTest, ALongTextGoesOnOnTheNextPage) {
     for (int k = 1; k <= 80; ++k)
         lines.append(QStringLiteral("riga %1").arg(k));
     writeText(lines);
-    ASSERT_EQ(LoadPrivacyText(), 0);
+    ASSERT_TRUE(LoadPrivacyText());
     PrintPrivacyLetter();
     const plat::RecordedDocument& d = printer->lastDocument();
     ASSERT_EQ(d.pages.size(), 2);
@@ -119,7 +119,7 @@ TEST_F(PrivacyTest, ALongTextGoesOnOnTheNextPage) {
 
 TEST_F(PrivacyTest, MissingTextFileIsCreatedAndOpenedAndNothingPrints) {
     plat::LaunchRecorder launches;
-    EXPECT_EQ(LoadPrivacyText(), 1);
+    EXPECT_FALSE(LoadPrivacyText());
     EXPECT_EQ(bytes("_2020_Privacy.txt"), QByteArray("Testo privacy....\r\n"));
     ASSERT_EQ(DialogScript::messages().size(), 1);
     EXPECT_EQ(DialogScript::messages()[0],
@@ -127,7 +127,7 @@ TEST_F(PrivacyTest, MissingTextFileIsCreatedAndOpenedAndNothingPrints) {
     EXPECT_EQ(launches.launches().size(), 1);
 
     writeLines("_2020_Privacy.txt", {});
-    EXPECT_EQ(LoadPrivacyText(), 1); // an empty text: nothing, silently
+    EXPECT_FALSE(LoadPrivacyText()); // an empty text: nothing, silently
     EXPECT_EQ(DialogScript::messages().size(), 1);
 }
 

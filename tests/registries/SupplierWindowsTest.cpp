@@ -3,8 +3,9 @@
 
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
+#include "registries/Fornitori.h"
+#include "registries/ModFOR.h"
 #include "registries/RegistryWindows.h"
-#include "registries/SupplierWindows.h"
 #include "store/EditorBoxes.h"
 #include "store/Suppliers.h"
 

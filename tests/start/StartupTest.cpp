@@ -255,28 +255,23 @@ TEST(MigrateDataFileTest, BareNamesBecomeProgramFolderPaths) {
     Paths().AppFolder = app.path();
     app.write(QStringLiteral("old.txt"), QByteArray("A\r\n"));
 
-    QString oldName = QStringLiteral("old.txt");
-    QString target = app.file(QStringLiteral("new.txt"));
-    EXPECT_TRUE(MigrateDataFile(oldName, target));
-    EXPECT_EQ(oldName, app.file(QStringLiteral("old.txt")));
+    const QString target = app.file(QStringLiteral("new.txt"));
+    EXPECT_TRUE(MigrateDataFile(QStringLiteral("old.txt"), target));
     EXPECT_EQ(app.read(QStringLiteral("new.txt")), QByteArray("A\r\n"));
 
-    // A path inside the program folder (in other letter case) is kept.
-    QString inside = app.path().toUpper() + QStringLiteral("/old.txt");
-    QString second = app.file(QStringLiteral("second.txt"));
+    // A path inside the program folder (in other letter case) is taken as it
+    // is, not joined to the folder once more.
     if (app.path() != app.path().toUpper()) {
-        MigrateDataFile(inside, second);
-        EXPECT_EQ(inside, app.path().toUpper() + QStringLiteral("/old.txt"));
+        EXPECT_TRUE(MigrateDataFile(app.path().toUpper() + QStringLiteral("/old.txt"),
+                                    app.file(QStringLiteral("second.txt"))));
+        EXPECT_EQ(app.read(QStringLiteral("second.txt")), QByteArray("A\r\n"));
     }
 
     // Neither a missing old file nor an existing target changes anything.
-    QString missing = QStringLiteral("none.txt");
-    QString other = app.file(QStringLiteral("other.txt"));
-    EXPECT_TRUE(MigrateDataFile(missing, other));
+    EXPECT_TRUE(MigrateDataFile(QStringLiteral("none.txt"), app.file(QStringLiteral("other.txt"))));
     EXPECT_FALSE(app.exists(QStringLiteral("other.txt")));
     app.write(QStringLiteral("old.txt"), QByteArray("B\r\n"));
-    QString again = QStringLiteral("old.txt");
-    EXPECT_TRUE(MigrateDataFile(again, target));
+    EXPECT_TRUE(MigrateDataFile(QStringLiteral("old.txt"), target));
     EXPECT_EQ(app.read(QStringLiteral("new.txt")), QByteArray("A\r\n"));
 }
 

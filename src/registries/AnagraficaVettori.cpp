@@ -1,11 +1,10 @@
-#include "registries/CarrierWindows.h"
+#include "registries/AnagraficaVettori.h"
 
 #include "core/Globals.h"
-#include "core/Settings.h"
 #include "core/WindowHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/Vb.h"
-#include "registries/RegistryRules.h"
+#include "registries/ModVETTORI.h"
 #include "registries/RegistryWindowKit.h"
 #include "registries/RegistryWindows.h"
 #include "store/ListSink.h"
@@ -30,15 +29,6 @@ namespace {
 std::map<CarrierPickTarget, CarrierReceiver>& receivers() {
     return ProgramState<std::map<CarrierPickTarget, CarrierReceiver>>();
 }
-
-const RegistryTable kCarrierTable = {
-    .table = &DataTables::Carriers,
-    .list = &ListSinks::carriers,
-    .incomplete = &CheckCarrierFields,
-    .append = &AppendCarrier,
-    .save = &SaveCarriers,
-    .load = &LoadCarriers,
-};
 
 } // namespace
 
@@ -138,41 +128,4 @@ void ShowCarrierList() {
     plat::ShowModal(&list);
     if (FormLoaded<AnagraficaVettori>() && TheForm<AnagraficaVettori>().discardRequested())
         UnloadForm<AnagraficaVettori>();
-}
-
-// ---- ModVETTORI ---------------------------------------------------------------------
-
-ModVETTORI::ModVETTORI() : TableEditorForm(kCarrierTable) {
-    UnloadOnReset<ModVETTORI, AnagraficaVettori>();
-    setObjectName(QStringLiteral("ModVETTORI"));
-    setWindowTitle(QStringLiteral("Aggiungi/Modifica Lista dei Vettori"));
-    setFixedSize(px(8130), px(2910));
-
-    const char* captions[] = {"Ragione Sociale", "Via + Civico ", "Cap + Città "};
-    addRecordBoxes(kCarrierBoxes);
-    for (int i = 0; i < kCarrierBoxes; ++i)
-        Label1[size_t(i)]->setText(QString::fromUtf8(captions[i]));
-    addButtonRow(1680, 3210);
-    addStepper(240, 2280, 7515, 435);
-    regkit::SetTabChain({Command1, Command2, Command3, hs1, Command4, Command5});
-
-    openOnRow(RowOfLine(list()->selected()));
-    CenterForm(this);
-}
-
-void ModVETTORI::ShowCarrierRecord() {
-    showRecord();
-}
-
-void ModVETTORI::CheckCarrierFields(short& result) {
-    result = checkRecordBoxes();
-}
-
-void ModVETTORI::Command5_Click() {
-    deleteRecord(CarrierField::Count); // a carrier is left out when its three fields are empty
-}
-
-bool ModVETTORI::eventFilter(QObject* watched, QEvent* event) {
-    if (enterMovesFocus(watched, event, kCarrierBoxes)) return true;
-    return TableEditorForm::eventFilter(watched, event);
 }

@@ -1,8 +1,11 @@
-#include "reflists/MapWindows.h"
+#include "reflists/ZoneMapForm.h"
 
 #include "core/WindowHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/Vb.h"
+#include "reflists/Mappa.h"
+#include "reflists/Mappa27.h"
+#include "reflists/MappaMondo.h"
 #include "store/EditorBoxes.h"
 #include "widgets/ListWindowShape.h"
 
@@ -103,23 +106,6 @@ bool ZoneMapForm::eventFilter(QObject* watched, QEvent* event) {
     }
     return Form::eventFilter(watched, event);
 }
-
-// The Mediterranean picture stands 30 twips left of and 90 twips above the
-// client area's corner, as laid out.
-Mappa::Mappa()
-    : ZoneMapForm(ZoneMapKind::Mediterranean, QStringLiteral("Mappa"),
-                  QStringLiteral("Mediterraneo"), 13110, 6750, QPoint(-2, -6),
-                  QStringLiteral("Label1")) {}
-
-Mappa27::Mappa27()
-    : ZoneMapForm(ZoneMapKind::NorthEastAtlantic, QStringLiteral("Mappa27"),
-                  QStringLiteral("Oceano Atlantico FAO 27"), 6855, 10110, QPoint(0, 0),
-                  QStringLiteral("Label2")) {}
-
-MappaMondo::MappaMondo()
-    : ZoneMapForm(ZoneMapKind::World, QStringLiteral("MappaMondo"),
-                  QStringLiteral("Tutto il mondo"), 9075, 5715, QPoint(0, 0),
-                  QStringLiteral("Label1")) {}
 
 namespace {
 template <class T> void showAndDiscard() {

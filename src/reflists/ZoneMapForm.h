@@ -1,8 +1,8 @@
 #pragma once
-// The three zone maps: Mappa (the Mediterranean and the Black Sea, FAO area
-// 37), Mappa27 (the North-East Atlantic, FAO area 27) and MappaMondo (the
-// world). Each shows its picture (Picture1) with the area labels over it; a
-// click on a label writes the zone into the day-book editor's zone box
+// The shape of the three zone maps: Mappa (the Mediterranean and the Black Sea,
+// FAO area 37), Mappa27 (the North-East Atlantic, FAO area 27) and MappaMondo
+// (the world). Each shows its picture (Picture1) with the area labels over it;
+// a click on a label writes the zone into the day-book editor's zone box
 // (Text1(5)) and closes the map, or opens a more detailed map. Esc and the
 // right mouse button on the picture close a map without a choice; on the
 // Mediterranean map a click on the picture outside the labels closes it too.
@@ -38,24 +38,6 @@ protected:
 private:
     ZoneMapKind kind_;
     QList<QPair<int, QLabel*>> spots_;
-};
-
-class Mappa : public ZoneMapForm {
-    Q_OBJECT
-public:
-    Mappa();
-};
-
-class Mappa27 : public ZoneMapForm {
-    Q_OBJECT
-public:
-    Mappa27();
-};
-
-class MappaMondo : public ZoneMapForm {
-    Q_OBJECT
-public:
-    MappaMondo();
 };
 
 // Creates the map, centres it on the screen, shows it modally and discards it

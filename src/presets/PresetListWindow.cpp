@@ -1,4 +1,4 @@
-#include "presets/PresetListWindows.h"
+#include "presets/PresetListWindow.h"
 
 #include "core/EditorLink.h"
 #include "core/Globals.h"
@@ -6,6 +6,8 @@
 #include "platform/Dialogs.h"
 #include "platform/System.h"
 #include "platform/Vb.h"
+#include "presets/DescPre.h"
+#include "presets/DescPreFOR.h"
 #include "presets/PresetFiles.h"
 #include "presets/PresetLists.h"
 #include "store/TableHelpers.h"
@@ -57,10 +59,6 @@ PresetListWindow::PresetListWindow(Kind kind) : kind_(kind) {
     buildControls();
     Form_Load();
 }
-
-DescPreFOR::DescPreFOR() : PresetListWindow(Kind::Supplier) {}
-
-DescPre::DescPre() : PresetListWindow(Kind::Species) {}
 
 void PresetListWindow::buildControls() {
     const bool supplier = kind_ == Kind::Supplier;
@@ -270,15 +268,17 @@ void PresetListWindow::MenuCopia_Click() {
         kind_ == Kind::Supplier ? Presets().SupplierPresetTable : Presets().SpeciesPresetTable;
     // The code of the row itself: a code longer than the list's code column
     // applies too.
-    QString code = plat::Trim(table(codeField(), selected + 1));
+    const QString code = plat::Trim(table(codeField(), selected + 1));
     setEditorButtonEnabled("Command2", false);
+    // The window closes whether or not the preset could be applied: a
+    // preset whose file has gone leaves the boxes as the applier left them.
     if (kind_ == Kind::Supplier) {
-        LoadSupplierPreset(code);
+        static_cast<void>(LoadSupplierPreset(code));
         // The boxes the applier empties first change while the editor is
         // enabled; "&Modifica F4" stays disabled all the same.
         setEditorButtonEnabled("Command2", false);
     } else {
-        LoadSpeciesPreset(code);
+        static_cast<void>(LoadSpeciesPreset(code));
         setEditorButtonEnabled("Command5", true);
     }
     close();
@@ -408,16 +408,4 @@ bool PresetListWindow::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return false;
-}
-
-// ---- the editor's ways in ----------------------------------------------------------------
-
-void ShowSupplierPresets() {
-    plat::ShowModal(&TheForm<DescPreFOR>());
-    UnloadForm<DescPreFOR>();
-}
-
-void ShowSpeciesPresets() {
-    plat::ShowModal(&TheForm<DescPre>());
-    UnloadForm<DescPre>();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The preset list windows: DescPreFOR lists the supplier presets of
+// The two preset list windows: DescPreFOR lists the supplier presets of
 // Paths().SupplierPresetFolder, DescPre the species presets of
 // Paths().SpeciesPresetFolder. Both are built afresh at each opening (the
 // folder is read again), shown modally over the day-book editor and
@@ -73,25 +73,3 @@ private:
 
     Kind kind_;
 };
-
-class DescPreFOR : public PresetListWindow {
-    Q_OBJECT
-public:
-    DescPreFOR();
-};
-
-class DescPre : public PresetListWindow {
-    Q_OBJECT
-public:
-    DescPre();
-};
-
-// The editor's ways in (the editor releases and retakes its top-most place
-// and moves its focus on itself):
-// - supplier box Text1(1) beginning with "-", menu "PrefFornitori"
-//   (MenuAggPreferiti): ShowSupplierPresets;
-// - species box Text1(4) beginning with "-", menu "PrefSpecie"
-//   (MenuMostrePre): ShowSpeciesPresets.
-// Each shows its window modally and discards it when it closes.
-void ShowSupplierPresets();
-void ShowSpeciesPresets();

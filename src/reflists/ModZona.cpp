@@ -1,13 +1,13 @@
-#include "reflists/ZoneWindows.h"
+#include "reflists/ModZona.h"
 
 #include "core/Globals.h"
 #include "core/WindowHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/Vb.h"
 #include "reflists/ReflistState.h"
+#include "reflists/Zona.h"
 #include "store/EditorBoxes.h"
 #include "store/FormBusy.h"
-#include "store/ListSink.h"
 #include "store/RecordFields.h"
 #include "store/Zones.h"
 
@@ -27,68 +27,6 @@ QString NewZoneText(const QString& text) {
         return plat::Format(value, QStringLiteral("00"));
     return text;
 }
-
-// ---- Zona ---------------------------------------------------------------------
-
-Zona::Zona() : ListWindowForm(&ListSinks::zones) {
-    UnloadOnReset<ModZona, Zona>();
-    setObjectName(QStringLiteral("Zona"));
-    setWindowTitle(QStringLiteral("Lista Zone"));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
-    ListaZona = new QListWidget(this);
-    ListaZona->setObjectName(QStringLiteral("ListaZona"));
-    SetupListBox(ListaZona);
-    layout->addWidget(ListaZona);
-
-    menu = BuildListWindowMenu(this, layout);
-    menu.menupop->actions().at(1)->setObjectName(QStringLiteral("sep2"));
-    menu1 = new QAction(QStringLiteral("(bottone destro del mouse)"), this);
-    menu1->setObjectName(QStringLiteral("menu1"));
-    menu.bar->insertAction(menu.menu2, menu1);
-    ConnectListWindowMenu(this);
-
-    auto* behaviour = new ListBoxBehaviour(ListaZona);
-    behaviour->copy = [this] { MenuCopia_Click(); };
-    behaviour->close = [this] { MenuChiudi_Click(); };
-    behaviour->letter = [this](QChar c) { ListaZona_Letter(c); };
-
-    // The lines the data store may already have read into its memory list.
-    installListSink(ListaZona, true);
-
-    SizePickerWindow(this);
-    PlaceAtScreenRight(this);
-}
-
-void Zona::MenuCopia_Click() {
-    const int line = ListaZona->currentRow();
-    if (line < 0) return;
-    const int row = RowOfLine(line);
-    if (row > Data().Zones.rowCount()) return;
-    WriteEditorBox(box::Zone, Data().Zones.at(ZoneField::Zone, row)); // the zone text alone
-    EnableEditorEntryButtons();
-    hide();
-}
-
-void Zona::MenuEdit_Click() {
-    const int count = ListaZona->count();
-    int index = ListaZona->currentRow() + 1; // 0 (no selection) becomes 1
-    if (index < 1) index = 1;
-    if (index > count) index = count;
-    Reflists().SelectedZoneIndex = short(std::max(index, 1));
-    ShowModalThenUnload<ModZona>();
-}
-
-void Zona::MenuChiudi_Click() {
-    hide();
-}
-
-void Zona::ListaZona_Letter(QChar c) {
-    SelectLineByLetter(ListaZona, c, 4);
-}
-
-// ---- ModZona ----------------------------------------------------------------------
 
 ModZona::ModZona() {
     setObjectName(QStringLiteral("ModZona"));
@@ -136,18 +74,17 @@ void ModZona::hs1_Change() {
     if (TheForm<Zona>().ListaZona->count() >= 1) Command3->setEnabled(true);
 }
 
-void ModZona::CheckZoneFields(short& result) {
-    result = 0;
+bool ModZona::CheckZoneFields() {
+    bool incomplete = false;
     for (QLineEdit* box : Text1) {
         box->setText(plat::Trim(box->text()));
-        if (box->text().isEmpty()) result = 1;
+        if (box->text().isEmpty()) incomplete = true;
     }
+    return incomplete;
 }
 
 void ModZona::Command2_Click() {
-    short incomplete = 0;
-    CheckZoneFields(incomplete);
-    if (refuseIncomplete(incomplete)) return;
+    if (refuseIncomplete(CheckZoneFields())) return;
     TextTable& zones = Data().Zones;
     if (zones.fieldCount() < ZoneField::Count) zones.resize(ZoneField::Count, zones.rowCount());
     const int n = zones.rowCount() + 1;
@@ -164,9 +101,7 @@ void ModZona::Command2_Click() {
 }
 
 void ModZona::Command3_Click() {
-    short incomplete = 0;
-    CheckZoneFields(incomplete);
-    if (refuseIncomplete(incomplete)) return;
+    if (refuseIncomplete(CheckZoneFields())) return;
     const int v = hs1->value();
     TextTable& zones = Data().Zones;
     if (v < 1 || v > zones.rowCount()) return;
@@ -216,10 +151,4 @@ bool ModZona::eventFilter(QObject* watched, QEvent* event) {
     }
     if (enterMovesFocus(watched, event, 2)) return true; // from one box to the other
     return ListEditorForm::eventFilter(watched, event);
-}
-
-void ShowZonePicker() {
-    Zona& zona = TheForm<Zona>();
-    PlaceBesideEditor(&zona);
-    plat::ShowModal(&zona);
 }
