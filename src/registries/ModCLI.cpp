@@ -168,7 +168,7 @@ void ModCLI::layoutBoxes() {
     Label5->setGeometry(px(240), px(y + 60), px(7515), px(300));
     y += step;
     place(DeliveryStreet);
-    place(10);
+    place(DeliveryPostcodeTown);
     y += 120;
     for (QPushButton* b : {Command5, Command2, Command3, Command4, Command1})
         b->move(b->x(), px(y));

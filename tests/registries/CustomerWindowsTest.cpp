@@ -8,6 +8,7 @@
 #include "registries/RegistryWindows.h"
 #include "store/Customers.h"
 #include "store/EditorBoxes.h"
+#include "store/RecordFields.h"
 
 #include <QAction>
 #include <QApplication>
@@ -257,4 +258,37 @@ TEST_F(CustomerWindowsTest, EditorForACustomCodeAgentAndWithoutACustomer) {
             "secondo campo e premere il bottone Modifica.\r\n\r\n");
     });
     ShowCustomerEditor(-1);
+}
+
+// The editor's boxes stand one under the other in the record's order, each
+// with its caption on its left, with and without the custom-code box (a
+// box left out of the layout stays where Qt puts it, over the others).
+TEST_F(CustomerWindowsTest, EditorBoxesStandInTheRecordsOrder) {
+    using namespace CustomerField;
+    const struct {
+        const char* agent;
+        bool customCode;
+    } cases[] = {{"", false}, {"A7", true}};
+    for (const auto& c : cases) {
+        CustomCodeAgents() = {"A7"};
+        Firm().AgentCode = c.agent;
+        DialogScript::modal([&](QWidget* w) {
+            auto& m = *qobject_cast<ModCLI*>(w);
+            QList<int> order = {Code};
+            if (c.customCode) order << CustomCode;
+            order << Name << Nickname << Street << PostcodeTown << VatNumber << Excluded
+                  << Restaurant << DeliveryStreet << DeliveryPostcodeTown;
+            int below = 0;
+            for (int field : order) {
+                const QLineEdit* box = m.Text1[size_t(RecordBoxOf(field))];
+                const QLabel* caption = m.Label1[size_t(RecordBoxOf(field))];
+                EXPECT_FALSE(box->isHidden()) << c.agent << " field " << field;
+                EXPECT_GE(box->y(), below) << c.agent << " field " << field;
+                EXPECT_LE(caption->geometry().right(), box->x()) << c.agent << " field " << field;
+                EXPECT_EQ(caption->y(), box->y()) << c.agent << " field " << field;
+                below = box->geometry().bottom() + 1;
+            }
+        });
+        ShowCustomerEditor(-1);
+    }
 }
