@@ -10,6 +10,7 @@
 #include "platform/Paths.h"
 #include "platform/Printers.h"
 #include "platform/TextFile.h"
+#include "platform/TextParts.h"
 #include "platform/Vb.h"
 #include "store/TableHelpers.h"
 
@@ -20,10 +21,12 @@
 #include <QHash>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <numeric>
 #include <string_view>
+#include <thread>
 
 QString PadCut(const QString& text, int width) {
     if (text.size() >= width) return text.left(width);
@@ -64,6 +67,45 @@ bool ReadPointNumber(const QString& text, double* value) {
     if (!digits) return false;
     *value = plat::Val(t);
     return true;
+}
+
+bool ReadPointNumber(QStringView text, double* value) {
+    // Plain numbers, which day files hold, are read here without a copy of
+    // their text; anything else as the text reader reads it.
+    const QStringView t = text.trimmed();
+    char buffer[64];
+    const qsizetype n = t.size();
+    if (n > 0 && n < qsizetype(sizeof buffer)) {
+        size_t k = 0;
+        qsizetype i = 0;
+        if (t[0] == QLatin1Char('-') || t[0] == QLatin1Char('+')) {
+            if (t[0] == QLatin1Char('-')) buffer[k++] = '-';
+            i = 1;
+        }
+        bool digits = false, point = false, plain = true;
+        for (; i < n && plain; ++i) {
+            const char16_t c = t[i].unicode();
+            if (c >= u'0' && c <= u'9') {
+                buffer[k++] = char(c);
+                digits = true;
+            } else if (c == u'.' && !point) {
+                buffer[k++] = '.';
+                point = true;
+            } else {
+                plain = false;
+            }
+        }
+        if (plain) {
+            if (!digits) return false;
+            double v = 0;
+            const auto read = std::from_chars(buffer, buffer + k, v);
+            if (read.ec == std::errc() && read.ptr == buffer + k) {
+                *value = v;
+                return true;
+            }
+        }
+    }
+    return ReadPointNumber(t.toString(), value);
 }
 
 QString WritePointNumber(double value) {
@@ -347,6 +389,62 @@ bool IsPlaceholderText(QStringView field) {
     if (field.size() < 10 || (field[0] != QLatin1Char('M') && field[0] != QLatin1Char('m')))
         return false;
     return field.left(10).compare(QLatin1String("Modificare"), Qt::CaseInsensitive) == 0;
+}
+
+void RunInParallel(int count, const std::function<void(int)>& work) {
+    if (count <= 0) return;
+    const int threads = std::min(count, std::max(1, int(std::thread::hardware_concurrency())));
+    if (threads == 1) {
+        for (int i = 0; i < count; ++i)
+            work(i);
+        return;
+    }
+    std::atomic<int> next{0};
+    auto run = [&] {
+        for (int i = next++; i < count; i = next++)
+            work(i);
+    };
+    std::vector<std::thread> pool;
+    pool.reserve(size_t(threads - 1));
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(run);
+    run();
+    for (std::thread& t : pool)
+        t.join();
+}
+
+namespace {
+
+// Characters of a block of lines; a line longer than what is left of a
+// block grows the block (only blocks handed out must not move).
+constexpr qsizetype kLineBlockSize = 16384;
+
+} // namespace
+
+QString& LineBlocks::begin() {
+    if (block_.size() > kLineBlockSize - 512) flush();
+    if (block_.capacity() == 0) block_.reserve(kLineBlockSize);
+    start_ = block_.size();
+    return block_;
+}
+
+void LineBlocks::end() {
+    ends_.push_back(block_.size());
+    start_ = block_.size();
+}
+
+void LineBlocks::flush() {
+    if (ends_.empty()) return;
+    out_.reserve(out_.size() + qsizetype(ends_.size()));
+    plat::TextParts parts(block_);
+    qsizetype from = 0;
+    for (qsizetype to : ends_) {
+        out_.append(parts.part(QStringView(block_).mid(from, to - from)));
+        from = to;
+    }
+    ends_.clear();
+    block_ = QString();
+    start_ = 0;
 }
 
 QString StatisticsFolder() {

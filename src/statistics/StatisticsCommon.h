@@ -38,6 +38,7 @@ bool ReadDayNumber(const QString& text, double* value);
 // A number written with "." as the decimal point (the monthly totals' texts).
 // False for a text that is not one.
 bool ReadPointNumber(const QString& text, double* value);
+bool ReadPointNumber(QStringView text, double* value);
 // The shortest text of a number with at most 15 significant digits and "."
 // as the decimal point.
 QString WritePointNumber(double value);
@@ -127,6 +128,39 @@ bool ReadDayFileNumber(QStringView text, double* value);
 // True for the placeholder row of a day without sales (its key field begins
 // with "Modificare").
 bool IsPlaceholderText(QStringView field);
+
+// ---- reading many files -----------------------------------------------------
+
+// Runs work(0) .. work(count - 1), each once, on as many threads as the
+// machine has cores (at most `count`). Each call must touch only what
+// belongs to its own index; results gathered by index keep the order of the
+// indexes whatever the order the calls ran in.
+void RunInParallel(int count, const std::function<void(int)>& work);
+
+// Builds lines into blocks of a few thousand characters and hands each line
+// out as a part of its block (plat::TextParts): half a million result lines
+// cost a few hundred allocations instead of one each.
+class LineBlocks {
+public:
+    explicit LineBlocks(QStringList& out) : out_(out) {}
+    ~LineBlocks() { flush(); }
+    LineBlocks(const LineBlocks&) = delete;
+    LineBlocks& operator=(const LineBlocks&) = delete;
+    // The text the next line is appended to; the line begins at its size.
+    QString& begin();
+    // The characters appended since begin() make one line.
+    void end();
+    // How many characters the current line has so far.
+    qsizetype lineSize() const { return block_.size() - start_; }
+    // Hands out the lines still held in the current block.
+    void flush();
+
+private:
+    QStringList& out_;
+    QString block_;
+    std::vector<qsizetype> ends_;
+    qsizetype start_ = 0;
+};
 
 // ---- saving -----------------------------------------------------------------
 
