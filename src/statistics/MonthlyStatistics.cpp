@@ -261,8 +261,8 @@ TextTable monthlyTotalsTable(const RangeRows& texts, const std::vector<MonthRow>
     for (size_t i = 0; i < rows.size(); ++i) {
         const MonthRow& row = rows[i];
         auto newPair = [&] {
-            return pairs.id(texts.text(row.species) + QStringLiteral(" - ") +
-                            texts.text(row.price));
+            return pairs.add(texts.text(row.species) + QStringLiteral(" - ") +
+                             texts.text(row.price));
         };
         if (!pairOfTexts.empty()) {
             int& p = pairOfTexts[size_t(row.species) * size_t(texts.size()) + size_t(row.price)];

@@ -193,6 +193,10 @@ bool RangeReader::append(const QString& path, StatisticsProblems* problems) {
 bool RangeReader::appendAll(const QStringList& paths, StatisticsProblems* problems) {
     std::vector<FilePart> parts(size_t(paths.size()));
     RunInParallel(int(paths.size()), [&](int i) { parts[size_t(i)] = readFile(paths[i]); });
+    size_t count = rows_.rows.size();
+    for (const FilePart& part : parts)
+        count += part.rows.rows.size();
+    rows_.rows.reserve(count);
     bool all = true;
     for (FilePart& part : parts)
         all = take(part, problems) && all;
@@ -202,7 +206,12 @@ bool RangeReader::appendAll(const QStringList& paths, StatisticsProblems* proble
 bool RangeReader::writeWorkFile(StatisticsProblems* problems) {
     if (!read_) return true;
     QString error;
-    const bool written = plat::AppendWorkText(tempPath_, pending_.join(QString()), &error);
+    // One addition per day file read: the lines of a year are never copied
+    // into one text first. An empty addition still makes the file.
+    bool written = true;
+    for (qsizetype i = 0; i < pending_.size() && written; ++i)
+        if (i == 0 || !pending_[i].isEmpty())
+            written = plat::AppendWorkText(tempPath_, pending_[i], &error);
     pending_.clear();
     read_ = false;
     if (!written && problems) problems->addFile(tempPath_, error);
@@ -292,9 +301,10 @@ RangeResult EvaluateRange(RangeRows table, RangeCommand command, bool keyLines, 
     std::vector<int> pairOfIds(dense ? size_t(keys.size()) * speciesCount : 0, -1);
     QHash<qint64, int> pairOf;
     for (size_t i = 0; i < n; ++i) {
+        // Each pair of key and species texts is a text of its own.
         auto newPair = [&] {
-            return pairs.id(table.text(rows[i].key) + QStringLiteral(" - ") +
-                            table.text(rows[i].species));
+            return pairs.add(table.text(rows[i].key) + QStringLiteral(" - ") +
+                             table.text(rows[i].species));
         };
         if (dense) {
             int& p = pairOfIds[size_t(keyId[i]) * speciesCount + size_t(speciesId[i])];
@@ -316,52 +326,72 @@ RangeResult EvaluateRange(RangeRows table, RangeCommand command, bool keyLines, 
         double w, a;
         bool merged;
     };
-    std::vector<Out> groups;
-    groups.reserve(n);
+    std::vector<Out> runs;
     auto sameKey = [&](int a, int b) { return keys.same(keyId[size_t(a)], keyId[size_t(b)]); };
     auto sameSpecies = [&](int a, int b) {
         return species.same(speciesId[size_t(a)], speciesId[size_t(b)]);
     };
-    for (size_t p = 0; p < n;) {
-        const int first = order[p];
-        size_t end = p + 1;
-        if (command == RangeCommand::Supplier)
+    if (command == RangeCommand::Supplier) {
+        for (size_t p = 0; p < n;) {
+            const int first = order[p];
+            size_t end = p + 1;
             while (end < n && sameKey(order[end], first) && sameSpecies(order[end], first))
                 ++end;
-        if (end - p == 1) {
-            groups.push_back({first, rows[size_t(first)].w, amounts[size_t(first)], false});
-        } else {
-            const double w = mergedSum(p, end, [&](size_t q) { return rows[size_t(order[q])].w; });
-            const double a = mergedSum(p, end, [&](size_t q) { return amounts[size_t(order[q])]; });
-            groups.push_back({first, w, a, true});
+            if (end - p == 1) {
+                runs.push_back({first, rows[size_t(first)].w, amounts[size_t(first)], false});
+            } else {
+                const double w =
+                    mergedSum(p, end, [&](size_t q) { return rows[size_t(order[q])].w; });
+                const double a =
+                    mergedSum(p, end, [&](size_t q) { return amounts[size_t(order[q])]; });
+                runs.push_back({first, w, a, true});
+            }
+            p = end;
         }
-        p = end;
     }
+    const size_t groupCount = command == RangeCommand::Supplier ? runs.size() : n;
+    auto group = [&](size_t g) -> Out {
+        if (command == RangeCommand::Supplier) return runs[g];
+        const int row = order[g];
+        return {row, rows[size_t(row)].w, amounts[size_t(row)], false};
+    };
     if (speciesLines) {
-        r.lines.reserve(qsizetype(groups.size()) + 16);
-        // The key and species columns of a line, made once per pair.
-        std::vector<QString> columns(size_t(pairs.size()));
-        LineBlocks blocks(r.lines);
-        for (const Out& o : groups) {
-            const RangeRow& row = rows[size_t(o.row)];
-            QString& c = columns[size_t(pairId[size_t(o.row)])];
-            if (c.isNull())
-                c = PadCut(table.text(row.key), 30) + QLatin1Char(' ') +
-                    PadCut(table.text(row.species), 30) + QStringLiteral(" kg = ");
-            QString& line = blocks.begin();
-            line += c;
-            if (o.merged)
-                AppendSystemNumber(line, o.w);
-            else
-                table.appendWeight(line, row);
-            if (blocks.lineSize() < 75)
-                line.resize(line.size() + 75 - blocks.lineSize(), QLatin1Char(' '));
-            line += QStringLiteral("  € = ");
-            AppendSystemNumber(line, o.a);
-            blocks.end();
-        }
+        // Half a million lines are mostly fresh memory to fill: they are made
+        // in slices on several threads and joined in their order.
+        constexpr size_t kSlice = 8192;
+        const QChar decimal = plat::SystemDecimalChar();
+        const size_t slices = (groupCount + kSlice - 1) / kSlice;
+        std::vector<QStringList> made(slices);
+        RunInParallel(int(slices), [&](int slice) {
+            QStringList& out = made[size_t(slice)];
+            const size_t from = size_t(slice) * kSlice, to = std::min(groupCount, from + kSlice);
+            out.reserve(qsizetype(to - from));
+            LineBlocks blocks(out);
+            for (size_t g = from; g < to; ++g) {
+                const Out o = group(g);
+                const RangeRow& row = rows[size_t(o.row)];
+                QString& line = blocks.begin();
+                AppendPadCut(line, table.text(row.key), 30);
+                line += QLatin1Char(' ');
+                AppendPadCut(line, table.text(row.species), 30);
+                line += QLatin1String(" kg = ");
+                if (o.merged)
+                    AppendSystemNumber(line, o.w, decimal);
+                else
+                    table.appendWeight(line, row);
+                if (blocks.lineSize() < 75)
+                    line.resize(line.size() + 75 - blocks.lineSize(), QLatin1Char(' '));
+                line += QStringLiteral("  € = ");
+                AppendSystemNumber(line, o.a, decimal);
+                blocks.end();
+            }
+        });
+        r.lines.reserve(qsizetype(groupCount) + 16);
+        for (QStringList& lines : made)
+            r.lines.append(std::move(lines));
     }
-    for (const Out& o : groups) {
+    for (size_t g = 0; g < groupCount; ++g) {
+        const Out o = group(g);
         r.kilos += o.w;
         r.euros += o.a;
     }
@@ -379,13 +409,14 @@ RangeResult EvaluateRange(RangeRows table, RangeCommand command, bool keyLines, 
     }
     r.lines.append(QStringLiteral("  "));
     if (keyLines) {
-        for (size_t p = 0; p < groups.size();) {
+        for (size_t p = 0; p < groupCount;) {
+            const int first = group(p).row;
             size_t end = p + 1;
-            while (end < groups.size() && sameKey(groups[end].row, groups[p].row))
+            while (end < groupCount && sameKey(group(end).row, first))
                 ++end;
-            const double amount = mergedSum(p, end, [&](size_t q) { return groups[q].a; });
-            r.lines.append(RangeKeyLine({table.text(rows[size_t(groups[p].row)].key), QString(),
-                                         QString(), WriteSystemNumber(amount)}));
+            const double amount = mergedSum(p, end, [&](size_t q) { return group(q).a; });
+            r.lines.append(RangeKeyLine({table.text(rows[size_t(first)].key), QString(), QString(),
+                                         WriteSystemNumber(amount)}));
             p = end;
         }
     }

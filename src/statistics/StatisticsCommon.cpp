@@ -24,6 +24,7 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <string_view>
 #include <thread>
@@ -31,6 +32,15 @@
 QString PadCut(const QString& text, int width) {
     if (text.size() >= width) return text.left(width);
     return text + QString(width - text.size(), QLatin1Char(' '));
+}
+
+void AppendPadCut(QString& out, const QString& text, int width) {
+    if (text.size() >= width) {
+        out += QStringView(text).left(width);
+        return;
+    }
+    out += text;
+    out.resize(out.size() + width - text.size(), QLatin1Char(' '));
 }
 
 QFont StatisticsListFont(double points) {
@@ -145,6 +155,10 @@ double CellValue(double value) {
 }
 
 void AppendSystemNumber(QString& out, double value) {
+    AppendSystemNumber(out, value, plat::SystemDecimalChar());
+}
+
+void AppendSystemNumber(QString& out, double value, QChar decimal) {
     if (value == 0) value = 0; // the general writer has no "-0"
     long long micros = 0;
     // Below 0.0001 the general writer turns to an exponent.
@@ -166,7 +180,6 @@ void AppendSystemNumber(QString& out, double value) {
             rest /= 10;
         } while (rest != 0);
         if (micros < 0) *--p = '-';
-        const QChar decimal = plat::SystemDecimalChar();
         const qsizetype at = out.size();
         out.resize(at + qsizetype(end - p));
         QChar* dst = out.data() + at;
@@ -180,10 +193,11 @@ void AppendSystemNumber(QString& out, double value) {
     const std::string_view text(buffer, size_t(written.ptr - buffer));
     // Exponents, infinities and NaN take the general writer's spelling.
     if (written.ec != std::errc() || text.find_first_of("eEni") != std::string_view::npos) {
-        out += WriteSystemNumber(value);
+        QString text = WriteSystemNumber(value);
+        text.replace(plat::SystemDecimalChar(), decimal);
+        out += text;
         return;
     }
-    const QChar decimal = plat::SystemDecimalChar();
     const qsizetype at = out.size();
     out.resize(at + qsizetype(text.size()));
     QChar* dst = out.data() + at;
@@ -510,11 +524,30 @@ int CollatedTexts::id(const QString& text) {
     return ids_.insert(text, int(keys_.size() - 1)).value();
 }
 
+int CollatedTexts::add(const QString& text) {
+    keys_.push_back(plat::TextSortKeyBytes(text));
+    return int(keys_.size() - 1);
+}
+
 std::vector<int> CollatedTexts::stableOrder(const std::vector<int>& rowIds) const {
+    // The keys' bytes compared in place; equal keys keep their ids' order.
+    struct Key {
+        const char* data;
+        qsizetype size;
+        int id;
+    };
+    std::vector<Key> sorted(keys_.size());
+    for (size_t i = 0; i < keys_.size(); ++i)
+        sorted[i] = {keys_[i].constData(), keys_[i].size(), int(i)};
+    std::sort(sorted.begin(), sorted.end(), [](const Key& a, const Key& b) {
+        const int c = std::memcmp(a.data, b.data, size_t(std::min(a.size, b.size)));
+        if (c != 0) return c < 0;
+        if (a.size != b.size) return a.size < b.size;
+        return a.id < b.id;
+    });
     std::vector<int> byKey(keys_.size());
-    std::iota(byKey.begin(), byKey.end(), 0);
-    std::stable_sort(byKey.begin(), byKey.end(),
-                     [&](int a, int b) { return keys_[size_t(a)] < keys_[size_t(b)]; });
+    for (size_t i = 0; i < sorted.size(); ++i)
+        byKey[i] = sorted[i].id;
     // Texts that collate equal share a rank, so their rows keep their order.
     std::vector<int> rank(keys_.size());
     for (size_t i = 0; i < byKey.size(); ++i) {

@@ -24,6 +24,8 @@
 // The text padded with blanks, or cut on the right, to exactly `width`
 // characters.
 QString PadCut(const QString& text, int width);
+// Appends PadCut(text, width) to `out`.
+void AppendPadCut(QString& out, const QString& text, int width);
 
 // The fixed-pitch font of the statistics lists (Courier New, or its metric
 // twin) at the given size.
@@ -46,6 +48,8 @@ QString WritePointNumber(double value);
 // text: up to 15 significant digits, the system's decimal character) to
 // `out`, without making a string of its own for the usual plain numbers.
 void AppendSystemNumber(QString& out, double value);
+// The same with the system's decimal character given (read once for many).
+void AppendSystemNumber(QString& out, double value, QChar decimal);
 // The value of a number once written as that text and read back: what a
 // table cell holds after a sum or a product is written into it.
 double CellValue(double value);
@@ -196,6 +200,8 @@ class CollatedTexts {
 public:
     // The id of the text (a new one for a text not met before).
     int id(const QString& text);
+    // The id of a text the caller knows to be new (not looked up).
+    int add(const QString& text);
     const QByteArray& key(int id) const { return keys_[size_t(id)]; }
     int size() const { return int(keys_.size()); }
     // True when the two texts compare equal (case ignored).
