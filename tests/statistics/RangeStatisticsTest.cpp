@@ -252,7 +252,7 @@ PlainRange plainRange(const QStringList& paths, RangeCommand command, bool first
 // letter case or accents, keys one of which begins another, weights and
 // prices whose products and sums do not come out round in binary, both
 // decimal characters, credit notes and placeholder rows.
-QList<QStringList> mixedDay(int day) {
+QList<QStringList> mixedDay(int day, int count = 40) {
     const QStringList suppliers{"Rossi",
                                 "rossi",
                                 "Rossi Pesca",
@@ -271,7 +271,7 @@ QList<QStringList> mixedDay(int day) {
         seed = seed * 1103515245u + 12345u;
         return int((seed >> 8) % unsigned(n));
     };
-    for (int i = 1; i <= 40; ++i)
+    for (int i = 1; i <= count; ++i)
         rows.append(SaleRow(i, suppliers[next(suppliers.size())], customers[next(customers.size())],
                             "00001", species[next(species.size())], weights[next(weights.size())],
                             prices[next(prices.size())], landings[next(landings.size())]));
@@ -305,6 +305,96 @@ TEST_F(RangeStatisticsTest, ReaderAndEvaluationMatchThePlainSteps) {
         EXPECT_EQ(app.read("zzzztemp.txt"), Cp1252(plain.workFile));
         EXPECT_EQ(fast.lines, plain.lines);
     }
+}
+
+// What a reader gives: the rows' result, the work file and the problems.
+struct ReadOutcome {
+    bool allRead = true;
+    QStringList lines;
+    QByteArray workFile;
+    QStringList problems;
+};
+
+TEST_F(RangeStatisticsTest, ManyFilesReadTogetherGiveWhatOneByOneGives) {
+    // Enough days that the rows make several slices of species lines; rows
+    // that are no numbers in the middle of some files, and a file that
+    // cannot be read among the others.
+    QStringList paths;
+    for (int day = 1; day <= 24; ++day) {
+        const QString key = QStringLiteral("202602%1").arg(day, 2, 10, QLatin1Char('0'));
+        QList<QStringList> rows = mixedDay(day, 500);
+        if (day % 5 == 0) {
+            for (int r : {250, 251}) {
+                rows[r][DayField::Supplier - 1] = QStringLiteral("Rossi");
+                rows[r][DayField::CustomerName - 1] = QStringLiteral("Bar Sole");
+            }
+            rows[250][DayField::Weight - 1] = QStringLiteral("tre");
+            rows[251][DayField::Price - 1] = QStringLiteral("1,2,3");
+        }
+        writeDay(key, rows);
+        paths.append(app.file("2026/" + key + ".txt"));
+    }
+    plat::ReadFault unreadable("20260213.txt");
+    const struct {
+        RangeCommand command;
+        bool firstLanding;
+    } cases[] = {{RangeCommand::Customer, false},
+                 {RangeCommand::Supplier, false},
+                 {RangeCommand::Supplier, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.command) << " landing " << c.firstLanding);
+        auto outcome = [&](bool together) {
+            ReadOutcome o;
+            QFile::remove(temp());
+            StatisticsProblems problems;
+            RangeReader reader(c.command, c.firstLanding, temp());
+            if (together) {
+                o.allRead = reader.appendAll(paths, &problems);
+            } else {
+                for (const QString& path : paths)
+                    o.allRead = reader.append(path, &problems) && o.allRead;
+            }
+            EXPECT_TRUE(reader.writeWorkFile(&problems));
+            o.lines = EvaluateRange(reader.takeRows(), c.command, true, true).lines;
+            o.workFile = app.read("zzzztemp.txt");
+            o.problems = problems.lines();
+            return o;
+        };
+        const ReadOutcome one = outcome(false), together = outcome(true);
+        EXPECT_FALSE(together.allRead);
+        EXPECT_EQ(together.allRead, one.allRead);
+        EXPECT_EQ(together.problems, one.problems);
+        EXPECT_EQ(together.workFile, one.workFile);
+        EXPECT_EQ(together.lines, one.lines);
+        // The problems name each file and row, in the order of the files.
+        ASSERT_EQ(one.problems.size(), 1 + 4 * 2);
+        EXPECT_EQ(one.problems[0], "20260205.txt riga 251: peso \"tre\" non è un numero");
+        EXPECT_EQ(one.problems[1], "20260205.txt riga 252: prezzo \"1,2,3\" non è un numero");
+        EXPECT_TRUE(one.problems[4].startsWith(paths[12] + ": non leggibile"))
+            << one.problems[4].toStdString();
+        EXPECT_TRUE(one.problems[5].startsWith("20260215.txt riga 251"));
+    }
+}
+
+TEST_F(RangeStatisticsTest, ManySpeciesLinesMatchThePlainSteps) {
+    // More lines than one slice of the threads that make them.
+    QStringList paths;
+    for (int day = 1; day <= 8; ++day) {
+        const QString key = QStringLiteral("202603%1").arg(day, 2, 10, QLatin1Char('0'));
+        writeDay(key, mixedDay(day, 2000));
+        paths.append(app.file("2026/" + key + ".txt"));
+    }
+    QFile::remove(temp());
+    StatisticsProblems problems;
+    RangeReader reader(RangeCommand::Customer, false, temp());
+    EXPECT_TRUE(reader.appendAll(paths, &problems));
+    const RangeResult fast =
+        EvaluateReadRange(reader, RangeCommand::Customer, true, true, &problems);
+    EXPECT_TRUE(problems.isEmpty()) << problems.message().toStdString();
+    const PlainRange plain = plainRange(paths, RangeCommand::Customer, false);
+    EXPECT_GT(fast.lines.size(), 10000);
+    EXPECT_EQ(fast.lines, plain.lines);
+    EXPECT_EQ(app.read("zzzztemp.txt"), Cp1252(plain.workFile));
 }
 
 TEST_F(RangeStatisticsTest, AWorkFileThatCannotBeWrittenIsReported) {
