@@ -56,8 +56,9 @@ struct MonthRow {
     double w = 0, p = 0;
 };
 
-// What one day file gives: its rows (texts of its own), its work-file and
-// credit-note lines, and its problems.
+// What one day file gives: its rows (texts of its own, kept in the range
+// statistics' store of distinct texts), its work-file and credit-note
+// lines, and its problems.
 struct MonthFilePart {
     bool read = false;
     StatisticsProblems problems;
@@ -252,28 +253,16 @@ TextTable monthlyTotalsTable(const RangeRows& texts, const std::vector<MonthRow>
     }
     // The joined text of species and price, collated once per distinct pair.
     CollatedTexts pairs;
-    std::vector<int> pairOfTexts(size_t(texts.size()) * size_t(texts.size()) <= (size_t(1) << 22)
-                                     ? size_t(texts.size()) * size_t(texts.size())
-                                     : 0,
-                                 -1);
     QHash<qint64, int> pairOf;
     std::vector<int> pairId(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         const MonthRow& row = rows[i];
-        auto newPair = [&] {
-            return pairs.add(texts.text(row.species) + QStringLiteral(" - ") +
-                             texts.text(row.price));
-        };
-        if (!pairOfTexts.empty()) {
-            int& p = pairOfTexts[size_t(row.species) * size_t(texts.size()) + size_t(row.price)];
-            if (p < 0) p = newPair();
-            pairId[i] = p;
-        } else {
-            const qint64 key = (qint64(row.species) << 32) | qint64(row.price);
-            auto it = pairOf.constFind(key);
-            if (it == pairOf.constEnd()) it = pairOf.insert(key, newPair());
-            pairId[i] = it.value();
-        }
+        const qint64 key = (qint64(row.species) << 32) | qint64(row.price);
+        auto it = pairOf.constFind(key);
+        if (it == pairOf.constEnd())
+            it = pairOf.insert(key, pairs.add(texts.text(row.species) + QStringLiteral(" - ") +
+                                              texts.text(row.price)));
+        pairId[i] = it.value();
     }
     std::vector<int> order = rows.size() < 2 ? std::vector<int>{0} : pairs.stableOrder(pairId);
     // The price of each distinct price text as the merge reads it.

@@ -297,7 +297,7 @@ RangeResult EvaluateRange(RangeRows table, RangeCommand command, bool keyLines, 
     // The pair of a row by its key and species: a table of every pair while
     // that stays small (it does for customers and species of a market).
     const size_t speciesCount = size_t(species.size());
-    const bool dense = size_t(keys.size()) * speciesCount <= (size_t(1) << 22);
+    const bool dense = size_t(keys.size()) * speciesCount <= (size_t(1) << 20);
     std::vector<int> pairOfIds(dense ? size_t(keys.size()) * speciesCount : 0, -1);
     QHash<qint64, int> pairOf;
     for (size_t i = 0; i < n; ++i) {

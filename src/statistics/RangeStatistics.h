@@ -75,8 +75,9 @@ private:
 
 // Reads the day files of a range as AppendRangeDayFile does and keeps the
 // rows, so that the evaluation need not read the work file back. The work
-// file's lines are gathered and added in one write: a year of day files
-// would otherwise rewrite the growing file once a day.
+// file's lines are gathered and added when the reading is done, one
+// addition per day file, so that writing them can go on beside the
+// evaluation.
 class RangeReader {
 public:
     RangeReader(RangeCommand command, bool firstLanding, const QString& tempPath);
@@ -97,6 +98,7 @@ public:
     // How many rows the files read so far gave.
     qsizetype rowCount() const { return qsizetype(rows_.rows.size()); }
 
+private:
     // What one day file gives: its rows (texts of its own), its work-file
     // lines and its problems.
     struct FilePart {
@@ -106,7 +108,6 @@ public:
         RangeRows rows;
     };
 
-private:
     FilePart readFile(const QString& path) const;
     bool take(FilePart& part, StatisticsProblems* problems);
 
