@@ -69,12 +69,9 @@ struct MonthFilePart {
 
 MonthFilePart readMonthFile(const QString& path) {
     MonthFilePart part;
-    QString text, error;
-    if (!plat::ReadTextFile(path, &text, &error)) {
-        part.problems.addFile(path, error);
-        return part;
-    }
-    part.read = true;
+    QString text;
+    part.read = ReadDayFileText(path, &text, &part.problems);
+    if (!part.read) return part;
     const QString name = FileNameOfPath(path);
     const QString newLine = Vals().NewLine;
     QString& work = part.work;
@@ -94,11 +91,8 @@ MonthFilePart readMonthFile(const QString& path) {
         MonthRow row;
         const bool weightOk = ReadPointNumber(weight, &row.w);
         const bool priceOk = ReadPointNumber(price, &row.p);
-        if (!weightOk)
-            part.problems.addRow(name, lineNumber, QStringLiteral("peso"), weight.toString());
-        if (!priceOk)
-            part.problems.addRow(name, lineNumber, QStringLiteral("prezzo"), price.toString());
-        if (!weightOk || !priceOk) continue;
+        if (!part.problems.checkNumbers(name, lineNumber, weight, weightOk, price, priceOk))
+            continue;
         if (row.p < 0) {
             credit += QStringLiteral("Nota di Accredito in: ");
             credit += path;
@@ -113,12 +107,7 @@ MonthFilePart readMonthFile(const QString& path) {
             credit += newLine;
         }
         const QStringView species = f[DayField::Species - 1];
-        work += species;
-        work += QLatin1Char('\t');
-        work += weight;
-        work += QLatin1Char('\t');
-        work += price;
-        work += QLatin1String("\r\n");
+        AppendWorkLine(work, {species, weight, price});
         row.species = part.texts.id(species);
         row.kilos = part.texts.id(weight);
         row.price = part.texts.id(price);

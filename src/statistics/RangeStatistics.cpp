@@ -101,12 +101,9 @@ RangeReader::RangeReader(RangeCommand command, bool firstLanding, const QString&
 
 RangeReader::FilePart RangeReader::readFile(const QString& path) const {
     FilePart part;
-    QString text, error;
-    if (!plat::ReadTextFile(path, &text, &error)) {
-        part.problems.addFile(path, error);
-        return part;
-    }
-    part.read = true;
+    QString text;
+    part.read = ReadDayFileText(path, &text, &part.problems);
+    if (!part.read) return part;
     const int fields = landing_ ? DayField::FirstLanding : DayField::Price;
     const int keyField = landing_                             ? DayField::FirstLanding
                          : command_ == RangeCommand::Customer ? DayField::CustomerName
@@ -143,11 +140,8 @@ RangeReader::FilePart RangeReader::readFile(const QString& path) const {
         const QStringView weight = f[DayField::Weight - 1], price = f[DayField::Price - 1];
         const bool weightOk = ReadDayFileNumber(weight, &row.w);
         const bool priceOk = ReadDayFileNumber(price, &row.p);
-        if (!weightOk)
-            part.problems.addRow(name, lineNumber, QStringLiteral("peso"), weight.toString());
-        if (!priceOk)
-            part.problems.addRow(name, lineNumber, QStringLiteral("prezzo"), price.toString());
-        if (!weightOk || !priceOk) continue;
+        if (!part.problems.checkNumbers(name, lineNumber, weight, weightOk, price, priceOk))
+            continue;
         const QStringView species = f[DayField::Species - 1];
         if (lastKeyId < 0 || key != lastKey) {
             lastKeyId = rows.id(key);
@@ -163,14 +157,7 @@ RangeReader::FilePart RangeReader::readFile(const QString& path) const {
         const QStringView priceText = systemNumber(price, 1);
         row.credit = priceText.startsWith(QLatin1Char('-'));
         rows.setWeight(row, weightText);
-        work += key;
-        work += QLatin1Char('\t');
-        work += species;
-        work += QLatin1Char('\t');
-        work += weightText;
-        work += QLatin1Char('\t');
-        work += priceText;
-        work += QLatin1String("\r\n");
+        AppendWorkLine(work, {key, species, weightText, priceText});
         rows.rows.push_back(row);
     }
     return part;

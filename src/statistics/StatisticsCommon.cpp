@@ -242,6 +242,13 @@ void StatisticsProblems::addRow(const QString& where, int row, const QString& fi
                       .arg(field, text));
 }
 
+bool StatisticsProblems::checkNumbers(const QString& where, int row, QStringView weight,
+                                      bool weightOk, QStringView price, bool priceOk) {
+    if (!weightOk) addRow(where, row, QStringLiteral("peso"), weight.toString());
+    if (!priceOk) addRow(where, row, QStringLiteral("prezzo"), price.toString());
+    return weightOk && priceOk;
+}
+
 void StatisticsProblems::addFile(const QString& path, const QString& error) {
     lines_.append(QStringLiteral("%1: non leggibile (%2)").arg(path, error));
 }
@@ -323,14 +330,28 @@ FileRange ChooseFileRange(const QStringList& names, qint64 from, qint64 to) {
     return r;
 }
 
+bool ReadDayFileText(const QString& path, QString* text, StatisticsProblems* problems) {
+    QString error;
+    if (plat::ReadTextFile(path, text, &error)) return true;
+    if (problems) problems->addFile(path, error);
+    return false;
+}
+
+void AppendWorkLine(QString& out, std::initializer_list<QStringView> fields) {
+    bool first = true;
+    for (QStringView field : fields) {
+        if (!first) out += QLatin1Char('\t');
+        out += field;
+        first = false;
+    }
+    out += QLatin1String("\r\n");
+}
+
 bool ReadDayFileRows(const QString& path, int fields, std::vector<QStringList>* rows,
                      StatisticsProblems* problems) {
     rows->clear();
-    QString text, error;
-    if (!plat::ReadTextFile(path, &text, &error)) {
-        if (problems) problems->addFile(path, error);
-        return false;
-    }
+    QString text;
+    if (!ReadDayFileText(path, &text, problems)) return false;
     const QList<QStringView> lines = plat::SplitLineViews(text);
     rows->reserve(size_t(lines.size()));
     for (QStringView line : lines)

@@ -19,6 +19,7 @@
 #include <QHash>
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 // The text padded with blanks, or cut on the right, to exactly `width`
@@ -68,6 +69,10 @@ class StatisticsProblems {
 public:
     void addRow(const QString& where, int row, const QString& field, const QString& text);
     void addFile(const QString& path, const QString& error);
+    // Names the weight and the price of a row that are not numbers (by
+    // their `ok` flags); true when both are numbers.
+    bool checkNumbers(const QString& where, int row, QStringView weight, bool weightOk,
+                      QStringView price, bool priceOk);
     void append(const StatisticsProblems& other) { lines_ += other.lines_; }
     bool isEmpty() const { return lines_.isEmpty(); }
     const QStringList& lines() const { return lines_; }
@@ -114,6 +119,13 @@ FileRange ChooseFileRange(const QStringList& names, qint64 from, qint64 to);
 // False, with the file reported, when it cannot be read.
 bool ReadDayFileRows(const QString& path, int fields, std::vector<QStringList>* rows,
                      StatisticsProblems* problems);
+
+// The text of a day file. False, with the file named in the problems, when
+// it cannot be read.
+bool ReadDayFileText(const QString& path, QString* text, StatisticsProblems* problems);
+
+// Adds a line of a work file: the fields joined by TAB, then CR LF.
+void AppendWorkLine(QString& out, std::initializer_list<QStringView> fields);
 
 // The first `count` fields of a day-file line as views into it, taken as
 // PopField takes them (blanks around a field dropped, except in a line's last

@@ -110,29 +110,21 @@ QList<QStringList> monthDay(int day) {
     const QStringList weights{"2,5", "1.25", "0,3", "10", "7,125", "0,1"};
     const QStringList prices{"12,5", "12.50", "9,9", "-12,5", "4", "4,0", "0,1", "-3"};
     QList<QStringList> rows;
-    unsigned seed = 2246822519u * unsigned(day + 3);
-    auto next = [&](qsizetype n) {
-        seed = seed * 1103515245u + 12345u;
-        return int((seed >> 8) % unsigned(n));
-    };
+    TextPicker pick(2246822519u * unsigned(day + 3));
     for (int i = 1; i <= 300; ++i) {
         const QString supplier =
             i % 97 == 0 ? QStringLiteral("Modificare questa riga...") : QStringLiteral("Rossi");
-        QString weight = weights[next(weights.size())];
+        QString weight = pick(weights);
         if (i % 113 == 0) weight = QStringLiteral("tre");
-        rows.append(SaleRow(i, supplier, "Bar", "1", species[next(species.size())], weight,
-                            prices[next(prices.size())]));
+        rows.append(SaleRow(i, supplier, "Bar", "1", pick(species), weight, pick(prices)));
     }
     return rows;
 }
 
 TEST_F(MonthlyStatisticsTest, FilesReadTogetherGiveWhatTheStepsOneByOneGive) {
     QStringList names;
-    for (int day = 2; day <= 27; ++day) {
-        const QString key = QStringLiteral("202604%1").arg(day, 2, 10, QLatin1Char('0'));
-        writeDay(key, monthDay(day));
-        names.append(key + ".txt");
-    }
+    for (const QString& path : writeDays("202604", 2, 27, monthDay))
+        names.append(FileNameOfPath(path));
     plat::ReadFault unreadable("20260410.txt");
 
     // The steps one after the other: each day file added to the two work

@@ -266,32 +266,24 @@ QList<QStringList> mixedDay(int day, int count = 40) {
     const QStringList weights{"0,1", "0,2", "2,35", "1.7", "18,64", "0,7", "3", "12,125"};
     const QStringList prices{"3,3", "4,50", "12,5", "-3,5", "0,1", "7.15", "9,99", "-12"};
     QList<QStringList> rows;
-    unsigned seed = 2654435761u * unsigned(day + 1);
-    auto next = [&](qsizetype n) {
-        seed = seed * 1103515245u + 12345u;
-        return int((seed >> 8) % unsigned(n));
-    };
+    TextPicker pick(2654435761u * unsigned(day + 1));
     for (int i = 1; i <= count; ++i)
-        rows.append(SaleRow(i, suppliers[next(suppliers.size())], customers[next(customers.size())],
-                            "00001", species[next(species.size())], weights[next(weights.size())],
-                            prices[next(prices.size())], landings[next(landings.size())]));
+        rows.append(SaleRow(i, pick(suppliers), pick(customers), "00001", pick(species),
+                            pick(weights), pick(prices), pick(landings)));
     return rows;
 }
 
+// The keys of the reader: customer, supplier, first landing.
+const struct ReaderCase {
+    RangeCommand command;
+    bool firstLanding;
+} kReaderCases[] = {{RangeCommand::Customer, false},
+                    {RangeCommand::Supplier, false},
+                    {RangeCommand::Supplier, true}};
+
 TEST_F(RangeStatisticsTest, ReaderAndEvaluationMatchThePlainSteps) {
-    QStringList paths;
-    for (int day = 5; day <= 9; ++day) {
-        const QString key = QStringLiteral("202601%1").arg(day, 2, 10, QLatin1Char('0'));
-        writeDay(key, mixedDay(day));
-        paths.append(app.file("2026/" + key + ".txt"));
-    }
-    const struct {
-        RangeCommand command;
-        bool firstLanding;
-    } cases[] = {{RangeCommand::Customer, false},
-                 {RangeCommand::Supplier, false},
-                 {RangeCommand::Supplier, true}};
-    for (const auto& c : cases) {
+    const QStringList paths = writeDays("202601", 5, 9, [](int day) { return mixedDay(day); });
+    for (const ReaderCase& c : kReaderCases) {
         SCOPED_TRACE(testing::Message() << int(c.command) << " landing " << c.firstLanding);
         QFile::remove(temp());
         StatisticsProblems problems;
@@ -319,9 +311,7 @@ TEST_F(RangeStatisticsTest, ManyFilesReadTogetherGiveWhatOneByOneGives) {
     // Enough days that the rows make several slices of species lines; rows
     // that are no numbers in the middle of some files, and a file that
     // cannot be read among the others.
-    QStringList paths;
-    for (int day = 1; day <= 24; ++day) {
-        const QString key = QStringLiteral("202602%1").arg(day, 2, 10, QLatin1Char('0'));
+    const QStringList paths = writeDays("202602", 1, 24, [](int day) {
         QList<QStringList> rows = mixedDay(day, 500);
         if (day % 5 == 0) {
             for (int r : {250, 251}) {
@@ -331,17 +321,10 @@ TEST_F(RangeStatisticsTest, ManyFilesReadTogetherGiveWhatOneByOneGives) {
             rows[250][DayField::Weight - 1] = QStringLiteral("tre");
             rows[251][DayField::Price - 1] = QStringLiteral("1,2,3");
         }
-        writeDay(key, rows);
-        paths.append(app.file("2026/" + key + ".txt"));
-    }
+        return rows;
+    });
     plat::ReadFault unreadable("20260213.txt");
-    const struct {
-        RangeCommand command;
-        bool firstLanding;
-    } cases[] = {{RangeCommand::Customer, false},
-                 {RangeCommand::Supplier, false},
-                 {RangeCommand::Supplier, true}};
-    for (const auto& c : cases) {
+    for (const ReaderCase& c : kReaderCases) {
         SCOPED_TRACE(testing::Message() << int(c.command) << " landing " << c.firstLanding);
         auto outcome = [&](bool together) {
             ReadOutcome o;
@@ -378,12 +361,8 @@ TEST_F(RangeStatisticsTest, ManyFilesReadTogetherGiveWhatOneByOneGives) {
 
 TEST_F(RangeStatisticsTest, ManySpeciesLinesMatchThePlainSteps) {
     // More lines than one slice of the threads that make them.
-    QStringList paths;
-    for (int day = 1; day <= 8; ++day) {
-        const QString key = QStringLiteral("202603%1").arg(day, 2, 10, QLatin1Char('0'));
-        writeDay(key, mixedDay(day, 2000));
-        paths.append(app.file("2026/" + key + ".txt"));
-    }
+    const QStringList paths =
+        writeDays("202603", 1, 8, [](int day) { return mixedDay(day, 2000); });
     QFile::remove(temp());
     StatisticsProblems problems;
     RangeReader reader(RangeCommand::Customer, false, temp());
