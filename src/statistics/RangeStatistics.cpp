@@ -97,7 +97,7 @@ void RangeRows::append(const RangeRows& other) {
 
 RangeReader::RangeReader(RangeCommand command, bool firstLanding, const QString& tempPath)
     : command_(command), landing_(firstLanding && command == RangeCommand::Supplier),
-      tempPath_(tempPath) {}
+      tempPath_(tempPath), foreign_(ForeignChar().at(0)) {}
 
 RangeReader::FilePart RangeReader::readFile(const QString& path) const {
     FilePart part;
@@ -116,12 +116,11 @@ RangeReader::FilePart RangeReader::readFile(const QString& path) const {
     work.reserve(text.size() / 4);
     const QList<QStringView> lines = plat::SplitLineViews(text);
     rows.rows.reserve(size_t(lines.size()));
-    const QChar foreign = ForeignChar().at(0);
     // A number as the work file writes it: the foreign decimal character
     // turned into the system's one.
     QString converted[2];
     auto systemNumber = [&](QStringView v, int slot) -> QStringView {
-        if (!v.contains(foreign)) return v;
+        if (!v.contains(foreign_)) return v;
         converted[slot] = ToSystemDecimal(v.toString());
         return converted[slot];
     };

@@ -114,6 +114,7 @@ private:
     RangeCommand command_;
     bool landing_;
     QString tempPath_;
+    QChar foreign_;       // the foreign decimal character, read once for every thread
     QStringList pending_; // work-file lines not yet written, a text per file
     bool read_ = false;
     RangeRows rows_;
