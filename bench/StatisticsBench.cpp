@@ -103,18 +103,35 @@ double awkSeconds(const QString& program, const QStringList& paths) {
     return t.nsecsElapsed() / 1e9;
 }
 
-// awk by supplier and species: kilograms and euros of the sales, credit
-// notes counted apart (the decimal comma read as a point).
-const QString kAwkBySupplierAndSpecies = QStringLiteral(
-    "$2 ~ /^Modificare/ {next} {w=$7; p=$8; sub(/,/,\".\",w); sub(/,/,\".\",p);"
-    " if (p ~ /^-/) {c++; next} k=$2 \"\\t\" $5; kg[k]+=w; eur[k]+=w*p; t[$2]+=w*p}"
-    " END {for (k in kg) print k, kg[k], eur[k]; for (s in t) print s, t[s]; print c}");
+// awk summing by the keys of a range command: the key (customer name, field
+// 3, or supplier, field 2) and species, and the key alone, as the species
+// and key lines do. As the command does, rows whose key or supplier begins
+// with "Modificare" (letter case ignored) are skipped, and credit notes
+// (price beginning with "-") are counted and summed as zero under their key
+// and species (the decimal comma read as a point).
+QString awkByKeyAndSpecies(int keyField) {
+    const QString k = QStringLiteral("$%1").arg(keyField);
+    return QStringLiteral("tolower(substr($2,1,10)) == \"modificare\" ||"
+                          " tolower(substr(%1,1,10)) == \"modificare\" {next}"
+                          " {w=$7; p=$8; sub(/,/,\".\",w); sub(/,/,\".\",p);"
+                          " if (p ~ /^-/) {c++; w=0; p=0}"
+                          " k=%1 \"\\t\" $5; kg[k]+=w; eur[k]+=w*p; t[%1]+=w*p}"
+                          " END {for (k in kg) print k, kg[k], eur[k]; for (s in t) print s, t[s];"
+                          " print c}")
+        .arg(k);
+}
 
-// awk by species and price, credit notes left out.
-const QString kAwkBySpeciesAndPrice =
-    QStringLiteral("$2 ~ /^Modificare/ {next} {w=$7; p=$8; sub(/,/,\".\",w); sub(/,/,\".\",p);"
-                   " if (p ~ /^-/) next; k=$5 \"\\t\" p; kg[k]+=w; kt+=w; et+=w*p}"
-                   " END {for (k in kg) print k, kg[k]; print kt, et}");
+// awk by species and price for the monthly statistics: rows whose supplier
+// begins with "Modificare" (letter case ignored) skipped, credit notes
+// (price below 0) left out of the sums and listed with their file and
+// fields 1 to 8, as the credit-note list holds them.
+const QString kAwkBySpeciesAndPrice = QStringLiteral(
+    "tolower(substr($2,1,10)) == \"modificare\" {next}"
+    " {w=$7; p=$8; sub(/,/,\".\",w); sub(/,/,\".\",p);"
+    " if (p < 0) {print \"Nota di Accredito in: \" FILENAME;"
+    " print $1 \"\\t\" $2 \"\\t\" $3 \"\\t\" $4 \"\\t\" $5 \"\\t\" $6 \"\\t\" w \"\\t\" p; next}"
+    " k=$5 \"\\t\" p; kg[k]+=w; kt+=w; et+=w*p}"
+    " END {for (k in kg) print k, kg[k]; print kt, et}");
 
 void prepare(benchmark::State& state, const Year& y) {
     resetProgramState();
@@ -141,15 +158,14 @@ void BM_RangeStatisticsYear(benchmark::State& state) {
         QFile::remove(temp);
         StatisticsProblems problems;
         RangeReader reader(command, false, temp);
-        for (const QString& path : paths)
-            reader.append(path, &problems);
+        reader.appendAll(paths, &problems);
         const RangeResult r = EvaluateReadRange(reader, command, true, true, &problems);
         benchmark::DoNotOptimize(r.lines.size());
         lines = int(r.lines.size());
         const double s = t.nsecsElapsed() / 1e9;
         state.SetIterationTime(s);
         ours += s;
-        theirs += awkSeconds(kAwkBySupplierAndSpecies, paths);
+        theirs += awkSeconds(awkByKeyAndSpecies(command == RangeCommand::Customer ? 3 : 2), paths);
     }
     state.counters["rows"] = double(kDays) * kRowsPerDay;
     state.counters["lines"] = lines;

@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
+#include "statistics/RangeStatistics.h"
 #include "store/RecordFields.h"
 #include "store/TableHelpers.h"
 
@@ -40,57 +41,101 @@ namespace {
 
 // A weight or price of a day file as the monthly work file writes it: a
 // decimal comma becomes a point when the text holds no point.
-QString pointText(QStringView text) {
-    return CommaToPointIfNoPoint(text.toString());
+QStringView pointText(QStringView text, QString& converted) {
+    if (text.contains(u'.')) return text;
+    const qsizetype at = text.indexOf(u',');
+    if (at < 0) return text;
+    converted = text.toString();
+    converted[at] = u'.';
+    return converted;
+}
+
+// A row of the work file: its three texts by id, its numbers as read.
+struct MonthRow {
+    int species = 0, kilos = 0, price = 0;
+    double w = 0, p = 0;
+};
+
+// What one day file gives: its rows (texts of its own, kept in the range
+// statistics' store of distinct texts), its work-file and credit-note
+// lines, and its problems.
+struct MonthFilePart {
+    bool read = false;
+    StatisticsProblems problems;
+    QString work, credit;
+    RangeRows texts;
+    std::vector<MonthRow> rows;
+};
+
+MonthFilePart readMonthFile(const QString& path) {
+    MonthFilePart part;
+    QString text;
+    part.read = ReadDayFileText(path, &text, &part.problems);
+    if (!part.read) return part;
+    const QString name = FileNameOfPath(path);
+    const QString newLine = Vals().NewLine;
+    QString& work = part.work;
+    QString& credit = part.credit;
+    work.reserve(text.size() / 8);
+    QStringView f[DayField::Price];
+    QString convertedWeight, convertedPrice;
+    const QList<QStringView> lines = plat::SplitLineViews(text);
+    part.rows.reserve(size_t(lines.size()));
+    int lineNumber = 0;
+    for (QStringView line : lines) {
+        ++lineNumber;
+        LineFieldViews(line, f, DayField::Price);
+        if (IsPlaceholderText(f[DayField::Supplier - 1])) continue;
+        const QStringView weight = pointText(f[DayField::Weight - 1], convertedWeight);
+        const QStringView price = pointText(f[DayField::Price - 1], convertedPrice);
+        MonthRow row;
+        const bool weightOk = ReadPointNumber(weight, &row.w);
+        const bool priceOk = ReadPointNumber(price, &row.p);
+        if (!part.problems.checkNumbers(name, lineNumber, weight, weightOk, price, priceOk))
+            continue;
+        if (row.p < 0) {
+            credit += QStringLiteral("Nota di Accredito in: ");
+            credit += path;
+            credit += newLine;
+            for (int i = 0; i < DayField::Weight - 1; ++i) {
+                credit += f[i];
+                credit += QLatin1Char('\t');
+            }
+            credit += weight;
+            credit += QLatin1Char('\t');
+            credit += price;
+            credit += newLine;
+        }
+        const QStringView species = f[DayField::Species - 1];
+        AppendWorkLine(work, {species, weight, price});
+        row.species = part.texts.id(species);
+        row.kilos = part.texts.id(weight);
+        row.price = part.texts.id(price);
+        part.rows.push_back(row);
+    }
+    return part;
+}
+
+// Adds the credit-note lines and the work-file lines to their files (the
+// credit-note list made even when it gets none). A failure is named in the
+// problems under the work file.
+bool appendMonthFiles(const QString& tempPath, const QString& creditPath, const QString& work,
+                      const QString& credit, StatisticsProblems* problems) {
+    QString error;
+    bool ok = plat::AppendWorkText(creditPath, credit, &error);
+    ok = plat::AppendWorkText(tempPath, work, &error) && ok;
+    if (!ok && problems) problems->addFile(tempPath, error);
+    return ok;
 }
 
 } // namespace
 
 bool AppendMonthDayFile(const QString& path, const QString& tempPath, const QString& creditPath,
                         StatisticsProblems* problems) {
-    QString text, error;
-    if (!plat::ReadTextFile(path, &text, &error)) {
-        if (problems) problems->addFile(path, error);
-        return false;
-    }
-    const QString name = FileNameOfPath(path);
-    QString temp, credit;
-    temp.reserve(text.size() / 8);
-    QStringView f[DayField::Price];
-    int lineNumber = 0;
-    for (QStringView line : plat::SplitLineViews(text)) {
-        ++lineNumber;
-        LineFieldViews(line, f, DayField::Price);
-        if (IsPlaceholderText(f[DayField::Supplier - 1])) continue;
-        const QString weight = pointText(f[DayField::Weight - 1]);
-        const QString price = pointText(f[DayField::Price - 1]);
-        double w = 0, p = 0;
-        const bool weightOk = ReadPointNumber(weight, &w);
-        const bool priceOk = ReadPointNumber(price, &p);
-        if (!weightOk && problems)
-            problems->addRow(name, lineNumber, QStringLiteral("peso"), weight);
-        if (!priceOk && problems)
-            problems->addRow(name, lineNumber, QStringLiteral("prezzo"), price);
-        if (!weightOk || !priceOk) continue;
-        if (p < 0) {
-            credit += QStringLiteral("Nota di Accredito in: ") + path + Vals().NewLine;
-            for (int i = 0; i < DayField::Weight - 1; ++i) {
-                credit += f[i];
-                credit += QLatin1Char('\t');
-            }
-            credit += weight + QLatin1Char('\t') + price + Vals().NewLine;
-        }
-        temp += f[DayField::Species - 1];
-        temp += QLatin1Char('\t');
-        temp += weight;
-        temp += QLatin1Char('\t');
-        temp += price;
-        temp += QLatin1String("\r\n");
-    }
-    bool ok = plat::AppendWorkText(creditPath, credit, &error);
-    ok = plat::AppendWorkText(tempPath, temp, &error) && ok;
-    if (!ok && problems) problems->addFile(tempPath, error);
-    return ok;
+    const MonthFilePart part = readMonthFile(path);
+    if (problems) problems->append(part.problems);
+    if (!part.read) return false;
+    return appendMonthFiles(tempPath, creditPath, part.work, part.credit, problems);
 }
 
 void DropCreditNoteRows(TextTable& totals) {
@@ -172,30 +217,138 @@ QStringList MonthlyTotalLines(const MonthlyTotals& totals, const QString& credit
     return lines;
 }
 
+namespace {
+
+// The rows of the work files of a month, as the steps over the table of the
+// work file would leave them: credit notes (price text beginning with "-")
+// dropped, the rest sorted by species and price as one text, neighbours of
+// equal species (case ignored) and equal price (as numbers) merged. Done on
+// ids of the texts, each distinct text collated and read once; the table of
+// the merged rows is small.
+TextTable monthlyTotalsTable(const RangeRows& texts, const std::vector<MonthRow>& all) {
+    TextTable table(4, 0);
+    if (all.empty()) {
+        table.appendRow({QStringLiteral("Nessuno"), QStringLiteral("niente"), QStringLiteral("0"),
+                         QStringLiteral("0")});
+        return table;
+    }
+    std::vector<MonthRow> rows;
+    rows.reserve(all.size());
+    for (const MonthRow& row : all)
+        if (!texts.text(row.price).startsWith(QLatin1Char('-'))) rows.push_back(row);
+    if (rows.empty()) {
+        table.appendRow({texts.text(all.back().species), QStringLiteral("0"), QStringLiteral("0")});
+        return table;
+    }
+    // The joined text of species and price, collated once per distinct pair.
+    CollatedTexts pairs;
+    QHash<qint64, int> pairOf;
+    std::vector<int> pairId(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const MonthRow& row = rows[i];
+        const qint64 key = (qint64(row.species) << 32) | qint64(row.price);
+        auto it = pairOf.constFind(key);
+        if (it == pairOf.constEnd())
+            it = pairOf.insert(key, pairs.add(texts.text(row.species) + QStringLiteral(" - ") +
+                                              texts.text(row.price)));
+        pairId[i] = it.value();
+    }
+    std::vector<int> order = rows.size() < 2 ? std::vector<int>{0} : pairs.stableOrder(pairId);
+    // The price of each distinct price text as the merge reads it.
+    std::vector<double> priceOf(size_t(texts.size()), 0);
+    std::vector<char> priceRead(size_t(texts.size()), 0);
+    auto priceValue = [&](int id) {
+        if (!priceRead[size_t(id)]) {
+            priceOf[size_t(id)] = plat::Val(texts.text(id));
+            priceRead[size_t(id)] = 1;
+        }
+        return priceOf[size_t(id)];
+    };
+    auto sameSpecies = [&](int a, int b) {
+        return a == b || plat::CompareText(texts.text(a), texts.text(b)) == 0;
+    };
+    for (size_t start = 0; start < order.size();) {
+        const MonthRow& top = rows[size_t(order[start])];
+        const double price = priceValue(top.price);
+        size_t end = start + 1;
+        while (end < order.size()) {
+            const MonthRow& next = rows[size_t(order[end])];
+            const bool samePair = pairId[size_t(order[end])] == pairId[size_t(order[start])];
+            if (!samePair &&
+                !(sameSpecies(next.species, top.species) && priceValue(next.price) == price))
+                break;
+            ++end;
+        }
+        QString kilos = texts.text(top.kilos);
+        if (end - start > 1) {
+            double sum = 0;
+            for (size_t i = start; i < end; ++i)
+                sum += plat::Val(texts.text(rows[size_t(order[i])].kilos));
+            kilos = WritePointNumber(sum);
+        }
+        table.appendRow({texts.text(top.species), kilos, texts.text(top.price), QString()});
+        start = end;
+    }
+    return table;
+}
+
+} // namespace
+
 MonthlyResult ComputeMonthlyTotals(const QString& yearFolder, const QStringList& files,
                                    bool completeList,
                                    const std::function<void(const QString&)>& progress) {
     MonthlyResult result;
     const QString tempPath = PeriodTotalsTempPath();
     const QString creditPath = CreditNoteListPath();
-    for (int i = 0; i < files.size(); ++i) {
-        const QString path = JoinPath(yearFolder, files[i]);
+    QFile::remove(plat::ResolvePath(tempPath));
+    QFile::remove(plat::ResolvePath(creditPath));
+    QStringList names, paths;
+    for (const QString& name : files) {
+        const QString path = JoinPath(yearFolder, name);
         if (!plat::FileExists(path)) continue;
-        if (progress) progress(QStringLiteral(" legge ") + files[i]);
-        AppendMonthDayFile(path, tempPath, creditPath, &result.problems);
+        names.append(name);
+        paths.append(path);
+    }
+    // The files are read several at a time and taken in their order.
+    std::vector<MonthFilePart> parts(size_t(paths.size()));
+    RunInParallel(int(paths.size()), [&](int i) { parts[size_t(i)] = readMonthFile(paths[i]); });
+    RangeRows texts;
+    std::vector<MonthRow> rows;
+    QStringList work, credit;
+    bool read = false;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        MonthFilePart& part = parts[i];
+        if (progress) progress(QStringLiteral(" legge ") + names[qsizetype(i)]);
+        result.problems.append(part.problems);
+        if (part.read) {
+            read = true;
+            work.append(std::move(part.work));
+            credit.append(std::move(part.credit));
+            const std::vector<int> ids = texts.idsOf(part.texts);
+            for (MonthRow row : part.rows) {
+                row.species = ids[size_t(row.species)];
+                row.kilos = ids[size_t(row.kilos)];
+                row.price = ids[size_t(row.price)];
+                rows.push_back(row);
+            }
+            part = MonthFilePart();
+        }
         if (progress) progress(QString::number(i));
     }
-    result.totals = ReadTempTotals(tempPath, 3);
-    if (progress) progress(QStringLiteral("%1 - righe lette").arg(result.totals.rowCount()));
-    for (const QStringList& row : result.totals.rows())
-        if (plat::Val(row.at(Price - 1)) > 0 && plat::Val(row.at(Kilos - 1)) != 0)
+    if (read)
+        appendMonthFiles(tempPath, creditPath, work.join(QString()), credit.join(QString()),
+                         &result.problems);
+    if (progress)
+        progress(QStringLiteral("%1 - righe lette").arg(std::max<size_t>(1, rows.size())));
+    for (const MonthRow& row : rows)
+        if (plat::Val(texts.text(row.price)) > 0 && plat::Val(texts.text(row.kilos)) != 0) {
             result.hasSales = true;
+            break;
+        }
     if (progress) progress(QStringLiteral("...toglie note i credito"));
-    DropCreditNoteRows(result.totals);
     if (progress) progress(QStringLiteral("...ordina"));
-    SortTotalsBy2Columns(result.totals, Species, Price);
     if (progress) progress(QStringLiteral("...Consolida"));
-    MergeEqualSpeciesAndPrice(result.totals);
+    result.totals = monthlyTotalsTable(texts, rows);
     if (completeList) {
         if (progress) progress(QStringLiteral("...Lista"));
         for (const QStringList& row : result.totals.rows())
@@ -203,8 +356,8 @@ MonthlyResult ComputeMonthlyTotals(const QString& yearFolder, const QStringList&
     }
     if (progress) progress(QStringLiteral("...risultati"));
     result.sums = SumMonthlyTotals(result.totals);
-    QFile credit(plat::ResolvePath(creditPath));
+    QFile creditFile(plat::ResolvePath(creditPath));
     result.lines +=
-        MonthlyTotalLines(result.sums, creditPath, credit.exists() && credit.size() > 0);
+        MonthlyTotalLines(result.sums, creditPath, creditFile.exists() && creditFile.size() > 0);
     return result;
 }

@@ -52,8 +52,12 @@ QString SpeciesTotalLine(const QStringList& row);
 QStringList MonthlyTotalLines(const MonthlyTotals& totals, const QString& creditPath,
                               bool creditNotesListed);
 
-// The computation over the chosen files of a month, from the work files to
-// the result lines. `progress` (may be empty) gets each caption.
+// The computation over the chosen files of a month, from the work files
+// (made afresh) to the result lines. The files are read several at a time;
+// the work files, the rows and the problems come out as reading them one
+// after the other gives them, and the totals as the steps above over the
+// work file read back give them. `progress` (may be empty) gets each
+// caption.
 struct MonthlyResult {
     TextTable totals;
     MonthlyTotals sums;

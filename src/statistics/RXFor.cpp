@@ -248,12 +248,14 @@ void RXFor::runCommand(RangeCommand command) {
     List2->clear();
     StatisticsProblems problems;
     RangeReader reader(command, Check3->isChecked(), tempPath);
+    QStringList paths;
     for (int i = range.first; i <= range.last; ++i) {
         const QString path = JoinPath(folder_, files[i]);
-        if (!plat::FileExists(path)) continue;
-        setWindowTitle(path + QStringLiteral(" letto"));
-        reader.append(path, &problems);
+        if (plat::FileExists(path)) paths.append(path);
     }
+    // The files are read several at a time; the caption names the last one.
+    if (!paths.isEmpty()) setWindowTitle(paths.last() + QStringLiteral(" letto"));
+    reader.appendAll(paths, &problems);
     setWindowTitle(QStringLiteral("%1 - righe lette").arg(qMax<qsizetype>(1, reader.rowCount())));
     const RangeResult result =
         EvaluateReadRange(reader, command, Check1->isChecked(), Check2->isChecked(), &problems);

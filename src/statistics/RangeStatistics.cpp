@@ -49,39 +49,86 @@ int RangeRows::id(QStringView text) {
     return ids_.insert(QStringView(texts_.last()), int(texts_.size() - 1)).value();
 }
 
+void RangeRows::setWeight(RangeRow& row, QStringView text) {
+    row.weightId = -1;
+    if (text.size() <= qsizetype(sizeof row.weightChars)) {
+        qsizetype i = 0;
+        for (; i < text.size() && text[i].unicode() < 0x100; ++i)
+            row.weightChars[i] = char(text[i].unicode());
+        if (i == text.size()) {
+            row.weightSize = qint8(i);
+            return;
+        }
+    }
+    row.weightSize = -1;
+    row.weightId = id(text);
+}
+
+void RangeRows::appendWeight(QString& out, const RangeRow& row) const {
+    if (row.weightSize < 0) {
+        out += text(row.weightId);
+        return;
+    }
+    const qsizetype at = out.size();
+    out.resize(at + row.weightSize);
+    QChar* dst = out.data() + at;
+    for (int i = 0; i < row.weightSize; ++i)
+        dst[i] = QChar(uchar(row.weightChars[i]));
+}
+
+std::vector<int> RangeRows::idsOf(const RangeRows& other) {
+    std::vector<int> ids(size_t(other.size()));
+    for (int i = 0; i < other.size(); ++i)
+        ids[size_t(i)] = id(other.text(i));
+    return ids;
+}
+
+void RangeRows::append(const RangeRows& other) {
+    const std::vector<int> ids = idsOf(other);
+    const size_t needed = rows.size() + other.rows.size();
+    if (needed > rows.capacity()) rows.reserve(std::max(needed, 2 * rows.capacity()));
+    for (RangeRow row : other.rows) {
+        row.key = ids[size_t(row.key)];
+        row.species = ids[size_t(row.species)];
+        if (row.weightId >= 0) row.weightId = ids[size_t(row.weightId)];
+        rows.push_back(row);
+    }
+}
+
 RangeReader::RangeReader(RangeCommand command, bool firstLanding, const QString& tempPath)
     : command_(command), landing_(firstLanding && command == RangeCommand::Supplier),
-      tempPath_(tempPath) {}
+      tempPath_(tempPath), foreign_(ForeignChar().at(0)) {}
 
-bool RangeReader::append(const QString& path, StatisticsProblems* problems) {
-    QString text, error;
-    if (!plat::ReadTextFile(path, &text, &error)) {
-        if (problems) problems->addFile(path, error);
-        return false;
-    }
+RangeReader::FilePart RangeReader::readFile(const QString& path) const {
+    FilePart part;
+    QString text;
+    part.read = ReadDayFileText(path, &text, &part.problems);
+    if (!part.read) return part;
     const int fields = landing_ ? DayField::FirstLanding : DayField::Price;
     const int keyField = landing_                             ? DayField::FirstLanding
                          : command_ == RangeCommand::Customer ? DayField::CustomerName
                                                               : DayField::Supplier;
     const QString name = FileNameOfPath(path);
     QStringView f[DayField::FirstLanding];
-    QString& temp = pending_;
-    read_ = true;
-    // Grown geometrically: a range of a year gathers tens of megabytes.
-    const qsizetype wanted = temp.size() + text.size() / 4;
-    if (wanted > temp.capacity()) temp.reserve(std::max(wanted, 2 * temp.capacity()));
-    int lineNumber = 0;
+    QString& work = part.work;
+    RangeRows& rows = part.rows;
+    // A work-file line is a fraction of its day-file line.
+    work.reserve(text.size() / 4);
     const QList<QStringView> lines = plat::SplitLineViews(text);
-    const size_t needed = rows_.rows.size() + size_t(lines.size());
-    if (needed > rows_.rows.capacity())
-        rows_.rows.reserve(std::max(needed, 2 * rows_.rows.capacity()));
-    const QChar foreign = ForeignChar().at(0);
+    rows.rows.reserve(size_t(lines.size()));
     // A number as the work file writes it: the foreign decimal character
-    // turned into the system's one (repeated texts shared).
-    auto numberId = [&](QStringView v) {
-        if (!v.contains(foreign)) return rows_.id(v);
-        return rows_.id(ToSystemDecimal(v.toString()));
+    // turned into the system's one.
+    QString converted[2];
+    auto systemNumber = [&](QStringView v, int slot) -> QStringView {
+        if (!v.contains(foreign_)) return v;
+        converted[slot] = ToSystemDecimal(v.toString());
+        return converted[slot];
     };
+    // Rows of one key and species follow each other often enough that the
+    // last ids are worth remembering before looking a text up.
+    QStringView lastKey, lastSpecies;
+    int lastKeyId = -1, lastSpeciesId = -1;
+    int lineNumber = 0;
     for (QStringView line : lines) {
         ++lineNumber;
         LineFieldViews(line, f, fields);
@@ -92,32 +139,65 @@ bool RangeReader::append(const QString& path, StatisticsProblems* problems) {
         const QStringView weight = f[DayField::Weight - 1], price = f[DayField::Price - 1];
         const bool weightOk = ReadDayFileNumber(weight, &row.w);
         const bool priceOk = ReadDayFileNumber(price, &row.p);
-        if (!weightOk && problems)
-            problems->addRow(name, lineNumber, QStringLiteral("peso"), weight.toString());
-        if (!priceOk && problems)
-            problems->addRow(name, lineNumber, QStringLiteral("prezzo"), price.toString());
-        if (!weightOk || !priceOk) continue;
-        row.key = rows_.id(key);
-        row.species = rows_.id(f[DayField::Species - 1]);
-        row.weight = numberId(weight);
-        row.price = numberId(price);
-        temp += rows_.text(row.key);
-        temp += QLatin1Char('\t');
-        temp += rows_.text(row.species);
-        temp += QLatin1Char('\t');
-        temp += rows_.text(row.weight);
-        temp += QLatin1Char('\t');
-        temp += rows_.text(row.price);
-        temp += QLatin1String("\r\n");
-        rows_.rows.push_back(row);
+        if (!part.problems.checkNumbers(name, lineNumber, weight, weightOk, price, priceOk))
+            continue;
+        const QStringView species = f[DayField::Species - 1];
+        if (lastKeyId < 0 || key != lastKey) {
+            lastKeyId = rows.id(key);
+            lastKey = key;
+        }
+        if (lastSpeciesId < 0 || species != lastSpecies) {
+            lastSpeciesId = rows.id(species);
+            lastSpecies = species;
+        }
+        row.key = lastKeyId;
+        row.species = lastSpeciesId;
+        const QStringView weightText = systemNumber(weight, 0);
+        const QStringView priceText = systemNumber(price, 1);
+        row.credit = priceText.startsWith(QLatin1Char('-'));
+        rows.setWeight(row, weightText);
+        AppendWorkLine(work, {key, species, weightText, priceText});
+        rows.rows.push_back(row);
     }
+    return part;
+}
+
+bool RangeReader::take(FilePart& part, StatisticsProblems* problems) {
+    if (problems) problems->append(part.problems);
+    if (!part.read) return false;
+    read_ = true;
+    pending_.append(std::move(part.work));
+    rows_.append(part.rows);
     return true;
+}
+
+bool RangeReader::append(const QString& path, StatisticsProblems* problems) {
+    FilePart part = readFile(path);
+    return take(part, problems);
+}
+
+bool RangeReader::appendAll(const QStringList& paths, StatisticsProblems* problems) {
+    std::vector<FilePart> parts(size_t(paths.size()));
+    RunInParallel(int(paths.size()), [&](int i) { parts[size_t(i)] = readFile(paths[i]); });
+    size_t count = rows_.rows.size();
+    for (const FilePart& part : parts)
+        count += part.rows.rows.size();
+    rows_.rows.reserve(count);
+    bool all = true;
+    for (FilePart& part : parts)
+        all = take(part, problems) && all;
+    return all;
 }
 
 bool RangeReader::writeWorkFile(StatisticsProblems* problems) {
     if (!read_) return true;
     QString error;
-    const bool written = plat::AppendWorkText(tempPath_, pending_, &error);
+    // One addition per day file read: the lines of a year are never copied
+    // into one text first. An empty addition still makes the file.
+    bool written = true;
+    for (qsizetype i = 0; i < pending_.size() && written; ++i)
+        if (i == 0 || !pending_[i].isEmpty())
+            written = plat::AppendWorkText(tempPath_, pending_[i], &error);
     pending_.clear();
     read_ = false;
     if (!written && problems) problems->addFile(tempPath_, error);
@@ -128,9 +208,11 @@ RangeRows RangeReader::takeRows() {
     RangeRows rows = std::move(rows_);
     rows_ = RangeRows();
     if (rows.rows.empty()) {
-        const int zero = rows.id(QStringLiteral("0"));
-        rows.rows.push_back({rows.id(QStringLiteral("Nessuno")), rows.id(QStringLiteral("niente")),
-                             zero, zero, 0, 0});
+        RangeRow row;
+        row.key = rows.id(QStringLiteral("Nessuno"));
+        row.species = rows.id(QStringLiteral("niente"));
+        rows.setWeight(row, u"0");
+        rows.rows.push_back(row);
     }
     return rows;
 }
@@ -170,13 +252,12 @@ RangeResult EvaluateRange(RangeRows table, RangeCommand command, bool keyLines, 
     RangeResult r;
     std::vector<RangeRow>& rows = table.rows;
     const size_t n = rows.size();
-    const int zero = table.id(QStringLiteral("0"));
     // Amounts as their cells hold them; credit notes counted and zeroed.
     std::vector<double> amounts(n);
     for (size_t i = 0; i < n; ++i) {
         RangeRow& row = rows[i];
-        if (table.text(row.price).startsWith(QLatin1Char('-'))) {
-            row.weight = row.price = zero;
+        if (row.credit) {
+            table.setWeight(row, u"0");
             row.w = row.p = 0;
             ++r.creditNotes;
         } else if (row.p > 0 && row.w != 0) {
@@ -191,7 +272,6 @@ RangeResult EvaluateRange(RangeRows table, RangeCommand command, bool keyLines, 
     CollatedTexts keys, species, pairs;
     std::vector<int> keyId(n), speciesId(n), pairId(n);
     std::vector<int> keyOfText(size_t(table.size()), -1), speciesOfText(size_t(table.size()), -1);
-    QHash<qint64, int> pairOf;
     for (size_t i = 0; i < n; ++i) {
         int& k = keyOfText[size_t(rows[i].key)];
         if (k < 0) k = keys.id(table.text(rows[i].key));
@@ -199,12 +279,29 @@ RangeResult EvaluateRange(RangeRows table, RangeCommand command, bool keyLines, 
         if (s < 0) s = species.id(table.text(rows[i].species));
         keyId[i] = k;
         speciesId[i] = s;
-        const qint64 pk = (qint64(rows[i].key) << 32) | qint64(rows[i].species);
-        auto it = pairOf.constFind(pk);
-        if (it == pairOf.constEnd())
-            it = pairOf.insert(pk, pairs.id(table.text(rows[i].key) + QStringLiteral(" - ") +
-                                            table.text(rows[i].species)));
-        pairId[i] = it.value();
+    }
+    // The pair of a row by its key and species: a table of every pair while
+    // that stays small (it does for customers and species of a market).
+    const size_t speciesCount = size_t(species.size());
+    const bool dense = size_t(keys.size()) * speciesCount <= (size_t(1) << 20);
+    std::vector<int> pairOfIds(dense ? size_t(keys.size()) * speciesCount : 0, -1);
+    QHash<qint64, int> pairOf;
+    for (size_t i = 0; i < n; ++i) {
+        // Each pair of key and species texts is a text of its own.
+        auto newPair = [&] {
+            return pairs.add(table.text(rows[i].key) + QStringLiteral(" - ") +
+                             table.text(rows[i].species));
+        };
+        if (dense) {
+            int& p = pairOfIds[size_t(keyId[i]) * speciesCount + size_t(speciesId[i])];
+            if (p < 0) p = newPair();
+            pairId[i] = p;
+        } else {
+            const qint64 pk = (qint64(keyId[i]) << 32) | qint64(speciesId[i]);
+            auto it = pairOf.constFind(pk);
+            if (it == pairOf.constEnd()) it = pairOf.insert(pk, newPair());
+            pairId[i] = it.value();
+        }
     }
     const std::vector<int> order = pairs.stableOrder(pairId);
 
@@ -215,51 +312,72 @@ RangeResult EvaluateRange(RangeRows table, RangeCommand command, bool keyLines, 
         double w, a;
         bool merged;
     };
-    std::vector<Out> groups;
-    groups.reserve(n);
+    std::vector<Out> runs;
     auto sameKey = [&](int a, int b) { return keys.same(keyId[size_t(a)], keyId[size_t(b)]); };
     auto sameSpecies = [&](int a, int b) {
         return species.same(speciesId[size_t(a)], speciesId[size_t(b)]);
     };
-    for (size_t p = 0; p < n;) {
-        const int first = order[p];
-        size_t end = p + 1;
-        if (command == RangeCommand::Supplier)
+    if (command == RangeCommand::Supplier) {
+        for (size_t p = 0; p < n;) {
+            const int first = order[p];
+            size_t end = p + 1;
             while (end < n && sameKey(order[end], first) && sameSpecies(order[end], first))
                 ++end;
-        if (end - p == 1) {
-            groups.push_back({first, rows[size_t(first)].w, amounts[size_t(first)], false});
-        } else {
-            const double w = mergedSum(p, end, [&](size_t q) { return rows[size_t(order[q])].w; });
-            const double a = mergedSum(p, end, [&](size_t q) { return amounts[size_t(order[q])]; });
-            groups.push_back({first, w, a, true});
+            if (end - p == 1) {
+                runs.push_back({first, rows[size_t(first)].w, amounts[size_t(first)], false});
+            } else {
+                const double w =
+                    mergedSum(p, end, [&](size_t q) { return rows[size_t(order[q])].w; });
+                const double a =
+                    mergedSum(p, end, [&](size_t q) { return amounts[size_t(order[q])]; });
+                runs.push_back({first, w, a, true});
+            }
+            p = end;
         }
-        p = end;
     }
+    const size_t groupCount = command == RangeCommand::Supplier ? runs.size() : n;
+    auto group = [&](size_t g) -> Out {
+        if (command == RangeCommand::Supplier) return runs[g];
+        const int row = order[g];
+        return {row, rows[size_t(row)].w, amounts[size_t(row)], false};
+    };
     if (speciesLines) {
-        r.lines.reserve(qsizetype(groups.size()) + 16);
-        // The key and species columns of a line, made once per pair.
-        std::vector<QString> columns(size_t(pairs.size()));
-        for (const Out& o : groups) {
-            const RangeRow& row = rows[size_t(o.row)];
-            QString& c = columns[size_t(pairId[size_t(o.row)])];
-            if (c.isNull())
-                c = PadCut(table.text(row.key), 30) + QLatin1Char(' ') +
-                    PadCut(table.text(row.species), 30) + QStringLiteral(" kg = ");
-            QString line;
-            line.reserve(c.size() + 48);
-            line += c;
-            if (o.merged)
-                AppendSystemNumber(line, o.w);
-            else
-                line += table.text(row.weight);
-            if (line.size() < 75) line.resize(75, QLatin1Char(' '));
-            line += QStringLiteral("  € = ");
-            AppendSystemNumber(line, o.a);
-            r.lines.append(std::move(line));
-        }
+        // Half a million lines are mostly fresh memory to fill: they are made
+        // in slices on several threads and joined in their order.
+        constexpr size_t kSlice = 8192;
+        const QChar decimal = plat::SystemDecimalChar();
+        const size_t slices = (groupCount + kSlice - 1) / kSlice;
+        std::vector<QStringList> made(slices);
+        RunInParallel(int(slices), [&](int slice) {
+            QStringList& out = made[size_t(slice)];
+            const size_t from = size_t(slice) * kSlice, to = std::min(groupCount, from + kSlice);
+            out.reserve(qsizetype(to - from));
+            LineBlocks blocks(out);
+            for (size_t g = from; g < to; ++g) {
+                const Out o = group(g);
+                const RangeRow& row = rows[size_t(o.row)];
+                QString& line = blocks.begin();
+                AppendPadCut(line, table.text(row.key), 30);
+                line += QLatin1Char(' ');
+                AppendPadCut(line, table.text(row.species), 30);
+                line += QLatin1String(" kg = ");
+                if (o.merged)
+                    AppendSystemNumber(line, o.w, decimal);
+                else
+                    table.appendWeight(line, row);
+                if (blocks.lineSize() < 75)
+                    line.resize(line.size() + 75 - blocks.lineSize(), QLatin1Char(' '));
+                line += QStringLiteral("  € = ");
+                AppendSystemNumber(line, o.a, decimal);
+                blocks.end();
+            }
+        });
+        r.lines.reserve(qsizetype(groupCount) + 16);
+        for (QStringList& lines : made)
+            r.lines.append(std::move(lines));
     }
-    for (const Out& o : groups) {
+    for (size_t g = 0; g < groupCount; ++g) {
+        const Out o = group(g);
         r.kilos += o.w;
         r.euros += o.a;
     }
@@ -277,13 +395,14 @@ RangeResult EvaluateRange(RangeRows table, RangeCommand command, bool keyLines, 
     }
     r.lines.append(QStringLiteral("  "));
     if (keyLines) {
-        for (size_t p = 0; p < groups.size();) {
+        for (size_t p = 0; p < groupCount;) {
+            const int first = group(p).row;
             size_t end = p + 1;
-            while (end < groups.size() && sameKey(groups[end].row, groups[p].row))
+            while (end < groupCount && sameKey(group(end).row, first))
                 ++end;
-            const double amount = mergedSum(p, end, [&](size_t q) { return groups[q].a; });
-            r.lines.append(RangeKeyLine({table.text(rows[size_t(groups[p].row)].key), QString(),
-                                         QString(), WriteSystemNumber(amount)}));
+            const double amount = mergedSum(p, end, [&](size_t q) { return group(q).a; });
+            r.lines.append(RangeKeyLine({table.text(rows[size_t(first)].key), QString(), QString(),
+                                         WriteSystemNumber(amount)}));
             p = end;
         }
     }
@@ -306,7 +425,11 @@ RangeResult EvaluateRange(const TextTable& totals, RangeCommand command, bool ke
     RangeRows rows;
     rows.rows.reserve(size_t(totals.rowCount()));
     for (const QStringList& t : totals.rows()) {
-        RangeRow row{rows.id(t.at(0)), rows.id(t.at(1)), rows.id(t.at(2)), rows.id(t.at(3)), 0, 0};
+        RangeRow row;
+        row.key = rows.id(t.at(0));
+        row.species = rows.id(t.at(1));
+        rows.setWeight(row, t.at(2));
+        row.credit = t.at(3).startsWith(QLatin1Char('-'));
         ReadSystemNumber(t.at(2), &row.w);
         ReadSystemNumber(t.at(3), &row.p);
         rows.rows.push_back(row);

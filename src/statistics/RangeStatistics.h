@@ -38,11 +38,16 @@ QString RangeFilePrefix(const QString& first, const QString& last, RangeCommand 
 bool AppendRangeDayFile(const QString& path, RangeCommand command, bool firstLanding,
                         const QString& tempPath, StatisticsProblems* problems);
 
-// The rows of the work file, their texts kept once each (by id) and their
-// numbers read.
+// The rows of the work file, their key and species texts kept once each (by
+// id) and their numbers read. The weight text, which a list line shows as it
+// stands, is kept in the row itself when it is short, as weights are.
 struct RangeRow {
-    int key = 0, species = 0, weight = 0, price = 0; // ids of texts
+    int key = 0, species = 0; // ids of texts
     double w = 0, p = 0;
+    bool credit = false;  // the price begins with "-"
+    qint8 weightSize = 0; // characters in `weightChars`, or -1: text `weightId`
+    char weightChars[15] = {};
+    int weightId = -1;
 };
 class RangeRows {
 public:
@@ -51,6 +56,15 @@ public:
     const QString& text(int id) const { return texts_[id]; }
     // How many texts are kept (ids run from 0 to size() - 1).
     int size() const { return int(texts_.size()); }
+    // Sets the weight text of a row.
+    void setWeight(RangeRow& row, QStringView text);
+    // Appends the weight text of a row to `out`.
+    void appendWeight(QString& out, const RangeRow& row) const;
+    // The ids here of the texts of `other`, by their ids there (texts not
+    // met before are added).
+    std::vector<int> idsOf(const RangeRows& other);
+    // Adds the rows of `other` after these, their texts taken over.
+    void append(const RangeRows& other);
     std::vector<RangeRow> rows;
 
 private:
@@ -61,14 +75,19 @@ private:
 
 // Reads the day files of a range as AppendRangeDayFile does and keeps the
 // rows, so that the evaluation need not read the work file back. The work
-// file's lines are gathered and added in one write: a year of day files
-// would otherwise rewrite the growing file once a day.
+// file's lines are gathered and added when the reading is done, one
+// addition per day file, so that writing them can go on beside the
+// evaluation.
 class RangeReader {
 public:
     RangeReader(RangeCommand command, bool firstLanding, const QString& tempPath);
     // Reads one day file; false, with the file named in the problems, when
     // it cannot be read.
     bool append(const QString& path, StatisticsProblems* problems);
+    // Reads the day files as append() one after the other would, several at
+    // a time: the rows, the work-file lines and the problems come out in
+    // the order of `paths`. False when a file could not be read.
+    bool appendAll(const QStringList& paths, StatisticsProblems* problems);
     // Adds the lines of the files read so far to the work file (created even
     // when they are none; untouched when no file was read). False, with the
     // work file named in the problems, when it cannot be written.
@@ -80,10 +99,23 @@ public:
     qsizetype rowCount() const { return qsizetype(rows_.rows.size()); }
 
 private:
+    // What one day file gives: its rows (texts of its own), its work-file
+    // lines and its problems.
+    struct FilePart {
+        bool read = false;
+        StatisticsProblems problems;
+        QString work;
+        RangeRows rows;
+    };
+
+    FilePart readFile(const QString& path) const;
+    bool take(FilePart& part, StatisticsProblems* problems);
+
     RangeCommand command_;
     bool landing_;
     QString tempPath_;
-    QString pending_; // work-file lines not yet written
+    QChar foreign_;       // the foreign decimal character, read once for every thread
+    QStringList pending_; // work-file lines not yet written, a text per file
     bool read_ = false;
     RangeRows rows_;
 };

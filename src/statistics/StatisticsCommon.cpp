@@ -10,6 +10,7 @@
 #include "platform/Paths.h"
 #include "platform/Printers.h"
 #include "platform/TextFile.h"
+#include "platform/TextParts.h"
 #include "platform/Vb.h"
 #include "store/TableHelpers.h"
 
@@ -20,14 +21,26 @@
 #include <QHash>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <string_view>
+#include <thread>
 
 QString PadCut(const QString& text, int width) {
     if (text.size() >= width) return text.left(width);
     return text + QString(width - text.size(), QLatin1Char(' '));
+}
+
+void AppendPadCut(QString& out, const QString& text, int width) {
+    if (text.size() >= width) {
+        out += QStringView(text).left(width);
+        return;
+    }
+    out += text;
+    out.resize(out.size() + width - text.size(), QLatin1Char(' '));
 }
 
 QFont StatisticsListFont(double points) {
@@ -64,6 +77,45 @@ bool ReadPointNumber(const QString& text, double* value) {
     if (!digits) return false;
     *value = plat::Val(t);
     return true;
+}
+
+bool ReadPointNumber(QStringView text, double* value) {
+    // Plain numbers, which day files hold, are read here without a copy of
+    // their text; anything else as the text reader reads it.
+    const QStringView t = text.trimmed();
+    char buffer[64];
+    const qsizetype n = t.size();
+    if (n > 0 && n < qsizetype(sizeof buffer)) {
+        size_t k = 0;
+        qsizetype i = 0;
+        if (t[0] == QLatin1Char('-') || t[0] == QLatin1Char('+')) {
+            if (t[0] == QLatin1Char('-')) buffer[k++] = '-';
+            i = 1;
+        }
+        bool digits = false, point = false, plain = true;
+        for (; i < n && plain; ++i) {
+            const char16_t c = t[i].unicode();
+            if (c >= u'0' && c <= u'9') {
+                buffer[k++] = char(c);
+                digits = true;
+            } else if (c == u'.' && !point) {
+                buffer[k++] = '.';
+                point = true;
+            } else {
+                plain = false;
+            }
+        }
+        if (plain) {
+            if (!digits) return false;
+            double v = 0;
+            const auto read = std::from_chars(buffer, buffer + k, v);
+            if (read.ec == std::errc() && read.ptr == buffer + k) {
+                *value = v;
+                return true;
+            }
+        }
+    }
+    return ReadPointNumber(t.toString(), value);
 }
 
 QString WritePointNumber(double value) {
@@ -103,6 +155,10 @@ double CellValue(double value) {
 }
 
 void AppendSystemNumber(QString& out, double value) {
+    AppendSystemNumber(out, value, plat::SystemDecimalChar());
+}
+
+void AppendSystemNumber(QString& out, double value, QChar decimal) {
     if (value == 0) value = 0; // the general writer has no "-0"
     long long micros = 0;
     // Below 0.0001 the general writer turns to an exponent.
@@ -124,7 +180,6 @@ void AppendSystemNumber(QString& out, double value) {
             rest /= 10;
         } while (rest != 0);
         if (micros < 0) *--p = '-';
-        const QChar decimal = plat::SystemDecimalChar();
         const qsizetype at = out.size();
         out.resize(at + qsizetype(end - p));
         QChar* dst = out.data() + at;
@@ -138,10 +193,11 @@ void AppendSystemNumber(QString& out, double value) {
     const std::string_view text(buffer, size_t(written.ptr - buffer));
     // Exponents, infinities and NaN take the general writer's spelling.
     if (written.ec != std::errc() || text.find_first_of("eEni") != std::string_view::npos) {
-        out += WriteSystemNumber(value);
+        QString text = WriteSystemNumber(value);
+        text.replace(plat::SystemDecimalChar(), decimal);
+        out += text;
         return;
     }
-    const QChar decimal = plat::SystemDecimalChar();
     const qsizetype at = out.size();
     out.resize(at + qsizetype(text.size()));
     QChar* dst = out.data() + at;
@@ -184,6 +240,13 @@ void StatisticsProblems::addRow(const QString& where, int row, const QString& fi
                       .arg(where)
                       .arg(row)
                       .arg(field, text));
+}
+
+bool StatisticsProblems::checkNumbers(const QString& where, int row, QStringView weight,
+                                      bool weightOk, QStringView price, bool priceOk) {
+    if (!weightOk) addRow(where, row, QStringLiteral("peso"), weight.toString());
+    if (!priceOk) addRow(where, row, QStringLiteral("prezzo"), price.toString());
+    return weightOk && priceOk;
 }
 
 void StatisticsProblems::addFile(const QString& path, const QString& error) {
@@ -267,14 +330,28 @@ FileRange ChooseFileRange(const QStringList& names, qint64 from, qint64 to) {
     return r;
 }
 
+bool ReadDayFileText(const QString& path, QString* text, StatisticsProblems* problems) {
+    QString error;
+    if (plat::ReadTextFile(path, text, &error)) return true;
+    if (problems) problems->addFile(path, error);
+    return false;
+}
+
+void AppendWorkLine(QString& out, std::initializer_list<QStringView> fields) {
+    bool first = true;
+    for (QStringView field : fields) {
+        if (!first) out += QLatin1Char('\t');
+        out += field;
+        first = false;
+    }
+    out += QLatin1String("\r\n");
+}
+
 bool ReadDayFileRows(const QString& path, int fields, std::vector<QStringList>* rows,
                      StatisticsProblems* problems) {
     rows->clear();
-    QString text, error;
-    if (!plat::ReadTextFile(path, &text, &error)) {
-        if (problems) problems->addFile(path, error);
-        return false;
-    }
+    QString text;
+    if (!ReadDayFileText(path, &text, problems)) return false;
     const QList<QStringView> lines = plat::SplitLineViews(text);
     rows->reserve(size_t(lines.size()));
     for (QStringView line : lines)
@@ -349,6 +426,62 @@ bool IsPlaceholderText(QStringView field) {
     return field.left(10).compare(QLatin1String("Modificare"), Qt::CaseInsensitive) == 0;
 }
 
+void RunInParallel(int count, const std::function<void(int)>& work) {
+    if (count <= 0) return;
+    const int threads = std::min(count, std::max(1, int(std::thread::hardware_concurrency())));
+    if (threads == 1) {
+        for (int i = 0; i < count; ++i)
+            work(i);
+        return;
+    }
+    std::atomic<int> next{0};
+    auto run = [&] {
+        for (int i = next++; i < count; i = next++)
+            work(i);
+    };
+    std::vector<std::thread> pool;
+    pool.reserve(size_t(threads - 1));
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(run);
+    run();
+    for (std::thread& t : pool)
+        t.join();
+}
+
+namespace {
+
+// Characters of a block of lines; a line longer than what is left of a
+// block grows the block (only blocks handed out must not move).
+constexpr qsizetype kLineBlockSize = 16384;
+
+} // namespace
+
+QString& LineBlocks::begin() {
+    if (block_.size() > kLineBlockSize - 512) flush();
+    if (block_.capacity() == 0) block_.reserve(kLineBlockSize);
+    start_ = block_.size();
+    return block_;
+}
+
+void LineBlocks::end() {
+    ends_.push_back(block_.size());
+    start_ = block_.size();
+}
+
+void LineBlocks::flush() {
+    if (ends_.empty()) return;
+    out_.reserve(out_.size() + qsizetype(ends_.size()));
+    plat::TextParts parts(block_);
+    qsizetype from = 0;
+    for (qsizetype to : ends_) {
+        out_.append(parts.part(QStringView(block_).mid(from, to - from)));
+        from = to;
+    }
+    ends_.clear();
+    block_ = QString();
+    start_ = 0;
+}
+
 QString StatisticsFolder() {
     QString folder = JoinPath(Paths().AppFolder, QStringLiteral("Statistiche"));
     if (!plat::FolderExists(folder)) QDir().mkpath(plat::ResolvePath(folder));
@@ -412,11 +545,30 @@ int CollatedTexts::id(const QString& text) {
     return ids_.insert(text, int(keys_.size() - 1)).value();
 }
 
+int CollatedTexts::add(const QString& text) {
+    keys_.push_back(plat::TextSortKeyBytes(text));
+    return int(keys_.size() - 1);
+}
+
 std::vector<int> CollatedTexts::stableOrder(const std::vector<int>& rowIds) const {
+    // The keys' bytes compared in place; equal keys keep their ids' order.
+    struct Key {
+        const char* data;
+        qsizetype size;
+        int id;
+    };
+    std::vector<Key> sorted(keys_.size());
+    for (size_t i = 0; i < keys_.size(); ++i)
+        sorted[i] = {keys_[i].constData(), keys_[i].size(), int(i)};
+    std::sort(sorted.begin(), sorted.end(), [](const Key& a, const Key& b) {
+        const int c = std::memcmp(a.data, b.data, size_t(std::min(a.size, b.size)));
+        if (c != 0) return c < 0;
+        if (a.size != b.size) return a.size < b.size;
+        return a.id < b.id;
+    });
     std::vector<int> byKey(keys_.size());
-    std::iota(byKey.begin(), byKey.end(), 0);
-    std::stable_sort(byKey.begin(), byKey.end(),
-                     [&](int a, int b) { return keys_[size_t(a)] < keys_[size_t(b)]; });
+    for (size_t i = 0; i < sorted.size(); ++i)
+        byKey[i] = sorted[i].id;
     // Texts that collate equal share a rank, so their rows keep their order.
     std::vector<int> rank(keys_.size());
     for (size_t i = 0; i < byKey.size(); ++i) {

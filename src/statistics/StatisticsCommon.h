@@ -19,11 +19,14 @@
 #include <QHash>
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 // The text padded with blanks, or cut on the right, to exactly `width`
 // characters.
 QString PadCut(const QString& text, int width);
+// Appends PadCut(text, width) to `out`.
+void AppendPadCut(QString& out, const QString& text, int width);
 
 // The fixed-pitch font of the statistics lists (Courier New, or its metric
 // twin) at the given size.
@@ -38,6 +41,7 @@ bool ReadDayNumber(const QString& text, double* value);
 // A number written with "." as the decimal point (the monthly totals' texts).
 // False for a text that is not one.
 bool ReadPointNumber(const QString& text, double* value);
+bool ReadPointNumber(QStringView text, double* value);
 // The shortest text of a number with at most 15 significant digits and "."
 // as the decimal point.
 QString WritePointNumber(double value);
@@ -45,6 +49,8 @@ QString WritePointNumber(double value);
 // text: up to 15 significant digits, the system's decimal character) to
 // `out`, without making a string of its own for the usual plain numbers.
 void AppendSystemNumber(QString& out, double value);
+// The same with the system's decimal character given (read once for many).
+void AppendSystemNumber(QString& out, double value, QChar decimal);
 // The value of a number once written as that text and read back: what a
 // table cell holds after a sum or a product is written into it.
 double CellValue(double value);
@@ -63,6 +69,10 @@ class StatisticsProblems {
 public:
     void addRow(const QString& where, int row, const QString& field, const QString& text);
     void addFile(const QString& path, const QString& error);
+    // Names the weight and the price of a row that are not numbers (by
+    // their `ok` flags); true when both are numbers.
+    bool checkNumbers(const QString& where, int row, QStringView weight, bool weightOk,
+                      QStringView price, bool priceOk);
     void append(const StatisticsProblems& other) { lines_ += other.lines_; }
     bool isEmpty() const { return lines_.isEmpty(); }
     const QStringList& lines() const { return lines_; }
@@ -110,6 +120,13 @@ FileRange ChooseFileRange(const QStringList& names, qint64 from, qint64 to);
 bool ReadDayFileRows(const QString& path, int fields, std::vector<QStringList>* rows,
                      StatisticsProblems* problems);
 
+// The text of a day file. False, with the file named in the problems, when
+// it cannot be read.
+bool ReadDayFileText(const QString& path, QString* text, StatisticsProblems* problems);
+
+// Adds a line of a work file: the fields joined by TAB, then CR LF.
+void AppendWorkLine(QString& out, std::initializer_list<QStringView> fields);
+
 // The first `count` fields of a day-file line as views into it, taken as
 // PopField takes them (blanks around a field dropped, except in a line's last
 // field; missing fields empty).
@@ -127,6 +144,39 @@ bool ReadDayFileNumber(QStringView text, double* value);
 // True for the placeholder row of a day without sales (its key field begins
 // with "Modificare").
 bool IsPlaceholderText(QStringView field);
+
+// ---- reading many files -----------------------------------------------------
+
+// Runs work(0) .. work(count - 1), each once, on as many threads as the
+// machine has cores (at most `count`). Each call must touch only what
+// belongs to its own index; results gathered by index keep the order of the
+// indexes whatever the order the calls ran in.
+void RunInParallel(int count, const std::function<void(int)>& work);
+
+// Builds lines into blocks of a few thousand characters and hands each line
+// out as a part of its block (plat::TextParts): half a million result lines
+// cost a few hundred allocations instead of one each.
+class LineBlocks {
+public:
+    explicit LineBlocks(QStringList& out) : out_(out) {}
+    ~LineBlocks() { flush(); }
+    LineBlocks(const LineBlocks&) = delete;
+    LineBlocks& operator=(const LineBlocks&) = delete;
+    // The text the next line is appended to; the line begins at its size.
+    QString& begin();
+    // The characters appended since begin() make one line.
+    void end();
+    // How many characters the current line has so far.
+    qsizetype lineSize() const { return block_.size() - start_; }
+    // Hands out the lines still held in the current block.
+    void flush();
+
+private:
+    QStringList& out_;
+    QString block_;
+    std::vector<qsizetype> ends_;
+    qsizetype start_ = 0;
+};
 
 // ---- saving -----------------------------------------------------------------
 
@@ -162,6 +212,8 @@ class CollatedTexts {
 public:
     // The id of the text (a new one for a text not met before).
     int id(const QString& text);
+    // The id of a text the caller knows to be new (not looked up).
+    int add(const QString& text);
     const QByteArray& key(int id) const { return keys_[size_t(id)]; }
     int size() const { return int(keys_.size()); }
     // True when the two texts compare equal (case ignored).

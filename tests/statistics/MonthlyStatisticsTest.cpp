@@ -7,6 +7,8 @@
 #include "core/Files.h"
 #include "statistics/MonthlyStatistics.h"
 
+#include "platform/TextFile.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,6 +100,86 @@ TEST_F(MonthlyStatisticsTest, NoFileReadAndOnlyCreditNotes) {
     EXPECT_EQ(credits.totals.row(1), QStringList({"SPIGOLA", "0", "0", ""}));
     EXPECT_EQ(credits.lines.mid(1, 2), QStringList({"totale kg = 0,00", "totale € = 0,00"}));
     EXPECT_EQ(credits.lines.size(), 7); // the credit-note list is named
+}
+
+// Day rows for a month: species that differ in letter case only, prices
+// written with either decimal character and with or without a trailing
+// zero, credit notes, placeholder rows and weights that are no numbers.
+QList<QStringList> monthDay(int day) {
+    const QStringList species{"ORATA", "orata", "SPIGOLA", "Seppia", "SEPPIA", "ALICI"};
+    const QStringList weights{"2,5", "1.25", "0,3", "10", "7,125", "0,1"};
+    const QStringList prices{"12,5", "12.50", "9,9", "-12,5", "4", "4,0", "0,1", "-3"};
+    QList<QStringList> rows;
+    TextPicker pick(2246822519u * unsigned(day + 3));
+    for (int i = 1; i <= 300; ++i) {
+        const QString supplier =
+            i % 97 == 0 ? QStringLiteral("Modificare questa riga...") : QStringLiteral("Rossi");
+        QString weight = pick(weights);
+        if (i % 113 == 0) weight = QStringLiteral("tre");
+        rows.append(SaleRow(i, supplier, "Bar", "1", pick(species), weight, pick(prices)));
+    }
+    return rows;
+}
+
+TEST_F(MonthlyStatisticsTest, FilesReadTogetherGiveWhatTheStepsOneByOneGive) {
+    QStringList names;
+    for (const QString& path : writeDays("202604", 2, 27, monthDay))
+        names.append(FileNameOfPath(path));
+    plat::ReadFault unreadable("20260410.txt");
+
+    // The steps one after the other: each day file added to the two work
+    // files, the work file read back, credit notes dropped, sorted, merged.
+    StatisticsProblems stepProblems;
+    for (const QString& name : names)
+        AppendMonthDayFile(app.file("2026/" + name), temp(), credit(), &stepProblems);
+    const QByteArray stepWork = app.read("zzzztemp.txt"), stepCredit = app.read("ZZZ_NA.txt");
+    TextTable steps = ReadTempTotals(temp(), 3);
+    DropCreditNoteRows(steps);
+    SortTotalsBy2Columns(steps, 1, 3);
+    MergeEqualSpeciesAndPrice(steps);
+
+    const MonthlyResult r = ComputeMonthlyTotals(yearFolder("2026"), names, true);
+    EXPECT_EQ(r.totals.rows(), steps.rows());
+    EXPECT_EQ(r.problems.lines(), stepProblems.lines());
+    EXPECT_TRUE(r.problems.lines().first().startsWith("20260402.txt riga 113: peso"));
+    EXPECT_EQ(app.read("zzzztemp.txt"), stepWork);
+    EXPECT_EQ(app.read("ZZZ_NA.txt"), stepCredit);
+    const MonthlyTotals sums = SumMonthlyTotals(steps);
+    EXPECT_EQ(r.sums.kilos, sums.kilos);
+    EXPECT_EQ(r.sums.euros, sums.euros);
+    EXPECT_TRUE(r.hasSales);
+}
+
+TEST(MonthlyStatistics, NumberViewsReadAsTheirTexts) {
+    const char16_t arabicOne[] = {0x0661, 0};
+    const QString texts[] = {"12.5",
+                             " 12.50 ",
+                             "-0",
+                             "+3",
+                             ".5",
+                             "5.",
+                             "-.25",
+                             "1.2.3",
+                             "",
+                             "-",
+                             ".",
+                             "1e5",
+                             "12,5",
+                             "0012.50",
+                             "3 4",
+                             "+-3",
+                             "99999999999999999999999999999999999999.5",
+                             QString(70, '7'),
+                             QString::fromUtf16(arabicOne)};
+    for (const QString& text : texts) {
+        double fromText = -1, fromView = -1;
+        const bool textOk = ReadPointNumber(text, &fromText);
+        const bool viewOk = ReadPointNumber(QStringView(text), &fromView);
+        EXPECT_EQ(viewOk, textOk) << text.toStdString();
+        if (textOk) {
+            EXPECT_EQ(fromView, fromText) << text.toStdString();
+        }
+    }
 }
 
 TEST(MonthlyStatistics, MergeNeedsEqualSpeciesAndPriceAsNumbers) {

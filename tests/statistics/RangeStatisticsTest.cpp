@@ -252,7 +252,7 @@ PlainRange plainRange(const QStringList& paths, RangeCommand command, bool first
 // letter case or accents, keys one of which begins another, weights and
 // prices whose products and sums do not come out round in binary, both
 // decimal characters, credit notes and placeholder rows.
-QList<QStringList> mixedDay(int day) {
+QList<QStringList> mixedDay(int day, int count = 40) {
     const QStringList suppliers{"Rossi",
                                 "rossi",
                                 "Rossi Pesca",
@@ -266,32 +266,24 @@ QList<QStringList> mixedDay(int day) {
     const QStringList weights{"0,1", "0,2", "2,35", "1.7", "18,64", "0,7", "3", "12,125"};
     const QStringList prices{"3,3", "4,50", "12,5", "-3,5", "0,1", "7.15", "9,99", "-12"};
     QList<QStringList> rows;
-    unsigned seed = 2654435761u * unsigned(day + 1);
-    auto next = [&](qsizetype n) {
-        seed = seed * 1103515245u + 12345u;
-        return int((seed >> 8) % unsigned(n));
-    };
-    for (int i = 1; i <= 40; ++i)
-        rows.append(SaleRow(i, suppliers[next(suppliers.size())], customers[next(customers.size())],
-                            "00001", species[next(species.size())], weights[next(weights.size())],
-                            prices[next(prices.size())], landings[next(landings.size())]));
+    TextPicker pick(2654435761u * unsigned(day + 1));
+    for (int i = 1; i <= count; ++i)
+        rows.append(SaleRow(i, pick(suppliers), pick(customers), "00001", pick(species),
+                            pick(weights), pick(prices), pick(landings)));
     return rows;
 }
 
+// The keys of the reader: customer, supplier, first landing.
+const struct ReaderCase {
+    RangeCommand command;
+    bool firstLanding;
+} kReaderCases[] = {{RangeCommand::Customer, false},
+                    {RangeCommand::Supplier, false},
+                    {RangeCommand::Supplier, true}};
+
 TEST_F(RangeStatisticsTest, ReaderAndEvaluationMatchThePlainSteps) {
-    QStringList paths;
-    for (int day = 5; day <= 9; ++day) {
-        const QString key = QStringLiteral("202601%1").arg(day, 2, 10, QLatin1Char('0'));
-        writeDay(key, mixedDay(day));
-        paths.append(app.file("2026/" + key + ".txt"));
-    }
-    const struct {
-        RangeCommand command;
-        bool firstLanding;
-    } cases[] = {{RangeCommand::Customer, false},
-                 {RangeCommand::Supplier, false},
-                 {RangeCommand::Supplier, true}};
-    for (const auto& c : cases) {
+    const QStringList paths = writeDays("202601", 5, 9, [](int day) { return mixedDay(day); });
+    for (const ReaderCase& c : kReaderCases) {
         SCOPED_TRACE(testing::Message() << int(c.command) << " landing " << c.firstLanding);
         QFile::remove(temp());
         StatisticsProblems problems;
@@ -305,6 +297,83 @@ TEST_F(RangeStatisticsTest, ReaderAndEvaluationMatchThePlainSteps) {
         EXPECT_EQ(app.read("zzzztemp.txt"), Cp1252(plain.workFile));
         EXPECT_EQ(fast.lines, plain.lines);
     }
+}
+
+// What a reader gives: the rows' result, the work file and the problems.
+struct ReadOutcome {
+    bool allRead = true;
+    QStringList lines;
+    QByteArray workFile;
+    QStringList problems;
+};
+
+TEST_F(RangeStatisticsTest, ManyFilesReadTogetherGiveWhatOneByOneGives) {
+    // Enough days that the rows make several slices of species lines; rows
+    // that are no numbers in the middle of some files, and a file that
+    // cannot be read among the others.
+    const QStringList paths = writeDays("202602", 1, 24, [](int day) {
+        QList<QStringList> rows = mixedDay(day, 500);
+        if (day % 5 == 0) {
+            for (int r : {250, 251}) {
+                rows[r][DayField::Supplier - 1] = QStringLiteral("Rossi");
+                rows[r][DayField::CustomerName - 1] = QStringLiteral("Bar Sole");
+            }
+            rows[250][DayField::Weight - 1] = QStringLiteral("tre");
+            rows[251][DayField::Price - 1] = QStringLiteral("1,2,3");
+        }
+        return rows;
+    });
+    plat::ReadFault unreadable("20260213.txt");
+    for (const ReaderCase& c : kReaderCases) {
+        SCOPED_TRACE(testing::Message() << int(c.command) << " landing " << c.firstLanding);
+        auto outcome = [&](bool together) {
+            ReadOutcome o;
+            QFile::remove(temp());
+            StatisticsProblems problems;
+            RangeReader reader(c.command, c.firstLanding, temp());
+            if (together) {
+                o.allRead = reader.appendAll(paths, &problems);
+            } else {
+                for (const QString& path : paths)
+                    o.allRead = reader.append(path, &problems) && o.allRead;
+            }
+            EXPECT_TRUE(reader.writeWorkFile(&problems));
+            o.lines = EvaluateRange(reader.takeRows(), c.command, true, true).lines;
+            o.workFile = app.read("zzzztemp.txt");
+            o.problems = problems.lines();
+            return o;
+        };
+        const ReadOutcome one = outcome(false), together = outcome(true);
+        EXPECT_FALSE(together.allRead);
+        EXPECT_EQ(together.allRead, one.allRead);
+        EXPECT_EQ(together.problems, one.problems);
+        EXPECT_EQ(together.workFile, one.workFile);
+        EXPECT_EQ(together.lines, one.lines);
+        // The problems name each file and row, in the order of the files.
+        ASSERT_EQ(one.problems.size(), 1 + 4 * 2);
+        EXPECT_EQ(one.problems[0], "20260205.txt riga 251: peso \"tre\" non è un numero");
+        EXPECT_EQ(one.problems[1], "20260205.txt riga 252: prezzo \"1,2,3\" non è un numero");
+        EXPECT_TRUE(one.problems[4].startsWith(paths[12] + ": non leggibile"))
+            << one.problems[4].toStdString();
+        EXPECT_TRUE(one.problems[5].startsWith("20260215.txt riga 251"));
+    }
+}
+
+TEST_F(RangeStatisticsTest, ManySpeciesLinesMatchThePlainSteps) {
+    // More lines than one slice of the threads that make them.
+    const QStringList paths =
+        writeDays("202603", 1, 8, [](int day) { return mixedDay(day, 2000); });
+    QFile::remove(temp());
+    StatisticsProblems problems;
+    RangeReader reader(RangeCommand::Customer, false, temp());
+    EXPECT_TRUE(reader.appendAll(paths, &problems));
+    const RangeResult fast =
+        EvaluateReadRange(reader, RangeCommand::Customer, true, true, &problems);
+    EXPECT_TRUE(problems.isEmpty()) << problems.message().toStdString();
+    const PlainRange plain = plainRange(paths, RangeCommand::Customer, false);
+    EXPECT_GT(fast.lines.size(), 10000);
+    EXPECT_EQ(fast.lines, plain.lines);
+    EXPECT_EQ(app.read("zzzztemp.txt"), Cp1252(plain.workFile));
 }
 
 TEST_F(RangeStatisticsTest, AWorkFileThatCannotBeWrittenIsReported) {

@@ -33,6 +33,19 @@ inline QStringList SaleRow(int number, const QString& supplier, const QString& c
     return row;
 }
 
+// Picks texts from lists by a repeatable sequence of pseudo-random numbers.
+class TextPicker {
+public:
+    explicit TextPicker(unsigned seed) : seed_(seed) {}
+    const QString& operator()(const QStringList& texts) {
+        seed_ = seed_ * 1103515245u + 12345u;
+        return texts[qsizetype((seed_ >> 8) % unsigned(texts.size()))];
+    }
+
+private:
+    unsigned seed_;
+};
+
 inline TextTable DayBookOf(const QList<QStringList>& rows) {
     TextTable t(DayField::Count, 0);
     for (const QStringList& r : rows)
@@ -59,4 +72,16 @@ protected:
         app.write(key.left(4) + QLatin1Char('/') + key + extension, DayFileBytes(rows));
     }
     QString yearFolder(const QString& year) const { return app.file(year); }
+    // Writes the day files of the days `first` to `last` of a month
+    // ("yyyymm"), each with the rows `rowsOf` gives for its day; their paths.
+    template <class RowsOf>
+    QStringList writeDays(const QString& month, int first, int last, RowsOf rowsOf) {
+        QStringList paths;
+        for (int day = first; day <= last; ++day) {
+            const QString key = month + QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0'));
+            writeDay(key, rowsOf(day));
+            paths.append(app.file(key.left(4) + QLatin1Char('/') + key + QStringLiteral(".txt")));
+        }
+        return paths;
+    }
 };
