@@ -289,6 +289,50 @@ TEST(GroupTable, ASumCellThatIsNoNumberLeavesTheTableUnchanged) {
     EXPECT_EQ(lone.row(2), QStringList({"b", "1", "n/d"}));
 }
 
+// The cell told is the first that is no number in the new order, not in
+// the order the rows had.
+TEST(GroupTable, TheBadCellToldIsTheFirstInTheNewOrder) {
+    TextTable t = makeTable(
+        {{"b", "1", "x", "1"}, {"b", "1", "1", "1"}, {"a", "1", "1", "1"}, {"a", "1", "2", "y"}});
+    QString bad;
+    EXPECT_FALSE(GroupTableRows(t, {1, 2}, {3, 4}, &bad));
+    EXPECT_EQ(bad, "4,4");
+}
+
+// Many rows over many keys, in every mix of case: the same groups, in the
+// same order, with the same sums as merging neighbours by hand after a
+// stable sort by the joined key. Key texts that join to the same text
+// ("a - b" and "c", "a" and "b - c") count as one key, as they always have.
+TEST(GroupTable, ManyRowsGroupAsMergingSortedNeighbours) {
+    const QStringList firsts = {"ab", "AB", "Ab", "b", "B", "abc", "a - b", "a", "é", "É", ""};
+    const QStringList seconds = {"1", "x", "X", "c", "b - c", " "};
+    QRandomGenerator rng(5);
+    TextTable t(5, 0);
+    for (int r = 0; r < 5000; ++r)
+        t.appendRow({firsts[rng.bounded(int(firsts.size()))],
+                     seconds[rng.bounded(int(seconds.size()))], QString::number(r),
+                     QString::number(rng.bounded(-50, 1000)), QString::number(rng.bounded(100))});
+    auto joined = [](const QStringList& row) { return row[0] + " - " + row[1]; };
+    std::vector<QStringList> rows = t.rows();
+    std::stable_sort(rows.begin(), rows.end(), [&](const QStringList& x, const QStringList& y) {
+        return plat::CompareText(joined(x), joined(y)) < 0;
+    });
+    std::vector<QStringList> expected;
+    for (const QStringList& row : rows) {
+        if (!expected.empty() && plat::CompareText(joined(expected.back()), joined(row)) == 0) {
+            QStringList& top = expected.back();
+            top[3] = QString::number(top[3].toLongLong() + row[3].toLongLong());
+            top[4] = QString::number(top[4].toLongLong() + row[4].toLongLong());
+            continue;
+        }
+        expected.push_back(row);
+    }
+    ASSERT_TRUE(GroupTable2Keys2Sums(t, 1, 2, 4, 5));
+    ASSERT_EQ(t.rowCount(), int(expected.size()));
+    for (int r = 1; r <= t.rowCount(); ++r)
+        ASSERT_EQ(t.row(r), expected[size_t(r - 1)]) << r;
+}
+
 TEST(SystemNumbers, ReadAndWriteWithTheSystemDecimalCharacter) {
     double v = 0;
     EXPECT_TRUE(ReadSystemNumber("3,75", &v));
