@@ -525,6 +525,8 @@ bool GroupTableRows(TextTable& table, const QList<int>& keys, const QList<int>& 
         merged.push_back(std::move(top));
     }
     mrows.swap(merged);
+    for (QStringList& dropped : merged)
+        plat::ReleaseParts(dropped);
     return true;
 }
 

@@ -30,9 +30,9 @@ const QStringList kLines = {
 TEST(ListWidgetSink, LinesReadBackExactlyHoweverTheyGoIn) {
     QListWidget list;
     ListWidgetSink sink(&list);
-    sink.appendMany(kLines);  // into an empty list
+    sink.appendMany(kLines); // into an empty list
     sink.select(1);
-    sink.appendMany(kLines);  // after a line was chosen
+    sink.appendMany(kLines); // after a line was chosen
     for (const QString& l : kLines)
         sink.append(l);
     ASSERT_EQ(sink.count(), 3 * kLines.size());
