@@ -1,5 +1,6 @@
 #include "store/TableHelpers.h"
 
+#include "platform/Parallel.h"
 #include "platform/TextFile.h"
 #include "platform/TextParts.h"
 #include "platform/Vb.h"
@@ -217,10 +218,10 @@ qsizetype nextTab(const char16_t* s, qsizetype from, qsizetype n) {
 }
 
 // The fields of a line as SplitFields takes them, each made a QString by
-// `cut`; with `restInLast` the last field is the whole rest of the line.
-template <class Cut> QStringList splitLine(QStringView line, int count, bool restInLast, Cut cut) {
-    QStringList fields(count > 0 ? count : 0); // empty fields, one allocation
-    QString* out = fields.data();
+// `cut` and put in out[0, count); with `restInLast` the last field is the
+// whole rest of the line. Fields the line lacks are left as they are.
+template <class Cut>
+void splitInto(QStringView line, int count, bool restInLast, Cut cut, QString* out) {
     const auto* data = line.utf16();
     const qsizetype n = line.size();
     qsizetype pos = 0;
@@ -239,6 +240,11 @@ template <class Cut> QStringList splitLine(QStringView line, int count, bool res
         out[i] = cut(line.sliced(from, to - from));
         pos = tab + 1;
     }
+}
+
+template <class Cut> QStringList splitLine(QStringView line, int count, bool restInLast, Cut cut) {
+    QStringList fields(count > 0 ? count : 0); // empty fields, one allocation
+    splitInto(line, count, restInLast, cut, fields.data());
     return fields;
 }
 
@@ -258,15 +264,38 @@ QStringList SplitFieldsWithRest(const QString& line, int count) {
     return splitLine(line, count, true, [&parts](QStringView v) { return parts.part(v); });
 }
 
+std::vector<QStringList> SplitTableLines(const QStringList& lines, int fields) {
+    // The rows are made here, the fields filled in on several threads: the
+    // threads allocate nothing (a field is a part of its line's storage), so
+    // all of a table's memory comes from, and goes back to, the allocator
+    // of the program's own thread.
+    std::vector<QStringList> rows;
+    rows.reserve(size_t(lines.size()));
+    std::vector<QString*> cells(size_t(lines.size()));
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        cells[size_t(i)] = rows.emplace_back(fields > 0 ? fields : 0).data();
+    // Lines a thread takes at the least: below that a thread costs more than
+    // it saves.
+    constexpr qint64 kMinLines = 4096;
+    const int pieces = plat::PieceCount(lines.size(), kMinLines);
+    plat::RunPieces(pieces, [&](int k) {
+        const qsizetype from = lines.size() * k / pieces, to = lines.size() * (k + 1) / pieces;
+        for (qsizetype i = from; i < to; ++i) {
+            plat::TextParts parts(lines[i]);
+            splitInto(
+                lines[i], fields, false, [&parts](QStringView v) { return parts.part(v); },
+                cells[size_t(i)]);
+        }
+    });
+    return rows;
+}
+
 bool ReadTableFile(const QString& path, int fields, TextTable* table, QString* error) {
     QStringList lines;
     if (!plat::ReadLines(path, &lines, error)) return false;
     TextTable t;
     t.resize(fields, 0);
-    std::vector<QStringList>& rows = t.rows();
-    rows.reserve(size_t(lines.size()));
-    for (const QString& l : lines)
-        rows.push_back(SplitFields(l, fields));
+    t.rows() = SplitTableLines(lines, fields);
     if (table) *table = std::move(t);
     return true;
 }

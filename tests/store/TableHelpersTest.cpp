@@ -161,6 +161,48 @@ TEST(ReadTableFile, FillsOneRowPerLine) {
     EXPECT_EQ(untouched(1, 1), "keep");
 }
 
+// A long file is split a run of lines per thread: its rows are the rows a
+// line-by-line split gives, in file order, whatever the lines hold (blanks
+// around fields, missing and extra fields, empty lines, lone CRs), at every
+// length around the cut into runs, and a change to one cell leaves every
+// other row as it was.
+TEST(ReadTableFile, ALongFileReadsAsLineByLine) {
+    TempAppFolder dir;
+    QRandomGenerator rng(41);
+    const char* cells[] = {"",      " ",       "a",  " b ", "Pescherecci Adriatico 3",
+                           "12,50", "\x80uro", "  x"};
+    QByteArray all;
+    for (int line = 0; line < 40000; ++line) {
+        if (line % 1201 != 5) all += QByteArray::number(line);
+        for (int f = 0, n = int(rng.bounded(0, 40)); f < n; ++f)
+            all += QByteArray("\t") + cells[rng.bounded(8)];
+        all += line % 997 == 3 ? "\r" : "\r\n";
+    }
+    const QStringList allLines = plat::DecodeLines(all);
+    for (const qsizetype count :
+         {qsizetype(4095), qsizetype(4096), qsizetype(8193), allLines.size()}) {
+        const QStringList lines = allLines.mid(0, count);
+        for (const int fields : {1, 5, 35}) {
+            const std::vector<QStringList> rows = SplitTableLines(lines, fields);
+            ASSERT_EQ(qsizetype(rows.size()), count);
+            for (qsizetype i = 0; i < count; ++i)
+                ASSERT_EQ(rows[size_t(i)], SplitFields(QStringView(lines[i]), fields))
+                    << count << " lines, " << fields << " fields, line " << i;
+        }
+    }
+    dir.write("long.txt", all);
+    TextTable t;
+    ASSERT_TRUE(ReadTableFile(dir.file("long.txt"), 35, &t));
+    ASSERT_EQ(t.rowCount(), allLines.size());
+    for (int r = 1; r <= t.rowCount(); ++r)
+        ASSERT_EQ(t.row(r), SplitFields(QStringView(allLines[r - 1]), 35)) << r;
+    const TextTable before = t;
+    t(1, 20000) += QStringLiteral("!");
+    EXPECT_EQ(t.row(19999), before.row(19999));
+    EXPECT_EQ(t.row(20001), before.row(20001));
+    EXPECT_EQ(t(1, 20000), before(1, 20000) + QStringLiteral("!"));
+}
+
 TEST(JoinFields, TabsAndLineBreaksInsideFieldsBecomeBlanks) {
     EXPECT_EQ(JoinFields({"a", "b\tc", "d\r\ne", "f\n"}), "a\tb c\td  e\tf ");
     EXPECT_EQ(JoinFields({"", "", ""}), "\t\t");
