@@ -85,13 +85,15 @@ void flushDeletes() {
     QCoreApplication::processEvents();
 }
 
-// The program started up to its start form, the day chosen in its boxes.
+// The program started as it starts for the user: the main window with the
+// empty day list and the start form over it, shown and painted; then the
+// day chosen in the start form's boxes.
 B_Inizio& startAtTheStartForm() {
     resetProgramState();
     plat::DialogScript::clear();
     plat::SetSystemDecimalChar(QLatin1Char(','));
-    StartupInit();
     InstallProgramWiring();
+    TheMainWindow().Form_Load();
     B_Inizio& f = TheStartForm();
     f.Text3->setText(QStringLiteral("2026"));
     f.Combo1->setCurrentIndex(11);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -107,15 +108,35 @@ QByteArray EncodeCp1252(const QString& text) {
     return out;
 }
 
+namespace {
+
+// The position of the first CR or LF at or after `from` (n when none). Eight
+// characters at a time: a day file's lines are hundreds of characters long.
+qsizetype nextLineEnd(const char16_t* s, qsizetype from, qsizetype n) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi16(short(u'\r'));
+    const __m128i lf = _mm_set1_epi16(short(u'\n'));
+    for (; from + 8 <= n; from += 8) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + from));
+        const unsigned mask = unsigned(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi16(chars, cr), _mm_cmpeq_epi16(chars, lf))));
+        if (mask) return from + std::countr_zero(mask) / 2;
+    }
+#endif
+    for (; from < n; ++from)
+        if (s[from] == u'\r' || s[from] == u'\n') return from;
+    return n;
+}
+
+} // namespace
+
 QList<QStringView> SplitLineViews(QStringView text) {
     QList<QStringView> lines;
     const qsizetype n = text.size();
     const QChar* data = text.data();
     qsizetype start = 0;
     while (start < n) {
-        qsizetype i = start;
-        while (i < n && data[i] != QLatin1Char('\r') && data[i] != QLatin1Char('\n'))
-            ++i;
+        qsizetype i = nextLineEnd(text.utf16(), start, n);
         lines.append(text.mid(start, i - start));
         if (i < n && data[i] == QLatin1Char('\r') && i + 1 < n && data[i + 1] == QLatin1Char('\n'))
             ++i;

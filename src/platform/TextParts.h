@@ -11,6 +11,7 @@
 // storage (as Qt's own raw-data strings are not): use its size.
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace plat {
@@ -51,5 +52,33 @@ private:
     QTypedArrayData<char16_t>* d_ = nullptr;
     int reserved_ = 0;
 };
+
+// Empties a list of texts. The texts of a row read from a file are parts of
+// one storage: the references they hold on it are given back in one atomic
+// step rather than one by one (a day's grouping drops tens of thousands of
+// rows of thirty-five fields). A text of other storage is let go as usual.
+inline void ReleaseParts(QStringList& texts) {
+    if (texts.isDetached()) {
+        QTypedArrayData<char16_t>* shared = nullptr;
+        int given = 0;
+        for (QString& text : texts) {
+            QString::DataPointer& p = text.data_ptr();
+            if (!p.d_ptr()) continue;
+            if (!shared) {
+                // This text keeps its reference until the list goes, so the
+                // count given back never reaches zero here.
+                shared = p.d_ptr();
+                continue;
+            }
+            if (p.d_ptr() != shared) continue;
+            p.d = nullptr;
+            p.ptr = nullptr;
+            p.size = 0;
+            ++given;
+        }
+        if (given) shared->ref_.fetchAndSubOrdered(given);
+    }
+    texts = QStringList();
+}
 
 } // namespace plat

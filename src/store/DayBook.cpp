@@ -143,13 +143,12 @@ bool LoadDayBook() {
             loadPlaceholder();
         } else {
             t.resize(kDayBookFieldCount, 0);
+            t.rows() = SplitTableLines(lines, kDayBookFieldCount);
             std::vector<QStringList>& rows = t.rows();
-            rows.reserve(size_t(lines.size()));
             const QString foreign = ForeignChar();
-            for (const QString& l : lines) {
-                rows.push_back(SplitFields(l, kDayBookFieldCount));
-                TrimAllButLastField(rows.back());
-                convertDecimals(rows.back(), foreign);
+            for (QStringList& row : rows) {
+                TrimAllButLastField(row);
+                convertDecimals(row, foreign);
             }
             if (rows.size() > size_t(kMaxTableRows))
                 plat::MsgBox(QStringLiteral("Attenzione: il file del giorno ha ") +

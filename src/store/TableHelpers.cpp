@@ -1,5 +1,6 @@
 #include "store/TableHelpers.h"
 
+#include "platform/Parallel.h"
 #include "platform/TextFile.h"
 #include "platform/TextParts.h"
 #include "platform/Vb.h"
@@ -35,37 +36,98 @@ QString trimmedPart(const QString& s, qsizetype from, qsizetype to) {
     return s.mid(from, to - from);
 }
 
+// The distinct key tuples of a table's rows: rows whose key columns hold
+// the same texts, column by column, share one entry. The key fields are
+// hashed where they lie, so no joined text is made for a row whose tuple was
+// seen before.
+class KeyTuples {
+public:
+    KeyTuples(const TextTable& table, const QList<int>& keys) : rows_(table.rows()) {
+        for (int k : keys)
+            columns_.push_back(size_t(k - 1));
+        size_t size = 16;
+        while (size < 2 * rows_.size())
+            size *= 2;
+        slots_.assign(size, -1);
+    }
+
+    // The entry of row r's tuple (0-based row), added when new.
+    int entryOf(int r) {
+        const QStringList& row = rows_[size_t(r)];
+        size_t h = 0;
+        for (size_t c : columns_)
+            h = h * 1000003u + qHash(QStringView(row.at(qsizetype(c))));
+        const size_t mask = slots_.size() - 1;
+        for (size_t at = h & mask;; at = (at + 1) & mask) {
+            const int e = slots_[at];
+            if (e < 0) {
+                slots_[at] = int(first_.size());
+                first_.push_back(r);
+                hashes_.push_back(h);
+                return slots_[at];
+            }
+            if (hashes_[size_t(e)] == h && sameTexts(first_[size_t(e)], r)) return e;
+        }
+    }
+    int size() const { return int(first_.size()); }
+    // The first row seen with entry e.
+    int firstRow(int e) const { return first_[size_t(e)]; }
+
+private:
+    bool sameTexts(int a, int b) const {
+        const QStringList& x = rows_[size_t(a)];
+        const QStringList& y = rows_[size_t(b)];
+        for (size_t c : columns_)
+            if (x.at(qsizetype(c)) != y.at(qsizetype(c))) return false;
+        return true;
+    }
+
+    const std::vector<QStringList>& rows_;
+    std::vector<size_t> columns_;
+    std::vector<int> slots_; // open addressing: entry or -1
+    std::vector<int> first_;
+    std::vector<size_t> hashes_;
+};
+
 // The order of the rows sorted by their joined key columns (stable): entry p
 // is the 0-based index of the row that goes to position p. With `ranksOut`,
 // entry r is the rank of row r's key: equal for rows whose joined keys
 // collate equal, higher for a key that sorts later. With `textsOut`, entry r
 // tells row r's joined key text: equal numbers for equal texts.
 //
-// Keys repeat a lot (suppliers, customers, species), so each distinct
-// joined text is collated once, the distinct keys are sorted, and the rows
-// are then placed by their key's rank, keeping their order within a rank.
+// Keys repeat a lot (suppliers, customers, species), so each distinct key is
+// joined and collated once, the distinct keys are sorted, and the rows are
+// then placed by their key's rank, keeping their order within a rank.
 std::vector<int> sortedOrder(const TextTable& table, const QList<int>& keys,
                              std::vector<int>* ranksOut = nullptr,
                              std::vector<int>* textsOut = nullptr) {
     const int n = table.rowCount();
     std::vector<int> distinctOf(static_cast<size_t>(n));
-    QHash<QString, int> distinct;
+    KeyTuples tuples(table, keys);
+    for (int r = 0; r < n; ++r)
+        distinctOf[size_t(r)] = tuples.entryOf(r);
+    // Different tuples may join to the same text ("a - b" and "c", "a" and
+    // "b - c"): the joined texts are told apart once more.
     std::vector<QByteArray> distinctKeys;
-    QString joined; // reused: keeps its capacity from row to row
-    for (int r = 0; r < n; ++r) {
-        const QStringList& row = table.rows()[size_t(r)];
-        joined.truncate(0);
+    std::vector<int> joinedOf(size_t(tuples.size()));
+    QHash<QString, int> joinedTexts;
+    QString joined;
+    for (int e = 0; e < tuples.size(); ++e) {
+        const QStringList& row = table.rows()[size_t(tuples.firstRow(e))];
+        joined.clear();
         for (int i = 0; i < keys.size(); ++i) {
             if (i) joined += kKeyJoin;
             joined += row.at(keys[i] - 1);
         }
-        auto it = distinct.constFind(joined);
-        if (it == distinct.constEnd()) {
-            it = distinct.insert(joined, int(distinctKeys.size()));
+        auto it = joinedTexts.constFind(joined);
+        if (it == joinedTexts.constEnd()) {
+            it = joinedTexts.insert(joined, int(distinctKeys.size()));
             distinctKeys.push_back(plat::TextSortKeyBytes(joined));
         }
-        distinctOf[size_t(r)] = it.value();
+        joinedOf[size_t(e)] = it.value();
     }
+    for (int& d : distinctOf)
+        d = joinedOf[size_t(d)];
 
     // Ranks of the distinct keys; keys that collate equal share one.
     const size_t nd = distinctKeys.size();
@@ -156,10 +218,10 @@ qsizetype nextTab(const char16_t* s, qsizetype from, qsizetype n) {
 }
 
 // The fields of a line as SplitFields takes them, each made a QString by
-// `cut`; with `restInLast` the last field is the whole rest of the line.
-template <class Cut> QStringList splitLine(QStringView line, int count, bool restInLast, Cut cut) {
-    QStringList fields(count > 0 ? count : 0); // empty fields, one allocation
-    QString* out = fields.data();
+// `cut` and put in out[0, count); with `restInLast` the last field is the
+// whole rest of the line. Fields the line lacks are left as they are.
+template <class Cut>
+void splitInto(QStringView line, int count, bool restInLast, Cut cut, QString* out) {
     const auto* data = line.utf16();
     const qsizetype n = line.size();
     qsizetype pos = 0;
@@ -178,6 +240,11 @@ template <class Cut> QStringList splitLine(QStringView line, int count, bool res
         out[i] = cut(line.sliced(from, to - from));
         pos = tab + 1;
     }
+}
+
+template <class Cut> QStringList splitLine(QStringView line, int count, bool restInLast, Cut cut) {
+    QStringList fields(count > 0 ? count : 0); // empty fields, one allocation
+    splitInto(line, count, restInLast, cut, fields.data());
     return fields;
 }
 
@@ -197,15 +264,38 @@ QStringList SplitFieldsWithRest(const QString& line, int count) {
     return splitLine(line, count, true, [&parts](QStringView v) { return parts.part(v); });
 }
 
+std::vector<QStringList> SplitTableLines(const QStringList& lines, int fields) {
+    // The rows are made here, the fields filled in on several threads: the
+    // threads allocate nothing (a field is a part of its line's storage), so
+    // all of a table's memory comes from, and goes back to, the allocator
+    // of the program's own thread.
+    std::vector<QStringList> rows;
+    rows.reserve(size_t(lines.size()));
+    std::vector<QString*> cells(size_t(lines.size()));
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        cells[size_t(i)] = rows.emplace_back(fields > 0 ? fields : 0).data();
+    // Lines a thread takes at the least: below that a thread costs more than
+    // it saves.
+    constexpr qint64 kMinLines = 4096;
+    const int pieces = plat::PieceCount(lines.size(), kMinLines);
+    plat::RunPieces(pieces, [&](int k) {
+        const qsizetype from = lines.size() * k / pieces, to = lines.size() * (k + 1) / pieces;
+        for (qsizetype i = from; i < to; ++i) {
+            plat::TextParts parts(lines[i]);
+            splitInto(
+                lines[i], fields, false, [&parts](QStringView v) { return parts.part(v); },
+                cells[size_t(i)]);
+        }
+    });
+    return rows;
+}
+
 bool ReadTableFile(const QString& path, int fields, TextTable* table, QString* error) {
     QStringList lines;
     if (!plat::ReadLines(path, &lines, error)) return false;
     TextTable t;
     t.resize(fields, 0);
-    std::vector<QStringList>& rows = t.rows();
-    rows.reserve(size_t(lines.size()));
-    for (const QString& l : lines)
-        rows.push_back(SplitFields(l, fields));
+    t.rows() = SplitTableLines(lines, fields);
     if (table) *table = std::move(t);
     return true;
 }
@@ -410,16 +500,32 @@ bool GroupTableRows(TextTable& table, const QList<int>& keys, const QList<int>& 
     runStart.push_back(n);
 
     // Every sum cell of a run that merges must hold a number before anything
-    // changes. values[p * ns + j]: sum column j of the row at new position p.
+    // changes. The cells are read in row order, as the rows lie in memory;
+    // values[r * ns + j]: sum column j of row r.
     const size_t ns = size_t(sums.size());
+    std::vector<char> merges(size_t(n), 0);
+    for (size_t i = 0; i + 1 < runStart.size(); ++i)
+        if (runStart[i + 1] - runStart[i] >= 2)
+            for (int p = runStart[i]; p < runStart[i + 1]; ++p)
+                merges[size_t(order[size_t(p)])] = 1;
     std::vector<double> values(size_t(n) * ns, 0.0);
-    for (size_t i = 0; i + 1 < runStart.size(); ++i) {
-        if (runStart[i + 1] - runStart[i] < 2) continue;
-        for (int p = runStart[i]; p < runStart[i + 1]; ++p) {
+    bool allNumbers = true;
+    std::vector<char> notNumber(size_t(n) * ns, 0);
+    for (int r = 0; r < n; ++r) {
+        if (!merges[size_t(r)]) continue;
+        for (size_t j = 0; j < ns; ++j) {
+            if (!ReadSystemNumber(rows[size_t(r)].at(sums[j] - 1), &values[size_t(r) * ns + j])) {
+                notNumber[size_t(r) * ns + j] = 1;
+                allNumbers = false;
+            }
+        }
+    }
+    if (!allNumbers) {
+        // The first such cell in the new order is the one told.
+        for (int p = 0; p < n; ++p) {
             const int r = order[size_t(p)];
             for (size_t j = 0; j < ns; ++j) {
-                if (!ReadSystemNumber(rows[size_t(r)].at(sums[j] - 1),
-                                      &values[size_t(p) * ns + j])) {
+                if (notNumber[size_t(r) * ns + j]) {
                     if (badCell) *badCell = QStringLiteral("%1,%2").arg(sums[j]).arg(r + 1);
                     return false;
                 }
@@ -438,15 +544,18 @@ bool GroupTableRows(TextTable& table, const QList<int>& keys, const QList<int>& 
         QStringList top = std::move(mrows[size_t(order[size_t(first)])]);
         if (end - first >= 2) {
             for (size_t j = 0; j < ns; ++j) {
-                double acc = values[size_t(end - 1) * ns + j];
+                auto value = [&](int p) { return values[size_t(order[size_t(p)]) * ns + j]; };
+                double acc = value(end - 1);
                 for (int p = end - 2; p >= first; --p)
-                    acc = throughText(values[size_t(p) * ns + j] + acc);
+                    acc = throughText(value(p) + acc);
                 top[sums[int(j)] - 1] = WriteSystemNumber(acc);
             }
         }
         merged.push_back(std::move(top));
     }
     mrows.swap(merged);
+    for (QStringList& dropped : merged)
+        plat::ReleaseParts(dropped);
     return true;
 }
 

@@ -49,6 +49,10 @@ QStringList SplitFieldsWithRest(const QString& line, int count);
 // views into the text (the platform's splitter).
 using plat::SplitLineViews;
 
+// The rows of a table read from `lines`: row i is SplitFields(lines[i],
+// fields). A long list is split a run of lines per thread.
+std::vector<QStringList> SplitTableLines(const QStringList& lines, int fields);
+
 // Reads a whole data file into a table of `fields` fields, one row per line
 // (plat::ReadLines, fields by SplitFields). False, with *error set and the table untouched,
 // when the file is missing or cannot be read.

@@ -100,3 +100,33 @@ TEST(TextParts, RawDataTextGivesCopies) {
     EXPECT_EQ(part, "bc");
     EXPECT_FALSE(part.constData() == raw + 1);
 }
+
+// A row let go at once gives back exactly the references its parts held:
+// texts kept elsewhere stay as they were, a list shared with a copy is let
+// go as any list, and the storage is left to the last text that holds it
+// (a reference too many or too few shows as a leak or a double free under
+// the sanitizers, and in the count checked here).
+TEST(TextParts, ARowLetGoAtOnceGivesBackItsReferences) {
+    QString whole = QString::fromLatin1("0001\tORATA\tPescheria Gino\tL123");
+    const QString other = QString::fromLatin1("altro");
+    QStringList row;
+    {
+        TextParts cut(whole);
+        const QStringView v(whole);
+        row = {cut.part(v.sliced(0, 4)),   cut.part(v.sliced(5, 5)), other, QString(),
+               cut.part(v.sliced(11, 14)), cut.part(v.sliced(26))};
+    }
+    const QString kept = row[1];
+    QStringList copy = row;
+    plat::ReleaseParts(copy); // shared with `row`: nothing given back early
+    EXPECT_TRUE(copy.isEmpty());
+    EXPECT_EQ(row, QStringList({"0001", "ORATA", "altro", "", "Pescheria Gino", "L123"}));
+
+    plat::ReleaseParts(row);
+    EXPECT_TRUE(row.isEmpty());
+    EXPECT_EQ(other, "altro");
+    EXPECT_EQ(other.data_ptr().d->ref_.loadRelaxed(), 1);
+    whole = QString(); // the storage now lives by `kept` alone
+    EXPECT_EQ(kept, "ORATA");
+    EXPECT_EQ(kept.data_ptr().d->ref_.loadRelaxed(), 1);
+}

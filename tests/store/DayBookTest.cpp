@@ -138,10 +138,11 @@ TEST_F(DayBookTest, DayFileRoundTripsByteForByte) {
     EXPECT_EQ(readDay(), bytes);
 }
 
-// A generated day of thousands of rows, with every byte of the code page
-// but TAB, CR and LF inside fields, empty fields and rows, and a few fields
-// longer than the blocks a file is read in: every cell loads as written and
-// the save gives the file back byte for byte.
+// A generated day of thousands of rows (enough to be split on several
+// threads), with every byte of the code page but TAB, CR and LF inside
+// fields, empty fields and rows, and a few fields longer than the blocks a
+// file is read in: every cell loads as written and the save gives the file
+// back byte for byte.
 TEST_F(DayBookTest, GeneratedDayRoundTripsByteForByte) {
     QRandomGenerator rng(1712);
     QByteArray usable;
@@ -158,7 +159,7 @@ TEST_F(DayBookTest, GeneratedDayRoundTripsByteForByte) {
     };
     QByteArray bytes;
     QList<QStringList> expected;
-    for (int r = 1; r <= 3000; ++r) {
+    for (int r = 1; r <= 9000; ++r) {
         QList<QByteArray> fields;
         for (int f = 1; f <= 35; ++f) {
             const int kind = int(rng.bounded(20));
@@ -187,7 +188,7 @@ TEST_F(DayBookTest, GeneratedDayRoundTripsByteForByte) {
     ASSERT_EQ(table().rowCount(), int(expected.size()));
     for (int r = 1; r <= table().rowCount(); ++r)
         ASSERT_EQ(table().row(r), expected[r - 1]) << "row " << r;
-    EXPECT_EQ(list()->item(2999), FormatDayBookRow(3000));
+    EXPECT_EQ(list()->item(8999), FormatDayBookRow(9000));
 
     Data().DayBookChanged = true;
     ASSERT_TRUE(SaveDayBook());

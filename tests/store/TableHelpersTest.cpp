@@ -161,6 +161,48 @@ TEST(ReadTableFile, FillsOneRowPerLine) {
     EXPECT_EQ(untouched(1, 1), "keep");
 }
 
+// A long file is split a run of lines per thread: its rows are the rows a
+// line-by-line split gives, in file order, whatever the lines hold (blanks
+// around fields, missing and extra fields, empty lines, lone CRs), at every
+// length around the cut into runs, and a change to one cell leaves every
+// other row as it was.
+TEST(ReadTableFile, ALongFileReadsAsLineByLine) {
+    TempAppFolder dir;
+    QRandomGenerator rng(41);
+    const char* cells[] = {"",      " ",       "a",  " b ", "Pescherecci Adriatico 3",
+                           "12,50", "\x80uro", "  x"};
+    QByteArray all;
+    for (int line = 0; line < 40000; ++line) {
+        if (line % 1201 != 5) all += QByteArray::number(line);
+        for (int f = 0, n = int(rng.bounded(0, 40)); f < n; ++f)
+            all += QByteArray("\t") + cells[rng.bounded(8)];
+        all += line % 997 == 3 ? "\r" : "\r\n";
+    }
+    const QStringList allLines = plat::DecodeLines(all);
+    for (const qsizetype count :
+         {qsizetype(4095), qsizetype(4096), qsizetype(8193), allLines.size()}) {
+        const QStringList lines = allLines.mid(0, count);
+        for (const int fields : {1, 5, 35}) {
+            const std::vector<QStringList> rows = SplitTableLines(lines, fields);
+            ASSERT_EQ(qsizetype(rows.size()), count);
+            for (qsizetype i = 0; i < count; ++i)
+                ASSERT_EQ(rows[size_t(i)], SplitFields(QStringView(lines[i]), fields))
+                    << count << " lines, " << fields << " fields, line " << i;
+        }
+    }
+    dir.write("long.txt", all);
+    TextTable t;
+    ASSERT_TRUE(ReadTableFile(dir.file("long.txt"), 35, &t));
+    ASSERT_EQ(t.rowCount(), allLines.size());
+    for (int r = 1; r <= t.rowCount(); ++r)
+        ASSERT_EQ(t.row(r), SplitFields(QStringView(allLines[r - 1]), 35)) << r;
+    const TextTable before = t;
+    t(1, 20000) += QStringLiteral("!");
+    EXPECT_EQ(t.row(19999), before.row(19999));
+    EXPECT_EQ(t.row(20001), before.row(20001));
+    EXPECT_EQ(t(1, 20000), before(1, 20000) + QStringLiteral("!"));
+}
+
 TEST(JoinFields, TabsAndLineBreaksInsideFieldsBecomeBlanks) {
     EXPECT_EQ(JoinFields({"a", "b\tc", "d\r\ne", "f\n"}), "a\tb c\td  e\tf ");
     EXPECT_EQ(JoinFields({"", "", ""}), "\t\t");
@@ -287,6 +329,50 @@ TEST(GroupTable, ASumCellThatIsNoNumberLeavesTheTableUnchanged) {
     ASSERT_EQ(lone.rowCount(), 2);
     EXPECT_EQ(lone.row(1), QStringList({"a", "1", "3"}));
     EXPECT_EQ(lone.row(2), QStringList({"b", "1", "n/d"}));
+}
+
+// The cell told is the first that is no number in the new order, not in
+// the order the rows had.
+TEST(GroupTable, TheBadCellToldIsTheFirstInTheNewOrder) {
+    TextTable t = makeTable(
+        {{"b", "1", "x", "1"}, {"b", "1", "1", "1"}, {"a", "1", "1", "1"}, {"a", "1", "2", "y"}});
+    QString bad;
+    EXPECT_FALSE(GroupTableRows(t, {1, 2}, {3, 4}, &bad));
+    EXPECT_EQ(bad, "4,4");
+}
+
+// Many rows over many keys, in every mix of case: the same groups, in the
+// same order, with the same sums as merging neighbours by hand after a
+// stable sort by the joined key. Key texts that join to the same text
+// ("a - b" and "c", "a" and "b - c") count as one key, as they always have.
+TEST(GroupTable, ManyRowsGroupAsMergingSortedNeighbours) {
+    const QStringList firsts = {"ab", "AB", "Ab", "b", "B", "abc", "a - b", "a", "é", "É", ""};
+    const QStringList seconds = {"1", "x", "X", "c", "b - c", " "};
+    QRandomGenerator rng(5);
+    TextTable t(5, 0);
+    for (int r = 0; r < 5000; ++r)
+        t.appendRow({firsts[rng.bounded(int(firsts.size()))],
+                     seconds[rng.bounded(int(seconds.size()))], QString::number(r),
+                     QString::number(rng.bounded(-50, 1000)), QString::number(rng.bounded(100))});
+    auto joined = [](const QStringList& row) { return row[0] + " - " + row[1]; };
+    std::vector<QStringList> rows = t.rows();
+    std::stable_sort(rows.begin(), rows.end(), [&](const QStringList& x, const QStringList& y) {
+        return plat::CompareText(joined(x), joined(y)) < 0;
+    });
+    std::vector<QStringList> expected;
+    for (const QStringList& row : rows) {
+        if (!expected.empty() && plat::CompareText(joined(expected.back()), joined(row)) == 0) {
+            QStringList& top = expected.back();
+            top[3] = QString::number(top[3].toLongLong() + row[3].toLongLong());
+            top[4] = QString::number(top[4].toLongLong() + row[4].toLongLong());
+            continue;
+        }
+        expected.push_back(row);
+    }
+    ASSERT_TRUE(GroupTable2Keys2Sums(t, 1, 2, 4, 5));
+    ASSERT_EQ(t.rowCount(), int(expected.size()));
+    for (int r = 1; r <= t.rowCount(); ++r)
+        ASSERT_EQ(t.row(r), expected[size_t(r - 1)]) << r;
 }
 
 TEST(SystemNumbers, ReadAndWriteWithTheSystemDecimalCharacter) {
