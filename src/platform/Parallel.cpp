@@ -1,6 +1,7 @@
 #include "platform/Parallel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -12,14 +13,20 @@ int PieceCount(qint64 size, qint64 minPiece) {
     return int(std::clamp<qint64>(size / minPiece, 1, std::min<qint64>(processors, 4)));
 }
 
-void RunPieces(int pieces, const std::function<void(int)>& work) {
-    if (pieces <= 0) return;
-    std::vector<std::thread> threads;
-    threads.reserve(size_t(pieces - 1));
-    for (int k = 1; k < pieces; ++k)
-        threads.emplace_back([&work, k] { work(k); });
-    work(0);
-    for (std::thread& t : threads)
+void RunTasks(int count, const std::function<void(int)>& work) {
+    if (count <= 0) return;
+    const int threads = std::min(count, std::max(1, int(std::thread::hardware_concurrency())));
+    std::atomic<int> next{0};
+    auto run = [&] {
+        for (int i = next++; i < count; i = next++)
+            work(i);
+    };
+    std::vector<std::thread> pool;
+    pool.reserve(size_t(threads - 1));
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(run);
+    run();
+    for (std::thread& t : pool)
         t.join();
 }
 

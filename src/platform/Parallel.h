@@ -1,6 +1,7 @@
 #pragma once
 // Work cut into pieces that run side by side: the table readers split the
-// lines of a long file on several threads, each into rows made beforehand.
+// lines of a long file on several threads, each into rows made beforehand;
+// the statistics read many day files at once.
 
 #include <QtGlobal>
 
@@ -13,9 +14,11 @@ namespace plat {
 // processors there are nor more than four.
 int PieceCount(qint64 size, qint64 minPiece);
 
-// Runs work(0) .. work(pieces - 1), each on a thread of its own (piece 0 on
-// the calling thread), and returns when all are done. The pieces must not
-// touch each other's data.
-void RunPieces(int pieces, const std::function<void(int)>& work);
+// Runs work(0) .. work(count - 1), each once, on as many threads as the
+// machine has cores (at most `count`; the calling thread is one of them), and
+// returns when all are done. Each call must touch only what belongs to its own
+// index; results gathered by index keep the order of the indexes whatever the
+// order the calls ran in.
+void RunTasks(int count, const std::function<void(int)>& work);
 
 } // namespace plat

@@ -3,6 +3,7 @@
 #include "core/Files.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"
+#include "platform/Parallel.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
@@ -311,7 +312,7 @@ MonthlyResult ComputeMonthlyTotals(const QString& yearFolder, const QStringList&
     }
     // The files are read several at a time and taken in their order.
     std::vector<MonthFilePart> parts(size_t(paths.size()));
-    RunInParallel(int(paths.size()), [&](int i) { parts[size_t(i)] = readMonthFile(paths[i]); });
+    plat::RunTasks(int(paths.size()), [&](int i) { parts[size_t(i)] = readMonthFile(paths[i]); });
     RangeRows texts;
     std::vector<MonthRow> rows;
     QStringList work, credit;

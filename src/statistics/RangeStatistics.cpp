@@ -4,6 +4,7 @@
 #include "core/Files.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"
+#include "platform/Parallel.h"
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
 #include "store/RecordFields.h"
@@ -178,7 +179,7 @@ bool RangeReader::append(const QString& path, StatisticsProblems* problems) {
 
 bool RangeReader::appendAll(const QStringList& paths, StatisticsProblems* problems) {
     std::vector<FilePart> parts(size_t(paths.size()));
-    RunInParallel(int(paths.size()), [&](int i) { parts[size_t(i)] = readFile(paths[i]); });
+    plat::RunTasks(int(paths.size()), [&](int i) { parts[size_t(i)] = readFile(paths[i]); });
     size_t count = rows_.rows.size();
     for (const FilePart& part : parts)
         count += part.rows.rows.size();
@@ -348,7 +349,7 @@ RangeResult EvaluateRange(RangeRows table, RangeCommand command, bool keyLines, 
         const QChar decimal = plat::SystemDecimalChar();
         const size_t slices = (groupCount + kSlice - 1) / kSlice;
         std::vector<QStringList> made(slices);
-        RunInParallel(int(slices), [&](int slice) {
+        plat::RunTasks(int(slices), [&](int slice) {
             QStringList& out = made[size_t(slice)];
             const size_t from = size_t(slice) * kSlice, to = std::min(groupCount, from + kSlice);
             out.reserve(qsizetype(to - from));

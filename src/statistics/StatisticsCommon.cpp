@@ -21,13 +21,11 @@
 #include <QHash>
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <numeric>
 #include <string_view>
-#include <thread>
 
 QString PadCut(const QString& text, int width) {
     if (text.size() >= width) return text.left(width);
@@ -424,28 +422,6 @@ bool IsPlaceholderText(QStringView field) {
     if (field.size() < 10 || (field[0] != QLatin1Char('M') && field[0] != QLatin1Char('m')))
         return false;
     return field.left(10).compare(QLatin1String("Modificare"), Qt::CaseInsensitive) == 0;
-}
-
-void RunInParallel(int count, const std::function<void(int)>& work) {
-    if (count <= 0) return;
-    const int threads = std::min(count, std::max(1, int(std::thread::hardware_concurrency())));
-    if (threads == 1) {
-        for (int i = 0; i < count; ++i)
-            work(i);
-        return;
-    }
-    std::atomic<int> next{0};
-    auto run = [&] {
-        for (int i = next++; i < count; i = next++)
-            work(i);
-    };
-    std::vector<std::thread> pool;
-    pool.reserve(size_t(threads - 1));
-    for (int t = 1; t < threads; ++t)
-        pool.emplace_back(run);
-    run();
-    for (std::thread& t : pool)
-        t.join();
 }
 
 namespace {

@@ -18,7 +18,6 @@
 
 #include <QHash>
 
-#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -145,13 +144,7 @@ bool ReadDayFileNumber(QStringView text, double* value);
 // with "Modificare").
 bool IsPlaceholderText(QStringView field);
 
-// ---- reading many files -----------------------------------------------------
-
-// Runs work(0) .. work(count - 1), each once, on as many threads as the
-// machine has cores (at most `count`). Each call must touch only what
-// belongs to its own index; results gathered by index keep the order of the
-// indexes whatever the order the calls ran in.
-void RunInParallel(int count, const std::function<void(int)>& work);
+// ---- result lines -------------------------------------------------------------
 
 // Builds lines into blocks of a few thousand characters and hands each line
 // out as a part of its block (plat::TextParts): half a million result lines

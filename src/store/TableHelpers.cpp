@@ -278,7 +278,7 @@ std::vector<QStringList> SplitTableLines(const QStringList& lines, int fields) {
     // it saves.
     constexpr qint64 kMinLines = 4096;
     const int pieces = plat::PieceCount(lines.size(), kMinLines);
-    plat::RunPieces(pieces, [&](int k) {
+    plat::RunTasks(pieces, [&](int k) {
         const qsizetype from = lines.size() * k / pieces, to = lines.size() * (k + 1) / pieces;
         for (qsizetype i = from; i < to; ++i) {
             plat::TextParts parts(lines[i]);
