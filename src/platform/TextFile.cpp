@@ -84,8 +84,12 @@ QString DecodeCp1252(const QByteArray& bytes) {
 
 QByteArray EncodeCp1252(const QString& text) {
     QByteArray out(text.size(), Qt::Uninitialized);
-    const auto* src = reinterpret_cast<const char16_t*>(text.constData());
-    char* dst = out.data();
+    EncodeCp1252To(text, out.data());
+    return out;
+}
+
+char* EncodeCp1252To(QStringView text, char* dst) {
+    const char16_t* src = text.utf16();
     const qsizetype n = text.size();
     qsizetype i = 0;
 #if defined(__SSE2__)
@@ -105,7 +109,7 @@ QByteArray EncodeCp1252(const QString& text) {
 #endif
     for (; i < n; ++i)
         dst[i] = encodeChar(src[i]);
-    return out;
+    return dst + n;
 }
 
 namespace {

@@ -33,6 +33,8 @@ namespace plat {
 // encode as '?'.
 QString DecodeCp1252(const QByteArray& bytes);
 QByteArray EncodeCp1252(const QString& text);
+// Encodes into `dst`, which has room for text.size() bytes; returns the end.
+char* EncodeCp1252To(QStringView text, char* dst);
 
 // Splits decoded text by the line rule above; SplitLineViews gives views
 // into the text instead of copies.

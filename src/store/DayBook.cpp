@@ -55,14 +55,21 @@ bool writeDayBookOnce() {
         for (const QString& f : row)
             size += f.size();
     }
-    QString text;
-    text.reserve(size);
+    // Each line is encoded as soon as it is joined: the day's text is never
+    // held whole beside its bytes.
+    QByteArray bytes;
+    bytes.reserve(size);
+    QString line;
     for (const QStringList& row : t.rows()) {
-        AppendDayBookLine(text, row);
-        text += QLatin1String("\r\n");
+        line.resize(0);
+        AppendDayBookLine(line, row);
+        line += QLatin1String("\r\n");
+        const qsizetype at = bytes.size();
+        bytes.resize(at + line.size());
+        plat::EncodeCp1252To(line, bytes.data() + at);
     }
     QString error;
-    const bool written = !path.isEmpty() && plat::WriteTextFile(path, text, &error);
+    const bool written = !path.isEmpty() && plat::WriteBytes(path, bytes, &error);
     if (written) Data().DayBookChanged = false;
     if (state().afterWrite) state().afterWrite(written);
     if (!written)
