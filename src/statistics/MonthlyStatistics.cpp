@@ -119,13 +119,16 @@ MonthFilePart readMonthFile(const QString& path) {
 
 // Adds the credit-note lines and the work-file lines to their files (the
 // credit-note list made even when it gets none). A failure is named in the
-// problems under the work file.
+// problems under the file that failed.
 bool appendMonthFiles(const QString& tempPath, const QString& creditPath, const QString& work,
                       const QString& credit, StatisticsProblems* problems) {
-    QString error;
-    bool ok = plat::AppendWorkText(creditPath, credit, &error);
-    ok = plat::AppendWorkText(tempPath, work, &error) && ok;
-    if (!ok && problems) problems->addFile(tempPath, error);
+    bool ok = true;
+    for (const auto& [path, text] : {std::pair{&creditPath, &credit}, {&tempPath, &work}}) {
+        QString error;
+        if (plat::AppendWorkText(*path, *text, &error)) continue;
+        ok = false;
+        if (problems) problems->addUnwritten(*path, error);
+    }
     return ok;
 }
 

@@ -201,7 +201,7 @@ bool RangeReader::writeWorkFile(StatisticsProblems* problems) {
             written = plat::AppendWorkText(tempPath_, pending_[i], &error);
     pending_.clear();
     read_ = false;
-    if (!written && problems) problems->addFile(tempPath_, error);
+    if (!written && problems) problems->addUnwritten(tempPath_, error);
     return written;
 }
 

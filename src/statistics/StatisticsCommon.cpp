@@ -251,6 +251,10 @@ void StatisticsProblems::addFile(const QString& path, const QString& error) {
     lines_.append(QStringLiteral("%1: non leggibile (%2)").arg(path, error));
 }
 
+void StatisticsProblems::addUnwritten(const QString& path, const QString& error) {
+    lines_.append(QStringLiteral("%1: non scritto (%2)").arg(path, error));
+}
+
 QString StatisticsProblems::message() const {
     constexpr int kShown = 20;
     QStringList out{QStringLiteral("Dati non conteggiati:")};

@@ -68,6 +68,8 @@ class StatisticsProblems {
 public:
     void addRow(const QString& where, int row, const QString& field, const QString& text);
     void addFile(const QString& path, const QString& error);
+    // A work file the statistics could not write.
+    void addUnwritten(const QString& path, const QString& error);
     // Names the weight and the price of a row that are not numbers (by
     // their `ok` flags); true when both are numbers.
     bool checkNumbers(const QString& where, int row, QStringView weight, bool weightOk,

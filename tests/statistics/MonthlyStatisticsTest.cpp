@@ -53,6 +53,24 @@ TEST_F(MonthlyStatisticsTest, WorkFileAndCreditNoteListOfADayFile) {
     EXPECT_TRUE(app.read("ZZZ_NA.txt").isEmpty());
 }
 
+// A work file that cannot be written is named itself, as not written: the
+// credit-note list's failure is not put on the work file.
+TEST_F(MonthlyStatisticsTest, AWorkFileThatCannotBeWrittenIsNamed) {
+    writeDay("20260305", {SaleRow(1, "A", "C", "1", "ORATA", "2,5", "12,5")});
+    const QString day = app.file("2026/20260305.txt");
+    for (const QString& failing : {QStringLiteral("ZZZ_NA.txt"), QStringLiteral("zzzztemp.txt")}) {
+        QFile::remove(temp());
+        QFile::remove(credit());
+        plat::WriteFault fault(plat::WriteStage::Open, failing);
+        StatisticsProblems problems;
+        EXPECT_FALSE(AppendMonthDayFile(day, temp(), credit(), &problems)) << failing.toStdString();
+        EXPECT_EQ(fault.failures(), 1);
+        ASSERT_EQ(problems.lines().size(), 1) << failing.toStdString();
+        EXPECT_TRUE(problems.lines()[0].startsWith(app.file(failing) + ": non scritto"))
+            << problems.lines()[0].toStdString();
+    }
+}
+
 TEST_F(MonthlyStatisticsTest, TotalsPerSpeciesAndPrice) {
     writeDay("20260302", {SaleRow(1, "A", "C", "1", "ORATA", "2", "12,5"),
                           SaleRow(2, "A", "C", "1", "SPIGOLA", "1", "9,5"),

@@ -389,7 +389,8 @@ TEST_F(RangeStatisticsTest, AWorkFileThatCannotBeWrittenIsReported) {
             EvaluateReadRange(reader, RangeCommand::Supplier, true, true, &problems);
         EXPECT_EQ(fault.failures(), 1) << int(stage);
         ASSERT_EQ(problems.lines().size(), 1) << int(stage);
-        EXPECT_TRUE(problems.lines()[0].startsWith(temp())) << problems.lines()[0].toStdString();
+        EXPECT_TRUE(problems.lines()[0].startsWith(temp() + ": non scritto"))
+            << problems.lines()[0].toStdString();
         // The rows read still give their result.
         EXPECT_EQ(r.lines.value(0), RangeSpeciesLine({"Rossi", "ORATA", "2,5", "31,25"}));
     }
