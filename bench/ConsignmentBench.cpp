@@ -108,7 +108,7 @@ void BM_ComputeAndPrintEveryAccount(benchmark::State& state) {
         for (int i = 1; i <= list.rowCount(); ++i) {
             const QString supplier = plat::Trim(list(AccountColumn::Supplier, i));
             TextTable lines = CollectAccountLines(Data().DayBookTable, supplier, false, &index);
-            SaleAccount account = ComputeSaleAccount(list.row(i), lines, options);
+            SaleAccount account = ComputeSaleAccount(list.row(i).toList(), lines, options);
             SaleAccountPrintJob job;
             job.Lines = &account.Lines;
             job.Totals = &account.Totals;

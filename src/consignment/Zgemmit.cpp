@@ -221,7 +221,7 @@ void Zgemmit::CollectManualAccountLines(const QString& accountNumber) {
 
 bool Zgemmit::ComputeManualSaleAccount() {
     const int r = selectedPosition() + 1;
-    QStringList row = ManualAccountList.row(r);
+    QStringList row = ManualAccountList.row(r).toList();
     double expenses = 0, commission = 0;
     if (!boxNumber(Text1[4]->text(), &expenses) || !boxNumber(Text1[5]->text(), &commission)) {
         plat::MsgBox(
@@ -257,7 +257,7 @@ void Zgemmit::PreviewManualSaleAccount() {
     const CurrentRecords& a = Current();
     ListaPreview->addItems(ManualAccountPreviewLines(
         {a.AddresseeName1, a.AddresseeName2, a.AddresseeStreet, a.AddresseeTown},
-        ManualAccountList.row(selectedPosition() + 1), ManualAccountTotals,
+        ManualAccountList.row(selectedPosition() + 1).toList(), ManualAccountTotals,
         SaleAccountOptionsFromSettings()));
     ListaPreview->setFocus();
 }

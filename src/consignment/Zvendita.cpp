@@ -469,7 +469,8 @@ void Zvendita::ComputeSaleAccount() {
     options.ZeroVat = Check6->isChecked();
     setCaption(QStringLiteral("Preview ContoVendita ..."));
     plat::DoEvents();
-    Account = ::ComputeSaleAccount(ConsignmentAccountList.row(r), SaleAccountLines, options);
+    Account =
+        ::ComputeSaleAccount(ConsignmentAccountList.row(r).toList(), SaleAccountLines, options);
 }
 
 void Zvendita::PreviewSaleAccount() {
@@ -485,7 +486,7 @@ void Zvendita::PreviewSaleAccount() {
     SaleAccountOptions rates = SaleAccountOptionsFromSettings();
     ListaPreview->addItems(SaleAccountPreviewLines(
         {a.AddresseeName1, a.AddresseeName2, a.AddresseeStreet, a.AddresseeTown},
-        ConsignmentAccountList.row(r), Account, rates));
+        ConsignmentAccountList.row(r).toList(), Account, rates));
     ListaPreview->setGeometry(0, 0, width(), height());
     ListaPreview->show();
     ListaPreview->raise();

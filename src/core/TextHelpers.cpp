@@ -10,9 +10,8 @@ namespace {
 CurrentRecords gCurrent;
 
 // Cell of a registry row; empty when the table has fewer fields.
-const QString& cell(const TextTable& table, int field, int row) {
-    static const QString empty;
-    return field <= table.fieldCount() ? table.at(field, row) : empty;
+QString cell(const TextTable& table, int field, int row) {
+    return field <= table.fieldCount() ? table.at(field, row) : QString();
 }
 
 bool sameText(const QString& a, const QString& b) {

@@ -1065,7 +1065,7 @@ QString Edita::SyncDayListSelection(const QString& customerName) {
     ListSink* list = Sinks().dayList;
     const int selected = list->selected();
     QString result;
-    for (const QStringList& row : Data().DayBookTable.rows()) {
+    for (const TextRow& row : Data().DayBookTable.rows()) {
         if (sameText(row.at(DayField::CustomerName - 1), customerName) &&
             !row.at(DayField::TransportDocNumber - 1).trimmed().isEmpty()) {
             result = row.at(DayField::TransportDocNumber - 1);

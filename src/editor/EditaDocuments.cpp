@@ -129,7 +129,7 @@ void Edita::Command32_Click() {
     const int row = line + 1;
     const TextTable& t = Data().DayBookTable;
     Modes().SelectedRowData =
-        row <= t.rowCount() ? t.row(row) : TextTable(DayField::Count, 1).row(1);
+        row <= t.rowCount() ? t.row(row).toList() : QStringList(DayField::Count);
     openDocumentWindow(EditorHooks().showOneRowDoc, Command32);
     moveToRow(row);
     SetMainWindowVisible(true);

@@ -13,10 +13,8 @@ bool sameText(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-const QString& cell(const TextTable& t, int field, int row) {
-    static const QString empty;
-    const QStringList& r = t.row(row);
-    return field >= 1 && field <= r.size() ? r.at(field - 1) : empty;
+QString cell(const TextTable& t, int field, int row) {
+    return t.row(row).value(field - 1);
 }
 
 // The first row whose field `field` equals `text` (case ignored, nothing
@@ -86,7 +84,7 @@ QStringList LookupEntries(const LookupSource& s, const QString& typed, bool all)
     if (s.table) {
         const TextTable& t = *s.table;
         out.reserve(t.rowCount());
-        for (const QStringList& row : t.rows()) {
+        for (const TextRow& row : t.rows()) {
             if (s.field < 1 || s.field > row.size()) continue;
             const QString& f = row.at(s.field - 1);
             const bool match = s.anywhere ? (!f.isEmpty() && f.contains(text, Qt::CaseInsensitive))

@@ -263,7 +263,7 @@ void FindSupplierAccountNumber(EntryBoxes& b) {
     const QString& supplier = b[box::Supplier];
     const TextTable& t = Data().DayBookTable;
     if (t.fieldCount() < DayField::AccountNumber) return;
-    for (const QStringList& row : t.rows()) {
+    for (const TextRow& row : t.rows()) {
         const QString& account = row.at(DayField::AccountNumber - 1);
         if (sameText(row.at(DayField::Supplier - 1), supplier) && account != QStringLiteral("-")) {
             b[box::AccountNumber] = account;

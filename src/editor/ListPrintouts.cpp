@@ -80,7 +80,7 @@ QStringList ZoneListLines() {
     lines << kSeparator << heading(QStringLiteral("  one di Pesca"), Paths().ZonesFilePath)
           << kSeparator;
     const TextTable& zones = Data().Zones;
-    for (const QStringList& zone : zones.rows())
+    for (const TextRow& zone : zones.rows())
         lines << kMargin + zone.value(ZoneField::Zone - 1) + QStringLiteral("\t\t") +
                      zone.value(ZoneField::FaoArea - 1);
     return lines;

@@ -23,7 +23,7 @@ QString firstThree(const QString& s) {
 } // namespace
 
 QString TransportDocNumberOfCustomer(const QString& code) {
-    for (const QStringList& row : Data().DayBookTable.rows())
+    for (const TextRow& row : Data().DayBookTable.rows())
         if (sameText(row.at(DayField::CustomerCode - 1), code))
             return row.at(DayField::TransportDocNumber - 1);
     return QStringLiteral("0");
@@ -41,7 +41,7 @@ int TransportDocNumberValue(const QString& text) {
 
 QString NextTransportDocNumber() {
     int highest = 0;
-    for (const QStringList& row : Data().DayBookTable.rows())
+    for (const TextRow& row : Data().DayBookTable.rows())
         highest =
             std::max(highest, TransportDocNumberValue(row.at(DayField::TransportDocNumber - 1)));
     return QStringLiteral("%1").arg(highest + 1, 3, 10, QLatin1Char('0'));

@@ -191,7 +191,7 @@ DocumentPrintData BuildDocumentTotals(const TextTable& rows, const QString& date
         l.TransportDocNumber = rows(DayField::TransportDocNumber, r);
         l.LatinName = rows(DayField::LatinName, r);
         l.MergeCodes = rows(DayField::MergeCodes, r).trimmed();
-        l.TraceText = DocumentTraceText(rows.row(r));
+        l.TraceText = DocumentTraceText(rows.row(r).toList());
         // A rate configured twice counts in its first class only, never twice.
         if (l.VatRate == rates.Rate1)
             d.Taxable1 += l.Amount;

@@ -25,7 +25,8 @@ OperatorPrintData BuildOperatorDocumentTotals(const TextTable& rows, const QStri
         out.PackagesText << rows(DayField::Packages, r);
         out.TotalPackages += l.Packages;
         out.TotalWeight += l.Weight;
-        l.TraceText = (rows(DayField::SpeciesCode, r) + DocumentTraceText(rows.row(r))).trimmed();
+        l.TraceText =
+            (rows(DayField::SpeciesCode, r) + DocumentTraceText(rows.row(r).toList())).trimmed();
     }
     out.GoodsTotal = out.Document.DocumentTotal;
     return out;

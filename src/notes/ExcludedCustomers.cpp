@@ -21,7 +21,7 @@ bool flaggedExcluded(const QString& flag) {
 
 QStringList ListedExcludedCodes(const TextTable& customers) {
     QStringList codes;
-    for (const QStringList& c : customers.rows())
+    for (const TextRow& c : customers.rows())
         if (c.value(CustomerField::Excluded - 1).trimmed().size() > 3)
             codes.append(c.value(CustomerField::Code - 1));
     return codes;
@@ -70,7 +70,7 @@ void FilterExcludedRows(const QStringList& listed, const TextTable& source, Text
 }
 
 ExcludedCustomerLookup::ExcludedCustomerLookup(const TextTable& customers) {
-    for (const QStringList& c : customers.rows()) {
+    for (const TextRow& c : customers.rows()) {
         const QString key = c.value(CustomerField::Code - 1).trimmed().toLower();
         // The first customer of a code decides.
         if (!excluded_.contains(key))
@@ -84,7 +84,7 @@ bool ExcludedCustomerLookup::isExcluded(const QString& code) const {
 
 bool IsExcludedCustomer(const QString& code) {
     const TextTable& customers = Data().Customers;
-    for (const QStringList& c : customers.rows())
+    for (const TextRow& c : customers.rows())
         if (sameText(c.value(CustomerField::Code - 1).trimmed(), code.trimmed()))
             return flaggedExcluded(c.value(CustomerField::Excluded - 1));
     return false;
@@ -93,7 +93,7 @@ bool IsExcludedCustomer(const QString& code) {
 QString ExcludedCustomersMessage(const TextTable& customers) {
     QStringList lines = {QStringLiteral("Lista Clienti Esclusi"), QString()};
     int count = 0;
-    for (const QStringList& c : customers.rows()) {
+    for (const TextRow& c : customers.rows()) {
         if (!flaggedExcluded(c.value(CustomerField::Excluded - 1))) continue;
         lines.append(QString::number(++count) + QLatin1Char(' ') +
                      c.value(CustomerField::Name - 1));

@@ -152,7 +152,7 @@ MarketExportLines ComposeMarketStatistics(const TextTable& work, const MarketExp
     out.lines.reserve(work.rowCount());
     QStringList padded;
     for (int r = 1; r <= work.rowCount(); ++r) {
-        const QStringList& stored = work.row(r);
+        const QStringList stored = work.row(r).toList();
         // A row of fewer fields reads its missing ones as empty.
         const QStringList& row =
             stored.size() >= DayField::Count ? stored : paddedRow(stored, padded);

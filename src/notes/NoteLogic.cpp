@@ -69,7 +69,7 @@ TextTable CollectNoteRows(const TextTable& work, const QString& supplier, const 
                           bool withoutOrigin, bool sortBySpecies) {
     const QString wantedOrigin = origin.trimmed();
     TextTable rows(work.fieldCount(), 0);
-    for (const QStringList& row : work.rows()) {
+    for (const TextRow& row : work.rows()) {
         if (!sameText(row.value(DayField::Supplier - 1).trimmed(), supplier)) continue;
         if (!withoutOrigin && !sameText(row.value(DayField::Origin - 1).trimmed(), wantedOrigin))
             continue;

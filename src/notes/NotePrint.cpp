@@ -35,8 +35,8 @@ bool PrintSupplierNote(const TextTable& rows, const QString& supplierArgument,
     const int n = rows.rowCount();
     std::vector<NoteLine> lines;
     lines.reserve(size_t(n));
-    for (const QStringList& row : rows.rows())
-        lines.push_back(NoteLineOf(row));
+    for (const TextRow& row : rows.rows())
+        lines.push_back(NoteLineOf(row.toList()));
     if (n == 0) {
         plat::MsgBox(QStringLiteral("Nessuna trovata ..."), plat::vbExclamation);
         return false;

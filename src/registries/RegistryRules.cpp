@@ -110,9 +110,11 @@ bool SortCustomersAndSave(short field) {
     QStringList lines;
     lines.reserve(t.rowCount());
     for (int r = 1; r <= t.rowCount(); ++r) {
-        const QStringList& row = t.row(r);
-        if (std::all_of(row.begin(), row.end(), [](const QString& f) { return f.isEmpty(); }))
-            continue; // an empty line of the file, not a record
+        const TextRow& row = t.row(r);
+        bool empty = true;
+        for (int i = 0; i < row.size() && empty; ++i)
+            empty = row.view(i).isEmpty();
+        if (empty) continue; // an empty line of the file, not a record
         lines.append(RecordLine(row));
     }
     return WriteRegistryFile(Paths().CustomersFilePath, lines);

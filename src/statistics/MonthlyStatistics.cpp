@@ -143,12 +143,12 @@ bool AppendMonthDayFile(const QString& path, const QString& tempPath, const QStr
 }
 
 void DropCreditNoteRows(TextTable& totals) {
-    std::vector<QStringList>& rows = totals.rows();
-    std::vector<QStringList> kept;
+    std::vector<TextRow>& rows = totals.rows();
+    std::vector<TextRow> kept;
     kept.reserve(rows.size());
-    QStringList lastCredit;
-    for (QStringList& row : rows) {
-        if (row.at(Price - 1).startsWith(QLatin1Char('-'))) {
+    TextRow lastCredit;
+    for (TextRow& row : rows) {
+        if (row.view(Price - 1).startsWith(QLatin1Char('-'))) {
             row[Kilos - 1] = QStringLiteral("0");
             row[Price - 1] = QStringLiteral("0");
             lastCredit = row;
@@ -169,9 +169,9 @@ bool sameText(const QString& a, const QString& b) {
 } // namespace
 
 void MergeEqualSpeciesAndPrice(TextTable& totals) {
-    std::vector<QStringList>& rows = totals.rows();
+    std::vector<TextRow>& rows = totals.rows();
     if (rows.size() < 2) return;
-    std::vector<QStringList> merged;
+    std::vector<TextRow> merged;
     size_t start = 0;
     while (start < rows.size()) {
         size_t end = start + 1;
@@ -180,7 +180,7 @@ void MergeEqualSpeciesAndPrice(TextTable& totals) {
                sameText(rows[end].at(Species - 1), rows[start].at(Species - 1)) &&
                plat::Val(rows[end].at(Price - 1)) == price)
             ++end;
-        QStringList top = std::move(rows[start]);
+        TextRow top = std::move(rows[start]);
         if (end - start > 1) {
             double kilos = 0;
             for (size_t i = start; i < end; ++i)
@@ -195,7 +195,7 @@ void MergeEqualSpeciesAndPrice(TextTable& totals) {
 
 MonthlyTotals SumMonthlyTotals(const TextTable& totals) {
     MonthlyTotals t;
-    for (const QStringList& row : totals.rows()) {
+    for (const TextRow& row : totals.rows()) {
         const double kilos = plat::Val(row.at(Kilos - 1));
         t.kilos += kilos;
         t.euros += kilos * plat::Val(row.at(Price - 1));
@@ -355,8 +355,8 @@ MonthlyResult ComputeMonthlyTotals(const QString& yearFolder, const QStringList&
     result.totals = monthlyTotalsTable(texts, rows);
     if (completeList) {
         if (progress) progress(QStringLiteral("...Lista"));
-        for (const QStringList& row : result.totals.rows())
-            result.lines.append(SpeciesTotalLine(row));
+        for (const TextRow& row : result.totals.rows())
+            result.lines.append(SpeciesTotalLine(row.toList()));
     }
     if (progress) progress(QStringLiteral("...risultati"));
     result.sums = SumMonthlyTotals(result.totals);

@@ -425,7 +425,7 @@ RangeResult EvaluateRange(const TextTable& totals, RangeCommand command, bool ke
                           bool speciesLines) {
     RangeRows rows;
     rows.rows.reserve(size_t(totals.rowCount()));
-    for (const QStringList& t : totals.rows()) {
+    for (const TextRow& t : totals.rows()) {
         RangeRow row;
         row.key = rows.id(t.at(0));
         row.species = rows.id(t.at(1));

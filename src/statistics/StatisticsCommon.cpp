@@ -509,7 +509,7 @@ TextTable ReadTempTotals(const QString& path, int fields) {
             QStringList row = SplitFields(line, fields);
             while (row.size() < 4)
                 row.append(QString());
-            table.rows().push_back(std::move(row));
+            table.rows().emplace_back(std::move(row));
         }
     }
     if (table.isEmpty())
@@ -571,9 +571,9 @@ void SortTotalsBy2Columns(TextTable& table, int k1, int k2) {
     CollatedTexts joined;
     std::vector<int> ids;
     ids.reserve(size_t(table.rowCount()));
-    for (const QStringList& row : table.rows())
+    for (const TextRow& row : table.rows())
         ids.push_back(joined.id(row.at(k1 - 1) + QStringLiteral(" - ") + row.at(k2 - 1)));
-    std::vector<QStringList> sorted;
+    std::vector<TextRow> sorted;
     sorted.reserve(ids.size());
     for (int q : joined.stableOrder(ids))
         sorted.push_back(std::move(table.rows()[size_t(q)]));

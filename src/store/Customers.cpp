@@ -52,7 +52,7 @@ template <class Split> void readInto(const QString& path, Split split) {
     table.resize(CustomerField::Count, 0);
     table.rows().reserve(size_t(lines.size()));
     for (const QString& line : lines)
-        table.rows().push_back(split(line));
+        table.rows().emplace_back(split(line));
     fillListFromTable(false);
 }
 

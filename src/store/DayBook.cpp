@@ -50,17 +50,17 @@ bool writeDayBookOnce() {
     const QString path = Day().DayFilePath;
     const TextTable& t = Data().DayBookTable;
     qsizetype size = 0;
-    for (const QStringList& row : t.rows()) {
+    for (const TextRow& row : t.rows()) {
         size += row.size() + 2;
-        for (const QString& f : row)
-            size += f.size();
+        for (int i = 0; i < row.size(); ++i)
+            size += row.view(i).size();
     }
     // Each line is encoded as soon as it is joined: the day's text is never
     // held whole beside its bytes.
     QByteArray bytes;
     bytes.reserve(size);
     QString line;
-    for (const QStringList& row : t.rows()) {
+    for (const TextRow& row : t.rows()) {
         line.resize(0);
         AppendDayBookLine(line, row);
         line += QLatin1String("\r\n");
@@ -106,6 +106,10 @@ void convertDecimals(QStringList& row, const QString& foreign) {
     for (int f : {7, 8, 15})
         if (row[f - 1].contains(foreign)) LoadedNumberToSystemDecimal(row[f - 1]);
 }
+void convertDecimals(TextRow& row, const QString& foreign) {
+    for (int f : {7, 8, 15})
+        if (row.view(f - 1).contains(foreign)) LoadedNumberToSystemDecimal(row[f - 1]);
+}
 
 } // namespace
 
@@ -120,7 +124,17 @@ QString DayBookLine(const QStringList& row) {
     return JoinFields(row);
 }
 
+QString DayBookLine(const TextRow& row) {
+    QString line;
+    AppendJoinedFields(line, row);
+    return line;
+}
+
 void AppendDayBookLine(QString& text, const QStringList& row) {
+    AppendJoinedFields(text, row);
+}
+
+void AppendDayBookLine(QString& text, const TextRow& row) {
     AppendJoinedFields(text, row);
 }
 
@@ -133,8 +147,8 @@ bool LoadDayBook() {
     TextTable& t = Data().DayBookTable;
     bool ok = true;
     if (plat::FileExists(path)) {
-        // The rows' fields share the file's decoded text (plat::ReadLines,
-        // SplitFields): one allocation a row, for its list of fields.
+        // The rows keep their lines of the file's decoded text
+        // (plat::ReadLines) and where each field lies in them.
         QStringList lines;
         QString error;
         const bool read = plat::ReadLines(path, &lines, &error);
@@ -151,10 +165,10 @@ bool LoadDayBook() {
         } else {
             t.resize(kDayBookFieldCount, 0);
             t.rows() = SplitTableLines(lines, kDayBookFieldCount);
-            std::vector<QStringList>& rows = t.rows();
+            std::vector<TextRow>& rows = t.rows();
             const QString foreign = ForeignChar();
-            for (QStringList& row : rows) {
-                TrimAllButLastField(row);
+            for (TextRow& row : rows) {
+                row.trimFields(kDayBookFieldCount - 1);
                 convertDecimals(row, foreign);
             }
             if (rows.size() > size_t(kMaxTableRows))
@@ -217,9 +231,14 @@ void CopyDayBookToWork(int fields, int rows) {
     const int nr = std::min(rows, src.rowCount());
     const int nf = std::min(fields, src.fieldCount());
     for (int r = 1; r <= nr; ++r) {
-        const QStringList& from = src.row(r);
-        QStringList& to = work.row(r);
+        const TextRow& from = src.row(r);
+        TextRow& to = work.row(r);
+        if (from.size() == to.size()) {
+            to = from;
+            continue;
+        }
+        QStringList& cells = to.cells();
         for (int f = 0; f < nf; ++f)
-            to[f] = from[f];
+            cells[f] = from.at(f);
     }
 }

@@ -14,6 +14,8 @@
 // 28 size, 29 physical state, 30 processing, 31 presentation, 32 merge codes,
 // 33 invoice comment, 34 first landing, 35 allergens.
 
+#include "core/TextTable.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -66,8 +68,10 @@ void CopyDayBookToWork(int fields, int rows);
 // The line a day-book row is written as (fields joined by TAB, TAB/CR/LF
 // inside a field turned into blanks).
 QString DayBookLine(const QStringList& row);
+QString DayBookLine(const TextRow& row);
 // The same line appended to a text (no line end).
 void AppendDayBookLine(QString& text, const QStringList& row);
+void AppendDayBookLine(QString& text, const TextRow& row);
 
 // One line of a day file as LoadDayBook reads it: 35 fields (missing ones
 // empty, extra ones dropped, every field but the 35th trimmed), fields 7,

@@ -31,9 +31,9 @@ void reorderDayBook(const QList<int>& keys, bool priceAsNumber) {
     TextTable& t = Data().DayBookTable;
     const int n = t.rowCount();
     if (n > 1) {
-        std::vector<QStringList>& rows = t.rows();
-        auto cellOf = [&](const QStringList& row, int k) {
-            const QString& cell = row.at(k - 1);
+        std::vector<TextRow>& rows = t.rows();
+        auto cellOf = [&](const TextRow& row, int k) {
+            const QString cell = row.at(k - 1);
             return (priceAsNumber && k == DayField::Price) ? PriceSortKey(cell) : cell;
         };
         std::vector<int> order(static_cast<size_t>(n));
@@ -84,7 +84,7 @@ void reorderDayBook(const QList<int>& keys, bool priceAsNumber) {
                 return sortKeys[size_t(a)] < sortKeys[size_t(b)];
             });
         }
-        std::vector<QStringList> sorted;
+        std::vector<TextRow> sorted;
         sorted.reserve(size_t(n));
         for (int q : order)
             sorted.push_back(std::move(rows[size_t(q)]));

@@ -113,13 +113,14 @@ int formatPlainNumber(QStringView text, int minWhole, int decimals, char16_t* ou
 // common case.
 class NumberText {
 public:
-    NumberText(const QString& text, int minWhole, int decimals) {
+    NumberText(QStringView text, int minWhole, int decimals) {
         len_ = formatPlainNumber(text, minWhole, decimals, buffer_);
         if (len_ < 0) {
+            const QString whole = text.toString();
             double v = 0;
-            other_ = plat::IsNumeric(text) && plat::ToDouble(text, &v)
+            other_ = plat::IsNumeric(whole) && plat::ToDouble(whole, &v)
                          ? plat::Format(v, patternMask(minWhole, decimals))
-                         : text;
+                         : whole;
         }
     }
     QStringView view() const {
@@ -158,10 +159,11 @@ private:
 
 // The invoice mark of the invoice-number field: credit notes "NA" and the number in three
 // digits, "NA" alone as " NA  ", anything else unchanged.
-QString invoiceMark(const QString& invoice) {
-    if (!invoice.startsWith(QLatin1String("NA"), Qt::CaseInsensitive)) return invoice;
+QString invoiceMark(QStringView invoice) {
+    if (!invoice.startsWith(QLatin1String("NA"), Qt::CaseInsensitive)) return invoice.toString();
     if (invoice.size() <= 2) return QStringLiteral(" NA  ");
-    return QStringLiteral("NA") + plat::Format(plat::Val(invoice.mid(2)), QStringLiteral("000"));
+    return QStringLiteral("NA") +
+           plat::Format(plat::Val(invoice.mid(2).toString()), QStringLiteral("000"));
 }
 
 } // namespace
@@ -185,21 +187,19 @@ QString FormatDayBookRow(int row) {
     using namespace DayField;
     const TextTable& t = Data().DayBookTable;
     if (row < 1 || row > t.rowCount()) return QString();
-    const QStringList& r = t.row(row);
+    const TextRow& r = t.row(row);
     auto f = [&r](int k) -> QStringView {
-        return k - 1 < r.size() ? QStringView(r.at(k - 1)) : QStringView();
+        return k - 1 < r.size() ? r.view(k - 1) : QStringView();
     };
     const QStringView bar = Vals().ColumnBar;
 
     // The pieces that are not plain fields.
-    static const QString none;
-    auto cell = [&r](int k) -> const QString& { return k - 1 < r.size() ? r.at(k - 1) : none; };
-    const NumberText weight(cell(Weight), 2, 2);
-    const NumberText price(cell(Price), 3, 2);
-    const QString& invoice = cell(InvoiceNumber);
+    const NumberText weight(f(Weight), 2, 2);
+    const NumberText price(f(Price), 3, 2);
+    const QStringView invoice = f(InvoiceNumber);
     const bool credit = invoice.startsWith(QLatin1String("NA"), Qt::CaseInsensitive);
     const QString creditMark = credit ? invoiceMark(invoice) : QString();
-    const QStringView mark = credit ? QStringView(creditMark) : QStringView(invoice);
+    const QStringView mark = credit ? QStringView(creditMark) : invoice;
     QStringView comment = f(InvoiceComment);
     while (!comment.isEmpty() && comment.front() == QLatin1Char(' '))
         comment = comment.mid(1);

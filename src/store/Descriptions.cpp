@@ -21,7 +21,7 @@ void fillTable(const QString& path, const QStringList& lines, TextTable& table, 
         QStringList f = SplitRecord(line, SpeciesField::Count);
         if (fillFao && f[SpeciesField::FaoCode - 1].isEmpty())
             f[SpeciesField::FaoCode - 1] = QStringLiteral("-");
-        table.rows().push_back(f);
+        table.rows().emplace_back(f);
     }
 }
 

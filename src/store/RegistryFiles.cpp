@@ -55,6 +55,10 @@ QString RecordLine(const QStringList& fields) {
     return line;
 }
 
+QString RecordLine(const TextRow& fields) {
+    return RecordLine(fields.toList());
+}
+
 QString ItemLine(const QString& item) {
     return blankLineBreaks(item);
 }

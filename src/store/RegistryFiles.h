@@ -3,6 +3,8 @@
 // data-file line rule, splitting a record, writing a record safely, the
 // atomic rewrite that reports its failure, and the row-limit warning.
 
+#include "core/TextTable.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -27,6 +29,7 @@ QStringList SplitRecord(const QString& line, int fields);
 // last field keeps its TABs, which read back into that same field (it holds
 // the rest of the line), so extra fields read from a file survive a rewrite.
 QString RecordLine(const QStringList& fields);
+QString RecordLine(const TextRow& fields);
 // An item written whole as one line (a CR or LF becomes a blank).
 QString ItemLine(const QString& item);
 

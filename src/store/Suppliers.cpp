@@ -156,10 +156,10 @@ bool SaveCarriers() {
     QStringList lines;
     lines.reserve(table.rowCount());
     for (int r = 1; r <= table.rowCount(); ++r) {
-        const QStringList& row = table.row(r);
+        const TextRow& row = table.row(r);
         bool empty = true;
-        for (const QString& f : row)
-            empty = empty && f.isEmpty();
+        for (int i = 0; i < row.size(); ++i)
+            empty = empty && row.view(i).isEmpty();
         if (!empty) lines.append(RecordLine(row));
     }
     return WriteRegistryFile(Paths().CarriersFilePath, lines);

@@ -44,7 +44,7 @@ class KeyTuples {
 public:
     KeyTuples(const TextTable& table, const QList<int>& keys) : rows_(table.rows()) {
         for (int k : keys)
-            columns_.push_back(size_t(k - 1));
+            columns_.push_back(k - 1);
         size_t size = 16;
         while (size < 2 * rows_.size())
             size *= 2;
@@ -53,10 +53,10 @@ public:
 
     // The entry of row r's tuple (0-based row), added when new.
     int entryOf(int r) {
-        const QStringList& row = rows_[size_t(r)];
+        const TextRow& row = rows_[size_t(r)];
         size_t h = 0;
-        for (size_t c : columns_)
-            h = h * 1000003u + qHash(QStringView(row.at(qsizetype(c))));
+        for (int c : columns_)
+            h = h * 1000003u + qHash(row.view(c));
         const size_t mask = slots_.size() - 1;
         for (size_t at = h & mask;; at = (at + 1) & mask) {
             const int e = slots_[at];
@@ -75,15 +75,15 @@ public:
 
 private:
     bool sameTexts(int a, int b) const {
-        const QStringList& x = rows_[size_t(a)];
-        const QStringList& y = rows_[size_t(b)];
-        for (size_t c : columns_)
-            if (x.at(qsizetype(c)) != y.at(qsizetype(c))) return false;
+        const TextRow& x = rows_[size_t(a)];
+        const TextRow& y = rows_[size_t(b)];
+        for (int c : columns_)
+            if (x.view(c) != y.view(c)) return false;
         return true;
     }
 
-    const std::vector<QStringList>& rows_;
-    std::vector<size_t> columns_;
+    const std::vector<TextRow>& rows_;
+    std::vector<int> columns_;
     std::vector<int> slots_; // open addressing: entry or -1
     std::vector<int> first_;
     std::vector<size_t> hashes_;
@@ -113,11 +113,11 @@ std::vector<int> sortedOrder(const TextTable& table, const QList<int>& keys,
     QHash<QString, int> joinedTexts;
     QString joined;
     for (int e = 0; e < tuples.size(); ++e) {
-        const QStringList& row = table.rows()[size_t(tuples.firstRow(e))];
+        const TextRow& row = table.rows()[size_t(tuples.firstRow(e))];
         joined.clear();
         for (int i = 0; i < keys.size(); ++i) {
             if (i) joined += kKeyJoin;
-            joined += row.at(keys[i] - 1);
+            joined += row.view(keys[i] - 1);
         }
         auto it = joinedTexts.constFind(joined);
         if (it == joinedTexts.constEnd()) {
@@ -171,8 +171,8 @@ double throughText(double value) {
 }
 
 void applyOrder(TextTable& table, const std::vector<int>& order) {
-    std::vector<QStringList>& rows = table.rows();
-    std::vector<QStringList> sorted;
+    std::vector<TextRow>& rows = table.rows();
+    std::vector<TextRow> sorted;
     sorted.reserve(rows.size());
     for (int q : order)
         sorted.push_back(std::move(rows[size_t(q)]));
@@ -217,11 +217,11 @@ qsizetype nextTab(const char16_t* s, qsizetype from, qsizetype n) {
     return -1;
 }
 
-// The fields of a line as SplitFields takes them, each made a QString by
+// The fields of a line as SplitFields takes them, each made a field by
 // `cut` and put in out[0, count); with `restInLast` the last field is the
 // whole rest of the line. Fields the line lacks are left as they are.
-template <class Cut>
-void splitInto(QStringView line, int count, bool restInLast, Cut cut, QString* out) {
+template <class Cut, class Field>
+void splitInto(QStringView line, int count, bool restInLast, Cut cut, Field* out) {
     const auto* data = line.utf16();
     const qsizetype n = line.size();
     qsizetype pos = 0;
@@ -264,16 +264,21 @@ QStringList SplitFieldsWithRest(const QString& line, int count) {
     return splitLine(line, count, true, [&parts](QStringView v) { return parts.part(v); });
 }
 
-std::vector<QStringList> SplitTableLines(const QStringList& lines, int fields) {
-    // The rows are made here, the fields filled in on several threads: the
-    // threads allocate nothing (a field is a part of its line's storage), so
-    // all of a table's memory comes from, and goes back to, the allocator
-    // of the program's own thread.
-    std::vector<QStringList> rows;
+std::vector<TextRow> SplitTableLines(const QStringList& lines, int fields) {
+    // The rows are made here, where their fields lie found on several
+    // threads: the threads allocate nothing, so all of a table's memory
+    // comes from, and goes back to, the allocator of the program's own
+    // thread. A line too long to place its fields is split into a list.
+    std::vector<TextRow> rows;
     rows.reserve(size_t(lines.size()));
-    std::vector<QString*> cells(size_t(lines.size()));
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        cells[size_t(i)] = rows.emplace_back(fields > 0 ? fields : 0).data();
+    std::vector<TextRow::Span*> spans(size_t(lines.size()));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        if (line.size() > TextRow::kMaxLine)
+            rows.emplace_back(SplitFields(line, fields));
+        else
+            spans[size_t(i)] = rows.emplace_back(TextRow::InLine(line, fields)).spans();
+    }
     // Lines a thread takes at the least: below that a thread costs more than
     // it saves.
     constexpr qint64 kMinLines = 4096;
@@ -281,10 +286,15 @@ std::vector<QStringList> SplitTableLines(const QStringList& lines, int fields) {
     plat::RunTasks(pieces, [&](int k) {
         const qsizetype from = lines.size() * k / pieces, to = lines.size() * (k + 1) / pieces;
         for (qsizetype i = from; i < to; ++i) {
-            plat::TextParts parts(lines[i]);
+            TextRow::Span* out = spans[size_t(i)];
+            if (!out) continue;
+            const auto* start = reinterpret_cast<const char16_t*>(lines[i].utf16());
             splitInto(
-                lines[i], fields, false, [&parts](QStringView v) { return parts.part(v); },
-                cells[size_t(i)]);
+                lines[i], fields, false,
+                [start](QStringView v) {
+                    return TextRow::Span{quint16(v.utf16() - start), quint16(v.size())};
+                },
+                out);
         }
     });
     return rows;
@@ -316,23 +326,41 @@ QString CleanField(const QString& field) {
     return out;
 }
 
-void AppendJoinedFields(QString& line, const QStringList& fields) {
-    if (fields.isEmpty()) return;
-    qsizetype add = fields.size() - 1;
-    for (const QString& f : fields)
-        add += f.size();
+namespace {
+
+template <class Fields> void appendJoined(QString& line, const Fields& fields, qsizetype count) {
+    if (count <= 0) return;
+    qsizetype add = count - 1;
+    for (qsizetype i = 0; i < count; ++i)
+        add += QStringView(fields[i]).size();
     const qsizetype start = line.size();
     line.resize(start + add);
     char16_t* p = reinterpret_cast<char16_t*>(line.data()) + start;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
+    for (qsizetype i = 0; i < count; ++i) {
         if (i) *p++ = u'\t';
-        const QString& f = fields[i];
-        const char16_t* s = reinterpret_cast<const char16_t*>(f.constData());
+        const QStringView f = fields[i];
+        const char16_t* s = f.utf16();
         for (qsizetype k = 0, n = f.size(); k < n; ++k) {
             const char16_t c = s[k];
             *p++ = (c == u'\t' || c == u'\r' || c == u'\n') ? u' ' : c;
         }
     }
+}
+
+// A row's fields by index, read where they lie.
+struct RowViews {
+    const TextRow& row;
+    QStringView operator[](qsizetype i) const { return row.view(int(i)); }
+};
+
+} // namespace
+
+void AppendJoinedFields(QString& line, const QStringList& fields) {
+    appendJoined(line, fields, fields.size());
+}
+
+void AppendJoinedFields(QString& line, const TextRow& fields) {
+    appendJoined(line, RowViews{fields}, fields.size());
 }
 
 QString JoinFields(const QStringList& fields) {
@@ -356,11 +384,16 @@ void AppendTableRow(const TextTable& source, int sourceRow, TextTable& target, i
     } else if (count > 1) {
         target.resizeRows(target.rowCount() + 1);
     }
-    QStringList& dst = target.row(target.rowCount());
-    const QStringList& src = source.row(sourceRow);
-    const int nf = std::min(int(src.size()), int(dst.size()));
+    TextRow& dst = target.row(target.rowCount());
+    const TextRow& src = source.row(sourceRow);
+    if (src.size() == dst.size()) {
+        dst = src;
+        return;
+    }
+    const int nf = std::min(src.size(), dst.size());
+    QStringList& cells = dst.cells();
     for (int f = 0; f < nf; ++f)
-        dst[f] = src[f];
+        cells[f] = src.at(f);
 }
 
 void RemoveTableRow(TextTable& table, int row) {
@@ -403,7 +436,7 @@ void SortTableBy4Columns(TextTable& table, int k1, int k2, int k3, int k4) {
     SortTableByColumns(table, {k1, k2, k3, k4});
 }
 
-bool ReadSystemNumber(const QString& text, double* value) {
+bool ReadSystemNumber(QStringView text, double* value) {
     // Plain texts (digits, optionally a minus sign and the system's decimal
     // character) are read here; anything else as the VB conversion does.
     const QChar decimal = plat::SystemDecimalChar();
@@ -459,7 +492,7 @@ bool ReadSystemNumber(const QString& text, double* value) {
             }
         }
     }
-    return plat::ToDouble(text, value);
+    return plat::ToDouble(text.toString(), value);
 }
 
 QString WriteSystemNumber(double value) {
@@ -475,7 +508,7 @@ bool GroupTableRows(TextTable& table, const QList<int>& keys, const QList<int>& 
     if (n < 2) return true;
     std::vector<int> ranks, texts;
     const std::vector<int> order = sortedOrder(table, keys, &ranks, &texts);
-    const std::vector<QStringList>& rows = table.rows();
+    const std::vector<TextRow>& rows = table.rows();
 
     // Neighbours in the new order are merged when every key column holds
     // equal texts, case ignored. Equal texts give equal joined keys, so only
@@ -485,9 +518,9 @@ bool GroupTableRows(TextTable& table, const QList<int>& keys, const QList<int>& 
         if (ranks[size_t(a)] != ranks[size_t(b)]) return false;
         if (texts[size_t(a)] == texts[size_t(b)]) return true;
         for (int k : keys) {
-            const QString& x = rows[size_t(a)].at(k - 1);
-            const QString& y = rows[size_t(b)].at(k - 1);
-            if (x != y && plat::CompareText(x, y) != 0) return false;
+            const QStringView x = rows[size_t(a)].view(k - 1);
+            const QStringView y = rows[size_t(b)].view(k - 1);
+            if (x != y && plat::CompareText(x.toString(), y.toString()) != 0) return false;
         }
         return true;
     };
@@ -514,7 +547,7 @@ bool GroupTableRows(TextTable& table, const QList<int>& keys, const QList<int>& 
     for (int r = 0; r < n; ++r) {
         if (!merges[size_t(r)]) continue;
         for (size_t j = 0; j < ns; ++j) {
-            if (!ReadSystemNumber(rows[size_t(r)].at(sums[j] - 1), &values[size_t(r) * ns + j])) {
+            if (!ReadSystemNumber(rows[size_t(r)].view(sums[j] - 1), &values[size_t(r) * ns + j])) {
                 notNumber[size_t(r) * ns + j] = 1;
                 allNumbers = false;
             }
@@ -536,12 +569,12 @@ bool GroupTableRows(TextTable& table, const QList<int>& keys, const QList<int>& 
     // One merge pass: a run collapses into its first row; its sums are added
     // from the bottom of the run up, each partial sum passing through its
     // text, as the row-by-row merge always did.
-    std::vector<QStringList> merged;
+    std::vector<TextRow> merged;
     merged.reserve(runStart.size() - 1);
-    std::vector<QStringList>& mrows = table.rows();
+    std::vector<TextRow>& mrows = table.rows();
     for (size_t i = 0; i + 1 < runStart.size(); ++i) {
         const int first = runStart[i], end = runStart[i + 1];
-        QStringList top = std::move(mrows[size_t(order[size_t(first)])]);
+        TextRow top = std::move(mrows[size_t(order[size_t(first)])]);
         if (end - first >= 2) {
             for (size_t j = 0; j < ns; ++j) {
                 auto value = [&](int p) { return values[size_t(order[size_t(p)]) * ns + j]; };
@@ -554,8 +587,8 @@ bool GroupTableRows(TextTable& table, const QList<int>& keys, const QList<int>& 
         merged.push_back(std::move(top));
     }
     mrows.swap(merged);
-    for (QStringList& dropped : merged)
-        plat::ReleaseParts(dropped);
+    for (TextRow& dropped : merged)
+        dropped.release();
     return true;
 }
 

@@ -49,9 +49,10 @@ QStringList SplitFieldsWithRest(const QString& line, int count);
 // views into the text (the platform's splitter).
 using plat::SplitLineViews;
 
-// The rows of a table read from `lines`: row i is SplitFields(lines[i],
-// fields). A long list is split a run of lines per thread.
-std::vector<QStringList> SplitTableLines(const QStringList& lines, int fields);
+// The rows of a table read from `lines`: row i holds SplitFields(lines[i],
+// fields), as places in its line. A long list is split a run of lines per
+// thread.
+std::vector<TextRow> SplitTableLines(const QStringList& lines, int fields);
 
 // Reads a whole data file into a table of `fields` fields, one row per line
 // (plat::ReadLines, fields by SplitFields). False, with *error set and the table untouched,
@@ -63,6 +64,7 @@ bool ReadTableFile(const QString& path, int fields, TextTable* table, QString* e
 QString JoinFields(const QStringList& fields);
 // The same line appended to a text.
 void AppendJoinedFields(QString& text, const QStringList& fields);
+void AppendJoinedFields(QString& text, const TextRow& fields);
 // Blanks at the ends of every field but the last go. A line that ends
 // before its last field keeps the blanks of the field it ends with; once
 // saved, a TAB follows that field and it reads back trimmed: trimmed at once,
@@ -120,7 +122,7 @@ bool GroupTableRows(TextTable& table, const QList<int>& keys, const QList<int>& 
 
 // Reads a number written with the system's decimal character (what the
 // grouping adds up). False when the text is not a number.
-bool ReadSystemNumber(const QString& text, double* value);
+bool ReadSystemNumber(QStringView text, double* value);
 // A sum written back: shortest text with at most 15 significant digits, the
 // system's decimal character, no thousands separator.
 QString WriteSystemNumber(double value);

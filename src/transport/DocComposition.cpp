@@ -30,7 +30,7 @@ double numberOf(const QString& text) {
 
 } // namespace
 
-double RowPrice(const QStringList& row) {
+double RowPrice(const TextRow& row) {
     return numberOf(row.value(DayField::Price - 1));
 }
 
@@ -41,9 +41,9 @@ TextTable DocumentWindowRows(const TextTable& dayBookRows) {
     // Credit notes leave in one pass; a table never loses its last row, so
     // a day of credit notes only keeps its first row.
     auto& all = rows.rows();
-    std::vector<QStringList> kept;
+    std::vector<TextRow> kept;
     kept.reserve(all.size());
-    for (QStringList& row : all)
+    for (TextRow& row : all)
         if (!(RowPrice(row) < 0)) kept.push_back(std::move(row));
     if (kept.empty() && !all.empty()) kept.push_back(std::move(all.front()));
     all = std::move(kept);
@@ -112,7 +112,7 @@ ComposedDocument ComposeDocument(const TextTable& customerRows, const Compositio
     doc.rows = customerRows;
     // Sums that are not numbers would stop the grouping; they count as 0, as
     // the line's packages and weight then do.
-    for (QStringList& row : doc.rows.rows())
+    for (TextRow& row : doc.rows.rows())
         for (int f : {DayField::Weight, DayField::Packages})
             if (row.size() >= f) {
                 double v = 0;
@@ -126,7 +126,7 @@ ComposedDocument ComposeDocument(const TextTable& customerRows, const Compositio
     doc.Weights.reserve(size_t(n));
     doc.Prices.reserve(size_t(n));
     for (int i = 1; i <= n; ++i) {
-        const QStringList& row = doc.rows.row(i);
+        const TextRow& row = doc.rows.row(i);
         auto f = [&row](int field) { return row.value(field - 1); };
 
         bool overflow = false;
@@ -180,7 +180,7 @@ void WriteDocumentNumbers(TextTable& dayBook, const TextTable& documents) {
         numbers.insert(nameKey(documents(DocListField::Customer, r)),
                        documents(DocListField::Number, r));
     }
-    for (QStringList& row : dayBook.rows()) {
+    for (TextRow& row : dayBook.rows()) {
         if (!(RowPrice(row) > 0)) continue;
         const auto it = numbers.constFind(nameKey(row.value(DayField::CustomerName - 1)));
         if (it != numbers.constEnd()) row[DayField::TransportDocNumber - 1] = it.value();
@@ -188,6 +188,6 @@ void WriteDocumentNumbers(TextTable& dayBook, const TextTable& documents) {
 }
 
 void BlankDocumentNumbers(TextTable& dayBook) {
-    for (QStringList& row : dayBook.rows())
+    for (TextRow& row : dayBook.rows())
         if (RowPrice(row) > 0) row[DayField::TransportDocNumber - 1] = QStringLiteral(" ");
 }

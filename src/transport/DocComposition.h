@@ -20,7 +20,7 @@ TextTable DocumentWindowRows(const TextTable& dayBookRows);
 // The price of a row as a number (system decimal character); 0 when the
 // text is not a number, so such a row neither makes a document nor takes a
 // number.
-double RowPrice(const QStringList& row);
+double RowPrice(const TextRow& row);
 
 // One document per run of rows with the same customer name (case ignored),
 // named and numbered after the run's last row with a price above zero,

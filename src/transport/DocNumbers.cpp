@@ -19,7 +19,7 @@ bool holds(const QString& text, const QString& marker) {
 // One document while the numbers are worked on: its row of the table and the
 // value its number text has.
 struct Entry {
-    QStringList row;
+    TextRow row;
     double value = 0;
     qint64 whole = 0;
 };
@@ -33,7 +33,7 @@ void setNumber(Entry& e, const QString& number) {
 std::vector<Entry> entriesOf(const TextTable& documents) {
     std::vector<Entry> out;
     out.reserve(size_t(documents.rowCount()));
-    for (const QStringList& r : documents.rows()) {
+    for (const TextRow& r : documents.rows()) {
         Entry e;
         e.row = r;
         setNumber(e, r.value(DocListField::Number - 1));
@@ -52,8 +52,8 @@ void storeEntries(TextTable& documents, std::vector<Entry>& entries) {
 // "007" before "007 (ds)" as the text order of three-digit numbers does.
 bool numberBefore(const Entry& a, const Entry& b) {
     if (a.value != b.value) return a.value < b.value;
-    return QString::compare(a.row[DocListField::Number - 1], b.row[DocListField::Number - 1],
-                            Qt::CaseInsensitive) < 0;
+    return a.row.view(DocListField::Number - 1)
+               .compare(b.row.view(DocListField::Number - 1), Qt::CaseInsensitive) < 0;
 }
 
 void sortByNumber(std::vector<Entry>& entries) {
@@ -249,7 +249,7 @@ bool MarkDocumentPrinted(TextTable& documents, int row, bool transportDoc) {
 }
 
 bool AnyNumberPrinted(const TextTable& documents) {
-    for (const QStringList& r : documents.rows())
+    for (const TextRow& r : documents.rows())
         if (r.value(DocListField::Number - 1).contains(QLatin1Char('('))) return true;
     return false;
 }

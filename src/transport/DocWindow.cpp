@@ -32,7 +32,7 @@ namespace {
 
 QStringList numbersByCustomer(const TextTable& documents) {
     QStringList out;
-    for (const QStringList& r : documents.rows())
+    for (const TextRow& r : documents.rows())
         out.append(plat::Trim(r.value(0)).toCaseFolded() + QLatin1Char('\t') +
                    plat::Trim(r.value(1)));
     std::sort(out.begin(), out.end());

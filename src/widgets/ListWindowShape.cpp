@@ -462,7 +462,7 @@ void TableEditorForm::showRecord() {
     const int v = hs1->value();
     if (LineOfRow(v) < list()->count()) list()->select(LineOfRow(v));
     const TextTable& t = table();
-    setBoxTexts(v >= 1 && v <= t.rowCount() ? t.row(v) : QStringList());
+    setBoxTexts(v >= 1 && v <= t.rowCount() ? t.row(v).toList() : QStringList());
 }
 
 void TableEditorForm::setPosition(int value) {

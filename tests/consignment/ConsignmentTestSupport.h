@@ -78,7 +78,7 @@ protected:
     void loadDay(const QList<QStringList>& rows) {
         QStringList lines;
         const TextTable t = DayBookOf(rows);
-        for (const QStringList& r : t.rows())
+        for (const TextRow& r : t.rows())
             lines << DayBookLine(r);
         ASSERT_TRUE(plat::WriteLines(Day().DayFilePath, lines));
         ASSERT_TRUE(LoadDayBook());

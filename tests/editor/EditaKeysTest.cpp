@@ -290,7 +290,7 @@ TEST_F(EditaKeysTest, EnterInThePackagesBoxAddsTheRow) {
 TEST_F(EditaKeysTest, F4WritesTheRowShownOnceWhenItsReleaseComesWhileItRuns) {
     writeDay(3);
     Edita& e = open();
-    const QStringList secondRow = Data().DayBookTable.row(2);
+    const QStringList secondRow = Data().DayBookTable.row(2).toList();
     focusBox(e, Weight);
     e.Text1[Weight]->setText(QStringLiteral("25"));
     // A real keyboard's release is often waiting while the command lets
@@ -304,7 +304,7 @@ TEST_F(EditaKeysTest, F4WritesTheRowShownOnceWhenItsReleaseComesWhileItRuns) {
     EXPECT_EQ(e.hd->value(), 2);
     EXPECT_EQ(Data().DayBookTable.row(2), secondRow);
     // The next F4 moves one row again.
-    const QStringList thirdRow = Data().DayBookTable.row(3);
+    const QStringList thirdRow = Data().DayBookTable.row(3).toList();
     focusBox(e, Weight);
     PressKey(e.Text1[Weight], Qt::Key_F4);
     EXPECT_EQ(e.hd->value(), 3);
@@ -319,7 +319,7 @@ TEST_F(EditaKeysTest, NotFoundInProcessingOrPresentationIsNeverStored) {
         SCOPED_TRACE(k);
         writeDay(1);
         Edita& e = open();
-        const QStringList stored = Data().DayBookTable.row(1);
+        const QStringList stored = Data().DayBookTable.row(1).toList();
         EntryBoxes sale = ValidSale();
         e.SetBoxes(sale);
         focusBox(e, k);

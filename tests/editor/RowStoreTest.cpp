@@ -122,7 +122,7 @@ TEST_F(StoreRowTest, ExistingLineIsRewrittenAndTheRowIsWhatTheFileGivesBack) {
     b[AccountReference] = QStringLiteral("DDT 5");
     BuildMergeCodes(b); // ends with a blank
     StoreDayBookRow(b, 3);
-    const QStringList stored = Data().DayBookTable.row(3);
+    const QStringList stored = Data().DayBookTable.row(3).toList();
     EXPECT_EQ(stored, ParseDayBookLine(DayBookLine(stored)));
     EXPECT_EQ(Data().DayBookTable(DayField::Species, 3), QStringLiteral("Orata"));
     EXPECT_EQ(Data().DayBookTable(DayField::Allergens, 3),

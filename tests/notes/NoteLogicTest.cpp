@@ -104,7 +104,7 @@ TEST(NoteRows, ASupplierAndOriginCollectTheirRowsInTheChosenOrder) {
     });
     auto numbers = [](const TextTable& t) {
         QStringList n;
-        for (const QStringList& r : t.rows())
+        for (const TextRow& r : t.rows())
             n.append(r.at(DayField::RowNumber - 1));
         return n;
     };

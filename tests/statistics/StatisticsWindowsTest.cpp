@@ -81,7 +81,7 @@ protected:
     }
     QStringList rowNumbers() const {
         QStringList out;
-        for (const QStringList& row : Data().DayBookTable.rows())
+        for (const TextRow& row : Data().DayBookTable.rows())
             out.append(row[0]);
         return out;
     }

@@ -34,8 +34,8 @@ struct DataFile {
 
 QString tableText(const TextTable& t) {
     QStringList rows;
-    for (const QStringList& r : t.rows())
-        rows.append(r.join(QLatin1Char('|')));
+    for (const TextRow& r : t.rows())
+        rows.append(r.toList().join(QLatin1Char('|')));
     return rows.join(QLatin1Char('\n'));
 }
 

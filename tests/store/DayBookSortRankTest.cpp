@@ -40,7 +40,7 @@ TEST(DayBookSortRank, OneColumnSortsMatchAStableSortByTheTextComparison) {
         }
         DayBookRowCount() = t.rowCount();
         for (int column : {2, 5}) {
-            std::vector<QStringList> expected = Data().DayBookTable.rows();
+            std::vector<TextRow> expected = Data().DayBookTable.rows();
             std::stable_sort(expected.begin(), expected.end(),
                              [column](const auto& a, const auto& b) {
                                  return plat::CompareText(a.at(column - 1), b.at(column - 1)) < 0;

@@ -76,7 +76,7 @@ TEST_F(RegistryBadInputTest, MalformedFilesLoadAndKeepListAndTableInStep) {
             if (l.table) {
                 const TextTable& t = Data().*l.table;
                 EXPECT_EQ(list.count(), t.rowCount());
-                for (const QStringList& row : t.rows())
+                for (const TextRow& row : t.rows())
                     EXPECT_EQ(row.size(), t.fieldCount());
             } else {
                 EXPECT_EQ(list.items(), Data().*l.array);

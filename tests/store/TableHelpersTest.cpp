@@ -183,7 +183,7 @@ TEST(ReadTableFile, ALongFileReadsAsLineByLine) {
          {qsizetype(4095), qsizetype(4096), qsizetype(8193), allLines.size()}) {
         const QStringList lines = allLines.mid(0, count);
         for (const int fields : {1, 5, 35}) {
-            const std::vector<QStringList> rows = SplitTableLines(lines, fields);
+            const std::vector<TextRow> rows = SplitTableLines(lines, fields);
             ASSERT_EQ(qsizetype(rows.size()), count);
             for (qsizetype i = 0; i < count; ++i)
                 ASSERT_EQ(rows[size_t(i)], SplitFields(QStringView(lines[i]), fields))
@@ -355,7 +355,9 @@ TEST(GroupTable, ManyRowsGroupAsMergingSortedNeighbours) {
                      seconds[rng.bounded(int(seconds.size()))], QString::number(r),
                      QString::number(rng.bounded(-50, 1000)), QString::number(rng.bounded(100))});
     auto joined = [](const QStringList& row) { return row[0] + " - " + row[1]; };
-    std::vector<QStringList> rows = t.rows();
+    std::vector<QStringList> rows;
+    for (const TextRow& row : t.rows())
+        rows.push_back(row.toList());
     std::stable_sort(rows.begin(), rows.end(), [&](const QStringList& x, const QStringList& y) {
         return plat::CompareText(joined(x), joined(y)) < 0;
     });
@@ -377,10 +379,10 @@ TEST(GroupTable, ManyRowsGroupAsMergingSortedNeighbours) {
 
 TEST(SystemNumbers, ReadAndWriteWithTheSystemDecimalCharacter) {
     double v = 0;
-    EXPECT_TRUE(ReadSystemNumber("3,75", &v));
+    EXPECT_TRUE(ReadSystemNumber(u"3,75", &v));
     EXPECT_DOUBLE_EQ(v, 3.75);
-    EXPECT_FALSE(ReadSystemNumber("", &v));
-    EXPECT_FALSE(ReadSystemNumber("abc", &v));
+    EXPECT_FALSE(ReadSystemNumber(u"", &v));
+    EXPECT_FALSE(ReadSystemNumber(u"abc", &v));
     EXPECT_EQ(WriteSystemNumber(3.75), "3,75");
     EXPECT_EQ(WriteSystemNumber(0.1 + 0.2), "0,3");
     EXPECT_EQ(WriteSystemNumber(-12), "-12");

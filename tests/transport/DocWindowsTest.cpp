@@ -326,7 +326,7 @@ TEST_F(DocWindows, EditorsCustomerOnly) {
 }
 
 TEST_F(DocWindows, OneRowWindow) {
-    Modes().SelectedRowData = Data().DayBookTable.row(4); // Rossi, 7,00
+    Modes().SelectedRowData = Data().DayBookTable.row(4).toList(); // Rossi, 7,00
     Settings().NewSanitaryDocLayout = -1;
     Zsani1R w;
     w.show();
@@ -375,7 +375,7 @@ TEST_F(DocWindows, EditorCommandsOpenTheWindows) {
     ShowTransportDocs();
     EXPECT_FALSE(FormLoaded<Zsani>());
 
-    Modes().SelectedRowData = Data().DayBookTable.row(3);
+    Modes().SelectedRowData = Data().DayBookTable.row(3).toList();
     DialogScript::modal([&](QWidget* w) {
         opened.append(w->objectName());
         auto* z = qobject_cast<Zsani1R*>(w);
