@@ -203,6 +203,25 @@ TEST(ReadTableFile, ALongFileReadsAsLineByLine) {
     EXPECT_EQ(t(1, 20000), before(1, 20000) + QStringLiteral("!"));
 }
 
+TEST(SplitTableLines, LinesTooLongToPlaceTheirFieldsReadTheSame) {
+    // A row places its fields by 16-bit offsets: a longer line is split into
+    // a list, and reads as any other.
+    QStringList lines;
+    for (const qsizetype size : {qsizetype(TextRow::kMaxLine), TextRow::kMaxLine + 1}) {
+        QString line = QStringLiteral("a\t b \t");
+        line += QString(size - line.size() - 2, QLatin1Char('x'));
+        line += QStringLiteral("\tz");
+        ASSERT_EQ(line.size(), size);
+        lines << line;
+    }
+    const std::vector<TextRow> rows = SplitTableLines(lines, 5);
+    ASSERT_EQ(rows.size(), size_t(2));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i], SplitFields(QStringView(lines[qsizetype(i)]), 5)) << i;
+        EXPECT_EQ(rows[i].view(3), QStringLiteral("z")) << i;
+    }
+}
+
 TEST(JoinFields, TabsAndLineBreaksInsideFieldsBecomeBlanks) {
     EXPECT_EQ(JoinFields({"a", "b\tc", "d\r\ne", "f\n"}), "a\tb c\td  e\tf ");
     EXPECT_EQ(JoinFields({"", "", ""}), "\t\t");
