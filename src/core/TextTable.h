@@ -119,6 +119,12 @@ public:
     const TextRow& row(int row) const { return rows_[size_t(row - 1)]; }
     void appendRow(const QStringList& cells = {}) { rows_.push_back(made(cells)); }
     void appendRow(const TextRow& row) { rows_.push_back(fitted(row)); }
+    void appendRow(TextRow&& row) {
+        if (row.size() == fields_)
+            rows_.push_back(std::move(row));
+        else
+            appendRow(static_cast<const TextRow&>(row));
+    }
     void insertRow(int before, const QStringList& cells = {}) {
         rows_.insert(rows_.begin() + (before - 1), made(cells));
     }

@@ -111,7 +111,7 @@ void ReadCustomers() {
     list->clear();
     list->refresh();
     readInto(Paths().CustomersFilePath,
-             [](const QString& line) { return SplitRecord(line, CustomerField::Count); });
+             [](const QString& line) { return SplitRecordRow(line, CustomerField::Count); });
 }
 
 void ReadCustomersOld() {

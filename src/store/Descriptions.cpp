@@ -18,10 +18,10 @@ void fillTable(const QString& path, const QStringList& lines, TextTable& table, 
     table.resize(SpeciesField::Count, 0);
     table.rows().reserve(size_t(lines.size()));
     for (const QString& line : lines) {
-        QStringList f = SplitRecord(line, SpeciesField::Count);
-        if (fillFao && f[SpeciesField::FaoCode - 1].isEmpty())
+        TextRow f = SplitRecordRow(line, SpeciesField::Count);
+        if (fillFao && f.view(SpeciesField::FaoCode - 1).isEmpty())
             f[SpeciesField::FaoCode - 1] = QStringLiteral("-");
-        table.rows().emplace_back(f);
+        table.rows().push_back(std::move(f));
     }
 }
 

@@ -31,19 +31,26 @@ bool ReadRegistryLines(const QString& path, QStringList* lines) {
     return false;
 }
 
-QStringList SplitRecord(const QString& line, int fields) {
-    QStringList out = SplitFieldsWithRest(line, fields);
-    TrimAllButLastField(out);
+TextRow SplitRecordRow(const QString& line, int fields) {
+    TextRow out = SplitRow(line, fields, true);
+    out.trimFields(fields - 1);
     // A save leaves out the rows without a code (the deleted ones). A record
     // read without a code keeps a blank one, so no save drops it.
-    if (fields > 1 && !out.isEmpty() && out[0].isEmpty()) {
-        for (qsizetype i = 1; i < out.size(); ++i)
-            if (!plat::Trim(out[i]).isEmpty()) {
+    if (fields > 1 && !out.isEmpty() && out.view(0).isEmpty()) {
+        auto blank = [](QStringView text) {
+            return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' '; });
+        };
+        for (int i = 1; i < out.size(); ++i)
+            if (!blank(out.view(i))) {
                 out[0] = QStringLiteral(" ");
                 break;
             }
     }
     return out;
+}
+
+QStringList SplitRecord(const QString& line, int fields) {
+    return SplitRecordRow(line, fields).toList();
 }
 
 QString RecordLine(const QStringList& fields) {

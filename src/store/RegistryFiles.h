@@ -23,6 +23,8 @@ bool ReadRegistryLines(const QString& path, QStringList* lines);
 // first field (code) gets a blank code, so saves, which leave out the rows
 // without a code, keep it.
 QStringList SplitRecord(const QString& line, int fields);
+// The same record as a row that keeps the line.
+TextRow SplitRecordRow(const QString& line, int fields);
 
 // The line a record is written as: its fields joined by one TAB. A TAB, CR or
 // LF inside a field would break the record, so each becomes a blank; only the

@@ -94,9 +94,10 @@ void LoadSuppliers() {
         table.resize(SupplierField::Count, 0);
         for (int i = 0; i < lines.size(); ++i) {
             if (lines[i].size() < kMinSupplierLine) continue; // not a record: no row, no list line
-            QStringList f = SplitRecord(lines[i], SupplierField::Count);
-            LoadedNumberToSystemDecimal(f[SupplierField::Commission - 1]);
-            table.appendRow(f);
+            TextRow f = SplitRecordRow(lines[i], SupplierField::Count);
+            if (f.view(SupplierField::Commission - 1).contains(ForeignChar()))
+                LoadedNumberToSystemDecimal(f[SupplierField::Commission - 1]);
+            table.appendRow(std::move(f));
             list->append(FormatSupplierLine(table.rowCount()));
             LetEventsRunEvery(i);
         }
@@ -124,9 +125,9 @@ void LoadCarriers() {
         table.resize(CarrierField::Count, 0);
         for (int i = 0; i < lines.size(); ++i) {
             if (lines[i].size() < kMinCarrierLine) continue;
-            QStringList f = SplitFields(lines[i], CarrierField::Count);
-            TrimAllButLastField(f);
-            table.appendRow(f);
+            TextRow f = SplitRow(lines[i], CarrierField::Count);
+            f.trimFields(CarrierField::Count - 1);
+            table.appendRow(std::move(f));
             list->append(FormatCarrierLine(table.rowCount()));
             LetEventsRunEvery(i);
         }

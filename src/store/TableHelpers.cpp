@@ -242,6 +242,16 @@ void splitInto(QStringView line, int count, bool restInLast, Cut cut, Field* out
     }
 }
 
+// Where a field lies in `line`, for a row that keeps the line.
+struct SpanCut {
+    const char16_t* start;
+    explicit SpanCut(const QString& line)
+        : start(reinterpret_cast<const char16_t*>(line.utf16())) {}
+    TextRow::Span operator()(QStringView v) const {
+        return {quint16(v.utf16() - start), quint16(v.size())};
+    }
+};
+
 template <class Cut> QStringList splitLine(QStringView line, int count, bool restInLast, Cut cut) {
     QStringList fields(count > 0 ? count : 0); // empty fields, one allocation
     splitInto(line, count, restInLast, cut, fields.data());
@@ -257,6 +267,14 @@ QStringList SplitFields(const QString& line, int count) {
 
 QStringList SplitFields(QStringView line, int count) {
     return splitLine(line, count, false, [](QStringView v) { return v.toString(); });
+}
+
+TextRow SplitRow(const QString& line, int count, bool restInLast) {
+    if (line.size() > TextRow::kMaxLine)
+        return TextRow(restInLast ? SplitFieldsWithRest(line, count) : SplitFields(line, count));
+    TextRow row = TextRow::InLine(line, count);
+    if (count > 0) splitInto(line, count, restInLast, SpanCut(line), row.spans());
+    return row;
 }
 
 QStringList SplitFieldsWithRest(const QString& line, int count) {
@@ -286,15 +304,8 @@ std::vector<TextRow> SplitTableLines(const QStringList& lines, int fields) {
     plat::RunTasks(pieces, [&](int k) {
         const qsizetype from = lines.size() * k / pieces, to = lines.size() * (k + 1) / pieces;
         for (qsizetype i = from; i < to; ++i) {
-            TextRow::Span* out = spans[size_t(i)];
-            if (!out) continue;
-            const auto* start = reinterpret_cast<const char16_t*>(lines[i].utf16());
-            splitInto(
-                lines[i], fields, false,
-                [start](QStringView v) {
-                    return TextRow::Span{quint16(v.utf16() - start), quint16(v.size())};
-                },
-                out);
+            if (TextRow::Span* out = spans[size_t(i)])
+                splitInto(lines[i], fields, false, SpanCut(lines[i]), out);
         }
     });
     return rows;

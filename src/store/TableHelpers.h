@@ -44,6 +44,9 @@ QStringList SplitFields(QStringView line, int count);
 // The same, except that the last field is the whole rest of the line, blanks
 // and further TABs included (how registry records are read).
 QStringList SplitFieldsWithRest(const QString& line, int count);
+// The fields SplitFields (or, with `restInLast`, SplitFieldsWithRest) gives,
+// as a row that keeps the line and where each field lies in it.
+TextRow SplitRow(const QString& line, int count, bool restInLast = false);
 
 // The lines of a data file's text by the line rule of CountFileLines, as
 // views into the text (the platform's splitter).

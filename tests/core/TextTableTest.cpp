@@ -14,7 +14,8 @@ TextRow rowInLine(const QString& line) {
     TextRow row = TextRow::InLine(line, int(parts.size()));
     TextRow::Span* spans = row.spans();
     for (qsizetype i = 0; i < parts.size(); ++i)
-        spans[i] = {quint16(parts[i].utf16() - QStringView(line).utf16()), quint16(parts[i].size())};
+        spans[i] = {quint16(parts[i].utf16() - QStringView(line).utf16()),
+                    quint16(parts[i].size())};
     return row;
 }
 
