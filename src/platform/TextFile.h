@@ -14,11 +14,11 @@
 // interrupted by a crash leaves at most the temporary file, which
 // RemoveSaveLeftovers takes away at the next start.
 //
-// The file a rewrite replaces is opened before the rename and closed after
-// it on a thread of its own: the file system gives back the old contents'
-// disk space at that last close, which would otherwise hold up the save.
-// Durability is the same (the new file is synced before the rename, the
-// folder after it); a failed write closes the old file at once.
+// The file a rewrite replaces is held open (not for reading) from before the
+// rename and closed after it on a thread of its own: the file system gives
+// back the old contents' disk space at that last close, which would otherwise
+// hold up the save. Durability is the same (the new file is synced before the
+// rename, the folder after it); a failed write closes the old file at once.
 //
 // A file that exists but cannot be read (permission, I/O error) is
 // remembered: every write to it is refused until a later read of it

@@ -55,7 +55,7 @@ int saveErrorNumber(const QString& path) {
 // code page is a '?', a surrogate pair two), so the line's size is known
 // from the fields' sizes before it is encoded.
 qsizetype dayLineSize(const QStringList& row) {
-    qsizetype size = row.isEmpty() ? 2 : row.size() + 1;
+    qsizetype size = row.size() == 0 ? 2 : row.size() + 1;
     for (qsizetype f = 0; f < row.size(); ++f)
         size += QStringView(row.at(f)).size();
     return size;
