@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -92,22 +93,34 @@ BENCHMARK(BM_LoadDayBook)
     ->MinTime(2)
     ->Unit(benchmark::kMillisecond);
 
+// The processor time of this process on all its threads, in seconds.
+double processorSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // The save of the whole day against iconv encoding the same text back to
-// CP1252 into a file of the same folder.
+// CP1252 into a file of the same folder. ours_cpu_ms is the processor time
+// the save took on all its threads (the rest of its time is the disk's).
 void BM_SaveDayBook(benchmark::State& state) {
     fixture().restore();
     bench::SideBySide sides;
     const QStringList iconv = {"iconv", "-f", "UTF-8", "-t", "CP1252", bench::DayPathUtf8()};
     const QString iconvOut = QFileInfo(Day().DayFilePath).path() + QStringLiteral("/iconv.txt");
+    double processor = 0;
     for (auto _ : state) {
+        const double processorAtStart = processorSeconds();
         const auto start = Clock::now();
         const bool saved = SaveDayBook();
         const double ours = bench::SecondsSince(start);
+        processor += processorSeconds() - processorAtStart;
         if (!saved) state.SkipWithError("save failed");
         state.SetIterationTime(ours);
         sides.add(ours, bench::RunProgram(iconv, iconvOut));
     }
     sides.report(state, "iconv");
+    if (sides.runs > 0) state.counters["ours_cpu_ms"] = processor / sides.runs * 1e3;
 }
 BENCHMARK(BM_SaveDayBook)
     ->Teardown(dropFixture)

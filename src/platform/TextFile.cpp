@@ -21,7 +21,13 @@
 #endif
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -109,6 +115,54 @@ char* EncodeCp1252To(QStringView text, char* dst) {
 #endif
     for (; i < n; ++i)
         dst[i] = encodeChar(src[i]);
+    return dst + n;
+}
+
+namespace {
+
+// The bytes of the characters below 0x100 in a field (TAB, CR and LF as
+// blanks): the common characters of a field take one look-up.
+const std::array<char, 256>& lowFieldBytes() {
+    static const std::array<char, 256> bytes = [] {
+        std::array<char, 256> b{};
+        for (int c = 0; c < 256; ++c)
+            b[size_t(c)] = (c == '\t' || c == '\r' || c == '\n') ? ' ' : encodeChar(char16_t(c));
+        return b;
+    }();
+    return bytes;
+}
+
+} // namespace
+
+char* EncodeCp1252FieldTo(QStringView text, char* dst) {
+    const char16_t* src = text.utf16();
+    const qsizetype n = text.size();
+    const std::array<char, 256>& low = lowFieldBytes();
+    auto encode = [&low](char16_t c) { return c < 0x100 ? low[c] : encodeChar(c); };
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Eight characters at a time while they are ASCII (a field is a few
+    // words long), line breaks turned into blanks in the packed bytes.
+    const __m128i high = _mm_set1_epi16(short(0xFF80));
+    const __m128i tab = _mm_set1_epi8('\t'), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    const __m128i blank = _mm_set1_epi8(' ');
+    for (; i + 8 <= n; i += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(a, high), _mm_setzero_si128())) !=
+            0xFFFF) {
+            for (int k = 0; k < 8; ++k)
+                dst[i + k] = encode(src[i + k]);
+            continue;
+        }
+        const __m128i b = _mm_packus_epi16(a, a);
+        const __m128i breaks = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(b, tab), _mm_cmpeq_epi8(b, cr)), _mm_cmpeq_epi8(b, lf));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i),
+                         _mm_or_si128(_mm_andnot_si128(breaks, b), _mm_and_si128(breaks, blank)));
+    }
+#endif
+    for (; i < n; ++i)
+        dst[i] = encode(src[i]);
     return dst + n;
 }
 
@@ -471,9 +525,119 @@ bool beginWrite(const QString& path, QString* target, QString* error) {
 
 } // namespace
 
+namespace {
+
+// ---- the replaced file's last close -----------------------------------------
+
+struct ReplacedFiles {
+    std::mutex mutex;
+    std::condition_variable allClosed;
+    int closing = 0; // descriptors handed to closing threads, not yet closed
+    int holds = 0;
+    std::vector<int> held;
+};
+
+// Never destroyed: a closing thread may outlive the program's static objects.
+ReplacedFiles& replacedFiles() {
+    static ReplacedFiles* files = new ReplacedFiles;
+    return *files;
+}
+
+void closeDescriptors(const std::vector<int>& fds) {
+#ifdef Q_OS_UNIX
+    for (int fd : fds)
+        ::close(fd);
+#else
+    Q_UNUSED(fds);
+#endif
+}
+
+void closeOnThread(std::vector<int> fds) {
+    ReplacedFiles& r = replacedFiles();
+    {
+        std::lock_guard lock(r.mutex);
+        ++r.closing;
+    }
+    auto work = [fds = std::move(fds)] {
+        closeDescriptors(fds);
+        ReplacedFiles& r = replacedFiles();
+        std::lock_guard lock(r.mutex);
+        if (--r.closing == 0) r.allClosed.notify_all();
+    };
+    try {
+        std::thread(work).detach();
+    } catch (const std::system_error&) {
+        work(); // no thread to be had: closed here, as without this
+    }
+}
+
+// The file a rewrite replaces, held from before the rename so that the rename
+// only unlinks it; its disk space goes back when the last holder lets go.
+// O_PATH holds the file without opening it for reading: no permission is
+// needed and nothing of a special file is set off.
+class ReplacedFile {
+public:
+    explicit ReplacedFile(const QString& target) {
+#if defined(Q_OS_UNIX) && defined(O_PATH)
+        fd_ = ::open(QFile::encodeName(target).constData(), O_PATH | O_CLOEXEC);
+#else
+        Q_UNUSED(target);
+#endif
+    }
+    // A write that failed left the file in place: closing it costs nothing.
+    ~ReplacedFile() {
+        if (fd_ >= 0) closeDescriptors({fd_});
+    }
+    ReplacedFile(const ReplacedFile&) = delete;
+    ReplacedFile& operator=(const ReplacedFile&) = delete;
+
+    // After the rename, off the save's path.
+    void closeLater() {
+        if (fd_ < 0) return;
+        const int fd = std::exchange(fd_, -1);
+        ReplacedFiles& r = replacedFiles();
+        {
+            std::lock_guard lock(r.mutex);
+            if (r.holds > 0) {
+                r.held.push_back(fd);
+                return;
+            }
+        }
+        closeOnThread({fd});
+    }
+
+private:
+    int fd_ = -1;
+};
+
+} // namespace
+
+void WaitForReplacedFilesClosed() {
+    ReplacedFiles& r = replacedFiles();
+    std::unique_lock lock(r.mutex);
+    r.allClosed.wait(lock, [&r] { return r.closing == 0; });
+}
+
+HoldReplacedFiles::HoldReplacedFiles() {
+    ReplacedFiles& r = replacedFiles();
+    std::lock_guard lock(r.mutex);
+    ++r.holds;
+}
+
+HoldReplacedFiles::~HoldReplacedFiles() {
+    ReplacedFiles& r = replacedFiles();
+    std::vector<int> fds;
+    {
+        std::lock_guard lock(r.mutex);
+        if (--r.holds == 0) fds.swap(r.held);
+    }
+    if (!fds.empty()) closeOnThread(std::move(fds));
+}
+
 bool WriteBytes(const QString& path, const QByteArray& bytes, QString* error) {
     const QString target = writeTarget(path);
     if (!writer::Allowed(target, path, error)) return false;
+    ReplacedFile replaced(target);
     auto failed = [&](const QString& why) {
         return fail(error, why + QStringLiteral(": ") + path);
     };
@@ -495,6 +659,7 @@ bool WriteBytes(const QString& path, const QByteArray& bytes, QString* error) {
                     QFile::encodeName(target).constData()) != 0)
         return failedAfterOpen(systemError());
     syncFolder(QFileInfo(target).absolutePath());
+    replaced.closeLater();
     return true;
 }
 

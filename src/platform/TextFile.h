@@ -14,6 +14,12 @@
 // interrupted by a crash leaves at most the temporary file, which
 // RemoveSaveLeftovers takes away at the next start.
 //
+// The file a rewrite replaces is held open (not for reading) from before the
+// rename and closed after it on a thread of its own: the file system gives
+// back the old contents' disk space at that last close, which would otherwise
+// hold up the save. Durability is the same (the new file is synced before the
+// rename, the folder after it); a failed write closes the old file at once.
+//
 // A file that exists but cannot be read (permission, I/O error) is
 // remembered: every write to it is refused until a later read of it
 // succeeds or it is gone, so a table that could not be loaded is never saved
@@ -34,7 +40,13 @@ namespace plat {
 QString DecodeCp1252(const QByteArray& bytes);
 QByteArray EncodeCp1252(const QString& text);
 // Encodes into `dst`, which has room for text.size() bytes; returns the end.
+// Every UTF-16 unit gives one byte: a character outside the code page is one
+// '?', each half of a surrogate pair another.
 char* EncodeCp1252To(QStringView text, char* dst);
+// Encodes a field of a TAB-separated line the same way, with a TAB, CR or LF
+// inside it written as a blank, so the field can neither split its line nor
+// end it.
+char* EncodeCp1252FieldTo(QStringView text, char* dst);
 
 // Splits decoded text by the line rule above; SplitLineViews gives views
 // into the text instead of copies.
@@ -120,6 +132,21 @@ public:
     ~ReadFault();
     ReadFault(const ReadFault&) = delete;
     ReadFault& operator=(const ReadFault&) = delete;
+};
+
+// ---- replaced files -----------------------------------------------------------
+
+// Waits until every file replaced by a rewrite so far is closed.
+void WaitForReplacedFilesClosed();
+
+// While it lives (tests), the files rewrites replace stay open; they are
+// handed to the closing thread when it ends.
+class HoldReplacedFiles {
+public:
+    HoldReplacedFiles();
+    ~HoldReplacedFiles();
+    HoldReplacedFiles(const HoldReplacedFiles&) = delete;
+    HoldReplacedFiles& operator=(const HoldReplacedFiles&) = delete;
 };
 
 } // namespace plat

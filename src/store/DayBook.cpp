@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Numbers.h"
 #include "platform/Dialogs.h"
+#include "platform/Parallel.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "store/DayList.h"
@@ -10,6 +11,8 @@
 #include "store/TableHelpers.h"
 
 #include <QFileInfo>
+
+#include <vector>
 
 namespace {
 
@@ -46,28 +49,62 @@ int saveErrorNumber(const QString& path) {
     return 75;
 }
 
+// A line of the day file: the row's fields joined by TABs, each in
+// Windows-1252 with a TAB, CR or LF inside it written as a blank, then CR LF.
+// The encoder gives one byte for every UTF-16 unit (a character outside the
+// code page is a '?', a surrogate pair two), so the line's size is known
+// from the fields' sizes before it is encoded.
+qsizetype dayLineSize(const TextRow& row) {
+    qsizetype size = row.size() == 0 ? 2 : row.size() + 1;
+    for (int f = 0; f < row.size(); ++f)
+        size += row.view(f).size();
+    return size;
+}
+
+char* encodeDayLine(const TextRow& row, char* dst) {
+    for (int f = 0; f < row.size(); ++f) {
+        if (f) *dst++ = '\t';
+        dst = plat::EncodeCp1252FieldTo(row.view(f), dst);
+    }
+    *dst++ = '\r';
+    *dst++ = '\n';
+    return dst;
+}
+
+// Rows a thread encodes at the least: fewer are not worth a thread.
+constexpr qsizetype kMinRowsPerPiece = 2048;
+
+// The bytes of the day file, encoded on several threads straight into the
+// one buffer: the sizes of the pieces' lines, added up first, tell each
+// piece where its lines go.
+QByteArray dayBookBytes(const TextTable& t) {
+    const auto& rows = t.rows();
+    const qsizetype count = qsizetype(rows.size());
+    const int pieces = plat::PieceCount(count, kMinRowsPerPiece);
+    auto firstRow = [&](int piece) { return count * piece / pieces; };
+    std::vector<qsizetype> offset(size_t(pieces) + 1, 0);
+    plat::RunTasks(pieces, [&](int piece) {
+        qsizetype size = 0;
+        for (qsizetype r = firstRow(piece); r < firstRow(piece + 1); ++r)
+            size += dayLineSize(rows[size_t(r)]);
+        offset[size_t(piece) + 1] = size;
+    });
+    for (int piece = 0; piece < pieces; ++piece)
+        offset[size_t(piece) + 1] += offset[size_t(piece)];
+    QByteArray bytes(offset.back(), Qt::Uninitialized);
+    char* const base = bytes.data();
+    plat::RunTasks(pieces, [&](int piece) {
+        char* dst = base + offset[size_t(piece)];
+        for (qsizetype r = firstRow(piece); r < firstRow(piece + 1); ++r)
+            dst = encodeDayLine(rows[size_t(r)], dst);
+        Q_ASSERT(dst == base + offset[size_t(piece) + 1]);
+    });
+    return bytes;
+}
+
 bool writeDayBookOnce() {
     const QString path = Day().DayFilePath;
-    const TextTable& t = Data().DayBookTable;
-    qsizetype size = 0;
-    for (const TextRow& row : t.rows()) {
-        size += row.size() + 2;
-        for (int i = 0; i < row.size(); ++i)
-            size += row.view(i).size();
-    }
-    // Each line is encoded as soon as it is joined: the day's text is never
-    // held whole beside its bytes.
-    QByteArray bytes;
-    bytes.reserve(size);
-    QString line;
-    for (const TextRow& row : t.rows()) {
-        line.resize(0);
-        AppendDayBookLine(line, row);
-        line += QLatin1String("\r\n");
-        const qsizetype at = bytes.size();
-        bytes.resize(at + line.size());
-        plat::EncodeCp1252To(line, bytes.data() + at);
-    }
+    const QByteArray bytes = dayBookBytes(Data().DayBookTable);
     QString error;
     const bool written = !path.isEmpty() && plat::WriteBytes(path, bytes, &error);
     if (written) Data().DayBookChanged = false;

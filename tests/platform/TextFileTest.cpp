@@ -11,6 +11,8 @@
 #include <QRandomGenerator>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +66,46 @@ TEST(TextCodec, BlocksAgreeWithSingleBytes) {
         QByteArray expected(40, 'x');
         expected[place] = '?';
         EXPECT_EQ(EncodeCp1252(text), expected) << place;
+    }
+}
+
+// A field of a TAB-separated line encodes as its text would with every TAB,
+// CR and LF made a blank: one byte for every UTF-16 unit, whatever the unit
+// and wherever it stands (inside a block of eight or in the tail after one).
+TEST(TextCodec, AFieldEncodesAsItsTextWithLineBreaksAsBlanks) {
+    const struct {
+        QString text;
+        QByteArray bytes;
+    } known[] = {
+        {"Rossi\tBianchi", "Rossi Bianchi"},
+        {"riga uno\r\nriga due\n", "riga uno  riga due "},
+        {QStringLiteral("pagato è€ \u4e2d"), "pagato \xe8\x80 ?"},
+        {QStringLiteral("pesce \U0001F41F."), "pesce ??."},
+        {QString(QChar(0xD800)) + "x", "?x"}, // half a pair alone
+        {QString(QChar(0x81)) + QChar(0x9D), "\x81\x9d"},
+        {"", ""},
+    };
+    for (const auto& k : known) {
+        QByteArray out(k.text.size() + 1, '#');
+        const char* end = EncodeCp1252FieldTo(k.text, out.data());
+        EXPECT_EQ(end - out.constData(), k.text.size()) << k.text.toStdString();
+        EXPECT_EQ(out.left(k.text.size()), k.bytes) << k.text.toStdString();
+        EXPECT_EQ(out.back(), '#') << k.text.toStdString();
+    }
+
+    constexpr int kLength = 19;
+    QByteArray out(kLength, Qt::Uninitialized);
+    for (int unit = 0; unit < 0x10000; ++unit) {
+        for (int place = 0; place < kLength; place += 3) {
+            QString text(kLength, QLatin1Char('a'));
+            text[place] = QChar(char16_t(unit));
+            text[kLength - 1 - place] = QLatin1Char(place % 2 ? '\t' : '\n');
+            QString blanked = text;
+            for (QChar& c : blanked)
+                if (c == u'\t' || c == u'\r' || c == u'\n') c = u' ';
+            EncodeCp1252FieldTo(text, out.data());
+            ASSERT_EQ(out, EncodeCp1252(blanked)) << unit << " at " << place;
+        }
     }
 }
 
@@ -268,6 +310,76 @@ TEST(TextFiles, AWriteFailingAtAnyStageKeepsTheOldFileAndLeavesNothingBehind) {
             EXPECT_NE(dir.read("a.txt"), old);
             EXPECT_EQ(namesIn(dir.path()), QStringList{"a.txt"});
         }
+    }
+}
+
+namespace {
+
+// What this process holds open inside a folder, by the name each descriptor
+// leads to ("... (deleted)" for a file no longer in the folder).
+QStringList openFilesIn(const QString& folder) {
+    QStringList names;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo& fd : fds.entryInfoList(QDir::AllEntries | QDir::System)) {
+        const QString to = fd.symLinkTarget();
+        if (to.startsWith(folder + QLatin1Char('/'))) names.append(to);
+    }
+    names.sort();
+    return names;
+}
+
+// The contents of what a descriptor of this process leads to.
+QByteArray heldContents(const QString& name) {
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo& fd : fds.entryInfoList(QDir::AllEntries | QDir::System)) {
+        if (fd.symLinkTarget() != name) continue;
+        QFile f(fd.absoluteFilePath());
+        if (f.open(QIODevice::ReadOnly)) return f.readAll();
+    }
+    return "(not held)";
+}
+
+} // namespace
+
+// A rewrite holds the file it replaces until after the rename, so that the
+// old contents' disk space goes back later, on a thread of its own. The held
+// file must be the old one, a failed write must close it at once and leave
+// the old file whole, and a successful one must close it once it is handed
+// on: no path keeps a descriptor.
+TEST(TextFiles, TheReplacedFileIsHeldPastTheRenameAndClosedInEveryPath) {
+    if (!QFileInfo(QStringLiteral("/proc/self/fd")).isDir())
+        GTEST_SKIP() << "no list of open files here";
+    const QByteArray old = "riga 1\r\nriga 2\r\n";
+    std::vector<std::optional<WriteStage>> outcomes = {std::nullopt};
+    for (WriteStage stage : kStages)
+        outcomes.push_back(stage);
+    for (const std::optional<WriteStage>& failAt : outcomes) {
+        SCOPED_TRACE(failAt ? std::string("failing at ") + stageText(*failAt) : "succeeding");
+        TempAppFolder dir;
+        dir.write("giorno.txt", old);
+        const QString p = dir.file("giorno.txt");
+        const QString canonical = QFileInfo(p).canonicalFilePath();
+        const QString folder = QFileInfo(canonical).path();
+        const QStringList before = openFilesIn(folder);
+        {
+            HoldReplacedFiles hold;
+            std::optional<WriteFault> fault;
+            if (failAt) fault.emplace(*failAt);
+            const bool written = WriteBytes(p, QByteArray(300000, 'n'));
+            EXPECT_EQ(written, !failAt);
+            if (failAt) {
+                EXPECT_EQ(dir.read("giorno.txt"), old);
+                EXPECT_EQ(openFilesIn(folder), before);
+            } else {
+                const QString gone = canonical + QStringLiteral(" (deleted)");
+                EXPECT_EQ(openFilesIn(folder), QStringList(before) << gone);
+                EXPECT_EQ(heldContents(gone), old);
+                EXPECT_EQ(dir.read("giorno.txt"), QByteArray(300000, 'n'));
+            }
+        }
+        WaitForReplacedFilesClosed();
+        EXPECT_EQ(openFilesIn(folder), before);
+        EXPECT_EQ(namesIn(dir.path()), QStringList{"giorno.txt"});
     }
 }
 

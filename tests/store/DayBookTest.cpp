@@ -316,6 +316,66 @@ TEST_F(DayBookTest, TabsAndLineBreaksInFieldsAreWrittenAsBlanks) {
     EXPECT_EQ(table()(2, 1), "Rossi Bianchi");
 }
 
+// The save encodes the rows on several threads, each piece of rows into its
+// place in one buffer worked out from the lines' sizes: characters outside
+// the code page (one '?' for each UTF-16 unit, two for a surrogate pair),
+// TAB, CR and LF inside fields, rows of empty fields and rows with no fields
+// at all must give the bytes of each row joined and encoded on its own.
+TEST_F(DayBookTest, ASaveGivesEachRowJoinedAndEncodedInItsPlace) {
+    const struct {
+        QStringList fields;
+        QByteArray line;
+    } known[] = {
+        {{"0001", QStringLiteral("Pescheria \u4e2d"), QStringLiteral("pesce \U0001F41F")},
+         "0001\tPescheria ?\tpesce ??\r\n"},
+        {{"0002", QStringLiteral("Ros\tsi"), QStringLiteral("a\r\nb\n")},
+         "0002\tRos si\ta  b \r\n"},
+        {{"", "", ""}, "\t\t\r\n"},
+        {{}, "\r\n"},
+        {{QStringLiteral("\u20ac \u00e8"), QString(QChar(0xDC00))}, "\x80 \xe8\t?\r\n"},
+    };
+    table().resize(3, 0);
+    QByteArray knownBytes;
+    for (const auto& k : known) {
+        table().rows().emplace_back(k.fields);
+        knownBytes += k.line;
+    }
+    ASSERT_TRUE(SaveDayBook());
+    EXPECT_EQ(readDay(), knownBytes);
+
+    // Enough rows, of unlike lengths, for the save to split them among
+    // threads; each line must land where the rows before it end.
+    const QString unusual[] = {QStringLiteral("\u4e2d"),
+                               QStringLiteral("\U0001F41F"),
+                               QString(QChar(0xD83D)),
+                               "\t",
+                               "\r\n",
+                               "\n",
+                               QStringLiteral("\u20ac"),
+                               QStringLiteral("\u00e8"),
+                               QString(QChar(0x81))};
+    QRandomGenerator rng(2718);
+    table().resize(35, 0);
+    QByteArray expected;
+    for (int r = 0; r < 20000; ++r) {
+        QStringList row = saleRow(r + 1);
+        if (r % 211 == 0) row = QStringList(35); // a row of empty fields
+        if (r % 503 == 0) row.clear();           // a row with no fields at all
+        for (QString& field : row) {
+            if (rng.bounded(8) == 0)
+                field.insert(int(rng.bounded(int(field.size()) + 1)),
+                             unusual[rng.bounded(int(std::size(unusual)))]);
+            if (rng.bounded(40) == 0) field += QString(int(rng.bounded(300)), QLatin1Char('x'));
+        }
+        table().rows().emplace_back(row);
+        expected += plat::EncodeCp1252(DayBookLine(row) + QStringLiteral("\r\n"));
+    }
+    ASSERT_TRUE(SaveDayBook());
+    const QByteArray saved = readDay();
+    ASSERT_EQ(saved.size(), expected.size());
+    EXPECT_EQ(saved, expected);
+}
+
 TEST_F(DayBookTest, MoreThan32767LinesAreAllReadWithAWarningAndAllSaved) {
     QByteArray bytes;
     const int n = 32767 + 5;
