@@ -88,18 +88,22 @@ void TextRow::release() {
     *this = TextRow();
 }
 
-bool TextRow::operator==(const TextRow& o) const {
-    const int n = size();
-    if (n != o.size()) return false;
-    for (int i = 0; i < n; ++i)
-        if (view(i) != o.view(i)) return false;
+namespace {
+
+// Whether the row holds `size` fields equal to field(0) .. field(size - 1).
+template <class Field> bool sameFields(const TextRow& row, int size, Field field) {
+    if (row.size() != size) return false;
+    for (int i = 0; i < size; ++i)
+        if (row.view(i) != field(i)) return false;
     return true;
 }
 
+} // namespace
+
+bool TextRow::operator==(const TextRow& o) const {
+    return sameFields(*this, o.size(), [&o](int i) { return o.view(i); });
+}
+
 bool TextRow::operator==(const QStringList& o) const {
-    const int n = size();
-    if (n != o.size()) return false;
-    for (int i = 0; i < n; ++i)
-        if (view(i) != o.at(i)) return false;
-    return true;
+    return sameFields(*this, int(o.size()), [&o](int i) { return QStringView(o.at(i)); });
 }
