@@ -129,7 +129,7 @@ int WriteAccountFields(TextTable& dayBook, const QString& supplier,
     int written = 0;
     SupplierMatcher same(supplier);
     for (int row = 1; row <= dayBook.rowCount(); ++row) {
-        if (!same.matches(dayBook(DayField::Supplier, row))) continue;
+        if (!same.matches(dayBook.at(DayField::Supplier, row))) continue;
         if (values.number) dayBook(DayField::AccountNumber, row) = *values.number;
         if (values.date) dayBook(DayField::AccountDate, row) = *values.date;
         if (values.transportDocRef)
@@ -145,8 +145,8 @@ int MoveAccountRows(TextTable& dayBook, const QString& number, const QString& ol
                     const QString& newSupplier) {
     int moved = 0;
     for (int row = 1; row <= dayBook.rowCount(); ++row) {
-        if (plat::CompareText(dayBook(DayField::AccountNumber, row), number) != 0) continue;
-        if (!SameSupplier(dayBook(DayField::Supplier, row), oldSupplier)) continue;
+        if (plat::CompareText(dayBook.at(DayField::AccountNumber, row), number) != 0) continue;
+        if (!SameSupplier(dayBook.at(DayField::Supplier, row), oldSupplier)) continue;
         dayBook(DayField::Supplier, row) = newSupplier;
         ++moved;
     }

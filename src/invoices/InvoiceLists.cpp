@@ -121,7 +121,7 @@ void WriteBackDocumentEntry(TextTable& dayBook, const TextTable& entries, int ro
     const QString& reference = entries(EntryField::Reference, row);
     const QString& number = entries(EntryField::Number, row);
     for (int r = 1; r <= dayBook.rowCount(); ++r) {
-        if (!sameText(dayBook(DayField::CustomerCode, r), code)) continue;
+        if (!sameText(dayBook.at(DayField::CustomerCode, r), code)) continue;
         double price = 0;
         if (!priceOf(dayBook, r, &price)) continue;
         if (kind == DocumentKind::Invoice ? price <= 0 : price >= 0) continue;
