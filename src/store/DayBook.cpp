@@ -220,16 +220,10 @@ bool LoadDayBook() {
     }
     if (ok && samePath(state().unreadPath, path)) state().unreadPath.clear();
 
-    // The lines go to the list a batch at a time, so that the texts of a
-    // long day are never all held at once beside the list's own.
-    QStringList listLines;
-    constexpr int kBatch = 1024;
-    for (int r = 1; r <= t.rowCount(); r += kBatch) {
-        listLines.clear();
-        for (int k = r; k < r + kBatch && k <= t.rowCount(); ++k)
-            listLines.append(FormatDayBookRow(k));
-        list->appendMany(listLines);
-    }
+    // The lines are written into the list one after the other: the texts
+    // of a long day are never held beside the list's own.
+    list->appendGenerated(t.rowCount(),
+                          [](int k, QString& line) { FormatDayBookRowInto(k + 1, line); });
 
     DayBookRowCount() = t.rowCount();
     Data().DayBookChanged = false;

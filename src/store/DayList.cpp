@@ -184,9 +184,18 @@ QString CutTo(const QString& text, int width) {
 }
 
 QString FormatDayBookRow(int row) {
+    QString line;
+    FormatDayBookRowInto(row, line);
+    return line;
+}
+
+void FormatDayBookRowInto(int row, QString& line) {
     using namespace DayField;
     const TextTable& t = Data().DayBookTable;
-    if (row < 1 || row > t.rowCount()) return QString();
+    if (row < 1 || row > t.rowCount()) {
+        line.clear();
+        return;
+    }
     const TextRow& r = t.row(row);
     auto f = [&r](int k) -> QStringView {
         return k - 1 < r.size() ? r.view(k - 1) : QStringView();
@@ -213,7 +222,7 @@ QString FormatDayBookRow(int row) {
                            f(CatchZone).left(7).size() + std::max<qsizetype>(amount, 19) +
                            f(TransportDocNumber).size() + mark.size() + 12 + f(FaoCode).size() +
                            5 * 4 + comment.size() + 1 + 9 * bar.size();
-    QString line(size, Qt::Uninitialized);
+    line.resize(size);
     LineWriter w(line.data());
     w.put(f(RowNumber));
     w.put(bar);
@@ -252,7 +261,6 @@ QString FormatDayBookRow(int row) {
     w.put(comment);
     w.blanks(1);
     line.truncate(w.at() - line.constData());
-    return line;
 }
 
 QString NewFirstRowText() {

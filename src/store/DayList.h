@@ -7,6 +7,9 @@
 
 // The day-list line of row `row` of DayBookTable (1-based).
 QString FormatDayBookRow(int row);
+// The same line written into `line` (set whole), keeping its storage when
+// it has room: a list of a whole day is written through one text.
+void FormatDayBookRowInto(int row, QString& line);
 
 // The line shown for a freshly cleared day: "001 | Modificare questa riga...".
 QString NewFirstRowText();

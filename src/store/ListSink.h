@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class ListSink {
 public:
     virtual ~ListSink() = default;
@@ -16,6 +18,19 @@ public:
     virtual void appendMany(const QStringList& lines) {
         for (const QString& l : lines)
             append(l);
+    }
+    // Writes line k (from 0) of `count` lines into `text` (which it sets
+    // whole) for appendGenerated.
+    using LineWriter = std::function<void(int k, QString& text)>;
+    // Appends `count` lines written one after the other. A sink that keeps
+    // its lines in a form of its own writes each into one reused text, so a
+    // long list costs no text per line on the way in.
+    virtual void appendGenerated(int count, const LineWriter& write) {
+        QStringList lines;
+        lines.reserve(count);
+        for (int k = 0; k < count; ++k)
+            write(k, lines.emplace_back());
+        appendMany(lines);
     }
     virtual void replace(int position, const QString& line) = 0; // position from 0
     virtual void remove(int position) = 0;

@@ -49,19 +49,14 @@ public:
     void clear() override { list_->clear(); }
     void append(const QString& line) override { list_->addItem(line); }
     void appendMany(const QStringList& lines) override {
-        if (list_->currentRow() >= 0) {
-            for (const QString& l : lines)
-                list_->addItem(new CompactListItem(l));
-            return;
-        }
-        // With no line chosen, the lines go in without a notice to the view
-        // for each; the view then takes the whole list anew.
-        {
-            const QSignalBlocker quiet(list_->model());
-            for (const QString& l : lines)
-                list_->addItem(new CompactListItem(l));
-        }
-        list_->reset();
+        addItems(int(lines.size()), [&lines](int k) -> const QString& { return lines[k]; });
+    }
+    void appendGenerated(int count, const LineWriter& write) override {
+        QString text;
+        addItems(count, [&](int k) -> const QString& {
+            write(k, text);
+            return text;
+        });
     }
     void replace(int position, const QString& line) override {
         list_->item(position)->setText(line);
@@ -83,5 +78,22 @@ public:
     QListWidget* widget() const { return list_; }
 
 private:
+    // Adds `count` items, item k holding the text textOf(k).
+    template <class TextOf> void addItems(int count, TextOf textOf) {
+        if (list_->currentRow() >= 0) {
+            for (int k = 0; k < count; ++k)
+                list_->addItem(new CompactListItem(textOf(k)));
+            return;
+        }
+        // With no line chosen, the lines go in without a notice to the view
+        // for each; the view then takes the whole list anew.
+        {
+            const QSignalBlocker quiet(list_->model());
+            for (int k = 0; k < count; ++k)
+                list_->addItem(new CompactListItem(textOf(k)));
+        }
+        list_->reset();
+    }
+
     QPointer<QListWidget> list_;
 };

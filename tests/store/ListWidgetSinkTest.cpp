@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -46,6 +47,33 @@ TEST(ListWidgetSink, LinesReadBackExactlyHoweverTheyGoIn) {
     }
     EXPECT_EQ(sink.selected(), 1);
     EXPECT_EQ(sink.items(), kLines + kLines + kLines);
+}
+
+// Lines written one after the other into one reused text read back as the
+// same lines given as a list, also those the item keeps as a text of its own
+// (outside the code page) while the next line is written.
+TEST(ListWidgetSink, GeneratedLinesReadBackAsTheSameLinesGivenAsAList) {
+    const auto writeLine = [](int k, QString& text) {
+        const QString& line = kLines[k % kLines.size()];
+        text.resize(line.size());
+        std::copy(line.begin(), line.end(), text.begin());
+    };
+    const int count = int(3 * kLines.size());
+    QStringList expected;
+    for (int k = 0; k < count; ++k)
+        expected << kLines[k % kLines.size()];
+
+    QListWidget list;
+    ListWidgetSink sink(&list);
+    sink.appendGenerated(count, writeLine); // into an empty list
+    sink.select(2);
+    sink.appendGenerated(count, writeLine); // after a line was chosen
+    EXPECT_EQ(sink.items(), expected + expected);
+    EXPECT_EQ(sink.selected(), 2);
+
+    MemoryListSink memory;
+    memory.appendGenerated(count, writeLine);
+    EXPECT_EQ(memory.items(), expected);
 }
 
 TEST(ListWidgetSink, ReplacedLinesReadBackAndTellTheView) {
