@@ -70,7 +70,10 @@ public:
     Span* spans() { return own_ ? nullptr : spans_.get(); }
 
     // Blanks at both ends of fields [0, count) go (the program's trim:
-    // spaces only).
+    // spaces only). Readers trim every field but a record's last: a line that
+    // ends before its last field keeps the blanks of the field it ends with,
+    // and once saved a TAB follows that field and it reads back trimmed, so
+    // trimmed at once a record reads the same before and after a save.
     void trimFields(int count);
 
     // Empties the row. Texts that share one storage give it back at once

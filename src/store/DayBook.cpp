@@ -8,6 +8,7 @@
 #include "platform/TextFile.h"
 #include "store/DayList.h"
 #include "store/ListSink.h"
+#include "store/RecordFields.h"
 #include "store/TableHelpers.h"
 
 #include <QFileInfo>
@@ -138,23 +139,21 @@ QStringList PlaceholderDayBookRow() {
 
 namespace {
 
-// Fields 7, 8 and 15 take the system's decimal character.
-void convertDecimals(QStringList& row, const QString& foreign) {
-    for (int f : {7, 8, 15})
-        if (row[f - 1].contains(foreign)) LoadedNumberToSystemDecimal(row[f - 1]);
-}
-void convertDecimals(TextRow& row, const QString& foreign) {
-    for (int f : {7, 8, 15})
+// A row as read from a day file, made as the program keeps it: every field
+// but the last trimmed, and weight, price and commission with the system's
+// decimal character (`foreign` is the other one).
+void settleDayBookRow(TextRow& row, const QString& foreign) {
+    row.trimFields(kDayBookFieldCount - 1);
+    for (int f : {DayField::Weight, DayField::Price, DayField::Commission})
         if (row.view(f - 1).contains(foreign)) LoadedNumberToSystemDecimal(row[f - 1]);
 }
 
 } // namespace
 
 QStringList ParseDayBookLine(const QString& line) {
-    QStringList row = SplitFields(line, kDayBookFieldCount);
-    TrimAllButLastField(row);
-    convertDecimals(row, ForeignChar());
-    return row;
+    TextRow row = SplitRow(line, kDayBookFieldCount);
+    settleDayBookRow(row, ForeignChar());
+    return row.toList();
 }
 
 QString DayBookLine(const QStringList& row) {
@@ -165,14 +164,6 @@ QString DayBookLine(const TextRow& row) {
     QString line;
     AppendJoinedFields(line, row);
     return line;
-}
-
-void AppendDayBookLine(QString& text, const QStringList& row) {
-    AppendJoinedFields(text, row);
-}
-
-void AppendDayBookLine(QString& text, const TextRow& row) {
-    AppendJoinedFields(text, row);
 }
 
 bool LoadDayBook() {
@@ -204,10 +195,8 @@ bool LoadDayBook() {
             t.rows() = SplitTableLines(lines, kDayBookFieldCount);
             std::vector<TextRow>& rows = t.rows();
             const QString foreign = ForeignChar();
-            for (TextRow& row : rows) {
-                row.trimFields(kDayBookFieldCount - 1);
-                convertDecimals(row, foreign);
-            }
+            for (TextRow& row : rows)
+                settleDayBookRow(row, foreign);
             if (rows.size() > size_t(kMaxTableRows))
                 plat::MsgBox(QStringLiteral("Attenzione: il file del giorno ha ") +
                                  QString::number(rows.size()) +

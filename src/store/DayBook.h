@@ -69,9 +69,6 @@ void CopyDayBookToWork(int fields, int rows);
 // inside a field turned into blanks).
 QString DayBookLine(const QStringList& row);
 QString DayBookLine(const TextRow& row);
-// The same line appended to a text (no line end).
-void AppendDayBookLine(QString& text, const QStringList& row);
-void AppendDayBookLine(QString& text, const TextRow& row);
 
 // One line of a day file as LoadDayBook reads it: 35 fields (missing ones
 // empty, extra ones dropped, every field but the 35th trimmed), fields 7,

@@ -321,14 +321,6 @@ bool ReadTableFile(const QString& path, int fields, TextTable* table, QString* e
     return true;
 }
 
-void TrimAllButLastField(QStringList& fields) {
-    for (qsizetype i = 0; i + 1 < fields.size(); ++i) {
-        const QString& f = fields.at(i);
-        if (!f.isEmpty() && (isBlank(f.front()) || isBlank(f.back())))
-            fields[i] = trimmedPart(f, 0, f.size());
-    }
-}
-
 QString CleanField(const QString& field) {
     QString out = field;
     for (QChar& c : out)

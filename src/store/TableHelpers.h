@@ -68,11 +68,6 @@ QString JoinFields(const QStringList& fields);
 // The same line appended to a text.
 void AppendJoinedFields(QString& text, const QStringList& fields);
 void AppendJoinedFields(QString& text, const TextRow& fields);
-// Blanks at the ends of every field but the last go. A line that ends
-// before its last field keeps the blanks of the field it ends with; once
-// saved, a TAB follows that field and it reads back trimmed: trimmed at once,
-// a record reads the same before and after a save.
-void TrimAllButLastField(QStringList& fields);
 
 // A field made safe to write: TAB, CR and LF become blanks.
 QString CleanField(const QString& field);

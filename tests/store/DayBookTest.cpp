@@ -223,6 +223,37 @@ TEST_F(DayBookTest, OnlyWeightPriceAndCommissionGetTheSystemDecimalCharacter) {
     EXPECT_EQ(table()(15, 1), "9.5");
 }
 
+// The editor reads a row back through ParseDayBookLine: it must give what
+// loading the same line gives, trimming and decimal characters included.
+TEST_F(DayBookTest, AParsedLineIsTheRowALoadGives) {
+    QStringList blanks;
+    for (int f = 1; f <= 35; ++f)
+        blanks.append(QStringLiteral("  v%1  ").arg(f));
+    QStringList dotted = saleRow(2);
+    dotted[6] = " 12.5 ";
+    dotted[7] = "1.234.5";
+    dotted[14] = "8.5";
+    const QStringList lines = {
+        saleRow(1).join('\t'),
+        blanks.join('\t'),
+        blanks.join('\t') + "\t extra ",
+        dotted.join('\t'),
+        "0003\t  Rossi  \t x ", // ends before its last field
+        "",
+        QString(70000, QLatin1Char('y')) + "\t z ", // too long to place its fields
+    };
+    QByteArray bytes;
+    for (const QString& l : lines)
+        bytes += Cp1252(l) + "\r\n";
+    writeDay(bytes);
+    ASSERT_TRUE(LoadDayBook());
+    ASSERT_EQ(table().rowCount(), lines.size());
+    for (int r = 1; r <= table().rowCount(); ++r)
+        EXPECT_EQ(table().row(r), ParseDayBookLine(lines[r - 1])) << r;
+    EXPECT_EQ(ParseDayBookLine(lines[3]).at(6), QStringLiteral("12,5"));
+    EXPECT_EQ(ParseDayBookLine(lines[4]).at(2), QStringLiteral("x"));
+}
+
 TEST_F(DayBookTest, BlanksAroundFieldsGoExceptAroundTheLastOne) {
     QStringList row;
     for (int f = 1; f <= 35; ++f)
