@@ -94,30 +94,6 @@ QByteArray EncodeCp1252(const QString& text) {
     return out;
 }
 
-char* EncodeCp1252To(QStringView text, char* dst) {
-    const char16_t* src = text.utf16();
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-#if defined(__SSE2__)
-    // Sixteen characters at a time while they are ASCII.
-    const __m128i high = _mm_set1_epi16(short(0xFF80));
-    for (; i + 16 <= n; i += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 8));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(_mm_or_si128(a, b), high),
-                                              _mm_setzero_si128())) == 0xFFFF) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(a, b));
-        } else {
-            for (int k = 0; k < 16; ++k)
-                dst[i + k] = encodeChar(src[i + k]);
-        }
-    }
-#endif
-    for (; i < n; ++i)
-        dst[i] = encodeChar(src[i]);
-    return dst + n;
-}
-
 namespace {
 
 // The bytes of the characters below 0x100 in a field (TAB, CR and LF as
@@ -132,17 +108,19 @@ const std::array<char, 256>& lowFieldBytes() {
     return bytes;
 }
 
-} // namespace
-
-char* EncodeCp1252FieldTo(QStringView text, char* dst) {
+// One byte for every UTF-16 unit; with `field`, TAB, CR and LF as blanks.
+template <bool field> char* encodeTo(QStringView text, char* dst) {
     const char16_t* src = text.utf16();
     const qsizetype n = text.size();
-    const std::array<char, 256>& low = lowFieldBytes();
-    auto encode = [&low](char16_t c) { return c < 0x100 ? low[c] : encodeChar(c); };
+    const std::array<char, 256>* low = field ? &lowFieldBytes() : nullptr;
+    auto encode = [&](char16_t c) {
+        if constexpr (field) return c < 0x100 ? (*low)[c] : encodeChar(c);
+        return encodeChar(c);
+    };
     qsizetype i = 0;
 #if defined(__SSE2__)
     // Eight characters at a time while they are ASCII (a field is a few
-    // words long), line breaks turned into blanks in the packed bytes.
+    // words long); in a field, line breaks become blanks in the packed bytes.
     const __m128i high = _mm_set1_epi16(short(0xFF80));
     const __m128i tab = _mm_set1_epi8('\t'), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
     const __m128i blank = _mm_set1_epi8(' ');
@@ -154,16 +132,28 @@ char* EncodeCp1252FieldTo(QStringView text, char* dst) {
                 dst[i + k] = encode(src[i + k]);
             continue;
         }
-        const __m128i b = _mm_packus_epi16(a, a);
-        const __m128i breaks = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(b, tab), _mm_cmpeq_epi8(b, cr)), _mm_cmpeq_epi8(b, lf));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i),
-                         _mm_or_si128(_mm_andnot_si128(breaks, b), _mm_and_si128(breaks, blank)));
+        __m128i b = _mm_packus_epi16(a, a);
+        if constexpr (field) {
+            const __m128i breaks = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(b, tab), _mm_cmpeq_epi8(b, cr)), _mm_cmpeq_epi8(b, lf));
+            b = _mm_or_si128(_mm_andnot_si128(breaks, b), _mm_and_si128(breaks, blank));
+        }
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), b);
     }
 #endif
     for (; i < n; ++i)
         dst[i] = encode(src[i]);
     return dst + n;
+}
+
+} // namespace
+
+char* EncodeCp1252To(QStringView text, char* dst) {
+    return encodeTo<false>(text, dst);
+}
+
+char* EncodeCp1252FieldTo(QStringView text, char* dst) {
+    return encodeTo<true>(text, dst);
 }
 
 namespace {
