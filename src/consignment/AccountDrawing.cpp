@@ -8,7 +8,10 @@
 #include "platform/Printers.h"
 #include "platform/Vb.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
+#include <cmath>
 
 int WholeMm(double value) {
     return plat::CInt(value);
@@ -20,7 +23,21 @@ QString RateText(double rate) {
 }
 
 QString RateColumnText(double rate) {
-    return plat::Format(rate, QStringLiteral("00.#"));
+    // A whole rate without a decimal character after it ("22", not "22,").
+    return plat::Format(rate,
+                        rate == std::floor(rate) ? QStringLiteral("00") : QStringLiteral("00.#"));
+}
+
+QString SentenceCaseDescription(const QString& description) {
+    // A leading three-letter code ("SQR CALAMARO") is an FAO code: it stays
+    // in capitals, and the name after it starts with its capital.
+    static const QRegularExpression code(QStringLiteral("^([A-Za-z]{3}) +(.*)$"));
+    const QRegularExpressionMatch m = code.match(description);
+    if (m.hasMatch() && m.captured(1) == m.captured(1).toUpper()) {
+        const QString name = m.captured(2);
+        return m.captured(1) + QLatin1Char(' ') + name.left(1).toUpper() + name.mid(1).toLower();
+    }
+    return description.left(1).toUpper() + description.mid(1).toLower();
 }
 
 QString LineNumberText(double number) {

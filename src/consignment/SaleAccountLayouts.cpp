@@ -842,7 +842,7 @@ void PrintManualAccountPlain(SaleAccountPrintJob& job) {
         const SaleAccountLineValue& v = lines[k - 1];
         const double y = U + 88 + 5 * r;
         const QString d = v.Description;
-        PrintTextAt(S + 21, y, d.left(1).toUpper() + d.mid(1).toLower(), f.font, 10, kFalse);
+        PrintTextAt(S + 21, y, SentenceCaseDescription(d), f.font, 10, kFalse);
         printAmountCells(v, y, S + 105, S + 130, S + 155, S + 180, 25, 10, true);
         const int c = ManualLineClass(v.VatRate, rates);
         if (c == 1) partial1 += v.Amount;

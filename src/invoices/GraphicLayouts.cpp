@@ -74,15 +74,6 @@ struct Stack {
     }
 };
 
-// The credit notes' references to the invoices they correct, once each.
-QString creditReferences(const DocumentPrintData& d) {
-    QStringList refs;
-    for (const DocumentLine& l : d.Lines)
-        if (!l.CreditReference.isEmpty() && !refs.contains(l.CreditReference))
-            refs << l.CreditReference;
-    return refs.join(QStringLiteral(", "));
-}
-
 // Rows split into pages by their heights: each page holds the rows whose
 // heights add up to at most `room` (at least one row). The result lists the
 // first row of every page.
@@ -193,8 +184,8 @@ void headingBlock(const Page& g, const DocumentPrintData& d, DocumentKind kind) 
                                         : QStringLiteral("Rif. Doc. ") + d.TransportRefsText +
                                               QStringLiteral(" del ") + Day().DayDateText,
           10, false);
-    if (kind == DocumentKind::CreditNote && !creditReferences(d).isEmpty())
-        s.put(QStringLiteral("Riferimento fattura: ") + creditReferences(d), 10, false);
+    if (kind == DocumentKind::CreditNote && !CreditNoteReferences(d).isEmpty())
+        s.put(QStringLiteral("Riferimento fattura: ") + CreditNoteReferences(d), 10, false);
 }
 
 // Columns of the item table: start (from x0) and width.
@@ -362,9 +353,9 @@ bool framedTableLayout(const DocumentPrintData& d, DocumentKind kind, bool credi
             textAt(g.x0 + 55, g.y0 + 44.5, QStringLiteral("del ") + Day().DayDateText, 10, true,
                    40);
             p.setFontBold(false);
-            if (!creditReferences(d).isEmpty()) {
+            if (!CreditNoteReferences(d).isEmpty()) {
                 Stack s{g.x0 + 5, g.y0 + 50, 115, 4};
-                s.put(QStringLiteral("Riferimento fattura: ") + creditReferences(d), 10, false);
+                s.put(QStringLiteral("Riferimento fattura: ") + CreditNoteReferences(d), 10, false);
             }
         } else {
             headingBlock(g, d, kind);
@@ -457,12 +448,12 @@ void genericHeader(const GenericGrid& g, const DocumentPrintData& d, DocumentKin
                d.NumberText,
            10, false, 44);
     textAt(g.layoutLeft + 146, 60, QStringLiteral("pag. %1 di %2").arg(page).arg(pages), 8, false);
-    if (kind == DocumentKind::CreditNote && !creditReferences(d).isEmpty()) {
+    if (kind == DocumentKind::CreditNote && !CreditNoteReferences(d).isEmpty()) {
         // The invoices the credit note corrects, under the date and left of
         // the number.
         setFont(10, false);
         PrintFittedText(tl, 52, g.layoutLeft + 146 - tl - 2,
-                        QStringLiteral("Riferimento fattura: ") + creditReferences(d),
+                        QStringLiteral("Riferimento fattura: ") + CreditNoteReferences(d),
                         TextAlign::Left, 0, 2);
     }
     const CurrentRecords& c = Current();
@@ -695,6 +686,14 @@ bool PrintGraphicDocument(GraphicLayout layout, const DocumentPrintData& data, D
         break;
     }
     return genericLayout(data, kind, GenericKind::Complete);
+}
+
+QString CreditNoteReferences(const DocumentPrintData& data) {
+    QStringList refs;
+    for (const DocumentLine& l : data.Lines)
+        if (!l.CreditReference.isEmpty() && !refs.contains(l.CreditReference))
+            refs << l.CreditReference;
+    return refs.join(QStringLiteral(", "));
 }
 
 namespace {

@@ -80,7 +80,7 @@ TEST_F(LayoutTest, DefaultLayoutPagesLinesAndTotals) {
     EXPECT_EQ(at("030 ", 2).y(), 60);
     EXPECT_DOUBLE_EQ(endOf("30,000", 2), 139);
     EXPECT_DOUBLE_EQ(endOf("300,00", 2), 189);
-    EXPECT_DOUBLE_EQ(endOf("10,", 2), 199);
+    EXPECT_DOUBLE_EQ(endOf("10", 2), 199);
     EXPECT_EQ(at("Continua ...", 1), QPointF(140, 211));
     EXPECT_EQ(text("Continua ...", 2), nullptr);
     EXPECT_EQ(text("Totale Euro", 1), nullptr);
@@ -170,7 +170,7 @@ TEST_F(LayoutTest, PlainLayoutSubtotalsCapitalsAndFixedPlace) {
     EXPECT_NE(text("-3,50", 1), nullptr);
     EXPECT_EQ(at("Continua ...", 1), QPointF(1, 226));
     EXPECT_EQ(at("ORATA  (SBG)", 2).y(), 93);
-    EXPECT_NE(text("04,", 2), nullptr);
+    EXPECT_NE(text("04", 2), nullptr);
     EXPECT_EQ(text("Importo parziale di questa pagina", 2), nullptr);
     EXPECT_EQ(at("Orvanta, 15/03/2024", 1), QPointF(10, 29));
     EXPECT_EQ(at("Conto Vendita n. ", 1), QPointF(110, 29));
