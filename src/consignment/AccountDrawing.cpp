@@ -69,7 +69,11 @@ void SetPrintFont(double size, bool bold) {
     p.setFontBold(bold);
 }
 
-void PrintAt(double x, double y, const QString& text) {
+void PrintAt(double x, double y, const QString& text, double width) {
+    if (width > 0) {
+        PrintFittedText(WholeMm(x), WholeMm(y), width, text);
+        return;
+    }
     plat::Printer& p = plat::CurrentPrinter();
     p.setCurrentX(WholeMm(x));
     p.setCurrentY(WholeMm(y));
@@ -139,15 +143,15 @@ void PrintAddresseeRight(double S, double T) {
     SetPrintFont(10, false);
     PrintAt(S + 122, T + 54, QStringLiteral("Spett.le Ditta"));
     SetPrintFont(10, true);
-    PrintAt(S + 122, T + 59, a.AddresseeName1);
+    PrintAt(S + 122, T + 59, a.AddresseeName1, 78);
     double y = T + 64;
     if (a.AddresseeName2.size() >= 2) {
-        PrintAt(S + 122, y, a.AddresseeName2);
+        PrintAt(S + 122, y, a.AddresseeName2, 78);
         y += 5;
     }
     SetPrintFont(10, false);
-    PrintAt(S + 122, y, a.AddresseeStreet);
-    PrintAt(S + 122, y + 5, a.AddresseeTown);
+    PrintAt(S + 122, y, a.AddresseeStreet, 78);
+    PrintAt(S + 122, y + 5, a.AddresseeTown, 78);
 }
 
 void PrintAccountHeadingBoxes(double S, double T, const QString& accountNumber, int page, int pages,

@@ -40,8 +40,9 @@ QString DeliveryNoteText(const QString& reference);
 
 // The font in force: size and bold (the font name stays).
 void SetPrintFont(double size, bool bold);
-// Prints the text at (x, y) in the font in force.
-void PrintAt(double x, double y, const QString& text);
+// Prints the text at (x, y) in the font in force; with a width, a text wider
+// than it is printed smaller (then on a further line), never cut.
+void PrintAt(double x, double y, const QString& text, double width = 0);
 
 // The page geometry of a layout whose ruled table starts at `tableTop`
 // (T + 45 or T + 85): the table's height H = whole(Hp - 55 - tableTop - 10)

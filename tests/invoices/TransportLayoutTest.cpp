@@ -65,8 +65,8 @@ TEST_F(TransportLayoutTest, EveryTextIsPrintedWholeInsideTheSheet) {
     t.Reason = QStringLiteral("Vendita in conto commissione per conto terzi");
     t.Appearance = QStringLiteral("Cassette in polistirolo con ghiaccio");
     t.Means = QStringLiteral("Mittente con automezzo refrigerato");
-    t.Carrier = {LongestDemoField("_2020_Vettori.txt", 2),
-                 LongestDemoField("_2020_Vettori.txt", 3), QStringLiteral("Targa AB 123 CD")};
+    t.Carrier = {LongestDemoField("_2020_Vettori.txt", 2), LongestDemoField("_2020_Vettori.txt", 3),
+                 QStringLiteral("Targa AB 123 CD")};
     for (bool creditNote : {false, true}) {
         SCOPED_TRACE(creditNote);
         rec->clear();
@@ -77,11 +77,21 @@ TEST_F(TransportLayoutTest, EveryTextIsPrintedWholeInsideTheSheet) {
         const plat::RecordedDocument& doc = rec->documents().last();
         const QString joined = JoinedDrawnTexts(doc);
         const DocumentLine& l = d.Document.Lines[0];
-        QStringList whole = {Current().CustName, Current().CustStreet, Current().CustTown,
-                             Current().CustVatNumber, Settings().AgentIban1,
-                             Settings().AgentIban2, Firm().FirmHeader[1], Firm().FirmHeader[7],
-                             l.SpeciesText, l.LatinName, l.TraceText, l.Lot, t.Reason,
-                             t.Appearance, t.Means,
+        QStringList whole = {Current().CustName,
+                             Current().CustStreet,
+                             Current().CustTown,
+                             Current().CustVatNumber,
+                             Settings().AgentIban1,
+                             Settings().AgentIban2,
+                             Firm().FirmHeader[1],
+                             Firm().FirmHeader[7],
+                             l.SpeciesText,
+                             l.LatinName,
+                             l.TraceText,
+                             l.Lot,
+                             t.Reason,
+                             t.Appearance,
+                             t.Means,
                              QStringLiteral("Ora inizio trasporto"),
                              QStringLiteral("D.L. 24 gennaio 2012, n. 1"),
                              QStringLiteral("Legge 24 marzo 2012, n. 27")};
