@@ -256,10 +256,17 @@ double framedRow(const Page& g, const DocumentLine& l, double top, bool creditNo
         if (draw) rightIn(x, w, y, cells[i]);
         cellsHeight = std::max(cellsHeight, cellHeight(cells[i], w));
     }
-    const double descExtra = double(desc.lines.size() - 1) * desc.lineHeight;
+    double descExtra = double(desc.lines.size() - 1) * desc.lineHeight;
+    setFont(10, false);
+    p.setFontSize(desc.fontSize);
+    const double descWidth = p.TextWidth(desc.lines.last());
     p.setFontItalic(true);
     setFont(8, false);
     const FittedText detail = FitTextToWidth(framedDetail(l), 101);
+    p.setFontSize(detail.fontSize);
+    // The second line stands 3 mm under the first, right-aligned; where it
+    // would run into the description it goes under it.
+    if (descWidth + p.TextWidth(detail.lines.first()) > 99) descExtra += desc.lineHeight - 3;
     if (draw) PrintFittedLines(x0, y + 3 + descExtra, 101, detail, TextAlign::Right);
     p.setFontItalic(false);
     setFont(10, false);
