@@ -113,13 +113,13 @@ struct NewPage {
 
 NewPage newPageGeometry(bool allergens) {
     NewPage g;
-    bool overflow = false;
-    g.H = plat::CInt(Settings().SanitaryDocPageHeight, &overflow);
-    g.W = plat::CInt(Settings().SanitaryDocPageWidth, &overflow);
-    g.L = int(Settings().SanitaryDocLogoOffset);
-    g.A = int(Settings().SanitaryDocAdjust);
-    g.D = int(Settings().SanitaryDocDestHeight);
-    g.R = int(Settings().SanitaryDocFromRight);
+    const DocPageSettings page = ClampedDocPageSettings();
+    g.H = page.height;
+    g.W = page.width;
+    g.L = page.logoOffset;
+    g.A = page.adjust;
+    g.D = page.destHeight;
+    g.R = page.fromRight;
     g.rowsPerLine = allergens ? 4 : 3;
     g.builtIn = Transport().BuiltInLetterheadOn != 0;
     return g;
@@ -390,6 +390,25 @@ void printOldLayout(const DocumentPrintInput& in, PrintOutcome& out) {
 
 } // namespace
 
+DocPageSettings ClampedDocPageSettings() {
+    const SettingsRecord& s = Settings();
+    DocPageSettings p;
+    p.height = std::clamp<qint32>(s.SanitaryDocPageHeight, kDocPageMin, kDocPageMax);
+    p.width = std::clamp<qint32>(s.SanitaryDocPageWidth, kDocPageMin, kDocPageMax);
+    p.logoOffset = std::clamp<qint32>(s.SanitaryDocLogoOffset, 0, p.width);
+    p.adjust = std::clamp<qint32>(s.SanitaryDocAdjust, -p.width, p.width);
+    p.destHeight = std::clamp<qint32>(s.SanitaryDocDestHeight, 0, p.height - kDocPageMin);
+    p.fromRight = std::clamp<qint32>(s.SanitaryDocFromRight, -p.width / 2, p.width / 2);
+    p.ovalX = std::clamp<int>(s.OvalCentreX, 0, kDocPageMax);
+    p.ovalY = std::clamp<int>(s.OvalCentreY, 0, p.height);
+    return p;
+}
+
+QString DocumentFontCaption() {
+    printer().setFontName(Settings().DocumentFontName);
+    return fontCaption();
+}
+
 DocLayout ChooseDocLayout(short newLayout, short printAllergens) {
     if (newLayout != -1) return DocLayout::Old;
     return printAllergens != 0 ? DocLayout::Allergens : DocLayout::New;
@@ -409,8 +428,7 @@ int NewLayoutLinesPerPage(bool transportDoc, bool allergens, bool builtInLetterh
 }
 
 int OldLayoutLinesPerPage() {
-    bool overflow = false;
-    const int H = plat::CInt(Settings().SanitaryDocPageHeight, &overflow);
+    const int H = ClampedDocPageSettings().height;
     const int rows = whole((H - 68) / 4.0) - 5;
     return std::max(1, int(std::floor(rows * 0.5)));
 }

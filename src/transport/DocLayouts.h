@@ -47,6 +47,25 @@ struct PrintOutcome {
     int pages = 0;
 };
 
+// The page settings (DocSani_*, the oval's centre) as the layouts use them,
+// each held inside the page before any arithmetic: height and width
+// between kDocPageMin and kDocPageMax mm, the logo offset within the width,
+// the centring adjustment within plus or minus the width, the destination
+// height leaving kDocPageMin mm of page, the shift from the right within
+// half the width, the oval's centre on the page. No setting, however wild,
+// can make a layout overflow or print a page of millions of lines.
+constexpr int kDocPageMin = 60;
+constexpr int kDocPageMax = 500;
+struct DocPageSettings {
+    int height = 0, width = 0, logoOffset = 0, adjust = 0, destHeight = 0, fromRight = 0;
+    int ovalX = 0, ovalY = 0;
+};
+DocPageSettings ClampedDocPageSettings();
+
+// The printer takes the document font (DocumentFontName); the caption of
+// "fonte": the font name the printer then has, "/", DocumentFontSize.
+QString DocumentFontCaption();
+
 // The one entry point of every document print.
 PrintOutcome PrintTransportDocument(DocLayout layout, const DocumentPrintInput& input);
 

@@ -24,7 +24,19 @@ TEST_F(Composition, OneDocumentPerCustomerWithAPositivePrice) {
         {"names differing in case are one customer",
          {SaleRow("rossi", "5"), SaleRow("ROSSI", "6")},
          {{"ROSSI", ""}}},
-        {"the last row decides", {SaleRow("A", "5"), SaleRow("A", "0")}, {{"", ""}}},
+        {"a last row priced 0 does not take the document away",
+         {SaleRow("A", "5", {{DayField::TransportDocNumber, "003"}}), SaleRow("A", "0")},
+         {{"A", "003"}}},
+        {"one code under two names is one document",
+         {SaleRow("Bar Marino", "5",
+                  {{DayField::CustomerCode, "00107"}, {DayField::TransportDocNumber, "003"}}),
+          SaleRow("Marino Bar", "6", {{DayField::CustomerCode, " 00107 "}})},
+         {{"Marino Bar", ""}}},
+        {"two customers of one name are two documents",
+         {SaleRow("Pesce Blu", "5", {{DayField::CustomerCode, "00201"}}),
+          SaleRow("Pesce Blu", "6",
+                  {{DayField::CustomerCode, "00202"}, {DayField::TransportDocNumber, "007"}})},
+         {{"Pesce Blu", "007"}, {"Pesce Blu", ""}}},
         {"listed from the last name to the first",
          {SaleRow("Bruni", "5", {{DayField::TransportDocNumber, "004"}}), SaleRow("alfa", "2"),
           SaleRow("Conti", "3")},
@@ -173,19 +185,57 @@ TEST_F(Composition, CustomerRowsAndTheTypedNumber) {
                                     SaleRow("Bianchi", "3"), SaleRow("rossi", "2")}));
     const CustomerRowIndex index(rows);
     bool changed = true;
-    TextTable mine = CollectDocumentRows(rows, index, "ROSSI", "", "", &changed);
+    TextTable mine = CollectDocumentRows(rows, index, DocumentKey("", "ROSSI"), "", "", &changed);
     EXPECT_FALSE(changed);
     EXPECT_EQ(mine.rowCount(), 2);
 
-    mine = CollectDocumentRows(rows, index, "rossi", "012", "004", &changed);
+    mine = CollectDocumentRows(rows, index, DocumentKey(" ", "rossi"), "012", "004", &changed);
     EXPECT_TRUE(changed);
     for (int r = 1; r <= rows.rowCount(); ++r)
         EXPECT_EQ(rows(DayField::TransportDocNumber, r),
                   rows(DayField::CustomerName, r) == "Bianchi" ? "" : "012");
 
-    const TextTable nobody = CollectDocumentRows(rows, index, "Verdi", "", "", &changed);
+    const TextTable nobody =
+        CollectDocumentRows(rows, index, DocumentKey("", "Verdi"), "", "", &changed);
     EXPECT_EQ(nobody.rowCount(), 1);
     EXPECT_EQ(ComposeDocument(nobody, {}).Details[0], "000 ():, , , Attr.pesca=");
+}
+
+// With codes, a document's rows and its number go by the code: one name
+// under two codes is two customers, one code under two names one customer.
+TEST_F(Composition, RowsAndNumbersGoByCustomerCode) {
+    auto row = [](const QString& name, const QString& code) {
+        return SaleRow(name, "5", {{DayField::CustomerCode, code}});
+    };
+    TextTable dayBook = TableOf({row("Pesce Blu", "00201"), row("Pesce Blu", "00202"),
+                                 row("Bar Marino", "00107"), row("Marino Bar", "00107 ")});
+    TextTable rows = DocumentWindowRows(dayBook);
+    const TextTable documents = BuildDocumentList(rows);
+    ASSERT_EQ(documents.rowCount(), 3);
+    const CustomerRowIndex index(rows);
+    bool changed = false;
+    EXPECT_EQ(
+        CollectDocumentRows(rows, index, DocumentKey("00107", "x"), "", "", &changed).rowCount(),
+        2);
+    const TextTable blu =
+        CollectDocumentRows(rows, index, DocumentKey(" 00202", "Pesce Blu"), "", "", &changed);
+    ASSERT_EQ(blu.rowCount(), 1);
+    EXPECT_EQ(blu(DayField::CustomerCode, 1), "00202");
+
+    TextTable numbered = documents;
+    for (int r = 1; r <= numbered.rowCount(); ++r)
+        numbered(DocListField::Number, r) = QStringLiteral("%1").arg(r, 3, 10, QLatin1Char('0'));
+    WriteDocumentNumbers(dayBook, numbered);
+    auto numberOfCode = [&](const QString& code) {
+        for (int r = 1; r <= numbered.rowCount(); ++r)
+            if (numbered(DocListField::Code, r) == code) return numbered(DocListField::Number, r);
+        return QString();
+    };
+    EXPECT_EQ(dayBook(DayField::TransportDocNumber, 1), numberOfCode("00201"));
+    EXPECT_EQ(dayBook(DayField::TransportDocNumber, 2), numberOfCode("00202"));
+    EXPECT_NE(dayBook(DayField::TransportDocNumber, 1), dayBook(DayField::TransportDocNumber, 2));
+    EXPECT_EQ(dayBook(DayField::TransportDocNumber, 3), numberOfCode("00107"));
+    EXPECT_EQ(dayBook(DayField::TransportDocNumber, 4), numberOfCode("00107"));
 }
 
 TEST_F(Composition, NumbersReachPositivePriceRowsOfTheirCustomerOnly) {
