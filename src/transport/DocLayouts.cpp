@@ -145,8 +145,9 @@ int linesPerPage(const NewPage& g, bool transportDoc) {
 // oval's left edge for the lines beside the oval.
 double headingRight(double y, double pageRight, int R) {
     if (Settings().PrintOval == 0) return pageRight;
-    const double ovalLeft = plat::RoundHalfEven(Settings().OvalCentreX + R) - 19 - 11 - 1;
-    const double ovalY = Settings().OvalCentreY;
+    const DocPageSettings page = ClampedDocPageSettings();
+    const double ovalLeft = page.ovalX + R - 19 - 11 - 1;
+    const double ovalY = page.ovalY;
     if (y + 4 < ovalY - 3.3 || y > ovalY + 3.3) return pageRight;
     return std::min(pageRight, ovalLeft);
 }
@@ -256,8 +257,9 @@ void printNewLayout(const DocumentPrintInput& in, bool allergens, PrintOutcome& 
         for (int k = 0; k < 3; ++k)
             textTwice(rightX, T + 4 * (k + 1), lines[k], rightWidth);
 
-        double ovalX = whole(Settings().OvalCentreX + R);
-        DrawOvalMark(0, ovalX, Settings().OvalCentreY);
+        const DocPageSettings settings = ClampedDocPageSettings();
+        double ovalX = settings.ovalX + R;
+        DrawOvalMark(0, ovalX, settings.ovalY);
 
         p.setFontSize(8);
         const QString weightHead =
@@ -307,10 +309,10 @@ void printOldLayout(const DocumentPrintInput& in, PrintOutcome& out) {
     const int n = doc.lineCount();
     InitPrinterPage();
     out.fontCaption = fontCaption();
-    bool overflow = false;
-    const int H = plat::CInt(Settings().SanitaryDocPageHeight, &overflow);
-    const int W = plat::CInt(Settings().SanitaryDocPageWidth, &overflow);
-    const int G = int(Settings().SanitaryDocLogoOffset);
+    const DocPageSettings settings = ClampedDocPageSettings();
+    const int H = settings.height;
+    const int W = settings.width;
+    const int G = settings.logoOffset;
     const int P = OldLayoutLinesPerPage();
     const int pages = pagesFor(n, P);
     out.linesPerPage = P;
@@ -381,7 +383,7 @@ void printOldLayout(const DocumentPrintInput& in, PrintOutcome& out) {
         }
     }
     if (!in.transportDoc) {
-        const double x = 7 + 5 + Settings().SanitaryDocFromRight;
+        const double x = 7 + 5 + settings.fromRight;
         textAt(x, H - 10, Settings().SanitaryDocFooter1, W - x);
         textAt(x, H - 6, Settings().SanitaryDocFooter2, W - x);
     }
@@ -399,8 +401,10 @@ DocPageSettings ClampedDocPageSettings() {
     p.adjust = std::clamp<qint32>(s.SanitaryDocAdjust, -p.width, p.width);
     p.destHeight = std::clamp<qint32>(s.SanitaryDocDestHeight, 0, p.height - kDocPageMin);
     p.fromRight = std::clamp<qint32>(s.SanitaryDocFromRight, -p.width / 2, p.width / 2);
-    p.ovalX = std::clamp<int>(s.OvalCentreX, 0, kDocPageMax);
-    p.ovalY = std::clamp<int>(s.OvalCentreY, 0, p.height);
+    // The oval (22 mm wide, drawn 19 mm left of its setting) stays whole on
+    // the page.
+    p.ovalX = std::clamp<int>(s.OvalCentreX, 30, kDocPageMax);
+    p.ovalY = std::clamp<int>(s.OvalCentreY, 4, p.height - 4);
     return p;
 }
 

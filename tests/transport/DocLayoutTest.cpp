@@ -6,6 +6,8 @@
 #include "transport/DocLayouts.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -373,6 +375,59 @@ TEST_F(Layouts, OldLayout) {
     EXPECT_EQ(one(d, "piede uno").page, 3);
     EXPECT_EQ(one(d, "pagina 3 di 3").page, 3);
     EXPECT_NEAR(one(d, "12").xMm + one(d, "12").widthMm, 12, kTol);
+}
+
+// Wild page settings are held inside the page before any arithmetic: every
+// layout still prints the document on few pages, with every text inside
+// the largest page, and the lines per page stay what a page can hold.
+TEST_F(Layouts, ExtremePageSettingsStayInsideThePage) {
+    struct Case {
+        const char* what;
+        qint32 SettingsRecord::*field;
+        qint32 value;
+    };
+    const qint32 big = 2000000000;
+    const Case cases[] = {
+        {"destination height far down", &SettingsRecord::SanitaryDocDestHeight, -big},
+        {"destination height far up", &SettingsRecord::SanitaryDocDestHeight, big},
+        {"page height negative", &SettingsRecord::SanitaryDocPageHeight, -big},
+        {"page height huge", &SettingsRecord::SanitaryDocPageHeight, big},
+        {"page width negative", &SettingsRecord::SanitaryDocPageWidth, -big},
+        {"page width huge", &SettingsRecord::SanitaryDocPageWidth, big},
+        {"logo offset", &SettingsRecord::SanitaryDocLogoOffset, INT32_MIN},
+        {"adjustment", &SettingsRecord::SanitaryDocAdjust, INT32_MAX},
+        {"shift from the right", &SettingsRecord::SanitaryDocFromRight, INT32_MIN},
+        {"shift from the right positive", &SettingsRecord::SanitaryDocFromRight, INT32_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SettingsRecord saved = Settings();
+        Settings().*c.field = c.value;
+        Settings().OvalCentreX = c.value < 0 ? -32768 : 32767;
+        Settings().OvalCentreY = c.value < 0 ? -32768 : 32767;
+        const DocPageSettings page = ClampedDocPageSettings();
+        EXPECT_TRUE(page.height >= kDocPageMin && page.height <= kDocPageMax);
+        EXPECT_TRUE(page.width >= kDocPageMin && page.width <= kDocPageMax);
+        EXPECT_TRUE(page.destHeight >= 0 && page.destHeight <= page.height);
+        EXPECT_LE(std::abs(page.fromRight), page.width);
+        for (bool transport : {false, true})
+            for (bool allergens : {false, true}) {
+                const int perPage = NewLayoutLinesPerPage(transport, allergens, false);
+                EXPECT_TRUE(perPage >= 1 && perPage <= kDocPageMax / 12) << perPage;
+            }
+        EXPECT_TRUE(OldLayoutLinesPerPage() >= 1 && OldLayoutLinesPerPage() <= kDocPageMax / 8);
+        plat::DialogScript::answer(plat::vbOK); // the old layout's notice
+        for (DocLayout layout : {DocLayout::New, DocLayout::Allergens, DocLayout::Old}) {
+            const plat::RecordedDocument& d = print(layout, document(3));
+            EXPECT_TRUE(d.pages.size() >= 1 && d.pages.size() <= 3) << d.pages.size();
+            for (const plat::DrawnItem& i : d.items) {
+                EXPECT_TRUE(std::isfinite(i.xMm) && std::isfinite(i.yMm));
+                EXPECT_TRUE(i.yMm >= -1 && i.yMm <= kDocPageMax) << i.text.toStdString();
+                EXPECT_TRUE(std::abs(i.xMm) <= 2 * kDocPageMax) << i.text.toStdString();
+            }
+        }
+        Settings() = saved;
+    }
 }
 
 TEST_F(Layouts, LayoutChoiceAndPrintedNumber) {
