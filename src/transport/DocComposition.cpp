@@ -1,5 +1,6 @@
 #include "transport/DocComposition.h"
 
+#include "core/Numbering.h"
 #include "platform/Vb.h"
 #include "store/RecordFields.h"
 #include "store/TableHelpers.h"
@@ -56,7 +57,7 @@ TextTable DocumentWindowRows(const TextTable& dayBookRows) {
 }
 
 QString DocumentKey(const QString& code, const QString& name) {
-    const QString c = plat::Trim(code);
+    const QString c = CustomerCodeKey(code);
     if (!c.isEmpty()) return QStringLiteral("c:") + c;
     return QStringLiteral("n:") + plat::Trim(name).toCaseFolded();
 }

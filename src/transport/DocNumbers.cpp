@@ -1,13 +1,11 @@
 #include "transport/DocNumbers.h"
 
-#include "core/Globals.h"
-#include "core/LastNumbers.h"
+#include "core/Numbering.h"
 #include "platform/Vb.h"
 #include "store/TableHelpers.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <vector>
 
 namespace {
@@ -185,13 +183,6 @@ void CheckNumbering(TextTable& documents, int first) {
         rows[i] = std::move(entries[i].row);
 }
 
-qint64 HighestDocumentNumber(const TextTable& documents) {
-    qint64 highest = 0;
-    for (const TextRow& r : documents.rows())
-        highest = std::max(highest, DocNumberWhole(plat::Trim(r.value(DocListField::Number - 1))));
-    return highest;
-}
-
 void NumberDocumentsFrom(TextTable& documents, qint64 first) {
     for (int r = 1; r <= documents.rowCount(); ++r)
         documents(DocListField::Number, r) = ThreeDigits(first + r - 1);
@@ -220,13 +211,14 @@ bool AnyNumberPrinted(const TextTable& documents) {
 }
 
 QString ProposedFirstNumber() {
-    const qint64 next = qint64(Numbers().LastTransportDocNumber) + 1;
+    const qint64 next = qint64(LastNumberOf(NumberCounter::TransportDoc)) + 1;
     return QString::number(std::clamp<qint64>(next, 1, 32767));
 }
 
-bool RaiseLastTransportDocNumber(qint64 highest) {
-    LastNumbers& n = Numbers();
-    if (highest <= n.LastTransportDocNumber) return true;
-    n.LastTransportDocNumber = qint32(std::min<qint64>(highest, INT32_MAX));
-    return SaveLastNumbers();
+bool RecordSavedDocumentNumbers(const TextTable& documents) {
+    QStringList numbers;
+    for (const TextRow& r : documents.rows())
+        numbers.append(r.value(DocListField::Number - 1));
+    const std::optional<qint32> highest = HighestDocumentNumber(numbers);
+    return !highest || RecordIssuedNumber(NumberCounter::TransportDoc, *highest);
 }

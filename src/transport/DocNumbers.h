@@ -75,9 +75,6 @@ void SortDocumentsByNumberValue(TextTable& documents);
 // its markers; a document given a new number loses its markers.
 void CheckNumbering(TextTable& documents, int first);
 
-// The highest whole number of the list (0 when none is above zero).
-qint64 HighestDocumentNumber(const TextTable& documents);
-
 // Automatic numbering: row k gets first + k - 1 ("000" form), markers gone.
 void NumberDocumentsFrom(TextTable& documents, qint64 first);
 
@@ -98,7 +95,8 @@ bool AnyNumberPrinted(const TextTable& documents);
 // documents number on through the year.
 QString ProposedFirstNumber();
 
-// After the numbers are saved: LastTransportDocNumber rises to `highest`
-// when that is above it, and the last-numbers file is written; it never
-// goes down. False when the file could not be written (reported).
-bool RaiseLastTransportDocNumber(qint64 highest);
+// After the numbers are saved into the day book: the last transport
+// document number rises to the highest number of the list (and the
+// last-numbers file is written); it never goes down. False when the file
+// could not be written (reported).
+bool RecordSavedDocumentNumbers(const TextTable& documents);

@@ -315,7 +315,7 @@ bool DocWindow::SaveDocumentNumbers() {
     if (!SaveDayBook()) return false;
     LoadDayBook();
     rememberSavedNumbers();
-    RaiseLastTransportDocNumber(HighestDocumentNumber(DocumentTable));
+    RecordSavedDocumentNumbers(DocumentTable);
     return true;
 }
 
