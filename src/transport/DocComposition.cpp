@@ -121,6 +121,32 @@ QString FaoAreaOfZone(const QString& zone, const TextTable& zones) {
     return zone;
 }
 
+QString ProductionOfZone(const QString& zone) {
+    const QString z = plat::Trim(zone);
+    const bool farmed = z.startsWith(QLatin1Char('C'), Qt::CaseInsensitive) ||
+                        z.contains(QStringLiteral("acquacoltura"), Qt::CaseInsensitive) ||
+                        z.contains(QStringLiteral("acquicoltura"), Qt::CaseInsensitive) ||
+                        z.contains(QStringLiteral("allevat"), Qt::CaseInsensitive);
+    return farmed ? QStringLiteral("allevato") : QStringLiteral("pescato");
+}
+
+QString SupplierLine(const QString& supplierName, const TextTable* suppliers) {
+    const QString name = plat::Trim(supplierName);
+    QString line = QStringLiteral("Fornitore: ") + name;
+    if (!suppliers || suppliers->fieldCount() < SupplierField::PostcodeTown) return line;
+    for (int r = 1; r <= suppliers->rowCount(); ++r) {
+        if (plat::Trim((*suppliers)(SupplierField::Name1, r)).compare(name, Qt::CaseInsensitive) !=
+            0)
+            continue;
+        for (int f : {SupplierField::Street, SupplierField::PostcodeTown}) {
+            const QString part = plat::Trim((*suppliers)(f, r));
+            if (!part.isEmpty()) line += QStringLiteral(", ") + part;
+        }
+        break;
+    }
+    return line;
+}
+
 ComposedDocument ComposeDocument(const TextTable& customerRows, const CompositionOptions& options) {
     ComposedDocument doc;
     doc.rows = customerRows;
@@ -132,8 +158,21 @@ ComposedDocument ComposeDocument(const TextTable& customerRows, const Compositio
                 double v = 0;
                 if (!ReadSystemNumber(row[f - 1], &v)) row[f - 1] = QStringLiteral("0");
             }
+    // The supplier joins the merge codes for the grouping only, so that the
+    // rows of two suppliers stay two lines.
+    const QChar joint(0x1F);
+    for (TextRow& row : doc.rows.rows()) {
+        if (row.size() < DayField::MergeCodes) continue;
+        row[DayField::MergeCodes - 1] = row.value(DayField::MergeCodes - 1) + joint +
+                                        plat::Trim(row.value(DayField::Supplier - 1));
+    }
     GroupTable4Keys2Sums(doc.rows, DayField::Species, DayField::Price, DayField::Lot,
                          DayField::MergeCodes, DayField::Weight, DayField::Packages);
+    for (TextRow& row : doc.rows.rows()) {
+        if (row.size() < DayField::MergeCodes) continue;
+        const QString codes = row.value(DayField::MergeCodes - 1);
+        row[DayField::MergeCodes - 1] = codes.left(codes.lastIndexOf(joint));
+    }
 
     const int n = doc.rows.rowCount();
     doc.Packages.reserve(size_t(n));
@@ -165,6 +204,8 @@ ComposedDocument ComposeDocument(const TextTable& customerRows, const Compositio
         doc.Details.append(details);
 
         const QString zone = f(DayField::CatchZone);
+        doc.Productions.append(ProductionOfZone(zone));
+        doc.Suppliers.append(SupplierLine(f(DayField::Supplier), options.suppliers));
         QString zoneText = zone;
         if (startsWithA(zone) && options.faoZone)
             zoneText = QStringLiteral("ZonaP=") +

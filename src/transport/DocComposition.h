@@ -64,9 +64,11 @@ struct ComposedDocument {
     QStringList Descriptions; // lot, " - ", species in lower case
     QStringList LatinNames;
     QStringList FirstLandings;
-    QStringList Details;   // FAO code, family, state, processing, presentation, gear
-    QStringList Origins;   // zone text and origin
-    QStringList Allergens; // "Allergeni:" and the allergens, or empty
+    QStringList Details;     // FAO code, family, state, processing, presentation, gear
+    QStringList Origins;     // zone text and origin
+    QStringList Allergens;   // "Allergeni:" and the allergens, or empty
+    QStringList Productions; // "pescato" (caught) or "allevato" (farmed), from the zone
+    QStringList Suppliers;   // "Fornitore: ", the supplier's name and address
 
     int lineCount() const { return int(Descriptions.size()); }
 };
@@ -74,11 +76,22 @@ struct ComposedDocument {
 struct CompositionOptions {
     bool faoZone = false;             // FlagFAO: the FAO area in place of a zone beginning with "A"
     const TextTable* zones = nullptr; // zone text, FAO area
+    const TextTable* suppliers = nullptr; // the supplier registry, for addresses
 };
 
-// Groups the rows (species, price, lot and merge codes equal: one line with
-// the weights and packages added, the other fields of the first row) and
-// composes the texts of every line.
+// "allevato" when the zone is one of farming (the aquaculture zone "C ...",
+// or a zone naming "acquacoltura", "acquicoltura" or "allevat..."), else
+// "pescato".
+QString ProductionOfZone(const QString& zone);
+
+// "Fornitore: " and the supplier's name, with its street and town from the
+// registry when a supplier of that name (trimmed, case ignored) is there.
+QString SupplierLine(const QString& supplierName, const TextTable* suppliers);
+
+// Groups the rows (species, price, lot, merge codes and supplier equal: one
+// line with the weights and packages added, the other fields of the first
+// row) and composes the texts of every line. Rows of two suppliers never
+// merge, so every line names the supplier its fish came from.
 ComposedDocument ComposeDocument(const TextTable& customerRows, const CompositionOptions& options);
 
 // The FAO area of a zone: field 2 of the first zone whose field 1 equals the

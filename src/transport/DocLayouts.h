@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 enum class DocLayout { New, Allergens, Old };
 
 // The layout the settings choose: the new layout exactly when
@@ -43,7 +45,7 @@ struct DocumentPrintInput {
 struct PrintOutcome {
     QString fontCaption;       // "fonte": the printer's font name, "/", the size
     QString linesPagesCaption; // "r/p": lines "/" pages (old layout only)
-    int linesPerPage = 0;
+    int goodsRowsPerPage = 0;
     int pages = 0;
 };
 
@@ -73,13 +75,26 @@ PrintOutcome PrintTransportDocument(DocLayout layout, const DocumentPrintInput& 
 // before its first "(", 14 underscores when nothing is left.
 QString PrintedDocumentNumber(const QString& numberBox);
 
-// Goods lines per page of the new layouts (rows of 4 mm, three or four rows
-// a line) and of the old layout, for the page settings in force; at least 1.
-int NewLayoutLinesPerPage(bool transportDoc, bool allergens, bool builtInLetterhead);
-int OldLayoutLinesPerPage();
+// The goods table is laid out in rows of 4 mm. A goods line takes a row for
+// its description and one for each text under it (origin with "pescato" or
+// "allevato", details, supplier, and allergens where the layout prints
+// them), and more where a text is too long for its box even at the
+// smallest size and runs on. Pages take whole lines.
+//
+// Goods rows per page of the new layouts and of the old layout, for the
+// page settings in force; at least 1.
+int NewLayoutGoodsRowsPerPage(bool transportDoc, bool builtInLetterhead);
+int OldLayoutGoodsRowsPerPage();
 
-// The firm setting that puts the built-in letterhead in place of the
-// configured heading lines in the new layouts (settings key
+// The first line (0-based) of each page when line k takes rowsOfLine[k]
+// rows: a page takes lines while their rows fit, a line taller than a page
+// stands alone on its page. At least one page.
+std::vector<int> PaginateGoodsLines(const std::vector<int>& rowsOfLine, int rowsPerPage);
+
+// The firm setting that puts the built-in letterhead (the firm's name,
+// trade, address and VAT number from the firm-header file, the approval
+// mark of the settings) in place of the configured heading lines in the new
+// layouts (settings key
 // "FlagIntestazioneInterna", -1 on, default off; read when a document
 // window opens).
 struct TransportValues {
@@ -87,8 +102,3 @@ struct TransportValues {
 };
 TransportValues& Transport();
 void LoadTransportSettings();
-
-// The fixed lines of the built-in letterhead (also the old layout's).
-QString BuiltInFirmName();
-QString BuiltInApprovalNumber();
-QString BuiltInAddressLine();

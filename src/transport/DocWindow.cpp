@@ -345,6 +345,7 @@ void DocWindow::PrintSelectedDocument(int index, bool useTypedNumber) {
     CompositionOptions options;
     options.faoZone = Settings().FaoZoneOnTransportDoc != 0;
     options.zones = &Data().Zones;
+    options.suppliers = &Data().Suppliers;
     LastDocument = ComposeDocument(rows, options);
 
     DocumentPrintInput input;

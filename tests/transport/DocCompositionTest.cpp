@@ -179,6 +179,58 @@ TEST_F(Composition, RowsGroupOnSpeciesPriceLotAndMergeCodes) {
     EXPECT_DOUBLE_EQ(doc.Prices[2], 6.0);
 }
 
+// Every line says whether its fish was caught or farmed, and names the
+// supplier it came from with the supplier's address; rows of two suppliers
+// never merge into one line.
+TEST_F(Composition, LinesCarryProductionAndSupplier) {
+    const struct {
+        QString zone, production;
+    } zones[] = {
+        {"A083721 - Mediterraneo Adriatico", "pescato"},
+        {"B - Prodotto della pesca in acqua dolce", "pescato"},
+        {"C - Prodotto di acquacoltura", "allevato"},
+        {" c - prodotto di acquacoltura", "allevato"},
+        {"A - Acquicoltura marina", "allevato"},
+        {"Allevato in valle", "allevato"},
+        {"", "pescato"},
+    };
+    for (const auto& z : zones)
+        EXPECT_EQ(ProductionOfZone(z.zone), z.production) << z.zone.toStdString();
+
+    const TextTable suppliers =
+        TableOf({{"0001", "Pesca Adriatica S.n.c.", "di Bellandi", "Via dei Pescatori 22",
+                  "47910 Orvanta (OV)", "02345678901", "6.5", "PAD", ""}},
+                SupplierField::Count);
+    EXPECT_EQ(SupplierLine(" pesca adriatica s.n.c. ", &suppliers),
+              "Fornitore: pesca adriatica s.n.c., Via dei Pescatori 22, 47910 Orvanta (OV)");
+    EXPECT_EQ(SupplierLine("Ignoto", &suppliers), "Fornitore: Ignoto");
+    EXPECT_EQ(SupplierLine("Ignoto", nullptr), "Fornitore: Ignoto");
+
+    const TextTable rows = TableOf({
+        SaleRow("A", "5",
+                {{DayField::Supplier, "Pesca Adriatica S.n.c."},
+                 {DayField::CatchZone, "C - Prodotto di acquacoltura"},
+                 {DayField::MergeCodes, "M1"}}),
+        SaleRow("A", "5", {{DayField::Supplier, "Lagunare"}, {DayField::MergeCodes, "M1"}}),
+        SaleRow("A", "5",
+                {{DayField::Supplier, "Pesca Adriatica S.n.c."}, {DayField::MergeCodes, "M1"}}),
+    });
+    CompositionOptions options;
+    options.suppliers = &suppliers;
+    const ComposedDocument doc = ComposeDocument(rows, options);
+    ASSERT_EQ(doc.lineCount(), 2);
+    QStringList seen;
+    for (int i = 0; i < 2; ++i) {
+        seen << doc.Suppliers[i] + " / " + doc.Productions[i];
+        EXPECT_EQ(doc.rows(DayField::MergeCodes, i + 1), "M1");
+    }
+    seen.sort();
+    EXPECT_EQ(seen, (QStringList{"Fornitore: Lagunare / pescato",
+                                 "Fornitore: Pesca Adriatica S.n.c., Via dei Pescatori 22, 47910 "
+                                 "Orvanta (OV) / allevato"}));
+    EXPECT_DOUBLE_EQ(doc.Weights[0] + doc.Weights[1], 30);
+}
+
 TEST_F(Composition, CustomerRowsAndTheTypedNumber) {
     TextTable rows =
         DocumentWindowRows(TableOf({SaleRow("Rossi ", "5", {{DayField::TransportDocNumber, "004"}}),
