@@ -209,6 +209,31 @@ std::vector<int> pageStarts(const std::vector<GoodsLine>& lines, int rowsPerPage
     return PaginateGoodsLines(rows, rowsPerPage);
 }
 
+// Where the goods columns stand: the packages end, the weight end and its
+// width, the description's left edge and that of the rows under it.
+struct GoodsColumns {
+    double packagesEnd, weightEnd, weightWidth, descriptionX, rowX;
+};
+
+// The goods lines of page `page` (1-based) from y down, row after row.
+void printGoodsLines(const std::vector<GoodsLine>& goods, const std::vector<int>& starts, int page,
+                     double y, const GoodsColumns& c) {
+    const int last = page < int(starts.size()) ? starts[size_t(page)] : int(goods.size());
+    const auto descriptionX = [&c](double) { return c.descriptionX; };
+    const auto rowX = [&c](double) { return c.rowX; };
+    for (int k = starts[size_t(page - 1)]; k < last; ++k) {
+        const GoodsLine& l = goods[size_t(k)];
+        rightAligned(c.packagesEnd, y, l.packages, 10);
+        rightAligned(c.weightEnd, y, l.weight, c.weightWidth);
+        printPlanned(l.description, y, kRow, descriptionX);
+        y += kRow * double(l.description.lines.size());
+        for (const FittedText& row : l.rows) {
+            printPlanned(row, y, kRow, rowX);
+            y += kRow * double(row.lines.size());
+        }
+    }
+}
+
 // The addressee and destination blocks side by side: each item whole in its
 // half, an item that runs on pushing the items under it down.
 struct AddressBlocks {
@@ -349,19 +374,8 @@ void printNewLayout(const DocumentPrintInput& in, bool allergens, PrintOutcome& 
         rightAligned(right, B + 55, weightHead, W, 2);
 
         p.setFontSize(9);
-        const int last = page < pages ? starts[size_t(page)] : n;
-        double y = B + 60;
-        for (int k = starts[size_t(page - 1)]; k < last; ++k) {
-            const GoodsLine& l = goods[size_t(k)];
-            rightAligned(R + 10, y, l.packages, 10);
-            rightAligned(right, y, l.weight, W);
-            printPlanned(l.description, y, kRow, [textX](double) { return textX; });
-            y += kRow * l.description.lines.size();
-            for (const FittedText& row : l.rows) {
-                printPlanned(row, y, kRow, [textX](double) { return textX; });
-                y += kRow * row.lines.size();
-            }
-        }
+        const GoodsColumns columns{R + 10.0, right, double(W), textX, textX};
+        printGoodsLines(goods, starts, page, B + 60, columns);
         if (page < pages) {
             p.NewPage();
             plat::DoEvents();
@@ -457,19 +471,8 @@ void printOldLayout(const DocumentPrintInput& in, PrintOutcome& out) {
         rightAligned(W, 55, QStringLiteral("PESO Kg"), W);
 
         p.setFontSize(9);
-        double y = 60;
-        const int last = page < pages ? starts[size_t(page)] : n;
-        for (int k = starts[size_t(page - 1)]; k < last; ++k) {
-            const GoodsLine& l = goods[size_t(k)];
-            rightAligned(side + 10, y, l.packages, 10);
-            rightAligned(W, y, l.weight, W);
-            printPlanned(l.description, y, kRow, [textX](double) { return textX; });
-            y += kRow * l.description.lines.size();
-            for (const FittedText& row : l.rows) {
-                printPlanned(row, y, kRow, [rowX](double) { return rowX; });
-                y += kRow * row.lines.size();
-            }
-        }
+        const GoodsColumns columns{side + 10.0, double(W), double(W), textX, rowX};
+        printGoodsLines(goods, starts, page, 60, columns);
         if (page < pages) {
             textAt(side + 5, H - 8, QStringLiteral("(continua)"), W);
             p.NewPage();
