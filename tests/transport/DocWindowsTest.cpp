@@ -379,6 +379,38 @@ TEST_F(DocWindows, OneRowWindow) {
               "0");
 }
 
+// The one-row window opens ready, with the close button first and the
+// print button, date box and list out of the Tab order; "fonte" shows the
+// font the printer took.
+TEST_F(DocWindows, OneRowWindowKeyboardAndFontCaption) {
+    Modes().SelectedRowData = Data().DayBookTable.row(4).toList();
+    Settings().DocumentFontName = QStringLiteral("Liberation Sans");
+    Zsani1R w;
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_EQ(w.mmmq->text(), plat::CurrentPrinter().FontName() + "/11");
+    EXPECT_EQ(plat::CurrentPrinter().FontName(), "Liberation Sans");
+    for (QWidget* x : std::initializer_list<QWidget*>{w.Command2, w.Command1, w.Text1[0], w.MList2})
+        EXPECT_FALSE(x->focusPolicy() & Qt::TabFocus) << x->objectName().toStdString();
+    EXPECT_EQ(w.Command2->nextInFocusChain(), w.Text1[2]);
+    EXPECT_FALSE(w.Text1[1]->isEnabled());
+}
+
+// The allergen layout does not read the destination boxes, and leaves them
+// as typed; the new layout prints them trimmed and trims the boxes.
+TEST_F(DocWindows, DestinationBoxesTrimmedOnlyByTheLayoutsThatPrintThem) {
+    for (short allergens : {short(-1), short(0)}) {
+        SCOPED_TRACE(allergens);
+        Settings().NewSanitaryDocLayout = -1;
+        Settings().PrintAllergens = allergens;
+        Zsani w;
+        w.Check2->click(); // untick "Usa indirizzo Predefinito"
+        w.Text7[0]->setText("  Corriere Ittico  ");
+        w.Command1_Click();
+        EXPECT_EQ(w.Text7[0]->text(), allergens ? "  Corriere Ittico  " : "Corriere Ittico");
+        EXPECT_EQ(rec->texts().contains("Corriere Ittico"), allergens == 0);
+    }
+}
+
 TEST_F(DocWindows, OneRowWindowPrintsTheDeliveryAddressAndCloses) {
     plat::WritePrivateProfileString("VELMO", "FlagC4ds", "-1", Paths().SettingsFilePath);
     Modes().SelectedRowData = SaleRow("Verdi", "4,00", {{DayField::TransportDocNumber, "005"}});
