@@ -124,7 +124,7 @@ void BM_PrintAllDocuments10000Rows(benchmark::State& state) {
         plat::RecordingPrinterDevice& rec = plat::UseRecordingPrinter();
         TextTable book = day;
         QStringList problems;
-        documents = PrintAllOperatorDocuments(book, invoices, notes, job, &problems);
+        documents = int(PrintAllOperatorDocuments(book, invoices, notes, job, &problems).size());
         if (!problems.isEmpty()) state.SkipWithError(problems.first().toStdString().c_str());
         pages = 0;
         for (const plat::RecordedDocument& d : rec.documents())

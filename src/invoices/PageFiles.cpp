@@ -43,10 +43,7 @@ bool isCreditNoteNumber(const QString& text) {
 // The chosen day as "yyyymmdd" when it is a real date, else empty.
 QString validDayKey() {
     const QString key = Day().DayKey;
-    static const QRegularExpression digits(QStringLiteral("^\\d{8}$"));
-    if (!digits.match(key).hasMatch()) return QString();
-    if (!QDate::fromString(key, QStringLiteral("yyyyMMdd")).isValid()) return QString();
-    return key;
+    return IsDayKeyDate(key) ? key : QString();
 }
 
 QString appFolder() {
@@ -56,6 +53,20 @@ QString appFolder() {
 QString yearFolder(const QString& key) {
     return JoinPath(appFolder(), key.left(4) + QStringLiteral("_fat"));
 }
+
+} // namespace
+
+bool IsPlainNamePart(const QString& text) {
+    return isWord(text);
+}
+
+bool IsDayKeyDate(const QString& key) {
+    static const QRegularExpression digits(QStringLiteral("^\\d{8}$"));
+    return digits.match(key).hasMatch() &&
+           QDate::fromString(key, QStringLiteral("yyyyMMdd")).isValid();
+}
+
+namespace {
 
 QString rule() {
     return QStringLiteral(" ") + QString(kLineWidth + 1, QLatin1Char('-'));

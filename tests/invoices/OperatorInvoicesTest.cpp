@@ -30,9 +30,8 @@ namespace {
 
 using plat::DialogScript;
 
-ListedDocument listed(const char* code, const char* number, const char* cents) {
-    return {QString::fromLatin1(code), QString::fromLatin1(number), QStringLiteral("20260429"),
-            QStringLiteral("00077"),   QString::fromLatin1(cents),  QString()};
+BankDocument bankDoc(DocumentKind kind, const char* code, const char* number, BankCents cents) {
+    return {kind, QString::fromLatin1(code), QString::fromLatin1(number), cents};
 }
 
 QStringList readBack(const QString& path) {
@@ -40,6 +39,14 @@ QStringList readBack(const QString& path) {
     EXPECT_TRUE(plat::ReadLines(path, &lines));
     return lines;
 }
+
+// The signed amount a detail record carries (positions 13-27).
+qint64 recordAmount(const QString& record) {
+    return record.mid(12, 15).toLongLong();
+}
+
+constexpr auto FAT = DocumentKind::Invoice;
+constexpr auto NAC = DocumentKind::CreditNote;
 
 } // namespace
 
@@ -50,27 +57,39 @@ TEST(TransactionFile, RecordsFieldByField) {
     EXPECT_EQ(header.mid(30).trimmed(), "");
 
     struct Case {
-        ListedDocument doc;
-        const char* kind;
+        BankDocument doc;
+        const char* code;
         const char* amount;
         const char* description;
     } cases[] = {
-        {listed("01234", "00012", "12345"), "FAT", "000000000012345",
+        {bankDoc(FAT, "01234", "00012", 12345), "0000001234", "000000000012345",
          "FAT n. 00012/2026 per 01234"},
-        {listed("01234", "NA003", "-2345"), "NAC", "-00000000002345",
+        {bankDoc(NAC, "01234", "NA003", -2345), "0000001234", "-00000000002345",
          "NAC n. NA003/2026 per 01234"},
-        {listed("01234", "00012", "7"), "fat", "000000000000007", "FAT n. 00012/2026 per 01234"},
+        {bankDoc(FAT, "01234", "00012", 7), "0000001234", "000000000000007",
+         "FAT n. 00012/2026 per 01234"},
+        // Codes the registry accepts besides five characters keep the width.
+        {bankDoc(FAT, "12", "00013", 100), "0000000012", "000000000000100",
+         "FAT n. 00013/2026 per 12"},
+        {bankDoc(FAT, "ROSSI12345", "00014", 999999999999999), "ROSSI12345", "999999999999999",
+         "FAT n. 00014/2026 per ROSSI12345"},
+        {bankDoc(NAC, "BAR001", "NA 12", -99999999999999), "0000BAR001", "-99999999999999",
+         "NAC n. NA 12/2026 per BAR001"},
+        {bankDoc(NAC, "01234", "NA004", 0), "0000001234", "000000000000000",
+         "NAC n. NA004/2026 per 01234"},
     };
     for (const Case& c : cases) {
-        const QString r = TransactionDetailRecord(c.doc, c.kind, "2026");
         SCOPED_TRACE(c.description);
+        QString problem;
+        const QString r = TransactionDetailRecord(c.doc, "00077", "2026", &problem);
+        EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
         EXPECT_EQ(r.size(), 300);
-        EXPECT_EQ(r.left(2), QString(c.kind).toUpper() == "FAT" ? "10" : "20");
-        EXPECT_EQ(r.mid(2, 10), "0000001234");
+        EXPECT_EQ(r.left(2), c.doc.Kind == FAT ? "10" : "20");
+        EXPECT_EQ(r.mid(2, 10), c.code);
         EXPECT_EQ(r.mid(12, 15), c.amount);
         EXPECT_EQ(r.mid(27, 10), "0000000077");
         // Right-aligned in its 140 characters, then 123 blanks.
-        EXPECT_EQ(r.mid(37, 140), QString(113, ' ') + c.description);
+        EXPECT_EQ(r.mid(37, 140), QString(140 - int(strlen(c.description)), ' ') + c.description);
         EXPECT_EQ(r.mid(177), QString(123, ' '));
     }
 
@@ -80,44 +99,89 @@ TEST(TransactionFile, RecordsFieldByField) {
     EXPECT_EQ(TransactionTrailerRecord("29042026", 0, 0).size(), 300);
 }
 
-TEST(TransactionFile, WrittenFromTheDaysPageFiles) {
-    InvoiceDay fx;
-    const QString f = "2024_fat/20240115/";
-    for (const char* name :
-         {"00123_FAT_00042_20240115_00077_12345_21.txt",
-          "00123_FAT_00042_20240115_00077_12345_22.txt",
-          "00205_NAC_NA001_20240115_00077_-2345_11.txt", "00300_FAT_00043_xx_11.txt"})
-        fx.app.write(f + name, "x");
-    QString error;
-    QStringList unreadable;
-    ASSERT_TRUE(WriteTransactionFile(&error, &unreadable)) << error.toStdString();
-    const QString path = TransactionFilePath(Paths().BankFolder, "00077", "20240115");
-    QStringList lines = readBack(path);
-    ASSERT_EQ(lines.size(), 4);
-    // The two pages of invoice 00042 are one document.
-    EXPECT_EQ(lines[1].left(27), "100000000123000000000012345");
-    EXPECT_EQ(lines[2].left(27), "200000000205-00000000002345");
-    EXPECT_EQ(lines[3].mid(10, 33), "000000000000000002000000000010000");
-    EXPECT_EQ(unreadable, QStringList{"00300_FAT_00043_xx_11.txt"});
-
-    // A second run replaces the file; with no page file it holds header and trailer.
-    QDir(fx.folder()).removeRecursively();
-    fx.app.write("XBanca/20240115.txt", "export");
-    ASSERT_TRUE(WriteTransactionFile(&error));
-    lines = readBack(path);
-    ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[1], "9915012024" + QString(33, '0') + QString(257, ' '));
-    EXPECT_TRUE(plat::FileExists(fx.app.file("XBanca/20240115.txt")));
+TEST(TransactionFile, AValueThatDoesNotFitIsRefusedNamingTheDocument) {
+    struct Case {
+        const char* what;
+        BankDocument doc;
+        const char* agent;
+        const char* named; // in the message
+    } cases[] = {
+        {"code of 11", bankDoc(FAT, "ROSSI123456", "00012", 100), "00077", "ROSSI123456"},
+        {"invoice of 16 digits", bankDoc(FAT, "01234", "00012", 1000000000000000), "00077",
+         "00012"},
+        {"credit note of 15 digits", bankDoc(NAC, "01234", "NA003", -100000000000000), "00077",
+         "NA003"},
+        {"agent of 11", bankDoc(FAT, "01234", "00012", 100), "00000000077", "00077"},
+        {"number too long", bankDoc(FAT, "01234", QByteArray(120, '9').constData(), 100), "00077",
+         "01234"},
+        {"line break in number", bankDoc(FAT, "01234", "12\r\n99", 100), "00077", "01234"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList records{"earlier"};
+        QString problem;
+        EXPECT_FALSE(TransactionRecords({bankDoc(FAT, "00001", "00001", 500), c.doc}, "20260429",
+                                        c.agent, &records, &problem));
+        EXPECT_TRUE(problem.contains(c.named)) << problem.toStdString();
+        EXPECT_EQ(records, QStringList{"earlier"});
+    }
+    // Two documents that fit their fields but not the trailer's.
+    QStringList records;
+    QString problem;
+    EXPECT_FALSE(TransactionRecords(
+        {bankDoc(FAT, "00001", "00001", 999999999999999), bankDoc(FAT, "00002", "00002", 1)},
+        "20260429", "00077", &records, &problem));
+    EXPECT_TRUE(problem.contains("totale")) << problem.toStdString();
 }
 
-TEST(TransactionFile, AFailedWriteIsReported) {
-    InvoiceDay fx;
-    // A file where the bank folder should be.
-    QDir(Paths().BankFolder).removeRecursively();
-    fx.app.write("XBanca", "x");
-    QString error;
-    EXPECT_FALSE(WriteTransactionFile(&error));
-    EXPECT_FALSE(error.isEmpty());
+TEST(TransactionFile, EveryRecordIs300AndTheTrailerAddsTheDetails) {
+    const QList<BankDocument> docs = {
+        bankDoc(NAC, "BAR001", "NA001", -1815),  bankDoc(FAT, "00123", "00050", 27046),
+        bankDoc(FAT, "7", "00051", 1),           bankDoc(FAT, "ROSSI12345", "00052", 999999999),
+        bankDoc(NAC, "00205", "NA 12", -999999), bankDoc(FAT, "00300", "00053", 0),
+    };
+    QStringList records;
+    QString problem;
+    ASSERT_TRUE(TransactionRecords(docs, "20260429", "AG7", &records, &problem))
+        << problem.toStdString();
+    ASSERT_EQ(records.size(), 8);
+    qint64 sum = 0;
+    QStringList kinds;
+    for (int i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(records[i].size(), 300) << i;
+        if (i > 0 && i < 7) {
+            sum += recordAmount(records[i]);
+            kinds << records[i].left(2);
+        }
+    }
+    // The invoices first, then the credit notes, each in the given order.
+    EXPECT_EQ(kinds, QStringList({"10", "10", "10", "10", "20", "20"}));
+    EXPECT_EQ(sum, 27046 + 1 + 999999999 - 1815 - 999999);
+    EXPECT_EQ(records.last().mid(10, 18).toLongLong(), 6);
+    EXPECT_EQ(records.last().mid(28, 15).toLongLong(), sum);
+    EXPECT_EQ(records.first().mid(20, 10), "0000000AG7");
+}
+
+TEST(TransactionFile, ThePathIsCheckedBeforeAnyFileIsTouched) {
+    struct Case {
+        const char* agent;
+        const char* day;
+        bool made;
+    } cases[] = {
+        {"00077", "20240115", true},  {"AG7", "20240229", true},   {"../00077", "20240115", false},
+        {"00 77", "20240115", false}, {"", "20240115", false},     {"00077", "20230229", false},
+        {"00077", "2024011", false},  {"00077", "../../x", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.agent) + " " + c.day);
+        QString problem;
+        const QString path = TransactionFilePath("/banca", c.agent, c.day, &problem);
+        EXPECT_EQ(!path.isEmpty(), c.made);
+        EXPECT_EQ(problem.isEmpty(), c.made);
+        if (c.made) {
+            EXPECT_EQ(path, QStringLiteral("/banca/Transazioni_%1_%2.txt").arg(c.agent, c.day));
+        }
+    }
 }
 
 TEST(RecordFile, ZeroPaddedFields) {
@@ -270,10 +334,10 @@ TEST_F(OperatorBatch, PrintsCreditNotesThenInvoicesInListOrder) {
     job.Transport.Reason = "Vendita";
     job.Transport.Carrier = {"Trasporti Rossi", "Via Roma 1", "48100 Orvanta"};
     QStringList problems;
-    const int printed = PrintAllOperatorDocuments(Data().DayBookTable,
-                                                  entries({{"00300", "00051"}, {"00123", "00050"}}),
-                                                  entries({{"00123", "NA004"}}), job, &problems);
-    EXPECT_EQ(printed, 3);
+    const QList<OperatorDocument> printed = PrintAllOperatorDocuments(
+        Data().DayBookTable, entries({{"00300", "00051"}, {"00123", "00050"}}),
+        entries({{"00123", "NA004"}}), job, &problems);
+    EXPECT_EQ(printed.size(), 3);
     EXPECT_TRUE(problems.isEmpty()) << problems.join('|').toStdString();
     EXPECT_EQ(headings(),
               QStringList({"Nota di Credito n. NA004", "Fattura n. 00051", "Fattura n. 00050"}));
@@ -289,10 +353,10 @@ TEST_F(OperatorBatch, PrintsCreditNotesThenInvoicesInListOrder) {
 TEST_F(OperatorBatch, AnUnknownCustomerPrintsNothingWithAnotherCustomersData) {
     OperatorPrintJob job;
     QStringList problems;
-    const int printed = PrintAllOperatorDocuments(
+    const QList<OperatorDocument> printed = PrintAllOperatorDocuments(
         Data().DayBookTable, entries({{"00123", "00050"}, {"00999", "00051"}, {"00300", ""}}),
         entries({}), job, &problems);
-    EXPECT_EQ(printed, 1);
+    EXPECT_EQ(printed.size(), 1);
     ASSERT_EQ(problems.size(), 2);
     EXPECT_TRUE(problems[0].contains("00999"));
     EXPECT_TRUE(problems[1].contains("00300"));
@@ -311,7 +375,8 @@ TEST_F(OperatorBatch, TotalsGridWithCostsOnTheLastPageOnly) {
     job.Transport.VatRate = 22;
     QStringList problems;
     ASSERT_EQ(PrintAllOperatorDocuments(Data().DayBookTable, entries({{"00123", "00050"}}),
-                                        entries({}), job, &problems),
+                                        entries({}), job, &problems)
+                  .size(),
               1);
     const plat::RecordedDocument& doc = rec->documents()[0];
     ASSERT_EQ(doc.pages.size(), 2);
@@ -380,7 +445,8 @@ TEST_F(OperatorBatch, TheDocumentsReachThePdfPrinter) {
                      10,        22};
     QStringList problems;
     EXPECT_EQ(PrintAllOperatorDocuments(Data().DayBookTable, entries({{"00300", "00051"}}),
-                                        entries({{"00123", "NA004"}}), job, &problems),
+                                        entries({{"00123", "NA004"}}), job, &problems)
+                  .size(),
               2);
     const QStringList pdfs = QDir(plat::PdfFolder()).entryList({"*.pdf"});
     EXPECT_EQ(pdfs.size(), 2);

@@ -6,6 +6,8 @@
 #include "core/Form.h"
 #include "core/LastNumbers.h"
 #include "InvoiceFixture.h"
+#include "invoices/OperatorRecord.h"
+#include "invoices/PageFiles.h"
 #include "invoices/TransactionFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -74,8 +76,8 @@ protected:
 };
 
 TEST_F(OperatorWindowUse, TheBatchPrintsEveryDocumentWithTheTransportBlockAndWritesTheFiles) {
-    // One page file of an earlier run of the day: the bank file lists the
-    // documents of the day's page files.
+    // A page file the invoice window left for the same customer earlier in
+    // the day: the operator window's files list its own documents only.
     fx.app.write("2024_fat/20240115/00123_FAT_00051_20240115_00077_1320_11.txt", "x");
     Data().DayBookTable(DayField::CustomerName, 1) = "Acqua Viva";
     ZFattureQUBEX& w = open();
@@ -105,19 +107,35 @@ TEST_F(OperatorWindowUse, TheBatchPrintsEveryDocumentWithTheTransportBlockAndWri
         EXPECT_TRUE(invoice.texts().contains(t)) << t;
     // Bar Marino: 12 at 10 % with costs 10 and their VAT at 22 %: 12 + 1,20 + 10 + 2,20.
     EXPECT_TRUE(invoice.texts().contains("25,40"));
-    EXPECT_FALSE(rec->documents()[0].texts().contains("Trasporti Rossi s.r.l."));
+    // The credit note gives back goods, not transport: -12 and its VAT only.
+    const plat::RecordedDocument& note = rec->documents()[0];
+    EXPECT_FALSE(note.texts().contains("Trasporti Rossi s.r.l."));
+    EXPECT_TRUE(note.texts().contains("-13,20"));
+    EXPECT_FALSE(note.texts().contains("-10,00"));
     EXPECT_EQ(Data().DayBookTable(DayField::InvoiceNumber, 2), "00050");
     EXPECT_TRUE(Data().DayBookChanged);
 
+    // The bank file: one record per document printed, with its printed
+    // total, invoices by customer code, then the credit note.
     QStringList bank;
     ASSERT_TRUE(
         plat::ReadLines(TransactionFilePath(Paths().BankFolder, "00077", "20240115"), &bank));
-    ASSERT_EQ(bank.size(), 3);
-    EXPECT_EQ(bank[1].left(27), "100000000123000000000001320");
+    QStringList details;
+    for (const QString& r : bank.mid(1, bank.size() - 2))
+        details << r.left(27);
+    EXPECT_EQ(details, QStringList({"100000000123000000000002540", "100000000205000000000004880",
+                                    "100000000300000000000003420", "200000000123-00000000001320"}));
+    EXPECT_EQ(bank.last().mid(10, 33), "000000000000000004000000000009520");
+    // The report lists the same four documents, not the page file.
+    QStringList report;
+    ASSERT_TRUE(plat::ReadLines(IssuedDocumentsReportPath(), &report));
+    EXPECT_TRUE(report.contains("numero Fatture emesse = 3")) << report.join('|').toStdString();
+    EXPECT_TRUE(report.contains("numero Note di credito = 1"));
+    for (const QString& line : report)
+        EXPECT_FALSE(line.startsWith("Fat n.00051 a: 00123")) << line.toStdString();
     QStringList record;
     ASSERT_TRUE(plat::ReadLines(fx.app.file("_ReportQuor/20240115_NA004_Quor.txt"), &record));
     EXPECT_EQ(record.size(), 1);
-    EXPECT_TRUE(plat::FileExists(IssuedDocumentsReportPath()));
     EXPECT_EQ(w.windowTitle(), "Fatturazione");
 }
 
@@ -133,7 +151,8 @@ TEST_F(OperatorWindowUse, TheBatchStopsBeforePrintingWhenItCannotGoOn) {
     const Case cases[] = {
         {"all unchecked", false, true, "0", 0,
          "per stampare un documento alla volta fare doppio click sulla lista..."},
-        {"unnumbered", true, false, "0", 0, "Mancano numeri di fattura...del cliente "},
+        {"unnumbered", true, false, "0", 0,
+         "Non tutti le fatture sono numerate... numerare tutte le fatture"},
         {"cost not a number", true, true, "dieci", 0, "dieci"},
         {"cancelled", true, true, "0", plat::vbCancel, "OK per continuare..."},
     };
