@@ -62,7 +62,8 @@ BankCents PrintedCents(double amount) {
 QString OperatorRecordPath(QString* problem) {
     const QString folder = DayInvoiceFolder();
     if (folder.isEmpty()) {
-        if (problem) *problem = QStringLiteral("La data del giorno non è valida: nessun file scritto.");
+        if (problem)
+            *problem = QStringLiteral("La data del giorno non è valida: nessun file scritto.");
         return QString();
     }
     if (!IsPlainNamePart(Firm().AgentCode)) {
@@ -139,9 +140,8 @@ QList<OperatorDocument> OperatorRecordAfterBatch(const QList<OperatorDocument>& 
             key.Kind = kind;
             key.Code = (*entries)(EntryField::Code, r).trimmed();
             for (const QList<OperatorDocument>* from : {&printed, &earlier}) {
-                const auto it = std::find_if(from->begin(), from->end(), [&](const auto& d) {
-                    return sameDocument(d, key);
-                });
+                const auto it = std::find_if(from->begin(), from->end(),
+                                             [&](const auto& d) { return sameDocument(d, key); });
                 if (it != from->end()) {
                     PutOperatorDocument(out, *it);
                     break;
@@ -184,7 +184,9 @@ bool WriteOperatorRecord(const QList<OperatorDocument>& docs, QString* error) {
         lines << OperatorRecordLine(d);
     QString why;
     if (!path.isEmpty() && plat::WriteLines(path, lines, &why)) return true;
-    if (error) *error = path.isEmpty() ? problems.join(QStringLiteral("\r\n")) : path + QStringLiteral("\r\n") + why;
+    if (error)
+        *error = path.isEmpty() ? problems.join(QStringLiteral("\r\n"))
+                                : path + QStringLiteral("\r\n") + why;
     return false;
 }
 
@@ -196,17 +198,24 @@ bool WriteOperatorDayFiles(const QList<OperatorDocument>& docs, QStringList* pro
     QString reportPath = IssuedDocumentsReportPath();
     if (reportPath.isEmpty() && !recordPath.isEmpty())
         found << QStringLiteral("La data del giorno non è valida: nessun report scritto.");
-    QString bankPath = TransactionFilePath(Paths().BankFolder, Firm().AgentCode, Day().DayKey, &why);
+    QString bankPath =
+        TransactionFilePath(Paths().BankFolder, Firm().AgentCode, Day().DayKey, &why);
     if (bankPath.isEmpty() && !recordPath.isEmpty()) found << why;
     QStringList bankRecords;
-    if (!bankPath.isEmpty() &&
-        !TransactionRecords(BankDocuments(docs), Day().DayKey, Firm().AgentCode, &bankRecords,
-                            &why)) {
+    if (!bankPath.isEmpty() && !TransactionRecords(BankDocuments(docs), Day().DayKey,
+                                                   Firm().AgentCode, &bankRecords, &why)) {
         found << why;
         bankPath.clear();
     }
+    // A folder that cannot be made fails the group as a failed write would:
+    // none of the three files is written.
+    bool folders = true;
     for (QString* path : {&recordPath, &reportPath, &bankPath})
-        if (!path->isEmpty()) *path = folderMade(*path, &found);
+        if (!path->isEmpty() && folderMade(*path, &found).isEmpty()) folders = false;
+    if (!folders) {
+        if (problems) *problems += found;
+        return false;
+    }
 
     plat::AtomicBatch batch;
     const int group = batch.newGroup();

@@ -73,8 +73,9 @@ QList<BankDocument> BankDocuments(const QList<OperatorDocument>& docs);
 bool WriteOperatorRecord(const QList<OperatorDocument>& docs, QString* error = nullptr);
 
 // Writes the record, the report of issued documents and the bank file
-// together. A bank file whose records would not fit their fields is refused
-// (named in *problems) and left as it was; record and report are still
-// written. False, with every reason in *problems, when anything was not
-// written.
+// together: when a folder cannot be made or a file cannot be written, none
+// of the three is (each stays as it was). A bank file whose records would
+// not fit their fields is refused (the document named in *problems) and
+// left as it was; record and report are then written without it. False,
+// with every reason in *problems, when anything was not written.
 bool WriteOperatorDayFiles(const QList<OperatorDocument>& docs, QStringList* problems);

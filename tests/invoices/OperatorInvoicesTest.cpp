@@ -5,8 +5,11 @@
 
 #include "core/Form.h"
 #include "core/LastNumbers.h"
+#include "core/Numbers.h"
 #include "InvoiceFixture.h"
 #include "invoices/OperatorPrint.h"
+#include "invoices/OperatorRecord.h"
+#include "invoices/PageFiles.h"
 #include "invoices/RecordFile.h"
 #include "invoices/TransactionFile.h"
 #include "invoices/ZFattureQUBEX.h"
@@ -467,4 +470,125 @@ TEST_F(OperatorWindow, TheEditorsCarrierInvoiceCommandOpensItAndKeepsRestaurantM
     ShowOperatorInvoiceWindow();
     EXPECT_FALSE(FormLoaded<ZFattureQUBEX>());
     EXPECT_NE(Settings().RestaurantsMode, 0);
+}
+
+TEST(OperatorRecord, LinesReadBackAndOthersAreLeftOut) {
+    const OperatorDocument invoice{FAT, "00123", "00050", 2540};
+    const OperatorDocument note{NAC, "BAR001", "NA 12", -1320};
+    for (const OperatorDocument& d : {invoice, note}) {
+        OperatorDocument back;
+        ASSERT_TRUE(ParseOperatorRecordLine(OperatorRecordLine(d), &back));
+        EXPECT_EQ(back, d);
+    }
+    EXPECT_EQ(OperatorRecordLine(note), "NAC;BAR001;NA 12;-1320");
+    for (const char* line :
+         {"XYZ;00123;00050;1", "FAT;;00050;1", "FAT;00123;00050;12,5", "FAT;00123;00050",
+          "FAT;00123;00050;1;2", "fat;00123;00050;1", "FAT;00123;00050;1234567890123456789"}) {
+        OperatorDocument d;
+        EXPECT_FALSE(ParseOperatorRecordLine(line, &d)) << line;
+    }
+}
+
+TEST(OperatorRecord, APrintReplacesTheSameDocumentAndTheBatchKeepsWhatItLists) {
+    QList<OperatorDocument> docs;
+    PutOperatorDocument(docs, {NAC, "00123", "NA004", -1320});
+    PutOperatorDocument(docs, {FAT, "00300", "00052", 3420});
+    PutOperatorDocument(docs, {FAT, "00123", "00050", 2540});
+    // Printed again with other costs: the same invoice, one line.
+    PutOperatorDocument(docs, {FAT, "00300", "00052", 2200});
+    EXPECT_EQ(docs, (QList<OperatorDocument>{{FAT, "00123", "00050", 2540},
+                                             {FAT, "00300", "00052", 2200},
+                                             {NAC, "00123", "NA004", -1320}}));
+
+    auto entries = [](QStringList codes) {
+        TextTable t(EntryField::Count, 0);
+        for (const QString& c : codes)
+            t.appendRow({c, "", "", "1"});
+        return t;
+    };
+    // 00123 printed now; 00300 listed but not printed this time keeps its
+    // earlier print; 00205 listed and never printed has none; the credit
+    // note is no longer listed.
+    const QList<OperatorDocument> after = OperatorRecordAfterBatch(
+        docs, {{FAT, "00123", "00050", 2600}}, entries({"00300", "00205", "00123"}), entries({}));
+    EXPECT_EQ(after, (QList<OperatorDocument>{{FAT, "00123", "00050", 2600},
+                                              {FAT, "00300", "00052", 2200}}));
+}
+
+TEST(OperatorRecord, RecordReportAndBankFileGoTogether) {
+    InvoiceDay fx;
+    const QList<OperatorDocument> docs = {{FAT, "00123", "00050", 2540},
+                                          {NAC, "00205", "NA004", -1320}};
+    QString problem;
+    const QString recordPath = OperatorRecordPath(&problem);
+    ASSERT_FALSE(recordPath.isEmpty()) << problem.toStdString();
+    EXPECT_TRUE(recordPath.endsWith("2024_fat/20240115/Operatore/20240115_00077_Documenti.txt"))
+        << recordPath.toStdString();
+    const QString bankPath = TransactionFilePath(Paths().BankFolder, "00077", "20240115");
+    QStringList problems;
+    ASSERT_TRUE(WriteOperatorDayFiles(docs, &problems)) << problems.join('|').toStdString();
+    QList<OperatorDocument> back;
+    ASSERT_TRUE(ReadOperatorRecord(recordPath, &back));
+    EXPECT_EQ(back, docs);
+    const QStringList bank = readBack(bankPath);
+    ASSERT_EQ(bank.size(), 4);
+    EXPECT_EQ(bank[1].left(27), "100000000123000000000002540");
+    EXPECT_EQ(bank[2].left(27), "200000000205-00000000001320");
+    const QStringList report = readBack(IssuedDocumentsReportPath());
+    EXPECT_TRUE(report.contains("numero Fatture emesse = 1"));
+    EXPECT_TRUE(report.contains("numero Note di credito = 1"));
+
+    // A value that does not fit the bank file: the bank file stays as it
+    // was and the document is named; record and report take the new day.
+    const QList<OperatorDocument> huge = {{FAT, "00123", "00050", 1000000000000000}};
+    problems.clear();
+    EXPECT_FALSE(WriteOperatorDayFiles(huge, &problems));
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].contains("00050") && problems[0].contains("00123"))
+        << problems[0].toStdString();
+    EXPECT_EQ(readBack(bankPath), bank);
+    ASSERT_TRUE(ReadOperatorRecord(recordPath, &back));
+    EXPECT_EQ(back, huge);
+
+    // A bank folder that cannot be written: nothing of the group is.
+    QDir(Paths().BankFolder).removeRecursively();
+    fx.app.write("XBanca", "x");
+    problems.clear();
+    EXPECT_FALSE(WriteOperatorDayFiles(docs, &problems));
+    EXPECT_FALSE(problems.isEmpty());
+    ASSERT_TRUE(ReadOperatorRecord(recordPath, &back));
+    EXPECT_EQ(back, huge);
+
+    // A day key that is no date touches no file.
+    Day().DayKey = "2024011";
+    problems.clear();
+    EXPECT_FALSE(WriteOperatorDayFiles(docs, &problems));
+    EXPECT_FALSE(problems.isEmpty());
+}
+
+TEST(OperatorRecord, PrintedCentsAreThoseOnThePaper) {
+    const struct {
+        double amount;
+        BankCents cents;
+    } cases[] = {{25.4, 2540}, {-13.2, -1320}, {1234567.891, 123456789},
+                 {0.005, 1},   {-0.004, 0},    {0, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(PrintedCents(c.amount), c.cents) << c.amount;
+        // The same figure the page prints.
+        const QString printed = FormatThousands2(c.amount);
+        EXPECT_EQ(QString(printed).remove('.').remove(',').remove('-').toLongLong(),
+                  c.cents < 0 ? -c.cents : c.cents)
+            << printed.toStdString();
+    }
+}
+
+TEST(OperatorPrint, CreditNoteNumbersTheBatchAccepts) {
+    const struct {
+        const char* number;
+        bool good;
+    } cases[] = {{"NA001", true}, {"na7", true},    {"NA 12", true}, {" NA004 ", true},
+                 {"NA", false},   {"NA000", false}, {"NAx", false},  {"12", false},
+                 {"N/A1", false}, {"", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IsGoodCreditNoteNumber(c.number), c.good) << c.number;
 }
