@@ -39,6 +39,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -73,6 +74,23 @@ QString ReadIniString(const QString& key, const QString& defaultValue) {
     const QString value = plat::GetPrivateProfileString(Vals().SettingsSection, key, QString(), 128,
                                                         Paths().SettingsFilePath);
     return value.trimmed().isEmpty() ? defaultValue : value;
+}
+
+int CaptionWidth(const QWidget* w) {
+    // A button's size hint has a least width of its own; what must fit is
+    // its text and margins.
+    if (const auto* b = qobject_cast<const QPushButton*>(w))
+        return b->fontMetrics().horizontalAdvance(QString(b->text()).remove(QLatin1Char('&'))) +
+               2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
+    return w->sizeHint().width();
+}
+
+void ShowCaptionWhole(QWidget* w) {
+    QFont font = w->font();
+    while (CaptionWidth(w) > w->width() && font.pointSizeF() > 7.0) {
+        font.setPointSizeF(std::max(7.0, font.pointSizeF() - 0.5));
+        w->setFont(font);
+    }
 }
 
 int OperatorInvoiceListHeight(int clientHeight) {
@@ -213,9 +231,16 @@ void ZFattureQUBEX::build() {
                    {Text1[2], 1440, 990, 5205, 285}});
     ModificaFAT = button(panel, "ModificaFAT", QStringLiteral("Modifica FAT"));
     ModificaNA = button(panel, "ModificaNA", QStringLiteral("Modifica NA"));
+    // The captions left of the boxes end where the boxes begin, so that the
+    // longest ("riferimento DDT", "numero fattura") has room.
+    for (QLabel* l : Label1) {
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setGeometry(plat::TwipsToPixels(15), l->y(), plat::TwipsToPixels(1410), l->height());
+    }
+    // The two buttons take the room up to the transport block.
     for (QPushButton* b : {ModificaFAT, ModificaNA}) {
         b->setStyleSheet(QStringLiteral("text-align: center"));
-        placeTwips(b, 5730, 360, 915, 915);
+        placeTwips(b, 5730, 360, 1170, 915);
     }
     Tutte = named(new QCheckBox(QStringLiteral("Tutte"), panel), "Tutte");
     Tutte->setToolTip(QStringLiteral("Esporta o stampa"));
@@ -274,6 +299,14 @@ void ZFattureQUBEX::build() {
     MList2->viewport()->setMouseTracking(true);
     ListNA->viewport()->setMouseTracking(true);
 
+    // A caption that does not fit its place in this system's font is drawn
+    // smaller rather than cut. "numero fattura" is the longer of the two
+    // texts its label shows.
+    for (QWidget* area : {Picture1, Client})
+        for (QWidget* w : area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (qobject_cast<QLabel*>(w) || qobject_cast<QPushButton*>(w) ||
+                qobject_cast<QCheckBox*>(w))
+                ShowCaptionWhole(w);
     setFixedWidth(plat::TwipsToPixels(kOperatorWindowWidthTwips));
     resize(width(), plat::TwipsToPixels(6705) + menuBar->sizeHint().height());
     Form_Resize();

@@ -36,6 +36,12 @@ constexpr int kPanelHeightTwips = 2610;
 // -1 when they leave nothing, and the list keeps its height.
 int OperatorInvoiceListHeight(int clientHeight);
 
+// The width a label's, check box's or button's caption needs to show whole.
+int CaptionWidth(const QWidget* w);
+// Draws the caption smaller, down to 7 points, while it is wider than the
+// control, so that it is never cut.
+void ShowCaptionWhole(QWidget* w);
+
 // The texts of the help menu.
 QString OperatorHelpText();
 QString OperatorPrintHelpText();
