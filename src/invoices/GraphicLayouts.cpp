@@ -6,13 +6,16 @@
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "platform/Dialogs.h"
+#include "platform/Paths.h"
 #include "platform/Printers.h"
+#include "platform/Profile.h"
 #include "platform/System.h"
 #include "platform/Vb.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <QRegularExpression>
 
 namespace {
 
@@ -557,14 +560,21 @@ GraphicLayout InvoiceLayoutFor(bool completeLayout, bool customLayout2) {
     return GraphicLayout::CustomLayout1;
 }
 
-GraphicLayout CreditNoteLayoutForAgent(const QString& agentCode, bool completeLayout) {
-    // The agents whose credit notes print in another layout; none is
-    // configured for this market.
-    static const QStringList customLayout2Agents;
-    static const QStringList genericAgents;
-    if (customLayout2Agents.contains(agentCode, Qt::CaseInsensitive))
+CreditNoteAgents ConfiguredCreditNoteAgents() {
+    auto codes = [](const char* key) {
+        static const QRegularExpression separators(QStringLiteral("[,;\\s]+"));
+        return plat::GetPrivateProfileString(Vals().SettingsSection, QLatin1String(key), QString(),
+                                             256, Paths().SettingsFilePath)
+            .split(separators, Qt::SkipEmptyParts);
+    };
+    return {codes("AgentiNAPersonalizzata2"), codes("AgentiNAGenerica")};
+}
+
+GraphicLayout CreditNoteLayoutForAgent(const QString& agentCode, bool completeLayout,
+                                       const CreditNoteAgents& agents) {
+    if (agents.CustomLayout2.contains(agentCode, Qt::CaseInsensitive))
         return GraphicLayout::CustomLayout2;
-    if (genericAgents.contains(agentCode, Qt::CaseInsensitive)) return GraphicLayout::Generic;
+    if (agents.Generic.contains(agentCode, Qt::CaseInsensitive)) return GraphicLayout::Generic;
     return completeLayout ? GraphicLayout::Complete : GraphicLayout::CreditNoteWithHeader;
 }
 
