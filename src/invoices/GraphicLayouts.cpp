@@ -5,6 +5,7 @@
 #include "core/PrintHelpers.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
+#include "invoices/PageProgress.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Printers.h"
@@ -279,6 +280,7 @@ bool framedTableLayout(const DocumentPrintData& d, DocumentKind kind, bool credi
     const Page g = pageGeometry(int(d.Lines.size()), creditNoteLayout ? 12 : 8);
     int next = 0;
     for (int page = 1; page <= g.pages; ++page) {
+        ShowPageProgress(Current().CustCode, page, g.pages);
         pageCounter(
             (creditNoteLayout ? QStringLiteral("Pag. %1 di %2") : QStringLiteral("pag. %1 di %2"))
                 .arg(page)
@@ -538,6 +540,7 @@ bool genericLayout(const DocumentPrintData& d, DocumentKind kind, GenericKind la
     const int pages = (n + g.rowsPerPage - 1) / g.rowsPerPage;
     int next = 0;
     for (int page = 1; page <= pages; ++page) {
+        ShowPageProgress(Current().CustCode, page, pages);
         genericHeader(g, d, kind, layout, page, pages);
         genericTable(g);
         genericRows(g, d, layout, next);

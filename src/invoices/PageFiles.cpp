@@ -1,4 +1,5 @@
 #include "invoices/PageFiles.h"
+#include "invoices/PageProgress.h"
 
 #include "core/Files.h"
 #include "core/Globals.h"
@@ -327,6 +328,7 @@ bool WriteDocumentPages(const QString& documentName, DocumentKind kind,
     if (pages == 0) return true;
     if (!makeFolderOf(documentName, error)) return false;
     for (int p = 1; p <= pages; ++p) {
+        ShowPageProgress(context.CustCode, p, pages);
         const QString path = PageFilePath(documentName, pages, p);
         QString why;
         if (!plat::WriteLines(path, DocumentPageLines(data, kind, context, p), &why)) {
@@ -346,9 +348,11 @@ bool QueueDocumentPages(plat::AtomicBatch& batch, const QString& documentName, D
     if (pages == 0) return true;
     if (!makeFolderOf(documentName, error)) return false;
     const int group = batch.newGroup();
-    for (int p = 1; p <= pages; ++p)
+    for (int p = 1; p <= pages; ++p) {
+        ShowPageProgress(context.CustCode, p, pages);
         files->append(batch.addLines(PageFilePath(documentName, pages, p),
                                      DocumentPageLines(data, kind, context, p), group));
+    }
     return true;
 }
 
@@ -389,6 +393,7 @@ PageFileName ParsePageFileName(const QString& fileName) {
 }
 
 QList<ListedDocument> ListDocumentPageFiles(const QString& folder, const QString& kind) {
+    ShowProgressCaption(QStringLiteral("Selezione documenti...."));
     const QString wanted = kind.compare(QStringLiteral("FAT"), Qt::CaseInsensitive) == 0
                                ? QStringLiteral("FAT")
                                : QStringLiteral("NAC");

@@ -14,6 +14,7 @@
 #include "invoices/DocumentListModes.h"
 #include "invoices/GraphicLayouts.h"
 #include "invoices/PageFiles.h"
+#include "invoices/PageProgress.h"
 #include "invoices/SavedPagePrint.h"
 #include "notes/NotesState.h"
 #include "platform/AtomicBatch.h"
@@ -303,6 +304,8 @@ void ZFatture::build() {
 
 bool ZFatture::Form_Load() {
     ScopedFlag loading(loading_);
+    // The layouts and page writers show their progress in this caption.
+    SetProgressWindow(this);
     MenuQuor->setVisible(false);
     MenuTransazioni->setVisible(false);
     CenterForm(this);
