@@ -155,6 +155,8 @@ TEST_F(OperatorWindowUse, TheBatchStopsBeforePrintingWhenItCannotGoOn) {
          "per stampare un documento alla volta fare doppio click sulla lista..."},
         {"unnumbered", true, false, "0", 0,
          "Non tutti le fatture sono numerate... numerare tutte le fatture"},
+        {"credit note unnumbered", true, true, "0", 0,
+         "Non tutti le note di credito sono numerate... numerare tutte le fatture"},
         {"cost not a number", true, true, "dieci", 0, "dieci"},
         {"cancelled", true, true, "0", plat::vbCancel, "OK per continuare..."},
     };
@@ -164,6 +166,8 @@ TEST_F(OperatorWindowUse, TheBatchStopsBeforePrintingWhenItCannotGoOn) {
         DialogScript::clear();
         ZFattureQUBEX& w = open();
         if (c.numbered) numberAll(w, "50", "4");
+        if (QString(c.what).startsWith("credit note"))
+            w.CreditNoteEntries(EntryField::Number, 1) = " ";
         w.Tutte->setChecked(c.all);
         w.Text4->setText(c.costs);
         if (c.confirm)
