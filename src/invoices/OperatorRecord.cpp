@@ -40,6 +40,24 @@ bool plainField(const QString& text) {
     return true;
 }
 
+// The record's lines; a document whose code or number would break its line
+// is named in *problems and left out.
+QStringList recordLines(const QList<OperatorDocument>& docs, QStringList* problems) {
+    QStringList lines;
+    for (const OperatorDocument& d : docs) {
+        if (plainField(d.Code) && plainField(d.Number)) {
+            lines << OperatorRecordLine(d);
+        } else if (problems) {
+            *problems << (d.Kind == DocumentKind::Invoice
+                              ? QStringLiteral("Fattura n. ")
+                              : QStringLiteral("Nota di accredito n. ")) +
+                             d.Number + QStringLiteral(" del cliente ") + d.Code +
+                             QStringLiteral(": codice o numero non registrabili (\";\" o a capo).");
+        }
+    }
+    return lines;
+}
+
 QString folderMade(const QString& path, QStringList* problems) {
     const QString folder = FolderOfPath(path);
     if (QDir().mkpath(plat::ResolvePath(folder))) return path;
@@ -178,10 +196,12 @@ bool WriteOperatorRecord(const QList<OperatorDocument>& docs, QString* error) {
     QStringList problems;
     QString path = OperatorRecordPath(error);
     if (path.isEmpty()) return false;
+    const QStringList lines = recordLines(docs, &problems);
+    if (!problems.isEmpty()) {
+        if (error) *error = problems.join(QStringLiteral("\r\n"));
+        return false;
+    }
     path = folderMade(path, &problems);
-    QStringList lines;
-    for (const OperatorDocument& d : docs)
-        lines << OperatorRecordLine(d);
     QString why;
     if (!path.isEmpty() && plat::WriteLines(path, lines, &why)) return true;
     if (error)
@@ -219,12 +239,7 @@ bool WriteOperatorDayFiles(const QList<OperatorDocument>& docs, QStringList* pro
 
     plat::AtomicBatch batch;
     const int group = batch.newGroup();
-    if (!recordPath.isEmpty()) {
-        QStringList lines;
-        for (const OperatorDocument& d : docs)
-            lines << OperatorRecordLine(d);
-        batch.addLines(recordPath, lines, group);
-    }
+    if (!recordPath.isEmpty()) batch.addLines(recordPath, recordLines(docs, &found), group);
     if (!reportPath.isEmpty())
         batch.addLines(reportPath, OperatorReportLines(docs, Day().DayDateText, Firm().FirmName),
                        group);

@@ -559,6 +559,13 @@ TEST(OperatorRecord, RecordReportAndBankFileGoTogether) {
     ASSERT_TRUE(ReadOperatorRecord(recordPath, &back));
     EXPECT_EQ(back, huge);
 
+    // A code that would break its record line is named, not recorded.
+    QString error;
+    EXPECT_FALSE(WriteOperatorRecord({{FAT, "00;12", "00050", 100}}, &error));
+    EXPECT_TRUE(error.contains("00;12")) << error.toStdString();
+    ASSERT_TRUE(ReadOperatorRecord(recordPath, &back));
+    EXPECT_EQ(back, huge);
+
     // A day key that is no date touches no file.
     Day().DayKey = "2024011";
     problems.clear();
