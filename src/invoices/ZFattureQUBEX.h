@@ -1,10 +1,13 @@
 #pragma once
 // The operator invoice window: the day's invoices and credit notes in the
-// invoice window's lists, their numbering and corrections, the transport
-// block every document carries (reason, appearance, means, costs and their
-// VAT, carrier), printing one document by double click or every one in a
-// batch, which also writes the report of issued documents and the bank
-// transaction file. Closing writes the numbers back into the day book.
+// invoice window's lists (excluded customers left out), their numbering and
+// corrections, the transport block every document carries (reason,
+// appearance, means, costs and their VAT, carrier; the costs on invoices
+// only), printing one document by double click or every one in a batch.
+// Every document printed goes into the window's record of the day
+// (OperatorRecord.h); the batch makes the report of issued documents and
+// the bank transaction file from that record. Closing writes the numbers
+// back into the day book.
 
 #include "core/Form.h"
 #include "core/TextTable.h"
