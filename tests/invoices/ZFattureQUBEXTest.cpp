@@ -447,6 +447,9 @@ TEST_F(OperatorWindowUse, ABadlyNumberedCreditNoteHoldsBackOnlyTheCreditNotes) {
         SCOPED_TRACE(c.number);
         rec->clear();
         DialogScript::clear();
+        // Each case numbers the same day afresh.
+        Numbers().LastInvoiceNumber = 0;
+        Numbers().LastCreditNoteNumber = 0;
         ZFattureQUBEX& w = open();
         numberAll(w, "50", "4");
         w.CreditNoteEntries(EntryField::Number, 1) = c.number;
