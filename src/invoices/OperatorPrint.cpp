@@ -4,13 +4,15 @@
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "core/TextHelpers.h"
+#include "invoices/InvoiceWindowFlows.h"
 #include "invoices/RecordFile.h"
 #include "platform/Vb.h"
 #include "store/RecordFields.h"
 
 bool PrintOperatorDocument(TextTable& dayBook, const TextTable& entries, int row, DocumentKind kind,
                            const OperatorPrintJob& job, QString* problem,
-                           const DocumentRowIndex* index, OperatorDocument* printed) {
+                           const DocumentRowIndex* index, OperatorDocument* printed,
+                           DocumentOutcomes* outcomes) {
     const bool invoice = kind == DocumentKind::Invoice;
     const QString code = entries(EntryField::Code, row).trimmed();
     const QString number = entries(EntryField::Number, row).trimmed();
@@ -24,6 +26,7 @@ bool PrintOperatorDocument(TextTable& dayBook, const TextTable& entries, int row
     }
     if (!FindDocumentCustomer(Data().Customers, code)) {
         if (problem) *problem = QStringLiteral("Cliente non trovato in anagrafica: ") + code;
+        if (outcomes) outcomes->notProduced(kind, code);
         return false;
     }
     const VatRates rates = ConfiguredVatRates();
@@ -32,9 +35,9 @@ bool PrintOperatorDocument(TextTable& dayBook, const TextTable& entries, int row
     QString why;
     if (!CollectDocumentRows(dayBook, code, kind, rates, &rows, &dayRows, &why, index)) {
         if (problem) *problem = why;
+        if (outcomes) outcomes->notProduced(kind, code);
         return false;
     }
-    if (invoice) MarkInvoiceRows(dayBook, dayRows, reference.trimmed(), number);
     GroupDocumentRows(rows, Settings().ExtendedInvoices != 0);
     OperatorPrintData data =
         BuildOperatorDocumentTotals(rows, Day().DayDateText, number, reference, rates);
@@ -54,6 +57,15 @@ bool PrintOperatorDocument(TextTable& dayBook, const TextTable& entries, int row
     TransportCosts totals;
     for (int copy = 1; copy <= job.Copies && ok; ++copy)
         totals = PrintDocumentWithTransport(data, transport, !invoice, job.Window, &ok);
+    // Only a document that went through the printer takes its number; the
+    // caller saves the day file.
+    if (ok) RecordIssuedDocument(dayBook, dayRows, kind, number, false);
+    if (outcomes) {
+        if (ok)
+            outcomes->produced(kind, code);
+        else
+            outcomes->notProduced(kind, code);
+    }
     if (!ok) {
         if (problem) *problem = QStringLiteral("Stampa non riuscita: ") + code;
         return false;
@@ -65,7 +77,8 @@ bool PrintOperatorDocument(TextTable& dayBook, const TextTable& entries, int row
 QList<OperatorDocument> PrintAllOperatorDocuments(TextTable& dayBook, const TextTable& invoices,
                                                   const TextTable& creditNotes,
                                                   const OperatorPrintJob& job,
-                                                  QStringList* problems) {
+                                                  QStringList* problems,
+                                                  DocumentOutcomes* outcomes) {
     const DocumentRowIndex index = IndexDocumentRows(dayBook);
     QList<OperatorDocument> printed;
     for (auto [entries, kind] : {std::pair{&creditNotes, DocumentKind::CreditNote},
@@ -73,7 +86,8 @@ QList<OperatorDocument> PrintAllOperatorDocuments(TextTable& dayBook, const Text
         for (int r = 1; r <= EntryCount(*entries); ++r) {
             QString problem;
             OperatorDocument doc;
-            if (PrintOperatorDocument(dayBook, *entries, r, kind, job, &problem, &index, &doc))
+            if (PrintOperatorDocument(dayBook, *entries, r, kind, job, &problem, &index, &doc,
+                                      outcomes))
                 printed.append(doc);
             if (!problem.isEmpty() && problems) *problems << problem;
         }

@@ -18,8 +18,10 @@ struct OperatorPrintJob {
     QWidget* Window = nullptr;
 };
 
-// Produces the document of entry `row` of `entries`. The transport costs
-// go on invoices only: a credit note prints no costs. False, with *problem,
+// Produces the document of entry `row` of `entries`; once it is printed its
+// rows take its number (RecordIssuedDocument, the day file left to the
+// caller to save) and `outcomes` learns how it went. The transport costs go
+// on invoices only: a credit note prints no costs. False, with *problem,
 // when the entry has no number, its customer is not in the registry (no
 // document is printed with another customer's data), a row cannot be used,
 // the record file cannot be written or the printer refused the job.
@@ -27,7 +29,8 @@ struct OperatorPrintJob {
 bool PrintOperatorDocument(TextTable& dayBook, const TextTable& entries, int row, DocumentKind kind,
                            const OperatorPrintJob& job, QString* problem,
                            const DocumentRowIndex* index = nullptr,
-                           OperatorDocument* printed = nullptr);
+                           OperatorDocument* printed = nullptr,
+                           DocumentOutcomes* outcomes = nullptr);
 
 // Every credit note, then every invoice, in table order; the problems of the
 // documents that were not printed are collected in *problems. Returns the
@@ -35,7 +38,8 @@ bool PrintOperatorDocument(TextTable& dayBook, const TextTable& entries, int row
 QList<OperatorDocument> PrintAllOperatorDocuments(TextTable& dayBook, const TextTable& invoices,
                                                   const TextTable& creditNotes,
                                                   const OperatorPrintJob& job,
-                                                  QStringList* problems);
+                                                  QStringList* problems,
+                                                  DocumentOutcomes* outcomes = nullptr);
 
 // Whether a credit-note number passes the batch's check: "NA" (either case)
 // and then a number other than 0, read as a leading number with blanks

@@ -4,10 +4,11 @@
 // corrections, the transport block every document carries (reason,
 // appearance, means, costs and their VAT, carrier; the costs on invoices
 // only), printing one document by double click or every one in a batch.
-// Every document printed goes into the window's record of the day
-// (OperatorRecord.h); the batch makes the report of issued documents and
-// the bank transaction file from that record. Closing writes the numbers
-// back into the day book.
+// A printed document's rows take its number and the day file is saved at
+// once; closing writes the other numbers back. Every document printed goes
+// into the window's record of the day (OperatorRecord.h); the batch makes
+// the report of issued documents and the bank transaction file from that
+// record.
 
 #include "core/Form.h"
 #include "core/TextTable.h"
@@ -132,6 +133,8 @@ private:
     // documents. False, with *error, when the record cannot be updated.
     bool recordPrinted(const OperatorDocument& doc, QString* error);
     bool unloaded_ = false;
+    // The documents whose print failed, left unmarked on closing.
+    DocumentOutcomes outcomes_;
 };
 
 // Opens the window modally (the editor's invoice command when invoices go
