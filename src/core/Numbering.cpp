@@ -69,9 +69,11 @@ bool ConfirmNumbersAtOrBelowLast(NumberCounter counter, qint32 first, qint32 las
                                                 QLatin1Char(' ') + NumberRangeText(first, last);
     const QString text =
         QStringLiteral("Attenzione: ") + numbers +
-        QStringLiteral(" non superano l'ultimo numero emesso (") + QString::number(stored) +
-        QStringLiteral(") e possono essere già stati dati ad altri documenti.") + nl() +
-        QStringLiteral("OK per numerare ugualmente, Annulla per non cambiare nulla...");
+        (first == last ? QStringLiteral(" non supera") : QStringLiteral(" non superano")) +
+        QStringLiteral(" l'ultimo numero emesso (") + QString::number(stored) +
+        (first == last ? QStringLiteral(") e può essere già stato dato a un altro documento.")
+                       : QStringLiteral(") e possono essere già stati dati ad altri documenti.")) +
+        nl() + QStringLiteral("OK per numerare ugualmente, Annulla per non cambiare nulla...");
     return plat::MsgBox(text, plat::vbOKCancel + plat::vbExclamation) == plat::vbOK;
 }
 

@@ -1,5 +1,7 @@
 #include "invoices/PageFiles.h"
 
+#include "core/Numbering.h"
+
 #include "core/Files.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"
@@ -335,9 +337,13 @@ bool QueueDocumentPages(plat::AtomicBatch& batch, const QString& documentName, D
     if (pages == 0) return true;
     if (!makeFolderOf(documentName, error)) return false;
     const int group = batch.newGroup();
-    for (int p = 1; p <= pages; ++p)
+    // The first page goes in place last: a document is listed by its first
+    // page, so until every page is there a new document is not seen at all.
+    for (int p = 2; p <= pages; ++p)
         files->append(batch.addLines(PageFilePath(documentName, pages, p),
                                      DocumentPageLines(data, kind, context, p), group));
+    files->append(batch.addLines(PageFilePath(documentName, pages, 1),
+                                 DocumentPageLines(data, kind, context, 1), group));
     return true;
 }
 
@@ -401,6 +407,9 @@ QList<ListedDocument> ListDocumentPageFiles(const QString& folder, const QString
     QList<ListedDocument> out;
     for (const QString& stem : order) {
         const PageFileName& n = firstPages[stem].second;
+        // Pages whose first page is missing are what an interrupted write
+        // left: no document.
+        if (!n.PageField.endsWith(QLatin1Char('1'))) continue;
         out.append({n.Code, n.Number, n.Day, n.Agent, n.Amount, n.FileName});
     }
     return out;
@@ -422,6 +431,34 @@ QStringList DocumentPageFiles(const QString& documentName) {
     for (const auto& p : pages)
         out << p.second;
     return out;
+}
+
+QString CustomerDocumentKey(DocumentKind kind, const QString& code) {
+    return (kind == DocumentKind::Invoice ? QStringLiteral("FAT:") : QStringLiteral("NAC:")) +
+           CustomerCodeKey(code);
+}
+
+QString CustomerDocumentKey(const PageFileName& name) {
+    return name.Kind.toUpper() + QLatin1Char(':') + CustomerCodeKey(name.Code);
+}
+
+QStringList RemoveStaleDocumentPages(const QString& folder, const QSet<QString>& keep,
+                                     const QSet<QString>& remade, const QSet<QString>& listed,
+                                     bool removeUnlisted) {
+    QStringList left;
+    if (folder.isEmpty() || !plat::FolderExists(folder)) return left;
+    QSet<QString> kept;
+    for (const QString& name : keep)
+        kept.insert(name.toUpper());
+    for (const QString& name : plat::ListFolder(folder, QStringLiteral("*.txt"))) {
+        const PageFileName n = ParsePageFileName(name);
+        if (!n.valid || kept.contains(name.toUpper())) continue;
+        const QString key = CustomerDocumentKey(n);
+        if (!remade.contains(key) && !(removeUnlisted && !listed.contains(key))) continue;
+        plat::AtomicBatch::Step(QStringLiteral("rimozione ") + name);
+        if (!QFile::remove(plat::ResolvePath(JoinPath(folder, name)))) left << name;
+    }
+    return left;
 }
 
 bool DeleteDocumentPageFiles(const QString& folder, const QString& kind) {
@@ -514,12 +551,18 @@ bool WriteIssuedDocumentsReport(const QString& folder, const QString& kind, QStr
     return writeReport(path, lines + reportSection(folder, kind), error);
 }
 
-bool WriteWholeIssuedDocumentsReport(const QString& folder, QString* error) {
+bool WriteWholeIssuedDocumentsReport(const QString& folder, QString* error,
+                                     const QList<ListedDocument>& printedInvoices,
+                                     const QList<ListedDocument>& printedCreditNotes) {
     const QString path = readyReportPath(error);
     if (path.isEmpty()) return false;
+    auto section = [&](const QString& kind, const QList<ListedDocument>& printed) {
+        return IssuedDocumentsReportSection(kind, ListDocumentPageFiles(folder, kind) + printed,
+                                            Day().DayDateText, Firm().FirmName);
+    };
     return writeReport(path,
-                       reportSection(folder, QStringLiteral("FAT")) +
-                           reportSection(folder, QStringLiteral("NAC")),
+                       section(QStringLiteral("FAT"), printedInvoices) +
+                           section(QStringLiteral("NAC"), printedCreditNotes),
                        error);
 }
 

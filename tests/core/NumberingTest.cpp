@@ -64,7 +64,7 @@ TEST_F(NumberingTest, AskingForTheFirstNumber) {
         {"below the last, cancelled", "38", 3, plat::vbCancel, std::nullopt,
          "Attenzione: I numeri di fattura da 38 a 40"},
         {"the last itself, one document", "40", 1, plat::vbCancel, std::nullopt,
-         "Attenzione: Il numero di fattura 40 non supera"},
+         "Attenzione: Il numero di fattura 40 non supera l'ultimo numero emesso (40) e può"},
         {"a run ending on the last", "39", 2, plat::vbOK, 39,
          "Attenzione: I numeri di fattura da 39 a 40"},
     };

@@ -16,13 +16,17 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QMenu>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -88,15 +92,18 @@ TEST_F(InvoiceWindow, OpensOnTheDaysDocumentsAndClosingWritesNumbersBack) {
     EXPECT_EQ(DialogScript::log().last().defaultText, "41");
     EXPECT_EQ(w.InvoiceEntries(EntryField::Number, 3), "00043");
     EXPECT_EQ(Numbers().LastInvoiceNumber, 40);
-    DialogScript::input("");
+    DialogScript::input("1");
     w.MenuAutoNA_Click();
     EXPECT_EQ(w.CreditNoteEntries(EntryField::Number, 1), "NA001");
-    EXPECT_EQ(Numbers().LastCreditNoteNumber, 1);
+    // The stored numbers follow the documents, not the numbering.
+    EXPECT_EQ(Numbers().LastCreditNoteNumber, 0);
 
     closeWindow(w);
     EXPECT_EQ(Numbers().LastInvoiceNumber, 43);
+    EXPECT_EQ(Numbers().LastCreditNoteNumber, 1);
     QStringList stored;
     ASSERT_TRUE(plat::ReadLines(Paths().LastNumbersFilePath, &stored));
+    EXPECT_EQ(stored.value(3), "1");
     EXPECT_EQ(stored.value(4), "43");
     // Row-number order again, numbers written back by customer and sign; the
     // credit note keeps its invoice reference.
@@ -155,18 +162,40 @@ TEST_F(InvoiceWindow, CorrectionsAreNormalisedAndWrittenBack) {
     w.MList2->setCurrentRow(0); // 00123
     w.Text1[2]->setText(" D7 ");
     w.Text1[3]->setText("12/B");
+    // 12 is below the last invoice number issued (40): Cancel keeps all.
+    DialogScript::answer(plat::vbCancel);
+    w.ModificaFAT_Click();
+    EXPECT_TRUE(DialogScript::messages().last().contains("Il numero di fattura 12 non supera "
+                                                         "l'ultimo numero emesso (40)"));
+    EXPECT_EQ(w.Text1[3]->text(), "");
+    EXPECT_FALSE(Data().DayBookChanged);
+    w.Text1[3]->setText("12/B");
+    DialogScript::answer(plat::vbOK);
     w.ModificaFAT_Click();
     EXPECT_EQ(w.Text1[3]->text(), "012/B");
     EXPECT_TRUE(w.MList2->item(0)->text().endsWith("| 012/B"));
+    EXPECT_EQ(w.InvoiceEntries(EntryField::Reference, 1), "D7");
     EXPECT_TRUE(Data().DayBookChanged);
-    int marked = 0;
+    // The number reaches the customer's invoice rows; each row keeps its own
+    // transport-document number.
+    QStringList numbers, transportDocs;
     for (int r = 1; r <= 5; ++r)
-        if (field(DayField::CustomerCode, r) == "00123" &&
-            field(DayField::InvoiceNumber, r) == "012/B") {
-            EXPECT_EQ(field(DayField::TransportDocNumber, r), "D7");
-            ++marked;
+        if (field(DayField::CustomerCode, r) == "00123") {
+            numbers << field(DayField::InvoiceNumber, r);
+            transportDocs << field(DayField::TransportDocNumber, r);
         }
-    EXPECT_EQ(marked, 2);
+    EXPECT_EQ(numbers, (QStringList{"012/B", "", "012/B"}));
+    EXPECT_EQ(transportDocs, (QStringList{"D1", "", "D1"}));
+
+    // A number another invoice of the list carries is refused.
+    w.InvoiceEntries(EntryField::Number, 2) = "00077";
+    w.MList2->setCurrentRow(0);
+    w.Text1[3]->setText("77");
+    DialogScript::answer(plat::vbOK);
+    w.ModificaFAT_Click();
+    EXPECT_TRUE(DialogScript::messages().last().startsWith(
+        "Il numero 00077 è già della fattura del cliente 00205 (Trattoria Lido)"));
+    EXPECT_EQ(w.InvoiceEntries(EntryField::Number, 1), "012/B");
 
     w.ShowCreditNoteMode();
     EXPECT_EQ(w.windowTitle(), "Stampa Note di Accredito del 15/01/2024");
@@ -198,6 +227,17 @@ TEST_F(InvoiceWindow, KeysMoveThroughTheInvoices) {
 }
 
 // Runs the batch with the confirmation and final message answered.
+// Numbers the invoices from 41 and the credit notes from 7 and sets the
+// customers preset (pages and report only).
+void numberForCustomers(ZFatture& w) {
+    DialogScript::input("41");
+    w.MenuNumAuto_Click();
+    DialogScript::input("7");
+    w.MenuAutoNA_Click();
+    w.Command6_Click(); // archive preset
+    w.Command6_Click(); // customers preset
+}
+
 void runBatch(ZFatture& w) {
     DialogScript::answer(plat::vbOK);
     DialogScript::answer(plat::vbOK);
@@ -306,6 +346,7 @@ TEST_F(InvoiceWindow, APageFailingInTheBatchWriteLeavesOnlyItsInvoiceUnmarked) {
              "D2"},
         });
         DayBookRowCount() = 3;
+        Numbers().LastInvoiceNumber = 40; // each round numbers the day afresh
         ZFatture& w = open();
         DialogScript::input("41");
         w.MenuNumAuto_Click();
@@ -338,6 +379,81 @@ TEST_F(InvoiceWindow, APageFailingInTheBatchWriteLeavesOnlyItsInvoiceUnmarked) {
         closeWindow(w);
         UnloadForm<ZFatture>();
     }
+}
+
+TEST_F(InvoiceWindow, ADayReopenedAfterTheBatchHoldsTheNumbersOfItsPages) {
+    struct Case {
+        const char* what;
+        const char* failingPage; // "" when every page is written
+        QStringList codes;       // the invoices whose pages exist
+    };
+    const Case cases[] = {
+        {"every page written", "", {"00123", "00205", "00300"}},
+        {"one page failing", "00205_FAT_00042_20240115_00077_3660_11.txt", {"00123", "00300"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        QDir(fx.folder()).removeRecursively();
+        Numbers() = LastNumbers{0, 0, 0, 40};
+        ZFatture& w = open();
+        numberForCustomers(w);
+        if (*c.failingPage) DialogScript::answer(plat::vbOK); // the failed page
+        {
+            std::optional<plat::WriteFault> fault;
+            if (*c.failingPage) fault.emplace(plat::WriteStage::Write, c.failingPage);
+            runBatch(w);
+        }
+        // The program ends without the day being saved from the editor.
+        UnloadForm<ZFatture>();
+        ASSERT_TRUE(LoadDayBook());
+        QMap<QString, QString> pages;
+        for (const QString& kind : {QStringLiteral("FAT"), QStringLiteral("NAC")})
+            for (const ListedDocument& d : ListDocumentPageFiles(fx.folder(), kind))
+                pages[kind + d.Code] = d.Number;
+        QStringList invoiced;
+        for (int r = 1; r <= Data().DayBookTable.rowCount(); ++r) {
+            const QString code = field(DayField::CustomerCode, r);
+            const bool note = field(DayField::Price, r).startsWith('-');
+            EXPECT_EQ(field(DayField::InvoiceNumber, r), pages.value((note ? "NAC" : "FAT") + code))
+                << r;
+            if (!note && !field(DayField::InvoiceNumber, r).isEmpty()) invoiced << code;
+        }
+        invoiced.removeDuplicates();
+        invoiced.sort();
+        EXPECT_EQ(invoiced, c.codes);
+        EXPECT_EQ(Numbers().LastInvoiceNumber, 43);
+        // Reopened, the window lists the numbers of the pages.
+        DialogScript::clear();
+        ZFatture& again = open();
+        for (int r = 1; r <= EntryCount(again.InvoiceEntries); ++r)
+            EXPECT_EQ(again.InvoiceEntries(EntryField::Number, r),
+                      pages.value("FAT" + again.InvoiceEntries(EntryField::Code, r)));
+        closeWindow(again);
+        UnloadForm<ZFatture>();
+    }
+}
+
+TEST_F(InvoiceWindow, ACodeUnderTwoNamesGivesOneInvoice) {
+    Data().DayBookTable = DayBookOf({
+        {"0001", "Bar Marino", "00123", "Spigola", "37.2", "1", "12", "10", "1", "L2", "D1"},
+        {"0002", "Lido Azzurro", "00205", "Gamberi", "37.1", "1", "30", "22", "1", "L3", "D2"},
+        {"0003", "Marino Bar", "00123", "Orata", "37.2", "2", "10", "10", "1", "L1", "D1"},
+    });
+    DayBookRowCount() = 3;
+    ZFatture& w = open();
+    EXPECT_EQ(lines(w.MList2), (QStringList{"00123", "00205"}));
+    DialogScript::input("41");
+    w.MenuNumAuto_Click();
+    w.Command6_Click();
+    w.Command6_Click();
+    runBatch(w);
+    EXPECT_EQ(plat::ListFolder(fx.folder(), "*.txt"),
+              (QStringList{"00123_FAT_00041_20240115_00077_3520_11.txt",
+                           "00205_FAT_00042_20240115_00077_3660_11.txt"}));
+    const QByteArray report = fx.app.read("2024_fat/Report/20240115_00077_RepFat.txt");
+    EXPECT_TRUE(report.contains("numero Fatture emesse = 2\r\n"));
+    closeWindow(w);
 }
 
 TEST_F(InvoiceWindow, TheBatchRefusesUnnumberedDocuments) {
