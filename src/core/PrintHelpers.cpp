@@ -6,6 +6,7 @@
 #include "platform/System.h"
 #include "platform/Vb.h"
 
+#include <QRegularExpression>
 #include <QWidget>
 
 #include <algorithm>
@@ -252,6 +253,28 @@ int PrintFittedLines(double x, double y, double width, const FittedText& fitted,
 int PrintFittedText(double x, double y, double width, const QString& text, TextAlign align,
                     double lineStep, int maxLines) {
     return PrintFittedLines(x, y, width, FitTextToWidth(text, width, maxLines), align, lineStep);
+}
+
+BuiltInLetterheadTexts FirmLetterheadTexts() {
+    const auto& h = Firm().FirmHeader;
+    BuiltInLetterheadTexts t;
+    t.name = h[1].trimmed();
+    t.trade = h[2].trimmed();
+    t.market = h[3].trimmed();
+    static const QRegularExpression phone(QStringLiteral("\\btel[^0-9+]*(\\+?[0-9][0-9 ./]*[0-9])"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression elevenDigits(QStringLiteral("(?<![0-9])[0-9]{11}(?![0-9])"));
+    for (size_t i = 1; i < h.size(); ++i) {
+        if (t.phone.isEmpty()) {
+            const QRegularExpressionMatch m = phone.match(h[i]);
+            if (m.hasMatch()) t.phone = m.captured(1).trimmed();
+        }
+        if (t.taxNumber.isEmpty()) {
+            const QRegularExpressionMatch m = elevenDigits.match(h[i]);
+            if (m.hasMatch()) t.taxNumber = m.captured(0);
+        }
+    }
+    return t;
 }
 
 QString CurrentPrinterName() {

@@ -107,6 +107,21 @@ int PrintFittedText(double x, double y, double width, const QString& text,
 int PrintFittedLines(double x, double y, double width, const FittedText& fitted,
                      TextAlign align = TextAlign::Left, double lineStep = 0);
 
+// The firm's own data for the built-in letterheads, all read from the firm
+// header (Firm().FirmHeader, from the firm header file and the settings):
+// nothing of another firm is ever printed. The office telephone is the
+// number that follows "Tel" on the first header line that has one; the tax
+// and VAT number is the first run of exactly eleven digits. Either is empty
+// when the header holds none.
+struct BuiltInLetterheadTexts {
+    QString name;      // header line 1
+    QString trade;     // header line 2
+    QString market;    // header line 3
+    QString phone;     // e.g. "0541 700000"
+    QString taxNumber; // e.g. "01928374650"
+};
+BuiltInLetterheadTexts FirmLetterheadTexts();
+
 // The current printer's name, or "nessuna stampante..." when it cannot be read.
 QString CurrentPrinterName();
 // Sets the window's caption to the printer's name, one blank and

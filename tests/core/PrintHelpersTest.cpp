@@ -439,3 +439,42 @@ TEST_F(PrintHelpers, FittedBlockShrinksOnlyPastItsLines) {
             EXPECT_LE(printer().TextWidth(line), 69 + 1e-9) << line.toStdString();
     }
 }
+
+// The built-in letterheads take every fact of the firm from its own header.
+TEST_F(PrintHelpers, BuiltInLetterheadTextsComeFromTheFirmHeader) {
+    struct Case {
+        const char* what;
+        std::array<QString, 8> header;
+        QString phone, taxNumber;
+    } cases[] = {
+        {"the demo firm",
+         {QString(), QStringLiteral("ITTICA MARCHETTI s.r.l."),
+          QStringLiteral("Commissionaria prodotti ittici"),
+          QStringLiteral("Mercato Ittico all'Ingrosso di Orvanta"),
+          QStringLiteral("Via del Porto Canale 14"), QStringLiteral("47910 ORVANTA (OV)"),
+          QStringLiteral("P.IVA 01928374650"),
+          QStringLiteral("Tel. 0541 700000 - info@itticamarchetti.example")},
+         QStringLiteral("0541 700000"),
+         QStringLiteral("01928374650")},
+        {"telephone and VAT on one line, a longer number ignored",
+         {QString(), QStringLiteral("Sebrolant srl"), QString(), QString(),
+          QStringLiteral("CCIAA 123456789012"), QString(),
+          QStringLiteral("Telefono 0734/218456 C.F. e P.IVA 01874260448"), QString()},
+         QStringLiteral("0734/218456"),
+         QStringLiteral("01874260448")},
+        {"no telephone, no VAT number",
+         {QString(), QStringLiteral("Pesca Nord"), QString(), QString(), QString(), QString(),
+          QString(), QString()},
+         QString(),
+         QString()},
+    };
+    for (const Case& c : cases) {
+        Firm().FirmHeader = c.header;
+        const BuiltInLetterheadTexts t = FirmLetterheadTexts();
+        EXPECT_EQ(t.name, c.header[1]) << c.what;
+        EXPECT_EQ(t.trade, c.header[2]) << c.what;
+        EXPECT_EQ(t.market, c.header[3]) << c.what;
+        EXPECT_EQ(t.phone, c.phone) << c.what;
+        EXPECT_EQ(t.taxNumber, c.taxNumber) << c.what;
+    }
+}
