@@ -93,8 +93,10 @@ void BM_ComposeEveryDocumentOfAMaxDay(benchmark::State& state) {
         documents = list.rowCount();
         for (int d = 1; d <= list.rowCount(); ++d) {
             bool changed = false;
-            const TextTable mine =
-                CollectDocumentRows(rows, index, list(1, d).trimmed(), {}, {}, &changed);
+            const TextTable mine = CollectDocumentRows(
+                rows, index,
+                DocumentKey(list(DocListField::Code, d), list(DocListField::Customer, d)), {}, {},
+                &changed);
             benchmark::DoNotOptimize(ComposeDocument(mine, options));
         }
     }
@@ -149,6 +151,9 @@ void BM_Draw30LineDocument(benchmark::State& state) {
             "SBG (Pesci): Fresco / Refrigerato,  Non Lavorato, Intero, Attr.pesca=Reti"));
         doc.Origins.append(QStringLiteral("A0227 - Atlantico nord-orientale Prov. Italia"));
         doc.Allergens.append(QStringLiteral("Allergeni: Presenti"));
+        doc.Productions.append(QStringLiteral("pescato"));
+        doc.Suppliers.append(QStringLiteral(
+            "Fornitore: Pesca Adriatica S.n.c., Via dei Pescatori 22, 47910 Orvanta"));
     }
     DocumentPrintInput in;
     in.doc = &doc;

@@ -350,11 +350,16 @@ bool QueueDocumentPages(plat::AtomicBatch& batch, const QString& documentName, D
     if (pages == 0) return true;
     if (!makeFolderOf(documentName, error)) return false;
     const int group = batch.newGroup();
-    for (int p = 1; p <= pages; ++p) {
+    // The first page goes in place last: a document is listed by its first
+    // page, so until every page is there a new document is not seen at all.
+    for (int p = 2; p <= pages; ++p) {
         ShowPageProgress(context.CustCode, p, pages);
         files->append(batch.addLines(PageFilePath(documentName, pages, p),
                                      DocumentPageLines(data, kind, context, p), group));
     }
+    ShowPageProgress(context.CustCode, 1, pages);
+    files->append(batch.addLines(PageFilePath(documentName, pages, 1),
+                                 DocumentPageLines(data, kind, context, 1), group));
     return true;
 }
 
@@ -419,6 +424,9 @@ QList<ListedDocument> ListDocumentPageFiles(const QString& folder, const QString
     QList<ListedDocument> out;
     for (const QString& stem : order) {
         const PageFileName& n = firstPages[stem].second;
+        // Pages whose first page is missing are what an interrupted write
+        // left: no document.
+        if (!n.PageField.endsWith(QLatin1Char('1'))) continue;
         out.append({n.Code, n.Number, n.Day, n.Agent, n.Amount, n.FileName});
     }
     return out;

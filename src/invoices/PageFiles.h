@@ -78,8 +78,9 @@ QString PageFilePath(const QString& documentName, int pages, int page);
 bool WriteDocumentPages(const QString& documentName, DocumentKind kind,
                         const DocumentPrintData& data, const TextPageContext& context,
                         QString* error = nullptr, bool replaceEarlier = true);
-// The same pages added to a batch as one group (they go in place together),
-// their batch indices in *files; the folder is made now. False, with
+// The same pages added to a batch as one group (they go in place together,
+// the first page last), their batch indices in *files; the folder is made
+// now. False, with
 // *error, when it cannot be. The caller commits the batch, and then removes
 // the earlier pages (RemoveEarlierDocumentPages) of each document written
 // unless the folder was emptied first.
@@ -107,7 +108,9 @@ struct ListedDocument {
     QString Code, Number, Day, Agent, AmountCents, FileName;
 };
 // The documents of a kind ("FAT", anything else the credit notes) in the
-// folder, one per document, by name; each named by its first page.
+// folder, one per document, by name; each named by its first page. Pages
+// without their first page (the last one a write puts in place) are no
+// document.
 QList<ListedDocument> ListDocumentPageFiles(const QString& folder, const QString& kind);
 // Every page file of the document `documentName` in page order.
 QStringList DocumentPageFiles(const QString& documentName);

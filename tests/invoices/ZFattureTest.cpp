@@ -17,14 +17,18 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QMenu>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -227,6 +231,17 @@ TEST_F(InvoiceWindow, KeysMoveThroughTheInvoices) {
 }
 
 // Runs the batch with the confirmation and final message answered.
+// Numbers the invoices from 41 and the credit notes from 7 and sets the
+// customers preset (pages and report only).
+void numberForCustomers(ZFatture& w) {
+    DialogScript::input("41");
+    w.MenuNumAuto_Click();
+    DialogScript::input("7");
+    w.MenuAutoNA_Click();
+    w.Command6_Click(); // archive preset
+    w.Command6_Click(); // customers preset
+}
+
 void runBatch(ZFatture& w) {
     DialogScript::answer(plat::vbOK);
     DialogScript::answer(plat::vbOK);
@@ -368,6 +383,81 @@ TEST_F(InvoiceWindow, APageFailingInTheBatchWriteLeavesOnlyItsInvoiceUnmarked) {
         closeWindow(w);
         UnloadForm<ZFatture>();
     }
+}
+
+TEST_F(InvoiceWindow, ADayReopenedAfterTheBatchHoldsTheNumbersOfItsPages) {
+    struct Case {
+        const char* what;
+        const char* failingPage; // "" when every page is written
+        QStringList codes;       // the invoices whose pages exist
+    };
+    const Case cases[] = {
+        {"every page written", "", {"00123", "00205", "00300"}},
+        {"one page failing", "00205_FAT_00042_20240115_00077_3660_11.txt", {"00123", "00300"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        QDir(fx.folder()).removeRecursively();
+        Numbers() = LastNumbers{0, 0, 0, 40};
+        ZFatture& w = open();
+        numberForCustomers(w);
+        if (*c.failingPage) DialogScript::answer(plat::vbOK); // the failed page
+        {
+            std::optional<plat::WriteFault> fault;
+            if (*c.failingPage) fault.emplace(plat::WriteStage::Write, c.failingPage);
+            runBatch(w);
+        }
+        // The program ends without the day being saved from the editor.
+        UnloadForm<ZFatture>();
+        ASSERT_TRUE(LoadDayBook());
+        QMap<QString, QString> pages;
+        for (const QString& kind : {QStringLiteral("FAT"), QStringLiteral("NAC")})
+            for (const ListedDocument& d : ListDocumentPageFiles(fx.folder(), kind))
+                pages[kind + d.Code] = d.Number;
+        QStringList invoiced;
+        for (int r = 1; r <= Data().DayBookTable.rowCount(); ++r) {
+            const QString code = field(DayField::CustomerCode, r);
+            const bool note = field(DayField::Price, r).startsWith('-');
+            EXPECT_EQ(field(DayField::InvoiceNumber, r), pages.value((note ? "NAC" : "FAT") + code))
+                << r;
+            if (!note && !field(DayField::InvoiceNumber, r).isEmpty()) invoiced << code;
+        }
+        invoiced.removeDuplicates();
+        invoiced.sort();
+        EXPECT_EQ(invoiced, c.codes);
+        EXPECT_EQ(Numbers().LastInvoiceNumber, 43);
+        // Reopened, the window lists the numbers of the pages.
+        DialogScript::clear();
+        ZFatture& again = open();
+        for (int r = 1; r <= EntryCount(again.InvoiceEntries); ++r)
+            EXPECT_EQ(again.InvoiceEntries(EntryField::Number, r),
+                      pages.value("FAT" + again.InvoiceEntries(EntryField::Code, r)));
+        closeWindow(again);
+        UnloadForm<ZFatture>();
+    }
+}
+
+TEST_F(InvoiceWindow, ACodeUnderTwoNamesGivesOneInvoice) {
+    Data().DayBookTable = DayBookOf({
+        {"0001", "Bar Marino", "00123", "Spigola", "37.2", "1", "12", "10", "1", "L2", "D1"},
+        {"0002", "Lido Azzurro", "00205", "Gamberi", "37.1", "1", "30", "22", "1", "L3", "D2"},
+        {"0003", "Marino Bar", "00123", "Orata", "37.2", "2", "10", "10", "1", "L1", "D1"},
+    });
+    DayBookRowCount() = 3;
+    ZFatture& w = open();
+    EXPECT_EQ(lines(w.MList2), (QStringList{"00123", "00205"}));
+    DialogScript::input("41");
+    w.MenuNumAuto_Click();
+    w.Command6_Click();
+    w.Command6_Click();
+    runBatch(w);
+    EXPECT_EQ(plat::ListFolder(fx.folder(), "*.txt"),
+              (QStringList{"00123_FAT_00041_20240115_00077_3520_11.txt",
+                           "00205_FAT_00042_20240115_00077_3660_11.txt"}));
+    const QByteArray report = fx.app.read("2024_fat/Report/20240115_00077_RepFat.txt");
+    EXPECT_TRUE(report.contains("numero Fatture emesse = 2\r\n"));
+    closeWindow(w);
 }
 
 TEST_F(InvoiceWindow, TheBatchRefusesUnnumberedDocuments) {

@@ -1,5 +1,7 @@
 #include "TransportFixture.h"
 
+#include "DemoTexts.h"
+
 #include "core/TextHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
@@ -433,6 +435,47 @@ TEST_F(Layouts, LongTextsArePrintedWhole) {
         ASSERT_GE(rows.size(), 10);
         for (int k = 1; k < rows.size(); ++k)
             EXPECT_GE(rows[k] - rows[k - 1], 4 - kTol) << rows[k];
+    }
+}
+
+// A document made of the longest texts of the demo day files, supplier and
+// customer registries prints every character of every field in every layout.
+TEST_F(Layouts, LongestDemoTextsPrintWhole) {
+    QStringList row = SaleRow(
+        LongestDemoField("_2020_Client32.txt", CustomerField::Name), "5",
+        {{DayField::Supplier, LongestDemoField("_2020_Fornitori.txt", SupplierField::Name1)}});
+    for (int f : {DayField::Species, DayField::CatchZone, DayField::Origin, DayField::Lot,
+                  DayField::LatinName, DayField::Family, DayField::FishingGear, DayField::FaoCode,
+                  DayField::PhysicalState, DayField::Processing, DayField::Presentation,
+                  DayField::FirstLanding, DayField::Allergens})
+        row[f - 1] = LongestDayField(f);
+    const TextTable suppliers =
+        TableOf({{"0001", row[DayField::Supplier - 1], "",
+                  LongestDemoField("_2020_Fornitori.txt", SupplierField::Street),
+                  LongestDemoField("_2020_Fornitori.txt", SupplierField::PostcodeTown)}},
+                SupplierField::Count);
+    CompositionOptions options;
+    options.suppliers = &suppliers;
+    const ComposedDocument doc = ComposeDocument(TableOf({row}), options);
+    ASSERT_EQ(doc.lineCount(), 1);
+    CurrentRecords& c = Current();
+    c.CustName = LongestDemoField("_2020_Client32.txt", CustomerField::Name);
+    c.CustStreet = LongestDemoField("_2020_Client32.txt", CustomerField::Street);
+    c.CustTown = LongestDemoField("_2020_Client32.txt", CustomerField::PostcodeTown);
+    c.CustDestStreet = LongestDemoField("_2020_Client32.txt", CustomerField::DeliveryStreet);
+    c.CustDestTown = LongestDemoField("_2020_Client32.txt", CustomerField::DeliveryPostcodeTown);
+    for (DocLayout layout : {DocLayout::New, DocLayout::Allergens, DocLayout::Old}) {
+        SCOPED_TRACE(int(layout));
+        if (layout == DocLayout::Old) plat::DialogScript::answer(plat::vbOK); // its notice
+        const QString joined = JoinedDrawnTexts(print(layout, doc));
+        QStringList whole = {
+            doc.Descriptions[0], doc.LatinNames[0], doc.Origins[0],     doc.FirstLandings[0],
+            doc.Details[0],      doc.Suppliers[0],  doc.Productions[0], c.CustName,
+            c.CustStreet,        c.CustTown};
+        if (layout != DocLayout::New) whole << doc.Allergens[0];
+        if (layout == DocLayout::New) whole << c.CustDestStreet << c.CustDestTown;
+        for (const QString& t : whole)
+            EXPECT_TRUE(PrintedWhole(joined, t)) << t.toStdString();
     }
 }
 

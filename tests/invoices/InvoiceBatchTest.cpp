@@ -1,0 +1,218 @@
+// A run of documents put on disk and into the day book: stopped as a kill
+// would stop it between any two of its steps, every document keeps its old
+// pages or has its new ones, and the day file marks only numbers whose pages
+// are there.
+
+#include "invoices/InvoiceBatch.h"
+#include "core/LastNumbers.h"
+#include "InvoiceFixture.h"
+#include "platform/AtomicBatch.h"
+#include "platform/Paths.h"
+#include "platform/TextFile.h"
+#include "store/DayBook.h"
+
+#include <QDir>
+#include <QMap>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Killed {};
+
+DocumentPrintData document(const QString& number, int lines, double price) {
+    DocumentPrintData d;
+    d.DateText = "15/01/2024";
+    d.NumberText = number;
+    d.CreditNoteNumberText = number.startsWith("NA") ? number : QString();
+    for (int i = 0; i < lines; ++i) {
+        DocumentLine l;
+        l.SpeciesText = QStringLiteral("Orata %1").arg(i + 1);
+        l.Weight = 1;
+        l.Price = price;
+        l.VatRate = 10;
+        l.Amount = price;
+        d.Lines.append(l);
+        d.Taxable1 += l.Amount;
+    }
+    d.Vat1 = 0.1 * d.Taxable1;
+    d.TaxableTotal = d.Taxable1;
+    d.DocumentTotal = 1.1 * d.Taxable1;
+    return d;
+}
+
+BatchDocument batchDocument(DocumentKind kind, const QString& code, const QString& number,
+                            QList<int> rows, int lines, double price) {
+    BatchDocument doc;
+    doc.kind = kind;
+    doc.code = code;
+    doc.number = number;
+    doc.dayRows = rows;
+    doc.data = document(number, lines, price);
+    doc.context.CustCode = code;
+    doc.context.AgentCode = "00077";
+    doc.context.DayDateText = "15/01/2024";
+    return doc;
+}
+
+class InvoiceBatch : public ::testing::Test {
+protected:
+    InvoiceDay fx;
+
+    void TearDown() override { plat::AtomicBatch::SetStepHook({}); }
+
+    // The day as an earlier run left it: pages, report and day file.
+    void earlierRun() {
+        QDir(fx.app.file("2024_fat")).removeRecursively();
+        QDir().mkpath(fx.app.file("2024"));
+        Data().DayBookTable = DayBookOf({
+            {"0001", "Bar Marino", "00123", "Orata", "", "1", "8"},
+            {"0002", "Marino Bar", "00123", "Orata", "", "1", "8"},
+            {"0003", "Trattoria Lido", "00205", "Orata", "", "1", "8"},
+            {"0004", "Zeta Pesca", "00300", "Orata", "", "1", "-8"},
+            {"0005", "Pesce Azzurro", "00999", "Orata", "", "1", "8"},
+        });
+        Numbers() = LastNumbers{0, 0, 1, 43};
+        BatchOptions options;
+        options.folder = fx.folder();
+        options.writeReport = true;
+        DocumentOutcomes outcomes;
+        const BatchResult old = WriteDocumentBatch(
+            {batchDocument(DocumentKind::Invoice, "00123", "00041", {1, 2}, 17, 8),
+             batchDocument(DocumentKind::Invoice, "00205", "00042", {3}, 1, 8),
+             batchDocument(DocumentKind::Invoice, "00999", "00043", {5}, 1, 8),
+             batchDocument(DocumentKind::CreditNote, "00300", "NA001", {4}, 1, -8)},
+            options, Data().DayBookTable, outcomes);
+        ASSERT_TRUE(old.problems.isEmpty()) << old.problems.join('\n').toStdString();
+        ASSERT_EQ(old.written.size(), 4);
+    }
+
+    // The new run: 00123 renumbered, 00205 at a new amount, 00999 no longer
+    // listed, the credit note renumbered.
+    BatchResult newRun() {
+        BatchOptions options;
+        options.folder = fx.folder();
+        options.wholeRun = true;
+        options.writeReport = true;
+        options.listed = {CustomerDocumentKey(DocumentKind::Invoice, "00123"),
+                          CustomerDocumentKey(DocumentKind::Invoice, "00205"),
+                          CustomerDocumentKey(DocumentKind::CreditNote, "00300")};
+        DocumentOutcomes outcomes;
+        return WriteDocumentBatch(
+            {batchDocument(DocumentKind::Invoice, "00123", "00051", {1, 2}, 17, 9),
+             batchDocument(DocumentKind::Invoice, "00205", "00042", {3}, 1, 10),
+             batchDocument(DocumentKind::CreditNote, "00300", "NA005", {4}, 1, -9)},
+            options, Data().DayBookTable, outcomes);
+    }
+
+    // The documents on disk by "kind code" key, each checked to have every
+    // one of its pages.
+    QMap<QString, QStringList> documentsOnDisk() const {
+        QMap<QString, QStringList> out;
+        for (const QString& kind : {QStringLiteral("FAT"), QStringLiteral("NAC")})
+            for (const ListedDocument& d : ListDocumentPageFiles(fx.folder(), kind)) {
+                const QStringList pages = DocumentPageFiles(fx.folder() + "/" + d.FileName);
+                const PageFileName first = ParsePageFileName(d.FileName);
+                const int count = first.PageField.left(first.PageField.size() - 1).toInt();
+                EXPECT_EQ(pages.size(), count) << d.FileName.toStdString();
+                out[kind + " " + d.Code] << d.Number;
+            }
+        return out;
+    }
+
+    // The numbers the day file on disk gives each "kind code".
+    QMap<QString, QString> numbersInDayFile() const {
+        QStringList lines;
+        EXPECT_TRUE(plat::ReadLines(Day().DayFilePath, &lines));
+        QMap<QString, QString> out;
+        for (const QString& line : lines) {
+            const QStringList f = ParseDayBookLine(line);
+            const QString kind = f[DayField::Price - 1].startsWith('-') ? "NAC" : "FAT";
+            out[kind + " " + f[DayField::CustomerCode - 1]] = f[DayField::InvoiceNumber - 1];
+        }
+        return out;
+    }
+};
+
+TEST_F(InvoiceBatch, ACompleteRunReplacesEveryPageAndMarksTheDay) {
+    earlierRun();
+    const BatchResult done = newRun();
+    EXPECT_TRUE(done.problems.isEmpty()) << done.problems.join('\n').toStdString();
+    EXPECT_EQ(done.invoices, 2);
+    EXPECT_EQ(done.creditNotes, 1);
+    const QMap<QString, QStringList> expected = {
+        {"FAT 00123", {"00051"}}, {"FAT 00205", {"00042"}}, {"NAC 00300", {"NA005"}}};
+    EXPECT_EQ(documentsOnDisk(), expected);
+    EXPECT_EQ(plat::ListFolder(fx.folder(), "*.txt").size(), 4); // 2 + 1 + 1 pages
+    const QMap<QString, QString> day = numbersInDayFile();
+    EXPECT_EQ(day["FAT 00123"], "00051");
+    EXPECT_EQ(day["NAC 00300"], "NA005");
+    const QByteArray report = fx.app.read("2024_fat/Report/20240115_00077_RepFat.txt");
+    EXPECT_TRUE(report.contains("numero Fatture emesse = 2\r\n"));
+    EXPECT_TRUE(report.contains("numero Note di credito = 1\r\n"));
+    EXPECT_EQ(Numbers().LastInvoiceNumber, 51);
+    EXPECT_EQ(Numbers().LastCreditNoteNumber, 5);
+}
+
+TEST_F(InvoiceBatch, AKillBetweenAnyTwoStepsLeavesOldOrNewPages) {
+    // The steps of a run, counted on a run that goes through.
+    earlierRun();
+    int steps = 0;
+    plat::AtomicBatch::SetStepHook([&](const QString&) { ++steps; });
+    newRun();
+    plat::AtomicBatch::SetStepHook({});
+    ASSERT_GT(steps, 6);
+
+    const QMap<QString, QStringList> oldNumbers = {
+        {"FAT 00123", {"00041"}}, {"FAT 00205", {"00042"}}, {"NAC 00300", {"NA001"}}};
+    const QMap<QString, QStringList> newNumbers = {
+        {"FAT 00123", {"00051"}}, {"FAT 00205", {"00042"}}, {"NAC 00300", {"NA005"}}};
+    for (int kill = 0; kill < steps; ++kill) {
+        SCOPED_TRACE(kill);
+        earlierRun();
+        int step = 0;
+        plat::AtomicBatch::SetStepHook([&](const QString&) {
+            if (step++ == kill) throw Killed{};
+        });
+        EXPECT_THROW(newRun(), Killed);
+        plat::AtomicBatch::SetStepHook({});
+
+        const QMap<QString, QStringList> disk = documentsOnDisk();
+        const QMap<QString, QString> day = numbersInDayFile();
+        for (auto it = oldNumbers.begin(); it != oldNumbers.end(); ++it) {
+            SCOPED_TRACE(it.key().toStdString());
+            // Old, new, or (before the old pages go) both: never none.
+            const QStringList there = disk.value(it.key());
+            ASSERT_FALSE(there.isEmpty());
+            for (const QString& n : there)
+                EXPECT_TRUE(n == it.value()[0] || n == newNumbers[it.key()][0]) << n.toStdString();
+            // The day file marks a number whose pages are there.
+            EXPECT_TRUE(there.contains(day.value(it.key()))) << day.value(it.key()).toStdString();
+        }
+        EXPECT_TRUE(plat::FileExists(fx.app.file("2024_fat/Report/20240115_00077_RepFat.txt")));
+    }
+}
+
+TEST_F(InvoiceBatch, PrintedDocumentsAreMarkedAndReportedWithoutPages) {
+    earlierRun();
+    BatchDocument printed = batchDocument(DocumentKind::Invoice, "00123", "00051", {1, 2}, 3, 9);
+    printed.printed = true;
+    BatchOptions options;
+    options.folder = fx.folder();
+    options.wholeRun = true;
+    options.writeReport = true;
+    options.listed = {CustomerDocumentKey(DocumentKind::Invoice, "00123")};
+    DocumentOutcomes outcomes;
+    const BatchResult done = WriteDocumentBatch({printed}, options, Data().DayBookTable, outcomes);
+    EXPECT_TRUE(done.problems.isEmpty());
+    EXPECT_EQ(done.invoices, 1);
+    // The printed invoice stands for the customer's earlier pages; the
+    // documents no longer listed go.
+    EXPECT_TRUE(plat::ListFolder(fx.folder(), "*.txt").isEmpty());
+    EXPECT_EQ(numbersInDayFile()["FAT 00123"], "00051");
+    const QByteArray report = fx.app.read("2024_fat/Report/20240115_00077_RepFat.txt");
+    EXPECT_TRUE(report.contains("numero Fatture emesse = 1\r\n"));
+    EXPECT_TRUE(report.contains("Fat n.00051 a: 00123 per euro      29,70\r\n"));
+}
+
+} // namespace

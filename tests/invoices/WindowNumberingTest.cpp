@@ -1,0 +1,215 @@
+// Both invoice windows number, correct and close the same way: the stored
+// last numbers only move forward, numbering at or below them asks first,
+// and Cancel or an empty answer changes nothing. Every case runs against
+// both windows.
+
+#include "core/Form.h"
+#include "core/LastNumbers.h"
+#include "InvoiceFixture.h"
+#include "invoices/ZFatture.h"
+#include "invoices/ZFattureQUBEX.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/PrinterRecording.h"
+#include "platform/Printers.h"
+#include "platform/TextFile.h"
+#include "store/DayBook.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using plat::DialogScript;
+
+// One window as these tests drive it.
+struct WindowUnderTest {
+    const char* name;
+    std::function<bool()> open;
+    std::function<void()> numberInvoices;
+    std::function<void()> numberCreditNotes;
+    std::function<void()> close;
+    std::function<TextTable&()> invoices;
+    std::function<TextTable&()> creditNotes;
+    // The correction of the selected invoice (row from 0) with the typed
+    // number.
+    std::function<void(int, const QString&)> correctInvoice;
+    std::function<void()> unload;
+};
+
+template <class W> WindowUnderTest windowOf(const char* name) {
+    return {
+        name,
+        [] { return TheForm<W>().Form_Load(); },
+        [] { TheForm<W>().MenuNumAuto_Click(); },
+        [] { TheForm<W>().MenuAutoNA_Click(); },
+        [] { TheForm<W>().Form_Unload(); },
+        []() -> TextTable& { return TheForm<W>().InvoiceEntries; },
+        []() -> TextTable& { return TheForm<W>().CreditNoteEntries; },
+        [](int row, const QString& number) {
+            W& w = TheForm<W>();
+            w.ShowInvoiceMode();
+            w.MList2->setCurrentRow(row);
+            w.Text1[2]->setText(w.InvoiceEntries(EntryField::Reference, row + 1));
+            w.Text1[3]->setText(number);
+            w.ModificaFAT_Click();
+        },
+        [] { UnloadForm<W>(); },
+    };
+}
+
+const WindowUnderTest kWindows[] = {windowOf<ZFatture>("invoice window"),
+                                    windowOf<ZFattureQUBEX>("operator window")};
+
+QStringList numbers(const TextTable& entries) {
+    QStringList out;
+    for (int r = 1; r <= EntryCount(entries); ++r)
+        out << entries(EntryField::Number, r);
+    return out;
+}
+
+const QString kClosing = QStringLiteral(
+    "Per salvare i numeri di fattura \r\nsalvare i dati prima di chiudere il programma.");
+
+class WindowNumbering : public ::testing::Test {
+protected:
+    InvoiceDay fx;
+    plat::RecordingPrinterDevice* rec = &plat::UseRecordingPrinter();
+
+    void SetUp() override { freshDay(); }
+    void TearDown() override {
+        for (const WindowUnderTest& w : kWindows)
+            w.unload();
+    }
+    static void freshDay() {
+        Data().DayBookTable = DayBookOf({
+            {"0001", "Zeta Pesca", "00300", "Orata", "37.2", "2", "10", "10", "1", "L1", "D3"},
+            {"0002", "Bar Marino", "00123", "Spigola", "37.2", "1", "12", "10", "2", "L2", "D1"},
+            {"0003", "Trattoria Lido", "00205", "Gamberi", "37.1", "1", "30", "22", "1", "L3",
+             "D2"},
+            {"0004", "Bar Marino", "00123", "Spigola", "37.2", "1", "-12", "10", "1", "L2"},
+            {"0005", "Nuovo Mare", "00300", "Seppia", "37.2", "1", "-4", "10", "1", "L5"},
+        });
+        DayBookRowCount() = 5;
+        Numbers() = LastNumbers{0, 0, 7, 40};
+    }
+    // A fresh day with the window open on it.
+    static void start(const WindowUnderTest& w) {
+        DialogScript::clear();
+        freshDay();
+        ASSERT_TRUE(w.open());
+    }
+    static void closeWith(const WindowUnderTest& w) {
+        DialogScript::answer(plat::vbOK);
+        w.close();
+        EXPECT_TRUE(DialogScript::messages().contains(kClosing));
+        w.unload();
+    }
+};
+
+TEST_F(WindowNumbering, NumberingOnlyGoesForwardUnlessTheUserConfirms) {
+    struct Case {
+        const char* what;
+        bool invoices;
+        const char* answer;
+        int confirm; // answer to the question about numbers already issued; 0: none asked
+        QStringList listed;
+        qint32 storedAfterClose;
+    };
+    // Stored last numbers: invoices 40, credit notes 7.
+    const Case cases[] = {
+        {"invoices from the proposed number", true, "41", 0, {"00041", "00042", "00043"}, 43},
+        {"invoices, Cancel", true, "", 0, {"", "", ""}, 40},
+        {"invoices, blank answer", true, "  ", 0, {"", "", ""}, 40},
+        {"invoices below the last, refused", true, "39", plat::vbCancel, {"", "", ""}, 40},
+        {"invoices below the last, confirmed",
+         true,
+         "38",
+         plat::vbOK,
+         {"00038", "00039", "00040"},
+         40},
+        {"credit notes from the proposed number", false, "8", 0, {"NA008", "NA009"}, 9},
+        {"credit notes, Cancel", false, "", 0, {"", ""}, 7},
+        {"credit notes, blank answer", false, " ", 0, {"", ""}, 7},
+        {"credit notes below the last, refused", false, "6", plat::vbCancel, {"", ""}, 7},
+        {"credit notes below the last, confirmed", false, "2", plat::vbOK, {"NA002", "NA003"}, 7},
+    };
+    for (const WindowUnderTest& w : kWindows) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(w.name) + ": " + c.what);
+            start(w);
+            DialogScript::input(QString::fromUtf8(c.answer));
+            if (c.confirm) DialogScript::answer(c.confirm);
+            (c.invoices ? w.numberInvoices : w.numberCreditNotes)();
+            EXPECT_EQ(DialogScript::log().first().defaultText, c.invoices ? "41" : "8");
+            EXPECT_EQ(numbers(c.invoices ? w.invoices() : w.creditNotes()), c.listed);
+            // Numbering moves no stored number and touches no other list.
+            EXPECT_EQ(Numbers().LastInvoiceNumber, 40);
+            EXPECT_EQ(Numbers().LastCreditNoteNumber, 7);
+            EXPECT_EQ(numbers(c.invoices ? w.creditNotes() : w.invoices()),
+                      c.invoices ? QStringList({"", ""}) : QStringList({"", "", ""}));
+            closeWith(w);
+            EXPECT_EQ(c.invoices ? Numbers().LastInvoiceNumber : Numbers().LastCreditNoteNumber,
+                      c.storedAfterClose);
+            EXPECT_EQ(DialogScript::pending(), 0);
+        }
+    }
+}
+
+TEST_F(WindowNumbering, ClosingAnOldDayNeverRewindsTheLastNumbers) {
+    for (const WindowUnderTest& w : kWindows) {
+        SCOPED_TRACE(w.name);
+        freshDay();
+        // A day invoiced weeks ago, reopened after later invoices.
+        for (int r : {1, 5})
+            Data().DayBookTable(DayField::InvoiceNumber, r) = r == 1 ? "00012" : "NA002";
+        Data().DayBookTable(DayField::InvoiceNumber, 2) = "00010";
+        Data().DayBookTable(DayField::InvoiceNumber, 3) = "00011";
+        Data().DayBookTable(DayField::InvoiceNumber, 4) = "NA001";
+        ASSERT_TRUE(w.open());
+        closeWith(w);
+        EXPECT_EQ(Numbers().LastInvoiceNumber, 40);
+        EXPECT_EQ(Numbers().LastCreditNoteNumber, 7);
+        EXPECT_EQ(Data().DayBookTable(DayField::InvoiceNumber, 1), "00012");
+    }
+}
+
+TEST_F(WindowNumbering, ACorrectionBelowTheLastNumberAsksAndADuplicateIsRefused) {
+    struct Case {
+        const char* what;
+        const char* typed;
+        int confirm;      // 0: no question expected
+        const char* kept; // the first invoice's number afterwards
+    };
+    const Case cases[] = {
+        {"a new number above the last", "45", 0, "00045"},
+        {"below the last, refused", "12", plat::vbCancel, "00041"},
+        {"below the last, confirmed", "12", plat::vbOK, "00012"},
+        {"another invoice's number", "42", 0, "00041"},
+    };
+    for (const WindowUnderTest& w : kWindows) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(w.name) + ": " + c.what);
+            start(w);
+            DialogScript::input("41");
+            w.numberInvoices();
+            if (c.confirm) DialogScript::answer(c.confirm);
+            const bool duplicate = QString::fromUtf8(c.typed) == "42";
+            if (duplicate) DialogScript::answer(plat::vbOK);
+            w.correctInvoice(0, QString::fromUtf8(c.typed));
+            EXPECT_EQ(w.invoices()(EntryField::Number, 1), c.kept);
+            if (duplicate) {
+                EXPECT_TRUE(DialogScript::messages().last().startsWith(
+                    "Il numero 00042 è già della fattura del cliente"));
+            }
+            EXPECT_EQ(DialogScript::pending(), 0);
+            closeWith(w);
+        }
+    }
+}
+
+} // namespace
