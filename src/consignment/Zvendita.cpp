@@ -10,6 +10,7 @@
 #include "core/frmStampaRARA.h"
 #include "core/Globals.h"
 #include "core/LastNumbers.h"
+#include "core/Numbering.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "core/WindowHelpers.h"
@@ -283,11 +284,41 @@ void Zvendita::BuildSaleAccountList() {
         TextTable& list = ConsignmentAccountList;
         for (int i = 1; i <= list.rowCount(); ++i) {
             if (!IsUnnumbered(list(AccountColumn::Number, i))) continue;
-            Numbers().LastConsignmentNumber += 1;
-            const QString number = QString::number(Numbers().LastConsignmentNumber);
+            // The next number no account of the day carries already (one
+            // may have been typed by hand).
+            qint32 next = LastNumberOf(NumberCounter::Consignment) + 1;
+            while (accountWithNumber(QString::number(next), i) > 0)
+                ++next;
+            const QString number = QString::number(next);
+            const QString supplier = list(AccountColumn::Supplier, i);
+            TextTable& book = Data().DayBookTable;
+            QList<std::pair<QString, QString>> before;
+            for (int r = 1; r <= book.rowCount(); ++r)
+                before.append({book(DayField::AccountNumber, r), book(DayField::AccountDate, r)});
+            const QString oldNumber = list(AccountColumn::Number, i);
+            const QString oldDate = list(AccountColumn::Date, i);
             list(AccountColumn::Number, i) = number;
             list(AccountColumn::Date, i) = Day().DayDateText;
-            AssignAccountNumber(list(AccountColumn::Supplier, i), number, Day().DayDateText);
+            if (!AssignAccountNumber(supplier, number, Day().DayDateText)) {
+                // The day file holds no such number: it is not given, and no
+                // other account is numbered until the day can be saved.
+                for (int r = 1; r <= book.rowCount() && r <= before.size(); ++r) {
+                    book(DayField::AccountNumber, r) = before[r - 1].first;
+                    book(DayField::AccountDate, r) = before[r - 1].second;
+                }
+                list(AccountColumn::Number, i) = oldNumber;
+                list(AccountColumn::Date, i) = oldDate;
+                plat::MsgBox(QStringLiteral("Il file del giorno non è stato salvato: la "
+                                            "numerazione automatica dei conti vendita è "
+                                            "interrotta e nessun numero è stato dato a ") +
+                                 supplier + QStringLiteral("."),
+                             plat::vbExclamation);
+                break;
+            }
+            RecordIssuedNumber(NumberCounter::Consignment, next);
+            setCaption(QStringLiteral("Conti Vendita del ") + Day().DayDateText +
+                       QStringLiteral(" Ultimo ncv=") +
+                       QString::number(Numbers().LastConsignmentNumber));
         }
     }
     SortAccountListByNumber();
@@ -305,12 +336,28 @@ void Zvendita::FillAccountList() {
     MList2->clear();
     plat::DoEvents();
     QStringList lines;
-    for (int i = 1; i <= ConsignmentAccountList.rowCount(); ++i)
-        lines.append(FormatAccountListLine(ConsignmentAccountList, i));
+    for (int i = 1; i <= ConsignmentAccountList.rowCount(); ++i) {
+        QString line = FormatAccountListLine(ConsignmentAccountList, i);
+        const int other = accountWithNumber(ConsignmentAccountList(AccountColumn::Number, i), i);
+        if (other > 0)
+            line += QStringLiteral("  <<< stesso numero di ") +
+                    plat::Trim(ConsignmentAccountList(AccountColumn::Supplier, other));
+        lines.append(line);
+    }
     MList2->addItems(lines);
     MList2->update();
     filling_ = false;
     selectPosition(SelectedAccountIndex);
+}
+
+int Zvendita::accountWithNumber(const QString& number, int except) const {
+    if (IsUnnumbered(number)) return 0;
+    const qint16 value = AccountNumberValue(number);
+    for (int r = 1; r <= ConsignmentAccountList.rowCount(); ++r)
+        if (r != except &&
+            AccountNumberValue(ConsignmentAccountList(AccountColumn::Number, r)) == value)
+            return r;
+    return 0;
 }
 
 void Zvendita::MList2_Click() {
@@ -353,18 +400,15 @@ bool Zvendita::AssignAccountNumber(const QString& supplier, const QString& numbe
         LoadDayBook();
     else
         Data().DayBookChanged = true;
-    SaveLastNumbers();
-    setCaption(QStringLiteral("Conti Vendita del ") + Day().DayDateText +
-               QStringLiteral(" Ultimo ncv=") + QString::number(Numbers().LastConsignmentNumber));
     return saved;
 }
 
-void Zvendita::SaveAccountNumbering() {
+bool Zvendita::SaveAccountNumbering() {
     SetFormBusy(this, false);
     if (ask(QStringLiteral("ok per salvare i numeri di conto vendita...."),
             plat::vbOKCancel + plat::vbInformation) != plat::vbOK) {
         SetFormBusy(this, true);
-        return;
+        return false;
     }
     if (Day().DayKey != Vals().Today.toString(QStringLiteral("yyyyMMdd"))) {
         const QString text =
@@ -377,7 +421,7 @@ void Zvendita::SaveAccountNumbering() {
             QStringLiteral("tanto se sbagli la puoi rifare....") + nl();
         if (ask(text, plat::vbOKCancel + plat::vbExclamation) != plat::vbOK) {
             SetFormBusy(this, true);
-            return;
+            return false;
         }
     }
     Text1[4]->setEnabled(false);
@@ -395,7 +439,11 @@ void Zvendita::SaveAccountNumbering() {
                            ConsignmentAccountList(AccountColumn::Supplier, i + 1), values);
     }
     FillAccountList();
+    Data().DayBookChanged = true;
+    // The numbers are kept only once the day file holds them.
+    const bool saved = SaveDayBook();
     FillDayBookWindow();
+    if (!saved) Data().DayBookChanged = true;
     Text1[2]->setEnabled(false);
     Text1[4]->setEnabled(true);
     Text1[5]->setEnabled(true);
@@ -404,7 +452,8 @@ void Zvendita::SaveAccountNumbering() {
     if (n > 0) selectPosition(n - 1);
     SetFormBusy(this, true);
     selectPosition(0);
-    plat::MsgBox(QStringLiteral("fatto..."), plat::vbInformation);
+    if (saved) plat::MsgBox(QStringLiteral("fatto..."), plat::vbInformation);
+    return saved;
 }
 
 void Zvendita::StoreLastAccountNumber() {
@@ -412,9 +461,8 @@ void Zvendita::StoreLastAccountNumber() {
     for (int i = 0; i < MList2->count(); ++i)
         lines.append(MList2->item(i)->text());
     const std::optional<qint16> last = LastAccountNumberToStore(lines);
-    if (!last) return;
-    Numbers().LastConsignmentNumber = *last;
-    SaveLastNumbers();
+    // Reprinting an old day's accounts never takes the counter back.
+    if (last) RecordIssuedNumber(NumberCounter::Consignment, *last);
 }
 
 bool Zvendita::ConfirmSupplierChange(const QString& newSupplier, const QString& oldSupplier) {
@@ -517,10 +565,23 @@ bool Zvendita::PrintSaleAccount() {
             return finish(true);
         }
     }
-    SetFormBusy(this, false);
-    bool done = true;
     const int r = selectedPosition() + 1;
     const QString supplier = plat::Trim(ConsignmentAccountList(AccountColumn::Supplier, r));
+    const QString number = plat::Trim(ConsignmentAccountList(AccountColumn::Number, r));
+    if (const int other = accountWithNumber(number, r); other > 0) {
+        // Two accounts of a day under one number would share a summary file.
+        plat::MsgBox(QStringLiteral("Il numero di conto vendita ") + number +
+                         QStringLiteral(" è dato a due fornitori: ") + supplier +
+                         QStringLiteral(" e ") +
+                         plat::Trim(ConsignmentAccountList(AccountColumn::Supplier, other)) +
+                         QStringLiteral(".") + nl() +
+                         QStringLiteral("Il conto vendita non è stato stampato: correggere la "
+                                        "numerazione."),
+                     plat::vbExclamation);
+        return finish(false);
+    }
+    SetFormBusy(this, false);
+    bool done = true;
     if (!lookUpSupplier(supplier, true)) {
         SetFormBusy(this, true);
         return finish(true);
@@ -594,6 +655,7 @@ void Zvendita::Command1_Click() {
     Settings().ConsignmentCity = plat::Trim(Text1[6]->text());
 
     bool allDone = true;
+    bool cancelled = false;
     if (Check1->isChecked()) {
         const QString text =
             (Check3->isChecked()
@@ -608,6 +670,8 @@ void Zvendita::Command1_Click() {
                 allDone = PrintSaleAccount() && allDone;
             }
             rowIndex_ = nullptr;
+        } else {
+            cancelled = true;
         }
     } else if (MList2->count() > 0) {
         const int position = selectedPosition();
@@ -619,6 +683,8 @@ void Zvendita::Command1_Click() {
             Command3_Click();
             selectPosition(SelectedAccountIndex);
             allDone = PrintSaleAccount();
+        } else {
+            cancelled = true;
         }
     }
     StoreLastAccountNumber();
@@ -626,9 +692,9 @@ void Zvendita::Command1_Click() {
     Check2->setVisible(true);
     SetFormBusy(this, true);
     printing_ = false;
-    // An account left undone has had its own message; "fatto..." would
-    // tell the user otherwise.
-    if (allDone) plat::MsgBox(QStringLiteral("fatto..."), plat::vbOKOnly);
+    // An account left undone has had its own message, and a cancelled
+    // command did nothing: "fatto..." would tell the user otherwise.
+    if (allDone && !cancelled) plat::MsgBox(QStringLiteral("fatto..."), plat::vbOKOnly);
 }
 
 void Zvendita::Command2_Click() {
@@ -723,17 +789,19 @@ void Zvendita::MenuPP_Click() {
     if (ask(QStringLiteral("OK per rinumerare i conti vendita..."),
             plat::vbOKCancel + plat::vbInformation) != plat::vbOK)
         return;
-    const QString answer =
-        plat::InputBox(QStringLiteral("primo numero"), QStringLiteral("Rinumera Conti Vendita"),
-                       QString::number(Numbers().LastConsignmentNumber));
-    const double first = plat::RoundHalfEven(plat::Val(answer));
-    if (first == 0 || first > 32000) return;
+    NumberRequest request;
+    request.counter = NumberCounter::Consignment;
+    request.count = ConsignmentAccountList.rowCount();
+    request.prompt = QStringLiteral("primo numero");
+    request.title = QStringLiteral("Rinumera Conti Vendita");
+    request.highest = 32000;
+    const std::optional<qint32> first = AskFirstNumber(request);
+    if (!first) return;
     SetFormBusy(this, false);
     for (int r = 1; r <= ConsignmentAccountList.rowCount(); ++r)
-        ConsignmentAccountList(AccountColumn::Number, r) = QString::number(qint64(first) + r - 1);
+        ConsignmentAccountList(AccountColumn::Number, r) = QString::number(qint64(*first) + r - 1);
     FillAccountList();
-    SaveAccountNumbering();
-    StoreLastAccountNumber();
+    if (SaveAccountNumbering()) StoreLastAccountNumber();
     SetFormBusy(this, true);
 }
 

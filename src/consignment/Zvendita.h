@@ -69,7 +69,11 @@ public:
     // False when the day file could not be written (the numbers stay in the
     // day book in memory).
     bool AssignAccountNumber(const QString& supplier, const QString& number, const QString& date);
-    void SaveAccountNumbering();
+    // Writes the list's numbering into the day book and saves the day file;
+    // false when the user cancelled or the save failed.
+    bool SaveAccountNumbering();
+    // Raises the stored last account number to the list's last one (never
+    // lowers it).
     void StoreLastAccountNumber();
     // True when the user confirmed the change of the selected account's
     // supplier and its rows were moved over to the new one.
@@ -122,6 +126,9 @@ private:
     void selectPosition(int position);
     void setCaption(const QString& text);
     bool lookUpSupplier(const QString& supplier, bool report);
+    // The list row other than `except` whose account carries the same number
+    // (by value); 0 when none does or the number is unnumbered.
+    int accountWithNumber(const QString& number, int except) const;
     void readFlags();
 
     // While a print command runs over every account: the day book's rows by

@@ -3,6 +3,7 @@
 #include "core/Files.h"
 #include "core/Globals.h"
 #include "core/Numbering.h"
+#include "core/Settings.h"
 #include "platform/AtomicBatch.h"
 #include "store/DayBook.h"
 
@@ -20,6 +21,38 @@ NumberCounter counterFor(DocumentKind kind) {
 }
 
 } // namespace
+
+bool AssembleDocument(const TextTable& dayBook, const TextTable& entries, int row,
+                      DocumentKind kind, const DocumentRowIndex* index, BatchDocument* doc,
+                      QString* problem) {
+    const bool invoice = kind == DocumentKind::Invoice;
+    doc->kind = kind;
+    doc->code = entries(EntryField::Code, row).trimmed();
+    doc->number = entries(EntryField::Number, row).trimmed();
+    doc->dayRows.clear();
+    if (invoice ? doc->number.isEmpty() : doc->number.size() < 3) {
+        *problem = invoice ? QStringLiteral("Mancano numeri di fattura...del cliente ") + doc->code
+                           : QStringLiteral("Manca il numero di nota di accredito a ") + doc->code +
+                                 QStringLiteral("...");
+        return false;
+    }
+    if (!FindDocumentCustomer(Data().Customers, doc->code)) {
+        *problem =
+            QStringLiteral("Il cliente ") + doc->code + QStringLiteral(" non è stato trovato...");
+        return false;
+    }
+    const VatRates rates = ConfiguredVatRates();
+    TextTable rows;
+    if (!CollectDocumentRows(dayBook, doc->code, kind, rates, &rows, &doc->dayRows, problem, index))
+        return false;
+    if (rows.rowCount() == 0) return true;
+    GroupDocumentRows(rows, Settings().ExtendedInvoices != 0);
+    doc->data = BuildDocumentTotals(rows, Day().DayDateText, doc->number,
+                                    entries(EntryField::Reference, row), rates);
+    if (!invoice) doc->data.CreditNoteNumberText = doc->number;
+    doc->context = CurrentTextPageContext();
+    return true;
+}
 
 BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOptions& options,
                                TextTable& dayBook, DocumentOutcomes& outcomes) {

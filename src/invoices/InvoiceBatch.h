@@ -41,6 +41,16 @@ struct BatchDocument {
     bool printed = false;
 };
 
+// Assembles the document of entry `row` (from 1) of `entries`: the customer
+// looked up (Current() and the page context), its rows of that kind
+// collected, merged and totalled, numbered with the entry's number. False,
+// with *problem, when the entry has no number (a credit note "NA" and
+// digits), the customer is not in the registry or a row cannot be used;
+// true with no rows when the customer has none of that kind.
+bool AssembleDocument(const TextTable& dayBook, const TextTable& entries, int row,
+                      DocumentKind kind, const DocumentRowIndex* index, BatchDocument* doc,
+                      QString* problem);
+
 struct BatchOptions {
     QString folder;           // the day's invoice folder
     bool wholeRun = false;    // remove the pages of documents no longer listed

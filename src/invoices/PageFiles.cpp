@@ -352,14 +352,17 @@ bool QueueDocumentPages(plat::AtomicBatch& batch, const QString& documentName, D
     const int group = batch.newGroup();
     // The first page goes in place last: a document is listed by its first
     // page, so until every page is there a new document is not seen at all.
-    for (int p = 2; p <= pages; ++p) {
+    QStringList firstPage;
+    for (int p = 1; p <= pages; ++p) {
         ShowPageProgress(context.CustCode, p, pages);
+        if (p == 1) {
+            firstPage = DocumentPageLines(data, kind, context, 1);
+            continue;
+        }
         files->append(batch.addLines(PageFilePath(documentName, pages, p),
                                      DocumentPageLines(data, kind, context, p), group));
     }
-    ShowPageProgress(context.CustCode, 1, pages);
-    files->append(batch.addLines(PageFilePath(documentName, pages, 1),
-                                 DocumentPageLines(data, kind, context, 1), group));
+    files->append(batch.addLines(PageFilePath(documentName, pages, 1), firstPage, group));
     return true;
 }
 

@@ -809,7 +809,7 @@ void ZFatture::printSelected(DocumentKind kind) {
     if (plat::MsgBox(text, plat::vbOKCancel + plat::vbInformation) != plat::vbOK) return;
     runProblems_.clear();
     if (invoice)
-        PrintInvoiceEntry(list->currentRow() + 1);
+        PrintEntry(DocumentKind::Invoice, list->currentRow() + 1);
     else
         PrintSelectedCreditNote();
     SetFormBusy(this, true);
@@ -818,16 +818,10 @@ void ZFatture::printSelected(DocumentKind kind) {
                  plat::vbInformation);
 }
 
-bool ZFatture::produceDocument(DocumentKind kind, const QString& code, const QString& number,
-                               const QList<int>& dayRows) {
-    const bool invoice = kind == DocumentKind::Invoice;
+bool ZFatture::produceDocument(BatchDocument doc) {
+    const bool invoice = doc.kind == DocumentKind::Invoice;
     const bool graphic = invoice ? (anyCustomLayout() || Completa->isChecked()) : anyCustomLayout();
-    BatchDocument doc;
-    doc.kind = kind;
-    doc.code = code;
-    doc.number = number;
-    doc.dayRows = dayRows;
-    doc.data = PrintData;
+    PrintData = doc.data;
     if (graphic) {
         const GraphicLayout layout =
             invoice
@@ -835,15 +829,14 @@ bool ZFatture::produceDocument(DocumentKind kind, const QString& code, const QSt
                 : CreditNoteLayoutForAgent(Firm().AgentCode,
                                            InvoiceFlags().CompleteInvoiceLayout != 0);
         for (int c = 0; c < copies(); ++c)
-            if (!PrintGraphicDocument(layout, PrintData, kind)) {
+            if (!PrintGraphicDocument(layout, doc.data, doc.kind)) {
                 // A failed print marks nothing: the rows keep what they had.
-                problem(QStringLiteral("Stampa non riuscita del documento del cliente ") + code);
-                outcomes_.notProduced(kind, code);
+                problem(QStringLiteral("Stampa non riuscita del documento del cliente ") +
+                        doc.code);
+                outcomes_.notProduced(doc.kind, doc.code);
                 return false;
             }
         doc.printed = true;
-    } else {
-        doc.context = CurrentTextPageContext();
     }
     if (batchDocs_) {
         // The batch writes and marks every document together once all are
@@ -868,62 +861,17 @@ bool ZFatture::produceDocument(DocumentKind kind, const QString& code, const QSt
     return true;
 }
 
-bool ZFatture::PrintInvoiceEntry(int position) {
-    DocumentRows = TextTable(DayField::Count, 1);
-    const QString number = InvoiceEntries(EntryField::Number, position).trimmed();
-    const QString code = InvoiceEntries(EntryField::Code, position).trimmed();
-    if (number.isEmpty()) {
-        problem(QStringLiteral("Mancano numeri di fattura...del cliente ") + code);
-        outcomes_.notProduced(DocumentKind::Invoice, code);
-        return false;
-    }
-    if (!FindDocumentCustomer(Data().Customers, code)) {
-        problem(QStringLiteral("Il cliente ") + code + QStringLiteral(" non è stato trovato..."));
-        outcomes_.notProduced(DocumentKind::Invoice, code);
-        return false;
-    }
-    QList<int> dayRows;
+bool ZFatture::PrintEntry(DocumentKind kind, int position) {
+    const TextTable& entries = kind == DocumentKind::Invoice ? InvoiceEntries : CreditNoteEntries;
+    BatchDocument doc;
     QString why;
-    if (!CollectDocumentRows(Data().DayBookTable, code, DocumentKind::Invoice, ConfiguredVatRates(),
-                             &DocumentRows, &dayRows, &why, batchIndex_)) {
+    if (!AssembleDocument(Data().DayBookTable, entries, position, kind, batchIndex_, &doc, &why)) {
         problem(why);
-        outcomes_.notProduced(DocumentKind::Invoice, code);
+        outcomes_.notProduced(kind, entries(EntryField::Code, position));
         return false;
     }
-    if (DocumentRows.rowCount() == 0) return false;
-    GroupDocumentRows(DocumentRows, Settings().ExtendedInvoices != 0);
-    PrintData =
-        BuildDocumentTotals(DocumentRows, Day().DayDateText, number,
-                            InvoiceEntries(EntryField::Reference, position), ConfiguredVatRates());
-    return produceDocument(DocumentKind::Invoice, code, number, dayRows);
-}
-
-bool ZFatture::PrintCreditNoteEntry(int position, const QList<int>& dayRows) {
-    GroupDocumentRows(DocumentRows, Settings().ExtendedInvoices != 0);
-    PrintData = BuildDocumentTotals(DocumentRows, Day().DayDateText, CreditNoteNumberText,
-                                    CreditNoteEntries(EntryField::Reference, position),
-                                    ConfiguredVatRates());
-    PrintData.CreditNoteNumberText = CreditNoteNumberText;
-    return produceDocument(DocumentKind::CreditNote,
-                           CreditNoteEntries(EntryField::Code, position).trimmed(),
-                           CreditNoteNumberText, dayRows);
-}
-
-bool ZFatture::collectCreditNote(int position, QList<int>* dayRows) {
-    const QString code = CreditNoteEntries(EntryField::Code, position).trimmed();
-    if (!FindDocumentCustomer(Data().Customers, code)) {
-        problem(QStringLiteral("Il cliente ") + code + QStringLiteral(" non è stato trovato..."));
-        outcomes_.notProduced(DocumentKind::CreditNote, code);
-        return false;
-    }
-    QString why;
-    if (!CollectDocumentRows(Data().DayBookTable, code, DocumentKind::CreditNote,
-                             ConfiguredVatRates(), &DocumentRows, dayRows, &why, batchIndex_)) {
-        problem(why);
-        outcomes_.notProduced(DocumentKind::CreditNote, code);
-        return false;
-    }
-    return DocumentRows.rowCount() > 0;
+    if (doc.dayRows.isEmpty()) return false;
+    return produceDocument(doc);
 }
 
 void ZFatture::PrintSelectedCreditNote() {
@@ -931,21 +879,7 @@ void ZFatture::PrintSelectedCreditNote() {
     Paginax2->setChecked(false);
     const int p = ListNA->currentRow();
     if (p < 0) return;
-    const QString code = CreditNoteEntries(EntryField::Code, p + 1).trimmed();
-    CreditNoteNumberText = CreditNoteEntries(EntryField::Number, p + 1).trimmed();
-    if (CreditNoteNumberText.size() < 3) {
-        problem(QStringLiteral("Manca il numero di nota di accredito a ") + code +
-                QStringLiteral("..."));
-        outcomes_.notProduced(DocumentKind::CreditNote, code);
-        plat::SetBusyPointer(false);
-        return;
-    }
-    QList<int> dayRows;
-    if (!collectCreditNote(p + 1, &dayRows)) {
-        SetFormBusy(this, true);
-        return;
-    }
-    PrintCreditNoteEntry(p + 1, dayRows);
+    PrintEntry(DocumentKind::CreditNote, p + 1);
 }
 
 void ZFatture::PrintInvoiceList() {
@@ -956,7 +890,7 @@ void ZFatture::PrintInvoiceList() {
     }
     if (Tutte->isChecked())
         for (int i = 1; i <= n; ++i)
-            PrintInvoiceEntry(i);
+            PrintEntry(DocumentKind::Invoice, i);
 }
 
 void ZFatture::PrintCreditNoteList() {
@@ -969,13 +903,10 @@ void ZFatture::PrintCreditNoteList() {
         }
         const int n = EntryCount(CreditNoteEntries);
         for (int i = 1; i <= n; ++i) {
-            CreditNoteNumberText = CreditNoteEntries(EntryField::Number, i).trimmed();
             Text1[1]->setText(CreditNoteEntries(EntryField::Name, i));
             Text1[2]->clear();
-            Text1[3]->setText(CreditNoteNumberText);
-            QList<int> dayRows;
-            if (!collectCreditNote(i, &dayRows)) continue;
-            PrintCreditNoteEntry(i, dayRows);
+            Text1[3]->setText(CreditNoteEntries(EntryField::Number, i).trimmed());
+            PrintEntry(DocumentKind::CreditNote, i);
         }
     } else if (!Paginax2->isChecked()) {
         PrintSelectedCreditNote();

@@ -82,9 +82,7 @@ public:
     bool InvoiceMode = true;
     short ExcludedOnly = 0;
     short RestaurantsOnly = 0;
-    TextTable DocumentRows;
     DocumentPrintData PrintData;
-    QString CreditNoteNumberText;
 
     // ---- handlers (named after the events they stand for) ----------------------
     void MList2_Click();
@@ -124,10 +122,9 @@ public:
     void ShowCreditNoteMode();
     void Modifica_Vet_Tabella_Tutto(int field);
     QString PrinterOrientationPrompt(int wanted) const;
-    // Produces one invoice (entry from 1); true when it was printed or
-    // written, or gathered for the batch to write.
-    bool PrintInvoiceEntry(int position);
-    bool PrintCreditNoteEntry(int position, const QList<int>& dayRows);
+    // Produces the document of one entry (from 1) of that kind's list; true
+    // when it was printed or written, or gathered for the batch to write.
+    bool PrintEntry(DocumentKind kind, int position);
     void PrintSelectedCreditNote();
     void PrintInvoiceList();
     void PrintCreditNoteList();
@@ -150,15 +147,11 @@ private:
     void openInvoiceFolder();
     void setCaption(const QString& text);
     void problem(const QString& text);
-    // A document produced from PrintData: text pages (written, maybe
-    // printed) or graphic. Its rows take its number once its pages are on
-    // disk or its print went through; while the batch runs it is gathered
-    // for the batch to write.
-    bool produceDocument(DocumentKind kind, const QString& code, const QString& number,
-                         const QList<int>& dayRows);
-    // The customer and rows of credit-note entry `position` into
-    // DocumentRows; false (after a message) when there is nothing to print.
-    bool collectCreditNote(int position, QList<int>* dayRows);
+    // An assembled document produced: text pages (written, maybe printed)
+    // or graphic. Its rows take its number once its pages are on disk or its
+    // print went through; while the batch runs it is gathered for the batch
+    // to write.
+    bool produceDocument(BatchDocument doc);
     // The double click on a list and the correction buttons, for either list.
     void printSelected(DocumentKind kind);
     void correctEntry(DocumentKind kind);

@@ -104,22 +104,92 @@ TEST_F(ZvenditaTest, OpeningNumbersNewAccountsInBuildOrderAndSavesThem) {
     EXPECT_TRUE(DialogScript::messages().isEmpty());
 }
 
-TEST_F(ZvenditaTest, AFailedSaveWhileNumberingKeepsTheNumbersInMemory) {
+TEST_F(ZvenditaTest, AFailedSaveWhileNumberingGivesNoNumber) {
     day({SaleRow("ALFA", "Orata", "1", "10"), SaleRow("BETA", "Orata", "1", "10")});
     // The day file can no longer be written: a folder stands in its place.
     QFile::remove(Day().DayFilePath);
     QDir().mkpath(Day().DayFilePath);
-    DialogScript::answer(plat::vbOK);
-    DialogScript::answer(plat::vbOK);
+    DialogScript::answer(plat::vbOK); // the failed save
+    DialogScript::answer(plat::vbOK); // numbering stopped
     Zvendita& w = open();
-    EXPECT_EQ(DialogScript::messages().filter("durante il salvataggio").size(), 2);
-    QStringList numbers;
+    EXPECT_EQ(DialogScript::messages().filter("durante il salvataggio").size(), 1);
+    EXPECT_TRUE(DialogScript::messages().last().contains(
+        "la numerazione automatica dei conti vendita è interrotta e nessun numero è stato dato a "
+        "BETA"));
+    // Neither the day book nor the counter holds a number the day file lacks.
     for (int r = 1; r <= Data().DayBookTable.rowCount(); ++r)
-        numbers << Data().DayBookTable(DayField::AccountNumber, r);
-    numbers.sort();
-    EXPECT_EQ(numbers, QStringList({"41", "42"}));
-    EXPECT_TRUE(Data().DayBookChanged);
+        EXPECT_EQ(Data().DayBookTable(DayField::AccountNumber, r), "");
+    EXPECT_EQ(Numbers().LastConsignmentNumber, 40);
+    EXPECT_FALSE(app.exists("_2020_ncv.txt"));
     EXPECT_EQ(w.MList2->count(), 2);
+}
+
+TEST_F(ZvenditaTest, ReprintingAnOldDayNeverRewindsTheLastNumber) {
+    QStringList a = SaleRow("Pescheria Rossi", "Orata", "1", "10");
+    a[DayField::AccountNumber - 1] = "12";
+    QStringList b = SaleRow("Ittica Bianchi", "Orata", "1", "10");
+    b[DayField::AccountNumber - 1] = "13";
+    day({a, b});
+    Zvendita& w = open();
+    w.Check1->setChecked(true);
+    w.Check3->setChecked(true);
+    DialogScript::answer(plat::vbOK); // OK per salvare tutti
+    DialogScript::answer(plat::vbOK); // fatto...
+    w.Command1_Click();
+    EXPECT_EQ(DialogScript::messages().last(), "fatto...");
+    EXPECT_EQ(QDir(app.file("2024/CV_NO")).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(Numbers().LastConsignmentNumber, 40);
+    EXPECT_FALSE(app.exists("_2020_ncv.txt"));
+}
+
+TEST_F(ZvenditaTest, TwoAccountsUnderOneNumberAreShownAndRefusedBeforeAnyFile) {
+    Data().Suppliers.appendRow(
+        {"0003", "Mare Blu", "", "Via Riva 3", "60100 Ancona", "01122334455", "8", "MBL", ""});
+    QStringList a = SaleRow("Pescheria Rossi", "Orata", "1", "10");
+    a[DayField::AccountNumber - 1] = "41";
+    QStringList b = SaleRow("Ittica Bianchi", "Orata", "2", "10");
+    b[DayField::AccountNumber - 1] = "041";
+    QStringList c = SaleRow("Mare Blu", "Orata", "2", "10");
+    c[DayField::AccountNumber - 1] = "42";
+    day({a, b, c});
+    Zvendita& w = open();
+    const QStringList lines = listLines(w);
+    EXPECT_TRUE(lines[0].endsWith("<<< stesso numero di Ittica Bianchi")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith("<<< stesso numero di Pescheria Rossi"))
+        << lines[1].toStdString();
+    EXPECT_FALSE(lines[2].contains("<<<"));
+    w.Check1->setChecked(true);
+    w.Check3->setChecked(true);
+    DialogScript::answer(plat::vbOK); // OK per salvare tutti
+    DialogScript::answer(plat::vbOK); // the first of the two refused
+    DialogScript::answer(plat::vbOK); // the second refused
+    w.Command1_Click();
+    const QStringList m = DialogScript::messages();
+    ASSERT_EQ(m.size(), 3) << m.join("|").toStdString();
+    EXPECT_TRUE(m[1].startsWith("Il numero di conto vendita 41 è dato a due fornitori: "
+                                "Pescheria Rossi e Ittica Bianchi."))
+        << m[1].toStdString();
+    EXPECT_TRUE(m[2].startsWith("Il numero di conto vendita 041 è dato a due fornitori: "
+                                "Ittica Bianchi e Pescheria Rossi."))
+        << m[2].toStdString();
+    // Only Mare Blu's summary was written; no "fatto...".
+    EXPECT_EQ(QDir(app.file("2024/CV_NO")).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(ZvenditaTest, ACancelledPrintQuestionIsNotFollowedByFatto) {
+    day({SaleRow("Pescheria Rossi", "Orata", "1", "10")});
+    Zvendita& w = open();
+    // Printing every account, cancelled.
+    w.Check1->setChecked(true);
+    DialogScript::answer(plat::vbCancel);
+    w.Command1_Click();
+    // Changed boxes, their update cancelled.
+    w.Check1->setChecked(false);
+    w.Text1[3]->setText("changed");
+    DialogScript::answer(plat::vbCancel);
+    w.Command1_Click();
+    EXPECT_FALSE(DialogScript::messages().contains("fatto..."));
+    EXPECT_TRUE(rec->documents().isEmpty());
 }
 
 TEST_F(ZvenditaTest, PrintAllWithCheckOnlyWritesEverySummaryAndPrintsNothing) {
@@ -249,6 +319,14 @@ TEST_F(ZvenditaTest, RenumberWritesConsecutiveNumbersAndStoresTheLast) {
         EXPECT_EQ(w.ConsignmentAccountList(AccountColumn::Number, 1), QStringLiteral("41"))
             << answer.toStdString();
     }
+    // A usable answer that is no number, or a run past 32000, is said;
+    // Cancel is not.
+    const QStringList said = DialogScript::messages();
+    EXPECT_EQ(said.filter("Numero non valido: 0").size(), 1);
+    EXPECT_EQ(said.filter("Numero non valido: parola").size(), 1);
+    EXPECT_FALSE(said.filter("oltre il massimo 32000").isEmpty());
+    // The proposal is the next number, never the last one given.
+    EXPECT_EQ(DialogScript::log()[1].defaultText, "44");
     DialogScript::answer(plat::vbOK);
     DialogScript::input("100");
     DialogScript::answer(plat::vbOK); // ok per salvare i numeri...
@@ -285,9 +363,12 @@ TEST_F(ZvenditaTest, ClearedNumberingNeverResetsTheLastNumber) {
 }
 
 TEST_F(ZvenditaTest, SupplierChangeMovesOnlyTheOldSuppliersRows) {
+    // The same number typed by hand for two suppliers.
+    QStringList one = SaleRow("ALFA", "Orata", "1", "10");
+    one[DayField::AccountNumber - 1] = "41";
     QStringList other = SaleRow("BETA", "Sarda", "1", "10");
-    other[DayField::AccountNumber - 1] = "41"; // the same number by mistake
-    day({SaleRow("ALFA", "Orata", "1", "10"), other});
+    other[DayField::AccountNumber - 1] = "41";
+    day({one, other});
     Zvendita& w = open();
     ASSERT_EQ(w.Text1[2]->text(), QStringLiteral("BETA"));
     w.MList2->setCurrentRow(1);

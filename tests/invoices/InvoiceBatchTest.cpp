@@ -215,4 +215,59 @@ TEST_F(InvoiceBatch, PrintedDocumentsAreMarkedAndReportedWithoutPages) {
     EXPECT_TRUE(report.contains("Fat n.00051 a: 00123 per euro      29,70\r\n"));
 }
 
+TEST_F(InvoiceBatch, AssemblingAnEntry) {
+    Data().DayBookTable = DayBookOf({
+        {"0001", "Bar Marino", "00123", "Orata", "", "2", "8"},
+        {"0002", "Marino Bar", " 00123", "Spigola", "", "1", "-5"},
+        {"0003", "Trattoria Lido", "00205", "Orata", "", "kg?", "8"},
+    });
+    struct Case {
+        const char* what;
+        DocumentKind kind;
+        const char* code;
+        const char* number;
+        bool ok;
+        int rows;
+        const char* problem; // start of *problem when not ok
+    };
+    const Case cases[] = {
+        {"an invoice", DocumentKind::Invoice, "00123", "00041", true, 1, ""},
+        {"a credit note under another spelling of the code", DocumentKind::CreditNote, "00123 ",
+         "NA007", true, 1, ""},
+        {"no rows of that kind", DocumentKind::CreditNote, "00205", "NA008", true, 0, ""},
+        {"an invoice without number", DocumentKind::Invoice, "00123", " ", false, 0,
+         "Mancano numeri di fattura...del cliente 00123"},
+        {"a credit note without number", DocumentKind::CreditNote, "00123", "NA", false, 0,
+         "Manca il numero di nota di accredito a 00123..."},
+        {"an unknown customer", DocumentKind::Invoice, "00999", "00042", false, 0,
+         "Il cliente 00999 non è stato trovato..."},
+        {"a row that cannot be used", DocumentKind::Invoice, "00205", "00042", false, 0,
+         "Peso \"kg?\" non numerico alla riga 0003 del cliente 00205"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextTable entries = EmptyEntries();
+        entries(EntryField::Code, 1) = c.code;
+        entries(EntryField::Number, 1) = c.number;
+        entries(EntryField::Reference, 1) = "D1";
+        BatchDocument doc;
+        QString problem;
+        EXPECT_EQ(
+            AssembleDocument(Data().DayBookTable, entries, 1, c.kind, nullptr, &doc, &problem),
+            c.ok);
+        if (c.ok)
+            EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+        else
+            EXPECT_TRUE(problem.startsWith(QString::fromUtf8(c.problem))) << problem.toStdString();
+        EXPECT_EQ(doc.dayRows.size(), c.rows);
+        if (c.ok && c.rows > 0) {
+            EXPECT_EQ(doc.code, "00123");
+            EXPECT_EQ(doc.context.CustName, "Bar Marino");
+            EXPECT_EQ(c.kind == DocumentKind::Invoice ? doc.data.NumberText
+                                                      : doc.data.CreditNoteNumberText,
+                      c.number);
+        }
+    }
+}
+
 } // namespace

@@ -212,4 +212,19 @@ TEST_F(WindowNumbering, ACorrectionBelowTheLastNumberAsksAndADuplicateIsRefused)
     }
 }
 
+TEST_F(WindowNumbering, OpeningKeepsTheMarketExportAndSaysItIsOutOfDate) {
+    const QString exportFile = fx.app.file("xBanca/20240115.txt");
+    fx.app.write("xBanca/20240115.txt", "export of the day");
+    for (const WindowUnderTest& w : kWindows) {
+        SCOPED_TRACE(w.name);
+        start(w);
+        EXPECT_TRUE(plat::FileExists(exportFile));
+        ASSERT_FALSE(DialogScript::messages().isEmpty());
+        EXPECT_TRUE(DialogScript::messages().first().contains(exportFile));
+        EXPECT_TRUE(DialogScript::messages().first().contains("rifare l'esportazione"));
+        closeWith(w);
+    }
+    EXPECT_EQ(fx.app.read("xBanca/20240115.txt"), "export of the day");
+}
+
 } // namespace

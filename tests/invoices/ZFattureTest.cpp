@@ -438,6 +438,28 @@ TEST_F(InvoiceWindow, ADayReopenedAfterTheBatchHoldsTheNumbersOfItsPages) {
     }
 }
 
+TEST_F(InvoiceWindow, AGraphicBatchIsReportedAndMarkedAsPrinted) {
+    ZFatture& w = open();
+    DialogScript::input("41");
+    w.MenuNumAuto_Click();
+    DialogScript::input("7");
+    w.MenuAutoNA_Click();
+    w.Personalizzata->setChecked(true);
+    w.Tutte->setChecked(true);
+    runBatch(w);
+    EXPECT_EQ(DialogScript::messages().last(), "quanto richiesto è stato fatto....");
+    EXPECT_EQ(rec->documents().size(), 4);
+    const QByteArray report = fx.app.read("2024_fat/Report/20240115_00077_RepFat.txt");
+    EXPECT_TRUE(report.contains("numero Fatture emesse = 3\r\n")) << report.toStdString();
+    EXPECT_TRUE(report.contains("numero Note di credito = 1\r\n"));
+    EXPECT_TRUE(report.contains("Fat n.00042 a: 00205 per euro      36,60\r\n"));
+    QStringList saved;
+    ASSERT_TRUE(plat::ReadLines(Day().DayFilePath, &saved));
+    EXPECT_EQ(saved.filter("\t00041\t").size(), 2);
+    EXPECT_EQ(saved.filter("\tNA007\t").size(), 1);
+    closeWindow(w);
+}
+
 TEST_F(InvoiceWindow, ACodeUnderTwoNamesGivesOneInvoice) {
     Data().DayBookTable = DayBookOf({
         {"0001", "Bar Marino", "00123", "Spigola", "37.2", "1", "12", "10", "1", "L2", "D1"},
