@@ -25,6 +25,7 @@ bool PrintOperatorDocument(TextTable& dayBook, const TextTable& entries, int row
         if (problem) *problem = QStringLiteral("Cliente non trovato in anagrafica: ") + code;
         return false;
     }
+    if (!ConfirmCustomerDetails(code)) return false;
     const VatRates rates = ConfiguredVatRates();
     TextTable rows;
     QList<int> dayRows;

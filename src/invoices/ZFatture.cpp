@@ -1003,6 +1003,7 @@ bool ZFatture::PrintInvoiceEntry(int position) {
         problem(QStringLiteral("Il cliente ") + code + QStringLiteral(" non è stato trovato..."));
         return false;
     }
+    if (!ConfirmCustomerDetails(code)) return false;
     QList<int> dayRows;
     QString why;
     if (!CollectDocumentRows(Data().DayBookTable, code, DocumentKind::Invoice, ConfiguredVatRates(),
@@ -1047,6 +1048,7 @@ void ZFatture::PrintSelectedCreditNote() {
         problem(QStringLiteral("Il cliente ") + code + QStringLiteral(" non è stato trovato..."));
         return;
     }
+    if (!ConfirmCustomerDetails(code)) return;
     QString why;
     if (!CollectDocumentRows(Data().DayBookTable, code, DocumentKind::CreditNote,
                              ConfiguredVatRates(), &DocumentRows, nullptr, &why, batchIndex_)) {
@@ -1103,6 +1105,7 @@ void ZFatture::PrintCreditNoteList() {
                         QStringLiteral(" non è stato trovato..."));
                 continue;
             }
+            if (!ConfirmCustomerDetails(code)) continue;
             Text1[1]->setText(CreditNoteEntries(EntryField::Name, i));
             Text1[2]->clear();
             Text1[3]->setText(CreditNoteNumberText);
