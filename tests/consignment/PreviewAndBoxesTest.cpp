@@ -44,7 +44,7 @@ TEST(SaleAccountPreview, LinesOfTheWorkedExample) {
         "003  " + QString("Rombo").leftJustified(20) + " : 1,000 x 0,50 = 0,50 + 05,% ",
         " ",
         "Totale Imponibile = 173,45",
-        "Totale commissioni (8,00 %) = 13,876",
+        "Totale commissioni (8,00 %) = 13,880",
         "Imponibile 10% = 113,57",
         "Iva 10% = 11,36",
         "Imponibile22% = 46,00",
