@@ -108,7 +108,9 @@ TextTable CollectManualAccountRows(const TextTable& dayBook, const QString& acco
         if (n > 1) lines.resizeRows(n);
         lines.row(n) = lines.fitted(dayBook.row(row));
     }
-    GroupTable2Keys1Sum(lines, DayField::Species, DayField::Price, DayField::Weight);
+    // Lines of another VAT rate stay apart, as in the automatic accounts.
+    GroupTableRows(lines, {DayField::Species, DayField::Price, DayField::VatRate},
+                   {DayField::Weight});
     return lines;
 }
 

@@ -37,7 +37,8 @@ QString ManualAccountListHeader(const QString& numberTitle, const QString& dateT
                                 const QString& supplierTitle, const QString& referenceTitle);
 
 // The rows whose field 11, trimmed, is the account number (case ignored), in
-// day-book order, grouped by species and price with the weights added. At
+// day-book order, grouped by species, price and VAT rate with the weights
+// added. At
 // least one row: an empty one when nothing was collected.
 TextTable CollectManualAccountRows(const TextTable& dayBook, const QString& accountNumber);
 

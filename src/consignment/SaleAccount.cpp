@@ -178,12 +178,16 @@ QByteArray supplierKey(const QString& name) {
 } // namespace
 
 SupplierRowIndex::SupplierRowIndex(const TextTable& dayBook) {
-    QHash<QString, std::vector<int>*> byText;
+    // Each distinct text's key is made once. The rows are added through the
+    // key, never through a pointer kept into rows_: a growing hash moves
+    // its values, and a day with many suppliers would write through stale
+    // pointers.
+    QHash<QString, QByteArray> keyOf;
     for (int row = 1; row <= dayBook.rowCount(); ++row) {
         const QString& text = dayBook(DayField::Supplier, row);
-        auto it = byText.constFind(text);
-        if (it == byText.constEnd()) it = byText.insert(text, &rows_[supplierKey(text)]);
-        (*it)->push_back(row);
+        auto it = keyOf.constFind(text);
+        if (it == keyOf.constEnd()) it = keyOf.insert(text, supplierKey(text));
+        rows_[*it].push_back(row);
     }
 }
 
@@ -232,8 +236,10 @@ TextTable CollectAccountLines(const TextTable& dayBook, const QString& supplier,
             lines.row(count) = lines.fitted(dayBook.row(row));
         }
     }
-    GroupTable2Keys2Sums(lines, DayField::Species, DayField::Price, DayField::Weight,
-                         DayField::Packages);
+    // Lines of another VAT rate stay apart: a merged line takes its first
+    // row's rate, so the account's classes would depend on the rows' order.
+    GroupTableRows(lines, {DayField::Species, DayField::Price, DayField::VatRate},
+                   {DayField::Weight, DayField::Packages});
     return lines;
 }
 
@@ -309,7 +315,8 @@ void SetAccountTotals(SaleAccountTotals& t, const Cents sums[3], bool thirdClass
             vat[k] = taxable[k].percent(rates[k]);
     const Cents taxableTotal = taxable[0] + taxable[1] + taxable[2];
     const Cents total = taxableTotal + vat[0] + vat[1] + vat[2];
-    const Cents advance = options.ExpensesPercent ? gross.percent(expenses) : Cents::Round(expenses);
+    const Cents advance =
+        options.ExpensesPercent ? gross.percent(expenses) : Cents::Round(expenses);
     t.Gross = gross.euros();
     t.Commission = commission.euros();
     t.Taxable1 = taxable[0].euros();

@@ -95,8 +95,8 @@ private:
 };
 
 // The supplier's sale lines (price above 0), then, unless withoutCreditNotes,
-// his credit-note lines (price below 0), grouped by species and price with
-// weights and packages added. Price 0 and a price that is not a number are
+// his credit-note lines (price below 0), grouped by species, price and VAT
+// rate with weights and packages added. Price 0 and a price that is not a number are
 // never collected. At least one row: an empty one when nothing was collected.
 // With an index of the same day book, the supplier's rows are taken from it.
 TextTable CollectAccountLines(const TextTable& dayBook, const QString& supplier,
@@ -194,9 +194,9 @@ void SetAccountTotals(SaleAccountTotals& t, const Cents classSums[3], bool third
 
 // Computes the account of a list row (its six columns) over its collected
 // lines. The expenses and commission columns are read as typed numbers
-// (ReadTypedNumber: "8.5" and "8,5" are 8.5; anything else is 0). The lines' Species field becomes the stripped species text and, with
-// ZeroVat, their VatRate field becomes "0". A line whose rate matches two configured
-// rates (equal rates) counts once, in the first class of the order 3, 1, 2.
+// (ReadTypedNumber: "8.5" and "8,5" are 8.5; anything else is 0). The lines' Species field becomes
+// the stripped species text and, with ZeroVat, their VatRate field becomes "0". A line whose rate
+// matches two configured rates (equal rates) counts once, in the first class of the order 3, 1, 2.
 SaleAccount ComputeSaleAccount(const QStringList& accountRow, TextTable& lines,
                                const SaleAccountOptions& options);
 

@@ -231,8 +231,8 @@ bool Zgemmit::ComputeManualSaleAccount() {
             plat::vbExclamation);
         return false;
     }
-    row[AccountColumn::AdvanceExpenses - 1] = TypedNumberText(Text1[4]->text());
-    row[AccountColumn::Commission - 1] = TypedNumberText(Text1[5]->text());
+    row[AccountColumn::AdvanceExpenses - 1] = TypedDecimalText(Text1[4]->text());
+    row[AccountColumn::Commission - 1] = TypedDecimalText(Text1[5]->text());
     setCaption(QStringLiteral("Calcoli per ContoVendita ..."));
     const SaleAccountOptions options = SaleAccountOptionsFromSettings();
     ManualAccountTotals = ::ComputeManualSaleAccount(row, ManualAccountLines, options);

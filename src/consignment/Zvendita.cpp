@@ -9,8 +9,8 @@
 #include "core/Files.h"
 #include "core/frmStampaRARA.h"
 #include "core/Globals.h"
-#include "core/Numbers.h"
 #include "core/LastNumbers.h"
+#include "core/Numbers.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "core/WindowHelpers.h"
@@ -390,8 +390,8 @@ void Zvendita::SaveAccountNumbering() {
         AccountFieldValues values;
         values.number = plat::Trim(Text1[0]->text());
         values.date = plat::Trim(Text1[1]->text());
-        values.expenses = TypedNumberText(Text1[4]->text());
-        values.commission = TypedNumberText(Text1[5]->text());
+        values.expenses = TypedDecimalText(Text1[4]->text());
+        values.commission = TypedDecimalText(Text1[5]->text());
         WriteAccountFields(Data().DayBookTable,
                            ConsignmentAccountList(AccountColumn::Supplier, i + 1), values);
     }
@@ -641,7 +641,8 @@ void Zvendita::Command3_Click() {
     if (r < 1) return;
     QStringList box;
     for (int k = 0; k <= 5; ++k)
-        box.append(k >= 4 ? TypedNumberText(Text1[size_t(k)]->text()) : plat::Trim(Text1[size_t(k)]->text()));
+        box.append(k >= 4 ? TypedDecimalText(Text1[size_t(k)]->text())
+                          : plat::Trim(Text1[size_t(k)]->text()));
     const QString oldSupplier = ConsignmentAccountList(AccountColumn::Supplier, r);
     if (ask(QStringLiteral("OK per continuare con i dati immessi..."),
             plat::vbOKCancel + plat::vbInformation) != plat::vbOK)

@@ -94,7 +94,7 @@ QString ToSystemDecimalAll(const QString& text) {
 }
 
 bool ReadTypedNumber(const QString& text, double* value) {
-    const QString t = TypedNumberText(text);
+    const QString t = TypedDecimalText(text);
     const QString decimal = DecimalChar();
     QByteArray plain;
     plain.reserve(t.size());
@@ -121,7 +121,7 @@ bool ReadTypedNumber(const QString& text, double* value) {
     return true;
 }
 
-QString TypedNumberText(const QString& text) {
+QString TypedDecimalText(const QString& text) {
     return ToSystemDecimal(text.trimmed());
 }
 

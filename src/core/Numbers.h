@@ -62,7 +62,7 @@ QString CommaToPointIfPoint(const QString& text);
 [[nodiscard]] bool ReadTypedNumber(const QString& text, double* value);
 // The typed text as a number box stores it in the day book: trimmed, with
 // the foreign decimal character replaced as ReadTypedNumber does.
-[[nodiscard]] QString TypedNumberText(const QString& text);
+[[nodiscard]] QString TypedDecimalText(const QString& text);
 
 // "#0.00": "," before two decimals, no grouping (1234.5 gives "1234,50").
 QString FormatAmount(double value);

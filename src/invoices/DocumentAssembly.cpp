@@ -5,10 +5,10 @@
 #include "core/Numbers.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
+#include "platform/Dialogs.h"
 #include "store/RecordFields.h"
 #include "store/RecordLookup.h"
 #include "store/TableHelpers.h"
-#include "platform/Dialogs.h"
 
 namespace {
 
@@ -84,8 +84,8 @@ bool collectRows(const TextTable& dayBook, const QString& code, bool positive,
         if (!Cents::TryRound(weight * price)) {
             *problem = QStringLiteral("Importo fuori misura alla riga %1 del cliente %2 (peso %3, "
                                       "prezzo %4): documento non stampato.")
-                           .arg(rowName(dayBook, r), code,
-                                dayBook(DayField::Weight, r).trimmed(), priceText);
+                           .arg(rowName(dayBook, r), code, dayBook(DayField::Weight, r).trimmed(),
+                                priceText);
             return false;
         }
         found->append(r);
@@ -161,15 +161,15 @@ void MarkInvoiceRows(TextTable& dayBook, const QList<int>& dayRows, const QStrin
 bool GroupDocumentRows(TextTable& rows, bool extended) {
     // The layout's own keys first (they decide the order of the lines), then
     // every other field a line prints: its rate, its texts and trace.
-    QList<int> keys = extended ? QList<int>{DayField::Species, DayField::Price, DayField::Lot,
-                                            DayField::MergeCodes}
-                               : QList<int>{DayField::Species, DayField::Price,
-                                            DayField::CatchZone, DayField::Lot};
-    for (int field : {DayField::VatRate, DayField::CatchZone, DayField::MergeCodes,
-                      DayField::Origin, DayField::LatinName, DayField::SpeciesCode,
-                      DayField::TransportDocNumber, DayField::FaoCode, DayField::FishingGear,
-                      DayField::Size, DayField::PhysicalState, DayField::Processing,
-                      DayField::Presentation, DayField::FirstLanding})
+    QList<int> keys =
+        extended
+            ? QList<int>{DayField::Species, DayField::Price, DayField::Lot, DayField::MergeCodes}
+            : QList<int>{DayField::Species, DayField::Price, DayField::CatchZone, DayField::Lot};
+    for (int field :
+         {DayField::VatRate, DayField::CatchZone, DayField::MergeCodes, DayField::Origin,
+          DayField::LatinName, DayField::SpeciesCode, DayField::TransportDocNumber,
+          DayField::FaoCode, DayField::FishingGear, DayField::Size, DayField::PhysicalState,
+          DayField::Processing, DayField::Presentation, DayField::FirstLanding})
         if (!keys.contains(field)) keys.append(field);
     return GroupTableRows(rows, keys, {DayField::Weight, DayField::Packages});
 }
@@ -191,8 +191,8 @@ QStringList MissingCustomerDetails() {
 bool ConfirmCustomerDetails(const QString& code) {
     const QStringList missing = MissingCustomerDetails();
     if (missing.isEmpty()) return true;
-    const QString text = QStringLiteral("Al cliente %1 mancano: %2.").arg(code.trimmed(),
-                                                                         missing.join(QStringLiteral(", "))) +
+    const QString text = QStringLiteral("Al cliente %1 mancano: %2.")
+                             .arg(code.trimmed(), missing.join(QStringLiteral(", "))) +
                          Vals().NewLine + QStringLiteral("Stampare comunque il documento?");
     return plat::MsgBox(text, plat::vbYesNo + plat::vbQuestion) == plat::vbYes;
 }

@@ -33,7 +33,8 @@ bool ReadTransportCosts(const QString& costText, const QString& vatText, const V
     QString rateText = vatText.trimmed();
     if (rateText.endsWith(QLatin1Char('%'))) rateText.chop(1);
     double v = 0;
-    if (!ReadTypedNumber(rateText, &v) || (v != rates.Rate1 && v != rates.Rate2 && v != rates.Rate3)) {
+    if (!ReadTypedNumber(rateText, &v) ||
+        (v != rates.Rate1 && v != rates.Rate2 && v != rates.Rate3)) {
         if (problem)
             *problem = QStringLiteral(
                            "L'aliquota IVA delle spese non è una delle tre aliquote impostate: ") +
@@ -56,8 +57,8 @@ TransportCosts DocumentTransportCosts(const DocumentPrintData& data, double cost
     t.Costs = c.euros();
     t.CostsVat = vat.euros();
     Cents goods;
-    for (double part : {data.Taxable1, data.Taxable2, data.Taxable3, data.Vat1, data.Vat2,
-                        data.Vat3})
+    for (double part :
+         {data.Taxable1, data.Taxable2, data.Taxable3, data.Vat1, data.Vat2, data.Vat3})
         goods += Cents::Round(part);
     t.DocumentTotal = (goods + c + vat).euros();
     return t;

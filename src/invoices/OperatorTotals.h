@@ -24,8 +24,8 @@ OperatorPrintData BuildOperatorDocumentTotals(const TextTable& rows, const QStri
 // The transport costs and their VAT as the page adds them to the document.
 // Each holds whole cents, as the document's amounts do.
 struct TransportCosts {
-    double Costs = 0;    // the cost rounded to the cent, negative on a credit note
-    double CostsVat = 0; // rate x costs / 100, rounded to the cent
+    double Costs = 0;         // the cost rounded to the cent, negative on a credit note
+    double CostsVat = 0;      // rate x costs / 100, rounded to the cent
     double DocumentTotal = 0; // the document's total + costs + their VAT
 };
 

@@ -5,6 +5,7 @@
 // worked through; and every decimal box of the account windows read the same
 // way whichever decimal character is typed.
 
+#include "AccountChecks.h"
 #include "ConsignmentTestSupport.h"
 
 #include "consignment/AccountSummaryFile.h"
@@ -25,64 +26,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-qint64 printed(double amount) {
-    const std::optional<Cents> c = Cents::Parse(FormatThousands2(amount));
-    EXPECT_TRUE(c.has_value()) << FormatThousands2(amount).toStdString();
-    return c ? c->cents() : 0;
-}
-
-// The figures a reader checks on the printed account.
-void expectAccountAddsUp(const SaleAccount& a, const SaleAccountOptions& o, bool manual) {
-    const SaleAccountTotals& t = a.Totals;
-    const double rates[3] = {o.VatRate1, o.VatRate2, o.VatRate3};
-    qint64 lines[3] = {0, 0, 0};
-    for (const SaleAccountLineValue& v : a.Lines) {
-        const int k = manual ? ManualLineClass(v.VatRate, o) - 1
-                      : o.ZeroVat                ? 0
-                      : v.VatRate == o.VatRate3  ? 2
-                      : v.VatRate == o.VatRate1  ? 0
-                      : v.VatRate == o.VatRate2  ? 1
-                                                 : -1;
-        ASSERT_GE(k, 0);
-        lines[k] += printed(v.Amount);
-    }
-    const qint64 gross = manual ? lines[0] + lines[1] : lines[0] + lines[1] + lines[2];
-    EXPECT_EQ(printed(t.Gross), gross) << "the lines add up to the gross";
-    EXPECT_EQ(printed(t.Commission),
-              Cents::FromCents(gross).percent(t.CommissionPercent).cents());
-    const qint64 taxables[3] = {printed(t.Taxable1), printed(t.Taxable2), printed(t.Taxable3)};
-    const qint64 vats[3] = {printed(t.Vat1), printed(t.Vat2), printed(t.Vat3)};
-    const qint64 outside = manual ? lines[2] : 0;
-    EXPECT_EQ(taxables[0] + taxables[1] + taxables[2],
-              printed(t.Gross) - printed(t.Commission) + outside);
-    EXPECT_EQ(printed(t.TaxableTotal), taxables[0] + taxables[1] + taxables[2]);
-    if (manual) {
-        EXPECT_EQ(taxables[2], lines[2]) << "the third class bears no commission";
-    }
-    for (int k = 0; k < 3; ++k) {
-        SCOPED_TRACE(k + 1);
-        EXPECT_EQ(vats[k],
-                  o.ZeroVat ? 0 : Cents::FromCents(taxables[k]).percent(rates[k]).cents());
-        // Each class keeps to within a cent of its own share of the commission.
-        const qint64 share = manual && k == 2 ? 0
-                                              : Cents::FromCents(lines[k])
-                                                    .percent(t.CommissionPercent)
-                                                    .cents();
-        EXPECT_LE(std::abs(taxables[k] - (lines[k] - share)), 2);
-    }
-    EXPECT_EQ(printed(t.Total), printed(t.TaxableTotal) + vats[0] + vats[1] + vats[2]);
-    EXPECT_EQ(printed(t.Net), printed(t.Total) - printed(t.AdvanceExpenses));
-    // The summary file the yearly check adds up holds the printed figures.
-    const QStringList summary = SummaryFileLines(QStringLiteral("ALFA"), t);
-    const double figures[] = {t.Gross, t.Commission, t.Taxable2, t.Vat2, t.Taxable1, t.Vat1,
-                              t.Total, t.AdvanceExpenses, t.Net};
-    for (int i = 0; i < 9; ++i) {
-        double v = 0;
-        ASSERT_TRUE(plat::ToDouble(summary[i + 1], &v)) << summary[i + 1].toStdString();
-        EXPECT_EQ(Cents::Round(v).cents(), printed(figures[i])) << "summary line " << i + 2;
-    }
-}
 
 TextTable generatedLines(QRandomGenerator& g, bool manual) {
     static const char* rates[] = {"10", "22", "4"};
@@ -116,10 +59,10 @@ TEST(AccountAmounts, GeneratedAccountsAddUp) {
         o.ExpensesPercent = !manual && i % 5 == 0;
         SCOPED_TRACE(testing::Message() << "account " << i << (manual ? " manual" : ""));
         TextTable lines = generatedLines(g, manual);
-        const QStringList row = AccountRow("1", "ALFA", expenses[g.bounded(5)],
-                                           commissions[g.bounded(7)]);
-        const SaleAccount a = manual ? ComputeManualSaleAccount(row, lines, o)
-                                     : ComputeSaleAccount(row, lines, o);
+        const QStringList row =
+            AccountRow("1", "ALFA", expenses[g.bounded(5)], commissions[g.bounded(7)]);
+        const SaleAccount a =
+            manual ? ComputeManualSaleAccount(row, lines, o) : ComputeSaleAccount(row, lines, o);
         ASSERT_TRUE(a.UnclassedLines.isEmpty());
         expectAccountAddsUp(a, o, manual);
     }
@@ -141,11 +84,16 @@ TEST(AccountAmounts, ManualThirdClassStaysOutOfTheCommissionAndInTheTotal) {
         double value;
         const char* text;
     } figures[] = {
-        {"gross", t.Gross, "150,00"},           {"commission", t.Commission, "15,00"},
-        {"taxable 10%", t.Taxable1, "90,00"},   {"VAT 10%", t.Vat1, "9,00"},
-        {"taxable 22%", t.Taxable2, "45,00"},   {"VAT 22%", t.Vat2, "9,90"},
-        {"third class", t.Taxable3, "20,00"},   {"its VAT", t.Vat3, "0,80"},
-        {"taxable total", t.TaxableTotal, "155,00"}, {"total", t.Total, "174,70"},
+        {"gross", t.Gross, "150,00"},
+        {"commission", t.Commission, "15,00"},
+        {"taxable 10%", t.Taxable1, "90,00"},
+        {"VAT 10%", t.Vat1, "9,00"},
+        {"taxable 22%", t.Taxable2, "45,00"},
+        {"VAT 22%", t.Vat2, "9,90"},
+        {"third class", t.Taxable3, "20,00"},
+        {"its VAT", t.Vat3, "0,80"},
+        {"taxable total", t.TaxableTotal, "155,00"},
+        {"total", t.Total, "174,70"},
         {"net", t.Net, "169,70"},
     };
     for (const auto& f : figures)
@@ -161,8 +109,8 @@ TEST(AccountAmounts, CommissionCentLeftOverGoesToTheLargestClass) {
                                           "ALFA", false);
     const SaleAccount a =
         ComputeSaleAccount(AccountRow("1", "ALFA", "0", "10"), lines, SaleAccountOptions{});
-    EXPECT_EQ(printed(a.Totals.Commission), 1);
-    EXPECT_EQ(printed(a.Totals.Taxable1) + printed(a.Totals.Taxable2), 9);
+    EXPECT_EQ(PrintedCents(a.Totals.Commission), 1);
+    EXPECT_EQ(PrintedCents(a.Totals.Taxable1) + PrintedCents(a.Totals.Taxable2), 9);
     expectAccountAddsUp(a, SaleAccountOptions{}, false);
 }
 
@@ -207,10 +155,10 @@ TEST_F(AccountBoxesTest, ManualWindowReadsEveryDecimalBoxAlike) {
                 const SaleAccountTotals& t = w.ManualAccountTotals.Totals;
                 if (box == 5) {
                     EXPECT_EQ(t.CommissionPercent, c.value);
-                    EXPECT_EQ(printed(t.Commission),
+                    EXPECT_EQ(PrintedCents(t.Commission),
                               Cents::FromCents(20000).percent(c.value).cents());
                 } else {
-                    EXPECT_EQ(printed(t.AdvanceExpenses), Cents::Round(c.value).cents());
+                    EXPECT_EQ(PrintedCents(t.AdvanceExpenses), Cents::Round(c.value).cents());
                 }
             } else {
                 EXPECT_FALSE(plat::DialogScript::messages().isEmpty());
@@ -234,8 +182,8 @@ TEST_F(AccountBoxesTest, ConsignmentWindowStoresAndReadsEveryDecimalBoxAlike) {
             w.Text1[size_t(box)]->setText(QString::fromUtf8(c.typed));
             plat::DialogScript::answer(plat::vbOK);
             w.Command3_Click();
-            const QString stored = Data().DayBookTable(
-                box == 5 ? DayField::Commission : DayField::AdvanceExpenses, 1);
+            const QString stored =
+                Data().DayBookTable(box == 5 ? DayField::Commission : DayField::AdvanceExpenses, 1);
             // What the day book keeps reads back as the typed value, with
             // the foreign decimal character replaced; what is no number is
             // read as none.
@@ -249,7 +197,7 @@ TEST_F(AccountBoxesTest, ConsignmentWindowStoresAndReadsEveryDecimalBoxAlike) {
             if (box == 5)
                 EXPECT_EQ(a.Totals.CommissionPercent, expected);
             else
-                EXPECT_EQ(printed(a.Totals.AdvanceExpenses), Cents::Round(expected).cents());
+                EXPECT_EQ(PrintedCents(a.Totals.AdvanceExpenses), Cents::Round(expected).cents());
             UnloadForm<Zvendita>();
         }
     }

@@ -14,11 +14,11 @@ TEST(CentsTest, RoundsHalvesAwayFromZeroOnTheWrittenValue) {
         double euros;
         qint64 cents;
     } cases[] = {
-        {12.524, 1252},      // 1,010 kg x 12,40
+        {12.524, 1252}, // 1,010 kg x 12,40
         {1.010 * 12.40, 1252},
-        {2.675, 268},        // binary value just below the half
+        {2.675, 268}, // binary value just below the half
         {1.005, 101},
-        {-1.005, -101},      // credit notes round the same way, mirrored
+        {-1.005, -101}, // credit notes round the same way, mirrored
         {0.125, 13},
         {-0.125, -13},
         {0.124999, 12},
@@ -26,7 +26,7 @@ TEST(CentsTest, RoundsHalvesAwayFromZeroOnTheWrittenValue) {
         {0.005, 1},
         {-0.004, 0},
         {0, 0},
-        {2.5 * 1.01, 253},   // 2,525 as written
+        {2.5 * 1.01, 253}, // 2,525 as written
         {999999999.995, 100000000000},
         {37685.08, 3768508},
     };
@@ -40,9 +40,9 @@ TEST(CentsTest, RoundsHalvesAwayFromZeroOnTheWrittenValue) {
 }
 
 TEST(CentsTest, RefusesWhatCannotBeCountedInCents) {
-    for (double v : {std::numeric_limits<double>::quiet_NaN(),
-                     std::numeric_limits<double>::infinity(),
-                     -std::numeric_limits<double>::infinity(), 1e308, 1e12, -2e12}) {
+    for (double v :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+          -std::numeric_limits<double>::infinity(), 1e308, 1e12, -2e12}) {
         SCOPED_TRACE(v);
         EXPECT_FALSE(Cents::TryRound(v).has_value());
         EXPECT_EQ(Cents::Round(v), Cents());
@@ -131,9 +131,9 @@ TEST(CentsTest, PercentRoundsOnce) {
         double rate;
         qint64 expected;
     } cases[] = {
-        {1252, 10, 125},  {125, 10, 13},    {-125, 10, -13}, {10000, 22, 2200},
-        {18906, 4, 756},  {333, 8.5, 28},   {0, 22, 0},      {1, 50, 1},
-        {-1, 50, -1},     {19999, 22, 4400}, {4545, 10, 455},
+        {1252, 10, 125}, {125, 10, 13},     {-125, 10, -13}, {10000, 22, 2200},
+        {18906, 4, 756}, {333, 8.5, 28},    {0, 22, 0},      {1, 50, 1},
+        {-1, 50, -1},    {19999, 22, 4400}, {4545, 10, 455},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.cents << " at " << c.rate);

@@ -3,12 +3,13 @@
 // decimals, prices, the three rates, credit notes, rows in any order) read
 // back from the printed texts, the page file and its name.
 
-#include "InvoiceFixture.h"
 #include "core/Files.h"
 #include "core/Globals.h"
-#include "core/TextHelpers.h"
 #include "core/Money.h"
 #include "core/Numbers.h"
+#include "core/TextHelpers.h"
+#include "DocumentChecks.h"
+#include "InvoiceFixture.h"
 #include "invoices/DocumentAssembly.h"
 #include "invoices/OperatorTotals.h"
 #include "invoices/PageFiles.h"
@@ -17,47 +18,10 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
-#include <map>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// A printed amount read back as a reader of the paper would.
-qint64 printed(double amount) {
-    const std::optional<Cents> c = Cents::Parse(FormatThousands2(amount));
-    EXPECT_TRUE(c.has_value()) << FormatThousands2(amount).toStdString();
-    return c ? c->cents() : 0;
-}
-
-DocumentPrintData documentOf(TextTable rows, bool extended = false) {
-    GroupDocumentRows(rows, extended);
-    return BuildDocumentTotals(rows, "15/01/2024", "00042", "D1", VatRates{});
-}
-
-// Every sum the paper shows holds for the printed texts themselves.
-void expectAddsUp(const DocumentPrintData& d, const VatRates& rates = {}) {
-    std::map<double, qint64> lines;
-    for (const DocumentLine& l : d.Lines)
-        lines[l.VatRate] += printed(l.Amount);
-    const struct {
-        double rate, taxable, vat;
-    } classes[] = {{rates.Rate1, d.Taxable1, d.Vat1},
-                   {rates.Rate2, d.Taxable2, d.Vat2},
-                   {rates.Rate3, d.Taxable3, d.Vat3}};
-    qint64 taxable = 0, vat = 0;
-    for (const auto& c : classes) {
-        SCOPED_TRACE(c.rate);
-        EXPECT_EQ(printed(c.taxable), lines[c.rate]) << "lines add up to the class";
-        EXPECT_EQ(printed(c.vat), Cents::FromCents(printed(c.taxable)).percent(c.rate).cents())
-            << "the class's VAT is its printed taxable amount's, rounded once";
-        taxable += printed(c.taxable);
-        vat += printed(c.vat);
-    }
-    EXPECT_EQ(printed(d.TaxableTotal), taxable);
-    EXPECT_EQ(printed(d.VatTotal), vat);
-    EXPECT_EQ(printed(d.DocumentTotal), taxable + vat);
-}
 
 TEST(DocumentAmounts, WorkedExamples) {
     const struct {
@@ -109,8 +73,8 @@ TEST(DocumentAmounts, WorkedExamples) {
 }
 
 TEST(DocumentAmounts, RowsDifferingInAnyPrintedFieldStayApart) {
-    const SaleRow base{"1", "B", "1", "Orata", "37.2", "2", "8", "10", "3", "L1",
-                       "DDT 4", "", "IT", "Sparus aurata"};
+    const SaleRow base{"1",  "B", "1",  "Orata", "37.2", "2",  "8",
+                       "10", "3", "L1", "DDT 4", "",     "IT", "Sparus aurata"};
     const struct {
         const char* name;
         int field;
@@ -184,7 +148,7 @@ TEST(DocumentAmounts, GeneratedDocumentsAddUpInAnyRowOrder) {
         const QString name = FileNameOfPath(DocumentPageFileName(
             "00123", creditNote ? DocumentKind::CreditNote : DocumentKind::Invoice, named));
         const PageFileName parsed = ParsePageFileName(name);
-        EXPECT_EQ(parsed.Amount.toLongLong(), printed(d.DocumentTotal)) << name.toStdString();
+        EXPECT_EQ(parsed.Amount.toLongLong(), PrintedCents(d.DocumentTotal)) << name.toStdString();
 
         // Shuffled rows print the same lines and the same totals.
         TextTable shuffled = rows;
@@ -194,10 +158,10 @@ TEST(DocumentAmounts, GeneratedDocumentsAddUpInAnyRowOrder) {
         for (size_t i = 0; i < order.size(); ++i)
             shuffled.row(int(i) + 1) = order[i];
         const DocumentPrintData again = documentOf(shuffled, extended);
-        EXPECT_EQ(printed(again.DocumentTotal), printed(d.DocumentTotal));
-        EXPECT_EQ(printed(again.Taxable1), printed(d.Taxable1));
-        EXPECT_EQ(printed(again.Taxable2), printed(d.Taxable2));
-        EXPECT_EQ(printed(again.Taxable3), printed(d.Taxable3));
+        EXPECT_EQ(PrintedCents(again.DocumentTotal), PrintedCents(d.DocumentTotal));
+        EXPECT_EQ(PrintedCents(again.Taxable1), PrintedCents(d.Taxable1));
+        EXPECT_EQ(PrintedCents(again.Taxable2), PrintedCents(d.Taxable2));
+        EXPECT_EQ(PrintedCents(again.Taxable3), PrintedCents(d.Taxable3));
         ASSERT_EQ(again.Lines.size(), d.Lines.size());
     }
 }
@@ -211,10 +175,11 @@ TEST(DocumentAmounts, OperatorCostsAddUpWithTheGoods) {
         const double costText = double(g.bounded(100000)) / 1000.0; // three decimals typed
         const double rate = doc % 2 ? 22 : 10;
         const TransportCosts c = DocumentTransportCosts(d, costText, rate, creditNote);
-        EXPECT_EQ(printed(c.CostsVat), Cents::FromCents(printed(c.Costs)).percent(rate).cents());
-        EXPECT_EQ(printed(c.DocumentTotal),
-                  printed(d.TaxableTotal) + printed(d.VatTotal) + printed(c.Costs) +
-                      printed(c.CostsVat));
+        EXPECT_EQ(PrintedCents(c.CostsVat),
+                  Cents::FromCents(PrintedCents(c.Costs)).percent(rate).cents());
+        EXPECT_EQ(PrintedCents(c.DocumentTotal),
+                  PrintedCents(d.TaxableTotal) + PrintedCents(d.VatTotal) + PrintedCents(c.Costs) +
+                      PrintedCents(c.CostsVat));
     }
 }
 
