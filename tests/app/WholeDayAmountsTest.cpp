@@ -24,10 +24,10 @@ namespace {
 TextTable generatedDay(int rows) {
     QRandomGenerator g(13122026);
     static const char* species[][3] = {
-        {"ORATA", "Sparus aurata", "SBG"},       {"SPIGOLA", "Dicentrarchus labrax", "BSS"},
-        {"SOGLIOLA", "Solea solea", "SOL"},      {"TRIGLIA", "Mullus barbatus", "MUT"},
-        {"CALAMARO", "Loligo vulgaris", "SQR"},  {"GAMBERO ROSSO", "Aristaeomorpha", "ARS"},
-        {"ACCIUGA", "Engraulis", "ANE"},         {"SCAMPO", "Nephrops norvegicus", "NEP"},
+        {"ORATA", "Sparus aurata", "SBG"},      {"SPIGOLA", "Dicentrarchus labrax", "BSS"},
+        {"SOGLIOLA", "Solea solea", "SOL"},     {"TRIGLIA", "Mullus barbatus", "MUT"},
+        {"CALAMARO", "Loligo vulgaris", "SQR"}, {"GAMBERO ROSSO", "Aristaeomorpha", "ARS"},
+        {"ACCIUGA", "Engraulis", "ANE"},        {"SCAMPO", "Nephrops norvegicus", "NEP"},
     };
     static const char* zones[] = {"A0227 - Atlantico", "A083722 - Ionio", "A083721 - Adriatico",
                                   "C - Acquacoltura"};
@@ -85,8 +85,8 @@ TextTable dayToCheck() {
 
 QStringList accountRow(const QString& number, const QString& supplier) {
     // number, date, supplier, reference, expenses, commission
-    return {number, QStringLiteral("13/12/2026"), supplier, QString(), QStringLiteral("0"),
-            QStringLiteral("8")};
+    return {number,    QStringLiteral("13/12/2026"), supplier,
+            QString(), QStringLiteral("0"),          QStringLiteral("8")};
 }
 
 TextTable reversed(const TextTable& day) {

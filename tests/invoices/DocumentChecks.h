@@ -3,8 +3,8 @@
 // to the taxable amount of their rate, each rate's VAT is its printed taxable
 // amount's rounded once, and the total is the sum of the printed parts.
 
-#include "PrintedAmounts.h"
 #include "invoices/DocumentAssembly.h"
+#include "PrintedAmounts.h"
 
 #include <map>
 
@@ -29,7 +29,8 @@ inline void expectAddsUp(const DocumentPrintData& d, const VatRates& rates = {})
     for (const auto& c : classes) {
         SCOPED_TRACE(c.rate);
         EXPECT_EQ(PrintedCents(c.taxable), lines[c.rate]) << "lines add up to the class";
-        EXPECT_EQ(PrintedCents(c.vat), Cents::FromCents(PrintedCents(c.taxable)).percent(c.rate).cents())
+        EXPECT_EQ(PrintedCents(c.vat),
+                  Cents::FromCents(PrintedCents(c.taxable)).percent(c.rate).cents())
             << "the class's VAT is its printed taxable amount's, rounded once";
         taxable += PrintedCents(c.taxable);
         vat += PrintedCents(c.vat);

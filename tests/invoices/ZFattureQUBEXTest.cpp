@@ -387,8 +387,11 @@ TEST_F(OperatorWindowUse, TheCostBoxesReadTheForeignDecimalCharacter) {
         const char* typed;
         bool costRead;
         double cost;
-    } cases[] = {{"8.5", true, 8.5}, {"8,5", true, 8.5}, {"1.234,5", false, 0},
-                 {"", true, 0},      {"abc", false, 0}};
+    } cases[] = {{"8.5", true, 8.5},
+                 {"8,5", true, 8.5},
+                 {"1.234,5", false, 0},
+                 {"", true, 0},
+                 {"abc", false, 0}};
     ZFattureQUBEX& w = open();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
