@@ -168,8 +168,9 @@ bool GroupDocumentRows(TextTable& rows, bool extended) {
     for (int field :
          {DayField::VatRate, DayField::CatchZone, DayField::MergeCodes, DayField::Origin,
           DayField::LatinName, DayField::SpeciesCode, DayField::TransportDocNumber,
-          DayField::FaoCode, DayField::FishingGear, DayField::Size, DayField::PhysicalState,
-          DayField::Processing, DayField::Presentation, DayField::FirstLanding})
+          DayField::AccountTransportRef, DayField::FaoCode, DayField::FishingGear, DayField::Size,
+          DayField::PhysicalState, DayField::Processing, DayField::Presentation,
+          DayField::FirstLanding})
         if (!keys.contains(field)) keys.append(field);
     return GroupTableRows(rows, keys, {DayField::Weight, DayField::Packages});
 }

@@ -84,6 +84,7 @@ TEST(DocumentAmounts, RowsDifferingInAnyPrintedFieldStayApart) {
         {"origin", DayField::Origin, "GR"},
         {"Latin name", DayField::LatinName, "Sparus"},
         {"transport document", DayField::TransportDocNumber, "DDT 5"},
+        {"credit note's invoice reference", DayField::AccountTransportRef, "Rif. FAT 12"},
         {"FAO code", DayField::FaoCode, "SBG"},
         {"fishing gear", DayField::FishingGear, "001 Reti"},
         {"species code", DayField::SpeciesCode, "ORA"},
