@@ -8,7 +8,10 @@
 #include "platform/Printers.h"
 #include "platform/Vb.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
+#include <cmath>
 
 int WholeMm(double value) {
     return plat::CInt(value);
@@ -20,7 +23,21 @@ QString RateText(double rate) {
 }
 
 QString RateColumnText(double rate) {
-    return plat::Format(rate, QStringLiteral("00.#"));
+    // A whole rate without a decimal character after it ("22", not "22,").
+    return plat::Format(rate,
+                        rate == std::floor(rate) ? QStringLiteral("00") : QStringLiteral("00.#"));
+}
+
+QString SentenceCaseDescription(const QString& description) {
+    // A leading three-letter code ("SQR CALAMARO") is an FAO code: it stays
+    // in capitals, and the name after it starts with its capital.
+    static const QRegularExpression code(QStringLiteral("^([A-Za-z]{3}) +(.*)$"));
+    const QRegularExpressionMatch m = code.match(description);
+    if (m.hasMatch() && m.captured(1) == m.captured(1).toUpper()) {
+        const QString name = m.captured(2);
+        return m.captured(1) + QLatin1Char(' ') + name.left(1).toUpper() + name.mid(1).toLower();
+    }
+    return description.left(1).toUpper() + description.mid(1).toLower();
 }
 
 QString LineNumberText(double number) {
@@ -52,7 +69,11 @@ void SetPrintFont(double size, bool bold) {
     p.setFontBold(bold);
 }
 
-void PrintAt(double x, double y, const QString& text) {
+void PrintAt(double x, double y, const QString& text, double width) {
+    if (width > 0) {
+        PrintFittedText(WholeMm(x), WholeMm(y), width, text);
+        return;
+    }
     plat::Printer& p = plat::CurrentPrinter();
     p.setCurrentX(WholeMm(x));
     p.setCurrentY(WholeMm(y));
@@ -122,15 +143,15 @@ void PrintAddresseeRight(double S, double T) {
     SetPrintFont(10, false);
     PrintAt(S + 122, T + 54, QStringLiteral("Spett.le Ditta"));
     SetPrintFont(10, true);
-    PrintAt(S + 122, T + 59, a.AddresseeName1);
+    PrintAt(S + 122, T + 59, a.AddresseeName1, 78);
     double y = T + 64;
     if (a.AddresseeName2.size() >= 2) {
-        PrintAt(S + 122, y, a.AddresseeName2);
+        PrintAt(S + 122, y, a.AddresseeName2, 78);
         y += 5;
     }
     SetPrintFont(10, false);
-    PrintAt(S + 122, y, a.AddresseeStreet);
-    PrintAt(S + 122, y + 5, a.AddresseeTown);
+    PrintAt(S + 122, y, a.AddresseeStreet, 78);
+    PrintAt(S + 122, y + 5, a.AddresseeTown, 78);
 }
 
 void PrintAccountHeadingBoxes(double S, double T, const QString& accountNumber, int page, int pages,

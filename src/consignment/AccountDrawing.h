@@ -17,8 +17,12 @@ int WholeMm(double value);
 // A VAT rate inside a caption: its shortest decimal text with the system's
 // decimal character (22 gives "22", 4.5 gives "4,5").
 QString RateText(double rate);
-// A VAT rate in its column: "00.#" (10 gives "10," on a decimal-comma system).
+// A VAT rate in its column: at least two digits, a fraction with the system's
+// decimal character (4 gives "04", 22 "22", 4.5 "04,5").
 QString RateColumnText(double rate);
+// A description with only its first letter in capitals; a leading FAO code
+// of three capitals stays as it is ("SQR CALAMARO" gives "SQR Calamaro").
+QString SentenceCaseDescription(const QString& description);
 // A running line number: "000 " (7 gives "007 ").
 QString LineNumberText(double number);
 // "Commissioni (" + percentage "#.00" + "%)".
@@ -36,8 +40,9 @@ QString DeliveryNoteText(const QString& reference);
 
 // The font in force: size and bold (the font name stays).
 void SetPrintFont(double size, bool bold);
-// Prints the text at (x, y) in the font in force.
-void PrintAt(double x, double y, const QString& text);
+// Prints the text at (x, y) in the font in force; with a width, a text wider
+// than it is printed smaller (then on a further line), never cut.
+void PrintAt(double x, double y, const QString& text, double width = 0);
 
 // The page geometry of a layout whose ruled table starts at `tableTop`
 // (T + 45 or T + 85): the table's height H = whole(Hp - 55 - tableTop - 10)

@@ -11,6 +11,8 @@
 #include "platform/Vb.h"
 #include "store/FormBusy.h"
 
+#include <algorithm>
+
 namespace {
 
 struct Frame {
@@ -25,6 +27,15 @@ Frame frame() {
 
 void caption(SaleAccountPrintJob& job, const QString& text) {
     if (job.SetCaption) job.SetCaption(text);
+}
+
+// A line's description at (x, y) in 10 points, not bold, inside its column
+// `width` wide: smaller when it is wider, never cut.
+void descriptionAt(const Frame& f, double x, double y, const QString& text, double width) {
+    plat::Printer& p = plat::CurrentPrinter();
+    p.setFontName(f.font);
+    SetPrintFont(10, false);
+    PrintAt(x, y, text, width);
 }
 
 QString pageCaption(int p, int pages) {
@@ -46,7 +57,8 @@ void continueOnNextPage(double x, double y) {
 // The footer text of every layout: 8 points, not bold, then 10 again.
 void printFooter(double x, double y) {
     SetPrintFont(8, false);
-    PrintAt(x, y, Settings().ConsignmentFooterText);
+    // Across the sheet; a longer text goes on on the line below.
+    PrintAt(x, y, Settings().ConsignmentFooterText, printer().ScaleWidth() - WholeMm(x));
     printer().setFontSize(10);
 }
 
@@ -156,11 +168,11 @@ void defaultHead(const Frame& f, const SaleAccountTotals& t, int p, int pages, d
     SetPrintFont(9, false);
     PrintAt(S + 90, b + 1, QStringLiteral("Spett.le"));
     SetPrintFont(9, true);
-    PrintAt(S + 110, b + 1, a.AddresseeName1);
-    if (a.AddresseeName2.size() >= 2) PrintAt(S + 110, b + 5, a.AddresseeName2);
+    PrintAt(S + 110, b + 1, a.AddresseeName1, 79);
+    if (a.AddresseeName2.size() >= 2) PrintAt(S + 110, b + 5, a.AddresseeName2, 79);
     SetPrintFont(9, false);
-    PrintAt(S + 110, b + 9, a.AddresseeStreet);
-    PrintAt(S + 110, b + 13, a.AddresseeTown);
+    PrintAt(S + 110, b + 9, a.AddresseeStreet, 79);
+    PrintAt(S + 110, b + 13, a.AddresseeTown, 79);
     PrintTextAt(S + 1, T + 33, QStringLiteral("Num. Conto Vendita"), f.font, 6, kFalse);
     PrintTextAt(S + 41, T + 33, QStringLiteral("Data"), f.font, 6, kFalse);
     PrintTextAt(S + 81, T + 33, referenceCaption, f.font, 6, kFalse);
@@ -188,7 +200,7 @@ void gridLine(const Frame& f, const SaleAccountLineValue& v, int k, double y,
     const double S = f.S;
     SetPrintFont(10, false);
     PrintRightAligned(S + 1, y, 9, LineNumberText(k));
-    PrintTextAt(S + 11, y, quality, f.font, 10, kFalse);
+    descriptionAt(f, S + 11, y, quality, 93);
     printAmountCells(v, y, S + 105, S + 130, S + 155, S + 180, 25, 10);
 }
 
@@ -268,11 +280,11 @@ void letterheadHead(const Frame& f, const SaleAccountTotals& t, int p, int pages
     SetPrintFont(size, false);
     PrintAt(S + 90, T + 15, QStringLiteral("Spett.le"));
     SetPrintFont(size, true);
-    PrintAt(S + 110, T + 15, a.AddresseeName1);
-    if (a.AddresseeName2.size() >= 2) PrintAt(S + 110, T + 19, a.AddresseeName2);
+    PrintAt(S + 110, T + 15, a.AddresseeName1, 79);
+    if (a.AddresseeName2.size() >= 2) PrintAt(S + 110, T + 19, a.AddresseeName2, 79);
     SetPrintFont(size, false);
-    PrintAt(S + 110, T + 23, a.AddresseeStreet);
-    PrintAt(S + 110, T + 27, a.AddresseeTown);
+    PrintAt(S + 110, T + 23, a.AddresseeStreet, 79);
+    PrintAt(S + 110, T + 27, a.AddresseeTown, 79);
     const double d = T + at.dataTop;
     DrawBoxAt(S, d, 190, 9, plat::vbBlack, 1, kFalse);
     DrawVLine(S + 40, d, 9, 0, 1);
@@ -395,9 +407,9 @@ void plainHead(const Frame& f, const SaleAccountTotals& t, int p, int pages, dou
     DrawBoxAt(S, T + 39, 160, 29, plat::vbBlack, 2, kFalse);
     SetPrintFont(10, false);
     PrintAt(S + 20, T + 44, QStringLiteral("Spett.le Ditta "));
-    PrintAt(S + 20, T + 49, a.AddresseeName1);
-    PrintAt(S + 20, T + 54, vatCaption + a.AddresseeVatNumber);
-    PrintAt(S + 20, T + 59, a.AddresseeStreet + QLatin1Char(' ') + a.AddresseeTown);
+    PrintAt(S + 20, T + 49, a.AddresseeName1, 139);
+    PrintAt(S + 20, T + 54, vatCaption + a.AddresseeVatNumber, 139);
+    PrintAt(S + 20, T + 59, a.AddresseeStreet + QLatin1Char(' ') + a.AddresseeTown, 139);
     PrintAt(S + 21, T + 73, DeliveryNoteText(t.TransportDocRefText));
     PrintTextAt(S + 21, T + 84, QStringLiteral("Denom. prodotto"), f.font, 10, kFalse);
     PrintRightAligned(S + 105, T + 83, 24, QStringLiteral("Kg."));
@@ -459,8 +471,8 @@ void PrintSaleAccountPlain(SaleAccountPrintJob& job) {
     layout.line = [&](int k, int r) {
         const SaleAccountLineValue& v = lines[k - 1];
         const double y = T + 88 + 5 * r;
-        PrintTextAt(S + 21, y, plat::UCase(v.Description) + QLatin1Char(' ') + v.AlphaCodeText,
-                    f.font, 10, kFalse);
+        descriptionAt(f, S + 21, y, plat::UCase(v.Description) + QLatin1Char(' ') + v.AlphaCodeText,
+                      83);
         printAmountCells(v, y, S + 105, S + 130, S + 155, S + 180, 25, 10);
         subtotal += v.Amount;
     };
@@ -638,8 +650,7 @@ void PrintSaleAccountNumbered(SaleAccountPrintJob& job, bool withGrid) {
     layout.drawTable = [&](const TableGeometry& g) { numberedTable(f, g, withGrid, 200, S + 115); };
     layout.drawLine = [&](int k, int r, int perPage, double y) {
         const SaleAccountLineValue& v = lines[k - 1];
-        PrintTextAt(S + 1, y, v.Description + QLatin1Char(' ') + v.AlphaCodeText, f.font, 10,
-                    kFalse);
+        descriptionAt(f, S + 1, y, v.Description + QLatin1Char(' ') + v.AlphaCodeText, 113);
         printAmountCells(v, y, S + 115, S + 140, S + 165, S + 190, 25, 10);
         if (!withGrid) ruleAfterDescriptionRun(f, lines, k, r, perPage, y, 200);
     };
@@ -676,13 +687,13 @@ void PrintSaleAccountWithCases(SaleAccountPrintJob& job) {
         PrintRightAligned(S + 10, y, -1, LineNumberText(i));
         const double cases = plat::Val(v.Packages);
         if (cases != 0) PrintRightAligned(S + 20, y, -1, LineNumberText(cases));
-        PrintTextAt(S + 21, y, v.Description + QLatin1Char(' ') + v.AlphaCodeText, f.font, 10,
-                    kFalse);
+        descriptionAt(f, S + 21, y, v.Description + QLatin1Char(' ') + v.AlphaCodeText, 122);
         printAmountCells(v, y, S + 144, S + 160, S + 176, S + 192, 16, 8);
     };
     layout.drawTotals = [&](int y0) {
         QList<TotalsLine> totals = footTotals(t, y0);
-        totals[7].amountEnd = S + 202; // the class-3 VAT stands 2 mm further right
+        // The class-3 VAT stands 2 mm further right, but never off the sheet.
+        totals[7].amountEnd = std::min(S + 202, printer().ScaleWidth());
         PrintTotalsColumn(totals, S + 150, S + 200, 16);
         qint16 cases = 0;
         for (const SaleAccountLineValue& v : lines)
@@ -726,7 +737,7 @@ void manualGridLine(const Frame& f, const SaleAccountLineValue& v, int k, double
     const double S = f.S;
     SetPrintFont(10, false);
     PrintRightAligned(S + 1, y, 9, LineNumberText(k));
-    PrintTextAt(S + 11, y, v.Description, f.font, 10, kFalse);
+    descriptionAt(f, S + 11, y, v.Description, 93);
     printAmountCells(v, y, S + 105, S + 130, S + 155, S + 180, 25, 10, true);
 }
 
@@ -842,7 +853,7 @@ void PrintManualAccountPlain(SaleAccountPrintJob& job) {
         const SaleAccountLineValue& v = lines[k - 1];
         const double y = U + 88 + 5 * r;
         const QString d = v.Description;
-        PrintTextAt(S + 21, y, d.left(1).toUpper() + d.mid(1).toLower(), f.font, 10, kFalse);
+        descriptionAt(f, S + 21, y, SentenceCaseDescription(d), 83);
         printAmountCells(v, y, S + 105, S + 130, S + 155, S + 180, 25, 10, true);
         const int c = ManualLineClass(v.VatRate, rates);
         if (c == 1) partial1 += v.Amount;
@@ -886,7 +897,7 @@ void PrintManualAccountEnvelope(SaleAccountPrintJob& job, bool drawGrid) {
     layout.drawLine = [&](int k, int r, int perPage, double y) {
         const SaleAccountLineValue& v = lines[k - 1];
         if (ManualLineClass(v.VatRate, SaleAccountOptionsFromSettings()) > 0) {
-            PrintTextAt(S + 1, y, v.Description, f.font, 10, kFalse);
+            descriptionAt(f, S + 1, y, v.Description, 103);
             printAmountCells(v, y, S + 105, S + 130, S + 155, S + 180, 25, 10, true);
         }
         if (!drawGrid) ruleAfterDescriptionRun(f, lines, k, r, perPage, y, 190);

@@ -45,7 +45,7 @@ QStringList SaleAccountPreviewLines(const PreviewAddressee& a, const QStringList
     out << QStringLiteral("Totale Imponibile = ") + amount(t.Gross);
     out << QStringLiteral("Totale commissioni (") +
                plat::Format(t.CommissionPercent, QStringLiteral("##.00")) +
-               QStringLiteral(" %) = ") + plat::Format(t.Commission, QStringLiteral("##.000"));
+               QStringLiteral(" %) = ") + amount(t.Commission);
     auto vatClass = [&](const QString& word, double rate, double taxable, double vat) {
         if (!(taxable > 0)) return;
         out << word + RateText(rate) + QStringLiteral("% = ") + amount(taxable);
@@ -53,11 +53,11 @@ QStringList SaleAccountPreviewLines(const PreviewAddressee& a, const QStringList
     };
     vatClass(QStringLiteral("Imponibile "), rates.VatRate3, t.Taxable3, t.Vat3);
     vatClass(QStringLiteral("Imponibile "), rates.VatRate1, t.Taxable1, t.Vat1);
-    vatClass(QStringLiteral("Imponibile"), rates.VatRate2, t.Taxable2, t.Vat2);
-    out << QStringLiteral("Totale  =") + plat::Format(t.Total, QStringLiteral("##.00"));
+    vatClass(QStringLiteral("Imponibile "), rates.VatRate2, t.Taxable2, t.Vat2);
+    out << QStringLiteral("Totale  = ") + amount(t.Total);
     if (t.AdvanceExpenses != 0) {
         out << QStringLiteral("Spese anticipate = ") + amount(t.AdvanceExpenses);
-        out << QStringLiteral("Totale =") + plat::Format(t.Net, QStringLiteral("##.00"));
+        out << QStringLiteral("Totale = ") + amount(t.Net);
     }
     out << QStringLiteral(" ");
     out << QStringLiteral("Kg Totali ") + plat::Format(t.TotalWeight, QStringLiteral("#0.00"));

@@ -78,15 +78,6 @@ struct Stack {
     }
 };
 
-// The credit notes' references to the invoices they correct, once each.
-QString creditReferences(const DocumentPrintData& d) {
-    QStringList refs;
-    for (const DocumentLine& l : d.Lines)
-        if (!l.CreditReference.isEmpty() && !refs.contains(l.CreditReference))
-            refs << l.CreditReference;
-    return refs.join(QStringLiteral(", "));
-}
-
 // Rows split into pages by their heights: each page holds the rows whose
 // heights add up to at most `room` (at least one row). The result lists the
 // first row of every page.
@@ -197,8 +188,8 @@ void headingBlock(const Page& g, const DocumentPrintData& d, DocumentKind kind) 
                                         : QStringLiteral("Rif. Doc. ") + d.TransportRefsText +
                                               QStringLiteral(" del ") + Day().DayDateText,
           10, false);
-    if (kind == DocumentKind::CreditNote && !creditReferences(d).isEmpty())
-        s.put(QStringLiteral("Riferimento fattura: ") + creditReferences(d), 10, false);
+    if (kind == DocumentKind::CreditNote && !CreditNoteReferences(d).isEmpty())
+        s.put(QStringLiteral("Riferimento fattura: ") + CreditNoteReferences(d), 10, false);
 }
 
 // Columns of the item table: start (from x0) and width.
@@ -269,10 +260,17 @@ double framedRow(const Page& g, const DocumentLine& l, double top, bool creditNo
         if (draw) rightIn(x, w, y, cells[i]);
         cellsHeight = std::max(cellsHeight, cellHeight(cells[i], w));
     }
-    const double descExtra = double(desc.lines.size() - 1) * desc.lineHeight;
+    double descExtra = double(desc.lines.size() - 1) * desc.lineHeight;
+    setFont(10, false);
+    p.setFontSize(desc.fontSize);
+    const double descWidth = p.TextWidth(desc.lines.last());
     p.setFontItalic(true);
     setFont(8, false);
     const FittedText detail = FitTextToWidth(framedDetail(l), 101);
+    p.setFontSize(detail.fontSize);
+    // The second line stands 3 mm under the first, right-aligned; where it
+    // would run into the description it goes under it.
+    if (descWidth + p.TextWidth(detail.lines.first()) > 99) descExtra += desc.lineHeight - 3;
     if (draw) PrintFittedLines(x0, y + 3 + descExtra, 101, detail, TextAlign::Right);
     p.setFontItalic(false);
     setFont(10, false);
@@ -367,9 +365,9 @@ bool framedTableLayout(const DocumentPrintData& d, DocumentKind kind, bool credi
             textAt(g.x0 + 55, g.y0 + 44.5, QStringLiteral("del ") + Day().DayDateText, 10, true,
                    40);
             p.setFontBold(false);
-            if (!creditReferences(d).isEmpty()) {
+            if (!CreditNoteReferences(d).isEmpty()) {
                 Stack s{g.x0 + 5, g.y0 + 50, 115, 4};
-                s.put(QStringLiteral("Riferimento fattura: ") + creditReferences(d), 10, false);
+                s.put(QStringLiteral("Riferimento fattura: ") + CreditNoteReferences(d), 10, false);
             }
         } else {
             headingBlock(g, d, kind);
@@ -462,12 +460,12 @@ void genericHeader(const GenericGrid& g, const DocumentPrintData& d, DocumentKin
                d.NumberText,
            10, false, 44);
     textAt(g.layoutLeft + 146, 60, QStringLiteral("pag. %1 di %2").arg(page).arg(pages), 8, false);
-    if (kind == DocumentKind::CreditNote && !creditReferences(d).isEmpty()) {
+    if (kind == DocumentKind::CreditNote && !CreditNoteReferences(d).isEmpty()) {
         // The invoices the credit note corrects, under the date and left of
         // the number.
         setFont(10, false);
         PrintFittedText(tl, 52, g.layoutLeft + 146 - tl - 2,
-                        QStringLiteral("Riferimento fattura: ") + creditReferences(d),
+                        QStringLiteral("Riferimento fattura: ") + CreditNoteReferences(d),
                         TextAlign::Left, 0, 2);
     }
     const CurrentRecords& c = Current();
@@ -708,6 +706,14 @@ bool PrintGraphicDocument(GraphicLayout layout, const DocumentPrintData& data, D
         break;
     }
     return genericLayout(data, kind, GenericKind::Complete);
+}
+
+QString CreditNoteReferences(const DocumentPrintData& data) {
+    QStringList refs;
+    for (const DocumentLine& l : data.Lines)
+        if (!l.CreditReference.isEmpty() && !refs.contains(l.CreditReference))
+            refs << l.CreditReference;
+    return refs.join(QStringLiteral(", "));
 }
 
 namespace {

@@ -35,6 +35,10 @@ CreditNoteLayoutForAgent(const QString& agentCode, bool completeLayout,
 // False when the printer refused it (the printer has said why).
 bool PrintGraphicDocument(GraphicLayout layout, const DocumentPrintData& data, DocumentKind kind);
 
+// The invoices a credit note corrects (its lines' references), each once,
+// joined with ", ".
+QString CreditNoteReferences(const DocumentPrintData& data);
+
 // Breaks a text at the last blank before `maxWidth` millimetres (printed on
 // the current font): `line` the part that fits, `rest` the remainder. A text
 // that fits comes back whole with an empty rest; runs of blanks are collapsed

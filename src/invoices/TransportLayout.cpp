@@ -12,12 +12,22 @@
 #include "platform/Vb.h"
 
 #include <algorithm>
+#include <cmath>
 #include <QWidget>
 
 namespace {
 
-void text(double x, double y, const QString& t, double size, bool bold = false) {
-    PrintTextAt(x, y, t, Settings().DocumentFontName, float(size), bold ? kTrue : kFalse);
+// The text at (x, y); with a width, a text wider than it is printed smaller,
+// then on the next lines, never cut. Returns the height it took.
+double text(double x, double y, const QString& t, double size, bool bold = false,
+            double width = 0) {
+    plat::Printer& p = plat::CurrentPrinter();
+    p.setFontName(Settings().DocumentFontName);
+    p.setFontSize(size);
+    p.setFontBold(bold);
+    const FittedText fitted = FitTextToWidth(t, width);
+    PrintFittedLines(plat::CInt(x), plat::CInt(y), width, fitted);
+    return double(fitted.lines.size()) * fitted.lineHeight;
 }
 
 void box(double x, double y, double w, double h) {
@@ -32,12 +42,21 @@ QString plainNumber(double v) {
 void letterhead(double x) {
     const auto& f = Firm().FirmHeader;
     const double top = Settings().PrintTopOffset;
-    text(x, top + 10, f[1] + QLatin1Char(' ') + f[2], 12, true);
-    text(x, top + 14, f[3], 10);
-    text(x, top + 18, f[4] + QStringLiteral(" - ") + f[5], 9);
-    text(x, top + 22, f[6], 9);
-    text(x, top + 26, f[7], 9);
-    text(x, top + 30, Settings().ApprovalMark + QStringLiteral(" cod. ") + Firm().AgentCode, 9);
+    // Left of the date and the document number (x + 109).
+    const double w = 105;
+    double y = top + 10;
+    const struct {
+        QString text;
+        double size;
+        bool bold;
+    } lines[] = {{f[1] + QLatin1Char(' ') + f[2], 12, true},
+                 {f[3], 10, false},
+                 {f[4] + QStringLiteral(" - ") + f[5], 9, false},
+                 {f[6], 9, false},
+                 {f[7], 9, false},
+                 {Settings().ApprovalMark + QStringLiteral(" cod. ") + Firm().AgentCode, 9, false}};
+    for (const auto& l : lines)
+        y += std::max(4.0, std::ceil(text(x, y, l.text, l.size, l.bold, w) - 1e-9));
 }
 
 void productTable(double L, const OperatorPrintData& data, int page) {
@@ -64,31 +83,29 @@ void productTable(double L, const OperatorPrintData& data, int page) {
         const DocumentLine& l = lines[i];
         const double y = 97 + 20 * (i - first);
         // Every band's figures and description print at 9 points, so the
-        // bands of a page look alike.
+        // bands of a page look alike; a text wider than its box is printed
+        // smaller rather than cut.
         p.setFontName(Settings().DocumentFontName);
         p.setFontSize(9);
         p.setFontBold(false);
-        PrintRightAligned(L + 73, y, 16, data.PackagesText.value(i) + QStringLiteral("  "));
-        PrintRightAligned(L + 90, y, 16, FormatThousandsN(l.Weight, 3));
-        PrintRightAligned(L + 107, y, 16, FormatThousands2(l.Price));
-        PrintRightAligned(L + 124, y, 16, FormatThousands2(l.Amount));
-        PrintRightAligned(L + 141, y, 9, plat::Format(l.VatRate, QStringLiteral("00")));
-        QString all =
-            l.SpeciesText + QStringLiteral(" (") + l.LatinName + QStringLiteral(") ") + l.TraceText;
-        QString l1 = all, r1, l2, r2, l3, r3;
-        WrapToWidth(69, all, l1, r1);
-        l2 = r1;
-        WrapToWidth(69, r1, l2, r2);
-        if (r1.isEmpty()) l2.clear();
-        l3 = r2;
-        WrapToWidth(69, r2, l3, r3);
-        if (r2.isEmpty()) l3.clear();
-        text(L + 1, y, l1, 9);
-        if (!l2.isEmpty()) text(L + 1, y + 4, l2, 9);
-        if (!l3.isEmpty()) text(L + 1, y + 8, l3, 9);
-        if (!r3.isEmpty()) text(L + 1, y + 12, r3, 9);
-        text(L + 1, y + 16, QStringLiteral("Lotto: ") + l.Lot, 9);
-        PrintRightAligned(L + 151, y, 16, TransportZoneCode(l.Zone));
+        PrintFittedText(L + 73, y, 16, data.PackagesText.value(i) + QStringLiteral("  "),
+                        TextAlign::Right);
+        PrintFittedText(L + 90, y, 16, FormatThousandsN(l.Weight, 3), TextAlign::Right);
+        PrintFittedText(L + 107, y, 16, FormatThousands2(l.Price), TextAlign::Right);
+        PrintFittedText(L + 124, y, 16, FormatThousands2(l.Amount), TextAlign::Right);
+        PrintFittedText(L + 141, y, 9, plat::Format(l.VatRate, QStringLiteral("00")),
+                        TextAlign::Right);
+        PrintFittedText(L + 151, y, 16, TransportZoneCode(l.Zone), TextAlign::Right);
+        // The description in the band's first four lines, the lot on its
+        // fifth: smaller when it needs more lines than that.
+        const FittedText description = FitTextToWidth(
+            l.SpeciesText + QStringLiteral(" (") + l.LatinName + QStringLiteral(") ") + l.TraceText,
+            69, 4);
+        PrintFittedLines(L + 1, y, 69, description, TextAlign::Left,
+                         std::min(4.0, description.lineHeight));
+        const double lotY = y + std::max(16.0, double(description.lines.size()) *
+                                                   std::min(4.0, description.lineHeight));
+        PrintFittedText(L + 1, lotY, 69, QStringLiteral("Lotto: ") + l.Lot);
     }
 }
 
@@ -98,9 +115,11 @@ void transportBlock(double X0, const OperatorPrintData& data, const TransportBlo
     p.setFontSize(9);
     p.setFontBold(false);
     box(X0 + 22, 197, 70, 26);
-    text(X0 + 24, 198, QStringLiteral("Causale trasporto: ") + t.Reason.trimmed(), 9);
-    text(X0 + 24, 203, QStringLiteral("Aspetto esteriore dei beni: ") + t.Appearance.trimmed(), 9);
-    text(X0 + 24, 208, QStringLiteral("Trasporto mezzo: ") + t.Means.trimmed(), 9);
+    // Inside the 70 mm box.
+    text(X0 + 24, 198, QStringLiteral("Causale trasporto: ") + t.Reason.trimmed(), 9, false, 67);
+    text(X0 + 24, 203, QStringLiteral("Aspetto esteriore dei beni: ") + t.Appearance.trimmed(), 9,
+         false, 67);
+    text(X0 + 24, 208, QStringLiteral("Trasporto mezzo: ") + t.Means.trimmed(), 9, false, 67);
     text(X0 + 24, 213, QStringLiteral("Numero colli: ") + plainNumber(data.TotalPackages), 9);
     text(X0 + 24, 218,
          QStringLiteral("Peso netto: ") + plat::Format(data.TotalWeight, QStringLiteral("#0.00")) +
@@ -111,8 +130,8 @@ void transportBlock(double X0, const OperatorPrintData& data, const TransportBlo
     text(X0 + 24, 224, QStringLiteral("Incaricato del trasporto:"), 9);
     if (!creditNote)
         for (int k = 0; k < 3; ++k)
-            text(X0 + 24, 228 + 4 * k, t.Carrier[k].trimmed(), 9);
-    text(X0 + 80, 224, QStringLiteral("Ora inizo trasporto____________"), 9);
+            text(X0 + 24, 228 + 4 * k, t.Carrier[k].trimmed(), 9, false, 53);
+    text(X0 + 80, 224, QStringLiteral("Ora inizio trasporto____________"), 9);
     text(X0 + 80, 229, QStringLiteral("Firma Vettore"), 9);
     text(X0 + 136, 224, QStringLiteral("Firma Destinatario"), 9);
     box(X0 + 22, 243, 168, 6);
@@ -199,12 +218,20 @@ TransportCosts PrintDocumentWithTransport(const OperatorPrintData& data,
                  data.Document.NumberText,
              10);
         text(X0 + 146, 52, QStringLiteral("pag. %1 di %2").arg(page).arg(pages), 8);
+        // A credit note names the invoices it corrects, under the date.
+        if (creditNote && !CreditNoteReferences(data.Document).isEmpty())
+            text(L, 52,
+                 QStringLiteral("Riferimento fattura: ") + CreditNoteReferences(data.Document), 10,
+                 false, X0 + 146 - L - 2);
         letterhead(L);
         text(L, 59, QStringLiteral("Spett. Ditta"), 10);
-        text(X0 + 69, 59, c.CustName, 10);
-        text(X0 + 69, 63, c.CustStreet, 10);
-        text(X0 + 69, 67, c.CustTown, 10);
-        text(X0 + 69, 71, QStringLiteral("Cod. Fisc. e P.IVA ") + c.CustVatNumber, 10);
+        // The addressee runs to the table's right edge; a long line goes on
+        // on the next one and pushes the others down.
+        const double aw = L + 168 - (X0 + 69);
+        double ay = 59;
+        for (const QString& line : {c.CustName, c.CustStreet, c.CustTown,
+                                    QStringLiteral("Cod. Fisc. e P.IVA ") + c.CustVatNumber})
+            ay += std::max(4.0, std::ceil(text(X0 + 69, ay, line, 10, false, aw) - 1e-9));
         text(L, 79,
              QStringLiteral("Sped. a mezzo destinatario; cond. di pagamento: rimessa diretta "
                             "ricevimento fattura."),
@@ -212,7 +239,7 @@ TransportCosts PrintDocumentWithTransport(const OperatorPrintData& data,
         text(L, 83,
              QStringLiteral("Banca di appoggio: ") + Settings().AgentIban2 +
                  QStringLiteral(" - IBAN ") + Settings().AgentIban1,
-             7);
+             7, false, 168);
         text(L, 88,
              QStringLiteral("* Vedi Legenda CE sull'identificazione dei prodotti ittici - Reg CE "
                             "n. 104/2000 art. 4."),
@@ -221,12 +248,13 @@ TransportCosts PrintDocumentWithTransport(const OperatorPrintData& data,
              QStringLiteral(
                  "NON SI ACCETTANO CONTESTAZIONI SE NON COMUNICATE a MEZZO MAIL O FAX il GIORNO "
                  "SUCCESSIVO alla CONSEGNA della MERCE"),
-             7, true);
-        text(L, 257,
-             QStringLiteral("Assolve agli obblighi di cui All'art 62, comma1, legge 24 Gennaio "
-                            "n.1, convertito, con "
-                            "modifiche, dalla Legge 24 Marcp 2012, n27"),
-             7);
+             7, true, 168);
+        text(
+            L, 257,
+            QStringLiteral("Assolve agli obblighi di cui all'art. 62, comma 1, del D.L. 24 gennaio "
+                           "2012, n. 1, convertito, con modifiche, dalla Legge 24 marzo 2012, "
+                           "n. 27"),
+            7, false, 168);
         p.setFontSize(10);
         productTable(L, data, page);
         transportBlock(X0, data, transport, creditNote);

@@ -167,6 +167,10 @@ void ZFatture::build() {
     for (int i = 0; i < 4; ++i) {
         Text1[i] = new QLineEdit(this);
         Text1[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
+        // A name the window puts in shows from its start, not scrolled to its end.
+        connect(Text1[i], &QLineEdit::cursorPositionChanged, Text1[i], [box = Text1[i]] {
+            if (!box->hasFocus() && box->cursorPosition() != 0) box->setCursorPosition(0);
+        });
         Label1[i] = new QLabel(this);
         Label1[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
     }

@@ -92,16 +92,14 @@ QString NoteZoneText(const QString& zone, const QString& origin) {
 }
 
 QString NoteBuyerText(const QString& code, const QString& name) {
-    const QString buyer = code + QStringLiteral("  ") + name;
-    if (buyer.size() > 30) return buyer.left(27) + QStringLiteral("...");
-    return buyer;
+    return code + QStringLiteral("  ") + name;
 }
 
 NoteLine NoteLineOf(const QStringList& row) {
     auto field = [&row](int f) { return row.value(f - 1); };
     NoteLine line;
     line.zone = NoteZoneText(field(DayField::CatchZone), field(DayField::Origin));
-    line.species = field(DayField::Species).toLower().left(32);
+    line.species = field(DayField::Species).toLower();
     line.buyer = NoteBuyerText(field(DayField::CustomerCode), field(DayField::CustomerName));
     line.lot = field(DayField::Lot).trimmed().toUpper();
     if (!ReadNoteNumber(field(DayField::Weight), &line.weight)) line.weight = 0;

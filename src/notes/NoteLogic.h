@@ -49,7 +49,7 @@ TextTable CollectNoteRows(const TextTable& work, const QString& supplier, const 
 // What a printed note shows of one day-book row.
 struct NoteLine {
     QString zone;      // NoteZoneText
-    QString species;   // field 5 in lower case, at most 32 characters
+    QString species;   // field 5 in lower case
     QString buyer;     // NoteBuyerText
     QString lot;       // field 19 trimmed, in upper case
     double weight = 0; // field 7; a text that is not a number counts 0
@@ -67,8 +67,8 @@ NoteLine NoteLineOf(const QStringList& row);
 // (field 18); any other gives the zone up to its first "-", trimmed.
 QString NoteZoneText(const QString& zone, const QString& origin);
 
-// The buyer column: customer code, two blanks, customer name; a text longer
-// than 30 characters keeps its first 27 and "...".
+// The buyer column: customer code, two blanks, customer name, whole (the
+// printed note fits a long one into its column).
 QString NoteBuyerText(const QString& code, const QString& name);
 
 // A day-book number (weight, price) as the notes read it: trimmed, either

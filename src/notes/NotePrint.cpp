@@ -147,10 +147,12 @@ bool PrintSupplierNote(const TextTable& rows, const QString& supplierArgument,
             ++number;
             PrintRightAligned(B + kNumberX, y, 5, QString::number(number));
             text(B + kZoneX, y, l.zone);
-            text(B + kSpeciesX, y, l.species);
+            // The species and the buyer fit their columns, smaller rather
+            // than cut.
+            PrintFittedText(B + kSpeciesX, y, kWeightX - kSpeciesX - 1, l.species);
             PrintRightAligned(B + kWeightX, y, kWeightWidth, FormatThousands2(l.weight));
             PrintRightAligned(B + kPriceX, y, kPriceWidth, FormatThousands2(l.price));
-            text(B + kBuyerX, y, l.buyer);
+            PrintFittedText(B + kBuyerX, y, lotX - 1 - (B + kBuyerX), l.buyer);
             text(lotX, y, l.lot);
             pageAmount += l.weight * l.price;
             if (framed) DrawHLine(B, y + shape.step - 2, ruleLength, 0, 1);

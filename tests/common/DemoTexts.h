@@ -69,3 +69,16 @@ inline QString JoinedDrawnTexts(const plat::RecordedDocument& d) {
 inline bool PrintedWhole(const QString& joined, QString text) {
     return joined.contains(text.remove(QLatin1Char(' ')), Qt::CaseInsensitive);
 }
+
+// The texts of the document that run past `widthMm` or are printed under
+// `floorPoints` (none for a document that keeps its texts legible on the
+// sheet).
+inline QStringList TextsPastTheSheet(const plat::RecordedDocument& d, double widthMm,
+                                     double floorPoints) {
+    QStringList out;
+    for (const plat::DrawnItem& i : d.items)
+        if (i.kind == plat::DrawnItem::Text &&
+            (i.xMm + i.widthMm > widthMm + 0.01 || i.fontSize < floorPoints))
+            out << i.text;
+    return out;
+}

@@ -76,7 +76,7 @@ TEST_F(ManualLayoutTest, DefaultLayoutThirtyLinesAPageAndTotalsWithoutClassThree
     EXPECT_EQ(at("031 ", 2).y(), 60);
     EXPECT_EQ(at("SBG Specie 01", 1), QPointF(11, 60));
     EXPECT_DOUBLE_EQ(endOf("5,00", 1), 154);
-    EXPECT_DOUBLE_EQ(endOf("10,", 1), 189);
+    EXPECT_DOUBLE_EQ(endOf("10", 1), 189);
     // The class-3 line shows its amount; the totals give class 3 rows of its
     // own, and the gross amount's caption names the classes it sums.
     EXPECT_DOUBLE_EQ(endOf("6,00", 2), 179);
@@ -300,9 +300,9 @@ TEST_F(ManualLayoutTest, PlainLayoutPartialSumsAndTotals) {
     ASSERT_EQ(pages(), 2);
     EXPECT_EQ(at("pagina 1 di 2", 1), QPointF(150, 1));
     EXPECT_EQ(at("P.IVA 09876543210", 1), QPointF(20, 54));
-    EXPECT_EQ(at("Sbg orata 01", 1), QPointF(21, 93));
-    EXPECT_EQ(at("Sbg orata 18", 1).y(), 178);
-    EXPECT_EQ(at("Sbg tonno", 2), QPointF(21, 93));
+    EXPECT_EQ(at("SBG Orata 01", 1), QPointF(21, 93));
+    EXPECT_EQ(at("SBG Orata 18", 1).y(), 178);
+    EXPECT_EQ(at("SBG Tonno", 2), QPointF(21, 93));
     // Page 1: 16 lines at 10 % and 2 at 22 %, class 3 has no partial sum.
     EXPECT_DOUBLE_EQ(endOf("22% 20,00", 1), 178);
     EXPECT_DOUBLE_EQ(endOf("10% 160,00", 1), 178);

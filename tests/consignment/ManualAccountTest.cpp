@@ -248,7 +248,7 @@ TEST_F(ManualAccountTest, PreviewLines) {
     EXPECT_EQ(out.mid(0, 4), QStringList({"Spett.le  Pescheria Rossi", "Via Porto 1 60100 Ancona",
                                           " ", "Num Conto Vendita: 7"}));
     EXPECT_TRUE(out.contains("Rif. DDT/Bolla n. DDT 5"));
-    EXPECT_TRUE(out.contains("001  SBG Orata : 10,00 x 5,00 = 50,00 + 10,% "));
+    EXPECT_TRUE(out.contains("001  SBG Orata : 10,00 x 5,00 = 50,00 + 10% "));
     EXPECT_TRUE(out.contains("Totale commissioni (10,00 %) = 9,00"));
     const int first = int(out.indexOf("Imponibile 4% = 6,00 Iva 4% = 0,24"));
     ASSERT_GE(first, 0);
@@ -264,7 +264,7 @@ TEST_F(ManualAccountTest, PreviewLines) {
     a = ComputeManualSaleAccount(AccountRow("1", "Pescheria Rossi", "0", "0"), oneLines,
                                  rates(10, 10, 4));
     EXPECT_TRUE(ManualAccountPreviewLines({}, AccountRow("1", "x", "0", "0"), a, rates(10, 10, 4))
-                    .contains("001  SBG Orata : 10,00 x 5,00 = 0,00 + 10,% 50,00 + 10,% "));
+                    .contains("001  SBG Orata : 10,00 x 5,00 = 0,00 + 10% 50,00 + 10% "));
 }
 
 TEST_F(ManualAccountTest, BoxFocusMoves) {

@@ -39,19 +39,19 @@ TEST(SaleAccountPreview, LinesOfTheWorkedExample) {
         " ",
         "Nr.  Qualità                Kg.   Prezzo  Importo Iva",
         " ",
-        "001  Orata di allevamento : 1.234,500 x 0,10 = 123,45 + 10,% ",
-        "002  " + QString("Spigola").leftJustified(20) + " : 5,000 x 10,00 = 50,00 + 22,% ",
-        "003  " + QString("Rombo").leftJustified(20) + " : 1,000 x 0,50 = 0,50 + 05,% ",
+        "001  Orata di allevamento : 1.234,500 x 0,10 = 123,45 + 10% ",
+        "002  " + QString("Spigola").leftJustified(20) + " : 5,000 x 10,00 = 50,00 + 22% ",
+        "003  " + QString("Rombo").leftJustified(20) + " : 1,000 x 0,50 = 0,50 + 05% ",
         " ",
         "Totale Imponibile = 173,45",
-        "Totale commissioni (8,00 %) = 13,880",
+        "Totale commissioni (8,00 %) = 13,88",
         "Imponibile 10% = 113,57",
         "Iva 10% = 11,36",
-        "Imponibile22% = 46,00",
+        "Imponibile 22% = 46,00",
         "Iva 22% = 10,12",
-        "Totale  =181,05",
+        "Totale  = 181,05",
         "Spese anticipate = 10,00",
-        "Totale =171,05",
+        "Totale = 171,05",
         " ",
         "Kg Totali 1240,50",
         " ",
@@ -70,7 +70,7 @@ TEST(SaleAccountPreview, NoExpensesNoSecondTotalAndSmallCommission) {
     const SaleAccount a = ComputeSaleAccount(row, lines, SaleAccountOptions{});
     const QStringList preview =
         SaleAccountPreviewLines({"A", "", "B", "C"}, row, a, SaleAccountOptions{});
-    EXPECT_TRUE(preview.contains("Totale commissioni (10,00 %) = ,400"));
+    EXPECT_TRUE(preview.contains("Totale commissioni (10,00 %) = 0,40"));
     EXPECT_TRUE(preview.contains("Imponibile 4% = 3,60"));
     EXPECT_FALSE(preview.filter("Spese anticipate").size());
     EXPECT_EQ(preview.filter("Totale =").size(), 0);

@@ -9,6 +9,7 @@
 #include "core/PrintHelpers.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
+#include "DemoTexts.h"
 #include "platform/Printers.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +81,7 @@ TEST_F(LayoutTest, DefaultLayoutPagesLinesAndTotals) {
     EXPECT_EQ(at("030 ", 2).y(), 60);
     EXPECT_DOUBLE_EQ(endOf("30,000", 2), 139);
     EXPECT_DOUBLE_EQ(endOf("300,00", 2), 189);
-    EXPECT_DOUBLE_EQ(endOf("10,", 2), 199);
+    EXPECT_DOUBLE_EQ(endOf("10", 2), 199);
     EXPECT_EQ(at("Continua ...", 1), QPointF(140, 211));
     EXPECT_EQ(text("Continua ...", 2), nullptr);
     EXPECT_EQ(text("Totale Euro", 1), nullptr);
@@ -170,7 +171,7 @@ TEST_F(LayoutTest, PlainLayoutSubtotalsCapitalsAndFixedPlace) {
     EXPECT_NE(text("-3,50", 1), nullptr);
     EXPECT_EQ(at("Continua ...", 1), QPointF(1, 226));
     EXPECT_EQ(at("ORATA  (SBG)", 2).y(), 93);
-    EXPECT_NE(text("04,", 2), nullptr);
+    EXPECT_NE(text("04", 2), nullptr);
     EXPECT_EQ(text("Importo parziale di questa pagina", 2), nullptr);
     EXPECT_EQ(at("Orvanta, 15/03/2024", 1), QPointF(10, 29));
     EXPECT_EQ(at("Conto Vendita n. ", 1), QPointF(110, 29));
@@ -253,7 +254,9 @@ TEST_F(LayoutTest, CasesLayoutCountsCasesOverEveryPage) {
     // 7 + 5 + 6 + ... + 25 cases.
     EXPECT_EQ(at("Totale n. Colli = 322", 2), QPointF(1, 234));
     EXPECT_EQ(at("Imponibile Totale", 2), QPointF(150, 226));
-    EXPECT_DOUBLE_EQ(endOf("0,40", 2), 202);
+    // The class-3 VAT would stand 2 mm right of the others: on this 200 mm
+    // page that is off the sheet, so it ends with them.
+    EXPECT_DOUBLE_EQ(endOf("0,40", 2), 200);
     EXPECT_DOUBLE_EQ(endOf("1.000,00", 2), 200);
     EXPECT_EQ(at("Continua ...", 1), QPointF(160, 238));
     EXPECT_EQ(at("Colli", 1), QPointF(11, 86));
@@ -298,6 +301,54 @@ TEST_F(LayoutTest, CreditNoteReferenceIsNeverTheSuppliersDeliveryNote) {
             for (const QString& t : doc().texts())
                 EXPECT_FALSE(t.contains(QStringLiteral("Fat.")))
                     << layout << " " << t.toStdString();
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// An account made of the longest texts of the demo's registries, lists,
+// settings and days prints every character of every field in every layout,
+// automatic and manual, and nothing runs past the sheet.
+TEST_F(LayoutTest, TheLongestDemoTextsArePrintedWhole) {
+    for (int i = 1; i <= 7; ++i)
+        Firm().FirmHeader[size_t(i)] = DemoSetting(QStringLiteral("DS_intesta%1").arg(i));
+    Settings().ConsignmentFooterText = BuiltInFooterSentence(4) + BuiltInFooterSentence(5);
+    CurrentRecords& a = Current();
+    a.AddresseeName1 = LongestDemoField("_2020_Fornitori.txt", SupplierField::Name1);
+    a.AddresseeName2 = LongestDemoField("_2020_Fornitori.txt", SupplierField::Name2);
+    a.AddresseeStreet = LongestDemoField("_2020_Fornitori.txt", SupplierField::Street);
+    a.AddresseeTown = LongestDemoField("_2020_Fornitori.txt", SupplierField::PostcodeTown);
+    a.AddresseeVatNumber = LongestDemoField("_2020_Fornitori.txt", SupplierField::VatNumber);
+    const QString species = LongestDayField(DayField::Species) + QLatin1Char(' ') +
+                            LongestDayField(DayField::LatinName);
+    for (bool manual : {false, true}) {
+        for (int layout : {0, 1, 2, 3, 4, 6}) {
+            if (manual && layout == 6) continue;
+            SCOPED_TRACE((manual ? 100 : 0) + layout);
+            rec->clear();
+            setLines(3, species);
+            totals.Taxable3 = 10;
+            totals.Vat3 = 0.4;
+            if (manual)
+                PrintManualAccountLayout(job, layout);
+            else
+                PrintSaleAccountLayout(job, layout);
+            const QString joined = JoinedDrawnTexts(doc());
+            QStringList whole = {a.AddresseeName1,
+                                 a.AddresseeStreet,
+                                 a.AddresseeTown,
+                                 species.toUpper().left(20),
+                                 totals.AccountNumberText,
+                                 totals.TransportDocRefText,
+                                 Settings().ConsignmentFooterText};
+            if (layout != 2) whole << a.AddresseeName2 << Firm().FirmHeader[1];
+            if (layout == 2) whole << a.AddresseeVatNumber;
+            for (const QString& t : whole)
+                EXPECT_TRUE(PrintedWhole(joined, t)) << t.toStdString();
+            EXPECT_EQ(TextsPastTheSheet(doc(), 200, 6), QStringList());
         }
     }
 }

@@ -297,11 +297,7 @@ TEST_F(GraphicLayouts, TheLongestDemoTextsArePrintedWhole) {
                 whole << doc.TransportRefsText;
             for (const QString& t : whole)
                 EXPECT_TRUE(PrintedWhole(joined, t)) << t.toStdString();
-            for (const plat::DrawnItem& i : d.items) {
-                if (i.kind != plat::DrawnItem::Text) continue;
-                EXPECT_LE(i.xMm + i.widthMm, 202.01) << i.text.toStdString();
-                EXPECT_GE(i.fontSize, FittedTextFloorPoints) << i.text.toStdString();
-            }
+            EXPECT_EQ(TextsPastTheSheet(d, 202, FittedTextFloorPoints), QStringList());
         }
     }
     Settings().ExtendedInvoices = kFalse;

@@ -81,6 +81,8 @@ TEST_F(InvoiceWindow, OpensOnTheDaysDocumentsAndClosingWritesNumbersBack) {
     EXPECT_EQ(w.ListaTitolo->item(0)->text(), DocumentListHeader());
     EXPECT_EQ(w.Text1[0]->text(), "15/01/2024");
     EXPECT_EQ(w.Text1[1]->text(), "Bar Marino");
+    // The name shows from its start, however narrow the box.
+    EXPECT_EQ(w.Text1[1]->cursorPosition(), 0);
     EXPECT_EQ(w.Text1[2]->text(), "D1");
     EXPECT_EQ(w.Label2->text(), "0 Esclusi");
     EXPECT_EQ(w.Combo2->count(), 3);

@@ -158,11 +158,9 @@ TEST(NoteLine, ZoneAndBuyerColumns) {
     for (const ZoneCase& z : zones)
         EXPECT_EQ(NoteZoneText(z.zone, z.origin), z.expected) << z.zone.toStdString();
 
-    const QString name30 = QString(23, QLatin1Char('n')); // 5 + 2 + 23 = 30 characters
-    EXPECT_EQ(NoteBuyerText(QStringLiteral("00120"), name30), QStringLiteral("00120  ") + name30);
-    const QString name31 = name30 + QLatin1Char('x');
-    EXPECT_EQ(NoteBuyerText(QStringLiteral("00120"), name31),
-              (QStringLiteral("00120  ") + name31).left(27) + QStringLiteral("..."));
+    // The buyer whole, however long: the printed note fits it into its column.
+    const QString name = QStringLiteral("Pescheria e Gastronomia del Mare Adriatico di Bianchi");
+    EXPECT_EQ(NoteBuyerText(QStringLiteral("00120"), name), QStringLiteral("00120  ") + name);
 }
 
 TEST(NoteLine, ValuesOfARow) {
@@ -173,7 +171,7 @@ TEST(NoteLine, ValuesOfARow) {
     sale[DayField::AccountDate - 1] = QStringLiteral("15/03/2024");
     sale[DayField::AccountTransportRef - 1] = QStringLiteral("DDT 12");
     const NoteLine line = NoteLineOf(sale);
-    EXPECT_EQ(line.species, QStringLiteral("gambero rosso di mazara del vall"));
+    EXPECT_EQ(line.species, QStringLiteral("gambero rosso di mazara del vallo grande"));
     EXPECT_EQ(line.lot, QStringLiteral("L240101A"));
     EXPECT_DOUBLE_EQ(line.weight, 12.5);
     EXPECT_DOUBLE_EQ(line.price, 8.4);

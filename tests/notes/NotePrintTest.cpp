@@ -2,6 +2,7 @@
 // rows, partial amounts and the total, credit-note lines, the whole-day
 // note, the signature block, the frame and the columns' places.
 
+#include "DemoTexts.h"
 #include "NotesTestSupport.h"
 #include "TestSupport.h"
 
@@ -361,6 +362,39 @@ TEST_F(NotePrintTest, AnEmptyTablePrintsNothingAndSaysSo) {
     ASSERT_EQ(plat::DialogScript::log().size(), 1);
     EXPECT_EQ(plat::DialogScript::log().at(0).text, QStringLiteral("Nessuna trovata ..."));
     EXPECT_EQ(plat::DialogScript::log().at(0).buttons, plat::vbExclamation);
+}
+
+} // namespace
+
+namespace {
+
+// A note of rows made of the longest texts of the demo's registries and days
+// prints every character of every field, one supplier's and the whole-day
+// note alike, and nothing runs past the sheet.
+TEST_F(NotePrintTest, TheLongestDemoTextsArePrintedWhole) {
+    TextTable rows = sales(2);
+    const QString supplier = LongestDemoField("_2020_Fornitori.txt", SupplierField::Name1);
+    const QString customer = LongestDemoField("_2020_Client32.txt", CustomerField::Name);
+    const QString species = LongestDayField(DayField::Species) + QStringLiteral(" GRANDE");
+    const QString lot = LongestDayField(DayField::Lot);
+    for (int r = 1; r <= 2; ++r) {
+        rows.set(DayField::Supplier, r, supplier);
+        rows.set(DayField::CustomerName, r, customer);
+        rows.set(DayField::Species, r, species);
+        rows.set(DayField::Lot, r, lot);
+    }
+    rows.set(DayField::Price, 2, QStringLiteral("-3"));
+    rows.set(DayField::AccountTransportRef, 2, QStringLiteral("Rif.Fat. 9 - 12/12/2026"));
+    context.supplierLine = QStringLiteral("IT Italia ::: ") + supplier;
+    for (const QString& argument : {QString(), QStringLiteral("TUTTO")}) {
+        rec->clear();
+        ASSERT_TRUE(PrintSupplierNote(rows, argument, context));
+        const QString joined = JoinedDrawnTexts(doc());
+        for (const QString& t :
+             {supplier, customer, species, lot, QStringLiteral("Rif.Fat. 9 - 12/12/2026")})
+            EXPECT_TRUE(PrintedWhole(joined, t)) << t.toStdString();
+        EXPECT_EQ(TextsPastTheSheet(doc(), 202, 7), QStringList());
+    }
 }
 
 } // namespace

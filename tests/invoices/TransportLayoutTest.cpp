@@ -1,0 +1,108 @@
+// The operator window's document page through the recording printer: a page
+// made of the demo's longest texts prints every character of every field
+// inside the sheet, the credit note names the invoice it corrects, and the
+// fixed texts read as they should.
+
+#include "invoices/TransportLayout.h"
+
+#include "core/PrintHelpers.h"
+#include "core/TextHelpers.h"
+#include "DemoTexts.h"
+#include "InvoiceFixture.h"
+#include "platform/Printers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TransportLayoutTest : public ::testing::Test {
+protected:
+    InvoiceDay fx;
+    plat::RecordingPrinterDevice* rec = &plat::UseRecordingPrinter();
+
+    void SetUp() override {
+        for (int i = 1; i <= 7; ++i)
+            Firm().FirmHeader[size_t(i)] = DemoSetting(QStringLiteral("DS_intesta%1").arg(i));
+        Firm().AgentCode = DemoSetting("CodiceCOM");
+        Settings().AgentIban1 = DemoSetting("IBANCommissionario1");
+        Settings().AgentIban2 = DemoSetting("IBANCommissionario2");
+        CurrentRecords& c = Current();
+        c.CustCode = QStringLiteral("00103");
+        c.CustName = LongestDemoField("_2020_Client32.txt", CustomerField::Name);
+        c.CustStreet = LongestDemoField("_2020_Client32.txt", CustomerField::Street);
+        c.CustTown = LongestDemoField("_2020_Client32.txt", CustomerField::PostcodeTown);
+        c.CustVatNumber = LongestDemoField("_2020_Client32.txt", CustomerField::VatNumber);
+    }
+
+    OperatorPrintData data(double price) const {
+        OperatorPrintData d;
+        d.Document.DateText = QStringLiteral("14/12/2026");
+        d.Document.NumberText = QStringLiteral("00042");
+        for (int i = 0; i < 2; ++i) {
+            DocumentLine l;
+            l.SpeciesText = LongestDayField(DayField::Species);
+            l.LatinName = LongestDayField(DayField::LatinName);
+            l.Zone = LongestDayField(DayField::CatchZone);
+            l.Lot = LongestDayField(DayField::Lot) + QStringLiteral("-0123456789");
+            l.TraceText = LongestDayField(DayField::FishingGear) + QStringLiteral(", ") +
+                          LongestDayField(DayField::PhysicalState) + QStringLiteral(", ") +
+                          LongestDayField(DayField::Presentation) + QStringLiteral(", Prov. ") +
+                          LongestDayField(DayField::Origin);
+            l.CreditReference = QStringLiteral("Rif.Fat. 9 - 12/12/2026");
+            l.Weight = 12.345;
+            l.Price = price;
+            l.Amount = l.Weight * price;
+            l.VatRate = 10;
+            d.Document.Lines << l;
+            d.PackagesText << QStringLiteral("3");
+        }
+        return d;
+    }
+};
+
+TEST_F(TransportLayoutTest, EveryTextIsPrintedWholeInsideTheSheet) {
+    TransportBlock t;
+    t.Reason = QStringLiteral("Vendita in conto commissione per conto terzi");
+    t.Appearance = QStringLiteral("Cassette in polistirolo con ghiaccio");
+    t.Means = QStringLiteral("Mittente con automezzo refrigerato");
+    t.Carrier = {LongestDemoField("_2020_Vettori.txt", 2), LongestDemoField("_2020_Vettori.txt", 3),
+                 QStringLiteral("Targa AB 123 CD")};
+    for (bool creditNote : {false, true}) {
+        SCOPED_TRACE(creditNote);
+        rec->clear();
+        const OperatorPrintData d = data(creditNote ? -4.5 : 4.5);
+        bool ok = false;
+        PrintDocumentWithTransport(d, t, creditNote, nullptr, &ok);
+        ASSERT_TRUE(ok);
+        const plat::RecordedDocument& doc = rec->documents().last();
+        const QString joined = JoinedDrawnTexts(doc);
+        const DocumentLine& l = d.Document.Lines[0];
+        QStringList whole = {Current().CustName,
+                             Current().CustStreet,
+                             Current().CustTown,
+                             Current().CustVatNumber,
+                             Settings().AgentIban1,
+                             Settings().AgentIban2,
+                             Firm().FirmHeader[1],
+                             Firm().FirmHeader[7],
+                             l.SpeciesText,
+                             l.LatinName,
+                             l.TraceText,
+                             l.Lot,
+                             t.Reason,
+                             t.Appearance,
+                             t.Means,
+                             QStringLiteral("Ora inizio trasporto"),
+                             QStringLiteral("D.L. 24 gennaio 2012, n. 1"),
+                             QStringLiteral("Legge 24 marzo 2012, n. 27")};
+        if (creditNote)
+            whole << l.CreditReference;
+        else
+            whole << t.Carrier[0] << t.Carrier[1];
+        for (const QString& text : whole)
+            EXPECT_TRUE(PrintedWhole(joined, text)) << text.toStdString();
+        EXPECT_EQ(TextsPastTheSheet(doc, 202, FittedTextFloorPoints), QStringList());
+    }
+}
+
+} // namespace
