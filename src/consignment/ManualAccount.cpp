@@ -16,6 +16,12 @@ double number(const QString& text) {
     return ReadSystemNumber(plat::Trim(text), &v) ? v : 0.0;
 }
 
+// The expenses and commission columns hold the boxes' text as typed.
+double typedNumber(const QString& text) {
+    double v = 0;
+    return ReadTypedNumber(text, &v) ? v : 0.0;
+}
+
 // Blanks appended up to `width` characters, or the text cut to it.
 QString fitTo(const QString& text, int width) {
     return text.size() >= width ? text.left(width)
@@ -102,7 +108,9 @@ TextTable CollectManualAccountRows(const TextTable& dayBook, const QString& acco
         if (n > 1) lines.resizeRows(n);
         lines.row(n) = lines.fitted(dayBook.row(row));
     }
-    GroupTable2Keys1Sum(lines, DayField::Species, DayField::Price, DayField::Weight);
+    // Lines of another VAT rate stay apart, as in the automatic accounts.
+    GroupTableRows(lines, {DayField::Species, DayField::Price, DayField::VatRate},
+                   {DayField::Weight});
     return lines;
 }
 
@@ -119,11 +127,10 @@ SaleAccount ComputeManualSaleAccount(const QStringList& accountRow, TextTable& l
     SaleAccountTotals& t = account.Totals;
     SetAccountHeading(t, accountRow);
     auto column = [&](int c) { return accountRow.value(c - 1); };
-    t.AdvanceExpenses = std::fabs(number(column(AccountColumn::AdvanceExpenses)));
-    t.CommissionPercent = std::fabs(number(column(AccountColumn::Commission)));
-    const double p = t.CommissionPercent;
+    const double expenses = std::fabs(typedNumber(column(AccountColumn::AdvanceExpenses)));
+    t.CommissionPercent = std::fabs(typedNumber(column(AccountColumn::Commission)));
 
-    double sums[4] = {0, 0, 0, 0};
+    Cents sums[3];
     for (int i = 1; i <= lines.rowCount(); ++i) {
         SaleAccountLineValue v;
         const QString fao = lines(DayField::FaoCode, i);
@@ -133,27 +140,22 @@ SaleAccount ComputeManualSaleAccount(const QStringList& accountRow, TextTable& l
         v.Price = number(lines(DayField::Price, i));
         v.VatRate = number(lines(DayField::VatRate, i));
         v.Packages = lines(DayField::Packages, i);
-        v.Amount = v.Price * v.Weight;
+        const Cents amount = Cents::Round(v.Price * v.Weight);
+        v.Amount = amount.euros();
         t.TotalWeight += v.Weight;
         const int k = ManualLineClass(v.VatRate, options);
         if (k > 0)
-            sums[k] += v.Amount;
+            sums[k - 1] += amount;
         else if (v.Amount != 0 || !plat::Trim(lines(DayField::Species, i)).isEmpty())
             account.UnclassedLines.append(i);
         account.Lines.append(v);
     }
-    t.Gross = sums[2] + sums[1];
-    t.Commission = (p * 0.01) * t.Gross;
-    t.Taxable1 = (1 - p * 0.01) * sums[1];
-    t.Taxable2 = (1 - p * 0.01) * sums[2];
-    t.Taxable3 = sums[3];
-    t.Vat1 = options.VatRate1 * 0.01 * t.Taxable1;
-    t.Vat2 = options.VatRate2 * 0.01 * t.Taxable2;
-    t.Vat3 = options.VatRate3 * 0.01 * t.Taxable3;
-    t.Total = (options.VatRate2 * 0.01 + 1) * t.Taxable2 +
-              (options.VatRate1 * 0.01 + 1) * t.Taxable1 +
-              (options.VatRate3 * 0.01 + 1) * t.Taxable3;
-    t.Net = t.Total - t.AdvanceExpenses;
+    // Class 3 stays out of the gross and the commission; it is added, with
+    // its VAT, into the taxable total and the total.
+    SaleAccountOptions manual = options;
+    manual.ExpensesPercent = false;
+    manual.ZeroVat = false;
+    SetAccountTotals(t, sums, true, expenses, manual);
     return account;
 }
 

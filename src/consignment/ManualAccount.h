@@ -37,15 +37,20 @@ QString ManualAccountListHeader(const QString& numberTitle, const QString& dateT
                                 const QString& supplierTitle, const QString& referenceTitle);
 
 // The rows whose field 11, trimmed, is the account number (case ignored), in
-// day-book order, grouped by species and price with the weights added. At
+// day-book order, grouped by species, price and VAT rate with the weights
+// added. At
 // least one row: an empty one when nothing was collected.
 TextTable CollectManualAccountRows(const TextTable& dayBook, const QString& accountNumber);
 
 // The account of a list row over its collected lines. Expenses and
 // commission are the row's columns 5 and 6 (the window puts its boxes
-// there), read as numbers without sign. Class 3 stays out of the gross and
-// the commission (Totals.Taxable3 is the class-3 sum as it is); a line in no
-// class is listed in UnclassedLines. The lines' field 5 loses its
+// there), read as typed numbers (ReadTypedNumber) without sign. Class 3
+// stays out of the gross and the commission (Totals.Taxable3 is the class-3
+// sum as it is) but is in the total with its VAT (Totals.Vat3): a printed
+// account shows it on its own lines, and Totals.TaxableTotal is the sum of
+// the three classes' taxable amounts (Gross - Commission + Taxable3), the
+// figure that adds up with the VAT to Totals.Total. A line in no class is
+// listed in UnclassedLines. The lines' field 5 loses its
 // parenthesised suffix.
 SaleAccount ComputeManualSaleAccount(const QStringList& accountRow, TextTable& lines,
                                      const SaleAccountOptions& options);

@@ -47,6 +47,13 @@ private:
     QHash<QString, bool> seen_;
 };
 
+// A typed number column of the account list (expenses, commission): the
+// boxes' text as typed, read as every typed number is; 0 when it is none.
+double typedNumber(const QString& text) {
+    double v = 0;
+    return ReadTypedNumber(text, &v) ? v : 0.0;
+}
+
 } // namespace
 
 bool SameSupplier(const QString& a, const QString& b) {
@@ -178,12 +185,16 @@ QByteArray supplierKey(const QString& name) {
 } // namespace
 
 SupplierRowIndex::SupplierRowIndex(const TextTable& dayBook) {
-    QHash<QString, std::vector<int>*> byText;
+    // Each distinct text's key is made once. The rows are added through the
+    // key, never through a pointer kept into rows_: a growing hash moves
+    // its values, and a day with many suppliers would write through stale
+    // pointers.
+    QHash<QString, QByteArray> keyOf;
     for (int row = 1; row <= dayBook.rowCount(); ++row) {
         const QString& text = dayBook(DayField::Supplier, row);
-        auto it = byText.constFind(text);
-        if (it == byText.constEnd()) it = byText.insert(text, &rows_[supplierKey(text)]);
-        (*it)->push_back(row);
+        auto it = keyOf.constFind(text);
+        if (it == keyOf.constEnd()) it = keyOf.insert(text, supplierKey(text));
+        rows_[*it].push_back(row);
     }
 }
 
@@ -232,8 +243,10 @@ TextTable CollectAccountLines(const TextTable& dayBook, const QString& supplier,
             lines.row(count) = lines.fitted(dayBook.row(row));
         }
     }
-    GroupTable2Keys2Sums(lines, DayField::Species, DayField::Price, DayField::Weight,
-                         DayField::Packages);
+    // Lines of another VAT rate stay apart: a merged line takes its first
+    // row's rate, so the account's classes would depend on the rows' order.
+    GroupTableRows(lines, {DayField::Species, DayField::Price, DayField::VatRate},
+                   {DayField::Weight, DayField::Packages});
     return lines;
 }
 
@@ -282,16 +295,59 @@ void SetAccountHeading(SaleAccountTotals& totals, const QStringList& accountRow)
     totals.TransportDocRefText = accountRow.value(AccountColumn::TransportDocRef - 1);
 }
 
+void SetAccountTotals(SaleAccountTotals& t, const Cents sums[3], bool thirdClassOutside,
+                      double expenses, const SaleAccountOptions& options) {
+    const int commissioned = thirdClassOutside ? 2 : 3;
+    Cents gross;
+    for (int k = 0; k < commissioned; ++k)
+        gross += sums[k];
+    const double p = t.CommissionPercent;
+    const Cents commission = gross.percent(p);
+    Cents taxable[3];
+    Cents shares;
+    int largest = 0;
+    for (int k = 0; k < 3; ++k) {
+        const Cents share = k < commissioned ? sums[k].percent(p) : Cents();
+        taxable[k] = sums[k] - share;
+        shares += share;
+        const qint64 a = sums[k].cents() < 0 ? -sums[k].cents() : sums[k].cents();
+        const qint64 b = sums[largest].cents() < 0 ? -sums[largest].cents() : sums[largest].cents();
+        if (k < commissioned && a > b) largest = k;
+    }
+    taxable[largest] -= commission - shares;
+    const double rates[3] = {options.VatRate1, options.VatRate2, options.VatRate3};
+    Cents vat[3];
+    if (!options.ZeroVat)
+        for (int k = 0; k < 3; ++k)
+            vat[k] = taxable[k].percent(rates[k]);
+    const Cents taxableTotal = taxable[0] + taxable[1] + taxable[2];
+    const Cents total = taxableTotal + vat[0] + vat[1] + vat[2];
+    const Cents advance =
+        options.ExpensesPercent ? gross.percent(expenses) : Cents::Round(expenses);
+    t.Gross = gross.euros();
+    t.Commission = commission.euros();
+    t.Taxable1 = taxable[0].euros();
+    t.Taxable2 = taxable[1].euros();
+    t.Taxable3 = taxable[2].euros();
+    t.Vat1 = vat[0].euros();
+    t.Vat2 = vat[1].euros();
+    t.Vat3 = vat[2].euros();
+    t.TaxableTotal = taxableTotal.euros();
+    t.Total = total.euros();
+    t.AdvanceExpenses = advance.euros();
+    t.Net = (total - advance).euros();
+}
+
 SaleAccount ComputeSaleAccount(const QStringList& accountRow, TextTable& lines,
                                const SaleAccountOptions& options) {
     SaleAccount account;
     SaleAccountTotals& t = account.Totals;
     SetAccountHeading(t, accountRow);
     auto column = [&](int c) { return accountRow.value(c - 1); };
-    t.AdvanceExpenses = number(column(AccountColumn::AdvanceExpenses));
-    const double p = number(column(AccountColumn::Commission));
-    t.CommissionPercent = p;
+    const double expenses = typedNumber(column(AccountColumn::AdvanceExpenses));
+    t.CommissionPercent = typedNumber(column(AccountColumn::Commission));
 
+    Cents sums[3];
     const int n = lines.rowCount();
     account.Lines.reserve(n);
     for (int i = 1; i <= n; ++i) {
@@ -301,45 +357,27 @@ SaleAccount ComputeSaleAccount(const QStringList& accountRow, TextTable& lines,
         v.Price = number(lines(DayField::Price, i));
         v.AlphaCodeText = QStringLiteral(" (") + lines(DayField::FaoCode, i) + QStringLiteral(")");
         v.Packages = lines(DayField::Packages, i);
-        v.Amount = v.Weight * v.Price;
+        const Cents amount = Cents::Round(v.Weight * v.Price);
+        v.Amount = amount.euros();
         t.TotalWeight += v.Weight;
         if (options.ZeroVat) {
             lines(DayField::VatRate, i) = QStringLiteral("0");
             v.VatRate = 0;
-            t.Taxable1 += v.Amount;
+            sums[0] += amount;
         } else {
             v.VatRate = number(lines(DayField::VatRate, i));
             if (v.VatRate == options.VatRate3)
-                t.Taxable3 += v.Amount;
+                sums[2] += amount;
             else if (v.VatRate == options.VatRate1)
-                t.Taxable1 += v.Amount;
+                sums[0] += amount;
             else if (v.VatRate == options.VatRate2)
-                t.Taxable2 += v.Amount;
+                sums[1] += amount;
             else if (v.Amount != 0 || !plat::Trim(lines(DayField::Species, i)).isEmpty())
                 account.UnclassedLines.append(i);
         }
         account.Lines.append(v);
     }
-
-    t.Gross = t.Taxable1 + t.Taxable2 + t.Taxable3;
-    t.Commission = 0.01 * p * t.Gross;
-    if (options.ExpensesPercent) t.AdvanceExpenses = 0.01 * t.AdvanceExpenses * t.Gross;
-    t.Taxable1 *= (1 - 0.01 * p);
-    t.Taxable2 *= (1 - 0.01 * p);
-    t.Taxable3 *= (1 - 0.01 * p);
-    if (options.ZeroVat) {
-        t.Vat1 = t.Vat2 = t.Vat3 = 0;
-        t.Total = t.Taxable1 + t.Taxable2 + t.Taxable3;
-    } else {
-        t.Vat1 = 0.01 * options.VatRate1 * t.Taxable1;
-        t.Vat2 = 0.01 * options.VatRate2 * t.Taxable2;
-        t.Vat3 = 0.01 * options.VatRate3 * t.Taxable3;
-        t.Total = 0;
-        t.Total += (0.01 * options.VatRate1 + 1) * t.Taxable1;
-        t.Total += (0.01 * options.VatRate2 + 1) * t.Taxable2;
-        t.Total += (0.01 * options.VatRate3 + 1) * t.Taxable3;
-    }
-    t.Net = t.Total - t.AdvanceExpenses;
+    SetAccountTotals(t, sums, false, expenses, options);
     return account;
 }
 

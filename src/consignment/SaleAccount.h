@@ -10,6 +10,7 @@
 // (SameSupplier): a name stored with a trailing blank is the same supplier,
 // so it never makes a second account nor escapes the account's numbering.
 
+#include "core/Money.h"
 #include "core/TextTable.h"
 
 #include <QByteArray>
@@ -94,8 +95,8 @@ private:
 };
 
 // The supplier's sale lines (price above 0), then, unless withoutCreditNotes,
-// his credit-note lines (price below 0), grouped by species and price with
-// weights and packages added. Price 0 and a price that is not a number are
+// his credit-note lines (price below 0), grouped by species, price and VAT
+// rate with weights and packages added. Price 0 and a price that is not a number are
 // never collected. At least one row: an empty one when nothing was collected.
 // With an index of the same day book, the supplier's rows are taken from it.
 TextTable CollectAccountLines(const TextTable& dayBook, const QString& supplier,
@@ -117,6 +118,14 @@ QString SupplierNotFoundMessage(const QString& supplier);
 
 // ---- computation ------------------------------------------------------------
 
+// The amounts below each hold a whole number of cents: a line's amount is
+// its weight times its price rounded to the cent; the class sums, the
+// commission, the taxable amounts and their VAT are computed in cents
+// (Cents) and rounded once each, so the printed account adds up:
+//   lines -> Gross (the commissioned classes), Gross - Commission + the
+//   classes outside the commission = Taxable1 + Taxable2 + Taxable3 =
+//   TaxableTotal, TaxableTotal + Vat1 + Vat2 + Vat3 = Total,
+//   Total - AdvanceExpenses = Net.
 struct SaleAccountLineValue {
     QString AlphaCodeText; // " (" + FAO code + ")"
     QString Packages;      // DayField::Packages as stored
@@ -133,6 +142,7 @@ struct SaleAccountTotals {
     double AdvanceExpenses = 0;
     double Taxable1 = 0, Taxable2 = 0, Taxable3 = 0;
     double Vat1 = 0, Vat2 = 0, Vat3 = 0;
+    double TaxableTotal = 0; // Taxable1 + Taxable2 + Taxable3
     double Gross = 0;
     double Commission = 0;
     double Total = 0;
@@ -168,10 +178,25 @@ QString AccountLineDescription(TextTable& lines, int i, bool withSize);
 // The account's number, date and transport reference from its list row.
 void SetAccountHeading(SaleAccountTotals& totals, const QStringList& accountRow);
 
+// The totals of an account from the sums of its line amounts per VAT class
+// (classSums[0] is class 1), as the layouts print them. The commission is
+// `CommissionPercent` of the gross, rounded once; each class's taxable amount
+// is its sum less its share of the commission, and the share of the class
+// with the largest sum takes the cent the rounding of the shares leaves over,
+// so the taxable amounts add up to the gross less the commission. With
+// `thirdClassOutside` (the manual accounts) class 3 is neither in the gross
+// nor in the commission: its taxable amount is its sum. `expenses` is the
+// advance expenses figure as typed (a percentage of the gross with
+// options.ExpensesPercent); with options.ZeroVat no VAT is computed.
+// Reads CommissionPercent from `t`, sets every amount.
+void SetAccountTotals(SaleAccountTotals& t, const Cents classSums[3], bool thirdClassOutside,
+                      double expenses, const SaleAccountOptions& options);
+
 // Computes the account of a list row (its six columns) over its collected
-// lines. The lines' Species field becomes the stripped species text and, with
-// ZeroVat, their VatRate field becomes "0". A line whose rate matches two configured
-// rates (equal rates) counts once, in the first class of the order 3, 1, 2.
+// lines. The expenses and commission columns are read as typed numbers
+// (ReadTypedNumber: "8.5" and "8,5" are 8.5; anything else is 0). The lines' Species field becomes
+// the stripped species text and, with ZeroVat, their VatRate field becomes "0". A line whose rate
+// matches two configured rates (equal rates) counts once, in the first class of the order 3, 1, 2.
 SaleAccount ComputeSaleAccount(const QStringList& accountRow, TextTable& lines,
                                const SaleAccountOptions& options);
 

@@ -7,6 +7,7 @@
 #include "core/Files.h"
 #include "core/frmStampaRARA.h"
 #include "core/Globals.h"
+#include "core/Numbers.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "core/WindowHelpers.h"
@@ -50,12 +51,12 @@ QString flagText(bool on) {
     return on ? QStringLiteral("-1") : QStringLiteral("0");
 }
 
-// A box read as a number: empty is 0; false for any other text that is not
-// a number, so no account is computed from a misread box.
+// A box read as a number (ReadTypedNumber, so "8.5" is 8.5 whatever the
+// computer's decimal character): empty is 0; false for any other text that
+// is not a number, so no account is computed from a misread box.
 bool boxNumber(const QString& text, double* value) {
-    const QString t = plat::Trim(text);
     *value = 0;
-    return t.isEmpty() || ReadSystemNumber(t, value);
+    return plat::Trim(text).isEmpty() || ReadTypedNumber(text, value);
 }
 
 } // namespace
@@ -230,8 +231,8 @@ bool Zgemmit::ComputeManualSaleAccount() {
             plat::vbExclamation);
         return false;
     }
-    row[AccountColumn::AdvanceExpenses - 1] = plat::Trim(Text1[4]->text());
-    row[AccountColumn::Commission - 1] = plat::Trim(Text1[5]->text());
+    row[AccountColumn::AdvanceExpenses - 1] = TypedDecimalText(Text1[4]->text());
+    row[AccountColumn::Commission - 1] = TypedDecimalText(Text1[5]->text());
     setCaption(QStringLiteral("Calcoli per ContoVendita ..."));
     const SaleAccountOptions options = SaleAccountOptionsFromSettings();
     ManualAccountTotals = ::ComputeManualSaleAccount(row, ManualAccountLines, options);

@@ -11,6 +11,7 @@
 #include "core/Globals.h"
 #include "core/LastNumbers.h"
 #include "core/Numbering.h"
+#include "core/Numbers.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "core/WindowHelpers.h"
@@ -433,8 +434,8 @@ bool Zvendita::SaveAccountNumbering() {
         AccountFieldValues values;
         values.number = plat::Trim(Text1[0]->text());
         values.date = plat::Trim(Text1[1]->text());
-        values.expenses = plat::Trim(Text1[4]->text());
-        values.commission = plat::Trim(Text1[5]->text());
+        values.expenses = TypedDecimalText(Text1[4]->text());
+        values.commission = TypedDecimalText(Text1[5]->text());
         WriteAccountFields(Data().DayBookTable,
                            ConsignmentAccountList(AccountColumn::Supplier, i + 1), values);
     }
@@ -706,7 +707,8 @@ void Zvendita::Command3_Click() {
     if (r < 1) return;
     QStringList box;
     for (int k = 0; k <= 5; ++k)
-        box.append(plat::Trim(Text1[size_t(k)]->text()));
+        box.append(k >= 4 ? TypedDecimalText(Text1[size_t(k)]->text())
+                          : plat::Trim(Text1[size_t(k)]->text()));
     const QString oldSupplier = ConsignmentAccountList(AccountColumn::Supplier, r);
     if (ask(QStringLiteral("OK per continuare con i dati immessi..."),
             plat::vbOKCancel + plat::vbInformation) != plat::vbOK)

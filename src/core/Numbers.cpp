@@ -3,6 +3,10 @@
 #include "core/Globals.h"
 #include "platform/Vb.h"
 
+#include <QByteArray>
+
+#include <cmath>
+
 namespace {
 
 QString otherOf(const QString& c) {
@@ -87,6 +91,38 @@ QString ToSystemDecimalAll(const QString& text) {
     if (text.contains(computer) || !text.contains(other)) return text;
     QString copy = text;
     return copy.replace(other, computer);
+}
+
+bool ReadTypedNumber(const QString& text, double* value) {
+    const QString t = TypedDecimalText(text);
+    const QString decimal = DecimalChar();
+    QByteArray plain;
+    plain.reserve(t.size());
+    bool point = false, digit = false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            plain.append(char(c.unicode()));
+            digit = true;
+        } else if (i == 0 && (c == QLatin1Char('-') || c == QLatin1Char('+'))) {
+            plain.append(char(c.unicode()));
+        } else if (!point && decimal.size() == 1 && c == decimal[0]) {
+            plain.append('.');
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (!digit) return false;
+    bool ok = false;
+    const double v = plain.toDouble(&ok); // the C form, whatever the locale
+    if (!ok || !std::isfinite(v)) return false;
+    *value = v;
+    return true;
+}
+
+QString TypedDecimalText(const QString& text) {
+    return ToSystemDecimal(text.trimmed());
 }
 
 QString FormatAmount(double value) {

@@ -51,6 +51,19 @@ QString CommaToPointIfPoint(const QString& text);
 // character afresh on every call. Works on a copy.
 [[nodiscard]] QString ToSystemDecimalAll(const QString& text);
 
+// A number typed into a box of a document window. Every window reads its
+// number boxes through this one function, so "8.5" and "8,5" are the same
+// 8.5 on any computer: blanks are trimmed, the first foreign decimal
+// character becomes the decimal character (ToSystemDecimal), and what is
+// left must be an optional sign, digits and at most one decimal character.
+// False for empty text and for anything else ("1.234,5" keeps a second
+// separator, "abc", "1e308"), so a window never reads a thousands separator
+// into its number.
+[[nodiscard]] bool ReadTypedNumber(const QString& text, double* value);
+// The typed text as a number box stores it in the day book: trimmed, with
+// the foreign decimal character replaced as ReadTypedNumber does.
+[[nodiscard]] QString TypedDecimalText(const QString& text);
+
 // "#0.00": "," before two decimals, no grouping (1234.5 gives "1234,50").
 QString FormatAmount(double value);
 // "###,###,###,##0.00": "." thousands, "," before two decimals.

@@ -1,8 +1,11 @@
 #include "invoices/DocumentAssembly.h"
 
+#include "core/Globals.h"
+#include "core/Money.h"
 #include "core/Numbers.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
+#include "platform/Dialogs.h"
 #include "store/RecordFields.h"
 #include "store/RecordLookup.h"
 #include "store/TableHelpers.h"
@@ -78,6 +81,13 @@ bool collectRows(const TextTable& dayBook, const QString& code, bool positive,
                            .arg(rates.Rate3);
             return false;
         }
+        if (!Cents::TryRound(weight * price)) {
+            *problem = QStringLiteral("Importo fuori misura alla riga %1 del cliente %2 (peso %3, "
+                                      "prezzo %4): documento non stampato.")
+                           .arg(rowName(dayBook, r), code, dayBook(DayField::Weight, r).trimmed(),
+                                priceText);
+            return false;
+        }
         found->append(r);
     }
     return true;
@@ -149,11 +159,43 @@ void MarkInvoiceRows(TextTable& dayBook, const QList<int>& dayRows, const QStrin
 }
 
 bool GroupDocumentRows(TextTable& rows, bool extended) {
-    if (extended)
-        return GroupTable4Keys2Sums(rows, DayField::Species, DayField::Price, DayField::Lot,
-                                    DayField::MergeCodes, DayField::Weight, DayField::Packages);
-    return GroupTable4Keys2Sums(rows, DayField::Species, DayField::Price, DayField::CatchZone,
-                                DayField::Lot, DayField::Weight, DayField::Packages);
+    // The layout's own keys first (they decide the order of the lines), then
+    // every other field a line prints: its rate, its texts and trace.
+    QList<int> keys =
+        extended
+            ? QList<int>{DayField::Species, DayField::Price, DayField::Lot, DayField::MergeCodes}
+            : QList<int>{DayField::Species, DayField::Price, DayField::CatchZone, DayField::Lot};
+    for (int field :
+         {DayField::VatRate, DayField::CatchZone, DayField::MergeCodes, DayField::Origin,
+          DayField::LatinName, DayField::SpeciesCode, DayField::TransportDocNumber,
+          DayField::AccountTransportRef, DayField::FaoCode, DayField::FishingGear, DayField::Size,
+          DayField::PhysicalState, DayField::Processing, DayField::Presentation,
+          DayField::FirstLanding})
+        if (!keys.contains(field)) keys.append(field);
+    return GroupTableRows(rows, keys, {DayField::Weight, DayField::Packages});
+}
+
+QStringList MissingCustomerDetails() {
+    const CurrentRecords& c = Current();
+    // FindDocumentCustomer writes "xxxx" where a customer was not found.
+    auto blank = [](const QString& text) {
+        const QString t = text.trimmed();
+        return t.isEmpty() || t == QLatin1String("xxxx");
+    };
+    QStringList missing;
+    if (blank(c.CustName)) missing << QStringLiteral("ragione sociale");
+    if (blank(c.CustStreet) || blank(c.CustTown)) missing << QStringLiteral("indirizzo");
+    if (blank(c.CustVatNumber)) missing << QStringLiteral("partita IVA");
+    return missing;
+}
+
+bool ConfirmCustomerDetails(const QString& code) {
+    const QStringList missing = MissingCustomerDetails();
+    if (missing.isEmpty()) return true;
+    const QString text = QStringLiteral("Al cliente %1 mancano: %2.")
+                             .arg(code.trimmed(), missing.join(QStringLiteral(", "))) +
+                         Vals().NewLine + QStringLiteral("Stampare comunque il documento?");
+    return plat::MsgBox(text, plat::vbYesNo + plat::vbQuestion) == plat::vbYes;
 }
 
 QString DocumentTraceText(const QStringList& row) {
@@ -177,6 +219,7 @@ DocumentPrintData BuildDocumentTotals(const TextTable& rows, const QString& date
     d.NumberText = numberText;
     d.TransportRefsText = referenceText;
     d.Lines.reserve(rows.rowCount());
+    Cents taxable[3];
     for (int r = 1; r <= rows.rowCount(); ++r) {
         DocumentLine l;
         l.SpeciesText = rows(DayField::Species, r);
@@ -184,7 +227,8 @@ DocumentPrintData BuildDocumentTotals(const TextTable& rows, const QString& date
         l.Weight = numberOr0(rows(DayField::Weight, r));
         l.Price = numberOr0(rows(DayField::Price, r));
         l.VatRate = numberOr0(rows(DayField::VatRate, r));
-        l.Amount = l.Weight * l.Price;
+        const Cents amount = Cents::Round(l.Weight * l.Price);
+        l.Amount = amount.euros();
         l.Packages = numberOr0(rows(DayField::Packages, r));
         l.Origin = rows(DayField::Origin, r).trimmed();
         l.Lot = rows(DayField::Lot, r).trimmed();
@@ -195,19 +239,25 @@ DocumentPrintData BuildDocumentTotals(const TextTable& rows, const QString& date
         l.TraceText = DocumentTraceText(rows.row(r).toList());
         // A rate configured twice counts in its first class only, never twice.
         if (l.VatRate == rates.Rate1)
-            d.Taxable1 += l.Amount;
+            taxable[0] += amount;
         else if (l.VatRate == rates.Rate2)
-            d.Taxable2 += l.Amount;
+            taxable[1] += amount;
         else if (l.VatRate == rates.Rate3)
-            d.Taxable3 += l.Amount;
+            taxable[2] += amount;
         d.Lines.append(l);
     }
-    d.TaxableTotal = (d.Taxable1 + d.Taxable2) + d.Taxable3;
-    d.Vat1 = (0.01 * rates.Rate1) * d.Taxable1;
-    d.Vat2 = (0.01 * rates.Rate2) * d.Taxable2;
-    d.Vat3 = (0.01 * rates.Rate3) * d.Taxable3;
-    d.VatTotal = d.Vat1 + d.Vat2 + d.Vat3;
-    d.DocumentTotal = (0.01 * rates.Rate1 + 1) * d.Taxable1 +
-                      (0.01 * rates.Rate2 + 1) * d.Taxable2 + (0.01 * rates.Rate3 + 1) * d.Taxable3;
+    const Cents vat[3] = {taxable[0].percent(rates.Rate1), taxable[1].percent(rates.Rate2),
+                          taxable[2].percent(rates.Rate3)};
+    const Cents taxableTotal = taxable[0] + taxable[1] + taxable[2];
+    const Cents vatTotal = vat[0] + vat[1] + vat[2];
+    d.Taxable1 = taxable[0].euros();
+    d.Taxable2 = taxable[1].euros();
+    d.Taxable3 = taxable[2].euros();
+    d.Vat1 = vat[0].euros();
+    d.Vat2 = vat[1].euros();
+    d.Vat3 = vat[2].euros();
+    d.TaxableTotal = taxableTotal.euros();
+    d.VatTotal = vatTotal.euros();
+    d.DocumentTotal = (taxableTotal + vatTotal).euros();
     return d;
 }

@@ -2,8 +2,16 @@
 // One invoice or credit note made ready for print: the customer's day-book
 // rows collected into `DocumentRows`, like lines merged, and the printed
 // values computed into a `DocumentPrintData` record with one `DocumentLine`
-// per merged row and the totals per VAT rate. Nothing is rounded here: the
-// layouts, the page writer and the file names round when they format.
+// per merged row and the totals per VAT rate.
+//
+// Every amount is rounded to the cent here, once, so the paper adds up: a
+// line's amount is its weight times its price rounded to the cent; the
+// taxable amount of a VAT rate is the sum of its printed line amounts; its
+// VAT is that sum's percentage rounded once; the totals are sums of these.
+// The amounts are kept as doubles for the layouts, but each holds a whole
+// number of cents (Cents::euros()), so formatting one with two decimals, or
+// Cents::Round of one, gives back exactly the cents computed here: the
+// layouts, the page files and their names all carry the same number.
 //
 // These are tax documents, so a document is not made from rows it cannot
 // read: a price or weight that is not a number, or a VAT rate other than
@@ -23,7 +31,7 @@ struct DocumentLine {
     double Weight = 0;          // Weight
     double Price = 0;           // Price, negative on credit notes
     double VatRate = 0;         // VatRate
-    double Amount = 0;          // Weight x Price
+    double Amount = 0;          // Weight x Price, rounded to the cent
     double Packages = 0;        // Packages (0 when not a number)
     QString Origin;             // Origin, trimmed
     QString Lot;                // Lot, trimmed
@@ -40,8 +48,10 @@ struct DocumentPrintData {
     QString TransportRefsText;
     QString CreditNoteNumberText;
     QList<DocumentLine> Lines;
+    // Per class: the sum of the class's line amounts, and its VAT.
     double Taxable1 = 0, Taxable2 = 0, Taxable3 = 0;
     double Vat1 = 0, Vat2 = 0, Vat3 = 0;
+    // The sums of the three classes; DocumentTotal = TaxableTotal + VatTotal.
     double TaxableTotal = 0, VatTotal = 0, DocumentTotal = 0;
 };
 
@@ -63,7 +73,8 @@ bool FindDocumentCustomer(const TextTable& customers, const QString& code);
 // their row numbers into `dayRows`. Rows with an empty price belong to no
 // document. Every such row is checked: when one has a price, weight or VAT
 // rate that cannot be used, nothing is collected, the result is false and
-// *problem says which row and why. The day book is not changed.
+// *problem says which row and why (a line amount too large to be counted in
+// cents is refused too). The day book is not changed.
 // A batch over every document gives the rows of each code at once
 // (DocumentRowIndex, valid while the day book's rows keep their order).
 using DocumentRowIndex = QHash<QString, QList<int>>;
@@ -78,8 +89,21 @@ void MarkInvoiceRows(TextTable& dayBook, const QList<int>& dayRows, const QStrin
                      const QString& number);
 
 // Merges the rows with equal species, price, zone and lot (with `extended`:
-// species, price, lot and merge codes), adding weights and packages.
+// species, price, lot and merge codes), adding weights and packages. Rows
+// merge only when every other field a document prints of its lines is the
+// same too, the VAT rate first of all: a merged line shows the first row's
+// texts and rate, so rows that differ in any of them stay lines of their own.
 bool GroupDocumentRows(TextTable& rows, bool extended);
+
+// What a document's customer lacks of what an invoice must name: "ragione
+// sociale", "indirizzo" (street or town), "partita IVA", in that order, from
+// the current-customer buffers that FindDocumentCustomer filled; empty when
+// nothing is missing.
+QStringList MissingCustomerDetails();
+// Asks before a document is printed for a customer with missing details,
+// naming the customer and what is missing. True when nothing is missing or
+// the user answers yes.
+bool ConfirmCustomerDetails(const QString& code);
 
 // The printed values of the grouped rows.
 DocumentPrintData BuildDocumentTotals(const TextTable& rows, const QString& dateText,

@@ -29,6 +29,7 @@ bool PrintOperatorDocument(TextTable& dayBook, const TextTable& entries, int row
         if (outcomes) outcomes->notProduced(kind, code);
         return false;
     }
+    if (!ConfirmCustomerDetails(code)) return false;
     const VatRates rates = ConfiguredVatRates();
     TextTable rows;
     QList<int> dayRows;

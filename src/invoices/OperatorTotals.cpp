@@ -1,18 +1,8 @@
 #include "invoices/OperatorTotals.h"
 
+#include "core/Money.h"
 #include "core/Numbers.h"
 #include "store/RecordFields.h"
-#include "store/TableHelpers.h"
-
-namespace {
-
-bool readTyped(const QString& text, double* value) {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return false;
-    return ReadSystemNumber(ToSystemDecimal(t), value);
-}
-
-} // namespace
 
 OperatorPrintData BuildOperatorDocumentTotals(const TextTable& rows, const QString& dateText,
                                               const QString& numberText,
@@ -35,7 +25,7 @@ OperatorPrintData BuildOperatorDocumentTotals(const TextTable& rows, const QStri
 bool ReadTransportCosts(const QString& costText, const QString& vatText, const VatRates& rates,
                         double* costs, double* vatRate, QString* problem) {
     double c = 0;
-    if (!costText.trimmed().isEmpty() && !readTyped(costText, &c)) {
+    if (!costText.trimmed().isEmpty() && (!ReadTypedNumber(costText, &c) || !Cents::TryRound(c))) {
         if (problem)
             *problem = QStringLiteral("Le spese di trasporto non sono un numero: ") + costText;
         return false;
@@ -43,7 +33,8 @@ bool ReadTransportCosts(const QString& costText, const QString& vatText, const V
     QString rateText = vatText.trimmed();
     if (rateText.endsWith(QLatin1Char('%'))) rateText.chop(1);
     double v = 0;
-    if (!readTyped(rateText, &v) || (v != rates.Rate1 && v != rates.Rate2 && v != rates.Rate3)) {
+    if (!ReadTypedNumber(rateText, &v) ||
+        (v != rates.Rate1 && v != rates.Rate2 && v != rates.Rate3)) {
         if (problem)
             *problem = QStringLiteral(
                            "L'aliquota IVA delle spese non è una delle tre aliquote impostate: ") +
@@ -57,10 +48,18 @@ bool ReadTransportCosts(const QString& costText, const QString& vatText, const V
 
 TransportCosts DocumentTransportCosts(const DocumentPrintData& data, double costs, double vatRate,
                                       bool creditNote) {
+    // The document's amounts already hold whole cents; the costs are rounded
+    // once here, so the page's taxable, VAT and total add up.
+    const Cents typed = Cents::Round(costs);
+    const Cents c = creditNote ? -typed : typed;
+    const Cents vat = c.percent(vatRate);
     TransportCosts t;
-    t.Costs = creditNote ? -costs : costs;
-    t.CostsVat = 0.01 * vatRate * t.Costs;
-    t.DocumentTotal = data.Taxable1 + data.Taxable2 + data.Taxable3 + data.Vat1 + data.Vat2 +
-                      data.Vat3 + t.Costs + t.CostsVat;
+    t.Costs = c.euros();
+    t.CostsVat = vat.euros();
+    Cents goods;
+    for (double part :
+         {data.Taxable1, data.Taxable2, data.Taxable3, data.Vat1, data.Vat2, data.Vat3})
+        goods += Cents::Round(part);
+    t.DocumentTotal = (goods + c + vat).euros();
     return t;
 }

@@ -22,13 +22,15 @@ OperatorPrintData BuildOperatorDocumentTotals(const TextTable& rows, const QStri
                                               const QString& referenceText, const VatRates& rates);
 
 // The transport costs and their VAT as the page adds them to the document.
+// Each holds whole cents, as the document's amounts do.
 struct TransportCosts {
-    double Costs = 0;    // negative on a credit note
-    double CostsVat = 0; // rate x costs / 100
-    double DocumentTotal = 0;
+    double Costs = 0;         // the cost rounded to the cent, negative on a credit note
+    double CostsVat = 0;      // rate x costs / 100, rounded to the cent
+    double DocumentTotal = 0; // the document's total + costs + their VAT
 };
 
-// Reads the cost and its VAT rate as typed ("12,50", "22%"). The rate must
+// Reads the cost and its VAT rate as typed ("12,50", "12.50", "22%"), through
+// the one reader of typed numbers (ReadTypedNumber). The rate must
 // be one of the three configured rates. False, with *problem, when the cost
 // is not a number or the rate is not one of them; an empty cost is 0.
 bool ReadTransportCosts(const QString& costText, const QString& vatText, const VatRates& rates,

@@ -5,6 +5,7 @@
 
 #include "core/Files.h"
 #include "core/Globals.h"
+#include "core/Money.h"
 #include "core/Numbers.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
@@ -196,7 +197,8 @@ QString DocumentPageFileName(const QString& code, DocumentKind kind, const Docum
                                          "da cifre.")
                               .arg(number));
     }
-    const QString amount = plat::Format(100.0 * data.DocumentTotal, QStringLiteral("#0"));
+    // The printed total's cents (the document's amounts hold whole cents).
+    const QString amount = Cents::Round(data.DocumentTotal).digits();
     const QString kindText =
         kind == DocumentKind::Invoice ? QStringLiteral("FAT") : QStringLiteral("NAC");
     return JoinPath(folder, QStringList{code, kindText, number, Day().DayKey, Firm().AgentCode,

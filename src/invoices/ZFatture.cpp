@@ -871,6 +871,10 @@ bool ZFatture::PrintEntry(DocumentKind kind, int position) {
         return false;
     }
     if (doc.dayRows.isEmpty()) return false;
+    if (!ConfirmCustomerDetails(doc.code)) {
+        outcomes_.notProduced(kind, doc.code);
+        return false;
+    }
     return produceDocument(doc);
 }
 

@@ -132,7 +132,7 @@ TEST_F(ManualAccountTest, ComputationEdgeCases) {
          0,
          50.6,
          {}},
-        {"fractions of a cent are kept",
+        {"a line amount is rounded to the cent, its VAT once more",
          {ManualRow("1", "Pescheria Rossi", "Orata", "3", "1,333", "4")},
          rates(),
          "0",
@@ -141,8 +141,8 @@ TEST_F(ManualAccountTest, ComputationEdgeCases) {
          0,
          0,
          0,
-         3.999,
-         3.999 * 1.04,
+         4.00,
+         4.16,
          {}},
     };
     for (const Case& c : cases) {

@@ -380,4 +380,33 @@ TEST(SaleAccountCollect, SalesThenCreditNotesGroupedBySpeciesAndPriceText) {
     EXPECT_EQ(none.row(1), none.blankRow());
 }
 
+TEST(SaleAccountCollect, IndexOfADayWithManySuppliers) {
+    // Enough suppliers for the index's table to grow many times over.
+    QList<QStringList> rows;
+    for (int i = 0; i < 600; ++i)
+        rows << SaleRow(QStringLiteral("Fornitore %1").arg(i % 200), "Orata", "1", "10");
+    const TextTable book = DayBookOf(rows);
+    const SupplierRowIndex index(book);
+    for (int s = 0; s < 200; ++s)
+        EXPECT_EQ(index.rowsOf(QStringLiteral("fornitore %1 ").arg(s)),
+                  (std::vector<int>{s + 1, s + 201, s + 401}))
+            << s;
+    EXPECT_TRUE(index.rowsOf("Nessuno").empty());
+}
+
+TEST(SaleAccountCollect, RowsOfAnotherVatRateStayLinesOfTheirOwn) {
+    // The same species and price at 10% and at 4%: merged, the account's
+    // classes would follow the first row's rate.
+    const TextTable book = DayBookOf({SaleRow("ALFA", "Orata", "10", "10", "10"),
+                                      SaleRow("ALFA", "Orata", "10", "10", "4"),
+                                      SaleRow("ALFA", "Orata", "5", "10", "10")});
+    const TextTable lines = CollectAccountLines(book, "ALFA", false);
+    ASSERT_EQ(lines.rowCount(), 2);
+    QMap<QString, QString> weightByRate;
+    for (int r = 1; r <= 2; ++r)
+        weightByRate[lines(DayField::VatRate, r)] = lines(DayField::Weight, r);
+    EXPECT_EQ(weightByRate.value("10"), QStringLiteral("15"));
+    EXPECT_EQ(weightByRate.value("4"), QStringLiteral("10"));
+}
+
 } // namespace

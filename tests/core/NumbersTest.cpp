@@ -151,3 +151,38 @@ TEST(AmountFormat, NoNumberGivesEmptyText) {
     EXPECT_EQ(FormatThousands2(std::numeric_limits<double>::quiet_NaN()), QString());
     EXPECT_EQ(FormatAmount(std::numeric_limits<double>::infinity()), QString());
 }
+
+TEST(TypedNumber, ForeignDecimalCharacterIsReadOnEitherComputer) {
+    struct Case {
+        const char* typed;
+        bool number;
+        double value;
+    } cases[] = {
+        {"8.5", true, 8.5},    {"8,5", true, 8.5},      {" 12.50 ", true, 12.5},
+        {"12,50", true, 12.5}, {"-3,25", true, -3.25},  {"+4", true, 4},
+        {"22", true, 22},      {"1.234,5", false, 0}, // a thousands separator is never read as one
+        {"1,234.5", false, 0}, {"1.234.567", false, 0}, {"", false, 0},
+        {"   ", false, 0},     {"abc", false, 0},       {"8.5%", false, 0},
+        {"1e308", false, 0},   {"-", false, 0},         {",", false, 0},
+        {"8 5", false, 0},
+    };
+    for (char computer : {',', '.'}) {
+        useDecimal(computer);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << "computer '" << computer << "' typed \"" << c.typed << "\"");
+            double v = -999;
+            ASSERT_EQ(ReadTypedNumber(QString::fromUtf8(c.typed), &v), c.number);
+            if (c.number) {
+                EXPECT_DOUBLE_EQ(v, c.value);
+                // What a box stores reads back the same with the table reader.
+                const QString stored = TypedDecimalText(QString::fromUtf8(c.typed));
+                double again = 0;
+                ASSERT_TRUE(plat::ToDouble(stored, &again)) << stored.toStdString();
+                EXPECT_DOUBLE_EQ(again, c.value);
+            } else {
+                EXPECT_EQ(v, -999) << "a refused text leaves the value alone";
+            }
+        }
+    }
+}

@@ -448,15 +448,17 @@ protected:
             ASSERT_GE(lines.size(), 11);
             EXPECT_EQ(lines[0], supplier);
             EXPECT_EQ(lines[1], Plain(cents));
-            // Each amount rounded from the exact figures, as the account
-            // computes them: commission, taxable (gross less commission),
-            // VAT at 10% of it and the total.
+            // The printed figures, each rounded once to the cent: the
+            // commission on the gross, the taxable amount (gross less
+            // commission), its VAT at 10% and the total that adds them up.
             const int tenths = CommissionTenths(supplier);
-            EXPECT_EQ(lines[2], Plain(RoundDiv(cents * tenths, 1000)));
-            const qint64 taxableTimes1000 = cents * (1000 - tenths);
-            EXPECT_EQ(lines[5], Plain(RoundDiv(taxableTimes1000, 1000)));
-            EXPECT_EQ(lines[6], Plain(RoundDiv(taxableTimes1000 * 10, 100000)));
-            EXPECT_EQ(lines[7], Plain(RoundDiv(taxableTimes1000 * 110, 100000)));
+            const qint64 commission = RoundDiv(cents * tenths, 1000);
+            EXPECT_EQ(lines[2], Plain(commission));
+            const qint64 taxable = cents - commission;
+            const qint64 vat = RoundDiv(taxable * 10, 100);
+            EXPECT_EQ(lines[5], Plain(taxable));
+            EXPECT_EQ(lines[6], Plain(vat));
+            EXPECT_EQ(lines[7], Plain(taxable + vat));
         }
     }
 
@@ -930,7 +932,8 @@ TEST_F(MarketDay, TheSameDayWithAccountsNumberedByHandAndOperatorInvoices) {
         }
         gross[QString::fromLatin1(s.supplier)] += SaleCents(s);
     }
-    // The manual summaries: 11 lines, amounts unrounded.
+    // The manual summaries: 11 lines, amounts as plain numbers of the
+    // printed cents.
     for (const auto& [supplier, cents] : gross) {
         SCOPED_TRACE(supplier.toStdString());
         const QString name = QStringLiteral("2026/CV_NO/1214%1.txt")
@@ -940,7 +943,7 @@ TEST_F(MarketDay, TheSameDayWithAccountsNumberedByHandAndOperatorInvoices) {
         ASSERT_EQ(lines.size(), 11);
         EXPECT_EQ(lines[0], supplier);
         EXPECT_EQ(lines[1], Unrounded(cents * 1000));
-        EXPECT_EQ(lines[2], Unrounded(cents * CommissionTenths(supplier)));
+        EXPECT_EQ(lines[2], Unrounded(RoundDiv(cents * CommissionTenths(supplier), 1000) * 1000));
     }
     // The outside accounting record of the credit note carries its total,
     // VAT included, in hundredths.

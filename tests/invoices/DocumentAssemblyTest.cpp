@@ -53,10 +53,14 @@ TEST(DocumentAssembly, TotalsPerRateToTheCent) {
     }
 }
 
-TEST(DocumentAssembly, AmountsAreNotRoundedBeforePrint) {
+TEST(DocumentAssembly, LineAmountsAreRoundedToTheCentWhenMade) {
+    // 1,333 x 3 = 3,999: the line prints 4,00 and the totals add up from it.
     const DocumentPrintData d = totalsOf({{"1", "B", "1", "Orata", "", "1,333", "3", "10"}});
     ASSERT_EQ(d.Lines.size(), 1);
-    EXPECT_DOUBLE_EQ(d.Lines[0].Amount, 1.333 * 3);
+    EXPECT_EQ(d.Lines[0].Amount, 4.0);
+    EXPECT_EQ(d.Taxable1, 4.0);
+    EXPECT_EQ(d.Vat1, 0.4);
+    EXPECT_EQ(d.DocumentTotal, 4.4);
     EXPECT_EQ(d.NumberText, "00042");
     EXPECT_EQ(d.TransportRefsText, "D1");
     EXPECT_EQ(d.DateText, "15/01/2024");
@@ -73,11 +77,11 @@ TEST(DocumentAssembly, LikeLinesMergeByTheirKeys) {
     ASSERT_EQ(d.Lines.size(), 1);
     EXPECT_DOUBLE_EQ(d.Lines[0].Weight, 3.5);
     EXPECT_DOUBLE_EQ(d.Lines[0].Packages, 5);
-    // Another zone: two lines, unless the extended merge (species, price,
-    // lot, merge codes) is on.
+    // Another zone: two lines. The extended layouts print the zone too, so
+    // their merge (species, price, lot, merge codes) keeps them apart as well.
     b.zone = "27";
     EXPECT_EQ(totalsOf({a, b}).Lines.size(), 2);
-    EXPECT_EQ(totalsOf({a, b}, true).Lines.size(), 1);
+    EXPECT_EQ(totalsOf({a, b}, true).Lines.size(), 2);
     TextTable t = DayBookOf({a, b});
     t(DayField::MergeCodes, 2) = "X*Y";
     GroupDocumentRows(t, true);

@@ -561,3 +561,43 @@ TEST_F(OperatorWindowUse, ADocumentPrintedAloneIsRecordedWithItsPrintedTotal) {
 }
 
 } // namespace
+
+// The cost and cost-VAT boxes are read as every typed number is: "8.5" and
+// "8,5" are the same 8,50 €, what is no number is refused with its text.
+TEST_F(OperatorWindowUse, TheCostBoxesReadTheForeignDecimalCharacter) {
+    const struct {
+        const char* typed;
+        bool costRead;
+        double cost;
+    } cases[] = {{"8.5", true, 8.5},
+                 {"8,5", true, 8.5},
+                 {"1.234,5", false, 0},
+                 {"", true, 0},
+                 {"abc", false, 0}};
+    ZFattureQUBEX& w = open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        DialogScript::clear();
+        w.Text4->setText(QString::fromUtf8(c.typed));
+        w.Text5->setText("22%");
+        TransportBlock block;
+        EXPECT_EQ(w.ReadTransportBlock(&block), c.costRead);
+        if (c.costRead) {
+            EXPECT_EQ(block.Costs, c.cost);
+        } else {
+            ASSERT_FALSE(DialogScript::messages().isEmpty());
+            EXPECT_TRUE(DialogScript::messages().last().contains(QString::fromUtf8(c.typed)));
+        }
+        // The VAT box: only a configured rate, typed either way, is taken.
+        w.Text4->setText("10");
+        w.Text5->setText(QString::fromUtf8(c.typed));
+        DialogScript::clear();
+        EXPECT_FALSE(w.ReadTransportBlock(&block)) << "no configured rate";
+    }
+    w.Text5->setText("22,0");
+    TransportBlock block;
+    EXPECT_TRUE(w.ReadTransportBlock(&block));
+    EXPECT_EQ(block.VatRate, 22);
+    w.Text5->setText("22.0 %");
+    EXPECT_TRUE(w.ReadTransportBlock(&block));
+}
