@@ -926,6 +926,19 @@ void Edita::showEvent(QShowEvent* e) {
     }
 }
 
+void Edita::changeEvent(QEvent* e) {
+    Form::changeEvent(e);
+    if (e->type() != QEvent::ActivationChange && e->type() != QEvent::EnabledChange) return;
+    if (!loaded_ || closing_ || CommandRunning() || !isActiveWindow() || !isEnabled()) return;
+    // An entry box that had the focus gets it back from the system, when it
+    // can still take it (the activation is told before the focus comes back).
+    const QWidget* last = focusWidget();
+    if (last && last->isEnabled() && last->isVisible() &&
+        std::find(Text1.begin(), Text1.end(), last) != Text1.end())
+        return;
+    FocusFirstEntryBox();
+}
+
 bool Edita::eventFilter(QObject* watched, QEvent* event) {
     // The mouse over the bare window empties the status line.
     if (watched == client_ && event->type() == QEvent::MouseMove) Label2->clear();

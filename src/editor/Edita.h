@@ -274,6 +274,10 @@ protected:
     bool Form_KeyDown(int keyCode, int shift) override;
     void Form_QueryUnload(bool& cancel) override;
     void showEvent(QShowEvent* e) override;
+    // Active and enabled again with no box holding the focus (after the
+    // opening of a day, a busy command or another window): the first box of
+    // the entry chain takes it, so the next key typed is not lost.
+    void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
