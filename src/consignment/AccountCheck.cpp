@@ -144,6 +144,7 @@ QString FormatCheckTotal(double value) {
 bool PrintAccountCheck(const QString& today, const QString& monthText, const QString& yearText,
                        const QStringList& listLines, const QString& grossTotal,
                        const QString& commissionTotal) {
+    plat::NameDocuments(plat::DocKind::AccountCheck, yearText, monthText);
     plat::Printer& p = plat::CurrentPrinter();
     InitPrinterPage();
     p.setFontName(QStringLiteral("Courier New"));

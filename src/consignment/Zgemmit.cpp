@@ -298,6 +298,8 @@ bool Zgemmit::PrintManualSaleAccount() {
         job.Lines = &ManualAccountTotals.Lines;
         job.Totals = &ManualAccountTotals.Totals;
         job.SetCaption = [this](const QString& text) { setCaption(text); };
+        plat::NameDocuments(plat::DocKind::ManualAccount,
+                            ManualAccountList(AccountColumn::Number, r), supplier, Day().DayKey);
         PrintManualAccountLayout(job, Settings().ConsignmentPrintLayout);
     }
 

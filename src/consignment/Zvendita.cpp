@@ -613,6 +613,8 @@ bool Zvendita::PrintSaleAccount() {
             job.TotalWeightOption = TotalWeightOption;
             job.LegalNoteOption = LegalNoteOption;
             job.SetCaption = [this](const QString& text) { setCaption(text); };
+            plat::NameDocuments(plat::DocKind::ConsignmentAccount, Account.Totals.AccountNumberText,
+                                supplier, Day().DayKey);
             for (int copy = 1; copy <= copies; ++copy)
                 PrintSaleAccountLayout(job, Settings().ConsignmentPrintLayout);
         }

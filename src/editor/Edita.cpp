@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/ScopedFlag.h"
 #include "core/Settings.h"
+#include "core/Startup.h"
 #include "core/TextHelpers.h"
 #include "core/WindowHelpers.h"
 #include "editor/AddRow.h"
@@ -909,6 +910,8 @@ void Edita::Form_Load() {
 
     // The editor stays above the day list.
     KeepOnTop(this, QStringLiteral("TOP"));
+    // Typing starts at once, in the first box of the entry chain.
+    FocusFirstEntryBox();
 }
 
 void Edita::showEvent(QShowEvent* e) {
@@ -921,6 +924,19 @@ void Edita::showEvent(QShowEvent* e) {
             break;
         }
     }
+}
+
+void Edita::changeEvent(QEvent* e) {
+    Form::changeEvent(e);
+    if (e->type() != QEvent::ActivationChange && e->type() != QEvent::EnabledChange) return;
+    if (!loaded_ || closing_ || CommandRunning() || !isActiveWindow() || !isEnabled()) return;
+    // An entry box that had the focus gets it back from the system, when it
+    // can still take it (the activation is told before the focus comes back).
+    const QWidget* last = focusWidget();
+    if (last && last->isEnabled() && last->isVisible() &&
+        std::find(Text1.begin(), Text1.end(), last) != Text1.end())
+        return;
+    FocusFirstEntryBox();
 }
 
 bool Edita::eventFilter(QObject* watched, QEvent* event) {
@@ -985,6 +1001,31 @@ void Edita::SetFormBusy(bool enabled) {
 
 bool Edita::ticked(const QCheckBox* c) const {
     return c->isChecked();
+}
+
+QString Edita::BoxCaption(int k) const {
+    // The captions that stand beside a box of another index.
+    static const std::pair<int, int> moved[] = {{19, 18}, {20, 19}, {25, 16}, {27, 20}, {28, 21},
+                                                {29, 22}, {30, 23}, {32, 24}, {33, 25}, {34, 26}};
+    int label = -1;
+    if (k >= box::RowNumber && k <= box::Origin && k != box::Vat && k != box::SpeciesCode)
+        label = k;
+    for (const auto& [boxIndex, labelIndex] : moved)
+        if (boxIndex == k) label = labelIndex;
+    if (label >= 0 && !Label1[size_t(label)]->text().isEmpty())
+        return Label1[size_t(label)]->text();
+    const QStringList& titles = Vals().DayBookFieldTitles;
+    return titles.isEmpty() ? DayBookFieldTitleList().value(k) : titles.value(k);
+}
+
+void Edita::refuseLine(const QString& message, int buttons, int faultBox) {
+    // The message keeps its words; the box at fault follows on a line of
+    // its own, so that the user knows which one to correct.
+    const QString caption = faultBox >= 0 ? BoxCaption(faultBox) : QString();
+    plat::MsgBox(caption.isEmpty() ? message
+                                   : message + Vals().NewLine + QStringLiteral("Campo: ") + caption,
+                 buttons);
+    FocusBox(faultBox);
 }
 
 void Edita::setCaptionCount(const QString& prefix, int count) {
@@ -1285,10 +1326,14 @@ void Edita::Command5_Click() {
     SettingsRecord& s = Settings();
 
     EntryBoxes b = Boxes();
-    const short result = ValidateEntry(b, QString());
+    int fault = -1;
+    const short result = ValidateEntry(b, QString(), &fault);
     SetBoxes(b);
     switch (StartOfAdd(result, IsPlaceholderDay(), Command5->isEnabledTo(this))) {
     case AddStart::Refused:
+        // The user has been told (or cancelled): the box to see to is ready.
+        FocusBox(fault);
+        return;
     case AddStart::NotOffered:
         return;
     case AddStart::ReplacePlaceholder:
@@ -1318,7 +1363,7 @@ void Edita::Command5_Click() {
     if (result != kEntryValid) {
         ShowEntryStatus(QStringLiteral("ERRORE"));
         SetFormBusy(true);
-        plat::MsgBox(AddRowErrorText(), plat::vbExclamation);
+        refuseLine(AddRowErrorText(), plat::vbExclamation, fault);
         return;
     }
 
@@ -1380,6 +1425,7 @@ void Edita::Command5_Click() {
     list->setVisible(true);
     adding.release();
     SetFormBusy(true);
+    FocusFirstEntryBox();
 }
 
 // ---------------------------------------------------------------------------
@@ -1405,14 +1451,21 @@ void Edita::Command2_Click() {
     }
     Frame1->hide();
 
+    // A refused line keeps what was typed: only the boxes the check emptied
+    // are to be typed again.
+    auto refuse = [this, &modifying](const QString& message, int buttons, int fault) {
+        SetFormBusy(true);
+        modifying.release();
+        refuseLine(message, buttons, fault);
+    };
     EntryBoxes b = Boxes();
-    const short first = ValidateEntry(b, QStringLiteral("MOD"));
+    int fault = -1;
+    const short first = ValidateEntry(b, QStringLiteral("MOD"), &fault);
     SetBoxes(b);
     if (first == kEntryInvalid) {
         ShowEntryStatus(QStringLiteral("ERRORE"));
-        plat::MsgBox(QStringLiteral("dati errati o mancanti..."),
-                     plat::vbOKCancel + plat::vbExclamation);
-        finish();
+        refuse(QStringLiteral("dati errati o mancanti..."), plat::vbOKCancel + plat::vbExclamation,
+               fault);
         return;
     }
     Label1[12]->setText(QStringLiteral("Riferimento DDT"));
@@ -1428,14 +1481,13 @@ void Edita::Command2_Click() {
     b[Weight] = b[Weight].trimmed();
     SetBoxes(b);
 
-    const short second = ValidateEntry(b, QStringLiteral("MOD"));
+    const short second = ValidateEntry(b, QStringLiteral("MOD"), &fault);
     ConvertCasePrice(b);
     SetBoxes(b);
     if (second != kEntryValid) {
         SetFormBusy(true);
         ShowEntryStatus(QStringLiteral("ERRORE"));
-        plat::MsgBox(QStringLiteral("Dati errati o incompleti"), plat::vbExclamation);
-        finish();
+        refuse(QStringLiteral("Dati errati o incompleti"), plat::vbExclamation, fault);
         return;
     }
     BuildMergeCodes(b);
@@ -1465,6 +1517,7 @@ void Edita::Command2_Click() {
     SetBoxes(b);
     if (hd->value() < hd->maximum()) hd->setValue(hd->value() + 1);
     finish();
+    FocusFirstEntryBox();
 }
 
 // ---------------------------------------------------------------------------

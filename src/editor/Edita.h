@@ -151,6 +151,17 @@ public:
     int LastFocusedBox = 0;
     // Moves the focus forward / back along the entry chain from box k.
     void FocusNextField(int k);
+    // The editor window made the active one and the first box of the entry
+    // chain that takes input (not locked, not ticked to be skipped) given the
+    // focus, its text selected so that typing replaces it: when a day opens
+    // and after a line is stored.
+    void FocusFirstEntryBox();
+    // Box k given the focus with its text selected (a refused line's box at
+    // fault); nothing when it cannot take the focus.
+    void FocusBox(int k);
+    // What the user calls box k: the caption beside it, or the day book's
+    // title of its field for the boxes without a caption.
+    QString BoxCaption(int k) const;
     void FocusPreviousField(int k);
     void Text1_GotFocus(int k);
     // A key pressed in box k (VB key code and shift bits); the key then still
@@ -263,6 +274,10 @@ protected:
     bool Form_KeyDown(int keyCode, int shift) override;
     void Form_QueryUnload(bool& cancel) override;
     void showEvent(QShowEvent* e) override;
+    // Active and enabled again with no box holding the focus (after the
+    // opening of a day, a busy command or another window): the first box of
+    // the entry chain takes it, so the next key typed is not lost.
+    void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -271,6 +286,11 @@ private:
     void SetFormBusy(bool enabled);
     void setCaptionCount(const QString& prefix, int count);
     bool ticked(const QCheckBox* c) const;
+    // Whether the skip tick beside chain box k is ticked.
+    bool skipTicked(int k) const;
+    // A refused line: its boxes stay as they are, the message names the box
+    // at fault (when known) and that box takes the focus.
+    void refuseLine(const QString& message, int buttons, int faultBox);
     void lockBox(QCheckBox* check, int boxIndex);
     void installInputHandling();
     bool boxEvent(int k, QEvent* event);

@@ -171,64 +171,88 @@ bool Edita::listEvent(QEvent* event) {
 // ---------------------------------------------------------------------------
 // The entry chain
 
+bool Edita::skipTicked(int k) const {
+    QCheckBox* skip = nullptr;
+    switch (k) {
+    case Supplier:
+        skip = Check5;
+        break;
+    case CustomerName:
+        skip = Check6;
+        break;
+    case CustomerCode:
+        skip = Check7;
+        break;
+    case Species:
+        skip = Check1;
+        break;
+    case Zone:
+        skip = Check2;
+        break;
+    case Origin:
+        skip = Check3;
+        break;
+    case FishingGear:
+        skip = Check10;
+        break;
+    case Size:
+        skip = Check11;
+        break;
+    case PhysicalState:
+        skip = Check13;
+        break;
+    case Processing:
+        skip = Check14;
+        break;
+    case Presentation:
+        skip = Check15;
+        break;
+    case FirstLanding:
+        skip = Check16;
+        break;
+    case Weight:
+        skip = Check8;
+        break;
+    case Price:
+        skip = Check9;
+        break;
+    case Lot:
+        skip = Check4;
+        break;
+    default:
+        break;
+    }
+    return skip && skip->isChecked();
+}
+
 void Edita::FocusNextField(int k) {
-    const int target = NextFieldTarget(k, [this](int b) {
-        QCheckBox* skip = nullptr;
-        switch (b) {
-        case Supplier:
-            skip = Check5;
-            break;
-        case CustomerName:
-            skip = Check6;
-            break;
-        case CustomerCode:
-            skip = Check7;
-            break;
-        case Species:
-            skip = Check1;
-            break;
-        case Zone:
-            skip = Check2;
-            break;
-        case Origin:
-            skip = Check3;
-            break;
-        case FishingGear:
-            skip = Check10;
-            break;
-        case Size:
-            skip = Check11;
-            break;
-        case PhysicalState:
-            skip = Check13;
-            break;
-        case Processing:
-            skip = Check14;
-            break;
-        case Presentation:
-            skip = Check15;
-            break;
-        case FirstLanding:
-            skip = Check16;
-            break;
-        case Weight:
-            skip = Check8;
-            break;
-        case Price:
-            skip = Check9;
-            break;
-        case Lot:
-            skip = Check4;
-            break;
-        default:
-            break;
-        }
-        return skip && skip->isChecked();
-    });
+    const int target = NextFieldTarget(k, [this](int b) { return skipTicked(b); });
     if (target < 0) return;
     // One attempt: a box that cannot take the focus leaves it where it is.
     QLineEdit* b = Text1[size_t(target)];
     if (b->isEnabled() && b->isVisibleTo(this)) b->setFocus(Qt::OtherFocusReason);
+}
+
+void Edita::FocusFirstEntryBox() {
+    if (!isVisible() || !isEnabled()) return;
+    // The editor is shown without being activated, so that it stays above
+    // the day list: the first key typed must reach it all the same.
+    raise();
+    activateWindow();
+    for (int k : EntryChainBoxes()) {
+        QLineEdit* b = Text1[size_t(k)];
+        if (skipTicked(k) || !b->isEnabled() || !b->isVisibleTo(this)) continue;
+        FocusBox(k);
+        return;
+    }
+}
+
+void Edita::FocusBox(int k) {
+    if (k < 0 || k >= box::Count) return;
+    QLineEdit* b = Text1[size_t(k)];
+    if (!b->isEnabled() || !b->isVisibleTo(this)) return;
+    b->setFocus(Qt::OtherFocusReason);
+    b->selectAll();
 }
 
 void Edita::FocusPreviousField(int k) {
@@ -310,6 +334,12 @@ void Edita::Text1_KeyDown(int k, int keyCode, int shift) {
         const QString entry = List1->currentItem() ? List1->currentItem()->text() : QString();
         if (keyCode == plat::vbKeyReturn) {
             if (List1->count() == 0) return;
+            // Nothing matched: the marker is no value; the box is emptied
+            // and keeps the focus, so the entry is typed again.
+            if (IsNotFoundText(entry)) {
+                b->clear();
+                return;
+            }
             // The box first takes the selected entry.
             const EnterAction action = EnterActionFor(k, true);
             if (action != EnterAction::NextIndex && action != EnterAction::Nothing)
@@ -443,6 +473,13 @@ void Edita::List1_DblClick() {
     if (k < 0 || k >= box::Count) return;
     const QString entry = List1->currentItem() ? List1->currentItem()->text() : QString();
     QLineEdit* b = Text1[size_t(k)];
+    // Nothing matched: the marker is no value; the box is emptied and has
+    // the focus back, so the entry is typed again.
+    if (IsNotFoundText(entry)) {
+        b->clear();
+        if (b->isEnabled() && b->isVisibleTo(this)) b->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     b->setText(entry);
     Text2->clear();
     List1->hide();

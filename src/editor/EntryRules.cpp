@@ -36,7 +36,7 @@ QString fixed2(double v) {
 
 // Empties a lookup box that holds the not-found marker; true when it did.
 bool refuseNotFound(QString& boxText) {
-    if (!sameText(boxText.trimmed(), kNotFoundText)) return false;
+    if (!IsNotFoundText(boxText)) return false;
     boxText.clear();
     return true;
 }
@@ -46,7 +46,7 @@ bool refuseNotFound(QString& boxText) {
 // emptied; false then.
 bool keepsMinimum(QString& boxText, int minLength) {
     const QString t = boxText.trimmed();
-    if (t.size() < minLength || sameText(t, kNotFoundText)) {
+    if (t.size() < minLength || IsNotFoundText(t)) {
         boxText.clear();
         return false;
     }
@@ -68,6 +68,10 @@ bool filledBox(QString& boxText) {
 }
 
 } // namespace
+
+bool IsNotFoundText(const QString& text) {
+    return text.trimmed().compare(kNotFoundText, Qt::CaseInsensitive) == 0;
+}
 
 QString PlainNumber(double value) {
     return plat::Format(value, QString());
@@ -122,31 +126,38 @@ QString SupplierCommission(const QString& name) {
     return QStringLiteral("0");
 }
 
-short ValidateEntry(EntryBoxes& b, const QString& mode) {
+short ValidateEntry(EntryBoxes& b, const QString& mode, int* faultBox) {
     using namespace box;
+    // Every way out that refuses the line names the box at fault.
+    auto at = [faultBox](int k, short result) {
+        if (faultBox) *faultBox = k;
+        return result;
+    };
+    auto fail = [&at](int k) { return at(k, kEntryInvalid); };
+    if (faultBox) *faultBox = -1;
     // Excluded customer: the code is compared without blanks around it.
     if (IsExcludedCustomerCode(b[CustomerCode].trimmed()) == 999) {
         plat::MsgBox(b[CustomerName] + Vals().NewLine + QStringLiteral("è escluso..."),
                      plat::vbExclamation);
-        return kEntryRefused;
+        return at(CustomerCode, kEntryRefused);
     }
 
     // Supplier: not the placeholder, at least five characters.
     const QString supplier = b[Supplier].trimmed();
     if (sameText(supplier, Vals().PlaceholderRowText) || !keepsMinimum(b[Supplier], 5)) {
         b[Supplier].clear();
-        return kEntryInvalid;
+        return fail(Supplier);
     }
     b[Commission] = ToSystemDecimal(SupplierCommission(supplier));
 
-    if (!keepsMinimum(b[CustomerName], 5)) return kEntryInvalid;
-    if (!keepsMinimum(b[CustomerCode], 5)) return kEntryInvalid;
-    if (!keepsMinimum(b[Species], 3)) return kEntryInvalid;
-    if (!keepsMinimum(b[Zone], 5)) return kEntryInvalid;
+    if (!keepsMinimum(b[CustomerName], 5)) return fail(CustomerName);
+    if (!keepsMinimum(b[CustomerCode], 5)) return fail(CustomerCode);
+    if (!keepsMinimum(b[Species], 3)) return fail(Species);
+    if (!keepsMinimum(b[Zone], 5)) return fail(Zone);
 
     // Weight above zero.
     double weight = 0;
-    if (!valueOf(b[Weight], &weight) || !(weight > 0)) return kEntryInvalid;
+    if (!valueOf(b[Weight], &weight) || !(weight > 0)) return fail(Weight);
 
     // Price: a price per package keeps its text; any other is written "#0.00".
     QString price = b[Price].trimmed();
@@ -158,14 +169,14 @@ short ValidateEntry(EntryBoxes& b, const QString& mode) {
     if (!IsCasePrice(b[Price].trimmed()) && priceIsNumber) b[Price] = fixed2(priceValue);
     if (!priceIsNumber || priceValue == 0) {
         plat::MsgBox(QStringLiteral("manca il prezzo..."), plat::vbExclamation);
-        return kEntryInvalid;
+        return fail(Price);
     }
 
     // VAT rate between 0 and 100, written plain.
     double vat = 0;
-    if (!valueOf(b[Vat], &vat)) return kEntryInvalid;
+    if (!valueOf(b[Vat], &vat)) return fail(Vat);
     b[Vat] = PlainNumber(vat);
-    if (vat < 0 || vat > 100) return kEntryInvalid;
+    if (vat < 0 || vat > 100) return fail(Vat);
 
     // Packages: a whole number; zero asks, below zero fails.
     double packages = 0;
@@ -173,13 +184,13 @@ short ValidateEntry(EntryBoxes& b, const QString& mode) {
     const double leadingPackages = plat::Val(b[Packages]);
     if (leadingPackages < 0) {
         b[Packages] = QStringLiteral("1");
-        return kEntryInvalid;
+        return fail(Packages);
     }
     if (leadingPackages == 0) {
         const int answer =
             plat::MsgBox(QStringLiteral("il numero di colli è pari a 0...ok per continuare"),
                          plat::vbOKCancel + plat::vbExclamation);
-        if (answer == plat::vbCancel) return kEntryRefused;
+        if (answer == plat::vbCancel) return at(Packages, kEntryRefused);
         b[Packages] = QStringLiteral("0");
     }
 
@@ -191,18 +202,18 @@ short ValidateEntry(EntryBoxes& b, const QString& mode) {
 
     if (b[Fao].trimmed().size() < 3) {
         plat::MsgBox(QStringLiteral("codice Alfa non valido..."), plat::vbExclamation);
-        return kEntryInvalid;
+        return fail(Fao);
     }
-    if (!keepsMinimum(b[Origin], 5)) return kEntryInvalid;
-    if (b[Lot].trimmed().isEmpty()) return kEntryInvalid;
-    if (b[LatinName].trimmed().size() < 3) return kEntryInvalid;
-    if (b[Family].trimmed().isEmpty()) return kEntryInvalid;
-    if (b[CommonName].trimmed().isEmpty()) return kEntryInvalid;
-    if (!codeListBox(b[FishingGear])) return kEntryInvalid;
-    if (!codeListBox(b[Size])) return kEntryInvalid;
-    if (!filledBox(b[PhysicalState])) return kEntryInvalid;
-    if (!filledBox(b[Processing])) return kEntryInvalid;
-    if (!filledBox(b[Presentation])) return kEntryInvalid;
+    if (!keepsMinimum(b[Origin], 5)) return fail(Origin);
+    if (b[Lot].trimmed().isEmpty()) return fail(Lot);
+    if (b[LatinName].trimmed().size() < 3) return fail(LatinName);
+    if (b[Family].trimmed().isEmpty()) return fail(Family);
+    if (b[CommonName].trimmed().isEmpty()) return fail(CommonName);
+    if (!codeListBox(b[FishingGear])) return fail(FishingGear);
+    if (!codeListBox(b[Size])) return fail(Size);
+    if (!filledBox(b[PhysicalState])) return fail(PhysicalState);
+    if (!filledBox(b[Processing])) return fail(Processing);
+    if (!filledBox(b[Presentation])) return fail(Presentation);
 
     // The comment made of species, presentation and processing.
     if (mode != QStringLiteral("MOD") && Settings().CopyCustomNameToComment == kTrue) {
@@ -218,9 +229,9 @@ short ValidateEntry(EntryBoxes& b, const QString& mode) {
     }
     if (b[Comment].size() > 250) {
         plat::MsgBox(QStringLiteral("Il campo commento supera i 250 caratteri..."), plat::vbOKOnly);
-        return kEntryInvalid;
+        return fail(Comment);
     }
-    if (!filledBox(b[FirstLanding])) return kEntryInvalid;
+    if (!filledBox(b[FirstLanding])) return fail(FirstLanding);
     return kEntryValid;
 }
 

@@ -31,6 +31,9 @@ constexpr short kEntryRefused = 999; // the user has been told or cancelled
 
 // The text the lookups leave in a box when nothing matched.
 inline const QString kNotFoundText = QStringLiteral("non trovato...");
+// Whether a text is that marker (blanks around it and letter case aside):
+// the drop-down list shows it, but no box takes it as a value.
+bool IsNotFoundText(const QString& text);
 
 // Checks the boxes of a sale line before it is added (mode "") or written
 // over a row (mode "MOD"), completing and normalising some of them; what it
@@ -42,7 +45,9 @@ inline const QString kNotFoundText = QStringLiteral("non trovato...");
 // A box of a lookup (supplier, customer name and code, species, zone,
 // origin, fishing gear, size, physical state, processing, presentation, first
 // landing) holding "non trovato..." is emptied and fails.
-short ValidateEntry(EntryBoxes& b, const QString& mode);
+// When the line is refused (result 1 or 999), *faultBox (when given) is the
+// box at fault, else -1.
+short ValidateEntry(EntryBoxes& b, const QString& mode, int* faultBox = nullptr);
 
 // The commission percentage of the supplier named `name` (compared trimmed,
 // case ignored, with Suppliers field 2 trimmed): field 7 with its comma made a

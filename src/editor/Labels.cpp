@@ -95,6 +95,8 @@ void SplitTextToPrinterWidth(double width, const QString& text, QString& first, 
 }
 
 void PrintProductLabel(const EntryBoxes& b) {
+    plat::NameDocuments(plat::DocKind::Labels, b[box::RowNumber], b[box::CustomerName],
+                        Day().DayKey);
     plat::Printer& p = plat::CurrentPrinter();
     InitPrinterPage();
     const double labelSize = Settings().LabelFontSize;

@@ -87,6 +87,8 @@ QStringList ZoneListLines() {
 }
 
 void PrintLists() {
+    plat::NameDocuments(plat::DocKind::List, QString(), QStringLiteral("Specie e zone"),
+                        Day().DayKey);
     plat::Printer& p = plat::CurrentPrinter();
     p.setOrientation(plat::vbPRORPortrait);
     InitPrinterPage();

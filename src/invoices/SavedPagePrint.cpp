@@ -6,6 +6,8 @@
 #include "platform/System.h"
 #include "platform/TextFile.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace {
@@ -37,6 +39,10 @@ void printLines(plat::Printer& p, const QStringList& lines, double x, double y0,
     }
 }
 
+bool sameKind(const QString& kind, const char* wanted) {
+    return kind.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0;
+}
+
 double widest(plat::Printer& p, const QStringList& lines) {
     double w = 0;
     for (const QString& l : lines)
@@ -63,6 +69,10 @@ bool PrintSavedDocument(const QString& documentName) {
     if (documentName.isEmpty()) return false;
     const QStringList pages = DocumentPageFiles(documentName);
     if (pages.isEmpty()) return false;
+    if (const PageFileName f = ParsePageFileName(QFileInfo(documentName).fileName()); f.valid)
+        plat::NameDocuments(sameKind(f.Kind, "NAC") ? plat::DocKind::CreditNote
+                                                    : plat::DocKind::Invoice,
+                            f.Number, f.Code, f.Day);
     plat::Printer& p = plat::CurrentPrinter();
     for (const QString& page : pages) {
         QStringList lines;
@@ -83,6 +93,8 @@ bool PrintSavedDocument(const QString& documentName) {
 
 int PrintArchiveSheets(const QString& folder, const QString& kind) {
     const QList<ListedDocument> docs = ListDocumentPageFiles(folder, kind);
+    plat::NameDocuments(sameKind(kind, "NAC") ? plat::DocKind::CreditNote : plat::DocKind::Invoice,
+                        QStringLiteral("Archivio"), QString(), QFileInfo(folder).fileName());
     int sheets = 0;
     for (int i = 0; i < docs.size(); i += 2) {
         plat::Printer& p = plat::CurrentPrinter();

@@ -198,6 +198,8 @@ TransportCosts PrintDocumentWithTransport(const OperatorPrintData& data,
                                           QWidget* window, bool* ok) {
     const TransportCosts costs =
         DocumentTransportCosts(data.Document, transport.Costs, transport.VatRate, creditNote);
+    plat::NameDocuments(creditNote ? plat::DocKind::CreditNote : plat::DocKind::Invoice,
+                        data.Document.NumberText, Current().CustName, Day().DayKey);
     plat::Printer& p = plat::CurrentPrinter();
     InitPrinterPage();
     if (!p.setOrientation(plat::vbPRORPortrait) || p.Orientation() != plat::vbPRORPortrait) {

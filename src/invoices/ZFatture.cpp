@@ -231,8 +231,10 @@ void ZFatture::build() {
         sorts->addWidget(b);
     top->addLayout(sorts);
     auto* boxes = new QGridLayout;
+    // "Destinatario" (Label1(0)) is the caption of the name box Text1(1),
+    // "data" (Label1(1)) that of the date box Text1(0).
     for (int i = 0; i < 4; ++i) {
-        boxes->addWidget(Label1[i], 0, i);
+        boxes->addWidget(Label1[i], 0, i < 2 ? 1 - i : i);
         boxes->addWidget(Text1[i], 1, i);
     }
     boxes->setColumnStretch(0, 3);
@@ -271,6 +273,7 @@ void ZFatture::build() {
     top->addWidget(Label3);
     ListaFatture->hide();
     ListaEsclusi->hide();
+    KeepPlacesWhenHidden(this); // the sorts hide the lists while they refill them
 
     setFixedWidth(plat::TwipsToPixels(kWidthTwips));
     setMinimumHeight(plat::TwipsToPixels(kMinHeightTwips));

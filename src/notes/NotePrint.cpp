@@ -67,6 +67,8 @@ bool PrintSupplierNote(const TextTable& rows, const QString& supplierArgument,
     const bool signature = s.NoteSignatureChoice == 1 && !wholeDay;
     const bool withOrigin = !wholeDay && s.NoteWithoutOrigin != kTrue;
 
+    plat::NameDocuments(plat::DocKind::DayNote, QString(),
+                        wholeDay ? QStringLiteral("Giornata") : supplierArgument, Day().DayKey);
     plat::Printer& p = plat::CurrentPrinter();
     InitPrinterPage();
     const double H = std::min(279.0, std::round(p.ScaleHeight()));

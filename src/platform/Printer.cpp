@@ -1,6 +1,7 @@
 #include "platform/Printer.h"
 
 #include "platform/Dialogs.h"
+#include "platform/DocumentNames.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -277,6 +278,7 @@ bool Printer::ensureDocument() {
         failDocument(QStringLiteral("nessuna stampante"));
         return false;
     }
+    device_->setDocumentName(documentName_.isEmpty() ? CurrentDocumentName() : documentName_);
     if (!device_->beginDocument(orientation_, &error)) {
         failDocument(error);
         return false;

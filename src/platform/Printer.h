@@ -216,8 +216,10 @@ public:
     // Whether a failed document is reported in a message box (on by default;
     // callers that report failures their own way turn it off).
     void setReportFailures(bool on) { reportFailures_ = on; }
-    // The name the next documents carry in the printer's queue.
-    void setDocumentName(const QString& name) { device_->setDocumentName(name); }
+    // The name the next documents carry in the printer's queue (and as the
+    // PDF printer's file name and title). Without one they carry the name
+    // given last to NameDocuments (DocumentNames.h).
+    void setDocumentName(const QString& name) { documentName_ = name; }
     // The file the last document was written to (PDF printer), else "".
     QString LastOutputFile() const { return device_->outputFile(); }
 
@@ -251,6 +253,7 @@ private:
     int page_ = 0;
     bool reportFailures_ = true;
     QString lastError_;
+    QString documentName_;
     struct MetricsCache;
     mutable std::unique_ptr<MetricsCache> metrics_;
 };

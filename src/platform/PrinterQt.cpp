@@ -1,5 +1,6 @@
 #include "platform/PrinterQt.h"
 
+#include "platform/DocumentNames.h"
 #include "platform/System.h"
 
 #include <QDateTime>
@@ -103,15 +104,12 @@ bool QtPrinterDevice::setOrientation(int orientation) {
 }
 
 QString QtPrinterDevice::nextPdfFileName() const {
-    static int counter = 0;
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
-    QString path;
-    do {
-        ++counter;
-        path = folder_ +
-               QStringLiteral("/Stampa_%1_%2.pdf").arg(stamp).arg(counter, 3, 10, QLatin1Char('0'));
-    } while (QFileInfo::exists(path) || QFileInfo::exists(path + QStringLiteral(".part")));
-    return path;
+    // A document without a name is named by the moment it was printed.
+    QString base = DocumentFileBase(printer_.docName());
+    if (base.isEmpty())
+        base = QStringLiteral("Stampa_") +
+               QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    return UnusedPdfPath(folder_, base);
 }
 
 bool QtPrinterDevice::beginDocument(int orientation, QString* error) {
@@ -123,6 +121,8 @@ bool QtPrinterDevice::beginDocument(int orientation, QString* error) {
         }
         finalFile_ = nextPdfFileName();
         partFile_ = finalFile_ + QStringLiteral(".part");
+        // The PDF's title is its file's name.
+        printer_.setDocName(QFileInfo(finalFile_).completeBaseName());
         printer_.setOutputFileName(partFile_);
     }
     setOrientation(orientation);

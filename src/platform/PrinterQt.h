@@ -29,9 +29,11 @@ public:
     static std::unique_ptr<QtPrinterDevice> systemPrinter(const QString& name,
                                                           const PrinterSettings& settings = {});
     // The PDF printer called `name`: every document becomes a new file in
-    // `folder` (created when missing), named by date, time and a counter
-    // ("Stampa_20240131_153012_001.pdf"). The file appears only when the
-    // document ends; a document thrown away leaves no file.
+    // `folder` (created when missing), named after the document
+    // (DocumentNames.h; "Stampa_" with the date and time when it has no
+    // name), never over an earlier file, with the same title. The file
+    // appears only when the document ends; a document thrown away leaves no
+    // file.
     static std::unique_ptr<QtPrinterDevice> pdfPrinter(const QString& name, const QString& folder,
                                                        const PrinterSettings& settings = {});
     ~QtPrinterDevice() override;

@@ -396,6 +396,7 @@ RecordingPrinterDevice* CurrentRecording() {
 void ResetPrinters() {
     state().current.reset();
     state().test.reset();
+    ForgetDocumentName();
 }
 
 } // namespace plat

@@ -13,6 +13,7 @@
 // Tests replace the system's printers with printers that record what is
 // drawn (UseTestPrinters, UseRecordingPrinter).
 
+#include "platform/DocumentNames.h"
 #include "platform/Printer.h"
 #include "platform/PrinterRecording.h"
 

@@ -164,6 +164,7 @@ bool DeletePresetFile(const QString& folder, const QString& code) {
 }
 
 void PrintSupplierPresetList(const TextTable& table) {
+    plat::NameDocuments(plat::DocKind::List, QString(), QStringLiteral("Predefiniti fornitori"));
     plat::Printer& p = plat::CurrentPrinter();
     InitPrinterPage();
     using namespace SupplierPresetField;
@@ -175,6 +176,7 @@ void PrintSupplierPresetList(const TextTable& table) {
 }
 
 void PrintSpeciesPresetList(const TextTable& table) {
+    plat::NameDocuments(plat::DocKind::List, QString(), QStringLiteral("Predefiniti specie"));
     plat::Printer& p = plat::CurrentPrinter();
     const int previous = p.Orientation();
     p.setOrientation(plat::vbPRORLandscape);

@@ -79,8 +79,8 @@ bool LoadPrivacyText() {
 void PrintPrivacyLetter() {
     const CurrentRecords& a = Current();
     const QStringList& text = lines();
+    plat::NameDocuments(plat::DocKind::Privacy, QString(), a.AddresseeName1);
     plat::Printer& p = plat::CurrentPrinter();
-    p.setDocumentName(QStringLiteral("Privacy ") + a.AddresseeName1);
     InitPrinterPage();
 
     const float documentSize = float(Settings().DocumentFontSize);

@@ -213,7 +213,8 @@ void Preferenze::build() {
         box->setParent(Frame3);
         listed.append(box);
     }
-    const int perColumn = int((listed.size() + 2) / 3);
+    // Four columns keep the window within the height of an 800-pixel screen.
+    const int perColumn = int((listed.size() + 3) / 4);
     for (int k = 0; k < listed.size(); ++k)
         options->addWidget(listed[k], k % perColumn, k / perColumn);
     varie->addLayout(options);

@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/LastNumbers.h"
 #include "core/Startup.h"
+#include "platform/Paths.h"
 #include "platform/System.h"
 #include "platform/Vb.h"
 #include "start/StartLogic.h"
@@ -105,7 +106,10 @@ OpenDayResult OpenDay(const OpenDayRequest& r) {
     const QString& app = Paths().AppFolder;
     st.InvoiceFolder = InvoiceArchiveFolder();
     st.QuorReportFolder = JoinPath(app, QStringLiteral("_ReportQuor"));
-    st.TransmissionFolder = JoinPath(app, QStringLiteral("xBanca"));
+    // "xBanca" and the bank folder "XBanca" made at the start are one
+    // folder: it is named as it stands on the disk, so that the chooser, the
+    // messages and the file written show one name.
+    st.TransmissionFolder = plat::ResolvePath(JoinPath(app, QStringLiteral("xBanca")));
     day.YearFolder = JoinPath(app, day.DayYear);
     // A day whose folder cannot be made could never be saved: it is not
     // opened (the folder maker has said why).

@@ -74,6 +74,9 @@ xdisk::xdisk() {
     Command2->setGeometry(px(4560), top + px(3060), px(1320), px(420));
     for (QPushButton* b : {Command1, Command2})
         b->setAutoDefault(false);
+    // Enter takes the destination selected, wherever the focus is (the list
+    // passes Enter on to the window).
+    Command1->setDefault(true);
 
     Drive1 = new QComboBox(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));

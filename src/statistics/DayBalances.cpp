@@ -112,6 +112,8 @@ QStringList CustomerStatisticsFileLines(const QString& dayDateText, const QStrin
 }
 
 void PrintCustomerStatistics(const QString& dayDateText, const QStringList& lines) {
+    plat::NameDocuments(plat::DocKind::Statistics, QString(), QStringLiteral("Clienti"),
+                        Day().DayKey);
     plat::Printer& p = plat::CurrentPrinter();
     InitPrinterPage();
     // Courier New throughout, so that the columns of the lines stay aligned.

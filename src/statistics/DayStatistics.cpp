@@ -178,6 +178,7 @@ QStringList DayStatisticsFileLines(const QStringList& headings, const QStringLis
 
 void PrintSupplierSection(const QString& supplier, const QStringList& headings,
                           const QStringList& section) {
+    plat::NameDocuments(plat::DocKind::Statistics, QString(), supplier, Day().DayKey);
     plat::Printer& p = plat::CurrentPrinter();
     InitPrinterPage();
     const int perPage = qMax(1, StatisticsPageCapacity(p.ScaleHeight()) - 1);

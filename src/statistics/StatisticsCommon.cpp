@@ -587,6 +587,7 @@ int StatisticsPageCapacity(double printableHeightMm) {
 void PrintStatisticsList(const QString& title, const QString& heading1, const QString& heading2,
                          const QStringList& lines) {
     if (lines.isEmpty()) return;
+    plat::NameDocuments(plat::DocKind::Statistics, QString(), title, Day().DayKey);
     plat::Printer& p = plat::CurrentPrinter();
     InitPrinterPage();
     p.setFontName(QStringLiteral("Courier New"));
@@ -617,6 +618,7 @@ void PrintStatisticsList(const QString& title, const QString& heading1, const QS
 }
 
 void PrintResultList(const QString& title, const QStringList& lines) {
+    plat::NameDocuments(plat::DocKind::Statistics, QString(), title, Day().DayKey);
     plat::Printer& p = plat::CurrentPrinter();
     p.setOrientation(plat::vbPRORPortrait);
     InitPrinterPage();

@@ -7,9 +7,22 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QSizePolicy>
 #include <QWidget>
 
+void KeepPlacesWhenHidden(QWidget* window) {
+    if (!window) return;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->isWindow() || !w->isVisibleTo(window)) continue;
+        QSizePolicy policy = w->sizePolicy();
+        if (policy.retainSizeWhenHidden()) continue;
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
+}
+
 void SetFormBusy(QWidget* window, bool enabled) {
+    if (window && !enabled) KeepPlacesWhenHidden(window);
     if (window) {
         window->setEnabled(enabled);
         window->setCursor(enabled ? Qt::ArrowCursor : Qt::WaitCursor);

@@ -8,10 +8,16 @@
 class QWidget;
 
 // False: the window is disabled and shows the hourglass, over the whole
-// screen too. True: the window is enabled and the arrow is back, on the
-// screen too (whatever pointer was set in between). Lets pending window
-// events run twice.
+// screen too, and its controls keep their places (KeepPlacesWhenHidden).
+// True: the window is enabled and the arrow is back, on the screen too
+// (whatever pointer was set in between). Lets pending window events run
+// twice.
 void SetFormBusy(QWidget* window, bool enabled);
+
+// Every control of the window shown now keeps its place in the window's
+// layout when a command hides it for a moment: the lists and boxes around
+// it do not jump into the room and back.
+void KeepPlacesWhenHidden(QWidget* window);
 
 // True when the current printer is turned as wanted: portrait for
 // "VERTICALE" (without regard to case), landscape for any other text. A

@@ -10,6 +10,7 @@
 #include "platform/Profile.h"
 #include "platform/System.h"
 #include "platform/Vb.h"
+#include "store/RecordFields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -549,6 +550,11 @@ std::vector<int> PaginateGoodsLines(const std::vector<int>& rowsOfLine, int rows
 PrintOutcome PrintTransportDocument(DocLayout layout, const DocumentPrintInput& input) {
     PrintOutcome out;
     if (!input.doc) return out;
+    plat::NameDocuments(
+        input.transportDoc ? plat::DocKind::TransportDoc : plat::DocKind::SanitaryDoc,
+        PrintedDocumentNumber(input.numberBox),
+        input.doc->rows.rowCount() > 0 ? input.doc->rows(DayField::CustomerName, 1) : QString(),
+        Day().DayKey);
     // A failed document is reported once by the printer and thrown away; the
     // layout itself has no message of its own.
     switch (layout) {

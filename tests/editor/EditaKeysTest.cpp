@@ -311,11 +311,15 @@ TEST_F(EditaKeysTest, F4WritesTheRowShownOnceWhenItsReleaseComesWhileItRuns) {
     EXPECT_EQ(Data().DayBookTable.row(3), thirdRow);
 }
 
-// A code the processing or presentation list does not know offers
-// "non trovato...", and Enter takes it into the box like any entry; adding
-// or changing the row then refuses it, empties the box and stores nothing.
-TEST_F(EditaKeysTest, NotFoundInProcessingOrPresentationIsNeverStored) {
-    for (int k : {Processing, Presentation}) {
+// A code the list of a box does not know offers "non trovato...", which
+// Enter never takes as a value: the box is emptied and keeps the focus;
+// adding or changing the row then refuses the empty box and stores nothing.
+TEST_F(EditaKeysTest, NotFoundInACodeListBoxIsNeverStored) {
+    const std::pair<int, QString> boxes[] = {{Processing, QStringLiteral("Lavoraz.")},
+                                             {Presentation, QStringLiteral("Presentaz")},
+                                             {FishingGear, QStringLiteral("Attr.Pesca")},
+                                             {Size, QStringLiteral("Pezzatura")}};
+    for (const auto& [k, caption] : boxes) {
         SCOPED_TRACE(k);
         writeDay(1);
         Edita& e = open();
@@ -327,14 +331,16 @@ TEST_F(EditaKeysTest, NotFoundInProcessingOrPresentationIsNeverStored) {
         TypeText(e.Text1[size_t(k)], QStringLiteral("ZZZ"));
         EXPECT_EQ(e.LookupListEntries(), QStringList{QStringLiteral("non trovato...")});
         PressKey(e.Text1[size_t(k)], Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        EXPECT_EQ(e.Text1[size_t(k)]->text(), QStringLiteral("non trovato..."));
+        EXPECT_TRUE(e.Text1[size_t(k)]->text().isEmpty());
+        EXPECT_TRUE(e.Text1[size_t(k)]->hasFocus());
 
         e.Command5->setEnabled(true);
         e.previewKeyDown(plat::vbKeyF5, 0);
         EXPECT_EQ(Data().DayBookTable.rowCount(), 1);
         EXPECT_TRUE(e.Text1[size_t(k)]->text().isEmpty());
         EXPECT_EQ(plat::DialogScript::messages().last(),
-                  QStringLiteral("Dati errati o incompleti (o cliente escluso)"));
+                  QStringLiteral("Dati errati o incompleti (o cliente escluso)\r\nCampo: ") +
+                      caption);
 
         e.Text1[size_t(k)]->setText(QStringLiteral("non trovato..."));
         plat::DialogScript::answer(plat::vbOK);

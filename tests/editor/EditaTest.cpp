@@ -18,8 +18,10 @@
 #include "store/ListSink.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -145,6 +147,78 @@ TEST_F(EditaTest, FirstSaleReplacesThePlaceholder) {
     EXPECT_EQ(Sinks().dayList->item(0), FormatDayBookRow(1));
 }
 
+// Typing starts as soon as a day opens, in the first box of the entry chain
+// that takes input, and goes on there after each line is stored.
+TEST_F(EditaTest, TheFirstEntryBoxHasTheFocusOnOpeningAndAfterEachLine) {
+    struct Case {
+        bool supplierLocked, nameLocked, codeLocked;
+        int expected;
+    };
+    const Case cases[] = {{false, false, false, Supplier},
+                          {true, false, false, CustomerName},
+                          {true, true, false, CustomerCode},
+                          {false, false, true, Supplier}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        QFile::remove(Day().DayFilePath);
+        Settings().EditorOption5 = c.supplierLocked ? kTrue : kFalse;
+        Settings().EditorOption6 = c.nameLocked ? kTrue : kFalse;
+        Settings().EditorOption7 = c.codeLocked ? kTrue : kFalse;
+        Edita& e = open();
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), e.Text1[size_t(c.expected)]);
+
+        // The first sale (over the placeholder), then a second one.
+        EntryBoxes sale = ValidSale();
+        fill(e, sale);
+        e.Text1[Packages]->setFocus();
+        e.previewKeyDown(plat::vbKeyF5, 0);
+        ASSERT_EQ(Data().DayBookTable.rowCount(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), e.Text1[size_t(c.expected)]);
+        sale[Weight] = QStringLiteral("7");
+        fill(e, sale);
+        e.Text1[Packages]->setFocus();
+        e.previewKeyDown(plat::vbKeyF5, 0);
+        ASSERT_EQ(Data().DayBookTable.rowCount(), 2);
+        EXPECT_EQ(QApplication::focusWidget(), e.Text1[size_t(c.expected)]);
+        // Its text is selected: what is typed next replaces it.
+        EXPECT_EQ(e.Text1[size_t(c.expected)]->selectedText(), e.Text1[size_t(c.expected)]->text());
+        UnloadForm<Edita>();
+    }
+}
+
+// The first sale of a new day goes over the placeholder: refused, it keeps
+// every box typed, names the box at fault and gives it the focus, whichever
+// button answers the message; the placeholder stays.
+TEST_F(EditaTest, RefusedFirstSaleOfANewDayKeepsItsBoxes) {
+    for (int answer : {plat::vbOK, plat::vbCancel}) {
+        SCOPED_TRACE(answer);
+        Edita& e = open();
+        EntryBoxes sale = ValidSale();
+        sale[FirstLanding].clear();
+        fill(e, sale);
+        plat::DialogScript::answer(answer);
+        e.previewKeyDown(plat::vbKeyF5, 0);
+        EXPECT_EQ(plat::DialogScript::messages(),
+                  QStringList{QStringLiteral("dati errati o mancanti...\r\nCampo: 1° Sbarco")});
+        EXPECT_TRUE(IsPlaceholderDay());
+        EXPECT_FALSE(Data().DayBookChanged);
+        for (int k : {Supplier, CustomerName, CustomerCode, Species, Zone, Weight, Vat, Packages,
+                      Origin, Lot, FishingGear, Size, PhysicalState, Processing, Presentation})
+            EXPECT_EQ(e.Text1[size_t(k)]->text().trimmed(), sale[size_t(k)]) << k;
+        EXPECT_EQ(QApplication::focusWidget(), e.Text1[FirstLanding]);
+
+        // Completed, the same line is stored.
+        TypeText(e.Text1[FirstLanding], QStringLiteral("MARIA"));
+        e.previewKeyDown(plat::vbKeyF5, 0);
+        EXPECT_FALSE(IsPlaceholderDay());
+        EXPECT_EQ(Data().DayBookTable(DayField::FirstLanding, 1), QStringLiteral("MARIA"));
+        UnloadForm<Edita>();
+        plat::DialogScript::clear();
+        QFile::remove(Day().DayFilePath);
+    }
+}
+
 TEST_F(EditaTest, OpenAddThreeRowsSaveAndReload) {
     Edita& e = open();
     EntryBoxes sale = ValidSale();
@@ -212,8 +286,14 @@ TEST_F(EditaTest, RefusedAddKeepsTheDayAndReportsIt) {
     sale[TransportDocNumber] = QStringLiteral("005");
     fill(e, sale);
     e.previewKeyDown(plat::vbKeyF5, 0);
+    // The message names the box at fault, which has the focus; what was
+    // typed in the other boxes stays.
     EXPECT_EQ(plat::DialogScript::messages(),
-              QStringList{QStringLiteral("Dati errati o incompleti (o cliente escluso)")});
+              QStringList{QStringLiteral("Dati errati o incompleti (o cliente escluso)\r\n"
+                                         "Campo: Lotti")});
+    EXPECT_TRUE(e.Text1[Lot]->hasFocus());
+    for (int k : {Supplier, CustomerName, CustomerCode, Species, Zone, Origin, FirstLanding})
+        EXPECT_EQ(e.Text1[size_t(k)]->text(), sale[size_t(k)]) << k;
     EXPECT_EQ(Data().DayBookTable.rowCount(), 2);
     EXPECT_FALSE(Data().DayBookChanged);
     EXPECT_EQ(e.EntryStatus(), QStringLiteral("ERRORE"));
@@ -319,19 +399,32 @@ TEST_F(EditaTest, ModifyToAnotherCustomerTakesItsNumber) {
     EXPECT_EQ(Data().DayBookTable(DayField::Species, 1), QStringLiteral("Sogliola"));
 }
 
-TEST_F(EditaTest, RefusedModifyReloadsTheStoredRow) {
-    writeDay(2);
-    Edita& e = open();
-    e.Text1[Fao]->setText(QStringLiteral("S"));
-    plat::DialogScript::answer(plat::vbOK); // "codice Alfa non valido..."
-    plat::DialogScript::answer(plat::vbOK); // "dati errati o mancanti..."
-    e.previewKeyDown(plat::vbKeyF4, 0);
-    EXPECT_EQ(plat::DialogScript::messages(),
-              (QStringList{QStringLiteral("codice Alfa non valido..."),
-                           QStringLiteral("dati errati o mancanti...")}));
-    EXPECT_EQ(Data().DayBookTable(DayField::FaoCode, 1), QStringLiteral("SBG"));
-    EXPECT_EQ(e.Text1[Fao]->text(), QStringLiteral("SBG"));
-    EXPECT_FALSE(Data().DayBookChanged);
+// A refused modification stores nothing and keeps what was typed, whichever
+// button answers its message: the box at fault is named and has the focus.
+TEST_F(EditaTest, RefusedModifyKeepsWhatWasTyped) {
+    for (int answer : {plat::vbOK, plat::vbCancel}) {
+        SCOPED_TRACE(answer);
+        writeDay(2);
+        Edita& e = open();
+        e.hd->setValue(1);
+        e.Text1[Species]->setText(QStringLiteral("Spigola"));
+        e.Text1[Fao]->setText(QStringLiteral("S"));
+        plat::DialogScript::answer(plat::vbOK); // "codice Alfa non valido..."
+        plat::DialogScript::answer(answer);     // "dati errati o mancanti..."
+        e.previewKeyDown(plat::vbKeyF4, 0);
+        EXPECT_EQ(plat::DialogScript::messages(),
+                  (QStringList{QStringLiteral("codice Alfa non valido..."),
+                               QStringLiteral("dati errati o mancanti...\r\nCampo: Alfa")}));
+        EXPECT_EQ(Data().DayBookTable(DayField::FaoCode, 1), QStringLiteral("SBG"));
+        EXPECT_EQ(Data().DayBookTable(DayField::Species, 1), QStringLiteral("Orata"));
+        EXPECT_EQ(e.Text1[Fao]->text(), QStringLiteral("S"));
+        EXPECT_EQ(e.Text1[Species]->text(), QStringLiteral("Spigola"));
+        EXPECT_TRUE(e.Text1[Fao]->hasFocus());
+        EXPECT_EQ(e.hd->value(), 1);
+        EXPECT_FALSE(Data().DayBookChanged);
+        UnloadForm<Edita>();
+        plat::DialogScript::clear();
+    }
 }
 
 TEST_F(EditaTest, ListClicksAreIgnoredWhileACommandRuns) {

@@ -222,6 +222,58 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name);
     });
 
+// A refused line names the box to correct: the first box that fails, with
+// or without a message of its own.
+TEST(ValidateEntryFault, NamesTheFirstBoxThatFails) {
+    FillSuppliers();
+    Data().ExcludedCodes = QStringList{QStringLiteral("99999")};
+    struct Case {
+        int box;
+        const char* text;
+        short result;
+        int answer; // to a question the check asks (0: none)
+    };
+    const Case cases[] = {
+        {Supplier, "Ross", kEntryInvalid, 0},
+        {CustomerName, "non trovato...", kEntryInvalid, 0},
+        {CustomerCode, "99999", kEntryRefused, 0},
+        {Species, "Or", kEntryInvalid, 0},
+        {Zone, "A02", kEntryInvalid, 0},
+        {Weight, "0", kEntryInvalid, 0},
+        {Price, "abc", kEntryInvalid, 0},
+        {Vat, "101", kEntryInvalid, 0},
+        {Packages, "-2", kEntryInvalid, 0},
+        {Packages, "0", kEntryRefused, plat::vbCancel},
+        {Fao, "SB", kEntryInvalid, 0},
+        {Origin, "IT", kEntryInvalid, 0},
+        {Lot, " ", kEntryInvalid, 0},
+        {LatinName, "Sp", kEntryInvalid, 0},
+        {Family, "", kEntryInvalid, 0},
+        {CommonName, "", kEntryInvalid, 0},
+        {FishingGear, "non trovato...", kEntryInvalid, 0},
+        {Size, "", kEntryInvalid, 0},
+        {PhysicalState, "", kEntryInvalid, 0},
+        {Processing, "", kEntryInvalid, 0},
+        {Presentation, "non trovato...", kEntryInvalid, 0},
+        {FirstLanding, " ", kEntryInvalid, 0},
+    };
+    for (const Case& c : cases) {
+        plat::DialogScript::clear();
+        EntryBoxes b = ValidSale();
+        b[size_t(c.box)] = QString::fromUtf8(c.text);
+        if (c.answer) plat::DialogScript::answer(c.answer);
+        int fault = 12345;
+        EXPECT_EQ(ValidateEntry(b, QString(), &fault), c.result) << c.box << " " << c.text;
+        EXPECT_EQ(fault, c.box) << c.text;
+    }
+    // A line that passes names no box.
+    plat::DialogScript::clear();
+    EntryBoxes b = ValidSale();
+    int fault = 12345;
+    EXPECT_EQ(ValidateEntry(b, QString(), &fault), kEntryValid);
+    EXPECT_EQ(fault, -1);
+}
+
 TEST(ValidateEntryMessages, MessageBoxesUseTheirIcons) {
     FillSuppliers();
     EntryBoxes b = ValidSale();

@@ -405,4 +405,15 @@ TEST(GraphicLayoutChoice, CreditNoteAgentsFromTheSettings) {
         EXPECT_EQ(CreditNoteLayoutForAgent(c.agent, c.complete), c.layout) << c.agent;
 }
 
+// Each printed document carries its kind, number, customer and day as its
+// name (the PDF printer's file name and title).
+TEST_F(GraphicLayouts, EachDocumentIsNamedAfterWhatItHolds) {
+    print(GraphicLayout::Complete, document(2, 10), DocumentKind::Invoice);
+    EXPECT_EQ(rec->documents().last().name, QStringLiteral("Fattura_00042_Bar-Marino_20240115"));
+    rec->clear();
+    print(GraphicLayout::CreditNoteWithHeader, document(1, -10), DocumentKind::CreditNote);
+    EXPECT_EQ(rec->documents().last().name,
+              QStringLiteral("NotaAccredito_NA003_Bar-Marino_20240115"));
+}
+
 } // namespace

@@ -442,7 +442,7 @@ TEST_F(PdfPrinter, WritesEachDocumentToANewFileInThePdfFolder) {
     ASSERT_FALSE(file.isEmpty());
     EXPECT_EQ(QFileInfo(file).absolutePath(),
               QFileInfo(folder.file(QStringLiteral("PDF"))).absoluteFilePath());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Stampa_\\d{8}_\\d{6}_\\d{3}\\.pdf$"))
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Stampa_\\d{8}_\\d{6}(_\\d+)?\\.pdf$"))
                     .match(QFileInfo(file).fileName())
                     .hasMatch())
         << file.toStdString();
@@ -469,6 +469,88 @@ TEST_F(PdfPrinter, WritesEachDocumentToANewFileInThePdfFolder) {
     p.Print(QStringLiteral("annullato"));
     p.KillDoc();
     EXPECT_EQ(QDir(folder.file(QStringLiteral("PDF"))).entryList(QDir::Files).size(), 2);
+}
+
+// A named document is a file of that name with that title; a name already
+// in the folder, from this run or an earlier one, is never written over.
+TEST_F(PdfPrinter, NamedDocumentsAreFilesOfTheirNameAndTitle) {
+    ASSERT_TRUE(QDir().mkpath(folder.file(QStringLiteral("PDF"))));
+    // Left by an earlier run of the program.
+    folder.write(QStringLiteral("PDF/Fattura_00012_Bar-Marino_20261214.pdf"), "earlier");
+    ASSERT_TRUE(SelectPrinter(PdfPrinterName()));
+    Printer& p = CurrentPrinter();
+    NameDocuments(DocKind::Invoice, QStringLiteral("00012"), QStringLiteral("Bar Marino"),
+                  QStringLiteral("20261214"));
+    QStringList written;
+    for (int copy = 0; copy < 2; ++copy) {
+        p.Print(QStringLiteral("Fattura N. 00012"));
+        ASSERT_TRUE(p.EndDoc()) << p.LastError().toStdString();
+        written.append(QFileInfo(p.LastOutputFile()).fileName());
+    }
+    EXPECT_EQ(written, (QStringList{QStringLiteral("Fattura_00012_Bar-Marino_20261214_2.pdf"),
+                                    QStringLiteral("Fattura_00012_Bar-Marino_20261214_3.pdf")}));
+    EXPECT_EQ(folder.read(QStringLiteral("PDF/Fattura_00012_Bar-Marino_20261214.pdf")),
+              QByteArray("earlier"));
+    const QString info = poppler(QStringLiteral("pdfinfo"), {p.LastOutputFile()});
+    EXPECT_TRUE(info.contains(
+        QRegularExpression(QStringLiteral("Title:\\s+Fattura_00012_Bar-Marino_20261214_3\\n"))))
+        << info.toStdString();
+
+    // The next kind of document carries its own name.
+    NameDocuments(DocKind::ConsignmentAccount, QStringLiteral("0057"),
+                  QStringLiteral("Pesca Adriatica"), QStringLiteral("20261214"));
+    p.Print(QStringLiteral("Conto vendita"));
+    ASSERT_TRUE(p.EndDoc());
+    EXPECT_EQ(QFileInfo(p.LastOutputFile()).fileName(),
+              QStringLiteral("ContoVendita_0057_Pesca-Adriatica_20261214.pdf"));
+}
+
+// The name of a document, made of its parts, is fit for a file name on
+// every system and readable.
+TEST(DocumentNames, PartsAreMadeFitForAFileName) {
+    struct Case {
+        QString kind, number, party, day, expected;
+    };
+    const Case cases[] = {
+        {"Fattura", "00012", "Bar Marino", "20261214", "Fattura_00012_Bar-Marino_20261214"},
+        {"ContoVendita", "0057", "Pesca Adriatica", "20261214",
+         "ContoVendita_0057_Pesca-Adriatica_20261214"},
+        {"Nota", "", "Città d'Orvanta  S.r.l.", "20261214", "Nota_Citta-d-Orvanta-S-r-l_20261214"},
+        {"DDT", "______________", "Bar_Marino/Via: 1", "20261214", "DDT_Bar-Marino-Via-1_20261214"},
+        {"Lista", "", "", "", "Lista"},
+        {"Statistica", "", " ..Pesce** ", "", "Statistica_Pesce"},
+        {"Privacy", "", QString(60, QLatin1Char('x')), "",
+         "Privacy_" + QString(40, QLatin1Char('x'))},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DocumentName(c.kind, c.number, c.party, c.day), c.expected)
+            << c.party.toStdString();
+    // A name given in any other way is made fit part by part.
+    EXPECT_EQ(DocumentFileBase(QStringLiteral("Privacy Bar Marino_2026")),
+              QStringLiteral("Privacy-Bar-Marino_2026"));
+}
+
+// The recording printer keeps the name each document carried: the last one
+// given to NameDocuments, unless the printer object was given its own.
+TEST_F(RecordingPrinter, DocumentsCarryTheNameGivenLast) {
+    RecordingPrinterDevice& rec = UseRecordingPrinter();
+    Printer& p = CurrentPrinter();
+    p.Print(QStringLiteral("senza nome"));
+    p.EndDoc();
+    NameDocuments(DocKind::TransportDoc, QStringLiteral("017"), QStringLiteral("Bar Marino"),
+                  QStringLiteral("20261214"));
+    for (int i = 0; i < 2; ++i) {
+        p.Print(QStringLiteral("DDT"));
+        p.EndDoc();
+    }
+    p.setDocumentName(QStringLiteral("Finestra"));
+    p.Print(QStringLiteral("immagine"));
+    p.EndDoc();
+    ASSERT_EQ(rec.documents().size(), 4);
+    EXPECT_EQ(rec.documents()[0].name, QString());
+    EXPECT_EQ(rec.documents()[1].name, QStringLiteral("DDT_017_Bar-Marino_20261214"));
+    EXPECT_EQ(rec.documents()[2].name, QStringLiteral("DDT_017_Bar-Marino_20261214"));
+    EXPECT_EQ(rec.documents()[3].name, QStringLiteral("Finestra"));
 }
 
 TEST_F(PdfPrinter, TextLandsWhereTheLayoutPutIt) {

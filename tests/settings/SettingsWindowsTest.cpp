@@ -76,6 +76,15 @@ protected:
 
 } // namespace
 
+// The preferences fit a 1280x800 screen with room left for the window's
+// title bar (the agent's laptop): they once ran 782 pixels high.
+TEST_F(SettingsWindowsTest, PreferencesFitA1280x800Screen) {
+    const QSize size = TheForm<Preferenze>().frameGeometry().size();
+    EXPECT_LE(size.width(), 1280);
+    EXPECT_LE(size.height(), 800 - 60);
+    UnloadForm<Preferenze>();
+}
+
 TEST_F(SettingsWindowsTest, PreferencesApplyChangesTheProgramAndTheFile) {
     FakeEditor editor;
     QListWidget dayList, title;

@@ -15,8 +15,10 @@
 #include "start/xdisk.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -96,6 +98,25 @@ TEST_F(TransferTest, ChooserListsTheDrivesAndAnswers) {
     EXPECT_EQ(Modes().TransferDrive, stick.path() + QStringLiteral("/altra []"));
     EXPECT_EQ(Choosers().TransferFolder, stick.path() + QStringLiteral("/altra"));
     EXPECT_EQ(Choosers().ShowExportInEditor, kTrue);
+}
+
+// Enter takes the destination selected, from the list as from anywhere in
+// the window.
+TEST_F(TransferTest, EnterTakesTheSelectedDestination) {
+    Modes().TransferMode = QStringLiteral("copia_in");
+    DialogScript::modal([](QWidget* w) {
+        auto* x = qobject_cast<xdisk*>(w);
+        x->show();
+        x->List1->setCurrentRow(1);
+        x->List1->setFocus();
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent key(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(x->List1, &key);
+        }
+        if (!x->Answered()) x->close();
+    });
+    EXPECT_TRUE(ChooseTransferDrive());
+    EXPECT_EQ(Choosers().TransferFolder, stick.path() + QStringLiteral("/altra"));
 }
 
 TEST_F(TransferTest, ChooserLabelsByMode) {

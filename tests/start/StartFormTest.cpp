@@ -232,7 +232,9 @@ TEST_F(StartFormTest, OpensTheChosenDayIntoTheDayList) {
     EXPECT_TRUE(plat::FolderExists(StartVals().InvoiceFolder));
     EXPECT_TRUE(StartVals().InvoiceFolder.contains(QStringLiteral("2026_fat/20261212")));
     EXPECT_EQ(StartVals().QuorReportFolder, app.file(QStringLiteral("_ReportQuor")));
-    EXPECT_EQ(StartVals().TransmissionFolder, app.file(QStringLiteral("xBanca")));
+    // The market export's folder is the bank folder made at the start, by
+    // the name it has on the disk: one folder, one name wherever it shows.
+    EXPECT_EQ(StartVals().TransmissionFolder, app.file(QStringLiteral("XBanca")));
     EXPECT_EQ(Modes().ListsReloaded, kTrue);
     EXPECT_EQ(app.read(QStringLiteral("_2020_ncv.txt")), numbers);
     // The lists were loaded, the code lists written with their contents.

@@ -6,6 +6,9 @@
 #include "store/FormBusy.h"
 
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -98,4 +101,49 @@ TEST_F(FormBusy, DebugMessagesShowOnlyWhenSwitchedOn) {
     Vals().DebugMessages = kTrue;
     DebugMsg(QStringLiteral("caricati 120 clienti"));
     EXPECT_EQ(DialogScript::messages(), QStringList{QStringLiteral("caricati 120 clienti")});
+}
+
+// A list hidden for a moment by a command leaves its room empty: the boxes
+// around it stay where they are, in nested layouts too.
+TEST_F(FormBusy, ControlsKeepTheirPlacesWhileACommandHidesOne) {
+    QWidget window;
+    auto* outer = new QVBoxLayout(&window);
+    auto* box = new QLineEdit(&window);
+    auto* inner = new QVBoxLayout;
+    auto* first = new QListWidget(&window);
+    auto* second = new QListWidget(&window);
+    outer->addWidget(box);
+    inner->addWidget(first);
+    inner->addWidget(second);
+    outer->addLayout(inner);
+    window.resize(300, 400);
+    window.show();
+    QCoreApplication::processEvents();
+    const QRect boxAt = box->geometry(), secondAt = second->geometry();
+
+    SetFormBusy(&window, false);
+    first->hide();
+    window.layout()->activate();
+    EXPECT_EQ(second->geometry(), secondAt);
+    EXPECT_EQ(box->geometry(), boxAt);
+    first->show();
+    SetFormBusy(&window, true);
+    window.layout()->activate();
+    EXPECT_EQ(second->geometry(), secondAt);
+
+    // Without the busy state a hidden control gives its room away, as
+    // before.
+    QWidget other;
+    auto* column = new QVBoxLayout(&other);
+    auto* a = new QListWidget(&other);
+    auto* b = new QListWidget(&other);
+    column->addWidget(a);
+    column->addWidget(b);
+    other.resize(300, 400);
+    other.show();
+    QCoreApplication::processEvents();
+    const QRect bAt = b->geometry();
+    a->hide();
+    other.layout()->activate();
+    EXPECT_NE(b->geometry(), bAt);
 }
