@@ -31,7 +31,13 @@ public:
     // The PDF printer called `name`: every document becomes a new file in
     // `folder` (created when missing), named by date, time and a counter
     // ("Stampa_20240131_153012_001.pdf"). The file appears only when the
-    // document ends; a document thrown away leaves no file.
+    // document ends, whole and synced to the disk; a document thrown away
+    // leaves no file. A file that could not be written whole (a full disk, a
+    // folder gone) fails the document's end with the file's name and the
+    // reason, and leaves nothing behind. The test faults of the file writer
+    // (WriteFault, TextFile.h) hit the PDF files too: at opening, at writing
+    // (the file is left half written, as a disk filling up leaves it), at
+    // the sync and at the rename.
     static std::unique_ptr<QtPrinterDevice> pdfPrinter(const QString& name, const QString& folder,
                                                        const PrinterSettings& settings = {});
     ~QtPrinterDevice() override;
@@ -60,6 +66,8 @@ private:
     void apply(const PrinterSettings& settings);
     bool setOrientation(int orientation);
     QString nextPdfFileName() const;
+    // "Impossibile scrivere il file <the PDF file>: <why>".
+    QString cannotWrite(const QString& why) const;
 
     QString name_;
     bool pdf_;
