@@ -8,9 +8,9 @@
 SmallDisk::SmallDisk(const QString& folder, int bytes) : folder_(folder) {
     QDir().mkpath(folder);
     mounted_ = QProcess::execute(QStringLiteral("mount"),
-                                 {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                  QStringLiteral("size=%1").arg(bytes), QStringLiteral("tmpfs"),
-                                  folder}) == 0;
+                                 {QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                                  QStringLiteral("-o"), QStringLiteral("size=%1").arg(bytes),
+                                  QStringLiteral("tmpfs"), folder}) == 0;
 }
 
 SmallDisk::~SmallDisk() {
