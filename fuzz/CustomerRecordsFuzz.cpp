@@ -11,19 +11,6 @@
 #include "store/Customers.h"
 #include "store/RecordFields.h"
 
-#include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-void require(bool ok, const char* what, const QString& text) {
-    if (ok) return;
-    std::fprintf(stderr, "customer record %s: %s\n", what, qPrintable(text));
-    std::abort();
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzBegin();
     PutFile(Paths().CustomersFilePath, data, size);
@@ -32,20 +19,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int r = 1; r <= customers.rowCount() && r <= 2000; ++r) {
         const QString code = customers(CustomerField::Code, r);
         if (FindDocumentCustomer(customers, code)) {
-            require(Current().CustCode.trimmed().compare(code.trimmed(), Qt::CaseInsensitive) == 0,
-                    "found under another code", code);
+            FuzzRequire(Current().CustCode.trimmed().compare(code.trimmed(), Qt::CaseInsensitive) ==
+                            0,
+                        "found under another code", code);
         }
         const QString name = customers(CustomerField::Name, r).trimmed();
         const int row = FindCustomerByName(name);
         if (row > 0)
-            require(customers(CustomerField::Name, row).trimmed().compare(
-                        name, Qt::CaseInsensitive) == 0,
-                    "found under another name", name);
+            FuzzRequire(
+                customers(CustomerField::Name, row).trimmed().compare(name, Qt::CaseInsensitive) ==
+                    0,
+                "found under another name", name);
     }
     // No code holds a TAB: the file's fields are split at it.
     const QString unknown = QStringLiteral("no\tsuch code");
-    require(!FindDocumentCustomer(customers, unknown), "an unknown code found", unknown);
-    require(Current().CustStreet == QStringLiteral("xxxx") && Current().CustName.isEmpty(),
-            "an unknown code kept a customer", unknown);
+    FuzzRequire(!FindDocumentCustomer(customers, unknown), "an unknown code found", unknown);
+    FuzzRequire(Current().CustStreet == QStringLiteral("xxxx") && Current().CustName.isEmpty(),
+                "an unknown code kept a customer", unknown);
     return 0;
 }

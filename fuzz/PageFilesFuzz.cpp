@@ -11,9 +11,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace {
 
 // A name a folder can hold as a file of its own.
@@ -23,41 +20,38 @@ bool fileNameOnly(const QString& name) {
            !name.contains(QChar(0));
 }
 
-void require(bool ok, const char* what, const QString& name) {
-    if (ok) return;
-    std::fprintf(stderr, "page-file name %s: %s\n", what, qPrintable(name));
-    std::abort();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzBegin();
     const QString folder = FuzzFolder() + QStringLiteral("/2026_fat/20261210");
     QDir().mkpath(folder);
-    const QStringList names = plat::DecodeLines(
-        QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const QStringList names =
+        plat::DecodeLines(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
     for (const QString& name : names) {
         const PageFileName n = ParsePageFileName(name);
         // A valid name is the seven fields it was split into, joined again.
         if (n.valid)
-            require(QStringList({n.Code, n.Kind, n.Number, n.Day, n.Agent, n.Amount, n.PageField})
+            FuzzRequire(
+                QStringList({n.Code, n.Kind, n.Number, n.Day, n.Agent, n.Amount, n.PageField})
                             .join(QLatin1Char('_')) +
                         name.right(4) ==
                     name,
-                    "split into other fields", name);
-        if (fileNameOnly(name)) QFile(folder + QLatin1Char('/') + name).open(QIODevice::WriteOnly);
+                "split into other fields", name);
+        // A name the file system refuses (too long once encoded) is left out.
+        QFile file(folder + QLatin1Char('/') + name);
+        if (fileNameOnly(name) && file.open(QIODevice::WriteOnly)) file.close();
     }
     for (const QString& kind : {QStringLiteral("FAT"), QStringLiteral("NAC")}) {
         const QList<ListedDocument> docs = ListDocumentPageFiles(folder, kind);
         const QStringList report =
             IssuedDocumentsReportSection(kind, docs, QStringLiteral("10/12/2026"), QString());
-        require(report.size() == docs.size() + 5, "report of another length", kind);
+        FuzzRequire(report.size() == docs.size() + 5, "report of another length", kind);
         for (const ListedDocument& d : docs) {
-            require(ParsePageFileName(d.FileName).valid, "listed but not valid", d.FileName);
+            FuzzRequire(ParsePageFileName(d.FileName).valid, "listed but not valid", d.FileName);
             const QString first = folder + QLatin1Char('/') + d.FileName;
-            require(DocumentPageFiles(first).contains(first), "first page not among the pages",
-                    d.FileName);
+            FuzzRequire(DocumentPageFiles(first).contains(first), "first page not among the pages",
+                        d.FileName);
         }
     }
     return 0;

@@ -9,23 +9,14 @@
 #include "statistics/RangeStatistics.h"
 #include "statistics/StatisticsCommon.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace {
-
-void require(bool ok, const char* what) {
-    if (ok) return;
-    std::fprintf(stderr, "statistics day file: %s\n", what);
-    std::abort();
-}
 
 void range(const QString& path, RangeCommand command, bool firstLanding) {
     StatisticsProblems problems;
     RangeReader reader(command, firstLanding, FuzzFolder() + QStringLiteral("/zzzztemp.txt"));
-    require(reader.append(path, &problems), "a readable day file refused");
+    FuzzRequire(reader.append(path, &problems), "a readable day file refused");
     const RangeResult result = EvaluateReadRange(reader, command, true, true, &problems);
-    require(!result.lines.isEmpty(), "no result lines");
+    FuzzRequire(!result.lines.isEmpty(), "no result lines");
     problems.message();
 }
 
@@ -55,10 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         break;
     default: {
-        const PeriodResult result =
-            ComputePeriodTotals(yearFolder, {name}, 20261201, 20261231);
-        require(result.daysTaken == 1, "the day not taken");
-        require(result.lines.size() >= result.totals.size(), "a supplier without its line");
+        const PeriodResult result = ComputePeriodTotals(yearFolder, {name}, 20261201, 20261231);
+        FuzzRequire(result.daysTaken == 1, "the day not taken");
+        FuzzRequire(result.lines.size() >= result.totals.size(), "a supplier without its line");
         result.problems.message();
         break;
     }

@@ -6,20 +6,6 @@
 
 #include "consignment/AccountCheck.h"
 
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-void require(bool ok, const char* what) {
-    if (ok) return;
-    std::fprintf(stderr, "summary file: %s\n", what);
-    std::abort();
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzBegin();
     const QString folder = FuzzFolder() + QStringLiteral("/2026/CV_NO");
@@ -28,22 +14,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PutFile(sound, QByteArray("Rossi Pesca\r\n100,50\r\n8,04\r\n"));
     PutFile(input, data, size);
     const AccountCheckLoad load = ReadAccountSummaries({sound, input});
-    require(load.rows.rowCount() == 2, "not one row per file");
-    require(load.unusableFiles.size() <= 1, "the sound file left out");
+    FuzzRequire(load.rows.rowCount() == 2, "not one row per file");
+    FuzzRequire(load.unusableFiles.size() <= 1, "the sound file left out");
     if (load.unusableFiles.isEmpty()) {
-        require(load.rows(SummaryField::Gross, 2).trimmed().size() > 0, "a blank amount counted");
+        FuzzRequire(load.rows(SummaryField::Gross, 2).trimmed().size() > 0,
+                    "a blank amount counted");
     } else {
-        require(load.unusableFiles[0].path == input, "another file named");
-        require(!load.unusableFiles[0].reason.isEmpty(), "no reason");
-        require(load.grossTotal == 100.5 && load.commissionTotal == 8.04,
-                "a file left out still counted");
+        FuzzRequire(load.unusableFiles[0].path == input, "another file named");
+        FuzzRequire(!load.unusableFiles[0].reason.isEmpty(), "no reason");
+        FuzzRequire(load.grossTotal == 100.5 && load.commissionTotal == 8.04,
+                    "a file left out still counted");
     }
     FormatCheckTotal(load.grossTotal);
     FormatCheckTotal(load.commissionTotal);
     TextTable rows = load.rows;
     CheckLines(rows, true);
     ConsolidateBySupplier(rows);
-    require(rows.rowCount() >= 1 && rows.rowCount() <= 2, "merge lost or made rows");
+    FuzzRequire(rows.rowCount() >= 1 && rows.rowCount() <= 2, "merge lost or made rows");
     CheckLines(rows, false);
     UnusableSummariesText(load.unusableFiles);
     return 0;
