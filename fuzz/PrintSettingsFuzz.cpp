@@ -89,7 +89,7 @@ void printEveryLayout() {
     QList<SaleAccountLineValue> lines;
     for (int k = 1; k <= 3; ++k)
         lines.append({QStringLiteral(" (SBA)"), QString::number(k), QStringLiteral("ORATA"), 12.5,
-                      8, k == 3 ? 0 : 10, 100});
+                      8, k == 3 ? 0.0 : 10.0, 100});
     SaleAccountTotals totals;
     totals.Gross = 300;
     totals.AccountNumberText = QStringLiteral("12");
