@@ -53,6 +53,9 @@ ComposedDocument transportDocument() {
         d.Details.append(QStringLiteral("SBG (Pesci): Fresco, Intero"));
         d.Origins.append(QStringLiteral("A0227 - Atlantico nord-orientale Prov. Italia"));
         d.Allergens.append(QStringLiteral("Allergeni: Presenti"));
+        d.Productions.append(QStringLiteral("pescato"));
+        d.Suppliers.append(
+            QStringLiteral("Fornitore: Pesca Adriatica S.n.c., Via dei Pescatori 22"));
     }
     return d;
 }
@@ -67,8 +70,8 @@ void printEveryLayout() {
     c.CustDestTown = QStringLiteral("47930 Cerreto Alto (OV)");
 
     for (GraphicLayout layout :
-         {GraphicLayout::CustomLayout1, GraphicLayout::CreditNoteWithHeader,
-          GraphicLayout::Generic, GraphicLayout::CustomLayout2, GraphicLayout::Complete}) {
+         {GraphicLayout::CustomLayout1, GraphicLayout::CreditNoteWithHeader, GraphicLayout::Generic,
+          GraphicLayout::CustomLayout2, GraphicLayout::Complete}) {
         PrintGraphicDocument(layout, invoiceData(10), DocumentKind::Invoice);
         PrintGraphicDocument(layout, invoiceData(-10), DocumentKind::CreditNote);
     }
