@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -22,6 +23,7 @@ namespace {
 struct FuzzWorld {
     // Never destroyed: it lives until the process exits, as in the program.
     QCoreApplication* app = nullptr;
+    bool gui = false;
     std::unique_ptr<QTemporaryDir> dir;
 };
 
@@ -36,7 +38,7 @@ void setUpOnce() {
     static int argc = 1;
     static char name[] = "Velmor_2020";
     static char* argv[] = {name, nullptr};
-    w.app = new QCoreApplication(argc, argv);
+    w.app = w.gui ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv);
     // Every save syncs to disk: a memory file system keeps that cheap.
     const QString base = QFileInfo(QStringLiteral("/dev/shm")).isWritable()
                              ? QStringLiteral("/dev/shm")
@@ -52,6 +54,10 @@ void setUpOnce() {
 }
 
 } // namespace
+
+void FuzzUseGui() {
+    world().gui = true;
+}
 
 void FuzzBegin() {
     setUpOnce();
@@ -138,6 +144,12 @@ void FuzzDataFile(const char* what, const uint8_t* data, size_t size,
     const QString file = path();
     PutFile(file, data, size);
     RequireSettled(what, file, loadAndSave);
+}
+
+void FuzzRequire(bool ok, const char* what, const QString& detail) {
+    if (ok) return;
+    std::fprintf(stderr, "%s: %s\n", what, qPrintable(detail));
+    std::abort();
 }
 
 int TakeChoice(const uint8_t*& data, size_t& size, int count) {

@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <functional>
 
+// Makes the program run under a GUI application (fonts, printers) rather
+// than a core one; called before the first FuzzBegin of a target that prints.
+void FuzzUseGui();
+
 // Resets the program state and empties the program folder; every file path
 // of the program points into it. Called at the start of each input.
 void FuzzBegin();
@@ -33,6 +37,9 @@ void RequireSettled(const char* what, const QString& path,
 // `path` names, then RequireSettled.
 void FuzzDataFile(const char* what, const uint8_t* data, size_t size,
                   const std::function<QString()>& path, const std::function<void()>& loadAndSave);
+
+// Stops the run (a finding) with "<what>: <detail>" when `ok` is false.
+void FuzzRequire(bool ok, const char* what, const QString& detail = QString());
 
 // The first byte of an input as a choice among `count`, and the rest.
 int TakeChoice(const uint8_t*& data, size_t& size, int count);

@@ -8,6 +8,8 @@
 #include "platform/Vb.h"
 #include "store/TableHelpers.h"
 
+#include <algorithm>
+
 namespace {
 
 bool allDigits(QStringView text) {
@@ -72,6 +74,26 @@ QStringList ListCheckFiles(const QString& folder, int monthItem) {
     return names;
 }
 
+namespace {
+
+// Why a summary file's lines cannot be totalled ("" when they can).
+QString unusableReason(const QStringList& lines, double* gross, double* commission) {
+    if (lines.isEmpty()) return QStringLiteral("file vuoto");
+    if (std::all_of(lines.begin(), lines.end(),
+                    [](const QString& l) { return l.trimmed().isEmpty(); }))
+        return QStringLiteral("solo righe vuote");
+    if (lines.size() < 3) return QStringLiteral("incompleto (%1 di 3 righe)").arg(lines.size());
+    for (int line : {1, 2}) {
+        const QString text = lines[line].trimmed();
+        if (text.isEmpty()) return QStringLiteral("riga %1 vuota").arg(line + 1);
+        if (!ReadSystemNumber(text, line == 1 ? gross : commission))
+            return QStringLiteral("importo non numerico alla riga %1: ").arg(line + 1) + text;
+    }
+    return QString();
+}
+
+} // namespace
+
 AccountCheckLoad ReadAccountSummaries(const QStringList& paths) {
     AccountCheckLoad load;
     load.rows.resize(SummaryField::Count, int(paths.size()));
@@ -82,21 +104,35 @@ AccountCheckLoad ReadAccountSummaries(const QStringList& paths) {
         t(SummaryField::Number, row) = AccountNumberOfSummaryName(FileNameOfPath(path));
         t(SummaryField::Path, row) = path;
         QStringList lines;
-        if (plat::ReadLines(path, &lines)) {
-            if (lines.size() > 0) t(SummaryField::Supplier, row) = lines[0];
-            if (lines.size() > 1) t(SummaryField::Gross, row) = lines[1];
-            if (lines.size() > 2) t(SummaryField::Commission, row) = lines[2];
+        QString readError;
+        if (!plat::ReadLines(path, &lines, &readError)) {
+            // The reason without the path the message names the file by.
+            if (readError.endsWith(QStringLiteral(": ") + path)) readError.chop(path.size() + 2);
+            load.unusableFiles.append(
+                {path, QStringLiteral("non si può leggere (") + readError + QLatin1Char(')')});
+            continue;
         }
+        if (lines.size() > 0) t(SummaryField::Supplier, row) = lines[0];
+        if (lines.size() > 1) t(SummaryField::Gross, row) = lines[1];
+        if (lines.size() > 2) t(SummaryField::Commission, row) = lines[2];
         double gross = 0, commission = 0;
-        if (readAmount(t(SummaryField::Gross, row), &gross) &&
-            readAmount(t(SummaryField::Commission, row), &commission)) {
-            load.grossTotal += gross;
-            load.commissionTotal += commission;
-        } else {
-            load.damagedFiles.append(path);
+        const QString reason = unusableReason(lines, &gross, &commission);
+        if (!reason.isEmpty()) {
+            load.unusableFiles.append({path, reason});
+            continue;
         }
+        load.grossTotal += gross;
+        load.commissionTotal += commission;
     }
     return load;
+}
+
+QString UnusableSummariesText(const QList<UnusableSummary>& files) {
+    if (files.isEmpty()) return QString();
+    QString text = QStringLiteral("file riassuntivi non utilizzabili, esclusi dai totali:");
+    for (const UnusableSummary& f : files)
+        text += QLatin1Char('\n') + FileNameOfPath(f.path) + QStringLiteral(": ") + f.reason;
+    return text;
 }
 
 QString FormatCheckLine(const TextTable& rows, int row, bool withNumber) {

@@ -34,18 +34,32 @@ QStringList ListCheckFiles(const QString& folder, int monthItem);
 // The account number a summary-file name carries: what follows "mmdd".
 QString AccountNumberOfSummaryName(const QString& fileName);
 
+// A summary file the totals cannot use, and why in words.
+struct UnusableSummary {
+    QString path;
+    QString reason;
+    bool operator==(const UnusableSummary&) const = default;
+};
+
 struct AccountCheckLoad {
     TextTable rows{SummaryField::Count, 0}; // one row per file, in listing order
     double grossTotal = 0;
     double commissionTotal = 0;
-    // Files whose amounts are not numbers: listed, left out of the totals.
-    QStringList damagedFiles;
+    // Files the totals leave out, in listing order: still listed, each named.
+    QList<UnusableSummary> unusableFiles;
 };
 
-// Reads the files (full paths) into rows and totals them. An amount line
-// that is empty counts as 0; a file that cannot be read keeps its number and
-// path and empty texts.
+// Reads the files (full paths) into rows and totals them. A file is left out
+// of the totals, and named with its reason, when it cannot be read, is
+// empty or holds only blank lines, has fewer than the three lines the check
+// reads, or its gross amount or commission (lines 2 and 3) is blank or not a
+// number. Every file keeps its row: its number and path and what could be
+// read of it.
 AccountCheckLoad ReadAccountSummaries(const QStringList& paths);
+
+// The message naming the files the totals left out, one per line with its
+// reason ("" when there are none).
+QString UnusableSummariesText(const QList<UnusableSummary>& files);
 
 // One list line: number (or four blanks when withNumber is false), supplier
 // left-aligned in 40, gross right-aligned in 10, commission right-aligned in

@@ -5,6 +5,7 @@
 #include "core/Files.h"
 #include "core/Globals.h"
 #include "editor/Edita.h"
+#include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
@@ -56,24 +57,88 @@ QStringList ManualSummaryFileLines(const QString& supplier, const SaleAccountTot
     return summaryLines(supplier, t, 11, RateText);
 }
 
+namespace {
+
+// The consignment folder as the writers accept it: a folder called "CV_NO"
+// (its letters in any case, a separator after it or not) inside another.
+// Gives the folder without the trailing separator and its twin "CV_SI".
+bool consignmentFolders(const QString& folder, QString* withoutAccount, QString* twin) {
+    QString f = folder;
+    while (f.endsWith(QLatin1Char('/')) || f.endsWith(QLatin1Char('\\')))
+        f.chop(1);
+    const QString parent = FolderOfPath(f);
+    if (FileNameOfPath(f).compare(QLatin1String("CV_NO"), Qt::CaseInsensitive) != 0 ||
+        parent.isEmpty())
+        return false;
+    *withoutAccount = f;
+    *twin = JoinPath(parent, QStringLiteral("CV_SI"));
+    return true;
+}
+
+// The names SummaryFileName makes: "mmdd", the number of four digits or
+// more (a minus sign before it), ".txt".
+bool isSummaryFileName(const QString& name) {
+    static const QRegularExpression form(QStringLiteral("^[0-9]{4}-?[0-9]{4,9}\\.txt$"));
+    return form.match(name).hasMatch();
+}
+
+bool refuse(QString* error, const QString& text) {
+    if (error) *error = text;
+    return false;
+}
+
+// Writes the summary after the checks of the folder and the name; an
+// existing file that cannot be read is replaced only when the user agrees.
+bool writeSummary(const QString& folder, const QString& name, const QStringList& lines,
+                  QString* error) {
+    if (!isSummaryFileName(name))
+        return refuse(error, QStringLiteral("nome del file riassuntivo non valido: ") + name);
+    if (!plat::FolderExists(folder))
+        return refuse(error, QStringLiteral("cartella non trovata: ") + folder);
+    const QString path = JoinPath(folder, name);
+    QString why;
+    if (plat::FileExists(path) && !plat::CanReadFile(path, &why)) {
+        const int answer =
+            plat::MsgBox(QStringLiteral("Il file riassuntivo esistente non si può leggere:\r\n") +
+                             why + QStringLiteral("\r\nSostituirlo con quello nuovo?"),
+                         plat::vbYesNo | plat::vbExclamation);
+        if (answer != plat::vbYes)
+            return refuse(error,
+                          QStringLiteral("il file esistente non si può leggere e non è stato "
+                                         "sostituito: ") +
+                              path);
+        plat::AllowWriteOverUnreadFile(path);
+    }
+    // The new file is readable whatever the old one's permissions were: the
+    // yearly check reads it back.
+    return plat::WriteLines(path, lines, error, plat::Permissions::Normal);
+}
+
+} // namespace
+
 bool WriteSummaryFile(const QString& folder, const QString& name, const QStringList& lines,
                       QString* error) {
-    const QString twin =
-        JoinPath(plat::Left(folder, int(folder.size()) - 2) + QStringLiteral("SI"), name);
-    if (plat::FileExists(twin)) {
-        const QString resolved = plat::ResolvePath(twin);
-        QFile::setPermissions(resolved,
-                              QFile::permissions(resolved) | QFile::WriteOwner | QFile::ReadOwner);
-        QFile::remove(resolved);
-    }
-    return WriteSummaryFileOnly(folder, name, lines, error);
+    QString withoutAccount, twinFolder;
+    if (!consignmentFolders(folder, &withoutAccount, &twinFolder))
+        return refuse(error,
+                      QStringLiteral("la cartella dei conti vendita non è una cartella CV_NO: ") +
+                          folder);
+    if (!writeSummary(withoutAccount, name, lines, error)) return false;
+    // The twin goes only now that the new file is on the disk: a failed write
+    // leaves the account with its summary where it was.
+    const QString twin = JoinPath(twinFolder, name);
+    if (!plat::FileExists(twin)) return true;
+    const QString resolved = plat::ResolvePath(twin);
+    QFile::setPermissions(resolved,
+                          QFile::permissions(resolved) | QFile::WriteOwner | QFile::ReadOwner);
+    QFile file(resolved);
+    if (file.remove()) return true;
+    return refuse(error, QStringLiteral("il file riassuntivo è stato scritto, ma quello di "
+                                        "CV_SI non si può togliere (") +
+                             file.errorString() + QStringLiteral("): ") + twin);
 }
 
 bool WriteSummaryFileOnly(const QString& folder, const QString& name, const QStringList& lines,
                           QString* error) {
-    if (!plat::FolderExists(folder)) {
-        if (error) *error = QStringLiteral("cartella non trovata: ") + folder;
-        return false;
-    }
-    return plat::WriteLines(JoinPath(folder, name), lines, error);
+    return writeSummary(folder, name, lines, error);
 }

@@ -30,13 +30,20 @@ QStringList SummaryFileLines(const QString& supplier, const SaleAccountTotals& t
 // character: 12.5 gives "12,5", 45 gives "45").
 QStringList ManualSummaryFileLines(const QString& supplier, const SaleAccountTotals& totals);
 
-// Deletes the same-named file of the sibling folder "CV_SI" (even a
-// read-only one) and writes the lines into the folder, replacing the file
-// whole and atomically. False with *error set when the file could not be
-// written; the previous file, if any, is then unchanged.
+// Writes the lines into the folder, replacing the file whole and
+// atomically, then deletes the same-named file of the twin folder "CV_SI"
+// beside it (even a read-only one). The folder must be a "CV_NO" folder and
+// the name one SummaryFileName makes: the twin's folder is derived from it,
+// and nothing is touched when either is not of that form. The twin is
+// removed only once the new file is on the disk. The new file is readable
+// (normal permissions) whatever the old one was; an existing file that
+// cannot be read is replaced only when the user agrees (a Yes/No question).
+// False with *error set (the file and the reason) when the file could not be
+// written, the previous file then unchanged and the twin kept, or when the
+// twin could not be removed.
 bool WriteSummaryFile(const QString& folder, const QString& name, const QStringList& lines,
                       QString* error);
-// The same without touching the sibling folder "CV_SI" (the manual window
-// leaves its files where they are).
+// The same without touching the twin folder "CV_SI" (the manual window
+// leaves its files where they are); any folder is taken.
 bool WriteSummaryFileOnly(const QString& folder, const QString& name, const QStringList& lines,
                           QString* error);

@@ -169,14 +169,8 @@ void ControlloCV::ListAccountSummaries() {
     SetFormBusy(this, true);
     List1->show();
     Command4->setEnabled(true);
-    if (!load.damagedFiles.isEmpty()) {
-        QStringList shown;
-        for (const QString& path : load.damagedFiles)
-            shown.append(FileNameOfPath(path));
-        plat::MsgBox(QStringLiteral("importi non numerici, esclusi dai totali:\n") +
-                         shown.join(QLatin1Char('\n')),
-                     plat::vbExclamation);
-    }
+    if (!load.unusableFiles.isEmpty())
+        plat::MsgBox(UnusableSummariesText(load.unusableFiles), plat::vbExclamation);
 }
 
 void ControlloCV::showRows(bool withNumber) {

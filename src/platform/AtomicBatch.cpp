@@ -23,8 +23,9 @@ namespace plat {
 
 namespace {
 
-QString systemError() {
-    return qt_error_string(errno);
+// The reason of the system call that just failed on `path`, in words.
+QString systemError(const QString& path) {
+    return FileErrorText(errno, path);
 }
 
 #ifdef Q_OS_UNIX
@@ -33,7 +34,7 @@ QString systemError() {
 template <class SyncCall> bool syncByName(const QString& name, SyncCall sync, QString* why) {
     const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 || sync(fd) != 0) {
-        *why = systemError();
+        *why = systemError(name);
         if (fd >= 0) ::close(fd);
         return false;
     }
@@ -228,7 +229,7 @@ void AtomicBatch::putInPlace(const QList<File*>& files) {
         }
         if (std::rename(QFile::encodeName(f->temp).constData(),
                         QFile::encodeName(f->target).constData()) != 0) {
-            failFile(*f, systemError());
+            failFile(*f, systemError(f->target));
             continue;
         }
         f->temp.clear();

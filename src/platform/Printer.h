@@ -207,7 +207,10 @@ public:
     bool PaintPicture(const QImage& image, double x, double y, double width, double height);
 
     bool NewPage();
-    bool EndDoc();  // sends the document; true also when none was open
+    // Sends the document; true also when none was open. False when the
+    // document failed or its output was not produced whole (a PDF file on a
+    // full disk): nothing may then be counted as printed.
+    bool EndDoc();
     bool KillDoc(); // throws the document away
 
     // ---- failures -------------------------------------------------------------

@@ -2,6 +2,8 @@
 
 #include "platform/DocumentNames.h"
 #include "platform/System.h"
+#include "platform/TextFile.h"
+#include "platform/WriteSteps.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -10,7 +12,17 @@
 #include <QPen>
 #include <QPrinterInfo>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+#endif
 
 namespace plat {
 
@@ -30,6 +42,93 @@ std::function<void(const QString&)>& writtenHandler() {
 QPageLayout::Orientation qtOrientation(int orientation) {
     return orientation == vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
+
+// Whether the disk holding the folder has (next to) no room left.
+bool diskFull(const QString& folder) {
+#ifdef Q_OS_UNIX
+    struct statvfs st {};
+    if (::statvfs(QFile::encodeName(folder).constData(), &st) != 0) return false;
+    return quint64(st.f_bavail) * quint64(st.f_frsize) < 64 * 1024;
+#else
+    Q_UNUSED(folder);
+    return false;
+#endif
+}
+
+// Makes sure the PDF file the painter ended is whole and on the disk. The
+// PDF engine does not report a failed write, so a disk that fills up or a
+// folder that goes away mid-document leaves a short or empty file behind a
+// painter that ended well: the file must end with the PDF trailer, and its
+// data is synced to the disk before it is put in place. `fault` is a test
+// fault's reason for a file made short on purpose. False, with the reason.
+bool checkPdfWritten(const QString& part, const QString& folder, const QString& fault,
+                     QString* why) {
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(part).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        *why = FileErrorText(errno, part);
+        return false;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        *why = FileErrorText(errno, part);
+        return false;
+    }
+    // The trailer ("%%EOF" and a line end) closes the last kilobyte.
+    QByteArray tail(qsizetype(std::min<off_t>(st.st_size, 1024)), '\0');
+    const ssize_t got = tail.isEmpty() ? 0
+                                       : ::pread(fd, tail.data(), size_t(tail.size()),
+                                                 st.st_size - off_t(tail.size()));
+    if (got != ssize_t(tail.size()) || !tail.contains("%%EOF")) {
+        if (!fault.isEmpty())
+            *why = fault;
+        else if (diskFull(folder))
+            *why = FileErrorText(ENOSPC);
+        else
+            *why = QStringLiteral("file incompleto (%1 byte scritti)").arg(qint64(st.st_size));
+        return false;
+    }
+    QString commitFault;
+    if (writer::FaultAt(WriteStage::Commit, part, &commitFault)) {
+        *why = commitFault;
+        return false;
+    }
+    if (::fsync(fd) != 0) {
+        *why = FileErrorText(errno, part);
+        return false;
+    }
+    return true;
+#else
+    Q_UNUSED(folder);
+    QFile f(part);
+    if (!fault.isEmpty() || !f.open(QIODevice::ReadOnly) || f.size() < 5) {
+        *why = fault.isEmpty() ? QStringLiteral("file incompleto") : fault;
+        return false;
+    }
+    f.seek(std::max<qint64>(0, f.size() - 1024));
+    if (!f.readAll().contains("%%EOF")) {
+        *why = QStringLiteral("file incompleto");
+        return false;
+    }
+    return true;
+#endif
+}
+
+// What a test fault at writing makes of the PDF file: a disk that filled up
+// part-way leaves its first half.
+QString shortenForFault(const QString& part) {
+    QString why;
+    if (!writer::FaultAt(WriteStage::Write, part, &why) &&
+        !writer::FaultAt(WriteStage::Flush, part, &why))
+        return QString();
+    QFile::resize(part, QFileInfo(part).size() / 2);
+    return why;
+}
+
 } // namespace
 
 QColor VbColor(qint32 color) {
@@ -115,6 +214,7 @@ QString QtPrinterDevice::nextPdfFileName() const {
 bool QtPrinterDevice::beginDocument(int orientation, QString* error) {
     if (painter_.isActive()) abortDocument();
     if (pdf_) {
+        lastOutput_.clear();
         if (!QDir().mkpath(folder_)) {
             if (error) *error = QStringLiteral("Impossibile creare la cartella %1").arg(folder_);
             return false;
@@ -124,16 +224,27 @@ bool QtPrinterDevice::beginDocument(int orientation, QString* error) {
         // The PDF's title is its file's name.
         printer_.setDocName(QFileInfo(finalFile_).completeBaseName());
         printer_.setOutputFileName(partFile_);
+        QString why;
+        if (writer::FaultAt(WriteStage::Open, partFile_, &why)) {
+            if (error) *error = cannotWrite(why);
+            return false;
+        }
     }
     setOrientation(orientation);
+    errno = 0;
     if (!painter_.begin(&printer_)) {
+        const int failure = errno;
         if (error)
-            *error = pdf_ ? QStringLiteral("Impossibile scrivere il file %1").arg(finalFile_)
+            *error = pdf_ ? cannotWrite(FileErrorText(failure, partFile_))
                           : QStringLiteral("La stampante non accetta il documento");
         if (pdf_) QFile::remove(partFile_);
         return false;
     }
     return true;
+}
+
+QString QtPrinterDevice::cannotWrite(const QString& why) const {
+    return QStringLiteral("Impossibile scrivere il file %1: %2").arg(finalFile_, why);
 }
 
 bool QtPrinterDevice::beginNextPage(int orientation, QString* error) {
@@ -205,11 +316,20 @@ bool QtPrinterDevice::endDocument(QString* error) {
         return false;
     }
     if (pdf_) {
-        if (!QFile::rename(partFile_, finalFile_)) {
-            if (error) *error = QStringLiteral("Impossibile scrivere il file %1").arg(finalFile_);
+        lastOutput_.clear();
+        auto failed = [&](const QString& why) {
+            if (error) *error = cannotWrite(why);
             QFile::remove(partFile_);
             return false;
-        }
+        };
+        QString why;
+        if (!checkPdfWritten(partFile_, folder_, shortenForFault(partFile_), &why))
+            return failed(why);
+        if (writer::FaultAt(WriteStage::Rename, partFile_, &why)) return failed(why);
+        if (std::rename(QFile::encodeName(partFile_).constData(),
+                        QFile::encodeName(finalFile_).constData()) != 0)
+            return failed(FileErrorText(errno, finalFile_));
+        writer::SyncFolder(folder_);
         lastOutput_ = finalFile_;
         // Where no viewer opens the file, its path is the only sign of it.
         if (writtenHandler()) writtenHandler()(finalFile_);

@@ -32,8 +32,13 @@ public:
     // `folder` (created when missing), named after the document
     // (DocumentNames.h; "Stampa_" with the date and time when it has no
     // name), never over an earlier file, with the same title. The file
-    // appears only when the document ends; a document thrown away leaves no
-    // file.
+    // appears only when the document ends, whole and synced to the disk; a
+    // document thrown away leaves no file. A file that could not be written
+    // whole (a full disk, a folder gone) fails the document's end with the
+    // file's name and the reason, and leaves nothing behind. The test faults
+    // of the file writer (WriteFault, TextFile.h) hit the PDF files too: at
+    // opening, at writing (the file is left half written, as a disk filling
+    // up leaves it), at the sync and at the rename.
     static std::unique_ptr<QtPrinterDevice> pdfPrinter(const QString& name, const QString& folder,
                                                        const PrinterSettings& settings = {});
     ~QtPrinterDevice() override;
@@ -62,6 +67,8 @@ private:
     void apply(const PrinterSettings& settings);
     bool setOrientation(int orientation);
     QString nextPdfFileName() const;
+    // "Impossibile scrivere il file <the PDF file>: <why>".
+    QString cannotWrite(const QString& why) const;
 
     QString name_;
     bool pdf_;

@@ -1,6 +1,7 @@
 #include "platform/System.h"
 
 #include "platform/Paths.h"
+#include "platform/TextFile.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -17,6 +18,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 namespace plat {
@@ -181,7 +183,8 @@ bool SingleInstance::tryLock() {
     case QLockFile::LockFailedError:
         break; // held by a running copy
     case QLockFile::PermissionError:
-        folderError_ = QStringLiteral("permesso negato");
+        // Both a refused permission and a disk mounted read-only end here.
+        folderError_ = FileErrorText(EACCES, path_);
         break;
     default:
         // The lock file could not be written: a read-only or full disk.

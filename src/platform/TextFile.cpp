@@ -31,6 +31,7 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #endif
 
@@ -80,7 +81,71 @@ bool fail(QString* error, const QString& text) {
     return false;
 }
 
+constexpr QFile::Permissions kNormalPermissions = QFile::ReadOwner | QFile::WriteOwner |
+                                                  QFile::ReadUser | QFile::WriteUser |
+                                                  QFile::ReadGroup | QFile::ReadOther;
+
+// Whether the disk that holds `path` (or its nearest existing folder) is
+// mounted read-only.
+bool onReadOnlyDisk(const QString& path) {
+#ifdef Q_OS_UNIX
+    QString at = QFileInfo(path).absoluteFilePath();
+    while (!QFileInfo::exists(at)) {
+        const QString up = QFileInfo(at).path();
+        if (up == at) return false;
+        at = up;
+    }
+    struct statvfs st {};
+    if (::statvfs(QFile::encodeName(at).constData(), &st) != 0) return false;
+    return (st.f_flag & ST_RDONLY) != 0;
+#else
+    Q_UNUSED(path);
+    return false;
+#endif
+}
+
 } // namespace
+
+QString FileErrorText(int errorNumber, const QString& path) {
+    switch (errorNumber) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return QStringLiteral("disco pieno");
+#ifdef EROFS
+    case EROFS:
+        return QStringLiteral("disco in sola lettura");
+#endif
+    case EACCES:
+    case EPERM:
+        return !path.isEmpty() && onReadOnlyDisk(path) ? QStringLiteral("disco in sola lettura")
+                                                       : QStringLiteral("permesso negato");
+    case ENOENT:
+    case ENOTDIR:
+        if (!path.isEmpty() && !QFileInfo(QFileInfo(path).absolutePath()).isDir())
+            return QStringLiteral("cartella mancante");
+        return QStringLiteral("file mancante");
+    case EIO:
+        return QStringLiteral("errore di lettura o scrittura del disco");
+    case EISDIR:
+        return QStringLiteral("al posto del file c'è una cartella");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("troppi file aperti");
+    case ENAMETOOLONG:
+        return QStringLiteral("nome del file troppo lungo");
+    case EBUSY:
+#ifdef ETXTBSY
+    case ETXTBSY:
+#endif
+        return QStringLiteral("file in uso");
+    case 0:
+        return QStringLiteral("errore del disco");
+    default:
+        return qt_error_string(errorNumber);
+    }
+}
 
 QString DecodeCp1252(const QByteArray& bytes) {
     QString out(bytes.size(), Qt::Uninitialized);
@@ -321,20 +386,21 @@ bool faultAt(WriteStage stage, const QString& target, QString* why) {
         QFileInfo(target).fileName().compare(plan.fileName, Qt::CaseInsensitive) != 0)
         return false;
     ++plan.failures;
-    *why = QStringLiteral("spazio esaurito sul disco (") + QLatin1String(stageName(stage)) +
+    *why = FileErrorText(ENOSPC) + QStringLiteral(" (") + QLatin1String(stageName(stage)) +
            QLatin1Char(')');
     return true;
 }
 
-QString systemError() {
-    return qt_error_string(errno);
+// The reason of the system call that just failed on `path`.
+QString systemError(const QString& path) {
+    return FileErrorText(errno, path);
 }
 
 // Pushes the file's data from the system to the disk.
 bool syncToDisk(QFile& f, QString* why) {
 #ifdef Q_OS_UNIX
     if (::fsync(f.handle()) != 0) {
-        *why = systemError();
+        *why = systemError(f.fileName());
         return false;
     }
 #else
@@ -500,6 +566,10 @@ bool IsUnreadFile(const QString& path) {
     return !writeAllowed(ResolvePath(path), path, nullptr);
 }
 
+void AllowWriteOverUnreadFile(const QString& path) {
+    rememberRead(ResolvePath(path), true);
+}
+
 namespace {
 
 // What an append in place begins with: the file it goes to, a file whose
@@ -624,7 +694,8 @@ HoldReplacedFiles::~HoldReplacedFiles() {
     if (!fds.empty()) closeOnThread(std::move(fds));
 }
 
-bool WriteBytes(const QString& path, const QByteArray& bytes, QString* error) {
+bool WriteBytes(const QString& path, const QByteArray& bytes, QString* error,
+                Permissions permissions) {
     const QString target = writeTarget(path);
     if (!writer::Allowed(target, path, error)) return false;
     ReplacedFile replaced(target);
@@ -634,7 +705,7 @@ bool WriteBytes(const QString& path, const QByteArray& bytes, QString* error) {
 
     QString why;
     QFile tmp;
-    if (!writer::WriteTemporary(target, bytes, tmp, &why)) return failed(why);
+    if (!writer::WriteTemporary(target, bytes, tmp, &why, permissions)) return failed(why);
     auto failedAfterOpen = [&](const QString& text) {
         tmp.close();
         tmp.remove();
@@ -647,7 +718,7 @@ bool WriteBytes(const QString& path, const QByteArray& bytes, QString* error) {
     if (faultAt(WriteStage::Rename, target, &why)) return failedAfterOpen(why);
     if (std::rename(QFile::encodeName(tmp.fileName()).constData(),
                     QFile::encodeName(target).constData()) != 0)
-        return failedAfterOpen(systemError());
+        return failedAfterOpen(systemError(target));
     syncFolder(QFileInfo(target).absolutePath());
     replaced.closeLater();
     return true;
@@ -669,13 +740,15 @@ bool FaultAt(WriteStage stage, const QString& target, QString* why) {
     return faultAt(stage, target, why);
 }
 
-bool WriteTemporary(const QString& target, const QByteArray& bytes, QFile& tmp, QString* why) {
+bool WriteTemporary(const QString& target, const QByteArray& bytes, QFile& tmp, QString* why,
+                    Permissions permissions) {
     if (faultAt(WriteStage::Open, target, why)) return false;
     for (int attempt = 0;; ++attempt) {
         tmp.setFileName(target + kTempMark + randomLetters());
         if (tmp.open(QIODevice::WriteOnly | QIODevice::NewOnly)) break;
+        const int error = errno; // the open's own reason, before anything else runs
         if (attempt >= 16 || !tmp.exists()) {
-            *why = tmp.errorString();
+            *why = error ? FileErrorText(error, target) : tmp.errorString();
             return false;
         }
     }
@@ -685,9 +758,27 @@ bool WriteTemporary(const QString& target, const QByteArray& bytes, QFile& tmp, 
         *why = text;
         return false;
     };
-    if (QFileInfo::exists(target)) tmp.setPermissions(QFile::permissions(target));
+    if (permissions == Permissions::Normal)
+        tmp.setPermissions(kNormalPermissions);
+    else if (QFileInfo::exists(target))
+        tmp.setPermissions(QFile::permissions(target));
     if (faultAt(WriteStage::Write, target, why)) return failed(*why);
+#ifdef Q_OS_UNIX
+    // Straight to the descriptor: a write that stops part-way (a disk filling
+    // up) is called again for the rest, and the call that fails gives its
+    // reason; the QFile buffer would lose it.
+    const char* at = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(tmp.handle(), at, size_t(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return failed(FileErrorText(n == 0 ? ENOSPC : errno, target));
+        at += n;
+        left -= n;
+    }
+#else
     if (tmp.write(bytes) != bytes.size()) return failed(tmp.errorString());
+#endif
     if (faultAt(WriteStage::Flush, target, why)) return failed(*why);
     if (!tmp.flush()) return failed(tmp.errorString());
     return true;
@@ -716,8 +807,21 @@ bool WriteTextFile(const QString& path, const QString& text, QString* error) {
     return WriteBytes(path, EncodeCp1252(text), error);
 }
 
-bool WriteLines(const QString& path, const QStringList& lines, QString* error) {
-    return WriteBytes(path, writer::LinesBytes(lines), error);
+bool WriteLines(const QString& path, const QStringList& lines, QString* error,
+                Permissions permissions) {
+    return WriteBytes(path, writer::LinesBytes(lines), error, permissions);
+}
+
+bool CanReadFile(const QString& path, QString* error) {
+    const QString resolved = ResolvePath(path);
+    if (!QFileInfo::exists(resolved))
+        return fail(error, FileErrorText(ENOENT, resolved) + QStringLiteral(": ") + path);
+    if (!readFaultName().isEmpty() &&
+        QFileInfo(resolved).fileName().compare(readFaultName(), Qt::CaseInsensitive) == 0)
+        return fail(error, FileErrorText(EIO) + QStringLiteral(": ") + path);
+    QFile f(resolved);
+    if (f.open(QIODevice::ReadOnly)) return true;
+    return fail(error, f.errorString() + QStringLiteral(": ") + path);
 }
 
 bool CopyFileBytes(const QString& from, const QString& to, QString* error) {

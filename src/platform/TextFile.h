@@ -70,11 +70,26 @@ bool ReadLines(const QString& path, QStringList* lines, QString* error = nullptr
 // True while writes to the file are refused because it exists and its last
 // read failed.
 bool IsUnreadFile(const QString& path);
+// Lifts that refusal for one file: the user has agreed to replace a file that
+// cannot be read.
+void AllowWriteOverUnreadFile(const QString& path);
+
+// The permissions a rewrite gives the new file: the old file's (a file
+// that is new gets the system's default), or normal ones (read and write for
+// the owner, read for the others) whatever the old file had.
+enum class Permissions { Kept, Normal };
 
 // Atomic whole-file rewrite. WriteLines ends every line with CR LF.
 bool WriteTextFile(const QString& path, const QString& text, QString* error = nullptr);
-bool WriteLines(const QString& path, const QStringList& lines, QString* error = nullptr);
-bool WriteBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+bool WriteLines(const QString& path, const QStringList& lines, QString* error = nullptr,
+                Permissions permissions = Permissions::Kept);
+bool WriteBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr,
+                Permissions permissions = Permissions::Kept);
+
+// Whether an existing file can be opened for reading now; *error says why
+// not. Unlike a read, a failure is not remembered (writes stay allowed): for
+// a writer that asks before replacing a file it cannot read.
+bool CanReadFile(const QString& path, QString* error = nullptr);
 
 // Copies a file byte for byte through the atomic rewrite (paths resolved
 // case-insensitively). False, with the reason, when the source cannot be read
@@ -102,6 +117,13 @@ quint64 WriteGeneration();
 // letters or digits, mixed case) beside an existing "name". Returns how many
 // were removed.
 int RemoveSaveLeftovers(const QString& folder, int depth = 2);
+
+// Why a file could not be read or written, in words: "disco pieno",
+// "disco in sola lettura", "permesso negato", "cartella mancante", "errore
+// del disco"..., from the system's error number. `path` is the file
+// concerned: a permission refused on a disk mounted read-only, or a missing
+// file whose folder is missing, is told as what it is.
+QString FileErrorText(int errorNumber, const QString& path = QString());
 
 // ---- test seam: writes that fail --------------------------------------------
 

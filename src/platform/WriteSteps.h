@@ -1,7 +1,8 @@
 #pragma once
 // The steps of the atomic rewrite (TextFile.h), shared by the single-file
 // writer and the batch writer (AtomicBatch.h) so both honour the same
-// unread-file guard, temporary names and test faults. Not for other callers.
+// unread-file guard, temporary names and test faults (the PDF printer's files
+// take the test faults too). Not for other callers.
 
 #include "platform/TextFile.h"
 
@@ -24,9 +25,10 @@ bool Allowed(const QString& target, const QString& path, QString* error);
 bool FaultAt(WriteStage stage, const QString& target, QString* why);
 
 // Creates the temporary file beside `target` (with the target's
-// permissions), writes the bytes and flushes them to the system, leaving
+// permissions, or normal ones), writes the bytes and flushes them to the system, leaving
 // `tmp` open. On failure the temporary file is gone and *why says why.
-bool WriteTemporary(const QString& target, const QByteArray& bytes, QFile& tmp, QString* why);
+bool WriteTemporary(const QString& target, const QByteArray& bytes, QFile& tmp, QString* why,
+                    Permissions permissions = Permissions::Kept);
 
 // Syncs a folder's entries (renames) to disk where the file system can.
 void SyncFolder(const QString& folder);

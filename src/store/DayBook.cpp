@@ -112,7 +112,8 @@ bool writeDayBookOnce() {
     if (state().afterWrite) state().afterWrite(written);
     if (!written)
         plat::MsgBox(QStringLiteral("Errore ") + QString::number(saveErrorNumber(path)) +
-                         QStringLiteral(" durante il salvataggio"),
+                         QStringLiteral(" durante il salvataggio") + QStringLiteral("\r\n") +
+                         (path.isEmpty() ? QStringLiteral("nessun file del giorno") : error),
                      plat::vbExclamation);
     return written;
 }

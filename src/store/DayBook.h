@@ -50,7 +50,8 @@ bool LoadDayBook();
 // leaves the previous file as it was). Fields are written as held, except
 // that a TAB, CR or LF inside a field is written as a blank. On success
 // DayBookChanged becomes false and the result is true; on failure the user
-// is told "Errore <n> durante il salvataggio", the table and DayBookChanged
+// is told "Errore <n> durante il salvataggio" with the file and the reason
+// in words on the next line ("disco pieno: <file>"), the table and DayBookChanged
 // are untouched and the result is false. A save asked for while a save runs
 // (from a handler run while its message box is up) is remembered and carried
 // out as soon as the running one ends (result true).

@@ -10,6 +10,7 @@
 #include "core/Globals.h"
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
+#include "platform/TextFile.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -79,22 +80,54 @@ TEST_F(AccountCheckTest, LinesCutEachColumnToItsWidth) {
               "0013 | " + QString(40, 'S') + " | 6789012,34 | 34567,89");
 }
 
-TEST_F(AccountCheckTest, TotalsLeaveOutDamagedFilesAndNameThem) {
-    app.write("2026/CV_NO/12120015.txt", summary("Guasto", "1O0,00", "3"));
-    app.write("2026/CV_NO/12120016.txt", Cp1252("Corto\r\n"));
-    const QStringList paths = {folder() + "/12100012.txt", folder() + "/12110014.txt",
-                               folder() + "/12120015.txt", folder() + "/12120016.txt",
-                               folder() + "/12120099.txt"};
+// Every file the totals cannot use is named with its reason and left out of
+// them, whatever is wrong with it; it keeps its row with what could be read.
+TEST_F(AccountCheckTest, TotalsLeaveOutEveryUnusableFileAndNameIt) {
+    struct Bad {
+        const char* name;
+        QByteArray bytes;
+        QString reason;
+    };
+    const QList<Bad> bad = {
+        {"12120015.txt", summary("Guasto", "1O0,00", "3"),
+         "importo non numerico alla riga 2: 1O0,00"},
+        {"12120016.txt", "Corto\r\n", "incompleto (1 di 3 righe)"},
+        {"12120017.txt", "Due righe\r\n400,00\r\n", "incompleto (2 di 3 righe)"},
+        {"12120018.txt", "", "file vuoto"},
+        {"12120019.txt", "\r\n  \r\n\r\n\r\n", "solo righe vuote"},
+        {"12120020.txt", summary("Senza lordo", " ", "3"), "riga 2 vuota"},
+        {"12120021.txt", summary("Senza provvigione", "400,00", ""), "riga 3 vuota"},
+        {"12120022.txt", summary("Illeggibile", "400,00", "32"),
+         "non si può leggere (errore di lettura del disco)"},
+        {"12120099.txt", QByteArray(), "non si può leggere (file non trovato)"},
+    };
+    QStringList paths = {folder() + "/12100012.txt", folder() + "/12110014.txt"};
+    QList<UnusableSummary> expected;
+    for (const Bad& b : bad) {
+        if (QString(b.name) != "12120099.txt") app.write(QString("2026/CV_NO/") + b.name, b.bytes);
+        paths << folder() + "/" + b.name;
+        expected.append({folder() + "/" + b.name, b.reason});
+    }
+    plat::ReadFault unreadable("12120022.txt");
     const AccountCheckLoad load = ReadAccountSummaries(paths);
-    ASSERT_EQ(load.rows.rowCount(), 5);
+    ASSERT_EQ(load.rows.rowCount(), paths.size());
     EXPECT_DOUBLE_EQ(load.grossTotal, 150.5);
     EXPECT_DOUBLE_EQ(load.commissionTotal, 12.04);
-    EXPECT_EQ(load.damagedFiles, QStringList{folder() + "/12120015.txt"});
-    // A short or missing file is still listed, with what could be read.
+    ASSERT_EQ(load.unusableFiles.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(load.unusableFiles[i].path, expected[i].path);
+        EXPECT_EQ(load.unusableFiles[i].reason, expected[i].reason)
+            << expected[i].path.toStdString();
+    }
     EXPECT_EQ(load.rows(SummaryField::Supplier, 4), "Corto");
     EXPECT_EQ(load.rows(SummaryField::Gross, 4), "");
-    EXPECT_EQ(load.rows(SummaryField::Number, 5), "0099");
-    EXPECT_EQ(load.rows(SummaryField::Supplier, 5), "");
+    EXPECT_EQ(load.rows(SummaryField::Number, 11), "0099");
+    EXPECT_EQ(load.rows(SummaryField::Supplier, 11), "");
+    EXPECT_TRUE(UnusableSummariesText(load.unusableFiles)
+                    .startsWith("file riassuntivi non utilizzabili, esclusi dai totali:\n"
+                                "12120015.txt: importo non numerico alla riga 2: 1O0,00\n"
+                                "12120016.txt: incompleto (1 di 3 righe)\n"));
+    EXPECT_TRUE(UnusableSummariesText({}).isEmpty());
 }
 
 TEST_F(AccountCheckTest, MergePerSupplierIgnoresCaseAndDropsTrailingZeros) {
@@ -150,6 +183,20 @@ TEST_F(ControlloCVTest, LoadsAMonthTotalsAndMerges) {
     EXPECT_EQ(w->Text2->text(), "352,00"); // totals stay those of the load
     w->OrdinaNumero_Click();
     EXPECT_TRUE(shown()[0].startsWith("0012 | Rossi Pesca"));
+}
+
+TEST_F(ControlloCVTest, TheLoadNamesTheFilesItLeftOutOfTheTotals) {
+    app.write("2026/CV_NO/12120015.txt", "Corto\r\n");
+    app.write("2026/CV_NO/12120016.txt", "");
+    w->Combo1->setCurrentIndex(11);
+    plat::DialogScript::answer(plat::vbOK);
+    w->ListAccountSummaries();
+    EXPECT_EQ(shown().size(), 6);
+    EXPECT_EQ(w->Text2->text(), "352,00");
+    EXPECT_EQ(plat::DialogScript::messages(),
+              QStringList{"file riassuntivi non utilizzabili, esclusi dai totali:\n"
+                          "12120015.txt: incompleto (1 di 3 righe)\n"
+                          "12120016.txt: file vuoto"});
 }
 
 TEST_F(ControlloCVTest, NothingFoundAndRefusedYears) {

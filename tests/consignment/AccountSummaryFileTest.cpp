@@ -2,11 +2,15 @@
 // for byte, the twin in CV_SI, and a failed write.
 
 #include "ConsignmentTestSupport.h"
+#include "SmallDisk.h"
 
 #include "consignment/AccountSummaryFile.h"
 #include "editor/Edita.h"
+#include "platform/Dialogs.h"
+#include "platform/TextFile.h"
 #include "platform/Vb.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -105,6 +109,117 @@ TEST_F(AccountSummaryFileWrite, AMissingFolderIsReported) {
                                   SummaryFileLines("ALFA", WorkedTotals()), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(app.exists("2023/CV_NO/05030012.txt"));
+}
+
+// The twin in CV_SI stands for the account until the new summary is on the
+// disk: a write that fails at any step, or on a read-only disk, leaves both
+// the old summary and the twin as they were.
+TEST_F(AccountSummaryFileWrite, TheTwinStaysWhenTheNewFileIsNotWritten) {
+    const QByteArray old = "old summary\r\n";
+    const QStringList lines = SummaryFileLines("ALFA", WorkedTotals());
+    for (plat::WriteStage stage :
+         {plat::WriteStage::Open, plat::WriteStage::Write, plat::WriteStage::Flush,
+          plat::WriteStage::Commit, plat::WriteStage::Rename}) {
+        SCOPED_TRACE(int(stage));
+        app.write(cvNo("05030012.txt"), old);
+        app.write("2024/CV_SI/05030012.txt", "twin");
+        QString error;
+        {
+            plat::WriteFault fault(stage, "05030012.txt");
+            EXPECT_FALSE(WriteSummaryFile(ConsignmentFolderPath(), "05030012.txt", lines, &error));
+        }
+        EXPECT_EQ(error.left(11), QStringLiteral("disco pieno"));
+        EXPECT_TRUE(error.endsWith(app.file(cvNo("05030012.txt")))) << error.toStdString();
+        EXPECT_EQ(app.read(cvNo("05030012.txt")), old);
+        EXPECT_EQ(app.read("2024/CV_SI/05030012.txt"), QByteArray("twin"));
+    }
+
+    SmallDisk disk(app.file("2024/CV_NO"), 64 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here";
+    app.write(cvNo("05030012.txt"), old);
+    ASSERT_TRUE(disk.makeReadOnly());
+    QString error;
+    EXPECT_FALSE(WriteSummaryFile(ConsignmentFolderPath(), "05030012.txt", lines, &error));
+    EXPECT_EQ(error, "disco in sola lettura: " + app.file(cvNo("05030012.txt")));
+    EXPECT_EQ(app.read(cvNo("05030012.txt")), old);
+    EXPECT_EQ(app.read("2024/CV_SI/05030012.txt"), QByteArray("twin"));
+    ASSERT_TRUE(disk.makeWritable());
+}
+
+// The twin's folder is derived from the folder's form, never by cutting
+// characters: a folder that is not a CV_NO folder, or a name that is not a
+// summary name, touches no file.
+TEST_F(AccountSummaryFileWrite, TheTwinFolderComesFromTheFormOfTheFolder) {
+    const QStringList lines = SummaryFileLines("ALFA", WorkedTotals());
+    struct Case {
+        QString folder, name;
+        bool written;
+    };
+    const QList<Case> cases = {
+        {app.file("2024/CV_NO"), "05030012.txt", true},
+        {app.file("2024/CV_NO/"), "05030012.txt", true},
+        {app.file("2024/CV_NO") + "\\", "05030012.txt", true},
+        {app.file("2024/cv_no"), "05030012.txt", true},
+        {app.file("2024/CV_N"), "05030012.txt", false},
+        {app.file("2024"), "05030012.txt", false},
+        {app.file("2024/CV_NO"), "../CV_SI/05030012.txt", false},
+        {app.file("2024/CV_NO"), "0503001.txt", false},
+        {app.file("2024/CV_NO"), "05030012.txt.bak", false},
+    };
+    QDir().mkpath(app.file("2024/CV_N"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.folder + " " + c.name).toStdString());
+        QDir(app.file("2024/CV_NO")).removeRecursively();
+        QDir().mkpath(app.file("2024/CV_NO"));
+        app.write("2024/CV_SI/05030012.txt", "twin");
+        QString error;
+        EXPECT_EQ(WriteSummaryFile(c.folder, c.name, lines, &error), c.written)
+            << error.toStdString();
+        EXPECT_EQ(app.exists(cvNo("05030012.txt")), c.written);
+        EXPECT_EQ(app.exists("2024/CV_SI/05030012.txt"), !c.written);
+        EXPECT_EQ(QDir(app.file("2024/CV_N")).entryList(QDir::Files), QStringList());
+        if (!c.written) {
+            EXPECT_FALSE(error.isEmpty());
+        }
+    }
+}
+
+// An existing summary that cannot be read is replaced only when the user
+// says so; the new file is readable whatever the old one's permissions.
+TEST_F(AccountSummaryFileWrite, AnUnreadableSummaryIsReplacedOnlyWithConsent) {
+    const QStringList lines = SummaryFileLines("ALFA", WorkedTotals());
+    const QString path = app.file(cvNo("05030012.txt"));
+    app.write(cvNo("05030012.txt"), "unreadable");
+    QFile::setPermissions(path, QFile::WriteOwner);
+    {
+        plat::ReadFault fault("05030012.txt");
+        // The yearly check has tried to read it already.
+        EXPECT_FALSE(plat::ReadLines(path, nullptr));
+        for (bool (*write)(const QString&, const QString&, const QStringList&, QString*) :
+             {&WriteSummaryFile, &WriteSummaryFileOnly}) {
+            plat::DialogScript::clear();
+            plat::DialogScript::answer(plat::vbNo);
+            QString error;
+            EXPECT_FALSE(write(ConsignmentFolderPath(), "05030012.txt", lines, &error));
+            ASSERT_EQ(plat::DialogScript::messages().size(), 1);
+            EXPECT_TRUE(plat::DialogScript::messages()[0].startsWith(
+                "Il file riassuntivo esistente non si può leggere:"));
+            EXPECT_TRUE(error.endsWith(path)) << error.toStdString();
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+            EXPECT_EQ(app.read(cvNo("05030012.txt")), QByteArray("unreadable"));
+            QFile::setPermissions(path, QFile::WriteOwner);
+        }
+        plat::DialogScript::answer(plat::vbYes);
+        QString error;
+        EXPECT_TRUE(WriteSummaryFile(ConsignmentFolderPath(), "05030012.txt", lines, &error))
+            << error.toStdString();
+    }
+    EXPECT_EQ(QFile::permissions(path) & 0x7777, QFile::ReadOwner | QFile::WriteOwner |
+                                                     QFile::ReadUser | QFile::WriteUser |
+                                                     QFile::ReadGroup | QFile::ReadOther);
+    QStringList read;
+    ASSERT_TRUE(plat::ReadLines(path, &read));
+    EXPECT_EQ(read, lines);
 }
 
 TEST_F(AccountSummaryFileWrite, TheFolderIsTheEditorsOrTheYearsCvNo) {

@@ -568,7 +568,7 @@ TEST_F(EditaTest, FailedSaveOnClosingKeepsTheEditorOpen) {
     EXPECT_TRUE(Data().DayBookChanged);
     EXPECT_TRUE(plat::DialogScript::messages().last().startsWith(QStringLiteral("Errore ")));
     EXPECT_TRUE(
-        plat::DialogScript::messages().last().endsWith(QStringLiteral(" durante il salvataggio")));
+        plat::DialogScript::messages().last().contains(QStringLiteral(" durante il salvataggio")));
     EXPECT_EQ(Data().DayBookTable(DayField::Species, 1), QStringLiteral("Spigola"));
 
     // Once the folder is back, closing saves and goes on.

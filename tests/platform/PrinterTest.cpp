@@ -1,8 +1,10 @@
+#include "SmallDisk.h"
 #include "TestSupport.h"
 
 #include "platform/Dialogs.h"
 #include "platform/PrinterQt.h"
 #include "platform/Printers.h"
+#include "platform/TextFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +17,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -590,6 +594,106 @@ TEST_F(PdfPrinter, UnwritableFolderIsReportedAndLeavesNoJob) {
     EXPECT_FALSE(p.EndDoc());
     ASSERT_EQ(DialogScript::messages().size(), 1);
     EXPECT_TRUE(DialogScript::messages()[0].contains(PdfPrinterName()));
+}
+
+namespace {
+
+// A document of a few pages of text, as long as a day's invoice.
+void printPages(Printer& p, int pages) {
+    p.setScaleMode(vbMillimeters);
+    p.setFontName(QStringLiteral("Arial"));
+    p.setFontSize(10);
+    for (int page = 1; page <= pages; ++page) {
+        for (int line = 0; line < 40; ++line)
+            p.Print(QStringLiteral("Pagina %1 riga %2: orata, spigola, rombo, sogliola, triglia")
+                        .arg(page)
+                        .arg(line));
+        if (page < pages) p.NewPage();
+    }
+}
+
+// The files in the PDF folder (the filler of a small disk left out).
+QStringList pdfFolderFiles() {
+    QStringList names = QDir(PdfFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    names.removeAll(QStringLiteral("filler"));
+    return names;
+}
+
+} // namespace
+
+// A PDF file that is not written whole is a failed print: the end of the
+// document fails, the message names the file and the reason, and neither
+// the file nor its temporary part stays. A full disk at each step of the
+// file's writing, by the writer's test faults.
+TEST_F(PdfPrinter, AFileNotWrittenWholeIsAFailedPrintNamingFileAndReason) {
+    const WriteStage stages[] = {WriteStage::Open, WriteStage::Write, WriteStage::Flush,
+                                 WriteStage::Commit, WriteStage::Rename};
+    ASSERT_TRUE(SelectPrinter(PdfPrinterName()));
+    Printer& p = CurrentPrinter();
+    for (WriteStage stage : stages) {
+        SCOPED_TRACE(int(stage));
+        DialogScript::clear();
+        {
+            WriteFault fault(stage);
+            printPages(p, 2);
+            EXPECT_FALSE(p.EndDoc());
+            EXPECT_GE(fault.failures(), 1);
+        }
+        EXPECT_TRUE(p.LastOutputFile().isEmpty());
+        EXPECT_TRUE(
+            p.LastError().startsWith("Impossibile scrivere il file " + PdfFolder() + "/Stampa_"))
+            << p.LastError().toStdString();
+        EXPECT_TRUE(p.LastError().contains(".pdf: disco pieno")) << p.LastError().toStdString();
+        ASSERT_EQ(DialogScript::messages().size(), 1);
+        EXPECT_TRUE(DialogScript::messages()[0].contains(p.LastError()));
+        EXPECT_EQ(pdfFolderFiles(), QStringList());
+    }
+    // Without the fault the same document prints.
+    printPages(p, 2);
+    ASSERT_TRUE(p.EndDoc()) << p.LastError().toStdString();
+    EXPECT_EQ(pdfFolderFiles(), QStringList{QFileInfo(p.LastOutputFile()).fileName()});
+}
+
+// The same on a real disk that fills up while the PDF engine writes (the
+// engine itself reports nothing), that is mounted read-only, and on a folder
+// taken away while the document is drawn.
+TEST_F(PdfPrinter, AFullReadOnlyOrVanishedFolderFailsThePrint) {
+    ASSERT_TRUE(SelectPrinter(PdfPrinterName()));
+    Printer& p = CurrentPrinter();
+
+    printPages(p, 1);
+    ASSERT_TRUE(QDir(PdfFolder()).removeRecursively());
+    EXPECT_FALSE(p.EndDoc());
+    EXPECT_TRUE(p.LastError().endsWith(".pdf: cartella mancante")) << p.LastError().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(PdfFolder()));
+
+    SmallDisk disk(PdfFolder(), 512 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here";
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"full part-way", [&] { disk.fill(8 * 1024); }, "disco pieno"},
+        {"full", [&] { disk.fill(); }, "disco pieno"},
+        {"read-only", [&] { ASSERT_TRUE(disk.makeReadOnly()); }, "disco in sola lettura"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogScript::clear();
+        c.prepare();
+        printPages(p, 6);
+        EXPECT_FALSE(p.EndDoc());
+        EXPECT_TRUE(p.LastError().endsWith(".pdf: " + c.reason)) << p.LastError().toStdString();
+        EXPECT_EQ(DialogScript::messages().size(), 1);
+        EXPECT_EQ(pdfFolderFiles(), QStringList());
+        disk.makeWritable();
+        disk.empty();
+    }
+    printPages(p, 6);
+    EXPECT_TRUE(p.EndDoc()) << p.LastError().toStdString();
+    EXPECT_EQ(pdfFolderFiles().size(), 1);
 }
 
 // ---- the printers offered -------------------------------------------------------------

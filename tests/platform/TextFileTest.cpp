@@ -1,3 +1,4 @@
+#include "SmallDisk.h"
 #include "TestSupport.h"
 
 #include "platform/AtomicBatch.h"
@@ -580,4 +581,45 @@ TEST(Paths, AppFolderFollowsEnvironment) {
     EXPECT_EQ(AppFolder(), dir.path());
     qputenv("VELMORINA_DIR", (dir.path() + "/").toLocal8Bit());
     EXPECT_EQ(AppFolder(), dir.path());
+}
+
+// What a failed write says: the reason in words, then the file. A write that
+// runs out of room part-way names the full disk as one that finds no room at
+// all does; a disk mounted read-only is not a refused permission.
+TEST(TextFiles, AFailedWriteGivesItsReasonInWords) {
+    TempAppFolder dir;
+    QDir().mkpath(dir.file("sub/folder.txt"));
+    struct Case {
+        const char* name;
+        QString path;
+        QByteArray bytes;
+        QString reason;
+    };
+    const QList<Case> plain = {
+        {"missing folder", dir.file("gone/a.txt"), "x", "cartella mancante"},
+        {"folder in the file's place", dir.file("sub/folder.txt"), "x",
+         QString::fromUtf8("al posto del file c'è una cartella")},
+    };
+    auto check = [](const Case& c) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        EXPECT_FALSE(WriteBytes(c.path, c.bytes, &error));
+        EXPECT_EQ(error, c.reason + ": " + c.path);
+    };
+    for (const Case& c : plain)
+        check(c);
+
+    SmallDisk disk(dir.file("disk"), 256 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here";
+    ASSERT_TRUE(WriteLines(disk.path() + "/a.txt", {"vecchio"}));
+    disk.fill(16 * 1024);
+    // 16 KiB free: the first bytes go in, the rest finds the disk full.
+    check({"full part-way", disk.path() + "/a.txt", QByteArray(64 * 1024, 'x'), "disco pieno"});
+    disk.fill();
+    check({"full", disk.path() + "/a.txt", "x", "disco pieno"});
+    disk.empty();
+    ASSERT_TRUE(disk.makeReadOnly());
+    check({"read-only", disk.path() + "/a.txt", "x", "disco in sola lettura"});
+    ASSERT_TRUE(disk.makeWritable());
+    EXPECT_EQ(dir.read("disk/a.txt"), QByteArray("vecchio\r\n"));
 }

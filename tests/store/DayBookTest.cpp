@@ -433,7 +433,9 @@ TEST_F(DayBookTest, FailedSaveIsReportedAndChangesNothing) {
     const TextTable before = table();
     Day().DayFilePath = dir.file("2023/20231231.txt"); // the year folder is missing
     EXPECT_FALSE(SaveDayBook());
-    EXPECT_EQ(plat::DialogScript::messages(), QStringList({"Errore 76 durante il salvataggio"}));
+    EXPECT_EQ(plat::DialogScript::messages(),
+              QStringList(
+                  {"Errore 76 durante il salvataggio\r\ncartella mancante: " + Day().DayFilePath}));
     EXPECT_EQ(plat::DialogScript::log().value(0).buttons, int(plat::vbExclamation));
     EXPECT_TRUE(Data().DayBookChanged);
     EXPECT_EQ(table(), before);
@@ -454,7 +456,10 @@ TEST_F(DayBookTest, SaveOverAFolderIsReportedAsAnAccessError) {
     QDir().mkpath(Day().DayFilePath + "/inner");
     EXPECT_FALSE(SaveDayBook());
     EXPECT_TRUE(sawFailure);
-    EXPECT_EQ(plat::DialogScript::messages(), QStringList({"Errore 75 durante il salvataggio"}));
+    EXPECT_EQ(plat::DialogScript::messages(),
+              QStringList({"Errore 75 durante il salvataggio\r\nal posto del file c'è una "
+                           "cartella: " +
+                           Day().DayFilePath}));
     EXPECT_TRUE(Data().DayBookChanged);
     EXPECT_TRUE(QFileInfo(Day().DayFilePath + "/inner").isDir());
 }
