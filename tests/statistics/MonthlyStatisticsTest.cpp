@@ -99,7 +99,7 @@ TEST_F(MonthlyStatisticsTest, TotalsPerSpeciesAndPrice) {
                            "  ",
                        }));
     EXPECT_EQ(SpeciesTotalLine(kept),
-              PadCut("ORATA", 30) + "  kg = " + PadCut("6.5", 14) + " € = " + PadCut("12.5", 14));
+              PadCut("ORATA", 30) + "  kg = " + PadCut("6,5", 14) + " € = " + PadCut("12,5", 14));
     EXPECT_EQ(SpeciesTotalLine(kept).size(), 70);
 }
 

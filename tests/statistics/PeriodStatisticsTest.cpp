@@ -77,8 +77,10 @@ TEST_F(PeriodStatisticsTest, TotalsPerSupplierOverTheDaysOfTheRange) {
     EXPECT_TRUE(r.problems.isEmpty());
     // Names that differ in case are one supplier, written as first met; a
     // credit note lowers its supplier; a supplier of credit notes only is
-    // negative; the placeholder row is no supplier.
+    // negative; the placeholder row, with no weight and no price, stands
+    // under its own text with nothing sold.
     EXPECT_EQ(r.lines, QStringList({PadCut("Bianchi", 40) + " =  10 €",
+                                    PadCut("Modificare questa riga...", 40) + " =  0 €",
                                     PadCut("rossi pesca", 40) + " =  12 €",
                                     PadCut("Verdi", 40) + " =  -7 €"}));
 

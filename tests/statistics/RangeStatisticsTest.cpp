@@ -62,11 +62,13 @@ TEST_F(RangeStatisticsTest, WorkFileOfADayFileByKey) {
         QByteArray bytes;
         int problems;
     } cases[] = {
-        // The placeholder row (its supplier) is skipped under every key; a
-        // customer that reads "Modificare" is skipped under the customer key.
+        // The placeholder row (its supplier) is skipped by the supplier
+        // command, first landing or not; under the customer key only the
+        // customer decides: the placeholder row counts with nothing sold, a
+        // customer that reads "Modificare" is skipped.
         {RangeCommand::Supplier, false, "Rossi\tORATA\t2,5\t12,5\r\nRossi\tORATA\t1\t-3\r\n", 1},
         {RangeCommand::Supplier, true, "Porto A\tORATA\t2,5\t12,5\r\n\tORATA\t1\t-3\r\n", 1},
-        {RangeCommand::Customer, true, "Bar Sole\tORATA\t2,5\t12,5\r\n", 1},
+        {RangeCommand::Customer, true, "Bar Sole\tORATA\t2,5\t12,5\r\nBar Luna\t\t\t\r\n", 1},
     };
     for (const Case& c : cases) {
         QFile::remove(temp());
@@ -197,9 +199,10 @@ PlainRange plainRange(const QStringList& paths, RangeCommand command, bool first
             auto placeholder = [](const QString& t) {
                 return t.left(10).compare(QLatin1String("Modificare"), Qt::CaseInsensitive) == 0;
             };
-            // The placeholder row of a day without sales (its supplier) counts
-            // under no key.
-            if (placeholder(f[DayField::Supplier - 1])) continue;
+            // The placeholder row of a day without sales (its supplier) is
+            // skipped by the supplier command; the customer key decides alone.
+            if (command == RangeCommand::Supplier && placeholder(f[DayField::Supplier - 1]))
+                continue;
             if (command == RangeCommand::Supplier && firstLanding)
                 f[DayField::Supplier - 1] = f[DayField::FirstLanding - 1];
             const QString key = f[(command == RangeCommand::Customer ? DayField::CustomerName

@@ -120,7 +120,7 @@ TEST_F(StatisticsWindowsTest, DayStatisticsListSaveAndClose) {
     chooseFile("giorno.txt");
     DialogScript::answer(plat::vbOK); // "fatto..."
     w.MenuSalva->trigger();
-    EXPECT_EQ(app.read("giorno.txt"),
+    EXPECT_EQ(app.read("Statistiche/giorno.txt"),
               Cp1252(DayStatisticsFileLines(DayStatisticsHeadings(), lines).join("\r\n") + "\r\n"));
     EXPECT_EQ(DialogScript::messages().last(), "fatto...");
 
@@ -332,7 +332,7 @@ TEST_F(StatisticsWindowsTest, MonthlyKilosFromTheStartForm) {
     const QStringList saved = plat::DecodeCp1252(app.read("Statistiche/marzo.txt")).split("\r\n");
     EXPECT_EQ(saved[2], "dal: 01/03/2026 al: 31/03/2026");
     EXPECT_EQ(saved.mid(4, w->List1->count()), linesOf(w->List1));
-    EXPECT_EQ(app.read("Statistiche/KiliMese_01_31_NA.txt"), app.read("ZZZ_NA.txt"));
+    EXPECT_EQ(app.read("Statistiche/KiliMese_202603_01_31_NA.txt"), app.read("ZZZ_NA.txt"));
     EXPECT_FALSE(app.read("ZZZ_NA.txt").isEmpty());
 
     // The last day before the first one is refused, the days put back.
