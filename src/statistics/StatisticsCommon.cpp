@@ -58,6 +58,13 @@ bool IsCountableNumber(double value) {
 bool ReadDayNumber(const QString& text, double* value) {
     const QString t = text.trimmed();
     if (t.isEmpty()) return false;
+    // Digits, sign and decimal characters only: the program never writes a
+    // weight or price in exponent form ("1e308"), as a hexadecimal or with a
+    // currency sign, and such texts are how absurd sizes get in.
+    for (QChar c : t)
+        if (!c.isDigit() && c != QLatin1Char('-') && c != QLatin1Char('+') &&
+            c != QLatin1Char('.') && c != QLatin1Char(','))
+            return false;
     double v = 0;
     if (!ReadSystemNumber(t, &v) || !IsCountableNumber(v)) return false;
     *value = v;
