@@ -129,7 +129,7 @@ inline constexpr SettingDef ConsignmentPrintLayout{"FlagStampaFrame", SettingKin
 inline constexpr SettingDef NotePrintLayout{"FlagStampaFramePN", SettingKind::Integer, "0"};
 inline constexpr SettingDef ClearPrice{"FlagAzzeraPrezzo", SettingKind::Flag, "0"};
 inline constexpr SettingDef FaoZoneOnTransportDoc{"FlagFAO", SettingKind::Flag, "0"};
-inline constexpr SettingDef SanitaryDocFromRight{"DocSani_dadestra", SettingKind::Integer, "0"};
+inline constexpr SettingDef SanitaryDocFromRight{"DocSani_DaDestra", SettingKind::Integer, "0"};
 inline constexpr SettingDef SanitaryDocPageHeight{"DocSani_AltezzaPagina", SettingKind::Integer,
                                                   "172"};
 inline constexpr SettingDef SanitaryDocPageWidth{"DocSani_LarghezzaPagina", SettingKind::Integer,
@@ -283,7 +283,7 @@ struct SettingsRecord {
     short NotePrintLayout = 0;          // FlagStampaFramePN
     short ClearPrice = 0;               // FlagAzzeraPrezzo
     short FaoZoneOnTransportDoc = 0;    // FlagFAO
-    qint32 SanitaryDocFromRight = 0;    // DocSani_dadestra
+    qint32 SanitaryDocFromRight = 0;    // DocSani_DaDestra
     qint32 SanitaryDocPageHeight = 172; // DocSani_AltezzaPagina
     qint32 SanitaryDocPageWidth = 154;  // DocSani_LarghezzaPagina
     qint32 SanitaryDocLogoOffset = 45;  // DocSani_Offset_Logo
