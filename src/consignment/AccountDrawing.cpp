@@ -36,6 +36,16 @@ QString TotalWeightText(double kg) {
     return QStringLiteral("Kg. Totali = ") + plat::Format(kg, QStringLiteral("#0.00"));
 }
 
+bool IsCreditNoteReference(const QString& reference) {
+    const QString t = reference.trimmed();
+    return t.startsWith(QStringLiteral("Rif."), Qt::CaseInsensitive) ||
+           t.startsWith(QStringLiteral("R.Fat."), Qt::CaseInsensitive);
+}
+
+QString DeliveryNoteText(const QString& reference) {
+    return IsCreditNoteReference(reference) ? QString() : reference;
+}
+
 void SetPrintFont(double size, bool bold) {
     plat::Printer& p = plat::CurrentPrinter();
     p.setFontSize(size);
@@ -65,34 +75,46 @@ bool UsesBuiltInLetterhead() {
     return plat::InStr(Firm().FirmHeader[1], QStringLiteral("sebrolant"), 1, true) > 0;
 }
 
-QString BuiltInOfficePhone() {
-    return QStringLiteral("0734 218456");
+namespace {
+
+// A letterhead line at (x, y), made smaller or broken rather than cut where
+// it is wider than `width`.
+void letterheadLine(double x, double y, double width, const QString& text, double size, bool bold) {
+    plat::Printer& p = plat::CurrentPrinter();
+    p.setFontName(Settings().DocumentFontName);
+    p.setFontSize(size);
+    p.setFontBold(bold);
+    PrintFittedText(WholeMm(x), WholeMm(y), width, text);
 }
 
-QString BuiltInFiscalCode() {
-    return QStringLiteral("01874260448");
-}
+} // namespace
 
-void PrintAccountLetterhead(double S, double T) {
-    const QString& font = Settings().DocumentFontName;
+void PrintAccountLetterhead(double S, double T, bool manualAccount, double width) {
     if (UsesBuiltInLetterhead()) {
-        PrintTextAt(S, T, QStringLiteral("SEBROLANT BELMUSTRA s.r.l."), font, 12, kTrue);
-        PrintTextAt(S + 18, T + 5, QStringLiteral("Commissionari"), font, 10, kFalse);
-        PrintTextAt(S + 9, T + 10, QStringLiteral("Mercato Ittico Dolvemanto - Orvanta"), font, 8,
-                    kFalse);
-        PrintTextAt(S + 14, T + 14, QStringLiteral("Telefoni: uff. ") + BuiltInOfficePhone(), font,
-                    8, kFalse);
-        PrintTextAt(WholeMm(S + 8.5), T + 18,
-                    QStringLiteral("Cod. Fisc e Part. IVA ") + BuiltInFiscalCode(), font, 8,
-                    kFalse);
+        const BuiltInLetterheadTexts firm = FirmLetterheadTexts();
+        // The manual layouts start it 5 mm higher and keep 4 mm between its
+        // last three lines.
+        const double top = manualAccount ? T - 5 : T;
+        const double phoneY = manualAccount ? T + 9 : T + 14;
+        const double taxY = manualAccount ? T + 13 : T + 18;
+        letterheadLine(S, top, width, firm.name, 12, true);
+        letterheadLine(S + 18, top + 5, width - 18, firm.trade, 10, false);
+        letterheadLine(S + 9, top + 10, width - 9, firm.market, 8, false);
+        letterheadLine(S + 14, phoneY, width - 14,
+                       (manualAccount ? QStringLiteral("Telefono: uff. ")
+                                      : QStringLiteral("Telefoni: uff. ")) +
+                           firm.phone,
+                       8, false);
+        letterheadLine(WholeMm(S + 8.5), taxY, width - 9,
+                       QStringLiteral("Cod. Fisc e Part. IVA ") + firm.taxNumber, 8, false);
         return;
     }
     const auto& h = Firm().FirmHeader;
-    PrintTextAt(S, T, h[1] + QLatin1Char(' ') + h[2], font, 12, kTrue);
-    PrintTextAt(S, T + 4, h[3], font, 10, kFalse);
-    PrintTextAt(S, T + 8, h[4] + QLatin1Char(' ') + h[5], font, 9, kFalse);
-    PrintTextAt(S, T + 12, h[6], font, 9, kFalse);
-    PrintTextAt(S, T + 16, h[7], font, 9, kFalse);
+    letterheadLine(S, T, width, h[1] + QLatin1Char(' ') + h[2], 12, true);
+    letterheadLine(S, T + 4, width, h[3], 10, false);
+    letterheadLine(S, T + 8, width, h[4] + QLatin1Char(' ') + h[5], 9, false);
+    letterheadLine(S, T + 12, width, h[6], 9, false);
+    letterheadLine(S, T + 16, width, h[7], 9, false);
 }
 
 void PrintAddresseeRight(double S, double T) {

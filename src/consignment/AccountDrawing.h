@@ -26,6 +26,14 @@ QString CommissionCaption(double percent);
 // "Kg. Totali = " + weight "#0.00".
 QString TotalWeightText(double kg);
 
+// True for the reference a credit-note row keeps in the account's reference
+// field ("Rif.Fat. 9 - 12/12/2026", "R.Fat. ..."): the invoice it corrects,
+// never the supplier's delivery note.
+bool IsCreditNoteReference(const QString& reference);
+// The supplier's delivery note an account prints: the reference, or nothing
+// when it is a credit note's invoice reference.
+QString DeliveryNoteText(const QString& reference);
+
 // The font in force: size and bold (the font name stays).
 void SetPrintFont(double size, bool bold);
 // Prints the text at (x, y) in the font in force.
@@ -44,15 +52,18 @@ TableGeometry TableGeometryFor(double printableHeight, double tableTop);
 int PageCountFor(int lines, int perPage);
 
 // True when the firm's first header line holds "Sebrolant" (any case): the
-// layouts then print the firm's built-in letterhead.
+// layouts then print the firm's built-in letterhead, made of the firm's own
+// header (FirmLetterheadTexts): name, trade, market, office telephone, tax
+// and VAT number.
 bool UsesBuiltInLetterhead();
-// The built-in letterhead's telephone number and tax and VAT number.
-QString BuiltInOfficePhone();
-QString BuiltInFiscalCode();
 // The letterhead of the letterhead, numbered and cases layouts, at (S, T):
-// the built-in one or the five configured lines. The font size it leaves is
-// 8 after the built-in letterhead and 9 after the configured one.
-void PrintAccountLetterhead(double S, double T);
+// the built-in one or the five configured lines. The manual accounts place
+// the built-in letterhead 5 mm higher (its name at T - 5) and write its
+// telephone "Telefono: uff."; the automatic ones "Telefoni: uff.". The font
+// size it leaves is 8 after the built-in letterhead and 9 after the
+// configured one. A line wider than `width` (the room left of the addressee)
+// is printed smaller or on two lines, never cut.
+void PrintAccountLetterhead(double S, double T, bool manualAccount = false, double width = 88);
 
 // The addressee on the right of the numbered and cases layouts: "Spett.le
 // Ditta" at (S+122, T+54), the names in bold (the second one only when it has

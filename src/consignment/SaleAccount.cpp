@@ -68,7 +68,14 @@ TextTable BuildAccountRows(const TextTable& dayBook) {
     QString previous;
     for (int row = dayBook.rowCount(); row >= 1; --row) {
         const QString& supplier = dayBook(DayField::Supplier, row);
-        if (count > 0 && SameSupplier(supplier, previous)) continue;
+        if (count > 0 && SameSupplier(supplier, previous)) {
+            // A credit note's invoice reference is no delivery note: another
+            // row of the supplier gives it.
+            QString& reference = list(AccountColumn::TransportDocRef, count);
+            const QString& here = dayBook(DayField::AccountTransportRef, row);
+            if (IsCreditNoteReference(reference) && !IsCreditNoteReference(here)) reference = here;
+            continue;
+        }
         ++count;
         if (count > 1) list.resizeRows(count);
         list(AccountColumn::Number, count) = dayBook(DayField::AccountNumber, row);

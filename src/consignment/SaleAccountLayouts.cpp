@@ -78,6 +78,15 @@ const SettingsRecord& settings() {
     return Settings();
 }
 
+// The caption of a manual account's gross amount. The third class is kept out
+// of the gross amount and the commission and stands on rows of its own, so
+// when the account has one the caption names the two classes it sums.
+QString manualGrossCaption(const QString& caption, const SaleAccountTotals& t) {
+    if (!(t.Taxable3 > 0)) return caption;
+    return QStringLiteral("Imponibile ") + RateText(settings().VatRate1) + QStringLiteral("% e ") +
+           RateText(settings().VatRate2) + QStringLiteral("%");
+}
+
 // The page loop every layout shares: for each page its caption, the
 // heading (head), the page's lines (line, with the running line number k
 // from 1 and the row r on the page) and the foot (foot, which knows the last
@@ -158,7 +167,7 @@ void defaultHead(const Frame& f, const SaleAccountTotals& t, int p, int pages, d
     SetPrintFont(10, false);
     PrintAt(S + 10, T + 37, t.AccountNumberText);
     PrintAt(S + 50, T + 37, t.AccountDateText);
-    PrintAt(S + 84, T + 37, t.TransportDocRefText);
+    PrintAt(S + 84, T + 37, DeliveryNoteText(t.TransportDocRefText));
 }
 
 // The column headings of the default and letterhead layouts; the weight,
@@ -241,6 +250,7 @@ struct LetterheadPlaces {
     double addresseeBoxHeight = 0;
     double dataTop = 0;    // the account data frame, from T
     double dataValues = 0; // the number, date and reference, from T
+    bool manualAccount = false;
 };
 
 // The heading of the letterhead layouts: page number, letterhead, the
@@ -251,7 +261,7 @@ void letterheadHead(const Frame& f, const SaleAccountTotals& t, int p, int pages
     const double S = f.S, T = f.T;
     SetPrintFont(8, false);
     PrintAt(at.pageNumberX, T, QStringLiteral("pagina %1 di %2").arg(p).arg(pages));
-    PrintAccountLetterhead(S, T);
+    PrintAccountLetterhead(S, T, at.manualAccount);
     const double size = printer().FontSize();
     const CurrentRecords& a = Current();
     DrawBoxAt(S + 89, T + 14, 101, at.addresseeBoxHeight, plat::vbBlack, 1, kFalse);
@@ -269,11 +279,11 @@ void letterheadHead(const Frame& f, const SaleAccountTotals& t, int p, int pages
     DrawVLine(S + 80, d, 9, 0, 1);
     PrintTextAt(S + 1, d + 1, QStringLiteral("Num. Conto Vendita"), f.font, 6, kFalse);
     PrintTextAt(S + 41, d + 1, QStringLiteral("Data"), f.font, 6, kFalse);
-    PrintTextAt(S + 81, d + 1, QStringLiteral("Vs. BOlla n."), f.font, 6, kFalse);
+    PrintTextAt(S + 81, d + 1, QStringLiteral("Vs. Bolla n."), f.font, 6, kFalse);
     SetPrintFont(10, false);
     PrintAt(S + 10, T + at.dataValues, t.AccountNumberText);
     PrintAt(S + 50, T + at.dataValues, t.AccountDateText);
-    PrintAt(S + 84, T + at.dataValues, t.TransportDocRefText);
+    PrintAt(S + 84, T + at.dataValues, DeliveryNoteText(t.TransportDocRefText));
     DrawBoxAt(S, T + 45, 190, tableHeight, plat::vbBlack, 1, kFalse);
     DrawHLine(S, T + 50, 190, 0, 1);
     for (double x : {S + 10, S + 130, S + 155, S + 180})
@@ -388,7 +398,7 @@ void plainHead(const Frame& f, const SaleAccountTotals& t, int p, int pages, dou
     PrintAt(S + 20, T + 49, a.AddresseeName1);
     PrintAt(S + 20, T + 54, vatCaption + a.AddresseeVatNumber);
     PrintAt(S + 20, T + 59, a.AddresseeStreet + QLatin1Char(' ') + a.AddresseeTown);
-    PrintAt(S + 21, T + 73, t.TransportDocRefText);
+    PrintAt(S + 21, T + 73, DeliveryNoteText(t.TransportDocRefText));
     PrintTextAt(S + 21, T + 84, QStringLiteral("Denom. prodotto"), f.font, 10, kFalse);
     PrintRightAligned(S + 105, T + 83, 24, QStringLiteral("Kg."));
     PrintRightAligned(S + 130, T + 83, 24, QStringLiteral("prezzo"));
@@ -400,7 +410,8 @@ void plainHead(const Frame& f, const SaleAccountTotals& t, int p, int pages, dou
 // the gross, the commission, each VAT class with a taxable amount (3, 1,
 // 2), the account's total, the expenses and the net.
 void plainTotals(const Frame& f, double top, const SaleAccountTotals& t,
-                 const QString& commissionCaption) {
+                 const QString& commissionCaption,
+                 const QString& grossCaption = QStringLiteral("Importo Totale Euro")) {
     const double S = f.S;
     const SettingsRecord& s = settings();
     auto single = [&](double y, const QString& text, double amount) {
@@ -413,7 +424,7 @@ void plainTotals(const Frame& f, double top, const SaleAccountTotals& t,
         PrintRightAligned(S + 115, y, 30, FormatThousands2(taxable));
         PrintRightAligned(S + 143, y, 20, FormatThousands2(vat));
     };
-    single(top, QStringLiteral("Importo Totale Euro"), t.Gross);
+    single(top, grossCaption, t.Gross);
     single(top + 5, commissionCaption, t.Commission);
     vatLine(top + 10, s.VatRate3, t.Taxable3, t.Vat3);
     vatLine(top + 15, s.VatRate1, t.Taxable1, t.Vat1);
@@ -544,6 +555,7 @@ struct RuledLayout {
     double notesWidth = 0;
     double continueX = 0;
     double footnoteDy = 45; // the expenses footnote, below the foot's top
+    bool manualAccount = false;
     std::function<void(const TableGeometry&)> drawTable;
     std::function<void(int k, int r, int perPage, double y)> drawLine;
     std::function<void(int hn)> drawTotals;
@@ -560,10 +572,12 @@ void printRuledLayout(SaleAccountPrintJob& job, const RuledLayout& layout) {
     paged.perPage = g.linesPerPage;
     paged.head = [&](int p, int pages) {
         InitPrinterPage();
-        PrintAccountLetterhead(f.S, f.T);
+        // The addressee stands 122 mm in, under the letterhead.
+        PrintAccountLetterhead(f.S, f.T, layout.manualAccount, 120);
         cityLine(f, t);
         PrintAddresseeRight(f.S, f.T);
-        PrintAccountHeadingBoxes(f.S, f.T, t.AccountNumberText, p, pages, t.TransportDocRefText);
+        PrintAccountHeadingBoxes(f.S, f.T, t.AccountNumberText, p, pages,
+                                 DeliveryNoteText(t.TransportDocRefText));
         layout.drawTable(g);
     };
     paged.line = [&](int k, int r) {
@@ -730,7 +744,7 @@ void PrintManualAccountDefault(SaleAccountPrintJob& job) {
     layout.head = [&](int p, int pages) {
         InitPrinterPage();
         printer().setFontBold(false);
-        defaultHead(f, t, p, pages, 12, QStringLiteral("Vs. BOlla n."));
+        defaultHead(f, t, p, pages, 12, QStringLiteral("Vs. Bolla n."));
         gridHeadings(f, 1);
     };
     layout.line = [&](int k, int r) { manualGridLine(f, lines[k - 1], k, T + 50 + 5 * r); };
@@ -739,12 +753,17 @@ void PrintManualAccountDefault(SaleAccountPrintJob& job) {
             const SettingsRecord& s = settings();
             PrintTotalsColumn(
                 {
-                    {T + 216, true, QStringLiteral("Imponibile Totale"), t.Gross},
+                    {T + 216, true, manualGrossCaption(QStringLiteral("Imponibile Totale"), t),
+                     t.Gross},
                     {T + 221, true, CommissionCaption(t.CommissionPercent), t.Commission},
                     {T + 226, false, taxableCaption(s.VatRate2), t.Taxable2, t.Taxable2 > 0},
                     {T + 231, false, vatCaption(s.VatRate2), t.Vat2, t.Taxable2 > 0},
                     {T + 236, false, taxableCaption(s.VatRate1), t.Taxable1},
                     {T + 241, false, vatCaption(s.VatRate1), t.Vat1},
+                    // The third class, out of the gross amount, in the two
+                    // places left free above the total.
+                    {T + 246, false, taxableCaption(s.VatRate3), t.Taxable3, t.Taxable3 > 0},
+                    {T + 251, false, vatCaption(s.VatRate3), t.Vat3, t.Taxable3 > 0},
                     {T + 256, false, QStringLiteral("Totale "), t.Total},
                     {T + 261, true, QStringLiteral("Spese Anticipate Euro"), t.AdvanceExpenses},
                     {T + 266, true, QStringLiteral("Totale Euro"), t.Net},
@@ -769,7 +788,7 @@ void PrintManualAccountLetterhead(SaleAccountPrintJob& job) {
     layout.perPage = g.linesPerPage;
     layout.head = [&](int p, int pages) {
         InitPrinterPage();
-        letterheadHead(f, t, p, pages, {S + 150, 17, 32, 36}, g.height);
+        letterheadHead(f, t, p, pages, {S + 150, 17, 32, 36, true}, g.height);
     };
     layout.line = [&](int k, int r) { manualGridLine(f, lines[k - 1], k, T + 50 + 5 * r); };
     layout.foot = [&](int p, int pages) {
@@ -781,7 +800,8 @@ void PrintManualAccountLetterhead(SaleAccountPrintJob& job) {
             const SettingsRecord& s = settings();
             PrintTotalsColumn(
                 {
-                    {B + 4.0, true, QStringLiteral("Imponibile Totale"), t.Gross},
+                    {B + 4.0, true, manualGrossCaption(QStringLiteral("Imponibile Totale"), t),
+                     t.Gross},
                     {B + 9.0, true, CommissionCaption(t.CommissionPercent), t.Commission},
                     {B + 14.0, false, taxableCaption(s.VatRate2), t.Taxable2, t.Taxable2 > 0},
                     {B + 19.0, false, vatCaption(s.VatRate2), t.Vat2, t.Taxable2 > 0},
@@ -845,7 +865,8 @@ void PrintManualAccountPlain(SaleAccountPrintJob& job) {
             plainContinue(f);
             return;
         }
-        plainTotals(f, U + 212, t, QStringLiteral("Provvigioni "));
+        plainTotals(f, U + 212, t, QStringLiteral("Provvigioni "),
+                    manualGrossCaption(QStringLiteral("Importo Totale Euro"), t));
         printFooter(S, WholeMm(printer().ScaleHeight() - 4));
     };
     printPages(job, layout);
@@ -860,6 +881,7 @@ void PrintManualAccountEnvelope(SaleAccountPrintJob& job, bool drawGrid) {
     layout.notesWidth = 128;
     layout.continueX = S + 130;
     layout.footnoteDy = 55;
+    layout.manualAccount = true;
     layout.drawTable = [&](const TableGeometry& g) { numberedTable(f, g, drawGrid, 190, S + 105); };
     layout.drawLine = [&](int k, int r, int perPage, double y) {
         const SaleAccountLineValue& v = lines[k - 1];
@@ -874,7 +896,8 @@ void PrintManualAccountEnvelope(SaleAccountPrintJob& job, bool drawGrid) {
         const bool percentExpenses = s.ExpensesPercentInConsignment != 0;
         PrintTotalsColumn(
             {
-                {hn + 4.0, true, QStringLiteral("Imponibile Totale"), t.Gross},
+                {hn + 4.0, true, manualGrossCaption(QStringLiteral("Imponibile Totale"), t),
+                 t.Gross},
                 {hn + 9.0, true, CommissionCaption(t.CommissionPercent), t.Commission,
                  t.Commission > 0},
                 {hn + 14.0, false, taxableCaption(s.VatRate2), t.Taxable2, t.Taxable2 > 0},

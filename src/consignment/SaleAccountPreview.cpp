@@ -21,7 +21,8 @@ QStringList PreviewHeadingLines(const PreviewAddressee& a, const QStringList& ro
     out << QStringLiteral(" ");
     out << QStringLiteral("Num Conto Vendita: ") + row.value(AccountColumn::Number - 1);
     out << QStringLiteral("Data: ") + row.value(AccountColumn::Date - 1);
-    out << QStringLiteral("Rif. DDT/Bolla n. ") + row.value(AccountColumn::TransportDocRef - 1);
+    out << QStringLiteral("Rif. DDT/Bolla n. ") +
+               DeliveryNoteText(row.value(AccountColumn::TransportDocRef - 1));
     out << QStringLiteral(" ");
     return out;
 }

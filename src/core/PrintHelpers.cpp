@@ -6,7 +6,11 @@
 #include "platform/System.h"
 #include "platform/Vb.h"
 
+#include <QRegularExpression>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -144,6 +148,133 @@ bool PrintFooterLines(double y, double x) {
     p.setCurrentX(left);
     p.setCurrentY(y - 6);
     return p.Print(Settings().SanitaryDocFooter2);
+}
+
+namespace {
+
+// Breaks the text into lines no wider than `width` on the printer's current
+// font: at the last blank that fits, else (one word wider than the box)
+// after the last character that fits. Each line holds at least one character.
+QStringList breakIntoLines(const plat::Printer& p, const QString& text, double width) {
+    QStringList lines;
+    QString rest = text;
+    while (!rest.isEmpty()) {
+        if (p.TextWidth(rest) <= width) {
+            lines << rest;
+            break;
+        }
+        // The longest head that fits (at least one character).
+        int fits = 1;
+        int lo = 1, hi = int(rest.size()) - 1;
+        while (lo <= hi) {
+            const int mid = (lo + hi) / 2;
+            if (p.TextWidth(rest.left(mid)) <= width) {
+                fits = mid;
+                lo = mid + 1;
+            } else {
+                hi = mid - 1;
+            }
+        }
+        // A surrogate pair stays together.
+        if (fits < rest.size() && rest.at(fits).isLowSurrogate() && fits > 1) --fits;
+        int cut = fits;
+        if (!rest.at(fits).isSpace()) {
+            const int blank = int(rest.left(fits).lastIndexOf(QLatin1Char(' ')));
+            if (blank > 0) cut = blank;
+        }
+        const QString line = rest.left(cut);
+        int next = cut;
+        // The blank the line was broken at is the break itself; other blanks stay.
+        if (next < rest.size() && rest.at(next) == QLatin1Char(' ')) ++next;
+        if (line.trimmed().isEmpty()) {
+            // Only blanks before the break: keep going without an empty line.
+            rest = rest.mid(next);
+            continue;
+        }
+        lines << line;
+        rest = rest.mid(next);
+    }
+    if (lines.isEmpty()) lines << QString();
+    return lines;
+}
+
+} // namespace
+
+FittedText FitTextToWidth(const QString& text, double width, int maxLines) {
+    plat::Printer& p = plat::CurrentPrinter();
+    const double start = p.FontSize();
+    maxLines = std::max(1, maxLines);
+    FittedText fitted;
+    fitted.fontSize = start;
+    fitted.lines << text;
+    if (width > 0 && p.TextWidth(text) > width) {
+        const double floor = std::min(start, FittedTextFloorPoints);
+        // The starting size first, then half-point steps below it, the floor
+        // the last.
+        double size = start;
+        for (;;) {
+            p.setFontSize(size);
+            const QStringList lines = maxLines == 1 && p.TextWidth(text) <= width
+                                          ? QStringList{text}
+                                          : breakIntoLines(p, text, width);
+            fitted.fontSize = size;
+            fitted.lines = lines;
+            if (lines.size() <= maxLines || size <= floor) break;
+            const double next = std::ceil(size * 2 - 1) / 2; // the next half point below
+            size = std::max(floor, next < size ? next : size - 0.5);
+        }
+    }
+    p.setFontSize(fitted.fontSize);
+    fitted.lineHeight = p.TextHeight(QStringLiteral("Ag"));
+    p.setFontSize(start);
+    return fitted;
+}
+
+int PrintFittedLines(double x, double y, double width, const FittedText& fitted, TextAlign align,
+                     double lineStep) {
+    plat::Printer& p = plat::CurrentPrinter();
+    const double start = p.FontSize();
+    p.setFontSize(fitted.fontSize);
+    const double step = lineStep > 0 ? lineStep : fitted.lineHeight;
+    double lineY = y;
+    for (const QString& line : fitted.lines) {
+        double lineX = x;
+        if (width > 0 && align == TextAlign::Right) lineX = x + width - p.TextWidth(line);
+        if (width > 0 && align == TextAlign::Centre) lineX = x + (width - p.TextWidth(line)) / 2;
+        p.setCurrentX(lineX);
+        p.setCurrentY(lineY);
+        p.Print(line);
+        lineY += step;
+    }
+    p.setFontSize(start);
+    return int(fitted.lines.size());
+}
+
+int PrintFittedText(double x, double y, double width, const QString& text, TextAlign align,
+                    double lineStep, int maxLines) {
+    return PrintFittedLines(x, y, width, FitTextToWidth(text, width, maxLines), align, lineStep);
+}
+
+BuiltInLetterheadTexts FirmLetterheadTexts() {
+    const auto& h = Firm().FirmHeader;
+    BuiltInLetterheadTexts t;
+    t.name = h[1].trimmed();
+    t.trade = h[2].trimmed();
+    t.market = h[3].trimmed();
+    static const QRegularExpression phone(QStringLiteral("\\btel[^0-9+]*(\\+?[0-9][0-9 ./]*[0-9])"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression elevenDigits(QStringLiteral("(?<![0-9])[0-9]{11}(?![0-9])"));
+    for (size_t i = 1; i < h.size(); ++i) {
+        if (t.phone.isEmpty()) {
+            const QRegularExpressionMatch m = phone.match(h[i]);
+            if (m.hasMatch()) t.phone = m.captured(1).trimmed();
+        }
+        if (t.taxNumber.isEmpty()) {
+            const QRegularExpressionMatch m = elevenDigits.match(h[i]);
+            if (m.hasMatch()) t.taxNumber = m.captured(0);
+        }
+    }
+    return t;
 }
 
 QString CurrentPrinterName() {

@@ -12,6 +12,7 @@
 // texts go on past every failure.
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -67,6 +68,59 @@ bool DrawOvalMark(qint32 unused, double& x, double y);
 // Prints the two footer lines of the traceability document above y, at
 // x + 5 + SanitaryDocFromRight, in the current font.
 bool PrintFooterLines(double y, double x);
+
+// Texts fitted into a box.
+//
+// A text wider than its box is first printed in a smaller font, in half-point
+// steps down to FittedTextFloorPoints; when it is still too wide at that size
+// it goes on on the next lines of the same block, broken at blanks (a word
+// wider than the box is broken between two characters). No character is ever
+// left out: codes, VAT numbers, IBANs and legal references are printed whole.
+// A block that may take several lines (`maxLines`) is first broken at the
+// starting size and made smaller only when it needs more lines than that.
+// The printer's current font (name, size, bold) is the starting point; the
+// font size is given back afterwards. Positions and widths are in the
+// printer's scale units.
+constexpr double FittedTextFloorPoints = 7.0;
+
+enum class TextAlign { Left, Right, Centre };
+
+struct FittedText {
+    double fontSize = 0;   // the size the lines are printed at
+    double lineHeight = 0; // the height of one line at that size
+    QStringList lines;     // at least one (an empty text is one empty line)
+};
+
+// How the text would be fitted into `width` on the current printer's font,
+// in at most `maxLines` lines unless even the floor size needs more. A width
+// not above 0 means no box: the text stays whole on one line.
+FittedText FitTextToWidth(const QString& text, double width, int maxLines = 1);
+
+// Prints the text fitted into the box whose first line starts at (x, y) and
+// which is `width` wide; the next lines follow `lineStep` below each other
+// (0: the height of a line in the font printed). Returns the number of lines
+// used, so that a caller breaking pages can count them; a printer failure is
+// kept by the printer (DocumentFailed, LastError).
+int PrintFittedText(double x, double y, double width, const QString& text,
+                    TextAlign align = TextAlign::Left, double lineStep = 0, int maxLines = 1);
+// The same for a plan FitTextToWidth made (on the same font).
+int PrintFittedLines(double x, double y, double width, const FittedText& fitted,
+                     TextAlign align = TextAlign::Left, double lineStep = 0);
+
+// The firm's own data for the built-in letterheads, all read from the firm
+// header (Firm().FirmHeader, from the firm header file and the settings):
+// nothing of another firm is ever printed. The office telephone is the
+// number that follows "Tel" on the first header line that has one; the tax
+// and VAT number is the first run of exactly eleven digits. Either is empty
+// when the header holds none.
+struct BuiltInLetterheadTexts {
+    QString name;      // header line 1
+    QString trade;     // header line 2
+    QString market;    // header line 3
+    QString phone;     // e.g. "0541 700000"
+    QString taxNumber; // e.g. "01928374650"
+};
+BuiltInLetterheadTexts FirmLetterheadTexts();
 
 // The current printer's name, or "nessuna stampante..." when it cannot be read.
 QString CurrentPrinterName();

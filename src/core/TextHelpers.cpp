@@ -31,39 +31,56 @@ void ResetCurrentRecords() {
     gCurrent = CurrentRecords{};
 }
 
-int FindCustomerByName(const QString& name) {
+namespace {
+
+// Fills the current-customer buffers from customer row `r`, or, with r 0,
+// clears them (street, town and VAT number read "xxxx") so that no document
+// goes out with the previous customer's values.
+void fillCurrentCustomer(int r) {
     CurrentRecords& c = Current();
-    const QString unknown = QStringLiteral("xxxx");
-    c.CustStreet = unknown;
-    c.CustTown = unknown;
-    c.CustVatNumber = unknown;
-
     const TextTable& customers = Data().Customers;
-    for (int r = 1; r <= customers.rowCount(); ++r) {
-        if (!sameText(plat::Trim(cell(customers, 2, r)), name)) continue;
-        c.CustCode = cell(customers, 1, r);
-        c.CustName = cell(customers, 2, r);
-        c.CustNickname = cell(customers, 3, r);
-        c.CustStreet = cell(customers, 4, r);
-        c.CustTown = cell(customers, 5, r);
-        c.CustVatNumber = cell(customers, 6, r);
-        c.CustIban = cell(customers, 9, r);
-        c.CustDestStreet = cell(customers, 10, r);
-        c.CustDestTown = cell(customers, 11, r);
-        return r;
-    }
+    const QString unknown = QStringLiteral("xxxx");
+    auto field = [&](int f) { return r > 0 ? cell(customers, f, r) : QString(); };
+    c.CustCode = field(1);
+    c.CustName = field(2);
+    c.CustNickname = field(3);
+    c.CustStreet = r > 0 ? field(4) : unknown;
+    c.CustTown = r > 0 ? field(5) : unknown;
+    c.CustVatNumber = r > 0 ? field(6) : unknown;
+    c.CustIban = field(9);
+    c.CustDestStreet = field(10);
+    c.CustDestTown = field(11);
+}
 
-    // Not found: no buffer may keep the previous customer's values, or a
-    // document would go out with them.
-    c.CustCode.clear();
-    c.CustName.clear();
-    c.CustNickname.clear();
-    c.CustIban.clear();
-    c.CustDestStreet.clear();
-    c.CustDestTown.clear();
-    plat::MsgBox(QStringLiteral("Il cliente ") + name + QStringLiteral(" non è stato trovato..."),
-                 plat::vbExclamation);
+int findCustomer(int field, const QString& key) {
+    const TextTable& customers = Data().Customers;
+    for (int r = 1; r <= customers.rowCount(); ++r)
+        if (sameText(plat::Trim(cell(customers, field, r)), key)) return r;
     return 0;
+}
+
+} // namespace
+
+int FindCustomerByName(const QString& name) {
+    const int r = findCustomer(2, name);
+    fillCurrentCustomer(r);
+    if (r == 0)
+        plat::MsgBox(QStringLiteral("Il cliente ") + name +
+                         QStringLiteral(" non è stato trovato..."),
+                     plat::vbExclamation);
+    return r;
+}
+
+int FindCustomerByCode(const QString& code, const QString& name) {
+    const QString key = plat::Trim(code);
+    if (key.isEmpty()) return FindCustomerByName(name);
+    const int r = findCustomer(1, key);
+    fillCurrentCustomer(r);
+    if (r == 0)
+        plat::MsgBox(QStringLiteral("Il cliente ") + name + QStringLiteral(" (codice ") + key +
+                         QStringLiteral(") non è stato trovato..."),
+                     plat::vbExclamation);
+    return r;
 }
 
 void LookupSupplierLotCode(const QString& supplierName, bool autoLots) {

@@ -33,6 +33,11 @@ void ResetCurrentRecords();
 // are empty (never the previous customer's values).
 int FindCustomerByName(const QString& name);
 
+// The same by the customer's code (field 1, blanks around it removed, as
+// given): two customers of one name stay apart. An empty code looks the
+// customer up by `name`; a code not found warns naming both.
+int FindCustomerByCode(const QString& code, const QString& name);
+
 // With automatic lot codes on (`autoLots`: the settings record's AutoLots is
 // not 0):
 // the lot code (field 8) of the first supplier whose name line 1 (field 2)

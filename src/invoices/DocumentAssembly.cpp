@@ -189,6 +189,7 @@ DocumentPrintData BuildDocumentTotals(const TextTable& rows, const QString& date
         l.Origin = rows(DayField::Origin, r).trimmed();
         l.Lot = rows(DayField::Lot, r).trimmed();
         l.TransportDocNumber = rows(DayField::TransportDocNumber, r);
+        l.CreditReference = rows(DayField::AccountTransportRef, r).trimmed();
         l.LatinName = rows(DayField::LatinName, r);
         l.MergeCodes = rows(DayField::MergeCodes, r).trimmed();
         l.TraceText = DocumentTraceText(rows.row(r).toList());

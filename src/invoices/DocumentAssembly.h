@@ -28,6 +28,7 @@ struct DocumentLine {
     QString Origin;             // Origin, trimmed
     QString Lot;                // Lot, trimmed
     QString TransportDocNumber; // TransportDocNumber as stored
+    QString CreditReference;    // AccountTransportRef, trimmed: a credit note's invoice
     QString LatinName;          // LatinName as stored
     QString MergeCodes;         // MergeCodes, trimmed
     QString TraceText;          // FAO code, code-list descriptions, boat, origin

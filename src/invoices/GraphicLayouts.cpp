@@ -16,18 +16,10 @@
 
 namespace {
 
-// The letterhead printed instead of the configured one when the first
-// header line names the firm it was made for.
+// The first header line of the firm whose invoices print the fixed
+// arrangement of the letterhead. Its texts are still the firm's own header
+// (FirmLetterheadTexts): no other firm's name, address or number is printed.
 const QString kFixedLetterheadWord = QStringLiteral("ITTICA ORVANTA");
-const QString kFixedLetterhead[5] = {
-    QStringLiteral("ITTICA ORVANTA s.r.l."),
-    QStringLiteral("Commissionaria prodotti ittici"),
-    QStringLiteral("Mercato Ittico all'Ingrosso di Orvanta - box 12"),
-    QStringLiteral("Tel. 0544 000000 - Fax 0544 000001"),
-    QStringLiteral("P.IVA e C.F. 00000000000"),
-};
-
-const QString kCreditNoteLetterheadLine4 = QStringLiteral("Ufficio: Tel. 0544 000002");
 
 const QString kSpeciesLegend = QStringLiteral(
     "(*) Vedi Legenda CE sulla identificazione del pesce. Reg. CE Nr. 104/2000 art. 4");
@@ -41,44 +33,79 @@ QString rateText(double rate) {
     return t.replace(QLatin1Char('.'), DecimalChar());
 }
 
-// The text cut so that it fits `widthMm` on the printer's current font; a
-// long name never runs into the next column.
-QString fitted(plat::Printer& p, const QString& text, double widthMm) {
-    if (p.TextWidth(text) <= widthMm) return text;
-    QString t = text;
-    while (!t.isEmpty() && p.TextWidth(t) > widthMm)
-        t.chop(1);
-    return t;
-}
-
-void textAt(double x, double y, const QString& text, double size, bool bold, double widthMm = 0) {
+void setFont(double size, bool bold) {
     plat::Printer& p = plat::CurrentPrinter();
     p.setFontName(Settings().DocumentFontName);
     p.setFontSize(size);
     p.setFontBold(bold);
-    PrintTextAt(x, y, widthMm > 0 ? fitted(p, text, widthMm) : text, Settings().DocumentFontName,
-                float(size), bold ? kTrue : kFalse);
 }
 
-// A cell's text right-aligned in its column. A lot code or amount wider than
-// its column is printed smaller rather than cut, so no digit is lost; only
-// what does not fit even then is cut.
-void rightIn(double x, double width, double y, const QString& text) {
-    plat::Printer& p = plat::CurrentPrinter();
-    const double size = p.FontSize();
-    for (double s = size - 0.5; s >= 6 && p.TextWidth(text) > width; s -= 0.5)
-        p.setFontSize(s);
-    PrintRightAligned(x, y, width, fitted(p, text, width));
-    p.setFontSize(size);
+// The text at (x, y) in the document font. With a width, a text wider than
+// it is printed smaller and then on further lines under it, never cut.
+// Returns the height it took: `step`, or more when it went on on further
+// lines.
+double textAt(double x, double y, const QString& text, double size, bool bold, double widthMm = 0,
+              double step = 0) {
+    setFont(size, bold);
+    const FittedText fitted = FitTextToWidth(text, widthMm);
+    PrintFittedLines(whole(x), whole(y), widthMm, fitted);
+    return std::max(step, double(fitted.lines.size()) * fitted.lineHeight);
+}
+
+// A cell's text right-aligned in its column, in the font in force: a lot
+// code or amount wider than its column is printed smaller, then on a second
+// line, so no digit is lost. Returns the lines used.
+int rightIn(double x, double width, double y, const QString& text) {
+    return PrintFittedText(x, y, width, text, TextAlign::Right);
+}
+
+// The height of the lines a cell takes in the font in force.
+double cellHeight(const QString& text, double width) {
+    const FittedText f = FitTextToWidth(text, width);
+    return double(f.lines.size()) * f.lineHeight;
+}
+
+// Lines one under the other from y, each `step` below the one before, or
+// lower when that one went on on a further line.
+struct Stack {
+    double x = 0, y = 0, width = 0, step = 4;
+    void put(const QString& text, double size, bool bold) {
+        y += std::ceil(textAt(x, y, text, size, bold, width, step) - 1e-9);
+    }
+};
+
+// The credit notes' references to the invoices they correct, once each.
+QString creditReferences(const DocumentPrintData& d) {
+    QStringList refs;
+    for (const DocumentLine& l : d.Lines)
+        if (!l.CreditReference.isEmpty() && !refs.contains(l.CreditReference))
+            refs << l.CreditReference;
+    return refs.join(QStringLiteral(", "));
+}
+
+// Rows split into pages by their heights: each page holds the rows whose
+// heights add up to at most `room` (at least one row). The result lists the
+// first row of every page.
+QList<int> pageStarts(const QList<double>& heights, double room) {
+    QList<int> starts{0};
+    double used = 0;
+    for (int i = 0; i < heights.size(); ++i) {
+        if (used > 0 && used + heights[i] > room + 1e-6) {
+            starts << i;
+            used = 0;
+        }
+        used += heights[i];
+    }
+    return starts;
 }
 
 // The page geometry of the framed-table layouts.
 struct Page {
     double x0 = 0, y0 = 0, SH = 0, h = 0;
-    int rowsPerPage = 1, pages = 1;
+    int rowsPerPage = 1;
 };
 
-Page pageGeometry(int lines, double rowStep) {
+Page pageGeometry(double rowStep) {
     Page g;
     plat::Printer& p = plat::CurrentPrinter();
     g.x0 = Settings().PrintSideOffset + 1;
@@ -87,7 +114,6 @@ Page pageGeometry(int lines, double rowStep) {
     g.h = whole(g.SH - g.y0 - 150);
     // A page too short for a row still carries one, so the layout ends.
     g.rowsPerPage = std::max(1, int(whole((g.h - 5) / rowStep)) - 1);
-    g.pages = std::max(1, (lines + g.rowsPerPage - 1) / g.rowsPerPage);
     return g;
 }
 
@@ -106,35 +132,38 @@ void letterheadBlock(const Page& g, bool creditNoteLayout) {
     const QString mark = Settings().ApprovalMark + QStringLiteral(" cod. ") + Firm().AgentCode;
     const double x0 = g.x0, y0 = g.y0;
     if (f[1].contains(kFixedLetterheadWord, Qt::CaseInsensitive)) {
-        textAt(x0, y0, kFixedLetterhead[0], 12, true, 120);
-        textAt(x0 + 18, y0 + 5, kFixedLetterhead[1], 10, false, 102);
-        textAt(x0 + 9, y0 + 10, kFixedLetterhead[2], 8, false, 111);
+        const BuiltInLetterheadTexts firm = FirmLetterheadTexts();
+        textAt(x0, y0, firm.name, 12, true, 120);
+        textAt(x0 + 18, y0 + 5, firm.trade, 10, false, 102);
+        textAt(x0 + 9, y0 + 10, firm.market, 8, false, 111);
         textAt(x0 + 14, y0 + 14,
-               creditNoteLayout ? kCreditNoteLetterheadLine4 : kFixedLetterhead[3], 8, false, 106);
-        textAt(x0 + whole(8.5 + x0) - x0, y0 + 18, kFixedLetterhead[4], 8, false, 111);
+               (creditNoteLayout ? QStringLiteral("Ufficio: Tel. ") : QStringLiteral("Tel. ")) +
+                   firm.phone,
+               8, false, 106);
+        textAt(whole(8.5 + x0), y0 + 18, QStringLiteral("P.IVA e C.F. ") + firm.taxNumber, 8, false,
+               111);
         textAt(x0 + 15, y0 + 21, mark, 8, false, 105);
         return;
     }
-    textAt(x0, y0, f[1] + QLatin1Char(' ') + f[2], 12, true, 120);
-    textAt(x0, y0 + 4, f[3], 10, false, 120);
-    textAt(x0, y0 + 8, f[4] + QLatin1Char(' ') + f[5], 9, false, 120);
-    textAt(x0, y0 + 12, f[6], 9, false, 120);
-    textAt(x0, y0 + 16, f[7], 9, false, 120);
-    if (!creditNoteLayout || Settings().PrintApprovalMark != 0)
-        textAt(x0, y0 + 20, mark, 9, false, 120);
+    Stack s{x0, y0, 120, 4};
+    s.put(f[1] + QLatin1Char(' ') + f[2], 12, true);
+    s.put(f[3], 10, false);
+    s.put(f[4] + QLatin1Char(' ') + f[5], 9, false);
+    s.put(f[6], 9, false);
+    s.put(f[7], 9, false);
+    if (!creditNoteLayout || Settings().PrintApprovalMark != 0) s.put(mark, 9, false);
 }
 
 void addresseeBlock(const Page& g) {
     const CurrentRecords& c = Current();
-    const double x = g.x0 + 122, y0 = g.y0;
     // The addressee has the page's right part, 78 mm wide.
-    const double w = 78;
-    textAt(x, y0 + 54, QStringLiteral("Spett.le Ditta"), 10, false, w);
-    textAt(x, y0 + 58, c.CustName, 10, true, w);
-    textAt(x, y0 + 62, c.CustStreet, 10, true, w);
-    textAt(x, y0 + 66, c.CustTown, 10, false, w);
-    textAt(x, y0 + 70, QStringLiteral("P.IVA ") + c.CustVatNumber, 10, false, w);
-    textAt(x, y0 + 74, QStringLiteral("cod. ") + c.CustCode, 10, false, w);
+    Stack s{g.x0 + 122, g.y0 + 54, 78, 4};
+    s.put(QStringLiteral("Spett.le Ditta"), 10, false);
+    s.put(c.CustName, 10, true);
+    s.put(c.CustStreet, 10, true);
+    s.put(c.CustTown, 10, false);
+    s.put(QStringLiteral("P.IVA ") + c.CustVatNumber, 10, false);
+    s.put(QStringLiteral("cod. ") + c.CustCode, 10, false);
 }
 
 void customerCode() {
@@ -150,18 +179,22 @@ void headingBlock(const Page& g, const DocumentPrintData& d, DocumentKind kind) 
     const double x0 = g.x0, y0 = g.y0;
     DrawBoxAt(x0, y0 + 44, 52, 5, 0, 1, kFalse);
     textAt(x0 + 5, y0 + 44.5,
-           (kind == DocumentKind::CreditNote ? QStringLiteral("Nota di redito N. ")
+           (kind == DocumentKind::CreditNote ? QStringLiteral("Nota di credito N. ")
                                              : QStringLiteral("Fattura N. ")) +
                d.NumberText,
            10, true, 46);
     textAt(x0 + 55, y0 + 44.5, QStringLiteral("del ") + Day().DayDateText, 10, true, 26);
     plat::CurrentPrinter().setFontBold(false);
     DrawBoxAt(x0 + 52, y0 + 44, 30, 5, 0, 1, kFalse);
-    textAt(x0 + 5, y0 + 50,
-           d.TransportRefsText.isEmpty() ? QStringLiteral("Rif. Doc.")
-                                         : QStringLiteral("Rif. Doc. ") + d.TransportRefsText +
-                                               QStringLiteral(" del ") + Day().DayDateText,
-           10, false, 195);
+    // Under the number, left of the addressee: a long list of references
+    // goes on on the next lines there.
+    Stack s{x0 + 5, y0 + 50, 115, 4};
+    s.put(d.TransportRefsText.isEmpty() ? QStringLiteral("Rif. Doc.")
+                                        : QStringLiteral("Rif. Doc. ") + d.TransportRefsText +
+                                              QStringLiteral(" del ") + Day().DayDateText,
+          10, false);
+    if (kind == DocumentKind::CreditNote && !creditReferences(d).isEmpty())
+        s.put(QStringLiteral("Riferimento fattura: ") + creditReferences(d), 10, false);
 }
 
 // Columns of the item table: start (from x0) and width.
@@ -190,33 +223,60 @@ void tableFrame(const Page& g) {
                 QLatin1String(kColumns[i].title));
 }
 
-// The rows of one page of the framed-table layouts. An invoice row has the
-// description with its numbers and, under it, the origin and Latin name; a
-// credit-note row has the transport document above them and a rule under
-// the row.
-void framedRows(const Page& g, const DocumentPrintData& d, int& next, bool creditNoteLayout) {
+// The second line of a framed row: the catch zone, the Latin name and the
+// origin, as the description column's title announces them.
+QString framedDetail(const DocumentLine& l) {
+    QStringList parts;
+    for (const QString& p : {l.Zone, l.LatinName, l.Origin})
+        if (!p.trimmed().isEmpty()) parts << p.trimmed();
+    return parts.join(QStringLiteral(" - "));
+}
+
+// One row of the framed-table layouts from `top`, drawn or (draw false) only
+// measured; returns its height. An invoice row has the description with its
+// numbers and, under it, the zone, Latin name and origin; a credit-note row
+// has the invoice it corrects above them and a rule under the row. A text
+// that goes on on a further line makes the row taller.
+double framedRow(const Page& g, const DocumentLine& l, double top, bool creditNoteLayout,
+                 bool draw) {
     plat::Printer& p = plat::CurrentPrinter();
-    const double x0 = g.x0, y0 = g.y0;
+    const double x0 = g.x0;
     const double step = creditNoteLayout ? 12 : 8;
-    for (int k = 1; k <= g.rowsPerPage && next < d.Lines.size(); ++k, ++next) {
-        const DocumentLine& l = d.Lines[next];
-        const double top = y0 + 90 + step * k;
-        if (creditNoteLayout) textAt(x0 + 1, top, l.TransportDocNumber, 10, false, 100);
-        const double y = creditNoteLayout ? top + 4 : top;
-        textAt(x0 + 1, y, l.SpeciesText, 10, false, 100);
-        rightIn(x0 + 102, 21, y, l.Lot);
-        rightIn(x0 + 124, 21, y, FormatThousands2(l.Weight));
-        rightIn(x0 + 146, 21, y, FormatThousands2(l.Price));
-        rightIn(x0 + 168, 21, y, FormatThousands2(l.Amount));
-        rightIn(x0 + 190, 9, y, plat::Format(l.VatRate, QStringLiteral("00")));
-        p.setFontItalic(true);
-        p.setFontSize(8);
-        rightIn(x0, 101, y + 3, l.Origin + QStringLiteral(" - ") + l.LatinName);
-        p.setFontItalic(false);
-        p.setFontSize(10);
-        if (creditNoteLayout) DrawHLine(x0, y + 7, 200, 0, 1);
+    double extra = 0;
+    double y = top;
+    if (creditNoteLayout) {
+        const QString reference =
+            l.CreditReference.isEmpty() ? l.TransportDocNumber : l.CreditReference;
+        setFont(10, false);
+        const FittedText f = FitTextToWidth(reference, 100);
+        if (draw) PrintFittedLines(x0 + 1, whole(top), 100, f);
+        extra += double(f.lines.size() - 1) * f.lineHeight;
+        y = top + 4 + extra;
     }
-    p.setFontBold(false);
+    setFont(10, false);
+    const FittedText desc = FitTextToWidth(l.SpeciesText, 100);
+    if (draw) PrintFittedLines(x0 + 1, whole(y), 100, desc);
+    const QString cells[5] = {l.Lot, FormatThousands2(l.Weight), FormatThousands2(l.Price),
+                              FormatThousands2(l.Amount),
+                              plat::Format(l.VatRate, QStringLiteral("00"))};
+    double cellsHeight = 0;
+    for (int i = 0; i < 5; ++i) {
+        const double x = x0 + kColumns[i + 1].start, w = kColumns[i + 1].width - 1;
+        if (draw) rightIn(x, w, y, cells[i]);
+        cellsHeight = std::max(cellsHeight, cellHeight(cells[i], w));
+    }
+    const double descExtra = double(desc.lines.size() - 1) * desc.lineHeight;
+    p.setFontItalic(true);
+    setFont(8, false);
+    const FittedText detail = FitTextToWidth(framedDetail(l), 101);
+    if (draw) PrintFittedLines(x0, y + 3 + descExtra, 101, detail, TextAlign::Right);
+    p.setFontItalic(false);
+    setFont(10, false);
+    extra += std::max(descExtra + double(detail.lines.size() - 1) * detail.lineHeight,
+                      cellsHeight - desc.lineHeight);
+    const double height = step + std::max(0.0, extra);
+    if (creditNoteLayout && draw) DrawHLine(x0, top + height - 1, 200, 0, 1);
+    return height;
 }
 
 // The VAT summary of the framed-table layouts: the three rates (rate 2,
@@ -233,7 +293,7 @@ void framedTotals(const Page& g, const DocumentPrintData& d, bool creditNoteLayo
                  {s.VatRate1, d.Taxable1, d.Vat1},
                  {s.VatRate3, d.Taxable3, d.Vat3}};
     auto row = [&](double y, const QString& label, double value, const QString& text) {
-        textAt(x0 + 124, y, label, 10, true);
+        textAt(x0 + 124, y, label, 10, true, 32);
         if (creditNoteLayout || value != 0) rightIn(x0 + 156, 22, y, text);
     };
     double y = top;
@@ -245,9 +305,9 @@ void framedTotals(const Page& g, const DocumentPrintData& d, bool creditNoteLayo
         y += 10;
     }
     y = top + (creditNoteLayout ? 30 : 35);
-    textAt(x0 + 124, y, QStringLiteral("Totale Imponibile"), 10, true);
+    textAt(x0 + 124, y, QStringLiteral("Totale Imponibile"), 10, true, 32);
     rightIn(x0 + 156, 22, y, FormatThousands2(d.TaxableTotal));
-    textAt(x0 + 124, y + 5, QStringLiteral("Totale Euro"), 10, true);
+    textAt(x0 + 124, y + 5, QStringLiteral("Totale Euro"), 10, true, 32);
     rightIn(x0 + 156, 22, y + 5,
             QLatin1Char('*') + FormatThousands2(d.DocumentTotal) + QLatin1Char('*'));
 }
@@ -258,9 +318,11 @@ void continuationMark(const Page& g) {
 }
 
 void footerBlock(const Page& g, const std::array<QString, 7>& lines) {
-    // The footer shares its heights with the totals further right.
+    // The footer shares its heights with the totals further right; a line
+    // longer than its 122 mm goes on on the next line, never cut.
+    Stack s{g.x0, whole(g.SH - 60), 122, 5};
     for (int i = 1; i <= 6; ++i)
-        textAt(g.x0, whole(g.SH - 65 + 5 * i), lines[size_t(i)], 10, false, 122);
+        s.put(lines[size_t(i)], 10, false);
 }
 
 // ---- the framed-table layouts: Personalizzata 1 and the credit note with the
@@ -273,13 +335,21 @@ bool framedTableLayout(const DocumentPrintData& d, DocumentKind kind, bool credi
     InitPrinterPage();
     plat::DoEvents();
     plat::DoEvents();
-    const Page g = pageGeometry(int(d.Lines.size()), creditNoteLayout ? 12 : 8);
-    int next = 0;
-    for (int page = 1; page <= g.pages; ++page) {
+    const double step = creditNoteLayout ? 12 : 8;
+    const Page g = pageGeometry(step);
+    // The rows' heights decide the page breaks: a row whose texts go on on
+    // further lines takes more of the page.
+    QList<double> heights;
+    for (const DocumentLine& l : d.Lines)
+        heights << framedRow(g, l, 0, creditNoteLayout, false);
+    QList<int> starts = pageStarts(heights, g.rowsPerPage * step);
+    starts << int(d.Lines.size());
+    const int pages = std::max<int>(1, int(starts.size()) - 1);
+    for (int page = 1; page <= pages; ++page) {
         pageCounter(
             (creditNoteLayout ? QStringLiteral("Pag. %1 di %2") : QStringLiteral("pag. %1 di %2"))
                 .arg(page)
-                .arg(g.pages));
+                .arg(pages));
         letterheadBlock(g, creditNoteLayout);
         textAt(g.x0 + 5, g.y0 + 39, Settings().ConsignmentCity + QStringLiteral(", ") + d.DateText,
                10, false, 110);
@@ -292,12 +362,19 @@ bool framedTableLayout(const DocumentPrintData& d, DocumentKind kind, bool credi
             textAt(g.x0 + 55, g.y0 + 44.5, QStringLiteral("del ") + Day().DayDateText, 10, true,
                    40);
             p.setFontBold(false);
+            if (!creditReferences(d).isEmpty()) {
+                Stack s{g.x0 + 5, g.y0 + 50, 115, 4};
+                s.put(QStringLiteral("Riferimento fattura: ") + creditReferences(d), 10, false);
+            }
         } else {
             headingBlock(g, d, kind);
         }
         tableFrame(g);
-        framedRows(g, d, next, creditNoteLayout);
-        if (page == g.pages) {
+        double top = g.y0 + 90 + step;
+        for (int i = starts.value(page - 1); i < starts.value(page, int(d.Lines.size())); ++i)
+            top += framedRow(g, d.Lines[i], top, creditNoteLayout, true);
+        p.setFontBold(false);
+        if (page == pages) {
             framedTotals(g, d, creditNoteLayout);
         } else {
             continuationMark(g);
@@ -365,13 +442,13 @@ void genericHeader(const GenericGrid& g, const DocumentPrintData& d, DocumentKin
     const auto& f = Firm().FirmHeader;
     const double tl = g.tableLeft;
     if (layout != GenericKind::CustomLayout2) {
-        textAt(tl, top + 10, f[1] + QLatin1Char(' ') + f[2], 12, true, 168);
-        textAt(tl, top + 14, f[3], 10, false, 168);
-        textAt(tl, top + 18, f[4] + QStringLiteral(" - ") + f[5], 9, false, 168);
-        textAt(tl, top + 22, f[6], 9, false, 168);
-        textAt(tl, top + 26, f[7], 9, false, 168);
-        textAt(tl, top + 30, Settings().ApprovalMark + QStringLiteral(" cod. ") + Firm().AgentCode,
-               9, false, 168);
+        Stack head{tl, top + 10, 168, 4};
+        head.put(f[1] + QLatin1Char(' ') + f[2], 12, true);
+        head.put(f[3], 10, false);
+        head.put(f[4] + QStringLiteral(" - ") + f[5], 9, false);
+        head.put(f[6], 9, false);
+        head.put(f[7], 9, false);
+        head.put(Settings().ApprovalMark + QStringLiteral(" cod. ") + Firm().AgentCode, 9, false);
     }
     textAt(109, 48, QStringLiteral("Data: ") + d.DateText, 10, false);
     textAt(g.layoutLeft + 146, 56,
@@ -380,30 +457,36 @@ void genericHeader(const GenericGrid& g, const DocumentPrintData& d, DocumentKin
                d.NumberText,
            10, false, 44);
     textAt(g.layoutLeft + 146, 60, QStringLiteral("pag. %1 di %2").arg(page).arg(pages), 8, false);
+    if (kind == DocumentKind::CreditNote && !creditReferences(d).isEmpty()) {
+        // The invoices the credit note corrects, under the date and left of
+        // the number.
+        setFont(10, false);
+        PrintFittedText(tl, 52, g.layoutLeft + 146 - tl - 2,
+                        QStringLiteral("Riferimento fattura: ") + creditReferences(d),
+                        TextAlign::Left, 0, 2);
+    }
     const CurrentRecords& c = Current();
-    // The addressee runs from its column to the table's right edge.
-    const double aw = tl + 168 - (g.layoutLeft + 69);
     textAt(tl, 59, QStringLiteral("Spett. Ditta"), 10, false);
     // The name's line shares its height with the document number and page
-    // counter further right: it stops before them.
-    textAt(g.layoutLeft + 69, 59, c.CustName, 10, false, 146 - 69 - 1);
-    textAt(g.layoutLeft + 69, 63, c.CustStreet, 10, false, aw);
-    textAt(g.layoutLeft + 69, 67, c.CustTown, 10, false, aw);
-    textAt(g.layoutLeft + 69, 71, QStringLiteral("Cod. Fisc. e P.IVA ") + c.CustVatNumber, 10,
-           false, aw);
-    textAt(
-        tl, 79,
-        QStringLiteral(
-            "Sped. a mezzo destinatario; cond. di pagamento: rimessa diretta ricevimento fattura."),
-        10, false, 168);
-    textAt(tl, 83,
-           QStringLiteral("Banca di appoggio: ") + Settings().AgentIban2 +
-               QStringLiteral(" - IBAN ") + Settings().AgentIban1,
-           10, false, 168);
-    textAt(tl, 88,
-           QStringLiteral("* Vedi Legenda CE sull'identificazione dei prodotti ittici - Reg CE n. "
-                          "104/2000 art. 4."),
-           10, false, 168);
+    // counter further right: it stops before them. The addressee lines run to
+    // the table's right edge; a long one goes on on a further line.
+    Stack name{g.layoutLeft + 69, 59, 146 - 69 - 1, 4};
+    name.put(c.CustName, 10, false);
+    Stack rest{g.layoutLeft + 69, std::max(63.0, name.y), tl + 168 - (g.layoutLeft + 69), 4};
+    rest.put(c.CustStreet, 10, false);
+    rest.put(c.CustTown, 10, false);
+    rest.put(QStringLiteral("Cod. Fisc. e P.IVA ") + c.CustVatNumber, 10, false);
+    Stack terms{tl, std::max(79.0, rest.y + 4), 168, 4};
+    terms.put(QStringLiteral("Sped. a mezzo destinatario; cond. di pagamento: rimessa diretta "
+                             "ricevimento fattura."),
+              10, false);
+    terms.put(QStringLiteral("Banca di appoggio: ") + Settings().AgentIban2 +
+                  QStringLiteral(" - IBAN ") + Settings().AgentIban1,
+              10, false);
+    terms.y = std::max(terms.y, 88.0);
+    terms.put(QStringLiteral("* Vedi Legenda CE sull'identificazione dei prodotti ittici - Reg CE "
+                             "n. 104/2000 art. 4."),
+              10, false);
     if (layout == GenericKind::CustomLayout2)
         textAt(tl, 230, QStringLiteral("Riferimento ddt. nn. ") + d.TransportRefsText, 10, false,
                89);
@@ -411,18 +494,23 @@ void genericHeader(const GenericGrid& g, const DocumentPrintData& d, DocumentKin
                                            : layout == GenericKind::Complete
                                                ? Settings().CompleteFooter
                                                : Settings().CustomFooterB;
-    const double footerTop = layout == GenericKind::CustomLayout2 ? 236 : 237;
+    Stack foot{tl, layout == GenericKind::CustomLayout2 ? 236.0 : 237.0, 168, 4};
     for (int i = 1; i <= 6; ++i)
-        textAt(tl, footerTop + 4 * (i - 1), footer[size_t(i)], 10, false, 168);
+        foot.put(footer[size_t(i)], 10, false);
 }
 
-void genericTable(const GenericGrid& g) {
+// The frame, column rules and titles of the item table, and the rules
+// between the row slots; `joined` lists the slot boundaries (after slot k,
+// from 1) that fall inside a row taking several slots, where no rule is
+// drawn.
+void genericTable(const GenericGrid& g, const QList<int>& joined) {
     const double tl = g.tableLeft, tt = g.tableTop;
     DrawBoxAt(tl, tt, 168, g.tableHeight, 0, 1, kFalse);
     DrawHLine(tl, g.titleRule, 168, 0, 1);
     for (double x : {70.0, 90.0, 107.0, 124.0, 141.0, 151.0})
         DrawVLine(tl + x, tt, g.tableHeight, 0, 1);
     textAt(tl + 1, tt, QStringLiteral("Descrizione e Denom.scientifica"), 10, false, 68);
+    setFont(10, false);
     rightIn(tl + 73, 11, tt, QStringLiteral("Lotto"));
     rightIn(tl + 90, 17, tt, QStringLiteral("Peso Kg."));
     rightIn(tl + 107, 17, tt, QStringLiteral("Prezzo "));
@@ -430,6 +518,9 @@ void genericTable(const GenericGrid& g) {
     rightIn(tl + 141, 9, tt, QStringLiteral("IVA"));
     rightIn(tl + 151, 17, tt, QStringLiteral("ZONA*"));
     for (int k = 1; k < g.rowsPerPage; ++k) {
+        // The extended rows' rules stand at the top of their slot.
+        const int after = g.extended && g.rowStep != 20 ? k - 1 : k;
+        if (joined.contains(after)) continue;
         const double y = g.rowStep == 20 ? tt + 4 + 20 * k
                          : g.extended    ? tt + 1 + 8 * k
                                          : tt + 5 + 4 * k;
@@ -437,59 +528,63 @@ void genericTable(const GenericGrid& g) {
     }
 }
 
-// The description of a Completa row in up to five lines of the column.
-QStringList completeDescription(const DocumentLine& l) {
-    plat::Printer& p = plat::CurrentPrinter();
-    QString text =
-        l.SpeciesText + QStringLiteral(" (") + l.LatinName + QStringLiteral(") ") + l.TraceText;
-    QStringList out;
-    for (int i = 0; i < 4; ++i) {
-        QString line, rest;
-        WrapToWidth(69, text, line, rest);
-        if (line.isEmpty() && rest.isEmpty()) {
-            // One word wider than the column: cut at the column, the rest
-            // on the next line, so nothing is lost or drawn over the lot.
-            line = fitted(p, text, 69);
-            rest = text.mid(line.size());
-        } else if (p.TextWidth(line) > 71) {
-            const QString cut = fitted(p, line, 69);
-            rest = line.mid(cut.size()) + QLatin1Char(' ') + rest;
-            line = cut;
-        }
-        out << line;
-        text = rest;
-        if (text.isEmpty()) break;
-    }
-    if (!text.isEmpty()) out << fitted(p, text, 71);
-    return out;
+// The description of a Completa row: up to five lines of the column at its
+// size, smaller when it needs more, and more lines (the row then takes the
+// next slot too) only when even the smallest size needs them.
+FittedText completeDescription(const DocumentLine& l) {
+    setFont(10, false);
+    return FitTextToWidth(l.SpeciesText + QStringLiteral(" (") + l.LatinName +
+                              QStringLiteral(") ") + l.TraceText,
+                          69, 5);
 }
 
-void genericRows(const GenericGrid& g, const DocumentPrintData& d, GenericKind layout, int& next) {
+// One row of the generic family at y, drawn or (draw false) only measured;
+// returns the height its texts take.
+double genericRow(const GenericGrid& g, const DocumentLine& l, GenericKind layout, double y,
+                  bool draw) {
     const double tl = g.tableLeft;
     plat::Printer& p = plat::CurrentPrinter();
-    for (int k = 1; k <= g.rowsPerPage && next < d.Lines.size(); ++k, ++next) {
-        const DocumentLine& l = d.Lines[next];
-        const double y = layout == GenericKind::Complete ? g.tableTop + 4 + 20 * (k - 1)
-                         : g.extended                    ? g.tableTop + 1 + 8 * k
-                                                         : g.tableTop + 1 + 4 * k;
-        p.setFontSize(10);
-        p.setFontBold(false);
-        if (layout == GenericKind::Complete) {
-            const QStringList lines = completeDescription(l);
-            for (int i = 0; i < lines.size(); ++i)
-                if (!lines[i].isEmpty()) textAt(tl + 1, y + 4 * i, lines[i], 10, false);
-        } else {
-            textAt(tl + 1, y, sentenceCase(l.SpeciesText + QStringLiteral(" - ") + l.LatinName), 10,
-                   false, 71);
+    setFont(10, false);
+    double height = 0;
+    if (layout == GenericKind::Complete) {
+        const FittedText desc = completeDescription(l);
+        const double step = std::min(4.0, desc.lineHeight);
+        if (draw) PrintFittedLines(tl + 1, y, 71, desc, TextAlign::Left, step);
+        height = double(desc.lines.size()) * step;
+    } else {
+        const FittedText desc =
+            FitTextToWidth(sentenceCase(l.SpeciesText + QStringLiteral(" - ") + l.LatinName), 71);
+        if (draw) PrintFittedLines(tl + 1, y, 71, desc);
+        height = double(desc.lines.size()) * desc.lineHeight;
+        if (g.extended) {
+            const FittedText codes = FitTextToWidth(l.MergeCodes, 68);
+            if (draw) PrintFittedLines(tl + 1, y + std::max(4.0, height), 68, codes);
+            height = std::max(4.0, height) + double(codes.lines.size()) * codes.lineHeight;
         }
-        rightIn(tl + 73, 16, y, l.Lot);
-        rightIn(tl + 90, 16, y, FormatThousandsN(l.Weight, 3));
-        rightIn(tl + 107, 16, y, FormatThousands2(l.Price));
-        rightIn(tl + 124, 16, y, FormatThousands2(l.Amount));
-        rightIn(tl + 141, 9, y, plat::Format(l.VatRate, QStringLiteral("00")));
-        if (g.extended) textAt(tl + 1, y + 4, l.MergeCodes.left(20), 10, false, 68);
-        rightIn(tl + 151, 16, y, zoneText(l.Zone));
     }
+    p.setFontSize(10);
+    const struct {
+        double x, w;
+        QString text;
+    } cells[] = {{tl + 73, 16, l.Lot},
+                 {tl + 90, 16, FormatThousandsN(l.Weight, 3)},
+                 {tl + 107, 16, FormatThousands2(l.Price)},
+                 {tl + 124, 16, FormatThousands2(l.Amount)},
+                 {tl + 141, 9, plat::Format(l.VatRate, QStringLiteral("00"))},
+                 {tl + 151, 16, zoneText(l.Zone)}};
+    for (const auto& c : cells) {
+        if (draw) rightIn(c.x, c.w, y, c.text);
+        height = std::max(height, cellHeight(c.text, c.w));
+    }
+    return height;
+}
+
+// The slots a row takes: one, or as many as its texts need.
+int genericSlots(const GenericGrid& g, const DocumentLine& l, GenericKind layout) {
+    const double height = genericRow(g, l, layout, 0, false);
+    // A one-slot row of the plain grid holds one line of 10 points.
+    const double room = g.rowStep == 4 ? 4.5 : g.rowStep;
+    return std::max(1, int(std::ceil(height / room - 1e-6)));
 }
 
 void genericTotals(const GenericGrid& g, const DocumentPrintData& d) {
@@ -531,13 +626,31 @@ bool genericLayout(const DocumentPrintData& d, DocumentKind kind, GenericKind la
         return false;
     }
     const GenericGrid g = genericGrid(layout);
-    const int n = int(d.Lines.size());
-    const int pages = (n + g.rowsPerPage - 1) / g.rowsPerPage;
-    int next = 0;
+    // Each row takes the slotCounts its texts need; a page holds rowsPerPage slotCounts.
+    QList<double> slotCounts;
+    for (const DocumentLine& l : d.Lines)
+        slotCounts << genericSlots(g, l, layout);
+    QList<int> starts = pageStarts(slotCounts, g.rowsPerPage);
+    starts << int(d.Lines.size());
+    const int pages = int(starts.size()) - 1;
     for (int page = 1; page <= pages; ++page) {
         genericHeader(g, d, kind, layout, page, pages);
-        genericTable(g);
-        genericRows(g, d, layout, next);
+        QList<int> joined;
+        int slot = 1;
+        for (int i = starts[page - 1]; i < starts[page]; ++i) {
+            for (int k = 1; k < int(slotCounts[i]); ++k)
+                joined << slot + k - 1;
+            slot += int(slotCounts[i]);
+        }
+        genericTable(g, joined);
+        slot = 1;
+        for (int i = starts[page - 1]; i < starts[page]; ++i) {
+            const double y = layout == GenericKind::Complete ? g.tableTop + 4 + 20 * (slot - 1)
+                             : g.extended                    ? g.tableTop + 1 + 8 * slot
+                                                             : g.tableTop + 1 + 4 * slot;
+            genericRow(g, d.Lines[i], layout, y, true);
+            slot += int(slotCounts[i]);
+        }
         if (page == pages) {
             genericTotals(g, d);
         } else {

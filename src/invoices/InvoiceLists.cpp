@@ -1,11 +1,13 @@
 #include "invoices/InvoiceLists.h"
 
+#include "core/Numbering.h"
 #include "core/Numbers.h"
 #include "platform/Vb.h"
 #include "store/RecordFields.h"
 #include "store/TableHelpers.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -49,20 +51,20 @@ bool RowBelongsTo(const TextTable& dayBook, int row, DocumentKind kind) {
 
 TextTable BuildDocumentEntries(const TextTable& dayBook, DocumentKind kind) {
     TextTable entries = EmptyEntries();
-    QString previous;
+    QSet<QString> listed;
     int count = 0;
     for (int r = dayBook.rowCount(); r >= 1; --r) {
         if (!RowBelongsTo(dayBook, r, kind)) continue;
         const QString& code = dayBook(DayField::CustomerCode, r);
-        if (!sameText(code, previous)) {
-            ++count;
-            if (count > 1) entries.appendRow();
-            entries(EntryField::Code, count) = code;
-            entries(EntryField::Name, count) = dayBook(DayField::CustomerName, r);
-            entries(EntryField::Reference, count) = dayBook(fieldFor(kind), r);
-            entries(EntryField::Number, count) = dayBook(DayField::InvoiceNumber, r);
-        }
-        previous = code;
+        const QString key = CustomerCodeKey(code);
+        if (key.isEmpty() || listed.contains(key)) continue;
+        listed.insert(key);
+        ++count;
+        if (count > 1) entries.appendRow();
+        entries(EntryField::Code, count) = code.trimmed();
+        entries(EntryField::Name, count) = dayBook(DayField::CustomerName, r);
+        entries(EntryField::Reference, count) = dayBook(fieldFor(kind), r);
+        entries(EntryField::Number, count) = dayBook(DayField::InvoiceNumber, r);
     }
     return entries;
 }
@@ -117,25 +119,72 @@ QString NormalisedCreditNoteNumber(const QString& typed) {
 
 void WriteBackDocumentEntry(TextTable& dayBook, const TextTable& entries, int row,
                             DocumentKind kind, bool withReference) {
-    const QString& code = entries(EntryField::Code, row);
+    const QString key = CustomerCodeKey(entries(EntryField::Code, row));
     const QString& reference = entries(EntryField::Reference, row);
     const QString& number = entries(EntryField::Number, row);
+    if (key.isEmpty()) return;
     for (int r = 1; r <= dayBook.rowCount(); ++r) {
-        if (!sameText(dayBook.at(DayField::CustomerCode, r), code)) continue;
+        if (CustomerCodeKey(dayBook.at(DayField::CustomerCode, r)) != key) continue;
         double price = 0;
         if (!priceOf(dayBook, r, &price)) continue;
         if (kind == DocumentKind::Invoice ? price <= 0 : price >= 0) continue;
-        if (withReference) dayBook(fieldFor(kind), r) = reference;
+        if (withReference && kind == DocumentKind::CreditNote)
+            dayBook(DayField::AccountTransportRef, r) = reference;
         dayBook(DayField::InvoiceNumber, r) = number;
     }
 }
 
+void MarkDocumentRows(TextTable& dayBook, const QList<int>& dayRows, const QString& number) {
+    for (int r : dayRows)
+        dayBook(DayField::InvoiceNumber, r) = number;
+}
+
 void WriteBackAllDocumentEntries(TextTable& dayBook, const TextTable& invoices,
-                                 const TextTable& creditNotes) {
+                                 const TextTable& creditNotes, const DocumentOutcomes& outcomes) {
     for (int r = 1; r <= EntryCount(creditNotes); ++r)
-        WriteBackDocumentEntry(dayBook, creditNotes, r, DocumentKind::CreditNote, false);
+        if (!outcomes.failed(DocumentKind::CreditNote, creditNotes(EntryField::Code, r)))
+            WriteBackDocumentEntry(dayBook, creditNotes, r, DocumentKind::CreditNote, false);
     for (int r = 1; r <= EntryCount(invoices); ++r)
-        WriteBackDocumentEntry(dayBook, invoices, r, DocumentKind::Invoice);
+        if (!outcomes.failed(DocumentKind::Invoice, invoices(EntryField::Code, r)))
+            WriteBackDocumentEntry(dayBook, invoices, r, DocumentKind::Invoice);
+}
+
+namespace {
+
+QString outcomeKey(DocumentKind kind, const QString& code) {
+    return (kind == DocumentKind::Invoice ? QStringLiteral("F:") : QStringLiteral("N:")) +
+           CustomerCodeKey(code);
+}
+
+} // namespace
+
+void DocumentOutcomes::produced(DocumentKind kind, const QString& code) {
+    failed_.remove(outcomeKey(kind, code));
+}
+
+void DocumentOutcomes::notProduced(DocumentKind kind, const QString& code) {
+    failed_.insert(outcomeKey(kind, code));
+}
+
+bool DocumentOutcomes::failed(DocumentKind kind, const QString& code) const {
+    return failed_.contains(outcomeKey(kind, code));
+}
+
+std::optional<qint32> HighestEntryNumber(const TextTable& entries, const DocumentOutcomes& outcomes,
+                                         DocumentKind kind) {
+    QStringList numbers;
+    for (int r = 1; r <= EntryCount(entries); ++r)
+        if (!outcomes.failed(kind, entries(EntryField::Code, r)))
+            numbers << entries(EntryField::Number, r);
+    return HighestDocumentNumber(numbers);
+}
+
+int EntryWithNumber(const TextTable& entries, const QString& number, int except) {
+    const std::optional<qint32> wanted = DocumentNumberValue(number);
+    if (!wanted) return 0;
+    for (int r = 1; r <= EntryCount(entries); ++r)
+        if (r != except && DocumentNumberValue(entries(EntryField::Number, r)) == wanted) return r;
+    return 0;
 }
 
 void NumberInvoices(TextTable& entries, qint32 first) {
@@ -186,14 +235,6 @@ void RemoveDateFromReferences(TextTable& entries) {
     const int n = EntryCount(entries);
     for (int r = 1; r <= n; ++r)
         entries(EntryField::Reference, r) = entries(EntryField::Reference, r).trimmed().left(3);
-}
-
-qint32 LastInvoiceNumberOnClose(const TextTable& invoices, qint32 stored) {
-    const int n = EntryCount(invoices);
-    if (n == 0) return stored;
-    const double last = leadingNumber(invoices(EntryField::Number, n));
-    if (last <= 0 || last > 2147483647.0) return stored;
-    return qint32(last);
 }
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
-// The day's document lists of the invoice window: one entry per run of a
-// customer's rows of one sign, the list lines, sorting, numbering, the
+// The day's document lists of the invoice windows: one entry per customer
+// code among the rows of one sign, the list lines, sorting, numbering, the
 // corrections of an entry and the write-back of entries into the day book.
 //
 // An entry table (`InvoiceEntries`, `CreditNoteEntries`) has four text
@@ -9,14 +9,23 @@
 // empty code stands for an empty list. List line p shows row p + 1.
 //
 // The reference of an invoice entry is the transport-document reference
-// (day-book field 20); the reference of a credit-note entry is the invoice
-// it refers to (field 13), so that opening and closing the window leaves
-// both fields of every credit-note row as they were.
+// printed on the invoice, read from day-book field 20 and never written
+// back: field 20 is each row's own transport-document number, which the
+// transport documents print. The reference of a credit-note entry is the
+// invoice it refers to (field 13), so that opening and closing the window
+// leaves both fields of every credit-note row as they were.
+//
+// A customer is its code, trimmed, case ignored (CustomerCodeKey): the
+// lists, the rows a document collects and the write-back all meet there.
 
 #include "core/TextTable.h"
 
+#include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace EntryField {
 constexpr int Code = 1;
@@ -36,10 +45,11 @@ TextTable EmptyEntries();
 // (empty and zero prices included).
 bool RowBelongsTo(const TextTable& dayBook, int row, DocumentKind kind);
 
-// One entry per run of equal customer codes (case ignored, not trimmed)
-// among the rows of that kind, walking the day book from its last row to its
-// first; each entry is taken from the first row met of its run. Rows of the
-// other kind do not break a run.
+// One entry per customer code (CustomerCodeKey) among the rows of that kind,
+// whatever the day book's order and whatever names the code stands under:
+// walking the day book from its last row to its first, each entry is taken
+// from the first row met of its code, in the order met. Rows without a code
+// make no entry.
 TextTable BuildDocumentEntries(const TextTable& dayBook, DocumentKind kind);
 
 // The number of listed entries (0 for the empty table).
@@ -64,17 +74,46 @@ QString NormalisedInvoiceNumber(const QString& typed);
 // "NA012".
 QString NormalisedCreditNoteNumber(const QString& typed);
 
-// Writes one entry (row `row`) into its customer's day-book rows: for an
-// invoice, fields 20 and 21 of the rows of that code (case ignored, not
-// trimmed) whose price is above zero; for a credit note, field 21 (and, with
-// `withReference`, field 13) of the rows whose price is below zero. Rows at
-// price 0 and rows whose price is not a number are left alone.
+// Writes one entry (row `row`) into its customer's day-book rows (same
+// CustomerCodeKey): for an invoice, field 21 of the rows whose price is above
+// zero; for a credit note, field 21 (and, with `withReference`, field 13) of
+// the rows whose price is below zero. Rows at price 0 and rows whose price
+// is not a number are left alone.
 void WriteBackDocumentEntry(TextTable& dayBook, const TextTable& entries, int row,
                             DocumentKind kind, bool withReference = true);
+
+// Marks the day-book rows of a document that was written or printed with
+// its number (field 21).
+void MarkDocumentRows(TextTable& dayBook, const QList<int>& dayRows, const QString& number);
+
+// The documents of a window whose pages or print failed. Such a document is
+// not written back when the window closes, so the day book never marks a
+// document that has no pages; producing it later clears the mark.
+class DocumentOutcomes {
+public:
+    void produced(DocumentKind kind, const QString& code);
+    void notProduced(DocumentKind kind, const QString& code);
+    bool failed(DocumentKind kind, const QString& code) const;
+
+private:
+    QSet<QString> failed_;
+};
+
 // Every credit-note entry (numbers only: their references were written when
-// they were corrected), then every invoice entry.
+// they were corrected), then every invoice entry; the entries of failed
+// documents are left out.
 void WriteBackAllDocumentEntries(TextTable& dayBook, const TextTable& invoices,
-                                 const TextTable& creditNotes);
+                                 const TextTable& creditNotes,
+                                 const DocumentOutcomes& outcomes = {});
+
+// The highest number (DocumentNumberValue) of the entries whose document did
+// not fail; nothing when none has a number.
+std::optional<qint32> HighestEntryNumber(const TextTable& entries, const DocumentOutcomes& outcomes,
+                                         DocumentKind kind);
+
+// The entry other than `except` that carries the same number (by value:
+// "00041" and "41" meet); 0 when none.
+int EntryWithNumber(const TextTable& entries, const QString& number, int except);
 
 // Gives the invoice entries the numbers first, first + 1, ... ("00000").
 void NumberInvoices(TextTable& entries, qint32 first);
@@ -92,11 +131,6 @@ int FirstBadlyNumberedCreditNote(const TextTable& entries);
 // and the date behind them.
 void AddDateToReferences(TextTable& entries, const QString& dateText);
 void RemoveDateFromReferences(TextTable& entries);
-
-// The last invoice number to store when the window closes: the leading
-// number of the last entry (after a sort by number); the stored one when no
-// listed invoice has a number above 0, so that it is never replaced by 0.
-qint32 LastInvoiceNumberOnClose(const TextTable& invoices, qint32 stored);
 
 // True when the customer of that code (first five characters of the trimmed
 // code; customer field 1 trimmed, case ignored) is marked "ESCLUSO".

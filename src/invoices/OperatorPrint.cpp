@@ -4,12 +4,14 @@
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "core/TextHelpers.h"
+#include "invoices/InvoiceWindowFlows.h"
 #include "invoices/RecordFile.h"
 #include "store/RecordFields.h"
 
 bool PrintOperatorDocument(TextTable& dayBook, const TextTable& entries, int row, DocumentKind kind,
                            const OperatorPrintJob& job, QString* problem,
-                           const DocumentRowIndex* index, OperatorPrintData* printed) {
+                           const DocumentRowIndex* index, OperatorPrintData* printed,
+                           DocumentOutcomes* outcomes) {
     const bool invoice = kind == DocumentKind::Invoice;
     const QString code = entries(EntryField::Code, row).trimmed();
     const QString number = entries(EntryField::Number, row).trimmed();
@@ -23,6 +25,7 @@ bool PrintOperatorDocument(TextTable& dayBook, const TextTable& entries, int row
     }
     if (!FindDocumentCustomer(Data().Customers, code)) {
         if (problem) *problem = QStringLiteral("Cliente non trovato in anagrafica: ") + code;
+        if (outcomes) outcomes->notProduced(kind, code);
         return false;
     }
     const VatRates rates = ConfiguredVatRates();
@@ -31,9 +34,9 @@ bool PrintOperatorDocument(TextTable& dayBook, const TextTable& entries, int row
     QString why;
     if (!CollectDocumentRows(dayBook, code, kind, rates, &rows, &dayRows, &why, index)) {
         if (problem) *problem = why;
+        if (outcomes) outcomes->notProduced(kind, code);
         return false;
     }
-    if (invoice) MarkInvoiceRows(dayBook, dayRows, reference.trimmed(), number);
     GroupDocumentRows(rows, Settings().ExtendedInvoices != 0);
     OperatorPrintData data =
         BuildOperatorDocumentTotals(rows, Day().DayDateText, number, reference, rates);
@@ -50,19 +53,30 @@ bool PrintOperatorDocument(TextTable& dayBook, const TextTable& entries, int row
         PrintDocumentWithTransport(data, job.Transport, !invoice, job.Window, &ok);
     if (printed) *printed = data;
     if (!ok && problem) *problem = QStringLiteral("Stampa non riuscita: ") + code;
+    // Only a document that went through the printer takes its number; the
+    // caller saves the day file.
+    if (ok) RecordIssuedDocument(dayBook, dayRows, kind, number, false);
+    if (outcomes) {
+        if (ok)
+            outcomes->produced(kind, code);
+        else
+            outcomes->notProduced(kind, code);
+    }
     return ok;
 }
 
 int PrintAllOperatorDocuments(TextTable& dayBook, const TextTable& invoices,
                               const TextTable& creditNotes, const OperatorPrintJob& job,
-                              QStringList* problems) {
+                              QStringList* problems, DocumentOutcomes* outcomes) {
     const DocumentRowIndex index = IndexDocumentRows(dayBook);
     int printed = 0;
     for (auto [entries, kind] : {std::pair{&creditNotes, DocumentKind::CreditNote},
                                  std::pair{&invoices, DocumentKind::Invoice}}) {
         for (int r = 1; r <= EntryCount(*entries); ++r) {
             QString problem;
-            if (PrintOperatorDocument(dayBook, *entries, r, kind, job, &problem, &index)) ++printed;
+            if (PrintOperatorDocument(dayBook, *entries, r, kind, job, &problem, &index, nullptr,
+                                      outcomes))
+                ++printed;
             if (!problem.isEmpty() && problems) *problems << problem;
         }
     }

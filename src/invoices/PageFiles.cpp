@@ -1,5 +1,7 @@
 #include "invoices/PageFiles.h"
 
+#include "core/Numbering.h"
+
 #include "core/Files.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"
@@ -424,6 +426,34 @@ QStringList DocumentPageFiles(const QString& documentName) {
     return out;
 }
 
+QString CustomerDocumentKey(DocumentKind kind, const QString& code) {
+    return (kind == DocumentKind::Invoice ? QStringLiteral("FAT:") : QStringLiteral("NAC:")) +
+           CustomerCodeKey(code);
+}
+
+QString CustomerDocumentKey(const PageFileName& name) {
+    return name.Kind.toUpper() + QLatin1Char(':') + CustomerCodeKey(name.Code);
+}
+
+QStringList RemoveStaleDocumentPages(const QString& folder, const QSet<QString>& keep,
+                                     const QSet<QString>& remade, const QSet<QString>& listed,
+                                     bool removeUnlisted) {
+    QStringList left;
+    if (folder.isEmpty() || !plat::FolderExists(folder)) return left;
+    QSet<QString> kept;
+    for (const QString& name : keep)
+        kept.insert(name.toUpper());
+    for (const QString& name : plat::ListFolder(folder, QStringLiteral("*.txt"))) {
+        const PageFileName n = ParsePageFileName(name);
+        if (!n.valid || kept.contains(name.toUpper())) continue;
+        const QString key = CustomerDocumentKey(n);
+        if (!remade.contains(key) && !(removeUnlisted && !listed.contains(key))) continue;
+        plat::AtomicBatch::Step(QStringLiteral("rimozione ") + name);
+        if (!QFile::remove(plat::ResolvePath(JoinPath(folder, name)))) left << name;
+    }
+    return left;
+}
+
 bool DeleteDocumentPageFiles(const QString& folder, const QString& kind) {
     if (folder.isEmpty() || !plat::FolderExists(folder)) return true;
     QString pattern = QStringLiteral("*.txt");
@@ -514,12 +544,18 @@ bool WriteIssuedDocumentsReport(const QString& folder, const QString& kind, QStr
     return writeReport(path, lines + reportSection(folder, kind), error);
 }
 
-bool WriteWholeIssuedDocumentsReport(const QString& folder, QString* error) {
+bool WriteWholeIssuedDocumentsReport(const QString& folder, QString* error,
+                                     const QList<ListedDocument>& printedInvoices,
+                                     const QList<ListedDocument>& printedCreditNotes) {
     const QString path = readyReportPath(error);
     if (path.isEmpty()) return false;
+    auto section = [&](const QString& kind, const QList<ListedDocument>& printed) {
+        return IssuedDocumentsReportSection(kind, ListDocumentPageFiles(folder, kind) + printed,
+                                            Day().DayDateText, Firm().FirmName);
+    };
     return writeReport(path,
-                       reportSection(folder, QStringLiteral("FAT")) +
-                           reportSection(folder, QStringLiteral("NAC")),
+                       section(QStringLiteral("FAT"), printedInvoices) +
+                           section(QStringLiteral("NAC"), printedCreditNotes),
                        error);
 }
 

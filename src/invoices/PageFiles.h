@@ -15,6 +15,7 @@
 #include "invoices/DocumentAssembly.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -106,6 +107,22 @@ QList<ListedDocument> ListDocumentPageFiles(const QString& folder, const QString
 // Every page file of the document `documentName` in page order.
 QStringList DocumentPageFiles(const QString& documentName);
 
+// The key of a customer's document of one kind ("FAT:" or "NAC:" and the
+// customer code key), for page files and list entries alike.
+QString CustomerDocumentKey(DocumentKind kind, const QString& code);
+QString CustomerDocumentKey(const PageFileName& name);
+
+// Removes, after a run has put its new pages in place, the page files of
+// the folder that no longer stand for a document: those of a customer's
+// document made anew in the run (`remade` keys) other than the run's own
+// files (`keep`, file names), and with `removeUnlisted` those whose document
+// is not among `listed` keys. Pages of a listed document that was not made
+// anew (its writing failed) stay. Returns the names that could not be
+// removed.
+QStringList RemoveStaleDocumentPages(const QString& folder, const QSet<QString>& keep,
+                                     const QSet<QString>& remade, const QSet<QString>& listed,
+                                     bool removeUnlisted);
+
 // Deletes the invoice ("FAT"), credit-note ("NAC") or every ".txt" (any other
 // kind) file of the folder. False when a file could not be deleted.
 bool DeleteDocumentPageFiles(const QString& folder, const QString& kind);
@@ -122,6 +139,9 @@ QStringList IssuedDocumentsReportSection(const QString& kind, const QList<Listed
 bool WriteIssuedDocumentsReport(const QString& folder, const QString& kind,
                                 QString* error = nullptr);
 // The whole report in one rewrite: the invoices' section, then the credit
-// notes', as the two calls above would leave it.
-bool WriteWholeIssuedDocumentsReport(const QString& folder, QString* error = nullptr);
+// notes', as the two calls above would leave it, each with the documents
+// printed without page files (graphic layouts) added after the listed ones.
+bool WriteWholeIssuedDocumentsReport(const QString& folder, QString* error = nullptr,
+                                     const QList<ListedDocument>& printedInvoices = {},
+                                     const QList<ListedDocument>& printedCreditNotes = {});
 bool DeleteIssuedDocumentsReport();

@@ -1,5 +1,5 @@
 #include "invoices/ZFatture.h"
-#include "invoices/InvoiceWindowClosing.h"
+#include "invoices/InvoiceWindowFlows.h"
 
 #include "core/Files.h"
 #include "core/frmStampaRARA.h"
@@ -14,7 +14,6 @@
 #include "invoices/GraphicLayouts.h"
 #include "invoices/PageFiles.h"
 #include "invoices/SavedPagePrint.h"
-#include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Printers.h"
@@ -87,11 +86,6 @@ QAction* makeAction(QMenu* menu, const char* name, const QString& caption) {
     QAction* a = menu->addAction(caption);
     a->setObjectName(QLatin1String(name));
     return a;
-}
-
-bool dayKeyIsDate() {
-    static const QRegularExpression digits(QStringLiteral("^\\d{8}$"));
-    return digits.match(Day().DayKey).hasMatch() && !DayInvoiceFolder().isEmpty();
 }
 
 } // namespace
@@ -388,20 +382,9 @@ bool ZFatture::Form_Load() {
     Text1[0]->setText(Day().DayDateText);
     Text1[0]->setEnabled(false);
 
-    if (MList2->count() > 0) {
-        selectFirst(MList2);
-        ShowInvoiceMode();
-    } else {
-        selectFirst(ListNA);
-        ShowCreditNoteMode();
-    }
+    showFirstEntry();
 
-    // Opening invoices makes the day's market export out of date.
-    if (dayKeyIsDate() && !StartVals().TransmissionFolder.isEmpty()) {
-        const QString exportFile =
-            JoinPath(StartVals().TransmissionFolder, Day().DayKey + QStringLiteral(".txt"));
-        if (plat::FileExists(exportFile)) QFile::remove(plat::ResolvePath(exportFile));
-    }
+    WarnAboutMarketExport();
 
     Modifica_Vet_Tabella_Tutto(EntryField::Reference);
     Modifica_Vet_Tabella_Tutto(EntryField::Number);
@@ -413,12 +396,7 @@ void ZFatture::Form_Unload() {
     unloaded_ = true;
     SetFormBusy(this, false);
     Command4_Click();
-    Numbers().LastInvoiceNumber =
-        LastInvoiceNumberOnClose(InvoiceEntries, Numbers().LastInvoiceNumber);
-    SaveLastNumbers();
-    SortDayBook(DayField::CustomerCode, false);
-    WriteBackAllDocumentEntries(Data().DayBookTable, InvoiceEntries, CreditNoteEntries);
-    RenumberDayBook(true);
+    CloseDocumentLists(InvoiceEntries, CreditNoteEntries, outcomes_);
     ExcludedOnly = Check2->isChecked() ? kTrue : kFalse;
     RestaurantsOnly = Check3->isChecked() ? kTrue : kFalse;
     InvoiceFlags().CustomInvoiceLayout = Personalizzata->isChecked() ? kTrue : kFalse;
@@ -500,6 +478,16 @@ void ZFatture::fillList(QListWidget* list, const TextTable& entries) {
     const QSignalBlocker block(list);
     list->clear();
     list->addItems(DocumentListLines(entries));
+}
+
+void ZFatture::showFirstEntry() {
+    if (MList2->count() > 0) {
+        selectFirst(MList2);
+        ShowInvoiceMode();
+    } else {
+        selectFirst(ListNA);
+        ShowCreditNoteMode();
+    }
 }
 
 void ZFatture::selectFirst(QListWidget* list) {
@@ -623,25 +611,8 @@ void ZFatture::ModificaNA_Click() {
 
 void ZFatture::correctEntry(DocumentKind kind) {
     const bool invoice = kind == DocumentKind::Invoice;
-    QListWidget* list = invoice ? MList2 : ListNA;
-    TextTable& entries = invoice ? InvoiceEntries : CreditNoteEntries;
-    if ((MList2->count() == 0 && ListNA->count() == 0) || list->currentRow() < 0) return;
-    const int p = list->currentRow();
-    Text1[3]->setText(invoice ? NormalisedInvoiceNumber(Text1[3]->text())
-                              : NormalisedCreditNoteNumber(Text1[3]->text()));
-    const int r = p + 1;
-    const QString reference = Text1[2]->text().trimmed();
-    const QString number = Text1[3]->text().trimmed();
-    const bool changed =
-        entries(EntryField::Reference, r).compare(reference, Qt::CaseInsensitive) != 0 ||
-        entries(EntryField::Number, r).compare(number, Qt::CaseInsensitive) != 0;
-    if (changed) {
-        entries(EntryField::Reference, r) = reference;
-        entries(EntryField::Number, r) = number;
-        list->item(p)->setText(FormatDocumentEntry(entries, r));
-        WriteBackDocumentEntry(Data().DayBookTable, entries, r, kind);
-    }
-    Data().DayBookChanged = true;
+    CorrectSelectedEntry(invoice ? MList2 : ListNA, invoice ? InvoiceEntries : CreditNoteEntries,
+                         kind, Text1[2], Text1[3]);
 }
 
 // ---- option boxes and buttons ---------------------------------------------------------
@@ -814,32 +785,46 @@ void ZFatture::Command3_Click() {
     SetFormBusy(this, false);
     runProblems_.clear();
     const QString folder = DayInvoiceFolder();
-    setCaption(QStringLiteral("Cancellazione Fatture e Transazioni di oggi..."));
-    if (!DeleteIssuedDocumentsReport())
-        problem(QStringLiteral("Il report del giorno non può essere cancellato: ") +
-                IssuedDocumentsReportPath());
-    folderWiped_ = DeleteDocumentPageFiles(folder, QStringLiteral("TUTTO"));
-    if (!folderWiped_)
-        problem(QStringLiteral("Non tutti i file della cartella ") + folder +
-                QStringLiteral(" possono essere cancellati."));
     Settings().ConsignmentCity = Text2->text().trimmed();
     setCaption(QStringLiteral("Controlo numerazione...."));
     const DocumentRowIndex index = IndexDocumentRows(Data().DayBookTable);
     batchIndex_ = &index;
-    // Every page file of the run reaches the disk in one sync instead of one
-    // each, which for a full day is most of the run's time.
-    plat::AtomicBatch pages;
-    pageBatch_ = &pages;
+    // Every document is assembled first; the pages of all of them then reach
+    // the disk together, replacing the earlier ones only once they are there.
+    QList<BatchDocument> docs;
+    batchDocs_ = &docs;
+    ListaFatture->clear();
     if (ListNA->count() > 0) PrintCreditNoteList();
     if (MList2->count() > 0) PrintInvoiceList();
-    commitPages();
-    pageBatch_ = nullptr;
+    batchDocs_ = nullptr;
     batchIndex_ = nullptr;
-    folderWiped_ = false;
-    setCaption(QStringLiteral("Prepara i report..."));
-    QString why;
-    if (!WriteWholeIssuedDocumentsReport(folder, &why))
-        problem(QStringLiteral("Il report dei documenti emessi non è stato scritto:") + CRLF + why);
+    setCaption(QStringLiteral("Scrittura dei documenti..."));
+    BatchOptions options;
+    options.folder = folder;
+    options.wholeRun = true;
+    options.writeReport = true;
+    for (int r = 1; r <= EntryCount(InvoiceEntries); ++r)
+        options.listed.insert(
+            CustomerDocumentKey(DocumentKind::Invoice, InvoiceEntries(EntryField::Code, r)));
+    for (int r = 1; r <= EntryCount(CreditNoteEntries); ++r)
+        options.listed.insert(
+            CustomerDocumentKey(DocumentKind::CreditNote, CreditNoteEntries(EntryField::Code, r)));
+    const BatchResult done = WriteDocumentBatch(docs, options, Data().DayBookTable, outcomes_);
+    for (const QString& why : done.problems)
+        problem(why);
+    ListaFatture->addItems(done.written);
+    if (Stampale->isChecked() && !Paginax2->isChecked() && !anyCustomLayout()) {
+        plat::CurrentPrinter().setOrientation(plat::vbPRORLandscape);
+        plat::DoEvents();
+        for (int i = 0; i < ListaFatture->count(); ++i) {
+            const QString name = ListaFatture->item(i)->text();
+            if (ParsePageFileName(FileNameOfPath(name))
+                    .Kind.compare(QStringLiteral("FAT"), Qt::CaseInsensitive) != 0)
+                continue;
+            ListaFatture->setCurrentRow(i);
+            PrintSavedDocument(name);
+        }
+    }
     setCaption(QStringLiteral("Prepara file transazioni con vet_report"));
     if (Paginax2->isChecked()) {
         PrintArchiveSheets(folder, QStringLiteral("FAT"));
@@ -907,100 +892,68 @@ void ZFatture::printSelected(DocumentKind kind) {
                  plat::vbInformation);
 }
 
-namespace {
-
-QString writeErrorText(const QString& code, const QString& why) {
-    return QStringLiteral("Errore durante la scrittura del documento del cliente ") + code +
-           QStringLiteral(":") + CRLF + why;
-}
-
-} // namespace
-
-bool ZFatture::produceDocument(DocumentKind kind, const QString& code,
-                               const std::function<void()>& written) {
+bool ZFatture::produceDocument(DocumentKind kind, const QString& code, const QString& number,
+                               const QList<int>& dayRows) {
     const bool invoice = kind == DocumentKind::Invoice;
     const bool graphic = invoice ? (anyCustomLayout() || Completa->isChecked()) : anyCustomLayout();
-    if (!graphic) {
-        QString why;
-        const QString name =
-            DocumentPageFileName(Current().CustCode.trimmed(), kind, PrintData, &why);
-        if (name.isEmpty()) {
-            problem(why + QStringLiteral(" (cliente ") + code + QStringLiteral(")"));
-            return false;
-        }
-        if (pageBatch_) {
-            GatheredDocument doc{
-                name, code, TextPageCount(int(PrintData.Lines.size())), {}, written};
-            if (!QueueDocumentPages(*pageBatch_, name, kind, PrintData, CurrentTextPageContext(),
-                                    &doc.files, &why)) {
-                problem(writeErrorText(code, why));
+    BatchDocument doc;
+    doc.kind = kind;
+    doc.code = code;
+    doc.number = number;
+    doc.dayRows = dayRows;
+    doc.data = PrintData;
+    if (graphic) {
+        const GraphicLayout layout =
+            invoice
+                ? InvoiceLayoutFor(InvoiceFlags().CompleteInvoiceLayout != 0, Check1->isChecked())
+                : CreditNoteLayoutForAgent(Firm().AgentCode,
+                                           InvoiceFlags().CompleteInvoiceLayout != 0);
+        for (int c = 0; c < copies(); ++c)
+            if (!PrintGraphicDocument(layout, PrintData, kind)) {
+                // A failed print marks nothing: the rows keep what they had.
+                problem(QStringLiteral("Stampa non riuscita del documento del cliente ") + code);
+                outcomes_.notProduced(kind, code);
                 return false;
             }
-            // The batch runs with Tutte checked, which prints no page at
-            // once: the pages are printed, if at all, once they are written.
-            ListaFatture->addItem(name);
-            gathered_.append(doc);
-            return true;
-        }
-        if (!WriteDocumentPages(name, kind, PrintData, CurrentTextPageContext(), &why,
-                                !folderWiped_)) {
-            problem(writeErrorText(code, why));
-            return false;
-        }
-        ListaFatture->addItem(name);
-        const bool printNow =
-            invoice ? (!Tutte->isChecked() && Stampale->isChecked())
-                    : (!Paginax2->isChecked() && !Tutte->isChecked() && Stampale->isChecked());
-        if (printNow)
-            for (int c = 0; c < copies(); ++c)
-                PrintSavedDocument(name);
-        if (written) written();
+        doc.printed = true;
+    } else {
+        doc.context = CurrentTextPageContext();
+    }
+    if (batchDocs_) {
+        // The batch writes and marks every document together once all are
+        // assembled.
+        batchDocs_->append(doc);
         return true;
     }
-    const GraphicLayout layout =
-        invoice
-            ? InvoiceLayoutFor(InvoiceFlags().CompleteInvoiceLayout != 0, Check1->isChecked())
-            : CreditNoteLayoutForAgent(Firm().AgentCode, InvoiceFlags().CompleteInvoiceLayout != 0);
-    for (int c = 0; c < copies(); ++c)
-        if (!PrintGraphicDocument(layout, PrintData, kind)) {
-            runProblems_ << QStringLiteral("stampa non riuscita");
-            return false;
-        }
-    if (written) written();
+    BatchOptions options;
+    options.folder = DayInvoiceFolder();
+    const BatchResult done = WriteDocumentBatch({doc}, options, Data().DayBookTable, outcomes_);
+    for (const QString& why : done.problems)
+        problem(why);
+    if (done.written.isEmpty()) return graphic && done.invoices + done.creditNotes > 0;
+    const QString name = done.written.first();
+    ListaFatture->addItem(name);
+    const bool printNow =
+        invoice ? (!Tutte->isChecked() && Stampale->isChecked())
+                : (!Paginax2->isChecked() && !Tutte->isChecked() && Stampale->isChecked());
+    if (printNow)
+        for (int c = 0; c < copies(); ++c)
+            PrintSavedDocument(name);
     return true;
-}
-
-void ZFatture::commitPages() {
-    if (!pageBatch_ || gathered_.isEmpty()) return;
-    setCaption(QStringLiteral("Scrittura dei documenti..."));
-    pageBatch_->commit();
-    const QList<GatheredDocument> docs = std::exchange(gathered_, {});
-    for (const GatheredDocument& doc : docs) {
-        QStringList errors;
-        for (int f : doc.files)
-            if (!pageBatch_->ok(f)) errors << pageBatch_->error(f);
-        if (!errors.isEmpty()) {
-            problem(writeErrorText(doc.code, errors.join(CRLF)));
-            for (QListWidgetItem* item : ListaFatture->findItems(doc.name, Qt::MatchExactly))
-                delete item;
-            continue;
-        }
-        if (!folderWiped_) RemoveEarlierDocumentPages(doc.name, doc.pages);
-        if (doc.written) doc.written();
-    }
 }
 
 bool ZFatture::PrintInvoiceEntry(int position) {
     DocumentRows = TextTable(DayField::Count, 1);
-    const QString reference = InvoiceEntries(EntryField::Reference, position).trimmed();
     const QString number = InvoiceEntries(EntryField::Number, position).trimmed();
     const QString code = InvoiceEntries(EntryField::Code, position).trimmed();
     if (number.isEmpty()) {
         problem(QStringLiteral("Mancano numeri di fattura...del cliente ") + code);
+        outcomes_.notProduced(DocumentKind::Invoice, code);
         return false;
     }
     if (!FindDocumentCustomer(Data().Customers, code)) {
         problem(QStringLiteral("Il cliente ") + code + QStringLiteral(" non è stato trovato..."));
+        outcomes_.notProduced(DocumentKind::Invoice, code);
         return false;
     }
     QList<int> dayRows;
@@ -1008,6 +961,7 @@ bool ZFatture::PrintInvoiceEntry(int position) {
     if (!CollectDocumentRows(Data().DayBookTable, code, DocumentKind::Invoice, ConfiguredVatRates(),
                              &DocumentRows, &dayRows, &why, batchIndex_)) {
         problem(why);
+        outcomes_.notProduced(DocumentKind::Invoice, code);
         return false;
     }
     if (DocumentRows.rowCount() == 0) return false;
@@ -1015,19 +969,35 @@ bool ZFatture::PrintInvoiceEntry(int position) {
     PrintData =
         BuildDocumentTotals(DocumentRows, Day().DayDateText, number,
                             InvoiceEntries(EntryField::Reference, position), ConfiguredVatRates());
-    return produceDocument(DocumentKind::Invoice, code, [dayRows, reference, number] {
-        MarkInvoiceRows(Data().DayBookTable, dayRows, reference, number);
-    });
+    return produceDocument(DocumentKind::Invoice, code, number, dayRows);
 }
 
-bool ZFatture::PrintCreditNoteEntry(int position) {
+bool ZFatture::PrintCreditNoteEntry(int position, const QList<int>& dayRows) {
     GroupDocumentRows(DocumentRows, Settings().ExtendedInvoices != 0);
     PrintData = BuildDocumentTotals(DocumentRows, Day().DayDateText, CreditNoteNumberText,
                                     CreditNoteEntries(EntryField::Reference, position),
                                     ConfiguredVatRates());
     PrintData.CreditNoteNumberText = CreditNoteNumberText;
     return produceDocument(DocumentKind::CreditNote,
-                           CreditNoteEntries(EntryField::Code, position).trimmed());
+                           CreditNoteEntries(EntryField::Code, position).trimmed(),
+                           CreditNoteNumberText, dayRows);
+}
+
+bool ZFatture::collectCreditNote(int position, QList<int>* dayRows) {
+    const QString code = CreditNoteEntries(EntryField::Code, position).trimmed();
+    if (!FindDocumentCustomer(Data().Customers, code)) {
+        problem(QStringLiteral("Il cliente ") + code + QStringLiteral(" non è stato trovato..."));
+        outcomes_.notProduced(DocumentKind::CreditNote, code);
+        return false;
+    }
+    QString why;
+    if (!CollectDocumentRows(Data().DayBookTable, code, DocumentKind::CreditNote,
+                             ConfiguredVatRates(), &DocumentRows, dayRows, &why, batchIndex_)) {
+        problem(why);
+        outcomes_.notProduced(DocumentKind::CreditNote, code);
+        return false;
+    }
+    return DocumentRows.rowCount() > 0;
 }
 
 void ZFatture::PrintSelectedCreditNote() {
@@ -1040,53 +1010,30 @@ void ZFatture::PrintSelectedCreditNote() {
     if (CreditNoteNumberText.size() < 3) {
         problem(QStringLiteral("Manca il numero di nota di accredito a ") + code +
                 QStringLiteral("..."));
+        outcomes_.notProduced(DocumentKind::CreditNote, code);
         plat::SetBusyPointer(false);
         return;
     }
-    if (!FindDocumentCustomer(Data().Customers, code)) {
-        problem(QStringLiteral("Il cliente ") + code + QStringLiteral(" non è stato trovato..."));
-        return;
-    }
-    QString why;
-    if (!CollectDocumentRows(Data().DayBookTable, code, DocumentKind::CreditNote,
-                             ConfiguredVatRates(), &DocumentRows, nullptr, &why, batchIndex_)) {
-        problem(why);
-        return;
-    }
-    if (DocumentRows.rowCount() == 0) {
+    QList<int> dayRows;
+    if (!collectCreditNote(p + 1, &dayRows)) {
         SetFormBusy(this, true);
         return;
     }
-    PrintCreditNoteEntry(p + 1);
+    PrintCreditNoteEntry(p + 1, dayRows);
 }
 
 void ZFatture::PrintInvoiceList() {
-    ListaFatture->clear();
     const int n = EntryCount(InvoiceEntries);
     if (Tutte->isChecked() && Personalizzata->isChecked()) {
         Paginax2->setChecked(false);
         Stampale->setChecked(false);
-        for (int i = 1; i <= n; ++i)
-            PrintInvoiceEntry(i);
-        return;
     }
     if (Tutte->isChecked())
         for (int i = 1; i <= n; ++i)
             PrintInvoiceEntry(i);
-    commitPages(); // the pages printed below must be on disk
-    if (Stampale->isChecked() && !Paginax2->isChecked()) {
-        plat::CurrentPrinter().setOrientation(plat::vbPRORLandscape);
-        plat::DoEvents();
-        plat::DoEvents();
-        for (int i = 0; i < ListaFatture->count(); ++i) {
-            ListaFatture->setCurrentRow(i);
-            PrintSavedDocument(ListaFatture->item(i)->text());
-        }
-    }
 }
 
 void ZFatture::PrintCreditNoteList() {
-    ListaFatture->clear();
     if (Tutte->isChecked()) {
         if (FirstBadlyNumberedCreditNote(CreditNoteEntries) > 0) {
             problem(QStringLiteral("Non tutte le note di accredito sono numerate correttamente... "
@@ -1096,25 +1043,13 @@ void ZFatture::PrintCreditNoteList() {
         }
         const int n = EntryCount(CreditNoteEntries);
         for (int i = 1; i <= n; ++i) {
-            const QString code = CreditNoteEntries(EntryField::Code, i).trimmed();
             CreditNoteNumberText = CreditNoteEntries(EntryField::Number, i).trimmed();
-            if (!FindDocumentCustomer(Data().Customers, code)) {
-                problem(QStringLiteral("Il cliente ") + code +
-                        QStringLiteral(" non è stato trovato..."));
-                continue;
-            }
             Text1[1]->setText(CreditNoteEntries(EntryField::Name, i));
             Text1[2]->clear();
             Text1[3]->setText(CreditNoteNumberText);
-            QString why;
-            if (!CollectDocumentRows(Data().DayBookTable, code, DocumentKind::CreditNote,
-                                     ConfiguredVatRates(), &DocumentRows, nullptr, &why,
-                                     batchIndex_)) {
-                problem(why);
-                continue;
-            }
-            if (DocumentRows.rowCount() == 0) continue;
-            PrintCreditNoteEntry(i);
+            QList<int> dayRows;
+            if (!collectCreditNote(i, &dayRows)) continue;
+            PrintCreditNoteEntry(i, dayRows);
         }
     } else if (!Paginax2->isChecked()) {
         PrintSelectedCreditNote();
@@ -1126,16 +1061,10 @@ void ZFatture::PrintCreditNoteList() {
 
 void ZFatture::MenuNumAuto_Click() {
     if (MList2->count() == 0) return;
-    const QString answer =
-        plat::InputBox(QStringLiteral("immettere il numero della prima fattura di oggi... "),
-                       QStringLiteral("Numerazione Automatica Fatture"),
-                       QString::number(qint64(Numbers().LastInvoiceNumber) + 1));
-    double first = 0;
-    if (plat::ToDouble(answer, &first) && plat::RoundHalfEven(first) != 0) {
-        SetFormBusy(this, false);
-        Modifica_Vet_Tabella_Tutto(EntryField::Code);
-        NumberInvoices(InvoiceEntries, plat::CLng(first));
+    if (NumberInvoiceEntries(InvoiceEntries,
+                             [this] { Modifica_Vet_Tabella_Tutto(EntryField::Code); })) {
         fillList(MList2, InvoiceEntries);
+        fillList(ListNA, CreditNoteEntries);
     }
     selectFirst(MList2);
     ShowInvoiceMode();
@@ -1144,16 +1073,11 @@ void ZFatture::MenuNumAuto_Click() {
 
 void ZFatture::MenuAutoNA_Click() {
     if (ListNA->count() == 0) return;
-    const QString answer =
-        plat::InputBox(QStringLiteral("immettere il numero della nota di accredito di oggi... "),
-                       QStringLiteral("Numerazione Automatica Note di Accredito"),
-                       QString::number(qint64(Numbers().LastCreditNoteNumber) + 1));
-    double first = 0;
-    if (!plat::ToDouble(answer, &first)) first = 0;
-    Modifica_Vet_Tabella_Tutto(EntryField::Code);
-    SetFormBusy(this, false);
-    Numbers().LastCreditNoteNumber = NumberCreditNotes(CreditNoteEntries, plat::CLng(first));
-    fillList(ListNA, CreditNoteEntries);
+    if (NumberCreditNoteEntries(CreditNoteEntries,
+                                [this] { Modifica_Vet_Tabella_Tutto(EntryField::Code); })) {
+        fillList(MList2, InvoiceEntries);
+        fillList(ListNA, CreditNoteEntries);
+    }
     selectFirst(ListNA);
     ShowCreditNoteMode();
     SetFormBusy(this, true);
@@ -1166,29 +1090,16 @@ void ZFatture::MenuNumeraTutto_Click() {
 }
 
 void ZFatture::MenuZepa2_Click() {
+    if (MList2->count() + ListNA->count() == 0) return;
     SetFormBusy(this, false);
-    InvoiceMode = true;
-    if (MList2->count() == 0) {
-        SetFormBusy(this, true);
-        return;
-    }
-    for (int r = 1; r <= EntryCount(InvoiceEntries); ++r)
-        InvoiceEntries(EntryField::Number, r).clear();
+    const bool saved =
+        CancelDocumentNumbering(Data().DayBookTable, InvoiceEntries, CreditNoteEntries);
     fillList(MList2, InvoiceEntries);
-    selectFirst(MList2);
-    InvoiceMode = false;
-    if (ListNA->count() == 0) {
-        SetFormBusy(this, true);
-        return;
-    }
-    for (int r = 1; r <= EntryCount(CreditNoteEntries); ++r)
-        CreditNoteEntries(EntryField::Number, r).clear();
     fillList(ListNA, CreditNoteEntries);
-    selectFirst(ListNA);
-    TextTable& book = Data().DayBookTable;
-    for (int r = 1; r <= book.rowCount(); ++r)
-        book(DayField::InvoiceNumber, r).clear();
-    SaveDayBook();
+    showFirstEntry();
+    if (!saved)
+        plat::MsgBox(QStringLiteral("Il file del giorno non è stato salvato."),
+                     plat::vbExclamation);
     SetFormBusy(this, true);
 }
 

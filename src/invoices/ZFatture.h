@@ -2,8 +2,9 @@
 // The invoice window: the day's invoices and credit notes, one per run of a
 // customer's rows, their numbering and corrections, and the printing of one
 // document, of a batch or of all of them, as graphic pages or as text page
-// files with the report of issued documents. Closing writes every listed
-// number back into the day book.
+// files with the report of issued documents. A document's rows take its
+// number, and the day file is saved, once its pages are on disk or its print
+// went through; closing writes the other listed numbers back.
 //
 // The lists, numbering, document assembly, page files and report are plain
 // functions (InvoiceLists.h, DocumentAssembly.h, PageFiles.h); the window
@@ -12,15 +13,11 @@
 #include "core/Form.h"
 #include "core/TextTable.h"
 #include "invoices/DocumentAssembly.h"
+#include "invoices/InvoiceBatch.h"
 #include "invoices/InvoiceLists.h"
 
 #include <array>
-#include <functional>
 #include <QStringList>
-
-namespace plat {
-class AtomicBatch;
-}
 
 class QAction;
 class QCheckBox;
@@ -130,7 +127,7 @@ public:
     // Produces one invoice (entry from 1); true when it was printed or
     // written, or gathered for the batch to write.
     bool PrintInvoiceEntry(int position);
-    bool PrintCreditNoteEntry(int position);
+    bool PrintCreditNoteEntry(int position, const QList<int>& dayRows);
     void PrintSelectedCreditNote();
     void PrintInvoiceList();
     void PrintCreditNoteList();
@@ -144,39 +141,34 @@ private:
     void build();
     void fillList(QListWidget* list, const TextTable& entries);
     void selectFirst(QListWidget* list);
+    // The first invoice in invoice mode, or the first credit note when there
+    // is no invoice.
+    void showFirstEntry();
     int copies() const;
     bool anyCustomLayout() const;
     bool exactlyOneCustomLayout() const;
     void openInvoiceFolder();
     void setCaption(const QString& text);
     void problem(const QString& text);
-    // A document produced: text pages (written, maybe printed) or graphic.
-    // `written` runs once the document is written or printed: at once, or,
-    // while the batch gathers page files, when they are committed.
-    bool produceDocument(DocumentKind kind, const QString& code,
-                         const std::function<void()>& written = {});
-    // Writes the page files the batch has gathered; a document whose pages
-    // failed is named in a message, dropped from ListaFatture and left
-    // unmarked in the day book.
-    void commitPages();
+    // A document produced from PrintData: text pages (written, maybe
+    // printed) or graphic. Its rows take its number once its pages are on
+    // disk or its print went through; while the batch runs it is gathered
+    // for the batch to write.
+    bool produceDocument(DocumentKind kind, const QString& code, const QString& number,
+                         const QList<int>& dayRows);
+    // The customer and rows of credit-note entry `position` into
+    // DocumentRows; false (after a message) when there is nothing to print.
+    bool collectCreditNote(int position, QList<int>* dayRows);
     // The double click on a list and the correction buttons, for either list.
     void printSelected(DocumentKind kind);
     void correctEntry(DocumentKind kind);
 
-    // While the batch runs: the rows of every customer, and whether it has
-    // emptied the day's folder (no earlier pages to replace then).
+    // While the batch runs: the rows of every customer, and the documents
+    // gathered to be written together.
     const DocumentRowIndex* batchIndex_ = nullptr;
-    bool folderWiped_ = false;
-    // While the batch runs: the page files gathered to be written together,
-    // and the documents they belong to.
-    struct GatheredDocument {
-        QString name, code;
-        int pages = 0;
-        QList<int> files;
-        std::function<void()> written;
-    };
-    plat::AtomicBatch* pageBatch_ = nullptr;
-    QList<GatheredDocument> gathered_;
+    QList<BatchDocument>* batchDocs_ = nullptr;
+    // The documents whose pages or print failed, left unmarked on closing.
+    DocumentOutcomes outcomes_;
     bool unloaded_ = false;
     bool loading_ = false;
     QStringList runProblems_;

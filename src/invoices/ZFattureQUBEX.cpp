@@ -1,5 +1,5 @@
 #include "invoices/ZFattureQUBEX.h"
-#include "invoices/InvoiceWindowClosing.h"
+#include "invoices/InvoiceWindowFlows.h"
 
 #include "core/Files.h"
 #include "core/frmStampaRARA.h"
@@ -442,12 +442,7 @@ bool ZFattureQUBEX::Form_Load() {
     else
         ShowCreditNoteMode();
 
-    // Opening the invoices makes the day's market export out of date.
-    if (!StartVals().TransmissionFolder.isEmpty()) {
-        const QString exportFile =
-            JoinPath(StartVals().TransmissionFolder, Day().DayKey + QStringLiteral(".txt"));
-        if (plat::FileExists(exportFile)) QFile::remove(plat::ResolvePath(exportFile));
-    }
+    WarnAboutMarketExport();
     SortDocumentLists(EntryField::Reference);
     SortDocumentLists(EntryField::Number);
     return true;
@@ -458,19 +453,13 @@ void ZFattureQUBEX::Form_Unload() {
     unloaded_ = true;
     SetFormBusy(this, false);
     SortDocumentLists(EntryField::Number);
-    Numbers().LastInvoiceNumber =
-        LastInvoiceNumberOnClose(InvoiceEntries, Numbers().LastInvoiceNumber);
-    SaveLastNumbers();
-    SortDayBook(DayField::CustomerCode, false);
-    WriteBackAllDocumentEntries(Data().DayBookTable, InvoiceEntries, CreditNoteEntries);
-    RenumberDayBook(true);
+    CloseDocumentLists(InvoiceEntries, CreditNoteEntries, outcomes_);
     bool written = WriteSetting(QStringLiteral("CittaCV"), Settings().ConsignmentCity);
     QLineEdit* boxes[] = {Text8, Text3, Text6, Text4, Text5, Text7[0], Text7[1], Text7[2]};
     for (int k = 0; k < 8; ++k) {
         written &= WriteSetting(QLatin1String(kTransportKeys[k].key), boxes[k]->text());
         plat::DoEvents();
     }
-    // A failed save of the last numbers has been reported by the save itself.
     ShowInvoiceWindowClosingMessages(written);
     SetFormBusy(this, true);
 }
@@ -557,18 +546,8 @@ void ZFattureQUBEX::ListNA_Click() {
 
 void ZFattureQUBEX::correct(DocumentKind kind) {
     const bool invoice = kind == DocumentKind::Invoice;
-    QListWidget* list = invoice ? MList2 : ListNA;
-    TextTable& entries = invoice ? InvoiceEntries : CreditNoteEntries;
-    const int p = list->currentRow();
-    if (p < 0) return;
-    const QString number = invoice ? NormalisedInvoiceNumber(Text1[3]->text())
-                                   : NormalisedCreditNoteNumber(Text1[3]->text());
-    entries(EntryField::Reference, p + 1) = Text1[2]->text().trimmed();
-    entries(EntryField::Number, p + 1) = number;
-    Text1[3]->setText(number);
-    list->item(p)->setText(FormatDocumentEntry(entries, p + 1));
-    WriteBackDocumentEntry(Data().DayBookTable, entries, p + 1, kind);
-    Data().DayBookChanged = true;
+    CorrectSelectedEntry(invoice ? MList2 : ListNA, invoice ? InvoiceEntries : CreditNoteEntries,
+                         kind, Text1[2], Text1[3]);
 }
 
 void ZFattureQUBEX::ModificaFAT_Click() {
@@ -596,8 +575,9 @@ void ZFattureQUBEX::printOne(DocumentKind kind) {
     if (!ok) return;
     const int row = list->currentRow() + 1;
     QString problem;
-    PrintOperatorDocument(Data().DayBookTable, invoice ? InvoiceEntries : CreditNoteEntries, row,
-                          kind, j, &problem);
+    if (PrintOperatorDocument(Data().DayBookTable, invoice ? InvoiceEntries : CreditNoteEntries,
+                              row, kind, j, &problem, nullptr, nullptr, &outcomes_))
+        SaveDayBook();
     if (!problem.isEmpty()) plat::MsgBox(problem, plat::vbExclamation);
     if (invoice) {
         MList2->setCurrentRow(0);
@@ -661,9 +641,12 @@ void ZFattureQUBEX::Command3_Click() {
     Settings().ConsignmentCity = Text2->text().trimmed();
     setWindowTitle(QStringLiteral("Controlo numerazione...."));
     QStringList problems;
-    PrintAllOperatorDocuments(
-        Data().DayBookTable, MList2->count() > 0 ? InvoiceEntries : EmptyEntries(),
-        ListNA->count() > 0 ? CreditNoteEntries : EmptyEntries(), j, &problems);
+    if (PrintAllOperatorDocuments(Data().DayBookTable,
+                                  MList2->count() > 0 ? InvoiceEntries : EmptyEntries(),
+                                  ListNA->count() > 0 ? CreditNoteEntries : EmptyEntries(), j,
+                                  &problems, &outcomes_) > 0 &&
+        !SaveDayBook())
+        problems << QStringLiteral("Il file del giorno non è stato salvato.");
     setWindowTitle(QStringLiteral("Prepara i report..."));
     const QString folder = DayInvoiceFolder();
     QString error;
@@ -716,52 +699,30 @@ void ZFattureQUBEX::Command6_Click() {
 
 void ZFattureQUBEX::MenuNumAuto_Click() {
     if (MList2->count() == 0) return;
-    const QString answer =
-        plat::InputBox(QStringLiteral("immettere il numero della prima fattura di oggi... "),
-                       QStringLiteral("Numerazione Automatica Fatture"),
-                       QString::number(qint64(Numbers().LastInvoiceNumber) + 1));
-    double first = 0;
-    if (plat::ToDouble(answer, &first) && plat::RoundHalfEven(first) != 0) {
-        SortDocumentLists(EntryField::Code);
-        NumberInvoices(InvoiceEntries, plat::CLng(first));
+    if (NumberInvoiceEntries(InvoiceEntries, [this] { SortDocumentLists(EntryField::Code); }))
         fill(MList2, InvoiceEntries);
-    }
     MList2->setCurrentRow(0);
     ShowInvoiceMode();
 }
 
 void ZFattureQUBEX::MenuAutoNA_Click() {
     if (ListNA->count() == 0) return;
-    const QString answer =
-        plat::InputBox(QStringLiteral("immettere il numero della nota di accredito di oggi... "),
-                       QStringLiteral("Numerazione Automatica Note di Accredito"),
-                       QString::number(qint64(Numbers().LastCreditNoteNumber) + 1));
-    // Cancel leaves every number as it was.
-    if (answer.isEmpty()) return;
-    double first = 0;
-    if (!plat::ToDouble(answer, &first)) first = 0;
-    SortDocumentLists(EntryField::Code);
-    Numbers().LastCreditNoteNumber = NumberCreditNotes(CreditNoteEntries, plat::CLng(first));
-    fill(ListNA, CreditNoteEntries);
+    if (NumberCreditNoteEntries(CreditNoteEntries, [this] { SortDocumentLists(EntryField::Code); }))
+        fill(ListNA, CreditNoteEntries);
     ShowCreditNoteMode();
 }
 
 void ZFattureQUBEX::MenuZepa2_Click() {
-    if (MList2->count() == 0) return;
+    if (MList2->count() + ListNA->count() == 0) return;
     SetFormBusy(this, false);
-    // With no credit notes listed the day book still loses its invoice
-    // numbers and is saved, so the list and the day file agree.
-    for (int r = 1; r <= EntryCount(InvoiceEntries); ++r)
-        InvoiceEntries(EntryField::Number, r).clear();
-    for (int r = 1; r <= EntryCount(CreditNoteEntries); ++r)
-        CreditNoteEntries(EntryField::Number, r).clear();
+    const bool saved =
+        CancelDocumentNumbering(Data().DayBookTable, InvoiceEntries, CreditNoteEntries);
     fill(MList2, InvoiceEntries);
     fill(ListNA, CreditNoteEntries);
-    TextTable& book = Data().DayBookTable;
-    for (int r = 1; r <= book.rowCount(); ++r)
-        book(DayField::InvoiceNumber, r).clear();
-    const bool saved = SaveDayBook();
-    ShowInvoiceMode();
+    if (MList2->count() > 0)
+        ShowInvoiceMode();
+    else
+        ShowCreditNoteMode();
     if (!saved)
         plat::MsgBox(QStringLiteral("Il file del giorno non è stato salvato."),
                      plat::vbExclamation);

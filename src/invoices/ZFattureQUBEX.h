@@ -4,7 +4,8 @@
 // block every document carries (reason, appearance, means, costs and their
 // VAT, carrier), printing one document by double click or every one in a
 // batch, which also writes the report of issued documents and the bank
-// transaction file. Closing writes the numbers back into the day book.
+// transaction file. A printed document's rows take its number and the day
+// file is saved at once; closing writes the other numbers back.
 
 #include "core/Form.h"
 #include "core/TextTable.h"
@@ -120,6 +121,8 @@ private:
     void correct(DocumentKind kind);
     OperatorPrintJob job(bool* ok);
     bool unloaded_ = false;
+    // The documents whose print failed, left unmarked on closing.
+    DocumentOutcomes outcomes_;
 };
 
 // Opens the window modally (the editor's invoice command when invoices go

@@ -107,6 +107,7 @@ NoteLine NoteLineOf(const QStringList& row) {
     if (!ReadNoteNumber(field(DayField::Weight), &line.weight)) line.weight = 0;
     if (!ReadNoteNumber(field(DayField::Price), &line.price)) line.price = 0;
     if (line.price < 0) line.creditReference = field(DayField::AccountTransportRef);
+    line.supplier = field(DayField::Supplier).trimmed();
     return line;
 }
 
@@ -122,4 +123,35 @@ NotePageShape NotePageShapeFor(bool wholeDay, bool manyCreditNotes) {
 int NotePageCount(int rows, int rowsPerPage) {
     if (rows <= 0 || rowsPerPage <= 0) return 0;
     return (rows + rowsPerPage - 1) / rowsPerPage;
+}
+
+QList<QList<NotePrintLine>> PaginateNote(const std::vector<NoteLine>& lines, int linesPerPage,
+                                         bool supplierHeadings) {
+    // Three lines at least: a supplier's heading, a credit heading and its row.
+    const int room = std::max(linesPerPage, supplierHeadings ? 3 : 2);
+    QList<QList<NotePrintLine>> pages;
+    QList<NotePrintLine> page;
+    QString supplier;
+    bool first = true;
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const NoteLine& l = lines[size_t(i)];
+        const bool newSupplier = supplierHeadings && (first || !sameText(l.supplier, supplier));
+        // The lines this row needs: its heading lines and itself.
+        auto needed = [&](bool pageStart) {
+            return 1 + (l.isCredit() ? 1 : 0) +
+                   (supplierHeadings && (newSupplier || pageStart) ? 1 : 0);
+        };
+        if (!page.isEmpty() && int(page.size()) + needed(false) > room) {
+            pages.append(page);
+            page.clear();
+        }
+        if (supplierHeadings && (newSupplier || page.isEmpty()))
+            page.append({NotePrintLine::SupplierHeading, i});
+        if (l.isCredit()) page.append({NotePrintLine::CreditHeading, i});
+        page.append({NotePrintLine::Row, i});
+        supplier = l.supplier;
+        first = false;
+    }
+    if (!page.isEmpty()) pages.append(page);
+    return pages;
 }

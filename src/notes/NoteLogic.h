@@ -9,8 +9,11 @@
 
 #include "core/TextTable.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 // The text that separates the origin from the supplier in an entry.
 inline constexpr char16_t kNoteEntrySeparator[] = u" ::: ";
@@ -54,6 +57,7 @@ struct NoteLine {
     // For a row whose price is below 0, the reference of the credited
     // invoice (field 13, as the credit-note entry stores it); else empty.
     QString creditReference;
+    QString supplier; // field 2 trimmed: the whole-day note heads each supplier's rows
     bool isCredit() const { return price < 0; }
 };
 NoteLine NoteLineOf(const QStringList& row);
@@ -81,3 +85,19 @@ struct NotePageShape {
 NotePageShape NotePageShapeFor(bool wholeDay, bool manyCreditNotes);
 // Pages of a note of `rows` rows (at least 1 for a non-empty note).
 int NotePageCount(int rows, int rowsPerPage);
+
+// One printed line of a note: a supplier's heading (the whole-day note), a
+// credit note's heading, or a row (`row`, from 0, into the note's lines).
+struct NotePrintLine {
+    enum Kind { SupplierHeading, CreditHeading, Row };
+    Kind kind = Row;
+    int row = 0;
+};
+// The note's lines page by page. A page holds at most `linesPerPage` printed
+// lines, the heading lines included, so no row ever runs into the foot of
+// the page: a credit note's heading stays on the page of its row; in the
+// whole-day note (`supplierHeadings`) each supplier's rows are headed by its
+// name, again at the top of a page that goes on with them, and a heading
+// never ends a page. Rows keep their order.
+QList<QList<NotePrintLine>> PaginateNote(const std::vector<NoteLine>& lines, int linesPerPage,
+                                         bool supplierHeadings);

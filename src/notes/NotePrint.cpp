@@ -9,6 +9,7 @@
 #include "platform/Printers.h"
 #include "platform/System.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -49,7 +50,16 @@ bool PrintSupplierNote(const TextTable& rows, const QString& supplierArgument,
 
     const SettingsRecord& s = Settings();
     const NotePageShape shape = NotePageShapeFor(wholeDay, context.manyCreditNotes);
-    const int pages = NotePageCount(n, shape.rowsPerPage);
+    // The whole-day note gathers each supplier's rows under its name, in the
+    // order chosen within each supplier.
+    if (wholeDay)
+        std::stable_sort(lines.begin(), lines.end(), [](const NoteLine& a, const NoteLine& b) {
+            return a.supplier.compare(b.supplier, Qt::CaseInsensitive) < 0;
+        });
+    // Pages hold as many printed lines as the page has rows: credit-note and
+    // supplier headings take rows' places, so no row reaches the foot.
+    const QList<QList<NotePrintLine>> plan = PaginateNote(lines, shape.rowsPerPage, wholeDay);
+    const int pages = int(plan.size());
     const double B = s.PrintSideOffset, T = s.PrintTopOffset;
     const double D = s.DocumentFontSize;
     const QString font = s.DocumentFontName;
@@ -86,7 +96,12 @@ bool PrintSupplierNote(const TextTable& rows, const QString& supplierArgument,
         text(B, T + 18, firm.FirmHeader[7]);
         size(D - 1);
         text(B + 10, T + 25, QStringLiteral("Velmorina del ") + Day().DayDateText);
-        text(B + 10, T + 30, QStringLiteral("Fornitore: ") + context.supplierLine);
+        // One supplier's note names it; the whole-day note heads each
+        // supplier's rows instead.
+        text(B + 10, T + 30,
+             wholeDay
+                 ? QStringLiteral("Fornitori: tutti i fornitori del giorno")
+                 : QStringLiteral("Fornitore: ") + SplitNoteEntry(context.supplierLine).supplier);
         if (withOrigin)
             text(B + 10, T + 35, QStringLiteral("Provenienza del Prodotto ") + context.origin);
 
@@ -108,20 +123,29 @@ bool PrintSupplierNote(const TextTable& rows, const QString& supplierArgument,
         text(lotX, T + kHeadsY, QStringLiteral("Lotto"));
 
         double pageAmount = 0;
-        int creditLines = 0;
-        for (int j = 1; j <= shape.rowsPerPage; ++j) {
-            const int index = (page - 1) * shape.rowsPerPage + j;
-            if (index > n) break;
-            const NoteLine& l = lines[size_t(index - 1)];
-            double y = T + kFirstRowY + (j - 1 + creditLines) * shape.step;
-            // A credit note takes a line of its own above its row, and the
-            // rows after it on the page move down one step.
-            if (l.isCredit()) {
-                text(B + kSpeciesX, y, QStringLiteral("Nota di Accredito ") + l.creditReference);
-                ++creditLines;
-                y = T + kFirstRowY + (j - 1 + creditLines) * shape.step;
+        int number = 0;
+        const QList<NotePrintLine>& onPage = plan[page - 1];
+        for (int k = 0; k < int(onPage.size()); ++k) {
+            const NotePrintLine& item = onPage[k];
+            const NoteLine& l = lines[size_t(item.row)];
+            const double y = T + kFirstRowY + k * shape.step;
+            if (item.kind == NotePrintLine::SupplierHeading) {
+                // At the top of a page that goes on with the supplier's rows.
+                const bool continued = k == 0 && page > 1 &&
+                                       lines[size_t(plan[page - 2].last().row)].supplier.compare(
+                                           l.supplier, Qt::CaseInsensitive) == 0;
+                text(B + kNumberX, y,
+                     QStringLiteral("Fornitore: ") + l.supplier +
+                         (continued ? QStringLiteral(" (segue)") : QString()));
+                continue;
             }
-            PrintRightAligned(B + kNumberX, y, 5, QString::number(j));
+            // A credit note takes a line of its own above its row.
+            if (item.kind == NotePrintLine::CreditHeading) {
+                text(B + kSpeciesX, y, QStringLiteral("Nota di Accredito ") + l.creditReference);
+                continue;
+            }
+            ++number;
+            PrintRightAligned(B + kNumberX, y, 5, QString::number(number));
             text(B + kZoneX, y, l.zone);
             text(B + kSpeciesX, y, l.species);
             PrintRightAligned(B + kWeightX, y, kWeightWidth, FormatThousands2(l.weight));

@@ -199,10 +199,28 @@ void AtomicBatch::dropBrokenGroups(const QList<File*>& files) {
                                         "stato scritto"));
 }
 
+namespace {
+
+std::function<void(const QString&)>& stepHook() {
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+} // namespace
+
+void AtomicBatch::SetStepHook(std::function<void(const QString& step)> hook) {
+    stepHook() = std::move(hook);
+}
+
+void AtomicBatch::Step(const QString& step) {
+    if (stepHook()) stepHook()(step);
+}
+
 void AtomicBatch::putInPlace(const QList<File*>& files) {
     QSet<QString> folders;
     for (File* f : files) {
         if (!f->ok) continue;
+        Step(f->target);
         QString why;
         if (writer::FaultAt(WriteStage::Rename, f->target, &why)) {
             failFile(*f, why);

@@ -20,6 +20,8 @@
 
 #include <QByteArray>
 #include <QList>
+
+#include <functional>
 #include <QString>
 #include <QStringList>
 
@@ -59,6 +61,13 @@ public:
     QString error(int index) const { return files_[index].error; }
     // The errors of every file that failed, one each.
     QStringList errors() const;
+
+    // Test seam for crashes: while set, the hook runs before each file is
+    // put in place (with its path) and at every Step() of a caller's run of
+    // several stages; a test stops the run there by throwing, as a kill
+    // would, and then looks at what the disk holds.
+    static void SetStepHook(std::function<void(const QString& step)> hook);
+    static void Step(const QString& step);
 
 private:
     struct File {

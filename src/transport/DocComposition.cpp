@@ -1,9 +1,12 @@
 #include "transport/DocComposition.h"
 
+#include "core/Numbering.h"
 #include "platform/Vb.h"
 #include "store/RecordFields.h"
 #include "store/TableHelpers.h"
 #include "transport/DocNumbers.h"
+
+#include <QSet>
 
 #include <algorithm>
 
@@ -13,12 +16,15 @@ bool startsWithA(const QString& zone) {
     return zone.startsWith(QLatin1Char('A'), Qt::CaseInsensitive);
 }
 
-bool sameName(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+QString rowKey(const TextRow& row) {
+    return DocumentKey(row.value(DayField::CustomerCode - 1),
+                       row.value(DayField::CustomerName - 1));
 }
 
-QString nameKey(const QString& name) {
-    return plat::Trim(name).toCaseFolded();
+QString documentKey(const TextTable& documents, int r) {
+    const QString code =
+        documents.fieldCount() >= DocListField::Code ? documents(DocListField::Code, r) : QString();
+    return DocumentKey(code, documents(DocListField::Customer, r));
 }
 
 // A number of the day book (system decimal character); 0 when it is not one.
@@ -50,43 +56,51 @@ TextTable DocumentWindowRows(const TextTable& dayBookRows) {
     return rows;
 }
 
+QString DocumentKey(const QString& code, const QString& name) {
+    const QString c = CustomerCodeKey(code);
+    if (!c.isEmpty()) return QStringLiteral("c:") + c;
+    return QStringLiteral("n:") + plat::Trim(name).toCaseFolded();
+}
+
 TextTable BuildDocumentList(const TextTable& windowRows) {
     TextTable documents = EmptyDocumentTable();
-    QString remembered;
+    QSet<QString> listed;
     int count = 0;
     for (int r = windowRows.rowCount(); r >= 1; --r) {
-        const QString& name = windowRows(DayField::CustomerName, r);
-        if (!sameName(name, remembered) && RowPrice(windowRows.row(r)) > 0) {
-            ++count;
-            if (count > 1) documents.resizeRows(count);
-            documents(DocListField::Customer, count) = name;
-            documents(DocListField::Number, count) = windowRows(DayField::TransportDocNumber, r);
-        }
-        remembered = name;
+        const TextRow& row = windowRows.row(r);
+        if (!(RowPrice(row) > 0)) continue;
+        const QString key = rowKey(row);
+        if (listed.contains(key)) continue;
+        listed.insert(key);
+        ++count;
+        if (count > 1) documents.resizeRows(count);
+        documents(DocListField::Customer, count) = row.value(DayField::CustomerName - 1);
+        documents(DocListField::Number, count) = row.value(DayField::TransportDocNumber - 1);
+        documents(DocListField::Code, count) = plat::Trim(row.value(DayField::CustomerCode - 1));
     }
     return documents;
 }
 
 CustomerRowIndex::CustomerRowIndex(const TextTable& windowRows) {
     for (int r = 1; r <= windowRows.rowCount(); ++r)
-        rows_[nameKey(windowRows(DayField::CustomerName, r))].push_back(r);
+        rows_[rowKey(windowRows.row(r))].push_back(r);
 }
 
-const std::vector<int>& CustomerRowIndex::rowsOf(const QString& name) const {
+const std::vector<int>& CustomerRowIndex::rowsOf(const QString& key) const {
     static const std::vector<int> none;
-    const auto it = rows_.constFind(nameKey(name));
+    const auto it = rows_.constFind(key);
     return it == rows_.constEnd() ? none : it.value();
 }
 
 TextTable CollectDocumentRows(TextTable& windowRows, const CustomerRowIndex& index,
-                              const QString& name, const QString& typed, const QString& listed,
+                              const QString& key, const QString& typed, const QString& listed,
                               bool* changed) {
     const int fields = windowRows.fieldCount() > 0 ? windowRows.fieldCount() : DayField::Count;
     TextTable rows(fields, 1);
     int count = 0;
     bool numberChanged = false;
     const bool writeTyped = typed.compare(listed, Qt::CaseInsensitive) != 0;
-    for (int r : index.rowsOf(name)) {
+    for (int r : index.rowsOf(key)) {
         if (r > windowRows.rowCount()) continue;
         ++count;
         if (writeTyped) {
@@ -107,6 +121,32 @@ QString FaoAreaOfZone(const QString& zone, const TextTable& zones) {
     return zone;
 }
 
+QString ProductionOfZone(const QString& zone) {
+    const QString z = plat::Trim(zone);
+    const bool farmed = z.startsWith(QLatin1Char('C'), Qt::CaseInsensitive) ||
+                        z.contains(QStringLiteral("acquacoltura"), Qt::CaseInsensitive) ||
+                        z.contains(QStringLiteral("acquicoltura"), Qt::CaseInsensitive) ||
+                        z.contains(QStringLiteral("allevat"), Qt::CaseInsensitive);
+    return farmed ? QStringLiteral("allevato") : QStringLiteral("pescato");
+}
+
+QString SupplierLine(const QString& supplierName, const TextTable* suppliers) {
+    const QString name = plat::Trim(supplierName);
+    QString line = QStringLiteral("Fornitore: ") + name;
+    if (!suppliers || suppliers->fieldCount() < SupplierField::PostcodeTown) return line;
+    for (int r = 1; r <= suppliers->rowCount(); ++r) {
+        if (plat::Trim((*suppliers)(SupplierField::Name1, r)).compare(name, Qt::CaseInsensitive) !=
+            0)
+            continue;
+        for (int f : {SupplierField::Street, SupplierField::PostcodeTown}) {
+            const QString part = plat::Trim((*suppliers)(f, r));
+            if (!part.isEmpty()) line += QStringLiteral(", ") + part;
+        }
+        break;
+    }
+    return line;
+}
+
 ComposedDocument ComposeDocument(const TextTable& customerRows, const CompositionOptions& options) {
     ComposedDocument doc;
     doc.rows = customerRows;
@@ -118,8 +158,21 @@ ComposedDocument ComposeDocument(const TextTable& customerRows, const Compositio
                 double v = 0;
                 if (!ReadSystemNumber(row[f - 1], &v)) row[f - 1] = QStringLiteral("0");
             }
+    // The supplier joins the merge codes for the grouping only, so that the
+    // rows of two suppliers stay two lines.
+    const QChar joint(0x1F);
+    for (TextRow& row : doc.rows.rows()) {
+        if (row.size() < DayField::MergeCodes) continue;
+        row[DayField::MergeCodes - 1] = row.value(DayField::MergeCodes - 1) + joint +
+                                        plat::Trim(row.value(DayField::Supplier - 1));
+    }
     GroupTable4Keys2Sums(doc.rows, DayField::Species, DayField::Price, DayField::Lot,
                          DayField::MergeCodes, DayField::Weight, DayField::Packages);
+    for (TextRow& row : doc.rows.rows()) {
+        if (row.size() < DayField::MergeCodes) continue;
+        const QString codes = row.value(DayField::MergeCodes - 1);
+        row[DayField::MergeCodes - 1] = codes.left(codes.lastIndexOf(joint));
+    }
 
     const int n = doc.rows.rowCount();
     doc.Packages.reserve(size_t(n));
@@ -151,6 +204,8 @@ ComposedDocument ComposeDocument(const TextTable& customerRows, const Compositio
         doc.Details.append(details);
 
         const QString zone = f(DayField::CatchZone);
+        doc.Productions.append(ProductionOfZone(zone));
+        doc.Suppliers.append(SupplierLine(f(DayField::Supplier), options.suppliers));
         QString zoneText = zone;
         if (startsWithA(zone) && options.faoZone)
             zoneText = QStringLiteral("ZonaP=") +
@@ -173,16 +228,15 @@ ComposedDocument ComposeDocument(const TextTable& customerRows, const Compositio
 
 void WriteDocumentNumbers(TextTable& dayBook, const TextTable& documents) {
     // One pass over the day book whatever the number of documents: the
-    // number of each customer by its name folded to lower case.
+    // number of each document by its key.
     QHash<QString, QString> numbers;
     for (int r = 1; r <= documents.rowCount(); ++r) {
         // A later document of the same customer writes over an earlier one.
-        numbers.insert(nameKey(documents(DocListField::Customer, r)),
-                       documents(DocListField::Number, r));
+        numbers.insert(documentKey(documents, r), documents(DocListField::Number, r));
     }
     for (TextRow& row : dayBook.rows()) {
         if (!(RowPrice(row) > 0)) continue;
-        const auto it = numbers.constFind(nameKey(row.value(DayField::CustomerName - 1)));
+        const auto it = numbers.constFind(rowKey(row));
         if (it != numbers.constEnd()) row[DayField::TransportDocNumber - 1] = it.value();
     }
 }

@@ -22,31 +22,37 @@ TextTable DocumentWindowRows(const TextTable& dayBookRows);
 // number.
 double RowPrice(const TextRow& row);
 
-// One document per run of rows with the same customer name (case ignored),
-// named and numbered after the run's last row with a price above zero,
-// listed from the last customer in text order to the first. With no
-// document, one row with two empty fields.
+// The key that makes one document: the customer code (trimmed); a row
+// without a code falls back on its customer name (trimmed, case ignored).
+QString DocumentKey(const QString& code, const QString& name);
+
+// One document per customer code among the rows with a price above zero,
+// named and numbered after that customer's last such row, listed from the
+// last row of the window's rows to the first (so from the last customer in
+// text order). Two customers of one name stay two documents; a customer
+// whose last row is priced 0 still gets its document. With no document,
+// one row with empty fields.
 TextTable BuildDocumentList(const TextTable& windowRows);
 
-// Where each customer's rows stand in the window's rows: by the trimmed
-// name folded to lower case, the row numbers in order. The window's rows
-// keep their order while the window is open, so the index is made once.
+// Where each document's rows stand in the window's rows: by DocumentKey,
+// the row numbers in order. The window's rows keep their order while the
+// window is open, so the index is made once.
 class CustomerRowIndex {
 public:
     CustomerRowIndex() = default;
     explicit CustomerRowIndex(const TextTable& windowRows);
-    const std::vector<int>& rowsOf(const QString& name) const;
+    const std::vector<int>& rowsOf(const QString& key) const;
 
 private:
     QHash<QString, std::vector<int>> rows_;
 };
 
-// The rows of the customer `name` (trimmed names compared without regard to
-// case), in the window's order. When `typed` differs from `listed` (case
-// ignored), field 20 of those rows of `windowRows` becomes `typed` and
-// *changed is set. A customer without rows gives one empty row.
+// The rows of the document `key` (DocumentKey), in the window's order. When
+// `typed` differs from `listed` (case ignored), field 20 of those rows of
+// `windowRows` becomes `typed` and *changed is set. A document without rows
+// gives one empty row.
 TextTable CollectDocumentRows(TextTable& windowRows, const CustomerRowIndex& index,
-                              const QString& name, const QString& typed, const QString& listed,
+                              const QString& key, const QString& typed, const QString& listed,
                               bool* changed);
 
 // The lines of one document, index 0..n-1 (document line k is index k-1).
@@ -58,9 +64,11 @@ struct ComposedDocument {
     QStringList Descriptions; // lot, " - ", species in lower case
     QStringList LatinNames;
     QStringList FirstLandings;
-    QStringList Details;   // FAO code, family, state, processing, presentation, gear
-    QStringList Origins;   // zone text and origin
-    QStringList Allergens; // "Allergeni:" and the allergens, or empty
+    QStringList Details;     // FAO code, family, state, processing, presentation, gear
+    QStringList Origins;     // zone text and origin
+    QStringList Allergens;   // "Allergeni:" and the allergens, or empty
+    QStringList Productions; // "pescato" (caught) or "allevato" (farmed), from the zone
+    QStringList Suppliers;   // "Fornitore: ", the supplier's name and address
 
     int lineCount() const { return int(Descriptions.size()); }
 };
@@ -68,11 +76,22 @@ struct ComposedDocument {
 struct CompositionOptions {
     bool faoZone = false;             // FlagFAO: the FAO area in place of a zone beginning with "A"
     const TextTable* zones = nullptr; // zone text, FAO area
+    const TextTable* suppliers = nullptr; // the supplier registry, for addresses
 };
 
-// Groups the rows (species, price, lot and merge codes equal: one line with
-// the weights and packages added, the other fields of the first row) and
-// composes the texts of every line.
+// "allevato" when the zone is one of farming (the aquaculture zone "C ...",
+// or a zone naming "acquacoltura", "acquicoltura" or "allevat..."), else
+// "pescato".
+QString ProductionOfZone(const QString& zone);
+
+// "Fornitore: " and the supplier's name, with its street and town from the
+// registry when a supplier of that name (trimmed, case ignored) is there.
+QString SupplierLine(const QString& supplierName, const TextTable* suppliers);
+
+// Groups the rows (species, price, lot, merge codes and supplier equal: one
+// line with the weights and packages added, the other fields of the first
+// row) and composes the texts of every line. Rows of two suppliers never
+// merge, so every line names the supplier its fish came from.
 ComposedDocument ComposeDocument(const TextTable& customerRows, const CompositionOptions& options);
 
 // The FAO area of a zone: field 2 of the first zone whose field 1 equals the
@@ -80,7 +99,7 @@ ComposedDocument ComposeDocument(const TextTable& customerRows, const Compositio
 QString FaoAreaOfZone(const QString& zone, const TextTable& zones);
 
 // Writes each document's number into field 20 of every day-book row of its
-// customer (trimmed name, case ignored) whose price is above zero.
+// customer (DocumentKey) whose price is above zero.
 void WriteDocumentNumbers(TextTable& dayBook, const TextTable& documents);
 
 // Every day-book row with a price above zero gets one blank in field 20.

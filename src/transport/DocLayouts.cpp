@@ -18,8 +18,6 @@ namespace {
 
 const QString kNumberBlank = QStringLiteral("______________");             // 14
 const QString kRuleLine = QStringLiteral("_____________________________"); // 29
-const QString kBusinessLine = QStringLiteral("Prodotti della Pesca e Commissionaria Ittica");
-const QString kBranchLine = QStringLiteral("Filiale del Mercato Ittico del Dolvemanto (ORVANTA)");
 
 plat::Printer& printer() {
     return plat::CurrentPrinter();
@@ -29,39 +27,43 @@ int whole(double v) {
     return int(plat::RoundHalfEven(v));
 }
 
-// The longest start of the text that is at most `width` wide in the current
-// font, so that a text never runs over the next column or off the page;
-// *measured gets its width.
-QString fitted(const QString& text, double width, double* measured = nullptr) {
+// Goods rows are 4 mm apart; a text that runs on takes further rows.
+constexpr double kRow = 4;
+
+// Prints planned lines from y, `step` apart (0: the height of a line at
+// their size), each placed by `place` from its width, `strikes` times at
+// the same place. The font size is given back afterwards. Returns the left
+// edge of the first line.
+template <typename Place>
+double printPlanned(const FittedText& plan, double y, double step, Place place, int strikes = 1) {
     plat::Printer& p = printer();
-    double w = text.isEmpty() ? 0 : p.TextWidth(text);
-    QString out = text;
-    if (w > width) {
-        int lo = 0, hi = int(text.size());
-        while (lo < hi) {
-            const int mid = (lo + hi + 1) / 2;
-            if (p.TextWidth(text.left(mid)) <= width)
-                lo = mid;
-            else
-                hi = mid - 1;
+    const double size = p.FontSize();
+    p.setFontSize(plan.fontSize);
+    const double lineStep = step > 0 ? step : plan.lineHeight;
+    double firstLeft = 0;
+    for (int s = 0; s < strikes; ++s) {
+        for (int i = 0; i < plan.lines.size(); ++i) {
+            const QString& line = plan.lines[i];
+            const double x = place(line.isEmpty() ? 0.0 : p.TextWidth(line));
+            if (i == 0) firstLeft = x;
+            p.setCurrentX(x);
+            p.setCurrentY(y + i * lineStep);
+            p.Print(line);
         }
-        out = text.left(lo);
-        w = out.isEmpty() ? 0 : p.TextWidth(out);
+        if (s + 1 < strikes) plat::DoEvents();
     }
-    if (measured) *measured = w;
-    return out;
+    p.setFontSize(size);
+    return firstLeft;
 }
 
-// Prints the text, cut at `width`, with its left edge at x, `strikes` times
-// at the same place.
-void textAt(double x, double y, const QString& text, double width, int strikes = 1) {
-    plat::Printer& p = printer();
-    const QString t = fitted(text, width);
-    for (int s = 0; s < strikes; ++s) {
-        p.setCurrentX(x);
-        p.setCurrentY(y);
-        p.Print(t);
-    }
+// The text whole with its left edge at x, within `width`: smaller down to
+// the floor size, then on further lines `step` apart.
+int textAt(double x, double y, const QString& text, double width, int strikes = 1,
+           double step = 0) {
+    const FittedText plan = FitTextToWidth(text, width);
+    printPlanned(
+        plan, y, step, [x](double) { return x; }, strikes);
+    return int(plan.lines.size());
 }
 
 void textTwice(double x, double y, const QString& text, double width) {
@@ -69,29 +71,20 @@ void textTwice(double x, double y, const QString& text, double width) {
 }
 
 // Centred on `centre` where the text fits; a text too wide to stand
-// centred moves left as far as it must to end by `right`, and only a text
-// wider than 0..right is cut.
+// centred moves left as far as it must to end by `right`; one wider than
+// 0..right is made smaller and runs on.
 void centred(double y, const QString& text, double centre, double right, int strikes = 1) {
-    double w = 0;
-    const QString t = fitted(plat::Trim(text), right, &w);
-    const double x = std::max(0.0, std::min(centre - w / 2, right - w));
-    for (int s = 0; s < strikes; ++s) {
-        printer().setCurrentX(x);
-        printer().setCurrentY(y);
-        printer().Print(t);
-    }
+    const FittedText plan = FitTextToWidth(plat::Trim(text), right);
+    printPlanned(
+        plan, y, 0, [&](double w) { return std::max(0.0, std::min(centre - w / 2, right - w)); },
+        strikes);
 }
 
-// Ending at `end`; returns the left edge.
+// Ending at `end`, within `width`; returns the left edge of its first line.
 double rightAligned(double end, double y, const QString& text, double width, int strikes = 1) {
-    double w = 0;
-    const QString t = fitted(text, width, &w);
-    for (int s = 0; s < strikes; ++s) {
-        printer().setCurrentX(end - w);
-        printer().setCurrentY(y);
-        printer().Print(t);
-    }
-    return end - w;
+    const FittedText plan = FitTextToWidth(text, width);
+    return printPlanned(
+        plan, y, 0, [end](double w) { return end - w; }, strikes);
 }
 
 QString fontCaption() {
@@ -99,61 +92,65 @@ QString fontCaption() {
            QString::number(Settings().DocumentFontSize).replace(QLatin1Char('.'), DecimalChar());
 }
 
-int pagesFor(int lines, int perPage) {
-    if (perPage < 1) perPage = 1;
-    return std::max(1, (lines + perPage - 1) / perPage);
+// The firm's own lines, from the firm-header file: its name, what it does
+// and where it trades, its address, its VAT number. The approval number
+// beside the name is the settings' approval mark.
+QStringList firmLetterheadLines() {
+    const auto& h = Firm().FirmHeader;
+    auto joined = [](const QString& a, const QString& b) {
+        const QString x = plat::Trim(a), y = plat::Trim(b);
+        if (x.isEmpty() || y.isEmpty()) return x + y;
+        return x + QStringLiteral(" - ") + y;
+    };
+    return {plat::Trim(h[1]), joined(h[2], h[3]), joined(h[4], h[5]), joined(h[6], h[7])};
 }
 
 // The geometry of one print of the new layouts.
 struct NewPage {
     int W = 0, H = 0, L = 0, A = 0, D = 0, R = 0;
-    int rowsPerLine = 3;
     bool builtIn = false;
 };
 
-NewPage newPageGeometry(bool allergens) {
+NewPage newPageGeometry() {
     NewPage g;
-    bool overflow = false;
-    g.H = plat::CInt(Settings().SanitaryDocPageHeight, &overflow);
-    g.W = plat::CInt(Settings().SanitaryDocPageWidth, &overflow);
-    g.L = int(Settings().SanitaryDocLogoOffset);
-    g.A = int(Settings().SanitaryDocAdjust);
-    g.D = int(Settings().SanitaryDocDestHeight);
-    g.R = int(Settings().SanitaryDocFromRight);
-    g.rowsPerLine = allergens ? 4 : 3;
+    const DocPageSettings page = ClampedDocPageSettings();
+    g.H = page.height;
+    g.W = page.width;
+    g.L = page.logoOffset;
+    g.A = page.adjust;
+    g.D = page.destHeight;
+    g.R = page.fromRight;
     g.builtIn = Transport().BuiltInLetterheadOn != 0;
     return g;
 }
 
-// Goods lines per page: the height from the first goods row to the foot of
-// the page (less the footer's 10 mm on a sanitary document) in 4 mm rows,
-// lowered to whole goods lines. The allowance above the goods rows is the
-// heading's own (9 mm with the configured heading lines, none with the
-// built-in letterhead), so the last row stays above the footer and a
-// document prints alike whatever was printed before it.
-int linesPerPage(const NewPage& g, bool transportDoc) {
+// Goods rows per page: the height from the first goods row to the foot of
+// the page (less the footer's 10 mm on a sanitary document) in 4 mm rows.
+// The allowance above the goods rows is the heading's own (9 mm with the
+// configured heading lines, none with the built-in letterhead), so the last
+// row stays above the footer and a document prints alike whatever was
+// printed before it.
+int goodsRowsPerPage(const NewPage& g, bool transportDoc) {
     const int S = g.builtIn ? 0 : 9;
     double height = g.H - (S + 60) - g.D;
     if (!transportDoc) height -= 10;
-    int rows = whole(height / 4.0);
-    for (int k = 0; k < g.rowsPerLine - 1 && rows % g.rowsPerLine != 0; ++k)
-        --rows;
-    return std::max(1, rows / g.rowsPerLine);
+    return std::max(1, whole(height / kRow));
 }
 
 // The right edge a heading line may reach: the page's, or the approval
 // oval's left edge for the lines beside the oval.
 double headingRight(double y, double pageRight, int R) {
     if (Settings().PrintOval == 0) return pageRight;
-    const double ovalLeft = plat::RoundHalfEven(Settings().OvalCentreX + R) - 19 - 11 - 1;
-    const double ovalY = Settings().OvalCentreY;
+    const DocPageSettings page = ClampedDocPageSettings();
+    const double ovalLeft = page.ovalX + R - 19 - 11 - 1;
+    const double ovalY = page.ovalY;
     if (y + 4 < ovalY - 3.3 || y > ovalY + 3.3) return pageRight;
     return std::min(pageRight, ovalLeft);
 }
 
-// The built-in letterhead with its title and number line, from `top`; the
-// centre is in the page right of a 45 mm band. Lines beside the approval
-// oval stop short of it, and the firm's name short of its approval number.
+// The letterhead with its title and number line, from `top`; the centre is
+// in the page right of a 45 mm band. Lines beside the approval oval stop
+// short of it, and the firm's name short of its approval number.
 void builtInLetterhead(int top, int left, int right, int R, bool transportDoc,
                        const QString& numberBox) {
     plat::Printer& p = printer();
@@ -161,13 +158,12 @@ void builtInLetterhead(int top, int left, int right, int R, bool transportDoc,
     int y = top + 4;
     const int centre = whole(left + 45 + (right - 45) * 0.5);
     const double edge = right + left;
-    const QString approval = BuiltInApprovalNumber();
+    const QStringList firm = firmLetterheadLines();
     const double approvalEnd = std::min(edge - 1, headingRight(y, edge, R));
-    const double approvalLeft = rightAligned(approvalEnd, y, approval, right);
-    centred(y, BuiltInFirmName(), centre, approvalLeft - 2);
-    centred(y + 5, kBusinessLine, centre, headingRight(y + 5, edge, R));
-    centred(y + 10, BuiltInAddressLine(), centre, headingRight(y + 10, edge, R));
-    centred(y + 15, kBranchLine, centre, headingRight(y + 15, edge, R));
+    const double approvalLeft = rightAligned(approvalEnd, y, Settings().ApprovalMark, right);
+    centred(y, firm[0], centre, approvalLeft - 2);
+    for (int k = 1; k <= 3; ++k)
+        centred(y + 5 * k, firm[k], centre, headingRight(y + 5 * k, edge, R));
     p.setFontSize(11);
     centred(y + 20,
             transportDoc ? QStringLiteral("DOCUMENTO di TRASPORTO") : Settings().SanitaryDocTitle,
@@ -179,6 +175,89 @@ void builtInLetterhead(int top, int left, int right, int R, bool transportDoc,
             headingRight(y + 19, edge, R));
 }
 
+// One goods line planned into its boxes: the description beside the
+// packages and the weight, then the rows under it (origin and how it was
+// produced, the details, the supplier, the allergens), each whole.
+struct GoodsLine {
+    QString packages, weight;
+    FittedText description;
+    std::vector<FittedText> rows;
+    int rowCount() const {
+        int n = int(description.lines.size());
+        for (const FittedText& r : rows)
+            n += int(r.lines.size());
+        return n;
+    }
+};
+
+// The texts under a line's description, in print order.
+QStringList lineRows(const ComposedDocument& doc, int i, bool allergens) {
+    QStringList rows = {doc.Productions.value(i) + QStringLiteral(" - ") + doc.Origins[i] +
+                            QLatin1Char(' ') + doc.FirstLandings[i],
+                        doc.Details[i], doc.Suppliers.value(i)};
+    if (allergens) rows.append(doc.Allergens[i]);
+    return rows;
+}
+
+// The lines of the pages: each page takes whole goods lines while their
+// rows fit; a line taller than a page stands alone on its page.
+std::vector<int> pageStarts(const std::vector<GoodsLine>& lines, int rowsPerPage) {
+    std::vector<int> rows;
+    rows.reserve(lines.size());
+    for (const GoodsLine& l : lines)
+        rows.push_back(l.rowCount());
+    return PaginateGoodsLines(rows, rowsPerPage);
+}
+
+// Where the goods columns stand: the packages end, the weight end and its
+// width, the description's left edge and that of the rows under it.
+struct GoodsColumns {
+    double packagesEnd, weightEnd, weightWidth, descriptionX, rowX;
+};
+
+// The goods lines of page `page` (1-based) from y down, row after row.
+void printGoodsLines(const std::vector<GoodsLine>& goods, const std::vector<int>& starts, int page,
+                     double y, const GoodsColumns& c) {
+    const int last = page < int(starts.size()) ? starts[size_t(page)] : int(goods.size());
+    const auto descriptionX = [&c](double) { return c.descriptionX; };
+    const auto rowX = [&c](double) { return c.rowX; };
+    for (int k = starts[size_t(page - 1)]; k < last; ++k) {
+        const GoodsLine& l = goods[size_t(k)];
+        rightAligned(c.packagesEnd, y, l.packages, 10);
+        rightAligned(c.weightEnd, y, l.weight, c.weightWidth);
+        printPlanned(l.description, y, kRow, descriptionX);
+        y += kRow * double(l.description.lines.size());
+        for (const FittedText& row : l.rows) {
+            printPlanned(row, y, kRow, rowX);
+            y += kRow * double(row.lines.size());
+        }
+    }
+}
+
+// The addressee and destination blocks side by side: each item whole in its
+// half, an item that runs on pushing the items under it down.
+struct AddressBlocks {
+    std::vector<FittedText> left, right;
+    int rows() const {
+        auto count = [](const std::vector<FittedText>& items) {
+            int n = 0;
+            for (const FittedText& f : items)
+                n += int(f.lines.size());
+            return n;
+        };
+        return std::max(count(left), count(right));
+    }
+};
+
+void printColumn(const std::vector<FittedText>& items, double x, double top) {
+    double y = top;
+    for (const FittedText& f : items) {
+        printPlanned(
+            f, y, kRow, [x](double) { return x; }, 2);
+        y += kRow * f.lines.size();
+    }
+}
+
 // The new layout and its variants; `B` is the body shift of each page.
 void printNewLayout(const DocumentPrintInput& in, bool allergens, PrintOutcome& out) {
     const ComposedDocument& doc = *in.doc;
@@ -186,14 +265,64 @@ void printNewLayout(const DocumentPrintInput& in, bool allergens, PrintOutcome& 
     const int n = doc.lineCount();
     InitPrinterPage();
     out.fontCaption = fontCaption();
-    const NewPage g = newPageGeometry(allergens);
-    const int P = linesPerPage(g, in.transportDoc);
-    const int pages = pagesFor(n, P);
-    out.linesPerPage = P;
-    out.pages = pages;
+    const NewPage g = newPageGeometry();
     const int R = g.R, W = g.W, H = g.H;
     const double right = W + R - 1; // right-aligned texts end here
     Printing().PrintAreaWidth = qint16(W);
+
+    // The addressee and destination blocks, the same on every page.
+    p.setFontBold(false);
+    p.setFontSize(9);
+    const double leftX = R + 10;
+    const double rightX = W * 0.5 + (allergens ? 20 : 10) + R;
+    const double leftWidth = rightX - leftX - 2;
+    const double rightWidth = right - rightX;
+    CurrentRecords& c = Current();
+    AddressBlocks blocks;
+    for (const QString& t : {QStringLiteral("Destinatario:"), c.CustName,
+                             c.CustStreet + QStringLiteral(" - ") + c.CustTown,
+                             QStringLiteral("p. iva ") + c.CustVatNumber})
+        blocks.left.push_back(FitTextToWidth(t, leftWidth));
+    QString heading = QStringLiteral("Destinazione merce:");
+    QStringList lines = {kRuleLine, kRuleLine, kRuleLine};
+    if (!allergens) {
+        c.CustDestStreet = plat::Trim(c.CustDestStreet);
+        if (in.destination == DestinationSource::WindowChoice && !in.useDefaultAddress) {
+            heading = in.destinationHeading;
+            const QStringList typed = in.destinationLines;
+            if (!plat::Trim(typed.value(0)).isEmpty())
+                lines = {plat::Trim(typed.value(0)), plat::Trim(typed.value(1)),
+                         plat::Trim(typed.value(2))};
+        } else if (c.CustDestStreet.size() >= 2) {
+            lines = {QString(), c.CustDestStreet, c.CustDestTown};
+        }
+    }
+    blocks.right.push_back(FitTextToWidth(heading, rightWidth));
+    for (const QString& t : lines)
+        blocks.right.push_back(FitTextToWidth(t, rightWidth));
+    // Rows the blocks take beyond their four push the goods down.
+    const int extraRows = std::max(0, blocks.rows() - 4);
+
+    // The goods lines, each planned whole.
+    const double textX = R + 15;
+    std::vector<GoodsLine> goods(size_t(std::max(0, n)));
+    for (int i = 0; i < n; ++i) {
+        GoodsLine& l = goods[size_t(i)];
+        l.packages = QString::number(doc.Packages[size_t(i)]);
+        l.weight = FormatThousands2(doc.Weights[size_t(i)]);
+        if (in.prices) l.weight += QStringLiteral(" € ") + FormatThousands2(doc.Prices[size_t(i)]);
+        const double weightLeft = right - std::min<double>(p.TextWidth(l.weight), W);
+        l.description = FitTextToWidth(plat::UCase(doc.Descriptions[i]) + QStringLiteral(" (") +
+                                           doc.LatinNames[i] + QLatin1Char(')'),
+                                       weightLeft - 2 - textX);
+        for (const QString& t : lineRows(doc, i, allergens))
+            l.rows.push_back(FitTextToWidth(t, right - textX));
+    }
+    const int rowsPerPage = std::max(1, goodsRowsPerPage(g, in.transportDoc) - extraRows);
+    const std::vector<int> starts = pageStarts(goods, rowsPerPage);
+    const int pages = int(starts.size());
+    out.goodsRowsPerPage = rowsPerPage;
+    out.pages = pages;
 
     for (int page = 1; page <= pages; ++page) {
         int B = 0;
@@ -228,36 +357,13 @@ void printNewLayout(const DocumentPrintInput& in, bool allergens, PrintOutcome& 
         // Addressee on the left half, destination or carrier on the right.
         p.setFontSize(9);
         const int T = B + 35;
-        const double leftX = R + 10;
-        const double rightX = W * 0.5 + (allergens ? 20 : 10) + R;
-        const double leftWidth = rightX - leftX - 2;
-        const double rightWidth = right - rightX;
-        const CurrentRecords& c = Current();
-        textTwice(leftX, T, QStringLiteral("Destinatario:"), leftWidth);
-        textTwice(leftX, T + 4, c.CustName, leftWidth);
-        textTwice(leftX, T + 8, c.CustStreet + QStringLiteral(" - ") + c.CustTown, leftWidth);
-        textTwice(leftX, T + 12, QStringLiteral("p. iva ") + c.CustVatNumber, leftWidth);
+        printColumn(blocks.left, leftX, T);
+        printColumn(blocks.right, rightX, T);
+        B += int(kRow) * extraRows;
 
-        QString heading = QStringLiteral("Destinazione merce:");
-        QStringList lines = {kRuleLine, kRuleLine, kRuleLine};
-        if (!allergens) {
-            const QString deliveryStreet = plat::Trim(c.CustDestStreet);
-            if (in.destination == DestinationSource::WindowChoice && !in.useDefaultAddress) {
-                heading = in.destinationHeading;
-                const QStringList typed = in.destinationLines;
-                if (!plat::Trim(typed.value(0)).isEmpty())
-                    lines = {plat::Trim(typed.value(0)), plat::Trim(typed.value(1)),
-                             plat::Trim(typed.value(2))};
-            } else if (deliveryStreet.size() >= 2) {
-                lines = {QString(), deliveryStreet, c.CustDestTown};
-            }
-        }
-        textTwice(rightX, T, heading, rightWidth);
-        for (int k = 0; k < 3; ++k)
-            textTwice(rightX, T + 4 * (k + 1), lines[k], rightWidth);
-
-        double ovalX = whole(Settings().OvalCentreX + R);
-        DrawOvalMark(0, ovalX, Settings().OvalCentreY);
+        const DocPageSettings settings = ClampedDocPageSettings();
+        double ovalX = settings.ovalX + R;
+        DrawOvalMark(0, ovalX, settings.ovalY);
 
         p.setFontSize(8);
         const QString weightHead =
@@ -268,25 +374,8 @@ void printNewLayout(const DocumentPrintInput& in, bool allergens, PrintOutcome& 
         rightAligned(right, B + 55, weightHead, W, 2);
 
         p.setFontSize(9);
-        const double textX = R + 15;
-        for (int j = 1; j <= P; ++j) {
-            const int k = (page - 1) * P + j; // document line, 1-based
-            if (k > n) break;
-            const size_t i = size_t(k - 1);
-            const double y = B + 60 + 4.0 * g.rowsPerLine * (j - 1);
-            rightAligned(R + 10, y, QString::number(doc.Packages[i]), 10);
-            QString weight = FormatThousands2(doc.Weights[i]);
-            if (in.prices) weight += QStringLiteral(" € ") + FormatThousands2(doc.Prices[i]);
-            const double weightLeft = rightAligned(right, y, weight, W);
-            const QString description = plat::UCase(doc.Descriptions[k - 1]) +
-                                        QStringLiteral(" (") + doc.LatinNames[k - 1] +
-                                        QLatin1Char(')');
-            textAt(textX, y, description, weightLeft - 2 - textX);
-            textAt(textX, y + 4, doc.Origins[k - 1] + QLatin1Char(' ') + doc.FirstLandings[k - 1],
-                   right - textX);
-            textAt(textX, y + 8, doc.Details[k - 1], right - textX);
-            if (allergens) textAt(textX, y + 12, doc.Allergens[k - 1], right - textX);
-        }
+        const GoodsColumns columns{R + 10.0, right, double(W), textX, textX};
+        printGoodsLines(goods, starts, page, B + 60, columns);
         if (page < pages) {
             p.NewPage();
             plat::DoEvents();
@@ -307,16 +396,40 @@ void printOldLayout(const DocumentPrintInput& in, PrintOutcome& out) {
     const int n = doc.lineCount();
     InitPrinterPage();
     out.fontCaption = fontCaption();
-    bool overflow = false;
-    const int H = plat::CInt(Settings().SanitaryDocPageHeight, &overflow);
-    const int W = plat::CInt(Settings().SanitaryDocPageWidth, &overflow);
-    const int G = int(Settings().SanitaryDocLogoOffset);
-    const int P = OldLayoutLinesPerPage();
-    const int pages = pagesFor(n, P);
-    out.linesPerPage = P;
+    const DocPageSettings settings = ClampedDocPageSettings();
+    const int H = settings.height;
+    const int W = settings.width;
+    const int G = settings.logoOffset;
+    const int side = 2;
+
+    // The goods lines, each planned whole: the description beside the
+    // packages and the weight, then its origin, details, supplier and, when
+    // it has them, its allergens.
+    p.setFontBold(false);
+    p.setFontSize(9);
+    const double textX = side + 15;
+    const double rowX = side + 35;
+    std::vector<GoodsLine> goods(size_t(std::max(0, n)));
+    for (int i = 0; i < n; ++i) {
+        GoodsLine& l = goods[size_t(i)];
+        l.packages = QString::number(doc.Packages[size_t(i)]);
+        l.weight = FormatThousands2(doc.Weights[size_t(i)]);
+        const double weightLeft = W - std::min<double>(p.TextWidth(l.weight), W);
+        l.description = FitTextToWidth(doc.Descriptions[i] + QStringLiteral(" (") +
+                                           doc.LatinNames[i] + QLatin1Char(')'),
+                                       weightLeft - 2 - textX);
+        QStringList rows = lineRows(doc, i, false);
+        if (!doc.Allergens[i].isEmpty()) rows.append(doc.Allergens[i]);
+        for (const QString& t : rows)
+            l.rows.push_back(FitTextToWidth(t, W - rowX));
+    }
+    const int rowsPerPage = OldLayoutGoodsRowsPerPage();
+    const std::vector<int> starts = pageStarts(goods, rowsPerPage);
+    const int pages = int(starts.size());
+    out.goodsRowsPerPage = rowsPerPage;
     out.pages = pages;
     out.linesPagesCaption = QStringLiteral("%1/%2").arg(n).arg(pages);
-    const int side = 2;
+    const QStringList firm = firmLetterheadLines();
 
     for (int page = 1; page <= pages; ++page) {
         p.setFontBold(false);
@@ -324,11 +437,10 @@ void printOldLayout(const DocumentPrintInput& in, PrintOutcome& out) {
         rightAligned(W, 0, QStringLiteral("pagina %1 di %2").arg(page).arg(pages), W);
         p.setFontSize(10);
         const int C = whole(side + G + (W - G) * 0.5);
-        centred(3, plat::UCase(Firm().FirmHeader[1]) + QStringLiteral(" S.N.C"), C, W);
-        rightAligned(W, 3, BuiltInApprovalNumber(), W);
-        centred(8, kBusinessLine, C, W);
-        centred(13, BuiltInAddressLine(), C, W);
-        centred(18, kBranchLine, C, W);
+        const double approvalLeft = rightAligned(W, 3, Settings().ApprovalMark, W);
+        centred(3, firm[0], C, approvalLeft - 2);
+        for (int k = 1; k <= 3; ++k)
+            centred(3 + 5 * k, firm[k], C, W);
         p.setFontSize(11);
         centred(25,
                 in.transportDoc ? QStringLiteral("DOCUMENTO di TRASPORTO")
@@ -359,29 +471,15 @@ void printOldLayout(const DocumentPrintInput& in, PrintOutcome& out) {
         rightAligned(W, 55, QStringLiteral("PESO Kg"), W);
 
         p.setFontSize(9);
-        double y = 60;
-        for (int i = 1; i <= P; ++i) {
-            const int k = (page - 1) * P + i;
-            if (k > n) break;
-            rightAligned(side + 10, y, QString::number(doc.Packages[size_t(k - 1)]), 10);
-            const double weightLeft =
-                rightAligned(W, y, FormatThousands2(doc.Weights[size_t(k - 1)]), W);
-            const double textX = side + 15;
-            textAt(textX, y,
-                   doc.Descriptions[k - 1] + QStringLiteral(" (") + doc.LatinNames[k - 1] +
-                       QLatin1Char(')'),
-                   weightLeft - 2 - textX);
-            y += 4;
-            textAt(side + 35, y, doc.Allergens[k - 1], W - side - 35);
-            y += 4;
-        }
+        const GoodsColumns columns{side + 10.0, double(W), double(W), textX, rowX};
+        printGoodsLines(goods, starts, page, 60, columns);
         if (page < pages) {
             textAt(side + 5, H - 8, QStringLiteral("(continua)"), W);
             p.NewPage();
         }
     }
     if (!in.transportDoc) {
-        const double x = 7 + 5 + Settings().SanitaryDocFromRight;
+        const double x = 7 + 5 + settings.fromRight;
         textAt(x, H - 10, Settings().SanitaryDocFooter1, W - x);
         textAt(x, H - 6, Settings().SanitaryDocFooter2, W - x);
     }
@@ -389,6 +487,27 @@ void printOldLayout(const DocumentPrintInput& in, PrintOutcome& out) {
 }
 
 } // namespace
+
+DocPageSettings ClampedDocPageSettings() {
+    const SettingsRecord& s = Settings();
+    DocPageSettings p;
+    p.height = std::clamp<qint32>(s.SanitaryDocPageHeight, kDocPageMin, kDocPageMax);
+    p.width = std::clamp<qint32>(s.SanitaryDocPageWidth, kDocPageMin, kDocPageMax);
+    p.logoOffset = std::clamp<qint32>(s.SanitaryDocLogoOffset, 0, p.width);
+    p.adjust = std::clamp<qint32>(s.SanitaryDocAdjust, -p.width, p.width);
+    p.destHeight = std::clamp<qint32>(s.SanitaryDocDestHeight, 0, p.height - kDocPageMin);
+    p.fromRight = std::clamp<qint32>(s.SanitaryDocFromRight, -p.width / 2, p.width / 2);
+    // The oval (22 mm wide, drawn 19 mm left of its setting) stays whole on
+    // the page.
+    p.ovalX = std::clamp<int>(s.OvalCentreX, 30, kDocPageMax);
+    p.ovalY = std::clamp<int>(s.OvalCentreY, 4, p.height - 4);
+    return p;
+}
+
+QString DocumentFontCaption() {
+    printer().setFontName(Settings().DocumentFontName);
+    return fontCaption();
+}
 
 DocLayout ChooseDocLayout(short newLayout, short printAllergens) {
     if (newLayout != -1) return DocLayout::Old;
@@ -402,17 +521,29 @@ QString PrintedDocumentNumber(const QString& numberBox) {
     return number.isEmpty() ? kNumberBlank : number;
 }
 
-int NewLayoutLinesPerPage(bool transportDoc, bool allergens, bool builtInLetterhead) {
-    NewPage g = newPageGeometry(allergens);
+int NewLayoutGoodsRowsPerPage(bool transportDoc, bool builtInLetterhead) {
+    NewPage g = newPageGeometry();
     g.builtIn = builtInLetterhead;
-    return linesPerPage(g, transportDoc);
+    return goodsRowsPerPage(g, transportDoc);
 }
 
-int OldLayoutLinesPerPage() {
-    bool overflow = false;
-    const int H = plat::CInt(Settings().SanitaryDocPageHeight, &overflow);
-    const int rows = whole((H - 68) / 4.0) - 5;
-    return std::max(1, int(std::floor(rows * 0.5)));
+int OldLayoutGoodsRowsPerPage() {
+    const int H = ClampedDocPageSettings().height;
+    return std::max(1, whole((H - 68) / kRow) - 5);
+}
+
+std::vector<int> PaginateGoodsLines(const std::vector<int>& rowsOfLine, int rowsPerPage) {
+    std::vector<int> starts{0};
+    int used = 0;
+    for (size_t k = 0; k < rowsOfLine.size(); ++k) {
+        const int rows = std::max(1, rowsOfLine[k]);
+        if (used > 0 && used + rows > rowsPerPage) {
+            starts.push_back(int(k));
+            used = 0;
+        }
+        used += rows;
+    }
+    return starts;
 }
 
 PrintOutcome PrintTransportDocument(DocLayout layout, const DocumentPrintInput& input) {
@@ -442,14 +573,4 @@ void LoadTransportSettings() {
     Transport().BuiltInLetterheadOn = short(plat::GetPrivateProfileInt(
         Vals().SettingsSection, QStringLiteral("FlagIntestazioneInterna"), 0,
         Paths().SettingsFilePath));
-}
-
-QString BuiltInFirmName() {
-    return QStringLiteral("PRAVON SELVANDRO e C. S.N.C");
-}
-QString BuiltInApprovalNumber() {
-    return QStringLiteral("IT 2917 CE");
-}
-QString BuiltInAddressLine() {
-    return QStringLiteral("Via della Darsena 21 - 47910 Dolvemanto (Orvanta)");
 }

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 enum class DocLayout { New, Allergens, Old };
 
 // The layout the settings choose: the new layout exactly when
@@ -43,9 +45,28 @@ struct DocumentPrintInput {
 struct PrintOutcome {
     QString fontCaption;       // "fonte": the printer's font name, "/", the size
     QString linesPagesCaption; // "r/p": lines "/" pages (old layout only)
-    int linesPerPage = 0;
+    int goodsRowsPerPage = 0;
     int pages = 0;
 };
+
+// The page settings (DocSani_*, the oval's centre) as the layouts use them,
+// each held inside the page before any arithmetic: height and width
+// between kDocPageMin and kDocPageMax mm, the logo offset within the width,
+// the centring adjustment within plus or minus the width, the destination
+// height leaving kDocPageMin mm of page, the shift from the right within
+// half the width, the oval's centre on the page. No setting, however wild,
+// can make a layout overflow or print a page of millions of lines.
+constexpr int kDocPageMin = 60;
+constexpr int kDocPageMax = 500;
+struct DocPageSettings {
+    int height = 0, width = 0, logoOffset = 0, adjust = 0, destHeight = 0, fromRight = 0;
+    int ovalX = 0, ovalY = 0;
+};
+DocPageSettings ClampedDocPageSettings();
+
+// The printer takes the document font (DocumentFontName); the caption of
+// "fonte": the font name the printer then has, "/", DocumentFontSize.
+QString DocumentFontCaption();
 
 // The one entry point of every document print.
 PrintOutcome PrintTransportDocument(DocLayout layout, const DocumentPrintInput& input);
@@ -54,13 +75,26 @@ PrintOutcome PrintTransportDocument(DocLayout layout, const DocumentPrintInput& 
 // before its first "(", 14 underscores when nothing is left.
 QString PrintedDocumentNumber(const QString& numberBox);
 
-// Goods lines per page of the new layouts (rows of 4 mm, three or four rows
-// a line) and of the old layout, for the page settings in force; at least 1.
-int NewLayoutLinesPerPage(bool transportDoc, bool allergens, bool builtInLetterhead);
-int OldLayoutLinesPerPage();
+// The goods table is laid out in rows of 4 mm. A goods line takes a row for
+// its description and one for each text under it (origin with "pescato" or
+// "allevato", details, supplier, and allergens where the layout prints
+// them), and more where a text is too long for its box even at the
+// smallest size and runs on. Pages take whole lines.
+//
+// Goods rows per page of the new layouts and of the old layout, for the
+// page settings in force; at least 1.
+int NewLayoutGoodsRowsPerPage(bool transportDoc, bool builtInLetterhead);
+int OldLayoutGoodsRowsPerPage();
 
-// The firm setting that puts the built-in letterhead in place of the
-// configured heading lines in the new layouts (settings key
+// The first line (0-based) of each page when line k takes rowsOfLine[k]
+// rows: a page takes lines while their rows fit, a line taller than a page
+// stands alone on its page. At least one page.
+std::vector<int> PaginateGoodsLines(const std::vector<int>& rowsOfLine, int rowsPerPage);
+
+// The firm setting that puts the built-in letterhead (the firm's name,
+// trade, address and VAT number from the firm-header file, the approval
+// mark of the settings) in place of the configured heading lines in the new
+// layouts (settings key
 // "FlagIntestazioneInterna", -1 on, default off; read when a document
 // window opens).
 struct TransportValues {
@@ -68,8 +102,3 @@ struct TransportValues {
 };
 TransportValues& Transport();
 void LoadTransportSettings();
-
-// The fixed lines of the built-in letterhead (also the old layout's).
-QString BuiltInFirmName();
-QString BuiltInApprovalNumber();
-QString BuiltInAddressLine();

@@ -1,5 +1,6 @@
 #include "transport/DocNumbers.h"
 
+#include "core/Numbering.h"
 #include "platform/Vb.h"
 #include "store/TableHelpers.h"
 
@@ -9,72 +10,40 @@
 
 namespace {
 
-const QString kPlaceholder = QStringLiteral("999");
-constexpr qint64 kPlaceholderValue = 999;
-
 bool holds(const QString& text, const QString& marker) {
     return text.contains(marker, Qt::CaseInsensitive);
 }
 
-// One document while the numbers are worked on: its row of the table and the
-// value its number text has.
+// One document while the check works on the numbers: its row of the table,
+// whether it waits for a free number (the placeholder: missing, not above
+// zero, below the first number or the second of a double) and otherwise
+// the whole value of its number. The placeholder is a state of its own,
+// never a number, so a document really numbered 999 keeps 999 and a first
+// number above 999 is never undercut by it.
 struct Entry {
     TextRow row;
-    double value = 0;
+    bool waiting = false;
     qint64 whole = 0;
 };
 
-void setNumber(Entry& e, const QString& number) {
-    e.row[DocListField::Number - 1] = number;
-    e.value = NumberTextValue(number);
-    e.whole = DocNumberWhole(number);
+QStringView numberView(const Entry& e) {
+    return e.row.view(DocListField::Number - 1);
 }
 
-std::vector<Entry> entriesOf(const TextTable& documents) {
-    std::vector<Entry> out;
-    out.reserve(size_t(documents.rowCount()));
-    for (const TextRow& r : documents.rows()) {
-        Entry e;
-        e.row = r;
-        setNumber(e, r.value(DocListField::Number - 1));
-        out.push_back(std::move(e));
-    }
-    return out;
+// The check's order: numbered documents by value, equal values by their
+// text (case ignored: "007" before "007 (ds)"), then the waiting ones.
+bool checkBefore(const Entry& a, const Entry& b) {
+    if (a.waiting != b.waiting) return b.waiting;
+    if (a.waiting) return false;
+    if (a.whole != b.whole) return a.whole < b.whole;
+    return numberView(a).compare(numberView(b), Qt::CaseInsensitive) < 0;
 }
 
-void storeEntries(TextTable& documents, std::vector<Entry>& entries) {
-    auto& rows = documents.rows();
-    for (size_t i = 0; i < entries.size(); ++i)
-        rows[i] = std::move(entries[i].row);
-}
-
-// Number order: by value, then by the text (case ignored), which puts
-// "007" before "007 (ds)" as the text order of three-digit numbers does.
-bool numberBefore(const Entry& a, const Entry& b) {
-    if (a.value != b.value) return a.value < b.value;
-    return a.row.view(DocListField::Number - 1)
-               .compare(b.row.view(DocListField::Number - 1), Qt::CaseInsensitive) < 0;
-}
-
-void sortByNumber(std::vector<Entry>& entries) {
-    std::stable_sort(entries.begin(), entries.end(), numberBefore);
-}
-
-// Moves entry `from` (0-based) to where a stable sort would put it. Rows
-// with the same key keep their order: an entry that stood before them goes
-// first, one that stood after them goes last.
-void resettle(std::vector<Entry>& entries, size_t from) {
-    Entry moved = std::move(entries[from]);
-    entries.erase(entries.begin() + ptrdiff_t(from));
-    size_t to = 0;
-    // Same-key rows that came before `from` stay before it; those after it
-    // stay after it.
-    for (to = 0; to < entries.size(); ++to) {
-        const Entry& e = entries[to];
-        const bool sameKey = !numberBefore(e, moved) && !numberBefore(moved, e);
-        if (sameKey ? to >= from : numberBefore(moved, e)) break;
-    }
-    entries.insert(entries.begin() + ptrdiff_t(to), std::move(moved));
+// The document gets `number` and loses its markers.
+void giveNumber(Entry& e, qint64 number) {
+    e.row[DocListField::Number - 1] = ThreeDigits(number);
+    e.waiting = false;
+    e.whole = number;
 }
 
 } // namespace
@@ -139,95 +108,79 @@ TextTable EmptyDocumentTable() {
 
 void SortDocumentList(TextTable& documents, int column, bool ascending) {
     if (documents.rowCount() < 2) return;
-    if (column == DocListField::Number) {
-        std::vector<Entry> entries = entriesOf(documents);
-        sortByNumber(entries);
-        storeEntries(documents, entries);
-    } else {
-        SortTableBy1Column(documents, column);
-    }
+    SortTableBy1Column(documents, column);
     if (!ascending) std::reverse(documents.rows().begin(), documents.rows().end());
 }
 
-void NormaliseNumbers(TextTable& documents) {
-    for (int r = 1; r <= documents.rowCount(); ++r)
-        documents(DocListField::Number, r) =
-            NormalisedNumberText(documents(DocListField::Number, r));
-}
-
-void ApplyFirstNumber(TextTable& documents, int first) {
-    const int n = documents.rowCount();
-    if (n < 1) return;
-    if (n == 1) {
-        if (DocNumberWhole(plat::Trim(documents(DocListField::Number, 1))) != first)
-            documents(DocListField::Number, 1) = ThreeDigits(first);
-        return;
-    }
-    for (int r = 1; r <= n; ++r) {
-        QString& number = documents(DocListField::Number, r);
-        const double value = NumberTextValue(plat::Trim(number));
-        // A number that is not above zero is no number at all; neither is one
-        // below the first number of the day.
-        if (value <= 0 || (first > 1 && value < first)) number = kPlaceholder;
-    }
-    std::vector<Entry> entries = entriesOf(documents);
-    sortByNumber(entries);
-    if (entries.front().whole != first) {
-        setNumber(entries.back(), ThreeDigits(first));
-        resettle(entries, entries.size() - 1);
-    }
-    storeEntries(documents, entries);
-}
-
-void RemoveDoubleNumbers(TextTable& documents) {
-    std::vector<Entry> entries = entriesOf(documents);
-    sortByNumber(entries);
-    // Each repair turns one real number into the placeholder, which the
-    // search passes over, so the pass ends.
-    for (size_t i = 0; i + 1 < entries.size();) {
-        const qint64 a = entries[i].whole;
-        if (a != kPlaceholderValue && a == entries[i + 1].whole) {
-            setNumber(entries[i + 1], kPlaceholder);
-            resettle(entries, i + 1);
-            continue;
-        }
-        ++i;
-    }
-    storeEntries(documents, entries);
-}
-
-void CloseNumberGaps(TextTable& documents) {
-    std::vector<Entry> entries = entriesOf(documents);
-    sortByNumber(entries);
-    const size_t n = entries.size();
-    // The highest number moves into the first gap. Two equal numbers (only
-    // placeholders are left equal) would make that step repeat itself for
-    // ever when the highest number already follows them; then the second
-    // of the pair takes the number after the highest instead. Every step
-    // removes a pair or lowers the highest number, so the pass ends.
-    for (size_t i = 0; i + 1 < n;) {
-        const qint64 a = entries[i].whole;
-        const qint64 b = entries[i + 1].whole;
-        if (b == a + 1) {
-            ++i;
-            continue;
-        }
-        if (b == a && entries[n - 1].whole != a) {
-            setNumber(entries[i + 1], ThreeDigits(entries[n - 1].whole + 1));
-            resettle(entries, i + 1);
-        } else {
-            setNumber(entries[n - 1], ThreeDigits(a + 1));
-            resettle(entries, n - 1);
-        }
-    }
-    storeEntries(documents, entries);
+void SortDocumentsByNumberValue(TextTable& documents) {
+    auto& rows = documents.rows();
+    std::stable_sort(rows.begin(), rows.end(), [](const TextRow& a, const TextRow& b) {
+        const QStringView ta = a.view(DocListField::Number - 1);
+        const QStringView tb = b.view(DocListField::Number - 1);
+        const double va = NumberTextValue(ta.toString());
+        const double vb = NumberTextValue(tb.toString());
+        if (va != vb) return va < vb;
+        return ta.compare(tb, Qt::CaseInsensitive) < 0;
+    });
 }
 
 void CheckNumbering(TextTable& documents, int first) {
-    NormaliseNumbers(documents);
-    ApplyFirstNumber(documents, first);
-    RemoveDoubleNumbers(documents);
-    CloseNumberGaps(documents);
+    if (documents.rowCount() < 1 || first < 1) return;
+    std::vector<Entry> entries;
+    entries.reserve(size_t(documents.rowCount()));
+    for (const TextRow& r : documents.rows()) {
+        Entry e;
+        e.row = r;
+        QString& number = e.row[DocListField::Number - 1];
+        number = NormalisedNumberText(number);
+        const double value = NumberTextValue(plat::Trim(number));
+        e.waiting = !(value > 0) || value < first;
+        e.whole = e.waiting ? 0 : DocNumberWhole(number);
+        entries.push_back(std::move(e));
+    }
+    std::stable_sort(entries.begin(), entries.end(), checkBefore);
+
+    // Doubles: the second of two equal numbers waits for a free number. It
+    // joins the waiting documents in front of those already there.
+    size_t firstWaiting = size_t(
+        std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.waiting; }) -
+        entries.begin());
+    for (size_t i = 0; i + 1 < firstWaiting;) {
+        if (entries[i].whole != entries[i + 1].whole) {
+            ++i;
+            continue;
+        }
+        Entry doubled = std::move(entries[i + 1]);
+        doubled.waiting = true;
+        entries.erase(entries.begin() + ptrdiff_t(i + 1));
+        --firstWaiting;
+        entries.insert(entries.begin() + ptrdiff_t(firstWaiting), std::move(doubled));
+    }
+
+    // The run starts at the first number: when no document holds it, the
+    // last one (a waiting document, else the highest number, which lies
+    // above the run) takes it.
+    if (entries.front().waiting || entries.front().whole != first) {
+        Entry moved = std::move(entries.back());
+        entries.pop_back();
+        giveNumber(moved, first);
+        entries.insert(entries.begin(), std::move(moved));
+    }
+    // Gaps: the last document moves into the first gap, until the numbers
+    // run unbroken. Only waiting documents and numbers above the final run
+    // ever move, so a number inside the run stays with its document.
+    for (size_t i = 0; i + 1 < entries.size(); ++i) {
+        const qint64 next = entries[i].whole + 1;
+        if (!entries[i + 1].waiting && entries[i + 1].whole == next) continue;
+        Entry moved = std::move(entries.back());
+        entries.pop_back();
+        giveNumber(moved, next);
+        entries.insert(entries.begin() + ptrdiff_t(i + 1), std::move(moved));
+    }
+
+    auto& rows = documents.rows();
+    for (size_t i = 0; i < entries.size(); ++i)
+        rows[i] = std::move(entries[i].row);
 }
 
 void NumberDocumentsFrom(TextTable& documents, qint64 first) {
@@ -241,10 +194,13 @@ QString PrintMarker(bool transportDoc) {
 
 bool MarkDocumentPrinted(TextTable& documents, int row, bool transportDoc) {
     if (row < 1 || row > documents.rowCount()) return false;
-    const QString marker = PrintMarker(transportDoc);
     QString& number = documents(DocListField::Number, row);
-    if (number.contains(marker, Qt::CaseInsensitive)) return false;
-    number += marker;
+    const QString marker = PrintMarker(transportDoc);
+    QString marked = number;
+    if (!holds(marked, plat::Trim(marker))) marked += marker;
+    if (NumberTextValue(plat::Trim(marked)) > 0) marked = NormalisedNumberText(marked);
+    if (marked == number) return false;
+    number = marked;
     return true;
 }
 
@@ -252,4 +208,17 @@ bool AnyNumberPrinted(const TextTable& documents) {
     for (const TextRow& r : documents.rows())
         if (r.value(DocListField::Number - 1).contains(QLatin1Char('('))) return true;
     return false;
+}
+
+QString ProposedFirstNumber() {
+    const qint64 next = qint64(LastNumberOf(NumberCounter::TransportDoc)) + 1;
+    return QString::number(std::clamp<qint64>(next, 1, 32767));
+}
+
+bool RecordSavedDocumentNumbers(const TextTable& documents) {
+    QStringList numbers;
+    for (const TextRow& r : documents.rows())
+        numbers.append(r.value(DocListField::Number - 1));
+    const std::optional<qint32> highest = HighestDocumentNumber(numbers);
+    return !highest || RecordIssuedNumber(NumberCounter::TransportDoc, *highest);
 }

@@ -3,11 +3,11 @@
 // of the two document windows, without the windows.
 //
 // The document list (DocumentTable) has one row per document: field 1 the
-// customer name, field 2 the number text. A number text is the number with at
-// least three digits ("007", "1234"), optionally one blank and the print
-// markers "(ds)" (printed as a sanitary document) and "(ddt)" (printed as a
-// transport document); a "(" means the document was printed; "999" stands
-// for a document without a valid number while the numbering is checked.
+// customer name, field 2 the number text, field 3 the customer code (the
+// key of the document: one document per code, whatever the name). A number text is the number with
+// at least three digits ("007", "1234"), optionally one blank and the print markers "(ds)" (printed
+// as a sanitary document) and "(ddt)" (printed as a transport document); a "(" means the document
+// was printed.
 
 #include "core/TextTable.h"
 
@@ -17,7 +17,8 @@
 namespace DocListField {
 constexpr int Customer = 1;
 constexpr int Number = 2;
-constexpr int Count = 2;
+constexpr int Code = 3;
+constexpr int Count = 3;
 } // namespace DocListField
 
 // The value of a number text: the decimal number it starts with, blanks
@@ -50,26 +51,29 @@ QString DocumentListLine(const TextTable& documents, int row);
 // Every row's list line, row 1 first.
 QStringList TransportListLines(const TextTable& documents);
 
-// A document table of one row with two empty fields (no document).
+// A document table of one row with empty fields (no document).
 TextTable EmptyDocumentTable();
 
-// Orders the documents by customer name (column 1, text order, case
-// ignored) or by number (column 2, by value, then by text); equal keys keep
-// their order. Descending reverses the sorted order.
+// Orders the documents by customer name (column 1) or by number text
+// (column 2), both in text order with case ignored ("1000" comes between
+// "100" and "101"); equal keys keep their order. Descending reverses the
+// sorted order. These are the sort buttons' orders.
 void SortDocumentList(TextTable& documents, int column, bool ascending);
 
-// The result of the numbering check: documents without a valid number,
-// below the first number or doubled get the free numbers, so that the
-// documents run from `first` without gaps; markers of the numbers that stay
-// are kept, in normal form. The table ends sorted by number, ascending.
-// `first` must be above 0.
-void CheckNumbering(TextTable& documents, int first);
+// Orders the documents by the value of their numbers, then by the number
+// text (case ignored); equal keys keep their order. The order of the
+// numbering check.
+void SortDocumentsByNumberValue(TextTable& documents);
 
-// The steps of the check, for the tests and the window.
-void NormaliseNumbers(TextTable& documents);
-void ApplyFirstNumber(TextTable& documents, int first);
-void RemoveDoubleNumbers(TextTable& documents);
-void CloseNumberGaps(TextTable& documents);
+// The numbering check: afterwards the documents run without gaps and
+// without doubles from `first` (above 0), sorted by number. Numbers are
+// brought into normal form. A document without a valid number (none, not
+// above zero, below `first`, or the second of two equal numbers) waits for
+// a free number; the lowest number becomes `first` and every gap is closed
+// by moving the last document (a waiting one, else the highest number) into
+// it. So a valid number inside the final run stays with its document, with
+// its markers; a document given a new number loses its markers.
+void CheckNumbering(TextTable& documents, int first);
 
 // Automatic numbering: row k gets first + k - 1 ("000" form), markers gone.
 void NumberDocumentsFrom(TextTable& documents, qint64 first);
@@ -77,9 +81,22 @@ void NumberDocumentsFrom(TextTable& documents, qint64 first);
 // The print marker of a document kind: " (ddt)" for a transport document,
 // " (ds)" for a sanitary one.
 QString PrintMarker(bool transportDoc);
-// Appends the marker to the document's number unless it holds it already
-// (case ignored). True when the number changed.
+// Adds the marker to the document's number unless it holds it already
+// (case ignored, with or without a blank before it); a number above zero
+// comes back in normal form, so a document carries each marker once. True
+// when the number changed.
 bool MarkDocumentPrinted(TextTable& documents, int row, bool transportDoc);
 
 // True when any number of the list holds "(" (a printed document).
 bool AnyNumberPrinted(const TextTable& documents);
+
+// The first number the windows propose in "Primo numero": the last
+// transport document number issued (LastTransportDocNumber) plus 1, so the
+// documents number on through the year.
+QString ProposedFirstNumber();
+
+// After the numbers are saved into the day book: the last transport
+// document number rises to the highest number of the list (and the
+// last-numbers file is written); it never goes down. False when the file
+// could not be written (reported).
+bool RecordSavedDocumentNumbers(const TextTable& documents);

@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -32,8 +33,9 @@ namespace {
 QStringList numbersByCustomer(const TextTable& documents) {
     QStringList out;
     for (const TextRow& r : documents.rows())
-        out.append(plat::Trim(r.value(0)).toCaseFolded() + QLatin1Char('\t') +
-                   plat::Trim(r.value(1)));
+        out.append(
+            DocumentKey(r.value(DocListField::Code - 1), r.value(DocListField::Customer - 1)) +
+            QLatin1Char('\t') + plat::Trim(r.value(DocListField::Number - 1)));
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -163,7 +165,7 @@ void DocWindow::buildSharedControls() {
     Combo2->addItems(
         {QStringLiteral("1 copia"), QStringLiteral("2 copie"), QStringLiteral("3 copie")});
     Combo2->setCurrentIndex(0);
-    Text2->setText(QStringLiteral("1"));
+    Text2->setText(ProposedFirstNumber());
     Text1[0]->setText(Day().DayDateText);
     Text1[0]->setEnabled(false);
     Text1[1]->setEnabled(false);
@@ -179,8 +181,10 @@ void DocWindow::loadDocuments(bool forEditorCustomer) {
         DocumentTable = EmptyDocumentTable();
         QLineEdit* name = EditorBox(EditorBoxOf(DayField::CustomerName));
         QLineEdit* number = EditorBox(EditorBoxOf(DayField::TransportDocNumber));
+        QLineEdit* code = EditorBox(EditorBoxOf(DayField::CustomerCode));
         DocumentTable(DocListField::Customer, 1) = name ? name->text() : QString();
         DocumentTable(DocListField::Number, 1) = number ? plat::Trim(number->text()) : QString();
+        DocumentTable(DocListField::Code, 1) = code ? plat::Trim(code->text()) : QString();
     }
     FillDocumentList();
     selectLine(0);
@@ -207,6 +211,15 @@ void DocWindow::FillDocumentList() {
     const QSignalBlocker block(MList2);
     MList2->clear();
     MList2->addItems(TransportListLines(DocumentTable));
+}
+
+void DocWindow::showPrinterFontCaption() {
+    if (mmmq) mmmq->setText(DocumentFontCaption());
+}
+
+void DocWindow::moveToTopOnLowScreen() {
+    if (const QScreen* screen = this->screen(); screen && screen->geometry().height() < 500)
+        move(x(), 0);
 }
 
 void DocWindow::MList2_Click() {
@@ -257,7 +270,7 @@ void DocWindow::Command4_Click() {
         plat::vbOKCancel + plat::vbExclamation);
     if (answer != plat::vbOK) return;
     SetFormBusy(this, false);
-    SortDocumentList(DocumentTable, DocListField::Number, true);
+    SortDocumentsByNumberValue(DocumentTable);
     FillDocumentList();
     MList2->hide();
     bool overflow = false;
@@ -300,13 +313,15 @@ bool DocWindow::SaveDocumentNumbers() {
     if (!SaveDayBook()) return false;
     LoadDayBook();
     rememberSavedNumbers();
+    RecordSavedDocumentNumbers(DocumentTable);
     return true;
 }
 
 void DocWindow::PrintSelectedDocument(int index, bool useTypedNumber) {
     if (index < 1 || index > DocumentTable.rowCount()) return;
     const QString name = plat::Trim(DocumentTable(DocListField::Customer, index));
-    if (FindCustomerByName(name) == 0) {
+    const QString code = DocumentTable(DocListField::Code, index);
+    if (FindCustomerByCode(code, name) == 0) {
         plat::MsgBox(QStringLiteral("Cliente non trovato..."),
                      plat::vbOKOnly + plat::vbExclamation);
         return;
@@ -317,8 +332,8 @@ void DocWindow::PrintSelectedDocument(int index, bool useTypedNumber) {
         typed = plat::Trim(Text1[2]->text());
     }
     bool changed = false;
-    const TextTable rows =
-        CollectDocumentRows(DocWindowRows, rowIndex_, name, typed, listed, &changed);
+    const TextTable rows = CollectDocumentRows(DocWindowRows, rowIndex_, DocumentKey(code, name),
+                                               typed, listed, &changed);
     if (changed) {
         const int answer = plat::MsgBox(QStringLiteral("OK per stampare questo Documento..."),
                                         plat::vbOKCancel + plat::vbInformation);
@@ -328,6 +343,7 @@ void DocWindow::PrintSelectedDocument(int index, bool useTypedNumber) {
     CompositionOptions options;
     options.faoZone = Settings().FaoZoneOnTransportDoc != 0;
     options.zones = &Data().Zones;
+    options.suppliers = &Data().Suppliers;
     LastDocument = ComposeDocument(rows, options);
 
     DocumentPrintInput input;
@@ -335,9 +351,9 @@ void DocWindow::PrintSelectedDocument(int index, bool useTypedNumber) {
     input.transportDoc = TransportDocMode == kTrue;
     input.prices = Check6->isChecked();
     input.numberBox = Text1[2]->text();
-    fillDestination(input);
     const DocLayout layout =
         ChooseDocLayout(Settings().NewSanitaryDocLayout, Settings().PrintAllergens);
+    fillDestination(input, layout);
     const PrintOutcome outcome = PrintTransportDocument(layout, input);
     mmmq->setText(outcome.fontCaption);
     if (layout == DocLayout::Old) MenuRp->setText(outcome.linesPagesCaption);

@@ -96,8 +96,14 @@ protected:
     void loadDocuments(bool forEditorCustomer);
     void rememberSavedNumbers();
     void selectLine(int line);
-    // The window's own part of what a layout prints.
-    virtual void fillDestination(DocumentPrintInput& input) const = 0;
+    // The window's own part of what a layout prints; the layout to print
+    // decides whether the typed destination lines are trimmed in the boxes.
+    virtual void fillDestination(DocumentPrintInput& input, DocLayout layout) const = 0;
+    // "fonte": the printer takes the document font, and the caption shows
+    // the font name the printer then has and the size.
+    void showPrinterFontCaption();
+    // On a screen less than 500 pixels high the window goes to its top edge.
+    void moveToTopOnLowScreen();
     // "&Chiudi": save (asking), then close unless the save failed.
     void closeAfterSave();
     // The closing step: numbers not saved are offered for saving first.

@@ -47,8 +47,7 @@ Zsani::Zsani() : DocWindow(QStringLiteral("Zsani")) {
     Combo1->setCurrentIndex(0);
     Combo1->setEnabled(false);
     Command10->setEnabled(false);
-    mmmq->setText(Settings().DocumentFontName + QLatin1Char('/') +
-                  QString::number(Settings().DocumentFontSize));
+    showPrinterFontCaption();
     Text1[2]->clear();
 
     Check1->setChecked(readFlag("FlagC1ds") == kTrue);
@@ -71,6 +70,7 @@ Zsani::Zsani() : DocWindow(QStringLiteral("Zsani")) {
         Text2->hide();
     }
     if (Settings().SanitaryDocSortOrder == -1) Command8_Click();
+    moveToTopOnLowScreen();
 }
 
 Zsani::~Zsani() {
@@ -222,7 +222,8 @@ void Zsani::Command9_Click() {
     }
     const int line = MList2->currentRow();
     if (line < 0) return;
-    const int row = FindCustomerByName(plat::Trim(DocumentTable(DocListField::Customer, line + 1)));
+    const int row = FindCustomerByCode(DocumentTable(DocListField::Code, line + 1),
+                                       plat::Trim(DocumentTable(DocListField::Customer, line + 1)));
     if (row > 0) ShowCustomerEditor(row - 1);
 }
 
@@ -343,14 +344,16 @@ bool Zsani::Form_KeyDown(int keyCode, int /*shift*/) {
     }
 }
 
-void Zsani::fillDestination(DocumentPrintInput& input) const {
+void Zsani::fillDestination(DocumentPrintInput& input, DocLayout layout) const {
     input.destination = DestinationSource::WindowChoice;
     input.useDefaultAddress = Check2->isChecked();
     input.destinationHeading = Combo1->currentText();
     for (QLineEdit* box : Text7) {
-        // The layout prints the lines without their outer blanks, and so the
-        // boxes show them afterwards.
-        if (!Check2->isChecked()) box->setText(plat::Trim(box->text()));
+        // The new and old layouts print the lines without their outer
+        // blanks, and so the boxes show them afterwards; the allergen layout
+        // does not read the boxes and leaves them as typed.
+        if (!Check2->isChecked() && layout != DocLayout::Allergens)
+            box->setText(plat::Trim(box->text()));
         input.destinationLines.append(box->text());
     }
 }

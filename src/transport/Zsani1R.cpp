@@ -23,7 +23,6 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -74,9 +73,10 @@ Zsani1R::Zsani1R() : DocWindow(QStringLiteral("Zsani1R")) {
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
     connect(MenuA, &QAction::triggered, this, [this] { MenuA_Click(); });
 
+    // Busy while it loads: the list and boxes fill before the user can act.
+    SetFormBusy(this, false);
     MList2->setStyleSheet(QStringLiteral("color: black"));
-    mmmq->setText(Settings().DocumentFontName + QLatin1Char('/') +
-                  QString::number(Settings().DocumentFontSize));
+    showPrinterFontCaption();
     Text1[2]->clear();
     PricesOnDocument = readFlag("FlagC2ds");
     TransportDocMode = readFlag("FlagC4ds");
@@ -84,6 +84,15 @@ Zsani1R::Zsani1R() : DocWindow(QStringLiteral("Zsani1R")) {
     Check4->setChecked(TransportDocMode == kTrue);
     ShowDocumentKindCaptions();
     CenterForm(this);
+    // Keyboard: the close button first; the print button, the date and the
+    // list are reached by their keys (F2, the arrows), not by Tab.
+    for (QWidget* w : std::initializer_list<QWidget*>{Command2, Command1, Text1[0], MList2})
+        w->setFocusPolicy(Qt::ClickFocus);
+    const std::array<QWidget*, 10> tabOrder = {Command2, Text1[2], Command3, Command4, Command6,
+                                               Text2,    Command5, Check4,   Check6,   Combo2};
+    for (size_t i = 0; i + 1 < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i], tabOrder[i + 1]);
+    Text1[1]->setEnabled(false);
     setWindowTitle(QStringLiteral("Stampa Documento Sanitario (1 Riga) del ") + Day().DayDateText);
 
     DocWindowRows = TextTable(kDayBookFieldCount, 1);
@@ -96,8 +105,9 @@ Zsani1R::Zsani1R() : DocWindow(QStringLiteral("Zsani1R")) {
         Text2->hide();
     }
     SetStoreWindowVisible(StoreWindow::DayList, true);
-    if (const QScreen* screen = this->screen(); screen && screen->geometry().height() < 500)
-        move(x(), 0);
+    moveToTopOnLowScreen();
+    MList2->setStyleSheet(QStringLiteral("color: black"));
+    SetFormBusy(this, true);
 }
 
 void Zsani1R::PrintAllDocuments() {
@@ -117,7 +127,8 @@ void Zsani1R::Command2_Click() {
 void Zsani1R::Command5_Click() {
     const int line = MList2->currentRow();
     if (line < 0) return;
-    const int row = FindCustomerByName(plat::Trim(DocumentTable(DocListField::Customer, line + 1)));
+    const int row = FindCustomerByCode(DocumentTable(DocListField::Code, line + 1),
+                                       plat::Trim(DocumentTable(DocListField::Customer, line + 1)));
     if (row > 0) ShowCustomerEditor(row - 1);
 }
 
@@ -133,7 +144,7 @@ bool Zsani1R::Form_KeyDown(int keyCode, int /*shift*/) {
     return false;
 }
 
-void Zsani1R::fillDestination(DocumentPrintInput& input) const {
+void Zsani1R::fillDestination(DocumentPrintInput& input, DocLayout /*layout*/) const {
     input.destination = DestinationSource::CustomerDelivery;
 }
 

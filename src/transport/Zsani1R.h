@@ -17,6 +17,6 @@ public:
 
 protected:
     bool Form_KeyDown(int keyCode, int shift) override;
-    void fillDestination(DocumentPrintInput& input) const override;
+    void fillDestination(DocumentPrintInput& input, DocLayout layout) const override;
     void Form_Unload() override;
 };

@@ -6,6 +6,7 @@
 
 #include "consignment/ManualAccount.h"
 #include "consignment/SaleAccountLayouts.h"
+#include "core/Numbers.h"
 #include "core/Settings.h"
 #include "platform/Vb.h"
 
@@ -65,7 +66,7 @@ TEST_F(ManualLayoutTest, DefaultLayoutThirtyLinesAPageAndTotalsWithoutClassThree
     EXPECT_EQ(at("Spett.le", 1), QPointF(90, 18));
     EXPECT_EQ(at("Cooperativa Alba", 2), QPointF(110, 18));
     EXPECT_EQ(at("Via Molo 9", 1), QPointF(110, 26));
-    EXPECT_EQ(at("Vs. BOlla n.", 1), QPointF(81, 38));
+    EXPECT_EQ(at("Vs. Bolla n.", 1), QPointF(81, 38));
     EXPECT_EQ(at("7", 1), QPointF(10, 42));
     EXPECT_EQ(at("DDT 5", 1), QPointF(84, 42));
     // Lines 1 to 30 on page 1 (y 60 to 205); line 31 alone on page 2 at y 60.
@@ -76,17 +77,20 @@ TEST_F(ManualLayoutTest, DefaultLayoutThirtyLinesAPageAndTotalsWithoutClassThree
     EXPECT_EQ(at("SBG Specie 01", 1), QPointF(11, 60));
     EXPECT_DOUBLE_EQ(endOf("5,00", 1), 154);
     EXPECT_DOUBLE_EQ(endOf("10,", 1), 189);
-    // The class-3 line shows its amount; the totals have no class-3 row.
+    // The class-3 line shows its amount; the totals give class 3 rows of its
+    // own, and the gross amount's caption names the classes it sums.
     EXPECT_DOUBLE_EQ(endOf("6,00", 2), 179);
     EXPECT_EQ(at("Continua ...", 1), QPointF(130, 231));
     EXPECT_EQ(text("Continua ...", 2), nullptr);
     EXPECT_EQ(at("Note", 2), QPointF(1, 231));
     EXPECT_EQ(at("Piede del conto", 2), QPointF(0, 276));
-    EXPECT_EQ(at("Imponibile Totale", 2), QPointF(130, 221));
-    EXPECT_TRUE(text("Imponibile Totale", 2)->bold);
+    EXPECT_EQ(at("Imponibile 10% e 22%", 2), QPointF(130, 221));
+    EXPECT_TRUE(text("Imponibile 10% e 22%", 2)->bold);
     EXPECT_EQ(at("Commissioni (10,00%)", 2), QPointF(130, 226));
     EXPECT_EQ(text("Imponibile IVA 22%", 2), nullptr);
-    EXPECT_EQ(text("Imponibile IVA 4%", 2), nullptr);
+    EXPECT_EQ(at("Imponibile IVA 4%", 2), QPointF(130, 251));
+    EXPECT_EQ(at("Importo IVA 4%", 2), QPointF(130, 256));
+    EXPECT_DOUBLE_EQ(endOf("0,24", 2), 190);
     EXPECT_EQ(at("Imponibile IVA 10%", 2), QPointF(130, 241));
     EXPECT_EQ(at("Importo IVA 10%", 2), QPointF(130, 246));
     EXPECT_EQ(at("Totale ", 2), QPointF(130, 261));
@@ -159,10 +163,10 @@ TEST_F(ManualLayoutTest, LayoutSettingChoosesTheLayout) {
         QPointF where;
     };
     for (const Case& c :
-         {Case{0, "Vs. BOlla n.", {81, 38}}, Case{1, "Vs. BOlla n.", {81, 33}},
+         {Case{0, "Vs. Bolla n.", {81, 38}}, Case{1, "Vs. Bolla n.", {81, 33}},
           Case{2, "Denom. prodotto", {21, 84}}, Case{3, "CONTO VENDITA N. 7", {5, 45}},
-          Case{4, "CONTO VENDITA N. 7", {5, 45}}, Case{5, "Vs. BOlla n.", {81, 38}},
-          Case{6, "Vs. BOlla n.", {81, 38}}}) {
+          Case{4, "CONTO VENDITA N. 7", {5, 45}}, Case{5, "Vs. Bolla n.", {81, 38}},
+          Case{6, "Vs. Bolla n.", {81, 38}}}) {
         rec->clear();
         account_(2);
         PrintManualAccountLayout(job, c.setting);
@@ -190,7 +194,7 @@ TEST_F(ManualLayoutTest, LetterheadLayoutFollowsThePageHeight) {
         ASSERT_EQ(pages(), c.pages);
         EXPECT_EQ(at("Pesca Ruvolo srl", 1), QPointF(0, 0));
         EXPECT_EQ(at("Spett.le", 1), QPointF(90, 15));
-        EXPECT_EQ(at("Vs. BOlla n.", 1), QPointF(81, 33));
+        EXPECT_EQ(at("Vs. Bolla n.", 1), QPointF(81, 33));
         EXPECT_EQ(at("DDT 5", 1), QPointF(84, 36));
         EXPECT_EQ(at("Peso Kg.", 1), QPointF(115, 46));
         EXPECT_EQ(at("001 ", 1).y(), 55);
@@ -202,7 +206,7 @@ TEST_F(ManualLayoutTest, LetterheadLayoutFollowsThePageHeight) {
         }
         EXPECT_EQ(at("Note", last), QPointF(1, 238));
         EXPECT_EQ(at("Piede del conto", last), QPointF(0, 282));
-        EXPECT_EQ(at("Imponibile Totale", last), QPointF(130, 226));
+        EXPECT_EQ(at("Imponibile 10% e 22%", last), QPointF(130, 226));
         EXPECT_EQ(text("Imponibile IVA 22%", last), nullptr);
         EXPECT_EQ(at("Imponibile IVA 10%", last), QPointF(130, 246));
         EXPECT_EQ(at("Imponibile IVA 4%", last), QPointF(130, 256));
@@ -215,10 +219,73 @@ TEST_F(ManualLayoutTest, LetterheadLayoutBuiltInLetterhead) {
     Firm().FirmHeader[1] = "sebrolant";
     account_(1);
     PrintManualAccountLetterhead(job);
-    EXPECT_NE(text("SEBROLANT BELMUSTRA s.r.l."), nullptr);
     // The addressee takes the size the letterhead leaves: 8 points.
     ASSERT_NE(text("Cooperativa Alba"), nullptr);
     EXPECT_DOUBLE_EQ(text("Cooperativa Alba")->fontSize, 8);
+}
+
+// Layouts 1, 3 and 4 print the built-in letterhead 5 mm above the page top,
+// made of the firm's own header: its name, trade and market, its office
+// telephone and its tax number; no other firm's text.
+TEST_F(ManualLayoutTest, BuiltInLetterheadPlacesAndTheFirmsOwnTexts) {
+    Firm().FirmHeader = {QString(),
+                         "Ittica Sebrolant s.r.l.",
+                         "Commissionari",
+                         "Mercato Ittico di Orvanta",
+                         "Via del Porto 3",
+                         "60100 Ancona",
+                         "Tel. 071 22 - P.IVA 01234567890",
+                         QString()};
+    struct Case {
+        int layout;
+        double S, T;
+    };
+    for (const Case& c : {Case{1, 0, 10}, Case{3, 3, 12}, Case{4, 4, 6}, Case{1, 5, 7}}) {
+        SCOPED_TRACE(
+            QStringLiteral("layout %1 S %2 T %3").arg(c.layout).arg(c.S).arg(c.T).toStdString());
+        rec->clear();
+        Settings().PrintSideOffset = qint16(c.S);
+        Settings().PrintTopOffset = qint16(c.T);
+        account_(2);
+        PrintManualAccountLayout(job, c.layout);
+        const double S = c.S, T = c.T;
+        EXPECT_EQ(at("Ittica Sebrolant s.r.l."), QPointF(S, T - 5));
+        EXPECT_TRUE(text("Ittica Sebrolant s.r.l.")->bold);
+        EXPECT_EQ(at("Commissionari"), QPointF(S + 18, T));
+        EXPECT_EQ(at("Mercato Ittico di Orvanta"), QPointF(S + 9, T + 5));
+        EXPECT_EQ(at("Telefono: uff. 071 22"), QPointF(S + 14, T + 9));
+        // S + 8.5 made whole, halves to even: 8 for S 0, 12 for S 3, 12 for S 4.
+        EXPECT_EQ(at("Cod. Fisc e Part. IVA 01234567890"),
+                  QPointF(std::nearbyint(S + 8.5), T + 13));
+        for (const QString& t : doc().texts())
+            EXPECT_FALSE(t.contains("BELMUSTRA", Qt::CaseInsensitive)) << t.toStdString();
+    }
+}
+
+// Every manual layout shows the third class's taxable amount and VAT when the
+// account has one: the printed class rows then add up to the printed total.
+TEST_F(ManualLayoutTest, EveryLayoutPrintsTheThirdClass) {
+    for (int layout : {0, 1, 2, 3, 4}) {
+        SCOPED_TRACE(layout);
+        rec->clear();
+        account_(2, {SaleRow("Pescheria Rossi", "Tonno", "2", "3", "4"),
+                     SaleRow("Pescheria Rossi", "Astice", "1", "20", "22")});
+        const SaleAccountTotals& t = account.Totals;
+        ASSERT_GT(t.Taxable3, 0);
+        PrintManualAccountLayout(job, layout);
+        const QStringList texts = doc().texts();
+        auto shows = [&](const QString& wanted) {
+            for (const QString& x : texts)
+                if (x.contains(wanted)) return true;
+            return false;
+        };
+        EXPECT_TRUE(shows(FormatThousands2(t.Taxable3))) << "taxable 3";
+        EXPECT_TRUE(shows(FormatThousands2(t.Vat3))) << "VAT 3";
+        EXPECT_TRUE(shows("4%")) << "the third rate named";
+        EXPECT_TRUE(shows("Imponibile 10% e 22%")) << "the gross caption";
+        EXPECT_FALSE(shows("Imponibile Totale"));
+        EXPECT_FALSE(shows("Importo Totale Euro"));
+    }
 }
 
 TEST_F(ManualLayoutTest, PlainLayoutPartialSumsAndTotals) {
@@ -241,7 +308,7 @@ TEST_F(ManualLayoutTest, PlainLayoutPartialSumsAndTotals) {
     EXPECT_DOUBLE_EQ(endOf("10% 160,00", 1), 178);
     EXPECT_EQ(at("Continua ...", 1), QPointF(1, 226));
     EXPECT_EQ(text("Importo parziale di questa pagina", 2), nullptr);
-    EXPECT_EQ(at("Importo Totale Euro", 2), QPointF(90, 212));
+    EXPECT_EQ(at("Imponibile 10% e 22%", 2), QPointF(90, 212));
     EXPECT_EQ(at("Imp.le e Iva 4%", 2), QPointF(90, 222));
     EXPECT_EQ(at("Imp.le e Iva 10%", 2), QPointF(90, 227));
     EXPECT_EQ(at("Imp.le e Iva 22%", 2), QPointF(90, 232));

@@ -121,8 +121,10 @@ TEST_F(LayoutTest, LetterheadLayoutPageGeometryAndBuiltInLetterhead) {
     ASSERT_EQ(pages(), 2);
     EXPECT_EQ(at("033 ", 2).y(), 55);
     EXPECT_EQ(at("032 ", 1).y(), 210);
-    EXPECT_EQ(at("SEBROLANT BELMUSTRA s.r.l.", 1), QPointF(0, 0));
-    EXPECT_EQ(at("Cod. Fisc e Part. IVA " + BuiltInFiscalCode(), 1), QPointF(8, 18));
+    // The firm's own name, telephone and tax number, from its header.
+    EXPECT_EQ(at("SEBROLANT BELMUSTRA", 1), QPointF(0, 0));
+    EXPECT_EQ(at("Telefoni: uff. 071 22", 1), QPointF(14, 14));
+    EXPECT_EQ(at("Cod. Fisc e Part. IVA 01234567890", 1), QPointF(8, 18));
     EXPECT_EQ(text("Cooperativa Alba", 1)->fontSize, 8);
     EXPECT_EQ(at("Continua ...", 1), QPointF(130, 238));
     EXPECT_EQ(at("pagina 1 di 2", 1), QPointF(170, 0));
@@ -260,13 +262,43 @@ TEST_F(LayoutTest, CasesLayoutCountsCasesOverEveryPage) {
 TEST_F(LayoutTest, LayoutSettingChoosesTheLayout) {
     setLines(1);
     const QList<QPair<int, QString>> cases = {{0, "Qualità"},      {5, "Qualità"},
-                                              {1, "Vs. BOlla n."}, {2, "Denom. prodotto"},
+                                              {1, "Vs. Bolla n."}, {2, "Denom. prodotto"},
                                               {3, "Descrizione"},  {6, "Colli"}};
     for (const auto& [layout, marker] : cases) {
         rec->clear();
         PrintSaleAccountLayout(job, layout);
         EXPECT_EQ(rec->documents().size(), 1) << layout;
         EXPECT_NE(text(marker), nullptr) << layout;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A customer's credit note keeps the invoice it corrects in the account's
+// reference field: the account takes the supplier's delivery note from
+// another row of the supplier, and never prints the invoice reference as one.
+TEST_F(LayoutTest, CreditNoteReferenceIsNeverTheSuppliersDeliveryNote) {
+    QList<QStringList> rows = {SaleRow("DELTA", "Orata", "1", "10"),
+                               SaleRow("DELTA", "Sarda", "1", "-10")};
+    rows[0][DayField::AccountTransportRef - 1] = QStringLiteral("DDT 44");
+    rows[1][DayField::AccountTransportRef - 1] = QStringLiteral("Rif.Fat. 9 - 12/12/2026");
+    const TextTable list = BuildAccountRows(DayBookOf(rows));
+    ASSERT_EQ(list.rowCount(), 1);
+    EXPECT_EQ(list(AccountColumn::TransportDocRef, 1), QStringLiteral("DDT 44"));
+
+    for (int layout : {0, 1, 2, 3, 4, 6}) {
+        for (const QString& reference :
+             {QStringLiteral("Rif.Fat. 9 - 12/12/2026"), QStringLiteral("R.Fat. 9 - 12/12/2026")}) {
+            rec->clear();
+            setLines(2);
+            totals.TransportDocRefText = reference;
+            PrintSaleAccountLayout(job, layout);
+            for (const QString& t : doc().texts())
+                EXPECT_FALSE(t.contains(QStringLiteral("Fat.")))
+                    << layout << " " << t.toStdString();
+        }
     }
 }
 

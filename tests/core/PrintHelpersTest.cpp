@@ -330,3 +330,151 @@ TEST(PrintHelpersPdf, LayoutComesOutAsPdfAndAsRecording) {
     }
     EXPECT_GE(checked, 8); // the right edges agree too
 }
+
+// Every fitted text comes out whole: the lines joined give the text back,
+// none is wider than its box, and the font never goes under the floor (or
+// under the size the caller started from, when that is smaller).
+TEST_F(PrintHelpers, FittedTextsKeepEveryCharacterInsideTheirBox) {
+    struct Case {
+        const char* what;
+        QString text;
+        double width;
+        double startPoints;
+        bool wraps;       // goes on on further lines
+        double minPoints; // the printed size is at least this
+        double maxPoints; // and at most this
+    } cases[] = {
+        {"fits as it is", QStringLiteral("Banchi Rossi"), 60, 10, false, 10, 10},
+        {"a little too wide: smaller font", QStringLiteral("IT45R0854267890000000123456"), 44, 10,
+         false, 7, 9.5},
+        {"no box: whole on one line", QStringLiteral("Via delle Acciughe 128/B"), 0, 10, false, 10,
+         10},
+        {"long address: floor then next lines",
+         QStringLiteral("Via del Porto Vecchio e della Darsena Nuova 128/B - 47910 San Clemente "
+                        "Orvanta (OR)"),
+         40, 10, true, 7, 7},
+        {"a code without blanks broken between characters",
+         QStringLiteral("IT45R0854267890000000123456"), 18, 10, true, 7, 7},
+        {"a caller under the floor keeps its size", QStringLiteral("D.L. 24/01/2012, n. 1 art. 62"),
+         20, 6, true, 6, 6},
+    };
+    for (const Case& c : cases) {
+        rec->clear();
+        InitPrinterPage();
+        printer().setFontSize(c.startPoints);
+        const int used = PrintFittedText(20, 50, c.width, c.text, TextAlign::Left, 4);
+        EXPECT_DOUBLE_EQ(printer().FontSize(), c.startPoints) << c.what; // given back
+        const QList<DrawnItem> it = items();
+        EXPECT_EQ(used, it.size()) << c.what;
+        EXPECT_EQ(used > 1, c.wraps) << c.what << " " << used;
+        QStringList drawn;
+        for (int i = 0; i < it.size(); ++i) {
+            drawn << it[i].text;
+            EXPECT_DOUBLE_EQ(it[i].x, 20) << c.what;
+            EXPECT_DOUBLE_EQ(it[i].y, 50 + 4 * i) << c.what;
+            EXPECT_GE(it[i].fontSize, c.minPoints) << c.what;
+            EXPECT_LE(it[i].fontSize, c.maxPoints) << c.what;
+            if (c.width > 0) {
+                EXPECT_LE(it[i].width, c.width + 1e-9) << c.what << " " << it[i].text.toStdString();
+            }
+        }
+        const QString joined = drawn.join(QString());
+        QString expected = c.text;
+        EXPECT_EQ(joined.simplified().remove(QLatin1Char(' ')),
+                  expected.simplified().remove(QLatin1Char(' ')))
+            << c.what;
+        // Breaks fall on blanks where there are blanks: words stay whole.
+        if (c.text.contains(QLatin1Char(' ')) && used > 1) {
+            EXPECT_EQ(drawn.join(QLatin1Char(' ')).simplified(), c.text.simplified()) << c.what;
+        }
+    }
+}
+
+TEST_F(PrintHelpers, FittedTextMeasuresWithoutDrawingAndAlignsEachLine) {
+    InitPrinterPage();
+    printer().setFontSize(10);
+    const QString text = QStringLiteral("Pescheria Fratelli Bortolazzi di Ravenna e Cervia");
+    const FittedText plan = FitTextToWidth(text, 30);
+    EXPECT_DOUBLE_EQ(printer().FontSize(), 10);
+    ASSERT_GT(plan.lines.size(), 1);
+    EXPECT_DOUBLE_EQ(plan.fontSize, FittedTextFloorPoints);
+    EXPECT_TRUE(items().isEmpty()); // measuring draws nothing
+
+    rec->clear();
+    InitPrinterPage();
+    printer().setFontSize(10);
+    EXPECT_EQ(PrintFittedText(100, 20, 30, text, TextAlign::Right), plan.lines.size());
+    EXPECT_EQ(PrintFittedText(100, 60, 30, text, TextAlign::Centre), plan.lines.size());
+    const QList<DrawnItem> it = items();
+    ASSERT_EQ(it.size(), 2 * plan.lines.size());
+    for (int i = 0; i < plan.lines.size(); ++i) {
+        const DrawnItem& right = it[i];
+        const DrawnItem& centre = it[plan.lines.size() + i];
+        EXPECT_EQ(right.text, plan.lines[i]);
+        EXPECT_NEAR(right.x + right.width, 130, 1e-9);
+        EXPECT_NEAR(centre.x + centre.width / 2, 115, 1e-9);
+        // Without a step given, lines follow at the printed font's line height.
+        EXPECT_NEAR(right.y, 20 + i * right.height, 1e-9);
+    }
+}
+
+// A block of several lines is broken at its own size first and made smaller
+// only when it needs more lines than it has.
+TEST_F(PrintHelpers, FittedBlockShrinksOnlyPastItsLines) {
+    InitPrinterPage();
+    printer().setFontSize(10);
+    const QString text = QStringLiteral("Merluzzo (Merluccius merluccius) FAO 37.2.1 Reti da "
+                                        "circuizione Fresco Lotto L2026-1214-0007");
+    const FittedText roomy = FitTextToWidth(text, 69, 5);
+    EXPECT_DOUBLE_EQ(roomy.fontSize, 10);
+    EXPECT_GT(roomy.lines.size(), 1);
+    EXPECT_LE(roomy.lines.size(), 5);
+    const FittedText tight = FitTextToWidth(text, 69, int(roomy.lines.size()) - 1);
+    EXPECT_LT(tight.fontSize, 10);
+    EXPECT_LT(tight.lineHeight, roomy.lineHeight);
+    for (const FittedText& f : {roomy, tight}) {
+        EXPECT_EQ(f.lines.join(QLatin1Char(' ')).simplified(), text);
+        printer().setFontSize(f.fontSize);
+        for (const QString& line : f.lines)
+            EXPECT_LE(printer().TextWidth(line), 69 + 1e-9) << line.toStdString();
+    }
+}
+
+// The built-in letterheads take every fact of the firm from its own header.
+TEST_F(PrintHelpers, BuiltInLetterheadTextsComeFromTheFirmHeader) {
+    struct Case {
+        const char* what;
+        std::array<QString, 8> header;
+        QString phone, taxNumber;
+    } cases[] = {
+        {"the demo firm",
+         {QString(), QStringLiteral("ITTICA MARCHETTI s.r.l."),
+          QStringLiteral("Commissionaria prodotti ittici"),
+          QStringLiteral("Mercato Ittico all'Ingrosso di Orvanta"),
+          QStringLiteral("Via del Porto Canale 14"), QStringLiteral("47910 ORVANTA (OV)"),
+          QStringLiteral("P.IVA 01928374650"),
+          QStringLiteral("Tel. 0541 700000 - info@itticamarchetti.example")},
+         QStringLiteral("0541 700000"),
+         QStringLiteral("01928374650")},
+        {"telephone and VAT on one line, a longer number ignored",
+         {QString(), QStringLiteral("Sebrolant srl"), QString(), QString(),
+          QStringLiteral("CCIAA 123456789012"), QString(),
+          QStringLiteral("Telefono 0734/218456 C.F. e P.IVA 01874260448"), QString()},
+         QStringLiteral("0734/218456"),
+         QStringLiteral("01874260448")},
+        {"no telephone, no VAT number",
+         {QString(), QStringLiteral("Pesca Nord"), QString(), QString(), QString(), QString(),
+          QString(), QString()},
+         QString(),
+         QString()},
+    };
+    for (const Case& c : cases) {
+        Firm().FirmHeader = c.header;
+        const BuiltInLetterheadTexts t = FirmLetterheadTexts();
+        EXPECT_EQ(t.name, c.header[1]) << c.what;
+        EXPECT_EQ(t.trade, c.header[2]) << c.what;
+        EXPECT_EQ(t.market, c.header[3]) << c.what;
+        EXPECT_EQ(t.phone, c.phone) << c.what;
+        EXPECT_EQ(t.taxNumber, c.taxNumber) << c.what;
+    }
+}

@@ -3,7 +3,9 @@
 // breaks, and long texts kept inside their boxes.
 
 #include "invoices/GraphicLayouts.h"
+#include "core/PrintHelpers.h"
 #include "core/TextHelpers.h"
+#include "DemoTexts.h"
 #include "InvoiceFixture.h"
 #include "platform/Printers.h"
 
@@ -97,7 +99,9 @@ TEST_F(GraphicLayouts, CustomLayout1Invoice) {
     at(d, "ORATA 1", 2, 98);
     at(d, "ORATA 3", 2, 114);
     endsAt(d, "20,00", 168, 98); // price column
-    endsAt(d, "Italia - SPARUS AURATA", 102, 101);
+    // Under the description: the catch zone the column's title announces,
+    // the Latin name and the origin.
+    endsAt(d, "A37.2 - Mediterraneo - SPARUS AURATA - Italia", 102, 101);
     // SH 289: totals from 228, footer lines from 229.
     at(d, "Imponibile IVA 10%", 125, 238);
     endsAt(d, "60,00", 179, 238);
@@ -207,7 +211,103 @@ TEST_F(GraphicLayouts, CompleteBreaksTheDescriptionInsideItsColumn) {
     EXPECT_NE(find(d, "Totale Fattura", 2), nullptr);
 }
 
-TEST_F(GraphicLayouts, LongNamesAreCutAtTheirBox) {
+// A document made of the longest texts of the demo's registries, lists,
+// settings and days prints every character of every field, in every layout,
+// as an invoice and as a credit note; and nothing runs past the sheet.
+TEST_F(GraphicLayouts, TheLongestDemoTextsArePrintedWhole) {
+    for (int i = 1; i <= 7; ++i)
+        Firm().FirmHeader[size_t(i)] = DemoSetting(QStringLiteral("DS_intesta%1").arg(i));
+    Firm().AgentCode = DemoSetting("CodiceCOM");
+    Settings().AgentIban1 = DemoSetting("IBANCommissionario1");
+    Settings().AgentIban2 = DemoSetting("IBANCommissionario2");
+    Settings().ConsignmentCity = DemoSetting("CittaCV");
+    for (int i = 1; i <= 6; ++i) {
+        Settings().CustomFooterA[size_t(i)] = BuiltInFooterSentence(i);
+        Settings().CustomFooterB[size_t(i)] = BuiltInFooterSentence(i);
+        Settings().GenericFooter[size_t(i)] = BuiltInFooterSentence(i);
+        Settings().CompleteFooter[size_t(i)] = BuiltInFooterSentence(i);
+    }
+    CurrentRecords& c = Current();
+    c.CustName = LongestDemoField("_2020_Client32.txt", CustomerField::Name);
+    c.CustStreet = LongestDemoField("_2020_Client32.txt", CustomerField::Street);
+    c.CustTown = LongestDemoField("_2020_Client32.txt", CustomerField::PostcodeTown);
+    c.CustVatNumber = LongestDemoField("_2020_Client32.txt", CustomerField::VatNumber);
+    ASSERT_GT(c.CustName.size(), 20) << DemoFolder().toStdString();
+
+    DocumentPrintData doc = document(2, 10);
+    for (DocumentLine& l : doc.Lines) {
+        l.SpeciesText = LongestDayField(DayField::Species);
+        l.Zone = LongestDayField(DayField::CatchZone);
+        l.Origin = LongestDayField(DayField::Origin);
+        l.Lot = LongestDayField(DayField::Lot) + QStringLiteral("-0123456789");
+        l.LatinName = LongestDayField(DayField::LatinName);
+        l.MergeCodes = LongestDayField(DayField::MergeCodes);
+        l.TraceText = LongestDayField(DayField::FishingGear) + QStringLiteral(", ") +
+                      LongestDayField(DayField::PhysicalState);
+        l.CreditReference = QStringLiteral("Rif.Fat. 9 - 12/12/2026");
+    }
+    doc.TransportRefsText = QStringLiteral("DDT 101, DDT 102, DDT 103, DDT 104, DDT 105, DDT 106");
+
+    struct Case {
+        GraphicLayout layout;
+        DocumentKind kind;
+    } cases[] = {
+        {GraphicLayout::CustomLayout1, DocumentKind::Invoice},
+        {GraphicLayout::CustomLayout2, DocumentKind::Invoice},
+        {GraphicLayout::Complete, DocumentKind::Invoice},
+        {GraphicLayout::Generic, DocumentKind::Invoice},
+        {GraphicLayout::CreditNoteWithHeader, DocumentKind::CreditNote},
+        {GraphicLayout::CustomLayout2, DocumentKind::CreditNote},
+        {GraphicLayout::Complete, DocumentKind::CreditNote},
+        {GraphicLayout::Generic, DocumentKind::CreditNote},
+    };
+    for (const Case& k : cases) {
+        for (bool extended : {false, true}) {
+            SCOPED_TRACE(int(k.layout) * 10 + int(k.kind) + (extended ? 100 : 0));
+            Settings().ExtendedInvoices = extended ? kTrue : kFalse;
+            rec->clear();
+            ASSERT_TRUE(PrintGraphicDocument(k.layout, doc, k.kind));
+            const plat::RecordedDocument& d = rec->documents().last();
+            const QString joined = JoinedDrawnTexts(d);
+            QStringList whole = {c.CustName,
+                                 c.CustStreet,
+                                 c.CustTown,
+                                 c.CustVatNumber,
+                                 doc.Lines[0].SpeciesText,
+                                 doc.Lines[0].Lot,
+                                 doc.Lines[0].LatinName};
+            if (k.layout != GraphicLayout::CustomLayout2) whole << Firm().FirmHeader[1];
+            if (k.layout == GraphicLayout::CustomLayout1 ||
+                k.layout == GraphicLayout::CreditNoteWithHeader)
+                whole << doc.Lines[0].Zone << doc.Lines[0].Origin;
+            else
+                whole << Settings().AgentIban1 << Settings().AgentIban2;
+            if (k.layout != GraphicLayout::CreditNoteWithHeader)
+                whole << BuiltInFooterSentence(4) << BuiltInFooterSentence(5);
+            if (k.layout == GraphicLayout::Complete) whole << doc.Lines[0].TraceText;
+            if (extended &&
+                (k.layout == GraphicLayout::Generic || k.layout == GraphicLayout::CustomLayout2))
+                whole << doc.Lines[0].MergeCodes;
+            if (k.kind == DocumentKind::CreditNote)
+                whole << doc.Lines[0].CreditReference;
+            else if (k.layout == GraphicLayout::CustomLayout1 ||
+                     k.layout == GraphicLayout::CustomLayout2)
+                whole << doc.TransportRefsText;
+            for (const QString& t : whole)
+                EXPECT_TRUE(PrintedWhole(joined, t)) << t.toStdString();
+            for (const plat::DrawnItem& i : d.items) {
+                if (i.kind != plat::DrawnItem::Text) continue;
+                EXPECT_LE(i.xMm + i.widthMm, 202.01) << i.text.toStdString();
+                EXPECT_GE(i.fontSize, FittedTextFloorPoints) << i.text.toStdString();
+            }
+        }
+    }
+    Settings().ExtendedInvoices = kFalse;
+}
+
+// Long names and addresses stay inside their boxes: smaller, then on a
+// second line, never cut.
+TEST_F(GraphicLayouts, LongNamesStayInTheirBoxesWhole) {
     Current().CustName = QString(120, 'W');
     Current().CustStreet = "Via " + QString(100, 'M');
     DocumentPrintData doc = document(1, 10);
@@ -222,22 +322,27 @@ TEST_F(GraphicLayouts, LongNamesAreCutAtTheirBox) {
             EXPECT_LE(i.xMm + i.widthMm, 2 + 100.01);
         }
     }
+    const QString joined = JoinedDrawnTexts(d);
+    EXPECT_TRUE(PrintedWhole(joined, Current().CustName));
+    EXPECT_TRUE(PrintedWhole(joined, Current().CustStreet));
+    EXPECT_TRUE(PrintedWhole(joined, doc.Lines[0].SpeciesText));
 }
 
-TEST_F(GraphicLayouts, TheGenericAddresseeStopsBeforeTheDocumentNumber) {
-    Current().CustName = QString(120, 'W');
-    Current().CustStreet = "Via " + QString(100, 'M');
-    const auto& d = print(GraphicLayout::Generic, document(1, 10), DocumentKind::Invoice);
-    const plat::DrawnItem* number = find(d, "Fattura n. 00042");
-    ASSERT_NE(number, nullptr);
-    for (const plat::DrawnItem& i : d.items) {
-        if (i.kind != plat::DrawnItem::Text) continue;
-        if (i.text.startsWith("WWW")) {
-            EXPECT_LT(i.xMm + i.widthMm, number->xMm);
-        }
-        if (i.text.startsWith("Via MMM")) {
-            EXPECT_LE(i.xMm + i.widthMm, 13 + 168.01);
-        }
+// The credit note names the invoice it corrects (the reference the
+// credit-note entry keeps) in every credit-note layout.
+TEST_F(GraphicLayouts, EveryCreditNoteNamesTheInvoiceItCorrects) {
+    DocumentPrintData doc = document(2, -5);
+    for (DocumentLine& l : doc.Lines) {
+        l.CreditReference = QStringLiteral("Rif.Fat. 9 - 12/12/2026");
+        l.TransportDocNumber.clear(); // adding the row empties it
+    }
+    for (GraphicLayout layout : {GraphicLayout::CreditNoteWithHeader, GraphicLayout::Generic,
+                                 GraphicLayout::CustomLayout2, GraphicLayout::Complete}) {
+        rec->clear();
+        ASSERT_TRUE(PrintGraphicDocument(layout, doc, DocumentKind::CreditNote));
+        EXPECT_TRUE(PrintedWhole(JoinedDrawnTexts(rec->documents().last()),
+                                 QStringLiteral("Rif.Fat. 9 - 12/12/2026")))
+            << int(layout);
     }
 }
 

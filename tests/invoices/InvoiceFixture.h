@@ -11,6 +11,7 @@
 #include "store/RecordFields.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QStringList>
 
 #include <ostream>
@@ -80,6 +81,9 @@ public:
         Day().DayDateText = QStringLiteral("15/01/2024");
         Day().DayYear = QStringLiteral("2024");
         Day().DayFilePath = app.file(QStringLiteral("2024/20240115.txt"));
+        // The day's folder exists, as on a day the start form opened: the
+        // windows save the day file as they issue numbers.
+        QDir().mkpath(app.file(QStringLiteral("2024")));
         StartVals().InvoiceFolder = app.file(QStringLiteral("2024_fat/20240115"));
         StartVals().TransmissionFolder = app.file(QStringLiteral("xBanca"));
         Firm().AgentCode = QStringLiteral("00077");

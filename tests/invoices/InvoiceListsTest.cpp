@@ -29,18 +29,37 @@ TextTable mixedDay() {
     });
 }
 
-TEST(InvoiceLists, OneEntryPerRunOfACodeWalkingFromTheLastRow) {
+TEST(InvoiceLists, OneEntryPerCustomerCodeWhateverTheOrder) {
     const TextTable day = mixedDay();
     const TextTable inv = BuildDocumentEntries(day, DocumentKind::Invoice);
-    // Last row first: 00123 (the zero-price row), 00205, then 00123 again
-    // (the credit-note row between its invoice rows does not split the run).
-    EXPECT_EQ(column(inv, EntryField::Code), (QStringList{"00123", "00205", "00123"}));
-    // Each entry is taken from the first row met of its run: row 3.
-    EXPECT_EQ(inv(EntryField::Reference, 3), "D2");
-    EXPECT_EQ(inv(EntryField::Number, 3), "00042");
+    // Last row first: 00123 (the zero-price row), then 00205; the rows of
+    // 00123 under another name and further up make no second entry.
+    EXPECT_EQ(column(inv, EntryField::Code), (QStringList{"00123", "00205"}));
+    // Each entry is taken from the first row met of its code: row 5.
+    EXPECT_EQ(inv(EntryField::Name, 1), "Lido");
     const TextTable na = BuildDocumentEntries(day, DocumentKind::CreditNote);
     EXPECT_EQ(column(na, EntryField::Code), (QStringList{"00300", "00123"}));
     EXPECT_EQ(na(EntryField::Number, 2), "NA003");
+}
+
+TEST(InvoiceLists, ACodeUnderTwoNamesOrWrittenTwoWaysIsOneCustomer) {
+    // A day sorted by name puts the two names of 00123 apart; blanks and
+    // case around the code do not make another customer either.
+    const TextTable day = DayBookOf({
+        {"0001", "Bar Marino", "00123", "Orata", "", "1", "8"},
+        {"0002", "Lido", "00205", "Orata", "", "1", "8"},
+        {"0003", "Marino Bar", " 00123 ", "Spigola", "", "1", "9"},
+        {"0004", "Zeta", "a7", "Orata", "", "1", "8"},
+        {"0005", "Zeta bis", "A7", "Orata", "", "1", "8"},
+    });
+    const TextTable inv = BuildDocumentEntries(day, DocumentKind::Invoice);
+    EXPECT_EQ(column(inv, EntryField::Code), (QStringList{"A7", "00123", "00205"}));
+    TextTable numbered = inv;
+    NumberInvoices(numbered, 41);
+    TextTable written = day;
+    WriteBackAllDocumentEntries(written, numbered, EmptyEntries());
+    EXPECT_EQ(column(written, DayField::InvoiceNumber),
+              (QStringList{"00042", "00043", "00042", "00041", "00041"}));
 }
 
 TEST(InvoiceLists, EmptyListsAndPlaceholderDays) {
@@ -94,7 +113,6 @@ TEST(InvoiceLists, NumberingFromAFirstNumber) {
     NumberInvoices(inv, 41);
     EXPECT_EQ(column(inv, EntryField::Code), (QStringList{"00120", "00205", "00300"}));
     EXPECT_EQ(column(inv, EntryField::Number), (QStringList{"00041", "00042", "00043"}));
-    EXPECT_EQ(LastInvoiceNumberOnClose(inv, 12), 43);
 
     TextTable na = EmptyEntries();
     na.set(1, 1, "00123");
@@ -107,15 +125,24 @@ TEST(InvoiceLists, NumberingFromAFirstNumber) {
     EXPECT_EQ(na(EntryField::Number, 1), "NA1000");
 }
 
-TEST(InvoiceLists, ClosingNeverStoresZeroAsLastInvoiceNumber) {
+TEST(InvoiceLists, TheHighestNumberLeavesOutFailedDocuments) {
     TextTable inv = EmptyEntries();
-    EXPECT_EQ(LastInvoiceNumberOnClose(inv, 57), 57); // no invoice
+    DocumentOutcomes outcomes;
+    EXPECT_EQ(HighestEntryNumber(inv, outcomes, DocumentKind::Invoice), std::nullopt);
     inv.set(1, 1, "00123");
-    EXPECT_EQ(LastInvoiceNumberOnClose(inv, 57), 57); // not numbered
-    inv.set(4, 1, "00000");
-    EXPECT_EQ(LastInvoiceNumberOnClose(inv, 57), 57);
+    EXPECT_EQ(HighestEntryNumber(inv, outcomes, DocumentKind::Invoice), std::nullopt);
     inv.set(4, 1, "00058");
-    EXPECT_EQ(LastInvoiceNumberOnClose(inv, 57), 58);
+    inv.appendRow({"00205", "", "", "00059"});
+    EXPECT_EQ(HighestEntryNumber(inv, outcomes, DocumentKind::Invoice), 59);
+    outcomes.notProduced(DocumentKind::Invoice, " 00205");
+    EXPECT_EQ(HighestEntryNumber(inv, outcomes, DocumentKind::Invoice), 58);
+    // A credit note of the same customer failing is another document.
+    EXPECT_FALSE(outcomes.failed(DocumentKind::CreditNote, "00205"));
+    outcomes.produced(DocumentKind::Invoice, "00205");
+    EXPECT_EQ(HighestEntryNumber(inv, outcomes, DocumentKind::Invoice), 59);
+    EXPECT_EQ(EntryWithNumber(inv, "59", 1), 2);
+    EXPECT_EQ(EntryWithNumber(inv, "00059", 2), 0);
+    EXPECT_EQ(EntryWithNumber(inv, "00060", 0), 0);
 }
 
 TEST(InvoiceLists, SortingByNumberIsTextOrderWithStableTies) {
@@ -148,14 +175,15 @@ TEST(InvoiceLists, NumberChecks) {
 TEST(InvoiceLists, WriteBackTouchesOnlyTheDocumentsRows) {
     TextTable day = mixedDay();
     TextTable inv = BuildDocumentEntries(day, DocumentKind::Invoice);
-    inv.set(EntryField::Reference, 3, "R77");
-    inv.set(EntryField::Number, 3, "00050");
-    WriteBackDocumentEntry(day, inv, 3, DocumentKind::Invoice);
-    // Invoice rows of 00123 get reference and number ...
-    for (int r : {1, 3}) {
-        EXPECT_EQ(day(DayField::TransportDocNumber, r), "R77");
+    inv.set(EntryField::Reference, 1, "R77");
+    inv.set(EntryField::Number, 1, "00050");
+    WriteBackDocumentEntry(day, inv, 1, DocumentKind::Invoice);
+    // Invoice rows of 00123 get the number; each keeps its own transport
+    // document number: the invoice's reference is not theirs.
+    for (int r : {1, 3})
         EXPECT_EQ(day(DayField::InvoiceNumber, r), "00050");
-    }
+    EXPECT_EQ(day(DayField::TransportDocNumber, 1), "D1");
+    EXPECT_EQ(day(DayField::TransportDocNumber, 3), "D2");
     // ... its credit-note row and its zero-price row do not.
     EXPECT_EQ(day(DayField::InvoiceNumber, 2), "NA003");
     EXPECT_EQ(day(DayField::InvoiceNumber, 5), "");
@@ -170,13 +198,18 @@ TEST(InvoiceLists, WriteBackTouchesOnlyTheDocumentsRows) {
     EXPECT_EQ(day(DayField::InvoiceNumber, 1), "00050");
 }
 
-TEST(InvoiceLists, ACodeWithATrailingBlankIsAnotherCustomer) {
-    TextTable day = DayBookOf({{"0001", "Bar", "00123 ", "Orata", "", "1", "8"}});
-    TextTable inv = EmptyEntries();
-    inv.set(1, 1, "00123");
-    inv.set(4, 1, "00009");
-    WriteBackDocumentEntry(day, inv, 1, DocumentKind::Invoice);
-    EXPECT_EQ(day(DayField::InvoiceNumber, 1), "");
+TEST(InvoiceLists, FailedDocumentsAreNotWrittenBack) {
+    TextTable day = mixedDay();
+    TextTable inv = BuildDocumentEntries(day, DocumentKind::Invoice);
+    NumberInvoices(inv, 60); // 00123 -> 00060, 00205 -> 00061
+    TextTable na = BuildDocumentEntries(day, DocumentKind::CreditNote);
+    NumberCreditNotes(na, 7); // 00300 -> NA007, 00123 -> NA008
+    DocumentOutcomes outcomes;
+    outcomes.notProduced(DocumentKind::Invoice, "00123");
+    outcomes.notProduced(DocumentKind::CreditNote, "00300");
+    WriteBackAllDocumentEntries(day, inv, na, outcomes);
+    EXPECT_EQ(column(day, DayField::InvoiceNumber),
+              (QStringList{"", "NA008", "00042", "00061", "", ""}));
 }
 
 TEST(InvoiceLists, OpeningAndClosingKeepCreditNoteReferences) {

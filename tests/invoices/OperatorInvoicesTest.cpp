@@ -277,9 +277,14 @@ TEST_F(OperatorBatch, PrintsCreditNotesThenInvoicesInListOrder) {
     EXPECT_TRUE(problems.isEmpty()) << problems.join('|').toStdString();
     EXPECT_EQ(headings(),
               QStringList({"Nota di Credito n. NA004", "Fattura n. 00051", "Fattura n. 00050"}));
-    // Invoice rows carry reference and number; the credit note's row does not.
+    // Every printed document's rows carry its number at once, the credit
+    // note's too; the invoice's reference does not replace the rows' own
+    // transport-document numbers.
     EXPECT_EQ(Data().DayBookTable(DayField::InvoiceNumber, 2), "00050");
-    EXPECT_EQ(Data().DayBookTable(DayField::InvoiceNumber, 3), "");
+    EXPECT_EQ(Data().DayBookTable(DayField::InvoiceNumber, 3), "NA004");
+    EXPECT_EQ(Data().DayBookTable(DayField::TransportDocNumber, 2), "");
+    EXPECT_EQ(Numbers().LastInvoiceNumber, 51);
+    EXPECT_EQ(Numbers().LastCreditNoteNumber, 4);
     // The carrier prints on invoices only.
     EXPECT_FALSE(rec->documents()[0].texts().contains("Trasporti Rossi"));
     EXPECT_TRUE(rec->documents()[1].texts().contains("Trasporti Rossi"));
@@ -363,7 +368,6 @@ TEST_F(OperatorWindow, TransportDefaultsNumberingAndClosing) {
     EXPECT_TRUE(DialogScript::messages().last().contains("dieci"));
 
     // Closing with the numbers cancelled keeps the stored last number.
-    DialogScript::answer(plat::vbOK);
     w.MenuZepa2_Click();
     DialogScript::answer(plat::vbOK);
     w.Form_Unload();

@@ -88,15 +88,18 @@ TEST_F(InvoiceWindow, OpensOnTheDaysDocumentsAndClosingWritesNumbersBack) {
     EXPECT_EQ(DialogScript::log().last().defaultText, "41");
     EXPECT_EQ(w.InvoiceEntries(EntryField::Number, 3), "00043");
     EXPECT_EQ(Numbers().LastInvoiceNumber, 40);
-    DialogScript::input("");
+    DialogScript::input("1");
     w.MenuAutoNA_Click();
     EXPECT_EQ(w.CreditNoteEntries(EntryField::Number, 1), "NA001");
-    EXPECT_EQ(Numbers().LastCreditNoteNumber, 1);
+    // The stored numbers follow the documents, not the numbering.
+    EXPECT_EQ(Numbers().LastCreditNoteNumber, 0);
 
     closeWindow(w);
     EXPECT_EQ(Numbers().LastInvoiceNumber, 43);
+    EXPECT_EQ(Numbers().LastCreditNoteNumber, 1);
     QStringList stored;
     ASSERT_TRUE(plat::ReadLines(Paths().LastNumbersFilePath, &stored));
+    EXPECT_EQ(stored.value(3), "1");
     EXPECT_EQ(stored.value(4), "43");
     // Row-number order again, numbers written back by customer and sign; the
     // credit note keeps its invoice reference.
@@ -155,18 +158,40 @@ TEST_F(InvoiceWindow, CorrectionsAreNormalisedAndWrittenBack) {
     w.MList2->setCurrentRow(0); // 00123
     w.Text1[2]->setText(" D7 ");
     w.Text1[3]->setText("12/B");
+    // 12 is below the last invoice number issued (40): Cancel keeps all.
+    DialogScript::answer(plat::vbCancel);
+    w.ModificaFAT_Click();
+    EXPECT_TRUE(DialogScript::messages().last().contains("Il numero di fattura 12 non supera "
+                                                         "l'ultimo numero emesso (40)"));
+    EXPECT_EQ(w.Text1[3]->text(), "");
+    EXPECT_FALSE(Data().DayBookChanged);
+    w.Text1[3]->setText("12/B");
+    DialogScript::answer(plat::vbOK);
     w.ModificaFAT_Click();
     EXPECT_EQ(w.Text1[3]->text(), "012/B");
     EXPECT_TRUE(w.MList2->item(0)->text().endsWith("| 012/B"));
+    EXPECT_EQ(w.InvoiceEntries(EntryField::Reference, 1), "D7");
     EXPECT_TRUE(Data().DayBookChanged);
-    int marked = 0;
+    // The number reaches the customer's invoice rows; each row keeps its own
+    // transport-document number.
+    QStringList numbers, transportDocs;
     for (int r = 1; r <= 5; ++r)
-        if (field(DayField::CustomerCode, r) == "00123" &&
-            field(DayField::InvoiceNumber, r) == "012/B") {
-            EXPECT_EQ(field(DayField::TransportDocNumber, r), "D7");
-            ++marked;
+        if (field(DayField::CustomerCode, r) == "00123") {
+            numbers << field(DayField::InvoiceNumber, r);
+            transportDocs << field(DayField::TransportDocNumber, r);
         }
-    EXPECT_EQ(marked, 2);
+    EXPECT_EQ(numbers, (QStringList{"012/B", "", "012/B"}));
+    EXPECT_EQ(transportDocs, (QStringList{"D1", "", "D1"}));
+
+    // A number another invoice of the list carries is refused.
+    w.InvoiceEntries(EntryField::Number, 2) = "00077";
+    w.MList2->setCurrentRow(0);
+    w.Text1[3]->setText("77");
+    DialogScript::answer(plat::vbOK);
+    w.ModificaFAT_Click();
+    EXPECT_TRUE(DialogScript::messages().last().startsWith(
+        "Il numero 00077 è già della fattura del cliente 00205 (Trattoria Lido)"));
+    EXPECT_EQ(w.InvoiceEntries(EntryField::Number, 1), "012/B");
 
     w.ShowCreditNoteMode();
     EXPECT_EQ(w.windowTitle(), "Stampa Note di Accredito del 15/01/2024");
@@ -306,6 +331,7 @@ TEST_F(InvoiceWindow, APageFailingInTheBatchWriteLeavesOnlyItsInvoiceUnmarked) {
              "D2"},
         });
         DayBookRowCount() = 3;
+        Numbers().LastInvoiceNumber = 40; // each round numbers the day afresh
         ZFatture& w = open();
         DialogScript::input("41");
         w.MenuNumAuto_Click();

@@ -12,6 +12,7 @@
 #include "platform/Printers.h"
 
 #include <QPageSize>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -127,8 +128,8 @@ TEST_F(NotePrintTest, ANoteOfTwoPagesCarriesPartialAmountsAndTheTotalWhenAsked) 
             EXPECT_EQ(lineAt(page, T + 14), QStringList{"riga4 riga5 riga6"});
             EXPECT_EQ(lineAt(page, T + 18), QStringList{"riga7"});
             EXPECT_EQ(lineAt(page, T + 25), QStringList{"Velmorina del 15/03/2024"});
-            EXPECT_EQ(lineAt(page, T + 30),
-                      QStringList{"Fornitore: IT Italia ::: Pescheria Rossi"});
+            // The supplier by name; its origin on the line below.
+            EXPECT_EQ(lineAt(page, T + 30), QStringList{"Fornitore: Pescheria Rossi"});
             EXPECT_EQ(lineAt(page, T + 35), QStringList{"Provenienza del Prodotto IT Italia"});
         }
         // The page number keeps the size in effect: the document's on page 1.
@@ -175,18 +176,86 @@ TEST_F(NotePrintTest, ManyCreditNotesPutFifteenRowsOnAPageSixMillimetresApart) {
     EXPECT_EQ(lineAt(2, 3 + 65).value(2), QStringLiteral("orata 16"));
 }
 
-TEST_F(NotePrintTest, TheWholeDayNoteHasNoOriginNoSignatureAndThirtyRowsAPage) {
+TEST_F(NotePrintTest, TheWholeDayNoteHasNoOriginNoSignatureAndThirtyLinesAPage) {
     Settings().NoteSignatureChoice = 1;
-    context.supplierLine = QStringLiteral(" ::: ");
+    context.supplierLine = QStringLiteral(" ::: Pescheria Rossi");
     ASSERT_TRUE(PrintSupplierNote(sales(31), QStringLiteral("tutto"), context));
     ASSERT_EQ(doc().pages.size(), 2);
     const double T = 3;
-    EXPECT_EQ(lineAt(1, T + 65 + 29 * 6).value(0), QStringLiteral("30"));
-    EXPECT_EQ(lineAt(2, T + 65).value(2), QStringLiteral("orata 31"));
-    EXPECT_EQ(lineAt(1, T + 30), QStringList{"Fornitore:  ::: "});
+    // Not one supplier's name over every supplier's rows: each supplier heads
+    // its own rows, again at the top of a page that goes on with them.
+    EXPECT_EQ(lineAt(1, T + 30), QStringList{"Fornitori: tutti i fornitori del giorno"});
+    EXPECT_EQ(lineAt(1, T + 65), QStringList{"Fornitore: Pescheria Rossi"});
+    EXPECT_EQ(lineAt(1, T + 65 + 29 * 6).value(0), QStringLiteral("29"));
+    EXPECT_EQ(lineAt(2, T + 65), QStringList{"Fornitore: Pescheria Rossi (segue)"});
+    EXPECT_EQ(lineAt(2, T + 71).value(2), QStringLiteral("orata 30"));
     EXPECT_EQ(find(1, QStringLiteral("Provenienza")), nullptr);
     EXPECT_EQ(find(1, QStringLiteral("Firma")), nullptr);
     EXPECT_EQ(find(2, QStringLiteral("Orvanta")), nullptr);
+}
+
+// The rows of the whole-day note are gathered under each supplier's name,
+// in the order chosen within each supplier.
+TEST_F(NotePrintTest, TheWholeDayNoteHeadsEachSuppliersRows) {
+    TextTable rows = sales(4);
+    rows.set(DayField::Supplier, 2, QStringLiteral("Pesca Adriatica"));
+    rows.set(DayField::Supplier, 4, QStringLiteral("Pesca Adriatica"));
+    ASSERT_TRUE(PrintSupplierNote(rows, QStringLiteral("TUTTO"), context));
+    const double T = 3;
+    EXPECT_EQ(lineAt(1, T + 65), QStringList{"Fornitore: Pesca Adriatica"});
+    EXPECT_EQ(lineAt(1, T + 71).value(2), QStringLiteral("orata 2"));
+    EXPECT_EQ(lineAt(1, T + 77).value(2), QStringLiteral("orata 4"));
+    EXPECT_EQ(lineAt(1, T + 83), QStringList{"Fornitore: Pescheria Rossi"});
+    EXPECT_EQ(lineAt(1, T + 89).value(2), QStringLiteral("orata 1"));
+    EXPECT_EQ(lineAt(1, T + 95).value(2), QStringLiteral("orata 3"));
+}
+
+// Every printed line counts against the page: with credit notes (a heading
+// line each) the rows never reach the total or the partial amount at the
+// foot, and no row is lost or printed twice.
+TEST_F(NotePrintTest, CreditNoteHeadingsCountAgainstThePage) {
+    struct Case {
+        int rows, credits;
+        bool wholeDay, many;
+    } cases[] = {{25, 3, false, false}, {25, 12, false, false}, {40, 25, false, false},
+                 {30, 5, true, false},  {15, 15, false, true},  {60, 30, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            QStringLiteral("%1 rows %2 credit notes").arg(c.rows).arg(c.credits).toStdString());
+        rec->clear();
+        context.manyCreditNotes = c.many;
+        TextTable rows = sales(c.rows);
+        for (int r = 1; r <= c.credits; ++r) {
+            const int row = 1 + (r - 1) * c.rows / c.credits;
+            rows.set(DayField::Price, row, QStringLiteral("-3"));
+            rows.set(DayField::AccountTransportRef, row, QStringLiteral("Rif.Fat. %1").arg(r));
+        }
+        ASSERT_TRUE(
+            PrintSupplierNote(rows, c.wholeDay ? QStringLiteral("TUTTO") : QString(), context));
+        const int lineRoom = (c.many ? 15 : 25) + (c.wholeDay ? 5 : 0);
+        const double step = c.wholeDay ? 6 : (c.many ? 6 : 7);
+        QStringList species;
+        int credits = 0;
+        for (int page = 1; page <= int(doc().pages.size()); ++page) {
+            double lowest = 0;
+            for (const DrawnItem& i : textsOn(page)) {
+                if (i.yMm < 3 + 65 - 0.01 || i.text.startsWith(QStringLiteral("Imp. ")) ||
+                    i.text.startsWith(QStringLiteral(" Importo")))
+                    continue;
+                lowest = std::max(lowest, i.yMm);
+                if (i.text.startsWith(QStringLiteral("orata "))) species << i.text;
+                if (i.text.startsWith(QStringLiteral("Nota di Accredito Rif.Fat."))) ++credits;
+            }
+            EXPECT_LE(lowest, 3 + 65 + (lineRoom - 1) * step + 0.01) << page;
+            const DrawnItem* foot = find(page, QStringLiteral("Imp. "));
+            if (!foot) foot = find(page, QStringLiteral(" Importo"));
+            ASSERT_NE(foot, nullptr);
+            EXPECT_GT(foot->yMm, lowest + 4);
+        }
+        EXPECT_EQ(species.size(), c.rows);
+        EXPECT_EQ(int(QSet<QString>(species.begin(), species.end()).size()), c.rows);
+        EXPECT_EQ(credits, c.credits);
+    }
 }
 
 TEST_F(NotePrintTest, OriginLineOnlyForNotesWithOrigin) {

@@ -27,6 +27,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,14 +81,22 @@ protected:
         return out;
     }
     // The supplier line of every note printed, in order.
+    // Each printed note as the entry it was printed for ("origin ::: supplier",
+    // from its supplier and origin lines), or "TUTTO" for the whole-day note.
     QStringList printedNotes() const {
         QStringList out;
-        for (const plat::RecordedDocument& d : rec->documents())
-            for (const QString& t : d.texts())
-                if (t.startsWith(QStringLiteral("Fornitore: "))) {
-                    out.append(t.mid(11));
-                    break;
-                }
+        for (const plat::RecordedDocument& d : rec->documents()) {
+            const QStringList texts = d.texts();
+            if (texts.contains(QStringLiteral("Fornitori: tutti i fornitori del giorno"))) {
+                out.append(QStringLiteral("TUTTO"));
+                continue;
+            }
+            const QString supplier = texts.filter(QRegularExpression("^Fornitore: ")).value(0);
+            const QString origin =
+                texts.filter(QRegularExpression("^Provenienza del Prodotto ")).value(0);
+            if (supplier.isEmpty()) continue;
+            out.append(origin.mid(25) + QStringLiteral(" ::: ") + supplier.mid(11));
+        }
         return out;
     }
 };
@@ -235,12 +245,15 @@ TEST_F(ZnotaTest, PrintingOneSupplierAllSuppliersAndTheWholeDay) {
                              "IT Italia ::: Rossi"};
     EXPECT_EQ(printedNotes(), set + set + set);
 
-    // The whole day: one document per copy, named after the note printed last.
+    // The whole day: one document per copy, for every supplier, never named
+    // after the note printed last.
     rec->clear();
     w.Check2->setChecked(true);
     w.Combo2->setCurrentIndex(1);
     w.Command1_Click();
-    EXPECT_EQ(printedNotes(), (QStringList{"IT Italia ::: Rossi", "IT Italia ::: Rossi"}));
+    EXPECT_EQ(printedNotes(), (QStringList{"TUTTO", "TUTTO"}));
+    for (const char* supplier : {"Fornitore: Bianchi", "Fornitore: Rossi"})
+        EXPECT_TRUE(rec->lastDocument().texts().contains(QString::fromUtf8(supplier))) << supplier;
     EXPECT_EQ(rec->lastDocument().texts().filter(QStringLiteral("orata")).size(), 4);
 
     // A double click prints that entry alone and clears both options.

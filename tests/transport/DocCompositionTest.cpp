@@ -24,7 +24,19 @@ TEST_F(Composition, OneDocumentPerCustomerWithAPositivePrice) {
         {"names differing in case are one customer",
          {SaleRow("rossi", "5"), SaleRow("ROSSI", "6")},
          {{"ROSSI", ""}}},
-        {"the last row decides", {SaleRow("A", "5"), SaleRow("A", "0")}, {{"", ""}}},
+        {"a last row priced 0 does not take the document away",
+         {SaleRow("A", "5", {{DayField::TransportDocNumber, "003"}}), SaleRow("A", "0")},
+         {{"A", "003"}}},
+        {"one code under two names is one document",
+         {SaleRow("Bar Marino", "5",
+                  {{DayField::CustomerCode, "00107"}, {DayField::TransportDocNumber, "003"}}),
+          SaleRow("Marino Bar", "6", {{DayField::CustomerCode, " 00107 "}})},
+         {{"Marino Bar", ""}}},
+        {"two customers of one name are two documents",
+         {SaleRow("Pesce Blu", "5", {{DayField::CustomerCode, "00201"}}),
+          SaleRow("Pesce Blu", "6",
+                  {{DayField::CustomerCode, "00202"}, {DayField::TransportDocNumber, "007"}})},
+         {{"Pesce Blu", "007"}, {"Pesce Blu", ""}}},
         {"listed from the last name to the first",
          {SaleRow("Bruni", "5", {{DayField::TransportDocNumber, "004"}}), SaleRow("alfa", "2"),
           SaleRow("Conti", "3")},
@@ -167,25 +179,115 @@ TEST_F(Composition, RowsGroupOnSpeciesPriceLotAndMergeCodes) {
     EXPECT_DOUBLE_EQ(doc.Prices[2], 6.0);
 }
 
+// Every line says whether its fish was caught or farmed, and names the
+// supplier it came from with the supplier's address; rows of two suppliers
+// never merge into one line.
+TEST_F(Composition, LinesCarryProductionAndSupplier) {
+    const struct {
+        QString zone, production;
+    } zones[] = {
+        {"A083721 - Mediterraneo Adriatico", "pescato"},
+        {"B - Prodotto della pesca in acqua dolce", "pescato"},
+        {"C - Prodotto di acquacoltura", "allevato"},
+        {" c - prodotto di acquacoltura", "allevato"},
+        {"A - Acquicoltura marina", "allevato"},
+        {"Allevato in valle", "allevato"},
+        {"", "pescato"},
+    };
+    for (const auto& z : zones)
+        EXPECT_EQ(ProductionOfZone(z.zone), z.production) << z.zone.toStdString();
+
+    const TextTable suppliers =
+        TableOf({{"0001", "Pesca Adriatica S.n.c.", "di Bellandi", "Via dei Pescatori 22",
+                  "47910 Orvanta (OV)", "02345678901", "6.5", "PAD", ""}},
+                SupplierField::Count);
+    EXPECT_EQ(SupplierLine(" pesca adriatica s.n.c. ", &suppliers),
+              "Fornitore: pesca adriatica s.n.c., Via dei Pescatori 22, 47910 Orvanta (OV)");
+    EXPECT_EQ(SupplierLine("Ignoto", &suppliers), "Fornitore: Ignoto");
+    EXPECT_EQ(SupplierLine("Ignoto", nullptr), "Fornitore: Ignoto");
+
+    const TextTable rows = TableOf({
+        SaleRow("A", "5",
+                {{DayField::Supplier, "Pesca Adriatica S.n.c."},
+                 {DayField::CatchZone, "C - Prodotto di acquacoltura"},
+                 {DayField::MergeCodes, "M1"}}),
+        SaleRow("A", "5", {{DayField::Supplier, "Lagunare"}, {DayField::MergeCodes, "M1"}}),
+        SaleRow("A", "5",
+                {{DayField::Supplier, "Pesca Adriatica S.n.c."}, {DayField::MergeCodes, "M1"}}),
+    });
+    CompositionOptions options;
+    options.suppliers = &suppliers;
+    const ComposedDocument doc = ComposeDocument(rows, options);
+    ASSERT_EQ(doc.lineCount(), 2);
+    QStringList seen;
+    for (int i = 0; i < 2; ++i) {
+        seen << doc.Suppliers[i] + " / " + doc.Productions[i];
+        EXPECT_EQ(doc.rows(DayField::MergeCodes, i + 1), "M1");
+    }
+    seen.sort();
+    EXPECT_EQ(seen, (QStringList{"Fornitore: Lagunare / pescato",
+                                 "Fornitore: Pesca Adriatica S.n.c., Via dei Pescatori 22, 47910 "
+                                 "Orvanta (OV) / allevato"}));
+    EXPECT_DOUBLE_EQ(doc.Weights[0] + doc.Weights[1], 30);
+}
+
 TEST_F(Composition, CustomerRowsAndTheTypedNumber) {
     TextTable rows =
         DocumentWindowRows(TableOf({SaleRow("Rossi ", "5", {{DayField::TransportDocNumber, "004"}}),
                                     SaleRow("Bianchi", "3"), SaleRow("rossi", "2")}));
     const CustomerRowIndex index(rows);
     bool changed = true;
-    TextTable mine = CollectDocumentRows(rows, index, "ROSSI", "", "", &changed);
+    TextTable mine = CollectDocumentRows(rows, index, DocumentKey("", "ROSSI"), "", "", &changed);
     EXPECT_FALSE(changed);
     EXPECT_EQ(mine.rowCount(), 2);
 
-    mine = CollectDocumentRows(rows, index, "rossi", "012", "004", &changed);
+    mine = CollectDocumentRows(rows, index, DocumentKey(" ", "rossi"), "012", "004", &changed);
     EXPECT_TRUE(changed);
     for (int r = 1; r <= rows.rowCount(); ++r)
         EXPECT_EQ(rows(DayField::TransportDocNumber, r),
                   rows(DayField::CustomerName, r) == "Bianchi" ? "" : "012");
 
-    const TextTable nobody = CollectDocumentRows(rows, index, "Verdi", "", "", &changed);
+    const TextTable nobody =
+        CollectDocumentRows(rows, index, DocumentKey("", "Verdi"), "", "", &changed);
     EXPECT_EQ(nobody.rowCount(), 1);
     EXPECT_EQ(ComposeDocument(nobody, {}).Details[0], "000 ():, , , Attr.pesca=");
+}
+
+// With codes, a document's rows and its number go by the code: one name
+// under two codes is two customers, one code under two names one customer.
+TEST_F(Composition, RowsAndNumbersGoByCustomerCode) {
+    auto row = [](const QString& name, const QString& code) {
+        return SaleRow(name, "5", {{DayField::CustomerCode, code}});
+    };
+    TextTable dayBook = TableOf({row("Pesce Blu", "00201"), row("Pesce Blu", "00202"),
+                                 row("Bar Marino", "00107"), row("Marino Bar", "00107 ")});
+    TextTable rows = DocumentWindowRows(dayBook);
+    const TextTable documents = BuildDocumentList(rows);
+    ASSERT_EQ(documents.rowCount(), 3);
+    const CustomerRowIndex index(rows);
+    bool changed = false;
+    EXPECT_EQ(
+        CollectDocumentRows(rows, index, DocumentKey("00107", "x"), "", "", &changed).rowCount(),
+        2);
+    const TextTable blu =
+        CollectDocumentRows(rows, index, DocumentKey(" 00202", "Pesce Blu"), "", "", &changed);
+    ASSERT_EQ(blu.rowCount(), 1);
+    EXPECT_EQ(blu(DayField::CustomerCode, 1), "00202");
+
+    TextTable numbered = documents;
+    for (int r = 1; r <= numbered.rowCount(); ++r)
+        numbered(DocListField::Number, r) = QStringLiteral("%1").arg(r, 3, 10, QLatin1Char('0'));
+    WriteDocumentNumbers(dayBook, numbered);
+    auto numberOfCode = [&](const QString& code) {
+        for (int r = 1; r <= numbered.rowCount(); ++r)
+            if (numbered(DocListField::Code, r) == code) return numbered(DocListField::Number, r);
+        return QString();
+    };
+    EXPECT_EQ(dayBook(DayField::TransportDocNumber, 1), numberOfCode("00201"));
+    EXPECT_EQ(dayBook(DayField::TransportDocNumber, 2), numberOfCode("00202"));
+    EXPECT_NE(dayBook(DayField::TransportDocNumber, 1), dayBook(DayField::TransportDocNumber, 2));
+    EXPECT_EQ(dayBook(DayField::TransportDocNumber, 3), numberOfCode("00107"));
+    EXPECT_EQ(dayBook(DayField::TransportDocNumber, 4), numberOfCode("00107"));
 }
 
 TEST_F(Composition, NumbersReachPositivePriceRowsOfTheirCustomerOnly) {

@@ -6,6 +6,8 @@
 #include "transport/DocLayouts.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -18,7 +20,15 @@ protected:
         rec = &plat::UseRecordingPrinter();
         for (int k = 1; k <= 6; ++k)
             Firm().DocHeader[size_t(k)] = QStringLiteral("Intestazione %1").arg(k);
-        Firm().FirmHeader[1] = QStringLiteral("Vezido Ziru");
+        const QStringList firm = {"ITTICA MARCHETTI s.r.l.",
+                                  "Commissionaria prodotti ittici",
+                                  "Mercato Ittico di Orvanta",
+                                  "Via del Porto Canale 14",
+                                  "47910 ORVANTA (OV)",
+                                  "P.IVA 01928374650",
+                                  ""};
+        for (int k = 1; k <= 7; ++k)
+            Firm().FirmHeader[size_t(k)] = firm[k - 1];
         CurrentRecords& c = Current();
         c.CustName = QStringLiteral("Mare Nostrum Distribuzione S.p.A.");
         c.CustStreet = QStringLiteral("Via del Commercio 90");
@@ -42,6 +52,9 @@ protected:
                 QStringLiteral("SBG (Pesci): Fresco, Intero, Attr.pesca=Reti da traino %1").arg(k));
             d.Origins.append(QStringLiteral("A0227 - Atlantico nord-orientale Prov. Italia"));
             d.Allergens.append(QStringLiteral("Allergeni: Presenti %1").arg(k));
+            d.Productions.append(QStringLiteral("pescato"));
+            d.Suppliers.append(QStringLiteral("Fornitore: Pesca Adriatica S.n.c., Via dei "
+                                              "Pescatori 22, 47910 Orvanta (OV)"));
         }
         return d;
     }
@@ -118,10 +131,13 @@ TEST_F(Layouts, NewLayoutPlacesEveryBlock) {
                {"PESO Kg", 153, 64, Placed::End, 2},
                {"1", 10, 69, Placed::End},
                {"L1 - ORATA (Sparus aurata)", 15, 69},
-               {"A0227 - Atlantico nord-orientale Prov. Italia Chioggia", 15, 73, Placed::Left, 2},
+               {"pescato - A0227 - Atlantico nord-orientale Prov. Italia Chioggia", 15, 73,
+                Placed::Left, 2},
                {"SBG (Pesci): Fresco, Intero, Attr.pesca=Reti da traino 1", 15, 77},
-               {"2", 10, 81, Placed::End},
-               {"SBG (Pesci): Fresco, Intero, Attr.pesca=Reti da traino 2", 15, 89},
+               {"Fornitore: Pesca Adriatica S.n.c., Via dei Pescatori 22, 47910 Orvanta (OV)", 15,
+                81, Placed::Left, 2},
+               {"2", 10, 85, Placed::End},
+               {"SBG (Pesci): Fresco, Intero, Attr.pesca=Reti da traino 2", 15, 93},
                {"piede uno", 10, 162},
                {"piede due", 10, 166},
            });
@@ -137,28 +153,44 @@ TEST_F(Layouts, NewLayoutPlacesEveryBlock) {
     EXPECT_TRUE(outcome.fontCaption.startsWith("Arial/"));
 }
 
-TEST_F(Layouts, LinesPerPageOfEveryLayout) {
+TEST_F(Layouts, GoodsRowsPerPageOfEveryLayout) {
     struct Case {
-        bool transport, allergens, builtIn;
-        int perPage;
+        bool transport, builtIn;
+        int rows;
     };
     const Case cases[] = {
-        {false, false, false, 7}, {true, false, false, 8}, {false, false, true, 8},
-        {true, false, true, 9},   {false, true, false, 5}, {true, true, false, 6},
-        {false, true, true, 6},   {true, true, true, 7},
+        {false, false, 23},
+        {true, false, 26},
+        {false, true, 26},
+        {true, true, 28},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.transport << c.allergens << c.builtIn);
-        EXPECT_EQ(NewLayoutLinesPerPage(c.transport, c.allergens, c.builtIn), c.perPage);
+        SCOPED_TRACE(testing::Message() << c.transport << c.builtIn);
+        EXPECT_EQ(NewLayoutGoodsRowsPerPage(c.transport, c.builtIn), c.rows);
     }
-    EXPECT_EQ(OldLayoutLinesPerPage(), 10);
+    EXPECT_EQ(OldLayoutGoodsRowsPerPage(), 21);
     Settings().SanitaryDocPageHeight = 150;
-    EXPECT_EQ(OldLayoutLinesPerPage(), 7);
+    EXPECT_EQ(OldLayoutGoodsRowsPerPage(), 15);
     Settings().SanitaryDocPageHeight = 297;
-    EXPECT_EQ(OldLayoutLinesPerPage(), 26);
-    Settings().SanitaryDocPageHeight = 40; // no room at all: still one line a page
-    EXPECT_EQ(OldLayoutLinesPerPage(), 1);
-    EXPECT_EQ(NewLayoutLinesPerPage(false, true, false), 1);
+    EXPECT_EQ(OldLayoutGoodsRowsPerPage(), 52);
+    Settings().SanitaryDocPageHeight = 40; // no room at all: still one row a page
+    EXPECT_EQ(OldLayoutGoodsRowsPerPage(), 1);
+    EXPECT_EQ(NewLayoutGoodsRowsPerPage(false, false), 1);
+}
+
+TEST(LayoutPages, PagesTakeWholeLines) {
+    struct Case {
+        std::vector<int> rows;
+        int perPage;
+        std::vector<int> starts;
+    };
+    const Case cases[] = {
+        {{}, 8, {0}},           {{4, 4}, 8, {0}},
+        {{4, 4, 4}, 8, {0, 2}}, {{4, 9, 4}, 8, {0, 1, 2}}, // a line taller than a page stands alone
+        {{5, 3, 1}, 8, {0, 2}}, {{0, 0}, 1, {0, 1}},       // every line takes a row at least
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PaginateGoodsLines(c.rows, c.perPage), c.starts);
 }
 
 // A full page keeps its last goods row above the footer; one line more
@@ -166,7 +198,8 @@ TEST_F(Layouts, LinesPerPageOfEveryLayout) {
 TEST_F(Layouts, PageBreakKeepsEveryLine) {
     for (DocLayout layout : {DocLayout::New, DocLayout::Allergens}) {
         SCOPED_TRACE(int(layout));
-        const int P = NewLayoutLinesPerPage(false, layout == DocLayout::Allergens, false);
+        const int rowsPerLine = layout == DocLayout::Allergens ? 5 : 4;
+        const int P = NewLayoutGoodsRowsPerPage(false, false) / rowsPerLine;
         const plat::RecordedDocument& full = print(layout, document(P));
         ASSERT_EQ(full.pages.size(), 1);
         double lowest = 0;
@@ -192,17 +225,18 @@ TEST_F(Layouts, BuiltInLetterheadReplacesTheHeading) {
     Settings().PrintOval = 0;
     const plat::RecordedDocument& d = print(DocLayout::New, document(1));
     expectPlaced(
-        d, {
-               {"PRAVON SELVANDRO e C. S.N.C", 100, 4, Placed::Centre},
-               {BuiltInApprovalNumber(), 153, 4, Placed::End},
-               {"Prodotti della Pesca e Commissionaria Ittica", 100, 9, Placed::Centre},
-               {BuiltInAddressLine(), 100, 14, Placed::Centre},
-               {"Filiale del Mercato Ittico del Dolvemanto (ORVANTA)", 100, 19, Placed::Centre},
-               {"DOCUMENTO sulla TRACCIABILITA' dei PRODOTTI ITTICI", 100, 24, Placed::Centre},
-               {"M./I. IT M1Z CE no.012 del 11/12/2026", 100, 28, Placed::Centre},
-               {"Destinatario:", 10, 35, Placed::Left, 2},
-               {"L1 - ORATA (Sparus aurata)", 15, 60},
-           });
+        d,
+        {
+            {"ITTICA MARCHETTI s.r.l.", 100, 4, Placed::Centre},
+            {"IT M1Z CE", 153, 4, Placed::End},
+            {"Commissionaria prodotti ittici - Mercato Ittico di Orvanta", 100, 9, Placed::Centre},
+            {"Via del Porto Canale 14 - 47910 ORVANTA (OV)", 100, 14, Placed::Centre},
+            {"P.IVA 01928374650", 100, 19, Placed::Centre},
+            {"DOCUMENTO sulla TRACCIABILITA' dei PRODOTTI ITTICI", 100, 24, Placed::Centre},
+            {"M./I. IT M1Z CE no.012 del 11/12/2026", 100, 28, Placed::Centre},
+            {"Destinatario:", 10, 35, Placed::Left, 2},
+            {"L1 - ORATA (Sparus aurata)", 15, 60},
+        });
     EXPECT_TRUE(found(d, "Intestazione 1").isEmpty());
 }
 
@@ -248,9 +282,9 @@ TEST_F(Layouts, AllergenLayoutAddsTheFourthRowAndABlankDestination) {
     const plat::RecordedDocument& d = print(DocLayout::Allergens, document(2), in);
     expectPlaced(d, {
                         {"Destinazione merce:", 97, 44, Placed::Left, 2},
-                        {"Allergeni: Presenti 1", 15, 81},
-                        {"L2 - ORATA (Sparus aurata)", 15, 85},
-                        {"Allergeni: Presenti 2", 15, 97},
+                        {"Allergeni: Presenti 1", 15, 85},
+                        {"L2 - ORATA (Sparus aurata)", 15, 89},
+                        {"Allergeni: Presenti 2", 15, 105},
                     });
     EXPECT_EQ(found(d, QString(29, QLatin1Char('_'))).size(), 6);
     EXPECT_TRUE(found(d, "Vettore:").isEmpty());
@@ -329,50 +363,169 @@ TEST_F(Layouts, PricesTransportTitleAndShifts) {
     EXPECT_TRUE(found(d, "piede uno").isEmpty());
 }
 
-// Texts too long for their box are cut where the box ends.
-TEST_F(Layouts, LongTextsAreCutAtTheirBox) {
-    ComposedDocument doc = document(1);
-    doc.Descriptions[0] = QStringLiteral("L1 - ") + QString(40, QLatin1Char('w'));
-    doc.Details[0] = QString(200, QLatin1Char('d'));
-    Current().CustName = QString(90, QLatin1Char('N'));
-    const plat::RecordedDocument& d = print(DocLayout::New, doc);
-    const plat::DrawnItem weight = one(d, "1.234,50");
-    for (const plat::DrawnItem& i : d.items) {
-        if (i.kind != plat::DrawnItem::Text) continue;
-        SCOPED_TRACE(i.text.toStdString());
-        EXPECT_LE(i.xMm + i.widthMm, 153 + kTol);
-        if (i.text.startsWith("L1 - W")) {
-            EXPECT_LT(i.xMm + i.widthMm, weight.xMm);
+// Texts too long for their box are never cut: they are printed smaller,
+// down to 7 points, and run on under themselves; every character of every
+// field reaches the paper, inside the page and clear of the weight column,
+// with the goods lines below still in order.
+TEST_F(Layouts, LongTextsArePrintedWhole) {
+    ComposedDocument doc = document(2);
+    doc.Descriptions[0] = QStringLiteral("L1-2026-0457-0001-PAD - ricciola di fondale grande");
+    doc.LatinNames[0] = QStringLiteral("Seriola dumerili");
+    doc.Details[0] = QStringLiteral(
+        "SBG (Pesci ossei di mare): Fresco / Refrigerato, Non Lavorato, Intero non eviscerato, "
+        "Attr.pesca=Reti da circuizione e reti da raccolta (a chiusura meccanica)");
+    doc.Origins[0] = QStringLiteral(
+        "A083721 - Mediterraneo Adriatico settentrionale e centrale Prov. San Clemente Orvanta "
+        "(Ortovenere marittima)");
+    doc.FirstLandings[0] = QStringLiteral("Porto Canale di Orvanta, banchina 4");
+    doc.Suppliers[0] = QStringLiteral(
+        "Fornitore: Cooperativa Pescatori Orvanta e Valli Marittime Riunite, Molo di Levante 3 "
+        "interno 128/B - 47910 Orvanta (OV)");
+    doc.Allergens[0] = QStringLiteral("Allergeni: pesce e prodotti a base di pesce, molluschi");
+    CurrentRecords& c = Current();
+    c.CustName = QStringLiteral("Mare Nostrum Distribuzione Prodotti Ittici Surgelati S.p.A.");
+    c.CustStreet = QStringLiteral("Via del Commercio all'Ingrosso 90 scala B");
+    c.CustTown = QStringLiteral("47930 Cerreto Alto di San Clemente Orvanta (OV)");
+    c.CustDestStreet = QStringLiteral("Magazzino frigorifero, Via della Fornace Vecchia 128/B - 4");
+    c.CustDestTown = QStringLiteral("47930 Cerreto Alto di San Clemente Orvanta (OV)");
+    auto squeezed = [](QString t) { return t.remove(QLatin1Char(' ')); };
+    for (DocLayout layout : {DocLayout::New, DocLayout::Allergens, DocLayout::Old}) {
+        SCOPED_TRACE(int(layout));
+        if (layout == DocLayout::Old) plat::DialogScript::answer(plat::vbOK); // its notice
+        const plat::RecordedDocument& d = print(layout, doc);
+        const double right = layout == DocLayout::Old ? 154 : 153;
+        QString all;
+        double weightLeft = 1e9;
+        for (const plat::DrawnItem& i : d.items)
+            if (i.kind == plat::DrawnItem::Text && i.text == "1.234,50" && i.page == 1)
+                weightLeft = std::min(weightLeft, i.xMm);
+        for (const plat::DrawnItem& i : d.items) {
+            if (i.kind != plat::DrawnItem::Text) continue;
+            SCOPED_TRACE(i.text.toStdString());
+            all += i.text;
+            EXPECT_LE(i.xMm + i.widthMm, right + kTol);
+            EXPECT_GE(i.fontSize, 7.0 - 1e-9);
+            if (i.text.startsWith("L1-2026")) {
+                EXPECT_LT(i.xMm + i.widthMm, weightLeft);
+            }
         }
-        if (i.text.startsWith("NNN")) {
-            EXPECT_LT(i.xMm + i.widthMm, 87);
+        all = squeezed(all);
+        QStringList whole = {doc.Details[0],   doc.Origins[0], doc.FirstLandings[0],
+                             doc.Suppliers[0], c.CustName,     c.CustStreet,
+                             c.CustTown};
+        if (layout != DocLayout::Old)
+            whole << "L1-2026-0457-0001-PAD - RICCIOLA DI FONDALE GRANDE (Seriola dumerili)";
+        else
+            whole << "L1-2026-0457-0001-PAD - ricciola di fondale grande (Seriola dumerili)";
+        if (layout == DocLayout::New) whole << c.CustDestStreet << c.CustDestTown;
+        if (layout != DocLayout::New) whole << doc.Allergens[0];
+        for (const QString& t : whole) {
+            EXPECT_TRUE(all.contains(squeezed(t))) << t.toStdString();
         }
+        // Rows that run on push the rows under them down: no two texts of
+        // the goods columns share a row.
+        QList<double> rows;
+        for (const plat::DrawnItem& i : d.items)
+            if (i.kind == plat::DrawnItem::Text && i.page == 1 && i.yMm >= 60 && i.xMm > 14 &&
+                i.xMm < 40)
+                rows.append(i.yMm);
+        std::sort(rows.begin(), rows.end());
+        ASSERT_GE(rows.size(), 10);
+        for (int k = 1; k < rows.size(); ++k)
+            EXPECT_GE(rows[k] - rows[k - 1], 4 - kTol) << rows[k];
     }
-    EXPECT_FALSE(found(d, QString(90, QLatin1Char('N'))).size());
 }
 
 TEST_F(Layouts, OldLayout) {
     plat::DialogScript::answer(plat::vbOK);
-    const plat::RecordedDocument& d = print(DocLayout::Old, document(23));
+    const plat::RecordedDocument& d = print(DocLayout::Old, document(9));
     EXPECT_EQ(plat::DialogScript::messages(), QStringList{"doc pravon "});
-    ASSERT_EQ(d.pages.size(), 3);
-    EXPECT_EQ(outcome.linesPagesCaption, "23/3");
-    expectPlaced(d, {
-                        {"VEZIDO ZIRU S.N.C", 102, 3, Placed::Centre, 3},
-                        {"Destinatario:", 12, 35, Placed::Left, 3},
-                        {"M./I. IT M1Z CE no.012 del 11/12/2026", 102, 29, Placed::Centre, 3},
-                        {"LOTTO  Z.FAO", 16, 55, Placed::Left, 3},
-                        {"PESO Kg", 154, 55, Placed::End, 3},
-                        {"L1 - orata (Sparus aurata)", 17, 60},
-                        {"Allergeni: Presenti 1", 37, 64},
-                        {"L10 - orata (Sparus aurata)", 17, 132},
-                        {"(continua)", 7, 164, Placed::Left, 2},
-                        {"piede uno", 12, 162},
-                    });
-    EXPECT_EQ(one(d, "L11 - orata (Sparus aurata)").page, 2);
+    ASSERT_EQ(d.pages.size(), 3); // five rows a line, 21 rows a page: four lines a page
+    EXPECT_EQ(outcome.linesPagesCaption, "9/3");
+    expectPlaced(d,
+                 {
+                     {"ITTICA MARCHETTI s.r.l.", 102, 3, Placed::Centre, 3},
+                     {"Via del Porto Canale 14 - 47910 ORVANTA (OV)", 102, 13, Placed::Centre, 3},
+                     {"P.IVA 01928374650", 102, 18, Placed::Centre, 3},
+                     {"Destinatario:", 12, 35, Placed::Left, 3},
+                     {"M./I. IT M1Z CE no.012 del 11/12/2026", 102, 29, Placed::Centre, 3},
+                     {"LOTTO  Z.FAO", 16, 55, Placed::Left, 3},
+                     {"PESO Kg", 154, 55, Placed::End, 3},
+                     {"L1 - orata (Sparus aurata)", 17, 60},
+                     {"SBG (Pesci): Fresco, Intero, Attr.pesca=Reti da traino 1", 37, 68},
+                     {"Allergeni: Presenti 1", 37, 76},
+                     {"L4 - orata (Sparus aurata)", 17, 120},
+                     {"(continua)", 7, 164, Placed::Left, 2},
+                     {"piede uno", 12, 162},
+                 });
+    EXPECT_EQ(found(d, "pescato - A0227 - Atlantico nord-orientale Prov. Italia Chioggia").size(),
+              9);
+    EXPECT_EQ(found(d, "Fornitore: Pesca Adriatica S.n.c., Via dei Pescatori 22, 47910 Orvanta "
+                       "(OV)")
+                  .size(),
+              9);
+    EXPECT_EQ(one(d, "L5 - orata (Sparus aurata)").page, 2);
     EXPECT_EQ(one(d, "piede uno").page, 3);
     EXPECT_EQ(one(d, "pagina 3 di 3").page, 3);
-    EXPECT_NEAR(one(d, "12").xMm + one(d, "12").widthMm, 12, kTol);
+    EXPECT_NEAR(one(d, "9").xMm + one(d, "9").widthMm, 12, kTol);
+    // The old layout invents no firm: only the firm-header file's lines.
+    for (const plat::DrawnItem& i : d.items)
+        EXPECT_FALSE(i.text.contains("S.N.C") || i.text.contains("Darsena"))
+            << i.text.toStdString();
+}
+
+// Wild page settings are held inside the page before any arithmetic: every
+// layout still prints the document on few pages, with every text inside
+// the largest page, and the lines per page stay what a page can hold.
+TEST_F(Layouts, ExtremePageSettingsStayInsideThePage) {
+    struct Case {
+        const char* what;
+        qint32 SettingsRecord::*field;
+        qint32 value;
+    };
+    const qint32 big = 2000000000;
+    const Case cases[] = {
+        {"destination height far down", &SettingsRecord::SanitaryDocDestHeight, -big},
+        {"destination height far up", &SettingsRecord::SanitaryDocDestHeight, big},
+        {"page height negative", &SettingsRecord::SanitaryDocPageHeight, -big},
+        {"page height huge", &SettingsRecord::SanitaryDocPageHeight, big},
+        {"page width negative", &SettingsRecord::SanitaryDocPageWidth, -big},
+        {"page width huge", &SettingsRecord::SanitaryDocPageWidth, big},
+        {"logo offset", &SettingsRecord::SanitaryDocLogoOffset, INT32_MIN},
+        {"adjustment", &SettingsRecord::SanitaryDocAdjust, INT32_MAX},
+        {"shift from the right", &SettingsRecord::SanitaryDocFromRight, INT32_MIN},
+        {"shift from the right positive", &SettingsRecord::SanitaryDocFromRight, INT32_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SettingsRecord saved = Settings();
+        Settings().*c.field = c.value;
+        Settings().OvalCentreX = c.value < 0 ? -32768 : 32767;
+        Settings().OvalCentreY = c.value < 0 ? -32768 : 32767;
+        const DocPageSettings page = ClampedDocPageSettings();
+        EXPECT_TRUE(page.height >= kDocPageMin && page.height <= kDocPageMax);
+        EXPECT_TRUE(page.width >= kDocPageMin && page.width <= kDocPageMax);
+        EXPECT_TRUE(page.destHeight >= 0 && page.destHeight <= page.height);
+        EXPECT_LE(std::abs(page.fromRight), page.width);
+        for (bool transport : {false, true})
+            for (bool builtIn : {false, true}) {
+                const int perPage = NewLayoutGoodsRowsPerPage(transport, builtIn);
+                EXPECT_TRUE(perPage >= 1 && perPage <= kDocPageMax / 4) << perPage;
+            }
+        EXPECT_TRUE(OldLayoutGoodsRowsPerPage() >= 1 &&
+                    OldLayoutGoodsRowsPerPage() <= kDocPageMax / 4);
+        plat::DialogScript::answer(plat::vbOK); // the old layout's notice
+        for (DocLayout layout : {DocLayout::New, DocLayout::Allergens, DocLayout::Old}) {
+            const plat::RecordedDocument& d = print(layout, document(3));
+            EXPECT_TRUE(d.pages.size() >= 1 && d.pages.size() <= 3) << d.pages.size();
+            for (const plat::DrawnItem& i : d.items) {
+                EXPECT_TRUE(std::isfinite(i.xMm) && std::isfinite(i.yMm));
+                EXPECT_TRUE(i.yMm >= -1 && i.yMm <= kDocPageMax) << i.text.toStdString();
+                EXPECT_TRUE(std::abs(i.xMm) <= 2 * kDocPageMax) << i.text.toStdString();
+            }
+        }
+        Settings() = saved;
+    }
 }
 
 TEST_F(Layouts, LayoutChoiceAndPrintedNumber) {

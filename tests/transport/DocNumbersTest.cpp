@@ -1,9 +1,11 @@
 #include "TransportFixture.h"
 
+#include "platform/Vb.h"
 #include "transport/DocNumbers.h"
 
 #include <QRandomGenerator>
 
+#include <map>
 #include <set>
 
 namespace {
@@ -58,10 +60,16 @@ TEST(DocNumbers, SortingTheList) {
     SortDocumentList(byName, DocListField::Customer, true);
     EXPECT_EQ(DocumentsOf(byName), (Docs{{"alfa", "2"}, {"Beta", "3"}, {"Delta", "1"}}));
 
-    // Four-digit numbers take their place by value, not by text.
-    TextTable big = Documents({{"A", "1000"}, {"B", "101"}, {"C", "099"}, {"D", "100"}, {"E", ""}});
-    SortDocumentList(big, DocListField::Number, true);
-    EXPECT_EQ(DocumentsOf(big),
+    // The sort buttons order number texts as texts: a four-digit number
+    // stands between 100 and 101. The check orders them by value.
+    const Docs big = {{"A", "1000"}, {"B", "101"}, {"C", "099"}, {"D", "100"}, {"E", ""}};
+    TextTable asText = Documents(big);
+    SortDocumentList(asText, DocListField::Number, true);
+    EXPECT_EQ(DocumentsOf(asText),
+              (Docs{{"E", ""}, {"C", "099"}, {"D", "100"}, {"A", "1000"}, {"B", "101"}}));
+    TextTable byValue = Documents(big);
+    SortDocumentsByNumberValue(byValue);
+    EXPECT_EQ(DocumentsOf(byValue),
               (Docs{{"E", ""}, {"C", "099"}, {"D", "100"}, {"B", "101"}, {"A", "1000"}}));
 }
 
@@ -107,6 +115,30 @@ TEST(DocNumbers, CheckRepairsTheNumbering) {
          997,
          {{"A", "997"}, {"B", "998"}, {"C", "999"}, {"D", ""}},
          {{"A", "997"}, {"B", "998"}, {"C", "999"}, {"D", "1000"}}},
+        {"a first number above 999 keeps the numbers in the run",
+         1500,
+         {{"A", "1500"}, {"B", "1501"}, {"C", ""}},
+         {{"A", "1500"}, {"B", "1501"}, {"C", "1502"}}},
+        {"printed documents above 999 keep number and markers",
+         1500,
+         {{"A", "1501 (ddt)"}, {"B", "1500 (ds) (ddt)"}, {"C", "999"}, {"D", "1499"}},
+         {{"B", "1500 (ds)(ddt)"}, {"A", "1501 (ddt)"}, {"D", "1502"}, {"C", "1503"}}},
+        {"a document numbered 999 inside the run keeps it",
+         998,
+         {{"A", ""}, {"B", "999 (ds)"}, {"C", "998"}},
+         {{"C", "998"}, {"B", "999 (ds)"}, {"A", "1000"}}},
+        {"a double inside the run: the later text moves",
+         1,
+         {{"A", "002 (ds)"}, {"B", "002"}, {"C", "001"}, {"D", "003"}},
+         {{"C", "001"}, {"B", "002"}, {"D", "003"}, {"A", "004"}}},
+        {"the highest number fills the first number",
+         10,
+         {{"A", "012"}, {"B", "011"}, {"C", "013"}},
+         {{"C", "010"}, {"B", "011"}, {"A", "012"}}},
+        {"the highest 16-bit first number",
+         32767,
+         {{"A", "32768"}, {"B", ""}, {"C", "32767 (ds)"}},
+         {{"C", "32767 (ds)"}, {"A", "32768"}, {"B", "32769"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -116,36 +148,62 @@ TEST(DocNumbers, CheckRepairsTheNumbering) {
     }
 }
 
-// Whatever the numbers, the check ends with every document numbered once,
-// in an unbroken run from the first number.
-TEST(DocNumbers, CheckAlwaysEndsWithAnUnbrokenRun) {
+// Whatever the first number (up to the 16-bit limit) and the numbers, the
+// check ends with every document numbered once, in an unbroken run from the
+// first number, and a document whose valid number lies inside that run keeps
+// it, with its markers: the run's number v stays with the document that held
+// v before (the earlier in text order when v was doubled).
+TEST(DocNumbers, CheckAlwaysEndsWithAnUnbrokenRunKeepingValidNumbers) {
     QRandomGenerator rng(2026);
-    const QStringList shapes = {"%1",  "%1 (ds)", "%1 (ddt)", "",
-                                "999", "abc",     "-%1",      "%1 (DS) (ddt)"};
-    for (int trial = 0; trial < 300; ++trial) {
-        const int n = 1 + int(rng.bounded(12));
-        const int first = 1 + int(rng.bounded(1005));
-        TextTable t(DocListField::Count, 0);
-        for (int i = 0; i < n; ++i) {
-            const QString shape = shapes[int(rng.bounded(shapes.size()))];
-            const int number = first - 3 + int(rng.bounded(n + 6));
-            t.appendRow(
-                {QStringLiteral("C%1").arg(i),
-                 shape.contains("%1") ? shape.arg(number, 3, 10, QLatin1Char('0')) : shape});
+    const QStringList shapes = {"%1",  "%1 (ds)", "%1 (ddt)",      "",     "999",
+                                "abc", "-%1",     "%1 (DS) (ddt)", " %1 ", "%1 (ds)(ddt) (ddt)"};
+    int trials = 0;
+    for (int first = 1; first <= 32000; first += 1 + int(rng.bounded(90))) {
+        for (int round = 0; round < 2; ++round, ++trials) {
+            const int n = 1 + int(rng.bounded(12));
+            TextTable t(DocListField::Count, 0);
+            for (int i = 0; i < n; ++i) {
+                const QString shape = shapes[int(rng.bounded(shapes.size()))];
+                // Numbers around the run: below it, doubled, past it (gaps).
+                const int number = std::max(1, first - 3 + int(rng.bounded(n + 8)));
+                t.appendRow(
+                    {QStringLiteral("C%1").arg(i),
+                     shape.contains("%1") ? shape.arg(number, 3, 10, QLatin1Char('0')) : shape,
+                     QStringLiteral("%1").arg(i)});
+            }
+            // What the check must keep: for each valid number (above 0, not
+            // below the first), the document whose normal text comes first in
+            // text order (case ignored), the earlier row among equal texts.
+            std::map<qint64, std::pair<QString, QString>> keeper; // number -> name, text
+            for (int r = 1; r <= t.rowCount(); ++r) {
+                const QString normal = NormalisedNumberText(t(2, r));
+                if (!(NumberTextValue(plat::Trim(normal)) >= first)) continue;
+                const qint64 v = DocNumberWhole(normal);
+                const auto it = keeper.find(v);
+                if (it == keeper.end() ||
+                    normal.compare(it->second.second, Qt::CaseInsensitive) < 0)
+                    keeper[v] = {t(1, r), normal};
+            }
+            SCOPED_TRACE(QStringList(TransportListLines(t)).join(" / ").toStdString() + " first " +
+                         std::to_string(first));
+            CheckNumbering(t, first);
+            ASSERT_EQ(t.rowCount(), n);
+            std::set<QString> names;
+            for (int r = 1; r <= t.rowCount(); ++r) {
+                const qint64 v = DocNumberWhole(t(2, r));
+                EXPECT_EQ(v, first + r - 1);
+                EXPECT_EQ(t(3, r), t(1, r).mid(1)) << "a row's fields stay together";
+                names.insert(t(1, r));
+                const auto it = keeper.find(v);
+                if (it != keeper.end()) {
+                    EXPECT_EQ(t(1, r), it->second.first) << "number " << v << " moved";
+                    EXPECT_EQ(t(2, r), it->second.second);
+                }
+            }
+            EXPECT_EQ(int(names.size()), n);
         }
-        SCOPED_TRACE(QStringList(TransportListLines(t)).join(" / ").toStdString() + " first " +
-                     std::to_string(first));
-        CheckNumbering(t, first);
-        std::set<qint64> seen;
-        std::set<QString> names;
-        for (int r = 1; r <= t.rowCount(); ++r) {
-            EXPECT_EQ(DocNumberWhole(t(2, r)), first + r - 1);
-            seen.insert(DocNumberWhole(t(2, r)));
-            names.insert(t(1, r));
-        }
-        EXPECT_EQ(int(seen.size()), n);
-        EXPECT_EQ(int(names.size()), n);
     }
+    EXPECT_GT(trials, 500);
 }
 
 TEST(DocNumbers, AutomaticNumberingAndMarkers) {
@@ -154,14 +212,37 @@ TEST(DocNumbers, AutomaticNumberingAndMarkers) {
     EXPECT_EQ(DocumentsOf(t), (Docs{{"A", "998"}, {"B", "999"}, {"C", "1000"}}));
     EXPECT_FALSE(AnyNumberPrinted(t));
 
-    TextTable m = Documents({{"A", "012"}});
-    EXPECT_TRUE(MarkDocumentPrinted(m, 1, false));
-    EXPECT_FALSE(MarkDocumentPrinted(m, 1, false));
-    EXPECT_TRUE(MarkDocumentPrinted(m, 1, true));
-    EXPECT_FALSE(MarkDocumentPrinted(m, 1, true));
-    EXPECT_EQ(m(2, 1), "012 (ds) (ddt)");
-    EXPECT_TRUE(AnyNumberPrinted(m));
-    EXPECT_EQ(NormalisedNumberText(m(2, 1)), "012 (ds)(ddt)");
+    EXPECT_TRUE(AnyNumberPrinted(Documents({{"A", "012 (ds)"}})));
+}
+
+// Printing marks a document once per kind, however often it is printed and
+// whatever form its number had: markers never pile up.
+TEST(DocNumbers, PrintMarkersNeverPileUp) {
+    struct Case {
+        QString before;
+        bool transportDoc;
+        QString after; // "" stands for "unchanged"
+    };
+    const Case cases[] = {
+        {"012", false, "012 (ds)"},
+        {"012 (ds)", false, ""},
+        {"012 (ds)", true, "012 (ds)(ddt)"},
+        {"004 (ds)(ddt)", true, ""},
+        {"004 (ds)(ddt)", false, ""},
+        {"004 (ds)(ddt) (ddt)", true, "004 (ds)(ddt)"},
+        {"4 (DDT)", true, "004 (ddt)"},
+        {"012 ", true, "012 (ddt)"},
+        {"", true, " (ddt)"},
+        {" (ddt)", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before.toStdString());
+        TextTable m = Documents({{"A", c.before}});
+        EXPECT_EQ(MarkDocumentPrinted(m, 1, c.transportDoc), !c.after.isEmpty());
+        EXPECT_EQ(m(2, 1), c.after.isEmpty() ? c.before : c.after);
+        // A second print of the same kind changes nothing.
+        EXPECT_FALSE(MarkDocumentPrinted(m, 1, c.transportDoc));
+    }
 }
 
 } // namespace

@@ -189,6 +189,40 @@ TEST_F(DocWindows, ControllaRepairsAndSaves) {
     EXPECT_EQ(w.Text2->text(), "001");
 }
 
+// Transport documents number on through the year: the windows propose the
+// number after the last one issued, the check keeps the numbers already
+// given above 999, and saving raises the last number but never lowers it.
+TEST_F(DocWindows, NumbersRunOnFromTheLastTransportDocument) {
+    Numbers().LastTransportDocNumber = 1499;
+    setDay({SaleRow("A", "1", {{DayField::TransportDocNumber, "1500 (ddt)"}}),
+            SaleRow("B", "1", {{DayField::TransportDocNumber, "1501"}}), SaleRow("C", "1")});
+    {
+        Zsani w;
+        EXPECT_EQ(w.Text2->text(), "1500");
+        DialogScript::answer(plat::vbOK);
+        DialogScript::answer(plat::vbOK);
+        w.Command4_Click();
+        EXPECT_EQ(lines(w.MList2),
+                  (QStringList{line("A", "1500 (ddt)"), line("B", "1501"), line("C", "1502")}));
+        EXPECT_EQ(dayNumbers(), (QStringList{"1500 (ddt)", "1501", "1502"}));
+        EXPECT_EQ(Numbers().LastTransportDocNumber, 1502);
+        const QStringList stored =
+            plat::DecodeCp1252(app.read("_2020_ncv.txt")).split("\r\n", Qt::SkipEmptyParts);
+        ASSERT_GE(stored.size(), 3);
+        EXPECT_EQ(stored[2], "1502");
+
+        // Saving lower numbers leaves the last number where it is.
+        w.MList2->setCurrentRow(2);
+        w.Text1[2]->setText("7");
+        w.Command3_Click();
+        DialogScript::answer(plat::vbOK);
+        EXPECT_EQ(w.Command6_Click(), DocWindow::SaveResult::Saved);
+        EXPECT_EQ(Numbers().LastTransportDocNumber, 1502);
+    }
+    Zsani1R one;
+    EXPECT_EQ(one.Text2->text(), "1503");
+}
+
 TEST_F(DocWindows, PrintingMarksTheNumberAndAsksForATypedOne) {
     Zsani w;
     w.Command1_Click();
@@ -343,6 +377,38 @@ TEST_F(DocWindows, OneRowWindow) {
     EXPECT_EQ(dayNumbers(), (QStringList{"keep", "021", "001", "021", "old"}));
     EXPECT_EQ(plat::GetPrivateProfileString("VELMO", "FlagC4ds", "", 128, Paths().SettingsFilePath),
               "0");
+}
+
+// The one-row window opens ready, with the close button first and the
+// print button, date box and list out of the Tab order; "fonte" shows the
+// font the printer took.
+TEST_F(DocWindows, OneRowWindowKeyboardAndFontCaption) {
+    Modes().SelectedRowData = Data().DayBookTable.row(4).toList();
+    Settings().DocumentFontName = QStringLiteral("Liberation Sans");
+    Zsani1R w;
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_EQ(w.mmmq->text(), plat::CurrentPrinter().FontName() + "/11");
+    EXPECT_EQ(plat::CurrentPrinter().FontName(), "Liberation Sans");
+    for (QWidget* x : std::initializer_list<QWidget*>{w.Command2, w.Command1, w.Text1[0], w.MList2})
+        EXPECT_FALSE(x->focusPolicy() & Qt::TabFocus) << x->objectName().toStdString();
+    EXPECT_EQ(w.Command2->nextInFocusChain(), w.Text1[2]);
+    EXPECT_FALSE(w.Text1[1]->isEnabled());
+}
+
+// The allergen layout does not read the destination boxes, and leaves them
+// as typed; the new layout prints them trimmed and trims the boxes.
+TEST_F(DocWindows, DestinationBoxesTrimmedOnlyByTheLayoutsThatPrintThem) {
+    for (short allergens : {short(-1), short(0)}) {
+        SCOPED_TRACE(allergens);
+        Settings().NewSanitaryDocLayout = -1;
+        Settings().PrintAllergens = allergens;
+        Zsani w;
+        w.Check2->click(); // untick "Usa indirizzo Predefinito"
+        w.Text7[0]->setText("  Corriere Ittico  ");
+        w.Command1_Click();
+        EXPECT_EQ(w.Text7[0]->text(), allergens ? "  Corriere Ittico  " : "Corriere Ittico");
+        EXPECT_EQ(rec->texts().contains("Corriere Ittico"), allergens == 0);
+    }
 }
 
 TEST_F(DocWindows, OneRowWindowPrintsTheDeliveryAddressAndCloses) {

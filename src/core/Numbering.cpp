@@ -1,0 +1,162 @@
+#include "core/Numbering.h"
+
+#include "core/Globals.h"
+#include "core/LastNumbers.h"
+#include "platform/Dialogs.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+QString nl() {
+    return Vals().NewLine;
+}
+
+// A typed first number: digits only (blanks around and a leading "+"
+// allowed); nothing for anything else or a number that does not fit.
+std::optional<qint32> typedNumber(const QString& answer) {
+    static const QRegularExpression digits(QStringLiteral("^\\+?(\\d{1,10})$"));
+    const auto m = digits.match(answer.trimmed());
+    if (!m.hasMatch()) return std::nullopt;
+    const qint64 v = m.captured(1).toLongLong();
+    if (v > std::numeric_limits<qint32>::max()) return std::nullopt;
+    return qint32(v);
+}
+
+} // namespace
+
+qint32& LastNumberOf(NumberCounter counter) {
+    LastNumbers& n = Numbers();
+    switch (counter) {
+    case NumberCounter::Consignment:
+        return n.LastConsignmentNumber;
+    case NumberCounter::TransportDoc:
+        return n.LastTransportDocNumber;
+    case NumberCounter::CreditNote:
+        return n.LastCreditNoteNumber;
+    case NumberCounter::Invoice:
+        break;
+    }
+    return n.LastInvoiceNumber;
+}
+
+QString CounterNoun(NumberCounter counter) {
+    switch (counter) {
+    case NumberCounter::Consignment:
+        return QStringLiteral("conto vendita");
+    case NumberCounter::TransportDoc:
+        return QStringLiteral("DDT");
+    case NumberCounter::CreditNote:
+        return QStringLiteral("nota di accredito");
+    case NumberCounter::Invoice:
+        break;
+    }
+    return QStringLiteral("fattura");
+}
+
+QString NumberRangeText(qint32 first, qint32 last) {
+    if (last <= first) return QString::number(first);
+    return QStringLiteral("da ") + QString::number(first) + QStringLiteral(" a ") +
+           QString::number(last);
+}
+
+bool ConfirmNumbersAtOrBelowLast(NumberCounter counter, qint32 first, qint32 last) {
+    const qint32 stored = LastNumberOf(counter);
+    if (first > stored) return true;
+    const QString numbers = first == last ? QStringLiteral("Il numero di ") + CounterNoun(counter) +
+                                                QLatin1Char(' ') + QString::number(first)
+                                          : QStringLiteral("I numeri di ") + CounterNoun(counter) +
+                                                QLatin1Char(' ') + NumberRangeText(first, last);
+    const QString text =
+        QStringLiteral("Attenzione: ") + numbers +
+        (first == last ? QStringLiteral(" non supera") : QStringLiteral(" non superano")) +
+        QStringLiteral(" l'ultimo numero emesso (") + QString::number(stored) +
+        (first == last ? QStringLiteral(") e può essere già stato dato a un altro documento.")
+                       : QStringLiteral(") e possono essere già stati dati ad altri documenti.")) +
+        nl() + QStringLiteral("OK per numerare ugualmente, Annulla per non cambiare nulla...");
+    return plat::MsgBox(text, plat::vbOKCancel + plat::vbExclamation) == plat::vbOK;
+}
+
+std::optional<qint32> AskFirstNumber(const NumberRequest& request) {
+    const qint32 stored = LastNumberOf(request.counter);
+    const QString proposed =
+        request.proposed.isEmpty() ? QString::number(qint64(stored) + 1) : request.proposed;
+    const QString answer = plat::InputBox(request.prompt, request.title, proposed);
+    if (answer.trimmed().isEmpty()) return std::nullopt;
+    const std::optional<qint32> first = typedNumber(answer);
+    if (!first || *first < 1) {
+        plat::MsgBox(QStringLiteral("Numero non valido: ") + answer.trimmed() + nl() +
+                         QStringLiteral("La numerazione non è stata cambiata."),
+                     plat::vbExclamation);
+        return std::nullopt;
+    }
+    const int count = std::max(1, request.count);
+    const qint64 last = qint64(*first) + count - 1;
+    if (last > request.highest) {
+        plat::MsgBox(QStringLiteral("Con il primo numero ") + QString::number(*first) +
+                         QStringLiteral(" l'ultimo numero di ") + CounterNoun(request.counter) +
+                         QStringLiteral(" sarebbe ") + QString::number(last) +
+                         QStringLiteral(", oltre il massimo ") + QString::number(request.highest) +
+                         QStringLiteral(".") + nl() +
+                         QStringLiteral("La numerazione non è stata cambiata."),
+                     plat::vbExclamation);
+        return std::nullopt;
+    }
+    if (!ConfirmNumbersAtOrBelowLast(request.counter, *first, qint32(last))) return std::nullopt;
+    return first;
+}
+
+bool RecordIssuedNumber(NumberCounter counter, qint32 issued) {
+    qint32& stored = LastNumberOf(counter);
+    if (issued <= stored) return true;
+    stored = issued;
+    return SaveLastNumbers();
+}
+
+bool SetLastNumber(NumberCounter counter, qint32 value) {
+    qint32& stored = LastNumberOf(counter);
+    if (value == stored) return true;
+    if (value < stored) {
+        const QString text = QStringLiteral("Attenzione: l'ultimo numero di ") +
+                             CounterNoun(counter) + QStringLiteral(" scende da ") +
+                             QString::number(stored) + QStringLiteral(" a ") +
+                             QString::number(value) + QStringLiteral(": i numeri ") +
+                             NumberRangeText(value + 1, stored) +
+                             QStringLiteral(" potrebbero essere dati di nuovo.") + nl() +
+                             QStringLiteral("OK per cambiarlo ugualmente, Annulla per lasciarlo "
+                                            "com'è...");
+        if (plat::MsgBox(text, plat::vbOKCancel + plat::vbExclamation) != plat::vbOK) return false;
+    }
+    stored = value;
+    return SaveLastNumbers();
+}
+
+std::optional<qint32> DocumentNumberValue(const QString& text) {
+    static const QRegularExpression form(QStringLiteral("^\\s*[A-Za-z]*\\s*(\\d+)"));
+    const auto m = form.match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    QString digits = m.captured(1);
+    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
+    bool ok = false;
+    const qint64 v = digits.size() > 12 ? -1 : digits.toLongLong(&ok);
+    if (!ok || v < 0 || v > std::numeric_limits<qint32>::max()) return std::nullopt;
+    return qint32(v);
+}
+
+std::optional<qint32> HighestDocumentNumber(const QStringList& texts) {
+    std::optional<qint32> highest;
+    for (const QString& t : texts) {
+        const std::optional<qint32> v = DocumentNumberValue(t);
+        if (v && (!highest || *v > *highest)) highest = v;
+    }
+    return highest;
+}
+
+QString CustomerCodeKey(const QString& code) {
+    return code.trimmed().toUpper();
+}
+
+bool SameCustomerCode(const QString& a, const QString& b) {
+    return CustomerCodeKey(a) == CustomerCodeKey(b);
+}

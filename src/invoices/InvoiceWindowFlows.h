@@ -1,0 +1,88 @@
+#pragma once
+// What both invoice windows do the same way with their two lists: number
+// the entries, correct one, record a document that was written or printed,
+// cancel the numbering, warn about the market export and close. Each window
+// keeps its own controls and calls these, so the two cannot drift apart.
+//
+// Numbers come from the numbering unit (core/Numbering.h): the stored last
+// numbers only move forward, numbering at or below them asks first, and
+// Cancel or an empty answer changes nothing.
+
+#include "core/TextTable.h"
+#include "invoices/InvoiceLists.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QLineEdit;
+class QListWidget;
+
+// The highest credit-note number: the credit-note numbers are kept to the
+// range of the 16-bit numbering the stored files have always carried.
+constexpr qint32 kHighestCreditNoteNumber = 32767;
+
+// Asks for the first invoice number (proposing LastInvoiceNumber + 1) and,
+// on an answer, runs `sortByCode` (the window sorts both lists by customer
+// code) and numbers the invoices from it. False, with nothing changed, on
+// Cancel, an empty or unusable answer, or a Cancel to the question asked
+// when the numbers reach down to the stored last number. The stored last
+// number is not changed here: it follows the documents issued.
+bool NumberInvoiceEntries(TextTable& invoices, const std::function<void()>& sortByCode);
+// The same for the credit notes ("NA" numbers, proposing
+// LastCreditNoteNumber + 1).
+bool NumberCreditNoteEntries(TextTable& creditNotes, const std::function<void()>& sortByCode);
+
+// The outcome of correcting one entry.
+enum class EntryCorrection { Unchanged, Changed, Refused };
+
+// Corrects entry `row` with the typed reference and number (put into the
+// list's number form first, given back in *number). When neither differs
+// from the entry, nothing happens. A number another entry of the list
+// already carries is refused (said in a message); a changed number at or
+// below the stored last number asks first (Cancel refuses). Otherwise the
+// entry takes both and its customer's day-book rows take the number (a
+// credit note's rows also the reference, field 13); an invoice's reference
+// is the one printed on the invoice and is kept in the list only: it never
+// replaces the rows' own transport-document numbers (field 20).
+EntryCorrection CorrectDocumentEntry(TextTable& dayBook, TextTable& entries, int row,
+                                     DocumentKind kind, const QString& typedReference,
+                                     const QString& typedNumber, QString* number);
+
+// The correction buttons of both windows: corrects the entry selected in
+// `list` from the reference and number boxes, then shows the number as kept
+// (the normalised one, or the entry's own when the correction was refused)
+// and the corrected list line.
+void CorrectSelectedEntry(QListWidget* list, TextTable& entries, DocumentKind kind,
+                          QLineEdit* referenceBox, QLineEdit* numberBox);
+
+// A document that was written or printed: its rows take its number, the
+// stored last number follows it forward, and the day file is saved so the
+// number is not lost however the program ends. `save` false leaves the save
+// to the caller (a batch saves once). False when the day file could not be
+// saved (the save has said why; the rows stay marked in memory).
+bool RecordIssuedDocument(TextTable& dayBook, const QList<int>& dayRows, DocumentKind kind,
+                          const QString& number, bool save = true);
+
+// Empties the numbers of both lists and field 21 of every day-book row, and
+// saves the day file. False when the save failed (said in a message).
+bool CancelDocumentNumbering(TextTable& dayBook, TextTable& invoices, TextTable& creditNotes);
+
+// Opening the invoices makes the day's market export out of date: when the
+// file exists, says so (the agent makes it again after invoicing). The file
+// is kept.
+void WarnAboutMarketExport();
+
+// The closing steps of both windows: the day book sorted by customer code,
+// every listed number written back (not those of documents that failed,
+// whose rows keep what they had), the stored last invoice and credit-note
+// numbers raised to the highest numbers written back (never lowered), the
+// day book put back into row-number order.
+void CloseDocumentLists(const TextTable& invoices, const TextTable& creditNotes,
+                        const DocumentOutcomes& outcomes);
+
+// What both windows say when they close: a failed write of the window's own
+// settings, named with the settings file, then the reminder that numbers
+// not yet on paper last only once the day is saved.
+void ShowInvoiceWindowClosingMessages(bool settingsWritten);
