@@ -1,5 +1,5 @@
-// The operator invoice window: the bank transaction file of a day with 500
-// invoice page files, and every document of a 10,000-row day printed with
+// The operator invoice window: the record, report and bank transaction file
+// of a day with 500 invoices, and every document of a 10,000-row day printed with
 // the transport block to the recording printer.
 
 #include "core/Globals.h"
@@ -7,7 +7,7 @@
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "invoices/OperatorPrint.h"
-#include "invoices/PageFiles.h"
+#include "invoices/OperatorRecord.h"
 #include "invoices/TransactionFile.h"
 #include "platform/PrinterRecording.h"
 #include "platform/Printers.h"
@@ -15,8 +15,6 @@
 #include "store/DayBookSort.h"
 #include "store/RecordFields.h"
 
-#include <QDir>
-#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -35,31 +33,26 @@ void useProgramFolder(const QTemporaryDir& dir) {
     StartVals().QuorReportFolder = dir.path() + QStringLiteral("/_ReportQuor");
 }
 
-void BM_TransactionFile500Invoices(benchmark::State& state) {
+void BM_OperatorDayFiles500Invoices(benchmark::State& state) {
     QTemporaryDir dir;
     useProgramFolder(dir);
-    const QString folder = DayInvoiceFolder();
-    QDir().mkpath(folder);
-    // 500 invoices (some of two pages) and 20 credit notes.
+    // 500 invoices and 20 credit notes in the window's record.
+    QList<OperatorDocument> docs;
     for (int i = 1; i <= 520; ++i) {
         const bool credit = i > 500;
-        const QString name =
-            QStringLiteral("%1_%2_%3_20240115_00077_%4_11.txt")
-                .arg(i, 5, 10, QLatin1Char('0'))
-                .arg(credit ? QStringLiteral("NAC") : QStringLiteral("FAT"))
-                .arg(credit ? QStringLiteral("NA%1").arg(i - 500, 3, 10, QLatin1Char('0'))
-                            : QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')))
-                .arg(credit ? -(i * 37) : i * 1234);
-        QFile f(folder + QLatin1Char('/') + name);
-        f.open(QIODevice::WriteOnly);
-        f.write("pagina\r\n");
+        docs.append({credit ? DocumentKind::CreditNote : DocumentKind::Invoice,
+                     QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')),
+                     credit ? QStringLiteral("NA%1").arg(i - 500, 3, 10, QLatin1Char('0'))
+                            : QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')),
+                     credit ? -(i * 37) : i * 1234});
     }
     for (auto _ : state) {
-        QString error;
-        if (!WriteTransactionFile(&error)) state.SkipWithError(error.toStdString().c_str());
+        QStringList problems;
+        if (!WriteOperatorDayFiles(docs, &problems))
+            state.SkipWithError(problems.join(QLatin1Char(' ')).toStdString().c_str());
     }
 }
-BENCHMARK(BM_TransactionFile500Invoices)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OperatorDayFiles500Invoices)->Unit(benchmark::kMillisecond);
 
 void BM_PrintAllDocuments10000Rows(benchmark::State& state) {
     QTemporaryDir dir;
@@ -124,7 +117,7 @@ void BM_PrintAllDocuments10000Rows(benchmark::State& state) {
         plat::RecordingPrinterDevice& rec = plat::UseRecordingPrinter();
         TextTable book = day;
         QStringList problems;
-        documents = PrintAllOperatorDocuments(book, invoices, notes, job, &problems);
+        documents = int(PrintAllOperatorDocuments(book, invoices, notes, job, &problems).size());
         if (!problems.isEmpty()) state.SkipWithError(problems.first().toStdString().c_str());
         pages = 0;
         for (const plat::RecordedDocument& d : rec.documents())

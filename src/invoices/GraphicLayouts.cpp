@@ -5,14 +5,18 @@
 #include "core/PrintHelpers.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
+#include "invoices/PageProgress.h"
 #include "platform/Dialogs.h"
+#include "platform/Paths.h"
 #include "platform/Printers.h"
+#include "platform/Profile.h"
 #include "platform/System.h"
 #include "platform/Vb.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <QRegularExpression>
 
 namespace {
 
@@ -346,6 +350,7 @@ bool framedTableLayout(const DocumentPrintData& d, DocumentKind kind, bool credi
     starts << int(d.Lines.size());
     const int pages = std::max<int>(1, int(starts.size()) - 1);
     for (int page = 1; page <= pages; ++page) {
+        ShowPageProgress(Current().CustCode, page, pages);
         pageCounter(
             (creditNoteLayout ? QStringLiteral("Pag. %1 di %2") : QStringLiteral("pag. %1 di %2"))
                 .arg(page)
@@ -634,6 +639,7 @@ bool genericLayout(const DocumentPrintData& d, DocumentKind kind, GenericKind la
     starts << int(d.Lines.size());
     const int pages = int(starts.size()) - 1;
     for (int page = 1; page <= pages; ++page) {
+        ShowPageProgress(Current().CustCode, page, pages);
         genericHeader(g, d, kind, layout, page, pages);
         QList<int> joined;
         int slot = 1;
@@ -670,14 +676,21 @@ GraphicLayout InvoiceLayoutFor(bool completeLayout, bool customLayout2) {
     return GraphicLayout::CustomLayout1;
 }
 
-GraphicLayout CreditNoteLayoutForAgent(const QString& agentCode, bool completeLayout) {
-    // The agents whose credit notes print in another layout; none is
-    // configured for this market.
-    static const QStringList customLayout2Agents;
-    static const QStringList genericAgents;
-    if (customLayout2Agents.contains(agentCode, Qt::CaseInsensitive))
+CreditNoteAgents ConfiguredCreditNoteAgents() {
+    auto codes = [](const char* key) {
+        static const QRegularExpression separators(QStringLiteral("[,;\\s]+"));
+        return plat::GetPrivateProfileString(Vals().SettingsSection, QLatin1String(key), QString(),
+                                             256, Paths().SettingsFilePath)
+            .split(separators, Qt::SkipEmptyParts);
+    };
+    return {codes("AgentiNAPersonalizzata2"), codes("AgentiNAGenerica")};
+}
+
+GraphicLayout CreditNoteLayoutForAgent(const QString& agentCode, bool completeLayout,
+                                       const CreditNoteAgents& agents) {
+    if (agents.CustomLayout2.contains(agentCode, Qt::CaseInsensitive))
         return GraphicLayout::CustomLayout2;
-    if (genericAgents.contains(agentCode, Qt::CaseInsensitive)) return GraphicLayout::Generic;
+    if (agents.Generic.contains(agentCode, Qt::CaseInsensitive)) return GraphicLayout::Generic;
     return completeLayout ? GraphicLayout::Complete : GraphicLayout::CreditNoteWithHeader;
 }
 

@@ -9,16 +9,27 @@
 #include "invoices/InvoiceLists.h"
 
 #include <QString>
+#include <QStringList>
 
 enum class GraphicLayout { CustomLayout1, CreditNoteWithHeader, Generic, CustomLayout2, Complete };
 
 // The layout of an invoice: Completa when the complete layout is on, else
 // Personalizzata 2 when that box is checked, else Personalizzata 1.
 GraphicLayout InvoiceLayoutFor(bool completeLayout, bool customLayout2);
+// The agent codes whose credit notes print in another layout: the settings
+// keys "AgentiNAPersonalizzata2" and "AgentiNAGenerica", each a list of
+// codes separated by commas or blanks. Both are empty unless set, and every
+// agent then takes the usual credit-note layout.
+struct CreditNoteAgents {
+    QStringList CustomLayout2, Generic;
+};
+CreditNoteAgents ConfiguredCreditNoteAgents();
 // The layout of a credit note for the agent code: the configured agents
 // print in Personalizzata 2 or in the generic layout; any other agent in
 // Completa when the complete layout is on, else with the firm header.
-GraphicLayout CreditNoteLayoutForAgent(const QString& agentCode, bool completeLayout);
+GraphicLayout
+CreditNoteLayoutForAgent(const QString& agentCode, bool completeLayout,
+                         const CreditNoteAgents& agents = ConfiguredCreditNoteAgents());
 
 // Draws one copy of the document as a whole print job (ended on success).
 // False when the printer refused it (the printer has said why).

@@ -6,11 +6,12 @@
 #include "core/TextHelpers.h"
 #include "invoices/InvoiceWindowFlows.h"
 #include "invoices/RecordFile.h"
+#include "platform/Vb.h"
 #include "store/RecordFields.h"
 
 bool PrintOperatorDocument(TextTable& dayBook, const TextTable& entries, int row, DocumentKind kind,
                            const OperatorPrintJob& job, QString* problem,
-                           const DocumentRowIndex* index, OperatorPrintData* printed,
+                           const DocumentRowIndex* index, OperatorDocument* printed,
                            DocumentOutcomes* outcomes) {
     const bool invoice = kind == DocumentKind::Invoice;
     const QString code = entries(EntryField::Code, row).trimmed();
@@ -20,7 +21,7 @@ bool PrintOperatorDocument(TextTable& dayBook, const TextTable& entries, int row
         if (problem)
             *problem = (invoice ? QStringLiteral("Mancano numeri di fattura...del cliente ")
                                 : QStringLiteral("Manca il numero di nota di accredito a ")) +
-                       code;
+                       code + (invoice ? QString() : QStringLiteral("..."));
         return false;
     }
     if (!FindDocumentCustomer(Data().Customers, code)) {
@@ -48,11 +49,14 @@ bool PrintOperatorDocument(TextTable& dayBook, const TextTable& entries, int row
             // The credit note is still printed: the record is written apart.
         }
     }
+    // The costs are those of the delivery the invoice covers; a credit note
+    // gives back goods, not transport.
+    TransportBlock transport = job.Transport;
+    if (!invoice) transport.Costs = 0;
     bool ok = true;
+    TransportCosts totals;
     for (int copy = 1; copy <= job.Copies && ok; ++copy)
-        PrintDocumentWithTransport(data, job.Transport, !invoice, job.Window, &ok);
-    if (printed) *printed = data;
-    if (!ok && problem) *problem = QStringLiteral("Stampa non riuscita: ") + code;
+        totals = PrintDocumentWithTransport(data, transport, !invoice, job.Window, &ok);
     // Only a document that went through the printer takes its number; the
     // caller saves the day file.
     if (ok) RecordIssuedDocument(dayBook, dayRows, kind, number, false);
@@ -62,23 +66,43 @@ bool PrintOperatorDocument(TextTable& dayBook, const TextTable& entries, int row
         else
             outcomes->notProduced(kind, code);
     }
-    return ok;
+    if (!ok) {
+        if (problem) *problem = QStringLiteral("Stampa non riuscita: ") + code;
+        return false;
+    }
+    if (printed) *printed = {kind, code, number, PrintedCents(totals.DocumentTotal)};
+    return true;
 }
 
-int PrintAllOperatorDocuments(TextTable& dayBook, const TextTable& invoices,
-                              const TextTable& creditNotes, const OperatorPrintJob& job,
-                              QStringList* problems, DocumentOutcomes* outcomes) {
+QList<OperatorDocument> PrintAllOperatorDocuments(TextTable& dayBook, const TextTable& invoices,
+                                                  const TextTable& creditNotes,
+                                                  const OperatorPrintJob& job,
+                                                  QStringList* problems,
+                                                  DocumentOutcomes* outcomes) {
     const DocumentRowIndex index = IndexDocumentRows(dayBook);
-    int printed = 0;
+    QList<OperatorDocument> printed;
     for (auto [entries, kind] : {std::pair{&creditNotes, DocumentKind::CreditNote},
                                  std::pair{&invoices, DocumentKind::Invoice}}) {
         for (int r = 1; r <= EntryCount(*entries); ++r) {
             QString problem;
-            if (PrintOperatorDocument(dayBook, *entries, r, kind, job, &problem, &index, nullptr,
+            OperatorDocument doc;
+            if (PrintOperatorDocument(dayBook, *entries, r, kind, job, &problem, &index, &doc,
                                       outcomes))
-                ++printed;
+                printed.append(doc);
             if (!problem.isEmpty() && problems) *problems << problem;
         }
     }
     return printed;
+}
+
+bool IsGoodCreditNoteNumber(const QString& number) {
+    const QString t = number.trimmed();
+    return t.left(2).compare(QStringLiteral("NA"), Qt::CaseInsensitive) == 0 &&
+           plat::Val(t.mid(2)) != 0;
+}
+
+int FirstBadCreditNoteNumber(const TextTable& creditNotes) {
+    for (int r = 1; r <= EntryCount(creditNotes); ++r)
+        if (!IsGoodCreditNoteNumber(creditNotes(EntryField::Number, r))) return r;
+    return 0;
 }

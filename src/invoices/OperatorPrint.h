@@ -6,6 +6,7 @@
 // of both lists in list order.
 
 #include "invoices/InvoiceLists.h"
+#include "invoices/OperatorRecord.h"
 #include "invoices/TransportLayout.h"
 
 #include <QStringList>
@@ -19,19 +20,31 @@ struct OperatorPrintJob {
 
 // Produces the document of entry `row` of `entries`; once it is printed its
 // rows take its number (RecordIssuedDocument, the day file left to the
-// caller to save) and `outcomes` learns how it went. False, with *problem,
+// caller to save) and `outcomes` learns how it went. The transport costs go
+// on invoices only: a credit note prints no costs. False, with *problem,
 // when the entry has no number, its customer is not in the registry (no
 // document is printed with another customer's data), a row cannot be used,
 // the record file cannot be written or the printer refused the job.
+// *printed receives the document as printed (its total as on the paper).
 bool PrintOperatorDocument(TextTable& dayBook, const TextTable& entries, int row, DocumentKind kind,
                            const OperatorPrintJob& job, QString* problem,
                            const DocumentRowIndex* index = nullptr,
-                           OperatorPrintData* printed = nullptr,
+                           OperatorDocument* printed = nullptr,
                            DocumentOutcomes* outcomes = nullptr);
 
 // Every credit note, then every invoice, in table order; the problems of the
 // documents that were not printed are collected in *problems. Returns the
-// number of documents printed.
-int PrintAllOperatorDocuments(TextTable& dayBook, const TextTable& invoices,
-                              const TextTable& creditNotes, const OperatorPrintJob& job,
-                              QStringList* problems, DocumentOutcomes* outcomes = nullptr);
+// documents printed.
+QList<OperatorDocument> PrintAllOperatorDocuments(TextTable& dayBook, const TextTable& invoices,
+                                                  const TextTable& creditNotes,
+                                                  const OperatorPrintJob& job,
+                                                  QStringList* problems,
+                                                  DocumentOutcomes* outcomes = nullptr);
+
+// Whether a credit-note number passes the batch's check: "NA" (either case)
+// and then a number other than 0, read as a leading number with blanks
+// skipped ("NA004", "na7", "NA 12" pass; "NA", "NA000", "NAx", "12" do not).
+bool IsGoodCreditNoteNumber(const QString& number);
+// The first credit-note entry (from 1) whose number does not pass; 0 when
+// every one does.
+int FirstBadCreditNoteNumber(const TextTable& creditNotes);

@@ -1,4 +1,5 @@
 #include "invoices/PageFiles.h"
+#include "invoices/PageProgress.h"
 
 #include "core/Numbering.h"
 
@@ -45,10 +46,7 @@ bool isCreditNoteNumber(const QString& text) {
 // The chosen day as "yyyymmdd" when it is a real date, else empty.
 QString validDayKey() {
     const QString key = Day().DayKey;
-    static const QRegularExpression digits(QStringLiteral("^\\d{8}$"));
-    if (!digits.match(key).hasMatch()) return QString();
-    if (!QDate::fromString(key, QStringLiteral("yyyyMMdd")).isValid()) return QString();
-    return key;
+    return IsDayKeyDate(key) ? key : QString();
 }
 
 QString appFolder() {
@@ -58,6 +56,20 @@ QString appFolder() {
 QString yearFolder(const QString& key) {
     return JoinPath(appFolder(), key.left(4) + QStringLiteral("_fat"));
 }
+
+} // namespace
+
+bool IsPlainNamePart(const QString& text) {
+    return isWord(text);
+}
+
+bool IsDayKeyDate(const QString& key) {
+    static const QRegularExpression digits(QStringLiteral("^\\d{8}$"));
+    return digits.match(key).hasMatch() &&
+           QDate::fromString(key, QStringLiteral("yyyyMMdd")).isValid();
+}
+
+namespace {
 
 QString rule() {
     return QStringLiteral(" ") + QString(kLineWidth + 1, QLatin1Char('-'));
@@ -318,6 +330,7 @@ bool WriteDocumentPages(const QString& documentName, DocumentKind kind,
     if (pages == 0) return true;
     if (!makeFolderOf(documentName, error)) return false;
     for (int p = 1; p <= pages; ++p) {
+        ShowPageProgress(context.CustCode, p, pages);
         const QString path = PageFilePath(documentName, pages, p);
         QString why;
         if (!plat::WriteLines(path, DocumentPageLines(data, kind, context, p), &why)) {
@@ -337,9 +350,11 @@ bool QueueDocumentPages(plat::AtomicBatch& batch, const QString& documentName, D
     if (pages == 0) return true;
     if (!makeFolderOf(documentName, error)) return false;
     const int group = batch.newGroup();
-    for (int p = 1; p <= pages; ++p)
+    for (int p = 1; p <= pages; ++p) {
+        ShowPageProgress(context.CustCode, p, pages);
         files->append(batch.addLines(PageFilePath(documentName, pages, p),
                                      DocumentPageLines(data, kind, context, p), group));
+    }
     return true;
 }
 
@@ -380,6 +395,7 @@ PageFileName ParsePageFileName(const QString& fileName) {
 }
 
 QList<ListedDocument> ListDocumentPageFiles(const QString& folder, const QString& kind) {
+    ShowProgressCaption(QStringLiteral("Selezione documenti...."));
     const QString wanted = kind.compare(QStringLiteral("FAT"), Qt::CaseInsensitive) == 0
                                ? QStringLiteral("FAT")
                                : QStringLiteral("NAC");

@@ -25,6 +25,11 @@ class AtomicBatch;
 
 // ---- folders and names ------------------------------------------------------
 
+// Whether a text may stand in a file name as it is: letters and digits only.
+bool IsPlainNamePart(const QString& text);
+// Whether a day key is a real date written "yyyymmdd".
+bool IsDayKeyDate(const QString& key);
+
 // The day's invoice folder, AppFolder/<yyyy>_fat/<yyyymmdd>, built from
 // DayKey; empty when the day key is not a valid date (nothing is made).
 QString DayInvoiceFolder();

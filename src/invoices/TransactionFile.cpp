@@ -1,11 +1,9 @@
 #include "invoices/TransactionFile.h"
 
 #include "core/Files.h"
-#include "core/Globals.h"
-#include "platform/Paths.h"
-#include "platform/TextFile.h"
+#include "invoices/PageFiles.h"
 
-#include <QDir>
+#include <QtNumeric>
 
 namespace {
 
@@ -14,122 +12,134 @@ QString zeros(const QString& text, int width) {
 }
 
 QString blanksTo(const QString& text, int width) {
-    return text.size() >= width ? text.left(width)
-                                : text + QString(width - text.size(), QLatin1Char(' '));
+    return text + QString(width - text.size(), QLatin1Char(' '));
 }
 
-bool isInvoiceKind(const QString& kind) {
-    return kind.compare(QStringLiteral("FAT"), Qt::CaseInsensitive) == 0;
+// A signed amount in `width` characters: digits with leading zeros, or "-"
+// and the absolute value in one character less. Empty when it does not fit.
+QString amountField(BankCents cents, int width) {
+    const quint64 magnitude = cents < 0 ? quint64(0) - quint64(cents) : quint64(cents);
+    const QString digits = QString::number(magnitude);
+    const int room = cents < 0 ? width - 1 : width;
+    if (digits.size() > room) return QString();
+    return (cents < 0 ? QStringLiteral("-") : QString()) + zeros(digits, room);
 }
 
-// The amount of a listed credit note with its sign (the name holds it as
-// "-2345"; a name without the sign still counts as a credit).
-qint64 signedCents(const ListedDocument& doc, bool invoice) {
-    QString t = doc.AmountCents.trimmed();
-    const bool negative = t.startsWith(QLatin1Char('-'));
-    if (negative) t.remove(0, 1);
-    const qint64 v = t.toLongLong();
-    return invoice ? (negative ? -v : v) : -v;
+// A line break or another control character would split a record in two.
+bool hasControl(const QString& text) {
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f) return true;
+    return false;
+}
+
+QString documentName(const BankDocument& doc) {
+    return (doc.Kind == DocumentKind::Invoice ? QStringLiteral("Fattura n. ")
+                                              : QStringLiteral("Nota di accredito n. ")) +
+           doc.Number + QStringLiteral(" del cliente ") + doc.Code;
+}
+
+QString refuse(QString* problem, const QString& why) {
+    if (problem) *problem = why + QStringLiteral(": file per la banca non scritto.");
+    return QString();
 }
 
 } // namespace
 
-QString TransactionHeaderRecord(const QString& dayKeyDMY, const QString& agentCode) {
+QString TransactionHeaderRecord(const QString& dayKeyDMY, const QString& agentCode,
+                                QString* problem) {
+    if (agentCode.size() > 10 || hasControl(agentCode))
+        return refuse(problem, QStringLiteral("Il codice commissionario \"%1\" non entra nei "
+                                              "suoi 10 caratteri")
+                                   .arg(agentCode));
     const QString r = QStringLiteral("00") + dayKeyDMY + QStringLiteral("QALBEN") +
                       QString(4, QLatin1Char(' ')) + zeros(agentCode, 10);
     return blanksTo(r, kTransactionRecordWidth);
 }
 
-QString TransactionDetailRecord(const ListedDocument& doc, const QString& kind,
-                                const QString& year) {
-    const bool invoice = isInvoiceKind(kind);
-    QString amount;
-    if (invoice) {
-        amount = zeros(doc.AmountCents, 15);
-    } else {
-        const QString digits =
-            doc.AmountCents.startsWith(QLatin1Char('-')) ? doc.AmountCents.mid(1) : doc.AmountCents;
-        amount = QStringLiteral("-") + zeros(digits, 14);
-    }
+QString TransactionDetailRecord(const BankDocument& doc, const QString& agentCode,
+                                const QString& year, QString* problem) {
+    const bool invoice = doc.Kind == DocumentKind::Invoice;
+    if (doc.Code.size() > 10 || hasControl(doc.Code))
+        return refuse(problem,
+                      documentName(doc) + QStringLiteral(": il codice cliente ha più di 10 "
+                                                         "caratteri"));
+    if (agentCode.size() > 10 || hasControl(agentCode))
+        return refuse(problem,
+                      documentName(doc) + QStringLiteral(": il codice commissionario ha più di 10 "
+                                                         "caratteri"));
+    const QString amount = amountField(doc.Cents, 15);
+    if (amount.isEmpty())
+        return refuse(problem, documentName(doc) +
+                                   QStringLiteral(": l'importo non entra nelle sue 15 cifre"));
     const QString description = (invoice ? QStringLiteral("FAT n. ") : QStringLiteral("NAC n. ")) +
                                 doc.Number + QLatin1Char('/') + year + QStringLiteral(" per ") +
                                 doc.Code;
-    QString r = (invoice ? QStringLiteral("10") : QStringLiteral("20")) + QStringLiteral("00000") +
-                doc.Code + amount + zeros(doc.Agent, 10);
-    r += description.size() >= 140
-             ? description
-             : QString(140 - description.size(), QLatin1Char(' ')) + description;
+    if (description.size() > 140 || hasControl(doc.Number))
+        return refuse(problem,
+                      documentName(doc) + QStringLiteral(": la descrizione non entra nei suoi 140 "
+                                                         "caratteri"));
+    QString r = (invoice ? QStringLiteral("10") : QStringLiteral("20")) + zeros(doc.Code, 10) +
+                amount + zeros(agentCode, 10);
+    r += QString(140 - description.size(), QLatin1Char(' ')) + description;
     r += QString(123, QLatin1Char(' '));
     return r;
 }
 
-QString TransactionTrailerRecord(const QString& dayKeyDMY, qint64 count, qint64 totalCents) {
-    const QString total = totalCents < 0
-                              ? QStringLiteral("-") + zeros(QString::number(-totalCents), 14)
-                              : zeros(QString::number(totalCents), 15);
+QString TransactionTrailerRecord(const QString& dayKeyDMY, qint64 count, BankCents totalCents,
+                                 QString* problem) {
+    const QString total = amountField(totalCents, 15);
+    if (total.isEmpty())
+        return refuse(problem, QStringLiteral("Il totale dei documenti non entra nelle sue 15 "
+                                              "cifre"));
     const QString r = QStringLiteral("99") + dayKeyDMY + zeros(QString::number(count), 18) + total;
     return blanksTo(r, kTransactionRecordWidth);
 }
 
-TransactionListing ListTransactionDocuments(const QString& invoiceFolder) {
-    TransactionListing out;
-    if (invoiceFolder.isEmpty()) return out;
-    out.Invoices = ListDocumentPageFiles(invoiceFolder, QStringLiteral("FAT"));
-    out.CreditNotes = ListDocumentPageFiles(invoiceFolder, QStringLiteral("NAC"));
-    // A name of the document kinds that does not split into its fields is
-    // not guessed at: it is named to the user and left out.
-    for (const QString& name : plat::ListFolder(invoiceFolder, QStringLiteral("*.txt"))) {
-        if (!ParsePageFileName(name).valid &&
-            (name.contains(QStringLiteral("_FAT_"), Qt::CaseInsensitive) ||
-             name.contains(QStringLiteral("_NAC_"), Qt::CaseInsensitive)))
-            out.Unreadable << name;
-    }
-    return out;
-}
-
-QStringList TransactionRecords(const TransactionListing& listing, const QString& dayKey,
-                               const QString& dayKeyDMY, const QString& agentCode) {
-    QStringList records;
-    records.reserve(listing.Invoices.size() + listing.CreditNotes.size() + 2);
-    records << TransactionHeaderRecord(dayKeyDMY, agentCode);
+bool TransactionRecords(const QList<BankDocument>& docs, const QString& dayKey,
+                        const QString& agentCode, QStringList* records, QString* problem) {
+    QStringList out;
+    out.reserve(docs.size() + 2);
+    // The day as ddmmyyyy, from its key.
+    const QString dayKeyDMY = dayKey.mid(6, 2) + dayKey.mid(4, 2) + dayKey.left(4);
+    out << TransactionHeaderRecord(dayKeyDMY, agentCode, problem);
+    if (out.last().isEmpty()) return false;
     const QString year = dayKey.left(4);
-    qint64 total = 0;
-    for (const ListedDocument& d : listing.Invoices) {
-        records << TransactionDetailRecord(d, QStringLiteral("FAT"), year);
-        total += signedCents(d, true);
+    BankCents total = 0;
+    qint64 count = 0;
+    for (DocumentKind kind : {DocumentKind::Invoice, DocumentKind::CreditNote}) {
+        for (const BankDocument& d : docs) {
+            if (d.Kind != kind) continue;
+            const QString r = TransactionDetailRecord(d, agentCode, year, problem);
+            if (r.isEmpty()) return false;
+            out << r;
+            if (qAddOverflow(total, d.Cents, &total)) {
+                refuse(problem, QStringLiteral("Il totale dei documenti non entra nelle sue 15 "
+                                               "cifre"));
+                return false;
+            }
+            ++count;
+        }
     }
-    for (const ListedDocument& d : listing.CreditNotes) {
-        records << TransactionDetailRecord(d, QStringLiteral("NAC"), year);
-        total += signedCents(d, false);
-    }
-    records << TransactionTrailerRecord(
-        dayKeyDMY, listing.Invoices.size() + listing.CreditNotes.size(), total);
-    return records;
+    out << TransactionTrailerRecord(dayKeyDMY, count, total, problem);
+    if (out.last().isEmpty()) return false;
+    *records = out;
+    return true;
 }
 
 QString TransactionFilePath(const QString& bankFolder, const QString& agentCode,
-                            const QString& dayKey) {
+                            const QString& dayKey, QString* problem) {
+    if (!IsPlainNamePart(agentCode)) {
+        if (problem)
+            *problem = QStringLiteral("Il codice commissionario \"%1\" non può comporre un nome di "
+                                      "file.")
+                           .arg(agentCode);
+        return QString();
+    }
+    if (!IsDayKeyDate(dayKey)) {
+        if (problem)
+            *problem = QStringLiteral("La data del giorno non è valida: nessun file scritto.");
+        return QString();
+    }
     return JoinPath(bankFolder, QStringLiteral("Transazioni_") + agentCode + QLatin1Char('_') +
                                     dayKey + QStringLiteral(".txt"));
-}
-
-bool WriteTransactionFile(QString* error, QStringList* unreadable) {
-    const QString folder = Paths().BankFolder;
-    if (folder.isEmpty() || !QDir().mkpath(folder)) {
-        if (error) *error = QStringLiteral("Impossibile creare la cartella ") + folder;
-        return false;
-    }
-    const TransactionListing listing = ListTransactionDocuments(DayInvoiceFolder());
-    if (unreadable) *unreadable = listing.Unreadable;
-    const QString path = TransactionFilePath(folder, Firm().AgentCode, Day().DayKey);
-    QString why;
-    // Day, month, year of the chosen day, from its key.
-    const QString& key = Day().DayKey;
-    const QString dayKeyDMY = key.mid(6, 2) + key.mid(4, 2) + key.left(4);
-    if (!plat::WriteLines(path, TransactionRecords(listing, key, dayKeyDMY, Firm().AgentCode),
-                          &why)) {
-        if (error) *error = path + QStringLiteral("\r\n") + why;
-        return false;
-    }
-    return true;
 }

@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "invoices/GraphicLayouts.h"
+#include "invoices/PageProgress.h"
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
 #include "platform/Vb.h"
@@ -191,10 +192,7 @@ TransportCosts PrintDocumentWithTransport(const OperatorPrintData& data,
     const int pages = TransportPageCount(int(data.Document.Lines.size()));
     const CurrentRecords& c = Current();
     for (int page = 1; page <= pages; ++page) {
-        if (window)
-            window->setWindowTitle(c.CustCode + QStringLiteral(" Pagina ") + QString::number(page) +
-                                   QStringLiteral(" di ") + QString::number(pages) +
-                                   QStringLiteral(" in corso..."));
+        if (window) window->setWindowTitle(PageProgressCaption(c.CustCode, page, pages));
         text(L, 48, QStringLiteral("Data: ") + data.Document.DateText, 10);
         text(X0 + 146, 48,
              (creditNote ? QStringLiteral("Nota di Credito n. ") : QStringLiteral("Fattura n. ")) +

@@ -11,9 +11,12 @@
 #include "core/Startup.h"
 #include "core/TextHelpers.h"
 #include "core/WindowHelpers.h"
+#include "invoices/DocumentListModes.h"
 #include "invoices/GraphicLayouts.h"
 #include "invoices/PageFiles.h"
+#include "invoices/PageProgress.h"
 #include "invoices/SavedPagePrint.h"
+#include "notes/NotesState.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Printers.h"
@@ -293,6 +296,8 @@ void ZFatture::build() {
 
 bool ZFatture::Form_Load() {
     ScopedFlag loading(loading_);
+    // The layouts and page writers show their progress in this caption.
+    SetProgressWindow(this);
     MenuQuor->setVisible(false);
     MenuTransazioni->setVisible(false);
     CenterForm(this);
@@ -342,6 +347,7 @@ bool ZFatture::Form_Load() {
     Combo2->setCurrentIndex(0);
     Text1[1]->setEnabled(false);
     Text1[0]->setFocusPolicy(Qt::NoFocus);
+    NoteVals().NoteSupplierCode.clear();
 
     SortDayBook(DayField::CustomerName, false);
     InvoiceEntries = BuildDocumentEntries(Data().DayBookTable, DocumentKind::Invoice);
@@ -473,9 +479,7 @@ bool ZFatture::eventFilter(QObject* watched, QEvent* event) {
 // ---- lists and modes --------------------------------------------------------------------
 
 void ZFatture::fillList(QListWidget* list, const TextTable& entries) {
-    const QSignalBlocker block(list);
-    list->clear();
-    list->addItems(DocumentListLines(entries));
+    FillDocumentList(list, entries);
 }
 
 void ZFatture::showFirstEntry() {
@@ -489,29 +493,11 @@ void ZFatture::showFirstEntry() {
 }
 
 void ZFatture::selectFirst(QListWidget* list) {
-    if (list->count() == 0) return;
-    if (list->currentRow() == 0) {
-        // Selecting what is selected still shows it, as a click does.
-        if (list == MList2)
-            MList2_Click();
-        else
-            ListNA_Click();
-        return;
-    }
-    list->setCurrentRow(0);
+    SelectFirstDocument(*this, list);
 }
 
 void ZFatture::MList2_Click() {
-    if (MList2->count() == 0) return;
-    int p = MList2->currentRow();
-    if (p < 0) {
-        const QSignalBlocker block(MList2);
-        MList2->setCurrentRow(0);
-        p = 0;
-    }
-    Text1[1]->setText(InvoiceEntries(EntryField::Name, p + 1));
-    Text1[2]->setText(InvoiceEntries(EntryField::Reference, p + 1));
-    Text1[3]->setText(InvoiceEntries(EntryField::Number, p + 1));
+    InvoiceListClicked(*this);
 }
 
 void ZFatture::MList2_GotFocus() {
@@ -519,12 +505,7 @@ void ZFatture::MList2_GotFocus() {
 }
 
 void ZFatture::ListNA_Click() {
-    if (InvoiceMode || ListNA->count() == 0) return;
-    const int p = ListNA->currentRow();
-    if (p < 0) return;
-    Text1[1]->setText(CreditNoteEntries(EntryField::Name, p + 1));
-    Text1[2]->setText(CreditNoteEntries(EntryField::Reference, p + 1));
-    Text1[3]->setText(CreditNoteEntries(EntryField::Number, p + 1));
+    CreditNoteListClicked(*this);
 }
 
 void ZFatture::ListNA_GotFocus() {
@@ -532,71 +513,15 @@ void ZFatture::ListNA_GotFocus() {
 }
 
 void ZFatture::ShowInvoiceMode() {
-    InvoiceMode = true;
-    setCaption(QStringLiteral("Stampa Fatture del ") + Day().DayDateText);
-    MenuZepa2->setText(QStringLiteral("AnnullaNum_FAT"));
-    if (MList2->count() == 0) return;
-    if (MList2->currentRow() < 0) {
-        const QSignalBlocker block(MList2);
-        MList2->setCurrentRow(0);
-    }
-    {
-        const QSignalBlocker block(ListNA);
-        ListNA->setCurrentRow(-1);
-        ListNA->clearSelection();
-    }
-    Label1[3]->setText(QStringLiteral("numero fattura"));
-    Label1[2]->show();
-    Text1[2]->show();
-    ModificaNA->hide();
-    ModificaFAT->show();
-    const int r = MList2->currentRow() + 1;
-    Text1[1]->setText(InvoiceEntries(EntryField::Name, r));
-    Text1[2]->setText(InvoiceEntries(EntryField::Reference, r));
-    Text1[3]->setText(InvoiceEntries(EntryField::Number, r));
+    ShowInvoiceListMode(*this);
 }
 
 void ZFatture::ShowCreditNoteMode() {
-    InvoiceMode = false;
-    MenuZepa2->setText(QStringLiteral("AnnullaNum_NA"));
-    if (ListNA->count() == 0) return;
-    if (ListNA->currentRow() < 0) {
-        const QSignalBlocker block(ListNA);
-        ListNA->setCurrentRow(0);
-    }
-    Tutte->setText(QStringLiteral("Stampa Tutte le N.di Acc."));
-    setCaption(QStringLiteral("Stampa Note di Accredito del ") + Day().DayDateText);
-    {
-        const QSignalBlocker block(MList2);
-        MList2->setCurrentRow(-1);
-        MList2->clearSelection();
-    }
-    const int r = ListNA->currentRow() + 1;
-    Text1[1]->setText(CreditNoteEntries(EntryField::Name, r));
-    Text1[2]->setText(CreditNoteEntries(EntryField::Reference, r));
-    Text1[3]->setText(CreditNoteEntries(EntryField::Number, r));
-    ModificaNA->show();
-    ModificaFAT->hide();
-    Label1[3]->setText(QStringLiteral("num.Nota acc."));
+    ShowCreditNoteListMode(*this);
 }
 
 void ZFatture::Modifica_Vet_Tabella_Tutto(int field) {
-    if (MList2->count() >= 2) {
-        MList2->hide();
-        SortEntries(InvoiceEntries, field);
-        fillList(MList2, InvoiceEntries);
-        Settings().SanitaryDocSortOrder = 0;
-        plat::DoEvents();
-        selectFirst(MList2);
-        MList2->show();
-    }
-    if (ListNA->count() >= 2) {
-        ListNA->hide();
-        SortEntries(CreditNoteEntries, field);
-        fillList(ListNA, CreditNoteEntries);
-        selectFirst(ListNA);
-        ListNA->show();
-    }
+    SortDocumentListsOf(*this, field);
 }
 
 void ZFatture::ModificaFAT_Click() {
@@ -702,10 +627,7 @@ void ZFatture::problem(const QString& text) {
 }
 
 QString ZFatture::PrinterOrientationPrompt(int wanted) const {
-    const int current = plat::CurrentPrinter().Orientation();
-    if (current == wanted) return QString();
-    return current == plat::vbPRORPortrait ? QStringLiteral("Disporre la stampante in ORIZZONTALE")
-                                           : QStringLiteral("Disporre la stampante in VERTICALE");
+    return OrientationHint(wanted);
 }
 
 void ZFatture::Command3_Click() {

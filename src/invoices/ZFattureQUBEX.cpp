@@ -9,9 +9,11 @@
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "core/WindowHelpers.h"
+#include "invoices/DocumentListModes.h"
+#include "invoices/OperatorRecord.h"
 #include "invoices/PageFiles.h"
-#include "invoices/TransactionFile.h"
 #include "invoices/ZFatture.h"
+#include "notes/NotesState.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Printers.h"
@@ -37,6 +39,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -71,6 +74,23 @@ QString ReadIniString(const QString& key, const QString& defaultValue) {
     const QString value = plat::GetPrivateProfileString(Vals().SettingsSection, key, QString(), 128,
                                                         Paths().SettingsFilePath);
     return value.trimmed().isEmpty() ? defaultValue : value;
+}
+
+int CaptionWidth(const QWidget* w) {
+    // A button's size hint has a least width of its own; what must fit is
+    // its text and margins.
+    if (const auto* b = qobject_cast<const QPushButton*>(w))
+        return b->fontMetrics().horizontalAdvance(QString(b->text()).remove(QLatin1Char('&'))) +
+               2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
+    return w->sizeHint().width();
+}
+
+void ShowCaptionWhole(QWidget* w) {
+    QFont font = w->font();
+    while (CaptionWidth(w) > w->width() && font.pointSizeF() > 7.0) {
+        font.setPointSizeF(std::max(7.0, font.pointSizeF() - 0.5));
+        w->setFont(font);
+    }
 }
 
 int OperatorInvoiceListHeight(int clientHeight) {
@@ -211,9 +231,16 @@ void ZFattureQUBEX::build() {
                    {Text1[2], 1440, 990, 5205, 285}});
     ModificaFAT = button(panel, "ModificaFAT", QStringLiteral("Modifica FAT"));
     ModificaNA = button(panel, "ModificaNA", QStringLiteral("Modifica NA"));
+    // The captions left of the boxes end where the boxes begin, so that the
+    // longest ("riferimento DDT", "numero fattura") has room.
+    for (QLabel* l : Label1) {
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setGeometry(plat::TwipsToPixels(15), l->y(), plat::TwipsToPixels(1410), l->height());
+    }
+    // The two buttons take the room up to the transport block.
     for (QPushButton* b : {ModificaFAT, ModificaNA}) {
         b->setStyleSheet(QStringLiteral("text-align: center"));
-        placeTwips(b, 5730, 360, 915, 915);
+        placeTwips(b, 5730, 360, 1170, 915);
     }
     Tutte = named(new QCheckBox(QStringLiteral("Tutte"), panel), "Tutte");
     Tutte->setToolTip(QStringLiteral("Esporta o stampa"));
@@ -272,6 +299,14 @@ void ZFattureQUBEX::build() {
     MList2->viewport()->setMouseTracking(true);
     ListNA->viewport()->setMouseTracking(true);
 
+    // A caption that does not fit its place in this system's font is drawn
+    // smaller rather than cut. "numero fattura" is the longer of the two
+    // texts its label shows.
+    for (QWidget* area : {Picture1, Client})
+        for (QWidget* w : area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (qobject_cast<QLabel*>(w) || qobject_cast<QPushButton*>(w) ||
+                qobject_cast<QCheckBox*>(w))
+                ShowCaptionWhole(w);
     setFixedWidth(plat::TwipsToPixels(kOperatorWindowWidthTwips));
     resize(width(), plat::TwipsToPixels(6705) + menuBar->sizeHint().height());
     Form_Resize();
@@ -424,6 +459,7 @@ bool ZFattureQUBEX::Form_Load() {
     Combo2->setCurrentIndex(0);
     Text1[1]->setEnabled(false);
     Text1[0]->setFocusPolicy(Qt::NoFocus);
+    NoteVals().NoteSupplierCode.clear();
 
     SortDayBook(DayField::CustomerName, false);
     InvoiceEntries = BuildDocumentEntries(Data().DayBookTable, DocumentKind::Invoice);
@@ -434,6 +470,12 @@ bool ZFattureQUBEX::Form_Load() {
         plat::MsgBox(QStringLiteral(" nulla da fare...."), plat::vbInformation);
         Form_Unload();
         return false;
+    }
+    // The customers flagged as excluded get no invoice here, as in the
+    // invoice window: they are not listed, numbered, printed or recorded.
+    if (MList2->count() > 0) {
+        FilterExcludedEntries(InvoiceEntries, Data().Customers, false);
+        fill(MList2, InvoiceEntries);
     }
     Text1[0]->setText(Day().DayDateText);
     Text1[0]->setEnabled(false);
@@ -493,55 +535,31 @@ bool ZFattureQUBEX::Form_KeyDown(int keyCode, int /*shift*/) {
 }
 
 void ZFattureQUBEX::fill(QListWidget* list, const TextTable& entries) {
-    const QSignalBlocker block(list);
-    list->clear();
-    list->addItems(DocumentListLines(entries));
-    if (list->count() > 0) list->setCurrentRow(0);
+    FillDocumentList(list, entries);
+    if (list->count() > 0) {
+        const QSignalBlocker block(list);
+        list->setCurrentRow(0);
+    }
 }
 
 void ZFattureQUBEX::SortDocumentLists(int column) {
-    SortEntries(InvoiceEntries, column);
-    SortEntries(CreditNoteEntries, column);
-    fill(MList2, InvoiceEntries);
-    fill(ListNA, CreditNoteEntries);
-    if (InvoiceMode)
-        MList2_Click();
-    else
-        ListNA_Click();
+    SortDocumentListsOf(*this, column);
 }
 
 void ZFattureQUBEX::ShowInvoiceMode() {
-    InvoiceMode = true;
-    setWindowTitle(QStringLiteral("Fatturazione"));
-    MenuZepa2->setText(QStringLiteral("AnnullaNum_FAT"));
-    ModificaNA->hide();
-    ModificaFAT->show();
-    if (MList2->count() > 0 && MList2->currentRow() < 0) MList2->setCurrentRow(0);
-    MList2_Click();
+    ShowInvoiceListMode(*this);
 }
 
 void ZFattureQUBEX::ShowCreditNoteMode() {
-    InvoiceMode = false;
-    setWindowTitle(QStringLiteral("Fatturazione - Note di Accredito"));
-    MenuZepa2->setText(QStringLiteral("AnnullaNum_NA"));
-    ModificaFAT->hide();
-    ModificaNA->show();
-    if (ListNA->count() > 0 && ListNA->currentRow() < 0) ListNA->setCurrentRow(0);
-    ListNA_Click();
+    ShowCreditNoteListMode(*this);
 }
 
 void ZFattureQUBEX::MList2_Click() {
-    const int p = MList2->currentRow();
-    if (!InvoiceMode || p < 0) return;
-    for (int f : {EntryField::Name, EntryField::Reference, EntryField::Number})
-        Text1[f - 1]->setText(InvoiceEntries(f, p + 1));
+    InvoiceListClicked(*this);
 }
 
 void ZFattureQUBEX::ListNA_Click() {
-    const int p = ListNA->currentRow();
-    if (InvoiceMode || p < 0) return;
-    for (int f : {EntryField::Name, EntryField::Reference, EntryField::Number})
-        Text1[f - 1]->setText(CreditNoteEntries(f, p + 1));
+    CreditNoteListClicked(*this);
 }
 
 void ZFattureQUBEX::correct(DocumentKind kind) {
@@ -567,7 +585,8 @@ void ZFattureQUBEX::printOne(DocumentKind kind) {
     const QString ask =
         invoice ? CRLF + CRLF + QStringLiteral("OK per stampare questa fattura ...") + CRLF
                 : CRLF + QStringLiteral("OK per stampare questa nota di credito ...") + CRLF + CRLF;
-    if (plat::MsgBox(PrinterOrientationText() + ask + CRLF + QStringLiteral("OK per continuare..."),
+    if (plat::MsgBox(PrinterOrientationText() + ask + OrientationHint(plat::vbPRORPortrait) + CRLF +
+                         QStringLiteral("OK per continuare..."),
                      plat::vbOKCancel + plat::vbInformation) != plat::vbOK)
         return;
     bool ok = false;
@@ -575,9 +594,16 @@ void ZFattureQUBEX::printOne(DocumentKind kind) {
     if (!ok) return;
     const int row = list->currentRow() + 1;
     QString problem;
+    OperatorDocument printed;
     if (PrintOperatorDocument(Data().DayBookTable, invoice ? InvoiceEntries : CreditNoteEntries,
-                              row, kind, j, &problem, nullptr, nullptr, &outcomes_))
+                              row, kind, j, &problem, nullptr, &printed, &outcomes_)) {
         SaveDayBook();
+        // The document printed is recorded at once; the report and the bank
+        // file take it at the next batch.
+        QString error;
+        if (!recordPrinted(printed, &error))
+            problem += (problem.isEmpty() ? QString() : CRLF) + error;
+    }
     if (!problem.isEmpty()) plat::MsgBox(problem, plat::vbExclamation);
     if (invoice) {
         MList2->setCurrentRow(0);
@@ -608,18 +634,18 @@ void ZFattureQUBEX::Command3_Click() {
             plat::vbExclamation);
         return;
     }
-    if (const int r = FirstUnnumberedEntry(InvoiceEntries); r > 0 && MList2->count() > 0) {
-        plat::MsgBox(QStringLiteral("Mancano numeri di fattura...del cliente ") +
-                         InvoiceEntries(EntryField::Code, r),
-                     plat::vbExclamation);
+    if (MList2->count() > 0 && FirstUnnumberedEntry(InvoiceEntries) > 0) {
+        plat::MsgBox(
+            QStringLiteral("Non tutti le fatture sono numerate... numerare tutte le fatture"),
+            plat::vbExclamation);
+        SetFormBusy(this, true);
         return;
     }
-    if (FirstBadlyNumberedCreditNote(CreditNoteEntries) > 0 && ListNA->count() > 0) {
-        plat::MsgBox(
-            QStringLiteral(
-                "Non tutte le note di accredito sono numerate correttamente... numerare tutte le "
-                "note di accredito"),
-            plat::vbExclamation);
+    if (ListNA->count() > 0 && FirstUnnumberedEntry(CreditNoteEntries) > 0) {
+        plat::MsgBox(QStringLiteral(
+                         "Non tutti le note di credito sono numerate... numerare tutte le fatture"),
+                     plat::vbExclamation);
+        SetFormBusy(this, true);
         return;
     }
     bool ok = false;
@@ -631,7 +657,7 @@ void ZFattureQUBEX::Command3_Click() {
                     QString(),
                     QStringLiteral("Stampa tutte le fatture e note di accredito personalizzate "),
                     QStringLiteral("la stampa avviene nell'ordine che si vede in lista."),
-                    QString(),
+                    OrientationHint(plat::vbPRORPortrait),
                     QString(),
                     QStringLiteral("i dati devono essere giusti."),
                     QStringLiteral("OK per continuare...")}
@@ -641,31 +667,69 @@ void ZFattureQUBEX::Command3_Click() {
     Settings().ConsignmentCity = Text2->text().trimmed();
     setWindowTitle(QStringLiteral("Controlo numerazione...."));
     QStringList problems;
-    if (PrintAllOperatorDocuments(Data().DayBookTable,
-                                  MList2->count() > 0 ? InvoiceEntries : EmptyEntries(),
-                                  ListNA->count() > 0 ? CreditNoteEntries : EmptyEntries(), j,
-                                  &problems, &outcomes_) > 0 &&
-        !SaveDayBook())
+    const TextTable noEntries = EmptyEntries();
+    const TextTable& invoices = MList2->count() > 0 ? InvoiceEntries : noEntries;
+    const TextTable* creditNotes = ListNA->count() > 0 ? &CreditNoteEntries : &noEntries;
+    // A badly numbered credit note holds back the credit notes only: the
+    // invoices, the report and the bank file are still made.
+    if (FirstBadCreditNoteNumber(*creditNotes) > 0) {
+        plat::MsgBox(QStringLiteral("Non tutte le note di accredito sono numerate correttamente... "
+                                    "numerare tutte le note di accredito"),
+                     plat::vbExclamation);
+        problems << QStringLiteral("Le note di accredito non sono state stampate.");
+        creditNotes = &noEntries;
+    }
+    const QList<OperatorDocument> printed = PrintAllOperatorDocuments(
+        Data().DayBookTable, invoices, *creditNotes, j, &problems, &outcomes_);
+    if (!printed.isEmpty() && !SaveDayBook())
         problems << QStringLiteral("Il file del giorno non è stato salvato.");
-    setWindowTitle(QStringLiteral("Prepara i report..."));
-    const QString folder = DayInvoiceFolder();
-    QString error;
-    for (const QString& kind : {QStringLiteral("FAT"), QStringLiteral("NAC")})
-        if (!WriteIssuedDocumentsReport(folder, kind, &error)) problems << error;
-    setWindowTitle(QStringLiteral("Prepara file transazioni con vet_report"));
+
+    // The record, the report and the bank file hold what this window
+    // printed: each listed document as printed now, or as printed before
+    // when it could not be printed now (or its list was held back).
+    setWindowTitle(QStringLiteral("Selezione documenti...."));
+    QList<OperatorDocument> earlier;
     QStringList unreadable;
-    if (!WriteTransactionFile(&error, &unreadable)) problems << error;
-    for (const QString& name : unreadable)
-        problems << QStringLiteral("Nome di file non leggibile, escluso dalle transazioni: ") +
-                        name;
+    QString error;
+    const QString recordPath = OperatorRecordPath(&error);
+    if (!recordPath.isEmpty() && !ReadOperatorRecord(recordPath, &earlier, &unreadable, &error))
+        problems << error;
+    for (const QString& line : unreadable)
+        problems << QStringLiteral("Riga non leggibile del registro documenti, tralasciata: ") +
+                        line;
+    const QList<OperatorDocument> day = OperatorRecordAfterBatch(
+        earlier, printed, invoices, ListNA->count() > 0 ? CreditNoteEntries : noEntries);
+    // Report and bank file go to disk together with the record.
+    setWindowTitle(QStringLiteral("Prepara i report..."));
+    WriteOperatorDayFiles(day, &problems);
     SetFormBusy(this, true);
     Data().DayBookChanged = true;
     setWindowTitle(QStringLiteral("Fatturazione"));
     if (!problems.isEmpty()) {
-        plat::MsgBox(problems.join(CRLF), plat::vbExclamation);
+        plat::MsgBox(QStringLiteral("Non tutto è stato fatto:") + CRLF + problems.join(CRLF),
+                     plat::vbExclamation);
         return;
     }
     plat::MsgBox(QStringLiteral("quanto richiesto è stato fatto...."), plat::vbInformation);
+}
+
+bool ZFattureQUBEX::recordPrinted(const OperatorDocument& doc, QString* error) {
+    const QString path = OperatorRecordPath(error);
+    if (path.isEmpty()) return false;
+    QList<OperatorDocument> docs;
+    QStringList unreadable;
+    if (!ReadOperatorRecord(path, &docs, &unreadable, error)) return false;
+    if (!unreadable.isEmpty()) {
+        // Rewriting would drop lines that may be documents: they are named
+        // and the record is left for the agent to look at.
+        if (error)
+            *error = QStringLiteral("Il registro dei documenti ha righe non leggibili, non è stato "
+                                    "aggiornato: ") +
+                     path;
+        return false;
+    }
+    PutOperatorDocument(docs, doc);
+    return WriteOperatorRecord(docs, error);
 }
 
 void ZFattureQUBEX::Command7_Click() {

@@ -1,11 +1,14 @@
 #pragma once
 // The operator invoice window: the day's invoices and credit notes in the
-// invoice window's lists, their numbering and corrections, the transport
-// block every document carries (reason, appearance, means, costs and their
-// VAT, carrier), printing one document by double click or every one in a
-// batch, which also writes the report of issued documents and the bank
-// transaction file. A printed document's rows take its number and the day
-// file is saved at once; closing writes the other numbers back.
+// invoice window's lists (excluded customers left out), their numbering and
+// corrections, the transport block every document carries (reason,
+// appearance, means, costs and their VAT, carrier; the costs on invoices
+// only), printing one document by double click or every one in a batch.
+// A printed document's rows take its number and the day file is saved at
+// once; closing writes the other numbers back. Every document printed goes
+// into the window's record of the day (OperatorRecord.h); the batch makes
+// the report of issued documents and the bank transaction file from that
+// record.
 
 #include "core/Form.h"
 #include "core/TextTable.h"
@@ -36,6 +39,12 @@ constexpr int kPanelHeightTwips = 2610;
 // what the panels, the title, the credit-note list and a button row leave;
 // -1 when they leave nothing, and the list keeps its height.
 int OperatorInvoiceListHeight(int clientHeight);
+
+// The width a label's, check box's or button's caption needs to show whole.
+int CaptionWidth(const QWidget* w);
+// Draws the caption smaller, down to 7 points, while it is wider than the
+// control, so that it is never cut.
+void ShowCaptionWhole(QWidget* w);
 
 // The texts of the help menu.
 QString OperatorHelpText();
@@ -120,6 +129,9 @@ private:
     void printOne(DocumentKind kind);
     void correct(DocumentKind kind);
     OperatorPrintJob job(bool* ok);
+    // Puts a document printed alone into the day's record of printed
+    // documents. False, with *error, when the record cannot be updated.
+    bool recordPrinted(const OperatorDocument& doc, QString* error);
     bool unloaded_ = false;
     // The documents whose print failed, left unmarked on closing.
     DocumentOutcomes outcomes_;

@@ -53,6 +53,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -601,6 +602,115 @@ protected:
         for (const QString& title : documentTitles)
             EXPECT_TRUE(all.contains(title)) << title.toStdString();
     }
+
+    // The documents as the operator window must have printed them: one
+    // invoice per customer not excluded, its goods at 10 % VAT plus the
+    // transport costs and their VAT; one credit note without costs. Keyed
+    // "FAT 00101" / "NAC 00103", in cents.
+    static std::map<QString, qint64> ExpectedOperatorTotals(qint64 costs, int costsVat) {
+        std::map<QString, qint64> net;
+        for (const Sale& s : DaySales()) {
+            if (IsExcluded(s)) continue;
+            net[(s.invoiceRef ? QStringLiteral("NAC ") : QStringLiteral("FAT ")) +
+                QString::fromLatin1(s.customerCode)] += SaleCents(s);
+        }
+        std::map<QString, qint64> totals;
+        for (const auto& [key, cents] : net) {
+            qint64 total = RoundDiv(cents * 110, 100);
+            if (key.startsWith(QStringLiteral("FAT")))
+                total += costs + RoundDiv(costs * costsVat, 100);
+            totals[key] = total;
+        }
+        return totals;
+    }
+
+    // The bank file as the agent's bank reads it, against the documents the
+    // operator window printed (read from the PDFs as their receivers read
+    // them) and against the amounts worked out from the typed sales: one
+    // record per document, cent for cent, costs included; the excluded
+    // customer nowhere.
+    void CheckOperatorBankFile(qint64 costs, int costsVat) {
+        const std::map<QString, qint64> expected = ExpectedOperatorTotals(costs, costsVat);
+        std::map<QString, QString> nameOf;
+        for (const Sale& s : DaySales())
+            nameOf[QString::fromLatin1(s.customerCode)] = QString::fromLatin1(s.customer);
+
+        // The bank: "10"/"20", code in 3-12, signed cents in 13-27, the
+        // description "FAT n. <number>/<year> per <code>" in 38-177.
+        const QString bankFile =
+            app.file(QStringLiteral("XBanca/Transazioni_%1_%2.txt").arg(Firm().AgentCode, dayKey));
+        const QStringList bank = FileLines(bankFile);
+        ASSERT_GE(bank.size(), 2);
+        std::map<QString, qint64> banked;        // "FAT 00101" -> cents
+        std::map<QString, QString> bankedNumber; // "FAT 00101" -> number
+        qint64 sum = 0;
+        for (int i = 0; i < bank.size(); ++i) {
+            const QString& r = bank[i];
+            EXPECT_EQ(r.size(), 300) << i;
+            if (i == 0 || i == bank.size() - 1) continue;
+            const QString code = r.mid(2, 10).mid(5);
+            const QString kind =
+                r.left(2) == QStringLiteral("10") ? QStringLiteral("FAT") : QStringLiteral("NAC");
+            const QString key = kind + QLatin1Char(' ') + code;
+            EXPECT_EQ(banked.count(key), 0u) << "listed twice: " << key.toStdString();
+            banked[key] = r.mid(12, 15).toLongLong();
+            sum += banked[key];
+            const QStringList description = r.mid(37, 140).trimmed().split(QLatin1Char(' '));
+            ASSERT_EQ(description.size(), 5) << r.toStdString();
+            EXPECT_EQ(description[4], code);
+            bankedNumber[key] = description[2].section(QLatin1Char('/'), 0, 0);
+        }
+        EXPECT_EQ(banked, expected);
+        EXPECT_EQ(bank.last().mid(10, 18).toLongLong(), qint64(banked.size()));
+        EXPECT_EQ(bank.last().mid(28, 15).toLongLong(), sum);
+
+        // The printed documents, one PDF each, read as their receivers do:
+        // the heading's number, the addressee and "Totale Fattura".
+        std::map<QString, qint64> printed;
+        for (const QString& f : QDir(app.file(QStringLiteral("PDF")))
+                                    .entryList({QStringLiteral("*.pdf")}, QDir::Files)) {
+            const QString text =
+                poppler(QStringLiteral("pdftotext"),
+                        {QStringLiteral("-layout"), app.file(QStringLiteral("PDF/") + f),
+                         QStringLiteral("-")});
+            static const QRegularExpression heading(
+                QStringLiteral("(Fattura|Nota di Credito) n\\. (\\S+(?: \\d+)?)"));
+            const QRegularExpressionMatch h = heading.match(text);
+            if (!h.hasMatch()) continue;
+            EXPECT_FALSE(text.contains(QString::fromLatin1(kMensa))) << f.toStdString();
+            static const QRegularExpression total(
+                QStringLiteral("Totale Fattura\\s+(-?[0-9.]+,\\d\\d)"));
+            const QRegularExpressionMatch t = total.match(text);
+            ASSERT_TRUE(t.hasMatch()) << text.toStdString();
+            const QString kind = h.captured(1) == QStringLiteral("Fattura") ? QStringLiteral("FAT")
+                                                                            : QStringLiteral("NAC");
+            QString code;
+            for (const auto& [c, name] : nameOf)
+                if (text.contains(name)) code = c;
+            ASSERT_FALSE(code.isEmpty()) << text.toStdString();
+            const QString key = kind + QLatin1Char(' ') + code;
+            EXPECT_EQ(printed.count(key), 0u) << key.toStdString();
+            const QString figure = t.captured(1);
+            const bool negative = figure.startsWith(QLatin1Char('-'));
+            const qint64 magnitude =
+                Cents(figure.mid(negative ? 1 : 0).remove(QLatin1Char('.')).toLatin1().constData());
+            printed[key] = negative ? -magnitude : magnitude;
+            EXPECT_EQ(bankedNumber[key], h.captured(2)) << key.toStdString();
+        }
+        EXPECT_EQ(printed, banked);
+
+        // The report and the window's record list the same documents.
+        for (const QString& file :
+             {app.file(
+                  QStringLiteral("2026_fat/Report/%1_%2_RepFat.txt").arg(dayKey, Firm().AgentCode)),
+              app.file(QStringLiteral("2026_fat/%1/Operatore/%1_%2_Documenti.txt")
+                           .arg(dayKey, Firm().AgentCode))}) {
+            const QString all = FileLines(file).join(QLatin1Char('\n'));
+            EXPECT_FALSE(all.contains(QStringLiteral("00111"))) << file.toStdString();
+            for (const auto& [key, cents] : expected)
+                EXPECT_TRUE(all.contains(key.mid(4))) << file.toStdString() << key.toStdString();
+        }
+    }
 };
 
 TEST_F(MarketDay, FromTheFirstSaleToTheLastDocument) {
@@ -777,10 +887,15 @@ TEST_F(MarketDay, TheSameDayWithAccountsNumberedByHandAndOperatorInvoices) {
     });
     PressKey(keyTarget(e), Qt::Key_F2);
 
-    // The operator's invoices and credit notes, numbered and printed.
+    // The operator's invoices and credit notes, numbered and printed with
+    // 5 euro of transport costs at 22 %; the excluded customer is not listed.
     DialogScript::modal([](QWidget* w) {
         auto* f = qobject_cast<ZFattureQUBEX*>(w);
         ASSERT_NE(f, nullptr);
+        for (const QString& line : ShownLines(f->MList2) + ShownLines(f->ListNA))
+            EXPECT_FALSE(line.startsWith(QStringLiteral("00111"))) << line.toStdString();
+        f->Text4->setText(QStringLiteral("5"));
+        f->Text5->setText(QStringLiteral("22%"));
         NumberAllDocuments(*f);
         DialogScript::answer(plat::vbOK);
         DialogScript::answer(plat::vbOK);
@@ -848,6 +963,7 @@ TEST_F(MarketDay, TheSameDayWithAccountsNumberedByHandAndOperatorInvoices) {
     };
     CheckBoxesShown(expected);
     CheckPdfs({QStringLiteral("Fattura n. 00010"), QStringLiteral("Nota di Credito n. NA002")});
+    CheckOperatorBankFile(500, 22);
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 #include "core/TextHelpers.h"
 #include "DemoTexts.h"
 #include "InvoiceFixture.h"
+#include "platform/Paths.h"
 #include "platform/Printers.h"
+#include "platform/Profile.h"
 
 #include <QMap>
 
@@ -381,6 +383,30 @@ TEST(GraphicLayoutChoice, BySettingsAndAgent) {
     EXPECT_EQ(InvoiceLayoutFor(false, false), GraphicLayout::CustomLayout1);
     EXPECT_EQ(CreditNoteLayoutForAgent("00077", false), GraphicLayout::CreditNoteWithHeader);
     EXPECT_EQ(CreditNoteLayoutForAgent("00077", true), GraphicLayout::Complete);
+}
+
+TEST(GraphicLayoutChoice, CreditNoteAgentsFromTheSettings) {
+    InvoiceDay fx;
+    // Unset, every agent takes the usual credit-note layout.
+    EXPECT_EQ(CreditNoteLayoutForAgent("00077", false), GraphicLayout::CreditNoteWithHeader);
+    ASSERT_TRUE(plat::WritePrivateProfileString(Vals().SettingsSection, "AgentiNAPersonalizzata2",
+                                                "00077, ag2", Paths().SettingsFilePath));
+    ASSERT_TRUE(plat::WritePrivateProfileString(Vals().SettingsSection, "AgentiNAGenerica",
+                                                "00031 00032", Paths().SettingsFilePath));
+    const struct {
+        const char* agent;
+        bool complete;
+        GraphicLayout layout;
+    } cases[] = {
+        {"00077", false, GraphicLayout::CustomLayout2},
+        {"AG2", true, GraphicLayout::CustomLayout2},
+        {"00032", true, GraphicLayout::Generic},
+        {"00033", false, GraphicLayout::CreditNoteWithHeader},
+        {"00033", true, GraphicLayout::Complete},
+        {"0007", false, GraphicLayout::CreditNoteWithHeader},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CreditNoteLayoutForAgent(c.agent, c.complete), c.layout) << c.agent;
 }
 
 } // namespace

@@ -5,8 +5,11 @@
 
 #include "core/Form.h"
 #include "core/LastNumbers.h"
+#include "core/Numbers.h"
 #include "InvoiceFixture.h"
 #include "invoices/OperatorPrint.h"
+#include "invoices/OperatorRecord.h"
+#include "invoices/PageFiles.h"
 #include "invoices/RecordFile.h"
 #include "invoices/TransactionFile.h"
 #include "invoices/ZFattureQUBEX.h"
@@ -30,9 +33,8 @@ namespace {
 
 using plat::DialogScript;
 
-ListedDocument listed(const char* code, const char* number, const char* cents) {
-    return {QString::fromLatin1(code), QString::fromLatin1(number), QStringLiteral("20260429"),
-            QStringLiteral("00077"),   QString::fromLatin1(cents),  QString()};
+BankDocument bankDoc(DocumentKind kind, const char* code, const char* number, BankCents cents) {
+    return {kind, QString::fromLatin1(code), QString::fromLatin1(number), cents};
 }
 
 QStringList readBack(const QString& path) {
@@ -40,6 +42,14 @@ QStringList readBack(const QString& path) {
     EXPECT_TRUE(plat::ReadLines(path, &lines));
     return lines;
 }
+
+// The signed amount a detail record carries (positions 13-27).
+qint64 recordAmount(const QString& record) {
+    return record.mid(12, 15).toLongLong();
+}
+
+constexpr auto FAT = DocumentKind::Invoice;
+constexpr auto NAC = DocumentKind::CreditNote;
 
 } // namespace
 
@@ -50,27 +60,39 @@ TEST(TransactionFile, RecordsFieldByField) {
     EXPECT_EQ(header.mid(30).trimmed(), "");
 
     struct Case {
-        ListedDocument doc;
-        const char* kind;
+        BankDocument doc;
+        const char* code;
         const char* amount;
         const char* description;
     } cases[] = {
-        {listed("01234", "00012", "12345"), "FAT", "000000000012345",
+        {bankDoc(FAT, "01234", "00012", 12345), "0000001234", "000000000012345",
          "FAT n. 00012/2026 per 01234"},
-        {listed("01234", "NA003", "-2345"), "NAC", "-00000000002345",
+        {bankDoc(NAC, "01234", "NA003", -2345), "0000001234", "-00000000002345",
          "NAC n. NA003/2026 per 01234"},
-        {listed("01234", "00012", "7"), "fat", "000000000000007", "FAT n. 00012/2026 per 01234"},
+        {bankDoc(FAT, "01234", "00012", 7), "0000001234", "000000000000007",
+         "FAT n. 00012/2026 per 01234"},
+        // Codes the registry accepts besides five characters keep the width.
+        {bankDoc(FAT, "12", "00013", 100), "0000000012", "000000000000100",
+         "FAT n. 00013/2026 per 12"},
+        {bankDoc(FAT, "ROSSI12345", "00014", 999999999999999), "ROSSI12345", "999999999999999",
+         "FAT n. 00014/2026 per ROSSI12345"},
+        {bankDoc(NAC, "BAR001", "NA 12", -99999999999999), "0000BAR001", "-99999999999999",
+         "NAC n. NA 12/2026 per BAR001"},
+        {bankDoc(NAC, "01234", "NA004", 0), "0000001234", "000000000000000",
+         "NAC n. NA004/2026 per 01234"},
     };
     for (const Case& c : cases) {
-        const QString r = TransactionDetailRecord(c.doc, c.kind, "2026");
         SCOPED_TRACE(c.description);
+        QString problem;
+        const QString r = TransactionDetailRecord(c.doc, "00077", "2026", &problem);
+        EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
         EXPECT_EQ(r.size(), 300);
-        EXPECT_EQ(r.left(2), QString(c.kind).toUpper() == "FAT" ? "10" : "20");
-        EXPECT_EQ(r.mid(2, 10), "0000001234");
+        EXPECT_EQ(r.left(2), c.doc.Kind == FAT ? "10" : "20");
+        EXPECT_EQ(r.mid(2, 10), c.code);
         EXPECT_EQ(r.mid(12, 15), c.amount);
         EXPECT_EQ(r.mid(27, 10), "0000000077");
         // Right-aligned in its 140 characters, then 123 blanks.
-        EXPECT_EQ(r.mid(37, 140), QString(113, ' ') + c.description);
+        EXPECT_EQ(r.mid(37, 140), QString(140 - int(strlen(c.description)), ' ') + c.description);
         EXPECT_EQ(r.mid(177), QString(123, ' '));
     }
 
@@ -80,44 +102,89 @@ TEST(TransactionFile, RecordsFieldByField) {
     EXPECT_EQ(TransactionTrailerRecord("29042026", 0, 0).size(), 300);
 }
 
-TEST(TransactionFile, WrittenFromTheDaysPageFiles) {
-    InvoiceDay fx;
-    const QString f = "2024_fat/20240115/";
-    for (const char* name :
-         {"00123_FAT_00042_20240115_00077_12345_21.txt",
-          "00123_FAT_00042_20240115_00077_12345_22.txt",
-          "00205_NAC_NA001_20240115_00077_-2345_11.txt", "00300_FAT_00043_xx_11.txt"})
-        fx.app.write(f + name, "x");
-    QString error;
-    QStringList unreadable;
-    ASSERT_TRUE(WriteTransactionFile(&error, &unreadable)) << error.toStdString();
-    const QString path = TransactionFilePath(Paths().BankFolder, "00077", "20240115");
-    QStringList lines = readBack(path);
-    ASSERT_EQ(lines.size(), 4);
-    // The two pages of invoice 00042 are one document.
-    EXPECT_EQ(lines[1].left(27), "100000000123000000000012345");
-    EXPECT_EQ(lines[2].left(27), "200000000205-00000000002345");
-    EXPECT_EQ(lines[3].mid(10, 33), "000000000000000002000000000010000");
-    EXPECT_EQ(unreadable, QStringList{"00300_FAT_00043_xx_11.txt"});
-
-    // A second run replaces the file; with no page file it holds header and trailer.
-    QDir(fx.folder()).removeRecursively();
-    fx.app.write("XBanca/20240115.txt", "export");
-    ASSERT_TRUE(WriteTransactionFile(&error));
-    lines = readBack(path);
-    ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[1], "9915012024" + QString(33, '0') + QString(257, ' '));
-    EXPECT_TRUE(plat::FileExists(fx.app.file("XBanca/20240115.txt")));
+TEST(TransactionFile, AValueThatDoesNotFitIsRefusedNamingTheDocument) {
+    struct Case {
+        const char* what;
+        BankDocument doc;
+        const char* agent;
+        const char* named; // in the message
+    } cases[] = {
+        {"code of 11", bankDoc(FAT, "ROSSI123456", "00012", 100), "00077", "ROSSI123456"},
+        {"invoice of 16 digits", bankDoc(FAT, "01234", "00012", 1000000000000000), "00077",
+         "00012"},
+        {"credit note of 15 digits", bankDoc(NAC, "01234", "NA003", -100000000000000), "00077",
+         "NA003"},
+        {"agent of 11", bankDoc(FAT, "01234", "00012", 100), "00000000077", "00077"},
+        {"number too long", bankDoc(FAT, "01234", QByteArray(120, '9').constData(), 100), "00077",
+         "01234"},
+        {"line break in number", bankDoc(FAT, "01234", "12\r\n99", 100), "00077", "01234"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList records{"earlier"};
+        QString problem;
+        EXPECT_FALSE(TransactionRecords({bankDoc(FAT, "00001", "00001", 500), c.doc}, "20260429",
+                                        c.agent, &records, &problem));
+        EXPECT_TRUE(problem.contains(c.named)) << problem.toStdString();
+        EXPECT_EQ(records, QStringList{"earlier"});
+    }
+    // Two documents that fit their fields but not the trailer's.
+    QStringList records;
+    QString problem;
+    EXPECT_FALSE(TransactionRecords(
+        {bankDoc(FAT, "00001", "00001", 999999999999999), bankDoc(FAT, "00002", "00002", 1)},
+        "20260429", "00077", &records, &problem));
+    EXPECT_TRUE(problem.contains("totale")) << problem.toStdString();
 }
 
-TEST(TransactionFile, AFailedWriteIsReported) {
-    InvoiceDay fx;
-    // A file where the bank folder should be.
-    QDir(Paths().BankFolder).removeRecursively();
-    fx.app.write("XBanca", "x");
-    QString error;
-    EXPECT_FALSE(WriteTransactionFile(&error));
-    EXPECT_FALSE(error.isEmpty());
+TEST(TransactionFile, EveryRecordIs300AndTheTrailerAddsTheDetails) {
+    const QList<BankDocument> docs = {
+        bankDoc(NAC, "BAR001", "NA001", -1815),  bankDoc(FAT, "00123", "00050", 27046),
+        bankDoc(FAT, "7", "00051", 1),           bankDoc(FAT, "ROSSI12345", "00052", 999999999),
+        bankDoc(NAC, "00205", "NA 12", -999999), bankDoc(FAT, "00300", "00053", 0),
+    };
+    QStringList records;
+    QString problem;
+    ASSERT_TRUE(TransactionRecords(docs, "20260429", "AG7", &records, &problem))
+        << problem.toStdString();
+    ASSERT_EQ(records.size(), 8);
+    qint64 sum = 0;
+    QStringList kinds;
+    for (int i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(records[i].size(), 300) << i;
+        if (i > 0 && i < 7) {
+            sum += recordAmount(records[i]);
+            kinds << records[i].left(2);
+        }
+    }
+    // The invoices first, then the credit notes, each in the given order.
+    EXPECT_EQ(kinds, QStringList({"10", "10", "10", "10", "20", "20"}));
+    EXPECT_EQ(sum, 27046 + 1 + 999999999 - 1815 - 999999);
+    EXPECT_EQ(records.last().mid(10, 18).toLongLong(), 6);
+    EXPECT_EQ(records.last().mid(28, 15).toLongLong(), sum);
+    EXPECT_EQ(records.first().mid(20, 10), "0000000AG7");
+}
+
+TEST(TransactionFile, ThePathIsCheckedBeforeAnyFileIsTouched) {
+    struct Case {
+        const char* agent;
+        const char* day;
+        bool made;
+    } cases[] = {
+        {"00077", "20240115", true},  {"AG7", "20240229", true},   {"../00077", "20240115", false},
+        {"00 77", "20240115", false}, {"", "20240115", false},     {"00077", "20230229", false},
+        {"00077", "2024011", false},  {"00077", "../../x", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.agent) + " " + c.day);
+        QString problem;
+        const QString path = TransactionFilePath("/banca", c.agent, c.day, &problem);
+        EXPECT_EQ(!path.isEmpty(), c.made);
+        EXPECT_EQ(problem.isEmpty(), c.made);
+        if (c.made) {
+            EXPECT_EQ(path, QStringLiteral("/banca/Transazioni_%1_%2.txt").arg(c.agent, c.day));
+        }
+    }
 }
 
 TEST(RecordFile, ZeroPaddedFields) {
@@ -270,10 +337,10 @@ TEST_F(OperatorBatch, PrintsCreditNotesThenInvoicesInListOrder) {
     job.Transport.Reason = "Vendita";
     job.Transport.Carrier = {"Trasporti Rossi", "Via Roma 1", "48100 Orvanta"};
     QStringList problems;
-    const int printed = PrintAllOperatorDocuments(Data().DayBookTable,
-                                                  entries({{"00300", "00051"}, {"00123", "00050"}}),
-                                                  entries({{"00123", "NA004"}}), job, &problems);
-    EXPECT_EQ(printed, 3);
+    const QList<OperatorDocument> printed = PrintAllOperatorDocuments(
+        Data().DayBookTable, entries({{"00300", "00051"}, {"00123", "00050"}}),
+        entries({{"00123", "NA004"}}), job, &problems);
+    EXPECT_EQ(printed.size(), 3);
     EXPECT_TRUE(problems.isEmpty()) << problems.join('|').toStdString();
     EXPECT_EQ(headings(),
               QStringList({"Nota di Credito n. NA004", "Fattura n. 00051", "Fattura n. 00050"}));
@@ -294,10 +361,10 @@ TEST_F(OperatorBatch, PrintsCreditNotesThenInvoicesInListOrder) {
 TEST_F(OperatorBatch, AnUnknownCustomerPrintsNothingWithAnotherCustomersData) {
     OperatorPrintJob job;
     QStringList problems;
-    const int printed = PrintAllOperatorDocuments(
+    const QList<OperatorDocument> printed = PrintAllOperatorDocuments(
         Data().DayBookTable, entries({{"00123", "00050"}, {"00999", "00051"}, {"00300", ""}}),
         entries({}), job, &problems);
-    EXPECT_EQ(printed, 1);
+    EXPECT_EQ(printed.size(), 1);
     ASSERT_EQ(problems.size(), 2);
     EXPECT_TRUE(problems[0].contains("00999"));
     EXPECT_TRUE(problems[1].contains("00300"));
@@ -316,7 +383,8 @@ TEST_F(OperatorBatch, TotalsGridWithCostsOnTheLastPageOnly) {
     job.Transport.VatRate = 22;
     QStringList problems;
     ASSERT_EQ(PrintAllOperatorDocuments(Data().DayBookTable, entries({{"00123", "00050"}}),
-                                        entries({}), job, &problems),
+                                        entries({}), job, &problems)
+                  .size(),
               1);
     const plat::RecordedDocument& doc = rec->documents()[0];
     ASSERT_EQ(doc.pages.size(), 2);
@@ -384,7 +452,8 @@ TEST_F(OperatorBatch, TheDocumentsReachThePdfPrinter) {
                      10,        22};
     QStringList problems;
     EXPECT_EQ(PrintAllOperatorDocuments(Data().DayBookTable, entries({{"00300", "00051"}}),
-                                        entries({{"00123", "NA004"}}), job, &problems),
+                                        entries({{"00123", "NA004"}}), job, &problems)
+                  .size(),
               2);
     const QStringList pdfs = QDir(plat::PdfFolder()).entryList({"*.pdf"});
     EXPECT_EQ(pdfs.size(), 2);
@@ -405,4 +474,132 @@ TEST_F(OperatorWindow, TheEditorsCarrierInvoiceCommandOpensItAndKeepsRestaurantM
     ShowOperatorInvoiceWindow();
     EXPECT_FALSE(FormLoaded<ZFattureQUBEX>());
     EXPECT_NE(Settings().RestaurantsMode, 0);
+}
+
+TEST(OperatorRecord, LinesReadBackAndOthersAreLeftOut) {
+    const OperatorDocument invoice{FAT, "00123", "00050", 2540};
+    const OperatorDocument note{NAC, "BAR001", "NA 12", -1320};
+    for (const OperatorDocument& d : {invoice, note}) {
+        OperatorDocument back;
+        ASSERT_TRUE(ParseOperatorRecordLine(OperatorRecordLine(d), &back));
+        EXPECT_EQ(back, d);
+    }
+    EXPECT_EQ(OperatorRecordLine(note), "NAC;BAR001;NA 12;-1320");
+    for (const char* line :
+         {"XYZ;00123;00050;1", "FAT;;00050;1", "FAT;00123;00050;12,5", "FAT;00123;00050",
+          "FAT;00123;00050;1;2", "fat;00123;00050;1", "FAT;00123;00050;1234567890123456789"}) {
+        OperatorDocument d;
+        EXPECT_FALSE(ParseOperatorRecordLine(line, &d)) << line;
+    }
+}
+
+TEST(OperatorRecord, APrintReplacesTheSameDocumentAndTheBatchKeepsWhatItLists) {
+    QList<OperatorDocument> docs;
+    PutOperatorDocument(docs, {NAC, "00123", "NA004", -1320});
+    PutOperatorDocument(docs, {FAT, "00300", "00052", 3420});
+    PutOperatorDocument(docs, {FAT, "00123", "00050", 2540});
+    // Printed again with other costs: the same invoice, one line.
+    PutOperatorDocument(docs, {FAT, "00300", "00052", 2200});
+    EXPECT_EQ(docs, (QList<OperatorDocument>{{FAT, "00123", "00050", 2540},
+                                             {FAT, "00300", "00052", 2200},
+                                             {NAC, "00123", "NA004", -1320}}));
+
+    auto entries = [](QStringList codes) {
+        TextTable t(EntryField::Count, 0);
+        for (const QString& c : codes)
+            t.appendRow({c, "", "", "1"});
+        return t;
+    };
+    // 00123 printed now; 00300 listed but not printed this time keeps its
+    // earlier print; 00205 listed and never printed has none; the credit
+    // note is no longer listed.
+    const QList<OperatorDocument> after = OperatorRecordAfterBatch(
+        docs, {{FAT, "00123", "00050", 2600}}, entries({"00300", "00205", "00123"}), entries({}));
+    EXPECT_EQ(after, (QList<OperatorDocument>{{FAT, "00123", "00050", 2600},
+                                              {FAT, "00300", "00052", 2200}}));
+}
+
+TEST(OperatorRecord, RecordReportAndBankFileGoTogether) {
+    InvoiceDay fx;
+    const QList<OperatorDocument> docs = {{FAT, "00123", "00050", 2540},
+                                          {NAC, "00205", "NA004", -1320}};
+    QString problem;
+    const QString recordPath = OperatorRecordPath(&problem);
+    ASSERT_FALSE(recordPath.isEmpty()) << problem.toStdString();
+    EXPECT_TRUE(recordPath.endsWith("2024_fat/20240115/Operatore/20240115_00077_Documenti.txt"))
+        << recordPath.toStdString();
+    const QString bankPath = TransactionFilePath(Paths().BankFolder, "00077", "20240115");
+    QStringList problems;
+    ASSERT_TRUE(WriteOperatorDayFiles(docs, &problems)) << problems.join('|').toStdString();
+    QList<OperatorDocument> back;
+    ASSERT_TRUE(ReadOperatorRecord(recordPath, &back));
+    EXPECT_EQ(back, docs);
+    const QStringList bank = readBack(bankPath);
+    ASSERT_EQ(bank.size(), 4);
+    EXPECT_EQ(bank[1].left(27), "100000000123000000000002540");
+    EXPECT_EQ(bank[2].left(27), "200000000205-00000000001320");
+    const QStringList report = readBack(IssuedDocumentsReportPath());
+    EXPECT_TRUE(report.contains("numero Fatture emesse = 1"));
+    EXPECT_TRUE(report.contains("numero Note di credito = 1"));
+
+    // A value that does not fit the bank file: the bank file stays as it
+    // was and the document is named; record and report take the new day.
+    const QList<OperatorDocument> huge = {{FAT, "00123", "00050", 1000000000000000}};
+    problems.clear();
+    EXPECT_FALSE(WriteOperatorDayFiles(huge, &problems));
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].contains("00050") && problems[0].contains("00123"))
+        << problems[0].toStdString();
+    EXPECT_EQ(readBack(bankPath), bank);
+    ASSERT_TRUE(ReadOperatorRecord(recordPath, &back));
+    EXPECT_EQ(back, huge);
+
+    // A bank folder that cannot be written: nothing of the group is.
+    QDir(Paths().BankFolder).removeRecursively();
+    fx.app.write("XBanca", "x");
+    problems.clear();
+    EXPECT_FALSE(WriteOperatorDayFiles(docs, &problems));
+    EXPECT_FALSE(problems.isEmpty());
+    ASSERT_TRUE(ReadOperatorRecord(recordPath, &back));
+    EXPECT_EQ(back, huge);
+
+    // A code that would break its record line is named, not recorded.
+    QString error;
+    EXPECT_FALSE(WriteOperatorRecord({{FAT, "00;12", "00050", 100}}, &error));
+    EXPECT_TRUE(error.contains("00;12")) << error.toStdString();
+    ASSERT_TRUE(ReadOperatorRecord(recordPath, &back));
+    EXPECT_EQ(back, huge);
+
+    // A day key that is no date touches no file.
+    Day().DayKey = "2024011";
+    problems.clear();
+    EXPECT_FALSE(WriteOperatorDayFiles(docs, &problems));
+    EXPECT_FALSE(problems.isEmpty());
+}
+
+TEST(OperatorRecord, PrintedCentsAreThoseOnThePaper) {
+    const struct {
+        double amount;
+        BankCents cents;
+    } cases[] = {{25.4, 2540}, {-13.2, -1320}, {1234567.891, 123456789},
+                 {0.005, 1},   {-0.004, 0},    {0, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(PrintedCents(c.amount), c.cents) << c.amount;
+        // The same figure the page prints.
+        const QString printed = FormatThousands2(c.amount);
+        EXPECT_EQ(QString(printed).remove('.').remove(',').remove('-').toLongLong(),
+                  c.cents < 0 ? -c.cents : c.cents)
+            << printed.toStdString();
+    }
+}
+
+TEST(OperatorPrint, CreditNoteNumbersTheBatchAccepts) {
+    const struct {
+        const char* number;
+        bool good;
+    } cases[] = {{"NA001", true}, {"na7", true},    {"NA 12", true}, {" NA004 ", true},
+                 {"NA", false},   {"NA000", false}, {"NAx", false},  {"12", false},
+                 {"N/A1", false}, {"", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IsGoodCreditNoteNumber(c.number), c.good) << c.number;
 }

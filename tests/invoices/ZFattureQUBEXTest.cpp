@@ -6,7 +6,10 @@
 #include "core/Form.h"
 #include "core/LastNumbers.h"
 #include "InvoiceFixture.h"
+#include "invoices/OperatorRecord.h"
+#include "invoices/PageFiles.h"
 #include "invoices/TransactionFile.h"
+#include "notes/NotesState.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/PrinterRecording.h"
@@ -18,6 +21,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -74,8 +78,8 @@ protected:
 };
 
 TEST_F(OperatorWindowUse, TheBatchPrintsEveryDocumentWithTheTransportBlockAndWritesTheFiles) {
-    // One page file of an earlier run of the day: the bank file lists the
-    // documents of the day's page files.
+    // A page file the invoice window left for the same customer earlier in
+    // the day: the operator window's files list its own documents only.
     fx.app.write("2024_fat/20240115/00123_FAT_00051_20240115_00077_1320_11.txt", "x");
     Data().DayBookTable(DayField::CustomerName, 1) = "Acqua Viva";
     ZFattureQUBEX& w = open();
@@ -105,19 +109,35 @@ TEST_F(OperatorWindowUse, TheBatchPrintsEveryDocumentWithTheTransportBlockAndWri
         EXPECT_TRUE(invoice.texts().contains(t)) << t;
     // Bar Marino: 12 at 10 % with costs 10 and their VAT at 22 %: 12 + 1,20 + 10 + 2,20.
     EXPECT_TRUE(invoice.texts().contains("25,40"));
-    EXPECT_FALSE(rec->documents()[0].texts().contains("Trasporti Rossi s.r.l."));
+    // The credit note gives back goods, not transport: -12 and its VAT only.
+    const plat::RecordedDocument& note = rec->documents()[0];
+    EXPECT_FALSE(note.texts().contains("Trasporti Rossi s.r.l."));
+    EXPECT_TRUE(note.texts().contains("-13,20"));
+    EXPECT_FALSE(note.texts().contains("-10,00"));
     EXPECT_EQ(Data().DayBookTable(DayField::InvoiceNumber, 2), "00050");
     EXPECT_TRUE(Data().DayBookChanged);
 
+    // The bank file: one record per document printed, with its printed
+    // total, invoices by customer code, then the credit note.
     QStringList bank;
     ASSERT_TRUE(
         plat::ReadLines(TransactionFilePath(Paths().BankFolder, "00077", "20240115"), &bank));
-    ASSERT_EQ(bank.size(), 3);
-    EXPECT_EQ(bank[1].left(27), "100000000123000000000001320");
+    QStringList details;
+    for (const QString& r : bank.mid(1, bank.size() - 2))
+        details << r.left(27);
+    EXPECT_EQ(details, QStringList({"100000000123000000000002540", "100000000205000000000004880",
+                                    "100000000300000000000003420", "200000000123-00000000001320"}));
+    EXPECT_EQ(bank.last().mid(10, 33), "000000000000000004000000000009520");
+    // The report lists the same four documents, not the page file.
+    QStringList report;
+    ASSERT_TRUE(plat::ReadLines(IssuedDocumentsReportPath(), &report));
+    EXPECT_TRUE(report.contains("numero Fatture emesse = 3")) << report.join('|').toStdString();
+    EXPECT_TRUE(report.contains("numero Note di credito = 1"));
+    for (const QString& line : report)
+        EXPECT_FALSE(line.startsWith("Fat n.00051 a: 00123")) << line.toStdString();
     QStringList record;
     ASSERT_TRUE(plat::ReadLines(fx.app.file("_ReportQuor/20240115_NA004_Quor.txt"), &record));
     EXPECT_EQ(record.size(), 1);
-    EXPECT_TRUE(plat::FileExists(IssuedDocumentsReportPath()));
     EXPECT_EQ(w.windowTitle(), "Fatturazione");
 }
 
@@ -133,7 +153,10 @@ TEST_F(OperatorWindowUse, TheBatchStopsBeforePrintingWhenItCannotGoOn) {
     const Case cases[] = {
         {"all unchecked", false, true, "0", 0,
          "per stampare un documento alla volta fare doppio click sulla lista..."},
-        {"unnumbered", true, false, "0", 0, "Mancano numeri di fattura...del cliente "},
+        {"unnumbered", true, false, "0", 0,
+         "Non tutti le fatture sono numerate... numerare tutte le fatture"},
+        {"credit note unnumbered", true, true, "0", 0,
+         "Non tutti le note di credito sono numerate... numerare tutte le fatture"},
         {"cost not a number", true, true, "dieci", 0, "dieci"},
         {"cancelled", true, true, "0", plat::vbCancel, "OK per continuare..."},
     };
@@ -143,6 +166,8 @@ TEST_F(OperatorWindowUse, TheBatchStopsBeforePrintingWhenItCannotGoOn) {
         DialogScript::clear();
         ZFattureQUBEX& w = open();
         if (c.numbered) numberAll(w, "50", "4");
+        if (QString(c.what).startsWith("credit note"))
+            w.CreditNoteEntries(EntryField::Number, 1) = " ";
         w.Tutte->setChecked(c.all);
         w.Text4->setText(c.costs);
         if (c.confirm)
@@ -376,6 +401,163 @@ TEST_F(OperatorWindowUse, ClosingKeepsARealLastNumberAndStoresTheTransportBlock)
         again.close();
         UnloadForm<ZFattureQUBEX>();
     }
+}
+
+TEST_F(OperatorWindowUse, AnExcludedCustomerIsNotListedPrintedOrRecorded) {
+    Data().Customers.appendRow(CustomerRow("00400", "Mensa Cantieri", "ESCLUSO"));
+    Data().DayBookTable.appendRow(
+        DayRow({"0005", "Mensa Cantieri", "00400", "Sarde", "37.2", "10", "2", "10", "2"}));
+    ZFattureQUBEX& w = open();
+    for (int p = 0; p < w.MList2->count(); ++p)
+        EXPECT_FALSE(w.MList2->item(p)->text().startsWith("00400"));
+    EXPECT_EQ(w.MList2->count(), 3);
+    numberAll(w, "50", "4");
+    w.Tutte->setChecked(true);
+    DialogScript::answer(plat::vbOK);
+    DialogScript::answer(plat::vbOK);
+    w.Command3_Click();
+    EXPECT_EQ(DialogScript::messages().last(), "quanto richiesto è stato fatto....");
+    EXPECT_EQ(headings().size(), 4);
+    for (const QString& t : rec->texts())
+        EXPECT_FALSE(t.contains("Mensa")) << t.toStdString();
+    QString problem;
+    for (const QString& path : {TransactionFilePath(Paths().BankFolder, "00077", "20240115"),
+                                IssuedDocumentsReportPath(), OperatorRecordPath(&problem)}) {
+        QStringList lines;
+        ASSERT_TRUE(plat::ReadLines(path, &lines)) << path.toStdString();
+        for (const QString& line : lines)
+            EXPECT_FALSE(line.left(12).contains("00400") || line.contains(" 00400"))
+                << path.toStdString() << ": " << line.toStdString();
+    }
+    const TextTable& book = Data().DayBookTable;
+    for (int r = 1; r <= book.rowCount(); ++r)
+        if (book(DayField::CustomerCode, r) == "00400") {
+            EXPECT_EQ(book(DayField::InvoiceNumber, r), "");
+        }
+}
+
+TEST_F(OperatorWindowUse, ABadlyNumberedCreditNoteHoldsBackOnlyTheCreditNotes) {
+    struct Case {
+        const char* number;
+        bool printed;
+    };
+    const Case cases[] = {
+        {"NA 12", true}, {"na7", true}, {"NA000", false}, {"NAx", false}, {"N/A1", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        rec->clear();
+        DialogScript::clear();
+        // Each case numbers the same day afresh.
+        Numbers().LastInvoiceNumber = 0;
+        Numbers().LastCreditNoteNumber = 0;
+        ZFattureQUBEX& w = open();
+        numberAll(w, "50", "4");
+        w.CreditNoteEntries(EntryField::Number, 1) = c.number;
+        w.Tutte->setChecked(true);
+        DialogScript::answer(plat::vbOK);                 // the confirmation
+        if (!c.printed) DialogScript::answer(plat::vbOK); // the numbering message
+        DialogScript::answer(plat::vbOK);                 // the closing message
+        w.Command3_Click();
+        const QStringList shown = DialogScript::messages();
+        const QString badNumbers = "Non tutte le note di accredito sono numerate correttamente... "
+                                   "numerare tutte le note di accredito";
+        EXPECT_EQ(shown.contains(badNumbers), !c.printed) << shown.join('|').toStdString();
+        QStringList expected = {"Fattura n. 00050", "Fattura n. 00051", "Fattura n. 00052"};
+        if (c.printed) expected.prepend(QStringLiteral("Nota di Credito n. ") + c.number);
+        EXPECT_EQ(headings(), expected);
+        // The invoices still reach the report and the bank file.
+        QStringList bank;
+        ASSERT_TRUE(
+            plat::ReadLines(TransactionFilePath(Paths().BankFolder, "00077", "20240115"), &bank));
+        EXPECT_EQ(bank.size(), c.printed ? 6 : 5);
+        EXPECT_TRUE(plat::FileExists(IssuedDocumentsReportPath()));
+        if (c.printed) {
+            EXPECT_EQ(bank[4].mid(37, 140).trimmed(),
+                      QStringLiteral("NAC n. %1/2024 per 00123").arg(c.number));
+        }
+        UnloadForm<ZFattureQUBEX>();
+        QFile::remove(OperatorRecordPath());
+    }
+}
+
+TEST_F(OperatorWindowUse, CaptionsLabelsAndSelectionFollowTheActiveList) {
+    // The supplier of a note printed before the window opened.
+    NoteVals().NoteSupplierCode = "Pesca Adriatica";
+    ZFattureQUBEX& w = open();
+    EXPECT_EQ(w.windowTitle(), "Stampa Fatture del 15/01/2024");
+    EXPECT_EQ(w.Label1[3]->text(), "numero fattura");
+    EXPECT_EQ(w.Tutte->text(), "Tutte");
+    EXPECT_GE(w.Tutte->width(), CaptionWidth(w.Tutte));
+    EXPECT_TRUE(NoteVals().NoteSupplierCode.isEmpty());
+    w.ShowCreditNoteMode();
+    EXPECT_EQ(w.windowTitle(), "Stampa Note di Accredito del 15/01/2024");
+    EXPECT_EQ(w.Label1[3]->text(), "num.Nota acc.");
+    EXPECT_EQ(w.Tutte->text(), "Stampa Tutte le N.di Acc.");
+    EXPECT_EQ(w.MList2->currentRow(), -1);
+    EXPECT_EQ(w.Text1[1]->text(), "Bar Marino");
+    EXPECT_EQ(w.ModificaNA->isHidden(), false);
+    EXPECT_EQ(w.ModificaFAT->isHidden(), true);
+    // A click on the invoice list while the credit notes are active shows
+    // nothing of the invoices.
+    w.MList2_Click();
+    EXPECT_EQ(w.Text1[1]->text(), "Bar Marino");
+    EXPECT_EQ(w.Text1[3]->text(), w.CreditNoteEntries(EntryField::Number, 1));
+    w.ShowInvoiceMode();
+    EXPECT_EQ(w.windowTitle(), "Stampa Fatture del 15/01/2024");
+    EXPECT_EQ(w.ListNA->currentRow(), -1);
+    EXPECT_EQ(w.MList2->currentRow(), 0);
+    EXPECT_EQ(w.Label1[3]->text(), "numero fattura");
+    // The check box keeps the credit notes' caption.
+    EXPECT_EQ(w.Tutte->text(), "Stampa Tutte le N.di Acc.");
+    // The labels and buttons show their whole captions.
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             w.Label1[0], w.Label1[1], w.Label1[2], w.Label1[3], w.ModificaFAT, w.ModificaNA,
+             w.Label4, w.Label5, w.Label6, w.Label7, w.Label8, w.Command3, w.Command1, w.Command5,
+             w.Command4, w.Command7, w.Command8, w.Command6}) {
+        SCOPED_TRACE(widget->objectName().toStdString());
+        EXPECT_GE(widget->width(), CaptionWidth(widget));
+        EXPECT_GE(widget->font().pointSizeF(), 7.0);
+    }
+    w.ShowCreditNoteMode();
+    EXPECT_GE(w.Label1[3]->width(), CaptionWidth(w.Label1[3]));
+    // Kept for a look at the window when asked for.
+    const QString keep = qEnvironmentVariable("VELMO_KEEP_SHOTS");
+    if (!keep.isEmpty()) w.grab().save(keep + "/ZFattureQUBEX.png");
+}
+
+TEST_F(OperatorWindowUse, SortingSetsTheTransportOrderAndLeavesShortListsAlone) {
+    Settings().SanitaryDocSortOrder = 1;
+    ZFattureQUBEX& w = open();
+    // Opening sorts the three invoices.
+    EXPECT_EQ(Settings().SanitaryDocSortOrder, 0);
+    Settings().SanitaryDocSortOrder = 1;
+    // The one credit note's line is not refilled by a sort.
+    w.ListNA->item(0)->setText("come era");
+    w.Command1->click();
+    EXPECT_EQ(Settings().SanitaryDocSortOrder, 0);
+    EXPECT_EQ(w.ListNA->item(0)->text(), "come era");
+    EXPECT_TRUE(w.InvoiceMode);
+}
+
+TEST_F(OperatorWindowUse, ADocumentPrintedAloneIsRecordedWithItsPrintedTotal) {
+    ZFattureQUBEX& w = open();
+    numberAll(w, "50", "4");
+    w.ShowInvoiceMode();
+    w.MList2->setCurrentRow(0); // 00123, Bar Marino
+    w.Text4->setText("10");
+    for (const char* costs : {"10", "5"}) {
+        w.Text4->setText(costs);
+        DialogScript::answer(plat::vbOK); // the confirmation
+        DialogScript::answer(plat::vbOK); // "Pronto per nuova operazione...."
+        w.MList2_DblClick();
+    }
+    QList<OperatorDocument> record;
+    ASSERT_TRUE(ReadOperatorRecord(OperatorRecordPath(), &record));
+    // 12 + 1,20 + 5 + 1,10: the last print, once.
+    EXPECT_EQ(record, QList<OperatorDocument>({{DocumentKind::Invoice, "00123", "00050", 1930}}));
+    EXPECT_TRUE(rec->documents().last().texts().contains("19,30"));
+    // No bank file before the batch.
+    EXPECT_FALSE(plat::FileExists(TransactionFilePath(Paths().BankFolder, "00077", "20240115")));
 }
 
 } // namespace

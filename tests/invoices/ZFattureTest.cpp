@@ -5,6 +5,7 @@
 #include "core/Form.h"
 #include "core/LastNumbers.h"
 #include "InvoiceFixture.h"
+#include "notes/NotesState.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Printers.h"
@@ -16,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -419,6 +421,64 @@ TEST_F(InvoiceWindow, DoubleClickPrintsOneInvoiceAsTextPagesOnALandscapeSheet) {
         if (field(DayField::CustomerCode, r) == "00205") {
             EXPECT_EQ(field(DayField::InvoiceNumber, r), "00042");
         }
+    closeWindow(w);
+}
+
+// Every caption a window takes, in order.
+class CaptionLog : public QObject {
+public:
+    explicit CaptionLog(QWidget* w) : window_(w) { w->installEventFilter(this); }
+    QStringList captions;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == window_ && e->type() == QEvent::WindowTitleChange)
+            captions << window_->windowTitle();
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
+TEST_F(InvoiceWindow, ThePrintShowsItsProgressInTheCaption) {
+    NoteVals().NoteSupplierCode = "Pesca Adriatica";
+    ZFatture& w = open();
+    EXPECT_TRUE(NoteVals().NoteSupplierCode.isEmpty());
+    DialogScript::input("41");
+    w.MenuNumAuto_Click();
+    DialogScript::input("7");
+    w.MenuAutoNA_Click();
+    CaptionLog log(&w);
+    w.Command6_Click();
+    w.Command6_Click(); // customers preset: pages and report
+    runBatch(w);
+    for (const char* caption : {"00123 Pagina 1 di 1 in corso...",
+                                "00205 Pagina 1 di 1 in corso...", "Selezione documenti...."})
+        EXPECT_TRUE(log.captions.contains(caption)) << log.captions.join('|').toStdString();
+    // A graphic credit note shows its pages too.
+    log.captions.clear();
+    w.Personalizzata->setChecked(true);
+    w.ListNA->setCurrentRow(0);
+    DialogScript::answer(plat::vbOK);
+    DialogScript::answer(plat::vbOK);
+    w.ListNA_DblClick();
+    EXPECT_TRUE(log.captions.contains("00123 Pagina 1 di 1 in corso..."))
+        << log.captions.join('|').toStdString();
+    closeWindow(w);
+}
+
+TEST_F(InvoiceWindow, TheInvoiceListFillsTheBoxesOnlyWhileItIsActive) {
+    ZFatture& w = open();
+    w.ShowCreditNoteMode();
+    const QString shown = w.Text1[3]->text();
+    EXPECT_EQ(shown, w.CreditNoteEntries(EntryField::Number, 1));
+    w.MList2->setCurrentRow(1);
+    w.MList2_Click();
+    EXPECT_EQ(w.Text1[2]->text(), "FAT 00039");
+    EXPECT_EQ(w.Text1[3]->text(), shown);
+    w.ShowInvoiceMode();
+    EXPECT_EQ(w.Text1[1]->text(), w.InvoiceEntries(EntryField::Name, w.MList2->currentRow() + 1));
     closeWindow(w);
 }
 

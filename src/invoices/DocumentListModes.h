@@ -1,0 +1,148 @@
+#pragma once
+// What the two invoice windows (the invoice window and the operator window)
+// do alike with their two lists: which list is the active one, with the
+// window's captions, buttons and boxes, and the sorting of both lists.
+// Each window has the same controls under the same names (MList2, ListNA,
+// Text1, Label1, ModificaFAT, ModificaNA, Tutte, MenuZepa2) and the same
+// entry tables; these templates work on either.
+
+#include "core/Globals.h"
+#include "core/Settings.h"
+#include "invoices/InvoiceLists.h"
+#include "platform/Printers.h"
+#include "platform/System.h"
+#include "platform/Vb.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+// Refills a list from its entries without running its click handling.
+inline void FillDocumentList(QListWidget* list, const TextTable& entries) {
+    const QSignalBlocker block(list);
+    list->clear();
+    list->addItems(DocumentListLines(entries));
+}
+
+// The advice for a print that wants the printer in `wanted` orientation
+// (portrait or landscape): empty when the printer already is.
+inline QString OrientationHint(int wanted) {
+    const int current = plat::CurrentPrinter().Orientation();
+    if (current == wanted) return QString();
+    return current == plat::vbPRORPortrait ? QStringLiteral("Disporre la stampante in ORIZZONTALE")
+                                           : QStringLiteral("Disporre la stampante in VERTICALE");
+}
+
+namespace documentlists {
+
+inline void clearSelection(QListWidget* list) {
+    const QSignalBlocker block(list);
+    list->setCurrentRow(-1);
+    list->clearSelection();
+}
+
+// Selects a list's first line when none is, without its click handling.
+inline void selectFirstQuietly(QListWidget* list) {
+    if (list->currentRow() >= 0) return;
+    const QSignalBlocker block(list);
+    list->setCurrentRow(0);
+}
+
+template <class W> void showEntry(W& w, const TextTable& entries, int row) {
+    w.Text1[1]->setText(entries(EntryField::Name, row));
+    w.Text1[2]->setText(entries(EntryField::Reference, row));
+    w.Text1[3]->setText(entries(EntryField::Number, row));
+}
+
+} // namespace documentlists
+
+// A click on the invoice list, while it is the active one: the selected
+// invoice (the first when none is) in the boxes.
+template <class W> void InvoiceListClicked(W& w) {
+    if (!w.InvoiceMode || w.MList2->count() == 0) return;
+    documentlists::selectFirstQuietly(w.MList2);
+    documentlists::showEntry(w, w.InvoiceEntries, w.MList2->currentRow() + 1);
+}
+
+// A click on the credit-note list, while it is the active one: the selected
+// credit note in the boxes (none is selected for the user).
+template <class W> void CreditNoteListClicked(W& w) {
+    if (w.InvoiceMode || w.ListNA->currentRow() < 0) return;
+    documentlists::showEntry(w, w.CreditNoteEntries, w.ListNA->currentRow() + 1);
+}
+
+// The invoice list becomes the active one: caption "Stampa Fatture del "
+// and the day, the invoice's boxes and button, the credit-note list without
+// a selection.
+template <class W> void ShowInvoiceListMode(W& w) {
+    w.InvoiceMode = true;
+    w.setWindowTitle(QStringLiteral("Stampa Fatture del ") + Day().DayDateText);
+    w.MenuZepa2->setText(QStringLiteral("AnnullaNum_FAT"));
+    if (w.MList2->count() == 0) return;
+    documentlists::selectFirstQuietly(w.MList2);
+    documentlists::clearSelection(w.ListNA);
+    w.Label1[3]->setText(QStringLiteral("numero fattura"));
+    w.Label1[2]->show();
+    w.Text1[2]->show();
+    w.ModificaNA->hide();
+    w.ModificaFAT->show();
+    documentlists::showEntry(w, w.InvoiceEntries, w.MList2->currentRow() + 1);
+}
+
+// The credit-note list becomes the active one: caption "Stampa Note di
+// Accredito del " and the day, "num.Nota acc.", the invoice list without a
+// selection. The check box keeps the credit notes' caption afterwards.
+template <class W> void ShowCreditNoteListMode(W& w) {
+    w.InvoiceMode = false;
+    w.MenuZepa2->setText(QStringLiteral("AnnullaNum_NA"));
+    if (w.ListNA->count() == 0) return;
+    documentlists::selectFirstQuietly(w.ListNA);
+    w.Tutte->setText(QStringLiteral("Stampa Tutte le N.di Acc."));
+    w.setWindowTitle(QStringLiteral("Stampa Note di Accredito del ") + Day().DayDateText);
+    documentlists::clearSelection(w.MList2);
+    documentlists::showEntry(w, w.CreditNoteEntries, w.ListNA->currentRow() + 1);
+    w.ModificaNA->show();
+    w.ModificaFAT->hide();
+    w.Label1[3]->setText(QStringLiteral("num.Nota acc."));
+}
+
+// Selects a list's first line as a click would: the click handling runs
+// (and shows the entry when its list is the active one).
+template <class W> void SelectFirstDocument(W& w, QListWidget* list) {
+    if (list->count() == 0) return;
+    if (list->currentRow() != 0) {
+        list->setCurrentRow(0);
+        return;
+    }
+    if (list == w.MList2)
+        w.MList2_Click();
+    else
+        w.ListNA_Click();
+}
+
+// Sorts both lists by one entry column (1 code, 2 name, 3 reference, 4
+// number), the invoices first; a list of fewer than two lines is left as it
+// is. Sorting the invoices sets the transport documents' list order back to
+// ascending for the rest of the run. The active list does not change.
+template <class W> void SortDocumentListsOf(W& w, int column) {
+    if (w.MList2->count() >= 2) {
+        w.MList2->hide();
+        SortEntries(w.InvoiceEntries, column);
+        FillDocumentList(w.MList2, w.InvoiceEntries);
+        Settings().SanitaryDocSortOrder = 0;
+        plat::DoEvents();
+        SelectFirstDocument(w, w.MList2);
+        w.MList2->show();
+    }
+    if (w.ListNA->count() >= 2) {
+        w.ListNA->hide();
+        SortEntries(w.CreditNoteEntries, column);
+        FillDocumentList(w.ListNA, w.CreditNoteEntries);
+        SelectFirstDocument(w, w.ListNA);
+        w.ListNA->show();
+    }
+}

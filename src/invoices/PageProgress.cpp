@@ -1,0 +1,30 @@
+#include "invoices/PageProgress.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+QPointer<QWidget>& progressWindow() {
+    static QPointer<QWidget> window;
+    return window;
+}
+
+} // namespace
+
+void SetProgressWindow(QWidget* window) {
+    progressWindow() = window;
+}
+
+QString PageProgressCaption(const QString& code, int page, int pages) {
+    return code + QStringLiteral(" Pagina ") + QString::number(page) + QStringLiteral(" di ") +
+           QString::number(pages) + QStringLiteral(" in corso...");
+}
+
+void ShowPageProgress(const QString& code, int page, int pages) {
+    ShowProgressCaption(PageProgressCaption(code, page, pages));
+}
+
+void ShowProgressCaption(const QString& caption) {
+    if (QWidget* w = progressWindow()) w->setWindowTitle(caption);
+}
