@@ -105,14 +105,13 @@ double awkSeconds(const QString& program, const QStringList& paths) {
 
 // awk summing by the keys of a range command: the key (customer name, field
 // 3, or supplier, field 2) and species, and the key alone, as the species
-// and key lines do. As the command does, rows whose key or supplier begins
-// with "Modificare" (letter case ignored) are skipped, and credit notes
+// and key lines do. As the command does, rows whose key begins with
+// "Modificare" (letter case ignored) are skipped, and credit notes
 // (price beginning with "-") are counted and summed as zero under their key
 // and species (the decimal comma read as a point).
 QString awkByKeyAndSpecies(int keyField) {
     const QString k = QStringLiteral("$%1").arg(keyField);
-    return QStringLiteral("tolower(substr($2,1,10)) == \"modificare\" ||"
-                          " tolower(substr(%1,1,10)) == \"modificare\" {next}"
+    return QStringLiteral("tolower(substr(%1,1,10)) == \"modificare\" {next}"
                           " {w=$7; p=$8; sub(/,/,\".\",w); sub(/,/,\".\",p);"
                           " if (p ~ /^-/) {c++; w=0; p=0}"
                           " k=%1 \"\\t\" $5; kg[k]+=w; eur[k]+=w*p; t[%1]+=w*p}"

@@ -13,7 +13,6 @@
 #include "core/WindowHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
-#include "platform/Profile.h"
 #include "platform/System.h"
 #include "platform/Vb.h"
 #include "settings/SettingsWindows.h"
@@ -45,10 +44,6 @@ QString nl() {
 
 QString fieldTitle(int field) {
     return Vals().DayBookFieldTitles.value(field - 1);
-}
-
-QString flagText(bool on) {
-    return on ? QStringLiteral("-1") : QStringLiteral("0");
 }
 
 // A box read as a number (ReadTypedNumber, so "8.5" is 8.5 whatever the
@@ -167,8 +162,7 @@ void Zgemmit::Form_Load() {
     Label1[4]->setText(QStringLiteral("Spese anticipate in Euro"));
     Label1[5]->setText(QStringLiteral("Provvigione %"));
     BuildManualAccountList();
-    Check1->setChecked(plat::GetPrivateProfileInt(Vals().SettingsSection, QStringLiteral("FlagC1"),
-                                                  0, Paths().SettingsFilePath) == -1);
+    Check1->setChecked(ReadSettingInt(Ini::AccountOption1) == -1);
     Check2->setChecked(false);
     Check2->setEnabled(false);
     ListaTitolo->clearSelection();
@@ -386,9 +380,9 @@ void Zgemmit::resizeEvent(QResizeEvent* event) {
 
 void Zgemmit::Form_QueryUnload(bool&) {
     plat::SetBusyPointer(false);
-    WriteSetting(QStringLiteral("FlagC1"), flagText(Check1->isChecked()));
+    WriteSettingFlag(Ini::AccountOption1, Check1->isChecked());
     plat::DoEvents();
-    WriteSetting(QStringLiteral("FlagC2"), flagText(Check2->isChecked()));
+    WriteSettingFlag(Ini::AccountOption2, Check2->isChecked());
     plat::DoEvents();
     RenumberDayBook(true);
 }

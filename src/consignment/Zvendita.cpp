@@ -65,8 +65,7 @@ const QStringList kFlagKeys = {QStringLiteral("FlagC1"),   QStringLiteral("FlagC
                                QStringLiteral("FlagNOTA"), QStringLiteral("FlagIVA")};
 
 short readFlag(const QString& key) {
-    return short(
-        plat::GetPrivateProfileInt(Vals().SettingsSection, key, 0, Paths().SettingsFilePath));
+    return ReadSettingShort(SettingKeyNamed(key.toLatin1().constData()));
 }
 
 QString flagText(bool on) {
@@ -892,17 +891,17 @@ void Zvendita::Form_QueryUnload(bool&) {
     SetFormBusy(this, false);
     Settings().BankFee = plat::Trim(Text1[4]->text());
     const QList<QPair<QString, QString>> keys = {
-        {QStringLiteral("FlagC1"), flagText(Check1->isChecked())},
-        {QStringLiteral("FlagC2"), flagText(Check2->isChecked())},
-        {QStringLiteral("FlagC3"), flagText(Check3->isChecked())},
-        {QStringLiteral("FlagIVA"), flagText(Check6->isChecked())},
-        {QStringLiteral("FlagKT"), flagText(Check5->isChecked())},
-        {QStringLiteral("FlagNOTA"), flagText(Check7->isChecked())},
-        {QStringLiteral("AggioBanca"), Settings().BankFee},
-        {QStringLiteral("PercentualeAggioBanca"), plat::Trim(Settings().BankFeePercent)},
-        {QStringLiteral("CittaVC"), Settings().ConsignmentCity},
-        {QStringLiteral("FlagPersonalizzata"), QString::number(customInvoiceLayout_)},
-        {QStringLiteral("FlagPersonalizzatacompleta"), QString::number(completeInvoiceLayout_)},
+        {Ini::AccountOption1.name(), flagText(Check1->isChecked())},
+        {Ini::AccountOption2.name(), flagText(Check2->isChecked())},
+        {Ini::AccountOption3.name(), flagText(Check3->isChecked())},
+        {Ini::AccountVat.name(), flagText(Check6->isChecked())},
+        {Ini::AccountTotalWeight.name(), flagText(Check5->isChecked())},
+        {Ini::AccountLegalNote.name(), flagText(Check7->isChecked())},
+        {Ini::BankFee.name(), Settings().BankFee},
+        {Ini::BankFeePercent.name(), plat::Trim(Settings().BankFeePercent)},
+        {Ini::ConsignmentCity.name(), Settings().ConsignmentCity},
+        {Ini::CustomInvoiceLayout.name(), QString::number(customInvoiceLayout_)},
+        {Ini::CompleteInvoiceLayout.name(), QString::number(completeInvoiceLayout_)},
     };
     for (const auto& [key, value] : keys) {
         WriteSetting(key, value);

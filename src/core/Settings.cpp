@@ -25,6 +25,9 @@ const QString& section() {
 QString readText(const QString& key, const QString& defaultValue, int bufferSize = 128) {
     return plat::GetPrivateProfileString(section(), key, defaultValue, bufferSize, settingsPath());
 }
+QString readText(const SettingDef& key, int bufferSize = 128) {
+    return readText(key.name(), key.defaultText(), bufferSize);
+}
 
 bool isBlank(const QString& s) {
     return plat::Trim(s).isEmpty();
@@ -34,17 +37,12 @@ bool isBlank(const QString& s) {
 // outside that range keeps the key's default, so a damaged value never
 // becomes a setting the program cannot work with.
 template <class T>
-void readInt(const QString& key, T defaultValue, T& variable,
-             qint64 low = std::numeric_limits<T>::min(),
+void readInt(const SettingDef& key, T& variable, qint64 low = std::numeric_limits<T>::min(),
              qint64 high = std::numeric_limits<T>::max()) {
-    const qint64 v = plat::GetPrivateProfileInt(section(), key, defaultValue, settingsPath());
+    const T defaultValue = static_cast<T>(key.defaultInt());
+    const qint64 v =
+        plat::GetPrivateProfileInt(section(), key.name(), defaultValue, settingsPath());
     variable = (v >= low && v <= high) ? static_cast<T>(v) : defaultValue;
-}
-
-// A number or rate key: the decimal number at the start of its text, with "."
-// as the decimal point ("10,5" reads as 10).
-double readNumber(const QString& key, const QString& defaultText) {
-    return plat::Val(readText(key, defaultText));
 }
 
 void writeBack(const QString& key, const QString& value) {
@@ -54,11 +52,11 @@ void writeBack(const QString& key, const QString& value) {
 
 // Footer line: a blank value takes the built-in sentence, which is also
 // written into the file.
-void readFooter(const QString& key, int n, QString& variable) {
-    const QString v = readText(key, QString());
+void readFooter(const SettingFamily& family, int n, QString& variable) {
+    const QString v = ReadSettingText(family, n);
     if (isBlank(v)) {
         variable = BuiltInFooterSentence(n);
-        writeBack(key, variable);
+        writeBack(family.name(n), variable);
     } else {
         variable = v;
     }
@@ -74,7 +72,7 @@ double clampFontSize(double size) {
 // than zero is typed.
 void readStallNumber() {
     FirmIdentity& firm = Firm();
-    firm.StallNumber = readText(QStringLiteral("nposteggio"), QStringLiteral("nposteggio"));
+    firm.StallNumber = readText(Ini::StallNumber);
     if (plat::Val(firm.StallNumber) > 0) return;
     const QString prompt = firm.AgentCode + Vals().NewLine +
                            QStringLiteral("numero del posteggio su due cifre per esempio 01");
@@ -86,29 +84,205 @@ void readStallNumber() {
         if (plat::DialogScript::active() && plat::DialogScript::pending() == 0) break;
     }
     if (plat::Val(firm.StallNumber) == 0) return;
-    writeBack(QStringLiteral("nposteggio"), firm.StallNumber);
+    writeBack(Ini::StallNumber.name(), firm.StallNumber);
 }
 
 struct IntKey {
-    const char* key;
-    short defaultValue;
+    const SettingDef* key;
     short SettingsRecord::*variable;
 };
 
+const SettingDef* const kSingleKeys[] = {
+    &Ini::AgentCode,
+    &Ini::StallNumber,
+    &Ini::ConsignmentFooter,
+    &Ini::SanitaryDocFooter1,
+    &Ini::SanitaryDocFooter2,
+    &Ini::SanitaryDocTitle,
+    &Ini::ApprovalMark,
+    &Ini::AgentIban1,
+    &Ini::AgentIban2,
+    &Ini::BankFee,
+    &Ini::BankFeePercent,
+    &Ini::ListTextColour,
+    &Ini::ListBackColour1,
+    &Ini::ListBackColour2,
+    &Ini::ListBackColour3,
+    &Ini::ConsignmentWithSize,
+    &Ini::PrintApprovalMark,
+    &Ini::SanitaryDocFooterOn,
+    &Ini::QuorReport,
+    &Ini::NewSanitaryDocLayout,
+    &Ini::PrintAllergens,
+    &Ini::SanitaryDocSortOrder,
+    &Ini::CustomerSanitaryDocButton,
+    &Ini::RowSanitaryDocButton,
+    &Ini::PresetsNoLock,
+    &Ini::RestaurantsMode,
+    &Ini::ExpensesPercentInConsignment,
+    &Ini::NoteWithoutOrigin,
+    &Ini::AutoLots,
+    &Ini::CopyCustomNameToComment,
+    &Ini::InvoicesWithCarrier,
+    &Ini::BalanceFromTo,
+    &Ini::ExtendedInvoices,
+    &Ini::AutoSave,
+    &Ini::ScrollBarRight,
+    &Ini::EditConsignment,
+    &Ini::ShowConsignmentBoxes,
+    &Ini::ManualConsignmentNumbers,
+    &Ini::EditDocNumbers,
+    &Ini::PrintOval,
+    &Ini::StartFishShown[0],
+    &Ini::StartFishShown[1],
+    &Ini::StartFishShown[2],
+    &Ini::StartFishShown[3],
+    &Ini::LargePresetWindow,
+    &Ini::DittoButton,
+    &Ini::PresetDate,
+    &Ini::ShowKeypad,
+    &Ini::ClearWeight,
+    &Ini::ClearCustomer,
+    &Ini::MouseMode,
+    &Ini::NoteSignatureChoice,
+    &Ini::ConsignmentPrintLayout,
+    &Ini::NotePrintLayout,
+    &Ini::ClearPrice,
+    &Ini::FaoZoneOnTransportDoc,
+    &Ini::SanitaryDocFromRight,
+    &Ini::SanitaryDocPageHeight,
+    &Ini::SanitaryDocPageWidth,
+    &Ini::SanitaryDocLogoOffset,
+    &Ini::SanitaryDocAdjust,
+    &Ini::SanitaryDocDestHeight,
+    &Ini::OvalCentreX,
+    &Ini::OvalCentreY,
+    &Ini::ThickOval,
+    &Ini::AutoConsignmentNumbers,
+    &Ini::EditorOption5,
+    &Ini::EditorOption6,
+    &Ini::EditorOption7,
+    &Ini::AutoSaveEvery,
+    &Ini::PrintTopOffset,
+    &Ini::PrintSideOffset,
+    &Ini::FreshwaterText,
+    &Ini::FarmedText,
+    &Ini::DayListView,
+    &Ini::ExportSeparator,
+    &Ini::ListFontSize,
+    &Ini::EditorFontSize,
+    &Ini::DocumentFontSize,
+    &Ini::LabelFontSize,
+    &Ini::VatRate1,
+    &Ini::VatRate2,
+    &Ini::VatRate3,
+    &Ini::DocumentFontName,
+    &Ini::ConsignmentCity,
+    &Ini::CustomInvoiceLayout,
+    &Ini::CompleteInvoiceLayout,
+    &Ini::InvoicesExcludedOnly,
+    &Ini::InvoicesRestaurantsOnly,
+    &Ini::AccountOption1,
+    &Ini::AccountOption2,
+    &Ini::AccountOption3,
+    &Ini::AccountVat,
+    &Ini::AccountTotalWeight,
+    &Ini::AccountLegalNote,
+    &Ini::NotePrintAll,
+    &Ini::NoteOneDocument,
+    &Ini::NoteWriteTotal,
+    &Ini::NoteTrimZoneCodes,
+    &Ini::NoteSortBySpecies,
+    &Ini::DocCustomerOption,
+    &Ini::DocPricesOption,
+    &Ini::DocTransportMode,
+    &Ini::BuiltInLetterhead,
+    &Ini::OutsideConsignmentCheck,
+    &Ini::TransportReason,
+    &Ini::TransportAppearance,
+    &Ini::TransportMeans,
+    &Ini::TransportCosts,
+    &Ini::TransportCostsVat,
+};
+
+const SettingFamily* const kFamilies[] = {
+    &Ini::DocHeader,     &Ini::GenericFooter, &Ini::CompleteFooter,   &Ini::SanitaryDocHeader,
+    &Ini::CustomFooterA, &Ini::CustomFooterB, &Ini::TransportCarrier,
+};
+
 } // namespace
+
+qint64 SettingDef::defaultInt() const {
+    return QByteArray(defaultValue).toLongLong();
+}
+
+QString SettingFamily::name(int n) const {
+    return QString::fromLatin1(pattern).arg(n);
+}
+
+std::span<const SettingDef* const> SettingKeyTable() {
+    return kSingleKeys;
+}
+
+std::span<const SettingFamily* const> SettingFamilyTable() {
+    return kFamilies;
+}
+
+SettingDef SettingKeyNamed(const char* key) {
+    const QLatin1String name(key);
+    for (const SettingDef* def : kSingleKeys)
+        if (name.compare(QLatin1String(def->key), Qt::CaseInsensitive) == 0) return *def;
+    return SettingDef{key, SettingKind::Integer, "0"};
+}
+
+short ReadSettingShort(const SettingDef& key) {
+    short v = 0;
+    readInt(key, v);
+    return v;
+}
+
+qint64 ReadSettingInt(const SettingDef& key) {
+    return plat::GetPrivateProfileInt(section(), key.name(), key.defaultInt(), settingsPath());
+}
+
+QString ReadSettingText(const SettingDef& key, int bufferSize) {
+    return readText(key, bufferSize);
+}
+
+QString ReadSettingText(const SettingFamily& family, int n, int bufferSize) {
+    return readText(family.name(n), QString::fromUtf8(family.defaultValue), bufferSize);
+}
+
+double ReadSettingNumber(const SettingDef& key) {
+    return plat::Val(readText(key));
+}
+
+bool WriteSettingFlag(const SettingDef& key, bool on) {
+    return WriteSetting(key.name(), on ? QStringLiteral("-1") : QStringLiteral("0"));
+}
+
+bool WriteSettingInt(const SettingDef& key, qint64 value) {
+    return WriteSetting(key.name(), QString::number(value));
+}
+
+bool WriteSettingText(const SettingDef& key, const QString& value) {
+    return WriteSetting(key.name(), value);
+}
+
+bool WriteSettingText(const SettingFamily& family, int n, const QString& value) {
+    return WriteSetting(family.name(n), value);
+}
 
 SettingsRecord::SettingsRecord() {
     for (int n = 1; n <= 6; ++n) {
         GenericFooter[n] = BuiltInFooterSentence(n);
         CompleteFooter[n] = BuiltInFooterSentence(n);
     }
-    SanitaryDocFooter1 =
-        QStringLiteral("assolve gli obblighi di cui all'Art. 62 comma 1 del D.L.24 gennaio 2012");
-    SanitaryDocFooter2 =
-        QString::fromUtf8("n. 1 convertito con modificazioni dalla Legge 24 marzo 2012 n° 27");
-    SanitaryDocTitle = QStringLiteral("DOCUMENTO sulla TRACCIABILITA' dei PRODOTTI ITTICI");
+    SanitaryDocFooter1 = Ini::SanitaryDocFooter1.defaultText();
+    SanitaryDocFooter2 = Ini::SanitaryDocFooter2.defaultText();
+    SanitaryDocTitle = Ini::SanitaryDocTitle.defaultText();
     ApprovalMark = DefaultApprovalMark();
-    BankFeePercent = QStringLiteral("1");
+    BankFeePercent = Ini::BankFeePercent.defaultText();
     FreshwaterText = QStringLiteral("Prodotto della Pesca in Acque Dolci, ");
     FarmedText = QStringLiteral("Allevato, ");
 }
@@ -122,7 +296,7 @@ void resetSettings() {
 }
 
 QString DefaultApprovalMark() {
-    return QStringLiteral("IT 1452 CE");
+    return Ini::ApprovalMark.defaultText();
 }
 
 QString BuiltInFooterSentence(int n) {
@@ -155,12 +329,12 @@ bool WriteSetting(const QString& key, const QString& value) {
 
 void LoadHeaderSettings() {
     FirmIdentity& firm = Firm();
-    for (int i = 1; i <= 7; ++i) {
-        firm.DocHeader[i] = readText(QStringLiteral("DS_intesta%1").arg(i), QString());
+    for (int i = Ini::DocHeader.first; i <= Ini::DocHeader.last; ++i) {
+        firm.DocHeader[i] = ReadSettingText(Ini::DocHeader, i);
         firm.FirmHeader[i] = firm.DocHeader[i];
         if (i == 1) firm.FirmName = firm.FirmHeader[1];
     }
-    firm.AgentCode = readText(QStringLiteral("CodiceCOM"), QStringLiteral("0"));
+    firm.AgentCode = readText(Ini::AgentCode);
     plat::DoEvents();
     plat::DoEvents();
 }
@@ -174,101 +348,97 @@ void LoadSettings() {
         ReportUnreadableFile(settingsPath(), unreadable);
 
     // Footer and header texts of documents.
-    s.ConsignmentFooterText = readText(QStringLiteral("Testo_ContoVendita"), QString());
+    s.ConsignmentFooterText = readText(Ini::ConsignmentFooter);
     if (isBlank(s.ConsignmentFooterText))
-        writeBack(QStringLiteral("Testo_ContoVendita"), s.ConsignmentFooterText);
+        writeBack(Ini::ConsignmentFooter.name(), s.ConsignmentFooterText);
     for (int n = 1; n <= 6; ++n)
-        readFooter(QStringLiteral("Testo_Fattura_%1").arg(n), n, s.GenericFooter[n]);
+        readFooter(Ini::GenericFooter, n, s.GenericFooter[n]);
     for (int n = 1; n <= 6; ++n)
-        readFooter(QStringLiteral("Testo_Fattura_Completa_%1").arg(n), n, s.CompleteFooter[n]);
+        readFooter(Ini::CompleteFooter, n, s.CompleteFooter[n]);
     for (int n = 1; n <= 7; ++n)
-        s.SanitaryDocHeader[n] = readText(QStringLiteral("DS_intesta%1_bolla").arg(n), QString());
+        s.SanitaryDocHeader[n] = ReadSettingText(Ini::SanitaryDocHeader, n);
     for (int n = 1; n <= 6; ++n)
-        s.CustomFooterA[n] = readText(QStringLiteral("Testo_Fattura_Gra_%1").arg(n), QString());
+        s.CustomFooterA[n] = ReadSettingText(Ini::CustomFooterA, n);
     for (int n = 1; n <= 6; ++n)
-        s.CustomFooterB[n] = readText(QStringLiteral("Testo_Fattura_Gra2_%1").arg(n), QString());
+        s.CustomFooterB[n] = ReadSettingText(Ini::CustomFooterB, n);
 
     // Traceability document, approval mark, bank and fee texts.
-    const SettingsRecord defaults;
-    s.SanitaryDocFooter1 =
-        readText(QStringLiteral("PiedePaginaBolla1"), defaults.SanitaryDocFooter1);
-    s.SanitaryDocFooter2 =
-        readText(QStringLiteral("PiedePaginaBolla2"), defaults.SanitaryDocFooter2);
-    s.SanitaryDocTitle = readText(QStringLiteral("TitoloBolla"), defaults.SanitaryDocTitle);
-    s.ApprovalMark = readText(QStringLiteral("StringaCEE"), DefaultApprovalMark());
-    s.AgentIban1 = plat::Trim(readText(QStringLiteral("IBANCommissionario1"), QString()));
-    s.AgentIban2 = plat::Trim(readText(QStringLiteral("IBANCommissionario2"), QString()));
-    s.BankFee = readText(QStringLiteral("AggioBanca"), QString());
-    s.BankFeePercent =
-        plat::Trim(readText(QStringLiteral("PercentualeAggioBanca"), QStringLiteral("1")));
+    s.SanitaryDocFooter1 = readText(Ini::SanitaryDocFooter1);
+    s.SanitaryDocFooter2 = readText(Ini::SanitaryDocFooter2);
+    s.SanitaryDocTitle = readText(Ini::SanitaryDocTitle);
+    s.ApprovalMark = readText(Ini::ApprovalMark);
+    s.AgentIban1 = plat::Trim(readText(Ini::AgentIban1));
+    s.AgentIban2 = plat::Trim(readText(Ini::AgentIban2));
+    s.BankFee = readText(Ini::BankFee);
+    s.BankFeePercent = plat::Trim(readText(Ini::BankFeePercent));
 
     // List colours and document options.
     static const IntKey kListColourAndDocumentFlags[] = {
-        {"ColoreTesto", 2, &SettingsRecord::ListTextColour},
-        {"Colore1", 125, &SettingsRecord::ListBackColour1},
-        {"Colore2", 125, &SettingsRecord::ListBackColour2},
-        {"Colore3", 125, &SettingsRecord::ListBackColour3},
-        {"FlagCVconPazzatura", 0, &SettingsRecord::ConsignmentWithSize},
-        {"FlagStringaEE", -1, &SettingsRecord::PrintApprovalMark},
-        {"FlagPiedePagina", -1, &SettingsRecord::SanitaryDocFooterOn},
-        {"Flag_Quor", -1, &SettingsRecord::QuorReport},
-        {"FlagComponiDDTNuovo", -1, &SettingsRecord::NewSanitaryDocLayout},
-        {"FlagAllergeni", 0, &SettingsRecord::PrintAllergens},
-        {"flagSortOrder", 0, &SettingsRecord::SanitaryDocSortOrder},
-        {"FlagDSimmediato", 0, &SettingsRecord::CustomerSanitaryDocButton},
-        {"FlagDSimmediatoUR", 0, &SettingsRecord::RowSanitaryDocButton},
-        {"FlagNonBloccaMacro", -1, &SettingsRecord::PresetsNoLock},
-        {"FlagRistoranti", 0, &SettingsRecord::RestaurantsMode},
-        {"FlagPravon", 0, &SettingsRecord::ExpensesPercentInConsignment},
-        {"FlagC3pn", -1, &SettingsRecord::NoteWithoutOrigin},
-        {"FlagLottiAutomatici", 0, &SettingsRecord::AutoLots},
-        {"FlagCopiaNPinCommento", 0, &SettingsRecord::CopyCustomNameToComment},
-        {"FlagFatQubex", 0, &SettingsRecord::InvoicesWithCarrier},
-        {"FlagSaldoDaA", 0, &SettingsRecord::BalanceFromTo},
-        {"Flag_Fatture_Esteso", 0, &SettingsRecord::ExtendedInvoices},
-        {"FlagAutoSalvataggio", -1, &SettingsRecord::AutoSave},
-        {"FlagBarra", -1, &SettingsRecord::ScrollBarRight},
-        {"FlagModificaCV", 0, &SettingsRecord::EditConsignment},
-        {"FlagCaselleCV", 0, &SettingsRecord::ShowConsignmentBoxes},
-        {"FlagCVManuale", 0, &SettingsRecord::ManualConsignmentNumbers},
-        {"FlagAggDDT", 0, &SettingsRecord::EditDocNumbers},
-        {"FlagEllisse", -1, &SettingsRecord::PrintOval},
+        {&Ini::ListTextColour, &SettingsRecord::ListTextColour},
+        {&Ini::ListBackColour1, &SettingsRecord::ListBackColour1},
+        {&Ini::ListBackColour2, &SettingsRecord::ListBackColour2},
+        {&Ini::ListBackColour3, &SettingsRecord::ListBackColour3},
+        {&Ini::ConsignmentWithSize, &SettingsRecord::ConsignmentWithSize},
+        {&Ini::PrintApprovalMark, &SettingsRecord::PrintApprovalMark},
+        {&Ini::SanitaryDocFooterOn, &SettingsRecord::SanitaryDocFooterOn},
+        {&Ini::QuorReport, &SettingsRecord::QuorReport},
+        {&Ini::NewSanitaryDocLayout, &SettingsRecord::NewSanitaryDocLayout},
+        {&Ini::PrintAllergens, &SettingsRecord::PrintAllergens},
+        {&Ini::SanitaryDocSortOrder, &SettingsRecord::SanitaryDocSortOrder},
+        {&Ini::CustomerSanitaryDocButton, &SettingsRecord::CustomerSanitaryDocButton},
+        {&Ini::RowSanitaryDocButton, &SettingsRecord::RowSanitaryDocButton},
+        {&Ini::PresetsNoLock, &SettingsRecord::PresetsNoLock},
+        {&Ini::RestaurantsMode, &SettingsRecord::RestaurantsMode},
+        {&Ini::ExpensesPercentInConsignment, &SettingsRecord::ExpensesPercentInConsignment},
+        {&Ini::NoteWithoutOrigin, &SettingsRecord::NoteWithoutOrigin},
+        {&Ini::AutoLots, &SettingsRecord::AutoLots},
+        {&Ini::CopyCustomNameToComment, &SettingsRecord::CopyCustomNameToComment},
+        {&Ini::InvoicesWithCarrier, &SettingsRecord::InvoicesWithCarrier},
+        {&Ini::BalanceFromTo, &SettingsRecord::BalanceFromTo},
+        {&Ini::ExtendedInvoices, &SettingsRecord::ExtendedInvoices},
+        {&Ini::AutoSave, &SettingsRecord::AutoSave},
+        {&Ini::ScrollBarRight, &SettingsRecord::ScrollBarRight},
+        {&Ini::EditConsignment, &SettingsRecord::EditConsignment},
+        {&Ini::ShowConsignmentBoxes, &SettingsRecord::ShowConsignmentBoxes},
+        {&Ini::ManualConsignmentNumbers, &SettingsRecord::ManualConsignmentNumbers},
+        {&Ini::EditDocNumbers, &SettingsRecord::EditDocNumbers},
+        {&Ini::PrintOval, &SettingsRecord::PrintOval},
     };
     for (const IntKey& k : kListColourAndDocumentFlags)
-        readInt(QLatin1String(k.key), k.defaultValue, s.*(k.variable));
+        readInt(*k.key, s.*(k.variable));
 
     // Start form, entry, page geometry and print offsets.
     static const IntKey kStartEntryAndLayoutFlags[] = {
-        {"v_pesce1", -1, &SettingsRecord::StartFishShown1},
-        {"v_pesce2", 0, &SettingsRecord::StartFishShown2},
-        {"v_pesce3", 0, &SettingsRecord::StartFishShown3},
-        {"v_pesce4", 0, &SettingsRecord::StartFishShown4},
-        {"FlagFinestraMacro", 0, &SettingsRecord::LargePresetWindow},
-        {"FlagDetto", 0, &SettingsRecord::DittoButton},
-        {"FlagDataMacro", 0, &SettingsRecord::PresetDate},
-        {"FlagTastierino", 0, &SettingsRecord::ShowKeypad},
-        {"FlagAzzSoloPeso", 0, &SettingsRecord::ClearWeight},
-        {"FlagAzzCliente", 0, &SettingsRecord::ClearCustomer},
-        {"FlagMouse", 0, &SettingsRecord::MouseMode},
-        {"FlagFirmaPN", -1, &SettingsRecord::NoteSignatureChoice},
-        {"FlagStampaFrame", 0, &SettingsRecord::ConsignmentPrintLayout},
-        {"FlagStampaFramePN", 0, &SettingsRecord::NotePrintLayout},
-        {"FlagAzzeraPrezzo", 0, &SettingsRecord::ClearPrice},
-        {"FlagFAO", 0, &SettingsRecord::FaoZoneOnTransportDoc},
+        {&Ini::StartFishShown[0], &SettingsRecord::StartFishShown1},
+        {&Ini::StartFishShown[1], &SettingsRecord::StartFishShown2},
+        {&Ini::StartFishShown[2], &SettingsRecord::StartFishShown3},
+        {&Ini::StartFishShown[3], &SettingsRecord::StartFishShown4},
+        {&Ini::LargePresetWindow, &SettingsRecord::LargePresetWindow},
+        {&Ini::DittoButton, &SettingsRecord::DittoButton},
+        {&Ini::PresetDate, &SettingsRecord::PresetDate},
+        {&Ini::ShowKeypad, &SettingsRecord::ShowKeypad},
+        {&Ini::ClearWeight, &SettingsRecord::ClearWeight},
+        {&Ini::ClearCustomer, &SettingsRecord::ClearCustomer},
+        {&Ini::MouseMode, &SettingsRecord::MouseMode},
+        {&Ini::NoteSignatureChoice, &SettingsRecord::NoteSignatureChoice},
+        {&Ini::ConsignmentPrintLayout, &SettingsRecord::ConsignmentPrintLayout},
+        {&Ini::NotePrintLayout, &SettingsRecord::NotePrintLayout},
+        {&Ini::ClearPrice, &SettingsRecord::ClearPrice},
+        {&Ini::FaoZoneOnTransportDoc, &SettingsRecord::FaoZoneOnTransportDoc},
     };
     for (const IntKey& k : kStartEntryAndLayoutFlags)
-        readInt(QLatin1String(k.key), k.defaultValue, s.*(k.variable));
+        readInt(*k.key, s.*(k.variable));
 
-    readInt<qint32>(QStringLiteral("DocSani_dadestra"), 0, s.SanitaryDocFromRight);
-    readInt<qint32>(QStringLiteral("DocSani_AltezzaPagina"), 172, s.SanitaryDocPageHeight);
-    readInt<qint32>(QStringLiteral("DocSani_LarghezzaPagina"), 154, s.SanitaryDocPageWidth);
-    readInt<qint32>(QStringLiteral("DocSani_Offset_Logo"), 45, s.SanitaryDocLogoOffset);
-    readInt<qint32>(QStringLiteral("DocSani_Aggiustamento"), 15, s.SanitaryDocAdjust);
-    readInt<qint32>(QStringLiteral("DocSani_AltezzaDest"), 0, s.SanitaryDocDestHeight);
-    readInt<short>(QStringLiteral("ellisse_centrox"), 165, s.OvalCentreX);
-    readInt<short>(QStringLiteral("ellisse_centroy"), 8, s.OvalCentreY);
+    readInt<qint32>(Ini::SanitaryDocFromRight, s.SanitaryDocFromRight);
+    readInt<qint32>(Ini::SanitaryDocPageHeight, s.SanitaryDocPageHeight);
+    readInt<qint32>(Ini::SanitaryDocPageWidth, s.SanitaryDocPageWidth);
+    readInt<qint32>(Ini::SanitaryDocLogoOffset, s.SanitaryDocLogoOffset);
+    readInt<qint32>(Ini::SanitaryDocAdjust, s.SanitaryDocAdjust);
+    readInt<qint32>(Ini::SanitaryDocDestHeight, s.SanitaryDocDestHeight);
+    readInt<short>(Ini::OvalCentreX, s.OvalCentreX);
+    readInt<short>(Ini::OvalCentreY, s.OvalCentreY);
 
-    readInt<short>(QStringLiteral("FlagSpessoreEllisse"), -1, s.ThickOval);
+    readInt<short>(Ini::ThickOval, s.ThickOval);
     if (s.ThickOval == -1) {
         s.OvalLineWidth = 10;
     } else {
@@ -276,45 +446,43 @@ void LoadSettings() {
         s.OvalLineWidth = 1;
     }
 
-    readInt<short>(QStringLiteral("FlagNumCVAutomatica"), -1, s.AutoConsignmentNumbers);
-    readInt<short>(QStringLiteral("Flag5"), 0, s.EditorOption5);
-    readInt<short>(QStringLiteral("Flag6"), 0, s.EditorOption6);
-    readInt<short>(QStringLiteral("Flag7"), 1, s.EditorOption7);
+    readInt<short>(Ini::AutoConsignmentNumbers, s.AutoConsignmentNumbers);
+    readInt<short>(Ini::EditorOption5, s.EditorOption5);
+    readInt<short>(Ini::EditorOption6, s.EditorOption6);
+    readInt<short>(Ini::EditorOption7, s.EditorOption7);
     // At least one addition between automatic saves.
-    readInt<short>(QStringLiteral("maxrighesalvate"), 5, s.AutoSaveEvery, 1);
-    readInt<short>(QStringLiteral("DASU3"), 0, s.PrintTopOffset);
-    readInt<short>(QStringLiteral("BORDO3"), 0, s.PrintSideOffset);
+    readInt<short>(Ini::AutoSaveEvery, s.AutoSaveEvery, 1);
+    readInt<short>(Ini::PrintTopOffset, s.PrintTopOffset);
+    readInt<short>(Ini::PrintSideOffset, s.PrintSideOffset);
 
     // Stall number, texts, font sizes, VAT rates, font and city.
     readStallNumber();
 
-    s.FreshwaterText = plat::Trim(readText(QStringLiteral("StringaB"), QString()));
+    s.FreshwaterText = plat::Trim(readText(Ini::FreshwaterText));
     if (s.FreshwaterText.isEmpty()) s.FreshwaterText = Vals().FreshwaterTextDefault;
-    s.FarmedText = plat::Trim(readText(QStringLiteral("StringaC"), QString()));
+    s.FarmedText = plat::Trim(readText(Ini::FarmedText));
     if (s.FarmedText.isEmpty()) s.FarmedText = Vals().FarmedTextDefault;
 
-    s.DayListView = readText(QStringLiteral("FlagColonneListaVoci"), QStringLiteral("NOTA"));
+    s.DayListView = readText(Ini::DayListView);
 
-    const QString sep = readText(QStringLiteral("sep_exp"), QStringLiteral(";"));
+    const QString sep = readText(Ini::ExportSeparator);
     if (sep.startsWith(QLatin1Char('T'), Qt::CaseInsensitive))
         s.ExportSeparator = QStringLiteral("\t");
     else
         s.ExportSeparator = QStringLiteral(";");
 
-    s.ListFontSize =
-        clampFontSize(readNumber(QStringLiteral("DimFontListe"), QStringLiteral("12")));
-    s.EditorFontSize =
-        clampFontSize(readNumber(QStringLiteral("DimFontEdita"), QStringLiteral("10")));
-    s.DocumentFontSize = readNumber(QStringLiteral("DimFont"), QStringLiteral("11"));
+    s.ListFontSize = clampFontSize(ReadSettingNumber(Ini::ListFontSize));
+    s.EditorFontSize = clampFontSize(ReadSettingNumber(Ini::EditorFontSize));
+    s.DocumentFontSize = ReadSettingNumber(Ini::DocumentFontSize);
     if (s.DocumentFontSize <= 0) s.DocumentFontSize = 8.25;
-    s.LabelFontSize = readNumber(QStringLiteral("DimFontEtichetta"), QStringLiteral("8"));
+    s.LabelFontSize = ReadSettingNumber(Ini::LabelFontSize);
 
-    s.VatRate1 = readNumber(QStringLiteral("PrimaAliquota"), QStringLiteral("10"));
-    s.VatRate2 = readNumber(QStringLiteral("SecondaAliquota"), QStringLiteral("22"));
-    s.VatRate3 = readNumber(QStringLiteral("TerzaAliquota"), QStringLiteral("4"));
+    s.VatRate1 = ReadSettingNumber(Ini::VatRate1);
+    s.VatRate2 = ReadSettingNumber(Ini::VatRate2);
+    s.VatRate3 = ReadSettingNumber(Ini::VatRate3);
 
-    s.DocumentFontName = readText(QStringLiteral("fonte"), QStringLiteral("Arial"), 64);
+    s.DocumentFontName = readText(Ini::DocumentFontName, 64);
     if (isBlank(s.DocumentFontName)) s.DocumentFontName = QStringLiteral("Arial");
-    s.ConsignmentCity = readText(QStringLiteral("CittaCV"), QStringLiteral("Orvanta"), 64);
+    s.ConsignmentCity = readText(Ini::ConsignmentCity, 64);
     if (isBlank(s.ConsignmentCity)) s.ConsignmentCity = QStringLiteral("Orvanta");
 }

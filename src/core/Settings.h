@@ -17,6 +17,210 @@
 #include <QString>
 
 #include <array>
+#include <span>
+
+// ---- the keys of the settings file ------------------------------------------
+//
+// Every key the program reads or writes has one entry here: its spelling,
+// its kind and the value a missing key reads as (written as the file holds
+// it). Keys match without regard to case, so an existing key keeps the
+// spelling it has in the file when it is written; a key written for the first
+// time takes the spelling of its entry. Windows read and write the keys only
+// through these entries and the typed functions below.
+
+enum class SettingKind {
+    Flag,    // -1 on, 0 off (any other number read is kept)
+    Integer, // a whole number
+    Number,  // a decimal number with "." as the decimal point
+    Text,    // a line of text
+};
+
+struct SettingDef {
+    const char* key;
+    SettingKind kind;
+    const char* defaultValue; // UTF-8
+    QString name() const { return QString::fromLatin1(key); }
+    QString defaultText() const { return QString::fromUtf8(defaultValue); }
+    qint64 defaultInt() const;
+};
+
+// A numbered run of keys ("Testo_Fattura_1" .. "Testo_Fattura_6"): the
+// pattern holds "%1" where the number goes.
+struct SettingFamily {
+    const char* pattern;
+    int first, last;
+    SettingKind kind;
+    const char* defaultValue;
+    QString name(int n) const;
+};
+
+namespace Ini {
+// Firm header and agent.
+inline constexpr SettingFamily DocHeader{"DS_intesta%1", 1, 7, SettingKind::Text, ""};
+inline constexpr SettingDef AgentCode{"CodiceCOM", SettingKind::Text, "0"};
+inline constexpr SettingDef StallNumber{"nposteggio", SettingKind::Text, "nposteggio"};
+// Footer and header texts of documents.
+inline constexpr SettingDef ConsignmentFooter{"Testo_ContoVendita", SettingKind::Text, ""};
+inline constexpr SettingFamily GenericFooter{"Testo_Fattura_%1", 1, 6, SettingKind::Text, ""};
+inline constexpr SettingFamily CompleteFooter{"Testo_Fattura_Completa_%1", 1, 6, SettingKind::Text,
+                                              ""};
+inline constexpr SettingFamily SanitaryDocHeader{"DS_intesta%1_bolla", 1, 7, SettingKind::Text, ""};
+inline constexpr SettingFamily CustomFooterA{"Testo_Fattura_Gra_%1", 1, 6, SettingKind::Text, ""};
+inline constexpr SettingFamily CustomFooterB{"Testo_Fattura_Gra2_%1", 1, 6, SettingKind::Text, ""};
+// Traceability document, approval mark, bank and fee texts.
+inline constexpr SettingDef SanitaryDocFooter1{
+    "PiedePaginaBolla1", SettingKind::Text,
+    "assolve gli obblighi di cui all'Art. 62 comma 1 del D.L.24 gennaio 2012"};
+inline constexpr SettingDef SanitaryDocFooter2{
+    "PiedePaginaBolla2", SettingKind::Text,
+    "n. 1 convertito con modificazioni dalla Legge 24 marzo 2012 n\u00b0 27"};
+inline constexpr SettingDef SanitaryDocTitle{"TitoloBolla", SettingKind::Text,
+                                             "DOCUMENTO sulla TRACCIABILITA' dei PRODOTTI ITTICI"};
+inline constexpr SettingDef ApprovalMark{"StringaCEE", SettingKind::Text, "IT 1452 CE"};
+inline constexpr SettingDef AgentIban1{"IBANCommissionario1", SettingKind::Text, ""};
+inline constexpr SettingDef AgentIban2{"IBANCommissionario2", SettingKind::Text, ""};
+inline constexpr SettingDef BankFee{"AggioBanca", SettingKind::Text, ""};
+inline constexpr SettingDef BankFeePercent{"PercentualeAggioBanca", SettingKind::Text, "1"};
+// List colours and document options.
+inline constexpr SettingDef ListTextColour{"ColoreTesto", SettingKind::Integer, "2"};
+inline constexpr SettingDef ListBackColour1{"Colore1", SettingKind::Integer, "125"};
+inline constexpr SettingDef ListBackColour2{"Colore2", SettingKind::Integer, "125"};
+inline constexpr SettingDef ListBackColour3{"Colore3", SettingKind::Integer, "125"};
+inline constexpr SettingDef ConsignmentWithSize{"FlagCVconPazzatura", SettingKind::Flag, "0"};
+inline constexpr SettingDef PrintApprovalMark{"FlagStringaEE", SettingKind::Flag, "-1"};
+inline constexpr SettingDef SanitaryDocFooterOn{"FlagPiedePagina", SettingKind::Flag, "-1"};
+inline constexpr SettingDef QuorReport{"Flag_Quor", SettingKind::Flag, "-1"};
+inline constexpr SettingDef NewSanitaryDocLayout{"FlagComponiDDTNuovo", SettingKind::Flag, "-1"};
+inline constexpr SettingDef PrintAllergens{"FlagAllergeni", SettingKind::Flag, "0"};
+inline constexpr SettingDef SanitaryDocSortOrder{"flagSortOrder", SettingKind::Flag, "0"};
+inline constexpr SettingDef CustomerSanitaryDocButton{"FlagDSimmediato", SettingKind::Flag, "0"};
+inline constexpr SettingDef RowSanitaryDocButton{"FlagDSimmediatoUR", SettingKind::Flag, "0"};
+inline constexpr SettingDef PresetsNoLock{"FlagNonBloccaMacro", SettingKind::Flag, "-1"};
+inline constexpr SettingDef RestaurantsMode{"FlagRistoranti", SettingKind::Flag, "0"};
+inline constexpr SettingDef ExpensesPercentInConsignment{"FlagPravon", SettingKind::Flag, "0"};
+inline constexpr SettingDef NoteWithoutOrigin{"FlagC3pn", SettingKind::Flag, "-1"};
+inline constexpr SettingDef AutoLots{"FlagLottiAutomatici", SettingKind::Flag, "0"};
+inline constexpr SettingDef CopyCustomNameToComment{"FlagCopiaNPinCommento", SettingKind::Flag,
+                                                    "0"};
+inline constexpr SettingDef InvoicesWithCarrier{"FlagFatQubex", SettingKind::Flag, "0"};
+inline constexpr SettingDef BalanceFromTo{"FlagSaldoDaA", SettingKind::Flag, "0"};
+inline constexpr SettingDef ExtendedInvoices{"Flag_Fatture_Esteso", SettingKind::Flag, "0"};
+inline constexpr SettingDef AutoSave{"FlagAutoSalvataggio", SettingKind::Flag, "-1"};
+inline constexpr SettingDef ScrollBarRight{"FlagBarra", SettingKind::Flag, "-1"};
+inline constexpr SettingDef EditConsignment{"FlagModificaCV", SettingKind::Flag, "0"};
+inline constexpr SettingDef ShowConsignmentBoxes{"FlagCaselleCV", SettingKind::Flag, "0"};
+inline constexpr SettingDef ManualConsignmentNumbers{"FlagCVManuale", SettingKind::Flag, "0"};
+inline constexpr SettingDef EditDocNumbers{"FlagAggDDT", SettingKind::Flag, "0"};
+inline constexpr SettingDef PrintOval{"FlagEllisse", SettingKind::Flag, "-1"};
+// Start form, entry, page geometry and print offsets.
+inline constexpr SettingDef StartFishShown[4] = {{"v_pesce1", SettingKind::Flag, "-1"},
+                                                 {"v_pesce2", SettingKind::Flag, "0"},
+                                                 {"v_pesce3", SettingKind::Flag, "0"},
+                                                 {"v_pesce4", SettingKind::Flag, "0"}};
+inline constexpr SettingDef LargePresetWindow{"FlagFinestraMacro", SettingKind::Flag, "0"};
+inline constexpr SettingDef DittoButton{"FlagDetto", SettingKind::Flag, "0"};
+inline constexpr SettingDef PresetDate{"FlagDataMacro", SettingKind::Flag, "0"};
+inline constexpr SettingDef ShowKeypad{"FlagTastierino", SettingKind::Flag, "0"};
+inline constexpr SettingDef ClearWeight{"FlagAzzSoloPeso", SettingKind::Flag, "0"};
+inline constexpr SettingDef ClearCustomer{"FlagAzzCliente", SettingKind::Flag, "0"};
+inline constexpr SettingDef MouseMode{"FlagMouse", SettingKind::Flag, "0"};
+inline constexpr SettingDef NoteSignatureChoice{"FlagFirmaPN", SettingKind::Integer, "-1"};
+inline constexpr SettingDef ConsignmentPrintLayout{"FlagStampaFrame", SettingKind::Integer, "0"};
+inline constexpr SettingDef NotePrintLayout{"FlagStampaFramePN", SettingKind::Integer, "0"};
+inline constexpr SettingDef ClearPrice{"FlagAzzeraPrezzo", SettingKind::Flag, "0"};
+inline constexpr SettingDef FaoZoneOnTransportDoc{"FlagFAO", SettingKind::Flag, "0"};
+inline constexpr SettingDef SanitaryDocFromRight{"DocSani_DaDestra", SettingKind::Integer, "0"};
+inline constexpr SettingDef SanitaryDocPageHeight{"DocSani_AltezzaPagina", SettingKind::Integer,
+                                                  "172"};
+inline constexpr SettingDef SanitaryDocPageWidth{"DocSani_LarghezzaPagina", SettingKind::Integer,
+                                                 "154"};
+inline constexpr SettingDef SanitaryDocLogoOffset{"DocSani_Offset_Logo", SettingKind::Integer,
+                                                  "45"};
+inline constexpr SettingDef SanitaryDocAdjust{"DocSani_Aggiustamento", SettingKind::Integer, "15"};
+inline constexpr SettingDef SanitaryDocDestHeight{"DocSani_AltezzaDest", SettingKind::Integer, "0"};
+inline constexpr SettingDef OvalCentreX{"ellisse_centrox", SettingKind::Integer, "165"};
+inline constexpr SettingDef OvalCentreY{"ellisse_centroy", SettingKind::Integer, "8"};
+inline constexpr SettingDef ThickOval{"FlagSpessoreEllisse", SettingKind::Flag, "-1"};
+inline constexpr SettingDef AutoConsignmentNumbers{"FlagNumCVAutomatica", SettingKind::Flag, "-1"};
+inline constexpr SettingDef EditorOption5{"Flag5", SettingKind::Integer, "0"};
+inline constexpr SettingDef EditorOption6{"Flag6", SettingKind::Integer, "0"};
+inline constexpr SettingDef EditorOption7{"Flag7", SettingKind::Integer, "1"};
+inline constexpr SettingDef AutoSaveEvery{"maxrighesalvate", SettingKind::Integer, "5"};
+inline constexpr SettingDef PrintTopOffset{"DASU3", SettingKind::Integer, "0"};
+inline constexpr SettingDef PrintSideOffset{"BORDO3", SettingKind::Integer, "0"};
+// Texts, font sizes, VAT rates, font and city.
+inline constexpr SettingDef FreshwaterText{"StringaB", SettingKind::Text, ""};
+inline constexpr SettingDef FarmedText{"StringaC", SettingKind::Text, ""};
+inline constexpr SettingDef DayListView{"FlagColonneListaVoci", SettingKind::Text, "NOTA"};
+inline constexpr SettingDef ExportSeparator{"sep_exp", SettingKind::Text, ";"};
+inline constexpr SettingDef ListFontSize{"DimFontListe", SettingKind::Number, "12"};
+inline constexpr SettingDef EditorFontSize{"DimFontEdita", SettingKind::Number, "10"};
+inline constexpr SettingDef DocumentFontSize{"DimFont", SettingKind::Number, "11"};
+inline constexpr SettingDef LabelFontSize{"DimFontEtichetta", SettingKind::Number, "8"};
+inline constexpr SettingDef VatRate1{"PrimaAliquota", SettingKind::Number, "10"};
+inline constexpr SettingDef VatRate2{"SecondaAliquota", SettingKind::Number, "22"};
+inline constexpr SettingDef VatRate3{"TerzaAliquota", SettingKind::Number, "4"};
+inline constexpr SettingDef DocumentFontName{"fonte", SettingKind::Text, "Arial"};
+inline constexpr SettingDef ConsignmentCity{"CittaCV", SettingKind::Text, "Orvanta"};
+// Options the windows keep between openings.
+inline constexpr SettingDef CustomInvoiceLayout{"FlagPersonalizzata", SettingKind::Flag, "0"};
+inline constexpr SettingDef CompleteInvoiceLayout{"FlagPersonalizzataCompleta", SettingKind::Flag,
+                                                  "0"};
+inline constexpr SettingDef InvoicesExcludedOnly{"FlagEE", SettingKind::Flag, "0"};
+inline constexpr SettingDef InvoicesRestaurantsOnly{"FlagSoloRis", SettingKind::Flag, "0"};
+inline constexpr SettingDef AccountOption1{"FlagC1", SettingKind::Flag, "0"};
+inline constexpr SettingDef AccountOption2{"FlagC2", SettingKind::Flag, "0"};
+inline constexpr SettingDef AccountOption3{"FlagC3", SettingKind::Flag, "0"};
+inline constexpr SettingDef AccountVat{"FlagIVA", SettingKind::Flag, "0"};
+inline constexpr SettingDef AccountTotalWeight{"FlagKT", SettingKind::Flag, "0"};
+inline constexpr SettingDef AccountLegalNote{"FlagNOTA", SettingKind::Flag, "0"};
+inline constexpr SettingDef NotePrintAll{"FlagC1pn", SettingKind::Flag, "0"};
+inline constexpr SettingDef NoteOneDocument{"FlagC2pn", SettingKind::Flag, "0"};
+inline constexpr SettingDef NoteWriteTotal{"FlagC4pn", SettingKind::Flag, "0"};
+inline constexpr SettingDef NoteTrimZoneCodes{"FlagZ5", SettingKind::Flag, "0"};
+inline constexpr SettingDef NoteSortBySpecies{"FlagOrdina1", SettingKind::Flag, "0"};
+inline constexpr SettingDef DocCustomerOption{"FlagC1ds", SettingKind::Flag, "0"};
+inline constexpr SettingDef DocPricesOption{"FlagC2ds", SettingKind::Flag, "0"};
+inline constexpr SettingDef DocTransportMode{"FlagC4ds", SettingKind::Flag, "0"};
+inline constexpr SettingDef BuiltInLetterhead{"FlagIntestazioneInterna", SettingKind::Flag, "0"};
+inline constexpr SettingDef OutsideConsignmentCheck{"ControlloCVEsterno", SettingKind::Text, ""};
+// The transport block of the invoices with a carrier.
+inline constexpr SettingDef TransportReason{"Causale", SettingKind::Text, "Vendita"};
+inline constexpr SettingDef TransportAppearance{"Aspetto", SettingKind::Text, "Casse"};
+inline constexpr SettingDef TransportMeans{"Mezzo", SettingKind::Text, "Vettore"};
+inline constexpr SettingDef TransportCosts{"Spese", SettingKind::Text, "0"};
+inline constexpr SettingDef TransportCostsVat{"SpeseIVA", SettingKind::Text, "22%"};
+inline constexpr SettingFamily TransportCarrier{"Vettore_%1", 1, 3, SettingKind::Text, "-"};
+} // namespace Ini
+
+// Every single key and every numbered run of keys, each once.
+std::span<const SettingDef* const> SettingKeyTable();
+std::span<const SettingFamily* const> SettingFamilyTable();
+
+// The entry of a single key named in any letter case, for code that still
+// names its keys as text: its spelling, kind and default come from the
+// table. A name the table lacks gives a whole-number key of default 0 under
+// that name.
+SettingDef SettingKeyNamed(const char* key);
+
+// The typed reads and writes of one key (the settings file is
+// Paths().SettingsFilePath, its section Vals().SettingsSection). A read of a
+// missing key gives the entry's default; a write is false when the file
+// cannot be written.
+// A flag or a small whole number: a number outside 16 bits reads as the
+// default.
+short ReadSettingShort(const SettingDef& key);
+qint64 ReadSettingInt(const SettingDef& key);
+// At most bufferSize - 1 characters of the value.
+QString ReadSettingText(const SettingDef& key, int bufferSize = 128);
+QString ReadSettingText(const SettingFamily& family, int n, int bufferSize = 128);
+// The decimal number at the start of the value ("10,5" reads as 10).
+double ReadSettingNumber(const SettingDef& key);
+// A flag is written "-1" when on, "0" when off.
+bool WriteSettingFlag(const SettingDef& key, bool on);
+bool WriteSettingInt(const SettingDef& key, qint64 value);
+bool WriteSettingText(const SettingDef& key, const QString& value);
+bool WriteSettingText(const SettingFamily& family, int n, const QString& value);
 
 struct SettingsRecord {
     // ---- footer and header texts of documents --------------------------
@@ -85,7 +289,7 @@ struct SettingsRecord {
     short NotePrintLayout = 0;          // FlagStampaFramePN
     short ClearPrice = 0;               // FlagAzzeraPrezzo
     short FaoZoneOnTransportDoc = 0;    // FlagFAO
-    qint32 SanitaryDocFromRight = 0;    // DocSani_dadestra
+    qint32 SanitaryDocFromRight = 0;    // DocSani_DaDestra
     qint32 SanitaryDocPageHeight = 172; // DocSani_AltezzaPagina
     qint32 SanitaryDocPageWidth = 154;  // DocSani_LarghezzaPagina
     qint32 SanitaryDocLogoOffset = 45;  // DocSani_Offset_Logo

@@ -1667,11 +1667,11 @@ void Edita::Form_QueryUnload(bool& cancel) {
     s.EditorOption5 = Check5->isChecked() ? kTrue : kFalse;
     s.EditorOption6 = Check6->isChecked() ? kTrue : kFalse;
     s.EditorOption7 = Check7->isChecked() ? kTrue : kFalse;
-    WriteSetting(QStringLiteral("flag5"), QString::number(s.EditorOption5));
+    WriteSettingInt(Ini::EditorOption5, s.EditorOption5);
     plat::DoEvents();
-    WriteSetting(QStringLiteral("flag6"), QString::number(s.EditorOption6));
+    WriteSettingInt(Ini::EditorOption6, s.EditorOption6);
     plat::DoEvents();
-    WriteSetting(QStringLiteral("flag7"), QString::number(s.EditorOption7));
+    WriteSettingInt(Ini::EditorOption7, s.EditorOption7);
     plat::DoEvents();
     Vals().EditorOpen = kFalse;
     closingGuard.release();

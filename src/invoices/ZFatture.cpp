@@ -56,9 +56,7 @@ constexpr int kMinHeightTwips = 9195;
 const QString CRLF = QStringLiteral("\r\n");
 
 short readFlag(const char* key) {
-    const qint64 v = plat::GetPrivateProfileInt(Vals().SettingsSection, QLatin1String(key), 0,
-                                                Paths().SettingsFilePath);
-    return short(v);
+    return ReadSettingShort(SettingKeyNamed(key));
 }
 
 QString flagText(bool on) {

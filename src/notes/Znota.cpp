@@ -14,7 +14,6 @@
 #include "notes/NotesState.h"
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
-#include "platform/Profile.h"
 #include "platform/System.h"
 #include "platform/Vb.h"
 #include "registries/RegistryWindows.h"
@@ -43,20 +42,14 @@ namespace {
 // The window's options in the settings file, in the order the opening
 // reads them.
 struct OptionKey {
-    const char* key;
+    const SettingDef* key;
     QCheckBox* Znota::*check;
 };
-const OptionKey kOptionKeys[] = {{"FlagC1pn", &Znota::Check1},
-                                 {"FlagC2pn", &Znota::Check2},
-                                 {"FlagC4pn", &Znota::Check4},
-                                 {"FlagZ5", &Znota::Check6},
-                                 {"FlagOrdina1", &Znota::Check5}};
-
-short readFlag(const char* key) {
-    const qint64 v = plat::GetPrivateProfileInt(Vals().SettingsSection, QLatin1String(key), 0,
-                                                Paths().SettingsFilePath);
-    return v >= -32768 && v <= 32767 ? short(v) : short(0);
-}
+const OptionKey kOptionKeys[] = {{&Ini::NotePrintAll, &Znota::Check1},
+                                 {&Ini::NoteOneDocument, &Znota::Check2},
+                                 {&Ini::NoteWriteTotal, &Znota::Check4},
+                                 {&Ini::NoteTrimZoneCodes, &Znota::Check6},
+                                 {&Ini::NoteSortBySpecies, &Znota::Check5}};
 
 // A check box shows a flag of -1 ticked; the flag takes minus its value.
 short flagOf(const QCheckBox* c) {
@@ -244,7 +237,7 @@ void Znota::Form_Load() {
     // FlagC2pn set, Check2 stays ticked and Check1 ends clear.
     short flags[std::size(kOptionKeys)];
     for (size_t i = 0; i < std::size(kOptionKeys); ++i) {
-        flags[i] = readFlag(kOptionKeys[i].key);
+        flags[i] = ReadSettingShort(*kOptionKeys[i].key);
         plat::DoEvents();
     }
     NotePrintAll = flags[0];
@@ -294,13 +287,14 @@ void Znota::Form_Unload() {
     NoteWriteTotal = flagOf(Check4);
     NoteVals().NoteSortBySpecies = flagOf(Check5);
     NoteVals().TrimZoneCodes = flagOf(Check6);
-    const std::pair<const char*, short> keys[] = {{"flagOrdina1", NoteVals().NoteSortBySpecies},
-                                                  {"FlagC1pn", NotePrintAll},
-                                                  {"FlagC2pn", NoteOneDocument},
-                                                  {"FlagC4pn", NoteWriteTotal},
-                                                  {"FlagZ5", NoteVals().TrimZoneCodes}};
+    const std::pair<const SettingDef*, short> keys[] = {
+        {&Ini::NoteSortBySpecies, NoteVals().NoteSortBySpecies},
+        {&Ini::NotePrintAll, NotePrintAll},
+        {&Ini::NoteOneDocument, NoteOneDocument},
+        {&Ini::NoteWriteTotal, NoteWriteTotal},
+        {&Ini::NoteTrimZoneCodes, NoteVals().TrimZoneCodes}};
     for (const auto& [key, value] : keys) {
-        WriteSetting(QLatin1String(key), QString::number(value));
+        WriteSettingInt(*key, value);
         plat::DoEvents();
     }
     Modes().CustomerPickForNote = kFalse;

@@ -20,18 +20,18 @@ std::array<QString, 7>& recordLines(FooterLayout layout) {
     return s.CustomFooterB;
 }
 
-QString keyPrefix(FooterLayout layout) {
+const SettingFamily& footerKeys(FooterLayout layout) {
     switch (layout) {
     case FooterLayout::CustomA:
-        return QStringLiteral("Testo_Fattura_Gra_");
+        return Ini::CustomFooterA;
     case FooterLayout::Generic:
-        return QStringLiteral("Testo_Fattura_");
+        return Ini::GenericFooter;
     case FooterLayout::Complete:
-        return QStringLiteral("Testo_Fattura_Completa_");
+        return Ini::CompleteFooter;
     case FooterLayout::CustomB:
         break;
     }
-    return QStringLiteral("Testo_Fattura_Gra2_");
+    return Ini::CustomFooterB;
 }
 
 constexpr FooterLayout kAllLayouts[] = {FooterLayout::CustomA, FooterLayout::Generic,
@@ -96,7 +96,7 @@ SettingKeys InvoiceFooterKeys() {
     for (FooterLayout layout : {FooterLayout::Generic, FooterLayout::Complete,
                                 FooterLayout::CustomA, FooterLayout::CustomB})
         for (int n = 1; n <= 6; ++n)
-            keys.append({keyPrefix(layout) + QString::number(n), recordLines(layout)[n]});
+            keys.append({footerKeys(layout).name(n), recordLines(layout)[n]});
     return keys;
 }
 

@@ -33,10 +33,10 @@ ListColourChoice DefaultListColours() {
 }
 
 SettingKeys ListColourKeys(const ListColourChoice& c) {
-    return {{QStringLiteral("ColoreTesto"), QString::number(c.textCode)},
-            {QStringLiteral("Colore1"), QString::number(c.red)},
-            {QStringLiteral("Colore2"), QString::number(c.green)},
-            {QStringLiteral("Colore3"), QString::number(c.blue)}};
+    return {{Ini::ListTextColour.name(), QString::number(c.textCode)},
+            {Ini::ListBackColour1.name(), QString::number(c.red)},
+            {Ini::ListBackColour2.name(), QString::number(c.green)},
+            {Ini::ListBackColour3.name(), QString::number(c.blue)}};
 }
 
 void ColourDayList(const QColor& text, const QColor& background) {

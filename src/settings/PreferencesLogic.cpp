@@ -54,45 +54,54 @@ const PreferenceOption* optionByKey(const QString& key) {
 
 const QList<PreferenceOption>& PreferenceOptions() {
     static const QList<PreferenceOption> options = {
-        {"Check1", "Mostra le caselle del Conto Vendita (WQZ)", "FlagCaselleCV",
+        {"Check1", "Mostra le caselle del Conto Vendita (WQZ)", Ini::ShowConsignmentBoxes.name(),
          &SR::ShowConsignmentBoxes},
-        {"Check2", "Usa prevalentemente Mouse", "FlagMouse", &SR::MouseMode},
-        {"Check3", "Azzera l' Acquirente", "FlagAzzCliente", &SR::ClearCustomer},
-        {"Check4", "Mostra Tastierino Numerico", "FlagTastierino", &SR::ShowKeypad},
-        {"Check5", "Data Macro (Brezzolo)", "FlagDataMacro", &SR::PresetDate},
-        {"Check6", "Zona FAO in ddt", "FlagFAO", &SR::FaoZoneOnTransportDoc},
-        {"Check7", "Modifica Conto Vendita (WQZ)", "FlagModificaCV", &SR::EditConsignment},
-        {"Check8", "Numerazione Manuale Conto Vendita (WQZ)", "FlagCVManuale",
+        {"Check2", "Usa prevalentemente Mouse", Ini::MouseMode.name(), &SR::MouseMode},
+        {"Check3", "Azzera l' Acquirente", Ini::ClearCustomer.name(), &SR::ClearCustomer},
+        {"Check4", "Mostra Tastierino Numerico", Ini::ShowKeypad.name(), &SR::ShowKeypad},
+        {"Check5", "Data Macro (Brezzolo)", Ini::PresetDate.name(), &SR::PresetDate},
+        {"Check6", "Zona FAO in ddt", Ini::FaoZoneOnTransportDoc.name(),
+         &SR::FaoZoneOnTransportDoc},
+        {"Check7", "Modifica Conto Vendita (WQZ)", Ini::EditConsignment.name(),
+         &SR::EditConsignment},
+        {"Check8", "Numerazione Manuale Conto Vendita (WQZ)", Ini::ManualConsignmentNumbers.name(),
          &SR::ManualConsignmentNumbers},
-        {"Check9", "Azzera il  Prezzo", "FlagAzzeraPrezzo", &SR::ClearPrice},
-        {"Check10", "Barra scorrimento a destra", "FlagBarra", &SR::ScrollBarRight},
-        {"Check11", "Salvataggio Automatico ogni", "FlagAutoSalvataggio", &SR::AutoSave},
-        {"Check12", "Velmorina Senza Provenienza", "FlagC3pn", &SR::NoteWithoutOrigin},
-        {"Check13", "CEE in fattura", "FlagStringaEE", &SR::PrintApprovalMark},
-        {"Check14", "Spese % (nel Conto Vendita)", "FlagPravon", &SR::ExpensesPercentInConsignment},
-        {"Check15", "CV con pezzatura e Lavorazione", "FlagCVconPazzatura",
+        {"Check9", "Azzera il  Prezzo", Ini::ClearPrice.name(), &SR::ClearPrice},
+        {"Check10", "Barra scorrimento a destra", Ini::ScrollBarRight.name(), &SR::ScrollBarRight},
+        {"Check11", "Salvataggio Automatico ogni", Ini::AutoSave.name(), &SR::AutoSave},
+        {"Check12", "Velmorina Senza Provenienza", Ini::NoteWithoutOrigin.name(),
+         &SR::NoteWithoutOrigin},
+        {"Check13", "CEE in fattura", Ini::PrintApprovalMark.name(), &SR::PrintApprovalMark},
+        {"Check14", "Spese % (nel Conto Vendita)", Ini::ExpensesPercentInConsignment.name(),
+         &SR::ExpensesPercentInConsignment},
+        {"Check15", "CV con pezzatura e Lavorazione", Ini::ConsignmentWithSize.name(),
          &SR::ConsignmentWithSize},
-        {"Check15a", "Fatture con tutti i codici", "Flag_fatture_Esteso", &SR::ExtendedInvoices},
-        {"Check16", "Azzera il  Peso", "FlagAzzSoloPeso", &SR::ClearWeight},
-        {"Check17", "Ristoranti", "FlagRistoranti", &SR::RestaurantsMode},
-        {"Check18", "Lotto Automatico", "FlagLottiAutomatici", &SR::AutoLots},
-        {"Check19", "Saldo da...a", "FlagSaldoDaA", &SR::BalanceFromTo},
-        {"Check20", "Report Quor", "Flag_Quor", &SR::QuorReport},
-        {"Check21", "Modifica numero DDT, Doc Sani e Fattura", "FlagAggDDT", &SR::EditDocNumbers},
-        {"Check22", "Doc_Sani del Cliente", "FlagDSimmediato", &SR::CustomerSanitaryDocButton},
-        {"Check23", "DocSani Nuovo", "FlagComponiDDTNuovo", &SR::NewSanitaryDocLayout},
-        {"Check24", "Non blocca macro", "FlagNonBloccaMacro", &SR::PresetsNoLock},
-        {"Check25", "Doc_Sani 1R (una riga)", "FlagDSimmediatoUR", &SR::RowSanitaryDocButton},
-        {"Check26", "Stampa Ellisse CEEI", "FlagEllisse", &SR::PrintOval},
-        {"Check27", "Grossa", "FlagSpessoreEllisse", &SR::ThickOval},
-        {"Check28", "Num.Automatica Conto Vendita", "FlagNumCVAutomatica",
+        {"Check15a", "Fatture con tutti i codici", Ini::ExtendedInvoices.name(),
+         &SR::ExtendedInvoices},
+        {"Check16", "Azzera il  Peso", Ini::ClearWeight.name(), &SR::ClearWeight},
+        {"Check17", "Ristoranti", Ini::RestaurantsMode.name(), &SR::RestaurantsMode},
+        {"Check18", "Lotto Automatico", Ini::AutoLots.name(), &SR::AutoLots},
+        {"Check19", "Saldo da...a", Ini::BalanceFromTo.name(), &SR::BalanceFromTo},
+        {"Check20", "Report Quor", Ini::QuorReport.name(), &SR::QuorReport},
+        {"Check21", "Modifica numero DDT, Doc Sani e Fattura", Ini::EditDocNumbers.name(),
+         &SR::EditDocNumbers},
+        {"Check22", "Doc_Sani del Cliente", Ini::CustomerSanitaryDocButton.name(),
+         &SR::CustomerSanitaryDocButton},
+        {"Check23", "DocSani Nuovo", Ini::NewSanitaryDocLayout.name(), &SR::NewSanitaryDocLayout},
+        {"Check24", "Non blocca macro", Ini::PresetsNoLock.name(), &SR::PresetsNoLock},
+        {"Check25", "Doc_Sani 1R (una riga)", Ini::RowSanitaryDocButton.name(),
+         &SR::RowSanitaryDocButton},
+        {"Check26", "Stampa Ellisse CEEI", Ini::PrintOval.name(), &SR::PrintOval},
+        {"Check27", "Grossa", Ini::ThickOval.name(), &SR::ThickOval},
+        {"Check28", "Num.Automatica Conto Vendita", Ini::AutoConsignmentNumbers.name(),
          &SR::AutoConsignmentNumbers},
-        {"Check29", "Bottone \"Detto\"", "FlagDetto", &SR::DittoButton},
-        {"Check30", "Copia Nome Personalizzaro in Commento", "FlagCopiaNPinCommento",
+        {"Check29", "Bottone \"Detto\"", Ini::DittoButton.name(), &SR::DittoButton},
+        {"Check30", "Copia Nome Personalizzaro in Commento", Ini::CopyCustomNameToComment.name(),
          &SR::CopyCustomNameToComment},
-        {"Check31", "Allergeni", "FlagAllergeni", &SR::PrintAllergens},
-        {"Check32", "Finestra Macro Grande", "FlagFinestraMacro", &SR::LargePresetWindow},
-        {"CheckFatQubex", "Fatture con Vettore", "FlagFatQubex", &SR::InvoicesWithCarrier},
+        {"Check31", "Allergeni", Ini::PrintAllergens.name(), &SR::PrintAllergens},
+        {"Check32", "Finestra Macro Grande", Ini::LargePresetWindow.name(), &SR::LargePresetWindow},
+        {"CheckFatQubex", "Fatture con Vettore", Ini::InvoicesWithCarrier.name(),
+         &SR::InvoicesWithCarrier},
     };
     return options;
 }
@@ -288,73 +297,73 @@ PreferencesVerdict ConvertPreferences(PreferencesBoxes& b, PreferencesChoice& ch
 SettingKeys PreferenceKeys(const PreferencesChoice& c) {
     const SettingsRecord& r = c.record;
     SettingKeys keys;
-    auto add = [&keys](const char* key, const QString& value) {
-        keys.append({QLatin1String(key), value});
+    auto add = [&keys](const SettingDef& key, const QString& value) {
+        keys.append({key.name(), value});
     };
-    auto flag = [&](const char* key) {
-        const PreferenceOption* o = optionByKey(QLatin1String(key));
+    auto flag = [&](const SettingDef& key) {
+        const PreferenceOption* o = optionByKey(key.name());
         keys.append({o->key, flagText(r.*(o->variable))});
     };
 
-    add("StringaB", r.FreshwaterText);
-    add("StringaC", r.FarmedText);
-    add("StringaCEE", r.ApprovalMark);
-    add("IBANCommissionario1", r.AgentIban1);
-    add("IBANCommissionario2", r.AgentIban2);
-    add("DimFontEdita", SettingNumberText(r.EditorFontSize));
-    add("DimFontListe", SettingNumberText(r.ListFontSize));
-    add("DimFontEtichetta", SettingNumberText(r.LabelFontSize));
-    for (const char* k : {"FlagCVconPazzatura",
-                          "FlagStringaEE",
-                          "Flag_Quor",
-                          "FlagComponiDDTNuovo",
-                          "FlagAllergeni",
-                          "FlagRistoranti",
-                          "FlagPravon",
-                          "FlagC3pn",
-                          "FlagLottiAutomatici",
-                          "FlagCopiaNPinCommento",
-                          "FlagSaldoDaA",
-                          "FlagDSimmediato",
-                          "FlagDSimmediatoUR",
-                          "FlagNonBloccaMacro",
-                          "FlagFatQubex",
-                          "Flag_fatture_Esteso",
-                          "FlagAutoSalvataggio",
-                          "FlagBarra",
-                          "FlagModificaCV",
-                          "FlagCaselleCV",
-                          "FlagDataMacro",
-                          "FlagTastierino",
-                          "FlagAzzCliente",
-                          "FlagAzzSoloPeso",
-                          "FlagMouse"})
-        flag(k);
-    add("FlagFirmaPN", QString::number(r.NoteSignatureChoice));
-    flag("FlagAzzeraPrezzo");
-    flag("FlagFAO");
-    flag("FlagCVManuale");
-    add("FlagStampaFramePN", QString::number(r.NotePrintLayout));
-    add("FlagStampaFrame", QString::number(r.ConsignmentPrintLayout));
-    add("fonte", r.DocumentFontName);
-    flag("FlagAggDDT");
-    add("nposteggio", c.stallNumber);
-    flag("FlagEllisse");
-    flag("FlagSpessoreEllisse");
-    flag("FlagNumCVAutomatica");
-    flag("FlagDetto");
-    flag("FlagFinestraMacro");
-    add("FlagColonneListaVoci", r.DayListView);
-    add("sep_exp",
+    add(Ini::FreshwaterText, r.FreshwaterText);
+    add(Ini::FarmedText, r.FarmedText);
+    add(Ini::ApprovalMark, r.ApprovalMark);
+    add(Ini::AgentIban1, r.AgentIban1);
+    add(Ini::AgentIban2, r.AgentIban2);
+    add(Ini::EditorFontSize, SettingNumberText(r.EditorFontSize));
+    add(Ini::ListFontSize, SettingNumberText(r.ListFontSize));
+    add(Ini::LabelFontSize, SettingNumberText(r.LabelFontSize));
+    for (const SettingDef* k : {&Ini::ConsignmentWithSize,
+                                &Ini::PrintApprovalMark,
+                                &Ini::QuorReport,
+                                &Ini::NewSanitaryDocLayout,
+                                &Ini::PrintAllergens,
+                                &Ini::RestaurantsMode,
+                                &Ini::ExpensesPercentInConsignment,
+                                &Ini::NoteWithoutOrigin,
+                                &Ini::AutoLots,
+                                &Ini::CopyCustomNameToComment,
+                                &Ini::BalanceFromTo,
+                                &Ini::CustomerSanitaryDocButton,
+                                &Ini::RowSanitaryDocButton,
+                                &Ini::PresetsNoLock,
+                                &Ini::InvoicesWithCarrier,
+                                &Ini::ExtendedInvoices,
+                                &Ini::AutoSave,
+                                &Ini::ScrollBarRight,
+                                &Ini::EditConsignment,
+                                &Ini::ShowConsignmentBoxes,
+                                &Ini::PresetDate,
+                                &Ini::ShowKeypad,
+                                &Ini::ClearCustomer,
+                                &Ini::ClearWeight,
+                                &Ini::MouseMode})
+        flag(*k);
+    add(Ini::NoteSignatureChoice, QString::number(r.NoteSignatureChoice));
+    flag(Ini::ClearPrice);
+    flag(Ini::FaoZoneOnTransportDoc);
+    flag(Ini::ManualConsignmentNumbers);
+    add(Ini::NotePrintLayout, QString::number(r.NotePrintLayout));
+    add(Ini::ConsignmentPrintLayout, QString::number(r.ConsignmentPrintLayout));
+    add(Ini::DocumentFontName, r.DocumentFontName);
+    flag(Ini::EditDocNumbers);
+    add(Ini::StallNumber, c.stallNumber);
+    flag(Ini::PrintOval);
+    flag(Ini::ThickOval);
+    flag(Ini::AutoConsignmentNumbers);
+    flag(Ini::DittoButton);
+    flag(Ini::LargePresetWindow);
+    add(Ini::DayListView, r.DayListView);
+    add(Ini::ExportSeparator,
         r.ExportSeparator == QLatin1String(";") ? QStringLiteral(";") : QStringLiteral("T"));
-    add("maxrighesalvate", QString::number(r.AutoSaveEvery));
-    add("DASU3", QString::number(r.PrintTopOffset));
-    add("BORDO3", QString::number(r.PrintSideOffset));
-    add("PrimaAliquota", SettingNumberText(r.VatRate1));
-    add("SecondaAliquota", SettingNumberText(r.VatRate2));
-    add("TerzaAliquota", SettingNumberText(r.VatRate3));
-    add("DimFont", SettingNumberText(r.DocumentFontSize));
-    add("Testo_ContoVendita", r.ConsignmentFooterText);
+    add(Ini::AutoSaveEvery, QString::number(r.AutoSaveEvery));
+    add(Ini::PrintTopOffset, QString::number(r.PrintTopOffset));
+    add(Ini::PrintSideOffset, QString::number(r.PrintSideOffset));
+    add(Ini::VatRate1, SettingNumberText(r.VatRate1));
+    add(Ini::VatRate2, SettingNumberText(r.VatRate2));
+    add(Ini::VatRate3, SettingNumberText(r.VatRate3));
+    add(Ini::DocumentFontSize, SettingNumberText(r.DocumentFontSize));
+    add(Ini::ConsignmentFooter, r.ConsignmentFooterText);
     return keys;
 }
 

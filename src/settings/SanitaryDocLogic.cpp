@@ -139,25 +139,26 @@ bool ConvertSanitaryDocSettings(SanitaryDocBoxes& b, SanitaryDocChoice& choice) 
 SettingKeys SanitaryDocKeys(const SanitaryDocChoice& c) {
     const SettingsRecord& r = c.record;
     SettingKeys keys;
-    keys.append({QStringLiteral("FlagPiedePagina"), QString::number(r.SanitaryDocFooterOn)});
-    keys.append({QStringLiteral("ellisse_centrox"), QString::number(r.OvalCentreX)});
-    keys.append({QStringLiteral("ellisse_centroy"), QString::number(r.OvalCentreY)});
+    auto add = [&keys](const SettingDef& key, const QString& value) {
+        keys.append({key.name(), value});
+    };
+    add(Ini::SanitaryDocFooterOn, QString::number(r.SanitaryDocFooterOn));
+    add(Ini::OvalCentreX, QString::number(r.OvalCentreX));
+    add(Ini::OvalCentreY, QString::number(r.OvalCentreY));
     for (int n = 1; n <= 7; ++n)
-        keys.append({QStringLiteral("DS_intesta%1_bolla").arg(n), r.SanitaryDocHeader[n]});
-    keys.append({QStringLiteral("TitoloBolla"), r.SanitaryDocTitle});
-    keys.append({QStringLiteral("PiedePaginaBolla1"), r.SanitaryDocFooter1});
-    keys.append({QStringLiteral("PiedePaginaBolla2"), r.SanitaryDocFooter2});
+        keys.append({Ini::SanitaryDocHeader.name(n), r.SanitaryDocHeader[n]});
+    add(Ini::SanitaryDocTitle, r.SanitaryDocTitle);
+    add(Ini::SanitaryDocFooter1, r.SanitaryDocFooter1);
+    add(Ini::SanitaryDocFooter2, r.SanitaryDocFooter2);
     // The header lines the documents print.
     for (int n = 1; n <= 6; ++n)
-        keys.append({QStringLiteral("DS_intesta%1").arg(n), c.docHeader[n - 1]});
-    keys.append(
-        {QStringLiteral("DocSani_AltezzaPagina"), QString::number(r.SanitaryDocPageHeight)});
-    keys.append(
-        {QStringLiteral("DocSani_LarghezzaPagina"), QString::number(r.SanitaryDocPageWidth)});
-    keys.append({QStringLiteral("DocSani_Offset_Logo"), QString::number(r.SanitaryDocLogoOffset)});
-    keys.append({QStringLiteral("DocSani_Aggiustamento"), QString::number(r.SanitaryDocAdjust)});
-    keys.append({QStringLiteral("DocSani_AltezzaDest"), QString::number(r.SanitaryDocDestHeight)});
-    keys.append({QStringLiteral("DocSani_DaDestra"), QString::number(r.SanitaryDocFromRight)});
+        keys.append({Ini::DocHeader.name(n), c.docHeader[n - 1]});
+    add(Ini::SanitaryDocPageHeight, QString::number(r.SanitaryDocPageHeight));
+    add(Ini::SanitaryDocPageWidth, QString::number(r.SanitaryDocPageWidth));
+    add(Ini::SanitaryDocLogoOffset, QString::number(r.SanitaryDocLogoOffset));
+    add(Ini::SanitaryDocAdjust, QString::number(r.SanitaryDocAdjust));
+    add(Ini::SanitaryDocDestHeight, QString::number(r.SanitaryDocDestHeight));
+    add(Ini::SanitaryDocFromRight, QString::number(r.SanitaryDocFromRight));
     return keys;
 }
 

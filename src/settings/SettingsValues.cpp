@@ -66,5 +66,5 @@ bool SaveConsignmentCity(const QString& city) {
     c = plat::Trim(c);
     if (c.isEmpty()) c = QStringLiteral("Orvanta");
     Settings().ConsignmentCity = c;
-    return WriteSetting(QStringLiteral("CittaCV"), c);
+    return WriteSettingText(Ini::ConsignmentCity, c);
 }

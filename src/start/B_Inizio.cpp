@@ -696,8 +696,7 @@ void B_Inizio::RotateStartFish() {
     Image7->setVisible(FishShown[2] != 0);
     Image8->setVisible(FishShown[3] != 0);
     for (size_t i = 0; i < 4; ++i) {
-        WriteSetting(QStringLiteral("v_pesce") + QString::number(i + 1),
-                     FishShown[i] == -1 ? QStringLiteral("-1") : QStringLiteral("0"));
+        WriteSettingFlag(Ini::StartFishShown[i], FishShown[i] == -1);
         plat::DoEvents();
     }
 }

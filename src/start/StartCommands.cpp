@@ -2,10 +2,10 @@
 
 #include "core/Files.h"
 #include "core/Globals.h"
+#include "core/Settings.h"
 #include "core/Startup.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
-#include "platform/Profile.h"
 #include "platform/System.h"
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
@@ -99,9 +99,7 @@ QString ConversionProgramName() {
 }
 
 QString OutsideConsignmentCheckProgram() {
-    const QString kind = plat::Trim(
-        plat::GetPrivateProfileString(Vals().SettingsSection, QStringLiteral("ControlloCVEsterno"),
-                                      QString(), 128, Paths().SettingsFilePath));
+    const QString kind = plat::Trim(ReadSettingText(Ini::OutsideConsignmentCheck));
     if (kind.compare(QLatin1String("SPUNTARIO"), Qt::CaseInsensitive) == 0) {
         const QString preferred = QStringLiteral("Spuntario_32.exe");
         return plat::FindProgram(preferred).isEmpty() ? QStringLiteral("Spuntario.exe") : preferred;

@@ -93,7 +93,7 @@ CustomerStatistics BuildCustomerStatistics(const TextTable& dayBook,
     }
     s.customers = int(s.lines.size());
     s.lines.append(QString());
-    s.lines.append(QStringLiteral("Numero di specie diverse in questa lista = ") +
+    s.lines.append(QStringLiteral("Numero di clienti diversi in questa lista = ") +
                    QString::number(s.customers));
     s.lines.append(QStringLiteral("Totale  registrazioni in tabella = ") + QString::number(s.rows));
     s.lines.append(QStringLiteral("Totale  Kg. = ") + Format00(s.kilos));

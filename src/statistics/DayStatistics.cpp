@@ -176,6 +176,10 @@ QStringList DayStatisticsFileLines(const QStringList& headings, const QStringLis
     return out;
 }
 
+QString DayStatisticsFileName(const QString& dayKey) {
+    return dayKey + QStringLiteral("_Statistica.txt");
+}
+
 void PrintSupplierSection(const QString& supplier, const QStringList& headings,
                           const QStringList& section) {
     plat::NameDocuments(plat::DocKind::Statistics, QString(), supplier, Day().DayKey);
@@ -222,17 +226,17 @@ PeriodResult ComputePeriodTotals(const QString& folder, const QStringList& names
         for (size_t i = 0; i < rows.size(); ++i) {
             const QStringList& f = rows[i];
             const QString& supplier = f[DayField::Supplier - 1];
-            if (IsPlaceholderText(supplier)) continue;
+            // The placeholder row of a day without sales is listed under its
+            // own text with nothing sold.
+            const bool placeholder = IsPlaceholderText(supplier);
             double weight = 0, price = 0;
-            const bool weightOk = ReadDayNumber(ToSystemDecimal(f[DayField::Weight - 1]), &weight);
-            const bool priceOk = ReadDayNumber(ToSystemDecimal(f[DayField::Price - 1]), &price);
-            if (!weightOk)
-                result.problems.addRow(name, int(i + 1), QStringLiteral("peso"),
-                                       f[DayField::Weight - 1]);
-            if (!priceOk)
-                result.problems.addRow(name, int(i + 1), QStringLiteral("prezzo"),
-                                       f[DayField::Price - 1]);
-            if (!weightOk || !priceOk) continue;
+            const QString& weightText = f[DayField::Weight - 1];
+            const QString& priceText = f[DayField::Price - 1];
+            const bool weightOk = ReadDayFileNumber(weightText, placeholder, &weight);
+            const bool priceOk = ReadDayFileNumber(priceText, placeholder, &price);
+            if (!result.problems.checkNumbers(name, int(i + 1), weightText, weightOk, priceText,
+                                              priceOk))
+                continue;
             auto it =
                 bySupplier.try_emplace(plat::TextSortKeyBytes(supplier), PeriodTotal{supplier, 0})
                     .first;

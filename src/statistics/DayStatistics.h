@@ -54,6 +54,10 @@ QStringList SupplierSection(const QStringList& lines, const QString& supplier);
 // empty line, every list line.
 QStringList DayStatisticsFileLines(const QStringList& headings, const QStringList& lines);
 
+// The name the day list is proposed to be saved as: the day key and
+// "_Statistica.txt".
+QString DayStatisticsFileName(const QString& dayKey);
+
 // Prints one supplier's section: its name, the headings, its lines (10 pt).
 void PrintSupplierSection(const QString& supplier, const QStringList& headings,
                           const QStringList& section);
@@ -77,8 +81,9 @@ struct PeriodResult {
 
 // Totals weight x price per supplier over the day files of `names` (in the
 // folder) whose day lies within [from, to]. `progress` (may be empty) is
-// called with each name examined. Placeholder rows are left out; rows whose
-// weight or price is not a number are left out and named in the problems.
+// called with each name examined. The placeholder row of a day without
+// sales gives its text as a supplier with the total 0; rows whose weight or
+// price is not a countable number are left out and named in the problems.
 PeriodResult ComputePeriodTotals(const QString& folder, const QStringList& names, qint64 from,
                                  qint64 to,
                                  const std::function<void(const QString&)>& progress = {});

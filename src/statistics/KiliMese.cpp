@@ -2,6 +2,7 @@
 
 #include "core/Files.h"
 #include "core/Globals.h"
+#include "core/WindowHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
@@ -18,12 +19,14 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -141,12 +144,28 @@ void KiliMese::Form_Load() {
         Label3->setText(QString::number(QDate::currentDate().year()));
         resize(plat::TwipsToPixels(9000), plat::TwipsToPixels(11535));
     }
+    fitScreenHeight();
     Combo1->clear();
     Combo1->addItems(MonthItems());
     Combo1->setCurrentIndex(qMin(monthIndex, 11));
     Text1->setText(QStringLiteral("01"));
     Text2->setText(QStringLiteral("31"));
     Combo1_Click();
+}
+
+void KiliMese::fitScreenHeight() {
+    // The design's height runs past a screen of 800 pixels: the window keeps
+    // it where the screen has room, and otherwise takes the screen's height
+    // (the result list gives up what is missing), its frame inside it.
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const int frame = qMax(frameGeometry().height() - height(), kAssumedFrameHeight);
+    const int height =
+        qMax(minimumSizeHint().height(), qMin(this->height(), area.height() - frame));
+    resize(width(), height);
+    const QRect framed(pos(), QSize(width(), height + frame));
+    move(PositionInside(framed, area));
 }
 
 QString KiliMese::MonthText() const {
@@ -287,8 +306,10 @@ void KiliMese::SaveResultList() {
     }
     const QString first = Text1->text().trimmed(), last = Text2->text().trimmed();
     const QString year = Label3->text().trimmed();
-    Modes().ResultFileName =
-        QStringLiteral("KiliMese_") + first + QStringLiteral("_") + last + QStringLiteral(".txt");
+    // Year and month in the names, so that another month's results never
+    // replace these without a word.
+    const QString stem = MonthlyFileStem(year, MonthText(), first, last);
+    Modes().ResultFileName = stem + QStringLiteral(".txt");
     const QString folder = StatisticsFolder();
     Choosers().FileChooserFolder = folder;
     const bool chosen = ChooseResultFile();
@@ -306,9 +327,7 @@ void KiliMese::SaveResultList() {
                          plat::vbExclamation);
     }
     // The credit-note list goes beside the results, replacing an older copy.
-    const QString copy =
-        JoinPath(folder, QStringLiteral("KiliMese_") + first + QStringLiteral("_") + last +
-                             QStringLiteral("_NA.txt"));
+    const QString copy = JoinPath(folder, stem + QStringLiteral("_NA.txt"));
     QFile::remove(plat::ResolvePath(copy));
     QByteArray bytes;
     QFile source(plat::ResolvePath(CreditNoteListPath()));

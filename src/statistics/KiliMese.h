@@ -54,8 +54,11 @@ public:
     QString MonthText() const;
 
 private:
+    // Caption bar and frame of a window not framed yet, in pixels.
+    static constexpr int kAssumedFrameHeight = 32;
     void closingSteps();
     void resetDayBoxes();
+    void fitScreenHeight();
 };
 
 // The start form's "Kg/mese": a fresh window, loaded (not shown).

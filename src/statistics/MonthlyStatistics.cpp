@@ -34,6 +34,12 @@ int MonthLength(int month, int year) {
     return days[month - 1];
 }
 
+QString MonthlyFileStem(const QString& year, const QString& month, const QString& firstDay,
+                        const QString& lastDay) {
+    return QStringLiteral("KiliMese_") + year + month + QStringLiteral("_") + firstDay +
+           QStringLiteral("_") + lastDay;
+}
+
 QString CreditNoteListPath() {
     return JoinPath(Paths().AppFolder, QStringLiteral("ZZZ_NA.txt"));
 }
@@ -90,8 +96,10 @@ MonthFilePart readMonthFile(const QString& path) {
         const QStringView weight = pointText(f[DayField::Weight - 1], convertedWeight);
         const QStringView price = pointText(f[DayField::Price - 1], convertedPrice);
         MonthRow row;
-        const bool weightOk = ReadPointNumber(weight, &row.w);
-        const bool priceOk = ReadPointNumber(price, &row.p);
+        // A field the line does not reach (a row of fewer than 8 fields)
+        // counts 0: its kilograms are counted at the price 0.
+        const bool weightOk = weight.isNull() || ReadPointNumber(weight, &row.w);
+        const bool priceOk = price.isNull() || ReadPointNumber(price, &row.p);
         if (!part.problems.checkNumbers(name, lineNumber, weight, weightOk, price, priceOk))
             continue;
         if (row.p < 0) {
@@ -204,9 +212,13 @@ MonthlyTotals SumMonthlyTotals(const TextTable& totals) {
 }
 
 QString SpeciesTotalLine(const QStringList& row) {
+    // The table writes its numbers with "."; the list shows them with the
+    // program's decimal character, as it shows its totals.
+    const QChar decimal = DecimalChar().at(0);
+    auto shown = [decimal](QString number) { return number.replace(QLatin1Char('.'), decimal); };
     return PadCut(row.value(Species - 1), 30) + QStringLiteral(" ") + QStringLiteral(" kg = ") +
-           PadCut(row.value(Kilos - 1), 14) + QStringLiteral(" € = ") +
-           PadCut(row.value(Price - 1), 14);
+           PadCut(shown(row.value(Kilos - 1)), 14) + QStringLiteral(" € = ") +
+           PadCut(shown(row.value(Price - 1)), 14);
 }
 
 QStringList MonthlyTotalLines(const MonthlyTotals& totals, const QString& creditPath,
@@ -313,16 +325,21 @@ MonthlyResult ComputeMonthlyTotals(const QString& yearFolder, const QStringList&
         names.append(name);
         paths.append(path);
     }
-    // The files are read several at a time and taken in their order.
+    // The files are read several at a time and taken in their order; the
+    // caption counts those read.
     std::vector<MonthFilePart> parts(size_t(paths.size()));
-    plat::RunTasks(int(paths.size()), [&](int i) { parts[size_t(i)] = readMonthFile(paths[i]); });
+    const int total = int(paths.size());
+    ReadSideBySide(
+        total, [&](int i) { parts[size_t(i)] = readMonthFile(paths[i]); },
+        [&](int done) {
+            if (progress) progress(FilesReadCaption(done, total));
+        });
     RangeRows texts;
     std::vector<MonthRow> rows;
     QStringList work, credit;
     bool read = false;
     for (size_t i = 0; i < parts.size(); ++i) {
         MonthFilePart& part = parts[i];
-        if (progress) progress(QStringLiteral(" legge ") + names[qsizetype(i)]);
         result.problems.append(part.problems);
         if (part.read) {
             read = true;
@@ -337,7 +354,6 @@ MonthlyResult ComputeMonthlyTotals(const QString& yearFolder, const QStringList&
             }
             part = MonthFilePart();
         }
-        if (progress) progress(QString::number(i));
     }
     if (read)
         appendMonthFiles(tempPath, creditPath, work.join(QString()), credit.join(QString()),

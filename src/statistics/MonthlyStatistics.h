@@ -16,14 +16,21 @@ QStringList MonthItems();
 // The days of a month (1..12): February has 29 in a year divisible by 4.
 int MonthLength(int month, int year);
 
+// The name, without extension, of the saved results of a month and the copy
+// of its credit-note list: "KiliMese_", year and month ("yyyymm"), "_", the
+// first day, "_", the last day (KiliMese_202603_01_31).
+QString MonthlyFileStem(const QString& year, const QString& month, const QString& firstDay,
+                        const QString& lastDay);
+
 // The credit-note list "ZZZ_NA.txt" in the program folder.
 QString CreditNoteListPath();
 
 // Appends the rows of one day file to the work file (species TAB kilograms
 // TAB price, decimal point ".") and its credit notes (price below 0) to the
 // credit-note list (two lines each: "Nota di Accredito in: " and the path,
-// then the fields 1 to 8). The placeholder row is skipped; a row whose
-// weight or price is not a number is left out of both and named in the
+// then the fields 1 to 8). The placeholder row is skipped; a row of fewer
+// than 8 fields counts its missing weight or price as 0; a row whose weight
+// or price is not a countable number is left out of both and named in the
 // problems. The credit-note list exists afterwards even when empty. False
 // when the day file cannot be read (named in the problems) or a file cannot
 // be written.
@@ -44,7 +51,7 @@ struct MonthlyTotals {
 MonthlyTotals SumMonthlyTotals(const TextTable& totals);
 
 // One line of the complete list: species (30), " ", " kg = ", kilograms (14),
-// " € = ", price (14).
+// " € = ", price (14); the two numbers with the program's decimal character.
 QString SpeciesTotalLine(const QStringList& row);
 
 // The lines after the species lines: the two totals between lines of two

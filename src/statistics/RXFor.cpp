@@ -117,6 +117,7 @@ RXFor::RXFor()
 void RXFor::Form_Load() {
     move(plat::TwipsToPixels(30), plat::TwipsToPixels(30));
     const bool range = Settings().BalanceFromTo != 0;
+    rangeMode_ = range;
     Picture1->setVisible(range);
     if (!range) {
         resize(plat::TwipsToPixels(9000), plat::TwipsToPixels(7000));
@@ -253,9 +254,12 @@ void RXFor::runCommand(RangeCommand command) {
         const QString path = JoinPath(folder_, files[i]);
         if (plat::FileExists(path)) paths.append(path);
     }
-    // The files are read several at a time; the caption names the last one.
-    if (!paths.isEmpty()) setWindowTitle(paths.last() + QStringLiteral(" letto"));
-    reader.appendAll(paths, &problems);
+    // The files are read several at a time; the caption counts those read.
+    const int total = int(paths.size());
+    reader.appendAll(paths, &problems, [this, total](int done) {
+        setWindowTitle(FilesReadCaption(done, total));
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
     setWindowTitle(QStringLiteral("%1 - righe lette").arg(qMax<qsizetype>(1, reader.rowCount())));
     const RangeResult result =
         EvaluateReadRange(reader, command, Check1->isChecked(), Check2->isChecked(), &problems);
@@ -290,18 +294,17 @@ void RXFor::Command3_Click() {
 }
 
 void RXFor::SaveResultList() {
-    const QString first = Text1->text().trimmed(), last = Text2->text().trimmed();
-    // The day boxes become the proposed file name: only day keys pass.
-    Modes().ResultFileName = IsDayKey(first) && IsDayKey(last)
-                                 ? first + QStringLiteral("_") + last + QStringLiteral(".txt")
-                                 : QString();
+    // The day balance belongs to the open day; the hidden range boxes hold
+    // only their first texts then, which name no day of the balance.
+    const QString first = rangeMode_ ? Text1->text().trimmed() : Day().DayKey;
+    const QString last = rangeMode_ ? Text2->text().trimmed() : Day().DayKey;
+    Modes().ResultFileName = ResultFileNameOfRange(first, last, rangeMode_);
     Choosers().FileChooserFolder = StatisticsFolder();
     const bool chosen = ChooseResultFile();
     Modes().ResultFileName.clear();
-    if (!chosen) return;
-    if (SaveStatisticsFile(Modes().ResultFilePath,
-                           ResultFileLines(ComputedAtText(), first, last, ListLines(List1))))
-        ShowStatisticsFolder();
+    FinishStatisticsSave(chosen, Modes().ResultFilePath,
+                         ResultFileLines(ComputedAtText(), first, last, ListLines(List1)));
+    ShowStatisticsFolder();
 }
 
 void RXFor::MenuAiuto_Click() {

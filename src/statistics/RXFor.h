@@ -57,6 +57,7 @@ private:
     void runCommand(RangeCommand command);
     void ending();
     QString folder_;
+    bool rangeMode_ = false;
 };
 
 // The editor's "Saldo": shows the window modally and discards it.

@@ -71,11 +71,10 @@ void RXcli::MenuSalva_Click() {
     Modes().ResultFileName = Day().DayKey + QStringLiteral("_Peso_x_Cliente.txt");
     const bool chosen = ChooseResultFile();
     Modes().ResultFileName.clear();
-    if (!chosen) return;
-    if (SaveStatisticsFile(
-            Modes().ResultFilePath,
-            CustomerStatisticsFileLines(Day().DayDateText, ComputedAtText(), ListLines(List1))))
-        ShowStatisticsFolder();
+    FinishStatisticsSave(
+        chosen, Modes().ResultFilePath,
+        CustomerStatisticsFileLines(Day().DayDateText, ComputedAtText(), ListLines(List1)));
+    ShowStatisticsFolder();
 }
 
 void ShowCustomerStatistics() {

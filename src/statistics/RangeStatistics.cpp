@@ -134,12 +134,16 @@ RangeReader::FilePart RangeReader::readFile(const QString& path) const {
         ++lineNumber;
         LineFieldViews(line, f, fields);
         const QStringView key = f[keyField - 1];
-        // The placeholder row of a day without sales is no sale under any key.
-        if (IsPlaceholderText(key) || IsPlaceholderText(f[DayField::Supplier - 1])) continue;
+        // The placeholder row of a day without sales carries its text as the
+        // supplier: the supplier command (first landing or not) skips it,
+        // while under the customer key only the customer decides, and the
+        // row counts with its empty weight and price read as nothing sold.
+        const bool placeholder = IsPlaceholderText(f[DayField::Supplier - 1]);
+        if (IsPlaceholderText(key) || (placeholder && command_ == RangeCommand::Supplier)) continue;
         RangeRow row;
         const QStringView weight = f[DayField::Weight - 1], price = f[DayField::Price - 1];
-        const bool weightOk = ReadDayFileNumber(weight, &row.w);
-        const bool priceOk = ReadDayFileNumber(price, &row.p);
+        const bool weightOk = ReadDayFileNumber(weight, placeholder, &row.w);
+        const bool priceOk = ReadDayFileNumber(price, placeholder, &row.p);
         if (!part.problems.checkNumbers(name, lineNumber, weight, weightOk, price, priceOk))
             continue;
         const QStringView species = f[DayField::Species - 1];
@@ -177,9 +181,11 @@ bool RangeReader::append(const QString& path, StatisticsProblems* problems) {
     return take(part, problems);
 }
 
-bool RangeReader::appendAll(const QStringList& paths, StatisticsProblems* problems) {
+bool RangeReader::appendAll(const QStringList& paths, StatisticsProblems* problems,
+                            const std::function<void(int)>& filesRead) {
     std::vector<FilePart> parts(size_t(paths.size()));
-    plat::RunTasks(int(paths.size()), [&](int i) { parts[size_t(i)] = readFile(paths[i]); });
+    ReadSideBySide(
+        int(paths.size()), [&](int i) { parts[size_t(i)] = readFile(paths[i]); }, filesRead);
     size_t count = rows_.rows.size();
     for (const FilePart& part : parts)
         count += part.rows.rows.size();
@@ -436,6 +442,12 @@ RangeResult EvaluateRange(const TextTable& totals, RangeCommand command, bool ke
         rows.rows.push_back(row);
     }
     return EvaluateRange(std::move(rows), command, keyLines, speciesLines);
+}
+
+QString ResultFileNameOfRange(const QString& first, const QString& last, bool range) {
+    if (!IsDayKey(first) || !IsDayKey(last)) return QString();
+    if (!range) return first + QStringLiteral("_Saldo.txt");
+    return first + QStringLiteral("_") + last + QStringLiteral(".txt");
 }
 
 QString RangeConfirmation(RangeCommand command, const QString& firstName, const QString& lastName) {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 // The two commands of the range statistics.
@@ -30,10 +31,12 @@ QString RangeFilePrefix(const QString& first, const QString& last, RangeCommand 
 // Appends the rows of one day file to the work file: key (customer name,
 // supplier, or first landing with `firstLanding` under the supplier
 // command) TAB species TAB weight TAB price, numbers with the system's
-// decimal character. Rows whose key begins with "Modificare" are skipped,
-// and so is the placeholder row of a day without sales (its supplier);
-// rows whose weight or price is not a number are left out and named in the
-// problems. False when the day file cannot be read or the work file cannot
+// decimal character. Rows whose key begins with "Modificare" are skipped, and
+// the supplier command skips the placeholder row of a day without sales;
+// under the customer key that row counts, its empty weight and price written
+// as they stand and read as 0. Rows
+// whose weight or price is not a countable number are left out and named in
+// the problems. False when the day file cannot be read or the work file cannot
 // be written.
 bool AppendRangeDayFile(const QString& path, RangeCommand command, bool firstLanding,
                         const QString& tempPath, StatisticsProblems* problems);
@@ -86,8 +89,11 @@ public:
     bool append(const QString& path, StatisticsProblems* problems);
     // Reads the day files as append() one after the other would, several at
     // a time: the rows, the work-file lines and the problems come out in
-    // the order of `paths`. False when a file could not be read.
-    bool appendAll(const QStringList& paths, StatisticsProblems* problems);
+    // the order of `paths`. `filesRead` (may be empty) gets how many files
+    // have been read so far, now and then. False when a file could not be
+    // read.
+    bool appendAll(const QStringList& paths, StatisticsProblems* problems,
+                   const std::function<void(int)>& filesRead = {});
     // Adds the lines of the files read so far to the work file (created even
     // when they are none; untouched when no file was read). False, with the
     // work file named in the problems, when it cannot be written.
@@ -147,6 +153,11 @@ RangeResult EvaluateRange(const TextTable& totals, RangeCommand command, bool ke
 QString RangeSpeciesLine(const QStringList& row);
 // A key line: key (30), " ", "-> ", "  € = " and the amount.
 QString RangeKeyLine(const QStringList& row);
+
+// The name a range result is proposed to be saved as: the two days joined by
+// "_" for a range, the day and "_Saldo" for a day balance, then ".txt". Only
+// day keys make a name (the texts become part of a path); otherwise "".
+QString ResultFileNameOfRange(const QString& first, const QString& last, bool range);
 
 // The confirmation of a command's range.
 QString RangeConfirmation(RangeCommand command, const QString& firstName, const QString& lastName);

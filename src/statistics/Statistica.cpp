@@ -6,6 +6,7 @@
 #include "core/WindowHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/Vb.h"
+#include "start/Choosers.h"
 #include "start/SceltaFile.h"
 #include "statistics/DayStatistics.h"
 #include "statistics/StatisticsWidgets.h"
@@ -102,9 +103,14 @@ void Statistica::PrintSupplierStatistics() {
 }
 
 void Statistica::SaveStatisticsList() {
-    if (!ChooseResultFile()) return;
-    SaveStatisticsFile(Modes().ResultFilePath,
-                       DayStatisticsFileLines(ListLines(Mtitolo), ListLines(MList2)));
+    // Proposed in the statistics folder under the day, like the other
+    // statistics files, rather than wherever the last chooser was left.
+    Choosers().FileChooserFolder = StatisticsFolder();
+    Modes().ResultFileName = DayStatisticsFileName(Day().DayKey);
+    const bool chosen = ChooseResultFile();
+    Modes().ResultFileName.clear();
+    FinishStatisticsSave(chosen, Modes().ResultFilePath,
+                         DayStatisticsFileLines(ListLines(Mtitolo), ListLines(MList2)));
 }
 
 void Statistica::ToggleListBold() {

@@ -7,6 +7,7 @@
 #include "core/PrintHelpers.h"
 #include "core/Startup.h"
 #include "platform/Dialogs.h"
+#include "platform/Parallel.h"
 #include "platform/Paths.h"
 #include "platform/Printers.h"
 #include "platform/TextFile.h"
@@ -26,6 +27,7 @@
 #include <cstring>
 #include <numeric>
 #include <string_view>
+#include <thread>
 
 QString PadCut(const QString& text, int width) {
     if (text.size() >= width) return text.left(width);
@@ -49,11 +51,22 @@ QFont StatisticsListFont(double points) {
     return f;
 }
 
+bool IsCountableNumber(double value) {
+    return std::isfinite(value) && std::fabs(value) < kLargestCountableNumber;
+}
+
 bool ReadDayNumber(const QString& text, double* value) {
     const QString t = text.trimmed();
     if (t.isEmpty()) return false;
+    // Digits, sign and decimal characters only: the program never writes a
+    // weight or price in exponent form ("1e308"), as a hexadecimal or with a
+    // currency sign, and such texts are how absurd sizes get in.
+    for (QChar c : t)
+        if (!c.isDigit() && c != QLatin1Char('-') && c != QLatin1Char('+') &&
+            c != QLatin1Char('.') && c != QLatin1Char(','))
+            return false;
     double v = 0;
-    if (!ReadSystemNumber(t, &v) || !std::isfinite(v)) return false;
+    if (!ReadSystemNumber(t, &v) || !IsCountableNumber(v)) return false;
     *value = v;
     return true;
 }
@@ -73,7 +86,9 @@ bool ReadPointNumber(const QString& text, double* value) {
         }
     }
     if (!digits) return false;
-    *value = plat::Val(t);
+    const double v = plat::Val(t);
+    if (!IsCountableNumber(v)) return false;
+    *value = v;
     return true;
 }
 
@@ -108,6 +123,7 @@ bool ReadPointNumber(QStringView text, double* value) {
             double v = 0;
             const auto read = std::from_chars(buffer, buffer + k, v);
             if (read.ec == std::errc() && read.ptr == buffer + k) {
+                if (!IsCountableNumber(v)) return false;
                 *value = v;
                 return true;
             }
@@ -417,8 +433,21 @@ bool ReadPlainNumber(QStringView text, double* value) {
 }
 
 bool ReadDayFileNumber(QStringView text, double* value) {
-    if (ReadPlainNumber(text, value)) return true;
+    double v = 0;
+    if (ReadPlainNumber(text, &v)) {
+        if (!IsCountableNumber(v)) return false;
+        *value = v;
+        return true;
+    }
     return ReadDayNumber(ToSystemDecimal(text.toString()), value);
+}
+
+bool ReadDayFileNumber(QStringView text, bool emptyIsZero, double* value) {
+    if (emptyIsZero && text.trimmed().isEmpty()) {
+        *value = 0;
+        return true;
+    }
+    return ReadDayFileNumber(text, value);
 }
 
 bool IsPlaceholderText(QStringView field) {
@@ -426,6 +455,22 @@ bool IsPlaceholderText(QStringView field) {
     if (field.size() < 10 || (field[0] != QLatin1Char('M') && field[0] != QLatin1Char('m')))
         return false;
     return field.left(10).compare(QLatin1String("Modificare"), Qt::CaseInsensitive) == 0;
+}
+
+void ReadSideBySide(int count, const std::function<void(int)>& read,
+                    const std::function<void(int)>& progress) {
+    // Batches large enough to keep every core busy, small enough for the
+    // caption to move while a year of day files is read.
+    const int batch = std::max(8, 2 * int(std::thread::hardware_concurrency()));
+    for (int from = 0; from < count; from += batch) {
+        const int size = std::min(batch, count - from);
+        plat::RunTasks(size, [&](int i) { read(from + i); });
+        if (progress) progress(from + size);
+    }
+}
+
+QString FilesReadCaption(int done, int total) {
+    return QStringLiteral("%1 di %2 file letti").arg(done).arg(total);
 }
 
 namespace {
@@ -476,6 +521,12 @@ bool SaveStatisticsFile(const QString& path, const QStringList& lines) {
                      plat::vbExclamation);
         return false;
     }
+    plat::MsgBox(QStringLiteral("fatto..."), plat::vbInformation);
+    return true;
+}
+
+bool FinishStatisticsSave(bool chosen, const QString& path, const QStringList& lines) {
+    if (chosen) return SaveStatisticsFile(path, lines);
     plat::MsgBox(QStringLiteral("fatto..."), plat::vbInformation);
     return true;
 }

@@ -18,6 +18,7 @@
 
 #include <QHash>
 
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -32,6 +33,17 @@ void AppendPadCut(QString& out, const QString& text, int width);
 QFont StatisticsListFont(double points = 8.25);
 
 // ---- number texts ---------------------------------------------------------
+
+// The largest weight or price, in size, that the statistics count. Ten
+// million kilograms, or euros a kilogram, lies far beyond any sale, and below
+// it every amount and every sum of a year keeps its cents in a double.
+inline constexpr double kLargestCountableNumber = 1e7;
+
+// True for a weight or price the statistics can count: a finite number whose
+// size is below kLargestCountableNumber. Every reader below refuses the rest,
+// so "1e308" or a row of nines is named as a row that cannot be counted,
+// never added into a total of "inf".
+bool IsCountableNumber(double value);
 
 // A number written with the system's decimal character, as the day book holds
 // weights and prices. False for a text that is not one (an empty text
@@ -139,12 +151,27 @@ bool ReadPlainNumber(QStringView text, double* value);
 
 // A weight or price of a day file in the system's convention (its foreign
 // decimal character read as the system's one). False when it is not a
-// number (an empty text included).
+// number (an empty text included) or not a countable one.
 bool ReadDayFileNumber(QStringView text, double* value);
+
+// The same, except that an empty text reads 0 when `emptyIsZero`: the
+// placeholder row of a day without sales has no weight and no price, and
+// counts as nothing sold rather than as a row in error.
+bool ReadDayFileNumber(QStringView text, bool emptyIsZero, double* value);
 
 // True for the placeholder row of a day without sales (its key field begins
 // with "Modificare").
 bool IsPlaceholderText(QStringView field);
+
+// Runs read(0) .. read(count - 1), several at a time, in batches; after each
+// batch, on the calling thread, progress (may be empty) gets how many have
+// been read so far, so that a window can show it while the rest is read.
+void ReadSideBySide(int count, const std::function<void(int)>& read,
+                    const std::function<void(int)>& progress);
+
+// The caption that shows how far the reading of the day files is:
+// "<done> di <total> file letti".
+QString FilesReadCaption(int done, int total);
 
 // ---- result lines -------------------------------------------------------------
 
@@ -181,6 +208,12 @@ QString StatisticsFolder();
 // Writes the lines at `path` (atomically). On failure the user is told and
 // the result is false; on success "fatto..." is shown.
 bool SaveStatisticsFile(const QString& path, const QStringList& lines);
+
+// The end of a "Salva" after the file chooser: with a chosen path the lines
+// are written as SaveStatisticsFile writes them; a chooser closed without a
+// name writes nothing and still closes with "fatto...", as a save does.
+// False only when a write failed (the failure was shown).
+bool FinishStatisticsSave(bool chosen, const QString& path, const QStringList& lines);
 
 // The result file of the monthly and range statistics: an empty line,
 // "Saldo calcolato il " with the date and time, "dal: " and " al: " with the

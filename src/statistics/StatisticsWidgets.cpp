@@ -9,6 +9,7 @@
 #include "store/ListSink.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QLayout>
 #include <QListWidget>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 QListWidget* MakeStatisticsList(QWidget* parent, const QString& name, double points) {
@@ -113,6 +115,28 @@ StatisticsListForm::StatisticsListForm(const QString& name, const QString& capti
     frameLayout_->addWidget(MList2, 1);
     MenuChiudi = AddMenuEntry(Menu, QStringLiteral("MenuChiudi"), QStringLiteral("Chiudi"));
     connect(MenuChiudi, &QAction::triggered, this, &QWidget::close);
+}
+
+bool TakesFocusBack(const QWidget* self, const QWidget* nowActive, const QWidget* modal,
+                    const QWidget* popup) {
+    if (!self || !self->isVisible() || !nowActive || nowActive == self) return false;
+    if (modal || popup) return false;
+    // Two list windows open together would hand the focus back and forth.
+    return qobject_cast<const StatisticsListForm*>(nowActive) == nullptr;
+}
+
+void StatisticsListForm::changeEvent(QEvent* event) {
+    StatisticsForm::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || isActiveWindow()) return;
+    // Decided once the other window is active (the change arrives first).
+    QTimer::singleShot(0, this, [this] {
+        if (isActiveWindow()) return;
+        if (!TakesFocusBack(this, QApplication::activeWindow(), QApplication::activeModalWidget(),
+                            QApplication::activePopupWidget()))
+            return;
+        raise();
+        activateWindow();
+    });
 }
 
 void StatisticsListForm::addClosingMenuEntries() {

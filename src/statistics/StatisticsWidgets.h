@@ -74,6 +74,9 @@ protected:
     // Adds "Aiuto" and "Grassetto" (bold type on and off in both lists) after
     // the window's own entries.
     void addClosingMenuEntries();
+    // When another window of the program takes the focus, the window takes
+    // it back, so that its keys (Esc) keep reaching it.
+    void changeEvent(QEvent* event) override;
     // The opening common to both windows: centred, the day list hidden, the
     // start form told, the heading lines shown in full and not selectable.
     void openWithHeadings(const QStringList& headings);
@@ -86,6 +89,13 @@ private:
     QVBoxLayout* frameLayout_ = nullptr;
     bool left_ = false;
 };
+
+// Whether a statistics window that lost the focus takes it back: only from
+// another top-level window of the program that is neither a dialog waiting
+// for an answer nor another statistics list window; never from a message,
+// a menu or another program.
+bool TakesFocusBack(const QWidget* self, const QWidget* nowActive, const QWidget* modal,
+                    const QWidget* popup);
 
 // Brings the window of the kind to the front when it is open, else loads it
 // (its Form_Load says whether it may show) and shows it without blocking.

@@ -30,7 +30,10 @@ SortState& state() {
 void reorderDayBook(const QList<int>& keys, bool priceAsNumber) {
     TextTable& t = Data().DayBookTable;
     const int n = t.rowCount();
-    if (n > 1) {
+    // A column outside the row (0 when no sort has run yet) orders nothing.
+    const bool columnsInRow = std::all_of(keys.begin(), keys.end(),
+                                          [](int k) { return k >= 1 && k <= kDayBookFieldCount; });
+    if (n > 1 && columnsInRow) {
         std::vector<TextRow>& rows = t.rows();
         auto cellOf = [&](const TextRow& row, int k) {
             const QString cell = row.at(k - 1);

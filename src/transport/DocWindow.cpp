@@ -7,7 +7,6 @@
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "platform/Dialogs.h"
-#include "platform/Profile.h"
 #include "platform/System.h"
 #include "platform/Vb.h"
 #include "settings/SettingsWindows.h"
@@ -88,12 +87,11 @@ QPushButton* DocWindow::makeButton(QWidget* parent, const char* name, const QStr
 }
 
 short DocWindow::readFlag(const char* key) {
-    return short(plat::GetPrivateProfileInt(Vals().SettingsSection, QLatin1String(key), 0,
-                                            Paths().SettingsFilePath));
+    return ReadSettingShort(SettingKeyNamed(key));
 }
 
 void DocWindow::writeFlag(const char* key, bool on) {
-    WriteSetting(QLatin1String(key), on ? QStringLiteral("-1") : QStringLiteral("0"));
+    WriteSettingFlag(SettingKeyNamed(key), on);
     plat::DoEvents();
 }
 

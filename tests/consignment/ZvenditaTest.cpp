@@ -424,8 +424,10 @@ TEST_F(ZvenditaTest, PreviewKeysAndClosing) {
     };
     EXPECT_EQ(key("FlagIVA"), QStringLiteral("-1"));
     EXPECT_EQ(key("FlagC1"), QStringLiteral("0"));
-    EXPECT_EQ(key("CittaVC"),
-              QStringLiteral("Orvanta")); // the city counts only from a print command
+    // The city goes under the one key the start-up reads (never "CittaVC");
+    // it counts only from a print command.
+    EXPECT_EQ(key("CittaCV"), QStringLiteral("Orvanta"));
+    EXPECT_EQ(key("CittaVC"), QStringLiteral("?"));
     EXPECT_EQ(key("PercentualeAggioBanca"), QStringLiteral("1"));
     EXPECT_EQ(key("FlagPersonalizzatacompleta"), QStringLiteral("0"));
     EXPECT_EQ(Vals().SupplierPickForConsignment, kFalse);

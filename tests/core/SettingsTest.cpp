@@ -6,6 +6,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
 
+#include <QHash>
+
 #include <gtest/gtest.h>
 
 using plat::DialogScript;
@@ -287,4 +289,109 @@ TEST_F(SettingsTest, ResetPutsTheDefaultsBack) {
     resetProgramState();
     EXPECT_EQ(Settings().ListTextColour, 2);
     EXPECT_EQ(Settings().ListFontSize, 12);
+}
+
+// Every key has one entry: no two entries (single keys and the members of
+// numbered runs) name the same key in any letter case, and every default
+// reads back as a value of its kind.
+TEST(SettingKeyTable, OneEntryPerKeyAndDefaultsOfTheirKind) {
+    QHash<QString, QString> seen;
+    auto take = [&](const QString& name, const QString& where) {
+        const QString folded = name.toCaseFolded();
+        EXPECT_FALSE(seen.contains(folded)) << name.toStdString() << " in " << where.toStdString()
+                                            << " and " << seen.value(folded).toStdString();
+        seen.insert(folded, where);
+    };
+    for (const SettingDef* key : SettingKeyTable()) {
+        take(key->name(), QStringLiteral("table"));
+        bool number = false;
+        const QString d = key->defaultText();
+        switch (key->kind) {
+        case SettingKind::Flag:
+            EXPECT_TRUE(d == "-1" || d == "0") << key->key;
+            break;
+        case SettingKind::Integer:
+            d.toLongLong(&number);
+            EXPECT_TRUE(number) << key->key;
+            break;
+        case SettingKind::Number:
+            d.toDouble(&number);
+            EXPECT_TRUE(number) << key->key;
+            break;
+        case SettingKind::Text:
+            break;
+        }
+    }
+    for (const SettingFamily* family : SettingFamilyTable())
+        for (int n = family->first; n <= family->last; ++n)
+            take(family->name(n), QString::fromLatin1(family->pattern));
+    EXPECT_EQ(Ini::GenericFooter.name(3), "Testo_Fattura_3");
+    EXPECT_EQ(Ini::SanitaryDocFooter2.defaultText(), Settings().SanitaryDocFooter2);
+}
+
+// The typed reads and writes keep the file byte for byte: a key already in
+// the file keeps its spelling, letter case, place and line end when the same
+// value is written back, whatever spelling the program uses; a key written
+// for the first time is added in the table's spelling.
+TEST_F(SettingsTest, TypedWritesKeepTheFileByteForByte) {
+    const QByteArray file = "; impostazioni\r\n[ALTRO]\r\nFlagC1=7\r\n[velmo]\r\nnposteggio=12\r\n"
+                            "FlagPersonalizzatacompleta=-1\r\nflag5=1\r\nFLAGc1pn=0\r\n"
+                            "flagOrdina1=-1\r\nFlag_fatture_Esteso=-1\n"
+                            "Testo_Fattura_Gra_2=Pagamento a 30 giorni \xE8 dovuto\r\n"
+                            "ColoreTesto=3\r\nCittaCV=Porto\r\nv_pesce3=-1";
+    dir.write("Velmor_2020.ini", file);
+    struct Case {
+        const SettingDef* key;
+        qint64 value;
+    } flags[] = {
+        {&Ini::CompleteInvoiceLayout, -1}, {&Ini::EditorOption5, 1},     {&Ini::NotePrintAll, 0},
+        {&Ini::NoteSortBySpecies, -1},     {&Ini::ExtendedInvoices, -1}, {&Ini::ListTextColour, 3},
+        {&Ini::StartFishShown[2], -1},
+    };
+    for (const Case& c : flags) {
+        EXPECT_EQ(ReadSettingInt(*c.key), c.value) << c.key->key;
+        EXPECT_EQ(ReadSettingShort(*c.key), c.value) << c.key->key;
+        EXPECT_TRUE(WriteSettingInt(*c.key, ReadSettingInt(*c.key))) << c.key->key;
+    }
+    EXPECT_TRUE(WriteSettingFlag(Ini::CompleteInvoiceLayout, true));
+    EXPECT_TRUE(WriteSettingFlag(Ini::StartFishShown[2], true));
+    const QString gra2 = ReadSettingText(Ini::CustomFooterA, 2);
+    EXPECT_EQ(gra2, QString::fromUtf8("Pagamento a 30 giorni è dovuto"));
+    EXPECT_TRUE(WriteSettingText(Ini::CustomFooterA, 2, gra2));
+    EXPECT_TRUE(WriteSettingText(Ini::ConsignmentCity, ReadSettingText(Ini::ConsignmentCity)));
+    EXPECT_EQ(dir.read("Velmor_2020.ini"), file);
+
+    // Missing keys read as their defaults; a new key takes the table's
+    // spelling at the end of the section.
+    EXPECT_EQ(ReadSettingShort(Ini::AutoConsignmentNumbers), -1);
+    EXPECT_EQ(ReadSettingText(Ini::TransportCostsVat), "22%");
+    EXPECT_EQ(ReadSettingText(Ini::TransportCarrier, 2), "-");
+    EXPECT_DOUBLE_EQ(ReadSettingNumber(Ini::VatRate2), 22);
+    EXPECT_TRUE(WriteSettingFlag(Ini::AccountLegalNote, false));
+    EXPECT_EQ(dir.read("Velmor_2020.ini"), file + "\r\nFlagNOTA=0\r\n");
+}
+
+// Windows that still name their keys as text get the table's entry: its
+// spelling (whatever letter case the window used), kind and default.
+TEST(SettingKeyTable, KeysNamedAsTextFindTheirEntry) {
+    const struct {
+        const char* named;
+        const char* key;
+        SettingKind kind;
+    } cases[] = {
+        {"FlagC1ds", "FlagC1ds", SettingKind::Flag},
+        {"FlagC4ds", "FlagC4ds", SettingKind::Flag},
+        {"FlagPersonalizzatacompleta", "FlagPersonalizzataCompleta", SettingKind::Flag},
+        {"flagsortorder", "flagSortOrder", SettingKind::Flag},
+        {"CITTACV", "CittaCV", SettingKind::Text},
+        {"FlagStampaFrame", "FlagStampaFrame", SettingKind::Integer},
+    };
+    for (const auto& c : cases) {
+        const SettingDef d = SettingKeyNamed(c.named);
+        EXPECT_STREQ(d.key, c.key) << c.named;
+        EXPECT_EQ(d.kind, c.kind) << c.named;
+    }
+    const SettingDef unknown = SettingKeyNamed("ChiaveNuova");
+    EXPECT_STREQ(unknown.key, "ChiaveNuova");
+    EXPECT_EQ(unknown.defaultInt(), 0);
 }

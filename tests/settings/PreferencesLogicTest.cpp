@@ -41,7 +41,7 @@ const BusyLine kBusyLines[] = {
     {"FlagDSimmediatoUR=-1"},
     {"FlagNonBloccaMacro=0"},
     {"FlagFatQubex=-1"},
-    {"Flag_Fatture_Esteso=-1", "Flag_fatture_Esteso=-1"},
+    {"Flag_Fatture_Esteso=-1"},
     {"FlagAutoSalvataggio=0"},
     {"FlagBarra=0"},
     {"FlagModificaCV=-1"},

@@ -24,7 +24,7 @@ TEST(CustomerStatistics, RunsSumsAndCreditNotes) {
         PadCut("03 //> Bar Sole", 30) + " -> 15,50Kg. per € 180,50",
         "02 -> Ristorante Il Faro Sul M -> 3,00Kg. per € 60,00",
         "",
-        "Numero di specie diverse in questa lista = 2",
+        "Numero di clienti diversi in questa lista = 2",
         "Totale  registrazioni in tabella = 5",
         "Totale  Kg. = 18,50",
         "Totale  € = 240,50",

@@ -99,8 +99,26 @@ TEST_F(MonthlyStatisticsTest, TotalsPerSpeciesAndPrice) {
                            "  ",
                        }));
     EXPECT_EQ(SpeciesTotalLine(kept),
-              PadCut("ORATA", 30) + "  kg = " + PadCut("6.5", 14) + " € = " + PadCut("12.5", 14));
+              PadCut("ORATA", 30) + "  kg = " + PadCut("6,5", 14) + " € = " + PadCut("12,5", 14));
     EXPECT_EQ(SpeciesTotalLine(kept).size(), 70);
+}
+
+// A row of fewer than 8 fields counts its kilograms at the price 0 (a
+// missing weight as 0 kg); a number beyond any sale is named, not added.
+TEST_F(MonthlyStatisticsTest, ShortRowsAndNumbersBeyondAnySale) {
+    app.write("2026/20260304.txt", "0001\tA\tC\t1\tORATA\tA3715\t2\r\n"
+                                   "0002\tA\tC\t1\tSPIGOLA\tA3715\r\n"
+                                   "0003\tA\tC\t1\tORATA\tA3715\t1\t10\r\n"
+                                   "0004\tA\tC\t1\tORATA\tA3715\t1e308\t10\r\n"
+                                   "0005\tA\tC\t1\tORATA\tA3715\t1\t99999999\r\n");
+    const MonthlyResult r = ComputeMonthlyTotals(yearFolder("2026"), {"20260304.txt"}, false);
+    EXPECT_EQ(app.read("zzzztemp.txt"),
+              QByteArray("ORATA\t2\t\r\nSPIGOLA\t\t\r\nORATA\t1\t10\r\n"));
+    EXPECT_DOUBLE_EQ(r.sums.kilos, 3);
+    EXPECT_DOUBLE_EQ(r.sums.euros, 10);
+    EXPECT_EQ(r.problems.lines(),
+              QStringList({"20260304.txt riga 4: peso \"1e308\" non è un numero",
+                           "20260304.txt riga 5: prezzo \"99999999\" non è un numero"}));
 }
 
 TEST_F(MonthlyStatisticsTest, NoFileReadAndOnlyCreditNotes) {

@@ -77,8 +77,10 @@ TEST_F(PeriodStatisticsTest, TotalsPerSupplierOverTheDaysOfTheRange) {
     EXPECT_TRUE(r.problems.isEmpty());
     // Names that differ in case are one supplier, written as first met; a
     // credit note lowers its supplier; a supplier of credit notes only is
-    // negative; the placeholder row is no supplier.
+    // negative; the placeholder row, with no weight and no price, stands
+    // under its own text with nothing sold.
     EXPECT_EQ(r.lines, QStringList({PadCut("Bianchi", 40) + " =  10 €",
+                                    PadCut("Modificare questa riga...", 40) + " =  0 €",
                                     PadCut("rossi pesca", 40) + " =  12 €",
                                     PadCut("Verdi", 40) + " =  -7 €"}));
 
@@ -125,6 +127,58 @@ TEST(PeriodStatistics, AmountsRoundToCentsAsTheirTextShowsThem) {
     for (double v : {2.675, -2.675, 1.005, 0.125, -0.004, 60.5, 180.49999999, 1234567.895, 0.0,
                      7.25 * 10, 2.5 * 4.05, 9.6 * 15.2})
         EXPECT_EQ(Format00(RoundCents(v)), Format00(v)) << v;
+}
+
+// Only countable numbers count: a number in either decimal writing whose
+// size stays below the bound; an exponent, an infinity, a NaN or a size
+// beyond the bound is refused by every reader of the statistics.
+TEST(StatisticsNumbers, OnlyCountableNumbersAreRead) {
+    const struct {
+        const char* text;
+        bool countable;
+        double value;
+    } cases[] = {
+        {"12,5", true, 12.5}, {"-3,25", true, -3.25}, {"9999999", true, 9999999},
+        {"0", true, 0},       {"10000000", false, 0}, {"99999999999", false, 0},
+        {"1e308", false, 0},  {"-1e308", false, 0},   {"1E+308", false, 0},
+        {"inf", false, 0},    {"nan", false, 0},      {"", false, 0},
+        {"1e3", false, 0},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        double fileValue = -1, dayValue = -1, pointValue = -1;
+        const bool file = ReadDayFileNumber(text, &fileValue);
+        const bool day = ReadDayNumber(text, &dayValue);
+        const bool point = ReadPointNumber(QString(text).replace(',', '.'), &pointValue);
+        EXPECT_EQ(file, c.countable) << c.text;
+        EXPECT_EQ(day, c.countable) << c.text;
+        EXPECT_EQ(point, c.countable) << c.text;
+        if (c.countable) {
+            EXPECT_DOUBLE_EQ(fileValue, c.value) << c.text;
+            EXPECT_DOUBLE_EQ(dayValue, c.value) << c.text;
+            EXPECT_DOUBLE_EQ(pointValue, c.value) << c.text;
+        }
+    }
+    // The placeholder row's empty fields read 0 where asked, and only then.
+    double v = -1;
+    EXPECT_TRUE(ReadDayFileNumber(u"  ", true, &v));
+    EXPECT_EQ(v, 0);
+    EXPECT_FALSE(ReadDayFileNumber(u"x", true, &v));
+    EXPECT_FALSE(ReadDayFileNumber(u"", false, &v));
+}
+
+// A weight or price beyond any sale is named by file and row in the period
+// statistics, as in the range and monthly ones, and the totals stay finite.
+TEST_F(PeriodStatisticsTest, NumbersBeyondAnySaleAreNamedNotAdded) {
+    writeDay("20260105", {SaleRow(1, "A", "C", "1", "ORATA", "2", "3"),
+                          SaleRow(2, "A", "C", "1", "ORATA", "1e308", "5"),
+                          SaleRow(3, "A", "C", "1", "ORATA", "1", "99999999")});
+    const PeriodResult r =
+        ComputePeriodTotals(yearFolder("2026"), {"20260105.txt"}, 20260101, 20261231);
+    EXPECT_EQ(r.lines, QStringList({PadCut("A", 40) + " =  6 €"}));
+    EXPECT_EQ(r.problems.lines(),
+              QStringList({"20260105.txt riga 2: peso \"1e308\" non è un numero",
+                           "20260105.txt riga 3: prezzo \"99999999\" non è un numero"}));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "store/TableHelpers.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include <gtest/gtest.h>
 
@@ -62,11 +63,13 @@ TEST_F(RangeStatisticsTest, WorkFileOfADayFileByKey) {
         QByteArray bytes;
         int problems;
     } cases[] = {
-        // The placeholder row (its supplier) is skipped under every key; a
-        // customer that reads "Modificare" is skipped under the customer key.
+        // The placeholder row (its supplier) is skipped by the supplier
+        // command, first landing or not; under the customer key only the
+        // customer decides: the placeholder row counts with nothing sold, a
+        // customer that reads "Modificare" is skipped.
         {RangeCommand::Supplier, false, "Rossi\tORATA\t2,5\t12,5\r\nRossi\tORATA\t1\t-3\r\n", 1},
         {RangeCommand::Supplier, true, "Porto A\tORATA\t2,5\t12,5\r\n\tORATA\t1\t-3\r\n", 1},
-        {RangeCommand::Customer, true, "Bar Sole\tORATA\t2,5\t12,5\r\n", 1},
+        {RangeCommand::Customer, true, "Bar Sole\tORATA\t2,5\t12,5\r\nBar Luna\t\t\t\r\n", 1},
     };
     for (const Case& c : cases) {
         QFile::remove(temp());
@@ -82,6 +85,49 @@ TEST_F(RangeStatisticsTest, WorkFileOfADayFileByKey) {
                                    temp(), nullptr));
     EXPECT_TRUE(app.exists("zzzztemp.txt"));
     EXPECT_EQ(ReadTempTotals(temp(), 4).row(1), QStringList({"Nessuno", "niente", "0", "0"}));
+}
+
+// Weights and prices beyond any sale are named by file and row under every
+// key and never reach the work file or the totals.
+TEST_F(RangeStatisticsTest, NumbersBeyondAnySaleAreNamedNotAdded) {
+    writeDay("20260105", {SaleRow(1, "Rossi", "Bar Sole", "1", "ORATA", "2", "10"),
+                          SaleRow(2, "Rossi", "Bar Sole", "1", "ORATA", "1e308", "10"),
+                          SaleRow(3, "Rossi", "Bar Sole", "1", "ORATA", "1", "inf"),
+                          SaleRow(4, "Rossi", "Bar Sole", "1", "ORATA", "12345678", "1")});
+    const QStringList expected = {"20260105.txt riga 2: peso \"1e308\" non è un numero",
+                                  "20260105.txt riga 3: prezzo \"inf\" non è un numero",
+                                  "20260105.txt riga 4: peso \"12345678\" non è un numero"};
+    for (const RangeCommand command : {RangeCommand::Customer, RangeCommand::Supplier}) {
+        QFile::remove(temp());
+        StatisticsProblems problems;
+        RangeReader reader(command, false, temp());
+        EXPECT_TRUE(reader.appendAll({app.file("2026/20260105.txt")}, &problems));
+        const RangeResult r = EvaluateReadRange(reader, command, true, true, &problems);
+        EXPECT_EQ(problems.lines(), expected) << int(command);
+        EXPECT_DOUBLE_EQ(r.euros, 20) << int(command);
+        EXPECT_DOUBLE_EQ(r.kilos, 2) << int(command);
+        const QByteArray key = command == RangeCommand::Customer ? "Bar Sole" : "Rossi";
+        EXPECT_EQ(app.read("zzzztemp.txt"), key + "\tORATA\t2\t10\r\n") << int(command);
+    }
+}
+
+// The files of a range are read several at a time, and the count of those
+// read so far goes up batch by batch to the whole.
+TEST(RangeStatistics, FilesAreReadSideBySideAndCounted) {
+    for (const int count : {0, 1, 7, 100}) {
+        std::vector<std::atomic<int>> reads(static_cast<size_t>(count));
+        QList<int> counts;
+        ReadSideBySide(
+            count, [&](int i) { ++reads[size_t(i)]; }, [&](int done) { counts.append(done); });
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(reads[size_t(i)].load(), 1) << count << " " << i;
+        EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end())) << count;
+        EXPECT_EQ(counts.isEmpty() ? 0 : counts.last(), count);
+        if (count == 100) {
+            EXPECT_GT(counts.size(), 1);
+        }
+    }
+    EXPECT_EQ(FilesReadCaption(3, 40), "3 di 40 file letti");
 }
 
 TextTable workRows() {
@@ -197,9 +243,10 @@ PlainRange plainRange(const QStringList& paths, RangeCommand command, bool first
             auto placeholder = [](const QString& t) {
                 return t.left(10).compare(QLatin1String("Modificare"), Qt::CaseInsensitive) == 0;
             };
-            // The placeholder row of a day without sales (its supplier) counts
-            // under no key.
-            if (placeholder(f[DayField::Supplier - 1])) continue;
+            // The placeholder row of a day without sales (its supplier) is
+            // skipped by the supplier command; the customer key decides alone.
+            if (command == RangeCommand::Supplier && placeholder(f[DayField::Supplier - 1]))
+                continue;
             if (command == RangeCommand::Supplier && firstLanding)
                 f[DayField::Supplier - 1] = f[DayField::FirstLanding - 1];
             const QString key = f[(command == RangeCommand::Customer ? DayField::CustomerName

@@ -10,6 +10,7 @@
 #include "platform/Printers.h"
 #include "platform/System.h"
 #include "platform/TextFile.h"
+#include "platform/Vb.h"
 #include "start/B_Inizio.h"
 #include "start/SceltaFile.h"
 #include "statistics/DayStatistics.h"
@@ -31,6 +32,9 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -120,7 +124,7 @@ TEST_F(StatisticsWindowsTest, DayStatisticsListSaveAndClose) {
     chooseFile("giorno.txt");
     DialogScript::answer(plat::vbOK); // "fatto..."
     w.MenuSalva->trigger();
-    EXPECT_EQ(app.read("giorno.txt"),
+    EXPECT_EQ(app.read("Statistiche/giorno.txt"),
               Cp1252(DayStatisticsFileLines(DayStatisticsHeadings(), lines).join("\r\n") + "\r\n"));
     EXPECT_EQ(DialogScript::messages().last(), "fatto...");
 
@@ -190,6 +194,143 @@ TEST_F(StatisticsWindowsTest, DayBalanceMode) {
     });
     ShowRangeStatistics();
     EXPECT_EQ(rowNumbers(), before); // sorted back by the sort in force
+}
+
+// Scripts the next file chooser: what it proposes is checked, then it is
+// closed with "Chiudi".
+void closeChooser(const QString& folder, const QString& name) {
+    DialogScript::modal([folder, name](QWidget* w) {
+        auto* chooser = qobject_cast<SceltaFile*>(w);
+        ASSERT_NE(chooser, nullptr);
+        EXPECT_EQ(chooser->Dir1Path(), folder);
+        EXPECT_EQ(chooser->Text1->text(), name);
+        chooser->Command2_Click();
+    });
+}
+
+// "Salva" of every statistics window proposes its file in the statistics
+// folder under the day or the month; a chooser closed with "Chiudi" writes
+// nothing and still ends with "fatto..." (and the folder shown where the
+// window shows it after a save).
+TEST_F(StatisticsWindowsTest, SaveProposalsAndAChooserClosedWithoutAName) {
+    const QString folder = app.file("Statistiche");
+    // Each window's "Salva", with `script` run just before it (the chooser
+    // closed, "fatto..." answered).
+    using Save = std::function<void(const std::function<void()>& script)>;
+    struct Case {
+        const char* window;
+        const char* proposed;
+        bool folderShown;
+        Save save;
+    };
+    const Case cases[] = {
+        {"Statistica", "20261212_Statistica.txt", false,
+         [](const std::function<void()>& script) {
+             SortDayBook(DayField::Supplier, false);
+             ShowDayStatistics();
+             script();
+             TheForm<Statistica>().SaveStatisticsList();
+             TheForm<Statistica>().close();
+         }},
+        {"RXcli", "20261212_Peso_x_Cliente.txt", true,
+         [](const std::function<void()>& script) {
+             DialogScript::modal([script](QWidget* w) {
+                 script();
+                 qobject_cast<RXcli*>(w)->MenuSalva_Click();
+                 w->close();
+             });
+             ShowCustomerStatistics();
+         }},
+        // The day balance is the open day's, not the hidden range boxes'.
+        {"RXFor", "20261212_Saldo.txt", true,
+         [](const std::function<void()>& script) {
+             DialogScript::modal([script](QWidget* w) {
+                 script();
+                 qobject_cast<RXFor*>(w)->SaveResultList();
+                 w->close();
+             });
+             ShowRangeStatistics();
+         }},
+        // Year and month name the monthly results (and their credit notes).
+        {"KiliMese", "KiliMese_202612_01_31.txt", false,
+         [](const std::function<void()>& script) {
+             KiliMese* w = MonthlyKilosWindow();
+             w->Label3->setText("2026");
+             w->Combo1->setCurrentIndex(11);
+             w->Combo1_Click();
+             script();
+             w->SaveResultList();
+             UnloadForm<KiliMese>();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        DialogScript::clear();
+        plat::LaunchRecorder launches;
+        const QString proposed = QString::fromLatin1(c.proposed);
+        c.save([&] {
+            closeChooser(folder, proposed);
+            DialogScript::answer(plat::vbOK); // "fatto..."
+        });
+        flushDeletes();
+        ASSERT_FALSE(DialogScript::messages().isEmpty());
+        EXPECT_EQ(DialogScript::messages().last(), "fatto...");
+        EXPECT_FALSE(app.exists("Statistiche/" + proposed));
+        EXPECT_EQ(launches.launches().size(), c.folderShown ? 1 : 0);
+    }
+}
+
+// A day balance opened before any sort has run (sort column 0) is built and
+// leaves the day book in its order; it is saved under the day.
+TEST_F(StatisticsWindowsTest, DayBalanceBeforeAnySortAndItsFile) {
+    SortField() = 0;
+    const QStringList before = rowNumbers();
+    DialogScript::modal([this](QWidget* w) {
+        auto* window = qobject_cast<RXFor*>(w);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->List1->count(), 2);
+        chooseFile("20261212_Saldo.txt");
+        DialogScript::answer(plat::vbOK); // "fatto..."
+        window->SaveResultList();
+        const QStringList saved =
+            plat::DecodeCp1252(app.read("Statistiche/20261212_Saldo.txt")).split("\r\n");
+        EXPECT_EQ(saved.value(2), "dal: 12/12/2026 al: 12/12/2026");
+        EXPECT_EQ(saved.mid(4, 2), linesOf(window->List1));
+        window->close();
+    });
+    ShowRangeStatistics();
+    EXPECT_EQ(rowNumbers().size(), before.size());
+}
+
+// The list windows take the focus back from another window of the program,
+// never from a dialog waiting for an answer, a menu, another program or
+// another list window.
+TEST_F(StatisticsWindowsTest, ListWindowsTakeTheFocusBack) {
+    SortDayBook(DayField::Supplier, false);
+    ShowDayStatistics();
+    Statistica& w = TheForm<Statistica>();
+    QWidget other, modal, popup;
+    Statistica2 second;
+    Statistica* hidden = nullptr;
+    const struct {
+        const char* name;
+        QWidget* active;
+        QWidget* modal;
+        QWidget* popup;
+        bool takes;
+    } cases[] = {
+        {"another window", &other, nullptr, nullptr, true},
+        {"itself", &w, nullptr, nullptr, false},
+        {"another program", nullptr, nullptr, nullptr, false},
+        {"a dialog", &modal, &modal, nullptr, false},
+        {"a menu", &other, nullptr, &popup, false},
+        {"another list window", &second, nullptr, nullptr, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TakesFocusBack(&w, c.active, c.modal, c.popup), c.takes) << c.name;
+    EXPECT_FALSE(TakesFocusBack(hidden, &other, nullptr, nullptr));
+    w.close();
+    flushDeletes();
 }
 
 class RangeWindowTest : public StatisticsWindowsTest {
@@ -332,7 +473,7 @@ TEST_F(StatisticsWindowsTest, MonthlyKilosFromTheStartForm) {
     const QStringList saved = plat::DecodeCp1252(app.read("Statistiche/marzo.txt")).split("\r\n");
     EXPECT_EQ(saved[2], "dal: 01/03/2026 al: 31/03/2026");
     EXPECT_EQ(saved.mid(4, w->List1->count()), linesOf(w->List1));
-    EXPECT_EQ(app.read("Statistiche/KiliMese_01_31_NA.txt"), app.read("ZZZ_NA.txt"));
+    EXPECT_EQ(app.read("Statistiche/KiliMese_202603_01_31_NA.txt"), app.read("ZZZ_NA.txt"));
     EXPECT_FALSE(app.read("ZZZ_NA.txt").isEmpty());
 
     // The last day before the first one is refused, the days put back.
@@ -347,6 +488,19 @@ TEST_F(StatisticsWindowsTest, MonthlyKilosFromTheStartForm) {
                   {"Sistemare le date nel formato aaaammgg\r\n20260320\r\n20260310", "fatto..."}));
     EXPECT_EQ(w->Text1->text(), "01");
     EXPECT_EQ(w->Text2->text(), "31");
+    UnloadForm<KiliMese>();
+}
+
+// The monthly window is taller by design than a small screen: it keeps its
+// frame within the screen's free area and its controls at their least size.
+TEST_F(StatisticsWindowsTest, MonthlyWindowFitsTheScreen) {
+    KiliMese* w = MonthlyKilosWindow();
+    const QRect area = w->screen()->availableGeometry();
+    EXPECT_LE(w->height(), plat::TwipsToPixels(11535));
+    EXPECT_LE(w->height() + 32, area.height());
+    EXPECT_GE(w->height(), w->minimumSizeHint().height());
+    EXPECT_GE(w->y(), area.y());
+    EXPECT_LE(w->y() + w->height() + 32, area.y() + area.height());
     UnloadForm<KiliMese>();
 }
 
