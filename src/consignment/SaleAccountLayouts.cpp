@@ -309,7 +309,7 @@ void PrintSaleAccountLetterhead(SaleAccountPrintJob& job) {
     const Frame f = frame();
     const double S = f.S, T = f.T;
     const QList<SaleAccountLineValue>& lines = *job.Lines;
-    SaleAccountTotals& t = *job.Totals;
+    const SaleAccountTotals& t = *job.Totals;
     const bool percentExpenses = settings().ExpensesPercentInConsignment != 0;
     const int n = int(lines.size());
     caption(job, QStringLiteral("Inizializza stampa ... Selezione ..."));
@@ -341,9 +341,6 @@ void PrintSaleAccountLetterhead(SaleAccountPrintJob& job) {
 
         if (p == pages) {
             const SettingsRecord& s = settings();
-            if (!percentExpenses) t.Commission = 0.01 * t.CommissionPercent * t.Gross;
-            if (percentExpenses)
-                t.Total = (t.Taxable3 + t.Taxable1 + t.Taxable2) + t.Vat3 + t.Vat1 + t.Vat2;
             PrintTotalsColumn(
                 {
                     {B + 4.0, true, QStringLiteral("Imponibile Totale"), t.Gross},

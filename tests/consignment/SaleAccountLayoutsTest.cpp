@@ -139,13 +139,18 @@ TEST_F(LayoutTest, LetterheadLayoutPageGeometryAndBuiltInLetterhead) {
     EXPECT_TRUE(captions.contains(QStringLiteral("riga 32 stampata")));
 }
 
-TEST_F(LayoutTest, LetterheadLayoutExpensesPercentageStoresTheTotal) {
+// The layout prints the account's computed totals and never changes them:
+// the figures on paper are the ones the summary file and the yearly check get.
+TEST_F(LayoutTest, LetterheadLayoutExpensesPercentagePrintsTheComputedTotal) {
     Settings().ExpensesPercentInConsignment = -1;
     setLines(2);
     totals.AdvanceExpenses = 30;
-    totals.Total = 0; // worked out again by the layout
+    totals.Total = 1012;
+    const SaleAccountTotals before = totals;
     PrintSaleAccountLetterhead(job);
-    EXPECT_DOUBLE_EQ(totals.Total, 1012);
+    EXPECT_DOUBLE_EQ(totals.Total, before.Total);
+    EXPECT_DOUBLE_EQ(totals.Commission, before.Commission);
+    EXPECT_NE(text("1.012,00"), nullptr);
     EXPECT_EQ(at("Totale Ivato"), QPointF(130, 267));
     EXPECT_EQ(at("Spese Acc. (*)"), QPointF(130, 272));
     EXPECT_NE(text("982,00"), nullptr); // Totale Euro = Total - expenses
