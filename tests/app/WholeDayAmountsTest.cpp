@@ -174,7 +174,7 @@ TEST(WholeDayAmounts, EveryDocumentAndAccountOfAFullDayReconciles) {
     }
 
     const AccountCheckLoad check = ReadAccountSummaries(summaries);
-    EXPECT_TRUE(check.damagedFiles.isEmpty());
+    EXPECT_TRUE(check.unusableFiles.isEmpty());
     EXPECT_EQ(Cents::Round(check.grossTotal).cents(), printedGross);
     EXPECT_EQ(Cents::Round(check.commissionTotal).cents(), printedCommission);
 }
