@@ -198,6 +198,8 @@ const SettingDef* const kSingleKeys[] = {
     &Ini::DocTransportMode,
     &Ini::BuiltInLetterhead,
     &Ini::OutsideConsignmentCheck,
+    &Ini::CreditNoteCustom2Agents,
+    &Ini::CreditNoteGenericAgents,
     &Ini::TransportReason,
     &Ini::TransportAppearance,
     &Ini::TransportMeans,

@@ -184,6 +184,11 @@ inline constexpr SettingDef DocPricesOption{"FlagC2ds", SettingKind::Flag, "0"};
 inline constexpr SettingDef DocTransportMode{"FlagC4ds", SettingKind::Flag, "0"};
 inline constexpr SettingDef BuiltInLetterhead{"FlagIntestazioneInterna", SettingKind::Flag, "0"};
 inline constexpr SettingDef OutsideConsignmentCheck{"ControlloCVEsterno", SettingKind::Text, ""};
+// Agents whose credit notes take another layout: codes separated by commas,
+// semicolons or spaces.
+inline constexpr SettingDef CreditNoteCustom2Agents{"AgentiNAPersonalizzata2", SettingKind::Text,
+                                                    ""};
+inline constexpr SettingDef CreditNoteGenericAgents{"AgentiNAGenerica", SettingKind::Text, ""};
 // The transport block of the invoices with a carrier.
 inline constexpr SettingDef TransportReason{"Causale", SettingKind::Text, "Vendita"};
 inline constexpr SettingDef TransportAppearance{"Aspetto", SettingKind::Text, "Casse"};

@@ -675,13 +675,11 @@ GraphicLayout InvoiceLayoutFor(bool completeLayout, bool customLayout2) {
 }
 
 CreditNoteAgents ConfiguredCreditNoteAgents() {
-    auto codes = [](const char* key) {
+    auto codes = [](const SettingDef& key) {
         static const QRegularExpression separators(QStringLiteral("[,;\\s]+"));
-        return plat::GetPrivateProfileString(Vals().SettingsSection, QLatin1String(key), QString(),
-                                             256, Paths().SettingsFilePath)
-            .split(separators, Qt::SkipEmptyParts);
+        return ReadSettingText(key, 256).split(separators, Qt::SkipEmptyParts);
     };
-    return {codes("AgentiNAPersonalizzata2"), codes("AgentiNAGenerica")};
+    return {codes(Ini::CreditNoteCustom2Agents), codes(Ini::CreditNoteGenericAgents)};
 }
 
 GraphicLayout CreditNoteLayoutForAgent(const QString& agentCode, bool completeLayout,

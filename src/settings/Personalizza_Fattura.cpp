@@ -9,6 +9,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -17,6 +20,9 @@ constexpr int kLeftTwips = 120;
 constexpr int kWidthTwips = 9420;
 constexpr int kHeightTwips = 10080;
 constexpr int kBoxMarginTwips = 240;
+// Room kept for the title bar and the frame when the window is made as high
+// as the screen's free area.
+constexpr int kFrameAllowance = 32;
 
 } // namespace
 
@@ -24,7 +30,15 @@ Personalizza_Fattura::Personalizza_Fattura() {
     setObjectName(QStringLiteral("Personalizza_Fattura"));
     setWindowTitle(QStringLiteral("Personalizzazione  Fattura"));
     build();
-    const int height = qMax(plat::TwipsToPixels(kHeightTwips), sizeHint().height());
+    // The four groups of lines are higher than the free area of an
+    // 800-pixel screen: there the window takes the area's height and its
+    // groups scroll, the command buttons staying in sight.
+    const int whole = layout()->contentsMargins().top() + layout()->contentsMargins().bottom() +
+                      Groups->widget()->sizeHint().height() + layout()->spacing() +
+                      Command2->sizeHint().height();
+    int height = qMax(plat::TwipsToPixels(kHeightTwips), whole);
+    if (QScreen* screen = this->screen())
+        height = qMin(height, screen->availableGeometry().height() - kFrameAllowance);
     setFixedHeight(height);
     setMinimumWidth(sizeHint().width());
     resize(qMax(plat::TwipsToPixels(kWidthTwips), sizeHint().width()), height);
@@ -38,6 +52,14 @@ void Personalizza_Fattura::build() {
     // included) and follow its width.
     const int margin = plat::TwipsToPixels(kBoxMarginTwips) / 2;
     all->setContentsMargins(margin, margin, margin, margin);
+    auto* page = new QWidget;
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    Groups = new QScrollArea(this);
+    Groups->setObjectName(QStringLiteral("Groups"));
+    Groups->setFrameShape(QFrame::NoFrame);
+    Groups->setWidgetResizable(true);
+    Groups->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     struct Group {
         const char* caption;
@@ -54,7 +76,7 @@ void Personalizza_Fattura::build() {
         for (const QString& line : BuiltInFooterLines(layout))
             lineWidth = qMax(lineWidth, fontMetrics().horizontalAdvance(line) + 20);
     for (const Group& g : groups) {
-        auto* frame = new QGroupBox(QLatin1String(g.caption), this);
+        auto* frame = new QGroupBox(QLatin1String(g.caption), page);
         auto* lines = new QVBoxLayout(frame);
         lines->setSpacing(2);
         lines->setContentsMargins(margin, lines->contentsMargins().top(), margin, margin / 2);
@@ -70,8 +92,14 @@ void Personalizza_Fattura::build() {
             (*g.boxes)[k] = box;
             lines->addWidget(box);
         }
-        all->addWidget(frame);
+        pageLayout->addWidget(frame);
     }
+    pageLayout->addStretch(1);
+    Groups->setWidget(page);
+    // As wide as its lines, with room for the scroll bar beside them.
+    Groups->setMinimumWidth(page->sizeHint().width() +
+                            Groups->verticalScrollBar()->sizeHint().width());
+    all->addWidget(Groups, 1);
 
     auto make = [this](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, this);
@@ -91,7 +119,6 @@ void Personalizza_Fattura::build() {
     commands->addStretch(1);
     commands->addWidget(Command3);
     commands->addWidget(Command2);
-    all->addStretch(1);
     all->addLayout(commands);
 
     connect(Command1, &QPushButton::clicked, this, &Personalizza_Fattura::Command1_Click);

@@ -11,6 +11,7 @@
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 
 class Personalizza_Fattura : public Form {
     Q_OBJECT
@@ -31,6 +32,8 @@ public:
     std::array<QLineEdit*, 6> Text2{}; // complete layout
     std::array<QLineEdit*, 6> Text3{}; // custom layout 1
     std::array<QLineEdit*, 6> Text4{}; // custom layout 2
+    // The four groups of lines, scrolling where the screen is too low.
+    QScrollArea* Groups = nullptr;
     QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Command4 = nullptr,
                 *Command5 = nullptr, *Command6 = nullptr;
 

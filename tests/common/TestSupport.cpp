@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "platform/PrinterRecording.h"
+#include "platform/Printers.h"
 #include "platform/TextFile.h"
 
 #include <QDir>
@@ -53,4 +55,14 @@ QString poppler(const QString& tool, const QStringList& args) {
         return QString();
     }
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+void ExpectEachPrintNamed(std::initializer_list<NamedPrint> prints) {
+    plat::RecordingPrinterDevice& rec = plat::UseRecordingPrinter();
+    for (const NamedPrint& p : prints) {
+        rec.clear();
+        p.print();
+        ASSERT_EQ(rec.documents().size(), 1) << p.name.toStdString();
+        EXPECT_EQ(rec.lastDocument().name, p.name);
+    }
 }

@@ -8,6 +8,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <initializer_list>
+
 // A fresh program folder for one test: VELMORINA_DIR points at it while the
 // object lives.
 class TempAppFolder {
@@ -37,3 +40,12 @@ QByteArray Cp1252(const QString& text);
 // Runs a poppler tool (pdftotext, pdfinfo) and gives its standard output; a
 // failing or missing tool fails the running test and gives an empty text.
 QString poppler(const QString& tool, const QStringList& args);
+
+// A print and the document name it must give its document.
+struct NamedPrint {
+    std::function<void()> print;
+    QString name;
+};
+// Runs each print on the recording printer (plat::UseRecordingPrinter) and
+// expects one document of the name given.
+void ExpectEachPrintNamed(std::initializer_list<NamedPrint> prints);

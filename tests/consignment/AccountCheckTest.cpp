@@ -232,6 +232,7 @@ TEST_F(ControlloCVTest, PrintedListBreaksAfterFiftyLines) {
     ASSERT_EQ(w->List1->count(), 50);
     w->Command5_Click();
     ASSERT_EQ(rec.documents().size(), 1);
+    EXPECT_EQ(rec.lastDocument().name, QStringLiteral("ControlloCV_2026_Gennaio"));
     const QStringList texts = rec.texts();
     EXPECT_TRUE(texts.contains("   13/12/2026Gennaio / 2026"));
     EXPECT_TRUE(texts.contains("        |    Fornitore" + QString(28, ' ') +

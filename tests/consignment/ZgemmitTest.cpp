@@ -92,6 +92,7 @@ TEST_F(ZgemmitTest, OpensWithTheAccountsAndPrintsTheSelectedOne) {
     w.previewKeyDown(plat::vbKeyF2, 0);
     EXPECT_TRUE(DialogScript::messages().isEmpty());
     ASSERT_EQ(rec->documents().size(), 1);
+    EXPECT_EQ(rec->lastDocument().name, QStringLiteral("ContoManuale_7_Pescheria-Rossi_20240315"));
     EXPECT_EQ(summary("03140007.txt"), QStringList({"Pescheria Rossi", "90", "9", "36", "7,92",
                                                     "45", "4,5", "99,66", "5", "94,66", "no"}));
 }

@@ -260,6 +260,8 @@ TEST_F(ZvenditaTest, ChangedBoxesAreAppliedThenTheSameAccountPrinted) {
         EXPECT_EQ(book(DayField::Commission, r), QStringLiteral("10"));
     }
     ASSERT_EQ(rec->documents().size(), 1);
+    // Named after its number, supplier and day in the queue and as a PDF file.
+    EXPECT_EQ(rec->lastDocument().name, QStringLiteral("ContoVendita_41_Pescheria-Rossi_20240315"));
     EXPECT_NE(rec->findText("Pescheria Rossi"), nullptr);
     EXPECT_NE(rec->findText("DDT 9"), nullptr);
     // 100 - 10, commission 10%: 81 + VAT 8,10 = 89,10, less 5 expenses.

@@ -195,6 +195,25 @@ TEST_F(NotePrintTest, TheWholeDayNoteHasNoOriginNoSignatureAndThirtyLinesAPage) 
     EXPECT_EQ(find(2, QStringLiteral("Orvanta")), nullptr);
 }
 
+// The PDF file and the queue show whose note it is and of which day: the
+// supplier's, or the whole day's.
+TEST_F(NotePrintTest, EachNoteIsNamedAfterItsSupplierAndDay) {
+    Day().DayKey = QStringLiteral("20240315");
+    const struct {
+        QString supplier;
+        QString name;
+    } cases[] = {
+        {QStringLiteral("Pescheria Rossi"), QStringLiteral("Nota_Pescheria-Rossi_20240315")},
+        {QStringLiteral("tutto"), QStringLiteral("Nota_Giornata_20240315")},
+        {QStringLiteral("TUTTO"), QStringLiteral("Nota_Giornata_20240315")},
+    };
+    for (const auto& c : cases) {
+        rec->clear();
+        ASSERT_TRUE(PrintSupplierNote(sales(2), c.supplier, context));
+        EXPECT_EQ(doc().name, c.name) << c.supplier.toStdString();
+    }
+}
+
 // The rows of the whole-day note are gathered under each supplier's name,
 // in the order chosen within each supplier.
 TEST_F(NotePrintTest, TheWholeDayNoteHeadsEachSuppliersRows) {

@@ -180,6 +180,34 @@ TEST_F(Layouts, GoodsRowsPerPageOfEveryLayout) {
     EXPECT_EQ(NewLayoutGoodsRowsPerPage(false, false), 1);
 }
 
+// A transport or sanitary document is named after its kind, the number it
+// prints, the customer of its rows and the day; a document without a number
+// leaves the number out of the name (not the blank line it prints).
+TEST_F(Layouts, EachDocumentIsNamedAfterWhatItHolds) {
+    const struct {
+        bool transportDoc;
+        QString numberBox;
+        QString customer;
+        QString name;
+    } cases[] = {
+        {true, QStringLiteral(" 012 (ds)"), QStringLiteral("Bar Marino"),
+         QStringLiteral("DDT_012_Bar-Marino_20261211")},
+        {false, QStringLiteral("7"), QStringLiteral("Pescheria dell'Isola"),
+         QStringLiteral("DocSanitario_7_Pescheria-dell-Isola_20261211")},
+        {false, QStringLiteral("   "), QStringLiteral("Bar Marino"),
+         QStringLiteral("DocSanitario_Bar-Marino_20261211")},
+    };
+    for (const auto& c : cases) {
+        ComposedDocument doc = document(1);
+        doc.rows = TableOf({SaleRow(c.customer, QStringLiteral("12"))});
+        DocumentPrintInput in;
+        in.transportDoc = c.transportDoc;
+        in.numberBox = c.numberBox;
+        rec->clear();
+        EXPECT_EQ(print(DocLayout::New, doc, in).name, c.name);
+    }
+}
+
 TEST(LayoutPages, PagesTakeWholeLines) {
     struct Case {
         std::vector<int> rows;
