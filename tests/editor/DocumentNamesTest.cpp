@@ -22,10 +22,14 @@ TEST(EditorDocumentNames, EachPrintoutIsNamedAfterWhatItHolds) {
         return b;
     };
     ExpectEachPrintNamed({
-        {[&] { PrintProductLabel(label(QStringLiteral("0007"), QStringLiteral("Ristorante Mare"))); },
+        {[&] {
+             PrintProductLabel(label(QStringLiteral("0007"), QStringLiteral("Ristorante Mare")));
+         },
          QStringLiteral("Etichette_0007_Ristorante-Mare_20240315")},
         // Accents dropped, the apostrophe and blanks one "-".
-        {[&] { PrintProductLabel(label(QStringLiteral("0012"), QStringLiteral("Caffè dell'Arco"))); },
+        {[&] {
+             PrintProductLabel(label(QStringLiteral("0012"), QStringLiteral("Caffè dell'Arco")));
+         },
          QStringLiteral("Etichette_0012_Caffe-dell-Arco_20240315")},
         {[] { PrintLists(); }, QStringLiteral("Lista_Specie-e-zone_20240315")},
     });

@@ -13,8 +13,8 @@
 #include "consignment/Zgemmit.h"
 #include "consignment/Zvendita.h"
 #include "core/Form.h"
-#include "core/Globals.h"
 #include "core/frmStampaRARA.h"
+#include "core/Globals.h"
 #include "editor/Albero.h"
 #include "editor/Edita.h"
 #include "invoices/ZFatture.h"
@@ -51,13 +51,13 @@
 #include "start/SceltaFile.h"
 #include "start/xdisk.h"
 #include "statistics/KiliMese.h"
-#include "statistics/RXFor.h"
 #include "statistics/RXcli.h"
+#include "statistics/RXFor.h"
 #include "statistics/Statistica.h"
 #include "statistics/Statistica2.h"
+#include "TestSupport.h"
 #include "transport/Zsani.h"
 #include "transport/Zsani1R.h"
-#include "TestSupport.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -104,7 +104,8 @@ TEST(WindowsFitTheScreen, EveryWindowOpensInsideTheAvailableArea) {
         {"Statistica2", [] { return shownFrame<Statistica2>(); }},
         {"RXcli", [] { return shownFrame<RXcli>(); }},
         {"RXFor", [] { return shownFrame<RXFor>([](RXFor& w) { w.Form_Load(); }); }},
-        {"RXFor (dal/al)", [] {
+        {"RXFor (dal/al)",
+         [] {
              Settings().BalanceFromTo = -1;
              const QRect r = shownFrame<RXFor>([](RXFor& w) { w.Form_Load(); });
              Settings().BalanceFromTo = 0;
