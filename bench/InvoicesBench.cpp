@@ -171,9 +171,8 @@ void BM_EveryDocumentAsTextPages(benchmark::State& state) {
                     BuildDocumentTotals(rows, Day().DayDateText, number, reference, rates);
                 d.CreditNoteNumberText = number;
                 const QString name = DocumentPageFileName(Current().CustCode, kind, d);
-                auto mark = [&, dayRows, reference, number, kind] {
-                    if (kind == DocumentKind::Invoice)
-                        MarkInvoiceRows(Data().DayBookTable, dayRows, reference, number);
+                auto mark = [&, dayRows, number] {
+                    MarkDocumentRows(Data().DayBookTable, dayRows, number);
                 };
                 if (writing == PageWriting::OneByOne) {
                     if (WriteDocumentPages(name, kind, d, CurrentTextPageContext(), nullptr, false))

@@ -150,14 +150,6 @@ bool CollectDocumentRows(const TextTable& dayBook, const QString& code, Document
     return true;
 }
 
-void MarkInvoiceRows(TextTable& dayBook, const QList<int>& dayRows, const QString& reference,
-                     const QString& number) {
-    for (int r : dayRows) {
-        dayBook(DayField::TransportDocNumber, r) = reference;
-        dayBook(DayField::InvoiceNumber, r) = number;
-    }
-}
-
 bool GroupDocumentRows(TextTable& rows, bool extended) {
     // The layout's own keys first (they decide the order of the lines), then
     // every other field a line prints: its rate, its texts and trace.

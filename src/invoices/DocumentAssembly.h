@@ -83,11 +83,6 @@ bool CollectDocumentRows(const TextTable& dayBook, const QString& code, Document
                          const VatRates& rates, TextTable* rows, QList<int>* dayRows,
                          QString* problem, const DocumentRowIndex* index = nullptr);
 
-// Marks the collected rows of an invoice that was printed or written:
-// TransportDocNumber := reference, InvoiceNumber := number.
-void MarkInvoiceRows(TextTable& dayBook, const QList<int>& dayRows, const QString& reference,
-                     const QString& number);
-
 // Merges the rows with equal species, price, zone and lot (with `extended`:
 // species, price, lot and merge codes), adding weights and packages. Rows
 // merge only when every other field a document prints of its lines is the

@@ -82,10 +82,11 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
         queued << q;
     }
 
-    // 1. The new pages in place, each document's together.
+    // Every document's new pages go in place together, before anything old goes.
     batch.commit();
 
-    // 2. The rows of what exists take their numbers; the day file is saved.
+    // Only documents whose pages exist (or that were printed) mark their rows
+    // and raise the stored numbers; the day file is saved once for all.
     QSet<QString> keep, remade;
     bool marked = false;
     auto issued = [&](const BatchDocument& doc) {
@@ -131,14 +132,15 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
                                               "dei documenti emessi sono solo in memoria.");
     }
 
-    // 3. What no longer stands for a document goes.
+    // Pages that no longer stand for a document go only now, once the new
+    // ones and the day file are on disk.
     plat::AtomicBatch::Step(QStringLiteral("pulizia"));
     const QStringList left =
         RemoveStaleDocumentPages(options.folder, keep, remade, options.listed, options.wholeRun);
     for (const QString& name : left)
         result.problems << QStringLiteral("Pagina di un documento precedente non rimossa: ") + name;
 
-    // 4. The report.
+    // The report is made last, from what is on disk and what was printed.
     if (options.writeReport) {
         plat::AtomicBatch::Step(QStringLiteral("report"));
         QString why;

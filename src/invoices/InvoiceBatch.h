@@ -4,20 +4,19 @@
 // old pages or its new ones, never none and never a mix, and the day file
 // marks only documents whose pages exist.
 //
-// The order of the steps is what keeps that promise:
-// 1. every new page is written to a temporary file and they all reach the
-//    disk; each document's pages then replace their files together
-//    (AtomicBatch groups): nothing old is removed before this;
-// 2. the rows of each document whose pages are in place (or that was
-//    printed) take its number, the stored last numbers follow, and the day
-//    file is saved once;
-// 3. only then are the pages that no longer stand for a document removed
-//    (an earlier print of a document made anew, and for a whole run the
-//    documents no longer listed);
-// 4. the report of issued documents is rewritten (atomically) from what is
-//    on disk and what was printed.
-// A crash between 1 and 2 leaves the day file as it was, which marks the old
-// numbers whose pages are still there.
+// The order of the steps is what keeps that promise. First every new page is
+// written to a temporary file and they all reach the disk; each document's
+// pages then replace their files together (AtomicBatch groups): nothing old
+// is removed before this. Next the rows of each document whose pages are in
+// place (or that was printed) take its number, the stored last numbers
+// follow, and the day file is saved once. Only then are the pages that no
+// longer stand for a document removed (an earlier print of a document made
+// anew, and for a whole run the documents no longer listed). Last the report
+// of issued documents is rewritten (atomically) from what is on disk and
+// what was printed.
+// A crash after the pages are in place and before the day file is saved
+// leaves the day file as it was, which marks the old numbers whose pages
+// are still there.
 
 #include "invoices/DocumentAssembly.h"
 #include "invoices/InvoiceLists.h"

@@ -181,15 +181,6 @@ TEST(DocumentAssembly, UnreadableRowsStopTheDocumentAndNameTheRow) {
                                     &problem));
 }
 
-TEST(DocumentAssembly, MarkingWritesReferenceAndNumber) {
-    TextTable day = DayBookOf({{"0001", "Bar", "00123", "Orata", "", "1", "8"},
-                               {"0002", "Bar", "00123", "Rombo", "", "1", "9"}});
-    MarkInvoiceRows(day, {2}, "D5", "00044");
-    EXPECT_EQ(day(DayField::TransportDocNumber, 2), "D5");
-    EXPECT_EQ(day(DayField::InvoiceNumber, 2), "00044");
-    EXPECT_EQ(day(DayField::InvoiceNumber, 1), "");
-}
-
 TEST(DocumentAssembly, AFailedCustomerLookupLeavesNoPreviousCustomerBehind) {
     InvoiceDay fx;
     ASSERT_TRUE(FindDocumentCustomer(Data().Customers, " 00205"));
