@@ -252,7 +252,17 @@ QString ReadSettingText(const SettingDef& key, int bufferSize) {
 }
 
 QString ReadSettingText(const SettingFamily& family, int n, int bufferSize) {
-    return readText(family.name(n), QString::fromUtf8(family.defaultValue), bufferSize);
+    return readText(family.name(n), family.defaultText(), bufferSize);
+}
+
+QString ReadSettingTextOrDefault(const SettingDef& key) {
+    const QString value = readText(key);
+    return isBlank(value) ? key.defaultText() : value;
+}
+
+QString ReadSettingTextOrDefault(const SettingFamily& family, int n) {
+    const QString value = ReadSettingText(family, n);
+    return isBlank(value) ? family.defaultText() : value;
 }
 
 double ReadSettingNumber(const SettingDef& key) {

@@ -55,14 +55,6 @@ constexpr int kWidthTwips = 7755;
 constexpr int kMinHeightTwips = 9195;
 const QString CRLF = QStringLiteral("\r\n");
 
-short readFlag(const char* key) {
-    return ReadSettingShort(SettingKeyNamed(key));
-}
-
-QString flagText(bool on) {
-    return on ? QStringLiteral("-1") : QStringLiteral("0");
-}
-
 QCheckBox* makeCheck(QWidget* parent, const char* name, const QString& caption) {
     auto* c = new QCheckBox(caption, parent);
     c->setObjectName(QLatin1String(name));
@@ -327,10 +319,10 @@ bool ZFatture::Form_Load() {
     Command6->setText(QStringLiteral("Scegli..."));
     Label3->clear();
 
-    InvoiceFlags().CustomInvoiceLayout = readFlag("FlagPersonalizzata");
-    InvoiceFlags().CompleteInvoiceLayout = readFlag("FlagPersonalizzataCompleta");
-    ExcludedOnly = readFlag("FlagEE");
-    RestaurantsOnly = readFlag("FlagSoloRis");
+    InvoiceFlags().CustomInvoiceLayout = ReadSettingShort(Ini::CustomInvoiceLayout);
+    InvoiceFlags().CompleteInvoiceLayout = ReadSettingShort(Ini::CompleteInvoiceLayout);
+    ExcludedOnly = ReadSettingShort(Ini::InvoicesExcludedOnly);
+    RestaurantsOnly = ReadSettingShort(Ini::InvoicesRestaurantsOnly);
     if (Settings().RestaurantsMode == 0) {
         Check3->hide();
         RestaurantsOnly = 0;
@@ -412,17 +404,17 @@ void ZFatture::Form_Unload() {
     RestaurantsOnly = Check3->isChecked() ? kTrue : kFalse;
     InvoiceFlags().CustomInvoiceLayout = Personalizzata->isChecked() ? kTrue : kFalse;
     InvoiceFlags().CompleteInvoiceLayout = Completa->isChecked() ? kTrue : kFalse;
-    bool written = WriteSetting(QStringLiteral("FlagPersonalizzata"),
-                                flagText(InvoiceFlags().CustomInvoiceLayout));
+    bool written =
+        WriteSettingFlag(Ini::CustomInvoiceLayout, InvoiceFlags().CustomInvoiceLayout != 0);
     plat::DoEvents();
-    written &= WriteSetting(QStringLiteral("FlagPersonalizzataCompleta"),
-                            flagText(InvoiceFlags().CompleteInvoiceLayout));
+    written &=
+        WriteSettingFlag(Ini::CompleteInvoiceLayout, InvoiceFlags().CompleteInvoiceLayout != 0);
     plat::DoEvents();
-    written &= WriteSetting(QStringLiteral("CittaCV"), Settings().ConsignmentCity);
+    written &= WriteSettingText(Ini::ConsignmentCity, Settings().ConsignmentCity);
     plat::DoEvents();
-    written &= WriteSetting(QStringLiteral("FlagEE"), flagText(ExcludedOnly));
+    written &= WriteSettingFlag(Ini::InvoicesExcludedOnly, ExcludedOnly != 0);
     plat::DoEvents();
-    written &= WriteSetting(QStringLiteral("FlagSoloRis"), flagText(RestaurantsOnly));
+    written &= WriteSettingFlag(Ini::InvoicesRestaurantsOnly, RestaurantsOnly != 0);
     plat::DoEvents();
     ShowInvoiceWindowClosingMessages(written);
     SetFormBusy(this, true);

@@ -7,7 +7,6 @@
 #include "core/TextHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
-#include "platform/Profile.h"
 #include "platform/System.h"
 #include "platform/Vb.h"
 #include "store/RecordFields.h"
@@ -574,7 +573,5 @@ TransportValues& Transport() {
 }
 
 void LoadTransportSettings() {
-    Transport().BuiltInLetterheadOn = short(plat::GetPrivateProfileInt(
-        Vals().SettingsSection, QStringLiteral("FlagIntestazioneInterna"), 0,
-        Paths().SettingsFilePath));
+    Transport().BuiltInLetterheadOn = ReadSettingShort(Ini::BuiltInLetterhead);
 }

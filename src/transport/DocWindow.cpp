@@ -86,15 +86,6 @@ QPushButton* DocWindow::makeButton(QWidget* parent, const char* name, const QStr
     return b;
 }
 
-short DocWindow::readFlag(const char* key) {
-    return ReadSettingShort(SettingKeyNamed(key));
-}
-
-void DocWindow::writeFlag(const char* key, bool on) {
-    WriteSettingFlag(SettingKeyNamed(key), on);
-    plat::DoEvents();
-}
-
 DocWindow::DocWindow(const QString& name) {
     setObjectName(name);
     KeyPreview = true;
