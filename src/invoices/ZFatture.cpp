@@ -898,13 +898,11 @@ void ZFatture::PrintCreditNoteList() {
             SetFormBusy(this, true);
             return;
         }
+        // Each credit note is taken from its entry; the correction boxes stay
+        // on the entry the user selected.
         const int n = EntryCount(CreditNoteEntries);
-        for (int i = 1; i <= n; ++i) {
-            Text1[1]->setText(CreditNoteEntries(EntryField::Name, i));
-            Text1[2]->clear();
-            Text1[3]->setText(CreditNoteEntries(EntryField::Number, i).trimmed());
+        for (int i = 1; i <= n; ++i)
             PrintEntry(DocumentKind::CreditNote, i);
-        }
     } else if (!Paginax2->isChecked()) {
         PrintSelectedCreditNote();
     }
