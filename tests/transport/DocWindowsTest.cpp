@@ -329,8 +329,7 @@ TEST_F(DocWindows, CancellingTheNumbersWarnsOnlyWhenANumberWasPrinted) {
         w.MenuAnnulla_Click();
         EXPECT_EQ(DialogScript::messages().size(), c.warned ? 2 : 1);
         // A refused warning keeps the number.
-        EXPECT_EQ(lines(w.MList2),
-                  QStringList{line(c.name, c.warned ? c.number : "")});
+        EXPECT_EQ(lines(w.MList2), QStringList{line(c.name, c.warned ? c.number : "")});
     }
 }
 
