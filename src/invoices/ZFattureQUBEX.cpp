@@ -733,26 +733,26 @@ bool ZFattureQUBEX::recordPrinted(const OperatorDocument& doc, QString* error) {
 }
 
 void ZFattureQUBEX::Command7_Click() {
-    for (auto [list, entries] :
-         {std::pair{ListNA, &CreditNoteEntries}, std::pair{MList2, &InvoiceEntries}}) {
-        for (int p = list->count() - 1; p >= 0; --p) {
-            const QString line = list->item(p)->text();
-            if (!line.isEmpty() && line.at(0).isDigit()) {
-                // A table keeps one (empty) entry for an empty list.
-                if (entries->rowCount() > 1)
-                    entries->removeRow(p + 1);
-                else
-                    *entries = EmptyEntries();
-                delete list->takeItem(p);
-            }
-        }
-    }
+    RemoveDigitCodeEntries(CreditNoteEntries);
+    RemoveDigitCodeEntries(InvoiceEntries);
+    showEntries();
 }
 
 void ZFattureQUBEX::Command8_Click() {
     if (MList2->count() == 0) return;
     FilterRestaurantEntries(InvoiceEntries, Data().Customers);
+    showEntries();
+}
+
+void ZFattureQUBEX::showEntries() {
+    fill(ListNA, CreditNoteEntries);
     fill(MList2, InvoiceEntries);
+    // The boxes follow the active list's new selection, and only the active
+    // list keeps one.
+    if (InvoiceMode)
+        ShowInvoiceMode();
+    else
+        ShowCreditNoteMode();
 }
 
 void ZFattureQUBEX::Command6_Click() {

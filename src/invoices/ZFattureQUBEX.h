@@ -126,6 +126,9 @@ private:
     };
     static void placeAllTwips(std::initializer_list<TwipsPlace> places);
     void fill(QListWidget* list, const TextTable& entries);
+    // Both lists refilled from their entries, the active one's first entry
+    // in the boxes.
+    void showEntries();
     void printOne(DocumentKind kind);
     void correct(DocumentKind kind);
     OperatorPrintJob job(bool* ok);
