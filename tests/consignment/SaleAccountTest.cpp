@@ -308,19 +308,14 @@ TEST(SaleAccountList, ListAndHeaderLines) {
 TEST(SaleAccountList, LastNumberToStoreNeverResetsTheNumbering) {
     // The account numbers of the list, top to bottom.
     const QList<QPair<QStringList, std::optional<qint16>>> cases = {
-        {{"41", "42", "43"}, 43},
-        {{"41", "43", "9999"}, 43},
-        {{"0", ""}, std::nullopt},
-        {{"", "9999"}, std::nullopt},
-        {{}, std::nullopt},
-        {{"0", " 100 "}, 100},
+        {{"41", "42", "43"}, 43},     {{"41", "43", "9999"}, 43}, {{"0", ""}, std::nullopt},
+        {{"", "9999"}, std::nullopt}, {{}, std::nullopt},         {{"0", " 100 "}, 100},
     };
     for (const auto& [numbers, expected] : cases) {
         TextTable accounts(AccountColumn::Count, 0);
         for (const QString& number : numbers)
             accounts.appendRow(AccountRow(number, "ALFA", "0", "8"));
-        EXPECT_EQ(LastAccountNumberToStore(accounts), expected)
-            << numbers.join(',').toStdString();
+        EXPECT_EQ(LastAccountNumberToStore(accounts), expected) << numbers.join(',').toStdString();
     }
 }
 
