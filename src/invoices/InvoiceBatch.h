@@ -78,7 +78,7 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
 // What the window does while documents are made, between the plain steps.
 struct DocumentRunSteps {
     // Told each problem as it happens: an entry left out, a failed print or
-    // write. Every problem is told once.
+    // write. Every problem is told once. Must be set.
     std::function<void(const QString&)> problem;
     // Told which entry (from 1) of which list is being made; may be empty.
     std::function<void(DocumentKind, int row)> entryStarted;

@@ -1,9 +1,10 @@
 #pragma once
 // The customers whose registry record is flagged excluded, as the document
 // windows leave them out: a window keeps their codes, a list ListaEsclusi
-// that shows them and a menu entry MenuEsclusi that shows how many there are; its printouts
-// drop the rows of the listed codes (FilterExcludedRows) and the market
-// export also asks the registry row by row (IsExcludedCustomer).
+// that shows them and a menu entry MenuEsclusi that shows how many there
+// are; its printouts drop the rows of the listed codes (FilterExcludedRows)
+// and the market export also asks the registry row by row
+// (IsExcludedCustomer).
 
 #include "core/TextTable.h"
 

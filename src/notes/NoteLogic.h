@@ -23,19 +23,18 @@ inline constexpr char16_t kNoteEntrySeparator[] = u" ::: ";
 struct NoteEntry {
     QString origin;
     QString supplier;
-    bool operator==(const NoteEntry&) const = default;
 };
 // The entry's line in the window's list: origin, " ::: ", supplier.
 QString NoteEntryLine(const NoteEntry& entry);
 
 // The entries of the supplier list for a day book already sorted by supplier,
 // in the order the window's sorted list shows them (text order of their
-// lines, case ignored). Rows are visited from the last to the first and a row adds its
-// entry when its key (supplier, blank, origin; the supplier alone without
-// origin) differs, case ignored, from the key of the entry added last: a
-// supplier whose rows carry several origins gets one entry per run of equal
-// origins. With origins, entries equal to their neighbour (case ignored) are
-// then dropped, so each appears once.
+// lines, case ignored). Rows are visited from the last to the first and a
+// row adds its entry when its key (supplier, blank, origin; the supplier
+// alone without origin) differs, case ignored, from the key of the entry
+// added last: a supplier whose rows carry several origins gets one entry per
+// run of equal origins. With origins, an entry whose origin and supplier
+// equal its neighbour's (case ignored) is then dropped, so each appears once.
 QList<NoteEntry> BuildNoteEntries(const TextTable& dayBook, bool withoutOrigin);
 
 // The rows of one note, copied whole from the work table in its order: the
