@@ -770,10 +770,7 @@ void ZFatture::printSelected(DocumentKind kind) {
                          QStringLiteral("OK per continuare...");
     if (plat::MsgBox(text, plat::vbOKCancel + plat::vbInformation) != plat::vbOK) return;
     runProblems_.clear();
-    if (invoice)
-        PrintEntry(DocumentKind::Invoice, list->currentRow() + 1);
-    else
-        PrintSelectedCreditNote();
+    PrintEntry(kind, list->currentRow() + 1, Stampale->isChecked());
     SetFormBusy(this, true);
     plat::MsgBox(invoice ? QStringLiteral("Pronto per nuova operazione....")
                          : QStringLiteral("Pronto per nuova operazione..."),
@@ -799,7 +796,7 @@ DocumentRunSteps ZFatture::documentSteps() {
     return steps;
 }
 
-bool ZFatture::PrintEntry(DocumentKind kind, int position) {
+bool ZFatture::PrintEntry(DocumentKind kind, int position, bool printPages) {
     const bool invoice = kind == DocumentKind::Invoice;
     const std::optional<BatchDocument> doc =
         PrepareDocument(Data().DayBookTable, invoice ? InvoiceEntries : CreditNoteEntries, position,
@@ -811,21 +808,10 @@ bool ZFatture::PrintEntry(DocumentKind kind, int position) {
     for (const QString& why : done.problems)
         problem(why);
     if (done.written.isEmpty()) return doc->printed && done.invoices + done.creditNotes > 0;
-    const QString name = done.written.first();
-    const bool printNow =
-        invoice ? (!Tutte->isChecked() && Stampale->isChecked())
-                : (!Paginax2->isChecked() && !Tutte->isChecked() && Stampale->isChecked());
-    if (printNow)
+    if (printPages)
         for (int c = 0; c < copies(); ++c)
-            PrintSavedDocument(name);
+            PrintSavedDocument(done.written.first());
     return true;
-}
-
-void ZFatture::PrintSelectedCreditNote() {
-    Paginax2->setChecked(false);
-    const int p = ListNA->currentRow();
-    if (p < 0) return;
-    PrintEntry(DocumentKind::CreditNote, p + 1);
 }
 
 // ---- numbering and references ------------------------------------------------------------
