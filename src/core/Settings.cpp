@@ -230,13 +230,6 @@ std::span<const SettingFamily* const> SettingFamilyTable() {
     return kFamilies;
 }
 
-SettingDef SettingKeyNamed(const char* key) {
-    const QLatin1String name(key);
-    for (const SettingDef* def : kSingleKeys)
-        if (name.compare(QLatin1String(def->key), Qt::CaseInsensitive) == 0) return *def;
-    return SettingDef{key, SettingKind::Integer, "0"};
-}
-
 short ReadSettingShort(const SettingDef& key) {
     short v = 0;
     readInt(key, v);

@@ -203,12 +203,6 @@ inline constexpr SettingFamily TransportCarrier{"Vettore_%1", 1, 3, SettingKind:
 std::span<const SettingDef* const> SettingKeyTable();
 std::span<const SettingFamily* const> SettingFamilyTable();
 
-// The entry of a single key found by a name in any letter case (as a
-// settings file may spell it): its spelling, kind and default come from the
-// table. A name the table lacks gives a whole-number key of default 0 under
-// that name.
-SettingDef SettingKeyNamed(const char* key);
-
 // The typed reads and writes of one key (the settings file is
 // Paths().SettingsFilePath, its section Vals().SettingsSection). A read of a
 // missing key gives the entry's default; a write is false when the file

@@ -399,27 +399,3 @@ TEST_F(SettingsTest, BlankTextsReadAsTheirDefaultWhenAsked) {
             << n;
 }
 
-// Windows that still name their keys as text get the table's entry: its
-// spelling (whatever letter case the window used), kind and default.
-TEST(SettingKeyTable, KeysNamedAsTextFindTheirEntry) {
-    const struct {
-        const char* named;
-        const char* key;
-        SettingKind kind;
-    } cases[] = {
-        {"FlagC1ds", "FlagC1ds", SettingKind::Flag},
-        {"FlagC4ds", "FlagC4ds", SettingKind::Flag},
-        {"FlagPersonalizzatacompleta", "FlagPersonalizzataCompleta", SettingKind::Flag},
-        {"flagsortorder", "flagSortOrder", SettingKind::Flag},
-        {"CITTACV", "CittaCV", SettingKind::Text},
-        {"FlagStampaFrame", "FlagStampaFrame", SettingKind::Integer},
-    };
-    for (const auto& c : cases) {
-        const SettingDef d = SettingKeyNamed(c.named);
-        EXPECT_STREQ(d.key, c.key) << c.named;
-        EXPECT_EQ(d.kind, c.kind) << c.named;
-    }
-    const SettingDef unknown = SettingKeyNamed("ChiaveNuova");
-    EXPECT_STREQ(unknown.key, "ChiaveNuova");
-    EXPECT_EQ(unknown.defaultInt(), 0);
-}
