@@ -398,4 +398,3 @@ TEST_F(SettingsTest, BlankTextsReadAsTheirDefaultWhenAsked) {
                   QString::fromUtf8(carriers[n - 1]))
             << n;
 }
-
