@@ -70,9 +70,6 @@ KiliMese::KiliMese() {
 
     List1 = MakeStatisticsList(this, QStringLiteral("List1"));
     List1->setMinimumHeight(plat::TwipsToPixels(4110));
-    File1 = new QListWidget(this);
-    File1->setObjectName(QStringLiteral("File1"));
-    File1->hide();
 
     auto* grid = new QGridLayout;
     Label4 = new QLabel(QStringLiteral("Anno"), this);
@@ -244,9 +241,7 @@ void KiliMese::ComputeMonthlyTotals() {
         return;
     }
     const QString yearFolder = JoinPath(Paths().AppFolder, year);
-    File1->clear();
-    File1->addItems(ListDayFiles(yearFolder, year + MonthText()));
-    const QStringList files = ListLines(File1);
+    const QStringList files = ListDayFiles(yearFolder, year + MonthText());
     if (files.isEmpty()) {
         plat::MsgBox(QStringLiteral("nulla da fare...(non ci sono dati nel periodo selezionato)"),
                      plat::vbExclamation);

@@ -360,7 +360,7 @@ TEST_F(RangeWindowTest, SupplierCommandOverARange) {
         EXPECT_TRUE(w.Picture1->isVisibleTo(&w));
         EXPECT_EQ(w.Text1->text(), "20261213");
         EXPECT_EQ(w.Text2->text(), "20261213");
-        EXPECT_EQ(w.File1Path(), app.file("2026"));
+        EXPECT_EQ(w.DayFolder(), app.file("2026"));
         w.Text1->setText("20260101");
         EXPECT_EQ(w.Text2->text(), "20260101"); // the last day follows the first
         w.Text2->setText("20260131");
