@@ -28,7 +28,6 @@ Statistica2::Statistica2()
     MenuStampa = AddMenuEntry(Menu, QStringLiteral("MenuStampa"), QStringLiteral("Stampa"));
     addClosingMenuEntries();
 
-
     Picture1 = new QWidget(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     auto* strip = new QHBoxLayout(Picture1);

@@ -27,7 +27,6 @@ public:
     QPushButton *Command1 = nullptr, *Command3 = nullptr; // "&Applica", "&Chiudi"
     QAction *MenuStampante = nullptr, *MenuStampa = nullptr;
 
-
     // False when the year has no day file: the window has said so and
     // closed.
     bool Form_Load();
