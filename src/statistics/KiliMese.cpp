@@ -166,7 +166,9 @@ void KiliMese::fitScreenHeight() {
 }
 
 QString KiliMese::MonthText() const {
-    return Combo1->currentText().left(2);
+    // The entries are the months in order: the position is the month.
+    const int index = Combo1->currentIndex();
+    return index < 0 ? QString() : QStringLiteral("%1").arg(index + 1, 2, 10, QLatin1Char('0'));
 }
 
 void KiliMese::Combo1_Click() {
