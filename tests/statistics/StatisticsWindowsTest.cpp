@@ -141,19 +141,22 @@ TEST_F(StatisticsWindowsTest, ASuppliersPrintoutHoldsItsOwnLinesWhateverBlanksSt
         SaleRow(1, "  Neri", "Bar Sole", "00001", "ORATA", "10", "12"),
         SaleRow(2, "      Verdi", "Bar Luna", "00002", "SPIGOLA", "2", "20"),
         SaleRow(3, "Bianchi", "Bar Luna", "00002", "SARDE", "5", "3"),
+        SaleRow(4, "Neri", "Bar Sole", "00001", "SCAMPI", "1", "30"),
     });
     SortDayBook(DayField::Supplier, false);
     editor.window->hide();
     ShowDayStatistics();
     Statistica& w = TheForm<Statistica>();
     const QStringList lines = linesOf(w.MList2);
+    // "  Neri" and "Neri" are two suppliers: each prints its own lines.
     const struct {
         const char* name;
         const char* caption;
         const char* species;
     } cases[] = {{"  Neri", "Stampa_Neri", "ORATA"},
                  {"      Verdi", "Stampa_Verdi", "SPIGOLA"},
-                 {"Bianchi", "Stampa_Bianchi", "SARDE"}};
+                 {"Bianchi", "Stampa_Bianchi", "SARDE"},
+                 {"Neri", "Stampa_Neri", "SCAMPI"}};
     for (const auto& c : cases) {
         const int line = int(lines.indexOf(QString::fromUtf8(c.name)));
         ASSERT_GE(line, 0) << c.name;
