@@ -244,6 +244,16 @@ QStringList PresetListWindow::lines() const {
     return out;
 }
 
+QStringList PresetListWindow::codes() const {
+    const TextTable& table =
+        kind_ == Kind::Supplier ? Presets().SupplierPresetTable : Presets().SpeciesPresetTable;
+    QStringList out;
+    out.reserve(table.rowCount());
+    for (int row = 1; row <= table.rowCount(); ++row)
+        out.append(table(codeField(), row));
+    return out;
+}
+
 QString PresetListWindow::folder() const {
     return kind_ == Kind::Supplier ? Paths().SupplierPresetFolder : Paths().SpeciesPresetFolder;
 }
@@ -358,7 +368,7 @@ void PresetListWindow::Text1_Change() {
         if (kind_ == Kind::Supplier) Text1->clear();
         return;
     }
-    const int line = FindPresetLineByCode(lines(), t);
+    const int line = FindPresetLineByCode(codes(), t);
     if (line >= 0) {
         ListaDescr->setCurrentRow(line);
         ListaDescr->scrollToItem(ListaDescr->item(line), QAbstractItemView::PositionAtTop);

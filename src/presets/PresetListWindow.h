@@ -67,6 +67,8 @@ private:
     void layoutClient();
     void Form_Load();
     QStringList lines() const;
+    // The preset codes of the table's rows, in list order.
+    QStringList codes() const;
     QString folder() const;
     int codeField() const;
     QString rowLine(int row) const;

@@ -104,10 +104,10 @@ QString presetHelpText(const QString& intro, const QString& storing, const QStri
 
 } // namespace
 
-int FindPresetLineByCode(const QStringList& lines, const QString& code) {
+int FindPresetLineByCode(const QStringList& codes, const QString& code) {
     if (code.isEmpty()) return -1;
-    for (int i = 0; i < lines.size(); ++i)
-        if (lines[i].left(code.size()).compare(code, Qt::CaseInsensitive) == 0) return i;
+    for (int i = 0; i < codes.size(); ++i)
+        if (codes[i].startsWith(code, Qt::CaseInsensitive)) return i;
     return -1;
 }
 

@@ -14,9 +14,10 @@
 
 // ---- searches -------------------------------------------------------------------------
 
-// Search by code: the first line (from the top) whose first characters equal
-// `code` (its length), without regard to case; -1 when none.
-int FindPresetLineByCode(const QStringList& lines, const QString& code);
+// Search by code: the position of the first code (from the top) that begins
+// with `code`, without regard to case; -1 when none. The codes are the rows'
+// own, not the list's code column, which cuts a long code at 12 characters.
+int FindPresetLineByCode(const QStringList& codes, const QString& code);
 
 // Search by text (the "&Cerca" button): the line to select after a search
 // for `text` from the selected line `selected` (-1 when none). With nothing

@@ -25,17 +25,35 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-QStringList ReferenceListLines(const QString& path) {
+QString ReferenceEntry::alfa() const {
+    return pieces.value(6).trimmed();
+}
+
+std::vector<ReferenceEntry> ReferenceListEntries(const QString& path) {
     QStringList lines;
     plat::ReadLines(path, &lines);
-    QStringList out;
-    out.reserve(lines.size());
-    for (const QString& line : lines)
-        out.append(line.mid(3));
-    std::stable_sort(out.begin(), out.end(), [](const QString& a, const QString& b) {
-        return plat::CompareText(a, b) < 0;
+    std::vector<ReferenceEntry> out;
+    out.reserve(size_t(lines.size()));
+    for (const QString& line : lines) {
+        const QString shown = line.mid(3);
+        out.push_back({shown, ReferenceLinePieces(shown)});
+    }
+    std::stable_sort(out.begin(), out.end(), [](const ReferenceEntry& a, const ReferenceEntry& b) {
+        return plat::CompareText(a.line, b.line) < 0;
     });
     return out;
+}
+
+int FindReferenceEntry(const std::vector<ReferenceEntry>& entries, const QString& text, bool byAlfa,
+                       bool wholeLine, int start) {
+    for (int i = std::max(0, start); i < int(entries.size()); ++i) {
+        const ReferenceEntry& e = entries[size_t(i)];
+        const bool match =
+            byAlfa ? e.alfa().compare(text, Qt::CaseInsensitive) == 0
+                   : (wholeLine ? e.line : e.line.mid(3)).contains(text, Qt::CaseInsensitive);
+        if (match) return i;
+    }
+    return -1;
 }
 
 ModDescrLista::ModDescrLista() {
@@ -66,7 +84,8 @@ ModDescrLista::ModDescrLista() {
     ConnectSearch(Command1, Text1, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
-        Label1->setText(row >= 0 ? List1->item(row)->text().right(3) : QString());
+        Label1->setText(row >= 0 && row < int(entries_.size()) ? entries_[size_t(row)].alfa()
+                                                               : QString());
     });
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
 
@@ -84,7 +103,9 @@ ModDescrLista::ModDescrLista() {
     List1->setVisible(false);
     List1->clear();
     SetFormBusy(this, false);
-    List1->addItems(ReferenceListLines(Paths().ImportedDescriptionsFilePath));
+    entries_ = ReferenceListEntries(Paths().ImportedDescriptionsFilePath);
+    for (const ReferenceEntry& entry : entries_)
+        List1->addItem(entry.line);
     const int index = Vals().ReferenceListIndex;
     if (index >= 0 && index < List1->count()) List1->setCurrentRow(index);
     List1->setVisible(true);
@@ -94,17 +115,11 @@ ModDescrLista::ModDescrLista() {
 void ModDescrLista::search(bool again) {
     const QString text = plat::Trim(Text1->text());
     if (text.isEmpty()) return;
-    const bool alfa = Option2->isChecked();
     const int start = again ? List1->currentRow() + 1 : 0;
-    for (int i = std::max(0, start); i < List1->count(); ++i) {
-        const QString line = List1->item(i)->text();
-        const bool match = alfa ? line.right(3).compare(text, Qt::CaseInsensitive) == 0
-                                : (again ? line : line.mid(3)).contains(text, Qt::CaseInsensitive);
-        if (!match) continue;
-        List1->setCurrentRow(i);
-        if (!again) List1->scrollToItem(List1->item(i), QAbstractItemView::PositionAtTop);
-        return;
-    }
+    const int i = FindReferenceEntry(entries_, text, Option2->isChecked(), again, start);
+    if (i < 0) return;
+    List1->setCurrentRow(i);
+    if (!again) List1->scrollToItem(List1->item(i), QAbstractItemView::PositionAtTop);
 }
 
 void ModDescrLista::Command1_Click() {
@@ -116,9 +131,9 @@ void ModDescrLista::Command2_Click() {
 
 void ModDescrLista::List1_DblClick() {
     const int line = List1->currentRow();
-    if (line < 0) return;
+    if (line < 0 || line >= int(entries_.size())) return;
     Vals().ReferenceListIndex = line;
-    const QStringList p = ReferenceLinePieces(List1->item(line)->text());
+    const QStringList& p = entries_[size_t(line)].pieces;
     const QString& nl = Vals().NewLine;
     const QString text =
         QStringLiteral("OK per copiare :") + nl + nl + QStringLiteral("Nome personalizzato = ") +

@@ -6,7 +6,19 @@
 
 #include <QStringList>
 
+#include <vector>
+
 class QRadioButton;
+
+// One entry of the reference list window: the line it shows (the file line
+// less its first three characters) and the pieces read from it when the
+// file is read (ReferenceLinePieces).
+struct ReferenceEntry {
+    QString line;
+    QStringList pieces;
+    // The ALFA code (the last piece) without the blanks around it.
+    QString alfa() const;
+};
 
 class ModDescrLista : public Form {
     Q_OBJECT
@@ -32,9 +44,18 @@ protected:
 
 private:
     void search(bool again);
+    // The entries the list shows, line for line.
+    std::vector<ReferenceEntry> entries_;
 };
 
-// The lines of the reference list window: each line of the imported
-// reference file less its first three characters, sorted without regard to
-// case (equal lines keep their order).
-QStringList ReferenceListLines(const QString& path);
+// The entries of the reference list window, one per line of the imported
+// reference file, sorted by line without regard to case (equal lines keep
+// their order).
+std::vector<ReferenceEntry> ReferenceListEntries(const QString& path);
+
+// The position of the first entry from `start` on that matches `text`, -1
+// when none. By ALFA code: the entry's code equals the text (case ignored).
+// Otherwise the entry's line holds the text (case ignored), from its fourth
+// character on unless `wholeLine`.
+int FindReferenceEntry(const std::vector<ReferenceEntry>& entries, const QString& text, bool byAlfa,
+                       bool wholeLine, int start);

@@ -1,7 +1,6 @@
 #include "reflists/ZoneMaps.h"
 
 #include "core/Globals.h"
-#include "store/ListSink.h"
 #include "store/RecordFields.h"
 
 namespace {
@@ -174,10 +173,12 @@ QString WorldMapZoneText(int n) {
             }
         }
     }
-    const ListSink* list = Sinks().zones;
-    for (int line = 0; line < list->count(); ++line) {
-        if (ZoneCodeKey(ZoneCode(list->item(line)), 3) == n) {
-            if (line + 1 <= zones.rowCount()) found = zones.at(ZoneField::Zone, line + 1);
+    // Then by the last three characters, the later search replacing the
+    // earlier one. The zone list shows these rows in this order, each line
+    // beginning with the zone text, so the row's own text gives the code.
+    for (int r = 1; r <= zones.rowCount(); ++r) {
+        if (ZoneCodeKey(ZoneCode(zones.at(ZoneField::Zone, r)), 3) == n) {
+            found = zones.at(ZoneField::Zone, r);
             break;
         }
     }

@@ -16,12 +16,6 @@
 
 namespace {
 
-bool blankStart(const QString& line, int count) {
-    for (int i = 0; i < count && i < line.size(); ++i)
-        if (line[i] != QLatin1Char(' ')) return false;
-    return true;
-}
-
 // Columns of the grouped day table.
 enum DayColumn { Supplier = 1, Species, Weight, Amount };
 
@@ -127,6 +121,7 @@ DayStatisticsResult BuildDayStatistics(const TextTable& dayBook, const QStringLi
         p = end;
     }
     for (const QString& name : suppliers) {
+        result.supplierLines.append(int(result.lines.size()));
         result.lines.append(name);
         for (const Group& g : bySupplier.value(plat::TextSortKeyBytes(name))) {
             const Row& row = rows[size_t(g.first)];
@@ -145,27 +140,21 @@ DayStatisticsResult BuildDayStatistics(const TextTable& dayBook, const QStringLi
     return result;
 }
 
-QString SupplierPrintCaption(const QString& line) {
-    if (blankStart(line, 5)) return QString();
-    const QString name = line.trimmed();
+int SupplierAtLine(const DayStatisticsResult& list, int line) {
+    return int(list.supplierLines.indexOf(line));
+}
+
+QString SupplierPrintCaption(const QString& supplier) {
+    const QString name = supplier.trimmed();
     return name.isEmpty() ? QString() : QStringLiteral("Stampa_") + name;
 }
 
-QStringList SupplierSection(const QStringList& lines, const QString& supplier) {
-    int first = -1;
-    for (int i = 0; i < lines.size(); ++i) {
-        if (lines[i].left(supplier.size()).compare(supplier, Qt::CaseInsensitive) == 0) {
-            first = i;
-            break;
-        }
-    }
-    QStringList section;
-    if (first < 0) return section;
-    for (int i = first + 1; i < lines.size(); ++i) {
-        if (!blankStart(lines[i], 10)) break;
-        section.append(lines[i]);
-    }
-    return section;
+QStringList SupplierSection(const DayStatisticsResult& list, int supplier) {
+    if (supplier < 0 || supplier >= list.supplierLines.size()) return {};
+    const int first = list.supplierLines[supplier] + 1;
+    const int end = supplier + 1 < list.supplierLines.size() ? list.supplierLines[supplier + 1]
+                                                             : int(list.lines.size());
+    return list.lines.mid(first, end - first);
 }
 
 QStringList DayStatisticsFileLines(const QStringList& headings, const QStringList& lines) {

@@ -24,6 +24,7 @@ QStringList DaySupplierNames(const TextTable& dayBook);
 
 struct DayStatisticsResult {
     QStringList lines;           // supplier, species, separator and total lines
+    QList<int> supplierLines;    // the position in `lines` of each supplier's name
     StatisticsProblems problems; // rows left out: weight or price not a number
     bool hasSales = false;       // some row with a weight and a positive price
     double weightTotal = 0, amountTotal = 0;
@@ -41,14 +42,18 @@ DayStatisticsResult BuildDayStatistics(const TextTable& dayBook, const QStringLi
 QString DaySpeciesLine(const QString& species, const QString& weight, const QString& amount,
                        const QString& average);
 
-// The print-menu caption a click on a list line gives: "Stampa_" and the
-// supplier for a supplier line, "" for any other line.
-QString SupplierPrintCaption(const QString& line);
+// Which supplier (its position among the suppliers the list was built for)
+// has its name at list line `line`; -1 for any other line.
+int SupplierAtLine(const DayStatisticsResult& list, int line);
 
-// The lines of one supplier's section: from the first line that begins with
-// the name (case ignored) up to, not including, the next line whose first
-// ten characters are not all blanks. Empty when no line begins with it.
-QStringList SupplierSection(const QStringList& lines, const QString& supplier);
+// The print-menu caption of a supplier: "Stampa_" and the name without the
+// blanks around it; "" for a blank name.
+QString SupplierPrintCaption(const QString& supplier);
+
+// The lines of one supplier's section (`supplier` as for SupplierAtLine):
+// from the line after its name up to, not including, the next supplier's
+// name; the last supplier's reach the end, its blank line and the totals.
+QStringList SupplierSection(const DayStatisticsResult& list, int supplier);
 
 // The file the day list is saved as: an empty line, the two headings, an
 // empty line, every list line.

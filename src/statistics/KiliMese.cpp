@@ -70,9 +70,6 @@ KiliMese::KiliMese() {
 
     List1 = MakeStatisticsList(this, QStringLiteral("List1"));
     List1->setMinimumHeight(plat::TwipsToPixels(4110));
-    File1 = new QListWidget(this);
-    File1->setObjectName(QStringLiteral("File1"));
-    File1->hide();
 
     auto* grid = new QGridLayout;
     Label4 = new QLabel(QStringLiteral("Anno"), this);
@@ -169,7 +166,9 @@ void KiliMese::fitScreenHeight() {
 }
 
 QString KiliMese::MonthText() const {
-    return Combo1->currentText().left(2);
+    // The entries are the months in order: the position is the month.
+    const int index = Combo1->currentIndex();
+    return index < 0 ? QString() : QStringLiteral("%1").arg(index + 1, 2, 10, QLatin1Char('0'));
 }
 
 void KiliMese::Combo1_Click() {
@@ -244,9 +243,7 @@ void KiliMese::ComputeMonthlyTotals() {
         return;
     }
     const QString yearFolder = JoinPath(Paths().AppFolder, year);
-    File1->clear();
-    File1->addItems(ListDayFiles(yearFolder, year + MonthText()));
-    const QStringList files = ListLines(File1);
+    const QStringList files = ListDayFiles(yearFolder, year + MonthText());
     if (files.isEmpty()) {
         plat::MsgBox(QStringLiteral("nulla da fare...(non ci sono dati nel periodo selezionato)"),
                      plat::vbExclamation);

@@ -30,7 +30,6 @@ public:
                 *Command3 = nullptr, *Command4 = nullptr;
     QCheckBox* Check2 = nullptr;
     QListWidget* List1 = nullptr;
-    QListWidget* File1 = nullptr; // hidden: the day files of the month
     QMenuBar* Menu = nullptr;
     QMenu* MenuFile = nullptr;
     QAction *MenuSalva = nullptr, *MenuStampa = nullptr, *MenuMCS = nullptr, *MenuChiudi = nullptr,

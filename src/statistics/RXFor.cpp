@@ -48,15 +48,6 @@ RXFor::RXFor()
 
     List1 = MakeStatisticsList(this, QStringLiteral("List1"), Settings().ListFontSize);
     closeOnPress(List1);
-    File1 = new QListWidget(this);
-    File1->setObjectName(QStringLiteral("File1"));
-    List2 = new QListWidget(this);
-    List2->setObjectName(QStringLiteral("List2"));
-    ListaFor = new QListWidget(this);
-    ListaFor->setObjectName(QStringLiteral("ListaFor"));
-    for (QWidget* w : {static_cast<QWidget*>(File1), static_cast<QWidget*>(List2),
-                       static_cast<QWidget*>(ListaFor)})
-        w->hide();
 
     Picture1 = new QWidget(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -201,9 +192,7 @@ void RXFor::runCommand(RangeCommand command) {
     }
 
     folder_ = JoinPath(Paths().AppFolder, first.left(4));
-    File1->clear();
-    File1->addItems(ListDayFiles(folder_, RangeFilePrefix(first, last, command)));
-    const QStringList files = ListLines(File1);
+    const QStringList files = ListDayFiles(folder_, RangeFilePrefix(first, last, command));
     const FileRange range = ChooseFileRange(files, first.toLongLong(), last.toLongLong());
     const QString nl = Vals().NewLine;
     if (range.status == FileRange::NoFirstFile) {
@@ -246,7 +235,6 @@ void RXFor::runCommand(RangeCommand command) {
     setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     List1->clear();
-    List2->clear();
     StatisticsProblems problems;
     RangeReader reader(command, Check3->isChecked(), tempPath);
     QStringList paths;

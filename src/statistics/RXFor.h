@@ -32,14 +32,13 @@ public:
     QCheckBox *Check1 = nullptr, *Check2 = nullptr, *Check3 = nullptr;
     QPushButton *Command1 = nullptr, *Command4 = nullptr, *Command2 = nullptr, *Command3 = nullptr,
                 *Command25 = nullptr, *Command26 = nullptr;
-    QListWidget *File1 = nullptr, *List2 = nullptr, *ListaFor = nullptr;
     QMenuBar* Menu = nullptr;
     QAction *MenuStampa = nullptr, *MenuSalva = nullptr, *MenuAiuto = nullptr,
             *MenuChiudi = nullptr;
 
     QString ReportTitle;
-    // The folder File1 lists.
-    QString File1Path() const { return folder_; }
+    // The folder of the year whose day files the last command read.
+    QString DayFolder() const { return folder_; }
 
     void Form_Load();
     void BuildSupplierBalance();

@@ -28,8 +28,6 @@ Statistica::Statistica()
         AddMenuEntry(Menu, QStringLiteral("MenuStampaFor"), QStringLiteral("StampaFor"));
     addClosingMenuEntries();
 
-    List1 = new QListWidget(this);
-    List1->setObjectName(QStringLiteral("List1"));
     Command2 = new QPushButton(this);
     Command2->setObjectName(QStringLiteral("Command2"));
 
@@ -44,12 +42,10 @@ Statistica::Statistica()
 
 bool Statistica::Form_Load() {
     openWithHeadings(DayStatisticsHeadings());
-    List1->hide();
     MenuStampaFor->setText(QString());
     MenuStampa->setText(QStringLiteral("StampaTutto"));
     Command2->hide();
-    List1->clear();
-    List1->addItems(DaySupplierNames(Data().DayBookTable));
+    suppliers_ = DaySupplierNames(Data().DayBookTable);
     ResizeStatisticsWindow();
     FillSupplierSpeciesList();
     SetDayListShown(true);
@@ -62,7 +58,8 @@ void Statistica::FillSupplierSpeciesList() {
     filling_ = true;
     SetDayListShown(false);
     MList2->clear();
-    const DayStatisticsResult result = BuildDayStatistics(Data().DayBookTable, ListLines(List1));
+    shown_ = BuildDayStatistics(Data().DayBookTable, suppliers_);
+    const DayStatisticsResult& result = shown_;
     ShowLines(MList2, result.lines);
     SetDayListShown(true);
     MList2->setCurrentRow(-1);
@@ -73,12 +70,13 @@ void Statistica::FillSupplierSpeciesList() {
 
 void Statistica::MList2_Click() {
     MenuStampaFor->setText(QString());
-    QListWidgetItem* item = MList2->currentItem();
-    if (!item) {
+    const int line = MList2->currentRow();
+    if (line < 0) {
         SetDayListShown(true);
         return;
     }
-    MenuStampaFor->setText(SupplierPrintCaption(item->text()));
+    const int supplier = SupplierAtLine(shown_, line);
+    if (supplier >= 0) MenuStampaFor->setText(SupplierPrintCaption(suppliers_[supplier]));
 }
 
 void Statistica::ResizeStatisticsWindow() {
@@ -92,13 +90,12 @@ void Statistica::PrintStatisticsList() {
 }
 
 void Statistica::PrintSupplierStatistics() {
-    const QString caption = MenuStampaFor->text().trimmed();
-    if (caption.isEmpty() || MList2->count() == 0) return;
-    if (MList2->currentRow() == MList2->count() - 1) return;
+    if (MenuStampaFor->text().trimmed().isEmpty()) return;
+    const int supplier = SupplierAtLine(shown_, MList2->currentRow());
+    if (supplier < 0) return;
     setEnabled(false);
-    const QString supplier = MenuStampaFor->text().mid(7);
-    PrintSupplierSection(supplier, ListLines(Mtitolo),
-                         SupplierSection(ListLines(MList2), supplier));
+    PrintSupplierSection(suppliers_[supplier].trimmed(), ListLines(Mtitolo),
+                         SupplierSection(shown_, supplier));
     setEnabled(true);
 }
 

@@ -6,6 +6,7 @@
 // as text through the file chooser. Closing it puts the day book back in
 // row-number order and shows the editor again.
 
+#include "statistics/DayStatistics.h"
 #include "statistics/StatisticsWidgets.h"
 
 #include <QStringList>
@@ -20,7 +21,6 @@ class Statistica : public StatisticsListForm {
 public:
     Statistica();
 
-    QListWidget* List1 = nullptr;    // hidden: the suppliers of the day
     QPushButton* Command2 = nullptr; // hidden: runs the list builder
     QAction *MenuSalva = nullptr, *MenuStampa = nullptr, *MenuStampaFor = nullptr;
 
@@ -40,6 +40,8 @@ protected:
 
 private:
     bool filling_ = false;
+    QStringList suppliers_;     // the suppliers of the day, in list order
+    DayStatisticsResult shown_; // what the list shows, line by line
 };
 
 // The editor's "Stat": opens the day statistics without blocking (one

@@ -28,10 +28,6 @@ Statistica2::Statistica2()
     MenuStampa = AddMenuEntry(Menu, QStringLiteral("MenuStampa"), QStringLiteral("Stampa"));
     addClosingMenuEntries();
 
-    File1 = new QListWidget(this);
-    File1->setObjectName(QStringLiteral("File1"));
-    File1->hide();
-
     Picture1 = new QWidget(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     auto* strip = new QHBoxLayout(Picture1);
@@ -64,18 +60,16 @@ Statistica2::Statistica2()
 }
 
 bool Statistica2::Form_Load() {
-    File1->hide();
     const QString year = QString::number(SystemDate().year());
     folder_ = JoinPath(Paths().AppFolder, year);
-    File1->clear();
-    File1->addItems(ListDayFiles(folder_, year));
-    if (File1->count() == 0) {
+    dayFiles_ = ListDayFiles(folder_, year);
+    if (dayFiles_.isEmpty()) {
         plat::MsgBox(QStringLiteral(" non ci sono dati...nulla da fare"), plat::vbExclamation);
         close();
         return false;
     }
-    Text1->setText(File1->item(0)->text().left(8));
-    Text2->setText(File1->item(File1->count() - 1)->text().left(8));
+    Text1->setText(dayFiles_.first().left(8));
+    Text2->setText(dayFiles_.last().left(8));
     openWithHeadings({PeriodHeading()});
     MenuStampa->setText(QStringLiteral("StampaTutto"));
     QApplication::restoreOverrideCursor();
@@ -91,7 +85,7 @@ void Statistica2::Command1_Click() {
     const qint64 to = plat::CLng(plat::Val(Text2->text()));
     MList2->hide();
     const PeriodResult result =
-        ComputePeriodTotals(folder_, ListLines(File1), from, to, [this](const QString& name) {
+        ComputePeriodTotals(folder_, dayFiles_, from, to, [this](const QString& name) {
             setWindowTitle(name);
             QApplication::processEvents();
         });

@@ -21,15 +21,11 @@ class Statistica2 : public StatisticsListForm {
 public:
     Statistica2();
 
-    QListWidget* File1 = nullptr; // hidden: the day files of the year
-    QWidget* Picture1 = nullptr;  // the bottom strip
+    QWidget* Picture1 = nullptr; // the bottom strip
     QLabel* Label1 = nullptr;
     QLineEdit *Text1 = nullptr, *Text2 = nullptr;
     QPushButton *Command1 = nullptr, *Command3 = nullptr; // "&Applica", "&Chiudi"
     QAction *MenuStampante = nullptr, *MenuStampa = nullptr;
-
-    // The folder File1 lists.
-    QString File1Path() const { return folder_; }
 
     // False when the year has no day file: the window has said so and
     // closed.
@@ -42,6 +38,7 @@ protected:
 
 private:
     QString folder_;
+    QStringList dayFiles_; // the day files of the year, in day order
     bool running_ = false;
     bool closeAsked_ = false;
 };

@@ -51,14 +51,22 @@ protected:
 // ---- searches ---------------------------------------------------------------------------------
 
 TEST(PresetSearches, ByCodeFromTheTopWithoutRegardToCase) {
-    const QStringList lines = {"01           | a", "02           | b", "15           | c",
-                               "ORATE1       | d"};
+    // The last code is longer than the list's 12-character code column.
+    const QStringList codes = {"01", "02", "15", "ORATE1", "ORATEGRANDI2024"};
     const struct {
         const char* code;
         int line;
-    } cases[] = {{"0", 0}, {"01", 0}, {"019", -1}, {"1", 2}, {"orate", 3}, {"X", -1}};
+    } cases[] = {{"0", 0},
+                 {"01", 0},
+                 {"019", -1},
+                 {"1", 2},
+                 {"orate", 3},
+                 {"X", -1},
+                 {"orategrandi2", 4},
+                 {"ORATEGRANDI2024", 4},
+                 {"ORATEGRANDI20245", -1}};
     for (const auto& c : cases)
-        EXPECT_EQ(FindPresetLineByCode(lines, QString::fromUtf8(c.code)), c.line) << c.code;
+        EXPECT_EQ(FindPresetLineByCode(codes, QString::fromUtf8(c.code)), c.line) << c.code;
 }
 
 TEST(PresetSearches, ByTextGoesOnFromTheSelectionAndStartsAgainAtTheSecondLine) {
@@ -158,6 +166,10 @@ TEST_F(PresetWindowTest, SupplierListFindsByCodeAndAppliesTheRowsOwnCode) {
         TypeText(w.Text1, QStringLiteral("o"));
         EXPECT_EQ(w.ListaDescr->currentRow(), 3);
         EXPECT_TRUE(w.ListaDescr->item(3)->text().startsWith(QStringLiteral("ORATEGRANDI1 | ")));
+        // The whole code can be typed, beyond what the list's column shows.
+        TypeText(w.Text1, QStringLiteral("rategrandi14"));
+        EXPECT_EQ(w.Text1->text(), QStringLiteral("orategrandi14"));
+        EXPECT_EQ(w.ListaDescr->currentRow(), 3);
         PressKey(w.Text1, Qt::Key_Return); // Enter with a row selected: Apply
     });
     EXPECT_TRUE(closed);

@@ -394,6 +394,37 @@ TEST_F(SpeciesTest, CopyFromTheReferenceList) {
         QStringLiteral("OK per copiare :\r\n\r\nNome personalizzato = Sogliola\r\n")));
 }
 
+TEST_F(SpeciesTest, TheReferenceListKnowsAnAlfaCodeWhateverFollowsIt) {
+    // A blank or an empty last field after the code, as a generator may write.
+    writeLines(
+        QStringLiteral("_2020_Descri32_Brusk.txt"),
+        {QStringLiteral("10\tAcciuga\tEngraulis encrasicolus\tPesci\t00010\tAlici\t10010\tANE "),
+         QStringLiteral("10\tGambero\tParapenaeus longirostris\tCrostacei\t00040\tGamberi"
+                        "\t10040\tDPS\t"),
+         QStringLiteral("10\tSogliola\tSolea solea\tPesci\t00030\tSogliole\t10030\tSOL")});
+    edit(0, [](ModDescr& m) {
+        plat::DialogScript::modal([](QWidget* w) {
+            auto* l = qobject_cast<ModDescrLista*>(w);
+            ASSERT_EQ(l->List1->count(), 3);
+            l->Option2->setChecked(true);
+            const struct {
+                const char* typed;
+                int line;
+                const char* label;
+            } cases[] = {{"ane", 0, "ANE"}, {"dps", 1, "DPS"}, {"sol", 2, "SOL"}};
+            for (const auto& c : cases) {
+                l->List1->setCurrentRow(-1);
+                l->Text1->setText(QString::fromUtf8(c.typed));
+                l->Command1_Click();
+                EXPECT_EQ(l->List1->currentRow(), c.line) << c.typed;
+                EXPECT_EQ(l->Label1->text(), QString::fromUtf8(c.label)) << c.typed;
+            }
+            l->close();
+        });
+        m.Command7_Click();
+    });
+}
+
 TEST_F(SpeciesTest, TheListGeneratorIsMissing) {
     plat::LaunchRecorder launches;
     edit(0, [](ModDescr& m) { m.MenuLatiniDiversi_Click(); });

@@ -103,34 +103,37 @@ TEST(DayStatistics, DaysWithoutSalesAndRowsThatCannotCount) {
 
 TEST(DayStatistics, ClickCaptionsAndSupplierSections) {
     const struct {
-        const char* line;
+        const char* supplier;
         const char* caption;
     } captions[] = {
         {"Rossi Pesca", "Stampa_Rossi Pesca"},
         {"  Rossi  ", "Stampa_Rossi"},
-        {"     Rossi", ""},
-        {"     | ORATA", ""},
+        {"     Rossi", "Stampa_Rossi"},
         {" ", ""},
         {"", ""},
     };
     for (const auto& c : captions)
-        EXPECT_EQ(SupplierPrintCaption(QString::fromUtf8(c.line)), QString::fromUtf8(c.caption))
-            << c.line;
+        EXPECT_EQ(SupplierPrintCaption(QString::fromUtf8(c.supplier)), QString::fromUtf8(c.caption))
+            << c.supplier;
 
-    // "Rossi" is the start of "Rossi Pesca": the first match is the right one
-    // because the list is sorted.
+    // "Rossi" is the start of "Rossi Pesca"; each keeps its own lines.
     const TextTable day = DayBookOf({
         SaleRow(1, "Rossi", "C", "1", "ORATA", "1", "10"),
         SaleRow(2, "Rossi Pesca", "C", "1", "SPIGOLA", "2", "10"),
     });
-    const QStringList lines = BuildDayStatistics(day, DaySupplierNames(day)).lines;
-    EXPECT_EQ(SupplierSection(lines, "Rossi"),
+    const DayStatisticsResult list = BuildDayStatistics(day, DaySupplierNames(day));
+    const struct {
+        int line, supplier;
+    } lines[] = {{0, 0}, {1, -1}, {2, -1}, {3, 1}, {4, -1}, {6, -1}, {7, -1}, {-1, -1}};
+    for (const auto& c : lines)
+        EXPECT_EQ(SupplierAtLine(list, c.line), c.supplier) << c.line;
+    EXPECT_EQ(SupplierSection(list, 0),
               QStringList({speciesLine("ORATA", "1", "10,00", "10,00"), " "}));
-    const QStringList last = SupplierSection(lines, "rossi pesca");
+    const QStringList last = SupplierSection(list, 1);
     ASSERT_EQ(last.size(), 4);
     EXPECT_EQ(last[0], speciesLine("SPIGOLA", "2", "20,00", "10,00"));
     EXPECT_TRUE(last[3].endsWith(" totale        kg 3,00"));
-    EXPECT_TRUE(SupplierSection(lines, "Verdi").isEmpty());
+    EXPECT_TRUE(SupplierSection(list, 2).isEmpty());
 }
 
 TEST(DayStatistics, SavedFileHoldsHeadingsAndList) {

@@ -136,6 +136,44 @@ TEST_F(StatisticsWindowsTest, DayStatisticsListSaveAndClose) {
     EXPECT_TRUE(editor.window->isVisible());
 }
 
+TEST_F(StatisticsWindowsTest, ASuppliersPrintoutHoldsItsOwnLinesWhateverBlanksStartItsName) {
+    Data().DayBookTable = DayBookOf({
+        SaleRow(1, "  Neri", "Bar Sole", "00001", "ORATA", "10", "12"),
+        SaleRow(2, "      Verdi", "Bar Luna", "00002", "SPIGOLA", "2", "20"),
+        SaleRow(3, "Bianchi", "Bar Luna", "00002", "SARDE", "5", "3"),
+        SaleRow(4, "Neri", "Bar Sole", "00001", "SCAMPI", "1", "30"),
+    });
+    SortDayBook(DayField::Supplier, false);
+    editor.window->hide();
+    ShowDayStatistics();
+    Statistica& w = TheForm<Statistica>();
+    const QStringList lines = linesOf(w.MList2);
+    // "  Neri" and "Neri" are two suppliers: each prints its own lines.
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* species;
+    } cases[] = {{"  Neri", "Stampa_Neri", "ORATA"},
+                 {"      Verdi", "Stampa_Verdi", "SPIGOLA"},
+                 {"Bianchi", "Stampa_Bianchi", "SARDE"},
+                 {"Neri", "Stampa_Neri", "SCAMPI"}};
+    for (const auto& c : cases) {
+        const int line = int(lines.indexOf(QString::fromUtf8(c.name)));
+        ASSERT_GE(line, 0) << c.name;
+        w.MList2->setCurrentRow(line);
+        EXPECT_EQ(w.MenuStampaFor->text(), QString::fromUtf8(c.caption)) << c.name;
+        plat::RecordingPrinterDevice& rec = plat::UseRecordingPrinter();
+        w.MenuStampaFor->trigger();
+        const QStringList printed = rec.lastDocument().texts();
+        ASSERT_FALSE(printed.isEmpty()) << c.name;
+        EXPECT_EQ(printed[0], QString::fromUtf8(c.caption).mid(7)) << c.name;
+        EXPECT_EQ(lines.value(line + 1), printed.value(3)) << c.name;
+        EXPECT_TRUE(printed.value(3).contains(QString::fromUtf8(c.species))) << c.name;
+    }
+    w.close();
+    flushDeletes();
+}
+
 TEST_F(StatisticsWindowsTest, DayStatisticsOfADayWithoutSalesSaysSo) {
     Data().DayBookTable = DayBookOf({SaleRow(1, "Modificare questa riga...", "", "", "", "", "")});
     DialogScript::answer(plat::vbOK);
@@ -360,7 +398,7 @@ TEST_F(RangeWindowTest, SupplierCommandOverARange) {
         EXPECT_TRUE(w.Picture1->isVisibleTo(&w));
         EXPECT_EQ(w.Text1->text(), "20261213");
         EXPECT_EQ(w.Text2->text(), "20261213");
-        EXPECT_EQ(w.File1Path(), app.file("2026"));
+        EXPECT_EQ(w.DayFolder(), app.file("2026"));
         w.Text1->setText("20260101");
         EXPECT_EQ(w.Text2->text(), "20260101"); // the last day follows the first
         w.Text2->setText("20260131");
