@@ -30,8 +30,8 @@ const char* nextLineEnd(const char* p, const char* end) {
     const __m128i lf = _mm_set1_epi8('\n');
     for (; end - p >= 16; p += 16) {
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const unsigned mask = unsigned(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(b, cr), _mm_cmpeq_epi8(b, lf))));
+        const unsigned mask =
+            unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(b, cr), _mm_cmpeq_epi8(b, lf))));
         if (mask) return p + std::countr_zero(mask);
     }
 #endif
@@ -234,8 +234,9 @@ bool ReadGroupedFile(const QString& path, int fields, const QList<int>& keys,
         const QByteArray& joinedBytes = entries[e].key;
         for (qsizetype from = 0;;) {
             const qsizetype tab = joinedBytes.indexOf('\t', from);
-            keyTexts[e].append(decoded(QByteArrayView(joinedBytes).sliced(
-                from, (tab < 0 ? joinedBytes.size() : tab) - from)));
+            keyTexts[e].append(
+                decoded(QByteArrayView(joinedBytes)
+                            .sliced(from, (tab < 0 ? joinedBytes.size() : tab) - from)));
             if (tab < 0) break;
             from = tab + 1;
         }

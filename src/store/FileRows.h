@@ -45,8 +45,8 @@ private:
 // *unreadable as plat::ReadLines sets it), when the file is missing or
 // cannot be read; lines already given stay given.
 bool ForEachFileRow(const QString& path, int count,
-                    const std::function<bool(const FileRowFields&)>& take,
-                    QString* error = nullptr, bool* unreadable = nullptr);
+                    const std::function<bool(const FileRowFields&)>& take, QString* error = nullptr,
+                    bool* unreadable = nullptr);
 
 // The table ReadTableFile(path, fields) followed by GroupTableRows(keys, sums)
 // leaves, made while the file is read: per distinct key only its first row's

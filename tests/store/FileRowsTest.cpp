@@ -49,7 +49,10 @@ QByteArray generatedDay(QRandomGenerator& rng, int rows, bool badSums) {
                                 "Città"};
     const QStringList seconds = {"ORATA", "orata", " Orata", "c", "b - c", "", "SPIGOLA"};
     QStringList sums = {"1,5", "2", " 3,25 ", "0,1", "-0,2", "12345,67", "0", "7,125", ""};
-    if (badSums) sums << "n/d" << "1.5" << "abc";
+    if (badSums)
+        sums << "n/d"
+             << "1.5"
+             << "abc";
     const char* ends[] = {"\r\n", "\r\n", "\r\n", "\n", "\r"};
     QString text;
     for (int r = 0; r < rows; ++r) {
@@ -90,8 +93,7 @@ Grouped throughTable(const QString& path, int fields, const QList<int>& keys,
     return g;
 }
 
-Grouped streamed(const QString& path, int fields, const QList<int>& keys,
-                 const QList<int>& sums) {
+Grouped streamed(const QString& path, int fields, const QList<int>& keys, const QList<int>& sums) {
     Grouped g;
     g.read = ReadGroupedFile(path, fields, keys, sums, &g.table, &g.grouped, &g.badCell);
     return g;
