@@ -44,72 +44,57 @@ QString decoded(QByteArrayView bytes) {
     return plat::DecodeCp1252(QByteArray::fromRawData(bytes.data(), bytes.size()));
 }
 
-// A sum cell read as GroupTableRows reads it.
-bool readNumber(QByteArrayView bytes, double* value) {
-    char16_t wide[64];
-    const qsizetype n = bytes.size();
-    if (n < qsizetype(std::size(wide))) {
-        bool ascii = true;
-        for (qsizetype i = 0; i < n && ascii; ++i) {
-            const auto b = static_cast<unsigned char>(bytes[i]);
-            ascii = b < 0x80;
-            wide[i] = char16_t(b);
-        }
-        if (ascii) return ReadSystemNumber(QStringView(wide, n), value);
-    }
-    return ReadSystemNumber(decoded(bytes), value);
-}
-
-// The distinct key tuples of a file's rows, as the bytes of their key fields
-// joined by TAB (a field never holds one): each with the line of the first
-// row that had it.
-class FileKeys {
-public:
-    struct Entry {
-        QByteArray key;
-        QByteArray firstLine;
-        int firstRow = 0; // 0-based
-        size_t hash = 0;
-    };
-
-    // The entry of a row's key, added (with the row's line) when new.
-    int entryOf(const QByteArray& key, const FileRowFields& row) {
-        const size_t h = qHash(QByteArrayView(key));
-        if (2 * (entries_.size() + 1) > slots_.size()) grow();
-        const size_t mask = slots_.size() - 1;
-        for (size_t at = h & mask;; at = (at + 1) & mask) {
-            const int e = slots_[at];
-            if (e < 0) {
-                slots_[at] = int(entries_.size());
-                entries_.push_back({key, row.line().toByteArray(), row.number() - 1, h});
-                return slots_[at];
-            }
-            const Entry& seen = entries_[size_t(e)];
-            if (seen.hash == h && seen.key == key) return e;
-        }
-    }
-    const std::vector<Entry>& entries() const { return entries_; }
-
-private:
-    void grow() {
-        slots_.assign(slots_.empty() ? 64 : slots_.size() * 2, -1);
-        const size_t mask = slots_.size() - 1;
-        for (size_t e = 0; e < entries_.size(); ++e) {
-            size_t at = entries_[e].hash & mask;
-            while (slots_[at] >= 0)
-                at = (at + 1) & mask;
-            slots_[at] = int(e);
-        }
-    }
-
-    std::vector<Entry> entries_;
-    std::vector<int> slots_;
-};
-
 } // namespace
 
 QString FileRowFields::text(int i) const {
     return decoded(bytes(i));
+}
+
+QStringView FileRowFields::text(int i, QString& scratch) const {
+    const QByteArrayView b = bytes(i);
+    const qsizetype n = b.size();
+    scratch.resize(n);
+    char16_t* out = reinterpret_cast<char16_t*>(scratch.data());
+    for (qsizetype k = 0; k < n; ++k) {
+        const auto c = static_cast<unsigned char>(b[k]);
+        if (c >= 0x80) {
+            scratch = decoded(b);
+            break;
+        }
+        out[k] = char16_t(c);
+    }
+    return scratch;
+}
+
+int DistinctBytes::idOf(QByteArrayView bytes, bool* added) {
+    const size_t h = qHash(bytes);
+    if (2 * (texts_.size() + 1) > slots_.size()) grow();
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = h & mask;; at = (at + 1) & mask) {
+        const int id = slots_[at];
+        if (id < 0) {
+            slots_[at] = int(texts_.size());
+            texts_.push_back(bytes.toByteArray());
+            hashes_.push_back(h);
+            if (added) *added = true;
+            return slots_[at];
+        }
+        if (hashes_[size_t(id)] == h && texts_[size_t(id)] == bytes) {
+            if (added) *added = false;
+            return id;
+        }
+    }
+}
+
+void DistinctBytes::grow() {
+    slots_.assign(slots_.empty() ? 64 : slots_.size() * 2, -1);
+    const size_t mask = slots_.size() - 1;
+    for (size_t id = 0; id < texts_.size(); ++id) {
+        size_t at = hashes_[id] & mask;
+        while (slots_[at] >= 0)
+            at = (at + 1) & mask;
+        slots_[at] = int(id);
+    }
 }
 
 void FileRowFields::split(QByteArrayView line, int number) {
@@ -200,29 +185,38 @@ bool ReadGroupedFile(const QString& path, int fields, const QList<int>& keys,
 
     // While reading: each row's key entry and sum values.
     const size_t ns = size_t(sums.size());
-    FileKeys distinct;
+    // Each distinct key (its fields' bytes joined by TAB, which no field
+    // holds) with the line of the first row that had it.
+    DistinctBytes distinct;
+    struct First {
+        QByteArray line;
+        int row = 0; // 0-based
+    };
+    std::vector<First> firsts;
     std::vector<int> entryOfRow;
     std::vector<double> values; // values[r * ns + j]: sum j of row r
     std::vector<char> numbers;  // the same cells: 1 when a number
     QByteArray key;
+    QString cell;
     auto take = [&](const FileRowFields& row) {
         key.clear();
         for (qsizetype i = 0; i < keys.size(); ++i) {
             if (i) key += '\t';
             key += row.bytes(keys[i] - 1);
         }
-        entryOfRow.push_back(distinct.entryOf(key, row));
+        bool added = false;
+        entryOfRow.push_back(distinct.idOf(key, &added));
+        if (added) firsts.push_back({row.line().toByteArray(), row.number() - 1});
         for (size_t j = 0; j < ns; ++j) {
             double v = 0;
-            numbers.push_back(readNumber(row.bytes(sums[qsizetype(j)] - 1), &v) ? 1 : 0);
+            numbers.push_back(ReadSystemNumber(row.text(sums[qsizetype(j)] - 1, cell), &v) ? 1 : 0);
             values.push_back(v);
         }
         return true;
     };
     if (!ForEachFileRow(path, widest, take, error)) return false;
     const int n = int(entryOfRow.size());
-    const std::vector<FileKeys::Entry>& entries = distinct.entries();
-    const size_t ne = entries.size();
+    const size_t ne = size_t(distinct.size());
 
     // Each distinct key's joined text ("k1 - k2 ...") and the fields it is
     // made of; entries whose texts join the same are one key for the order.
@@ -231,7 +225,7 @@ bool ReadGroupedFile(const QString& path, int fields, const QList<int>& keys,
     std::vector<QByteArray> sortKeys;
     QHash<QString, int> joinedTexts;
     for (size_t e = 0; e < ne; ++e) {
-        const QByteArray& joinedBytes = entries[e].key;
+        const QByteArray& joinedBytes = distinct.at(int(e));
         for (qsizetype from = 0;;) {
             const qsizetype tab = joinedBytes.indexOf('\t', from);
             keyTexts[e].append(
@@ -307,10 +301,10 @@ bool ReadGroupedFile(const QString& path, int fields, const QList<int>& keys,
     out.rows().reserve(size_t(ranks));
     for (int k = 0; k < ranks; ++k) {
         const int first = start[size_t(k)], last = start[size_t(k) + 1];
-        const FileKeys::Entry* top = nullptr;
+        const First* top = nullptr;
         for (int e : entriesOfRank[size_t(k)])
-            if (!top || entries[size_t(e)].firstRow < top->firstRow) top = &entries[size_t(e)];
-        TextRow row = SplitRow(plat::DecodeCp1252(top->firstLine), fields);
+            if (!top || firsts[size_t(e)].row < top->row) top = &firsts[size_t(e)];
+        TextRow row = SplitRow(plat::DecodeCp1252(top->line), fields);
         WriteMergedSums(row, sums, values, order, first, last);
         out.rows().push_back(std::move(row));
     }

@@ -26,6 +26,9 @@ public:
     QByteArrayView bytes(int i) const { return fields_[size_t(i)]; }
     // The same field decoded.
     QString text(int i) const;
+    // The same into `scratch` (its room used again from field to field),
+    // seen through the view returned.
+    QStringView text(int i, QString& scratch) const;
     // The whole line, without its line end.
     QByteArrayView line() const { return line_; }
     // The line's number in the file, from 1.
@@ -38,6 +41,24 @@ private:
     std::vector<QByteArrayView> fields_;
     QByteArrayView line_;
     int number_ = 0;
+};
+
+// Distinct byte texts (keys read from a file), numbered from 0 in the order
+// they were first met.
+class DistinctBytes {
+public:
+    // The number of `bytes`; *added (when given) tells a text met for the
+    // first time, which gets the next number.
+    int idOf(QByteArrayView bytes, bool* added = nullptr);
+    int size() const { return int(texts_.size()); }
+    const QByteArray& at(int id) const { return texts_[size_t(id)]; }
+
+private:
+    void grow();
+
+    std::vector<QByteArray> texts_;
+    std::vector<size_t> hashes_;
+    std::vector<int> slots_; // open addressing: number or -1
 };
 
 // Calls `take` for every line of the file, in order, with its first `count`
