@@ -42,9 +42,12 @@ std::vector<char> markRows(int n, const std::function<bool(int)>& mark) {
 
 } // namespace
 
-QStringList BuildNoteEntries(const TextTable& dayBook, bool withoutOrigin) {
-    const QString separator = QString::fromUtf16(kNoteEntrySeparator);
-    QStringList entries;
+QString NoteEntryLine(const NoteEntry& entry) {
+    return entry.origin + QString::fromUtf16(kNoteEntrySeparator) + entry.supplier;
+}
+
+QList<NoteEntry> BuildNoteEntries(const TextTable& dayBook, bool withoutOrigin) {
+    QList<NoteEntry> entries;
     const int n = dayBook.rowCount();
     const std::vector<TextRow>& rows = dayBook.rows();
     auto supplierOf = [&](int r) { return fieldView(rows[size_t(r)], DayField::Supplier - 1); };
@@ -72,32 +75,34 @@ QStringList BuildNoteEntries(const TextTable& dayBook, bool withoutOrigin) {
     });
     for (int r = n - 1; r >= 0; --r) {
         if (!adds[size_t(r)]) continue;
-        entries.append((withoutOrigin ? QString() : originOf(r).toString()) + separator +
-                       supplierOf(r).toString());
+        entries.append(
+            {withoutOrigin ? QString() : originOf(r).toString(), supplierOf(r).toString()});
     }
     // The window's list keeps its lines in text order, case ignored.
-    std::vector<std::pair<QByteArray, QString>> keyed;
+    struct Keyed {
+        QByteArray key;
+        NoteEntry entry;
+    };
+    std::vector<Keyed> keyed;
     keyed.reserve(size_t(entries.size()));
-    for (const QString& e : entries)
-        keyed.emplace_back(plat::TextSortKeyBytes(e), e);
+    for (NoteEntry& e : entries)
+        keyed.push_back({plat::TextSortKeyBytes(NoteEntryLine(e)), std::move(e)});
     std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+                     [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
     entries.clear();
-    for (auto& k : keyed)
-        entries.append(std::move(k.second));
-    if (!withoutOrigin && entries.size() > 1) {
-        for (qsizetype i = entries.size() - 1; i >= 1; --i)
-            if (sameText(entries[i], entries[i - 1])) entries.removeAt(i);
+    for (size_t i = 0; i < keyed.size(); ++i) {
+        // With origins, an entry equal to the one before it is not listed
+        // again. Origin and supplier are compared each on its own: a
+        // separator inside one of them never makes two entries one.
+        if (!withoutOrigin && i > 0) {
+            const NoteEntry& e = keyed[i].entry;
+            const NoteEntry& before = keyed[i - 1].entry;
+            if (sameText(e.origin, before.origin) && sameText(e.supplier, before.supplier))
+                continue;
+        }
+        entries.append(keyed[i].entry);
     }
     return entries;
-}
-
-NoteEntryParts SplitNoteEntry(const QString& entry) {
-    const qsizetype at = entry.indexOf(QStringLiteral(" :::"));
-    if (at < 0) return {QString(), entry.trimmed()};
-    // The origin keeps the blank that starts " :::"; the supplier begins
-    // after " ::: ".
-    return {entry.left(at + 1), entry.mid(at + 4).trimmed()};
 }
 
 TextTable CollectNoteRows(const TextTable& work, const QString& supplier, const QString& origin,

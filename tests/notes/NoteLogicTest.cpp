@@ -70,27 +70,46 @@ TEST(NoteEntries, OnePerSupplierWithoutOriginOnePerSupplierAndOriginWithIt) {
          {"IT ::: "}},
     };
     for (const Case& c : cases) {
-        const QStringList entries = BuildNoteEntries(c.day, c.withoutOrigin);
-        EXPECT_EQ(entries, c.expected) << c.name;
+        QStringList lines;
+        for (const NoteEntry& e : BuildNoteEntries(c.day, c.withoutOrigin))
+            lines << NoteEntryLine(e);
+        EXPECT_EQ(lines, c.expected) << c.name;
     }
 }
 
-TEST(NoteEntries, TakenApartAtTheSeparator) {
+TEST(NoteEntries, KeepOriginAndSupplierWholeWhateverTheyHold) {
+    // A list line cannot be taken apart again when a name holds the
+    // separator; the entries keep both parts as the day book has them.
     struct Case {
-        QString entry, origin, supplier;
+        const char* name;
+        TextTable day;
+        bool withoutOrigin;
+        QList<NoteEntry> expected;
     } cases[] = {
-        {QStringLiteral("IT Italia ::: Pescheria Rossi"), QStringLiteral("IT Italia "),
-         QStringLiteral("Pescheria Rossi")},
-        {QStringLiteral(" ::: Pescheria Rossi"), QStringLiteral(" "),
-         QStringLiteral("Pescheria Rossi")},
-        {QStringLiteral("FR :::   Bianchi  "), QStringLiteral("FR "), QStringLiteral("Bianchi")},
-        {QStringLiteral("IT ::: "), QStringLiteral("IT "), QString()},
-        {QStringLiteral(" Rossi "), QString(), QStringLiteral("Rossi")},
+        {"the separator inside the origin",
+         dayOf({{"Rossi", "Mare ::: Nord"}}),
+         false,
+         {{"Mare ::: Nord", "Rossi"}}},
+        {"the separator inside the supplier, without origin",
+         dayOf({{"Bar ::: Mare", "IT"}}),
+         true,
+         {{"", "Bar ::: Mare"}}},
+        {"blanks around the names are kept",
+         dayOf({{" Rossi ", "IT "}}),
+         false,
+         {{"IT ", " Rossi "}}},
+        {"two suppliers whose lines read alike stay two entries",
+         dayOf({{"Nord ::: Rossi", "Mare"}, {"Rossi", "Mare ::: Nord"}}),
+         false,
+         {{"Mare ::: Nord", "Rossi"}, {"Mare", "Nord ::: Rossi"}}},
     };
     for (const Case& c : cases) {
-        const NoteEntryParts parts = SplitNoteEntry(c.entry);
-        EXPECT_EQ(parts.origin, c.origin) << c.entry.toStdString();
-        EXPECT_EQ(parts.supplier, c.supplier) << c.entry.toStdString();
+        const QList<NoteEntry> entries = BuildNoteEntries(c.day, c.withoutOrigin);
+        ASSERT_EQ(entries.size(), c.expected.size()) << c.name;
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            EXPECT_EQ(entries[i].origin, c.expected[i].origin) << c.name;
+            EXPECT_EQ(entries[i].supplier, c.expected[i].supplier) << c.name;
+        }
     }
 }
 
@@ -173,7 +192,7 @@ TEST(NoteEntries, ALargeDayGivesWhatRowByRowGives) {
         return a.compare(b, Qt::CaseInsensitive) == 0;
     };
     for (bool withoutOrigin : {true, false}) {
-        QStringList expected;
+        QList<NoteEntry> expected;
         QString lastKey;
         bool first = true;
         for (int r = day.rowCount(); r >= 1; --r) {
@@ -181,28 +200,34 @@ TEST(NoteEntries, ALargeDayGivesWhatRowByRowGives) {
             const QString key = withoutOrigin ? s : s + ' ' + o;
             if (first ? (withoutOrigin && s.isEmpty()) : same(key, lastKey)) continue;
             first = false;
-            expected.append((withoutOrigin ? QString() : o) + " ::: " + s);
+            expected.append({withoutOrigin ? QString() : o, s});
             lastKey = key;
         }
-        std::stable_sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
-            return plat::CompareText(a, b) < 0;
-        });
-        if (!withoutOrigin)
-            for (qsizetype i = expected.size() - 1; i >= 1; --i)
-                if (same(expected[i], expected[i - 1])) expected.removeAt(i);
-        EXPECT_EQ(BuildNoteEntries(day, withoutOrigin), expected) << withoutOrigin;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const NoteEntry& a, const NoteEntry& b) {
+                             return plat::CompareText(NoteEntryLine(a), NoteEntryLine(b)) < 0;
+                         });
+        QStringList want;
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            if (withoutOrigin || i == 0 || !same(expected[i].origin, expected[i - 1].origin) ||
+                !same(expected[i].supplier, expected[i - 1].supplier))
+                want.append(NoteEntryLine(expected[i]));
+        QStringList got;
+        for (const NoteEntry& e : BuildNoteEntries(day, withoutOrigin))
+            got.append(NoteEntryLine(e));
+        EXPECT_EQ(got, want) << withoutOrigin;
 
         const TextTable rows = CollectNoteRows(day, "rossi mare", " mare it", withoutOrigin, false);
-        QStringList want;
+        QStringList wantRows;
         for (int r = 1; r <= day.rowCount(); ++r)
             if (same(day(DayField::Supplier, r).trimmed(), "rossi mare") &&
                 (withoutOrigin || same(day(DayField::Origin, r).trimmed(), "mare it")))
-                want.append(day(DayField::RowNumber, r));
-        QStringList got;
+                wantRows.append(day(DayField::RowNumber, r));
+        QStringList gotRows;
         for (int r = 1; r <= rows.rowCount(); ++r)
-            got.append(rows(DayField::RowNumber, r));
-        EXPECT_EQ(got, want) << withoutOrigin;
-        EXPECT_FALSE(want.isEmpty());
+            gotRows.append(rows(DayField::RowNumber, r));
+        EXPECT_EQ(gotRows, wantRows) << withoutOrigin;
+        EXPECT_FALSE(wantRows.isEmpty());
     }
 }
 
