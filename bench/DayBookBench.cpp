@@ -239,30 +239,49 @@ QStringList mawkGrouping(const QString& path) {
             path};
 }
 
+// One grouping of the day file; the number of groups, or -1 when it failed.
+int groupOnce(const QString& path, bool streamed) {
+    TextTable t;
+    bool grouped = false;
+    if (streamed)
+        grouped =
+            ReadGroupedFile(path, kDayBookFieldCount, {2, 5}, {7, 10}, &t, &grouped) && grouped;
+    else
+        grouped =
+            ReadTableFile(path, kDayBookFieldCount, &t) && GroupTable2Keys2Sums(t, 2, 5, 7, 10);
+    return grouped ? t.rowCount() : -1;
+}
+
+// The first grouping in a fresh process, each way.
+double freshGrouping(bool streamed) {
+    placeDayFile();
+    const auto start = Clock::now();
+    const int groups = groupOnce(Day().DayFilePath, streamed);
+    const double seconds = bench::SecondsSince(start);
+    return groups > 0 ? seconds : -1.0;
+}
+const bench::FreshStep freshGroup("group_day_file", [] { return freshGrouping(true); });
+const bench::FreshStep freshGroupAsTable("group_day_file_as_table",
+                                         [] { return freshGrouping(false); });
+
+// Steady (ours_ms) beside mawk in the same iterations, then the first run in
+// a fresh process (first_ms, first_ratio against the same mawk figure).
 void groupDayFile(benchmark::State& state, bool streamed) {
-    fixture();
+    placeDayFile();
     bench::SideBySide sides;
     const QString path = Day().DayFilePath;
     const QStringList mawk = mawkGrouping(path);
     int groups = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        TextTable t;
-        bool grouped = false;
-        if (streamed) {
-            if (!ReadGroupedFile(path, kDayBookFieldCount, {2, 5}, {7, 10}, &t, &grouped))
-                grouped = false;
-        } else {
-            grouped =
-                ReadTableFile(path, kDayBookFieldCount, &t) && GroupTable2Keys2Sums(t, 2, 5, 7, 10);
-        }
-        if (!grouped) state.SkipWithError("grouping failed");
-        groups = t.rowCount();
+        groups = groupOnce(path, streamed);
         const double ours = bench::SecondsSince(start);
+        if (groups < 0) state.SkipWithError("grouping failed");
         state.SetIterationTime(ours);
         sides.add(ours, bench::RunProgram(mawk, QStringLiteral("/dev/null")));
     }
     state.counters["groups"] = groups;
+    sides.addFreshRuns(streamed ? "group_day_file" : "group_day_file_as_table");
     sides.report(state, "mawk");
 }
 
