@@ -109,11 +109,15 @@ TextTable CollectNoteRows(const TextTable& work, const QString& supplier, const 
                           bool withoutOrigin, bool sortBySpecies) {
     const QString wantedOrigin = origin.trimmed();
     const std::vector<TextRow>& all = work.rows();
+    // A field shorter than the text it should equal is passed over unread:
+    // trimming only shortens it, and folding case keeps its length.
+    auto matches = [](QStringView field, const QString& wanted) {
+        return field.size() >= wanted.size() && sameText(field.trimmed(), wanted);
+    };
     const std::vector<char> wanted = markRows(work.rowCount(), [&](int r) {
         const TextRow& row = all[size_t(r)];
-        return sameText(fieldView(row, DayField::Supplier - 1).trimmed(), supplier) &&
-               (withoutOrigin ||
-                sameText(fieldView(row, DayField::Origin - 1).trimmed(), wantedOrigin));
+        return matches(fieldView(row, DayField::Supplier - 1), supplier) &&
+               (withoutOrigin || matches(fieldView(row, DayField::Origin - 1), wantedOrigin));
     });
     TextTable rows(work.fieldCount(), 0);
     for (size_t r = 0; r < all.size(); ++r)
