@@ -1,7 +1,7 @@
 // The day book at its limit: a maximum day (BenchDay.h) loaded, saved,
 // sorted by every kind of day-book sort and grouped. Load, save and grouping
 // are measured side by side with the outside programs doing the same work on
-// the same file in the same run (iconv, awk), and report the ratio.
+// the same file in the same run (iconv, mawk), and report the ratio.
 
 #include "BenchDay.h"
 
@@ -11,6 +11,7 @@
 #include "store/DayBook.h"
 #include "store/DayBookSort.h"
 #include "store/DayList.h"
+#include "store/FileRows.h"
 #include "store/ListSink.h"
 #include "store/TableHelpers.h"
 
@@ -228,32 +229,75 @@ void BM_GroupTable4Keys2Sums(benchmark::State& state) {
 BENCHMARK(BM_GroupTable4Keys2Sums)->Teardown(dropFixture)->Unit(benchmark::kMillisecond);
 
 // The whole grouping of the day file by supplier and species, adding up
-// weight and packages (read the file, group), against awk summing the same
-// file by the same keys.
-void BM_GroupDayFile2Keys2Sums(benchmark::State& state) {
-    fixture();
+// weight and packages (the file read and grouped as it comes), against mawk
+// summing the same file by the same keys. BM_GroupDayFileAsTable2Keys2Sums
+// does the same work through a whole table, the way the grouping is checked.
+QStringList mawkGrouping(const QString& path) {
+    return {"mawk", "-F", "\t",
+            "{ k = $2 \"\\t\" $5; w = $7; sub(\",\", \".\", w); kg[k] += w; n[k] += $10 }"
+            " END { for (k in kg) print k \"\\t\" kg[k] \"\\t\" n[k] }",
+            path};
+}
+
+// One grouping of the day file; the number of groups, or -1 when it failed.
+int groupOnce(const QString& path, bool streamed) {
+    TextTable t;
+    bool grouped = false;
+    if (streamed)
+        grouped =
+            ReadGroupedFile(path, kDayBookFieldCount, {2, 5}, {7, 10}, &t, &grouped) && grouped;
+    else
+        grouped =
+            ReadTableFile(path, kDayBookFieldCount, &t) && GroupTable2Keys2Sums(t, 2, 5, 7, 10);
+    return grouped ? t.rowCount() : -1;
+}
+
+// The first grouping in a fresh process, each way.
+double freshGrouping(bool streamed) {
+    placeDayFile();
+    const auto start = Clock::now();
+    const int groups = groupOnce(Day().DayFilePath, streamed);
+    const double seconds = bench::SecondsSince(start);
+    return groups > 0 ? seconds : -1.0;
+}
+const bench::FreshStep freshGroup("group_day_file", [] { return freshGrouping(true); });
+const bench::FreshStep freshGroupAsTable("group_day_file_as_table",
+                                         [] { return freshGrouping(false); });
+
+// Steady (ours_ms) beside mawk in the same iterations, then the first run in
+// a fresh process (first_ms, first_ratio against the same mawk figure).
+void groupDayFile(benchmark::State& state, bool streamed) {
+    placeDayFile();
     bench::SideBySide sides;
     const QString path = Day().DayFilePath;
-    const QStringList awk = {
-        "awk", "-F", "\t",
-        "{ k = $2 \"\\t\" $5; w = $7; sub(\",\", \".\", w); kg[k] += w; n[k] += $10 }"
-        " END { for (k in kg) print k \"\\t\" kg[k] \"\\t\" n[k] }",
-        path};
+    const QStringList mawk = mawkGrouping(path);
     int groups = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        TextTable t;
-        if (!ReadTableFile(path, kDayBookFieldCount, &t) || !GroupTable2Keys2Sums(t, 2, 5, 7, 10))
-            state.SkipWithError("grouping failed");
-        groups = t.rowCount();
+        groups = groupOnce(path, streamed);
         const double ours = bench::SecondsSince(start);
+        if (groups < 0) state.SkipWithError("grouping failed");
         state.SetIterationTime(ours);
-        sides.add(ours, bench::RunProgram(awk, QStringLiteral("/dev/null")));
+        sides.add(ours, bench::RunProgram(mawk, QStringLiteral("/dev/null")));
     }
     state.counters["groups"] = groups;
-    sides.report(state, "awk");
+    sides.addFreshRuns(streamed ? "group_day_file" : "group_day_file_as_table");
+    sides.report(state, "mawk");
+}
+
+void BM_GroupDayFile2Keys2Sums(benchmark::State& state) {
+    groupDayFile(state, true);
 }
 BENCHMARK(BM_GroupDayFile2Keys2Sums)
+    ->Teardown(dropFixture)
+    ->UseManualTime()
+    ->MinTime(2)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_GroupDayFileAsTable2Keys2Sums(benchmark::State& state) {
+    groupDayFile(state, false);
+}
+BENCHMARK(BM_GroupDayFileAsTable2Keys2Sums)
     ->Teardown(dropFixture)
     ->UseManualTime()
     ->MinTime(2)

@@ -9,6 +9,8 @@
 // here in the same shape: 64 suppliers, about 400 customers, 12 species,
 // one row in fifty a credit note.
 
+#include "BenchDay.h"
+
 #include "core/Globals.h"
 #include "core/Startup.h"
 #include "notes/ExcludedCustomers.h"
@@ -129,23 +131,50 @@ NotesDay& day() {
 
 // The note window's opening list: the day sorted by supplier, the entries
 // with origin; then the rows of the supplier of the middle entry.
-void BM_NoteListAndOneSupplier(benchmark::State& state) {
+struct NoteListResult {
     QString supplier;
+    int entries = 0, rows = 0;
+};
+NoteListResult noteListAndOneSupplier() {
+    SortDayBook(DayField::Supplier, false);
+    const QList<NoteEntry> entries = BuildNoteEntries(Data().DayBookTable, false);
+    if (entries.isEmpty()) return {};
+    const NoteEntry& entry = entries.at(entries.size() / 2);
+    const TextTable rows =
+        CollectNoteRows(Data().DayBookTable, entry.supplier, entry.origin, false, false);
+    return {entry.supplier, int(entries.size()), rows.rowCount()};
+}
+
+// The same the first time in a fresh program, the day loaded beforehand.
+const bench::FreshStep freshNoteList("note_list", [] {
+    day();
+    const auto start = std::chrono::steady_clock::now();
+    const NoteListResult r = noteListAndOneSupplier();
+    const double seconds = bench::SecondsSince(start);
+    return r.rows > 0 ? seconds : -1.0;
+});
+
+// Steady, then the first time in a fresh program (first_ms).
+void BM_NoteListAndOneSupplier(benchmark::State& state) {
+    NoteListResult r;
     for (auto _ : state) {
         state.PauseTiming();
         day().restore();
         state.ResumeTiming();
-        SortDayBook(DayField::Supplier, false);
-        const QList<NoteEntry> entries = BuildNoteEntries(Data().DayBookTable, false);
-        const NoteEntry& entry = entries.at(entries.size() / 2);
-        const TextTable rows =
-            CollectNoteRows(Data().DayBookTable, entry.supplier, entry.origin, false, false);
-        supplier = entry.supplier;
-        benchmark::DoNotOptimize(rows.rowCount());
-        state.counters["entries"] = double(entries.size());
-        state.counters["rows"] = double(rows.rowCount());
+        r = noteListAndOneSupplier();
+        benchmark::DoNotOptimize(r.rows);
     }
-    state.SetLabel(supplier.toStdString());
+    state.counters["entries"] = double(r.entries);
+    state.counters["rows"] = double(r.rows);
+    double first = 0;
+    constexpr int kFreshRuns = 3;
+    for (int i = 0; i < kFreshRuns; ++i) {
+        const double seconds = bench::RunFreshStep("note_list");
+        if (seconds < 0) state.SkipWithError("fresh run failed");
+        first += seconds;
+    }
+    state.counters["first_ms"] = first / kFreshRuns * 1e3;
+    state.SetLabel(r.supplier.toStdString());
 }
 BENCHMARK(BM_NoteListAndOneSupplier)->Unit(benchmark::kMillisecond);
 

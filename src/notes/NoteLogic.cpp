@@ -1,16 +1,43 @@
 #include "notes/NoteLogic.h"
 
 #include "core/Numbers.h"
+#include "platform/Parallel.h"
 #include "platform/Vb.h"
 #include "store/RecordFields.h"
 #include "store/TableHelpers.h"
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace {
 
-bool sameText(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+// Equal texts, case ignored. Case is folded one character for one, so
+// texts of different lengths differ, and texts equal as they are need no
+// folding (most neighbours in a day sorted by supplier).
+bool sameText(QStringView a, QStringView b) {
+    return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
+}
+
+// Field i (0-based) of a row, or an empty text when the row has none: read
+// where it lies, without a copy.
+QStringView fieldView(const TextRow& row, int i) {
+    return i < row.size() ? row.view(i) : QStringView();
+}
+
+// Which rows of [0, n) `mark` marks, the rows cut into runs that are looked
+// at side by side: a day's rows lie all over memory, and the time goes in
+// waiting for them.
+std::vector<char> markRows(int n, const std::function<bool(int)>& mark) {
+    std::vector<char> marks(size_t(n > 0 ? n : 0), 0);
+    constexpr qint64 kMinRows = 4096;
+    const int pieces = plat::PieceCount(n, kMinRows);
+    plat::RunTasks(pieces, [&](int k) {
+        const int from = int(qint64(n) * k / pieces), to = int(qint64(n) * (k + 1) / pieces);
+        for (int r = from; r < to; ++r)
+            marks[size_t(r)] = mark(r) ? 1 : 0;
+    });
+    return marks;
 }
 
 } // namespace
@@ -21,27 +48,35 @@ QString NoteEntryLine(const NoteEntry& entry) {
 
 QList<NoteEntry> BuildNoteEntries(const TextTable& dayBook, bool withoutOrigin) {
     QList<NoteEntry> entries;
-    // The key of the entry added last: supplier, or supplier, blank, origin.
-    QString lastSupplier, lastOrigin;
-    bool first = true;
-    auto sameKey = [&](const QString& supplier, const QString& origin) {
-        if (withoutOrigin) return sameText(supplier, lastSupplier);
-        if (supplier.size() == lastSupplier.size())
-            return sameText(supplier, lastSupplier) && sameText(origin, lastOrigin);
+    const int n = dayBook.rowCount();
+    const std::vector<TextRow>& rows = dayBook.rows();
+    auto supplierOf = [&](int r) { return fieldView(rows[size_t(r)], DayField::Supplier - 1); };
+    auto originOf = [&](int r) { return fieldView(rows[size_t(r)], DayField::Origin - 1); };
+    // Two rows' keys (supplier, or supplier, blank, origin) compared, case
+    // ignored. Equal keys are equal texts, so a row's key equals the key of
+    // the entry added last exactly when it equals the key of the row
+    // visited before it, and each row needs a look at its neighbour only.
+    auto sameKey = [&](int a, int b) {
+        if (withoutOrigin) return sameText(supplierOf(a), supplierOf(b));
+        if (supplierOf(a).size() == supplierOf(b).size())
+            return sameText(supplierOf(a), supplierOf(b)) && sameText(originOf(a), originOf(b));
         // The blank between them may fall elsewhere in two equal keys.
-        return sameText(supplier + QLatin1Char(' ') + origin,
-                        lastSupplier + QLatin1Char(' ') + lastOrigin);
+        auto joined = [&](int r) {
+            return supplierOf(r).toString() + QLatin1Char(' ') + originOf(r).toString();
+        };
+        return sameText(joined(a), joined(b));
     };
-    for (int r = dayBook.rowCount(); r >= 1; --r) {
-        const QString& supplier = dayBook(DayField::Supplier, r);
-        const QString& origin = dayBook(DayField::Origin, r);
-        // Before the first entry the last key is the empty text.
-        if (first ? (withoutOrigin ? supplier.isEmpty() : false) : sameKey(supplier, origin))
-            continue;
-        first = false;
-        entries.append({withoutOrigin ? QString() : origin, supplier});
-        lastSupplier = supplier;
-        lastOrigin = origin;
+    // Rows are visited from the last to the first; before the first entry
+    // the last key is the empty text (without origin; with origin the last
+    // row always adds its entry).
+    const std::vector<char> adds = markRows(n, [&](int r) {
+        if (r == n - 1) return withoutOrigin ? !supplierOf(r).isEmpty() : true;
+        return !sameKey(r, r + 1);
+    });
+    for (int r = n - 1; r >= 0; --r) {
+        if (!adds[size_t(r)]) continue;
+        entries.append(
+            {withoutOrigin ? QString() : originOf(r).toString(), supplierOf(r).toString()});
     }
     // The window's list keeps its lines in text order, case ignored.
     struct Keyed {
@@ -73,13 +108,20 @@ QList<NoteEntry> BuildNoteEntries(const TextTable& dayBook, bool withoutOrigin) 
 TextTable CollectNoteRows(const TextTable& work, const QString& supplier, const QString& origin,
                           bool withoutOrigin, bool sortBySpecies) {
     const QString wantedOrigin = origin.trimmed();
+    const std::vector<TextRow>& all = work.rows();
+    // A field shorter than the text it should equal is passed over unread:
+    // trimming only shortens it, and folding case keeps its length.
+    auto matches = [](QStringView field, const QString& wanted) {
+        return field.size() >= wanted.size() && sameText(field.trimmed(), wanted);
+    };
+    const std::vector<char> wanted = markRows(work.rowCount(), [&](int r) {
+        const TextRow& row = all[size_t(r)];
+        return matches(fieldView(row, DayField::Supplier - 1), supplier) &&
+               (withoutOrigin || matches(fieldView(row, DayField::Origin - 1), wantedOrigin));
+    });
     TextTable rows(work.fieldCount(), 0);
-    for (const TextRow& row : work.rows()) {
-        if (!sameText(row.value(DayField::Supplier - 1).trimmed(), supplier)) continue;
-        if (!withoutOrigin && !sameText(row.value(DayField::Origin - 1).trimmed(), wantedOrigin))
-            continue;
-        rows.appendRow(row);
-    }
+    for (size_t r = 0; r < all.size(); ++r)
+        if (wanted[r]) rows.appendRow(all[r]);
     SortTableBy1Column(rows, sortBySpecies ? DayField::Species : DayField::RowNumber);
     return rows;
 }

@@ -558,6 +558,14 @@ bool ReadLines(const QString& path, QStringList* lines, QString* error, bool* un
     return true;
 }
 
+bool OpenFileForReading(const QString& path, QFile& file, QString* error, bool* unreadable) {
+    return openForReading(path, file, error, unreadable);
+}
+
+bool FinishReadingFile(const QString& path, QFile& file, QString* error, bool* unreadable) {
+    return finishReading(path, file, error, unreadable);
+}
+
 quint64 WriteGeneration() {
     return writeGeneration().load();
 }

@@ -31,6 +31,8 @@
 #include <QStringList>
 #include <QStringView>
 
+class QFile;
+
 namespace plat {
 
 // The 256-entry Windows-1252 codec. Every byte round-trips: the five bytes
@@ -66,6 +68,15 @@ bool ReadTextFile(const QString& path, QString* text, QString* error = nullptr,
                   bool* unreadable = nullptr);
 bool ReadLines(const QString& path, QStringList* lines, QString* error = nullptr,
                bool* unreadable = nullptr);
+
+// Opens an existing file for a reader that takes it a piece at a time, as
+// the reads above open it (path resolved case-insensitively; a failed open
+// is remembered and *unreadable set, *error says why). FinishReadingFile,
+// once the reader is done, remembers how the read ended and tells it.
+bool OpenFileForReading(const QString& path, QFile& file, QString* error = nullptr,
+                        bool* unreadable = nullptr);
+bool FinishReadingFile(const QString& path, QFile& file, QString* error = nullptr,
+                       bool* unreadable = nullptr);
 
 // True while writes to the file are refused because it exists and its last
 // read failed.

@@ -6,6 +6,7 @@
 #include "core/PrintHelpers.h"
 #include "platform/Printers.h"
 #include "platform/Vb.h"
+#include "store/FileRows.h"
 #include "store/RecordFields.h"
 #include "store/TableHelpers.h"
 
@@ -204,32 +205,70 @@ PeriodResult ComputePeriodTotals(const QString& folder, const QStringList& names
                                  qint64 to, const std::function<void(const QString&)>& progress) {
     PeriodResult result;
     std::map<QByteArray, PeriodTotal> bySupplier;
-    std::vector<QStringList> rows;
+    // The files are read as they come, without a text per line: a supplier
+    // is decoded and collated once per distinct name.
+    struct Supplier {
+        QString text;
+        QByteArray sortKey;
+        bool placeholder = false;
+    };
+    DistinctBytes supplierNames;
+    std::vector<Supplier> suppliers;
+    // A file's rows count only once the whole file was read: its amounts in
+    // row order, and the rows whose numbers cannot be read.
+    struct Amount {
+        int supplier;
+        double value;
+    };
+    struct BadRow {
+        int row;
+        QString weight, price;
+        bool weightOk, priceOk;
+    };
+    std::vector<Amount> amounts;
+    std::vector<BadRow> badRows;
+    QString weightCell, priceCell;
     for (const QString& name : names) {
         if (progress) progress(name);
         const qint64 day = DayOfFileName(name);
         if (day < from || day > to) continue;
         ++result.daysTaken;
-        if (!ReadDayFileRows(JoinPath(folder, name), DayField::Price, &rows, &result.problems))
-            continue;
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const QStringList& f = rows[i];
-            const QString& supplier = f[DayField::Supplier - 1];
-            // The placeholder row of a day without sales is listed under its
-            // own text with nothing sold.
-            const bool placeholder = IsPlaceholderText(supplier);
+        amounts.clear();
+        badRows.clear();
+        auto take = [&](const FileRowFields& f) {
+            bool added = false;
+            const int id = supplierNames.idOf(f.bytes(DayField::Supplier - 1), &added);
+            if (added) {
+                const QString text = f.text(DayField::Supplier - 1);
+                // The placeholder row of a day without sales is listed under
+                // its own text with nothing sold.
+                suppliers.push_back({text, plat::TextSortKeyBytes(text), IsPlaceholderText(text)});
+            }
+            const bool placeholder = suppliers[size_t(id)].placeholder;
             double weight = 0, price = 0;
-            const QString& weightText = f[DayField::Weight - 1];
-            const QString& priceText = f[DayField::Price - 1];
+            const QStringView weightText = f.text(DayField::Weight - 1, weightCell);
+            const QStringView priceText = f.text(DayField::Price - 1, priceCell);
             const bool weightOk = ReadDayFileNumber(weightText, placeholder, &weight);
             const bool priceOk = ReadDayFileNumber(priceText, placeholder, &price);
-            if (!result.problems.checkNumbers(name, int(i + 1), weightText, weightOk, priceText,
-                                              priceOk))
-                continue;
-            auto it =
-                bySupplier.try_emplace(plat::TextSortKeyBytes(supplier), PeriodTotal{supplier, 0})
-                    .first;
-            it->second.amount += weight * price;
+            if (weightOk && priceOk)
+                amounts.push_back({id, weight * price});
+            else
+                badRows.push_back(
+                    {f.number(), weightText.toString(), priceText.toString(), weightOk, priceOk});
+            return true;
+        };
+        const QString path = JoinPath(folder, name);
+        QString error;
+        if (!ForEachFileRow(path, DayField::Price, take, &error)) {
+            result.problems.addFile(path, error);
+            continue;
+        }
+        for (const BadRow& b : badRows)
+            result.problems.checkNumbers(name, b.row, b.weight, b.weightOk, b.price, b.priceOk);
+        for (const Amount& a : amounts) {
+            const Supplier& s = suppliers[size_t(a.supplier)];
+            bySupplier.try_emplace(s.sortKey, PeriodTotal{s.text, 0}).first->second.amount +=
+                a.value;
         }
     }
     for (auto& [key, total] : bySupplier) {

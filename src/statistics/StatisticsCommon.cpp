@@ -365,18 +365,6 @@ void AppendWorkLine(QString& out, std::initializer_list<QStringView> fields) {
     out += QLatin1String("\r\n");
 }
 
-bool ReadDayFileRows(const QString& path, int fields, std::vector<QStringList>* rows,
-                     StatisticsProblems* problems) {
-    rows->clear();
-    QString text;
-    if (!ReadDayFileText(path, &text, problems)) return false;
-    const QList<QStringView> lines = plat::SplitLineViews(text);
-    rows->reserve(size_t(lines.size()));
-    for (QStringView line : lines)
-        rows->push_back(SplitFields(line, fields));
-    return true;
-}
-
 void LineFieldViews(QStringView line, QStringView* fields, int count) {
     const qsizetype n = line.size();
     const QChar* data = line.data();

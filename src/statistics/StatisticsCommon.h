@@ -128,11 +128,6 @@ struct FileRange {
 // refused otherwise.
 FileRange ChooseFileRange(const QStringList& names, qint64 from, qint64 to);
 
-// The rows of a day file, each cut to `fields` fields (missing ones empty).
-// False, with the file reported, when it cannot be read.
-bool ReadDayFileRows(const QString& path, int fields, std::vector<QStringList>* rows,
-                     StatisticsProblems* problems);
-
 // The text of a day file. False, with the file named in the problems, when
 // it cannot be read.
 bool ReadDayFileText(const QString& path, QString* text, StatisticsProblems* problems);

@@ -159,17 +159,6 @@ std::vector<int> sortedOrder(const TextTable& table, const QList<int>& keys,
     return order;
 }
 
-// A sum as the row-by-row merge always left it in its cell: written with at
-// most 15 significant digits and read back.
-double throughText(double value) {
-    char buffer[64];
-    const auto written =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-    double back = value;
-    if (written.ec == std::errc()) std::from_chars(buffer, written.ptr, back);
-    return back;
-}
-
 void applyOrder(TextTable& table, const std::vector<int>& order) {
     std::vector<TextRow>& rows = table.rows();
     std::vector<TextRow> sorted;
@@ -498,6 +487,34 @@ bool ReadSystemNumber(QStringView text, double* value) {
     return plat::ToDouble(text.toString(), value);
 }
 
+namespace {
+
+// A partial sum as the row-by-row merge always left it in its cell: written
+// with at most 15 significant digits and read back.
+double throughText(double value) {
+    char buffer[64];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    double back = value;
+    if (written.ec == std::errc()) std::from_chars(buffer, written.ptr, back);
+    return back;
+}
+
+} // namespace
+
+void WriteMergedSums(TextRow& row, const QList<int>& sums, const std::vector<double>& values,
+                     const std::vector<int>& order, int first, int end) {
+    if (end - first < 2) return;
+    const size_t ns = size_t(sums.size());
+    for (size_t j = 0; j < ns; ++j) {
+        auto value = [&](int p) { return values[size_t(order[size_t(p)]) * ns + j]; };
+        double acc = value(end - 1);
+        for (int p = end - 2; p >= first; --p)
+            acc = throughText(value(p) + acc);
+        row[sums[qsizetype(j)] - 1] = WriteSystemNumber(acc);
+    }
+}
+
 QString WriteSystemNumber(double value) {
     QString s = QString::number(value, 'g', 15);
     s.replace(QLatin1Char('e'), QLatin1Char('E'));
@@ -578,15 +595,7 @@ bool GroupTableRows(TextTable& table, const QList<int>& keys, const QList<int>& 
     for (size_t i = 0; i + 1 < runStart.size(); ++i) {
         const int first = runStart[i], end = runStart[i + 1];
         TextRow top = std::move(mrows[size_t(order[size_t(first)])]);
-        if (end - first >= 2) {
-            for (size_t j = 0; j < ns; ++j) {
-                auto value = [&](int p) { return values[size_t(order[size_t(p)]) * ns + j]; };
-                double acc = value(end - 1);
-                for (int p = end - 2; p >= first; --p)
-                    acc = throughText(value(p) + acc);
-                top[sums[int(j)] - 1] = WriteSystemNumber(acc);
-            }
-        }
+        WriteMergedSums(top, sums, values, order, first, end);
         merged.push_back(std::move(top));
     }
     mrows.swap(merged);

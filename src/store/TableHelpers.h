@@ -121,6 +121,13 @@ bool GroupTableRows(TextTable& table, const QList<int>& keys, const QList<int>& 
 // Reads a number written with the system's decimal character (what the
 // grouping adds up). False when the text is not a number.
 bool ReadSystemNumber(QStringView text, double* value);
+// Writes into `row` the sums of a run that merges, rows [first, end) of
+// `order` (0-based rows; values[r * sums.size() + j] is sum column j of row
+// r): added from the run's last row up, each partial sum passing through its
+// text (at most 15 significant digits), as the row-by-row merge always left
+// it. A run of fewer than two rows leaves the row as it is.
+void WriteMergedSums(TextRow& row, const QList<int>& sums, const std::vector<double>& values,
+                     const std::vector<int>& order, int first, int end);
 // A sum written back: shortest text with at most 15 significant digits, the
 // system's decimal character, no thousands separator.
 QString WriteSystemNumber(double value);

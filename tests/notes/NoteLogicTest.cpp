@@ -6,8 +6,13 @@
 #include "TestSupport.h"
 
 #include "notes/NoteLogic.h"
+#include "platform/Vb.h"
+
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -160,6 +165,70 @@ TEST(NoteRows, ASupplierAndOriginCollectTheirRowsInTheChosenOrder) {
     const TextTable one = CollectNoteRows(work, QStringLiteral("Bianchi"), QString(), true, false);
     ASSERT_EQ(one.rowCount(), 1);
     EXPECT_EQ(one.row(1), work.row(4));
+}
+
+// A day of many rows, looked at in runs side by side: the entries and the
+// rows are those of taking the rows one by one from the last (the entry's
+// key against the key of the entry added last) and of filtering them in
+// order. Keys come in mixed case and blanks, with a blank that falls
+// elsewhere ("Rossi Mare" + "IT" against "Rossi" + "Mare IT"), and suppliers
+// without a name.
+TEST(NoteEntries, ALargeDayGivesWhatRowByRowGives) {
+    const QStringList suppliers = {"Rossi", "ROSSI", "Rossi Mare", "rossi mare", "Bianchi", ""};
+    const QStringList origins = {"IT", "it", "Mare IT", "FR", ""};
+    QRandomGenerator rng(3);
+    QList<QStringList> list;
+    for (int r = 1; r <= 20000; ++r) {
+        // Runs of one key, as in a day sorted by supplier.
+        const int run = int(rng.bounded(1, 40));
+        const QString s = suppliers[rng.bounded(int(suppliers.size()))];
+        const QString o = origins[rng.bounded(int(origins.size()))];
+        for (int k = 0; k < run; ++k, ++r)
+            list.append(Sale(QStringLiteral("%1").arg(r, 5, 10, QLatin1Char('0')), s,
+                             rng.bounded(8) ? o : origins[rng.bounded(int(origins.size()))]));
+    }
+    const TextTable day = TableOf(list);
+    auto same = [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) == 0;
+    };
+    for (bool withoutOrigin : {true, false}) {
+        QList<NoteEntry> expected;
+        QString lastKey;
+        bool first = true;
+        for (int r = day.rowCount(); r >= 1; --r) {
+            const QString s = day(DayField::Supplier, r), o = day(DayField::Origin, r);
+            const QString key = withoutOrigin ? s : s + ' ' + o;
+            if (first ? (withoutOrigin && s.isEmpty()) : same(key, lastKey)) continue;
+            first = false;
+            expected.append({withoutOrigin ? QString() : o, s});
+            lastKey = key;
+        }
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const NoteEntry& a, const NoteEntry& b) {
+                             return plat::CompareText(NoteEntryLine(a), NoteEntryLine(b)) < 0;
+                         });
+        QStringList want;
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            if (withoutOrigin || i == 0 || !same(expected[i].origin, expected[i - 1].origin) ||
+                !same(expected[i].supplier, expected[i - 1].supplier))
+                want.append(NoteEntryLine(expected[i]));
+        QStringList got;
+        for (const NoteEntry& e : BuildNoteEntries(day, withoutOrigin))
+            got.append(NoteEntryLine(e));
+        EXPECT_EQ(got, want) << withoutOrigin;
+
+        const TextTable rows = CollectNoteRows(day, "rossi mare", " mare it", withoutOrigin, false);
+        QStringList wantRows;
+        for (int r = 1; r <= day.rowCount(); ++r)
+            if (same(day(DayField::Supplier, r).trimmed(), "rossi mare") &&
+                (withoutOrigin || same(day(DayField::Origin, r).trimmed(), "mare it")))
+                wantRows.append(day(DayField::RowNumber, r));
+        QStringList gotRows;
+        for (int r = 1; r <= rows.rowCount(); ++r)
+            gotRows.append(rows(DayField::RowNumber, r));
+        EXPECT_EQ(gotRows, wantRows) << withoutOrigin;
+        EXPECT_FALSE(wantRows.isEmpty());
+    }
 }
 
 TEST(NoteLine, ZoneAndBuyerColumns) {

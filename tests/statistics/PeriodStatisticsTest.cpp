@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 class PeriodStatisticsTest : public StatisticsFixture {};
@@ -92,6 +94,45 @@ TEST_F(PeriodStatisticsTest, TotalsPerSupplierOverTheDaysOfTheRange) {
     const PeriodResult none = ComputePeriodTotals(folder, files, 20260110, 20260101);
     EXPECT_TRUE(none.lines.isEmpty());
     EXPECT_EQ(none.daysTaken, 0);
+}
+
+// Days far longer than one read of a file, with names outside ASCII in
+// several cases: every row counts once, under the name first met, and a row
+// that cannot be read is named by its line.
+TEST_F(PeriodStatisticsTest, LongDaysCountEveryRowUnderTheNameFirstMet) {
+    const QStringList names = {"Marè Pesca", "MARÈ PESCA", "Città del Mare", "città del mare",
+                               "Bianchi"};
+    TextPicker pick(7);
+    const QStringList weights = {"1", "2", "3,5", "10"}, prices = {"2", "4", "-1", "6"};
+    std::map<QString, double> expected; // by the name as first met, case ignored below
+    QStringList firstNames;
+    auto firstOf = [&](const QString& name) {
+        for (const QString& f : firstNames)
+            if (f.compare(name, Qt::CaseInsensitive) == 0) return f;
+        firstNames.append(name);
+        return name;
+    };
+    for (const char* day : {"20260105", "20260106"}) {
+        QList<QStringList> rows;
+        for (int r = 1; r <= 4000; ++r) {
+            const QString name = pick(names), w = pick(weights), p = pick(prices);
+            rows.append(SaleRow(r, name, "Cliente", "1", "ORATA", w, p));
+            expected[firstOf(name)] +=
+                QString(w).replace(',', '.').toDouble() * QString(p).replace(',', '.').toDouble();
+        }
+        rows.append(SaleRow(4001, "Bianchi", "Cliente", "1", "ORATA", "due", "1"));
+        writeDay(QString::fromLatin1(day), rows);
+    }
+    const PeriodResult r = ComputePeriodTotals(yearFolder("2026"), {"20260105.txt", "20260106.txt"},
+                                               20260101, 20261231);
+    EXPECT_EQ(r.problems.lines(),
+              QStringList({"20260105.txt riga 4001: peso \"due\" non è un numero",
+                           "20260106.txt riga 4001: peso \"due\" non è un numero"}));
+    ASSERT_EQ(r.totals.size(), qsizetype(expected.size()));
+    for (const PeriodTotal& t : r.totals) {
+        ASSERT_TRUE(expected.count(t.supplier)) << t.supplier.toStdString();
+        EXPECT_DOUBLE_EQ(t.amount, expected[t.supplier]) << t.supplier.toStdString();
+    }
 }
 
 TEST_F(PeriodStatisticsTest, RowsAndFilesThatCannotBeReadAreNamed) {
