@@ -158,3 +158,23 @@ TEST(WindowsFitTheScreen, EveryWindowOpensInsideTheAvailableArea) {
 }
 
 } // namespace
+
+namespace {
+
+// On a screen of 500 pixels or more the transport-document windows keep
+// their usual placement (they move to the top only on a lower screen:
+// tests/app/lowscreen): the window manager places the documents' window,
+// the one-row window opens centred.
+TEST(WindowsFitTheScreen, TransportDocumentWindowsLeaveTheirPlacementOnATallScreen) {
+    TempAppFolder app;
+    Paths().AppFolder = app.path();
+    Paths().SettingsFilePath = app.file(QStringLiteral("Velmor_2020.ini"));
+    EXPECT_FALSE(TheForm<Zsani>().testAttribute(Qt::WA_Moved));
+    UnloadForm<Zsani>();
+    const QWidget& oneRow = TheForm<Zsani1R>();
+    EXPECT_EQ(oneRow.frameGeometry().center().y(),
+              QGuiApplication::primaryScreen()->geometry().center().y());
+    UnloadForm<Zsani1R>();
+}
+
+} // namespace
