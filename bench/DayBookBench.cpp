@@ -1,26 +1,31 @@
 // The day book at its limit: a maximum day (BenchDay.h) loaded, saved,
-// sorted by every kind of day-book sort and grouped. Load, save and grouping
-// are measured side by side with the outside programs doing the same work on
-// the same file in the same run (iconv, awk), and report the ratio.
+// sorted by every kind of day-book sort and grouped. Load, save, the sorts
+// and grouping are measured side by side with the outside programs doing the
+// same work on the same file in the same run (iconv, GNU sort, awk), and
+// report the ratio.
 
 #include "BenchDay.h"
 
 #include "core/Globals.h"
+#include "platform/System.h"
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
 #include "store/DayBook.h"
 #include "store/DayBookSort.h"
 #include "store/DayList.h"
+#include "store/DayListModel.h"
 #include "store/ListSink.h"
 #include "store/TableHelpers.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -28,12 +33,23 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The day loaded from a copy of the benchmarks' day file (saves go to the
-// copy, never to a file named by VELMO_BENCH_DAY).
+// copy, never to a file named by VELMO_BENCH_DAY), into a day list shown on
+// screen as the program shows it: a view of the day-list model in its
+// window's size, which paints the lines in sight whenever events run.
 struct DayFixture {
     TextTable table; // the day as loaded, before any sort
-    QStringList listLines;
+    DayListModel list;
+    DayListView view;
 
     DayFixture() {
+        view.setUniformItemSizes(true);
+        QFont font(QStringLiteral("Courier New"));
+        font.setStyleHint(QFont::TypeWriter);
+        view.setFont(font);
+        list.setView(&view);
+        view.resize(1600, 900);
+        view.show();
+        Sinks().dayList = &list;
         plat::SetSystemDecimalChar(QLatin1Char(','));
         const QString folder = bench::ScratchFolder() + QStringLiteral("/2026");
         QDir().mkpath(folder);
@@ -42,12 +58,14 @@ struct DayFixture {
         QFile::copy(bench::DayPath(), Day().DayFilePath);
         LoadDayBook();
         table = Data().DayBookTable;
-        listLines = Sinks().dayList->items();
     }
-    void restore() const {
+    ~DayFixture() { resetListSinks(); }
+    // The day as loaded, its list as the load leaves it.
+    void restore() {
         Data().DayBookTable = table;
-        Sinks().dayList->clear();
-        Sinks().dayList->appendMany(listLines);
+        list.clear();
+        list.appendDayBookRows(table.rowCount());
+        plat::DoEvents();
     }
 };
 
@@ -128,53 +146,87 @@ BENCHMARK(BM_SaveDayBook)
     ->MinTime(2)
     ->Unit(benchmark::kMillisecond);
 
+// GNU sort ordering the day file by the same columns, as the sorts of the
+// program order (stable, letter case not counting): in the "C" locale, the
+// collation the benchmarks run in, with -f folding the case.
+QStringList gnuSort(const QList<int>& columns) {
+    QStringList arguments = {"env", "LC_ALL=C", "sort", "-s", "-f", "-t", "\t"};
+    for (int c : columns)
+        arguments.append(QStringLiteral("-k%1,%1").arg(c));
+    arguments.append(Day().DayFilePath);
+    return arguments;
+}
+
+// A day-book sort (with the day list told to show the new order, or the
+// reorder only), side by side with GNU sort by the same columns.
+void measureSort(benchmark::State& state, const QList<int>& columns, bool refresh,
+                 const std::function<void(bool refresh)>& sort) {
+    fixture(); // the day file's copy, which GNU sort reads too
+    bench::SideBySide sides;
+    const QStringList reference = gnuSort(columns);
+    for (auto _ : state) {
+        fixture().restore();
+        const auto start = Clock::now();
+        sort(refresh);
+        const double ours = bench::SecondsSince(start);
+        state.SetIterationTime(ours);
+        sides.add(ours, bench::RunProgram(reference, QStringLiteral("/dev/null")));
+    }
+    sides.report(state, "gnu_sort");
+}
+
+// One column; the price (8) is keyed as a number, which GNU sort by text
+// does not do: its figure there is only a rough match.
 void BM_SortDayBook(benchmark::State& state) {
     const int column = int(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        fixture().restore();
-        state.ResumeTiming();
-        SortDayBook(column, true);
-    }
+    measureSort(state, {column}, state.range(1) != 0,
+                [column](bool refresh) { SortDayBook(column, refresh); });
 }
 BENCHMARK(BM_SortDayBook)
     ->Teardown(dropFixture)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(5)
-    ->Arg(7)
-    ->Arg(8)
+    ->ArgNames({"column", "refresh"})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Args({2, 0})
+    ->Args({5, 1})
+    ->Args({7, 1})
+    ->Args({8, 1})
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 void BM_SortDayBook2Keys(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        fixture().restore();
-        state.ResumeTiming();
-        SortDayBook2Keys(2, 5, true);
-    }
+    measureSort(state, {2, 5}, state.range(0) != 0,
+                [](bool refresh) { SortDayBook2Keys(2, 5, refresh); });
 }
-BENCHMARK(BM_SortDayBook2Keys)->Teardown(dropFixture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortDayBook2Keys)
+    ->Teardown(dropFixture)
+    ->ArgName("refresh")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SortDayBook3Keys(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        fixture().restore();
-        state.ResumeTiming();
-        SortDayBook3Keys(4, 9, 5, true);
-    }
+    measureSort(state, {4, 9, 5}, state.range(0) != 0,
+                [](bool refresh) { SortDayBook3Keys(4, 9, 5, refresh); });
 }
-BENCHMARK(BM_SortDayBook3Keys)->Teardown(dropFixture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortDayBook3Keys)
+    ->Teardown(dropFixture)
+    ->ArgName("refresh")
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SortDayBook5Keys(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        fixture().restore();
-        state.ResumeTiming();
-        SortDayBook5Keys(2, 3, 5, 6, 8, true);
-    }
+    measureSort(state, {2, 3, 5, 6, 8}, state.range(0) != 0,
+                [](bool refresh) { SortDayBook5Keys(2, 3, 5, 6, 8, refresh); });
 }
-BENCHMARK(BM_SortDayBook5Keys)->Teardown(dropFixture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortDayBook5Keys)
+    ->Teardown(dropFixture)
+    ->ArgName("refresh")
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RenumberDayBook(benchmark::State& state) {
     for (auto _ : state) {

@@ -18,6 +18,7 @@
 #include "platform/Vb.h"
 #include "start/B_Inizio.h"
 #include "start/ProgramStart.h"
+#include "store/DayListModel.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -71,11 +71,18 @@ public:
     void select(int position) override { list_->setCurrentRow(position); }
     void setVisible(bool visible) override { list_->setVisible(visible); }
     void refresh() override { list_->update(); }
+    void setColours(const QColor& text, const QColor& background) override {
+        QPalette p = list_->palette();
+        p.setColor(QPalette::Text, text);
+        p.setColor(QPalette::Base, background);
+        list_->setPalette(p);
+        list_->update();
+    }
     void setCaption(const QString& caption) override {
         ListSink::setCaption(caption);
         if (list_->window()) list_->window()->setWindowTitle(caption);
     }
-    QListWidget* widget() const { return list_; }
+    QListWidget* widget() const override { return list_; }
 
 private:
     // Adds `count` items, item k holding the text textOf(k).
