@@ -161,8 +161,7 @@ int DayListModel::selected() const {
 void DayListModel::select(int position) {
     selected_ = position >= 0 && position < count() ? position : -1;
     if (!view_ || !view_->selectionModel()) return;
-    view_->selectionModel()->setCurrentIndex(index(selected_),
-                                             QItemSelectionModel::ClearAndSelect);
+    view_->selectionModel()->setCurrentIndex(index(selected_), QItemSelectionModel::ClearAndSelect);
 }
 
 void DayListModel::setVisible(bool visible) {
