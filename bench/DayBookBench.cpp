@@ -24,13 +24,26 @@
 
 #include <benchmark/benchmark.h>
 
+#include <clocale>
 #include <ctime>
 #include <functional>
 #include <memory>
 
+#include <locale.h>
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The day file copied where a day of the program lies (not timed).
+void placeDayFile() {
+    plat::SetSystemDecimalChar(QLatin1Char(','));
+    const QString folder = bench::ScratchFolder() + QStringLiteral("/2026");
+    QDir().mkpath(folder);
+    Day().DayFilePath = folder + QStringLiteral("/20261213.txt");
+    QFile::remove(Day().DayFilePath);
+    QFile::copy(bench::DayPath(), Day().DayFilePath);
+}
 
 // The day loaded from a copy of the benchmarks' day file (saves go to the
 // copy, never to a file named by VELMO_BENCH_DAY), into a day list shown on
@@ -50,12 +63,7 @@ struct DayFixture {
         view.resize(1600, 900);
         view.show();
         Sinks().dayList = &list;
-        plat::SetSystemDecimalChar(QLatin1Char(','));
-        const QString folder = bench::ScratchFolder() + QStringLiteral("/2026");
-        QDir().mkpath(folder);
-        Day().DayFilePath = folder + QStringLiteral("/20261213.txt");
-        QFile::remove(Day().DayFilePath);
-        QFile::copy(bench::DayPath(), Day().DayFilePath);
+        placeDayFile();
         LoadDayBook();
         table = Data().DayBookTable;
     }
@@ -86,14 +94,22 @@ void dropFixture(const benchmark::State&) {
     resetProgramState();
 }
 
+// The first load of the day in a fresh process.
+const bench::FreshStep freshLoad("load_day", [] {
+    placeDayFile();
+    const auto start = Clock::now();
+    const bool loaded = LoadDayBook();
+    const double seconds = bench::SecondsSince(start);
+    return loaded && Data().DayBookTable.rowCount() > 1 ? seconds : -1.0;
+});
+
 // The load of the day (table and day list) against iconv decoding the same
-// file.
+// file: steady (ours_ms, after a first load whose memory later loads reuse)
+// and the first load in a fresh process (first_ms).
 void BM_LoadDayBook(benchmark::State& state) {
     fixture();
     bench::SideBySide sides;
     const QStringList iconv = {"iconv", "-f", "CP1252", "-t", "UTF-8", Day().DayFilePath};
-    // A load before the measured ones: later loads reuse the memory a load
-    // gives back (the first load of a fresh program is in BM_OpenDayToEditor).
     LoadDayBook();
     for (auto _ : state) {
         const auto start = Clock::now();
@@ -103,6 +119,7 @@ void BM_LoadDayBook(benchmark::State& state) {
         sides.add(ours, bench::RunProgram(iconv, QStringLiteral("/dev/null")));
     }
     state.counters["rows"] = Data().DayBookTable.rowCount();
+    sides.addFreshRuns("load_day");
     sides.report(state, "iconv");
 }
 BENCHMARK(BM_LoadDayBook)
@@ -146,22 +163,54 @@ BENCHMARK(BM_SaveDayBook)
     ->MinTime(2)
     ->Unit(benchmark::kMillisecond);
 
-// GNU sort ordering the day file by the same columns, as the sorts of the
-// program order (stable, letter case not counting): in the "C" locale, the
-// collation the benchmarks run in, with -f folding the case.
+// The collation of the program's sorts in the benchmarks: the Italian
+// locale's, letter case not counting. GNU sort collates the same way in
+// it_IT.UTF-8 (on the day as UTF-8); where that locale is not installed it
+// falls back to C.UTF-8 and the benchmark says so (italian_collation 0).
+bool italianLocaleInstalled() {
+    const locale_t italian = newlocale(LC_ALL_MASK, "it_IT.UTF-8", locale_t(nullptr));
+    if (italian == locale_t(nullptr)) return false;
+    freelocale(italian);
+    return true;
+}
+
+// GNU sort ordering the day by the same columns as the program orders them:
+// stable (-s), letter case not counting (-f), in the program's collation.
 QStringList gnuSort(const QList<int>& columns) {
-    QStringList arguments = {"env", "LC_ALL=C", "sort", "-s", "-f", "-t", "\t"};
+    const QString locale = italianLocaleInstalled() ? "it_IT.UTF-8" : "C.UTF-8";
+    QStringList arguments = {"env", "LC_ALL=" + locale, "sort", "-s", "-f", "-t", "\t"};
     for (int c : columns)
         arguments.append(QStringLiteral("-k%1,%1").arg(c));
-    arguments.append(Day().DayFilePath);
+    arguments.append(bench::DayPathUtf8());
     return arguments;
 }
 
+// The first sort of the day in a fresh process, the day just loaded into
+// its list on screen.
+double firstSort(void (*sort)()) {
+    fixture();
+    plat::DoEvents();
+    const auto start = Clock::now();
+    sort();
+    const double seconds = bench::SecondsSince(start);
+    heldFixture().reset(); // its view goes before the application
+    return seconds;
+}
+const bench::FreshStep freshSortSupplier("sort_supplier",
+                                         [] { return firstSort([] { SortDayBook(2, true); }); });
+const bench::FreshStep freshSort2Keys("sort_2keys", [] {
+    return firstSort([] { SortDayBook2Keys(2, 5, true); });
+});
+const bench::FreshStep freshReorder2Keys("reorder_2keys", [] {
+    return firstSort([] { SortDayBook2Keys(2, 5, false); });
+});
+
 // A day-book sort (with the day list told to show the new order, or the
-// reorder only), side by side with GNU sort by the same columns.
+// reorder only), side by side with GNU sort by the same columns; with a
+// fresh step, also the first sort in a fresh process (first_ms).
 void measureSort(benchmark::State& state, const QList<int>& columns, bool refresh,
-                 const std::function<void(bool refresh)>& sort) {
-    fixture(); // the day file's copy, which GNU sort reads too
+                 const std::function<void(bool refresh)>& sort, const char* freshStep = nullptr) {
+    fixture(); // the day file's copy
     bench::SideBySide sides;
     const QStringList reference = gnuSort(columns);
     for (auto _ : state) {
@@ -172,6 +221,8 @@ void measureSort(benchmark::State& state, const QList<int>& columns, bool refres
         state.SetIterationTime(ours);
         sides.add(ours, bench::RunProgram(reference, QStringLiteral("/dev/null")));
     }
+    if (freshStep) sides.addFreshRuns(freshStep);
+    state.counters["italian_collation"] = italianLocaleInstalled() ? 1 : 0;
     sides.report(state, "gnu_sort");
 }
 
@@ -179,8 +230,10 @@ void measureSort(benchmark::State& state, const QList<int>& columns, bool refres
 // does not do: its figure there is only a rough match.
 void BM_SortDayBook(benchmark::State& state) {
     const int column = int(state.range(0));
-    measureSort(state, {column}, state.range(1) != 0,
-                [column](bool refresh) { SortDayBook(column, refresh); });
+    const bool refresh = state.range(1) != 0;
+    measureSort(
+        state, {column}, refresh, [column](bool refresh) { SortDayBook(column, refresh); },
+        column == 2 && refresh ? "sort_supplier" : nullptr);
 }
 BENCHMARK(BM_SortDayBook)
     ->Teardown(dropFixture)
@@ -195,8 +248,10 @@ BENCHMARK(BM_SortDayBook)
     ->Unit(benchmark::kMillisecond);
 
 void BM_SortDayBook2Keys(benchmark::State& state) {
-    measureSort(state, {2, 5}, state.range(0) != 0,
-                [](bool refresh) { SortDayBook2Keys(2, 5, refresh); });
+    const bool refresh = state.range(0) != 0;
+    measureSort(
+        state, {2, 5}, refresh, [](bool refresh) { SortDayBook2Keys(2, 5, refresh); },
+        refresh ? "sort_2keys" : "reorder_2keys");
 }
 BENCHMARK(BM_SortDayBook2Keys)
     ->Teardown(dropFixture)

@@ -30,12 +30,18 @@ public:
     DayListModel model;
     MemoryListSink plain;
 
-    void clear() override { both([](ListSink& s) { s.clear(); }); }
-    void append(const QString& line) override { both([&](ListSink& s) { s.append(line); }); }
+    void clear() override {
+        both([](ListSink& s) { s.clear(); });
+    }
+    void append(const QString& line) override {
+        both([&](ListSink& s) { s.append(line); });
+    }
     void replace(int position, const QString& line) override {
         both([&](ListSink& s) { s.replace(position, line); });
     }
-    void remove(int position) override { both([&](ListSink& s) { s.remove(position); }); }
+    void remove(int position) override {
+        both([&](ListSink& s) { s.remove(position); });
+    }
     int count() const override { return model.count(); }
     QString item(int position) const override { return model.item(position); }
     void appendDayBookRows(int count) override {
@@ -44,7 +50,9 @@ public:
     void showDayBookRow(int position) override {
         both([&](ListSink& s) { s.showDayBookRow(position); });
     }
-    void showDayBookRows() override { both([](ListSink& s) { s.showDayBookRows(); }); }
+    void showDayBookRows() override {
+        both([](ListSink& s) { s.showDayBookRows(); });
+    }
     void removeDayBookRow(int position) override {
         both([&](ListSink& s) { s.removeDayBookRow(position); });
     }
@@ -70,8 +78,8 @@ void generateDay(int rows, quint32 seed) {
     t.resize(kDayBookFieldCount, rows);
     for (int r = 1; r <= rows; ++r) {
         auto pick = [&](const QStringList& from) { return from[random.bounded(from.size())]; };
-        t(RowNumber, r) = QStringLiteral("%1").arg(random.bounded(1, rows + 1), 4, 10,
-                                                   QLatin1Char('0'));
+        t(RowNumber, r) =
+            QStringLiteral("%1").arg(random.bounded(1, rows + 1), 4, 10, QLatin1Char('0'));
         t(Supplier, r) = pick(suppliers);
         t(CustomerName, r) = QStringLiteral("Cliente %1").arg(random.bounded(12));
         t(CustomerCode, r) = QStringLiteral("%1").arg(random.bounded(400), 5, 10, QLatin1Char('0'));
@@ -170,10 +178,9 @@ TEST_F(DayListModelTest, TellsTheViewWhatChanged) {
         QList<std::pair<int, int>> changed;
     } heard;
     QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++heard.resets; });
-    QObject::connect(&model, &QAbstractItemModel::rowsInserted,
-                     [&](const QModelIndex&, int first, int last) {
-                         heard.inserted += last - first + 1;
-                     });
+    QObject::connect(
+        &model, &QAbstractItemModel::rowsInserted,
+        [&](const QModelIndex&, int first, int last) { heard.inserted += last - first + 1; });
     QObject::connect(&model, &QAbstractItemModel::rowsRemoved, [&] { ++heard.removed; });
     QObject::connect(&model, &QAbstractItemModel::dataChanged,
                      [&](const QModelIndex& from, const QModelIndex& to) {
