@@ -2,8 +2,10 @@
 // The list boxes the loaders fill as they read. A loader fills the list of its
 // window with exactly one line per table row, in row order, so list position
 // k (from 0) is table row k + 1. The windows install their own sinks (a
-// QListWidget behind each); until a window is there, a memory sink keeps the
-// lines, so the loaders and the one-column lists work without windows.
+// QListWidget behind each; the day list is a model, DayListModel.h, that the
+// window's view shows); until a window is there, a memory sink (for the day
+// list a model without a view) keeps the lines, so the loaders and the
+// one-column lists work without windows.
 
 #include <QString>
 #include <QStringList>

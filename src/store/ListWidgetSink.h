@@ -9,7 +9,7 @@
 #include <QSignalBlocker>
 
 // A list line held as its Windows-1252 bytes, half the memory of the same
-// text as a QString: a day list holds tens of thousands of lines and the view
+// text as a QString: a registry list may hold thousands of lines and the view
 // asks only for those it shows. The text reads back exactly as given; one
 // with a character outside the code page is held as given. A text set later
 // (setText, setData) is held as by any item.
