@@ -1,16 +1,19 @@
 // The day book at its limit: a maximum day (BenchDay.h) loaded, saved,
-// sorted by every kind of day-book sort and grouped. Load, save and grouping
-// are measured side by side with the outside programs doing the same work on
-// the same file in the same run (iconv, mawk), and report the ratio.
+// sorted by every kind of day-book sort and grouped. Load, save, the sorts
+// and grouping are measured side by side with the outside programs doing the
+// same work on the same file in the same run (iconv, GNU sort, mawk), and
+// report the ratio.
 
 #include "BenchDay.h"
 
 #include "core/Globals.h"
+#include "platform/System.h"
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
 #include "store/DayBook.h"
 #include "store/DayBookSort.h"
 #include "store/DayList.h"
+#include "store/DayListModel.h"
 #include "store/FileRows.h"
 #include "store/ListSink.h"
 #include "store/TableHelpers.h"
@@ -18,11 +21,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 
 #include <benchmark/benchmark.h>
 
+#include <clocale>
 #include <ctime>
+#include <functional>
 #include <memory>
+
+#include <locale.h>
 
 namespace {
 
@@ -39,21 +47,34 @@ void placeDayFile() {
 }
 
 // The day loaded from a copy of the benchmarks' day file (saves go to the
-// copy, never to a file named by VELMO_BENCH_DAY).
+// copy, never to a file named by VELMO_BENCH_DAY), into a day list shown on
+// screen as the program shows it: a view of the day-list model in its
+// window's size, which paints the lines in sight whenever events run.
 struct DayFixture {
     TextTable table; // the day as loaded, before any sort
-    QStringList listLines;
+    DayListModel list;
+    DayListView view;
 
     DayFixture() {
+        view.setUniformItemSizes(true);
+        QFont font(QStringLiteral("Courier New"));
+        font.setStyleHint(QFont::TypeWriter);
+        view.setFont(font);
+        list.setView(&view);
+        view.resize(1600, 900);
+        view.show();
+        Sinks().dayList = &list;
         placeDayFile();
         LoadDayBook();
         table = Data().DayBookTable;
-        listLines = Sinks().dayList->items();
     }
-    void restore() const {
+    ~DayFixture() { resetListSinks(); }
+    // The day as loaded, its list as the load leaves it.
+    void restore() {
         Data().DayBookTable = table;
-        Sinks().dayList->clear();
-        Sinks().dayList->appendMany(listLines);
+        list.clear();
+        list.appendDayBookRows(table.rowCount());
+        plat::DoEvents();
     }
 };
 
@@ -143,53 +164,125 @@ BENCHMARK(BM_SaveDayBook)
     ->MinTime(2)
     ->Unit(benchmark::kMillisecond);
 
+// The collation of the program's sorts in the benchmarks: the Italian
+// locale's, letter case not counting. GNU sort collates the same way in
+// it_IT.UTF-8 (on the day as UTF-8); where that locale is not installed it
+// falls back to C.UTF-8 and the benchmark says so (italian_collation 0).
+bool italianLocaleInstalled() {
+    const locale_t italian = newlocale(LC_ALL_MASK, "it_IT.UTF-8", locale_t(nullptr));
+    if (italian == locale_t(nullptr)) return false;
+    freelocale(italian);
+    return true;
+}
+
+// GNU sort ordering the day by the same columns as the program orders them:
+// stable (-s), letter case not counting (-f), in the program's collation.
+QStringList gnuSort(const QList<int>& columns) {
+    const QString locale = italianLocaleInstalled() ? "it_IT.UTF-8" : "C.UTF-8";
+    QStringList arguments = {"env", "LC_ALL=" + locale, "sort", "-s", "-f", "-t", "\t"};
+    for (int c : columns)
+        arguments.append(QStringLiteral("-k%1,%1").arg(c));
+    arguments.append(bench::DayPathUtf8());
+    return arguments;
+}
+
+// The first sort of the day in a fresh process, the day just loaded into
+// its list on screen.
+double firstSort(void (*sort)()) {
+    fixture();
+    plat::DoEvents();
+    const auto start = Clock::now();
+    sort();
+    const double seconds = bench::SecondsSince(start);
+    heldFixture().reset(); // its view goes before the application
+    return seconds;
+}
+const bench::FreshStep freshSortSupplier("sort_supplier",
+                                         [] { return firstSort([] { SortDayBook(2, true); }); });
+const bench::FreshStep freshSort2Keys("sort_2keys", [] {
+    return firstSort([] { SortDayBook2Keys(2, 5, true); });
+});
+const bench::FreshStep freshReorder2Keys("reorder_2keys", [] {
+    return firstSort([] { SortDayBook2Keys(2, 5, false); });
+});
+
+// A day-book sort (with the day list told to show the new order, or the
+// reorder only), side by side with GNU sort by the same columns; with a
+// fresh step, also the first sort in a fresh process (first_ms).
+void measureSort(benchmark::State& state, const QList<int>& columns, bool refresh,
+                 const std::function<void(bool refresh)>& sort, const char* freshStep = nullptr) {
+    fixture(); // the day file's copy
+    bench::SideBySide sides;
+    const QStringList reference = gnuSort(columns);
+    for (auto _ : state) {
+        fixture().restore();
+        const auto start = Clock::now();
+        sort(refresh);
+        const double ours = bench::SecondsSince(start);
+        state.SetIterationTime(ours);
+        sides.add(ours, bench::RunProgram(reference, QStringLiteral("/dev/null")));
+    }
+    if (freshStep) sides.addFreshRuns(freshStep);
+    state.counters["italian_collation"] = italianLocaleInstalled() ? 1 : 0;
+    sides.report(state, "gnu_sort");
+}
+
+// One column; the price (8) is keyed as a number, which GNU sort by text
+// does not do: its figure there is only a rough match.
 void BM_SortDayBook(benchmark::State& state) {
     const int column = int(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        fixture().restore();
-        state.ResumeTiming();
-        SortDayBook(column, true);
-    }
+    const bool refresh = state.range(1) != 0;
+    measureSort(
+        state, {column}, refresh, [column](bool refresh) { SortDayBook(column, refresh); },
+        column == 2 && refresh ? "sort_supplier" : nullptr);
 }
 BENCHMARK(BM_SortDayBook)
     ->Teardown(dropFixture)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(5)
-    ->Arg(7)
-    ->Arg(8)
+    ->ArgNames({"column", "refresh"})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Args({2, 0})
+    ->Args({5, 1})
+    ->Args({7, 1})
+    ->Args({8, 1})
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 void BM_SortDayBook2Keys(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        fixture().restore();
-        state.ResumeTiming();
-        SortDayBook2Keys(2, 5, true);
-    }
+    const bool refresh = state.range(0) != 0;
+    measureSort(
+        state, {2, 5}, refresh, [](bool refresh) { SortDayBook2Keys(2, 5, refresh); },
+        refresh ? "sort_2keys" : "reorder_2keys");
 }
-BENCHMARK(BM_SortDayBook2Keys)->Teardown(dropFixture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortDayBook2Keys)
+    ->Teardown(dropFixture)
+    ->ArgName("refresh")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SortDayBook3Keys(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        fixture().restore();
-        state.ResumeTiming();
-        SortDayBook3Keys(4, 9, 5, true);
-    }
+    measureSort(state, {4, 9, 5}, state.range(0) != 0,
+                [](bool refresh) { SortDayBook3Keys(4, 9, 5, refresh); });
 }
-BENCHMARK(BM_SortDayBook3Keys)->Teardown(dropFixture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortDayBook3Keys)
+    ->Teardown(dropFixture)
+    ->ArgName("refresh")
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SortDayBook5Keys(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        fixture().restore();
-        state.ResumeTiming();
-        SortDayBook5Keys(2, 3, 5, 6, 8, true);
-    }
+    measureSort(state, {2, 3, 5, 6, 8}, state.range(0) != 0,
+                [](bool refresh) { SortDayBook5Keys(2, 3, 5, 6, 8, refresh); });
 }
-BENCHMARK(BM_SortDayBook5Keys)->Teardown(dropFixture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortDayBook5Keys)
+    ->Teardown(dropFixture)
+    ->ArgName("refresh")
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RenumberDayBook(benchmark::State& state) {
     for (auto _ : state) {

@@ -18,6 +18,7 @@
 #include "platform/Vb.h"
 #include "start/B_Inizio.h"
 #include "start/ProgramStart.h"
+#include "store/DayListModel.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -90,8 +91,9 @@ void flushDeletes() {
 
 // The program started as it starts for the user: the main window with the
 // empty day list and the start form over it, shown and painted; then the
-// day chosen in the start form's boxes.
-B_Inizio& startAtTheStartForm() {
+// day chosen in the start form's boxes (the benchmarks' day, the 13th, by
+// default; the 12th has no day file).
+B_Inizio& startAtTheStartForm(const QString& day = QStringLiteral("13")) {
     resetProgramState();
     plat::DialogScript::clear();
     plat::SetSystemDecimalChar(QLatin1Char(','));
@@ -100,7 +102,7 @@ B_Inizio& startAtTheStartForm() {
     B_Inizio& f = TheStartForm();
     f.Text3->setText(QStringLiteral("2026"));
     f.Combo1->setCurrentIndex(11);
-    f.Text1->setText(QStringLiteral("13"));
+    f.Text1->setText(day);
     flushDeletes();
     return f;
 }
@@ -115,23 +117,32 @@ void closeProgram() {
     resetProgramState();
 }
 
-// The first opening of the day in a freshly started program: Enter on the
-// start form until the editor shows the day's first row.
-const bench::FreshStep freshOpen("open_day", [] {
+// The first opening of a day in a freshly started program: Enter on the
+// start form until the editor shows the day's first row; negative when the
+// editor does not show the day (the one placeholder row of a day without a
+// file, more rows of the benchmarks' day).
+double firstOpen(const QString& day, bool withoutFile) {
     ProgramFolder folder;
     plat::LaunchRecorder launches(true);
-    B_Inizio& form = startAtTheStartForm();
+    B_Inizio& form = startAtTheStartForm(day);
     const auto start = std::chrono::steady_clock::now();
     form.previewKeyDown(plat::vbKeyReturn, 0);
     QCoreApplication::processEvents();
     const double seconds = bench::SecondsSince(start);
     const bool shown = plat::DialogScript::messages().isEmpty() && FormLoaded<Edita>() &&
-                       Data().DayBookTable.rowCount() > 1;
+                       (Data().DayBookTable.rowCount() > 1) != withoutFile;
     return shown ? seconds : -1.0;
-});
+}
+const bench::FreshStep freshOpen("open_day", [] { return firstOpen(QStringLiteral("13"), false); });
+// The reference: a day without a file (its one placeholder row), opened the
+// same way.
+const bench::FreshStep freshOpenEmpty("open_empty_day",
+                                      [] { return firstOpen(QStringLiteral("12"), true); });
 
 // Enter on the start form until the editor shows the day's first row; the
-// same in freshly started programs (first_ms, first_min_ms, first_max_ms).
+// same in freshly started programs (first_ms, first_min_ms, first_max_ms),
+// in turns with the open of a day without a file in freshly started programs
+// (empty_first_ms and its least and most).
 void BM_OpenDayToEditor(benchmark::State& state) {
     ProgramFolder folder;
     plat::LaunchRecorder launches(true);
@@ -158,14 +169,21 @@ void BM_OpenDayToEditor(benchmark::State& state) {
         closeProgram();
     }
     state.counters["rows"] = rows;
-    std::vector<double> fresh;
-    for (int i = 0; i < 5; ++i)
+    std::vector<double> fresh, freshEmpty;
+    for (int i = 0; i < 5; ++i) {
         fresh.push_back(bench::RunFreshStep("open_day"));
+        freshEmpty.push_back(bench::RunFreshStep("open_empty_day"));
+    }
     std::sort(fresh.begin(), fresh.end());
-    if (fresh.front() < 0) state.SkipWithError("the open in a fresh program failed");
+    std::sort(freshEmpty.begin(), freshEmpty.end());
+    if (fresh.front() < 0 || freshEmpty.front() < 0)
+        state.SkipWithError("the open in a fresh program failed");
     state.counters["first_min_ms"] = fresh.front() * 1e3;
     state.counters["first_ms"] = fresh[fresh.size() / 2] * 1e3;
     state.counters["first_max_ms"] = fresh.back() * 1e3;
+    state.counters["empty_first_min_ms"] = freshEmpty.front() * 1e3;
+    state.counters["empty_first_ms"] = freshEmpty[freshEmpty.size() / 2] * 1e3;
+    state.counters["empty_first_max_ms"] = freshEmpty.back() * 1e3;
     state.counters["rss_before_MB"] = before;
     state.counters["rss_open_MB"] = open;
     state.counters["rss_peak_MB"] = bench::PeakResidentMegabytes();

@@ -24,7 +24,6 @@
 #include "settings/SettingsWindows.h"
 #include "store/DayBook.h"
 #include "store/DayBookSort.h"
-#include "store/DayList.h"
 #include "store/FormBusy.h"
 #include "store/ListSink.h"
 #include "store/RecordFields.h"
@@ -475,9 +474,7 @@ void Zvendita::FillDayBookWindow() {
     ListSink* list = Sinks().dayList;
     list->setVisible(false);
     plat::DoEvents();
-    const int rows = Data().DayBookTable.rowCount();
-    for (int k = 1; k <= rows && k - 1 < list->count(); ++k)
-        list->replace(k - 1, FormatDayBookRow(k));
+    list->showDayBookRows();
     list->setVisible(true);
     Data().DayBookChanged = false;
     Modes().ListsReloaded = kTrue;

@@ -8,6 +8,7 @@
 #include "editor/Edita.h"
 #include "platform/Vb.h"
 #include "store/DayBookSort.h"
+#include "store/DayListModel.h"
 #include "store/ListSink.h"
 #include "store/ListWidgetSink.h"
 
@@ -16,6 +17,8 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
+
+#include <initializer_list>
 
 namespace {
 
@@ -27,8 +30,10 @@ int px(int twips) {
     return plat::TwipsToPixels(twips);
 }
 
-QListWidget* makeList(QWidget* parent, const char* name) {
-    auto* list = new QListWidget(parent);
+// Both lists: lines of one height, one line chosen at a time, a frame and a
+// fixed-pitch font.
+template <class List> List* makeList(QWidget* parent, const char* name) {
+    auto* list = new List(parent);
     list->setObjectName(QString::fromLatin1(name));
     list->setUniformItemSizes(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -54,25 +59,27 @@ Albero::Albero() {
     pal.setColor(QPalette::Window, QColor(192, 192, 192));
     setPalette(pal);
 
-    Titoli = makeList(this, "Titoli");
+    Titoli = makeList<QListWidget>(this, "Titoli");
     Titoli->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Titoli->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Titoli->setFocusPolicy(Qt::NoFocus);
     Titoli->setGeometry(px(30), px(30), px(8175), px(240));
-    ListaVoci = makeList(this, "ListaVoci");
+    ListaVoci = makeList<DayListView>(this, "ListaVoci");
+    listSink_ = std::make_unique<DayListModel>();
+    listSink_->setView(ListaVoci);
     ListaVoci->setGeometry(0, px(300), px(8205), px(2130));
 
     // The title line scrolls sideways with the lines under it.
     connect(ListaVoci->horizontalScrollBar(), &QScrollBar::valueChanged,
             Titoli->horizontalScrollBar(), &QScrollBar::setValue);
-    connect(ListaVoci, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0) ListaVoci_Click();
-    });
-    connect(ListaVoci, &QListWidget::pressed, this, [this] { ListaVoci_MouseDown(); });
+    connect(ListaVoci->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.row() >= 0) ListaVoci_Click();
+            });
+    connect(ListaVoci, &QListView::pressed, this, [this] { ListaVoci_MouseDown(); });
     ListaVoci->installEventFilter(this);
 
     // The data store fills these two lists while the window exists.
-    listSink_ = std::make_unique<ListWidgetSink>(ListaVoci);
     titleSink_ = std::make_unique<ListWidgetSink>(Titoli);
     previousList_ = Sinks().dayList;
     previousTitle_ = Sinks().dayListTitle;
@@ -83,6 +90,9 @@ Albero::Albero() {
 
 Albero::~Albero() {
     ListaVoci->removeEventFilter(this);
+    // The view goes with the window, before the model it shows.
+    delete ListaVoci;
+    ListaVoci = nullptr;
     if (Sinks().dayList == listSink_.get()) Sinks().dayList = previousList_;
     if (Sinks().dayListTitle == titleSink_.get()) Sinks().dayListTitle = previousTitle_;
 }
@@ -112,11 +122,9 @@ void Albero::ApplyListColours() {
     default:
         break;
     }
-    for (QListWidget* l : {ListaVoci, Titoli}) {
-        QPalette pal = l->palette();
-        pal.setColor(QPalette::Base, back);
-        pal.setColor(QPalette::Text, text);
-        l->setPalette(pal);
+    for (ListSink* sink : std::initializer_list<ListSink*>{listSink_.get(), titleSink_.get()}) {
+        sink->setColours(text, back);
+        QWidget* l = sink->widget();
         QFont f = l->font();
         f.setBold(false);
         l->setFont(f);
@@ -125,7 +133,7 @@ void Albero::ApplyListColours() {
 
 void Albero::Form_Load() {
     const double size = Settings().ListFontSize;
-    for (QListWidget* list : {Titoli, ListaVoci}) {
+    for (QAbstractItemView* list : std::initializer_list<QAbstractItemView*>{Titoli, ListaVoci}) {
         QFont f = list->font();
         f.setPointSizeF(size);
         list->setFont(f);

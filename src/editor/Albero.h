@@ -1,7 +1,8 @@
 #pragma once
 // Albero: the day list window, a child window of the main window. Titoli
 // holds the title line, ListaVoci one line per day-book row (line k shows row
-// k + 1). Selecting a line (by the user or by the program) enables the
+// k + 1): a view of the day-list model, which writes a line only when it is
+// drawn. Selecting a line (by the user or by the program) enables the
 // day-book editor, creating and opening it when it does not exist yet; a
 // mouse press on a line moves the open editor to that row. The list hands the
 // keyboard focus back to the editor, a statistics window or the start form.
@@ -11,6 +12,7 @@
 
 #include "core/Form.h"
 #include "core/Hooks.h"
+#include "store/DayListModel.h"
 
 #include <functional>
 #include <memory>
@@ -41,7 +43,7 @@ public:
     ~Albero() override;
 
     QListWidget* Titoli = nullptr;
-    QListWidget* ListaVoci = nullptr;
+    DayListView* ListaVoci = nullptr;
 
     // The load handler: list font size, top-left corner of the main window.
     void Form_Load();
@@ -77,7 +79,8 @@ protected:
     void Form_QueryUnload(bool& cancel) override;
 
 private:
-    std::unique_ptr<ListWidgetSink> listSink_, titleSink_;
+    std::unique_ptr<DayListModel> listSink_;
+    std::unique_ptr<ListWidgetSink> titleSink_;
     ListSink* previousList_ = nullptr;
     ListSink* previousTitle_ = nullptr;
 };

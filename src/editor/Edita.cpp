@@ -20,7 +20,6 @@
 #include "platform/System.h"
 #include "platform/Vb.h"
 #include "store/DayBook.h"
-#include "store/DayList.h"
 #include "store/ListSink.h"
 #include "store/TableHelpers.h"
 
@@ -1116,7 +1115,7 @@ QString Edita::SyncDayListSelection(const QString& customerName) {
     list->setVisible(true);
     if (selected >= 0 && selected < list->count()) {
         list->select(selected);
-        list->replace(selected, FormatDayBookRow(selected + 1));
+        list->showDayBookRow(selected);
     }
     return result;
 }
@@ -1552,7 +1551,7 @@ void Edita::Command6_Click() {
                            plat::vbOKCancel + plat::vbExclamation));
     if (Vals().MsgAnswer != plat::vbOK) return;
     SetFormBusy(false);
-    list->remove(i);
+    list->removeDayBookRow(i);
     RemoveTableRow(Data().DayBookTable, i + 1);
     DayBookRowCount() = Data().DayBookTable.rowCount();
     Data().DayBookChanged = true;

@@ -21,11 +21,11 @@
 #include "platform/System.h"
 #include "store/DayBook.h"
 #include "store/DayBookSort.h"
+#include "store/DayListModel.h"
 #include "store/FormBusy.h"
 #include "store/ListSink.h"
 #include "store/RecordFields.h"
 
-#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>

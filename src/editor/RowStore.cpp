@@ -90,12 +90,7 @@ void StoreDayBookRow(EntryBoxes& b, int row) {
     // The row holds what the day file will give back, so a row stored now and
     // the same row read again compare (and sort) alike.
     Data().DayBookTable.row(row) = ParseDayBookLine(DayBookLine(cells));
-    ListSink* list = Sinks().dayList;
-    const QString line = FormatDayBookRow(row);
-    if (list->count() >= row)
-        list->replace(row - 1, line);
-    else
-        list->append(line);
+    Sinks().dayList->showDayBookRow(row - 1);
 }
 
 int AppendEmptyDayBookRow() {
@@ -124,11 +119,7 @@ bool IsPlaceholderDay() {
 void MakePlaceholderRow(int row) {
     TextTable& t = Data().DayBookTable;
     t.row(row) = t.fitted(PlaceholderDayBookRow());
-    ListSink* list = Sinks().dayList;
-    if (list->count() >= row)
-        list->replace(row - 1, FormatDayBookRow(row));
-    else
-        list->append(FormatDayBookRow(row));
+    Sinks().dayList->showDayBookRow(row - 1);
 }
 
 void ClearWholeDay() {

@@ -2,9 +2,8 @@
 
 #include "core/Settings.h"
 #include "store/ListSink.h"
-#include "store/ListWidgetSink.h"
 
-#include <QListWidget>
+#include <QColor>
 
 QColor PreviewTextColour(int code) {
     switch (code) {
@@ -40,15 +39,8 @@ SettingKeys ListColourKeys(const ListColourChoice& c) {
 }
 
 void ColourDayList(const QColor& text, const QColor& background) {
-    for (ListSink* sink : {Sinks().dayList, Sinks().dayListTitle}) {
-        auto* list = dynamic_cast<ListWidgetSink*>(sink);
-        if (!list || !list->widget()) continue;
-        QPalette p = list->widget()->palette();
-        p.setColor(QPalette::Text, text);
-        p.setColor(QPalette::Base, background);
-        list->widget()->setPalette(p);
-        list->widget()->update();
-    }
+    for (ListSink* sink : {Sinks().dayList, Sinks().dayListTitle})
+        sink->setColours(text, background);
 }
 
 bool StoreListColours(const ListColourChoice& c, QString* failedKey) {

@@ -5,10 +5,8 @@
 #include "core/Numbers.h"
 #include "platform/Vb.h"
 #include "store/ListSink.h"
-#include "store/ListWidgetSink.h"
 
 #include <QLineEdit>
-#include <QListWidget>
 #include <QWidget>
 
 #include <cmath>
@@ -382,12 +380,12 @@ QString EqualRatesText() {
 void ApplyPreferencesToDayList() {
     const double size = Settings().ListFontSize;
     for (ListSink* sink : {Sinks().dayListTitle, Sinks().dayList}) {
-        auto* list = dynamic_cast<ListWidgetSink*>(sink);
-        if (!list || !list->widget()) continue;
-        QFont f = list->widget()->font();
+        QWidget* list = sink->widget();
+        if (!list) continue;
+        QFont f = list->font();
         f.setPointSizeF(size);
-        list->widget()->setFont(f);
-        list->widget()->update();
+        list->setFont(f);
+        list->update();
     }
 }
 

@@ -27,6 +27,7 @@
 #include "store/DayBook.h"
 #include "store/DayBookSort.h"
 #include "store/DayList.h"
+#include "store/DayListModel.h"
 #include "store/Descriptions.h"
 #include "store/FormBusy.h"
 #include "store/Origins.h"

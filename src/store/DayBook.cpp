@@ -6,7 +6,6 @@
 #include "platform/Parallel.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
-#include "store/DayList.h"
 #include "store/ListSink.h"
 #include "store/RecordFields.h"
 #include "store/TableHelpers.h"
@@ -210,10 +209,9 @@ bool LoadDayBook() {
     }
     if (ok && samePath(state().unreadPath, path)) state().unreadPath.clear();
 
-    // The lines are written into the list one after the other: the texts
-    // of a long day are never held beside the list's own.
-    list->appendGenerated(t.rowCount(),
-                          [](int k, QString& line) { FormatDayBookRowInto(k + 1, line); });
+    // One line per row; the day-list model writes a line only when it is
+    // shown.
+    list->appendDayBookRows(t.rowCount());
 
     DayBookRowCount() = t.rowCount();
     Data().DayBookChanged = false;

@@ -92,18 +92,17 @@ void reorderDayBook(const QList<int>& keys, bool priceAsNumber) {
         for (int q : order)
             sorted.push_back(std::move(rows[size_t(q)]));
         rows.swap(sorted);
+        Sinks().dayList->dayBookReordered(order);
     }
     // The working copy ends as one empty row of 35 fields.
     Data().WorkTable.resize(kDayBookFieldCount, 1);
 }
 
-// Replaces every existing line of the day list by the line of its row.
+// Every existing line of the day list shows its row.
 void rewriteDayList() {
     ListSink* list = Sinks().dayList;
     list->setVisible(false);
-    const int n = std::min(Data().DayBookTable.rowCount(), list->count());
-    for (int i = 1; i <= n; ++i)
-        list->replace(i - 1, FormatDayBookRow(i));
+    list->showDayBookRows();
 }
 
 void showDayListAndWindow() {

@@ -8,8 +8,9 @@
 // case-insensitive text order; rows with equal keys keep their previous
 // order. Only SortDayBook by column 8 keys the price as a number written
 // "00000.000". No routine marks the day book as changed. Every routine
-// leaves WorkTable holding one empty row of 35 fields. Refreshing rewrites
-// the existing lines of the day list (ListaVoci) and adds none.
+// leaves WorkTable holding one empty row of 35 fields. Refreshing makes every
+// existing line of the day list (ListaVoci) show its row in the new order
+// and adds none; without it the lines keep showing what they showed.
 
 #include <QString>
 

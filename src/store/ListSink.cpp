@@ -1,12 +1,37 @@
 #include "store/ListSink.h"
 
 #include "core/Globals.h"
+#include "store/DayList.h"
+#include "store/DayListModel.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+void ListSink::appendDayBookRows(int count) {
+    const int first = this->count() + 1;
+    appendGenerated(count,
+                    [first](int k, QString& line) { FormatDayBookRowInto(first + k, line); });
+}
+
+void ListSink::showDayBookRow(int position) {
+    if (position < count())
+        replace(position, FormatDayBookRow(position + 1));
+    else
+        append(FormatDayBookRow(position + 1));
+}
+
+void ListSink::showDayBookRows() {
+    const int n = std::min(Data().DayBookTable.rowCount(), count());
+    for (int i = 0; i < n; ++i)
+        replace(i, FormatDayBookRow(i + 1));
+}
 
 namespace {
 
 struct MemorySinks {
-    MemoryListSink dayList, dayListTitle, suppliers, customers, carriers, species, zones, codeList,
-        origins;
+    // The day list without a window: the model the window's view shows.
+    DayListModel dayList;
+    MemoryListSink dayListTitle, suppliers, customers, carriers, species, zones, codeList, origins;
 };
 
 MemorySinks& memory() {
@@ -16,8 +41,9 @@ MemorySinks& memory() {
 
 ListSinks makeDefault() {
     MemorySinks& m = memory();
-    for (MemoryListSink* s : {&m.dayList, &m.dayListTitle, &m.suppliers, &m.customers, &m.carriers,
-                              &m.species, &m.zones, &m.codeList, &m.origins}) {
+    for (ListSink* s : std::initializer_list<ListSink*>{&m.dayList, &m.dayListTitle, &m.suppliers,
+                                                        &m.customers, &m.carriers, &m.species,
+                                                        &m.zones, &m.codeList, &m.origins}) {
         s->clear();
         s->setCaption(QString());
     }

@@ -2,13 +2,19 @@
 // The list boxes the loaders fill as they read. A loader fills the list of its
 // window with exactly one line per table row, in row order, so list position
 // k (from 0) is table row k + 1. The windows install their own sinks (a
-// QListWidget behind each); until a window is there, a memory sink keeps the
-// lines, so the loaders and the one-column lists work without windows.
+// QListWidget behind each; the day list is a model, DayListModel.h, that the
+// window's view shows); until a window is there, a memory sink (for the day
+// list a model without a view) keeps the lines, so the loaders and the
+// one-column lists work without windows.
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <vector>
+
+class QColor;
+class QWidget;
 
 class ListSink {
 public:
@@ -42,10 +48,34 @@ public:
             out.append(item(i));
         return out;
     }
+    // The day list's lines of day-book rows: line `position` (from 0) shows
+    // row position + 1 of DayBookTable through FormatDayBookRow. A sink that
+    // keeps texts writes each such line at once (ListSink.cpp); the day-list
+    // model formats a line only when it is read, so these cost no text.
+    //
+    // Appends `count` lines, for the rows after the last line.
+    virtual void appendDayBookRows(int count);
+    // Line `position` shows its row now (appended when position == count()).
+    virtual void showDayBookRow(int position);
+    // Every line that has a row shows its row now; lines past the last row
+    // keep their texts.
+    virtual void showDayBookRows();
+    // Removes line `position` as its row leaves the day book (the caller
+    // removes the row): the lines under it keep showing what they showed.
+    virtual void removeDayBookRow(int position) { remove(position); }
+    // The day book was reordered: row i (from 0) is now the row that was
+    // row order[i]. The lines keep showing what they showed until they are
+    // told to show their rows.
+    virtual void dayBookReordered(const std::vector<int>& /*order*/) {}
+
     virtual int selected() const { return -1; } // -1 when none
     virtual void select(int /*position*/) {}
     virtual void setVisible(bool /*visible*/) {}
     virtual void refresh() {}
+    // The colours of the lines and of the list's ground.
+    virtual void setColours(const QColor& /*text*/, const QColor& /*background*/) {}
+    // The list's widget on screen, null when there is none.
+    virtual QWidget* widget() const { return nullptr; }
     // The caption of the list's window.
     virtual void setCaption(const QString& caption) { caption_ = caption; }
     virtual QString caption() const { return caption_; }

@@ -9,7 +9,7 @@
 #include <QSignalBlocker>
 
 // A list line held as its Windows-1252 bytes, half the memory of the same
-// text as a QString: a day list holds tens of thousands of lines and the view
+// text as a QString: a registry list may hold thousands of lines and the view
 // asks only for those it shows. The text reads back exactly as given; one
 // with a character outside the code page is held as given. A text set later
 // (setText, setData) is held as by any item.
@@ -71,11 +71,18 @@ public:
     void select(int position) override { list_->setCurrentRow(position); }
     void setVisible(bool visible) override { list_->setVisible(visible); }
     void refresh() override { list_->update(); }
+    void setColours(const QColor& text, const QColor& background) override {
+        QPalette p = list_->palette();
+        p.setColor(QPalette::Text, text);
+        p.setColor(QPalette::Base, background);
+        list_->setPalette(p);
+        list_->update();
+    }
     void setCaption(const QString& caption) override {
         ListSink::setCaption(caption);
         if (list_->window()) list_->window()->setWindowTitle(caption);
     }
-    QListWidget* widget() const { return list_; }
+    QListWidget* widget() const override { return list_; }
 
 private:
     // Adds `count` items, item k holding the text textOf(k).

@@ -15,6 +15,7 @@
 #include "store/DayBook.h"
 #include "store/DayBookSort.h"
 #include "store/DayList.h"
+#include "store/DayListModel.h"
 #include "store/ListSink.h"
 #include "store/ListWidgetSink.h"
 #include "store/StoreWindows.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 #include <gtest/gtest.h>
 
@@ -71,14 +73,16 @@ protected:
 // gives the store its memory lists back.
 TEST_F(AlberoTest, FillsTheStoresDayLists) {
     Albero& list = TheDayList();
-    auto* sink = dynamic_cast<ListWidgetSink*>(Sinks().dayList);
+    auto* sink = dynamic_cast<DayListModel*>(Sinks().dayList);
     ASSERT_NE(sink, nullptr);
     EXPECT_EQ(sink->widget(), list.ListaVoci);
+    EXPECT_EQ(list.ListaVoci->model(), sink);
+    EXPECT_NE(dynamic_cast<ListWidgetSink*>(Sinks().dayListTitle), nullptr);
     chooseDay(3);
     LoadDayBook();
     FillDayListHeader();
     ASSERT_EQ(list.ListaVoci->count(), 3);
-    EXPECT_EQ(list.ListaVoci->item(1)->text(), FormatDayBookRow(2));
+    EXPECT_EQ(list.ListaVoci->lineText(1), FormatDayBookRow(2));
     ASSERT_EQ(list.Titoli->count(), 1);
     EXPECT_EQ(list.Titoli->item(0)->text(), DayListHeaderText());
     EXPECT_EQ(list.ListaVoci->font().family(), QStringLiteral("Courier New"));
@@ -86,8 +90,8 @@ TEST_F(AlberoTest, FillsTheStoresDayLists) {
     EXPECT_EQ(DayListWindow(), &list);
 
     UnloadForm<Albero>();
-    EXPECT_EQ(dynamic_cast<ListWidgetSink*>(Sinks().dayList), nullptr);
-    EXPECT_EQ(dynamic_cast<ListWidgetSink*>(Sinks().dayListTitle), nullptr);
+    EXPECT_EQ(Sinks().dayList->widget(), nullptr);
+    EXPECT_EQ(Sinks().dayListTitle->widget(), nullptr);
     LoadDayBook(); // the memory list takes the lines now
     EXPECT_EQ(Sinks().dayList->count(), 3);
 }
@@ -150,9 +154,10 @@ TEST_F(AlberoTest, PressWithoutAnOpenEditorDoesNothing) {
     Albero& list = TheDayList();
     chooseDay(2);
     LoadDayBook();
-    list.ListaVoci->blockSignals(true);
-    list.ListaVoci->setCurrentRow(1);
-    list.ListaVoci->blockSignals(false);
+    {
+        const QSignalBlocker quiet(list.ListaVoci->selectionModel());
+        list.ListaVoci->setCurrentRow(1);
+    }
     list.ListaVoci_MouseDown();
     EXPECT_FALSE(FormLoaded<Edita>());
 }
@@ -208,7 +213,7 @@ TEST_F(AlberoTest, CloseIsRefused) {
     Albero& list = TheDayList();
     EXPECT_FALSE(list.close());
     EXPECT_TRUE(FormLoaded<Albero>());
-    EXPECT_NE(dynamic_cast<ListWidgetSink*>(Sinks().dayList), nullptr);
+    EXPECT_EQ(Sinks().dayList->widget(), list.ListaVoci);
 }
 
 // Any key on the list hides the main window, the next one shows it again.

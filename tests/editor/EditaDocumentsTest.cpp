@@ -15,6 +15,7 @@
 #include "platform/Printers.h"
 #include "platform/Vb.h"
 #include "store/DayBook.h"
+#include "store/DayListModel.h"
 #include "store/ListSink.h"
 #include "store/RecordFields.h"
 
@@ -79,7 +80,7 @@ protected:
                 c.showCustomerStatistics = c.showDayStatistics = recorder(e);
         SetEditorCommands(c);
     }
-    static QListWidget* dayList() { return TheDayList().ListaVoci; }
+    static DayListView* dayList() { return TheDayList().ListaVoci; }
 };
 
 TEST_F(EditaDocumentsTest, WhatEachWindowFindsAroundItAndWhatComesBack) {

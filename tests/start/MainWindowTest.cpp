@@ -194,10 +194,10 @@ TEST_F(MainWindowTest, AnUnsavedCloseLeavesTheDayListAsTheFileHoldsIt) {
     load();
     openDay(QStringLiteral("11"));
     ASSERT_TRUE(FormLoaded<Edita>());
-    QListWidget* lines = TheDayList().ListaVoci;
+    DayListView* lines = TheDayList().ListaVoci;
     QStringList fileLines;
     for (int i = 0; i < lines->count(); ++i)
-        fileLines.append(lines->item(i)->text());
+        fileLines.append(lines->lineText(i));
 
     Edita& e = TheForm<Edita>();
     plat::DialogScript::answer(plat::vbOK); // delete the line shown
@@ -211,7 +211,7 @@ TEST_F(MainWindowTest, AnUnsavedCloseLeavesTheDayListAsTheFileHoldsIt) {
     ASSERT_TRUE(StartFormLoaded());
     QStringList shown;
     for (int i = 0; i < lines->count(); ++i)
-        shown.append(lines->item(i)->text());
+        shown.append(lines->lineText(i));
     EXPECT_EQ(shown, fileLines);
 
     QFocusEvent focusIn(QEvent::FocusIn, Qt::ActiveWindowFocusReason);

@@ -14,6 +14,7 @@
 #include "start/ProgramStart.h"
 #include "store/DayBook.h"
 #include "store/DayList.h"
+#include "store/DayListModel.h"
 #include "store/RecordFields.h"
 
 #include <QComboBox>
@@ -252,7 +253,7 @@ TEST_F(StartFormTest, OpensTheChosenDayIntoTheDayList) {
     EXPECT_EQ(list.Titoli->item(0)->text(), DayListHeaderText());
     EXPECT_EQ(list.Titoli->currentRow(), -1);
     ASSERT_EQ(list.ListaVoci->count(), 3);
-    EXPECT_EQ(list.ListaVoci->item(2)->text(), FormatDayBookRow(3));
+    EXPECT_EQ(list.ListaVoci->lineText(2), FormatDayBookRow(3));
     EXPECT_EQ(list.ListaVoci->currentRow(), 0);
     EXPECT_TRUE(list.ListaVoci->isVisibleTo(&list));
     EXPECT_TRUE(FormLoaded<Edita>());
@@ -268,11 +269,17 @@ TEST_F(StartFormTest, ListColoursComeFromTheSettings) {
     Settings().ListTextColour = 3;
     choose(QStringLiteral("12"), 11, QStringLiteral("2026")).Command2_Click();
     Albero& list = TheDayList();
-    for (QListWidget* l : {list.ListaVoci, list.Titoli}) {
+    for (QAbstractItemView* l :
+         std::initializer_list<QAbstractItemView*>{list.ListaVoci, list.Titoli}) {
         EXPECT_EQ(l->palette().color(QPalette::Base), QColor(10, 20, 255));
         EXPECT_EQ(l->palette().color(QPalette::Text), QColor(0, 0, 255));
         EXPECT_FALSE(l->font().bold());
     }
+    // The lines of the day take their colours from the model.
+    ASSERT_GT(list.ListaVoci->count(), 0);
+    const QModelIndex line = list.ListaVoci->model()->index(0, 0);
+    EXPECT_EQ(line.data(Qt::BackgroundRole).value<QColor>(), QColor(10, 20, 255));
+    EXPECT_EQ(line.data(Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 255));
 }
 
 TEST_F(StartFormTest, FutureDayIsRefusedWithBothMessages) {
@@ -459,7 +466,7 @@ TEST_F(StartFormTest, WorkingCopyModeOpensTheDatFile) {
     ASSERT_EQ(list.ListaVoci->count(), 1);
     EXPECT_EQ(Data().DayBookTable(DayField::Supplier, 1),
               QStringLiteral("Modificare questa riga..."));
-    EXPECT_EQ(list.ListaVoci->item(0)->text(), FormatDayBookRow(1));
+    EXPECT_EQ(list.ListaVoci->lineText(0), FormatDayBookRow(1));
 }
 
 TEST_F(StartFormTest, ShiftF2DeletesTheWorkingCopiesAndEnds) {

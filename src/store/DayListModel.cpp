@@ -1,0 +1,211 @@
+#include "store/DayListModel.h"
+
+#include "core/Globals.h"
+#include "store/DayList.h"
+
+#include <QItemSelectionModel>
+
+#include <algorithm>
+
+DayListModel::DayListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+void DayListModel::setView(QListView* view) {
+    view_ = view;
+    if (!view) return;
+    view->setModel(this);
+    if (selected_ >= 0) select(selected_);
+    if (text_.isValid()) setColours(text_, background_);
+}
+
+int DayListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant DayListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= count()) return QVariant();
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return item(index.row());
+    case Qt::ForegroundRole:
+        return text_.isValid() ? QVariant(text_) : QVariant();
+    case Qt::BackgroundRole:
+        return background_.isValid() ? QVariant(background_) : QVariant();
+    default:
+        return QVariant();
+    }
+}
+
+QString DayListModel::item(int position) const {
+    if (position < 0 || position >= count()) return QString();
+    const Line line = lines_[size_t(position)];
+    return isRow(line) ? FormatDayBookRow(line + 1) : texts_.value(~line);
+}
+
+DayListModel::Line DayListModel::textLine(const QString& text) {
+    texts_.append(text);
+    return ~Line(texts_.size() - 1);
+}
+
+void DayListModel::setLine(int position, Line line) {
+    lines_[size_t(position)] = line;
+    const QModelIndex changed = index(position);
+    emit dataChanged(changed, changed, {Qt::DisplayRole});
+}
+
+void DayListModel::clear() {
+    beginResetModel();
+    lines_.clear();
+    lines_.shrink_to_fit();
+    texts_.clear();
+    selected_ = -1;
+    endResetModel();
+}
+
+void DayListModel::append(const QString& line) {
+    appendMany(QStringList{line});
+}
+
+void DayListModel::appendMany(const QStringList& lines) {
+    appendGenerated(int(lines.size()), [&lines](int k, QString& text) { text = lines[k]; });
+}
+
+void DayListModel::appendGenerated(int count, const LineWriter& write) {
+    if (count <= 0) return;
+    const int first = this->count();
+    beginInsertRows(QModelIndex(), first, first + count - 1);
+    lines_.reserve(size_t(first + count));
+    for (int k = 0; k < count; ++k) {
+        QString text;
+        write(k, text);
+        lines_.push_back(textLine(text));
+    }
+    endInsertRows();
+}
+
+void DayListModel::replace(int position, const QString& line) {
+    if (position < 0 || position >= count()) return;
+    const Line at = lines_[size_t(position)];
+    if (!isRow(at)) {
+        texts_[~at] = line;
+        const QModelIndex changed = index(position);
+        emit dataChanged(changed, changed, {Qt::DisplayRole});
+        return;
+    }
+    setLine(position, textLine(line));
+}
+
+void DayListModel::remove(int position) {
+    if (position < 0 || position >= count()) return;
+    beginRemoveRows(QModelIndex(), position, position);
+    lines_.erase(lines_.begin() + position);
+    if (selected_ == position)
+        selected_ = -1;
+    else if (selected_ > position)
+        --selected_;
+    endRemoveRows();
+}
+
+void DayListModel::appendDayBookRows(int count) {
+    if (count <= 0) return;
+    const int first = this->count();
+    beginInsertRows(QModelIndex(), first, first + count - 1);
+    lines_.reserve(size_t(first + count));
+    for (int k = 0; k < count; ++k)
+        lines_.push_back(first + k);
+    endInsertRows();
+}
+
+void DayListModel::showDayBookRow(int position) {
+    if (position < 0 || position > count()) return;
+    if (position == count()) {
+        appendDayBookRows(1);
+        return;
+    }
+    setLine(position, position);
+}
+
+void DayListModel::showDayBookRows() {
+    const int n = std::min(Data().DayBookTable.rowCount(), count());
+    if (n <= 0) return;
+    for (int k = 0; k < n; ++k)
+        lines_[size_t(k)] = k;
+    // Texts of lines past the last row stay; the others are no longer used.
+    if (n == count()) texts_.clear();
+    emit dataChanged(index(0), index(n - 1), {Qt::DisplayRole});
+}
+
+void DayListModel::removeDayBookRow(int position) {
+    if (position < 0 || position >= count()) return;
+    const Line removed = lines_[size_t(position)];
+    remove(position);
+    if (!isRow(removed)) return;
+    for (Line& line : lines_)
+        if (line > removed) --line;
+}
+
+void DayListModel::dayBookReordered(const std::vector<int>& order) {
+    // Where each row went.
+    std::vector<int> now(order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        now[size_t(order[i])] = int(i);
+    for (Line& line : lines_)
+        if (isRow(line) && size_t(line) < now.size()) line = now[size_t(line)];
+}
+
+int DayListModel::selected() const {
+    if (!view_) return selected_;
+    return view_->currentIndex().row();
+}
+
+void DayListModel::select(int position) {
+    selected_ = position >= 0 && position < count() ? position : -1;
+    if (!view_ || !view_->selectionModel()) return;
+    view_->selectionModel()->setCurrentIndex(index(selected_), QItemSelectionModel::ClearAndSelect);
+}
+
+void DayListModel::setVisible(bool visible) {
+    if (view_) view_->setVisible(visible);
+}
+
+void DayListModel::refresh() {
+    if (view_) view_->viewport()->update();
+}
+
+void DayListModel::setCaption(const QString& caption) {
+    ListSink::setCaption(caption);
+    if (view_ && view_->window()) view_->window()->setWindowTitle(caption);
+}
+
+void DayListModel::setColours(const QColor& text, const QColor& background) {
+    text_ = text;
+    background_ = background;
+    if (count() > 0) emit dataChanged(index(0), index(count() - 1));
+    if (!view_) return;
+    // The ground under the last line, and the lines of a view that draws
+    // them from its palette, in the same colours.
+    QPalette p = view_->palette();
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Base, background);
+    view_->setPalette(p);
+    view_->viewport()->update();
+}
+
+DayListView::DayListView(QWidget* parent) : QListView(parent) {}
+
+int DayListView::count() const {
+    return model() ? model()->rowCount() : 0;
+}
+
+int DayListView::currentRow() const {
+    return currentIndex().row();
+}
+
+void DayListView::setCurrentRow(int row) {
+    if (!model() || !selectionModel()) return;
+    selectionModel()->setCurrentIndex(model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
+}
+
+QString DayListView::lineText(int row) const {
+    return model() ? model()->index(row, 0).data().toString() : QString();
+}

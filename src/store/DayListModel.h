@@ -1,0 +1,85 @@
+#pragma once
+// The day list as a model over the day book, and the view that shows it.
+//
+// A line of the model is either a day-book row (line `position` showing
+// FormatDayBookRow of its row, written only when the view draws it or a
+// caller reads it) or a text given by a caller (append, replace: the first
+// line of a cleared day, say). A maximum day thus costs one number a line,
+// not one text a line, and a sort that refreshes the list tells the view
+// that the lines changed instead of rewriting each. The colours of the lines
+// come from the model as well; the selection is the view's, and without a
+// view the model keeps the selected line itself.
+
+#include "store/ListSink.h"
+
+#include <QAbstractListModel>
+#include <QColor>
+#include <QListView>
+#include <QPointer>
+
+#include <vector>
+
+class DayListModel : public QAbstractListModel, public ListSink {
+public:
+    explicit DayListModel(QObject* parent = nullptr);
+
+    // The view that shows the model: it takes the model, its selection is
+    // the list's selection, its visibility the list's and its window's title
+    // the caption.
+    void setView(QListView* view);
+    QListView* view() const { return view_; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    void clear() override;
+    void append(const QString& line) override;
+    void appendMany(const QStringList& lines) override;
+    void appendGenerated(int count, const LineWriter& write) override;
+    void replace(int position, const QString& line) override;
+    void remove(int position) override;
+    int count() const override { return int(lines_.size()); }
+    QString item(int position) const override;
+
+    void appendDayBookRows(int count) override;
+    void showDayBookRow(int position) override;
+    void showDayBookRows() override;
+    void removeDayBookRow(int position) override;
+    void dayBookReordered(const std::vector<int>& order) override;
+
+    int selected() const override;
+    void select(int position) override;
+    void setVisible(bool visible) override;
+    void refresh() override;
+    void setCaption(const QString& caption) override;
+    void setColours(const QColor& text, const QColor& background) override;
+    QWidget* widget() const override { return view_; }
+
+private:
+    // A line: a row of the day book (from 0) when >= 0, else ~k for the
+    // k-th of texts_.
+    using Line = int;
+    static bool isRow(Line line) { return line >= 0; }
+    Line textLine(const QString& text);
+    void setLine(int position, Line line);
+
+    std::vector<Line> lines_;
+    QStringList texts_;
+    QPointer<QListView> view_;
+    int selected_ = -1;
+    QColor text_, background_;
+};
+
+// The view of the day list: a list of uniform lines in a fixed-pitch font,
+// with the conveniences of a list box (the number of lines, the current one,
+// the text of a line).
+class DayListView : public QListView {
+public:
+    explicit DayListView(QWidget* parent = nullptr);
+    int count() const;
+    int currentRow() const; // -1 when none
+    // Makes line `row` the current and only selected line (none when out of
+    // range).
+    void setCurrentRow(int row);
+    QString lineText(int row) const;
+};
