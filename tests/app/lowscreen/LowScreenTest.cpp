@@ -33,9 +33,8 @@ TEST(LowScreen, TransportDocumentWindowsOpenAtTheTop) {
         std::function<QWidget&()> open;
         std::function<void()> close;
     } windows[] = {
-        {"Zsani", [] () -> QWidget& { return TheForm<Zsani>(); }, [] { UnloadForm<Zsani>(); }},
-        {"Zsani1R", [] () -> QWidget& { return TheForm<Zsani1R>(); },
-         [] { UnloadForm<Zsani1R>(); }},
+        {"Zsani", []() -> QWidget& { return TheForm<Zsani>(); }, [] { UnloadForm<Zsani>(); }},
+        {"Zsani1R", []() -> QWidget& { return TheForm<Zsani1R>(); }, [] { UnloadForm<Zsani1R>(); }},
     };
     for (const auto& w : windows) {
         QWidget& form = w.open();
