@@ -21,5 +21,8 @@ int main(int argc, char** argv) {
     InstallProgramWiring();
     TheMainWindow().Form_Load();
     if (ProgramEnded()) return 0;
+    // Start-up timed from outside: the program ends as soon as its main
+    // window and start form are shown and painted, ready for the user.
+    if (!qEnvironmentVariableIsEmpty("VELMORINA_EXIT_WHEN_SHOWN")) EndProgram();
     return QApplication::exec();
 }

@@ -204,12 +204,15 @@ QString DefaultPrinterEntry() {
 }
 
 QString DefaultPrinterName() {
-    const QString entry = DefaultPrinterEntry();
+    // The name alone is one question to the print system; the entry's
+    // location would open the printer's description too.
+    if (!state().test) {
+        const QString name = QPrinterInfo::defaultPrinterName();
+        return name.isEmpty() ? PdfPrinterName() : name;
+    }
+    const QString& entry = state().test->defaultEntry;
     const int comma = int(entry.indexOf(QLatin1Char(',')));
-    if (comma >= 0) return entry.left(comma);
-    if (state().test) return QString();
-    const QList<PrinterEntry> all = InstalledPrinters();
-    return all.isEmpty() ? QString() : all.first().deviceName;
+    return comma >= 0 ? entry.left(comma) : QString();
 }
 
 bool PrinterDefaults(const QString& name, PrinterSettings* out) {
