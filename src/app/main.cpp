@@ -5,11 +5,34 @@
 #include "core/Startup.h"
 #include "platform/Printers.h"
 #include "platform/System.h"
+#include "platform/WarmUp.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QTimer>
+
+namespace {
+
+// Start-up timed from outside: with VELMORINA_EXIT_WHEN_SHOWN=main the
+// program ends once its main window has been painted the first time (the
+// day list in it, the start form not yet); with any other value once the
+// main window and the start form are shown and painted, ready for the user.
+class EndWhenFirstPainted : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) QTimer::singleShot(0, [] { EndProgram(); });
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
+    // What the first windows need of the system, read while the program
+    // starts and reads its own files.
+    plat::StartReadingFontConfiguration();
     QApplication app(argc, argv);
+    plat::PreloadPrintSystem();
     QApplication::setApplicationName(QStringLiteral("Velmor_2020"));
     // Closing a child window never ends the program: only the main window's
     // exit question and the program's own commands do.
@@ -19,7 +42,11 @@ int main(int argc, char** argv) {
     // A finished PDF opens in the system's viewer.
     plat::SetOpenPdfWhenDone(true);
     InstallProgramWiring();
+    const QByteArray endWhenShown = qgetenv("VELMORINA_EXIT_WHEN_SHOWN");
+    EndWhenFirstPainted endWhenPainted;
+    if (endWhenShown == "main") TheMainWindow().installEventFilter(&endWhenPainted);
     TheMainWindow().Form_Load();
     if (ProgramEnded()) return 0;
+    if (!endWhenShown.isEmpty()) EndProgram();
     return QApplication::exec();
 }

@@ -8,6 +8,7 @@
 #include "platform/Printers.h"
 #include "platform/System.h"
 #include "platform/Vb.h"
+#include "platform/WarmUp.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -62,7 +63,6 @@ Albero2::Albero2() {
     MdiArea->setBackground(QColor(128, 128, 128));
     setCentralWidget(MdiArea);
     setWindowTitle(QStringLiteral("Velmorina"));
-    statusBar()->setObjectName(QStringLiteral("StatusBar"));
     // A PDF that no desktop viewer opens is found by its path.
     plat::SetPdfWrittenHandler(
         [](const QString& path) { ShowMainWindowStatus(PdfWrittenStatusText(path)); });
@@ -77,6 +77,11 @@ void Albero2::Form_Load() {
     // The program's start: files, settings, lists; it may end the program.
     priv().hooks.startup();
     if (ProgramEnded()) return;
+
+    // The status line, the day list and the start form measure their texts:
+    // the font configuration read at start-up has to be there.
+    plat::WaitForFontConfiguration();
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
 
     // Maximised, on the screen's free area, with the day list in it.
     priv().hooks.loadDayList();

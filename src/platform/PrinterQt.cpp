@@ -136,31 +136,54 @@ QColor VbColor(qint32 color) {
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
-QtPrinterDevice::QtPrinterDevice(const QString& name, bool pdf)
-    : name_(name), pdf_(pdf), printer_(QPrinter::HighResolution) {}
+QtPrinterDevice::QtPrinterDevice(const QString& name, bool pdf,
+                                 std::function<void(QPrinter&)> setup)
+    : name_(name), pdf_(pdf), setup_(std::move(setup)) {}
+
+namespace {
+int& madeCount() {
+    static int made = 0;
+    return made;
+}
+} // namespace
+
+int QtPrinterDevice::printersMade() {
+    return madeCount();
+}
+
+QPrinter& QtPrinterDevice::printer() const {
+    if (!printer_) {
+        ++madeCount();
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        setup_(*printer_);
+    }
+    return *printer_;
+}
 
 std::unique_ptr<QtPrinterDevice> QtPrinterDevice::systemPrinter(const QString& name,
                                                                 const PrinterSettings& settings) {
-    std::unique_ptr<QtPrinterDevice> d(new QtPrinterDevice(name, false));
-    d->printer_.setPrinterName(name);
-    d->printer_.setOutputFormat(QPrinter::NativeFormat);
-    d->printer_.setFullPage(false);
-    d->apply(settings);
-    return d;
+    return std::unique_ptr<QtPrinterDevice>(
+        new QtPrinterDevice(name, false, [name, settings](QPrinter& p) {
+            p.setPrinterName(name);
+            p.setOutputFormat(QPrinter::NativeFormat);
+            p.setFullPage(false);
+            apply(p, settings);
+        }));
 }
 
 std::unique_ptr<QtPrinterDevice> QtPrinterDevice::pdfPrinter(const QString& name,
                                                              const QString& folder,
                                                              const PrinterSettings& settings) {
-    std::unique_ptr<QtPrinterDevice> d(new QtPrinterDevice(name, true));
+    std::unique_ptr<QtPrinterDevice> d(new QtPrinterDevice(name, true, [settings](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setResolution(kPdfPrinterDpi);
+        p.setFullPage(false);
+        p.setPageSize(QPageSize(QPageSize::A4));
+        p.setPageMargins(PdfPrinterMarginsMm(), QPageLayout::Millimeter);
+        p.setCreator(QStringLiteral("Velmor_2020"));
+        apply(p, settings);
+    }));
     d->folder_ = folder;
-    d->printer_.setOutputFormat(QPrinter::PdfFormat);
-    d->printer_.setResolution(kPdfPrinterDpi);
-    d->printer_.setFullPage(false);
-    d->printer_.setPageSize(QPageSize(QPageSize::A4));
-    d->printer_.setPageMargins(PdfPrinterMarginsMm(), QPageLayout::Millimeter);
-    d->printer_.setCreator(QStringLiteral("Velmor_2020"));
-    d->apply(settings);
     return d;
 }
 
@@ -176,35 +199,35 @@ QtPrinterDevice::~QtPrinterDevice() {
     abortDocument();
 }
 
-void QtPrinterDevice::apply(const PrinterSettings& settings) {
+void QtPrinterDevice::apply(QPrinter& printer, const PrinterSettings& settings) {
     if (settings.paperSize > 0) {
         const QPageSize::PageSizeId id = QPageSize::id(settings.paperSize);
-        if (id != QPageSize::Custom) printer_.setPageSize(QPageSize(id));
+        if (id != QPageSize::Custom) printer.setPageSize(QPageSize(id));
     }
     if (settings.orientation == vbPRORPortrait || settings.orientation == vbPRORLandscape)
-        printer_.setPageOrientation(qtOrientation(settings.orientation));
-    if (settings.copies > 0) printer_.setCopyCount(settings.copies);
+        printer.setPageOrientation(qtOrientation(settings.orientation));
+    if (settings.copies > 0) printer.setCopyCount(settings.copies);
     if (settings.color == 1)
-        printer_.setColorMode(QPrinter::GrayScale);
+        printer.setColorMode(QPrinter::GrayScale);
     else if (settings.color == 2)
-        printer_.setColorMode(QPrinter::Color);
+        printer.setColorMode(QPrinter::Color);
 }
 
 QSizeF QtPrinterDevice::printableSizeMm(int orientation) const {
-    QPageLayout layout = printer_.pageLayout();
+    QPageLayout layout = printer().pageLayout();
     layout.setOrientation(qtOrientation(orientation));
     return layout.paintRect(QPageLayout::Millimeter).size();
 }
 
 bool QtPrinterDevice::setOrientation(int orientation) {
     const QPageLayout::Orientation o = qtOrientation(orientation);
-    if (printer_.pageLayout().orientation() == o) return true;
-    return printer_.setPageOrientation(o);
+    if (printer().pageLayout().orientation() == o) return true;
+    return printer().setPageOrientation(o);
 }
 
 QString QtPrinterDevice::nextPdfFileName() const {
     // A document without a name is named by the moment it was printed.
-    QString base = DocumentFileBase(printer_.docName());
+    QString base = DocumentFileBase(printer().docName());
     if (base.isEmpty())
         base = QStringLiteral("Stampa_") +
                QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
@@ -222,8 +245,8 @@ bool QtPrinterDevice::beginDocument(int orientation, QString* error) {
         finalFile_ = nextPdfFileName();
         partFile_ = finalFile_ + QStringLiteral(".part");
         // The PDF's title is its file's name.
-        printer_.setDocName(QFileInfo(finalFile_).completeBaseName());
-        printer_.setOutputFileName(partFile_);
+        printer().setDocName(QFileInfo(finalFile_).completeBaseName());
+        printer().setOutputFileName(partFile_);
         QString why;
         if (writer::FaultAt(WriteStage::Open, partFile_, &why)) {
             if (error) *error = cannotWrite(why);
@@ -232,7 +255,7 @@ bool QtPrinterDevice::beginDocument(int orientation, QString* error) {
     }
     setOrientation(orientation);
     errno = 0;
-    if (!painter_.begin(&printer_)) {
+    if (!painter_.begin(&printer())) {
         const int failure = errno;
         if (error)
             *error = pdf_ ? cannotWrite(FileErrorText(failure, partFile_))
@@ -253,7 +276,7 @@ bool QtPrinterDevice::beginNextPage(int orientation, QString* error) {
         return false;
     }
     setOrientation(orientation);
-    if (!printer_.newPage()) {
+    if (!printer().newPage()) {
         if (error) *error = QStringLiteral("La stampante non accetta una nuova pagina");
         return false;
     }
@@ -265,7 +288,7 @@ bool QtPrinterDevice::draw(const DrawnItem& item, QString* error) {
         if (error) *error = QStringLiteral("nessun documento aperto");
         return false;
     }
-    const double k = printer_.resolution() / kMmPerInch; // dots per mm
+    const double k = printer().resolution() / kMmPerInch; // dots per mm
     const QPointF p1(item.xMm * k, item.yMm * k);
     const QPointF p2(item.x2Mm * k, item.y2Mm * k);
     const QColor color = VbColor(item.color);
@@ -340,7 +363,7 @@ bool QtPrinterDevice::endDocument(QString* error) {
 
 void QtPrinterDevice::abortDocument() {
     if (!painter_.isActive()) return;
-    if (!pdf_) printer_.abort();
+    if (!pdf_ && printer_) printer_->abort();
     painter_.end();
     if (pdf_) QFile::remove(partFile_);
 }

@@ -2,6 +2,10 @@
 // The printers that really print: a printer of the system (a QPainter on a
 // QPrinter bound to it) and the program's PDF printer, which writes each
 // document to a new file in a folder (the PDF folder of the program folder).
+//
+// A device makes its QPrinter only when something needs it (a measure, a
+// document): making a QPrinter asks the print system for its printers, even
+// for a PDF file, and a printer that is only named (a caption) never prints.
 
 #include "platform/Printer.h"
 
@@ -44,27 +48,31 @@ public:
     ~QtPrinterDevice() override;
 
     QString deviceName() const override { return name_; }
-    int resolution() const override { return printer_.resolution(); }
+    int resolution() const override { return printer().resolution(); }
     QSizeF printableSizeMm(int orientation) const override;
-    QPaintDevice* metricsDevice() override { return &printer_; }
+    QPaintDevice* metricsDevice() override { return &printer(); }
     bool beginDocument(int orientation, QString* error) override;
     bool beginNextPage(int orientation, QString* error) override;
     bool draw(const DrawnItem& item, QString* error) override;
     bool endDocument(QString* error) override;
     void abortDocument() override;
     QString outputFile() const override { return lastOutput_; }
-    void setDocumentName(const QString& name) override { printer_.setDocName(name); }
+    void setDocumentName(const QString& name) override { printer().setDocName(name); }
 
     bool isPdf() const { return pdf_; }
     // Whether PDF printers open each file they write once it is complete.
     static void setOpenWhenDone(bool on);
     // Told the path of every PDF file once it is complete.
     static void setWrittenHandler(std::function<void(const QString& path)> handler);
-    QPrinter& qprinter() { return printer_; }
+    QPrinter& qprinter() { return printer(); }
+    // How many QPrinters the devices have made so far in this process.
+    static int printersMade();
 
 private:
-    QtPrinterDevice(const QString& name, bool pdf);
-    void apply(const PrinterSettings& settings);
+    QtPrinterDevice(const QString& name, bool pdf, std::function<void(QPrinter&)> setup);
+    // The QPrinter, made and set up (setup_) on first use.
+    QPrinter& printer() const;
+    static void apply(QPrinter& printer, const PrinterSettings& settings);
     bool setOrientation(int orientation);
     QString nextPdfFileName() const;
     // "Impossibile scrivere il file <the PDF file>: <why>".
@@ -73,7 +81,8 @@ private:
     QString name_;
     bool pdf_;
     QString folder_;
-    QPrinter printer_;
+    std::function<void(QPrinter&)> setup_;
+    mutable std::unique_ptr<QPrinter> printer_;
     QPainter painter_;
     QString partFile_, finalFile_, lastOutput_;
 };

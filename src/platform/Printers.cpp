@@ -9,9 +9,12 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLibraryInfo>
 #include <QMap>
 #include <QPageSetupDialog>
 #include <QPrinterInfo>
@@ -21,6 +24,11 @@
 #include <QVBoxLayout>
 
 #include <optional>
+#include <thread>
+
+#ifdef Q_OS_UNIX
+#include <dlfcn.h>
+#endif
 
 namespace plat {
 
@@ -204,12 +212,15 @@ QString DefaultPrinterEntry() {
 }
 
 QString DefaultPrinterName() {
-    const QString entry = DefaultPrinterEntry();
+    // The name alone is one question to the print system; the entry's
+    // location would open the printer's description too.
+    if (!state().test) {
+        const QString name = QPrinterInfo::defaultPrinterName();
+        return name.isEmpty() ? PdfPrinterName() : name;
+    }
+    const QString& entry = state().test->defaultEntry;
     const int comma = int(entry.indexOf(QLatin1Char(',')));
-    if (comma >= 0) return entry.left(comma);
-    if (state().test) return QString();
-    const QList<PrinterEntry> all = InstalledPrinters();
-    return all.isEmpty() ? QString() : all.first().deviceName;
+    return comma >= 0 ? entry.left(comma) : QString();
 }
 
 bool PrinterDefaults(const QString& name, PrinterSettings* out) {
@@ -300,6 +311,22 @@ std::unique_ptr<Printer> OpenPrinter(const QString& name, const PrinterSettings&
     if (settings.orientation == vbPRORPortrait || settings.orientation == vbPRORLandscape)
         printer->setOrientation(settings.orientation);
     return printer;
+}
+
+void PreloadPrintSystem() {
+#ifdef Q_OS_UNIX
+    const QDir folder(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                      QStringLiteral("/printsupport"));
+    QList<QByteArray> files;
+    for (const QString& name : folder.entryList({QStringLiteral("*.so")}, QDir::Files))
+        files.append(QFile::encodeName(folder.filePath(name)));
+    if (files.isEmpty()) return;
+    // The libraries stay mapped, as Qt keeps the plugin it loads later.
+    std::thread([files] {
+        for (const QByteArray& file : files)
+            dlopen(file.constData(), RTLD_LAZY | RTLD_LOCAL);
+    }).detach();
+#endif
 }
 
 Printer& CurrentPrinter() {

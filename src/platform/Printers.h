@@ -63,6 +63,13 @@ bool PrintableSizeMm(const QString& name, const PrinterSettings& settings, QSize
 // orientation and copies); nullptr when no printer has that name.
 std::unique_ptr<Printer> OpenPrinter(const QString& name, const PrinterSettings& settings = {});
 
+// Maps the print system's libraries (Qt's print support plugins and the
+// libraries they link) on a background thread, so that the first question
+// to the print system (the start form's caption names the current printer)
+// does not wait for them. Nothing is asked of the print system and no
+// plugin is started: that stays with the thread that asks.
+void PreloadPrintSystem();
+
 // The current printer. When no printer exists at all it is a printer that
 // cannot be read (no name, orientation 0) and refuses every document.
 Printer& CurrentPrinter();

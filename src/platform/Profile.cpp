@@ -247,7 +247,11 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
     const QString text = oneLine(value);
     const Located at = locate(lines, section, key);
     if (at.keyLine >= 0) {
-        lines[at.keyLine].text = at.keyName + QLatin1Char('=') + text;
+        const QString keyLine = at.keyName + QLatin1Char('=') + text;
+        // The key already says it: the file is left as it is (the program
+        // writes some keys back at every start).
+        if (lines[at.keyLine].text == keyLine) return true;
+        lines[at.keyLine].text = keyLine;
     } else {
         // A line must end before another is put after it.
         auto endLine = [&](qsizetype i) {

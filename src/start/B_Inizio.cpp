@@ -107,6 +107,28 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text = QStri
     return l;
 }
 
+// A fish picture, drawn the first time it shows: most of them never do.
+class FishLabel : public QLabel {
+public:
+    FishLabel(QWidget* parent, const QColor& body, const QColor& fin)
+        : QLabel(parent), body_(body), fin_(fin) {}
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        if (pixmap().isNull()) setPixmap(fishPicture(body_, fin_));
+        QLabel::showEvent(e);
+    }
+
+private:
+    QColor body_, fin_;
+};
+
+QLabel* makeFish(QWidget* parent, const char* name, const QColor& body, const QColor& fin) {
+    auto* l = new FishLabel(parent, body, fin);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
 QLineEdit* makeBox(QWidget* parent, const char* name) {
     auto* t = new QLineEdit(parent);
     t->setObjectName(QString::fromLatin1(name));
@@ -278,20 +300,18 @@ void B_Inizio::buildControls() {
         {Image8, "Image8", QColor(200, 80, 110), QColor(150, 50, 80)},
     };
     for (Fish& fish : fishes) {
-        fish.image = makeLabel(this, fish.name);
-        fish.image->setPixmap(fishPicture(fish.body, fish.fin));
+        fish.image = makeFish(this, fish.name, fish.body, fish.fin);
         fish.image->setGeometry(590, 200, 120, 64);
         fish.image->setToolTip(fishTip);
         fish.image->setCursor(Qt::PointingHandCursor);
         fish.image->installEventFilter(this);
     }
-    Image2 = makeLabel(this, "Image2");
-    Image3 = makeLabel(this, "Image3");
-    Image4 = makeLabel(this, "Image4");
-    Image5 = makeLabel(this, "Image5");
+    const QColor greyBody(180, 180, 190), greyFin(140, 140, 150);
+    Image2 = makeFish(this, "Image2", greyBody, greyFin);
+    Image3 = makeFish(this, "Image3", greyBody, greyFin);
+    Image4 = makeFish(this, "Image4", greyBody, greyFin);
+    Image5 = makeFish(this, "Image5", greyBody, greyFin);
     Image2->setGeometry(350, 200, 120, 64);
-    for (QLabel* l : {Image2, Image3, Image4, Image5})
-        l->setPixmap(fishPicture(QColor(180, 180, 190), QColor(140, 140, 150)));
 
     // ---- the file list of the working-copy routines
     File1 = new QListWidget(this);

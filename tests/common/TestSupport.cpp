@@ -5,6 +5,7 @@
 #include "platform/TextFile.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -40,6 +41,16 @@ QByteArray TempAppFolder::read(const QString& name) const {
 
 bool TempAppFolder::exists(const QString& name) const {
     return QFileInfo::exists(file(name));
+}
+
+void CopyFolder(const QString& from, const QString& to) {
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + source.mid(from.size());
+        QDir().mkpath(QFileInfo(target).path());
+        ASSERT_TRUE(QFile::copy(source, target)) << source.toStdString();
+    }
 }
 
 QByteArray Cp1252(const QString& text) {

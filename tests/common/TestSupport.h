@@ -34,6 +34,11 @@ private:
     bool hadPrevious_ = false;
 };
 
+// Copies every file under `from` to the same place under `to` (a program
+// folder made from the demo folder); a file that cannot be copied fails the
+// running test.
+void CopyFolder(const QString& from, const QString& to);
+
 // CP1252 bytes of a Latin-1/Windows-1252 text written in a test ("è" etc.).
 QByteArray Cp1252(const QString& text);
 

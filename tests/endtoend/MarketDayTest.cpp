@@ -45,7 +45,6 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
-#include <QDirIterator>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -161,16 +160,6 @@ void Enter(QWidget* w) {
 }
 
 // ---- the program folder --------------------------------------------------------------------
-
-void CopyFolder(const QString& from, const QString& to) {
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = to + source.mid(from.size());
-        QDir().mkpath(QFileInfo(target).path());
-        ASSERT_TRUE(QFile::copy(source, target)) << source.toStdString();
-    }
-}
 
 QStringList FileLines(const QString& path) {
     QStringList lines;

@@ -477,6 +477,38 @@ TEST_F(PdfPrinter, WritesEachDocumentToANewFileInThePdfFolder) {
 
 // A named document is a file of that name with that title; a name already
 // in the folder, from this run or an earlier one, is never written over.
+// A QPrinter asks the print system for its printers, even for a PDF file: a
+// printer only named or turned (the start form's caption) makes none; the
+// first measure makes one, which the printer's documents then share.
+TEST_F(PdfPrinter, MakesItsQPrinterOnlyWhenAMeasureOrADocumentNeedsIt) {
+    const int before = QtPrinterDevice::printersMade();
+    ASSERT_TRUE(SelectPrinter(PdfPrinterName()));
+    Printer& p = CurrentPrinter();
+    auto printOne = [&](const QString& text) {
+        p.Print(text);
+        ASSERT_TRUE(p.EndDoc()) << p.LastError().toStdString();
+        EXPECT_TRUE(QFileInfo::exists(p.LastOutputFile()));
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        int made; // QPrinters made since the start, after the step
+    } steps[] = {
+        {"name", [&] { EXPECT_EQ(p.DeviceName(), PdfPrinterName()); }, 0},
+        {"orientation", [&] { EXPECT_EQ(p.Orientation(), vbPRORPortrait); }, 0},
+        {"available", [&] { EXPECT_TRUE(p.IsAvailable()); }, 0},
+        {"turned", [&] { EXPECT_TRUE(p.setOrientation(vbPRORLandscape)); }, 0},
+        {"page width", [&] { EXPECT_GT(p.ScaleWidth(), p.ScaleHeight()); }, 1},
+        {"first document", [&] { printOne(QStringLiteral("uno")); }, 1},
+        {"second document", [&] { printOne(QStringLiteral("due")); }, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.run();
+        EXPECT_EQ(QtPrinterDevice::printersMade() - before, step.made);
+    }
+}
+
 TEST_F(PdfPrinter, NamedDocumentsAreFilesOfTheirNameAndTitle) {
     ASSERT_TRUE(QDir().mkpath(folder.file(QStringLiteral("PDF"))));
     // Left by an earlier run of the program.

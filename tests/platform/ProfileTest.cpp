@@ -113,6 +113,42 @@ TEST(Profile, WriteReplacesOrAddsAndKeepsOtherLinesByteForByte) {
     EXPECT_EQ(GetPrivateProfileString("ALTRO", "B", "DEF", 128, ini), "DEF");
 }
 
+// A write that changes nothing in the file does not rewrite it: it succeeds
+// even while every write would fail, and the file keeps its bytes.
+TEST(Profile, WriteOfTheValueAKeyAlreadyHasLeavesTheFileAlone) {
+    TempAppFolder dir;
+    const QString ini = dir.file("v.ini");
+    const QByteArray before = "[VELMO]\r\nA=1\r\nVuoto=\r\n  B = 2 \r\nc=3\n[X]\r\nD=4\r\n";
+    struct Case {
+        const char* key;
+        const char* value;
+        bool rewritten;
+    } cases[] = {
+        {"A", "1", false},    {"a", "1", false}, // the key without regard to case
+        {"Vuoto", "", false},                    // a blank value written back
+        {"c", "3", false},                       // a line with a bare LF end
+        {"A", "2", true},                        // another value
+        {"A", "1 ", true},                       // blanks count in a value
+        {"B", "2", true},                        // the line is written without its blanks
+        {"D", "4", true},                        // in another section: added to VELMO
+        {"Nuova", "", true},                     // a key not there yet
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        dir.write("v.ini", before);
+        {
+            WriteFault full(WriteStage::Open);
+            EXPECT_EQ(WritePrivateProfileString("VELMO", c.key, c.value, ini), !c.rewritten);
+            EXPECT_EQ(full.failures(), c.rewritten ? 1 : 0);
+        }
+        EXPECT_EQ(dir.read("v.ini"), before);
+        ASSERT_TRUE(WritePrivateProfileString("VELMO", c.key, c.value, ini));
+        EXPECT_EQ(GetPrivateProfileString("VELMO", c.key, "DEF", 128, ini),
+                  QString::fromLatin1(c.value));
+        EXPECT_EQ(dir.read("v.ini") != before, c.rewritten);
+    }
+}
+
 TEST(Profile, WriteCreatesTheFileInWindows1252) {
     TempAppFolder dir;
     const QString ini = dir.file("nuovo.ini");

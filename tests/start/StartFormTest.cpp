@@ -19,6 +19,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -136,6 +137,26 @@ TEST_F(StartFormTest, FishPicturesRotateAndAreStored) {
     EXPECT_FALSE(f.Image8->isVisibleTo(&f));
     EXPECT_EQ(settingText(QStringLiteral("v_pesce1")), QStringLiteral("-1"));
     EXPECT_EQ(settingText(QStringLiteral("v_pesce4")), QStringLiteral("0"));
+}
+
+// Each fish is drawn when it first shows: whichever the rotation brings up
+// on a shown form has its picture, and every fish shows a different one.
+TEST_F(StartFormTest, EachFishShownHasItsPicture) {
+    B_Inizio& f = TheStartForm();
+    f.show();
+    QList<QImage> seen;
+    for (QLabel* fish : {f.Image1, f.Image6, f.Image7, f.Image8}) {
+        SCOPED_TRACE(fish->objectName().toStdString());
+        ASSERT_TRUE(fish->isVisible());
+        const QImage picture = fish->pixmap().toImage();
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(picture.size(), QSize(120, 64));
+        EXPECT_FALSE(seen.contains(picture));
+        seen.append(picture);
+        f.RotateStartFish();
+    }
+    EXPECT_TRUE(f.Image1->isVisible());
+    f.hide();
 }
 
 TEST_F(StartFormTest, NoFishShownStaysSo) {

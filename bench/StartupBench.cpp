@@ -1,0 +1,142 @@
+// Start-up as the agent sees it, measured on whole processes: the program
+// started on a copy of the demo data folder until its main window and start
+// form are shown and painted, ready for the user (BM_StartupToMainWindow;
+// BM_StartupToFirstPaint stops at the main window's first paint, before the
+// start form is in it: VELMORINA_EXIT_WHEN_SHOWN), side by side with a bare
+// Qt Widgets program that shows an empty main window and ends once it is
+// painted. Both run on the platform plugin of this run (offscreen unless
+// QT_QPA_PLATFORM says otherwise, e.g. xcb under xvfb-run), in turns within
+// the same iterations. Besides the wall times, the processor time of each
+// process (all its threads, user and system) is reported as *_cpu_ms.
+
+#include "BenchDay.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+// A copy of the demo data folder the program starts on.
+const QString& DataFolder() {
+    static const QString folder = [] {
+        const QString to = bench::ScratchFolder() + QStringLiteral("/startup-data");
+        const QDir from(QStringLiteral(VELMO_DEMO_FOLDER));
+        QDirIterator it(from.path(), QDir::Files | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QString target = to + QLatin1Char('/') + from.relativeFilePath(file);
+            QDir().mkpath(QFileInfo(target).path());
+            QFile::copy(file, target);
+        }
+        return to;
+    }();
+    return folder;
+}
+
+struct Run {
+    double wall = -1; // seconds; negative when the run failed
+    double cpu = 0;   // seconds
+};
+
+// Runs a program without arguments, its output dropped: the wall time from
+// its start to its end and the processor time it used. The run fails when
+// the program could not start, failed, or was still running after 30
+// seconds (a question box waiting for an answer) and was killed.
+Run RunWhole(const char* path) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    char* argv[] = {const_cast<char*>(path), nullptr};
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, path, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return {};
+    std::atomic<bool> done{false};
+    std::atomic<bool> killed{false};
+    std::thread watchdog([&] {
+        const auto limit = start + std::chrono::seconds(30);
+        while (!done && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (!done) {
+            killed = true;
+            kill(pid, SIGKILL);
+        }
+    });
+    int status = 0;
+    struct rusage usage {};
+    const bool waited = wait4(pid, &status, 0, &usage) == pid;
+    const double seconds = bench::SecondsSince(start);
+    done = true;
+    watchdog.join();
+    if (!waited || killed || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    auto secondsOf = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+    return {seconds, secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime)};
+}
+
+// The program's start-up against the bare Qt window, in turns (which one
+// goes first alternates, so that neither always finds the other's pages
+// just freed). `until` is the value of VELMORINA_EXIT_WHEN_SHOWN.
+void StartupSideBySide(benchmark::State& state, const char* until) {
+    qputenv("VELMORINA_DIR", DataFolder().toLocal8Bit());
+    qputenv("VELMORINA_EXIT_WHEN_SHOWN", until);
+    // One untimed start of each: the libraries and the data in the page cache.
+    if (RunWhole(VELMO_PROGRAM_PATH).wall < 0 || RunWhole(VELMO_BARE_WINDOW_PATH).wall < 0)
+        state.SkipWithError("the program or the bare window did not start and end");
+    bench::SideBySide pair;
+    double oursCpu = 0, bareCpu = 0;
+    bool oursFirst = true;
+    for (auto _ : state) {
+        Run ours, bare;
+        if (oursFirst) {
+            ours = RunWhole(VELMO_PROGRAM_PATH);
+            bare = RunWhole(VELMO_BARE_WINDOW_PATH);
+        } else {
+            bare = RunWhole(VELMO_BARE_WINDOW_PATH);
+            ours = RunWhole(VELMO_PROGRAM_PATH);
+        }
+        oursFirst = !oursFirst;
+        // A failed start of ours fails the pair as a failed reference does.
+        pair.add(ours.wall, ours.wall < 0 ? -1 : bare.wall);
+        oursCpu += ours.cpu;
+        bareCpu += bare.cpu;
+        state.SetIterationTime(ours.wall < 0 ? 0 : ours.wall);
+    }
+    qunsetenv("VELMORINA_EXIT_WHEN_SHOWN");
+    qunsetenv("VELMORINA_DIR");
+    pair.report(state, "bare_qt");
+    if (pair.runs > 0) {
+        state.counters["ours_cpu_ms"] = oursCpu / pair.runs * 1e3;
+        state.counters["bare_qt_cpu_ms"] = bareCpu / pair.runs * 1e3;
+    }
+}
+
+void BM_StartupToMainWindow(benchmark::State& state) {
+    StartupSideBySide(state, "ready");
+}
+BENCHMARK(BM_StartupToMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_StartupToFirstPaint(benchmark::State& state) {
+    StartupSideBySide(state, "main");
+}
+BENCHMARK(BM_StartupToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
