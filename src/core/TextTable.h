@@ -148,6 +148,11 @@ public:
     // by where their fields end; a line longer than kMaxLine gives a row of
     // its own texts.
     static void ReadLines(QByteArray& block, int fields, std::vector<TextRow>& rows);
+    // Room for a block to keep after a kilobyte of a file's bytes so that
+    // ReadLines need not move them (for lines of 32 bytes or more).
+    static constexpr qsizetype RoomPerKilobyte(int fields) {
+        return fields > 0 ? 1024 / 32 * fields * qsizetype(sizeof(quint16)) + 8 : 8;
+    }
 
 private:
     FieldView lineField(int i) const;

@@ -561,7 +561,8 @@ bool ReadTextFile(const QString& path, QString* text, QString* error, bool* unre
     return true;
 }
 
-bool ReadFileBytes(const QString& path, QByteArray* bytes, QString* error, bool* unreadable) {
+bool ReadFileBytes(const QString& path, QByteArray* bytes, QString* error, bool* unreadable,
+                   qsizetype roomPerKilobyte) {
     QByteArray& into = *bytes;
     // Storage someone else still reads is left to them.
     if (!into.isDetached()) into = QByteArray();
@@ -571,12 +572,13 @@ bool ReadFileBytes(const QString& path, QByteArray* bytes, QString* error, bool*
         return false;
     }
     const qsizetype expected = qsizetype(std::max<qint64>(f.size(), 0));
-    if (into.capacity() < expected + 1) {
+    const qsizetype room = (expected + 1023) / 1024 * roomPerKilobyte;
+    if (into.capacity() < expected + 1 + room) {
         // Fresh storage: nothing of the old is worth a copy.
         into = QByteArray();
-        into.reserve(expected + 1);
-        PrepareMemory(into.data(), size_t(expected));
+        into.reserve(expected + 1 + room);
     }
+    PrepareMemory(into.data(), size_t(expected));
     // One byte more than expected tells a file that grew since its size was
     // asked; it is then read on until its end.
     into.resize(expected + 1);
@@ -595,9 +597,16 @@ bool ReadFileBytes(const QString& path, QByteArray* bytes, QString* error, bool*
 
 void PrepareMemory(void* data, size_t size) {
 #if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
-    const auto from = (reinterpret_cast<quintptr>(data) + 4095) & ~quintptr(4095);
-    const auto to = (reinterpret_cast<quintptr>(data) + size) & ~quintptr(4095);
-    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+    constexpr quintptr kPage = 4096;
+    constexpr quintptr kHugePage = 2 * 1024 * 1024;
+    const auto from = (reinterpret_cast<quintptr>(data) + kPage - 1) & ~(kPage - 1);
+    const auto to = (reinterpret_cast<quintptr>(data) + size) & ~(kPage - 1);
+    if (to <= from) return;
+    auto* at = reinterpret_cast<void*>(from);
+    // Large memory in pages of 2 MB where the system allows it: one fault
+    // (or none, populated) for what would be 512.
+    if (to - from >= kHugePage) ::madvise(at, to - from, MADV_HUGEPAGE);
+    ::madvise(at, to - from, MADV_POPULATE_WRITE);
 #else
     Q_UNUSED(data);
     Q_UNUSED(size);

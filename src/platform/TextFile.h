@@ -73,19 +73,21 @@ bool ReadTextFile(const QString& path, QString* text, QString* error = nullptr,
 bool ReadLines(const QString& path, QStringList* lines, QString* error = nullptr,
                bool* unreadable = nullptr);
 
-// Reads a whole file's bytes into *bytes (path resolved case-insensitively).
-// The storage *bytes holds is used again when nothing else shares it and it
-// is large enough, so a file read again in place of another of its size
-// touches no new memory. False when the file is missing or unreadable, as
-// ReadTextFile (*bytes is then empty).
+// Reads a whole file's bytes into *bytes (path resolved case-insensitively),
+// with room kept after them for `roomPerKilobyte` bytes a kilobyte of the
+// file (for what the caller adds, without moving the bytes). The storage
+// *bytes holds is used again when nothing else shares it and it is large
+// enough, so a file read again in place of another of its size touches no new
+// memory. False when the file is missing or unreadable, as ReadTextFile
+// (*bytes is then empty).
 bool ReadFileBytes(const QString& path, QByteArray* bytes, QString* error = nullptr,
-                   bool* unreadable = nullptr);
+                   bool* unreadable = nullptr, qsizetype roomPerKilobyte = 0);
 
 // Has the system give memory about to be written whole its pages in one
 // step rather than one page fault at a time (a fresh page costs many
-// microseconds on the machines the program runs on). Only the whole pages
-// inside [data, data + size) are concerned; where the system cannot do it,
-// nothing happens.
+// microseconds on the machines the program runs on), in pages of 2 MB where
+// it is that large. Only the whole pages inside [data, data + size) are
+// concerned; where the system cannot do it, nothing happens.
 void PrepareMemory(void* data, size_t size);
 
 // True while writes to the file are refused because it exists and its last

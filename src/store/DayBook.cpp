@@ -188,7 +188,8 @@ bool LoadDayBook() {
         // The rows keep their lines in the file's bytes and where each field
         // ends in them (TextRow::ReadLines).
         QString error;
-        const bool read = plat::ReadFileBytes(path, &bytes, &error);
+        const bool read = plat::ReadFileBytes(path, &bytes, &error, nullptr,
+                                              TextRow::RoomPerKilobyte(kDayBookFieldCount));
         if (read) TextRow::ReadLines(bytes, kDayBookFieldCount, t.rows());
         if (!read) {
             ok = false;

@@ -270,7 +270,8 @@ QStringList SplitFieldsWithRest(const QString& line, int count) {
 
 bool ReadTableFile(const QString& path, int fields, TextTable* table, QString* error) {
     QByteArray bytes;
-    if (!plat::ReadFileBytes(path, &bytes, error)) return false;
+    if (!plat::ReadFileBytes(path, &bytes, error, nullptr, TextRow::RoomPerKilobyte(fields)))
+        return false;
     TextTable t;
     t.resize(fields, 0);
     TextRow::ReadLines(bytes, fields, t.rows());
