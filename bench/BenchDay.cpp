@@ -2,6 +2,7 @@
 
 #include "platform/TextFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -12,6 +13,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 extern char** environ;
@@ -41,6 +44,13 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
+
+std::map<std::string, FreshStepFunction>& freshSteps() {
+    static std::map<std::string, FreshStepFunction> steps;
+    return steps;
+}
+
+constexpr char kFreshStepVariable[] = "VELMO_BENCH_FRESH";
 
 double statusMegabytes(const char* key) {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -195,6 +205,41 @@ double RunProgram(const QStringList& arguments, const QString& outputFile) {
     if (waitpid(pid, &status, 0) != pid) return -1;
     const double seconds = SecondsSince(start);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+}
+
+FreshStep::FreshStep(const char* name, FreshStepFunction step) {
+    freshSteps()[name] = step;
+}
+
+double RunFreshStep(const char* name) {
+    // The new process works on this run's day file, not on one of its own.
+    const QByteArray dayBefore = qgetenv("VELMO_BENCH_DAY");
+    qputenv("VELMO_BENCH_DAY", DayPath().toLocal8Bit());
+    qputenv(kFreshStepVariable, name);
+    const QString out = scratch().path() + QStringLiteral("/fresh-step.txt");
+    const double ran = RunProgram({QCoreApplication::applicationFilePath()}, out);
+    qunsetenv(kFreshStepVariable);
+    if (dayBefore.isEmpty())
+        qunsetenv("VELMO_BENCH_DAY");
+    else
+        qputenv("VELMO_BENCH_DAY", dayBefore);
+    if (ran < 0) return -1;
+    QFile f(out);
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    bool ok = false;
+    const double seconds = f.readAll().trimmed().toDouble(&ok);
+    return ok ? seconds : -1;
+}
+
+int RunAskedFreshStep() {
+    const QByteArray name = qgetenv(kFreshStepVariable);
+    if (name.isEmpty()) return -1;
+    const auto step = freshSteps().find(name.toStdString());
+    if (step == freshSteps().end()) return 1;
+    const double seconds = step->second();
+    if (seconds < 0) return 1;
+    std::printf("%.9f\n", seconds);
+    return 0;
 }
 
 double ResidentMegabytes() {

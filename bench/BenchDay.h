@@ -36,6 +36,24 @@ QString ScratchFolder();
 // seconds, or a negative value when it could not run or failed.
 double RunProgram(const QStringList& arguments, const QString& outputFile);
 
+// Steps timed the first time, in a freshly started copy of this program:
+// what the user meets every morning, when no memory of the process has been
+// touched yet. A step prepares what it needs, times only its own work and
+// gives back those seconds. Register one with a static FreshStep object in
+// the benchmark's file; RunFreshStep starts the benchmark program anew on
+// the same day file to run it once.
+using FreshStepFunction = double (*)();
+struct FreshStep {
+    FreshStep(const char* name, FreshStepFunction step);
+};
+// The seconds the step took in a new process, or a negative value when the
+// process could not run, failed or gave no time.
+double RunFreshStep(const char* name);
+// For main: when this process was started to run one step, runs it, writes
+// its seconds on standard output and gives the exit code (0 done, 1 failed);
+// otherwise -1.
+int RunAskedFreshStep();
+
 // The resident and peak memory of this process, in MB.
 double ResidentMegabytes();
 double PeakResidentMegabytes();
@@ -45,10 +63,11 @@ inline double SecondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 // Our time and an outside program's time, taken in turns in the same
-// iterations, reported as milliseconds each and their ratio.
+// iterations, reported as milliseconds each and their ratio; with addFirst,
+// also our time in a fresh process (first_ms) and its ratio (first_ratio).
 struct SideBySide {
-    double ours = 0, theirs = 0;
-    int runs = 0;
+    double ours = 0, theirs = 0, first = 0;
+    int runs = 0, firstRuns = 0;
     bool failed = false;
 
     void add(double oursSeconds, double theirsSeconds) {
@@ -56,6 +75,16 @@ struct SideBySide {
         ours += oursSeconds;
         theirs += theirsSeconds;
         ++runs;
+    }
+    void addFirst(double seconds) {
+        if (seconds < 0) failed = true;
+        first += seconds;
+        ++firstRuns;
+    }
+    // `runs` runs of a fresh step (RunFreshStep), after the steady ones.
+    void addFreshRuns(const char* step, int runs = 3) {
+        for (int i = 0; i < runs; ++i)
+            addFirst(RunFreshStep(step));
     }
     void report(benchmark::State& state, const std::string& other) const {
         if (failed || runs == 0) {
@@ -65,6 +94,9 @@ struct SideBySide {
         state.counters["ours_ms"] = ours / runs * 1e3;
         state.counters[other + "_ms"] = theirs / runs * 1e3;
         state.counters["ratio"] = ours / theirs;
+        if (firstRuns == 0) return;
+        state.counters["first_ms"] = first / firstRuns * 1e3;
+        state.counters["first_ratio"] = (first / firstRuns) / (theirs / runs);
     }
 };
 

@@ -2,6 +2,8 @@
 // scripted message boxes, so that no box can stop a run, in the Italian
 // locale.
 
+#include "BenchDay.h"
+
 #include "platform/Dialogs.h"
 
 #include <QApplication>
@@ -16,6 +18,8 @@ int main(int argc, char** argv) {
     plat::DialogScript::setActive(true);
     // The program's users work in the Italian locale: texts collate as there.
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    // Started by RunFreshStep to time one step in a fresh process.
+    if (const int asked = bench::RunAskedFreshStep(); asked >= 0) return asked;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -27,6 +27,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The day file copied where a day of the program lies (not timed).
+void placeDayFile() {
+    plat::SetSystemDecimalChar(QLatin1Char(','));
+    const QString folder = bench::ScratchFolder() + QStringLiteral("/2026");
+    QDir().mkpath(folder);
+    Day().DayFilePath = folder + QStringLiteral("/20261213.txt");
+    QFile::remove(Day().DayFilePath);
+    QFile::copy(bench::DayPath(), Day().DayFilePath);
+}
+
 // The day loaded from a copy of the benchmarks' day file (saves go to the
 // copy, never to a file named by VELMO_BENCH_DAY).
 struct DayFixture {
@@ -34,12 +44,7 @@ struct DayFixture {
     QStringList listLines;
 
     DayFixture() {
-        plat::SetSystemDecimalChar(QLatin1Char(','));
-        const QString folder = bench::ScratchFolder() + QStringLiteral("/2026");
-        QDir().mkpath(folder);
-        Day().DayFilePath = folder + QStringLiteral("/20261213.txt");
-        QFile::remove(Day().DayFilePath);
-        QFile::copy(bench::DayPath(), Day().DayFilePath);
+        placeDayFile();
         LoadDayBook();
         table = Data().DayBookTable;
         listLines = Sinks().dayList->items();
@@ -68,14 +73,22 @@ void dropFixture(const benchmark::State&) {
     resetProgramState();
 }
 
+// The first load of the day in a fresh process.
+const bench::FreshStep freshLoad("load_day", [] {
+    placeDayFile();
+    const auto start = Clock::now();
+    const bool loaded = LoadDayBook();
+    const double seconds = bench::SecondsSince(start);
+    return loaded && Data().DayBookTable.rowCount() > 1 ? seconds : -1.0;
+});
+
 // The load of the day (table and day list) against iconv decoding the same
-// file.
+// file: steady (ours_ms, after a first load whose memory later loads reuse)
+// and the first load in a fresh process (first_ms).
 void BM_LoadDayBook(benchmark::State& state) {
     fixture();
     bench::SideBySide sides;
     const QStringList iconv = {"iconv", "-f", "CP1252", "-t", "UTF-8", Day().DayFilePath};
-    // A load before the measured ones: later loads reuse the memory a load
-    // gives back (the first load of a fresh program is in BM_OpenDayToEditor).
     LoadDayBook();
     for (auto _ : state) {
         const auto start = Clock::now();
@@ -85,6 +98,7 @@ void BM_LoadDayBook(benchmark::State& state) {
         sides.add(ours, bench::RunProgram(iconv, QStringLiteral("/dev/null")));
     }
     state.counters["rows"] = Data().DayBookTable.rowCount();
+    sides.addFreshRuns("load_day");
     sides.report(state, "iconv");
 }
 BENCHMARK(BM_LoadDayBook)

@@ -136,11 +136,11 @@ void BM_NoteListAndOneSupplier(benchmark::State& state) {
         day().restore();
         state.ResumeTiming();
         SortDayBook(DayField::Supplier, false);
-        const QStringList entries = BuildNoteEntries(Data().DayBookTable, false);
-        const NoteEntryParts parts = SplitNoteEntry(entries.at(entries.size() / 2));
+        const QList<NoteEntry> entries = BuildNoteEntries(Data().DayBookTable, false);
+        const NoteEntry& entry = entries.at(entries.size() / 2);
         const TextTable rows =
-            CollectNoteRows(Data().DayBookTable, parts.supplier, parts.origin, false, false);
-        supplier = parts.supplier;
+            CollectNoteRows(Data().DayBookTable, entry.supplier, entry.origin, false, false);
+        supplier = entry.supplier;
         benchmark::DoNotOptimize(rows.rowCount());
         state.counters["entries"] = double(entries.size());
         state.counters["rows"] = double(rows.rowCount());

@@ -32,6 +32,9 @@
 
 #include <malloc.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // A program folder that starts without a question, holding the benchmarks'
@@ -112,13 +115,29 @@ void closeProgram() {
     resetProgramState();
 }
 
-// Enter on the start form until the editor shows the day's first row.
+// The first opening of the day in a freshly started program: Enter on the
+// start form until the editor shows the day's first row.
+const bench::FreshStep freshOpen("open_day", [] {
+    ProgramFolder folder;
+    plat::LaunchRecorder launches(true);
+    B_Inizio& form = startAtTheStartForm();
+    const auto start = std::chrono::steady_clock::now();
+    form.previewKeyDown(plat::vbKeyReturn, 0);
+    QCoreApplication::processEvents();
+    const double seconds = bench::SecondsSince(start);
+    const bool shown = plat::DialogScript::messages().isEmpty() && FormLoaded<Edita>() &&
+                       Data().DayBookTable.rowCount() > 1;
+    return shown ? seconds : -1.0;
+});
+
+// Enter on the start form until the editor shows the day's first row; the
+// same in freshly started programs (first_ms, first_min_ms, first_max_ms).
 void BM_OpenDayToEditor(benchmark::State& state) {
     ProgramFolder folder;
     plat::LaunchRecorder launches(true);
     malloc_trim(0);
     const double before = bench::ResidentMegabytes();
-    double open = 0, rows = 0, first = -1;
+    double open = 0, rows = 0;
     for (auto _ : state) {
         B_Inizio& form = startAtTheStartForm();
         const auto start = std::chrono::steady_clock::now();
@@ -126,8 +145,6 @@ void BM_OpenDayToEditor(benchmark::State& state) {
         QCoreApplication::processEvents();
         const double seconds = bench::SecondsSince(start);
         state.SetIterationTime(seconds);
-        // The first opening also pays for the fresh memory of the process.
-        if (first < 0) first = seconds;
 
         const TextTable& t = Data().DayBookTable;
         if (!plat::DialogScript::messages().isEmpty())
@@ -141,7 +158,14 @@ void BM_OpenDayToEditor(benchmark::State& state) {
         closeProgram();
     }
     state.counters["rows"] = rows;
-    state.counters["first_ms"] = first * 1e3;
+    std::vector<double> fresh;
+    for (int i = 0; i < 5; ++i)
+        fresh.push_back(bench::RunFreshStep("open_day"));
+    std::sort(fresh.begin(), fresh.end());
+    if (fresh.front() < 0) state.SkipWithError("the open in a fresh program failed");
+    state.counters["first_min_ms"] = fresh.front() * 1e3;
+    state.counters["first_ms"] = fresh[fresh.size() / 2] * 1e3;
+    state.counters["first_max_ms"] = fresh.back() * 1e3;
     state.counters["rss_before_MB"] = before;
     state.counters["rss_open_MB"] = open;
     state.counters["rss_peak_MB"] = bench::PeakResidentMegabytes();

@@ -167,10 +167,10 @@ int MoveAccountRows(TextTable& dayBook, const QString& number, const QString& ol
     return moved;
 }
 
-std::optional<qint16> LastAccountNumberToStore(const QStringList& listLines) {
-    for (qsizetype i = listLines.size() - 1; i >= 0; --i) {
-        const qint16 n = plat::CInt(plat::Val(listLines[i]));
-        if (n != 0 && n != 9999) return n;
+std::optional<qint16> LastAccountNumberToStore(const TextTable& accounts) {
+    for (int r = accounts.rowCount(); r >= 1; --r) {
+        const QString& number = accounts(AccountColumn::Number, r);
+        if (!IsUnnumbered(number)) return AccountNumberValue(number);
     }
     return std::nullopt;
 }

@@ -73,11 +73,11 @@ int WriteAccountFields(TextTable& dayBook, const QString& supplier,
 int MoveAccountRows(TextTable& dayBook, const QString& number, const QString& oldSupplier,
                     const QString& newSupplier);
 
-// The last account number to keep after the list's lines: the number at the
-// start of the last line, unless that account is not numbered (0 or 9999);
-// then the highest real number above it in the list. Nothing when no line
-// holds a real number, so an unnumbered list never resets the numbering.
-std::optional<qint16> LastAccountNumberToStore(const QStringList& listLines);
+// The last account number to keep after the account list: the number of the
+// last account, unless that account is not numbered (0 or 9999); then the
+// nearest real number above it in the list. Nothing when no account holds a
+// real number, so an unnumbered list never resets the numbering.
+std::optional<qint16> LastAccountNumberToStore(const TextTable& accounts);
 
 // The rows of every supplier of a day book, in day-book order, found in one
 // walk: a run over all the accounts of a day looks each account's rows up

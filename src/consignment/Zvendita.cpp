@@ -457,10 +457,7 @@ bool Zvendita::SaveAccountNumbering() {
 }
 
 void Zvendita::StoreLastAccountNumber() {
-    QStringList lines;
-    for (int i = 0; i < MList2->count(); ++i)
-        lines.append(MList2->item(i)->text());
-    const std::optional<qint16> last = LastAccountNumberToStore(lines);
+    const std::optional<qint16> last = LastAccountNumberToStore(ConsignmentAccountList);
     // Reprinting an old day's accounts never takes the counter back.
     if (last) RecordIssuedNumber(NumberCounter::Consignment, *last);
 }

@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/Numbering.h"
 #include "core/Settings.h"
+#include "invoices/PageProgress.h"
 #include "platform/AtomicBatch.h"
 #include "store/DayBook.h"
 
@@ -113,6 +114,7 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
         for (int f : q.files)
             keep.insert(FileNameOfPath(batch.path(f)));
         result.written << q.name;
+        if (q.doc->kind == DocumentKind::Invoice) result.writtenInvoices << q.name;
         issued(*q.doc);
     }
     QList<ListedDocument> printedInvoices, printedCreditNotes;
@@ -150,5 +152,77 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
                                               "scritto:") +
                                    CRLF + why;
     }
+    return result;
+}
+
+std::optional<BatchDocument> PrepareDocument(const TextTable& dayBook, const TextTable& entries,
+                                             int row, DocumentKind kind,
+                                             const DocumentRowIndex* index,
+                                             const DocumentRunSteps& steps,
+                                             DocumentOutcomes& outcomes) {
+    BatchDocument doc;
+    QString why;
+    if (!AssembleDocument(dayBook, entries, row, kind, index, &doc, &why)) {
+        steps.problem(why);
+        outcomes.notProduced(kind, entries(EntryField::Code, row));
+        return std::nullopt;
+    }
+    if (doc.dayRows.isEmpty()) return std::nullopt;
+    if (steps.confirmCustomer && !steps.confirmCustomer(doc.code)) {
+        outcomes.notProduced(kind, doc.code);
+        return std::nullopt;
+    }
+    const auto& print = kind == DocumentKind::Invoice ? steps.printInvoice : steps.printCreditNote;
+    if (print) {
+        if (!print(doc)) {
+            // A failed print marks nothing: the rows keep what they had.
+            steps.problem(QStringLiteral("Stampa non riuscita del documento del cliente ") +
+                          doc.code);
+            outcomes.notProduced(kind, doc.code);
+            return std::nullopt;
+        }
+        doc.printed = true;
+    }
+    return doc;
+}
+
+BatchResult RunDocumentBatch(TextTable& dayBook, const TextTable& invoices,
+                             const TextTable& creditNotes, const QString& folder,
+                             const DocumentRunSteps& steps, DocumentOutcomes& outcomes) {
+    const DocumentRowIndex index = IndexDocumentRows(dayBook);
+    // Every document is assembled first; the pages of all of them then reach
+    // the disk together, replacing the earlier ones only once they are there.
+    QList<BatchDocument> docs;
+    auto prepareAll = [&](const TextTable& entries, DocumentKind kind) {
+        for (int row = 1; row <= EntryCount(entries); ++row) {
+            if (steps.entryStarted) steps.entryStarted(kind, row);
+            if (auto doc = PrepareDocument(dayBook, entries, row, kind, &index, steps, outcomes))
+                docs.append(std::move(*doc));
+        }
+    };
+    if (EntryCount(creditNotes) > 0) {
+        if (FirstBadlyNumberedCreditNote(creditNotes) > 0) {
+            steps.problem(QStringLiteral("Non tutte le note di accredito sono numerate "
+                                         "correttamente... numerare tutte le note di accredito"));
+        } else {
+            prepareAll(creditNotes, DocumentKind::CreditNote);
+        }
+    }
+    prepareAll(invoices, DocumentKind::Invoice);
+
+    ShowProgressCaption(QStringLiteral("Scrittura dei documenti..."));
+    BatchOptions options;
+    options.folder = folder;
+    options.wholeRun = true;
+    options.writeReport = true;
+    for (int r = 1; r <= EntryCount(invoices); ++r)
+        options.listed.insert(
+            CustomerDocumentKey(DocumentKind::Invoice, invoices(EntryField::Code, r)));
+    for (int r = 1; r <= EntryCount(creditNotes); ++r)
+        options.listed.insert(
+            CustomerDocumentKey(DocumentKind::CreditNote, creditNotes(EntryField::Code, r)));
+    BatchResult result = WriteDocumentBatch(docs, options, dayBook, outcomes);
+    for (const QString& why : result.problems)
+        steps.problem(why);
     return result;
 }

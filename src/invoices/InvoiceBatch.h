@@ -27,6 +27,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 // One document of the run, assembled.
 struct BatchDocument {
     DocumentKind kind = DocumentKind::Invoice;
@@ -59,10 +62,11 @@ struct BatchOptions {
 };
 
 struct BatchResult {
-    QStringList written;  // first-page names of the documents written, in order
-    QStringList problems; // one text per document or step that failed
-    int invoices = 0;     // invoices issued (written or printed)
-    int creditNotes = 0;  // credit notes issued
+    QStringList written;         // first-page names of the documents written, in order
+    QStringList writtenInvoices; // of those, the invoices'
+    QStringList problems;        // one text per document or step that failed
+    int invoices = 0;            // invoices issued (written or printed)
+    int creditNotes = 0;         // credit notes issued
 };
 
 // Runs the steps above for the documents. A document whose name or pages
@@ -70,3 +74,37 @@ struct BatchResult {
 // `outcomes`; the others are marked produced.
 BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOptions& options,
                                TextTable& dayBook, DocumentOutcomes& outcomes);
+
+// What the window does while documents are made, between the plain steps.
+struct DocumentRunSteps {
+    // Told each problem as it happens: an entry left out, a failed print or
+    // write. Every problem is told once. Must be set.
+    std::function<void(const QString&)> problem;
+    // Told which entry (from 1) of which list is being made; may be empty.
+    std::function<void(DocumentKind, int row)> entryStarted;
+    // Asked before a customer's document is made; false leaves it out.
+    std::function<bool(const QString& code)> confirmCustomer;
+    // Prints a document in its graphic layout (every copy); false when the
+    // print failed. Empty for a kind that goes to page files only.
+    std::function<bool(const BatchDocument&)> printInvoice, printCreditNote;
+};
+
+// One entry of a list made into a document: assembled, its customer
+// confirmed and, in a graphic layout, printed. Nothing when the entry is
+// left out (a problem told, the document marked not produced in
+// `outcomes`) or its customer has no rows of that kind (nothing told).
+std::optional<BatchDocument> PrepareDocument(const TextTable& dayBook, const TextTable& entries,
+                                             int row, DocumentKind kind,
+                                             const DocumentRowIndex* index,
+                                             const DocumentRunSteps& steps,
+                                             DocumentOutcomes& outcomes);
+
+// A whole run of both lists: the credit notes, then the invoices, each in
+// list order, prepared one by one; then all of them written together
+// (WriteDocumentBatch) as a whole run with the report. A credit note not
+// "NA" and a number holds back the credit notes (told as a problem); the
+// invoices are made all the same. Listed documents left out this time keep
+// their earlier pages.
+BatchResult RunDocumentBatch(TextTable& dayBook, const TextTable& invoices,
+                             const TextTable& creditNotes, const QString& folder,
+                             const DocumentRunSteps& steps, DocumentOutcomes& outcomes);

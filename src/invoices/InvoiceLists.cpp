@@ -284,3 +284,9 @@ int FilterExcludedEntries(TextTable& invoices, const TextTable& customers, bool 
 void FilterRestaurantEntries(TextTable& invoices, const TextTable& customers) {
     removeEntries(invoices, [&](const QString& code) { return IsNotRestaurant(customers, code); });
 }
+
+int RemoveDigitCodeEntries(TextTable& entries) {
+    return removeEntries(entries, [](const QString& code) {
+        return !code.isEmpty() && code.at(0) >= QLatin1Char('0') && code.at(0) <= QLatin1Char('9');
+    });
+}

@@ -144,3 +144,6 @@ bool IsNotRestaurant(const TextTable& customers, const QString& code);
 int FilterExcludedEntries(TextTable& invoices, const TextTable& customers, bool excludedOnly);
 // Removes the entries of customers who are not restaurants.
 void FilterRestaurantEntries(TextTable& invoices, const TextTable& customers);
+// Removes the entries whose customer code begins with a digit "0" to "9",
+// so the customers with an alphanumeric code remain. Returns how many.
+int RemoveDigitCodeEntries(TextTable& entries);

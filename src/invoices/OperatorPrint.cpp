@@ -7,7 +7,10 @@
 #include "invoices/InvoiceWindowFlows.h"
 #include "invoices/RecordFile.h"
 #include "platform/Vb.h"
+#include "store/DayBook.h"
 #include "store/RecordFields.h"
+
+#include <QWidget>
 
 bool PrintOperatorDocument(TextTable& dayBook, const TextTable& entries, int row, DocumentKind kind,
                            const OperatorPrintJob& job, QString* problem,
@@ -106,4 +109,43 @@ int FirstBadCreditNoteNumber(const TextTable& creditNotes) {
     for (int r = 1; r <= EntryCount(creditNotes); ++r)
         if (!IsGoodCreditNoteNumber(creditNotes(EntryField::Number, r))) return r;
     return 0;
+}
+
+QStringList RunOperatorBatch(TextTable& dayBook, const TextTable& invoices,
+                             const TextTable& creditNotes, const OperatorPrintJob& job,
+                             DocumentOutcomes* outcomes,
+                             const std::function<void(const QString&)>& warn) {
+    auto caption = [&](const QString& text) {
+        if (job.Window) job.Window->setWindowTitle(text);
+    };
+    QStringList problems;
+    const TextTable noEntries = EmptyEntries();
+    const TextTable* toPrint = &creditNotes;
+    if (FirstBadCreditNoteNumber(creditNotes) > 0) {
+        warn(QStringLiteral("Non tutte le note di accredito sono numerate correttamente... "
+                            "numerare tutte le note di accredito"));
+        problems << QStringLiteral("Le note di accredito non sono state stampate.");
+        toPrint = &noEntries;
+    }
+    const QList<OperatorDocument> printed =
+        PrintAllOperatorDocuments(dayBook, invoices, *toPrint, job, &problems, outcomes);
+    if (!printed.isEmpty() && !SaveDayBook())
+        problems << QStringLiteral("Il file del giorno non è stato salvato.");
+
+    caption(QStringLiteral("Selezione documenti...."));
+    QList<OperatorDocument> earlier;
+    QStringList unreadable;
+    QString error;
+    const QString recordPath = OperatorRecordPath(&error);
+    if (!recordPath.isEmpty() && !ReadOperatorRecord(recordPath, &earlier, &unreadable, &error))
+        problems << error;
+    for (const QString& line : unreadable)
+        problems << QStringLiteral("Riga non leggibile del registro documenti, tralasciata: ") +
+                        line;
+    const QList<OperatorDocument> day =
+        OperatorRecordAfterBatch(earlier, printed, invoices, creditNotes);
+    // Report and bank file go to disk together with the record.
+    caption(QStringLiteral("Prepara i report..."));
+    WriteOperatorDayFiles(day, &problems);
+    return problems;
 }

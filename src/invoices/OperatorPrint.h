@@ -11,6 +11,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 struct OperatorPrintJob {
     TransportBlock Transport;
     int Copies = 1;
@@ -48,3 +50,16 @@ bool IsGoodCreditNoteNumber(const QString& number);
 // The first credit-note entry (from 1) whose number does not pass; 0 when
 // every one does.
 int FirstBadCreditNoteNumber(const TextTable& creditNotes);
+
+// A whole run of the operator window. A credit note whose number does not
+// pass the check holds back the credit notes only (`warn` is told at once):
+// the invoices, the report and the bank file are still made. Every other
+// document is printed (PrintAllOperatorDocuments) and the day file saved
+// when any was. Then the record, the report and the bank file are written
+// together with what this window printed: each listed document as printed
+// now, or as printed before when it could not be printed now (or its list
+// was held back). Returns the problems in the order they came.
+QStringList RunOperatorBatch(TextTable& dayBook, const TextTable& invoices,
+                             const TextTable& creditNotes, const OperatorPrintJob& job,
+                             DocumentOutcomes* outcomes,
+                             const std::function<void(const QString&)>& warn);

@@ -248,3 +248,22 @@ bool WriteOperatorDayFiles(const QList<OperatorDocument>& docs, QStringList* pro
     if (problems) *problems += found;
     return found.isEmpty();
 }
+
+bool RecordPrintedOperatorDocument(const OperatorDocument& doc, QString* error) {
+    const QString path = OperatorRecordPath(error);
+    if (path.isEmpty()) return false;
+    QList<OperatorDocument> docs;
+    QStringList unreadable;
+    if (!ReadOperatorRecord(path, &docs, &unreadable, error)) return false;
+    if (!unreadable.isEmpty()) {
+        // Rewriting would drop lines that may be documents: they are named
+        // and the record is left for the agent to look at.
+        if (error)
+            *error = QStringLiteral("Il registro dei documenti ha righe non leggibili, non è stato "
+                                    "aggiornato: ") +
+                     path;
+        return false;
+    }
+    PutOperatorDocument(docs, doc);
+    return WriteOperatorRecord(docs, error);
+}

@@ -72,6 +72,12 @@ QList<BankDocument> BankDocuments(const QList<OperatorDocument>& docs);
 // *error, when it cannot be written; the record is then as it was.
 bool WriteOperatorRecord(const QList<OperatorDocument>& docs, QString* error = nullptr);
 
+// One document printed on its own put into the record at once (the report
+// and the bank file take it at the next batch). A record with lines that do
+// not read as documents is left alone, since rewriting it would drop them:
+// false, with *error naming it, as when it cannot be read or written.
+bool RecordPrintedOperatorDocument(const OperatorDocument& doc, QString* error);
+
 // Writes the record, the report of issued documents and the bank file
 // together: when a folder cannot be made or a file cannot be written, none
 // of the three is (each stays as it was). A bank file whose records would

@@ -16,6 +16,7 @@
 #include "invoices/PageFiles.h"
 #include "invoices/PageProgress.h"
 #include "invoices/SavedPagePrint.h"
+#include "notes/ExcludedCustomers.h"
 #include "notes/NotesState.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -160,8 +161,6 @@ void ZFatture::build() {
     ListaTitolo = makeList(this, "ListaTitolo");
     MList2 = makeList(this, "MList2");
     ListNA = makeList(this, "ListNA");
-    ListaFatture = makeList(this, "ListaFatture");
-    ListaEsclusi = makeList(this, "ListaEsclusi");
     for (int i = 0; i < 4; ++i) {
         Text1[i] = new QLineEdit(this);
         Text1[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
@@ -269,8 +268,6 @@ void ZFatture::build() {
     commands->addWidget(Command2);
     top->addLayout(commands);
     top->addWidget(Label3);
-    ListaFatture->hide();
-    ListaEsclusi->hide();
     KeepPlacesWhenHidden(this); // the sorts hide the lists while they refill them
 
     setFixedWidth(plat::TwipsToPixels(kWidthTwips));
@@ -309,17 +306,10 @@ bool ZFatture::Form_Load() {
     MenuTransazioni->setVisible(false);
     CenterForm(this);
 
-    // The excluded customers of the registry.
-    ListaEsclusi->clear();
+    // The excluded customers of the registry: their count in the menu
+    // caption; the lists leave them out by the registry itself.
     const TextTable& customers = Data().Customers;
-    for (int r = 1; r <= customers.rowCount(); ++r)
-        if (customers(CustomerField::Excluded, r).trimmed().size() > 3)
-            ListaEsclusi->addItem(customers(CustomerField::Code, r));
-    MenuEsclusi->setTitle(QStringLiteral("Esclusi=") + QString::number(ListaEsclusi->count()));
-    if (ListaEsclusi->count() > 0)
-        plat::MsgBox(QStringLiteral("numero ") + QString::number(ListaEsclusi->count()) +
-                         QStringLiteral(" clienti esclusi"),
-                     plat::vbInformation);
+    ShowExcludedCustomers(nullptr, MenuEsclusi->menuAction());
 
     Stampale->setChecked(false);
     Tutte->setChecked(false);
@@ -714,43 +704,26 @@ void ZFatture::Command3_Click() {
     const QString folder = DayInvoiceFolder();
     Settings().ConsignmentCity = Text2->text().trimmed();
     setCaption(QStringLiteral("Controlo numerazione...."));
-    const DocumentRowIndex index = IndexDocumentRows(Data().DayBookTable);
-    batchIndex_ = &index;
-    // Every document is assembled first; the pages of all of them then reach
-    // the disk together, replacing the earlier ones only once they are there.
-    QList<BatchDocument> docs;
-    batchDocs_ = &docs;
-    ListaFatture->clear();
-    if (ListNA->count() > 0) PrintCreditNoteList();
-    if (MList2->count() > 0) PrintInvoiceList();
-    batchDocs_ = nullptr;
-    batchIndex_ = nullptr;
-    setCaption(QStringLiteral("Scrittura dei documenti..."));
-    BatchOptions options;
-    options.folder = folder;
-    options.wholeRun = true;
-    options.writeReport = true;
-    for (int r = 1; r <= EntryCount(InvoiceEntries); ++r)
-        options.listed.insert(
-            CustomerDocumentKey(DocumentKind::Invoice, InvoiceEntries(EntryField::Code, r)));
-    for (int r = 1; r <= EntryCount(CreditNoteEntries); ++r)
-        options.listed.insert(
-            CustomerDocumentKey(DocumentKind::CreditNote, CreditNoteEntries(EntryField::Code, r)));
-    const BatchResult done = WriteDocumentBatch(docs, options, Data().DayBookTable, outcomes_);
-    for (const QString& why : done.problems)
-        problem(why);
-    ListaFatture->addItems(done.written);
+    // A graphic run prints on paper only, one layout for all documents.
+    if (MList2->count() > 0 && Personalizzata->isChecked()) {
+        Paginax2->setChecked(false);
+        Stampale->setChecked(false);
+    }
+    DocumentRunSteps steps = documentSteps();
+    // Each credit note shows in the boxes while it is made.
+    steps.entryStarted = [this](DocumentKind kind, int row) {
+        if (kind != DocumentKind::CreditNote) return;
+        Text1[1]->setText(CreditNoteEntries(EntryField::Name, row));
+        Text1[2]->clear();
+        Text1[3]->setText(CreditNoteEntries(EntryField::Number, row).trimmed());
+    };
+    const BatchResult done = RunDocumentBatch(Data().DayBookTable, InvoiceEntries,
+                                              CreditNoteEntries, folder, steps, outcomes_);
     if (Stampale->isChecked() && !Paginax2->isChecked() && !anyCustomLayout()) {
         plat::CurrentPrinter().setOrientation(plat::vbPRORLandscape);
         plat::DoEvents();
-        for (int i = 0; i < ListaFatture->count(); ++i) {
-            const QString name = ListaFatture->item(i)->text();
-            if (ParsePageFileName(FileNameOfPath(name))
-                    .Kind.compare(QStringLiteral("FAT"), Qt::CaseInsensitive) != 0)
-                continue;
-            ListaFatture->setCurrentRow(i);
+        for (const QString& name : done.writtenInvoices)
             PrintSavedDocument(name);
-        }
     }
     setCaption(QStringLiteral("Prepara file transazioni con vet_report"));
     if (Paginax2->isChecked()) {
@@ -819,40 +792,38 @@ void ZFatture::printSelected(DocumentKind kind) {
                  plat::vbInformation);
 }
 
-bool ZFatture::produceDocument(BatchDocument doc) {
-    const bool invoice = doc.kind == DocumentKind::Invoice;
-    const bool graphic = invoice ? (anyCustomLayout() || Completa->isChecked()) : anyCustomLayout();
-    PrintData = doc.data;
-    if (graphic) {
-        const GraphicLayout layout =
-            invoice
-                ? InvoiceLayoutFor(InvoiceFlags().CompleteInvoiceLayout != 0, Check1->isChecked())
-                : CreditNoteLayoutForAgent(Firm().AgentCode,
-                                           InvoiceFlags().CompleteInvoiceLayout != 0);
-        for (int c = 0; c < copies(); ++c)
-            if (!PrintGraphicDocument(layout, doc.data, doc.kind)) {
-                // A failed print marks nothing: the rows keep what they had.
-                problem(QStringLiteral("Stampa non riuscita del documento del cliente ") +
-                        doc.code);
-                outcomes_.notProduced(doc.kind, doc.code);
-                return false;
-            }
-        doc.printed = true;
-    }
-    if (batchDocs_) {
-        // The batch writes and marks every document together once all are
-        // assembled.
-        batchDocs_->append(doc);
-        return true;
-    }
+DocumentRunSteps ZFatture::documentSteps() {
+    DocumentRunSteps steps;
+    steps.problem = [this](const QString& why) { problem(why); };
+    steps.confirmCustomer = [](const QString& code) { return ConfirmCustomerDetails(code); };
+    auto printer = [this](GraphicLayout layout) {
+        return [this, layout](const BatchDocument& doc) {
+            for (int c = 0; c < copies(); ++c)
+                if (!PrintGraphicDocument(layout, doc.data, doc.kind)) return false;
+            return true;
+        };
+    };
+    const bool complete = InvoiceFlags().CompleteInvoiceLayout != 0;
+    if (anyCustomLayout() || Completa->isChecked())
+        steps.printInvoice = printer(InvoiceLayoutFor(complete, Check1->isChecked()));
+    if (anyCustomLayout())
+        steps.printCreditNote = printer(CreditNoteLayoutForAgent(Firm().AgentCode, complete));
+    return steps;
+}
+
+bool ZFatture::PrintEntry(DocumentKind kind, int position) {
+    const bool invoice = kind == DocumentKind::Invoice;
+    const std::optional<BatchDocument> doc =
+        PrepareDocument(Data().DayBookTable, invoice ? InvoiceEntries : CreditNoteEntries, position,
+                        kind, nullptr, documentSteps(), outcomes_);
+    if (!doc) return false;
     BatchOptions options;
     options.folder = DayInvoiceFolder();
-    const BatchResult done = WriteDocumentBatch({doc}, options, Data().DayBookTable, outcomes_);
+    const BatchResult done = WriteDocumentBatch({*doc}, options, Data().DayBookTable, outcomes_);
     for (const QString& why : done.problems)
         problem(why);
-    if (done.written.isEmpty()) return graphic && done.invoices + done.creditNotes > 0;
+    if (done.written.isEmpty()) return doc->printed && done.invoices + done.creditNotes > 0;
     const QString name = done.written.first();
-    ListaFatture->addItem(name);
     const bool printNow =
         invoice ? (!Tutte->isChecked() && Stampale->isChecked())
                 : (!Paginax2->isChecked() && !Tutte->isChecked() && Stampale->isChecked());
@@ -862,61 +833,11 @@ bool ZFatture::produceDocument(BatchDocument doc) {
     return true;
 }
 
-bool ZFatture::PrintEntry(DocumentKind kind, int position) {
-    const TextTable& entries = kind == DocumentKind::Invoice ? InvoiceEntries : CreditNoteEntries;
-    BatchDocument doc;
-    QString why;
-    if (!AssembleDocument(Data().DayBookTable, entries, position, kind, batchIndex_, &doc, &why)) {
-        problem(why);
-        outcomes_.notProduced(kind, entries(EntryField::Code, position));
-        return false;
-    }
-    if (doc.dayRows.isEmpty()) return false;
-    if (!ConfirmCustomerDetails(doc.code)) {
-        outcomes_.notProduced(kind, doc.code);
-        return false;
-    }
-    return produceDocument(doc);
-}
-
 void ZFatture::PrintSelectedCreditNote() {
-    ListaFatture->clear();
     Paginax2->setChecked(false);
     const int p = ListNA->currentRow();
     if (p < 0) return;
     PrintEntry(DocumentKind::CreditNote, p + 1);
-}
-
-void ZFatture::PrintInvoiceList() {
-    const int n = EntryCount(InvoiceEntries);
-    if (Tutte->isChecked() && Personalizzata->isChecked()) {
-        Paginax2->setChecked(false);
-        Stampale->setChecked(false);
-    }
-    if (Tutte->isChecked())
-        for (int i = 1; i <= n; ++i)
-            PrintEntry(DocumentKind::Invoice, i);
-}
-
-void ZFatture::PrintCreditNoteList() {
-    if (Tutte->isChecked()) {
-        if (FirstBadlyNumberedCreditNote(CreditNoteEntries) > 0) {
-            problem(QStringLiteral("Non tutte le note di accredito sono numerate correttamente... "
-                                   "numerare tutte le note di accredito"));
-            SetFormBusy(this, true);
-            return;
-        }
-        const int n = EntryCount(CreditNoteEntries);
-        for (int i = 1; i <= n; ++i) {
-            Text1[1]->setText(CreditNoteEntries(EntryField::Name, i));
-            Text1[2]->clear();
-            Text1[3]->setText(CreditNoteEntries(EntryField::Number, i).trimmed());
-            PrintEntry(DocumentKind::CreditNote, i);
-        }
-    } else if (!Paginax2->isChecked()) {
-        PrintSelectedCreditNote();
-    }
-    SetFormBusy(this, true);
 }
 
 // ---- numbering and references ------------------------------------------------------------

@@ -6,9 +6,10 @@
 // number, and the day file is saved, once its pages are on disk or its print
 // went through; closing writes the other listed numbers back.
 //
-// The lists, numbering, document assembly, page files and report are plain
-// functions (InvoiceLists.h, DocumentAssembly.h, PageFiles.h); the window
-// reads its boxes, calls them and shows the result.
+// The lists, numbering, document assembly, page files, report and the run
+// of a whole batch are plain functions (InvoiceLists.h, DocumentAssembly.h,
+// PageFiles.h, InvoiceBatch.h); the window reads its boxes, calls them and
+// shows the result.
 
 #include "core/Form.h"
 #include "core/TextTable.h"
@@ -62,8 +63,6 @@ public:
     QListWidget* ListaTitolo = nullptr;
     QListWidget* MList2 = nullptr;
     QListWidget* ListNA = nullptr;
-    QListWidget* ListaFatture = nullptr;
-    QListWidget* ListaEsclusi = nullptr;
     std::array<QLineEdit*, 4> Text1{};
     std::array<QLabel*, 4> Label1{};
     QLineEdit* Text2 = nullptr;
@@ -82,7 +81,6 @@ public:
     bool InvoiceMode = true;
     short ExcludedOnly = 0;
     short RestaurantsOnly = 0;
-    DocumentPrintData PrintData;
 
     // ---- handlers (named after the events they stand for) ----------------------
     void MList2_Click();
@@ -122,12 +120,10 @@ public:
     void ShowCreditNoteMode();
     void Modifica_Vet_Tabella_Tutto(int field);
     QString PrinterOrientationPrompt(int wanted) const;
-    // Produces the document of one entry (from 1) of that kind's list; true
-    // when it was printed or written, or gathered for the batch to write.
+    // Produces the document of one entry (from 1) of that kind's list on its
+    // own; true when it was printed or written.
     bool PrintEntry(DocumentKind kind, int position);
     void PrintSelectedCreditNote();
-    void PrintInvoiceList();
-    void PrintCreditNoteList();
 
 protected:
     bool Form_KeyDown(int keyCode, int shift) override;
@@ -147,19 +143,13 @@ private:
     void openInvoiceFolder();
     void setCaption(const QString& text);
     void problem(const QString& text);
-    // An assembled document produced: text pages (written, maybe printed)
-    // or graphic. Its rows take its number once its pages are on disk or its
-    // print went through; while the batch runs it is gathered for the batch
-    // to write.
-    bool produceDocument(BatchDocument doc);
+    // What making a document asks of the window: its problems told, the
+    // customer confirmed and, in a graphic layout, every copy printed.
+    DocumentRunSteps documentSteps();
     // The double click on a list and the correction buttons, for either list.
     void printSelected(DocumentKind kind);
     void correctEntry(DocumentKind kind);
 
-    // While the batch runs: the rows of every customer, and the documents
-    // gathered to be written together.
-    const DocumentRowIndex* batchIndex_ = nullptr;
-    QList<BatchDocument>* batchDocs_ = nullptr;
     // The documents whose pages or print failed, left unmarked on closing.
     DocumentOutcomes outcomes_;
     bool unloaded_ = false;

@@ -601,7 +601,7 @@ void ZFattureQUBEX::printOne(DocumentKind kind) {
         // The document printed is recorded at once; the report and the bank
         // file take it at the next batch.
         QString error;
-        if (!recordPrinted(printed, &error))
+        if (!RecordPrintedOperatorDocument(printed, &error))
             problem += (problem.isEmpty() ? QString() : CRLF) + error;
     }
     if (!problem.isEmpty()) plat::MsgBox(problem, plat::vbExclamation);
@@ -666,42 +666,9 @@ void ZFattureQUBEX::Command3_Click() {
     SetFormBusy(this, false);
     Settings().ConsignmentCity = Text2->text().trimmed();
     setWindowTitle(QStringLiteral("Controlo numerazione...."));
-    QStringList problems;
-    const TextTable noEntries = EmptyEntries();
-    const TextTable& invoices = MList2->count() > 0 ? InvoiceEntries : noEntries;
-    const TextTable* creditNotes = ListNA->count() > 0 ? &CreditNoteEntries : &noEntries;
-    // A badly numbered credit note holds back the credit notes only: the
-    // invoices, the report and the bank file are still made.
-    if (FirstBadCreditNoteNumber(*creditNotes) > 0) {
-        plat::MsgBox(QStringLiteral("Non tutte le note di accredito sono numerate correttamente... "
-                                    "numerare tutte le note di accredito"),
-                     plat::vbExclamation);
-        problems << QStringLiteral("Le note di accredito non sono state stampate.");
-        creditNotes = &noEntries;
-    }
-    const QList<OperatorDocument> printed = PrintAllOperatorDocuments(
-        Data().DayBookTable, invoices, *creditNotes, j, &problems, &outcomes_);
-    if (!printed.isEmpty() && !SaveDayBook())
-        problems << QStringLiteral("Il file del giorno non è stato salvato.");
-
-    // The record, the report and the bank file hold what this window
-    // printed: each listed document as printed now, or as printed before
-    // when it could not be printed now (or its list was held back).
-    setWindowTitle(QStringLiteral("Selezione documenti...."));
-    QList<OperatorDocument> earlier;
-    QStringList unreadable;
-    QString error;
-    const QString recordPath = OperatorRecordPath(&error);
-    if (!recordPath.isEmpty() && !ReadOperatorRecord(recordPath, &earlier, &unreadable, &error))
-        problems << error;
-    for (const QString& line : unreadable)
-        problems << QStringLiteral("Riga non leggibile del registro documenti, tralasciata: ") +
-                        line;
-    const QList<OperatorDocument> day = OperatorRecordAfterBatch(
-        earlier, printed, invoices, ListNA->count() > 0 ? CreditNoteEntries : noEntries);
-    // Report and bank file go to disk together with the record.
-    setWindowTitle(QStringLiteral("Prepara i report..."));
-    WriteOperatorDayFiles(day, &problems);
+    const QStringList problems =
+        RunOperatorBatch(Data().DayBookTable, InvoiceEntries, CreditNoteEntries, j, &outcomes_,
+                         [](const QString& text) { plat::MsgBox(text, plat::vbExclamation); });
     SetFormBusy(this, true);
     Data().DayBookChanged = true;
     setWindowTitle(QStringLiteral("Fatturazione"));
@@ -713,46 +680,27 @@ void ZFattureQUBEX::Command3_Click() {
     plat::MsgBox(QStringLiteral("quanto richiesto è stato fatto...."), plat::vbInformation);
 }
 
-bool ZFattureQUBEX::recordPrinted(const OperatorDocument& doc, QString* error) {
-    const QString path = OperatorRecordPath(error);
-    if (path.isEmpty()) return false;
-    QList<OperatorDocument> docs;
-    QStringList unreadable;
-    if (!ReadOperatorRecord(path, &docs, &unreadable, error)) return false;
-    if (!unreadable.isEmpty()) {
-        // Rewriting would drop lines that may be documents: they are named
-        // and the record is left for the agent to look at.
-        if (error)
-            *error = QStringLiteral("Il registro dei documenti ha righe non leggibili, non è stato "
-                                    "aggiornato: ") +
-                     path;
-        return false;
-    }
-    PutOperatorDocument(docs, doc);
-    return WriteOperatorRecord(docs, error);
-}
-
 void ZFattureQUBEX::Command7_Click() {
-    for (auto [list, entries] :
-         {std::pair{ListNA, &CreditNoteEntries}, std::pair{MList2, &InvoiceEntries}}) {
-        for (int p = list->count() - 1; p >= 0; --p) {
-            const QString line = list->item(p)->text();
-            if (!line.isEmpty() && line.at(0).isDigit()) {
-                // A table keeps one (empty) entry for an empty list.
-                if (entries->rowCount() > 1)
-                    entries->removeRow(p + 1);
-                else
-                    *entries = EmptyEntries();
-                delete list->takeItem(p);
-            }
-        }
-    }
+    RemoveDigitCodeEntries(CreditNoteEntries);
+    RemoveDigitCodeEntries(InvoiceEntries);
+    showEntries();
 }
 
 void ZFattureQUBEX::Command8_Click() {
     if (MList2->count() == 0) return;
     FilterRestaurantEntries(InvoiceEntries, Data().Customers);
+    showEntries();
+}
+
+void ZFattureQUBEX::showEntries() {
+    fill(ListNA, CreditNoteEntries);
     fill(MList2, InvoiceEntries);
+    // The boxes follow the active list's new selection, and only the active
+    // list keeps one.
+    if (InvoiceMode)
+        ShowInvoiceMode();
+    else
+        ShowCreditNoteMode();
 }
 
 void ZFattureQUBEX::Command6_Click() {

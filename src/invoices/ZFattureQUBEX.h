@@ -126,12 +126,12 @@ private:
     };
     static void placeAllTwips(std::initializer_list<TwipsPlace> places);
     void fill(QListWidget* list, const TextTable& entries);
+    // Both lists refilled from their entries, the active one's first entry
+    // in the boxes.
+    void showEntries();
     void printOne(DocumentKind kind);
     void correct(DocumentKind kind);
     OperatorPrintJob job(bool* ok);
-    // Puts a document printed alone into the day's record of printed
-    // documents. False, with *error, when the record cannot be updated.
-    bool recordPrinted(const OperatorDocument& doc, QString* error);
     bool unloaded_ = false;
     // The documents whose print failed, left unmarked on closing.
     DocumentOutcomes outcomes_;

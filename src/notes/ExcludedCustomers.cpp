@@ -27,7 +27,7 @@ QStringList ListedExcludedCodes(const TextTable& customers) {
     return codes;
 }
 
-void ShowExcludedCustomers(QListWidget* list, QAction* menu) {
+QStringList ShowExcludedCustomers(QListWidget* list, QAction* menu) {
     const QStringList codes = ListedExcludedCodes(Data().Customers);
     if (list) {
         list->clear();
@@ -38,6 +38,7 @@ void ShowExcludedCustomers(QListWidget* list, QAction* menu) {
         plat::MsgBox(QStringLiteral("numero ") + QString::number(codes.size()) +
                          QStringLiteral(" clienti esclusi"),
                      plat::vbInformation);
+    return codes;
 }
 
 TextTable RowsWithoutListedCustomers(const TextTable& source, const QStringList& listed,

@@ -1,9 +1,10 @@
 #pragma once
 // The customers whose registry record is flagged excluded, as the document
-// windows leave them out: a window keeps a list ListaEsclusi of their codes
-// and a menu entry MenuEsclusi that shows how many there are; its printouts
-// drop the rows of the listed codes (FilterExcludedRows) and the market
-// export also asks the registry row by row (IsExcludedCustomer).
+// windows leave them out: a window keeps their codes, a list ListaEsclusi
+// that shows them and a menu entry MenuEsclusi that shows how many there
+// are; its printouts drop the rows of the listed codes (FilterExcludedRows)
+// and the market export also asks the registry row by row
+// (IsExcludedCustomer).
 
 #include "core/TextTable.h"
 
@@ -18,10 +19,11 @@ class QListWidget;
 // (field 7), trimmed, is longer than three characters, in registry order.
 QStringList ListedExcludedCodes(const TextTable& customers);
 
-// Refills the window's list with ListedExcludedCodes of the registry, sets
-// the menu entry's caption "Esclusi=" and the count, and, when there is at
-// least one, says "numero n clienti esclusi".
-void ShowExcludedCustomers(QListWidget* list, QAction* menu);
+// ListedExcludedCodes of the registry, which the window keeps: its list (if
+// any) is refilled to show them, the menu entry's caption becomes "Esclusi="
+// and the count, and, when there is at least one, "numero n clienti esclusi"
+// is said.
+QStringList ShowExcludedCustomers(QListWidget* list, QAction* menu);
 
 // The source rows whose customer code (field 4, as stored) is none of the
 // listed codes (each trimmed; case ignored), in source order. `found` gets

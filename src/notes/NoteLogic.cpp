@@ -15,9 +15,12 @@ bool sameText(const QString& a, const QString& b) {
 
 } // namespace
 
-QStringList BuildNoteEntries(const TextTable& dayBook, bool withoutOrigin) {
-    const QString separator = QString::fromUtf16(kNoteEntrySeparator);
-    QStringList entries;
+QString NoteEntryLine(const NoteEntry& entry) {
+    return entry.origin + QString::fromUtf16(kNoteEntrySeparator) + entry.supplier;
+}
+
+QList<NoteEntry> BuildNoteEntries(const TextTable& dayBook, bool withoutOrigin) {
+    QList<NoteEntry> entries;
     // The key of the entry added last: supplier, or supplier, blank, origin.
     QString lastSupplier, lastOrigin;
     bool first = true;
@@ -36,33 +39,35 @@ QStringList BuildNoteEntries(const TextTable& dayBook, bool withoutOrigin) {
         if (first ? (withoutOrigin ? supplier.isEmpty() : false) : sameKey(supplier, origin))
             continue;
         first = false;
-        entries.append((withoutOrigin ? QString() : origin) + separator + supplier);
+        entries.append({withoutOrigin ? QString() : origin, supplier});
         lastSupplier = supplier;
         lastOrigin = origin;
     }
     // The window's list keeps its lines in text order, case ignored.
-    std::vector<std::pair<QByteArray, QString>> keyed;
+    struct Keyed {
+        QByteArray key;
+        NoteEntry entry;
+    };
+    std::vector<Keyed> keyed;
     keyed.reserve(size_t(entries.size()));
-    for (const QString& e : entries)
-        keyed.emplace_back(plat::TextSortKeyBytes(e), e);
+    for (NoteEntry& e : entries)
+        keyed.push_back({plat::TextSortKeyBytes(NoteEntryLine(e)), std::move(e)});
     std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+                     [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
     entries.clear();
-    for (auto& k : keyed)
-        entries.append(std::move(k.second));
-    if (!withoutOrigin && entries.size() > 1) {
-        for (qsizetype i = entries.size() - 1; i >= 1; --i)
-            if (sameText(entries[i], entries[i - 1])) entries.removeAt(i);
+    for (size_t i = 0; i < keyed.size(); ++i) {
+        // With origins, an entry equal to the one before it is not listed
+        // again. Origin and supplier are compared each on its own: a
+        // separator inside one of them never makes two entries one.
+        if (!withoutOrigin && i > 0) {
+            const NoteEntry& e = keyed[i].entry;
+            const NoteEntry& before = keyed[i - 1].entry;
+            if (sameText(e.origin, before.origin) && sameText(e.supplier, before.supplier))
+                continue;
+        }
+        entries.append(keyed[i].entry);
     }
     return entries;
-}
-
-NoteEntryParts SplitNoteEntry(const QString& entry) {
-    const qsizetype at = entry.indexOf(QStringLiteral(" :::"));
-    if (at < 0) return {QString(), entry.trimmed()};
-    // The origin keeps the blank that starts " :::"; the supplier begins
-    // after " ::: ".
-    return {entry.left(at + 1), entry.mid(at + 4).trimmed()};
 }
 
 TextTable CollectNoteRows(const TextTable& work, const QString& supplier, const QString& origin,

@@ -18,25 +18,24 @@
 // The text that separates the origin from the supplier in an entry.
 inline constexpr char16_t kNoteEntrySeparator[] = u" ::: ";
 
-// The entries of the supplier list for a day book already sorted by supplier,
-// in the order the window's sorted list shows them (text order, case
-// ignored). Rows are visited from the last to the first and a row adds its
-// entry when its key (supplier, blank, origin; the supplier alone without
-// origin) differs, case ignored, from the key of the entry added last: a
-// supplier whose rows carry several origins gets one entry per run of equal
-// origins. With origins, entries equal to their neighbour (case ignored) are
-// then dropped, so each appears once.
-QStringList BuildNoteEntries(const TextTable& dayBook, bool withoutOrigin);
-
-// An entry taken apart at its first " :::": the origin is the text before
-// it, with the blank that starts " :::" (trimmed by the caller where it
-// compares); the supplier is the text after " ::: ", trimmed. An entry
-// without the separator is a supplier alone.
-struct NoteEntryParts {
+// One entry of the supplier list: the origin and the supplier as the day
+// book stores them (the origin empty when the notes go without origin).
+struct NoteEntry {
     QString origin;
     QString supplier;
 };
-NoteEntryParts SplitNoteEntry(const QString& entry);
+// The entry's line in the window's list: origin, " ::: ", supplier.
+QString NoteEntryLine(const NoteEntry& entry);
+
+// The entries of the supplier list for a day book already sorted by supplier,
+// in the order the window's sorted list shows them (text order of their
+// lines, case ignored). Rows are visited from the last to the first and a
+// row adds its entry when its key (supplier, blank, origin; the supplier
+// alone without origin) differs, case ignored, from the key of the entry
+// added last: a supplier whose rows carry several origins gets one entry per
+// run of equal origins. With origins, an entry whose origin and supplier
+// equal its neighbour's (case ignored) is then dropped, so each appears once.
+QList<NoteEntry> BuildNoteEntries(const TextTable& dayBook, bool withoutOrigin);
 
 // The rows of one note, copied whole from the work table in its order: the
 // rows whose field 2, trimmed, equals the supplier and, unless the notes go

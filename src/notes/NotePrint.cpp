@@ -101,9 +101,8 @@ bool PrintSupplierNote(const TextTable& rows, const QString& supplierArgument,
         // One supplier's note names it; the whole-day note heads each
         // supplier's rows instead.
         text(B + 10, T + 30,
-             wholeDay
-                 ? QStringLiteral("Fornitori: tutti i fornitori del giorno")
-                 : QStringLiteral("Fornitore: ") + SplitNoteEntry(context.supplierLine).supplier);
+             wholeDay ? QStringLiteral("Fornitori: tutti i fornitori del giorno")
+                      : QStringLiteral("Fornitore: ") + context.supplier);
         if (withOrigin)
             text(B + 10, T + 35, QStringLiteral("Provenienza del Prodotto ") + context.origin);
 

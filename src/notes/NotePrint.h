@@ -19,7 +19,7 @@
 
 // What the note window tells the note besides its rows.
 struct NotePrintContext {
-    QString supplierLine;         // after "Fornitore: " (the window's Text1(1))
+    QString supplier;             // after "Fornitore: " (the entry's supplier)
     QString origin;               // after "Provenienza del Prodotto " (NoteOrigin)
     bool manyCreditNotes = false; // "Tante NA": 15 rows of 6 mm a page
     bool writeTotal = false;      // the total beside the last partial amount

@@ -218,7 +218,7 @@ void Znota::Form_Load() {
         {QStringLiteral("1 copia"), QStringLiteral("2 copie"), QStringLiteral("3 copie")});
     Combo2->setCurrentIndex(0);
     ListaEsclusi->hide();
-    ShowExcludedCustomers(ListaEsclusi, MenuEsclusi);
+    ExcludedCodes = ShowExcludedCustomers(ListaEsclusi, MenuEsclusi);
     Label2->setText(QStringLiteral("La Velmorina deve essere inviata a chi redige le fatture"));
 
     DeleteEarlierMarketFiles(StartVals().TransmissionFolder);
@@ -269,8 +269,10 @@ void Znota::Form_Load() {
 void Znota::BuildSupplierList() {
     SortDayBook(DayField::Supplier, false);
     Label1[0]->setText(QStringLiteral("Velmorina in stampa : "));
+    NoteEntries = BuildNoteEntries(Data().DayBookTable, Settings().NoteWithoutOrigin == kTrue);
     List2->clear();
-    List2->addItems(BuildNoteEntries(Data().DayBookTable, Settings().NoteWithoutOrigin == kTrue));
+    for (const NoteEntry& entry : NoteEntries)
+        List2->addItem(NoteEntryLine(entry));
 }
 
 void Znota::Form_QueryUnload(bool& /*cancel*/) {
@@ -304,13 +306,6 @@ void Znota::Form_Unload() {
 // ---------------------------------------------------------------------------
 // Printing
 
-QStringList Znota::listedExcluded() const {
-    QStringList codes;
-    for (int i = 0; i < ListaEsclusi->count(); ++i)
-        codes.append(ListaEsclusi->item(i)->text());
-    return codes;
-}
-
 int Znota::copies() const {
     return std::clamp(Combo2->currentIndex() + 1, 1, 3);
 }
@@ -324,7 +319,7 @@ void Znota::Command1_Click() {
     NoteWriteTotal = flagOf(Check4);
     NoteVals().NoteSortBySpecies = flagOf(Check5);
     DataTables& d = Data();
-    FilterExcludedRows(listedExcluded(), d.DayBookTable, d.WorkTable);
+    FilterExcludedRows(ExcludedCodes, d.DayBookTable, d.WorkTable);
 
     if (Check2->isChecked()) {
         Text1[1]->setText(NoteOrigin + QString::fromUtf16(kNoteEntrySeparator) +
@@ -363,18 +358,18 @@ void Znota::Command1_Click() {
 }
 
 void Znota::PrintSelectedNote(int position) {
-    if (position < 0 || position >= List2->count()) return;
+    if (position < 0 || position >= NoteEntries.size()) return;
+    const NoteEntry& entry = NoteEntries[position];
     List2->setCurrentRow(position);
-    Text1[1]->setText(List2->item(position)->text());
+    Text1[1]->setText(NoteEntryLine(entry));
     setWindowTitle(QStringLiteral("Eleborazione in corso ... "));
 
-    const NoteEntryParts parts = SplitNoteEntry(List2->item(position)->text());
-    NoteOrigin = parts.origin;
-    NoteVals().NoteSupplierCode = parts.supplier;
-    setWindowTitle(parts.supplier + QStringLiteral("   ") + NoteOrigin);
-    NoteOrigin = NoteOrigin.trimmed();
+    const QString supplier = entry.supplier.trimmed();
+    NoteOrigin = entry.origin.trimmed();
+    NoteVals().NoteSupplierCode = supplier;
+    setWindowTitle(supplier + QStringLiteral("   ") + NoteOrigin);
 
-    NoteRows = CollectNoteRows(Data().WorkTable, parts.supplier, NoteOrigin,
+    NoteRows = CollectNoteRows(Data().WorkTable, supplier, NoteOrigin,
                                Settings().NoteWithoutOrigin == kTrue,
                                NoteVals().NoteSortBySpecies == kTrue);
     // A supplier whose rows all belong to listed excluded customers has no
@@ -386,7 +381,7 @@ void Znota::PrintSelectedNote(int position) {
 
 NotePrintContext Znota::noteContext() {
     NotePrintContext context;
-    context.supplierLine = Text1[1]->text();
+    context.supplier = NoteVals().NoteSupplierCode;
     context.origin = NoteOrigin;
     context.manyCreditNotes = Check3->isChecked();
     context.writeTotal = NoteWriteTotal == kTrue;
@@ -399,7 +394,8 @@ NotePrintContext Znota::noteContext() {
 
 void Znota::List2_Click() {
     const int row = List2->currentRow();
-    Text1[1]->setText(row >= 0 ? List2->item(row)->text() : QString());
+    Text1[1]->setText(row >= 0 && row < NoteEntries.size() ? NoteEntryLine(NoteEntries[row])
+                                                           : QString());
 }
 
 void Znota::List2_DblClick() {
@@ -421,7 +417,7 @@ void Znota::Command3_Click() {
     runTwice();
     NoteVals().TrimZoneCodes = flagOf(Check6);
     Modes().TransferDrive.clear();
-    ExportMarketStatistics(listedExcluded());
+    ExportMarketStatistics(ExcludedCodes);
     SetFormBusy(this, true);
 }
 
@@ -431,7 +427,7 @@ void Znota::ListaEsclusi_Click() {
 
 void Znota::MenuEsclusi_Click() {
     ListaEsclusi->hide();
-    if (ListaEsclusi->count() == 0) {
+    if (ExcludedCodes.isEmpty()) {
         plat::MsgBox(QStringLiteral("nessun cliente escluso..."), plat::vbInformation);
         return;
     }
@@ -450,7 +446,7 @@ void Znota::MenuAiuto_Click() {
 
 void Znota::MenuClienti_Click() {
     ShowCustomerList(false);
-    ShowExcludedCustomers(ListaEsclusi, MenuEsclusi);
+    ExcludedCodes = ShowExcludedCustomers(ListaEsclusi, MenuEsclusi);
 }
 
 void Znota::MenuPreferenza_Click() {

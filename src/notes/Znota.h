@@ -12,6 +12,7 @@
 
 #include "core/Form.h"
 #include "core/TextTable.h"
+#include "notes/NoteLogic.h"
 #include "notes/NotePrint.h"
 
 #include <array>
@@ -31,7 +32,7 @@ class Znota : public Form {
 public:
     Znota();
 
-    QListWidget* List2 = nullptr;      // the supplier list, "origin ::: supplier"
+    QListWidget* List2 = nullptr;      // shows NoteEntries, "origin ::: supplier"
     std::array<QLineEdit*, 2> Text1{}; // the day; the entry whose note prints
     std::array<QLabel*, 2> Label1{};
     QLabel *Label2 = nullptr, *Label3 = nullptr; // the note's receiver; the printer
@@ -39,7 +40,7 @@ public:
     QCheckBox *Check1 = nullptr, *Check2 = nullptr, *Check3 = nullptr, *Check4 = nullptr,
               *Check5 = nullptr, *Check6 = nullptr;
     QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr;
-    QListWidget* ListaEsclusi = nullptr; // codes of the excluded customers, hidden
+    QListWidget* ListaEsclusi = nullptr; // shows ExcludedCodes on demand, hidden
     QMenuBar* MenuBar = nullptr;
     QMenu* MenuMenu = nullptr;
     QAction *MenuPreferenza = nullptr, *MenuStampante = nullptr, *Menuesporta = nullptr,
@@ -52,6 +53,10 @@ public:
     short NoteWriteTotal = 0;  // Check4: the total also beside the last partial amount
     QString NoteOrigin;        // origin of the note printed last
     TextTable NoteRows;        // the rows of the note being printed
+    // The suppliers List2 shows, one per line in the same order, and the
+    // codes of the excluded customers whose rows the notes leave out.
+    QList<NoteEntry> NoteEntries;
+    QStringList ExcludedCodes;
 
     // The opening: options from the settings, the supplier list, the
     // earlier export files deleted, the editor hidden.
@@ -60,9 +65,10 @@ public:
     void Form_Unload();
     bool Unloaded() const { return unloaded_; }
 
-    // Rebuilds List2 from the day book, which is sorted by supplier first.
+    // Rebuilds the entries and List2 from the day book, which is sorted by
+    // supplier first.
     void BuildSupplierList();
-    // The note of the entry at that position of List2.
+    // The note of the entry at that position of NoteEntries (and List2).
     void PrintSelectedNote(int position);
 
     void Command1_Click(); // print (F2, double click on the list)
@@ -86,7 +92,6 @@ protected:
 private:
     void build();
     void showPrinter(); // Label3: the current printer and its orientation
-    QStringList listedExcluded() const;
     // What the note is told of the window: the entry, the origin, the
     // options and the caption to show its progress in.
     NotePrintContext noteContext();

@@ -284,10 +284,9 @@ void Zsani::MenuAnnulla_Click() {
                      plat::vbOKCancel + plat::vbExclamation);
     if (answer != plat::vbOK) return;
     SetFormBusy(this, false);
-    bool printed = false;
-    for (int i = 0; i < MList2->count(); ++i)
-        printed = printed || MList2->item(i)->text().contains(QLatin1Char('('));
-    if (printed) {
+    // The numbers of the table say what was printed; the list line also
+    // shows the customer's name, which may hold a bracket of its own.
+    if (AnyNumberPrinted(DocumentTable)) {
         const int again = plat::MsgBox(
             QStringLiteral("Alcuni documenti sono già stati stampati con la numerazione "
                            "attuale...") +

@@ -306,16 +306,17 @@ TEST(SaleAccountList, ListAndHeaderLines) {
 }
 
 TEST(SaleAccountList, LastNumberToStoreNeverResetsTheNumbering) {
+    // The account numbers of the list, top to bottom.
     const QList<QPair<QStringList, std::optional<qint16>>> cases = {
-        {{" 00041 |", " 00042 |", " 00043 |"}, 43},
-        {{" 00041 |", " 00043 |", " 09999 |"}, 43},
-        {{" 00000 |", " 00000 |"}, std::nullopt},
-        {{" 00000 |", " 09999 |"}, std::nullopt},
-        {{}, std::nullopt},
-        {{" 00000 |", " 00100 |"}, 100},
+        {{"41", "42", "43"}, 43},     {{"41", "43", "9999"}, 43}, {{"0", ""}, std::nullopt},
+        {{"", "9999"}, std::nullopt}, {{}, std::nullopt},         {{"0", " 100 "}, 100},
     };
-    for (const auto& [lines, expected] : cases)
-        EXPECT_EQ(LastAccountNumberToStore(lines), expected) << lines.join(',').toStdString();
+    for (const auto& [numbers, expected] : cases) {
+        TextTable accounts(AccountColumn::Count, 0);
+        for (const QString& number : numbers)
+            accounts.appendRow(AccountRow(number, "ALFA", "0", "8"));
+        EXPECT_EQ(LastAccountNumberToStore(accounts), expected) << numbers.join(',').toStdString();
+    }
 }
 
 TEST(SaleAccountList, WritingFieldsAndMovingAnAccountTouchOnlyItsSupplier) {

@@ -269,4 +269,27 @@ TEST(InvoiceLists, ExclusionAndRestaurantFilters) {
     EXPECT_EQ(column(t, 1), (QStringList{"00205"}));
 }
 
+TEST(InvoiceLists, OnlyCodesBeginningWithADigitAreLeftOutOfTheAlphanumericSelection) {
+    const struct {
+        QStringList codes, kept;
+    } cases[] = {
+        {{"00123", "A0123", "", "9Z", "-12", "x9"}, {"A0123", "", "-12", "x9"}},
+        // Only "0" to "9": a full-width or superscript digit is another character.
+        {{"\uFF11\uFF12", "\u00B912", "512"}, {"\uFF11\uFF12", "\u00B912"}},
+        {{"00123", "99"}, {}},
+        {{"ABC"}, {"ABC"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codes.join(',').toStdString());
+        TextTable t = EmptyEntries();
+        t.set(1, 1, c.codes.first());
+        for (const QString& code : c.codes.mid(1))
+            t.appendRow({code, "name of " + code});
+        EXPECT_EQ(RemoveDigitCodeEntries(t), c.codes.size() - c.kept.size());
+        EXPECT_EQ(column(t, 1), c.kept);
+        for (int r = 2; r <= EntryCount(t); ++r)
+            EXPECT_EQ(t(EntryField::Name, r), "name of " + t(EntryField::Code, r));
+    }
+}
+
 } // namespace

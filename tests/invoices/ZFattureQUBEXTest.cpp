@@ -525,6 +525,25 @@ TEST_F(OperatorWindowUse, CaptionsLabelsAndSelectionFollowTheActiveList) {
     if (!keep.isEmpty()) w.grab().save(keep + "/ZFattureQUBEX.png");
 }
 
+TEST_F(OperatorWindowUse, TheAlphanumericSelectionKeepsListsEntriesAndBoxesTogether) {
+    Data().DayBookTable(DayField::CustomerCode, 1) = "Z0300";
+    ZFattureQUBEX& w = open();
+    // Trattoria Lido (00205) in the boxes before the selection.
+    for (int r = 1; r <= EntryCount(w.InvoiceEntries); ++r)
+        if (w.InvoiceEntries(EntryField::Code, r) == "00205") w.MList2->setCurrentRow(r - 1);
+    ASSERT_EQ(w.Text1[1]->text(), "Trattoria Lido");
+    w.Command7->click();
+    ASSERT_EQ(EntryCount(w.InvoiceEntries), 1);
+    EXPECT_EQ(w.InvoiceEntries(EntryField::Code, 1), "Z0300");
+    EXPECT_EQ(EntryCount(w.CreditNoteEntries), 0);
+    ASSERT_EQ(w.MList2->count(), 1);
+    EXPECT_EQ(w.MList2->item(0)->text(), FormatDocumentEntry(w.InvoiceEntries, 1));
+    EXPECT_EQ(w.ListNA->count(), 0);
+    // The boxes show the entry that is selected now, never a removed one.
+    EXPECT_EQ(w.MList2->currentRow(), 0);
+    EXPECT_EQ(w.Text1[1]->text(), "Zeta Pesca");
+}
+
 TEST_F(OperatorWindowUse, SortingSetsTheTransportOrderAndLeavesShortListsAlone) {
     Settings().SanitaryDocSortOrder = 1;
     ZFattureQUBEX& w = open();

@@ -48,9 +48,13 @@ TEST_F(ExcludedCustomersTest, TheListHoldsCodesWhoseFlagIsLongerThanThreeCharact
     QAction menu(QStringLiteral("&Esclusi"));
     list.addItem(QStringLiteral("vecchio"));
     DialogScript::answer(plat::vbOK);
-    ShowExcludedCustomers(&list, &menu);
+    const QStringList codes = ShowExcludedCustomers(&list, &menu);
+    ASSERT_EQ(codes.size(), 3);
+    EXPECT_EQ(codes.first(), QStringLiteral("00200 "));
+    // The list shows the codes the window keeps, in their order.
     ASSERT_EQ(list.count(), 3);
-    EXPECT_EQ(list.item(0)->text(), QStringLiteral("00200 "));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(list.item(i)->text(), codes[i]);
     EXPECT_EQ(menu.text(), QStringLiteral("Esclusi=3"));
     EXPECT_EQ(DialogScript::messages(), QStringList{"numero 3 clienti esclusi"});
     EXPECT_EQ(DialogScript::log().last().buttons, plat::vbInformation);
@@ -58,7 +62,7 @@ TEST_F(ExcludedCustomersTest, TheListHoldsCodesWhoseFlagIsLongerThanThreeCharact
     // No excluded customer: no message, "Esclusi=0".
     Data().Customers.resize(CustomerField::Count, 0);
     DialogScript::clear();
-    ShowExcludedCustomers(&list, &menu);
+    EXPECT_TRUE(ShowExcludedCustomers(&list, &menu).isEmpty());
     EXPECT_EQ(list.count(), 0);
     EXPECT_EQ(menu.text(), QStringLiteral("Esclusi=0"));
     EXPECT_TRUE(DialogScript::log().isEmpty());

@@ -65,27 +65,46 @@ TEST(NoteEntries, OnePerSupplierWithoutOriginOnePerSupplierAndOriginWithIt) {
          {"IT ::: "}},
     };
     for (const Case& c : cases) {
-        const QStringList entries = BuildNoteEntries(c.day, c.withoutOrigin);
-        EXPECT_EQ(entries, c.expected) << c.name;
+        QStringList lines;
+        for (const NoteEntry& e : BuildNoteEntries(c.day, c.withoutOrigin))
+            lines << NoteEntryLine(e);
+        EXPECT_EQ(lines, c.expected) << c.name;
     }
 }
 
-TEST(NoteEntries, TakenApartAtTheSeparator) {
+TEST(NoteEntries, KeepOriginAndSupplierWholeWhateverTheyHold) {
+    // A list line cannot be taken apart again when a name holds the
+    // separator; the entries keep both parts as the day book has them.
     struct Case {
-        QString entry, origin, supplier;
+        const char* name;
+        TextTable day;
+        bool withoutOrigin;
+        QList<NoteEntry> expected;
     } cases[] = {
-        {QStringLiteral("IT Italia ::: Pescheria Rossi"), QStringLiteral("IT Italia "),
-         QStringLiteral("Pescheria Rossi")},
-        {QStringLiteral(" ::: Pescheria Rossi"), QStringLiteral(" "),
-         QStringLiteral("Pescheria Rossi")},
-        {QStringLiteral("FR :::   Bianchi  "), QStringLiteral("FR "), QStringLiteral("Bianchi")},
-        {QStringLiteral("IT ::: "), QStringLiteral("IT "), QString()},
-        {QStringLiteral(" Rossi "), QString(), QStringLiteral("Rossi")},
+        {"the separator inside the origin",
+         dayOf({{"Rossi", "Mare ::: Nord"}}),
+         false,
+         {{"Mare ::: Nord", "Rossi"}}},
+        {"the separator inside the supplier, without origin",
+         dayOf({{"Bar ::: Mare", "IT"}}),
+         true,
+         {{"", "Bar ::: Mare"}}},
+        {"blanks around the names are kept",
+         dayOf({{" Rossi ", "IT "}}),
+         false,
+         {{"IT ", " Rossi "}}},
+        {"two suppliers whose lines read alike stay two entries",
+         dayOf({{"Nord ::: Rossi", "Mare"}, {"Rossi", "Mare ::: Nord"}}),
+         false,
+         {{"Mare ::: Nord", "Rossi"}, {"Mare", "Nord ::: Rossi"}}},
     };
     for (const Case& c : cases) {
-        const NoteEntryParts parts = SplitNoteEntry(c.entry);
-        EXPECT_EQ(parts.origin, c.origin) << c.entry.toStdString();
-        EXPECT_EQ(parts.supplier, c.supplier) << c.entry.toStdString();
+        const QList<NoteEntry> entries = BuildNoteEntries(c.day, c.withoutOrigin);
+        ASSERT_EQ(entries.size(), c.expected.size()) << c.name;
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            EXPECT_EQ(entries[i].origin, c.expected[i].origin) << c.name;
+            EXPECT_EQ(entries[i].supplier, c.expected[i].supplier) << c.name;
+        }
     }
 }
 

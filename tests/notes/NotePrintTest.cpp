@@ -44,7 +44,7 @@ protected:
         f.FirmName = QStringLiteral("Ittica Orvanta");
         for (int i = 1; i <= 7; ++i)
             f.FirmHeader[size_t(i)] = QStringLiteral("riga%1").arg(i);
-        context.supplierLine = QStringLiteral("IT Italia ::: Pescheria Rossi");
+        context.supplier = QStringLiteral("Pescheria Rossi");
         context.origin = QStringLiteral("IT Italia");
     }
 
@@ -179,7 +179,7 @@ TEST_F(NotePrintTest, ManyCreditNotesPutFifteenRowsOnAPageSixMillimetresApart) {
 
 TEST_F(NotePrintTest, TheWholeDayNoteHasNoOriginNoSignatureAndThirtyLinesAPage) {
     Settings().NoteSignatureChoice = 1;
-    context.supplierLine = QStringLiteral(" ::: Pescheria Rossi");
+    context.supplier = QStringLiteral("Pescheria Rossi");
     ASSERT_TRUE(PrintSupplierNote(sales(31), QStringLiteral("tutto"), context));
     ASSERT_EQ(doc().pages.size(), 2);
     const double T = 3;
@@ -404,7 +404,7 @@ TEST_F(NotePrintTest, TheLongestDemoTextsArePrintedWhole) {
     }
     rows.set(DayField::Price, 2, QStringLiteral("-3"));
     rows.set(DayField::AccountTransportRef, 2, QStringLiteral("Rif.Fat. 9 - 12/12/2026"));
-    context.supplierLine = QStringLiteral("IT Italia ::: ") + supplier;
+    context.supplier = supplier;
     for (const QString& argument : {QString(), QStringLiteral("TUTTO")}) {
         rec->clear();
         ASSERT_TRUE(PrintSupplierNote(rows, argument, context));

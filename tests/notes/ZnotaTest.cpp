@@ -265,6 +265,34 @@ TEST_F(ZnotaTest, PrintingOneSupplierAllSuppliersAndTheWholeDay) {
     EXPECT_FALSE(w.Check2->isChecked());
 }
 
+TEST_F(ZnotaTest, ANameHoldingTheSeparatorStillPrintsItsSuppliersRows) {
+    // The note of each entry: its supplier's heading and its rows, even
+    // when an origin or a supplier holds " ::: " itself.
+    const struct {
+        QString supplier, origin;
+    } cases[] = {
+        {"Rossi", "Mare ::: Nord"},
+        {"Bar ::: Mare", "IT Italia"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.supplier + " / " + c.origin).toStdString());
+        SetDayBook({Sale(QStringLiteral("0001"), c.supplier, c.origin),
+                    Sale(QStringLiteral("0002"), QStringLiteral("Verdi"), c.origin)});
+        Znota& w = open();
+        ASSERT_EQ(entries(w),
+                  (QStringList{c.origin + " ::: " + c.supplier, c.origin + " ::: Verdi"}));
+        rec->clear();
+        w.List2->setCurrentRow(0);
+        w.previewKeyDown(plat::vbKeyF2, 0);
+        ASSERT_EQ(rec->documents().size(), 1);
+        const QStringList texts = rec->lastDocument().texts();
+        EXPECT_TRUE(texts.contains("Fornitore: " + c.supplier));
+        EXPECT_TRUE(texts.contains("Provenienza del Prodotto " + c.origin));
+        EXPECT_EQ(texts.filter(QStringLiteral("orata")).size(), 1);
+        UnloadForm<Znota>();
+    }
+}
+
 TEST_F(ZnotaTest, PrintingWithNoEntrySelectedAsksForOne) {
     Settings().NoteWithoutOrigin = kTrue;
     for (int r = 1; r <= 4; ++r)
@@ -313,7 +341,7 @@ TEST_F(ZnotaTest, TheExcludedMenuWithNobodyExcluded) {
     DialogScript::answer(plat::vbOK);
     w.MenuEsclusi_Click();
     // Listed by a flag that is not "ESCLUSO": still nobody to name.
-    w.ListaEsclusi->addItem(QStringLiteral("00100"));
+    w.ExcludedCodes.append(QStringLiteral("00100"));
     DialogScript::answer(plat::vbOK);
     w.MenuEsclusi_Click();
     EXPECT_EQ(DialogScript::messages(),

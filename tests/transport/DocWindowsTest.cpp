@@ -306,6 +306,33 @@ TEST_F(DocWindows, NumberingMenus) {
     EXPECT_EQ(dayNumbers(), (QStringList{"keep", " ", " ", " ", "old"}));
 }
 
+TEST_F(DocWindows, CancellingTheNumbersWarnsOnlyWhenANumberWasPrinted) {
+    // A bracket in a customer's name is not a print mark: only the numbers
+    // say what was printed.
+    const struct {
+        QString name, number;
+        bool warned;
+    } cases[] = {
+        {"Bar (Centro)", "004", false},
+        {"Pesce (", "", false},
+        {"Rossi", "004 (ds)", true},
+        {"Bar (Centro)", "004 (ddt)", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.name + " " + c.number).toStdString());
+        setDay({SaleRow(c.name, "1", {{DayField::TransportDocNumber, c.number}})});
+        Zsani w;
+        ASSERT_EQ(lines(w.MList2), QStringList{line(c.name, c.number)});
+        DialogScript::clear();
+        DialogScript::answer(plat::vbOK);
+        if (c.warned) DialogScript::answer(plat::vbCancel);
+        w.MenuAnnulla_Click();
+        EXPECT_EQ(DialogScript::messages().size(), c.warned ? 2 : 1);
+        // A refused warning keeps the number.
+        EXPECT_EQ(lines(w.MList2), QStringList{line(c.name, c.warned ? c.number : "")});
+    }
+}
+
 TEST_F(DocWindows, SortOrderIsRememberedAndKeysMoveTheSelection) {
     {
         Zsani w;
