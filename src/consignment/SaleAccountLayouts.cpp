@@ -25,7 +25,7 @@ Frame frame() {
                  Settings().DocumentFontName};
 }
 
-void caption(SaleAccountPrintJob& job, const QString& text) {
+void caption(const SaleAccountPrintJob& job, const QString& text) {
     if (job.SetCaption) job.SetCaption(text);
 }
 
@@ -112,7 +112,7 @@ struct PagedLayout {
     std::function<void(int p, int pages)> foot;
 };
 
-void printPages(SaleAccountPrintJob& job, const PagedLayout& layout) {
+void printPages(const SaleAccountPrintJob& job, const PagedLayout& layout) {
     const int n = int(job.Lines->size());
     if (!layout.selecting.isEmpty()) caption(job, layout.selecting);
     const int pages = PageCountFor(n, layout.perPage);
@@ -206,7 +206,7 @@ void gridLine(const Frame& f, const SaleAccountLineValue& v, int k, double y,
 
 } // namespace
 
-void PrintSaleAccountDefault(SaleAccountPrintJob& job) {
+void PrintSaleAccountDefault(const SaleAccountPrintJob& job) {
     const Frame f = frame();
     const double S = f.S, T = f.T;
     const QList<SaleAccountLineValue>& lines = *job.Lines;
@@ -287,8 +287,8 @@ void letterheadHead(const Frame& f, const SaleAccountTotals& t, int p, int pages
     PrintAt(S + 110, T + 27, a.AddresseeTown, 79);
     const double d = T + at.dataTop;
     DrawBoxAt(S, d, 190, 9, plat::vbBlack, 1, kFalse);
-    DrawVLine(S + 40, d, 9, 0, 1);
-    DrawVLine(S + 80, d, 9, 0, 1);
+    DrawVLine(S + 40, d, 9);
+    DrawVLine(S + 80, d, 9);
     PrintTextAt(S + 1, d + 1, QStringLiteral("Num. Conto Vendita"), f.font, 6, kFalse);
     PrintTextAt(S + 41, d + 1, QStringLiteral("Data"), f.font, 6, kFalse);
     PrintTextAt(S + 81, d + 1, QStringLiteral("Vs. Bolla n."), f.font, 6, kFalse);
@@ -297,15 +297,15 @@ void letterheadHead(const Frame& f, const SaleAccountTotals& t, int p, int pages
     PrintAt(S + 50, T + at.dataValues, t.AccountDateText);
     PrintAt(S + 84, T + at.dataValues, DeliveryNoteText(t.TransportDocRefText));
     DrawBoxAt(S, T + 45, 190, tableHeight, plat::vbBlack, 1, kFalse);
-    DrawHLine(S, T + 50, 190, 0, 1);
+    DrawHLine(S, T + 50, 190);
     for (double x : {S + 10, S + 130, S + 155, S + 180})
-        DrawVLine(x, T + 45, tableHeight, 0, 1);
+        DrawVLine(x, T + 45, tableHeight);
     gridHeadings(f, 10);
 }
 
 } // namespace
 
-void PrintSaleAccountLetterhead(SaleAccountPrintJob& job) {
+void PrintSaleAccountLetterhead(const SaleAccountPrintJob& job) {
     const Frame f = frame();
     const double S = f.S, T = f.T;
     const QList<SaleAccountLineValue>& lines = *job.Lines;
@@ -451,7 +451,7 @@ void plainContinue(const Frame& f) {
 
 } // namespace
 
-void PrintSaleAccountPlain(SaleAccountPrintJob& job) {
+void PrintSaleAccountPlain(const SaleAccountPrintJob& job) {
     const Frame f = frame();
     const double S = f.S, T = f.T;
     const QList<SaleAccountLineValue>& lines = *job.Lines;
@@ -570,7 +570,7 @@ struct RuledLayout {
     std::function<void(int hn)> drawTotals;
 };
 
-void printRuledLayout(SaleAccountPrintJob& job, const RuledLayout& layout) {
+void printRuledLayout(const SaleAccountPrintJob& job, const RuledLayout& layout) {
     const Frame f = frame();
     const SaleAccountTotals& t = *job.Totals;
     caption(job, QStringLiteral("Selezione ..."));
@@ -612,9 +612,9 @@ void numberedTable(const Frame& f, const TableGeometry& g, bool grid, double wid
     const double S = f.S, T = f.T;
     if (grid) {
         DrawBoxAt(S, T + 85, width, g.height, plat::vbBlack, 1, kFalse);
-        DrawHLine(S, T + 90, width, 0, 1);
+        DrawHLine(S, T + 90, width);
         for (double x : {S, weightX, weightX + 25, weightX + 50, weightX + 75})
-            DrawVLine(x, T + 85, g.height, 0, 1);
+            DrawVLine(x, T + 85, g.height);
     }
     PrintTextAt(S + 1, T + 86, QStringLiteral("Descrizione"), f.font, 10, kFalse);
     PrintRightAligned(weightX, T + 85, 24, QStringLiteral("Peso Kg."));
@@ -631,12 +631,12 @@ void ruleAfterDescriptionRun(const Frame& f, const QList<SaleAccountLineValue>& 
     const bool last = k == n;
     const bool groupEnds = r < perPage && k < n &&
                            plat::CompareText(lines[k].Description, lines[k - 1].Description) != 0;
-    if (last || groupEnds) DrawHLine(f.S, y + 4, width, 0, 1);
+    if (last || groupEnds) DrawHLine(f.S, y + 4, width);
 }
 
 } // namespace
 
-void PrintSaleAccountNumbered(SaleAccountPrintJob& job, bool withGrid) {
+void PrintSaleAccountNumbered(const SaleAccountPrintJob& job, bool withGrid) {
     const Frame f = frame();
     const double S = f.S;
     const QList<SaleAccountLineValue>& lines = *job.Lines;
@@ -658,7 +658,7 @@ void PrintSaleAccountNumbered(SaleAccountPrintJob& job, bool withGrid) {
     printRuledLayout(job, layout);
 }
 
-void PrintSaleAccountWithCases(SaleAccountPrintJob& job) {
+void PrintSaleAccountWithCases(const SaleAccountPrintJob& job) {
     const Frame f = frame();
     const double S = f.S, T = f.T;
     const QList<SaleAccountLineValue>& lines = *job.Lines;
@@ -668,9 +668,9 @@ void PrintSaleAccountWithCases(SaleAccountPrintJob& job) {
     layout.continueX = S + 160;
     layout.drawTable = [&](const TableGeometry& g) {
         DrawBoxAt(S, T + 85, 200, g.height, plat::vbBlack, 1, kFalse);
-        DrawHLine(S, T + 90, 200, 0, 1);
+        DrawHLine(S, T + 90, 200);
         for (double x : {S + 10, S + 20, S + 144, S + 160, S + 176, S + 192})
-            DrawVLine(x, T + 85, g.height, 0, 1);
+            DrawVLine(x, T + 85, g.height);
         PrintTextAt(S + 2, T + 86, QStringLiteral("Nr"), f.font, 10, kFalse);
         PrintTextAt(S + 11, T + 86, QStringLiteral("Colli"), f.font, 10, kFalse);
         PrintTextAt(S + 21, T + 86, QStringLiteral("Descrizione"), f.font, 10, kFalse);
@@ -702,7 +702,7 @@ void PrintSaleAccountWithCases(SaleAccountPrintJob& job) {
     printRuledLayout(job, layout);
 }
 
-void PrintSaleAccountLayout(SaleAccountPrintJob& job, int layout) {
+void PrintSaleAccountLayout(const SaleAccountPrintJob& job, int layout) {
     switch (layout) {
     case 1:
         PrintSaleAccountLetterhead(job);
@@ -740,7 +740,7 @@ void manualGridLine(const Frame& f, const SaleAccountLineValue& v, int k, double
 
 } // namespace
 
-void PrintManualAccountDefault(SaleAccountPrintJob& job) {
+void PrintManualAccountDefault(const SaleAccountPrintJob& job) {
     Frame f = frame();
     f.T += 5;
     const double S = f.S, T = f.T;
@@ -782,7 +782,7 @@ void PrintManualAccountDefault(SaleAccountPrintJob& job) {
     printPages(job, layout);
 }
 
-void PrintManualAccountLetterhead(SaleAccountPrintJob& job) {
+void PrintManualAccountLetterhead(const SaleAccountPrintJob& job) {
     const Frame f = frame();
     const double S = f.S, T = f.T;
     const QList<SaleAccountLineValue>& lines = *job.Lines;
@@ -829,7 +829,7 @@ void PrintManualAccountLetterhead(SaleAccountPrintJob& job) {
     printPages(job, layout);
 }
 
-void PrintManualAccountPlain(SaleAccountPrintJob& job) {
+void PrintManualAccountPlain(const SaleAccountPrintJob& job) {
     const Frame f = frame();
     const double S = f.S, U = f.T;
     const QList<SaleAccountLineValue>& lines = *job.Lines;
@@ -880,7 +880,7 @@ void PrintManualAccountPlain(SaleAccountPrintJob& job) {
     printPages(job, layout);
 }
 
-void PrintManualAccountEnvelope(SaleAccountPrintJob& job, bool drawGrid) {
+void PrintManualAccountEnvelope(const SaleAccountPrintJob& job, bool drawGrid) {
     const Frame f = frame();
     const double S = f.S;
     const QList<SaleAccountLineValue>& lines = *job.Lines;
@@ -926,7 +926,7 @@ void PrintManualAccountEnvelope(SaleAccountPrintJob& job, bool drawGrid) {
     printRuledLayout(job, layout);
 }
 
-void PrintManualAccountLayout(SaleAccountPrintJob& job, int layout) {
+void PrintManualAccountLayout(const SaleAccountPrintJob& job, int layout) {
     switch (layout) {
     case 1:
         PrintManualAccountLetterhead(job);

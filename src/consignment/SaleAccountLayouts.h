@@ -14,9 +14,9 @@
 
 struct SaleAccountPrintJob {
     const QList<SaleAccountLineValue>* Lines = nullptr;
-    // The letterhead layout stores two amounts back (the summary file then
-    // carries them).
-    SaleAccountTotals* Totals = nullptr;
+    // The computed totals: a layout prints them as they are and changes
+    // nothing in them.
+    const SaleAccountTotals* Totals = nullptr;
     bool TotalWeightOption = false; // "Kg. Totali"
     bool LegalNoteOption = false;   // "Nota DDLL 331/93"
     // The window's caption while the layout works ("Pagina 1 di 2 in corso...").
@@ -24,28 +24,28 @@ struct SaleAccountPrintJob {
 };
 
 // Layout 0, 5 and any other value: the default layout, 29 lines a page.
-void PrintSaleAccountDefault(SaleAccountPrintJob& job);
+void PrintSaleAccountDefault(const SaleAccountPrintJob& job);
 // Layout 1: letterhead, boxes and rules, lines per page from the page height.
-void PrintSaleAccountLetterhead(SaleAccountPrintJob& job);
+void PrintSaleAccountLetterhead(const SaleAccountPrintJob& job);
 // Layout 2: the plain layout, 18 lines a page with page subtotals.
-void PrintSaleAccountPlain(SaleAccountPrintJob& job);
+void PrintSaleAccountPlain(const SaleAccountPrintJob& job);
 // Layouts 3 (with the ruled grid) and 4 (a rule under each description).
-void PrintSaleAccountNumbered(SaleAccountPrintJob& job, bool withGrid);
+void PrintSaleAccountNumbered(const SaleAccountPrintJob& job, bool withGrid);
 // Layout 6: the lines with their number of cases.
-void PrintSaleAccountWithCases(SaleAccountPrintJob& job);
+void PrintSaleAccountWithCases(const SaleAccountPrintJob& job);
 
 // The layout of the setting `layout` (FlagStampaFrame).
-void PrintSaleAccountLayout(SaleAccountPrintJob& job, int layout);
+void PrintSaleAccountLayout(const SaleAccountPrintJob& job, int layout);
 
 // The manual accounts (Zgemmit): the lines' amounts stand in their VAT
 // class (a line in no class shows none), class 3 has its own totals rows.
 // Layout 0, 5, 6 and any other value: the default layout, 30 lines a page.
-void PrintManualAccountDefault(SaleAccountPrintJob& job);
+void PrintManualAccountDefault(const SaleAccountPrintJob& job);
 // Layout 1: letterhead, frames and rules, lines per page from the page height.
-void PrintManualAccountLetterhead(SaleAccountPrintJob& job);
+void PrintManualAccountLetterhead(const SaleAccountPrintJob& job);
 // Layout 2: the plain layout, 18 lines a page with page partial sums.
-void PrintManualAccountPlain(SaleAccountPrintJob& job);
+void PrintManualAccountPlain(const SaleAccountPrintJob& job);
 // Layouts 3 (with the ruled grid) and 4 (a rule under each description).
-void PrintManualAccountEnvelope(SaleAccountPrintJob& job, bool drawGrid);
+void PrintManualAccountEnvelope(const SaleAccountPrintJob& job, bool drawGrid);
 // The layout of the setting `layout` (FlagStampaFrame).
-void PrintManualAccountLayout(SaleAccountPrintJob& job, int layout);
+void PrintManualAccountLayout(const SaleAccountPrintJob& job, int layout);

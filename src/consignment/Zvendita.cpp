@@ -44,6 +44,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 QString nl() {
@@ -58,18 +60,6 @@ int ask(const QString& text, int style) {
     const int answer = plat::MsgBox(text, style);
     Vals().MsgAnswer = short(answer);
     return answer;
-}
-
-const QStringList kFlagKeys = {QStringLiteral("FlagC1"),   QStringLiteral("FlagC2"),
-                               QStringLiteral("FlagC3"),   QStringLiteral("FlagKT"),
-                               QStringLiteral("FlagNOTA"), QStringLiteral("FlagIVA")};
-
-short readFlag(const QString& key) {
-    return ReadSettingShort(SettingKeyNamed(key.toLatin1().constData()));
-}
-
-QString flagText(bool on) {
-    return on ? QStringLiteral("-1") : QStringLiteral("0");
 }
 
 } // namespace
@@ -233,7 +223,7 @@ void Zvendita::Form_Load() {
 
     BuildSaleAccountList();
     Text1[4]->setText(Settings().BankFee);
-    readFlags();
+    readSavedOptions();
     Text1[6]->setText(Settings().ConsignmentCity);
 
     ListaPreview->setGeometry(0, 0, width(), height());
@@ -241,23 +231,22 @@ void Zvendita::Form_Load() {
     SetFormBusy(this, true);
 }
 
-void Zvendita::readFlags() {
-    QList<short> values;
-    for (const QString& key : kFlagKeys) {
-        values.append(readFlag(key));
+void Zvendita::readSavedOptions() {
+    auto on = [](const SettingDef& key) {
+        const bool value = ReadSettingShort(key) != 0;
         plat::DoEvents();
-    }
-    // FlagC1, FlagC2, FlagC3, FlagKT, FlagNOTA, FlagIVA
-    TotalWeightOption = values[3] != 0;
-    LegalNoteOption = values[4] != 0;
-    Check1->setChecked(values[0] != 0);
-    Check2->setChecked(values[1] != 0);
-    Check3->setChecked(values[2] != 0);
-    Check5->setChecked(values[3] != 0);
-    Check6->setChecked(values[5] != 0);
-    Check7->setChecked(values[4] != 0);
-    customInvoiceLayout_ = readFlag(QStringLiteral("FlagPersonalizzata"));
-    completeInvoiceLayout_ = readFlag(QStringLiteral("FlagPersonalizzataCompleta"));
+        return value;
+    };
+    Check1->setChecked(on(Ini::AccountOption1));
+    Check2->setChecked(on(Ini::AccountOption2));
+    Check3->setChecked(on(Ini::AccountOption3));
+    TotalWeightOption = on(Ini::AccountTotalWeight);
+    Check5->setChecked(TotalWeightOption);
+    LegalNoteOption = on(Ini::AccountLegalNote);
+    Check7->setChecked(LegalNoteOption);
+    Check6->setChecked(on(Ini::AccountVat));
+    customInvoiceLayout_ = ReadSettingShort(Ini::CustomInvoiceLayout);
+    completeInvoiceLayout_ = ReadSettingShort(Ini::CompleteInvoiceLayout);
 }
 
 void Zvendita::FillAccountListHeader() {
@@ -887,21 +876,32 @@ bool Zvendita::Form_KeyDown(int keyCode, int) {
 void Zvendita::Form_QueryUnload(bool&) {
     SetFormBusy(this, false);
     Settings().BankFee = plat::Trim(Text1[4]->text());
-    const QList<QPair<QString, QString>> keys = {
-        {Ini::AccountOption1.name(), flagText(Check1->isChecked())},
-        {Ini::AccountOption2.name(), flagText(Check2->isChecked())},
-        {Ini::AccountOption3.name(), flagText(Check3->isChecked())},
-        {Ini::AccountVat.name(), flagText(Check6->isChecked())},
-        {Ini::AccountTotalWeight.name(), flagText(Check5->isChecked())},
-        {Ini::AccountLegalNote.name(), flagText(Check7->isChecked())},
-        {Ini::BankFee.name(), Settings().BankFee},
-        {Ini::BankFeePercent.name(), plat::Trim(Settings().BankFeePercent)},
-        {Ini::ConsignmentCity.name(), Settings().ConsignmentCity},
-        {Ini::CustomInvoiceLayout.name(), QString::number(customInvoiceLayout_)},
-        {Ini::CompleteInvoiceLayout.name(), QString::number(completeInvoiceLayout_)},
+    const std::pair<const SettingDef*, bool> flags[] = {
+        {&Ini::AccountOption1, Check1->isChecked()},
+        {&Ini::AccountOption2, Check2->isChecked()},
+        {&Ini::AccountOption3, Check3->isChecked()},
+        {&Ini::AccountVat, Check6->isChecked()},
+        {&Ini::AccountTotalWeight, Check5->isChecked()},
+        {&Ini::AccountLegalNote, Check7->isChecked()},
     };
-    for (const auto& [key, value] : keys) {
-        WriteSetting(key, value);
+    for (const auto& [key, on] : flags) {
+        WriteSettingFlag(*key, on);
+        plat::DoEvents();
+    }
+    const std::pair<const SettingDef*, QString> texts[] = {
+        {&Ini::BankFee, Settings().BankFee},
+        {&Ini::BankFeePercent, plat::Trim(Settings().BankFeePercent)},
+        {&Ini::ConsignmentCity, Settings().ConsignmentCity},
+    };
+    for (const auto& [key, value] : texts) {
+        WriteSettingText(*key, value);
+        plat::DoEvents();
+    }
+    // The invoice layouts are kept as read (any number read stays).
+    for (const auto& [key, value] :
+         {std::pair{&Ini::CustomInvoiceLayout, customInvoiceLayout_},
+          std::pair{&Ini::CompleteInvoiceLayout, completeInvoiceLayout_}}) {
+        WriteSettingInt(*key, value);
         plat::DoEvents();
     }
     Vals().SupplierPickForConsignment = kFalse;

@@ -129,7 +129,7 @@ private:
     // The list row other than `except` whose account carries the same number
     // (by value); 0 when none does or the number is unnumbered.
     int accountWithNumber(const QString& number, int except) const;
-    void readFlags();
+    void readSavedOptions();
 
     // While a print command runs over every account: the day book's rows by
     // supplier (the day book does not change meanwhile).

@@ -81,12 +81,12 @@ void PrintTextAt(double x, double y, const QString& text, const QString& fontNam
     p.Print(text);
 }
 
-bool PrintCentered(double y, QString& text, double centreX) {
+bool PrintCentered(double y, const QString& text, double centreX) {
     plat::Printer& p = plat::CurrentPrinter();
-    text = plat::Trim(text);
+    const QString trimmed = plat::Trim(text);
     p.setCurrentY(whole(y));
-    p.setCurrentX(whole(centreX) - p.TextWidth(text) / 2);
-    return p.Print(text);
+    p.setCurrentX(whole(centreX) - p.TextWidth(trimmed) / 2);
+    return p.Print(trimmed);
 }
 
 bool PrintRightAligned(double x, double y, double width, const QString& text) {
@@ -100,14 +100,14 @@ bool PrintRightAligned(double x, double y, double width, double number) {
     return PrintRightAligned(x, y, width, numberText(number));
 }
 
-bool DrawHLine(double x, double y, double length, qint32, double lineWidth) {
+bool DrawHLine(double x, double y, double length, double lineWidth) {
     plat::Printer& p = plat::CurrentPrinter();
     if (!p.setDrawWidth(plat::CInt(lineWidth))) return false;
     const double x0 = whole(x), y0 = whole(y);
     return p.Line(x0, y0, x0 + whole(length), y0);
 }
 
-bool DrawVLine(double x, double y, double length, qint32, double lineWidth) {
+bool DrawVLine(double x, double y, double length, double lineWidth) {
     plat::Printer& p = plat::CurrentPrinter();
     if (!p.setDrawWidth(plat::CInt(lineWidth))) return false;
     const double x0 = whole(x), y0 = whole(y);
@@ -123,12 +123,12 @@ bool DrawBoxAt(double x, double y, double w, double h, qint32 colour, double lin
     return p.Box(x, y, x + w, y + h);
 }
 
-bool DrawOvalMark(qint32, double& x, double y) {
+bool DrawOvalMark(double rightX, double y) {
     if (Settings().PrintOval == 0) return true;
     plat::Printer& p = plat::CurrentPrinter();
     const double remembered = plat::RoundHalfEven(p.FontSize());
     if (!p.setFontSize(8)) return false;
-    x = x - 11 - 8;
+    const double x = rightX - 11 - 8;
     if (!p.setDrawWidth(Settings().OvalLineWidth)) return false;
     if (!p.Circle(x, y, 11, plat::vbBlack, 0.3)) return false;
     const QString mark = Settings().ApprovalMark;

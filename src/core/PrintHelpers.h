@@ -36,9 +36,8 @@ void InitPrinterPage();
 void PrintTextAt(double x, double y, const QString& text, const QString& fontName, float fontSize,
                  short bold);
 
-// Trims the blanks around the caller's text (the caller's variable changes)
-// and prints it centred on centreX at y.
-bool PrintCentered(double y, QString& text, double centreX);
+// Prints the text without the blanks around it, centred on centreX at y.
+bool PrintCentered(double y, const QString& text, double centreX);
 
 // Prints the text so that it ends at x + width, at y.
 bool PrintRightAligned(double x, double y, double width, const QString& text);
@@ -46,10 +45,10 @@ bool PrintRightAligned(double x, double y, double width, const QString& text);
 bool PrintRightAligned(double x, double y, double width, double number);
 
 // Sets the line width and draws a line from (x, y) to (x + length, y) in the
-// drawing colour; the line width stays set. The fourth argument is not used.
-bool DrawHLine(double x, double y, double length, qint32 unused, double lineWidth);
+// drawing colour; the line width stays set.
+bool DrawHLine(double x, double y, double length, double lineWidth = 1);
 // The same downwards, to (x, y + length); then the line width is 1 again.
-bool DrawVLine(double x, double y, double length, qint32 unused, double lineWidth);
+bool DrawVLine(double x, double y, double length, double lineWidth = 1);
 
 // Sets the line width and draws the rectangle from (x, y) to (x + w, y + h):
 // the outline in the drawing colour, or (filled not 0) filled with `colour`.
@@ -57,13 +56,12 @@ bool DrawVLine(double x, double y, double length, qint32 unused, double lineWidt
 bool DrawBoxAt(double x, double y, double w, double h, qint32 colour, double lineWidth,
                short filled);
 
-// When PrintOval is on: lowers the caller's x by 19, draws the approval oval
-// (22 x 6.6 mm, line width OvalLineWidth) centred on the new (x, y) with
-// ApprovalMark in 8 points centred in it, then sets the line width back to 1
-// and the font size back to the one before, rounded to whole points (halves
-// to even: 8.25 gives 8, 10.5 gives 10). When PrintOval is off it does
-// nothing. The first argument is not used.
-bool DrawOvalMark(qint32 unused, double& x, double y);
+// When PrintOval is on: draws the approval oval (22 x 6.6 mm, line width
+// OvalLineWidth) centred 19 mm left of rightX, at y, with ApprovalMark in
+// 8 points centred in it, then sets the line width back to 1 and the font
+// size back to the one before, rounded to whole points (halves to even: 8.25
+// gives 8, 10.5 gives 10). When PrintOval is off it does nothing.
+bool DrawOvalMark(double rightX, double y);
 
 // Prints the two footer lines of the traceability document above y, at
 // x + 5 + SanitaryDocFromRight, in the current font.

@@ -230,13 +230,6 @@ std::span<const SettingFamily* const> SettingFamilyTable() {
     return kFamilies;
 }
 
-SettingDef SettingKeyNamed(const char* key) {
-    const QLatin1String name(key);
-    for (const SettingDef* def : kSingleKeys)
-        if (name.compare(QLatin1String(def->key), Qt::CaseInsensitive) == 0) return *def;
-    return SettingDef{key, SettingKind::Integer, "0"};
-}
-
 short ReadSettingShort(const SettingDef& key) {
     short v = 0;
     readInt(key, v);
@@ -252,7 +245,17 @@ QString ReadSettingText(const SettingDef& key, int bufferSize) {
 }
 
 QString ReadSettingText(const SettingFamily& family, int n, int bufferSize) {
-    return readText(family.name(n), QString::fromUtf8(family.defaultValue), bufferSize);
+    return readText(family.name(n), family.defaultText(), bufferSize);
+}
+
+QString ReadSettingTextOrDefault(const SettingDef& key) {
+    const QString value = readText(key);
+    return isBlank(value) ? key.defaultText() : value;
+}
+
+QString ReadSettingTextOrDefault(const SettingFamily& family, int n) {
+    const QString value = ReadSettingText(family, n);
+    return isBlank(value) ? family.defaultText() : value;
 }
 
 double ReadSettingNumber(const SettingDef& key) {

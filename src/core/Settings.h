@@ -52,6 +52,7 @@ struct SettingFamily {
     SettingKind kind;
     const char* defaultValue;
     QString name(int n) const;
+    QString defaultText() const { return QString::fromUtf8(defaultValue); }
 };
 
 namespace Ini {
@@ -202,12 +203,6 @@ inline constexpr SettingFamily TransportCarrier{"Vettore_%1", 1, 3, SettingKind:
 std::span<const SettingDef* const> SettingKeyTable();
 std::span<const SettingFamily* const> SettingFamilyTable();
 
-// The entry of a single key named in any letter case, for code that still
-// names its keys as text: its spelling, kind and default come from the
-// table. A name the table lacks gives a whole-number key of default 0 under
-// that name.
-SettingDef SettingKeyNamed(const char* key);
-
 // The typed reads and writes of one key (the settings file is
 // Paths().SettingsFilePath, its section Vals().SettingsSection). A read of a
 // missing key gives the entry's default; a write is false when the file
@@ -219,6 +214,10 @@ qint64 ReadSettingInt(const SettingDef& key);
 // At most bufferSize - 1 characters of the value.
 QString ReadSettingText(const SettingDef& key, int bufferSize = 128);
 QString ReadSettingText(const SettingFamily& family, int n, int bufferSize = 128);
+// The same, except that a value of blanks only also reads as the default
+// (a value that is there is given whole, blanks and all).
+QString ReadSettingTextOrDefault(const SettingDef& key);
+QString ReadSettingTextOrDefault(const SettingFamily& family, int n);
 // The decimal number at the start of the value ("10,5" reads as 10).
 double ReadSettingNumber(const SettingDef& key);
 // A flag is written "-1" when on, "0" when off.

@@ -209,9 +209,9 @@ const Column kColumns[6] = {{0, 102, "Descrizione (Zona(*), Denom.scientifica)"}
 void tableFrame(const Page& g) {
     const double x0 = g.x0, y0 = g.y0;
     DrawBoxAt(x0, y0 + 85, 200, g.h, 0, 1, kFalse);
-    DrawHLine(x0, y0 + 90, 200, 0, 1);
+    DrawHLine(x0, y0 + 90, 200);
     for (const Column& c : kColumns)
-        DrawVLine(x0 + c.start, y0 + 85, g.h, 0, 1);
+        DrawVLine(x0 + c.start, y0 + 85, g.h);
     textAt(x0 + 1, y0 + 86, QLatin1String(kColumns[0].title), 10, false, 100);
     for (int i = 1; i < 6; ++i)
         rightIn(x0 + kColumns[i].start, kColumns[i].width - 1, y0 + 86,
@@ -277,7 +277,7 @@ double framedRow(const Page& g, const DocumentLine& l, double top, bool creditNo
     extra += std::max(descExtra + double(detail.lines.size() - 1) * detail.lineHeight,
                       cellsHeight - desc.lineHeight);
     const double height = step + std::max(0.0, extra);
-    if (creditNoteLayout && draw) DrawHLine(x0, top + height - 1, 200, 0, 1);
+    if (creditNoteLayout && draw) DrawHLine(x0, top + height - 1, 200);
     return height;
 }
 
@@ -509,9 +509,9 @@ void genericHeader(const GenericGrid& g, const DocumentPrintData& d, DocumentKin
 void genericTable(const GenericGrid& g, const QList<int>& joined) {
     const double tl = g.tableLeft, tt = g.tableTop;
     DrawBoxAt(tl, tt, 168, g.tableHeight, 0, 1, kFalse);
-    DrawHLine(tl, g.titleRule, 168, 0, 1);
+    DrawHLine(tl, g.titleRule, 168);
     for (double x : {70.0, 90.0, 107.0, 124.0, 141.0, 151.0})
-        DrawVLine(tl + x, tt, g.tableHeight, 0, 1);
+        DrawVLine(tl + x, tt, g.tableHeight);
     textAt(tl + 1, tt, QStringLiteral("Descrizione e Denom.scientifica"), 10, false, 68);
     setFont(10, false);
     rightIn(tl + 73, 11, tt, QStringLiteral("Lotto"));
@@ -527,7 +527,7 @@ void genericTable(const GenericGrid& g, const QList<int>& joined) {
         const double y = g.rowStep == 20 ? tt + 4 + 20 * k
                          : g.extended    ? tt + 1 + 8 * k
                                          : tt + 5 + 4 * k;
-        DrawHLine(tl, y, 168, 0, 1);
+        DrawHLine(tl, y, 168);
     }
 }
 

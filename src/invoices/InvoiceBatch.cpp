@@ -195,7 +195,6 @@ BatchResult RunDocumentBatch(TextTable& dayBook, const TextTable& invoices,
     QList<BatchDocument> docs;
     auto prepareAll = [&](const TextTable& entries, DocumentKind kind) {
         for (int row = 1; row <= EntryCount(entries); ++row) {
-            if (steps.entryStarted) steps.entryStarted(kind, row);
             if (auto doc = PrepareDocument(dayBook, entries, row, kind, &index, steps, outcomes))
                 docs.append(std::move(*doc));
         }

@@ -80,8 +80,6 @@ struct DocumentRunSteps {
     // Told each problem as it happens: an entry left out, a failed print or
     // write. Every problem is told once. Must be set.
     std::function<void(const QString&)> problem;
-    // Told which entry (from 1) of which list is being made; may be empty.
-    std::function<void(DocumentKind, int row)> entryStarted;
     // Asked before a customer's document is made; false leaves it out.
     std::function<bool(const QString& code)> confirmCustomer;
     // Prints a document in its graphic layout (every copy); false when the

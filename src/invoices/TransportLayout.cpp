@@ -62,10 +62,10 @@ void letterhead(double x) {
 void productTable(double L, const OperatorPrintData& data, int page) {
     plat::Printer& p = plat::CurrentPrinter();
     box(L, 93, 168, 104);
-    DrawHLine(L, 97, 168, 0, 1);
-    DrawVLine(L + 70, 93, 124, 0, 1);
+    DrawHLine(L, 97, 168);
+    DrawVLine(L + 70, 93, 124);
     for (double x : {90.0, 107.0, 124.0, 141.0, 151.0})
-        DrawVLine(L + x, 93, 104, 0, 1);
+        DrawVLine(L + x, 93, 104);
     text(L + 1, 93, QStringLiteral("Descrizione e Denom.scientifica"), 10);
     PrintRightAligned(L + 73, 93, 11, QStringLiteral("Colli"));
     PrintRightAligned(L + 90, 93, 17, QStringLiteral("Peso Kg."));
@@ -74,7 +74,7 @@ void productTable(double L, const OperatorPrintData& data, int page) {
     PrintRightAligned(L + 141, 93, 9, QStringLiteral("IVA"));
     PrintRightAligned(L + 151, 93, 17, QStringLiteral("ZONA*"));
     for (int k = 1; k <= 4; ++k)
-        DrawHLine(L, 97 + 20 * k, 168, 0, 1);
+        DrawHLine(L, 97 + 20 * k, 168);
 
     const QList<DocumentLine>& lines = data.Document.Lines;
     const int first = (page - 1) * kTransportRowsPerPage;

@@ -56,14 +56,6 @@ constexpr int kWidthTwips = 7755;
 constexpr int kMinHeightTwips = 9195;
 const QString CRLF = QStringLiteral("\r\n");
 
-short readFlag(const char* key) {
-    return ReadSettingShort(SettingKeyNamed(key));
-}
-
-QString flagText(bool on) {
-    return on ? QStringLiteral("-1") : QStringLiteral("0");
-}
-
 QCheckBox* makeCheck(QWidget* parent, const char* name, const QString& caption) {
     auto* c = new QCheckBox(caption, parent);
     c->setObjectName(QLatin1String(name));
@@ -317,10 +309,10 @@ bool ZFatture::Form_Load() {
     Command6->setText(QStringLiteral("Scegli..."));
     Label3->clear();
 
-    InvoiceFlags().CustomInvoiceLayout = readFlag("FlagPersonalizzata");
-    InvoiceFlags().CompleteInvoiceLayout = readFlag("FlagPersonalizzataCompleta");
-    ExcludedOnly = readFlag("FlagEE");
-    RestaurantsOnly = readFlag("FlagSoloRis");
+    InvoiceFlags().CustomInvoiceLayout = ReadSettingShort(Ini::CustomInvoiceLayout);
+    InvoiceFlags().CompleteInvoiceLayout = ReadSettingShort(Ini::CompleteInvoiceLayout);
+    ExcludedOnly = ReadSettingShort(Ini::InvoicesExcludedOnly);
+    RestaurantsOnly = ReadSettingShort(Ini::InvoicesRestaurantsOnly);
     if (Settings().RestaurantsMode == 0) {
         Check3->hide();
         RestaurantsOnly = 0;
@@ -402,17 +394,17 @@ void ZFatture::Form_Unload() {
     RestaurantsOnly = Check3->isChecked() ? kTrue : kFalse;
     InvoiceFlags().CustomInvoiceLayout = Personalizzata->isChecked() ? kTrue : kFalse;
     InvoiceFlags().CompleteInvoiceLayout = Completa->isChecked() ? kTrue : kFalse;
-    bool written = WriteSetting(QStringLiteral("FlagPersonalizzata"),
-                                flagText(InvoiceFlags().CustomInvoiceLayout));
+    bool written =
+        WriteSettingFlag(Ini::CustomInvoiceLayout, InvoiceFlags().CustomInvoiceLayout != 0);
     plat::DoEvents();
-    written &= WriteSetting(QStringLiteral("FlagPersonalizzataCompleta"),
-                            flagText(InvoiceFlags().CompleteInvoiceLayout));
+    written &=
+        WriteSettingFlag(Ini::CompleteInvoiceLayout, InvoiceFlags().CompleteInvoiceLayout != 0);
     plat::DoEvents();
-    written &= WriteSetting(QStringLiteral("CittaCV"), Settings().ConsignmentCity);
+    written &= WriteSettingText(Ini::ConsignmentCity, Settings().ConsignmentCity);
     plat::DoEvents();
-    written &= WriteSetting(QStringLiteral("FlagEE"), flagText(ExcludedOnly));
+    written &= WriteSettingFlag(Ini::InvoicesExcludedOnly, ExcludedOnly != 0);
     plat::DoEvents();
-    written &= WriteSetting(QStringLiteral("FlagSoloRis"), flagText(RestaurantsOnly));
+    written &= WriteSettingFlag(Ini::InvoicesRestaurantsOnly, RestaurantsOnly != 0);
     plat::DoEvents();
     ShowInvoiceWindowClosingMessages(written);
     SetFormBusy(this, true);
@@ -709,14 +701,10 @@ void ZFatture::Command3_Click() {
         Paginax2->setChecked(false);
         Stampale->setChecked(false);
     }
-    DocumentRunSteps steps = documentSteps();
-    // Each credit note shows in the boxes while it is made.
-    steps.entryStarted = [this](DocumentKind kind, int row) {
-        if (kind != DocumentKind::CreditNote) return;
-        Text1[1]->setText(CreditNoteEntries(EntryField::Name, row));
-        Text1[2]->clear();
-        Text1[3]->setText(CreditNoteEntries(EntryField::Number, row).trimmed());
-    };
+    // The run takes each document from its entry; the correction boxes stay
+    // on the entry the user selected, so that a correction made after the
+    // run applies what they show to the entry they show.
+    const DocumentRunSteps steps = documentSteps();
     const BatchResult done = RunDocumentBatch(Data().DayBookTable, InvoiceEntries,
                                               CreditNoteEntries, folder, steps, outcomes_);
     if (Stampale->isChecked() && !Paginax2->isChecked() && !anyCustomLayout()) {
@@ -782,10 +770,7 @@ void ZFatture::printSelected(DocumentKind kind) {
                          QStringLiteral("OK per continuare...");
     if (plat::MsgBox(text, plat::vbOKCancel + plat::vbInformation) != plat::vbOK) return;
     runProblems_.clear();
-    if (invoice)
-        PrintEntry(DocumentKind::Invoice, list->currentRow() + 1);
-    else
-        PrintSelectedCreditNote();
+    PrintEntry(kind, list->currentRow() + 1, Stampale->isChecked());
     SetFormBusy(this, true);
     plat::MsgBox(invoice ? QStringLiteral("Pronto per nuova operazione....")
                          : QStringLiteral("Pronto per nuova operazione..."),
@@ -811,7 +796,7 @@ DocumentRunSteps ZFatture::documentSteps() {
     return steps;
 }
 
-bool ZFatture::PrintEntry(DocumentKind kind, int position) {
+bool ZFatture::PrintEntry(DocumentKind kind, int position, bool printPages) {
     const bool invoice = kind == DocumentKind::Invoice;
     const std::optional<BatchDocument> doc =
         PrepareDocument(Data().DayBookTable, invoice ? InvoiceEntries : CreditNoteEntries, position,
@@ -823,21 +808,10 @@ bool ZFatture::PrintEntry(DocumentKind kind, int position) {
     for (const QString& why : done.problems)
         problem(why);
     if (done.written.isEmpty()) return doc->printed && done.invoices + done.creditNotes > 0;
-    const QString name = done.written.first();
-    const bool printNow =
-        invoice ? (!Tutte->isChecked() && Stampale->isChecked())
-                : (!Paginax2->isChecked() && !Tutte->isChecked() && Stampale->isChecked());
-    if (printNow)
+    if (printPages)
         for (int c = 0; c < copies(); ++c)
-            PrintSavedDocument(name);
+            PrintSavedDocument(done.written.first());
     return true;
-}
-
-void ZFatture::PrintSelectedCreditNote() {
-    Paginax2->setChecked(false);
-    const int p = ListNA->currentRow();
-    if (p < 0) return;
-    PrintEntry(DocumentKind::CreditNote, p + 1);
 }
 
 // ---- numbering and references ------------------------------------------------------------

@@ -121,9 +121,9 @@ public:
     void Modifica_Vet_Tabella_Tutto(int field);
     QString PrinterOrientationPrompt(int wanted) const;
     // Produces the document of one entry (from 1) of that kind's list on its
-    // own; true when it was printed or written.
-    bool PrintEntry(DocumentKind kind, int position);
-    void PrintSelectedCreditNote();
+    // own, and prints its written pages when `printPages`; true when it was
+    // printed or written.
+    bool PrintEntry(DocumentKind kind, int position, bool printPages);
 
 protected:
     bool Form_KeyDown(int keyCode, int shift) override;

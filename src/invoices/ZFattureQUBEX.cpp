@@ -47,14 +47,11 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
-struct TransportKey {
-    const char* key;
-    const char* defaultValue;
-};
-// Text8, Text3, Text6, Text4, Text5, Text7(0..2), in that order.
-constexpr TransportKey kTransportKeys[] = {
-    {"Causale", "Vendita"}, {"Aspetto", "Casse"}, {"Mezzo", "Vettore"}, {"Spese", "0"},
-    {"SpeseIVA", "22%"},    {"Vettore_1", "-"},   {"Vettore_2", "-"},   {"Vettore_3", "-"},
+// The keys of Text8, Text3, Text6, Text4 and Text5, in that order; the
+// three carrier lines Text7(0..2) are Ini::TransportCarrier 1..3.
+constexpr const SettingDef* kTransportKeys[] = {
+    &Ini::TransportReason, &Ini::TransportAppearance, &Ini::TransportMeans,
+    &Ini::TransportCosts,  &Ini::TransportCostsVat,
 };
 
 template <typename T> T* named(T* w, const char* name) {
@@ -69,12 +66,6 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
 }
 
 } // namespace
-
-QString ReadIniString(const QString& key, const QString& defaultValue) {
-    const QString value = plat::GetPrivateProfileString(Vals().SettingsSection, key, QString(), 128,
-                                                        Paths().SettingsFilePath);
-    return value.trimmed().isEmpty() ? defaultValue : value;
-}
 
 int CaptionWidth(const QWidget* w) {
     // A button's size hint has a least width of its own; what must fit is
@@ -414,10 +405,11 @@ bool ZFattureQUBEX::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ZFattureQUBEX::LoadTransportDefaults() {
-    QLineEdit* boxes[] = {Text8, Text3, Text6, Text4, Text5, Text7[0], Text7[1], Text7[2]};
-    for (int k = 0; k < 8; ++k)
-        boxes[k]->setText(ReadIniString(QLatin1String(kTransportKeys[k].key),
-                                        QLatin1String(kTransportKeys[k].defaultValue)));
+    QLineEdit* boxes[] = {Text8, Text3, Text6, Text4, Text5};
+    for (int k = 0; k < 5; ++k)
+        boxes[k]->setText(ReadSettingTextOrDefault(*kTransportKeys[k]));
+    for (int n = 1; n <= 3; ++n)
+        Text7[size_t(n - 1)]->setText(ReadSettingTextOrDefault(Ini::TransportCarrier, n));
 }
 
 bool ZFattureQUBEX::ReadTransportBlock(TransportBlock* block) {
@@ -496,10 +488,14 @@ void ZFattureQUBEX::Form_Unload() {
     SetFormBusy(this, false);
     SortDocumentLists(EntryField::Number);
     CloseDocumentLists(InvoiceEntries, CreditNoteEntries, outcomes_);
-    bool written = WriteSetting(QStringLiteral("CittaCV"), Settings().ConsignmentCity);
-    QLineEdit* boxes[] = {Text8, Text3, Text6, Text4, Text5, Text7[0], Text7[1], Text7[2]};
-    for (int k = 0; k < 8; ++k) {
-        written &= WriteSetting(QLatin1String(kTransportKeys[k].key), boxes[k]->text());
+    bool written = WriteSettingText(Ini::ConsignmentCity, Settings().ConsignmentCity);
+    QLineEdit* boxes[] = {Text8, Text3, Text6, Text4, Text5};
+    for (int k = 0; k < 5; ++k) {
+        written &= WriteSettingText(*kTransportKeys[k], boxes[k]->text());
+        plat::DoEvents();
+    }
+    for (int n = 1; n <= 3; ++n) {
+        written &= WriteSettingText(Ini::TransportCarrier, n, Text7[size_t(n - 1)]->text());
         plat::DoEvents();
     }
     ShowInvoiceWindowClosingMessages(written);

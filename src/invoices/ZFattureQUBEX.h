@@ -28,9 +28,6 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 
-// The transport defaults from the settings (blank values give the default).
-QString ReadIniString(const QString& key, const QString& defaultValue);
-
 // The window's width (twips, frame included), kept whatever the user drags,
 // and the height of its bottom panel.
 constexpr int kOperatorWindowWidthTwips = 11535;

@@ -107,11 +107,11 @@ bool PrintSupplierNote(const TextTable& rows, const QString& supplierArgument,
             text(B + 10, T + 35, QStringLiteral("Provenienza del Prodotto ") + context.origin);
 
         if (framed) {
-            DrawHLine(B, T + kFrameTop, ruleLength, 0, 1);
-            DrawHLine(B, T + kFrameBottom, ruleLength, 0, 1);
+            DrawHLine(B, T + kFrameTop, ruleLength);
+            DrawHLine(B, T + kFrameBottom, ruleLength);
             for (double x : kFrameUprights)
-                DrawVLine(B + x, T + kFrameTop, kFrameHeight, 0, 1);
-            DrawVLine(B + ruleLength, T + kFrameTop, kFrameHeight, 0, 1);
+                DrawVLine(B + x, T + kFrameTop, kFrameHeight);
+            DrawVLine(B + ruleLength, T + kFrameTop, kFrameHeight);
         }
 
         text(B + kNumberX, T + kHeadsY, QStringLiteral(" N"));
@@ -156,7 +156,7 @@ bool PrintSupplierNote(const TextTable& rows, const QString& supplierArgument,
             PrintFittedText(B + kBuyerX, y, lotX - 1 - (B + kBuyerX), l.buyer);
             text(lotX, y, l.lot);
             pageAmount += l.weight * l.price;
-            if (framed) DrawHLine(B, y + shape.step - 2, ruleLength, 0, 1);
+            if (framed) DrawHLine(B, y + shape.step - 2, ruleLength);
         }
 
         p.setFontBold(false);

@@ -17,10 +17,6 @@ namespace {
 
 using SR = SettingsRecord;
 
-QString flagText(short value) {
-    return QString::number(value);
-}
-
 double keepFontSizeInRange(double size) {
     if (size < 8) return 8;
     if (size > 14) return 14;
@@ -302,7 +298,8 @@ SettingKeys PreferenceKeys(const PreferencesChoice& c) {
     };
     auto flag = [&](const SettingDef& key) {
         const PreferenceOption* o = optionByKey(key.name());
-        keys.append({o->key, flagText(r.*(o->variable))});
+        // The value as held: a flag read as another number is written back as it was.
+        keys.append({o->key, QString::number(r.*(o->variable))});
     };
 
     add(Ini::FreshwaterText, r.FreshwaterText);

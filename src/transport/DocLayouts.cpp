@@ -7,7 +7,6 @@
 #include "core/TextHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
-#include "platform/Profile.h"
 #include "platform/System.h"
 #include "platform/Vb.h"
 #include "store/RecordFields.h"
@@ -363,8 +362,7 @@ void printNewLayout(const DocumentPrintInput& in, bool allergens, PrintOutcome& 
         B += int(kRow) * extraRows;
 
         const DocPageSettings settings = ClampedDocPageSettings();
-        double ovalX = settings.ovalX + R;
-        DrawOvalMark(0, ovalX, settings.ovalY);
+        DrawOvalMark(settings.ovalX + R, settings.ovalY);
 
         p.setFontSize(8);
         const QString weightHead =
@@ -459,8 +457,7 @@ void printOldLayout(const DocumentPrintInput& in, PrintOutcome& out) {
         // Beside the approval oval the lines stop short of it.
         const double width = Settings().PrintOval ? W - 19 - 11 - x - 1 : W - x;
         textAt(x, 35, QStringLiteral("Destinatario:"), width);
-        double ovalX = W;
-        DrawOvalMark(0, ovalX, 38);
+        DrawOvalMark(W, 38);
         textAt(x, 39, c.CustName, width);
         textAt(x, 43, c.CustStreet + QStringLiteral(" - ") + c.CustTown, W - x);
         textAt(x, 47, QStringLiteral("p. iva ") + c.CustVatNumber, W - x);
@@ -576,7 +573,5 @@ TransportValues& Transport() {
 }
 
 void LoadTransportSettings() {
-    Transport().BuiltInLetterheadOn = short(plat::GetPrivateProfileInt(
-        Vals().SettingsSection, QStringLiteral("FlagIntestazioneInterna"), 0,
-        Paths().SettingsFilePath));
+    Transport().BuiltInLetterheadOn = ReadSettingShort(Ini::BuiltInLetterhead);
 }

@@ -86,15 +86,6 @@ QPushButton* DocWindow::makeButton(QWidget* parent, const char* name, const QStr
     return b;
 }
 
-short DocWindow::readFlag(const char* key) {
-    return ReadSettingShort(SettingKeyNamed(key));
-}
-
-void DocWindow::writeFlag(const char* key, bool on) {
-    WriteSettingFlag(SettingKeyNamed(key), on);
-    plat::DoEvents();
-}
-
 DocWindow::DocWindow(const QString& name) {
     setObjectName(name);
     KeyPreview = true;
@@ -110,14 +101,17 @@ void DocWindow::buildSharedControls() {
     listFont.setBold(false);
     MList2->setFont(listFont);
     const char* captions[3] = {"Destinatario", "Doc. Sanitario del", "numero DDT"};
-    const int labelOf[3] = {1, 0, 2}; // Label1(1) captions the date box Text1(0)
     for (int i = 0; i < 3; ++i) {
         Text1[size_t(i)] = new QLineEdit(this);
         Text1[size_t(i)]->setObjectName(QStringLiteral("Text1_%1").arg(i));
         Label1[size_t(i)] = new QLabel(QLatin1String(captions[i]), this);
         Label1[size_t(i)]->setObjectName(QStringLiteral("Label1_%1").arg(i));
     }
-    (void)labelOf;
+    // Each box is named by the caption beside it; the date box Text1(0) by
+    // Label1(1), the customer box Text1(1) by Label1(0).
+    const int labelOf[3] = {1, 0, 2};
+    for (int i = 0; i < 3; ++i)
+        Label1[size_t(labelOf[i])]->setBuddy(Text1[size_t(i)]);
     Label2 = new QLabel(QStringLiteral("Primo numero"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Text2 = new QLineEdit(this);

@@ -86,10 +86,6 @@ public:
 protected:
     explicit DocWindow(const QString& name);
     static QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption);
-    // The windows' on/off settings (FlagC1ds ...): -1 on, 0 off, 0 when missing.
-    static short readFlag(const char* key);
-    // Writes "-1" or "0", then lets pending window events run.
-    static void writeFlag(const char* key, bool on);
     // Builds the shared controls; the window lays them out.
     void buildSharedControls();
     // The list from the window's rows (or the editor's customer), selected.

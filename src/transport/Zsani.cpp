@@ -5,7 +5,6 @@
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "platform/Dialogs.h"
-#include "platform/Profile.h"
 #include "platform/System.h"
 #include "platform/Vb.h"
 #include "registries/RegistryWindows.h"
@@ -25,6 +24,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -50,9 +51,9 @@ Zsani::Zsani() : DocWindow(QStringLiteral("Zsani")) {
     showPrinterFontCaption();
     Text1[2]->clear();
 
-    Check1->setChecked(readFlag("FlagC1ds") == kTrue);
-    Check6->setChecked(readFlag("FlagC2ds") == kTrue);
-    Check4->setChecked(readFlag("FlagC4ds") == kTrue);
+    Check1->setChecked(ReadSettingShort(Ini::DocCustomerOption) == kTrue);
+    Check6->setChecked(ReadSettingShort(Ini::DocPricesOption) == kTrue);
+    Check4->setChecked(ReadSettingShort(Ini::DocTransportMode) == kTrue);
     setWindowTitle(QStringLiteral("Stampa Documento Sanitario del ") + Day().DayDateText);
 
     SetCarrierReceiver(CarrierPickTarget::SanitaryDoc, [this](const QStringList& carrier) {
@@ -197,8 +198,7 @@ void Zsani::sortBy(int column, bool ascending, short order) {
     SortDocumentList(DocumentTable, column, ascending);
     FillDocumentList();
     Settings().SanitaryDocSortOrder = order;
-    WriteSetting(QStringLiteral("flagSortOrder"),
-                 order == -1 ? QStringLiteral("-1") : QStringLiteral("0"));
+    WriteSettingFlag(Ini::SanitaryDocSortOrder, order == -1);
     plat::DoEvents();
     selectLine(0);
     MList2->show();
@@ -360,8 +360,14 @@ void Zsani::fillDestination(DocumentPrintInput& input, DocLayout layout) const {
 void Zsani::Form_Unload() {
     plat::SetBusyPointer(true);
     RenumberDayBook(true);
-    writeFlag("FlagC1ds", Check1->isChecked());
-    writeFlag("FlagC2ds", Check6->isChecked());
-    writeFlag("FlagC4ds", Check4->isChecked());
+    const std::pair<const SettingDef*, QCheckBox*> options[] = {
+        {&Ini::DocCustomerOption, Check1},
+        {&Ini::DocPricesOption, Check6},
+        {&Ini::DocTransportMode, Check4},
+    };
+    for (const auto& [key, box] : options) {
+        WriteSettingFlag(*key, box->isChecked());
+        plat::DoEvents();
+    }
     plat::SetBusyPointer(false);
 }

@@ -5,7 +5,6 @@
 #include "core/TextHelpers.h"
 #include "core/WindowHelpers.h"
 #include "platform/Dialogs.h"
-#include "platform/Profile.h"
 #include "platform/System.h"
 #include "platform/Vb.h"
 #include "registries/RegistryWindows.h"
@@ -78,8 +77,8 @@ Zsani1R::Zsani1R() : DocWindow(QStringLiteral("Zsani1R")) {
     MList2->setStyleSheet(QStringLiteral("color: black"));
     showPrinterFontCaption();
     Text1[2]->clear();
-    PricesOnDocument = readFlag("FlagC2ds");
-    TransportDocMode = readFlag("FlagC4ds");
+    PricesOnDocument = ReadSettingShort(Ini::DocPricesOption);
+    TransportDocMode = ReadSettingShort(Ini::DocTransportMode);
     Check6->setChecked(PricesOnDocument == kTrue);
     Check4->setChecked(TransportDocMode == kTrue);
     ShowDocumentKindCaptions();
@@ -152,7 +151,9 @@ void Zsani1R::Form_Unload() {
     plat::SetBusyPointer(true);
     PricesOnDocument = Check6->isChecked() ? kTrue : kFalse;
     TransportDocMode = Check4->isChecked() ? kTrue : kFalse;
-    writeFlag("FlagC2ds", PricesOnDocument == kTrue);
-    writeFlag("FlagC4ds", TransportDocMode == kTrue);
+    WriteSettingFlag(Ini::DocPricesOption, PricesOnDocument == kTrue);
+    plat::DoEvents();
+    WriteSettingFlag(Ini::DocTransportMode, TransportDocMode == kTrue);
+    plat::DoEvents();
     plat::SetBusyPointer(false);
 }

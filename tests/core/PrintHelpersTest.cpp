@@ -87,11 +87,9 @@ TEST_F(PrintHelpers, PrintTextAtPlacesTheTextAndLeavesItsFont) {
     EXPECT_TRUE(it[1].bold);
 }
 
-TEST_F(PrintHelpers, PrintCenteredTrimsTheCallersTextAndCentresIt) {
+TEST_F(PrintHelpers, PrintCenteredPrintsTheTextTrimmedAndCentred) {
     InitPrinterPage();
-    QString title = QStringLiteral("   CONTO VENDITA  ");
-    EXPECT_TRUE(PrintCentered(50, title, 101));
-    EXPECT_EQ(title, QStringLiteral("CONTO VENDITA"));
+    EXPECT_TRUE(PrintCentered(50, QStringLiteral("   CONTO VENDITA  "), 101));
     const QList<DrawnItem> it = items();
     ASSERT_EQ(it.size(), 1);
     EXPECT_EQ(it[0].text, QStringLiteral("CONTO VENDITA"));
@@ -118,9 +116,9 @@ TEST_F(PrintHelpers, RulesAndBoxes) {
     Settings().PrintSideOffset = 10;
     InitPrinterPage();
     printer().setForeColor(0x808080);
-    EXPECT_TRUE(DrawHLine(Settings().PrintSideOffset, 40, Printing().PrintAreaWidth, 0, 3));
+    EXPECT_TRUE(DrawHLine(Settings().PrintSideOffset, 40, Printing().PrintAreaWidth, 3));
     EXPECT_EQ(printer().DrawWidth(), 3); // stays set
-    EXPECT_TRUE(DrawVLine(50, 40, 20, 0, 5));
+    EXPECT_TRUE(DrawVLine(50, 40, 20, 5));
     EXPECT_EQ(printer().DrawWidth(), 1); // back to 1
     EXPECT_TRUE(DrawBoxAt(10, 100, 50.5, 20, plat::vbRed, 2, kFalse));
     EXPECT_TRUE(DrawBoxAt(10, 130, 50, 20, plat::vbRed, 2, kTrue));
@@ -142,12 +140,24 @@ TEST_F(PrintHelpers, RulesAndBoxes) {
     EXPECT_EQ(it[3].color, plat::vbRed);
 }
 
+TEST_F(PrintHelpers, RulesGivenNoWidthAreOneWideWhateverWasSetBefore) {
+    InitPrinterPage();
+    printer().setDrawWidth(5);
+    EXPECT_TRUE(DrawHLine(10, 40, 50));
+    printer().setDrawWidth(5);
+    EXPECT_TRUE(DrawVLine(10, 40, 50));
+    const QList<DrawnItem> it = items();
+    ASSERT_EQ(it.size(), 2);
+    EXPECT_EQ(it[0].drawWidth, 1);
+    EXPECT_EQ(it[1].drawWidth, 1);
+    EXPECT_DOUBLE_EQ(it[0].x2, 60);
+    EXPECT_DOUBLE_EQ(it[1].y2, 90);
+}
+
 TEST_F(PrintHelpers, OvalMarkOffDrawsNothing) {
     Settings().PrintOval = kFalse;
     InitPrinterPage();
-    double x = 165;
-    EXPECT_TRUE(DrawOvalMark(0, x, 8));
-    EXPECT_DOUBLE_EQ(x, 165);
+    EXPECT_TRUE(DrawOvalMark(165, 8));
     EXPECT_TRUE(items().isEmpty());
 }
 
@@ -156,9 +166,7 @@ TEST_F(PrintHelpers, OvalMarkIsCentred19MillimetresToTheLeft) {
     Settings().OvalLineWidth = 10;
     Settings().ApprovalMark = QStringLiteral("IT 1452 CE");
     InitPrinterPage();
-    double x = 165;
-    EXPECT_TRUE(DrawOvalMark(0, x, 20));
-    EXPECT_DOUBLE_EQ(x, 146);
+    EXPECT_TRUE(DrawOvalMark(165, 20));
     EXPECT_EQ(printer().DrawWidth(), 1);
     const QList<DrawnItem> it = items();
     ASSERT_EQ(it.size(), 2);
@@ -182,8 +190,7 @@ TEST_F(PrintHelpers, OvalMarkGivesTheFontSizeBackInWholePoints) {
     } cases[] = {{8.25, 8}, {10.5, 10}, {11.5, 12}, {11, 11}, {9.75, 10}};
     for (const Case& c : cases) {
         printer().setFontSize(c.before);
-        double x = 100;
-        DrawOvalMark(0, x, 10);
+        DrawOvalMark(100, 10);
         EXPECT_DOUBLE_EQ(printer().FontSize(), c.after) << c.before;
     }
 }
@@ -226,10 +233,10 @@ TEST_F(PrintHelpers, PrinterFailuresArePassedOn) {
     printer().setReportFailures(false);
     InitPrinterPage(); // goes on
     PrintTextAt(10, 10, QStringLiteral("x"), QStringLiteral("Arial"), 10, kFalse);
-    EXPECT_FALSE(DrawHLine(0, 10, 100, 0, 1));
+    EXPECT_FALSE(DrawHLine(0, 10, 100));
     EXPECT_FALSE(DrawBoxAt(0, 0, 10, 10, 0, 1, kFalse));
     EXPECT_FALSE(PrintRightAligned(10, 10, 10, QStringLiteral("x")));
-    EXPECT_FALSE(DrawHLine(0, 10, 100, 0, 0)); // a line width of 0 is refused
+    EXPECT_FALSE(DrawHLine(0, 10, 100, 0)); // a line width of 0 is refused
 
     // The next document starts afresh even though nobody closed the failed one.
     rec->setRefuseDocuments(false);
@@ -250,16 +257,14 @@ void drawSampleLayout() {
     Settings().PrintOval = kTrue;
     InitPrinterPage();
     PrintTextAt(10, 10, QStringLiteral("Pescheria Orvanta"), QStringLiteral("Arial"), 14, kTrue);
-    QString title = QStringLiteral(" CONTO VENDITA N. 12 ");
-    PrintCentered(30, title, 101);
-    DrawHLine(10, 40, Printing().PrintAreaWidth, 0, 2);
+    PrintCentered(30, QStringLiteral(" CONTO VENDITA N. 12 "), 101);
+    DrawHLine(10, 40, Printing().PrintAreaWidth, 2);
     PrintTextAt(12, 45, QStringLiteral("Orate"), QStringLiteral("Arial"), 10, kFalse);
     PrintRightAligned(140, 45, 40, QStringLiteral("1.234,56"));
     PrintTextAt(12, 52, QStringLiteral("Spigole"), QStringLiteral("Arial"), 10, kFalse);
     PrintRightAligned(140, 52, 40, QStringLiteral("78,90"));
     DrawBoxAt(10, 42, 182, 18, 0, 1, kFalse);
-    double ovalX = 190;
-    DrawOvalMark(0, ovalX, 80);
+    DrawOvalMark(190, 80);
     plat::CurrentPrinter().NewPage();
     PrintTextAt(10, 10, QStringLiteral("Seconda"), QStringLiteral("Courier New"), 12, kFalse);
     plat::CurrentPrinter().EndDoc();

@@ -371,27 +371,30 @@ TEST_F(SettingsTest, TypedWritesKeepTheFileByteForByte) {
     EXPECT_EQ(dir.read("Velmor_2020.ini"), file + "\r\nFlagNOTA=0\r\n");
 }
 
-// Windows that still name their keys as text get the table's entry: its
-// spelling (whatever letter case the window used), kind and default.
-TEST(SettingKeyTable, KeysNamedAsTextFindTheirEntry) {
+// The transport block's values: a key missing or holding only blanks takes
+// its default, any other value comes back whole, blanks around it and all;
+// a key in another letter case is the same key.
+TEST_F(SettingsTest, BlankTextsReadAsTheirDefaultWhenAsked) {
+    dir.write("Velmor_2020.ini", "[VELMO]\r\nCausale=\r\nASPETTO=   \r\nMezzo= Furgone \r\n"
+                                 "Spese=12,50\r\nvettore_2=\r\nVettore_3=Rossi srl\r\n");
     const struct {
-        const char* named;
-        const char* key;
-        SettingKind kind;
-    } cases[] = {
-        {"FlagC1ds", "FlagC1ds", SettingKind::Flag},
-        {"FlagC4ds", "FlagC4ds", SettingKind::Flag},
-        {"FlagPersonalizzatacompleta", "FlagPersonalizzataCompleta", SettingKind::Flag},
-        {"flagsortorder", "flagSortOrder", SettingKind::Flag},
-        {"CITTACV", "CittaCV", SettingKind::Text},
-        {"FlagStampaFrame", "FlagStampaFrame", SettingKind::Integer},
+        const SettingDef* key;
+        const char* plain;     // as read
+        const char* orDefault; // blanks as the default
+    } singles[] = {
+        {&Ini::TransportReason, "", "Vendita"},
+        {&Ini::TransportAppearance, "   ", "Casse"},
+        {&Ini::TransportMeans, " Furgone ", " Furgone "},
+        {&Ini::TransportCosts, "12,50", "12,50"},
+        {&Ini::TransportCostsVat, "22%", "22%"}, // missing
     };
-    for (const auto& c : cases) {
-        const SettingDef d = SettingKeyNamed(c.named);
-        EXPECT_STREQ(d.key, c.key) << c.named;
-        EXPECT_EQ(d.kind, c.kind) << c.named;
+    for (const auto& c : singles) {
+        EXPECT_EQ(ReadSettingText(*c.key), QString::fromUtf8(c.plain)) << c.key->key;
+        EXPECT_EQ(ReadSettingTextOrDefault(*c.key), QString::fromUtf8(c.orDefault)) << c.key->key;
     }
-    const SettingDef unknown = SettingKeyNamed("ChiaveNuova");
-    EXPECT_STREQ(unknown.key, "ChiaveNuova");
-    EXPECT_EQ(unknown.defaultInt(), 0);
+    const char* carriers[] = {"-", "-", "Rossi srl"}; // missing, blank, a name
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(ReadSettingTextOrDefault(Ini::TransportCarrier, n),
+                  QString::fromUtf8(carriers[n - 1]))
+            << n;
 }

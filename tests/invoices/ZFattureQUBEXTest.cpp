@@ -403,6 +403,28 @@ TEST_F(OperatorWindowUse, ClosingKeepsARealLastNumberAndStoresTheTransportBlock)
     }
 }
 
+// The transport block is read from its keys in whatever letter case the
+// settings file spells them, and closing without a change leaves the file
+// byte for byte as it was.
+TEST_F(OperatorWindowUse, TheTransportBlockKeepsTheSettingsFileAsItWas) {
+    const QByteArray file = "[VELMO]\r\ncausale=Reso\r\nASPETTO=Cartoni\r\nmezzo=Mittente\r\n"
+                            "spese=5\r\nSpeseIva=10%\r\nvettore_1=Trasporti Blu\r\n"
+                            "VETTORE_2=Via Mare 4\r\nVettore_3= \r\ncittacv=Orvanta\r\n";
+    fx.app.write("Velmor_2020.ini", file);
+    Settings().ConsignmentCity = QStringLiteral("Orvanta");
+    ZFattureQUBEX& w = open();
+    const QStringList shown = {w.Text8->text(),    w.Text3->text(),   w.Text6->text(),
+                               w.Text4->text(),    w.Text5->text(),   w.Text7[0]->text(),
+                               w.Text7[1]->text(), w.Text7[2]->text()};
+    // A blank carrier line shows the usual "-".
+    EXPECT_EQ(shown, (QStringList{"Reso", "Cartoni", "Mittente", "5", "10%", "Trasporti Blu",
+                                  "Via Mare 4", "-"}));
+    w.Text7[2]->setText(" "); // as the file had it
+    DialogScript::answer(plat::vbOK);
+    w.close();
+    EXPECT_EQ(fx.app.read("Velmor_2020.ini"), file);
+}
+
 TEST_F(OperatorWindowUse, AnExcludedCustomerIsNotListedPrintedOrRecorded) {
     Data().Customers.appendRow(CustomerRow("00400", "Mensa Cantieri", "ESCLUSO"));
     Data().DayBookTable.appendRow(

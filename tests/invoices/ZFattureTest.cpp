@@ -278,6 +278,41 @@ TEST_F(InvoiceWindow, TheBatchWritesPagesAndReportAndMarksTheDayBook) {
     closeWindow(w);
 }
 
+// After the batch the correction boxes show the entry selected in the list,
+// not the last credit note the batch went through: a correction made right
+// after it changes nothing the user did not type.
+TEST_F(InvoiceWindow, TheBatchLeavesTheBoxesOnTheSelectedEntry) {
+    ZFatture& w = open();
+    DialogScript::input("41");
+    w.MenuNumAuto_Click();
+    DialogScript::input("7");
+    w.MenuAutoNA_Click();
+    w.ShowInvoiceMode();
+    w.MList2->setCurrentRow(1);
+    w.MList2_Click();
+    w.Command6_Click(); // archive preset
+    w.Command6_Click(); // customers preset: pages and report only
+    runBatch(w);
+    ASSERT_EQ(DialogScript::log().last().text, "quanto richiesto è stato fatto....");
+    const int r = w.MList2->currentRow() + 1;
+    ASSERT_GE(r, 1);
+    EXPECT_EQ((QStringList{w.Text1[1]->text(), w.Text1[2]->text(), w.Text1[3]->text()}),
+              (QStringList{w.InvoiceEntries(EntryField::Name, r),
+                           w.InvoiceEntries(EntryField::Reference, r),
+                           w.InvoiceEntries(EntryField::Number, r)}));
+    const TextTable invoices = w.InvoiceEntries, notes = w.CreditNoteEntries;
+    w.ModificaFAT_Click();
+    w.ListNA->setCurrentRow(0);
+    w.ShowCreditNoteMode();
+    w.ModificaNA_Click();
+    for (int f : {EntryField::Reference, EntryField::Number}) {
+        for (int i = 1; i <= EntryCount(invoices); ++i)
+            EXPECT_EQ(w.InvoiceEntries(f, i), invoices(f, i)) << f << " " << i;
+        EXPECT_EQ(w.CreditNoteEntries(f, 1), notes(f, 1)) << f;
+    }
+    closeWindow(w);
+}
+
 TEST_F(InvoiceWindow, ABadRowStopsItsDocumentOnlyAndIsNamed) {
     Data().DayBookTable(DayField::Weight, 3) = "kg?"; // 00205
     Data().DayBookTable(DayField::Price, 1) = "10";

@@ -610,3 +610,24 @@ TEST_F(Layouts, LayoutChoiceAndPrintedNumber) {
 }
 
 } // namespace
+
+// The built-in letterhead setting is read from its key in any letter case;
+// a missing key or a value that is no 16-bit number leaves it off.
+TEST_F(TransportTest, BuiltInLetterheadSettingAsTheFileHoldsIt) {
+    const struct {
+        const char* line;
+        short expected;
+    } cases[] = {
+        {"", 0},
+        {"FlagIntestazioneInterna=-1", -1},
+        {"flagintestazioneinterna=-1", -1},
+        {"FlagIntestazioneInterna=0", 0},
+        {"FlagIntestazioneInterna=70000", 0},
+    };
+    for (const auto& c : cases) {
+        app.write(QStringLiteral("Velmor_2020.ini"), QByteArray("[VELMO]\r\n") + c.line + "\r\n");
+        Transport().BuiltInLetterheadOn = 7;
+        LoadTransportSettings();
+        EXPECT_EQ(Transport().BuiltInLetterheadOn, c.expected) << c.line;
+    }
+}

@@ -494,3 +494,25 @@ TEST_F(DocWindows, HelpTexts) {
 }
 
 } // namespace
+
+// Each caption names the box on its own row, in both windows: the date box
+// is captioned "Doc. Sanitario del", the customer box "Destinatario".
+TEST_F(DocWindows, EachCaptionNamesTheBoxBesideIt) {
+    auto check = [](DocWindow& w) {
+        w.show();
+        struct Pair {
+            int label, box;
+        } pairs[] = {{1, 0}, {0, 1}, {2, 2}};
+        for (const Pair& p : pairs) {
+            SCOPED_TRACE(p.label);
+            const QLabel* label = w.Label1[size_t(p.label)];
+            const QLineEdit* box = w.Text1[size_t(p.box)];
+            EXPECT_EQ(label->buddy(), box);
+            EXPECT_EQ(label->geometry().center().y(), box->geometry().center().y());
+        }
+    };
+    Zsani whole;
+    check(whole);
+    Zsani1R one;
+    check(one);
+}
