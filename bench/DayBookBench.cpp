@@ -129,6 +129,28 @@ BENCHMARK(BM_LoadDayBook)
     ->MinTime(2)
     ->Unit(benchmark::kMillisecond);
 
+// The whole process: a program that starts, loads the day file as the
+// program opens a day (velmo_loadday) and exits, against iconv's whole process
+// decoding the same file. Both read the file from the system's cache; each
+// run of ours is a fresh process, start-up and first touch of its memory
+// included.
+void BM_LoadDayWholeProcess(benchmark::State& state) {
+    bench::SideBySide sides;
+    const QStringList ours = {QStringLiteral(VELMO_LOADDAY), bench::DayPath()};
+    const QStringList iconv = {"iconv", "-f", "CP1252", "-t", "UTF-8", bench::DayPath()};
+    for (auto _ : state) {
+        const double seconds = bench::RunProgram(ours, QStringLiteral("/dev/null"));
+        if (seconds < 0) {
+            state.SkipWithError("velmo_loadday failed");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        sides.add(seconds, bench::RunProgram(iconv, QStringLiteral("/dev/null")));
+    }
+    sides.report(state, "iconv");
+}
+BENCHMARK(BM_LoadDayWholeProcess)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
+
 // The processor time of this process on all its threads, in seconds.
 double processorSeconds() {
     timespec t{};

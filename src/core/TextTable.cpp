@@ -1,45 +1,135 @@
 #include "core/TextTable.h"
 
+#include "platform/TextFile.h"
 #include "platform/TextParts.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <utility>
 
-TextRow TextRow::InLine(QString line, int fields) {
-    TextRow row(fields);
-    row.line_ = std::move(line);
-    if (row.fields_ > 0) row.spans_.reset(new Span[size_t(row.fields_)]());
-    return row;
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// ---- FieldView ---------------------------------------------------------------
+
+char16_t FieldView::at(qsizetype i) const {
+    return bytes_ ? plat::Cp1252Char(static_cast<unsigned char>(bytes_[i])) : text_[i];
 }
 
-TextRow::TextRow(const TextRow& o)
-    : line_(o.line_), cells_(o.cells_), fields_(o.fields_), own_(o.own_) {
-    if (o.spans_) {
-        spans_.reset(new Span[size_t(fields_)]);
-        std::memcpy(spans_.get(), o.spans_.get(), sizeof(Span) * size_t(fields_));
-    }
+bool FieldView::contains(QChar c) const {
+    if (!bytes_) return text().contains(c);
+    const int b = plat::Cp1252Byte(c.unicode());
+    return b >= 0 && std::memchr(bytes_, b, size_t(size_)) != nullptr;
 }
 
-TextRow& TextRow::operator=(const TextRow& o) {
-    if (this != &o) {
-        TextRow copy(o);
-        *this = std::move(copy);
+bool FieldView::contains(QStringView needle) const {
+    if (needle.size() == 1) return contains(needle.front());
+    return withText([needle](QStringView t) { return t.contains(needle); });
+}
+
+void FieldView::decodeTo(char16_t* dst) const {
+    if (bytes_)
+        plat::DecodeCp1252To(bytes(), dst);
+    else if (size_)
+        std::memcpy(dst, text_, sizeof(char16_t) * size_t(size_));
+}
+
+QString FieldView::toString() const {
+    if (!bytes_) return text().toString();
+    return plat::DecodeCp1252(bytes());
+}
+
+void FieldView::appendTo(QString& text) const {
+    if (!size_) return;
+    const qsizetype at = text.size();
+    text.resize(at + size_);
+    decodeTo(reinterpret_cast<char16_t*>(text.data()) + at);
+}
+
+char* FieldView::encodeFieldTo(char* dst) const {
+    if (!bytes_) return plat::EncodeCp1252FieldTo(text(), dst);
+    for (qsizetype i = 0; i < size_; ++i) {
+        const char b = bytes_[i];
+        dst[i] = (b == '\t' || b == '\r' || b == '\n') ? ' ' : b;
     }
+    return dst + size_;
+}
+
+bool operator==(FieldView a, FieldView b) {
+    if (a.size_ != b.size_) return false;
+    if (a.bytes_ && b.bytes_) return std::memcmp(a.bytes_, b.bytes_, size_t(a.size_)) == 0;
+    if (!a.bytes_ && !b.bytes_) return a.text() == b.text();
+    for (qsizetype i = 0; i < a.size_; ++i)
+        if (a.at(i) != b.at(i)) return false;
+    return true;
+}
+
+size_t qHash(FieldView v, size_t seed) noexcept {
+    // Over the characters, so that a field of bytes and the same text in
+    // UTF-16 meet (a grouped table mixes rows read and rows changed).
+    size_t h = seed ^ size_t(v.size_);
+    for (qsizetype i = 0; i < v.size_; ++i)
+        h = (h ^ v.at(i)) * 0x100000001B3ull;
+    return h;
+}
+
+// ---- TextRow -----------------------------------------------------------------
+
+TextRow& TextRow::operator=(TextRow&& o) noexcept {
+    line_ = std::move(o.line_);
+    cells_ = std::move(o.cells_);
+    ends_ = std::exchange(o.ends_, nullptr);
+    fields_ = std::exchange(o.fields_, 0);
+    trimmed_ = std::exchange(o.trimmed_, 0);
+    own_ = std::exchange(o.own_, false);
     return *this;
+}
+
+namespace {
+
+bool isBlankByte(char b) {
+    return b == ' ';
+}
+
+// The bounds of field i of a line whose fields end at ends[0..]: the text
+// from the TAB before it to its end, empty when the line ended before it;
+// without the blanks at both ends when `trim` or when a TAB follows it.
+template <class End>
+std::pair<qsizetype, qsizetype> fieldBounds(const char* line, qsizetype size, const End* ends,
+                                            int i, bool trim) {
+    qsizetype from = i ? qsizetype(ends[i - 1]) + 1 : 0;
+    qsizetype to = qsizetype(ends[i]);
+    if (from >= to) return {0, 0};
+    if (trim || to < size) {
+        while (from < to && isBlankByte(line[from]))
+            ++from;
+        while (to > from && isBlankByte(line[to - 1]))
+            --to;
+    }
+    return {from, to - from};
+}
+
+} // namespace
+
+FieldView TextRow::lineField(int i) const {
+    const auto [from, size] = fieldBounds(line_.constData(), line_.size(), ends_, i, i < trimmed_);
+    return FieldView::Bytes(line_.constData() + from, size);
 }
 
 QString TextRow::at(int i) const {
     if (own_) return cells_.at(i);
-    if (!spans_) return QString();
-    return plat::SharedPart(line_, view(i));
+    return view(i).toString();
 }
 
 QStringList& TextRow::cells() {
     if (!own_) {
         cells_ = toList();
         own_ = true;
-        line_ = QString();
-        spans_.reset();
+        line_ = QByteArray();
+        ends_ = nullptr;
+        trimmed_ = 0;
     }
     return cells_;
 }
@@ -47,10 +137,15 @@ QStringList& TextRow::cells() {
 QStringList TextRow::toList() const {
     if (own_) return cells_;
     QStringList list(fields_);
-    if (spans_) {
-        plat::TextParts parts(line_);
-        for (int i = 0; i < fields_; ++i)
-            list[i] = parts.part(view(i));
+    if (ends_) {
+        // The line decoded once; the fields share its storage.
+        const QString line = plat::DecodeCp1252(line_);
+        plat::TextParts parts(line);
+        for (int i = 0; i < fields_; ++i) {
+            const auto [from, size] =
+                fieldBounds(line_.constData(), line_.size(), ends_, i, i < trimmed_);
+            list[i] = parts.part(QStringView(line).sliced(from, size));
+        }
     }
     return list;
 }
@@ -70,17 +165,7 @@ void TextRow::trimFields(int count) {
         }
         return;
     }
-    if (!spans_) return;
-    const char16_t* text = reinterpret_cast<const char16_t*>(line_.utf16());
-    for (int i = 0; i < count; ++i) {
-        Span& s = spans_[size_t(i)];
-        while (s.size && text[s.from] == u' ') {
-            ++s.from;
-            --s.size;
-        }
-        while (s.size && text[s.from + s.size - 1] == u' ')
-            --s.size;
-    }
+    trimmed_ = std::max(trimmed_, count);
 }
 
 void TextRow::release() {
@@ -105,5 +190,130 @@ bool TextRow::operator==(const TextRow& o) const {
 }
 
 bool TextRow::operator==(const QStringList& o) const {
-    return sameFields(*this, int(o.size()), [&o](int i) { return QStringView(o.at(i)); });
+    return sameFields(*this, int(o.size()), [&o](int i) { return FieldView(o.at(i)); });
+}
+
+// ---- reading lines -----------------------------------------------------------
+
+namespace {
+
+// Calls f(position) for every byte of bytes[0, n) for which `marked` holds
+// (TABs, CRs, LFs: all below 0x0E), sixteen bytes at a time where they hold
+// none.
+template <class Marked, class F>
+void forEachMarked(const char* s, qsizetype n, Marked marked, F f) {
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i tab = _mm_set1_epi8('\t'), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(b, tab), _mm_cmpeq_epi8(b, cr)), _mm_cmpeq_epi8(b, lf))));
+        while (mask) {
+            const qsizetype at = i + std::countr_zero(mask);
+            mask &= mask - 1;
+            if (marked(s[at])) f(at);
+        }
+    }
+#endif
+    for (; i < n; ++i)
+        if ((s[i] == '\t' || s[i] == '\r' || s[i] == '\n') && marked(s[i])) f(i);
+}
+
+bool isLineEnd(char b) {
+    return b == '\r' || b == '\n';
+}
+
+// The number of lines of bytes[0, n) by the line rule.
+qsizetype countLines(const char* s, qsizetype n) {
+    qsizetype lines = 0;
+    qsizetype start = 0; // of the next line
+    qsizetype skip = -1; // the LF of a CR LF
+    forEachMarked(s, n, isLineEnd, [&](qsizetype at) {
+        start = at + 1;
+        if (at == skip) return;
+        ++lines;
+        if (s[at] == '\r') skip = at + 1;
+    });
+    return start < n ? lines + 1 : lines;
+}
+
+// The fields of a line too long for 16-bit places, as SplitFields takes
+// them.
+QStringList longLineFields(const char* s, qsizetype n, int fields) {
+    QStringList cells(fields);
+    qsizetype pos = 0;
+    std::vector<qsizetype> ends;
+    for (int i = 0; i < fields; ++i) {
+        const void* tab = pos < n ? std::memchr(s + pos, '\t', size_t(n - pos)) : nullptr;
+        const qsizetype end = tab ? static_cast<const char*>(tab) - s : n;
+        ends.push_back(end);
+        pos = end + 1;
+    }
+    for (int i = 0; i < fields; ++i) {
+        const auto [from, size] = fieldBounds(s, n, ends.data(), i, false);
+        cells[i] = plat::DecodeCp1252(QByteArrayView(s + from, size));
+    }
+    return cells;
+}
+
+} // namespace
+
+void TextRow::ReadLines(QByteArray& block, int fields, std::vector<TextRow>& rows) {
+    const qsizetype n = block.size();
+    const qsizetype lines = countLines(block.constData(), n);
+    if (lines == 0) return;
+    fields = std::max(fields, 0);
+    // Where the fields end, after the bytes: the block's storage is the
+    // rows' one allocation.
+    const qsizetype endsAt = (n + 7) & ~qsizetype(7);
+    const qsizetype endsSize = lines * fields * qsizetype(sizeof(quint16));
+    block.resize(endsAt + endsSize);
+    plat::PrepareMemory(block.data() + endsAt, size_t(endsSize));
+    rows.reserve(rows.size() + size_t(lines));
+    plat::PrepareMemory(rows.data() + rows.size(), sizeof(TextRow) * size_t(lines));
+
+    block.detach(); // rows hold the block's storage, never raw data
+    char* const base = block.data();
+    auto* const allEnds = reinterpret_cast<quint16*>(base + endsAt);
+    auto* const d = block.data_ptr().d_ptr();
+    qsizetype line = 0;
+    qsizetype start = 0; // of the line
+    int field = 0;       // the field the line is in
+    qsizetype skip = -1; // the LF of a CR LF
+    auto endLine = [&](qsizetype end) {
+        const qsizetype size = end - start;
+        quint16* ends = allEnds + line * fields;
+        if (size > kMaxLine) {
+            rows.emplace_back(longLineFields(base + start, size, fields));
+        } else {
+            for (int f = field; f < fields; ++f)
+                ends[f] = quint16(size);
+            TextRow& row = rows.emplace_back();
+            d->ref();
+            row.line_ = QByteArray(QByteArray::DataPointer(d, base + start, size));
+            row.ends_ = ends;
+            row.fields_ = fields;
+        }
+        ++line;
+        field = 0;
+    };
+    forEachMarked(
+        base, n, [](char) { return true; },
+        [&](qsizetype at) {
+            if (at == skip) {
+                start = at + 1;
+                return;
+            }
+            if (base[at] == '\t') {
+                if (field < fields && at - start <= kMaxLine)
+                    allEnds[line * fields + field++] = quint16(at - start);
+                return;
+            }
+            endLine(at);
+            start = at + 1;
+            if (base[at] == '\r') skip = at + 1;
+        });
+    if (start < n) endLine(n);
+    Q_ASSERT(line == lines);
 }

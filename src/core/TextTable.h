@@ -2,26 +2,85 @@
 // A two-dimensional table of texts addressed (field, row) from 1, grown by
 // rows. Rows are stored contiguously, so sorts move whole rows.
 //
-// A row read from a file keeps its line whole, with where each field lies in
-// it: reading a day of tens of thousands of rows costs one small allocation
-// a row, not one list of thirty-five texts. Reading a field never changes
-// the row; the first change through a writable reference gives the row its
-// own list of texts (still sharing the line's storage, Qt's copy on write).
+// A row read from a file keeps its line as the file's Windows-1252 bytes,
+// with where each field ends in it: the rows of a day share the one block of
+// memory the file was read into (a byte a character, half of what the text
+// takes decoded), and a field is decoded only when it is read as a text.
+// Reading a field never changes the row; the first change through a writable
+// reference gives the row its own list of texts, which then holds any
+// character, also one the code page lacks.
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QVarLengthArray>
 
-#include <memory>
 #include <vector>
+
+// One field read where it lies: Windows-1252 bytes of a line read from a
+// file, or UTF-16 text. Whichever it is, it compares, hashes and reads as the
+// text it stands for. Valid while the row it was read from is unchanged.
+class FieldView {
+public:
+    constexpr FieldView() = default;
+    FieldView(QStringView text) : text_(text.utf16()), size_(text.size()) {}
+    FieldView(const QString& text) : FieldView(QStringView(text)) {}
+    static FieldView Bytes(const char* data, qsizetype size) {
+        FieldView v;
+        v.bytes_ = size ? data : nullptr;
+        v.size_ = size;
+        return v;
+    }
+
+    bool isBytes() const { return bytes_ != nullptr; }
+    // The bytes (when isBytes()) or the text (otherwise).
+    QByteArrayView bytes() const { return {bytes_, size_}; }
+    QStringView text() const { return {text_, size_}; }
+
+    bool isEmpty() const { return size_ == 0; }
+    // In characters (UTF-16 units), which is also in bytes.
+    qsizetype size() const { return size_; }
+    char16_t at(qsizetype i) const;
+    bool startsWith(QChar c) const { return size_ && at(0) == c.unicode(); }
+    bool contains(QChar c) const;
+    bool contains(QStringView text) const;
+
+    QString toString() const;
+    void appendTo(QString& text) const;
+    // Calls f with the field as a QStringView (bytes decoded into a buffer
+    // that lives as long as the call).
+    template <class F> decltype(auto) withText(F&& f) const {
+        if (!bytes_) return f(text());
+        QVarLengthArray<char16_t, 256> decoded(size_);
+        decodeTo(decoded.data());
+        return f(QStringView(decoded.data(), size_));
+    }
+    // Writes the field as a field of a TAB-separated line (a TAB, CR or LF
+    // inside it as a blank, a character outside the code page as '?') to dst,
+    // which has room for size() bytes; returns the end.
+    char* encodeFieldTo(char* dst) const;
+    // Writes the field's characters to dst, which has room for size().
+    void decodeTo(char16_t* dst) const;
+
+    friend bool operator==(FieldView a, FieldView b);
+    friend bool operator!=(FieldView a, FieldView b) { return !(a == b); }
+    // Equal fields hash equal whether bytes or text.
+    friend size_t qHash(FieldView v, size_t seed) noexcept;
+
+private:
+    const char* bytes_ = nullptr;
+    const char16_t* text_ = nullptr;
+    qsizetype size_ = 0;
+};
+
+inline size_t qHash(FieldView v) noexcept {
+    return qHash(v, 0);
+}
 
 class TextRow {
 public:
-    // Where a field lies in the row's line.
-    struct Span {
-        quint16 from = 0;
-        quint16 size = 0;
-    };
     // The longest line whose fields a row can place; a longer one is split
     // into a list.
     static constexpr qsizetype kMaxLine = 0xFFFF;
@@ -31,14 +90,11 @@ public:
     explicit TextRow(int fields) : fields_(fields > 0 ? fields : 0) {}
     // A row holding these texts.
     explicit TextRow(QStringList cells) : cells_(std::move(cells)), own_(true) {}
-    // A row of `fields` fields that lie in `line` (at most kMaxLine long),
-    // all empty until spans() is filled in.
-    static TextRow InLine(QString line, int fields);
 
-    TextRow(const TextRow& o);
-    TextRow& operator=(const TextRow& o);
-    TextRow(TextRow&&) noexcept = default;
-    TextRow& operator=(TextRow&&) noexcept = default;
+    TextRow(const TextRow& o) = default;
+    TextRow& operator=(const TextRow& o) = default;
+    TextRow(TextRow&& o) noexcept { *this = std::move(o); }
+    TextRow& operator=(TextRow&& o) noexcept;
     // The row becomes these texts.
     TextRow& operator=(QStringList cells) { return *this = TextRow(std::move(cells)); }
 
@@ -46,13 +102,12 @@ public:
     bool isEmpty() const { return size() == 0; }
 
     // Field i (0-based, in range), without a copy of anything.
-    QStringView view(int i) const {
-        if (own_) return cells_.at(i);
-        if (!spans_) return {};
-        const Span s = spans_[size_t(i)];
-        return QStringView(line_).sliced(s.from, s.size);
+    FieldView view(int i) const {
+        if (own_) return QStringView(cells_.at(i));
+        if (!ends_) return {};
+        return lineField(i);
     }
-    // Field i (0-based, in range) as a text sharing the row's storage.
+    // Field i (0-based, in range) as a text.
     QString at(int i) const;
     QString operator[](int i) const { return at(i); }
     // Field i, or an empty text when the row has no field i.
@@ -62,12 +117,12 @@ public:
     QStringList& cells();
     QString& operator[](int i) { return cells()[i]; }
 
-    // The fields as a list of texts (sharing the row's storage).
+    // The fields as a list of texts.
     QStringList toList() const;
 
-    // Where the fields lie in the line (null for a row of its own texts):
-    // filled in by the reader that made the row.
-    Span* spans() { return own_ ? nullptr : spans_.get(); }
+    // Whether the fields are read from a line of bytes (a row read from a
+    // file and not changed since).
+    bool readsLine() const { return !own_ && ends_; }
 
     // Blanks at both ends of fields [0, count) go (the program's trim:
     // spaces only). Readers trim every field but a record's last: a line that
@@ -83,12 +138,31 @@ public:
     bool operator==(const TextRow& o) const;
     bool operator==(const QStringList& o) const;
 
+    // Appends to `rows` a row of `fields` fields for every line of the
+    // Windows-1252 text in `block` (read from a file: lines end at CR LF, CR
+    // or LF, text after the last line end is a last line). Field i of a line
+    // is the text between its i-th and (i+1)-th TAB, blanks at both ends
+    // dropped, except that the field a line ends with keeps its blanks;
+    // fields the line lacks are empty and the rest of a line after its last
+    // field is dropped. The rows keep their lines in the block, which grows
+    // by where their fields end; a line longer than kMaxLine gives a row of
+    // its own texts.
+    static void ReadLines(QByteArray& block, int fields, std::vector<TextRow>& rows);
+    // Room for a block to keep after a kilobyte of a file's bytes so that
+    // ReadLines need not move them (for lines of 32 bytes or more).
+    static constexpr qsizetype RoomPerKilobyte(int fields) {
+        return fields > 0 ? 1024 / 32 * fields * qsizetype(sizeof(quint16)) + 8 : 8;
+    }
+
 private:
-    QString line_;
-    QStringList cells_;
-    std::unique_ptr<Span[]> spans_;
+    FieldView lineField(int i) const;
+
+    QByteArray line_;               // the line, in the block it was read into
+    QStringList cells_;             // own_: the row's texts
+    const quint16* ends_ = nullptr; // where each field ends in the line (in the block)
     int fields_ = 0;
-    bool own_ = false; // cells_ holds the row
+    int trimmed_ = 0; // fields [0, trimmed_) read without blanks at both ends
+    bool own_ = false;
 };
 
 class TextTable {
@@ -114,7 +188,7 @@ public:
     QString& operator()(int field, int row) { return rows_[size_t(row - 1)][field - 1]; }
     QString operator()(int field, int row) const { return at(field, row); }
     QString at(int field, int row) const { return rows_[size_t(row - 1)].at(field - 1); }
-    QStringView view(int field, int row) const { return rows_[size_t(row - 1)].view(field - 1); }
+    FieldView view(int field, int row) const { return rows_[size_t(row - 1)].view(field - 1); }
     void set(int field, int row, const QString& value) { (*this)(field, row) = value; }
 
     // Whole rows, 1-based.

@@ -31,6 +31,7 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 #endif
@@ -147,10 +148,25 @@ QString FileErrorText(int errorNumber, const QString& path) {
     }
 }
 
-QString DecodeCp1252(const QByteArray& bytes) {
+QString DecodeCp1252(QByteArrayView bytes) {
+    if (bytes.isEmpty()) return QString();
     QString out(bytes.size(), Qt::Uninitialized);
-    decodeInto(bytes.constData(), bytes.size(), reinterpret_cast<char16_t*>(out.data()));
+    decodeInto(bytes.data(), bytes.size(), reinterpret_cast<char16_t*>(out.data()));
     return out;
+}
+
+void DecodeCp1252To(QByteArrayView bytes, char16_t* dst) {
+    decodeInto(bytes.data(), bytes.size(), dst);
+}
+
+char16_t Cp1252Char(unsigned char byte) {
+    return decodeByte(byte);
+}
+
+int Cp1252Byte(char16_t c) {
+    const char b = encodeChar(c);
+    if (b == '?' && c != u'?') return -1;
+    return static_cast<unsigned char>(b);
 }
 
 QByteArray EncodeCp1252(const QString& text) {
@@ -543,6 +559,58 @@ bool ReadTextFile(const QString& path, QString* text, QString* error, bool* unre
     if (!readFileBytes(path, bytes, error, unreadable)) return false;
     if (text) *text = DecodeCp1252(bytes);
     return true;
+}
+
+bool ReadFileBytes(const QString& path, QByteArray* bytes, QString* error, bool* unreadable,
+                   qsizetype roomPerKilobyte) {
+    QByteArray& into = *bytes;
+    // Storage someone else still reads is left to them.
+    if (!into.isDetached()) into = QByteArray();
+    QFile f;
+    if (!openForReading(path, f, error, unreadable)) {
+        into.resize(0);
+        return false;
+    }
+    const qsizetype expected = qsizetype(std::max<qint64>(f.size(), 0));
+    const qsizetype room = (expected + 1023) / 1024 * roomPerKilobyte;
+    if (into.capacity() < expected + 1 + room) {
+        // Fresh storage: nothing of the old is worth a copy.
+        into = QByteArray();
+        into.reserve(expected + 1 + room);
+    }
+    PrepareMemory(into.data(), size_t(expected));
+    // One byte more than expected tells a file that grew since its size was
+    // asked; it is then read on until its end.
+    into.resize(expected + 1);
+    qsizetype held = 0;
+    for (;;) {
+        const qint64 got = f.read(into.data() + held, into.size() - held);
+        if (got <= 0) break;
+        held += qsizetype(got);
+        if (held == into.size()) into.resize(held + std::max<qsizetype>(held / 2, 4096));
+    }
+    into.resize(held);
+    if (finishReading(path, f, error, unreadable)) return true;
+    into.resize(0);
+    return false;
+}
+
+void PrepareMemory(void* data, size_t size) {
+#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
+    constexpr quintptr kPage = 4096;
+    constexpr quintptr kHugePage = 2 * 1024 * 1024;
+    const auto from = (reinterpret_cast<quintptr>(data) + kPage - 1) & ~(kPage - 1);
+    const auto to = (reinterpret_cast<quintptr>(data) + size) & ~(kPage - 1);
+    if (to <= from) return;
+    auto* at = reinterpret_cast<void*>(from);
+    // Large memory in pages of 2 MB where the system allows it: one fault
+    // (or none, populated) for what would be 512.
+    if (to - from >= kHugePage) ::madvise(at, to - from, MADV_HUGEPAGE);
+    ::madvise(at, to - from, MADV_POPULATE_WRITE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(size);
+#endif
 }
 
 QStringList DecodeLines(QByteArrayView bytes) {

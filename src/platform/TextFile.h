@@ -39,8 +39,14 @@ namespace plat {
 // that code page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the
 // control characters of the same value. Characters outside the code page
 // encode as '?'.
-QString DecodeCp1252(const QByteArray& bytes);
+QString DecodeCp1252(QByteArrayView bytes);
 QByteArray EncodeCp1252(const QString& text);
+// Decodes into `dst`, which has room for bytes.size() characters.
+void DecodeCp1252To(QByteArrayView bytes, char16_t* dst);
+// The character of one byte.
+char16_t Cp1252Char(unsigned char byte);
+// The byte of a character, or -1 when the code page has no such character.
+int Cp1252Byte(char16_t c);
 // Encodes into `dst`, which has room for text.size() bytes; returns the end.
 // Every UTF-16 unit gives one byte: a character outside the code page is one
 // '?', each half of a surrogate pair another.
@@ -77,6 +83,23 @@ bool OpenFileForReading(const QString& path, QFile& file, QString* error = nullp
                         bool* unreadable = nullptr);
 bool FinishReadingFile(const QString& path, QFile& file, QString* error = nullptr,
                        bool* unreadable = nullptr);
+
+// Reads a whole file's bytes into *bytes (path resolved case-insensitively),
+// with room kept after them for `roomPerKilobyte` bytes a kilobyte of the
+// file (for what the caller adds, without moving the bytes). The storage
+// *bytes holds is used again when nothing else shares it and it is large
+// enough, so a file read again in place of another of its size touches no new
+// memory. False when the file is missing or unreadable, as ReadTextFile
+// (*bytes is then empty).
+bool ReadFileBytes(const QString& path, QByteArray* bytes, QString* error = nullptr,
+                   bool* unreadable = nullptr, qsizetype roomPerKilobyte = 0);
+
+// Has the system give memory about to be written whole its pages in one
+// step rather than one page fault at a time (a fresh page costs many
+// microseconds on the machines the program runs on), in pages of 2 MB where
+// it is that large. Only the whole pages inside [data, data + size) are
+// concerned; where the system cannot do it, nothing happens.
+void PrepareMemory(void* data, size_t size);
 
 // True while writes to the file are refused because it exists and its last
 // read failed.

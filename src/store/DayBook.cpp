@@ -24,6 +24,10 @@ struct DayBookFileState {
     // until a later load of it succeeds.
     QString unreadPath;
     std::function<void(bool)> afterWrite;
+    // The bytes of the day file the rows of the day book keep (with where
+    // their fields end): the next day read goes into the same memory once
+    // the rows of this one are gone.
+    QByteArray bytes;
 };
 
 DayBookFileState& state() {
@@ -64,7 +68,7 @@ qsizetype dayLineSize(const TextRow& row) {
 char* encodeDayLine(const TextRow& row, char* dst) {
     for (int f = 0; f < row.size(); ++f) {
         if (f) *dst++ = '\t';
-        dst = plat::EncodeCp1252FieldTo(row.view(f), dst);
+        dst = row.view(f).encodeFieldTo(dst);
     }
     *dst++ = '\r';
     *dst++ = '\n';
@@ -174,12 +178,18 @@ bool LoadDayBook() {
     const QString path = Day().DayFilePath;
     TextTable& t = Data().DayBookTable;
     bool ok = true;
+    // The day this one replaces gives back its rows first: its memory then
+    // takes the new day (rows kept elsewhere keep theirs).
+    t.resize(kDayBookFieldCount, 0);
+    QByteArray& bytes = state().bytes;
+    if (!bytes.isDetached()) bytes = QByteArray();
     if (plat::FileExists(path)) {
-        // The rows keep their lines of the file's decoded text
-        // (plat::ReadLines) and where each field lies in them.
-        QStringList lines;
+        // The rows keep their lines in the file's bytes and where each field
+        // ends in them (TextRow::ReadLines).
         QString error;
-        const bool read = plat::ReadLines(path, &lines, &error);
+        const bool read = plat::ReadFileBytes(path, &bytes, &error, nullptr,
+                                              TextRow::RoomPerKilobyte(kDayBookFieldCount));
+        if (read) TextRow::ReadLines(bytes, kDayBookFieldCount, t.rows());
         if (!read) {
             ok = false;
             state().unreadPath = path;
@@ -188,11 +198,9 @@ bool LoadDayBook() {
                              path + Vals().NewLine + error + Vals().NewLine +
                              QStringLiteral("il giorno non viene aperto."),
                          plat::vbExclamation);
-        } else if (lines.isEmpty()) {
+        } else if (t.isEmpty()) {
             loadPlaceholder();
         } else {
-            t.resize(kDayBookFieldCount, 0);
-            t.rows() = SplitTableLines(lines, kDayBookFieldCount);
             std::vector<TextRow>& rows = t.rows();
             const QString foreign = ForeignChar();
             for (TextRow& row : rows)

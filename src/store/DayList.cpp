@@ -196,10 +196,8 @@ void FormatDayBookRowInto(int row, QString& line) {
         line.clear();
         return;
     }
-    const TextRow& r = t.row(row);
-    auto f = [&r](int k) -> QStringView {
-        return k - 1 < r.size() ? r.view(k - 1) : QStringView();
-    };
+    const QStringList r = t.row(row).toList();
+    auto f = [&r](int k) -> QStringView { return k - 1 < r.size() ? r.at(k - 1) : QStringView(); };
     const QStringView bar = Vals().ColumnBar;
 
     // The pieces that are not plain fields.

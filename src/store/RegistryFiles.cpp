@@ -41,7 +41,7 @@ TextRow SplitRecordRow(const QString& line, int fields) {
             return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' '; });
         };
         for (int i = 1; i < out.size(); ++i)
-            if (!blank(out.view(i))) {
+            if (!out.view(i).withText(blank)) {
                 out[0] = QStringLiteral(" ");
                 break;
             }

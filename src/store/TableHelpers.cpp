@@ -117,7 +117,7 @@ std::vector<int> sortedOrder(const TextTable& table, const QList<int>& keys,
         joined.clear();
         for (int i = 0; i < keys.size(); ++i) {
             if (i) joined += kKeyJoin;
-            joined += row.view(keys[i] - 1);
+            row.view(keys[i] - 1).appendTo(joined);
         }
         auto it = joinedTexts.constFind(joined);
         if (it == joinedTexts.constEnd()) {
@@ -231,16 +231,6 @@ void splitInto(QStringView line, int count, bool restInLast, Cut cut, Field* out
     }
 }
 
-// Where a field lies in `line`, for a row that keeps the line.
-struct SpanCut {
-    const char16_t* start;
-    explicit SpanCut(const QString& line)
-        : start(reinterpret_cast<const char16_t*>(line.utf16())) {}
-    TextRow::Span operator()(QStringView v) const {
-        return {quint16(v.utf16() - start), quint16(v.size())};
-    }
-};
-
 template <class Cut> QStringList splitLine(QStringView line, int count, bool restInLast, Cut cut) {
     QStringList fields(count > 0 ? count : 0); // empty fields, one allocation
     splitInto(line, count, restInLast, cut, fields.data());
@@ -259,11 +249,7 @@ QStringList SplitFields(QStringView line, int count) {
 }
 
 TextRow SplitRow(const QString& line, int count, bool restInLast) {
-    if (line.size() > TextRow::kMaxLine)
-        return TextRow(restInLast ? SplitFieldsWithRest(line, count) : SplitFields(line, count));
-    TextRow row = TextRow::InLine(line, count);
-    if (count > 0) splitInto(line, count, restInLast, SpanCut(line), row.spans());
-    return row;
+    return TextRow(restInLast ? SplitFieldsWithRest(line, count) : SplitFields(line, count));
 }
 
 QStringList SplitFieldsWithRest(const QString& line, int count) {
@@ -271,41 +257,13 @@ QStringList SplitFieldsWithRest(const QString& line, int count) {
     return splitLine(line, count, true, [&parts](QStringView v) { return parts.part(v); });
 }
 
-std::vector<TextRow> SplitTableLines(const QStringList& lines, int fields) {
-    // The rows are made here, where their fields lie found on several
-    // threads: the threads allocate nothing, so all of a table's memory
-    // comes from, and goes back to, the allocator of the program's own
-    // thread. A line too long to place its fields is split into a list.
-    std::vector<TextRow> rows;
-    rows.reserve(size_t(lines.size()));
-    std::vector<TextRow::Span*> spans(size_t(lines.size()));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString& line = lines[i];
-        if (line.size() > TextRow::kMaxLine)
-            rows.emplace_back(SplitFields(line, fields));
-        else
-            spans[size_t(i)] = rows.emplace_back(TextRow::InLine(line, fields)).spans();
-    }
-    // Lines a thread takes at the least: below that a thread costs more than
-    // it saves.
-    constexpr qint64 kMinLines = 4096;
-    const int pieces = plat::PieceCount(lines.size(), kMinLines);
-    plat::RunTasks(pieces, [&](int k) {
-        const qsizetype from = lines.size() * k / pieces, to = lines.size() * (k + 1) / pieces;
-        for (qsizetype i = from; i < to; ++i) {
-            if (TextRow::Span* out = spans[size_t(i)])
-                splitInto(lines[i], fields, false, SpanCut(lines[i]), out);
-        }
-    });
-    return rows;
-}
-
 bool ReadTableFile(const QString& path, int fields, TextTable* table, QString* error) {
-    QStringList lines;
-    if (!plat::ReadLines(path, &lines, error)) return false;
+    QByteArray bytes;
+    if (!plat::ReadFileBytes(path, &bytes, error, nullptr, TextRow::RoomPerKilobyte(fields)))
+        return false;
     TextTable t;
     t.resize(fields, 0);
-    t.rows() = SplitTableLines(lines, fields);
+    TextRow::ReadLines(bytes, fields, t.rows());
     if (table) *table = std::move(t);
     return true;
 }
@@ -324,25 +282,23 @@ template <class Fields> void appendJoined(QString& line, const Fields& fields, q
     if (count <= 0) return;
     qsizetype add = count - 1;
     for (qsizetype i = 0; i < count; ++i)
-        add += QStringView(fields[i]).size();
+        add += FieldView(fields[i]).size();
     const qsizetype start = line.size();
     line.resize(start + add);
     char16_t* p = reinterpret_cast<char16_t*>(line.data()) + start;
     for (qsizetype i = 0; i < count; ++i) {
         if (i) *p++ = u'\t';
-        const QStringView f = fields[i];
-        const char16_t* s = f.utf16();
-        for (qsizetype k = 0, n = f.size(); k < n; ++k) {
-            const char16_t c = s[k];
-            *p++ = (c == u'\t' || c == u'\r' || c == u'\n') ? u' ' : c;
-        }
+        const FieldView f = fields[i];
+        f.decodeTo(p);
+        for (char16_t* const end = p + f.size(); p < end; ++p)
+            if (*p == u'\t' || *p == u'\r' || *p == u'\n') *p = u' ';
     }
 }
 
 // A row's fields by index, read where they lie.
 struct RowViews {
     const TextRow& row;
-    QStringView operator[](qsizetype i) const { return row.view(int(i)); }
+    FieldView operator[](qsizetype i) const { return row.view(int(i)); }
 };
 
 } // namespace
@@ -538,8 +494,8 @@ bool GroupTableRows(TextTable& table, const QList<int>& keys, const QList<int>& 
         if (ranks[size_t(a)] != ranks[size_t(b)]) return false;
         if (texts[size_t(a)] == texts[size_t(b)]) return true;
         for (int k : keys) {
-            const QStringView x = rows[size_t(a)].view(k - 1);
-            const QStringView y = rows[size_t(b)].view(k - 1);
+            const FieldView x = rows[size_t(a)].view(k - 1);
+            const FieldView y = rows[size_t(b)].view(k - 1);
             if (x != y && plat::CompareText(x.toString(), y.toString()) != 0) return false;
         }
         return true;
@@ -567,7 +523,10 @@ bool GroupTableRows(TextTable& table, const QList<int>& keys, const QList<int>& 
     for (int r = 0; r < n; ++r) {
         if (!merges[size_t(r)]) continue;
         for (size_t j = 0; j < ns; ++j) {
-            if (!ReadSystemNumber(rows[size_t(r)].view(sums[j] - 1), &values[size_t(r) * ns + j])) {
+            double& value = values[size_t(r) * ns + j];
+            if (!rows[size_t(r)].view(sums[j] - 1).withText([&value](QStringView text) {
+                    return ReadSystemNumber(text, &value);
+                })) {
                 notNumber[size_t(r) * ns + j] = 1;
                 allNumbers = false;
             }

@@ -45,20 +45,16 @@ QStringList SplitFields(QStringView line, int count);
 // and further TABs included (how registry records are read).
 QStringList SplitFieldsWithRest(const QString& line, int count);
 // The fields SplitFields (or, with `restInLast`, SplitFieldsWithRest) gives,
-// as a row that keeps the line and where each field lies in it.
+// as a row.
 TextRow SplitRow(const QString& line, int count, bool restInLast = false);
 
 // The lines of a data file's text by the line rule of CountFileLines, as
 // views into the text (the platform's splitter).
 using plat::SplitLineViews;
 
-// The rows of a table read from `lines`: row i holds SplitFields(lines[i],
-// fields), as places in its line. A long list is split a run of lines per
-// thread.
-std::vector<TextRow> SplitTableLines(const QStringList& lines, int fields);
-
 // Reads a whole data file into a table of `fields` fields, one row per line
-// (plat::ReadLines, fields by SplitFields). False, with *error set and the table untouched,
+// (the file's bytes kept by the rows: TextRow::ReadLines, fields as
+// SplitFields takes them). False, with *error set and the table untouched,
 // when the file is missing or cannot be read.
 bool ReadTableFile(const QString& path, int fields, TextTable* table, QString* error = nullptr);
 

@@ -26,8 +26,8 @@ struct Entry {
     qint64 whole = 0;
 };
 
-QStringView numberView(const Entry& e) {
-    return e.row.view(DocListField::Number - 1);
+QString numberText(const Entry& e) {
+    return e.row.at(DocListField::Number - 1);
 }
 
 // The check's order: numbered documents by value, equal values by their
@@ -36,7 +36,7 @@ bool checkBefore(const Entry& a, const Entry& b) {
     if (a.waiting != b.waiting) return b.waiting;
     if (a.waiting) return false;
     if (a.whole != b.whole) return a.whole < b.whole;
-    return numberView(a).compare(numberView(b), Qt::CaseInsensitive) < 0;
+    return numberText(a).compare(numberText(b), Qt::CaseInsensitive) < 0;
 }
 
 // The document gets `number` and loses its markers.
@@ -115,10 +115,10 @@ void SortDocumentList(TextTable& documents, int column, bool ascending) {
 void SortDocumentsByNumberValue(TextTable& documents) {
     auto& rows = documents.rows();
     std::stable_sort(rows.begin(), rows.end(), [](const TextRow& a, const TextRow& b) {
-        const QStringView ta = a.view(DocListField::Number - 1);
-        const QStringView tb = b.view(DocListField::Number - 1);
-        const double va = NumberTextValue(ta.toString());
-        const double vb = NumberTextValue(tb.toString());
+        const QString ta = a.at(DocListField::Number - 1);
+        const QString tb = b.at(DocListField::Number - 1);
+        const double va = NumberTextValue(ta);
+        const double vb = NumberTextValue(tb);
         if (va != vb) return va < vb;
         return ta.compare(tb, Qt::CaseInsensitive) < 0;
     });

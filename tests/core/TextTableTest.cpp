@@ -1,22 +1,58 @@
-// Rows that keep their line and where each field lies in it must read,
-// change, copy and compare exactly as rows of their own texts do.
+// Rows read from a file keep their line as Windows-1252 bytes and where each
+// field ends in it; they must read, change, copy, compare and save exactly
+// as rows of their own texts do.
 
 #include "core/TextTable.h"
+
+#include "platform/TextFile.h"
+
+#include <QHash>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// A row over `line` whose fields are the TAB-separated parts of it, as the
-// table reader places them.
+// The rows the table reader makes of `bytes` (a file's contents).
+std::vector<TextRow> readRows(QByteArray bytes, int fields) {
+    std::vector<TextRow> rows;
+    TextRow::ReadLines(bytes, fields, rows);
+    return rows;
+}
+
+// One row of `fields` fields read from a line.
+TextRow readRow(const QByteArray& line, int fields) {
+    std::vector<TextRow> rows = readRows(line, fields);
+    EXPECT_EQ(rows.size(), size_t(1)) << line.constData();
+    return rows.empty() ? TextRow() : std::move(rows.front());
+}
+
+// A row of fields split at every TAB of a line of Latin-1 text.
 TextRow rowInLine(const QString& line) {
-    const QList<QStringView> parts = QStringView(line).split(u'\t');
-    TextRow row = TextRow::InLine(line, int(parts.size()));
-    TextRow::Span* spans = row.spans();
-    for (qsizetype i = 0; i < parts.size(); ++i)
-        spans[i] = {quint16(parts[i].utf16() - QStringView(line).utf16()),
-                    quint16(parts[i].size())};
-    return row;
+    return readRow(plat::EncodeCp1252(line), int(line.count(u'\t')) + 1);
+}
+
+// The bytes a row is saved as in a data file: fields joined by TABs, CR LF.
+QByteArray savedLine(const TextRow& row) {
+    qsizetype size = 2 + std::max(row.size() - 1, 0);
+    for (int i = 0; i < row.size(); ++i)
+        size += row.view(i).size();
+    QByteArray out(size, Qt::Uninitialized);
+    char* p = out.data();
+    for (int i = 0; i < row.size(); ++i) {
+        if (i) *p++ = '\t';
+        p = row.view(i).encodeFieldTo(p);
+    }
+    *p++ = '\r';
+    *p++ = '\n';
+    EXPECT_EQ(p, out.data() + out.size());
+    return out;
+}
+
+QByteArray allHighBytes() {
+    QByteArray b;
+    for (int c = 0x80; c <= 0xFF; ++c)
+        b.append(char(c));
+    return b;
 }
 
 TEST(TextRow, FieldsInALineReadAsTheSameTextsInAList) {
@@ -24,8 +60,9 @@ TEST(TextRow, FieldsInALineReadAsTheSameTextsInAList) {
     const QStringList texts = line.split(u'\t');
     const TextRow row = rowInLine(line);
     ASSERT_EQ(row.size(), texts.size());
+    ASSERT_TRUE(row.readsLine());
     for (int i = 0; i < row.size(); ++i) {
-        EXPECT_EQ(row.view(i), texts[i]) << i;
+        EXPECT_TRUE(row.view(i) == FieldView(texts[i])) << i;
         EXPECT_EQ(row.at(i), texts[i]) << i;
         EXPECT_EQ(row[i], texts[i]) << i;
     }
@@ -34,46 +71,197 @@ TEST(TextRow, FieldsInALineReadAsTheSameTextsInAList) {
     EXPECT_EQ(row.toList(), texts);
     EXPECT_TRUE(row == texts);
     EXPECT_TRUE(row == TextRow(texts));
-    // A field read shares the line's storage: reading a day copies nothing.
-    EXPECT_EQ(row.at(1).constData(), line.constData() + 5);
 }
 
-TEST(TextRow, AChangedFieldLeavesTheLineAndEveryOtherCopyAsTheyWere) {
-    QString line = QString::fromLatin1("a\tORATA\t x ");
-    const QString kept = line;
-    TextRow row = rowInLine(line);
+TEST(TextRow, ReadingADayCopiesNothingOfItsLines) {
+    QByteArray block("a\tORATA\r\nb\tSPIGOLA\r\n");
+    const QByteArray file = block;
+    std::vector<TextRow> rows;
+    TextRow::ReadLines(block, 2, rows);
+    ASSERT_EQ(rows.size(), size_t(2));
+    // The fields are bytes in the block the file was read into.
+    EXPECT_EQ(rows[0].view(1).bytes().data(), block.constData() + 2);
+    EXPECT_EQ(rows[1].view(1).bytes().data(), block.constData() + 11);
+    // Whoever changes the block afterwards changes a copy of it.
+    block[2] = 'X';
+    EXPECT_EQ(rows[0].at(1), QStringLiteral("ORATA"));
+    EXPECT_EQ(file, QByteArray("a\tORATA\r\nb\tSPIGOLA\r\n"));
+}
+
+TEST(TextRow, AChangedFieldLeavesEveryOtherCopyAsItWas) {
+    TextRow row = rowInLine(QString::fromLatin1("a\tORATA\t x "));
     const TextRow copy = row;
     const QString before = row.at(1);
 
     row[1].append(QStringLiteral("!"));
     row[0][0] = QLatin1Char('b');
+    EXPECT_FALSE(row.readsLine());
+    EXPECT_TRUE(copy.readsLine());
     EXPECT_EQ(row.toList(), QStringList({"b", "ORATA!", " x "}));
     EXPECT_EQ(copy.toList(), QStringList({"a", "ORATA", " x "}));
     EXPECT_EQ(before, QStringLiteral("ORATA"));
-    EXPECT_EQ(line, kept);
-
-    // The line changed by its owner afterwards leaves the rows as they were.
-    line[0] = QLatin1Char('#');
-    EXPECT_EQ(copy.at(0), QStringLiteral("a"));
-    EXPECT_EQ(row.at(0), QStringLiteral("b"));
 }
 
-TEST(TextRow, TrimmingPlacedFieldsGivesWhatTrimmingTextsGives) {
+TEST(TextRow, TrimmingReadFieldsGivesWhatTrimmingTextsGives) {
+    // The reader drops the blanks of every field a TAB follows; trimFields
+    // then drops those of the first `count` fields.
     const struct {
         const char* line;
         int count;
+        QStringList fields;
     } cases[] = {
-        {"  a \t b\t   \tc  ", 3}, {"\t\t", 3}, {" x ", 1}, {" x \t y ", 0}, {" x \t y ", 9},
+        {"  a \t b\t   \tc  ", 0, {"a", "b", "", "c  "}},
+        {"  a \t b\t   \tc  ", 3, {"a", "b", "", "c  "}},
+        {"  a \t b\t   \tc  ", 4, {"a", "b", "", "c"}},
+        {"\t\t", 3, {"", "", ""}},
+        {" x ", 1, {"x"}},
+        {" x ", 0, {" x "}},
+        {" x \t y ", 0, {"x", " y "}},
+        {" x \t y ", 9, {"x", "y"}},
     };
     for (const auto& c : cases) {
         const QString line = QString::fromLatin1(c.line);
-        TextRow placed = rowInLine(line);
-        TextRow own(line.split(u'\t'));
-        placed.trimFields(c.count);
-        own.trimFields(c.count);
-        EXPECT_EQ(placed, own) << c.line << " " << c.count;
-        EXPECT_EQ(placed.toList(), own.toList()) << c.line << " " << c.count;
+        TextRow read = rowInLine(line);
+        read.trimFields(c.count);
+        EXPECT_EQ(read.toList(), c.fields) << c.line << " " << c.count;
+        TextRow own(c.fields);
+        EXPECT_TRUE(read == own) << c.line << " " << c.count;
+        // A row trimmed further reads as its own texts trimmed the same way.
+        own.trimFields(99);
+        read.trimFields(99);
+        EXPECT_TRUE(read == own) << c.line << " " << c.count;
     }
+}
+
+TEST(TextRow, LinesSplitByEveryLineEnd) {
+    const struct {
+        QByteArray bytes;
+        QList<QStringList> rows;
+    } cases[] = {
+        {"", {}},
+        {"a", {{"a", ""}}},
+        {"a\r\n", {{"a", ""}}},
+        {"a\r\nb\rc\nd", {{"a", ""}, {"b", ""}, {"c", ""}, {"d", ""}}},
+        {"\r\n\r\n", {{"", ""}, {"", ""}}},
+        {"\n\r", {{"", ""}, {"", ""}}},
+        {"x\ty\tz\r\n\tq", {{"x", "y"}, {"", "q"}}},
+        // A CR LF split over the 16-byte steps the reader takes.
+        {"0123456789abcd\r\n0123456789abcde\r\nz",
+         {{"0123456789abcd", ""}, {"0123456789abcde", ""}, {"z", ""}}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<TextRow> rows = readRows(c.bytes, 2);
+        ASSERT_EQ(qsizetype(rows.size()), c.rows.size()) << c.bytes.constData();
+        for (size_t i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(rows[i].toList(), c.rows[qsizetype(i)]) << c.bytes.constData() << " " << i;
+    }
+}
+
+TEST(TextRow, FieldsRoundTripFromTheFileToTheSavedLineByteForByte) {
+    const QByteArray high = allHighBytes();
+    const QByteArray undefined("\x81\x8D\x8F\x90\x9D");
+    QByteArray longField(70000, 'x');
+    longField[0] = char(0x80);
+    longField[69999] = char(0xFF);
+    const QByteArray atLimit = "a\t" + QByteArray(TextRow::kMaxLine - 4, 'y') + "\tz";
+    ASSERT_EQ(atLimit.size(), TextRow::kMaxLine);
+    const struct {
+        QByteArray line;
+        int fields;
+        QList<QByteArray> texts; // each field's bytes as read
+        QByteArray saved;        // without its CR LF
+    } cases[] = {
+        {"", 3, {"", "", ""}, "\t\t"},
+        {"a\t\tb", 3, {"a", "", "b"}, "a\t\tb"},
+        {"  a  \t b c \t c ", 3, {"a", "b c", " c "}, "a\tb c\t c "},
+        {"  \t  \t  ", 3, {"", "", "  "}, "\t\t  "},
+        {"a\tb\tc\td", 2, {"a", "b"}, "a\tb"},
+        {"a\tb", 4, {"a", "b", "", ""}, "a\tb\t\t"},
+        {high + "\t" + high, 2, {high, high}, high + "\t" + high},
+        {undefined + "\t" + undefined, 2, {undefined, undefined}, undefined + "\t" + undefined},
+        {"1\t" + longField + "\t z ", 3, {"1", longField, " z "}, "1\t" + longField + "\t z "},
+        {atLimit, 3, {"a", QByteArray(TextRow::kMaxLine - 4, 'y'), "z"}, atLimit},
+    };
+    for (const auto& c : cases) {
+        const TextRow row = readRow(c.line + "\r\n", c.fields);
+        ASSERT_EQ(row.size(), c.fields);
+        for (int i = 0; i < c.fields; ++i) {
+            const QString expected = plat::DecodeCp1252(c.texts[i]);
+            EXPECT_EQ(row.at(i), expected) << c.line.left(40).constData() << " " << i;
+            EXPECT_TRUE(row.view(i) == FieldView(expected)) << i;
+        }
+        EXPECT_EQ(savedLine(row), c.saved + "\r\n") << c.line.left(40).constData();
+        // The same row as texts of its own saves the same bytes.
+        EXPECT_EQ(savedLine(TextRow(row.toList())), c.saved + "\r\n");
+    }
+    // The texts of the high bytes are the code page's characters.
+    const QString highText = readRow(high, 1).at(0);
+    EXPECT_EQ(highText.front(), QChar(0x20AC));
+    EXPECT_EQ(highText.at(1), QChar(0x81));
+    EXPECT_EQ(highText.at(0x9F - 0x80), QChar(0x178));
+    EXPECT_EQ(highText.back(), QChar(0xFF));
+}
+
+TEST(TextRow, AFieldSetInMemoryReadsBackExactlyAsSet) {
+    // A field may be set to any text, also one no file could hold: it reads
+    // back as set, the other fields as read; the save writes TAB, CR and LF
+    // as blanks and a character outside the code page as '?'.
+    const struct {
+        QString text;
+        QByteArray saved;
+    } cases[] = {
+        {"a\tb\rc\nd", "a b c d"},
+        {QString::fromUtf8("Ω €"), "? \x80"},
+        {QString::fromUtf8("pesce 🐟"), "pesce ??"},
+        {QString(), ""},
+        {"  ", "  "},
+    };
+    for (const auto& c : cases) {
+        TextRow row = readRow("1\t\x80 ORATA\tz", 3);
+        row[1] = c.text;
+        EXPECT_EQ(row.at(1), c.text);
+        EXPECT_TRUE(row.view(1) == FieldView(c.text));
+        EXPECT_EQ(row.at(0), QStringLiteral("1"));
+        EXPECT_EQ(row.at(2), QStringLiteral("z"));
+        EXPECT_EQ(savedLine(row), "1\t" + c.saved + "\tz\r\n") << c.saved.constData();
+    }
+}
+
+TEST(FieldView, BytesAndTextOfTheSameFieldCompareAndHashAlike) {
+    const QString texts[] = {"",
+                             "a",
+                             "ORATA",
+                             QString::fromUtf8("€uro"),
+                             "12,50",
+                             " x ",
+                             plat::DecodeCp1252(allHighBytes())};
+    for (const QString& a : texts) {
+        const QByteArray bytes = plat::EncodeCp1252(a);
+        const FieldView asBytes = FieldView::Bytes(bytes.constData(), bytes.size());
+        EXPECT_EQ(asBytes.toString(), a);
+        EXPECT_TRUE(asBytes == FieldView(a));
+        EXPECT_EQ(qHash(asBytes), qHash(FieldView(a))) << a.toStdString();
+        for (const QString& b : texts) {
+            const QByteArray other = plat::EncodeCp1252(b);
+            const FieldView otherBytes = FieldView::Bytes(other.constData(), other.size());
+            EXPECT_EQ(asBytes == FieldView(b), a == b);
+            EXPECT_EQ(asBytes == otherBytes, a == b);
+        }
+        QString appended = QStringLiteral(">");
+        asBytes.appendTo(appended);
+        EXPECT_EQ(appended, ">" + a);
+        EXPECT_EQ(asBytes.withText([](QStringView t) { return t.toString(); }), a);
+    }
+    const QByteArray price("-12,5");
+    const FieldView v = FieldView::Bytes(price.constData(), price.size());
+    EXPECT_TRUE(v.startsWith(u'-'));
+    EXPECT_FALSE(v.startsWith(u'1'));
+    EXPECT_TRUE(v.contains(u','));
+    EXPECT_FALSE(v.contains(u'.'));
+    EXPECT_FALSE(v.contains(QChar(0x0100))); // no byte stands for it
+    const QByteArray euro("\x80");
+    EXPECT_TRUE(FieldView::Bytes(euro.constData(), 1).contains(QChar(0x20AC)));
+    EXPECT_FALSE(FieldView::Bytes(euro.constData(), 1).contains(QChar(0x80)));
 }
 
 TEST(TextTable, BlankRowsCostNothingUntilACellIsWritten) {
@@ -107,14 +295,20 @@ TEST(TextTable, TablesCompareByTextsWhateverTheirRowsHold) {
 }
 
 TEST(TextRow, ReleasingARowKeepsTheTextsTakenFromIt) {
-    const QString line = QString::fromLatin1("a\tb\tc");
-    TextRow row = rowInLine(line);
-    row.cells(); // texts of its own, sharing the line's storage
+    TextRow row = rowInLine(QString::fromLatin1("a\tb\tc"));
+    row.cells(); // texts of its own
     const QString b = row.at(1);
     row.release();
     EXPECT_EQ(row.size(), 0);
     EXPECT_EQ(b, QStringLiteral("b"));
-    EXPECT_EQ(line, QStringLiteral("a\tb\tc"));
+}
+
+TEST(TextRow, AMovedRowLeavesAnEmptyOne) {
+    TextRow row = rowInLine(QString::fromLatin1("a\tb"));
+    TextRow moved = std::move(row);
+    EXPECT_EQ(moved.toList(), QStringList({"a", "b"}));
+    EXPECT_EQ(row.size(), 0); // NOLINT: the moved-from row is checked on purpose
+    EXPECT_FALSE(row.readsLine());
 }
 
 } // namespace

@@ -232,6 +232,49 @@ TEST(TextFiles, WriteReadAppend) {
     EXPECT_FALSE(err.isEmpty());
 }
 
+TEST(TextFiles, ABytesReadUsesTheStorageItIsGivenWhenNothingElseReadsIt) {
+    TempAppFolder dir;
+    const QByteArray day = QByteArray(5000, 'd') + "\x80\r\n";
+    dir.write("day.txt", day);
+    enum Before { Nothing, LargeUnshared, LargeShared, Small };
+    const struct {
+        Before before;
+        bool sameStorage;
+    } cases[] = {{Nothing, false}, {LargeUnshared, true}, {LargeShared, false}, {Small, false}};
+    for (const auto& c : cases) {
+        QByteArray bytes;
+        QByteArray other; // someone else reading the storage
+        if (c.before == LargeUnshared || c.before == LargeShared) {
+            bytes = QByteArray(20000, 'o');
+            if (c.before == LargeShared) other = bytes;
+        }
+        if (c.before == Small) bytes = QByteArray(10, 'o');
+        const char* storage = bytes.constData();
+        ASSERT_TRUE(ReadFileBytes(dir.file("day.txt"), &bytes)) << c.before;
+        EXPECT_EQ(bytes, day) << c.before;
+        EXPECT_EQ(bytes.constData() == storage, c.sameStorage) << c.before;
+        if (c.before == LargeShared) {
+            EXPECT_EQ(other, QByteArray(20000, 'o'));
+        }
+    }
+    // A file that is missing or cannot be read leaves nothing behind.
+    QByteArray bytes = day;
+    QString error;
+    EXPECT_FALSE(ReadFileBytes(dir.file("missing.txt"), &bytes, &error));
+    EXPECT_TRUE(bytes.isEmpty());
+    EXPECT_FALSE(error.isEmpty());
+    {
+        ReadFault fault(QStringLiteral("day.txt"));
+        bool unreadable = false;
+        EXPECT_FALSE(ReadFileBytes(dir.file("day.txt"), &bytes, &error, &unreadable));
+        EXPECT_TRUE(unreadable);
+        EXPECT_TRUE(IsUnreadFile(dir.file("day.txt")));
+    }
+    ASSERT_TRUE(ReadFileBytes(dir.file("DAY.TXT"), &bytes));
+    EXPECT_EQ(bytes, day);
+    EXPECT_FALSE(IsUnreadFile(dir.file("day.txt")));
+}
+
 TEST(TextFiles, FailedRewriteLeavesOldFileWhole) {
     TempAppFolder dir;
     dir.write("sub/a.txt", "old\r\n");

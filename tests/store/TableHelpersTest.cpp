@@ -161,10 +161,10 @@ TEST(ReadTableFile, FillsOneRowPerLine) {
     EXPECT_EQ(untouched(1, 1), "keep");
 }
 
-// A long file is split a run of lines per thread: its rows are the rows a
-// line-by-line split gives, in file order, whatever the lines hold (blanks
-// around fields, missing and extra fields, empty lines, lone CRs), at every
-// length around the cut into runs, and a change to one cell leaves every
+// A long file's rows, read from its bytes, are the rows a line-by-line split
+// of its decoded text gives, in file order, whatever the lines hold (blanks
+// around fields, missing and extra fields, empty lines, lone CRs, bytes of
+// 0x80 and above), at every length, and a change to one cell leaves every
 // other row as it was.
 TEST(ReadTableFile, ALongFileReadsAsLineByLine) {
     TempAppFolder dir;
@@ -172,21 +172,24 @@ TEST(ReadTableFile, ALongFileReadsAsLineByLine) {
     const char* cells[] = {"",      " ",       "a",  " b ", "Pescherecci Adriatico 3",
                            "12,50", "\x80uro", "  x"};
     QByteArray all;
+    QList<qsizetype> lineEnds; // where each line's bytes end, line end included
     for (int line = 0; line < 40000; ++line) {
         if (line % 1201 != 5) all += QByteArray::number(line);
         for (int f = 0, n = int(rng.bounded(0, 40)); f < n; ++f)
             all += QByteArray("\t") + cells[rng.bounded(8)];
         all += line % 997 == 3 ? "\r" : "\r\n";
+        lineEnds << all.size();
     }
     const QStringList allLines = plat::DecodeLines(all);
     for (const qsizetype count :
-         {qsizetype(4095), qsizetype(4096), qsizetype(8193), allLines.size()}) {
-        const QStringList lines = allLines.mid(0, count);
+         {qsizetype(1), qsizetype(4095), qsizetype(8193), allLines.size()}) {
         for (const int fields : {1, 5, 35}) {
-            const std::vector<TextRow> rows = SplitTableLines(lines, fields);
+            std::vector<TextRow> rows;
+            QByteArray bytes = all.left(lineEnds[count - 1]);
+            TextRow::ReadLines(bytes, fields, rows);
             ASSERT_EQ(qsizetype(rows.size()), count);
             for (qsizetype i = 0; i < count; ++i)
-                ASSERT_EQ(rows[size_t(i)], SplitFields(QStringView(lines[i]), fields))
+                ASSERT_EQ(rows[size_t(i)], SplitFields(QStringView(allLines[i]), fields))
                     << count << " lines, " << fields << " fields, line " << i;
         }
     }
@@ -203,22 +206,27 @@ TEST(ReadTableFile, ALongFileReadsAsLineByLine) {
     EXPECT_EQ(t(1, 20000), before(1, 20000) + QStringLiteral("!"));
 }
 
-TEST(SplitTableLines, LinesTooLongToPlaceTheirFieldsReadTheSame) {
+TEST(ReadTableFile, LinesTooLongToPlaceTheirFieldsReadTheSame) {
     // A row places its fields by 16-bit offsets: a longer line is split into
     // a list, and reads as any other.
+    TempAppFolder dir;
     QStringList lines;
+    QByteArray bytes;
     for (const qsizetype size : {qsizetype(TextRow::kMaxLine), TextRow::kMaxLine + 1}) {
         QString line = QStringLiteral("a\t b \t");
         line += QString(size - line.size() - 2, QLatin1Char('x'));
         line += QStringLiteral("\tz");
         ASSERT_EQ(line.size(), size);
         lines << line;
+        bytes += plat::EncodeCp1252(line) + "\r\n";
     }
-    const std::vector<TextRow> rows = SplitTableLines(lines, 5);
-    ASSERT_EQ(rows.size(), size_t(2));
-    for (size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(rows[i], SplitFields(QStringView(lines[qsizetype(i)]), 5)) << i;
-        EXPECT_EQ(rows[i].view(3), QStringLiteral("z")) << i;
+    dir.write("long.txt", bytes);
+    TextTable t;
+    ASSERT_TRUE(ReadTableFile(dir.file("long.txt"), 5, &t));
+    ASSERT_EQ(t.rowCount(), 2);
+    for (int r = 1; r <= 2; ++r) {
+        EXPECT_EQ(t.row(r), SplitFields(QStringView(lines[r - 1]), 5)) << r;
+        EXPECT_EQ(t(4, r), QStringLiteral("z")) << r;
     }
 }
 
