@@ -19,10 +19,20 @@ bool sameText(QStringView a, QStringView b) {
     return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
 }
 
+// The same for two fields read where they lie (bytes of the day file or
+// texts): equal fields need no decoding.
+bool sameField(FieldView a, FieldView b) {
+    if (a.size() != b.size()) return false;
+    if (a == b) return true;
+    return a.withText([&](QStringView ta) {
+        return b.withText([&](QStringView tb) { return sameText(ta, tb); });
+    });
+}
+
 // Field i (0-based) of a row, or an empty text when the row has none: read
 // where it lies, without a copy.
-QStringView fieldView(const TextRow& row, int i) {
-    return i < row.size() ? row.view(i) : QStringView();
+FieldView fieldView(const TextRow& row, int i) {
+    return i < row.size() ? row.view(i) : FieldView();
 }
 
 // Which rows of [0, n) `mark` marks, the rows cut into runs that are looked
@@ -57,9 +67,9 @@ QList<NoteEntry> BuildNoteEntries(const TextTable& dayBook, bool withoutOrigin) 
     // the entry added last exactly when it equals the key of the row
     // visited before it, and each row needs a look at its neighbour only.
     auto sameKey = [&](int a, int b) {
-        if (withoutOrigin) return sameText(supplierOf(a), supplierOf(b));
+        if (withoutOrigin) return sameField(supplierOf(a), supplierOf(b));
         if (supplierOf(a).size() == supplierOf(b).size())
-            return sameText(supplierOf(a), supplierOf(b)) && sameText(originOf(a), originOf(b));
+            return sameField(supplierOf(a), supplierOf(b)) && sameField(originOf(a), originOf(b));
         // The blank between them may fall elsewhere in two equal keys.
         auto joined = [&](int r) {
             return supplierOf(r).toString() + QLatin1Char(' ') + originOf(r).toString();
@@ -111,8 +121,9 @@ TextTable CollectNoteRows(const TextTable& work, const QString& supplier, const 
     const std::vector<TextRow>& all = work.rows();
     // A field shorter than the text it should equal is passed over unread:
     // trimming only shortens it, and folding case keeps its length.
-    auto matches = [](QStringView field, const QString& wanted) {
-        return field.size() >= wanted.size() && sameText(field.trimmed(), wanted);
+    auto matches = [](FieldView field, const QString& wanted) {
+        return field.size() >= wanted.size() &&
+               field.withText([&](QStringView text) { return sameText(text.trimmed(), wanted); });
     };
     const std::vector<char> wanted = markRows(work.rowCount(), [&](int r) {
         const TextRow& row = all[size_t(r)];
