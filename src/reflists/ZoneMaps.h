@@ -45,12 +45,12 @@ int ZoneCodeKey(const QString& code, int k);
 // The zone text a world-map area hot spot (index n) writes, looked up in
 // Data().Zones (the rows the zone picker lists); empty when no zone is
 // found for it (the zone box then stays as it was).
-//  1. The row whose FAO designation (field 2) reads "FAO n." and the hot
-//     spot's caption, where there is one: the area's own row.
-//  2. Otherwise the search by key: first with the last two characters of the
-//     code (sea areas only), then with the last three, the later search
-//     replacing the earlier one. The hot spots over the land masses (00 to
-//     08, the inland waters) take only the second search, which finds the
-//     zones stored as plain numbers ("04") and, for 00, the freshwater zone
-//     "B - ...".
+// The area's own row comes first: the row whose FAO designation (field 2)
+// reads "FAO n." and the hot spot's caption, where there is one. Without
+// it, the zone is searched by key: first with the last two characters of
+// the code (sea areas only), then with the last three, the later search
+// replacing the earlier one. The hot spots over the land masses (00 to 08,
+// the inland waters) take only the search by the last three, which finds
+// the zones stored as plain numbers ("04") and, for 00, the freshwater zone
+// "B - ...".
 QString WorldMapZoneText(int n);
