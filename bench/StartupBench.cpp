@@ -2,12 +2,15 @@
 // started on a copy of the demo data folder until its main window and start
 // form are shown and painted, ready for the user (BM_StartupToMainWindow;
 // BM_StartupToFirstPaint stops at the main window's first paint, before the
-// start form is in it: VELMORINA_EXIT_WHEN_SHOWN), side by side with a bare
-// Qt Widgets program that shows an empty main window and ends once it is
-// painted. Both run on the platform plugin of this run (offscreen unless
-// QT_QPA_PLATFORM says otherwise, e.g. xcb under xvfb-run), in turns within
-// the same iterations. Besides the wall times, the processor time of each
-// process (all its threads, user and system) is reported as *_cpu_ms.
+// start form is in it: VELMORINA_EXIT_WHEN_SHOWN), side by side with two Qt
+// Widgets programs that end once their window is painted: a bare empty main
+// window (bare_qt, the reference of the goal) and the least a window of the
+// program's shape costs, maximised with a status bar text and a list child
+// window (mdi_text: no data, no start form). All run on the platform plugin
+// of this run (offscreen unless QT_QPA_PLATFORM says otherwise, e.g. xcb
+// under xvfb-run), in turns within the same iterations. Besides the wall
+// times, the processor time of each process (all its threads, user and
+// system) is reported as *_cpu_ms.
 
 #include "BenchDay.h"
 
@@ -92,41 +95,46 @@ Run RunWhole(const char* path) {
     return {seconds, secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime)};
 }
 
-// The program's start-up against the bare Qt window, in turns (which one
-// goes first alternates, so that neither always finds the other's pages
-// just freed). `until` is the value of VELMORINA_EXIT_WHEN_SHOWN.
+// The program's start-up against the two reference windows, in turns (the
+// order rotates, so that none always finds another's pages just freed).
+// `until` is the value of VELMORINA_EXIT_WHEN_SHOWN.
 void StartupSideBySide(benchmark::State& state, const char* until) {
     qputenv("VELMORINA_DIR", DataFolder().toLocal8Bit());
     qputenv("VELMORINA_EXIT_WHEN_SHOWN", until);
+    const char* const programs[] = {VELMO_PROGRAM_PATH, VELMO_BARE_WINDOW_PATH,
+                                    VELMO_TEXT_WINDOW_PATH};
     // One untimed start of each: the libraries and the data in the page cache.
-    if (RunWhole(VELMO_PROGRAM_PATH).wall < 0 || RunWhole(VELMO_BARE_WINDOW_PATH).wall < 0)
-        state.SkipWithError("the program or the bare window did not start and end");
-    bench::SideBySide pair;
-    double oursCpu = 0, bareCpu = 0;
-    bool oursFirst = true;
+    for (const char* program : programs)
+        if (RunWhole(program).wall < 0)
+            state.SkipWithError("the program or a reference window did not start and end");
+    bench::SideBySide bare, text;
+    double cpu[3] = {0, 0, 0};
+    int turn = 0;
     for (auto _ : state) {
-        Run ours, bare;
-        if (oursFirst) {
-            ours = RunWhole(VELMO_PROGRAM_PATH);
-            bare = RunWhole(VELMO_BARE_WINDOW_PATH);
-        } else {
-            bare = RunWhole(VELMO_BARE_WINDOW_PATH);
-            ours = RunWhole(VELMO_PROGRAM_PATH);
+        Run runs[3];
+        for (int i = 0; i < 3; ++i) {
+            const int which = (turn + i) % 3;
+            runs[which] = RunWhole(programs[which]);
         }
-        oursFirst = !oursFirst;
+        ++turn;
+        const Run& ours = runs[0];
         // A failed start of ours fails the pair as a failed reference does.
-        pair.add(ours.wall, ours.wall < 0 ? -1 : bare.wall);
-        oursCpu += ours.cpu;
-        bareCpu += bare.cpu;
+        bare.add(ours.wall, ours.wall < 0 ? -1 : runs[1].wall);
+        text.add(ours.wall, ours.wall < 0 ? -1 : runs[2].wall);
+        for (int i = 0; i < 3; ++i)
+            cpu[i] += runs[i].cpu;
         state.SetIterationTime(ours.wall < 0 ? 0 : ours.wall);
     }
     qunsetenv("VELMORINA_EXIT_WHEN_SHOWN");
     qunsetenv("VELMORINA_DIR");
-    pair.report(state, "bare_qt");
-    if (pair.runs > 0) {
-        state.counters["ours_cpu_ms"] = oursCpu / pair.runs * 1e3;
-        state.counters["bare_qt_cpu_ms"] = bareCpu / pair.runs * 1e3;
-    }
+    bare.report(state, "bare_qt");
+    if (bare.runs == 0 || bare.failed || text.failed) return;
+    state.counters["mdi_text_ms"] = text.theirs / text.runs * 1e3;
+    state.counters["ratio_mdi_text"] = text.ours / text.theirs;
+    state.counters["mdi_text_vs_bare_qt"] = text.theirs / bare.theirs;
+    state.counters["ours_cpu_ms"] = cpu[0] / bare.runs * 1e3;
+    state.counters["bare_qt_cpu_ms"] = cpu[1] / bare.runs * 1e3;
+    state.counters["mdi_text_cpu_ms"] = cpu[2] / bare.runs * 1e3;
 }
 
 void BM_StartupToMainWindow(benchmark::State& state) {

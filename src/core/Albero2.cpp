@@ -13,10 +13,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -36,9 +39,22 @@ MainWindowPrivate& priv() {
     return p;
 }
 
-void letEventsRun(int times) {
-    for (int i = 0; i < times; ++i)
-        plat::DoEvents();
+// Lets window events run until the shown window is on the screen, and then
+// once more, which draws what is waiting to be drawn. The window system shows
+// a window some round trips after it was asked to (on X11 after the window
+// manager's maximise), so the wait ends when it is exposed, or after a second.
+void runEventsUntilExposed(QWidget& window) {
+    QElapsedTimer waited;
+    waited.start();
+    QTimer wake;
+    wake.start(50);
+    auto exposed = [&window] {
+        const QWindow* handle = window.windowHandle();
+        return handle && handle->isExposed();
+    };
+    while (!exposed() && window.isVisible() && waited.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    plat::DoEvents();
 }
 
 short toShortTwips(int pixels) {
@@ -97,9 +113,9 @@ void Albero2::Form_Load() {
     Form_Resize();
 
     // Painted, then the start form over the day list, then painted again.
-    letEventsRun(1000);
+    runEventsUntilExposed(*this);
     priv().hooks.showStartForm();
-    letEventsRun(1000);
+    runEventsUntilExposed(*this);
 
     // Ready for the user.
     plat::SetBusyPointer(false);

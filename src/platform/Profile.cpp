@@ -3,8 +3,6 @@
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 
-#include <QDateTime>
-#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
@@ -130,8 +128,7 @@ struct ParsedIni {
     QString path; // resolved
     quint64 generation = 0;
     bool exists = false;
-    qint64 size = -1;
-    QDateTime modified;
+    FileStamp stamp;
     bool readable = false;
     QString error;
     QHash<QString, QString> values; // folded "section\nkey" -> value
@@ -164,20 +161,24 @@ void parseInto(ParsedIni& ini) {
 
 const ParsedIni& parsed(const QString& path) {
     static QHash<QString, ParsedIni> cache;
-    const QString resolved = ResolvePath(path);
-    const QFileInfo info(resolved);
-    const bool exists = info.exists() && !info.isDir();
-    const qint64 size = exists ? info.size() : -1;
-    const QDateTime modified = exists ? info.lastModified() : QDateTime();
+    // One look at the file a lookup: the path as written is almost always the
+    // file's own; only when it is not is the name searched without case.
+    QString resolved = path;
+    resolved.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    std::optional<FileStamp> stamp = StampOfFile(resolved);
+    if (!stamp) {
+        resolved = ResolvePath(path);
+        stamp = StampOfFile(resolved);
+    }
+    const bool exists = stamp && !stamp->folder;
     ParsedIni& ini = cache[resolved];
     // A file that could not be read is tried again each time: it may read now.
     if (ini.path.isEmpty() || !ini.readable || ini.generation != WriteGeneration() ||
-        ini.exists != exists || ini.size != size || ini.modified != modified) {
+        ini.exists != exists || (exists && ini.stamp != *stamp)) {
         ini.path = resolved;
         ini.generation = WriteGeneration();
         ini.exists = exists;
-        ini.size = size;
-        ini.modified = modified;
+        ini.stamp = exists ? *stamp : FileStamp{};
         parseInto(ini);
     }
     return ini;

@@ -32,6 +32,7 @@
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 #endif
@@ -636,6 +637,20 @@ bool FinishReadingFile(const QString& path, QFile& file, QString* error, bool* u
 
 quint64 WriteGeneration() {
     return writeGeneration().load();
+}
+
+std::optional<FileStamp> StampOfFile(const QString& path) {
+    if (path.isEmpty()) return std::nullopt;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    FileStamp stamp;
+    stamp.folder = S_ISDIR(st.st_mode);
+    stamp.device = quint64(st.st_dev);
+    stamp.inode = quint64(st.st_ino);
+    stamp.size = qint64(st.st_size);
+    stamp.changedSeconds = qint64(st.st_mtim.tv_sec);
+    stamp.changedNanoseconds = qint64(st.st_mtim.tv_nsec);
+    return stamp;
 }
 
 bool IsUnreadFile(const QString& path) {

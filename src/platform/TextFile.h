@@ -31,6 +31,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <optional>
+
 class QFile;
 
 namespace plat {
@@ -144,6 +146,20 @@ bool AppendWorkText(const QString& path, const QString& text, QString* error = n
 // A number that changes with every write made through this layer (readers
 // that keep a parsed file use it to know when to read it again).
 quint64 WriteGeneration();
+
+// What a reader that keeps a parsed file compares to know whether the file
+// changed since: its identity, size and time of last change (to the
+// nanosecond), taken in one look at the file.
+struct FileStamp {
+    bool folder = false;
+    quint64 device = 0, inode = 0;
+    qint64 size = -1;
+    qint64 changedSeconds = 0, changedNanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+// The stamp of the file or folder at `path` exactly as written (no search
+// without case); nothing when there is none or it cannot be looked at.
+std::optional<FileStamp> StampOfFile(const QString& path);
 
 // Removes what interrupted saves left in a folder and its subfolders down to
 // `depth` levels: our own temporary files ("name.~vm" and six letters or

@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 using namespace plat;
@@ -182,6 +184,15 @@ TEST(Profile, ReadsSeeEveryWrite) {
     EXPECT_EQ(GetPrivateProfileInt("velmo", "Flag5", 9, p), 9);
     dir.write("v.ini", "[VELMO]\r\nTesto=fuori dal programma\r\n");
     EXPECT_EQ(GetPrivateProfileString("VELMO", "Testo", "", 128, p), "fuori dal programma");
+    // Another program putting a file of the same size in its place at once.
+    dir.write("nuovo.ini", "[VELMO]\r\nTesto=dentro al programma\r\n");
+    ASSERT_EQ(std::rename(QFile::encodeName(dir.file("nuovo.ini")).constData(),
+                          QFile::encodeName(p).constData()),
+              0);
+    EXPECT_EQ(GetPrivateProfileString("VELMO", "Testo", "", 128, p), "dentro al programma");
+    // The name as the settings spell it, in other letters than the file's.
+    EXPECT_EQ(GetPrivateProfileString("VELMO", "Testo", "", 128, dir.file("V.INI")),
+              "dentro al programma");
     QFile::remove(p);
     EXPECT_EQ(GetPrivateProfileString("VELMO", "Testo", "manca", 128, p), "manca");
 }
