@@ -47,9 +47,37 @@ protected:
     }
 };
 
+// Which windows were drawn while the program started, and whether the start
+// form was there at the main window's first drawing.
+class PaintWatch : public QObject {
+public:
+    int mainPaints = 0, startFormPaints = 0;
+    bool startFormAtFirstPaint = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            if (watched == &TheMainWindow()) {
+                if (mainPaints++ == 0) startFormAtFirstPaint = StartFormLoaded();
+            } else if (qobject_cast<B_Inizio*>(watched)) {
+                ++startFormPaints;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 TEST_F(MainWindowTest, LoadStartsUpAndShowsTheStartFormInside) {
+    PaintWatch paints;
+    qApp->installEventFilter(&paints);
     Albero2& w = load();
+    qApp->removeEventFilter(&paints);
     ASSERT_FALSE(ProgramEnded());
+    // Drawn before the load ends: the main window with the day list first,
+    // then the start form over it.
+    EXPECT_GE(paints.mainPaints, 1);
+    EXPECT_FALSE(paints.startFormAtFirstPaint);
+    EXPECT_GE(paints.startFormPaints, 1);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Velmorina"));
     EXPECT_EQ(StartVals().VersionText,
               QStringLiteral("Versione 8.02 del 29 aprile 2026 per Win da XP a 11"));
