@@ -315,16 +315,13 @@ std::unique_ptr<Printer> OpenPrinter(const QString& name, const PrinterSettings&
 
 void PreloadPrintSystem() {
 #ifdef Q_OS_UNIX
-    const QDir folder(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
-                      QStringLiteral("/printsupport"));
-    QList<QByteArray> files;
-    for (const QString& name : folder.entryList({QStringLiteral("*.so")}, QDir::Files))
-        files.append(QFile::encodeName(folder.filePath(name)));
-    if (files.isEmpty()) return;
-    // The libraries stay mapped, as Qt keeps the plugin it loads later.
-    std::thread([files] {
-        for (const QByteArray& file : files)
-            dlopen(file.constData(), RTLD_LAZY | RTLD_LOCAL);
+    // The folder is listed on the thread too. The libraries stay mapped, as
+    // Qt keeps the plugin it loads later.
+    std::thread([] {
+        const QDir folder(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                          QStringLiteral("/printsupport"));
+        for (const QString& name : folder.entryList({QStringLiteral("*.so")}, QDir::Files))
+            dlopen(QFile::encodeName(folder.filePath(name)).constData(), RTLD_LAZY | RTLD_LOCAL);
     }).detach();
 #endif
 }
