@@ -8,24 +8,6 @@
 #include "platform/WarmUp.h"
 
 #include <QApplication>
-#include <QEvent>
-#include <QTimer>
-
-namespace {
-
-// Start-up timed from outside: with VELMORINA_EXIT_WHEN_SHOWN=main the
-// program ends once its main window has been painted the first time (the
-// day list in it, the start form not yet); with any other value once the
-// main window and the start form are shown and painted, ready for the user.
-class EndWhenFirstPainted : public QObject {
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) QTimer::singleShot(0, [] { EndProgram(); });
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-} // namespace
 
 int main(int argc, char** argv) {
     // What the first windows need of the system, read while the program
@@ -42,9 +24,13 @@ int main(int argc, char** argv) {
     // A finished PDF opens in the system's viewer.
     plat::SetOpenPdfWhenDone(true);
     InstallProgramWiring();
+    // Start-up timed from outside: with VELMORINA_EXIT_WHEN_SHOWN=main the
+    // program ends once its main window has been drawn the first time (the
+    // day list in it, the start form not yet); with any other value once the
+    // main window and the start form are shown and drawn, ready for the user.
     const QByteArray endWhenShown = qgetenv("VELMORINA_EXIT_WHEN_SHOWN");
-    EndWhenFirstPainted endWhenPainted;
-    if (endWhenShown == "main") TheMainWindow().installEventFilter(&endWhenPainted);
+    if (endWhenShown == "main")
+        QObject::connect(&TheMainWindow(), &Albero2::drawnAtLoad, [] { EndProgram(); });
     TheMainWindow().Form_Load();
     if (ProgramEnded()) return 0;
     if (!endWhenShown.isEmpty()) EndProgram();

@@ -114,6 +114,8 @@ void Albero2::Form_Load() {
 
     // Painted, then the start form over the day list, then painted again.
     runEventsUntilExposed(*this);
+    emit drawnAtLoad();
+    if (ProgramEnded()) return;
     priv().hooks.showStartForm();
     runEventsUntilExposed(*this);
 

@@ -62,6 +62,12 @@ public:
     // returns its frame.
     QMdiSubWindow* AddChildWindow(QWidget* child, bool withFrame);
 
+signals:
+    // The load has drawn the window on the screen, with the day list in it
+    // and before the start form: the moment the agent first sees the
+    // program.
+    void drawnAtLoad();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;

@@ -70,9 +70,17 @@ protected:
 TEST_F(MainWindowTest, LoadStartsUpAndShowsTheStartFormInside) {
     PaintWatch paints;
     qApp->installEventFilter(&paints);
+    // The window tells once when it is first on the screen, before the start
+    // form and after its first drawing.
+    QList<bool> drawn; // for each notice: the start form there, the window drawn
+    QObject::connect(&TheMainWindow(), &Albero2::drawnAtLoad, [&] {
+        drawn.append(StartFormLoaded());
+        drawn.append(paints.mainPaints > 0);
+    });
     Albero2& w = load();
     qApp->removeEventFilter(&paints);
     ASSERT_FALSE(ProgramEnded());
+    EXPECT_EQ(drawn, (QList<bool>{false, true}));
     // Drawn before the load ends: the main window with the day list first,
     // then the start form over it.
     EXPECT_GE(paints.mainPaints, 1);
