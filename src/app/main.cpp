@@ -10,11 +10,10 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    // What the first windows need of the system, read while the program
+    // The font configuration the first windows need, read while the program
     // starts and reads its own files.
     plat::StartReadingFontConfiguration();
     QApplication app(argc, argv);
-    plat::PreloadPrintSystem();
     QApplication::setApplicationName(QStringLiteral("Velmor_2020"));
     // Closing a child window never ends the program: only the main window's
     // exit question and the program's own commands do.
@@ -31,6 +30,10 @@ int main(int argc, char** argv) {
     const QByteArray endWhenShown = qgetenv("VELMORINA_EXIT_WHEN_SHOWN");
     if (endWhenShown == "main")
         QObject::connect(&TheMainWindow(), &Albero2::drawnAtLoad, [] { EndProgram(); });
+    // The print system's libraries, which the start form's caption needs, are
+    // mapped while the start form is made: mapped any earlier they hold up the
+    // reading of the program's files.
+    QObject::connect(&TheMainWindow(), &Albero2::drawnAtLoad, [] { plat::PreloadPrintSystem(); });
     TheMainWindow().Form_Load();
     if (ProgramEnded()) return 0;
     if (!endWhenShown.isEmpty()) EndProgram();
