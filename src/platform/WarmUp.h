@@ -1,9 +1,9 @@
 #pragma once
 // Start-up work that does not depend on the program's files, done on
-// background threads while the program reads them: the system's font
-// configuration, which every window with text needs before its first
-// layout, and the print system's libraries (PreloadPrintSystem, Printers.h),
-// which the start form's caption needs.
+// background threads: the system's font configuration, which every window
+// with text needs before its first layout, read while the program reads its
+// files; the print system's libraries (PreloadPrintSystem, Printers.h),
+// which the start form's caption needs, mapped while the start form is made.
 
 namespace plat {
 
