@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <numeric>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -242,18 +241,8 @@ bool ReadGroupedFile(const QString& path, int fields, const QList<int>& keys,
         }
         joinedOf[e] = it.value();
     }
-    const size_t nj = sortKeys.size();
-    std::vector<int> byKey(nj);
-    std::iota(byKey.begin(), byKey.end(), 0);
-    std::sort(byKey.begin(), byKey.end(),
-              [&](int a, int b) { return sortKeys[size_t(a)] < sortKeys[size_t(b)]; });
-    std::vector<int> rankOfJoined(nj);
     int ranks = 0;
-    for (size_t i = 0; i < nj; ++i) {
-        if (i > 0 && sortKeys[size_t(byKey[i])] != sortKeys[size_t(byKey[i - 1])]) ++ranks;
-        rankOfJoined[size_t(byKey[i])] = ranks;
-    }
-    if (nj > 0) ++ranks;
+    const std::vector<int> rankOfJoined = RanksOfSortKeys(sortKeys, &ranks);
 
     // Rows of one rank merge into one when every two of its keys are equal
     // field by field, case ignored (or join to the same text); otherwise

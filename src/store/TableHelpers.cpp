@@ -130,21 +130,12 @@ std::vector<int> sortedOrder(const TextTable& table, const QList<int>& keys,
         d = joinedOf[size_t(d)];
 
     // Ranks of the distinct keys; keys that collate equal share one.
-    const size_t nd = distinctKeys.size();
-    std::vector<int> byKey(nd);
-    std::iota(byKey.begin(), byKey.end(), 0);
-    std::sort(byKey.begin(), byKey.end(),
-              [&](int a, int b) { return distinctKeys[size_t(a)] < distinctKeys[size_t(b)]; });
-    std::vector<int> rankOf(nd);
-    int rank = -1;
-    for (size_t i = 0; i < nd; ++i) {
-        if (i == 0 || distinctKeys[size_t(byKey[i])] != distinctKeys[size_t(byKey[i - 1])]) ++rank;
-        rankOf[size_t(byKey[i])] = rank;
-    }
+    int rankCount = 0;
+    const std::vector<int> rankOf = RanksOfSortKeys(distinctKeys, &rankCount);
 
     // A counting sort by rank: stable.
     std::vector<int> ranks(static_cast<size_t>(n));
-    std::vector<int> start(size_t(rank + 2), 0);
+    std::vector<int> start(size_t(rankCount) + 1, 0);
     for (int r = 0; r < n; ++r) {
         ranks[size_t(r)] = rankOf[size_t(distinctOf[size_t(r)])];
         ++start[size_t(ranks[size_t(r)] + 1)];
@@ -169,6 +160,21 @@ void applyOrder(TextTable& table, const std::vector<int>& order) {
 }
 
 } // namespace
+
+std::vector<int> RanksOfSortKeys(const std::vector<QByteArray>& keys, int* count) {
+    std::vector<int> byKey(keys.size());
+    std::iota(byKey.begin(), byKey.end(), 0);
+    std::sort(byKey.begin(), byKey.end(),
+              [&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
+    std::vector<int> rankOf(keys.size());
+    int rank = -1;
+    for (size_t i = 0; i < byKey.size(); ++i) {
+        if (i == 0 || keys[size_t(byKey[i])] != keys[size_t(byKey[i - 1])]) ++rank;
+        rankOf[size_t(byKey[i])] = rank;
+    }
+    if (count) *count = rank + 1;
+    return rankOf;
+}
 
 int CountFileLines(const QString& path) {
     QString text;

@@ -68,6 +68,11 @@ void AppendJoinedFields(QString& text, const TextRow& fields);
 // A field made safe to write: TAB, CR and LF become blanks.
 QString CleanField(const QString& field);
 
+// The rank of each collation key (plat::TextSortKeyBytes): keys that are
+// equal share one rank, a key that sorts later has a higher one; ranks run
+// from 0 without gaps, and *count tells how many there are.
+std::vector<int> RanksOfSortKeys(const std::vector<QByteArray>& keys, int* count);
+
 // Target becomes a copy of source, same size.
 void Copy2DArray(const TextTable& source, TextTable& target);
 
