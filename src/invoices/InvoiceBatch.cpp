@@ -200,9 +200,8 @@ BatchResult RunDocumentBatch(TextTable& dayBook, const TextTable& invoices,
         }
     };
     if (EntryCount(creditNotes) > 0) {
-        if (FirstBadlyNumberedCreditNote(creditNotes) > 0) {
-            steps.problem(QStringLiteral("Non tutte le note di accredito sono numerate "
-                                         "correttamente... numerare tutte le note di accredito"));
+        if (FirstBadCreditNoteNumber(creditNotes) > 0) {
+            steps.problem(BadCreditNoteNumbersText());
         } else {
             prepareAll(creditNotes, DocumentKind::CreditNote);
         }

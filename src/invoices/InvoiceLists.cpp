@@ -213,15 +213,21 @@ int FirstUnnumberedEntry(const TextTable& entries) {
     return 0;
 }
 
-int FirstBadlyNumberedCreditNote(const TextTable& entries) {
-    static const QRegularExpression form(QStringLiteral("^NA(\\d+)$"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    const int n = EntryCount(entries);
-    for (int r = 1; r <= n; ++r) {
-        const auto m = form.match(entries(EntryField::Number, r).trimmed());
-        if (!m.hasMatch() || m.captured(1).toLongLong() == 0) return r;
-    }
+bool IsGoodCreditNoteNumber(const QString& number) {
+    const QString t = number.trimmed();
+    return t.left(2).compare(QStringLiteral("NA"), Qt::CaseInsensitive) == 0 &&
+           plat::Val(t.mid(2)) != 0;
+}
+
+int FirstBadCreditNoteNumber(const TextTable& creditNotes) {
+    for (int r = 1; r <= EntryCount(creditNotes); ++r)
+        if (!IsGoodCreditNoteNumber(creditNotes(EntryField::Number, r))) return r;
     return 0;
+}
+
+QString BadCreditNoteNumbersText() {
+    return QStringLiteral("Non tutte le note di accredito sono numerate correttamente... "
+                          "numerare tutte le note di accredito");
 }
 
 void AddDateToReferences(TextTable& entries, const QString& dateText) {

@@ -123,9 +123,15 @@ qint32 NumberCreditNotes(TextTable& entries, qint32 first);
 
 // The first row whose trimmed number is empty; 0 when every entry has one.
 int FirstUnnumberedEntry(const TextTable& entries);
-// The first credit-note row whose number is not "NA" and a number above 0;
-// 0 when every one is.
-int FirstBadlyNumberedCreditNote(const TextTable& entries);
+// Whether a credit-note number passes the batches' check: "NA" (either case)
+// and then a number other than 0, read as a leading number with blanks
+// skipped ("NA004", "na7", "NA 12" pass; "NA", "NA000", "NAx", "12" do not).
+bool IsGoodCreditNoteNumber(const QString& number);
+// The first credit-note entry (from 1) whose number does not pass; 0 when
+// every one does.
+int FirstBadCreditNoteNumber(const TextTable& creditNotes);
+// What a batch tells when a credit note does not pass.
+QString BadCreditNoteNumbersText();
 
 // Reference := its first three characters after trimming, with (add) a blank
 // and the date behind them.

@@ -99,18 +99,6 @@ QList<OperatorDocument> PrintAllOperatorDocuments(TextTable& dayBook, const Text
     return printed;
 }
 
-bool IsGoodCreditNoteNumber(const QString& number) {
-    const QString t = number.trimmed();
-    return t.left(2).compare(QStringLiteral("NA"), Qt::CaseInsensitive) == 0 &&
-           plat::Val(t.mid(2)) != 0;
-}
-
-int FirstBadCreditNoteNumber(const TextTable& creditNotes) {
-    for (int r = 1; r <= EntryCount(creditNotes); ++r)
-        if (!IsGoodCreditNoteNumber(creditNotes(EntryField::Number, r))) return r;
-    return 0;
-}
-
 QStringList RunOperatorBatch(TextTable& dayBook, const TextTable& invoices,
                              const TextTable& creditNotes, const OperatorPrintJob& job,
                              DocumentOutcomes* outcomes,
@@ -122,8 +110,7 @@ QStringList RunOperatorBatch(TextTable& dayBook, const TextTable& invoices,
     const TextTable noEntries = EmptyEntries();
     const TextTable* toPrint = &creditNotes;
     if (FirstBadCreditNoteNumber(creditNotes) > 0) {
-        warn(QStringLiteral("Non tutte le note di accredito sono numerate correttamente... "
-                            "numerare tutte le note di accredito"));
+        warn(BadCreditNoteNumbersText());
         problems << QStringLiteral("Le note di accredito non sono state stampate.");
         toPrint = &noEntries;
     }

@@ -43,14 +43,6 @@ QList<OperatorDocument> PrintAllOperatorDocuments(TextTable& dayBook, const Text
                                                   QStringList* problems,
                                                   DocumentOutcomes* outcomes = nullptr);
 
-// Whether a credit-note number passes the batch's check: "NA" (either case)
-// and then a number other than 0, read as a leading number with blanks
-// skipped ("NA004", "na7", "NA 12" pass; "NA", "NA000", "NAx", "12" do not).
-bool IsGoodCreditNoteNumber(const QString& number);
-// The first credit-note entry (from 1) whose number does not pass; 0 when
-// every one does.
-int FirstBadCreditNoteNumber(const TextTable& creditNotes);
-
 // A whole run of the operator window. A credit note whose number does not
 // pass the check holds back the credit notes only (`warn` is told at once):
 // the invoices, the report and the bank file are still made. Every other

@@ -165,10 +165,11 @@ TEST(InvoiceLists, NumberChecks) {
     const struct {
         const char* number;
         int bad;
-    } cases[] = {{"NA005", 0}, {"na12", 0}, {"NA000", 2}, {"X005", 2}, {"NA", 2}, {"", 2}};
+    } cases[] = {{"NA005", 0}, {"na12", 0}, {"NA 12", 0}, {"NA12x", 0}, {"NA000", 2},
+                 {"X005", 2},  {"NA", 2},   {"NAx", 2},   {"", 2}};
     for (const auto& c : cases) {
         na.set(4, 2, c.number);
-        EXPECT_EQ(FirstBadlyNumberedCreditNote(na), c.bad) << c.number;
+        EXPECT_EQ(FirstBadCreditNoteNumber(na), c.bad) << c.number;
     }
 }
 
