@@ -326,10 +326,23 @@ void PreloadPrintSystem() {
 #endif
 }
 
+namespace {
+
+// The printer the print system names as its default. It is one of the print
+// system's printers, so its list of printers is not asked for to check that
+// (the start form's caption opens it at start-up).
+std::unique_ptr<Printer> openDefaultPrinter() {
+    const QString name = DefaultPrinterName();
+    if (state().test || isPdfPrinter(name)) return OpenPrinter(name);
+    return std::make_unique<Printer>(QtPrinterDevice::systemPrinter(name, PrinterSettings{}));
+}
+
+} // namespace
+
 Printer& CurrentPrinter() {
     PrinterState& s = state();
     if (!s.current) {
-        s.current = OpenPrinter(DefaultPrinterName());
+        s.current = openDefaultPrinter();
         if (!s.current) {
             const QList<PrinterEntry> all = InstalledPrinters();
             if (!all.isEmpty()) s.current = OpenPrinter(all.first().deviceName);
