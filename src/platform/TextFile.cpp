@@ -485,41 +485,6 @@ QString writeTarget(const QString& path) {
     return resolved;
 }
 
-// Opens an existing file for reading. A failed open is remembered (the file
-// is then not written over); *unreadable tells it from a missing file.
-bool openForReading(const QString& path, QFile& f, QString* error, bool* unreadable) {
-    if (unreadable) *unreadable = false;
-    f.setFileName(ResolvePath(path));
-    if (!f.exists()) return fail(error, QStringLiteral("file non trovato: ") + path);
-    QString why;
-    if (!readFaultName().isEmpty() &&
-        QFileInfo(f.fileName()).fileName().compare(readFaultName(), Qt::CaseInsensitive) == 0)
-        why = QStringLiteral("errore di lettura del disco");
-    else if (!f.open(QIODevice::ReadOnly))
-        why = f.errorString();
-    if (why.isEmpty()) return true;
-    rememberRead(f.fileName(), false);
-    if (unreadable) *unreadable = true;
-    return fail(error, why + QStringLiteral(": ") + path);
-}
-
-// Remembers how the read of an opened file ended.
-bool finishReading(const QString& path, QFile& f, QString* error, bool* unreadable) {
-    const bool ok = f.error() == QFileDevice::NoError;
-    rememberRead(f.fileName(), ok);
-    if (ok) return true;
-    if (unreadable) *unreadable = true;
-    return fail(error, f.errorString() + QStringLiteral(": ") + path);
-}
-
-// The bytes of an existing file.
-bool readFileBytes(const QString& path, QByteArray& bytes, QString* error, bool* unreadable) {
-    QFile f;
-    if (!openForReading(path, f, error, unreadable)) return false;
-    bytes = f.readAll();
-    return finishReading(path, f, error, unreadable);
-}
-
 // Bytes read from a file at a time by the line reader: a large file is never
 // held whole as bytes beside its decoded text.
 constexpr qsizetype kReadChunk = 256 * 1024;
@@ -527,7 +492,7 @@ constexpr qsizetype kReadChunk = 256 * 1024;
 // The lines of an existing file, read a chunk at a time.
 bool readFileLines(const QString& path, QStringList& lines, QString* error, bool* unreadable) {
     QFile f;
-    if (!openForReading(path, f, error, unreadable)) return false;
+    if (!OpenFileForReading(path, f, error, unreadable)) return false;
     const qint64 size = f.size();
     // Lines of a typical data file are a few hundred bytes long.
     if (size > 0) lines.reserve(qsizetype(std::min<qint64>(size / 128 + 16, 1 << 20)));
@@ -550,14 +515,41 @@ bool readFileLines(const QString& path, QStringList& lines, QString* error, bool
         std::memmove(buffer.data(), buffer.constData() + used, size_t(held - used));
         held -= used;
     }
-    return finishReading(path, f, error, unreadable);
+    return FinishReadingFile(path, f, error, unreadable);
 }
 
 } // namespace
 
+// Opens an existing file for reading. A failed open is remembered (the file
+// is then not written over); *unreadable tells it from a missing file.
+bool OpenFileForReading(const QString& path, QFile& f, QString* error, bool* unreadable) {
+    if (unreadable) *unreadable = false;
+    f.setFileName(ResolvePath(path));
+    if (!f.exists()) return fail(error, QStringLiteral("file non trovato: ") + path);
+    QString why;
+    if (!readFaultName().isEmpty() &&
+        QFileInfo(f.fileName()).fileName().compare(readFaultName(), Qt::CaseInsensitive) == 0)
+        why = QStringLiteral("errore di lettura del disco");
+    else if (!f.open(QIODevice::ReadOnly))
+        why = f.errorString();
+    if (why.isEmpty()) return true;
+    rememberRead(f.fileName(), false);
+    if (unreadable) *unreadable = true;
+    return fail(error, why + QStringLiteral(": ") + path);
+}
+
+// Remembers how the read of an opened file ended.
+bool FinishReadingFile(const QString& path, QFile& f, QString* error, bool* unreadable) {
+    const bool ok = f.error() == QFileDevice::NoError;
+    rememberRead(f.fileName(), ok);
+    if (ok) return true;
+    if (unreadable) *unreadable = true;
+    return fail(error, f.errorString() + QStringLiteral(": ") + path);
+}
+
 bool ReadTextFile(const QString& path, QString* text, QString* error, bool* unreadable) {
     QByteArray bytes;
-    if (!readFileBytes(path, bytes, error, unreadable)) return false;
+    if (!ReadFileBytes(path, &bytes, error, unreadable)) return false;
     if (text) *text = DecodeCp1252(bytes);
     return true;
 }
@@ -568,7 +560,7 @@ bool ReadFileBytes(const QString& path, QByteArray* bytes, QString* error, bool*
     // Storage someone else still reads is left to them.
     if (!into.isDetached()) into = QByteArray();
     QFile f;
-    if (!openForReading(path, f, error, unreadable)) {
+    if (!OpenFileForReading(path, f, error, unreadable)) {
         into.resize(0);
         return false;
     }
@@ -591,7 +583,7 @@ bool ReadFileBytes(const QString& path, QByteArray* bytes, QString* error, bool*
         if (held == into.size()) into.resize(held + std::max<qsizetype>(held / 2, 4096));
     }
     into.resize(held);
-    if (finishReading(path, f, error, unreadable)) return true;
+    if (FinishReadingFile(path, f, error, unreadable)) return true;
     into.resize(0);
     return false;
 }
@@ -625,14 +617,6 @@ bool ReadLines(const QString& path, QStringList* lines, QString* error, bool* un
     if (!readFileLines(path, read, error, unreadable)) return false;
     if (lines) *lines = std::move(read);
     return true;
-}
-
-bool OpenFileForReading(const QString& path, QFile& file, QString* error, bool* unreadable) {
-    return openForReading(path, file, error, unreadable);
-}
-
-bool FinishReadingFile(const QString& path, QFile& file, QString* error, bool* unreadable) {
-    return finishReading(path, file, error, unreadable);
 }
 
 quint64 WriteGeneration() {
