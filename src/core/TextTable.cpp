@@ -233,7 +233,7 @@ qsizetype countLines(const char* s, qsizetype n) {
         start = at + 1;
         if (at == skip) return;
         ++lines;
-        if (s[at] == '\r') skip = at + 1;
+        if (s[at] == '\r' && at + 1 < n && s[at + 1] == '\n') skip = at + 1;
     });
     return start < n ? lines + 1 : lines;
 }
@@ -312,7 +312,7 @@ void TextRow::ReadLines(QByteArray& block, int fields, std::vector<TextRow>& row
             }
             endLine(at);
             start = at + 1;
-            if (base[at] == '\r') skip = at + 1;
+            if (base[at] == '\r' && at + 1 < n && base[at + 1] == '\n') skip = at + 1;
         });
     if (start < n) endLine(n);
     Q_ASSERT(line == lines);

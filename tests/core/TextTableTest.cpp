@@ -145,6 +145,10 @@ TEST(TextRow, LinesSplitByEveryLineEnd) {
         {"\r\n\r\n", {{"", ""}, {"", ""}}},
         {"\n\r", {{"", ""}, {"", ""}}},
         {"x\ty\tz\r\n\tq", {{"x", "y"}, {"", "q"}}},
+        // A lone CR ends its line whatever follows it; only an LF joins it.
+        {"a\r\rb\r", {{"a", ""}, {"", ""}, {"b", ""}}},
+        {"a\r\tb", {{"a", ""}, {"", "b"}}},
+        {"a\r\r\nb", {{"a", ""}, {"", ""}, {"b", ""}}},
         // A CR LF split over the 16-byte steps the reader takes.
         {"0123456789abcd\r\n0123456789abcde\r\nz",
          {{"0123456789abcd", ""}, {"0123456789abcde", ""}, {"z", ""}}},
