@@ -137,11 +137,14 @@ void DayListModel::showDayBookRows() {
 
 void DayListModel::removeDayBookRow(int position) {
     if (position < 0 || position >= count()) return;
-    const Line removed = lines_[size_t(position)];
+    // Row `position` leaves the day book, whichever line shows it: another
+    // line that shows it keeps its text, and the rows after it move up one.
+    for (size_t k = 0; k < lines_.size(); ++k)
+        if (int(k) != position && lines_[k] == position)
+            lines_[k] = textLine(FormatDayBookRow(position + 1));
     remove(position);
-    if (!isRow(removed)) return;
     for (Line& line : lines_)
-        if (line > removed) --line;
+        if (line > position) --line;
 }
 
 void DayListModel::dayBookReordered(const std::vector<int>& order) {

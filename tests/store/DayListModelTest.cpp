@@ -140,6 +140,11 @@ TEST_F(DayListModelTest, ShowsWhatAListOfWrittenLinesShows) {
         lists.removeDayBookRow(10);
         RemoveTableRow(Data().DayBookTable, 11);
         expectSameLines("deleted");
+        // A delete after a sort the lines do not show yet.
+        SortDayBook(Species, false);
+        lists.removeDayBookRow(0);
+        RemoveTableRow(Data().DayBookTable, 1);
+        expectSameLines("deleted, lines kept");
         lists.showDayBookRows();
         expectSameLines("shown after the delete");
         for (int r = 1; r <= lists.count(); ++r)
