@@ -34,8 +34,7 @@ public:
         return v;
     }
 
-    bool isBytes() const { return bytes_ != nullptr; }
-    // The bytes (when isBytes()) or the text (otherwise).
+    // The bytes (of a field read from a line) or the text (otherwise).
     QByteArrayView bytes() const { return {bytes_, size_}; }
     QStringView text() const { return {text_, size_}; }
 

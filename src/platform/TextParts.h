@@ -53,17 +53,6 @@ private:
     int reserved_ = 0;
 };
 
-// One part of a text, sharing its storage as TextParts::part does (for a
-// single part; TextParts takes references in batches for many).
-inline QString SharedPart(const QString& whole, QStringView part) {
-    if (part.isEmpty()) return QString();
-    QTypedArrayData<char16_t>* d = const_cast<QString&>(whole).data_ptr().d_ptr();
-    if (!d) return part.toString();
-    d->ref_.ref();
-    auto* data = const_cast<char16_t*>(part.utf16());
-    return QString(QString::DataPointer(d, data, part.size()));
-}
-
 // Empties a list of texts. The texts of a row read from a file are parts of
 // one storage: the references they hold on it are given back in one atomic
 // step rather than one by one (a day's grouping drops tens of thousands of

@@ -233,7 +233,7 @@ bool ReadGroupedFile(const QString& path, int fields, const QList<int>& keys,
             if (tab < 0) break;
             from = tab + 1;
         }
-        const QString joined = keyTexts[e].join(QStringLiteral(" - "));
+        const QString joined = keyTexts[e].join(kKeyJoin);
         auto it = joinedTexts.constFind(joined);
         if (it == joinedTexts.constEnd()) {
             it = joinedTexts.insert(joined, int(sortKeys.size()));

@@ -1,6 +1,5 @@
 #include "store/TableHelpers.h"
 
-#include "platform/Parallel.h"
 #include "platform/TextFile.h"
 #include "platform/TextParts.h"
 #include "platform/Vb.h"
@@ -19,8 +18,6 @@
 #endif
 
 namespace {
-
-const QString kKeyJoin = QStringLiteral(" - ");
 
 bool isBlank(QChar c) {
     return c == QLatin1Char(' ');

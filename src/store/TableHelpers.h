@@ -68,6 +68,10 @@ void AppendJoinedFields(QString& text, const TextRow& fields);
 // A field made safe to write: TAB, CR and LF become blanks.
 QString CleanField(const QString& field);
 
+// What joins the key columns of a row into the one text a sort or a merge
+// compares.
+inline const QString kKeyJoin = QStringLiteral(" - ");
+
 // The rank of each collation key (plat::TextSortKeyBytes): keys that are
 // equal share one rank, a key that sorts later has a higher one; ranks run
 // from 0 without gaps, and *count tells how many there are.
