@@ -322,8 +322,7 @@ void Znota::Command1_Click() {
     FilterExcludedRows(ExcludedCodes, d.DayBookTable, d.WorkTable);
 
     if (Check2->isChecked()) {
-        Text1[1]->setText(NoteOrigin + QString::fromUtf16(kNoteEntrySeparator) +
-                          NoteVals().NoteSupplierCode);
+        Text1[1]->setText(NoteEntryLine({NoteOrigin, NoteVals().NoteSupplierCode}));
         setWindowTitle(QStringLiteral("Tutto..."));
         SortTableBy1Column(d.WorkTable, NoteVals().NoteSortBySpecies == kTrue
                                             ? DayField::Species

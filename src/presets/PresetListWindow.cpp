@@ -244,9 +244,12 @@ QStringList PresetListWindow::lines() const {
     return out;
 }
 
+TextTable& PresetListWindow::presetTable() const {
+    return kind_ == Kind::Supplier ? Presets().SupplierPresetTable : Presets().SpeciesPresetTable;
+}
+
 QStringList PresetListWindow::codes() const {
-    const TextTable& table =
-        kind_ == Kind::Supplier ? Presets().SupplierPresetTable : Presets().SpeciesPresetTable;
+    const TextTable& table = presetTable();
     QStringList out;
     out.reserve(table.rowCount());
     for (int row = 1; row <= table.rowCount(); ++row)
@@ -274,8 +277,7 @@ QString PresetListWindow::rowLine(int row) const {
 void PresetListWindow::MenuCopia_Click() {
     const int selected = ListaDescr->currentRow();
     if (selected < 0) return;
-    const TextTable& table =
-        kind_ == Kind::Supplier ? Presets().SupplierPresetTable : Presets().SpeciesPresetTable;
+    const TextTable& table = presetTable();
     // The code of the row itself: a code longer than the list's code column
     // applies too.
     const QString code = plat::Trim(table(codeField(), selected + 1));
@@ -302,8 +304,7 @@ void PresetListWindow::MenuElimina_Click() {
                                     plat::vbOKCancel | plat::vbInformation);
     if (answer != plat::vbOK) return;
     setEnabled(false);
-    TextTable& table =
-        kind_ == Kind::Supplier ? Presets().SupplierPresetTable : Presets().SpeciesPresetTable;
+    TextTable& table = presetTable();
     const int row = selected + 1;
     if (DeletePresetFile(folder(), table(codeField(), row))) {
         delete ListaDescr->takeItem(selected);
@@ -321,8 +322,7 @@ void PresetListWindow::MenuElimina_Click() {
 void PresetListWindow::MenuRinomina_Click() {
     const int selected = ListaDescr->currentRow();
     if (selected < 0) return;
-    TextTable& table =
-        kind_ == Kind::Supplier ? Presets().SupplierPresetTable : Presets().SpeciesPresetTable;
+    TextTable& table = presetTable();
     const int row = selected + 1;
     const QString oldCode = table(codeField(), row);
     const QString answer = plat::Trim(plat::InputBox(QStringLiteral("Rinominare") + Vals().NewLine +

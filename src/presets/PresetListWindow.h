@@ -20,6 +20,7 @@ class QListWidget;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class TextTable;
 
 class PresetListWindow : public Form {
     Q_OBJECT
@@ -63,6 +64,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The preset table the window lists (suppliers' or species').
+    TextTable& presetTable() const;
     void buildControls();
     void layoutClient();
     void Form_Load();

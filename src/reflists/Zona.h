@@ -2,7 +2,7 @@
 // The zone list Zona: a picker for the day-book editor's zone box Text1(5).
 // Created, hidden, the first time it is needed and only hidden when closed,
 // keeping its lines and selection; its list box ListaZona is the list the
-// data store fills (Sinks().zones) and the one the world map looks zones up in.
+// data store fills (Sinks().zones).
 
 #include "widgets/ListWindowShape.h"
 

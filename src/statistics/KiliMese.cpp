@@ -166,9 +166,8 @@ void KiliMese::fitScreenHeight() {
 }
 
 QString KiliMese::MonthText() const {
-    // The entries are the months in order: the position is the month.
-    const int index = Combo1->currentIndex();
-    return index < 0 ? QString() : QStringLiteral("%1").arg(index + 1, 2, 10, QLatin1Char('0'));
+    // Each entry begins with its month's two digits ("01 Gennaio").
+    return Combo1->currentText().left(2);
 }
 
 void KiliMese::Combo1_Click() {
