@@ -240,6 +240,18 @@ void DocWindow::ShowDocumentKindCaptions() {
                              : QStringLiteral("Stampa Doc. Sanitario"));
 }
 
+void DocWindow::loadPrintOptions() {
+    Check6->setChecked(ReadSettingShort(Ini::DocPricesOption) == kTrue);
+    Check4->setChecked(ReadSettingShort(Ini::DocTransportMode) == kTrue);
+}
+
+void DocWindow::savePrintOptions() {
+    WriteSettingFlag(Ini::DocPricesOption, Check6->isChecked());
+    plat::DoEvents();
+    WriteSettingFlag(Ini::DocTransportMode, Check4->isChecked());
+    plat::DoEvents();
+}
+
 void DocWindow::Check4_Click() {
     ShowDocumentKindCaptions();
 }

@@ -92,6 +92,11 @@ protected:
     void loadDocuments(bool forEditorCustomer);
     void rememberSavedNumbers();
     void selectLine(int line);
+    // The print options both document windows keep in the settings (prices,
+    // transport document): set from the settings when the window loads and
+    // written back, one at a time with events let run, when it closes.
+    void loadPrintOptions();
+    void savePrintOptions();
     // The window's own part of what a layout prints; the layout to print
     // decides whether the typed destination lines are trimmed in the boxes.
     virtual void fillDestination(DocumentPrintInput& input, DocLayout layout) const = 0;

@@ -52,8 +52,7 @@ Zsani::Zsani() : DocWindow(QStringLiteral("Zsani")) {
     Text1[2]->clear();
 
     Check1->setChecked(ReadSettingShort(Ini::DocCustomerOption) == kTrue);
-    Check6->setChecked(ReadSettingShort(Ini::DocPricesOption) == kTrue);
-    Check4->setChecked(ReadSettingShort(Ini::DocTransportMode) == kTrue);
+    loadPrintOptions();
     setWindowTitle(QStringLiteral("Stampa Documento Sanitario del ") + Day().DayDateText);
 
     SetCarrierReceiver(CarrierPickTarget::SanitaryDoc, [this](const QStringList& carrier) {
@@ -360,14 +359,8 @@ void Zsani::fillDestination(DocumentPrintInput& input, DocLayout layout) const {
 void Zsani::Form_Unload() {
     plat::SetBusyPointer(true);
     RenumberDayBook(true);
-    const std::pair<const SettingDef*, QCheckBox*> options[] = {
-        {&Ini::DocCustomerOption, Check1},
-        {&Ini::DocPricesOption, Check6},
-        {&Ini::DocTransportMode, Check4},
-    };
-    for (const auto& [key, box] : options) {
-        WriteSettingFlag(*key, box->isChecked());
-        plat::DoEvents();
-    }
+    WriteSettingFlag(Ini::DocCustomerOption, Check1->isChecked());
+    plat::DoEvents();
+    savePrintOptions();
     plat::SetBusyPointer(false);
 }

@@ -77,10 +77,7 @@ Zsani1R::Zsani1R() : DocWindow(QStringLiteral("Zsani1R")) {
     MList2->setStyleSheet(QStringLiteral("color: black"));
     showPrinterFontCaption();
     Text1[2]->clear();
-    PricesOnDocument = ReadSettingShort(Ini::DocPricesOption);
-    TransportDocMode = ReadSettingShort(Ini::DocTransportMode);
-    Check6->setChecked(PricesOnDocument == kTrue);
-    Check4->setChecked(TransportDocMode == kTrue);
+    loadPrintOptions();
     ShowDocumentKindCaptions();
     CenterForm(this);
     // Keyboard: the close button first; the print button, the date and the
@@ -149,11 +146,6 @@ void Zsani1R::fillDestination(DocumentPrintInput& input, DocLayout /*layout*/) c
 
 void Zsani1R::Form_Unload() {
     plat::SetBusyPointer(true);
-    PricesOnDocument = Check6->isChecked() ? kTrue : kFalse;
-    TransportDocMode = Check4->isChecked() ? kTrue : kFalse;
-    WriteSettingFlag(Ini::DocPricesOption, PricesOnDocument == kTrue);
-    plat::DoEvents();
-    WriteSettingFlag(Ini::DocTransportMode, TransportDocMode == kTrue);
-    plat::DoEvents();
+    savePrintOptions();
     plat::SetBusyPointer(false);
 }

@@ -406,6 +406,38 @@ TEST_F(DocWindows, OneRowWindow) {
               "0");
 }
 
+// Both document windows keep the prices and transport-document options in
+// the settings: a window opens with what the last one closed with.
+TEST_F(DocWindows, BothWindowsKeepThePrintOptions) {
+    Modes().SelectedRowData = Data().DayBookTable.row(4).toList();
+    auto roundTrip = [](auto* kind, bool prices, bool transport) {
+        using Window = std::remove_pointer_t<decltype(kind)>;
+        {
+            Window w;
+            w.Check6->setChecked(prices);
+            w.Check4->setChecked(transport);
+            w.close();
+        }
+        const QString ini = Paths().SettingsFilePath;
+        EXPECT_EQ(plat::GetPrivateProfileString("VELMO", "FlagC2ds", "", 128, ini),
+                  prices ? "-1" : "0");
+        EXPECT_EQ(plat::GetPrivateProfileString("VELMO", "FlagC4ds", "", 128, ini),
+                  transport ? "-1" : "0");
+        Window w;
+        EXPECT_EQ(w.Check6->isChecked(), prices);
+        EXPECT_EQ(w.Check4->isChecked(), transport);
+        // In transport mode the button names the transport document at once.
+        if (transport) {
+            EXPECT_EQ(w.Command1->text(), QStringLiteral("Stampa DDT F2"));
+        }
+    };
+    for (const auto& [prices, transport] : {std::pair{true, false}, std::pair{false, true}}) {
+        SCOPED_TRACE(prices);
+        roundTrip(static_cast<Zsani*>(nullptr), prices, transport);
+        roundTrip(static_cast<Zsani1R*>(nullptr), prices, transport);
+    }
+}
+
 // The one-row window opens ready, with the close button first and the
 // print button, date box and list out of the Tab order; "fonte" shows the
 // font the printer took.
