@@ -4,9 +4,9 @@
 // BM_StartupToFirstPaint stops at the main window's first paint, before the
 // start form is in it: VELMORINA_EXIT_WHEN_SHOWN), side by side with two Qt
 // Widgets programs that end once their window is painted: a bare empty main
-// window (bare_qt, the reference of the goal) and the least a window of the
-// program's shape costs, maximised with a status bar text and a list child
-// window (mdi_text: no data, no start form). All run on the platform plugin
+// window (bare_qt) and the least a window of the program's shape costs,
+// maximised with a status bar text and a list child window (mdi_text: no
+// data, no start form). All run on the platform plugin
 // of this run (offscreen unless QT_QPA_PLATFORM says otherwise, e.g. xcb
 // under xvfb-run), in turns within the same iterations. Besides the wall
 // times, the processor time of each process (all its threads, user and
@@ -35,7 +35,8 @@ extern char** environ;
 
 namespace {
 
-// A copy of the demo data folder the program starts on.
+// A copy of the demo data folder the program starts on; empty when it could
+// not be copied whole.
 const QString& DataFolder() {
     static const QString folder = [] {
         const QString to = bench::ScratchFolder() + QStringLiteral("/startup-data");
@@ -45,8 +46,8 @@ const QString& DataFolder() {
         while (it.hasNext()) {
             const QString file = it.next();
             const QString target = to + QLatin1Char('/') + from.relativeFilePath(file);
-            QDir().mkpath(QFileInfo(target).path());
-            QFile::copy(file, target);
+            if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(file, target))
+                return QString();
         }
         return to;
     }();
@@ -99,6 +100,10 @@ Run RunWhole(const char* path) {
 // order rotates, so that none always finds another's pages just freed).
 // `until` is the value of VELMORINA_EXIT_WHEN_SHOWN.
 void StartupSideBySide(benchmark::State& state, const char* until) {
+    if (DataFolder().isEmpty()) {
+        state.SkipWithError("the demo data folder could not be copied");
+        return;
+    }
     qputenv("VELMORINA_DIR", DataFolder().toLocal8Bit());
     qputenv("VELMORINA_EXIT_WHEN_SHOWN", until);
     const char* const programs[] = {VELMO_PROGRAM_PATH, VELMO_BARE_WINDOW_PATH,

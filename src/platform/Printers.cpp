@@ -315,11 +315,12 @@ std::unique_ptr<Printer> OpenPrinter(const QString& name, const PrinterSettings&
 
 void PreloadPrintSystem() {
 #ifdef Q_OS_UNIX
-    // The folder is listed on the thread too. The libraries stay mapped, as
-    // Qt keeps the plugin it loads later.
-    std::thread([] {
-        const QDir folder(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
-                          QStringLiteral("/printsupport"));
+    // The folder is listed on the thread too (Qt's own paths are asked here,
+    // on the caller's thread). The libraries stay mapped, as Qt keeps the
+    // plugin it loads later.
+    const QString plugins = QLibraryInfo::path(QLibraryInfo::PluginsPath);
+    std::thread([plugins] {
+        const QDir folder(plugins + QStringLiteral("/printsupport"));
         for (const QString& name : folder.entryList({QStringLiteral("*.so")}, QDir::Files))
             dlopen(QFile::encodeName(folder.filePath(name)).constData(), RTLD_LAZY | RTLD_LOCAL);
     }).detach();

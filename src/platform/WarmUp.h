@@ -11,8 +11,9 @@ namespace plat {
 // Meant as the first step of main.
 void StartReadingFontConfiguration();
 // Waits until the reading started above has ended (at once when none was
-// started). Called before the first window is laid out: Qt then finds the
-// configuration read instead of reading it a second time.
+// started). Called before the main window is laid out: Qt then finds the
+// configuration read instead of reading it a second time (a message box
+// shown earlier reads it itself, which fontconfig allows).
 void WaitForFontConfiguration();
 
 } // namespace plat
