@@ -577,6 +577,41 @@ TEST(OperatorRecord, RecordReportAndBankFileGoTogether) {
     EXPECT_FALSE(problems.isEmpty());
 }
 
+// A document printed on its own goes into the record at once, in place of
+// the customer's earlier one; a record with a line that does not read is
+// left exactly as it is and named.
+TEST(OperatorRecord, ADocumentPrintedOnItsOwnIsRecordedUnlessTheRecordHasUnreadLines) {
+    InvoiceDay fx;
+    QString error;
+    const QString path = OperatorRecordPath(&error);
+    ASSERT_FALSE(path.isEmpty()) << error.toStdString();
+    QList<OperatorDocument> back;
+
+    // No record yet: it is made.
+    ASSERT_TRUE(RecordPrintedOperatorDocument({FAT, "00123", "00050", 2540}, &error))
+        << error.toStdString();
+    ASSERT_TRUE(ReadOperatorRecord(path, &back));
+    EXPECT_EQ(back, (QList<OperatorDocument>{{FAT, "00123", "00050", 2540}}));
+
+    // The same customer's invoice again replaces it; a credit note is added.
+    ASSERT_TRUE(RecordPrintedOperatorDocument({FAT, "00123", "00051", 2600}, &error));
+    ASSERT_TRUE(RecordPrintedOperatorDocument({NAC, "00123", "NA004", -300}, &error));
+    ASSERT_TRUE(ReadOperatorRecord(path, &back));
+    EXPECT_EQ(back, (QList<OperatorDocument>{{FAT, "00123", "00051", 2600},
+                                             {NAC, "00123", "NA004", -300}}));
+
+    // A line that is no document: nothing is written, the agent is told.
+    ASSERT_TRUE(plat::AppendLine(path, QStringLiteral("riga rovinata")));
+    QByteArray bytes;
+    ASSERT_TRUE(plat::ReadFileBytes(path, &bytes));
+    error.clear();
+    EXPECT_FALSE(RecordPrintedOperatorDocument({FAT, "00300", "00052", 2200}, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("righe non leggibili"))) << error.toStdString();
+    QByteArray after;
+    ASSERT_TRUE(plat::ReadFileBytes(path, &after));
+    EXPECT_EQ(after, bytes);
+}
+
 TEST(OperatorRecord, PrintedCentsAreThoseOnThePaper) {
     const struct {
         double amount;
