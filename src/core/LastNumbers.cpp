@@ -20,9 +20,13 @@ void reportWriteFailure(const QString& path, const QString& error) {
                  plat::vbOKOnly | plat::vbExclamation);
 }
 
+QStringList numbersLines(const std::array<qint32, 4>& n) {
+    return {LastNumbersTitle(), QString::number(n[0]), QString::number(n[1]), QString::number(n[2]),
+            QString::number(n[3])};
+}
+
 bool writeNumbers(const QString& path, const std::array<qint32, 4>& n) {
-    const QStringList lines = {LastNumbersTitle(), QString::number(n[0]), QString::number(n[1]),
-                               QString::number(n[2]), QString::number(n[3])};
+    const QStringList lines = numbersLines(n);
     QString error;
     if (plat::WriteLines(path, lines, &error)) return true;
     reportWriteFailure(path, error);
@@ -92,6 +96,12 @@ bool SaveLastNumbers() {
                                   n.LastCreditNoteNumber, n.LastInvoiceNumber});
     plat::DoEvents();
     return ok;
+}
+
+QStringList LastNumbersLines() {
+    const LastNumbers& n = Numbers();
+    return numbersLines({n.LastConsignmentNumber, n.LastTransportDocNumber, n.LastCreditNoteNumber,
+                         n.LastInvoiceNumber});
 }
 
 void ReadFirmHeaderFile() {

@@ -5,6 +5,7 @@
 // letterhead in Firm().
 
 #include <QString>
+#include <QStringList>
 
 // The title line of the last-numbers file (never read back).
 QString LastNumbersTitle();
@@ -18,6 +19,10 @@ void LoadLastNumbers();
 // Rewrites the last-numbers file (atomically). A failed write is reported
 // with the file's path and gives false; the numbers stay in memory.
 bool SaveLastNumbers();
+
+// The lines SaveLastNumbers writes for the numbers now held (title and the
+// four numbers), for a caller that writes them in a group with other files.
+QStringList LastNumbersLines();
 
 // Letterhead lines := 23 letters X and AgentCode := "0", then lines 1..7 and
 // 8 of the firm-header file, as far as it has them.

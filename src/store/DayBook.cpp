@@ -1,7 +1,10 @@
 #include "store/DayBook.h"
 
 #include "core/Globals.h"
+#include "core/LastNumbers.h"
 #include "core/Numbers.h"
+#include "core/ScopedFlag.h"
+#include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
 #include "platform/Parallel.h"
 #include "platform/Paths.h"
@@ -20,6 +23,7 @@ struct DayBookFileState {
     int rowCount = 0;
     bool saveInProgress = false;
     bool saveAskedDuringSave = false;
+    bool numbersAskedDuringSave = false; // that asked save carries the counters
     // A day file that exists but could not be read: never written over
     // until a later load of it succeeds.
     QString unreadPath;
@@ -106,17 +110,30 @@ QByteArray dayBookBytes(const TextTable& t) {
     return bytes;
 }
 
-bool writeDayBookOnce() {
+// Writes the day file, alone or with the last-numbers file as one group
+// (the counters first, see SaveDayBookWithLastNumbers).
+bool writeDayBookOnce(bool withLastNumbers) {
     const QString path = Day().DayFilePath;
     const QByteArray bytes = dayBookBytes(Data().DayBookTable);
     QString error;
-    const bool written = !path.isEmpty() && plat::WriteBytes(path, bytes, &error);
+    bool written = false;
+    if (path.isEmpty()) {
+        error = QStringLiteral("nessun file del giorno");
+    } else if (!withLastNumbers) {
+        written = plat::WriteBytes(path, bytes, &error);
+    } else {
+        plat::AtomicBatch batch(plat::AtomicBatch::Sync::EachFile);
+        const int group = batch.newGroup();
+        batch.addLines(Paths().LastNumbersFilePath, LastNumbersLines(), group);
+        batch.add(path, bytes, group);
+        written = batch.commit();
+        if (!written) error = batch.errors().join(QStringLiteral("\r\n"));
+    }
     if (written) Data().DayBookChanged = false;
     if (state().afterWrite) state().afterWrite(written);
     if (!written)
         plat::MsgBox(QStringLiteral("Errore ") + QString::number(saveErrorNumber(path)) +
-                         QStringLiteral(" durante il salvataggio") + QStringLiteral("\r\n") +
-                         (path.isEmpty() ? QStringLiteral("nessun file del giorno") : error),
+                         QStringLiteral(" durante il salvataggio") + QStringLiteral("\r\n") + error,
                      plat::vbExclamation);
     return written;
 }
@@ -228,10 +245,13 @@ bool LoadDayBook() {
     return ok;
 }
 
-bool SaveDayBook() {
+namespace {
+
+bool saveDayBook(bool withLastNumbers) {
     DayBookFileState& s = state();
     if (s.saveInProgress) {
         s.saveAskedDuringSave = true;
+        s.numbersAskedDuringSave = s.numbersAskedDuringSave || withLastNumbers;
         return true;
     }
     if (samePath(s.unreadPath, Day().DayFilePath)) {
@@ -241,14 +261,25 @@ bool SaveDayBook() {
             plat::vbExclamation);
         return false;
     }
-    s.saveInProgress = true;
+    const ScopedFlag inProgress(s.saveInProgress);
     bool ok = false;
     do {
         s.saveAskedDuringSave = false;
-        ok = writeDayBookOnce();
+        ok = writeDayBookOnce(withLastNumbers);
+        withLastNumbers = s.numbersAskedDuringSave;
+        s.numbersAskedDuringSave = false;
     } while (s.saveAskedDuringSave);
-    s.saveInProgress = false;
     return ok;
+}
+
+} // namespace
+
+bool SaveDayBook() {
+    return saveDayBook(false);
+}
+
+bool SaveDayBookWithLastNumbers() {
+    return saveDayBook(true);
 }
 
 void CopyDayBookToWork(int fields, int rows) {

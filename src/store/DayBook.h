@@ -57,6 +57,17 @@ bool LoadDayBook();
 // out as soon as the running one ends (result true).
 bool SaveDayBook();
 
+// Saves the day book and the last-numbers file together, for a step that
+// gives documents numbers: the day's marks and the counters must agree on
+// disk before any document reaches paper or its pages. Both files are
+// written to temporaries and reach the disk first; then the last-numbers
+// file is put in place before the day file (one AtomicBatch group), so that
+// an interruption between the two leaves a counter ahead of the day, never a
+// day mark above the counter. A failure of either file before its rename
+// leaves both as they were and is reported like SaveDayBook's, naming the
+// file; the result is then false and DayBookChanged stays true.
+bool SaveDayBookWithLastNumbers();
+
 // Called after every write attempt of SaveDayBook (with its outcome), before
 // any message is shown: the point where, in the running program, a handler
 // could ask for another save. Tests use it; an empty function removes it.

@@ -4,6 +4,8 @@
 
 #include "RegistryTestSupport.h"
 
+#include "platform/AtomicBatch.h"
+
 #include "core/LastNumbers.h"
 #include "core/Settings.h"
 #include "platform/Profile.h"
@@ -19,6 +21,7 @@
 #include <QDir>
 
 #include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -295,4 +298,65 @@ TEST_F(DataFileSafetyTest, LoadAndSaveSettleAfterTheFirstRound) {
     LoadCustomers();
     EXPECT_EQ(Data().Customers.rowCount(), 3);
     EXPECT_EQ(Data().Customers(CustomerField::Name, 2), "Bianchi");
+}
+
+// The day file and the last-numbers file saved together for a numbering:
+// a failure of either at any stage leaves both as they were, and a stop
+// between the two renames leaves the counter ahead of the day, never a day
+// mark above the counter.
+TEST_F(DataFileSafetyTest, DayAndLastNumbersAreSavedAsOneGroup) {
+    const QByteArray day = "0001\tRossi\tBar Sport\t00001\tORATA\r\n";
+    const QByteArray numbers = "Ultimo numero\r\n56\r\n18\r\n1\r\n9\r\n";
+    const QByteArray newNumbers = LastNumbersTitle().toLatin1() + "\r\n56\r\n18\r\n1\r\n10\r\n";
+    auto prepare = [&] {
+        app.write(kDayFile, day);
+        app.write("_2020_ncv.txt", numbers);
+        LoadDayBook();
+        LoadLastNumbers();
+        Data().DayBookTable.row(1)[20] = QStringLiteral("00010");
+        Numbers().LastInvoiceNumber = 10;
+        Data().DayBookChanged = true;
+    };
+    for (const char* failing : {"20240105.txt", "_2020_ncv.txt"}) {
+        for (plat::WriteStage stage : kStages) {
+            SCOPED_TRACE(std::string(failing) + ", stage " + std::to_string(int(stage)));
+            prepare();
+            plat::DialogScript::clear();
+            plat::DialogScript::answer(plat::vbOK);
+            {
+                plat::WriteFault fault(stage, failing);
+                EXPECT_FALSE(SaveDayBookWithLastNumbers());
+            }
+            ASSERT_EQ(plat::DialogScript::messages().size(), 1);
+            if (stage != plat::WriteStage::Rename) {
+                EXPECT_EQ(app.read(kDayFile), day);
+                EXPECT_EQ(app.read("_2020_ncv.txt"), numbers);
+            } else if (QByteArray(failing) == "20240105.txt") {
+                // The counter went first; the day is old: a gap, no duplicate.
+                EXPECT_EQ(app.read(kDayFile), day);
+            }
+            EXPECT_TRUE(Data().DayBookChanged);
+        }
+    }
+
+    prepare();
+    ASSERT_TRUE(SaveDayBookWithLastNumbers());
+    EXPECT_EQ(app.read("_2020_ncv.txt"), newNumbers);
+    EXPECT_TRUE(app.read(kDayFile).contains("00010"));
+    EXPECT_FALSE(Data().DayBookChanged);
+
+    // A stop at each rename: the day file never holds the new mark while the
+    // counter is old.
+    for (const char* stopAt : {"_2020_ncv.txt", "20240105.txt"}) {
+        SCOPED_TRACE(stopAt);
+        prepare();
+        plat::AtomicBatch::SetStepHook([&](const QString& step) {
+            if (step.endsWith(QLatin1String(stopAt))) throw std::runtime_error("stop");
+        });
+        EXPECT_THROW(SaveDayBookWithLastNumbers(), std::runtime_error);
+        plat::AtomicBatch::SetStepHook({});
+        const bool dayNew = app.read(kDayFile).contains("00010");
+        const bool counterNew = app.read("_2020_ncv.txt") == newNumbers;
+        EXPECT_FALSE(dayNew && !counterNew);
+    }
 }
