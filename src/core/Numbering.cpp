@@ -92,16 +92,7 @@ std::optional<qint32> AskFirstNumber(const NumberRequest& request) {
     }
     const int count = std::max(1, request.count);
     const qint64 last = qint64(*first) + count - 1;
-    if (last > request.highest) {
-        plat::MsgBox(QStringLiteral("Con il primo numero ") + QString::number(*first) +
-                         QStringLiteral(" l'ultimo numero di ") + CounterNoun(request.counter) +
-                         QStringLiteral(" sarebbe ") + QString::number(last) +
-                         QStringLiteral(", oltre il massimo ") + QString::number(request.highest) +
-                         QStringLiteral(".") + nl() +
-                         QStringLiteral("La numerazione non è stata cambiata."),
-                     plat::vbExclamation);
-        return std::nullopt;
-    }
+    if (!NumberRunFits(request.counter, *first, count, request.highest)) return std::nullopt;
     if (!ConfirmNumbersAtOrBelowLast(request.counter, *first, qint32(last))) return std::nullopt;
     return first;
 }
@@ -159,4 +150,38 @@ QString CustomerCodeKey(const QString& code) {
 
 bool SameCustomerCode(const QString& a, const QString& b) {
     return CustomerCodeKey(a) == CustomerCodeKey(b);
+}
+
+bool NumberRunFits(NumberCounter counter, qint64 first, int count, qint64 highest) {
+    const qint64 last = first + std::max(1, count) - 1;
+    if (last <= highest) return true;
+    if (last == first) {
+        plat::MsgBox(QStringLiteral("Il numero di ") + CounterNoun(counter) + QLatin1Char(' ') +
+                         QString::number(first) + QStringLiteral(" supera il massimo ") +
+                         QString::number(highest) + QStringLiteral(".") + nl() +
+                         QStringLiteral("La numerazione non è stata cambiata."),
+                     plat::vbExclamation);
+        return false;
+    }
+    plat::MsgBox(QStringLiteral("Con il primo numero ") + QString::number(first) +
+                     QStringLiteral(" l'ultimo numero di ") + CounterNoun(counter) +
+                     QStringLiteral(" sarebbe ") + QString::number(last) +
+                     QStringLiteral(", oltre il massimo ") + QString::number(highest) +
+                     QStringLiteral(".") + nl() +
+                     QStringLiteral("La numerazione non è stata cambiata."),
+                 plat::vbExclamation);
+    return false;
+}
+
+bool ConfirmPrintedNumbersChange(const QStringList& changes, const QString& okLine) {
+    if (changes.isEmpty()) return true;
+    constexpr int kNamed = 15;
+    QString text = QStringLiteral("Alcuni documenti sono già stati stampati con la numerazione "
+                                  "attuale...");
+    for (int i = 0; i < changes.size() && i < kNamed; ++i)
+        text += nl() + changes[i];
+    if (changes.size() > kNamed)
+        text += nl() + QStringLiteral("... e altri ") + QString::number(changes.size() - kNamed);
+    text += nl() + okLine + QStringLiteral(", Annulla per non cambiare nulla...");
+    return plat::MsgBox(text, plat::vbOKCancel + plat::vbExclamation) == plat::vbOK;
 }

@@ -83,3 +83,16 @@ std::optional<qint32> HighestDocumentNumber(const QStringList& texts);
 // code, trimmed, case ignored.
 QString CustomerCodeKey(const QString& code);
 bool SameCustomerCode(const QString& a, const QString& b);
+
+// Whether a run of `count` numbers (at least 1) from `first` stays within
+// `highest`, the highest number the documents can carry. When it does not,
+// says so in a message (the first and last numbers and the highest) and
+// gives false: a number past the field is refused, never cut down to one
+// already issued.
+bool NumberRunFits(NumberCounter counter, qint64 first, int count, qint64 highest);
+
+// Before numbers already on paper change or are cleared: asks (OK/Cancel)
+// naming the documents, one text each (at most 15 named, then how many
+// more), with `okLine` saying what OK does. True when `changes` is empty or
+// the user chose OK; Cancel must leave everything as it was.
+bool ConfirmPrintedNumbersChange(const QStringList& changes, const QString& okLine);

@@ -385,7 +385,7 @@ void printNewLayout(const DocumentPrintInput& in, bool allergens, PrintOutcome& 
         textAt(x, H - 10, Settings().SanitaryDocFooter1, right - x);
         textAt(x, H - 6, Settings().SanitaryDocFooter2, right - x);
     }
-    p.EndDoc();
+    out.printed = p.EndDoc();
 }
 
 void printOldLayout(const DocumentPrintInput& in, PrintOutcome& out) {
@@ -481,7 +481,7 @@ void printOldLayout(const DocumentPrintInput& in, PrintOutcome& out) {
         textAt(x, H - 10, Settings().SanitaryDocFooter1, W - x);
         textAt(x, H - 6, Settings().SanitaryDocFooter2, W - x);
     }
-    p.EndDoc();
+    out.printed = p.EndDoc();
 }
 
 } // namespace
@@ -552,8 +552,11 @@ PrintOutcome PrintTransportDocument(DocLayout layout, const DocumentPrintInput& 
         PrintedDocumentNumber(input.numberBox),
         input.doc->rows.rowCount() > 0 ? input.doc->rows(DayField::CustomerName, 1) : QString(),
         Day().DayKey);
-    // A failed document is reported once by the printer and thrown away; the
-    // layout itself has no message of its own.
+    // A failed document is thrown away by the printer; the caller tells the
+    // user, naming the document, so the printer's own message is held back.
+    plat::Printer& p = printer();
+    p.ClearError();
+    p.setReportFailures(false);
     switch (layout) {
     case DocLayout::New:
         printNewLayout(input, false, out);
@@ -565,7 +568,26 @@ PrintOutcome PrintTransportDocument(DocLayout layout, const DocumentPrintInput& 
         printOldLayout(input, out);
         break;
     }
+    p.setReportFailures(true);
+    if (!out.printed) {
+        out.error = p.LastError();
+        if (out.error.isEmpty()) out.error = QStringLiteral("errore della stampante");
+    }
     return out;
+}
+
+QString PrintFailureText(const DocumentPrintInput& input, const PrintOutcome& outcome) {
+    const QString nl = Vals().NewLine;
+    const QString kind =
+        input.transportDoc ? QStringLiteral("Il DDT") : QStringLiteral("Il documento sanitario");
+    const QString customer = input.doc && input.doc->rows.rowCount() > 0
+                                 ? plat::Trim(input.doc->rows(DayField::CustomerName, 1))
+                                 : QString();
+    return kind + QStringLiteral(" n. ") + PrintedDocumentNumber(input.numberBox) +
+           (customer.isEmpty() ? QString() : QStringLiteral(" di ") + customer) +
+           QStringLiteral(" non è stato stampato sulla stampante \"") + printer().DeviceName() +
+           QStringLiteral("\":") + nl + outcome.error + nl +
+           QStringLiteral("Il documento non è segnato come stampato.");
 }
 
 TransportValues& Transport() {

@@ -41,12 +41,20 @@ struct DocumentPrintInput {
     QStringList destinationLines;  // the three lines (carrier or destination)
 };
 
-// What the layout leaves in the window's menu captions.
+// What the layout leaves in the window's menu captions, and whether the
+// document reached the printer whole.
 struct PrintOutcome {
     QString fontCaption;       // "fonte": the printer's font name, "/", the size
     QString linesPagesCaption; // "r/p": lines "/" pages (old layout only)
     int goodsRowsPerPage = 0;
     int pages = 0;
+    // True only when the printer took the whole document (EndDoc succeeded;
+    // for the PDF printer: the file is whole on the disk). Otherwise the
+    // document was thrown away and `error` gives the reason as the printer
+    // said it (for a PDF, the file and the reason); nothing may then be
+    // counted as printed.
+    bool printed = false;
+    QString error;
 };
 
 // The page settings (DocSani_*, the oval's centre) as the layouts use them,
@@ -68,8 +76,15 @@ DocPageSettings ClampedDocPageSettings();
 // "fonte": the font name the printer then has, "/", DocumentFontSize.
 QString DocumentFontCaption();
 
-// The one entry point of every document print.
+// The one entry point of every document print. The printer's own failure
+// message is held back: the caller reports a failure with the document's
+// name (PrintFailureText).
 PrintOutcome PrintTransportDocument(DocLayout layout, const DocumentPrintInput& input);
+
+// The message of a failed document print: the kind and number of the
+// document and its customer, the printer and the reason (with the file for
+// a PDF), and that it is not marked as printed.
+QString PrintFailureText(const DocumentPrintInput& input, const PrintOutcome& outcome);
 
 // The document number a layout prints from the number box: trimmed, cut
 // before its first "(", 14 underscores when nothing is left.

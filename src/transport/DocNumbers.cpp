@@ -3,9 +3,14 @@
 #include "core/Numbering.h"
 #include "platform/Vb.h"
 #include "store/TableHelpers.h"
+#include "transport/DocComposition.h"
+
+#include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -30,13 +35,29 @@ QString numberText(const Entry& e) {
     return e.row.at(DocListField::Number - 1);
 }
 
-// The check's order: numbered documents by value, equal values by their
-// text (case ignored: "007" before "007 (ds)"), then the waiting ones.
+// The check's order: numbered documents by value, of equal values the
+// printed one first (its number is on paper), then by text (case ignored:
+// "007 (ddt)" before "007 (ds)"), then the waiting ones.
 bool checkBefore(const Entry& a, const Entry& b) {
     if (a.waiting != b.waiting) return b.waiting;
     if (a.waiting) return false;
     if (a.whole != b.whole) return a.whole < b.whole;
+    const bool printedA = NumberPrinted(numberText(a));
+    if (printedA != NumberPrinted(numberText(b))) return printedA;
     return numberText(a).compare(numberText(b), Qt::CaseInsensitive) < 0;
+}
+
+QString docKey(const TextRow& r) {
+    return DocumentKey(r.value(DocListField::Code - 1), r.value(DocListField::Customer - 1));
+}
+
+// A number text's whole value when it has one above zero.
+std::optional<qint64> validNumber(const QString& text) {
+    const QString t = plat::Trim(text);
+    if (!(NumberTextValue(t) > 0)) return std::nullopt;
+    const qint64 v = DocNumberWhole(t);
+    if (v < 1) return std::nullopt;
+    return v;
 }
 
 // The document gets `number` and loses its markers.
@@ -124,7 +145,7 @@ void SortDocumentsByNumberValue(TextTable& documents) {
     });
 }
 
-void CheckNumbering(TextTable& documents, int first) {
+void CheckNumbering(TextTable& documents, qint64 first) {
     if (documents.rowCount() < 1 || first < 1) return;
     std::vector<Entry> entries;
     entries.reserve(size_t(documents.rowCount()));
@@ -134,7 +155,7 @@ void CheckNumbering(TextTable& documents, int first) {
         QString& number = e.row[DocListField::Number - 1];
         number = NormalisedNumberText(number);
         const double value = NumberTextValue(plat::Trim(number));
-        e.waiting = !(value > 0) || value < first;
+        e.waiting = !(value > 0) || value < double(first);
         e.whole = e.waiting ? 0 : DocNumberWhole(number);
         entries.push_back(std::move(e));
     }
@@ -184,8 +205,51 @@ void CheckNumbering(TextTable& documents, int first) {
 }
 
 void NumberDocumentsFrom(TextTable& documents, qint64 first) {
-    for (int r = 1; r <= documents.rowCount(); ++r)
-        documents(DocListField::Number, r) = ThreeDigits(first + r - 1);
+    for (int r = 1; r <= documents.rowCount(); ++r) {
+        QString& number = documents(DocListField::Number, r);
+        const qint64 given = first + r - 1;
+        if (validNumber(number) == given)
+            number = NormalisedNumberText(number);
+        else
+            number = ThreeDigits(given);
+    }
+}
+
+bool NumberPrinted(const QString& text) {
+    return text.contains(QLatin1Char('('));
+}
+
+QStringList PrintedNumberChanges(const TextTable& before, const TextTable& after) {
+    QHash<QString, QString> afterNumbers;
+    for (const TextRow& r : after.rows())
+        afterNumbers.insert(docKey(r), r.value(DocListField::Number - 1));
+    QStringList changes;
+    for (const TextRow& r : before.rows()) {
+        const QString was = plat::Trim(r.value(DocListField::Number - 1));
+        if (!NumberPrinted(was)) continue;
+        const auto it = afterNumbers.constFind(docKey(r));
+        if (it == afterNumbers.constEnd()) continue;
+        const std::optional<qint64> from = validNumber(was);
+        const std::optional<qint64> to = validNumber(it.value());
+        if (!from || from == to) continue;
+        const QString name = plat::Trim(r.value(DocListField::Customer - 1));
+        changes.append(name + QStringLiteral(": ") + was +
+                       (to ? QStringLiteral(" diventa ") + ThreeDigits(*to)
+                           : QStringLiteral(" resta senza numero")));
+    }
+    return changes;
+}
+
+QList<qint64> NumbersGivenAnew(const TextTable& before, const TextTable& after) {
+    QSet<qint64> held;
+    for (const TextRow& r : before.rows())
+        if (const auto v = validNumber(r.value(DocListField::Number - 1))) held.insert(*v);
+    QList<qint64> anew;
+    for (const TextRow& r : after.rows())
+        if (const auto v = validNumber(r.value(DocListField::Number - 1)); v && !held.contains(*v))
+            anew.append(*v);
+    std::sort(anew.begin(), anew.end());
+    return anew;
 }
 
 QString PrintMarker(bool transportDoc) {
@@ -204,21 +268,22 @@ bool MarkDocumentPrinted(TextTable& documents, int row, bool transportDoc) {
     return true;
 }
 
-bool AnyNumberPrinted(const TextTable& documents) {
+QString ProposedFirstNumber(const TextTable& documents) {
+    std::optional<qint64> lowest;
     for (const TextRow& r : documents.rows())
-        if (r.value(DocListField::Number - 1).contains(QLatin1Char('('))) return true;
-    return false;
+        if (const auto v = validNumber(r.value(DocListField::Number - 1));
+            v && (!lowest || *v < *lowest))
+            lowest = v;
+    if (lowest) return QString::number(*lowest);
+    return QString::number(
+        std::max<qint64>(1, qint64(LastNumberOf(NumberCounter::TransportDoc)) + 1));
 }
 
-QString ProposedFirstNumber() {
-    const qint64 next = qint64(LastNumberOf(NumberCounter::TransportDoc)) + 1;
-    return QString::number(std::clamp<qint64>(next, 1, 32767));
-}
-
-bool RecordSavedDocumentNumbers(const TextTable& documents) {
+void RaiseLastTransportNumber(const TextTable& documents) {
     QStringList numbers;
     for (const TextRow& r : documents.rows())
         numbers.append(r.value(DocListField::Number - 1));
     const std::optional<qint32> highest = HighestDocumentNumber(numbers);
-    return !highest || RecordIssuedNumber(NumberCounter::TransportDoc, *highest);
+    qint32& stored = LastNumberOf(NumberCounter::TransportDoc);
+    if (highest && *highest > stored) stored = *highest;
 }

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <limits>
+
 namespace DocListField {
 constexpr int Customer = 1;
 constexpr int Number = 2;
@@ -72,11 +74,34 @@ void SortDocumentsByNumberValue(TextTable& documents);
 // a free number; the lowest number becomes `first` and every gap is closed
 // by moving the last document (a waiting one, else the highest number) into
 // it. So a valid number inside the final run stays with its document, with
-// its markers; a document given a new number loses its markers.
-void CheckNumbering(TextTable& documents, int first);
+// its markers; a document given a new number loses its markers. Of two
+// documents under one number the printed one keeps it (then the earlier in
+// text order, case ignored).
+void CheckNumbering(TextTable& documents, qint64 first);
 
-// Automatic numbering: row k gets first + k - 1 ("000" form), markers gone.
+// Automatic numbering: row k gets first + k - 1 ("000" form); a document
+// whose number stays the same keeps its markers, the others lose them.
 void NumberDocumentsFrom(TextTable& documents, qint64 first);
+
+// The highest number a transport or sanitary document can carry: the last
+// number issued is kept as a 32-bit number, so a number past it could never
+// be recorded and is refused.
+constexpr qint64 kHighestTransportDocNumber = std::numeric_limits<qint32>::max();
+
+// True when the number text carries a print marker (a "("): the document
+// was printed, and its number is on paper.
+bool NumberPrinted(const QString& text);
+
+// The printed documents of `before` whose number `after` changes or clears,
+// one text each naming the customer, the printed number and what it becomes
+// ("Rossi: 019 (ds) diventa 023", "Rossi: 019 (ds) resta senza numero").
+// Documents are matched by customer code (DocumentKey), so the two tables
+// may list them in any order.
+QStringList PrintedNumberChanges(const TextTable& before, const TextTable& after);
+
+// The numbers `after` gives that no document of `before` carried (values,
+// lowest first): the numbers a step would issue anew.
+QList<qint64> NumbersGivenAnew(const TextTable& before, const TextTable& after);
 
 // The print marker of a document kind: " (ddt)" for a transport document,
 // " (ds)" for a sanitary one.
@@ -87,16 +112,15 @@ QString PrintMarker(bool transportDoc);
 // when the number changed.
 bool MarkDocumentPrinted(TextTable& documents, int row, bool transportDoc);
 
-// True when any number of the list holds "(" (a printed document).
-bool AnyNumberPrinted(const TextTable& documents);
+// The first number the windows propose in "Primo numero": the lowest
+// number the documents already carry (a reopened day is checked from where
+// its run began, so its printed numbers stay), else the last transport
+// document number issued (LastTransportDocNumber) plus 1, so the documents
+// number on through the year. Never held below a number issued: past
+// kHighestTransportDocNumber the proposal is refused by the check.
+QString ProposedFirstNumber(const TextTable& documents);
 
-// The first number the windows propose in "Primo numero": the last
-// transport document number issued (LastTransportDocNumber) plus 1, so the
-// documents number on through the year.
-QString ProposedFirstNumber();
-
-// After the numbers are saved into the day book: the last transport
-// document number rises to the highest number of the list (and the
-// last-numbers file is written); it never goes down. False when the file
-// could not be written (reported).
-bool RecordSavedDocumentNumbers(const TextTable& documents);
+// Raises the last transport document number in memory to the highest
+// number of the documents (never lowers it); the caller writes it with the
+// day file (SaveDayBookWithLastNumbers), so both are recorded together.
+void RaiseLastTransportNumber(const TextTable& documents);

@@ -3,9 +3,11 @@
 #include "core/EditorLink.h"
 #include "core/frmStampaRARA.h"
 #include "core/Globals.h"
+#include "core/Numbering.h"
 #include "core/PrintHelpers.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
+#include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
 #include "platform/System.h"
 #include "platform/Vb.h"
@@ -30,14 +32,24 @@
 
 namespace {
 
-QStringList numbersByCustomer(const TextTable& documents) {
-    QStringList out;
-    for (const TextRow& r : documents.rows())
-        out.append(
-            DocumentKey(r.value(DocListField::Code - 1), r.value(DocListField::Customer - 1)) +
-            QLatin1Char('\t') + plat::Trim(r.value(DocListField::Number - 1)));
-    std::sort(out.begin(), out.end());
+QString keyOf(const TextTable& documents, int row) {
+    return DocumentKey(documents(DocListField::Code, row), documents(DocListField::Customer, row));
+}
+
+QHash<QString, QString> numbersByCustomer(const TextTable& documents) {
+    QHash<QString, QString> out;
+    for (int r = 1; r <= documents.rowCount(); ++r)
+        out.insert(keyOf(documents, r), plat::Trim(documents(DocListField::Number, r)));
     return out;
+}
+
+// A number typed for a document: refused with a message when it is past
+// what a transport document number can be.
+bool typedNumberFits(const QString& typed) {
+    const QString t = plat::Trim(typed);
+    if (!(NumberTextValue(t) > double(kHighestTransportDocNumber))) return true;
+    return NumberRunFits(NumberCounter::TransportDoc, DocNumberWhole(t), 1,
+                         kHighestTransportDocNumber);
 }
 
 } // namespace
@@ -90,6 +102,9 @@ DocWindow::DocWindow(const QString& name) {
     setObjectName(name);
     KeyPreview = true;
     DocumentTable = EmptyDocumentTable();
+    // The window's own boxes mark the day changed as they fill; whether the
+    // day book in memory is the day file is known only now.
+    dayOnDiskAtOpen_ = !Data().DayBookChanged;
 }
 
 void DocWindow::buildSharedControls() {
@@ -159,7 +174,6 @@ void DocWindow::buildSharedControls() {
     Combo2->addItems(
         {QStringLiteral("1 copia"), QStringLiteral("2 copie"), QStringLiteral("3 copie")});
     Combo2->setCurrentIndex(0);
-    Text2->setText(ProposedFirstNumber());
     Text1[0]->setText(Day().DayDateText);
     Text1[0]->setEnabled(false);
     Text1[1]->setEnabled(false);
@@ -183,6 +197,11 @@ void DocWindow::loadDocuments(bool forEditorCustomer) {
     FillDocumentList();
     selectLine(0);
     rememberSavedNumbers();
+    recordedNumbers_.clear();
+    // Numbers count as recorded only when the day book in memory was the
+    // day file on disk.
+    if (dayOnDiskAtOpen_) recordedNumbers_ = savedNumbers_;
+    Text2->setText(ProposedFirstNumber(DocumentTable));
 }
 
 void DocWindow::rememberSavedNumbers() {
@@ -191,6 +210,55 @@ void DocWindow::rememberSavedNumbers() {
 
 bool DocWindow::NumbersUnsaved() const {
     return numbersByCustomer(DocumentTable) != savedNumbers_;
+}
+
+QList<int> DocWindow::unrecordedDocuments() const {
+    const qint32 last = LastNumberOf(NumberCounter::TransportDoc);
+    QList<int> rows;
+    for (int r = 1; r <= DocumentTable.rowCount(); ++r) {
+        const QString number = plat::Trim(DocumentTable(DocListField::Number, r));
+        const auto it = recordedNumbers_.constFind(keyOf(DocumentTable, r));
+        const std::optional<qint32> value = DocumentNumberValue(number);
+        if (it == recordedNumbers_.constEnd() || it.value() != number || (value && *value > last))
+            rows.append(r);
+    }
+    return rows;
+}
+
+bool DocWindow::recordDocuments(const QList<int>& rows) {
+    if (rows.isEmpty()) return true;
+    TextTable documents(DocListField::Count, 0);
+    for (int r : rows)
+        documents.appendRow(DocumentTable.row(r).toList());
+    WriteDocumentNumbers(Data().DayBookTable, documents);
+    Data().DayBookChanged = true;
+    // The raised last number goes to disk with the day file, put in place
+    // first: a number in the day file is never above the stored last one.
+    RaiseLastTransportNumber(documents);
+    if (!SaveDayBookWithLastNumbers()) return false;
+    LoadDayBook();
+    for (int r = 1; r <= documents.rowCount(); ++r) {
+        const QString number = plat::Trim(documents(DocListField::Number, r));
+        savedNumbers_.insert(keyOf(documents, r), number);
+        recordedNumbers_.insert(keyOf(documents, r), number);
+    }
+    return true;
+}
+
+bool DocWindow::confirmNumbersChange(const TextTable& after, const QString& okLine,
+                                     bool askIssued) const {
+    if (!ConfirmPrintedNumbersChange(PrintedNumberChanges(DocumentTable, after), okLine))
+        return false;
+    if (!askIssued) return true;
+    // A number given anew at or below the last one issued may already be on
+    // another document's paper.
+    const qint32 last = LastNumberOf(NumberCounter::TransportDoc);
+    QList<qint64> issued;
+    for (qint64 v : NumbersGivenAnew(DocumentTable, after))
+        if (v <= last) issued.append(v);
+    return issued.isEmpty() ||
+           ConfirmNumbersAtOrBelowLast(NumberCounter::TransportDoc, qint32(issued.first()),
+                                       qint32(issued.last()));
 }
 
 void DocWindow::selectLine(int line) {
@@ -259,7 +327,12 @@ void DocWindow::Check4_Click() {
 void DocWindow::Command3_Click() {
     const int line = MList2->currentRow();
     if (line < 0 || line >= DocumentTable.rowCount()) return;
-    DocumentTable(DocListField::Number, line + 1) = TypedNumberText(Text1[2]->text());
+    if (!typedNumberFits(Text1[2]->text())) return;
+    TextTable after = DocumentTable;
+    after(DocListField::Number, line + 1) = TypedNumberText(Text1[2]->text());
+    if (!confirmNumbersChange(after, QStringLiteral("OK per cambiare il numero ugualmente"), true))
+        return;
+    DocumentTable = after;
     MList2->item(line)->setText(DocumentListLine(DocumentTable, line + 1));
 }
 
@@ -275,21 +348,27 @@ void DocWindow::Command4_Click() {
             QStringLiteral("controlla i senza numero"),
         plat::vbOKCancel + plat::vbExclamation);
     if (answer != plat::vbOK) return;
-    SetFormBusy(this, false);
-    SortDocumentsByNumberValue(DocumentTable);
-    FillDocumentList();
-    MList2->hide();
-    bool overflow = false;
-    const qint16 first = plat::CInt(NumberTextValue(Text2->text()), &overflow);
-    if (overflow || first <= 0) {
+    const QString firstText = plat::Trim(Text2->text());
+    const qint64 first = NumberTextValue(firstText) > 0 ? DocNumberWhole(firstText) : 0;
+    if (first <= 0) {
         plat::MsgBox(QStringLiteral("sistemare il Primo Numero..."),
                      plat::vbOKOnly + plat::vbExclamation);
         Text2->setText(QStringLiteral("001"));
-        MList2->show();
-        SetFormBusy(this, true);
         return;
     }
-    CheckNumbering(DocumentTable, first);
+    if (!NumberRunFits(NumberCounter::TransportDoc, first, DocumentTable.rowCount(),
+                       kHighestTransportDocNumber))
+        return;
+    // The check is worked out first and changes the list only once the
+    // questions are answered, so Cancel leaves everything as it was.
+    TextTable checked = DocumentTable;
+    SortDocumentsByNumberValue(checked);
+    CheckNumbering(checked, first);
+    if (!confirmNumbersChange(checked, QStringLiteral("OK per rinumerare ugualmente"), true))
+        return;
+    SetFormBusy(this, false);
+    MList2->hide();
+    DocumentTable = std::move(checked);
     FillDocumentList();
     SetFormBusy(this, true);
     Command6_Click();
@@ -313,39 +392,55 @@ DocWindow::SaveResult DocWindow::Command6_Click() {
 }
 
 bool DocWindow::SaveDocumentNumbers() {
-    WriteDocumentNumbers(Data().DayBookTable, DocumentTable);
-    Data().DayBookChanged = true;
     selectLine(0);
-    if (!SaveDayBook()) return false;
-    LoadDayBook();
+    QList<int> rows;
+    for (int r = 1; r <= DocumentTable.rowCount(); ++r)
+        rows.append(r);
+    if (!recordDocuments(rows)) return false;
     rememberSavedNumbers();
-    RecordSavedDocumentNumbers(DocumentTable);
     return true;
 }
 
-void DocWindow::PrintSelectedDocument(int index, bool useTypedNumber) {
-    if (index < 1 || index > DocumentTable.rowCount()) return;
+DocWindow::PrintResult DocWindow::PrintSelectedDocument(int index, bool useTypedNumber) {
+    if (index < 1 || index > DocumentTable.rowCount()) return PrintResult::Skipped;
     const QString name = plat::Trim(DocumentTable(DocListField::Customer, index));
     const QString code = DocumentTable(DocListField::Code, index);
     if (FindCustomerByCode(code, name) == 0) {
         plat::MsgBox(QStringLiteral("Cliente non trovato..."),
                      plat::vbOKOnly + plat::vbExclamation);
-        return;
+        return PrintResult::Skipped;
     }
-    QString listed, typed;
+    const QString listed = plat::Trim(DocumentTable(DocListField::Number, index));
+    QString number = listed;
     if (useTypedNumber) {
-        listed = plat::Trim(DocumentTable(DocListField::Number, index));
-        typed = plat::Trim(Text1[2]->text());
+        const QString typed = plat::Trim(Text1[2]->text());
+        if (typed.compare(listed, Qt::CaseInsensitive) != 0) {
+            // A typed number becomes the document's number: asked for
+            // before anything changes.
+            if (!typedNumberFits(typed)) return PrintResult::Skipped;
+            number = NormalisedNumberText(typed);
+            TextTable after = DocumentTable;
+            after(DocListField::Number, index) = number;
+            if (!confirmNumbersChange(after, QStringLiteral("OK per cambiare il numero ugualmente"),
+                                      true))
+                return PrintResult::Skipped;
+            const int answer = plat::MsgBox(QStringLiteral("OK per stampare questo Documento..."),
+                                            plat::vbOKCancel + plat::vbInformation);
+            Vals().MsgAnswer = short(answer);
+            if (answer != plat::vbOK) return PrintResult::Skipped;
+            DocumentTable(DocListField::Number, index) = number;
+            if (index <= MList2->count())
+                MList2->item(index - 1)->setText(DocumentListLine(DocumentTable, index));
+        }
     }
-    bool changed = false;
     const TextTable rows = CollectDocumentRows(DocWindowRows, rowIndex_, DocumentKey(code, name),
-                                               typed, listed, &changed);
-    if (changed) {
-        const int answer = plat::MsgBox(QStringLiteral("OK per stampare questo Documento..."),
-                                        plat::vbOKCancel + plat::vbInformation);
-        Vals().MsgAnswer = short(answer);
-        if (answer != plat::vbOK) return;
-    }
+                                               number, listed, nullptr);
+    // Record first, then paper: the number is in the day file, with the
+    // last number at or above it, before the printer gets the document.
+    if (unrecordedDocuments().contains(index) && !recordDocuments({index}))
+        return PrintResult::Failed;
+    plat::AtomicBatch::Step(QStringLiteral("stampa del documento"));
+
     CompositionOptions options;
     options.faoZone = Settings().FaoZoneOnTransportDoc != 0;
     options.zones = &Data().Zones;
@@ -356,16 +451,22 @@ void DocWindow::PrintSelectedDocument(int index, bool useTypedNumber) {
     input.doc = &LastDocument;
     input.transportDoc = TransportDocMode == kTrue;
     input.prices = Check6->isChecked();
-    input.numberBox = Text1[2]->text();
+    input.numberBox = DocumentTable(DocListField::Number, index);
     const DocLayout layout =
         ChooseDocLayout(Settings().NewSanitaryDocLayout, Settings().PrintAllergens);
     fillDestination(input, layout);
     const PrintOutcome outcome = PrintTransportDocument(layout, input);
     mmmq->setText(outcome.fontCaption);
     if (layout == DocLayout::Old) MenuRp->setText(outcome.linesPagesCaption);
+    if (!outcome.printed) {
+        plat::MsgBox(PrintFailureText(input, outcome), plat::vbOKOnly + plat::vbExclamation);
+        return PrintResult::Failed;
+    }
 
     if (MarkDocumentPrinted(DocumentTable, index, input.transportDoc) && index <= MList2->count())
         MList2->item(index - 1)->setText(DocumentListLine(DocumentTable, index));
+    if (!printedInRun_.contains(index)) printedInRun_.append(index);
+    return PrintResult::Printed;
 }
 
 void DocWindow::Command1_Click() {
@@ -382,8 +483,18 @@ void DocWindow::Command1_Click() {
     Command1->setEnabled(false);
     Command2->setEnabled(false);
     const int copies = Combo2->currentIndex() + 1;
+    printedInRun_.clear();
     for (int c = 0; c < copies; ++c)
-        PrintAllDocuments();
+        if (!PrintAllDocuments()) break;
+    // The print marks go to the day file at once, so a reopened day knows
+    // which numbers are on paper (a failed save is told and they stay to be
+    // saved).
+    QList<int> marked;
+    const QList<int> unrecorded = unrecordedDocuments();
+    for (int r : std::as_const(printedInRun_))
+        if (unrecorded.contains(r)) marked.append(r);
+    printedInRun_.clear();
+    recordDocuments(marked);
     Command1->setEnabled(true);
     Command2->setEnabled(true);
     SetFormBusy(this, true);

@@ -10,6 +10,8 @@
 #include "transport/DocComposition.h"
 #include "transport/DocLayouts.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -33,6 +35,8 @@ class DocWindow : public Form {
     Q_OBJECT
 public:
     enum class SaveResult { Cancelled, Saved, Failed };
+    // What became of one document sent to print.
+    enum class PrintResult { Skipped, Printed, Failed };
 
     // ---- state -------------------------------------------------------------
     TextTable DocWindowRows;       // the window's rows of the day book
@@ -71,14 +75,21 @@ public:
 
     void FillDocumentList();
     void ShowDocumentKindCaptions();
-    // Writes the numbers into the day book, saves the day file and, once it
-    // is written, reads it back. False when the file could not be written
+    // Writes the numbers into the day book and saves the day file with the
+    // last transport document number raised to them (one group) and, once
+    // written, reads the day back. False when a file could not be written
     // (already reported): the numbers stay in the window and in memory.
     bool SaveDocumentNumbers();
     // Prints document `index` (row of DocumentTable); with useTypedNumber
-    // the number box's text counts when it differs from the listed number.
-    void PrintSelectedDocument(int index, bool useTypedNumber);
-    virtual void PrintAllDocuments() = 0;
+    // the number box's text counts when it differs from the listed number
+    // (it becomes the document's number, after the questions). The number
+    // is recorded (day file and last number together) before the document
+    // goes to the printer; the document is marked printed only when the
+    // printer took it whole, and a failure is told naming the document.
+    PrintResult PrintSelectedDocument(int index, bool useTypedNumber);
+    // The print command's run of documents; false when it stopped (Cancel
+    // or a failed print), so no further copy is printed.
+    virtual bool PrintAllDocuments() = 0;
 
     // True when the list holds numbers not yet saved into the day book.
     bool NumbersUnsaved() const;
@@ -111,10 +122,29 @@ protected:
     void Form_QueryUnload(bool& cancel) override;
     virtual void Form_Unload() = 0;
 
+    // Records the numbers of the documents `rows` (rows of DocumentTable)
+    // in the day book and saves it with the raised last number as one group
+    // (SaveDocumentNumbers for those documents). Nothing to do when every
+    // one is recorded already.
+    bool recordDocuments(const QList<int>& rows);
+    // Rows of DocumentTable whose number is not yet on disk as listed.
+    QList<int> unrecordedDocuments() const;
+    // Before the list's numbers become `after`: asks when printed
+    // documents would change or lose their number (naming them), and with
+    // askIssued when numbers would be given anew at or below the last one
+    // issued. True when the change may go ahead; false changes nothing.
+    bool confirmNumbersChange(const TextTable& after, const QString& okLine, bool askIssued) const;
+
     CustomerRowIndex rowIndex_;
     bool printGuard_ = false;
     bool closingSaved_ = false;
 
 private:
-    QStringList savedNumbers_;
+    // By document key: the number text (trimmed) last saved, and the one
+    // known to be in the day file on disk with the last number at or above
+    // it (empty when the day book was not saved at opening).
+    QHash<QString, QString> savedNumbers_;
+    QHash<QString, QString> recordedNumbers_;
+    QList<int> printedInRun_; // documents printed by the running print command
+    bool dayOnDiskAtOpen_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "core/EditorLink.h"
 #include "core/Globals.h"
+#include "core/Numbering.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "platform/Dialogs.h"
@@ -53,6 +54,9 @@ Zsani::Zsani() : DocWindow(QStringLiteral("Zsani")) {
 
     Check1->setChecked(ReadSettingShort(Ini::DocCustomerOption) == kTrue);
     loadPrintOptions();
+    // The captions follow the kind in either mode (ticking the box shows
+    // the transport ones; unticked, the sanitary ones are set here).
+    ShowDocumentKindCaptions();
     setWindowTitle(QStringLiteral("Stampa Documento Sanitario del ") + Day().DayDateText);
 
     SetCarrierReceiver(CarrierPickTarget::SanitaryDoc, [this](const QStringList& carrier) {
@@ -66,6 +70,10 @@ Zsani::Zsani() : DocWindow(QStringLiteral("Zsani")) {
     if (forCustomer) {
         for (QPushButton* b : {Command4, Command5, Command7, Command8})
             b->setEnabled(false);
+        // Numbering belongs to the whole day: with one customer listed it
+        // would renumber or blank the day from one document.
+        for (QAction* a : {MenuNumAuto, MenuAggiorna, MenuAnnulla})
+            a->setEnabled(false);
         Label2->hide();
         Text2->hide();
     }
@@ -170,11 +178,12 @@ void Zsani::build() {
     connect(MenuA2, &QAction::triggered, this, [this] { MenuA2_Click(); });
 }
 
-void Zsani::PrintAllDocuments() {
-    if (!Check1->isChecked()) {
-        PrintSelectedDocument(MList2->currentRow() + 1, true);
-        return;
-    }
+bool Zsani::PrintAllDocuments() {
+    if (!Check1->isChecked())
+        return PrintSelectedDocument(MList2->currentRow() + 1, true) == PrintResult::Printed;
+    // Every number of the run is recorded at once (one save) before the
+    // first document goes to the printer.
+    if (!recordDocuments(unrecordedDocuments())) return false;
     for (int k = 1; k <= DocumentTable.rowCount(); ++k) {
         selectLine(k - 1);
         if (plat::Trim(DocumentTable(DocListField::Number, k)).isEmpty()) {
@@ -183,11 +192,14 @@ void Zsani::PrintAllDocuments() {
                     "Non tutti i Documenti sono numerati... OK per continuare ugualmente"),
                 plat::vbOKCancel + plat::vbExclamation);
             Vals().MsgAnswer = short(answer);
-            if (answer != plat::vbOK) return;
+            if (answer != plat::vbOK) return false;
         }
-        PrintSelectedDocument(k, false);
+        // A failed document (told by name) ends the run: the printer or
+        // disk would fail the next ones the same way.
+        if (PrintSelectedDocument(k, false) == PrintResult::Failed) return false;
         plat::DoEvents();
     }
+    return true;
 }
 
 void Zsani::sortBy(int column, bool ascending, short order) {
@@ -246,28 +258,28 @@ void Zsani::Check2_MouseUp() {
 
 void Zsani::MenuNumAuto_Click() {
     if (MList2->count() == 0) return;
-    if (AnyNumberPrinted(DocumentTable)) {
-        const int answer = plat::MsgBox(
-            QStringLiteral("Alcuni documenti sono già stati stampati con la numerazione "
-                           "attuale...") +
-                Vals().NewLine + QStringLiteral("OK per rinumerare ugualmente"),
-            plat::vbOKCancel + plat::vbExclamation);
-        if (answer != plat::vbOK) return;
-    }
     setEnabled(false);
-    const QString answer =
-        plat::InputBox(QStringLiteral("immettere il primo numero da utilizzare... "),
-                       QStringLiteral("Numerazione Documenti"), Text2->text());
-    bool overflow = false;
-    qint32 first = plat::CLng(plat::Val(answer), &overflow);
-    if (overflow) first = 0;
-    Text2->setText(QString::number(first));
-    if (first <= 0) {
+    NumberRequest request;
+    request.counter = NumberCounter::TransportDoc;
+    request.count = DocumentTable.rowCount();
+    request.prompt = QStringLiteral("immettere il primo numero da utilizzare... ");
+    request.title = QStringLiteral("Numerazione Documenti");
+    request.proposed = Text2->text();
+    request.highest = qint32(kHighestTransportDocNumber);
+    const std::optional<qint32> first = AskFirstNumber(request);
+    if (!first) {
         setEnabled(true);
         return;
     }
+    TextTable numbered = DocumentTable;
+    NumberDocumentsFrom(numbered, *first);
+    if (!confirmNumbersChange(numbered, QStringLiteral("OK per rinumerare ugualmente"), false)) {
+        setEnabled(true);
+        return;
+    }
+    Text2->setText(QString::number(*first));
     MList2->hide();
-    NumberDocumentsFrom(DocumentTable, first);
+    DocumentTable = std::move(numbered);
     FillDocumentList();
     selectLine(0);
     setEnabled(true);
@@ -283,18 +295,16 @@ void Zsani::MenuAnnulla_Click() {
                      plat::vbOKCancel + plat::vbExclamation);
     if (answer != plat::vbOK) return;
     SetFormBusy(this, false);
-    // The numbers of the table say what was printed; the list line also
-    // shows the customer's name, which may hold a bracket of its own.
-    if (AnyNumberPrinted(DocumentTable)) {
-        const int again = plat::MsgBox(
-            QStringLiteral("Alcuni documenti sono già stati stampati con la numerazione "
-                           "attuale...") +
-                Vals().NewLine + QStringLiteral("OK per annullare la numerazione ugualmente"),
-            plat::vbOKCancel + plat::vbExclamation);
-        if (again != plat::vbOK) {
-            SetFormBusy(this, true);
-            return;
-        }
+    // The numbers of the table say what was printed (the list line also
+    // shows the customer's name, which may hold a bracket of its own); the
+    // printed documents are named.
+    TextTable blank = DocumentTable;
+    for (int r = 1; r <= blank.rowCount(); ++r)
+        blank(DocListField::Number, r).clear();
+    if (!confirmNumbersChange(blank, QStringLiteral("OK per annullare la numerazione ugualmente"),
+                              false)) {
+        SetFormBusy(this, true);
+        return;
     }
     for (int r = 1; r <= DocumentTable.rowCount(); ++r)
         DocumentTable(DocListField::Number, r).clear();

@@ -20,7 +20,7 @@ public:
             *MenuA2 = nullptr;
     QMenu* MenuAiuto = nullptr;
 
-    void PrintAllDocuments() override;
+    bool PrintAllDocuments() override;
     void Command5_Click();  // "Ordina per Cliente"
     void Command7_Click();  // "Ordina per Numero +"
     void Command8_Click();  // "Ordina per Numero -"

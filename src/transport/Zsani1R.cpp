@@ -106,8 +106,8 @@ Zsani1R::Zsani1R() : DocWindow(QStringLiteral("Zsani1R")) {
     SetFormBusy(this, true);
 }
 
-void Zsani1R::PrintAllDocuments() {
-    PrintSelectedDocument(MList2->currentRow() + 1, true);
+bool Zsani1R::PrintAllDocuments() {
+    return PrintSelectedDocument(MList2->currentRow() + 1, true) == PrintResult::Printed;
 }
 
 void Zsani1R::Command2_Click() {

@@ -11,7 +11,7 @@ public:
 
     QPushButton* Command5 = nullptr; // "Modifica Cliente"
 
-    void PrintAllDocuments() override;
+    bool PrintAllDocuments() override;
     void Command2_Click(); // "&Chiudi"
     void Command5_Click();
 

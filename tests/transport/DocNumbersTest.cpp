@@ -127,10 +127,18 @@ TEST(DocNumbers, CheckRepairsTheNumbering) {
          998,
          {{"A", ""}, {"B", "999 (ds)"}, {"C", "998"}},
          {{"C", "998"}, {"B", "999 (ds)"}, {"A", "1000"}}},
-        {"a double inside the run: the later text moves",
+        {"a double inside the run: the printed one keeps it",
          1,
          {{"A", "002 (ds)"}, {"B", "002"}, {"C", "001"}, {"D", "003"}},
-         {{"C", "001"}, {"B", "002"}, {"D", "003"}, {"A", "004"}}},
+         {{"C", "001"}, {"A", "002 (ds)"}, {"D", "003"}, {"B", "004"}}},
+        {"a double of two unprinted numbers: the later text moves",
+         1,
+         {{"A", "002 "}, {"B", "002"}, {"C", "001"}},
+         {{"C", "001"}, {"A", "002"}, {"B", "003"}}},
+        {"a printed number that sorts after its double as text keeps it",
+         6,
+         {{"A", "006"}, {"B", "006 (ddt)"}},
+         {{"B", "006 (ddt)"}, {"A", "007"}}},
         {"the highest number fills the first number",
          10,
          {{"A", "012"}, {"B", "011"}, {"C", "013"}},
@@ -152,7 +160,8 @@ TEST(DocNumbers, CheckRepairsTheNumbering) {
 // check ends with every document numbered once, in an unbroken run from the
 // first number, and a document whose valid number lies inside that run keeps
 // it, with its markers: the run's number v stays with the document that held
-// v before (the earlier in text order when v was doubled).
+// v before (when v was doubled, a printed one, then the earlier in text
+// order).
 TEST(DocNumbers, CheckAlwaysEndsWithAnUnbrokenRunKeepingValidNumbers) {
     QRandomGenerator rng(2026);
     const QStringList shapes = {"%1",  "%1 (ds)", "%1 (ddt)",      "",     "999",
@@ -172,16 +181,20 @@ TEST(DocNumbers, CheckAlwaysEndsWithAnUnbrokenRunKeepingValidNumbers) {
                      QStringLiteral("%1").arg(i)});
             }
             // What the check must keep: for each valid number (above 0, not
-            // below the first), the document whose normal text comes first in
-            // text order (case ignored), the earlier row among equal texts.
+            // below the first), a printed document before an unprinted one,
+            // then the one whose normal text comes first in text order (case
+            // ignored), the earlier row among equal texts.
             std::map<qint64, std::pair<QString, QString>> keeper; // number -> name, text
             for (int r = 1; r <= t.rowCount(); ++r) {
                 const QString normal = NormalisedNumberText(t(2, r));
                 if (!(NumberTextValue(plat::Trim(normal)) >= first)) continue;
                 const qint64 v = DocNumberWhole(normal);
                 const auto it = keeper.find(v);
-                if (it == keeper.end() ||
-                    normal.compare(it->second.second, Qt::CaseInsensitive) < 0)
+                const auto before = [](const QString& a, const QString& b) {
+                    if (NumberPrinted(a) != NumberPrinted(b)) return NumberPrinted(a);
+                    return a.compare(b, Qt::CaseInsensitive) < 0;
+                };
+                if (it == keeper.end() || before(normal, it->second.second))
                     keeper[v] = {t(1, r), normal};
             }
             SCOPED_TRACE(QStringList(TransportListLines(t)).join(" / ").toStdString() + " first " +
@@ -206,13 +219,62 @@ TEST(DocNumbers, CheckAlwaysEndsWithAnUnbrokenRunKeepingValidNumbers) {
     EXPECT_GT(trials, 500);
 }
 
+// Automatic numbering: a document that keeps its number keeps its print
+// marks; the others lose them.
 TEST(DocNumbers, AutomaticNumberingAndMarkers) {
     TextTable t = Documents({{"A", "005 (ds)"}, {"B", ""}, {"C", "1"}});
     NumberDocumentsFrom(t, 998);
     EXPECT_EQ(DocumentsOf(t), (Docs{{"A", "998"}, {"B", "999"}, {"C", "1000"}}));
-    EXPECT_FALSE(AnyNumberPrinted(t));
 
-    EXPECT_TRUE(AnyNumberPrinted(Documents({{"A", "012 (ds)"}})));
+    t = Documents({{"A", "19 (ds)"}, {"B", "020 (ddt)"}, {"C", ""}});
+    NumberDocumentsFrom(t, 19);
+    EXPECT_EQ(DocumentsOf(t), (Docs{{"A", "019 (ds)"}, {"B", "020 (ddt)"}, {"C", "021"}}));
+}
+
+// What a change of the list would do to printed numbers, and which numbers
+// it would give anew: the windows ask with these before changing anything.
+TEST(DocNumbers, PrintedNumberChangesAndNumbersGivenAnew) {
+    const auto withCodes = [](const QList<QStringList>& rows) {
+        TextTable t(DocListField::Count, 0);
+        for (const QStringList& r : rows)
+            t.appendRow(r);
+        return t;
+    };
+    const TextTable before = withCodes({{"Rossi", "019 (ds)", "1"},
+                                        {"Bianchi", "020 (ddt)", "2"},
+                                        {"Verdi", "021", "3"},
+                                        {"Neri", " (ds)", "4"}});
+    struct Case {
+        const char* what;
+        TextTable after;
+        QStringList changes;
+        QList<qint64> anew;
+    };
+    const Case cases[] = {
+        {"same numbers in another order and form",
+         withCodes({{"Bianchi", "20 (ddt)", "2"},
+                    {"Rossi", "019", "1"},
+                    {"Verdi", "021", "3"},
+                    {"Neri", "", "4"}}),
+         {},
+         {}},
+        {"printed ones moved and cleared",
+         withCodes({{"Rossi", "023", "1"},
+                    {"Bianchi", "", "2"},
+                    {"Verdi", "019", "3"},
+                    {"Neri", "024", "4"}}),
+         {"Rossi: 019 (ds) diventa 023", "Bianchi: 020 (ddt) resta senza numero"},
+         {23, 24}},
+        {"a name under another code is another document",
+         withCodes({{"Rossi", "030", "9"}}),
+         {},
+         {30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(PrintedNumberChanges(before, c.after), c.changes);
+        EXPECT_EQ(NumbersGivenAnew(before, c.after), c.anew);
+    }
 }
 
 // Printing marks a document once per kind, however often it is printed and

@@ -2,7 +2,9 @@
 
 #include "EditorStandIn.h"
 
+#include "core/LastNumbers.h"
 #include "core/TextHelpers.h"
+#include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
 #include "platform/Profile.h"
@@ -13,14 +15,20 @@
 #include "transport/Zsani.h"
 #include "transport/Zsani1R.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 
+#include <limits>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -214,7 +222,9 @@ TEST_F(DocWindows, NumbersRunOnFromTheLastTransportDocument) {
         // Saving lower numbers leaves the last number where it is.
         w.MList2->setCurrentRow(2);
         w.Text1[2]->setText("7");
+        DialogScript::answer(plat::vbOK); // 7 is below the last number issued
         w.Command3_Click();
+        EXPECT_TRUE(DialogScript::messages().last().contains("non supera l'ultimo numero"));
         DialogScript::answer(plat::vbOK);
         EXPECT_EQ(w.Command6_Click(), DocWindow::SaveResult::Saved);
         EXPECT_EQ(Numbers().LastTransportDocNumber, 1502);
@@ -232,14 +242,14 @@ TEST_F(DocWindows, PrintingMarksTheNumberAndAsksForATypedOne) {
     EXPECT_EQ(w.MList2->item(0)->text(), line("Rossi", "002 (ds)"));
     EXPECT_EQ(w.LastDocument.lineCount(), 3);
 
-    // A typed number is confirmed first; Cancel prints nothing but the rows
-    // keep the typed number.
+    // A typed number is confirmed first; Cancel prints nothing and changes
+    // nothing.
     w.MList2->setCurrentRow(1);
     w.Text1[2]->setText("015");
     DialogScript::answer(plat::vbCancel);
     w.Command1_Click();
     EXPECT_EQ(rec->documents().size(), 1);
-    EXPECT_EQ(w.DocWindowRows(DayField::TransportDocNumber, 1), "015");
+    EXPECT_EQ(w.DocWindowRows(DayField::TransportDocNumber, 1), "001");
     EXPECT_EQ(w.DocumentTable(2, 2), "001");
 
     w.Check4->setChecked(true);
@@ -249,7 +259,13 @@ TEST_F(DocWindows, PrintingMarksTheNumberAndAsksForATypedOne) {
     w.Command1_Click();
     EXPECT_EQ(rec->documents().size(), 2);
     EXPECT_TRUE(rec->lastDocument().texts().contains("(IT M1Z CE) no. 015 del 11/12/2026"));
-    EXPECT_EQ(w.MList2->item(1)->text(), line("Bianchi", "001 (ddt)"));
+    // The typed number is the document's number: on paper, in the list and
+    // in the day file, with the print mark, and the last number raised.
+    EXPECT_EQ(w.MList2->item(1)->text(), line("Bianchi", "015 (ddt)"));
+    EXPECT_EQ(dayNumbers(), (QStringList{"keep", "002 (ds)", "015 (ddt)", "002 (ds)", "old"}));
+    EXPECT_TRUE(dayFile().contains("\t015 (ddt)\t"));
+    EXPECT_EQ(Numbers().LastTransportDocNumber, 15);
+    EXPECT_FALSE(w.NumbersUnsaved());
 }
 
 // A customer no longer in the registry prints nothing, least of all with the
@@ -379,7 +395,6 @@ TEST_F(DocWindows, EditorsCustomerOnly) {
     EXPECT_FALSE(w.Command4->isEnabled());
     EXPECT_FALSE(w.Command5->isEnabled());
     EXPECT_TRUE(w.Text2->isHidden());
-    DialogScript::answer(plat::vbCancel); // closing after the print asks to save the mark
     w.Command1_Click();
     EXPECT_EQ(rec->documents().size(), 1);
     EXPECT_EQ(Modes().SanitaryDocForCustomer, kFalse);
@@ -478,7 +493,6 @@ TEST_F(DocWindows, OneRowWindowPrintsTheDeliveryAddressAndCloses) {
     w.show();
     EXPECT_TRUE(w.Check4->isChecked());
     EXPECT_EQ(w.Command1->text(), "Stampa DDT F2");
-    DialogScript::answer(plat::vbCancel); // the closing asks to save the printed mark
     w.previewKeyDown(plat::vbKeyF2, 0);
     ASSERT_EQ(rec->documents().size(), 1);
     EXPECT_TRUE(rec->texts().contains("Via Fornace 3"));
@@ -510,6 +524,377 @@ TEST_F(DocWindows, EditorCommandsOpenTheWindows) {
     ShowOneRowDoc();
     EXPECT_FALSE(FormLoaded<Zsani1R>());
     EXPECT_EQ(opened, (QStringList{"Zsani", "Zsani1R"}));
+}
+
+// A reopened day whose documents are printed: "Controlla" from the first
+// number proposed keeps them; a first number that would move printed
+// numbers, or give numbers already issued, asks first naming them, and
+// Cancel changes nothing, neither in the window nor on disk.
+TEST_F(DocWindows, ControllaOnAReopenedPrintedDay) {
+    const QStringList printedRun = {"019 (ds)(ddt)", "020 (ds)(ddt)", "021 (ds)(ddt)",
+                                    "022 (ds)(ddt)"};
+    struct Case {
+        const char* what;
+        qint32 last;         // the last transport number stored
+        QStringList numbers; // field 20 of A, B, C, D
+        QString proposed;    // "Primo numero" as the window opens
+        QString first;       // typed over it ("" keeps it)
+        QList<int> answers;  // to the questions between the check and the save
+        QStringList asked;   // texts the questions hold
+        QStringList after;   // field 20 of A..D afterwards
+        qint32 lastAfter;
+    };
+    const int ok = plat::vbOK, cancel = plat::vbCancel;
+    const Case cases[] = {
+        {"printed run, first number proposed", 22, printedRun, "19", "", {}, {}, printedRun, 22},
+        {"first number above the printed run, Cancel",
+         22,
+         printedRun,
+         "19",
+         "23",
+         {cancel},
+         {"A: 019 (ds)(ddt) diventa 026", "D: 022 (ds)(ddt) diventa 023"},
+         printedRun,
+         22},
+        {"first number above the printed run, OK",
+         22,
+         printedRun,
+         "19",
+         "23",
+         {ok},
+         {"B: 020 (ds)(ddt) diventa 025"},
+         {"026", "025", "024", "023"},
+         26},
+        {"first number below the printed run, Cancel",
+         22,
+         printedRun,
+         "19",
+         "1",
+         {cancel},
+         {"A: 019 (ds)(ddt) diventa 004"},
+         printedRun,
+         22},
+        {"first number below the printed run, OK, then Cancel at the numbers issued",
+         22,
+         printedRun,
+         "19",
+         "1",
+         {ok, cancel},
+         {"D: 022 (ds)(ddt) diventa 001", "da 1 a 4 non superano l'ultimo numero emesso (22)"},
+         printedRun,
+         22},
+        {"a printed and an unprinted document under one number",
+         6,
+         {"006", "006 (ddt)", "", ""},
+         "6",
+         "",
+         {},
+         {},
+         {"009", "006 (ddt)", "007", "008"},
+         9},
+        {"a new day numbers on from the last number",
+         22,
+         {"", "", "", ""},
+         "23",
+         "",
+         {},
+         {},
+         {"023", "024", "025", "026"},
+         26},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Numbers().LastTransportDocNumber = c.last;
+        ASSERT_TRUE(SaveLastNumbers());
+        setDay({SaleRow("A", "1", {{DayField::TransportDocNumber, c.numbers[0]}}),
+                SaleRow("B", "1", {{DayField::TransportDocNumber, c.numbers[1]}}),
+                SaleRow("C", "1", {{DayField::TransportDocNumber, c.numbers[2]}}),
+                SaleRow("D", "1", {{DayField::TransportDocNumber, c.numbers[3]}})});
+        ASSERT_TRUE(SaveDayBook());
+        const QByteArray fileBefore = app.read("2026/20261211.txt");
+        Zsani w;
+        EXPECT_EQ(w.Text2->text(), c.proposed);
+        if (!c.first.isEmpty()) w.Text2->setText(c.first);
+        const QStringList listBefore = lines(w.MList2);
+        DialogScript::clear();
+        DialogScript::answer(plat::vbOK); // the check's description
+        for (int a : c.answers)
+            DialogScript::answer(a);
+        const bool cancelled = c.answers.contains(cancel);
+        if (!cancelled) DialogScript::answer(plat::vbOK); // "Ok per salvare ..."
+        w.Command4_Click();
+        EXPECT_EQ(DialogScript::pending(), 0);
+        const QString shown = DialogScript::messages().join("\n");
+        for (const QString& text : c.asked)
+            EXPECT_TRUE(shown.contains(text)) << shown.toStdString();
+        EXPECT_EQ(dayNumbers(), c.after);
+        EXPECT_EQ(Numbers().LastTransportDocNumber, c.lastAfter);
+        if (cancelled) {
+            EXPECT_EQ(lines(w.MList2), listBefore);
+            EXPECT_EQ(app.read("2026/20261211.txt"), fileBefore);
+        }
+    }
+
+    // The one-row window: a customer's printed number on all its rows stays
+    // with Controlla; a first number above it asks, and Cancel keeps it.
+    Numbers().LastTransportDocNumber = 22;
+    ASSERT_TRUE(SaveLastNumbers());
+    QList<QStringList> rows;
+    for (const char* lot : {"L1", "L2", "L3", "L4"})
+        rows.append(SaleRow("Rossi", "5,00",
+                            {{DayField::TransportDocNumber, "022 (ds)"},
+                             {DayField::CustomerCode, "00101"},
+                             {DayField::Lot, lot}}));
+    setDay(rows);
+    ASSERT_TRUE(SaveDayBook());
+    Modes().SelectedRowData = Data().DayBookTable.row(2).toList();
+    Zsani1R one;
+    EXPECT_EQ(one.Text2->text(), "22");
+    DialogScript::clear();
+    DialogScript::answer(plat::vbOK);
+    DialogScript::answer(plat::vbOK);
+    one.Command4_Click();
+    EXPECT_EQ(DialogScript::messages().size(), 2); // the description and "Ok per salvare"
+    one.Text2->setText("23");
+    DialogScript::answer(plat::vbOK);
+    DialogScript::answer(plat::vbCancel);
+    one.Command4_Click();
+    EXPECT_TRUE(DialogScript::messages().last().contains("Rossi: 022 (ds) diventa 023"));
+    EXPECT_EQ(dayNumbers(), QStringList(4, "022 (ds)"));
+    EXPECT_EQ(lines(one.MList2), QStringList{line("Rossi", "022 (ds)")});
+}
+
+// Printed numbers are not changed by the other numbering commands without a
+// question naming them either: "Modifica" and "Num_Automatica".
+TEST_F(DocWindows, ModificaAndAutomaticNumberingAskBeforeChangingAPrintedNumber) {
+    setDay({SaleRow("A", "1", {{DayField::TransportDocNumber, "019 (ds)"}}),
+            SaleRow("B", "1", {{DayField::TransportDocNumber, "020"}})});
+    Zsani w;
+    w.Command7_Click(); // by number: A first
+    w.Text1[2]->setText("30");
+    DialogScript::answer(plat::vbCancel);
+    w.Command3_Click();
+    EXPECT_TRUE(DialogScript::messages().last().contains("A: 019 (ds) diventa 030"));
+    EXPECT_EQ(lines(w.MList2), (QStringList{line("A", "019 (ds)"), line("B", "020")}));
+
+    // Renumbering from where the day began keeps the printed number and its
+    // mark without a question; from elsewhere it asks.
+    DialogScript::clear();
+    DialogScript::input("19");
+    w.MenuNumAuto_Click();
+    EXPECT_TRUE(DialogScript::messages().isEmpty());
+    EXPECT_EQ(lines(w.MList2), (QStringList{line("A", "019 (ds)"), line("B", "020")}));
+    DialogScript::input("40");
+    DialogScript::answer(plat::vbCancel);
+    w.MenuNumAuto_Click();
+    EXPECT_TRUE(DialogScript::messages().last().contains("A: 019 (ds) diventa 040"));
+    EXPECT_EQ(lines(w.MList2), (QStringList{line("A", "019 (ds)"), line("B", "020")}));
+}
+
+// The last number near and at the end of what a number can hold: the
+// window proposes the next number, never one already issued, and a number
+// past the end is refused with a message, changing nothing.
+TEST_F(DocWindows, NumbersPastTheLimitAreRefused) {
+    setDay({SaleRow("A", "1"), SaleRow("B", "1")});
+    for (qint32 last : {32767, 40000}) {
+        Numbers().LastTransportDocNumber = last;
+        Zsani w;
+        EXPECT_EQ(w.Text2->text(), QString::number(qint64(last) + 1));
+    }
+    Numbers().LastTransportDocNumber = std::numeric_limits<qint32>::max() - 1;
+    Zsani w;
+    EXPECT_EQ(w.Text2->text(), "2147483647");
+    DialogScript::clear();
+    DialogScript::answer(plat::vbOK);
+    w.Command4_Click(); // two documents from 2147483647 do not fit
+    ASSERT_EQ(DialogScript::messages().size(), 2);
+    EXPECT_TRUE(DialogScript::messages()[1].contains("oltre il massimo 2147483647"));
+    EXPECT_EQ(lines(w.MList2), (QStringList{line("B", ""), line("A", "")}));
+    EXPECT_EQ(Numbers().LastTransportDocNumber, std::numeric_limits<qint32>::max() - 1);
+
+    w.Text1[2]->setText("2147483648");
+    w.Command3_Click();
+    EXPECT_TRUE(DialogScript::messages().last().contains("supera il massimo 2147483647"));
+    EXPECT_EQ(lines(w.MList2), (QStringList{line("B", ""), line("A", "")}));
+}
+
+// A printer that takes the whole document and then fails at its end, as a
+// printer that jams or loses its connection on the last page.
+class FailingAtEndPrinter : public plat::RecordingPrinterDevice {
+public:
+    bool endDocument(QString* error) override {
+        if (error) *error = QStringLiteral("stampante non raggiungibile");
+        abortDocument();
+        return false;
+    }
+};
+
+// A print that fails (the printer at the end of the document, the PDF
+// printer on a full disk) marks nothing: the message names the document,
+// the file or printer and the reason; the number stays recorded for the
+// reprint, and "Salva" stores no print mark. Printing all stops at the
+// first failure.
+TEST_F(DocWindows, AFailedPrintMarksNothing) {
+    Settings().NewSanitaryDocLayout = -1;
+    for (bool pdf : {false, true}) {
+        SCOPED_TRACE(pdf ? "PDF on a full disk" : "printer failing at the end");
+        setDay({SaleRow("Rossi", "5,00", {{DayField::TransportDocNumber, "005"}}),
+                SaleRow("Bianchi", "3,00", {{DayField::TransportDocNumber, "006"}})});
+        Numbers().LastTransportDocNumber = 6;
+        ASSERT_TRUE(SaveDayBookWithLastNumbers());
+        if (pdf)
+            ASSERT_TRUE(plat::SelectPrinter(plat::PdfPrinterName()));
+        else
+            plat::SetCurrentPrinter(
+                std::make_unique<plat::Printer>(std::make_unique<FailingAtEndPrinter>()));
+        Zsani w;
+        DialogScript::clear();
+        {
+            std::optional<plat::WriteFault> full;
+            if (pdf) full.emplace(plat::WriteStage::Write);
+            w.Command1_Click(); // Rossi
+            w.Check1->setChecked(true);
+            w.Command1_Click(); // all: stops at the first
+        }
+        const QStringList shown = DialogScript::messages();
+        ASSERT_EQ(shown.size(), 2) << shown.join("\n").toStdString();
+        for (const QString& m : shown) {
+            EXPECT_TRUE(m.contains("Il documento sanitario n. 005 di Rossi non è stato stampato"))
+                << m.toStdString();
+            EXPECT_TRUE(m.contains(pdf ? ".pdf" : "stampante non raggiungibile"))
+                << m.toStdString();
+            if (pdf) {
+                EXPECT_TRUE(m.contains("disco pieno")) << m.toStdString();
+            }
+        }
+        EXPECT_EQ(lines(w.MList2), (QStringList{line("Rossi", "005"), line("Bianchi", "006")}));
+        if (pdf) {
+            EXPECT_TRUE(QDir(plat::PdfFolder()).entryList(QDir::Files).isEmpty());
+        }
+        DialogScript::answer(plat::vbOK);
+        EXPECT_EQ(w.Command6_Click(), DocWindow::SaveResult::Saved);
+        EXPECT_EQ(dayNumbers(), (QStringList{"005", "006"}));
+        EXPECT_FALSE(dayFile().contains("(ds)"));
+        plat::ResetPrinters();
+        rec = &plat::UseRecordingPrinter();
+    }
+}
+
+// Record first, then paper: a crash at any step from recording the number
+// to saving the print mark, then a reopening and a second print, leaves the
+// same number on paper and in the day file (with its mark), and the stored
+// last number at or above it.
+TEST_F(DocWindows, ACrashAroundThePrintKeepsTheNumberForTheReprint) {
+    Numbers().LastTransportDocNumber = 40;
+    ASSERT_TRUE(SaveDayBookWithLastNumbers());
+    const QByteArray dayStart = app.read("2026/20261211.txt");
+    const QByteArray numbersStart = app.read("_2020_ncv.txt");
+    const auto reopen = [] {
+        LoadLastNumbers();
+        LoadDayBook();
+    };
+    const QRegularExpression paperNumber(QStringLiteral("no\\.\\s?(\\S+) del"));
+    // The number on each document printed (its first number line).
+    const auto printedNumbers = [&] {
+        QStringList out;
+        for (const plat::RecordedDocument& d : rec->documents())
+            for (const QString& t : d.texts())
+                if (const auto m = paperNumber.match(t); m.hasMatch()) {
+                    out.append(m.captured(1));
+                    break;
+                }
+        return out;
+    };
+    // Bianchi's document, given 41 by hand, printed as a transport document.
+    const auto printBianchi = [](Zsani& w, const QString& typed) {
+        w.Check4->setChecked(true);
+        for (int r = 1; r <= w.DocumentTable.rowCount(); ++r)
+            if (w.DocumentTable(DocListField::Customer, r) == "Bianchi")
+                w.MList2->setCurrentRow(r - 1);
+        if (!typed.isEmpty()) {
+            w.Text1[2]->setText(typed);
+            DialogScript::answer(plat::vbOK); // "OK per stampare questo Documento..."
+        }
+        w.Command1_Click();
+    };
+
+    QStringList steps;
+    plat::AtomicBatch::SetStepHook([&](const QString& step) { steps.append(step); });
+    {
+        Zsani w;
+        printBianchi(w, "41");
+    }
+    plat::AtomicBatch::SetStepHook({});
+    ASSERT_EQ(printedNumbers(), QStringList{"041"});
+    ASSERT_GE(steps.size(), 3);
+
+    for (int k = 0; k < steps.size(); ++k) {
+        SCOPED_TRACE(steps[k].toStdString() + " (" + std::to_string(k) + ")");
+        app.write("2026/20261211.txt", dayStart);
+        app.write("_2020_ncv.txt", numbersStart);
+        reopen();
+        rec->clear();
+        DialogScript::clear();
+        int seen = 0;
+        plat::AtomicBatch::SetStepHook([&](const QString&) {
+            if (seen++ == k) throw std::runtime_error("stop");
+        });
+        {
+            Zsani w;
+            EXPECT_THROW(printBianchi(w, "41"), std::runtime_error);
+        }
+        plat::AtomicBatch::SetStepHook({});
+        const QStringList firstPaper = printedNumbers();
+
+        reopen();
+        {
+            Zsani w;
+            printBianchi(w, QString());
+        }
+        const QStringList paper = printedNumbers();
+        ASSERT_EQ(paper.size(), firstPaper.size() + 1);
+        // The paper of the run that crashed, if any, carries the reprint's
+        // number.
+        for (const QString& n : paper)
+            EXPECT_EQ(n, paper.last());
+        reopen();
+        const QString bianchi = Data().DayBookTable(DayField::TransportDocNumber, 3);
+        EXPECT_EQ(bianchi, paper.last() + " (ddt)");
+        EXPECT_GE(Numbers().LastTransportDocNumber, paper.last().toInt());
+    }
+}
+
+// The captions follow the kind of document in both windows; with one
+// customer listed the whole-day numbering commands are off with "Controlla".
+TEST_F(DocWindows, CaptionsAndCommandsFollowTheMode) {
+    Modes().SelectedRowData = Data().DayBookTable.row(2).toList();
+    for (bool transport : {false, true}) {
+        SCOPED_TRACE(transport);
+        plat::WritePrivateProfileString("VELMO", "FlagC4ds", transport ? "-1" : "0",
+                                        Paths().SettingsFilePath);
+        Zsani whole;
+        Zsani1R one;
+        for (DocWindow* w : std::initializer_list<DocWindow*>{&whole, &one}) {
+            SCOPED_TRACE(w->objectName().toStdString());
+            EXPECT_EQ(w->Label1[2]->text(), transport ? "numero DDT" : "DS numero");
+            EXPECT_EQ(w->Label1[1]->text(), transport ? "DDT del" : "Doc. Sanitario del");
+            EXPECT_EQ(w->Command1->text(), transport ? "Stampa DDT F2" : "Stampa Doc. F2");
+            w->Check4->click();
+            EXPECT_EQ(w->Label1[2]->text(), transport ? "DS numero" : "numero DDT");
+        }
+        for (QAction* a : {whole.MenuNumAuto, whole.MenuAggiorna, whole.MenuAnnulla})
+            EXPECT_TRUE(a->isEnabled());
+        EXPECT_TRUE(whole.Command4->isEnabled());
+    }
+    EditorStandIn editor;
+    editor.setBox(EditorBoxOf(DayField::CustomerName), "Bianchi");
+    editor.setBox(EditorBoxOf(DayField::TransportDocNumber), "001");
+    Modes().SanitaryDocForCustomer = kTrue;
+    Zsani w;
+    for (QAction* a : {w.MenuNumAuto, w.MenuAggiorna, w.MenuAnnulla})
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    EXPECT_FALSE(w.Command4->isEnabled());
+    Modes().SanitaryDocForCustomer = kFalse;
 }
 
 TEST_F(DocWindows, HelpTexts) {
