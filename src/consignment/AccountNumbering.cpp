@@ -77,6 +77,12 @@ bool AccountNumberFits(const QString& number) {
     return digits.match(number.trimmed()).hasMatch();
 }
 
+QString UnfitAccountNumberMessage(const QString& supplier, const QString& number) {
+    return QStringLiteral("Numero di conto vendita non valido per ") + plat::Trim(supplier) +
+           QStringLiteral(": \"") + plat::Trim(number) + QStringLiteral("\" (da 1 a ") +
+           QString::number(HighestNumberOf(NumberCounter::Consignment)) + QStringLiteral(").");
+}
+
 AccountNumberingResult NumberUnnumberedAccounts(TextTable& list, const QString& date) {
     AccountNumberingResult result;
     QList<int> unnumbered;
@@ -142,11 +148,7 @@ bool SaveListNumbering(const TextTable& list) {
     for (int r = 1; r <= list.rowCount(); ++r) {
         const QString& number = list(AccountColumn::Number, r);
         if (AccountNumberFits(number)) continue;
-        plat::MsgBox(QStringLiteral("Numero di conto vendita non valido per ") +
-                         plat::Trim(list(AccountColumn::Supplier, r)) + QStringLiteral(": \"") +
-                         plat::Trim(number) + QStringLiteral("\" (da 1 a ") +
-                         QString::number(HighestNumberOf(NumberCounter::Consignment)) +
-                         QStringLiteral(").") + nl() +
+        plat::MsgBox(UnfitAccountNumberMessage(list(AccountColumn::Supplier, r), number) + nl() +
                          QStringLiteral("La numerazione non è stata salvata."),
                      plat::vbExclamation);
         return false;

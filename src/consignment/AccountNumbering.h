@@ -24,6 +24,8 @@ int AccountRowWithNumber(const TextTable& list, const QString& number, int excep
 // An account number the day book can hold: empty or a whole number from 0
 // to 9,999 (blanks around allowed).
 bool AccountNumberFits(const QString& number);
+// The message that refuses such a number for the supplier's account.
+QString UnfitAccountNumberMessage(const QString& supplier, const QString& number);
 
 struct AccountNumberingResult {
     QList<int> numberedRows; // list rows given a number, in the order given

@@ -946,8 +946,8 @@ QString PrintAccountCopies(const std::function<bool()>& printOne, int copies,
     p.setReportFailures(true);
     if (printed) return QString();
     const QString nl = Vals().NewLine;
-    const QString error = p.LastError().isEmpty() ? QStringLiteral("errore della stampante")
-                                                  : p.LastError();
+    const QString error =
+        p.LastError().isEmpty() ? QStringLiteral("errore della stampante") : p.LastError();
     return QStringLiteral("Il conto vendita n. ") + plat::Trim(accountNumber) +
            QStringLiteral(" di ") + plat::Trim(supplier) +
            QStringLiteral(" non è stato stampato sulla stampante \"") + p.DeviceName() +

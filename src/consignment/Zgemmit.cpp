@@ -333,7 +333,8 @@ void Zgemmit::Command1_Click() {
             for (int k = 0; k < MList2->count(); ++k) {
                 selectPosition(k);
                 double commission = 0;
-                if (ReadAccountAmountBox(Text1[5]->text(), &commission) && commission == 0) continue;
+                if (ReadAccountAmountBox(Text1[5]->text(), &commission) && commission == 0)
+                    continue;
                 PrintManualSaleAccount();
             }
         }

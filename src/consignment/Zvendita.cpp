@@ -670,11 +670,7 @@ bool Zvendita::Command3_Click() {
         return false;
     }
     if (!AccountNumberFits(box[0])) {
-        plat::MsgBox(QStringLiteral("Numero di conto vendita non valido: \"") + box[0] +
-                         QStringLiteral("\" (da 1 a ") +
-                         QString::number(HighestNumberOf(NumberCounter::Consignment)) +
-                         QStringLiteral(")."),
-                     plat::vbExclamation);
+        plat::MsgBox(UnfitAccountNumberMessage(box[2], box[0]), plat::vbExclamation);
         return false;
     }
     const QString oldSupplier = ConsignmentAccountList(AccountColumn::Supplier, r);
@@ -684,8 +680,7 @@ bool Zvendita::Command3_Click() {
     {
         TextTable typed = ConsignmentAccountList;
         typed(AccountColumn::Number, r) = box[0];
-        if (!ConfirmPrintedAccountsRenumbered(PrintedAccountsRenumbered(typed, {r})))
-            return false;
+        if (!ConfirmPrintedAccountsRenumbered(PrintedAccountsRenumbered(typed, {r}))) return false;
     }
     Text1[4]->setEnabled(false);
     Text1[5]->setEnabled(false);

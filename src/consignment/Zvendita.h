@@ -92,8 +92,8 @@ public:
     bool PrintSaleAccount();
 
     // ---- commands
-    void Command1_Click();       // Stampa CV F2
-    void Command2_Click();       // Chiudi
+    void Command1_Click(); // Stampa CV F2
+    void Command2_Click(); // Chiudi
     // The data-change step; false when refused (a box that is not a number,
     // a number the day book cannot hold) or cancelled.
     bool Command3_Click();

@@ -113,8 +113,7 @@ bool SetLastNumbers(const QList<LastNumberChange>& changes);
 // the questions (false on the first Cancel, whose change's position goes
 // to *cancelledAt; nothing is changed either way) and the store without
 // questions.
-bool ConfirmLastNumberChanges(const QList<LastNumberChange>& changes,
-                              int* cancelledAt = nullptr);
+bool ConfirmLastNumberChanges(const QList<LastNumberChange>& changes, int* cancelledAt = nullptr);
 bool StoreLastNumberChanges(const QList<LastNumberChange>& changes);
 
 // The highest number a counter may give: the consignment accounts stop at

@@ -472,8 +472,7 @@ void B_Inizio::Form_Load() {
     const LastNumbers& n = Numbers();
     Text4->setText(shown(NumberCounter::CreditNote, QString::number(n.LastCreditNoteNumber)));
     Text5->setText(shown(NumberCounter::Invoice, QString::number(n.LastInvoiceNumber)));
-    Text6->setText(
-        shown(NumberCounter::TransportDoc, QString::number(n.LastTransportDocNumber)));
+    Text6->setText(shown(NumberCounter::TransportDoc, QString::number(n.LastTransportDocNumber)));
 
     setWindowTitle(st.StartFormCaption);
 
@@ -647,10 +646,10 @@ bool B_Inizio::openChosenDay() {
     case OpenDayOutcome::LastNumberTooLarge:
     case OpenDayOutcome::LastNumberLoweringCancelled: {
         QLineEdit* box = numberBoxes[size_t(result.badLastNumber)];
-        const QString what = result.outcome == OpenDayOutcome::LastNumberTooLarge
-                                 ? QStringLiteral("\" è ") + result.messages.value(0) +
-                                       QStringLiteral(".")
-                                 : QStringLiteral("\" non è un numero.");
+        const QString what =
+            result.outcome == OpenDayOutcome::LastNumberTooLarge
+                ? QStringLiteral("\" è ") + result.messages.value(0) + QStringLiteral(".")
+                : QStringLiteral("\" non è un numero.");
         // A cancelled lowering has had its question: nothing more to say.
         if (result.outcome != OpenDayOutcome::LastNumberLoweringCancelled)
             plat::MsgBox(numberCaptions[size_t(result.badLastNumber)]->text() +

@@ -35,16 +35,16 @@ struct OpenDayRequest {
 
 enum class OpenDayOutcome {
     Opened,
-    YearNotFourDigits,    // messages: the typed date, "immettere una data valida..."
-    YearAfterCurrent,     // no message; the year box is put back to the current year
-    OlderProgram,         // a day before 2 March 2020: the older program opens it
-    LastNumberNotANumber, // badLastNumber names the box; nothing loaded or stored
-    LastNumberTooLarge,   // the same; the message says the highest number
+    YearNotFourDigits,           // messages: the typed date, "immettere una data valida..."
+    YearAfterCurrent,            // no message; the year box is put back to the current year
+    OlderProgram,                // a day before 2 March 2020: the older program opens it
+    LastNumberNotANumber,        // badLastNumber names the box; nothing loaded or stored
+    LastNumberTooLarge,          // the same; the message says the highest number
     LastNumberLoweringCancelled, // a lower number asked and cancelled: nothing stored
-    NotARealDate,         // messages: the date, "immettere una data valida..."
-    DayAfterToday,        // messages: today according to this PC, no data for the future
-    YearFolderNotMade,    // reported by the folder maker
-    WorkingCopyNotMade,   // reported when the copy failed
+    NotARealDate,                // messages: the date, "immettere una data valida..."
+    DayAfterToday,               // messages: today according to this PC, no data for the future
+    YearFolderNotMade,           // reported by the folder maker
+    WorkingCopyNotMade,          // reported when the copy failed
 };
 
 struct OpenDayResult {

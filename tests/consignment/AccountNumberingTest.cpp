@@ -67,12 +67,27 @@ TEST_F(AccountNumberingTest, NumbersStopBelowTheUnnumberedMarker) {
         const char* refusedAt; // the supplier the message names ("" for none)
     };
     const QList<Case> cases = {
-        {"room for all", 9995, {row("ALFA"), row("BETA"), row("GAMMA")},
-         {"9996 GAMMA", "9997 BETA", "9998 ALFA"}, {"9998", "9997", "9996"}, "9998", ""},
-        {"room for one", 9997, {row("ALFA"), row("BETA"), row("GAMMA")},
-         {"9998 GAMMA", "9999 BETA", "9999 ALFA"}, {"", "", "9998"}, "9998", "BETA"},
-        {"the last one typed by hand", 9996, {row("ALFA"), row("BETA", "9998"), row("GAMMA")},
-         {"9997 GAMMA", "9998 BETA", "9999 ALFA"}, {"", "9998", "9997"}, "9997", "ALFA"},
+        {"room for all",
+         9995,
+         {row("ALFA"), row("BETA"), row("GAMMA")},
+         {"9996 GAMMA", "9997 BETA", "9998 ALFA"},
+         {"9998", "9997", "9996"},
+         "9998",
+         ""},
+        {"room for one",
+         9997,
+         {row("ALFA"), row("BETA"), row("GAMMA")},
+         {"9998 GAMMA", "9999 BETA", "9999 ALFA"},
+         {"", "", "9998"},
+         "9998",
+         "BETA"},
+        {"the last one typed by hand",
+         9996,
+         {row("ALFA"), row("BETA", "9998"), row("GAMMA")},
+         {"9997 GAMMA", "9998 BETA", "9999 ALFA"},
+         {"", "9998", "9997"},
+         "9997",
+         "ALFA"},
         {"none left", 9998, {row("ALFA")}, {"9999 ALFA"}, {""}, "", "ALFA"},
     };
     for (const Case& c : cases) {
@@ -167,8 +182,7 @@ TEST_F(AccountNumberingTest, PrintedAccountsThatWouldChangeNumberAreNamed) {
     EXPECT_EQ(PrintedAccountsRenumbered(renumbered), QStringList({"n. 41 (ALFA)"}));
     EXPECT_TRUE(PrintedAccountsRenumbered(renumbered, {1, 2}).isEmpty());
     renumbered(AccountColumn::Number, 2) = "0";
-    EXPECT_EQ(PrintedAccountsRenumbered(renumbered),
-              QStringList({"n. 42 (BETA)", "n. 41 (ALFA)"}));
+    EXPECT_EQ(PrintedAccountsRenumbered(renumbered), QStringList({"n. 42 (BETA)", "n. 41 (ALFA)"}));
 
     EXPECT_TRUE(ConfirmPrintedAccountsRenumbered({}));
     for (int answer : {plat::vbCancel, plat::vbOK}) {

@@ -352,7 +352,8 @@ TEST_F(ZvenditaTest, AFailedPrintWritesNoSummaryAndNoFatto) {
         EXPECT_TRUE(said[1].startsWith("Il conto vendita n. 41 di Pescheria Rossi non è stato "
                                        "stampato sulla stampante"))
             << said[1].toStdString();
-        EXPECT_TRUE(said[2].startsWith("Il conto vendita n. 42 di Ittica Bianchi")) << said[2].toStdString();
+        EXPECT_TRUE(said[2].startsWith("Il conto vendita n. 42 di Ittica Bianchi"))
+            << said[2].toStdString();
         for (const QString& m : said.mid(1)) {
             EXPECT_TRUE(m.contains(c.reason)) << m.toStdString();
             EXPECT_TRUE(m.endsWith("Il file riassuntivo non è stato scritto.")) << m.toStdString();
@@ -382,13 +383,14 @@ TEST_F(ZvenditaTest, RenumberingPrintedAccountsAsksFirst) {
         DialogScript::clear();
         DialogScript::answer(plat::vbOK); // OK per rinumerare i conti vendita...
         DialogScript::input("100");
-        DialogScript::answer(plat::vbOK); // ok per salvare i numeri...
-        DialogScript::answer(answer);     // the printed accounts
+        DialogScript::answer(plat::vbOK);                           // ok per salvare i numeri...
+        DialogScript::answer(answer);                               // the printed accounts
         if (answer == plat::vbOK) DialogScript::answer(plat::vbOK); // fatto...
         w.MenuPP_Click();
     };
     renumber(plat::vbCancel);
-    EXPECT_TRUE(DialogScript::messages()[2].contains("n. 42 (ALFA)")) << DialogScript::messages()[2].toStdString();
+    EXPECT_TRUE(DialogScript::messages()[2].contains("n. 42 (ALFA)"))
+        << DialogScript::messages()[2].toStdString();
     EXPECT_FALSE(DialogScript::messages()[2].contains("BETA"));
     EXPECT_EQ(fileNumbers("ALFA"), before);
     EXPECT_EQ(w.ConsignmentAccountList(AccountColumn::Number, 2), "42");

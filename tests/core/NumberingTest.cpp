@@ -276,7 +276,8 @@ TEST_F(NumberingTest, SettingSeveralLastNumbersAtOnce) {
     EXPECT_TRUE(SetLastNumbers(changes));
     ASSERT_EQ(DialogScript::messages().size(), 2);
     EXPECT_TRUE(DialogScript::messages()[0].contains("nota di accredito scende da 4 a 2"));
-    EXPECT_TRUE(DialogScript::messages()[1].contains("fattura scende da 40 a 3: i numeri da 4 a 40"));
+    EXPECT_TRUE(
+        DialogScript::messages()[1].contains("fattura scende da 40 a 3: i numeri da 4 a 40"));
     EXPECT_EQ(storedLine(2), "9");
     EXPECT_EQ(storedLine(4), "2");
     EXPECT_EQ(storedLine(5), "3");

@@ -159,23 +159,56 @@ TEST_F(OpenDayTest, LastNumberBoxes) {
         const char* message = "";
     };
     const Case cases[] = {
-        {"raised", {"56", "1", "12", "18"}, 0, OpenDayOutcome::Opened, -1,
+        {"raised",
+         {"56", "1", "12", "18"},
+         0,
+         OpenDayOutcome::Opened,
+         -1,
          lastNumbersBytes(56, 18, 1, 12)},
         {"equal", {"56", "1", "9", "18"}, 0, OpenDayOutcome::Opened, -1, stored},
-        {"lowered, OK", {"56", "1", "3", "18"}, plat::vbOK, OpenDayOutcome::Opened, -1,
+        {"lowered, OK",
+         {"56", "1", "3", "18"},
+         plat::vbOK,
+         OpenDayOutcome::Opened,
+         -1,
          lastNumbersBytes(56, 18, 1, 3)},
-        {"lowered, Cancel", {"57", "1", "3", "18"}, plat::vbCancel,
-         OpenDayOutcome::LastNumberLoweringCancelled, LastInvoiceBox, stored},
-        {"blank", {"56", "1", " ", "18"}, 0, OpenDayOutcome::LastNumberNotANumber, LastInvoiceBox,
+        {"lowered, Cancel",
+         {"57", "1", "3", "18"},
+         plat::vbCancel,
+         OpenDayOutcome::LastNumberLoweringCancelled,
+         LastInvoiceBox,
          stored},
-        {"a word", {"56", "1", "abc", "18"}, 0, OpenDayOutcome::LastNumberNotANumber,
-         LastInvoiceBox, stored},
-        {"digits and a letter", {"56", "1", "4x0", "18"}, 0, OpenDayOutcome::LastNumberNotANumber,
-         LastInvoiceBox, stored},
-        {"past 32 bits", {"56", "1", "2147483648", "18"}, 0,
-         OpenDayOutcome::LastNumberNotANumber, LastInvoiceBox, stored},
-        {"the unnumbered account marker", {"9999", "1", "9", "18"}, 0,
-         OpenDayOutcome::LastNumberTooLarge, LastConsignmentBox, stored, "oltre il massimo 9998"},
+        {"blank",
+         {"56", "1", " ", "18"},
+         0,
+         OpenDayOutcome::LastNumberNotANumber,
+         LastInvoiceBox,
+         stored},
+        {"a word",
+         {"56", "1", "abc", "18"},
+         0,
+         OpenDayOutcome::LastNumberNotANumber,
+         LastInvoiceBox,
+         stored},
+        {"digits and a letter",
+         {"56", "1", "4x0", "18"},
+         0,
+         OpenDayOutcome::LastNumberNotANumber,
+         LastInvoiceBox,
+         stored},
+        {"past 32 bits",
+         {"56", "1", "2147483648", "18"},
+         0,
+         OpenDayOutcome::LastNumberNotANumber,
+         LastInvoiceBox,
+         stored},
+        {"the unnumbered account marker",
+         {"9999", "1", "9", "18"},
+         0,
+         OpenDayOutcome::LastNumberTooLarge,
+         LastConsignmentBox,
+         stored,
+         "oltre il massimo 9998"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -212,9 +245,9 @@ TEST_F(OpenDayTest, LastNumberBoxes) {
 // without a question, as the user has now said what it is.
 TEST_F(OpenDayTest, AnUnreadableLastNumberIsLeftOrSetFromItsBox) {
     start();
-    const QByteArray damaged = Cp1252(
-        QStringLiteral("Ultimo numero Conto Vendita,DDT, Nota Accredito, Fattura\r\n"
-                       "56\r\n18\r\n1\r\n4x0\r\n"));
+    const QByteArray damaged =
+        Cp1252(QStringLiteral("Ultimo numero Conto Vendita,DDT, Nota Accredito, Fattura\r\n"
+                              "56\r\n18\r\n1\r\n4x0\r\n"));
     app.write(QStringLiteral("_2020_ncv.txt"), damaged);
     plat::DialogScript::answer(plat::vbOK);
     LoadLastNumbers();

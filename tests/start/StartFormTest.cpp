@@ -240,7 +240,7 @@ TEST_F(StartFormTest, OpensTheChosenDayIntoTheDayList) {
                         DayLine(3, QStringLiteral("Vela"))}));
     const QByteArray numbers = app.read(QStringLiteral("_2020_ncv.txt"));
     B_Inizio& f = choose(QStringLiteral("12"), 11, QStringLiteral("2026"));
-    f.Text2->setText(QStringLiteral("0")); // as stored: nothing to write
+    f.Text2->setText(QStringLiteral("0"));  // as stored: nothing to write
     f.previewKeyDown(plat::vbKeyReturn, 0); // Enter opens the day
     flushDeletes();
 
@@ -470,9 +470,9 @@ TEST_F(StartFormTest, FirstDayOfANewYearAsksBeforeStoringTheProposedZero) {
 // A last-numbers line that could not be read is shown in its box as the file
 // has it; opening with it left there keeps the line, a number typed stores it.
 TEST_F(StartFormTest, AnUnreadableLastNumberIsShownAsTheFileHasIt) {
-    const QByteArray damaged = Cp1252(
-        QStringLiteral("Ultimo numero Conto Vendita,DDT, Nota Accredito, Fattura\r\n"
-                       "0\r\n18\r\n1\r\n4x0\r\n"));
+    const QByteArray damaged =
+        Cp1252(QStringLiteral("Ultimo numero Conto Vendita,DDT, Nota Accredito, Fattura\r\n"
+                              "0\r\n18\r\n1\r\n4x0\r\n"));
     app.write(QStringLiteral("_2020_ncv.txt"), damaged);
     plat::DialogScript::answer(plat::vbOK);
     LoadLastNumbers();
