@@ -8,8 +8,11 @@
 #include "consignment/AccountNumbering.h"
 #include "core/LastNumbers.h"
 #include "core/Numbering.h"
+#include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +117,38 @@ TEST_F(AccountNumberingTest, NumbersStopBelowTheUnnumberedMarker) {
         } else {
             EXPECT_TRUE(DialogScript::log().isEmpty());
         }
+    }
+}
+
+// A kill before either file of the numbering takes its place: whatever the
+// disk then holds, no account number of the day file is above the stored
+// counter, so no number can be given a second time.
+TEST_F(AccountNumberingTest, AKillAtAnyStepNeverLeavesADayNumberAboveTheCounter) {
+    struct Killed {};
+    for (int killAt = 0; killAt <= 2; ++killAt) {
+        SCOPED_TRACE(killAt);
+        Numbers().LastConsignmentNumber = 40;
+        plat::WriteLines(Paths().LastNumbersFilePath, {"t", "40", "1", "2", "3"});
+        accounts({row("ALFA"), row("BETA"), row("GAMMA")});
+        int steps = 0;
+        plat::AtomicBatch::SetStepHook([&](const QString&) {
+            if (steps++ == killAt) throw Killed{};
+        });
+        bool killed = false;
+        try {
+            NumberUnnumberedAccounts(list, "15/03/2024");
+        } catch (const Killed&) {
+            killed = true;
+        }
+        plat::AtomicBatch::SetStepHook({});
+        EXPECT_EQ(killed, killAt < 2);
+        const int counter = storedCounter().toInt();
+        int highest = 0;
+        for (const QString& n : fileNumbers())
+            highest = std::max(highest, n.toInt());
+        EXPECT_LE(highest, counter);
+        EXPECT_EQ(counter, killAt == 0 ? 40 : 43);
+        EXPECT_EQ(highest, killAt == 2 ? 43 : 0);
     }
 }
 
