@@ -1,5 +1,7 @@
 #include "consignment/AccountEntryBoxes.h"
 
+#include "core/Globals.h"
+#include "core/Numbers.h"
 #include "platform/Vb.h"
 
 int AccountBoxFocusTarget(int index, int vbKeyCode) {
@@ -38,8 +40,12 @@ QChar AccountBoxCharacter(int index, QChar typed, const QString& currentText, QC
     const ushort code = typed.unicode();
     if (code == 8 || code == 9 || code == 13) return typed;
     if (index != 4 && index != 5) return typed;
-    if (typed >= QLatin1Char('0') && typed <= QLatin1Char('9')) return typed;
-    return currentText.contains(decimal) ? QChar(9) : decimal;
+    const bool separator = typed == QLatin1Char('.') || typed == QLatin1Char(',');
+    // Only the first separator becomes the decimal character; anything else
+    // is kept as typed, so a box that is no number is refused when read
+    // instead of being turned into one ("1.234,5" never becomes 1,2345).
+    if (separator && !currentText.contains(decimal)) return decimal;
+    return typed;
 }
 
 QString AccountBoxDoubleClickText(int index, const QString& currentText,
@@ -47,4 +53,23 @@ QString AccountBoxDoubleClickText(int index, const QString& currentText,
     if (index == 2) return dayDateText;
     if (index == 3) return currentText + QStringLiteral(" del ") + dayDateText;
     return currentText;
+}
+
+bool ReadAccountAmountBox(const QString& text, double* value) {
+    *value = 0;
+    return plat::Trim(text).isEmpty() || ReadTypedNumber(text, value);
+}
+
+QString AccountAmountBoxesMessage(const QString& accountNumber, const AccountAmountBox& expenses,
+                                  const AccountAmountBox& commission) {
+    QString boxes;
+    for (const AccountAmountBox* box : {&expenses, &commission}) {
+        double v = 0;
+        if (ReadAccountAmountBox(box->text, &v)) continue;
+        boxes += Vals().NewLine + plat::Trim(box->caption) + QStringLiteral(": \"") +
+                 plat::Trim(box->text) + QStringLiteral("\"");
+    }
+    if (boxes.isEmpty()) return QString();
+    return QStringLiteral("Spese anticipate e provvigione devono essere numeri: conto vendita ") +
+           plat::Trim(accountNumber) + QStringLiteral(" non stampato.") + boxes;
 }

@@ -112,7 +112,7 @@ struct PagedLayout {
     std::function<void(int p, int pages)> foot;
 };
 
-void printPages(const SaleAccountPrintJob& job, const PagedLayout& layout) {
+bool printPages(const SaleAccountPrintJob& job, const PagedLayout& layout) {
     const int n = int(job.Lines->size());
     if (!layout.selecting.isEmpty()) caption(job, layout.selecting);
     const int pages = PageCountFor(n, layout.perPage);
@@ -127,7 +127,7 @@ void printPages(const SaleAccountPrintJob& job, const PagedLayout& layout) {
         }
         layout.foot(p, pages);
     }
-    printer().EndDoc();
+    return printer().EndDoc();
 }
 
 // The notes caption and the footer of the default layouts; the totals on
@@ -206,7 +206,7 @@ void gridLine(const Frame& f, const SaleAccountLineValue& v, int k, double y,
 
 } // namespace
 
-void PrintSaleAccountDefault(const SaleAccountPrintJob& job) {
+bool PrintSaleAccountDefault(const SaleAccountPrintJob& job) {
     const Frame f = frame();
     const double S = f.S, T = f.T;
     const QList<SaleAccountLineValue>& lines = *job.Lines;
@@ -249,7 +249,7 @@ void PrintSaleAccountDefault(const SaleAccountPrintJob& job) {
             });
         });
     };
-    printPages(job, layout);
+    return printPages(job, layout);
 }
 
 // ---- letterhead layout ---------------------------------------------------------
@@ -305,7 +305,7 @@ void letterheadHead(const Frame& f, const SaleAccountTotals& t, int p, int pages
 
 } // namespace
 
-void PrintSaleAccountLetterhead(const SaleAccountPrintJob& job) {
+bool PrintSaleAccountLetterhead(const SaleAccountPrintJob& job) {
     const Frame f = frame();
     const double S = f.S, T = f.T;
     const QList<SaleAccountLineValue>& lines = *job.Lines;
@@ -371,7 +371,7 @@ void PrintSaleAccountLetterhead(const SaleAccountPrintJob& job) {
             continueOnNextPage(S + 130, WholeMm(hp - 55) + 6);
         }
     };
-    printPages(job, layout);
+    return printPages(job, layout);
 }
 
 // ---- plain layout ------------------------------------------------------------
@@ -451,7 +451,7 @@ void plainContinue(const Frame& f) {
 
 } // namespace
 
-void PrintSaleAccountPlain(const SaleAccountPrintJob& job) {
+bool PrintSaleAccountPlain(const SaleAccountPrintJob& job) {
     const Frame f = frame();
     const double S = f.S, T = f.T;
     const QList<SaleAccountLineValue>& lines = *job.Lines;
@@ -493,7 +493,7 @@ void PrintSaleAccountPlain(const SaleAccountPrintJob& job) {
         }
         printFooter(S, WholeMm(printer().ScaleHeight() - 4));
     };
-    printPages(job, layout);
+    return printPages(job, layout);
 }
 
 // ---- numbered layouts and the layout with cases ------------------------------------
@@ -570,7 +570,7 @@ struct RuledLayout {
     std::function<void(int hn)> drawTotals;
 };
 
-void printRuledLayout(const SaleAccountPrintJob& job, const RuledLayout& layout) {
+bool printRuledLayout(const SaleAccountPrintJob& job, const RuledLayout& layout) {
     const Frame f = frame();
     const SaleAccountTotals& t = *job.Totals;
     caption(job, QStringLiteral("Selezione ..."));
@@ -601,7 +601,7 @@ void printRuledLayout(const SaleAccountPrintJob& job, const RuledLayout& layout)
             continueOnNextPage(layout.continueX, WholeMm(hp - 55) + 6);
         }
     };
-    printPages(job, paged);
+    return printPages(job, paged);
 }
 
 // The table heads of the numbered layouts: description, then weight, price
@@ -636,7 +636,7 @@ void ruleAfterDescriptionRun(const Frame& f, const QList<SaleAccountLineValue>& 
 
 } // namespace
 
-void PrintSaleAccountNumbered(const SaleAccountPrintJob& job, bool withGrid) {
+bool PrintSaleAccountNumbered(const SaleAccountPrintJob& job, bool withGrid) {
     const Frame f = frame();
     const double S = f.S;
     const QList<SaleAccountLineValue>& lines = *job.Lines;
@@ -655,10 +655,10 @@ void PrintSaleAccountNumbered(const SaleAccountPrintJob& job, bool withGrid) {
         PrintTotalsColumn(footTotals(t, hn), S + 140, S + 200, 25);
         PrintSideNotes(footNotes(job, t, S, hn));
     };
-    printRuledLayout(job, layout);
+    return printRuledLayout(job, layout);
 }
 
-void PrintSaleAccountWithCases(const SaleAccountPrintJob& job) {
+bool PrintSaleAccountWithCases(const SaleAccountPrintJob& job) {
     const Frame f = frame();
     const double S = f.S, T = f.T;
     const QList<SaleAccountLineValue>& lines = *job.Lines;
@@ -699,29 +699,23 @@ void PrintSaleAccountWithCases(const SaleAccountPrintJob& job) {
         PrintAt(S + 1, y0 + 12, QStringLiteral("Totale n. Colli = ") + QString::number(cases));
         PrintSideNotes(footNotes(job, t, S, y0));
     };
-    printRuledLayout(job, layout);
+    return printRuledLayout(job, layout);
 }
 
-void PrintSaleAccountLayout(const SaleAccountPrintJob& job, int layout) {
+bool PrintSaleAccountLayout(const SaleAccountPrintJob& job, int layout) {
     switch (layout) {
     case 1:
-        PrintSaleAccountLetterhead(job);
-        break;
+        return PrintSaleAccountLetterhead(job);
     case 2:
-        PrintSaleAccountPlain(job);
-        break;
+        return PrintSaleAccountPlain(job);
     case 3:
-        PrintSaleAccountNumbered(job, true);
-        break;
+        return PrintSaleAccountNumbered(job, true);
     case 4:
-        PrintSaleAccountNumbered(job, false);
-        break;
+        return PrintSaleAccountNumbered(job, false);
     case 6:
-        PrintSaleAccountWithCases(job);
-        break;
+        return PrintSaleAccountWithCases(job);
     default:
-        PrintSaleAccountDefault(job);
-        break;
+        return PrintSaleAccountDefault(job);
     }
 }
 
@@ -740,7 +734,7 @@ void manualGridLine(const Frame& f, const SaleAccountLineValue& v, int k, double
 
 } // namespace
 
-void PrintManualAccountDefault(const SaleAccountPrintJob& job) {
+bool PrintManualAccountDefault(const SaleAccountPrintJob& job) {
     Frame f = frame();
     f.T += 5;
     const double S = f.S, T = f.T;
@@ -779,10 +773,10 @@ void PrintManualAccountDefault(const SaleAccountPrintJob& job) {
                 S + 130, S + 190, 25);
         });
     };
-    printPages(job, layout);
+    return printPages(job, layout);
 }
 
-void PrintManualAccountLetterhead(const SaleAccountPrintJob& job) {
+bool PrintManualAccountLetterhead(const SaleAccountPrintJob& job) {
     const Frame f = frame();
     const double S = f.S, T = f.T;
     const QList<SaleAccountLineValue>& lines = *job.Lines;
@@ -826,10 +820,10 @@ void PrintManualAccountLetterhead(const SaleAccountPrintJob& job) {
             continueOnNextPage(S + 130, B + 6);
         }
     };
-    printPages(job, layout);
+    return printPages(job, layout);
 }
 
-void PrintManualAccountPlain(const SaleAccountPrintJob& job) {
+bool PrintManualAccountPlain(const SaleAccountPrintJob& job) {
     const Frame f = frame();
     const double S = f.S, U = f.T;
     const QList<SaleAccountLineValue>& lines = *job.Lines;
@@ -877,10 +871,10 @@ void PrintManualAccountPlain(const SaleAccountPrintJob& job) {
                     manualGrossCaption(QStringLiteral("Importo Totale Euro"), t));
         printFooter(S, WholeMm(printer().ScaleHeight() - 4));
     };
-    printPages(job, layout);
+    return printPages(job, layout);
 }
 
-void PrintManualAccountEnvelope(const SaleAccountPrintJob& job, bool drawGrid) {
+bool PrintManualAccountEnvelope(const SaleAccountPrintJob& job, bool drawGrid) {
     const Frame f = frame();
     const double S = f.S;
     const QList<SaleAccountLineValue>& lines = *job.Lines;
@@ -923,25 +917,40 @@ void PrintManualAccountEnvelope(const SaleAccountPrintJob& job, bool drawGrid) {
             },
             S + 130, S + 190, 25);
     };
-    printRuledLayout(job, layout);
+    return printRuledLayout(job, layout);
 }
 
-void PrintManualAccountLayout(const SaleAccountPrintJob& job, int layout) {
+bool PrintManualAccountLayout(const SaleAccountPrintJob& job, int layout) {
     switch (layout) {
     case 1:
-        PrintManualAccountLetterhead(job);
-        break;
+        return PrintManualAccountLetterhead(job);
     case 2:
-        PrintManualAccountPlain(job);
-        break;
+        return PrintManualAccountPlain(job);
     case 3:
-        PrintManualAccountEnvelope(job, true);
-        break;
+        return PrintManualAccountEnvelope(job, true);
     case 4:
-        PrintManualAccountEnvelope(job, false);
-        break;
+        return PrintManualAccountEnvelope(job, false);
     default:
-        PrintManualAccountDefault(job);
-        break;
+        return PrintManualAccountDefault(job);
     }
+}
+
+QString PrintAccountCopies(const std::function<bool()>& printOne, int copies,
+                           const QString& accountNumber, const QString& supplier) {
+    plat::Printer& p = printer();
+    p.setReportFailures(false);
+    p.ClearError();
+    bool printed = true;
+    for (int copy = 1; copy <= std::max(1, copies) && printed; ++copy)
+        printed = printOne();
+    p.setReportFailures(true);
+    if (printed) return QString();
+    const QString nl = Vals().NewLine;
+    const QString error =
+        p.LastError().isEmpty() ? QStringLiteral("errore della stampante") : p.LastError();
+    return QStringLiteral("Il conto vendita n. ") + plat::Trim(accountNumber) +
+           QStringLiteral(" di ") + plat::Trim(supplier) +
+           QStringLiteral(" non è stato stampato sulla stampante \"") + p.DeviceName() +
+           QStringLiteral("\":") + nl + error + nl +
+           QStringLiteral("Il file riassuntivo non è stato scritto.");
 }

@@ -3,7 +3,9 @@
 // one complete document on the current printer (one copy); the print driver
 // calls the layout chosen by ConsignmentPrintLayout once per copy, after the
 // addressee buffers (Current().Addressee...) are filled and the account is
-// computed.
+// computed. Each gives whether the document was produced whole (the
+// printer's EndDoc): false after a failed print, the reason in the
+// printer's LastError, and the caller then counts nothing as printed.
 
 #include "consignment/SaleAccount.h"
 
@@ -24,28 +26,36 @@ struct SaleAccountPrintJob {
 };
 
 // Layout 0, 5 and any other value: the default layout, 29 lines a page.
-void PrintSaleAccountDefault(const SaleAccountPrintJob& job);
+bool PrintSaleAccountDefault(const SaleAccountPrintJob& job);
 // Layout 1: letterhead, boxes and rules, lines per page from the page height.
-void PrintSaleAccountLetterhead(const SaleAccountPrintJob& job);
+bool PrintSaleAccountLetterhead(const SaleAccountPrintJob& job);
 // Layout 2: the plain layout, 18 lines a page with page subtotals.
-void PrintSaleAccountPlain(const SaleAccountPrintJob& job);
+bool PrintSaleAccountPlain(const SaleAccountPrintJob& job);
 // Layouts 3 (with the ruled grid) and 4 (a rule under each description).
-void PrintSaleAccountNumbered(const SaleAccountPrintJob& job, bool withGrid);
+bool PrintSaleAccountNumbered(const SaleAccountPrintJob& job, bool withGrid);
 // Layout 6: the lines with their number of cases.
-void PrintSaleAccountWithCases(const SaleAccountPrintJob& job);
+bool PrintSaleAccountWithCases(const SaleAccountPrintJob& job);
 
 // The layout of the setting `layout` (FlagStampaFrame).
-void PrintSaleAccountLayout(const SaleAccountPrintJob& job, int layout);
+bool PrintSaleAccountLayout(const SaleAccountPrintJob& job, int layout);
 
 // The manual accounts (Zgemmit): the lines' amounts stand in their VAT
 // class (a line in no class shows none), class 3 has its own totals rows.
 // Layout 0, 5, 6 and any other value: the default layout, 30 lines a page.
-void PrintManualAccountDefault(const SaleAccountPrintJob& job);
+bool PrintManualAccountDefault(const SaleAccountPrintJob& job);
 // Layout 1: letterhead, frames and rules, lines per page from the page height.
-void PrintManualAccountLetterhead(const SaleAccountPrintJob& job);
+bool PrintManualAccountLetterhead(const SaleAccountPrintJob& job);
 // Layout 2: the plain layout, 18 lines a page with page partial sums.
-void PrintManualAccountPlain(const SaleAccountPrintJob& job);
+bool PrintManualAccountPlain(const SaleAccountPrintJob& job);
 // Layouts 3 (with the ruled grid) and 4 (a rule under each description).
-void PrintManualAccountEnvelope(const SaleAccountPrintJob& job, bool drawGrid);
+bool PrintManualAccountEnvelope(const SaleAccountPrintJob& job, bool drawGrid);
 // The layout of the setting `layout` (FlagStampaFrame).
-void PrintManualAccountLayout(const SaleAccountPrintJob& job, int layout);
+bool PrintManualAccountLayout(const SaleAccountPrintJob& job, int layout);
+
+// Prints `copies` copies (at least one) of an account with `printOne` (a
+// layout above), the printer's own failure box silenced. Empty when every
+// copy was produced; otherwise, at the first failed copy, the message that
+// names the account (number and supplier), the printer, the reason (with
+// the file for the PDF printer) and that no summary was written.
+QString PrintAccountCopies(const std::function<bool()>& printOne, int copies,
+                           const QString& accountNumber, const QString& supplier);

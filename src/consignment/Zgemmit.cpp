@@ -1,5 +1,6 @@
 #include "consignment/Zgemmit.h"
 
+#include "consignment/AccountEntryBoxes.h"
 #include "consignment/AccountSummaryFile.h"
 #include "consignment/ManualAccount.h"
 #include "consignment/SaleAccountLayouts.h"
@@ -44,14 +45,6 @@ QString nl() {
 
 QString fieldTitle(int field) {
     return Vals().DayBookFieldTitles.value(field - 1);
-}
-
-// A box read as a number (ReadTypedNumber, so "8.5" is 8.5 whatever the
-// computer's decimal character): empty is 0; false for any other text that
-// is not a number, so no account is computed from a misread box.
-bool boxNumber(const QString& text, double* value) {
-    *value = 0;
-    return plat::Trim(text).isEmpty() || ReadTypedNumber(text, value);
 }
 
 } // namespace
@@ -217,12 +210,11 @@ void Zgemmit::CollectManualAccountLines(const QString& accountNumber) {
 bool Zgemmit::ComputeManualSaleAccount() {
     const int r = selectedPosition() + 1;
     QStringList row = ManualAccountList.row(r).toList();
-    double expenses = 0, commission = 0;
-    if (!boxNumber(Text1[4]->text(), &expenses) || !boxNumber(Text1[5]->text(), &commission)) {
-        plat::MsgBox(
-            QStringLiteral("Spese anticipate e provvigione devono essere numeri: conto vendita ") +
-                row.value(AccountColumn::Number - 1) + QStringLiteral(" non stampato."),
-            plat::vbExclamation);
+    const QString refused = AccountAmountBoxesMessage(row.value(AccountColumn::Number - 1),
+                                                      {Label1[4]->text(), Text1[4]->text()},
+                                                      {Label1[5]->text(), Text1[5]->text()});
+    if (!refused.isEmpty()) {
+        plat::MsgBox(refused, plat::vbExclamation);
         return false;
     }
     row[AccountColumn::AdvanceExpenses - 1] = TypedDecimalText(Text1[4]->text());
@@ -294,7 +286,14 @@ bool Zgemmit::PrintManualSaleAccount() {
         job.SetCaption = [this](const QString& text) { setCaption(text); };
         plat::NameDocuments(plat::DocKind::ManualAccount,
                             ManualAccountList(AccountColumn::Number, r), supplier, Day().DayKey);
-        PrintManualAccountLayout(job, Settings().ConsignmentPrintLayout);
+        const QString failed = PrintAccountCopies(
+            [&job] { return PrintManualAccountLayout(job, Settings().ConsignmentPrintLayout); }, 1,
+            ManualAccountList(AccountColumn::Number, r), supplier);
+        if (!failed.isEmpty()) {
+            // Not on paper: not summarised either.
+            plat::MsgBox(failed, plat::vbExclamation);
+            return finish(false);
+        }
     }
 
     const SaleAccountTotals& t = ManualAccountTotals.Totals;
@@ -334,7 +333,8 @@ void Zgemmit::Command1_Click() {
             for (int k = 0; k < MList2->count(); ++k) {
                 selectPosition(k);
                 double commission = 0;
-                if (boxNumber(Text1[5]->text(), &commission) && commission == 0) continue;
+                if (ReadAccountAmountBox(Text1[5]->text(), &commission) && commission == 0)
+                    continue;
                 PrintManualSaleAccount();
             }
         }

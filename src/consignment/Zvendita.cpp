@@ -1,6 +1,7 @@
 #include "consignment/Zvendita.h"
 
 #include "consignment/AccountEntryBoxes.h"
+#include "consignment/AccountNumbering.h"
 #include "consignment/AccountSummaryFile.h"
 #include "consignment/AccountWindowParts.h"
 #include "consignment/SaleAccountLayouts.h"
@@ -269,41 +270,11 @@ void Zvendita::BuildSaleAccountList() {
     ConsignmentAccountList = BuildAccountRows(book);
 
     if (Settings().AutoConsignmentNumbers != 0) {
-        TextTable& list = ConsignmentAccountList;
-        for (int i = 1; i <= list.rowCount(); ++i) {
-            if (!IsUnnumbered(list(AccountColumn::Number, i))) continue;
-            // The next number no account of the day carries already (one
-            // may have been typed by hand).
-            qint32 next = LastNumberOf(NumberCounter::Consignment) + 1;
-            while (accountWithNumber(QString::number(next), i) > 0)
-                ++next;
-            const QString number = QString::number(next);
-            const QString supplier = list(AccountColumn::Supplier, i);
-            TextTable& book = Data().DayBookTable;
-            QList<std::pair<QString, QString>> before;
-            for (int r = 1; r <= book.rowCount(); ++r)
-                before.append({book(DayField::AccountNumber, r), book(DayField::AccountDate, r)});
-            const QString oldNumber = list(AccountColumn::Number, i);
-            const QString oldDate = list(AccountColumn::Date, i);
-            list(AccountColumn::Number, i) = number;
-            list(AccountColumn::Date, i) = Day().DayDateText;
-            if (!AssignAccountNumber(supplier, number, Day().DayDateText)) {
-                // The day file holds no such number: it is not given, and no
-                // other account is numbered until the day can be saved.
-                for (int r = 1; r <= book.rowCount() && r <= before.size(); ++r) {
-                    book(DayField::AccountNumber, r) = before[r - 1].first;
-                    book(DayField::AccountDate, r) = before[r - 1].second;
-                }
-                list(AccountColumn::Number, i) = oldNumber;
-                list(AccountColumn::Date, i) = oldDate;
-                plat::MsgBox(QStringLiteral("Il file del giorno non è stato salvato: la "
-                                            "numerazione automatica dei conti vendita è "
-                                            "interrotta e nessun numero è stato dato a ") +
-                                 supplier + QStringLiteral("."),
-                             plat::vbExclamation);
-                break;
-            }
-            RecordIssuedNumber(NumberCounter::Consignment, next);
+        const AccountNumberingResult numbered =
+            NumberUnnumberedAccounts(ConsignmentAccountList, Day().DayDateText);
+        if (!numbered.numberedRows.isEmpty()) {
+            // The day list shows the day file as saved with the new numbers.
+            LoadDayBook();
             setCaption(QStringLiteral("Conti Vendita del ") + Day().DayDateText +
                        QStringLiteral(" Ultimo ncv=") +
                        QString::number(Numbers().LastConsignmentNumber));
@@ -326,7 +297,8 @@ void Zvendita::FillAccountList() {
     QStringList lines;
     for (int i = 1; i <= ConsignmentAccountList.rowCount(); ++i) {
         QString line = FormatAccountListLine(ConsignmentAccountList, i);
-        const int other = accountWithNumber(ConsignmentAccountList(AccountColumn::Number, i), i);
+        const int other = AccountRowWithNumber(ConsignmentAccountList,
+                                               ConsignmentAccountList(AccountColumn::Number, i), i);
         if (other > 0)
             line += QStringLiteral("  <<< stesso numero di ") +
                     plat::Trim(ConsignmentAccountList(AccountColumn::Supplier, other));
@@ -336,16 +308,6 @@ void Zvendita::FillAccountList() {
     MList2->update();
     filling_ = false;
     selectPosition(SelectedAccountIndex);
-}
-
-int Zvendita::accountWithNumber(const QString& number, int except) const {
-    if (IsUnnumbered(number)) return 0;
-    const qint16 value = AccountNumberValue(number);
-    for (int r = 1; r <= ConsignmentAccountList.rowCount(); ++r)
-        if (r != except &&
-            AccountNumberValue(ConsignmentAccountList(AccountColumn::Number, r)) == value)
-            return r;
-    return 0;
 }
 
 void Zvendita::MList2_Click() {
@@ -375,22 +337,6 @@ void Zvendita::ShowSelectedAccount() {
         Text1[size_t(k)]->setText(ConsignmentAccountList(k + 1, r));
 }
 
-bool Zvendita::AssignAccountNumber(const QString& supplier, const QString& number,
-                                   const QString& date) {
-    AccountFieldValues values;
-    values.number = number;
-    values.date = date;
-    WriteAccountFields(Data().DayBookTable, supplier, values);
-    // A failed save has been reported; reading the file back would then
-    // lose the numbers, so they stay in memory for the next save.
-    const bool saved = SaveDayBook();
-    if (saved)
-        LoadDayBook();
-    else
-        Data().DayBookChanged = true;
-    return saved;
-}
-
 bool Zvendita::SaveAccountNumbering() {
     SetFormBusy(this, false);
     if (ask(QStringLiteral("ok per salvare i numeri di conto vendita...."),
@@ -412,26 +358,27 @@ bool Zvendita::SaveAccountNumbering() {
             return false;
         }
     }
+    if (!ConfirmPrintedAccountsRenumbered(PrintedAccountsRenumbered(ConsignmentAccountList))) {
+        SetFormBusy(this, true);
+        return false;
+    }
     Text1[4]->setEnabled(false);
     Text1[5]->setEnabled(false);
     const int n = MList2->count();
+    TextTable numbering = ConsignmentAccountList;
     for (int i = 0; i < n; ++i) {
         selectPosition(i);
         repaint();
-        AccountFieldValues values;
-        values.number = plat::Trim(Text1[0]->text());
-        values.date = plat::Trim(Text1[1]->text());
-        values.expenses = TypedDecimalText(Text1[4]->text());
-        values.commission = TypedDecimalText(Text1[5]->text());
-        WriteAccountFields(Data().DayBookTable,
-                           ConsignmentAccountList(AccountColumn::Supplier, i + 1), values);
+        numbering(AccountColumn::Number, i + 1) = plat::Trim(Text1[0]->text());
+        numbering(AccountColumn::Date, i + 1) = plat::Trim(Text1[1]->text());
+        numbering(AccountColumn::AdvanceExpenses, i + 1) = TypedDecimalText(Text1[4]->text());
+        numbering(AccountColumn::Commission, i + 1) = TypedDecimalText(Text1[5]->text());
     }
     FillAccountList();
-    Data().DayBookChanged = true;
-    // The numbers are kept only once the day file holds them.
-    const bool saved = SaveDayBook();
-    FillDayBookWindow();
-    if (!saved) Data().DayBookChanged = true;
+    // The numbers are kept only once the day file holds them, with the
+    // counter raised in the same save.
+    const bool saved = SaveListNumbering(numbering);
+    if (saved) FillDayBookWindow();
     Text1[2]->setEnabled(false);
     Text1[4]->setEnabled(true);
     Text1[5]->setEnabled(true);
@@ -445,6 +392,9 @@ bool Zvendita::SaveAccountNumbering() {
 }
 
 void Zvendita::StoreLastAccountNumber() {
+    // A counter that cannot be read stays as the file has it (the numbering
+    // has said so); printing does not need it.
+    if (CounterUnreadable(NumberCounter::Consignment)) return;
     const std::optional<qint16> last = LastAccountNumberToStore(ConsignmentAccountList);
     // Reprinting an old day's accounts never takes the counter back.
     if (last) RecordIssuedNumber(NumberCounter::Consignment, *last);
@@ -551,7 +501,7 @@ bool Zvendita::PrintSaleAccount() {
     const int r = selectedPosition() + 1;
     const QString supplier = plat::Trim(ConsignmentAccountList(AccountColumn::Supplier, r));
     const QString number = plat::Trim(ConsignmentAccountList(AccountColumn::Number, r));
-    if (const int other = accountWithNumber(number, r); other > 0) {
+    if (const int other = AccountRowWithNumber(ConsignmentAccountList, number, r); other > 0) {
         // Two accounts of a day under one number would share a summary file.
         plat::MsgBox(QStringLiteral("Il numero di conto vendita ") + number +
                          QStringLiteral(" è dato a due fornitori: ") + supplier +
@@ -561,6 +511,14 @@ bool Zvendita::PrintSaleAccount() {
                          QStringLiteral("Il conto vendita non è stato stampato: correggere la "
                                         "numerazione."),
                      plat::vbExclamation);
+        return finish(false);
+    }
+    // A figure that is not a number would be printed as 0.
+    if (const QString refused = AccountAmountBoxesMessage(
+            number, {Label1[4]->text(), ConsignmentAccountList(AccountColumn::AdvanceExpenses, r)},
+            {Label1[5]->text(), ConsignmentAccountList(AccountColumn::Commission, r)});
+        !refused.isEmpty()) {
+        plat::MsgBox(refused, plat::vbExclamation);
         return finish(false);
     }
     SetFormBusy(this, false);
@@ -597,8 +555,16 @@ bool Zvendita::PrintSaleAccount() {
             job.SetCaption = [this](const QString& text) { setCaption(text); };
             plat::NameDocuments(plat::DocKind::ConsignmentAccount, Account.Totals.AccountNumberText,
                                 supplier, Day().DayKey);
-            for (int copy = 1; copy <= copies; ++copy)
-                PrintSaleAccountLayout(job, Settings().ConsignmentPrintLayout);
+            const QString failed = PrintAccountCopies(
+                [&job] { return PrintSaleAccountLayout(job, Settings().ConsignmentPrintLayout); },
+                copies, Account.Totals.AccountNumberText, supplier);
+            if (!failed.isEmpty()) {
+                // An account not on paper is not summarised: the yearly
+                // check would count it.
+                plat::MsgBox(failed, plat::vbExclamation);
+                SetFormBusy(this, true);
+                return finish(false);
+            }
         }
         QString name, error;
         const QString folder = ConsignmentFolderPath();
@@ -665,9 +631,12 @@ void Zvendita::Command1_Click() {
         } else if (ask(QStringLiteral("OK per aggiornare i dati...."),
                        plat::vbOKCancel + plat::vbInformation) == plat::vbOK) {
             SelectedAccountIndex = short(position);
-            Command3_Click();
-            selectPosition(SelectedAccountIndex);
-            allDone = PrintSaleAccount();
+            if (Command3_Click()) {
+                selectPosition(SelectedAccountIndex);
+                allDone = PrintSaleAccount();
+            } else {
+                allDone = false;
+            }
         } else {
             cancelled = true;
         }
@@ -686,17 +655,33 @@ void Zvendita::Command2_Click() {
     close();
 }
 
-void Zvendita::Command3_Click() {
+bool Zvendita::Command3_Click() {
     const int r = selectedPosition() + 1;
-    if (r < 1) return;
+    if (r < 1) return false;
     QStringList box;
     for (int k = 0; k <= 5; ++k)
         box.append(k >= 4 ? TypedDecimalText(Text1[size_t(k)]->text())
                           : plat::Trim(Text1[size_t(k)]->text()));
+    // What cannot be read is refused before anything is asked or written.
+    if (const QString refused = AccountAmountBoxesMessage(
+            box[0], {Label1[4]->text(), Text1[4]->text()}, {Label1[5]->text(), Text1[5]->text()});
+        !refused.isEmpty()) {
+        plat::MsgBox(refused, plat::vbExclamation);
+        return false;
+    }
+    if (!AccountNumberFits(box[0])) {
+        plat::MsgBox(UnfitAccountNumberMessage(box[2], box[0]), plat::vbExclamation);
+        return false;
+    }
     const QString oldSupplier = ConsignmentAccountList(AccountColumn::Supplier, r);
     if (ask(QStringLiteral("OK per continuare con i dati immessi..."),
             plat::vbOKCancel + plat::vbInformation) != plat::vbOK)
-        return;
+        return false;
+    {
+        TextTable typed = ConsignmentAccountList;
+        typed(AccountColumn::Number, r) = box[0];
+        if (!ConfirmPrintedAccountsRenumbered(PrintedAccountsRenumbered(typed, {r}))) return false;
+    }
     Text1[4]->setEnabled(false);
     Text1[5]->setEnabled(false);
     TextTable& list = ConsignmentAccountList;
@@ -723,6 +708,7 @@ void Zvendita::Command3_Click() {
     Text1[2]->setEnabled(false);
     Text1[4]->setEnabled(true);
     Text1[5]->setEnabled(true);
+    return true;
 }
 
 void Zvendita::Command4_Click() {
@@ -738,7 +724,7 @@ void Zvendita::Command4_Click() {
     SelectedAccountIndex = short(selectedPosition());
     TotalWeightOption = Check5->isChecked();
     LegalNoteOption = Check7->isChecked();
-    Command3_Click();
+    if (!Command3_Click()) return;
     Command1->setEnabled(false);
     Command2->setEnabled(false);
     selectPosition(selectedPosition() < 0 ? 0 : SelectedAccountIndex);
@@ -780,14 +766,19 @@ void Zvendita::MenuPP_Click() {
     request.count = ConsignmentAccountList.rowCount();
     request.prompt = QStringLiteral("primo numero");
     request.title = QStringLiteral("Rinumera Conti Vendita");
-    request.highest = 32000;
+    request.highest = HighestNumberOf(NumberCounter::Consignment);
     const std::optional<qint32> first = AskFirstNumber(request);
     if (!first) return;
     SetFormBusy(this, false);
+    const TextTable before = ConsignmentAccountList;
     for (int r = 1; r <= ConsignmentAccountList.rowCount(); ++r)
         ConsignmentAccountList(AccountColumn::Number, r) = QString::number(qint64(*first) + r - 1);
     FillAccountList();
-    if (SaveAccountNumbering()) StoreLastAccountNumber();
+    // Not saved (cancelled or failed): the list shows the day's numbers again.
+    if (!SaveAccountNumbering()) {
+        ConsignmentAccountList = before;
+        FillAccountList();
+    }
     SetFormBusy(this, true);
 }
 

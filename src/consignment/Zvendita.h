@@ -66,11 +66,10 @@ public:
     void FillAccountList();
     void FillAccountListHeader();
     void ShowSelectedAccount();
-    // False when the day file could not be written (the numbers stay in the
-    // day book in memory).
-    bool AssignAccountNumber(const QString& supplier, const QString& number, const QString& date);
-    // Writes the list's numbering into the day book and saves the day file;
-    // false when the user cancelled or the save failed.
+    // Writes the list's numbering into the day book and saves the day file
+    // with the counter raised to the last number (SaveListNumbering); asks
+    // first when printed accounts change number. False when the user
+    // cancelled or the save failed.
     bool SaveAccountNumbering();
     // Raises the stored last account number to the list's last one (never
     // lowers it).
@@ -93,9 +92,11 @@ public:
     bool PrintSaleAccount();
 
     // ---- commands
-    void Command1_Click();       // Stampa CV F2
-    void Command2_Click();       // Chiudi
-    void Command3_Click();       // the data-change step
+    void Command1_Click(); // Stampa CV F2
+    void Command2_Click(); // Chiudi
+    // The data-change step; false when refused (a box that is not a number,
+    // a number the day book cannot hold) or cancelled.
+    bool Command3_Click();
     void Command4_Click();       // Conferma dati F6
     void Command11_Click();      // >>
     void MenuPP_Click();         // Rinumera
@@ -126,9 +127,6 @@ private:
     void selectPosition(int position);
     void setCaption(const QString& text);
     bool lookUpSupplier(const QString& supplier, bool report);
-    // The list row other than `except` whose account carries the same number
-    // (by value); 0 when none does or the number is unnumbered.
-    int accountWithNumber(const QString& number, int except) const;
     void readSavedOptions();
 
     // While a print command runs over every account: the day book's rows by

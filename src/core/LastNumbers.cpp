@@ -11,8 +11,18 @@
 #include <QRegularExpression>
 
 #include <array>
+#include <limits>
 
 namespace {
+
+using UnreadableLines = std::array<std::optional<QString>, 4>;
+
+UnreadableLines& unreadable() {
+    static UnreadableLines lines;
+    static const bool registered = (registerStateReset([] { unreadable() = {}; }), true);
+    (void)registered;
+    return lines;
+}
 
 void reportWriteFailure(const QString& path, const QString& error) {
     plat::MsgBox(QStringLiteral("Impossibile scrivere il file") + Vals().NewLine + path +
@@ -21,8 +31,10 @@ void reportWriteFailure(const QString& path, const QString& error) {
 }
 
 QStringList numbersLines(const std::array<qint32, 4>& n) {
-    return {LastNumbersTitle(), QString::number(n[0]), QString::number(n[1]), QString::number(n[2]),
-            QString::number(n[3])};
+    QStringList lines = {LastNumbersTitle()};
+    for (size_t i = 0; i < n.size(); ++i)
+        lines << unreadable()[i].value_or(QString::number(n[i]));
+    return lines;
 }
 
 bool writeNumbers(const QString& path, const std::array<qint32, 4>& n) {
@@ -33,16 +45,18 @@ bool writeNumbers(const QString& path, const std::array<qint32, 4>& n) {
     return false;
 }
 
-// The number a line starts with, rounded to a whole number; false when the
-// line holds none or it does not fit a 32-bit integer.
+// A line that is a plain whole number of 32 bits (blanks around allowed);
+// false for anything else: a number read from the start of "4x0" or "7.5"
+// would be a guess.
 bool readNumber(const QString& line, qint32* value) {
-    static const QRegularExpression startsWithNumber(
-        QStringLiteral("^[ \\t]*[-+]?[ \\t]*(\\d|\\.\\d)"));
-    if (!startsWithNumber.match(line).hasMatch()) return false;
-    bool overflow = false;
-    const qint32 v = plat::CLng(plat::Val(line), &overflow);
-    if (overflow) return false;
-    *value = v;
+    static const QRegularExpression wholeNumber(QStringLiteral("^-?\\d{1,10}$"));
+    const QString t = line.trimmed();
+    if (!wholeNumber.match(t).hasMatch()) return false;
+    bool ok = false;
+    const qint64 v = t.toLongLong(&ok);
+    if (!ok || v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
+        return false;
+    *value = qint32(v);
     return true;
 }
 
@@ -55,6 +69,7 @@ QString LastNumbersTitle() {
 void LoadLastNumbers() {
     LastNumbers& n = Numbers();
     n = LastNumbers{};
+    unreadable() = {};
     const QString& path = Paths().LastNumbersFilePath;
     if (!plat::FileExists(path)) {
         writeNumbers(path, {0, 0, 0, 0});
@@ -74,18 +89,34 @@ void LoadLastNumbers() {
                           &n.LastCreditNoteNumber, &n.LastInvoiceNumber};
     QStringList bad;
     for (int i = 0; i < 4; ++i) {
-        const int lineNo = i + 2;
-        if (lines.size() < lineNo || !readNumber(lines[lineNo - 1], targets[i]))
-            bad << QString::number(lineNo);
+        const int lineNo = LastNumberFileLine(i);
+        const QString line = lines.size() < lineNo ? QString() : lines[lineNo - 1];
+        if (lines.size() >= lineNo && readNumber(line, targets[i])) continue;
+        unreadable()[size_t(i)] = line;
+        bad << QString::number(lineNo);
     }
     if (!bad.isEmpty())
         plat::MsgBox(
             QStringLiteral("Il file degli ultimi numeri") + Vals().NewLine + path + Vals().NewLine +
                 QStringLiteral("non ha un numero valido alla riga ") +
-                bad.join(QStringLiteral(", ")) + QStringLiteral(": quel numero riparte da 0.") +
-                Vals().NewLine +
-                QStringLiteral("Controllare gli ultimi numeri prima di emettere documenti..."),
+                bad.join(QStringLiteral(", ")) +
+                QStringLiteral(": quei documenti non saranno numerati finché l'ultimo numero non "
+                               "sarà scritto nella finestra iniziale.") +
+                Vals().NewLine + QStringLiteral("La riga resta com'è nel file."),
             plat::vbOKOnly | plat::vbExclamation);
+}
+
+std::optional<QString> UnreadableLastNumberLine(int index) {
+    if (index < 0 || index >= 4) return std::nullopt;
+    return unreadable()[size_t(index)];
+}
+
+int LastNumberFileLine(int index) {
+    return index + 2;
+}
+
+void ClearUnreadableLastNumber(int index) {
+    if (index >= 0 && index < 4) unreadable()[size_t(index)].reset();
 }
 
 bool SaveLastNumbers() {

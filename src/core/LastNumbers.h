@@ -7,14 +7,29 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The title line of the last-numbers file (never read back).
 QString LastNumbersTitle();
 
 // Reads the four last numbers. A missing file is created with the title line
-// and four lines "0". A line that does not hold a usable number (missing,
-// empty, not a number, too large) leaves its number at 0 and is reported, so
-// numbering never restarts from 0 unnoticed.
+// and four lines "0". A line that is not a plain whole number (missing,
+// empty, "4x0", "7.5", too large) is unreadable: its number is held as 0 but
+// the kind is marked unreadable (UnreadableLastNumberLine), which the
+// numbering unit refuses to number from, and the file keeps the line's text
+// until a number is set for that kind (SetLastNumber). One message names the
+// file and the lines.
 void LoadLastNumbers();
+
+// The text of the last-numbers file's line of kind `index` (0 consignment,
+// 1 transport document, 2 credit note, 3 invoice: the file's order) when it
+// could not be read at the last load; nothing when it was read or a number
+// has been set for the kind since.
+std::optional<QString> UnreadableLastNumberLine(int index);
+// The file line (2 to 5) of kind `index`.
+int LastNumberFileLine(int index);
+// The kind's number is known again (the user set it): the next save writes it.
+void ClearUnreadableLastNumber(int index);
 
 // Rewrites the last-numbers file (atomically). A failed write is reported
 // with the file's path and gives false; the numbers stay in memory.
@@ -22,6 +37,7 @@ bool SaveLastNumbers();
 
 // The lines SaveLastNumbers writes for the numbers now held (title and the
 // four numbers), for a caller that writes them in a group with other files.
+// An unreadable line is written as it was found, never as the 0 held for it.
 QStringList LastNumbersLines();
 
 // Letterhead lines := 23 letters X and AgentCode := "0", then lines 1..7 and

@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 QString nl() {
@@ -21,6 +23,36 @@ std::optional<qint32> typedNumber(const QString& answer) {
     const qint64 v = m.captured(1).toLongLong();
     if (v > std::numeric_limits<qint32>::max()) return std::nullopt;
     return qint32(v);
+}
+
+// The counter's line in the last-numbers file, in the file's order.
+int fileIndex(NumberCounter counter) {
+    switch (counter) {
+    case NumberCounter::Consignment:
+        return 0;
+    case NumberCounter::TransportDoc:
+        return 1;
+    case NumberCounter::CreditNote:
+        return 2;
+    case NumberCounter::Invoice:
+        break;
+    }
+    return 3;
+}
+
+// Asks before the counter goes down to `value`; true when it does not or
+// the user chose OK.
+bool confirmLowering(NumberCounter counter, qint32 value) {
+    const qint32 stored = LastNumberOf(counter);
+    if (value >= stored || CounterUnreadable(counter)) return true;
+    const QString text = QStringLiteral("Attenzione: l'ultimo numero di ") + CounterNoun(counter) +
+                         QStringLiteral(" scende da ") + QString::number(stored) +
+                         QStringLiteral(" a ") + QString::number(value) +
+                         QStringLiteral(": i numeri ") + NumberRangeText(value + 1, stored) +
+                         QStringLiteral(" potrebbero essere dati di nuovo.") + nl() +
+                         QStringLiteral("OK per cambiarlo ugualmente, Annulla per lasciarlo "
+                                        "com'è...");
+    return plat::MsgBox(text, plat::vbOKCancel + plat::vbExclamation) == plat::vbOK;
 }
 
 } // namespace
@@ -61,6 +93,7 @@ QString NumberRangeText(qint32 first, qint32 last) {
 }
 
 bool ConfirmNumbersAtOrBelowLast(NumberCounter counter, qint32 first, qint32 last) {
+    if (!CheckCounterReadable(counter)) return false;
     const qint32 stored = LastNumberOf(counter);
     if (first > stored) return true;
     const QString numbers = first == last ? QStringLiteral("Il numero di ") + CounterNoun(counter) +
@@ -78,6 +111,7 @@ bool ConfirmNumbersAtOrBelowLast(NumberCounter counter, qint32 first, qint32 las
 }
 
 std::optional<qint32> AskFirstNumber(const NumberRequest& request) {
+    if (!CheckCounterReadable(request.counter)) return std::nullopt;
     const qint32 stored = LastNumberOf(request.counter);
     const QString proposed =
         request.proposed.isEmpty() ? QString::number(qint64(stored) + 1) : request.proposed;
@@ -98,6 +132,7 @@ std::optional<qint32> AskFirstNumber(const NumberRequest& request) {
 }
 
 bool RecordIssuedNumber(NumberCounter counter, qint32 issued) {
+    if (!CheckCounterReadable(counter)) return false;
     qint32& stored = LastNumberOf(counter);
     if (issued <= stored) return true;
     stored = issued;
@@ -105,21 +140,7 @@ bool RecordIssuedNumber(NumberCounter counter, qint32 issued) {
 }
 
 bool SetLastNumber(NumberCounter counter, qint32 value) {
-    qint32& stored = LastNumberOf(counter);
-    if (value == stored) return true;
-    if (value < stored) {
-        const QString text = QStringLiteral("Attenzione: l'ultimo numero di ") +
-                             CounterNoun(counter) + QStringLiteral(" scende da ") +
-                             QString::number(stored) + QStringLiteral(" a ") +
-                             QString::number(value) + QStringLiteral(": i numeri ") +
-                             NumberRangeText(value + 1, stored) +
-                             QStringLiteral(" potrebbero essere dati di nuovo.") + nl() +
-                             QStringLiteral("OK per cambiarlo ugualmente, Annulla per lasciarlo "
-                                            "com'è...");
-        if (plat::MsgBox(text, plat::vbOKCancel + plat::vbExclamation) != plat::vbOK) return false;
-    }
-    stored = value;
-    return SaveLastNumbers();
+    return SetLastNumbers({{counter, value}});
 }
 
 std::optional<qint32> DocumentNumberValue(const QString& text) {
@@ -173,6 +194,28 @@ bool NumberRunFits(NumberCounter counter, qint64 first, int count, qint64 highes
     return false;
 }
 
+std::optional<QString> UnreadableCounterLine(NumberCounter counter) {
+    return UnreadableLastNumberLine(fileIndex(counter));
+}
+
+bool CounterUnreadable(NumberCounter counter) {
+    return UnreadableCounterLine(counter).has_value();
+}
+
+bool CheckCounterReadable(NumberCounter counter) {
+    const std::optional<QString> line = UnreadableLastNumberLine(fileIndex(counter));
+    if (!line) return true;
+    plat::MsgBox(QStringLiteral("L'ultimo numero di ") + CounterNoun(counter) +
+                     QStringLiteral(" non si legge nel file") + nl() + Paths().LastNumbersFilePath +
+                     nl() + QStringLiteral("alla riga ") +
+                     QString::number(LastNumberFileLine(fileIndex(counter))) +
+                     QStringLiteral(": \"") + *line + QStringLiteral("\".") + nl() +
+                     QStringLiteral("Nessun numero è stato dato: scrivere l'ultimo numero nella "
+                                    "finestra iniziale."),
+                 plat::vbExclamation);
+    return false;
+}
+
 bool ConfirmPrintedNumbersChange(const QStringList& changes, const QString& okLine) {
     if (changes.isEmpty()) return true;
     constexpr int kNamed = 15;
@@ -184,4 +227,42 @@ bool ConfirmPrintedNumbersChange(const QStringList& changes, const QString& okLi
         text += nl() + QStringLiteral("... e altri ") + QString::number(changes.size() - kNamed);
     text += nl() + okLine + QStringLiteral(", Annulla per non cambiare nulla...");
     return plat::MsgBox(text, plat::vbOKCancel + plat::vbExclamation) == plat::vbOK;
+}
+
+namespace {
+
+bool differs(const LastNumberChange& c) {
+    return c.value != LastNumberOf(c.counter) || CounterUnreadable(c.counter);
+}
+
+} // namespace
+
+bool ConfirmLastNumberChanges(const QList<LastNumberChange>& changes, int* cancelledAt) {
+    if (cancelledAt) *cancelledAt = -1;
+    for (int i = 0; i < changes.size(); ++i) {
+        const LastNumberChange& c = changes[i];
+        if (!differs(c) || confirmLowering(c.counter, c.value)) continue;
+        if (cancelledAt) *cancelledAt = i;
+        return false;
+    }
+    return true;
+}
+
+bool StoreLastNumberChanges(const QList<LastNumberChange>& changes) {
+    if (std::none_of(changes.begin(), changes.end(), differs)) return true;
+    for (const LastNumberChange& c : changes) {
+        LastNumberOf(c.counter) = c.value;
+        ClearUnreadableLastNumber(fileIndex(c.counter));
+    }
+    return SaveLastNumbers();
+}
+
+bool SetLastNumbers(const QList<LastNumberChange>& changes) {
+    return ConfirmLastNumberChanges(changes) && StoreLastNumberChanges(changes);
+}
+
+qint32 HighestNumberOf(NumberCounter counter) {
+    // 9999 marks an account not numbered yet: it is never given.
+    if (counter == NumberCounter::Consignment) return 9998;
+    return std::numeric_limits<qint32>::max();
 }

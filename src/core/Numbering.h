@@ -14,6 +14,7 @@
 // window does with the numbers (its lists, its day-book fields) stays in the
 // window.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -67,6 +68,8 @@ bool RecordIssuedNumber(NumberCounter counter, qint32 issued);
 // Stores `value` as the last number (the user typing it). A lower value
 // asks first (OK/Cancel), naming the stored and the new number; Cancel
 // changes nothing. True when the value is stored (and the file written).
+// A counter whose line could not be read takes the value without a
+// question: the user has now said what it is.
 bool SetLastNumber(NumberCounter counter, qint32 value);
 
 // The whole number a document number text carries: blanks and a letter
@@ -96,3 +99,37 @@ bool NumberRunFits(NumberCounter counter, qint64 first, int count, qint64 highes
 // more), with `okLine` saying what OK does. True when `changes` is empty or
 // the user chose OK; Cancel must leave everything as it was.
 bool ConfirmPrintedNumbersChange(const QStringList& changes, const QString& okLine);
+
+// ---- last numbers the user sets, and counters that could not be read
+
+// The counter's line of the last-numbers file could not be read at the last
+// load (LoadLastNumbers) and no number has been set for it since: its
+// number (held as 0) is not known, so nothing of that kind is numbered.
+bool CounterUnreadable(NumberCounter counter);
+// The text of that line as found in the file; nothing when the counter is known.
+std::optional<QString> UnreadableCounterLine(NumberCounter counter);
+// True when the counter can be numbered from; otherwise false after a
+// message naming the file, the line and its text. AskFirstNumber,
+// ConfirmNumbersAtOrBelowLast and RecordIssuedNumber check it first.
+bool CheckCounterReadable(NumberCounter counter);
+
+// Several last numbers set at once (the start form's boxes): every lowering
+// is asked first as SetLastNumber asks; Cancel on any question changes
+// nothing. Then all are stored in one write of the file (none when every
+// value equals its stored one). True when stored (or nothing to store).
+struct LastNumberChange {
+    NumberCounter counter = NumberCounter::Invoice;
+    qint32 value = 0;
+};
+bool SetLastNumbers(const QList<LastNumberChange>& changes);
+// The two halves of SetLastNumbers, for a caller with steps between them:
+// the questions (false on the first Cancel, whose change's position goes
+// to *cancelledAt; nothing is changed either way) and the store without
+// questions.
+bool ConfirmLastNumberChanges(const QList<LastNumberChange>& changes, int* cancelledAt = nullptr);
+bool StoreLastNumberChanges(const QList<LastNumberChange>& changes);
+
+// The highest number a counter may give: the consignment accounts stop at
+// 9,998 (9,999 marks an account not numbered yet), the others at the
+// largest 32-bit number.
+qint32 HighestNumberOf(NumberCounter counter);

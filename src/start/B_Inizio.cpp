@@ -5,6 +5,7 @@
 #include "core/Files.h"
 #include "core/Globals.h"
 #include "core/LastNumbers.h"
+#include "core/Numbering.h"
 #include "core/Numbers.h"
 #include "core/PrintHelpers.h"
 #include "core/ScopedFlag.h"
@@ -462,11 +463,16 @@ void B_Inizio::Form_Load() {
     Label1->setText(QStringLiteral("Scegliere Anno, Mese e il Giorno desiderato ... "));
 
     // The last day worked and the last document numbers.
-    Text2->setText(ScanLastDayFile());
+    // A number the last-numbers file did not hold readably is shown as the
+    // file has it, for the user to correct.
+    auto shown = [](NumberCounter counter, const QString& number) {
+        return UnreadableCounterLine(counter).value_or(number);
+    };
+    Text2->setText(shown(NumberCounter::Consignment, ScanLastDayFile()));
     const LastNumbers& n = Numbers();
-    Text4->setText(QString::number(n.LastCreditNoteNumber));
-    Text5->setText(QString::number(n.LastInvoiceNumber));
-    Text6->setText(QString::number(n.LastTransportDocNumber));
+    Text4->setText(shown(NumberCounter::CreditNote, QString::number(n.LastCreditNoteNumber)));
+    Text5->setText(shown(NumberCounter::Invoice, QString::number(n.LastInvoiceNumber)));
+    Text6->setText(shown(NumberCounter::TransportDoc, QString::number(n.LastTransportDocNumber)));
 
     setWindowTitle(st.StartFormCaption);
 
@@ -636,12 +642,20 @@ bool B_Inizio::openChosenDay() {
         // and another day can be chosen.
         if (!RunHelperAndEnd(QStringLiteral("Velmor_32.exe"), QString())) refuse();
         return false;
-    case OpenDayOutcome::LastNumberNotANumber: {
+    case OpenDayOutcome::LastNumberNotANumber:
+    case OpenDayOutcome::LastNumberTooLarge:
+    case OpenDayOutcome::LastNumberLoweringCancelled: {
         QLineEdit* box = numberBoxes[size_t(result.badLastNumber)];
-        plat::MsgBox(numberCaptions[size_t(result.badLastNumber)]->text() + QStringLiteral(": \"") +
-                         box->text() + QStringLiteral("\" non è un numero.") + Vals().NewLine +
-                         QStringLiteral("Scrivere l'ultimo numero usato (0 se nessuno)."),
-                     plat::vbOKOnly | plat::vbExclamation);
+        const QString what =
+            result.outcome == OpenDayOutcome::LastNumberTooLarge
+                ? QStringLiteral("\" è ") + result.messages.value(0) + QStringLiteral(".")
+                : QStringLiteral("\" non è un numero.");
+        // A cancelled lowering has had its question: nothing more to say.
+        if (result.outcome != OpenDayOutcome::LastNumberLoweringCancelled)
+            plat::MsgBox(numberCaptions[size_t(result.badLastNumber)]->text() +
+                             QStringLiteral(": \"") + box->text() + what + Vals().NewLine +
+                             QStringLiteral("Scrivere l'ultimo numero usato (0 se nessuno)."),
+                         plat::vbOKOnly | plat::vbExclamation);
         refuse();
         box->setFocus();
         SelectAllText(box);

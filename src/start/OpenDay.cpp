@@ -4,6 +4,7 @@
 #include "core/Files.h"
 #include "core/Globals.h"
 #include "core/LastNumbers.h"
+#include "core/Numbering.h"
 #include "core/Startup.h"
 #include "platform/Paths.h"
 #include "platform/System.h"
@@ -39,17 +40,25 @@ void loadDayLists(const OpenDayRequest& r) {
     if (r.afterCodeLists) r.afterCodeLists();
 }
 
-// Stores the four last numbers when any of them differs from the stored one.
-void storeChangedLastNumbers(const std::array<qint32, 4>& typed) {
-    LastNumbers& n = Numbers();
-    const std::array<qint32, 4> stored = {n.LastConsignmentNumber, n.LastCreditNoteNumber,
-                                          n.LastInvoiceNumber, n.LastTransportDocNumber};
-    if (typed == stored) return;
-    n.LastConsignmentNumber = typed[LastConsignmentBox];
-    n.LastCreditNoteNumber = typed[LastCreditNoteBox];
-    n.LastInvoiceNumber = typed[LastInvoiceBox];
-    n.LastTransportDocNumber = typed[LastTransportDocBox];
-    SaveLastNumbers();
+NumberCounter boxCounter(int box) {
+    switch (box) {
+    case LastConsignmentBox:
+        return NumberCounter::Consignment;
+    case LastCreditNoteBox:
+        return NumberCounter::CreditNote;
+    case LastTransportDocBox:
+        return NumberCounter::TransportDoc;
+    default:
+        break;
+    }
+    return NumberCounter::Invoice;
+}
+
+// A box of a counter whose file line could not be read, still showing that
+// line: the user has not said the number, and the counter stays unknown.
+bool showsUnreadableLine(int box, const QString& text) {
+    const std::optional<QString> line = UnreadableCounterLine(boxCounter(box));
+    return line && line->trimmed() == text.trimmed();
 }
 
 } // namespace
@@ -83,12 +92,22 @@ OpenDayResult OpenDay(const OpenDayRequest& r) {
     day.DayKey = key.DayKey();
     if (BelongsToOlderProgram(day.DayKey, todayKey)) return stop(OpenDayOutcome::OlderProgram);
 
-    std::array<qint32, 4> lastNumbers{};
+    QList<LastNumberChange> lastNumbers;
+    QList<int> lastNumberBoxes;
     for (int i = 0; i < 4; ++i) {
-        if (ReadLastNumberBox(r.lastNumberTexts[size_t(i)], &lastNumbers[size_t(i)])) continue;
+        const QString& text = r.lastNumberTexts[size_t(i)];
+        if (showsUnreadableLine(i, text)) continue;
+        qint32 value = 0;
         result.badLastNumber = i;
-        return stop(OpenDayOutcome::LastNumberNotANumber);
+        if (!ReadLastNumberBox(text, &value)) return stop(OpenDayOutcome::LastNumberNotANumber);
+        if (value > HighestNumberOf(boxCounter(i)))
+            return stop(OpenDayOutcome::LastNumberTooLarge,
+                        {QStringLiteral("oltre il massimo ") +
+                         QString::number(HighestNumberOf(boxCounter(i)))});
+        lastNumbers.append({boxCounter(i), value});
+        lastNumberBoxes.append(i);
     }
+    result.badLastNumber = -1;
 
     loadDayLists(r);
 
@@ -102,6 +121,14 @@ OpenDayResult OpenDay(const OpenDayRequest& r) {
                     {QStringLiteral("Secondo questo PC oggi è ") +
                          r.today.toString(QStringLiteral("dd/MM/yyyy")),
                      QStringLiteral("Non si possono inserire dati per il futuro")});
+
+    // A lower last number is asked before anything of the day is made; Cancel
+    // leaves the numbers and the day as they were.
+    int cancelled = -1;
+    if (!ConfirmLastNumberChanges(lastNumbers, &cancelled)) {
+        result.badLastNumber = lastNumberBoxes.value(cancelled, -1);
+        return stop(OpenDayOutcome::LastNumberLoweringCancelled);
+    }
 
     const QString& app = Paths().AppFolder;
     st.InvoiceFolder = InvoiceArchiveFolder();
@@ -123,6 +150,6 @@ OpenDayResult OpenDay(const OpenDayRequest& r) {
         day.DayFilePath = JoinPath(day.YearFolder, day.DayKey + QStringLiteral(".txt"));
     }
 
-    storeChangedLastNumbers(lastNumbers);
+    StoreLastNumberChanges(lastNumbers);
     return result;
 }

@@ -35,19 +35,21 @@ struct OpenDayRequest {
 
 enum class OpenDayOutcome {
     Opened,
-    YearNotFourDigits,    // messages: the typed date, "immettere una data valida..."
-    YearAfterCurrent,     // no message; the year box is put back to the current year
-    OlderProgram,         // a day before 2 March 2020: the older program opens it
-    LastNumberNotANumber, // badLastNumber names the box; nothing loaded or stored
-    NotARealDate,         // messages: the date, "immettere una data valida..."
-    DayAfterToday,        // messages: today according to this PC, no data for the future
-    YearFolderNotMade,    // reported by the folder maker
-    WorkingCopyNotMade,   // reported when the copy failed
+    YearNotFourDigits,           // messages: the typed date, "immettere una data valida..."
+    YearAfterCurrent,            // no message; the year box is put back to the current year
+    OlderProgram,                // a day before 2 March 2020: the older program opens it
+    LastNumberNotANumber,        // badLastNumber names the box; nothing loaded or stored
+    LastNumberTooLarge,          // the same; the message says the highest number
+    LastNumberLoweringCancelled, // a lower number asked and cancelled: nothing stored
+    NotARealDate,                // messages: the date, "immettere una data valida..."
+    DayAfterToday,               // messages: today according to this PC, no data for the future
+    YearFolderNotMade,           // reported by the folder maker
+    WorkingCopyNotMade,          // reported when the copy failed
 };
 
 struct OpenDayResult {
     OpenDayOutcome outcome = OpenDayOutcome::Opened;
-    int badLastNumber = -1; // a LastNumberBox, for LastNumberNotANumber
+    int badLastNumber = -1; // a LastNumberBox, for the LastNumber... outcomes
     QStringList messages;   // to show in order, each an OK box with the warning icon
 };
 
@@ -55,6 +57,10 @@ struct OpenDayResult {
 // the year (four digits, not after the current one) and the older program's
 // days before any list is read; the last-number boxes before anything is
 // loaded or stored; the real date and the future after the lists are loaded
-// and before any path is made of the date. Changed last numbers are stored
-// (all four together) only when the day opens.
+// and before any path is made of the date. Changed last numbers go through
+// the numbering unit: a lower one is asked (before any path is made), and
+// they are stored (all together) only when the day opens. A box of a counter
+// whose file line could not be read, left showing that line, stores nothing
+// for it (the counter stays unknown and refuses numbering); a number typed
+// there sets it.
 OpenDayResult OpenDay(const OpenDayRequest& request);

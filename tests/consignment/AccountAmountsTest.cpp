@@ -20,6 +20,11 @@
 #include "platform/Profile.h"
 #include "platform/Vb.h"
 
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRandomGenerator>
 
@@ -169,38 +174,95 @@ TEST_F(AccountBoxesTest, ManualWindowReadsEveryDecimalBoxAlike) {
     }
 }
 
-TEST_F(AccountBoxesTest, ConsignmentWindowStoresAndReadsEveryDecimalBoxAlike) {
+// The consignment window reads its boxes as the manual one does, typed key
+// by key or pasted whole: a number is applied to the account; what is no
+// number is refused naming the box, before the day book, an account or a
+// summary is made of it.
+TEST_F(AccountBoxesTest, ConsignmentWindowRefusesWhatTheManualOneRefuses) {
+    const auto typeInto = [](QLineEdit* box, const QString& keys) {
+        box->clear();
+        for (QChar k : keys) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(k));
+            QCoreApplication::sendEvent(box, &press);
+        }
+    };
     for (int box : {4, 5}) {
         for (const TypedCase& c : kTyped) {
-            SCOPED_TRACE(testing::Message() << "box " << box << " typed \"" << c.typed << "\"");
-            loadDay({SaleRow("Pescheria Rossi", "Orata", "20", "10", "10")});
-            Zvendita& w = TheForm<Zvendita>();
-            w.Form_Load();
-            plat::DialogScript::clear();
-            w.Text1[4]->setText("0");
-            w.Text1[5]->setText("0");
-            w.Text1[size_t(box)]->setText(QString::fromUtf8(c.typed));
-            plat::DialogScript::answer(plat::vbOK);
-            w.Command3_Click();
-            const QString stored =
-                Data().DayBookTable(box == 5 ? DayField::Commission : DayField::AdvanceExpenses, 1);
-            // What the day book keeps reads back as the typed value, with
-            // the foreign decimal character replaced; what is no number is
-            // read as none.
-            double v = -1;
-            EXPECT_EQ(ReadTypedNumber(stored, &v) || stored.isEmpty(), c.number)
-                << stored.toStdString();
-            const QStringList row = w.ConsignmentAccountList.row(1).toList();
-            TextTable lines = CollectAccountLines(Data().DayBookTable, "Pescheria Rossi", false);
-            const SaleAccount a = ComputeSaleAccount(row, lines, SaleAccountOptions{});
-            const double expected = c.number ? c.value : 0;
-            if (box == 5)
-                EXPECT_EQ(a.Totals.CommissionPercent, expected);
-            else
-                EXPECT_EQ(PrintedCents(a.Totals.AdvanceExpenses), Cents::Round(expected).cents());
-            UnloadForm<Zvendita>();
+            for (bool typed : {true, false}) {
+                SCOPED_TRACE(testing::Message() << "box " << box << (typed ? " typed" : " pasted")
+                                                << " \"" << c.typed << "\"");
+                QStringList sale = SaleRow("Pescheria Rossi", "Orata", "20", "10", "10");
+                sale[DayField::AdvanceExpenses - 1] = "0";
+                sale[DayField::Commission - 1] = "0";
+                loadDay({sale});
+                Zvendita& w = TheForm<Zvendita>();
+                w.Form_Load();
+                plat::DialogScript::clear();
+                const int field = box == 5 ? DayField::Commission : DayField::AdvanceExpenses;
+                if (typed)
+                    typeInto(w.Text1[size_t(box)], QString::fromUtf8(c.typed));
+                else
+                    w.Text1[size_t(box)]->setText(QString::fromUtf8(c.typed));
+                if (c.number) plat::DialogScript::answer(plat::vbOK);
+                EXPECT_EQ(w.Command3_Click(), c.number);
+                if (c.number) {
+                    const QStringList row = w.ConsignmentAccountList.row(1).toList();
+                    TextTable lines =
+                        CollectAccountLines(Data().DayBookTable, "Pescheria Rossi", false);
+                    const SaleAccount a = ComputeSaleAccount(row, lines, SaleAccountOptions{});
+                    if (box == 5)
+                        EXPECT_EQ(a.Totals.CommissionPercent, c.value);
+                    else
+                        EXPECT_EQ(PrintedCents(a.Totals.AdvanceExpenses),
+                                  Cents::Round(c.value).cents());
+                } else {
+                    const QString shown = w.Text1[size_t(box)]->text();
+                    ASSERT_EQ(plat::DialogScript::messages().size(), 1);
+                    const QString m = plat::DialogScript::messages()[0];
+                    EXPECT_TRUE(m.startsWith("Spese anticipate e provvigione devono essere numeri"))
+                        << m.toStdString();
+                    EXPECT_TRUE(m.contains(w.Label1[size_t(box)]->text() + ": \"" + shown + "\""))
+                        << m.toStdString();
+                    EXPECT_EQ(Data().DayBookTable(field, 1), "0");
+                    // Printing asks to apply the boxes first: refused the
+                    // same way, no account, no summary, no "fatto...".
+                    plat::DialogScript::clear();
+                    plat::DialogScript::answer(plat::vbOK); // OK per aggiornare i dati....
+                    w.Command1_Click();
+                    EXPECT_EQ(plat::DialogScript::messages().size(), 2);
+                    EXPECT_FALSE(plat::DialogScript::messages().contains("fatto..."));
+                    EXPECT_TRUE(QDir(app.file("2024/CV_NO")).entryList(QDir::Files).isEmpty());
+                    EXPECT_EQ(Data().DayBookTable(field, 1), "0");
+                }
+                UnloadForm<Zvendita>();
+            }
         }
     }
+}
+
+// A figure stored in the day book that is no number refuses the account it
+// belongs to when the whole day is printed; the other accounts print.
+TEST_F(AccountBoxesTest, ConsignmentWindowRefusesAStoredFigureThatIsNoNumber) {
+    QStringList bad = SaleRow("Pescheria Rossi", "Orata", "20", "10", "10");
+    bad[DayField::AccountNumber - 1] = "7";
+    bad[DayField::Commission - 1] = "abc";
+    QStringList good = SaleRow("Ittica Bianchi", "Orata", "20", "10", "10");
+    good[DayField::AccountNumber - 1] = "8";
+    loadDay({bad, good});
+    Zvendita& w = TheForm<Zvendita>();
+    w.Form_Load();
+    w.Check1->setChecked(true);
+    w.Check3->setChecked(true); // summaries only
+    plat::DialogScript::clear();
+    plat::DialogScript::answer(plat::vbOK);
+    plat::DialogScript::answer(plat::vbOK);
+    w.Command1_Click();
+    const QStringList said = plat::DialogScript::messages();
+    ASSERT_EQ(said.size(), 2);
+    EXPECT_TRUE(said[1].contains("conto vendita 7 non stampato"));
+    EXPECT_TRUE(said[1].contains(w.Label1[5]->text() + ": \"abc\""));
+    EXPECT_EQ(QDir(app.file("2024/CV_NO")).entryList(QDir::Files), QStringList{"03150008.txt"});
+    UnloadForm<Zvendita>();
 }
 
 } // namespace

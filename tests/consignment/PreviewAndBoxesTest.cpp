@@ -99,9 +99,13 @@ TEST(AccountEntryBoxes, NumberBoxesTakeDigitsAndOneDecimal) {
         return text;
     };
     EXPECT_EQ(type(4, "12.5", QLatin1Char(',')), QStringLiteral("12,5"));
-    EXPECT_EQ(type(5, "a", QLatin1Char(',')), QStringLiteral(","));
-    EXPECT_EQ(type(5, "1,2.-x3", QLatin1Char(',')), QStringLiteral("1,23"));
-    EXPECT_EQ(type(4, "-5", QLatin1Char('.')), QStringLiteral(".5"));
+    EXPECT_EQ(type(4, "8,5", QLatin1Char('.')), QStringLiteral("8.5"));
+    // What is no number stays as typed, to be refused when read, never made
+    // into another number.
+    EXPECT_EQ(type(5, "a", QLatin1Char(',')), QStringLiteral("a"));
+    EXPECT_EQ(type(5, "1.234,5", QLatin1Char(',')), QStringLiteral("1,234,5"));
+    EXPECT_EQ(type(5, "1,2.-x3", QLatin1Char(',')), QStringLiteral("1,2.-x3"));
+    EXPECT_EQ(type(4, "-5", QLatin1Char('.')), QStringLiteral("-5"));
     EXPECT_EQ(type(3, "DDT 4/a", QLatin1Char(',')), QStringLiteral("DDT 4/a"));
     EXPECT_EQ(AccountBoxCharacter(4, QChar(8), "1,2", QLatin1Char(',')), QChar(8));
 }

@@ -170,6 +170,24 @@ TEST_F(ZgemmitTest, AccountsThatCannotBePrintedRightAreRefused) {
     }
 }
 
+// A manual account that did not reach paper is not summarised; the message
+// names the account, the printer and the reason.
+TEST_F(ZgemmitTest, AFailedPrintWritesNoSummary) {
+    example();
+    Zgemmit& w = open();
+    w.MList2->setCurrentRow(1);
+    rec->setRefuseDocuments(true);
+    DialogScript::answer(plat::vbOK);
+    w.Command1_Click();
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    const QString m = DialogScript::messages()[0];
+    EXPECT_TRUE(m.startsWith("Il conto vendita n. 7 di Pescheria Rossi non è stato stampato sulla "
+                             "stampante \"Prova\""))
+        << m.toStdString();
+    EXPECT_TRUE(m.contains("la stampante ha rifiutato il documento")) << m.toStdString();
+    EXPECT_EQ(summary("03140007.txt"), QStringList{"(missing)"});
+}
+
 TEST_F(ZgemmitTest, AFailedSummaryWriteIsReported) {
     example();
     QDir(app.file("2024/CV_NO")).removeRecursively();

@@ -19,7 +19,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
+
+#include <functional>
 #include <QListWidget>
 
 #include <gtest/gtest.h>
@@ -120,7 +123,11 @@ TEST_F(ZvenditaTest, AFailedSaveWhileNumberingGivesNoNumber) {
     for (int r = 1; r <= Data().DayBookTable.rowCount(); ++r)
         EXPECT_EQ(Data().DayBookTable(DayField::AccountNumber, r), "");
     EXPECT_EQ(Numbers().LastConsignmentNumber, 40);
-    EXPECT_FALSE(app.exists("_2020_ncv.txt"));
+    // The counter and the day file are one group, the counter put in place
+    // first: the day file that cannot take its name leaves the counter
+    // ahead (41 and 42 skipped), never a day mark above it.
+    EXPECT_EQ(app.read("_2020_ncv.txt").split('\r').value(1).trimmed(), QByteArray("42"));
+    EXPECT_TRUE(QFileInfo(Day().DayFilePath).isDir());
     EXPECT_EQ(w.MList2->count(), 2);
 }
 
@@ -310,6 +317,102 @@ TEST_F(ZvenditaTest, AFailedSummaryIsReportedAndNotFollowedByFatto) {
         "Errore durante il salvataggio del file riassuntivo"));
 }
 
+// An account that did not reach paper (or its PDF file) is not summarised,
+// since the yearly check would count it, and the command does not end with
+// "fatto...": each failure names the account, the printer and the reason.
+TEST_F(ZvenditaTest, AFailedPrintWritesNoSummaryAndNoFatto) {
+    day({SaleRow("Pescheria Rossi", "Orata", "10", "10"),
+         SaleRow("Ittica Bianchi", "Orata", "1", "10")});
+    Zvendita& w = open(); // Pescheria Rossi 41, Ittica Bianchi 42
+    struct Case {
+        const char* what;
+        std::function<void()> printer;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"the printer refuses", [this] { rec->setRefuseDocuments(true); },
+         "la stampante ha rifiutato il documento"},
+        {"the PDF file on a full disk",
+         [] { ASSERT_TRUE(plat::SelectPrinter(plat::PdfPrinterName())); }, ".pdf: disco pieno"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.printer();
+        DialogScript::clear();
+        w.Check1->setChecked(true);
+        DialogScript::answer(plat::vbOK); // OK per stampare tutti i Conti Vendita...
+        DialogScript::answer(plat::vbOK);
+        DialogScript::answer(plat::vbOK);
+        {
+            plat::WriteFault full(plat::WriteStage::Write);
+            w.Command1_Click();
+        }
+        const QStringList said = DialogScript::messages();
+        ASSERT_EQ(said.size(), 3);
+        EXPECT_TRUE(said[1].startsWith("Il conto vendita n. 41 di Pescheria Rossi non è stato "
+                                       "stampato sulla stampante"))
+            << said[1].toStdString();
+        EXPECT_TRUE(said[2].startsWith("Il conto vendita n. 42 di Ittica Bianchi"))
+            << said[2].toStdString();
+        for (const QString& m : said.mid(1)) {
+            EXPECT_TRUE(m.contains(c.reason)) << m.toStdString();
+            EXPECT_TRUE(m.endsWith("Il file riassuntivo non è stato scritto.")) << m.toStdString();
+        }
+        EXPECT_TRUE(QDir(app.file("2024/CV_NO")).entryList(QDir::Files).isEmpty());
+    }
+    plat::ResetPrinters();
+    rec = &plat::UseRecordingPrinter(QStringLiteral("Prova"), QPageSize(QPageSize::A4),
+                                     QMarginsF(5, 5, 5, 5));
+    DialogScript::clear();
+    DialogScript::answer(plat::vbOK);
+    DialogScript::answer(plat::vbOK); // fatto...
+    w.Command1_Click();
+    EXPECT_EQ(DialogScript::messages().last(), "fatto...");
+    EXPECT_EQ(QDir(app.file("2024/CV_NO")).entryList(QDir::Files).size(), 2);
+}
+
+// Changing the number of an account already printed (its summary exists)
+// asks first, naming it; Cancel changes nothing in the list or the day file.
+TEST_F(ZvenditaTest, RenumberingPrintedAccountsAsksFirst) {
+    day({SaleRow("ALFA", "Orata", "1", "10"), SaleRow("BETA", "Orata", "1", "10")});
+    Zvendita& w = open(); // BETA 41, ALFA 42
+    plat::WriteLines(app.file(cvNo("03150042.txt")), {"ALFA"});
+    const QStringList before = fileNumbers("ALFA");
+    ASSERT_EQ(before, QStringList{"42"});
+    const auto renumber = [&w](int answer) {
+        DialogScript::clear();
+        DialogScript::answer(plat::vbOK); // OK per rinumerare i conti vendita...
+        DialogScript::input("100");
+        DialogScript::answer(plat::vbOK);                           // ok per salvare i numeri...
+        DialogScript::answer(answer);                               // the printed accounts
+        if (answer == plat::vbOK) DialogScript::answer(plat::vbOK); // fatto...
+        w.MenuPP_Click();
+    };
+    renumber(plat::vbCancel);
+    EXPECT_TRUE(DialogScript::messages()[2].contains("n. 42 (ALFA)"))
+        << DialogScript::messages()[2].toStdString();
+    EXPECT_FALSE(DialogScript::messages()[2].contains("BETA"));
+    EXPECT_EQ(fileNumbers("ALFA"), before);
+    EXPECT_EQ(w.ConsignmentAccountList(AccountColumn::Number, 2), "42");
+    EXPECT_EQ(Numbers().LastConsignmentNumber, 42);
+    renumber(plat::vbOK);
+    EXPECT_EQ(fileNumbers("ALFA"), QStringList{"101"});
+    EXPECT_EQ(Numbers().LastConsignmentNumber, 101);
+    EXPECT_EQ(app.read("_2020_ncv.txt").split('\r').value(1).trimmed(), QByteArray("101"));
+
+    // The number box of the data-change step asks the same.
+    plat::WriteLines(app.file(cvNo("03150101.txt")), {"ALFA"});
+    w.MList2->setCurrentRow(1);
+    ASSERT_EQ(w.Text1[2]->text(), "ALFA");
+    w.Text1[0]->setText("7");
+    DialogScript::clear();
+    DialogScript::answer(plat::vbOK);     // OK per continuare con i dati immessi...
+    DialogScript::answer(plat::vbCancel); // the printed account
+    EXPECT_FALSE(w.Command3_Click());
+    EXPECT_TRUE(DialogScript::messages()[1].contains("n. 101 (ALFA)"));
+    EXPECT_EQ(w.ConsignmentAccountList(AccountColumn::Number, 2), "101");
+}
+
 TEST_F(ZvenditaTest, RenumberWritesConsecutiveNumbersAndStoresTheLast) {
     day({SaleRow("ALFA", "Orata", "1", "10"), SaleRow("BETA", "Orata", "1", "10"),
          SaleRow("GAMMA", "Orata", "1", "10")});
@@ -321,12 +424,12 @@ TEST_F(ZvenditaTest, RenumberWritesConsecutiveNumbersAndStoresTheLast) {
         EXPECT_EQ(w.ConsignmentAccountList(AccountColumn::Number, 1), QStringLiteral("41"))
             << answer.toStdString();
     }
-    // A usable answer that is no number, or a run past 32000, is said;
-    // Cancel is not.
+    // A usable answer that is no number, or a run past 9998 (9999 marks an
+    // account not numbered), is said; Cancel is not.
     const QStringList said = DialogScript::messages();
     EXPECT_EQ(said.filter("Numero non valido: 0").size(), 1);
     EXPECT_EQ(said.filter("Numero non valido: parola").size(), 1);
-    EXPECT_FALSE(said.filter("oltre il massimo 32000").isEmpty());
+    EXPECT_FALSE(said.filter("oltre il massimo 9998").isEmpty());
     // The proposal is the next number, never the last one given.
     EXPECT_EQ(DialogScript::log()[1].defaultText, "44");
     DialogScript::answer(plat::vbOK);

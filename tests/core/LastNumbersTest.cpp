@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <array>
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -47,39 +49,105 @@ TEST_F(LastNumbersTest, SavedNumbersReadBack) {
     EXPECT_TRUE(DialogScript::log().isEmpty());
 }
 
-TEST_F(LastNumbersTest, LinesStartingWithANumberAreRounded) {
-    dir.write("_2020_ncv.txt", "t\r\n 15 fatture\r\n7.5\r\n8.5\r\n-2\r\n");
-    LoadLastNumbers();
-    EXPECT_EQ(Numbers().LastConsignmentNumber, 15);
-    EXPECT_EQ(Numbers().LastTransportDocNumber, 8); // halves to even
-    EXPECT_EQ(Numbers().LastCreditNoteNumber, 8);
-    EXPECT_EQ(Numbers().LastInvoiceNumber, -2);
-    EXPECT_TRUE(DialogScript::log().isEmpty());
-}
-
-TEST_F(LastNumbersTest, UnreadableLinesAreReportedNotSilentlyZero) {
+// A line that is not a plain whole number is never taken for one: the
+// number is not known, the kind is marked unreadable, and a save keeps the
+// line as it was instead of writing the 0 held for it.
+TEST_F(LastNumbersTest, DamagedLines) {
     struct Case {
+        const char* what;
         const char* file;
-        const char* lines;
-    } cases[] = {
-        {"t\r\n15\r\nabc\r\n3\r\n4\r\n", "3"},
-        {"t\r\n15\r\n2\r\n\r\n4\r\n", "4"},
-        {"t\r\n15\r\n2\r\n", "4, 5"},
-        {"t\r\n99999999999\r\n2\r\n3\r\n4\r\n", "2"},
+        std::array<qint32, 4> numbers;   // as held after the load
+        std::array<const char*, 4> kept; // the unreadable lines' text; nullptr when read
+        const char* lines;               // the lines the message names; "" for no message
+    };
+    const Case cases[] = {
+        {"all plain",
+         "t\r\n 15 \r\n7\r\n-2\r\n2147483647\r\n",
+         {15, 7, -2, 2147483647},
+         {nullptr, nullptr, nullptr, nullptr},
+         ""},
+        {"digits then a letter",
+         "t\r\n15\r\n4x0\r\n3\r\n4\r\n",
+         {15, 0, 3, 4},
+         {nullptr, "4x0", nullptr, nullptr},
+         "3"},
+        {"a word",
+         "t\r\n15\r\nabc\r\n3\r\n4\r\n",
+         {15, 0, 3, 4},
+         {nullptr, "abc", nullptr, nullptr},
+         "3"},
+        {"a number then words",
+         "t\r\n 15 fatture\r\n2\r\n3\r\n4\r\n",
+         {0, 2, 3, 4},
+         {" 15 fatture", nullptr, nullptr, nullptr},
+         "2"},
+        {"decimals",
+         "t\r\n15\r\n7.5\r\n3\r\n8,5\r\n",
+         {15, 0, 3, 0},
+         {nullptr, "7.5", nullptr, "8,5"},
+         "3, 5"},
+        {"an empty line",
+         "t\r\n15\r\n2\r\n\r\n4\r\n",
+         {15, 2, 0, 4},
+         {nullptr, nullptr, "", nullptr},
+         "4"},
+        {"missing lines", "t\r\n15\r\n2\r\n", {15, 2, 0, 0}, {nullptr, nullptr, "", ""}, "4, 5"},
+        {"too large",
+         "t\r\n99999999999\r\n2147483648\r\n3\r\n4\r\n",
+         {0, 0, 3, 4},
+         {"99999999999", "2147483648", nullptr, nullptr},
+         "2, 3"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         DialogScript::clear();
         dir.write("_2020_ncv.txt", c.file);
         LoadLastNumbers();
-        ASSERT_EQ(DialogScript::messages().size(), 1) << c.file;
-        const QString m = DialogScript::messages().at(0);
-        EXPECT_TRUE(m.contains(Paths().LastNumbersFilePath)) << m.toStdString();
-        EXPECT_TRUE(m.contains(QStringLiteral("riga ") + c.lines)) << m.toStdString();
+        const LastNumbers& n = Numbers();
+        EXPECT_EQ((std::array<qint32, 4>{n.LastConsignmentNumber, n.LastTransportDocNumber,
+                                         n.LastCreditNoteNumber, n.LastInvoiceNumber}),
+                  c.numbers);
+        for (int i = 0; i < 4; ++i) {
+            const std::optional<QString> line = UnreadableLastNumberLine(i);
+            EXPECT_EQ(line.has_value(), c.kept[size_t(i)] != nullptr) << i;
+            if (line) {
+                EXPECT_EQ(*line, QString::fromLatin1(c.kept[size_t(i)])) << i;
+            }
+        }
+        if (*c.lines) {
+            ASSERT_EQ(DialogScript::messages().size(), 1);
+            const QString m = DialogScript::messages().at(0);
+            EXPECT_TRUE(m.contains(Paths().LastNumbersFilePath)) << m.toStdString();
+            EXPECT_TRUE(m.contains(QStringLiteral("riga ") + c.lines + ":")) << m.toStdString();
+        } else {
+            EXPECT_TRUE(DialogScript::log().isEmpty());
+        }
+        // A save writes the numbers read and the unreadable lines as found.
+        Numbers().LastInvoiceNumber += 1;
+        ASSERT_TRUE(SaveLastNumbers());
+        QByteArray expected = kTitle;
+        const std::array<qint32, 4> held = {n.LastConsignmentNumber, n.LastTransportDocNumber,
+                                            n.LastCreditNoteNumber, n.LastInvoiceNumber};
+        for (size_t i = 0; i < 4; ++i)
+            expected += "\r\n" + (c.kept[i] ? QByteArray(c.kept[i]) : QByteArray::number(held[i]));
+        EXPECT_EQ(dir.read("_2020_ncv.txt"), expected + "\r\n");
     }
-    // The lines that could be read are kept.
-    EXPECT_EQ(Numbers().LastConsignmentNumber, 0);
-    EXPECT_EQ(Numbers().LastTransportDocNumber, 2);
-    EXPECT_EQ(Numbers().LastInvoiceNumber, 4);
+}
+
+TEST_F(LastNumbersTest, AnUnreadableLineIsWrittenOnceItsNumberIsKnownAgain) {
+    dir.write("_2020_ncv.txt", "t\r\n15\r\n2\r\n3\r\n4x0\r\n");
+    DialogScript::answer(plat::vbOK);
+    LoadLastNumbers();
+    EXPECT_EQ(LastNumbersLines().value(4), "4x0");
+    Numbers().LastInvoiceNumber = 40;
+    ClearUnreadableLastNumber(3);
+    EXPECT_FALSE(UnreadableLastNumberLine(3));
+    ASSERT_TRUE(SaveLastNumbers());
+    EXPECT_EQ(dir.read("_2020_ncv.txt"), kTitle + "\r\n15\r\n2\r\n3\r\n40\r\n");
+    // A new load forgets what an earlier one could not read.
+    LoadLastNumbers();
+    EXPECT_FALSE(UnreadableLastNumberLine(3));
+    EXPECT_EQ(Numbers().LastInvoiceNumber, 40);
 }
 
 TEST_F(LastNumbersTest, SaveReplacesTheFileWholeInsteadOfRewritingItInPlace) {

@@ -11,6 +11,10 @@
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 
+#include <QFile>
+
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using plat::DialogScript;
@@ -197,3 +201,90 @@ TEST_F(NumberingTest, ReadingTheNumberOfADocument) {
 }
 
 } // namespace
+
+// A counter whose file line could not be read gives no number anywhere until
+// the user sets one; the message names the file, the line and its text.
+TEST_F(NumberingTest, AnUnreadableCounterIsRefusedUntilItIsSet) {
+    plat::WriteLines(Paths().LastNumbersFilePath,
+                     {QStringLiteral("t"), "7", "30", "4", QStringLiteral("4x0")});
+    DialogScript::answer(plat::vbOK);
+    LoadLastNumbers();
+    ASSERT_TRUE(CounterUnreadable(NumberCounter::Invoice));
+    EXPECT_FALSE(CounterUnreadable(NumberCounter::CreditNote));
+    const auto refused = [](const char* what, const std::function<bool()>& attempt) {
+        SCOPED_TRACE(what);
+        DialogScript::clear();
+        EXPECT_FALSE(attempt());
+        ASSERT_EQ(DialogScript::messages().size(), 1);
+        const QString m = DialogScript::messages()[0];
+        EXPECT_TRUE(m.contains(Paths().LastNumbersFilePath)) << m.toStdString();
+        EXPECT_TRUE(m.contains("alla riga 5: \"4x0\"")) << m.toStdString();
+        EXPECT_EQ(storedLine(5), "4x0");
+    };
+    refused("asking a first number", [] {
+        NumberRequest r;
+        r.counter = NumberCounter::Invoice;
+        return AskFirstNumber(r).has_value();
+    });
+    refused("recording an issued number",
+            [] { return RecordIssuedNumber(NumberCounter::Invoice, 41); });
+    refused("numbering at or below",
+            [] { return ConfirmNumbersAtOrBelowLast(NumberCounter::Invoice, 1, 2); });
+    // The other counters number as before and the line stays as found.
+    DialogScript::clear();
+    EXPECT_TRUE(RecordIssuedNumber(NumberCounter::CreditNote, 5));
+    EXPECT_EQ(storedLine(4), "5");
+    EXPECT_EQ(storedLine(5), "4x0");
+    // Set by the user, even to the 0 held for it, without a question.
+    EXPECT_TRUE(SetLastNumber(NumberCounter::Invoice, 0));
+    EXPECT_TRUE(DialogScript::log().isEmpty());
+    EXPECT_FALSE(CounterUnreadable(NumberCounter::Invoice));
+    EXPECT_EQ(storedLine(5), "0");
+    EXPECT_TRUE(RecordIssuedNumber(NumberCounter::Invoice, 1));
+    EXPECT_EQ(storedLine(5), "1");
+}
+
+// The start form's boxes set together: every lowering is asked, one Cancel
+// keeps every number, and one write stores them all.
+TEST_F(NumberingTest, SettingSeveralLastNumbersAtOnce) {
+    const QList<LastNumberChange> changes = {{NumberCounter::Consignment, 9},
+                                             {NumberCounter::CreditNote, 2},
+                                             {NumberCounter::Invoice, 3}};
+    for (int cancelled : {0, 1}) {
+        SCOPED_TRACE(cancelled);
+        const auto script = [cancelled] {
+            for (int k = 0; k < cancelled; ++k)
+                DialogScript::answer(plat::vbOK);
+            DialogScript::answer(plat::vbCancel);
+        };
+        DialogScript::clear();
+        script();
+        int at = -2;
+        EXPECT_FALSE(ConfirmLastNumberChanges(changes, &at));
+        EXPECT_EQ(at, cancelled + 1);
+        DialogScript::clear();
+        script();
+        EXPECT_FALSE(SetLastNumbers(changes));
+        EXPECT_EQ(Numbers().LastConsignmentNumber, 7);
+        EXPECT_EQ(Numbers().LastCreditNoteNumber, 4);
+        EXPECT_EQ(Numbers().LastInvoiceNumber, 40);
+        EXPECT_FALSE(plat::FileExists(Paths().LastNumbersFilePath));
+    }
+    DialogScript::clear();
+    DialogScript::answer(plat::vbOK);
+    DialogScript::answer(plat::vbOK);
+    EXPECT_TRUE(SetLastNumbers(changes));
+    ASSERT_EQ(DialogScript::messages().size(), 2);
+    EXPECT_TRUE(DialogScript::messages()[0].contains("nota di accredito scende da 4 a 2"));
+    EXPECT_TRUE(
+        DialogScript::messages()[1].contains("fattura scende da 40 a 3: i numeri da 4 a 40"));
+    EXPECT_EQ(storedLine(2), "9");
+    EXPECT_EQ(storedLine(4), "2");
+    EXPECT_EQ(storedLine(5), "3");
+    // Nothing differs: nothing asked, nothing written.
+    QFile::remove(Paths().LastNumbersFilePath);
+    DialogScript::clear();
+    EXPECT_TRUE(SetLastNumbers(changes));
+    EXPECT_TRUE(DialogScript::log().isEmpty());
+    EXPECT_FALSE(plat::FileExists(Paths().LastNumbersFilePath));
+}

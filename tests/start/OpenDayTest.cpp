@@ -6,6 +6,7 @@
 
 #include "core/Files.h"
 #include "core/LastNumbers.h"
+#include "core/Numbering.h"
 #include "platform/Paths.h"
 #include "start/OpenDay.h"
 
@@ -142,6 +143,134 @@ TEST_F(OpenDayTest, AGoodDayOpensAndStoresChangedNumbersTogether) {
     EXPECT_EQ(Numbers().LastTransportDocNumber, 18);
 }
 
+// The last-number boxes go through the numbering unit: a lower number is
+// asked and named, Cancel keeps everything, what is no plain number or too
+// large for its kind is refused naming the box, before anything is stored.
+TEST_F(OpenDayTest, LastNumberBoxes) {
+    start();
+    const QByteArray stored = lastNumbersBytes(56, 18, 1, 9);
+    struct Case {
+        const char* what;
+        std::array<const char*, 4> boxes; // consignment, credit note, invoice, transport
+        int answer;                       // to the lowering question; 0 when none is asked
+        OpenDayOutcome outcome;
+        int badBox;
+        QByteArray after; // the last-numbers file afterwards
+        const char* message = "";
+    };
+    const Case cases[] = {
+        {"raised",
+         {"56", "1", "12", "18"},
+         0,
+         OpenDayOutcome::Opened,
+         -1,
+         lastNumbersBytes(56, 18, 1, 12)},
+        {"equal", {"56", "1", "9", "18"}, 0, OpenDayOutcome::Opened, -1, stored},
+        {"lowered, OK",
+         {"56", "1", "3", "18"},
+         plat::vbOK,
+         OpenDayOutcome::Opened,
+         -1,
+         lastNumbersBytes(56, 18, 1, 3)},
+        {"lowered, Cancel",
+         {"57", "1", "3", "18"},
+         plat::vbCancel,
+         OpenDayOutcome::LastNumberLoweringCancelled,
+         LastInvoiceBox,
+         stored},
+        {"blank",
+         {"56", "1", " ", "18"},
+         0,
+         OpenDayOutcome::LastNumberNotANumber,
+         LastInvoiceBox,
+         stored},
+        {"a word",
+         {"56", "1", "abc", "18"},
+         0,
+         OpenDayOutcome::LastNumberNotANumber,
+         LastInvoiceBox,
+         stored},
+        {"digits and a letter",
+         {"56", "1", "4x0", "18"},
+         0,
+         OpenDayOutcome::LastNumberNotANumber,
+         LastInvoiceBox,
+         stored},
+        {"past 32 bits",
+         {"56", "1", "2147483648", "18"},
+         0,
+         OpenDayOutcome::LastNumberNotANumber,
+         LastInvoiceBox,
+         stored},
+        {"the unnumbered account marker",
+         {"9999", "1", "9", "18"},
+         0,
+         OpenDayOutcome::LastNumberTooLarge,
+         LastConsignmentBox,
+         stored,
+         "oltre il massimo 9998"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.write(QStringLiteral("_2020_ncv.txt"), stored);
+        LoadLastNumbers();
+        Day().DayFilePath.clear();
+        plat::DialogScript::clear();
+        if (c.answer) plat::DialogScript::answer(c.answer);
+        const OpenDayResult result = OpenDay(request("12", 11, "2026", c.boxes));
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.badLastNumber, c.badBox);
+        EXPECT_EQ(plat::DialogScript::pending(), 0);
+        if (c.answer) {
+            ASSERT_EQ(plat::DialogScript::messages().size(), 1);
+            EXPECT_TRUE(plat::DialogScript::messages()[0].contains(
+                "l'ultimo numero di fattura scende da 9 a 3: i numeri da 4 a 9"))
+                << plat::DialogScript::messages()[0].toStdString();
+        } else {
+            EXPECT_TRUE(plat::DialogScript::log().isEmpty());
+        }
+        if (*c.message) {
+            EXPECT_EQ(result.messages, QStringList{QString::fromLatin1(c.message)});
+        }
+        EXPECT_EQ(app.read(QStringLiteral("_2020_ncv.txt")), c.after);
+        EXPECT_EQ(Day().DayFilePath.isEmpty(), c.outcome != OpenDayOutcome::Opened);
+        // The number held is the number stored.
+        const QByteArray held = LastNumbersLines().join(QStringLiteral("\r\n")).toLatin1() + "\r\n";
+        EXPECT_EQ(held, c.after);
+    }
+}
+
+// A box of a counter whose file line could not be read shows that line; left
+// so it stores nothing and the line stays; a number typed there is stored
+// without a question, as the user has now said what it is.
+TEST_F(OpenDayTest, AnUnreadableLastNumberIsLeftOrSetFromItsBox) {
+    start();
+    const QByteArray damaged =
+        Cp1252(QStringLiteral("Ultimo numero Conto Vendita,DDT, Nota Accredito, Fattura\r\n"
+                              "56\r\n18\r\n1\r\n4x0\r\n"));
+    app.write(QStringLiteral("_2020_ncv.txt"), damaged);
+    plat::DialogScript::answer(plat::vbOK);
+    LoadLastNumbers();
+    plat::DialogScript::clear();
+    for (const char* left : {"4x0", " 4x0 "}) {
+        EXPECT_EQ(OpenDay(request("12", 11, "2026", {"56", "1", left, "18"})).outcome,
+                  OpenDayOutcome::Opened);
+        EXPECT_EQ(app.read(QStringLiteral("_2020_ncv.txt")), damaged);
+        EXPECT_TRUE(CounterUnreadable(NumberCounter::Invoice));
+    }
+    // Another box changed: the file is written, the damaged line as it was.
+    EXPECT_EQ(OpenDay(request("12", 11, "2026", {"57", "1", "4x0", "18"})).outcome,
+              OpenDayOutcome::Opened);
+    EXPECT_TRUE(app.read(QStringLiteral("_2020_ncv.txt")).endsWith("57\r\n18\r\n1\r\n4x0\r\n"));
+    EXPECT_EQ(OpenDay(request("12", 11, "2026", {"57", "1", "4x1", "18"})).outcome,
+              OpenDayOutcome::LastNumberNotANumber);
+    EXPECT_EQ(OpenDay(request("12", 11, "2026", {"57", "1", "3", "18"})).outcome,
+              OpenDayOutcome::Opened);
+    EXPECT_TRUE(plat::DialogScript::log().isEmpty());
+    EXPECT_FALSE(CounterUnreadable(NumberCounter::Invoice));
+    EXPECT_EQ(app.read(QStringLiteral("_2020_ncv.txt")), lastNumbersBytes(57, 18, 1, 3));
+}
+
 TEST_F(OpenDayTest, WorkingCopyModeOpensTheDatFile) {
     start();
     ASSERT_TRUE(WriteFileLines(app.file(QStringLiteral("2026/20261211.txt")),
@@ -165,7 +294,7 @@ TEST_F(OpenDayTest, AYearFolderThatCannotBeMadeStopsTheOpening) {
     ASSERT_EQ(plat::DialogScript::messages().size(), 1);
     EXPECT_TRUE(plat::DialogScript::messages()[0].startsWith(app.file(QStringLiteral("2026/"))))
         << plat::DialogScript::messages()[0].toStdString();
-    EXPECT_EQ(app.read(QStringLiteral("_2020_ncv.txt")), lastNumbersBytes(56, 18, 1, 9));
+    EXPECT_EQ(app.read(QStringLiteral("_2020_ncv.txt")), lastNumbersBytes(0, 18, 1, 9));
 }
 
 // An unreadable registry is reported by its loader and the day still opens

@@ -5,6 +5,7 @@
 #include "StartTestSupport.h"
 
 #include "core/Files.h"
+#include "core/LastNumbers.h"
 #include "core/Settings.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -239,7 +240,7 @@ TEST_F(StartFormTest, OpensTheChosenDayIntoTheDayList) {
                         DayLine(3, QStringLiteral("Vela"))}));
     const QByteArray numbers = app.read(QStringLiteral("_2020_ncv.txt"));
     B_Inizio& f = choose(QStringLiteral("12"), 11, QStringLiteral("2026"));
-    f.Text2->setText(QStringLiteral("56")); // as stored: nothing to write
+    f.Text2->setText(QStringLiteral("0"));  // as stored: nothing to write
     f.previewKeyDown(plat::vbKeyReturn, 0); // Enter opens the day
     flushDeletes();
 
@@ -445,9 +446,46 @@ TEST_F(StartFormTest, ChangingOneBoxStoresAllFour) {
     EXPECT_EQ(Numbers().LastTransportDocNumber, 25);
 }
 
-TEST_F(StartFormTest, FirstDayOfANewYearStoresTheProposedZero) {
+// A year without day files proposes 0 accounts: lower than the stored 56,
+// so it is asked, naming the numbers; Cancel keeps 56 and the day closed.
+TEST_F(StartFormTest, FirstDayOfANewYearAsksBeforeStoringTheProposedZero) {
+    app.write(QStringLiteral("_2020_ncv.txt"), lastNumbersBytes(56, 18, 1, 9));
+    LoadLastNumbers();
+    plat::DialogScript::answer(plat::vbCancel);
     choose(QStringLiteral("12"), 11, QStringLiteral("2026")).Command2_Click();
+    ASSERT_EQ(plat::DialogScript::messages().size(), 1);
+    EXPECT_TRUE(plat::DialogScript::messages()[0].contains(
+        "l'ultimo numero di conto vendita scende da 56 a 0: i numeri da 1 a 56"));
+    EXPECT_TRUE(formShownAndReady());
+    EXPECT_TRUE(Day().DayFilePath.isEmpty());
+    EXPECT_EQ(app.read(QStringLiteral("_2020_ncv.txt")), lastNumbersBytes(56, 18, 1, 9));
+
+    plat::DialogScript::clear();
+    plat::DialogScript::answer(plat::vbOK);
+    choose(QStringLiteral("12"), 11, QStringLiteral("2026")).Command2_Click();
+    EXPECT_EQ(plat::DialogScript::messages().size(), 1);
     EXPECT_EQ(app.read(QStringLiteral("_2020_ncv.txt")), lastNumbersBytes(0, 18, 1, 9));
+}
+
+// A last-numbers line that could not be read is shown in its box as the file
+// has it; opening with it left there keeps the line, a number typed stores it.
+TEST_F(StartFormTest, AnUnreadableLastNumberIsShownAsTheFileHasIt) {
+    const QByteArray damaged =
+        Cp1252(QStringLiteral("Ultimo numero Conto Vendita,DDT, Nota Accredito, Fattura\r\n"
+                              "0\r\n18\r\n1\r\n4x0\r\n"));
+    app.write(QStringLiteral("_2020_ncv.txt"), damaged);
+    plat::DialogScript::answer(plat::vbOK);
+    LoadLastNumbers();
+    ASSERT_TRUE(plat::DialogScript::messages().value(0).contains("riga 5"));
+    plat::DialogScript::clear();
+    TheStartForm().Form_Load();
+    B_Inizio& f = choose(QStringLiteral("12"), 11, QStringLiteral("2026"));
+    EXPECT_EQ(f.Text5->text(), QStringLiteral("4x0"));
+    EXPECT_EQ(f.Text4->text(), QStringLiteral("1"));
+    f.Command2_Click();
+    EXPECT_TRUE(plat::DialogScript::log().isEmpty());
+    EXPECT_FALSE(Day().DayFilePath.isEmpty());
+    EXPECT_EQ(app.read(QStringLiteral("_2020_ncv.txt")), damaged);
 }
 
 // A box that is not a number is refused before anything is loaded or

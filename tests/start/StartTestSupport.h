@@ -183,7 +183,9 @@ protected:
         app.write(QStringLiteral("_2020_RAGIONE.txt"),
                   Cp1252(QStringLiteral("ITTICA PROVA s.r.l.\r\nRiga 2\r\nRiga 3\r\nRiga 4\r\n"
                                         "Riga 5\r\nRiga 6\r\nRiga 7\r\n0457\r\n")));
-        app.write(QStringLiteral("_2020_ncv.txt"), lastNumbersBytes(56, 18, 1, 9));
+        // No consignment account yet this year: what the start form proposes
+        // for a year without day files, so opening a day asks nothing.
+        app.write(QStringLiteral("_2020_ncv.txt"), lastNumbersBytes(0, 18, 1, 9));
     }
 
     static QByteArray lastNumbersBytes(int consignment, int transport, int credit, int invoice) {

@@ -1,0 +1,60 @@
+#pragma once
+// Numbering the day's consignment accounts, without the window: the
+// automatic numbers given when the account list is built, the numbering
+// the user types or renumbers saved into the day book, and the question
+// before an account already printed changes its number.
+//
+// Numbers come from the numbering unit's consignment counter (Numbering.h):
+// the counter must be readable, numbers stop at HighestNumberOf (9,998:
+// 9,999 and 0 mark an account not numbered yet), and the day file and the
+// counter are recorded as one group (SaveDayBookWithLastNumbers), once per
+// command, before any account is printed. A failed save gives no number:
+// the day book, the list and the counter are put back as they were.
+
+#include "core/TextTable.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The list row other than `except` whose account carries the same number
+// (by value); 0 when none does or the number marks an unnumbered account.
+int AccountRowWithNumber(const TextTable& list, const QString& number, int except);
+
+// An account number the day book can hold: empty or a whole number from 0
+// to 9,999 (blanks around allowed).
+bool AccountNumberFits(const QString& number);
+// The message that refuses such a number for the supplier's account.
+QString UnfitAccountNumberMessage(const QString& supplier, const QString& number);
+
+struct AccountNumberingResult {
+    QList<int> numberedRows; // list rows given a number, in the order given
+    bool refused = false;    // stopped with a message (counter, limit or save)
+};
+
+// Gives every unnumbered account of the list (0 or 9999), in list order, the
+// next number above the stored last one that no other account of the day
+// carries, writes number and `date` into the supplier's rows of the day
+// book (Data().DayBookTable) and records day file and counter together.
+// Stops with a message, numbering nothing more, when the counter cannot be
+// read or the next number would pass 9,998 (the accounts numbered before
+// that are kept); when the save fails nothing of this call is kept.
+AccountNumberingResult NumberUnnumberedAccounts(TextTable& list, const QString& date);
+
+// Writes the list's numbers, dates, expenses and commissions into the
+// supplier's rows of the day book and records the day file with the counter
+// raised to the list's last number (never lowered; left alone while it
+// cannot be read). Refused with a message, nothing changed, when a number
+// does not fit the day book; false also when the save failed (reported; the
+// day book's fields and the counter are then as they were).
+bool SaveListNumbering(const TextTable& list);
+
+// The accounts of the list whose number in the day book differs from the
+// list's, that are already printed (their summary file exists in the
+// consignment folder under the day book's number and date), each named
+// "n. 41 (ALFA)". Only `rows` are looked at when given.
+QStringList PrintedAccountsRenumbered(const TextTable& list, const QList<int>& rows = {});
+
+// Asks (OK/Cancel) before printed accounts change number, naming them; true
+// when there are none or the user chose OK.
+bool ConfirmPrintedAccountsRenumbered(const QStringList& printed);

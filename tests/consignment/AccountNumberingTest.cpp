@@ -1,0 +1,232 @@
+// Numbering the day's consignment accounts without the window: the limit
+// below the 9999 marker, a counter that cannot be read, the day file and
+// the counter recorded together, and the accounts already printed that a
+// renumbering would change.
+
+#include "ConsignmentTestSupport.h"
+
+#include "consignment/AccountNumbering.h"
+#include "core/LastNumbers.h"
+#include "core/Numbering.h"
+#include "platform/AtomicBatch.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using plat::DialogScript;
+
+class AccountNumberingTest : public ConsignmentDayTest {
+protected:
+    TextTable list;
+
+    // A day of the suppliers (one sale each, in this order) and its list.
+    void accounts(const QList<QStringList>& rows) {
+        loadDay(rows);
+        list = BuildAccountRows(Data().DayBookTable);
+    }
+    static QStringList row(const QString& supplier, const QString& number = QString()) {
+        QStringList r = SaleRow(supplier, "Orata", "1", "10");
+        r[DayField::AccountNumber - 1] = number;
+        r[DayField::AccountDate - 1] = number.isEmpty() ? QString() : "15/03/2024";
+        return r;
+    }
+    // "number supplier" of every list row.
+    QStringList numbers() const {
+        QStringList out;
+        for (int i = 1; i <= list.rowCount(); ++i)
+            out << list(AccountColumn::Number, i) + " " + list(AccountColumn::Supplier, i);
+        return out;
+    }
+    // The numbers of the day file, row by row.
+    QStringList fileNumbers() const {
+        QStringList lines, out;
+        plat::ReadLines(Day().DayFilePath, &lines);
+        for (const QString& l : lines)
+            out << l.split(QLatin1Char('\t')).value(DayField::AccountNumber - 1);
+        return out;
+    }
+    QString storedCounter() const {
+        QStringList lines;
+        plat::ReadLines(Paths().LastNumbersFilePath, &lines);
+        return lines.value(1);
+    }
+};
+
+// 9999 marks an account not numbered: the numbering stops at 9998, keeps
+// what it gave, says who got no number, and records day and counter together.
+TEST_F(AccountNumberingTest, NumbersStopBelowTheUnnumberedMarker) {
+    struct Case {
+        const char* what;
+        qint32 last;
+        QList<QStringList> rows;
+        QStringList numbered;  // the list afterwards
+        QStringList inFile;    // the day file's numbers afterwards
+        const char* counter;   // the stored counter ("" when not written)
+        const char* refusedAt; // the supplier the message names ("" for none)
+    };
+    const QList<Case> cases = {
+        {"room for all",
+         9995,
+         {row("ALFA"), row("BETA"), row("GAMMA")},
+         {"9996 GAMMA", "9997 BETA", "9998 ALFA"},
+         {"9998", "9997", "9996"},
+         "9998",
+         ""},
+        {"room for one",
+         9997,
+         {row("ALFA"), row("BETA"), row("GAMMA")},
+         {"9998 GAMMA", "9999 BETA", "9999 ALFA"},
+         {"", "", "9998"},
+         "9998",
+         "BETA"},
+        {"the last one typed by hand",
+         9996,
+         {row("ALFA"), row("BETA", "9998"), row("GAMMA")},
+         {"9997 GAMMA", "9998 BETA", "9999 ALFA"},
+         {"", "9998", "9997"},
+         "9997",
+         "ALFA"},
+        {"none left", 9998, {row("ALFA")}, {"9999 ALFA"}, {""}, "", "ALFA"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(Paths().LastNumbersFilePath);
+        DialogScript::clear();
+        Numbers().LastConsignmentNumber = c.last;
+        accounts(c.rows);
+        // An unnumbered account is 0 or 9999; the test marks them 9999.
+        for (int i = 1; i <= list.rowCount(); ++i)
+            if (list(AccountColumn::Number, i).isEmpty()) list(AccountColumn::Number, i) = "9999";
+        if (*c.refusedAt) DialogScript::answer(plat::vbOK);
+        const AccountNumberingResult r = NumberUnnumberedAccounts(list, "15/03/2024");
+        EXPECT_EQ(r.refused, *c.refusedAt != 0);
+        EXPECT_EQ(numbers(), c.numbered);
+        EXPECT_EQ(fileNumbers(), c.inFile);
+        EXPECT_EQ(storedCounter(), QString::fromLatin1(c.counter));
+        if (*c.refusedAt) {
+            ASSERT_EQ(DialogScript::messages().size(), 1);
+            EXPECT_TRUE(DialogScript::messages()[0].contains(
+                QStringLiteral("supera il massimo 9998: nessun numero è stato dato a ") +
+                c.refusedAt))
+                << DialogScript::messages()[0].toStdString();
+        } else {
+            EXPECT_TRUE(DialogScript::log().isEmpty());
+        }
+    }
+}
+
+// A kill before either file of the numbering takes its place: whatever the
+// disk then holds, no account number of the day file is above the stored
+// counter, so no number can be given a second time.
+TEST_F(AccountNumberingTest, AKillAtAnyStepNeverLeavesADayNumberAboveTheCounter) {
+    struct Killed {};
+    for (int killAt = 0; killAt <= 2; ++killAt) {
+        SCOPED_TRACE(killAt);
+        Numbers().LastConsignmentNumber = 40;
+        plat::WriteLines(Paths().LastNumbersFilePath, {"t", "40", "1", "2", "3"});
+        accounts({row("ALFA"), row("BETA"), row("GAMMA")});
+        int steps = 0;
+        plat::AtomicBatch::SetStepHook([&](const QString&) {
+            if (steps++ == killAt) throw Killed{};
+        });
+        bool killed = false;
+        try {
+            NumberUnnumberedAccounts(list, "15/03/2024");
+        } catch (const Killed&) {
+            killed = true;
+        }
+        plat::AtomicBatch::SetStepHook({});
+        EXPECT_EQ(killed, killAt < 2);
+        const int counter = storedCounter().toInt();
+        int highest = 0;
+        for (const QString& n : fileNumbers())
+            highest = std::max(highest, n.toInt());
+        EXPECT_LE(highest, counter);
+        EXPECT_EQ(counter, killAt == 0 ? 40 : 43);
+        EXPECT_EQ(highest, killAt == 2 ? 43 : 0);
+    }
+}
+
+// A consignment line of the last-numbers file that could not be read numbers
+// nothing and keeps the line; the message names the file and the line.
+TEST_F(AccountNumberingTest, AnUnreadableCounterNumbersNothing) {
+    plat::WriteLines(Paths().LastNumbersFilePath, {"t", "4x0", "1", "2", "3"});
+    DialogScript::answer(plat::vbOK);
+    LoadLastNumbers();
+    accounts({row("ALFA"), row("BETA")});
+    DialogScript::clear();
+    DialogScript::answer(plat::vbOK);
+    const AccountNumberingResult r = NumberUnnumberedAccounts(list, "15/03/2024");
+    EXPECT_TRUE(r.refused);
+    EXPECT_TRUE(r.numberedRows.isEmpty());
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_TRUE(DialogScript::messages()[0].contains(Paths().LastNumbersFilePath));
+    EXPECT_TRUE(DialogScript::messages()[0].contains("alla riga 2: \"4x0\""));
+    EXPECT_EQ(numbers(), QStringList({" BETA", " ALFA"}));
+    EXPECT_EQ(fileNumbers(), QStringList({"", ""}));
+    EXPECT_EQ(storedCounter(), "4x0");
+}
+
+// Numbers typed or renumbered: one that the day book cannot hold is refused
+// before anything is written; the counter goes up to the last, never down.
+TEST_F(AccountNumberingTest, SavingTheListsNumbering) {
+    Numbers().LastConsignmentNumber = 50;
+    accounts({row("ALFA", "41"), row("BETA", "42")});
+    for (const char* bad : {"10000", "abc", "-3", "4x"}) {
+        SCOPED_TRACE(bad);
+        DialogScript::clear();
+        TextTable typed = list;
+        typed(AccountColumn::Number, 1) = bad;
+        DialogScript::answer(plat::vbOK);
+        EXPECT_FALSE(SaveListNumbering(typed));
+        ASSERT_EQ(DialogScript::messages().size(), 1);
+        EXPECT_TRUE(DialogScript::messages()[0].contains(QStringLiteral("non valido per BETA: \"") +
+                                                         bad + "\""));
+        EXPECT_EQ(fileNumbers(), QStringList({"41", "42"}));
+        EXPECT_FALSE(plat::FileExists(Paths().LastNumbersFilePath));
+    }
+    DialogScript::clear();
+    TextTable typed = list;
+    typed(AccountColumn::Number, 1) = "44"; // BETA
+    typed(AccountColumn::Number, 2) = "43"; // ALFA
+    EXPECT_TRUE(SaveListNumbering(typed));
+    EXPECT_EQ(fileNumbers(), QStringList({"43", "44"}));
+    EXPECT_EQ(Numbers().LastConsignmentNumber, 50);
+    EXPECT_EQ(storedCounter(), "50");
+    typed(AccountColumn::Number, 2) = "60";
+    EXPECT_TRUE(SaveListNumbering(typed));
+    EXPECT_EQ(storedCounter(), "60");
+    EXPECT_TRUE(DialogScript::log().isEmpty());
+}
+
+// A printed account has its summary file under its number and date: only
+// those whose number changes are named, and only they.
+TEST_F(AccountNumberingTest, PrintedAccountsThatWouldChangeNumberAreNamed) {
+    accounts({row("ALFA", "41"), row("BETA", "42"), row("GAMMA", "43")});
+    plat::WriteLines(app.file(cvNo("03150041.txt")), {"ALFA"});
+    plat::WriteLines(app.file(cvNo("03150042.txt")), {"BETA"});
+    TextTable renumbered = list; // GAMMA, BETA, ALFA
+    renumbered(AccountColumn::Number, 1) = "100";
+    renumbered(AccountColumn::Number, 2) = "42";
+    renumbered(AccountColumn::Number, 3) = "102";
+    EXPECT_EQ(PrintedAccountsRenumbered(renumbered), QStringList({"n. 41 (ALFA)"}));
+    EXPECT_TRUE(PrintedAccountsRenumbered(renumbered, {1, 2}).isEmpty());
+    renumbered(AccountColumn::Number, 2) = "0";
+    EXPECT_EQ(PrintedAccountsRenumbered(renumbered), QStringList({"n. 42 (BETA)", "n. 41 (ALFA)"}));
+
+    EXPECT_TRUE(ConfirmPrintedAccountsRenumbered({}));
+    for (int answer : {plat::vbCancel, plat::vbOK}) {
+        DialogScript::clear();
+        DialogScript::answer(answer);
+        EXPECT_EQ(ConfirmPrintedAccountsRenumbered(PrintedAccountsRenumbered(renumbered)),
+                  answer == plat::vbOK);
+        EXPECT_TRUE(DialogScript::messages().value(0).contains("n. 42 (BETA)\r\nn. 41 (ALFA)"));
+    }
+}
+
+} // namespace
