@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 QString nl() {
@@ -159,4 +161,23 @@ QString CustomerCodeKey(const QString& code) {
 
 bool SameCustomerCode(const QString& a, const QString& b) {
     return CustomerCodeKey(a) == CustomerCodeKey(b);
+}
+
+std::optional<qint32> NextNumberAfter(NumberCounter counter, qint32 highestInUse, qint32 highest) {
+    const qint64 next = qint64(std::max(highestInUse, LastNumberOf(counter))) + 1;
+    if (next > highest) return std::nullopt;
+    return qint32(std::max<qint64>(next, 1));
+}
+
+QString NumberPastHighestText(NumberCounter counter, qint64 number, qint32 highest) {
+    return QStringLiteral("Il numero di ") + CounterNoun(counter) + QLatin1Char(' ') +
+           QString::number(number) + QStringLiteral(" supera il massimo ") +
+           QString::number(highest) + QStringLiteral(": nessun numero è stato dato.");
+}
+
+bool RaiseLastNumberInMemory(NumberCounter counter, qint32 issued) {
+    qint32& stored = LastNumberOf(counter);
+    if (issued <= stored) return false;
+    stored = issued;
+    return true;
 }
