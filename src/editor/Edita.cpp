@@ -349,10 +349,10 @@ void Edita::buildControls() {
            {2010, 6990, 1500, 450});
     button(Command16, QStringLiteral("Command16"), QStringLiteral("Conti Ven&dita F2"),
            {3600, 6990, 1500, 450});
-    // The two sanitary-document buttons stand beside the customer-code box,
-    // in the room its ">>" leaves free, so that they cover no box.
-    button(Command30, QStringLiteral("Command30"), QStringLiteral("DSI"), {5550, 1140, 495, 360});
-    button(Command32, QStringLiteral("Command32"), QStringLiteral("1R"), {5070, 1140, 465, 360});
+    // The two sanitary-document buttons stand left of the customer's name,
+    // in room no box uses, so that they cover no text.
+    button(Command32, QStringLiteral("Command32"), QStringLiteral("1R"), {60, 780, 465, 360});
+    button(Command30, QStringLiteral("Command30"), QStringLiteral("DSI"), {540, 780, 495, 360});
     button(Command28, QStringLiteral("Command28"), QStringLiteral("DDT"), {3600, 6150, 600, 300});
     button(Command31, QStringLiteral("Command31"), QStringLiteral("N.Fat"), {6810, 6150, 645, 300});
     button(Command27, QStringLiteral("Command27"), QStringLiteral("Lotti"), {420, 5280, 540, 300});

@@ -144,13 +144,13 @@ TEST_F(EditaScreenTest, NoButtonCoversABox) {
         SCOPED_TRACE(pass);
         for (QPushButton* button : e.findChildren<QPushButton*>()) {
             if (!button->isVisible()) continue;
-            for (int k = 0; k < box::Count; ++k) {
-                QLineEdit* b = e.Text1[size_t(k)];
+            for (QLineEdit* b : e.findChildren<QLineEdit*>()) {
                 if (!b->isVisible() || b->parentWidget() != button->parentWidget()) continue;
                 const QMargins m = b->textMargins();
                 const QRect text = b->geometry().marginsRemoved(m);
                 EXPECT_FALSE(button->geometry().intersects(text))
-                    << button->objectName().toStdString() << " over box " << k;
+                    << button->objectName().toStdString() << " over "
+                    << b->objectName().toStdString();
             }
         }
         e.Command38->click();
