@@ -64,12 +64,22 @@ TEST(TransportDocNumbers, NextAfterTheDayAndTheStoredLastNumber) {
     }
 }
 
-TEST(TransportDocNumbers, ANewNumberRaisesTheStoredOneInMemoryUntilTheDayIsSaved) {
+// A day whose file and last-numbers file are in a temporary program folder:
+// its one row of customer C0001 carries `number`, the stored last number is
+// `last`.
+class TransportNumbersOnDisk : public ::testing::Test {
+protected:
     TempAppFolder app;
-    UseProgramFolder(app);
-    ChooseDay(app);
-    dayWithDocNumbers({{QStringLiteral("C0001"), QStringLiteral("024")}});
-    Numbers().LastTransportDocNumber = 24;
+    void dayOf(const QString& number, qint32 last) {
+        UseProgramFolder(app);
+        ChooseDay(app);
+        dayWithDocNumbers({{QStringLiteral("C0001"), number}});
+        Numbers().LastTransportDocNumber = last;
+    }
+};
+
+TEST_F(TransportNumbersOnDisk, ANewNumberRaisesTheStoredOneInMemoryUntilTheDayIsSaved) {
+    dayOf(QStringLiteral("024"), 24);
     EXPECT_FALSE(TransportNumbersPending());
 
     // The customer's own number raises nothing.
@@ -106,12 +116,8 @@ TEST(TransportDocNumbers, ANewNumberRaisesTheStoredOneInMemoryUntilTheDayIsSaved
 
 // A day whose numbers run above the stored last number (a counter written
 // apart from its day and lost) raises it when the day is saved, with the day.
-TEST(TransportDocNumbers, ADayAboveTheStoredNumberRaisesItWhenSaved) {
-    TempAppFolder app;
-    UseProgramFolder(app);
-    ChooseDay(app);
-    dayWithDocNumbers({{QStringLiteral("C0001"), QStringLiteral("760 (ddt)")}});
-    Numbers().LastTransportDocNumber = 18;
+TEST_F(TransportNumbersOnDisk, ADayAboveTheStoredNumberRaisesItWhenSaved) {
+    dayOf(QStringLiteral("760 (ddt)"), 18);
     ASSERT_TRUE(SaveDayBookWithTransportNumbers());
     EXPECT_EQ(Numbers().LastTransportDocNumber, 760);
     QStringList counter;
