@@ -99,6 +99,16 @@ bool NumberModifiedRow(EntryBoxes& b, int row, bool autoNumber, bool onlyRow) {
     return true;
 }
 
+void RecordTypedInvoiceNumber(const QString& text) {
+    const std::optional<qint32> value = DocumentNumberValue(text);
+    if (!value) return;
+    const NumberCounter counter =
+        text.trimmed().startsWith(QStringLiteral("NA"), Qt::CaseInsensitive)
+            ? NumberCounter::CreditNote
+            : NumberCounter::Invoice;
+    if (RaiseLastNumberInMemory(counter, *value)) numbersPending() = true;
+}
+
 bool TransportNumbersPending() {
     return numbersPending();
 }

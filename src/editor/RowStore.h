@@ -47,7 +47,13 @@ bool AssignTransportDocNumber(EntryBoxes& b, const QString& customerCode);
 // number would pass what the field holds (nothing changed).
 bool NumberModifiedRow(EntryBoxes& b, int row, bool autoNumber, bool onlyRow);
 
-// True while a transport-document number given here has raised the stored
+// An invoice number typed by hand into a row ("N.Fat"; "NA..." for a credit
+// note): a number above the stored last one raises it in memory, to be
+// written with the day (see SaveDayBookWithTransportNumbers), so that the
+// invoice windows never give it to another document.
+void RecordTypedInvoiceNumber(const QString& text);
+
+// True while a document number given or typed here has raised the stored
 // last number in memory only, not yet written with the day file.
 bool TransportNumbersPending();
 

@@ -8,6 +8,7 @@
 
 #include "core/LastNumbers.h"
 #include "core/Numbering.h"
+#include "core/Settings.h"
 #include "editor/AddRow.h"
 #include "editor/EditorCommands.h"
 #include "editor/RowStore.h"
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -178,6 +180,36 @@ TEST_F(EditaNumberingTest, ANumberPastTheFieldRefusesTheLine) {
     addSale(e, QStringLiteral("C0102"));
     EXPECT_EQ(rowNumbers(), (QStringList{"32767", "32767", ""}));
     EXPECT_EQ(DialogScript::messages().size(), 1);
+}
+
+// An invoice number typed by hand ("N.Fat") above the stored last number
+// raises it, written with the day; one at or below it changes nothing.
+TEST_F(EditaNumberingTest, AnInvoiceNumberTypedByHandIsNeverGivenAgain) {
+    Settings().EditDocNumbers = kTrue;
+    Numbers().LastInvoiceNumber = 40;
+    Numbers().LastCreditNoteNumber = 7;
+    Edita& e = open();
+    addSale(e, QStringLiteral("C0101"));
+    const struct {
+        const char* typed;
+        qint32 invoice, creditNote;
+    } cases[] = {{"00038", 40, 7}, {"00050", 50, 7}, {"NA009", 50, 9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        e.hd->setValue(1);
+        e.Command31->click();
+        e.Text1[InvoiceNumber]->setText(QString::fromLatin1(c.typed));
+        e.Command31->click();
+        EXPECT_EQ(Data().DayBookTable(DayField::InvoiceNumber, 1), QString::fromLatin1(c.typed));
+        EXPECT_EQ(Numbers().LastInvoiceNumber, c.invoice);
+        EXPECT_EQ(Numbers().LastCreditNoteNumber, c.creditNote);
+    }
+    DialogScript::answer(plat::vbOK);
+    e.previewKeyDown(plat::vbKeyF7, 0);
+    QStringList lines;
+    ASSERT_TRUE(plat::ReadLines(Paths().LastNumbersFilePath, &lines));
+    EXPECT_EQ(lines.value(3), QStringLiteral("9"));
+    EXPECT_EQ(lines.value(4), QStringLiteral("50"));
 }
 
 } // namespace
