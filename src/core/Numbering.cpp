@@ -266,3 +266,22 @@ qint32 HighestNumberOf(NumberCounter counter) {
     if (counter == NumberCounter::Consignment) return 9998;
     return std::numeric_limits<qint32>::max();
 }
+
+std::optional<qint32> NextNumberAfter(NumberCounter counter, qint32 highestInUse, qint32 highest) {
+    const qint64 next = qint64(std::max(highestInUse, LastNumberOf(counter))) + 1;
+    if (next > highest) return std::nullopt;
+    return qint32(std::max<qint64>(next, 1));
+}
+
+QString NumberPastHighestText(NumberCounter counter, qint64 number, qint32 highest) {
+    return QStringLiteral("Il numero di ") + CounterNoun(counter) + QLatin1Char(' ') +
+           QString::number(number) + QStringLiteral(" supera il massimo ") +
+           QString::number(highest) + QStringLiteral(": nessun numero è stato dato.");
+}
+
+bool RaiseLastNumberInMemory(NumberCounter counter, qint32 issued) {
+    qint32& stored = LastNumberOf(counter);
+    if (issued <= stored) return false;
+    stored = issued;
+    return true;
+}

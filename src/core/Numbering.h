@@ -133,3 +133,25 @@ bool StoreLastNumberChanges(const QList<LastNumberChange>& changes);
 // 9,998 (9,999 marks an account not numbered yet), the others at the
 // largest 32-bit number.
 qint32 HighestNumberOf(NumberCounter counter);
+
+// ---- numbers given one at a time, recorded with the records that carry them
+
+// The highest number the transport-document number field holds (the
+// transport windows keep it as a 16-bit whole number).
+constexpr qint32 kHighestTransportDocNumber = 32767;
+
+// The number a new document takes when documents already carry numbers up
+// to `highestInUse` (say, those of the open day): the higher of that and the
+// stored last number, plus 1. Nothing when the result would pass `highest`
+// (NumberPastHighestText says so). The stored number is not changed here.
+std::optional<qint32> NextNumberAfter(NumberCounter counter, qint32 highestInUse, qint32 highest);
+
+// "Il numero di DDT 32768 supera il massimo 32767 ...": the refusal of a
+// number that its field cannot hold.
+QString NumberPastHighestText(NumberCounter counter, qint64 number, qint32 highest);
+
+// Raises the stored last number to `issued` in memory only (a lower or
+// equal number changes nothing); true when it rose. For a caller that writes
+// the last-numbers file in one group with the records that carry the number
+// (SaveDayBookWithLastNumbers), so that the two reach the disk together.
+bool RaiseLastNumberInMemory(NumberCounter counter, qint32 issued);

@@ -1,6 +1,13 @@
 #include "editor/AddRow.h"
 
+#include "core/Globals.h"
+#include "core/Numbering.h"
+#include "core/Settings.h"
+#include "editor/RowStore.h"
 #include "platform/Vb.h"
+#include "store/ListSink.h"
+
+#include <algorithm>
 
 AddStart StartOfAdd(short validation, bool placeholderDay, bool addOffered) {
     if (validation == kEntryRefused) return AddStart::Refused;
@@ -58,4 +65,48 @@ void ClearForNextLine(EntryBoxes& b, const NextLineRules& rules) {
                                          {rules.keepFirstLanding, FirstLanding}};
     for (const auto& [keep, k] : kept)
         if (!keep) b[size_t(k)].clear();
+}
+
+void PrepareAddedRow(EntryBoxes& b, bool editConsignment) {
+    BuildMergeCodes(b);
+    b[box::TransportDocNumber].clear();
+    b[box::InvoiceNumber].clear();
+    FillConsignmentBoxes(b, editConsignment, RowAction::Add);
+}
+
+AddedRow StoreAddedRow(EntryBoxes& b, bool autoNumber) {
+    AddedRow added;
+    ConvertCasePrice(b);
+    // The number is given before anything changes: a refused number leaves
+    // the day book as it was.
+    if (autoNumber && plat::Val(b[box::Price].trimmed()) > 0 &&
+        !AssignTransportDocNumber(b, b[box::CustomerCode]))
+        return added;
+    added.listLinesBefore = Sinks().dayList->count();
+    added.row = AppendEmptyDayBookRow();
+    added.autoSaveDue = CountAdditionForAutoSave();
+    StoreDayBookRow(b, added.row);
+    Data().DayBookChanged = true;
+    added.stored = true;
+    return added;
+}
+
+QString TransportNumberPastHighestText() {
+    return NumberPastHighestText(NumberCounter::TransportDoc,
+                                 qint64(std::max(HighestTransportDocNumberOfDay(),
+                                                 LastNumberOf(NumberCounter::TransportDoc))) +
+                                     1,
+                                 kHighestTransportDocNumber) +
+           Vals().NewLine +
+           QStringLiteral("La riga non è stata registrata: togliere la spunta a #DDT automatico "
+                          "per registrarla senza numero.");
+}
+
+NextLineRules NextLineRulesFromSettings() {
+    const SettingsRecord& s = Settings();
+    NextLineRules next;
+    next.clearCustomer = s.ClearCustomer == kTrue;
+    next.clearWeight = s.ClearWeight == kTrue;
+    next.clearPrice = s.ClearPrice == kTrue;
+    return next;
 }

@@ -42,3 +42,30 @@ struct NextLineRules {
 };
 // The boxes after an add: the comment always cleared, the rest by the rules.
 void ClearForNextLine(EntryBoxes& b, const NextLineRules& rules);
+
+// The boxes of a line about to be added, completed before its check's
+// outcome is told: the merge codes, no transport or invoice number (a new
+// row gets them only from the numbering) and the consignment boxes.
+void PrepareAddedRow(EntryBoxes& b, bool editConsignment);
+
+// Storing a checked line as a new row at the end of the day book: a price
+// per package is converted; with automatic numbering (autoNumber) a sale
+// (leading value of the price above 0) takes its customer's transport
+// number or the next one (AssignTransportDocNumber); the row is appended,
+// stored, the addition counted for the automatic save, and the day marked
+// changed.
+struct AddedRow {
+    bool stored = false;     // false: the next number passes what the field holds, nothing stored
+    int row = 0;             // the new row's number
+    int listLinesBefore = 0; // the day list's lines before the row's line was added
+    bool autoSaveDue = false;
+};
+AddedRow StoreAddedRow(EntryBoxes& b, bool autoNumber);
+
+// The message of a line refused because its transport number would pass
+// what the field holds.
+QString TransportNumberPastHighestText();
+
+// The rules of the next line from the settings' clearing choices (the keep
+// ticks are the window's, filled in by the caller).
+NextLineRules NextLineRulesFromSettings();

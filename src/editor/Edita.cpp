@@ -349,8 +349,10 @@ void Edita::buildControls() {
            {2010, 6990, 1500, 450});
     button(Command16, QStringLiteral("Command16"), QStringLiteral("Conti Ven&dita F2"),
            {3600, 6990, 1500, 450});
-    button(Command30, QStringLiteral("Command30"), QStringLiteral("DSI"), {6450, 780, 495, 360});
-    button(Command32, QStringLiteral("Command32"), QStringLiteral("1R"), {5970, 780, 465, 360});
+    // The two sanitary-document buttons stand left of the customer's name,
+    // in room no box uses, so that they cover no text.
+    button(Command32, QStringLiteral("Command32"), QStringLiteral("1R"), {60, 780, 465, 360});
+    button(Command30, QStringLiteral("Command30"), QStringLiteral("DSI"), {540, 780, 495, 360});
     button(Command28, QStringLiteral("Command28"), QStringLiteral("DDT"), {3600, 6150, 600, 300});
     button(Command31, QStringLiteral("Command31"), QStringLiteral("N.Fat"), {6810, 6150, 645, 300});
     button(Command27, QStringLiteral("Command27"), QStringLiteral("Lotti"), {420, 5280, 540, 300});
@@ -989,6 +991,9 @@ void Edita::SetFormBusy(bool enabled) {
     if (enabled) {
         setEnabled(true);
         setUpdatesEnabled(true);
+        // What the command wrote or emptied while the window kept its
+        // picture goes to the screen now, not at the next chance repaint.
+        repaint();
     } else {
         setUpdatesEnabled(false);
         setEnabled(false);
@@ -1322,7 +1327,7 @@ void EditorShowRow(int row) {
 void Edita::Command5_Click() {
     if (addFlag_) return;
     ScopedFlag adding(addFlag_);
-    SettingsRecord& s = Settings();
+    const SettingsRecord& s = Settings();
 
     EntryBoxes b = Boxes();
     int fault = -1;
@@ -1343,21 +1348,13 @@ void Edita::Command5_Click() {
         break;
     }
     setEnabled(false);
-    b = Boxes();
-    BuildMergeCodes(b);
-    b[box::TransportDocNumber].clear();
-    b[box::InvoiceNumber].clear();
+    PrepareAddedRow(b, s.EditConsignment == kTrue);
     SetBoxes(b);
     if (Check5->isChecked()) Text1[box::Supplier]->setEnabled(false);
     Label1[12]->setText(QStringLiteral("Riferimento DDT"));
     SetFormBusy(false);
     Frame1->hide();
     ShowEntryStatus(QStringLiteral("NORMALE"));
-
-    b = Boxes();
-    using namespace box;
-    FillConsignmentBoxes(b, s.EditConsignment == kTrue, RowAction::Add);
-    SetBoxes(b);
 
     if (result != kEntryValid) {
         ShowEntryStatus(QStringLiteral("ERRORE"));
@@ -1366,33 +1363,31 @@ void Edita::Command5_Click() {
         return;
     }
 
-    if (EditorVals().SanitaryDocFolderPresent) SyncDayListSelection(b[CustomerName]);
+    if (EditorVals().SanitaryDocFolderPresent) SyncDayListSelection(b[box::CustomerName]);
 
-    ConvertCasePrice(b);
+    const AddedRow added = StoreAddedRow(b, Check12->isChecked());
     SetBoxes(b);
+    if (!added.stored) {
+        ShowEntryStatus(QStringLiteral("ERRORE"));
+        SetFormBusy(true);
+        refuseLine(TransportNumberPastHighestText(), plat::vbExclamation, -1);
+        return;
+    }
     ShowEntryStatus(QStringLiteral("BENE"));
-    if (Check12->isChecked() && plat::Val(b[Price].trimmed()) > 0)
-        AssignTransportDocNumber(b, b[CustomerCode]);
-
-    const int rows = AppendEmptyDayBookRow();
-    hd->setMaximum(rows);
-    hd->setValue(rows);
-    const bool autoSaveDue = CountAdditionForAutoSave();
+    hd->setMaximum(added.row);
+    hd->setValue(added.row);
     setWindowTitle(QStringLiteral("Aggiunge/Modifica/Cancella - n.Voci immesse = ") +
-                   QString::number(rows) + QStringLiteral(", totali = ") +
-                   QString::number(Sinks().dayList->count()));
-    StoreDayBookRow(b, rows);
-    SetBoxes(b);
-    Data().DayBookChanged = true;
+                   QString::number(added.row) + QStringLiteral(", totali = ") +
+                   QString::number(added.listLinesBefore));
 
-    if (autoSaveDue) {
+    if (added.autoSaveDue) {
         setEnabled(false);
         setUpdatesEnabled(true);
         Autosave->show();
         Autosave->raise();
         Autosave->repaint();
         // A failed write has been reported; the day stays marked changed.
-        if (!SaveDayBook()) ShowEntryStatus(QStringLiteral("ERRORE"));
+        if (!SaveDayBookWithTransportNumbers()) ShowEntryStatus(QStringLiteral("ERRORE"));
         plat::WaitSeconds(0.5);
         Autosave->hide();
         setUpdatesEnabled(false);
@@ -1402,11 +1397,7 @@ void Edita::Command5_Click() {
     Command5->setEnabled(false);
 
     // Ready for the next line of the same sale.
-    b = Boxes();
-    NextLineRules next;
-    next.clearCustomer = s.ClearCustomer == kTrue;
-    next.clearWeight = s.ClearWeight == kTrue;
-    next.clearPrice = s.ClearPrice == kTrue;
+    NextLineRules next = NextLineRulesFromSettings();
     next.keepWeight = Check8->isChecked();
     next.keepPrice = Check9->isChecked();
     next.keepLot = Check4->isChecked();
@@ -1491,20 +1482,11 @@ void Edita::Command2_Click() {
     }
     BuildMergeCodes(b);
 
-    // Transport-document number.
-    const TextTable& t = Data().DayBookTable;
-    if (Check12->isChecked()) {
-        if (Sinks().dayList->count() == 1) {
-            b[RowNumber] = QStringLiteral("0001");
-            b[TransportDocNumber] = QStringLiteral("001");
-        } else if (!IsCreditNotePrice(b[Price])) {
-            if (!sameText(b[CustomerCode], t(DayField::CustomerCode, r))) {
-                b[TransportDocNumber] = QStringLiteral(" ");
-                AssignTransportDocNumber(b, b[CustomerCode]);
-            }
-        }
-    } else {
-        b[InvoiceNumber].clear();
+    if (!NumberModifiedRow(b, r, Check12->isChecked(), Sinks().dayList->count() == 1)) {
+        SetBoxes(b);
+        ShowEntryStatus(QStringLiteral("ERRORE"));
+        refuse(TransportNumberPastHighestText(), plat::vbExclamation, -1);
+        return;
     }
     SetBoxes(b);
 
@@ -1587,7 +1569,7 @@ Edita::SaveResult Edita::Command20_Click() {
         SetFormBusy(false);
         Frame1->hide();
         list->setVisible(false);
-        if (SaveDayBook()) {
+        if (SaveDayBookWithTransportNumbers()) {
             setCaptionCount(QStringLiteral("Aggiunge/Modifica/Cancella - n.Voci = "),
                             Data().DayBookTable.rowCount());
             ShowEntryStatus(QStringLiteral("BENE"));

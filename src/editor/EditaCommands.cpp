@@ -13,11 +13,13 @@
 #include "core/WindowHelpers.h"
 #include "editor/EditorCommands.h"
 #include "editor/EditorSorts.h"
+#include "editor/RowStore.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/System.h"
 #include "platform/Vb.h"
 #include "store/ListSink.h"
+#include "store/RecordFields.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -355,7 +357,11 @@ void Edita::Command31_Click() {
         return;
     }
     invoice->setText(invoice->text().trimmed());
+    const int row = hd->value();
     Command2_Click();
+    // The number the row now carries is never given to another document.
+    const TextTable& t = Data().DayBookTable;
+    if (row >= 1 && row <= t.rowCount()) RecordTypedInvoiceNumber(t(DayField::InvoiceNumber, row));
     invoice->setEnabled(false);
     setBackground(invoice, QColor(255, 192, 192));
 }

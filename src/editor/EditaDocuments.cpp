@@ -16,6 +16,7 @@
 #include "core/WindowHelpers.h"
 #include "editor/Albero.h"
 #include "editor/EditorCommands.h"
+#include "editor/RowStore.h"
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
 #include "platform/System.h"
@@ -81,6 +82,12 @@ void Edita::Command12_Click() {
         show();
         return;
     }
+    // The numbers the editor gave reach the disk with the counter before any
+    // of them can be printed.
+    if (!MakeTransportNumbersDurable()) {
+        show();
+        return;
+    }
     portraitPrinter();
     SetDocumentHeaderLines();
     hide();
@@ -106,6 +113,7 @@ void Edita::Command30_Click() {
         show();
         return;
     }
+    if (!MakeTransportNumbersDurable()) return;
     const int row = hd->value();
     SetMainWindowVisible(false);
     Modes().SanitaryDocForCustomer = kTrue;
@@ -123,6 +131,7 @@ void Edita::Command32_Click() {
                      plat::vbExclamation);
         return;
     }
+    if (!MakeTransportNumbersDurable()) return;
     SetMainWindowVisible(false);
     hide();
     Modes().SanitaryDocForRow = kTrue;

@@ -281,11 +281,12 @@ void Edita::Text1_KeyDown(int k, int keyCode, int shift) {
     if (k == Comment) return;
     EditorState& ed = EditorVals();
 
-    // Enter in the packages box adds the row, even with the list shown.
+    // Enter in the packages box adds the row, even with the list shown. The
+    // add puts the focus where typing goes on: the first box after a stored
+    // line, the box its message names after a refused one.
     if (keyCode == plat::vbKeyReturn && k == Packages && Command5->isEnabledTo(this)) {
         Command5_Click();
         setEnabled(true);
-        FocusNextField(Packages);
         return;
     }
     if (!(shift & plat::vbShiftMask)) {

@@ -1,6 +1,7 @@
 #include "editor/RowStore.h"
 
 #include "core/Globals.h"
+#include "core/Numbering.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "store/DayBook.h"
@@ -18,6 +19,15 @@ bool sameText(const QString& a, const QString& b) {
 
 QString firstThree(const QString& s) {
     return s.left(3);
+}
+
+// A transport number given here and raised only in memory: the next save of
+// the day writes the counter with it.
+struct TransportNumbering {
+    bool pending = false;
+};
+bool& numbersPending() {
+    return ProgramState<TransportNumbering>().pending;
 }
 
 } // namespace
@@ -39,18 +49,92 @@ int TransportDocNumberValue(const QString& text) {
     return value;
 }
 
-QString NextTransportDocNumber() {
+qint32 HighestTransportDocNumberOfDay() {
     int highest = 0;
     for (const TextRow& row : Data().DayBookTable.rows())
         highest =
             std::max(highest, TransportDocNumberValue(row.at(DayField::TransportDocNumber - 1)));
-    return QStringLiteral("%1").arg(highest + 1, 3, 10, QLatin1Char('0'));
+    return highest;
 }
 
-void AssignTransportDocNumber(EntryBoxes& b, const QString& customerCode) {
-    QString n = TransportDocNumberOfCustomer(customerCode);
-    if (TransportDocNumberValue(n) == 0) n = NextTransportDocNumber();
-    b[box::TransportDocNumber] = n;
+std::optional<QString> NextTransportDocNumber() {
+    const std::optional<qint32> next = NextNumberAfter(
+        NumberCounter::TransportDoc, HighestTransportDocNumberOfDay(), kHighestTransportDocNumber);
+    if (!next) return std::nullopt;
+    return QStringLiteral("%1").arg(*next, 3, 10, QLatin1Char('0'));
+}
+
+bool AssignTransportDocNumber(EntryBoxes& b, const QString& customerCode) {
+    const QString own = TransportDocNumberOfCustomer(customerCode);
+    if (TransportDocNumberValue(own) != 0) {
+        b[box::TransportDocNumber] = own;
+        return true;
+    }
+    const std::optional<QString> next = NextTransportDocNumber();
+    if (!next) return false;
+    b[box::TransportDocNumber] = *next;
+    if (RaiseLastNumberInMemory(NumberCounter::TransportDoc, TransportDocNumberValue(*next)))
+        numbersPending() = true;
+    return true;
+}
+
+bool NumberModifiedRow(EntryBoxes& b, int row, bool autoNumber, bool onlyRow) {
+    using namespace box;
+    if (!autoNumber) {
+        b[InvoiceNumber].clear();
+        return true;
+    }
+    if (onlyRow) b[RowNumber] = QStringLiteral("0001");
+    // A credit note carries no transport document of its own.
+    if (IsCreditNotePrice(b[Price])) return true;
+    const TextTable& t = Data().DayBookTable;
+    const bool sameCustomer = row >= 1 && row <= t.rowCount() &&
+                              sameText(b[CustomerCode], t(DayField::CustomerCode, row));
+    if (sameCustomer && (!onlyRow || TransportDocNumberValue(b[TransportDocNumber]) != 0))
+        return true;
+    EntryBoxes numbered = b;
+    numbered[TransportDocNumber] = QStringLiteral(" ");
+    if (!AssignTransportDocNumber(numbered, numbered[CustomerCode])) return false;
+    b = numbered;
+    return true;
+}
+
+void RecordTypedInvoiceNumber(const QString& text) {
+    const std::optional<qint32> value = DocumentNumberValue(text);
+    if (!value) return;
+    const NumberCounter counter =
+        text.trimmed().startsWith(QStringLiteral("NA"), Qt::CaseInsensitive)
+            ? NumberCounter::CreditNote
+            : NumberCounter::Invoice;
+    if (RaiseLastNumberInMemory(counter, *value)) numbersPending() = true;
+}
+
+bool TransportNumbersPending() {
+    return numbersPending();
+}
+
+namespace {
+
+// Raises the stored last number to the day's highest; true when the day's
+// numbers and the counter are to reach the disk together.
+bool counterToGoWithDay() {
+    if (RaiseLastNumberInMemory(NumberCounter::TransportDoc, HighestTransportDocNumberOfDay()))
+        numbersPending() = true;
+    return numbersPending();
+}
+
+} // namespace
+
+bool SaveDayBookWithTransportNumbers() {
+    if (!counterToGoWithDay()) return SaveDayBook();
+    if (!SaveDayBookWithLastNumbers()) return false;
+    numbersPending() = false;
+    return true;
+}
+
+bool MakeTransportNumbersDurable() {
+    if (!counterToGoWithDay()) return true;
+    return SaveDayBookWithTransportNumbers();
 }
 
 QString MergeCodesOf(const EntryBoxes& b) {

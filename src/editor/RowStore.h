@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // Field 20 of the first row (in row order) whose customer code (field 4)
 // equals `code`, case ignored, as stored (markers included); "0" when no row
 // has that code.
@@ -19,12 +21,54 @@ QString TransportDocNumberOfCustomer(const QString& code);
 // 12); 0 for an empty text or one that does not begin with a digit.
 int TransportDocNumberValue(const QString& text);
 
-// The highest transport-document number of the day plus one, "000".
-QString NextTransportDocNumber();
+// The highest number of field 20 over the day book (0 when none).
+qint32 HighestTransportDocNumberOfDay();
 
-// Box 19 := the customer's transport-document number, or the next free one
-// when the customer has none yet.
-void AssignTransportDocNumber(EntryBoxes& b, const QString& customerCode);
+// The number a customer without one takes: the higher of the day's highest
+// number and the stored last transport number (LastTransportDocNumber), plus
+// one, "000". The documents number on through the year, so a day never
+// starts again from 001 over numbers printed on earlier days. Nothing when
+// it would pass kHighestTransportDocNumber.
+std::optional<QString> NextTransportDocNumber();
+
+// Box 19 := the customer's transport-document number, or the next one when
+// the customer has none yet; a new number raises the stored last number (in
+// memory, see SaveDayBookWithTransportNumbers). False, with the boxes and
+// the numbers left as they were, when a new number would pass what the
+// field holds.
+bool AssignTransportDocNumber(EntryBoxes& b, const QString& customerCode);
+
+// The transport-document number of a modified row `row` (the boxes in `b`)
+// with automatic numbering on (`autoNumber`): a sale whose customer code
+// differs from the row's stored one takes that customer's number (or the
+// next); a sale that is the day's only row keeps its number when it has one
+// and takes the next otherwise; a credit note keeps its box. With automatic
+// numbering off the invoice number (box 20) is emptied. False when a new
+// number would pass what the field holds (nothing changed).
+bool NumberModifiedRow(EntryBoxes& b, int row, bool autoNumber, bool onlyRow);
+
+// An invoice number typed by hand into a row ("N.Fat"; "NA..." for a credit
+// note): a number above the stored last one raises it in memory, to be
+// written with the day (see SaveDayBookWithTransportNumbers), so that the
+// invoice windows never give it to another document.
+void RecordTypedInvoiceNumber(const QString& text);
+
+// True while a document number given or typed here has raised the stored
+// last number in memory only, not yet written with the day file.
+bool TransportNumbersPending();
+
+// Saves the day book. When numbers are pending, or the day carries a
+// transport number above the stored last one, the stored number is raised
+// to the day's highest and the last-numbers file is written with the day
+// file as one group (SaveDayBookWithLastNumbers); otherwise the day file
+// alone. The result is the save's (failures are reported by the save).
+bool SaveDayBookWithTransportNumbers();
+
+// Before a document of the day can reach paper: when the day's transport
+// numbers are not yet on disk with the counter (pending, or above the
+// stored last number), SaveDayBookWithTransportNumbers. True when there was
+// nothing to do or the save succeeded.
+bool MakeTransportNumbersDurable();
 
 // The merge codes of the boxes (box 31): the first three characters of the
 // fishing gear, size, physical state, processing, presentation and first

@@ -107,11 +107,12 @@ inline bool WriteDaySales(int rows, const std::function<void(EntryBoxes&, int)>&
 
 // ---- the program folder and the day ----------------------------------------------------------
 
-// The program folder and its settings file in `app`, with the program's
-// day-book field titles.
+// The program folder, its settings and last-numbers files in `app`, with the
+// program's day-book field titles.
 inline void UseProgramFolder(const TempAppFolder& app) {
     Paths().AppFolder = app.path();
     Paths().SettingsFilePath = app.file(QStringLiteral("Velmor_2020.ini"));
+    Paths().LastNumbersFilePath = app.file(QStringLiteral("_2020_ncv.txt"));
     Vals().DayBookFieldTitles = DayBookFieldTitleList();
 }
 

@@ -10,6 +10,8 @@
 #include "store/ListSink.h"
 #include "store/RecordFields.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,19 +32,177 @@ void dayWithDocNumbers(const QList<QPair<QString, QString>>& rows) {
     }
 }
 
-TEST(TransportDocNumbers, NextAfterTheHighestIgnoringMarkersAndText) {
-    dayWithDocNumbers({{QStringLiteral("A"), QString()},
-                       {QStringLiteral("B"), QStringLiteral("003")},
-                       {QStringLiteral("C"), QStringLiteral("012 (ds)")},
-                       {QStringLiteral("D"), QStringLiteral("non specificato")}});
-    EXPECT_EQ(NextTransportDocNumber(), QStringLiteral("013"));
+// The next number goes on from the higher of the day's highest number and
+// the stored last one, whatever markers and texts the day holds, so that a
+// new day never starts again from 001 over numbers printed on earlier days.
+TEST(TransportDocNumbers, NextAfterTheDayAndTheStoredLastNumber) {
+    struct Case {
+        const char* what;
+        QList<QPair<QString, QString>> day;
+        qint32 stored;
+        std::optional<QString> next;
+    } cases[] = {
+        {"an empty day, nothing stored", {{"A", ""}}, 0, QStringLiteral("001")},
+        {"an empty day after earlier days", {{"A", ""}}, 23, QStringLiteral("024")},
+        {"markers and texts",
+         {{"A", ""}, {"B", "003"}, {"C", "012 (ds)"}, {"D", "non specificato"}},
+         0,
+         QStringLiteral("013")},
+        {"the day above the stored number", {{"A", "1234(ddt)"}}, 40, QStringLiteral("1235")},
+        {"the stored number above the day", {{"A", "012 (ds)"}}, 40, QStringLiteral("041")},
+        {"the last number the field holds", {{"A", ""}}, 32766, QStringLiteral("32767")},
+        {"past what the field holds", {{"A", ""}}, 32767, std::nullopt},
+        {"a day past the field", {{"A", "40000"}}, 10, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dayWithDocNumbers(c.day);
+        Numbers().LastTransportDocNumber = c.stored;
+        EXPECT_EQ(NextTransportDocNumber(), c.next);
+        // Asking changes no stored number.
+        EXPECT_EQ(Numbers().LastTransportDocNumber, c.stored);
+    }
 }
 
-TEST(TransportDocNumbers, FirstOfTheDayAndWide) {
-    dayWithDocNumbers({{QStringLiteral("A"), QString()}});
-    EXPECT_EQ(NextTransportDocNumber(), QStringLiteral("001"));
-    dayWithDocNumbers({{QStringLiteral("A"), QStringLiteral("1234(ddt)")}});
-    EXPECT_EQ(NextTransportDocNumber(), QStringLiteral("1235"));
+// A day whose file and last-numbers file are in a temporary program folder:
+// its one row of customer C0001 carries `number`, the stored last number is
+// `last`.
+class TransportNumbersOnDisk : public ::testing::Test {
+protected:
+    TempAppFolder app;
+    void dayOf(const QString& number, qint32 last) {
+        UseProgramFolder(app);
+        ChooseDay(app);
+        dayWithDocNumbers({{QStringLiteral("C0001"), number}});
+        Numbers().LastTransportDocNumber = last;
+    }
+};
+
+TEST_F(TransportNumbersOnDisk, ANewNumberRaisesTheStoredOneInMemoryUntilTheDayIsSaved) {
+    dayOf(QStringLiteral("024"), 24);
+    EXPECT_FALSE(TransportNumbersPending());
+
+    // The customer's own number raises nothing.
+    EntryBoxes b;
+    ASSERT_TRUE(AssignTransportDocNumber(b, QStringLiteral("c0001")));
+    EXPECT_EQ(b[TransportDocNumber], QStringLiteral("024"));
+    EXPECT_FALSE(TransportNumbersPending());
+    EXPECT_TRUE(MakeTransportNumbersDurable());
+    EXPECT_FALSE(app.exists(QStringLiteral("_2020_ncv.txt")));
+
+    // A new customer's number is held in memory, not yet written.
+    ASSERT_TRUE(AssignTransportDocNumber(b, QStringLiteral("C0002")));
+    EXPECT_EQ(b[TransportDocNumber], QStringLiteral("025"));
+    EXPECT_EQ(Numbers().LastTransportDocNumber, 25);
+    EXPECT_TRUE(TransportNumbersPending());
+    EXPECT_FALSE(app.exists(QStringLiteral("_2020_ncv.txt")));
+
+    // Before a print: the day and the counter reach the disk together.
+    Data().DayBookTable.appendRow(QStringList(DayField::Count));
+    Data().DayBookTable(DayField::CustomerCode, 2) = QStringLiteral("C0002");
+    Data().DayBookTable(DayField::TransportDocNumber, 2) = b[TransportDocNumber];
+    ASSERT_TRUE(MakeTransportNumbersDurable());
+    EXPECT_FALSE(TransportNumbersPending());
+    QStringList counter, day;
+    ASSERT_TRUE(plat::ReadLines(app.file(QStringLiteral("_2020_ncv.txt")), &counter));
+    EXPECT_EQ(counter.value(2), QStringLiteral("25"));
+    ASSERT_TRUE(plat::ReadLines(Day().DayFilePath, &day));
+    EXPECT_TRUE(day.value(1).contains(QStringLiteral("\t025\t")));
+    // Nothing more to make durable: no second write.
+    QFile::remove(Day().DayFilePath);
+    EXPECT_TRUE(MakeTransportNumbersDurable());
+    EXPECT_FALSE(QFile::exists(Day().DayFilePath));
+}
+
+// A day whose numbers run above the stored last number (a counter written
+// apart from its day and lost) raises it when the day is saved, with the day.
+TEST_F(TransportNumbersOnDisk, ADayAboveTheStoredNumberRaisesItWhenSaved) {
+    dayOf(QStringLiteral("760 (ddt)"), 18);
+    ASSERT_TRUE(SaveDayBookWithTransportNumbers());
+    EXPECT_EQ(Numbers().LastTransportDocNumber, 760);
+    QStringList counter;
+    ASSERT_TRUE(plat::ReadLines(app.file(QStringLiteral("_2020_ncv.txt")), &counter));
+    EXPECT_EQ(counter.value(2), QStringLiteral("760"));
+    EXPECT_TRUE(QFile::exists(Day().DayFilePath));
+}
+
+TEST(TransportDocNumbers, ANumberPastTheFieldIsRefusedAndNothingChanges) {
+    dayWithDocNumbers({{QStringLiteral("C0001"), QStringLiteral("32767")}});
+    Numbers().LastTransportDocNumber = 32767;
+    EntryBoxes b;
+    b[TransportDocNumber] = QStringLiteral("x");
+    EXPECT_FALSE(AssignTransportDocNumber(b, QStringLiteral("C0002")));
+    EXPECT_EQ(b[TransportDocNumber], QStringLiteral("x"));
+    EXPECT_EQ(Numbers().LastTransportDocNumber, 32767);
+    EXPECT_FALSE(TransportNumbersPending());
+    // The customer who has a number keeps it.
+    EXPECT_TRUE(AssignTransportDocNumber(b, QStringLiteral("C0001")));
+    EXPECT_EQ(b[TransportDocNumber], QStringLiteral("32767"));
+}
+
+// The number of a modified row: a sale moved to another customer takes that
+// customer's number or the next; the day's only row keeps its own number or
+// takes the next (never a fixed "001"); a credit note keeps its box.
+TEST(TransportDocNumbers, ModifiedRow) {
+    struct Case {
+        const char* what;
+        QList<QPair<QString, QString>> day;
+        int row;
+        bool onlyRow;
+        QString code, price, number;
+        QString expected, rowNumber;
+    } cases[] = {
+        {"same customer keeps", {{"A", "030"}, {"B", "031"}}, 1, false, "a", "5", "030", "030", ""},
+        {"another customer's number",
+         {{"A", "030"}, {"B", "031"}},
+         1,
+         false,
+         "B",
+         "5",
+         "030",
+         "031",
+         ""},
+        {"a new customer", {{"A", "030"}, {"B", "031"}}, 1, false, "C", "5", "030", "041", ""},
+        {"credit note untouched",
+         {{"A", "030"}, {"B", "031"}},
+         1,
+         false,
+         "C",
+         "-5",
+         "030",
+         "030",
+         ""},
+        {"only row, placeholder", {{"", ""}}, 1, true, "A", "5", "", "041", "0001"},
+        {"only row keeps its number", {{"A", "035"}}, 1, true, "A", "5", "035", "035", "0001"},
+        {"only row without number", {{"A", ""}}, 1, true, "A", "5", "", "041", "0001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dayWithDocNumbers(c.day);
+        Numbers().LastTransportDocNumber = 40;
+        EntryBoxes b;
+        b[CustomerCode] = c.code;
+        b[Price] = c.price;
+        b[TransportDocNumber] = c.number;
+        b[InvoiceNumber] = QStringLiteral("00012");
+        ASSERT_TRUE(NumberModifiedRow(b, c.row, true, c.onlyRow));
+        EXPECT_EQ(b[TransportDocNumber], c.expected);
+        EXPECT_EQ(b[RowNumber], c.rowNumber);
+        EXPECT_EQ(b[InvoiceNumber], QStringLiteral("00012"));
+    }
+    // Automatic numbering off: the number stays, the invoice number goes.
+    EntryBoxes b;
+    b[TransportDocNumber] = QStringLiteral("030");
+    b[InvoiceNumber] = QStringLiteral("00012");
+    ASSERT_TRUE(NumberModifiedRow(b, 1, false, true));
+    EXPECT_EQ(b[TransportDocNumber], QStringLiteral("030"));
+    EXPECT_EQ(b[InvoiceNumber], QString());
+    // Past the field: refused, the boxes as they were.
+    Numbers().LastTransportDocNumber = 32767;
+    b[CustomerCode] = QStringLiteral("Z");
+    b[Price] = QStringLiteral("5");
+    EXPECT_FALSE(NumberModifiedRow(b, 1, true, false));
+    EXPECT_EQ(b[TransportDocNumber], QStringLiteral("030"));
 }
 
 TEST(TransportDocNumbers, NumberValue) {
@@ -69,6 +229,7 @@ TEST(TransportDocNumbers, CustomerWhoseFirstRowHasNoNumberGetsTheNextFree) {
     for (const QString& first : {QStringLiteral("0"), QString()}) {
         dayWithDocNumbers(
             {{QStringLiteral("C0012"), first}, {QStringLiteral("C0001"), QStringLiteral("004")}});
+        Numbers().LastTransportDocNumber = 0;
         EntryBoxes b;
         AssignTransportDocNumber(b, QStringLiteral("C0012"));
         EXPECT_EQ(b[TransportDocNumber], QStringLiteral("005"));

@@ -1,0 +1,215 @@
+// The editor window's transport-document numbers over days, "DSI" and a
+// crash: the numbers go on from the stored last number, reach the disk with
+// it before any of them can be printed, and survive a reopen; a number past
+// what the field holds is refused. Offscreen, with scripted message boxes.
+
+#include "EditorTestSupport.h"
+#include "TestSupport.h"
+
+#include "core/LastNumbers.h"
+#include "core/Numbering.h"
+#include "core/Settings.h"
+#include "editor/AddRow.h"
+#include "editor/EditorCommands.h"
+#include "editor/RowStore.h"
+#include "platform/Dialogs.h"
+#include "platform/TextFile.h"
+#include "platform/Vb.h"
+#include "store/DayBook.h"
+#include "store/ListSink.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace box;
+using plat::DialogScript;
+
+class EditaNumberingTest : public EditorDayTest {
+protected:
+    void SetUp() override {
+        EditorDayTest::SetUp();
+        // Earlier days issued transport documents up to 23.
+        ASSERT_TRUE(plat::WriteLines(Paths().LastNumbersFilePath,
+                                     {LastNumbersTitle(), "0", "23", "0", "0"}));
+        LoadLastNumbers();
+    }
+
+    Edita& open() {
+        LoadDayBook();
+        return TheEditor();
+    }
+
+    // One sale of customer `code` typed and added with F5.
+    static void addSale(Edita& e, const QString& code) {
+        EntryBoxes b = ValidSale();
+        b[CustomerName] = QStringLiteral("Cliente ") + code;
+        b[CustomerCode] = code;
+        e.SetBoxes(b);
+        e.Text1[Weight]->setText(QStringLiteral("21"));
+        e.previewKeyDown(plat::vbKeyF5, 0);
+    }
+
+    // The transport numbers of the rows, in row order.
+    static QStringList rowNumbers() {
+        QStringList out;
+        for (const TextRow& r : Data().DayBookTable.rows())
+            out.append(r.at(DayField::TransportDocNumber - 1));
+        return out;
+    }
+    // The transport numbers in the day file on disk, and the stored last
+    // transport number on disk.
+    static QStringList fileNumbers() {
+        QStringList lines, out;
+        plat::ReadLines(Day().DayFilePath, &lines);
+        for (const QString& line : lines)
+            out.append(ParseDayBookLine(line).value(DayField::TransportDocNumber - 1));
+        return out;
+    }
+    static QString storedLast() {
+        QStringList lines;
+        plat::ReadLines(Paths().LastNumbersFilePath, &lines);
+        return lines.value(2);
+    }
+
+    // The program dies with the editor open: what is only in memory is gone;
+    // the next start reads the files again.
+    static void crashAndRestart() {
+        Data().DayBookChanged = false;
+        UnloadForm<Edita>();
+        Numbers() = LastNumbers{};
+        Data().DayBookTable = TextTable();
+        LoadLastNumbers();
+    }
+};
+
+TEST_F(EditaNumberingTest, TheNumbersGoOnAcrossDaysAndReachTheDiskBeforeDSI) {
+    // The next day: its first customers go on from 23, not from 001.
+    ChooseDay(app, QStringLiteral("20240316"));
+    Edita& e = open();
+    addSale(e, QStringLiteral("C0101")); // over the placeholder
+    addSale(e, QStringLiteral("C0102"));
+    addSale(e, QStringLiteral("C0101"));
+    EXPECT_EQ(rowNumbers(), (QStringList{"024", "025", "024"}));
+    EXPECT_EQ(Numbers().LastTransportDocNumber, 25);
+
+    // "DSI" for the customer shown: before its window opens, the day file
+    // and the counter are on disk.
+    QString printedNumber;
+    QStringList numbersOnDisk;
+    QString lastOnDisk;
+    EditorCommands c;
+    c.showTransportDocs = [&] {
+        printedNumber = e.Text1[TransportDocNumber]->text();
+        numbersOnDisk = fileNumbers();
+        lastOnDisk = storedLast();
+    };
+    SetEditorCommands(c);
+    e.Command30->click();
+    EXPECT_EQ(printedNumber, QStringLiteral("024"));
+    EXPECT_EQ(numbersOnDisk, (QStringList{"024", "025", "024"}));
+    EXPECT_EQ(lastOnDisk, QStringLiteral("25"));
+    EXPECT_TRUE(DialogScript::log().isEmpty());
+
+    // A crash after the print: the reopened day keeps its numbers and the
+    // next customer goes on after them.
+    addSale(e, QStringLiteral("C0103")); // 026, in memory only
+    crashAndRestart();
+    EXPECT_EQ(Numbers().LastTransportDocNumber, 25);
+    Edita& again = open();
+    EXPECT_EQ(rowNumbers(), (QStringList{"024", "025", "024"}));
+    addSale(again, QStringLiteral("C0104"));
+    EXPECT_EQ(rowNumbers().last(), QStringLiteral("026"));
+
+    // Saved (F7), then a third day starts after it.
+    DialogScript::answer(plat::vbOK);
+    again.previewKeyDown(plat::vbKeyF7, 0);
+    EXPECT_EQ(storedLast(), QStringLiteral("26"));
+    EXPECT_EQ(fileNumbers().last(), QStringLiteral("026"));
+    UnloadForm<Edita>();
+    ChooseDay(app, QStringLiteral("20240318"));
+    Edita& third = open();
+    addSale(third, QStringLiteral("C0102"));
+    EXPECT_EQ(rowNumbers(), QStringList{"027"});
+}
+
+TEST_F(EditaNumberingTest, OneRowPrintAlsoFindsTheNumbersOnDisk) {
+    Edita& e = open();
+    addSale(e, QStringLiteral("C0101"));
+    addSale(e, QStringLiteral("C0102"));
+    QStringList numbersOnDisk, rowPrinted;
+    EditorCommands c;
+    c.showOneRowDoc = [&] {
+        numbersOnDisk = fileNumbers();
+        rowPrinted = Modes().SelectedRowData;
+    };
+    SetEditorCommands(c);
+    e.Command32->click();
+    EXPECT_EQ(numbersOnDisk, (QStringList{"024", "025"}));
+    EXPECT_EQ(rowPrinted.value(DayField::TransportDocNumber - 1), QStringLiteral("025"));
+    EXPECT_EQ(storedLast(), QStringLiteral("25"));
+}
+
+// A number past what the field holds is never given: the line is refused
+// with a message and stays in the boxes; a customer who has a number still
+// gets lines added, and so does a line without automatic numbering.
+TEST_F(EditaNumberingTest, ANumberPastTheFieldRefusesTheLine) {
+    ASSERT_TRUE(SetLastNumber(NumberCounter::TransportDoc, kHighestTransportDocNumber - 1));
+    Edita& e = open();
+    addSale(e, QStringLiteral("C0101")); // 32767, the last one
+    ASSERT_EQ(rowNumbers(), QStringList{"32767"});
+
+    DialogScript::answer(plat::vbOK);
+    addSale(e, QStringLiteral("C0102"));
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_TRUE(DialogScript::messages().first().startsWith(
+        QStringLiteral("Il numero di DDT 32768 supera il massimo 32767")));
+    EXPECT_EQ(Data().DayBookTable.rowCount(), 1);
+    EXPECT_EQ(e.Text1[CustomerCode]->text(), QStringLiteral("C0102"));
+    EXPECT_EQ(e.EntryStatus(), QStringLiteral("ERRORE"));
+    EXPECT_EQ(Numbers().LastTransportDocNumber, kHighestTransportDocNumber);
+
+    addSale(e, QStringLiteral("C0101"));
+    EXPECT_EQ(rowNumbers(), (QStringList{"32767", "32767"}));
+    e.Check12->setChecked(false);
+    addSale(e, QStringLiteral("C0102"));
+    EXPECT_EQ(rowNumbers(), (QStringList{"32767", "32767", ""}));
+    EXPECT_EQ(DialogScript::messages().size(), 1);
+}
+
+// An invoice number typed by hand ("N.Fat") above the stored last number
+// raises it, written with the day; one at or below it changes nothing.
+TEST_F(EditaNumberingTest, AnInvoiceNumberTypedByHandIsNeverGivenAgain) {
+    Settings().EditDocNumbers = kTrue;
+    Numbers().LastInvoiceNumber = 40;
+    Numbers().LastCreditNoteNumber = 7;
+    Edita& e = open();
+    addSale(e, QStringLiteral("C0101"));
+    const struct {
+        const char* typed;
+        qint32 invoice, creditNote;
+    } cases[] = {{"00038", 40, 7}, {"00050", 50, 7}, {"NA009", 50, 9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        e.hd->setValue(1);
+        e.Command31->click();
+        e.Text1[InvoiceNumber]->setText(QString::fromLatin1(c.typed));
+        e.Command31->click();
+        EXPECT_EQ(Data().DayBookTable(DayField::InvoiceNumber, 1), QString::fromLatin1(c.typed));
+        EXPECT_EQ(Numbers().LastInvoiceNumber, c.invoice);
+        EXPECT_EQ(Numbers().LastCreditNoteNumber, c.creditNote);
+    }
+    DialogScript::answer(plat::vbOK);
+    e.previewKeyDown(plat::vbKeyF7, 0);
+    QStringList lines;
+    ASSERT_TRUE(plat::ReadLines(Paths().LastNumbersFilePath, &lines));
+    EXPECT_EQ(lines.value(3), QStringLiteral("9"));
+    EXPECT_EQ(lines.value(4), QStringLiteral("50"));
+}
+
+} // namespace
