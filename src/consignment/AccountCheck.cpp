@@ -92,14 +92,14 @@ QString unusableReason(const QStringList& lines, double* gross, double* commissi
     for (int line : {1, 2}) {
         const QString text = lines[line].trimmed();
         if (text.isEmpty()) return QStringLiteral("riga %1 vuota").arg(line + 1);
-        double* value = line == 1 ? gross : commission;
-        if (readAmount(text, value)) continue;
-        if (ReadTypedNumber(text, value))
+        // A text wider than an amount is named by its length, not shown.
+        if (text.size() > kAmountWidth)
             return QStringLiteral("importo di %1 caratteri alla riga %2 (al massimo %3)")
                 .arg(text.size())
                 .arg(line + 1)
                 .arg(kAmountWidth);
-        return QStringLiteral("importo non numerico alla riga %1: ").arg(line + 1) + text;
+        if (!readAmount(text, line == 1 ? gross : commission))
+            return QStringLiteral("importo non numerico alla riga %1: ").arg(line + 1) + text;
     }
     return QString();
 }

@@ -11,9 +11,10 @@
 #include "store/ListSink.h"
 
 #include <QCheckBox>
-#include <algorithm>
 #include <QLineEdit>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace {
 

@@ -529,10 +529,9 @@ QStringList IssuedDocumentsReportSection(const QString& kind, const QList<Listed
             listed.append(&d);
             continue;
         }
-        const QString name = d.FileName.isEmpty()
-                                 ? d.Code + QLatin1Char(' ') + d.Number + QLatin1Char(' ') +
-                                       d.AmountCents
-                                 : d.FileName;
+        const QString name = d.FileName.isEmpty() ? d.Code + QLatin1Char(' ') + d.Number +
+                                                        QLatin1Char(' ') + d.AmountCents
+                                                  : d.FileName;
         leftOut << QStringLiteral("Escluso, %1 non leggibile: ").arg(field) + name;
     }
     QStringList out;
@@ -555,8 +554,8 @@ QStringList IssuedDocumentsReportSection(const QString& kind, const QList<Listed
     for (const ListedDocument* d : listed) {
         const qint64 cents = d->AmountCents.toLongLong();
         total += cents;
-        out << prefix + d->Number + QStringLiteral(" a: ") + d->Code + QStringLiteral(" per euro ") +
-                   amount(cents);
+        out << prefix + d->Number + QStringLiteral(" a: ") + d->Code +
+                   QStringLiteral(" per euro ") + amount(cents);
     }
     out += leftOut;
     out << QStringLiteral("*************** Totale euro = ") + amount(total);

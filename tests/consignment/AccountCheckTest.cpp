@@ -170,8 +170,11 @@ TEST_F(AccountCheckTest, AmountsThatAreNotPlainDecimalsOfTheLinesWidth) {
     const struct {
         QString gross;
         double value;
-    } plain[] = {{"1234567890123,45", 1234567890123.45}, {" -12,5 ", -12.5}, {",50", 0.5},
-                 {"7.25", 7.25},                         {"0", 0}};
+    } plain[] = {{"1234567890123,45", 1234567890123.45},
+                 {" -12,5 ", -12.5},
+                 {",50", 0.5},
+                 {"7.25", 7.25},
+                 {"0", 0}};
     for (const auto& p : plain) {
         app.write("2026/CV_NO/12120031.txt", summary("Buono", p.gross, "1"));
         const AccountCheckLoad load = ReadAccountSummaries({folder() + "/12120031.txt"});

@@ -216,13 +216,14 @@ TEST_F(LabelTest, ALabelPrintsOnlyTextsThatHaveAValue) {
     b[Presentation].clear();
     b[Lot].clear();
     const plat::RecordedDocument& d = print(b);
-    for (const char* gone : {"Provenienza:", "Attrezzo di pesca:", "Lavorazione e Preparazione:",
-                             "Lotto:", "FAO"})
+    for (const char* gone :
+         {"Provenienza:", "Attrezzo di pesca:", "Lavorazione e Preparazione:", "Lotto:", "FAO"})
         EXPECT_EQ(text(d, QString::fromUtf8(gone)), nullptr) << gone;
     expectText(text(d, QStringLiteral("Pezzatura e Stato Fisico:")), 47, 29, 8, false, "cap");
     expectText(text(d, QStringLiteral("Fresco")), 47, 32, 8, true, "state alone");
     for (const QString& t : d.texts())
-        EXPECT_FALSE(t.trimmed().isEmpty() || t.trimmed() == QStringLiteral(",")) << t.toStdString();
+        EXPECT_FALSE(t.trimmed().isEmpty() || t.trimmed() == QStringLiteral(","))
+            << t.toStdString();
 }
 
 // A wrapped line never leaves a mark alone on its first line: "#" goes with

@@ -340,7 +340,8 @@ TEST(PageFiles, TheReportLeavesOutAndNamesFilesWhoseNamesDoNotRead) {
         fx.app.write(f + b.name, "x");
     ASSERT_TRUE(WriteIssuedDocumentsReport(fx.folder(), "FAT"));
     ASSERT_TRUE(WriteIssuedDocumentsReport(fx.folder(), "NAC"));
-    const QString report = QString::fromLatin1(fx.app.read("2024_fat/Report/20240115_00077_RepFat.txt"));
+    const QString report =
+        QString::fromLatin1(fx.app.read("2024_fat/Report/20240115_00077_RepFat.txt"));
     const QStringList lines = report.split("\r\n");
     EXPECT_TRUE(lines.contains("numero Fatture emesse = 1"));
     EXPECT_TRUE(lines.contains("Fat n.00042 a: 00123 per euro     152,30"));

@@ -304,6 +304,7 @@ TEST_F(ZnotaTest, ANoteThatDoesNotPrintIsSaidOnceAndEndsTheRun) {
 
     // Once the disk has room, the same command makes the file.
     DialogScript::clear();
+    w.Combo2->setCurrentIndex(0);
     w.Command1_Click();
     EXPECT_TRUE(DialogScript::messages().isEmpty());
     EXPECT_EQ(QDir(plat::PdfFolder()).entryList(QDir::Files),
@@ -404,7 +405,8 @@ TEST_F(ZnotaTest, TheMarketExportsAreKeptAndTheDaysOneIsSaidToBeOutOfDate) {
     Znota& w = open();
     ASSERT_EQ(DialogScript::messages().size(), 1);
     const QString said = DialogScript::messages().first();
-    EXPECT_TRUE(said.contains(app.file(QStringLiteral("xBanca/20240315.txt")))) << said.toStdString();
+    EXPECT_TRUE(said.contains(app.file(QStringLiteral("xBanca/20240315.txt"))))
+        << said.toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("rifare l'esportazione per il mercato")));
     EXPECT_EQ(app.read(QStringLiteral("xBanca/20240314.txt")), "giorno prima");
     EXPECT_EQ(app.read(QStringLiteral("xBanca/20240315.txt")), "esportazione di prima");
