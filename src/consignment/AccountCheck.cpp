@@ -1,6 +1,7 @@
 #include "consignment/AccountCheck.h"
 
 #include "core/Files.h"
+#include "core/Numbers.h"
 #include "core/PrintHelpers.h"
 #include "platform/Paths.h"
 #include "platform/Printers.h"
@@ -19,23 +20,28 @@ bool allDigits(QStringView text) {
     return true;
 }
 
+// The widest amount line the accounts write: 15 significant digits, a sign
+// and the decimal character.
+constexpr int kAmountWidth = 17;
+
 // An amount as the totals and the merge read it: empty is 0; false when the
-// text is not a number.
+// text is not a plain decimal number of the line's width.
 bool readAmount(const QString& text, double* value) {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) {
+    if (text.trimmed().isEmpty()) {
         *value = 0;
         return true;
     }
-    return ReadSystemNumber(t, value);
+    return ReadFieldAmount(text, kAmountWidth, value);
 }
 
 QString leftIn(const QString& text, int width) {
     return (text + QString(width, QLatin1Char(' '))).left(width);
 }
 
+// An amount is never cut: one wider than its column widens the line rather
+// than show other digits.
 QString rightIn(const QString& text, int width) {
-    return (QString(10, QLatin1Char(' ')) + text).right(width);
+    return text.rightJustified(width, QLatin1Char(' '));
 }
 
 } // namespace
@@ -86,7 +92,13 @@ QString unusableReason(const QStringList& lines, double* gross, double* commissi
     for (int line : {1, 2}) {
         const QString text = lines[line].trimmed();
         if (text.isEmpty()) return QStringLiteral("riga %1 vuota").arg(line + 1);
-        if (!ReadSystemNumber(text, line == 1 ? gross : commission))
+        // A text wider than an amount is named by its length, not shown.
+        if (text.size() > kAmountWidth)
+            return QStringLiteral("importo di %1 caratteri alla riga %2 (al massimo %3)")
+                .arg(text.size())
+                .arg(line + 1)
+                .arg(kAmountWidth);
+        if (!readAmount(text, line == 1 ? gross : commission))
             return QStringLiteral("importo non numerico alla riga %1: ").arg(line + 1) + text;
     }
     return QString();
@@ -118,6 +130,9 @@ AccountCheckLoad ReadAccountSummaries(const QStringList& paths) {
         double gross = 0, commission = 0;
         const QString reason = unusableReason(lines, &gross, &commission);
         if (!reason.isEmpty()) {
+            // The list shows no amount the totals leave out.
+            t(SummaryField::Gross, row).clear();
+            t(SummaryField::Commission, row).clear();
             load.unusableFiles.append({path, reason});
             continue;
         }

@@ -52,9 +52,10 @@ struct AccountCheckLoad {
 // Reads the files (full paths) into rows and totals them. A file is left out
 // of the totals, and named with its reason, when it cannot be read, is
 // empty or holds only blank lines, has fewer than the three lines the check
-// reads, or its gross amount or commission (lines 2 and 3) is blank or not a
-// number. Every file keeps its row: its number and path and what could be
-// read of it.
+// reads, or its gross amount or commission (lines 2 and 3) is blank, not a
+// plain decimal number (no exponent, no thousands separator) or longer than
+// the 17 characters the accounts write. Every file keeps its row: its
+// number, supplier and path; a file left out shows no amounts.
 AccountCheckLoad ReadAccountSummaries(const QStringList& paths);
 
 // The message naming the files the totals left out, one per line with its
@@ -62,14 +63,16 @@ AccountCheckLoad ReadAccountSummaries(const QStringList& paths);
 QString UnusableSummariesText(const QList<UnusableSummary>& files);
 
 // One list line: number (or four blanks when withNumber is false), supplier
-// left-aligned in 40, gross right-aligned in 10, commission right-aligned in
-// 8, joined by " | ".
+// left-aligned in 40 (cut to it), gross right-aligned in 10, commission
+// right-aligned in 8 (an amount wider than its column is never cut: it
+// widens the line), joined by " | ".
 QString FormatCheckLine(const TextTable& rows, int row, bool withNumber);
 QStringList CheckLines(const TextTable& rows, bool withNumber);
 
 // Merges the rows of one supplier (letter case ignored) into the first row
 // of its run, adding the amounts; the merged amounts are plain numbers with
-// the system's decimal character. Amounts that are not numbers count as 0.
+// the system's decimal character. Amounts that do not read as the totals
+// read them count as 0.
 void ConsolidateBySupplier(TextTable& rows);
 
 // The totals as the total boxes show them ("#0.00", system decimal).

@@ -121,6 +121,10 @@ bool ReadTypedNumber(const QString& text, double* value) {
     return true;
 }
 
+bool ReadFieldAmount(const QString& text, int width, double* value) {
+    return text.trimmed().size() <= width && ReadTypedNumber(text, value);
+}
+
 QString TypedDecimalText(const QString& text) {
     return ToSystemDecimal(text.trimmed());
 }

@@ -60,6 +60,11 @@ QString CommaToPointIfPoint(const QString& text);
 // separator, "abc", "1e308"), so a window never reads a thousands separator
 // into its number.
 [[nodiscard]] bool ReadTypedNumber(const QString& text, double* value);
+// An amount read from a field of a data file: read as a typed number is
+// (ReadTypedNumber: a sign, digits, at most one decimal character "." or
+// ","), and, blanks around it dropped, at most `width` characters long. So
+// "1e308", "3,5e2" and an amount wider than its field never read as numbers.
+[[nodiscard]] bool ReadFieldAmount(const QString& text, int width, double* value);
 // The typed text as a number box stores it in the day book: trimmed, with
 // the foreign decimal character replaced as ReadTypedNumber does.
 [[nodiscard]] QString TypedDecimalText(const QString& text);

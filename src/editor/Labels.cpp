@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace {
 
 // Every wrapped text of the label is cut for this width (millimetres).
@@ -39,6 +41,17 @@ void printAt(double x, double y, double size, bool bold, const QString& text) {
     p.setFontSize(size);
     p.setFontBold(bold);
     p.Print(text);
+}
+
+bool hasWordCharacter(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// Two code-list descriptions of one cell: both joined by " , ", or the one
+// that has a value.
+QString pairOf(const QString& a, const QString& b) {
+    if (a.isEmpty() || b.isEmpty()) return a + b;
+    return a + QStringLiteral(" , ") + b;
 }
 
 // Moves the editor to row n of the day book and shows it in the boxes.
@@ -83,6 +96,8 @@ void SplitTextToPrinterWidth(double width, const QString& text, QString& first, 
     bool cut = false;
     for (int i = 0; i < whole.size(); ++i) {
         if (whole.at(i) != QLatin1Char(' ')) continue;
+        // A mark ("#", "*") stays with the word after it.
+        if (!hasWordCharacter(whole.left(i))) continue;
         first = whole.left(i);
         rest = whole.mid(i + 1);
         cut = true;
@@ -94,7 +109,7 @@ void SplitTextToPrinterWidth(double width, const QString& text, QString& first, 
     }
 }
 
-void PrintProductLabel(const EntryBoxes& b) {
+bool PrintProductLabel(const EntryBoxes& b) {
     plat::NameDocuments(plat::DocKind::Labels, b[box::RowNumber], b[box::CustomerName],
                         Day().DayKey);
     plat::Printer& p = plat::CurrentPrinter();
@@ -125,16 +140,20 @@ void PrintProductLabel(const EntryBoxes& b) {
 
     // 4-6: caught or farmed, the price and "/kg" right-aligned below it.
     printAt(3, 13, 12, false, ProductKindTitle(zone));
-    printAt(3, 19, 36, true, QStringLiteral("€ ") + comment.price);
-    p.setFontSize(32);
-    p.setFontBold(true);
-    const QString perKg = QStringLiteral("/kg");
-    const double perKgX = 45 - p.TextWidth(perKg);
-    const double perKgY = 20 + p.TextHeight(comment.price);
-    printAt(perKgX, perKgY, 32, true, perKg);
+    if (!comment.price.isEmpty()) {
+        printAt(3, 19, 36, true, QStringLiteral("€ ") + comment.price);
+        p.setFontSize(32);
+        p.setFontBold(true);
+        const QString perKg = QStringLiteral("/kg");
+        const double perKgX = 45 - p.TextWidth(perKg);
+        const double perKgY = 20 + p.TextHeight(comment.price);
+        printAt(perKgX, perKgY, 32, true, perKg);
+    }
 
-    // 7-9: the allergen notice and the treatment.
-    if (plat::CompareText(b[box::Allergens], QStringLiteral("assenti")) != 0)
+    // 7-9: the allergen notice, when an allergen is named, and the
+    // treatment.
+    const QString allergens = plat::Trim(b[box::Allergens]);
+    if (!allergens.isEmpty() && plat::CompareText(allergens, QStringLiteral("assenti")) != 0)
         printAt(3, 46, labelSize, true, QStringLiteral("* Il prodotto è un allergene"));
     if (!plat::Trim(comment.treatment).isEmpty()) {
         p.setFontSize(labelSize);
@@ -152,40 +171,40 @@ void PrintProductLabel(const EntryBoxes& b) {
         SplitTextToPrinterWidth(kWrapWidth, QStringLiteral("FAO: ") + zone, first, rest);
         printAt(47, 2, labelSize, true, first);
         printAt(47, 5, labelSize, true, rest);
-    } else {
+    } else if (!plat::Trim(zone).isEmpty()) {
         printAt(47, 2, labelSize, false, QStringLiteral("FAO"));
         printAt(47, 5, labelSize, true, zone);
     }
 
-    // 12-21: the right column.
-    const QString comma = QStringLiteral(" , ");
+    // 12-21: the right column; a cell with no value stays empty.
+    auto description = [&b](int k) { return plat::Trim(CodeListDescription(b[k])); };
     const struct {
         double y;
         QString caption, value;
     } cells[] = {
-        {11, QStringLiteral("Provenienza:"), b[box::Origin]},
-        {20, QStringLiteral("Attrezzo di pesca:"), CodeListDescription(b[box::FishingGear])},
+        {11, QStringLiteral("Provenienza:"), plat::Trim(b[box::Origin])},
+        {20, QStringLiteral("Attrezzo di pesca:"), description(box::FishingGear)},
         {29, QStringLiteral("Pezzatura e Stato Fisico:"),
-         CodeListDescription(b[box::Size]) + comma + CodeListDescription(b[box::PhysicalState])},
+         pairOf(description(box::Size), description(box::PhysicalState))},
         {38, QStringLiteral("Lavorazione e Preparazione:"),
-         CodeListDescription(b[box::Processing]) + comma +
-             CodeListDescription(b[box::Presentation])},
-        {47, QStringLiteral("Lotto:"), b[box::Lot]},
+         pairOf(description(box::Processing), description(box::Presentation))},
+        {47, QStringLiteral("Lotto:"), plat::Trim(b[box::Lot])},
     };
     for (const auto& cell : cells) {
+        if (cell.value.isEmpty()) continue;
         printAt(47, cell.y, labelSize, false, cell.caption);
         printAt(47, cell.y + 3, labelSize, true, cell.value);
     }
 
-    p.EndDoc();
+    return p.EndDoc();
 }
 
-void PrintProductLabel(Edita& editor) {
+bool PrintProductLabel(Edita& editor) {
     // The lot and the price are kept for the next line (the price box is
     // locked by its tick).
     editor.Check4->setChecked(true);
     editor.Check9->setChecked(true);
-    PrintProductLabel(editor.Boxes());
+    return PrintProductLabel(editor.Boxes());
 }
 
 void PrintLabels(Edita& editor) {
@@ -198,15 +217,28 @@ void PrintLabels(Edita& editor) {
             editor.setEnabled(false);
             showRow(editor, 1);
             const int rows = Data().DayBookTable.rowCount();
-            for (int n = 1; n <= rows; ++n) {
+            int printed = 0;
+            bool failed = false;
+            for (int n = 1; n <= rows && !failed; ++n) {
                 editor.setEnabled(false);
                 showRow(editor, n);
                 editor.repaint();
-                if (LabelRowPrintable(editor.Text1[box::Comment]->text()))
-                    PrintProductLabel(editor);
+                if (!LabelRowPrintable(editor.Text1[box::Comment]->text())) continue;
+                // A label that did not print ends the run: the printer said
+                // why, and the rest would fail the same way.
+                failed = !PrintProductLabel(editor);
+                if (!failed) ++printed;
             }
             editor.setVisible(true);
             editor.setEnabled(true);
+            // None printed and nothing said yet: say why.
+            if (printed == 0 && !failed)
+                plat::MsgBox(rows == 0 ? QStringLiteral("Nessuna etichetta stampata: la giornata "
+                                                        "non ha righe.")
+                                       : QStringLiteral("Nessuna etichetta stampata: nessuna riga "
+                                                        "ha il prezzo di vendita nel Commento "
+                                                        "(per esempio 10.00 - solfiti)."),
+                             plat::vbOKOnly | plat::vbExclamation);
             return;
         }
     }
@@ -220,7 +252,7 @@ void PrintLabels(Edita& editor) {
         return;
     }
     ChoosePrinter(QStringLiteral("stampante"));
-    if (plat::Trim(editor.Text1[box::Comment]->text()).isEmpty())
+    if (SplitLabelComment(editor.Text1[box::Comment]->text()).price.isEmpty())
         plat::MsgBox(QStringLiteral("Manca il prezzo di vendita..."),
                      plat::vbOKOnly | plat::vbExclamation);
     else

@@ -49,23 +49,30 @@ bool LabelRowPrintable(const QString& comment);
 // stands as soon as the first part is at least as wide as the width or the
 // rest (rounded to a whole millimetre, halves to even) is narrower than it;
 // when no blank stops the visit the cut at the last blank stands. A text
-// with no blank is never cut. Nothing is cut inside a word.
+// with no blank is never cut. Nothing is cut inside a word, and a blank with
+// no letter or digit before it (after a mark such as "#") is no cut.
 void SplitTextToPrinterWidth(double width, const QString& text, QString& first, QString& rest);
 
 // Prints the label of a sale line (the texts of the 35 entry boxes) on the
-// current printer and ends the print job.
-void PrintProductLabel(const EntryBoxes& boxes);
+// current printer and ends the print job. Only texts that have a value are
+// printed: no price without a price text, no allergen notice without an
+// allergen named (other than "assenti"), no zone, origin, gear, size,
+// state, processing, presentation or lot cell (caption included) without
+// its value. True when the printer took the label.
+bool PrintProductLabel(const EntryBoxes& boxes);
 
 // The editor's label of the line shown in its entry boxes: ticks the skip
 // boxes of the lot and the price (Check4, Check9, which stay ticked) and
 // prints the label of the boxes as they stand, edits not yet stored
 // included.
-void PrintProductLabel(Edita& editor);
+bool PrintProductLabel(Edita& editor);
 
 // The editor's "Etichetta" button (Command45): with Check18 ticked and the
 // all-labels question confirmed, the label of every row of the day whose
 // comment is a positive number, each as its own job on the current printer,
-// the editor left on the last row; otherwise (Check18 unticked) the label of
-// the line shown, after the printer chooser, when a line of the day list is
-// selected and the comment holds a price.
+// the editor left on the last row; a label that does not print ends the run
+// (the printer says why), and a run that prints none says why. Otherwise
+// (Check18 unticked) the label of the line shown, after the printer chooser,
+// when a line of the day list is selected and the comment holds a price
+// (the text before its "-").
 void PrintLabels(Edita& editor);

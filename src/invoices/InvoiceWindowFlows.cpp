@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/Numbering.h"
 #include "core/Startup.h"
+#include "notes/MarketExport.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "store/DayBook.h"
@@ -12,7 +13,6 @@
 
 #include <QLineEdit>
 #include <QListWidget>
-#include <QRegularExpression>
 
 namespace {
 
@@ -128,16 +128,8 @@ bool CancelDocumentNumbering(TextTable& dayBook, TextTable& invoices, TextTable&
 }
 
 void WarnAboutMarketExport() {
-    static const QRegularExpression dayKey(QStringLiteral("^\\d{8}$"));
-    if (!dayKey.match(Day().DayKey).hasMatch() || StartVals().TransmissionFolder.isEmpty()) return;
-    const QString exportFile =
-        JoinPath(StartVals().TransmissionFolder, Day().DayKey + QStringLiteral(".txt"));
-    if (!plat::FileExists(exportFile)) return;
-    plat::MsgBox(QStringLiteral("Il file per il mercato di questo giorno") + CRLF + exportFile +
-                     CRLF +
-                     QStringLiteral("è stato fatto prima delle fatture: dopo la fatturazione "
-                                    "rifare l'esportazione per il mercato."),
-                 plat::vbInformation);
+    SayMarketExportOutOfDate(QStringLiteral("è stato fatto prima delle fatture: dopo la "
+                                            "fatturazione rifare l'esportazione per il mercato."));
 }
 
 void CloseDocumentLists(const TextTable& invoices, const TextTable& creditNotes,

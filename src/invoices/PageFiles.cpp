@@ -38,6 +38,10 @@ bool isWord(const QString& text) {
     return word.match(text).hasMatch();
 }
 
+// The report shows an amount in a column of 10: at most 10 digits of cents
+// are read from a page file's name.
+constexpr int kReportCentsDigits = 10;
+
 bool isCreditNoteNumber(const QString& text) {
     static const QRegularExpression form(QStringLiteral("^NA\\d+$"),
                                          QRegularExpression::CaseInsensitiveOption);
@@ -496,32 +500,64 @@ bool DeleteDocumentPageFiles(const QString& folder, const QString& kind) {
     return ok;
 }
 
+namespace {
+
+// What of a listed document does not read as the report shows it ("" when
+// all does): the customer code, the number (digits for an invoice, "NA" and
+// digits for a credit note) and the amount in cents, within the report's
+// column.
+QString unreadableListedField(const ListedDocument& d, bool invoice) {
+    static const QRegularExpression invoiceNumber(QStringLiteral("^\\d{1,9}$"));
+    static const QRegularExpression cents(QStringLiteral("^-?\\d{1,%1}$").arg(kReportCentsDigits));
+    if (!isWord(d.Code)) return QStringLiteral("codice");
+    if (invoice ? !invoiceNumber.match(d.Number).hasMatch() : !isCreditNoteNumber(d.Number))
+        return QStringLiteral("numero");
+    if (!cents.match(d.AmountCents).hasMatch()) return QStringLiteral("importo");
+    return QString();
+}
+
+} // namespace
+
 QStringList IssuedDocumentsReportSection(const QString& kind, const QList<ListedDocument>& docs,
                                          const QString& dayDateText, const QString& firmName) {
     const bool invoices = kind.compare(QStringLiteral("FAT"), Qt::CaseInsensitive) == 0;
+    QList<const ListedDocument*> listed;
+    QStringList leftOut;
+    for (const ListedDocument& d : docs) {
+        const QString field = unreadableListedField(d, invoices);
+        if (field.isEmpty()) {
+            listed.append(&d);
+            continue;
+        }
+        const QString name = d.FileName.isEmpty() ? d.Code + QLatin1Char(' ') + d.Number +
+                                                        QLatin1Char(' ') + d.AmountCents
+                                                  : d.FileName;
+        leftOut << QStringLiteral("Escluso, %1 non leggibile: ").arg(field) + name;
+    }
     QStringList out;
     out << QStringLiteral(" ");
     if (invoices) {
         out << QStringLiteral("Report Fatture emesse il ") + dayDateText + QStringLiteral(" da: ") +
                    firmName;
-        out << QStringLiteral("numero Fatture emesse = ") + QString::number(docs.size());
+        out << QStringLiteral("numero Fatture emesse = ") + QString::number(listed.size());
     } else {
         out << QStringLiteral("Note di credito");
-        out << QStringLiteral("numero Note di credito = ") + QString::number(docs.size());
+        out << QStringLiteral("numero Note di credito = ") + QString::number(listed.size());
     }
     out << QStringLiteral(" ");
     const QString prefix = invoices ? QStringLiteral("Fat n.") : QStringLiteral("Nac n.");
-    auto amount = [](double cents) {
-        return plat::Format(0.01 * cents, QStringLiteral("#0.00"))
+    auto amount = [](qint64 cents) {
+        return plat::Format(double(cents) / 100.0, QStringLiteral("#0.00"))
             .rightJustified(10, QLatin1Char(' '));
     };
-    double total = 0;
-    for (const ListedDocument& d : docs) {
-        const double cents = d.AmountCents.toDouble();
+    qint64 total = 0;
+    for (const ListedDocument* d : listed) {
+        const qint64 cents = d->AmountCents.toLongLong();
         total += cents;
-        out << prefix + d.Number + QStringLiteral(" a: ") + d.Code + QStringLiteral(" per euro ") +
-                   amount(cents);
+        out << prefix + d->Number + QStringLiteral(" a: ") + d->Code +
+                   QStringLiteral(" per euro ") + amount(cents);
     }
+    out += leftOut;
     out << QStringLiteral("*************** Totale euro = ") + amount(total);
     return out;
 }
@@ -534,7 +570,11 @@ QString readyReportPath(QString* error) {
     const QString path = IssuedDocumentsReportPath();
     if (path.isEmpty()) {
         if (error)
-            *error = QStringLiteral("La data del giorno non è valida: nessun report scritto.");
+            *error = validDayKey().isEmpty()
+                         ? QStringLiteral("La data del giorno non è valida: nessun report scritto.")
+                         : QStringLiteral("Il codice commissionario \"%1\" non può comporre un "
+                                          "nome di file: nessun report scritto.")
+                               .arg(Firm().AgentCode);
         return QString();
     }
     const QString reportFolder = FolderOfPath(path);

@@ -138,12 +138,17 @@ bool DeleteDocumentPageFiles(const QString& folder, const QString& kind);
 // ---- report ---------------------------------------------------------------------
 
 // The report's lines for one kind: "FAT" starts the report (blank line,
-// title, count), any other kind the credit-note section.
+// title, count), any other kind the credit-note section. A document whose
+// code, number (digits for an invoice, "NA" and digits for a credit note)
+// or amount (at most 10 digits of cents) does not read is not listed,
+// counted or totalled: a line after the list names its file and what did not
+// read.
 QStringList IssuedDocumentsReportSection(const QString& kind, const QList<ListedDocument>& docs,
                                          const QString& dayDateText, const QString& firmName);
 // Writes the section of the kind for the documents listed in the folder:
 // "FAT" rewrites the report, any other kind appends to it. Both are atomic
-// rewrites. False, with *error, when the report cannot be written.
+// rewrites. False, with *error, when the report cannot be written (the day
+// or the agent code that cannot make its path named as such).
 bool WriteIssuedDocumentsReport(const QString& folder, const QString& kind,
                                 QString* error = nullptr);
 // The whole report in one rewrite: the invoices' section, then the credit

@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStorageInfo>
 
 namespace {
@@ -47,18 +48,21 @@ public:
 
 } // namespace
 
-int DeleteEarlierMarketFiles(const QString& folder) {
-    if (!plat::FolderExists(folder)) return 0;
-    const QString resolved = plat::ResolvePath(folder);
-    int deleted = 0;
-    for (const QString& name : plat::ListFolder(resolved, QStringLiteral("*.txt"))) {
-        if (!IsMarketStatisticsFileName(name)) continue;
-        QFile file(JoinPath(resolved, name));
-        // A read-only file would stay: its attributes are cleared first.
-        file.setPermissions(file.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
-        if (file.remove()) ++deleted;
-    }
-    return deleted;
+QString DayMarketExportFile() {
+    static const QRegularExpression dayKey(QStringLiteral("^\\d{8}$"));
+    const QString folder = StartVals().TransmissionFolder;
+    if (!dayKey.match(Day().DayKey).hasMatch() || folder.isEmpty()) return QString();
+    const QString file = JoinPath(folder, Day().DayKey + QStringLiteral(".txt"));
+    return plat::FileExists(file) ? file : QString();
+}
+
+bool SayMarketExportOutOfDate(const QString& why) {
+    const QString file = DayMarketExportFile();
+    if (file.isEmpty()) return false;
+    const QString nl = QStringLiteral("\r\n");
+    plat::MsgBox(QStringLiteral("Il file per il mercato di questo giorno") + nl + file + nl + why,
+                 plat::vbInformation);
+    return true;
 }
 
 QString MarketStatisticsFileName(const QString& dayFilePath) {

@@ -1,17 +1,20 @@
 #pragma once
-// The market statistics export as the note window runs it: the earlier
-// export files cleared from the transmission folder, the day book sorted by
-// supplier, the rows of listed excluded customers left out, the destination
+// The market statistics export as the note window runs it: the day book
+// sorted by supplier, the rows of listed excluded customers left out, the destination
 // asked for in the drive chooser, the file written and the summary shown.
 
 #include <QString>
 #include <QStringList>
 
-// Deletes, in the folder, the files named eight digits and ".txt" (the names
-// the export gives its files) and nothing else. A file that cannot be
-// deleted is left without a message. Returns how many were deleted; a
-// missing folder deletes nothing.
-int DeleteEarlierMarketFiles(const QString& folder);
+// The day's market export in the transmission folder ("<day key>.txt"),
+// when the file is there; "" when it is not or the day key is not eight
+// digits.
+QString DayMarketExportFile();
+
+// When the day's market export is there, says that it is out of date, with
+// its path and `why` (what makes it so and what to do); the file is kept.
+// True when it was said.
+bool SayMarketExportOutOfDate(const QString& why);
 
 // The export file's name: the day file's name with its extension replaced
 // by ".txt" (also in working-copy mode, where the day file ends ".dat").

@@ -27,6 +27,26 @@ void say(const NotePrintContext& c, const QString& text) {
     if (c.caption) c.caption(text);
 }
 
+// Whose note it is: the supplier and the origin of one supplier's note.
+QString noteParty(const NotePrintContext& c) {
+    const QString origin = c.origin.trimmed();
+    return origin.isEmpty() ? c.supplier.trimmed()
+                            : c.supplier.trimmed() + QLatin1Char(' ') + origin;
+}
+
+// The note reports its own failure, naming itself; the printer's message
+// would name only the printer.
+class OwnFailureMessage {
+public:
+    explicit OwnFailureMessage(plat::Printer& p) : p_(p) { p_.setReportFailures(false); }
+    ~OwnFailureMessage() { p_.setReportFailures(true); }
+    OwnFailureMessage(const OwnFailureMessage&) = delete;
+    OwnFailureMessage& operator=(const OwnFailureMessage&) = delete;
+
+private:
+    plat::Printer& p_;
+};
+
 } // namespace
 
 bool PrintSupplierNote(const TextTable& rows, const QString& supplierArgument,
@@ -67,9 +87,12 @@ bool PrintSupplierNote(const TextTable& rows, const QString& supplierArgument,
     const bool signature = s.NoteSignatureChoice == 1 && !wholeDay;
     const bool withOrigin = !wholeDay && s.NoteWithoutOrigin != kTrue;
 
+    // One supplier's note is named after the supplier and the origin, so
+    // the notes of a day are told apart by their names.
     plat::NameDocuments(plat::DocKind::DayNote, QString(),
-                        wholeDay ? QStringLiteral("Giornata") : supplierArgument, Day().DayKey);
+                        wholeDay ? QStringLiteral("Giornata") : noteParty(context), Day().DayKey);
     plat::Printer& p = plat::CurrentPrinter();
+    const OwnFailureMessage ownMessage(p);
     InitPrinterPage();
     const double H = std::min(279.0, std::round(p.ScaleHeight()));
     const double W = p.ScaleWidth();
@@ -181,6 +204,12 @@ bool PrintSupplierNote(const TextTable& rows, const QString& supplierArgument,
         }
         if (page < pages) p.NewPage();
     }
-    p.EndDoc();
-    return true;
+    if (p.EndDoc()) return true;
+    const QString which = wholeDay ? QStringLiteral("La nota di tutti i fornitori")
+                                   : QStringLiteral("La nota di ") + noteParty(context);
+    plat::MsgBox(which + QStringLiteral(" del ") + Day().DayDateText +
+                     QStringLiteral(" non è stata stampata sulla stampante \"") + p.DeviceName() +
+                     QStringLiteral("\":\r\n") + p.LastError(),
+                 plat::vbCritical, QStringLiteral(" Errore di stampa"));
+    return false;
 }

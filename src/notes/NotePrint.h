@@ -29,7 +29,12 @@ struct NotePrintContext {
 
 // Prints the rows in their order as one note. The supplier argument "TUTTO"
 // (case ignored) is the whole-day note: 5 rows more a page, 6 mm apart, no
-// origin line, no signature block. An empty table prints nothing and says
-// "Nessuna trovata ..."; the result is then false.
+// origin line, no signature block; any other argument prints the note of
+// the context's supplier. The document is named "Nota", the supplier and
+// origin (or "Giornata") and the day. An empty table prints nothing and says
+// "Nessuna trovata ..."; the result is then false. A print that fails
+// (the printer refused a page or the document, the PDF file could not be
+// written) is said in one message naming the note, its day, the printer and
+// the reason (the file for a PDF); the result is then false.
 bool PrintSupplierNote(const TextTable& rows, const QString& supplierArgument,
                        const NotePrintContext& context);

@@ -221,8 +221,6 @@ void Znota::Form_Load() {
     ExcludedCodes = ShowExcludedCustomers(ListaEsclusi, MenuEsclusi);
     Label2->setText(QStringLiteral("La Velmorina deve essere inviata a chi redige le fatture"));
 
-    DeleteEarlierMarketFiles(StartVals().TransmissionFolder);
-
     for (QWidget* w : {static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command2),
                        static_cast<QWidget*>(Command3), static_cast<QWidget*>(Check1),
                        static_cast<QWidget*>(Text1[0]), static_cast<QWidget*>(List2)})
@@ -264,6 +262,9 @@ void Znota::Form_Load() {
     List2->setFocus();
     Modes().CustomerPickForNote = kTrue;
     if (QWidget* editor = EditorWindow()) editor->hide();
+    // The day's market export is kept: the day may have changed since.
+    SayMarketExportOutOfDate(QStringLiteral("è già stato fatto: se la giornata è cambiata rifare "
+                                            "l'esportazione per il mercato (F6)."));
 }
 
 void Znota::BuildSupplierList() {
@@ -328,8 +329,9 @@ void Znota::Command1_Click() {
                                             ? DayField::Species
                                             : DayField::RowNumber);
         const NotePrintContext context = noteContext();
+        // A copy that did not print ends the run: the note said why.
         for (int copy = 0; copy < copies(); ++copy) {
-            PrintSupplierNote(d.WorkTable, QStringLiteral("TUTTO"), context);
+            if (!PrintSupplierNote(d.WorkTable, QStringLiteral("TUTTO"), context)) break;
             plat::DoEvents();
         }
     } else if (!Check1->isChecked()) {
@@ -339,10 +341,13 @@ void Znota::Command1_Click() {
             plat::MsgBox(QStringLiteral("Scegliere un cliente sulla lista e ridare il comando"),
                          plat::vbExclamation);
     } else {
-        for (int copy = 0; copy < copies(); ++copy) {
-            for (int i = 0; i < List2->count(); ++i) {
+        // A note that did not print ends the run, so one failure is said
+        // once and the list stays on the note that failed.
+        bool printed = true;
+        for (int copy = 0; copy < copies() && printed; ++copy) {
+            for (int i = 0; i < List2->count() && printed; ++i) {
                 List2->setCurrentRow(i);
-                PrintSelectedNote(i);
+                printed = PrintSelectedNote(i);
                 plat::DoEvents();
             }
         }
@@ -356,8 +361,8 @@ void Znota::Command1_Click() {
     SetFormBusy(this, true);
 }
 
-void Znota::PrintSelectedNote(int position) {
-    if (position < 0 || position >= NoteEntries.size()) return;
+bool Znota::PrintSelectedNote(int position) {
+    if (position < 0 || position >= NoteEntries.size()) return true;
     const NoteEntry& entry = NoteEntries[position];
     List2->setCurrentRow(position);
     Text1[1]->setText(NoteEntryLine(entry));
@@ -373,9 +378,9 @@ void Znota::PrintSelectedNote(int position) {
                                NoteVals().NoteSortBySpecies == kTrue);
     // A supplier whose rows all belong to listed excluded customers has no
     // note, and nothing is said.
-    if (NoteRows.rowCount() == 0) return;
+    if (NoteRows.rowCount() == 0) return true;
 
-    PrintSupplierNote(NoteRows, QString(), noteContext());
+    return PrintSupplierNote(NoteRows, QString(), noteContext());
 }
 
 NotePrintContext Znota::noteContext() {
@@ -412,7 +417,6 @@ void Znota::Check2_Click() {
 }
 
 void Znota::Command3_Click() {
-    DeleteEarlierMarketFiles(StartVals().TransmissionFolder);
     runTwice();
     NoteVals().TrimZoneCodes = flagOf(Check6);
     Modes().TransferDrive.clear();

@@ -59,7 +59,8 @@ public:
     QStringList ExcludedCodes;
 
     // The opening: options from the settings, the supplier list, the
-    // earlier export files deleted, the editor hidden.
+    // editor hidden; a market export of the day already made is kept and
+    // said to be out of date.
     void Form_Load();
     // The closing steps (run once, by whatever closes the window).
     void Form_Unload();
@@ -69,7 +70,9 @@ public:
     // supplier first.
     void BuildSupplierList();
     // The note of the entry at that position of NoteEntries (and List2).
-    void PrintSelectedNote(int position);
+    // False when its print failed (the note said why); true also when the
+    // entry has nothing to print.
+    bool PrintSelectedNote(int position);
 
     void Command1_Click(); // print (F2, double click on the list)
     void Command3_Click(); // the market export (F3, menu "&Esporta" F6)

@@ -103,6 +103,10 @@ bool RecordingPrinterDevice::endDocument(QString* error) {
         if (error) *error = QStringLiteral("nessun documento aperto");
         return false;
     }
+    if (failAtEnd_) {
+        if (error) *error = QStringLiteral("il documento non è stato completato");
+        return false;
+    }
     documents_->last().state = RecordedDocument::Ended;
     return true;
 }

@@ -65,6 +65,8 @@ public:
     // (0 = never).
     void setRefuseDocuments(bool on) { refuse_ = on; }
     void setFailFromPage(int page) { failFromPage_ = page; }
+    // Documents fail when they are ended (all pages drawn, none sent).
+    void setFailAtEnd(bool on) { failAtEnd_ = on; }
 
     // ---- PrinterDevice ---------------------------------------------------------
     QString deviceName() const override { return available_ ? name_ : QString(); }
@@ -91,6 +93,7 @@ private:
     bool available_ = true;
     bool refuse_ = false;
     int failFromPage_ = 0;
+    bool failAtEnd_ = false;
     DocumentStore documents_;
     QString documentName_;
 };

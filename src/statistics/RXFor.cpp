@@ -90,8 +90,7 @@ RXFor::RXFor()
     layout->addWidget(List1, 1);
     layout->addWidget(Picture1);
 
-    connect(MenuStampa, &QAction::triggered, this,
-            [this] { PrintResultList(ReportTitle, ListLines(List1)); });
+    connect(MenuStampa, &QAction::triggered, this, [this] { PrintList(); });
     connect(MenuSalva, &QAction::triggered, this, [this] { SaveResultList(); });
     connect(MenuAiuto, &QAction::triggered, this, [this] { MenuAiuto_Click(); });
     connect(MenuChiudi, &QAction::triggered, this, &QWidget::close);
@@ -133,9 +132,19 @@ void RXFor::BuildSupplierBalance() {
     ShowLines(List1, b.lines);
     SortDayBook(sortedBy, false);
     SetDayListShown(true);
-    setWindowTitle(BalanceCaption(b.total));
+    ReportTitle = QStringLiteral("Saldo per Fornitore del ") + Day().DayDateText;
+    balanceTotal_ = BalanceCaption(b.total);
+    setWindowTitle(balanceTotal_);
     ReportProblems(b.problems);
     if (!b.hasSales) plat::MsgBox(QStringLiteral("nulla da fare..."), plat::vbExclamation);
+}
+
+void RXFor::PrintList() {
+    if (rangeMode_)
+        PrintResultList(ReportTitle, ListLines(List1));
+    else
+        PrintResultList(ReportTitle, ListLines(List1), QStringLiteral("Saldo fornitori"),
+                        balanceTotal_);
 }
 
 void RXFor::Text1_Change() {

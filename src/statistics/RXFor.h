@@ -36,6 +36,7 @@ public:
     QAction *MenuStampa = nullptr, *MenuSalva = nullptr, *MenuAiuto = nullptr,
             *MenuChiudi = nullptr;
 
+    // The heading of the printout: the range's, or the day balance's.
     QString ReportTitle;
     // The folder of the year whose day files the last command read.
     QString DayFolder() const { return folder_; }
@@ -50,6 +51,9 @@ public:
     void Command3_Click();
     void Text1_Change();
     void SaveResultList();
+    // "Stampa": the list under its heading; the day balance also names the
+    // day and ends with its total.
+    void PrintList();
     void MenuAiuto_Click();
 
 private:
@@ -57,6 +61,7 @@ private:
     void ending();
     QString folder_;
     bool rangeMode_ = false;
+    QString balanceTotal_; // the day balance's total line
 };
 
 // The editor's "Saldo": shows the window modally and discards it.

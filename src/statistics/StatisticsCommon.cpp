@@ -502,6 +502,12 @@ QString StatisticsFolder() {
 }
 
 bool SaveStatisticsFile(const QString& path, const QStringList& lines) {
+    // A name the agent chose that is already taken is replaced only on a Yes.
+    if (plat::FileExists(path) &&
+        plat::MsgBox(QStringLiteral("Il file") + Vals().NewLine + path + Vals().NewLine +
+                         QStringLiteral("esiste già: sostituirlo con quello nuovo?"),
+                     plat::vbYesNo | plat::vbQuestion) != plat::vbYes)
+        return false;
     QString error;
     if (!plat::WriteLines(path, lines, &error)) {
         plat::MsgBox(QStringLiteral("Errore durante il salvataggio di ") + path + Vals().NewLine +
@@ -656,8 +662,10 @@ void PrintStatisticsList(const QString& title, const QString& heading1, const QS
     p.EndDoc();
 }
 
-void PrintResultList(const QString& title, const QStringList& lines) {
-    plat::NameDocuments(plat::DocKind::Statistics, QString(), title, Day().DayKey);
+void PrintResultList(const QString& title, const QStringList& lines, const QString& party,
+                     const QString& closing) {
+    plat::NameDocuments(plat::DocKind::Statistics, QString(), party.isEmpty() ? title : party,
+                        Day().DayKey);
     plat::Printer& p = plat::CurrentPrinter();
     p.setOrientation(plat::vbPRORPortrait);
     InitPrinterPage();
@@ -681,5 +689,6 @@ void PrintResultList(const QString& title, const QStringList& lines) {
             y = 20;
         }
     }
+    if (!closing.isEmpty()) PrintTextAt(10, y + 5 * (n + 2), closing, font, 10, kTrue);
     p.EndDoc();
 }

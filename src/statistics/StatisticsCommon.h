@@ -200,14 +200,17 @@ private:
 // The folder "Statistiche" of the program folder, created when missing.
 QString StatisticsFolder();
 
-// Writes the lines at `path` (atomically). On failure the user is told and
-// the result is false; on success "fatto..." is shown.
+// Writes the lines at `path` (atomically). A file already at `path` is
+// replaced only when the user answers Yes to the question naming it; No
+// writes nothing, says nothing more and gives false. On failure the user is
+// told and the result is false; on success "fatto..." is shown.
 bool SaveStatisticsFile(const QString& path, const QStringList& lines);
 
 // The end of a "Salva" after the file chooser: with a chosen path the lines
 // are written as SaveStatisticsFile writes them; a chooser closed without a
 // name writes nothing and still closes with "fatto...", as a save does.
-// False only when a write failed (the failure was shown).
+// False when nothing was written over a file the user kept, or when a write
+// failed (the failure was shown).
 bool FinishStatisticsSave(bool chosen, const QString& path, const QStringList& lines);
 
 // The result file of the monthly and range statistics: an empty line,
@@ -267,6 +270,10 @@ void PrintStatisticsList(const QString& title, const QString& heading1, const QS
 // The lines of the day and period printouts' page capacity R.
 int StatisticsPageCapacity(double printableHeightMm);
 
-// The numbered result list of the monthly and range statistics: date and
-// time, the title, then every line numbered "000", 50 a page, in Courier New.
-void PrintResultList(const QString& title, const QStringList& lines);
+// The numbered result list of the monthly and range statistics and of the
+// day balance: date and time, the title, then every line numbered "000", 50
+// a page, in Courier New, and the closing line (a total) after them when
+// given. The document is named after `party`, or after the title when it
+// is empty, and the day.
+void PrintResultList(const QString& title, const QStringList& lines,
+                     const QString& party = QString(), const QString& closing = QString());

@@ -1,6 +1,7 @@
 // The check of the consignment accounts: which summary files a month or the
 // year takes, the list lines and their cuts, the totals (damaged amounts
-// left out and named), the merge per supplier, the window's load, refusals
+// and amounts that are not plain decimals of the line's width left out and
+// named), the merge per supplier, the window's load, refusals
 // and sorts, and the printed list with its page break.
 
 #include "TestSupport.h"
@@ -62,7 +63,7 @@ TEST_F(AccountCheckTest, YearsThatBuildAPath) {
         EXPECT_FALSE(IsCheckYear(bad)) << bad;
 }
 
-TEST_F(AccountCheckTest, LinesCutEachColumnToItsWidth) {
+TEST_F(AccountCheckTest, LinesCutTheSupplierAndNeverAnAmount) {
     TextTable t(SummaryField::Count, 2);
     t(SummaryField::Number, 1) = "0012";
     t(SummaryField::Supplier, 1) = "Rossi";
@@ -76,8 +77,9 @@ TEST_F(AccountCheckTest, LinesCutEachColumnToItsWidth) {
               "0012 | Rossi" + QString(35, ' ') + " |     100,50 |     8,04");
     EXPECT_EQ(FormatCheckLine(t, 1, true).size(), 71);
     EXPECT_EQ(FormatCheckLine(t, 1, false).left(7), "     | ");
+    // Wider amounts widen the line: cut, they would read as other numbers.
     EXPECT_EQ(FormatCheckLine(t, 2, true),
-              "0013 | " + QString(40, 'S') + " | 6789012,34 | 34567,89");
+              "0013 | " + QString(40, 'S') + " | 123456789012,34 | 1234567,89");
 }
 
 // Every file the totals cannot use is named with its reason and left out of
@@ -121,6 +123,9 @@ TEST_F(AccountCheckTest, TotalsLeaveOutEveryUnusableFileAndNameIt) {
     }
     EXPECT_EQ(load.rows(SummaryField::Supplier, 4), "Corto");
     EXPECT_EQ(load.rows(SummaryField::Gross, 4), "");
+    // A file left out shows no amount in the list.
+    EXPECT_EQ(load.rows(SummaryField::Supplier, 3), "Guasto");
+    EXPECT_EQ(load.rows(SummaryField::Commission, 3), "");
     EXPECT_EQ(load.rows(SummaryField::Number, 11), "0099");
     EXPECT_EQ(load.rows(SummaryField::Supplier, 11), "");
     EXPECT_TRUE(UnusableSummariesText(load.unusableFiles)
@@ -128,6 +133,54 @@ TEST_F(AccountCheckTest, TotalsLeaveOutEveryUnusableFileAndNameIt) {
                                 "12120015.txt: importo non numerico alla riga 2: 1O0,00\n"
                                 "12120016.txt: incompleto (1 di 3 righe)\n"));
     EXPECT_TRUE(UnusableSummariesText({}).isEmpty());
+}
+
+// Only plain decimal numbers of the line's width are amounts: exponents,
+// thousands separators and amounts of more than 17 characters leave the
+// file out of the totals, named, and the totals stay what the good files add
+// up to.
+TEST_F(AccountCheckTest, AmountsThatAreNotPlainDecimalsOfTheLinesWidth) {
+    const QString twenty = "12345678901234567890";
+    const struct {
+        QString gross, commission, reason;
+    } cases[] = {
+        {"1e308", "1", "importo non numerico alla riga 2: 1e308"},
+        {"3,5e2", "1", "importo non numerico alla riga 2: 3,5e2"},
+        {"100", "1E2", "importo non numerico alla riga 3: 1E2"},
+        {"1.234,50", "1", "importo non numerico alla riga 2: 1.234,50"},
+        {"1 000", "1", "importo non numerico alla riga 2: 1 000"},
+        {"--5", "1", "importo non numerico alla riga 2: --5"},
+        {"0x10", "1", "importo non numerico alla riga 2: 0x10"},
+        {"inf", "1", "importo non numerico alla riga 2: inf"},
+        {twenty, "1", "importo di 20 caratteri alla riga 2 (al massimo 17)"},
+        {"100", QString(309, '9'), "importo di 309 caratteri alla riga 3 (al massimo 17)"},
+    };
+    const QString good = folder() + "/12100012.txt"; // 100,50 and 8,04
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason.toStdString());
+        app.write("2026/CV_NO/12120030.txt", summary("Guasto", c.gross, c.commission));
+        const AccountCheckLoad load = ReadAccountSummaries({good, folder() + "/12120030.txt"});
+        EXPECT_DOUBLE_EQ(load.grossTotal, 100.5);
+        EXPECT_DOUBLE_EQ(load.commissionTotal, 8.04);
+        ASSERT_EQ(load.unusableFiles.size(), 1);
+        EXPECT_EQ(load.unusableFiles[0].reason, c.reason);
+        EXPECT_EQ(FormatCheckTotal(load.grossTotal), "100,50");
+    }
+    // Plain decimals up to the width are read, with either decimal character.
+    const struct {
+        QString gross;
+        double value;
+    } plain[] = {{"1234567890123,45", 1234567890123.45},
+                 {" -12,5 ", -12.5},
+                 {",50", 0.5},
+                 {"7.25", 7.25},
+                 {"0", 0}};
+    for (const auto& p : plain) {
+        app.write("2026/CV_NO/12120031.txt", summary("Buono", p.gross, "1"));
+        const AccountCheckLoad load = ReadAccountSummaries({folder() + "/12120031.txt"});
+        EXPECT_TRUE(load.unusableFiles.isEmpty()) << p.gross.toStdString();
+        EXPECT_DOUBLE_EQ(load.grossTotal, p.value) << p.gross.toStdString();
+    }
 }
 
 TEST_F(AccountCheckTest, MergePerSupplierIgnoresCaseAndDropsTrailingZeros) {

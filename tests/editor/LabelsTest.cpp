@@ -140,7 +140,7 @@ TEST_F(LabelTest, FarmedProductAndCommentRules) {
         const char* comment;
         const char* allergens;
         const char* kind;
-        const char* price;
+        const char* price;     // nullptr: no price and no "/kg"
         const char* treatment; // nullptr: no treatment line
         bool allergenNotice;
     } cases[] = {
@@ -148,7 +148,10 @@ TEST_F(LabelTest, FarmedProductAndCommentRules) {
          "# trattato con  nessun trattamento", false},
         {"a0237 - Mediterraneo", "12.50 -", "ASSENTI", "Prodotto PESCATO", "€ 12.50", nullptr,
          false},
-        {"", "-solfiti", "", "prodotto ALLEVATO", "€ ", "# trattato con solfiti", true},
+        // No allergen named and no price: neither is printed.
+        {"", "-solfiti", "", "prodotto ALLEVATO", nullptr, "# trattato con solfiti", false},
+        {"Norvegia", "7 - solfiti", "  ", "prodotto ALLEVATO", "€ 7", "# trattato con solfiti",
+         false},
         {"Norvegia", " 9,90 - abbattuto ", "glutine", "prodotto ALLEVATO", "€ 9,90",
          "# trattato con abbattuto", true},
     };
@@ -161,7 +164,12 @@ TEST_F(LabelTest, FarmedProductAndCommentRules) {
         rec->clear();
         const plat::RecordedDocument& d = print(b);
         EXPECT_NE(text(d, QString::fromUtf8(c.kind)), nullptr);
-        expectText(text(d, QString::fromUtf8(c.price)), 3, 19, 36, true, "price");
+        if (c.price) {
+            expectText(text(d, QString::fromUtf8(c.price)), 3, 19, 36, true, "price");
+        } else {
+            EXPECT_TRUE(d.texts().filter(QStringLiteral("€")).isEmpty());
+            EXPECT_EQ(text(d, QStringLiteral("/kg")), nullptr);
+        }
         // The treatment line, wrapped to 43 mm on up to two lines from y 49.
         QStringList treatment;
         for (const DrawnItem& i : textsAt(d, 3)) {
@@ -192,6 +200,46 @@ TEST_F(LabelTest, FarmedProductAndCommentRules) {
     const plat::RecordedDocument& d = print(b);
     expectText(text(d, QStringLiteral("FAO")), 47, 2, 8, false, "FAO");
     expectText(text(d, QStringLiteral("Norvegia")), 47, 5, 8, true, "zone");
+}
+
+// Only texts that have a value: a cell of the right column with no value
+// prints neither its caption nor a lone " , "; one of a pair prints alone;
+// a farmed product with no zone prints no "FAO".
+TEST_F(LabelTest, ALabelPrintsOnlyTextsThatHaveAValue) {
+    EntryBoxes b = LabelSale();
+    b[Zone].clear();
+    b[Origin] = QStringLiteral("  ");
+    b[FishingGear].clear();
+    b[Size].clear();
+    b[PhysicalState] = QStringLiteral("FRE Fresco");
+    b[Processing].clear();
+    b[Presentation].clear();
+    b[Lot].clear();
+    const plat::RecordedDocument& d = print(b);
+    for (const char* gone :
+         {"Provenienza:", "Attrezzo di pesca:", "Lavorazione e Preparazione:", "Lotto:", "FAO"})
+        EXPECT_EQ(text(d, QString::fromUtf8(gone)), nullptr) << gone;
+    expectText(text(d, QStringLiteral("Pezzatura e Stato Fisico:")), 47, 29, 8, false, "cap");
+    expectText(text(d, QStringLiteral("Fresco")), 47, 32, 8, true, "state alone");
+    for (const QString& t : d.texts())
+        EXPECT_FALSE(t.trimmed().isEmpty() || t.trimmed() == QStringLiteral(","))
+            << t.toStdString();
+}
+
+// A wrapped line never leaves a mark alone on its first line: "#" goes with
+// the word after it, whatever the width.
+TEST_F(LabelTest, AWrappedLineKeepsItsMarkWithTheFirstWord) {
+    plat::Printer& p = plat::CurrentPrinter();
+    p.setFontName(QStringLiteral("Arial"));
+    p.setFontSize(8);
+    p.setFontBold(true);
+    const QString line = QStringLiteral("# trattato con  nessun trattamento");
+    for (double width = 5; width < p.TextWidth(line) + 2; width += 0.5) {
+        QString first, rest;
+        SplitTextToPrinterWidth(width, line, first, rest);
+        EXPECT_TRUE(first.startsWith(QStringLiteral("# trattato"))) << width << first.toStdString();
+        EXPECT_EQ(rest.isEmpty() ? first : first + QLatin1Char(' ') + rest, line);
+    }
 }
 
 TEST_F(LabelTest, TheLabelFontSizeAppliesToTheSmallTexts) {
@@ -364,6 +412,38 @@ TEST_F(LabelCommandTest, AllLabelsPrintsTheRowsWithAPriceEachAsItsOwnJob) {
     EXPECT_TRUE(e.isEnabled());
 }
 
+// "All labels" with no row to print says why instead of ending silently;
+// a label the printer does not take ends the run, said once by the printer.
+TEST_F(LabelCommandTest, AllLabelsSaysWhyNoneIsPrintedAndStopsAtAFailedLabel) {
+    Edita& e = openDay({QString(), QStringLiteral("prezzo"), QStringLiteral("- solfiti")});
+    e.Check18->setChecked(true);
+    plat::DialogScript::answer(plat::vbOK);
+    plat::DialogScript::answer(plat::vbOK);
+    PrintLabels(e);
+    EXPECT_TRUE(printedSpecies().isEmpty());
+    ASSERT_EQ(plat::DialogScript::messages().size(), 2);
+    EXPECT_EQ(plat::DialogScript::messages()[1],
+              QStringLiteral("Nessuna etichetta stampata: nessuna riga ha il prezzo di vendita "
+                             "nel Commento (per esempio 10.00 - solfiti)."));
+    EXPECT_TRUE(e.isEnabled());
+
+    // Three labels to print on a printer that fails each document at its end.
+    plat::DialogScript::clear();
+    Edita& again = openDay({QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12")});
+    again.Check18->setChecked(true);
+    plat::RecordingPrinterDevice& rec = plat::UseRecordingPrinter();
+    rec.setFailAtEnd(true);
+    plat::DialogScript::answer(plat::vbOK);
+    plat::DialogScript::answer(plat::vbOK);
+    PrintLabels(again);
+    ASSERT_EQ(rec.documents().size(), 1);
+    EXPECT_EQ(rec.lastDocument().state, plat::RecordedDocument::Killed);
+    ASSERT_EQ(plat::DialogScript::messages().size(), 2);
+    EXPECT_TRUE(plat::DialogScript::messages()[1].contains(
+        QStringLiteral("il documento non è stato completato")));
+    EXPECT_TRUE(again.isEnabled());
+}
+
 TEST_F(LabelCommandTest, OneLabelOfTheLineShownAfterThePrinterChooser) {
     Edita& e = openDay({QStringLiteral("10.00 - solfiti"), QStringLiteral("8.00")});
     e.hd->setValue(2);
@@ -385,12 +465,16 @@ TEST_F(LabelCommandTest, OneLabelOfTheLineShownAfterThePrinterChooser) {
 TEST_F(LabelCommandTest, OneLabelRefusesAMissingPriceOrSelection) {
     Edita& e = openDay({QStringLiteral("10.00")});
     e.Check18->setChecked(false);
-    e.Text1[Comment]->setText(QStringLiteral("   "));
-    plat::DialogScript::modal([](QWidget*) {});
-    PrintLabels(e);
-    EXPECT_TRUE(printedSpecies().isEmpty());
-    EXPECT_EQ(plat::DialogScript::messages(),
-              QStringList{QStringLiteral("Manca il prezzo di vendita...")});
+    // An empty comment, or a treatment with no price before its "-".
+    for (const char* comment : {"   ", " - solfiti"}) {
+        plat::DialogScript::clear();
+        e.Text1[Comment]->setText(QString::fromUtf8(comment));
+        plat::DialogScript::modal([](QWidget*) {});
+        PrintLabels(e);
+        EXPECT_TRUE(printedSpecies().isEmpty());
+        EXPECT_EQ(plat::DialogScript::messages(),
+                  QStringList{QStringLiteral("Manca il prezzo di vendita...")});
+    }
 
     plat::DialogScript::clear();
     Sinks().dayList->select(-1);

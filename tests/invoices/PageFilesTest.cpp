@@ -315,6 +315,65 @@ TEST(PageFiles, ReportOfIssuedDocuments) {
     EXPECT_FALSE(fx.app.exists("2024_fat/Report/20240115_00077_RepFat.txt"));
 }
 
+// Only names that read are reported: a page file with an empty or wrong
+// number, a bad code, or an amount that is not whole cents within the
+// report's column is named on a line of its own and left out of the count
+// and the total, never shown as another number.
+TEST(PageFiles, TheReportLeavesOutAndNamesFilesWhoseNamesDoNotRead) {
+    InvoiceDay fx;
+    const QString f = "2024_fat/20240115/";
+    fx.app.write(f + "00123_FAT_00042_20240115_00077_15230_11.txt", "x");
+    fx.app.write(f + "00123_NAC_NA3_20240115_00077_-500_11.txt", "x");
+    const struct {
+        const char* name;
+        const char* line;
+    } bad[] = {
+        {"00106_FAT__20240115_00077_1000_11.txt", "Escluso, numero non leggibile: "},
+        {"00107_FAT_4x_20240115_00077_1000_11.txt", "Escluso, numero non leggibile: "},
+        {"00108_FAT_00044_20240115_00077_12345678901234567890_11.txt",
+         "Escluso, importo non leggibile: "},
+        {"00109_FAT_00045_20240115_00077_12345678901_11.txt", "Escluso, importo non leggibile: "},
+        {"_FAT_00046_20240115_00077_1000_11.txt", "Escluso, codice non leggibile: "},
+        {"00110_NAC_00047_20240115_00077_-100_11.txt", "Escluso, numero non leggibile: "},
+    };
+    for (const auto& b : bad)
+        fx.app.write(f + b.name, "x");
+    ASSERT_TRUE(WriteIssuedDocumentsReport(fx.folder(), "FAT"));
+    ASSERT_TRUE(WriteIssuedDocumentsReport(fx.folder(), "NAC"));
+    const QString report =
+        QString::fromLatin1(fx.app.read("2024_fat/Report/20240115_00077_RepFat.txt"));
+    const QStringList lines = report.split("\r\n");
+    EXPECT_TRUE(lines.contains("numero Fatture emesse = 1"));
+    EXPECT_TRUE(lines.contains("Fat n.00042 a: 00123 per euro     152,30"));
+    EXPECT_TRUE(lines.contains("numero Note di credito = 1"));
+    EXPECT_TRUE(lines.contains("Nac n.NA3 a: 00123 per euro      -5,00"));
+    EXPECT_TRUE(lines.contains("*************** Totale euro =     152,30"));
+    EXPECT_TRUE(lines.contains("*************** Totale euro =      -5,00"));
+    for (const auto& b : bad)
+        EXPECT_TRUE(lines.contains(QString(b.line) + b.name)) << b.name;
+    EXPECT_EQ(lines.filter("Fat n.").size(), 1) << report.toStdString();
+    EXPECT_FALSE(report.contains("123456789012346")) << report.toStdString();
+    // The widest amount that reads, ten digits of cents, is shown whole.
+    fx.app.write(f + "00111_FAT_00048_20240115_00077_9999999999_11.txt", "x");
+    ASSERT_TRUE(WriteIssuedDocumentsReport(fx.folder(), "FAT"));
+    EXPECT_TRUE(fx.app.read("2024_fat/Report/20240115_00077_RepFat.txt")
+                    .contains("Fat n.00048 a: 00111 per euro 99999999,99\r\n"));
+}
+
+// A report whose path cannot be made says which part is wrong.
+TEST(PageFiles, TheReportNamesTheDayOrTheAgentCodeThatMakesNoPath) {
+    InvoiceDay fx;
+    QString error;
+    Firm().AgentCode = "00/77";
+    EXPECT_FALSE(WriteIssuedDocumentsReport(fx.folder(), "FAT", &error));
+    EXPECT_EQ(error, "Il codice commissionario \"00/77\" non può comporre un nome di file: "
+                     "nessun report scritto.");
+    Firm().AgentCode = "00077";
+    Day().DayKey = "20240231";
+    EXPECT_FALSE(WriteIssuedDocumentsReport(fx.folder(), "FAT", &error));
+    EXPECT_EQ(error, "La data del giorno non è valida: nessun report scritto.");
+}
+
 TEST(PageFiles, AReportThatCannotBeWrittenIsReported) {
     InvoiceDay fx;
     fx.app.write("2024_fat/Report", "not a folder");

@@ -1,6 +1,5 @@
 // The market export as the note window runs it: the file written byte for
-// byte where the drive chooser points, the earlier export files cleared and
-// nothing else, another drive's folder checked, a failed write or a row that
+// byte where the drive chooser points, another drive's folder checked, a failed write or a row that
 // cannot be exported reported without a summary, excluded customers left
 // out, and the text viewer.
 
@@ -104,21 +103,6 @@ TEST_F(MarketExportTest, TheFileInTheTransmissionFolderAndTheSummary) {
     // earlier one.
     EXPECT_EQ(Data().DayBookTable(DayField::Supplier, 1), QStringLiteral("Bianchi"));
     EXPECT_EQ(Sinks().dayList->items(), dayList);
-}
-
-TEST_F(MarketExportTest, EarlierExportFilesGoAndEveryOtherFileStays) {
-    const QStringList earlier = {"20240101.txt", "20231231.TXT"};
-    const QStringList others = {"2024010.txt",  "202401011.txt", "2024010a.txt",
-                                "20240101.dat", "note.txt",      "00000000.txt.bak"};
-    for (const QString& n : earlier + others)
-        app.write(QStringLiteral("xBanca/") + n, "x");
-    EXPECT_EQ(DeleteEarlierMarketFiles(StartVals().TransmissionFolder), 2);
-    for (const QString& n : earlier)
-        EXPECT_FALSE(app.exists(QStringLiteral("xBanca/") + n)) << n.toStdString();
-    for (const QString& n : others)
-        EXPECT_TRUE(app.exists(QStringLiteral("xBanca/") + n)) << n.toStdString();
-    // A missing folder deletes nothing anywhere.
-    EXPECT_EQ(DeleteEarlierMarketFiles(app.file(QStringLiteral("nessuna"))), 0);
 }
 
 TEST_F(MarketExportTest, CancellingTheChooserWritesNothing) {

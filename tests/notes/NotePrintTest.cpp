@@ -196,22 +196,61 @@ TEST_F(NotePrintTest, TheWholeDayNoteHasNoOriginNoSignatureAndThirtyLinesAPage) 
 }
 
 // The PDF file and the queue show whose note it is and of which day: the
-// supplier's, or the whole day's.
+// supplier's and its origin (the note window passes no supplier argument),
+// or the whole day's.
 TEST_F(NotePrintTest, EachNoteIsNamedAfterItsSupplierAndDay) {
     Day().DayKey = QStringLiteral("20240315");
     const struct {
-        QString supplier;
+        QString argument, origin;
         QString name;
     } cases[] = {
-        {QStringLiteral("Pescheria Rossi"), QStringLiteral("Nota_Pescheria-Rossi_20240315")},
-        {QStringLiteral("tutto"), QStringLiteral("Nota_Giornata_20240315")},
-        {QStringLiteral("TUTTO"), QStringLiteral("Nota_Giornata_20240315")},
+        {QString(), QStringLiteral("IT Italia"),
+         QStringLiteral("Nota_Pescheria-Rossi-IT-Italia_20240315")},
+        {QStringLiteral("Pescheria Rossi"), QStringLiteral("IT Italia"),
+         QStringLiteral("Nota_Pescheria-Rossi-IT-Italia_20240315")},
+        {QString(), QString(), QStringLiteral("Nota_Pescheria-Rossi_20240315")},
+        {QStringLiteral("tutto"), QStringLiteral("IT Italia"),
+         QStringLiteral("Nota_Giornata_20240315")},
+        {QStringLiteral("TUTTO"), QString(), QStringLiteral("Nota_Giornata_20240315")},
     };
     for (const auto& c : cases) {
         rec->clear();
-        ASSERT_TRUE(PrintSupplierNote(sales(2), c.supplier, context));
-        EXPECT_EQ(doc().name, c.name) << c.supplier.toStdString();
+        context.origin = c.origin;
+        ASSERT_TRUE(PrintSupplierNote(sales(2), c.argument, context));
+        EXPECT_EQ(doc().name, c.name) << c.argument.toStdString();
     }
+}
+
+// A page the printer refuses or a document it does not complete: the
+// result is false and one message names the note, the day and the reason.
+TEST_F(NotePrintTest, AFailedPrintIsFalseAndSaidOnceNamingTheNote) {
+    const struct {
+        int failFromPage;
+        bool failAtEnd;
+        const char* reason;
+    } cases[] = {{2, false, "pagina 2 non stampata"},
+                 {0, true, "il documento non è stato completato"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        plat::DialogScript::clear();
+        rec->clear();
+        rec->setFailFromPage(c.failFromPage);
+        rec->setFailAtEnd(c.failAtEnd);
+        EXPECT_FALSE(PrintSupplierNote(sales(40), QString(), context));
+        EXPECT_EQ(doc().state, plat::RecordedDocument::Killed);
+        ASSERT_EQ(plat::DialogScript::messages().size(), 1);
+        const QString said = plat::DialogScript::messages().first();
+        EXPECT_TRUE(said.startsWith(
+            QStringLiteral("La nota di Pescheria Rossi IT Italia del 15/03/2024 non è stata")))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains(QString::fromUtf8(c.reason))) << said.toStdString();
+    }
+    // The printer says nothing of its own afterwards either.
+    rec->setFailFromPage(0);
+    rec->setFailAtEnd(false);
+    plat::DialogScript::clear();
+    EXPECT_TRUE(PrintSupplierNote(sales(2), QString(), context));
+    EXPECT_TRUE(plat::DialogScript::messages().isEmpty());
 }
 
 // The rows of the whole-day note are gathered under each supplier's name,

@@ -15,6 +15,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
 #include "platform/Profile.h"
+#include "platform/TextFile.h"
 #include "platform/Vb.h"
 #include "start/xdisk.h"
 
@@ -102,8 +103,6 @@ protected:
 };
 
 TEST_F(ZnotaTest, OpeningTakesTheEditorsPlaceAndListsTheSuppliers) {
-    app.write(QStringLiteral("xBanca/20240301.txt"), "x");
-    app.write(QStringLiteral("xBanca/leggimi.txt"), "x");
     Data().DayBookChanged = false;
     Znota& w = open();
 
@@ -128,8 +127,8 @@ TEST_F(ZnotaTest, OpeningTakesTheEditorsPlaceAndListsTheSuppliers) {
     EXPECT_EQ(w.windowTitle(),
               QStringLiteral("Stampa Velmorina del 15/03/2024 Ordinata per Immissione"));
     EXPECT_EQ(w.MenuEsclusi->text(), QStringLiteral("Esclusi=0"));
-    EXPECT_FALSE(app.exists(QStringLiteral("xBanca/20240301.txt")));
-    EXPECT_TRUE(app.exists(QStringLiteral("xBanca/leggimi.txt")));
+    // No market export of the day, nothing said.
+    EXPECT_TRUE(DialogScript::messages().isEmpty());
     // The day book itself is in supplier order while the window is open.
     EXPECT_EQ(Data().DayBookTable(DayField::Supplier, 1), QStringLiteral("Bianchi"));
 }
@@ -265,6 +264,54 @@ TEST_F(ZnotaTest, PrintingOneSupplierAllSuppliersAndTheWholeDay) {
     EXPECT_FALSE(w.Check2->isChecked());
 }
 
+// A note that does not print is said once, naming the note (supplier and
+// origin, day), where it went and why, and ends the run: no further note or
+// copy is printed after it. On a real printer that fails at the end of the
+// document and on the PDF printer with a full disk alike.
+TEST_F(ZnotaTest, ANoteThatDoesNotPrintIsSaidOnceAndEndsTheRun) {
+    Day().DayKey = QStringLiteral("20240315");
+    Znota& w = open();
+    w.Check1->setChecked(true); // every supplier in turn
+    w.Combo2->setCurrentIndex(2);
+    rec->setFailAtEnd(true);
+    w.Command1_Click();
+    ASSERT_EQ(rec->documents().size(), 1);
+    EXPECT_EQ(rec->lastDocument().state, plat::RecordedDocument::Killed);
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    QString said = DialogScript::messages().first();
+    for (const char* part : {"La nota di Bianchi FR Francia del 15/03/2024", "non è stata stampata",
+                             "Stampante di prova", "il documento non è stato completato"})
+        EXPECT_TRUE(said.contains(QString::fromUtf8(part))) << part << "\n" << said.toStdString();
+    EXPECT_EQ(w.List2->currentRow(), 0);
+    EXPECT_TRUE(w.Command1->isEnabled());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Stampa Velmorina ... "));
+
+    // The whole day on the PDF printer with the disk full: no file, and the
+    // message names the file and the reason.
+    ASSERT_TRUE(plat::SelectPrinter(plat::PdfPrinterName()));
+    DialogScript::clear();
+    w.Check2->setChecked(true);
+    {
+        plat::WriteFault full(plat::WriteStage::Write);
+        w.Command1_Click();
+    }
+    EXPECT_TRUE(QDir(plat::PdfFolder()).entryList(QDir::Files).isEmpty());
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    said = DialogScript::messages().first();
+    for (const char* part : {"La nota di tutti i fornitori del 15/03/2024", "non è stata stampata",
+                             "Nota_Giornata_20240315.pdf", "disco pieno"})
+        EXPECT_TRUE(said.contains(QString::fromUtf8(part))) << part << "\n" << said.toStdString();
+
+    // Once the disk has room, the same command makes the file.
+    DialogScript::clear();
+    w.Combo2->setCurrentIndex(0);
+    w.Command1_Click();
+    EXPECT_TRUE(DialogScript::messages().isEmpty());
+    EXPECT_EQ(QDir(plat::PdfFolder()).entryList(QDir::Files),
+              QStringList{"Nota_Giornata_20240315.pdf"});
+    plat::ResetPrinters();
+}
+
 TEST_F(ZnotaTest, ANameHoldingTheSeparatorStillPrintsItsSuppliersRows) {
     // The note of each entry: its supplier's heading and its rows, even
     // when an origin or a supplier holds " ::: " itself.
@@ -348,7 +395,31 @@ TEST_F(ZnotaTest, TheExcludedMenuWithNobodyExcluded) {
               (QStringList{"nessun cliente escluso...", "nessun cliente escluso..."}));
 }
 
-TEST_F(ZnotaTest, TheExportCommandClearsEarlierFilesAndFollowsTheZoneOption) {
+// The market exports already made are kept, every day's: the opening says
+// the open day's one may be out of date, naming it, and the export makes
+// that one anew.
+TEST_F(ZnotaTest, TheMarketExportsAreKeptAndTheDaysOneIsSaidToBeOutOfDate) {
+    Day().DayKey = QStringLiteral("20240315");
+    app.write(QStringLiteral("xBanca/20240314.txt"), "giorno prima");
+    app.write(QStringLiteral("xBanca/20240315.txt"), "esportazione di prima");
+    Znota& w = open();
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    const QString said = DialogScript::messages().first();
+    EXPECT_TRUE(said.contains(app.file(QStringLiteral("xBanca/20240315.txt"))))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("rifare l'esportazione per il mercato")));
+    EXPECT_EQ(app.read(QStringLiteral("xBanca/20240314.txt")), "giorno prima");
+    EXPECT_EQ(app.read(QStringLiteral("xBanca/20240315.txt")), "esportazione di prima");
+    w.close();
+    // Another day with no export of its own: nothing is said.
+    DialogScript::clear();
+    Day().DayKey = QStringLiteral("20240316");
+    UnloadForm<Znota>();
+    open();
+    EXPECT_TRUE(DialogScript::messages().isEmpty());
+}
+
+TEST_F(ZnotaTest, TheExportCommandKeepsEarlierFilesAndFollowsTheZoneOption) {
     Znota& w = open();
     app.write(QStringLiteral("xBanca/20240314.txt"), "x");
     Data().DayBookTable.set(DayField::CatchZone, 1, QStringLiteral("A083711 - Baleari"));
@@ -362,7 +433,7 @@ TEST_F(ZnotaTest, TheExportCommandClearsEarlierFilesAndFollowsTheZoneOption) {
     });
     DialogScript::answer(plat::vbOK);
     w.previewKeyDown(plat::vbKeyF3, 0);
-    EXPECT_FALSE(app.exists(QStringLiteral("xBanca/20240314.txt")));
+    EXPECT_EQ(app.read(QStringLiteral("xBanca/20240314.txt")), "x");
     const QByteArray file = app.read(QStringLiteral("xBanca/20240315.txt"));
     EXPECT_TRUE(file.contains(";A08371;")) << file.toStdString();
     EXPECT_EQ(NoteVals().TrimZoneCodes, kTrue);

@@ -128,6 +128,28 @@ TEST_F(StatisticsWindowsTest, DayStatisticsListSaveAndClose) {
               Cp1252(DayStatisticsFileLines(DayStatisticsHeadings(), lines).join("\r\n") + "\r\n"));
     EXPECT_EQ(DialogScript::messages().last(), "fatto...");
 
+    // Saving again under a name that exists asks first: No keeps the file
+    // and says nothing more, Yes replaces it.
+    app.write("Statistiche/giorno.txt", "di prima");
+    for (const int answer : {int(plat::vbNo), int(plat::vbYes)}) {
+        DialogScript::clear();
+        chooseFile("giorno.txt");
+        DialogScript::answer(answer);
+        DialogScript::answer(plat::vbOK); // "fatto..." after a Yes
+        w.MenuSalva->trigger();
+        ASSERT_FALSE(DialogScript::messages().isEmpty());
+        EXPECT_TRUE(DialogScript::messages().first().contains(app.file("Statistiche/giorno.txt")));
+        EXPECT_TRUE(DialogScript::messages().first().endsWith("sostituirlo con quello nuovo?"));
+        if (answer == plat::vbNo) {
+            EXPECT_EQ(DialogScript::messages().size(), 1);
+            EXPECT_EQ(app.read("Statistiche/giorno.txt"), "di prima");
+        } else {
+            EXPECT_EQ(DialogScript::messages().last(), "fatto...");
+            EXPECT_NE(app.read("Statistiche/giorno.txt"), "di prima");
+        }
+    }
+    DialogScript::clear();
+
     w.close();
     flushDeletes();
     EXPECT_FALSE(FormLoaded<Statistica>());
@@ -228,6 +250,16 @@ TEST_F(StatisticsWindowsTest, DayBalanceMode) {
                   QStringList({PadCut("001 -> Bianchi", 40) + " -> € = 40,00 per 2,00 Kg.",
                                PadCut("002 -> Rossi", 40) + " -> € = 108,00 per 11,00 Kg."}));
         EXPECT_EQ(window->Text1->text(), "20160101");
+        // Its printout is named after the day balance and the day, and its
+        // page has the heading with the day, the lines and the total.
+        plat::RecordingPrinterDevice& rec = plat::UseRecordingPrinter();
+        window->MenuStampa->trigger();
+        ASSERT_EQ(rec.documents().size(), 1);
+        EXPECT_EQ(rec.lastDocument().name, "Statistica_Saldo-fornitori_" + Day().DayKey);
+        const QStringList texts = rec.lastDocument().texts();
+        EXPECT_TRUE(texts.contains("Saldo per Fornitore del " + Day().DayDateText));
+        EXPECT_TRUE(texts.contains("002  " + linesOf(window->List1).value(1)));
+        EXPECT_EQ(texts.filter("Saldo totale").value(0), "Saldo totale = 148,00 euro");
         window->close();
     });
     ShowRangeStatistics();
