@@ -136,9 +136,10 @@ qint32 HighestNumberOf(NumberCounter counter);
 
 // ---- numbers given one at a time, recorded with the records that carry them
 
-// The highest number the transport-document number field holds (the
-// transport windows keep it as a 16-bit whole number).
-constexpr qint32 kHighestTransportDocNumber = 32767;
+// The highest number a transport or sanitary document can carry: the last
+// number issued is kept as a 32-bit number, so a number past it could never
+// be recorded and is refused.
+constexpr qint32 kHighestTransportDocNumber = std::numeric_limits<qint32>::max();
 
 // The number a new document takes when documents already carry numbers up
 // to `highestInUse` (say, those of the open day): the higher of that and the

@@ -11,6 +11,9 @@
 #include "store/RecordFields.h"
 #include "store/TableHelpers.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 bool sameText(const QString& a, const QString& b) {
@@ -40,13 +43,15 @@ QString TransportDocNumberOfCustomer(const QString& code) {
 }
 
 int TransportDocNumberValue(const QString& text) {
-    int value = 0;
+    // A number past what a counter holds reads as the highest one, so that
+    // nothing is numbered after it.
+    constexpr qint64 top = std::numeric_limits<qint32>::max();
+    qint64 value = 0;
     for (const QChar c : text) {
         if (c < u'0' || c > u'9') break;
-        // Far beyond any day's numbering; kept from overflowing.
-        if (value < 100000000) value = value * 10 + (c.unicode() - u'0');
+        value = std::min(top, value * 10 + (c.unicode() - u'0'));
     }
-    return value;
+    return int(value);
 }
 
 qint32 HighestTransportDocNumberOfDay() {

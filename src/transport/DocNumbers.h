@@ -83,11 +83,6 @@ void CheckNumbering(TextTable& documents, qint64 first);
 // whose number stays the same keeps its markers, the others lose them.
 void NumberDocumentsFrom(TextTable& documents, qint64 first);
 
-// The highest number a transport or sanitary document can carry: the last
-// number issued is kept as a 32-bit number, so a number past it could never
-// be recorded and is refused.
-constexpr qint64 kHighestTransportDocNumber = std::numeric_limits<qint32>::max();
-
 // True when the number text carries a print marker (a "("): the document
 // was printed, and its number is on paper.
 bool NumberPrinted(const QString& text);

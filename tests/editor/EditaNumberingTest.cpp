@@ -161,24 +161,25 @@ TEST_F(EditaNumberingTest, OneRowPrintAlsoFindsTheNumbersOnDisk) {
 TEST_F(EditaNumberingTest, ANumberPastTheFieldRefusesTheLine) {
     ASSERT_TRUE(SetLastNumber(NumberCounter::TransportDoc, kHighestTransportDocNumber - 1));
     Edita& e = open();
-    addSale(e, QStringLiteral("C0101")); // 32767, the last one
-    ASSERT_EQ(rowNumbers(), QStringList{"32767"});
+    const QString last = QString::number(kHighestTransportDocNumber);
+    addSale(e, QStringLiteral("C0101")); // the last one
+    ASSERT_EQ(rowNumbers(), QStringList{last});
 
     DialogScript::answer(plat::vbOK);
     addSale(e, QStringLiteral("C0102"));
     ASSERT_EQ(DialogScript::messages().size(), 1);
     EXPECT_TRUE(DialogScript::messages().first().startsWith(
-        QStringLiteral("Il numero di DDT 32768 supera il massimo 32767")));
+        QStringLiteral("Il numero di DDT 2147483648 supera il massimo 2147483647")));
     EXPECT_EQ(Data().DayBookTable.rowCount(), 1);
     EXPECT_EQ(e.Text1[CustomerCode]->text(), QStringLiteral("C0102"));
     EXPECT_EQ(e.EntryStatus(), QStringLiteral("ERRORE"));
     EXPECT_EQ(Numbers().LastTransportDocNumber, kHighestTransportDocNumber);
 
     addSale(e, QStringLiteral("C0101"));
-    EXPECT_EQ(rowNumbers(), (QStringList{"32767", "32767"}));
+    EXPECT_EQ(rowNumbers(), (QStringList{last, last}));
     e.Check12->setChecked(false);
     addSale(e, QStringLiteral("C0102"));
-    EXPECT_EQ(rowNumbers(), (QStringList{"32767", "32767", ""}));
+    EXPECT_EQ(rowNumbers(), (QStringList{last, last, ""}));
     EXPECT_EQ(DialogScript::messages().size(), 1);
 }
 

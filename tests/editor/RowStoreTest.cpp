@@ -3,6 +3,7 @@
 
 #include "EditorTestSupport.h"
 
+#include "core/Numbering.h"
 #include "core/Settings.h"
 #include "editor/RowStore.h"
 #include "store/DayBook.h"
@@ -50,9 +51,16 @@ TEST(TransportDocNumbers, NextAfterTheDayAndTheStoredLastNumber) {
          QStringLiteral("013")},
         {"the day above the stored number", {{"A", "1234(ddt)"}}, 40, QStringLiteral("1235")},
         {"the stored number above the day", {{"A", "012 (ds)"}}, 40, QStringLiteral("041")},
-        {"the last number the field holds", {{"A", ""}}, 32766, QStringLiteral("32767")},
-        {"past what the field holds", {{"A", ""}}, 32767, std::nullopt},
-        {"a day past the field", {{"A", "40000"}}, 10, std::nullopt},
+        {"past 16 bits", {{"A", "40000"}}, 10, QStringLiteral("40001")},
+        {"the last number the field holds",
+         {{"A", ""}},
+         kHighestTransportDocNumber - 1,
+         QString::number(kHighestTransportDocNumber)},
+        {"past what the field holds", {{"A", ""}}, kHighestTransportDocNumber, std::nullopt},
+        {"a day at the field's end",
+         {{"A", QString::number(kHighestTransportDocNumber)}},
+         10,
+         std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -127,17 +135,17 @@ TEST_F(TransportNumbersOnDisk, ADayAboveTheStoredNumberRaisesItWhenSaved) {
 }
 
 TEST(TransportDocNumbers, ANumberPastTheFieldIsRefusedAndNothingChanges) {
-    dayWithDocNumbers({{QStringLiteral("C0001"), QStringLiteral("32767")}});
-    Numbers().LastTransportDocNumber = 32767;
+    dayWithDocNumbers({{QStringLiteral("C0001"), QString::number(kHighestTransportDocNumber)}});
+    Numbers().LastTransportDocNumber = kHighestTransportDocNumber;
     EntryBoxes b;
     b[TransportDocNumber] = QStringLiteral("x");
     EXPECT_FALSE(AssignTransportDocNumber(b, QStringLiteral("C0002")));
     EXPECT_EQ(b[TransportDocNumber], QStringLiteral("x"));
-    EXPECT_EQ(Numbers().LastTransportDocNumber, 32767);
+    EXPECT_EQ(Numbers().LastTransportDocNumber, kHighestTransportDocNumber);
     EXPECT_FALSE(TransportNumbersPending());
     // The customer who has a number keeps it.
     EXPECT_TRUE(AssignTransportDocNumber(b, QStringLiteral("C0001")));
-    EXPECT_EQ(b[TransportDocNumber], QStringLiteral("32767"));
+    EXPECT_EQ(b[TransportDocNumber], QString::number(kHighestTransportDocNumber));
 }
 
 // The number of a modified row: a sale moved to another customer takes that
@@ -198,7 +206,7 @@ TEST(TransportDocNumbers, ModifiedRow) {
     EXPECT_EQ(b[TransportDocNumber], QStringLiteral("030"));
     EXPECT_EQ(b[InvoiceNumber], QString());
     // Past the field: refused, the boxes as they were.
-    Numbers().LastTransportDocNumber = 32767;
+    Numbers().LastTransportDocNumber = kHighestTransportDocNumber;
     b[CustomerCode] = QStringLiteral("Z");
     b[Price] = QStringLiteral("5");
     EXPECT_FALSE(NumberModifiedRow(b, 1, true, false));
