@@ -127,9 +127,12 @@ TEST_F(NotePrintTest, ANoteOfTwoPagesCarriesPartialAmountsAndTheTotalWhenAsked) 
             EXPECT_EQ(number->text, QStringLiteral("pagina %1 di 2").arg(page));
             EXPECT_DOUBLE_EQ(number->yMm, 2);
             EXPECT_DOUBLE_EQ(number->xMm, B + 150);
+            // The letterhead's 12-point lines a line's height apart.
             EXPECT_EQ(lineAt(page, T + 10), QStringList{"Ittica Orvanta riga3"});
-            EXPECT_EQ(lineAt(page, T + 14), QStringList{"riga4 riga5 riga6"});
-            EXPECT_EQ(lineAt(page, T + 18), QStringList{"riga7"});
+            const DrawnItem* head = find(page, QStringLiteral("Ittica Orvanta riga3"));
+            ASSERT_NE(head, nullptr);
+            EXPECT_EQ(lineAt(page, T + 10 + head->heightMm), QStringList{"riga4 riga5 riga6"});
+            EXPECT_EQ(lineAt(page, T + 10 + 2 * head->heightMm), QStringList{"riga7"});
             EXPECT_EQ(lineAt(page, T + 25), QStringList{"Velmorina del 15/03/2024"});
             // The supplier by name; its origin on the line below.
             EXPECT_EQ(lineAt(page, T + 30), QStringList{"Fornitore: Pescheria Rossi"});
