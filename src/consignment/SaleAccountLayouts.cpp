@@ -12,6 +12,7 @@
 #include "store/FormBusy.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -391,8 +392,10 @@ void plainHead(const Frame& f, const SaleAccountTotals& t, int p, int pages, dou
     const QString documentFont = printer().FontName();
     printer().setFontName(QStringLiteral("Arial"));
     SetPrintFont(12, false);
-    // A line's height apart, so the 12-point lines never touch.
-    const double headStep = std::max(4.0, printer().TextHeight(QStringLiteral("Ag")));
+    // A line's height apart, in the whole millimetres the lines are placed
+    // at, so the 12-point lines never touch.
+    const double headStep =
+        std::max(4.0, std::ceil(printer().TextHeight(QStringLiteral("Ag")) - 1e-9));
     PrintAt(S, T + 8, plat::UCase(Firm().FirmName + QLatin1Char(' ') + h[3]));
     PrintAt(S, T + 8 + headStep, h[4] + QLatin1Char(' ') + h[5] + QLatin1Char(' ') + h[6]);
     PrintAt(S, T + 8 + 2 * headStep, h[7]);

@@ -9,6 +9,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 struct NameSums {
@@ -159,8 +161,12 @@ SupplierBalance BuildSupplierBalance(const TextTable& dayBook) {
             plat::Format(run.count, QStringLiteral("000")) + QStringLiteral(" -> ") + run.name;
         const NameSums n = sums.value(nameKey(run.name));
         b.total += n.amount;
-        b.lines.append(PadTo(first, 40) + QStringLiteral(" -> € = ") + Format00(n.amount) +
-                       QStringLiteral(" per ") + Format00(n.kilos) + QStringLiteral(" Kg."));
+        // Thirty blanks after the name, the line cut at 40 characters, but
+        // never into the name.
+        b.lines.append(
+            (first + QString(30, QLatin1Char(' '))).left(std::max<qsizetype>(40, first.size())) +
+            QStringLiteral(" -> € = ") + Format00(n.amount) + QStringLiteral(" per ") +
+            Format00(n.kilos) + QStringLiteral(" Kg."));
     }
     return b;
 }

@@ -143,10 +143,11 @@ TEST_F(PrintedAmounts, OperatorDocumentsTaxTheCostsWithTheGoodsOfTheirRate) {
             const qint64 goods = value("taxable " + r), goodsVat = value("vat " + r);
             EXPECT_EQ(goods, lines[int(rate)]) << "rate " << r.toStdString();
             // The rate's VAT is computed once, on goods and costs together.
-            if (rate == costRate)
+            if (rate == costRate) {
                 EXPECT_EQ(goodsVat + speseVat, percentOf(goods + spese, rate));
-            else
+            } else {
                 EXPECT_EQ(goodsVat, percentOf(goods, rate)) << "rate " << r.toStdString();
+            }
             taxable += goods;
             vat += goodsVat;
         }
@@ -174,6 +175,7 @@ TEST_F(PrintedAmounts, PageFilesMultiplyOutAndAddUp) {
         std::map<int, qint64> lines;
         int lineCount = 0;
         QList<qint64> totals;
+        QString totalsLine;
         for (int page = 1; page <= pages; ++page) {
             const QStringList text = DocumentPageLines(data.Document, kind, context, page);
             for (int i = 0; i < text.size(); ++i) {
@@ -191,6 +193,7 @@ TEST_F(PrintedAmounts, PageFilesMultiplyOutAndAddUp) {
                 }
                 if (text[i].contains("T O T A L E")) {
                     ASSERT_LT(i + 1, text.size());
+                    totalsLine = text[i + 1];
                     for (const QString& w : text[i + 1].split(' ', Qt::SkipEmptyParts))
                         if (const std::optional<qint64> m = PrintedMoney(w)) totals << *m;
                 }
@@ -198,7 +201,7 @@ TEST_F(PrintedAmounts, PageFilesMultiplyOutAndAddUp) {
         }
         EXPECT_EQ(lineCount, data.Document.Lines.size());
         // IMPONIBILE and IVA of rate 3, rate 1, rate 2, then the total.
-        ASSERT_EQ(totals.size(), 7);
+        ASSERT_EQ(totals.size(), 7) << totalsLine.toStdString();
         const double order[3] = {rates.Rate3, rates.Rate1, rates.Rate2};
         qint64 sum = 0;
         for (int k = 0; k < 3; ++k) {

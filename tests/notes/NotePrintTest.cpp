@@ -485,7 +485,9 @@ TEST_F(NotePrintTest, GeneratedNotesAddUpFromThePrintedLines) {
         for (const auto& [page, sum] : pageSums)
             lines += sum;
         EXPECT_EQ(*total, lines);
-        if (doc().pages.size() > 1) EXPECT_EQ(partials, lines);
+        if (doc().pages.size() > 1) {
+            EXPECT_EQ(partials, lines);
+        }
     }
 }
 

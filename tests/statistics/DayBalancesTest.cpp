@@ -83,7 +83,7 @@ TEST(CustomerStatistics, AmountsAreSumsOfLinesRoundedToTheCent) {
     const CustomerStatistics s = BuildCustomerStatistics(day, {});
     EXPECT_EQ(s.lines[0], PadCut("03 -> Bar Sole", 30) + " -> 1,50Kg. per € 1,02");
     const SupplierBalance b = BuildSupplierBalance(day);
-    EXPECT_EQ(b.lines[0], "003 -> A" + QString(32, QLatin1Char(' ')) + " -> € = 1,02 per 1,50 Kg.");
+    EXPECT_EQ(b.lines[0], "003 -> A" + QString(30, QLatin1Char(' ')) + " -> € = 1,02 per 1,50 Kg.");
     EXPECT_DOUBLE_EQ(b.total, 1.02);
 }
 
