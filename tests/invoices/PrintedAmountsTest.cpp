@@ -194,8 +194,11 @@ TEST_F(PrintedAmounts, PageFilesMultiplyOutAndAddUp) {
                 if (text[i].contains("T O T A L E")) {
                     ASSERT_LT(i + 1, text.size());
                     totalsLine = text[i + 1];
-                    for (const QString& w : text[i + 1].split(' ', Qt::SkipEmptyParts))
+                    // The first figure follows the box's left bar.
+                    for (QString w : text[i + 1].split(' ', Qt::SkipEmptyParts)) {
+                        if (w.startsWith('|')) w.remove(0, 1);
                         if (const std::optional<qint64> m = PrintedMoney(w)) totals << *m;
+                    }
                 }
             }
         }

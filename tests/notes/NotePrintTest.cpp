@@ -94,7 +94,7 @@ TEST_F(NotePrintTest, ANoteOfTwoPagesCarriesPartialAmountsAndTheTotalWhenAsked) 
         const double H = 279, B = 5, T = 3;
 
         // Page 1: 25 rows, then its amount with "(continua)" at the foot.
-        EXPECT_EQ(lineAt(1, T + 65), (QStringList{"1", "A0237", "orata 1", "2,00", "3,00",
+        EXPECT_EQ(lineAt(1, T + 65), (QStringList{"1", "A0237", "orata 1", "2,000", "3,00",
                                                   "00120  Ristorante Mare", "L1"}));
         EXPECT_EQ(lineAt(1, T + 65 + 24 * 7).value(0), QStringLiteral("25"));
         const DrawnItem* partial = find(1, QStringLiteral("Imp. Parziale"));
@@ -359,7 +359,7 @@ TEST_F(NotePrintTest, ColumnsStartAndEndWhereTheHeadsAre) {
         EXPECT_FALSE(item->bold) << h.text;
     }
     // Amounts end at the right edge of their columns.
-    const DrawnItem* weight = rec->findText(QStringLiteral("1.234,50"));
+    const DrawnItem* weight = rec->findText(QStringLiteral("1.234,500"));
     ASSERT_NE(weight, nullptr);
     EXPECT_NEAR(weight->xMm + weight->widthMm, B + 81, 0.01);
     const DrawnItem* price = rec->findText(QStringLiteral("12,00"));
