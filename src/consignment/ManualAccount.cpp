@@ -140,7 +140,7 @@ SaleAccount ComputeManualSaleAccount(const QStringList& accountRow, TextTable& l
         v.Price = number(lines(DayField::Price, i));
         v.VatRate = number(lines(DayField::VatRate, i));
         v.Packages = lines(DayField::Packages, i);
-        const Cents amount = Cents::Round(v.Price * v.Weight);
+        const Cents amount = LineAmount(v.Weight, v.Price);
         v.Amount = amount.euros();
         t.TotalWeight += v.Weight;
         const int k = ManualLineClass(v.VatRate, options);

@@ -357,7 +357,7 @@ SaleAccount ComputeSaleAccount(const QStringList& accountRow, TextTable& lines,
         v.Price = number(lines(DayField::Price, i));
         v.AlphaCodeText = QStringLiteral(" (") + lines(DayField::FaoCode, i) + QStringLiteral(")");
         v.Packages = lines(DayField::Packages, i);
-        const Cents amount = Cents::Round(v.Weight * v.Price);
+        const Cents amount = LineAmount(v.Weight, v.Price);
         v.Amount = amount.euros();
         t.TotalWeight += v.Weight;
         if (options.ZeroVat) {

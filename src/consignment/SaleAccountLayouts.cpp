@@ -12,6 +12,7 @@
 #include "store/FormBusy.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -65,13 +66,12 @@ void printFooter(double x, double y) {
 // The weight, price, amount and rate cells of a line, right-aligned in
 // columns starting at the four x given, each `width` - 1 wide (the rate
 // column `rateWidth` - 1).
-// The manual accounts write the weight with two decimals and leave the
-// amount of a line in no VAT class empty.
+// Every account prints the weight its amount was computed from, to the
+// gram; the manual accounts leave the amount of a line in no VAT class empty.
 void printAmountCells(const SaleAccountLineValue& v, double y, double weightX, double priceX,
                       double amountX, double rateX, double width, double rateWidth,
                       bool manual = false) {
-    PrintRightAligned(weightX, y, width - 1,
-                      manual ? FormatThousands2(v.Weight) : FormatThousands3(v.Weight));
+    PrintRightAligned(weightX, y, width - 1, FormatWeight(v.Weight));
     PrintRightAligned(priceX, y, width - 1, FormatThousands2(v.Price));
     if (!manual || ManualLineClass(v.VatRate, SaleAccountOptionsFromSettings()) > 0)
         PrintRightAligned(amountX, y, width - 1, FormatThousands2(v.Amount));
@@ -392,12 +392,16 @@ void plainHead(const Frame& f, const SaleAccountTotals& t, int p, int pages, dou
     const QString documentFont = printer().FontName();
     printer().setFontName(QStringLiteral("Arial"));
     SetPrintFont(12, false);
+    // A line's height apart, in the whole millimetres the lines are placed
+    // at, so the 12-point lines never touch.
+    const double headStep =
+        std::max(4.0, std::ceil(printer().TextHeight(QStringLiteral("Ag")) - 1e-9));
     PrintAt(S, T + 8, plat::UCase(Firm().FirmName + QLatin1Char(' ') + h[3]));
-    PrintAt(S, T + 12, h[4] + QLatin1Char(' ') + h[5] + QLatin1Char(' ') + h[6]);
-    PrintAt(S, T + 16, h[7]);
+    PrintAt(S, T + 8 + headStep, h[4] + QLatin1Char(' ') + h[5] + QLatin1Char(' ') + h[6]);
+    PrintAt(S, T + 8 + 2 * headStep, h[7]);
     printer().setFontName(documentFont);
     SetPrintFont(10, false);
-    PrintAt(S + 10, T + 29, QStringLiteral("Orvanta, ") + t.AccountDateText);
+    PrintAt(S + 10, T + 29, s.ConsignmentCity + QStringLiteral(", ") + t.AccountDateText);
     if (s.PrintApprovalMark != 0) PrintTextAt(S + 50, T + 29, s.ApprovalMark, f.font, 10, kFalse);
     PrintTextAt(S + 110, T + 29, QStringLiteral("Conto Vendita n. "), f.font, 10, kFalse);
     PrintAt(S + 150, T + 29, t.AccountNumberText);

@@ -36,7 +36,7 @@ QStringList SaleAccountPreviewLines(const PreviewAddressee& a, const QStringList
         const SaleAccountLineValue& v = account.Lines[i - 1];
         out << LineNumberText(i) + QLatin1Char(' ') +
                    CutTo(v.Description + QString(22, QLatin1Char(' ')), 20) +
-                   QStringLiteral(" : ") + FormatThousands3(v.Weight) + QStringLiteral(" x ") +
+                   QStringLiteral(" : ") + FormatWeight(v.Weight) + QStringLiteral(" x ") +
                    FormatThousands2(v.Price) + QStringLiteral(" = ") + FormatThousands2(v.Amount) +
                    QStringLiteral(" + ") + RateColumnText(v.VatRate) + QStringLiteral("% ");
     }

@@ -112,3 +112,14 @@ QString Cents::format() const {
 QString Cents::formatPlain() const {
     return formatCents(value_, false);
 }
+
+double WeightToTheGram(double kg) {
+    // Ten times the kilograms rounded to the cent is the weight to the gram,
+    // with the same rounding as the printed texts.
+    const std::optional<Cents> tenths = Cents::TryRound(kg * 10);
+    return tenths ? double(tenths->cents()) / 1000.0 : kg;
+}
+
+Cents LineAmount(double kg, double price) {
+    return Cents::Round(WeightToTheGram(kg) * price);
+}

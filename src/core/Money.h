@@ -70,3 +70,12 @@ private:
     constexpr explicit Cents(qint64 v) : value_(v) {}
     qint64 value_ = 0;
 };
+
+// A sale line's weight as every document prints it: kilograms to the gram,
+// rounded as the print does (halves away from zero on the decimal writing).
+double WeightToTheGram(double kg);
+
+// A sale line's amount: the weight as printed (to the gram) times the price,
+// rounded to the cent once. Every document computes its lines here, so each
+// printed line multiplies out to its printed amount.
+Cents LineAmount(double kg, double price);

@@ -1,6 +1,7 @@
 #include "core/Numbers.h"
 
 #include "core/Globals.h"
+#include "core/Money.h"
 #include "platform/Vb.h"
 
 #include <QByteArray>
@@ -139,6 +140,27 @@ QString FormatThousands2(double value) {
 
 QString FormatThousands3(double value) {
     return formatForPrint(value, QStringLiteral("###,###,###,##0.000"), 3);
+}
+
+QString FormatWeight(double kg, bool grouped) {
+    // The grams LineAmount computes with, written out: the text and the
+    // amount can never round the weight differently.
+    const std::optional<Cents> tenths = Cents::TryRound(kg * 10);
+    if (!tenths) return FormatThousands3(kg);
+    const qint64 grams = tenths->cents();
+    const qint64 a = grams < 0 ? -grams : grams;
+    QString whole = QString::number(a / 1000);
+    if (grouped)
+        for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
+            whole.insert(at, QLatin1Char('.'));
+    const int g = int(a % 1000);
+    QString text = grams < 0 ? QStringLiteral("-") : QString();
+    text += whole;
+    text += QLatin1Char(',');
+    text += QLatin1Char(char('0' + g / 100));
+    text += QLatin1Char(char('0' + g / 10 % 10));
+    text += QLatin1Char(char('0' + g % 10));
+    return text;
 }
 
 QString FormatThousandsN(double value, qint16 n) {

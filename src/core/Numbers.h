@@ -75,6 +75,11 @@ QString FormatAmount(double value);
 QString FormatThousands2(double value);
 // "###,###,###,##0.000": "." thousands, "," before three decimals.
 QString FormatThousands3(double value);
+// A sale line's weight as every document prints it: to the gram, "."
+// thousands, "," before three decimals ("7,333", "1.234,500"); without the
+// thousands point ("1234,500") for files that write numbers plain. The line's
+// amount is computed from this very weight (LineAmount in core/Money.h).
+QString FormatWeight(double kg, bool grouped = true);
 // "." thousands, "," before n decimals. n = 0 (or below) gives a whole
 // number with no decimal character ("1.235").
 QString FormatThousandsN(double value, qint16 n);

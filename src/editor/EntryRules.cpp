@@ -1,6 +1,7 @@
 #include "editor/EntryRules.h"
 
 #include "core/Globals.h"
+#include "core/Money.h"
 #include "core/Numbers.h"
 #include "core/Settings.h"
 #include "platform/Dialogs.h"
@@ -249,25 +250,32 @@ void ConvertCasePrice(EntryBoxes& b) {
 std::optional<QString> PriceLine(const EntryBoxes& b) {
     using namespace box;
     const double weight = valueOr0(b[Weight]);
-    const double vatFactor = valueOr0(b[Vat]) * 0.01;
+    const double rate = valueOr0(b[Vat]);
     const double packages = valueOr0(b[Packages]);
     QString t = b[Price].trimmed();
     const QString x = QStringLiteral("x"), eq = QStringLiteral("="),
                   iva = QStringLiteral(" + IVA "), is = QStringLiteral(" = ");
+    // The amounts the documents will carry: the line rounded once to the
+    // cent, its VAT rounded once on it.
+    auto amounts = [&](Cents amount) {
+        const Cents vat = amount.percent(rate);
+        return fixed2(amount.euros()) + iva + fixed2(vat.euros()) + is +
+               fixed2((amount + vat).euros());
+    };
     if (IsCasePrice(t)) {
         t.chop(1);
         t = t.trimmed();
-        const double amount = valueOr0(t) * packages;
-        const double vat = vatFactor * amount;
         if (weight * packages == 0) return std::nullopt;
-        return t + x + PlainNumber(packages) + eq + PlainNumber(amount) + iva + fixed2(vat) + is +
-               fixed2(amount + vat) + QStringLiteral(" (") + fixed2(amount / (weight * packages)) +
-               QStringLiteral(" €/kg)");
+        // The day book keeps the total weight and the price per kilo.
+        EntryBoxes kept = b;
+        ConvertCasePrice(kept);
+        const double perKilo = valueOr0(kept[Price]);
+        return t + x + PlainNumber(packages) + eq +
+               amounts(LineAmount(valueOr0(kept[Weight]), perKilo)) + QStringLiteral(" (") +
+               fixed2(perKilo) + QStringLiteral(" €/kg)");
     }
-    const double amount = weight * valueOr0(t);
-    const double vat = vatFactor * amount;
-    return t + x + PlainNumber(weight) + eq + PlainNumber(amount) + iva + fixed2(vat) + is +
-           fixed2(amount + vat) + QStringLiteral(" €/kg");
+    return t + x + PlainNumber(WeightToTheGram(weight)) + eq +
+           amounts(LineAmount(weight, valueOr0(t))) + QStringLiteral(" €/kg");
 }
 
 void FindSupplierAccountNumber(EntryBoxes& b) {

@@ -85,10 +85,13 @@ bool IsCreditNotePrice(const QString& price);
 void ConvertCasePrice(EntryBoxes& b);
 
 // The price line shown under the boxes:
-//   per package: T "x" N "=" A " + IVA " V " = " A+V " (" A/(W*N) " €/kg)"
+//   per package: T "x" N "=" A " + IVA " V " = " A+V " (" P " €/kg)"
 //   per kilo:    T "x" W "=" A " + IVA " V " = " A+V " €/kg"
-// (N, W and A written plain, the rest "#0.00"). Nothing when the line cannot
-// be computed (a price per package with no packages or no weight).
+// (N and W written plain, the rest "#0.00"). A, V and A+V are the amounts
+// the documents will carry: the line's amount rounded once to the cent (per
+// package, from the total weight and the price per kilo P the day book will
+// keep), its VAT rounded once on it. Nothing when the line cannot be
+// computed (a price per package with no packages or no weight).
 std::optional<QString> PriceLine(const EntryBoxes& b);
 
 // Gives the account-number box the consignment-account number (field 11) of

@@ -219,7 +219,7 @@ DocumentPrintData BuildDocumentTotals(const TextTable& rows, const QString& date
         l.Weight = numberOr0(rows(DayField::Weight, r));
         l.Price = numberOr0(rows(DayField::Price, r));
         l.VatRate = numberOr0(rows(DayField::VatRate, r));
-        const Cents amount = Cents::Round(l.Weight * l.Price);
+        const Cents amount = LineAmount(l.Weight, l.Price);
         l.Amount = amount.euros();
         l.Packages = numberOr0(rows(DayField::Packages, r));
         l.Origin = rows(DayField::Origin, r).trimmed();

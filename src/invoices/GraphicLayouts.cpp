@@ -251,7 +251,7 @@ double framedRow(const Page& g, const DocumentLine& l, double top, bool creditNo
     setFont(10, false);
     const FittedText desc = FitTextToWidth(l.SpeciesText, 100);
     if (draw) PrintFittedLines(x0 + 1, whole(y), 100, desc);
-    const QString cells[5] = {l.Lot, FormatThousands2(l.Weight), FormatThousands2(l.Price),
+    const QString cells[5] = {l.Lot, FormatWeight(l.Weight), FormatThousands2(l.Price),
                               FormatThousands2(l.Amount),
                               plat::Format(l.VatRate, QStringLiteral("00"))};
     double cellsHeight = 0;
@@ -570,7 +570,7 @@ double genericRow(const GenericGrid& g, const DocumentLine& l, GenericKind layou
         double x, w;
         QString text;
     } cells[] = {{tl + 73, 16, l.Lot},
-                 {tl + 90, 16, FormatThousandsN(l.Weight, 3)},
+                 {tl + 90, 16, FormatWeight(l.Weight)},
                  {tl + 107, 16, FormatThousands2(l.Price)},
                  {tl + 124, 16, FormatThousands2(l.Amount)},
                  {tl + 141, 9, plat::Format(l.VatRate, QStringLiteral("00"))},

@@ -15,8 +15,10 @@ OperatorPrintData BuildOperatorDocumentTotals(const TextTable& rows, const QStri
         out.PackagesText << rows(DayField::Packages, r);
         out.TotalPackages += l.Packages;
         out.TotalWeight += l.Weight;
-        l.TraceText =
-            (rows(DayField::SpeciesCode, r) + DocumentTraceText(rows.row(r).toList())).trimmed();
+        // The species code and the trace are two words, never glued.
+        l.TraceText = (rows(DayField::SpeciesCode, r).trimmed() + QLatin1Char(' ') +
+                       DocumentTraceText(rows.row(r).toList()))
+                          .trimmed();
     }
     out.GoodsTotal = out.Document.DocumentTotal;
     return out;
@@ -47,19 +49,33 @@ bool ReadTransportCosts(const QString& costText, const QString& vatText, const V
 }
 
 TransportCosts DocumentTransportCosts(const DocumentPrintData& data, double costs, double vatRate,
-                                      bool creditNote) {
+                                      bool creditNote, const VatRates& rates) {
     // The document's amounts already hold whole cents; the costs are rounded
-    // once here, so the page's taxable, VAT and total add up.
+    // once here. They are taxed with the goods of their rate: the rate's VAT
+    // is computed once on goods and costs together, and the costs' VAT is
+    // what that adds to the VAT the goods' rows show.
     const Cents typed = Cents::Round(costs);
     const Cents c = creditNote ? -typed : typed;
-    const Cents vat = c.percent(vatRate);
+    const struct {
+        double rate, taxable, vat;
+    } classes[] = {{rates.Rate1, data.Taxable1, data.Vat1},
+                   {rates.Rate2, data.Taxable2, data.Vat2},
+                   {rates.Rate3, data.Taxable3, data.Vat3}};
+    Cents goodsTaxable, goodsVat;
+    // A rate configured twice counts in its first class, as the goods do.
+    for (const auto& k : classes)
+        if (k.rate == vatRate) {
+            goodsTaxable = Cents::Round(k.taxable);
+            goodsVat = Cents::Round(k.vat);
+            break;
+        }
+    const Cents vat = (goodsTaxable + c).percent(vatRate) - goodsVat;
     TransportCosts t;
     t.Costs = c.euros();
     t.CostsVat = vat.euros();
     Cents goods;
-    for (double part :
-         {data.Taxable1, data.Taxable2, data.Taxable3, data.Vat1, data.Vat2, data.Vat3})
-        goods += Cents::Round(part);
+    for (const auto& k : classes)
+        goods += Cents::Round(k.taxable) + Cents::Round(k.vat);
     t.DocumentTotal = (goods + c + vat).euros();
     return t;
 }

@@ -25,7 +25,7 @@ OperatorPrintData BuildOperatorDocumentTotals(const TextTable& rows, const QStri
 // Each holds whole cents, as the document's amounts do.
 struct TransportCosts {
     double Costs = 0;         // the cost rounded to the cent, negative on a credit note
-    double CostsVat = 0;      // rate x costs / 100, rounded to the cent
+    double CostsVat = 0;      // what the costs add to their rate's VAT, in whole cents
     double DocumentTotal = 0; // the document's total + costs + their VAT
 };
 
@@ -35,6 +35,9 @@ struct TransportCosts {
 // is not a number or the rate is not one of them; an empty cost is 0.
 bool ReadTransportCosts(const QString& costText, const QString& vatText, const VatRates& rates,
                         double* costs, double* vatRate, QString* problem);
-// The costs added to a document's totals (negated for a credit note).
+// The costs added to a document's totals (negated for a credit note). The
+// VAT of the costs' rate is computed once on the rate's whole taxable amount,
+// goods and costs; `rates` are the three configured rates the document's
+// classes follow.
 TransportCosts DocumentTransportCosts(const DocumentPrintData& data, double costs, double vatRate,
-                                      bool creditNote);
+                                      bool creditNote, const VatRates& rates);

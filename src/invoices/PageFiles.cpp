@@ -114,6 +114,19 @@ QString productRow(const QStringList& t) {
     return line + QStringLiteral(" ") + kBar;
 }
 
+// The weight as the printed documents show it, to the gram. The column is
+// nine characters and its last one stays blank, so from a tonne on the weight
+// loses its thousands point, and from ten tonnes on it is written to ten grams
+// (the amount stays the one computed from the weight to the gram).
+QString weightCell(double kg) {
+    const int room = kProductWidths[3] - 1;
+    QString t = FormatWeight(kg);
+    if (t.size() <= room) return t;
+    t.remove(QLatin1Char('.'));
+    if (t.size() <= room) return t;
+    return FormatAmount(kg);
+}
+
 QString totalsRow(const QStringList& t) {
     QString line = firstField(t.value(0), kTotalsWidths[0]);
     for (int i = 1; i < 8; ++i)
@@ -247,7 +260,8 @@ QStringList DocumentPageLines(const DocumentPrintData& d, DocumentKind kind,
     QStringList out;
     out << QString(std::max(0, kLineWidth - int(c.CustCode.size())), QLatin1Char(' ')) + c.CustCode;
     out << titleLine(d, kind, c, page, pages);
-    out << QStringLiteral("                  di ORVANTA");
+    // The market's town, from the settings ("di ORVANTA" by default).
+    out << QStringLiteral("                  di ") + plat::UCase(Settings().ConsignmentCity);
     out << QStringLiteral("   (") + c.ApprovalText + QStringLiteral(")");
     out << rule();
     const QString blank = QStringLiteral(" ");
@@ -280,7 +294,7 @@ QStringList DocumentPageLines(const DocumentPrintData& d, DocumentKind kind,
     const int first = (page - 1) * kTextRowsPerPage;
     for (int i = first; i < std::min(n, first + kTextRowsPerPage); ++i) {
         const DocumentLine& l = d.Lines[i];
-        out << productRow({l.SpeciesText, l.Origin, l.Lot, FormatThousands2(l.Weight),
+        out << productRow({l.SpeciesText, l.Origin, l.Lot, weightCell(l.Weight),
                            FormatThousands2(l.Price),
                            plat::Format(l.VatRate, QStringLiteral("00")) + QLatin1Char('%'),
                            FormatThousands2(l.Amount)});

@@ -92,6 +92,17 @@ bool WriteQuorRecordFile(const QString& kind, const OperatorPrintData& data,
                      context.CreditNoteNumberText;
         return false;
     }
+    // The firm's tax number is the end of the firm file's seventh line; a
+    // record with anything else there would carry it as a tax number.
+    static const QRegularExpression elevenDigits(QStringLiteral("^[0-9]{11}$"));
+    if (!elevenDigits.match(context.FirmHeader7.right(11)).hasMatch()) {
+        if (error)
+            *error =
+                QStringLiteral("La riga 7 di %1 non termina con la partita IVA (11 cifre): "
+                               "\"%2\". Registrazione della nota di accredito non scritta.")
+                    .arg(QDir::toNativeSeparators(Paths().FirmHeaderFilePath), context.FirmHeader7);
+        return false;
+    }
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
         if (error) *error = QStringLiteral("Impossibile creare la cartella ") + folder;
         return false;

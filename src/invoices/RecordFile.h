@@ -30,7 +30,9 @@ QString BuildQuorRecord(const QString& kind, const OperatorPrintData& data,
 QString QuorRecordFilePath(const QString& folder, const RecordContext& context);
 
 // Makes the folder and writes the record. False, with *error, on failure (a
-// credit-note number that is not a plain file-name part is refused too).
+// credit-note number that is not a plain file-name part is refused too, and
+// so is a firm file whose seventh line does not end with the firm's
+// eleven-digit tax number, which the record carries).
 bool WriteQuorRecordFile(const QString& kind, const OperatorPrintData& data,
                          const RecordContext& context, const QString& folder,
                          QString* error = nullptr);

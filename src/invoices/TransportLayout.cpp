@@ -90,7 +90,7 @@ void productTable(double L, const OperatorPrintData& data, int page) {
         p.setFontBold(false);
         PrintFittedText(L + 73, y, 16, data.PackagesText.value(i) + QStringLiteral("  "),
                         TextAlign::Right);
-        PrintFittedText(L + 90, y, 16, FormatThousandsN(l.Weight, 3), TextAlign::Right);
+        PrintFittedText(L + 90, y, 16, FormatWeight(l.Weight), TextAlign::Right);
         PrintFittedText(L + 107, y, 16, FormatThousands2(l.Price), TextAlign::Right);
         PrintFittedText(L + 124, y, 16, FormatThousands2(l.Amount), TextAlign::Right);
         PrintFittedText(L + 141, y, 9, plat::Format(l.VatRate, QStringLiteral("00")),
@@ -138,9 +138,23 @@ void transportBlock(double X0, const OperatorPrintData& data, const TransportBlo
     text(X0 + 24, 244, QStringLiteral("Annotazioni"), 9);
 }
 
-void totalsGrid(const DocumentPrintData& d, const TransportCosts& c, bool lastPage) {
+// The caption of the document's total: a credit note's total is headed as
+// a credit note's, ending before its box.
+std::pair<QString, double> totalCaption(double R, bool creditNote) {
+    if (!creditNote) return {QStringLiteral("Totale Fattura"), R - 47};
+    const QString caption = QStringLiteral("Totale Nota di Credito");
+    plat::Printer& p = plat::CurrentPrinter();
+    p.setFontName(Settings().DocumentFontName);
+    p.setFontSize(9);
+    p.setFontBold(false);
+    return {caption, std::min(R - 47, R - 26 - p.TextWidth(caption))};
+}
+
+void totalsGrid(const DocumentPrintData& d, const TransportCosts& c, bool lastPage,
+                bool creditNote) {
     const double R = 186;
     const VatRates rates = ConfiguredVatRates();
+    const auto [totalText, totalX] = totalCaption(R, creditNote);
     struct Row {
         double y;
         QString left;
@@ -159,7 +173,7 @@ void totalsGrid(const DocumentPrintData& d, const TransportCosts& c, bool lastPa
         {210, QStringLiteral("Spese"), c.Costs, QStringLiteral("IVA Spese"), R - 41, c.CostsVat},
         {214, QStringLiteral("Totale Imp."), d.Taxable1 + d.Taxable3 + d.Taxable2 + c.Costs,
          QStringLiteral("Totale IVA"), R - 45, d.Vat1 + d.Vat2 + d.Vat3 + c.CostsVat},
-        {218, QString(), 0, QStringLiteral("Totale Fattura"), R - 47, c.DocumentTotal},
+        {218, QString(), 0, totalText, totalX, c.DocumentTotal},
     };
     for (const Row& r : rows) {
         if (!r.left.isEmpty()) {
@@ -196,8 +210,8 @@ QString TransportZoneCode(const QString& zone) {
 TransportCosts PrintDocumentWithTransport(const OperatorPrintData& data,
                                           const TransportBlock& transport, bool creditNote,
                                           QWidget* window, bool* ok) {
-    const TransportCosts costs =
-        DocumentTransportCosts(data.Document, transport.Costs, transport.VatRate, creditNote);
+    const TransportCosts costs = DocumentTransportCosts(
+        data.Document, transport.Costs, transport.VatRate, creditNote, ConfiguredVatRates());
     plat::NameDocuments(creditNote ? plat::DocKind::CreditNote : plat::DocKind::Invoice,
                         data.Document.NumberText, Current().CustName, Day().DayKey);
     plat::Printer& p = plat::CurrentPrinter();
@@ -260,7 +274,7 @@ TransportCosts PrintDocumentWithTransport(const OperatorPrintData& data,
         p.setFontSize(10);
         productTable(L, data, page);
         transportBlock(X0, data, transport, creditNote);
-        totalsGrid(data.Document, costs, page == pages);
+        totalsGrid(data.Document, costs, page == pages, creditNote);
         if (page < pages) {
             // On the sheet, in the notes box's right end, where it is seen.
             text(X0 + 165, 244, QStringLiteral("Continua ..."), 9, true);

@@ -1,6 +1,7 @@
 #include "notes/MarketStatistics.h"
 
 #include "core/Globals.h"
+#include "core/Money.h"
 #include "core/Numbers.h"
 #include "notes/NoteLogic.h"
 #include "store/RecordFields.h"
@@ -205,8 +206,10 @@ MarketExportLines ComposeMarketStatistics(const TextTable& work, const MarketExp
                     separator);
         appendField(line, QStringView(origin).left(blank < 0 ? origin.size() : blank), separator);
         appendField(line, MarketAmount(price), separator);
-        appendField(line, sign + MarketAmount(weight), separator);
-        appendField(line, sign + MarketAmount(price * weight), separator);
+        // The weight to the gram and the amount computed from it, rounded
+        // once, as the documents print them.
+        appendField(line, sign + FormatWeight(weight, false), separator);
+        appendField(line, sign + LineAmount(weight, price).formatPlain(), separator);
         appendField(line, credit ? field(DayField::AccountTransportRef) : QStringLiteral(" "),
                     separator);
         appendField(line, field(DayField::Lot).trimmed(), separator);

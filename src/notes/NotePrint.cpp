@@ -1,6 +1,7 @@
 #include "notes/NotePrint.h"
 
 #include "core/Globals.h"
+#include "core/Money.h"
 #include "core/Numbers.h"
 #include "core/PrintHelpers.h"
 #include "core/Settings.h"
@@ -64,9 +65,11 @@ bool PrintSupplierNote(const TextTable& rows, const QString& supplierArgument,
     }
 
     say(context, QStringLiteral("Calcolo Importo Totale della nota ..."));
-    double total = 0;
+    // Each line's amount is rounded once, as on every document; the page
+    // amounts and the total are sums of them.
+    Cents total;
     for (const NoteLine& l : lines)
-        total += l.weight * l.price;
+        total += LineAmount(l.weight, l.price);
 
     const SettingsRecord& s = Settings();
     const NotePageShape shape = NotePageShapeFor(wholeDay, context.manyCreditNotes);
@@ -114,11 +117,14 @@ bool PrintSupplierNote(const TextTable& rows, const QString& supplierArgument,
         // first page, the body's on the next ones.
         text(B + 150, 2, QStringLiteral("pagina %1 di %2").arg(page).arg(pages));
         size(12);
+        // The firm's lines one under the other, a line's height apart, from
+        // where the heading starts.
+        const double headStep = std::max(4.0, p.TextHeight(QStringLiteral("Ag")));
         text(B, T + 10, firm.FirmName + QLatin1Char(' ') + firm.FirmHeader[3]);
-        text(B, T + 14,
+        text(B, T + 10 + headStep,
              firm.FirmHeader[4] + QLatin1Char(' ') + firm.FirmHeader[5] + QLatin1Char(' ') +
                  firm.FirmHeader[6]);
-        text(B, T + 18, firm.FirmHeader[7]);
+        text(B, T + 10 + 2 * headStep, firm.FirmHeader[7]);
         size(D - 1);
         text(B + 10, T + 25, QStringLiteral("Velmorina del ") + Day().DayDateText);
         // One supplier's note names it; the whole-day note heads each
@@ -146,7 +152,7 @@ bool PrintSupplierNote(const TextTable& rows, const QString& supplierArgument,
         text(B + kBuyerHeadX, T + kHeadsY, QStringLiteral("Acquirente"));
         text(lotX, T + kHeadsY, QStringLiteral("Lotto"));
 
-        double pageAmount = 0;
+        Cents pageAmount;
         int number = 0;
         const QList<NotePrintLine>& onPage = plan[page - 1];
         for (int k = 0; k < int(onPage.size()); ++k) {
@@ -174,31 +180,32 @@ bool PrintSupplierNote(const TextTable& rows, const QString& supplierArgument,
             // The species and the buyer fit their columns, smaller rather
             // than cut.
             PrintFittedText(B + kSpeciesX, y, kWeightX - kSpeciesX - 1, l.species);
-            PrintRightAligned(B + kWeightX, y, kWeightWidth, FormatThousands2(l.weight));
+            PrintRightAligned(B + kWeightX, y, kWeightWidth, FormatWeight(l.weight));
             PrintRightAligned(B + kPriceX, y, kPriceWidth, FormatThousands2(l.price));
             PrintFittedText(B + kBuyerX, y, lotX - 1 - (B + kBuyerX), l.buyer);
             text(lotX, y, l.lot);
-            pageAmount += l.weight * l.price;
+            pageAmount += LineAmount(l.weight, l.price);
             if (framed) DrawHLine(B, y + shape.step - 2, ruleLength);
         }
 
         p.setFontBold(false);
         if (pages > 1 && page < pages) {
             text(B, H - 10,
-                 QStringLiteral("Imp. Parziale pagina = Euro ") + FormatThousands2(pageAmount) +
+                 QStringLiteral("Imp. Parziale pagina = Euro ") + pageAmount.format() +
                      QStringLiteral("   (continua)"));
         } else if (pages == 1) {
-            text(B, H - 24, QStringLiteral(" Importo Totale = Euro ") + FormatThousands2(total));
+            text(B, H - 24, QStringLiteral(" Importo Totale = Euro ") + total.format());
         } else {
             text(B, H - 24,
-                 QStringLiteral("Imp. Parziale di pagina = Euro ") + FormatThousands2(pageAmount));
+                 QStringLiteral("Imp. Parziale di pagina = Euro ") + pageAmount.format());
             if (context.writeTotal)
                 text(B + W * 0.5, H - 24,
-                     QStringLiteral(" Importo Totale = Euro ") + FormatThousands2(total));
+                     QStringLiteral(" Importo Totale = Euro ") + total.format());
         }
         if (signature) {
             text(B, H - 15,
-                 QStringLiteral("Orvanta ") + Vals().Today.toString(QStringLiteral("dd-MM-yyyy")));
+                 s.ConsignmentCity + QLatin1Char(' ') +
+                     Vals().Today.toString(QStringLiteral("dd-MM-yyyy")));
             text(B + 95, H - 15, QStringLiteral("Firma del Venditore"));
             text(B + 95, H - 11, QString(19, QLatin1Char('_')));
         }

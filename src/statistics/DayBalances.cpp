@@ -1,12 +1,15 @@
 #include "statistics/DayBalances.h"
 
 #include "core/Globals.h"
+#include "core/Money.h"
 #include "core/PrintHelpers.h"
 #include "platform/Printers.h"
 #include "platform/Vb.h"
 #include "store/RecordFields.h"
 
 #include <QHash>
+
+#include <algorithm>
 
 namespace {
 
@@ -76,7 +79,7 @@ CustomerStatistics BuildCustomerStatistics(const TextTable& dayBook,
         }
         if (weight != 0) s.hasSales = true;
         n.kilos += weight;
-        n.amount += weight * price;
+        n.amount += LineAmount(weight, price).euros();
     }
     for (const Run& run : runsOf(dayBook, DayField::CustomerName)) {
         const QString& code = dayBook(DayField::CustomerCode, run.lastRow);
@@ -88,7 +91,7 @@ CustomerStatistics BuildCustomerStatistics(const TextTable& dayBook,
         s.kilos += n.kilos;
         s.amount += n.amount;
         s.rows += run.count;
-        s.lines.append(PadCut(first, 30) + QStringLiteral(" -> ") + Format00(n.kilos) +
+        s.lines.append(PadTo(first, 30) + QStringLiteral(" -> ") + Format00(n.kilos) +
                        QStringLiteral("Kg. per € ") + Format00(n.amount));
     }
     s.customers = int(s.lines.size());
@@ -128,9 +131,10 @@ void PrintCustomerStatistics(const QString& dayDateText, const QStringList& line
     int k = 0;
     for (int i = 0; i < lines.size(); ++i) {
         ++k;
-        PrintTextAt(10, y + 5 * k,
-                    plat::Format(i + 1, QStringLiteral("000")) + QStringLiteral("  ") + lines[i],
-                    font, 8, kFalse);
+        PrintStatisticsLine(10, y + 5 * k,
+                            plat::Format(i + 1, QStringLiteral("000")) + QStringLiteral("  ") +
+                                lines[i],
+                            font, 8, false);
         if (k == 50) {
             p.NewPage();
             k = 0;
@@ -150,16 +154,19 @@ SupplierBalance BuildSupplierBalance(const TextTable& dayBook) {
         if (price > 0 && weight != 0) b.hasSales = true;
         NameSums& n = sums[nameKey(dayBook(DayField::Supplier, r))];
         n.kilos += weight;
-        n.amount += weight * price;
+        n.amount += LineAmount(weight, price).euros();
     }
     for (const Run& run : runsOf(dayBook, DayField::Supplier)) {
         const QString first =
             plat::Format(run.count, QStringLiteral("000")) + QStringLiteral(" -> ") + run.name;
         const NameSums n = sums.value(nameKey(run.name));
         b.total += n.amount;
-        b.lines.append((first + QString(30, QLatin1Char(' '))).left(40) +
-                       QStringLiteral(" -> € = ") + Format00(n.amount) + QStringLiteral(" per ") +
-                       Format00(n.kilos) + QStringLiteral(" Kg."));
+        // Thirty blanks after the name, the line cut at 40 characters, but
+        // never into the name.
+        b.lines.append(
+            (first + QString(30, QLatin1Char(' '))).left(std::max<qsizetype>(40, first.size())) +
+            QStringLiteral(" -> € = ") + Format00(n.amount) + QStringLiteral(" per ") +
+            Format00(n.kilos) + QStringLiteral(" Kg."));
     }
     return b;
 }

@@ -2,6 +2,7 @@
 
 #include "core/Files.h"
 #include "core/Globals.h"
+#include "core/Money.h"
 #include "core/Numbers.h"
 #include "core/PrintHelpers.h"
 #include "platform/Printers.h"
@@ -81,8 +82,8 @@ DayStatisticsResult BuildDayStatistics(const TextTable& dayBook, const QStringLi
         QString species = dayBook(DayField::Species, r);
         if (price < 0) species = QStringLiteral("ACC. ") + species;
         if (price > 0 && weight != 0) result.hasSales = true;
-        // The amount as its "#0.00" text holds it.
-        const double amount = RoundCents(weight * price);
+        // The line's amount rounded once to the cent, as the documents carry it.
+        const double amount = LineAmount(weight, price).euros();
         rows.push_back({supplier, species, dayBook(DayField::Weight, r).trimmed(), weight, amount});
     }
     if (rows.empty()) return result;
@@ -128,8 +129,7 @@ DayStatisticsResult BuildDayStatistics(const TextTable& dayBook, const QStringLi
             const Row& row = rows[size_t(g.first)];
             result.lines.append(DaySpeciesLine(row.species,
                                                g.merged ? WriteSystemNumber(g.w) : row.weight,
-                                               g.merged ? WriteSystemNumber(g.a) : Format00(g.a),
-                                               Format00(g.w != 0 ? g.a / g.w : 0)));
+                                               Format00(g.a), Format00(g.w != 0 ? g.a / g.w : 0)));
         }
         result.lines.append(QStringLiteral(" "));
     }
@@ -190,7 +190,7 @@ void PrintSupplierSection(const QString& supplier, const QStringList& headings,
             y = 25;
             onPage = 0;
         }
-        PrintTextAt(10, y, line, font, 10, kTrue);
+        PrintStatisticsLine(10, y, line, font, 10, true);
         y += 5;
         ++onPage;
     }
@@ -251,7 +251,7 @@ PeriodResult ComputePeriodTotals(const QString& folder, const QStringList& names
             const bool weightOk = ReadDayFileNumber(weightText, placeholder, &weight);
             const bool priceOk = ReadDayFileNumber(priceText, placeholder, &price);
             if (weightOk && priceOk)
-                amounts.push_back({id, weight * price});
+                amounts.push_back({id, LineAmount(weight, price).euros()});
             else
                 badRows.push_back(
                     {f.number(), weightText.toString(), priceText.toString(), weightOk, priceOk});
@@ -279,6 +279,6 @@ PeriodResult ComputePeriodTotals(const QString& folder, const QStringList& names
 }
 
 QString PeriodLine(const PeriodTotal& total) {
-    return PadCut(total.supplier, 40) + QStringLiteral(" =  ") + WriteSystemNumber(total.amount) +
+    return PadTo(total.supplier, 40) + QStringLiteral(" =  ") + Format00(total.amount) +
            QStringLiteral(" €");
 }

@@ -3,6 +3,7 @@
 #include "core/Dates.h"
 #include "core/Files.h"
 #include "core/Globals.h"
+#include "core/Money.h"
 #include "core/Numbers.h"
 #include "platform/Parallel.h"
 #include "platform/TextFile.h"
@@ -231,14 +232,14 @@ bool AppendRangeDayFile(const QString& path, RangeCommand command, bool firstLan
 }
 
 QString RangeSpeciesLine(const QStringList& row) {
-    QString line = PadCut(row.at(Key - 1), 30) + QStringLiteral(" ") +
-                   PadCut(row.at(Species - 1), 30) + QStringLiteral(" kg = ") + row.at(Weight - 1);
+    QString line = PadTo(row.at(Key - 1), 30) + QStringLiteral(" ") +
+                   PadTo(row.at(Species - 1), 30) + QStringLiteral(" kg = ") + row.at(Weight - 1);
     if (line.size() < 75) line = PadCut(line, 75);
     return line + QStringLiteral("  € = ") + row.at(Amount - 1);
 }
 
 QString RangeKeyLine(const QStringList& row) {
-    return PadCut(row.at(Key - 1), 30) + QStringLiteral(" ") + QStringLiteral("-> ") +
+    return PadTo(row.at(Key - 1), 30) + QStringLiteral(" ") + QStringLiteral("-> ") +
            QStringLiteral("  € = ") + row.at(Amount - 1);
 }
 
@@ -251,6 +252,13 @@ template <class Value> double mergedSum(size_t first, size_t end, Value value) {
     for (size_t q = end - 1; q-- > first;)
         sum = CellValue(value(q) + sum);
     return sum;
+}
+
+// An amount to the cent with the given decimal character ("399,83").
+void appendAmount(QString& line, double euros, QChar decimal) {
+    QString t = Cents::Round(euros).formatPlain();
+    if (decimal != QLatin1Char(',')) t.replace(QLatin1Char(','), decimal);
+    line += t;
 }
 
 } // namespace
@@ -270,7 +278,9 @@ RangeResult EvaluateRange(RangeRows table, RangeCommand command, bool keyLines, 
         } else if (row.p > 0 && row.w != 0) {
             r.hasSales = true;
         }
-        amounts[i] = CellValue(row.w * row.p);
+        // Each line's amount rounded once to the cent, as the documents
+        // carry it; the sums are sums of such amounts.
+        amounts[i] = LineAmount(row.w, row.p).euros();
     }
 
     // Order by key and species as one text. The rows hold few distinct
@@ -364,9 +374,9 @@ RangeResult EvaluateRange(RangeRows table, RangeCommand command, bool keyLines, 
                 const Out o = group(g);
                 const RangeRow& row = rows[size_t(o.row)];
                 QString& line = blocks.begin();
-                AppendPadCut(line, table.text(row.key), 30);
+                AppendPadTo(line, table.text(row.key), 30);
                 line += QLatin1Char(' ');
-                AppendPadCut(line, table.text(row.species), 30);
+                AppendPadTo(line, table.text(row.species), 30);
                 line += QLatin1String(" kg = ");
                 if (o.merged)
                     AppendSystemNumber(line, o.w, decimal);
@@ -375,7 +385,7 @@ RangeResult EvaluateRange(RangeRows table, RangeCommand command, bool keyLines, 
                 if (blocks.lineSize() < 75)
                     line.resize(line.size() + 75 - blocks.lineSize(), QLatin1Char(' '));
                 line += QStringLiteral("  € = ");
-                AppendSystemNumber(line, o.a, decimal);
+                appendAmount(line, o.a, decimal);
                 blocks.end();
             }
         });
@@ -408,8 +418,10 @@ RangeResult EvaluateRange(RangeRows table, RangeCommand command, bool keyLines, 
             while (end < groupCount && sameKey(group(end).row, first))
                 ++end;
             const double amount = mergedSum(p, end, [&](size_t q) { return group(q).a; });
-            r.lines.append(RangeKeyLine({table.text(rows[size_t(first)].key), QString(), QString(),
-                                         WriteSystemNumber(amount)}));
+            QString amountText;
+            appendAmount(amountText, amount, plat::SystemDecimalChar());
+            r.lines.append(RangeKeyLine(
+                {table.text(rows[size_t(first)].key), QString(), QString(), amountText}));
             p = end;
         }
     }

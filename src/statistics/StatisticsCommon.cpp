@@ -34,6 +34,28 @@ QString PadCut(const QString& text, int width) {
     return text + QString(width - text.size(), QLatin1Char(' '));
 }
 
+QString PadTo(const QString& text, int width) {
+    if (text.size() >= width) return text;
+    return text + QString(width - text.size(), QLatin1Char(' '));
+}
+
+void AppendPadTo(QString& out, const QString& text, int width) {
+    out += text;
+    if (text.size() < width) out.resize(out.size() + width - text.size(), QLatin1Char(' '));
+}
+
+void PrintStatisticsLine(double x, double y, const QString& text, const QString& font, float size,
+                         bool bold) {
+    plat::Printer& p = plat::CurrentPrinter();
+    p.setFontName(font);
+    p.setFontSize(size);
+    p.setFontBold(bold);
+    // Up to the right margin, as wide as the left one.
+    PrintFittedText(x, y, std::max(1.0, p.ScaleWidth() - 2 * x), text);
+    // The size stays the one asked for, as after PrintTextAt.
+    p.setFontSize(size);
+}
+
 void AppendPadCut(QString& out, const QString& text, int width) {
     if (text.size() >= width) {
         out += QStringView(text).left(width);
@@ -655,7 +677,7 @@ void PrintStatisticsList(const QString& title, const QString& heading1, const QS
             onPage = 0;
             y = 25;
         }
-        PrintTextAt(10, y, lines[i], QStringLiteral("Courier New"), 12, kTrue);
+        PrintStatisticsLine(10, y, lines[i], QStringLiteral("Courier New"), 12, true);
         y += 5;
         ++onPage;
     }
@@ -677,9 +699,10 @@ void PrintResultList(const QString& title, const QStringList& lines, const QStri
     int n = 0;
     for (int i = 0; i < lines.size(); ++i) {
         ++n;
-        PrintTextAt(10, y + 5 * n,
-                    plat::Format(i + 1, QStringLiteral("000")) + QStringLiteral("  ") + lines[i],
-                    font, 9, kFalse);
+        PrintStatisticsLine(10, y + 5 * n,
+                            plat::Format(i + 1, QStringLiteral("000")) + QStringLiteral("  ") +
+                                lines[i],
+                            font, 9, false);
         if (n == 50) {
             p.NewPage();
             n = 0;

@@ -5,8 +5,9 @@
 // list printouts.
 //
 // Statistics lines are made for a fixed-pitch font: every column is a text
-// padded with blanks or cut to its width (PadCut). Printouts and saved files
-// reproduce the lines unchanged.
+// padded with blanks or cut to its width (PadCut); a name is padded only
+// (PadTo), so it prints whole. Saved files reproduce the lines unchanged;
+// printouts fit a line wider than the page by printing it smaller.
 
 #include "core/TextTable.h"
 #include "start/StartLogic.h"
@@ -27,6 +28,16 @@
 QString PadCut(const QString& text, int width);
 // Appends PadCut(text, width) to `out`.
 void AppendPadCut(QString& out, const QString& text, int width);
+// The text padded with blanks to `width` characters; a longer text stays
+// whole and pushes the rest of the line on: names are never cut.
+QString PadTo(const QString& text, int width);
+// Appends PadTo(text, width) to `out`.
+void AppendPadTo(QString& out, const QString& text, int width);
+// Prints a statistics line at (x, y) as PrintTextAt does (the font, size and
+// bold stay set), fitted to the page: a line wider than the page prints
+// smaller, never cut.
+void PrintStatisticsLine(double x, double y, const QString& text, const QString& font, float size,
+                         bool bold);
 
 // The fixed-pitch font of the statistics lists (Courier New, or its metric
 // twin) at the given size.

@@ -309,7 +309,7 @@ void printNewLayout(const DocumentPrintInput& in, bool allergens, PrintOutcome& 
     for (int i = 0; i < n; ++i) {
         GoodsLine& l = goods[size_t(i)];
         l.packages = QString::number(doc.Packages[size_t(i)]);
-        l.weight = FormatThousands2(doc.Weights[size_t(i)]);
+        l.weight = FormatWeight(doc.Weights[size_t(i)]);
         if (in.prices) l.weight += QStringLiteral(" € ") + FormatThousands2(doc.Prices[size_t(i)]);
         const double weightLeft = right - std::min<double>(p.TextWidth(l.weight), W);
         l.description = FitTextToWidth(plat::UCase(doc.Descriptions[i]) + QStringLiteral(" (") +
@@ -412,7 +412,7 @@ void printOldLayout(const DocumentPrintInput& in, PrintOutcome& out) {
     for (int i = 0; i < n; ++i) {
         GoodsLine& l = goods[size_t(i)];
         l.packages = QString::number(doc.Packages[size_t(i)]);
-        l.weight = FormatThousands2(doc.Weights[size_t(i)]);
+        l.weight = FormatWeight(doc.Weights[size_t(i)]);
         const double weightLeft = W - std::min<double>(p.TextWidth(l.weight), W);
         l.description = FitTextToWidth(doc.Descriptions[i] + QStringLiteral(" (") +
                                            doc.LatinNames[i] + QLatin1Char(')'),

@@ -7,6 +7,7 @@
 
 #include "AccountChecks.h"
 #include "ConsignmentTestSupport.h"
+#include "GeneratedAccounts.h"
 
 #include "consignment/AccountSummaryFile.h"
 #include "consignment/ManualAccount.h"
@@ -32,27 +33,6 @@
 
 namespace {
 
-TextTable generatedLines(QRandomGenerator& g, bool manual) {
-    static const char* rates[] = {"10", "22", "4"};
-    static const char* species[] = {"Orata", "Spigola", "Rombo", "Alici", "Cozze"};
-    QList<QStringList> rows;
-    const int n = 1 + int(g.bounded(25));
-    for (int i = 0; i < n; ++i) {
-        const int grams = 1 + int(g.bounded(80000));
-        const QString weight = QString::number(grams / 1000) + "," +
-                               QStringLiteral("%1").arg(grams % 1000, 3, 10, QLatin1Char('0'));
-        const int cents = 5 + int(g.bounded(3000));
-        QString price = QString::number(cents / 100) + "," +
-                        QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
-        if (g.bounded(6) == 0) price.prepend('-'); // a credit-note line
-        QStringList r = SaleRow("ALFA", species[g.bounded(5)], weight, price, rates[g.bounded(3)]);
-        r[DayField::AccountNumber - 1] = "1";
-        rows << r;
-    }
-    const TextTable book = DayBookOf(rows);
-    return manual ? CollectManualAccountRows(book, "1") : CollectAccountLines(book, "ALFA", false);
-}
-
 TEST(AccountAmounts, GeneratedAccountsAddUp) {
     static const char* commissions[] = {"0", "5", "8", "8,5", "10", "12.5", "7,25"};
     static const char* expenses[] = {"0", "10", "12,50", "3.5", ""};
@@ -63,7 +43,7 @@ TEST(AccountAmounts, GeneratedAccountsAddUp) {
         o.ZeroVat = !manual && i % 7 == 0;
         o.ExpensesPercent = !manual && i % 5 == 0;
         SCOPED_TRACE(testing::Message() << "account " << i << (manual ? " manual" : ""));
-        TextTable lines = generatedLines(g, manual);
+        TextTable lines = GeneratedAccountLines(g, manual);
         const QStringList row =
             AccountRow("1", "ALFA", expenses[g.bounded(5)], commissions[g.bounded(7)]);
         const SaleAccount a =

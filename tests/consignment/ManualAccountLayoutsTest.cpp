@@ -317,4 +317,24 @@ TEST_F(ManualLayoutTest, PlainLayoutPartialSumsAndTotals) {
     EXPECT_EQ(at("Piede del conto", 2), QPointF(0, 283));
 }
 
+// The place of the date line is the town of the settings, and the firm's
+// three 12-point lines stand a line's height apart.
+TEST_F(ManualLayoutTest, PlainLayoutTakesTheTownFromTheSettingsAndItsHeaderLinesDoNotTouch) {
+    Settings().ConsignmentCity = "Cerreto Alto";
+    account_(1);
+    PrintManualAccountPlain(job);
+    EXPECT_NE(text("Cerreto Alto, 14/03/2024", 1), nullptr);
+    for (const plat::DrawnItem& i : doc().items)
+        EXPECT_FALSE(i.text.contains("Orvanta")) << i.text.toStdString();
+    const plat::DrawnItem* lines[] = {text("PESCA RUVOLO VIA DEL PORTO 3", 1),
+                                      text("60100 Ancona Tel. 071 22", 1),
+                                      text("P.IVA 01234567890", 1)};
+    for (const plat::DrawnItem* l : lines)
+        ASSERT_NE(l, nullptr);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_DOUBLE_EQ(lines[k]->fontSize, 12);
+        EXPECT_LE(lines[k]->yMm + lines[k]->heightMm, lines[k + 1]->yMm + 1e-9) << k;
+    }
+}
+
 } // namespace

@@ -678,7 +678,7 @@ TEST_F(EditaTest, CreditNoteLayoutFollowsThePrice) {
     EXPECT_EQ(e.Text1[InvoiceNumber]->text(), QString());
     EXPECT_EQ(e.Text1[TransportDocNumber]->text(), QString());
     // The price line follows what is typed.
-    EXPECT_EQ(e.Label2->text(), QString::fromUtf8("12,50x20=250 + IVA 25,00 = 275,00 €/kg"));
+    EXPECT_EQ(e.Label2->text(), QString::fromUtf8("12,50x20=250,00 + IVA 25,00 = 275,00 €/kg"));
 }
 
 TEST_F(EditaTest, EditableConsignmentBoxesOnlyChangeTheCaption) {

@@ -367,7 +367,7 @@ TEST(CasePrice, ThirtyPerPackageOfTwentyKilos) {
     for (const char* price : {"30c", "30C", " 30 c"}) {
         EntryBoxes b = priceBoxes("20", price, "4");
         EXPECT_EQ(PriceLine(b).value_or(QString()),
-                  QString::fromUtf8("30x4=120 + IVA 12,00 = 132,00 (1,50 €/kg)"))
+                  QString::fromUtf8("30x4=120,00 + IVA 12,00 = 132,00 (1,50 €/kg)"))
             << price;
         ConvertCasePrice(b);
         EXPECT_EQ(b[Weight], QStringLiteral("80,00")) << price;
@@ -398,10 +398,20 @@ TEST(CasePrice, PlainPriceLeftAlone) {
 
 TEST(PriceLineTest, PerKilo) {
     EXPECT_EQ(PriceLine(priceBoxes("20", "12,5", "4")).value_or(QString()),
-              QString::fromUtf8("12,5x20=250 + IVA 25,00 = 275,00 €/kg"));
+              QString::fromUtf8("12,5x20=250,00 + IVA 25,00 = 275,00 €/kg"));
+    // The amounts the invoice will carry, each rounded once: 67,134 is 67,13.
+    EXPECT_EQ(PriceLine(priceBoxes("5,01", "13,40", "1")).value_or(QString()),
+              QString::fromUtf8("13,40x5,01=67,13 + IVA 6,71 = 73,84 €/kg"));
+    // A weight typed past the gram counts as the documents print it.
+    EXPECT_EQ(PriceLine(priceBoxes("2,0005", "10", "1", "22")).value_or(QString()),
+              QString::fromUtf8("10x2,001=20,01 + IVA 4,40 = 24,41 €/kg"));
+    // Per package: the amount of the total weight and the price per kilo
+    // the day book keeps (21,00 kg at 3,33), not 10 x 7.
+    EXPECT_EQ(PriceLine(priceBoxes("3", "10c", "7")).value_or(QString()),
+              QString::fromUtf8("10x7=69,93 + IVA 6,99 = 76,92 (3,33 €/kg)"));
     // Boxes that are not numbers count 0.
     EXPECT_EQ(PriceLine(priceBoxes("", "xyz", "", "")).value_or(QString()),
-              QString::fromUtf8("xyzx0=0 + IVA 0,00 = 0,00 €/kg"));
+              QString::fromUtf8("xyzx0=0,00 + IVA 0,00 = 0,00 €/kg"));
 }
 
 TEST(PriceLineTest, PerPackageWithoutPackagesOrWeightGivesNoLine) {

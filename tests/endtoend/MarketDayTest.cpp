@@ -509,8 +509,10 @@ protected:
             expected.append(QStringList{s.invoiceRef ? QStringLiteral("4") : QStringLiteral("2"),
                                         QStringLiteral("000") + QString::fromLatin1(s.customerCode),
                                         Euro(Cents(s.price)).remove(QLatin1Char('.')),
+                                        // The weight to the gram.
                                         (s.invoiceRef ? QStringLiteral("-") : QString()) +
-                                            Euro(Cents(s.weight)).remove(QLatin1Char('.')),
+                                            Euro(Cents(s.weight)).remove(QLatin1Char('.')) +
+                                            QLatin1Char('0'),
                                         Euro(amount).remove(QLatin1Char('.'))}
                                 .join(QLatin1Char(';')));
         }
@@ -670,7 +672,7 @@ protected:
             if (!h.hasMatch()) continue;
             EXPECT_FALSE(text.contains(QString::fromLatin1(kMensa))) << f.toStdString();
             static const QRegularExpression total(
-                QStringLiteral("Totale Fattura\\s+(-?[0-9.]+,\\d\\d)"));
+                QStringLiteral("Totale (?:Fattura|Nota di Credito)\\s+(-?[0-9.]+,\\d\\d)"));
             const QRegularExpressionMatch t = total.match(text);
             ASSERT_TRUE(t.hasMatch()) << text.toStdString();
             const QString kind = h.captured(1) == QStringLiteral("Fattura") ? QStringLiteral("FAT")

@@ -104,34 +104,6 @@ TEST(DocumentAmounts, RowsDifferingInAnyPrintedFieldStayApart) {
     EXPECT_EQ(documentOf(DayBookOf({base, base})).Lines.size(), 1);
 }
 
-// A generated document of one customer: 1 to 30 rows of a few species,
-// zones and prices (so that rows merge), weights with three decimals,
-// the three rates, every price of one sign.
-TextTable generatedDocument(QRandomGenerator& g, bool creditNote) {
-    static const char* species[] = {"Orata", "Spigola", "Rombo", "Alici"};
-    static const char* zones[] = {"37.2", "27", ""};
-    static const char* rates[] = {"10", "22", "4"};
-    static const char* prices[] = {"12,4", "7,99", "0,35", "15", "3,33", "21,05"};
-    const int n = 1 + int(g.bounded(30));
-    QList<SaleRow> rows;
-    for (int i = 0; i < n; ++i) {
-        SaleRow r;
-        r.number = QString::number(i + 1);
-        r.name = "B";
-        r.code = "1";
-        r.species = species[g.bounded(4)];
-        r.zone = zones[g.bounded(3)];
-        const int grams = 1 + int(g.bounded(60000));
-        r.weight = QString::number(grams / 1000) + "," +
-                   QStringLiteral("%1").arg(grams % 1000, 3, 10, QLatin1Char('0'));
-        r.price = (creditNote ? "-" : "") + QString(prices[g.bounded(6)]);
-        r.vat = rates[g.bounded(3)];
-        r.packages = QString::number(1 + g.bounded(5));
-        rows << r;
-    }
-    return DayBookOf(rows);
-}
-
 TEST(DocumentAmounts, GeneratedDocumentsAddUpInAnyRowOrder) {
     InvoiceDay fx;
     QRandomGenerator g(20240115);
@@ -139,7 +111,7 @@ TEST(DocumentAmounts, GeneratedDocumentsAddUpInAnyRowOrder) {
         const bool creditNote = doc % 4 == 3;
         const bool extended = doc % 3 == 0;
         SCOPED_TRACE(testing::Message() << "document " << doc);
-        const TextTable rows = generatedDocument(g, creditNote);
+        const TextTable rows = GeneratedDocument(g, creditNote);
         const DocumentPrintData d = documentOf(rows, extended);
         expectAddsUp(d);
 
@@ -172,12 +144,15 @@ TEST(DocumentAmounts, OperatorCostsAddUpWithTheGoods) {
     for (int doc = 0; doc < 200; ++doc) {
         SCOPED_TRACE(testing::Message() << "document " << doc);
         const bool creditNote = doc % 3 == 0;
-        const DocumentPrintData d = documentOf(generatedDocument(g, creditNote));
+        const DocumentPrintData d = documentOf(GeneratedDocument(g, creditNote));
         const double costText = double(g.bounded(100000)) / 1000.0; // three decimals typed
         const double rate = doc % 2 ? 22 : 10;
-        const TransportCosts c = DocumentTransportCosts(d, costText, rate, creditNote);
-        EXPECT_EQ(PrintedCents(c.CostsVat),
-                  Cents::FromCents(PrintedCents(c.Costs)).percent(rate).cents());
+        const TransportCosts c = DocumentTransportCosts(d, costText, rate, creditNote, VatRates{});
+        // The rate's VAT is computed once on its goods and the costs together.
+        const qint64 goods = PrintedCents(rate == 22 ? d.Taxable2 : d.Taxable1);
+        const qint64 goodsVat = PrintedCents(rate == 22 ? d.Vat2 : d.Vat1);
+        EXPECT_EQ(goodsVat + PrintedCents(c.CostsVat),
+                  Cents::FromCents(goods + PrintedCents(c.Costs)).percent(rate).cents());
         EXPECT_EQ(PrintedCents(c.DocumentTotal),
                   PrintedCents(d.TaxableTotal) + PrintedCents(d.VatTotal) + PrintedCents(c.Costs) +
                       PrintedCents(c.CostsVat));

@@ -3,8 +3,11 @@
 // to the taxable amount of their rate, each rate's VAT is its printed taxable
 // amount's rounded once, and the total is the sum of the printed parts.
 
+#include "InvoiceFixture.h"
 #include "invoices/DocumentAssembly.h"
 #include "PrintedAmounts.h"
+
+#include <QRandomGenerator>
 
 #include <map>
 
@@ -38,4 +41,32 @@ inline void expectAddsUp(const DocumentPrintData& d, const VatRates& rates = {})
     EXPECT_EQ(PrintedCents(d.TaxableTotal), taxable);
     EXPECT_EQ(PrintedCents(d.VatTotal), vat);
     EXPECT_EQ(PrintedCents(d.DocumentTotal), taxable + vat);
+}
+
+// A generated document of one customer: 1 to 30 rows of a few species,
+// zones and prices (so that rows merge), weights with three decimals,
+// the three rates, every price of one sign.
+inline TextTable GeneratedDocument(QRandomGenerator& g, bool creditNote) {
+    static const char* species[] = {"Orata", "Spigola", "Rombo", "Alici"};
+    static const char* zones[] = {"37.2", "27", ""};
+    static const char* rates[] = {"10", "22", "4"};
+    static const char* prices[] = {"12,4", "7,99", "0,35", "15", "3,33", "21,05"};
+    const int n = 1 + int(g.bounded(30));
+    QList<SaleRow> rows;
+    for (int i = 0; i < n; ++i) {
+        SaleRow r;
+        r.number = QString::number(i + 1);
+        r.name = "B";
+        r.code = "1";
+        r.species = species[g.bounded(4)];
+        r.zone = zones[g.bounded(3)];
+        const int grams = 1 + int(g.bounded(60000));
+        r.weight = QString::number(grams / 1000) + "," +
+                   QStringLiteral("%1").arg(grams % 1000, 3, 10, QLatin1Char('0'));
+        r.price = (creditNote ? "-" : "") + QString(prices[g.bounded(6)]);
+        r.vat = rates[g.bounded(3)];
+        r.packages = QString::number(1 + g.bounded(5));
+        rows << r;
+    }
+    return DayBookOf(rows);
 }

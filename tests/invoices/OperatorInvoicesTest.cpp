@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -210,7 +211,7 @@ TEST(RecordFile, CreditNoteLineAndFile) {
     RecordContext c;
     c.AgentCode = "00077";
     c.FirmName = "Ittica Velmo Commissionaria";
-    c.FirmHeader7 = "P.IVA";
+    c.FirmHeader7 = "P.IVA 01928374650";
     c.DayKey = "20260429";
     c.CreditNoteNumberText = "NA003";
     c.CustCode = "00123";
@@ -219,8 +220,8 @@ TEST(RecordFile, CreditNoteLineAndFile) {
     c.Rates = ConfiguredVatRates();
     const QString line = BuildQuorRecord("nac", d, c);
     const QString expected =
-        "00077" + QString("Ittica Velmo Commi") + "P.IVA" + "260429" + "00003" + "00123" + "Bar" +
-        QString(15, ' ') + "01234567890" + "B" + QString(11, ' ') +
+        "00077" + QString("Ittica Velmo Commi") + "01928374650" + "260429" + "00003" + "00123" +
+        "Bar" + QString(15, ' ') + "01234567890" + "B" + QString(11, ' ') +
         "01000-000000002000-00000000200" + "02200" + "000000000000" + "00000000000" + "00400" +
         "000000000000" + "00000000000" +
         QString("00000"
@@ -237,6 +238,19 @@ TEST(RecordFile, CreditNoteLineAndFile) {
     // A number that is not a plain name part never builds a path.
     c.CreditNoteNumberText = "../x";
     EXPECT_FALSE(WriteQuorRecordFile("NAC", d, c, folder, &error));
+    // A firm file whose seventh line does not end with an eleven-digit tax
+    // number writes no record, and the message names the file and the line.
+    c.CreditNoteNumberText = "NA004";
+    for (const char* line7 : {"Tel. 0541 700000 - info@itticamarchetti.example", "P.IVA",
+                              "P.IVA 0192837465", "P.IVA 01928374650 "}) {
+        SCOPED_TRACE(line7);
+        c.FirmHeader7 = line7;
+        error.clear();
+        EXPECT_FALSE(WriteQuorRecordFile("NAC", d, c, folder, &error));
+        EXPECT_TRUE(error.contains("La riga 7 di ")) << error.toStdString();
+        EXPECT_TRUE(error.contains("_2020_RAGIONE.txt")) << error.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(folder + "/20260429_NA004_Quor.txt"));
+    }
 }
 
 TEST(OperatorTotals, PackagesWeightTraceAndCosts) {
@@ -257,7 +271,7 @@ TEST(OperatorTotals, PackagesWeightTraceAndCosts) {
     EXPECT_DOUBLE_EQ(d.TotalWeight, 3.5);
     EXPECT_DOUBLE_EQ(d.TotalPackages, 3);
     EXPECT_EQ(d.PackagesText, QStringList({"3", "x"}));
-    EXPECT_TRUE(d.Document.Lines[0].TraceText.startsWith("ORASBG, "))
+    EXPECT_TRUE(d.Document.Lines[0].TraceText.startsWith("ORA SBG, "))
         << d.Document.Lines[0].TraceText.toStdString();
 
     struct Case {
@@ -284,14 +298,24 @@ TEST(OperatorTotals, PackagesWeightTraceAndCosts) {
     DocumentPrintData hundred;
     hundred.Taxable1 = 100;
     hundred.Vat1 = 10;
-    const TransportCosts inv = DocumentTransportCosts(hundred, 10, 22, false);
+    const TransportCosts inv = DocumentTransportCosts(hundred, 10, 22, false, {10, 22, 4});
     EXPECT_DOUBLE_EQ(inv.CostsVat, 2.2);
     EXPECT_DOUBLE_EQ(inv.DocumentTotal, 122.2);
     hundred.Taxable1 = -100;
     hundred.Vat1 = -10;
-    const TransportCosts note = DocumentTransportCosts(hundred, 10, 22, true);
+    const TransportCosts note = DocumentTransportCosts(hundred, 10, 22, true, {10, 22, 4});
     EXPECT_DOUBLE_EQ(note.Costs, -10);
     EXPECT_DOUBLE_EQ(note.DocumentTotal, -122.2);
+    // Costs at the rate of goods: the rate's VAT is rounded once on both.
+    // Goods 0,05 at 10% carry 0,01 (0,005 rounded up), costs 0,05 alone
+    // would too, but 0,10 together carry 0,01: the costs add nothing.
+    DocumentPrintData small;
+    small.Taxable1 = 0.05;
+    small.Vat1 = 0.01;
+    const TransportCosts shared = DocumentTransportCosts(small, 0.05, 10, false, {10, 22, 4});
+    EXPECT_DOUBLE_EQ(shared.Costs, 0.05);
+    EXPECT_DOUBLE_EQ(shared.CostsVat, 0);
+    EXPECT_DOUBLE_EQ(shared.DocumentTotal, 0.11);
 }
 
 TEST(TransportLayout, ZoneCodesAndPages) {

@@ -156,7 +156,7 @@ TEST(PageFiles, PageContentsColumnByColumn) {
     EXPECT_EQ(row.mid(0, 34), QString(" |Orata 1").leftJustified(34, ' '));
     EXPECT_EQ(row.mid(34, 6), "Italia");
     EXPECT_EQ(row.mid(68, 2), "L1");
-    EXPECT_EQ(row.mid(97, 9), QString("2,00").leftJustified(9));
+    EXPECT_EQ(row.mid(97, 9), QString("2,000").leftJustified(9));
     EXPECT_EQ(row.mid(106, 9), QString("1.234,50").leftJustified(9));
     EXPECT_EQ(row.mid(115, 6), "10%   ");
     EXPECT_EQ(row.mid(121, 9), QString("2.469,00").leftJustified(9));

@@ -8,6 +8,7 @@
 
 #include "core/Numbers.h"
 #include "notes/MarketStatistics.h"
+#include "PrintedFigures.h"
 
 #include <QRandomGenerator>
 
@@ -55,9 +56,9 @@ TEST(MarketStatisticsLine, ASaleAndACreditNote) {
     EXPECT_EQ(out.written, 2);
     EXPECT_EQ(
         out.lines,
-        (QStringList{"2;15032024;QALBEN;000AG123;00000120;SBG ;A083711;IT;8,40;12,50;105,00; ;"
+        (QStringList{"2;15032024;QALBEN;000AG123;00000120;SBG ;A083711;IT;8,40;12,500;105,00; ;"
                      "L240314;GNS;002;FRE;WHL;consegna entro le 10",
-                     "4;15032024;QALBEN;000AG123;00000120;SBG ;A083711;IT;8,40;-12,50;-105,00;"
+                     "4;15032024;QALBEN;000AG123;00000120;SBG ;A083711;IT;8,40;-12,500;-105,00;"
                      "123 del 01/03/2024;L240314;GNS;002;FRE;WHL;consegna entro le 10"}));
 }
 
@@ -189,6 +190,46 @@ TEST(MarketStatisticsLine, ARowThatCannotBeExportedIsReportedWithItsNumber) {
     MarketExportInput longAgent = input();
     longAgent.agentCode = QStringLiteral("123456789");
     EXPECT_EQ(ComposeMarketStatistics(TableOf({fullSale()}), longAgent).errorNumber, 5);
+}
+
+// The market's file multiplies out as the documents do: the weight to the
+// gram, and the amount that weight times the price gives, rounded once.
+TEST(MarketStatisticsLine, EveryLineMultipliesOut) {
+    QRandomGenerator g(4811);
+    QList<QStringList> rows;
+    for (int i = 0; i < 2000; ++i) {
+        QStringList r = fullSale();
+        const int grams = 1 + int(g.bounded(2000000));
+        const int cents = 1 + int(g.bounded(400000));
+        r[DayField::Weight - 1] =
+            QStringLiteral("%1,%2").arg(grams / 1000).arg(grams % 1000, 3, 10, QLatin1Char('0'));
+        r[DayField::Price - 1] = QStringLiteral("%1%2,%3")
+                                     .arg(i % 5 == 4 ? "-" : "")
+                                     .arg(cents / 100)
+                                     .arg(cents % 100, 2, 10, QLatin1Char('0'));
+        rows << r;
+    }
+    // 7,333 kg at 11,10: 81,40 (81,36 from a weight printed as 7,33).
+    QStringList worked = fullSale();
+    worked[DayField::Weight - 1] = QStringLiteral("7,333");
+    worked[DayField::Price - 1] = QStringLiteral("11,1");
+    rows << worked;
+    const MarketExportLines out = ComposeMarketStatistics(TableOf(rows), input());
+    ASSERT_TRUE(out.error.isEmpty()) << out.error.toStdString();
+    ASSERT_EQ(out.lines.size(), rows.size());
+    for (const QString& line : out.lines) {
+        const QStringList f = line.split(';');
+        ASSERT_EQ(f.size(), 18) << line.toStdString();
+        const QString weight = f[9].startsWith('-') ? f[9].mid(1) : f[9];
+        const QString amount = f[10].startsWith('-') ? f[10].mid(1) : f[10];
+        const std::optional<qint64> grams = PrintedGrams(weight);
+        const std::optional<Cents> price = Cents::Parse(f[8]), total = Cents::Parse(amount);
+        ASSERT_TRUE(grams && price && total) << line.toStdString();
+        EXPECT_EQ(Cents::Round(double(*grams) / 1000.0 * price->euros()), *total)
+            << line.toStdString();
+        EXPECT_EQ(f[9].startsWith('-'), f[10].startsWith('-')) << line.toStdString();
+    }
+    EXPECT_EQ(out.lines.last().split(';').mid(8, 3), (QStringList{"11,10", "7,333", "81,40"}));
 }
 
 TEST(MarketStatisticsLine, AnEmptyWorkTableGivesNoLines) {

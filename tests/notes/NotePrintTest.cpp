@@ -11,8 +11,10 @@
 #include "notes/NotePrint.h"
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
+#include "PrintedFigures.h"
 
 #include <QPageSize>
+#include <QRandomGenerator>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -92,7 +94,7 @@ TEST_F(NotePrintTest, ANoteOfTwoPagesCarriesPartialAmountsAndTheTotalWhenAsked) 
         const double H = 279, B = 5, T = 3;
 
         // Page 1: 25 rows, then its amount with "(continua)" at the foot.
-        EXPECT_EQ(lineAt(1, T + 65), (QStringList{"1", "A0237", "orata 1", "2,00", "3,00",
+        EXPECT_EQ(lineAt(1, T + 65), (QStringList{"1", "A0237", "orata 1", "2,000", "3,00",
                                                   "00120  Ristorante Mare", "L1"}));
         EXPECT_EQ(lineAt(1, T + 65 + 24 * 7).value(0), QStringLiteral("25"));
         const DrawnItem* partial = find(1, QStringLiteral("Imp. Parziale"));
@@ -125,9 +127,12 @@ TEST_F(NotePrintTest, ANoteOfTwoPagesCarriesPartialAmountsAndTheTotalWhenAsked) 
             EXPECT_EQ(number->text, QStringLiteral("pagina %1 di 2").arg(page));
             EXPECT_DOUBLE_EQ(number->yMm, 2);
             EXPECT_DOUBLE_EQ(number->xMm, B + 150);
+            // The letterhead's 12-point lines a line's height apart.
             EXPECT_EQ(lineAt(page, T + 10), QStringList{"Ittica Orvanta riga3"});
-            EXPECT_EQ(lineAt(page, T + 14), QStringList{"riga4 riga5 riga6"});
-            EXPECT_EQ(lineAt(page, T + 18), QStringList{"riga7"});
+            const DrawnItem* head = find(page, QStringLiteral("Ittica Orvanta riga3"));
+            ASSERT_NE(head, nullptr);
+            EXPECT_EQ(lineAt(page, T + 10 + head->heightMm), QStringList{"riga4 riga5 riga6"});
+            EXPECT_EQ(lineAt(page, T + 10 + 2 * head->heightMm), QStringList{"riga7"});
             EXPECT_EQ(lineAt(page, T + 25), QStringList{"Velmorina del 15/03/2024"});
             // The supplier by name; its origin on the line below.
             EXPECT_EQ(lineAt(page, T + 30), QStringList{"Fornitore: Pescheria Rossi"});
@@ -393,7 +398,7 @@ TEST_F(NotePrintTest, ColumnsStartAndEndWhereTheHeadsAre) {
         EXPECT_FALSE(item->bold) << h.text;
     }
     // Amounts end at the right edge of their columns.
-    const DrawnItem* weight = rec->findText(QStringLiteral("1.234,50"));
+    const DrawnItem* weight = rec->findText(QStringLiteral("1.234,500"));
     ASSERT_NE(weight, nullptr);
     EXPECT_NEAR(weight->xMm + weight->widthMm, B + 81, 0.01);
     const DrawnItem* price = rec->findText(QStringLiteral("12,00"));
@@ -453,6 +458,89 @@ TEST_F(NotePrintTest, TheLongestDemoTextsArePrintedWhole) {
             EXPECT_TRUE(PrintedWhole(joined, t)) << t.toStdString();
         EXPECT_EQ(TextsPastTheSheet(doc(), 202, 7), QStringList());
     }
+}
+
+} // namespace
+
+namespace {
+
+// Generated notes checked on the printed texts alone: the note prints no
+// line amounts, so a reader multiplies each printed weight by its printed
+// price, rounds to the cent, and finds each page's partial amount and the
+// total as the sums of those lines. The heading's lines never touch.
+TEST_F(NotePrintTest, GeneratedNotesAddUpFromThePrintedLines) {
+    context.writeTotal = true;
+    QRandomGenerator g(4809);
+    static const char* prices[] = {"12,40", "7,99", "0,35", "15", "3,33", "21,05", "-4,15"};
+    for (int note = 0; note < 40; ++note) {
+        SCOPED_TRACE(testing::Message() << "note " << note);
+        QList<QStringList> rows;
+        const int n = 1 + int(g.bounded(60));
+        for (int r = 1; r <= n; ++r) {
+            const int grams = 1 + int(g.bounded(90000));
+            rows.append(Sale(QStringLiteral("%1").arg(r, 4, 10, QLatin1Char('0')),
+                             QStringLiteral("Pescheria Rossi"), QStringLiteral("IT Italia"),
+                             QStringLiteral("Orata %1").arg(r),
+                             QStringLiteral("%1,%2")
+                                 .arg(grams / 1000)
+                                 .arg(grams % 1000, 3, 10, QLatin1Char('0')),
+                             QString::fromLatin1(prices[g.bounded(7)])));
+        }
+        rec->clear();
+        ASSERT_TRUE(PrintSupplierNote(TableOf(rows), QString(), context));
+        std::map<int, qint64> pageSums;
+        int printedLines = 0;
+        qint64 partials = 0;
+        std::optional<qint64> total;
+        for (const QList<DrawnItem>& row : PrintedRows(doc())) {
+            for (int k = 0; k + 1 < row.size(); ++k) {
+                const std::optional<qint64> grams = PrintedGrams(row[k].text);
+                const std::optional<qint64> price = PrintedMoney(row[k + 1].text);
+                if (!grams || !price) continue;
+                PrintedSaleLine l;
+                l.grams = *grams;
+                l.price = *price;
+                pageSums[row[k].page] += PrintedProduct(l);
+                ++printedLines;
+            }
+            for (const DrawnItem& i : row) {
+                const qsizetype euro = i.text.indexOf(QStringLiteral("= Euro "));
+                if (euro < 0) continue;
+                QString figure = i.text.mid(euro + 7);
+                figure = figure.left(figure.indexOf(' ') < 0 ? figure.size() : figure.indexOf(' '));
+                const std::optional<qint64> m = PrintedMoney(figure);
+                ASSERT_TRUE(m) << i.text.toStdString();
+                if (i.text.contains(QStringLiteral("Parziale"))) {
+                    EXPECT_EQ(*m, pageSums[i.page]) << i.text.toStdString();
+                    partials += *m;
+                } else {
+                    total = *m;
+                }
+            }
+        }
+        EXPECT_EQ(printedLines, n);
+        ASSERT_TRUE(total.has_value());
+        qint64 lines = 0;
+        for (const auto& [page, sum] : pageSums)
+            lines += sum;
+        EXPECT_EQ(*total, lines);
+        if (doc().pages.size() > 1) {
+            EXPECT_EQ(partials, lines);
+        }
+    }
+}
+
+TEST_F(NotePrintTest, TheHeadingsTwelvePointLinesDoNotTouch) {
+    ASSERT_TRUE(PrintSupplierNote(sales(1), QString(), context));
+    const DrawnItem* lines[] = {find(1, QStringLiteral("Ittica Orvanta riga3")),
+                                find(1, QStringLiteral("riga4 riga5 riga6")),
+                                find(1, QStringLiteral("riga7")),
+                                find(1, QStringLiteral("Velmorina del"))};
+    for (const DrawnItem* l : lines)
+        ASSERT_NE(l, nullptr);
+    for (int k = 0; k + 1 < 4; ++k)
+        EXPECT_LE(lines[k]->yMm + lines[k]->heightMm, lines[k + 1]->yMm + 1e-9) << k;
+    EXPECT_DOUBLE_EQ(lines[0]->fontSize, 12);
 }
 
 } // namespace

@@ -22,7 +22,8 @@ TEST(CustomerStatistics, RunsSumsAndCreditNotes) {
     const QStringList expected = {
         // The marker is the code of the run's last row.
         PadCut("03 //> Bar Sole", 30) + " -> 15,50Kg. per € 180,50",
-        "02 -> Ristorante Il Faro Sul M -> 3,00Kg. per € 60,00",
+        // A long name prints whole and pushes the figures on.
+        "02 -> Ristorante Il Faro Sul Molo Nord -> 3,00Kg. per € 60,00",
         "",
         "Numero di clienti diversi in questa lista = 2",
         "Totale  registrazioni in tabella = 5",
@@ -62,13 +63,46 @@ TEST(SupplierBalance, LinesAndCaption) {
               QStringList({
                   // A short name is followed by 30 blanks only.
                   "001 -> Ab" + QString(30, QLatin1Char(' ')) + " -> € = 120,00 per 10,00 Kg.",
-                  "002 -> Rossi Pesca del Mediterraneo Orie -> € = 40,00 per 6,00 Kg.",
+                  "002 -> Rossi Pesca del Mediterraneo Orientale -> € = 40,00 per 6,00 Kg.",
               }));
     EXPECT_DOUBLE_EQ(b.total, 160);
     EXPECT_EQ(BalanceCaption(b.total), "Saldo totale = 160,00 euro");
     EXPECT_FALSE(BuildSupplierBalance(
                      DayBookOf({SaleRow(1, "Modificare questa riga...", "", "", "", "", "")}))
                      .hasSales);
+}
+
+// Each line's amount is rounded once to the cent, as the documents carry it,
+// and the sums are sums of such amounts: 3 x 0,335 is 1,02, not 1,005.
+TEST(CustomerStatistics, AmountsAreSumsOfLinesRoundedToTheCent) {
+    const TextTable day = DayBookOf({
+        SaleRow(1, "A", "Bar Sole", "00001", "ORATA", "0,5", "0,67"),
+        SaleRow(2, "A", "Bar Sole", "00001", "ORATA", "0,5", "0,67"),
+        SaleRow(3, "A", "Bar Sole", "00001", "ORATA", "0,5", "0,67"),
+    });
+    const CustomerStatistics s = BuildCustomerStatistics(day, {});
+    EXPECT_EQ(s.lines[0], PadCut("03 -> Bar Sole", 30) + " -> 1,50Kg. per € 1,02");
+    const SupplierBalance b = BuildSupplierBalance(day);
+    EXPECT_EQ(b.lines[0], "003 -> A" + QString(30, QLatin1Char(' ')) + " -> € = 1,02 per 1,50 Kg.");
+    EXPECT_DOUBLE_EQ(b.total, 1.02);
+}
+
+// A line wider than the page prints smaller, whole; the others as they are.
+TEST(CustomerStatistics, ALongNamePrintsWhole) {
+    plat::RecordingPrinterDevice& rec = plat::UseRecordingPrinter();
+    const QString name = "Società Cooperativa fra Armatori e Pescatori del Medio Adriatico";
+    const TextTable day = DayBookOf({SaleRow(1, "A", name, "00001", "ORATA", "10", "12")});
+    const CustomerStatistics s = BuildCustomerStatistics(day, {});
+    PrintCustomerStatistics("12/12/2026", s.lines);
+    const plat::RecordedDocument& doc = rec.lastDocument();
+    bool found = false;
+    for (const plat::DrawnItem& i : doc.items)
+        if (i.kind == plat::DrawnItem::Text && i.text.contains(name)) {
+            found = true;
+            EXPECT_LE(i.xMm + i.widthMm, doc.pages[0].printableMm.width()) << i.text.toStdString();
+        }
+    EXPECT_TRUE(found);
+    plat::ResetPrinters();
 }
 
 TEST(CustomerStatistics, PrintedPages) {

@@ -39,7 +39,7 @@ TEST(DayStatistics, GroupsPerSupplierAndSpeciesWithCreditNotesApart) {
         " ",
         "Rossi Pesca",
         speciesLine("ACC. ORATA", "2", "-24,00", "-12,00"),
-        speciesLine("ORATA", "15,5", "180,5", "11,65"),
+        speciesLine("ORATA", "15,5", "180,50", "11,65"),
         speciesLine("SPIGOLA", "7,25", "72,50", "10,00"),
         " ",
         kBlank40 + " totale importo € 289,00",

@@ -81,15 +81,15 @@ TEST_F(PeriodStatisticsTest, TotalsPerSupplierOverTheDaysOfTheRange) {
     // credit note lowers its supplier; a supplier of credit notes only is
     // negative; the placeholder row, with no weight and no price, stands
     // under its own text with nothing sold.
-    EXPECT_EQ(r.lines, QStringList({PadCut("Bianchi", 40) + " =  10 €",
-                                    PadCut("Modificare questa riga...", 40) + " =  0 €",
-                                    PadCut("rossi pesca", 40) + " =  12 €",
-                                    PadCut("Verdi", 40) + " =  -7 €"}));
+    EXPECT_EQ(r.lines, QStringList({PadCut("Bianchi", 40) + " =  10,00 €",
+                                    PadCut("Modificare questa riga...", 40) + " =  0,00 €",
+                                    PadCut("rossi pesca", 40) + " =  12,00 €",
+                                    PadCut("Verdi", 40) + " =  -7,00 €"}));
 
     // Both bounds count: from d to d takes day d only; a decimal point in a
     // file reads as the decimal character.
     EXPECT_EQ(ComputePeriodTotals(folder, files, 20260109, 20260109).lines,
-              QStringList({PadCut("Bianchi", 40) + " =  3 €"}));
+              QStringList({PadCut("Bianchi", 40) + " =  3,00 €"}));
     // A range that takes no day gives no line.
     const PeriodResult none = ComputePeriodTotals(folder, files, 20260110, 20260101);
     EXPECT_TRUE(none.lines.isEmpty());
@@ -142,7 +142,7 @@ TEST_F(PeriodStatisticsTest, RowsAndFilesThatCannotBeReadAreNamed) {
     const QString folder = yearFolder("2026");
     const PeriodResult r =
         ComputePeriodTotals(folder, {"20260105.txt", "20260106.txt"}, 20260101, 20261231);
-    EXPECT_EQ(r.lines, QStringList({PadCut("A", 40) + " =  6 €"}));
+    EXPECT_EQ(r.lines, QStringList({PadCut("A", 40) + " =  6,00 €"}));
     ASSERT_EQ(r.problems.lines().size(), 3);
     EXPECT_EQ(r.problems.lines()[0], "20260105.txt riga 1: peso \"\" non è un numero");
     EXPECT_EQ(r.problems.lines()[1], "20260105.txt riga 2: prezzo \"dieci\" non è un numero");
@@ -158,8 +158,9 @@ TEST(PeriodStatistics, LinesAndPadding) {
     } cases[] = {{"abc", 5, "abc  "}, {"abcdef", 3, "abc"}, {"", 2, "  "}, {"ab", 2, "ab"}};
     for (const auto& c : cases)
         EXPECT_EQ(PadCut(c.text, c.width), c.result) << c.text;
+    // A longer name prints whole; the amount to the cent.
     EXPECT_EQ(PeriodLine({QString(45, QLatin1Char('x')), 1234.5}),
-              QString(40, QLatin1Char('x')) + " =  1234,5 €");
+              QString(45, QLatin1Char('x')) + " =  1234,50 €");
     EXPECT_EQ(PeriodHeading(), "fornitore            | euro");
 }
 
@@ -216,7 +217,7 @@ TEST_F(PeriodStatisticsTest, NumbersBeyondAnySaleAreNamedNotAdded) {
                           SaleRow(3, "A", "C", "1", "ORATA", "1", "99999999")});
     const PeriodResult r =
         ComputePeriodTotals(yearFolder("2026"), {"20260105.txt"}, 20260101, 20261231);
-    EXPECT_EQ(r.lines, QStringList({PadCut("A", 40) + " =  6 €"}));
+    EXPECT_EQ(r.lines, QStringList({PadCut("A", 40) + " =  6,00 €"}));
     EXPECT_EQ(r.problems.lines(),
               QStringList({"20260105.txt riga 2: peso \"1e308\" non è un numero",
                            "20260105.txt riga 3: prezzo \"99999999\" non è un numero"}));

@@ -3,6 +3,8 @@
 
 #include "StatisticsFixture.h"
 
+#include "core/Money.h"
+
 #include "statistics/RangeStatistics.h"
 
 #include "core/Numbers.h"
@@ -146,31 +148,31 @@ TEST(RangeStatistics, SupplierCommandGroupsPerKeyAndSpecies) {
     EXPECT_DOUBLE_EQ(r.kilos, 7.5);
     EXPECT_DOUBLE_EQ(r.euros, 82);
     const QStringList expected = {
-        RangeSpeciesLine({"Bianchi", "SPIGOLA", "1", "20"}),
-        RangeSpeciesLine({"Rossi", "ORATA", "5", "50"}),
-        RangeSpeciesLine({"Rossi", "SEPPIA", "1,5", "12"}),
+        RangeSpeciesLine({"Bianchi", "SPIGOLA", "1", "20,00"}),
+        RangeSpeciesLine({"Rossi", "ORATA", "5", "50,00"}),
+        RangeSpeciesLine({"Rossi", "SEPPIA", "1,5", "12,00"}),
         "  ",
         "totale € = 82,00",
         "totale kg = 7,50",
         "Numero di Note di Accredito (non conteggiate) = 1",
         "  ",
-        RangeKeyLine({"Bianchi", "", "", "20"}),
-        RangeKeyLine({"Rossi", "", "", "62"}),
+        RangeKeyLine({"Bianchi", "", "", "20,00"}),
+        RangeKeyLine({"Rossi", "", "", "62,00"}),
     };
     EXPECT_EQ(r.lines, expected);
     EXPECT_EQ(expected[1], PadCut("Rossi", 30) + " " + PadCut("ORATA", 30) + " kg = 5" +
-                               QString(75 - 68, QLatin1Char(' ')) + "  € = 50");
-    EXPECT_EQ(expected[8], PadCut("Bianchi", 30) + " ->   € = 20");
+                               QString(75 - 68, QLatin1Char(' ')) + "  € = 50,00");
+    EXPECT_EQ(expected[8], PadCut("Bianchi", 30) + " ->   € = 20,00");
 }
 
 TEST(RangeStatistics, CustomerCommandKeepsOneLinePerSaleLine) {
     const RangeResult r = EvaluateRange(workRows(), RangeCommand::Customer, false, true);
     EXPECT_EQ(r.lines, QStringList({
-                           RangeSpeciesLine({"Bianchi", "SPIGOLA", "1", "20"}),
-                           RangeSpeciesLine({"Rossi", "ORATA", "2", "20"}),
-                           RangeSpeciesLine({"rossi", "orata", "3", "30"}),
-                           RangeSpeciesLine({"Rossi", "ORATA", "0", "0"}),
-                           RangeSpeciesLine({"Rossi", "SEPPIA", "1,5", "12"}),
+                           RangeSpeciesLine({"Bianchi", "SPIGOLA", "1", "20,00"}),
+                           RangeSpeciesLine({"Rossi", "ORATA", "2", "20,00"}),
+                           RangeSpeciesLine({"rossi", "orata", "3", "30,00"}),
+                           RangeSpeciesLine({"Rossi", "ORATA", "0", "0,00"}),
+                           RangeSpeciesLine({"Rossi", "SEPPIA", "1,5", "12,00"}),
                            "  ",
                            "totale kg = 7,50",
                            "totale € = 82,00",
@@ -179,8 +181,8 @@ TEST(RangeStatistics, CustomerCommandKeepsOneLinePerSaleLine) {
                        }));
     // Only the key lines, no species lines.
     const RangeResult keys = EvaluateRange(workRows(), RangeCommand::Customer, true, false);
-    EXPECT_EQ(keys.lines.mid(5), QStringList({RangeKeyLine({"Bianchi", "", "", "20"}),
-                                              RangeKeyLine({"Rossi", "", "", "62"})}));
+    EXPECT_EQ(keys.lines.mid(5), QStringList({RangeKeyLine({"Bianchi", "", "", "20,00"}),
+                                              RangeKeyLine({"Rossi", "", "", "62,00"})}));
 }
 
 TEST(RangeStatistics, LongSpeciesLinesAreNotPadded) {
@@ -267,14 +269,20 @@ PlainRange plainRange(const QStringList& paths, RangeCommand command, bool first
             row[2] = row[3] = QStringLiteral("0");
             ++credits;
         }
-        row[3] = WriteSystemNumber(cell(row[2]) * cell(row[3]));
+        // Each line's amount rounded once to the cent, as the documents do.
+        row[3] = WriteSystemNumber(LineAmount(cell(row[2]), cell(row[3])).euros());
     }
     std::stable_sort(rows.begin(), rows.end(), [](const QStringList& a, const QStringList& b) {
         return plat::CompareText(a[0] + " - " + a[1], b[0] + " - " + b[1]) < 0;
     });
     if (command == RangeCommand::Supplier) mergeNeighbours(rows, {0, 1}, {2, 3});
+    // The amounts print to the cent.
+    auto printed = [](QStringList row) {
+        row[3] = Format00(cell(row[3]));
+        return row;
+    };
     for (const QStringList& row : rows)
-        out.lines.append(RangeSpeciesLine(row));
+        out.lines.append(RangeSpeciesLine(printed(row)));
     double kilos = 0, euros = 0;
     for (const QStringList& row : rows) {
         kilos += cell(row[2]);
@@ -291,7 +299,7 @@ PlainRange plainRange(const QStringList& paths, RangeCommand command, bool first
     out.lines.append("  ");
     mergeNeighbours(rows, {0}, {3});
     for (const QStringList& row : rows)
-        out.lines.append(RangeKeyLine(row));
+        out.lines.append(RangeKeyLine(printed(row)));
     return out;
 }
 

@@ -441,11 +441,11 @@ TEST_F(RangeWindowTest, SupplierCommandOverARange) {
         w.Command4_Click();
         EXPECT_TRUE(DialogScript::messages()[0].startsWith(
             "Il calcolo include il:\r\n20260105.txt\r\ne finisce al: \r\n20260107.txt\r\n"));
-        EXPECT_EQ(
-            linesOf(w.List1),
-            QStringList({RangeSpeciesLine({"Rossi", "ORATA", "5", "50"}), "  ", "totale € = 50,00",
-                         "totale kg = 5,00", "Numero di Note di Accredito (non conteggiate) = 1",
-                         "  ", RangeKeyLine({"Rossi", "", "", "50"})}));
+        EXPECT_EQ(linesOf(w.List1),
+                  QStringList({RangeSpeciesLine({"Rossi", "ORATA", "5", "50,00"}), "  ",
+                               "totale € = 50,00", "totale kg = 5,00",
+                               "Numero di Note di Accredito (non conteggiate) = 1", "  ",
+                               RangeKeyLine({"Rossi", "", "", "50,00"})}));
         EXPECT_EQ(w.ReportTitle, "Statistica per Fornitore dal: 01/01/2026 al: 31/01/2026");
         EXPECT_TRUE(w.isEnabled());
 
@@ -586,13 +586,13 @@ TEST_F(StatisticsWindowsTest, PeriodStatisticsOfTheCurrentYear) {
     EXPECT_EQ(w.Text2->text(), "20261210");
     EXPECT_EQ(StartVals().StatisticsFormOpen, kTrue);
     w.Command1_Click();
-    EXPECT_EQ(linesOf(w.MList2),
-              QStringList({PadCut("Bianchi", 40) + " =  -3 €", PadCut("Rossi", 40) + " =  20 €"}));
+    EXPECT_EQ(linesOf(w.MList2), QStringList({PadCut("Bianchi", 40) + " =  -3,00 €",
+                                              PadCut("Rossi", 40) + " =  20,00 €"}));
     EXPECT_EQ(w.windowTitle(), "20261210.txt");
     w.Text1->setText("20261210");
     w.Command1_Click();
     EXPECT_EQ(w.MList2->count(), 2);
-    EXPECT_TRUE(w.MList2->item(1)->text().endsWith(" =  10 €"));
+    EXPECT_TRUE(w.MList2->item(1)->text().endsWith(" =  10,00 €"));
 
     plat::RecordingPrinterDevice& rec = plat::UseRecordingPrinter();
     w.MenuStampa->trigger();

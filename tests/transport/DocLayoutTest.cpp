@@ -143,8 +143,8 @@ TEST_F(Layouts, NewLayoutPlacesEveryBlock) {
                {"piede uno", 10, 162},
                {"piede due", 10, 166},
            });
-    EXPECT_EQ(found(d, "1.234,50").size(), 2);
-    EXPECT_NEAR(one(d, "1.234,50").xMm + one(d, "1.234,50").widthMm, 153, kTol);
+    EXPECT_EQ(found(d, "1.234,500").size(), 2);
+    EXPECT_NEAR(one(d, "1.234,500").xMm + one(d, "1.234,500").widthMm, 153, kTol);
     EXPECT_TRUE(found(d, "Allergeni: Presenti 1").isEmpty());
     const auto oval = std::find_if(d.items.begin(), d.items.end(), [](const plat::DrawnItem& i) {
         return i.kind == plat::DrawnItem::Ellipse;
@@ -387,7 +387,7 @@ TEST_F(Layouts, PricesTransportTitleAndShifts) {
                         {"DOCUMENTO di TRASPORTO - IT M1Z CE", 90, 28, Placed::Centre, 2},
                         {"Destinatario:", 15, 64, Placed::Left, 2},
                         {"PESO_Kg  Prezzo", 158, 84, Placed::End, 2},
-                        {"1.234,50 € 12,00", 158, 89, Placed::End},
+                        {"1.234,500 € 12,00", 158, 89, Placed::End},
                         {"L1 - ORATA (Sparus aurata)", 20, 89},
                     });
     EXPECT_TRUE(found(d, "piede uno").isEmpty());
@@ -427,7 +427,7 @@ TEST_F(Layouts, LongTextsArePrintedWhole) {
         QString all;
         double weightLeft = 1e9;
         for (const plat::DrawnItem& i : d.items)
-            if (i.kind == plat::DrawnItem::Text && i.text == "1.234,50" && i.page == 1)
+            if (i.kind == plat::DrawnItem::Text && i.text == "1.234,500" && i.page == 1)
                 weightLeft = std::min(weightLeft, i.xMm);
         for (const plat::DrawnItem& i : d.items) {
             if (i.kind != plat::DrawnItem::Text) continue;
