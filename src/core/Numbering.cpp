@@ -107,10 +107,7 @@ std::optional<qint32> AskFirstNumber(const NumberRequest& request) {
 }
 
 bool RecordIssuedNumber(NumberCounter counter, qint32 issued) {
-    qint32& stored = LastNumberOf(counter);
-    if (issued <= stored) return true;
-    stored = issued;
-    return SaveLastNumbers();
+    return !RaiseLastNumber(counter, issued) || SaveLastNumbers();
 }
 
 bool SetLastNumber(NumberCounter counter, qint32 value) {
@@ -159,4 +156,11 @@ QString CustomerCodeKey(const QString& code) {
 
 bool SameCustomerCode(const QString& a, const QString& b) {
     return CustomerCodeKey(a) == CustomerCodeKey(b);
+}
+
+bool RaiseLastNumber(NumberCounter counter, qint32 issued) {
+    qint32& stored = LastNumberOf(counter);
+    if (issued <= stored) return false;
+    stored = issued;
+    return true;
 }

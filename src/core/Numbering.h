@@ -83,3 +83,9 @@ std::optional<qint32> HighestDocumentNumber(const QStringList& texts);
 // code, trimmed, case ignored.
 QString CustomerCodeKey(const QString& code);
 bool SameCustomerCode(const QString& a, const QString& b);
+
+// Raises the stored last number to `issued` in memory only, for a caller
+// that writes the last-numbers file once for a whole run (with the day file,
+// SaveDayBookWithLastNumbers). True when the number was raised; a lower or
+// equal one changes nothing.
+bool RaiseLastNumber(NumberCounter counter, qint32 issued);
