@@ -169,6 +169,9 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
             printedNow.remove(CustomerDocumentKey(q.doc->kind, q.doc->code));
     for (const BatchDocument* doc : toPrint) {
         plat::AtomicBatch::Step(QStringLiteral("stampa ") + doc->number);
+        // The layouts print the current customer: every document of the run
+        // was assembled before the first print.
+        FindDocumentCustomer(Data().Customers, doc->code);
         if (!options.printerFor(doc->kind)(*doc)) {
             printFailures.add(QStringLiteral("Stampa non riuscita del documento del cliente ") +
                               doc->code);
