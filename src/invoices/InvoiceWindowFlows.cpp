@@ -242,9 +242,12 @@ void SettleIssuedNumbersOnOpen() {
                  plat::vbInformation);
 }
 
-bool ConfirmIssuedDocumentsChange(const TextTable& after, DocumentKind kind) {
-    const QHash<QString, QString> issued = IssuedDocumentNumbers();
-    if (issued.isEmpty()) return true;
+namespace {
+
+// The issued documents whose number the entries `after` would change or
+// clear, as the question names them.
+QStringList issuedChanges(const TextTable& after, DocumentKind kind,
+                          const QHash<QString, QString>& issued) {
     QStringList changed;
     for (int r = 1; r <= EntryCount(after); ++r) {
         const QString code = after(EntryField::Code, r).trimmed();
@@ -253,11 +256,15 @@ bool ConfirmIssuedDocumentsChange(const TextTable& after, DocumentKind kind) {
         const QString now = after(EntryField::Number, r).trimmed();
         const std::optional<qint32> was = DocumentNumberValue(it.value());
         if (was && DocumentNumberValue(now) == was) continue;
-        changed << documentNoun(kind) + QLatin1Char(' ') + it.value() + QStringLiteral(" del cliente ") +
-                       code +
+        changed << documentNoun(kind) + QLatin1Char(' ') + it.value() +
+                       QStringLiteral(" del cliente ") + code +
                        (now.isEmpty() ? QStringLiteral(": senza numero")
                                       : QStringLiteral(": diventa ") + now);
     }
+    return changed;
+}
+
+bool askAboutIssuedChanges(const QStringList& changed) {
     if (changed.isEmpty()) return true;
     const int shown = std::min<int>(int(changed.size()), 20);
     QString text = QStringLiteral("Alcuni documenti sono già stati stampati o scritti su file e "
@@ -269,14 +276,24 @@ bool ConfirmIssuedDocumentsChange(const TextTable& after, DocumentKind kind) {
     return plat::MsgBox(text, plat::vbOKCancel + plat::vbQuestion) == plat::vbOK;
 }
 
+} // namespace
+
+bool ConfirmIssuedDocumentsChange(const TextTable& after, DocumentKind kind) {
+    const QHash<QString, QString> issued = IssuedDocumentNumbers();
+    if (issued.isEmpty()) return true;
+    return askAboutIssuedChanges(issuedChanges(after, kind, issued));
+}
+
 NumberingCancel CancelDocumentNumbering(TextTable& dayBook, TextTable& invoices,
                                         TextTable& creditNotes) {
     TextTable clearedInvoices = invoices, clearedCreditNotes = creditNotes;
     for (TextTable* entries : {&clearedInvoices, &clearedCreditNotes})
         for (int r = 1; r <= EntryCount(*entries); ++r)
             (*entries)(EntryField::Number, r).clear();
-    if (!ConfirmIssuedDocumentsChange(clearedInvoices, DocumentKind::Invoice) ||
-        !ConfirmIssuedDocumentsChange(clearedCreditNotes, DocumentKind::CreditNote))
+    const QHash<QString, QString> issued = IssuedDocumentNumbers();
+    if (!askAboutIssuedChanges(
+            issuedChanges(clearedInvoices, DocumentKind::Invoice, issued) +
+            issuedChanges(clearedCreditNotes, DocumentKind::CreditNote, issued)))
         return NumberingCancel::Refused;
     invoices = clearedInvoices;
     creditNotes = clearedCreditNotes;

@@ -64,6 +64,22 @@ template <class W> W& window() {
     return TheForm<W>();
 }
 
+// The list row (from 0) of the customer's entry.
+int rowOf(const TextTable& entries, const QString& code) {
+    for (int r = 1; r <= EntryCount(entries); ++r)
+        if (entries(EntryField::Code, r).trimmed() == code) return r - 1;
+    return -1;
+}
+
+// The number field 21 of the customer's invoice rows holds.
+QString invoiceMark(const QString& code) {
+    const TextTable& t = Data().DayBookTable;
+    for (int r = 1; r <= t.rowCount(); ++r)
+        if (t(DayField::CustomerCode, r) == code && !t(DayField::Price, r).startsWith('-'))
+            return t(DayField::InvoiceNumber, r);
+    return "?";
+}
+
 const PrintPath kPaths[] = {
     {"invoice window, page files",
      false,
@@ -87,7 +103,7 @@ const PrintPath kPaths[] = {
          w.Personalizzata->setChecked(true);
          w.Stampale->setChecked(true);
          w.ShowInvoiceMode();
-         w.MList2->setCurrentRow(0);
+         w.MList2->setCurrentRow(rowOf(w.InvoiceEntries, "00123"));
      },
      [] { window<ZFatture>().MList2_DblClick(); },
      false,
@@ -103,7 +119,7 @@ const PrintPath kPaths[] = {
      [] {
          ZFattureQUBEX& w = window<ZFattureQUBEX>();
          w.ShowInvoiceMode();
-         w.MList2->setCurrentRow(0);
+         w.MList2->setCurrentRow(rowOf(w.InvoiceEntries, "00123"));
      },
      [] { window<ZFattureQUBEX>().MList2_DblClick(); },
      false,
@@ -152,12 +168,16 @@ protected:
                                                : window<ZFatture>().InvoiceEntries;
         TextTable& notes = p.operatorWindow ? window<ZFattureQUBEX>().CreditNoteEntries
                                             : window<ZFatture>().CreditNoteEntries;
-        if (FirstUnnumberedEntry(invoices) > 0) {
+        // A single print numbers only what it prints; the others stay as
+        // they are (numbering them anew would ask about the printed one).
+        const bool numbered =
+            !invoices(EntryField::Number, rowOf(invoices, "00123") + 1).trimmed().isEmpty();
+        if (!(numbered && !p.wholeLists) && FirstUnnumberedEntry(invoices) > 0) {
             DialogScript::input(QString::number(Numbers().LastInvoiceNumber + 1));
             p.operatorWindow ? window<ZFattureQUBEX>().MenuNumAuto_Click()
                              : window<ZFatture>().MenuNumAuto_Click();
         }
-        if (FirstUnnumberedEntry(notes) > 0) {
+        if (!(numbered && !p.wholeLists) && FirstUnnumberedEntry(notes) > 0) {
             DialogScript::input(QString::number(Numbers().LastCreditNoteNumber + 1));
             p.operatorWindow ? window<ZFattureQUBEX>().MenuAutoNA_Click()
                              : window<ZFatture>().MenuAutoNA_Click();
@@ -367,7 +387,7 @@ TEST_F(IssuedDocumentQuestions, RenumberingAnnullingOrCorrectingAnIssuedDocument
         EXPECT_EQ(w.InvoiceEntries(EntryField::Number, 1), c.firstInvoiceAfter);
         if (c.answer == plat::vbCancel) {
             EXPECT_EQ(fx.app.read("2024/20240115.txt"), dayBefore);
-            EXPECT_EQ(Data().DayBookTable(DayField::InvoiceNumber, 2), "00041");
+            EXPECT_EQ(invoiceMark("00123"), "00041");
         }
         // Nothing removes the pages of an issued document on the way.
         EXPECT_EQ(pageFiles(), pagesBefore);
