@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/ProgramPaths.h"
 #include "core/Settings.h"
+#include "core/Startup.h"
 #include "core/TextHelpers.h"
 #include "invoices/DocumentAssembly.h"
 #include "invoices/GraphicLayouts.h"
@@ -58,6 +59,7 @@ struct InvoiceDayFixture {
         Firm().AgentCode = QStringLiteral("00077");
         QDir().mkpath(dir.path() + QStringLiteral("/2024"));
         Day().DayFilePath = dir.path() + QStringLiteral("/2024/20240115.txt");
+        StartVals().QuorReportFolder = dir.path() + QStringLiteral("/_ReportQuor");
         QRandomGenerator rng(20240115);
         const QStringList species = {"ORATA",         "SPIGOLA", "SOGLIOLA", "TRIGLIA", "CALAMARO",
                                      "GAMBERO ROSSO", "ACCIUGA", "SARDINA",  "NASELLO", "SCAMPO"};
@@ -281,8 +283,8 @@ void BM_InvoiceBatchOfTheBiggestDay(benchmark::State& state) {
         DocumentOutcomes outcomes;
         if (operatorWindow) {
             OperatorPrintJob job;
-            problems = RunOperatorBatch(Data().DayBookTable, invoices, creditNotes, job,
-                                        &outcomes, [](const QString&) {});
+            problems = RunOperatorBatch(Data().DayBookTable, invoices, creditNotes, job, &outcomes,
+                                        [](const QString&) {});
             documents = int(rec.documents().size());
         } else {
             DocumentRunSteps steps;
@@ -291,7 +293,10 @@ void BM_InvoiceBatchOfTheBiggestDay(benchmark::State& state) {
                                                       DayInvoiceFolder(), steps, outcomes);
             documents = done.invoices + done.creditNotes;
         }
-        if (!problems.isEmpty()) state.SkipWithError(problems.first().toStdString().c_str());
+        if (!problems.isEmpty()) {
+            state.SkipWithError(problems.first().toStdString().c_str());
+            break;
+        }
     }
     state.counters["documents"] = documents;
 }

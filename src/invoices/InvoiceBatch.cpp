@@ -102,8 +102,9 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
         for (const BatchDocument& doc : docs)
             outcomes.notProduced(doc.kind, doc.code);
         result.stopped = true;
-        result.problems << QStringLiteral("Il file del giorno non è stato salvato: nessun documento "
-                                          "è stato stampato o scritto.");
+        result.problems << QStringLiteral(
+            "Il file del giorno non è stato salvato: nessun documento "
+            "è stato stampato o scritto.");
         return result;
     }
 
@@ -187,7 +188,8 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
             // The pages of the same document stay as its archive copy when a
             // single print leaves the rest of the day alone.
             if (!options.wholeRun)
-                for (const QString& page : plat::ListFolder(options.folder, QStringLiteral("*.txt")))
+                for (const QString& page :
+                     plat::ListFolder(options.folder, QStringLiteral("*.txt")))
                     if (const PageFileName p = ParsePageFileName(page);
                         p.valid && CustomerDocumentKey(p) == CustomerDocumentKey(n) &&
                         DocumentNumberValue(p.Number) == DocumentNumberValue(n.Number))

@@ -33,8 +33,8 @@
 #include <QStringList>
 
 #include <functional>
-#include <utility>
 #include <optional>
+#include <utility>
 
 // One document of the run, assembled.
 struct BatchDocument {

@@ -43,8 +43,8 @@ QString documentNoun(DocumentKind kind) {
 
 // Numbers the entries as `number` would, on a copy sorted by code as the
 // windows sort them first, and asks when issued documents would change.
-template <class NumberFn> bool confirmNumbering(const TextTable& entries, DocumentKind kind,
-                                                NumberFn number) {
+template <class NumberFn>
+bool confirmNumbering(const TextTable& entries, DocumentKind kind, NumberFn number) {
     TextTable after = entries;
     SortEntries(after, EntryField::Code);
     number(after);
@@ -114,8 +114,9 @@ EntryCorrection CorrectDocumentEntry(TextTable& dayBook, TextTable& entries, int
         const std::optional<qint32> value = DocumentNumberValue(normalised);
         const qint32 highest = invoice ? kHighestInvoiceNumber : kHighestCreditNoteNumber;
         if (!value || *value > highest) {
-            plat::MsgBox(QStringLiteral("Il numero ") + normalised + QStringLiteral(" supera il massimo ") +
-                             QString::number(highest) + QStringLiteral(".") + CRLF +
+            plat::MsgBox(QStringLiteral("Il numero ") + normalised +
+                             QStringLiteral(" supera il massimo ") + QString::number(highest) +
+                             QStringLiteral(".") + CRLF +
                              QStringLiteral("La correzione non è stata fatta."),
                          plat::vbExclamation);
             return EntryCorrection::Refused;
@@ -236,8 +237,9 @@ void SettleIssuedNumbersOnOpen() {
     const bool saved = SaveLastNumbers();
     plat::MsgBox(done.join(CRLF) +
                      (saved ? QString()
-                            : CRLF + QStringLiteral("Il file degli ultimi numeri non è stato "
-                                                    "salvato: ") +
+                            : CRLF +
+                                  QStringLiteral("Il file degli ultimi numeri non è stato "
+                                                 "salvato: ") +
                                   Paths().LastNumbersFilePath),
                  plat::vbInformation);
 }
@@ -291,9 +293,8 @@ NumberingCancel CancelDocumentNumbering(TextTable& dayBook, TextTable& invoices,
         for (int r = 1; r <= EntryCount(*entries); ++r)
             (*entries)(EntryField::Number, r).clear();
     const QHash<QString, QString> issued = IssuedDocumentNumbers();
-    if (!askAboutIssuedChanges(
-            issuedChanges(clearedInvoices, DocumentKind::Invoice, issued) +
-            issuedChanges(clearedCreditNotes, DocumentKind::CreditNote, issued)))
+    if (!askAboutIssuedChanges(issuedChanges(clearedInvoices, DocumentKind::Invoice, issued) +
+                               issuedChanges(clearedCreditNotes, DocumentKind::CreditNote, issued)))
         return NumberingCancel::Refused;
     invoices = clearedInvoices;
     creditNotes = clearedCreditNotes;

@@ -79,8 +79,7 @@ struct IssuingDocument {
 // file are saved together once (SaveDayBookWithLastNumbers). When that save
 // fails (it says why) the rows and the stored numbers go back to what they
 // were and the result is false: nothing may be printed or written then.
-bool IssueDocumentNumbers(TextTable& dayBook, const QList<IssuingDocument>& docs,
-                          bool save = true);
+bool IssueDocumentNumbers(TextTable& dayBook, const QList<IssuingDocument>& docs, bool save = true);
 
 // The documents of the day already on paper or in page files, by
 // CustomerDocumentKey: the page files of the day's invoice folder, the

@@ -99,8 +99,8 @@ QList<IssuingDocument> issuing(const QList<PreparedOperatorDocument>& docs) {
     return out;
 }
 
-const QString kDayNotSaved = QStringLiteral(
-    "Il file del giorno non è stato salvato: nessun documento è stato stampato.");
+const QString kDayNotSaved =
+    QStringLiteral("Il file del giorno non è stato salvato: nessun documento è stato stampato.");
 
 } // namespace
 
@@ -123,8 +123,8 @@ bool PrintOperatorDocument(TextTable& dayBook, const TextTable& entries, int row
 QList<OperatorDocument> PrintAllOperatorDocuments(TextTable& dayBook, const TextTable& invoices,
                                                   const TextTable& creditNotes,
                                                   const OperatorPrintJob& job,
-                                                  QStringList* problems,
-                                                  DocumentOutcomes* outcomes, bool* stopped) {
+                                                  QStringList* problems, DocumentOutcomes* outcomes,
+                                                  bool* stopped) {
     const DocumentRowIndex index = IndexDocumentRows(dayBook);
     QList<PreparedOperatorDocument> docs;
     for (auto [entries, kind] : {std::pair{&creditNotes, DocumentKind::CreditNote},
@@ -181,8 +181,8 @@ QStringList RunOperatorBatch(TextTable& dayBook, const TextTable& invoices,
         toPrint = &noEntries;
     }
     bool stopped = false;
-    const QList<OperatorDocument> printed = PrintAllOperatorDocuments(
-        dayBook, invoices, *toPrint, job, &problems, outcomes, &stopped);
+    const QList<OperatorDocument> printed =
+        PrintAllOperatorDocuments(dayBook, invoices, *toPrint, job, &problems, outcomes, &stopped);
     // Without the day file on disk nothing was printed: the record, the
     // report and the bank file stay as they are.
     if (stopped) return problems;

@@ -72,10 +72,10 @@ QList<OperatorDocument> PrintAllOperatorDocuments(TextTable& dayBook, const Text
 // pass the check holds back the credit notes only (`warn` is told at once):
 // the invoices, the report and the bank file are still made. Every other
 // document is numbered and printed (PrintAllOperatorDocuments); when the day
-// file cannot be saved nothing more is done. Then the record, the report and the bank file are written
-// together with what this window printed: each listed document as printed
-// now, or as printed before when it could not be printed now (or its list
-// was held back). Returns the problems in the order they came.
+// file cannot be saved nothing more is done. Then the record, the report and the bank file are
+// written together with what this window printed: each listed document as printed now, or as
+// printed before when it could not be printed now (or its list was held back). Returns the problems
+// in the order they came.
 QStringList RunOperatorBatch(TextTable& dayBook, const TextTable& invoices,
                              const TextTable& creditNotes, const OperatorPrintJob& job,
                              DocumentOutcomes* outcomes,

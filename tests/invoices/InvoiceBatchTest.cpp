@@ -236,10 +236,10 @@ TEST_F(InvoiceBatch, ADayFileThatCannotBeSavedStopsTheRunBeforeAnyPageOrPaper) {
     DocumentOutcomes outcomes;
     plat::DialogScript::clear();
     plat::DialogScript::answer(plat::vbOK);
-    const BatchResult done = WriteDocumentBatch(
-        {batchDocument(DocumentKind::Invoice, "00123", "00051", {1, 2}, 3, 9),
-         batchDocument(DocumentKind::CreditNote, "00300", "NA005", {4}, 1, -9)},
-        options, Data().DayBookTable, outcomes);
+    const BatchResult done =
+        WriteDocumentBatch({batchDocument(DocumentKind::Invoice, "00123", "00051", {1, 2}, 3, 9),
+                            batchDocument(DocumentKind::CreditNote, "00300", "NA005", {4}, 1, -9)},
+                           options, Data().DayBookTable, outcomes);
     Day().DayFilePath = dayFile;
     EXPECT_TRUE(done.stopped);
     EXPECT_EQ(plat::DialogScript::messages().size(), 1); // the save's own message

@@ -81,23 +81,15 @@ QString invoiceMark(const QString& code) {
 }
 
 const PrintPath kPaths[] = {
-    {"invoice window, page files",
-     false,
-     [] { window<ZFatture>().Tutte->setChecked(true); },
-     [] { window<ZFatture>().Command3_Click(); },
-     true,
-     true},
-    {"invoice window, graphic batch",
-     false,
+    {"invoice window, page files", false, [] { window<ZFatture>().Tutte->setChecked(true); },
+     [] { window<ZFatture>().Command3_Click(); }, true, true},
+    {"invoice window, graphic batch", false,
      [] {
          window<ZFatture>().Personalizzata->setChecked(true);
          window<ZFatture>().Tutte->setChecked(true);
      },
-     [] { window<ZFatture>().Command3_Click(); },
-     false,
-     true},
-    {"invoice window, one graphic print",
-     false,
+     [] { window<ZFatture>().Command3_Click(); }, false, true},
+    {"invoice window, one graphic print", false,
      [] {
          ZFatture& w = window<ZFatture>();
          w.Personalizzata->setChecked(true);
@@ -105,25 +97,16 @@ const PrintPath kPaths[] = {
          w.ShowInvoiceMode();
          w.MList2->setCurrentRow(rowOf(w.InvoiceEntries, "00123"));
      },
-     [] { window<ZFatture>().MList2_DblClick(); },
-     false,
-     false},
-    {"operator window, batch",
-     true,
-     [] { window<ZFattureQUBEX>().Tutte->setChecked(true); },
-     [] { window<ZFattureQUBEX>().Command3_Click(); },
-     false,
-     true},
-    {"operator window, one print",
-     true,
+     [] { window<ZFatture>().MList2_DblClick(); }, false, false},
+    {"operator window, batch", true, [] { window<ZFattureQUBEX>().Tutte->setChecked(true); },
+     [] { window<ZFattureQUBEX>().Command3_Click(); }, false, true},
+    {"operator window, one print", true,
      [] {
          ZFattureQUBEX& w = window<ZFattureQUBEX>();
          w.ShowInvoiceMode();
          w.MList2->setCurrentRow(rowOf(w.InvoiceEntries, "00123"));
      },
-     [] { window<ZFattureQUBEX>().MList2_DblClick(); },
-     false,
-     false},
+     [] { window<ZFattureQUBEX>().MList2_DblClick(); }, false, false},
 };
 
 class IssuedNumbers : public ::testing::Test {
@@ -382,7 +365,8 @@ TEST_F(IssuedDocumentQuestions, RenumberingAnnullingOrCorrectingAnIssuedDocument
         c.act(w);
         ASSERT_GE(DialogScript::log().size(), 1);
         const QString asked = DialogScript::messages().last();
-        EXPECT_TRUE(asked.startsWith("Alcuni documenti sono già stati stampati")) << asked.toStdString();
+        EXPECT_TRUE(asked.startsWith("Alcuni documenti sono già stati stampati"))
+            << asked.toStdString();
         EXPECT_TRUE(asked.contains("fattura 00041 del cliente 00123"));
         EXPECT_EQ(w.InvoiceEntries(EntryField::Number, 1), c.firstInvoiceAfter);
         if (c.answer == plat::vbCancel) {
@@ -427,14 +411,14 @@ TEST_F(IssuedNumbers, OpeningSettlesTheCounterWithWhatTheDayHolds) {
     // Stored: invoices 40, credit notes 6.
     const Case cases[] = {
         {"all agree", "00123_FAT_00040_20240115_00077_1320_11.txt", "00040", "", 40, 6, false},
-        {"a page file above the counter", "00123_FAT_00047_20240115_00077_1320_11.txt", "", "",
-         47, 6, true},
-        {"a credit note's page above", "00123_NAC_NA009_20240115_00077_-1320_11.txt", "", "", 40,
-         9, true},
+        {"a page file above the counter", "00123_FAT_00047_20240115_00077_1320_11.txt", "", "", 47,
+         6, true},
+        {"a credit note's page above", "00123_NAC_NA009_20240115_00077_-1320_11.txt", "", "", 40, 9,
+         true},
         {"a day mark above the counter", "", "00044", "", 44, 6, true},
         {"an operator record above", "", "", "FAT;00300;00052;1100", 52, 6, true},
-        {"below the counter: never lowered", "00123_FAT_00012_20240115_00077_1320_11.txt",
-         "00011", "", 40, 6, false},
+        {"below the counter: never lowered", "00123_FAT_00012_20240115_00077_1320_11.txt", "00011",
+         "", 40, 6, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -604,7 +604,8 @@ TEST_F(OperatorWindowUse, ADocumentPrintedAloneIsRecordedWithItsPrintedTotal) {
     EXPECT_TRUE(rec->documents().last().texts().contains("19,30"));
     // The report and the bank file are made again at once: the document once,
     // at the amount on the last paper.
-    const QString report = QString::fromLatin1(fx.app.read("2024_fat/Report/20240115_00077_RepFat.txt"));
+    const QString report =
+        QString::fromLatin1(fx.app.read("2024_fat/Report/20240115_00077_RepFat.txt"));
     EXPECT_TRUE(report.contains("numero Fatture emesse = 1\r\n")) << report.toStdString();
     EXPECT_TRUE(report.contains("19,30"));
     EXPECT_FALSE(report.contains("25,40"));
