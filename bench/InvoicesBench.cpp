@@ -7,14 +7,18 @@
 #include "core/Globals.h"
 #include "core/ProgramPaths.h"
 #include "core/Settings.h"
+#include "core/Startup.h"
 #include "core/TextHelpers.h"
 #include "invoices/DocumentAssembly.h"
 #include "invoices/GraphicLayouts.h"
+#include "invoices/InvoiceBatch.h"
 #include "invoices/InvoiceLists.h"
+#include "invoices/OperatorPrint.h"
 #include "invoices/PageFiles.h"
 #include "platform/AtomicBatch.h"
 #include "platform/Printers.h"
 #include "platform/Vb.h"
+#include "store/DayBook.h"
 #include "store/DayBookSort.h"
 #include "store/RecordFields.h"
 
@@ -53,6 +57,9 @@ struct InvoiceDayFixture {
         Day().DayDateText = QStringLiteral("15/01/2024");
         Day().DayYear = QStringLiteral("2024");
         Firm().AgentCode = QStringLiteral("00077");
+        QDir().mkpath(dir.path() + QStringLiteral("/2024"));
+        Day().DayFilePath = dir.path() + QStringLiteral("/2024/20240115.txt");
+        StartVals().QuorReportFolder = dir.path() + QStringLiteral("/_ReportQuor");
         QRandomGenerator rng(20240115);
         const QStringList species = {"ORATA",         "SPIGOLA", "SOGLIOLA", "TRIGLIA", "CALAMARO",
                                      "GAMBERO ROSSO", "ACCIUGA", "SARDINA",  "NASELLO", "SCAMPO"};
@@ -248,3 +255,54 @@ void BM_GraphicInvoiceOf40Lines(benchmark::State& state) {
 BENCHMARK(BM_GraphicInvoiceOf40Lines)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// The whole run of each invoice window on the biggest day, as the window
+// makes it: every number given with one save of the day file and the last
+// numbers, then the invoice window's page files (old pages replaced and
+// removed, report rewritten) or the operator window's prints (on the
+// recording printer) with its record, report and bank file.
+void BM_InvoiceBatchOfTheBiggestDay(benchmark::State& state) {
+    const bool operatorWindow = state.range(0) != 0;
+    InvoiceDayFixture& fx = fixture();
+    Data().DayBookTable = fx.day;
+    SortDayBook(DayField::CustomerName, false);
+    const TextTable day = Data().DayBookTable;
+    TextTable invoices = BuildDocumentEntries(day, DocumentKind::Invoice);
+    TextTable creditNotes = BuildDocumentEntries(day, DocumentKind::CreditNote);
+    NumberInvoices(invoices, 1);
+    NumberCreditNotes(creditNotes, 1);
+    plat::UseRecordingPrinter();
+    int documents = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Data().DayBookTable = day;
+        DayBookRowCount() = day.rowCount();
+        plat::RecordingPrinterDevice& rec = plat::UseRecordingPrinter();
+        state.ResumeTiming();
+        QStringList problems;
+        DocumentOutcomes outcomes;
+        if (operatorWindow) {
+            OperatorPrintJob job;
+            problems = RunOperatorBatch(Data().DayBookTable, invoices, creditNotes, job, &outcomes,
+                                        [](const QString&) {});
+            documents = int(rec.documents().size());
+        } else {
+            DocumentRunSteps steps;
+            steps.problem = [&](const QString& why) { problems << why; };
+            const BatchResult done = RunDocumentBatch(Data().DayBookTable, invoices, creditNotes,
+                                                      DayInvoiceFolder(), steps, outcomes);
+            documents = done.invoices + done.creditNotes;
+        }
+        if (!problems.isEmpty()) {
+            state.SkipWithError(problems.first().toStdString().c_str());
+            break;
+        }
+    }
+    state.counters["documents"] = documents;
+}
+BENCHMARK(BM_InvoiceBatchOfTheBiggestDay)
+    ->ArgName("operator_window")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);

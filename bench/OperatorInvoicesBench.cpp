@@ -15,6 +15,7 @@
 #include "store/DayBookSort.h"
 #include "store/RecordFields.h"
 
+#include <QDir>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -31,6 +32,9 @@ void useProgramFolder(const QTemporaryDir& dir) {
     Day().DayYear = QStringLiteral("2024");
     Firm().AgentCode = QStringLiteral("00077");
     StartVals().QuorReportFolder = dir.path() + QStringLiteral("/_ReportQuor");
+    // The numbers go to the day file before the first sheet.
+    QDir().mkpath(dir.path() + QStringLiteral("/2024"));
+    Day().DayFilePath = dir.path() + QStringLiteral("/2024/20240115.txt");
 }
 
 void BM_OperatorDayFiles500Invoices(benchmark::State& state) {

@@ -4,8 +4,10 @@
 #include "core/Globals.h"
 #include "core/Numbering.h"
 #include "core/Settings.h"
+#include "invoices/InvoiceWindowFlows.h"
 #include "invoices/PageProgress.h"
 #include "platform/AtomicBatch.h"
+#include "platform/Paths.h"
 #include "store/DayBook.h"
 
 namespace {
@@ -17,11 +19,42 @@ QString documentProblem(const BatchDocument& doc, const QString& why) {
            QStringLiteral(":") + CRLF + why;
 }
 
-NumberCounter counterFor(DocumentKind kind) {
-    return kind == DocumentKind::Invoice ? NumberCounter::Invoice : NumberCounter::CreditNote;
+// The documents printed in a graphic layout (no page files) since the
+// program started, by day and CustomerDocumentKey, as the report lists them.
+struct PrintedThisRun {
+    QHash<QString, QHash<QString, ListedDocument>> byDay;
+};
+
+QHash<QString, ListedDocument>& printedThisRun() {
+    return ProgramState<PrintedThisRun>().byDay[Day().DayKey];
 }
 
 } // namespace
+
+void FailureSummary::add(const QString& text) {
+    if (first_.isEmpty()) first_ = text;
+    ++count_;
+}
+
+QStringList FailureSummary::texts() const {
+    if (count_ == 0) return {};
+    if (count_ == 1) return {first_};
+    return {first_ + CRLF + QStringLiteral("(") + title_ + QStringLiteral(": ") +
+            QString::number(count_) + QStringLiteral(", questo e altri ") +
+            QString::number(count_ - 1) + QStringLiteral(")")};
+}
+
+const std::function<bool(const BatchDocument&)>& BatchOptions::printerFor(DocumentKind kind) const {
+    return kind == DocumentKind::Invoice ? printInvoice : printCreditNote;
+}
+
+BatchOptions DocumentRunSteps::batchOptions(const QString& folder) const {
+    BatchOptions options;
+    options.folder = folder;
+    options.printInvoice = printInvoice;
+    options.printCreditNote = printCreditNote;
+    return options;
+}
 
 bool AssembleDocument(const TextTable& dayBook, const TextTable& entries, int row,
                       DocumentKind kind, const DocumentRowIndex* index, BatchDocument* doc,
@@ -58,17 +91,36 @@ bool AssembleDocument(const TextTable& dayBook, const TextTable& entries, int ro
 BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOptions& options,
                                TextTable& dayBook, DocumentOutcomes& outcomes) {
     BatchResult result;
+
+    // Every number is on disk, the rows marked and the counters raised in one
+    // save, before anything reaches paper or a page file.
+    QList<IssuingDocument> issuing;
+    for (const BatchDocument& doc : docs)
+        issuing.append({doc.kind, doc.code, doc.number, doc.dayRows});
+    plat::AtomicBatch::Step(QStringLiteral("numeri"));
+    if (!IssueDocumentNumbers(dayBook, issuing, options.saveDay)) {
+        for (const BatchDocument& doc : docs)
+            outcomes.notProduced(doc.kind, doc.code);
+        result.stopped = true;
+        result.problems << QStringLiteral(
+            "Il file del giorno non è stato salvato: nessun documento "
+            "è stato stampato o scritto.");
+        return result;
+    }
+
     struct Queued {
         const BatchDocument* doc;
         QString name;
         QList<int> files;
     };
     QList<Queued> queued;
-    QList<const BatchDocument*> printed;
+    QList<const BatchDocument*> toPrint;
+    FailureSummary pageFailures(QStringLiteral("Documenti non scritti")),
+        printFailures(QStringLiteral("Documenti non stampati"));
     plat::AtomicBatch batch;
     for (const BatchDocument& doc : docs) {
-        if (doc.printed) {
-            printed << &doc;
+        if (options.printerFor(doc.kind)) {
+            toPrint << &doc;
             continue;
         }
         QString why;
@@ -76,7 +128,7 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
         Queued q{&doc, name, {}};
         if (name.isEmpty() ||
             !QueueDocumentPages(batch, name, doc.kind, doc.data, doc.context, &q.files, &why)) {
-            result.problems << documentProblem(doc, why);
+            pageFailures.add(documentProblem(doc, why));
             outcomes.notProduced(doc.kind, doc.code);
             continue;
         }
@@ -86,28 +138,20 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
     // Every document's new pages go in place together, before anything old goes.
     batch.commit();
 
-    // Only documents whose pages exist (or that were printed) mark their rows
-    // and raise the stored numbers; the day file is saved once for all.
     QSet<QString> keep, remade;
-    bool marked = false;
     auto issued = [&](const BatchDocument& doc) {
-        MarkDocumentRows(dayBook, doc.dayRows, doc.number);
-        if (const auto value = DocumentNumberValue(doc.number))
-            RecordIssuedNumber(counterFor(doc.kind), *value);
         outcomes.produced(doc.kind, doc.code);
-        // A single graphic print leaves the customer's page files alone: they
-        // stay the archive copy. A whole run stands for every document.
-        if (!doc.printed || options.wholeRun)
-            remade.insert(CustomerDocumentKey(doc.kind, doc.code));
+        NoteIssuedDocument(doc.kind, doc.code, doc.number);
+        remade.insert(CustomerDocumentKey(doc.kind, doc.code));
         ++(doc.kind == DocumentKind::Invoice ? result.invoices : result.creditNotes);
-        marked = true;
     };
     for (const Queued& q : queued) {
         QStringList errors;
         for (int f : q.files)
             if (!batch.ok(f)) errors << batch.error(f);
         if (!errors.isEmpty()) {
-            result.problems << documentProblem(*q.doc, errors.join(CRLF));
+            // The document keeps its number: printing it again gives the same.
+            pageFailures.add(documentProblem(*q.doc, errors.join(CRLF)));
             outcomes.notProduced(q.doc->kind, q.doc->code);
             continue;
         }
@@ -117,35 +161,64 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
         if (q.doc->kind == DocumentKind::Invoice) result.writtenInvoices << q.name;
         issued(*q.doc);
     }
-    QList<ListedDocument> printedInvoices, printedCreditNotes;
-    for (const BatchDocument* doc : printed) {
+    QHash<QString, ListedDocument>& printedNow = printedThisRun();
+    if (options.wholeRun)
+        for (auto it = printedNow.begin(); it != printedNow.end();)
+            it = options.listed.contains(it.key()) ? std::next(it) : printedNow.erase(it);
+    for (const Queued& q : queued)
+        if (!outcomes.failed(q.doc->kind, q.doc->code))
+            printedNow.remove(CustomerDocumentKey(q.doc->kind, q.doc->code));
+    for (const BatchDocument* doc : toPrint) {
+        plat::AtomicBatch::Step(QStringLiteral("stampa ") + doc->number);
+        // The layouts print the current customer: every document of the run
+        // was assembled before the first print.
+        FindDocumentCustomer(Data().Customers, doc->code);
+        if (!options.printerFor(doc->kind)(*doc)) {
+            printFailures.add(QStringLiteral("Stampa non riuscita del documento del cliente ") +
+                              doc->code);
+            outcomes.notProduced(doc->kind, doc->code);
+            continue;
+        }
         issued(*doc);
         const PageFileName n = ParsePageFileName(
             FileNameOfPath(DocumentPageFileName(doc->code, doc->kind, doc->data)));
-        if (n.valid)
-            (doc->kind == DocumentKind::Invoice ? printedInvoices : printedCreditNotes)
-                .append({n.Code, n.Number, n.Day, n.Agent, n.Amount, QString()});
+        if (n.valid) {
+            printedNow.insert(CustomerDocumentKey(n),
+                              {n.Code, n.Number, n.Day, n.Agent, n.Amount, QString()});
+            // The pages of the same document stay as its archive copy when a
+            // single print leaves the rest of the day alone.
+            if (!options.wholeRun)
+                for (const QString& page :
+                     plat::ListFolder(options.folder, QStringLiteral("*.txt")))
+                    if (const PageFileName p = ParsePageFileName(page);
+                        p.valid && CustomerDocumentKey(p) == CustomerDocumentKey(n) &&
+                        DocumentNumberValue(p.Number) == DocumentNumberValue(n.Number))
+                        keep.insert(page);
+        }
     }
-    plat::AtomicBatch::Step(QStringLiteral("giorno"));
-    if (marked) {
-        Data().DayBookChanged = true;
-        if (options.saveDay && !SaveDayBook())
-            result.problems << QStringLiteral("Il file del giorno non è stato salvato: i numeri "
-                                              "dei documenti emessi sono solo in memoria.");
-    }
+    result.problems << pageFailures.texts() << printFailures.texts();
 
-    // Pages that no longer stand for a document go only now, once the new
-    // ones and the day file are on disk.
-    plat::AtomicBatch::Step(QStringLiteral("pulizia"));
-    const QStringList left =
-        RemoveStaleDocumentPages(options.folder, keep, remade, options.listed, options.wholeRun);
-    for (const QString& name : left)
-        result.problems << QStringLiteral("Pagina di un documento precedente non rimossa: ") + name;
+    // Pages that no longer stand for a document go only now: the day file
+    // that stops naming them is on disk, and so are the new pages.
+    if (options.saveDay) {
+        plat::AtomicBatch::Step(QStringLiteral("pulizia"));
+        FailureSummary notRemoved(QStringLiteral("Pagine di documenti precedenti non rimosse"));
+        for (const QString& name : RemoveStaleDocumentPages(options.folder, keep, remade,
+                                                            options.listed, options.wholeRun))
+            notRemoved.add(name);
+        result.problems << notRemoved.texts();
+    }
 
     // The report is made last, from what is on disk and what was printed.
     if (options.writeReport) {
         plat::AtomicBatch::Step(QStringLiteral("report"));
         QString why;
+        QList<ListedDocument> printedInvoices, printedCreditNotes;
+        QStringList keys = printedNow.keys();
+        keys.sort();
+        for (const QString& key : keys)
+            (key.startsWith(QStringLiteral("FAT")) ? printedInvoices : printedCreditNotes)
+                .append(printedNow.value(key));
         if (!WriteWholeIssuedDocumentsReport(options.folder, &why, printedInvoices,
                                              printedCreditNotes))
             result.problems << QStringLiteral("Il report dei documenti emessi non è stato "
@@ -171,17 +244,6 @@ std::optional<BatchDocument> PrepareDocument(const TextTable& dayBook, const Tex
     if (steps.confirmCustomer && !steps.confirmCustomer(doc.code)) {
         outcomes.notProduced(kind, doc.code);
         return std::nullopt;
-    }
-    const auto& print = kind == DocumentKind::Invoice ? steps.printInvoice : steps.printCreditNote;
-    if (print) {
-        if (!print(doc)) {
-            // A failed print marks nothing: the rows keep what they had.
-            steps.problem(QStringLiteral("Stampa non riuscita del documento del cliente ") +
-                          doc.code);
-            outcomes.notProduced(kind, doc.code);
-            return std::nullopt;
-        }
-        doc.printed = true;
     }
     return doc;
 }
@@ -209,8 +271,7 @@ BatchResult RunDocumentBatch(TextTable& dayBook, const TextTable& invoices,
     prepareAll(invoices, DocumentKind::Invoice);
 
     ShowProgressCaption(QStringLiteral("Scrittura dei documenti..."));
-    BatchOptions options;
-    options.folder = folder;
+    BatchOptions options = steps.batchOptions(folder);
     options.wholeRun = true;
     options.writeReport = true;
     for (int r = 1; r <= EntryCount(invoices); ++r)
@@ -220,7 +281,9 @@ BatchResult RunDocumentBatch(TextTable& dayBook, const TextTable& invoices,
         options.listed.insert(
             CustomerDocumentKey(DocumentKind::CreditNote, creditNotes(EntryField::Code, r)));
     BatchResult result = WriteDocumentBatch(docs, options, dayBook, outcomes);
-    for (const QString& why : result.problems)
-        steps.problem(why);
+    // A day file that could not be saved has said so itself.
+    if (!result.stopped)
+        for (const QString& why : result.problems)
+            steps.problem(why);
     return result;
 }

@@ -1,22 +1,27 @@
 #pragma once
-// Putting a run of invoices and credit notes on disk and into the day book
-// so that a failure or a crash at any point leaves each document with its
-// old pages or its new ones, never none and never a mix, and the day file
-// marks only documents whose pages exist.
+// Putting a run of invoices and credit notes on paper, on disk and into the
+// day book so that a number reaches paper or a page file only once the day
+// file and the stored last numbers hold it, and a failure or a crash at any
+// point leaves each document with its old pages or its new ones, never none
+// and never a mix.
 //
-// The order of the steps is what keeps that promise. First every new page is
-// written to a temporary file and they all reach the disk; each document's
-// pages then replace their files together (AtomicBatch groups): nothing old
-// is removed before this. Next the rows of each document whose pages are in
-// place (or that was printed) take its number, the stored last numbers
-// follow, and the day file is saved once. Only then are the pages that no
-// longer stand for a document removed (an earlier print of a document made
-// anew, and for a whole run the documents no longer listed). Last the report
-// of issued documents is rewritten (atomically) from what is on disk and
-// what was printed.
-// A crash after the pages are in place and before the day file is saved
-// leaves the day file as it was, which marks the old numbers whose pages
-// are still there.
+// The order of the steps is what keeps that promise. First the rows of every
+// document of the run take its number and the stored last numbers follow,
+// and the day file and the last-numbers file are saved together once
+// (SaveDayBookWithLastNumbers); when that save fails the run stops there:
+// nothing is printed, written or removed. Next every new page is written to
+// a temporary file and they all reach the disk; each document's pages then
+// replace their files together (AtomicBatch groups): nothing old is removed
+// before this. Then the documents of a graphic layout are printed. A
+// document whose pages or print fail keeps its number (printed again, it
+// gets the same one). Only then are the pages that no longer stand for a
+// document removed (an earlier print of a document made anew, and for a
+// whole run the documents no longer listed). Last the report of issued
+// documents is rewritten (atomically) from what is on disk and what was
+// printed.
+// A crash before the day file is saved leaves the day as it was; after it,
+// the day file and the counter hold the numbers, and printing again gives
+// each document the number it already carries.
 
 #include "invoices/DocumentAssembly.h"
 #include "invoices/InvoiceLists.h"
@@ -29,6 +34,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 // One document of the run, assembled.
 struct BatchDocument {
@@ -38,9 +44,19 @@ struct BatchDocument {
     QList<int> dayRows; // the day-book rows it was made from
     DocumentPrintData data;
     TextPageContext context;
-    // Printed in a graphic layout already (no page files): only marked and
-    // reported.
-    bool printed = false;
+};
+
+// Failures of one kind told once: the first in full and how many more.
+class FailureSummary {
+public:
+    explicit FailureSummary(QString title) : title_(std::move(title)) {}
+    void add(const QString& text);
+    // Nothing, the one failure, or the first with the count.
+    QStringList texts() const;
+
+private:
+    QString title_, first_;
+    int count_ = 0;
 };
 
 // Assembles the document of entry `row` (from 1) of `entries`: the customer
@@ -59,6 +75,10 @@ struct BatchOptions {
     QSet<QString> listed;     // CustomerDocumentKey of every listed entry
     bool writeReport = false; // rewrite the report of issued documents
     bool saveDay = true;      // save the day file once the rows are marked
+    // Prints a document in its graphic layout (every copy), instead of its
+    // page files; false when the print failed. Empty: page files.
+    std::function<bool(const BatchDocument&)> printInvoice, printCreditNote;
+    const std::function<bool(const BatchDocument&)>& printerFor(DocumentKind kind) const;
 };
 
 struct BatchResult {
@@ -67,11 +87,13 @@ struct BatchResult {
     QStringList problems;        // one text per document or step that failed
     int invoices = 0;            // invoices issued (written or printed)
     int creditNotes = 0;         // credit notes issued
+    bool stopped = false;        // the day file was not saved: nothing printed or written
 };
 
 // Runs the steps above for the documents. A document whose name or pages
-// cannot be made or written is named in the problems and marked failed in
-// `outcomes`; the others are marked produced.
+// cannot be made or written, or whose print fails, is marked failed in
+// `outcomes` (one problem text per kind of failure, naming the first and
+// how many more); the others are marked produced.
 BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOptions& options,
                                TextTable& dayBook, DocumentOutcomes& outcomes);
 
@@ -85,10 +107,12 @@ struct DocumentRunSteps {
     // Prints a document in its graphic layout (every copy); false when the
     // print failed. Empty for a kind that goes to page files only.
     std::function<bool(const BatchDocument&)> printInvoice, printCreditNote;
+    // Options for a batch in `folder` with these printers.
+    BatchOptions batchOptions(const QString& folder) const;
 };
 
-// One entry of a list made into a document: assembled, its customer
-// confirmed and, in a graphic layout, printed. Nothing when the entry is
+// One entry of a list made into a document: assembled and its customer
+// confirmed (printing is the batch's). Nothing when the entry is
 // left out (a problem told, the document marked not produced in
 // `outcomes`) or its customer has no rows of that kind (nothing told).
 std::optional<BatchDocument> PrepareDocument(const TextTable& dayBook, const TextTable& entries,
@@ -98,8 +122,10 @@ std::optional<BatchDocument> PrepareDocument(const TextTable& dayBook, const Tex
                                              DocumentOutcomes& outcomes);
 
 // A whole run of both lists: the credit notes, then the invoices, each in
-// list order, prepared one by one; then all of them written together
-// (WriteDocumentBatch) as a whole run with the report. A credit note not
+// list order, prepared one by one; then all of them numbered, written and
+// printed together (WriteDocumentBatch) as a whole run with the report. A
+// day file that cannot be saved stops the run (result.stopped; the save has
+// told why, nothing more is told). A credit note not
 // "NA" and a number holds back the credit notes (told as a problem); the
 // invoices are made all the same. Listed documents left out this time keep
 // their earlier pages.

@@ -2,8 +2,11 @@
 
 #include "core/Files.h"
 #include "core/Globals.h"
+#include "core/LastNumbers.h"
 #include "core/Numbering.h"
 #include "core/Startup.h"
+#include "invoices/OperatorRecord.h"
+#include "invoices/PageFiles.h"
 #include "notes/MarketExport.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -27,6 +30,27 @@ QString kindNoun(DocumentKind kind) {
                                          : QStringLiteral("della nota di accredito");
 }
 
+// The documents printed or written since the program started, by day key and
+// CustomerDocumentKey.
+struct IssuedThisRun {
+    QHash<QString, QHash<QString, QString>> byDay;
+};
+
+QString documentNoun(DocumentKind kind) {
+    return kind == DocumentKind::Invoice ? QStringLiteral("fattura")
+                                         : QStringLiteral("nota di accredito");
+}
+
+// Numbers the entries as `number` would, on a copy sorted by code as the
+// windows sort them first, and asks when issued documents would change.
+template <class NumberFn>
+bool confirmNumbering(const TextTable& entries, DocumentKind kind, NumberFn number) {
+    TextTable after = entries;
+    SortEntries(after, EntryField::Code);
+    number(after);
+    return ConfirmIssuedDocumentsChange(after, kind);
+}
+
 } // namespace
 
 bool NumberInvoiceEntries(TextTable& invoices, const std::function<void()>& sortByCode) {
@@ -35,8 +59,12 @@ bool NumberInvoiceEntries(TextTable& invoices, const std::function<void()>& sort
     request.count = EntryCount(invoices);
     request.prompt = QStringLiteral("immettere il numero della prima fattura di oggi... ");
     request.title = QStringLiteral("Numerazione Automatica Fatture");
+    request.highest = kHighestInvoiceNumber;
     const std::optional<qint32> first = AskFirstNumber(request);
     if (!first) return false;
+    if (!confirmNumbering(invoices, DocumentKind::Invoice,
+                          [&](TextTable& t) { NumberInvoices(t, *first); }))
+        return false;
     if (sortByCode) sortByCode();
     NumberInvoices(invoices, *first);
     return true;
@@ -51,6 +79,9 @@ bool NumberCreditNoteEntries(TextTable& creditNotes, const std::function<void()>
     request.highest = kHighestCreditNoteNumber;
     const std::optional<qint32> first = AskFirstNumber(request);
     if (!first) return false;
+    if (!confirmNumbering(creditNotes, DocumentKind::CreditNote,
+                          [&](TextTable& t) { NumberCreditNotes(t, *first); }))
+        return false;
     if (sortByCode) sortByCode();
     NumberCreditNotes(creditNotes, *first);
     return true;
@@ -81,8 +112,20 @@ EntryCorrection CorrectDocumentEntry(TextTable& dayBook, TextTable& entries, int
             return EntryCorrection::Refused;
         }
         const std::optional<qint32> value = DocumentNumberValue(normalised);
-        if (value && *value > 0 && !ConfirmNumbersAtOrBelowLast(counterFor(kind), *value, *value))
+        const qint32 highest = invoice ? kHighestInvoiceNumber : kHighestCreditNoteNumber;
+        if (!value || *value > highest) {
+            plat::MsgBox(QStringLiteral("Il numero ") + normalised +
+                             QStringLiteral(" supera il massimo ") + QString::number(highest) +
+                             QStringLiteral(".") + CRLF +
+                             QStringLiteral("La correzione non è stata fatta."),
+                         plat::vbExclamation);
             return EntryCorrection::Refused;
+        }
+        if (*value > 0 && !ConfirmNumbersAtOrBelowLast(counterFor(kind), *value, *value))
+            return EntryCorrection::Refused;
+        TextTable after = entries;
+        after(EntryField::Number, row) = normalised;
+        if (!ConfirmIssuedDocumentsChange(after, kind)) return EntryCorrection::Refused;
     }
     entries(EntryField::Reference, row) = reference;
     entries(EntryField::Number, row) = normalised;
@@ -108,23 +151,157 @@ void CorrectSelectedEntry(QListWidget* list, TextTable& entries, DocumentKind ki
         list->item(p)->setText(FormatDocumentEntry(entries, p + 1));
 }
 
-bool RecordIssuedDocument(TextTable& dayBook, const QList<int>& dayRows, DocumentKind kind,
-                          const QString& number, bool save) {
-    MarkDocumentRows(dayBook, dayRows, number);
+bool IssueDocumentNumbers(TextTable& dayBook, const QList<IssuingDocument>& docs, bool save) {
+    if (docs.isEmpty()) return true;
+    // What the rows and counters held, to go back to when the save fails.
+    QList<QPair<int, QString>> marks;
+    const qint32 lastInvoice = LastNumberOf(NumberCounter::Invoice);
+    const qint32 lastCreditNote = LastNumberOf(NumberCounter::CreditNote);
+    const bool changed = Data().DayBookChanged;
+    for (const IssuingDocument& doc : docs) {
+        for (int r : doc.dayRows)
+            if (r >= 1 && r <= dayBook.rowCount())
+                marks.append({r, dayBook(DayField::InvoiceNumber, r)});
+        MarkDocumentRows(dayBook, doc.dayRows, doc.number);
+        if (const std::optional<qint32> value = DocumentNumberValue(doc.number))
+            RaiseLastNumberInMemory(counterFor(doc.kind), *value);
+    }
     Data().DayBookChanged = true;
-    if (const std::optional<qint32> value = DocumentNumberValue(number))
-        RecordIssuedNumber(counterFor(kind), *value);
-    return !save || SaveDayBook();
+    if (!save || SaveDayBookWithLastNumbers()) return true;
+    for (auto it = marks.crbegin(); it != marks.crend(); ++it)
+        dayBook(DayField::InvoiceNumber, it->first) = it->second;
+    LastNumberOf(NumberCounter::Invoice) = lastInvoice;
+    LastNumberOf(NumberCounter::CreditNote) = lastCreditNote;
+    Data().DayBookChanged = changed;
+    return false;
 }
 
-bool CancelDocumentNumbering(TextTable& dayBook, TextTable& invoices, TextTable& creditNotes) {
-    for (TextTable* entries : {&invoices, &creditNotes})
+QHash<QString, QString> IssuedDocumentNumbers() {
+    QHash<QString, QString> issued;
+    const QString folder = DayInvoiceFolder();
+    if (!folder.isEmpty() && plat::FolderExists(folder))
+        for (const QString& kind : {QStringLiteral("FAT"), QStringLiteral("NAC")})
+            for (const ListedDocument& d : ListDocumentPageFiles(folder, kind))
+                issued.insert(CustomerDocumentKey(ParsePageFileName(d.FileName)), d.Number);
+    QList<OperatorDocument> printed;
+    const QString record = OperatorRecordPath();
+    if (!record.isEmpty() && plat::FileExists(record) && ReadOperatorRecord(record, &printed))
+        for (const OperatorDocument& d : printed)
+            issued.insert(CustomerDocumentKey(d.Kind, d.Code), d.Number);
+    const auto& now = ProgramState<IssuedThisRun>().byDay.value(Day().DayKey);
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+        issued.insert(it.key(), it.value());
+    return issued;
+}
+
+void NoteIssuedDocument(DocumentKind kind, const QString& code, const QString& number) {
+    ProgramState<IssuedThisRun>().byDay[Day().DayKey].insert(CustomerDocumentKey(kind, code),
+                                                             number.trimmed());
+}
+
+QStringList SettleLastNumbersWithDay(const TextTable& dayBook) {
+    std::optional<qint32> highest[2];
+    auto seen = [&](DocumentKind kind, const QString& number) {
+        const std::optional<qint32> v = DocumentNumberValue(number);
+        auto& h = highest[kind == DocumentKind::Invoice ? 0 : 1];
+        if (v && (!h || *v > *h)) h = v;
+    };
+    for (int r = 1; r <= dayBook.rowCount(); ++r) {
+        const QString& number = dayBook.at(DayField::InvoiceNumber, r);
+        if (number.trimmed().isEmpty()) continue;
+        seen(RowBelongsTo(dayBook, r, DocumentKind::CreditNote) ? DocumentKind::CreditNote
+                                                                : DocumentKind::Invoice,
+             number);
+    }
+    const QHash<QString, QString> issued = IssuedDocumentNumbers();
+    for (auto it = issued.cbegin(); it != issued.cend(); ++it)
+        seen(it.key().startsWith(QStringLiteral("FAT")) ? DocumentKind::Invoice
+                                                        : DocumentKind::CreditNote,
+             it.value());
+    QStringList done;
+    for (DocumentKind kind : {DocumentKind::Invoice, DocumentKind::CreditNote}) {
+        const auto& h = highest[kind == DocumentKind::Invoice ? 0 : 1];
+        const qint32 stored = LastNumberOf(counterFor(kind));
+        if (h && RaiseLastNumberInMemory(counterFor(kind), *h))
+            done << QStringLiteral("L'ultimo numero di ") + CounterNoun(counterFor(kind)) +
+                        QStringLiteral(" passa da ") + QString::number(stored) +
+                        QStringLiteral(" a ") + QString::number(*h) +
+                        QStringLiteral(", il numero più alto già dato in questo giorno.");
+    }
+    return done;
+}
+
+void SettleIssuedNumbersOnOpen() {
+    const QStringList done = SettleLastNumbersWithDay(Data().DayBookTable);
+    if (done.isEmpty()) return;
+    const bool saved = SaveLastNumbers();
+    plat::MsgBox(done.join(CRLF) +
+                     (saved ? QString()
+                            : CRLF +
+                                  QStringLiteral("Il file degli ultimi numeri non è stato "
+                                                 "salvato: ") +
+                                  Paths().LastNumbersFilePath),
+                 plat::vbInformation);
+}
+
+namespace {
+
+// The issued documents whose number the entries `after` would change or
+// clear, as the question names them.
+QStringList issuedChanges(const TextTable& after, DocumentKind kind,
+                          const QHash<QString, QString>& issued) {
+    QStringList changed;
+    for (int r = 1; r <= EntryCount(after); ++r) {
+        const QString code = after(EntryField::Code, r).trimmed();
+        const auto it = issued.constFind(CustomerDocumentKey(kind, code));
+        if (it == issued.cend()) continue;
+        const QString now = after(EntryField::Number, r).trimmed();
+        const std::optional<qint32> was = DocumentNumberValue(it.value());
+        if (was && DocumentNumberValue(now) == was) continue;
+        changed << documentNoun(kind) + QLatin1Char(' ') + it.value() +
+                       QStringLiteral(" del cliente ") + code +
+                       (now.isEmpty() ? QStringLiteral(": senza numero")
+                                      : QStringLiteral(": diventa ") + now);
+    }
+    return changed;
+}
+
+bool askAboutIssuedChanges(const QStringList& changed) {
+    if (changed.isEmpty()) return true;
+    const int shown = std::min<int>(int(changed.size()), 20);
+    QString text = QStringLiteral("Alcuni documenti sono già stati stampati o scritti su file e "
+                                  "cambierebbero numero:") +
+                   CRLF + changed.mid(0, shown).join(CRLF);
+    if (changed.size() > shown)
+        text += CRLF + QStringLiteral("e altri ") + QString::number(changed.size() - shown);
+    text += CRLF + QStringLiteral("OK per cambiarli ugualmente, Annulla per non cambiare nulla...");
+    return plat::MsgBox(text, plat::vbOKCancel + plat::vbQuestion) == plat::vbOK;
+}
+
+} // namespace
+
+bool ConfirmIssuedDocumentsChange(const TextTable& after, DocumentKind kind) {
+    const QHash<QString, QString> issued = IssuedDocumentNumbers();
+    if (issued.isEmpty()) return true;
+    return askAboutIssuedChanges(issuedChanges(after, kind, issued));
+}
+
+NumberingCancel CancelDocumentNumbering(TextTable& dayBook, TextTable& invoices,
+                                        TextTable& creditNotes) {
+    TextTable clearedInvoices = invoices, clearedCreditNotes = creditNotes;
+    for (TextTable* entries : {&clearedInvoices, &clearedCreditNotes})
         for (int r = 1; r <= EntryCount(*entries); ++r)
             (*entries)(EntryField::Number, r).clear();
+    const QHash<QString, QString> issued = IssuedDocumentNumbers();
+    if (!askAboutIssuedChanges(issuedChanges(clearedInvoices, DocumentKind::Invoice, issued) +
+                               issuedChanges(clearedCreditNotes, DocumentKind::CreditNote, issued)))
+        return NumberingCancel::Refused;
+    invoices = clearedInvoices;
+    creditNotes = clearedCreditNotes;
     for (int r = 1; r <= dayBook.rowCount(); ++r)
         dayBook(DayField::InvoiceNumber, r).clear();
     Data().DayBookChanged = true;
-    return SaveDayBook();
+    return SaveDayBook() ? NumberingCancel::Saved : NumberingCancel::NotSaved;
 }
 
 void WarnAboutMarketExport() {

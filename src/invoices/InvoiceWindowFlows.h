@@ -11,6 +11,7 @@
 #include "core/TextTable.h"
 #include "invoices/InvoiceLists.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -22,12 +23,17 @@ class QListWidget;
 // The highest credit-note number: the credit-note numbers are kept to the
 // range of the 16-bit numbering the stored files have always carried.
 constexpr qint32 kHighestCreditNoteNumber = 32767;
+// The highest invoice number: the lists, the day book and the page-file
+// names carry invoice numbers in five digits ("00041"), and the lists sort
+// them as text.
+constexpr qint32 kHighestInvoiceNumber = 99999;
 
 // Asks for the first invoice number (proposing LastInvoiceNumber + 1) and,
 // on an answer, runs `sortByCode` (the window sorts both lists by customer
 // code) and numbers the invoices from it. False, with nothing changed, on
 // Cancel, an empty or unusable answer, or a Cancel to the question asked
-// when the numbers reach down to the stored last number. The stored last
+// when the numbers reach down to the stored last number or would renumber
+// issued documents (ConfirmIssuedDocumentsChange). The stored last
 // number is not changed here: it follows the documents issued.
 bool NumberInvoiceEntries(TextTable& invoices, const std::function<void()>& sortByCode);
 // The same for the credit notes ("NA" numbers, proposing
@@ -41,7 +47,9 @@ enum class EntryCorrection { Unchanged, Changed, Refused };
 // list's number form first, given back in *number). When neither differs
 // from the entry, nothing happens. A number another entry of the list
 // already carries is refused (said in a message); a changed number at or
-// below the stored last number asks first (Cancel refuses). Otherwise the
+// below the stored last number asks first (Cancel refuses), and so does one
+// that changes the number of an issued document (ConfirmIssuedDocumentsChange);
+// a number past the highest is refused. Otherwise the
 // entry takes both and its customer's day-book rows take the number (a
 // credit note's rows also the reference, field 13); an invoice's reference
 // is the one printed on the invoice and is kept in the list only: it never
@@ -57,17 +65,55 @@ EntryCorrection CorrectDocumentEntry(TextTable& dayBook, TextTable& entries, int
 void CorrectSelectedEntry(QListWidget* list, TextTable& entries, DocumentKind kind,
                           QLineEdit* referenceBox, QLineEdit* numberBox);
 
-// A document that was written or printed: its rows take its number, the
-// stored last number follows it forward, and the day file is saved so the
-// number is not lost however the program ends. `save` false leaves the save
-// to the caller (a batch saves once). False when the day file could not be
-// saved (the save has said why; the rows stay marked in memory).
-bool RecordIssuedDocument(TextTable& dayBook, const QList<int>& dayRows, DocumentKind kind,
-                          const QString& number, bool save = true);
+// A document about to go to paper or to its pages.
+struct IssuingDocument {
+    DocumentKind kind = DocumentKind::Invoice;
+    QString code;
+    QString number;
+    QList<int> dayRows;
+};
+
+// Gives the documents their numbers before any of them reaches paper or its
+// pages: their rows take their numbers, the stored last numbers follow
+// forward (in memory), and with `save` the day file and the last-numbers
+// file are saved together once (SaveDayBookWithLastNumbers). When that save
+// fails (it says why) the rows and the stored numbers go back to what they
+// were and the result is false: nothing may be printed or written then.
+bool IssueDocumentNumbers(TextTable& dayBook, const QList<IssuingDocument>& docs, bool save = true);
+
+// The documents of the day already on paper or in page files, by
+// CustomerDocumentKey: the page files of the day's invoice folder, the
+// operator window's record, and what either window printed or wrote since
+// the program started (graphic prints leave no page file). Each with the
+// number it carries.
+QHash<QString, QString> IssuedDocumentNumbers();
+// Notes a document printed or written now (for IssuedDocumentNumbers).
+void NoteIssuedDocument(DocumentKind kind, const QString& code, const QString& number);
+
+// When giving the entries `after` the numbers they hold there would change
+// or clear the number of an issued document (IssuedDocumentNumbers), asks
+// first (OK/Cancel) naming the documents; true when none would or the user
+// chose OK.
+bool ConfirmIssuedDocumentsChange(const TextTable& after, DocumentKind kind);
+
+// What an invoice window settles when it opens: the stored last invoice and
+// credit-note numbers raised to the highest number the day holds on disk (a
+// page file of the day's invoice folder, a line of the operator record, a
+// mark of the day book), so that no number found there is proposed again.
+// Never lowers a number. Gives one line per number raised; nothing when all
+// agree.
+QStringList SettleLastNumbersWithDay(const TextTable& dayBook);
+// The same for the window opening: what was raised is saved at once and said
+// in one message.
+void SettleIssuedNumbersOnOpen();
 
 // Empties the numbers of both lists and field 21 of every day-book row, and
-// saves the day file. False when the save failed (said in a message).
-bool CancelDocumentNumbering(TextTable& dayBook, TextTable& invoices, TextTable& creditNotes);
+// saves the day file. When issued documents would lose their numbers, asks
+// first (ConfirmIssuedDocumentsChange); Cancel changes nothing and gives
+// Refused. NotSaved when the save failed (said by the save).
+enum class NumberingCancel { Saved, Refused, NotSaved };
+NumberingCancel CancelDocumentNumbering(TextTable& dayBook, TextTable& invoices,
+                                        TextTable& creditNotes);
 
 // Opening the invoices makes the day's market export out of date: when the
 // file exists, says so (the agent makes it again after invoicing). The file

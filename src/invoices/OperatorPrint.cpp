@@ -4,23 +4,26 @@
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "core/TextHelpers.h"
+#include "invoices/InvoiceBatch.h"
 #include "invoices/InvoiceWindowFlows.h"
 #include "invoices/RecordFile.h"
+#include "platform/AtomicBatch.h"
 #include "platform/Vb.h"
 #include "store/DayBook.h"
 #include "store/RecordFields.h"
 
 #include <QWidget>
 
-bool PrintOperatorDocument(TextTable& dayBook, const TextTable& entries, int row, DocumentKind kind,
-                           const OperatorPrintJob& job, QString* problem,
-                           const DocumentRowIndex* index, OperatorDocument* printed,
-                           DocumentOutcomes* outcomes) {
+bool PrepareOperatorDocument(const TextTable& dayBook, const TextTable& entries, int row,
+                             DocumentKind kind, QString* problem, const DocumentRowIndex* index,
+                             DocumentOutcomes* outcomes, PreparedOperatorDocument* doc) {
     const bool invoice = kind == DocumentKind::Invoice;
-    const QString code = entries(EntryField::Code, row).trimmed();
-    const QString number = entries(EntryField::Number, row).trimmed();
-    const QString reference = entries(EntryField::Reference, row);
-    if (invoice ? number.isEmpty() : number.size() < 3) {
+    doc->kind = kind;
+    doc->code = entries(EntryField::Code, row).trimmed();
+    doc->number = entries(EntryField::Number, row).trimmed();
+    doc->dayRows.clear();
+    const QString& code = doc->code;
+    if (invoice ? doc->number.isEmpty() : doc->number.size() < 3) {
         if (problem)
             *problem = (invoice ? QStringLiteral("Mancano numeri di fattura...del cliente ")
                                 : QStringLiteral("Manca il numero di nota di accredito a ")) +
@@ -35,19 +38,28 @@ bool PrintOperatorDocument(TextTable& dayBook, const TextTable& entries, int row
     if (!ConfirmCustomerDetails(code)) return false;
     const VatRates rates = ConfiguredVatRates();
     TextTable rows;
-    QList<int> dayRows;
     QString why;
-    if (!CollectDocumentRows(dayBook, code, kind, rates, &rows, &dayRows, &why, index)) {
+    if (!CollectDocumentRows(dayBook, code, kind, rates, &rows, &doc->dayRows, &why, index)) {
         if (problem) *problem = why;
         if (outcomes) outcomes->notProduced(kind, code);
         return false;
     }
     GroupDocumentRows(rows, Settings().ExtendedInvoices != 0);
-    OperatorPrintData data =
-        BuildOperatorDocumentTotals(rows, Day().DayDateText, number, reference, rates);
+    doc->data = BuildOperatorDocumentTotals(rows, Day().DayDateText, doc->number,
+                                            entries(EntryField::Reference, row), rates);
+    // Printing needs the customer of this document current.
+    doc->customer = Current();
+    return true;
+}
+
+bool PrintPreparedOperatorDocument(const PreparedOperatorDocument& doc, const OperatorPrintJob& job,
+                                   QString* problem, OperatorDocument* printed,
+                                   DocumentOutcomes* outcomes) {
+    const bool invoice = doc.kind == DocumentKind::Invoice;
+    Current() = doc.customer;
     if (!invoice && job.WriteRecords) {
         QString error;
-        if (!WriteQuorRecordFile(QStringLiteral("NAC"), data, CurrentRecordContext(number),
+        if (!WriteQuorRecordFile(QStringLiteral("NAC"), doc.data, CurrentRecordContext(doc.number),
                                  StartVals().QuorReportFolder, &error)) {
             if (problem) *problem = error;
             // The credit note is still printed: the record is written apart.
@@ -59,43 +71,97 @@ bool PrintOperatorDocument(TextTable& dayBook, const TextTable& entries, int row
     if (!invoice) transport.Costs = 0;
     bool ok = true;
     TransportCosts totals;
+    plat::AtomicBatch::Step(QStringLiteral("stampa ") + doc.number);
     for (int copy = 1; copy <= job.Copies && ok; ++copy)
-        totals = PrintDocumentWithTransport(data, transport, !invoice, job.Window, &ok);
-    // Only a document that went through the printer takes its number; the
-    // caller saves the day file.
-    if (ok) RecordIssuedDocument(dayBook, dayRows, kind, number, false);
+        totals = PrintDocumentWithTransport(doc.data, transport, !invoice, job.Window, &ok);
     if (outcomes) {
         if (ok)
-            outcomes->produced(kind, code);
+            outcomes->produced(doc.kind, doc.code);
         else
-            outcomes->notProduced(kind, code);
+            outcomes->notProduced(doc.kind, doc.code);
     }
     if (!ok) {
-        if (problem) *problem = QStringLiteral("Stampa non riuscita: ") + code;
+        // The document keeps its number: printing it again gives the same.
+        if (problem) *problem = QStringLiteral("Stampa non riuscita: ") + doc.code;
         return false;
     }
-    if (printed) *printed = {kind, code, number, PrintedCents(totals.DocumentTotal)};
+    NoteIssuedDocument(doc.kind, doc.code, doc.number);
+    if (printed) *printed = {doc.kind, doc.code, doc.number, PrintedCents(totals.DocumentTotal)};
     return true;
+}
+
+namespace {
+
+QList<IssuingDocument> issuing(const QList<PreparedOperatorDocument>& docs) {
+    QList<IssuingDocument> out;
+    for (const PreparedOperatorDocument& d : docs)
+        out.append({d.kind, d.code, d.number, d.dayRows});
+    return out;
+}
+
+const QString kDayNotSaved =
+    QStringLiteral("Il file del giorno non è stato salvato: nessun documento è stato stampato.");
+
+} // namespace
+
+bool PrintOperatorDocument(TextTable& dayBook, const TextTable& entries, int row, DocumentKind kind,
+                           const OperatorPrintJob& job, QString* problem,
+                           const DocumentRowIndex* index, OperatorDocument* printed,
+                           DocumentOutcomes* outcomes) {
+    PreparedOperatorDocument doc;
+    if (!PrepareOperatorDocument(dayBook, entries, row, kind, problem, index, outcomes, &doc))
+        return false;
+    plat::AtomicBatch::Step(QStringLiteral("numeri"));
+    if (!IssueDocumentNumbers(dayBook, issuing({doc}))) {
+        if (problem) *problem = kDayNotSaved;
+        if (outcomes) outcomes->notProduced(kind, doc.code);
+        return false;
+    }
+    return PrintPreparedOperatorDocument(doc, job, problem, printed, outcomes);
 }
 
 QList<OperatorDocument> PrintAllOperatorDocuments(TextTable& dayBook, const TextTable& invoices,
                                                   const TextTable& creditNotes,
                                                   const OperatorPrintJob& job,
-                                                  QStringList* problems,
-                                                  DocumentOutcomes* outcomes) {
+                                                  QStringList* problems, DocumentOutcomes* outcomes,
+                                                  bool* stopped) {
     const DocumentRowIndex index = IndexDocumentRows(dayBook);
-    QList<OperatorDocument> printed;
+    QList<PreparedOperatorDocument> docs;
     for (auto [entries, kind] : {std::pair{&creditNotes, DocumentKind::CreditNote},
                                  std::pair{&invoices, DocumentKind::Invoice}}) {
         for (int r = 1; r <= EntryCount(*entries); ++r) {
             QString problem;
-            OperatorDocument doc;
-            if (PrintOperatorDocument(dayBook, *entries, r, kind, job, &problem, &index, &doc,
-                                      outcomes))
-                printed.append(doc);
+            PreparedOperatorDocument doc;
+            if (PrepareOperatorDocument(dayBook, *entries, r, kind, &problem, &index, outcomes,
+                                        &doc))
+                docs.append(doc);
             if (!problem.isEmpty() && problems) *problems << problem;
         }
     }
+    QList<OperatorDocument> printed;
+    if (stopped) *stopped = false;
+    // Every number is on disk before the first sheet is printed.
+    plat::AtomicBatch::Step(QStringLiteral("numeri"));
+    if (!IssueDocumentNumbers(dayBook, issuing(docs))) {
+        if (problems) *problems << kDayNotSaved;
+        if (outcomes)
+            for (const PreparedOperatorDocument& d : docs)
+                outcomes->notProduced(d.kind, d.code);
+        if (stopped) *stopped = true;
+        return printed;
+    }
+    FailureSummary notPrinted(QStringLiteral("Documenti non stampati"));
+    for (const PreparedOperatorDocument& d : docs) {
+        QString problem;
+        OperatorDocument doc;
+        if (PrintPreparedOperatorDocument(d, job, &problem, &doc, outcomes)) {
+            printed.append(doc);
+            if (!problem.isEmpty() && problems) *problems << problem;
+        } else {
+            notPrinted.add(problem);
+        }
+    }
+    if (problems) *problems << notPrinted.texts();
     return printed;
 }
 
@@ -114,10 +180,12 @@ QStringList RunOperatorBatch(TextTable& dayBook, const TextTable& invoices,
         problems << QStringLiteral("Le note di accredito non sono state stampate.");
         toPrint = &noEntries;
     }
+    bool stopped = false;
     const QList<OperatorDocument> printed =
-        PrintAllOperatorDocuments(dayBook, invoices, *toPrint, job, &problems, outcomes);
-    if (!printed.isEmpty() && !SaveDayBook())
-        problems << QStringLiteral("Il file del giorno non è stato salvato.");
+        PrintAllOperatorDocuments(dayBook, invoices, *toPrint, job, &problems, outcomes, &stopped);
+    // Without the day file on disk nothing was printed: the record, the
+    // report and the bank file stay as they are.
+    if (stopped) return problems;
 
     caption(QStringLiteral("Selezione documenti...."));
     QList<OperatorDocument> earlier;

@@ -632,9 +632,17 @@ bool WriteWholeIssuedDocumentsReport(const QString& folder, QString* error,
                                      const QList<ListedDocument>& printedCreditNotes) {
     const QString path = readyReportPath(error);
     if (path.isEmpty()) return false;
+    // A document printed stands for its customer's page files of that kind:
+    // each document is listed once, with the amount printed last.
     auto section = [&](const QString& kind, const QList<ListedDocument>& printed) {
-        return IssuedDocumentsReportSection(kind, ListDocumentPageFiles(folder, kind) + printed,
-                                            Day().DayDateText, Firm().FirmName);
+        QSet<QString> printedCodes;
+        for (const ListedDocument& d : printed)
+            printedCodes.insert(CustomerCodeKey(d.Code));
+        QList<ListedDocument> docs;
+        for (const ListedDocument& d : ListDocumentPageFiles(folder, kind))
+            if (!printedCodes.contains(CustomerCodeKey(d.Code))) docs << d;
+        return IssuedDocumentsReportSection(kind, docs + printed, Day().DayDateText,
+                                            Firm().FirmName);
     };
     return writeReport(path,
                        section(QStringLiteral("FAT"), printedInvoices) +

@@ -378,6 +378,7 @@ bool ZFatture::Form_Load() {
     showFirstEntry();
 
     WarnAboutMarketExport();
+    SettleIssuedNumbersOnOpen();
 
     Modifica_Vet_Tabella_Tutto(EntryField::Reference);
     Modifica_Vet_Tabella_Tutto(EntryField::Number);
@@ -707,6 +708,14 @@ void ZFatture::Command3_Click() {
     const DocumentRunSteps steps = documentSteps();
     const BatchResult done = RunDocumentBatch(Data().DayBookTable, InvoiceEntries,
                                               CreditNoteEntries, folder, steps, outcomes_);
+    if (done.stopped) {
+        SetFormBusy(this, true);
+        setCaption(QStringLiteral("Fatturazione"));
+        plat::MsgBox(QStringLiteral("Nessun documento è stato stampato o scritto: il file del "
+                                    "giorno non è stato salvato."),
+                     plat::vbExclamation);
+        return;
+    }
     if (Stampale->isChecked() && !Paginax2->isChecked() && !anyCustomLayout()) {
         plat::CurrentPrinter().setOrientation(plat::vbPRORLandscape);
         plat::DoEvents();
@@ -798,16 +807,20 @@ DocumentRunSteps ZFatture::documentSteps() {
 
 bool ZFatture::PrintEntry(DocumentKind kind, int position, bool printPages) {
     const bool invoice = kind == DocumentKind::Invoice;
+    const DocumentRunSteps steps = documentSteps();
     const std::optional<BatchDocument> doc =
         PrepareDocument(Data().DayBookTable, invoice ? InvoiceEntries : CreditNoteEntries, position,
-                        kind, nullptr, documentSteps(), outcomes_);
+                        kind, nullptr, steps, outcomes_);
     if (!doc) return false;
-    BatchOptions options;
-    options.folder = DayInvoiceFolder();
+    // The report is rewritten as after a whole run, so that it lists the
+    // document once, as printed now.
+    BatchOptions options = steps.batchOptions(DayInvoiceFolder());
+    options.writeReport = true;
     const BatchResult done = WriteDocumentBatch({*doc}, options, Data().DayBookTable, outcomes_);
-    for (const QString& why : done.problems)
-        problem(why);
-    if (done.written.isEmpty()) return doc->printed && done.invoices + done.creditNotes > 0;
+    if (!done.stopped)
+        for (const QString& why : done.problems)
+            problem(why);
+    if (done.written.isEmpty()) return done.invoices + done.creditNotes > 0;
     if (printPages)
         for (int c = 0; c < copies(); ++c)
             PrintSavedDocument(done.written.first());
@@ -849,12 +862,12 @@ void ZFatture::MenuNumeraTutto_Click() {
 void ZFatture::MenuZepa2_Click() {
     if (MList2->count() + ListNA->count() == 0) return;
     SetFormBusy(this, false);
-    const bool saved =
+    const NumberingCancel done =
         CancelDocumentNumbering(Data().DayBookTable, InvoiceEntries, CreditNoteEntries);
     fillList(MList2, InvoiceEntries);
     fillList(ListNA, CreditNoteEntries);
     showFirstEntry();
-    if (!saved)
+    if (done == NumberingCancel::NotSaved)
         plat::MsgBox(QStringLiteral("Il file del giorno non è stato salvato."),
                      plat::vbExclamation);
     SetFormBusy(this, true);

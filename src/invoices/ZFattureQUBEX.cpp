@@ -477,6 +477,7 @@ bool ZFattureQUBEX::Form_Load() {
         ShowCreditNoteMode();
 
     WarnAboutMarketExport();
+    SettleIssuedNumbersOnOpen();
     SortDocumentLists(EntryField::Reference);
     SortDocumentLists(EntryField::Number);
     return true;
@@ -593,12 +594,21 @@ void ZFattureQUBEX::printOne(DocumentKind kind) {
     OperatorDocument printed;
     if (PrintOperatorDocument(Data().DayBookTable, invoice ? InvoiceEntries : CreditNoteEntries,
                               row, kind, j, &problem, nullptr, &printed, &outcomes_)) {
-        SaveDayBook();
-        // The document printed is recorded at once; the report and the bank
-        // file take it at the next batch.
+        // The document printed goes into the record at once, and the report
+        // and the bank file are made again from it, as after a batch.
         QString error;
-        if (!RecordPrintedOperatorDocument(printed, &error))
+        if (!RecordPrintedOperatorDocument(printed, &error)) {
             problem += (problem.isEmpty() ? QString() : CRLF) + error;
+        } else {
+            QList<OperatorDocument> day;
+            QStringList problems;
+            if (ReadOperatorRecord(OperatorRecordPath(), &day, nullptr, &error))
+                WriteOperatorDayFiles(day, &problems);
+            else
+                problems << error;
+            for (const QString& p : problems)
+                problem += (problem.isEmpty() ? QString() : CRLF) + p;
+        }
     }
     if (!problem.isEmpty()) plat::MsgBox(problem, plat::vbExclamation);
     if (invoice) {
@@ -723,7 +733,7 @@ void ZFattureQUBEX::MenuAutoNA_Click() {
 void ZFattureQUBEX::MenuZepa2_Click() {
     if (MList2->count() + ListNA->count() == 0) return;
     SetFormBusy(this, false);
-    const bool saved =
+    const NumberingCancel done =
         CancelDocumentNumbering(Data().DayBookTable, InvoiceEntries, CreditNoteEntries);
     fill(MList2, InvoiceEntries);
     fill(ListNA, CreditNoteEntries);
@@ -731,7 +741,7 @@ void ZFattureQUBEX::MenuZepa2_Click() {
         ShowInvoiceMode();
     else
         ShowCreditNoteMode();
-    if (!saved)
+    if (done == NumberingCancel::NotSaved)
         plat::MsgBox(QStringLiteral("Il file del giorno non è stato salvato."),
                      plat::vbExclamation);
     SetFormBusy(this, true);

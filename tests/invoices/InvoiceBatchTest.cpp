@@ -5,8 +5,10 @@
 
 #include "invoices/InvoiceBatch.h"
 #include "core/LastNumbers.h"
+#include "core/Numbering.h"
 #include "InvoiceFixture.h"
 #include "platform/AtomicBatch.h"
+#include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "store/DayBook.h"
@@ -154,7 +156,7 @@ TEST_F(InvoiceBatch, ACompleteRunReplacesEveryPageAndMarksTheDay) {
     EXPECT_EQ(Numbers().LastCreditNoteNumber, 5);
 }
 
-TEST_F(InvoiceBatch, AKillBetweenAnyTwoStepsLeavesOldOrNewPages) {
+TEST_F(InvoiceBatch, AKillAtAnyStepThenAReopenAndASecondRunAgree) {
     // The steps of a run, counted on a run that goes through.
     earlierRun();
     int steps = 0;
@@ -186,25 +188,115 @@ TEST_F(InvoiceBatch, AKillBetweenAnyTwoStepsLeavesOldOrNewPages) {
             ASSERT_FALSE(there.isEmpty());
             for (const QString& n : there)
                 EXPECT_TRUE(n == it.value()[0] || n == newNumbers[it.key()][0]) << n.toStdString();
-            // The day file marks a number whose pages are there.
-            EXPECT_TRUE(there.contains(day.value(it.key()))) << day.value(it.key()).toStdString();
+            // A page carries the new number only once the day file does.
+            if (there.contains(newNumbers[it.key()][0])) {
+                EXPECT_EQ(day.value(it.key()), newNumbers[it.key()][0]);
+            }
         }
         EXPECT_TRUE(plat::FileExists(fx.app.file("2024_fat/Report/20240115_00077_RepFat.txt")));
+        // The counter on disk is never behind the day file.
+        Numbers() = {};
+        LoadLastNumbers();
+        EXPECT_GE(Numbers().LastInvoiceNumber,
+                  DocumentNumberValue(day.value("FAT 00123")).value_or(0));
+
+        // Reopened from disk and run again: pages, day file, counter and
+        // report agree, one document per customer.
+        ASSERT_TRUE(LoadDayBook());
+        const BatchResult again = newRun();
+        EXPECT_TRUE(again.problems.isEmpty()) << again.problems.join('\n').toStdString();
+        EXPECT_EQ(documentsOnDisk(), newNumbers);
+        const QMap<QString, QString> after = numbersInDayFile();
+        for (auto it = newNumbers.begin(); it != newNumbers.end(); ++it)
+            EXPECT_EQ(after.value(it.key()), it.value()[0]) << it.key().toStdString();
+        Numbers() = {};
+        LoadLastNumbers();
+        EXPECT_EQ(Numbers().LastInvoiceNumber, 51);
+        EXPECT_EQ(Numbers().LastCreditNoteNumber, 5);
+        const QByteArray report = fx.app.read("2024_fat/Report/20240115_00077_RepFat.txt");
+        EXPECT_TRUE(report.contains("numero Fatture emesse = 2\r\n"));
+        EXPECT_TRUE(report.contains("numero Note di credito = 1\r\n"));
     }
+}
+
+TEST_F(InvoiceBatch, ADayFileThatCannotBeSavedStopsTheRunBeforeAnyPageOrPaper) {
+    earlierRun();
+    const QByteArray dayBefore = fx.app.read("2024/20240115.txt");
+    const QMap<QString, QStringList> before = documentsOnDisk();
+    const LastNumbers numbersBefore = Numbers();
+    // The day file's folder cannot take the new file.
+    const QString dayFile = Day().DayFilePath;
+    Day().DayFilePath = fx.app.file("missing/20240115.txt");
+    BatchOptions options;
+    options.folder = fx.folder();
+    options.wholeRun = true;
+    options.writeReport = true;
+    int printed = 0;
+    options.printInvoice = [&](const BatchDocument&) { return ++printed > 0; };
+    DocumentOutcomes outcomes;
+    plat::DialogScript::clear();
+    plat::DialogScript::answer(plat::vbOK);
+    const BatchResult done =
+        WriteDocumentBatch({batchDocument(DocumentKind::Invoice, "00123", "00051", {1, 2}, 3, 9),
+                            batchDocument(DocumentKind::CreditNote, "00300", "NA005", {4}, 1, -9)},
+                           options, Data().DayBookTable, outcomes);
+    Day().DayFilePath = dayFile;
+    EXPECT_TRUE(done.stopped);
+    EXPECT_EQ(plat::DialogScript::messages().size(), 1); // the save's own message
+    EXPECT_EQ(printed, 0);
+    EXPECT_EQ(documentsOnDisk(), before);
+    EXPECT_EQ(fx.app.read("2024/20240115.txt"), dayBefore);
+    // Nothing was issued: memory is as it was.
+    EXPECT_EQ(Data().DayBookTable(DayField::InvoiceNumber, 1), "00041");
+    EXPECT_EQ(Data().DayBookTable(DayField::InvoiceNumber, 4), "NA001");
+    EXPECT_EQ(Numbers().LastInvoiceNumber, numbersBefore.LastInvoiceNumber);
+    EXPECT_EQ(Numbers().LastCreditNoteNumber, numbersBefore.LastCreditNoteNumber);
+    EXPECT_TRUE(outcomes.failed(DocumentKind::Invoice, "00123"));
+}
+
+TEST_F(InvoiceBatch, FailedPagesKeepTheirNumberAndAreToldOnce) {
+    earlierRun();
+    // Neither document's pages can be named (a code no file name can carry).
+    BatchOptions options;
+    options.folder = fx.folder();
+    DocumentOutcomes outcomes;
+    const QList<BatchDocument> docs = {
+        batchDocument(DocumentKind::Invoice, "001/23", "00051", {1, 2}, 1, 9),
+        batchDocument(DocumentKind::Invoice, "002/05", "00052", {3}, 1, 9)};
+    const BatchResult done = WriteDocumentBatch(docs, options, Data().DayBookTable, outcomes);
+    ASSERT_EQ(done.problems.size(), 1) << done.problems.join('\n').toStdString();
+    EXPECT_TRUE(done.problems[0].contains("001/23"));
+    EXPECT_TRUE(done.problems[0].contains("altri 1"));
+    // The numbers stay given: a reprint gives the same ones, and the counter
+    // will not give them again.
+    EXPECT_EQ(numbersInDayFile()["FAT 00123"], "00051");
+    EXPECT_EQ(numbersInDayFile()["FAT 00205"], "00052");
+    Numbers() = {};
+    LoadLastNumbers();
+    EXPECT_EQ(Numbers().LastInvoiceNumber, 52);
+    // The earlier pages stay.
+    EXPECT_EQ(documentsOnDisk()["FAT 00123"], QStringList{"00041"});
 }
 
 TEST_F(InvoiceBatch, PrintedDocumentsAreMarkedAndReportedWithoutPages) {
     earlierRun();
     BatchDocument printed = batchDocument(DocumentKind::Invoice, "00123", "00051", {1, 2}, 3, 9);
-    printed.printed = true;
     BatchOptions options;
     options.folder = fx.folder();
+    QStringList paper;
+    options.printInvoice = [&](const BatchDocument& doc) {
+        // The number is on disk before the paper.
+        EXPECT_EQ(numbersInDayFile()["FAT 00123"], "00051");
+        paper << doc.number;
+        return true;
+    };
     options.wholeRun = true;
     options.writeReport = true;
     options.listed = {CustomerDocumentKey(DocumentKind::Invoice, "00123")};
     DocumentOutcomes outcomes;
     const BatchResult done = WriteDocumentBatch({printed}, options, Data().DayBookTable, outcomes);
     EXPECT_TRUE(done.problems.isEmpty());
+    EXPECT_EQ(paper, QStringList{"00051"});
     EXPECT_EQ(done.invoices, 1);
     // The printed invoice stands for the customer's earlier pages; the
     // documents no longer listed go.

@@ -75,7 +75,14 @@ inline QStringList CustomerRow(const QString& code, const QString& name,
 
 class InvoiceDay {
 public:
-    InvoiceDay() {
+    InvoiceDay() { setUp(); }
+    // The program started anew on the same folder (what a crash loses is
+    // lost): every program value back to its start, then this day again.
+    void restart() {
+        resetProgramState();
+        setUp();
+    }
+    void setUp() {
         InitProgramPaths();
         Day().DayKey = QStringLiteral("20240115");
         Day().DayDateText = QStringLiteral("15/01/2024");

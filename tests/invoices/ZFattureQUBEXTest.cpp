@@ -80,9 +80,11 @@ protected:
 TEST_F(OperatorWindowUse, TheBatchPrintsEveryDocumentWithTheTransportBlockAndWritesTheFiles) {
     // A page file the invoice window left for the same customer earlier in
     // the day: the operator window's files list its own documents only.
-    fx.app.write("2024_fat/20240115/00123_FAT_00051_20240115_00077_1320_11.txt", "x");
+    // Numbering the customer anew asks first, since that invoice is issued.
+    fx.app.write("2024_fat/20240115/00123_FAT_00047_20240115_00077_1320_11.txt", "x");
     Data().DayBookTable(DayField::CustomerName, 1) = "Acqua Viva";
     ZFattureQUBEX& w = open();
+    DialogScript::answer(plat::vbOK);
     numberAll(w, "50", "4");
     // The list as the user sorted it, by name, is the printing order.
     w.Command5->click();
@@ -469,10 +471,13 @@ TEST_F(OperatorWindowUse, ABadlyNumberedCreditNoteHoldsBackOnlyTheCreditNotes) {
         SCOPED_TRACE(c.number);
         rec->clear();
         DialogScript::clear();
-        // Each case numbers the same day afresh.
+        // Each case numbers the same day afresh (the counters set back once
+        // the window has opened and settled them with what the day holds).
+        ZFattureQUBEX& w = open();
         Numbers().LastInvoiceNumber = 0;
         Numbers().LastCreditNoteNumber = 0;
-        ZFattureQUBEX& w = open();
+        // The credit note an earlier case printed is numbered anew: asked.
+        if (&c != &cases[0]) DialogScript::answer(plat::vbOK);
         numberAll(w, "50", "4");
         w.CreditNoteEntries(EntryField::Number, 1) = c.number;
         w.Tutte->setChecked(true);
@@ -597,8 +602,17 @@ TEST_F(OperatorWindowUse, ADocumentPrintedAloneIsRecordedWithItsPrintedTotal) {
     // 12 + 1,20 + 5 + 1,10: the last print, once.
     EXPECT_EQ(record, QList<OperatorDocument>({{DocumentKind::Invoice, "00123", "00050", 1930}}));
     EXPECT_TRUE(rec->documents().last().texts().contains("19,30"));
-    // No bank file before the batch.
-    EXPECT_FALSE(plat::FileExists(TransactionFilePath(Paths().BankFolder, "00077", "20240115")));
+    // The report and the bank file are made again at once: the document once,
+    // at the amount on the last paper.
+    const QString report =
+        QString::fromLatin1(fx.app.read("2024_fat/Report/20240115_00077_RepFat.txt"));
+    EXPECT_TRUE(report.contains("numero Fatture emesse = 1\r\n")) << report.toStdString();
+    EXPECT_TRUE(report.contains("19,30"));
+    EXPECT_FALSE(report.contains("25,40"));
+    QStringList bank;
+    ASSERT_TRUE(
+        plat::ReadLines(TransactionFilePath(Paths().BankFolder, "00077", "20240115"), &bank));
+    EXPECT_EQ(bank.filter("00123").size(), 1) << bank.join('|').toStdString();
 }
 
 } // namespace

@@ -346,7 +346,7 @@ TEST_F(InvoiceWindow, ABadRowStopsItsDocumentOnlyAndIsNamed) {
     closeWindow(w);
 }
 
-TEST_F(InvoiceWindow, APageFileThatCannotBeWrittenLeavesItsInvoiceUnmarked) {
+TEST_F(InvoiceWindow, PageFilesThatCannotBeWrittenAreToldOnceAndKeepTheirNumbers) {
     ZFatture& w = open();
     DialogScript::input("41");
     w.MenuNumAuto_Click();
@@ -355,24 +355,26 @@ TEST_F(InvoiceWindow, APageFileThatCannotBeWrittenLeavesItsInvoiceUnmarked) {
     fx.app.write("2024_fat/20240115", "a file where the day's folder belongs");
     w.Tutte->setChecked(true);
     DialogScript::answer(plat::vbOK); // confirmation
-    for (int i = 0; i < 4; ++i)
-        DialogScript::answer(plat::vbOK); // one credit note, three invoices
-    DialogScript::answer(plat::vbOK);     // final
+    DialogScript::answer(plat::vbOK); // the four documents not written, told once
+    DialogScript::answer(plat::vbOK); // final
     w.Command3_Click();
     const QStringList m = DialogScript::messages();
-    EXPECT_TRUE(m.last().startsWith("Non tutto è stato fatto"));
+    EXPECT_TRUE(m.last().startsWith("Non tutto è stato fatto: 1 problemi"));
     EXPECT_TRUE(
         m[m.size() - 2].startsWith("Errore durante la scrittura del documento del cliente "));
+    EXPECT_TRUE(m[m.size() - 2].contains("questo e altri 3")) << m[m.size() - 2].toStdString();
     EXPECT_FALSE(m.contains("quanto richiesto è stato fatto...."));
+    // The numbers were on disk before the pages were tried: they stay the
+    // documents' own, for the next print.
     for (int r = 1; r <= 5; ++r)
-        EXPECT_EQ(field(DayField::InvoiceNumber, r), "") << r;
+        EXPECT_FALSE(field(DayField::InvoiceNumber, r).isEmpty()) << r;
     closeWindow(w);
 }
 
 // The batch writes every page at once: a page that fails at any stage of
-// that write leaves its invoice unmarked and is reported, and the others
-// are written and marked.
-TEST_F(InvoiceWindow, APageFailingInTheBatchWriteLeavesOnlyItsInvoiceUnmarked) {
+// that write is reported and its invoice keeps the number it was given, and
+// the others are written.
+TEST_F(InvoiceWindow, APageFailingInTheBatchWriteIsReportedAndKeepsItsNumber) {
     const plat::WriteStage stages[] = {plat::WriteStage::Open, plat::WriteStage::Write,
                                        plat::WriteStage::Flush, plat::WriteStage::Commit,
                                        plat::WriteStage::Rename};
@@ -385,8 +387,10 @@ TEST_F(InvoiceWindow, APageFailingInTheBatchWriteLeavesOnlyItsInvoiceUnmarked) {
              "D2"},
         });
         DayBookRowCount() = 3;
-        Numbers().LastInvoiceNumber = 40; // each round numbers the day afresh
         ZFatture& w = open();
+        // Each round numbers the day afresh (once the window has settled
+        // the counter with the pages an earlier round left).
+        Numbers().LastInvoiceNumber = 40;
         DialogScript::input("41");
         w.MenuNumAuto_Click();
         w.Tutte->setChecked(true);
@@ -408,7 +412,7 @@ TEST_F(InvoiceWindow, APageFailingInTheBatchWriteLeavesOnlyItsInvoiceUnmarked) {
                                "00300_FAT_00043_20240115_00077_2200_11.txt"}));
         for (int r = 1; r <= 3; ++r) {
             const QString code = field(DayField::CustomerCode, r);
-            EXPECT_EQ(field(DayField::InvoiceNumber, r), code == "00205"   ? ""
+            EXPECT_EQ(field(DayField::InvoiceNumber, r), code == "00205"   ? "00042"
                                                          : code == "00123" ? "00041"
                                                                            : "00043")
                 << r;
@@ -424,18 +428,19 @@ TEST_F(InvoiceWindow, ADayReopenedAfterTheBatchHoldsTheNumbersOfItsPages) {
     struct Case {
         const char* what;
         const char* failingPage; // "" when every page is written
-        QStringList codes;       // the invoices whose pages exist
     };
     const Case cases[] = {
-        {"every page written", "", {"00123", "00205", "00300"}},
-        {"one page failing", "00205_FAT_00042_20240115_00077_3660_11.txt", {"00123", "00300"}},
+        {"every page written", ""},
+        {"one page failing", "00205_FAT_00042_20240115_00077_3660_11.txt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
         QDir(fx.folder()).removeRecursively();
-        Numbers() = LastNumbers{0, 0, 0, 40};
         ZFatture& w = open();
+        // The same day numbered afresh (the window remembers what the
+        // earlier case issued: the counters are set back once it is open).
+        Numbers() = LastNumbers{0, 0, 0, 40};
         numberForCustomers(w);
         if (*c.failingPage) DialogScript::answer(plat::vbOK); // the failed page
         {
@@ -454,15 +459,20 @@ TEST_F(InvoiceWindow, ADayReopenedAfterTheBatchHoldsTheNumbersOfItsPages) {
         for (int r = 1; r <= Data().DayBookTable.rowCount(); ++r) {
             const QString code = field(DayField::CustomerCode, r);
             const bool note = field(DayField::Price, r).startsWith('-');
-            EXPECT_EQ(field(DayField::InvoiceNumber, r), pages.value((note ? "NAC" : "FAT") + code))
+            // A document whose page failed keeps the number it was given.
+            const QString key = (note ? "NAC" : "FAT") + code;
+            EXPECT_EQ(field(DayField::InvoiceNumber, r),
+                      pages.contains(key) || key != "FAT00205" ? pages.value(key) : "00042")
                 << r;
             if (!note && !field(DayField::InvoiceNumber, r).isEmpty()) invoiced << code;
         }
         invoiced.removeDuplicates();
         invoiced.sort();
-        EXPECT_EQ(invoiced, c.codes);
+        EXPECT_EQ(invoiced, (QStringList{"00123", "00205", "00300"}));
         EXPECT_EQ(Numbers().LastInvoiceNumber, 43);
-        // Reopened, the window lists the numbers of the pages.
+        if (*c.failingPage) pages["FAT00205"] = "00042";
+        // Reopened, the window lists the numbers of the pages (and the one
+        // kept for the page that failed).
         DialogScript::clear();
         ZFatture& again = open();
         for (int r = 1; r <= EntryCount(again.InvoiceEntries); ++r)
