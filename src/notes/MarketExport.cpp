@@ -56,7 +56,7 @@ int DeleteEarlierMarketFiles(const QString& folder) {
         QFile file(JoinPath(resolved, name));
         // A read-only file would stay: its attributes are cleared first.
         file.setPermissions(file.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
-        if (file.remove()) ++deleted;
+        if (plat::RemoveFile(file.fileName())) ++deleted;
     }
     return deleted;
 }
@@ -132,7 +132,7 @@ bool WriteMarketStatistics() {
         return false;
     }
     QString error;
-    if (!plat::WriteLines(path, out.lines, &error)) {
+    if (!plat::WriteOutputLines(path, out.lines, &error)) {
         plat::MsgBox(QStringLiteral("Errore durante il salvataggio di") + nl + path + nl + error,
                      plat::vbExclamation);
         return false;

@@ -503,7 +503,7 @@ QString StatisticsFolder() {
 
 bool SaveStatisticsFile(const QString& path, const QStringList& lines) {
     QString error;
-    if (!plat::WriteLines(path, lines, &error)) {
+    if (!plat::WriteOutputLines(path, lines, &error)) {
         plat::MsgBox(QStringLiteral("Errore durante il salvataggio di ") + path + Vals().NewLine +
                          error,
                      plat::vbExclamation);
