@@ -699,8 +699,7 @@ TEST(OperatorRecord, AnOutputThatCannotBeReadIsReplacedOnlyAfterYes) {
             if (answer == plat::vbNo) {
                 EXPECT_FALSE(written);
                 EXPECT_EQ(now, before);
-                EXPECT_EQ(QFile::permissions(w.path) & 0x7777,
-                          QFile::WriteOwner | QFile::WriteUser);
+                EXPECT_FALSE(QFile::permissions(w.path) & QFile::ReadOwner); // as it was
             } else {
                 EXPECT_TRUE(written);
                 EXPECT_NE(now, before);

@@ -14,6 +14,7 @@
 #include "notes/NotesState.h"
 #include "platform/Dialogs.h"
 #include "platform/System.h"
+#include "platform/TextFile.h"
 #include "start/Choosers.h"
 #include "start/xdisk.h"
 #include "store/ListSink.h"
@@ -24,6 +25,8 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -171,7 +174,10 @@ TEST_F(MarketExportTest, AnExportThatCannotBeReadIsReplacedOnlyAfterYes) {
         }
         ASSERT_EQ(DialogScript::messages().size(), 2);
         EXPECT_TRUE(DialogScript::messages().at(0).contains(path));
-        EXPECT_EQ(DialogScript::log().at(0).buttons, plat::vbYesNo | plat::vbExclamation);
+        const QList<plat::ShownBox> boxes = DialogScript::log();
+        EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [&](const plat::ShownBox& b) {
+            return b.buttons == (plat::vbYesNo | plat::vbExclamation) && b.text.contains(path);
+        }));
         QFile::setPermissions(path, QFile::permissions(path) | QFile::ReadOwner);
         QFile now(path);
         ASSERT_TRUE(now.open(QIODevice::ReadOnly));

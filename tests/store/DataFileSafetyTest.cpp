@@ -370,6 +370,8 @@ TEST_F(DataFileSafetyTest, DayAndLastNumbersAreSavedAsOneGroup) {
         const bool counterNew = app.read("_2020_ncv.txt") == newNumbers;
         EXPECT_EQ(dayNew, counterNew);
         EXPECT_EQ(dayNew, stopAt > 0);
-        if (!dayNew) EXPECT_EQ(app.read(kDayFile), day);
+        if (!dayNew) {
+            EXPECT_EQ(app.read(kDayFile), day);
+        }
     }
 }
