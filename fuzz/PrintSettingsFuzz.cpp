@@ -1,8 +1,14 @@
 // The settings file as the print layouts read it: loaded, then a small
-// document printed in every layout on a recording printer: the invoice and
-// credit-note layouts, the transport and sanitary documents, and the
+// document printed on a recording printer in one of the layouts: the invoice
+// and credit-note layouts, the transport and sanitary documents, and the
 // consignment accounts (automatic and manual). A setting must never make a
 // layout crash, overflow or draw without end.
+//
+// One layout per input, chosen from the input's bytes, on a small page with
+// a one-line document: every layout in turn would make an input cost seconds,
+// and a fuzzer that runs a few hundred inputs in minutes finds little. The seed
+// corpus holds the demo settings once for each layout (a key of no meaning
+// added to move the choice), so a replay of the seeds prints every one.
 #include "FuzzSupport.h"
 
 #include "consignment/SaleAccountLayouts.h"
@@ -21,7 +27,7 @@ DocumentPrintData invoiceData(double price) {
     d.DateText = QStringLiteral("10/12/2026");
     d.NumberText = QStringLiteral("00042");
     d.CreditNoteNumberText = QStringLiteral("NA003");
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 1; ++i) {
         DocumentLine l;
         l.SpeciesText = QStringLiteral("ORATA %1").arg(i + 1);
         l.LatinName = QStringLiteral("SPARUS AURATA");
@@ -43,7 +49,7 @@ DocumentPrintData invoiceData(double price) {
 
 ComposedDocument transportDocument() {
     ComposedDocument d;
-    for (int k = 1; k <= 3; ++k) {
+    for (int k = 1; k <= 1; ++k) {
         d.Packages.push_back(short(k));
         d.Weights.push_back(12.5);
         d.Prices.push_back(12);
@@ -60,7 +66,15 @@ ComposedDocument transportDocument() {
     return d;
 }
 
-void printEveryLayout() {
+constexpr GraphicLayout kGraphicLayouts[] = {
+    GraphicLayout::CustomLayout1, GraphicLayout::CreditNoteWithHeader, GraphicLayout::Generic,
+    GraphicLayout::CustomLayout2, GraphicLayout::Complete};
+constexpr DocLayout kDocLayouts[] = {DocLayout::New, DocLayout::Allergens, DocLayout::Old};
+constexpr int kSaleAccountLayouts = 7; // 0..6, then the two manual accounts
+constexpr int kJobs = 2 * 5 + 2 * 3 + kSaleAccountLayouts + 2;
+
+// Prints the job numbered `job` (0 .. kJobs - 1).
+void printLayout(int job) {
     CurrentRecords& c = Current();
     c.CustName = QStringLiteral("Mare Nostrum Distribuzione S.p.A.");
     c.CustStreet = QStringLiteral("Via del Commercio 90");
@@ -69,42 +83,54 @@ void printEveryLayout() {
     c.CustDestStreet = QStringLiteral("Magazzino Via Fornace 3");
     c.CustDestTown = QStringLiteral("47930 Cerreto Alto (OV)");
 
-    for (GraphicLayout layout :
-         {GraphicLayout::CustomLayout1, GraphicLayout::CreditNoteWithHeader, GraphicLayout::Generic,
-          GraphicLayout::CustomLayout2, GraphicLayout::Complete}) {
-        PrintGraphicDocument(layout, invoiceData(10), DocumentKind::Invoice);
-        PrintGraphicDocument(layout, invoiceData(-10), DocumentKind::CreditNote);
+    if (job < 10) {
+        const bool invoice = job % 2 == 0;
+        PrintGraphicDocument(kGraphicLayouts[job / 2], invoiceData(invoice ? 10 : -10),
+                             invoice ? DocumentKind::Invoice : DocumentKind::CreditNote);
+        return;
     }
-
-    const ComposedDocument doc = transportDocument();
-    for (DocLayout layout : {DocLayout::New, DocLayout::Allergens, DocLayout::Old})
-        for (bool transportDoc : {false, true}) {
-            DocumentPrintInput in;
-            in.doc = &doc;
-            in.transportDoc = transportDoc;
-            in.prices = transportDoc;
-            in.numberBox = QStringLiteral(" 012 (ds)");
-            in.destinationLines = {QStringLiteral("Vettore"), QStringLiteral("Via"),
-                                   QStringLiteral("Citta")};
-            PrintTransportDocument(layout, in);
-        }
+    job -= 10;
+    if (job < 6) {
+        const ComposedDocument doc = transportDocument();
+        const bool transportDoc = job % 2 == 1;
+        DocumentPrintInput in;
+        in.doc = &doc;
+        in.transportDoc = transportDoc;
+        in.prices = transportDoc;
+        in.numberBox = QStringLiteral(" 012 (ds)");
+        in.destinationLines = {QStringLiteral("Vettore"), QStringLiteral("Via"),
+                               QStringLiteral("Citta")};
+        PrintTransportDocument(kDocLayouts[job / 2], in);
+        return;
+    }
+    job -= 6;
 
     QList<SaleAccountLineValue> lines;
-    for (int k = 1; k <= 3; ++k)
-        lines.append({QStringLiteral(" (SBA)"), QString::number(k), QStringLiteral("ORATA"), 12.5,
-                      8, k == 3 ? 0.0 : 10.0, 100});
+    lines.append({QStringLiteral(" (SBA)"), QStringLiteral("1"), QStringLiteral("ORATA"), 12.5, 8,
+                  10.0, 100});
     SaleAccountTotals totals;
-    totals.Gross = 300;
+    totals.Gross = 100;
     totals.AccountNumberText = QStringLiteral("12");
     totals.AccountDateText = QStringLiteral("10/12/2026");
-    SaleAccountPrintJob job;
-    job.Lines = &lines;
-    job.Totals = &totals;
-    job.TotalWeightOption = job.LegalNoteOption = true;
-    for (int layout = 0; layout <= 6; ++layout)
-        PrintSaleAccountLayout(job, layout);
-    PrintManualAccountDefault(job);
-    PrintManualAccountLetterhead(job);
+    SaleAccountPrintJob account;
+    account.Lines = &lines;
+    account.Totals = &totals;
+    account.TotalWeightOption = account.LegalNoteOption = true;
+    if (job < kSaleAccountLayouts)
+        PrintSaleAccountLayout(account, job);
+    else if (job == kSaleAccountLayouts)
+        PrintManualAccountDefault(account);
+    else
+        PrintManualAccountLetterhead(account);
+}
+
+// The job an input prints: from all of its bytes, so that a change anywhere
+// may move it to another layout.
+int jobOf(const uint8_t* data, size_t size) {
+    quint32 h = 2166136261u;
+    for (size_t i = 0; i < size; ++i)
+        h = (h ^ data[i]) * 16777619u;
+    return int(h % quint32(kJobs));
 }
 
 } // namespace
@@ -118,8 +144,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadSettings();
     LoadTransportSettings();
     plat::DialogScript::clear();
-    plat::UseRecordingPrinter();
-    printEveryLayout();
+    plat::UseRecordingPrinter(QStringLiteral("Stampante di prova"), QPageSize(QPageSize::A6));
+    printLayout(jobOf(data, size));
     plat::ResetPrinters();
     return 0;
 }

@@ -96,19 +96,9 @@ bool writeSummary(const QString& folder, const QString& name, const QStringList&
     if (!plat::FolderExists(folder))
         return refuse(error, QStringLiteral("cartella non trovata: ") + folder);
     const QString path = JoinPath(folder, name);
-    QString why;
-    if (plat::FileExists(path) && !plat::CanReadFile(path, &why)) {
-        const int answer =
-            plat::MsgBox(QStringLiteral("Il file riassuntivo esistente non si può leggere:\r\n") +
-                             why + QStringLiteral("\r\nSostituirlo con quello nuovo?"),
-                         plat::vbYesNo | plat::vbExclamation);
-        if (answer != plat::vbYes)
-            return refuse(error,
-                          QStringLiteral("il file esistente non si può leggere e non è stato "
-                                         "sostituito: ") +
-                              path);
-        plat::AllowWriteOverUnreadFile(path);
-    }
+    if (!plat::ReplaceUnreadableAllowed(path, error,
+                                        QStringLiteral("Il file riassuntivo esistente")))
+        return false;
     // The new file is readable whatever the old one's permissions were: the
     // yearly check reads it back.
     return plat::WriteLines(path, lines, error, plat::Permissions::Normal);
@@ -131,11 +121,11 @@ bool WriteSummaryFile(const QString& folder, const QString& name, const QStringL
     const QString resolved = plat::ResolvePath(twin);
     QFile::setPermissions(resolved,
                           QFile::permissions(resolved) | QFile::WriteOwner | QFile::ReadOwner);
-    QFile file(resolved);
-    if (file.remove()) return true;
+    QString why;
+    if (plat::RemoveFile(resolved, &why)) return true;
     return refuse(error, QStringLiteral("il file riassuntivo è stato scritto, ma quello di "
                                         "CV_SI non si può togliere (") +
-                             file.errorString() + QStringLiteral("): ") + twin);
+                             why + QStringLiteral(")"));
 }
 
 bool WriteSummaryFileOnly(const QString& folder, const QString& name, const QStringList& lines,

@@ -17,6 +17,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/System.h"
+#include "platform/TextFile.h"
 #include "platform/Vb.h"
 #include "store/ListSink.h"
 #include "store/RecordFields.h"
@@ -270,11 +271,10 @@ void Edita::MenuCompletaTabella_Click() {
     }
     // A list that could not be deleted would come back unchanged: say so.
     QStringList kept;
-    for (const QString& f : files) {
-        if (f.isEmpty()) continue;
-        const QString path = plat::ResolvePath(f);
-        if (plat::FileExists(path) && !QFile::remove(path)) kept.append(f);
-    }
+    QStringList named;
+    for (const QString& f : files)
+        if (!f.isEmpty()) named.append(f);
+    plat::RemoveFiles(named, &kept);
     if (!kept.isEmpty())
         plat::MsgBox(QStringLiteral("Non è stato possibile cancellare:") + nl + kept.join(nl),
                      plat::vbExclamation);

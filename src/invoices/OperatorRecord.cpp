@@ -227,17 +227,28 @@ bool WriteOperatorDayFiles(const QList<OperatorDocument>& docs, QStringList* pro
         found << why;
         bankPath.clear();
     }
-    // A folder that cannot be made fails the group as a failed write would:
-    // none of the three files is written.
-    bool folders = true;
+    // A folder that cannot be made, or an existing file that cannot be read
+    // and that the agent does not want replaced, fails the group as a failed
+    // write would: none of the three files is written.
+    bool ready = true;
     for (QString* path : {&recordPath, &reportPath, &bankPath})
-        if (!path->isEmpty() && folderMade(*path, &found).isEmpty()) folders = false;
-    if (!folders) {
+        if (!path->isEmpty() && folderMade(*path, &found).isEmpty()) ready = false;
+    for (QString* path : {&recordPath, &reportPath, &bankPath}) {
+        if (!ready || path->isEmpty()) continue;
+        QString refused;
+        if (!plat::ReplaceUnreadableAllowed(*path, &refused)) {
+            found << refused;
+            ready = false;
+        }
+    }
+    if (!ready) {
         if (problems) *problems += found;
         return false;
     }
 
     plat::AtomicBatch batch;
+    // Report and bank file are read by other programs, the record by this one.
+    batch.setPermissions(plat::Permissions::Normal);
     const int group = batch.newGroup();
     if (!recordPath.isEmpty()) batch.addLines(recordPath, recordLines(docs, &found), group);
     if (!reportPath.isEmpty())

@@ -34,8 +34,7 @@ constexpr int kProductWidths[7] = {34, 34, 29, 9, 9, 6, 9};
 constexpr int kTotalsWidths[8] = {17, 10, 17, 10, 17, 10, 20, 30};
 
 bool isWord(const QString& text) {
-    static const QRegularExpression word(QStringLiteral("^[A-Za-z0-9]+$"));
-    return word.match(text).hasMatch();
+    return plat::IsPathPart(plat::PathPart::Code, text);
 }
 
 // The report shows an amount in a column of 10: at most 10 digits of cents
@@ -43,9 +42,8 @@ bool isWord(const QString& text) {
 constexpr int kReportCentsDigits = 10;
 
 bool isCreditNoteNumber(const QString& text) {
-    static const QRegularExpression form(QStringLiteral("^NA\\d+$"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    return form.match(text).hasMatch();
+    return text.startsWith(QLatin1String("NA"), Qt::CaseInsensitive) &&
+           plat::IsPathPart(plat::PathPart::DocumentNumber, text);
 }
 
 // The chosen day as "yyyymmdd" when it is a real date, else empty.
@@ -69,9 +67,7 @@ bool IsPlainNamePart(const QString& text) {
 }
 
 bool IsDayKeyDate(const QString& key) {
-    static const QRegularExpression digits(QStringLiteral("^\\d{8}$"));
-    return digits.match(key).hasMatch() &&
-           QDate::fromString(key, QStringLiteral("yyyyMMdd")).isValid();
+    return plat::IsPathPart(plat::PathPart::DayKey, key);
 }
 
 namespace {
@@ -395,12 +391,14 @@ void RemoveEarlierDocumentPages(const QString& documentName, int pages) {
     const QString real = plat::ResolvePath(FolderOfPath(documentName));
     const QStringList candidates = QDir(real).entryList(
         {documentKey(self) + QStringLiteral("_*.txt")}, QDir::Files, QDir::NoSort);
+    QStringList stale;
     for (const QString& name : candidates) {
         const PageFileName other = ParsePageFileName(name);
         if (!other.valid || documentKey(other) != documentKey(self)) continue;
         if (written.contains(name.toUpper())) continue;
-        QFile::remove(JoinPath(real, name));
+        stale << JoinPath(real, name);
     }
+    plat::RemoveFiles(stale);
 }
 
 PageFileName ParsePageFileName(const QString& fileName) {
@@ -496,7 +494,7 @@ QStringList RemoveStaleDocumentPages(const QString& folder, const QSet<QString>&
         const QString key = CustomerDocumentKey(n);
         if (!remade.contains(key) && !(removeUnlisted && !listed.contains(key))) continue;
         plat::AtomicBatch::Step(QStringLiteral("rimozione ") + name);
-        if (!QFile::remove(plat::ResolvePath(JoinPath(folder, name)))) left << name;
+        if (!plat::RemoveFile(JoinPath(folder, name))) left << name;
     }
     return left;
 }
@@ -508,10 +506,10 @@ bool DeleteDocumentPageFiles(const QString& folder, const QString& kind) {
         pattern = QStringLiteral("*_FAT_*.txt");
     else if (kind.compare(QStringLiteral("NAC"), Qt::CaseInsensitive) == 0)
         pattern = QStringLiteral("*_NAC_*.txt");
-    bool ok = true;
+    QStringList pages;
     for (const QString& name : plat::ListFolder(folder, pattern))
-        if (!QFile::remove(plat::ResolvePath(JoinPath(folder, name)))) ok = false;
-    return ok;
+        pages << JoinPath(folder, name);
+    return plat::RemoveFiles(pages);
 }
 
 namespace {
@@ -601,7 +599,7 @@ QString readyReportPath(QString* error) {
 
 bool writeReport(const QString& path, const QStringList& lines, QString* error) {
     QString why;
-    if (plat::WriteLines(path, lines, &why)) return true;
+    if (plat::WriteOutputLines(path, lines, &why)) return true;
     if (error) *error = path + QStringLiteral("\r\n") + why;
     return false;
 }
@@ -655,5 +653,5 @@ bool DeleteIssuedDocumentsReport() {
     if (path.isEmpty() || !plat::FileExists(path)) return true;
     const QString real = plat::ResolvePath(path);
     QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner);
-    return QFile::remove(real);
+    return plat::RemoveFile(real);
 }

@@ -25,9 +25,10 @@ class AtomicBatch;
 
 // ---- folders and names ------------------------------------------------------
 
-// Whether a text may stand in a file name as it is: letters and digits only.
+// Whether a text may stand in a file name as it is: letters and digits only
+// (plat::IsPathPart, as a code).
 bool IsPlainNamePart(const QString& text);
-// Whether a day key is a real date written "yyyymmdd".
+// Whether a day key is a real date written "yyyymmdd" (plat::IsPathPart).
 bool IsDayKeyDate(const QString& key);
 
 // The day's invoice folder, AppFolder/<yyyy>_fat/<yyyymmdd>, built from

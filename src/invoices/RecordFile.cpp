@@ -5,11 +5,11 @@
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "core/TextHelpers.h"
+#include "platform/Paths.h"
 #include "platform/TextFile.h"
 
 #include <cmath>
 #include <QDir>
-#include <QRegularExpression>
 
 namespace {
 
@@ -78,18 +78,24 @@ QString BuildQuorRecord(const QString& kind, const OperatorPrintData& data,
 }
 
 QString QuorRecordFilePath(const QString& folder, const RecordContext& c) {
+    if (!plat::IsPathPart(plat::PathPart::DayKey, c.DayKey) ||
+        !plat::IsPathPart(plat::PathPart::DocumentNumber, c.CreditNoteNumberText))
+        return QString();
     return JoinPath(folder, c.DayKey + QLatin1Char('_') + c.CreditNoteNumberText +
                                 QStringLiteral("_Quor.txt"));
 }
 
 bool WriteQuorRecordFile(const QString& kind, const OperatorPrintData& data,
                          const RecordContext& context, const QString& folder, QString* error) {
-    // The number becomes part of a file name: only letters and digits.
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9]+$"));
-    if (!plain.match(context.CreditNoteNumberText).hasMatch()) {
+    // Day and number become part of a file name: checked before any folder
+    // is made.
+    const QString path = QuorRecordFilePath(folder, context);
+    if (path.isEmpty()) {
         if (error)
-            *error = QStringLiteral("Numero di nota di accredito non valido: ") +
-                     context.CreditNoteNumberText;
+            *error = !plat::IsPathPart(plat::PathPart::DayKey, context.DayKey)
+                         ? QStringLiteral("La data del giorno non è valida: nessun file scritto.")
+                         : QStringLiteral("Numero di nota di accredito non valido: ") +
+                               context.CreditNoteNumberText;
         return false;
     }
     // The firm's tax number is the end of the firm file's seventh line; a
@@ -107,9 +113,8 @@ bool WriteQuorRecordFile(const QString& kind, const OperatorPrintData& data,
         if (error) *error = QStringLiteral("Impossibile creare la cartella ") + folder;
         return false;
     }
-    const QString path = QuorRecordFilePath(folder, context);
     QString why;
-    if (!plat::WriteLines(path, {BuildQuorRecord(kind, data, context)}, &why)) {
+    if (!plat::WriteOutputLines(path, {BuildQuorRecord(kind, data, context)}, &why)) {
         if (error) *error = path + QStringLiteral("\r\n") + why;
         return false;
     }

@@ -26,13 +26,14 @@ RecordContext CurrentRecordContext(const QString& creditNoteNumberText);
 QString BuildQuorRecord(const QString& kind, const OperatorPrintData& data,
                         const RecordContext& context);
 
-// QuorReportFolder joined with day + "_" + number + "_Quor.txt".
+// QuorReportFolder joined with day + "_" + number + "_Quor.txt"; empty when
+// the day key is not a real date or the number not digits or "NA" and digits.
 QString QuorRecordFilePath(const QString& folder, const RecordContext& context);
 
 // Makes the folder and writes the record. False, with *error, on failure (a
-// credit-note number that is not a plain file-name part is refused too, and
-// so is a firm file whose seventh line does not end with the firm's
-// eleven-digit tax number, which the record carries).
+// day key or credit-note number that cannot be part of a file name is refused
+// before anything is made, and so is a firm file whose seventh line does not
+// end with the firm's eleven-digit tax number, which the record carries).
 bool WriteQuorRecordFile(const QString& kind, const OperatorPrintData& data,
                          const RecordContext& context, const QString& folder,
                          QString* error = nullptr);

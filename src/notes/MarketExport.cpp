@@ -19,7 +19,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QStorageInfo>
 
 namespace {
@@ -49,9 +48,9 @@ public:
 } // namespace
 
 QString DayMarketExportFile() {
-    static const QRegularExpression dayKey(QStringLiteral("^\\d{8}$"));
     const QString folder = StartVals().TransmissionFolder;
-    if (!dayKey.match(Day().DayKey).hasMatch() || folder.isEmpty()) return QString();
+    if (!plat::IsPathPart(plat::PathPart::DayKey, Day().DayKey) || folder.isEmpty())
+        return QString();
     const QString file = JoinPath(folder, Day().DayKey + QStringLiteral(".txt"));
     return plat::FileExists(file) ? file : QString();
 }
@@ -136,7 +135,7 @@ bool WriteMarketStatistics() {
         return false;
     }
     QString error;
-    if (!plat::WriteLines(path, out.lines, &error)) {
+    if (!plat::WriteOutputLines(path, out.lines, &error)) {
         plat::MsgBox(QStringLiteral("Errore durante il salvataggio di") + nl + path + nl + error,
                      plat::vbExclamation);
         return false;

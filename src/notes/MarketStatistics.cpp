@@ -1,9 +1,12 @@
 #include "notes/MarketStatistics.h"
 
+#include "platform/Paths.h"
+
 #include "core/Globals.h"
 #include "core/Money.h"
 #include "core/Numbers.h"
 #include "notes/NoteLogic.h"
+#include "platform/Paths.h"
 #include "store/RecordFields.h"
 
 #include <algorithm>
@@ -225,9 +228,6 @@ MarketExportLines ComposeMarketStatistics(const TextTable& work, const MarketExp
 }
 
 bool IsMarketStatisticsFileName(const QString& name) {
-    if (name.size() != 12 || !name.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
-        return false;
-    for (int i = 0; i < 8; ++i)
-        if (name.at(i) < QLatin1Char('0') || name.at(i) > QLatin1Char('9')) return false;
-    return true;
+    return name.size() == 12 && name.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive) &&
+           plat::IsPathPart(plat::PathPart::DayKey, name.left(8));
 }

@@ -67,6 +67,6 @@ struct MarketExportLines {
 // The lines of the file for the work table, in its order.
 MarketExportLines ComposeMarketStatistics(const TextTable& work, const MarketExportInput& input);
 
-// True for the names the export gives its files: eight digits and ".txt"
-// (the extension in either case).
+// True for the names the export gives its files: a day key (a real date
+// "yyyymmdd") and ".txt" (the extension in either case).
 bool IsMarketStatisticsFileName(const QString& name);

@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <optional>
+
 #include <cerrno>
 #include <cstdio>
 
@@ -81,6 +83,15 @@ QList<AtomicBatch::File*> AtomicBatch::pending() {
 
 bool AtomicBatch::commit() {
     const QList<File*> files = pending();
+    // A group a crash or a failed rename left half done in a folder written
+    // now is finished first, so that its late renames cannot come after
+    // this commit's and put older contents over newer ones.
+    QSet<QString> folders;
+    for (const File* f : files)
+        folders.insert(ResolvePath(
+            QFileInfo(QString(f->path).replace(QLatin1Char('\\'), QLatin1Char('/'))).path()));
+    for (const QString& folder : folders)
+        FinishInterruptedGroups(folder, 0);
     writeTemporaries(files);
     syncTemporaries(files);
     dropBrokenGroups(files);
@@ -128,7 +139,7 @@ void AtomicBatch::writeTemporaries(const QList<File*>& files) {
             continue;
         }
         QFile tmp;
-        if (!writer::WriteTemporary(f->target, f->bytes, tmp, &why)) {
+        if (!writer::WriteTemporary(f->target, f->bytes, tmp, &why, permissions_)) {
             failFile(*f, why);
             continue;
         }
@@ -217,19 +228,158 @@ void AtomicBatch::Step(const QString& step) {
     if (stepHook()) stepHook()(step);
 }
 
+namespace {
+
+// The list of a commit's group renames: a first line, one line per rename
+// (temporary, target, relative to the list's folder, and what the target
+// was, TAB between, in UTF-8) and a last line, so a list that does not read
+// whole is known.
+constexpr QLatin1StringView kListMark{".~vmgruppo"};
+constexpr QLatin1StringView kListFirstLine{"VELMORINA GRUPPO"};
+constexpr QLatin1StringView kListLastLine{"FINE"};
+
+bool isRenameList(const QString& name) {
+    const qsizetype at = name.lastIndexOf(kListMark);
+    if (at <= 0 || name.size() - at - kListMark.size() != 6) return false;
+    for (const QChar c : QStringView(name).sliced(at + kListMark.size()))
+        if (!(c.isDigit() || (c.unicode() < 0x80 && c.isLetter()))) return false;
+    return true;
+}
+
+// What a target is when the list is written: its identity and time of last
+// change, or "-" when it does not exist. A later save replaces the file by
+// another, so a target that is no longer what the list found was saved again.
+QByteArray stampText(const QString& path) {
+    const std::optional<FileStamp> st = StampOfFile(path);
+    if (!st) return "-";
+    return QByteArray::number(st->device) + ':' + QByteArray::number(st->inode) + ':' +
+           QByteArray::number(st->changedSeconds) + ':' +
+           QByteArray::number(st->changedNanoseconds);
+}
+
+// Finishes the renames of one list; true when the list is done with (and
+// removed).
+bool finishRenameList(const QString& listPath) {
+    QFile file(listPath);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QStringList lines =
+        QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    file.close();
+    const QDir folder = QFileInfo(listPath).absoluteDir();
+    bool done = true;
+    QSet<QString> folders;
+    // A list that does not read whole was never complete: nothing of it was
+    // renamed, and its temporaries go as any leftover.
+    if (lines.size() >= 2 && lines.first() == kListFirstLine && lines.last() == kListLastLine) {
+        for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
+            const QStringList pair = lines[i].split(QLatin1Char('\t'));
+            if (pair.size() != 3) continue;
+            const QString temp = QDir::cleanPath(folder.absoluteFilePath(pair[0]));
+            const QString target = QDir::cleanPath(folder.absoluteFilePath(pair[1]));
+            const QFileInfo t(temp), g(target);
+            // Only a temporary of its own target, beside it, is ever renamed.
+            if (t.path() != g.path() || !writer::IsTemporaryName(t.fileName(), g.fileName()) ||
+                !t.isFile())
+                continue;
+            if (stampText(target) != pair[2].toLatin1()) {
+                QFile::remove(temp); // a later save put its own file there
+            } else if (std::rename(QFile::encodeName(temp).constData(),
+                                   QFile::encodeName(target).constData()) != 0) {
+                done = false;
+                continue;
+            }
+            folders.insert(g.path());
+        }
+    }
+    for (const QString& f : folders)
+        writer::SyncFolder(f);
+    return done && RemoveFile(listPath);
+}
+
+} // namespace
+
+int AtomicBatch::FinishInterruptedGroups(const QString& folder, int depth) {
+    const QString dir = ResolvePath(folder);
+    if (dir.isEmpty() || !QFileInfo(dir).isDir()) return 0;
+    int finished = 0;
+    // Names filtered first: a folder of a day's pages is looked through
+    // before every commit into it.
+    const QDir d(dir);
+    for (const QString& name :
+         d.entryList({QLatin1Char('*') + kListMark + QLatin1Char('*')}, QDir::Files | QDir::Hidden))
+        if (isRenameList(name) && finishRenameList(d.filePath(name))) ++finished;
+    if (depth > 0)
+        for (const QFileInfo& sub :
+             d.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+            if (!sub.isSymLink()) finished += FinishInterruptedGroups(sub.filePath(), depth - 1);
+    return finished;
+}
+
+QString AtomicBatch::writeRenameList(const QList<File*>& files, QSet<int>* listed) {
+    QHash<int, int> counts;
+    for (const File* f : files)
+        if (f->ok && f->group >= 0) ++counts[f->group];
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > 1) listed->insert(it.key());
+    if (listed->isEmpty()) return QString();
+    QString path;
+    QDir folder;
+    QByteArray bytes = QByteArray(kListFirstLine.data(), kListFirstLine.size()) + '\n';
+    for (const File* f : files) {
+        if (!f->ok || !listed->contains(f->group)) continue;
+        if (path.isEmpty()) {
+            const QFileInfo first(f->target);
+            folder = first.absoluteDir();
+            path = first.absoluteFilePath() + kListMark + writer::RandomLetters();
+        }
+        bytes += folder.relativeFilePath(QFileInfo(f->temp).absoluteFilePath()).toUtf8() + '\t' +
+                 folder.relativeFilePath(QFileInfo(f->target).absoluteFilePath()).toUtf8() + '\t' +
+                 stampText(f->target) + '\n';
+    }
+    bytes += QByteArray(kListLastLine.data(), kListLastLine.size()) + '\n';
+    Step(QStringLiteral("elenco ") + path);
+    QString why;
+    if (WriteBytes(path, bytes, &why)) return path;
+    for (File* f : files)
+        if (f->ok && listed->contains(f->group))
+            failFile(*f,
+                     QStringLiteral("elenco del gruppo non scritto (") + why + QLatin1Char(')'));
+    listed->clear();
+    return QString();
+}
+
 void AtomicBatch::putInPlace(const QList<File*>& files) {
+    QSet<int> listed;
+    const QString list = writeRenameList(files, &listed);
+    QSet<int> stopped; // listed groups whose renames stopped at a failure
+    // A file of a stopped group: in place or not, its group is not whole yet.
+    auto leftForTheList = [](File& f) {
+        f.ok = false;
+        f.error = QStringLiteral("non sostituito: il gruppo sarà completato al prossimo avvio: ") +
+                  f.path;
+    };
     QSet<QString> folders;
     for (File* f : files) {
         if (!f->ok) continue;
-        Step(f->target);
-        QString why;
-        if (writer::FaultAt(WriteStage::Rename, f->target, &why)) {
-            failFile(*f, why);
+        const bool inList = listed.contains(f->group);
+        if (inList && stopped.contains(f->group)) {
+            leftForTheList(*f); // its temporary stays for the list's finishing
             continue;
         }
-        if (std::rename(QFile::encodeName(f->temp).constData(),
-                        QFile::encodeName(f->target).constData()) != 0) {
-            failFile(*f, systemError(f->target));
+        Step(f->target);
+        QString why;
+        if (!writer::FaultAt(WriteStage::Rename, f->target, &why) &&
+            std::rename(QFile::encodeName(f->temp).constData(),
+                        QFile::encodeName(f->target).constData()) != 0)
+            why = systemError(f->target);
+        if (!why.isEmpty()) {
+            if (!inList) {
+                failFile(*f, why);
+                continue;
+            }
+            stopped.insert(f->group);
+            f->ok = false;
+            f->error = why + QStringLiteral(": ") + f->path;
             continue;
         }
         f->temp.clear();
@@ -237,6 +387,12 @@ void AtomicBatch::putInPlace(const QList<File*>& files) {
     }
     for (const QString& folder : folders)
         writer::SyncFolder(folder);
+    if (list.isEmpty()) return;
+    // The files renamed before a stop are in place but their group is not.
+    for (File* f : files)
+        if (f->ok && stopped.contains(f->group)) leftForTheList(*f);
+    Step(QStringLiteral("fine elenco ") + list);
+    if (stopped.isEmpty()) RemoveFile(list); // otherwise it stays for the finishing
 }
 
 } // namespace plat

@@ -14,12 +14,31 @@
 // when one of them fails before its rename, none of them replaces its old
 // file, so a document is never left with some new pages and some old.
 //
+// A crash in the middle of a group's renames is made good the same way. Once
+// every temporary file of a commit's groups is on the disk, a list of their
+// renames (temporary -> target) is written and synced beside the first
+// group file ("<name>.~vmgruppo" and six letters or digits); the renames
+// follow and the list is removed last. A commit stopped before the list is
+// on the disk left only temporary files, which the next start removes: every
+// file of the group is old. A commit stopped after it left the list, which
+// the next start (FinishInterruptedGroups, run by RemoveSaveLeftovers) and
+// any later commit into that folder finish: each temporary still there is
+// renamed over its target, so every file of the group is new. A rename that
+// fails while the program runs stops its group where it is (the files are
+// reported as not written) and leaves the list to be finished the same way.
+// A target saved again after the list was written (by a later save) is no
+// longer the file the list found: its temporary is dropped rather than put
+// over the later save.
+//
 // The test faults of the single-file writer (WriteFault) hit the batch at
 // the same stages; a fault at the sync stage (WriteStage::Commit) fails the
 // files it names.
 
+#include "platform/TextFile.h"
+
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 
 #include <functional>
 #include <QString>
@@ -40,6 +59,10 @@ public:
     };
 
     explicit AtomicBatch(Sync sync = Sync::FileSystem);
+
+    // The permissions the batch's new files get (the single writer's rule:
+    // the old file's, or normal ones for outputs other programs read).
+    void setPermissions(Permissions permissions) { permissions_ = permissions; }
 
     // A new group number for files that go in place together.
     int newGroup();
@@ -69,6 +92,12 @@ public:
     static void SetStepHook(std::function<void(const QString& step)> hook);
     static void Step(const QString& step);
 
+    // Finishes every group whose renames a crash or a failed rename left
+    // half done, in `folder` and its subfolders down to `depth` levels (see
+    // above). Returns how many lists were finished; a list whose renames
+    // still fail stays for the next time.
+    static int FinishInterruptedGroups(const QString& folder, int depth);
+
 private:
     struct File {
         QString path;
@@ -86,9 +115,14 @@ private:
     void writeTemporaries(const QList<File*>& files);
     void syncTemporaries(const QList<File*>& files);
     void dropBrokenGroups(const QList<File*>& files);
+    // Writes the list of the renames of the groups of more than one file;
+    // its path, or empty when there is nothing to list or it failed (the
+    // listed files then fail).
+    QString writeRenameList(const QList<File*>& files, QSet<int>* listed);
     void putInPlace(const QList<File*>& files);
 
     Sync sync_;
+    Permissions permissions_ = Permissions::Kept;
     int groups_ = 0;
     int committed_ = 0; // files before this index were committed already
     QList<File> files_;

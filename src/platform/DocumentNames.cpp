@@ -74,9 +74,7 @@ void ForgetDocumentName() {
 }
 
 QString UnusedPdfPath(const QString& folder, const QString& base) {
-    auto taken = [](const QString& path) {
-        return QFileInfo::exists(path) || QFileInfo::exists(path + QStringLiteral(".part"));
-    };
+    auto taken = [](const QString& path) { return QFileInfo::exists(path); };
     QString path = folder + QLatin1Char('/') + base + QStringLiteral(".pdf");
     for (int n = 2; taken(path); ++n)
         path = folder + QLatin1Char('/') + base + QLatin1Char('_') + QString::number(n) +

@@ -54,8 +54,8 @@ QString CurrentDocumentName();
 void ForgetDocumentName();
 
 // The path of a new PDF file in `folder` for the document name `base`:
-// base + ".pdf", or base + "_2.pdf", "_3.pdf" ... when that file (or its
-// unfinished ".part") is already there.
+// base + ".pdf", or base + "_2.pdf", "_3.pdf" ... when that file is
+// already there.
 QString UnusedPdfPath(const QString& folder, const QString& base);
 
 } // namespace plat

@@ -1,6 +1,7 @@
 #include "platform/Paths.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -102,6 +103,44 @@ QString ResolvePath(const QString& path) {
     if (p.endsWith(QLatin1Char('/')) && !current.endsWith(QLatin1Char('/')))
         current += QLatin1Char('/');
     return current;
+}
+
+namespace {
+
+bool asciiDigits(QStringView s) {
+    if (s.isEmpty()) return false;
+    for (const QChar c : s)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
+bool asciiLettersOrDigits(QStringView s) {
+    if (s.isEmpty()) return false;
+    for (const QChar c : s)
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+              (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+              (c >= QLatin1Char('a') && c <= QLatin1Char('z'))))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool IsPathPart(PathPart part, const QString& text) {
+    switch (part) {
+    case PathPart::DayKey:
+        return text.size() == 8 && asciiDigits(text) &&
+               QDate::fromString(text, QStringLiteral("yyyyMMdd")).isValid();
+    case PathPart::Year:
+        return text.size() == 4 && asciiDigits(text);
+    case PathPart::Code:
+        return asciiLettersOrDigits(text);
+    case PathPart::DocumentNumber:
+        return asciiDigits(text) ||
+               (text.size() > 2 && text.startsWith(QLatin1String("NA"), Qt::CaseInsensitive) &&
+                asciiDigits(QStringView(text).sliced(2)));
+    }
+    return false;
 }
 
 bool FileExists(const QString& path) {

@@ -28,6 +28,17 @@ enum class ListKind { Files, Folders, Both };
 QStringList ListFolder(const QString& folder, const QString& pattern = QStringLiteral("*"),
                        ListKind kind = ListKind::Files);
 
+// What settings or data may put into a file or folder name. Every path
+// built from them is checked here first, so that nothing read from a file or
+// typed in can climb out of its folder or name another file.
+enum class PathPart {
+    DayKey,         // "yyyymmdd", a real date
+    Year,           // four digits
+    Code,           // an agent, customer or supplier code: letters and digits
+    DocumentNumber, // digits, or "NA" and digits (a credit note)
+};
+bool IsPathPart(PathPart part, const QString& text);
+
 // True when the name matches the pattern ("?" one character, "*" any run),
 // without regard to case.
 bool MatchesPattern(const QString& name, const QString& pattern);

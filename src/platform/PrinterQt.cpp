@@ -243,7 +243,9 @@ bool QtPrinterDevice::beginDocument(int orientation, QString* error) {
             return false;
         }
         finalFile_ = nextPdfFileName();
-        partFile_ = finalFile_ + QStringLiteral(".part");
+        // A temporary name the start-up clean-up knows, should the program
+        // be stopped while the document is drawn.
+        partFile_ = writer::TemporaryPath(finalFile_);
         // The PDF's title is its file's name.
         printer().setDocName(QFileInfo(finalFile_).completeBaseName());
         printer().setOutputFileName(partFile_);

@@ -1,5 +1,7 @@
 #include "platform/TextFile.h"
 
+#include "platform/AtomicBatch.h"
+#include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/TextParts.h"
 #include "platform/WriteSteps.h"
@@ -819,7 +821,7 @@ bool WriteTemporary(const QString& target, const QByteArray& bytes, QFile& tmp, 
                     Permissions permissions) {
     if (faultAt(WriteStage::Open, target, why)) return false;
     for (int attempt = 0;; ++attempt) {
-        tmp.setFileName(target + kTempMark + randomLetters());
+        tmp.setFileName(TemporaryPath(target));
         if (tmp.open(QIODevice::WriteOnly | QIODevice::NewOnly)) break;
         const int error = errno; // the open's own reason, before anything else runs
         if (attempt >= 16 || !tmp.exists()) {
@@ -863,6 +865,21 @@ void SyncFolder(const QString& folder) {
     syncFolder(folder);
 }
 
+QString TemporaryPath(const QString& target) {
+    return target + kTempMark + randomLetters();
+}
+
+bool IsTemporaryName(const QString& name, const QString& targetName) {
+    return name.size() == targetName.size() + kTempMark.size() + kTempLetters &&
+           name.startsWith(targetName) &&
+           QStringView(name).mid(targetName.size()).startsWith(kTempMark) &&
+           lettersOrDigits(QStringView(name).right(kTempLetters));
+}
+
+QString RandomLetters() {
+    return randomLetters();
+}
+
 QByteArray LinesBytes(const QStringList& lines) {
     QString text;
     qsizetype size = 0;
@@ -897,6 +914,25 @@ bool CanReadFile(const QString& path, QString* error) {
     QFile f(resolved);
     if (f.open(QIODevice::ReadOnly)) return true;
     return fail(error, f.errorString() + QStringLiteral(": ") + path);
+}
+
+bool ReplaceUnreadableAllowed(const QString& path, QString* error, const QString& what) {
+    QString why;
+    if (!FileExists(path) || CanReadFile(path, &why)) return true;
+    const int answer = MsgBox(what + QStringLiteral(" non si può leggere:\r\n") + why +
+                                  QStringLiteral("\r\nSostituirlo con quello nuovo?"),
+                              vbYesNo | vbExclamation);
+    if (answer != vbYes)
+        return fail(error, QStringLiteral("il file esistente non si può leggere e non è stato "
+                                          "sostituito: ") +
+                               path);
+    AllowWriteOverUnreadFile(path);
+    return true;
+}
+
+bool WriteOutputLines(const QString& path, const QStringList& lines, QString* error) {
+    return ReplaceUnreadableAllowed(path, error) &&
+           WriteLines(path, lines, error, Permissions::Normal);
 }
 
 bool CopyFileBytes(const QString& from, const QString& to, QString* error) {
@@ -948,32 +984,87 @@ bool AppendWorkText(const QString& path, const QString& text, QString* error) {
     return true;
 }
 
-int RemoveSaveLeftovers(const QString& folder, int depth) {
-    const QString dir = ResolvePath(folder);
-    if (dir.isEmpty() || !QFileInfo(dir).isDir()) return 0;
+namespace {
+
+// Whether a file is a temporary an interrupted save or print left: ours
+// ("name.~vm" and six letters or digits), the earlier writer's ("name." and
+// six random-looking letters or digits beside an existing "name"), or, in
+// the PDF printer's folder, the printer's earlier "name.pdf.part".
+bool isSaveLeftover(const QString& name, const QSet<QString>& names, bool pdfFolder) {
+    if (pdfFolder && name.endsWith(QLatin1String(".pdf.part"), Qt::CaseInsensitive) &&
+        name.size() > 9)
+        return true;
+    const qsizetype cut = name.size() - kTempLetters;
+    if (cut <= 1 || !lettersOrDigits(QStringView(name).mid(cut))) return false;
+    const QStringView head = QStringView(name).left(cut);
+    const bool ours = head.endsWith(kTempMark) && head.size() > kTempMark.size();
+    const bool earlier = head.endsWith(QLatin1Char('.')) &&
+                         randomLooking(QStringView(name).mid(cut)) &&
+                         names.contains(head.chopped(1).toString());
+    return ours || earlier;
+}
+
+int removeLeftovers(const QString& dir, int depth, bool top) {
     int removed = 0;
     const QFileInfoList entries =
         QDir(dir).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     QSet<QString> names;
     for (const QFileInfo& e : entries)
         if (e.isFile()) names.insert(e.fileName());
+    const bool pdfFolder = !top && QFileInfo(dir).fileName() == QLatin1String("PDF");
+    QStringList leftovers;
     for (const QFileInfo& e : entries) {
         if (e.isDir()) {
             if (depth > 0 && !e.isSymLink())
-                removed += RemoveSaveLeftovers(e.filePath(), depth - 1);
+                removed += removeLeftovers(e.filePath(), depth - 1, false);
+        } else if (isSaveLeftover(e.fileName(), names, pdfFolder)) {
+            leftovers << e.filePath();
+        }
+    }
+    QStringList kept;
+    RemoveFiles(leftovers, &kept);
+    return removed + int(leftovers.size() - kept.size());
+}
+
+} // namespace
+
+int RemoveSaveLeftovers(const QString& folder, int depth) {
+    const QString dir = ResolvePath(folder);
+    if (dir.isEmpty() || !QFileInfo(dir).isDir()) return 0;
+    // Groups first: their lists put temporaries in place that would
+    // otherwise be taken for leftovers.
+    AtomicBatch::FinishInterruptedGroups(dir, depth);
+    return removeLeftovers(dir, depth, true);
+}
+
+bool RemoveFiles(const QStringList& paths, QStringList* kept, QString* error) {
+    QSet<QString> folders;
+    bool all = true;
+    for (const QString& path : paths) {
+        const QString resolved = ResolvePath(path);
+        const QFileInfo info(resolved);
+        if (!info.exists() && !info.isSymLink()) continue;
+#ifdef Q_OS_UNIX
+        const bool failed =
+            ::unlink(QFile::encodeName(resolved).constData()) != 0 && errno != ENOENT;
+#else
+        const bool failed = !QFile::remove(resolved) && info.exists();
+#endif
+        if (failed) {
+            if (all && error) *error = systemError(resolved) + QStringLiteral(": ") + path;
+            all = false;
+            if (kept) *kept << path;
             continue;
         }
-        const QString name = e.fileName();
-        const qsizetype cut = name.size() - kTempLetters;
-        if (cut <= 1 || !lettersOrDigits(QStringView(name).mid(cut))) continue;
-        const QStringView head = QStringView(name).left(cut);
-        const bool ours = head.endsWith(kTempMark) && head.size() > kTempMark.size();
-        const bool earlier = head.endsWith(QLatin1Char('.')) &&
-                             randomLooking(QStringView(name).mid(cut)) &&
-                             names.contains(head.chopped(1).toString());
-        if ((ours || earlier) && QFile::remove(e.filePath())) ++removed;
+        folders.insert(info.absolutePath());
     }
-    return removed;
+    for (const QString& folder : folders)
+        syncFolder(folder);
+    return all;
+}
+
+bool RemoveFile(const QString& path, QString* error) {
+    return RemoveFiles({path}, nullptr, error);
 }
 
 WriteFault::WriteFault(WriteStage stage, const QString& fileName) {

@@ -127,6 +127,18 @@ bool WriteBytes(const QString& path, const QByteArray& bytes, QString* error = n
 // a writer that asks before replacing a file it cannot read.
 bool CanReadFile(const QString& path, QString* error = nullptr);
 
+// For an output of the program (a report, an export, a statistics file, a
+// record for another program): true when the file is missing or can be read;
+// when it exists but cannot be read, asks the agent (Yes/No, naming the file
+// and the reason, "<what> non si può leggere") whether to replace it. Yes
+// lifts the refusal to write over it; No gives false, with *error naming
+// the file.
+bool ReplaceUnreadableAllowed(const QString& path, QString* error = nullptr,
+                              const QString& what = QStringLiteral("Il file esistente"));
+// Writes an output of the program: ReplaceUnreadableAllowed first, then the
+// atomic rewrite with normal permissions, whatever the old file had.
+bool WriteOutputLines(const QString& path, const QStringList& lines, QString* error = nullptr);
+
 // Copies a file byte for byte through the atomic rewrite (paths resolved
 // case-insensitively). False, with the reason, when the source cannot be read
 // or the copy cannot be written.
@@ -161,12 +173,23 @@ struct FileStamp {
 // without case); nothing when there is none or it cannot be looked at.
 std::optional<FileStamp> StampOfFile(const QString& path);
 
-// Removes what interrupted saves left in a folder and its subfolders down to
-// `depth` levels: our own temporary files ("name.~vm" and six letters or
-// digits), and those of the earlier writer ("name." and six random-looking
-// letters or digits, mixed case) beside an existing "name". Returns how many
-// were removed.
-int RemoveSaveLeftovers(const QString& folder, int depth = 2);
+// Removes what interrupted saves and prints left in a folder and its
+// subfolders down to `depth` levels (the program folder's deepest data
+// folder is "<yyyy>_fat/<day>/Operatore"): first the groups of files a crash
+// stopped half-way through their renames are finished (see AtomicBatch.h),
+// then our own temporary files ("name.~vm" and six letters or digits; the
+// PDF printer's too), those of the earlier writer ("name." and six
+// random-looking letters or digits, mixed case) beside an existing "name",
+// and the PDF printer's earlier "name.pdf.part" in a "PDF" subfolder.
+// Nothing else is touched. Returns how many temporary files were removed.
+int RemoveSaveLeftovers(const QString& folder, int depth = 3);
+
+// Removes files (paths resolved case-insensitively; a missing one counts as
+// removed) and then syncs each folder once, as a save syncs its folder, so a
+// removal is not undone by a power cut. False when one could not be removed:
+// they are listed in *kept, and *error names the first with the reason.
+bool RemoveFiles(const QStringList& paths, QStringList* kept = nullptr, QString* error = nullptr);
+bool RemoveFile(const QString& path, QString* error = nullptr);
 
 // Why a file could not be read or written, in words: "disco pieno",
 // "disco in sola lettura", "permesso negato", "cartella mancante", "errore

@@ -33,6 +33,15 @@ bool WriteTemporary(const QString& target, const QByteArray& bytes, QFile& tmp, 
 // Syncs a folder's entries (renames) to disk where the file system can.
 void SyncFolder(const QString& folder);
 
+// A fresh temporary name for a rewrite of `target` ("name.~vm" and six
+// letters or digits), the name the start-up clean-up removes; the PDF
+// printer's files take such names too.
+QString TemporaryPath(const QString& target);
+// Whether `name` is a temporary name of the file named `targetName`.
+bool IsTemporaryName(const QString& name, const QString& targetName);
+// Six random letters or digits.
+QString RandomLetters();
+
 // The lines in Windows-1252, each ended with CR LF.
 QByteArray LinesBytes(const QStringList& lines);
 

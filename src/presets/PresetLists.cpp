@@ -5,6 +5,7 @@
 #include "core/PrintHelpers.h"
 #include "platform/Paths.h"
 #include "platform/Printers.h"
+#include "platform/TextFile.h"
 #include "platform/Vb.h"
 #include "presets/PresetFiles.h"
 #include "widgets/ListWindowShape.h"
@@ -160,7 +161,7 @@ bool DeletePresetFile(const QString& folder, const QString& code) {
     const QString path = PresetFilePath(folder, code);
     if (path.isEmpty()) return false;
     const QString resolved = plat::ResolvePath(path);
-    return QFileInfo(resolved).isFile() && QFile::remove(resolved);
+    return QFileInfo(resolved).isFile() && plat::RemoveFile(resolved);
 }
 
 void PrintSupplierPresetList(const TextTable& table) {

@@ -763,10 +763,10 @@ void B_Inizio::DeleteWorkingCopies() {
         const QString path = JoinPath(folder, name);
         if (!plat::WriteLines(path, {QStringLiteral("file temporaneo da cancellare")}))
             lastError = 75;
-        if (!QFile::remove(plat::ResolvePath(path))) lastError = 75;
+        if (!plat::RemoveFile(path)) lastError = 75;
     }
     for (const QString& name : plat::ListFolder(folder, QStringLiteral("*.dat")))
-        if (!QFile::remove(plat::ResolvePath(JoinPath(folder, name)))) lastError = 75;
+        if (!plat::RemoveFile(JoinPath(folder, name))) lastError = 75;
 
     if (lastError == 0)
         plat::MsgBox(QStringLiteral("Tutto OK..."), plat::vbOKOnly | plat::vbInformation);

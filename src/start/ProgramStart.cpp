@@ -48,7 +48,9 @@ void StartupInit() {
         EndProgram();
         return;
     }
-    // What saves cut short by a crash or a power cut left beside the files.
+    // What saves and prints cut short by a crash or a power cut left: groups
+    // of files half renamed are finished, temporary files removed, before
+    // any file is read.
     plat::RemoveSaveLeftovers(plat::AppFolder());
 
     // The busy pointer while the files are read.

@@ -77,7 +77,7 @@ QStringList RenewedListFiles() {
 
 void DeleteReferenceLists() {
     for (const QString& path : RenewedListFiles()) {
-        if (!path.isEmpty() && plat::FileExists(path)) QFile::remove(plat::ResolvePath(path));
+        if (!path.isEmpty() && plat::FileExists(path)) plat::RemoveFile(path);
         plat::DoEvents();
     }
 }

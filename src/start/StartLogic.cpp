@@ -29,8 +29,7 @@ int WholeNumberValue(const QString& text) {
 }
 
 bool IsYearText(const QString& year) {
-    static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
-    return fourDigits.match(year).hasMatch();
+    return plat::IsPathPart(plat::PathPart::Year, year);
 }
 
 bool IsRealDate(const QString& dateText) {
@@ -153,7 +152,7 @@ QString ScanLastDayFile() {
             path = candidate;
             break;
         }
-        if (QFile::remove(resolved)) files = plat::ListFolder(folder, QStringLiteral("*.txt"));
+        if (plat::RemoveFile(resolved)) files = plat::ListFolder(folder, QStringLiteral("*.txt"));
     }
     if (path.isEmpty()) return QStringLiteral("0");
 

@@ -313,10 +313,10 @@ void KiliMese::SaveResultList() {
     bool saved = true;
     if (chosen) {
         QString error;
-        saved = plat::WriteLines(Modes().ResultFilePath,
-                                 ResultFileLines(ComputedAtText(), year + MonthText() + first,
-                                                 year + MonthText() + last, ListLines(List1)),
-                                 &error);
+        saved = plat::WriteOutputLines(Modes().ResultFilePath,
+                                       ResultFileLines(ComputedAtText(), year + MonthText() + first,
+                                                       year + MonthText() + last, ListLines(List1)),
+                                       &error);
         if (!saved)
             plat::MsgBox(QStringLiteral("Errore durante il salvataggio di ") +
                              Modes().ResultFilePath + Vals().NewLine + error,
@@ -324,7 +324,7 @@ void KiliMese::SaveResultList() {
     }
     // The credit-note list goes beside the results, replacing an older copy.
     const QString copy = JoinPath(folder, stem + QStringLiteral("_NA.txt"));
-    QFile::remove(plat::ResolvePath(copy));
+    plat::RemoveFile(copy);
     QByteArray bytes;
     QFile source(plat::ResolvePath(CreditNoteListPath()));
     if (source.exists()) {

@@ -531,7 +531,7 @@ bool SaveStatisticsFile(const QString& path, const QStringList& lines) {
                      plat::vbYesNo | plat::vbQuestion) != plat::vbYes)
         return false;
     QString error;
-    if (!plat::WriteLines(path, lines, &error)) {
+    if (!plat::WriteOutputLines(path, lines, &error)) {
         plat::MsgBox(QStringLiteral("Errore durante il salvataggio di ") + path + Vals().NewLine +
                          error,
                      plat::vbExclamation);

@@ -13,6 +13,7 @@
 #include "invoices/RecordFile.h"
 #include "invoices/TransactionFile.h"
 #include "invoices/ZFattureQUBEX.h"
+#include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/PrinterRecording.h"
@@ -27,6 +28,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -599,6 +602,159 @@ TEST(OperatorRecord, RecordReportAndBankFileGoTogether) {
     problems.clear();
     EXPECT_FALSE(WriteOperatorDayFiles(docs, &problems));
     EXPECT_FALSE(problems.isEmpty());
+}
+
+// Record, report and bank file stopped at any step of their group (a kill)
+// are all old or all new once the next start has finished or rolled back
+// what the stop left.
+TEST(OperatorRecord, RecordReportAndBankFileAreAllOldOrAllNewAfterAStopAtAnyStep) {
+    InvoiceDay fx;
+    const QList<OperatorDocument> before = {{FAT, "00123", "00050", 2540}};
+    const QList<OperatorDocument> after = {{FAT, "00123", "00051", 2600},
+                                           {NAC, "00205", "NA004", -1320}};
+    const QStringList paths = {OperatorRecordPath(), IssuedDocumentsReportPath(),
+                               TransactionFilePath(Paths().BankFolder, "00077", "20240115")};
+    auto contents = [&] {
+        QList<QByteArray> out;
+        for (const QString& p : paths) {
+            QFile f(p);
+            out << (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("-"));
+        }
+        return out;
+    };
+    QStringList problems;
+    ASSERT_TRUE(WriteOperatorDayFiles(after, &problems));
+    const QList<QByteArray> fresh = contents();
+    int steps = 0;
+    plat::AtomicBatch::SetStepHook([&](const QString&) { ++steps; });
+    ASSERT_TRUE(WriteOperatorDayFiles(before, &problems));
+    plat::AtomicBatch::SetStepHook({});
+    const QList<QByteArray> old = contents();
+    ASSERT_NE(old, fresh);
+    ASSERT_GE(steps, 4);
+
+    struct Stop {};
+    for (int kill = 0; kill < steps; ++kill) {
+        SCOPED_TRACE(kill);
+        ASSERT_TRUE(WriteOperatorDayFiles(before, &problems));
+        int step = 0;
+        plat::AtomicBatch::SetStepHook([&](const QString&) {
+            if (step++ == kill) throw Stop{};
+        });
+        EXPECT_THROW(WriteOperatorDayFiles(after, &problems), Stop);
+        plat::AtomicBatch::SetStepHook({});
+        plat::RemoveSaveLeftovers(fx.app.path());
+        const QList<QByteArray> now = contents();
+        EXPECT_TRUE(now == old || now == fresh) << kill;
+        EXPECT_EQ(now == fresh, kill > 0);
+    }
+}
+
+// An existing output the program cannot read is replaced only after the
+// agent's Yes to a question naming it, for every writer of the operator's
+// outputs; a replaced output can be read by everyone, whatever the old
+// file's permissions were.
+TEST(OperatorRecord, AnOutputThatCannotBeReadIsReplacedOnlyAfterYes) {
+    InvoiceDay fx;
+    const QList<OperatorDocument> docs = {{NAC, "00205", "NA004", -1320}};
+    TextTable rows =
+        DayBookOf({{"0001", "Bar Marino", "00123", "Spigola", "37.2", "10", "-2", "10"}});
+    const OperatorPrintData data =
+        BuildOperatorDocumentTotals(rows, "15/01/2024", "NA004", "", ConfiguredVatRates());
+    const QString quorFolder = fx.app.file("_ReportQuor");
+    const RecordContext context = CurrentRecordContext("NA004");
+    const struct {
+        const char* what;
+        QString path;
+        std::function<bool()> write;
+    } writers[] = {
+        {"report", IssuedDocumentsReportPath(),
+         [&] {
+             QString why;
+             return WriteWholeIssuedDocumentsReport(fx.folder(), &why);
+         }},
+        {"report of the operator batch", IssuedDocumentsReportPath(),
+         [&] {
+             QStringList problems;
+             return WriteOperatorDayFiles(docs, &problems);
+         }},
+        {"bank file", TransactionFilePath(Paths().BankFolder, "00077", "20240115"),
+         [&] {
+             QStringList problems;
+             return WriteOperatorDayFiles(docs, &problems);
+         }},
+        {"accounting record", QuorRecordFilePath(quorFolder, context),
+         [&] {
+             QString why;
+             return WriteQuorRecordFile("NAC", data, context, quorFolder, &why);
+         }},
+    };
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.what);
+        const QString name = QFileInfo(w.path).fileName();
+        QDir().mkpath(QFileInfo(w.path).path());
+        for (int answer : {plat::vbNo, plat::vbYes}) {
+            SCOPED_TRACE(answer);
+            {
+                QFile f(w.path);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write("illeggibile\r\n");
+            }
+            QFile::setPermissions(w.path, QFile::WriteOwner);
+            const QByteArray before = [&] {
+                QFile f(w.path);
+                f.open(QIODevice::ReadOnly);
+                return f.readAll();
+            }();
+            DialogScript::clear();
+            DialogScript::answer(answer);
+            bool written = false;
+            {
+                plat::ReadFault fault(name);
+                written = w.write();
+            }
+            ASSERT_EQ(DialogScript::messages().size(), 1);
+            EXPECT_TRUE(DialogScript::messages()[0].contains(w.path))
+                << DialogScript::messages()[0].toStdString();
+            QFile f(w.path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray now = f.readAll();
+            if (answer == plat::vbNo) {
+                EXPECT_FALSE(written);
+                EXPECT_EQ(now, before);
+                EXPECT_FALSE(QFile::permissions(w.path) & QFile::ReadOwner); // as it was
+            } else {
+                EXPECT_TRUE(written);
+                EXPECT_NE(now, before);
+                EXPECT_EQ(QFile::permissions(w.path) & 0x7777,
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                              QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
+            }
+        }
+    }
+    DialogScript::clear();
+}
+
+// The accounting record's path is built only from a day key that is a date
+// and a credit-note number: a day key from wild data writes nothing anywhere.
+TEST(RecordFile, ADayKeyThatIsNoDateBuildsNoPath) {
+    InvoiceDay fx;
+    TextTable rows =
+        DayBookOf({{"0001", "Bar Marino", "00123", "Spigola", "37.2", "10", "-2", "10"}});
+    const OperatorPrintData data =
+        BuildOperatorDocumentTotals(rows, "15/01/2024", "NA004", "", ConfiguredVatRates());
+    const QString folder = fx.app.file("_ReportQuor/a/b/c");
+    for (const char* key : {"../../../X", "2024011", "20241301", ""}) {
+        SCOPED_TRACE(key);
+        RecordContext c = CurrentRecordContext("NA004");
+        c.DayKey = key;
+        EXPECT_TRUE(QuorRecordFilePath(folder, c).isEmpty());
+        QString error;
+        EXPECT_FALSE(WriteQuorRecordFile("NAC", data, c, folder, &error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+    EXPECT_FALSE(plat::FolderExists(fx.app.file("_ReportQuor")));
+    EXPECT_FALSE(QFileInfo::exists(fx.app.file("_ReportQuor/X_NA004_Quor.txt")));
 }
 
 // A document printed on its own goes into the record at once, in place of

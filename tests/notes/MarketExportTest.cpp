@@ -13,6 +13,7 @@
 #include "notes/NotesState.h"
 #include "platform/Dialogs.h"
 #include "platform/System.h"
+#include "platform/TextFile.h"
 #include "start/Choosers.h"
 #include "start/xdisk.h"
 #include "store/ListSink.h"
@@ -23,6 +24,8 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +133,46 @@ TEST_F(MarketExportTest, AnotherDriveGetsTheFileInItsRootReplacingOneThere) {
     EXPECT_FALSE(app.exists(QStringLiteral("xBanca/20240315.txt")));
     EXPECT_TRUE(
         DialogScript::messages().at(0).contains(usb.filePath(QStringLiteral("20240315.txt"))));
+}
+
+// An export on the drive that the program cannot read is replaced only after
+// the agent's Yes to a question naming it; the new file can be read by all.
+TEST_F(MarketExportTest, AnExportThatCannotBeReadIsReplacedOnlyAfterYes) {
+    const QString path = usb.filePath(QStringLiteral("20240315.txt"));
+    for (int answer : {plat::vbNo, plat::vbYes}) {
+        SCOPED_TRACE(answer);
+        QFile::remove(path);
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("illeggibile\r\n");
+        }
+        QFile::setPermissions(path, QFile::WriteOwner);
+        DialogScript::clear();
+        choose(1);
+        DialogScript::answer(answer);
+        DialogScript::answer(plat::vbOK);
+        {
+            plat::ReadFault fault(QStringLiteral("20240315.txt"));
+            ExportMarketStatistics({});
+        }
+        ASSERT_EQ(DialogScript::messages().size(), 2);
+        EXPECT_TRUE(DialogScript::messages().at(0).contains(path));
+        const QList<plat::ShownBox> boxes = DialogScript::log();
+        EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [&](const plat::ShownBox& b) {
+            return b.buttons == (plat::vbYesNo | plat::vbExclamation) && b.text.contains(path);
+        }));
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::ReadOwner);
+        QFile now(path);
+        ASSERT_TRUE(now.open(QIODevice::ReadOnly));
+        if (answer == plat::vbNo) {
+            EXPECT_EQ(now.readAll(), QByteArray("illeggibile\r\n"));
+            EXPECT_FALSE(DialogScript::messages().at(1).contains(QStringLiteral("Salvati")));
+        } else {
+            EXPECT_TRUE(now.readAll().startsWith("2;15032024;QALBEN;"));
+            EXPECT_TRUE(QFile::permissions(path) & QFile::ReadOther);
+        }
+    }
 }
 
 TEST_F(MarketExportTest, ADriveFolderThatIsNotThereIsReportedBeforeAnythingIsWritten) {

@@ -553,6 +553,8 @@ TEST(TextFiles, AnUnreadableFileBehindALinkIsNeverWrittenOver) {
     EXPECT_EQ(namesIn(dir.path()), QStringList{"giorno.txt"});
 }
 
+// Every temporary a save or a print can leave, wherever the program writes,
+// goes at the start; a user's file of a like name stays.
 TEST(TextFiles, LeftoversOfInterruptedSavesAreRemoved) {
     TempAppFolder dir;
     const struct {
@@ -567,17 +569,96 @@ TEST(TextFiles, LeftoversOfInterruptedSavesAreRemoved) {
         {"Clienti.txt.backup", false},   // a word, not random letters
         {"Clienti.txt.OLD001", false},
         {"Clienti.txt.Copia1", false},
-        {"Clienti.txt.~vmAb1", false}, // too short to be ours
+        {"Clienti.txt.~vmAb1", false},     // too short to be ours
+        {"Clienti.txt.~vmAb12Cd7", false}, // too long
         {"2026/20261210.txt", false},
         {"2026/20261210.txt.~vm000000", true}, // in a year folder
+        {"2026/CV_NO/05030012.txt.~vmk2P9zz", true},
         {"2026_fat/20261210/F1.txt.~vmabcdef", true},
-        {"a/b/c/d.txt.~vmabcdef", false}, // deeper than the data folders
+        {"2026_fat/20261210/Operatore/20261210_00077_Documenti.txt.~vmQ1w2E3", true},
+        {"2026_fat/Report/20261210_00077_RepFat.txt.~vm9Zy8Xw", true},
+        {"XBanca/Transazioni_00077_20261210.txt.~vmAAAAAA", true},
+        {"_ReportQuor/20261210_NA004_Quor.txt.~vmbbbbbb", true},
+        {"Statistiche/20261210_Peso_x_Cliente.txt.~vmcccccc", true},
+        {"PDF/Fattura_00012_Bar_20261210.pdf.~vmR4t5Y6", true}, // the PDF printer's
+        {"PDF/Fattura_00013_Bar_20261210.pdf.part", true},      // and its earlier name
+        {"PDF/appunti.part", false},
+        {"Statistiche/mia.pdf.part", false}, // not the PDF printer's folder
+        {"a/b/c/d/e.txt.~vmabcdef", false},  // deeper than the data folders
     };
     for (const auto& f : files)
         dir.write(f.name, "x");
-    EXPECT_EQ(RemoveSaveLeftovers(dir.path()), 5);
+    int expected = 0;
+    for (const auto& f : files)
+        expected += f.removed ? 1 : 0;
+    EXPECT_EQ(RemoveSaveLeftovers(dir.path()), expected);
     for (const auto& f : files)
         EXPECT_EQ(dir.exists(f.name), !f.removed) << f.name;
+}
+
+// Removed files are gone with their folder synced; a missing one counts as
+// removed, one that cannot go is named with the reason.
+TEST(TextFiles, RemovingFilesSaysWhichStayed) {
+    TempAppFolder dir;
+    dir.write("a/uno.txt", "1");
+    dir.write("B/due.txt", "2");
+    QStringList kept;
+    QString error;
+    EXPECT_TRUE(RemoveFiles({dir.file("a/UNO.txt"), dir.file("b/due.txt"), dir.file("mai.txt")},
+                            &kept, &error));
+    EXPECT_FALSE(dir.exists("a/uno.txt"));
+    EXPECT_FALSE(dir.exists("B/due.txt"));
+    EXPECT_TRUE(kept.isEmpty());
+    // A name that is a folder cannot be removed as a file.
+    dir.write("pagina.txt/dentro.txt", "3");
+    EXPECT_FALSE(RemoveFiles({dir.file("a/nuovo.txt"), dir.file("pagina.txt")}, &kept, &error));
+    EXPECT_EQ(kept, QStringList{dir.file("pagina.txt")});
+    EXPECT_TRUE(error.endsWith(dir.file("pagina.txt"))) << error.toStdString();
+    EXPECT_TRUE(dir.exists("pagina.txt/dentro.txt"));
+}
+
+// The one check of what settings and data may put into a path.
+TEST(Paths, PartsOfPathsFromData) {
+    const struct {
+        PathPart part;
+        const char* text;
+        bool ok;
+    } cases[] = {
+        {PathPart::DayKey, "20240115", true},
+        {PathPart::DayKey, "20240229", true},
+        {PathPart::DayKey, "20230229", false}, // no such day
+        {PathPart::DayKey, "20241301", false},
+        {PathPart::DayKey, "2024011", false},
+        {PathPart::DayKey, "202401150", false},
+        {PathPart::DayKey, "../../../X", false},
+        {PathPart::DayKey, "2024/115", false},
+        {PathPart::DayKey, "２０２４０１１５", false}, // digits of another script
+        {PathPart::DayKey, "", false},
+        {PathPart::Year, "2024", true},
+        {PathPart::Year, "202", false},
+        {PathPart::Year, "20245", false},
+        {PathPart::Year, "..", false},
+        {PathPart::Year, "20a4", false},
+        {PathPart::Code, "00077", true},
+        {PathPart::Code, "AB12", true},
+        {PathPart::Code, "", false},
+        {PathPart::Code, "..", false},
+        {PathPart::Code, "a/b", false},
+        {PathPart::Code, "a\\b", false},
+        {PathPart::Code, "a b", false},
+        {PathPart::Code, "caffè", false},
+        {PathPart::DocumentNumber, "00042", true},
+        {PathPart::DocumentNumber, "NA004", true},
+        {PathPart::DocumentNumber, "na4", true},
+        {PathPart::DocumentNumber, "NA", false},
+        {PathPart::DocumentNumber, "NA-1", false},
+        {PathPart::DocumentNumber, "XY004", false},
+        {PathPart::DocumentNumber, "../x", false},
+        {PathPart::DocumentNumber, "", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsPathPart(c.part, QString::fromUtf8(c.text)), c.ok)
+            << int(c.part) << " " << c.text;
 }
 
 TEST(Paths, CaseInsensitiveResolution) {

@@ -4,8 +4,13 @@
 
 #include "StatisticsFixture.h"
 
+#include "platform/Dialogs.h"
 #include "platform/Printers.h"
+#include "platform/TextFile.h"
 #include "statistics/DayStatistics.h"
+#include "statistics/StatisticsCommon.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -218,3 +223,32 @@ TEST_F(DayStatisticsPrintTest, OneSupplierSection) {
 }
 
 } // namespace
+
+// A statistics file that the program cannot read is replaced only after the
+// agent's Yes to a question naming it; the new file can be read by all.
+TEST_F(StatisticsFixture, AStatisticsFileThatCannotBeReadIsReplacedOnlyAfterYes) {
+    const QString path = app.file("Statistiche/20261212_Statistica.txt");
+    for (int answer : {plat::vbNo, plat::vbYes}) {
+        SCOPED_TRACE(answer);
+        app.write("Statistiche/20261212_Statistica.txt", "illeggibile\r\n");
+        QFile::setPermissions(path, QFile::WriteOwner);
+        plat::DialogScript::clear();
+        plat::DialogScript::answer(answer);
+        plat::DialogScript::answer(plat::vbOK);
+        bool saved = false;
+        {
+            plat::ReadFault fault("20261212_Statistica.txt");
+            saved = SaveStatisticsFile(path, {"riga 1", "riga 2"});
+        }
+        ASSERT_EQ(plat::DialogScript::messages().size(), 2);
+        EXPECT_TRUE(plat::DialogScript::messages().at(0).contains(path));
+        EXPECT_EQ(plat::DialogScript::log().at(0).buttons, plat::vbYesNo | plat::vbExclamation);
+        EXPECT_EQ(saved, answer == plat::vbYes);
+        EXPECT_EQ(plat::DialogScript::messages().at(1) == "fatto...", answer == plat::vbYes);
+        EXPECT_EQ(bool(QFile::permissions(path) & QFile::ReadOther), answer == plat::vbYes);
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::ReadOwner);
+        EXPECT_EQ(app.read("Statistiche/20261212_Statistica.txt"),
+                  answer == plat::vbYes ? QByteArray("riga 1\r\nriga 2\r\n")
+                                        : QByteArray("illeggibile\r\n"));
+    }
+}

@@ -345,18 +345,33 @@ TEST_F(DataFileSafetyTest, DayAndLastNumbersAreSavedAsOneGroup) {
     EXPECT_TRUE(app.read(kDayFile).contains("00010"));
     EXPECT_FALSE(Data().DayBookChanged);
 
-    // A stop at each rename: the day file never holds the new mark while the
-    // counter is old.
-    for (const char* stopAt : {"_2020_ncv.txt", "20240105.txt"}) {
+    // A stop at every step (a kill): until the next start the day file never
+    // holds the new mark while the counter is old; after it, both are new or
+    // both old.
+    int steps = 0;
+    prepare();
+    plat::AtomicBatch::SetStepHook([&](const QString&) { ++steps; });
+    ASSERT_TRUE(SaveDayBookWithLastNumbers());
+    plat::AtomicBatch::SetStepHook({});
+    ASSERT_EQ(steps, 4); // the list of renames, two renames, the list's removal
+    for (int stopAt = 0; stopAt < steps; ++stopAt) {
         SCOPED_TRACE(stopAt);
         prepare();
-        plat::AtomicBatch::SetStepHook([&](const QString& step) {
-            if (step.endsWith(QLatin1String(stopAt))) throw std::runtime_error("stop");
+        int step = 0;
+        plat::AtomicBatch::SetStepHook([&](const QString&) {
+            if (step++ == stopAt) throw std::runtime_error("stop");
         });
         EXPECT_THROW(SaveDayBookWithLastNumbers(), std::runtime_error);
         plat::AtomicBatch::SetStepHook({});
+        EXPECT_FALSE(app.read(kDayFile).contains("00010") &&
+                     app.read("_2020_ncv.txt") != newNumbers);
+        plat::RemoveSaveLeftovers(app.path());
         const bool dayNew = app.read(kDayFile).contains("00010");
         const bool counterNew = app.read("_2020_ncv.txt") == newNumbers;
-        EXPECT_FALSE(dayNew && !counterNew);
+        EXPECT_EQ(dayNew, counterNew);
+        EXPECT_EQ(dayNew, stopAt > 0);
+        if (!dayNew) {
+            EXPECT_EQ(app.read(kDayFile), day);
+        }
     }
 }
