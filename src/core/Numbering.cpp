@@ -170,10 +170,115 @@ bool SameCustomerCode(const QString& a, const QString& b) {
     return CustomerCodeKey(a) == CustomerCodeKey(b);
 }
 
-if (!CheckCounterReadable(counter)) return false;
-return !RaiseLastNumberInMemory(counter, issued) || SaveLastNumbers();
-qint32& stored = LastNumberOf(counter);
-if (issued <= stored) return false;
-stored = issued;
-return true;
+bool NumberRunFits(NumberCounter counter, qint64 first, int count, qint64 highest) {
+    const qint64 last = first + std::max(1, count) - 1;
+    if (last <= highest) return true;
+    if (last == first) {
+        plat::MsgBox(QStringLiteral("Il numero di ") + CounterNoun(counter) + QLatin1Char(' ') +
+                         QString::number(first) + QStringLiteral(" supera il massimo ") +
+                         QString::number(highest) + QStringLiteral(".") + nl() +
+                         QStringLiteral("La numerazione non è stata cambiata."),
+                     plat::vbExclamation);
+        return false;
+    }
+    plat::MsgBox(QStringLiteral("Con il primo numero ") + QString::number(first) +
+                     QStringLiteral(" l'ultimo numero di ") + CounterNoun(counter) +
+                     QStringLiteral(" sarebbe ") + QString::number(last) +
+                     QStringLiteral(", oltre il massimo ") + QString::number(highest) +
+                     QStringLiteral(".") + nl() +
+                     QStringLiteral("La numerazione non è stata cambiata."),
+                 plat::vbExclamation);
+    return false;
+}
+
+std::optional<QString> UnreadableCounterLine(NumberCounter counter) {
+    return UnreadableLastNumberLine(fileIndex(counter));
+}
+
+bool CounterUnreadable(NumberCounter counter) {
+    return UnreadableCounterLine(counter).has_value();
+}
+
+bool CheckCounterReadable(NumberCounter counter) {
+    const std::optional<QString> line = UnreadableLastNumberLine(fileIndex(counter));
+    if (!line) return true;
+    plat::MsgBox(QStringLiteral("L'ultimo numero di ") + CounterNoun(counter) +
+                     QStringLiteral(" non si legge nel file") + nl() + Paths().LastNumbersFilePath +
+                     nl() + QStringLiteral("alla riga ") +
+                     QString::number(LastNumberFileLine(fileIndex(counter))) +
+                     QStringLiteral(": \"") + *line + QStringLiteral("\".") + nl() +
+                     QStringLiteral("Nessun numero è stato dato: scrivere l'ultimo numero nella "
+                                    "finestra iniziale."),
+                 plat::vbExclamation);
+    return false;
+}
+
+bool ConfirmPrintedNumbersChange(const QStringList& changes, const QString& okLine) {
+    if (changes.isEmpty()) return true;
+    constexpr int kNamed = 15;
+    QString text = QStringLiteral("Alcuni documenti sono già stati stampati con la numerazione "
+                                  "attuale...");
+    for (int i = 0; i < changes.size() && i < kNamed; ++i)
+        text += nl() + changes[i];
+    if (changes.size() > kNamed)
+        text += nl() + QStringLiteral("... e altri ") + QString::number(changes.size() - kNamed);
+    text += nl() + okLine + QStringLiteral(", Annulla per non cambiare nulla...");
+    return plat::MsgBox(text, plat::vbOKCancel + plat::vbExclamation) == plat::vbOK;
+}
+
+namespace {
+
+bool differs(const LastNumberChange& c) {
+    return c.value != LastNumberOf(c.counter) || CounterUnreadable(c.counter);
+}
+
+} // namespace
+
+bool ConfirmLastNumberChanges(const QList<LastNumberChange>& changes, int* cancelledAt) {
+    if (cancelledAt) *cancelledAt = -1;
+    for (int i = 0; i < changes.size(); ++i) {
+        const LastNumberChange& c = changes[i];
+        if (!differs(c) || confirmLowering(c.counter, c.value)) continue;
+        if (cancelledAt) *cancelledAt = i;
+        return false;
+    }
+    return true;
+}
+
+bool StoreLastNumberChanges(const QList<LastNumberChange>& changes) {
+    if (std::none_of(changes.begin(), changes.end(), differs)) return true;
+    for (const LastNumberChange& c : changes) {
+        LastNumberOf(c.counter) = c.value;
+        ClearUnreadableLastNumber(fileIndex(c.counter));
+    }
+    return SaveLastNumbers();
+}
+
+bool SetLastNumbers(const QList<LastNumberChange>& changes) {
+    return ConfirmLastNumberChanges(changes) && StoreLastNumberChanges(changes);
+}
+
+qint32 HighestNumberOf(NumberCounter counter) {
+    // 9999 marks an account not numbered yet: it is never given.
+    if (counter == NumberCounter::Consignment) return 9998;
+    return std::numeric_limits<qint32>::max();
+}
+
+std::optional<qint32> NextNumberAfter(NumberCounter counter, qint32 highestInUse, qint32 highest) {
+    const qint64 next = qint64(std::max(highestInUse, LastNumberOf(counter))) + 1;
+    if (next > highest) return std::nullopt;
+    return qint32(std::max<qint64>(next, 1));
+}
+
+QString NumberPastHighestText(NumberCounter counter, qint64 number, qint32 highest) {
+    return QStringLiteral("Il numero di ") + CounterNoun(counter) + QLatin1Char(' ') +
+           QString::number(number) + QStringLiteral(" supera il massimo ") +
+           QString::number(highest) + QStringLiteral(": nessun numero è stato dato.");
+}
+
+bool RaiseLastNumberInMemory(NumberCounter counter, qint32 issued) {
+    qint32& stored = LastNumberOf(counter);
+    if (issued <= stored) return false;
+    stored = issued;
+    return true;
 }

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <QDir>
+#include <QRegularExpression>
 
 namespace {
 
