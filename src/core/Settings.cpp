@@ -180,6 +180,7 @@ const SettingDef* const kSingleKeys[] = {
     &Ini::ConsignmentCity,
     &Ini::CustomInvoiceLayout,
     &Ini::CompleteInvoiceLayout,
+    &Ini::SecondInvoiceLayout,
     &Ini::InvoicesExcludedOnly,
     &Ini::InvoicesRestaurantsOnly,
     &Ini::AccountOption1,

@@ -112,7 +112,8 @@ std::optional<int> DeleteSelectedListItem(QListWidget* list, QScrollBar* scrollB
     if (index < 0) return std::nullopt;
     const int answer = plat::MsgBox(QStringLiteral("OK pr cancellare:") + Vals().NewLine +
                                         list->item(index)->text(),
-                                    plat::vbOKCancel | plat::vbInformation);
+                                    plat::vbOKCancel | plat::vbInformation |
+                                        plat::vbDefaultButton2);
     Vals().MsgAnswer = static_cast<short>(answer);
     if (answer == plat::vbCancel) return std::nullopt;
 

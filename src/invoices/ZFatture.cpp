@@ -226,8 +226,9 @@ void ZFatture::build() {
         boxes->addWidget(Label1[i], 0, i < 2 ? 1 - i : i);
         boxes->addWidget(Text1[i], 1, i);
     }
-    boxes->setColumnStretch(0, 3);
-    boxes->setColumnStretch(1, 1);
+    // The name takes the widest column, the day's date the narrowest.
+    boxes->setColumnStretch(0, 1);
+    boxes->setColumnStretch(1, 3);
     boxes->setColumnStretch(2, 2);
     boxes->setColumnStretch(3, 1);
     top->addLayout(boxes);
@@ -321,7 +322,10 @@ bool ZFatture::Form_Load() {
     Check3->setChecked(RestaurantsOnly != 0);
     Personalizzata->setChecked(InvoiceFlags().CustomInvoiceLayout != 0);
     Completa->setChecked(InvoiceFlags().CompleteInvoiceLayout != 0);
-    Check1->setChecked(false);
+    // The layout boxes come back as they were left: the two custom layouts
+    // exclude each other.
+    Check1->setChecked(ReadSettingShort(Ini::SecondInvoiceLayout) != 0 &&
+                       !Personalizzata->isChecked());
 
     setCaption(QStringLiteral("Stampa Fatture del ") + Day().DayDateText);
     ModificaNA->hide();
@@ -399,6 +403,7 @@ void ZFatture::Form_Unload() {
     plat::DoEvents();
     written &=
         WriteSettingFlag(Ini::CompleteInvoiceLayout, InvoiceFlags().CompleteInvoiceLayout != 0);
+    written &= WriteSettingFlag(Ini::SecondInvoiceLayout, Check1->isChecked());
     plat::DoEvents();
     written &= WriteSettingText(Ini::ConsignmentCity, Settings().ConsignmentCity);
     plat::DoEvents();

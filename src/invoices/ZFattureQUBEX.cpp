@@ -211,15 +211,20 @@ void ZFattureQUBEX::build() {
     for (int k = 0; k < 4; ++k)
         Text1[k] = named(new QLineEdit(panel), text1Names[k]);
     Text2 = named(new QLineEdit(panel), "Text2");
+    auto* cityCaption = named(new QLabel(QStringLiteral("Città"), panel), "LabelCitta");
+    cityCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The boxes end before the correction buttons (from 5730 twips); "data"
+    // is the caption of the date box, the city box has its own.
     placeAllTwips({{Label1[1], 270, 150, 1100, 285},
-                   {Text2, 1440, 150, 1785, 285},
-                   {Text1[0], 3210, 150, 3435, 285},
+                   {Text1[0], 1440, 150, 1260, 285},
+                   {cityCaption, 2760, 150, 540, 285},
+                   {Text2, 3360, 150, 2310, 285},
                    {Label1[0], 270, 450, 1100, 285},
-                   {Text1[1], 1440, 450, 5205, 285},
+                   {Text1[1], 1440, 450, 4230, 285},
                    {Label1[3], 210, 750, 1200, 285},
                    {Text1[3], 1440, 720, 1695, 285},
                    {Label1[2], 240, 1020, 1200, 285},
-                   {Text1[2], 1440, 990, 5205, 285}});
+                   {Text1[2], 1440, 990, 4230, 285}});
     ModificaFAT = button(panel, "ModificaFAT", QStringLiteral("Modifica FAT"));
     ModificaNA = button(panel, "ModificaNA", QStringLiteral("Modifica NA"));
     // The captions left of the boxes end where the boxes begin, so that the
@@ -233,16 +238,18 @@ void ZFattureQUBEX::build() {
         b->setStyleSheet(QStringLiteral("text-align: center"));
         placeTwips(b, 5730, 360, 1170, 915);
     }
+    // "Tutte" has room for the credit notes' caption "Stampa Tutte le N.di
+    // Acc." it takes later.
     Tutte = named(new QCheckBox(QStringLiteral("Tutte"), panel), "Tutte");
     Tutte->setToolTip(QStringLiteral("Esporta o stampa"));
-    placeTwips(Tutte, 1440, 1350, 945, 405);
+    placeTwips(Tutte, 60, 1350, 2760, 405);
     Combo2 = named(new QComboBox(panel), "Combo2");
-    placeTwips(Combo2, 2370, 1350, 1335, 315);
+    placeTwips(Combo2, 2880, 1350, 1245, 315);
     Command3 = button(panel, "Command3", QStringLiteral("Stampa Fat+Na"));
-    placeTwips(Command3, 3810, 1290, 1920, 525);
+    placeTwips(Command3, 4185, 1290, 1500, 525);
     Command2 = button(panel, "Command2", QStringLiteral("&Chiudi"));
     Command2->setFocusPolicy(Qt::NoFocus);
-    placeTwips(Command2, 5730, 1290, 930, 525);
+    placeTwips(Command2, 5745, 1290, 930, 525);
     Label3 = named(new QLabel(panel), "Label3");
     placeTwips(Label3, 270, 2100, 6765, 285);
 

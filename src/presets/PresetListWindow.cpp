@@ -301,7 +301,7 @@ void PresetListWindow::MenuElimina_Click() {
     if (selected < 0) return;
     const int answer = plat::MsgBox(QStringLiteral("OK per eliminare") + Vals().NewLine +
                                         ListaDescr->item(selected)->text(),
-                                    plat::vbOKCancel | plat::vbInformation);
+                                    plat::vbOKCancel | plat::vbInformation | plat::vbDefaultButton2);
     if (answer != plat::vbOK) return;
     setEnabled(false);
     TextTable& table = presetTable();
