@@ -180,7 +180,6 @@ const SettingDef* const kSingleKeys[] = {
     &Ini::ConsignmentCity,
     &Ini::CustomInvoiceLayout,
     &Ini::CompleteInvoiceLayout,
-    &Ini::SecondInvoiceLayout,
     &Ini::InvoicesExcludedOnly,
     &Ini::InvoicesRestaurantsOnly,
     &Ini::AccountOption1,

@@ -167,9 +167,6 @@ inline constexpr SettingDef ConsignmentCity{"CittaCV", SettingKind::Text, "Orvan
 inline constexpr SettingDef CustomInvoiceLayout{"FlagPersonalizzata", SettingKind::Flag, "0"};
 inline constexpr SettingDef CompleteInvoiceLayout{"FlagPersonalizzataCompleta", SettingKind::Flag,
                                                   "0"};
-// The second custom layout ("Personalizzata 2") of the invoice window, kept
-// like the first so that "Completa" comes back with the layout it goes with.
-inline constexpr SettingDef SecondInvoiceLayout{"FlagPersonalizzata2", SettingKind::Flag, "0"};
 inline constexpr SettingDef InvoicesExcludedOnly{"FlagEE", SettingKind::Flag, "0"};
 inline constexpr SettingDef InvoicesRestaurantsOnly{"FlagSoloRis", SettingKind::Flag, "0"};
 inline constexpr SettingDef AccountOption1{"FlagC1", SettingKind::Flag, "0"};

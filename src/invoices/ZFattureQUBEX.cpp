@@ -215,16 +215,16 @@ void ZFattureQUBEX::build() {
     cityCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // The boxes end before the correction buttons (from 5730 twips); "data"
     // is the caption of the date box, the city box has its own.
-    placeAllTwips({{Label1[1], 270, 150, 1100, 285},
-                   {Text1[0], 1440, 150, 1260, 285},
-                   {cityCaption, 2760, 150, 540, 285},
-                   {Text2, 3360, 150, 2310, 285},
-                   {Label1[0], 270, 450, 1100, 285},
-                   {Text1[1], 1440, 450, 4230, 285},
-                   {Label1[3], 210, 750, 1200, 285},
-                   {Text1[3], 1440, 720, 1695, 285},
-                   {Label1[2], 240, 1020, 1200, 285},
-                   {Text1[2], 1440, 990, 4230, 285}});
+    placeAllTwips({{Label1[1], 270, 150, 1100, 270},
+                   {Text1[0], 1440, 150, 1260, 270},
+                   {cityCaption, 2760, 150, 540, 270},
+                   {Text2, 3360, 150, 2310, 270},
+                   {Label1[0], 270, 450, 1100, 270},
+                   {Text1[1], 1440, 450, 4230, 270},
+                   {Label1[3], 210, 750, 1200, 270},
+                   {Text1[3], 1440, 720, 1695, 270},
+                   {Label1[2], 240, 1020, 1200, 270},
+                   {Text1[2], 1440, 990, 4230, 270}});
     ModificaFAT = button(panel, "ModificaFAT", QStringLiteral("Modifica FAT"));
     ModificaNA = button(panel, "ModificaNA", QStringLiteral("Modifica NA"));
     // The captions left of the boxes end where the boxes begin, so that the
@@ -269,21 +269,22 @@ void ZFattureQUBEX::build() {
     const char* text7Names[] = {"Text7_0", "Text7_1", "Text7_2"};
     for (int k = 0; k < 3; ++k)
         Text7[k] = named(new QLineEdit(panel), text7Names[k]);
-    placeAllTwips({{Label4, 6960, 0, 2300, 285},
-                   {Text8, 9300, 0, 1815, 285},
-                   {Label6, 6960, 270, 2300, 285},
-                   {Text3, 9300, 270, 1815, 285},
-                   {Label8, 6960, 570, 1850, 285},
-                   {Text4, 8850, 540, 1275, 285},
-                   {Text5, 10110, 540, 705, 285},
-                   {Label2, 10845, 570, 200, 285},
-                   {Label5, 6960, 870, 1850, 285},
-                   {Text6, 8850, 810, 2265, 285},
-                   {Label7, 6960, 1200, 2200, 285},
-                   {Command9, 9210, 1200, 465, 285},
-                   {Command6, 9750, 1200, 1395, 285}});
+    // Rows 270 twips apart, each as high, so that none runs into the next.
+    placeAllTwips({{Label4, 6960, 0, 2300, 270},
+                   {Text8, 9300, 0, 1815, 270},
+                   {Label6, 6960, 270, 2300, 270},
+                   {Text3, 9300, 270, 1815, 270},
+                   {Label8, 6960, 570, 1850, 270},
+                   {Text4, 8850, 540, 1245, 270},
+                   {Text5, 10110, 540, 705, 270},
+                   {Label2, 10845, 570, 200, 240},
+                   {Label5, 6960, 870, 1850, 270},
+                   {Text6, 8850, 810, 2265, 270},
+                   {Label7, 6960, 1200, 2200, 270},
+                   {Command9, 9210, 1200, 465, 270},
+                   {Command6, 9750, 1200, 1395, 270}});
     for (int k = 0; k < 3; ++k)
-        placeTwips(Text7[k], 7140, 1530 + 270 * k, 3855, 285);
+        placeTwips(Text7[k], 7140, 1530 + 270 * k, 3855, 270);
     Text5->setToolTip(QStringLiteral("Aliquota IVA applicata alle spese"));
     Text8->setToolTip(QStringLiteral("Doppio click per Vendita"));
     for (QLineEdit* box : {Text8, Text3, Text6})

@@ -157,8 +157,7 @@ void Lotti_predefiniti::Command6_Click() {
 
 void Lotti_predefiniti::Command5_Click() {
     if (plat::MsgBox(QStringLiteral("OK per cancellare la lista attuale"),
-                     plat::vbOKCancel | plat::vbExclamation | plat::vbDefaultButton2) ==
-        plat::vbOK)
+                     plat::vbOKCancel | plat::vbExclamation | plat::vbDefaultButton2) == plat::vbOK)
         List1->clear();
 }
 

@@ -132,8 +132,11 @@ TEST_F(InvoiceWindow, OpensOnTheDaysDocumentsAndClosingWritesNumbersBack) {
 TEST_F(InvoiceWindow, TheLayoutChoiceComesBackAfterARestart) {
     const struct {
         bool custom, second, complete;
-    } choices[] = {{false, true, true},  {true, false, true},  {false, true, false},
-                   {true, false, false}, {false, false, false}};
+    } choices[] = {{false, true, true},
+                   {true, false, true},
+                   {false, true, false},
+                   {true, false, false},
+                   {false, false, false}};
     for (const auto& c : choices) {
         ZFatture& w = open();
         w.Personalizzata->setChecked(c.custom);

@@ -195,8 +195,8 @@ TEST_F(RegistryKeysTest, NoKeyDeletesAStoredEntryWithoutAYes) {
             const int stopCount = int(stops.size());
             r.unload();
             for (int s = 0; s < stopCount; ++s) {
-                const std::string where = std::string(r.window) + " " + k.name + " on stop " +
-                                          std::to_string(s);
+                const std::string where =
+                    std::string(r.window) + " " + k.name + " on stop " + std::to_string(s);
                 DialogScript::clear();
                 writeLines(r.file, r.lines);
                 r.load();
@@ -259,7 +259,8 @@ TEST_F(RegistryKeysTest, ListWindowsKeepTheirEntriesUnderEveryKey) {
     const QString excluded = QStringLiteral("_Esclusi.txt");
     const QStringList supplierLines = {"0001\tPesca Nord\t\tVia Po 1\t30015 Chioggia\t0\t5\tPN\t"};
     const QStringList carrierLines = {"Trasporti Rossi\tVia Roma 1\t35100 Padova"};
-    const QStringList customerLines = {"00100\tAlfa Ittica\t\tVia A 1\t30100 Venezia\t0\t-\t-\t\t\t\t"};
+    const QStringList customerLines = {
+        "00100\tAlfa Ittica\t\tVia A 1\t30100 Venezia\t0\t-\t-\t\t\t\t"};
     const QStringList excludedLines = {"00456", "00789"};
     struct ListWindow {
         const char* name;
@@ -287,8 +288,8 @@ TEST_F(RegistryKeysTest, ListWindowsKeepTheirEntriesUnderEveryKey) {
                 lw.unload();
             }
             for (int s = 0; s < stopCount; ++s) {
-                const std::string where = std::string(lw.name) + " " + k.name + " on stop " +
-                                          std::to_string(s);
+                const std::string where =
+                    std::string(lw.name) + " " + k.name + " on stop " + std::to_string(s);
                 DialogScript::clear();
                 writeLines(suppliers, supplierLines);
                 writeLines(carriers, carrierLines);

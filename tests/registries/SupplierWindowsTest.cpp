@@ -168,8 +168,8 @@ TEST_F(SupplierWindowsTest, EditorAddsModifiesAndDeletes) {
         // shown.
         DialogScript::answer(plat::vbYes);
         m.Command5_Click();
-        EXPECT_TRUE(DialogScript::messages().at(DialogScript::messages().size() - 2)
-                        .contains("Laguna"));
+        EXPECT_TRUE(
+            DialogScript::messages().at(DialogScript::messages().size() - 2).contains("Laguna"));
         EXPECT_EQ(DialogScript::messages().last(), "3\r\nLaguna\r\ncancellata");
         EXPECT_FALSE(bytes(kFile).contains("Laguna"));
         EXPECT_EQ(list.ListaFornitori->count(), 3);

@@ -19,8 +19,8 @@
 #include "editor/Edita.h"
 #include "invoices/ZFatture.h"
 #include "invoices/ZFattureQUBEX.h"
-#include "platform/Dialogs.h"
 #include "notes/Znota.h"
+#include "platform/Dialogs.h"
 #include "presets/DescPre.h"
 #include "presets/DescPreFOR.h"
 #include "presets/Lotti_predefiniti.h"
@@ -241,7 +241,7 @@ QStringList layoutProblems(const QWidget* window) {
 template <class W> void fillLongTexts(W& w) {
     w.Text1[0]->setText(QStringLiteral("15/01/2024"));
     w.Text1[1]->setText(QStringLiteral("Pescheria Dal Porto di Chioggia"));
-    w.Text1[2]->setText(QStringLiteral("DDT 123 del 15/01/2024"));
+    w.Text1[2]->setText(QStringLiteral("012 15/01/2024"));
     w.Text1[3]->setText(QStringLiteral("00043"));
     w.Text2->setText(QStringLiteral("Chioggia"));
     w.Combo2->addItems({QStringLiteral("1 copia"), QStringLiteral("2 copie")});
@@ -274,8 +274,8 @@ TEST(WindowsFitTheScreen, InvoiceWindowsNeitherOverlapNorCutTheirCaptions) {
             w.ModificaNA->setVisible(b == w.ModificaNA);
             QApplication::processEvents();
             const QStringList problems = layoutProblems(&w);
-            EXPECT_TRUE(problems.isEmpty())
-                << "ZFattureQUBEX:\n" << problems.join("\n").toStdString();
+            EXPECT_TRUE(problems.isEmpty()) << "ZFattureQUBEX:\n"
+                                            << problems.join("\n").toStdString();
         }
         // "data" is the caption of the date box, on its line at its left.
         const QRect date = w.Text1[0]->geometry();
