@@ -163,12 +163,9 @@ ProgramWiring BuildProgramWiring() {
     w.dayList.focusStartForm = [] { FocusStartForm(); };
     w.editorWindow.closed = [] { ShowStartForm(); };
 
-    // The entry checks ask the registries' rule of an excluded customer (the
-    // excluded list, which the start form loads when it opens, and the
-    // customer's own flag), the rule the invoice windows follow too.
-    w.entryRules.excludedCodeCheck = [](const QString& code) {
-        return IsCustomerExcluded(code) ? 999 : 0;
-    };
+    // The entry checks ask the registries' excluded list, which the start
+    // form loads when it opens.
+    w.entryRules.excludedCodeCheck = [](const QString& code) { return CheckExcludedCode(code); };
     w.startForm.loadExcludedList = [] { LoadExcludedList(); };
     w.startForm.consignmentCheckWindow = []() -> QWidget* { return OpenConsignmentCheck(); };
     w.startForm.monthlyKilosWindow = []() -> QWidget* { return MonthlyKilosWindow(); };

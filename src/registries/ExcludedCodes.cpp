@@ -82,10 +82,6 @@ bool IsCustomerExcluded(const TextTable& customers, const QStringList& excludedC
     return false;
 }
 
-bool IsCustomerExcluded(const QString& code) {
-    return IsCustomerExcluded(Data().Customers, Data().ExcludedCodes, code);
-}
-
 QString PadCode5(const QString& code) {
     const int n = int(code.size());
     if (n >= 1 && n <= 4) return QString(5 - n, QLatin1Char('0')) + code;

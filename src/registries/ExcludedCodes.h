@@ -34,9 +34,8 @@ int CheckExcludedCode(const QString& code);
 // The same over any list (positions from 1; position 0 unused).
 int CheckExcludedCode(const QStringList& codes, const QString& code);
 
-// The one rule of an excluded customer, for the day-book editor (which
-// refuses the customer's sale lines and says so) and the invoice windows
-// (which leave the customer's sales out, or list only those): a customer is
+// The rule of an excluded customer the invoice windows follow (they leave
+// the customer's sales out, or list only those): a customer is
 // excluded when its code, trimmed, is on the excluded-codes list
 // (CheckExcludedCode: whole text, case ignored, reinstated entries never
 // match) or when the first customer of the registry with that code (field 1
@@ -44,8 +43,6 @@ int CheckExcludedCode(const QStringList& codes, const QString& code);
 // ignored). An unknown code is excluded only by the list.
 bool IsCustomerExcluded(const TextTable& customers, const QStringList& excludedCodes,
                         const QString& code);
-// The same over the program's registry and excluded-codes list.
-bool IsCustomerExcluded(const QString& code);
 
 // A code of 1 to 4 characters with zeros in front up to five ("123" gives
 // "00123"); five characters unchanged; any other length gives "".

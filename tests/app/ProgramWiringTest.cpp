@@ -1,7 +1,6 @@
 // The program's wiring: every entry of every table is filled, an entry left
 // empty names itself when it is called, the data store's windows reach their
-// owners, and the entry checks ask the registries' rule of an excluded
-// customer.
+// owners, and the entry checks ask the registries' excluded list.
 
 #include "app/ProgramWiring.h"
 #include "consignment/ControlloCV.h"
@@ -89,15 +88,6 @@ TEST(ProgramWiring, RoutesTheStoresWindowsAndTheExcludedCheck) {
     Data().ExcludedCodes = {QString(), QStringLiteral("12345"), QStringLiteral("_r_54321")};
     EXPECT_EQ(IsExcludedCustomerCode(QStringLiteral("12345")), 999);
     EXPECT_EQ(IsExcludedCustomerCode(QStringLiteral("54321")), 0);
-    // ... and those the customer file flags: refused at entry too, as the
-    // invoice windows leave them out.
-    Data().Customers = TextTable(12, 2);
-    Data().Customers(1, 1) = QStringLiteral("54321");
-    Data().Customers(7, 1) = QStringLiteral("ESCLUSO");
-    Data().Customers(1, 2) = QStringLiteral("67890");
-    Data().Customers(7, 2) = QStringLiteral("-");
-    EXPECT_EQ(IsExcludedCustomerCode(QStringLiteral("54321")), 999);
-    EXPECT_EQ(IsExcludedCustomerCode(QStringLiteral("67890")), 0);
 }
 
 // A wiring slip (an entry given another window's opener) shows as the wrong
