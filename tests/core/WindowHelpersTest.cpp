@@ -53,7 +53,7 @@ TEST(DeleteSelectedListItem, SelectionAndScrollBarFollow) {
                   QStringLiteral("OK pr cancellare:\r\n") +
                       ListFixture(c.selected).list.item(c.selected)->text());
         EXPECT_EQ(DialogScript::log()[0].buttons,
-              plat::vbOKCancel | plat::vbInformation | plat::vbDefaultButton2);
+                  plat::vbOKCancel | plat::vbInformation | plat::vbDefaultButton2);
         EXPECT_EQ(Vals().MsgAnswer, plat::vbOK);
     }
 }
