@@ -261,7 +261,10 @@ bool Zgemmit::PrintManualSaleAccount() {
     SetFormBusy(this, false);
     Command1->setEnabled(false);
     Command2->setEnabled(false);
-    auto finish = [this](bool done) {
+    // The title tells the work and the page in progress while it runs, and
+    // the window's own title once it is over.
+    auto finish = [this, title = windowTitle()](bool done) {
+        setCaption(title);
         Command1->setEnabled(true);
         Command2->setEnabled(true);
         plat::SetBusyPointer(false);

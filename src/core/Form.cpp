@@ -108,7 +108,13 @@ void Form::keyPressEvent(QKeyEvent* e) {
         FormKeyPreviewFilter::handle(this, e))
         return;
     if (e->key() == Qt::Key_Escape) {
-        e->ignore();
+        // A window shown modally is a dialog: Escape closes it, through its
+        // closing step. The windows the program works in, shown without
+        // blocking, leave Escape to their controls.
+        if (windowModality() != Qt::NonModal)
+            close();
+        else
+            e->ignore();
         return;
     }
     QDialog::keyPressEvent(e);

@@ -4,7 +4,9 @@
 // - Form_KeyDown / Form_KeyPress with KeyPreview: window-level keys seen
 //   before the focused control (one application event filter serves all);
 // - Form_QueryUnload: the closing step, which may cancel the close;
-// - Escape does not close a window unless the window says so;
+// - Escape closes a window shown modally (a dialog), through the closing
+//   step, unless the window uses the key itself; a window shown without
+//   blocking is not closed by it;
 // - a window never opens partly off the screen.
 // Each window kind has one instance, created on first use through
 // TheForm<T>() and discarded by UnloadForm<T>().

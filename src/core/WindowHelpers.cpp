@@ -110,9 +110,9 @@ std::optional<int> DeleteSelectedListItem(QListWidget* list, QScrollBar* scrollB
     if (!list || !scrollBar) return std::nullopt;
     const int index = list->currentRow();
     if (index < 0) return std::nullopt;
-    const int answer = plat::MsgBox(QStringLiteral("OK pr cancellare:") + Vals().NewLine +
-                                        list->item(index)->text(),
-                                    plat::vbOKCancel | plat::vbInformation);
+    const int answer = plat::MsgBox(
+        QStringLiteral("OK pr cancellare:") + Vals().NewLine + list->item(index)->text(),
+        plat::vbOKCancel | plat::vbInformation | plat::vbDefaultButton2);
     Vals().MsgAnswer = static_cast<short>(answer);
     if (answer == plat::vbCancel) return std::nullopt;
 

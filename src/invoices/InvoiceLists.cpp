@@ -1,8 +1,10 @@
 #include "invoices/InvoiceLists.h"
 
+#include "core/Globals.h"
 #include "core/Numbering.h"
 #include "core/Numbers.h"
 #include "platform/Vb.h"
+#include "registries/ExcludedCodes.h"
 #include "store/RecordFields.h"
 #include "store/TableHelpers.h"
 
@@ -270,9 +272,7 @@ template <class Drop> int removeEntries(TextTable& entries, Drop drop) {
 } // namespace
 
 bool IsExcludedCustomer(const TextTable& customers, const QString& code) {
-    const int r = customerRow(customers, code);
-    return r > 0 &&
-           sameText(customers(CustomerField::Excluded, r).trimmed(), QStringLiteral("ESCLUSO"));
+    return IsCustomerExcluded(customers, Data().ExcludedCodes, code.trimmed().left(5));
 }
 
 bool IsNotRestaurant(const TextTable& customers, const QString& code) {

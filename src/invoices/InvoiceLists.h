@@ -139,7 +139,9 @@ void AddDateToReferences(TextTable& entries, const QString& dateText);
 void RemoveDateFromReferences(TextTable& entries);
 
 // True when the customer of that code (first five characters of the trimmed
-// code; customer field 1 trimmed, case ignored) is marked "ESCLUSO".
+// code) is excluded by the program's one rule (IsCustomerExcluded,
+// registries/ExcludedCodes.h): on the excluded-codes list of the program, or
+// marked "ESCLUSO" in `customers`.
 bool IsExcludedCustomer(const TextTable& customers, const QString& code);
 // True when no customer of that code is marked "RISTORANTE".
 bool IsNotRestaurant(const TextTable& customers, const QString& code);

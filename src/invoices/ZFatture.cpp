@@ -50,9 +50,15 @@
 
 #include <algorithm>
 
+// The second custom layout ("Personalizzata 2"), kept like the first so that
+// "Completa" comes back with the layout it goes with. Only this window reads
+// and writes it.
+static constexpr SettingDef kSecondInvoiceLayout{"FlagPersonalizzata2", SettingKind::Flag, "0"};
+
 namespace {
 
-constexpr int kWidthTwips = 7755;
+// Wide enough for the three sort buttons' captions side by side.
+constexpr int kWidthTwips = 8400;
 constexpr int kMinHeightTwips = 9195;
 const QString CRLF = QStringLiteral("\r\n");
 
@@ -226,10 +232,18 @@ void ZFatture::build() {
         boxes->addWidget(Label1[i], 0, i < 2 ? 1 - i : i);
         boxes->addWidget(Text1[i], 1, i);
     }
-    boxes->setColumnStretch(0, 3);
-    boxes->setColumnStretch(1, 1);
+    // The name takes the widest column; the day's date keeps the room its
+    // text needs and no more.
+    Text1[0]->setFixedWidth(
+        Text1[0]->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 14);
+    // The other boxes share the rest by the columns' stretch, whatever width
+    // they would ask for.
+    for (int i = 1; i < 4; ++i)
+        Text1[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    boxes->setColumnStretch(0, 0);
+    boxes->setColumnStretch(1, 3);
     boxes->setColumnStretch(2, 2);
-    boxes->setColumnStretch(3, 1);
+    boxes->setColumnStretch(3, 0);
     top->addLayout(boxes);
     auto* fix = new QHBoxLayout;
     fix->addWidget(ModificaFAT);
@@ -321,7 +335,9 @@ bool ZFatture::Form_Load() {
     Check3->setChecked(RestaurantsOnly != 0);
     Personalizzata->setChecked(InvoiceFlags().CustomInvoiceLayout != 0);
     Completa->setChecked(InvoiceFlags().CompleteInvoiceLayout != 0);
-    Check1->setChecked(false);
+    // The layout boxes come back as they were left: the two custom layouts
+    // exclude each other.
+    Check1->setChecked(ReadSettingShort(kSecondInvoiceLayout) != 0 && !Personalizzata->isChecked());
 
     setCaption(QStringLiteral("Stampa Fatture del ") + Day().DayDateText);
     ModificaNA->hide();
@@ -400,6 +416,7 @@ void ZFatture::Form_Unload() {
     plat::DoEvents();
     written &=
         WriteSettingFlag(Ini::CompleteInvoiceLayout, InvoiceFlags().CompleteInvoiceLayout != 0);
+    written &= WriteSettingFlag(kSecondInvoiceLayout, Check1->isChecked());
     plat::DoEvents();
     written &= WriteSettingText(Ini::ConsignmentCity, Settings().ConsignmentCity);
     plat::DoEvents();

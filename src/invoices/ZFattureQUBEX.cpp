@@ -211,15 +211,20 @@ void ZFattureQUBEX::build() {
     for (int k = 0; k < 4; ++k)
         Text1[k] = named(new QLineEdit(panel), text1Names[k]);
     Text2 = named(new QLineEdit(panel), "Text2");
-    placeAllTwips({{Label1[1], 270, 150, 1100, 285},
-                   {Text2, 1440, 150, 1785, 285},
-                   {Text1[0], 3210, 150, 3435, 285},
-                   {Label1[0], 270, 450, 1100, 285},
-                   {Text1[1], 1440, 450, 5205, 285},
-                   {Label1[3], 210, 750, 1200, 285},
-                   {Text1[3], 1440, 720, 1695, 285},
-                   {Label1[2], 240, 1020, 1200, 285},
-                   {Text1[2], 1440, 990, 5205, 285}});
+    auto* cityCaption = named(new QLabel(QStringLiteral("Città"), panel), "LabelCitta");
+    cityCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The boxes end before the correction buttons (from 5730 twips); "data"
+    // is the caption of the date box, the city box has its own.
+    placeAllTwips({{Label1[1], 270, 150, 1100, 270},
+                   {Text1[0], 1440, 150, 1260, 270},
+                   {cityCaption, 2760, 150, 540, 270},
+                   {Text2, 3360, 150, 2310, 270},
+                   {Label1[0], 270, 450, 1100, 270},
+                   {Text1[1], 1440, 450, 4230, 270},
+                   {Label1[3], 210, 750, 1200, 270},
+                   {Text1[3], 1440, 720, 1695, 270},
+                   {Label1[2], 240, 1020, 1200, 270},
+                   {Text1[2], 1440, 990, 4230, 270}});
     ModificaFAT = button(panel, "ModificaFAT", QStringLiteral("Modifica FAT"));
     ModificaNA = button(panel, "ModificaNA", QStringLiteral("Modifica NA"));
     // The captions left of the boxes end where the boxes begin, so that the
@@ -233,16 +238,18 @@ void ZFattureQUBEX::build() {
         b->setStyleSheet(QStringLiteral("text-align: center"));
         placeTwips(b, 5730, 360, 1170, 915);
     }
+    // "Tutte" has room for the credit notes' caption "Stampa Tutte le N.di
+    // Acc." it takes later.
     Tutte = named(new QCheckBox(QStringLiteral("Tutte"), panel), "Tutte");
     Tutte->setToolTip(QStringLiteral("Esporta o stampa"));
-    placeTwips(Tutte, 1440, 1350, 945, 405);
+    placeTwips(Tutte, 60, 1350, 2760, 405);
     Combo2 = named(new QComboBox(panel), "Combo2");
-    placeTwips(Combo2, 2370, 1350, 1335, 315);
+    placeTwips(Combo2, 2880, 1350, 1245, 315);
     Command3 = button(panel, "Command3", QStringLiteral("Stampa Fat+Na"));
-    placeTwips(Command3, 3810, 1290, 1920, 525);
+    placeTwips(Command3, 4185, 1290, 1500, 525);
     Command2 = button(panel, "Command2", QStringLiteral("&Chiudi"));
     Command2->setFocusPolicy(Qt::NoFocus);
-    placeTwips(Command2, 5730, 1290, 930, 525);
+    placeTwips(Command2, 5745, 1290, 930, 525);
     Label3 = named(new QLabel(panel), "Label3");
     placeTwips(Label3, 270, 2100, 6765, 285);
 
@@ -262,21 +269,22 @@ void ZFattureQUBEX::build() {
     const char* text7Names[] = {"Text7_0", "Text7_1", "Text7_2"};
     for (int k = 0; k < 3; ++k)
         Text7[k] = named(new QLineEdit(panel), text7Names[k]);
-    placeAllTwips({{Label4, 6960, 0, 2300, 285},
-                   {Text8, 9300, 0, 1815, 285},
-                   {Label6, 6960, 270, 2300, 285},
-                   {Text3, 9300, 270, 1815, 285},
-                   {Label8, 6960, 570, 1850, 285},
-                   {Text4, 8850, 540, 1275, 285},
-                   {Text5, 10110, 540, 705, 285},
-                   {Label2, 10845, 570, 200, 285},
-                   {Label5, 6960, 870, 1850, 285},
-                   {Text6, 8850, 810, 2265, 285},
-                   {Label7, 6960, 1200, 2200, 285},
-                   {Command9, 9210, 1200, 465, 285},
-                   {Command6, 9750, 1200, 1395, 285}});
+    // Rows 270 twips apart, each as high, so that none runs into the next.
+    placeAllTwips({{Label4, 6960, 0, 2300, 270},
+                   {Text8, 9300, 0, 1815, 270},
+                   {Label6, 6960, 270, 2300, 270},
+                   {Text3, 9300, 270, 1815, 270},
+                   {Label8, 6960, 570, 1850, 270},
+                   {Text4, 8850, 540, 1245, 270},
+                   {Text5, 10110, 540, 705, 270},
+                   {Label2, 10845, 570, 200, 240},
+                   {Label5, 6960, 870, 1850, 270},
+                   {Text6, 8850, 810, 2265, 270},
+                   {Label7, 6960, 1200, 2200, 270},
+                   {Command9, 9210, 1200, 465, 270},
+                   {Command6, 9750, 1200, 1395, 270}});
     for (int k = 0; k < 3; ++k)
-        placeTwips(Text7[k], 7140, 1530 + 270 * k, 3855, 285);
+        placeTwips(Text7[k], 7140, 1530 + 270 * k, 3855, 270);
     Text5->setToolTip(QStringLiteral("Aliquota IVA applicata alle spese"));
     Text8->setToolTip(QStringLiteral("Doppio click per Vendita"));
     for (QLineEdit* box : {Text8, Text3, Text6})

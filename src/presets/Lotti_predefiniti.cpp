@@ -10,6 +10,7 @@
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
 #include "store/EditorBoxes.h"
+#include "widgets/ListWindowShape.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -147,6 +148,7 @@ void Lotti_predefiniti::Command6_Click() {
         List1->setCurrentRow(0);
         return;
     }
+    if (!ConfirmDeletion(List1->item(selected)->text())) return;
     delete List1->takeItem(selected);
     // The entry that took its place; none after the last entry.
     List1->setCurrentRow(selected < List1->count() ? selected : -1);
@@ -155,7 +157,7 @@ void Lotti_predefiniti::Command6_Click() {
 
 void Lotti_predefiniti::Command5_Click() {
     if (plat::MsgBox(QStringLiteral("OK per cancellare la lista attuale"),
-                     plat::vbOKCancel | plat::vbExclamation) == plat::vbOK)
+                     plat::vbOKCancel | plat::vbExclamation | plat::vbDefaultButton2) == plat::vbOK)
         List1->clear();
 }
 

@@ -299,9 +299,9 @@ void PresetListWindow::MenuCopia_Click() {
 void PresetListWindow::MenuElimina_Click() {
     const int selected = ListaDescr->currentRow();
     if (selected < 0) return;
-    const int answer = plat::MsgBox(QStringLiteral("OK per eliminare") + Vals().NewLine +
-                                        ListaDescr->item(selected)->text(),
-                                    plat::vbOKCancel | plat::vbInformation);
+    const int answer = plat::MsgBox(
+        QStringLiteral("OK per eliminare") + Vals().NewLine + ListaDescr->item(selected)->text(),
+        plat::vbOKCancel | plat::vbInformation | plat::vbDefaultButton2);
     if (answer != plat::vbOK) return;
     setEnabled(false);
     TextTable& table = presetTable();

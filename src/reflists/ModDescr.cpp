@@ -328,9 +328,11 @@ void ModDescr::Command4_Click() {
 }
 
 void ModDescr::Command5_Click() {
-    SetFormBusy(this, false);
     const int p = hs1->value();
     TextTable& t = Data().Species;
+    if (p < 1 || p > t.rowCount() || !ConfirmDeletion(t(SpeciesField::Description, p).trimmed()))
+        return;
+    SetFormBusy(this, false);
     if (p >= 1 && p <= t.rowCount()) t(SpeciesField::VatRate, p).clear(); // left out of the file
     SaveSpecies();
     LoadSpecies();

@@ -21,7 +21,7 @@
 ModMetodo::ModMetodo() {
     setObjectName(QStringLiteral("ModMetodo"));
     setFixedSize(plat::TwipsToPixels(8220), plat::TwipsToPixels(3300));
-    addEntryBox(0, 210, 510, 7755, false);
+    addEntryBox(0, 210, 510, 7755);
     Label2 = new QLabel(this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setWordWrap(true);

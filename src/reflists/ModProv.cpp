@@ -27,7 +27,7 @@ ModProv::ModProv() {
     setObjectName(QStringLiteral("ModProv"));
     setWindowTitle(QStringLiteral("Modifica Provenienza"));
     setFixedSize(plat::TwipsToPixels(8220), plat::TwipsToPixels(2430));
-    addEntryBox(0, 210, 510, 7755, false);
+    addEntryBox(0, 210, 510, 7755);
     Command4 = addButton(QStringLiteral("Command4"), QStringLiteral("&Elimina"), 210, 1020, 1575,
                          555, [] {});
     Command2 = addButton(QStringLiteral("Command2"), QStringLiteral("Aggiugi &Nuovo"), 1980, 1020,

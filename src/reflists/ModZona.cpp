@@ -33,8 +33,8 @@ ModZona::ModZona() {
     setWindowTitle(QStringLiteral("Modifica Zona"));
     setFixedSize(plat::TwipsToPixels(8220), plat::TwipsToPixels(2430));
 
-    addEntryBox(0, 210, 510, 4755, false);
-    addEntryBox(1, 4980, 510, 2985, false);
+    addEntryBox(0, 210, 510, 4755);
+    addEntryBox(1, 4980, 510, 2985);
     Label1[0]->move(plat::TwipsToPixels(210), plat::TwipsToPixels(180));
     Label1[1]->move(plat::TwipsToPixels(4980), plat::TwipsToPixels(180));
     Command5 = addButton(QStringLiteral("Command5"), QStringLiteral("&Elimina"), 210, 1020, 1575,
@@ -113,9 +113,13 @@ void ModZona::Command3_Click() {
 }
 
 void ModZona::Command5_Click() {
-    SetFormBusy(this, false);
     const int p = hs1->value();
     TextTable& zones = Data().Zones;
+    if (p < 1 || p > zones.rowCount() ||
+        !ConfirmDeletion(zones(ZoneField::Zone, p).trimmed() + QStringLiteral(" - ") +
+                         zones(ZoneField::FaoArea, p).trimmed()))
+        return;
+    SetFormBusy(this, false);
     if (p >= 1 && p <= zones.rowCount()) {
         zones(ZoneField::Zone, p).clear();
         zones(ZoneField::FaoArea, p).clear();

@@ -99,9 +99,18 @@ Esclusi::Esclusi() {
     strip->addWidget(Command6, 1, 1);
     strip->addWidget(Command2, 2, 0);
     strip->addWidget(Command5, 2, 1);
-    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
-    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    // After a command the focus is back in the code box, where the next code
+    // is typed.
+    auto thenCodeBox = [this](void (Esclusi::*command)()) {
+        return [this, command] {
+            (this->*command)();
+            Text1->setFocus();
+            Text1->selectAll();
+        };
+    };
+    connect(Command4, &QPushButton::clicked, this, thenCodeBox(&Esclusi::Command4_Click));
+    connect(Command6, &QPushButton::clicked, this, thenCodeBox(&Esclusi::Command6_Click));
+    connect(Command2, &QPushButton::clicked, this, thenCodeBox(&Esclusi::Command2_Click));
     connect(Command5, &QPushButton::clicked, this, [this] { close(); });
 
     List1 = new QListWidget(this);
@@ -181,6 +190,7 @@ void Esclusi::Command6_Click() {
         List1->setCurrentRow(0);
         return;
     }
+    if (!ConfirmDeletion(List1->item(selected)->text())) return;
     delete List1->takeItem(selected);
     List1->setCurrentRow(selected < List1->count() ? selected : -1);
 }

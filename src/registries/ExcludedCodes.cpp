@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "platform/Vb.h"
+#include "store/RecordFields.h"
 #include "store/RegistryFiles.h"
 
 #include <QRegularExpression>
@@ -57,12 +58,28 @@ bool SaveExcludedList() {
 }
 
 int CheckExcludedCode(const QString& code) {
-    const QStringList& codes = Data().ExcludedCodes;
+    return CheckExcludedCode(Data().ExcludedCodes, code);
+}
+
+int CheckExcludedCode(const QStringList& codes, const QString& code) {
     for (int i = 1; i < codes.size(); ++i) {
         if (codes[i].isEmpty()) continue;
         if (codes[i].compare(code, Qt::CaseInsensitive) == 0) return 999;
     }
     return 0;
+}
+
+bool IsCustomerExcluded(const TextTable& customers, const QStringList& excludedCodes,
+                        const QString& code) {
+    const QString wanted = plat::Trim(code);
+    if (CheckExcludedCode(excludedCodes, wanted) == 999) return true;
+    for (int r = 1; r <= customers.rowCount(); ++r) {
+        if (plat::Trim(customers(CustomerField::Code, r)).compare(wanted, Qt::CaseInsensitive) != 0)
+            continue;
+        return plat::Trim(customers(CustomerField::Excluded, r))
+                   .compare(QStringLiteral("ESCLUSO"), Qt::CaseInsensitive) == 0;
+    }
+    return false;
 }
 
 QString PadCode5(const QString& code) {

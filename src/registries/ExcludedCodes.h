@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+class TextTable;
+
 // The copy of the list the statistics read (position 0 unused).
 QStringList& ExcludedCodesCopy();
 
@@ -29,6 +31,18 @@ bool SaveExcludedList();
 // reinstated one ("_r_" and the code). The program's wiring installs it as
 // the day-book editor's check (EntryRuleHooks, editor/EntryRules.h).
 int CheckExcludedCode(const QString& code);
+// The same over any list (positions from 1; position 0 unused).
+int CheckExcludedCode(const QStringList& codes, const QString& code);
+
+// The rule of an excluded customer the invoice windows follow (they leave
+// the customer's sales out, or list only those): a customer is
+// excluded when its code, trimmed, is on the excluded-codes list
+// (CheckExcludedCode: whole text, case ignored, reinstated entries never
+// match) or when the first customer of the registry with that code (field 1
+// trimmed, case ignored) is flagged "ESCLUSO" (field 7 trimmed, case
+// ignored). An unknown code is excluded only by the list.
+bool IsCustomerExcluded(const TextTable& customers, const QStringList& excludedCodes,
+                        const QString& code);
 
 // A code of 1 to 4 characters with zeros in front up to five ("123" gives
 // "00123"); five characters unchanged; any other length gives "".

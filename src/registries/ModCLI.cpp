@@ -91,7 +91,7 @@ ModCLI::ModCLI() : TableEditorForm(kCustomerTable) {
     bar->setGeometry(0, 0, px(8130), bar->sizeHint().height());
 
     for (int i = 0; i < kCustomerBoxes; ++i) {
-        QLineEdit* box = addEntryBox(i, 3000, 480, 4755, false);
+        QLineEdit* box = addEntryBox(i, 3000, 480, 4755);
         PaintEntryBox(box);
         box->installEventFilter(this);
     }
@@ -141,6 +141,7 @@ ModCLI::ModCLI() : TableEditorForm(kCustomerTable) {
     Text1[RecordBoxOf(CustomerField::VatNumber)]->setToolTip(
         QStringLiteral("inserire eventualmente 12345678901 cf XXXXXX00Y00Z000Z"));
     layoutBoxes();
+    chainTabOrder();
 
     openOnRow(RowOfLine(index));
     CenterForm(this);
@@ -222,6 +223,7 @@ void ModCLI::Command3_Click() {
 }
 
 void ModCLI::Command5_Click() {
+    if (!confirmDeleteShown()) return;
     SetFormBusy(this, false);
     const int v = hs1->value();
     TextTable& t = table();

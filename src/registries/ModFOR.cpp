@@ -64,7 +64,7 @@ ModFOR::ModFOR() : TableEditorForm(kSupplierTable) {
 
     addButtonRow(3990, 3240);
     addStepper(240, 4590, 7515, 435);
-    regkit::SetTabChain({Command1, Command2, Command3, hs1, Command4, Command5});
+    chainTabOrder();
 
     const char* captions[] = {"Codice",
                               "Ragione Sociale 1 ",

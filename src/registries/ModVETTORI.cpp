@@ -47,7 +47,7 @@ ModVETTORI::ModVETTORI() : TableEditorForm(kCarrierTable) {
         Label1[size_t(i)]->setText(QString::fromUtf8(captions[i]));
     addButtonRow(1680, 3210);
     addStepper(240, 2280, 7515, 435);
-    regkit::SetTabChain({Command1, Command2, Command3, hs1, Command4, Command5});
+    chainTabOrder();
 
     openOnRow(RowOfLine(list()->selected()));
     CenterForm(this);

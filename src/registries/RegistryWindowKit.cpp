@@ -38,14 +38,6 @@ void UseMonospaceListFont(QListWidget* list) {
     list->setFont(f);
 }
 
-void SetTabChain(std::initializer_list<QWidget*> widgets) {
-    QWidget* previous = nullptr;
-    for (QWidget* w : widgets) {
-        if (previous) QWidget::setTabOrder(previous, w);
-        previous = w;
-    }
-}
-
 int InsertSorted(QListWidget* list, const QString& line) {
     int at = list->count();
     for (int i = 0; i < list->count(); ++i) {

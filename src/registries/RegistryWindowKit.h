@@ -1,14 +1,12 @@
 #pragma once
 // Small pieces the registry windows share on top of the list-window shape
 // (widgets/ListWindowShape.h): twips, typing limits, the menu and font of
-// the registry lists, the editors' Tab order, and sorted list boxes.
+// the registry lists, and sorted list boxes.
 
 #include "widgets/ListWindowShape.h"
 
 #include <QString>
 #include <QStringList>
-
-#include <initializer_list>
 
 class QLineEdit;
 class QListWidget;
@@ -28,9 +26,6 @@ ListWindowMenu BuildRegistryListMenu(QWidget* window, QVBoxLayout* layout);
 
 // The list font of the customer and carrier lists: Courier New, not bold.
 void UseMonospaceListFont(QListWidget* list);
-
-// The Tab key goes through the widgets in the order given.
-void SetTabChain(std::initializer_list<QWidget*> widgets);
 
 // Inserts a line into a list box kept in text order (case ignored, as the
 // program's sorted lists), after the lines equal to it; returns its position.

@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -156,6 +157,13 @@ void PlaceCaptionLeft(QLabel* caption, const QLineEdit* box, int leftTwips) {
     const int left = plat::TwipsToPixels(leftTwips);
     caption->setGeometry(left, b.y(), std::max(0, b.x() - left - 6), b.height());
     caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+bool ConfirmDeletion(const QString& entry) {
+    const QString& nl = Vals().NewLine;
+    return plat::MsgBox(QStringLiteral("Eliminare") + nl + entry + nl +
+                            QStringLiteral("dalla lista?"),
+                        plat::vbYesNo + plat::vbQuestion + plat::vbDefaultButton2) == plat::vbYes;
 }
 
 bool IsEnterKey(const QEvent* event) {
@@ -350,13 +358,20 @@ bool ListEditorForm::enterMovesFocus(QObject* watched, QEvent* event, int ring) 
     return false;
 }
 
+void ListEditorForm::focusFirstBox() {
+    if (!Text1.empty() && Text1[0] && isVisible()) {
+        Text1[0]->setFocus();
+        Text1[0]->selectAll();
+    }
+}
+
 bool ListEditorForm::refuseIncomplete(bool incomplete) {
     if (!incomplete) return false;
     plat::MsgBox(QStringLiteral("Dati incompleti..."), plat::vbExclamation);
     return true;
 }
 
-QLineEdit* ListEditorForm::addEntryBox(int index, int x, int y, int width, bool tabStop) {
+QLineEdit* ListEditorForm::addEntryBox(int index, int x, int y, int width) {
     if (int(Text1.size()) <= index) {
         Text1.resize(index + 1, nullptr);
         Label1.resize(index + 1, nullptr);
@@ -369,7 +384,6 @@ QLineEdit* ListEditorForm::addEntryBox(int index, int x, int y, int width, bool 
     box->setObjectName(QStringLiteral("Text1_%1").arg(index));
     box->setGeometry(plat::TwipsToPixels(x), plat::TwipsToPixels(y), plat::TwipsToPixels(width),
                      plat::TwipsToPixels(345));
-    if (!tabStop) box->setFocusPolicy(Qt::ClickFocus);
     Text1[index] = box;
     Label1[index] = label;
     return box;
@@ -418,15 +432,55 @@ ListSink* TableEditorForm::list() const {
 
 void TableEditorForm::addButtonRow(int y, int modifyX) {
     Command5 = addButton(QStringLiteral("Command5"), QStringLiteral("&Elimina"), 240, y, 1485, 555,
-                         [this] { Command5_Click(); });
+                         [this] {
+                             Command5_Click();
+                             focusFirstBox();
+                         });
     Command2 = addButton(QStringLiteral("Command2"), QStringLiteral("Aggiugi &Nuovo"), 1710, y,
-                         1485, 555, [this] { Command2_Click(); });
+                         1485, 555, [this] {
+                             Command2_Click();
+                             focusFirstBox();
+                         });
     Command3 = addButton(QStringLiteral("Command3"), QStringLiteral("&Modifica"), modifyX, y, 1485,
-                         555, [this] { Command3_Click(); });
+                         555, [this] {
+                             Command3_Click();
+                             focusFirstBox();
+                         });
     Command4 = addButton(QStringLiteral("Command4"), QStringLiteral("&Pulisci Campi"),
-                         modifyX + 1500, y, 1485, 555, [this] { Command4_Click(); });
+                         modifyX + 1500, y, 1485, 555, [this] {
+                             Command4_Click();
+                             focusFirstBox();
+                         });
     Command1 = addButton(QStringLiteral("Command1"), QStringLiteral("&Chiudi"), 6270, y, 1485, 555,
                          [this] { close(); });
+}
+
+void TableEditorForm::chainTabOrder() {
+    std::vector<QWidget*> chain(Text1.begin(), Text1.end());
+    std::stable_sort(chain.begin(), chain.end(),
+                     [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    for (QWidget* b : {Command2, Command3, Command4, Command5, Command1})
+        chain.push_back(b);
+    for (size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+QString TableEditorForm::shownRecordName() const {
+    const int v = hs1->value();
+    const TextTable& t = table();
+    if (v < 1 || v > t.rowCount()) return {};
+    const QString line = list()->items().value(LineOfRow(v)).trimmed();
+    if (!line.isEmpty()) return line;
+    QStringList fields = t.row(v).toList();
+    for (QString& f : fields)
+        f = f.trimmed();
+    fields.removeAll(QString());
+    return fields.join(QLatin1Char(' '));
+}
+
+bool TableEditorForm::confirmDeleteShown() const {
+    const QString name = shownRecordName();
+    return !name.isEmpty() && ConfirmDeletion(name);
 }
 
 void TableEditorForm::Command2_Click() {
@@ -443,7 +497,7 @@ void TableEditorForm::Command4_Click() {
 
 void TableEditorForm::addRecordBoxes(int count) {
     for (int i = 0; i < count; ++i) {
-        QLineEdit* box = addEntryBox(i, 3000, 480 + 360 * i, 4755, false);
+        QLineEdit* box = addEntryBox(i, 3000, 480 + 360 * i, 4755);
         PaintEntryBox(box);
         PlaceCaptionLeft(Label1[size_t(i)], box, 240);
         box->installEventFilter(this);
@@ -505,6 +559,7 @@ void TableEditorForm::modifyRecord() {
 }
 
 void TableEditorForm::deleteRecord(int fields) {
+    if (!confirmDeleteShown()) return;
     SetFormBusy(this, false);
     const int p = hs1->value();
     clearBoxes();

@@ -161,6 +161,11 @@ void PlaceCaptionLeft(QLabel* caption, const QLineEdit* box, int leftTwips);
 
 // Whether the event is a press of Enter (either key).
 bool IsEnterKey(const QEvent* event);
+
+// Asks before an entry leaves a list: "Eliminare", the entry named, "dalla
+// lista?", with Yes and No and No the default, so that a stray Space or
+// Enter on a delete button keeps the entry. True for Yes.
+bool ConfirmDeletion(const QString& entry);
 // The search of a list window: the button and Enter in the search box run
 // `search`.
 void ConnectSearch(QPushButton* button, QLineEdit* box, std::function<void()> search);
@@ -255,8 +260,9 @@ public:
 
 protected:
     // An entry box with its caption above it, at (x, y) twips with the width
-    // given; the box's Tab stop as asked.
-    QLineEdit* addEntryBox(int index, int x, int y, int width, bool tabStop);
+    // given. Every box is a Tab stop: Tab goes through the boxes before the
+    // buttons.
+    QLineEdit* addEntryBox(int index, int x, int y, int width);
     QPushButton* addButton(const QString& name, const QString& caption, int x, int y, int width,
                            int height, std::function<void()> click);
     void addStepper(int x, int y, int width, int height);
@@ -273,6 +279,10 @@ protected:
     // Shows "Dati incompleti..." when `incomplete`; true then (the add or
     // change stops).
     static bool refuseIncomplete(bool incomplete);
+
+    // The focus back in the first entry box, where typing continues after a
+    // command.
+    void focusFirstBox();
 
     // Runs on every change of hs1's value.
     virtual void hs1_Change() {}
@@ -323,8 +333,20 @@ protected:
 
     // The buttons in a row at `y` twips, 1485 by 555 twips each: "&Elimina"
     // at 240, "Aggiugi &Nuovo" at 1710, "&Modifica" at `modifyX`, "&Pulisci
-    // Campi" 1500 twips further and "&Chiudi" at 6270.
+    // Campi" 1500 twips further and "&Chiudi" at 6270. Every command but
+    // "&Chiudi" leaves the focus in the first box. Tab goes through the
+    // boxes in their order, then add, modify, empty, delete and close.
     void addButtonRow(int y, int modifyX);
+    // The Tab order: the visible entry boxes from top to bottom, then the
+    // buttons (add, modify, empty, delete, close).
+    void chainTabOrder();
+
+    // The record shown, as its list line names it (its fields when the list
+    // has no line for it); empty when hs1 is past the last record.
+    QString shownRecordName() const;
+    // Whether the record shown may be deleted: there is one, and the user
+    // answers Yes to the question naming it.
+    bool confirmDeleteShown() const;
 
     // Entry boxes 0 to count - 1, one under another from 480 twips down,
     // 360 apart, at 3000 twips and 4755 wide, light yellow, their captions at

@@ -93,6 +93,9 @@ TEST_F(ZgemmitTest, OpensWithTheAccountsAndPrintsTheSelectedOne) {
     EXPECT_TRUE(DialogScript::messages().isEmpty());
     ASSERT_EQ(rec->documents().size(), 1);
     EXPECT_EQ(rec->lastDocument().name, QStringLiteral("ContoManuale_7_Pescheria-Rossi_20240315"));
+    // The page in progress was in the title while it printed; the window's
+    // own title is back once the print is over.
+    EXPECT_EQ(w.windowTitle(), "Conti Vendita WQZ");
     EXPECT_EQ(summary("03140007.txt"), QStringList({"Pescheria Rossi", "90", "9", "36", "7,92",
                                                     "45", "4,5", "99,66", "5", "94,66", "no"}));
 }

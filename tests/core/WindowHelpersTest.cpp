@@ -52,7 +52,8 @@ TEST(DeleteSelectedListItem, SelectionAndScrollBarFollow) {
         EXPECT_EQ(DialogScript::log()[0].text,
                   QStringLiteral("OK pr cancellare:\r\n") +
                       ListFixture(c.selected).list.item(c.selected)->text());
-        EXPECT_EQ(DialogScript::log()[0].buttons, plat::vbOKCancel | plat::vbInformation);
+        EXPECT_EQ(DialogScript::log()[0].buttons,
+                  plat::vbOKCancel | plat::vbInformation | plat::vbDefaultButton2);
         EXPECT_EQ(Vals().MsgAnswer, plat::vbOK);
     }
 }

@@ -264,6 +264,13 @@ TEST(InvoiceLists, ExclusionAndRestaurantFilters) {
     none.set(1, 1, "00300");
     EXPECT_EQ(FilterExcludedEntries(none, customers, true), 1);
     EXPECT_EQ(EntryCount(none), 0);
+    // A code on the excluded-codes list is left out as the flagged ones are
+    // (the day-book editor refuses both alike).
+    Data().ExcludedCodes = {QString(), QStringLiteral("00300")};
+    t = entries();
+    EXPECT_EQ(FilterExcludedEntries(t, customers, false), 2);
+    EXPECT_EQ(column(t, 1), (QStringList{"00205"}));
+    Data().ExcludedCodes.clear();
     t = entries();
     t.appendRow({"09999"}); // not in the registry: not a restaurant
     FilterRestaurantEntries(t, customers);

@@ -127,6 +127,34 @@ TEST_F(InvoiceWindow, OpensOnTheDaysDocumentsAndClosingWritesNumbersBack) {
               "Orvanta");
 }
 
+// The layout boxes ticked when the window closes are those ticked when it
+// opens again: "Completa" comes back with the custom layout it went with.
+TEST_F(InvoiceWindow, TheLayoutChoiceComesBackAfterARestart) {
+    const struct {
+        bool custom, second, complete;
+    } choices[] = {{false, true, true},
+                   {true, false, true},
+                   {false, true, false},
+                   {true, false, false},
+                   {false, false, false}};
+    for (const auto& c : choices) {
+        ZFatture& w = open();
+        w.Personalizzata->setChecked(c.custom);
+        w.Check1->setChecked(c.second);
+        w.Completa->setChecked(c.complete);
+        closeWindow(w);
+        UnloadForm<ZFatture>();
+        DialogScript::clear();
+        ZFatture& again = open();
+        EXPECT_EQ(again.Personalizzata->isChecked(), c.custom);
+        EXPECT_EQ(again.Check1->isChecked(), c.second);
+        EXPECT_EQ(again.Completa->isChecked(), c.complete);
+        closeWindow(again);
+        UnloadForm<ZFatture>();
+        DialogScript::clear();
+    }
+}
+
 TEST_F(InvoiceWindow, ClosingWithoutNumbersKeepsTheStoredLastNumber) {
     ZFatture& w = open();
     closeWindow(w);

@@ -138,10 +138,15 @@ TEST_F(DefaultLotsTest, CancellaRemovesTheSelectedLotAndAsksForOneWithoutSelecti
     app.write(QStringLiteral("LottiPredeiniti.txt"), "A111\r\nB222\r\nC333\r\n");
     open([&](Lotti_predefiniti& w) {
         w.List1->setCurrentRow(0);
+        plat::DialogScript::answer(plat::vbNo);
+        w.Command6->click(); // asked naming the lot: No keeps it
+        EXPECT_EQ(items(w.List1), (QStringList{"A111", "B222", "C333"}));
+        plat::DialogScript::answer(plat::vbYes);
         w.Command6->click();
         EXPECT_EQ(items(w.List1), (QStringList{"B222", "C333"}));
         EXPECT_EQ(w.List1->currentRow(), 0) << "the entry that took its place";
         w.List1->setCurrentRow(1);
+        plat::DialogScript::answer(plat::vbYes);
         w.Command6->click();
         EXPECT_EQ(items(w.List1), QStringList{"B222"});
         EXPECT_EQ(w.List1->currentRow(), -1) << "after the last entry none is selected";
@@ -152,7 +157,10 @@ TEST_F(DefaultLotsTest, CancellaRemovesTheSelectedLotAndAsksForOneWithoutSelecti
         w.Command6->click(); // an empty list: nothing
     });
     EXPECT_EQ(plat::DialogScript::messages(),
-              QStringList{QStringLiteral("selezionare il lotto da cancellare...")});
+              (QStringList{QStringLiteral("Eliminare\r\nA111\r\ndalla lista?"),
+                           QStringLiteral("Eliminare\r\nA111\r\ndalla lista?"),
+                           QStringLiteral("Eliminare\r\nC333\r\ndalla lista?"),
+                           QStringLiteral("selezionare il lotto da cancellare...")}));
 }
 
 TEST_F(DefaultLotsTest, ADoubleClickedLotGoesIntoTheEditorsLotBox) {

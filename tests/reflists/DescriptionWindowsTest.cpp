@@ -293,9 +293,11 @@ TEST_F(SpeciesTest, ModifyStoresTwoDigitsAndMovesOnAddAppends) {
 
 TEST_F(SpeciesTest, DeleteShowsTheFollowingSpeciesOrTheNewLast) {
     edit(3, [](ModDescr& m) {
+        plat::DialogScript::answer(plat::vbYes);
         m.Command5_Click();
         EXPECT_EQ(m.Text1[1]->text(), QStringLiteral("Astice"));
         m.hs1->setValue(1);
+        plat::DialogScript::answer(plat::vbYes);
         m.Command5_Click();
         EXPECT_EQ(m.Text1[1]->text(), QStringLiteral("Nasello"));
         EXPECT_EQ(m.Label2->text(), QStringLiteral("1/2"));

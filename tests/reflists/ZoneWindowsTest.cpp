@@ -162,9 +162,11 @@ TEST_F(ZoneWindowsTest, DeleteRemovesTheZoneAndShowsTheOneThatFollowed) {
     loadZones(kThreeZones);
     list()->setCurrentRow(0);
     edit([this](ModZona& m) {
+        plat::DialogScript::answer(plat::vbYes);
         m.Command5_Click();
         EXPECT_EQ(m.Text1[0]->text(), QStringLiteral("A0121 - Atlantico nord-occidentale"));
         m.hs1->setValue(2);
+        plat::DialogScript::answer(plat::vbYes);
         m.Command5_Click(); // the last zone: the new last one is shown
         EXPECT_EQ(m.Text1[0]->text(), QStringLiteral("A0121 - Atlantico nord-occidentale"));
         EXPECT_EQ(m.hs1->maximum(), 1);

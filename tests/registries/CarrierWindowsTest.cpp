@@ -139,10 +139,13 @@ TEST_F(CarrierWindowsTest, EditorAddsModifiesAndDeletes) {
             EXPECT_EQ(m.hs1->value(), 2);
             EXPECT_EQ(list.ListaVettori->currentRow(), 1);
 
-            // Delete: no message, gone from file and list, the first shown.
+            // Delete: only the question naming the carrier, gone from file and
+            // list, the first shown.
             const int messages = int(DialogScript::messages().size());
+            DialogScript::answer(plat::vbYes);
             m.Command5_Click();
-            EXPECT_EQ(int(DialogScript::messages().size()), messages);
+            EXPECT_EQ(int(DialogScript::messages().size()), messages + 1);
+            EXPECT_TRUE(DialogScript::messages().last().startsWith("Eliminare\r\n"));
             EXPECT_EQ(bytes(kFile), QByteArray("Trasporti Rossi\tVia Roma 1\t35100 Padova (PD)\r\n"
                                                "Nuovi Trasporti\tVia Nuova 3\tRovigo\r\n"));
             EXPECT_EQ(list.ListaVettori->count(), 2);

@@ -220,6 +220,7 @@ TEST_F(CustomerWindowsTest, EditorModifiesAddsAndDeletes) {
         // Delete the last customer: the new last one is shown.
         m.hs1->setValue(4);
         EXPECT_EQ(m.Text1[0]->text(), "00400");
+        DialogScript::answer(plat::vbYes);
         m.Command5_Click();
         EXPECT_FALSE(bytes(kFile).contains("Delta"));
         EXPECT_EQ(list.ListaClienti->count(), 3);

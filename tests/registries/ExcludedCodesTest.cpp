@@ -1,6 +1,7 @@
 #include "RegistriesFixture.h"
 
 #include "registries/ExcludedCodes.h"
+#include "store/RecordFields.h"
 
 namespace {
 
@@ -131,4 +132,36 @@ TEST_F(ExcludedCodesTest, PastedCodesStoredAreExactlyTheFileLines) {
     EXPECT_EQ(bytes(file), QByteArray("00123\r\n45678\r\n"));
     LoadExcludedList();
     EXPECT_EQ(Data().ExcludedCodes, (QStringList{"", "00123", "45678"}));
+}
+
+// One rule for the entry check and the invoice windows: the excluded-codes
+// list or the customer's own "ESCLUSO" flag; the first customer of a code
+// decides, and a reinstated code is excluded only by the flag.
+TEST_F(ExcludedCodesTest, ACustomerIsExcludedByTheListOrByItsOwnFlag) {
+    TextTable customers(CustomerField::Count, 4);
+    const QStringList rows[] = {{"00100", "Alfa", "", "", "", "", "ESCLUSO"},
+                                {"00200", "Beta", "", "", "", "", "-"},
+                                {" 00300 ", "Gamma", "", "", "", "", " esCLUSO "},
+                                {"00200", "Beta bis", "", "", "", "", "ESCLUSO"}};
+    for (int r = 1; r <= 4; ++r)
+        customers.row(r) = customers.fitted(rows[r - 1]);
+    const QStringList list = {"", "00200", "_r_00100", "00999"};
+    const struct {
+        const char* code;
+        bool excluded;
+    } cases[] = {
+        {"00100", true},   // flagged, though reinstated on the list
+        {" 00100 ", true}, // the code is trimmed
+        {"00200", true},   // on the list; its first record is not flagged
+        {"00300", true},   // the flag and the code compared trimmed, case ignored
+        {"00999", true},   // on the list, no record
+        {"00400", false},  // neither
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsCustomerExcluded(customers, list, c.code), c.excluded) << c.code;
+    // Without the list only the flags count, and the first record decides.
+    const QStringList none = {"", "Esclusi"};
+    EXPECT_FALSE(IsCustomerExcluded(customers, none, "00200"));
+    EXPECT_TRUE(IsCustomerExcluded(customers, none, "00100"));
 }

@@ -67,6 +67,11 @@ TEST_F(ExcludedWindowTest, TypedCodesMarksAndStores) {
     w.Command6_Click();
     EXPECT_EQ(DialogScript::messages().last(), "selezionare il codice da cancellare...");
     EXPECT_EQ(w.List1->currentRow(), 0);
+    DialogScript::answer(plat::vbNo);
+    w.Command6_Click(); // asked, and No keeps the line
+    EXPECT_EQ(DialogScript::messages().last(), "Eliminare\r\n00045\r\ndalla lista?");
+    EXPECT_EQ(w.List1->currentItem()->text(), "00045");
+    DialogScript::answer(plat::vbYes);
     w.Command6_Click(); // removes 00045; the next line is selected
     EXPECT_EQ(w.List1->currentItem()->text(), "00456");
 

@@ -164,8 +164,12 @@ TEST_F(SupplierWindowsTest, EditorAddsModifiesAndDeletes) {
         EXPECT_EQ(m.Text1[1]->text(), "Laguna");
         EXPECT_EQ(list.ListaFornitori->currentRow(), 2);
 
-        // Delete supplier 3: announced, gone from file and list, first shown.
+        // Delete supplier 3: asked, announced, gone from file and list, first
+        // shown.
+        DialogScript::answer(plat::vbYes);
         m.Command5_Click();
+        EXPECT_TRUE(
+            DialogScript::messages().at(DialogScript::messages().size() - 2).contains("Laguna"));
         EXPECT_EQ(DialogScript::messages().last(), "3\r\nLaguna\r\ncancellata");
         EXPECT_FALSE(bytes(kFile).contains("Laguna"));
         EXPECT_EQ(list.ListaFornitori->count(), 3);

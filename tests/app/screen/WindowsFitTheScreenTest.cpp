@@ -20,6 +20,7 @@
 #include "invoices/ZFatture.h"
 #include "invoices/ZFattureQUBEX.h"
 #include "notes/Znota.h"
+#include "platform/Dialogs.h"
 #include "presets/DescPre.h"
 #include "presets/DescPreFOR.h"
 #include "presets/Lotti_predefiniti.h"
@@ -60,6 +61,13 @@
 #include "transport/Zsani1R.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 
 #include <functional>
@@ -175,6 +183,187 @@ TEST(WindowsFitTheScreen, TransportDocumentWindowsLeaveTheirPlacementOnATallScre
     EXPECT_EQ(oneRow.frameGeometry().center().y(),
               QGuiApplication::primaryScreen()->geometry().center().y());
     UnloadForm<Zsani1R>();
+}
+
+} // namespace
+
+namespace {
+
+// Whether the widget holds others placed by the window (not the inner parts
+// of a list, a box or a menu).
+bool isContainer(const QWidget* w) {
+    const QByteArray kind = w->metaObject()->className();
+    return kind == "QWidget" || kind == "QFrame" || kind == "QGroupBox";
+}
+
+// The width a caption needs to show whole.
+int neededWidth(const QWidget* w) {
+    if (const auto* b = qobject_cast<const QPushButton*>(w))
+        return b->fontMetrics().horizontalAdvance(QString(b->text()).remove(QLatin1Char('&'))) + 6;
+    if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w))
+        return w->sizeHint().width();
+    if (const auto* l = qobject_cast<const QLabel*>(w))
+        return l->wordWrap() || l->text().isEmpty() ? 0 : l->sizeHint().width();
+    if (const auto* e = qobject_cast<const QLineEdit*>(w))
+        return e->text().isEmpty() ? 0 : e->fontMetrics().horizontalAdvance(e->text()) + 8;
+    return 0;
+}
+
+// Sibling controls whose places overlap, and captions or box texts wider
+// than their control, over the visible controls of a window.
+QStringList layoutProblems(const QWidget* window) {
+    QStringList problems;
+    QList<const QWidget*> containers = {window};
+    for (const QWidget* c : window->findChildren<QWidget*>())
+        if (isContainer(c) && c->isVisibleTo(window)) containers.append(c);
+    for (const QWidget* c : containers) {
+        QList<const QWidget*> kids;
+        for (const QWidget* k : c->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (k->isVisibleTo(window) && !k->isWindow()) kids.append(k);
+        for (int i = 0; i < kids.size(); ++i) {
+            const QWidget* a = kids[i];
+            if (neededWidth(a) > a->width())
+                problems << QStringLiteral("%1 cut: needs %2, has %3")
+                                .arg(a->objectName())
+                                .arg(neededWidth(a))
+                                .arg(a->width());
+            for (int j = i + 1; j < kids.size(); ++j)
+                if (a->geometry().intersects(kids[j]->geometry()))
+                    problems << QStringLiteral("%1 overlaps %2")
+                                    .arg(a->objectName(), kids[j]->objectName());
+        }
+    }
+    return problems;
+}
+
+// The long texts the invoice windows show: a customer's full name, a
+// reference, the credit notes' caption of "Tutte".
+template <class W> void fillLongTexts(W& w) {
+    w.Text1[0]->setText(QStringLiteral("15/01/2024"));
+    w.Text1[1]->setText(QStringLiteral("Pescheria Dal Porto di Chioggia"));
+    w.Text1[2]->setText(QStringLiteral("012 15/01/2024"));
+    w.Text1[3]->setText(QStringLiteral("00043"));
+    w.Text2->setText(QStringLiteral("Chioggia"));
+    w.Combo2->addItems({QStringLiteral("1 copia"), QStringLiteral("2 copie")});
+    w.Tutte->setText(QStringLiteral("Stampa Tutte le N.di Acc."));
+}
+
+TEST(WindowsFitTheScreen, InvoiceWindowsNeitherOverlapNorCutTheirCaptions) {
+    TempAppFolder app;
+    Paths().AppFolder = app.path();
+    Paths().SettingsFilePath = app.file(QStringLiteral("Velmor_2020.ini"));
+    {
+        ZFatture& w = TheForm<ZFatture>();
+        w.show();
+        fillLongTexts(w);
+        QApplication::processEvents();
+        // The name has the widest column, the day's date one of the narrow ones.
+        EXPECT_GT(w.Text1[1]->width(), w.Text1[0]->width());
+        const QStringList problems = layoutProblems(&w);
+        EXPECT_TRUE(problems.isEmpty()) << "ZFatture:\n" << problems.join("\n").toStdString();
+        w.hide();
+        UnloadForm<ZFatture>();
+    }
+    {
+        ZFattureQUBEX& w = TheForm<ZFattureQUBEX>();
+        w.show();
+        fillLongTexts(w);
+        for (QPushButton* b : {w.ModificaFAT, w.ModificaNA}) {
+            // Either correction button: the other is hidden in its place.
+            w.ModificaFAT->setVisible(b == w.ModificaFAT);
+            w.ModificaNA->setVisible(b == w.ModificaNA);
+            QApplication::processEvents();
+            const QStringList problems = layoutProblems(&w);
+            EXPECT_TRUE(problems.isEmpty()) << "ZFattureQUBEX:\n"
+                                            << problems.join("\n").toStdString();
+        }
+        // "data" is the caption of the date box, on its line at its left.
+        const QRect date = w.Text1[0]->geometry();
+        const QRect caption = w.Label1[1]->geometry();
+        EXPECT_TRUE(caption.top() < date.bottom() && date.top() < caption.bottom());
+        EXPECT_LE(caption.right(), date.left());
+        EXPECT_GE(caption.right(), w.Label1[0]->geometry().right() - 1);
+        w.hide();
+        UnloadForm<ZFattureQUBEX>();
+    }
+}
+
+// Esc closes every dialog of the program, shown modally as the program
+// shows them (the day-book editor, the day tree and the start form are the
+// program's main windows, not dialogs).
+template <class T> bool closesWithEsc(const char* name) {
+    T& w = TheForm<T>();
+    // Shown as the program shows its dialogs (plat::ShowModal).
+    w.setWindowModality(Qt::ApplicationModal);
+    w.show();
+    QApplication::processEvents();
+    QWidget* target = w.focusWidget() ? w.focusWidget() : static_cast<QWidget*>(&w);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+    QApplication::processEvents();
+    const bool closed = !w.isVisible();
+    EXPECT_TRUE(closed) << name << " (focus on " << target->objectName().toStdString() << ")";
+    if (FormLoaded<T>()) {
+        w.hide();
+        UnloadForm<T>();
+    }
+    return closed;
+}
+
+TEST(EveryDialog, ClosesWithEsc) {
+    TempAppFolder app;
+    Paths().AppFolder = app.path();
+    Paths().SettingsFilePath = app.file(QStringLiteral("Velmor_2020.ini"));
+    // The closing steps' messages are acknowledged as a user would.
+    plat::DialogScript::setUnscriptedHandler([](const plat::ShownBox&) {});
+    closesWithEsc<ZFatture>("ZFatture");
+    closesWithEsc<ZFattureQUBEX>("ZFattureQUBEX");
+    closesWithEsc<KiliMese>("KiliMese");
+    closesWithEsc<Statistica>("Statistica");
+    closesWithEsc<Statistica2>("Statistica2");
+    closesWithEsc<RXcli>("RXcli");
+    closesWithEsc<RXFor>("RXFor");
+    closesWithEsc<Znota>("Znota");
+    closesWithEsc<Fornitori>("Fornitori");
+    closesWithEsc<Clienti>("Clienti");
+    closesWithEsc<AnagraficaVettori>("AnagraficaVettori");
+    closesWithEsc<Esclusi>("Esclusi");
+    closesWithEsc<ModCLI>("ModCLI");
+    closesWithEsc<ModFOR>("ModFOR");
+    closesWithEsc<ModVETTORI>("ModVETTORI");
+    closesWithEsc<xdisk>("xdisk");
+    closesWithEsc<SceltaFile>("SceltaFile");
+    closesWithEsc<Lotti_predefiniti>("Lotti_predefiniti");
+    closesWithEsc<DescPre>("DescPre");
+    closesWithEsc<DescPreFOR>("DescPreFOR");
+    closesWithEsc<NotaAcc>("NotaAcc");
+    closesWithEsc<Personalizza_Fattura>("Personalizza_Fattura");
+    closesWithEsc<Colori>("Colori");
+    closesWithEsc<DimDDT>("DimDDT");
+    closesWithEsc<Preferenze>("Preferenze");
+    closesWithEsc<Zona>("Zona");
+    closesWithEsc<ModZona>("ModZona");
+    closesWithEsc<Descrizioni>("Descrizioni");
+    closesWithEsc<ModDescr>("ModDescr");
+    closesWithEsc<ModDescrLista>("ModDescrLista");
+    closesWithEsc<Provenienza>("Provenienza");
+    closesWithEsc<ModProv>("ModProv");
+    closesWithEsc<MetodoPesca>("MetodoPesca");
+    closesWithEsc<ModMetodo>("ModMetodo");
+    closesWithEsc<MappaMondo>("MappaMondo");
+    closesWithEsc<Mappa>("Mappa");
+    closesWithEsc<Mappa27>("Mappa27");
+    closesWithEsc<Zsani>("Zsani");
+    closesWithEsc<Zsani1R>("Zsani1R");
+    closesWithEsc<ControlloCV>("ControlloCV");
+    closesWithEsc<Zgemmit>("Zgemmit");
+    closesWithEsc<Zvendita>("Zvendita");
+    closesWithEsc<frmStampaRARA>("frmStampaRARA");
+    plat::DialogScript::setUnscriptedHandler([](const plat::ShownBox& b) {
+        ADD_FAILURE() << "box shown with no scripted answer: \"" << b.text.toStdString() << "\"";
+    });
 }
 
 } // namespace
