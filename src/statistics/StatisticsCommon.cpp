@@ -524,8 +524,9 @@ QString StatisticsFolder() {
 }
 
 bool SaveStatisticsFile(const QString& path, const QStringList& lines) {
-    // A name the agent chose that is already taken is replaced only on a Yes.
-    if (plat::FileExists(path) &&
+    // A name the agent chose that is already taken is replaced only on a Yes;
+    // a taken one that cannot be read is asked about by the writer, naming why.
+    if (plat::FileExists(path) && plat::CanReadFile(path) &&
         plat::MsgBox(QStringLiteral("Il file") + Vals().NewLine + path + Vals().NewLine +
                          QStringLiteral("esiste già: sostituirlo con quello nuovo?"),
                      plat::vbYesNo | plat::vbQuestion) != plat::vbYes)

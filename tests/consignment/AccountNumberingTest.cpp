@@ -11,8 +11,10 @@
 #include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "platform/TextFile.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -120,35 +122,45 @@ TEST_F(AccountNumberingTest, NumbersStopBelowTheUnnumberedMarker) {
     }
 }
 
-// A kill before either file of the numbering takes its place: whatever the
-// disk then holds, no account number of the day file is above the stored
-// counter, so no number can be given a second time.
+// A kill at any step of the numbering's save: until the next start no
+// account number of the day file is above the stored counter, so no number
+// can be given a second time; after it, the day and the counter are both old
+// or both new.
 TEST_F(AccountNumberingTest, AKillAtAnyStepNeverLeavesADayNumberAboveTheCounter) {
     struct Killed {};
-    for (int killAt = 0; killAt <= 2; ++killAt) {
-        SCOPED_TRACE(killAt);
+    auto prepare = [&] {
         Numbers().LastConsignmentNumber = 40;
         plat::WriteLines(Paths().LastNumbersFilePath, {"t", "40", "1", "2", "3"});
         accounts({row("ALFA"), row("BETA"), row("GAMMA")});
-        int steps = 0;
-        plat::AtomicBatch::SetStepHook([&](const QString&) {
-            if (steps++ == killAt) throw Killed{};
-        });
-        bool killed = false;
-        try {
-            NumberUnnumberedAccounts(list, "15/03/2024");
-        } catch (const Killed&) {
-            killed = true;
-        }
-        plat::AtomicBatch::SetStepHook({});
-        EXPECT_EQ(killed, killAt < 2);
-        const int counter = storedCounter().toInt();
+    };
+    auto onDisk = [&] {
         int highest = 0;
         for (const QString& n : fileNumbers())
             highest = std::max(highest, n.toInt());
+        return std::make_pair(storedCounter().toInt(), highest);
+    };
+    int steps = 0;
+    prepare();
+    plat::AtomicBatch::SetStepHook([&](const QString&) { ++steps; });
+    NumberUnnumberedAccounts(list, "15/03/2024");
+    plat::AtomicBatch::SetStepHook({});
+    ASSERT_GE(steps, 2);
+    EXPECT_EQ(onDisk(), std::make_pair(43, 43));
+    for (int killAt = 0; killAt < steps; ++killAt) {
+        SCOPED_TRACE(killAt);
+        prepare();
+        int step = 0;
+        plat::AtomicBatch::SetStepHook([&](const QString&) {
+            if (step++ == killAt) throw Killed{};
+        });
+        EXPECT_THROW(NumberUnnumberedAccounts(list, "15/03/2024"), Killed);
+        plat::AtomicBatch::SetStepHook({});
+        const auto [counter, highest] = onDisk();
         EXPECT_LE(highest, counter);
-        EXPECT_EQ(counter, killAt == 0 ? 40 : 43);
-        EXPECT_EQ(highest, killAt == 2 ? 43 : 0);
+        plat::RemoveSaveLeftovers(Paths().AppFolder);
+        const auto after = onDisk();
+        EXPECT_TRUE(after == std::make_pair(40, 0) || after == std::make_pair(43, 43))
+            << after.first << " " << after.second;
     }
 }
 

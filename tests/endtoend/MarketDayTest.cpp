@@ -748,13 +748,12 @@ TEST_F(MarketDay, FromTheFirstSaleToTheLastDocument) {
     });
     e.Command22->click();
 
-    // The transport documents: numbered from the next number, printed with
-    // the carrier, saved into the day.
+    // The transport documents: the editor gave them their numbers as the
+    // sales were typed, on from the stored last one (018); printed with the
+    // carrier, saved into the day.
     DialogScript::modal([this](QWidget* w) {
         auto* z = qobject_cast<Zsani*>(w);
         ASSERT_NE(z, nullptr);
-        DialogScript::input(QStringLiteral("19"));
-        z->MenuNumAuto->trigger();
         z->Check4->setChecked(true);
         z->Check2->click();
         z->Combo1->setCurrentIndex(1);
