@@ -165,7 +165,9 @@ ProgramWiring BuildProgramWiring() {
 
     // The entry checks ask the registries' excluded list, which the start
     // form loads when it opens.
-    w.entryRules.excludedCodeCheck = [](const QString& code) { return CheckExcludedCode(code); };
+    w.entryRules.excludedCodeCheck = [](const QString& code) {
+        return ExcludedCustomerCheck(code);
+    };
     w.startForm.loadExcludedList = [] { LoadExcludedList(); };
     w.startForm.consignmentCheckWindow = []() -> QWidget* { return OpenConsignmentCheck(); };
     w.startForm.monthlyKilosWindow = []() -> QWidget* { return MonthlyKilosWindow(); };

@@ -9,11 +9,20 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
 const Hook<int(const QString&)>& excludedCheck() {
     return ProgramState<EntryRuleHooks>().excludedCodeCheck;
+}
+
+// The codes of flagged customers the agent has been told about.
+QSet<QString>& flaggedCustomersTold() {
+    struct Told {
+        QSet<QString> codes;
+    };
+    return ProgramState<Told>().codes;
 }
 
 bool sameText(const QString& a, const QString& b) {
@@ -137,10 +146,21 @@ short ValidateEntry(EntryBoxes& b, const QString& mode, int* faultBox) {
     auto fail = [&at](int k) { return at(k, kEntryInvalid); };
     if (faultBox) *faultBox = -1;
     // Excluded customer: the code is compared without blanks around it.
-    if (IsExcludedCustomerCode(b[CustomerCode].trimmed()) == 999) {
+    const QString code = b[CustomerCode].trimmed();
+    const int excluded = IsExcludedCustomerCode(code);
+    if (excluded == 999) {
         plat::MsgBox(b[CustomerName] + Vals().NewLine + QStringLiteral("è escluso..."),
                      plat::vbExclamation);
         return at(CustomerCode, kEntryRefused);
+    }
+    // A customer excluded by its own record is sold to, but its sales stay
+    // out of the usual invoice run: the agent hears it at the first line.
+    if (excluded == 1 && !flaggedCustomersTold().contains(code.toUpper())) {
+        flaggedCustomersTold().insert(code.toUpper());
+        plat::MsgBox(b[CustomerName] + Vals().NewLine +
+                         QStringLiteral("è escluso: la vendita viene registrata, ma va fatturata "
+                                        "a parte con \"Solo gli Esclusi\"..."),
+                     plat::vbInformation);
     }
 
     // Supplier: not the placeholder, at least five characters.

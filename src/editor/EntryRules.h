@@ -38,7 +38,8 @@ bool IsNotFoundText(const QString& text);
 // Checks the boxes of a sale line before it is added (mode "") or written
 // over a row (mode "MOD"), completing and normalising some of them; what it
 // empties or rewrites stays in the boxes whatever the outcome. Stops at the
-// first failure. Shows "è escluso..." for an excluded customer (result 999),
+// first failure. Shows "è escluso..." for an excluded customer (result 999);
+// a customer flagged excluded in the registry is said once and not refused,
 // "manca il prezzo...", the zero-packages question (Cancel gives 999),
 // "codice Alfa non valido..." and the comment-length message; every other
 // failure is silent (result 1).
@@ -54,7 +55,9 @@ short ValidateEntry(EntryBoxes& b, const QString& mode, int* faultBox = nullptr)
 // point when it holds a point, trimmed; "0" when no supplier has that name.
 QString SupplierCommission(const QString& name);
 
-// Whether a customer code is on the excluded list: 999 when it is, else 0.
+// Whether a customer code is on the excluded list: 999 when it is, 1 when
+// the customer is excluded only by the flag of its own record (the line is
+// stored, and the agent told once while the program runs), else 0.
 // The editor asks it with the code trimmed. Without an entry in the table
 // below the codes of Data().ExcludedCodes are compared (trimmed, case
 // ignored); the program's wiring gives it the registries' own check.

@@ -82,6 +82,11 @@ bool IsCustomerExcluded(const TextTable& customers, const QStringList& excludedC
     return false;
 }
 
+int ExcludedCustomerCheck(const QString& code) {
+    if (CheckExcludedCode(code) == 999) return 999;
+    return IsCustomerExcluded(Data().Customers, {}, code) ? 1 : 0;
+}
+
 QString PadCode5(const QString& code) {
     const int n = int(code.size());
     if (n >= 1 && n <= 4) return QString(5 - n, QLatin1Char('0')) + code;

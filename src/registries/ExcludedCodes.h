@@ -44,6 +44,13 @@ int CheckExcludedCode(const QStringList& codes, const QString& code);
 bool IsCustomerExcluded(const TextTable& customers, const QStringList& excludedCodes,
                         const QString& code);
 
+// The same rule as the day-book editor asks it (its excludedCodeCheck): 999
+// when the code is on the excluded-codes list (the line is refused), 1 when
+// only the customer's own record is flagged "ESCLUSO" (the line is stored
+// and the agent told, since the invoice windows leave it out of the usual
+// run), 0 when the customer is not excluded.
+int ExcludedCustomerCheck(const QString& code);
+
 // A code of 1 to 4 characters with zeros in front up to five ("123" gives
 // "00123"); five characters unchanged; any other length gives "".
 QString PadCode5(const QString& code);

@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "reflists/Zona.h"
 #include "statistics/KiliMese.h"
+#include "store/RecordFields.h"
 #include "TestSupport.h"
 
 #include <QLabel>
@@ -88,6 +89,16 @@ TEST(ProgramWiring, RoutesTheStoresWindowsAndTheExcludedCheck) {
     Data().ExcludedCodes = {QString(), QStringLiteral("12345"), QStringLiteral("_r_54321")};
     EXPECT_EQ(IsExcludedCustomerCode(QStringLiteral("12345")), 999);
     EXPECT_EQ(IsExcludedCustomerCode(QStringLiteral("54321")), 0);
+    // A customer flagged in its own record is excluded by the same rule the
+    // invoice windows follow, but its lines are not refused.
+    Data().Customers.resize(CustomerField::Excluded, 2);
+    Data().Customers(CustomerField::Code, 1) = QStringLiteral("54321");
+    Data().Customers(CustomerField::Excluded, 1) = QStringLiteral(" escluso ");
+    Data().Customers(CustomerField::Code, 2) = QStringLiteral("11111");
+    Data().Customers(CustomerField::Excluded, 2) = QStringLiteral("-");
+    EXPECT_EQ(IsExcludedCustomerCode(QStringLiteral("54321")), 1);
+    EXPECT_EQ(IsExcludedCustomerCode(QStringLiteral("11111")), 0);
+    EXPECT_EQ(IsExcludedCustomerCode(QStringLiteral("12345")), 999);
 }
 
 // A wiring slip (an entry given another window's opener) shows as the wrong

@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include <array>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -123,7 +124,8 @@ TEST_F(LastNumbersTest, DamagedLines) {
             EXPECT_TRUE(DialogScript::log().isEmpty());
         }
         // A save writes the numbers read and the unreadable lines as found.
-        Numbers().LastInvoiceNumber += 1;
+        qint32& invoice = Numbers().LastInvoiceNumber;
+        invoice = invoice == std::numeric_limits<qint32>::max() ? 1 : invoice + 1;
         ASSERT_TRUE(SaveLastNumbers());
         QByteArray expected = kTitle;
         const std::array<qint32, 4> held = {n.LastConsignmentNumber, n.LastTransportDocNumber,

@@ -303,6 +303,41 @@ TEST(ValidateEntryMessages, ExcludedCheckReceivesTrimmedCode) {
     EXPECT_EQ(asked, QStringLiteral("C0012"));
 }
 
+// A customer on the excluded list is refused at every line; one excluded
+// only by its own record is stored, and the agent is told at its first line
+// only, whatever blanks or letter case the code is typed with.
+TEST(ValidateEntryMessages, ListedCustomersAreRefusedFlaggedOnesToldOnce) {
+    EntryRuleHooks hooks;
+    hooks.excludedCodeCheck = [](const QString& code) {
+        if (code == QStringLiteral("L0001")) return 999;
+        return code.compare(QStringLiteral("f0002"), Qt::CaseInsensitive) == 0 ? 1 : 0;
+    };
+    SetEntryRuleHooks(hooks);
+    const struct {
+        const char* code;
+        short result;
+        bool told;
+    } lines[] = {
+        {"L0001", kEntryRefused, true},  {"F0002", kEntryValid, true},
+        {" f0002 ", kEntryValid, false}, {"L0001", kEntryRefused, true},
+        {"C0003", kEntryValid, false},
+    };
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line.code);
+        plat::DialogScript::clear();
+        if (line.told) plat::DialogScript::answer(plat::vbOK);
+        EntryBoxes b = ValidSale();
+        b[CustomerCode] = QString::fromLatin1(line.code);
+        EXPECT_EQ(ValidateEntry(b, QString()), line.result);
+        EXPECT_EQ(plat::DialogScript::messages().size(), line.told ? 1 : 0);
+        if (line.told && line.result == kEntryValid) {
+            EXPECT_TRUE(plat::DialogScript::messages().first().contains(
+                QStringLiteral("\"Solo gli Esclusi\"")));
+        }
+    }
+    SetEntryRuleHooks({});
+}
+
 // The comment made of species, presentation and processing.
 struct CommentCase {
     const char* name;

@@ -215,6 +215,7 @@ protected:
     const QString dayKey = QStringLiteral("20261214");
     // The second run: account numbers typed in the editor.
     bool manualAccounts = false;
+    bool toldExcluded = false;
 
     void SetUp() override {
         StartFixture::SetUp();
@@ -344,7 +345,17 @@ protected:
         typeInto(e, Packages, QString::fromLatin1(s.packages));
         if (manualAccounts)
             typeInto(e, AccountNumber, ManualAccountOf(QString::fromLatin1(s.supplier)));
+        // The customer flagged excluded in the registry is sold to; the
+        // agent is told at its first line.
+        const bool flagged = QByteArray(s.customerCode) == "00111";
+        if (flagged && !toldExcluded) DialogScript::answer(plat::vbOK);
         PressKey(keyTarget(e), Qt::Key_F5);
+        if (flagged && !toldExcluded) {
+            ASSERT_FALSE(DialogScript::messages().isEmpty());
+            EXPECT_TRUE(DialogScript::messages().last().contains(
+                QStringLiteral("va fatturata a parte con \"Solo gli Esclusi\"")));
+            toldExcluded = true;
+        }
     }
 
     // ---- the checks on disk ---------------------------------------------------------------
@@ -824,6 +835,7 @@ TEST_F(MarketDay, FromTheFirstSaleToTheLastDocument) {
 
     // The boxes the user met, in order.
     const QStringList expected = {
+        kMensa,
         "OK per salvare 7 dati immessi...",
         "OK per stampare tutti i Conti Vendita...",
         "fatto...",
@@ -947,6 +959,7 @@ TEST_F(MarketDay, TheSameDayWithAccountsNumberedByHandAndOperatorInvoices) {
         << record.toStdString();
 
     const QStringList expected = {
+        kMensa,
         "OK per salvare 7 dati immessi...",
         "OK per stampare tutti i Conti Vendita",
         "Stampante VERTICALE",
