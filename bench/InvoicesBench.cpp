@@ -57,6 +57,8 @@ struct InvoiceDayFixture {
         Day().DayDateText = QStringLiteral("15/01/2024");
         Day().DayYear = QStringLiteral("2024");
         Firm().AgentCode = QStringLiteral("00077");
+        // The credit notes' accounting record carries the firm's tax number.
+        Firm().FirmHeader[7] = QStringLiteral("P.IVA 01928374650");
         QDir().mkpath(dir.path() + QStringLiteral("/2024"));
         Day().DayFilePath = dir.path() + QStringLiteral("/2024/20240115.txt");
         StartVals().QuorReportFolder = dir.path() + QStringLiteral("/_ReportQuor");
