@@ -213,7 +213,9 @@ void ModCLI::Command3_Click() {
     QStringList fields = boxTexts();
     for (QString& f : fields)
         f = plat::Trim(f);
-    t.row(v) = t.fitted(fields);
+    fields = t.fitted(fields);
+    if (!confirmReplaceShown(fields)) return;
+    t.row(v) = fields;
     list()->setVisible(false);
     saveRecords();
     loadRecords();

@@ -159,11 +159,24 @@ void PlaceCaptionLeft(QLabel* caption, const QLineEdit* box, int leftTwips) {
     caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-bool ConfirmDeletion(const QString& entry) {
+namespace {
+
+// A Yes/No question about an entry of a list, No the default answer.
+bool askAboutEntry(const QString& before, const QString& entry, const QString& after) {
     const QString& nl = Vals().NewLine;
-    return plat::MsgBox(QStringLiteral("Eliminare") + nl + entry + nl +
-                            QStringLiteral("dalla lista?"),
+    return plat::MsgBox(before + nl + entry + nl + after,
                         plat::vbYesNo + plat::vbQuestion + plat::vbDefaultButton2) == plat::vbYes;
+}
+
+} // namespace
+
+bool ConfirmDeletion(const QString& entry) {
+    return askAboutEntry(QStringLiteral("Eliminare"), entry, QStringLiteral("dalla lista?"));
+}
+
+bool ConfirmReplacement(const QString& entry) {
+    return askAboutEntry(QStringLiteral("Sostituire"), entry,
+                         QStringLiteral("con i dati dei campi?"));
 }
 
 bool IsEnterKey(const QEvent* event) {
@@ -483,6 +496,14 @@ bool TableEditorForm::confirmDeleteShown() const {
     return !name.isEmpty() && ConfirmDeletion(name);
 }
 
+bool TableEditorForm::confirmReplaceShown(const QStringList& fields) const {
+    // A stray key on "Modifica" must not write over the entry shown.
+    const int v = hs1->value();
+    const TextTable& t = table();
+    if (v < 1 || v > t.rowCount() || fields == t.row(v).toList()) return true;
+    return ConfirmReplacement(shownRecordName());
+}
+
 void TableEditorForm::Command2_Click() {
     addRecord();
 }
@@ -552,7 +573,9 @@ void TableEditorForm::modifyRecord() {
     const int v = hs1->value();
     TextTable& t = table();
     if (v < 1 || v > t.rowCount()) return;
-    t.row(v) = t.fitted(boxTexts());
+    const QStringList changed = t.fitted(boxTexts());
+    if (!confirmReplaceShown(changed)) return;
+    t.row(v) = changed;
     saveRecords();
     loadRecords();
     setPosition(v < hs1->maximum() ? v + 1 : v);

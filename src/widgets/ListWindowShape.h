@@ -166,6 +166,9 @@ bool IsEnterKey(const QEvent* event);
 // lista?", with Yes and No and No the default, so that a stray Space or
 // Enter on a delete button keeps the entry. True for Yes.
 bool ConfirmDeletion(const QString& entry);
+// "Sostituire", the entry, "con i dati dei campi?": the same question before
+// an entry is written over with what the boxes hold.
+bool ConfirmReplacement(const QString& entry);
 // The search of a list window: the button and Enter in the search box run
 // `search`.
 void ConnectSearch(QPushButton* button, QLineEdit* box, std::function<void()> search);
@@ -347,6 +350,10 @@ protected:
     // Whether the record shown may be deleted: there is one, and the user
     // answers Yes to the question naming it.
     bool confirmDeleteShown() const;
+    // Before the entry shown is written over with `fields` (as the table
+    // holds them): true when nothing changes or the user answers Yes to
+    // ConfirmReplacement naming the entry.
+    bool confirmReplaceShown(const QStringList& fields) const;
 
     // Entry boxes 0 to count - 1, one under another from 480 twips down,
     // 360 apart, at 3000 twips and 4755 wide, light yellow, their captions at

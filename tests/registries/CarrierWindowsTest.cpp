@@ -133,6 +133,7 @@ TEST_F(CarrierWindowsTest, EditorAddsModifiesAndDeletes) {
             EXPECT_EQ(Data().Carriers(CarrierField::PostcodeTown, 1), "35100 Padova");
 
             m.Text1[2]->setText("35100 Padova (PD)");
+            DialogScript::answer(plat::vbYes);
             m.Command3_Click();
             EXPECT_TRUE(
                 bytes(kFile).startsWith("Trasporti Rossi\tVia Roma 1\t35100 Padova (PD)\r\n"));

@@ -192,6 +192,7 @@ TEST_F(CustomerWindowsTest, EditorModifiesAddsAndDeletes) {
         // editor shows the next customer.
         m.Text1[5]->setText("01234567891");
         m.Text1[2]->setText(" alfa ");
+        DialogScript::answer(plat::vbYes);
         m.Command3_Click();
         EXPECT_TRUE(bytes(kFile).contains("00100\tAlfa Ittica\talfa\tVia A 1\t30100 "
                                           "Venezia\t01234567891\tESCLUSO\tRISTORANTE\t\t\t\t\r\n"));

@@ -252,6 +252,34 @@ TEST_F(RegistryKeysTest, DeleteAsksNamingTheEntryAndDeletesOnYes) {
     }
 }
 
+// "Modifica" with changed boxes asks first, naming the entry shown: No keeps
+// the stored entry byte for byte, Yes writes the change.
+TEST_F(RegistryKeysTest, ModifyAsksNamingTheEntryBeforeWritingOverIt) {
+    for (const Registry& r : registries()) {
+        for (int answer : {plat::vbNo, plat::vbYes}) {
+            SCOPED_TRACE(std::string(r.window) + (answer == plat::vbYes ? " yes" : " no"));
+            writeLines(r.file, r.lines);
+            r.load();
+            TableEditorForm& m = *r.open();
+            m.show();
+            const QByteArray before = bytes(r.file);
+            auto* name = qobject_cast<QLineEdit*>(visibleBoxesInReadingOrder(m).at(1));
+            ASSERT_NE(name, nullptr);
+            name->setText(name->text() + QStringLiteral(" Nuovo"));
+            m.Command3->setFocus();
+            DialogScript::clear();
+            DialogScript::answer(answer);
+            press(m.Command3, kKeys[1]);
+            ASSERT_EQ(DialogScript::messages().size(), 1);
+            EXPECT_TRUE(DialogScript::messages()[0].startsWith(QStringLiteral("Sostituire")));
+            EXPECT_TRUE(DialogScript::messages()[0].contains(r.firstName));
+            EXPECT_EQ(bytes(r.file) == before, answer == plat::vbNo);
+            EXPECT_EQ(bytes(r.file).contains(" Nuovo"), answer == plat::vbYes);
+            r.unload();
+        }
+    }
+}
+
 TEST_F(RegistryKeysTest, ListWindowsKeepTheirEntriesUnderEveryKey) {
     const QString suppliers = QStringLiteral("_2020_Fornitori.txt");
     const QString carriers = QStringLiteral("_2020_Vettori.txt");

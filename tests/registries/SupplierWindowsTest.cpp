@@ -156,6 +156,7 @@ TEST_F(SupplierWindowsTest, EditorAddsModifiesAndDeletes) {
         m.Text1[0]->setText("2");
         m.Text1[1]->setText("Mare Blu Srl ");
         m.Text1[8]->setText(" IBAN2 ");
+        DialogScript::answer(plat::vbYes);
         m.Command3_Click();
         EXPECT_EQ(Data().Suppliers(SupplierField::Name1, 2), "Mare Blu Srl");
         EXPECT_TRUE(bytes(kFile).contains(
@@ -219,6 +220,7 @@ TEST_F(SupplierWindowsTest, ModifyFailureIsReportedAndTheFileKept) {
     DialogScript::modal([&](QWidget* w) {
         auto& m = *qobject_cast<ModFOR*>(w);
         m.Text1[1]->setText("Changed");
+        DialogScript::answer(plat::vbYes);
         m.Command3_Click();
     });
     list.MenuEdit_Click();
