@@ -203,11 +203,8 @@ QStringList PrintedAccountsRenumbered(const TextTable& list, const QList<int>& r
 }
 
 bool ConfirmPrintedAccountsRenumbered(const QStringList& printed) {
-    if (printed.isEmpty()) return true;
-    const QString text =
+    return ConfirmPrintedNumbersChange(
+        printed, QStringLiteral("OK per cambiarli ugualmente"),
         QStringLiteral("Attenzione: questi conti vendita sono già stati stampati e cambiano "
-                       "numero:") +
-        nl() + printed.join(nl()) + nl() +
-        QStringLiteral("OK per cambiarli ugualmente, Annulla per non cambiare nulla...");
-    return plat::MsgBox(text, plat::vbOKCancel + plat::vbExclamation) == plat::vbOK;
+                       "numero:"));
 }

@@ -213,11 +213,11 @@ bool CheckCounterReadable(NumberCounter counter) {
     return false;
 }
 
-bool ConfirmPrintedNumbersChange(const QStringList& changes, const QString& okLine) {
+bool ConfirmPrintedNumbersChange(const QStringList& changes, const QString& okLine,
+                                 const QString& heading) {
     if (changes.isEmpty()) return true;
     constexpr int kNamed = 15;
-    QString text = QStringLiteral("Alcuni documenti sono già stati stampati con la numerazione "
-                                  "attuale...");
+    QString text = heading;
     for (int i = 0; i < changes.size() && i < kNamed; ++i)
         text += nl() + changes[i];
     if (changes.size() > kNamed)

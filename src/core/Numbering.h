@@ -95,10 +95,14 @@ bool SameCustomerCode(const QString& a, const QString& b);
 bool NumberRunFits(NumberCounter counter, qint64 first, int count, qint64 highest);
 
 // Before numbers already on paper change or are cleared: asks (OK/Cancel)
-// naming the documents, one text each (at most 15 named, then how many
-// more), with `okLine` saying what OK does. True when `changes` is empty or
-// the user chose OK; Cancel must leave everything as it was.
-bool ConfirmPrintedNumbersChange(const QStringList& changes, const QString& okLine);
+// under `heading`, naming the documents, one text each (at most 15 named,
+// then how many more), with `okLine` saying what OK does. True when
+// `changes` is empty or the user chose OK; Cancel must leave everything as
+// it was. Every window that renumbers printed documents asks through here.
+bool ConfirmPrintedNumbersChange(
+    const QStringList& changes, const QString& okLine,
+    const QString& heading =
+        QStringLiteral("Alcuni documenti sono già stati stampati con la numerazione attuale..."));
 
 // ---- last numbers the user sets, and counters that could not be read
 

@@ -267,15 +267,10 @@ QStringList issuedChanges(const TextTable& after, DocumentKind kind,
 }
 
 bool askAboutIssuedChanges(const QStringList& changed) {
-    if (changed.isEmpty()) return true;
-    const int shown = std::min<int>(int(changed.size()), 20);
-    QString text = QStringLiteral("Alcuni documenti sono già stati stampati o scritti su file e "
-                                  "cambierebbero numero:") +
-                   CRLF + changed.mid(0, shown).join(CRLF);
-    if (changed.size() > shown)
-        text += CRLF + QStringLiteral("e altri ") + QString::number(changed.size() - shown);
-    text += CRLF + QStringLiteral("OK per cambiarli ugualmente, Annulla per non cambiare nulla...");
-    return plat::MsgBox(text, plat::vbOKCancel + plat::vbQuestion) == plat::vbOK;
+    return ConfirmPrintedNumbersChange(
+        changed, QStringLiteral("OK per cambiarli ugualmente"),
+        QStringLiteral("Alcuni documenti sono già stati stampati o scritti su file e "
+                       "cambierebbero numero:"));
 }
 
 } // namespace
