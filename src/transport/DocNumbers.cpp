@@ -283,7 +283,6 @@ void RaiseLastTransportNumber(const TextTable& documents) {
     QStringList numbers;
     for (const TextRow& r : documents.rows())
         numbers.append(r.value(DocListField::Number - 1));
-    const std::optional<qint32> highest = HighestDocumentNumber(numbers);
-    qint32& stored = LastNumberOf(NumberCounter::TransportDoc);
-    if (highest && *highest > stored) stored = *highest;
+    if (const std::optional<qint32> highest = HighestDocumentNumber(numbers))
+        RaiseLastNumberInMemory(NumberCounter::TransportDoc, *highest);
 }
