@@ -104,6 +104,26 @@ bool writeSummary(const QString& folder, const QString& name, const QStringList&
     return plat::WriteLines(path, lines, error, plat::Permissions::Normal);
 }
 
+// Removes the summaries of the same day (the name's "mmdd") for the same
+// supplier under another number, once the new one is on the disk.
+bool removeSupersededSummaries(const QString& folder, const QString& name, const QString& supplier,
+                               QString* error) {
+    const QStringList names = plat::ListFolder(folder, name.left(4) + QStringLiteral("*.txt"));
+    for (const QString& other : names) {
+        if (other.compare(name, Qt::CaseInsensitive) == 0 || !isSummaryFileName(other)) continue;
+        const QString path = JoinPath(folder, other);
+        QStringList lines;
+        if (!plat::ReadLines(path, &lines) || !SameSupplier(lines.value(0), supplier)) continue;
+        QString why;
+        if (!plat::RemoveFile(path, &why))
+            return refuse(error, QStringLiteral("il file riassuntivo è stato scritto, ma quello "
+                                                "superato ") +
+                                     other + QStringLiteral(" non si può togliere (") + why +
+                                     QStringLiteral(")"));
+    }
+    return true;
+}
+
 } // namespace
 
 bool WriteSummaryFile(const QString& folder, const QString& name, const QStringList& lines,
@@ -114,6 +134,10 @@ bool WriteSummaryFile(const QString& folder, const QString& name, const QStringL
                       QStringLiteral("la cartella dei conti vendita non è una cartella CV_NO: ") +
                           folder);
     if (!writeSummary(withoutAccount, name, lines, error)) return false;
+    // One summary per account: the supplier's account of the day printed
+    // before under another number (renumbered since, with the user's OK)
+    // would be counted twice by the yearly check.
+    if (!removeSupersededSummaries(withoutAccount, name, lines.value(0), error)) return false;
     // The twin goes only now that the new file is on the disk: a failed write
     // leaves the account with its summary where it was.
     const QString twin = JoinPath(twinFolder, name);

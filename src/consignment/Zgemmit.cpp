@@ -1,6 +1,7 @@
 #include "consignment/Zgemmit.h"
 
 #include "consignment/AccountEntryBoxes.h"
+#include "consignment/AccountNumbering.h"
 #include "consignment/AccountSummaryFile.h"
 #include "consignment/ManualAccount.h"
 #include "consignment/SaleAccountLayouts.h"
@@ -279,6 +280,9 @@ bool Zgemmit::PrintManualSaleAccount() {
     plat::SetBusyPointer(true);
     CollectManualAccountLines(ManualAccountList(AccountColumn::Number, r));
     if (!ComputeManualSaleAccount()) return finish(false);
+    if (!ClearAccountForPaper(Data().DayBookTable, supplier,
+                              ManualAccountList(AccountColumn::Number, r), true))
+        return finish(false);
 
     if (PreviewMode) {
         PreviewManualSaleAccount();

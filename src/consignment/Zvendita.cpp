@@ -544,6 +544,8 @@ bool Zvendita::PrintSaleAccount() {
         plat::MsgBox(unclassed + nl() + QStringLiteral("Il conto vendita non è stato stampato."),
                      plat::vbExclamation);
         done = false;
+    } else if (!ClearAccountForPaper(Data().DayBookTable, supplier, number, false)) {
+        done = false;
     } else {
         if (!CheckOnlyOption) {
             const int copies = Combo2->currentIndex() + 1;

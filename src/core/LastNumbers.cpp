@@ -24,6 +24,24 @@ UnreadableLines& unreadable() {
     return lines;
 }
 
+// What the program knows of the last-numbers file on disk: whether it could
+// be read at all, and the numbers it was last read or written with (a
+// number given since then is still to be written).
+struct OnDisk {
+    bool unreadableFile = false;
+    std::array<qint32, 4> numbers{};
+};
+
+OnDisk& onDisk() {
+    return ProgramState<OnDisk>();
+}
+
+std::array<qint32, 4> heldNumbers() {
+    const LastNumbers& n = Numbers();
+    return {n.LastConsignmentNumber, n.LastTransportDocNumber, n.LastCreditNoteNumber,
+            n.LastInvoiceNumber};
+}
+
 void reportWriteFailure(const QString& path, const QString& error) {
     plat::MsgBox(QStringLiteral("Impossibile scrivere il file") + Vals().NewLine + path +
                      Vals().NewLine + error,
@@ -38,9 +56,17 @@ QStringList numbersLines(const std::array<qint32, 4>& n) {
 }
 
 bool writeNumbers(const QString& path, const std::array<qint32, 4>& n) {
+    if (onDisk().unreadableFile) {
+        reportWriteFailure(path, QStringLiteral("il file non si è potuto leggere e non viene "
+                                                "sovrascritto"));
+        return false;
+    }
     const QStringList lines = numbersLines(n);
     QString error;
-    if (plat::WriteLines(path, lines, &error)) return true;
+    if (plat::WriteLines(path, lines, &error)) {
+        onDisk().numbers = n;
+        return true;
+    }
     reportWriteFailure(path, error);
     return false;
 }
@@ -70,6 +96,7 @@ void LoadLastNumbers() {
     LastNumbers& n = Numbers();
     n = LastNumbers{};
     unreadable() = {};
+    onDisk() = OnDisk{};
     const QString& path = Paths().LastNumbersFilePath;
     if (!plat::FileExists(path)) {
         writeNumbers(path, {0, 0, 0, 0});
@@ -78,6 +105,7 @@ void LoadLastNumbers() {
     QStringList lines;
     QString error;
     if (!plat::ReadLines(path, &lines, &error)) {
+        onDisk().unreadableFile = true;
         plat::MsgBox(
             QStringLiteral("Impossibile leggere il file degli ultimi numeri") + Vals().NewLine +
                 path + Vals().NewLine + error + Vals().NewLine +
@@ -95,6 +123,7 @@ void LoadLastNumbers() {
         unreadable()[size_t(i)] = line;
         bad << QString::number(lineNo);
     }
+    onDisk().numbers = heldNumbers();
     if (!bad.isEmpty())
         plat::MsgBox(
             QStringLiteral("Il file degli ultimi numeri") + Vals().NewLine + path + Vals().NewLine +
@@ -159,4 +188,16 @@ void SetDocumentHeaderLines() {
     if (firm.DocHeader[1].isEmpty() && firm.DocHeader[2].isEmpty() && firm.DocHeader[3].isEmpty())
         for (int i = 1; i <= 7; ++i)
             firm.DocHeader[i] = firm.FirmHeader[i];
+}
+
+bool LastNumbersFileUnreadable() {
+    return onDisk().unreadableFile;
+}
+
+bool LastNumbersPending() {
+    return heldNumbers() != onDisk().numbers;
+}
+
+void MarkLastNumbersWritten() {
+    onDisk().numbers = heldNumbers();
 }

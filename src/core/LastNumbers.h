@@ -40,6 +40,17 @@ bool SaveLastNumbers();
 // An unreadable line is written as it was found, never as the 0 held for it.
 QStringList LastNumbersLines();
 
+// The last-numbers file exists but could not be read at the last load: its
+// numbers are not known, nothing is numbered (CheckCounterReadable says so)
+// and the file is never written over; the day's saves go on without it.
+bool LastNumbersFileUnreadable();
+
+// A number was given, typed or set since the file was last read or
+// written: the next day save carries the file (SaveDayBook).
+bool LastNumbersPending();
+// The numbers held are now those on the disk.
+void MarkLastNumbersWritten();
+
 // Letterhead lines := 23 letters X and AgentCode := "0", then lines 1..7 and
 // 8 of the firm-header file, as far as it has them.
 void ReadFirmHeaderFile();

@@ -196,10 +196,18 @@ std::optional<QString> UnreadableCounterLine(NumberCounter counter) {
 }
 
 bool CounterUnreadable(NumberCounter counter) {
-    return UnreadableCounterLine(counter).has_value();
+    return LastNumbersFileUnreadable() || UnreadableCounterLine(counter).has_value();
 }
 
 bool CheckCounterReadable(NumberCounter counter) {
+    if (LastNumbersFileUnreadable()) {
+        plat::MsgBox(QStringLiteral("Il file degli ultimi numeri non si può leggere:") + nl() +
+                         Paths().LastNumbersFilePath + nl() + QStringLiteral("Nessun numero di ") +
+                         CounterNoun(counter) +
+                         QStringLiteral(" è stato dato; il giorno si salva ugualmente."),
+                     plat::vbExclamation);
+        return false;
+    }
     const std::optional<QString> line = UnreadableLastNumberLine(fileIndex(counter));
     if (!line) return true;
     plat::MsgBox(QStringLiteral("L'ultimo numero di ") + CounterNoun(counter) +
@@ -229,7 +237,7 @@ bool ConfirmPrintedNumbersChange(const QStringList& changes, const QString& okLi
 namespace {
 
 bool differs(const LastNumberChange& c) {
-    return c.value != LastNumberOf(c.counter) || CounterUnreadable(c.counter);
+    return c.value != LastNumberOf(c.counter) || UnreadableCounterLine(c.counter).has_value();
 }
 
 } // namespace

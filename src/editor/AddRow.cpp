@@ -6,6 +6,7 @@
 #include "editor/RowStore.h"
 #include "platform/Vb.h"
 #include "store/ListSink.h"
+#include "store/RecordFields.h"
 
 #include <algorithm>
 
@@ -21,7 +22,7 @@ QString AddRowErrorText() {
     return QStringLiteral("Dati errati o incompleti (o cliente escluso)");
 }
 
-void FillConsignmentBoxes(EntryBoxes& b, bool editConsignment, RowAction action) {
+void FillConsignmentBoxes(EntryBoxes& b, bool editConsignment, RowAction action, int modifiedRow) {
     using namespace box;
     if (editConsignment) {
         if (b[AdvanceExpenses].isEmpty()) b[AdvanceExpenses] = QStringLiteral("0");
@@ -44,7 +45,22 @@ void FillConsignmentBoxes(EntryBoxes& b, bool editConsignment, RowAction action)
     if (!priceKeepsReference) b[AccountReference] = QStringLiteral("-");
     b[AdvanceExpenses] = QStringLiteral("0");
     b[ControlMark] = QStringLiteral("no");
-    if (action == RowAction::Add) FindSupplierAccountNumber(b);
+    const TextTable& book = Data().DayBookTable;
+    if (action == RowAction::Modify && modifiedRow >= 1 && modifiedRow <= book.rowCount() &&
+        book.fieldCount() >= DayField::ControlMark &&
+        plat::CompareText(plat::Trim(book(DayField::Supplier, modifiedRow)),
+                          plat::Trim(b[Supplier])) == 0) {
+        // A corrected line stays in the account it was sold in: the account
+        // keeps its number, date and expenses, so a printed account is never
+        // split into a new one by a correction.
+        for (int field : {DayField::AccountNumber, DayField::AccountDate, DayField::AdvanceExpenses,
+                          DayField::ControlMark})
+            b[size_t(EditorBoxOf(field))] = book(field, modifiedRow);
+        return;
+    }
+    // A new line, or a line moved to another supplier, joins the supplier's
+    // account of the day.
+    FindSupplierAccountNumber(b);
 }
 
 void ClearForNextLine(EntryBoxes& b, const NextLineRules& rules) {

@@ -26,9 +26,13 @@ QString AddRowErrorText();
 // "-", expenses "0", control mark "no", the reference "-" for a price that is
 // not negative (an added row) or above zero (a modified row), the weight
 // trimmed (and the price, for a modified row); an added row takes the
-// account number of the supplier's earlier row.
+// account number of the supplier's earlier row. A modified row
+// (`modifiedRow`, its day-book row) of the same supplier keeps its account
+// number, date, expenses and control mark; one moved to another supplier
+// takes that supplier's account number like an added row.
 enum class RowAction { Add, Modify };
-void FillConsignmentBoxes(EntryBoxes& b, bool editConsignment, RowAction action);
+void FillConsignmentBoxes(EntryBoxes& b, bool editConsignment, RowAction action,
+                          int modifiedRow = 0);
 
 // Which boxes survive an add for the next line of the same sale: the
 // settings' clearing choices and the editor's keep ticks.

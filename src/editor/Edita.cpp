@@ -1467,7 +1467,7 @@ void Edita::Command2_Click() {
     ShowEntryStatus(QStringLiteral("NORMALE"));
 
     b = Boxes();
-    FillConsignmentBoxes(b, s.EditConsignment == kTrue, RowAction::Modify);
+    FillConsignmentBoxes(b, s.EditConsignment == kTrue, RowAction::Modify, r);
     b[Weight] = b[Weight].trimmed();
     SetBoxes(b);
 

@@ -98,13 +98,16 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
     for (const BatchDocument& doc : docs)
         issuing.append({doc.kind, doc.code, doc.number, doc.dayRows});
     plat::AtomicBatch::Step(QStringLiteral("numeri"));
-    if (!IssueDocumentNumbers(dayBook, issuing, options.saveDay)) {
+    bool cancelled = false;
+    if (!IssueDocumentNumbers(dayBook, issuing, options.saveDay, &cancelled)) {
         for (const BatchDocument& doc : docs)
             outcomes.notProduced(doc.kind, doc.code);
         result.stopped = true;
-        result.problems << QStringLiteral(
-            "Il file del giorno non è stato salvato: nessun documento "
-            "è stato stampato o scritto.");
+        result.problems << (cancelled ? QStringLiteral("Nessun documento è stato stampato o "
+                                                       "scritto.")
+                                      : QStringLiteral("Il file del giorno non è stato salvato: "
+                                                       "nessun documento è stato stampato o "
+                                                       "scritto."));
         return result;
     }
 

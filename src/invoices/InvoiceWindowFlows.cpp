@@ -12,6 +12,7 @@
 #include "platform/Paths.h"
 #include "store/DayBook.h"
 #include "store/DayBookSort.h"
+#include "store/IssuedDocuments.h"
 #include "store/RecordFields.h"
 
 #include <QLineEdit>
@@ -151,8 +152,25 @@ void CorrectSelectedEntry(QListWidget* list, TextTable& entries, DocumentKind ki
         list->item(p)->setText(FormatDocumentEntry(entries, p + 1));
 }
 
-bool IssueDocumentNumbers(TextTable& dayBook, const QList<IssuingDocument>& docs, bool save) {
+bool IssueDocumentNumbers(TextTable& dayBook, const QList<IssuingDocument>& docs, bool save,
+                          bool* cancelled) {
+    if (cancelled) *cancelled = false;
     if (docs.isEmpty()) return true;
+    // Each number names one document: a number already on paper for other
+    // rows or another customer is asked about before anything changes.
+    QList<IssuedDocument> registered;
+    for (const IssuingDocument& doc : docs) {
+        std::vector<const TextRow*> rows;
+        for (int r : doc.dayRows)
+            if (r >= 1 && r <= dayBook.rowCount()) rows.push_back(&dayBook.row(r));
+        registered.append(
+            {doc.kind == DocumentKind::Invoice ? IssuedKind::Invoice : IssuedKind::CreditNote,
+             DocumentNumberValue(doc.number).value_or(0), doc.code, RowsFingerprint(rows)});
+    }
+    if (!ClearDocumentsForPaper(registered, false)) {
+        if (cancelled) *cancelled = true;
+        return false;
+    }
     // What the rows and counters held, to go back to when the save fails.
     QList<QPair<int, QString>> marks;
     const qint32 lastInvoice = LastNumberOf(NumberCounter::Invoice);
@@ -168,6 +186,7 @@ bool IssueDocumentNumbers(TextTable& dayBook, const QList<IssuingDocument>& docs
     }
     Data().DayBookChanged = true;
     if (!save || SaveDayBookWithLastNumbers()) return true;
+    ForgetUnsavedIssuedDocuments();
     for (auto it = marks.crbegin(); it != marks.crend(); ++it)
         dayBook(DayField::InvoiceNumber, it->first) = it->second;
     LastNumberOf(NumberCounter::Invoice) = lastInvoice;

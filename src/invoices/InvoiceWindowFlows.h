@@ -79,7 +79,11 @@ struct IssuingDocument {
 // file are saved together once (SaveDayBookWithLastNumbers). When that save
 // fails (it says why) the rows and the stored numbers go back to what they
 // were and the result is false: nothing may be printed or written then.
-bool IssueDocumentNumbers(TextTable& dayBook, const QList<IssuingDocument>& docs, bool save = true);
+// A number already on paper for another document (the register of issued
+// documents: other rows or another customer) is asked about first; Cancel
+// gives false with *cancelled set and nothing changed.
+bool IssueDocumentNumbers(TextTable& dayBook, const QList<IssuingDocument>& docs, bool save = true,
+                          bool* cancelled = nullptr);
 
 // The documents of the day already on paper or in page files, by
 // CustomerDocumentKey: the page files of the day's invoice folder, the

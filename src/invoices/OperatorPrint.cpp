@@ -101,6 +101,7 @@ QList<IssuingDocument> issuing(const QList<PreparedOperatorDocument>& docs) {
 
 const QString kDayNotSaved =
     QStringLiteral("Il file del giorno non è stato salvato: nessun documento è stato stampato.");
+const QString kNothingPrinted = QStringLiteral("Nessun documento è stato stampato.");
 
 } // namespace
 
@@ -112,8 +113,9 @@ bool PrintOperatorDocument(TextTable& dayBook, const TextTable& entries, int row
     if (!PrepareOperatorDocument(dayBook, entries, row, kind, problem, index, outcomes, &doc))
         return false;
     plat::AtomicBatch::Step(QStringLiteral("numeri"));
-    if (!IssueDocumentNumbers(dayBook, issuing({doc}))) {
-        if (problem) *problem = kDayNotSaved;
+    bool cancelled = false;
+    if (!IssueDocumentNumbers(dayBook, issuing({doc}), true, &cancelled)) {
+        if (problem) *problem = cancelled ? kNothingPrinted : kDayNotSaved;
         if (outcomes) outcomes->notProduced(kind, doc.code);
         return false;
     }
@@ -142,8 +144,9 @@ QList<OperatorDocument> PrintAllOperatorDocuments(TextTable& dayBook, const Text
     if (stopped) *stopped = false;
     // Every number is on disk before the first sheet is printed.
     plat::AtomicBatch::Step(QStringLiteral("numeri"));
-    if (!IssueDocumentNumbers(dayBook, issuing(docs))) {
-        if (problems) *problems << kDayNotSaved;
+    bool cancelled = false;
+    if (!IssueDocumentNumbers(dayBook, issuing(docs), true, &cancelled)) {
+        if (problems) *problems << (cancelled ? kNothingPrinted : kDayNotSaved);
         if (outcomes)
             for (const PreparedOperatorDocument& d : docs)
                 outcomes->notProduced(d.kind, d.code);

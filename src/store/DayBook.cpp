@@ -9,6 +9,7 @@
 #include "platform/Parallel.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
+#include "store/IssuedDocuments.h"
 #include "store/ListSink.h"
 #include "store/RecordFields.h"
 #include "store/TableHelpers.h"
@@ -110,24 +111,33 @@ QByteArray dayBookBytes(const TextTable& t) {
     return bytes;
 }
 
-// Writes the day file, alone or with the last-numbers file as one group
-// (the counters first, see SaveDayBookWithLastNumbers).
+// Writes the day file, alone or with the last-numbers file and the register
+// of issued documents as one group (the counters first, see
+// SaveDayBookWithLastNumbers). The counters go with every save once a
+// number was given or typed since they were last written, whatever door
+// asked for the save; a last-numbers file that cannot be read is never
+// written over and never keeps the day's sales from the disk.
 bool writeDayBookOnce(bool withLastNumbers) {
     const QString path = Day().DayFilePath;
     const QByteArray bytes = dayBookBytes(Data().DayBookTable);
     QString error;
     bool written = false;
+    const bool counters = (withLastNumbers || LastNumbersPending()) && !LastNumbersFileUnreadable();
+    const std::optional<QStringList> issued = IssuedDocumentsLinesToWrite();
     if (path.isEmpty()) {
         error = QStringLiteral("nessun file del giorno");
-    } else if (!withLastNumbers) {
+    } else if (!counters && !issued) {
         written = plat::WriteBytes(path, bytes, &error);
     } else {
         plat::AtomicBatch batch(plat::AtomicBatch::Sync::EachFile);
         const int group = batch.newGroup();
-        batch.addLines(Paths().LastNumbersFilePath, LastNumbersLines(), group);
+        if (counters) batch.addLines(Paths().LastNumbersFilePath, LastNumbersLines(), group);
+        if (issued) batch.addLines(IssuedDocumentsFilePath(), *issued, group);
         batch.add(path, bytes, group);
         written = batch.commit();
         if (!written) error = batch.errors().join(QStringLiteral("\r\n"));
+        if (written && counters) MarkLastNumbersWritten();
+        if (written && issued) MarkIssuedDocumentsWritten();
     }
     if (written) Data().DayBookChanged = false;
     if (state().afterWrite) state().afterWrite(written);
@@ -191,6 +201,7 @@ bool LoadDayBook() {
     ListSink* list = Sinks().dayList;
     list->setVisible(false);
     list->clear();
+    ForgetIssuedDocumentsRegister();
 
     const QString path = Day().DayFilePath;
     TextTable& t = Data().DayBookTable;

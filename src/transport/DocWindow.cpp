@@ -14,6 +14,7 @@
 #include "settings/SettingsWindows.h"
 #include "store/DayBook.h"
 #include "store/FormBusy.h"
+#include "store/IssuedDocuments.h"
 #include "store/RecordFields.h"
 #include "transport/DocNumbers.h"
 
@@ -437,8 +438,20 @@ DocWindow::PrintResult DocWindow::PrintSelectedDocument(int index, bool useTyped
                                                number, listed, nullptr);
     // Record first, then paper: the number is in the day file, with the
     // last number at or above it, before the printer gets the document.
-    if (unrecordedDocuments().contains(index) && !recordDocuments({index}))
+    // One number, one document: the same number printed before for other
+    // rows (a corrected line, a one-row document) is asked about first, and
+    // goes to the register with the day file.
+    const bool record = unrecordedDocuments().contains(index);
+    if (!ClearDocumentsForPaper(
+            {{IssuedKind::TransportDoc,
+              DocumentNumberValue(DocumentTable(DocListField::Number, index)).value_or(0),
+              DocumentKey(code, name), RowsFingerprint(rows)}},
+            !record))
+        return PrintResult::Skipped;
+    if (record && !recordDocuments({index})) {
+        ForgetUnsavedIssuedDocuments();
         return PrintResult::Failed;
+    }
     plat::AtomicBatch::Step(QStringLiteral("stampa del documento"));
 
     CompositionOptions options;

@@ -4,6 +4,7 @@
 
 #include "ConsignmentTestSupport.h"
 
+#include "consignment/AccountNumbering.h"
 #include "consignment/Zvendita.h"
 #include "core/Globals.h"
 #include "core/LastNumbers.h"
@@ -40,6 +41,7 @@ protected:
         rec = &plat::UseRecordingPrinter(QStringLiteral("Prova"), QPageSize(QPageSize::A4),
                                          QMarginsF(5, 5, 5, 5));
         Numbers().LastConsignmentNumber = 40;
+        ASSERT_TRUE(SaveLastNumbers());
         Vals().Today = QDate(2024, 3, 15);
         plat::WriteLines(Paths().SettingsFilePath, {QStringLiteral("[VELMO]")});
     }
@@ -146,7 +148,7 @@ TEST_F(ZvenditaTest, ReprintingAnOldDayNeverRewindsTheLastNumber) {
     EXPECT_EQ(DialogScript::messages().last(), "fatto...");
     EXPECT_EQ(QDir(app.file("2024/CV_NO")).entryList(QDir::Files).size(), 2);
     EXPECT_EQ(Numbers().LastConsignmentNumber, 40);
-    EXPECT_FALSE(app.exists("_2020_ncv.txt"));
+    EXPECT_EQ(app.read("_2020_ncv.txt").split('\r').value(1).trimmed(), QByteArray("40"));
 }
 
 TEST_F(ZvenditaTest, TwoAccountsUnderOneNumberAreShownAndRefusedBeforeAnyFile) {
@@ -324,6 +326,10 @@ TEST_F(ZvenditaTest, AFailedPrintWritesNoSummaryAndNoFatto) {
     day({SaleRow("Pescheria Rossi", "Orata", "10", "10"),
          SaleRow("Ittica Bianchi", "Orata", "1", "10")});
     Zvendita& w = open(); // Pescheria Rossi 41, Ittica Bianchi 42
+    // The two accounts are in the register of issued documents before the
+    // disk fills: the print itself is what fails here.
+    ASSERT_TRUE(ClearAccountForPaper(Data().DayBookTable, "Pescheria Rossi", "41", false));
+    ASSERT_TRUE(ClearAccountForPaper(Data().DayBookTable, "Ittica Bianchi", "42", false));
     struct Case {
         const char* what;
         std::function<void()> printer;

@@ -37,13 +37,20 @@ TEST(AddRow, WhatAnAddDoesAfterTheCheck) {
     EXPECT_EQ(AddRowErrorText(), QStringLiteral("Dati errati o incompleti (o cliente escluso)"));
 }
 
-// A day book whose one earlier row of "Pescheria Rossi" has account 0042.
+// A day book whose one earlier row of "Pescheria Rossi" has account 0042,
+// printed on 13/12/2026 with expenses 5, and a row of another supplier.
 void OneEarlierRowOfTheSupplier() {
     TextTable& t = Data().DayBookTable;
     t.resize(DayField::Count, 0);
     QStringList row(DayField::Count);
     row[DayField::Supplier - 1] = QStringLiteral("PESCHERIA ROSSI");
     row[DayField::AccountNumber - 1] = QStringLiteral("0042");
+    row[DayField::AccountDate - 1] = QStringLiteral("13/12/2026");
+    row[DayField::AdvanceExpenses - 1] = QStringLiteral("5");
+    row[DayField::ControlMark - 1] = QStringLiteral("si");
+    t.appendRow(row);
+    row[DayField::Supplier - 1] = QStringLiteral("Marinai");
+    row[DayField::AccountNumber - 1] = QStringLiteral("0043");
     t.appendRow(row);
 }
 
@@ -53,6 +60,7 @@ TEST(AddRow, ConsignmentBoxesOfANewOrRewrittenRow) {
         const char* name;
         bool editConsignment;
         RowAction action;
+        int row; // the day-book row rewritten
         const char* weight;
         const char* price;
         const char* reference;
@@ -70,22 +78,26 @@ TEST(AddRow, ConsignmentBoxesOfANewOrRewrittenRow) {
         const char* wantDate;
         const char* wantControl;
     } cases[] = {
-        {"edited, empty boxes get their defaults", true, RowAction::Add, " 20 ", "12", "rif", "",
+        {"edited, empty boxes get their defaults", true, RowAction::Add, 0, " 20 ", "12", "rif", "",
          "", "", "", " 20 ", "12", "rif", "0", "0", "9999", "", "no"},
-        {"edited, typed boxes are kept", true, RowAction::Modify, "20", " 12 ", "rif", "3", "8,5",
-         "0007", "si", "20", " 12 ", "rif", "3", "8,5", "0007", "", "si"},
-        {"added, the supplier's account", false, RowAction::Add, " 20 ", " 12 ", "rif", "3", "8,5",
-         "0007", "si", "20", " 12 ", "-", "0", "8,5", "0042", "-", "no"},
-        {"added at price 0: no reference", false, RowAction::Add, "20", "0", "rif", "", "", "", "",
-         "20", "0", "-", "0", "", "0042", "-", "no"},
-        {"added credit note keeps its reference", false, RowAction::Add, "20", "-12", "NA 3", "",
+        {"edited, typed boxes are kept", true, RowAction::Modify, 1, "20", " 12 ", "rif", "3",
+         "8,5", "0007", "si", "20", " 12 ", "rif", "3", "8,5", "0007", "", "si"},
+        {"added, the supplier's account", false, RowAction::Add, 0, " 20 ", " 12 ", "rif", "3",
+         "8,5", "0007", "si", "20", " 12 ", "-", "0", "8,5", "0042", "-", "no"},
+        {"added at price 0: no reference", false, RowAction::Add, 0, "20", "0", "rif", "", "", "",
+         "", "20", "0", "-", "0", "", "0042", "-", "no"},
+        {"added credit note keeps its reference", false, RowAction::Add, 0, "20", "-12", "NA 3", "",
          "", "", "", "20", "-12", "NA 3", "0", "", "0042", "-", "no"},
-        {"rewritten, price trimmed", false, RowAction::Modify, " 20 ", " 12 ", "rif", "3", "8,5",
-         "0007", "si", "20", "12", "-", "0", "8,5", "-", "-", "no"},
-        {"rewritten at price 0 keeps its reference", false, RowAction::Modify, "20", "0", "rif", "",
-         "", "", "", "20", "0", "rif", "0", "", "-", "-", "no"},
-        {"rewritten credit note keeps its reference", false, RowAction::Modify, "20", "-12", "NA 3",
-         "", "", "", "", "20", "-12", "NA 3", "0", "", "-", "-", "no"},
+        // A corrected line stays in its printed account.
+        {"rewritten, price trimmed, its account kept", false, RowAction::Modify, 1, " 20 ", " 12 ",
+         "rif", "3", "8,5", "0007", "no", "20", "12", "-", "5", "8,5", "0042", "13/12/2026", "si"},
+        {"rewritten at price 0 keeps its reference", false, RowAction::Modify, 1, "20", "0", "rif",
+         "", "", "", "", "20", "0", "rif", "5", "", "0042", "13/12/2026", "si"},
+        {"rewritten credit note keeps its reference", false, RowAction::Modify, 1, "20", "-12",
+         "NA 3", "", "", "", "", "20", "-12", "NA 3", "5", "", "0042", "13/12/2026", "si"},
+        // A line moved to another supplier joins that supplier's account.
+        {"moved from another supplier", false, RowAction::Modify, 2, "20", "12", "rif", "3", "8,5",
+         "0043", "si", "20", "12", "-", "0", "8,5", "0042", "-", "no"},
     };
     for (const Case& c : cases) {
         EntryBoxes b;
@@ -97,7 +109,7 @@ TEST(AddRow, ConsignmentBoxesOfANewOrRewrittenRow) {
         b[Commission] = QString::fromUtf8(c.commission);
         b[AccountNumber] = QString::fromUtf8(c.account);
         b[ControlMark] = QString::fromUtf8(c.control);
-        FillConsignmentBoxes(b, c.editConsignment, c.action);
+        FillConsignmentBoxes(b, c.editConsignment, c.action, c.row);
         const std::string name = c.name;
         EXPECT_EQ(b[Weight], QString::fromUtf8(c.wantWeight)) << name;
         EXPECT_EQ(b[Price], QString::fromUtf8(c.wantPrice)) << name;

@@ -12,8 +12,10 @@
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "store/DayBook.h"
+#include "store/IssuedDocuments.h"
 
 #include <QDir>
+#include <QFile>
 #include <QMap>
 
 #include <gtest/gtest.h>
@@ -67,6 +69,8 @@ protected:
     void earlierRun() {
         QDir(fx.app.file("2024_fat")).removeRecursively();
         QDir().mkpath(fx.app.file("2024"));
+        QFile::remove(IssuedDocumentsFilePath());
+        ForgetIssuedDocumentsRegister();
         Data().DayBookTable = DayBookOf({
             {"0001", "Bar Marino", "00123", "Orata", "", "1", "8"},
             {"0002", "Marino Bar", "00123", "Orata", "", "1", "8"},

@@ -23,9 +23,11 @@
 #include "platform/Printers.h"
 #include "platform/TextFile.h"
 #include "store/DayBook.h"
+#include "store/IssuedDocuments.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMap>
@@ -134,6 +136,9 @@ protected:
         ASSERT_TRUE(SaveDayBook());
         Numbers() = LastNumbers{0, 0, 6, 40};
         ASSERT_TRUE(SaveLastNumbers());
+        // Nothing issued yet: the register goes with the rest of the day.
+        QFile::remove(IssuedDocumentsFilePath());
+        ForgetIssuedDocumentsRegister();
         rec->clear();
         paper.clear();
     }

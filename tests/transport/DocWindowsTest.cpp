@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -832,6 +833,7 @@ TEST_F(DocWindows, ACrashAroundThePrintKeepsTheNumberForTheReprint) {
         SCOPED_TRACE(steps[k].toStdString() + " (" + std::to_string(k) + ")");
         app.write("2026/20261211.txt", dayStart);
         app.write("_2020_ncv.txt", numbersStart);
+        QFile::remove(app.path() + "/2026/_Documenti_emessi.txt");
         reopen();
         rec->clear();
         DialogScript::clear();

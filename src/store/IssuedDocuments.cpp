@@ -1,0 +1,292 @@
+#include "store/IssuedDocuments.h"
+
+#include "core/Files.h"
+#include "core/Globals.h"
+#include "core/Numbering.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/TextFile.h"
+#include "store/DayBook.h"
+#include "store/RecordFields.h"
+
+#include <QCryptographicHash>
+#include <QHash>
+
+#include <algorithm>
+
+namespace {
+
+struct Entry {
+    QString party;
+    QByteArray fingerprint;
+    QString dayKey; // the day it was last printed
+};
+
+struct Register {
+    QString path;   // the file read; empty: nothing read yet
+    bool unreadable = false;
+    bool pending = false; // changed since it was read or written
+    QHash<QString, Entry> entries; // by kind code and number ("DDT;20")
+    QHash<QString, Entry> onDisk;  // the entries as last read or written
+    QStringList keptLines;         // lines that are no entry, written back as found
+};
+
+Register& reg() {
+    return ProgramState<Register>();
+}
+
+QString kindCode(IssuedKind kind) {
+    switch (kind) {
+    case IssuedKind::ConsignmentAccount:
+        return QStringLiteral("CV");
+    case IssuedKind::TransportDoc:
+        return QStringLiteral("DDT");
+    case IssuedKind::CreditNote:
+        return QStringLiteral("NAC");
+    case IssuedKind::Invoice:
+        break;
+    }
+    return QStringLiteral("FAT");
+}
+
+QString kindNoun(IssuedKind kind) {
+    switch (kind) {
+    case IssuedKind::ConsignmentAccount:
+        return QStringLiteral("conto vendita");
+    case IssuedKind::TransportDoc:
+        return QStringLiteral("DDT");
+    case IssuedKind::CreditNote:
+        return QStringLiteral("nota di accredito");
+    case IssuedKind::Invoice:
+        break;
+    }
+    return QStringLiteral("fattura");
+}
+
+QString entryKey(IssuedKind kind, qint32 number) {
+    return kindCode(kind) + QLatin1Char(';') + QString::number(number);
+}
+
+// A party as the register compares it: blanks around and letter case do
+// not make another customer or supplier.
+QString partyKey(const QString& party) {
+    return party.simplified().toUpper();
+}
+
+QString oneLine(QString text) {
+    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+// Fields a correction of a sale changes; what numbering and printing write
+// into a row (its position, its numbers, its marks) and what is worked out
+// from other fields are left out.
+bool fieldCounts(int field) {
+    switch (field) {
+    case DayField::RowNumber:
+    case DayField::AccountNumber:
+    case DayField::AccountDate:
+    case DayField::AccountTransportRef:
+    case DayField::ControlMark:
+    case DayField::TransportDocNumber:
+    case DayField::InvoiceNumber:
+    case DayField::MergeCodes:
+        return false;
+    default:
+        return true;
+    }
+}
+
+QByteArray rowHash(const TextRow& row) {
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    for (int f = 1; f <= row.size() && f <= DayField::Count; ++f) {
+        if (!fieldCounts(f)) continue;
+        QString text = row.at(f - 1).trimmed();
+        // The same number written with the other decimal character is the
+        // same sale.
+        text.replace(QLatin1Char('.'), QLatin1Char(','));
+        h.addData(text.toUtf8());
+        h.addData(QByteArrayView("\x1f", 1));
+    }
+    return h.result();
+}
+
+QString dayText(const QString& dayKey) {
+    if (dayKey.size() != 8) return dayKey;
+    return dayKey.mid(6, 2) + QLatin1Char('/') + dayKey.mid(4, 2) + QLatin1Char('/') +
+           dayKey.left(4);
+}
+
+// Reads the register of the open day's year, once per file. False (said)
+// when the file exists and cannot be read.
+bool ensureLoaded() {
+    Register& r = reg();
+    const QString path = IssuedDocumentsFilePath();
+    if (r.path == path && !r.unreadable) return true;
+    r = Register{};
+    r.path = path;
+    if (path.isEmpty() || !plat::FileExists(path)) return true;
+    QStringList lines;
+    QString error;
+    if (!plat::ReadLines(path, &lines, &error)) {
+        r.unreadable = true;
+        plat::MsgBox(QStringLiteral("Il registro dei documenti emessi non si può leggere:") +
+                         Vals().NewLine + path + Vals().NewLine + error + Vals().NewLine +
+                         QStringLiteral("Nessun documento numerato è stato stampato."),
+                     plat::vbExclamation);
+        return false;
+    }
+    for (const QString& line : std::as_const(lines)) {
+        const QStringList f = line.split(QLatin1Char('\t'));
+        bool ok = false;
+        const qint32 number = f.value(1).toInt(&ok);
+        const QByteArray fingerprint = QByteArray::fromHex(f.value(3).toLatin1());
+        if (f.size() != 5 || !ok || number <= 0 || fingerprint.size() != 20 ||
+            !QStringList{"CV", "DDT", "FAT", "NAC"}.contains(f[0])) {
+            r.keptLines << line;
+            continue;
+        }
+        r.entries.insert(f[0] + QLatin1Char(';') + QString::number(number),
+                         {f[2], fingerprint, f[4]});
+    }
+    r.onDisk = r.entries;
+    return true;
+}
+
+} // namespace
+
+QByteArray RowsFingerprint(const std::vector<const TextRow*>& rows) {
+    std::vector<QByteArray> hashes;
+    hashes.reserve(rows.size());
+    for (const TextRow* row : rows)
+        if (row) hashes.push_back(rowHash(*row));
+    std::sort(hashes.begin(), hashes.end());
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    for (const QByteArray& one : hashes)
+        h.addData(one);
+    return h.result();
+}
+
+QByteArray RowsFingerprint(const TextTable& rows) {
+    std::vector<const TextRow*> all;
+    for (const TextRow& row : rows.rows())
+        all.push_back(&row);
+    return RowsFingerprint(all);
+}
+
+QString IssuedDocumentsFilePath() {
+    // Beside the day file: the year folder, whatever made the day's path.
+    const QString folder = FolderOfPath(Day().DayFilePath);
+    if (Day().DayFilePath.isEmpty() || folder.isEmpty()) return QString();
+    return JoinPath(folder, QStringLiteral("_Documenti_emessi.txt"));
+}
+
+QString IssuedDocumentName(IssuedKind kind, qint32 number, const QString& party) {
+    const QString shown = kind == IssuedKind::TransportDoc
+                              ? QString::number(number).rightJustified(3, QLatin1Char('0'))
+                              : QString::number(number);
+    return kindNoun(kind) + QLatin1Char(' ') + shown + QStringLiteral(" (") + party.trimmed() +
+           QLatin1Char(')');
+}
+
+namespace {
+
+// The documents whose number the register holds for another document, each
+// named with what it holds; every document the register is to take (those
+// and the ones new to it) goes to *changed, by position.
+QStringList conflicts(const QList<IssuedDocument>& documents, QList<int>* changed) {
+    QStringList named;
+    const Register& r = reg();
+    for (int i = 0; i < documents.size(); ++i) {
+        const IssuedDocument& d = documents[i];
+        if (d.number <= 0) continue;
+        const auto it = r.entries.constFind(entryKey(d.kind, d.number));
+        if (it == r.entries.constEnd()) {
+            changed->append(i);
+            continue;
+        }
+        const bool sameParty = partyKey(it->party) == partyKey(d.party);
+        if (sameParty && it->fingerprint == d.fingerprint) continue;
+        changed->append(i);
+        named << IssuedDocumentName(d.kind, d.number, d.party) +
+                     (sameParty ? QStringLiteral(": stampato il ") + dayText(it->dayKey) +
+                                      QStringLiteral(" con righe diverse")
+                                : QStringLiteral(": il numero è stato stampato il ") +
+                                      dayText(it->dayKey) + QStringLiteral(" per ") +
+                                      it->party.trimmed());
+    }
+    return named;
+}
+
+} // namespace
+
+bool DocumentsMatchRegister(const QList<IssuedDocument>& documents) {
+    if (!ensureLoaded()) return false;
+    QList<int> changed;
+    return conflicts(documents, &changed).isEmpty();
+}
+
+bool ClearDocumentsForPaper(const QList<IssuedDocument>& documents, bool save) {
+    if (std::none_of(documents.begin(), documents.end(),
+                     [](const IssuedDocument& d) { return d.number > 0; }))
+        return true;
+    if (!ensureLoaded()) return false;
+    QList<int> changed;
+    const QStringList named = conflicts(documents, &changed);
+    if (!ConfirmPrintedNumbersChange(
+            named, QStringLiteral("OK per stamparli con il contenuto attuale"),
+            QStringLiteral("Questi numeri sono già su documenti stampati con un contenuto "
+                           "diverso:")))
+        return false;
+    if (changed.isEmpty()) return true;
+    Register& r = reg();
+    for (int i : std::as_const(changed)) {
+        const IssuedDocument& d = documents[i];
+        r.entries.insert(entryKey(d.kind, d.number),
+                         {oneLine(d.party.trimmed()), d.fingerprint, Day().DayKey});
+    }
+    r.pending = true;
+    if (!save || SaveDayBook()) return true;
+    ForgetUnsavedIssuedDocuments();
+    return false;
+}
+
+void ForgetUnsavedIssuedDocuments() {
+    Register& r = reg();
+    r.entries = r.onDisk;
+    r.pending = false;
+}
+
+std::optional<QStringList> IssuedDocumentsLinesToWrite() {
+    const Register& r = reg();
+    if (!r.pending || r.path.isEmpty() || r.unreadable || r.path != IssuedDocumentsFilePath())
+        return std::nullopt;
+    QStringList keys = r.entries.keys();
+    // Kind, then number: the file reads as a list of what was issued.
+    std::sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) {
+        const QString ka = a.section(QLatin1Char(';'), 0, 0);
+        const QString kb = b.section(QLatin1Char(';'), 0, 0);
+        if (ka != kb) return ka < kb;
+        return a.section(QLatin1Char(';'), 1).toInt() < b.section(QLatin1Char(';'), 1).toInt();
+    });
+    QStringList lines = r.keptLines;
+    for (const QString& key : std::as_const(keys)) {
+        const Entry& e = r.entries[key];
+        lines << key.section(QLatin1Char(';'), 0, 0) + QLatin1Char('\t') +
+                     key.section(QLatin1Char(';'), 1) + QLatin1Char('\t') + e.party +
+                     QLatin1Char('\t') + QString::fromLatin1(e.fingerprint.toHex()) +
+                     QLatin1Char('\t') + e.dayKey;
+    }
+    return lines;
+}
+
+void MarkIssuedDocumentsWritten() {
+    reg().onDisk = reg().entries;
+    reg().pending = false;
+}
+
+void ForgetIssuedDocumentsRegister() {
+    reg() = Register{};
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The register of issued documents: the one place that keeps "a number on
+// paper names one document".
+//
+// The day file says which rows carry which number, but not what a document
+// looked like when it went to paper: a row corrected after the print, a
+// renumbering, a document of one row printed under the number of a whole
+// day's document, a graphic print that leaves no page file, all look alike
+// there. So every numbered document (consignment account, transport or
+// sanitary document, invoice, credit note) is checked here before its paper
+// or its pages are made, and its kind, year, number, party and a
+// fingerprint of its rows are kept in "<year>/_Documenti_emessi.txt".
+//
+// - A number not yet in the register is taken for the document.
+// - The same document again (same party, same rows) prints as it is.
+// - Anything else under an issued number (other rows: a corrected price, a
+//   line added or removed; another party) asks first, naming the documents
+//   and when they were printed; OK takes the new contents for the number,
+//   Cancel prints nothing and changes nothing.
+// The register is written in one group with the day file (and the
+// last-numbers file when numbers were given), before the paper: every day
+// save carries it while it has changes (SaveDayBook).
+
+#include "core/TextTable.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+enum class IssuedKind { ConsignmentAccount, TransportDoc, Invoice, CreditNote };
+
+// What a document is, for the register.
+struct IssuedDocument {
+    IssuedKind kind = IssuedKind::Invoice;
+    qint32 number = 0;
+    QString party;          // customer code or supplier, as printed
+    QByteArray fingerprint; // RowsFingerprint of the document's rows
+};
+
+// A fingerprint of day-book rows that stays the same for the same set of
+// sales, whatever their order and whatever numbers and print marks the rows
+// carry (row numbers, account, transport and invoice numbers and marks are
+// left out); any other change of a row (weight, price, species, lot,
+// customer...) changes it.
+QByteArray RowsFingerprint(const std::vector<const TextRow*>& rows);
+QByteArray RowsFingerprint(const TextTable& rows);
+
+// The register's file for the open day's year (beside the day file); empty
+// while no day file is named, when nothing is registered.
+QString IssuedDocumentsFilePath();
+
+// The check before documents go to paper or to their pages. True when
+// every document may be printed under its number (nothing asked, or the
+// user chose OK to the one question naming the changed ones); false when
+// the user chose Cancel, the register could not be read (said, naming the
+// file) or its save failed (said): then nothing is printed. A changed
+// register is recorded with the day file and the counter before returning.
+// Documents without a number (0 or less) pass unchecked. Without `save` the
+// caller records the day (SaveDayBook or SaveDayBookWithLastNumbers carry the
+// register), and calls ForgetUnsavedIssuedDocuments when that fails.
+bool ClearDocumentsForPaper(const QList<IssuedDocument>& documents, bool save = true);
+// Drops what the register took since it was last on the disk.
+void ForgetUnsavedIssuedDocuments();
+
+// The same, without the question: true when every document is new to the
+// register or the same as registered.
+bool DocumentsMatchRegister(const QList<IssuedDocument>& documents);
+
+// The register's lines as they are to be written, while it has changes not
+// yet on the disk (for the day save's group); nothing otherwise. The save
+// calls MarkIssuedDocumentsWritten once they are on the disk.
+std::optional<QStringList> IssuedDocumentsLinesToWrite();
+void MarkIssuedDocumentsWritten();
+
+// How a document is named in messages: "DDT 020 (ROSSI)".
+QString IssuedDocumentName(IssuedKind kind, qint32 number, const QString& party);
+
+// The register is read again at its next use (a day opened anew: what is on
+// the disk is what was issued).
+void ForgetIssuedDocumentsRegister();
