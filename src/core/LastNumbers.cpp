@@ -98,7 +98,9 @@ void LoadLastNumbers() {
     unreadable() = {};
     onDisk() = OnDisk{};
     const QString& path = Paths().LastNumbersFilePath;
-    if (!plat::FileExists(path)) {
+    // A folder in the file's place is a file that cannot be read, never a
+    // missing one to be made anew.
+    if (!plat::FileExists(path) && !plat::FolderExists(path)) {
         writeNumbers(path, {0, 0, 0, 0});
         return;
     }

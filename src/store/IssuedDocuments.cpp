@@ -23,9 +23,9 @@ struct Entry {
 };
 
 struct Register {
-    QString path;   // the file read; empty: nothing read yet
+    QString path; // the file read; empty: nothing read yet
     bool unreadable = false;
-    bool pending = false; // changed since it was read or written
+    bool pending = false;          // changed since it was read or written
     QHash<QString, Entry> entries; // by kind code and number ("DDT;20")
     QHash<QString, Entry> onDisk;  // the entries as last read or written
     QStringList keptLines;         // lines that are no entry, written back as found
@@ -49,18 +49,19 @@ QString kindCode(IssuedKind kind) {
     return QStringLiteral("FAT");
 }
 
+// The numbering unit's counter of the kind, whose noun names it.
 QString kindNoun(IssuedKind kind) {
     switch (kind) {
     case IssuedKind::ConsignmentAccount:
-        return QStringLiteral("conto vendita");
+        return CounterNoun(NumberCounter::Consignment);
     case IssuedKind::TransportDoc:
-        return QStringLiteral("DDT");
+        return CounterNoun(NumberCounter::TransportDoc);
     case IssuedKind::CreditNote:
-        return QStringLiteral("nota di accredito");
+        return CounterNoun(NumberCounter::CreditNote);
     case IssuedKind::Invoice:
         break;
     }
-    return QStringLiteral("fattura");
+    return CounterNoun(NumberCounter::Invoice);
 }
 
 QString entryKey(IssuedKind kind, qint32 number) {
@@ -127,7 +128,7 @@ bool ensureLoaded() {
     if (r.path == path && !r.unreadable) return true;
     r = Register{};
     r.path = path;
-    if (path.isEmpty() || !plat::FileExists(path)) return true;
+    if (path.isEmpty() || (!plat::FileExists(path) && !plat::FolderExists(path))) return true;
     QStringList lines;
     QString error;
     if (!plat::ReadLines(path, &lines, &error)) {

@@ -92,6 +92,31 @@ TEST_F(AccountSummaryFileWrite, ReplacesTheFileAndDeletesTheTwinEvenReadOnly) {
     EXPECT_FALSE(app.exists("2024/CV_SI/05030012.txt"));
 }
 
+// One summary per account: the same supplier's account of the same day
+// summarised before under another number (renumbered since) goes; other
+// suppliers and other days stay.
+TEST_F(AccountSummaryFileWrite, TheSuppliersEarlierSummaryOfTheDayUnderAnotherNumberGoes) {
+    const struct {
+        const char* name;
+        const char* supplier;
+        bool kept;
+    } others[] = {
+        {"05030058.txt", " alfa ", false}, // the same supplier, renumbered
+        {"05030059.txt", "BETA", true},    // another supplier's account
+        {"05040058.txt", "ALFA", true},    // the supplier's account of another day
+        {"0503notes.txt", "ALFA", true},   // not a summary's name
+    };
+    for (const auto& o : others)
+        app.write(cvNo(o.name), QByteArray(o.supplier) + "\r\n150,00\r\n");
+    QString error;
+    ASSERT_TRUE(WriteSummaryFile(ConsignmentFolderPath(), "05030063.txt",
+                                 SummaryFileLines("ALFA", WorkedTotals()), &error))
+        << error.toStdString();
+    EXPECT_TRUE(app.exists(cvNo("05030063.txt")));
+    for (const auto& o : others)
+        EXPECT_EQ(app.exists(cvNo(o.name)), o.kept) << o.name;
+}
+
 TEST_F(AccountSummaryFileWrite, AFileThatCannotBeWrittenIsReported) {
     // A folder in the file's place cannot be replaced by the new file.
     QDir().mkpath(app.file(cvNo("05030012.txt")));

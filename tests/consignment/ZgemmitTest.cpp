@@ -152,6 +152,17 @@ TEST_F(ZgemmitTest, AccountsThatCannotBePrintedRightAreRefused) {
          {ManualSale("3", "Pescheria Rossi", "Orata", "1", "10", "10", "dieci")},
          "devono essere numeri",
          "Pescheria Rossi"},
+        // An account never mixes suppliers, nor goes out without a number.
+        {"one number in the rows of two suppliers",
+         {ManualSale("3", "Pescheria Rossi", "Orata", "1", "10"),
+          ManualSale("3", "Ittica Bianchi", "Acciuga", "7", "3")},
+         "è dato a più fornitori",
+         "Ittica Bianchi"},
+        {"rows not numbered",
+         {ManualSale("9999", "Pescheria Rossi", "Orata", "1", "10"),
+          ManualSale("9999", "Ittica Bianchi", "Acciuga", "7", "3")},
+         "non ha un numero",
+         "Ittica Bianchi"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,276 @@
+#include "TestSupport.h"
+
+#include "core/Globals.h"
+#include "core/LastNumbers.h"
+#include "core/Numbering.h"
+#include "platform/AtomicBatch.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/TextFile.h"
+#include "store/DayBook.h"
+#include "store/IssuedDocuments.h"
+#include "store/RecordFields.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+using plat::DialogScript;
+
+namespace {
+
+QStringList sale(const char* number, const char* customer, const char* species, const char* weight,
+                 const char* price) {
+    QStringList row(DayField::Count);
+    row[DayField::RowNumber - 1] = QString::fromUtf8(number);
+    row[DayField::Supplier - 1] = QStringLiteral("Pescheria Adriatica");
+    row[DayField::CustomerName - 1] = QStringLiteral("Trattoria al Porto");
+    row[DayField::CustomerCode - 1] = QString::fromUtf8(customer);
+    row[DayField::Species - 1] = QString::fromUtf8(species);
+    row[DayField::Weight - 1] = QString::fromUtf8(weight);
+    row[DayField::Price - 1] = QString::fromUtf8(price);
+    row[DayField::VatRate - 1] = QStringLiteral("10");
+    row[DayField::Packages - 1] = QStringLiteral("2");
+    row[DayField::Lot - 1] = QStringLiteral("L1");
+    return row;
+}
+
+TextTable tableOf(const QList<QStringList>& rows) {
+    TextTable t(DayField::Count, 0);
+    for (const QStringList& r : rows)
+        t.appendRow(r);
+    return t;
+}
+
+class IssuedDocumentsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Day().DayKey = "20241213";
+        Day().YearFolder = dir.file("2024");
+        Day().DayFilePath = dir.file("2024/20241213.txt");
+        QDir().mkpath(Day().YearFolder);
+        Paths().LastNumbersFilePath = dir.file("_2020_ncv.txt");
+        Data().DayBookTable = tableOf({sale("0001", "00123", "ORATA", "12,5", "8,75"),
+                                       sale("0002", "00123", "SPIGOLA", "3", "14"),
+                                       sale("0003", "00200", "ORATA", "1", "9")});
+        DayBookRowCount() = 3;
+        ASSERT_TRUE(SaveDayBook());
+    }
+    // The invoice of customer 00123 (rows 1 and 2) as the day book holds it.
+    IssuedDocument invoice(qint32 number, const char* party = "00123") const {
+        const TextTable& t = Data().DayBookTable;
+        return {IssuedKind::Invoice, number, QString::fromUtf8(party),
+                RowsFingerprint({&t.row(1), &t.row(2)})};
+    }
+    QByteArray registerFile() const { return dir.read("2024/_Documenti_emessi.txt"); }
+
+    TempAppFolder dir;
+};
+
+} // namespace
+
+// The fingerprint names the sales, not where they stand or what numbering
+// and printing wrote into them.
+TEST(RowsFingerprint, SameSalesSameFingerprintAnyCorrectionAnother) {
+    const QStringList a = sale("0001", "00123", "ORATA", "12,5", "8,75");
+    const QStringList b = sale("0002", "00123", "SPIGOLA", "3", "14");
+    const QByteArray base = RowsFingerprint(tableOf({a, b}));
+    struct Case {
+        const char* what;
+        int field;
+        const char* value;
+        bool same;
+    } cases[] = {
+        {"renumbered row", DayField::RowNumber, "0009", true},
+        {"transport number and print marks", DayField::TransportDocNumber, "020 (ds)(ddt)", true},
+        {"invoice number", DayField::InvoiceNumber, "00041", true},
+        {"account number", DayField::AccountNumber, "58", true},
+        {"account date", DayField::AccountDate, "13/12/2024", true},
+        {"the other decimal character", DayField::Weight, "12.5", true},
+        {"blanks around", DayField::Species, " ORATA ", true},
+        {"weight", DayField::Weight, "12,6", false},
+        {"price", DayField::Price, "8,76", false},
+        {"species", DayField::Species, "ORATE", false},
+        {"customer", DayField::CustomerCode, "00124", false},
+        {"packages", DayField::Packages, "3", false},
+        {"lot", DayField::Lot, "L2", false},
+        {"VAT rate", DayField::VatRate, "4", false},
+    };
+    for (const Case& c : cases) {
+        QStringList changed = a;
+        changed[c.field - 1] = QString::fromUtf8(c.value);
+        EXPECT_EQ(RowsFingerprint(tableOf({changed, b})) == base, c.same) << c.what;
+    }
+    EXPECT_EQ(RowsFingerprint(tableOf({b, a})), base) << "rows in another order";
+    EXPECT_NE(RowsFingerprint(tableOf({a})), base) << "a row left out";
+    EXPECT_NE(RowsFingerprint(tableOf({a, b, b})), base) << "a row twice";
+}
+
+TEST_F(IssuedDocumentsTest, ANewNumberIsTakenAndRecordedWithTheDayFile) {
+    const QByteArray dayBefore = dir.read("2024/20241213.txt");
+    Data().DayBookTable(DayField::InvoiceNumber, 1) = "00041";
+    ASSERT_TRUE(ClearDocumentsForPaper({invoice(41)}));
+    EXPECT_TRUE(DialogScript::log().isEmpty());
+    EXPECT_TRUE(registerFile().startsWith("FAT\t41\t00123\t"));
+    EXPECT_TRUE(registerFile().endsWith("\t20241213\r\n"));
+    // Recorded with the day: the day file holds the mark it was cleared with.
+    EXPECT_NE(dir.read("2024/20241213.txt"), dayBefore);
+    EXPECT_TRUE(dir.read("2024/20241213.txt").contains("00041"));
+
+    // The same document again, read back after a restart: nothing asked,
+    // nothing written.
+    const QByteArray written = registerFile();
+    ForgetIssuedDocumentsRegister();
+    EXPECT_TRUE(ClearDocumentsForPaper({invoice(41)}));
+    EXPECT_TRUE(DialogScript::log().isEmpty());
+    EXPECT_EQ(registerFile(), written);
+}
+
+// Another document under an issued number asks once, naming each; Cancel
+// changes nothing, OK takes the new contents for the number.
+TEST_F(IssuedDocumentsTest, OtherContentsUnderAnIssuedNumberAsksFirst) {
+    ASSERT_TRUE(ClearDocumentsForPaper({invoice(41), invoice(42, "00200")}));
+    const QByteArray issued = registerFile();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        qint32 number; // of customer 00123's invoice
+        const char* named;
+    } cases[] = {
+        {"a corrected price", [] { Data().DayBookTable(DayField::Price, 2) = "15"; },
+         41, "fattura 41 (00123): stampato il 13/12/2024 con righe diverse"},
+        {"another customer under the number", [] {},
+         42, "fattura 42 (00123): il numero è stato stampato il 13/12/2024 per 00200"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TextTable before = Data().DayBookTable;
+        c.change();
+        const IssuedDocument doc = invoice(c.number);
+        DialogScript::clear();
+        DialogScript::answer(plat::vbCancel);
+        EXPECT_FALSE(ClearDocumentsForPaper({doc}));
+        ASSERT_EQ(DialogScript::messages().size(), 1);
+        EXPECT_TRUE(DialogScript::messages()[0].contains(QString::fromUtf8(c.named)))
+            << DialogScript::messages()[0].toStdString();
+        EXPECT_EQ(registerFile(), issued);
+        // Asked again while nothing changed.
+        DialogScript::answer(plat::vbCancel);
+        EXPECT_FALSE(DocumentsMatchRegister({doc}));
+        EXPECT_FALSE(ClearDocumentsForPaper({doc}));
+        Data().DayBookTable = before;
+    }
+    // OK: the number now names the corrected document, asked no more.
+    Data().DayBookTable(DayField::Price, 2) = "15";
+    DialogScript::clear();
+    DialogScript::answer(plat::vbOK);
+    EXPECT_TRUE(ClearDocumentsForPaper({invoice(41)}));
+    EXPECT_NE(registerFile(), issued);
+    DialogScript::clear();
+    EXPECT_TRUE(ClearDocumentsForPaper({invoice(41)}));
+    EXPECT_TRUE(DialogScript::log().isEmpty());
+}
+
+// Kinds number apart: invoice 41 and consignment account 41 are two
+// documents; a document without a number is not registered.
+TEST_F(IssuedDocumentsTest, KindsNumberApartAndUnnumberedDocumentsPass) {
+    ASSERT_TRUE(ClearDocumentsForPaper({invoice(41)}));
+    const TextTable& t = Data().DayBookTable;
+    for (IssuedKind kind :
+         {IssuedKind::ConsignmentAccount, IssuedKind::TransportDoc, IssuedKind::CreditNote})
+        EXPECT_TRUE(ClearDocumentsForPaper({{kind, 41, "Pescheria Adriatica",
+                                             RowsFingerprint({&t.row(3)})}}));
+    EXPECT_TRUE(ClearDocumentsForPaper({{IssuedKind::Invoice, 0, "00200", {}}}));
+    EXPECT_TRUE(DialogScript::log().isEmpty());
+    EXPECT_EQ(registerFile().count('\n'), 4);
+}
+
+// The register goes to the disk in one group with the day file: a crash at
+// any step of the save leaves both old or both new, and what is not on the
+// disk is not held as issued after the restart.
+TEST_F(IssuedDocumentsTest, ACrashAtAnyStepOfTheSaveLeavesRegisterAndDayTogether) {
+    int steps = 0;
+    plat::AtomicBatch::SetStepHook([&](const QString&) { ++steps; });
+    Data().DayBookTable(DayField::InvoiceNumber, 1) = "00041";
+    ASSERT_TRUE(ClearDocumentsForPaper({invoice(41)}));
+    plat::AtomicBatch::SetStepHook({});
+    ASSERT_GE(steps, 2);
+    for (int kill = 0; kill < steps; ++kill) {
+        SCOPED_TRACE(kill);
+        // A new start on the day as it was: nothing issued.
+        ForgetIssuedDocumentsRegister();
+        QFile::remove(IssuedDocumentsFilePath());
+        Data().DayBookTable(DayField::InvoiceNumber, 1) = "";
+        ASSERT_TRUE(SaveDayBook());
+        Data().DayBookTable(DayField::InvoiceNumber, 1) = "00041";
+        int step = 0;
+        plat::AtomicBatch::SetStepHook([&](const QString&) {
+            if (step++ == kill) throw std::runtime_error("killed");
+        });
+        EXPECT_THROW(ClearDocumentsForPaper({invoice(41)}), std::runtime_error);
+        plat::AtomicBatch::SetStepHook({});
+        plat::AtomicBatch::FinishInterruptedGroups(dir.path(), 2);
+        const bool dayNew = dir.read("2024/20241213.txt").contains("00041");
+        const bool registerNew = registerFile().contains("FAT\t41\t");
+        EXPECT_EQ(dayNew, registerNew);
+    }
+}
+
+TEST_F(IssuedDocumentsTest, AFailedSaveOrAnUnreadableRegisterPrintsNothing) {
+    // The day file cannot be written: nothing is taken as issued.
+    const QString dayFile = Day().DayFilePath;
+    Day().DayFilePath = dir.file("2024/missing/20241213.txt");
+    DialogScript::answer(plat::vbOK); // the save's error
+    EXPECT_FALSE(ClearDocumentsForPaper({invoice(41)}));
+    Day().DayFilePath = dayFile;
+    EXPECT_TRUE(IssuedDocumentsLinesToWrite() == std::nullopt);
+
+    // A register that cannot be read is said, naming it, and never written
+    // over.
+    // (a folder in its place here).
+    QDir().mkpath(IssuedDocumentsFilePath());
+    ForgetIssuedDocumentsRegister();
+    DialogScript::clear();
+    DialogScript::answer(plat::vbOK);
+    EXPECT_FALSE(ClearDocumentsForPaper({invoice(41)}));
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_TRUE(DialogScript::messages()[0].contains(IssuedDocumentsFilePath()));
+}
+
+// A day save carries the counter whenever a number was given since it was
+// written, whatever door saves; a counter file that cannot be read never
+// keeps the day's sales from the disk, and numbering is refused naming it.
+TEST_F(IssuedDocumentsTest, DaySavesCarryPendingNumbersAndNeverFailForTheCounter) {
+    LoadLastNumbers(); // a new file of zeros
+    const QByteArray zeros = dir.read("_2020_ncv.txt");
+    Data().DayBookTable(DayField::Species, 3) = "SARAGO";
+    ASSERT_TRUE(SaveDayBook());
+    EXPECT_EQ(dir.read("_2020_ncv.txt"), zeros);
+    RaiseLastNumberInMemory(NumberCounter::TransportDoc, 24);
+    ASSERT_TRUE(SaveDayBook());
+    EXPECT_EQ(dir.read("_2020_ncv.txt").split('\r').value(2).trimmed(), QByteArray("24"));
+    EXPECT_FALSE(LastNumbersPending());
+
+    // The counter file becomes unreadable (a folder in its place here).
+    QFile::remove(Paths().LastNumbersFilePath);
+    QDir().mkpath(Paths().LastNumbersFilePath);
+    DialogScript::clear();
+    DialogScript::answer(plat::vbOK);
+    LoadLastNumbers();
+    EXPECT_TRUE(LastNumbersFileUnreadable());
+    DialogScript::clear();
+    Data().DayBookTable(DayField::Species, 3) = "DENTICE";
+    EXPECT_TRUE(SaveDayBookWithLastNumbers());
+    EXPECT_TRUE(dir.read("2024/20241213.txt").contains("DENTICE"));
+    EXPECT_TRUE(DialogScript::log().isEmpty());
+    DialogScript::answer(plat::vbOK);
+    EXPECT_FALSE(CheckCounterReadable(NumberCounter::TransportDoc));
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_TRUE(DialogScript::messages()[0].contains(Paths().LastNumbersFilePath));
+    EXPECT_TRUE(QFileInfo(Paths().LastNumbersFilePath).isDir());
+}
