@@ -102,8 +102,12 @@ bool fieldCounts(int field) {
 
 QByteArray rowHash(const TextRow& row) {
     QCryptographicHash h(QCryptographicHash::Sha1);
+    // A credit note prints the invoice it refers to, which it keeps in the
+    // field where a sale keeps the account's transport reference.
+    const bool creditNote = row.size() >= DayField::Price &&
+                            row.at(DayField::Price - 1).trimmed().startsWith(QLatin1Char('-'));
     for (int f = 1; f <= row.size() && f <= DayField::Count; ++f) {
-        if (!fieldCounts(f)) continue;
+        if (!fieldCounts(f) && !(creditNote && f == DayField::AccountTransportRef)) continue;
         QString text = row.at(f - 1).trimmed();
         // The same number written with the other decimal character is the
         // same sale.

@@ -107,6 +107,11 @@ TEST(RowsFingerprint, SameSalesSameFingerprintAnyCorrectionAnother) {
         EXPECT_EQ(RowsFingerprint(tableOf({changed, b})) == base, c.same) << c.what;
     }
     EXPECT_EQ(RowsFingerprint(tableOf({b, a})), base) << "rows in another order";
+    // A credit note's reference to its invoice is printed on it.
+    QStringList note = sale("0003", "00123", "ORATA", "1", "-8");
+    const QByteArray noteBase = RowsFingerprint(tableOf({note}));
+    note[DayField::AccountTransportRef - 1] = "Rif.Fat. 9 - 12/12/26";
+    EXPECT_NE(RowsFingerprint(tableOf({note})), noteBase) << "a credit note's reference";
     EXPECT_NE(RowsFingerprint(tableOf({a})), base) << "a row left out";
     EXPECT_NE(RowsFingerprint(tableOf({a, b, b})), base) << "a row twice";
 }
@@ -142,10 +147,10 @@ TEST_F(IssuedDocumentsTest, OtherContentsUnderAnIssuedNumberAsksFirst) {
         qint32 number; // of customer 00123's invoice
         const char* named;
     } cases[] = {
-        {"a corrected price", [] { Data().DayBookTable(DayField::Price, 2) = "15"; },
-         41, "fattura 41 (00123): stampato il 13/12/2024 con righe diverse"},
-        {"another customer under the number", [] {},
-         42, "fattura 42 (00123): il numero è stato stampato il 13/12/2024 per 00200"},
+        {"a corrected price", [] { Data().DayBookTable(DayField::Price, 2) = "15"; }, 41,
+         "fattura 41 (00123): stampato il 13/12/2024 con righe diverse"},
+        {"another customer under the number", [] {}, 42,
+         "fattura 42 (00123): il numero è stato stampato il 13/12/2024 per 00200"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -183,8 +188,8 @@ TEST_F(IssuedDocumentsTest, KindsNumberApartAndUnnumberedDocumentsPass) {
     const TextTable& t = Data().DayBookTable;
     for (IssuedKind kind :
          {IssuedKind::ConsignmentAccount, IssuedKind::TransportDoc, IssuedKind::CreditNote})
-        EXPECT_TRUE(ClearDocumentsForPaper({{kind, 41, "Pescheria Adriatica",
-                                             RowsFingerprint({&t.row(3)})}}));
+        EXPECT_TRUE(ClearDocumentsForPaper(
+            {{kind, 41, "Pescheria Adriatica", RowsFingerprint({&t.row(3)})}}));
     EXPECT_TRUE(ClearDocumentsForPaper({{IssuedKind::Invoice, 0, "00200", {}}}));
     EXPECT_TRUE(DialogScript::log().isEmpty());
     EXPECT_EQ(registerFile().count('\n'), 4);
