@@ -53,6 +53,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -973,3 +974,87 @@ TEST_F(MarketDay, TheSameDayWithAccountsNumberedByHandAndOperatorInvoices) {
 }
 
 } // namespace
+
+// A line of a printed account corrected in the editor (F4) stays in its
+// account: the account keeps its number, the list gives no new one, and
+// printing it again with the new amounts asks first, naming it. Cancel
+// leaves its summary as printed; OK replaces it, and the day keeps one
+// summary per account.
+TEST_F(MarketDay, ACorrectedLineKeepsItsPrintedAccount) {
+    startProgram();
+    Edita& e = openDay(14);
+    for (const Sale& s : DaySales())
+        typeSale(e, s);
+    ok(1); // save
+    PressKey(keyTarget(e), Qt::Key_F7);
+    const QString cvNo = app.file(QStringLiteral("2026/CV_NO"));
+    const auto summaries = [&] { return plat::ListFolder(cvNo, QStringLiteral("1214*.txt")); };
+    // Every account printed, answering the boxes in turn.
+    const auto printAll = [](QList<int> answers) {
+        DialogScript::modal([answers](QWidget* w) {
+            auto* z = qobject_cast<Zvendita*>(w);
+            ASSERT_NE(z, nullptr);
+            z->Check1->setChecked(true);
+            for (int a : answers)
+                DialogScript::answer(a);
+            z->Command1->click();
+            z->Command2->click();
+        });
+    };
+    // The day file's row of the first sale typed.
+    const auto firstSale = [this] {
+        for (const QStringList& row : dayRows())
+            if (field(row, DayField::RowNumber) == QStringLiteral("0001")) return row;
+        return QStringList();
+    };
+    printAll({plat::vbOK, plat::vbOK}); // print all, "fatto..."
+    PressKey(keyTarget(e), Qt::Key_F2);
+    const QStringList printed = summaries();
+    ASSERT_EQ(printed.size(), 3);
+    const QString account = field(firstSale(), DayField::AccountNumber);
+    const QString summaryName = QStringLiteral("1214") + account.rightJustified(4, '0') + ".txt";
+    ASSERT_TRUE(printed.contains(summaryName));
+    const QStringList summaryBefore = FileLines(cvNo + "/" + summaryName);
+    const qint32 counter = Numbers().LastConsignmentNumber;
+
+    // The first sale's price corrected, F4, saved.
+    e.hd->setValue(1);
+    ASSERT_EQ(box(e, box::RowNumber)->text(), QStringLiteral("0001"));
+    typeInto(e, box::Price, QStringLiteral("12,50"));
+    PressKey(keyTarget(e), Qt::Key_F4);
+    ok(1);
+    PressKey(keyTarget(e), Qt::Key_F7);
+    EXPECT_EQ(field(firstSale(), DayField::Price), QStringLiteral("12,50"));
+    EXPECT_EQ(field(firstSale(), DayField::AccountNumber), account);
+
+    // Printed again: one question naming the changed account, answered
+    // Cancel; the other accounts print as they were.
+    DialogScript::clear();
+    printAll({plat::vbOK, plat::vbCancel, plat::vbOK});
+    PressKey(keyTarget(e), Qt::Key_F2);
+    QStringList asked;
+    for (const QString& m : DialogScript::messages())
+        if (m.contains(QStringLiteral("già su documenti stampati"))) asked << m;
+    ASSERT_EQ(asked.size(), 1) << DialogScript::messages().join(" | ").toStdString();
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("conto vendita ") + account + " (" + kAdriatica +
+                                  "): stampato il 14/12/2026 con righe diverse"))
+        << asked[0].toStdString();
+    EXPECT_EQ(summaries(), printed);
+    EXPECT_EQ(FileLines(cvNo + "/" + summaryName), summaryBefore);
+    EXPECT_EQ(field(firstSale(), DayField::AccountNumber), account);
+
+    // OK: the account is printed with the corrected amount under its number.
+    DialogScript::clear();
+    printAll({plat::vbOK, plat::vbOK, plat::vbOK});
+    PressKey(keyTarget(e), Qt::Key_F2);
+    EXPECT_EQ(summaries(), printed);
+    const QStringList summaryAfter = FileLines(cvNo + "/" + summaryName);
+    ASSERT_EQ(summaryAfter.size(), summaryBefore.size());
+    // The gross grows by 12,40 kg x 1,00.
+    const auto cents = [](QString text) {
+        return qRound64(text.replace(QLatin1Char(','), QLatin1Char('.')).toDouble() * 100);
+    };
+    EXPECT_EQ(cents(summaryAfter[1]) - cents(summaryBefore[1]), 1240);
+    // No number was given on the way.
+    EXPECT_EQ(Numbers().LastConsignmentNumber, counter);
+}
