@@ -445,7 +445,7 @@ DocWindow::PrintResult DocWindow::PrintSelectedDocument(int index, bool useTyped
     if (!ClearDocumentsForPaper(
             {{IssuedKind::TransportDoc,
               DocumentNumberValue(DocumentTable(DocListField::Number, index)).value_or(0),
-              DocumentKey(code, name), RowsFingerprint(rows)}},
+              code.trimmed().isEmpty() ? name : code.trimmed(), RowsFingerprint(rows)}},
             !record))
         return PrintResult::Skipped;
     if (record && !recordDocuments({index})) {

@@ -502,6 +502,55 @@ TEST_F(DocWindows, OneRowWindowPrintsTheDeliveryAddressAndCloses) {
     EXPECT_FALSE(w.isVisible());
 }
 
+// One number, one document: after the whole day's documents are printed, a
+// one-row document under Rossi's number 002 (two rows) is another document.
+// It is asked about, naming it; Cancel prints nothing, OK prints it, and the
+// whole-day document printed again is asked about in its turn.
+TEST_F(DocWindows, AOneRowDocumentUnderAWholeDayNumberAsksFirst) {
+    {
+        Zsani whole;
+        whole.Check1->setChecked(true);
+        DialogScript::answer(plat::vbOK); // save the numbers on closing, if asked
+        whole.Command1_Click();
+    }
+    DialogScript::clear();
+    const int printedWhole = int(rec->documents().size());
+    ASSERT_EQ(printedWhole, 2);
+    // The one-row window on Rossi's 7,00 row; `answer` to the question, 0
+    // when none is expected.
+    const auto oneRow = [this](int answer) {
+        Modes().SelectedRowData = Data().DayBookTable.row(4).toList();
+        Zsani1R w;
+        w.show();
+        if (answer) DialogScript::answer(answer);
+        w.Command1_Click();
+    };
+    oneRow(plat::vbCancel);
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_TRUE(DialogScript::messages()[0].contains("DDT 002 (Rossi): stampato il 11/12/2026 "
+                                                     "con righe diverse"))
+        << DialogScript::messages()[0].toStdString();
+    EXPECT_EQ(int(rec->documents().size()), printedWhole);
+
+    oneRow(plat::vbOK);
+    EXPECT_EQ(int(rec->documents().size()), printedWhole + 1);
+    DialogScript::clear();
+    oneRow(0); // the same one-row document again: nothing asked
+    EXPECT_TRUE(DialogScript::messages().isEmpty());
+    EXPECT_EQ(int(rec->documents().size()), printedWhole + 2);
+    {
+        Zsani whole;
+        whole.Check1->setChecked(true);
+        DialogScript::answer(plat::vbCancel);
+        whole.Command1_Click();
+    }
+    ASSERT_GE(DialogScript::messages().size(), 1);
+    EXPECT_TRUE(DialogScript::messages()[0].contains("DDT 002 (Rossi)"))
+        << DialogScript::messages().join(" | ").toStdString();
+    // Bianchi's document was the same: printed; Rossi's was not.
+    EXPECT_EQ(int(rec->documents().size()), printedWhole + 3);
+}
+
 // The editor's document commands open the windows modally and discard them
 // once they close.
 TEST_F(DocWindows, EditorCommandsOpenTheWindows) {
