@@ -177,6 +177,23 @@ bool SaveListNumbering(const TextTable& list) {
     return false;
 }
 
+bool ConfirmTypedAccountNumber(const QString& typed, const QString& was) {
+    if (IsUnnumbered(typed) || !AccountNumberFits(typed)) return true;
+    const qint16 value = AccountNumberValue(typed);
+    if (!IsUnnumbered(was) && AccountNumberValue(was) == value) return true;
+    return ConfirmNumbersAtOrBelowLast(NumberCounter::Consignment, value, value);
+}
+
+bool RecordTypedAccountNumber(const QString& number) {
+    qint32& counter = LastNumberOf(NumberCounter::Consignment);
+    const qint32 counterBefore = counter;
+    if (!IsUnnumbered(number) && AccountNumberFits(number) &&
+        !CounterUnreadable(NumberCounter::Consignment))
+        counter = std::max<qint32>(counter, AccountNumberValue(number));
+    Data().DayBookChanged = true;
+    return saveWithCounter(counterBefore);
+}
+
 QStringList PrintedAccountsRenumbered(const TextTable& list, const QList<int>& rows) {
     QList<int> looked = rows;
     if (looked.isEmpty())

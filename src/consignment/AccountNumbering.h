@@ -49,6 +49,20 @@ AccountNumberingResult NumberUnnumberedAccounts(TextTable& list, const QString& 
 // day book's fields and the counter are then as they were).
 bool SaveListNumbering(const TextTable& list);
 
+// A number typed for one account (the data-change step) before it replaces
+// `was`: a real number (not 0 or 9999) other than `was` at or below the
+// stored last number is asked first (ConfirmNumbersAtOrBelowLast, which also
+// refuses while the counter cannot be read). True when there is nothing to
+// ask or the user chose OK; on false nothing is to change.
+bool ConfirmTypedAccountNumber(const QString& typed, const QString& was);
+
+// After the data-change step wrote one account's fields into the day book:
+// records the day file with the counter raised to `number` (a real number
+// above it; never while the counter cannot be read) as one group, so that
+// the account reaches paper only with its number on disk. False when the
+// save failed (reported; the counter is put back, the day stays changed).
+bool RecordTypedAccountNumber(const QString& number);
+
 // The accounts of the list whose number in the day book differs from the
 // list's, that are already printed (their summary file exists in the
 // consignment folder under the day book's number and date), each named

@@ -684,6 +684,8 @@ bool Zvendita::Command3_Click() {
         typed(AccountColumn::Number, r) = box[0];
         if (!ConfirmPrintedAccountsRenumbered(PrintedAccountsRenumbered(typed, {r}))) return false;
     }
+    if (!ConfirmTypedAccountNumber(box[0], ConsignmentAccountList(AccountColumn::Number, r)))
+        return false;
     Text1[4]->setEnabled(false);
     Text1[5]->setEnabled(false);
     TextTable& list = ConsignmentAccountList;
@@ -710,7 +712,8 @@ bool Zvendita::Command3_Click() {
     Text1[2]->setEnabled(false);
     Text1[4]->setEnabled(true);
     Text1[5]->setEnabled(true);
-    return true;
+    // What goes on paper next is on disk first, the number with its counter.
+    return RecordTypedAccountNumber(box[0]);
 }
 
 void Zvendita::Command4_Click() {

@@ -141,15 +141,14 @@ bool SetLastNumber(NumberCounter counter, qint32 value) {
 }
 
 std::optional<qint32> DocumentNumberValue(const QString& text) {
-    static const QRegularExpression form(QStringLiteral("^\\s*[A-Za-z]*\\s*(\\d+)"));
+    static const QRegularExpression form(
+        QStringLiteral("^\\s*[A-Za-z]*\\s*0*([0-9]+)(?!\\s*[0-9]|[.,][0-9])"));
     const auto m = form.match(text);
     if (!m.hasMatch()) return std::nullopt;
-    QString digits = m.captured(1);
-    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
-        digits.remove(0, 1);
-    bool ok = false;
-    const qint64 v = digits.size() > 12 ? -1 : digits.toLongLong(&ok);
-    if (!ok || v < 0 || v > std::numeric_limits<qint32>::max()) return std::nullopt;
+    const QString digits = m.captured(1);
+    if (digits.size() > 10) return std::nullopt;
+    const qint64 v = digits.toLongLong();
+    if (v > std::numeric_limits<qint32>::max()) return std::nullopt;
     return qint32(v);
 }
 
@@ -273,6 +272,7 @@ qint32 HighestNumberOf(NumberCounter counter) {
 }
 
 std::optional<qint32> NextNumberAfter(NumberCounter counter, qint32 highestInUse, qint32 highest) {
+    if (!CheckCounterReadable(counter)) return std::nullopt;
     const qint64 next = qint64(std::max(highestInUse, LastNumberOf(counter))) + 1;
     if (next > highest) return std::nullopt;
     return qint32(std::max<qint64>(next, 1));

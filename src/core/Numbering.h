@@ -72,10 +72,16 @@ bool RecordIssuedNumber(NumberCounter counter, qint32 issued);
 // question: the user has now said what it is.
 bool SetLastNumber(NumberCounter counter, qint32 value);
 
-// The whole number a document number text carries: blanks and a letter
-// prefix ("NA") skipped, then the digits up to the first other character
-// ("00041", "NA012", "012/B", " 7 "). Nothing when it carries none or the
-// number does not fit.
+// The one reader of a document number text in the program (invoice and
+// credit-note numbers, transport and sanitary document numbers, account
+// references). The text is: blanks, an optional letter prefix ("NA", "DDT")
+// and blanks, then the digits of the number; what follows the digits is a
+// marker or a suffix ("019 (ds)(ddt)", "012/B") and is not read. So "00041"
+// is 41, "NA012" 12, " 7 " 7. A text that carries no digits there, whose
+// digits go on after blanks ("1 234": which number is meant cannot be told)
+// or after a decimal point or comma ("2.5"), or whose number does not fit
+// 32 bits is no number: nothing, never a different number than the
+// document carries. "0" reads as 0, which no document is numbered with.
 std::optional<qint32> DocumentNumberValue(const QString& text);
 
 // The highest DocumentNumberValue of the texts; nothing when none has one.
@@ -147,8 +153,10 @@ constexpr qint32 kHighestTransportDocNumber = std::numeric_limits<qint32>::max()
 
 // The number a new document takes when documents already carry numbers up
 // to `highestInUse` (say, those of the open day): the higher of that and the
-// stored last number, plus 1. Nothing when the result would pass `highest`
-// (NumberPastHighestText says so). The stored number is not changed here.
+// stored last number, plus 1. Nothing when the counter's line could not be
+// read (CheckCounterReadable has said so, naming the file and the line) or
+// when the result would pass `highest` (NumberPastHighestText says so). The
+// stored number is not changed here.
 std::optional<qint32> NextNumberAfter(NumberCounter counter, qint32 highestInUse, qint32 highest);
 
 // "Il numero di DDT 32768 supera il massimo 32767 ...": the refusal of a

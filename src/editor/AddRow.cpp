@@ -107,13 +107,16 @@ AddedRow StoreAddedRow(EntryBoxes& b, bool autoNumber) {
     return added;
 }
 
-QString TransportNumberPastHighestText() {
-    return NumberPastHighestText(NumberCounter::TransportDoc,
-                                 qint64(std::max(HighestTransportDocNumberOfDay(),
-                                                 LastNumberOf(NumberCounter::TransportDoc))) +
-                                     1,
-                                 kHighestTransportDocNumber) +
-           Vals().NewLine +
+QString TransportNumberRefusedText() {
+    const QString why =
+        CounterUnreadable(NumberCounter::TransportDoc)
+            ? QStringLiteral("L'ultimo numero di DDT non si legge: nessun numero è stato dato.")
+            : NumberPastHighestText(NumberCounter::TransportDoc,
+                                    qint64(std::max(HighestTransportDocNumberOfDay(),
+                                                    LastNumberOf(NumberCounter::TransportDoc))) +
+                                        1,
+                                    kHighestTransportDocNumber);
+    return why + Vals().NewLine +
            QStringLiteral("La riga non è stata registrata: togliere la spunta a #DDT automatico "
                           "per registrarla senza numero.");
 }

@@ -66,9 +66,11 @@ struct AddedRow {
 };
 AddedRow StoreAddedRow(EntryBoxes& b, bool autoNumber);
 
-// The message of a line refused because its transport number would pass
-// what the field holds.
-QString TransportNumberPastHighestText();
+// The message of a line refused because it could not be given a transport
+// number: the number would pass what the field holds, or (the counter's
+// line having been named in a message of its own) the last number cannot
+// be read.
+QString TransportNumberRefusedText();
 
 // The rules of the next line from the settings' clearing choices (the keep
 // ticks are the window's, filled in by the caller).

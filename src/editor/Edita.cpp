@@ -1370,7 +1370,7 @@ void Edita::Command5_Click() {
     if (!added.stored) {
         ShowEntryStatus(QStringLiteral("ERRORE"));
         SetFormBusy(true);
-        refuseLine(TransportNumberPastHighestText(), plat::vbExclamation, -1);
+        refuseLine(TransportNumberRefusedText(), plat::vbExclamation, -1);
         return;
     }
     ShowEntryStatus(QStringLiteral("BENE"));
@@ -1485,7 +1485,7 @@ void Edita::Command2_Click() {
     if (!NumberModifiedRow(b, r, Check12->isChecked(), Sinks().dayList->count() == 1)) {
         SetBoxes(b);
         ShowEntryStatus(QStringLiteral("ERRORE"));
-        refuse(TransportNumberPastHighestText(), plat::vbExclamation, -1);
+        refuse(TransportNumberRefusedText(), plat::vbExclamation, -1);
         return;
     }
     SetBoxes(b);

@@ -358,10 +358,16 @@ void Edita::Command31_Click() {
     }
     invoice->setText(invoice->text().trimmed());
     const int row = hd->value();
-    Command2_Click();
-    // The number the row now carries is never given to another document.
     const TextTable& t = Data().DayBookTable;
-    if (row >= 1 && row <= t.rowCount()) RecordTypedInvoiceNumber(t(DayField::InvoiceNumber, row));
+    const bool onRow = row >= 1 && row <= t.rowCount();
+    const QString was = onRow ? t(DayField::InvoiceNumber, row) : QString();
+    if (ConfirmTypedInvoiceNumber(invoice->text(), was)) {
+        Command2_Click();
+        // The number the row now carries is never given to another document.
+        if (onRow) RecordTypedInvoiceNumber(t(DayField::InvoiceNumber, row));
+    } else {
+        invoice->setText(was);
+    }
     invoice->setEnabled(false);
     setBackground(invoice, QColor(255, 192, 192));
 }

@@ -33,32 +33,29 @@ bool& numbersPending() {
     return ProgramState<TransportNumbering>().pending;
 }
 
+// The number a field-20 text carries; 0 when it carries none.
+qint32 transportNumberOf(const QString& text) {
+    return DocumentNumberValue(text).value_or(0);
+}
+
 } // namespace
 
 QString TransportDocNumberOfCustomer(const QString& code) {
+    // A customer's first row may be a credit note, which carries no
+    // transport document: the number is on one of the sales.
+    const QString key = CustomerCodeKey(code);
     for (const TextRow& row : Data().DayBookTable.rows())
-        if (sameText(row.at(DayField::CustomerCode - 1), code))
+        if (CustomerCodeKey(row.at(DayField::CustomerCode - 1)) == key &&
+            !IsCreditNotePrice(row.at(DayField::Price - 1)) &&
+            transportNumberOf(row.at(DayField::TransportDocNumber - 1)) > 0)
             return row.at(DayField::TransportDocNumber - 1);
     return QStringLiteral("0");
 }
 
-int TransportDocNumberValue(const QString& text) {
-    // A number past what a counter holds reads as the highest one, so that
-    // nothing is numbered after it.
-    constexpr qint64 top = std::numeric_limits<qint32>::max();
-    qint64 value = 0;
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9') break;
-        value = std::min(top, value * 10 + (c.unicode() - u'0'));
-    }
-    return int(value);
-}
-
 qint32 HighestTransportDocNumberOfDay() {
-    int highest = 0;
+    qint32 highest = 0;
     for (const TextRow& row : Data().DayBookTable.rows())
-        highest =
-            std::max(highest, TransportDocNumberValue(row.at(DayField::TransportDocNumber - 1)));
+        highest = std::max(highest, transportNumberOf(row.at(DayField::TransportDocNumber - 1)));
     return highest;
 }
 
@@ -71,32 +68,33 @@ std::optional<QString> NextTransportDocNumber() {
 
 bool AssignTransportDocNumber(EntryBoxes& b, const QString& customerCode) {
     const QString own = TransportDocNumberOfCustomer(customerCode);
-    if (TransportDocNumberValue(own) != 0) {
+    if (transportNumberOf(own) != 0) {
         b[box::TransportDocNumber] = own;
         return true;
     }
     const std::optional<QString> next = NextTransportDocNumber();
     if (!next) return false;
     b[box::TransportDocNumber] = *next;
-    if (RaiseLastNumberInMemory(NumberCounter::TransportDoc, TransportDocNumberValue(*next)))
+    if (RaiseLastNumberInMemory(NumberCounter::TransportDoc, transportNumberOf(*next)))
         numbersPending() = true;
     return true;
 }
 
 bool NumberModifiedRow(EntryBoxes& b, int row, bool autoNumber, bool onlyRow) {
     using namespace box;
-    if (!autoNumber) {
-        b[InvoiceNumber].clear();
-        return true;
-    }
+    // The invoice number (box 20) stays: a row of an issued invoice keeps
+    // the number the invoice was issued with.
+    if (!autoNumber) return true;
     if (onlyRow) b[RowNumber] = QStringLiteral("0001");
     // A credit note carries no transport document of its own.
     if (IsCreditNotePrice(b[Price])) return true;
     const TextTable& t = Data().DayBookTable;
     const bool sameCustomer = row >= 1 && row <= t.rowCount() &&
-                              sameText(b[CustomerCode], t(DayField::CustomerCode, row));
-    if (sameCustomer && (!onlyRow || TransportDocNumberValue(b[TransportDocNumber]) != 0))
-        return true;
+                              SameCustomerCode(b[CustomerCode], t(DayField::CustomerCode, row));
+    // A sale of the same customer keeps its number; one without (a credit
+    // note made a sale, a row stored without automatic numbering) takes the
+    // customer's.
+    if (sameCustomer && transportNumberOf(b[TransportDocNumber]) != 0) return true;
     EntryBoxes numbered = b;
     numbered[TransportDocNumber] = QStringLiteral(" ");
     if (!AssignTransportDocNumber(numbered, numbered[CustomerCode])) return false;
@@ -104,14 +102,30 @@ bool NumberModifiedRow(EntryBoxes& b, int row, bool autoNumber, bool onlyRow) {
     return true;
 }
 
+namespace {
+
+// The counter an invoice-number text of a row counts on: "NA..." a credit
+// note, anything else an invoice.
+NumberCounter typedInvoiceCounter(const QString& text) {
+    return text.trimmed().startsWith(QStringLiteral("NA"), Qt::CaseInsensitive)
+               ? NumberCounter::CreditNote
+               : NumberCounter::Invoice;
+}
+
+} // namespace
+
+bool ConfirmTypedInvoiceNumber(const QString& text, const QString& was) {
+    const std::optional<qint32> value = DocumentNumberValue(text);
+    if (!value || *value < 1) return true;
+    const NumberCounter counter = typedInvoiceCounter(text);
+    if (counter == typedInvoiceCounter(was) && DocumentNumberValue(was) == value) return true;
+    return ConfirmNumbersAtOrBelowLast(counter, *value, *value);
+}
+
 void RecordTypedInvoiceNumber(const QString& text) {
     const std::optional<qint32> value = DocumentNumberValue(text);
     if (!value) return;
-    const NumberCounter counter =
-        text.trimmed().startsWith(QStringLiteral("NA"), Qt::CaseInsensitive)
-            ? NumberCounter::CreditNote
-            : NumberCounter::Invoice;
-    if (RaiseLastNumberInMemory(counter, *value)) numbersPending() = true;
+    if (RaiseLastNumberInMemory(typedInvoiceCounter(text), *value)) numbersPending() = true;
 }
 
 bool TransportNumbersPending() {

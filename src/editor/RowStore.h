@@ -12,14 +12,11 @@
 
 #include <optional>
 
-// Field 20 of the first row (in row order) whose customer code (field 4)
-// equals `code`, case ignored, as stored (markers included); "0" when no row
-// has that code.
+// The customer's transport-document number as stored (markers included):
+// field 20 of the first of the customer's sale rows (customer code by
+// CustomerCodeKey; credit notes carry none) that carries a number; "0" when
+// none does. One number per customer a day, whatever row comes first.
 QString TransportDocNumberOfCustomer(const QString& code);
-
-// The number a field-20 text stands for: its leading digits ("012 (ds)" is
-// 12); 0 for an empty text or one that does not begin with a digit.
-int TransportDocNumberValue(const QString& text);
 
 // The highest number of field 20 over the day book (0 when none).
 qint32 HighestTransportDocNumberOfDay();
@@ -39,12 +36,11 @@ std::optional<QString> NextTransportDocNumber();
 bool AssignTransportDocNumber(EntryBoxes& b, const QString& customerCode);
 
 // The transport-document number of a modified row `row` (the boxes in `b`)
-// with automatic numbering on (`autoNumber`): a sale whose customer code
-// differs from the row's stored one takes that customer's number (or the
-// next); a sale that is the day's only row keeps its number when it has one
-// and takes the next otherwise; a credit note keeps its box. With automatic
-// numbering off the invoice number (box 20) is emptied. False when a new
-// number would pass what the field holds (nothing changed).
+// with automatic numbering on (`autoNumber`): a sale of the row's customer
+// keeps its number when it has one; any other sale takes the customer's
+// number (or the next); a credit note keeps its box. The invoice number (box
+// 20) is never touched here. False when a new number cannot be given (the
+// counter unreadable, or past what the field holds; nothing changed).
 bool NumberModifiedRow(EntryBoxes& b, int row, bool autoNumber, bool onlyRow);
 
 // An invoice number typed by hand into a row ("N.Fat"; "NA..." for a credit
@@ -52,6 +48,12 @@ bool NumberModifiedRow(EntryBoxes& b, int row, bool autoNumber, bool onlyRow);
 // written with the day (see SaveDayBookWithTransportNumbers), so that the
 // invoice windows never give it to another document.
 void RecordTypedInvoiceNumber(const QString& text);
+// Before such a number replaces `was` on a row: a number other than `was`
+// at or below the stored last number of its kind is asked first
+// (ConfirmNumbersAtOrBelowLast, which also refuses while that counter's
+// line cannot be read). True when nothing is to be asked or the user chose
+// OK; on Cancel the caller keeps the row as it was.
+bool ConfirmTypedInvoiceNumber(const QString& text, const QString& was);
 
 // True while a document number given or typed here has raised the stored
 // last number in memory only, not yet written with the day file.

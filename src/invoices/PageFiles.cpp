@@ -166,8 +166,16 @@ qint64 pageFieldValue(const QString& field) {
 
 // The stem that names one document whatever its amount and pages.
 QString documentKey(const PageFileName& n) {
-    return QStringList{n.Code, n.Kind, n.Number, n.Day, n.Agent}.join(QLatin1Char('_')).toUpper();
+    return QStringList{n.CodePart, n.Kind, n.Number, n.Day, n.Agent}
+        .join(QLatin1Char('_'))
+        .toUpper();
 }
+
+bool isAsciiLetterOrDigit(QChar c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+constexpr int kEscapeDigits = 4;
 
 } // namespace
 
@@ -184,6 +192,42 @@ QString IssuedDocumentsReportPath() {
                     key + QLatin1Char('_') + Firm().AgentCode + QStringLiteral("_RepFat.txt"));
 }
 
+QString PageFileCode(const QString& code) {
+    QString part;
+    part.reserve(code.size());
+    for (const QChar c : code) {
+        if (isAsciiLetterOrDigit(c))
+            part += c;
+        else
+            part += QLatin1Char('-') + QStringLiteral("%1")
+                                           .arg(c.unicode(), kEscapeDigits, 16, QLatin1Char('0'))
+                                           .toUpper();
+    }
+    return part;
+}
+
+std::optional<QString> CodeOfPageFileCode(const QString& part) {
+    QString code;
+    for (qsizetype i = 0; i < part.size(); ++i) {
+        const QChar c = part[i];
+        if (isAsciiLetterOrDigit(c)) {
+            code += c;
+            continue;
+        }
+        if (c != u'-' || i + kEscapeDigits >= part.size()) return std::nullopt;
+        const QString hex = part.mid(i + 1, kEscapeDigits);
+        static const QRegularExpression upperHex(QStringLiteral("^[0-9A-F]{4}$"));
+        if (!upperHex.match(hex).hasMatch()) return std::nullopt;
+        const QChar escaped(char16_t(hex.toUInt(nullptr, 16)));
+        // Only what the writer escapes: the form stays one name per code.
+        if (isAsciiLetterOrDigit(escaped)) return std::nullopt;
+        code += escaped;
+        i += kEscapeDigits;
+    }
+    if (code.isEmpty()) return std::nullopt;
+    return code;
+}
+
 QString DocumentPageFileName(const QString& code, DocumentKind kind, const DocumentPrintData& data,
                              QString* problem) {
     auto refuse = [&](const QString& why) {
@@ -193,16 +237,20 @@ QString DocumentPageFileName(const QString& code, DocumentKind kind, const Docum
     const QString folder = DayInvoiceFolder();
     if (folder.isEmpty())
         return refuse(QStringLiteral("La data del giorno non è valida: nessun file scritto."));
-    if (!isWord(code))
+    if (code.isEmpty())
         return refuse(
-            QStringLiteral("Il codice cliente \"%1\" non può comporre un nome di file.").arg(code));
+            QStringLiteral("Il codice cliente è vuoto: non può comporre un nome di file."));
     if (!isWord(Firm().AgentCode))
         return refuse(QStringLiteral("Il codice commissionario \"%1\" non può comporre un nome di "
                                      "file.")
                           .arg(Firm().AgentCode));
     QString number;
     if (kind == DocumentKind::Invoice) {
-        number = plat::Format(plat::Val(data.NumberText), QStringLiteral("00000"));
+        const std::optional<qint32> value = DocumentNumberValue(data.NumberText);
+        if (!value && !data.NumberText.trimmed().isEmpty())
+            return refuse(QStringLiteral("Il numero di fattura \"%1\" non è un numero.")
+                              .arg(data.NumberText.trimmed()));
+        number = QString::number(value.value_or(0)).rightJustified(5, QLatin1Char('0'));
     } else {
         number = data.CreditNoteNumberText.trimmed();
         if (!isCreditNoteNumber(number))
@@ -214,8 +262,8 @@ QString DocumentPageFileName(const QString& code, DocumentKind kind, const Docum
     const QString amount = Cents::Round(data.DocumentTotal).digits();
     const QString kindText =
         kind == DocumentKind::Invoice ? QStringLiteral("FAT") : QStringLiteral("NAC");
-    return JoinPath(folder, QStringList{code, kindText, number, Day().DayKey, Firm().AgentCode,
-                                        amount, QStringLiteral("11.txt")}
+    return JoinPath(folder, QStringList{PageFileCode(code), kindText, number, Day().DayKey,
+                                        Firm().AgentCode, amount, QStringLiteral("11.txt")}
                                 .join(QLatin1Char('_')));
 }
 
@@ -407,7 +455,8 @@ PageFileName ParsePageFileName(const QString& fileName) {
     if (!fileName.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)) return n;
     const QStringList f = fileName.left(fileName.size() - 4).split(QLatin1Char('_'));
     if (f.size() != 7) return n;
-    n.Code = f[0];
+    n.CodePart = f[0];
+    n.Code = CodeOfPageFileCode(f[0]).value_or(QString());
     n.Kind = f[1];
     n.Number = f[2];
     n.Day = f[3];
@@ -521,7 +570,7 @@ namespace {
 QString unreadableListedField(const ListedDocument& d, bool invoice) {
     static const QRegularExpression invoiceNumber(QStringLiteral("^\\d{1,9}$"));
     static const QRegularExpression cents(QStringLiteral("^-?\\d{1,%1}$").arg(kReportCentsDigits));
-    if (!isWord(d.Code)) return QStringLiteral("codice");
+    if (d.Code.trimmed().isEmpty()) return QStringLiteral("codice");
     if (invoice ? !invoiceNumber.match(d.Number).hasMatch() : !isCreditNoteNumber(d.Number))
         return QStringLiteral("numero");
     if (!cents.match(d.AmountCents).hasMatch()) return QStringLiteral("importo");

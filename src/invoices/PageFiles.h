@@ -19,6 +19,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace plat {
 class AtomicBatch;
 }
@@ -38,12 +40,26 @@ QString DayInvoiceFolder();
 // day key is not a valid date or the agent code is not letters and digits.
 QString IssuedDocumentsReportPath();
 
+// A customer code as it stands in a page file's name. The registry takes
+// codes a file name cannot hold as they are ("D'AMICO", "ROSSI 2", "PESCÀ",
+// "00/23"): ASCII letters and digits stay, every other character becomes
+// "-" and its UTF-16 unit in four upper-case hexadecimal digits
+// ("D-0027AMICO"), so that the name stays inside the folder, holds no "_"
+// and reads back as the code (ParsePageFileName). A code of letters and
+// digits is its own name, as page files always had it.
+QString PageFileCode(const QString& code);
+// The code a name's code part stands for; nothing for a part that is not
+// of that form (or is empty).
+std::optional<QString> CodeOfPageFileCode(const QString& part);
+
 // The path of the document's first page as written for a one-page document
 // (ending "_11.txt"). An invoice's number is NumberText read as a number,
-// "00000"; a credit note's is CreditNoteNumberText, which must read "NA" and
-// digits. Empty, with *problem set, when the code or agent code is not
-// letters and digits, the credit-note number is not of that form, or the day
-// is not a valid date.
+// "00000" (DocumentNumberValue; an empty text is 00000); a credit note's is
+// CreditNoteNumberText, which must read "NA" and digits. The code is written
+// as PageFileCode. Empty, with *problem set, when the code is empty, the
+// agent code is not letters and digits, the invoice number does not read,
+// the credit-note number is not of that form, or the day is not a valid
+// date.
 QString DocumentPageFileName(const QString& code, DocumentKind kind, const DocumentPrintData& data,
                              QString* problem = nullptr);
 
@@ -96,10 +112,12 @@ void RemoveEarlierDocumentPages(const QString& documentName, int pages);
 
 // ---- the day's documents from their names ---------------------------------------
 
-// One page file's name split into its fields.
+// One page file's name split into its fields. CodePart is the code as the
+// name has it, Code the customer code it stands for (CodeOfPageFileCode;
+// empty when it stands for none, which the report names as unreadable).
 struct PageFileName {
     QString Code, Kind, Number, Day, Agent, Amount, PageField;
-    QString FileName;
+    QString CodePart, FileName;
     bool valid = false;
 };
 PageFileName ParsePageFileName(const QString& fileName);

@@ -656,6 +656,12 @@ bool B_Inizio::openChosenDay() {
                              QStringLiteral(": \"") + box->text() + what + Vals().NewLine +
                              QStringLiteral("Scrivere l'ultimo numero usato (0 se nessuno)."),
                          plat::vbOKOnly | plat::vbExclamation);
+        if (result.outcome == OpenDayOutcome::LastNumberLoweringCancelled) {
+            const std::array<QString, 4> shown =
+                LastNumberTextsAfterCancel(request.lastNumberTexts);
+            for (size_t i = 0; i < 4; ++i)
+                numberBoxes[i]->setText(shown[i]);
+        }
         refuse();
         box->setFocus();
         SelectAllText(box);

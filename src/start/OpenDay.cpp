@@ -153,3 +153,15 @@ OpenDayResult OpenDay(const OpenDayRequest& r) {
     StoreLastNumberChanges(lastNumbers);
     return result;
 }
+
+std::array<QString, 4> LastNumberTextsAfterCancel(const std::array<QString, 4>& texts) {
+    std::array<QString, 4> shown = texts;
+    for (int i = 0; i < 4; ++i) {
+        const NumberCounter counter = boxCounter(i);
+        qint32 value = 0;
+        if (CounterUnreadable(counter) || !ReadLastNumberBox(texts[size_t(i)], &value)) continue;
+        if (value < LastNumberOf(counter))
+            shown[size_t(i)] = QString::number(LastNumberOf(counter));
+    }
+    return shown;
+}

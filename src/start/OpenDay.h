@@ -64,3 +64,9 @@ struct OpenDayResult {
 // for it (the counter stays unknown and refuses numbering); a number typed
 // there sets it.
 OpenDayResult OpenDay(const OpenDayRequest& request);
+
+// The texts of the four last-number boxes (by LastNumberBox) once a lowering
+// was cancelled: a box whose number is below the stored one shows the stored
+// number again, as Cancel kept it; the other boxes keep their text. So the
+// form never shows a number that is not stored as if it were.
+std::array<QString, 4> LastNumberTextsAfterCancel(const std::array<QString, 4>& texts);

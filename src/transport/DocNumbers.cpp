@@ -9,7 +9,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -51,13 +50,11 @@ QString docKey(const TextRow& r) {
     return DocumentKey(r.value(DocListField::Code - 1), r.value(DocListField::Customer - 1));
 }
 
-// A number text's whole value when it has one above zero.
+// A number text's number when it carries one above zero.
 std::optional<qint64> validNumber(const QString& text) {
-    const QString t = plat::Trim(text);
-    if (!(NumberTextValue(t) > 0)) return std::nullopt;
-    const qint64 v = DocNumberWhole(t);
-    if (v < 1) return std::nullopt;
-    return v;
+    const std::optional<qint32> v = DocumentNumberValue(text);
+    if (!v || *v < 1) return std::nullopt;
+    return *v;
 }
 
 // The document gets `number` and loses its markers.
@@ -68,18 +65,6 @@ void giveNumber(Entry& e, qint64 number) {
 }
 
 } // namespace
-
-double NumberTextValue(const QString& text) {
-    return plat::Val(text);
-}
-
-qint64 DocNumberWhole(const QString& text) {
-    const double v = plat::RoundHalfEven(NumberTextValue(text));
-    if (!std::isfinite(v)) return 0;
-    if (v > 9e15) return qint64(9e15);
-    if (v < -9e15) return qint64(-9e15);
-    return qint64(v);
-}
 
 QString DsMarker(const QString& text) {
     return holds(text, QStringLiteral("(ds)")) ? QStringLiteral("(ds)") : QString();
@@ -97,17 +82,16 @@ QString ThreeDigits(qint64 number) {
 
 QString TypedNumberText(const QString& typed) {
     const QString t = plat::Trim(typed);
-    bool overflow = false;
-    const qint64 value = plat::CLng(NumberTextValue(t), &overflow);
-    if (value < 1) return QString();
-    return ThreeDigits(value) + QLatin1Char(' ') + DsMarker(t) + DdtMarker(t);
+    const std::optional<qint64> value = validNumber(t);
+    if (!value) return QString();
+    return ThreeDigits(*value) + QLatin1Char(' ') + DsMarker(t) + DdtMarker(t);
 }
 
 QString NormalisedNumberText(const QString& text) {
     const QString t = plat::Trim(text);
-    if (!(NumberTextValue(t) > 0)) return text;
-    return plat::Trim(ThreeDigits(DocNumberWhole(t)) + QLatin1Char(' ') + DsMarker(t) +
-                      DdtMarker(t));
+    const std::optional<qint64> value = validNumber(t);
+    if (!value) return text;
+    return plat::Trim(ThreeDigits(*value) + QLatin1Char(' ') + DsMarker(t) + DdtMarker(t));
 }
 
 QString DocumentListLine(const TextTable& documents, int row) {
@@ -138,8 +122,8 @@ void SortDocumentsByNumberValue(TextTable& documents) {
     std::stable_sort(rows.begin(), rows.end(), [](const TextRow& a, const TextRow& b) {
         const QString ta = a.at(DocListField::Number - 1);
         const QString tb = b.at(DocListField::Number - 1);
-        const double va = NumberTextValue(ta);
-        const double vb = NumberTextValue(tb);
+        const qint32 va = DocumentNumberValue(ta).value_or(0);
+        const qint32 vb = DocumentNumberValue(tb).value_or(0);
         if (va != vb) return va < vb;
         return ta.compare(tb, Qt::CaseInsensitive) < 0;
     });
@@ -154,9 +138,9 @@ void CheckNumbering(TextTable& documents, qint64 first) {
         e.row = r;
         QString& number = e.row[DocListField::Number - 1];
         number = NormalisedNumberText(number);
-        const double value = NumberTextValue(plat::Trim(number));
-        e.waiting = !(value > 0) || value < double(first);
-        e.whole = e.waiting ? 0 : DocNumberWhole(number);
+        const std::optional<qint64> value = validNumber(number);
+        e.waiting = !value || *value < first;
+        e.whole = e.waiting ? 0 : *value;
         entries.push_back(std::move(e));
     }
     std::stable_sort(entries.begin(), entries.end(), checkBefore);
@@ -262,7 +246,7 @@ bool MarkDocumentPrinted(TextTable& documents, int row, bool transportDoc) {
     const QString marker = PrintMarker(transportDoc);
     QString marked = number;
     if (!holds(marked, plat::Trim(marker))) marked += marker;
-    if (NumberTextValue(plat::Trim(marked)) > 0) marked = NormalisedNumberText(marked);
+    if (validNumber(marked)) marked = NormalisedNumberText(marked);
     if (marked == number) return false;
     number = marked;
     return true;
@@ -275,6 +259,9 @@ QString ProposedFirstNumber(const TextTable& documents) {
             v && (!lowest || *v < *lowest))
             lowest = v;
     if (lowest) return QString::number(*lowest);
+    // A last number that cannot be read proposes nothing: the check refuses
+    // to number from it (CheckCounterReadable), never from 0.
+    if (CounterUnreadable(NumberCounter::TransportDoc)) return QString();
     return QString::number(
         std::max<qint64>(1, qint64(LastNumberOf(NumberCounter::TransportDoc)) + 1));
 }

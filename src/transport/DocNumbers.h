@@ -23,12 +23,9 @@ constexpr int Code = 3;
 constexpr int Count = 3;
 } // namespace DocListField
 
-// The value of a number text: the decimal number it starts with, blanks
-// skipped, "." as decimal point ("012 (ds)" is 12, "12 5" is 125, "12,7" is
-// 12, a marker alone and the empty text 0).
-double NumberTextValue(const QString& text);
-// The value rounded to a whole number, halves to the even one.
-qint64 DocNumberWhole(const QString& text);
+// A number text's number is read by DocumentNumberValue (core/Numbering.h),
+// as everywhere in the program: "012 (ds)" is 12; "12 5", "2.5", a marker
+// alone and the empty text carry no number.
 
 // "(ds)" when the text holds it (case ignored), else ""; likewise "(ddt)".
 QString DsMarker(const QString& text);
@@ -37,7 +34,8 @@ QString DdtMarker(const QString& text);
 // A whole number written with at least three digits.
 QString ThreeDigits(qint64 number);
 
-// The number typed for "Modifica": its value below 1 gives the empty text;
+// The number typed for "Modifica": a text without a number above 0 gives the
+// empty text;
 // otherwise "000" form, one blank and the markers it holds ("12" gives
 // "012 ", "7 (DDT)" gives "007 (ddt)").
 QString TypedNumberText(const QString& typed);
@@ -111,8 +109,9 @@ bool MarkDocumentPrinted(TextTable& documents, int row, bool transportDoc);
 // number the documents already carry (a reopened day is checked from where
 // its run began, so its printed numbers stay), else the last transport
 // document number issued (LastTransportDocNumber) plus 1, so the documents
-// number on through the year. Never held below a number issued: past
-// kHighestTransportDocNumber the proposal is refused by the check.
+// number on through the year; nothing while that last number cannot be
+// read. Never held below a number issued: past kHighestTransportDocNumber
+// the proposal is refused by the check.
 QString ProposedFirstNumber(const TextTable& documents);
 
 // Raises the last transport document number in memory to the highest

@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 
 #include <algorithm>
@@ -44,13 +45,19 @@ QHash<QString, QString> numbersByCustomer(const TextTable& documents) {
     return out;
 }
 
-// A number typed for a document: refused with a message when it is past
-// what a transport document number can be.
+// A number typed for a document: refused with a message when its digits do
+// not read as one number (past what a transport document number can be, or
+// split by blanks). A text without digits clears the number.
 bool typedNumberFits(const QString& typed) {
     const QString t = plat::Trim(typed);
-    if (!(NumberTextValue(t) > double(kHighestTransportDocNumber))) return true;
-    return NumberRunFits(NumberCounter::TransportDoc, DocNumberWhole(t), 1,
-                         kHighestTransportDocNumber);
+    static const QRegularExpression digit(QStringLiteral("[0-9]"));
+    if (DocumentNumberValue(t) || !t.contains(digit)) return true;
+    plat::MsgBox(QStringLiteral("Il numero di DDT \"") + t +
+                     QStringLiteral("\" non è un numero da 1 a ") +
+                     QString::number(kHighestTransportDocNumber) + QStringLiteral(".") +
+                     Vals().NewLine + QStringLiteral("La numerazione non è stata cambiata."),
+                 plat::vbExclamation);
+    return false;
 }
 
 } // namespace
@@ -251,11 +258,15 @@ bool DocWindow::confirmNumbersChange(const TextTable& after, const QString& okLi
     if (!ConfirmPrintedNumbersChange(PrintedNumberChanges(DocumentTable, after), okLine))
         return false;
     if (!askIssued) return true;
+    const QList<qint64> anew = NumbersGivenAnew(DocumentTable, after);
+    if (anew.isEmpty()) return true;
     // A number given anew at or below the last one issued may already be on
-    // another document's paper.
+    // another document's paper; while that last number cannot be read, none
+    // is given.
+    if (!CheckCounterReadable(NumberCounter::TransportDoc)) return false;
     const qint32 last = LastNumberOf(NumberCounter::TransportDoc);
     QList<qint64> issued;
-    for (qint64 v : NumbersGivenAnew(DocumentTable, after))
+    for (qint64 v : anew)
         if (v <= last) issued.append(v);
     return issued.isEmpty() ||
            ConfirmNumbersAtOrBelowLast(NumberCounter::TransportDoc, qint32(issued.first()),
@@ -339,6 +350,8 @@ void DocWindow::Command3_Click() {
 
 void DocWindow::Command4_Click() {
     if (MList2->count() == 0) return;
+    // The check gives numbers: never from a last number that cannot be read.
+    if (!CheckCounterReadable(NumberCounter::TransportDoc)) return;
     const QString nl = Vals().NewLine;
     const int answer = plat::MsgBox(
         QStringLiteral("Controlla che la numerazione sia progressiva e completa") + nl +
@@ -350,7 +363,7 @@ void DocWindow::Command4_Click() {
         plat::vbOKCancel + plat::vbExclamation);
     if (answer != plat::vbOK) return;
     const QString firstText = plat::Trim(Text2->text());
-    const qint64 first = NumberTextValue(firstText) > 0 ? DocNumberWhole(firstText) : 0;
+    const qint64 first = DocumentNumberValue(firstText).value_or(0);
     if (first <= 0) {
         plat::MsgBox(QStringLiteral("sistemare il Primo Numero..."),
                      plat::vbOKOnly + plat::vbExclamation);

@@ -20,11 +20,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 
-#include <functional>
 #include <QListWidget>
+
+#include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -454,6 +457,83 @@ TEST_F(ZvenditaTest, RenumberWritesConsecutiveNumbersAndStoresTheLast) {
             EXPECT_EQ(Data().DayBookTable(DayField::AccountNumber, r), QStringLiteral("102"));
         }
     EXPECT_EQ(Numbers().LastConsignmentNumber, 102);
+}
+
+// A recording printer that runs `atEnd` as each document ends: what is on
+// disk when the paper comes out.
+class PrinterLookingAtTheDisk : public plat::RecordingPrinterDevice {
+public:
+    std::function<void()> atEnd;
+    bool endDocument(QString* error) override {
+        if (atEnd) atEnd();
+        return RecordingPrinterDevice::endDocument(error);
+    }
+};
+
+// A number typed in the data-change step goes through the numbering unit: at
+// or below the last number it is asked first (Cancel changes nothing), and
+// it reaches the day file with the counter before the account is printed.
+TEST_F(ZvenditaTest, ATypedNumberIsOnDiskWithTheCounterBeforePaper) {
+    struct Case {
+        const char* what;
+        const char* typed;
+        int answer;          // the at-or-below question; 0 when none is expected
+        const char* printed; // "" when nothing is printed
+        const char* inFile;
+        const char* counter;
+    } cases[] = {
+        {"above the last", "42", 0, "42", "42", "42"},
+        {"at or below the last, cancelled", "30", plat::vbCancel, "", "41", "41"},
+        {"at or below the last, confirmed", "30", plat::vbOK, "30", "30", "41"},
+        {"the number it has", "41", 0, "41", "41", "41"},
+    };
+    const auto storedCounter = [this] {
+        return plat::DecodeCp1252(app.read("_2020_ncv.txt")).split("\r\n").value(1);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(app.file("_2020_ncv.txt"));
+        Numbers().LastConsignmentNumber = 40;
+        day({SaleRow("Pescheria Rossi", "Orata", "10", "10")});
+        auto device = std::make_unique<PrinterLookingAtTheDisk>();
+        PrinterLookingAtTheDisk* printer = device.get();
+        QStringList fileAtPrint, counterAtPrint;
+        printer->atEnd = [&] {
+            fileAtPrint << fileNumbers("Pescheria Rossi");
+            counterAtPrint << storedCounter();
+        };
+        plat::SetCurrentPrinter(std::make_unique<plat::Printer>(std::move(device)));
+        Zvendita& w = open(); // numbers the account 41
+        ASSERT_EQ(fileNumbers("Pescheria Rossi"), QStringList{"41"});
+        w.MList2->setCurrentRow(0);
+        w.Text1[0]->setText(c.typed);
+        w.Text1[3]->setText("DDT 9");
+        DialogScript::clear();
+        DialogScript::answer(plat::vbOK); // OK per aggiornare i dati....
+        DialogScript::answer(plat::vbOK); // OK per continuare con i dati immessi...
+        if (c.answer) DialogScript::answer(c.answer);
+        if (*c.printed) DialogScript::answer(plat::vbOK); // fatto...
+        w.Command1_Click();
+        EXPECT_EQ(DialogScript::pending(), 0);
+        if (c.answer) {
+            EXPECT_TRUE(DialogScript::messages()[2].contains(
+                "Il numero di conto vendita 30 non supera l'ultimo numero emesso (41)"))
+                << DialogScript::messages()[2].toStdString();
+        }
+        if (*c.printed) {
+            ASSERT_EQ(printer->documents().size(), 1);
+            EXPECT_TRUE(printer->lastDocument().name.startsWith(QStringLiteral("ContoVendita_") +
+                                                                c.printed + "_"));
+            EXPECT_EQ(fileAtPrint, QStringList{c.printed});
+            EXPECT_EQ(counterAtPrint, QStringList{c.counter});
+        } else {
+            EXPECT_TRUE(printer->documents().isEmpty());
+            EXPECT_EQ(w.ConsignmentAccountList(AccountColumn::Number, 1), QStringLiteral("41"));
+        }
+        EXPECT_EQ(fileNumbers("Pescheria Rossi"), QStringList{c.inFile});
+        EXPECT_EQ(storedCounter(), QString::fromLatin1(c.counter));
+        UnloadForm<Zvendita>();
+    }
 }
 
 TEST_F(ZvenditaTest, ClearedNumberingNeverResetsTheLastNumber) {

@@ -181,15 +181,29 @@ TEST_F(NumberingTest, ReadingTheNumberOfADocument) {
         std::optional<qint32> value;
     };
     const Case cases[] = {
+        // The forms the day book and the document lists hold.
         {"00041", 41},
         {"NA012", 12},
         {"na 7", 7},
+        {"019 (ds)(ddt)", 19},
+        {"007(ddt)", 7},
         {"012/B", 12},
         {" 7 ", 7},
+        {"DDT 12", 12},
+        {"0", 0},
+        {"0000000000000041", 41},
+        {"2147483647", 2147483647},
+        // No number: never one the document does not carry.
+        {"1 234", std::nullopt},
+        {"12 5", std::nullopt},
+        {"2.5", std::nullopt},
+        {"12,7", std::nullopt},
         {"", std::nullopt},
         {"abc", std::nullopt},
+        {"non specificato", std::nullopt},
+        {"(ds)", std::nullopt},
         {"-5", std::nullopt},
-        {"0000000000000041", 41},
+        {"2147483648", std::nullopt},
         {"99999999999", std::nullopt},
     };
     for (const Case& c : cases) {
@@ -230,6 +244,10 @@ TEST_F(NumberingTest, AnUnreadableCounterIsRefusedUntilItIsSet) {
             [] { return RecordIssuedNumber(NumberCounter::Invoice, 41); });
     refused("numbering at or below",
             [] { return ConfirmNumbersAtOrBelowLast(NumberCounter::Invoice, 1, 2); });
+    refused("the next number after the day's", [] {
+        return NextNumberAfter(NumberCounter::Invoice, 3, HighestNumberOf(NumberCounter::Invoice))
+            .has_value();
+    });
     // The other counters number as before and the line stays as found.
     DialogScript::clear();
     EXPECT_TRUE(RecordIssuedNumber(NumberCounter::CreditNote, 5));

@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -184,7 +186,8 @@ TEST_F(EditaNumberingTest, ANumberPastTheFieldRefusesTheLine) {
 }
 
 // An invoice number typed by hand ("N.Fat") above the stored last number
-// raises it, written with the day; one at or below it changes nothing.
+// raises it, written with the day; one at or below it is asked first, and
+// Cancel leaves the row and the numbers as they were.
 TEST_F(EditaNumberingTest, AnInvoiceNumberTypedByHandIsNeverGivenAgain) {
     Settings().EditDocNumbers = kTrue;
     Numbers().LastInvoiceNumber = 40;
@@ -193,15 +196,35 @@ TEST_F(EditaNumberingTest, AnInvoiceNumberTypedByHandIsNeverGivenAgain) {
     addSale(e, QStringLiteral("C0101"));
     const struct {
         const char* typed;
+        int answer; // the at-or-below question; 0 when none is expected
+        const char* onRow;
         qint32 invoice, creditNote;
-    } cases[] = {{"00038", 40, 7}, {"00050", 50, 7}, {"NA009", 50, 9}};
+    } cases[] = {
+        {"00038", plat::vbCancel, "", 40, 7},
+        {"00038", plat::vbOK, "00038", 40, 7},
+        {"00038", 0, "00038", 40, 7},
+        {"00050", 0, "00050", 50, 7},
+        {"NA009", 0, "NA009", 50, 9},
+        {"NA005", plat::vbCancel, "NA009", 50, 9},
+        {"00045", plat::vbCancel, "NA009", 50, 9},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
+        DialogScript::clear();
+        if (c.answer) DialogScript::answer(c.answer);
         e.hd->setValue(1);
         e.Command31->click();
         e.Text1[InvoiceNumber]->setText(QString::fromLatin1(c.typed));
         e.Command31->click();
-        EXPECT_EQ(Data().DayBookTable(DayField::InvoiceNumber, 1), QString::fromLatin1(c.typed));
+        EXPECT_EQ(DialogScript::messages().size(), c.answer ? 1 : 0);
+        if (c.answer) {
+            EXPECT_TRUE(DialogScript::messages()[0].contains("non supera l'ultimo numero emesso"))
+                << DialogScript::messages()[0].toStdString();
+        }
+        EXPECT_EQ(Data().DayBookTable(DayField::InvoiceNumber, 1), QString::fromLatin1(c.onRow));
+        if (c.answer == plat::vbCancel) {
+            EXPECT_EQ(e.Text1[InvoiceNumber]->text(), QString::fromLatin1(c.onRow));
+        }
         EXPECT_EQ(Numbers().LastInvoiceNumber, c.invoice);
         EXPECT_EQ(Numbers().LastCreditNoteNumber, c.creditNote);
     }
@@ -211,6 +234,80 @@ TEST_F(EditaNumberingTest, AnInvoiceNumberTypedByHandIsNeverGivenAgain) {
     ASSERT_TRUE(plat::ReadLines(Paths().LastNumbersFilePath, &lines));
     EXPECT_EQ(lines.value(3), QStringLiteral("9"));
     EXPECT_EQ(lines.value(4), QStringLiteral("50"));
+}
+
+// A customer whose first row of the day is a credit note (which carries no
+// transport document) has one number for all its sales, whatever the order.
+TEST_F(EditaNumberingTest, ACreditNoteFirstLeavesTheCustomerOneNumber) {
+    Edita& e = open();
+    EntryBoxes credit = ValidSale();
+    credit[CustomerName] = QStringLiteral("Cliente C0101");
+    credit[CustomerCode] = QStringLiteral("C0101");
+    credit[Price] = QStringLiteral("-12");
+    e.SetBoxes(credit);
+    e.Text1[Weight]->setText(QStringLiteral("1"));
+    e.previewKeyDown(plat::vbKeyF5, 0);
+    addSale(e, QStringLiteral("C0101"));
+    addSale(e, QStringLiteral("c0101 "));
+    addSale(e, QStringLiteral("C0102"));
+    addSale(e, QStringLiteral("C0101"));
+    EXPECT_EQ(rowNumbers(), (QStringList{"", "024", "024", "025", "024"}));
+    EXPECT_EQ(Numbers().LastTransportDocNumber, 25);
+    EXPECT_TRUE(DialogScript::log().isEmpty());
+}
+
+// A damaged last transport number ("4O" on line 3) gives no number at any
+// door of the editor: adding and modifying are refused with a message naming
+// the file and the line, and nothing is stored; a customer who has a number,
+// and a line without automatic numbering, are still stored.
+TEST_F(EditaNumberingTest, ADamagedLastNumberGivesNoNumber) {
+    ASSERT_TRUE(
+        plat::WriteLines(Paths().LastNumbersFilePath, {LastNumbersTitle(), "0", "4O", "0", "0"}));
+    DialogScript::answer(plat::vbOK);
+    LoadLastNumbers();
+    Edita& e = open();
+    e.Check12->setChecked(false);
+    addSale(e, QStringLiteral("C0101"));
+    addSale(e, QStringLiteral("C0102"));
+    ASSERT_EQ(rowNumbers(), (QStringList{"", ""}));
+    Data().DayBookTable(DayField::TransportDocNumber, 2) = QStringLiteral("019");
+    e.Check12->setChecked(true);
+
+    const auto refused = [&](const char* what, const std::function<void()>& door) {
+        SCOPED_TRACE(what);
+        DialogScript::clear();
+        DialogScript::answer(plat::vbOK); // the counter's line
+        DialogScript::answer(plat::vbOK); // the line not stored
+        const TextTable before = Data().DayBookTable;
+        door();
+        ASSERT_EQ(DialogScript::messages().size(), 2);
+        const QString m = DialogScript::messages()[0];
+        EXPECT_TRUE(m.contains(Paths().LastNumbersFilePath)) << m.toStdString();
+        EXPECT_TRUE(m.contains(QStringLiteral("alla riga 3: \"4O\""))) << m.toStdString();
+        EXPECT_EQ(e.EntryStatus(), QStringLiteral("ERRORE"));
+        EXPECT_EQ(Data().DayBookTable.rowCount(), before.rowCount());
+        EXPECT_EQ(rowNumbers(), (QStringList{"", "019"}));
+        EXPECT_EQ(Numbers().LastTransportDocNumber, 0);
+    };
+    refused("adding", [&] { addSale(e, QStringLiteral("C0103")); });
+    refused("modifying to a new customer", [&] {
+        e.hd->setValue(1);
+        e.Text1[CustomerCode]->setText(QStringLiteral("C0103"));
+        e.previewKeyDown(plat::vbKeyF4, 0);
+    });
+    refused("modifying a sale without a number", [&] {
+        e.hd->setValue(1);
+        e.previewKeyDown(plat::vbKeyF4, 0);
+    });
+
+    // The customer who has a number takes it; nothing is given.
+    DialogScript::clear();
+    addSale(e, QStringLiteral("C0102"));
+    EXPECT_EQ(rowNumbers(), (QStringList{"", "019", "019"}));
+    EXPECT_TRUE(DialogScript::log().isEmpty());
+    QStringList lines;
+    ASSERT_TRUE(plat::ReadLines(Paths().LastNumbersFilePath, &lines));
+    EXPECT_EQ(lines.value(2), QStringLiteral("4O"));
 }
 
 } // namespace

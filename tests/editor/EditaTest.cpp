@@ -389,14 +389,16 @@ TEST_F(EditaTest, ModifyToAnotherCustomerTakesItsNumber) {
     e.Text1[CustomerCode]->setText(QStringLiteral("c0001"));
     e.previewKeyDown(plat::vbKeyF4, 0);
     EXPECT_EQ(Data().DayBookTable(DayField::TransportDocNumber, 3), QStringLiteral("001"));
-    // Without automatic numbering the invoice number is emptied.
+    // Without automatic numbering a row of an issued invoice keeps its number.
     e.Check12->setChecked(false);
+    Data().DayBookTable(DayField::InvoiceNumber, 1) = QStringLiteral("00012");
     e.hd->setValue(1);
-    e.Text1[InvoiceNumber]->setText(QStringLiteral("F12"));
+    ASSERT_EQ(e.Text1[InvoiceNumber]->text(), QStringLiteral("00012"));
     e.Text1[Species]->setText(QStringLiteral("Sogliola"));
     e.previewKeyDown(plat::vbKeyF4, 0);
-    EXPECT_EQ(Data().DayBookTable(DayField::InvoiceNumber, 1), QString());
+    EXPECT_EQ(Data().DayBookTable(DayField::InvoiceNumber, 1), QStringLiteral("00012"));
     EXPECT_EQ(Data().DayBookTable(DayField::Species, 1), QStringLiteral("Sogliola"));
+    EXPECT_EQ(Data().DayBookTable(DayField::TransportDocNumber, 1), QStringLiteral("001"));
 }
 
 // A refused modification stores nothing and keeps what was typed, whichever

@@ -180,6 +180,15 @@ TEST(TransportDocNumbers, ModifiedRow) {
          "030",
          "030",
          ""},
+        {"the customer's row without a number takes the customer's",
+         {{"A", ""}, {"A", "030"}},
+         1,
+         false,
+         "A",
+         "5",
+         "",
+         "030",
+         ""},
         {"only row, placeholder", {{"", ""}}, 1, true, "A", "5", "", "041", "0001"},
         {"only row keeps its number", {{"A", "035"}}, 1, true, "A", "5", "035", "035", "0001"},
         {"only row without number", {{"A", ""}}, 1, true, "A", "5", "", "041", "0001"},
@@ -198,26 +207,19 @@ TEST(TransportDocNumbers, ModifiedRow) {
         EXPECT_EQ(b[RowNumber], c.rowNumber);
         EXPECT_EQ(b[InvoiceNumber], QStringLiteral("00012"));
     }
-    // Automatic numbering off: the number stays, the invoice number goes.
+    // Automatic numbering off: both numbers stay.
     EntryBoxes b;
     b[TransportDocNumber] = QStringLiteral("030");
     b[InvoiceNumber] = QStringLiteral("00012");
     ASSERT_TRUE(NumberModifiedRow(b, 1, false, true));
     EXPECT_EQ(b[TransportDocNumber], QStringLiteral("030"));
-    EXPECT_EQ(b[InvoiceNumber], QString());
+    EXPECT_EQ(b[InvoiceNumber], QStringLiteral("00012"));
     // Past the field: refused, the boxes as they were.
     Numbers().LastTransportDocNumber = kHighestTransportDocNumber;
     b[CustomerCode] = QStringLiteral("Z");
     b[Price] = QStringLiteral("5");
     EXPECT_FALSE(NumberModifiedRow(b, 1, true, false));
     EXPECT_EQ(b[TransportDocNumber], QStringLiteral("030"));
-}
-
-TEST(TransportDocNumbers, NumberValue) {
-    EXPECT_EQ(TransportDocNumberValue(QStringLiteral("012 (ds)")), 12);
-    EXPECT_EQ(TransportDocNumberValue(QStringLiteral("007(ddt)")), 7);
-    EXPECT_EQ(TransportDocNumberValue(QString()), 0);
-    EXPECT_EQ(TransportDocNumberValue(QStringLiteral("abc")), 0);
 }
 
 TEST(TransportDocNumbers, CustomerKeepsTheNumberOfItsFirstRowWithMarker) {

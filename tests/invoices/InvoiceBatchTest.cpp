@@ -260,16 +260,19 @@ TEST_F(InvoiceBatch, ADayFileThatCannotBeSavedStopsTheRunBeforeAnyPageOrPaper) {
 
 TEST_F(InvoiceBatch, FailedPagesKeepTheirNumberAndAreToldOnce) {
     earlierRun();
-    // Neither document's pages can be named (a code no file name can carry).
+    // Neither document's pages can be named (an agent code no file name can
+    // carry).
     BatchOptions options;
     options.folder = fx.folder();
     DocumentOutcomes outcomes;
     const QList<BatchDocument> docs = {
-        batchDocument(DocumentKind::Invoice, "001/23", "00051", {1, 2}, 1, 9),
-        batchDocument(DocumentKind::Invoice, "002/05", "00052", {3}, 1, 9)};
+        batchDocument(DocumentKind::Invoice, "00123", "00051", {1, 2}, 1, 9),
+        batchDocument(DocumentKind::Invoice, "00205", "00052", {3}, 1, 9)};
+    Firm().AgentCode = "00/77";
     const BatchResult done = WriteDocumentBatch(docs, options, Data().DayBookTable, outcomes);
+    Firm().AgentCode = "00077";
     ASSERT_EQ(done.problems.size(), 1) << done.problems.join('\n').toStdString();
-    EXPECT_TRUE(done.problems[0].contains("001/23"));
+    EXPECT_TRUE(done.problems[0].contains("00123"));
     EXPECT_TRUE(done.problems[0].contains("altri 1"));
     // The numbers stay given: a reprint gives the same ones, and the counter
     // will not give them again.

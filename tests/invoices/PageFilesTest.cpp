@@ -3,6 +3,7 @@
 
 #include "invoices/PageFiles.h"
 #include "core/Files.h"
+#include "core/Money.h"
 #include "core/TextHelpers.h"
 #include "InvoiceFixture.h"
 #include "platform/Paths.h"
@@ -82,7 +83,6 @@ TEST(PageFiles, OutsideTextsNeverBuildAPath) {
         {"number with a path", "00123", "../../x", "20240115", "00077"},
         {"number not NA", "00123", "N003", "20240115", "00077"},
         {"number with an underscore", "00123", "NA_3", "20240115", "00077"},
-        {"code with a separator", "00/23", "NA003", "20240115", "00077"},
         {"empty code", "", "NA003", "20240115", "00077"},
         {"day that is no date", "00123", "NA003", "20240231", "00077"},
         {"day not eight digits", "00123", "NA003", "2024011", "00077"},
@@ -232,6 +232,61 @@ TEST(PageFiles, WritingPagesReplacesAnEarlierPrintOfTheSameDocument) {
     EXPECT_EQ(bytes.count("\r\n"), 53);
 }
 
+// Every code the customer registry takes makes a page file: one that a file
+// name cannot hold as it is gets a name inside the day's folder that reads
+// back as the code, so the listing, the pages of the document, a reprint,
+// the report and the keys of the invoice windows all find it.
+TEST(PageFiles, ACodeNoFileNameHoldsAsItIsIsWrittenSafelyAndReadBack) {
+    InvoiceDay fx;
+    const struct {
+        QString code;
+        const char* part;
+    } cases[] = {
+        {"D'AMICO", "D-0027AMICO"}, {"ROSSI 2", "ROSSI-00202"},          {"PESCÀ", "PESC-00C0"},
+        {"00/23", "00-002F23"},     {"..\\_x", "-002E-002E-005C-005Fx"}, {"00123", "00123"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code.toStdString());
+        EXPECT_EQ(PageFileCode(c.code), c.part);
+        EXPECT_EQ(CodeOfPageFileCode(c.part), c.code);
+        DocumentPrintData big = document(17);
+        const QString first = DocumentPageFileName(c.code, DocumentKind::Invoice, big);
+        ASSERT_EQ(FolderOfPath(first), fx.folder());
+        EXPECT_EQ(FileNameOfPath(first), QString(c.part) + "_FAT_00042_20240115_00077_" +
+                                             Cents::Round(big.DocumentTotal).digits() + "_11.txt");
+        ASSERT_TRUE(WriteDocumentPages(first, DocumentKind::Invoice, big, context()));
+        EXPECT_EQ(DocumentPageFiles(first).size(), 2);
+        const PageFileName parsed = ParsePageFileName(FileNameOfPath(first));
+        ASSERT_TRUE(parsed.valid);
+        EXPECT_EQ(parsed.Code, c.code);
+        EXPECT_EQ(CustomerDocumentKey(parsed), CustomerDocumentKey(DocumentKind::Invoice, c.code));
+        // A reprint of another size replaces the earlier pages.
+        DocumentPrintData small = document(3);
+        const QString second = DocumentPageFileName(c.code, DocumentKind::Invoice, small);
+        ASSERT_TRUE(WriteDocumentPages(second, DocumentKind::Invoice, small, context()));
+        EXPECT_EQ(plat::ListFolder(fx.folder(), QString(c.part) + "_*.txt"),
+                  QStringList{FileNameOfPath(second)});
+    }
+    const QList<ListedDocument> listed = ListDocumentPageFiles(fx.folder(), "FAT");
+    QStringList codes;
+    for (const ListedDocument& d : listed)
+        codes << d.Code;
+    codes.sort();
+    EXPECT_EQ(codes, (QStringList{"..\\_x", "00/23", "00123", "D'AMICO", "PESCÀ", "ROSSI 2"}));
+    ASSERT_TRUE(WriteIssuedDocumentsReport(fx.folder(), "FAT"));
+    const QString report =
+        plat::DecodeCp1252(fx.app.read("2024_fat/Report/20240115_00077_RepFat.txt"));
+    EXPECT_TRUE(report.contains("numero Fatture emesse = 6")) << report.toStdString();
+    EXPECT_TRUE(report.contains("Fat n.00042 a: D'AMICO per euro")) << report.toStdString();
+    EXPECT_TRUE(report.contains("Fat n.00042 a: PESCÀ per euro")) << report.toStdString();
+    EXPECT_FALSE(report.contains("Escluso")) << report.toStdString();
+    // Nothing was written outside the day's folder.
+    EXPECT_EQ(plat::ListFolder(fx.folder(), "*.txt").size(), 6);
+    EXPECT_EQ(CodeOfPageFileCode("-00"), std::nullopt);
+    EXPECT_EQ(CodeOfPageFileCode("-0041"), std::nullopt); // "A" is never escaped
+    EXPECT_EQ(CodeOfPageFileCode("-002f"), std::nullopt);
+}
+
 TEST(PageFiles, AFailedWriteIsReported) {
     InvoiceDay fx;
     // A file where the day's folder should be.
@@ -334,6 +389,7 @@ TEST(PageFiles, TheReportLeavesOutAndNamesFilesWhoseNamesDoNotRead) {
          "Escluso, importo non leggibile: "},
         {"00109_FAT_00045_20240115_00077_12345678901_11.txt", "Escluso, importo non leggibile: "},
         {"_FAT_00046_20240115_00077_1000_11.txt", "Escluso, codice non leggibile: "},
+        {"-002_FAT_00049_20240115_00077_1000_11.txt", "Escluso, codice non leggibile: "},
         {"00110_NAC_00047_20240115_00077_-100_11.txt", "Escluso, numero non leggibile: "},
     };
     for (const auto& b : bad)

@@ -306,6 +306,44 @@ TEST_F(InvoiceWindow, TheBatchWritesPagesAndReportAndMarksTheDayBook) {
     closeWindow(w);
 }
 
+// Customer codes the registry takes but a file name cannot hold as they are
+// ("D'AMICO", "ROSSI 2", "PESCÀ") get their pages too: a number given is
+// never spent on a document that is not made.
+TEST_F(InvoiceWindow, CodesAFileNameCannotHoldAsTheyAreGetTheirPages) {
+    const auto recoded = [](const QString& code) {
+        return code == "00123" ? "D'AMICO" : code == "00205" ? "ROSSI 2" : "PESCÀ";
+    };
+    for (int r = 1; r <= 5; ++r) {
+        QString& code = Data().DayBookTable(DayField::CustomerCode, r);
+        code = recoded(code);
+    }
+    for (int r = 1; r <= Data().Customers.rowCount(); ++r) {
+        QString& code = Data().Customers(CustomerField::Code, r);
+        code = recoded(code);
+    }
+    ZFatture& w = open();
+    DialogScript::input("41");
+    w.MenuNumAuto_Click();
+    DialogScript::input("7");
+    w.MenuAutoNA_Click();
+    w.Command6_Click(); // archive preset
+    w.Command6_Click(); // customers preset: pages and report only
+    runBatch(w);
+    EXPECT_EQ(DialogScript::log().last().text, "quanto richiesto è stato fatto....")
+        << DialogScript::messages().join("\n").toStdString();
+    EXPECT_EQ(plat::ListFolder(fx.folder(), "*.txt"),
+              (QStringList{"D-0027AMICO_FAT_00041_20240115_00077_3080_11.txt",
+                           "D-0027AMICO_NAC_NA007_20240115_00077_-1320_11.txt",
+                           "PESC-00C0_FAT_00042_20240115_00077_2200_11.txt",
+                           "ROSSI-00202_FAT_00043_20240115_00077_3660_11.txt"}));
+    const QString report =
+        plat::DecodeCp1252(fx.app.read("2024_fat/Report/20240115_00077_RepFat.txt"));
+    EXPECT_TRUE(report.contains("Fat n.00043 a: ROSSI 2 per euro      36,60\r\n"));
+    EXPECT_TRUE(report.contains("Fat n.00042 a: PESCÀ per euro      22,00\r\n"));
+    EXPECT_TRUE(report.contains("Nac n.NA007 a: D'AMICO per euro     -13,20\r\n"));
+    closeWindow(w);
+}
+
 // After the batch the correction boxes show the entry selected in the list,
 // not the last credit note the batch went through: a correction made right
 // after it changes nothing the user did not type.

@@ -459,12 +459,46 @@ TEST_F(StartFormTest, FirstDayOfANewYearAsksBeforeStoringTheProposedZero) {
     EXPECT_TRUE(formShownAndReady());
     EXPECT_TRUE(Day().DayFilePath.isEmpty());
     EXPECT_EQ(app.read(QStringLiteral("_2020_ncv.txt")), lastNumbersBytes(56, 18, 1, 9));
+    // The box shows the number Cancel kept.
+    EXPECT_EQ(TheStartForm().Text2->text(), QStringLiteral("56"));
 
     plat::DialogScript::clear();
     plat::DialogScript::answer(plat::vbOK);
+    TheStartForm().Text2->setText(QStringLiteral("0"));
     choose(QStringLiteral("12"), 11, QStringLiteral("2026")).Command2_Click();
     EXPECT_EQ(plat::DialogScript::messages().size(), 1);
     EXPECT_EQ(app.read(QStringLiteral("_2020_ncv.txt")), lastNumbersBytes(0, 18, 1, 9));
+}
+
+// Cancel on a lowered number keeps every stored number, and the boxes say
+// so: a lowered box shows its stored number again, a raised one keeps what
+// was typed, and the next Enter opens the day without asking again.
+TEST_F(StartFormTest, AfterACancelledLoweringTheBoxesShowTheStoredNumbers) {
+    app.write(QStringLiteral("_2020_ncv.txt"), lastNumbersBytes(0, 18, 4, 20));
+    LoadLastNumbers();
+    struct Box {
+        QLineEdit* box;
+        const char* typed;
+        const char* afterCancel;
+    };
+    B_Inizio& f = choose(QStringLiteral("12"), 11, QStringLiteral("2026"));
+    const Box boxes[] = {{f.Text5, "12", "20"}, {f.Text4, "2", "4"}, {f.Text6, "30", "30"}};
+    for (const Box& b : boxes)
+        b.box->setText(QString::fromLatin1(b.typed));
+    plat::DialogScript::answer(plat::vbCancel); // the first lowering asked
+    f.Command2_Click();
+    ASSERT_EQ(plat::DialogScript::messages().size(), 1);
+    EXPECT_TRUE(formShownAndReady());
+    EXPECT_TRUE(Day().DayFilePath.isEmpty());
+    EXPECT_EQ(app.read(QStringLiteral("_2020_ncv.txt")), lastNumbersBytes(0, 18, 4, 20));
+    for (const Box& b : boxes)
+        EXPECT_EQ(b.box->text(), QString::fromLatin1(b.afterCancel)) << b.typed;
+
+    plat::DialogScript::clear();
+    f.Command2_Click();
+    EXPECT_TRUE(plat::DialogScript::log().isEmpty());
+    EXPECT_FALSE(Day().DayFilePath.isEmpty());
+    EXPECT_EQ(app.read(QStringLiteral("_2020_ncv.txt")), lastNumbersBytes(0, 30, 4, 20));
 }
 
 // A last-numbers line that could not be read is shown in its box as the file

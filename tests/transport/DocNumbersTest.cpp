@@ -1,5 +1,6 @@
 #include "TransportFixture.h"
 
+#include "core/Numbering.h"
 #include "platform/Vb.h"
 #include "transport/DocNumbers.h"
 
@@ -12,32 +13,34 @@ namespace {
 
 using Docs = QList<QPair<QString, QString>>;
 
-TEST(DocNumbers, ValueAndForms) {
+// The normal and typed forms of a number text; a text whose digits do not
+// read as one number (DocumentNumberValue) is left as it is and typed as no
+// number, never as another number.
+TEST(DocNumbers, NormalAndTypedForms) {
     struct Case {
         QString text;
-        double value;
         QString normal;
         QString typed; // what "Modifica" stores for the text typed
     };
     const Case cases[] = {
-        {"7", 7, "007", "007 "},
-        {" 12 (ds) (ds)", 12, "012 (ds)", "012 (ds)"},
-        {"5 (ddt) (ds)", 5, "005 (ds)(ddt)", "005 (ds)(ddt)"},
-        {"13 (DDT)", 13, "013 (ddt)", "013 (ddt)"},
-        {"012 (ds)(ds)", 12, "012 (ds)", "012 (ds)"},
-        {"1234", 1234, "1234", "1234 "},
-        {"", 0, "", ""},
-        {"(ds)", 0, "(ds)", ""},
-        {"abc", 0, "abc", ""},
-        {"0", 0, "0", ""},
-        {"2.5", 2.5, "002", "002 "},
-        {"3.5", 3.5, "004", "004 "},
-        {"12,7", 12, "012", "012 "},
-        {"12 5", 125, "125", "125 "},
+        {"7", "007", "007 "},
+        {" 12 (ds) (ds)", "012 (ds)", "012 (ds)"},
+        {"5 (ddt) (ds)", "005 (ds)(ddt)", "005 (ds)(ddt)"},
+        {"13 (DDT)", "013 (ddt)", "013 (ddt)"},
+        {"012 (ds)(ds)", "012 (ds)", "012 (ds)"},
+        {"1234", "1234", "1234 "},
+        {"", "", ""},
+        {"(ds)", "(ds)", ""},
+        {"abc", "abc", ""},
+        {"0", "0", ""},
+        {"2.5", "2.5", ""},
+        {"12,7", "12,7", ""},
+        {"12 5", "12 5", ""},
+        {"1 234 (ds)", "1 234 (ds)", ""},
+        {"2147483648", "2147483648", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        EXPECT_DOUBLE_EQ(NumberTextValue(c.text), c.value);
         EXPECT_EQ(NormalisedNumberText(c.text), c.normal);
         EXPECT_EQ(TypedNumberText(c.text), c.typed);
     }
@@ -187,8 +190,8 @@ TEST(DocNumbers, CheckAlwaysEndsWithAnUnbrokenRunKeepingValidNumbers) {
             std::map<qint64, std::pair<QString, QString>> keeper; // number -> name, text
             for (int r = 1; r <= t.rowCount(); ++r) {
                 const QString normal = NormalisedNumberText(t(2, r));
-                if (!(NumberTextValue(plat::Trim(normal)) >= first)) continue;
-                const qint64 v = DocNumberWhole(normal);
+                const qint64 v = DocumentNumberValue(normal).value_or(0);
+                if (v < 1 || v < first) continue;
                 const auto it = keeper.find(v);
                 const auto before = [](const QString& a, const QString& b) {
                     if (NumberPrinted(a) != NumberPrinted(b)) return NumberPrinted(a);
@@ -203,7 +206,7 @@ TEST(DocNumbers, CheckAlwaysEndsWithAnUnbrokenRunKeepingValidNumbers) {
             ASSERT_EQ(t.rowCount(), n);
             std::set<QString> names;
             for (int r = 1; r <= t.rowCount(); ++r) {
-                const qint64 v = DocNumberWhole(t(2, r));
+                const qint64 v = DocumentNumberValue(t(2, r)).value_or(0);
                 EXPECT_EQ(v, first + r - 1);
                 EXPECT_EQ(t(3, r), t(1, r).mid(1)) << "a row's fields stay together";
                 names.insert(t(1, r));

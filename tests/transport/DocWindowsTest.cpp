@@ -762,10 +762,63 @@ TEST_F(DocWindows, NumbersPastTheLimitAreRefused) {
     EXPECT_EQ(lines(w.MList2), (QStringList{line("B", ""), line("A", "")}));
     EXPECT_EQ(Numbers().LastTransportDocNumber, std::numeric_limits<qint32>::max() - 1);
 
-    w.Text1[2]->setText("2147483648");
-    w.Command3_Click();
-    EXPECT_TRUE(DialogScript::messages().last().contains("supera il massimo 2147483647"));
-    EXPECT_EQ(lines(w.MList2), (QStringList{line("B", ""), line("A", "")}));
+    // A typed number whose digits do not read as one number is refused,
+    // never cut or read as another number.
+    for (const char* typed : {"2147483648", "1 234"}) {
+        SCOPED_TRACE(typed);
+        w.Text1[2]->setText(typed);
+        w.Command3_Click();
+        EXPECT_TRUE(DialogScript::messages().last().contains(
+            QStringLiteral("\"") + typed + "\" non è un numero da 1 a 2147483647"));
+        EXPECT_EQ(lines(w.MList2), (QStringList{line("B", ""), line("A", "")}));
+    }
+}
+
+// "Controlla" gives numbers: from a damaged last transport number it gives
+// none (never counting from 0), naming the file and the line; from a
+// readable one, numbers given anew at or below it are asked first.
+TEST_F(DocWindows, ControllaNumbersOnlyFromAReadableLastNumber) {
+    setDay({SaleRow("A", "1", {{DayField::TransportDocNumber, "003"}}), SaleRow("B", "1"),
+            SaleRow("C", "1")});
+    const QStringList dayBefore = dayNumbers();
+    struct Case {
+        const char* what;
+        const char* counterLine;
+        int answer; // the at-or-below question; 0 when none is expected
+    } cases[] = {
+        {"readable, the question cancelled", "40", plat::vbCancel},
+        {"damaged counter", "4O", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.write("_2020_ncv.txt", QByteArray("t\r\n1\r\n") + c.counterLine + "\r\n2\r\n3\r\n");
+        DialogScript::clear();
+        DialogScript::answer(plat::vbOK);
+        LoadLastNumbers();
+        DialogScript::clear();
+        Zsani w;
+        EXPECT_EQ(w.Text2->text(), "3");
+        const QStringList listBefore = lines(w.MList2);
+        DialogScript::answer(plat::vbOK); // what the check does
+        if (c.answer) DialogScript::answer(c.answer);
+        w.Command4_Click();
+        const QString said = DialogScript::messages().join("\n");
+        if (c.answer) {
+            EXPECT_TRUE(said.contains("I numeri di DDT da 4 a 5 non superano l'ultimo numero "
+                                      "emesso (40)"))
+                << said.toStdString();
+        } else {
+            EXPECT_TRUE(said.contains(Paths().LastNumbersFilePath)) << said.toStdString();
+            EXPECT_TRUE(said.contains("alla riga 3: \"4O\"")) << said.toStdString();
+        }
+        EXPECT_EQ(DialogScript::pending(), 0);
+        EXPECT_EQ(dayNumbers(), dayBefore);
+        EXPECT_EQ(lines(w.MList2), listBefore);
+    }
+    // A day without numbers and a damaged counter: nothing is proposed.
+    setDay({SaleRow("A", "1"), SaleRow("B", "1")});
+    Zsani w;
+    EXPECT_EQ(w.Text2->text(), "");
 }
 
 // A printer that takes the whole document and then fails at its end, as a
