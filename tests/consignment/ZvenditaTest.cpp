@@ -233,10 +233,11 @@ TEST_F(ZvenditaTest, PrintAllGoesOnPastAMissingSupplierWithItsMessage) {
     w.Combo2->setCurrentIndex(1);
     DialogScript::answer(plat::vbOK);
     DialogScript::answer(plat::vbOK); // not found
-    DialogScript::answer(plat::vbOK); // fatto...
     w.Command1_Click();
     EXPECT_TRUE(DialogScript::messages().contains(
         "Attenzione:\r\nSconosciuto\r\nnon trovato\r\ncorreggere l'anagrafica dei fornitori."));
+    // One account was not printed: the run does not end with "fatto...".
+    EXPECT_FALSE(DialogScript::messages().contains("fatto..."));
     EXPECT_EQ(rec->documents().size(), 2); // two copies of the one account found
     EXPECT_TRUE(app.exists(cvNo("03150042.txt")));
     EXPECT_FALSE(app.exists(cvNo("03150041.txt")));
