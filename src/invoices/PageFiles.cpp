@@ -533,7 +533,7 @@ QList<ListedDocument> ListDocumentPageFiles(const QString& folder, const QString
         const PageFileName n = ParsePageFileName(name);
         if (!n.valid || n.Kind.compare(wanted, Qt::CaseInsensitive) != 0) continue;
         if (superseded(n, latest)) continue;
-        const QString stem = documentKey(n) + QLatin1Char('_') + n.Amount;
+        const QString stem = printStem(n);
         const qint64 page = pageFieldValue(n.PageField);
         auto it = firstPages.find(stem);
         if (it == firstPages.end()) {
@@ -558,11 +558,11 @@ QStringList DocumentPageFiles(const QString& documentName) {
     const QString folder = FolderOfPath(documentName);
     const PageFileName self = ParsePageFileName(FileNameOfPath(documentName));
     if (!self.valid) return {};
-    const QString stem = documentKey(self) + QLatin1Char('_') + self.Amount;
+    const QString stem = printStem(self);
     QList<std::pair<qint64, QString>> pages;
     for (const QString& name : plat::ListFolder(folder, QStringLiteral("*.txt"))) {
         const PageFileName n = ParsePageFileName(name);
-        if (!n.valid || documentKey(n) + QLatin1Char('_') + n.Amount != stem) continue;
+        if (!n.valid || printStem(n) != stem) continue;
         pages.append({pageFieldValue(n.PageField), JoinPath(folder, name)});
     }
     std::sort(pages.begin(), pages.end());
