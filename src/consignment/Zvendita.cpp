@@ -495,7 +495,7 @@ bool Zvendita::PrintSaleAccount() {
         } else {
             plat::MsgBox(QStringLiteral("Scegliere il Conto Vendita da stampare..."),
                          plat::vbExclamation);
-            return finish(true);
+            return finish(false); // nothing printed
         }
     }
     const int r = selectedPosition() + 1;
@@ -524,8 +524,9 @@ bool Zvendita::PrintSaleAccount() {
     SetFormBusy(this, false);
     bool done = true;
     if (!lookUpSupplier(supplier, true)) {
+        // Named by the lookup; the account is not printed.
         SetFormBusy(this, true);
-        return finish(true);
+        return finish(false);
     }
     setCaption(QStringLiteral("Fornitore OK...Eleborazione in corso ... "));
     CollectAccountLines(supplier);

@@ -145,7 +145,6 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
     auto issued = [&](const BatchDocument& doc) {
         outcomes.produced(doc.kind, doc.code);
         NoteIssuedDocument(doc.kind, doc.code, doc.number);
-        remade.insert(CustomerDocumentKey(doc.kind, doc.code));
         ++(doc.kind == DocumentKind::Invoice ? result.invoices : result.creditNotes);
     };
     for (const Queued& q : queued) {
@@ -163,8 +162,10 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
         result.written << q.name;
         if (q.doc->kind == DocumentKind::Invoice) result.writtenInvoices << q.name;
         issued(*q.doc);
+        remade.insert(CustomerDocumentKey(q.doc->kind, q.doc->code));
     }
     QHash<QString, ListedDocument>& printedNow = printedThisRun();
+    QStringList printedLatest; // first-page names of the documents printed now
     if (options.wholeRun)
         for (auto it = printedNow.begin(); it != printedNow.end();)
             it = options.listed.contains(it.key()) ? std::next(it) : printedNow.erase(it);
@@ -183,20 +184,17 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
             continue;
         }
         issued(*doc);
-        const PageFileName n = ParsePageFileName(
-            FileNameOfPath(DocumentPageFileName(doc->code, doc->kind, doc->data)));
+        const QString name = DocumentPageFileName(doc->code, doc->kind, doc->data);
+        const PageFileName n = ParsePageFileName(FileNameOfPath(name));
         if (n.valid) {
             printedNow.insert(CustomerDocumentKey(n),
                               {n.Code, n.Number, n.Day, n.Agent, n.Amount, QString()});
-            // The pages of the same document stay as its archive copy when a
-            // single print leaves the rest of the day alone.
-            if (!options.wholeRun)
-                for (const QString& page :
-                     plat::ListFolder(options.folder, QStringLiteral("*.txt")))
-                    if (const PageFileName p = ParsePageFileName(page);
-                        p.valid && CustomerDocumentKey(p) == CustomerDocumentKey(n) &&
-                        DocumentNumberValue(p.Number) == DocumentNumberValue(n.Number))
-                        keep.insert(page);
+            // Its earlier pages give way once the print is noted as the
+            // latest, with the report; pages of this very print (same number
+            // and amount) stay as its archive copy.
+            printedLatest << name;
+        } else {
+            remade.insert(CustomerDocumentKey(doc->kind, doc->code));
         }
     }
     result.problems << pageFailures.texts() << printFailures.texts();
@@ -206,13 +204,19 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
     if (options.saveDay) {
         plat::AtomicBatch::Step(QStringLiteral("pulizia"));
         FailureSummary notRemoved(QStringLiteral("Pagine di documenti precedenti non rimosse"));
-        for (const QString& name : RemoveStaleDocumentPages(options.folder, keep, remade,
-                                                            options.listed, options.wholeRun))
+        QStringList left = RemoveStaleDocumentPages(options.folder, keep, remade, options.listed,
+                                                    options.wholeRun);
+        // Also the pages an earlier run left superseded when it stopped
+        // before its own clean-up.
+        left += RemoveSupersededPages(options.folder);
+        left.removeDuplicates();
+        for (const QString& name : left)
             notRemoved.add(name);
         result.problems << notRemoved.texts();
     }
 
-    // The report is made last, from what is on disk and what was printed.
+    // The report is made last, from what is on disk and what was printed,
+    // with the notes of the documents printed now in a graphic layout.
     if (options.writeReport) {
         plat::AtomicBatch::Step(QStringLiteral("report"));
         QString why;
@@ -223,10 +227,24 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
             (key.startsWith(QStringLiteral("FAT")) ? printedInvoices : printedCreditNotes)
                 .append(printedNow.value(key));
         if (!WriteWholeIssuedDocumentsReport(options.folder, &why, printedInvoices,
-                                             printedCreditNotes))
+                                             printedCreditNotes, printedLatest))
             result.problems << QStringLiteral("Il report dei documenti emessi non è stato "
                                               "scritto:") +
                                    CRLF + why;
+    } else if (!printedLatest.isEmpty()) {
+        plat::AtomicBatch notes;
+        const int group = notes.newGroup();
+        for (const QString& name : printedLatest)
+            QueueLatestPrintNote(notes, name, group);
+        if (!notes.commit())
+            result.problems << QStringLiteral("Pagine di documenti precedenti non sostituite:") +
+                                   CRLF + GroupFailureTexts(notes).join(CRLF);
+    }
+    if (options.saveDay && !printedLatest.isEmpty()) {
+        FailureSummary notRemoved(QStringLiteral("Pagine di documenti precedenti non rimosse"));
+        for (const QString& name : RemoveSupersededPages(options.folder))
+            notRemoved.add(name);
+        result.problems << notRemoved.texts();
     }
     return result;
 }

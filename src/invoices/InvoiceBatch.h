@@ -11,14 +11,17 @@
 // (SaveDayBookWithLastNumbers); when that save fails the run stops there:
 // nothing is printed, written or removed. Next every new page is written to
 // a temporary file and they all reach the disk; each document's pages then
-// replace their files together (AtomicBatch groups): nothing old is removed
-// before this. Then the documents of a graphic layout are printed. A
-// document whose pages or print fail keeps its number (printed again, it
-// gets the same one). Only then are the pages that no longer stand for a
-// document removed (an earlier print of a document made anew, and for a
-// whole run the documents no longer listed). Last the report of issued
-// documents is rewritten (atomically) from what is on disk and what was
-// printed.
+// replace their files together, with the note that they are its latest print
+// (AtomicBatch groups; PageFiles.h): nothing old is removed before this.
+// Then the documents of a graphic layout are printed. A document whose pages
+// or print fail keeps its number (printed again, it gets the same one). Only
+// then are the pages that no longer stand for a document removed (an earlier
+// print of a document made anew, pages an earlier run left superseded, and
+// for a whole run the documents no longer listed). Last the report of issued
+// documents is rewritten from what is on disk and what was printed, in one
+// group with the notes of the documents printed in a graphic layout, whose
+// earlier pages go after it. A crash before a clean-up leaves superseded
+// pages that no listing counts and the next run removes.
 // A crash before the day file is saved leaves the day as it was; after it,
 // the day file and the counter hold the numbers, and printing again gives
 // each document the number it already carries.

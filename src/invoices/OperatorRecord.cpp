@@ -192,24 +192,6 @@ QStringList OperatorReportLines(const QList<OperatorDocument>& docs, const QStri
     return out;
 }
 
-bool WriteOperatorRecord(const QList<OperatorDocument>& docs, QString* error) {
-    QStringList problems;
-    QString path = OperatorRecordPath(error);
-    if (path.isEmpty()) return false;
-    const QStringList lines = recordLines(docs, &problems);
-    if (!problems.isEmpty()) {
-        if (error) *error = problems.join(QStringLiteral("\r\n"));
-        return false;
-    }
-    path = folderMade(path, &problems);
-    QString why;
-    if (!path.isEmpty() && plat::WriteLines(path, lines, &why)) return true;
-    if (error)
-        *error = path.isEmpty() ? problems.join(QStringLiteral("\r\n"))
-                                : path + QStringLiteral("\r\n") + why;
-    return false;
-}
-
 bool WriteOperatorDayFiles(const QList<OperatorDocument>& docs, QStringList* problems) {
     QStringList found;
     QString why;
@@ -255,26 +237,27 @@ bool WriteOperatorDayFiles(const QList<OperatorDocument>& docs, QStringList* pro
         batch.addLines(reportPath, OperatorReportLines(docs, Day().DayDateText, Firm().FirmName),
                        group);
     if (!bankPath.isEmpty()) batch.addLines(bankPath, bankRecords, group);
-    if (batch.size() > 0 && !batch.commit()) found += batch.errors();
+    if (batch.size() > 0 && !batch.commit()) found += GroupFailureTexts(batch);
     if (problems) *problems += found;
     return found.isEmpty();
 }
 
-bool RecordPrintedOperatorDocument(const OperatorDocument& doc, QString* error) {
-    const QString path = OperatorRecordPath(error);
-    if (path.isEmpty()) return false;
+bool RecordPrintedOperatorDocument(const OperatorDocument& doc, QStringList* problems) {
+    QString error;
+    const QString path = OperatorRecordPath(&error);
     QList<OperatorDocument> docs;
     QStringList unreadable;
-    if (!ReadOperatorRecord(path, &docs, &unreadable, error)) return false;
-    if (!unreadable.isEmpty()) {
+    if (!path.isEmpty() && ReadOperatorRecord(path, &docs, &unreadable, &error) &&
+        !unreadable.isEmpty()) {
         // Rewriting would drop lines that may be documents: they are named
         // and the record is left for the agent to look at.
-        if (error)
-            *error = QStringLiteral("Il registro dei documenti ha righe non leggibili, non è stato "
-                                    "aggiornato: ") +
-                     path;
-        return false;
+        error = QStringLiteral("Il registro dei documenti ha righe non leggibili, non è stato "
+                               "aggiornato: ") +
+                path;
+    } else if (!path.isEmpty() && error.isEmpty()) {
+        PutOperatorDocument(docs, doc);
+        return WriteOperatorDayFiles(docs, problems);
     }
-    PutOperatorDocument(docs, doc);
-    return WriteOperatorRecord(docs, error);
+    if (problems) *problems << error;
+    return false;
 }

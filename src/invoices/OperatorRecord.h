@@ -68,20 +68,20 @@ QStringList OperatorReportLines(const QList<OperatorDocument>& docs, const QStri
 // The bank file's view of the record.
 QList<BankDocument> BankDocuments(const QList<OperatorDocument>& docs);
 
-// Writes the record alone (a document printed by double click). False, with
-// *error, when it cannot be written; the record is then as it was.
-bool WriteOperatorRecord(const QList<OperatorDocument>& docs, QString* error = nullptr);
-
-// One document printed on its own put into the record at once (the report
-// and the bank file take it at the next batch). A record with lines that do
-// not read as documents is left alone, since rewriting it would drop them:
-// false, with *error naming it, as when it cannot be read or written.
-bool RecordPrintedOperatorDocument(const OperatorDocument& doc, QString* error);
+// One document printed on its own put into the record, and the record, the
+// report and the bank file made again from it, written as one group
+// (WriteOperatorDayFiles): no file of the three is written before the
+// others. A record with lines that do not read as documents is left alone,
+// since rewriting it would drop them: false, with *problems naming it, as
+// when it cannot be read or the group cannot be written.
+bool RecordPrintedOperatorDocument(const OperatorDocument& doc, QStringList* problems);
 
 // Writes the record, the report of issued documents and the bank file
 // together: when a folder cannot be made or a file cannot be written, none
 // of the three is (each stays as it was). A bank file whose records would
 // not fit their fields is refused (the document named in *problems) and
 // left as it was; record and report are then written without it. False,
-// with every reason in *problems, when anything was not written.
+// with every reason in *problems, when anything was not written: the file
+// that failed is named first, with why, and then the files of the group
+// kept as they were because of it.
 bool WriteOperatorDayFiles(const QList<OperatorDocument>& docs, QStringList* problems);

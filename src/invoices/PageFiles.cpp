@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -177,7 +178,93 @@ bool isAsciiLetterOrDigit(QChar c) {
 
 constexpr int kEscapeDigits = 4;
 
+const QString kLatestPrintFolder = QStringLiteral("Ultima_stampa");
+
+// One print of a document: its name without the page field.
+QString printStem(const PageFileName& n) {
+    return documentKey(n) + QLatin1Char('_') + n.Amount;
+}
+
+// Whose latest print a note holds: the customer's document of a kind, for
+// one agent.
+QString noteKey(const PageFileName& n) {
+    return CustomerDocumentKey(n) + QLatin1Char('_') + n.Agent.toUpper();
+}
+
+QString notePath(const QString& folder, const PageFileName& n) {
+    return JoinPath(JoinPath(folder, kLatestPrintFolder),
+                    n.Kind.toUpper() + QLatin1Char('_') + n.CodePart.toUpper() + QLatin1Char('_') +
+                        n.Agent.toUpper() + QStringLiteral(".txt"));
+}
+
+// The print a note names; invalid when there is no note or it does not read.
+PageFileName notedPrint(const QString& path) {
+    QStringList lines;
+    if (!plat::FileExists(path) || !plat::ReadLines(path, &lines) || lines.isEmpty()) return {};
+    return ParsePageFileName(lines.first().trimmed());
+}
+
+// The latest prints noted in the folder: print stems by noteKey.
+QHash<QString, QString> latestPrints(const QString& folder) {
+    QHash<QString, QString> out;
+    const QString notes = JoinPath(folder, kLatestPrintFolder);
+    if (!plat::FolderExists(notes)) return out;
+    for (const QString& name : plat::ListFolder(notes, QStringLiteral("*.txt")))
+        if (const PageFileName n = notedPrint(JoinPath(notes, name)); n.valid)
+            out.insert(noteKey(n), printStem(n));
+    return out;
+}
+
+bool superseded(const PageFileName& n, const QHash<QString, QString>& latest) {
+    const auto it = latest.constFind(noteKey(n));
+    return it != latest.cend() && *it != printStem(n);
+}
+
 } // namespace
+
+QString LatestPrintNotePath(const QString& documentName) {
+    const PageFileName n = ParsePageFileName(FileNameOfPath(documentName));
+    return n.valid ? notePath(FolderOfPath(documentName), n) : QString();
+}
+
+int QueueLatestPrintNote(plat::AtomicBatch& batch, const QString& documentName, int group) {
+    const QString note = LatestPrintNotePath(documentName);
+    if (note.isEmpty()) return -1;
+    // A folder that cannot be made fails the note's write, and so its group.
+    QDir().mkpath(plat::ResolvePath(FolderOfPath(note)));
+    return batch.addLines(note, {FileNameOfPath(documentName)}, group);
+}
+
+QStringList RemoveSupersededPages(const QString& folder) {
+    QStringList left;
+    if (folder.isEmpty() || !plat::FolderExists(folder)) return left;
+    const QHash<QString, QString> latest = latestPrints(folder);
+    if (latest.isEmpty()) return left;
+    for (const QString& name : plat::ListFolder(folder, QStringLiteral("*.txt"))) {
+        const PageFileName n = ParsePageFileName(name);
+        if (!n.valid || !superseded(n, latest)) continue;
+        plat::AtomicBatch::Step(QStringLiteral("rimozione ") + name);
+        if (!plat::RemoveFile(JoinPath(folder, name))) left << name;
+    }
+    return left;
+}
+
+QStringList GroupFailureTexts(const plat::AtomicBatch& batch) {
+    static const QString companion =
+        QStringLiteral("un altro file dello stesso gruppo non è stato scritto");
+    QStringList failed, kept;
+    for (int i = 0; i < batch.size(); ++i) {
+        if (batch.ok(i)) continue;
+        if (batch.error(i).contains(companion))
+            kept << batch.path(i);
+        else
+            failed << batch.error(i);
+    }
+    if (!kept.isEmpty())
+        failed << QStringLiteral("Per questo restano come erano anche: ") +
+                      kept.join(QStringLiteral(", "));
+    return failed;
+}
 
 QString DayInvoiceFolder() {
     const QString key = validDayKey();
@@ -402,6 +489,15 @@ bool WriteDocumentPages(const QString& documentName, DocumentKind kind,
             return false;
         }
     }
+    // The note goes after the pages, as in a batch's group.
+    const QString note = LatestPrintNotePath(documentName);
+    QString why;
+    if (!note.isEmpty() &&
+        (!QDir().mkpath(plat::ResolvePath(FolderOfPath(note))) ||
+         !plat::WriteLines(note, {FileNameOfPath(PageFilePath(documentName, pages, 1))}, &why))) {
+        if (error) *error = note + QStringLiteral("\r\n") + why;
+        return false;
+    }
     if (replaceEarlier) RemoveEarlierDocumentPages(documentName, pages);
     return true;
 }
@@ -426,7 +522,10 @@ bool QueueDocumentPages(plat::AtomicBatch& batch, const QString& documentName, D
         files->append(batch.addLines(PageFilePath(documentName, pages, p),
                                      DocumentPageLines(data, kind, context, p), group));
     }
-    files->append(batch.addLines(PageFilePath(documentName, pages, 1), firstPage, group));
+    const QString first = PageFilePath(documentName, pages, 1);
+    files->append(batch.addLines(first, firstPage, group));
+    // Until the note is in place the earlier print stays the one listed.
+    if (const int note = QueueLatestPrintNote(batch, first, group); note >= 0) files->append(note);
     return true;
 }
 
@@ -478,10 +577,12 @@ QList<ListedDocument> ListDocumentPageFiles(const QString& folder, const QString
     // ("11", "21" ... "121" come before every later page of their document).
     std::map<QString, std::pair<qint64, PageFileName>> firstPages;
     QStringList order;
+    const QHash<QString, QString> latest = latestPrints(folder);
     for (const QString& name : plat::ListFolder(folder, QStringLiteral("*.txt"))) {
         const PageFileName n = ParsePageFileName(name);
         if (!n.valid || n.Kind.compare(wanted, Qt::CaseInsensitive) != 0) continue;
-        const QString stem = documentKey(n) + QLatin1Char('_') + n.Amount;
+        if (superseded(n, latest)) continue;
+        const QString stem = printStem(n);
         const qint64 page = pageFieldValue(n.PageField);
         auto it = firstPages.find(stem);
         if (it == firstPages.end()) {
@@ -506,11 +607,11 @@ QStringList DocumentPageFiles(const QString& documentName) {
     const QString folder = FolderOfPath(documentName);
     const PageFileName self = ParsePageFileName(FileNameOfPath(documentName));
     if (!self.valid) return {};
-    const QString stem = documentKey(self) + QLatin1Char('_') + self.Amount;
+    const QString stem = printStem(self);
     QList<std::pair<qint64, QString>> pages;
     for (const QString& name : plat::ListFolder(folder, QStringLiteral("*.txt"))) {
         const PageFileName n = ParsePageFileName(name);
-        if (!n.valid || documentKey(n) + QLatin1Char('_') + n.Amount != stem) continue;
+        if (!n.valid || printStem(n) != stem) continue;
         pages.append({pageFieldValue(n.PageField), JoinPath(folder, name)});
     }
     std::sort(pages.begin(), pages.end());
@@ -676,7 +777,8 @@ bool WriteIssuedDocumentsReport(const QString& folder, const QString& kind, QStr
 
 bool WriteWholeIssuedDocumentsReport(const QString& folder, QString* error,
                                      const QList<ListedDocument>& printedInvoices,
-                                     const QList<ListedDocument>& printedCreditNotes) {
+                                     const QList<ListedDocument>& printedCreditNotes,
+                                     const QStringList& latestPrints) {
     const QString path = readyReportPath(error);
     if (path.isEmpty()) return false;
     // A document printed stands for its customer's page files of that kind:
@@ -691,10 +793,21 @@ bool WriteWholeIssuedDocumentsReport(const QString& folder, QString* error,
         return IssuedDocumentsReportSection(kind, docs + printed, Day().DayDateText,
                                             Firm().FirmName);
     };
-    return writeReport(path,
-                       section(QStringLiteral("FAT"), printedInvoices) +
-                           section(QStringLiteral("NAC"), printedCreditNotes),
-                       error);
+    const QStringList lines = section(QStringLiteral("FAT"), printedInvoices) +
+                              section(QStringLiteral("NAC"), printedCreditNotes);
+    if (latestPrints.isEmpty()) return writeReport(path, lines, error);
+    // The documents printed without pages become their latest prints with the
+    // report that lists them as printed.
+    if (!plat::ReplaceUnreadableAllowed(path, error)) return false;
+    plat::AtomicBatch batch;
+    batch.setPermissions(plat::Permissions::Normal);
+    const int group = batch.newGroup();
+    batch.addLines(path, lines, group);
+    for (const QString& name : latestPrints)
+        QueueLatestPrintNote(batch, name, group);
+    if (batch.commit()) return true;
+    if (error) *error = GroupFailureTexts(batch).join(QStringLiteral("\r\n"));
+    return false;
 }
 
 bool DeleteIssuedDocumentsReport() {

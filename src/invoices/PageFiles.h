@@ -63,6 +63,11 @@ std::optional<QString> CodeOfPageFileCode(const QString& part);
 QString DocumentPageFileName(const QString& code, DocumentKind kind, const DocumentPrintData& data,
                              QString* problem = nullptr);
 
+// A failed commit told file by file: each file that failed, with why, first;
+// then, in one line, the files of their groups kept as they were because of
+// them.
+QStringList GroupFailureTexts(const plat::AtomicBatch& batch);
+
 // ---- page contents --------------------------------------------------------------
 
 // What a page shows besides the document's own values.
@@ -85,6 +90,32 @@ QStringList DocumentPageLines(const DocumentPrintData& data, DocumentKind kind,
 // The file of page `page` of `pages` for a document's first-page name.
 QString PageFilePath(const QString& documentName, int pages, int page);
 
+// ---- the latest print of each document ------------------------------------------
+
+// A customer's document of one kind may be printed again with another amount
+// or number; its latest print is noted in the day's folder, in
+// "Ultima_stampa/<FAT|NAC>_<code>.txt", as the name of the first page that
+// print has (page files) or would have (a graphic layout). The note goes to
+// disk in one group with what the print wrote: with the document's pages, or
+// with the report for a graphic print. Pages of that document under another
+// number or amount are then superseded: the listing leaves them out and
+// RemoveSupersededPages removes them, so that a crash between the new pages
+// and the removal of the old ones never lists a document twice, nor with an
+// amount older than its last print. A document without a note keeps all its
+// pages, as before notes were kept.
+
+// The note of the latest print of the document whose first page is
+// `documentName` (a path in the day's folder); empty when the name does not
+// read as a page file's.
+QString LatestPrintNotePath(const QString& documentName);
+// Adds the note of `documentName` as its latest print to a batch's group
+// (its folder made now); gives its batch index, -1 for a name that does not
+// read.
+int QueueLatestPrintNote(plat::AtomicBatch& batch, const QString& documentName, int group);
+// Removes the folder's superseded pages; gives the names that could not be
+// removed.
+QStringList RemoveSupersededPages(const QString& folder);
+
 // Writes every page of the document (named after `documentName`, the path
 // DocumentPageFileName gave) and then removes the earlier page files of the
 // same document (same code, kind, number, day and agent) that this writing
@@ -96,8 +127,8 @@ bool WriteDocumentPages(const QString& documentName, DocumentKind kind,
                         const DocumentPrintData& data, const TextPageContext& context,
                         QString* error = nullptr, bool replaceEarlier = true);
 // The same pages added to a batch as one group (they go in place together,
-// the first page last), their batch indices in *files; the folder is made
-// now. False, with
+// the first page and then the note of the latest print last), their batch
+// indices in *files; the folders are made now. False, with
 // *error, when it cannot be. The caller commits the batch, and then removes
 // the earlier pages (RemoveEarlierDocumentPages) of each document written
 // unless the folder was emptied first.
@@ -129,7 +160,7 @@ struct ListedDocument {
 // The documents of a kind ("FAT", anything else the credit notes) in the
 // folder, one per document, by name; each named by its first page. Pages
 // without their first page (the last one a write puts in place) are no
-// document.
+// document, and superseded pages (see the latest print above) are left out.
 QList<ListedDocument> ListDocumentPageFiles(const QString& folder, const QString& kind);
 // Every page file of the document `documentName` in page order.
 QStringList DocumentPageFiles(const QString& documentName);
@@ -173,7 +204,11 @@ bool WriteIssuedDocumentsReport(const QString& folder, const QString& kind,
 // The whole report in one rewrite: the invoices' section, then the credit
 // notes', as the two calls above would leave it, each with the documents
 // printed without page files (graphic layouts) added after the listed ones.
+// `latestPrints`: the first-page names (DocumentPageFileName) of documents
+// printed in a graphic layout, whose notes of the latest print go to disk in
+// one group with the report.
 bool WriteWholeIssuedDocumentsReport(const QString& folder, QString* error = nullptr,
                                      const QList<ListedDocument>& printedInvoices = {},
-                                     const QList<ListedDocument>& printedCreditNotes = {});
+                                     const QList<ListedDocument>& printedCreditNotes = {},
+                                     const QStringList& latestPrints = {});
 bool DeleteIssuedDocumentsReport();

@@ -52,10 +52,40 @@ double widest(plat::Printer& p, const QStringList& lines) {
 
 } // namespace
 
-void PrintPageFileHalf(const QString& pageFile, int half) {
-    if (!pageFile.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)) return;
+namespace {
+
+// The printer's failures are told by the caller, with the document they hit.
+class FailuresToldByCaller {
+public:
+    explicit FailuresToldByCaller(plat::Printer& p) : p_(p) {
+        p_.setReportFailures(false);
+        p_.ClearError();
+    }
+    ~FailuresToldByCaller() { p_.setReportFailures(true); }
+    FailuresToldByCaller(const FailuresToldByCaller&) = delete;
+    FailuresToldByCaller& operator=(const FailuresToldByCaller&) = delete;
+
+private:
+    plat::Printer& p_;
+};
+
+QString printerFailure(plat::Printer& p) {
+    QString why = p.LastError();
+    if (why.isEmpty()) why = QStringLiteral("errore della stampante");
+    const QString file = p.LastOutputFile();
+    return file.isEmpty() ? why : file + QStringLiteral(": ") + why;
+}
+
+} // namespace
+
+bool PrintPageFileHalf(const QString& pageFile, int half, QString* problem) {
+    if (!pageFile.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)) return true;
     QStringList lines;
-    if (!plat::ReadLines(pageFile, &lines)) return;
+    QString why;
+    if (!plat::ReadLines(pageFile, &lines, &why)) {
+        if (problem) *problem = pageFile + QStringLiteral(": ") + why;
+        return false;
+    }
     plat::Printer& p = plat::CurrentPrinter();
     setCourier(p, 7);
     p.setOrientation(plat::vbPRORPortrait);
@@ -63,20 +93,33 @@ void PrintPageFileHalf(const QString& pageFile, int half) {
     plat::DoEvents();
     const double halfHeight = p.ScaleHeight() / 2;
     printLines(p, lines, 0, half == 1 ? 0 : halfHeight, halfHeight);
+    return true;
 }
 
-bool PrintSavedDocument(const QString& documentName) {
-    if (documentName.isEmpty()) return false;
+bool PrintSavedDocument(const QString& documentName, QString* problem) {
+    auto fail = [&](const QString& why) {
+        if (problem)
+            *problem = QStringLiteral("Documento non stampato: ") + FileNameOfPath(documentName) +
+                       QStringLiteral("\r\n") + why;
+        return false;
+    };
+    if (documentName.isEmpty()) return fail(QStringLiteral("nessun documento"));
     const QStringList pages = DocumentPageFiles(documentName);
-    if (pages.isEmpty()) return false;
+    if (pages.isEmpty()) return fail(QStringLiteral("nessuna pagina salvata del documento"));
     if (const PageFileName f = ParsePageFileName(QFileInfo(documentName).fileName()); f.valid)
         plat::NameDocuments(sameKind(f.Kind, "NAC") ? plat::DocKind::CreditNote
                                                     : plat::DocKind::Invoice,
                             f.Number, f.Code, f.Day);
     plat::Printer& p = plat::CurrentPrinter();
+    FailuresToldByCaller told(p);
+    QStringList failed;
     for (const QString& page : pages) {
         QStringList lines;
-        if (!plat::ReadLines(page, &lines)) continue;
+        QString why;
+        if (!plat::ReadLines(page, &lines, &why)) {
+            failed << page + QStringLiteral(": ") + why;
+            continue;
+        }
         p.setOrientation(plat::vbPRORLandscape);
         plat::DoEvents();
         plat::DoEvents();
@@ -86,25 +129,41 @@ bool PrintSavedDocument(const QString& documentName) {
         const double x =
             std::max(0.0, std::min(kLeftMarginTwips, p.ScaleWidth() - widest(p, lines)));
         printLines(p, lines, x, 0, p.ScaleHeight());
-        p.EndDoc();
+        if (!p.EndDoc()) failed << FileNameOfPath(page) + QStringLiteral(": ") + printerFailure(p);
+        p.ClearError();
     }
+    if (!failed.isEmpty()) return fail(failed.join(QStringLiteral("\r\n")));
     return true;
 }
 
-int PrintArchiveSheets(const QString& folder, const QString& kind) {
+int PrintArchiveSheets(const QString& folder, const QString& kind, QStringList* problems) {
     const QList<ListedDocument> docs = ListDocumentPageFiles(folder, kind);
     plat::NameDocuments(sameKind(kind, "NAC") ? plat::DocKind::CreditNote : plat::DocKind::Invoice,
                         QStringLiteral("Archivio"), QString(), QFileInfo(folder).fileName());
+    plat::Printer& p = plat::CurrentPrinter();
+    FailuresToldByCaller told(p);
     int sheets = 0;
     for (int i = 0; i < docs.size(); i += 2) {
-        plat::Printer& p = plat::CurrentPrinter();
         p.setOrientation(plat::vbPRORPortrait);
         plat::DoEvents();
         plat::DoEvents();
-        PrintPageFileHalf(JoinPath(folder, docs[i].FileName), 1);
-        if (i + 1 < docs.size()) PrintPageFileHalf(JoinPath(folder, docs[i + 1].FileName), 2);
-        p.EndDoc();
-        ++sheets;
+        QStringList failed;
+        QString why;
+        if (!PrintPageFileHalf(JoinPath(folder, docs[i].FileName), 1, &why)) failed << why;
+        if (i + 1 < docs.size() &&
+            !PrintPageFileHalf(JoinPath(folder, docs[i + 1].FileName), 2, &why))
+            failed << why;
+        if (!p.EndDoc()) failed << printerFailure(p);
+        p.ClearError();
+        if (failed.isEmpty()) {
+            ++sheets;
+        } else if (problems) {
+            QStringList names{docs[i].FileName};
+            if (i + 1 < docs.size()) names << docs[i + 1].FileName;
+            *problems << QStringLiteral("Foglio dell'archivio non stampato (") +
+                             names.join(QStringLiteral(", ")) + QStringLiteral("):\r\n") +
+                             failed.join(QStringLiteral("\r\n"));
+        }
     }
     return sheets;
 }

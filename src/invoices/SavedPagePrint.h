@@ -7,15 +7,19 @@
 
 // Prints one page file on the current page in Courier 7, from the top of the
 // sheet (half 1) or from its middle (any other half). A path that does not
-// end in ".txt" prints nothing. The print job is left open.
-void PrintPageFileHalf(const QString& pageFile, int half);
+// end in ".txt" prints nothing. The print job is left open. False, with
+// *problem naming the file, when the file cannot be read.
+bool PrintPageFileHalf(const QString& pageFile, int half, QString* problem = nullptr);
 
 // Prints every page of the document whose first-page name is `documentName`
-// in Courier 10 on landscape sheets, each page a print job of its own. False
-// when no page of it exists.
-bool PrintSavedDocument(const QString& documentName);
+// in Courier 10 on landscape sheets, each page a print job of its own. False,
+// with *problem naming the document and why, when no page of it exists, a
+// page cannot be read or the printer did not print a page (the printer's
+// failure is told here, not by a box of its own).
+bool PrintSavedDocument(const QString& documentName, QString* problem = nullptr);
 
 // The first pages of the day's documents of a kind ("FAT" or "NAC") in the
 // folder, two to a portrait sheet, one print job per sheet. Returns the
-// number of sheets.
-int PrintArchiveSheets(const QString& folder, const QString& kind);
+// number of sheets printed; each sheet that did not print whole (a page not
+// read, the printer's failure) is named in *problems with why.
+int PrintArchiveSheets(const QString& folder, const QString& kind, QStringList* problems = nullptr);

@@ -736,13 +736,22 @@ void ZFatture::Command3_Click() {
     if (Stampale->isChecked() && !Paginax2->isChecked() && !anyCustomLayout()) {
         plat::CurrentPrinter().setOrientation(plat::vbPRORLandscape);
         plat::DoEvents();
+        FailureSummary notPrinted(QStringLiteral("Documenti non stampati"));
         for (const QString& name : done.writtenInvoices)
-            PrintSavedDocument(name);
+            if (QString why; !PrintSavedDocument(name, &why)) notPrinted.add(why);
+        for (const QString& why : notPrinted.texts())
+            problem(why);
     }
     setCaption(QStringLiteral("Prepara file transazioni con vet_report"));
     if (Paginax2->isChecked()) {
-        PrintArchiveSheets(folder, QStringLiteral("FAT"));
-        PrintArchiveSheets(folder, QStringLiteral("NAC"));
+        QStringList failed;
+        PrintArchiveSheets(folder, QStringLiteral("FAT"), &failed);
+        PrintArchiveSheets(folder, QStringLiteral("NAC"), &failed);
+        FailureSummary notPrinted(QStringLiteral("Fogli non stampati"));
+        for (const QString& why : failed)
+            notPrinted.add(why);
+        for (const QString& why : notPrinted.texts())
+            problem(why);
     }
     SetFormBusy(this, true);
     Data().DayBookChanged = true;
@@ -840,7 +849,10 @@ bool ZFatture::PrintEntry(DocumentKind kind, int position, bool printPages) {
     if (done.written.isEmpty()) return done.invoices + done.creditNotes > 0;
     if (printPages)
         for (int c = 0; c < copies(); ++c)
-            PrintSavedDocument(done.written.first());
+            if (QString why; !PrintSavedDocument(done.written.first(), &why)) {
+                problem(why); // written all the same
+                break;
+            }
     return true;
 }
 

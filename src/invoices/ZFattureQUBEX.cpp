@@ -603,20 +603,12 @@ void ZFattureQUBEX::printOne(DocumentKind kind) {
     if (PrintOperatorDocument(Data().DayBookTable, invoice ? InvoiceEntries : CreditNoteEntries,
                               row, kind, j, &problem, nullptr, &printed, &outcomes_)) {
         // The document printed goes into the record at once, and the report
-        // and the bank file are made again from it, as after a batch.
-        QString error;
-        if (!RecordPrintedOperatorDocument(printed, &error)) {
-            problem += (problem.isEmpty() ? QString() : CRLF) + error;
-        } else {
-            QList<OperatorDocument> day;
-            QStringList problems;
-            if (ReadOperatorRecord(OperatorRecordPath(), &day, nullptr, &error))
-                WriteOperatorDayFiles(day, &problems);
-            else
-                problems << error;
-            for (const QString& p : problems)
-                problem += (problem.isEmpty() ? QString() : CRLF) + p;
-        }
+        // and the bank file are made again from it, as after a batch: the
+        // three go to disk as one group.
+        QStringList problems;
+        RecordPrintedOperatorDocument(printed, &problems);
+        for (const QString& p : problems)
+            problem += (problem.isEmpty() ? QString() : CRLF) + p;
     }
     if (!problem.isEmpty()) plat::MsgBox(problem, plat::vbExclamation);
     if (invoice) {

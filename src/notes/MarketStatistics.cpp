@@ -3,7 +3,6 @@
 #include "platform/Paths.h"
 
 #include "core/Globals.h"
-#include "core/Money.h"
 #include "core/Numbers.h"
 #include "notes/NoteLogic.h"
 #include "platform/Paths.h"
@@ -209,10 +208,10 @@ MarketExportLines ComposeMarketStatistics(const TextTable& work, const MarketExp
                     separator);
         appendField(line, QStringView(origin).left(blank < 0 ? origin.size() : blank), separator);
         appendField(line, MarketAmount(price), separator);
-        // The weight to the gram and the amount computed from it, rounded
-        // once, as the documents print them.
-        appendField(line, sign + FormatWeight(weight, false), separator);
-        appendField(line, sign + LineAmount(weight, price).formatPlain(), separator);
+        // The market's program reads weight and amount with two decimals,
+        // the amount worked out from the weight as typed, not as printed.
+        appendField(line, sign + MarketAmount(weight), separator);
+        appendField(line, sign + MarketAmount(price * weight), separator);
         appendField(line, credit ? field(DayField::AccountTransportRef) : QStringLiteral(" "),
                     separator);
         appendField(line, field(DayField::Lot).trimmed(), separator);

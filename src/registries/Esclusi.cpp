@@ -222,10 +222,11 @@ void Esclusi::paste(QStringList (*codes)(const QString&), bool preview) {
     List1->clear();
     for (const QString& code : codes(text))
         AddLine(code);
-    Command2_Click();
+    // The same store as Command2_Click; a failed write has named the file.
+    const bool stored = StoreExcludedList(lines());
     setNarrow(true);
     placeBesideEditor();
-    plat::MsgBox(QStringLiteral("fatto.."), plat::vbInformation);
+    if (stored) plat::MsgBox(QStringLiteral("fatto.."), plat::vbInformation);
 }
 
 void Esclusi::MenuIncolla_Click() {

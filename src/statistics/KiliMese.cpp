@@ -193,12 +193,13 @@ void KiliMese::Command3_Click() {
     Text2->setText(dayBoxText(Text2->text(), +1));
 }
 
-void KiliMese::closingSteps() {
+void KiliMese::closingSteps(bool done) {
     setEnabled(true);
     QApplication::restoreOverrideCursor();
     List1->show();
     setWindowTitle(QStringLiteral("Chili venduti in un mese"));
-    plat::MsgBox(QStringLiteral("fatto..."), plat::vbInformation);
+    // What stopped the computation, or the rows it left out, has been named.
+    if (done) plat::MsgBox(QStringLiteral("fatto..."), plat::vbInformation);
     repaint();
 }
 
@@ -238,7 +239,7 @@ void KiliMese::ComputeMonthlyTotals() {
                          toKey,
                      plat::vbExclamation);
         resetDayBoxes();
-        closingSteps();
+        closingSteps(false);
         return;
     }
     const QString yearFolder = JoinPath(Paths().AppFolder, year);
@@ -246,7 +247,7 @@ void KiliMese::ComputeMonthlyTotals() {
     if (files.isEmpty()) {
         plat::MsgBox(QStringLiteral("nulla da fare...(non ci sono dati nel periodo selezionato)"),
                      plat::vbExclamation);
-        closingSteps();
+        closingSteps(false);
         return;
     }
     const FileRange range = ChooseFileRange(files, from, to);
@@ -254,14 +255,14 @@ void KiliMese::ComputeMonthlyTotals() {
         plat::MsgBox(QStringLiteral("primo file: sistemare le date da...a (il primo file è ") +
                          files.first() + QStringLiteral(")"),
                      plat::vbExclamation);
-        closingSteps();
+        closingSteps(false);
         return;
     }
     if (range.status == FileRange::EndsAfterLastFile) {
         plat::MsgBox(QStringLiteral("ultimo file: sistemare le date da...a (il primo file è ") +
                          files.last() + QStringLiteral(")"),
                      plat::vbExclamation);
-        closingSteps();
+        closingSteps(false);
         return;
     }
     const QString nl = Vals().NewLine;
@@ -272,7 +273,7 @@ void KiliMese::ComputeMonthlyTotals() {
                          QStringLiteral("Non comprende le note di accredito.") + nl + nl +
                          QStringLiteral("..... OK per continuare"),
                      plat::vbOKCancel + plat::vbExclamation) != plat::vbOK) {
-        closingSteps();
+        closingSteps(false);
         return;
     }
     setEnabled(false);
@@ -288,7 +289,7 @@ void KiliMese::ComputeMonthlyTotals() {
     ShowLines(List1, result.lines);
     ReportProblems(result.problems);
     if (!result.hasSales) plat::MsgBox(QStringLiteral("nulla da fare..."), plat::vbExclamation);
-    closingSteps();
+    closingSteps(result.hasSales && result.problems.isEmpty());
 }
 
 void KiliMese::SaveResultList() {
@@ -310,25 +311,26 @@ void KiliMese::SaveResultList() {
     Choosers().FileChooserFolder = folder;
     const bool chosen = ChooseResultFile();
     Modes().ResultFileName.clear();
-    bool saved = true;
-    if (chosen) {
-        QString error;
-        saved = plat::WriteOutputLines(Modes().ResultFilePath,
-                                       ResultFileLines(ComputedAtText(), year + MonthText() + first,
-                                                       year + MonthText() + last, ListLines(List1)),
-                                       &error);
-        if (!saved)
-            plat::MsgBox(QStringLiteral("Errore durante il salvataggio di ") +
-                             Modes().ResultFilePath + Vals().NewLine + error,
-                         plat::vbExclamation);
+    if (!chosen) {
+        SayNoFileSaved();
+        return;
     }
+    QString error;
+    bool saved =
+        plat::WriteOutputLines(Modes().ResultFilePath,
+                               ResultFileLines(ComputedAtText(), year + MonthText() + first,
+                                               year + MonthText() + last, ListLines(List1)),
+                               &error);
+    if (!saved)
+        plat::MsgBox(QStringLiteral("Errore durante il salvataggio di ") + Modes().ResultFilePath +
+                         Vals().NewLine + error,
+                     plat::vbExclamation);
     // The credit-note list goes beside the results, replacing an older copy.
     const QString copy = JoinPath(folder, stem + QStringLiteral("_NA.txt"));
     plat::RemoveFile(copy);
     QByteArray bytes;
     QFile source(plat::ResolvePath(CreditNoteListPath()));
     if (source.exists()) {
-        QString error;
         if (!source.open(QIODevice::ReadOnly) ||
             !plat::WriteBytes(copy, source.readAll(), &error)) {
             plat::MsgBox(QStringLiteral("Errore durante il salvataggio di ") + copy,

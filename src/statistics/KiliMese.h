@@ -55,7 +55,8 @@ public:
 private:
     // Caption bar and frame of a window not framed yet, in pixels.
     static constexpr int kAssumedFrameHeight = 32;
-    void closingSteps();
+    // "fatto..." only when `done`.
+    void closingSteps(bool done);
     void resetDayBoxes();
     void fitScreenHeight();
 };

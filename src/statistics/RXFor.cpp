@@ -159,12 +159,13 @@ void RXFor::Command4_Click() {
     runCommand(RangeCommand::Supplier);
 }
 
-void RXFor::ending() {
+void RXFor::ending(bool done) {
     List1->show();
     setEnabled(true);
     QApplication::restoreOverrideCursor();
     SetDayListShown(true);
-    plat::MsgBox(QStringLiteral("fatto..."), plat::vbInformation);
+    // What stopped the command, or the rows it left out, has been named.
+    if (done) plat::MsgBox(QStringLiteral("fatto..."), plat::vbInformation);
 }
 
 void RXFor::runCommand(RangeCommand command) {
@@ -190,11 +191,11 @@ void RXFor::runCommand(RangeCommand command) {
         plat::MsgBox(QStringLiteral("Sistemare le date nel formato aaaammgg"), plat::vbExclamation);
         Text1->setText(todayKey());
         Text2->setText(todayKey());
-        ending();
+        ending(false);
         return;
     case RangeDatesCheck::DifferentYears:
         plat::MsgBox(QStringLiteral("deve essere lo stesso anno"), plat::vbExclamation);
-        ending();
+        ending(false);
         return;
     case RangeDatesCheck::Ok:
         break;
@@ -218,7 +219,7 @@ void RXFor::runCommand(RangeCommand command) {
                          plat::vbExclamation);
             Text1->setText(files.first().left(8));
         }
-        ending();
+        ending(false);
         return;
     }
     if (range.status == FileRange::EndsAfterLastFile) {
@@ -232,13 +233,13 @@ void RXFor::runCommand(RangeCommand command) {
                          plat::vbExclamation);
             Text2->setText(files.last().left(8));
         }
-        ending();
+        ending(false);
         return;
     }
     const QString lastName = range.last >= 0 ? files[range.last] : QString();
     if (plat::MsgBox(RangeConfirmation(command, files[range.first], lastName),
                      plat::vbOKCancel + plat::vbExclamation) != plat::vbOK) {
-        ending();
+        ending(false);
         return;
     }
     setEnabled(false);
@@ -263,7 +264,7 @@ void RXFor::runCommand(RangeCommand command) {
     ShowLines(List1, result.lines);
     ReportProblems(problems);
     if (!result.hasSales) plat::MsgBox(QStringLiteral("nulla da fare..."), plat::vbExclamation);
-    ending();
+    ending(result.hasSales && problems.isEmpty());
 }
 
 void RXFor::Command26_Click() {

@@ -58,7 +58,8 @@ public:
 
 private:
     void runCommand(RangeCommand command);
-    void ending();
+    // "fatto..." only when `done`.
+    void ending(bool done);
     QString folder_;
     bool rangeMode_ = false;
     QString balanceTotal_; // the day balance's total line

@@ -544,8 +544,13 @@ bool SaveStatisticsFile(const QString& path, const QStringList& lines) {
 
 bool FinishStatisticsSave(bool chosen, const QString& path, const QStringList& lines) {
     if (chosen) return SaveStatisticsFile(path, lines);
-    plat::MsgBox(QStringLiteral("fatto..."), plat::vbInformation);
-    return true;
+    SayNoFileSaved();
+    return false;
+}
+
+void SayNoFileSaved() {
+    // Nothing was saved: "fatto..." would say otherwise.
+    plat::MsgBox(QStringLiteral("Nessun file salvato."), plat::vbInformation);
 }
 
 QStringList ResultFileLines(const QString& computedAt, const QString& firstKey,

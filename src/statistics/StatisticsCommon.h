@@ -219,10 +219,12 @@ bool SaveStatisticsFile(const QString& path, const QStringList& lines);
 
 // The end of a "Salva" after the file chooser: with a chosen path the lines
 // are written as SaveStatisticsFile writes them; a chooser closed without a
-// name writes nothing and still closes with "fatto...", as a save does.
-// False when nothing was written over a file the user kept, or when a write
-// failed (the failure was shown).
+// name (Esc, "Chiudi") writes nothing and says so, never "fatto...". False
+// whenever nothing was written: no name chosen, a file the user kept, or a
+// write that failed (the failure was shown).
 bool FinishStatisticsSave(bool chosen, const QString& path, const QStringList& lines);
+// What a "Salva" whose chooser was closed without a name says.
+void SayNoFileSaved();
 
 // The result file of the monthly and range statistics: an empty line,
 // "Saldo calcolato il " with the date and time, "dal: " and " al: " with the

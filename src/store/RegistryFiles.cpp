@@ -88,7 +88,8 @@ bool WriteRegistryFile(const QString& path, const QStringList& lines) {
     return reportNotWritten(path, error);
 }
 
-bool WriteRecordFile(const QString& path, const TextTable& table, QList<int>* leftOut) {
+bool WriteRecordFile(const QString& path, const TextTable& table, QList<int>* leftOut,
+                     const LinesAsRead* asRead) {
     QStringList lines;
     QList<int> skipped;
     lines.reserve(table.rowCount());
@@ -97,7 +98,8 @@ bool WriteRecordFile(const QString& path, const TextTable& table, QList<int>* le
             skipped.append(r);
             continue;
         }
-        lines.append(RecordLine(table.row(r)));
+        const QString line = RecordLine(table.row(r));
+        lines.append(asRead ? asRead->value(line, line) : line);
     }
     if (leftOut) *leftOut = skipped;
     return WriteRegistryFile(path, lines);

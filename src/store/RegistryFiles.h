@@ -5,6 +5,7 @@
 
 #include "core/TextTable.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -40,10 +41,18 @@ QString ItemLine(const QString& item);
 // file is then untouched.
 bool WriteRegistryFile(const QString& path, const QStringList& lines);
 
+// The lines of a registry file as it held them, by the record line
+// (RecordLine) of the row each was read into. A loader that reads a field
+// into another form (a commission "6.5" into the system's "6,5") keeps them,
+// so that a save writes the rows no command changed exactly as they were.
+using LinesAsRead = QHash<QString, QString>;
+
 // Rewrites a registry file from its table, one record line per row, leaving
 // out the rows whose first field is empty (deleted records); their row
-// numbers go to `leftOut`. Fails as WriteRegistryFile does.
-bool WriteRecordFile(const QString& path, const TextTable& table, QList<int>* leftOut = nullptr);
+// numbers go to `leftOut`. A row whose record line is in `asRead` is written
+// as the file held it. Fails as WriteRegistryFile does.
+bool WriteRecordFile(const QString& path, const TextTable& table, QList<int>* leftOut = nullptr,
+                     const LinesAsRead* asRead = nullptr);
 
 // Appends one line (ended by CR LF) to a file, creating it when missing. When
 // the file's last line has no line end, one is written first so the new line

@@ -54,6 +54,11 @@ const QStringList kDefaultCarrier = {QStringLiteral("Autotrasporti Demo S.n.c.")
                                      QStringLiteral("Via Roma 1"),
                                      QStringLiteral("35100 Padova (PD)")};
 
+// The supplier file's lines as read, for the save (LinesAsRead).
+struct SupplierLinesAsRead {
+    LinesAsRead lines;
+};
+
 QStringList trimmedFields(const QStringList& fields, int count) {
     QStringList out;
     for (int i = 0; i < count; ++i)
@@ -82,6 +87,8 @@ void LoadSuppliers() {
 
     const QString& path = Paths().SuppliersFilePath;
     QStringList lines;
+    LinesAsRead& asRead = ProgramState<SupplierLinesAsRead>().lines;
+    asRead.clear();
     if (!plat::FileExists(path)) {
         table.resize(SupplierField::Count, 0);
         table.appendRow(kSampleSupplier1);
@@ -97,6 +104,7 @@ void LoadSuppliers() {
             TextRow f = SplitRecordRow(lines[i], SupplierField::Count);
             if (f.view(SupplierField::Commission - 1).contains(ForeignChar()))
                 LoadedNumberToSystemDecimal(f[SupplierField::Commission - 1]);
+            if (const QString line = RecordLine(f); line != lines[i]) asRead.insert(line, lines[i]);
             table.appendRow(std::move(f));
             list->append(FormatSupplierLine(table.rowCount()));
             LetEventsRunEvery(i);
@@ -149,7 +157,10 @@ bool WriteDefaultCarriers() {
 }
 
 bool SaveSuppliers(QList<int>* leftOut) {
-    return WriteRecordFile(Paths().SuppliersFilePath, Data().Suppliers, leftOut);
+    // Only the rows a command changed take the table's form; the others go
+    // back as the file held them.
+    return WriteRecordFile(Paths().SuppliersFilePath, Data().Suppliers, leftOut,
+                           &ProgramState<SupplierLinesAsRead>().lines);
 }
 
 bool SaveCarriers() {

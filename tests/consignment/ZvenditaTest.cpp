@@ -238,13 +238,46 @@ TEST_F(ZvenditaTest, PrintAllGoesOnPastAMissingSupplierWithItsMessage) {
     w.Combo2->setCurrentIndex(1);
     DialogScript::answer(plat::vbOK);
     DialogScript::answer(plat::vbOK); // not found
-    DialogScript::answer(plat::vbOK); // fatto...
     w.Command1_Click();
     EXPECT_TRUE(DialogScript::messages().contains(
         "Attenzione:\r\nSconosciuto\r\nnon trovato\r\ncorreggere l'anagrafica dei fornitori."));
+    // One account was not printed: the run does not end with "fatto...".
+    EXPECT_FALSE(DialogScript::messages().contains("fatto..."));
     EXPECT_EQ(rec->documents().size(), 2); // two copies of the one account found
     EXPECT_TRUE(app.exists(cvNo("03150042.txt")));
     EXPECT_FALSE(app.exists(cvNo("03150041.txt")));
+}
+
+// One account printed with F2: "fatto..." ends the command only when the
+// account was printed; a supplier missing from the registry prints nothing
+// and is told, with no "fatto..." after it.
+TEST_F(ZvenditaTest, APrintOfOneAccountSaysDoneOnlyWhenItWasPrinted) {
+    const struct {
+        const char* supplier; // the account selected
+        const char* told;
+        int documents;
+    } cases[] = {
+        {"Pescheria Rossi", "fatto...", 1},
+        {"Sconosciuto",
+         "Attenzione:\r\nSconosciuto\r\nnon trovato\r\ncorreggere l'anagrafica dei fornitori.", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.supplier);
+        day({SaleRow("Pescheria Rossi", "Orata", "10", "10"),
+             SaleRow("Sconosciuto", "Orata", "1", "10")});
+        Zvendita& w = open();
+        ASSERT_EQ(w.MList2->count(), 2);
+        for (int i = 0; i < w.MList2->count(); ++i)
+            if (w.MList2->item(i)->text().contains(c.supplier)) w.MList2->setCurrentRow(i);
+        ASSERT_TRUE(w.MList2->currentItem()->text().contains(c.supplier));
+        const qsizetype printed = rec->documents().size();
+        DialogScript::clear();
+        DialogScript::answer(plat::vbOK);
+        w.Command1_Click();
+        EXPECT_EQ(DialogScript::messages(), QStringList{c.told});
+        EXPECT_EQ(rec->documents().size() - printed, c.documents);
+        UnloadForm<Zvendita>();
+    }
 }
 
 TEST_F(ZvenditaTest, ChangedBoxesAreAppliedThenTheSameAccountPrinted) {

@@ -521,10 +521,9 @@ protected:
             expected.append(QStringList{s.invoiceRef ? QStringLiteral("4") : QStringLiteral("2"),
                                         QStringLiteral("000") + QString::fromLatin1(s.customerCode),
                                         Euro(Cents(s.price)).remove(QLatin1Char('.')),
-                                        // The weight to the gram.
+                                        // The weight with two decimals.
                                         (s.invoiceRef ? QStringLiteral("-") : QString()) +
-                                            Euro(Cents(s.weight)).remove(QLatin1Char('.')) +
-                                            QLatin1Char('0'),
+                                            Euro(Cents(s.weight)).remove(QLatin1Char('.')),
                                         Euro(amount).remove(QLatin1Char('.'))}
                                 .join(QLatin1Char(';')));
         }

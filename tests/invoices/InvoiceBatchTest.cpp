@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -312,6 +313,171 @@ TEST_F(InvoiceBatch, PrintedDocumentsAreMarkedAndReportedWithoutPages) {
     const QByteArray report = fx.app.read("2024_fat/Report/20240115_00077_RepFat.txt");
     EXPECT_TRUE(report.contains("numero Fatture emesse = 1\r\n"));
     EXPECT_TRUE(report.contains("Fat n.00051 a: 00123 per euro      29,70\r\n"));
+}
+
+// The report's documents by "kind code": the amounts it lists each with.
+QMap<QString, QStringList> reportedAmounts(const QByteArray& report) {
+    QMap<QString, QStringList> out;
+    for (const QString& line : QString::fromLatin1(report).split("\r\n")) {
+        const bool invoice = line.startsWith("Fat n.");
+        if (!invoice && !line.startsWith("Nac n.")) continue;
+        const QStringList f = line.simplified().split(' ');
+        // "Fat n.00041 a: 00123 per euro 149,60"
+        out[(invoice ? "FAT " : "NAC ") + f.value(3)] << f.value(6);
+    }
+    return out;
+}
+
+// The page files on disk by "kind code": the amounts (in cents, from their
+// names) they carry.
+QMap<QString, QSet<QString>> pageAmounts(const QString& folder) {
+    QMap<QString, QSet<QString>> out;
+    for (const QString& name : plat::ListFolder(folder, "*.txt")) {
+        const PageFileName n = ParsePageFileName(name);
+        if (n.valid) out[n.Kind + " " + n.Code].insert(n.Amount);
+    }
+    return out;
+}
+
+QString euros(const QString& cents) {
+    const qint64 c = cents.toLongLong();
+    return QStringLiteral("%1%2,%3")
+        .arg(c < 0 ? "-" : "")
+        .arg(std::abs(c) / 100)
+        .arg(std::abs(c) % 100, 2, 10, QLatin1Char('0'));
+}
+
+// A reprint with changed amounts stopped at any step (a kill), the next
+// start, then one document printed on its own: the report lists every
+// document once, at the amount of the one set of pages each has on disk,
+// which is its old or its reprinted one (the document printed alone at its
+// newest), and no superseded page stays beside them.
+TEST_F(InvoiceBatch, AReprintStoppedAtAnyStepThenASinglePrintListEachDocumentOnce) {
+    const QList<QString> all = {CustomerDocumentKey(DocumentKind::Invoice, "00123"),
+                                CustomerDocumentKey(DocumentKind::Invoice, "00205"),
+                                CustomerDocumentKey(DocumentKind::Invoice, "00999"),
+                                CustomerDocumentKey(DocumentKind::CreditNote, "00300")};
+    auto reprint = [&] {
+        BatchOptions options;
+        options.folder = fx.folder();
+        options.wholeRun = true;
+        options.writeReport = true;
+        options.listed = QSet<QString>(all.begin(), all.end());
+        DocumentOutcomes outcomes;
+        return WriteDocumentBatch(
+            {batchDocument(DocumentKind::Invoice, "00123", "00041", {1, 2}, 17, 9),
+             batchDocument(DocumentKind::Invoice, "00205", "00042", {3}, 1, 10),
+             batchDocument(DocumentKind::Invoice, "00999", "00043", {5}, 1, 7),
+             batchDocument(DocumentKind::CreditNote, "00300", "NA001", {4}, 1, -9)},
+            options, Data().DayBookTable, outcomes);
+    };
+    auto printAlone = [&] {
+        BatchOptions options;
+        options.folder = fx.folder();
+        options.writeReport = true;
+        DocumentOutcomes outcomes;
+        return WriteDocumentBatch(
+            {batchDocument(DocumentKind::Invoice, "00205", "00042", {3}, 1, 12)}, options,
+            Data().DayBookTable, outcomes);
+    };
+    const QMap<QString, QStringList> oldAmounts = {{"FAT 00123", {"14960"}},
+                                                   {"FAT 00205", {"880"}},
+                                                   {"FAT 00999", {"880"}},
+                                                   {"NAC 00300", {"-880"}}};
+    const QMap<QString, QStringList> newAmounts = {{"FAT 00123", {"16830"}},
+                                                   {"FAT 00205", {"1100"}},
+                                                   {"FAT 00999", {"770"}},
+                                                   {"NAC 00300", {"-990"}}};
+    earlierRun();
+    int steps = 0;
+    plat::AtomicBatch::SetStepHook([&](const QString&) { ++steps; });
+    ASSERT_TRUE(reprint().problems.isEmpty());
+    plat::AtomicBatch::SetStepHook({});
+    ASSERT_GT(steps, 8);
+
+    for (int kill = 0; kill <= steps; ++kill) {
+        SCOPED_TRACE(kill);
+        earlierRun();
+        ASSERT_EQ(pageAmounts(fx.folder()).value("FAT 00123"), QSet<QString>{"14960"});
+        int step = 0;
+        plat::AtomicBatch::SetStepHook([&](const QString&) {
+            if (step++ == kill) throw Killed{};
+        });
+        if (kill < steps)
+            EXPECT_THROW(reprint(), Killed);
+        else
+            EXPECT_TRUE(reprint().problems.isEmpty());
+        plat::AtomicBatch::SetStepHook({});
+        plat::RemoveSaveLeftovers(fx.app.path());
+        ASSERT_TRUE(LoadDayBook());
+
+        const BatchResult alone = printAlone();
+        EXPECT_TRUE(alone.problems.isEmpty()) << alone.problems.join('\n').toStdString();
+        const QMap<QString, QStringList> reported =
+            reportedAmounts(fx.app.read("2024_fat/Report/20240115_00077_RepFat.txt"));
+        const QMap<QString, QSet<QString>> pages = pageAmounts(fx.folder());
+        EXPECT_EQ(reported.keys(), oldAmounts.keys());
+        for (auto it = oldAmounts.begin(); it != oldAmounts.end(); ++it) {
+            SCOPED_TRACE(it.key().toStdString());
+            // One set of pages, listed once at its amount.
+            ASSERT_EQ(pages.value(it.key()).size(), 1);
+            const QString amount = *pages.value(it.key()).begin();
+            EXPECT_EQ(reported.value(it.key()), QStringList{euros(amount)});
+            if (it.key() == "FAT 00205")
+                EXPECT_EQ(amount, "1320");
+            else
+                EXPECT_TRUE(amount == it.value()[0] || amount == newAmounts[it.key()][0])
+                    << amount.toStdString();
+        }
+    }
+}
+
+// A document printed again in a graphic layout after a price changed: its
+// earlier pages, at the old amount, give way with the report that lists the
+// new one; stopped at any step and started again, the report and the pages
+// the day's listing finds agree.
+TEST_F(InvoiceBatch, AGraphicReprintRemovesTheEarlierPagesWithTheReport) {
+    auto printGraphic = [&] {
+        BatchOptions options;
+        options.folder = fx.folder();
+        options.writeReport = true;
+        options.printInvoice = [](const BatchDocument&) { return true; };
+        DocumentOutcomes outcomes;
+        return WriteDocumentBatch(
+            {batchDocument(DocumentKind::Invoice, "00205", "00042", {3}, 1, 10)}, options,
+            Data().DayBookTable, outcomes);
+    };
+    const QString oldPage = "00205_FAT_00042_20240115_00077_880_11.txt";
+    earlierRun();
+    int steps = 0;
+    plat::AtomicBatch::SetStepHook([&](const QString&) { ++steps; });
+    ASSERT_TRUE(printGraphic().problems.isEmpty());
+    plat::AtomicBatch::SetStepHook({});
+    EXPECT_FALSE(plat::FileExists(fx.folder() + "/" + oldPage));
+    EXPECT_EQ(reportedAmounts(fx.app.read("2024_fat/Report/20240115_00077_RepFat.txt"))
+                  .value("FAT 00205"),
+              QStringList{"11,00"});
+
+    for (int kill = 0; kill < steps; ++kill) {
+        SCOPED_TRACE(kill);
+        earlierRun();
+        ASSERT_TRUE(plat::FileExists(fx.folder() + "/" + oldPage));
+        int step = 0;
+        plat::AtomicBatch::SetStepHook([&](const QString&) {
+            if (step++ == kill) throw Killed{};
+        });
+        EXPECT_THROW(printGraphic(), Killed);
+        plat::AtomicBatch::SetStepHook({});
+        plat::RemoveSaveLeftovers(fx.app.path());
+        const QStringList reported =
+            reportedAmounts(fx.app.read("2024_fat/Report/20240115_00077_RepFat.txt"))
+                .value("FAT 00205");
+        bool listed = false;
+        for (const ListedDocument& d : ListDocumentPageFiles(fx.folder(), "FAT"))
+            listed = listed || d.FileName == oldPage;
+        // The old page is listed exactly while the report still says 8,80.
+        EXPECT_EQ(reported, QStringList{listed ? "8,80" : "11,00"});
+    }
 }
 
 TEST_F(InvoiceBatch, AssemblingAnEntry) {

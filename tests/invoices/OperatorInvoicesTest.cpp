@@ -590,18 +590,18 @@ TEST(OperatorRecord, RecordReportAndBankFileGoTogether) {
     ASSERT_TRUE(ReadOperatorRecord(recordPath, &back));
     EXPECT_EQ(back, huge);
 
-    // A code that would break its record line is named, not recorded.
-    QString error;
-    EXPECT_FALSE(WriteOperatorRecord({{FAT, "00;12", "00050", 100}}, &error));
-    EXPECT_TRUE(error.contains("00;12")) << error.toStdString();
-    ASSERT_TRUE(ReadOperatorRecord(recordPath, &back));
-    EXPECT_EQ(back, huge);
-
     // A day key that is no date touches no file.
     Day().DayKey = "2024011";
     problems.clear();
     EXPECT_FALSE(WriteOperatorDayFiles(docs, &problems));
     EXPECT_FALSE(problems.isEmpty());
+
+    // A code that would break its record line is named, not recorded.
+    Day().DayKey = "20240115";
+    ASSERT_TRUE(QFile::remove(fx.app.file("XBanca")));
+    problems.clear();
+    EXPECT_FALSE(WriteOperatorDayFiles({{FAT, "00;12", "00050", 100}}, &problems));
+    EXPECT_TRUE(problems.join('|').contains("00;12")) << problems.join('|').toStdString();
 }
 
 // Record, report and bank file stopped at any step of their group (a kill)
@@ -758,38 +758,56 @@ TEST(RecordFile, ADayKeyThatIsNoDateBuildsNoPath) {
 }
 
 // A document printed on its own goes into the record at once, in place of
-// the customer's earlier one; a record with a line that does not read is
-// left exactly as it is and named.
+// the customer's earlier one, with the report and the bank file made again
+// from it; a record with a line that does not read is left exactly as it
+// is and named, and so are the report and the bank file.
 TEST(OperatorRecord, ADocumentPrintedOnItsOwnIsRecordedUnlessTheRecordHasUnreadLines) {
     InvoiceDay fx;
     QString error;
     const QString path = OperatorRecordPath(&error);
     ASSERT_FALSE(path.isEmpty()) << error.toStdString();
+    const QString bankPath = TransactionFilePath(Paths().BankFolder, "00077", "20240115");
     QList<OperatorDocument> back;
+    QStringList problems;
 
     // No record yet: it is made.
-    ASSERT_TRUE(RecordPrintedOperatorDocument({FAT, "00123", "00050", 2540}, &error))
-        << error.toStdString();
+    ASSERT_TRUE(RecordPrintedOperatorDocument({FAT, "00123", "00050", 2540}, &problems))
+        << problems.join('|').toStdString();
     ASSERT_TRUE(ReadOperatorRecord(path, &back));
     EXPECT_EQ(back, (QList<OperatorDocument>{{FAT, "00123", "00050", 2540}}));
 
     // The same customer's invoice again replaces it; a credit note is added.
-    ASSERT_TRUE(RecordPrintedOperatorDocument({FAT, "00123", "00051", 2600}, &error));
-    ASSERT_TRUE(RecordPrintedOperatorDocument({NAC, "00123", "NA004", -300}, &error));
+    ASSERT_TRUE(RecordPrintedOperatorDocument({FAT, "00123", "00051", 2600}, &problems));
+    ASSERT_TRUE(RecordPrintedOperatorDocument({NAC, "00123", "NA004", -300}, &problems));
     ASSERT_TRUE(ReadOperatorRecord(path, &back));
     EXPECT_EQ(back, (QList<OperatorDocument>{{FAT, "00123", "00051", 2600},
                                              {NAC, "00123", "NA004", -300}}));
+    const QStringList report = readBack(IssuedDocumentsReportPath());
+    EXPECT_TRUE(report.contains("Fat n.00051 a: 00123 per euro      26,00"))
+        << report.join('|').toStdString();
+    EXPECT_EQ(readBack(bankPath).value(1).left(27), "100000000123000000000002600");
 
     // A line that is no document: nothing is written, the agent is told.
     ASSERT_TRUE(plat::AppendLine(path, QStringLiteral("riga rovinata")));
-    QByteArray bytes;
-    ASSERT_TRUE(plat::ReadFileBytes(path, &bytes));
-    error.clear();
-    EXPECT_FALSE(RecordPrintedOperatorDocument({FAT, "00300", "00052", 2200}, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("righe non leggibili"))) << error.toStdString();
-    QByteArray after;
-    ASSERT_TRUE(plat::ReadFileBytes(path, &after));
-    EXPECT_EQ(after, bytes);
+    QList<QByteArray> before;
+    for (const QString& p : {path, IssuedDocumentsReportPath(), bankPath}) {
+        QByteArray bytes;
+        ASSERT_TRUE(plat::ReadFileBytes(p, &bytes));
+        before << bytes;
+    }
+    problems.clear();
+    EXPECT_FALSE(RecordPrintedOperatorDocument({FAT, "00300", "00052", 2200}, &problems));
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].contains(QStringLiteral("righe non leggibili")) &&
+                problems[0].contains(path))
+        << problems[0].toStdString();
+    QList<QByteArray> after;
+    for (const QString& p : {path, IssuedDocumentsReportPath(), bankPath}) {
+        QByteArray bytes;
+        ASSERT_TRUE(plat::ReadFileBytes(p, &bytes));
+        after << bytes;
+    }
+    EXPECT_EQ(after, before);
 }
 
 TEST(OperatorRecord, PrintedCentsAreThoseOnThePaper) {

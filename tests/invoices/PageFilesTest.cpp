@@ -6,6 +6,7 @@
 #include "core/Money.h"
 #include "core/TextHelpers.h"
 #include "InvoiceFixture.h"
+#include "platform/AtomicBatch.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 
@@ -339,6 +340,67 @@ TEST(PageFiles, ListingReadsNamesBySplittingThem) {
     EXPECT_TRUE(DeleteDocumentPageFiles(fx.folder(), "TUTTO"));
     EXPECT_TRUE(plat::ListFolder(fx.folder(), "*.txt").isEmpty());
     EXPECT_TRUE(fx.app.exists("2024_fat/Report/20240115_00077_RepFat.txt"));
+}
+
+// Two prints of one customer's invoice on disk, as a crash between the new
+// pages and the removal of the old ones leaves them: the note of the latest
+// print decides which is listed and which the clean-up removes; without a
+// note (a folder from before notes) both stay, and a note touches only its
+// own customer, kind and agent.
+TEST(PageFiles, TheNoteOfTheLatestPrintDecidesWhichPagesStand) {
+    const QString older = "00123_FAT_00042_20240115_00077_15230_11.txt",
+                  newer1 = "00123_FAT_00042_20240115_00077_16000_21.txt",
+                  newer2 = "00123_FAT_00042_20240115_00077_16000_22.txt",
+                  otherAgent = "00123_FAT_00050_20240115_00088_500_11.txt",
+                  credit = "00123_NAC_NA003_20240115_00077_-1220_11.txt",
+                  otherCustomer = "00205_FAT_00043_20240115_00077_99_11.txt";
+    const struct {
+        const char* what;
+        QString note; // the first page named by 00123's invoice note
+        QStringList listed, kept;
+    } cases[] = {
+        {"no note",
+         QString(),
+         {older, newer1, otherAgent, otherCustomer},
+         {older, newer1, newer2, otherAgent, credit, otherCustomer}},
+        {"the new print",
+         newer1,
+         {newer1, otherAgent, otherCustomer},
+         {newer1, newer2, otherAgent, credit, otherCustomer}},
+        {"the old print",
+         older,
+         {older, otherAgent, otherCustomer},
+         {older, otherAgent, credit, otherCustomer}},
+        // A graphic print names the first page it would have had: every page
+        // on disk of that invoice is earlier.
+        {"a graphic print",
+         "00123_FAT_00042_20240115_00077_17000_11.txt",
+         {otherAgent, otherCustomer},
+         {otherAgent, credit, otherCustomer}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        InvoiceDay fx;
+        for (const QString& name : {older, newer1, newer2, otherAgent, credit, otherCustomer})
+            fx.app.write("2024_fat/20240115/" + name, "x\r\n");
+        if (!c.note.isEmpty()) {
+            plat::AtomicBatch batch;
+            QueueLatestPrintNote(batch, fx.folder() + "/" + c.note, batch.newGroup());
+            ASSERT_TRUE(batch.commit());
+            EXPECT_TRUE(fx.app.exists("2024_fat/20240115/Ultima_stampa/FAT_00123_00077.txt"));
+        }
+        QStringList listed;
+        for (const ListedDocument& d : ListDocumentPageFiles(fx.folder(), "FAT"))
+            listed << d.FileName;
+        EXPECT_EQ(listed, c.listed);
+        EXPECT_EQ(ListDocumentPageFiles(fx.folder(), "NAC").size(), 1);
+        EXPECT_TRUE(RemoveSupersededPages(fx.folder()).isEmpty());
+        QStringList kept = plat::ListFolder(fx.folder(), "*.txt");
+        QStringList expected = c.kept;
+        kept.sort();
+        expected.sort();
+        EXPECT_EQ(kept, expected);
+    }
 }
 
 TEST(PageFiles, ReportOfIssuedDocuments) {

@@ -3,7 +3,11 @@
 
 #include "invoices/SavedPagePrint.h"
 #include "InvoiceFixture.h"
+#include "platform/PrinterRecording.h"
 #include "platform/Printers.h"
+#include "platform/TextFile.h"
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +101,56 @@ TEST_F(SavedPagePrint, OnlyTextFilesArePrinted) {
     EXPECT_GT(items[0].yMm, rec->lastDocument().pages[0].printableMm.height() / 2);
     EXPECT_EQ(items[0].fontName, "Courier");
     EXPECT_DOUBLE_EQ(items[0].fontSize, 7);
+}
+
+// A saved document or an archive sheet that does not print is told, naming
+// what was not printed and why, and is not counted as printed: the printer's
+// failure at the end of a sheet, and a page file that cannot be read.
+TEST_F(SavedPagePrint, SheetsThatDoNotPrintAreNamedAndNotCounted) {
+    const QString first = "00205_FAT_00043_20240115_00077_99_21.txt",
+                  second = "00205_FAT_00043_20240115_00077_99_22.txt",
+                  other = "00101_FAT_00041_20240115_00077_10_11.txt";
+    for (const QString& name : {first, second, other})
+        write(name, 5);
+    const struct {
+        const char* what;
+        bool printerFails;
+        QString unreadable;
+        QStringList named; // in the document's problem
+    } cases[] = {
+        {"printer", true, QString(), {first, second}},
+        {"second page unreadable", false, second, {second}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rec->setFailAtEnd(c.printerFails);
+        std::unique_ptr<plat::ReadFault> fault;
+        if (!c.unreadable.isEmpty()) fault = std::make_unique<plat::ReadFault>(c.unreadable);
+        QString problem;
+        EXPECT_FALSE(PrintSavedDocument(path(first), &problem));
+        EXPECT_TRUE(problem.startsWith("Documento non stampato: " + first))
+            << problem.toStdString();
+        const QString detail = problem.mid(problem.indexOf("\r\n"));
+        for (const QString& page : {first, second})
+            EXPECT_EQ(detail.contains(page), c.named.contains(page)) << problem.toStdString();
+
+        // Two documents: one archive sheet, not counted, named with both.
+        QStringList problems;
+        EXPECT_EQ(PrintArchiveSheets(fx.folder(), "FAT"), c.printerFails ? 0 : 1);
+        EXPECT_EQ(PrintArchiveSheets(fx.folder(), "FAT", &problems), c.printerFails ? 0 : 1);
+        if (c.printerFails) {
+            ASSERT_EQ(problems.size(), 1);
+            EXPECT_TRUE(problems[0].startsWith("Foglio dell'archivio non stampato (" + other +
+                                               ", " + first + "):"))
+                << problems[0].toStdString();
+        } else {
+            EXPECT_TRUE(problems.isEmpty()); // the first pages read
+        }
+    }
+    rec->setFailAtEnd(false);
+    QString problem;
+    EXPECT_FALSE(PrintSavedDocument(path("00300_FAT_00050_20240115_00077_99_11.txt"), &problem));
+    EXPECT_TRUE(problem.contains("nessuna pagina salvata")) << problem.toStdString();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "invoices/PageFiles.h"
 #include "invoices/TransactionFile.h"
 #include "notes/NotesState.h"
+#include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/PrinterRecording.h"
@@ -22,6 +23,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -613,6 +615,91 @@ TEST_F(OperatorWindowUse, ADocumentPrintedAloneIsRecordedWithItsPrintedTotal) {
     ASSERT_TRUE(
         plat::ReadLines(TransactionFilePath(Paths().BankFolder, "00077", "20240115"), &bank));
     EXPECT_EQ(bank.filter("00123").size(), 1) << bank.join('|').toStdString();
+}
+
+// A document printed alone rewrites record, report and bank file as one
+// group, never the record on its own first: stopped at any step (a kill),
+// the three are all old or all new once the next start has cleaned up; a
+// file of the group that cannot be written (full disk, a folder that takes
+// no new file, a failed sync) leaves all three old, and the message names
+// that file first and the others only as kept because of it.
+TEST_F(OperatorWindowUse, ADocumentPrintedAloneWritesRecordReportAndBankFileAsOneGroup) {
+    ZFattureQUBEX& w = open();
+    numberAll(w, "50", "4");
+    w.ShowInvoiceMode();
+    const QStringList paths = {OperatorRecordPath(), IssuedDocumentsReportPath(),
+                               TransactionFilePath(Paths().BankFolder, "00077", "20240115")};
+    auto contents = [&] {
+        QList<QByteArray> out;
+        for (const QString& p : paths) {
+            QFile f(plat::ResolvePath(p));
+            out << (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("-"));
+        }
+        return out;
+    };
+    auto print = [&](const char* costs) {
+        w.MList2->setCurrentRow(0); // 00123, Bar Marino
+        w.Text4->setText(costs);
+        DialogScript::answer(plat::vbOK); // the confirmation
+        DialogScript::answer(plat::vbOK); // "Pronto per nuova operazione...."
+        w.MList2_DblClick();
+    };
+    print("10");
+    const QList<QByteArray> old = contents();
+    int steps = 0;
+    plat::AtomicBatch::SetStepHook([&](const QString&) { ++steps; });
+    print("5");
+    plat::AtomicBatch::SetStepHook({});
+    const QList<QByteArray> fresh = contents();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(old[i], "-") << paths[i].toStdString();
+        ASSERT_NE(old[i], fresh[i]) << paths[i].toStdString();
+    }
+    ASSERT_GE(steps, 5);
+
+    struct Stop {};
+    for (int kill = 0; kill < steps; ++kill) {
+        SCOPED_TRACE(kill);
+        print("10");
+        ASSERT_EQ(contents(), old);
+        int step = 0;
+        plat::AtomicBatch::SetStepHook([&](const QString&) {
+            if (step++ == kill) throw Stop{};
+        });
+        EXPECT_THROW(print("5"), Stop);
+        plat::AtomicBatch::SetStepHook({});
+        DialogScript::clear();
+        plat::RemoveSaveLeftovers(fx.app.path());
+        const QList<QByteArray> now = contents();
+        EXPECT_TRUE(now == old || now == fresh)
+            << "record new: " << (now[0] == fresh[0]) << ", report new: " << (now[1] == fresh[1])
+            << ", bank file new: " << (now[2] == fresh[2]);
+    }
+
+    for (plat::WriteStage stage :
+         {plat::WriteStage::Open, plat::WriteStage::Write, plat::WriteStage::Commit}) {
+        for (int failing = 0; failing < 3; ++failing) {
+            SCOPED_TRACE(paths[failing].toStdString() + " at stage " + std::to_string(int(stage)));
+            print("10");
+            ASSERT_EQ(contents(), old);
+            DialogScript::clear();
+            {
+                plat::WriteFault fault(stage, QFileInfo(paths[failing]).fileName());
+                print("5");
+            }
+            EXPECT_EQ(contents(), old);
+            ASSERT_GE(DialogScript::messages().size(), 2);
+            const QString told = DialogScript::messages().at(DialogScript::messages().size() - 2);
+            const qsizetype kept = told.indexOf("Per questo restano come erano anche: ");
+            ASSERT_GT(kept, 0) << told.toStdString();
+            EXPECT_TRUE(told.left(kept).contains(paths[failing])) << told.toStdString();
+            for (int other = 0; other < 3; ++other) {
+                if (other == failing) continue;
+                EXPECT_FALSE(told.left(kept).contains(paths[other])) << told.toStdString();
+                EXPECT_TRUE(told.mid(kept).contains(paths[other])) << told.toStdString();
+            }
+        }
+    }
 }
 
 } // namespace

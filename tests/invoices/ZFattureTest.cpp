@@ -344,6 +344,48 @@ TEST_F(InvoiceWindow, CodesAFileNameCannotHoldAsTheyAreGetTheirPages) {
     closeWindow(w);
 }
 
+// "Stampa ed esporta" (the written invoices printed) and "Archivio" (first
+// pages two to a sheet) on a printer that fails every sheet: what did not
+// print is named once, and the run ends with "Non tutto è stato fatto",
+// never "quanto richiesto è stato fatto....".
+TEST_F(InvoiceWindow, SavedPagesThatDoNotPrintAreToldAndTheRunIsNotCalledDone) {
+    ZFatture& w = open();
+    DialogScript::input("41");
+    w.MenuNumAuto_Click();
+    DialogScript::input("7");
+    w.MenuAutoNA_Click();
+    const struct {
+        const char* command;
+        bool archive;
+        const char* told;
+        const char* more;
+    } cases[] = {
+        {"Stampa ed esporta", false, "Documento non stampato: ", "questo e altri 2"},
+        {"Archivio", true, "Foglio dell'archivio non stampato (", "questo e altri 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        w.Personalizzata->setChecked(false);
+        w.Check1->setChecked(false);
+        w.Tutte->setChecked(true);
+        w.Stampale->setChecked(true);
+        w.Paginax2->setChecked(c.archive);
+        rec->setFailAtEnd(true);
+        DialogScript::clear();
+        DialogScript::answer(plat::vbOK); // confirmation
+        DialogScript::answer(plat::vbOK); // what did not print
+        DialogScript::answer(plat::vbOK); // final
+        w.Command3_Click();
+        rec->setFailAtEnd(false);
+        const QStringList m = DialogScript::messages();
+        ASSERT_EQ(m.size(), 3) << m.join("\n|").toStdString();
+        EXPECT_TRUE(m[1].startsWith(c.told)) << m[1].toStdString();
+        EXPECT_TRUE(m[1].contains(c.more)) << m[1].toStdString();
+        EXPECT_TRUE(m[2].startsWith("Non tutto è stato fatto: 1 problemi")) << m[2].toStdString();
+    }
+    closeWindow(w);
+}
+
 // After the batch the correction boxes show the entry selected in the list,
 // not the last credit note the batch went through: a correction made right
 // after it changes nothing the user did not type.

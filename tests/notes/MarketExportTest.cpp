@@ -87,9 +87,9 @@ TEST_F(MarketExportTest, TheFileInTheTransmissionFolderAndTheSummary) {
 
     EXPECT_EQ(
         app.read(QStringLiteral("xBanca/20240315.txt")),
-        QByteArray("2;15032024;QALBEN;00012345;00000120;;A0237;FR;3,25;2,000;6,50; ;l1;;;;;\r\n"
-                   "2;15032024;QALBEN;00012345;00000120;;A0237;IT;5,00;10,000;50,00; ;l1;;;;;\r\n"
-                   "4;15032024;QALBEN;00012345;00000120;;A0237;IT;10,00;-1,500;-15,00;"
+        QByteArray("2;15032024;QALBEN;00012345;00000120;;A0237;FR;3,25;2,00;6,50; ;l1;;;;;\r\n"
+                   "2;15032024;QALBEN;00012345;00000120;;A0237;IT;5,00;10,00;50,00; ;l1;;;;;\r\n"
+                   "4;15032024;QALBEN;00012345;00000120;;A0237;IT;10,00;-1,50;-15,00;"
                    "12 del 01/03/2024;l1;;;;;\r\n"));
     ASSERT_EQ(DialogScript::messages().size(), 1);
     const QString nl = QStringLiteral("\r\n");

@@ -8,7 +8,6 @@
 
 #include "core/Numbers.h"
 #include "notes/MarketStatistics.h"
-#include "PrintedFigures.h"
 
 #include <QRandomGenerator>
 
@@ -56,9 +55,9 @@ TEST(MarketStatisticsLine, ASaleAndACreditNote) {
     EXPECT_EQ(out.written, 2);
     EXPECT_EQ(
         out.lines,
-        (QStringList{"2;15032024;QALBEN;000AG123;00000120;SBG ;A083711;IT;8,40;12,500;105,00; ;"
+        (QStringList{"2;15032024;QALBEN;000AG123;00000120;SBG ;A083711;IT;8,40;12,50;105,00; ;"
                      "L240314;GNS;002;FRE;WHL;consegna entro le 10",
-                     "4;15032024;QALBEN;000AG123;00000120;SBG ;A083711;IT;8,40;-12,500;-105,00;"
+                     "4;15032024;QALBEN;000AG123;00000120;SBG ;A083711;IT;8,40;-12,50;-105,00;"
                      "123 del 01/03/2024;L240314;GNS;002;FRE;WHL;consegna entro le 10"}));
 }
 
@@ -192,11 +191,16 @@ TEST(MarketStatisticsLine, ARowThatCannotBeExportedIsReportedWithItsNumber) {
     EXPECT_EQ(ComposeMarketStatistics(TableOf({fullSale()}), longAgent).errorNumber, 5);
 }
 
-// The market's file multiplies out as the documents do: the weight to the
-// gram, and the amount that weight times the price gives, rounded once.
-TEST(MarketStatisticsLine, EveryLineMultipliesOut) {
+// The market's program reads weight and amount with two decimals: the
+// weight as typed, rounded there, and the amount of the weight as typed
+// times the price, rounded once (never the product of the rounded weight).
+TEST(MarketStatisticsLine, WeightAndAmountHaveTwoDecimalsAndTheAmountIsOfTheTypedWeight) {
     QRandomGenerator g(4811);
     QList<QStringList> rows;
+    struct Typed {
+        qint64 grams, cents;
+    };
+    QList<Typed> typed;
     for (int i = 0; i < 2000; ++i) {
         QStringList r = fullSale();
         const int grams = 1 + int(g.bounded(2000000));
@@ -208,28 +212,44 @@ TEST(MarketStatisticsLine, EveryLineMultipliesOut) {
                                      .arg(cents / 100)
                                      .arg(cents % 100, 2, 10, QLatin1Char('0'));
         rows << r;
+        typed << Typed{grams, cents};
     }
-    // 7,333 kg at 11,10: 81,40 (81,36 from a weight printed as 7,33).
-    QStringList worked = fullSale();
-    worked[DayField::Weight - 1] = QStringLiteral("7,333");
-    worked[DayField::Price - 1] = QStringLiteral("11,1");
-    rows << worked;
+    const struct {
+        const char *weight, *price, *fields;
+    } worked[] = {
+        // 81,36 would be 7,33 kg times the price.
+        {"7,333", "11,1", "11,10;7,33;81,40"},
+        {"12,5", "8,4", "8,40;12,50;105,00"},
+        // A weight below half a hundredth still sells for something.
+        {"0,004", "100", "100,00;0,00;0,40"},
+        {"0,005", "1", "1,00;0,01;0,01"},
+        {"1,2345", "10", "10,00;1,23;12,35"},
+    };
+    for (const auto& w : worked) {
+        QStringList r = fullSale();
+        r[DayField::Weight - 1] = QString::fromLatin1(w.weight);
+        r[DayField::Price - 1] = QString::fromLatin1(w.price);
+        rows << r;
+    }
     const MarketExportLines out = ComposeMarketStatistics(TableOf(rows), input());
     ASSERT_TRUE(out.error.isEmpty()) << out.error.toStdString();
     ASSERT_EQ(out.lines.size(), rows.size());
-    for (const QString& line : out.lines) {
-        const QStringList f = line.split(';');
-        ASSERT_EQ(f.size(), 18) << line.toStdString();
-        const QString weight = f[9].startsWith('-') ? f[9].mid(1) : f[9];
-        const QString amount = f[10].startsWith('-') ? f[10].mid(1) : f[10];
-        const std::optional<qint64> grams = PrintedGrams(weight);
-        const std::optional<Cents> price = Cents::Parse(f[8]), total = Cents::Parse(amount);
-        ASSERT_TRUE(grams && price && total) << line.toStdString();
-        EXPECT_EQ(Cents::Round(double(*grams) / 1000.0 * price->euros()), *total)
-            << line.toStdString();
-        EXPECT_EQ(f[9].startsWith('-'), f[10].startsWith('-')) << line.toStdString();
+    auto hundredths = [](qint64 v) {
+        return QStringLiteral("%1,%2").arg(v / 100).arg(v % 100, 2, 10, QLatin1Char('0'));
+    };
+    for (int i = 0; i < typed.size(); ++i) {
+        const QStringList f = out.lines[i].split(';');
+        ASSERT_EQ(f.size(), 18) << out.lines[i].toStdString();
+        const QString sign = rows[i][DayField::Price - 1].startsWith('-') ? "-" : "";
+        const qint64 weight = (typed[i].grams + 5) / 10;
+        const qint64 amount = (typed[i].grams * typed[i].cents + 500) / 1000;
+        EXPECT_EQ(f.mid(9, 2), (QStringList{sign + hundredths(weight), sign + hundredths(amount)}))
+            << out.lines[i].toStdString();
     }
-    EXPECT_EQ(out.lines.last().split(';').mid(8, 3), (QStringList{"11,10", "7,333", "81,40"}));
+    for (int i = 0; i < int(std::size(worked)); ++i)
+        EXPECT_EQ(out.lines[typed.size() + i].split(';').mid(8, 3).join(';'),
+                  QString::fromLatin1(worked[i].fields))
+            << worked[i].weight;
 }
 
 TEST(MarketStatisticsLine, AnEmptyWorkTableGivesNoLines) {

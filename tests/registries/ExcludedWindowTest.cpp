@@ -3,6 +3,7 @@
 
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
+#include "platform/TextFile.h"
 #include "platform/Vb.h"
 #include "registries/Esclusi.h"
 #include "registries/ExcludedCodes.h"
@@ -122,6 +123,27 @@ TEST_F(ExcludedWindowTest, PastesReplaceTheListAndStoreIt) {
     EXPECT_EQ(DialogScript::messages().last(), "Nessun testo da incollare...");
     EXPECT_GT(w.width(), narrow);
     EXPECT_EQ(bytes(kFile), crlf({"00012", "45678"}));
+}
+
+// A paste whose list cannot be stored names the file and never ends with
+// "fatto..": the file stays as it was.
+TEST_F(ExcludedWindowTest, APasteThatCannotBeStoredIsNotCalledDone) {
+    ShowExcludedCustomers();
+    Esclusi& w = TheForm<Esclusi>();
+    const QByteArray before = bytes(kFile);
+    QApplication::clipboard()->setText(QStringLiteral("123\r\n45678\r\n"));
+    DialogScript::clear();
+    DialogScript::answer(plat::vbOK); // "dai una occhiata e premi ok..."
+    DialogScript::answer(plat::vbOK); // the file not written
+    {
+        plat::WriteFault full(plat::WriteStage::Write, kFile);
+        w.MenuIncolla_Click();
+    }
+    const QStringList m = DialogScript::messages();
+    ASSERT_EQ(m.size(), 2) << m.join('|').toStdString();
+    EXPECT_TRUE(m[1].startsWith("ERRORE: il file non è stato scritto:")) << m[1].toStdString();
+    EXPECT_TRUE(m[1].contains(kFile));
+    EXPECT_EQ(bytes(kFile), before);
 }
 
 TEST_F(ExcludedWindowTest, DoubleClickInTheCodeBoxGivesTheDate) {

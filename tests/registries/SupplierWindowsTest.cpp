@@ -236,3 +236,31 @@ TEST_F(SupplierWindowsTest, CommissionCaptionFollowsTheConsignmentSetting) {
     });
     TheForm<Fornitori>().MenuEdit_Click();
 }
+
+// Deleting one supplier writes every other row as the file held it: a
+// commission read as "6,5" goes back as "6.5", blanks around fields and a
+// short record stay, whatever the loader made of them.
+TEST_F(SupplierWindowsTest, DeletingASupplierKeepsEveryOtherRowByteForByte) {
+    const QStringList kept = {"0002\tMare Blu\t\tRiva 2\t30100 Venezia\t01234567891\t6.5\tMB\t",
+                              "0003\t Laguna \t\tVia 3 \t45100 Rovigo\t01234567892\t7.25\t\t",
+                              "0004\tCorto\t\t\t\t\t4,5", "\tSenza codice\t\t\t\t\t0.5\tSC\tIT02"};
+    writeLines(
+        kFile,
+        QStringList{"0001\tPesca Nord\tdi Rossi\tVia Po 1\t30015 Chioggia\t01234567890\t5\tPN"
+                    "\tIT01"} +
+            kept);
+    LoadSuppliers();
+    Fornitori& list = TheForm<Fornitori>();
+    list.ListaFornitori->setCurrentRow(0);
+    DialogScript::modal([&](QWidget* w) {
+        auto& m = *qobject_cast<ModFOR*>(w);
+        ASSERT_EQ(m.Text1[0]->text(), "0001");
+        DialogScript::answer(plat::vbYes);
+        m.Command5_Click();
+    });
+    list.MenuEdit_Click();
+    EXPECT_EQ(DialogScript::messages().last(), "1\r\nPesca Nord\r\ncancellata");
+    EXPECT_EQ(bytes(kFile), (kept.join("\r\n") + "\r\n").toLatin1());
+    // What the program works with is still the system's form.
+    EXPECT_EQ(Data().Suppliers(SupplierField::Commission, 1), "6,5");
+}

@@ -280,12 +280,12 @@ void closeChooser(const QString& folder, const QString& name) {
 
 // "Salva" of every statistics window proposes its file in the statistics
 // folder under the day or the month; a chooser closed with "Chiudi" writes
-// nothing and still ends with "fatto..." (and the folder shown where the
+// nothing and says so, never "fatto..." (and the folder shown where the
 // window shows it after a save).
 TEST_F(StatisticsWindowsTest, SaveProposalsAndAChooserClosedWithoutAName) {
     const QString folder = app.file("Statistiche");
     // Each window's "Salva", with `script` run just before it (the chooser
-    // closed, "fatto..." answered).
+    // closed, the message answered).
     using Save = std::function<void(const std::function<void()>& script)>;
     struct Case {
         const char* window;
@@ -340,11 +340,10 @@ TEST_F(StatisticsWindowsTest, SaveProposalsAndAChooserClosedWithoutAName) {
         const QString proposed = QString::fromLatin1(c.proposed);
         c.save([&] {
             closeChooser(folder, proposed);
-            DialogScript::answer(plat::vbOK); // "fatto..."
+            DialogScript::answer(plat::vbOK); // "Nessun file salvato."
         });
         flushDeletes();
-        ASSERT_FALSE(DialogScript::messages().isEmpty());
-        EXPECT_EQ(DialogScript::messages().last(), "fatto...");
+        EXPECT_EQ(DialogScript::messages(), QStringList{"Nessun file salvato."});
         EXPECT_FALSE(app.exists("Statistiche/" + proposed));
         EXPECT_EQ(launches.launches().size(), c.folderShown ? 1 : 0);
     }
@@ -497,12 +496,12 @@ TEST_F(RangeWindowTest, RefusalsAndCorrections) {
             w.Text1->setText(c.first);
             w.Text2->setText(c.last);
             DialogScript::answer(plat::vbOK);
-            DialogScript::answer(plat::vbOK); // "fatto..."
             if (c.supplier)
                 w.Command4_Click();
             else
                 w.Command1_Click();
-            EXPECT_EQ(DialogScript::messages(), QStringList({c.message, "fatto..."})) << c.first;
+            // Nothing was computed: no "fatto...".
+            EXPECT_EQ(DialogScript::messages(), QStringList({c.message})) << c.first;
             EXPECT_EQ(w.Text1->text(), c.firstAfter) << c.first;
             EXPECT_EQ(w.Text2->text(), c.lastAfter) << c.first;
             EXPECT_EQ(w.List1->count(), 0);
@@ -551,11 +550,9 @@ TEST_F(StatisticsWindowsTest, MonthlyKilosFromTheStartForm) {
     w->Text1->setText("20");
     w->Text2->setText("10");
     DialogScript::answer(plat::vbOK);
-    DialogScript::answer(plat::vbOK);
     w->ComputeMonthlyTotals();
     EXPECT_EQ(DialogScript::messages(),
-              QStringList(
-                  {"Sistemare le date nel formato aaaammgg\r\n20260320\r\n20260310", "fatto..."}));
+              QStringList({"Sistemare le date nel formato aaaammgg\r\n20260320\r\n20260310"}));
     EXPECT_EQ(w->Text1->text(), "01");
     EXPECT_EQ(w->Text2->text(), "31");
     UnloadForm<KiliMese>();
