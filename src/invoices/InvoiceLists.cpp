@@ -218,7 +218,7 @@ int FirstUnnumberedEntry(const TextTable& entries) {
 bool IsGoodCreditNoteNumber(const QString& number) {
     const QString t = number.trimmed();
     return t.left(2).compare(QStringLiteral("NA"), Qt::CaseInsensitive) == 0 &&
-           plat::Val(t.mid(2)) != 0;
+           DocumentNumberValue(t.mid(2)).value_or(0) != 0;
 }
 
 int FirstBadCreditNoteNumber(const TextTable& creditNotes) {

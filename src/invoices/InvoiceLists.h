@@ -124,8 +124,8 @@ qint32 NumberCreditNotes(TextTable& entries, qint32 first);
 // The first row whose trimmed number is empty; 0 when every entry has one.
 int FirstUnnumberedEntry(const TextTable& entries);
 // Whether a credit-note number passes the batches' check: "NA" (either case)
-// and then a number other than 0, read as a leading number with blanks
-// skipped ("NA004", "na7", "NA 12" pass; "NA", "NA000", "NAx", "12" do not).
+// and then a number other than 0 (DocumentNumberValue: "NA004", "na7",
+// "NA 12" pass; "NA", "NA000", "NAx", "NA1 2", "12" do not).
 bool IsGoodCreditNoteNumber(const QString& number);
 // The first credit-note entry (from 1) whose number does not pass; 0 when
 // every one does.

@@ -2,6 +2,7 @@
 
 #include "core/Files.h"
 #include "core/Globals.h"
+#include "core/Numbering.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "core/TextHelpers.h"
@@ -16,14 +17,6 @@ namespace {
 
 QString fixed18(const QString& text) {
     return (text + QString(18, QLatin1Char(' '))).left(18);
-}
-
-// The leading digits of a text as a number, 0 when there are none.
-qint64 leadingNumber(const QString& text) {
-    int n = 0;
-    while (n < text.size() && text.at(n).isDigit())
-        ++n;
-    return n ? text.left(n).toLongLong() : 0;
 }
 
 } // namespace
@@ -57,8 +50,8 @@ QString BuildQuorRecord(const QString& kind, const OperatorPrintData& data,
     r += fixed18(c.FirmName);
     r += c.FirmHeader7.right(11);
     r += c.DayKey.mid(2);
-    r += QStringLiteral("%1").arg(leadingNumber(c.CreditNoteNumberText.mid(2)), 5, 10,
-                                  QLatin1Char('0'));
+    r += QStringLiteral("%1").arg(DocumentNumberValue(c.CreditNoteNumberText.mid(2)).value_or(0), 5,
+                                  10, QLatin1Char('0'));
     r += c.CustCode;
     r += fixed18(c.CustName);
     r += c.CustVatNumber;

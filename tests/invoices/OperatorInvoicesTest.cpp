@@ -830,9 +830,9 @@ TEST(OperatorPrint, CreditNoteNumbersTheBatchAccepts) {
     const struct {
         const char* number;
         bool good;
-    } cases[] = {{"NA001", true}, {"na7", true},    {"NA 12", true}, {" NA004 ", true},
-                 {"NA", false},   {"NA000", false}, {"NAx", false},  {"12", false},
-                 {"N/A1", false}, {"", false}};
+    } cases[] = {{"NA001", true}, {"na7", true},    {"NA 12", true},  {" NA004 ", true},
+                 {"NA", false},   {"NA000", false}, {"NAx", false},   {"12", false},
+                 {"N/A1", false}, {"", false},      {"NA1 2", false}, {"NA2.5", false}};
     for (const auto& c : cases)
         EXPECT_EQ(IsGoodCreditNoteNumber(c.number), c.good) << c.number;
 }

@@ -270,6 +270,14 @@ void numberForCustomers(ZFatture& w) {
     w.Command6_Click(); // customers preset
 }
 
+// Numbers the invoices from 41 and the credit notes from 7.
+void numberAll(ZFatture& w) {
+    DialogScript::input("41");
+    w.MenuNumAuto_Click();
+    DialogScript::input("7");
+    w.MenuAutoNA_Click();
+}
+
 void runBatch(ZFatture& w) {
     DialogScript::answer(plat::vbOK);
     DialogScript::answer(plat::vbOK);
@@ -278,10 +286,7 @@ void runBatch(ZFatture& w) {
 
 TEST_F(InvoiceWindow, TheBatchWritesPagesAndReportAndMarksTheDayBook) {
     ZFatture& w = open();
-    DialogScript::input("41");
-    w.MenuNumAuto_Click();
-    DialogScript::input("7");
-    w.MenuAutoNA_Click();
+    numberAll(w);
     w.Command6_Click(); // archive preset
     EXPECT_EQ(w.Command6->text(), "Archivio");
     w.Command6_Click(); // customers preset: pages and report only
@@ -322,10 +327,7 @@ TEST_F(InvoiceWindow, CodesAFileNameCannotHoldAsTheyAreGetTheirPages) {
         code = recoded(code);
     }
     ZFatture& w = open();
-    DialogScript::input("41");
-    w.MenuNumAuto_Click();
-    DialogScript::input("7");
-    w.MenuAutoNA_Click();
+    numberAll(w);
     w.Command6_Click(); // archive preset
     w.Command6_Click(); // customers preset: pages and report only
     runBatch(w);
