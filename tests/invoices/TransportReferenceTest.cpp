@@ -123,15 +123,26 @@ TEST_F(TransportReferenceLayouts, EveryLayoutPrintsTheNumberWithoutTheMarks) {
         Texts texts;
         QString expected; // the line that names the transport documents
     } cases[] = {
-        {"Personalizzata", DocumentKind::Invoice, {}, graphicIn(GraphicLayout::CustomLayout1),
+        {"Personalizzata",
+         DocumentKind::Invoice,
+         {},
+         graphicIn(GraphicLayout::CustomLayout1),
          "Rif. Doc. 019 del 15/01/2024"},
-        {"Personalizzata 2", DocumentKind::Invoice, {}, graphicIn(GraphicLayout::CustomLayout2),
+        {"Personalizzata 2",
+         DocumentKind::Invoice,
+         {},
+         graphicIn(GraphicLayout::CustomLayout2),
          "Riferimento ddt. nn. 019"},
         {"Completa", DocumentKind::Invoice, {}, graphicIn(GraphicLayout::Complete), {}},
         {"Generica", DocumentKind::Invoice, {}, graphicIn(GraphicLayout::Generic), {}},
-        {"file di pagina", DocumentKind::Invoice, {}, pageFile,
+        {"file di pagina",
+         DocumentKind::Invoice,
+         {},
+         pageFile,
          "MERCATO ITTICO ALL'INGROSSO          FATTURA N.00042 del  15/01/2024 Rif. Doc. 019"},
-        {"operatore", DocumentKind::Invoice, {},
+        {"operatore",
+         DocumentKind::Invoice,
+         {},
          [this](const DocumentPrintData& d, DocumentKind k) { return operatorPage(d, k); },
          "Riferimento ddt. nn. 019"},
         {"Personalizzata, corretto", DocumentKind::Invoice, "019 (DDT), 020 (ds)",
@@ -143,11 +154,17 @@ TEST_F(TransportReferenceLayouts, EveryLayoutPrintsTheNumberWithoutTheMarks) {
          "020"},
         // A credit-note row without the invoice it corrects shows its
         // transport document in the row.
-        {"nota di credito con intestazione", DocumentKind::CreditNote, {},
-         graphicIn(GraphicLayout::CreditNoteWithHeader), "021"},
+        {"nota di credito con intestazione",
+         DocumentKind::CreditNote,
+         {},
+         graphicIn(GraphicLayout::CreditNoteWithHeader),
+         "021"},
         {"nota di credito, file di pagina", DocumentKind::CreditNote, {}, pageFile, {}},
-        {"nota di credito, operatore", DocumentKind::CreditNote, {},
-         [this](const DocumentPrintData& d, DocumentKind k) { return operatorPage(d, k); }, {}},
+        {"nota di credito, operatore",
+         DocumentKind::CreditNote,
+         {},
+         [this](const DocumentPrintData& d, DocumentKind k) { return operatorPage(d, k); },
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layout);
@@ -155,7 +172,8 @@ TEST_F(TransportReferenceLayouts, EveryLayoutPrintsTheNumberWithoutTheMarks) {
         const QStringList texts = c.texts(d, c.kind);
         ASSERT_FALSE(texts.isEmpty());
         for (const QString& t : texts) {
-            EXPECT_FALSE(t.contains(QStringLiteral("(ds)"), Qt::CaseInsensitive)) << t.toStdString();
+            EXPECT_FALSE(t.contains(QStringLiteral("(ds)"), Qt::CaseInsensitive))
+                << t.toStdString();
             EXPECT_FALSE(t.contains(QStringLiteral("(ddt)"), Qt::CaseInsensitive))
                 << t.toStdString();
         }
