@@ -164,16 +164,18 @@ bool PrintProductLabel(const EntryBoxes& b) {
         if (!rest.isEmpty()) printAt(3, 48 + p.TextHeight(rest), labelSize, true, rest);
     }
 
-    // 10-11: the catch zone.
+    // 10-11: the catch zone, inside the right column's top cell (its text
+    // starts 1 mm into the cell and stops 1 mm before the frame): a long
+    // zone is printed smaller rather than across the frame.
+    constexpr double zoneWidth = 89 - 47 - 1;
     if (caught) {
         p.setFontSize(labelSize);
         p.setFontBold(true);
-        SplitTextToPrinterWidth(kWrapWidth, QStringLiteral("FAO: ") + zone, first, rest);
-        printAt(47, 2, labelSize, true, first);
-        printAt(47, 5, labelSize, true, rest);
+        PrintFittedText(47, 2, zoneWidth, QStringLiteral("FAO: ") + zone, TextAlign::Left, 3, 2);
     } else if (!plat::Trim(zone).isEmpty()) {
         printAt(47, 2, labelSize, false, QStringLiteral("FAO"));
-        printAt(47, 5, labelSize, true, zone);
+        p.setFontBold(true);
+        PrintFittedText(47, 5, zoneWidth, zone);
     }
 
     // 12-21: the right column; a cell with no value stays empty.
