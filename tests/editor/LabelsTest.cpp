@@ -6,10 +6,10 @@
 #include "EditorTestSupport.h"
 #include "TestSupport.h"
 
+#include "core/PrintHelpers.h"
 #include "core/Settings.h"
 #include "editor/Edita.h"
 #include "editor/Labels.h"
-#include "core/PrintHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
 #include "platform/TextFile.h"
@@ -136,7 +136,8 @@ TEST_F(LabelTest, PrintsEveryTextInItsPlace) {
 }
 
 // A long catch zone stays inside the right column's top cell (x 46 to 89,
-// y 1 to 10), whole, printed smaller when it has to, caught or farmed.
+// y 1 to 10), whole, printed smaller when it has to, caught or farmed, at
+// the usual label size and a larger one.
 TEST_F(LabelTest, ALongZoneStaysInsideItsCell) {
     const struct {
         const char* zone;
@@ -147,7 +148,9 @@ TEST_F(LabelTest, ALongZoneStaysInsideItsCell) {
         {"A37.2.1 - Mar Adriatico", "FAO: A37.2.1 - Mar Adriatico"},
         {"Allevamento in acque interne della Norvegia settentrionale",
          "FAO: Allevamento in acque interne della Norvegia settentrionale"},
-        {"C - Acquacoltura di Norvegia, fiordi settentrionali", "FAO"},
+        {"C - Acquacoltura di Norvegia, fiordi settentrionali del Mare di Barents",
+         "FAO: C - Acquacoltura"},
+        {"C - Acquacoltura di Norvegia", "FAO C - Acquacoltura di Norvegia"},
     };
     for (double size : {8.0, 10.0}) {
         Settings().LabelFontSize = size;
@@ -161,7 +164,9 @@ TEST_F(LabelTest, ALongZoneStaysInsideItsCell) {
             for (const DrawnItem& i : textsAt(d, 47)) {
                 if (i.yMm >= 10) continue; // the cells below
                 EXPECT_LE(i.xMm + i.widthMm, 89) << i.text.toStdString();
-                EXPECT_LE(i.yMm + i.heightMm, 10.5) << i.text.toStdString();
+                // The letters (the font's size) end above the cell's bottom.
+                EXPECT_GE(i.yMm, 1) << i.text.toStdString();
+                EXPECT_LE(i.yMm + i.fontSize * 25.4 / 72, 10) << i.text.toStdString();
                 EXPECT_GE(i.fontSize, FittedTextFloorPoints);
                 joined += (joined.isEmpty() ? QString() : QStringLiteral(" ")) + i.text;
             }
