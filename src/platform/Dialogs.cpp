@@ -167,7 +167,12 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
         box.setWindowTitle(boxTitle(title));
         box.setLabelText(prompt);
         box.setTextValue(defaultText);
-        box.setMinimumWidth(widthForTitle(boxTitle(title)));
+        // The dialog sizes itself from its layout, anew as it is shown: its
+        // text box is what widens it.
+        if (auto* edit = box.findChild<QLineEdit*>()) {
+            const QMargins m = box.layout() ? box.layout()->contentsMargins() : QMargins();
+            edit->setFixedWidth(widthForTitle(boxTitle(title)) - m.left() - m.right());
+        }
         return box.exec() == QDialog::Accepted ? box.textValue() : QString();
     }
     ShownBox b{ShownBox::Input, prompt, title, 0, defaultText};
