@@ -82,6 +82,9 @@ Zvendita::Zvendita() {
     top(menuiva, QStringLiteral("menuiva"), QStringLiteral("(Calcola Iva)"));
     top(MenuAiuto, QStringLiteral("MenuAiuto"), QStringLiteral("?"));
     outer->setMenuBar(menuBar);
+    // The window opens over the editor, which is narrower than this menu
+    // bar: never so narrow that the last menus ("?") hide behind "»".
+    setMinimumWidth(menuBar->sizeHint().width());
 
     const QFont listFont = plat::PrinterFont(QStringLiteral("Courier New"), 8.25, false, false);
     auto list = [&](QListWidget*& l, const QString& name) {

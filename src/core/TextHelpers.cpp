@@ -5,6 +5,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Vb.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 CurrentRecords gCurrent;
@@ -117,6 +119,12 @@ QString StripParenthesisSuffix(const QString& text) {
             name.chop(1);
     }
     return name;
+}
+
+QString WithoutPrintMarks(const QString& reference) {
+    static const QRegularExpression marks(QStringLiteral("\\s*\\((?:ds|ddt)\\)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return QString(reference).remove(marks).trimmed();
 }
 
 QString PopLastField(QString& line) {

@@ -57,6 +57,12 @@ QString TextBeforeMarker(const QString& text, const QString& marker);
 // to three closing ")" at its end.
 [[nodiscard]] QString StripParenthesisSuffix(const QString& name);
 
+// A transport-document reference as its receiver reads it: the program's
+// print marks "(ds)" and "(ddt)" (case ignored) are bookkeeping of ours, so
+// they are left out with the blanks before them ("019 (ds)(ddt) del
+// 13/12/2026" gives "019 del 13/12/2026"). The stored text keeps them.
+[[nodiscard]] QString WithoutPrintMarks(const QString& reference);
+
 // The text after the line's last TAB (a TAB in the last position is not
 // looked at); the caller's line becomes the text before that TAB. Without a
 // TAB: the whole line, and the line is not changed.

@@ -164,16 +164,37 @@ bool PrintProductLabel(const EntryBoxes& b) {
         if (!rest.isEmpty()) printAt(3, 48 + p.TextHeight(rest), labelSize, true, rest);
     }
 
-    // 10-11: the catch zone.
-    if (caught) {
+    // 10-11: the catch zone, inside the right column's top cell (its text
+    // starts 1 mm into the cell and stops 1 mm before the frame): a long
+    // zone is printed smaller rather than across the frame.
+    constexpr double zoneWidth = 89 - 47 - 1;
+    // Two lines 3 mm apart; a text that needs more at the smallest size
+    // starts higher and closes its lines up, so that the last line's letters
+    // still end above the cell's bottom edge (y 10).
+    auto printZone = [&](const QString& text) {
         p.setFontSize(labelSize);
         p.setFontBold(true);
-        SplitTextToPrinterWidth(kWrapWidth, QStringLiteral("FAO: ") + zone, first, rest);
-        printAt(47, 2, labelSize, true, first);
-        printAt(47, 5, labelSize, true, rest);
+        const FittedText fitted = FitTextToWidth(text, zoneWidth, 2);
+        const int lines = int(fitted.lines.size());
+        const double letters = fitted.fontSize * 25.4 / 72;
+        const double top = lines > 2 ? 1.2 : 2;
+        const double step = lines > 2 ? (9.8 - letters - top) / (lines - 1) : 3;
+        PrintFittedLines(47, top, zoneWidth, fitted, TextAlign::Left, step);
+    };
+    if (caught) {
+        printZone(QStringLiteral("FAO: ") + zone);
     } else if (!plat::Trim(zone).isEmpty()) {
-        printAt(47, 2, labelSize, false, QStringLiteral("FAO"));
-        printAt(47, 5, labelSize, true, zone);
+        // "FAO" plain and the zone bold below it, when the zone fits its
+        // line; a longer one takes the cell's lines after "FAO: ".
+        p.setFontSize(labelSize);
+        p.setFontBold(true);
+        if (FitTextToWidth(zone, zoneWidth).lines.size() > 1) {
+            printZone(QStringLiteral("FAO: ") + zone);
+        } else {
+            printAt(47, 2, labelSize, false, QStringLiteral("FAO"));
+            p.setFontBold(true);
+            PrintFittedText(47, 5, zoneWidth, zone);
+        }
     }
 
     // 12-21: the right column; a cell with no value stays empty.

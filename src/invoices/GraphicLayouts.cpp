@@ -184,12 +184,13 @@ void headingBlock(const Page& g, const DocumentPrintData& d, DocumentKind kind) 
     // Under the number, left of the addressee: a long list of references
     // goes on on the next lines there.
     Stack s{x0 + 5, y0 + 50, 115, 4};
-    s.put(d.TransportRefsText.isEmpty() ? QStringLiteral("Rif. Doc.")
-                                        : QStringLiteral("Rif. Doc. ") + d.TransportRefsText +
-                                              QStringLiteral(" del ") + Day().DayDateText,
+    const QString refs = WithoutPrintMarks(d.TransportRefsText);
+    s.put(refs.isEmpty()
+              ? QStringLiteral("Rif. Doc.")
+              : QStringLiteral("Rif. Doc. ") + refs + QStringLiteral(" del ") + Day().DayDateText,
           10, false);
-    if (kind == DocumentKind::CreditNote && !CreditNoteReferences(d).isEmpty())
-        s.put(QStringLiteral("Riferimento fattura: ") + CreditNoteReferences(d), 10, false);
+    if (kind == DocumentKind::CreditNote && !CreditNoteReferenceLine(d).isEmpty())
+        s.put(CreditNoteReferenceLine(d), 10, false);
 }
 
 // Columns of the item table: start (from x0) and width.
@@ -240,8 +241,9 @@ double framedRow(const Page& g, const DocumentLine& l, double top, bool creditNo
     double extra = 0;
     double y = top;
     if (creditNoteLayout) {
-        const QString reference =
-            l.CreditReference.isEmpty() ? l.TransportDocNumber : l.CreditReference;
+        const QString reference = l.CreditReference.isEmpty()
+                                      ? WithoutPrintMarks(l.TransportDocNumber)
+                                      : l.CreditReference;
         setFont(10, false);
         const FittedText f = FitTextToWidth(reference, 100);
         if (draw) PrintFittedLines(x0 + 1, whole(top), 100, f);
@@ -365,9 +367,9 @@ bool framedTableLayout(const DocumentPrintData& d, DocumentKind kind, bool credi
             textAt(g.x0 + 55, g.y0 + 44.5, QStringLiteral("del ") + Day().DayDateText, 10, true,
                    40);
             p.setFontBold(false);
-            if (!CreditNoteReferences(d).isEmpty()) {
+            if (!CreditNoteReferenceLine(d).isEmpty()) {
                 Stack s{g.x0 + 5, g.y0 + 50, 115, 4};
-                s.put(QStringLiteral("Riferimento fattura: ") + CreditNoteReferences(d), 10, false);
+                s.put(CreditNoteReferenceLine(d), 10, false);
             }
         } else {
             headingBlock(g, d, kind);
@@ -460,12 +462,11 @@ void genericHeader(const GenericGrid& g, const DocumentPrintData& d, DocumentKin
                d.NumberText,
            10, false, 44);
     textAt(g.layoutLeft + 146, 60, QStringLiteral("pag. %1 di %2").arg(page).arg(pages), 8, false);
-    if (kind == DocumentKind::CreditNote && !CreditNoteReferences(d).isEmpty()) {
+    if (kind == DocumentKind::CreditNote && !CreditNoteReferenceLine(d).isEmpty()) {
         // The invoices the credit note corrects, under the date and left of
         // the number.
         setFont(10, false);
-        PrintFittedText(tl, 52, g.layoutLeft + 146 - tl - 2,
-                        QStringLiteral("Riferimento fattura: ") + CreditNoteReferences(d),
+        PrintFittedText(tl, 52, g.layoutLeft + 146 - tl - 2, CreditNoteReferenceLine(d),
                         TextAlign::Left, 0, 2);
     }
     const CurrentRecords& c = Current();
@@ -491,8 +492,9 @@ void genericHeader(const GenericGrid& g, const DocumentPrintData& d, DocumentKin
                              "n. 104/2000 art. 4."),
               10, false);
     if (layout == GenericKind::CustomLayout2)
-        textAt(tl, 230, QStringLiteral("Riferimento ddt. nn. ") + d.TransportRefsText, 10, false,
-               89);
+        textAt(tl, 230,
+               QStringLiteral("Riferimento ddt. nn. ") + WithoutPrintMarks(d.TransportRefsText), 10,
+               false, 89);
     const std::array<QString, 7>& footer = layout == GenericKind::Generic ? Settings().GenericFooter
                                            : layout == GenericKind::Complete
                                                ? Settings().CompleteFooter
@@ -715,6 +717,22 @@ QString CreditNoteReferences(const DocumentPrintData& data) {
         if (!l.CreditReference.isEmpty() && !refs.contains(l.CreditReference))
             refs << l.CreditReference;
     return refs.join(QStringLiteral(", "));
+}
+
+QString CreditNoteReferenceLine(const DocumentPrintData& data) {
+    // The reference the editor writes starts with its own word for the
+    // invoice ("Rif.Fat. ", "R.Fat. ", "R.Fat "), which the line's caption
+    // already says.
+    static const QRegularExpression prefix(QStringLiteral("^R(?:if)?\\.?\\s*Fat\\.?\\s*"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QStringList refs;
+    for (const DocumentLine& l : data.Lines) {
+        const QString ref = QString(l.CreditReference).remove(prefix).trimmed();
+        if (!ref.isEmpty() && !refs.contains(ref)) refs << ref;
+    }
+    return refs.isEmpty()
+               ? QString()
+               : QStringLiteral("Riferimento fattura: ") + refs.join(QStringLiteral(", "));
 }
 
 namespace {

@@ -38,6 +38,11 @@ bool PrintGraphicDocument(GraphicLayout layout, const DocumentPrintData& data, D
 // The invoices a credit note corrects (its lines' references), each once,
 // joined with ", ".
 QString CreditNoteReferences(const DocumentPrintData& data);
+// The line a credit note's heading names them with: "Riferimento fattura: "
+// and the references without their own "Rif.Fat."/"R.Fat." prefix, so the
+// word is printed once ("Riferimento fattura: 9 - 12/12/2026"); empty when
+// the credit note has none.
+QString CreditNoteReferenceLine(const DocumentPrintData& data);
 
 // Breaks a text at the last blank before `maxWidth` millimetres (printed on
 // the current font): `line` the part that fits, `rest` the remainder. A text

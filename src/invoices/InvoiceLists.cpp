@@ -232,6 +232,13 @@ QString BadCreditNoteNumbersText() {
                           "numerare tutte le note di accredito");
 }
 
+QString UnnumberedDocumentsText(DocumentKind kind) {
+    return kind == DocumentKind::Invoice
+               ? QStringLiteral("Non tutte le fatture sono numerate... numerare tutte le fatture")
+               : QStringLiteral("Non tutte le note di credito sono numerate... numerare tutte le "
+                                "note di credito");
+}
+
 void AddDateToReferences(TextTable& entries, const QString& dateText) {
     const int n = EntryCount(entries);
     for (int r = 1; r <= n; ++r)

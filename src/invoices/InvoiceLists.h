@@ -132,6 +132,9 @@ bool IsGoodCreditNoteNumber(const QString& number);
 int FirstBadCreditNoteNumber(const TextTable& creditNotes);
 // What a batch tells when a credit note does not pass.
 QString BadCreditNoteNumbersText();
+// What "Stampa Fat+Na" tells when an invoice (or a credit note) of the list
+// has no number yet.
+QString UnnumberedDocumentsText(DocumentKind kind);
 
 // Reference := its first three characters after trimming, with (add) a blank
 // and the date behind them.

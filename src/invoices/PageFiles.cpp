@@ -144,7 +144,8 @@ QString titleLine(const DocumentPrintData& d, DocumentKind kind, const TextPageC
              ? QStringLiteral("FATTURA N.") + d.NumberText
              : QStringLiteral("NOTA di CREDITO N.") + d.CreditNoteNumberText;
     t += QStringLiteral(" del  ") + c.DayDateText + QLatin1Char(' ');
-    if (!d.TransportRefsText.isEmpty()) t += QStringLiteral("Rif. Doc. ") + d.TransportRefsText;
+    const QString refs = WithoutPrintMarks(d.TransportRefsText);
+    if (!refs.isEmpty()) t += QStringLiteral("Rif. Doc. ") + refs;
     if (t.size() > 123) return t;
     return t.leftJustified(123, QLatin1Char(' ')) +
            QStringLiteral("pag. %1/%2").arg(page).arg(pages);

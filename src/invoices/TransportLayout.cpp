@@ -234,11 +234,14 @@ TransportCosts PrintDocumentWithTransport(const OperatorPrintData& data,
                  data.Document.NumberText,
              10);
         text(X0 + 146, 52, QStringLiteral("pag. %1 di %2").arg(page).arg(pages), 8);
-        // A credit note names the invoices it corrects, under the date.
-        if (creditNote && !CreditNoteReferences(data.Document).isEmpty())
-            text(L, 52,
-                 QStringLiteral("Riferimento fattura: ") + CreditNoteReferences(data.Document), 10,
-                 false, X0 + 146 - L - 2);
+        // Under the date: a credit note names the invoices it corrects, an
+        // invoice the transport documents the goods travelled with.
+        const QString transportRefs = WithoutPrintMarks(data.Document.TransportRefsText);
+        const QString reference = creditNote ? CreditNoteReferenceLine(data.Document)
+                                  : transportRefs.isEmpty()
+                                      ? QString()
+                                      : QStringLiteral("Riferimento ddt. nn. ") + transportRefs;
+        if (!reference.isEmpty()) text(L, 52, reference, 10, false, X0 + 146 - L - 2);
         letterhead(L);
         text(L, 59, QStringLiteral("Spett. Ditta"), 10);
         // The addressee runs to the table's right edge; a long line goes on

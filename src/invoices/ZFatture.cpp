@@ -652,17 +652,13 @@ void ZFatture::Command3_Click() {
     Tutte->setChecked(true);
     const int unnumbered = MList2->count() > 0 ? FirstUnnumberedEntry(InvoiceEntries) : 0;
     if (unnumbered > 0) {
-        plat::MsgBox(
-            QStringLiteral("Non tutti le fatture sono numerate... numerare tutte le fatture"),
-            plat::vbExclamation);
+        plat::MsgBox(UnnumberedDocumentsText(DocumentKind::Invoice), plat::vbExclamation);
         SetFormBusy(this, true);
         return;
     }
     if (!anyCustomLayout()) Completa->setChecked(false);
     if (ListNA->count() > 0 && FirstUnnumberedEntry(CreditNoteEntries) > 0) {
-        plat::MsgBox(QStringLiteral(
-                         "Non tutti le note di credito sono numerate... numerare tutte le fatture"),
-                     plat::vbExclamation);
+        plat::MsgBox(UnnumberedDocumentsText(DocumentKind::CreditNote), plat::vbExclamation);
         SetFormBusy(this, true);
         return;
     }

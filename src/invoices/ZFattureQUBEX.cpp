@@ -641,16 +641,12 @@ void ZFattureQUBEX::Command3_Click() {
         return;
     }
     if (MList2->count() > 0 && FirstUnnumberedEntry(InvoiceEntries) > 0) {
-        plat::MsgBox(
-            QStringLiteral("Non tutti le fatture sono numerate... numerare tutte le fatture"),
-            plat::vbExclamation);
+        plat::MsgBox(UnnumberedDocumentsText(DocumentKind::Invoice), plat::vbExclamation);
         SetFormBusy(this, true);
         return;
     }
     if (ListNA->count() > 0 && FirstUnnumberedEntry(CreditNoteEntries) > 0) {
-        plat::MsgBox(QStringLiteral(
-                         "Non tutti le note di credito sono numerate... numerare tutte le fatture"),
-                     plat::vbExclamation);
+        plat::MsgBox(UnnumberedDocumentsText(DocumentKind::CreditNote), plat::vbExclamation);
         SetFormBusy(this, true);
         return;
     }

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -54,6 +56,15 @@ void belongTo(QWidget* window, QWidget* owner) {
     if (own && ownerHandle && own != ownerHandle) own->setTransientParent(ownerHandle);
 }
 
+// A box as wide as its title, so a short message does not show its caption
+// cut ("Velm...020"): the title in the bold face title bars commonly use,
+// with room for the frame's icon and buttons.
+int widthForTitle(const QString& title) {
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(title) * 6 / 5 + 160;
+}
+
 int realMsgBox(const QString& prompt, int style, const QString& title) {
     // Not a child of its owner: a box of a window kept disabled while a
     // command runs would be disabled with it.
@@ -61,6 +72,12 @@ int realMsgBox(const QString& prompt, int style, const QString& title) {
     belongTo(&box, ownerWindow(&box));
     box.setWindowTitle(boxTitle(title));
     box.setText(prompt);
+    // A message box sizes itself from its text; a spacer across its grid
+    // is what widens it.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(widthForTitle(boxTitle(title)), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Expanding),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     switch (style & 0x70) {
     case vbCritical:
         box.setIcon(QMessageBox::Critical);
@@ -146,10 +163,17 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
     ScriptState& s = script();
     if (!s.active) {
-        bool ok = false;
-        const QString text = QInputDialog::getText(QApplication::activeWindow(), boxTitle(title),
-                                                   prompt, QLineEdit::Normal, defaultText, &ok);
-        return ok ? text : QString();
+        QInputDialog box(QApplication::activeWindow());
+        box.setWindowTitle(boxTitle(title));
+        box.setLabelText(prompt);
+        box.setTextValue(defaultText);
+        // The dialog sizes itself from its layout, anew as it is shown: its
+        // text box is what widens it.
+        if (auto* edit = box.findChild<QLineEdit*>()) {
+            const QMargins m = box.layout() ? box.layout()->contentsMargins() : QMargins();
+            edit->setFixedWidth(widthForTitle(boxTitle(title)) - m.left() - m.right());
+        }
+        return box.exec() == QDialog::Accepted ? box.textValue() : QString();
     }
     ShownBox b{ShownBox::Input, prompt, title, 0, defaultText};
     s.log.append(b);

@@ -91,7 +91,7 @@ CustomerStatistics BuildCustomerStatistics(const TextTable& dayBook,
         s.kilos += n.kilos;
         s.amount += n.amount;
         s.rows += run.count;
-        s.lines.append(PadTo(first, 30) + QStringLiteral(" -> ") + Format00(n.kilos) +
+        s.lines.append(PadTo(first, 30) + QStringLiteral(" -> ") + FormatKilos(n.kilos) +
                        QStringLiteral("Kg. per € ") + Format00(n.amount));
     }
     s.customers = int(s.lines.size());
@@ -99,7 +99,7 @@ CustomerStatistics BuildCustomerStatistics(const TextTable& dayBook,
     s.lines.append(QStringLiteral("Numero di clienti diversi in questa lista = ") +
                    QString::number(s.customers));
     s.lines.append(QStringLiteral("Totale  registrazioni in tabella = ") + QString::number(s.rows));
-    s.lines.append(QStringLiteral("Totale  Kg. = ") + Format00(s.kilos));
+    s.lines.append(QStringLiteral("Totale  Kg. = ") + FormatKilos(s.kilos));
     s.lines.append(QStringLiteral("Totale  € = ") + Format00(s.amount));
     s.lines.append(QStringLiteral("Note di Accredito (non conteggiate) = ") +
                    QString::number(s.creditNotes));
@@ -166,7 +166,7 @@ SupplierBalance BuildSupplierBalance(const TextTable& dayBook) {
         b.lines.append(
             (first + QString(30, QLatin1Char(' '))).left(std::max<qsizetype>(40, first.size())) +
             QStringLiteral(" -> € = ") + Format00(n.amount) + QStringLiteral(" per ") +
-            Format00(n.kilos) + QStringLiteral(" Kg."));
+            FormatKilos(n.kilos) + QStringLiteral(" Kg."));
     }
     return b;
 }

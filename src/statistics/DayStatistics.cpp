@@ -52,8 +52,8 @@ QStringList DaySupplierNames(const TextTable& dayBook) {
 QString DaySpeciesLine(const QString& species, const QString& weight, const QString& amount,
                        const QString& average) {
     return QString(20, QLatin1Char(' ')) + QStringLiteral(" | ") + PadCut(species, 20) +
-           QStringLiteral("| ") + PadCut(weight, 8) + QStringLiteral("| ") + PadCut(amount, 8) +
-           QStringLiteral(" | ") + PadCut(average, 8);
+           QStringLiteral("| ") + (weight.size() > 8 ? weight : PadCut(weight, 8)) +
+           QStringLiteral("| ") + PadCut(amount, 8) + QStringLiteral(" | ") + PadCut(average, 8);
 }
 
 DayStatisticsResult BuildDayStatistics(const TextTable& dayBook, const QStringList& suppliers) {
@@ -127,9 +127,8 @@ DayStatisticsResult BuildDayStatistics(const TextTable& dayBook, const QStringLi
         result.lines.append(name);
         for (const Group& g : bySupplier.value(plat::TextSortKeyBytes(name))) {
             const Row& row = rows[size_t(g.first)];
-            result.lines.append(DaySpeciesLine(row.species,
-                                               g.merged ? WriteSystemNumber(g.w) : row.weight,
-                                               Format00(g.a), Format00(g.w != 0 ? g.a / g.w : 0)));
+            result.lines.append(DaySpeciesLine(row.species, FormatKilos(g.w), Format00(g.a),
+                                               Format00(g.w != 0 ? g.a / g.w : 0)));
         }
         result.lines.append(QStringLiteral(" "));
     }
@@ -137,7 +136,7 @@ DayStatisticsResult BuildDayStatistics(const TextTable& dayBook, const QStringLi
     result.lines.append(margin + QStringLiteral(" totale importo € ") +
                         Format00(result.amountTotal));
     result.lines.append(margin + QStringLiteral(" totale        kg ") +
-                        Format00(result.weightTotal));
+                        FormatKilos(result.weightTotal));
     return result;
 }
 

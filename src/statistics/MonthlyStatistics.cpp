@@ -217,13 +217,14 @@ QString SpeciesTotalLine(const QStringList& row) {
     const QChar decimal = DecimalChar().at(0);
     auto shown = [decimal](QString number) { return number.replace(QLatin1Char('.'), decimal); };
     return PadCut(row.value(Species - 1), 30) + QStringLiteral(" ") + QStringLiteral(" kg = ") +
-           PadCut(shown(row.value(Kilos - 1)), 14) + QStringLiteral(" € = ") +
+           PadCut(FormatKilos(plat::Val(row.value(Kilos - 1))), 14) + QStringLiteral(" € = ") +
            PadCut(shown(row.value(Price - 1)), 14);
 }
 
 QStringList MonthlyTotalLines(const MonthlyTotals& totals, const QString& creditPath,
                               bool creditNotesListed) {
-    QStringList lines{QStringLiteral("  "), QStringLiteral("totale kg = ") + Format00(totals.kilos),
+    QStringList lines{QStringLiteral("  "),
+                      QStringLiteral("totale kg = ") + FormatKilos(totals.kilos),
                       QStringLiteral("totale € = ") + Format00(totals.euros), QStringLiteral("  ")};
     if (creditNotesListed) {
         lines.append(QStringLiteral("vedere  le Note di Accredito in:"));

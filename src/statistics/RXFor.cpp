@@ -300,8 +300,10 @@ void RXFor::SaveResultList() {
     Choosers().FileChooserFolder = StatisticsFolder();
     const bool chosen = ChooseResultFile();
     Modes().ResultFileName.clear();
+    // The day balance's file ends with its total, as its printout does.
     FinishStatisticsSave(chosen, Modes().ResultFilePath,
-                         ResultFileLines(ComputedAtText(), first, last, ListLines(List1)));
+                         ResultFileLines(ComputedAtText(), first, last, ListLines(List1),
+                                         rangeMode_ ? QString() : balanceTotal_));
     ShowStatisticsFolder();
 }
 

@@ -378,10 +378,7 @@ RangeResult EvaluateRange(RangeRows table, RangeCommand command, bool keyLines, 
                 line += QLatin1Char(' ');
                 AppendPadTo(line, table.text(row.species), 30);
                 line += QLatin1String(" kg = ");
-                if (o.merged)
-                    AppendSystemNumber(line, o.w, decimal);
-                else
-                    table.appendWeight(line, row);
+                AppendKilos(line, o.w, decimal);
                 if (blocks.lineSize() < 75)
                     line.resize(line.size() + 75 - blocks.lineSize(), QLatin1Char(' '));
                 line += QStringLiteral("  € = ");
@@ -398,7 +395,7 @@ RangeResult EvaluateRange(RangeRows table, RangeCommand command, bool keyLines, 
         r.kilos += o.w;
         r.euros += o.a;
     }
-    const QString kilos = QStringLiteral("totale kg = ") + Format00(r.kilos);
+    const QString kilos = QStringLiteral("totale kg = ") + FormatKilos(r.kilos);
     const QString euros = QStringLiteral("totale € = ") + Format00(r.euros);
     r.lines.append(QStringLiteral("  "));
     if (command == RangeCommand::Customer) {

@@ -266,6 +266,28 @@ double RoundCents(double value) {
     return (negative ? -double(cents) : double(cents)) / 100.0;
 }
 
+void AppendKilos(QString& out, double kg, QChar decimal) {
+    const double grams = std::round(kg * 1000);
+    if (!std::isfinite(grams) || std::fabs(grams) > 9e15) {
+        out += plat::Format(kg, QStringLiteral("#0.000"));
+        return;
+    }
+    const qint64 g = qint64(grams);
+    const qint64 whole = (g < 0 ? -g : g) / 1000, rest = (g < 0 ? -g : g) % 1000;
+    if (g < 0) out += QLatin1Char('-');
+    out += QString::number(whole);
+    out += decimal;
+    out += QLatin1Char(char('0' + rest / 100));
+    out += QLatin1Char(char('0' + rest / 10 % 10));
+    out += QLatin1Char(char('0' + rest % 10));
+}
+
+QString FormatKilos(double kg) {
+    QString out;
+    AppendKilos(out, kg, plat::SystemDecimalChar());
+    return out;
+}
+
 QString Format00(double value) {
     return plat::Format(value, QStringLiteral("#0.00"));
 }
@@ -554,12 +576,14 @@ void SayNoFileSaved() {
 }
 
 QStringList ResultFileLines(const QString& computedAt, const QString& firstKey,
-                            const QString& lastKey, const QStringList& lines) {
+                            const QString& lastKey, const QStringList& lines,
+                            const QString& closing) {
     QStringList out{QString(), QStringLiteral("Saldo calcolato il ") + computedAt,
                     QStringLiteral("dal: ") + DateKeyToText(firstKey) + QStringLiteral(" al: ") +
                         DateKeyToText(lastKey),
                     QString()};
     out += lines;
+    if (!closing.isEmpty()) out << QString() << closing;
     return out;
 }
 

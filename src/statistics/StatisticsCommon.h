@@ -81,6 +81,13 @@ double CellValue(double value);
 double RoundCents(double value);
 // "#0.00" with the system's decimal character.
 QString Format00(double value);
+// A weight as the statistics show it, in every list, printout and file of
+// theirs: kilos with three decimals, as weights are typed ("27,500", "80,000",
+// "13,645"), the system's decimal character, halves away from zero. The
+// market statistics file keeps its own writing.
+QString FormatKilos(double kg);
+// The same added to `out` (decimal character given, read once for many).
+void AppendKilos(QString& out, double kg, QChar decimal);
 
 // ---- the rows that cannot be counted --------------------------------------
 
@@ -226,11 +233,14 @@ bool FinishStatisticsSave(bool chosen, const QString& path, const QStringList& l
 // What a "Salva" whose chooser was closed without a name says.
 void SayNoFileSaved();
 
-// The result file of the monthly and range statistics: an empty line,
-// "Saldo calcolato il " with the date and time, "dal: " and " al: " with the
-// two days as "dd/mm/yyyy", an empty line, the list.
+// The result file of the monthly and range statistics and of the day
+// balance: an empty line, "Saldo calcolato il " with the date and time,
+// "dal: " and " al: " with the two days as "dd/mm/yyyy", an empty line, the
+// list and, when given, an empty line and the closing line (the total), as
+// PrintResultList prints them.
 QStringList ResultFileLines(const QString& computedAt, const QString& firstKey,
-                            const QString& lastKey, const QStringList& lines);
+                            const QString& lastKey, const QStringList& lines,
+                            const QString& closing = QString());
 
 // The current date and time "dd/mm/yyyy hh:mm".
 QString ComputedAtText();

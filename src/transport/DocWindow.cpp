@@ -320,6 +320,13 @@ void DocWindow::ShowDocumentKindCaptions() {
                              : QStringLiteral("Stampa Doc. Sanitario"));
 }
 
+QString DocWindow::OpeningTitle(bool oneRow) const {
+    return (Check4->isChecked() ? QStringLiteral("Stampa DDT")
+                                : QStringLiteral("Stampa Documento Sanitario")) +
+           (oneRow ? QStringLiteral(" (1 Riga)") : QString()) + QStringLiteral(" del ") +
+           Day().DayDateText;
+}
+
 void DocWindow::loadPrintOptions() {
     Check6->setChecked(ReadSettingShort(Ini::DocPricesOption) == kTrue);
     Check4->setChecked(ReadSettingShort(Ini::DocTransportMode) == kTrue);

@@ -75,6 +75,10 @@ public:
 
     void FillDocumentList();
     void ShowDocumentKindCaptions();
+    // The caption the window opens with: the kind it prints now ("Stampa DDT"
+    // or "Stampa Documento Sanitario", as its boxes say), `oneRow` for the
+    // one-row window, and the day.
+    QString OpeningTitle(bool oneRow) const;
     // Writes the numbers into the day book and saves the day file with the
     // last transport document number raised to them (one group) and, once
     // written, reads the day back. False when a file could not be written

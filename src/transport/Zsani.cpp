@@ -57,7 +57,7 @@ Zsani::Zsani() : DocWindow(QStringLiteral("Zsani")) {
     // The captions follow the kind in either mode (ticking the box shows
     // the transport ones; unticked, the sanitary ones are set here).
     ShowDocumentKindCaptions();
-    setWindowTitle(QStringLiteral("Stampa Documento Sanitario del ") + Day().DayDateText);
+    setWindowTitle(OpeningTitle(false));
 
     SetCarrierReceiver(CarrierPickTarget::SanitaryDoc, [this](const QStringList& carrier) {
         for (int i = 0; i < 3; ++i)

@@ -89,7 +89,7 @@ Zsani1R::Zsani1R() : DocWindow(QStringLiteral("Zsani1R")) {
     for (size_t i = 0; i + 1 < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i], tabOrder[i + 1]);
     Text1[1]->setEnabled(false);
-    setWindowTitle(QStringLiteral("Stampa Documento Sanitario (1 Riga) del ") + Day().DayDateText);
+    setWindowTitle(OpeningTitle(true));
 
     DocWindowRows = TextTable(kDayBookFieldCount, 1);
     DocWindowRows.row(1) = DocWindowRows.fitted(Modes().SelectedRowData);

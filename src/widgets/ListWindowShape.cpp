@@ -179,6 +179,15 @@ bool ConfirmReplacement(const QString& entry) {
                          QStringLiteral("con i dati dei campi?"));
 }
 
+QString EntryNameOfListLine(const QString& line) {
+    QStringList parts;
+    for (const QString& part : line.split(QStringLiteral(" - "))) {
+        const QString p = part.trimmed();
+        if (!p.isEmpty() && p != QLatin1String("-")) parts << p;
+    }
+    return parts.join(QStringLiteral(" - "));
+}
+
 bool IsEnterKey(const QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
     const int key = static_cast<const QKeyEvent*>(event)->key();
@@ -482,7 +491,7 @@ QString TableEditorForm::shownRecordName() const {
     const int v = hs1->value();
     const TextTable& t = table();
     if (v < 1 || v > t.rowCount()) return {};
-    const QString line = list()->items().value(LineOfRow(v)).trimmed();
+    const QString line = EntryNameOfListLine(list()->items().value(LineOfRow(v)));
     if (!line.isEmpty()) return line;
     QStringList fields = t.row(v).toList();
     for (QString& f : fields)

@@ -169,6 +169,11 @@ bool ConfirmDeletion(const QString& entry);
 // "Sostituire", the entry, "con i dati dei campi?": the same question before
 // an entry is written over with what the boxes hold.
 bool ConfirmReplacement(const QString& entry);
+// The entry of a registry list line as a question names it: the parts the
+// line joins with " - ", without their padding, leaving out the empty ones
+// and the "-" of a flag not set (" 00112 -  - Cliente Prova S.r.l.      -
+// PROVA - -" gives "00112 - Cliente Prova S.r.l. - PROVA").
+QString EntryNameOfListLine(const QString& line);
 // The search of a list window: the button and Enter in the search box run
 // `search`.
 void ConnectSearch(QPushButton* button, QLineEdit* box, std::function<void()> search);

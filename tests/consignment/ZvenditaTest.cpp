@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenuBar>
 
 #include <QListWidget>
 
@@ -110,6 +111,21 @@ TEST_F(ZvenditaTest, OpeningNumbersNewAccountsInBuildOrderAndSavesThem) {
     for (int r = 1; r <= Data().DayBookTable.rowCount(); ++r)
         EXPECT_EQ(Data().DayBookTable(DayField::AccountDate, r), QStringLiteral("15/03/2024"));
     EXPECT_TRUE(DialogScript::messages().isEmpty());
+}
+
+// The window opens over the editor, narrower than its menu bar: every menu,
+// "?" last, stays in the bar instead of behind its "»".
+TEST_F(ZvenditaTest, EveryMenuShowsOverANarrowEditor) {
+    day({SaleRow("ALFA", "Orata", "1", "10")});
+    Zvendita& w = open();
+    w.resize(547, 538); // the editor's size
+    w.show();
+    ASSERT_EQ(w.menuBar->actions().last(), w.MenuAiuto);
+    for (QAction* a : w.menuBar->actions()) {
+        const QRect r = w.menuBar->actionGeometry(a);
+        EXPECT_FALSE(r.isEmpty()) << a->text().toStdString();
+        EXPECT_LE(r.right(), w.menuBar->width() - 1) << a->text().toStdString();
+    }
 }
 
 TEST_F(ZvenditaTest, AFailedSaveWhileNumberingGivesNoNumber) {

@@ -6,6 +6,7 @@
 #include "EditorTestSupport.h"
 #include "TestSupport.h"
 
+#include "core/PrintHelpers.h"
 #include "core/Settings.h"
 #include "editor/Edita.h"
 #include "editor/Labels.h"
@@ -132,6 +133,47 @@ TEST_F(LabelTest, PrintsEveryTextInItsPlace) {
     QString joined = zone[0].text;
     if (zone[1].yMm == 5) joined += QLatin1Char(' ') + zone[1].text;
     EXPECT_EQ(joined, QStringLiteral("FAO: A0227 - Atlantico nord-orientale"));
+}
+
+// A long catch zone stays inside the right column's top cell (x 46 to 89,
+// y 1 to 10), whole, printed smaller when it has to, caught or farmed, at
+// the usual label size and a larger one.
+TEST_F(LabelTest, ALongZoneStaysInsideItsCell) {
+    const struct {
+        const char* zone;
+        const char* printed;
+    } cases[] = {
+        {"A27.IV.a - Atlantico nord-orientale, Mare del Nord settentrionale",
+         "FAO: A27.IV.a - Atlantico nord-orientale, Mare del Nord settentrionale"},
+        {"A37.2.1 - Mar Adriatico", "FAO: A37.2.1 - Mar Adriatico"},
+        {"Allevamento in acque interne della Norvegia settentrionale",
+         "FAO: Allevamento in acque interne della Norvegia settentrionale"},
+        {"C - Acquacoltura di Norvegia, fiordi settentrionali del Mare di Barents",
+         "FAO: C - Acquacoltura"},
+        {"C - Acquacoltura di Norvegia", "FAO C - Acquacoltura di Norvegia"},
+    };
+    for (double size : {8.0, 10.0}) {
+        Settings().LabelFontSize = size;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(size));
+            EntryBoxes b = LabelSale();
+            b[Zone] = QString::fromUtf8(c.zone);
+            rec->clear();
+            const plat::RecordedDocument& d = print(b);
+            QString joined;
+            for (const DrawnItem& i : textsAt(d, 47)) {
+                if (i.yMm >= 10) continue; // the cells below
+                EXPECT_LE(i.xMm + i.widthMm, 89) << i.text.toStdString();
+                // The letters (the font's size) end above the cell's bottom.
+                EXPECT_GE(i.yMm, 1) << i.text.toStdString();
+                EXPECT_LE(i.yMm + i.fontSize * 25.4 / 72, 10) << i.text.toStdString();
+                EXPECT_GE(i.fontSize, FittedTextFloorPoints);
+                joined += (joined.isEmpty() ? QString() : QStringLiteral(" ")) + i.text;
+            }
+            EXPECT_TRUE(joined.startsWith(QString::fromUtf8(c.printed))) << joined.toStdString();
+            EXPECT_TRUE(joined.contains(b[Zone])) << joined.toStdString();
+        }
+    }
 }
 
 TEST_F(LabelTest, FarmedProductAndCommentRules) {

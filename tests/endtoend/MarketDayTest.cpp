@@ -547,7 +547,9 @@ protected:
         }
         const QString all = lines.join(QLatin1Char('\n'));
         EXPECT_TRUE(all.contains(Euro(amount))) << all.toStdString();
-        EXPECT_TRUE(all.contains(Euro(weight))) << all.toStdString();
+        EXPECT_TRUE(
+            all.contains(QStringLiteral(" totale        kg ") + Plain(weight) + QLatin1Char('0')))
+            << all.toStdString();
     }
 
     // The range statistics: every sale of the saved days from the first of
@@ -572,7 +574,9 @@ protected:
         }
         EXPECT_TRUE(lines.contains(QStringLiteral("totale € = ") + Plain(RoundDiv(amount, 100))))
             << lines.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(lines.contains(QStringLiteral("totale kg = ") + Plain(weight)))
+        // Weights are shown to the gram; the day files' weights hold hundredths.
+        EXPECT_TRUE(
+            lines.contains(QStringLiteral("totale kg = ") + Plain(weight) + QLatin1Char('0')))
             << lines.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(lines.contains(
             QStringLiteral("Numero di Note di Accredito (non conteggiate) = %1").arg(credits)));

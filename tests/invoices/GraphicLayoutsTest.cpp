@@ -291,7 +291,7 @@ TEST_F(GraphicLayouts, TheLongestDemoTextsArePrintedWhole) {
                 (k.layout == GraphicLayout::Generic || k.layout == GraphicLayout::CustomLayout2))
                 whole << doc.Lines[0].MergeCodes;
             if (k.kind == DocumentKind::CreditNote)
-                whole << doc.Lines[0].CreditReference;
+                whole << CreditNoteReferenceLine(doc);
             else if (k.layout == GraphicLayout::CustomLayout1 ||
                      k.layout == GraphicLayout::CustomLayout2)
                 whole << doc.TransportRefsText;
@@ -327,7 +327,7 @@ TEST_F(GraphicLayouts, LongNamesStayInTheirBoxesWhole) {
 }
 
 // The credit note names the invoice it corrects (the reference the
-// credit-note entry keeps) in every credit-note layout.
+// credit-note entry keeps) in every credit-note layout, with one word for it.
 TEST_F(GraphicLayouts, EveryCreditNoteNamesTheInvoiceItCorrects) {
     DocumentPrintData doc = document(2, -5);
     for (DocumentLine& l : doc.Lines) {
@@ -339,7 +339,7 @@ TEST_F(GraphicLayouts, EveryCreditNoteNamesTheInvoiceItCorrects) {
         rec->clear();
         ASSERT_TRUE(PrintGraphicDocument(layout, doc, DocumentKind::CreditNote));
         EXPECT_TRUE(PrintedWhole(JoinedDrawnTexts(rec->documents().last()),
-                                 QStringLiteral("Rif.Fat. 9 - 12/12/2026")))
+                                 QStringLiteral("Riferimento fattura: 9 - 12/12/2026")))
             << int(layout);
     }
 }

@@ -4,6 +4,7 @@
 // fixed texts read as they should.
 
 #include "invoices/TransportLayout.h"
+#include "invoices/GraphicLayouts.h"
 
 #include "core/PrintHelpers.h"
 #include "core/TextHelpers.h"
@@ -96,7 +97,7 @@ TEST_F(TransportLayoutTest, EveryTextIsPrintedWholeInsideTheSheet) {
                              QStringLiteral("D.L. 24 gennaio 2012, n. 1"),
                              QStringLiteral("Legge 24 marzo 2012, n. 27")};
         if (creditNote)
-            whole << l.CreditReference;
+            whole << CreditNoteReferenceLine(d.Document);
         else
             whole << t.Carrier[0] << t.Carrier[1];
         for (const QString& text : whole)

@@ -158,9 +158,9 @@ TEST_F(OperatorWindowUse, TheBatchStopsBeforePrintingWhenItCannotGoOn) {
         {"all unchecked", false, true, "0", 0,
          "per stampare un documento alla volta fare doppio click sulla lista..."},
         {"unnumbered", true, false, "0", 0,
-         "Non tutti le fatture sono numerate... numerare tutte le fatture"},
+         "Non tutte le fatture sono numerate... numerare tutte le fatture"},
         {"credit note unnumbered", true, true, "0", 0,
-         "Non tutti le note di credito sono numerate... numerare tutte le fatture"},
+         "Non tutte le note di credito sono numerate... numerare tutte le note di credito"},
         {"cost not a number", true, true, "dieci", 0, "dieci"},
         {"cancelled", true, true, "0", plat::vbCancel, "OK per continuare..."},
     };

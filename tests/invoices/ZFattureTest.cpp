@@ -650,7 +650,7 @@ TEST_F(InvoiceWindow, TheBatchRefusesUnnumberedDocuments) {
     DialogScript::answer(plat::vbOK);
     w.Command3_Click();
     EXPECT_EQ(DialogScript::messages().last(),
-              "Non tutti le fatture sono numerate... numerare tutte le fatture");
+              "Non tutte le fatture sono numerate... numerare tutte le fatture");
     EXPECT_TRUE(plat::ListFolder(fx.folder(), "*.txt").isEmpty());
     closeWindow(w);
 }

@@ -159,6 +159,26 @@ TEST_F(CustomerWindowsTest, SortKeepsEveryRecord) {
                                   " \tSenza Codice\ts\tS\tT\t01234567899\t-\t-\t\t\t\t"}));
 }
 
+TEST(RegistryEntryName, ListLinePartsWithoutPaddingOrEmptyParts) {
+    const struct {
+        const char* line;
+        const char* name;
+    } cases[] = {
+        {" 00112 -  - Cliente Prova S.r.l.      - PROVA - -",
+         "00112 - Cliente Prova S.r.l. - PROVA"},
+        {" 00100 - A7 - Alfa Ittica               -  - ESCLUSO",
+         "00100 - A7 - Alfa Ittica - ESCLUSO"},
+        {"Trasporti Rossi - Via Roma 1 - 30100 Venezia",
+         "Trasporti Rossi - Via Roma 1 - 30100 Venezia"},
+        {"Pesca Nord-Est - ", "Pesca Nord-Est"},
+        {"A37.2 - ", "A37.2"},
+        {"  -  - ", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EntryNameOfListLine(QString::fromUtf8(c.line)), QString::fromUtf8(c.name))
+            << c.line;
+}
+
 TEST_F(CustomerWindowsTest, EditorModifiesAddsAndDeletes) {
     Clienti& list = TheForm<Clienti>();
     list.ListaClienti->setCurrentRow(1);
@@ -223,6 +243,10 @@ TEST_F(CustomerWindowsTest, EditorModifiesAddsAndDeletes) {
         EXPECT_EQ(m.Text1[0]->text(), "00400");
         DialogScript::answer(plat::vbYes);
         m.Command5_Click();
+        // The question names the customer as read, without the list's
+        // padding, empty parts and unset flags.
+        EXPECT_EQ(DialogScript::messages().last(),
+                  "Eliminare\r\n00400 - B2 - Delta - beta\r\ndalla lista?");
         EXPECT_FALSE(bytes(kFile).contains("Delta"));
         EXPECT_EQ(list.ListaClienti->count(), 3);
         EXPECT_EQ(m.hs1->maximum(), 3);

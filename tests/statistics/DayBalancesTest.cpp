@@ -21,13 +21,13 @@ TEST(CustomerStatistics, RunsSumsAndCreditNotes) {
     const CustomerStatistics s = BuildCustomerStatistics(day, {"00009", "99999"});
     const QStringList expected = {
         // The marker is the code of the run's last row.
-        PadCut("03 //> Bar Sole", 30) + " -> 15,50Kg. per € 180,50",
+        PadCut("03 //> Bar Sole", 30) + " -> 15,500Kg. per € 180,50",
         // A long name prints whole and pushes the figures on.
-        "02 -> Ristorante Il Faro Sul Molo Nord -> 3,00Kg. per € 60,00",
+        "02 -> Ristorante Il Faro Sul Molo Nord -> 3,000Kg. per € 60,00",
         "",
         "Numero di clienti diversi in questa lista = 2",
         "Totale  registrazioni in tabella = 5",
-        "Totale  Kg. = 18,50",
+        "Totale  Kg. = 18,500",
         "Totale  € = 240,50",
         "Note di Accredito (non conteggiate) = 2",
     };
@@ -42,14 +42,14 @@ TEST(CustomerStatistics, DaysWithoutSalesAndRowsThatCannotCount) {
     const CustomerStatistics c = BuildCustomerStatistics(credits, {});
     EXPECT_FALSE(c.hasSales);
     EXPECT_EQ(c.creditNotes, 2);
-    EXPECT_EQ(c.lines[0], PadCut("01 -> C1", 30) + " -> 0,00Kg. per € 0,00");
+    EXPECT_EQ(c.lines[0], PadCut("01 -> C1", 30) + " -> 0,000Kg. per € 0,00");
 
     const TextTable bad = DayBookOf({SaleRow(4, "A", "C1", "1", "ORATA", "x", "5"),
                                      SaleRow(5, "A", "C1", "1", "ORATA", "1", "5")});
     const CustomerStatistics b = BuildCustomerStatistics(bad, {});
     EXPECT_EQ(b.problems.lines(), QStringList({"giorno riga 4: peso \"x\" non è un numero"}));
     EXPECT_EQ(b.rows, 2); // still one of the customer's rows
-    EXPECT_EQ(b.lines[0], PadCut("02 -> C1", 30) + " -> 1,00Kg. per € 5,00");
+    EXPECT_EQ(b.lines[0], PadCut("02 -> C1", 30) + " -> 1,000Kg. per € 5,00");
 }
 
 TEST(SupplierBalance, LinesAndCaption) {
@@ -62,8 +62,8 @@ TEST(SupplierBalance, LinesAndCaption) {
     EXPECT_EQ(b.lines,
               QStringList({
                   // A short name is followed by 30 blanks only.
-                  "001 -> Ab" + QString(30, QLatin1Char(' ')) + " -> € = 120,00 per 10,00 Kg.",
-                  "002 -> Rossi Pesca del Mediterraneo Orientale -> € = 40,00 per 6,00 Kg.",
+                  "001 -> Ab" + QString(30, QLatin1Char(' ')) + " -> € = 120,00 per 10,000 Kg.",
+                  "002 -> Rossi Pesca del Mediterraneo Orientale -> € = 40,00 per 6,000 Kg.",
               }));
     EXPECT_DOUBLE_EQ(b.total, 160);
     EXPECT_EQ(BalanceCaption(b.total), "Saldo totale = 160,00 euro");
@@ -81,9 +81,10 @@ TEST(CustomerStatistics, AmountsAreSumsOfLinesRoundedToTheCent) {
         SaleRow(3, "A", "Bar Sole", "00001", "ORATA", "0,5", "0,67"),
     });
     const CustomerStatistics s = BuildCustomerStatistics(day, {});
-    EXPECT_EQ(s.lines[0], PadCut("03 -> Bar Sole", 30) + " -> 1,50Kg. per € 1,02");
+    EXPECT_EQ(s.lines[0], PadCut("03 -> Bar Sole", 30) + " -> 1,500Kg. per € 1,02");
     const SupplierBalance b = BuildSupplierBalance(day);
-    EXPECT_EQ(b.lines[0], "003 -> A" + QString(30, QLatin1Char(' ')) + " -> € = 1,02 per 1,50 Kg.");
+    EXPECT_EQ(b.lines[0],
+              "003 -> A" + QString(30, QLatin1Char(' ')) + " -> € = 1,02 per 1,500 Kg.");
     EXPECT_DOUBLE_EQ(b.total, 1.02);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
 #include "platform/TextFile.h"
+#include "statistics/DayBalances.h"
 #include "statistics/DayStatistics.h"
 #include "statistics/StatisticsCommon.h"
 
@@ -40,15 +41,15 @@ TEST(DayStatistics, GroupsPerSupplierAndSpeciesWithCreditNotesApart) {
     EXPECT_TRUE(r.hasSales);
     const QStringList expected = {
         "Bianchi",
-        speciesLine("TRIGLIA DI SCOGLIO G", "3", "60,00", "20,00"),
+        speciesLine("TRIGLIA DI SCOGLIO G", "3,000", "60,00", "20,00"),
         " ",
         "Rossi Pesca",
-        speciesLine("ACC. ORATA", "2", "-24,00", "-12,00"),
-        speciesLine("ORATA", "15,5", "180,50", "11,65"),
-        speciesLine("SPIGOLA", "7,25", "72,50", "10,00"),
+        speciesLine("ACC. ORATA", "2,000", "-24,00", "-12,00"),
+        speciesLine("ORATA", "15,500", "180,50", "11,65"),
+        speciesLine("SPIGOLA", "7,250", "72,50", "10,00"),
         " ",
         kBlank40 + " totale importo € 289,00",
-        kBlank40 + " totale        kg 27,75",
+        kBlank40 + " totale        kg 27,750",
     };
     EXPECT_EQ(r.lines, expected);
     // The species lines are 74 characters, their bars under the headings'.
@@ -66,7 +67,42 @@ TEST(DayStatistics, GroupsPerSupplierAndSpeciesWithCreditNotesApart) {
 TEST(DayStatistics, AnAmountTooWideForItsColumnIsCut) {
     const TextTable day = DayBookOf({SaleRow(1, "A", "C", "1", "ORATA", "1000", "100")});
     const DayStatisticsResult r = BuildDayStatistics(day, DaySupplierNames(day));
-    EXPECT_EQ(r.lines[1], speciesLine("ORATA", "1000", "100000,0", "100,00"));
+    EXPECT_EQ(r.lines[1], speciesLine("ORATA", "1000,000", "100000,0", "100,00"));
+}
+
+// Weights show as they are typed, to the gram, whatever decimals each row
+// was typed with: "27,5", "80" and "13,645" line up as 27,500, 80,000 and
+// 13,645 in the lists, their printouts and files.
+TEST(StatisticsWeights, ThreeDecimalsAsWeightsAreTyped) {
+    const struct {
+        double kg;
+        const char* text;
+    } cases[] = {
+        {27.5, "27,500"},   {80, "80,000"},     {13.645, "13,645"}, {0, "0,000"},
+        {0.0005, "0,001"},  {-2.25, "-2,250"},  {1.0005, "1,001"},  {12345.5, "12345,500"},
+        {-0.0004, "0,000"}, {31.005, "31,005"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatKilos(c.kg), QString::fromUtf8(c.text)) << c.kg;
+
+    const TextTable day = DayBookOf({
+        SaleRow(1, "Rossi", "Bar Sole", "00001", "ORATA", "27,5", "10"),
+        SaleRow(2, "Rossi", "Bar Sole", "00001", "SPIGOLA", "80", "10"),
+        SaleRow(3, "Rossi", "Bar Sole", "00001", "TRIGLIA", "13,645", "10"),
+        SaleRow(4, "Rossi", "Bar Sole", "00001", "TONNO", "12000,25", "1"),
+    });
+    const DayStatisticsResult r = BuildDayStatistics(day, DaySupplierNames(day));
+    QStringList weights;
+    for (const QString& line : r.lines.mid(1, 4))
+        weights << line.section(QLatin1Char('|'), 2, 2).trimmed();
+    EXPECT_EQ(weights, QStringList({"27,500", "80,000", "12000,250", "13,645"}));
+    // A weight wider than its column is shown whole, never cut.
+    EXPECT_TRUE(r.lines.last().endsWith(" totale        kg 12121,395"));
+    const CustomerStatistics c = BuildCustomerStatistics(day, {});
+    EXPECT_EQ(c.lines[0], PadCut("04 -> Bar Sole", 30) + " -> 12121,395Kg. per € 13211,70");
+    EXPECT_TRUE(c.lines.contains("Totale  Kg. = 12121,395"));
+    EXPECT_EQ(BuildSupplierBalance(day).lines[0],
+              PadCut("004 -> Rossi", 40) + " -> € = 13211,70 per 12121,395 Kg.");
 }
 
 TEST(DayStatistics, DaysWithoutSalesAndRowsThatCannotCount) {
@@ -99,7 +135,8 @@ TEST(DayStatistics, DaysWithoutSalesAndRowsThatCannotCount) {
     }
     // A group without weight has the average 0, not a division by zero.
     const TextTable zero = DayBookOf({SaleRow(1, "A", "C", "1", "ORATA", "0", "5")});
-    EXPECT_EQ(BuildDayStatistics(zero, {"A"}).lines[1], speciesLine("ORATA", "0", "0,00", "0,00"));
+    EXPECT_EQ(BuildDayStatistics(zero, {"A"}).lines[1],
+              speciesLine("ORATA", "0,000", "0,00", "0,00"));
     // The row left out is named by its row number and field.
     const TextTable bad = DayBookOf({SaleRow(12, "A", "C", "1", "ORATA", "1,2,3", "5")});
     EXPECT_EQ(BuildDayStatistics(bad, {"A"}).problems.lines(),
@@ -133,11 +170,11 @@ TEST(DayStatistics, ClickCaptionsAndSupplierSections) {
     for (const auto& c : lines)
         EXPECT_EQ(SupplierAtLine(list, c.line), c.supplier) << c.line;
     EXPECT_EQ(SupplierSection(list, 0),
-              QStringList({speciesLine("ORATA", "1", "10,00", "10,00"), " "}));
+              QStringList({speciesLine("ORATA", "1,000", "10,00", "10,00"), " "}));
     const QStringList last = SupplierSection(list, 1);
     ASSERT_EQ(last.size(), 4);
-    EXPECT_EQ(last[0], speciesLine("SPIGOLA", "2", "20,00", "10,00"));
-    EXPECT_TRUE(last[3].endsWith(" totale        kg 3,00"));
+    EXPECT_EQ(last[0], speciesLine("SPIGOLA", "2,000", "20,00", "10,00"));
+    EXPECT_TRUE(last[3].endsWith(" totale        kg 3,000"));
     EXPECT_TRUE(SupplierSection(list, 2).isEmpty());
 }
 

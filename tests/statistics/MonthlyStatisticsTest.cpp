@@ -91,7 +91,7 @@ TEST_F(MonthlyStatisticsTest, TotalsPerSpeciesAndPrice) {
                            SpeciesTotalLine(kept),
                            SpeciesTotalLine({"SPIGOLA", "1", "9.5", ""}),
                            "  ",
-                           "totale kg = 7,50",
+                           "totale kg = 7,500",
                            "totale € = 90,75",
                            "  ",
                            "vedere  le Note di Accredito in:",
@@ -99,7 +99,7 @@ TEST_F(MonthlyStatisticsTest, TotalsPerSpeciesAndPrice) {
                            "  ",
                        }));
     EXPECT_EQ(SpeciesTotalLine(kept),
-              PadCut("ORATA", 30) + "  kg = " + PadCut("6,5", 14) + " € = " + PadCut("12,5", 14));
+              PadCut("ORATA", 30) + "  kg = " + PadCut("6,500", 14) + " € = " + PadCut("12,5", 14));
     EXPECT_EQ(SpeciesTotalLine(kept).size(), 70);
 }
 
@@ -124,7 +124,7 @@ TEST_F(MonthlyStatisticsTest, ShortRowsAndNumbersBeyondAnySale) {
 TEST_F(MonthlyStatisticsTest, NoFileReadAndOnlyCreditNotes) {
     const MonthlyResult none = ComputeMonthlyTotals(yearFolder("2026"), {}, false);
     EXPECT_EQ(none.totals.row(1), QStringList({"Nessuno", "niente", "0", "0"}));
-    EXPECT_EQ(none.lines, QStringList({"  ", "totale kg = 0,00", "totale € = 0,00", "  "}));
+    EXPECT_EQ(none.lines, QStringList({"  ", "totale kg = 0,000", "totale € = 0,00", "  "}));
     EXPECT_FALSE(none.hasSales);
 
     writeDay("20260302", {SaleRow(1, "A", "C", "1", "ORATA", "2", "-12,5"),
@@ -134,7 +134,7 @@ TEST_F(MonthlyStatisticsTest, NoFileReadAndOnlyCreditNotes) {
     EXPECT_FALSE(credits.hasSales);
     ASSERT_EQ(credits.totals.rowCount(), 1);
     EXPECT_EQ(credits.totals.row(1), QStringList({"SPIGOLA", "0", "0", ""}));
-    EXPECT_EQ(credits.lines.mid(1, 2), QStringList({"totale kg = 0,00", "totale € = 0,00"}));
+    EXPECT_EQ(credits.lines.mid(1, 2), QStringList({"totale kg = 0,000", "totale € = 0,00"}));
     EXPECT_EQ(credits.lines.size(), 7); // the credit-note list is named
 }
 

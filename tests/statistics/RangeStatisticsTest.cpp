@@ -148,33 +148,33 @@ TEST(RangeStatistics, SupplierCommandGroupsPerKeyAndSpecies) {
     EXPECT_DOUBLE_EQ(r.kilos, 7.5);
     EXPECT_DOUBLE_EQ(r.euros, 82);
     const QStringList expected = {
-        RangeSpeciesLine({"Bianchi", "SPIGOLA", "1", "20,00"}),
-        RangeSpeciesLine({"Rossi", "ORATA", "5", "50,00"}),
-        RangeSpeciesLine({"Rossi", "SEPPIA", "1,5", "12,00"}),
+        RangeSpeciesLine({"Bianchi", "SPIGOLA", "1,000", "20,00"}),
+        RangeSpeciesLine({"Rossi", "ORATA", "5,000", "50,00"}),
+        RangeSpeciesLine({"Rossi", "SEPPIA", "1,500", "12,00"}),
         "  ",
         "totale € = 82,00",
-        "totale kg = 7,50",
+        "totale kg = 7,500",
         "Numero di Note di Accredito (non conteggiate) = 1",
         "  ",
         RangeKeyLine({"Bianchi", "", "", "20,00"}),
         RangeKeyLine({"Rossi", "", "", "62,00"}),
     };
     EXPECT_EQ(r.lines, expected);
-    EXPECT_EQ(expected[1], PadCut("Rossi", 30) + " " + PadCut("ORATA", 30) + " kg = 5" +
-                               QString(75 - 68, QLatin1Char(' ')) + "  € = 50,00");
+    EXPECT_EQ(expected[1], PadCut("Rossi", 30) + " " + PadCut("ORATA", 30) + " kg = 5,000" +
+                               QString(75 - 72, QLatin1Char(' ')) + "  € = 50,00");
     EXPECT_EQ(expected[8], PadCut("Bianchi", 30) + " ->   € = 20,00");
 }
 
 TEST(RangeStatistics, CustomerCommandKeepsOneLinePerSaleLine) {
     const RangeResult r = EvaluateRange(workRows(), RangeCommand::Customer, false, true);
     EXPECT_EQ(r.lines, QStringList({
-                           RangeSpeciesLine({"Bianchi", "SPIGOLA", "1", "20,00"}),
-                           RangeSpeciesLine({"Rossi", "ORATA", "2", "20,00"}),
-                           RangeSpeciesLine({"rossi", "orata", "3", "30,00"}),
-                           RangeSpeciesLine({"Rossi", "ORATA", "0", "0,00"}),
-                           RangeSpeciesLine({"Rossi", "SEPPIA", "1,5", "12,00"}),
+                           RangeSpeciesLine({"Bianchi", "SPIGOLA", "1,000", "20,00"}),
+                           RangeSpeciesLine({"Rossi", "ORATA", "2,000", "20,00"}),
+                           RangeSpeciesLine({"rossi", "orata", "3,000", "30,00"}),
+                           RangeSpeciesLine({"Rossi", "ORATA", "0,000", "0,00"}),
+                           RangeSpeciesLine({"Rossi", "SEPPIA", "1,500", "12,00"}),
                            "  ",
-                           "totale kg = 7,50",
+                           "totale kg = 7,500",
                            "totale € = 82,00",
                            "Numero di Note di Accredito (non considerate) = 1",
                            "  ",
@@ -276,8 +276,9 @@ PlainRange plainRange(const QStringList& paths, RangeCommand command, bool first
         return plat::CompareText(a[0] + " - " + a[1], b[0] + " - " + b[1]) < 0;
     });
     if (command == RangeCommand::Supplier) mergeNeighbours(rows, {0, 1}, {2, 3});
-    // The amounts print to the cent.
+    // The weights print to the gram, the amounts to the cent.
     auto printed = [](QStringList row) {
+        row[2] = FormatKilos(cell(row[2]));
         row[3] = Format00(cell(row[3]));
         return row;
     };
@@ -288,7 +289,7 @@ PlainRange plainRange(const QStringList& paths, RangeCommand command, bool first
         kilos += cell(row[2]);
         euros += cell(row[3]);
     }
-    const QString kg = "totale kg = " + Format00(kilos), eur = "totale € = " + Format00(euros);
+    const QString kg = "totale kg = " + FormatKilos(kilos), eur = "totale € = " + Format00(euros);
     out.lines.append("  ");
     if (command == RangeCommand::Customer)
         out.lines += {
@@ -447,7 +448,7 @@ TEST_F(RangeStatisticsTest, AWorkFileThatCannotBeWrittenIsReported) {
         EXPECT_TRUE(problems.lines()[0].startsWith(temp() + ": non scritto"))
             << problems.lines()[0].toStdString();
         // The rows read still give their result.
-        EXPECT_EQ(r.lines.value(0), RangeSpeciesLine({"Rossi", "ORATA", "2,5", "31,25"}));
+        EXPECT_EQ(r.lines.value(0), RangeSpeciesLine({"Rossi", "ORATA", "2,500", "31,25"}));
     }
 }
 

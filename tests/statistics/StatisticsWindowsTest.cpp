@@ -247,8 +247,8 @@ TEST_F(StatisticsWindowsTest, DayBalanceMode) {
         EXPECT_FALSE(window->Picture1->isVisibleTo(window));
         EXPECT_EQ(window->windowTitle(), "Saldo totale = 148,00 euro");
         EXPECT_EQ(linesOf(window->List1),
-                  QStringList({PadCut("001 -> Bianchi", 40) + " -> € = 40,00 per 2,00 Kg.",
-                               PadCut("002 -> Rossi", 40) + " -> € = 108,00 per 11,00 Kg."}));
+                  QStringList({PadCut("001 -> Bianchi", 40) + " -> € = 40,00 per 2,000 Kg.",
+                               PadCut("002 -> Rossi", 40) + " -> € = 108,00 per 11,000 Kg."}));
         EXPECT_EQ(window->Text1->text(), "20160101");
         // Its printout is named after the day balance and the day, and its
         // page has the heading with the day, the lines and the total.
@@ -350,7 +350,8 @@ TEST_F(StatisticsWindowsTest, SaveProposalsAndAChooserClosedWithoutAName) {
 }
 
 // A day balance opened before any sort has run (sort column 0) is built and
-// leaves the day book in its order; it is saved under the day.
+// leaves the day book in its order; it is saved under the day, with its
+// total.
 TEST_F(StatisticsWindowsTest, DayBalanceBeforeAnySortAndItsFile) {
     SortField() = 0;
     const QStringList before = rowNumbers();
@@ -365,6 +366,8 @@ TEST_F(StatisticsWindowsTest, DayBalanceBeforeAnySortAndItsFile) {
             plat::DecodeCp1252(app.read("Statistiche/20261212_Saldo.txt")).split("\r\n");
         EXPECT_EQ(saved.value(2), "dal: 12/12/2026 al: 12/12/2026");
         EXPECT_EQ(saved.mid(4, 2), linesOf(window->List1));
+        // It ends with the total its printout ends with, a line apart.
+        EXPECT_EQ(saved.mid(6), QStringList({"", "Saldo totale = 148,00 euro", ""}));
         window->close();
     });
     ShowRangeStatistics();
@@ -441,8 +444,8 @@ TEST_F(RangeWindowTest, SupplierCommandOverARange) {
         EXPECT_TRUE(DialogScript::messages()[0].startsWith(
             "Il calcolo include il:\r\n20260105.txt\r\ne finisce al: \r\n20260107.txt\r\n"));
         EXPECT_EQ(linesOf(w.List1),
-                  QStringList({RangeSpeciesLine({"Rossi", "ORATA", "5", "50,00"}), "  ",
-                               "totale € = 50,00", "totale kg = 5,00",
+                  QStringList({RangeSpeciesLine({"Rossi", "ORATA", "5,000", "50,00"}), "  ",
+                               "totale € = 50,00", "totale kg = 5,000",
                                "Numero di Note di Accredito (non conteggiate) = 1", "  ",
                                RangeKeyLine({"Rossi", "", "", "50,00"})}));
         EXPECT_EQ(w.ReportTitle, "Statistica per Fornitore dal: 01/01/2026 al: 31/01/2026");
@@ -532,7 +535,7 @@ TEST_F(StatisticsWindowsTest, MonthlyKilosFromTheStartForm) {
               "20260303.txt\r\ncompreso\r\n\r\nNon comprende le note di accredito.\r\n\r\n"
               "..... OK per continuare");
     EXPECT_EQ(linesOf(w->List1).mid(0, 4),
-              QStringList({"  ", "totale kg = 3,00", "totale € = 37,50", "  "}));
+              QStringList({"  ", "totale kg = 3,000", "totale € = 37,50", "  "}));
     EXPECT_EQ(w->windowTitle(), "Chili venduti in un mese");
     EXPECT_TRUE(w->isEnabled());
 
@@ -640,7 +643,7 @@ TEST(StatisticsLists, NoLineIsCutShort) {
     made->show();
     const QFontMetrics metrics(made->font());
     const QList<QStringList> fills{
-        {QString(90, 'x'), "  ", "totale kg = 1,00"},
+        {QString(90, 'x'), "  ", "totale kg = 1,000"},
         {"  ", "totale", QString(120, 'y') + "|"},
         {"a", "b"},
     };

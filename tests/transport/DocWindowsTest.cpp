@@ -968,7 +968,8 @@ TEST_F(DocWindows, ACrashAroundThePrintKeepsTheNumberForTheReprint) {
     }
 }
 
-// The captions follow the kind of document in both windows; with one
+// The captions, the window's own from its opening, follow the kind of
+// document in both windows; with one
 // customer listed the whole-day numbering commands are off with "Controlla".
 TEST_F(DocWindows, CaptionsAndCommandsFollowTheMode) {
     Modes().SelectedRowData = Data().DayBookTable.row(2).toList();
@@ -983,6 +984,10 @@ TEST_F(DocWindows, CaptionsAndCommandsFollowTheMode) {
             EXPECT_EQ(w->Label1[2]->text(), transport ? "numero DDT" : "DS numero");
             EXPECT_EQ(w->Label1[1]->text(), transport ? "DDT del" : "Doc. Sanitario del");
             EXPECT_EQ(w->Command1->text(), transport ? "Stampa DDT F2" : "Stampa Doc. F2");
+            // The caption names the kind the boxes name.
+            const QString oneRow = w == &one ? " (1 Riga)" : "";
+            EXPECT_EQ(w->windowTitle(), (transport ? "Stampa DDT" : "Stampa Documento Sanitario") +
+                                            oneRow + " del 11/12/2026");
             w->Check4->click();
             EXPECT_EQ(w->Label1[2]->text(), transport ? "DS numero" : "numero DDT");
         }
