@@ -201,8 +201,8 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
     if (!s.active) return realMsgBox(prompt, buttons, title);
     ShownBox b{ShownBox::Message, prompt, title, buttons, {}};
     s.log.append(b);
-    if (auto look = nextLook()) return realMsgBox(prompt, buttons, title, look);
     if (s.answers.empty()) {
+        if (auto look = nextLook()) return realMsgBox(prompt, buttons, title, look);
         // A plain OK box needs no script: it has one answer.
         if ((buttons & 0x7) == vbOKOnly) return vbOK;
         reportUnscripted(b);
@@ -218,7 +218,8 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     if (!s.active) return realInputBox(prompt, title, defaultText);
     ShownBox b{ShownBox::Input, prompt, title, 0, defaultText};
     s.log.append(b);
-    if (auto look = nextLook()) return realInputBox(prompt, title, defaultText, look);
+    if (s.inputs.empty())
+        if (auto look = nextLook()) return realInputBox(prompt, title, defaultText, look);
     if (s.inputs.empty()) {
         reportUnscripted(b);
         return QString();

@@ -83,8 +83,8 @@ public:
     static void answer(int code);                             // next MsgBox answer
     static void input(const QString& text);                   // next InputBox answer ("" = Cancel)
     static void modal(std::function<void(QWidget*)> handler); // next ShowModal
-    // The next MsgBox or InputBox is shown as the program shows it, not
-    // answered from the queue: the handler gets the box once it is shown and
+    // The next MsgBox or InputBox once the queued answers of its kind are
+    // used is shown as the program shows it: the handler gets the box once it is shown and
     // in front (the message box or input dialog), and answers it as a user
     // would (a key, a click). A box it leaves open is answered Cancel.
     static void look(std::function<void(QWidget*)> handler);

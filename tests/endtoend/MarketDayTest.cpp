@@ -847,8 +847,9 @@ TEST_F(MarketDay, FromTheFirstSaleToTheLastDocument) {
         "Per salvare i numeri di fattura",
         "Ok per salvare la attuale numerazione dei documenti....",
         "numero 1 clienti esclusi",
-        "trovato 00111",
-        "trovato 00111",
+        // One message for the excluded customer's two lines.
+        "trovato 00111 - Mensa Aziendale Cantieri Navali Orvanta\r\ncliente escluso: le sue 2 "
+        "righe sono lasciate fuori",
         "Salvati 6 su 7",
         "OK per salvare 7 dati immessi...",
         "Il calcolo include il:",

@@ -46,20 +46,6 @@ TEST(ShowModal, TheWindowBelongsToTheActiveWindow) {
     EXPECT_EQ(parentSeen, nullptr);
 }
 
-namespace {
-
-// A Space typed as the user types it: to the widget that has the focus.
-void typeSpace() {
-    QWidget* target = QApplication::focusWidget();
-    ASSERT_NE(target, nullptr);
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-    QApplication::sendEvent(target, &press);
-    QApplication::sendEvent(target, &release);
-}
-
-} // namespace
-
 // Every message opens in front of the window that asked, active and with the
 // focus on its default button: the next key answers the message and never
 // reaches a box of the window behind it. The window that asked is the active
@@ -109,7 +95,7 @@ TEST(MessageBoxes, OpenInFrontOfTheWindowThatAskedWithTheFocus) {
             EXPECT_EQ(QApplication::activeModalWidget(), box);
             ASSERT_NE(QApplication::focusWidget(), nullptr);
             EXPECT_EQ(QApplication::focusWidget()->window(), box);
-            typeSpace();
+            TypeKeyToFocus(Qt::Key_Space, QStringLiteral(" "));
         });
         EXPECT_EQ(plat::MsgBox(QStringLiteral("Nessuna etichetta stampata"), c.style), c.answer);
         EXPECT_TRUE(looked);
@@ -138,7 +124,7 @@ TEST(MessageBoxes, InputBoxOpensInFrontWithTheFocusInItsText) {
         EXPECT_EQ(text->window(), box);
         EXPECT_EQ(text->text(), QStringLiteral("019"));
         text->selectAll();
-        typeSpace();
+        TypeKeyToFocus(Qt::Key_Space, QStringLiteral(" "));
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(text, &enter);
     });
