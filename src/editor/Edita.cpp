@@ -1531,9 +1531,9 @@ void Edita::Command6_Click() {
     if (list->count() == 1) {
         // The only row becomes the placeholder row, after the question; the
         // next save writes the emptied day.
-        Vals().MsgAnswer = short(plat::MsgBox(QStringLiteral("OK per cancellare la voce n. 1"),
-                                              plat::vbOKCancel + plat::vbExclamation +
-                                                  plat::vbDefaultButton2));
+        Vals().MsgAnswer =
+            short(plat::MsgBox(QStringLiteral("OK per cancellare la voce n. 1"),
+                               plat::vbOKCancel + plat::vbExclamation + plat::vbDefaultButton2));
         if (Vals().MsgAnswer == plat::vbOK) {
             MakePlaceholderRow(1);
             list->select(0);
@@ -1610,12 +1610,10 @@ Edita::SaveResult Edita::Command20_Click() {
 
 void Edita::MenuCancellaTutto_Click() {
     if (plat::MsgBox(QStringLiteral("OK per cancellare tutti i dati..."),
-                     plat::vbOKCancel + plat::vbInformation + plat::vbDefaultButton2) !=
-        plat::vbOK)
+                     plat::vbOKCancel + plat::vbInformation + plat::vbDefaultButton2) != plat::vbOK)
         return;
     if (plat::MsgBox(QStringLiteral("Sei sicuro?...OK per confermare"),
-                     plat::vbOKCancel + plat::vbInformation + plat::vbDefaultButton2) !=
-        plat::vbOK)
+                     plat::vbOKCancel + plat::vbInformation + plat::vbDefaultButton2) != plat::vbOK)
         return;
     {
         ScopedFlag clearing(clearAllFlag_);

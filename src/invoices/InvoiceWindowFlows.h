@@ -117,8 +117,9 @@ NumberingCancel CancelDocumentNumbering(TextTable& dayBook, TextTable& invoices,
 
 // Whether the day's market export, when there is one, was made before the
 // documents of the lists: one of them is still to be made (no number and
-// not issued: it will come after the file), or the last issued (a page file of the day's invoice folder,
-// the operator record, a print of this run) is newer than the file.
+// not issued: it will come after the file), or the last one issued (a page
+// file of the day's invoice folder, the operator record, a print of this
+// run) is newer than the file.
 [[nodiscard]] bool MarketExportPredatesDocuments(const TextTable& invoices,
                                                  const TextTable& creditNotes);
 // An invoice window opening on a day whose market export predates its

@@ -7,8 +7,8 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -93,8 +93,11 @@ void bringToFront(QDialog* box, QWidget* focus, const std::function<void(QWidget
         if (!look) return;
         // The activation comes back from the window system as an event: the
         // look sees the box as the user would, once it has arrived.
-        for (int i = 0; i < 50 && !box->isActiveWindow(); ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        for (int i = 0; i < 300 && QApplication::activeWindow() != box; ++i) {
+            QEventLoop wait;
+            QTimer::singleShot(10, &wait, &QEventLoop::quit);
+            wait.exec();
+        }
         look(box);
         if (box->isVisible()) box->done(0);
     });

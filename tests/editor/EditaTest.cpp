@@ -510,8 +510,8 @@ TEST_F(EditaTest, DeleteQuestionsDefaultToCancel) {
     struct Case {
         const char* name;
         int rows;
-        int shown;              // the row shown when the command runs
-        int okBefore;           // questions answered OK before the one looked at
+        int shown;    // the row shown when the command runs
+        int okBefore; // questions answered OK before the one looked at
         std::function<void(Edita&)> command;
         const char* question;
     };

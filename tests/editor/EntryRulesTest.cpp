@@ -79,15 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
                        {}},
         ValidationCase{
             "fourCharSupplier", set(Supplier, " Ross "), kEntryInvalid, {}, Supplier, {}},
-        ValidationCase{"unknownSupplierCommissionZero",
-                       set(Supplier, "Rossi"),
-                       kEntryValid,
+        ValidationCase{"unknownSupplierCommissionZero", set(Supplier, "Rossi"), kEntryValid,
                        QStringLiteral("Rossi\r\nnon è nell'anagrafica fornitori (provvigione 0). "
                                       "La vendita viene registrata, ma i conti vendita non "
                                       "troveranno il fornitore finché non viene aggiunto "
                                       "all'anagrafica..."),
-                       Commission,
-                       QStringLiteral("0")},
+                       Commission, QStringLiteral("0")},
         ValidationCase{"registrySupplierCommission",
                        set(Supplier, " pescheria rossi "),
                        kEntryValid,

@@ -6,8 +6,8 @@
 #include "EditorTestSupport.h"
 #include "TestSupport.h"
 
-#include "core/Settings.h"
 #include "core/frmStampaRARA.h"
+#include "core/Settings.h"
 #include "editor/Edita.h"
 #include "editor/Labels.h"
 #include "platform/Dialogs.h"

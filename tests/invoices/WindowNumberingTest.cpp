@@ -261,9 +261,9 @@ TEST_F(WindowNumbering, TheMarketExportIsSaidOutOfDateOnlyWhenItIs) {
             ASSERT_TRUE(exported.setFileTime(now, QFileDevice::FileModificationTime));
             exported.close();
             if (c.numbered)
-                for (const auto& [r, number] : {std::pair{1, "00012"}, std::pair{2, "00010"},
-                                                std::pair{3, "00011"}, std::pair{4, "NA001"},
-                                                std::pair{5, "NA002"}})
+                for (const auto& [r, number] :
+                     {std::pair{1, "00012"}, std::pair{2, "00010"}, std::pair{3, "00011"},
+                      std::pair{4, "NA001"}, std::pair{5, "NA002"}})
                     Data().DayBookTable(DayField::InvoiceNumber, r) = QString::fromLatin1(number);
             if (c.pageFileMinutes != 0) {
                 const QString page = "2024_fat/20240115/page.txt";

@@ -180,8 +180,8 @@ TEST_F(InvoiceWindow, ExcludedCustomersAreLeftOutOrListedAlone) {
     // The entry does what it says: it names them.
     ASSERT_TRUE(w.MenuEsclusi->isVisible());
     w.MenuEsclusi->trigger();
-    EXPECT_EQ(DialogScript::messages().last(), "Lista Clienti Esclusi\r\n\r\n1 " +
-                                                   Data().Customers(CustomerField::Name, 2));
+    EXPECT_EQ(DialogScript::messages().last(),
+              "Lista Clienti Esclusi\r\n\r\n1 " + Data().Customers(CustomerField::Name, 2));
     closeWindow(w);
     UnloadForm<ZFatture>();
 

@@ -239,8 +239,9 @@ TEST_F(MarketExportTest, ListedAndFlaggedExcludedCustomersAndImaginaryOnes) {
     const QStringList messages = DialogScript::messages();
     ASSERT_EQ(messages.size(), 2);
     // One message for the listed customer's two rows.
-    EXPECT_EQ(messages.at(0),
-              QStringLiteral("trovato 00500\r\ncliente escluso: le sue 2 righe sono lasciate fuori"));
+    EXPECT_EQ(
+        messages.at(0),
+        QStringLiteral("trovato 00500\r\ncliente escluso: le sue 2 righe sono lasciate fuori"));
     EXPECT_TRUE(
         messages.at(1).startsWith(QStringLiteral("Salvati 1 su 6\r\n2 clienti immaginari\r\nin:")));
     EXPECT_EQ(app.read(QStringLiteral("xBanca/20240315.txt")).count("\r\n"), 1);

@@ -8,8 +8,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -55,11 +57,11 @@ TEST(ShowModal, TheWindowBelongsToTheActiveWindow) {
 TEST(MessageBoxes, OpenInFrontOfTheWindowThatAskedWithTheFocus) {
     struct Case {
         const char* name;
-        bool onTop;      // the window is kept above all others, as the editor
-        bool active;     // it is the active window when the box opens
-        bool disabled;   // it is disabled while its command runs
-        int style;       // buttons and default
-        int answer;      // what a Space gives
+        bool onTop;    // the window is kept above all others, as the editor
+        bool active;   // it is the active window when the box opens
+        bool disabled; // it is disabled while its command runs
+        int style;     // buttons and default
+        int answer;    // what a Space gives
     };
     const Case cases[] = {
         {"activeWindow", false, true, false, plat::vbOKOnly, plat::vbOK},
@@ -78,6 +80,13 @@ TEST(MessageBoxes, OpenInFrontOfTheWindowThatAskedWithTheFocus) {
         auto* supplier = new QLineEdit(QStringLiteral("Fratelli Casadei Pesca"), &window);
         window.show();
         window.activateWindow();
+        // The window has been in front a while, as a window the user works
+        // in: a window manager activates it before the box opens.
+        for (int i = 0; i < 100 && QApplication::activeWindow() != &window; ++i) {
+            QEventLoop wait;
+            QTimer::singleShot(20, &wait, &QEventLoop::quit);
+            wait.exec();
+        }
         QApplication::setActiveWindow(&window);
         supplier->setFocus();
         if (!c.active) QApplication::setActiveWindow(nullptr);

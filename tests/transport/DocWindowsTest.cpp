@@ -337,6 +337,23 @@ TEST_F(DocWindows, NumberingMenus) {
     EXPECT_EQ(dayNumbers(), (QStringList{"keep", " ", " ", " ", "old"}));
 }
 
+// The question before the numbers are cancelled defaults to Cancel: Enter
+// typed on the real box keeps them.
+TEST_F(DocWindows, CancellingTheNumbersDefaultsToCancel) {
+    Zsani w;
+    const QStringList before = lines(w.MList2);
+    bool looked = false;
+    DialogScript::look([&](QWidget*) {
+        looked = true;
+        TypeKeyToFocus(Qt::Key_Return);
+    });
+    w.MenuAnnulla_Click();
+    EXPECT_TRUE(looked);
+    EXPECT_TRUE(DialogScript::log().last().text.startsWith("OK per annullare la numerazione"));
+    EXPECT_EQ(DialogScript::log().last().buttons & 0x300, plat::vbDefaultButton2);
+    EXPECT_EQ(lines(w.MList2), before);
+}
+
 TEST_F(DocWindows, CancellingTheNumbersWarnsOnlyWhenANumberWasPrinted) {
     // A bracket in a customer's name is not a print mark: only the numbers
     // say what was printed.
