@@ -221,9 +221,8 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     if (!s.active) return realInputBox(prompt, title, defaultText);
     ShownBox b{ShownBox::Input, prompt, title, 0, defaultText};
     s.log.append(b);
-    if (s.inputs.empty())
-        if (auto look = nextLook()) return realInputBox(prompt, title, defaultText, look);
     if (s.inputs.empty()) {
+        if (auto look = nextLook()) return realInputBox(prompt, title, defaultText, look);
         reportUnscripted(b);
         return QString();
     }
