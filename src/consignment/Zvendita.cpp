@@ -793,7 +793,7 @@ void Zvendita::MenuPP_Click() {
 
 void Zvendita::MenuStampante1_Click() {
     if (ask(QStringLiteral("OK per cancellare la numerazione attuale dei conti vendita..."),
-            plat::vbOKCancel + plat::vbInformation) != plat::vbOK)
+            plat::vbOKCancel + plat::vbInformation + plat::vbDefaultButton2) != plat::vbOK)
         return;
     SetFormBusy(this, false);
     for (int r = 1; r <= ConsignmentAccountList.rowCount(); ++r)

@@ -93,6 +93,10 @@ void ChoosePrinter(const QString& what) {
     StampaRARA(nullptr, 0, 0, 0, 0, 0, QString(), 0, false);
 }
 
+bool ChoosePrinterToPrint() {
+    return StampaRARA(nullptr, 0, 0, 0, 0, 0, QString(), 0, false) && ChooserState().Applied;
+}
+
 bool StampaRARA(QObject* object, qint32 left, qint32 top, qint32 width, qint32 height,
                 qint32 orientation, const QString& title, float scale, bool useWindow) {
     (void)scale; // changes nothing
@@ -103,6 +107,7 @@ bool StampaRARA(QObject* object, qint32 left, qint32 top, qint32 width, qint32 h
     if (s.PrinterName.isEmpty() && !OpenDocPrinter(s.PrinterName)) return false;
     s.ObjectMode = false;
     s.OrientationRequest = orientation;
+    s.Applied = false;
     plat::DoEvents();
     QPointer<frmStampaRARA> window = new frmStampaRARA;
     window->Form_Activate();
@@ -461,6 +466,7 @@ void frmStampaRARA::cmdChiudi_Click() {
     PrinterChooserState& s = ChooserState();
     s.CopiesCount = s.SavedCopiesCount;
     s.DeviceModeRecord = s.SavedDeviceModeRecord;
+    s.Applied = true;
     close();
 }
 

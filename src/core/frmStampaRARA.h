@@ -62,12 +62,21 @@ struct PrinterChooserState {
     QImage Image;
     qint32 PrintLeft = 0, PrintTop = 0, PrintWidth = 0, PrintHeight = 0;
     QString PrintTitle;
+
+    // The chooser was closed the last time with "Applca e Chiudi", not with
+    // Escape or the frame's close.
+    bool Applied = false;
 };
 PrinterChooserState& ChooserState();
 
 // Opens the chooser when `what` is "stampante" (without regard to case);
 // any other text does nothing. Returns when the chooser has closed.
 void ChoosePrinter(const QString& what);
+
+// The chooser opened before a print: true when the user closed it with
+// "Applca e Chiudi"; false when Escape or the frame's close turned the
+// print down (nothing is to be printed then), or no printer could be opened.
+[[nodiscard]] bool ChoosePrinterToPrint();
 
 // Without an object: the chooser; with one: the window-image print of the
 // object (WindowImage.h). Left, top, width and height place the image on the

@@ -1331,7 +1331,9 @@ void Edita::Command5_Click() {
 
     EntryBoxes b = Boxes();
     int fault = -1;
-    const short result = ValidateEntry(b, QString(), &fault);
+    // A rule with a message of its own gives the one message of the refusal.
+    QString ruleMessage;
+    const short result = ValidateEntry(b, QString(), &fault, &ruleMessage);
     SetBoxes(b);
     switch (StartOfAdd(result, IsPlaceholderDay(), Command5->isEnabledTo(this))) {
     case AddStart::Refused:
@@ -1359,7 +1361,8 @@ void Edita::Command5_Click() {
     if (result != kEntryValid) {
         ShowEntryStatus(QStringLiteral("ERRORE"));
         SetFormBusy(true);
-        refuseLine(AddRowErrorText(), plat::vbExclamation, fault);
+        refuseLine(ruleMessage.isEmpty() ? AddRowErrorText() : ruleMessage, plat::vbExclamation,
+                   fault);
         return;
     }
 
@@ -1450,12 +1453,24 @@ void Edita::Command2_Click() {
     };
     EntryBoxes b = Boxes();
     int fault = -1;
-    const short first = ValidateEntry(b, QStringLiteral("MOD"), &fault);
+    QString ruleMessage;
+    const short first = ValidateEntry(b, QStringLiteral("MOD"), &fault, &ruleMessage);
     SetBoxes(b);
+    if (first == kEntryRefused) {
+        // Told already (or cancelled): the box to see to is ready.
+        ShowEntryStatus(QStringLiteral("ERRORE"));
+        SetFormBusy(true);
+        modifying.release();
+        FocusBox(fault);
+        return;
+    }
     if (first == kEntryInvalid) {
         ShowEntryStatus(QStringLiteral("ERRORE"));
-        refuse(QStringLiteral("dati errati o mancanti..."), plat::vbOKCancel + plat::vbExclamation,
-               fault);
+        if (ruleMessage.isEmpty())
+            refuse(QStringLiteral("dati errati o mancanti..."),
+                   plat::vbOKCancel + plat::vbExclamation, fault);
+        else
+            refuse(ruleMessage, plat::vbExclamation, fault);
         return;
     }
     Label1[12]->setText(QStringLiteral("Riferimento DDT"));
@@ -1471,13 +1486,14 @@ void Edita::Command2_Click() {
     b[Weight] = b[Weight].trimmed();
     SetBoxes(b);
 
-    const short second = ValidateEntry(b, QStringLiteral("MOD"), &fault);
+    const short second = ValidateEntry(b, QStringLiteral("MOD"), &fault, &ruleMessage);
     ConvertCasePrice(b);
     SetBoxes(b);
     if (second != kEntryValid) {
         SetFormBusy(true);
         ShowEntryStatus(QStringLiteral("ERRORE"));
-        refuse(QStringLiteral("Dati errati o incompleti"), plat::vbExclamation, fault);
+        refuse(ruleMessage.isEmpty() ? QStringLiteral("Dati errati o incompleti") : ruleMessage,
+               plat::vbExclamation, fault);
         return;
     }
     BuildMergeCodes(b);
@@ -1515,8 +1531,9 @@ void Edita::Command6_Click() {
     if (list->count() == 1) {
         // The only row becomes the placeholder row, after the question; the
         // next save writes the emptied day.
-        Vals().MsgAnswer = short(plat::MsgBox(QStringLiteral("OK per cancellare la voce n. 1"),
-                                              plat::vbOKCancel + plat::vbExclamation));
+        Vals().MsgAnswer =
+            short(plat::MsgBox(QStringLiteral("OK per cancellare la voce n. 1"),
+                               plat::vbOKCancel + plat::vbExclamation + plat::vbDefaultButton2));
         if (Vals().MsgAnswer == plat::vbOK) {
             MakePlaceholderRow(1);
             list->select(0);
@@ -1530,7 +1547,7 @@ void Edita::Command6_Click() {
         return;
     Vals().MsgAnswer =
         short(plat::MsgBox(QStringLiteral("OK per cancellare la voce n. ") + QString::number(i + 1),
-                           plat::vbOKCancel + plat::vbExclamation));
+                           plat::vbOKCancel + plat::vbExclamation + plat::vbDefaultButton2));
     if (Vals().MsgAnswer != plat::vbOK) return;
     SetFormBusy(false);
     list->removeDayBookRow(i);
@@ -1593,10 +1610,10 @@ Edita::SaveResult Edita::Command20_Click() {
 
 void Edita::MenuCancellaTutto_Click() {
     if (plat::MsgBox(QStringLiteral("OK per cancellare tutti i dati..."),
-                     plat::vbOKCancel + plat::vbInformation) != plat::vbOK)
+                     plat::vbOKCancel + plat::vbInformation + plat::vbDefaultButton2) != plat::vbOK)
         return;
     if (plat::MsgBox(QStringLiteral("Sei sicuro?...OK per confermare"),
-                     plat::vbOKCancel + plat::vbInformation) != plat::vbOK)
+                     plat::vbOKCancel + plat::vbInformation + plat::vbDefaultButton2) != plat::vbOK)
         return;
     {
         ScopedFlag clearing(clearAllFlag_);

@@ -190,6 +190,8 @@ void Edita::Command21_Click() {
     // The note window leaves the day book sorted by supplier: back to the
     // order of entry.
     RenumberDayBook(true);
+    // The boxes show the row under the scroll bar with its new number.
+    ShowDayBookRow();
     SetMainWindowVisible(true);
     show();
     plat::SetBusyPointer(false);

@@ -29,6 +29,49 @@ bool sameText(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// Whether a registry holds an entry whose field, trimmed, is the text
+// (case ignored). A registry with no entries is not kept, and knows every
+// text.
+bool inRegistry(const TextTable& registry, int field, const QString& text) {
+    if (registry.rowCount() == 0 || registry.fieldCount() < field) return true;
+    for (int r = 1; r <= registry.rowCount(); ++r)
+        if (sameText(registry.at(field, r).trimmed(), text)) return true;
+    return false;
+}
+
+// A customer code or supplier missing from its registry is sold to all the
+// same (the agent may add it later), but the documents of the day will not
+// find it: the agent hears it at its first line, once while the program
+// runs.
+void tellUnknownParties(const EntryBoxes& b) {
+    struct Told {
+        QSet<QString> customers, suppliers;
+    };
+    Told& told = ProgramState<Told>();
+    const QString& nl = Vals().NewLine;
+    const QString code = b[box::CustomerCode].trimmed();
+    if (!inRegistry(Data().Customers, CustomerField::Code, code) &&
+        !told.customers.contains(code.toUpper())) {
+        told.customers.insert(code.toUpper());
+        plat::MsgBox(b[box::CustomerName].trimmed() + nl + QStringLiteral("codice ") + code +
+                         QStringLiteral(": non è nell'anagrafica clienti. La vendita viene "
+                                        "registrata, ma le fatture non troveranno il cliente "
+                                        "finché non viene aggiunto all'anagrafica..."),
+                     plat::vbInformation);
+    }
+    const QString supplier = b[box::Supplier].trimmed();
+    if (!inRegistry(Data().Suppliers, SupplierField::Name1, supplier) &&
+        !told.suppliers.contains(supplier.toUpper())) {
+        told.suppliers.insert(supplier.toUpper());
+        plat::MsgBox(supplier + nl +
+                         QStringLiteral("non è nell'anagrafica fornitori (provvigione 0). La "
+                                        "vendita viene registrata, ma i conti vendita non "
+                                        "troveranno il fornitore finché non viene aggiunto "
+                                        "all'anagrafica..."),
+                     plat::vbInformation);
+    }
+}
+
 // The value of a box: false when the text is not a number.
 bool valueOf(const QString& text, double* v) {
     return plat::ToDouble(text.trimmed(), v);
@@ -136,7 +179,7 @@ QString SupplierCommission(const QString& name) {
     return QStringLiteral("0");
 }
 
-short ValidateEntry(EntryBoxes& b, const QString& mode, int* faultBox) {
+short ValidateEntry(EntryBoxes& b, const QString& mode, int* faultBox, QString* message) {
     using namespace box;
     // Every way out that refuses the line names the box at fault.
     auto at = [faultBox](int k, short result) {
@@ -144,7 +187,17 @@ short ValidateEntry(EntryBoxes& b, const QString& mode, int* faultBox) {
         return result;
     };
     auto fail = [&at](int k) { return at(k, kEntryInvalid); };
+    // A failure with a message of its own: shown here, or handed to the
+    // caller, who shows it in place of its own.
+    auto told = [&fail, message](const QString& text, int style, int k) {
+        if (message)
+            *message = text;
+        else
+            plat::MsgBox(text, style);
+        return fail(k);
+    };
     if (faultBox) *faultBox = -1;
+    if (message) message->clear();
     // Excluded customer: the code is compared without blanks around it.
     const QString code = b[CustomerCode].trimmed();
     const int excluded = IsExcludedCustomerCode(code);
@@ -189,8 +242,7 @@ short ValidateEntry(EntryBoxes& b, const QString& mode, int* faultBox) {
     const bool priceIsNumber = valueOf(price, &priceValue);
     if (!IsCasePrice(b[Price].trimmed()) && priceIsNumber) b[Price] = fixed2(priceValue);
     if (!priceIsNumber || priceValue == 0) {
-        plat::MsgBox(QStringLiteral("manca il prezzo..."), plat::vbExclamation);
-        return fail(Price);
+        return told(QStringLiteral("manca il prezzo..."), plat::vbExclamation, Price);
     }
 
     // VAT rate between 0 and 100, written plain.
@@ -222,8 +274,7 @@ short ValidateEntry(EntryBoxes& b, const QString& mode, int* faultBox) {
         b[AdvanceExpenses] = QStringLiteral("0");
 
     if (b[Fao].trimmed().size() < 3) {
-        plat::MsgBox(QStringLiteral("codice Alfa non valido..."), plat::vbExclamation);
-        return fail(Fao);
+        return told(QStringLiteral("codice Alfa non valido..."), plat::vbExclamation, Fao);
     }
     if (!keepsMinimum(b[Origin], 5)) return fail(Origin);
     if (b[Lot].trimmed().isEmpty()) return fail(Lot);
@@ -249,10 +300,11 @@ short ValidateEntry(EntryBoxes& b, const QString& mode, int* faultBox) {
         b[Comment] = comment;
     }
     if (b[Comment].size() > 250) {
-        plat::MsgBox(QStringLiteral("Il campo commento supera i 250 caratteri..."), plat::vbOKOnly);
-        return fail(Comment);
+        return told(QStringLiteral("Il campo commento supera i 250 caratteri..."), plat::vbOKOnly,
+                    Comment);
     }
     if (!filledBox(b[FirstLanding])) return fail(FirstLanding);
+    tellUnknownParties(b);
     return kEntryValid;
 }
 

@@ -40,15 +40,20 @@ bool IsNotFoundText(const QString& text);
 // empties or rewrites stays in the boxes whatever the outcome. Stops at the
 // first failure. Shows "è escluso..." for an excluded customer (result 999);
 // a customer flagged excluded in the registry is said once and not refused,
+// and so is, on a line that passes, a customer code or a supplier that its
+// registry (when it has entries) does not hold;
 // "manca il prezzo...", the zero-packages question (Cancel gives 999),
 // "codice Alfa non valido..." and the comment-length message; every other
-// failure is silent (result 1).
+// failure is silent (result 1). With `message` given, those three messages
+// are not shown but handed over (result 1), for the caller to show as its
+// one message; otherwise it is emptied.
 // A box of a lookup (supplier, customer name and code, species, zone,
 // origin, fishing gear, size, physical state, processing, presentation, first
 // landing) holding "non trovato..." is emptied and fails.
 // When the line is refused (result 1 or 999), *faultBox (when given) is the
 // box at fault, else -1.
-short ValidateEntry(EntryBoxes& b, const QString& mode, int* faultBox = nullptr);
+short ValidateEntry(EntryBoxes& b, const QString& mode, int* faultBox = nullptr,
+                    QString* message = nullptr);
 
 // The commission percentage of the supplier named `name` (compared trimmed,
 // case ignored, with Suppliers field 2 trimmed): field 7 with its comma made a

@@ -272,11 +272,12 @@ void PrintLabels(Edita& editor) {
         editor.setVisible(true);
         return;
     }
-    ChoosePrinter(QStringLiteral("stampante"));
+    // A label without a price is said before the printer is asked for; the
+    // chooser closed with Escape or its frame prints nothing.
     if (SplitLabelComment(editor.Text1[box::Comment]->text()).price.isEmpty())
         plat::MsgBox(QStringLiteral("Manca il prezzo di vendita..."),
                      plat::vbOKOnly | plat::vbExclamation);
-    else
+    else if (ChoosePrinterToPrint())
         PrintProductLabel(editor);
     editor.setVisible(true);
 }

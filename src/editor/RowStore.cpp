@@ -184,7 +184,9 @@ void StoreDayBookRow(EntryBoxes& b, int row) {
         b[box::AccountReference] = QStringLiteral("-");
     QStringList cells;
     cells.reserve(kDayBookFieldCount);
-    cells.append(QStringLiteral("%1").arg(row, 4, 10, QLatin1Char('0')));
+    // The "Num." box takes the number stored, so the boxes show the row.
+    b[box::RowNumber] = QStringLiteral("%1").arg(row, 4, 10, QLatin1Char('0'));
+    cells.append(b[box::RowNumber]);
     for (int k = 1; k < kDayBookFieldCount; ++k) {
         // A TAB or line break would split the record in the day file.
         b[size_t(k)] = CleanField(b[size_t(k)]);

@@ -88,7 +88,8 @@ void BuildMergeCodes(EntryBoxes& b);
 // character in weight, price and commission), so a stored row equals the
 // same row saved and loaded again. The day-list line of the row is
 // rewritten, or appended when the list holds row - 1 lines. The row must
-// exist. DayBookChanged is the caller's.
+// exist; the row-number box takes the number the row is stored with.
+// DayBookChanged is the caller's.
 void StoreDayBookRow(EntryBoxes& b, int row);
 
 // Appends one empty row for an addition (a day list without lines starts a

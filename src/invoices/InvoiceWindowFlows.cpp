@@ -15,6 +15,9 @@
 #include "store/IssuedDocuments.h"
 #include "store/RecordFields.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -35,6 +38,7 @@ QString kindNoun(DocumentKind kind) {
 // CustomerDocumentKey.
 struct IssuedThisRun {
     QHash<QString, QHash<QString, QString>> byDay;
+    QHash<QString, QDateTime> lastByDay; // when the last of them was issued
 };
 
 QString documentNoun(DocumentKind kind) {
@@ -214,8 +218,9 @@ QHash<QString, QString> IssuedDocumentNumbers() {
 }
 
 void NoteIssuedDocument(DocumentKind kind, const QString& code, const QString& number) {
-    ProgramState<IssuedThisRun>().byDay[Day().DayKey].insert(CustomerDocumentKey(kind, code),
-                                                             number.trimmed());
+    IssuedThisRun& run = ProgramState<IssuedThisRun>();
+    run.byDay[Day().DayKey].insert(CustomerDocumentKey(kind, code), number.trimmed());
+    run.lastByDay[Day().DayKey] = QDateTime::currentDateTime();
 }
 
 QStringList SettleLastNumbersWithDay(const TextTable& dayBook) {
@@ -318,7 +323,47 @@ NumberingCancel CancelDocumentNumbering(TextTable& dayBook, TextTable& invoices,
     return SaveDayBook() ? NumberingCancel::Saved : NumberingCancel::NotSaved;
 }
 
-void WarnAboutMarketExport() {
+namespace {
+
+// When the day's last document was issued, as far as anything tells: the
+// newest page file of the day's invoice folder, the operator record, a print
+// of this run. Invalid when nothing does.
+QDateTime lastIssueTime() {
+    QDateTime last = ProgramState<IssuedThisRun>().lastByDay.value(Day().DayKey);
+    auto later = [&last](const QDateTime& t) {
+        if (t.isValid() && (!last.isValid() || t > last)) last = t;
+    };
+    const QString folder = DayInvoiceFolder();
+    if (!folder.isEmpty() && plat::FolderExists(folder))
+        for (const QFileInfo& f : QDir(plat::ResolvePath(folder)).entryInfoList(QDir::Files))
+            later(f.lastModified());
+    const QString record = OperatorRecordPath();
+    if (!record.isEmpty() && plat::FileExists(record))
+        later(QFileInfo(plat::ResolvePath(record)).lastModified());
+    return last;
+}
+
+} // namespace
+
+bool MarketExportPredatesDocuments(const TextTable& invoices, const TextTable& creditNotes) {
+    const QString file = DayMarketExportFile();
+    if (file.isEmpty()) return false;
+    // A listed document still to be made (no number, nothing issued) comes
+    // after the file whatever its time.
+    const QHash<QString, QString> issued = IssuedDocumentNumbers();
+    for (const auto& [entries, kind] : {std::pair{&invoices, DocumentKind::Invoice},
+                                        std::pair{&creditNotes, DocumentKind::CreditNote}})
+        for (int r = 1; r <= EntryCount(*entries); ++r)
+            if (entries->at(EntryField::Number, r).trimmed().isEmpty() &&
+                !issued.contains(
+                    CustomerDocumentKey(kind, entries->at(EntryField::Code, r).trimmed())))
+                return true;
+    const QDateTime last = lastIssueTime();
+    return last.isValid() && QFileInfo(plat::ResolvePath(file)).lastModified() < last;
+}
+
+void WarnAboutMarketExport(const TextTable& invoices, const TextTable& creditNotes) {
+    if (!MarketExportPredatesDocuments(invoices, creditNotes)) return;
     SayMarketExportOutOfDate(QStringLiteral("è stato fatto prima delle fatture: dopo la "
                                             "fatturazione rifare l'esportazione per il mercato."));
 }

@@ -119,10 +119,17 @@ enum class NumberingCancel { Saved, Refused, NotSaved };
 NumberingCancel CancelDocumentNumbering(TextTable& dayBook, TextTable& invoices,
                                         TextTable& creditNotes);
 
-// Opening the invoices makes the day's market export out of date: when the
-// file exists, says so (the agent makes it again after invoicing). The file
-// is kept.
-void WarnAboutMarketExport();
+// Whether the day's market export, when there is one, was made before the
+// documents of the lists: one of them is still to be made (no number and
+// not issued: it will come after the file), or the last one issued (a page
+// file of the day's invoice folder, the operator record, a print of this
+// run) is newer than the file.
+[[nodiscard]] bool MarketExportPredatesDocuments(const TextTable& invoices,
+                                                 const TextTable& creditNotes);
+// An invoice window opening on a day whose market export predates its
+// documents says so (the agent makes it again after invoicing); an export
+// made after all of them is not mentioned. The file is kept.
+void WarnAboutMarketExport(const TextTable& invoices, const TextTable& creditNotes);
 
 // The closing steps of both windows: the day book sorted by customer code,
 // every listed number written back (not those of documents that failed,

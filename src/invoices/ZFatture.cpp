@@ -128,7 +128,7 @@ void ZFatture::build() {
     MenuMostraFat = makeAction(MenuMostra, "MenuMostraFat", QStringLiteral("Fatture e Note"));
     MenuMostraReport =
         makeAction(MenuMostra, "MenuMostraReport", QStringLiteral("Report Fatture e NaC"));
-    MenuEsclusi = menuBar->addMenu(QStringLiteral("Esclusi"));
+    MenuEsclusi = menuBar->addAction(QStringLiteral("Esclusi"));
     MenuEsclusi->setObjectName(QStringLiteral("MenuEsclusi"));
     menuaiuto1 = menuBar->addMenu(QStringLiteral("Aiuto"));
     menuaiuto1->setObjectName(QStringLiteral("menuaiuto1"));
@@ -153,6 +153,7 @@ void ZFatture::build() {
     connect(MenuMostraFat, &QAction::triggered, this, [this] { MenuMostraFat_Click(); });
     connect(MenuMostraReport, &QAction::triggered, this, [this] { MenuMostraReport_Click(); });
     connect(MenuAiuto, &QAction::triggered, this, [this] { MenuAiuto_Click(); });
+    connect(MenuEsclusi, &QAction::triggered, this, [this] { MenuEsclusi_Click(); });
     connect(MenuAiuto2, &QAction::triggered, this, [this] { MenuAiuto2_Click(); });
     connect(MenuSemplice, &QAction::triggered, this, [this] { MenuSemplice_Click(); });
 
@@ -315,7 +316,7 @@ bool ZFatture::Form_Load() {
     // The excluded customers of the registry: their count in the menu
     // caption; the lists leave them out by the registry itself.
     const TextTable& customers = Data().Customers;
-    ShowExcludedCustomers(nullptr, MenuEsclusi->menuAction());
+    excludedCodes_ = ShowExcludedCustomers(nullptr, MenuEsclusi);
 
     Stampale->setChecked(false);
     Tutte->setChecked(false);
@@ -393,7 +394,7 @@ bool ZFatture::Form_Load() {
 
     showFirstEntry();
 
-    WarnAboutMarketExport();
+    WarnAboutMarketExport(InvoiceEntries, CreditNoteEntries);
     SettleIssuedNumbersOnOpen();
 
     Modifica_Vet_Tabella_Tutto(EntryField::Reference);
@@ -978,6 +979,10 @@ QString SimpleRecordHelpText() {
         QString(),
         QStringLiteral("il file si trova temporaneamente nella cartella .\\xbanca32")}
         .join(CRLF);
+}
+
+void ZFatture::MenuEsclusi_Click() {
+    TellExcludedCustomers(excludedCodes_);
 }
 
 void ZFatture::MenuAiuto_Click() {

@@ -51,7 +51,10 @@ public:
     // ---- controls --------------------------------------------------------------
     QMenuBar* menuBar = nullptr;
     QMenu *MenuMenu = nullptr, *MenuModifica = nullptr, *MenuNum = nullptr, *MenuMostra = nullptr,
-          *MenuEsclusi = nullptr, *menuaiuto1 = nullptr;
+          *menuaiuto1 = nullptr;
+    // An entry of the menu bar itself: "Esclusi=" and the count; a click
+    // names the excluded customers.
+    QAction* MenuEsclusi = nullptr;
     QAction *MenuPF = nullptr, *MenuPreferenza = nullptr, *MenuStampante = nullptr;
     QAction *MenuAggiungiDataDDT = nullptr, *MenuTogliDataDDT = nullptr;
     QAction *MenuNumeraTutto = nullptr, *MenuNumAuto = nullptr, *MenuAutoNA = nullptr,
@@ -103,6 +106,7 @@ public:
     void Command6_Click();
     void Command7_Click();
     void MenuNumAuto_Click();
+    void MenuEsclusi_Click();
     void MenuAutoNA_Click();
     void MenuNumeraTutto_Click();
     void MenuZepa2_Click();
@@ -131,6 +135,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The codes of the excluded customers listed when the window loaded.
+    QStringList excludedCodes_;
     void build();
     void fillList(QListWidget* list, const TextTable& entries);
     void selectFirst(QListWidget* list);

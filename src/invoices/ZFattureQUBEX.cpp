@@ -484,7 +484,7 @@ bool ZFattureQUBEX::Form_Load() {
     else
         ShowCreditNoteMode();
 
-    WarnAboutMarketExport();
+    WarnAboutMarketExport(InvoiceEntries, CreditNoteEntries);
     SettleIssuedNumbersOnOpen();
     SortDocumentLists(EntryField::Reference);
     SortDocumentLists(EntryField::Number);
@@ -744,7 +744,9 @@ void ZFattureQUBEX::MenuZepa2_Click() {
 }
 
 void ShowOperatorInvoiceWindow() {
-    Settings().RestaurantsMode = kTrue;
+    // The restaurant preference stays as the agent set it: the window reads
+    // none of it, and turning it on here would have the next "Applica" of the
+    // preferences save it without the agent asking.
     ZFattureQUBEX& w = TheForm<ZFattureQUBEX>();
     if (w.Form_Load()) plat::ShowModal(&w);
     UnloadForm<ZFattureQUBEX>();

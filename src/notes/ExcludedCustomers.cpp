@@ -58,6 +58,32 @@ TextTable RowsWithoutListedCustomers(const TextTable& source, const QStringList&
     return target;
 }
 
+QStringList LeftOutCustomersMessages(const QStringList& found, const TextTable& customers) {
+    QStringList codes;
+    QHash<QString, int> rows;
+    for (const QString& code : found) {
+        if (!rows.contains(code)) codes.append(code);
+        ++rows[code];
+    }
+    QStringList messages;
+    for (const QString& code : codes) {
+        QString name;
+        for (const TextRow& c : customers.rows())
+            if (sameText(c.value(CustomerField::Code - 1).trimmed(), code.trimmed())) {
+                name = c.value(CustomerField::Name - 1).trimmed();
+                break;
+            }
+        const int n = rows.value(code);
+        messages.append(QStringLiteral("trovato ") + code +
+                        (name.isEmpty() ? QString() : QStringLiteral(" - ") + name) +
+                        Vals().NewLine +
+                        (n == 1 ? QStringLiteral("cliente escluso: la sua riga è lasciata fuori")
+                                : QStringLiteral("cliente escluso: le sue ") + QString::number(n) +
+                                      QStringLiteral(" righe sono lasciate fuori")));
+    }
+    return messages;
+}
+
 void FilterExcludedRows(const QStringList& listed, const TextTable& source, TextTable& target) {
     if (listed.isEmpty()) {
         target = source;
@@ -65,8 +91,8 @@ void FilterExcludedRows(const QStringList& listed, const TextTable& source, Text
     }
     QStringList found;
     TextTable kept = RowsWithoutListedCustomers(source, listed, &found);
-    for (const QString& code : found)
-        plat::MsgBox(QStringLiteral("trovato ") + code, plat::vbOKOnly);
+    for (const QString& message : LeftOutCustomersMessages(found, Data().Customers))
+        plat::MsgBox(message, plat::vbOKOnly);
     target = std::move(kept);
 }
 
@@ -100,4 +126,10 @@ QString ExcludedCustomersMessage(const TextTable& customers) {
                      c.value(CustomerField::Name - 1));
     }
     return count > 0 ? lines.join(Vals().NewLine) : QString();
+}
+
+void TellExcludedCustomers(const QStringList& listed) {
+    const QString names = listed.isEmpty() ? QString() : ExcludedCustomersMessage(Data().Customers);
+    plat::MsgBox(names.isEmpty() ? QStringLiteral("nessun cliente escluso...") : names,
+                 plat::vbInformation);
 }

@@ -31,9 +31,15 @@ QStringList ShowExcludedCustomers(QListWidget* list, QAction* menu);
 TextTable RowsWithoutListedCustomers(const TextTable& source, const QStringList& listed,
                                      QStringList* found = nullptr);
 
-// The target becomes RowsWithoutListedCustomers of the source, and every row
-// left out is told: "trovato " and its code. Without listed codes the target
-// is a copy of the source.
+// What the agent is told of the rows left out (`found`, one code a row): one
+// message per customer, in the order first found: "trovato ", the code, " - "
+// and the registry's name when it has one, then on a line of its own that
+// the customer's line or its n lines are left out.
+QStringList LeftOutCustomersMessages(const QStringList& found, const TextTable& customers);
+
+// The target becomes RowsWithoutListedCustomers of the source, and the agent
+// is told LeftOutCustomersMessages of the rows left out. Without listed codes
+// the target is a copy of the source.
 void FilterExcludedRows(const QStringList& listed, const TextTable& source, TextTable& target);
 
 // Whether a customer code is flagged "ESCLUSO" in a registry: the first
@@ -57,3 +63,8 @@ bool IsExcludedCustomer(const QString& code);
 // customer whose flag equals "ESCLUSO" (case ignored, not trimmed). Empty
 // when there is none.
 QString ExcludedCustomersMessage(const TextTable& customers);
+
+// What a click on a window's "Esclusi=" entry says: the
+// ExcludedCustomersMessage of the registry in memory, or "nessun cliente
+// escluso..." when the window lists none or none of them reads "ESCLUSO".
+void TellExcludedCustomers(const QStringList& listed);

@@ -430,16 +430,12 @@ void Znota::ListaEsclusi_Click() {
 
 void Znota::MenuEsclusi_Click() {
     ListaEsclusi->hide();
-    if (ExcludedCodes.isEmpty()) {
-        plat::MsgBox(QStringLiteral("nessun cliente escluso..."), plat::vbInformation);
-        return;
+    if (!ExcludedCodes.isEmpty()) {
+        ListaEsclusi->setGeometry(rect());
+        ListaEsclusi->raise();
+        ListaEsclusi->show();
     }
-    ListaEsclusi->setGeometry(rect());
-    ListaEsclusi->raise();
-    ListaEsclusi->show();
-    const QString names = ExcludedCustomersMessage(Data().Customers);
-    plat::MsgBox(names.isEmpty() ? QStringLiteral("nessun cliente escluso...") : names,
-                 plat::vbInformation);
+    TellExcludedCustomers(ExcludedCodes);
     ListaEsclusi->hide();
 }
 

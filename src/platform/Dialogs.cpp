@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -24,6 +26,7 @@ struct ScriptState {
     std::deque<int> answers;
     std::deque<QString> inputs;
     std::deque<std::function<void(QWidget*)>> modals;
+    std::deque<std::function<void(QWidget*)>> looks;
     QList<ShownBox> log;
     std::function<void(const ShownBox&)> unscripted;
 };
@@ -37,23 +40,48 @@ QString boxTitle(const QString& title) {
     return title.isEmpty() ? QCoreApplication::applicationName() : title;
 }
 
-// The window a box or a modal window belongs to: the program's active window.
-// Belonging to it (a transient window for the window manager), the new
-// window stays above it, even above the editor that is kept above all
-// others, and the window manager hands the focus back to it when the new
-// window closes.
+// The window a box or a modal window belongs to: the window the user is
+// working in when it asked. Belonging to it (a transient window for the
+// window manager), the new window stays above it and the window manager
+// hands the focus back to it when the new window closes. The active window
+// comes first; with none (a window that has just closed took the focus
+// with it, or the one asking is disabled while it works) the modal window
+// open, else the window kept above all others, which is the one in front
+// of the user.
 QWidget* ownerWindow(const QWidget* window) {
-    QWidget* owner = QApplication::activeWindow();
-    if (!owner || owner == window || !owner->isVisible()) return nullptr;
-    return owner;
+    auto usable = [window](QWidget* w) -> QWidget* {
+        if (!w) return nullptr;
+        w = w->window();
+        return w != window && w->isVisible() ? w : nullptr;
+    };
+    if (QWidget* w = usable(QApplication::activeWindow())) return w;
+    if (QWidget* w = usable(QApplication::activeModalWidget())) return w;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) && usable(w)) return w;
+    return nullptr;
 }
 
-void belongTo(QWidget* window, QWidget* owner) {
-    if (!owner || window->parentWidget()) return;
+// Whether a window is kept above all others, or belongs to one that is.
+bool keptOnTop(const QWidget* window) {
+    for (const QWidget* w = window; w; w = w->parentWidget())
+        if (w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return true;
+    return false;
+}
+
+// True when it made the window kept above all others.
+bool belongTo(QWidget* window, QWidget* owner) {
+    if (!owner || window->parentWidget()) return false;
+    // A box of a window kept above all others is kept above too: a
+    // transient window alone does not lift it over such a window under
+    // every window manager.
+    const bool lifted = keptOnTop(owner) && !window->isVisible() &&
+                        !window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    if (lifted) window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     window->winId();
     QWindow* own = window->windowHandle();
     QWindow* ownerHandle = owner->window()->windowHandle();
     if (own && ownerHandle && own != ownerHandle) own->setTransientParent(ownerHandle);
+    return lifted;
 }
 
 // A box as wide as its title, so a short message does not show its caption
@@ -65,7 +93,29 @@ int widthForTitle(const QString& title) {
     return QFontMetrics(bold).horizontalAdvance(title) * 6 / 5 + 160;
 }
 
-int realMsgBox(const QString& prompt, int style, const QString& title) {
+// Once a box is shown: in front, active, and the focus on its default
+// control, so that the next key the user types answers it. Then the test's
+// look at it, if any; a box the look left open is answered with Cancel.
+void bringToFront(QDialog* box, QWidget* focus, const std::function<void(QWidget*)>& look) {
+    QTimer::singleShot(0, box, [box, focus, look] {
+        box->raise();
+        box->activateWindow();
+        if (focus) focus->setFocus(Qt::ActiveWindowFocusReason);
+        if (!look) return;
+        // The activation comes back from the window system as an event: the
+        // look sees the box as the user would, once it has arrived.
+        for (int i = 0; i < 300 && QApplication::activeWindow() != box; ++i) {
+            QEventLoop wait;
+            QTimer::singleShot(10, &wait, &QEventLoop::quit);
+            wait.exec();
+        }
+        look(box);
+        if (box->isVisible()) box->done(0);
+    });
+}
+
+int realMsgBox(const QString& prompt, int style, const QString& title,
+               const std::function<void(QWidget*)>& look = {}) {
     // Not a child of its owner: a box of a window kept disabled while a
     // command runs would be disabled with it.
     QMessageBox box;
@@ -131,6 +181,7 @@ int realMsgBox(const QString& prompt, int style, const QString& title) {
     if (defIndex < buttons.size()) box.setDefaultButton(buttons[defIndex].button);
     // The close button of the frame answers Cancel where there is one.
     if ((style & 0x7) == vbOKOnly) box.setEscapeButton(QMessageBox::Ok);
+    bringToFront(&box, box.defaultButton(), look);
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
     for (const B& b : buttons)
@@ -138,8 +189,35 @@ int realMsgBox(const QString& prompt, int style, const QString& title) {
     return (style & 0x7) == vbOKOnly ? vbOK : vbCancel;
 }
 
+QString realInputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                     const std::function<void(QWidget*)>& look = {}) {
+    QInputDialog box;
+    belongTo(&box, ownerWindow(&box));
+    box.setWindowTitle(boxTitle(title));
+    box.setLabelText(prompt);
+    box.setInputMode(QInputDialog::TextInput);
+    box.setTextValue(defaultText);
+    // The dialog sizes itself from its layout, anew as it is shown: its text
+    // box is what widens it to show the title whole.
+    if (auto* edit = box.findChild<QLineEdit*>()) {
+        const QMargins m = box.layout() ? box.layout()->contentsMargins() : QMargins();
+        edit->setFixedWidth(widthForTitle(boxTitle(title)) - m.left() - m.right());
+    }
+    bringToFront(&box, box.findChild<QLineEdit*>(), look);
+    return box.exec() == QDialog::Accepted ? box.textValue() : QString();
+}
+
 void reportUnscripted(const ShownBox& b) {
     if (script().unscripted) script().unscripted(b);
+}
+
+// The test's look at the next box shown for real, if one is queued.
+std::function<void(QWidget*)> nextLook() {
+    ScriptState& s = script();
+    if (s.looks.empty()) return {};
+    auto look = std::move(s.looks.front());
+    s.looks.pop_front();
+    return look;
 }
 
 } // namespace
@@ -150,6 +228,7 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
     ShownBox b{ShownBox::Message, prompt, title, buttons, {}};
     s.log.append(b);
     if (s.answers.empty()) {
+        if (auto look = nextLook()) return realMsgBox(prompt, buttons, title, look);
         // A plain OK box needs no script: it has one answer.
         if ((buttons & 0x7) == vbOKOnly) return vbOK;
         reportUnscripted(b);
@@ -162,22 +241,11 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
     ScriptState& s = script();
-    if (!s.active) {
-        QInputDialog box(QApplication::activeWindow());
-        box.setWindowTitle(boxTitle(title));
-        box.setLabelText(prompt);
-        box.setTextValue(defaultText);
-        // The dialog sizes itself from its layout, anew as it is shown: its
-        // text box is what widens it.
-        if (auto* edit = box.findChild<QLineEdit*>()) {
-            const QMargins m = box.layout() ? box.layout()->contentsMargins() : QMargins();
-            edit->setFixedWidth(widthForTitle(boxTitle(title)) - m.left() - m.right());
-        }
-        return box.exec() == QDialog::Accepted ? box.textValue() : QString();
-    }
+    if (!s.active) return realInputBox(prompt, title, defaultText);
     ShownBox b{ShownBox::Input, prompt, title, 0, defaultText};
     s.log.append(b);
     if (s.inputs.empty()) {
+        if (auto look = nextLook()) return realInputBox(prompt, title, defaultText, look);
         reportUnscripted(b);
         return QString();
     }
@@ -188,7 +256,17 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
 
 void ShowModal(QWidget* window) {
     if (!window) return;
-    belongTo(window, ownerWindow(window));
+    QPointer<QWidget> guard(window);
+    const bool lifted = belongTo(window, ownerWindow(window));
+    // A window kept above its owner only while it is shown modally.
+    struct Lowered {
+        QPointer<QWidget>& window;
+        bool lifted;
+        ~Lowered() {
+            if (lifted && window && !window->isVisible())
+                window->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+        }
+    } lowered{guard, lifted};
     ScriptState& s = script();
     if (s.active) {
         ShownBox b{ShownBox::Modal, window->objectName(), window->windowTitle(), 0, {}};
@@ -203,10 +281,10 @@ void ShowModal(QWidget* window) {
         return;
     }
     if (auto* dlg = qobject_cast<QDialog*>(window)) {
+        bringToFront(dlg, nullptr, {});
         dlg->exec();
         return;
     }
-    QPointer<QWidget> guard(window);
     QEventLoop loop;
     struct Watcher : QObject {
         QEventLoop* loop;
@@ -244,6 +322,9 @@ void DialogScript::input(const QString& text) {
 void DialogScript::modal(std::function<void(QWidget*)> handler) {
     script().modals.push_back(std::move(handler));
 }
+void DialogScript::look(std::function<void(QWidget*)> handler) {
+    script().looks.push_back(std::move(handler));
+}
 const QList<ShownBox>& DialogScript::log() {
     return script().log;
 }
@@ -257,7 +338,7 @@ QStringList DialogScript::messages() {
 
 int DialogScript::pending() {
     const ScriptState& s = script();
-    return int(s.answers.size() + s.inputs.size() + s.modals.size());
+    return int(s.answers.size() + s.inputs.size() + s.modals.size() + s.looks.size());
 }
 
 void DialogScript::clear() {
@@ -265,6 +346,7 @@ void DialogScript::clear() {
     s.answers.clear();
     s.inputs.clear();
     s.modals.clear();
+    s.looks.clear();
     s.log.clear();
 }
 

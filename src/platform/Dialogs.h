@@ -56,10 +56,13 @@ QString InputBox(const QString& prompt, const QString& title = QString(),
 
 // Shows a window modally and returns once it is hidden or closed. A QDialog
 // runs exec(); any other widget runs a local event loop. The window belongs
-// to the program's active window (a transient window for the window
-// manager): it shows above it, even above the editor kept above all others,
-// and the focus goes back to it when the window closes. Message boxes
-// belong to the active window the same way.
+// to the window the user works in (the active window; with none, the
+// modal window open or the window kept above all others): a transient
+// window for the window manager, kept above all others when its owner is,
+// so it shows above it and the focus goes back to the owner when the window
+// closes. Message and input boxes belong to that window the same way and
+// open in front of it, active, with the focus on their default button or
+// their text box.
 void ShowModal(QWidget* window);
 
 // What a test sees of a shown box.
@@ -80,6 +83,11 @@ public:
     static void answer(int code);                             // next MsgBox answer
     static void input(const QString& text);                   // next InputBox answer ("" = Cancel)
     static void modal(std::function<void(QWidget*)> handler); // next ShowModal
+    // The next MsgBox or InputBox once the queued answers of its kind are
+    // used is shown as the program shows it: the handler gets the box once it is shown and
+    // in front (the message box or input dialog), and answers it as a user
+    // would (a key, a click). A box it leaves open is answered Cancel.
+    static void look(std::function<void(QWidget*)> handler);
 
     static const QList<ShownBox>& log();
     static QStringList messages(); // texts of the Message entries of the log

@@ -754,7 +754,7 @@ void B_Inizio::DeleteWorkingCopies() {
     }
     Vals().MsgAnswer =
         short(plat::MsgBox(QStringLiteral("Ok per cancellare tutti i .DAT del ") + year,
-                           plat::vbOKCancel | plat::vbInformation));
+                           plat::vbOKCancel | plat::vbInformation | plat::vbDefaultButton2));
     if (Vals().MsgAnswer == plat::vbCancel) return;
 
     const QString folder = JoinPath(Paths().AppFolder, year);
@@ -860,7 +860,7 @@ void B_Inizio::Command4_Click() {
         QStringLiteral("Questo programma cancella definitivamente i dati su disco fisso "
                        "rendendoli irrecuperabili ") +
             QStringLiteral("come richiesto dalla Legge sulla Privacy (richiede un certo tempo...)"),
-        plat::vbOKCancel | plat::vbInformation));
+        plat::vbOKCancel | plat::vbInformation | plat::vbDefaultButton2));
     if (Vals().MsgAnswer == plat::vbCancel) return;
     if (RunHelperAndEnd(QStringLiteral("Sbiancone.exe"), QString())) return;
     // The wiping program is missing: the program ends all the same.

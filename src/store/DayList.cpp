@@ -5,6 +5,7 @@
 #include "store/ListSink.h"
 #include "store/RecordFields.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -157,6 +158,17 @@ private:
     QChar* p_;
 };
 
+// The decimals a plain number text holds after the system's decimal
+// character (0 for any other text), at most as many as a pattern writes.
+int storedDecimals(QStringView text) {
+    const qsizetype at = text.indexOf(plat::SystemDecimalChar());
+    if (at < 0) return 0;
+    qsizetype n = 0;
+    while (at + 1 + n < text.size() && isDigit(text[at + 1 + n]))
+        ++n;
+    return int(std::min<qsizetype>(n, kMaxPattern));
+}
+
 // The invoice mark of the invoice-number field: credit notes "NA" and the number in three
 // digits, "NA" alone as " NA  ", anything else unchanged.
 QString invoiceMark(QStringView invoice) {
@@ -201,7 +213,9 @@ void FormatDayBookRowInto(int row, QString& line) {
     const QStringView bar = Vals().ColumnBar;
 
     // The pieces that are not plain fields.
-    const NumberText weight(f(Weight), 2, 2);
+    // The weight as stored: two decimals at least, and every decimal it
+    // has (a weight of 12,345 kg is not shown as 12,35).
+    const NumberText weight(f(Weight), 2, std::max(2, storedDecimals(f(Weight))));
     const NumberText price(f(Price), 3, 2);
     const QStringView invoice = f(InvoiceNumber);
     const bool credit = invoice.startsWith(QLatin1String("NA"), Qt::CaseInsensitive);

@@ -496,8 +496,12 @@ DocWindow::PrintResult DocWindow::PrintSelectedDocument(int index, bool useTyped
         return PrintResult::Failed;
     }
 
-    if (MarkDocumentPrinted(DocumentTable, index, input.transportDoc) && index <= MList2->count())
+    if (MarkDocumentPrinted(DocumentTable, index, input.transportDoc) && index <= MList2->count()) {
         MList2->item(index - 1)->setText(DocumentListLine(DocumentTable, index));
+        // The number box shows the number as it now stands, marks and all:
+        // a stale one would read as a number typed for the next print.
+        if (MList2->currentRow() == index - 1) MList2_Click();
+    }
     if (!printedInRun_.contains(index)) printedInRun_.append(index);
     return PrintResult::Printed;
 }

@@ -292,7 +292,7 @@ void Zsani::MenuAnnulla_Click() {
         plat::MsgBox(QStringLiteral("OK per annullare la numerazione: la numerazione attuale sarà "
                                     "perduta...eventuali errori possono essere corretti "
                                     "manualmente..."),
-                     plat::vbOKCancel + plat::vbExclamation);
+                     plat::vbOKCancel + plat::vbExclamation + plat::vbDefaultButton2);
     if (answer != plat::vbOK) return;
     SetFormBusy(this, false);
     // The numbers of the table say what was printed (the list line also

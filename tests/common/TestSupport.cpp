@@ -4,11 +4,14 @@
 #include "platform/Printers.h"
 #include "platform/TextFile.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QProcess>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -76,4 +79,13 @@ void ExpectEachPrintNamed(std::initializer_list<NamedPrint> prints) {
         ASSERT_EQ(rec.documents().size(), 1) << p.name.toStdString();
         EXPECT_EQ(rec.lastDocument().name, p.name);
     }
+}
+
+void TypeKeyToFocus(int key, const QString& text) {
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr) << "no widget has the focus";
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
 }

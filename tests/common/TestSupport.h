@@ -54,3 +54,8 @@ struct NamedPrint {
 // Runs each print on the recording printer (plat::UseRecordingPrinter) and
 // expects one document of the name given.
 void ExpectEachPrintNamed(std::initializer_list<NamedPrint> prints);
+
+// A key typed as the user types it: pressed and released on the widget that
+// has the focus (a test of a real box shown through plat::DialogScript::look
+// answers it so). A missing focus fails the running test.
+void TypeKeyToFocus(int key, const QString& text = QString());

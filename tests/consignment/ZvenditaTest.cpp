@@ -602,6 +602,26 @@ TEST_F(ZvenditaTest, ClearedNumberingNeverResetsTheLastNumber) {
     EXPECT_EQ(Numbers().LastConsignmentNumber, 41);
 }
 
+// Clearing the accounts' numbering defaults to Cancel: Enter typed on the
+// real box keeps every number.
+TEST_F(ZvenditaTest, ClearingTheNumberingDefaultsToCancel) {
+    day({SaleRow("Pescheria Rossi", "Orata", "1", "10")});
+    Zvendita& w = open();
+    const QStringList before = listLines(w);
+    bool looked = false;
+    DialogScript::look([&](QWidget*) {
+        looked = true;
+        TypeKeyToFocus(Qt::Key_Return);
+    });
+    w.MenuStampante1_Click();
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(DialogScript::log().last().text,
+              QStringLiteral("OK per cancellare la numerazione attuale dei conti vendita..."));
+    EXPECT_EQ(DialogScript::log().last().buttons & 0x300, plat::vbDefaultButton2);
+    EXPECT_EQ(listLines(w), before);
+    EXPECT_EQ(Data().DayBookTable(DayField::AccountNumber, 1), QStringLiteral("41"));
+}
+
 TEST_F(ZvenditaTest, SupplierChangeMovesOnlyTheOldSuppliersRows) {
     // The same number typed by hand for two suppliers.
     QStringList one = SaleRow("ALFA", "Orata", "1", "10");

@@ -100,7 +100,7 @@ TEST_F(EditaScreenTest, ARefusedLineLeavesTheFocusInTheBoxItNames) {
     struct Case {
         int box;
         QString text, caption;
-        int messages; // boxes shown (the rules' own message comes first)
+        int messages; // boxes shown
     } cases[] = {
         {Weight, QStringLiteral("0"), QStringLiteral("Peso"), 1},
         {CustomerCode, QStringLiteral("C1"), QStringLiteral("Codice Cliente"), 1},
@@ -108,7 +108,8 @@ TEST_F(EditaScreenTest, ARefusedLineLeavesTheFocusInTheBoxItNames) {
         {Zone, QStringLiteral("A02"), QStringLiteral("ZonaPesca"), 1},
         {Lot, QString(), QStringLiteral("Lotti"), 1},
         {Species, QStringLiteral("Or"), QStringLiteral("Specie"), 1},
-        {Price, QStringLiteral("0"), QStringLiteral("Prezzo"), 2},
+        // The rule's own message is the one message, naming the box.
+        {Price, QStringLiteral("0"), QStringLiteral("Prezzo"), 1},
     };
     writeDay(2);
     Edita& e = open();

@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using namespace box;
@@ -184,6 +186,24 @@ TEST_F(EditaTest, TheFirstEntryBoxHasTheFocusOnOpeningAndAfterEachLine) {
         // Its text is selected: what is typed next replaces it.
         EXPECT_EQ(e.Text1[size_t(c.expected)]->selectedText(), e.Text1[size_t(c.expected)]->text());
         UnloadForm<Edita>();
+    }
+}
+
+// The "Num." box shows the number the row shown is stored with: after each
+// add, and after a modification of a row whose number was out of step.
+TEST_F(EditaTest, TheRowNumberBoxFollowsTheStoredRow) {
+    writeDay(2);
+    Edita& e = open();
+    e.hd->setValue(1);
+    EXPECT_EQ(e.Text1[RowNumber]->text(), QStringLiteral("0001"));
+    for (const char* expected : {"0003", "0004"}) {
+        fill(e, ValidSale());
+        e.Command5->setEnabled(true);
+        e.previewKeyDown(plat::vbKeyF5, 0);
+        const int row = Data().DayBookTable.rowCount();
+        EXPECT_EQ(Data().DayBookTable(DayField::RowNumber, row), QString::fromUtf8(expected));
+        EXPECT_EQ(e.hd->value(), row);
+        EXPECT_EQ(e.Text1[RowNumber]->text(), QString::fromUtf8(expected));
     }
 }
 
@@ -401,31 +421,42 @@ TEST_F(EditaTest, ModifyToAnotherCustomerTakesItsNumber) {
     EXPECT_EQ(Data().DayBookTable(DayField::TransportDocNumber, 1), QStringLiteral("001"));
 }
 
-// A refused modification stores nothing and keeps what was typed, whichever
-// button answers its message: the box at fault is named and has the focus.
-TEST_F(EditaTest, RefusedModifyKeepsWhatWasTyped) {
-    for (int answer : {plat::vbOK, plat::vbCancel}) {
-        SCOPED_TRACE(answer);
-        writeDay(2);
-        Edita& e = open();
-        e.hd->setValue(1);
-        e.Text1[Species]->setText(QStringLiteral("Spigola"));
-        e.Text1[Fao]->setText(QStringLiteral("S"));
-        plat::DialogScript::answer(plat::vbOK); // "codice Alfa non valido..."
-        plat::DialogScript::answer(answer);     // "dati errati o mancanti..."
-        e.previewKeyDown(plat::vbKeyF4, 0);
-        EXPECT_EQ(plat::DialogScript::messages(),
-                  (QStringList{QStringLiteral("codice Alfa non valido..."),
-                               QStringLiteral("dati errati o mancanti...\r\nCampo: Alfa")}));
-        EXPECT_EQ(Data().DayBookTable(DayField::FaoCode, 1), QStringLiteral("SBG"));
-        EXPECT_EQ(Data().DayBookTable(DayField::Species, 1), QStringLiteral("Orata"));
-        EXPECT_EQ(e.Text1[Fao]->text(), QStringLiteral("S"));
-        EXPECT_EQ(e.Text1[Species]->text(), QStringLiteral("Spigola"));
-        EXPECT_TRUE(e.Text1[Fao]->hasFocus());
-        EXPECT_EQ(e.hd->value(), 1);
-        EXPECT_FALSE(Data().DayBookChanged);
-        UnloadForm<Edita>();
-        plat::DialogScript::clear();
+// A line refused by a check that says what is wrong gives that one message,
+// in an add as in a modification: the box at fault has the focus, nothing is
+// stored and what was typed stays.
+TEST_F(EditaTest, ARefusalThatSaysWhyIsOneMessage) {
+    struct Case {
+        const char* name;
+        int box;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"noPrice", Price, "", "manca il prezzo...\r\nCampo: Prezzo"},
+        {"zeroPrice", Price, "0", "manca il prezzo...\r\nCampo: Prezzo"},
+        {"shortFao", Fao, "S", "codice Alfa non valido...\r\nCampo: Alfa"},
+    };
+    for (const Case& c : cases) {
+        for (int key : {plat::vbKeyF5, plat::vbKeyF4}) {
+            SCOPED_TRACE(std::string(c.name) + (key == plat::vbKeyF5 ? " add" : " modify"));
+            writeDay(2);
+            Edita& e = open();
+            e.hd->setValue(1);
+            const QStringList stored = Data().DayBookTable.row(1).toList();
+            if (key == plat::vbKeyF5) fill(e, ValidSale());
+            e.Text1[Species]->setText(QStringLiteral("Spigola"));
+            e.Text1[size_t(c.box)]->setText(QString::fromUtf8(c.text));
+            e.Command5->setEnabled(true);
+            e.previewKeyDown(key, 0);
+            EXPECT_EQ(plat::DialogScript::messages(), QStringList{QString::fromUtf8(c.message)});
+            EXPECT_EQ(Data().DayBookTable.rowCount(), 2);
+            EXPECT_EQ(Data().DayBookTable.row(1).toList(), stored);
+            EXPECT_EQ(e.Text1[Species]->text(), QStringLiteral("Spigola"));
+            EXPECT_TRUE(e.Text1[size_t(c.box)]->hasFocus());
+            EXPECT_FALSE(Data().DayBookChanged);
+            UnloadForm<Edita>();
+            plat::DialogScript::clear();
+        }
     }
 }
 
@@ -472,6 +503,64 @@ TEST_F(EditaTest, DeleteAsksAndShowsTheRowBefore) {
     EXPECT_TRUE(Data().DayBookChanged);
     EXPECT_EQ(e.EntryStatus(), QStringLiteral("NORMALE"));
     EXPECT_EQ(e.windowTitle(), QStringLiteral("Aggiunge/Modifica/Cancella - n.Voci = 2"));
+}
+
+// Every question before the editor deletes defaults to Cancel: Enter or a
+// Space typed on the real box, as a hurried user answers it, deletes
+// nothing.
+TEST_F(EditaTest, DeleteQuestionsDefaultToCancel) {
+    struct Case {
+        const char* name;
+        int rows;
+        int shown;    // the row shown when the command runs
+        int okBefore; // questions answered OK before the one looked at
+        std::function<void(Edita&)> command;
+        const char* question;
+    };
+    const auto deleteKey = [](Edita& e) { e.previewKeyDown(plat::vbKeyF3, 0); };
+    const auto emptyDay = [](Edita& e) { e.MenuCancellaTutto->trigger(); };
+    const Case cases[] = {
+        {"onlyRow", 1, 1, 0, deleteKey, "OK per cancellare la voce n. 1"},
+        {"rowOfMany", 3, 2, 0, deleteKey, "OK per cancellare la voce n. 2"},
+        {"emptyTheDay", 3, 1, 0, emptyDay, "OK per cancellare tutti i dati..."},
+        {"emptyTheDaySure", 3, 1, 1, emptyDay, "Sei sicuro?...OK per confermare"},
+    };
+    for (const Case& c : cases) {
+        for (int key : {int(Qt::Key_Return), int(Qt::Key_Space)}) {
+            SCOPED_TRACE(std::string(c.name) + (key == Qt::Key_Space ? " space" : " enter"));
+            writeDay(c.rows);
+            Edita& e = open();
+            e.show();
+            e.hd->setValue(c.shown);
+            const QList<QStringList> before = [] {
+                QList<QStringList> rows;
+                for (int r = 1; r <= Data().DayBookTable.rowCount(); ++r)
+                    rows.append(Data().DayBookTable.row(r).toList());
+                return rows;
+            }();
+            for (int i = 0; i < c.okBefore; ++i)
+                plat::DialogScript::answer(plat::vbOK);
+            bool looked = false;
+            plat::DialogScript::look([&](QWidget*) {
+                looked = true;
+                TypeKeyToFocus(key, key == Qt::Key_Space ? QStringLiteral(" ") : QString());
+            });
+            c.command(e);
+            EXPECT_TRUE(looked);
+            ASSERT_FALSE(plat::DialogScript::log().isEmpty());
+            const plat::ShownBox& asked = plat::DialogScript::log().last();
+            EXPECT_EQ(asked.text, QString::fromUtf8(c.question));
+            EXPECT_EQ(asked.buttons & 0x7, plat::vbOKCancel);
+            EXPECT_EQ(asked.buttons & 0x300, plat::vbDefaultButton2);
+            QList<QStringList> after;
+            for (int r = 1; r <= Data().DayBookTable.rowCount(); ++r)
+                after.append(Data().DayBookTable.row(r).toList());
+            EXPECT_EQ(after, before);
+            EXPECT_FALSE(Data().DayBookChanged);
+            UnloadForm<Edita>();
+            plat::DialogScript::clear();
+        }
+    }
 }
 
 TEST_F(EditaTest, DeletingTheOnlyRowAsksAndReachesTheFile) {

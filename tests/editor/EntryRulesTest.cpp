@@ -79,12 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
                        {}},
         ValidationCase{
             "fourCharSupplier", set(Supplier, " Ross "), kEntryInvalid, {}, Supplier, {}},
-        ValidationCase{"unknownSupplierCommissionZero",
-                       set(Supplier, "Rossi"),
-                       kEntryValid,
-                       {},
-                       Commission,
-                       QStringLiteral("0")},
+        ValidationCase{"unknownSupplierCommissionZero", set(Supplier, "Rossi"), kEntryValid,
+                       QStringLiteral("Rossi\r\nnon è nell'anagrafica fornitori (provvigione 0). "
+                                      "La vendita viene registrata, ma i conti vendita non "
+                                      "troveranno il fornitore finché non viene aggiunto "
+                                      "all'anagrafica..."),
+                       Commission, QStringLiteral("0")},
         ValidationCase{"registrySupplierCommission",
                        set(Supplier, " pescheria rossi "),
                        kEntryValid,
@@ -221,6 +221,84 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ValidationCase>& info) {
         return std::string(info.param.name);
     });
+
+// A customer code or a supplier missing from its registry is told at entry,
+// once while the program runs, and the line is stored all the same; an empty
+// registry (none kept) tells nothing.
+TEST(ValidateEntryUnknownParties, ToldOnceAndStored) {
+    const QString customerTold = QStringLiteral(
+        "Bar Nuovo\r\ncodice 00999: non è nell'anagrafica clienti. La vendita viene registrata, "
+        "ma le fatture non troveranno il cliente finché non viene aggiunto all'anagrafica...");
+    const QString supplierTold = QStringLiteral(
+        "Pesce Ignoto\r\nnon è nell'anagrafica fornitori (provvigione 0). La vendita viene "
+        "registrata, ma i conti vendita non troveranno il fornitore finché non viene aggiunto "
+        "all'anagrafica...");
+    struct Line {
+        const char* supplier;
+        const char* customer;
+        const char* code;
+        QStringList told;
+    };
+    FillSuppliers();
+    AddCustomer(QStringLiteral("C0012"), QStringLiteral("Ristorante Mare"));
+    const Line lines[] = {
+        {"Pescheria Rossi", "Ristorante Mare", "C0012", {}},
+        {"Pescheria Rossi", "Ristorante Mare", " c0012 ", {}}, // blanks and case aside
+        {"Pescheria Rossi", "Bar Nuovo", "00999", {customerTold}},
+        {"Pesce Ignoto", "Bar Nuovo", "00999", {supplierTold}}, // the code told already
+        {"pesce ignoto ", "Bar Nuovo", "00999", {}},
+    };
+    for (const Line& l : lines) {
+        SCOPED_TRACE(l.code);
+        plat::DialogScript::clear();
+        EntryBoxes b = ValidSale();
+        b[Supplier] = QString::fromUtf8(l.supplier);
+        b[CustomerName] = QString::fromUtf8(l.customer);
+        b[CustomerCode] = QString::fromUtf8(l.code);
+        EXPECT_EQ(ValidateEntry(b, QString()), kEntryValid);
+        EXPECT_EQ(plat::DialogScript::messages(), l.told);
+        for (const plat::ShownBox& shown : plat::DialogScript::log())
+            EXPECT_EQ(shown.buttons & 0x7, plat::vbOKOnly);
+    }
+
+    // No registry kept: nothing to compare with.
+    plat::DialogScript::clear();
+    Data().Customers = TextTable();
+    Data().Suppliers = TextTable();
+    EntryBoxes b = ValidSale();
+    b[CustomerCode] = QStringLiteral("00777");
+    b[Supplier] = QStringLiteral("Altro Pescatore");
+    EXPECT_EQ(ValidateEntry(b, QString()), kEntryValid);
+    EXPECT_TRUE(plat::DialogScript::messages().isEmpty());
+}
+
+// A rule with a message of its own hands it to the caller that asks for it,
+// for one message naming the box: nothing is shown, the line is refused.
+TEST(ValidateEntryMessage, HandedToTheCallerInsteadOfShown) {
+    FillSuppliers();
+    struct Case {
+        int box;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {Price, "0", "manca il prezzo..."},
+        {Fao, "SB", "codice Alfa non valido..."},
+        {Species, "Or", ""}, // a silent failure hands nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        plat::DialogScript::clear();
+        EntryBoxes b = ValidSale();
+        b[size_t(c.box)] = QString::fromUtf8(c.text);
+        int fault = -1;
+        QString message = QStringLiteral("left over");
+        EXPECT_EQ(ValidateEntry(b, QString(), &fault, &message), kEntryInvalid);
+        EXPECT_EQ(message, QString::fromUtf8(c.message));
+        EXPECT_EQ(fault, c.box);
+        EXPECT_TRUE(plat::DialogScript::messages().isEmpty());
+    }
+}
 
 // A refused line names the box to correct: the first box that fails, with
 // or without a message of its own.

@@ -6,6 +6,7 @@
 #include "EditorTestSupport.h"
 #include "TestSupport.h"
 
+#include "core/frmStampaRARA.h"
 #include "core/PrintHelpers.h"
 #include "core/Settings.h"
 #include "editor/Edita.h"
@@ -17,12 +18,17 @@
 #include "store/DayList.h"
 #include "store/ListSink.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -494,8 +500,10 @@ TEST_F(LabelCommandTest, OneLabelOfTheLineShownAfterThePrinterChooser) {
     e.Check18->setChecked(true);
     plat::DialogScript::answer(plat::vbCancel); // not every label: just this one
     bool chooser = false;
-    plat::DialogScript::modal(
-        [&](QWidget* w) { chooser = w->objectName() == QStringLiteral("frmStampaRARA"); });
+    plat::DialogScript::modal([&](QWidget* w) {
+        chooser = w->objectName() == QStringLiteral("frmStampaRARA");
+        if (auto* c = dynamic_cast<frmStampaRARA*>(w)) c->cmdChiudi->click();
+    });
     PrintLabels(e);
 
     EXPECT_TRUE(chooser);
@@ -511,7 +519,6 @@ TEST_F(LabelCommandTest, OneLabelRefusesAMissingPriceOrSelection) {
     for (const char* comment : {"   ", " - solfiti"}) {
         plat::DialogScript::clear();
         e.Text1[Comment]->setText(QString::fromUtf8(comment));
-        plat::DialogScript::modal([](QWidget*) {});
         PrintLabels(e);
         EXPECT_TRUE(printedSpecies().isEmpty());
         EXPECT_EQ(plat::DialogScript::messages(),
@@ -524,6 +531,49 @@ TEST_F(LabelCommandTest, OneLabelRefusesAMissingPriceOrSelection) {
     EXPECT_TRUE(printedSpecies().isEmpty());
     EXPECT_EQ(plat::DialogScript::messages(),
               QStringList{QStringLiteral("Selezionare la riga sulla lista..(Hai salvato?)")});
+}
+
+// The printer chooser before one label prints it only when it is closed with
+// "Applca e Chiudi": Escape or the frame's close prints nothing.
+TEST_F(LabelCommandTest, OneLabelPrintsOnlyWhenTheChooserIsApplied) {
+    struct Case {
+        const char* name;
+        std::function<void(frmStampaRARA*)> close;
+        bool printed;
+    };
+    const Case cases[] = {
+        {"applied", [](frmStampaRARA* c) { c->cmdChiudi->click(); }, true},
+        {"escape",
+         [](frmStampaRARA* c) {
+             // Shown modally, as the program shows it.
+             c->setWindowModality(Qt::ApplicationModal);
+             c->show();
+             c->activateWindow();
+             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(c, &esc);
+         },
+         false},
+        {"frameClosed", [](frmStampaRARA* c) { c->close(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::DialogScript::clear();
+        Edita& e = openDay({QStringLiteral("10.00 - solfiti")});
+        e.Check18->setChecked(false);
+        const qsizetype before = printedSpecies().size();
+        bool closed = false;
+        plat::DialogScript::modal([&](QWidget* w) {
+            auto* chooser = dynamic_cast<frmStampaRARA*>(w);
+            ASSERT_NE(chooser, nullptr);
+            c.close(chooser);
+            closed = !chooser->isVisible();
+        });
+        PrintLabels(e);
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(printedSpecies().size() - before, c.printed ? 1 : 0);
+        EXPECT_TRUE(plat::DialogScript::messages().isEmpty());
+        UnloadForm<Edita>();
+    }
 }
 
 } // namespace

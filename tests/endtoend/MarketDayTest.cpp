@@ -851,8 +851,12 @@ TEST_F(MarketDay, FromTheFirstSaleToTheLastDocument) {
         "Per salvare i numeri di fattura",
         "Ok per salvare la attuale numerazione dei documenti....",
         "numero 1 clienti esclusi",
-        "trovato 00111",
-        "trovato 00111",
+        // The printed notes, then the market export: each says once that the
+        // excluded customer's line is left out.
+        "trovato 00111 - Mensa Aziendale Cantieri Navali Orvanta\r\ncliente escluso: la sua riga "
+        "è lasciata fuori",
+        "trovato 00111 - Mensa Aziendale Cantieri Navali Orvanta\r\ncliente escluso: la sua riga "
+        "è lasciata fuori",
         "Salvati 6 su 7",
         "OK per salvare 7 dati immessi...",
         "Il calcolo include il:",

@@ -491,16 +491,23 @@ TEST_F(OperatorBatch, TheDocumentsReachThePdfPrinter) {
             QFile::copy(plat::PdfFolder() + "/" + f, keep + "/" + f);
 }
 
-TEST_F(OperatorWindow, TheEditorsCarrierInvoiceCommandOpensItAndKeepsRestaurantMode) {
-    Settings().RestaurantsMode = 0;
-    DialogScript::modal([](QWidget* window) {
-        EXPECT_EQ(window->objectName(), "ZFattureQUBEX");
-        DialogScript::answer(plat::vbOK);
-        window->close();
-    });
-    ShowOperatorInvoiceWindow();
-    EXPECT_FALSE(FormLoaded<ZFattureQUBEX>());
-    EXPECT_NE(Settings().RestaurantsMode, 0);
+// Opening the window leaves the restaurant preference as the agent set it,
+// on or off, so that the preferences never save a value nobody chose.
+TEST_F(OperatorWindow, TheEditorsCarrierInvoiceCommandOpensItAndLeavesRestaurantMode) {
+    for (short mode : {short(0), short(-1)}) {
+        SCOPED_TRACE(mode);
+        Settings().RestaurantsMode = mode;
+        bool opened = false;
+        DialogScript::modal([&](QWidget* window) {
+            opened = window->objectName() == "ZFattureQUBEX";
+            DialogScript::answer(plat::vbOK);
+            window->close();
+        });
+        ShowOperatorInvoiceWindow();
+        EXPECT_TRUE(opened);
+        EXPECT_FALSE(FormLoaded<ZFattureQUBEX>());
+        EXPECT_EQ(Settings().RestaurantsMode, mode);
+    }
 }
 
 TEST(OperatorRecord, LinesReadBackAndOthersAreLeftOut) {

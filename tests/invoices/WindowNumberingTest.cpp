@@ -15,6 +15,9 @@
 #include "platform/TextFile.h"
 #include "store/DayBook.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -225,6 +228,60 @@ TEST_F(WindowNumbering, OpeningKeepsTheMarketExportAndSaysItIsOutOfDate) {
         closeWith(w);
     }
     EXPECT_EQ(fx.app.read("xBanca/20240115.txt"), "export of the day");
+}
+
+// The market export is said to be out of date only when it is: a document
+// of the lists is still to be made, or the last one issued is newer than the
+// file. An export made after every document of a reopened day is not
+// mentioned.
+TEST_F(WindowNumbering, TheMarketExportIsSaidOutOfDateOnlyWhenItIs) {
+    const QString exportFile = fx.app.file("xBanca/20240115.txt");
+    const QDateTime now = QDateTime::currentDateTime();
+    struct Case {
+        const char* what;
+        bool numbered;       // every document of the day numbered already
+        int pageFileMinutes; // a page file of the day this many minutes from now (0: none)
+        bool said;
+    };
+    const Case cases[] = {
+        {"documents still to make", false, 0, true},
+        {"numbered, nothing issued on file", true, 0, false},
+        {"issued after the export", true, 5, true},
+        {"export made after every document", true, -5, false},
+    };
+    for (const WindowUnderTest& w : kWindows) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(w.name) + ": " + c.what);
+            freshDay();
+            DialogScript::clear();
+            QDir(fx.app.file("2024_fat")).removeRecursively();
+            fx.app.write("xBanca/20240115.txt", "export of the day");
+            QFile exported(exportFile);
+            ASSERT_TRUE(exported.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(exported.setFileTime(now, QFileDevice::FileModificationTime));
+            exported.close();
+            if (c.numbered)
+                for (const auto& [r, number] :
+                     {std::pair{1, "00012"}, std::pair{2, "00010"}, std::pair{3, "00011"},
+                      std::pair{4, "NA001"}, std::pair{5, "NA002"}})
+                    Data().DayBookTable(DayField::InvoiceNumber, r) = QString::fromLatin1(number);
+            if (c.pageFileMinutes != 0) {
+                const QString page = "2024_fat/20240115/page.txt";
+                fx.app.write(page, "page");
+                QFile f(fx.app.file(page));
+                ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                ASSERT_TRUE(f.setFileTime(now.addSecs(60 * c.pageFileMinutes),
+                                          QFileDevice::FileModificationTime));
+            }
+            ASSERT_TRUE(w.open());
+            bool said = false;
+            for (const QString& m : DialogScript::messages())
+                said = said || m.contains(exportFile);
+            EXPECT_EQ(said, c.said);
+            closeWith(w);
+            w.unload();
+        }
+    }
 }
 
 } // namespace

@@ -176,7 +176,12 @@ TEST_F(InvoiceWindow, ExcludedCustomersAreLeftOutOrListedAlone) {
     EXPECT_EQ(DialogScript::messages().first(), "numero 1 clienti esclusi");
     EXPECT_EQ(lines(w.MList2), (QStringList{"00123", "00300"}));
     EXPECT_EQ(w.Label2->text(), "1 Esclusi");
-    EXPECT_EQ(w.MenuEsclusi->title(), "Esclusi=1");
+    EXPECT_EQ(w.MenuEsclusi->text(), "Esclusi=1");
+    // The entry does what it says: it names them.
+    ASSERT_TRUE(w.MenuEsclusi->isVisible());
+    w.MenuEsclusi->trigger();
+    EXPECT_EQ(DialogScript::messages().last(),
+              "Lista Clienti Esclusi\r\n\r\n1 " + Data().Customers(CustomerField::Name, 2));
     closeWindow(w);
     UnloadForm<ZFatture>();
 

@@ -85,13 +85,15 @@ TEST_F(ExcludedCustomersTest, RowsOfListedCodesAreLeftOutEachWithItsMessage) {
     EXPECT_EQ(kept(DayField::RowNumber, 2), QStringLiteral("0005"));
     EXPECT_EQ(found, (QStringList{"00400", "00400", "00200"}));
 
+    // One message per customer, named as the registry names it.
     TextTable target;
-    for (int i = 0; i < 3; ++i)
-        DialogScript::answer(plat::vbOK);
     FilterExcludedRows({QStringLiteral(" 00400"), QStringLiteral("00200")}, source, target);
     EXPECT_EQ(target, kept);
     EXPECT_EQ(DialogScript::messages(),
-              (QStringList{"trovato 00400", "trovato 00400", "trovato 00200"}));
+              (QStringList{"trovato 00400 - Trattoria Blu\r\ncliente escluso: le sue 2 righe sono "
+                           "lasciate fuori",
+                           "trovato 00200 - Bar Sole\r\ncliente escluso: la sua riga è lasciata "
+                           "fuori"}));
     EXPECT_EQ(DialogScript::log().last().buttons, plat::vbOKOnly);
 
     // Nothing listed: a copy. Everything listed: no rows.

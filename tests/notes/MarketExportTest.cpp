@@ -233,15 +233,17 @@ TEST_F(MarketExportTest, ListedAndFlaggedExcludedCustomersAndImaginaryOnes) {
     c.appendRow(flagged);
 
     choose(0);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 2; ++i)
         DialogScript::answer(plat::vbOK);
     ExportMarketStatistics({QStringLiteral(" 00500 ")});
     const QStringList messages = DialogScript::messages();
-    ASSERT_EQ(messages.size(), 3);
-    EXPECT_EQ(messages.at(0), QStringLiteral("trovato 00500"));
-    EXPECT_EQ(messages.at(1), QStringLiteral("trovato 00500"));
+    ASSERT_EQ(messages.size(), 2);
+    // One message for the listed customer's two rows.
+    EXPECT_EQ(
+        messages.at(0),
+        QStringLiteral("trovato 00500\r\ncliente escluso: le sue 2 righe sono lasciate fuori"));
     EXPECT_TRUE(
-        messages.at(2).startsWith(QStringLiteral("Salvati 1 su 6\r\n2 clienti immaginari\r\nin:")));
+        messages.at(1).startsWith(QStringLiteral("Salvati 1 su 6\r\n2 clienti immaginari\r\nin:")));
     EXPECT_EQ(app.read(QStringLiteral("xBanca/20240315.txt")).count("\r\n"), 1);
     // The work table holds the day less the listed customer.
     EXPECT_EQ(Data().WorkTable.rowCount(), 4);

@@ -373,7 +373,9 @@ TEST_F(ZnotaTest, ListedExcludedCustomersAreLeftOutOfTheNotes) {
     DialogScript::answer(plat::vbOK);
     w.List2->setCurrentRow(0);
     w.Command1_Click();
-    EXPECT_EQ(DialogScript::messages().last(), QStringLiteral("trovato 00999"));
+    EXPECT_EQ(DialogScript::messages().last(),
+              QStringLiteral("trovato 00999 - Bar Escluso\r\ncliente escluso: la sua riga è "
+                             "lasciata fuori"));
     EXPECT_TRUE(rec->documents().isEmpty());
     // The names of the excluded customers.
     DialogScript::answer(plat::vbOK);

@@ -8,6 +8,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -42,4 +46,114 @@ TEST(ShowModal, TheWindowBelongsToTheActiveWindow) {
     });
     plat::ShowModal(&other);
     EXPECT_EQ(parentSeen, nullptr);
+}
+
+// Every message opens in front of the window that asked, active and with the
+// focus on its default button: the next key answers the message and never
+// reaches a box of the window behind it. The window that asked is the active
+// one; with none active (a chooser that has just closed took the activation
+// with it) it is the window kept above all others, even while it is
+// disabled for the work it does, as the editor is.
+TEST(MessageBoxes, OpenInFrontOfTheWindowThatAskedWithTheFocus) {
+    struct Case {
+        const char* name;
+        bool onTop;    // the window is kept above all others, as the editor
+        bool active;   // it is the active window when the box opens
+        bool disabled; // it is disabled while its command runs
+        int style;     // buttons and default
+        int answer;    // what a Space gives
+    };
+    const Case cases[] = {
+        {"activeWindow", false, true, false, plat::vbOKOnly, plat::vbOK},
+        {"editorActive", true, true, false, plat::vbOKOnly | plat::vbExclamation, plat::vbOK},
+        {"editorNotActive", true, false, false, plat::vbOKOnly | plat::vbExclamation, plat::vbOK},
+        {"editorDisabled", true, false, true, plat::vbOKOnly, plat::vbOK},
+        {"deleteQuestion", true, true, false, plat::vbOKCancel | plat::vbDefaultButton2,
+         plat::vbCancel},
+        {"yesNoDefaultNo", false, true, false, plat::vbYesNo | plat::vbDefaultButton2, plat::vbNo},
+        {"okCancelDefaultOk", false, true, false, plat::vbOKCancel, plat::vbOK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.setWindowFlag(Qt::WindowStaysOnTopHint, c.onTop);
+        auto* supplier = new QLineEdit(QStringLiteral("Fratelli Casadei Pesca"), &window);
+        window.show();
+        window.activateWindow();
+        // The window has been in front a while, as a window the user works
+        // in: a window manager activates it before the box opens.
+        for (int i = 0; i < 100 && QApplication::activeWindow() != &window; ++i) {
+            QEventLoop wait;
+            QTimer::singleShot(20, &wait, &QEventLoop::quit);
+            wait.exec();
+        }
+        QApplication::setActiveWindow(&window);
+        supplier->setFocus();
+        if (!c.active) QApplication::setActiveWindow(nullptr);
+        window.setEnabled(!c.disabled);
+
+        bool looked = false;
+        plat::DialogScript::look([&](QWidget* box) {
+            looked = true;
+            ASSERT_NE(box->windowHandle(), nullptr);
+            EXPECT_EQ(box->windowHandle()->transientParent(), window.windowHandle());
+            EXPECT_EQ(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint), c.onTop);
+            EXPECT_TRUE(box->isVisible());
+            EXPECT_TRUE(box->isEnabled());
+            EXPECT_EQ(QApplication::activeWindow(), box);
+            EXPECT_EQ(QApplication::activeModalWidget(), box);
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            EXPECT_EQ(QApplication::focusWidget()->window(), box);
+            TypeKeyToFocus(Qt::Key_Space, QStringLiteral(" "));
+        });
+        EXPECT_EQ(plat::MsgBox(QStringLiteral("Nessuna etichetta stampata"), c.style), c.answer);
+        EXPECT_TRUE(looked);
+        EXPECT_EQ(supplier->text(), QStringLiteral("Fratelli Casadei Pesca"));
+        EXPECT_EQ(plat::DialogScript::pending(), 0);
+        plat::DialogScript::clear();
+    }
+}
+
+// An input box opens in front of the window that asked the same way, with
+// the focus in its text: what the user types goes into the box.
+TEST(MessageBoxes, InputBoxOpensInFrontWithTheFocusInItsText) {
+    QWidget editor;
+    editor.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    auto* supplier = new QLineEdit(QStringLiteral("Fratelli Casadei Pesca"), &editor);
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    supplier->setFocus();
+    QApplication::setActiveWindow(nullptr);
+
+    plat::DialogScript::look([&](QWidget* box) {
+        EXPECT_EQ(box->windowHandle()->transientParent(), editor.windowHandle());
+        EXPECT_EQ(QApplication::activeWindow(), box);
+        auto* text = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->window(), box);
+        EXPECT_EQ(text->text(), QStringLiteral("019"));
+        text->selectAll();
+        TypeKeyToFocus(Qt::Key_Space, QStringLiteral(" "));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(text, &enter);
+    });
+    EXPECT_EQ(plat::InputBox(QStringLiteral("Numero"), QString(), QStringLiteral("019")),
+              QStringLiteral(" "));
+    EXPECT_EQ(supplier->text(), QStringLiteral("Fratelli Casadei Pesca"));
+}
+
+// A modal window of a window kept above all others is kept above it only
+// while it is shown: the same window shown later on its own is not.
+TEST(ShowModal, KeptAboveTheEditorOnlyWhileShown) {
+    QWidget editor;
+    editor.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    QDialog chooser;
+    bool onTopWhileShown = false;
+    plat::DialogScript::modal(
+        [&](QWidget* w) { onTopWhileShown = w->windowFlags().testFlag(Qt::WindowStaysOnTopHint); });
+    plat::ShowModal(&chooser);
+    EXPECT_TRUE(onTopWhileShown);
+    EXPECT_FALSE(chooser.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }

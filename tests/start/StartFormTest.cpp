@@ -21,10 +21,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+
+#include <functional>
 
 namespace {
 
@@ -572,11 +575,46 @@ TEST_F(StartFormTest, ShiftF2DeletesTheWorkingCopiesAndEnds) {
     EXPECT_EQ(plat::DialogScript::messages(),
               (QStringList{QStringLiteral("Ok per cancellare tutti i .DAT del 2026"),
                            QStringLiteral("Tutto OK...")}));
-    EXPECT_EQ(plat::DialogScript::log()[0].buttons, plat::vbOKCancel | plat::vbInformation);
+    EXPECT_EQ(plat::DialogScript::log()[0].buttons,
+              plat::vbOKCancel | plat::vbInformation | plat::vbDefaultButton2);
     EXPECT_FALSE(app.exists(QStringLiteral("2026/20261210.dat")));
     EXPECT_FALSE(app.exists(QStringLiteral("2026/20261211.DAT")));
     EXPECT_TRUE(app.exists(QStringLiteral("2026/20261211.txt")));
     EXPECT_TRUE(ProgramEnded());
+}
+
+// The start form's questions before deleting files default to Cancel: Enter
+// typed on the real box deletes nothing and the program goes on.
+TEST_F(StartFormTest, DeletingQuestionsDefaultToCancel) {
+    struct Case {
+        const char* name;
+        std::function<void(B_Inizio&)> command;
+        const char* question;
+    };
+    const Case cases[] = {
+        {"working copies", [](B_Inizio& f) { f.previewKeyDown(plat::vbKeyF2, plat::vbShiftMask); },
+         "Ok per cancellare tutti i .DAT del 2026"},
+        {"privacy wipe", [](B_Inizio& f) { f.Command4->click(); },
+         "Questo programma cancella definitivamente i dati"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::DialogScript::clear();
+        app.write(QStringLiteral("2026/20261210.dat"), QByteArray("a\r\n"));
+        B_Inizio& f = TheStartForm();
+        bool looked = false;
+        plat::DialogScript::look([&](QWidget*) {
+            looked = true;
+            TypeKeyToFocus(Qt::Key_Return);
+        });
+        c.command(f);
+        EXPECT_TRUE(looked);
+        ASSERT_EQ(plat::DialogScript::log().size(), 1);
+        EXPECT_TRUE(plat::DialogScript::log()[0].text.startsWith(QString::fromUtf8(c.question)));
+        EXPECT_EQ(plat::DialogScript::log()[0].buttons & 0x300, plat::vbDefaultButton2);
+        EXPECT_TRUE(app.exists(QStringLiteral("2026/20261210.dat")));
+        EXPECT_FALSE(ProgramEnded());
+    }
 }
 
 TEST_F(StartFormTest, ShiftF2CancelledDeletesNothing) {

@@ -241,6 +241,8 @@ TEST_F(DocWindows, PrintingMarksTheNumberAndAsksForATypedOne) {
     EXPECT_TRUE(rec->texts().contains("Rossi"));
     EXPECT_TRUE(rec->texts().contains("L2 - ORATA ()"));
     EXPECT_EQ(w.MList2->item(0)->text(), line("Rossi", "002 (ds)"));
+    // The number box shows what is stored, as the list does.
+    EXPECT_EQ(w.Text1[2]->text(), "002 (ds)");
     EXPECT_EQ(w.LastDocument.lineCount(), 3);
 
     // A typed number is confirmed first; Cancel prints nothing and changes
@@ -267,6 +269,19 @@ TEST_F(DocWindows, PrintingMarksTheNumberAndAsksForATypedOne) {
     EXPECT_TRUE(dayFile().contains("\t015 (ddt)\t"));
     EXPECT_EQ(Numbers().LastTransportDocNumber, 15);
     EXPECT_FALSE(w.NumbersUnsaved());
+    EXPECT_EQ(w.Text1[2]->text(), "015 (ddt)");
+
+    // Printed again as the other kind: box and list read the same, and the
+    // box is no typed number for the print after.
+    w.Check4->setChecked(false);
+    w.Command1_Click();
+    EXPECT_EQ(rec->documents().size(), 3);
+    EXPECT_EQ(w.MList2->item(1)->text(), line("Bianchi", "015 (ds)(ddt)"));
+    EXPECT_EQ(w.Text1[2]->text(), "015 (ds)(ddt)");
+    const qsizetype asked = DialogScript::messages().size();
+    w.Command1_Click();
+    EXPECT_EQ(rec->documents().size(), 4);
+    EXPECT_EQ(DialogScript::messages().size(), asked);
 }
 
 // A customer no longer in the registry prints nothing, least of all with the
@@ -321,6 +336,23 @@ TEST_F(DocWindows, NumberingMenus) {
     w.MenuAnnulla_Click();
     EXPECT_EQ(lines(w.MList2), (QStringList{line("Rossi", ""), line("Bianchi", "")}));
     EXPECT_EQ(dayNumbers(), (QStringList{"keep", " ", " ", " ", "old"}));
+}
+
+// The question before the numbers are cancelled defaults to Cancel: Enter
+// typed on the real box keeps them.
+TEST_F(DocWindows, CancellingTheNumbersDefaultsToCancel) {
+    Zsani w;
+    const QStringList before = lines(w.MList2);
+    bool looked = false;
+    DialogScript::look([&](QWidget*) {
+        looked = true;
+        TypeKeyToFocus(Qt::Key_Return);
+    });
+    w.MenuAnnulla_Click();
+    EXPECT_TRUE(looked);
+    EXPECT_TRUE(DialogScript::log().last().text.startsWith("OK per annullare la numerazione"));
+    EXPECT_EQ(DialogScript::log().last().buttons & 0x300, plat::vbDefaultButton2);
+    EXPECT_EQ(lines(w.MList2), before);
 }
 
 TEST_F(DocWindows, CancellingTheNumbersWarnsOnlyWhenANumberWasPrinted) {
