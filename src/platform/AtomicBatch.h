@@ -39,16 +39,20 @@
 // A rename or a folder sync that fails while the program runs puts the
 // group's files back as they were (the kept old files return, the new ones
 // are dropped), so a group reported as not written is all old, now and
-// after the next start. A group the next start cannot finish (a rename
-// fails, a temporary or a target is not what the list says, the list is
-// damaged, unreadable or names a file outside the program folder) is put
-// back as it was from the names of its files, keeps its list, temporaries
-// and kept files for a later look, and is told (Finishing::problems) with
-// its files and the reason; nothing outside the program folder is touched.
+// after the next start (only when putting it back fails too is its list
+// left for the start, and its files say so). A group the next start cannot
+// finish (a rename fails, a temporary or a target is not what the list
+// says) is put back as it was and keeps its list and temporaries for a
+// later start; one whose list is damaged, unreadable or names a file
+// outside the program folder is put back from the names of its files and
+// keeps everything for a later look. Either is told (Finishing::problems)
+// with its files and the reason; nothing outside the program folder is
+// touched.
 //
 // The test faults of the single-file writer (WriteFault) hit the batch at
 // the same stages; a fault at the sync stage (WriteStage::Commit) fails the
-// files it names.
+// files it names, one at the folder sync stage (WriteStage::FolderSync) the
+// sync after the list's rename or after a file's.
 
 #include "platform/TextFile.h"
 

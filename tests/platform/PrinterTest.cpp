@@ -676,9 +676,8 @@ TEST_F(PdfPrinter, AFileNotWrittenWholeIsAFailedPrintNamingFileAndReason) {
             p.LastError().startsWith("Impossibile scrivere il file " + PdfFolder() + "/Stampa_"))
             << p.LastError().toStdString();
         // A folder's sync fails as a broken disk makes it fail.
-        EXPECT_TRUE(p.LastError().contains(stage == WriteStage::FolderSync
-                                               ? ".pdf: errore"
-                                               : ".pdf: disco pieno"))
+        EXPECT_TRUE(p.LastError().contains(stage == WriteStage::FolderSync ? ".pdf: errore"
+                                                                           : ".pdf: disco pieno"))
             << p.LastError().toStdString();
         ASSERT_EQ(DialogScript::messages().size(), 1);
         EXPECT_TRUE(DialogScript::messages()[0].contains(p.LastError()));
