@@ -833,10 +833,10 @@ void AtomicBatch::putInPlace(const QList<File*>& files) {
     Step(QStringLiteral("fine elenco ") + list);
     if (!stuck.isEmpty()) return;  // the list and the files it names stay for the start
     if (!RemoveFile(list)) return; // every group is whole; the start removes it
-    QStringList kept;
+    // Without the list they are mere leftovers: no folder sync is waited for
+    // (the start removes any a power cut brings back).
     for (const File* f : files)
-        if (!f->keep.isEmpty()) kept << f->keep;
-    RemoveFiles(kept);
+        if (!f->keep.isEmpty()) QFile::remove(f->keep);
 }
 
 } // namespace plat
