@@ -396,9 +396,13 @@ State stateOf(const Member& m, QString* why) {
 // Puts one file back as it was before its group: the new contents go back
 // to the temporary's name (kept, not lost), the kept old file returns.
 bool putBack(const Member& m, QString* why) {
-    if (isThere(m.target) && !isThere(m.temp) && (m.existed || isThere(m.keep)) &&
-        !renameFile(m.target, m.temp, why))
+    // Without the kept file (or the mark) nothing shows what the file was:
+    // it is left as it is.
+    if (!isThere(m.keep)) {
+        *why = QStringLiteral("manca la copia del file precedente: ") + m.keep;
         return false;
+    }
+    if (isThere(m.target) && !isThere(m.temp) && !renameFile(m.target, m.temp, why)) return false;
     if (m.existed && !isThere(m.target)) {
 #ifdef Q_OS_UNIX
         if (::link(QFile::encodeName(m.keep).constData(),
@@ -629,7 +633,11 @@ bool finishRenameList(const QString& listPath, const QString& root, int depth, b
         *problem = listPath + QStringLiteral(": ") + problems.join(QStringLiteral("; "));
         return false;
     }
-    if (!RemoveFile(listPath)) return false;
+    if (!RemoveFile(listPath, &why)) {
+        *problem = QStringLiteral("elenco non rimosso (") + why +
+                   QStringLiteral("); i file del gruppo sono completi: ") + targetNames(finished);
+        return false;
+    }
     removeKeptFiles(finished, false);
     return true;
 }
