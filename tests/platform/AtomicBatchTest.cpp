@@ -560,3 +560,31 @@ TEST(AtomicBatch, AFileWrittenTwiceInOneGroupTakesItsLaterContents) {
     EXPECT_EQ(dir.read("b.txt"), QByteArray("b\r\n"));
     EXPECT_EQ(filesUnder(dir.path()), (QStringList{"a.txt", "b.txt"}));
 }
+
+// A later commit into the folder of a list a crash left finishes that group
+// first (its late renames cannot come after the later save), and leaves a
+// damaged list for the start to tell.
+TEST(AtomicBatch, ALaterCommitIntoTheListsFolderFinishesAWholeListAndLeavesADamagedOne) {
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "list damaged" : "list whole");
+        ThreeFileGroup g;
+        stopAt(g, 2); // the record renamed
+        const QString list = listUnder(g.dir.path());
+        if (damaged) {
+            QFile f(g.dir.file(list));
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.resize(f.size() - 1));
+        }
+        AtomicBatch other;
+        other.addLines(g.dir.file("2024_fat/20240115/Operatore/altro.txt"), {"x"});
+        ASSERT_TRUE(other.commit());
+        EXPECT_EQ(g.dir.exists(list), damaged);
+        if (!damaged) {
+            EXPECT_EQ(g.state(), "new");
+            continue;
+        }
+        const QStringList problems = start(g.dir.path());
+        ASSERT_EQ(problems.size(), 1);
+        EXPECT_EQ(g.state(), "old");
+    }
+}
