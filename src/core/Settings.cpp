@@ -45,9 +45,29 @@ void readInt(const SettingDef& key, T& variable, qint64 low = std::numeric_limit
     variable = (v >= low && v <= high) ? static_cast<T>(v) : defaultValue;
 }
 
+// The keys start-up could not write back, each with the reason: told once,
+// when the settings are read.
+QStringList& failedWriteBacks() {
+    static QStringList failed;
+    return failed;
+}
+
 void writeBack(const QString& key, const QString& value) {
-    WriteSetting(key, value);
+    QString error;
+    if (!plat::WritePrivateProfileString(section(), key, value, settingsPath(), &error))
+        failedWriteBacks() << key + QStringLiteral(": ") + error;
     plat::DoEvents();
+}
+
+void reportFailedWriteBacks() {
+    if (failedWriteBacks().isEmpty()) return;
+    const QString& nl = Vals().NewLine;
+    plat::MsgBox(QStringLiteral("Impostazioni non salvate nel file ") + settingsPath() + nl +
+                     failedWriteBacks().join(nl) + nl +
+                     QStringLiteral(
+                         "I valori sono usati in questa sessione ma il file potrebbe non averli."),
+                 plat::vbExclamation);
+    failedWriteBacks().clear();
 }
 
 // Footer line: a blank value takes the built-in sentence, which is also
@@ -490,4 +510,5 @@ void LoadSettings() {
     if (isBlank(s.DocumentFontName)) s.DocumentFontName = QStringLiteral("Arial");
     s.ConsignmentCity = readText(Ini::ConsignmentCity, 64);
     if (isBlank(s.ConsignmentCity)) s.ConsignmentCity = QStringLiteral("Orvanta");
+    reportFailedWriteBacks();
 }

@@ -14,25 +14,45 @@
 // when one of them fails before its rename, none of them replaces its old
 // file, so a document is never left with some new pages and some old.
 //
-// A crash in the middle of a group's renames is made good the same way. Once
-// every temporary file of a commit's groups is on the disk, a list of their
-// renames (temporary -> target) is written and synced beside the first
-// group file ("<name>.~vmgruppo" and six letters or digits); the renames
-// follow and the list is removed last. A commit stopped before the list is
-// on the disk left only temporary files, which the next start removes: every
-// file of the group is old. A commit stopped after it left the list, which
-// the next start (FinishInterruptedGroups, run by RemoveSaveLeftovers) and
-// any later commit into that folder finish: each temporary still there is
-// renamed over its target, so every file of the group is new. A rename that
-// fails while the program runs stops its group where it is (the files are
-// reported as not written) and leaves the list to be finished the same way.
-// A target saved again after the list was written (by a later save) is no
-// longer the file the list found: its temporary is dropped rather than put
-// over the later save.
+// A crash in the middle of a group's renames is made good the same way.
+// Once every temporary file of a commit's groups is on the disk, each file a
+// group replaces is kept beside it under another name (a second name of the
+// same file where the file system allows it, so nothing is copied), a file
+// the group makes new gets a mark of that, and a list of the groups is
+// written and synced beside the first group file ("<name>.~vmgruppo" and six
+// letters or digits, the same six that end the names of every temporary,
+// kept file and mark of the commit). The list names each file (relative to
+// the list's folder, never outside the program folder), its group and a
+// fingerprint of its new contents, and ends with a check over everything
+// before it: a list cut short or changed is known and never obeyed in part.
+// The renames follow; the list is removed last, then what was kept.
+//
+// A commit stopped before the list is on the disk left only files that the
+// next start removes: every file of the group is old. A commit stopped after
+// it left the list, which the next start (FinishInterruptedGroups, run by
+// RemoveSaveLeftovers) and any later commit into that folder finish: each
+// temporary still there and still holding what the list says is renamed over
+// its target, so every file of the group is new. Whether a file is already
+// in place is told by its contents, never by the file's device, number or
+// times, which a copy of the folder (a backup put back) or a touch changes.
+//
+// A rename or a folder sync that fails while the program runs puts the
+// group's files back as they were (the kept old files return, the new ones
+// are dropped), so a group reported as not written is all old, now and
+// after the next start (only when putting it back fails too is its list
+// left for the start, and its files say so). A group the next start cannot
+// finish (a rename fails, a temporary or a target is not what the list
+// says) is put back as it was and keeps its list and temporaries for a
+// later start; one whose list is damaged, unreadable or names a file
+// outside the program folder is put back from the names of its files and
+// keeps everything for a later look. Either is told (Finishing::problems)
+// with its files and the reason; nothing outside the program folder is
+// touched.
 //
 // The test faults of the single-file writer (WriteFault) hit the batch at
 // the same stages; a fault at the sync stage (WriteStage::Commit) fails the
-// files it names.
+// files it names, one at the folder sync stage (WriteStage::FolderSync) the
+// sync after the list's rename or after a file's.
 
 #include "platform/TextFile.h"
 
@@ -92,11 +112,23 @@ public:
     static void SetStepHook(std::function<void(const QString& step)> hook);
     static void Step(const QString& step);
 
-    // Finishes every group whose renames a crash or a failed rename left
-    // half done, in `folder` and its subfolders down to `depth` levels (see
-    // above). Returns how many lists were finished; a list whose renames
-    // still fail stays for the next time.
-    static int FinishInterruptedGroups(const QString& folder, int depth);
+    // What finishing the interrupted groups did: how many lists it finished,
+    // one line per group it could not finish (naming its files and why), and
+    // the six letters of the lists it kept, whose files stay.
+    struct Finishing {
+        int finished = 0;
+        QStringList problems;
+        QSet<QString> keptLetters;
+    };
+    // Finishes every group whose renames a crash left half done, in `folder`
+    // and its subfolders down to `depth` levels (see above). `root` is the
+    // program folder no list may reach out of; empty: the program folder
+    // when `folder` lies in it (a commit's own look before it writes), where
+    // a damaged list is left for the start. With `root` given (the start), a
+    // damaged list's group is put back from the names of its files under
+    // `root`, down to `depth` levels.
+    static Finishing FinishInterruptedGroups(const QString& folder, int depth,
+                                             const QString& root = QString());
 
 private:
     struct File {
@@ -107,6 +139,12 @@ private:
         QString temp;
         bool ok = true;
         QString error;
+        // A later file of the same commit and group writes the same target:
+        // this one is not written and takes that one's outcome.
+        int supersededBy = -1;
+        QString keep;         // the kept old file, or the mark of a new one
+        bool existed = false; // the target existed when the list was written
+        bool renamed = false;
     };
 
     // The files of the running commit.
@@ -115,16 +153,20 @@ private:
     void writeTemporaries(const QList<File*>& files);
     void syncTemporaries(const QList<File*>& files);
     void dropBrokenGroups(const QList<File*>& files);
-    // Writes the list of the renames of the groups of more than one file;
-    // its path, or empty when there is nothing to list or it failed (the
-    // listed files then fail).
+    // Keeps the old files of the groups of more than one file and writes
+    // their list; its path, or empty when there is nothing to list or it
+    // failed (the listed files then fail).
     QString writeRenameList(const QList<File*>& files, QSet<int>* listed);
     void putInPlace(const QList<File*>& files);
+    // Puts a listed group that could not be put in place back as it was;
+    // false when that failed too (its list then stays).
+    bool putGroupBack(const QList<File*>& files, int group);
 
     Sync sync_;
     Permissions permissions_ = Permissions::Kept;
     int groups_ = 0;
     int committed_ = 0; // files before this index were committed already
+    QString letters_;   // the running commit's six letters
     QList<File> files_;
 };
 

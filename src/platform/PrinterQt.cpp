@@ -354,7 +354,12 @@ bool QtPrinterDevice::endDocument(QString* error) {
         if (std::rename(QFile::encodeName(partFile_).constData(),
                         QFile::encodeName(finalFile_).constData()) != 0)
             return failed(FileErrorText(errno, finalFile_));
-        writer::SyncFolder(folder_);
+        // A name the disk may not keep is no whole file on the disk.
+        if (!writer::SyncFolderOf(finalFile_, &why)) {
+            QFile::remove(finalFile_);
+            if (error) *error = cannotWrite(why);
+            return false;
+        }
         lastOutput_ = finalFile_;
         // Where no viewer opens the file, its path is the only sign of it.
         if (writtenHandler()) writtenHandler()(finalFile_);

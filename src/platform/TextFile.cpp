@@ -368,6 +368,8 @@ struct FaultPlan {
     WriteStage stage = WriteStage::Open;
     QString fileName;
     int failures = 0;
+    int occurrence = -1; // the one matching write that fails; -1: every one
+    int seen = 0;        // matching writes met so far
 };
 
 FaultPlan& faultPlan() {
@@ -392,6 +394,8 @@ const char* stageName(WriteStage stage) {
         return "conferma";
     case WriteStage::Rename:
         return "rinomina";
+    case WriteStage::FolderSync:
+        return "sincronizzazione della cartella";
     }
     return "";
 }
@@ -404,9 +408,12 @@ bool faultAt(WriteStage stage, const QString& target, QString* why) {
     if (!plan.fileName.isEmpty() &&
         QFileInfo(target).fileName().compare(plan.fileName, Qt::CaseInsensitive) != 0)
         return false;
+    if (plan.occurrence >= 0 && plan.seen++ != plan.occurrence) return false;
     ++plan.failures;
-    *why = FileErrorText(ENOSPC) + QStringLiteral(" (") + QLatin1String(stageName(stage)) +
-           QLatin1Char(')');
+    // A folder's sync fails as a broken disk makes it fail; the other stages
+    // as a full one.
+    *why = FileErrorText(stage == WriteStage::FolderSync ? EIO : ENOSPC) + QStringLiteral(" (") +
+           QLatin1String(stageName(stage)) + QLatin1Char(')');
     return true;
 }
 
@@ -429,18 +436,39 @@ bool syncToDisk(QFile& f, QString* why) {
     return true;
 }
 
-void syncFolder(const QString& folder) {
+// Syncs a folder's entries so that a rename or removal in it holds after a
+// power cut. False, with the reason, when the disk reported an error: the
+// change may not hold. A file system that cannot sync a folder, or a folder
+// that cannot be opened to sync it, is no error (nothing more can be done).
+bool syncFolder(const QString& folder, QString* why = nullptr) {
 #ifdef Q_OS_UNIX
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd); // some file systems cannot sync a folder; the file is in place anyway
+    if (fd < 0) return true;
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP ||
+                    errno == EOPNOTSUPP || errno == EROFS || errno == EBADF;
+    if (!ok && why) *why = FileErrorText(errno, folder);
     ::close(fd);
+    return ok;
 #else
     Q_UNUSED(folder);
+    Q_UNUSED(why);
+    return true;
 #endif
 }
 
+// Syncs the folder of `target` after the target's rename; a planned test
+// fault of that stage hits it too.
+bool syncFolderOf(const QString& target, QString* why) {
+    if (faultAt(WriteStage::FolderSync, target, why)) return false;
+    return syncFolder(QFileInfo(target).absolutePath(), why);
+}
+
 constexpr QLatin1StringView kTempMark{".~vm"};
+// What a group of renames (AtomicBatch.h) keeps beside each of its files
+// while its list is on the disk: the old file ("name.~vmvecchio" and the
+// group's six letters) or, for a file that did not exist, a mark of that.
+constexpr QLatin1StringView kBackupMark{".~vmvecchio"};
+constexpr QLatin1StringView kAbsentMark{".~vmnuovo"};
 constexpr int kTempLetters = 6;
 
 QString randomLetters() {
@@ -796,8 +824,13 @@ bool WriteBytes(const QString& path, const QByteArray& bytes, QString* error,
     if (std::rename(QFile::encodeName(tmp.fileName()).constData(),
                     QFile::encodeName(target).constData()) != 0)
         return failedAfterOpen(systemError(target));
-    syncFolder(QFileInfo(target).absolutePath());
     replaced.closeLater();
+    // A rename the disk may not keep is no save: the caller tells it and
+    // keeps what it meant to write.
+    if (!syncFolderOf(target, &why))
+        return failed(QStringLiteral("cartella non sincronizzata, il file potrebbe non "
+                                     "restare salvato (") +
+                      why + QLatin1Char(')'));
     return true;
 }
 
@@ -818,13 +851,13 @@ bool FaultAt(WriteStage stage, const QString& target, QString* why) {
 }
 
 bool WriteTemporary(const QString& target, const QByteArray& bytes, QFile& tmp, QString* why,
-                    Permissions permissions) {
+                    Permissions permissions, const QString& name) {
     if (faultAt(WriteStage::Open, target, why)) return false;
     for (int attempt = 0;; ++attempt) {
-        tmp.setFileName(TemporaryPath(target));
+        tmp.setFileName(name.isEmpty() ? TemporaryPath(target) : name);
         if (tmp.open(QIODevice::WriteOnly | QIODevice::NewOnly)) break;
         const int error = errno; // the open's own reason, before anything else runs
-        if (attempt >= 16 || !tmp.exists()) {
+        if (attempt >= 16 || !tmp.exists() || !name.isEmpty()) {
             *why = error ? FileErrorText(error, target) : tmp.errorString();
             return false;
         }
@@ -861,12 +894,28 @@ bool WriteTemporary(const QString& target, const QByteArray& bytes, QFile& tmp, 
     return true;
 }
 
-void SyncFolder(const QString& folder) {
-    syncFolder(folder);
+bool SyncFolder(const QString& folder, QString* why) {
+    return syncFolder(folder, why);
+}
+
+bool SyncFolderOf(const QString& target, QString* why) {
+    return syncFolderOf(target, why);
 }
 
 QString TemporaryPath(const QString& target) {
     return target + kTempMark + randomLetters();
+}
+
+QString TemporaryPath(const QString& target, const QString& letters) {
+    return target + kTempMark + letters;
+}
+
+QString BackupPath(const QString& target, const QString& letters) {
+    return target + kBackupMark + letters;
+}
+
+QString AbsentMarkPath(const QString& target, const QString& letters) {
+    return target + kAbsentMark + letters;
 }
 
 bool IsTemporaryName(const QString& name, const QString& targetName) {
@@ -997,14 +1046,17 @@ bool isSaveLeftover(const QString& name, const QSet<QString>& names, bool pdfFol
     const qsizetype cut = name.size() - kTempLetters;
     if (cut <= 1 || !lettersOrDigits(QStringView(name).mid(cut))) return false;
     const QStringView head = QStringView(name).left(cut);
-    const bool ours = head.endsWith(kTempMark) && head.size() > kTempMark.size();
+    bool ours = false;
+    for (QLatin1StringView mark : {kTempMark, kBackupMark, kAbsentMark})
+        ours = ours || (head.endsWith(mark) && head.size() > mark.size());
     const bool earlier = head.endsWith(QLatin1Char('.')) &&
                          randomLooking(QStringView(name).mid(cut)) &&
                          names.contains(head.chopped(1).toString());
     return ours || earlier;
 }
 
-int removeLeftovers(const QString& dir, int depth, bool top) {
+// `kept`: the six letters of the groups whose files stay for their lists.
+int removeLeftovers(const QString& dir, int depth, bool top, const QSet<QString>& keptLetters) {
     int removed = 0;
     const QFileInfoList entries =
         QDir(dir).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -1016,8 +1068,9 @@ int removeLeftovers(const QString& dir, int depth, bool top) {
     for (const QFileInfo& e : entries) {
         if (e.isDir()) {
             if (depth > 0 && !e.isSymLink())
-                removed += removeLeftovers(e.filePath(), depth - 1, false);
-        } else if (isSaveLeftover(e.fileName(), names, pdfFolder)) {
+                removed += removeLeftovers(e.filePath(), depth - 1, false, keptLetters);
+        } else if (isSaveLeftover(e.fileName(), names, pdfFolder) &&
+                   !keptLetters.contains(e.fileName().right(kTempLetters))) {
             leftovers << e.filePath();
         }
     }
@@ -1028,13 +1081,15 @@ int removeLeftovers(const QString& dir, int depth, bool top) {
 
 } // namespace
 
-int RemoveSaveLeftovers(const QString& folder, int depth) {
+int RemoveSaveLeftovers(const QString& folder, int depth, QStringList* problems) {
     const QString dir = ResolvePath(folder);
     if (dir.isEmpty() || !QFileInfo(dir).isDir()) return 0;
     // Groups first: their lists put temporaries in place that would
-    // otherwise be taken for leftovers.
-    AtomicBatch::FinishInterruptedGroups(dir, depth);
-    return removeLeftovers(dir, depth, true);
+    // otherwise be taken for leftovers, and a group that cannot be finished
+    // keeps every file its list names.
+    const AtomicBatch::Finishing groups = AtomicBatch::FinishInterruptedGroups(dir, depth, dir);
+    if (problems) *problems += groups.problems;
+    return removeLeftovers(dir, depth, true, groups.keptLetters);
 }
 
 bool RemoveFiles(const QStringList& paths, QStringList* kept, QString* error) {
@@ -1067,8 +1122,8 @@ bool RemoveFile(const QString& path, QString* error) {
     return RemoveFiles({path}, nullptr, error);
 }
 
-WriteFault::WriteFault(WriteStage stage, const QString& fileName) {
-    faultPlan() = FaultPlan{true, stage, fileName, 0};
+WriteFault::WriteFault(WriteStage stage, const QString& fileName, int occurrence) {
+    faultPlan() = FaultPlan{true, stage, fileName, 0, occurrence, 0};
 }
 
 WriteFault::~WriteFault() {

@@ -182,7 +182,10 @@ std::optional<FileStamp> StampOfFile(const QString& path);
 // random-looking letters or digits, mixed case) beside an existing "name",
 // and the PDF printer's earlier "name.pdf.part" in a "PDF" subfolder.
 // Nothing else is touched. Returns how many temporary files were removed.
-int RemoveSaveLeftovers(const QString& folder, int depth = 3);
+// A group that cannot be finished keeps its list and every file the list
+// names (temporaries included); *problems (when given) gets one line per such
+// group, naming its files and why, for the one message the start shows.
+int RemoveSaveLeftovers(const QString& folder, int depth = 3, QStringList* problems = nullptr);
 
 // Removes files (paths resolved case-insensitively; a missing one counts as
 // removed) and then syncs each folder once, as a save syncs its folder, so a
@@ -201,17 +204,19 @@ QString FileErrorText(int errorNumber, const QString& path = QString());
 // ---- test seam: writes that fail --------------------------------------------
 
 // The stages of a write: creating the file, writing the bytes, flushing them
-// to the system, syncing them to disk and closing (commit), and renaming the
+// to the system, syncing them to disk and closing (commit), renaming the
 // temporary file over the old one (every write, additions too, is a
-// whole-file rewrite).
-enum class WriteStage { Open, Write, Flush, Commit, Rename };
+// whole-file rewrite) and syncing the folder so that the rename holds.
+enum class WriteStage { Open, Write, Flush, Commit, Rename, FolderSync };
 
 // While it lives, every write whose file name matches `fileName` (without
 // regard to case; empty: every write) fails at `stage` as a full or broken
-// disk would make it fail there.
+// disk would make it fail there. With `occurrence` 0 or more, only that one
+// (counted from 0) of the matching writes fails, so a test can fail each
+// rename or sync of a run in turn.
 class WriteFault {
 public:
-    explicit WriteFault(WriteStage stage, const QString& fileName = QString());
+    explicit WriteFault(WriteStage stage, const QString& fileName = QString(), int occurrence = -1);
     ~WriteFault();
     WriteFault(const WriteFault&) = delete;
     WriteFault& operator=(const WriteFault&) = delete;

@@ -27,16 +27,29 @@ bool FaultAt(WriteStage stage, const QString& target, QString* why);
 // Creates the temporary file beside `target` (with the target's
 // permissions, or normal ones), writes the bytes and flushes them to the system, leaving
 // `tmp` open. On failure the temporary file is gone and *why says why.
+// `name`, when given, is the temporary's name (no other is tried).
 bool WriteTemporary(const QString& target, const QByteArray& bytes, QFile& tmp, QString* why,
-                    Permissions permissions = Permissions::Kept);
+                    Permissions permissions = Permissions::Kept, const QString& name = QString());
 
-// Syncs a folder's entries (renames) to disk where the file system can.
-void SyncFolder(const QString& folder);
+// Syncs a folder's entries (renames) to disk where the file system can;
+// false, with the reason, when the disk reported an error.
+bool SyncFolder(const QString& folder, QString* why = nullptr);
+// Syncs the folder of `target` after its rename; false, with the reason, when
+// the disk reported an error (or a planned test fault of the FolderSync
+// stage hit `target`): the rename may not hold.
+bool SyncFolderOf(const QString& target, QString* why);
 
 // A fresh temporary name for a rewrite of `target` ("name.~vm" and six
 // letters or digits), the name the start-up clean-up removes; the PDF
 // printer's files take such names too.
 QString TemporaryPath(const QString& target);
+// The names a group of renames (AtomicBatch) gives its files, all ending with
+// the group's six letters: the temporary, the old file kept while the list
+// is on the disk, and the mark of a file that did not exist. The start-up
+// clean-up removes them once no list needs them.
+QString TemporaryPath(const QString& target, const QString& letters);
+QString BackupPath(const QString& target, const QString& letters);
+QString AbsentMarkPath(const QString& target, const QString& letters);
 // Whether `name` is a temporary name of the file named `targetName`.
 bool IsTemporaryName(const QString& name, const QString& targetName);
 // Six random letters or digits.

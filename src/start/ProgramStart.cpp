@@ -50,8 +50,15 @@ void StartupInit() {
     }
     // What saves and prints cut short by a crash or a power cut left: groups
     // of files half renamed are finished, temporary files removed, before
-    // any file is read.
-    plat::RemoveSaveLeftovers(plat::AppFolder());
+    // any file is read. A group that cannot be finished is left whole (as it
+    // was before its save) with its temporaries, and told.
+    QStringList unfinished;
+    plat::RemoveSaveLeftovers(plat::AppFolder(), 3, &unfinished);
+    if (!unfinished.isEmpty())
+        plat::MsgBox(QStringLiteral("Alcuni salvataggi interrotti non si sono potuti completare "
+                                    "all'avvio:\r\n") +
+                         unfinished.join(QStringLiteral("\r\n")),
+                     plat::vbOKOnly | plat::vbExclamation);
 
     // The busy pointer while the files are read.
     plat::SetBusyPointer(true);

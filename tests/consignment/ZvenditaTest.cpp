@@ -144,12 +144,50 @@ TEST_F(ZvenditaTest, AFailedSaveWhileNumberingGivesNoNumber) {
     for (int r = 1; r <= Data().DayBookTable.rowCount(); ++r)
         EXPECT_EQ(Data().DayBookTable(DayField::AccountNumber, r), "");
     EXPECT_EQ(Numbers().LastConsignmentNumber, 40);
-    // The counter and the day file are one group, the counter put in place
-    // first: the day file that cannot take its name leaves the counter
-    // ahead (41 and 42 skipped), never a day mark above it.
-    EXPECT_EQ(app.read("_2020_ncv.txt").split('\r').value(1).trimmed(), QByteArray("42"));
+    // The counter and the day file are one group: the day file that cannot
+    // take its name puts the counter back as it was (here: no file), and the
+    // next start finds nothing to finish, so what the message says holds.
+    EXPECT_FALSE(app.exists("_2020_ncv.txt"));
+    QStringList unfinished;
+    plat::RemoveSaveLeftovers(app.path(), 3, &unfinished);
+    EXPECT_TRUE(unfinished.isEmpty()) << unfinished.join(' ').toStdString();
+    EXPECT_FALSE(app.exists("_2020_ncv.txt"));
     EXPECT_TRUE(QFileInfo(Day().DayFilePath).isDir());
     EXPECT_EQ(w.MList2->count(), 2);
+}
+
+// The day file's rename or its folder's sync fails after the counter was
+// put in place: the counter goes back too, so "nessun numero" stays true
+// after the next start, which finds nothing to finish.
+TEST_F(ZvenditaTest, AFailedDayFileRenameOrSyncWhileNumberingLeavesBothFilesAsTheyWere) {
+    for (plat::WriteStage stage : {plat::WriteStage::Rename, plat::WriteStage::FolderSync}) {
+        SCOPED_TRACE(stage == plat::WriteStage::Rename ? "rename" : "folder sync");
+        day({SaleRow("ALFA", "Orata", "1", "10"), SaleRow("BETA", "Orata", "1", "10")});
+        Numbers().LastConsignmentNumber = 40;
+        ASSERT_TRUE(SaveLastNumbers());
+        const QByteArray counter = app.read("_2020_ncv.txt");
+        const QString dayName = QDir(app.path()).relativeFilePath(Day().DayFilePath);
+        const QByteArray dayFile = app.read(dayName);
+        ASSERT_FALSE(dayFile.isEmpty());
+        DialogScript::answer(plat::vbOK); // the failed save
+        DialogScript::answer(plat::vbOK); // numbering stopped
+        {
+            plat::WriteFault fault(stage, QFileInfo(Day().DayFilePath).fileName());
+            open();
+            EXPECT_EQ(fault.failures(), 1);
+        }
+        EXPECT_TRUE(DialogScript::messages().last().contains("nessun numero è stato dato"));
+        EXPECT_EQ(Numbers().LastConsignmentNumber, 40);
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(app.read("_2020_ncv.txt"), counter);
+            EXPECT_EQ(app.read(dayName), dayFile);
+            QStringList unfinished;
+            plat::RemoveSaveLeftovers(app.path(), 3, &unfinished);
+            EXPECT_TRUE(unfinished.isEmpty()) << unfinished.join(' ').toStdString();
+        }
+        UnloadForm<Zvendita>();
+        DialogScript::clear();
+    }
 }
 
 TEST_F(ZvenditaTest, ReprintingAnOldDayNeverRewindsTheLastNumber) {

@@ -658,8 +658,8 @@ QStringList pdfFolderFiles() {
 // the file nor its temporary part stays. A full disk at each step of the
 // file's writing, by the writer's test faults.
 TEST_F(PdfPrinter, AFileNotWrittenWholeIsAFailedPrintNamingFileAndReason) {
-    const WriteStage stages[] = {WriteStage::Open, WriteStage::Write, WriteStage::Flush,
-                                 WriteStage::Commit, WriteStage::Rename};
+    const WriteStage stages[] = {WriteStage::Open,   WriteStage::Write,  WriteStage::Flush,
+                                 WriteStage::Commit, WriteStage::Rename, WriteStage::FolderSync};
     ASSERT_TRUE(SelectPrinter(PdfPrinterName()));
     Printer& p = CurrentPrinter();
     for (WriteStage stage : stages) {
@@ -675,7 +675,10 @@ TEST_F(PdfPrinter, AFileNotWrittenWholeIsAFailedPrintNamingFileAndReason) {
         EXPECT_TRUE(
             p.LastError().startsWith("Impossibile scrivere il file " + PdfFolder() + "/Stampa_"))
             << p.LastError().toStdString();
-        EXPECT_TRUE(p.LastError().contains(".pdf: disco pieno")) << p.LastError().toStdString();
+        // A folder's sync fails as a broken disk makes it fail.
+        EXPECT_TRUE(p.LastError().contains(stage == WriteStage::FolderSync ? ".pdf: errore"
+                                                                           : ".pdf: disco pieno"))
+            << p.LastError().toStdString();
         ASSERT_EQ(DialogScript::messages().size(), 1);
         EXPECT_TRUE(DialogScript::messages()[0].contains(p.LastError()));
         EXPECT_EQ(pdfFolderFiles(), QStringList());

@@ -310,6 +310,8 @@ const char* stageText(WriteStage s) {
         return "commit";
     case WriteStage::Rename:
         return "rename";
+    case WriteStage::FolderSync:
+        return "folder sync";
     }
     return "";
 }

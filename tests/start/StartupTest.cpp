@@ -6,8 +6,10 @@
 
 #include "core/Files.h"
 #include "core/Settings.h"
+#include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "platform/TextFile.h"
 #include "start/ProgramStart.h"
 
 #include <QDir>
@@ -248,6 +250,103 @@ TEST_F(StartupTest, PreparesTheProgramWideValues) {
     EXPECT_EQ(titles[16], QStringLiteral("Codice"));
     EXPECT_EQ(titles[23], QStringLiteral("Nome Comune Vortane"));
     EXPECT_EQ(titles[34], QStringLiteral("Allegeni"));
+}
+
+// A save of the counter and a day file (one group) killed after the
+// counter's rename, then its list of renames damaged or left whole, then the
+// program started: a whole list is finished without a word; a damaged one
+// is obeyed in no part, the two files are as before the save, and one
+// message names the list and both files. A file outside the program folder
+// is never touched.
+TEST_F(StartupTest, AGroupCutShortIsFinishedOrPutBackAndADamagedListIsToldOnce) {
+    struct Stop {};
+    const QString counter = QStringLiteral("_2020_ncv.txt");
+    const QString dayFile = QStringLiteral("2026/20261213.txt");
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "list cut short" : "list whole");
+        TempAppFolder outside; // a folder beside the program folder
+        outside.write(QStringLiteral("fresco.txt"), QByteArray("fuori\r\n"));
+        qputenv("VELMORINA_DIR", app.path().toLocal8Bit());
+        writeProgramFolder();
+        const QString program = app.path();
+        const QByteArray oldCounter = app.read(counter);
+        app.write(dayFile, QByteArray("vecchio giorno\r\n"));
+        {
+            plat::AtomicBatch batch;
+            const int group = batch.newGroup();
+            batch.add(program + QLatin1Char('/') + counter, QByteArray("nuovo contatore\r\n"),
+                      group);
+            batch.add(program + QLatin1Char('/') + dayFile, QByteArray("nuovo giorno\r\n"), group);
+            int step = 0;
+            plat::AtomicBatch::SetStepHook([&](const QString&) {
+                if (step++ == 2) throw Stop{}; // after the counter's rename
+            });
+            EXPECT_THROW(batch.commit(), Stop);
+            plat::AtomicBatch::SetStepHook({});
+        }
+        QString list;
+        for (const QString& name : QDir(program).entryList(QDir::Files | QDir::Hidden))
+            if (name.contains(QLatin1String(".~vmgruppo")))
+                list = program + QLatin1Char('/') + name;
+        ASSERT_FALSE(list.isEmpty());
+        if (damaged) {
+            QFile f(list);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.resize(f.size() / 2));
+            plat::DialogScript::answer(plat::vbOK);
+        }
+        StartupInit();
+        ASSERT_FALSE(ProgramEnded());
+        const QStringList told =
+            plat::DialogScript::messages().filter(QStringLiteral("salvataggi interrotti"));
+        if (damaged) {
+            EXPECT_EQ(app.read(counter), oldCounter);
+            EXPECT_EQ(app.read(dayFile), QByteArray("vecchio giorno\r\n"));
+            ASSERT_EQ(told.size(), 1);
+            for (const QString& named :
+                 {list, program + QLatin1Char('/') + counter, program + QLatin1Char('/') + dayFile})
+                EXPECT_TRUE(told[0].contains(named)) << told[0].toStdString();
+        } else {
+            EXPECT_EQ(app.read(counter), QByteArray("nuovo contatore\r\n"));
+            EXPECT_EQ(app.read(dayFile), QByteArray("nuovo giorno\r\n"));
+            EXPECT_TRUE(told.isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(list));
+        }
+        EXPECT_EQ(outside.read(QStringLiteral("fresco.txt")), QByteArray("fuori\r\n"));
+        EXPECT_EQ(QDir(outside.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("fresco.txt")});
+        ReleaseSingleCopyLock();
+        resetProgramState();
+        SetSystemDate(QDate(2026, 12, 13));
+        plat::DialogScript::clear();
+    }
+}
+
+// A settings key start-up writes back (the built-in footer sentences) that
+// cannot be written, or whose folder sync fails, is told once, naming the
+// settings file and the key.
+TEST_F(StartupTest, ASettingsWriteBackThatFailsIsTold) {
+    for (const plat::WriteStage stage :
+         {plat::WriteStage::Open, plat::WriteStage::Rename, plat::WriteStage::FolderSync}) {
+        SCOPED_TRACE(int(stage));
+        writeProgramFolder();
+        plat::DialogScript::answer(plat::vbOK);
+        {
+            plat::WriteFault fault(stage, QStringLiteral("Velmor_2020.ini"));
+            StartupInit();
+            EXPECT_GT(fault.failures(), 0);
+        }
+        ASSERT_FALSE(ProgramEnded());
+        const QStringList told =
+            plat::DialogScript::messages().filter(QStringLiteral("Impostazioni non salvate"));
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told[0].contains(Paths().SettingsFilePath)) << told[0].toStdString();
+        EXPECT_TRUE(told[0].contains(Ini::GenericFooter.name(1))) << told[0].toStdString();
+        ReleaseSingleCopyLock();
+        resetProgramState();
+        SetSystemDate(QDate(2026, 12, 13));
+        plat::DialogScript::clear();
+    }
 }
 
 TEST(MigrateDataFileTest, BareNamesBecomeProgramFolderPaths) {

@@ -156,6 +156,53 @@ TEST_F(DocWindows, SalvaThatCannotWriteKeepsTheWindowOpen) {
     EXPECT_FALSE(w.isVisible());
 }
 
+// "Salva" writes the last-numbers file and the day file as one group: a
+// rename or a folder sync failing at any step of it (the group's list
+// included) is a failed save, told naming the day file, with the numbers
+// left unsaved and both files on the disk as they were.
+TEST_F(DocWindows, SalvaWhoseRenameOrFolderSyncFailsIsAFailedSave) {
+    int next = 30; // each attempt a number above any given before, asking nothing
+    for (plat::WriteStage stage : {plat::WriteStage::Rename, plat::WriteStage::FolderSync}) {
+        int failingRuns = 0;
+        for (int n = 0;; ++n) {
+            SCOPED_TRACE((stage == plat::WriteStage::Rename ? "rename " : "folder sync ") +
+                         std::to_string(n));
+            ASSERT_TRUE(SaveDayBookWithLastNumbers());
+            const QByteArray day = app.read("2026/20261211.txt");
+            const QByteArray counter = app.read("_2020_ncv.txt");
+            Zsani w;
+            w.MList2->setCurrentRow(1); // Bianchi
+            w.Text1[2]->setText(QString::number(next++));
+            w.Command3_Click();
+            DialogScript::clear();
+            DialogScript::answer(plat::vbOK); // Salva
+            DialogScript::answer(plat::vbOK); // the write error, when there is one
+            DocWindow::SaveResult result;
+            int failures = 0;
+            {
+                plat::WriteFault fault(stage, QString(), n);
+                result = w.Command6_Click();
+                failures = fault.failures();
+            }
+            const QStringList shown = DialogScript::messages();
+            DialogScript::clear();
+            if (failures == 0) {
+                EXPECT_EQ(result, DocWindow::SaveResult::Saved);
+                break;
+            }
+            ++failingRuns;
+            EXPECT_EQ(result, DocWindow::SaveResult::Failed);
+            ASSERT_EQ(shown.size(), 2) << shown.join("\n").toStdString();
+            EXPECT_TRUE(shown[1].contains("durante il salvataggio")) << shown[1].toStdString();
+            EXPECT_TRUE(shown[1].contains(Day().DayFilePath)) << shown[1].toStdString();
+            EXPECT_TRUE(w.NumbersUnsaved());
+            EXPECT_EQ(app.read("2026/20261211.txt"), day);
+            EXPECT_EQ(app.read("_2020_ncv.txt"), counter);
+        }
+        EXPECT_EQ(failingRuns, 3); // the list's, the counter's and the day file's
+    }
+}
+
 TEST_F(DocWindows, ClosingAsksOnlyForUnsavedNumbers) {
     {
         Zsani w;
