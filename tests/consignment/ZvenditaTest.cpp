@@ -130,6 +130,8 @@ TEST_F(ZvenditaTest, EveryMenuShowsOverANarrowEditor) {
 
 TEST_F(ZvenditaTest, AFailedSaveWhileNumberingGivesNoNumber) {
     day({SaleRow("ALFA", "Orata", "1", "10"), SaleRow("BETA", "Orata", "1", "10")});
+    const QByteArray counter = app.read("_2020_ncv.txt");
+    ASSERT_FALSE(counter.isEmpty());
     // The day file can no longer be written: a folder stands in its place.
     QFile::remove(Day().DayFilePath);
     QDir().mkpath(Day().DayFilePath);
@@ -145,13 +147,13 @@ TEST_F(ZvenditaTest, AFailedSaveWhileNumberingGivesNoNumber) {
         EXPECT_EQ(Data().DayBookTable(DayField::AccountNumber, r), "");
     EXPECT_EQ(Numbers().LastConsignmentNumber, 40);
     // The counter and the day file are one group: the day file that cannot
-    // take its name puts the counter back as it was (here: no file), and the
-    // next start finds nothing to finish, so what the message says holds.
-    EXPECT_FALSE(app.exists("_2020_ncv.txt"));
+    // take its name puts the counter back as it was, and the next start
+    // finds nothing to finish, so what the message says holds.
+    EXPECT_EQ(app.read("_2020_ncv.txt"), counter);
     QStringList unfinished;
     plat::RemoveSaveLeftovers(app.path(), 3, &unfinished);
     EXPECT_TRUE(unfinished.isEmpty()) << unfinished.join(' ').toStdString();
-    EXPECT_FALSE(app.exists("_2020_ncv.txt"));
+    EXPECT_EQ(app.read("_2020_ncv.txt"), counter);
     EXPECT_TRUE(QFileInfo(Day().DayFilePath).isDir());
     EXPECT_EQ(w.MList2->count(), 2);
 }
