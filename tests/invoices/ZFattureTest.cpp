@@ -481,15 +481,20 @@ TEST_F(InvoiceWindow, PageFilesThatCannotBeWrittenAreToldOnceAndKeepTheirNumbers
     closeWindow(w);
 }
 
-// The batch writes every page at once: a page that fails at any stage of
-// that write is reported and its invoice keeps the number it was given, and
-// the others are written.
+// The batch writes every page, note and the report as one group: a page
+// that fails before the renames is reported, its invoice keeps the number it
+// was given, and the others are written with a report that lists them. A
+// rename that fails leaves the whole group to the next start, which puts
+// every file of it in place.
 TEST_F(InvoiceWindow, APageFailingInTheBatchWriteIsReportedAndKeepsItsNumber) {
     const plat::WriteStage stages[] = {plat::WriteStage::Open, plat::WriteStage::Write,
                                        plat::WriteStage::Flush, plat::WriteStage::Commit,
                                        plat::WriteStage::Rename};
+    const QString failing = "00205_FAT_00042_20240115_00077_3660_11.txt";
     for (plat::WriteStage stage : stages) {
         SCOPED_TRACE(int(stage));
+        const bool leftForTheStart = stage == plat::WriteStage::Rename;
+        QDir(fx.app.file("2024_fat")).removeRecursively();
         Data().DayBookTable = DayBookOf({
             {"0001", "Zeta Pesca", "00300", "Orata", "37.2", "2", "10", "10", "1", "L1", "D3"},
             {"0002", "Bar Marino", "00123", "Spigola", "37.2", "1,5", "12", "10", "2", "L2", "D1"},
@@ -506,20 +511,19 @@ TEST_F(InvoiceWindow, APageFailingInTheBatchWriteIsReportedAndKeepsItsNumber) {
         w.Tutte->setChecked(true);
         DialogScript::answer(plat::vbOK); // confirmation
         DialogScript::answer(plat::vbOK); // the failed page
-        DialogScript::answer(plat::vbOK); // final
+        if (leftForTheStart) DialogScript::answer(plat::vbOK); // the report not replaced
+        DialogScript::answer(plat::vbOK);                      // final
         {
-            plat::WriteFault fault(stage, "00205_FAT_00042_20240115_00077_3660_11.txt");
+            plat::WriteFault fault(stage, failing);
             w.Command3_Click();
             EXPECT_EQ(fault.failures(), 1);
         }
         const QStringList m = DialogScript::messages();
-        EXPECT_TRUE(m[m.size() - 2].startsWith(
-            "Errore durante la scrittura del documento del cliente 00205:"))
-            << m[m.size() - 2].toStdString();
+        const QString told = m[m.size() - (leftForTheStart ? 3 : 2)];
+        EXPECT_TRUE(told.startsWith("Errore durante la scrittura del documento del cliente 00205:"))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(failing)) << told.toStdString();
         EXPECT_TRUE(m.last().startsWith("Non tutto è stato fatto"));
-        EXPECT_EQ(plat::ListFolder(fx.folder(), "*.txt"),
-                  (QStringList{"00123_FAT_00041_20240115_00077_1980_11.txt",
-                               "00300_FAT_00043_20240115_00077_2200_11.txt"}));
         for (int r = 1; r <= 3; ++r) {
             const QString code = field(DayField::CustomerCode, r);
             EXPECT_EQ(field(DayField::InvoiceNumber, r), code == "00205"   ? "00042"
@@ -527,8 +531,19 @@ TEST_F(InvoiceWindow, APageFailingInTheBatchWriteIsReportedAndKeepsItsNumber) {
                                                                            : "00043")
                 << r;
         }
+        QStringList pages = {"00123_FAT_00041_20240115_00077_1980_11.txt",
+                             "00300_FAT_00043_20240115_00077_2200_11.txt"};
+        if (leftForTheStart) {
+            // The report is not new yet; the start finishes the group.
+            EXPECT_FALSE(plat::FileExists(fx.app.file("2024_fat/Report/20240115_00077_RepFat.txt")));
+            plat::RemoveSaveLeftovers(fx.app.path());
+            pages.insert(1, failing);
+        }
+        EXPECT_EQ(plat::ListFolder(fx.folder(), "*.txt"), pages);
         const QByteArray report = fx.app.read("2024_fat/Report/20240115_00077_RepFat.txt");
-        EXPECT_TRUE(report.contains("numero Fatture emesse = 2\r\n"));
+        EXPECT_TRUE(report.contains(
+            QStringLiteral("numero Fatture emesse = %1\r\n").arg(pages.size()).toLatin1()))
+            << report.toStdString();
         closeWindow(w);
         UnloadForm<ZFatture>();
     }
