@@ -227,8 +227,8 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
             change.latest << FileNameOfPath(name);
         }
         if (options.saveDay) {
-            for (const QString& name : StaleDocumentPages(options.folder, keep, remade,
-                                                          options.listed, options.wholeRun))
+            for (const QString& name :
+                 StaleDocumentPages(options.folder, keep, remade, options.listed, options.wholeRun))
                 change.removed.insert(name.toUpper());
         }
         if (options.wholeRun) {

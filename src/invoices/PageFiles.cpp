@@ -886,8 +886,8 @@ bool WriteWholeIssuedDocumentsReport(const QString& folder, QString* error,
                                      const QList<ListedDocument>& printedCreditNotes) {
     const QString path = readyReportPath(error);
     if (path.isEmpty()) return false;
-    return writeReport(path, IssuedDocumentsReportLines(folder, printedInvoices, printedCreditNotes),
-                       error);
+    return writeReport(
+        path, IssuedDocumentsReportLines(folder, printedInvoices, printedCreditNotes), error);
 }
 
 bool DeleteIssuedDocumentsReport() {

@@ -509,8 +509,8 @@ TEST_F(InvoiceWindow, APageFailingInTheBatchWriteIsReportedAndKeepsItsNumber) {
         DialogScript::input("41");
         w.MenuNumAuto_Click();
         w.Tutte->setChecked(true);
-        DialogScript::answer(plat::vbOK); // confirmation
-        DialogScript::answer(plat::vbOK); // the failed page
+        DialogScript::answer(plat::vbOK);                      // confirmation
+        DialogScript::answer(plat::vbOK);                      // the failed page
         if (leftForTheStart) DialogScript::answer(plat::vbOK); // the report not replaced
         DialogScript::answer(plat::vbOK);                      // final
         {
@@ -535,7 +535,8 @@ TEST_F(InvoiceWindow, APageFailingInTheBatchWriteIsReportedAndKeepsItsNumber) {
                              "00300_FAT_00043_20240115_00077_2200_11.txt"};
         if (leftForTheStart) {
             // The report is not new yet; the start finishes the group.
-            EXPECT_FALSE(plat::FileExists(fx.app.file("2024_fat/Report/20240115_00077_RepFat.txt")));
+            EXPECT_FALSE(
+                plat::FileExists(fx.app.file("2024_fat/Report/20240115_00077_RepFat.txt")));
             plat::RemoveSaveLeftovers(fx.app.path());
             pages.insert(1, failing);
         }
