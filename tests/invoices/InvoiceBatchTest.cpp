@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 struct Killed {};
@@ -159,6 +161,19 @@ protected:
         return out;
     }
 
+    // The day as the earlier run left it, then `run` stopped at its step
+    // `kill` (from 0) as a kill would stop it, and the program started again.
+    void killedAt(int kill, const std::function<void()>& run) {
+        earlierRun();
+        int step = 0;
+        plat::AtomicBatch::SetStepHook([&](const QString&) {
+            if (step++ == kill) throw Killed{};
+        });
+        EXPECT_THROW(run(), Killed);
+        plat::AtomicBatch::SetStepHook({});
+        plat::RemoveSaveLeftovers(fx.app.path());
+    }
+
     QMap<QString, QStringList> reported() const {
         return reportedAmounts(fx.app.read("2024_fat/Report/20240115_00077_RepFat.txt"));
     }
@@ -241,14 +256,7 @@ TEST_F(InvoiceBatch, AKillAtAnyStepThenAReopenAndASecondRunAgree) {
         {"FAT 00123", {"00051"}}, {"FAT 00205", {"00042"}}, {"NAC 00300", {"NA005"}}};
     for (int kill = 0; kill < steps; ++kill) {
         SCOPED_TRACE(kill);
-        earlierRun();
-        int step = 0;
-        plat::AtomicBatch::SetStepHook([&](const QString&) {
-            if (step++ == kill) throw Killed{};
-        });
-        EXPECT_THROW(newRun(), Killed);
-        plat::AtomicBatch::SetStepHook({});
-        plat::RemoveSaveLeftovers(fx.app.path());
+        killedAt(kill, [&] { newRun(); });
         expectOneGroup(oldReport, newReport);
 
         const QMap<QString, QStringList> disk = documentsOnDisk();
@@ -426,14 +434,7 @@ TEST_F(InvoiceBatch, ASinglePrintStoppedAtAnyStepLeavesPagesAndReportOfOneGroup)
 
         for (int kill = 0; kill < steps; ++kill) {
             SCOPED_TRACE(kill);
-            earlierRun();
-            int step = 0;
-            plat::AtomicBatch::SetStepHook([&](const QString&) {
-                if (step++ == kill) throw Killed{};
-            });
-            EXPECT_THROW(print(), Killed);
-            plat::AtomicBatch::SetStepHook({});
-            plat::RemoveSaveLeftovers(fx.app.path());
+            killedAt(kill, [&] { print(); });
             expectOneGroup(before, after);
             // Printed again, the document stands once, at its new amount.
             ASSERT_TRUE(LoadDayBook());
