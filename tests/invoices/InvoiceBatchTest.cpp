@@ -62,19 +62,6 @@ BatchDocument batchDocument(DocumentKind kind, const QString& code, const QStrin
     return doc;
 }
 
-// The report's documents by "kind code": the amounts it lists each with.
-QMap<QString, QStringList> reportedAmounts(const QByteArray& report) {
-    QMap<QString, QStringList> out;
-    for (const QString& line : QString::fromLatin1(report).split("\r\n")) {
-        const bool invoice = line.startsWith("Fat n.");
-        if (!invoice && !line.startsWith("Nac n.")) continue;
-        const QStringList f = line.simplified().split(' ');
-        // "Fat n.00041 a: 00123 per euro 149,60"
-        out[(invoice ? "FAT " : "NAC ") + f.value(3)] << f.value(6);
-    }
-    return out;
-}
-
 // The page files on disk by "kind code": the amounts (in cents, from their
 // names) they carry.
 QMap<QString, QSet<QString>> pageAmounts(const QString& folder) {
@@ -84,14 +71,6 @@ QMap<QString, QSet<QString>> pageAmounts(const QString& folder) {
         if (n.valid) out[n.Kind + " " + n.Code].insert(n.Amount);
     }
     return out;
-}
-
-QString euros(const QString& cents) {
-    const qint64 c = cents.toLongLong();
-    return QStringLiteral("%1%2,%3")
-        .arg(c < 0 ? "-" : "")
-        .arg(std::abs(c) / 100)
-        .arg(std::abs(c) % 100, 2, 10, QLatin1Char('0'));
 }
 
 class InvoiceBatch : public ::testing::Test {
@@ -174,28 +153,14 @@ protected:
         plat::RemoveSaveLeftovers(fx.app.path());
     }
 
-    QMap<QString, QStringList> reported() const {
-        return reportedAmounts(fx.app.read("2024_fat/Report/20240115_00077_RepFat.txt"));
-    }
-
-    // The documents the day's listing finds by "kind code", each with the
-    // amount of its pages as the report shows it.
-    QMap<QString, QStringList> listedAmounts() const {
-        QMap<QString, QStringList> out;
-        for (const QString& kind : {QStringLiteral("FAT"), QStringLiteral("NAC")})
-            for (const ListedDocument& d : ListDocumentPageFiles(fx.folder(), kind))
-                out[kind + " " + d.Code] << euros(d.AmountCents);
-        return out;
-    }
-
     // After a kill and a start: the report and the pages were one group.
     // The report lists what the pages stand for, each document once at the
     // amount of its pages (never older than them), and it is the report
     // from before the run or the one the run makes, whole.
     void expectOneGroup(const QMap<QString, QStringList>& before,
                         const QMap<QString, QStringList>& after) const {
-        const QMap<QString, QStringList> now = reported();
-        EXPECT_EQ(now, listedAmounts());
+        const QMap<QString, QStringList> now = fx.reported();
+        EXPECT_EQ(now, fx.listedAmounts());
         for (auto it = now.begin(); it != now.end(); ++it)
             EXPECT_EQ(it.value().size(), 1) << it.key().toStdString();
         EXPECT_TRUE(now == before || now == after);
@@ -238,17 +203,17 @@ TEST_F(InvoiceBatch, ACompleteRunReplacesEveryPageAndMarksTheDay) {
 TEST_F(InvoiceBatch, AKillAtAnyStepThenAReopenAndASecondRunAgree) {
     // The steps of a run, counted on a run that goes through.
     earlierRun();
-    const QMap<QString, QStringList> oldReport = reported();
+    const QMap<QString, QStringList> oldReport = fx.reported();
     int steps = 0;
     plat::AtomicBatch::SetStepHook([&](const QString&) { ++steps; });
     newRun();
     plat::AtomicBatch::SetStepHook({});
     ASSERT_GT(steps, 6);
-    const QMap<QString, QStringList> newReport = reported();
+    const QMap<QString, QStringList> newReport = fx.reported();
     const QMap<QString, QStringList> expectedNew = {
         {"FAT 00123", {"168,30"}}, {"FAT 00205", {"11,00"}}, {"NAC 00300", {"-9,90"}}};
     ASSERT_EQ(newReport, expectedNew);
-    ASSERT_EQ(listedAmounts(), expectedNew);
+    ASSERT_EQ(fx.listedAmounts(), expectedNew);
 
     const QMap<QString, QStringList> oldNumbers = {
         {"FAT 00123", {"00041"}}, {"FAT 00205", {"00042"}}, {"NAC 00300", {"NA001"}}};
@@ -420,7 +385,7 @@ TEST_F(InvoiceBatch, ASinglePrintStoppedAtAnyStepLeavesPagesAndReportOfOneGroup)
             return WriteDocumentBatch({c.doc}, options, Data().DayBookTable, outcomes);
         };
         earlierRun();
-        const QMap<QString, QStringList> before = reported();
+        const QMap<QString, QStringList> before = fx.reported();
         QMap<QString, QStringList> after = before;
         after.insert(c.printed);
         int steps = 0;
@@ -428,8 +393,8 @@ TEST_F(InvoiceBatch, ASinglePrintStoppedAtAnyStepLeavesPagesAndReportOfOneGroup)
         const BatchResult done = print();
         plat::AtomicBatch::SetStepHook({});
         ASSERT_TRUE(done.problems.isEmpty()) << done.problems.join('\n').toStdString();
-        ASSERT_EQ(reported(), after);
-        ASSERT_EQ(listedAmounts(), after);
+        ASSERT_EQ(fx.reported(), after);
+        ASSERT_EQ(fx.listedAmounts(), after);
         ASSERT_GT(steps, 4);
 
         for (int kill = 0; kill < steps; ++kill) {
@@ -439,8 +404,8 @@ TEST_F(InvoiceBatch, ASinglePrintStoppedAtAnyStepLeavesPagesAndReportOfOneGroup)
             // Printed again, the document stands once, at its new amount.
             ASSERT_TRUE(LoadDayBook());
             EXPECT_TRUE(print().problems.isEmpty());
-            EXPECT_EQ(reported(), after);
-            EXPECT_EQ(listedAmounts(), after);
+            EXPECT_EQ(fx.reported(), after);
+            EXPECT_EQ(fx.listedAmounts(), after);
         }
     }
 }
