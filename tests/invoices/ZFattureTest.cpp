@@ -6,6 +6,7 @@
 #include "core/LastNumbers.h"
 #include "InvoiceFixture.h"
 #include "notes/NotesState.h"
+#include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Printers.h"
@@ -706,6 +707,65 @@ TEST_F(InvoiceWindow, DoubleClickPrintsOneInvoiceAsTextPagesOnALandscapeSheet) {
         if (field(DayField::CustomerCode, r) == "00205") {
             EXPECT_EQ(field(DayField::InvoiceNumber, r), "00042");
         }
+    closeWindow(w);
+}
+
+// A double click that prints an invoice again after its price changed,
+// stopped at any step and started again: its pages, their note and the
+// report went in place as one group, so the report lists each document once
+// at the amount of the pages the listing finds, all old or all new.
+TEST_F(InvoiceWindow, ADoubleClickStoppedAtAnyStepLeavesReportAndPagesTogether) {
+    struct Killed {};
+    ZFatture& w = open();
+    numberForCustomers(w);
+    int priceRow = 0;
+    for (int r = 1; r <= Data().DayBookTable.rowCount(); ++r)
+        if (field(DayField::CustomerCode, r) == "00205") priceRow = r;
+    ASSERT_GT(priceRow, 0);
+    // The day as the batch leaves it, with 00205 at `price`.
+    auto batchAt = [&](const QString& price) {
+        Data().DayBookTable(DayField::Price, priceRow) = price;
+        w.Stampale->setChecked(false);
+        w.Tutte->setChecked(true); // a double click leaves it off
+        runBatch(w);
+        ASSERT_EQ(DialogScript::messages().last(), "quanto richiesto è stato fatto....");
+    };
+    auto doubleClick = [&] {
+        Data().DayBookTable(DayField::Price, priceRow) = "40";
+        w.Stampale->setChecked(true);
+        w.MList2->setCurrentRow(int(lines(w.MList2).indexOf("00205")));
+        DialogScript::answer(plat::vbOK); // confirmation
+        DialogScript::answer(plat::vbOK); // ready
+        w.MList2_DblClick();
+    };
+    batchAt("30");
+    const QMap<QString, QStringList> before = fx.reported();
+    ASSERT_EQ(before.value("FAT 00205"), QStringList{"36,60"});
+    int steps = 0;
+    plat::AtomicBatch::SetStepHook([&](const QString&) { ++steps; });
+    doubleClick();
+    plat::AtomicBatch::SetStepHook({});
+    QMap<QString, QStringList> after = before;
+    after["FAT 00205"] = QStringList{"48,80"};
+    ASSERT_EQ(fx.reported(), after);
+    ASSERT_EQ(fx.listedAmounts(), after);
+    ASSERT_GT(steps, 4);
+
+    for (int kill = 0; kill < steps; ++kill) {
+        SCOPED_TRACE(kill);
+        batchAt("30");
+        int step = 0;
+        plat::AtomicBatch::SetStepHook([&](const QString&) {
+            if (step++ == kill) throw Killed{};
+        });
+        EXPECT_THROW(doubleClick(), Killed);
+        plat::AtomicBatch::SetStepHook({});
+        DialogScript::clear();
+        plat::RemoveSaveLeftovers(fx.app.path());
+        const QMap<QString, QStringList> now = fx.reported();
+        EXPECT_EQ(now, fx.listedAmounts());
+        EXPECT_TRUE(now == before || now == after);
+    }
     closeWindow(w);
 }
 
