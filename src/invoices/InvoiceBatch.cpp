@@ -190,7 +190,7 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
     QList<Queued> written;
     QSet<QString> keep, remade;
     bool committed = false;
-    while (!committed) {
+    for (;;) {
         plat::AtomicBatch batch;
         // The report is read by other programs: it and its group get normal
         // permissions whatever the old files had.
