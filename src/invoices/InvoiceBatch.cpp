@@ -116,11 +116,10 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
         QString name;
         QList<int> files;
     };
-    QList<Queued> queued;
+    QList<Queued> pending; // the documents that go to page files
     QList<const BatchDocument*> toPrint;
     FailureSummary pageFailures(QStringLiteral("Documenti non scritti")),
         printFailures(QStringLiteral("Documenti non stampati"));
-    plat::AtomicBatch batch;
     for (const BatchDocument& doc : docs) {
         if (options.printerFor(doc.kind)) {
             toPrint << &doc;
@@ -128,50 +127,27 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
         }
         QString why;
         const QString name = DocumentPageFileName(doc.code, doc.kind, doc.data, &why);
-        Queued q{&doc, name, {}};
-        if (name.isEmpty() ||
-            !QueueDocumentPages(batch, name, doc.kind, doc.data, doc.context, &q.files, &why)) {
+        if (name.isEmpty()) {
             pageFailures.add(documentProblem(doc, why));
             outcomes.notProduced(doc.kind, doc.code);
             continue;
         }
-        queued << q;
+        pending << Queued{&doc, name, {}};
     }
 
-    // Every document's new pages go in place together, before anything old goes.
-    batch.commit();
-
-    QSet<QString> keep, remade;
     auto issued = [&](const BatchDocument& doc) {
         outcomes.produced(doc.kind, doc.code);
         NoteIssuedDocument(doc.kind, doc.code, doc.number);
         ++(doc.kind == DocumentKind::Invoice ? result.invoices : result.creditNotes);
     };
-    for (const Queued& q : queued) {
-        QStringList errors;
-        for (int f : q.files)
-            if (!batch.ok(f)) errors << batch.error(f);
-        if (!errors.isEmpty()) {
-            // The document keeps its number: printing it again gives the same.
-            pageFailures.add(documentProblem(*q.doc, errors.join(CRLF)));
-            outcomes.notProduced(q.doc->kind, q.doc->code);
-            continue;
-        }
-        for (int f : q.files)
-            keep.insert(FileNameOfPath(batch.path(f)));
-        result.written << q.name;
-        if (q.doc->kind == DocumentKind::Invoice) result.writtenInvoices << q.name;
-        issued(*q.doc);
-        remade.insert(CustomerDocumentKey(q.doc->kind, q.doc->code));
-    }
     QHash<QString, ListedDocument>& printedNow = printedThisRun();
     QStringList printedLatest; // first-page names of the documents printed now
+    QSet<QString> printedAnew; // documents printed now under no page-file name
     if (options.wholeRun)
         for (auto it = printedNow.begin(); it != printedNow.end();)
             it = options.listed.contains(it.key()) ? std::next(it) : printedNow.erase(it);
-    for (const Queued& q : queued)
-        if (!outcomes.failed(q.doc->kind, q.doc->code))
-            printedNow.remove(CustomerDocumentKey(q.doc->kind, q.doc->code));
+    // Paper comes first: the notes that a graphic print is its document's
+    // latest go to disk with the pages and the report below.
     for (const BatchDocument* doc : toPrint) {
         plat::AtomicBatch::Step(QStringLiteral("stampa ") + doc->number);
         // The layouts print the current customer: every document of the run
@@ -190,18 +166,151 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
             printedNow.insert(CustomerDocumentKey(n),
                               {n.Code, n.Number, n.Day, n.Agent, n.Amount, QString()});
             // Its earlier pages give way once the print is noted as the
-            // latest, with the report; pages of this very print (same number
-            // and amount) stay as its archive copy.
+            // latest; pages of this very print (same number and amount) stay
+            // as its archive copy.
             printedLatest << name;
         } else {
-            remade.insert(CustomerDocumentKey(doc->kind, doc->code));
+            printedAnew.insert(CustomerDocumentKey(doc->kind, doc->code));
         }
     }
-    result.problems << pageFailures.texts() << printFailures.texts();
+
+    // Every document's new pages, the notes of the latest prints and the
+    // report go in place as one group, before anything old goes: after a
+    // crash at any point all of them are old or all new. The report is made
+    // from the folder as the group and the clean-up after it will leave it.
+    // A document whose own file fails is left out and the rest written
+    // again; a group stopped in its renames is finished by the next start,
+    // so nothing is written over it now.
+    QString reportWhy;
+    const QString reportPath =
+        options.writeReport ? IssuedDocumentsReportTarget(&reportWhy) : QString();
+    if (options.writeReport && reportPath.isEmpty())
+        result.problems << QStringLiteral("Il report dei documenti emessi non è stato scritto:") +
+                               CRLF + reportWhy;
+    QList<Queued> written;
+    QSet<QString> keep, remade;
+    bool committed = false;
+    for (;;) {
+        plat::AtomicBatch batch;
+        // The report is read by other programs: it and its group get normal
+        // permissions whatever the old files had.
+        if (!reportPath.isEmpty()) batch.setPermissions(plat::Permissions::Normal);
+        const int group = batch.newGroup();
+        FolderChange change;
+        keep.clear();
+        remade = printedAnew;
+        QList<Queued> queued;
+        for (auto it = pending.begin(); it != pending.end();) {
+            Queued q = *it;
+            QString why;
+            if (!QueueDocumentPages(batch, q.name, q.doc->kind, q.doc->data, q.doc->context,
+                                    &q.files, &why, group)) {
+                pageFailures.add(documentProblem(*q.doc, why));
+                outcomes.notProduced(q.doc->kind, q.doc->code);
+                it = pending.erase(it);
+                continue;
+            }
+            for (int f : q.files)
+                if (const QString name = FileNameOfPath(batch.path(f));
+                    ParsePageFileName(name).valid) {
+                    keep.insert(name);
+                    change.added << name;
+                }
+            change.latest << FileNameOfPath(
+                PageFilePath(q.name, TextPageCount(int(q.doc->data.Lines.size())), 1));
+            remade.insert(CustomerDocumentKey(q.doc->kind, q.doc->code));
+            queued << q;
+            ++it;
+        }
+        for (const QString& name : printedLatest) {
+            QueueLatestPrintNote(batch, name, group);
+            change.latest << FileNameOfPath(name);
+        }
+        if (options.saveDay) {
+            for (const QString& name :
+                 StaleDocumentPages(options.folder, keep, remade, options.listed, options.wholeRun))
+                change.removed.insert(name.toUpper());
+        }
+        if (options.wholeRun) {
+            // A document no longer listed is withdrawn with the report that
+            // stops listing it: should its pages outlive a crash, no listing
+            // counts them and the next clean-up removes them.
+            QSet<QString> notes;
+            for (const QString& name : plat::ListFolder(options.folder, QStringLiteral("*.txt"))) {
+                const PageFileName n = ParsePageFileName(name);
+                if (!n.valid || options.listed.contains(CustomerDocumentKey(n))) continue;
+                const QString path = JoinPath(options.folder, name);
+                if (notes.contains(LatestPrintNotePath(path))) continue;
+                notes.insert(LatestPrintNotePath(path));
+                QueueWithdrawnDocumentNote(batch, path, group);
+                change.withdrawn << name;
+            }
+        }
+        int report = -1;
+        if (!reportPath.isEmpty()) {
+            QHash<QString, ListedDocument> printed = printedNow;
+            for (const Queued& q : queued)
+                printed.remove(CustomerDocumentKey(q.doc->kind, q.doc->code));
+            QList<ListedDocument> printedInvoices, printedCreditNotes;
+            QStringList keys = printed.keys();
+            keys.sort();
+            for (const QString& key : keys)
+                (key.startsWith(QStringLiteral("FAT")) ? printedInvoices : printedCreditNotes)
+                    .append(printed.value(key));
+            report = batch.addLines(reportPath,
+                                    IssuedDocumentsReportLines(options.folder, printedInvoices,
+                                                               printedCreditNotes, change),
+                                    group);
+        }
+        plat::AtomicBatch::Step(QStringLiteral("gruppo"));
+        if (batch.commit()) {
+            written = queued;
+            committed = true;
+            break;
+        }
+        // The documents whose own files failed; the others were kept as they
+        // were only for them.
+        QList<Queued> failedAlone, keptForThem;
+        for (const Queued& q : queued) {
+            bool alone = false;
+            for (int f : q.files)
+                alone = alone || (!batch.ok(f) && !KeptForItsGroup(batch, f));
+            (alone ? failedAlone : keptForThem) << q;
+        }
+        const bool stop = failedAlone.isEmpty() || LeftForTheNextStart(batch);
+        for (const Queued& q : failedAlone + (stop ? keptForThem : QList<Queued>{})) {
+            QStringList errors;
+            for (int f : q.files)
+                if (!batch.ok(f)) errors << batch.error(f);
+            // The document keeps its number: printing it again gives the same.
+            pageFailures.add(documentProblem(*q.doc, errors.join(CRLF)));
+            outcomes.notProduced(q.doc->kind, q.doc->code);
+            pending.removeIf([&](const Queued& p) { return p.doc == q.doc; });
+        }
+        if (!stop) continue;
+        if (report >= 0)
+            result.problems << QStringLiteral("Il report dei documenti emessi non è stato "
+                                              "scritto:") +
+                                   CRLF + GroupFailureTexts(batch).join(CRLF);
+        else if (!printedLatest.isEmpty())
+            result.problems << QStringLiteral("Pagine di documenti precedenti non sostituite:") +
+                                   CRLF + GroupFailureTexts(batch).join(CRLF);
+        break;
+    }
+
+    for (const Queued& q : written) {
+        result.written << q.name;
+        if (q.doc->kind == DocumentKind::Invoice) result.writtenInvoices << q.name;
+        issued(*q.doc);
+        printedNow.remove(CustomerDocumentKey(q.doc->kind, q.doc->code));
+    }
+    result.problems = pageFailures.texts() + printFailures.texts() + result.problems;
 
     // Pages that no longer stand for a document go only now: the day file
-    // that stops naming them is on disk, and so are the new pages.
-    if (options.saveDay) {
+    // that stops naming them is on disk, and so are the new pages, their
+    // notes and the report that no longer lists them. A group that did not
+    // go in place removes nothing.
+    if (options.saveDay && committed) {
         plat::AtomicBatch::Step(QStringLiteral("pulizia"));
         FailureSummary notRemoved(QStringLiteral("Pagine di documenti precedenti non rimosse"));
         QStringList left = RemoveStaleDocumentPages(options.folder, keep, remade, options.listed,
@@ -211,38 +320,6 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
         left += RemoveSupersededPages(options.folder);
         left.removeDuplicates();
         for (const QString& name : left)
-            notRemoved.add(name);
-        result.problems << notRemoved.texts();
-    }
-
-    // The report is made last, from what is on disk and what was printed,
-    // with the notes of the documents printed now in a graphic layout.
-    if (options.writeReport) {
-        plat::AtomicBatch::Step(QStringLiteral("report"));
-        QString why;
-        QList<ListedDocument> printedInvoices, printedCreditNotes;
-        QStringList keys = printedNow.keys();
-        keys.sort();
-        for (const QString& key : keys)
-            (key.startsWith(QStringLiteral("FAT")) ? printedInvoices : printedCreditNotes)
-                .append(printedNow.value(key));
-        if (!WriteWholeIssuedDocumentsReport(options.folder, &why, printedInvoices,
-                                             printedCreditNotes, printedLatest))
-            result.problems << QStringLiteral("Il report dei documenti emessi non è stato "
-                                              "scritto:") +
-                                   CRLF + why;
-    } else if (!printedLatest.isEmpty()) {
-        plat::AtomicBatch notes;
-        const int group = notes.newGroup();
-        for (const QString& name : printedLatest)
-            QueueLatestPrintNote(notes, name, group);
-        if (!notes.commit())
-            result.problems << QStringLiteral("Pagine di documenti precedenti non sostituite:") +
-                                   CRLF + GroupFailureTexts(notes).join(CRLF);
-    }
-    if (options.saveDay && !printedLatest.isEmpty()) {
-        FailureSummary notRemoved(QStringLiteral("Pagine di documenti precedenti non rimosse"));
-        for (const QString& name : RemoveSupersededPages(options.folder))
             notRemoved.add(name);
         result.problems << notRemoved.texts();
     }

@@ -9,19 +9,22 @@
 // document of the run take its number and the stored last numbers follow,
 // and the day file and the last-numbers file are saved together once
 // (SaveDayBookWithLastNumbers); when that save fails the run stops there:
-// nothing is printed, written or removed. Next every new page is written to
-// a temporary file and they all reach the disk; each document's pages then
-// replace their files together, with the note that they are its latest print
-// (AtomicBatch groups; PageFiles.h): nothing old is removed before this.
-// Then the documents of a graphic layout are printed. A document whose pages
-// or print fail keeps its number (printed again, it gets the same one). Only
-// then are the pages that no longer stand for a document removed (an earlier
-// print of a document made anew, pages an earlier run left superseded, and
-// for a whole run the documents no longer listed). Last the report of issued
-// documents is rewritten from what is on disk and what was printed, in one
-// group with the notes of the documents printed in a graphic layout, whose
-// earlier pages go after it. A crash before a clean-up leaves superseded
-// pages that no listing counts and the next run removes.
+// nothing is printed, written or removed. Next the documents of a graphic
+// layout are printed. Then every new page, the notes that they and the
+// graphic prints are their documents' latest prints, the notes withdrawing
+// the documents a whole run no longer lists, and the report of issued
+// documents go to disk as one group (AtomicBatch; PageFiles.h): the report
+// is made from the folder as that group and the clean-up after it will
+// leave it, so that after a crash at any point, and the next start, all of
+// them are old or all new and the report lists each document once, at the
+// amount of its one set of pages. Nothing old is removed before this. A
+// document whose own file fails is left out of the group, which is written
+// again without it; a document whose pages or print fail keeps its number
+// (printed again, it gets the same one). Only then are the pages that no
+// longer stand for a document removed (an earlier print of a document made
+// anew, pages an earlier run left superseded, and for a whole run the
+// documents no longer listed). A crash before that clean-up leaves
+// superseded pages that no listing counts and the next run removes.
 // A crash before the day file is saved leaves the day as it was; after it,
 // the day file and the counter hold the numbers, and printing again gives
 // each document the number it already carries.

@@ -198,11 +198,24 @@ QString notePath(const QString& folder, const PageFileName& n) {
                         n.Agent.toUpper() + QStringLiteral(".txt"));
 }
 
+// The second line of a note whose document no longer stands: a whole run
+// that leaves it out of the lists withdraws every print of it.
+const QString kWithdrawnMark = QStringLiteral("ritirato");
+
 // The print a note names; invalid when there is no note or it does not read.
-PageFileName notedPrint(const QString& path) {
+// *withdrawn: the note withdraws that document.
+PageFileName notedPrint(const QString& path, bool* withdrawn) {
     QStringList lines;
+    *withdrawn = false;
     if (!plat::FileExists(path) || !plat::ReadLines(path, &lines) || lines.isEmpty()) return {};
+    *withdrawn = lines.size() > 1 && lines[1].trimmed() == kWithdrawnMark;
     return ParsePageFileName(lines.first().trimmed());
+}
+
+// A noted print as latestPrints holds it: its stem, or nothing (no stem of
+// a page) for a withdrawn document.
+void notePrint(QHash<QString, QString>& latest, const PageFileName& n, bool withdrawn) {
+    latest.insert(noteKey(n), withdrawn ? QString() : printStem(n));
 }
 
 // The latest prints noted in the folder: print stems by noteKey.
@@ -210,9 +223,11 @@ QHash<QString, QString> latestPrints(const QString& folder) {
     QHash<QString, QString> out;
     const QString notes = JoinPath(folder, kLatestPrintFolder);
     if (!plat::FolderExists(notes)) return out;
-    for (const QString& name : plat::ListFolder(notes, QStringLiteral("*.txt")))
-        if (const PageFileName n = notedPrint(JoinPath(notes, name)); n.valid)
-            out.insert(noteKey(n), printStem(n));
+    for (const QString& name : plat::ListFolder(notes, QStringLiteral("*.txt"))) {
+        bool withdrawn = false;
+        if (const PageFileName n = notedPrint(JoinPath(notes, name), &withdrawn); n.valid)
+            notePrint(out, n, withdrawn);
+    }
     return out;
 }
 
@@ -228,12 +243,26 @@ QString LatestPrintNotePath(const QString& documentName) {
     return n.valid ? notePath(FolderOfPath(documentName), n) : QString();
 }
 
-int QueueLatestPrintNote(plat::AtomicBatch& batch, const QString& documentName, int group) {
+namespace {
+
+int queueNote(plat::AtomicBatch& batch, const QString& documentName, int group, bool withdrawn) {
     const QString note = LatestPrintNotePath(documentName);
     if (note.isEmpty()) return -1;
     // A folder that cannot be made fails the note's write, and so its group.
     QDir().mkpath(plat::ResolvePath(FolderOfPath(note)));
-    return batch.addLines(note, {FileNameOfPath(documentName)}, group);
+    QStringList lines{FileNameOfPath(documentName)};
+    if (withdrawn) lines << kWithdrawnMark;
+    return batch.addLines(note, lines, group);
+}
+
+} // namespace
+
+int QueueLatestPrintNote(plat::AtomicBatch& batch, const QString& documentName, int group) {
+    return queueNote(batch, documentName, group, false);
+}
+
+int QueueWithdrawnDocumentNote(plat::AtomicBatch& batch, const QString& documentName, int group) {
+    return queueNote(batch, documentName, group, true);
 }
 
 QStringList RemoveSupersededPages(const QString& folder) {
@@ -250,13 +279,38 @@ QStringList RemoveSupersededPages(const QString& folder) {
     return left;
 }
 
-QStringList GroupFailureTexts(const plat::AtomicBatch& batch) {
+namespace {
+
+// How the batch tells a file that did not fail itself: kept as it was for
+// another file of its group, or left for the next start to finish.
+bool keptAsItWas(const plat::AtomicBatch& batch, int index) {
     static const QString companion =
         QStringLiteral("un altro file dello stesso gruppo non è stato scritto");
+    return !batch.ok(index) && batch.error(index).contains(companion);
+}
+
+bool leftForTheList(const plat::AtomicBatch& batch, int index) {
+    static const QString finishing = QStringLiteral("il gruppo sarà completato al prossimo avvio");
+    return !batch.ok(index) && batch.error(index).contains(finishing);
+}
+
+} // namespace
+
+bool KeptForItsGroup(const plat::AtomicBatch& batch, int index) {
+    return keptAsItWas(batch, index) || leftForTheList(batch, index);
+}
+
+bool LeftForTheNextStart(const plat::AtomicBatch& batch) {
+    for (int i = 0; i < batch.size(); ++i)
+        if (leftForTheList(batch, i)) return true;
+    return false;
+}
+
+QStringList GroupFailureTexts(const plat::AtomicBatch& batch) {
     QStringList failed, kept;
     for (int i = 0; i < batch.size(); ++i) {
         if (batch.ok(i)) continue;
-        if (batch.error(i).contains(companion))
+        if (keptAsItWas(batch, i))
             kept << batch.path(i);
         else
             failed << batch.error(i);
@@ -505,12 +559,12 @@ bool WriteDocumentPages(const QString& documentName, DocumentKind kind,
 
 bool QueueDocumentPages(plat::AtomicBatch& batch, const QString& documentName, DocumentKind kind,
                         const DocumentPrintData& data, const TextPageContext& context,
-                        QList<int>* files, QString* error) {
+                        QList<int>* files, QString* error, int group) {
     files->clear();
     const int pages = TextPageCount(int(data.Lines.size()));
     if (pages == 0) return true;
     if (!makeFolderOf(documentName, error)) return false;
-    const int group = batch.newGroup();
+    if (group < 0) group = batch.newGroup();
     // The first page goes in place last: a document is listed by its first
     // page, so until every page is there a new document is not seen at all.
     QStringList firstPage;
@@ -570,6 +624,11 @@ PageFileName ParsePageFileName(const QString& fileName) {
 }
 
 QList<ListedDocument> ListDocumentPageFiles(const QString& folder, const QString& kind) {
+    return ListDocumentPageFiles(folder, kind, FolderChange{});
+}
+
+QList<ListedDocument> ListDocumentPageFiles(const QString& folder, const QString& kind,
+                                            const FolderChange& change) {
     ShowProgressCaption(QStringLiteral("Selezione documenti...."));
     const QString wanted = kind.compare(QStringLiteral("FAT"), Qt::CaseInsensitive) == 0
                                ? QStringLiteral("FAT")
@@ -578,8 +637,20 @@ QList<ListedDocument> ListDocumentPageFiles(const QString& folder, const QString
     // ("11", "21" ... "121" come before every later page of their document).
     std::map<QString, std::pair<qint64, PageFileName>> firstPages;
     QStringList order;
-    const QHash<QString, QString> latest = latestPrints(folder);
-    for (const QString& name : plat::ListFolder(folder, QStringLiteral("*.txt"))) {
+    QHash<QString, QString> latest = latestPrints(folder);
+    for (const QString& name : change.latest)
+        if (const PageFileName n = ParsePageFileName(name); n.valid) notePrint(latest, n, false);
+    for (const QString& name : change.withdrawn)
+        if (const PageFileName n = ParsePageFileName(name); n.valid) notePrint(latest, n, true);
+    QStringList names;
+    QSet<QString> seen;
+    for (const QString& name : plat::ListFolder(folder, QStringLiteral("*.txt")) + change.added) {
+        const QString upper = name.toUpper();
+        if (change.removed.contains(upper) || seen.contains(upper)) continue;
+        seen.insert(upper);
+        names << name;
+    }
+    for (const QString& name : names) {
         const PageFileName n = ParsePageFileName(name);
         if (!n.valid || n.Kind.compare(wanted, Qt::CaseInsensitive) != 0) continue;
         if (superseded(n, latest)) continue;
@@ -631,11 +702,11 @@ QString CustomerDocumentKey(const PageFileName& name) {
     return name.Kind.toUpper() + QLatin1Char(':') + CustomerCodeKey(name.Code);
 }
 
-QStringList RemoveStaleDocumentPages(const QString& folder, const QSet<QString>& keep,
-                                     const QSet<QString>& remade, const QSet<QString>& listed,
-                                     bool removeUnlisted) {
-    QStringList left;
-    if (folder.isEmpty() || !plat::FolderExists(folder)) return left;
+QStringList StaleDocumentPages(const QString& folder, const QSet<QString>& keep,
+                               const QSet<QString>& remade, const QSet<QString>& listed,
+                               bool removeUnlisted) {
+    QStringList stale;
+    if (folder.isEmpty() || !plat::FolderExists(folder)) return stale;
     QSet<QString> kept;
     for (const QString& name : keep)
         kept.insert(name.toUpper());
@@ -643,7 +714,16 @@ QStringList RemoveStaleDocumentPages(const QString& folder, const QSet<QString>&
         const PageFileName n = ParsePageFileName(name);
         if (!n.valid || kept.contains(name.toUpper())) continue;
         const QString key = CustomerDocumentKey(n);
-        if (!remade.contains(key) && !(removeUnlisted && !listed.contains(key))) continue;
+        if (remade.contains(key) || (removeUnlisted && !listed.contains(key))) stale << name;
+    }
+    return stale;
+}
+
+QStringList RemoveStaleDocumentPages(const QString& folder, const QSet<QString>& keep,
+                                     const QSet<QString>& remade, const QSet<QString>& listed,
+                                     bool removeUnlisted) {
+    QStringList left;
+    for (const QString& name : StaleDocumentPages(folder, keep, remade, listed, removeUnlisted)) {
         plat::AtomicBatch::Step(QStringLiteral("rimozione ") + name);
         if (!plat::RemoveFile(JoinPath(folder, name))) left << name;
     }
@@ -776,12 +856,16 @@ bool WriteIssuedDocumentsReport(const QString& folder, const QString& kind, QStr
     return writeReport(path, lines + reportSection(folder, kind), error);
 }
 
-bool WriteWholeIssuedDocumentsReport(const QString& folder, QString* error,
-                                     const QList<ListedDocument>& printedInvoices,
-                                     const QList<ListedDocument>& printedCreditNotes,
-                                     const QStringList& latestPrints) {
+QString IssuedDocumentsReportTarget(QString* error) {
     const QString path = readyReportPath(error);
-    if (path.isEmpty()) return false;
+    if (path.isEmpty() || !plat::ReplaceUnreadableAllowed(path, error)) return QString();
+    return path;
+}
+
+QStringList IssuedDocumentsReportLines(const QString& folder,
+                                       const QList<ListedDocument>& printedInvoices,
+                                       const QList<ListedDocument>& printedCreditNotes,
+                                       const FolderChange& change) {
     // A document printed stands for its customer's page files of that kind:
     // each document is listed once, with the amount printed last.
     auto section = [&](const QString& kind, const QList<ListedDocument>& printed) {
@@ -789,26 +873,22 @@ bool WriteWholeIssuedDocumentsReport(const QString& folder, QString* error,
         for (const ListedDocument& d : printed)
             printedCodes.insert(CustomerCodeKey(d.Code));
         QList<ListedDocument> docs;
-        for (const ListedDocument& d : ListDocumentPageFiles(folder, kind))
+        for (const ListedDocument& d : ListDocumentPageFiles(folder, kind, change))
             if (!printedCodes.contains(CustomerCodeKey(d.Code))) docs << d;
         return IssuedDocumentsReportSection(kind, docs + printed, Day().DayDateText,
                                             Firm().FirmName);
     };
-    const QStringList lines = section(QStringLiteral("FAT"), printedInvoices) +
-                              section(QStringLiteral("NAC"), printedCreditNotes);
-    if (latestPrints.isEmpty()) return writeReport(path, lines, error);
-    // The documents printed without pages become their latest prints with the
-    // report that lists them as printed.
-    if (!plat::ReplaceUnreadableAllowed(path, error)) return false;
-    plat::AtomicBatch batch;
-    batch.setPermissions(plat::Permissions::Normal);
-    const int group = batch.newGroup();
-    batch.addLines(path, lines, group);
-    for (const QString& name : latestPrints)
-        QueueLatestPrintNote(batch, name, group);
-    if (batch.commit()) return true;
-    if (error) *error = GroupFailureTexts(batch).join(QStringLiteral("\r\n"));
-    return false;
+    return section(QStringLiteral("FAT"), printedInvoices) +
+           section(QStringLiteral("NAC"), printedCreditNotes);
+}
+
+bool WriteWholeIssuedDocumentsReport(const QString& folder, QString* error,
+                                     const QList<ListedDocument>& printedInvoices,
+                                     const QList<ListedDocument>& printedCreditNotes) {
+    const QString path = readyReportPath(error);
+    if (path.isEmpty()) return false;
+    return writeReport(
+        path, IssuedDocumentsReportLines(folder, printedInvoices, printedCreditNotes), error);
 }
 
 bool DeleteIssuedDocumentsReport() {

@@ -63,6 +63,14 @@ std::optional<QString> CodeOfPageFileCode(const QString& part);
 QString DocumentPageFileName(const QString& code, DocumentKind kind, const DocumentPrintData& data,
                              QString* problem = nullptr);
 
+// Whether a file of a failed commit failed only because another file of its
+// group did: kept as it was, or left for the next start to finish.
+bool KeptForItsGroup(const plat::AtomicBatch& batch, int index);
+// Whether a failed commit stopped in the middle of a group's renames: the
+// group is finished, all new, by the next start (AtomicBatch), so nothing
+// may be written again over it meanwhile.
+bool LeftForTheNextStart(const plat::AtomicBatch& batch);
+
 // A failed commit told file by file: each file that failed, with why, first;
 // then, in one line, the files of their groups kept as they were because of
 // them.
@@ -102,7 +110,9 @@ QString PageFilePath(const QString& documentName, int pages, int page);
 // RemoveSupersededPages removes them, so that a crash between the new pages
 // and the removal of the old ones never lists a document twice, nor with an
 // amount older than its last print. A document without a note keeps all its
-// pages, as before notes were kept.
+// pages, as before notes were kept. A whole run that no longer lists a
+// document withdraws it with a note of its own: every print of it is then
+// superseded.
 
 // The note of the latest print of the document whose first page is
 // `documentName` (a path in the day's folder); empty when the name does not
@@ -112,6 +122,9 @@ QString LatestPrintNotePath(const QString& documentName);
 // (its folder made now); gives its batch index, -1 for a name that does not
 // read.
 int QueueLatestPrintNote(plat::AtomicBatch& batch, const QString& documentName, int group);
+// Adds the note that the document whose first page is `documentName` no
+// longer stands (every print of it superseded); as QueueLatestPrintNote.
+int QueueWithdrawnDocumentNote(plat::AtomicBatch& batch, const QString& documentName, int group);
 // Removes the folder's superseded pages; gives the names that could not be
 // removed.
 QStringList RemoveSupersededPages(const QString& folder);
@@ -131,10 +144,11 @@ bool WriteDocumentPages(const QString& documentName, DocumentKind kind,
 // indices in *files; the folders are made now. False, with
 // *error, when it cannot be. The caller commits the batch, and then removes
 // the earlier pages (RemoveEarlierDocumentPages) of each document written
-// unless the folder was emptied first.
+// unless the folder was emptied first. `group` -1: a group of their own;
+// otherwise the caller's group, which then goes in place with them.
 bool QueueDocumentPages(plat::AtomicBatch& batch, const QString& documentName, DocumentKind kind,
                         const DocumentPrintData& data, const TextPageContext& context,
-                        QList<int>* files, QString* error = nullptr);
+                        QList<int>* files, QString* error = nullptr, int group = -1);
 // Removes the page files of the same document (same code, kind, number,
 // day and agent) other than its `pages` pages named after `documentName`:
 // an earlier print with another amount or page count must not stay beside
@@ -162,6 +176,18 @@ struct ListedDocument {
 // without their first page (the last one a write puts in place) are no
 // document, and superseded pages (see the latest print above) are left out.
 QList<ListedDocument> ListDocumentPageFiles(const QString& folder, const QString& kind);
+// What a group about to be committed, and the clean-up after it, will make
+// of the folder: pages added (file names), prints noted as the latest and
+// documents withdrawn (first-page names), and pages removed (file names in
+// upper case).
+struct FolderChange {
+    QStringList added, latest, withdrawn;
+    QSet<QString> removed;
+};
+// The listing as the folder will stand once `change` is made, so that a file
+// written in the same group (the report) can be made from it.
+QList<ListedDocument> ListDocumentPageFiles(const QString& folder, const QString& kind,
+                                            const FolderChange& change);
 // Every page file of the document `documentName` in page order.
 QStringList DocumentPageFiles(const QString& documentName);
 
@@ -170,13 +196,17 @@ QStringList DocumentPageFiles(const QString& documentName);
 QString CustomerDocumentKey(DocumentKind kind, const QString& code);
 QString CustomerDocumentKey(const PageFileName& name);
 
-// Removes, after a run has put its new pages in place, the page files of
-// the folder that no longer stand for a document: those of a customer's
+// The page files of the folder that, once a run has put its new pages in
+// place, no longer stand for a document (file names): those of a customer's
 // document made anew in the run (`remade` keys) other than the run's own
 // files (`keep`, file names), and with `removeUnlisted` those whose document
 // is not among `listed` keys. Pages of a listed document that was not made
-// anew (its writing failed) stay. Returns the names that could not be
-// removed.
+// anew (its writing failed) stay.
+QStringList StaleDocumentPages(const QString& folder, const QSet<QString>& keep,
+                               const QSet<QString>& remade, const QSet<QString>& listed,
+                               bool removeUnlisted);
+// The same pages (StaleDocumentPages) removed; gives the names that could
+// not be removed.
 QStringList RemoveStaleDocumentPages(const QString& folder, const QSet<QString>& keep,
                                      const QSet<QString>& remade, const QSet<QString>& listed,
                                      bool removeUnlisted);
@@ -201,14 +231,20 @@ QStringList IssuedDocumentsReportSection(const QString& kind, const QList<Listed
 // or the agent code that cannot make its path named as such).
 bool WriteIssuedDocumentsReport(const QString& folder, const QString& kind,
                                 QString* error = nullptr);
-// The whole report in one rewrite: the invoices' section, then the credit
-// notes', as the two calls above would leave it, each with the documents
-// printed without page files (graphic layouts) added after the listed ones.
-// `latestPrints`: the first-page names (DocumentPageFileName) of documents
-// printed in a graphic layout, whose notes of the latest print go to disk in
-// one group with the report.
+// The whole report: the invoices' section, then the credit notes', as the
+// two calls above would leave it, each with the documents printed without
+// page files (graphic layouts) added after the listed ones, which stand for
+// their customer's pages of that kind. The folder is listed as `change`
+// will leave it.
+QStringList IssuedDocumentsReportLines(const QString& folder,
+                                       const QList<ListedDocument>& printedInvoices,
+                                       const QList<ListedDocument>& printedCreditNotes,
+                                       const FolderChange& change = {});
+// The report's path, its folder made and an existing report that cannot be
+// read replaced only if the user agrees; empty, with *error, otherwise.
+QString IssuedDocumentsReportTarget(QString* error);
+// Those lines in one rewrite.
 bool WriteWholeIssuedDocumentsReport(const QString& folder, QString* error = nullptr,
                                      const QList<ListedDocument>& printedInvoices = {},
-                                     const QList<ListedDocument>& printedCreditNotes = {},
-                                     const QStringList& latestPrints = {});
+                                     const QList<ListedDocument>& printedCreditNotes = {});
 bool DeleteIssuedDocumentsReport();

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 struct Killed {};
@@ -58,6 +60,17 @@ BatchDocument batchDocument(DocumentKind kind, const QString& code, const QStrin
     doc.context.AgentCode = "00077";
     doc.context.DayDateText = "15/01/2024";
     return doc;
+}
+
+// The page files on disk by "kind code": the amounts (in cents, from their
+// names) they carry.
+QMap<QString, QSet<QString>> pageAmounts(const QString& folder) {
+    QMap<QString, QSet<QString>> out;
+    for (const QString& name : plat::ListFolder(folder, "*.txt")) {
+        const PageFileName n = ParsePageFileName(name);
+        if (n.valid) out[n.Kind + " " + n.Code].insert(n.Amount);
+    }
+    return out;
 }
 
 class InvoiceBatch : public ::testing::Test {
@@ -127,6 +140,32 @@ protected:
         return out;
     }
 
+    // The day as the earlier run left it, then `run` stopped at its step
+    // `kill` (from 0) as a kill would stop it, and the program started again.
+    void killedAt(int kill, const std::function<void()>& run) {
+        earlierRun();
+        int step = 0;
+        plat::AtomicBatch::SetStepHook([&](const QString&) {
+            if (step++ == kill) throw Killed{};
+        });
+        EXPECT_THROW(run(), Killed);
+        plat::AtomicBatch::SetStepHook({});
+        plat::RemoveSaveLeftovers(fx.app.path());
+    }
+
+    // After a kill and a start: the report and the pages were one group.
+    // The report lists what the pages stand for, each document once at the
+    // amount of its pages (never older than them), and it is the report
+    // from before the run or the one the run makes, whole.
+    void expectOneGroup(const QMap<QString, QStringList>& before,
+                        const QMap<QString, QStringList>& after) const {
+        const QMap<QString, QStringList> now = fx.reported();
+        EXPECT_EQ(now, fx.listedAmounts());
+        for (auto it = now.begin(); it != now.end(); ++it)
+            EXPECT_EQ(it.value().size(), 1) << it.key().toStdString();
+        EXPECT_TRUE(now == before || now == after);
+    }
+
     // The numbers the day file on disk gives each "kind code".
     QMap<QString, QString> numbersInDayFile() const {
         QStringList lines;
@@ -164,11 +203,17 @@ TEST_F(InvoiceBatch, ACompleteRunReplacesEveryPageAndMarksTheDay) {
 TEST_F(InvoiceBatch, AKillAtAnyStepThenAReopenAndASecondRunAgree) {
     // The steps of a run, counted on a run that goes through.
     earlierRun();
+    const QMap<QString, QStringList> oldReport = fx.reported();
     int steps = 0;
     plat::AtomicBatch::SetStepHook([&](const QString&) { ++steps; });
     newRun();
     plat::AtomicBatch::SetStepHook({});
     ASSERT_GT(steps, 6);
+    const QMap<QString, QStringList> newReport = fx.reported();
+    const QMap<QString, QStringList> expectedNew = {
+        {"FAT 00123", {"168,30"}}, {"FAT 00205", {"11,00"}}, {"NAC 00300", {"-9,90"}}};
+    ASSERT_EQ(newReport, expectedNew);
+    ASSERT_EQ(fx.listedAmounts(), expectedNew);
 
     const QMap<QString, QStringList> oldNumbers = {
         {"FAT 00123", {"00041"}}, {"FAT 00205", {"00042"}}, {"NAC 00300", {"NA001"}}};
@@ -176,13 +221,8 @@ TEST_F(InvoiceBatch, AKillAtAnyStepThenAReopenAndASecondRunAgree) {
         {"FAT 00123", {"00051"}}, {"FAT 00205", {"00042"}}, {"NAC 00300", {"NA005"}}};
     for (int kill = 0; kill < steps; ++kill) {
         SCOPED_TRACE(kill);
-        earlierRun();
-        int step = 0;
-        plat::AtomicBatch::SetStepHook([&](const QString&) {
-            if (step++ == kill) throw Killed{};
-        });
-        EXPECT_THROW(newRun(), Killed);
-        plat::AtomicBatch::SetStepHook({});
+        killedAt(kill, [&] { newRun(); });
+        expectOneGroup(oldReport, newReport);
 
         const QMap<QString, QStringList> disk = documentsOnDisk();
         const QMap<QString, QString> day = numbersInDayFile();
@@ -315,36 +355,59 @@ TEST_F(InvoiceBatch, PrintedDocumentsAreMarkedAndReportedWithoutPages) {
     EXPECT_TRUE(report.contains("Fat n.00051 a: 00123 per euro      29,70\r\n"));
 }
 
-// The report's documents by "kind code": the amounts it lists each with.
-QMap<QString, QStringList> reportedAmounts(const QByteArray& report) {
-    QMap<QString, QStringList> out;
-    for (const QString& line : QString::fromLatin1(report).split("\r\n")) {
-        const bool invoice = line.startsWith("Fat n.");
-        if (!invoice && !line.startsWith("Nac n.")) continue;
-        const QStringList f = line.simplified().split(' ');
-        // "Fat n.00041 a: 00123 per euro 149,60"
-        out[(invoice ? "FAT " : "NAC ") + f.value(3)] << f.value(6);
-    }
-    return out;
-}
+// A single print (the window's double click) of a document already on disk,
+// stopped at any step and started again: its pages, its note of the latest
+// print and the report went in place as one group.
+TEST_F(InvoiceBatch, ASinglePrintStoppedAtAnyStepLeavesPagesAndReportOfOneGroup) {
+    struct Case {
+        const char* what;
+        BatchDocument doc;
+        QMap<QString, QStringList> printed; // the document as the report lists it after
+    };
+    const Case cases[] = {
+        {"a new amount",
+         batchDocument(DocumentKind::Invoice, "00205", "00042", {3}, 1, 12),
+         {{"FAT 00205", {"13,20"}}}},
+        {"another number and two pages",
+         batchDocument(DocumentKind::Invoice, "00123", "00051", {1, 2}, 20, 9),
+         {{"FAT 00123", {"198,00"}}}},
+        {"a credit note renumbered",
+         batchDocument(DocumentKind::CreditNote, "00300", "NA005", {4}, 1, -9),
+         {{"NAC 00300", {"-9,90"}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto print = [&] {
+            BatchOptions options;
+            options.folder = fx.folder();
+            options.writeReport = true;
+            DocumentOutcomes outcomes;
+            return WriteDocumentBatch({c.doc}, options, Data().DayBookTable, outcomes);
+        };
+        earlierRun();
+        const QMap<QString, QStringList> before = fx.reported();
+        QMap<QString, QStringList> after = before;
+        after.insert(c.printed);
+        int steps = 0;
+        plat::AtomicBatch::SetStepHook([&](const QString&) { ++steps; });
+        const BatchResult done = print();
+        plat::AtomicBatch::SetStepHook({});
+        ASSERT_TRUE(done.problems.isEmpty()) << done.problems.join('\n').toStdString();
+        ASSERT_EQ(fx.reported(), after);
+        ASSERT_EQ(fx.listedAmounts(), after);
+        ASSERT_GT(steps, 4);
 
-// The page files on disk by "kind code": the amounts (in cents, from their
-// names) they carry.
-QMap<QString, QSet<QString>> pageAmounts(const QString& folder) {
-    QMap<QString, QSet<QString>> out;
-    for (const QString& name : plat::ListFolder(folder, "*.txt")) {
-        const PageFileName n = ParsePageFileName(name);
-        if (n.valid) out[n.Kind + " " + n.Code].insert(n.Amount);
+        for (int kill = 0; kill < steps; ++kill) {
+            SCOPED_TRACE(kill);
+            killedAt(kill, [&] { print(); });
+            expectOneGroup(before, after);
+            // Printed again, the document stands once, at its new amount.
+            ASSERT_TRUE(LoadDayBook());
+            EXPECT_TRUE(print().problems.isEmpty());
+            EXPECT_EQ(fx.reported(), after);
+            EXPECT_EQ(fx.listedAmounts(), after);
+        }
     }
-    return out;
-}
-
-QString euros(const QString& cents) {
-    const qint64 c = cents.toLongLong();
-    return QStringLiteral("%1%2,%3")
-        .arg(c < 0 ? "-" : "")
-        .arg(std::abs(c) / 100)
-        .arg(std::abs(c) % 100, 2, 10, QLatin1Char('0'));
 }
 
 // A reprint with changed amounts stopped at any step (a kill), the next

@@ -7,11 +7,13 @@
 #include "core/ProgramPaths.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
+#include "invoices/PageFiles.h"
 #include "platform/PrinterRecording.h"
 #include "store/RecordFields.h"
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QMap>
 #include <QStringList>
 
 #include <ostream>
@@ -73,6 +75,28 @@ inline QStringList CustomerRow(const QString& code, const QString& name,
     return r;
 }
 
+// An amount in cents as the report writes it ("-8,80").
+inline QString euros(const QString& cents) {
+    const qint64 c = cents.toLongLong();
+    return QStringLiteral("%1%2,%3")
+        .arg(c < 0 ? "-" : "")
+        .arg(std::abs(c) / 100)
+        .arg(std::abs(c) % 100, 2, 10, QLatin1Char('0'));
+}
+
+// The report's documents by "kind code": the amounts it lists each with.
+inline QMap<QString, QStringList> reportedAmounts(const QByteArray& report) {
+    QMap<QString, QStringList> out;
+    for (const QString& line : QString::fromLatin1(report).split("\r\n")) {
+        const bool invoice = line.startsWith("Fat n.");
+        if (!invoice && !line.startsWith("Nac n.")) continue;
+        const QStringList f = line.simplified().split(' ');
+        // "Fat n.00041 a: 00123 per euro 149,60"
+        out[(invoice ? "FAT " : "NAC ") + f.value(3)] << f.value(6);
+    }
+    return out;
+}
+
 class InvoiceDay {
 public:
     InvoiceDay() { setUp(); }
@@ -108,6 +132,22 @@ public:
         c.appendRow(CustomerRow(QStringLiteral("00300"), QStringLiteral("Zeta Pesca")));
     }
     QString folder() const { return app.file(QStringLiteral("2024_fat/20240115")); }
+
+    // The day's report of issued documents by "kind code", with the amounts
+    // it lists each with.
+    QMap<QString, QStringList> reported() const {
+        return reportedAmounts(
+            app.read(QStringLiteral("2024_fat/Report/20240115_00077_RepFat.txt")));
+    }
+    // The documents the day's listing finds by "kind code", each with the
+    // amount of its pages as the report shows it.
+    QMap<QString, QStringList> listedAmounts() const {
+        QMap<QString, QStringList> out;
+        for (const QString& kind : {QStringLiteral("FAT"), QStringLiteral("NAC")})
+            for (const ListedDocument& d : ListDocumentPageFiles(folder(), kind))
+                out[kind + QLatin1Char(' ') + d.Code] << euros(d.AmountCents);
+        return out;
+    }
 
     TempAppFolder app;
 };

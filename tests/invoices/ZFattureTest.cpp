@@ -6,6 +6,7 @@
 #include "core/LastNumbers.h"
 #include "InvoiceFixture.h"
 #include "notes/NotesState.h"
+#include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Printers.h"
@@ -486,15 +487,20 @@ TEST_F(InvoiceWindow, PageFilesThatCannotBeWrittenAreToldOnceAndKeepTheirNumbers
     closeWindow(w);
 }
 
-// The batch writes every page at once: a page that fails at any stage of
-// that write is reported and its invoice keeps the number it was given, and
-// the others are written.
+// The batch writes every page, note and the report as one group: a page
+// that fails before the renames is reported, its invoice keeps the number it
+// was given, and the others are written with a report that lists them. A
+// rename that fails leaves the whole group to the next start, which puts
+// every file of it in place.
 TEST_F(InvoiceWindow, APageFailingInTheBatchWriteIsReportedAndKeepsItsNumber) {
     const plat::WriteStage stages[] = {plat::WriteStage::Open, plat::WriteStage::Write,
                                        plat::WriteStage::Flush, plat::WriteStage::Commit,
                                        plat::WriteStage::Rename};
+    const QString failing = "00205_FAT_00042_20240115_00077_3660_11.txt";
     for (plat::WriteStage stage : stages) {
         SCOPED_TRACE(int(stage));
+        const bool leftForTheStart = stage == plat::WriteStage::Rename;
+        QDir(fx.app.file("2024_fat")).removeRecursively();
         Data().DayBookTable = DayBookOf({
             {"0001", "Zeta Pesca", "00300", "Orata", "37.2", "2", "10", "10", "1", "L1", "D3"},
             {"0002", "Bar Marino", "00123", "Spigola", "37.2", "1,5", "12", "10", "2", "L2", "D1"},
@@ -509,22 +515,21 @@ TEST_F(InvoiceWindow, APageFailingInTheBatchWriteIsReportedAndKeepsItsNumber) {
         DialogScript::input("41");
         w.MenuNumAuto_Click();
         w.Tutte->setChecked(true);
-        DialogScript::answer(plat::vbOK); // confirmation
-        DialogScript::answer(plat::vbOK); // the failed page
-        DialogScript::answer(plat::vbOK); // final
+        DialogScript::answer(plat::vbOK);                      // confirmation
+        DialogScript::answer(plat::vbOK);                      // the failed page
+        if (leftForTheStart) DialogScript::answer(plat::vbOK); // the report not replaced
+        DialogScript::answer(plat::vbOK);                      // final
         {
-            plat::WriteFault fault(stage, "00205_FAT_00042_20240115_00077_3660_11.txt");
+            plat::WriteFault fault(stage, failing);
             w.Command3_Click();
             EXPECT_EQ(fault.failures(), 1);
         }
         const QStringList m = DialogScript::messages();
-        EXPECT_TRUE(m[m.size() - 2].startsWith(
-            "Errore durante la scrittura del documento del cliente 00205:"))
-            << m[m.size() - 2].toStdString();
+        const QString told = m[m.size() - (leftForTheStart ? 3 : 2)];
+        EXPECT_TRUE(told.startsWith("Errore durante la scrittura del documento del cliente 00205:"))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(failing)) << told.toStdString();
         EXPECT_TRUE(m.last().startsWith("Non tutto è stato fatto"));
-        EXPECT_EQ(plat::ListFolder(fx.folder(), "*.txt"),
-                  (QStringList{"00123_FAT_00041_20240115_00077_1980_11.txt",
-                               "00300_FAT_00043_20240115_00077_2200_11.txt"}));
         for (int r = 1; r <= 3; ++r) {
             const QString code = field(DayField::CustomerCode, r);
             EXPECT_EQ(field(DayField::InvoiceNumber, r), code == "00205"   ? "00042"
@@ -532,8 +537,20 @@ TEST_F(InvoiceWindow, APageFailingInTheBatchWriteIsReportedAndKeepsItsNumber) {
                                                                            : "00043")
                 << r;
         }
+        QStringList pages = {"00123_FAT_00041_20240115_00077_1980_11.txt",
+                             "00300_FAT_00043_20240115_00077_2200_11.txt"};
+        if (leftForTheStart) {
+            // The report is not new yet; the start finishes the group.
+            EXPECT_FALSE(
+                plat::FileExists(fx.app.file("2024_fat/Report/20240115_00077_RepFat.txt")));
+            plat::RemoveSaveLeftovers(fx.app.path());
+            pages.insert(1, failing);
+        }
+        EXPECT_EQ(plat::ListFolder(fx.folder(), "*.txt"), pages);
         const QByteArray report = fx.app.read("2024_fat/Report/20240115_00077_RepFat.txt");
-        EXPECT_TRUE(report.contains("numero Fatture emesse = 2\r\n"));
+        EXPECT_TRUE(report.contains(
+            QStringLiteral("numero Fatture emesse = %1\r\n").arg(pages.size()).toLatin1()))
+            << report.toStdString();
         closeWindow(w);
         UnloadForm<ZFatture>();
     }
@@ -695,6 +712,65 @@ TEST_F(InvoiceWindow, DoubleClickPrintsOneInvoiceAsTextPagesOnALandscapeSheet) {
         if (field(DayField::CustomerCode, r) == "00205") {
             EXPECT_EQ(field(DayField::InvoiceNumber, r), "00042");
         }
+    closeWindow(w);
+}
+
+// A double click that prints an invoice again after its price changed,
+// stopped at any step and started again: its pages, their note and the
+// report went in place as one group, so the report lists each document once
+// at the amount of the pages the listing finds, all old or all new.
+TEST_F(InvoiceWindow, ADoubleClickStoppedAtAnyStepLeavesReportAndPagesTogether) {
+    struct Killed {};
+    ZFatture& w = open();
+    numberForCustomers(w);
+    int priceRow = 0;
+    for (int r = 1; r <= Data().DayBookTable.rowCount(); ++r)
+        if (field(DayField::CustomerCode, r) == "00205") priceRow = r;
+    ASSERT_GT(priceRow, 0);
+    // The day as the batch leaves it, with 00205 at `price`.
+    auto batchAt = [&](const QString& price) {
+        Data().DayBookTable(DayField::Price, priceRow) = price;
+        w.Stampale->setChecked(false);
+        w.Tutte->setChecked(true); // a double click leaves it off
+        runBatch(w);
+        ASSERT_EQ(DialogScript::messages().last(), "quanto richiesto è stato fatto....");
+    };
+    auto doubleClick = [&] {
+        Data().DayBookTable(DayField::Price, priceRow) = "40";
+        w.Stampale->setChecked(true);
+        w.MList2->setCurrentRow(int(lines(w.MList2).indexOf("00205")));
+        DialogScript::answer(plat::vbOK); // confirmation
+        DialogScript::answer(plat::vbOK); // ready
+        w.MList2_DblClick();
+    };
+    batchAt("30");
+    const QMap<QString, QStringList> before = fx.reported();
+    ASSERT_EQ(before.value("FAT 00205"), QStringList{"36,60"});
+    int steps = 0;
+    plat::AtomicBatch::SetStepHook([&](const QString&) { ++steps; });
+    doubleClick();
+    plat::AtomicBatch::SetStepHook({});
+    QMap<QString, QStringList> after = before;
+    after["FAT 00205"] = QStringList{"48,80"};
+    ASSERT_EQ(fx.reported(), after);
+    ASSERT_EQ(fx.listedAmounts(), after);
+    ASSERT_GT(steps, 4);
+
+    for (int kill = 0; kill < steps; ++kill) {
+        SCOPED_TRACE(kill);
+        batchAt("30");
+        int step = 0;
+        plat::AtomicBatch::SetStepHook([&](const QString&) {
+            if (step++ == kill) throw Killed{};
+        });
+        EXPECT_THROW(doubleClick(), Killed);
+        plat::AtomicBatch::SetStepHook({});
+        DialogScript::clear();
+        plat::RemoveSaveLeftovers(fx.app.path());
+        const QMap<QString, QStringList> now = fx.reported();
+        EXPECT_EQ(now, fx.listedAmounts());
+        EXPECT_TRUE(now == before || now == after);
+    }
     closeWindow(w);
 }
 
