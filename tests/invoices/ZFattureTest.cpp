@@ -488,10 +488,9 @@ TEST_F(InvoiceWindow, PageFilesThatCannotBeWrittenAreToldOnceAndKeepTheirNumbers
 }
 
 // The batch writes every page, note and the report as one group: a page
-// that fails before the renames is reported, its invoice keeps the number it
-// was given, and the others are written with a report that lists them. A
-// rename that fails leaves the whole group to the next start, which puts
-// every file of it in place.
+// that fails at any stage (a failed rename puts its group back as it was)
+// is reported, its invoice keeps the number it was given, and the others
+// are written with a report that lists them.
 TEST_F(InvoiceWindow, APageFailingInTheBatchWriteIsReportedAndKeepsItsNumber) {
     const plat::WriteStage stages[] = {plat::WriteStage::Open, plat::WriteStage::Write,
                                        plat::WriteStage::Flush, plat::WriteStage::Commit,
@@ -499,7 +498,6 @@ TEST_F(InvoiceWindow, APageFailingInTheBatchWriteIsReportedAndKeepsItsNumber) {
     const QString failing = "00205_FAT_00042_20240115_00077_3660_11.txt";
     for (plat::WriteStage stage : stages) {
         SCOPED_TRACE(int(stage));
-        const bool leftForTheStart = stage == plat::WriteStage::Rename;
         QDir(fx.app.file("2024_fat")).removeRecursively();
         Data().DayBookTable = DayBookOf({
             {"0001", "Zeta Pesca", "00300", "Orata", "37.2", "2", "10", "10", "1", "L1", "D3"},
@@ -515,17 +513,16 @@ TEST_F(InvoiceWindow, APageFailingInTheBatchWriteIsReportedAndKeepsItsNumber) {
         DialogScript::input("41");
         w.MenuNumAuto_Click();
         w.Tutte->setChecked(true);
-        DialogScript::answer(plat::vbOK);                      // confirmation
-        DialogScript::answer(plat::vbOK);                      // the failed page
-        if (leftForTheStart) DialogScript::answer(plat::vbOK); // the report not replaced
-        DialogScript::answer(plat::vbOK);                      // final
+        DialogScript::answer(plat::vbOK); // confirmation
+        DialogScript::answer(plat::vbOK); // the failed page
+        DialogScript::answer(plat::vbOK); // final
         {
             plat::WriteFault fault(stage, failing);
             w.Command3_Click();
             EXPECT_EQ(fault.failures(), 1);
         }
         const QStringList m = DialogScript::messages();
-        const QString told = m[m.size() - (leftForTheStart ? 3 : 2)];
+        const QString told = m[m.size() - 2];
         EXPECT_TRUE(told.startsWith("Errore durante la scrittura del documento del cliente 00205:"))
             << told.toStdString();
         EXPECT_TRUE(told.contains(failing)) << told.toStdString();
@@ -537,15 +534,12 @@ TEST_F(InvoiceWindow, APageFailingInTheBatchWriteIsReportedAndKeepsItsNumber) {
                                                                            : "00043")
                 << r;
         }
-        QStringList pages = {"00123_FAT_00041_20240115_00077_1980_11.txt",
-                             "00300_FAT_00043_20240115_00077_2200_11.txt"};
-        if (leftForTheStart) {
-            // The report is not new yet; the start finishes the group.
-            EXPECT_FALSE(
-                plat::FileExists(fx.app.file("2024_fat/Report/20240115_00077_RepFat.txt")));
-            plat::RemoveSaveLeftovers(fx.app.path());
-            pages.insert(1, failing);
-        }
+        const QStringList pages = {"00123_FAT_00041_20240115_00077_1980_11.txt",
+                                   "00300_FAT_00043_20240115_00077_2200_11.txt"};
+        // Nothing is left for the next start to finish.
+        QStringList unfinished;
+        plat::RemoveSaveLeftovers(fx.app.path(), 3, &unfinished);
+        EXPECT_TRUE(unfinished.isEmpty()) << unfinished.join(' ').toStdString();
         EXPECT_EQ(plat::ListFolder(fx.folder(), "*.txt"), pages);
         const QByteArray report = fx.app.read("2024_fat/Report/20240115_00077_RepFat.txt");
         EXPECT_TRUE(report.contains(
