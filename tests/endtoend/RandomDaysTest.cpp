@@ -179,25 +179,27 @@ std::optional<std::pair<QString, qint64>> HeadingOf(const QStringList& texts) {
     return std::nullopt;
 }
 
-// The rows of a document: its text items grouped by the line they stand on
-// (page and top, to a tenth of a millimetre), left to right, kept when the
-// line names a species.
+// The rows of a document, alike in every layout: its text items grouped by
+// the line they stand on (page and top, to a tenth of a millimetre); a line
+// that names a species and a weight ("32,800") is a row, read as the species
+// and the weight, so that one document printed in two layouts (a graphic
+// invoice and its page-file sheet) reads the same.
 QStringList RowsOf(const QList<plat::DrawnItem>& items) {
-    std::map<std::pair<int, long>, std::vector<std::pair<double, QString>>> lines;
+    static const QRegularExpression weight(QStringLiteral("(?<![\\d,.])(\\d+,\\d{3})(?![\\d])"));
+    std::map<std::pair<int, long>, QStringList> lines;
     for (const plat::DrawnItem& item : items) {
         if (item.kind != plat::DrawnItem::Text || item.text.trimmed().isEmpty()) continue;
-        lines[{item.page, long(item.yMm * 10 + 0.5)}].push_back({item.xMm, item.text.trimmed()});
+        lines[{item.page, long(item.yMm * 10 + 0.5)}].append(item.text.trimmed());
     }
     QStringList rows;
-    for (auto& [where, texts] : lines) {
-        std::sort(texts.begin(), texts.end());
-        QStringList line;
-        for (const auto& [x, t] : texts)
-            line.append(t.simplified());
-        const QString joined = line.join(QLatin1Char('|'));
-        for (const char* s : kSpecies)
-            if (joined.contains(QString::fromLatin1(s), Qt::CaseInsensitive)) {
-                rows.append(joined);
+    for (const auto& [where, texts] : lines) {
+        const QString line = texts.join(QLatin1Char(' '));
+        const QRegularExpressionMatch w = weight.match(line);
+        if (!w.hasMatch()) continue;
+        for (const char* species : kSpecies)
+            if (line.contains(QString::fromLatin1(species), Qt::CaseInsensitive)) {
+                rows.append(QString::fromLatin1(species).toUpper() + QLatin1Char(' ') +
+                            w.captured(1));
                 break;
             }
     }
@@ -782,12 +784,15 @@ protected:
             e.Command30_Click();
     }
 
-    // The consignment accounts: every one, or one, printed; or renumbered.
+    // The consignment accounts: every one, or one, printed; renumbered; or
+    // one given a number typed in its box, then printed.
     void accounts(Edita& e) {
-        const int what = pick(3);
-        const char* names[] = {"print all", "print one", "renumber"};
-        steps.append(QStringLiteral("accounts: %1").arg(names[what]));
-        DialogScript::modal([this, what](QWidget* w) {
+        const int what = pick(4);
+        const int typed = nextNumber(Numbers().LastConsignmentNumber);
+        const char* names[] = {"print all", "print one", "renumber", "type number"};
+        steps.append(QStringLiteral("accounts: %1").arg(names[what]) +
+                     (what == 3 ? QStringLiteral(" %1, then print it").arg(typed) : QString()));
+        DialogScript::modal([this, what, typed](QWidget* w) {
             auto* z = qobject_cast<Zvendita*>(w);
             if (!z) return;
             switch (what) {
@@ -796,8 +801,13 @@ protected:
                 z->Command1_Click();
                 break;
             case 1:
+            case 3:
                 z->Check1->setChecked(false);
                 if (z->MList2->count() > 0) z->MList2->setCurrentRow(pick(z->MList2->count()));
+                if (what == 3) {
+                    z->Text1[0]->setText(QString::number(typed));
+                    if (!z->Command3_Click()) break;
+                }
                 z->Command1_Click();
                 break;
             default:
@@ -973,11 +983,12 @@ TEST_F(RandomDays, EveryNumberOnPaperNamesOneDocument) {
         const unsigned seed = firstSeed + unsigned(d);
         if (runDay(seed, stepsPerDay)) continue;
         for (const auto& [rule, detail] : model.broken) {
+            // Every day that broke a rule, for scripts/random-days to count.
+            fprintf(stderr, "BROKEN seed=%u rule=%s\n", seed, qPrintable(rule));
             if (found.count(rule)) continue;
             found[rule] = QStringLiteral("seed %1\n  steps:\n    %2\n  %3")
                               .arg(seed)
                               .arg(steps.join(QStringLiteral("\n    ")), detail);
-            fprintf(stderr, "BROKEN seed=%u rule=%s\n", seed, qPrintable(rule));
         }
     }
     for (const auto& [rule, report] : found)
