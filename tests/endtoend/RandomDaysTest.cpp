@@ -20,6 +20,7 @@
 
 #include "../editor/EditorTestSupport.h"
 #include "../start/StartTestSupport.h"
+#include "DemoTraceBoxes.h"
 #include "TestSupport.h"
 
 #include "app/ProgramWiring.h"
@@ -91,10 +92,8 @@ struct Party {
 
 const std::vector<Party>& Customers() {
     static const std::vector<Party> list = {
-        {"00101", "Pescheria Da Gino di Bertoni Gino"},
-        {"00102", "Ristorante Il Faro S.r.l."},
-        {"00103", "Mare Nostrum Distribuzione S.p.A."},
-        {"00104", "Pescheria Guidi Anna"},
+        {"00101", "Pescheria Da Gino di Bertoni Gino"}, {"00102", "Ristorante Il Faro S.r.l."},
+        {"00103", "Mare Nostrum Distribuzione S.p.A."}, {"00104", "Pescheria Guidi Anna"},
         {"00105", "Trattoria La Vela di Morri Sara"},
     };
     return list;
@@ -162,7 +161,8 @@ std::optional<std::pair<QString, qint64>> HeadingOf(const QStringList& texts) {
         const QString& t = texts[i];
         if (transportDoc) {
             const QRegularExpressionMatch m = transport.match(t);
-            if (m.hasMatch()) return std::make_pair(QStringLiteral("DDT"), m.captured(1).toLongLong());
+            if (m.hasMatch())
+                return std::make_pair(QStringLiteral("DDT"), m.captured(1).toLongLong());
             continue;
         }
         if (account >= 0) {
@@ -341,8 +341,8 @@ public:
         plat::ReadLines(folder + QStringLiteral("/") + dayKey.left(4) + QStringLiteral("/") +
                             dayKey + QStringLiteral(".txt"),
                         &lines);
-        std::map<QString, std::set<qint64>> inDay;      // "kind|party" -> numbers
-        std::set<QString> partiesWithRows;              // "kind|party"
+        std::map<QString, std::set<qint64>> inDay; // "kind|party" -> numbers
+        std::set<QString> partiesWithRows;         // "kind|party"
         for (const QString& line : lines) {
             const QStringList f = line.split(QLatin1Char('\t'));
             if (f.size() < DayField::Count) continue;
@@ -389,9 +389,10 @@ private:
     // One summary file per account of the day, and it names the supplier the
     // account was printed for.
     void checkSummaries(const QString& folder, const QString& dayKey) {
-        const QString dir = folder + QStringLiteral("/") + dayKey.left(4) + QStringLiteral("/CV_NO");
-        const QStringList files = QDir(dir).entryList(
-            {dayKey.mid(4) + QStringLiteral("????.txt")}, QDir::Files, QDir::Name);
+        const QString dir =
+            folder + QStringLiteral("/") + dayKey.left(4) + QStringLiteral("/CV_NO");
+        const QStringList files = QDir(dir).entryList({dayKey.mid(4) + QStringLiteral("????.txt")},
+                                                      QDir::Files, QDir::Name);
         std::map<QString, std::vector<qint64>> bySupplier;
         for (const QString& f : files) {
             QStringList lines;
@@ -421,8 +422,7 @@ private:
     // One set of page files per invoice or credit note: a customer's kind
     // under one number, a number under one customer.
     void checkPageFiles(const QString& folder, const QString& dayKey) {
-        const QString dir =
-            folder + QStringLiteral("/%1_fat/%2").arg(dayKey.left(4), dayKey);
+        const QString dir = folder + QStringLiteral("/%1_fat/%2").arg(dayKey.left(4), dayKey);
         std::map<QString, std::set<qint64>> numbersOf; // "code kind"
         std::map<QString, std::set<QString>> codesOf;  // "kind number"
         for (const QString& f : QDir(dir).entryList({QStringLiteral("*.txt")}, QDir::Files)) {
@@ -458,9 +458,9 @@ protected:
     const QString dayKey = QStringLiteral("20261214");
     std::mt19937 rng;
     IssuedModel model;
-    QStringList steps;     // what the day did, step by step
-    int paperSeen = 0;     // documents of the paper already read
-    int okPrefix = 0;      // this step's boxes answered OK before the rest are cancelled
+    QStringList steps; // what the day did, step by step
+    int paperSeen = 0; // documents of the paper already read
+    int okPrefix = 0;  // this step's boxes answered OK before the rest are cancelled
     bool killArmed = false;
 
     // The program folder. The days write thousands of files, each synced to
@@ -473,7 +473,8 @@ protected:
     void SetUp() override {
         StartFixture::SetUp();
         if (QFileInfo(QStringLiteral("/dev/shm")).isWritable())
-            memoryFolder = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/velmo-days-XXXXXX"));
+            memoryFolder =
+                std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/velmo-days-XXXXXX"));
         folder = memoryFolder && memoryFolder->isValid() ? memoryFolder->path() : app.path();
         // Restored by the fixture's folder when the test ends.
         qputenv("VELMORINA_DIR", folder.toLocal8Bit());
@@ -495,18 +496,14 @@ protected:
     int pick(int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); }
     bool chance(int percent) { return pick(100) < percent; }
 
+    // Every window gone, as at the program's end or a kill.
     void unloadAll() {
         UnloadForm<ZFatture>();
         UnloadForm<Zvendita>();
         UnloadForm<Zsani>();
         UnloadForm<Zsani1R>();
         UnloadForm<NotaAcc>();
-        UnloadStartForm();
-        if (FormLoaded<Edita>()) UnloadForm<Edita>();
-        if (FormLoaded<Albero>()) UnloadForm<Albero>();
-        UnloadMainWindow();
-        flushDeletes();
-        ReleaseSingleCopyLock();
+        StartFixture::TearDown();
     }
 
     // A fresh copy of the demo folder, the program started on it and the day
@@ -533,17 +530,18 @@ protected:
         InstallProgramWiring();
         TheMainWindow().Form_Load();
         if (ProgramEnded()) return;
-        B_Inizio& f = TheStartForm();
-        f.Text3->setText(QStringLiteral("2026"));
-        f.Combo1->setCurrentIndex(11);
-        f.Text1->setText(QStringLiteral("14"));
-        f.Command2_Click();
-        flushDeletes();
+        openTheDay();
         if (!FormLoaded<Edita>()) return;
         Edita& e = TheEditor();
         QApplication::setActiveWindow(&e);
         e.activateWindow();
         e.Check12->setChecked(true); // "#DDT automatico"
+    }
+
+    // The day chosen on the start form, then "&Continua ...".
+    void openTheDay() {
+        choose(dayKey.mid(6), 11, dayKey.left(4)).Command2_Click();
+        flushDeletes();
     }
 
     // A step begins: the boxes it shows are answered OK up to a random count,
@@ -585,7 +583,9 @@ protected:
             if (style == plat::vbOKOnly) continue;
             const bool yesNo = style == plat::vbYesNo || style == plat::vbYesNoCancel;
             out.append(QStringLiteral("asked \"%1\": %2")
-                           .arg(QString(b.text).replace(QStringLiteral("\r\n"), QStringLiteral(" / ")).left(110),
+                           .arg(QString(b.text)
+                                    .replace(QStringLiteral("\r\n"), QStringLiteral(" / "))
+                                    .left(110),
                                 gotOk && !yesNo ? QStringLiteral("OK") : QStringLiteral("Cancel")));
         }
         return out;
@@ -639,9 +639,7 @@ protected:
 
     // The number an agent types to start numbering from: mostly the one
     // after the stored last, sometimes one already given.
-    int nextNumber(int last) {
-        return chance(75) ? last + 1 : std::max(1, last - pick(3));
-    }
+    int nextNumber(int last) { return chance(75) ? last + 1 : std::max(1, last - pick(3)); }
 
     // ---- the agent's steps ------------------------------------------------------------------
 
@@ -666,14 +664,7 @@ protected:
         typeInto(e, Species, QString::fromLatin1(kSpecies[pick(3)]));
         PressKey(box(e, Species), Qt::Key_Down);
         enter(e.List1->isVisible() ? static_cast<QWidget*>(e.List1) : QApplication::focusWidget());
-        box(e, Zone)->setText(QStringLiteral("A083721 - Mediterraneo Adriatico"));
-        box(e, Origin)->setText(QStringLiteral("IT Italia"));
-        box(e, FishingGear)->setText(QStringLiteral("RDT Reti da traino"));
-        box(e, Size)->setText(QStringLiteral("MED Medio"));
-        box(e, PhysicalState)->setText(QStringLiteral("FRE Fresco / Refrigerato"));
-        box(e, Processing)->setText(QStringLiteral("XXX Non Lavorato"));
-        box(e, Presentation)->setText(QStringLiteral("WHL Intero"));
-        box(e, FirstLanding)->setText(QStringLiteral("."));
+        FillDemoTraceBoxes(e);
         typeInto(e, Weight, weight);
         if (credit) {
             DialogScript::modal([price](QWidget* w) {
@@ -832,7 +823,8 @@ protected:
             if (what != 3 && chance(70)) {
                 const int invoice = nextNumber(Numbers().LastInvoiceNumber);
                 const int note = nextNumber(Numbers().LastCreditNoteNumber);
-                steps.last() += QStringLiteral(" (numbered from %1 and NA%2)").arg(invoice).arg(note);
+                steps.last() +=
+                    QStringLiteral(" (numbered from %1 and NA%2)").arg(invoice).arg(note);
                 DialogScript::input(QString::number(invoice));
                 f->MenuNumAuto_Click();
                 DialogScript::input(QString::number(note));
@@ -877,12 +869,7 @@ protected:
         e.close();
         flushDeletes();
         if (FormLoaded<Edita>()) return;
-        B_Inizio& f = TheStartForm();
-        f.Text3->setText(QStringLiteral("2026"));
-        f.Combo1->setCurrentIndex(11);
-        f.Text1->setText(QStringLiteral("14"));
-        f.Command2_Click();
-        flushDeletes();
+        openTheDay();
         if (FormLoaded<Edita>()) TheEditor().Check12->setChecked(true);
     }
 
