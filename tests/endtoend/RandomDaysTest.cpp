@@ -252,11 +252,25 @@ QString KeyText(const DocKey& k) {
 struct Answers {
     // The questions (boxes with a choice) answered OK or Yes.
     QStringList okQuestions;
-    bool anyOk() const { return !okQuestions.isEmpty(); }
-    // True when a question answered OK names the number.
+    // True when a question answered OK names a number from `low` to `high`
+    // (a stored last number lowered from high to low).
+    bool namedAnyOf(qint64 low, qint64 high) const {
+        for (qint64 n = low; n <= high && n < low + 10000; ++n)
+            if (named(n)) return true;
+        return false;
+    }
+    // True when a question answered OK names the number, alone or in a
+    // range ("da 9 a 11").
     bool named(qint64 number) const {
+        static const QRegularExpression range(QStringLiteral("\\bda (\\d+) a (\\d+)\\b"));
         static const QRegularExpression digits(QStringLiteral("\\d+"));
         for (const QString& q : okQuestions) {
+            auto ranges = range.globalMatch(q);
+            while (ranges.hasNext()) {
+                const QRegularExpressionMatch m = ranges.next();
+                if (m.captured(1).toLongLong() <= number && number <= m.captured(2).toLongLong())
+                    return true;
+            }
             auto it = digits.globalMatch(q);
             while (it.hasNext())
                 if (it.next().captured(0).toLongLong() == number) return true;
@@ -329,7 +343,8 @@ public:
             ReadCounters(folder + QStringLiteral("/_2020_ncv.txt"));
         for (const auto& [kind, value] : counters) {
             const auto before = counters_.find(kind);
-            if (before != counters_.end() && value < before->second && !a.anyOk())
+            if (before != counters_.end() && value < before->second &&
+                !a.namedAnyOf(value, before->second))
                 fail(QStringLiteral("counter went down without a question: ") + kind,
                      QStringLiteral("%1 -> %2").arg(before->second).arg(value));
         }
