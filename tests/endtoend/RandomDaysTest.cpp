@@ -780,7 +780,9 @@ protected:
             if (!z) return;
             z->Check4->setChecked(true);
             if (auto* all = qobject_cast<Zsani*>(w)) all->Check1->setChecked(false);
+            // The agent clicks the document's line: its boxes show it.
             z->MList2->setCurrentRow(0);
+            z->MList2_Click();
             z->Command1_Click();
             z->close();
         });
