@@ -369,11 +369,27 @@ public:
                 {QStringLiteral("DDT"), customer},
                 {credit ? QStringLiteral("NAC") : QStringLiteral("FAT"), customer}};
             for (const auto& [kind, party] : owners) {
+                // A credit note's field 20 holds the invoice it corrects.
+                if (credit && kind == QStringLiteral("DDT")) continue;
                 const QString k = kind + QLatin1Char('|') + party;
                 partiesWithRows.insert(k);
-                if (const auto n = NumberIn(f[FieldOf(kind) - 1])) inDay[k].insert(*n);
+                const auto n = NumberIn(f[FieldOf(kind) - 1]);
+                // 9999 marks an account not numbered yet.
+                if (n && !(kind == QStringLiteral("CV") && *n == 9999)) inDay[k].insert(*n);
             }
         }
+        // One document, one number: the numbered rows of a party's document
+        // of one kind carry one number.
+        for (const auto& [k, numbers] : inDay)
+            if (numbers.size() > 1) {
+                QStringList n;
+                for (qint64 v : numbers)
+                    n.append(QString::number(v));
+                fail(QStringLiteral("one document, two numbers in the day file: ") +
+                         k.section(QLatin1Char('|'), 0, 0),
+                     k.section(QLatin1Char('|'), 1) + QStringLiteral(": ") +
+                         n.join(QStringLiteral(", ")));
+            }
         for (const auto& [key, doc] : issued_) {
             if (released_.count(key)) continue;
             const auto counter = counters.find(key.first);
