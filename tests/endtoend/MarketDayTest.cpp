@@ -8,6 +8,7 @@
 
 #include "../editor/EditorTestSupport.h"
 #include "../start/StartTestSupport.h"
+#include "DemoTraceBoxes.h"
 #include "TestSupport.h"
 
 #include "app/ProgramWiring.h"
@@ -317,15 +318,7 @@ protected:
         PressKey(box(e, Species), Qt::Key_Down);
         Enter(QApplication::focusWidget());
         ASSERT_EQ(box(e, Species)->text(), QString::fromLatin1(s.species).toUpper());
-        // The trace boxes as the demo's days have them.
-        box(e, Zone)->setText(QStringLiteral("A083721 - Mediterraneo Adriatico"));
-        box(e, Origin)->setText(QStringLiteral("IT Italia"));
-        box(e, FishingGear)->setText(QStringLiteral("RDT Reti da traino"));
-        box(e, Size)->setText(QStringLiteral("MED Medio"));
-        box(e, PhysicalState)->setText(QStringLiteral("FRE Fresco / Refrigerato"));
-        box(e, Processing)->setText(QStringLiteral("XXX Non Lavorato"));
-        box(e, Presentation)->setText(QStringLiteral("WHL Intero"));
-        box(e, FirstLanding)->setText(QStringLiteral("."));
+        FillDemoTraceBoxes(e);
         typeInto(e, Weight, QString::fromLatin1(s.weight));
         if (s.invoiceRef) {
             // "-" in the price box asks for the credit note's amount and invoice.
