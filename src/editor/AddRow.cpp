@@ -98,6 +98,10 @@ AddedRow StoreAddedRow(EntryBoxes& b, bool autoNumber) {
     if (autoNumber && plat::Val(b[box::Price].trimmed()) > 0 &&
         !AssignTransportDocNumber(b, b[box::CustomerCode]))
         return added;
+    // A line added to a customer's invoice or credit note of the day takes
+    // the number that document carries.
+    b[box::InvoiceNumber] =
+        CustomerDocumentNumberOfDay(b[box::CustomerCode], IsCreditNotePrice(b[box::Price]));
     added.listLinesBefore = Sinks().dayList->count();
     added.row = AppendEmptyDayBookRow();
     added.autoSaveDue = CountAdditionForAutoSave();

@@ -7,6 +7,7 @@
 #include "store/DayBook.h"
 #include "store/DayList.h"
 #include "store/EditorBoxes.h"
+#include "store/IssuedDocuments.h"
 #include "store/ListSink.h"
 #include "store/RecordFields.h"
 #include "store/TableHelpers.h"
@@ -80,10 +81,37 @@ bool AssignTransportDocNumber(EntryBoxes& b, const QString& customerCode) {
     return true;
 }
 
+QString CustomerDocumentNumberOfDay(const QString& customerCode, bool creditNote, int except) {
+    const TextTable& t = Data().DayBookTable;
+    if (CustomerCodeKey(customerCode).isEmpty()) return QString();
+    for (int r = t.rowCount(); r >= 1; --r) {
+        if (r == except || !SameCustomerCode(t.at(DayField::CustomerCode, r), customerCode) ||
+            IsCreditNotePrice(t.at(DayField::Price, r)) != creditNote)
+            continue;
+        const QString number = t.at(DayField::InvoiceNumber, r).trimmed();
+        if (DocumentNumberValue(number).value_or(0) > 0) return number;
+    }
+    const std::optional<qint32> issued =
+        IssuedNumberOfParty(creditNote ? IssuedKind::CreditNote : IssuedKind::Invoice,
+                            customerCode.trimmed(), Day().DayKey);
+    if (!issued) return QString();
+    return creditNote ? QStringLiteral("NA") + QString::number(*issued).rightJustified(3, '0')
+                      : QString::number(*issued).rightJustified(5, '0');
+}
+
 bool NumberModifiedRow(EntryBoxes& b, int row, bool autoNumber, bool onlyRow) {
     using namespace box;
-    // The invoice number (box 20) stays: a row of an issued invoice keeps
-    // the number the invoice was issued with.
+    // The invoice number (box 20) stays while the row stays on its document:
+    // a row of an issued invoice keeps the number the invoice was issued
+    // with. A row moved to another customer (or made a credit note from a
+    // sale, or back) leaves that document for the other one, and takes its
+    // number.
+    const TextTable& book = Data().DayBookTable;
+    if (row >= 1 && row <= book.rowCount() &&
+        (!SameCustomerCode(b[CustomerCode], book.at(DayField::CustomerCode, row)) ||
+         IsCreditNotePrice(b[Price]) != IsCreditNotePrice(book.at(DayField::Price, row))))
+        b[InvoiceNumber] =
+            CustomerDocumentNumberOfDay(b[CustomerCode], IsCreditNotePrice(b[Price]), row);
     if (!autoNumber) return true;
     if (onlyRow) b[RowNumber] = QStringLiteral("0001");
     // A credit note carries no transport document of its own.

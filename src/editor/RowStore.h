@@ -43,6 +43,16 @@ bool AssignTransportDocNumber(EntryBoxes& b, const QString& customerCode);
 // counter unreadable, or past what the field holds; nothing changed).
 bool NumberModifiedRow(EntryBoxes& b, int row, bool autoNumber, bool onlyRow);
 
+// The invoice (or, for a credit note, credit-note) number of the customer's
+// document of the open day, for a row added to it or moved to it (`except`:
+// the row being moved, left out): the number the customer's other rows of
+// that kind carry, or, when none carries one (all of them deleted or moved
+// since the document was printed), the number the register of issued
+// documents holds for the customer's document of the day. Empty when the
+// customer's document has no number yet. A customer has one invoice and one
+// credit note a day, and a document keeps the number it was issued with.
+QString CustomerDocumentNumberOfDay(const QString& customerCode, bool creditNote, int except = 0);
+
 // An invoice number typed by hand into a row ("N.Fat"; "NA..." for a credit
 // note): a number above the stored last one raises it in memory, to be
 // written with the day (see SaveDayBookWithTransportNumbers), so that the

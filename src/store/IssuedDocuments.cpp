@@ -295,3 +295,19 @@ void MarkIssuedDocumentsWritten() {
 void ForgetIssuedDocumentsRegister() {
     reg() = Register{};
 }
+
+std::optional<qint32> IssuedNumberOfParty(IssuedKind kind, const QString& party,
+                                          const QString& dayKey) {
+    if (!ensureLoaded()) return std::nullopt;
+    const QString prefix = kindCode(kind) + QLatin1Char(';');
+    const QString who = partyKey(party);
+    std::optional<qint32> found;
+    const Register& r = reg();
+    for (auto it = r.entries.cbegin(); it != r.entries.cend(); ++it) {
+        if (!it.key().startsWith(prefix) || it->dayKey != dayKey || partyKey(it->party) != who)
+            continue;
+        const qint32 n = it.key().mid(prefix.size()).toInt();
+        if (!found || n > *found) found = n;
+    }
+    return found;
+}

@@ -82,3 +82,9 @@ QString IssuedDocumentName(IssuedKind kind, qint32 number, const QString& party)
 // The register is read again at its next use (a day opened anew: what is on
 // the disk is what was issued).
 void ForgetIssuedDocumentsRegister();
+
+// The number the register holds for the party's document of the kind
+// printed on the day (`dayKey`); the highest when the register holds more
+// than one. Nothing when none was printed (or the register cannot be read).
+std::optional<qint32> IssuedNumberOfParty(IssuedKind kind, const QString& party,
+                                          const QString& dayKey);

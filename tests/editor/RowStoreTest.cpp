@@ -2,15 +2,18 @@
 // count and emptying the day, without windows.
 
 #include "EditorTestSupport.h"
+#include "TestSupport.h"
 
 #include "core/Numbering.h"
 #include "core/Settings.h"
 #include "editor/RowStore.h"
 #include "store/DayBook.h"
 #include "store/DayList.h"
+#include "store/IssuedDocuments.h"
 #include "store/ListSink.h"
 #include "store/RecordFields.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -150,7 +153,10 @@ TEST(TransportDocNumbers, ANumberPastTheFieldIsRefusedAndNothingChanges) {
 
 // The number of a modified row: a sale moved to another customer takes that
 // customer's number or the next; the day's only row keeps its own number or
-// takes the next (never a fixed "001"); a credit note keeps its box.
+// takes the next (never a fixed "001"); a credit note keeps its box. The
+// invoice number stays while the row stays with its customer; a row moved
+// to another customer leaves its invoice for that customer's (here without
+// a number).
 TEST(TransportDocNumbers, ModifiedRow) {
     struct Case {
         const char* what;
@@ -158,9 +164,18 @@ TEST(TransportDocNumbers, ModifiedRow) {
         int row;
         bool onlyRow;
         QString code, price, number;
-        QString expected, rowNumber;
+        QString expected, rowNumber, invoice;
     } cases[] = {
-        {"same customer keeps", {{"A", "030"}, {"B", "031"}}, 1, false, "a", "5", "030", "030", ""},
+        {"same customer keeps",
+         {{"A", "030"}, {"B", "031"}},
+         1,
+         false,
+         "a",
+         "5",
+         "030",
+         "030",
+         "",
+         "00012"},
         {"another customer's number",
          {{"A", "030"}, {"B", "031"}},
          1,
@@ -169,8 +184,9 @@ TEST(TransportDocNumbers, ModifiedRow) {
          "5",
          "030",
          "031",
+         "",
          ""},
-        {"a new customer", {{"A", "030"}, {"B", "031"}}, 1, false, "C", "5", "030", "041", ""},
+        {"a new customer", {{"A", "030"}, {"B", "031"}}, 1, false, "C", "5", "030", "041", "", ""},
         {"credit note untouched",
          {{"A", "030"}, {"B", "031"}},
          1,
@@ -179,6 +195,7 @@ TEST(TransportDocNumbers, ModifiedRow) {
          "-5",
          "030",
          "030",
+         "",
          ""},
         {"the customer's row without a number takes the customer's",
          {{"A", ""}, {"A", "030"}},
@@ -188,10 +205,20 @@ TEST(TransportDocNumbers, ModifiedRow) {
          "5",
          "",
          "030",
-         ""},
-        {"only row, placeholder", {{"", ""}}, 1, true, "A", "5", "", "041", "0001"},
-        {"only row keeps its number", {{"A", "035"}}, 1, true, "A", "5", "035", "035", "0001"},
-        {"only row without number", {{"A", ""}}, 1, true, "A", "5", "", "041", "0001"},
+         "",
+         "00012"},
+        {"only row, placeholder", {{"", ""}}, 1, true, "A", "5", "", "041", "0001", ""},
+        {"only row keeps its number",
+         {{"A", "035"}},
+         1,
+         true,
+         "A",
+         "5",
+         "035",
+         "035",
+         "0001",
+         "00012"},
+        {"only row without number", {{"A", ""}}, 1, true, "A", "5", "", "041", "0001", "00012"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -205,10 +232,12 @@ TEST(TransportDocNumbers, ModifiedRow) {
         ASSERT_TRUE(NumberModifiedRow(b, c.row, true, c.onlyRow));
         EXPECT_EQ(b[TransportDocNumber], c.expected);
         EXPECT_EQ(b[RowNumber], c.rowNumber);
-        EXPECT_EQ(b[InvoiceNumber], QStringLiteral("00012"));
+        EXPECT_EQ(b[InvoiceNumber], c.invoice);
     }
-    // Automatic numbering off: both numbers stay.
+    // Automatic numbering off: both numbers of a row that stays with its
+    // customer stay.
     EntryBoxes b;
+    b[CustomerCode] = QStringLiteral("A");
     b[TransportDocNumber] = QStringLiteral("030");
     b[InvoiceNumber] = QStringLiteral("00012");
     ASSERT_TRUE(NumberModifiedRow(b, 1, false, true));
@@ -378,3 +407,64 @@ TEST(DayCommands, PlaceholderDayNeedsOneLineAndThePlaceholderSupplier) {
 }
 
 } // namespace
+
+// A customer has one invoice and one credit note a day, and a document keeps
+// the number it was issued with: a line added to a customer, or moved to it,
+// takes the number the customer's document carries in the day's other
+// lines or, when they were all deleted or moved since it was printed, in
+// the register of issued documents.
+TEST(CustomerDocumentNumber, ALineJoinsTheNumberOfItsCustomersDocument) {
+    TempAppFolder app;
+    QDir().mkpath(app.file("2026"));
+    Day().DayKey = "20261214";
+    Day().DayFilePath = app.file("2026/20261214.txt");
+    TextTable& t = Data().DayBookTable;
+    t.resize(DayField::Count, 0);
+    const auto row = [](const char* code, const char* price, const char* invoice) {
+        QStringList r(DayField::Count);
+        r[DayField::CustomerCode - 1] = QString::fromLatin1(code);
+        r[DayField::Price - 1] = QString::fromLatin1(price);
+        r[DayField::InvoiceNumber - 1] = QString::fromLatin1(invoice);
+        return r;
+    };
+    t.appendRow(row("00101", "5", "00010"));
+    t.appendRow(row("00101", "-2", "NA004"));
+    t.appendRow(row("00102", "7", ""));
+    // 00103's invoice 11 and credit note 2 were printed; their lines have
+    // left the day since. 00104's invoice 12 was printed on another day.
+    ASSERT_TRUE(
+        ClearDocumentsForPaper({{IssuedKind::Invoice, 11, "00103", QByteArray(20, 'x')},
+                                {IssuedKind::CreditNote, 2, "00103", QByteArray(20, 'y')}}));
+    Day().DayKey = "20261215";
+    Day().DayFilePath = app.file("2026/20261215.txt");
+    ASSERT_TRUE(ClearDocumentsForPaper({{IssuedKind::Invoice, 12, "00104", QByteArray(20, 'z')}}));
+    Day().DayKey = "20261214";
+    Day().DayFilePath = app.file("2026/20261214.txt");
+    struct Case {
+        const char* code;
+        bool creditNote;
+        int except;
+        const char* number;
+    } cases[] = {
+        {" 00101 ", false, 0, "00010"}, {"00101", true, 0, "NA004"},  {"00101", false, 1, ""},
+        {"00102", false, 0, ""},        {"00103", false, 0, "00011"}, {"00103", true, 0, "NA002"},
+        {"00104", false, 0, ""},        {"", false, 0, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CustomerDocumentNumberOfDay(c.code, c.creditNote, c.except), c.number)
+            << c.code << " " << c.creditNote << " " << c.except;
+
+    // A line of 00101's invoice moved to 00102 leaves invoice 10 for 00102's
+    // (none yet); moved to 00103 it takes the number 00103's was printed
+    // with.
+    EntryBoxes b;
+    b[CustomerCode] = "00102";
+    b[Price] = "5";
+    b[InvoiceNumber] = "00010";
+    ASSERT_TRUE(NumberModifiedRow(b, 1, false, false));
+    EXPECT_EQ(b[InvoiceNumber], "");
+    b[CustomerCode] = "00103";
+    b[InvoiceNumber] = "00010";
+    ASSERT_TRUE(NumberModifiedRow(b, 1, false, false));
+    EXPECT_EQ(b[InvoiceNumber], "00011");
+}
