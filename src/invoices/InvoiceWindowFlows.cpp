@@ -201,6 +201,20 @@ bool IssueDocumentNumbers(TextTable& dayBook, const QList<IssuingDocument>& docs
 
 QHash<QString, QString> IssuedDocumentNumbers() {
     QHash<QString, QString> issued;
+    // The register of issued documents knows every print, graphic ones too,
+    // across starts of the program (of a document printed under two numbers,
+    // the higher); what the day's files say comes over it.
+    for (const IssuedDocument& d : IssuedDocumentsOfDay(Day().DayKey)) {
+        if (d.kind != IssuedKind::Invoice && d.kind != IssuedKind::CreditNote) continue;
+        const DocumentKind kind =
+            d.kind == IssuedKind::Invoice ? DocumentKind::Invoice : DocumentKind::CreditNote;
+        const QString key = CustomerDocumentKey(kind, d.party);
+        if (DocumentNumberValue(issued.value(key)).value_or(0) > d.number) continue;
+        issued.insert(key, kind == DocumentKind::Invoice
+                               ? QString::number(d.number).rightJustified(5, QLatin1Char('0'))
+                               : QStringLiteral("NA") +
+                                     QString::number(d.number).rightJustified(3, QLatin1Char('0')));
+    }
     const QString folder = DayInvoiceFolder();
     if (!folder.isEmpty() && plat::FolderExists(folder))
         for (const QString& kind : {QStringLiteral("FAT"), QStringLiteral("NAC")})

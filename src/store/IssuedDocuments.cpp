@@ -311,3 +311,19 @@ std::optional<qint32> IssuedNumberOfParty(IssuedKind kind, const QString& party,
     }
     return found;
 }
+
+QList<IssuedDocument> IssuedDocumentsOfDay(const QString& dayKey) {
+    QList<IssuedDocument> out;
+    if (!ensureLoaded()) return out;
+    const Register& r = reg();
+    for (auto it = r.entries.cbegin(); it != r.entries.cend(); ++it) {
+        if (it->dayKey != dayKey) continue;
+        const QString code = it.key().section(QLatin1Char(';'), 0, 0);
+        for (IssuedKind kind : {IssuedKind::ConsignmentAccount, IssuedKind::TransportDoc,
+                                IssuedKind::Invoice, IssuedKind::CreditNote})
+            if (kindCode(kind) == code)
+                out.append({kind, it.key().section(QLatin1Char(';'), 1).toInt(), it->party,
+                            it->fingerprint});
+    }
+    return out;
+}

@@ -88,3 +88,7 @@ void ForgetIssuedDocumentsRegister();
 // than one. Nothing when none was printed (or the register cannot be read).
 std::optional<qint32> IssuedNumberOfParty(IssuedKind kind, const QString& party,
                                           const QString& dayKey);
+
+// Every document the register holds as printed on the day (`dayKey`), in no
+// particular order; nothing when the register cannot be read.
+QList<IssuedDocument> IssuedDocumentsOfDay(const QString& dayKey);

@@ -9,6 +9,7 @@
 #include "core/Startup.h"
 #include "invoices/PageFiles.h"
 #include "platform/PrinterRecording.h"
+#include "platform/TextFile.h"
 #include "store/RecordFields.h"
 #include "TestSupport.h"
 
@@ -102,8 +103,11 @@ public:
     InvoiceDay() { setUp(); }
     // The program started anew on the same folder (what a crash loses is
     // lost): every program value back to its start, then this day again.
+    // The program started again: what a crash left half done is finished
+    // or put back first, as the start does.
     void restart() {
         resetProgramState();
+        plat::RemoveSaveLeftovers(app.path());
         setUp();
     }
     void setUp() {
