@@ -122,12 +122,6 @@ int realMsgBox(const QString& prompt, int style, const QString& title,
     belongTo(&box, ownerWindow(&box));
     box.setWindowTitle(boxTitle(title));
     box.setText(prompt);
-    // A message box sizes itself from its text; a spacer across its grid
-    // is what widens it.
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-        grid->addItem(new QSpacerItem(widthForTitle(boxTitle(title)), 0, QSizePolicy::Minimum,
-                                      QSizePolicy::Expanding),
-                      grid->rowCount(), 0, 1, grid->columnCount());
     switch (style & 0x70) {
     case vbCritical:
         box.setIcon(QMessageBox::Critical);
@@ -181,6 +175,13 @@ int realMsgBox(const QString& prompt, int style, const QString& title,
     if (defIndex < buttons.size()) box.setDefaultButton(buttons[defIndex].button);
     // The close button of the frame answers Cancel where there is one.
     if ((style & 0x7) == vbOKOnly) box.setEscapeButton(QMessageBox::Ok);
+    // A message box sizes itself from its text; a spacer across its grid
+    // is what widens it. Setting the icon lays the grid out anew, so the
+    // spacer goes in last.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(widthForTitle(boxTitle(title)), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Expanding),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     bringToFront(&box, box.defaultButton(), look);
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
