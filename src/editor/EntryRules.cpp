@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "platform/Dialogs.h"
 #include "platform/Vb.h"
+#include "store/IssuedDocuments.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -361,4 +362,9 @@ void FindSupplierAccountNumber(EntryBoxes& b) {
             return;
         }
     }
+    // The supplier's account of the day was printed and its lines have all
+    // been deleted or moved since: a new line joins that account.
+    if (const std::optional<qint32> printed =
+            IssuedNumberOfParty(IssuedKind::ConsignmentAccount, supplier.trimmed(), Day().DayKey))
+        b[box::AccountNumber] = QString::number(*printed);
 }

@@ -7,6 +7,7 @@
 #include "core/PrintHelpers.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
+#include "editor/RowStore.h"
 #include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
 #include "platform/System.h"
@@ -199,8 +200,18 @@ void DocWindow::loadDocuments(bool forEditorCustomer) {
         QLineEdit* number = EditorBox(EditorBoxOf(DayField::TransportDocNumber));
         QLineEdit* code = EditorBox(EditorBoxOf(DayField::CustomerCode));
         DocumentTable(DocListField::Customer, 1) = name ? name->text() : QString();
-        DocumentTable(DocListField::Number, 1) = number ? plat::Trim(number->text()) : QString();
         DocumentTable(DocListField::Code, 1) = code ? plat::Trim(code->text()) : QString();
+        // The customer's document carries the number of its sales: the row
+        // shown may be a credit note, whose box holds the invoice it refers
+        // to, never a document number; the customer's sales then tell it.
+        const QString shown = number ? plat::Trim(number->text()) : QString();
+        const QString customer = DocumentTable(DocListField::Code, 1);
+        QString documentNumber = DocumentNumberValue(shown).value_or(0) > 0 ? shown : QString();
+        if (documentNumber.isEmpty() && !customer.isEmpty()) {
+            const QString sales = TransportDocNumberOfCustomer(customer);
+            if (sales != QStringLiteral("0")) documentNumber = plat::Trim(sales);
+        }
+        DocumentTable(DocListField::Number, 1) = documentNumber;
     }
     FillDocumentList();
     selectLine(0);
