@@ -289,6 +289,17 @@ protected:
     }
 
     static QLineEdit* box(Edita& e, int k) { return e.Text1[size_t(k)]; }
+
+    // The program started, the day opened, its sales typed and saved (F7).
+    Edita& typeTheDay() {
+        startProgram();
+        Edita& e = openDay(14);
+        for (const Sale& s : DaySales())
+            typeSale(e, s);
+        ok(1); // save
+        PressKey(keyTarget(e), Qt::Key_F7);
+        return e;
+    }
     // Scripts `n` OK answers for the next boxes.
     static void ok(int n) {
         for (int i = 0; i < n; ++i)
@@ -715,12 +726,7 @@ protected:
 };
 
 TEST_F(MarketDay, FromTheFirstSaleToTheLastDocument) {
-    startProgram();
-    Edita& e = openDay(14);
-    for (const Sale& s : DaySales())
-        typeSale(e, s);
-    ok(1); // save
-    PressKey(keyTarget(e), Qt::Key_F7);
+    Edita& e = typeTheDay();
     ASSERT_FALSE(Data().DayBookChanged);
     ASSERT_EQ(FileLines(dayFile()).size(), int(DaySales().size()));
 
@@ -981,12 +987,7 @@ TEST_F(MarketDay, TheSameDayWithAccountsNumberedByHandAndOperatorInvoices) {
 // leaves its summary as printed; OK replaces it, and the day keeps one
 // summary per account.
 TEST_F(MarketDay, ACorrectedLineKeepsItsPrintedAccount) {
-    startProgram();
-    Edita& e = openDay(14);
-    for (const Sale& s : DaySales())
-        typeSale(e, s);
-    ok(1); // save
-    PressKey(keyTarget(e), Qt::Key_F7);
+    Edita& e = typeTheDay();
     const QString cvNo = app.file(QStringLiteral("2026/CV_NO"));
     const auto summaries = [&] { return plat::ListFolder(cvNo, QStringLiteral("1214*.txt")); };
     // Every account printed, answering the boxes in turn.

@@ -13,7 +13,8 @@
 // number on paper in the day file and at or below the stored last number,
 // one summary file per account and one set of page files per invoice.
 //
-// VELMO_RANDOM_DAYS sets how many days run (each its own seed, from
+// The test run goes through 1,000 days in eight shards run side by side.
+// VELMO_RANDOM_DAYS sets how many days run instead (each its own seed, from
 // VELMO_RANDOM_SEED on), VELMO_RANDOM_STEPS the steps of a day. A broken rule
 // names the seed and the steps that led to it; VELMO_RANDOM_SEED with
 // VELMO_RANDOM_DAYS=1 runs that day alone again.
@@ -484,7 +485,7 @@ int EnvInt(const char* name, int fallback) {
     return ok ? v : fallback;
 }
 
-class RandomDays : public StartFixture {
+class RandomDays : public StartFixture, public ::testing::WithParamInterface<int> {
 protected:
     const QString dayKey = QStringLiteral("20261214");
     std::mt19937 rng;
@@ -993,10 +994,21 @@ protected:
     }
 };
 
-TEST_F(RandomDays, EveryNumberOnPaperNamesOneDocument) {
-    const int days = EnvInt("VELMO_RANDOM_DAYS", 60);
+// The test run's days are shared out among shards, which the test command
+// runs side by side: shard k runs the days from seed 1 + k * kDaysPerShard.
+// With VELMO_RANDOM_DAYS set, shard 0 runs those days from VELMO_RANDOM_SEED
+// and the others none.
+constexpr int kShards = 8;
+constexpr int kDaysPerShard = 125;
+
+TEST_P(RandomDays, EveryNumberOnPaperNamesOneDocument) {
+    const int shard = GetParam();
+    const bool chosen = qEnvironmentVariableIsSet("VELMO_RANDOM_DAYS");
+    if (chosen && shard != 0) GTEST_SKIP() << "the days chosen run in shard 0";
+    const int days = EnvInt("VELMO_RANDOM_DAYS", kDaysPerShard);
     const int stepsPerDay = EnvInt("VELMO_RANDOM_STEPS", 14);
-    const unsigned firstSeed = unsigned(EnvInt("VELMO_RANDOM_SEED", 1));
+    const unsigned firstSeed =
+        chosen ? unsigned(EnvInt("VELMO_RANDOM_SEED", 1)) : unsigned(1 + shard * kDaysPerShard);
     // Each broken rule once, with the first seed that broke it.
     std::map<QString, QString> found;
     for (int d = 0; d < days; ++d) {
@@ -1014,5 +1026,7 @@ TEST_F(RandomDays, EveryNumberOnPaperNamesOneDocument) {
     for (const auto& [rule, report] : found)
         ADD_FAILURE() << rule.toStdString() << "\n  " << report.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Shard, RandomDays, ::testing::Range(0, kShards));
 
 } // namespace
