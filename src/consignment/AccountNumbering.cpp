@@ -185,11 +185,10 @@ bool ConfirmTypedAccountNumber(const QString& typed, const QString& was) {
 }
 
 bool RecordTypedAccountNumber(const QString& number) {
-    qint32& counter = LastNumberOf(NumberCounter::Consignment);
-    const qint32 counterBefore = counter;
+    const qint32 counterBefore = LastNumberOf(NumberCounter::Consignment);
     if (!IsUnnumbered(number) && AccountNumberFits(number) &&
         !CounterUnreadable(NumberCounter::Consignment))
-        counter = std::max<qint32>(counter, AccountNumberValue(number));
+        RaiseLastNumberInMemory(NumberCounter::Consignment, AccountNumberValue(number));
     Data().DayBookChanged = true;
     return saveWithCounter(counterBefore);
 }

@@ -53,6 +53,14 @@ QString TransportDocNumberOfCustomer(const QString& code) {
     return QStringLiteral("0");
 }
 
+QString CustomerTransportDocNumber(const QString& shownNumber, const QString& customerCode) {
+    const QString shown = shownNumber.trimmed();
+    if (transportNumberOf(shown) > 0) return shown;
+    if (customerCode.trimmed().isEmpty()) return QString();
+    const QString sales = TransportDocNumberOfCustomer(customerCode);
+    return transportNumberOf(sales) > 0 ? sales.trimmed() : QString();
+}
+
 qint32 HighestTransportDocNumberOfDay() {
     qint32 highest = 0;
     for (const TextRow& row : Data().DayBookTable.rows())
@@ -91,12 +99,10 @@ QString CustomerDocumentNumberOfDay(const QString& customerCode, bool creditNote
         const QString number = t.at(DayField::InvoiceNumber, r).trimmed();
         if (DocumentNumberValue(number).value_or(0) > 0) return number;
     }
+    const IssuedKind kind = creditNote ? IssuedKind::CreditNote : IssuedKind::Invoice;
     const std::optional<qint32> issued =
-        IssuedNumberOfParty(creditNote ? IssuedKind::CreditNote : IssuedKind::Invoice,
-                            customerCode.trimmed(), Day().DayKey);
-    if (!issued) return QString();
-    return creditNote ? QStringLiteral("NA") + QString::number(*issued).rightJustified(3, '0')
-                      : QString::number(*issued).rightJustified(5, '0');
+        IssuedNumberOfParty(kind, customerCode.trimmed(), Day().DayKey);
+    return issued ? IssuedNumberText(kind, *issued) : QString();
 }
 
 bool NumberModifiedRow(EntryBoxes& b, int row, bool autoNumber, bool onlyRow) {

@@ -18,6 +18,13 @@
 // none does. One number per customer a day, whatever row comes first.
 QString TransportDocNumberOfCustomer(const QString& code);
 
+// The number the transport document of the customer shown in the editor
+// goes under: the shown row's number when it holds one (a sale's), else the
+// number of the customer's sales (the row may be a credit note, whose box
+// holds the invoice it refers to, never a document number); empty when the
+// customer's document has none yet.
+QString CustomerTransportDocNumber(const QString& shownNumber, const QString& customerCode);
+
 // The highest number of field 20 over the day book (0 when none).
 qint32 HighestTransportDocNumberOfDay();
 

@@ -210,10 +210,7 @@ QHash<QString, QString> IssuedDocumentNumbers() {
             d.kind == IssuedKind::Invoice ? DocumentKind::Invoice : DocumentKind::CreditNote;
         const QString key = CustomerDocumentKey(kind, d.party);
         if (DocumentNumberValue(issued.value(key)).value_or(0) > d.number) continue;
-        issued.insert(key, kind == DocumentKind::Invoice
-                               ? QString::number(d.number).rightJustified(5, QLatin1Char('0'))
-                               : QStringLiteral("NA") +
-                                     QString::number(d.number).rightJustified(3, QLatin1Char('0')));
+        issued.insert(key, IssuedNumberText(d.kind, d.number));
     }
     const QString folder = DayInvoiceFolder();
     if (!folder.isEmpty() && plat::FolderExists(folder))

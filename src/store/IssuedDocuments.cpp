@@ -327,3 +327,16 @@ QList<IssuedDocument> IssuedDocumentsOfDay(const QString& dayKey) {
     }
     return out;
 }
+
+QString IssuedNumberText(IssuedKind kind, qint32 number) {
+    switch (kind) {
+    case IssuedKind::Invoice:
+        return QString::number(number).rightJustified(5, QLatin1Char('0'));
+    case IssuedKind::CreditNote:
+        return QStringLiteral("NA") + QString::number(number).rightJustified(3, QLatin1Char('0'));
+    case IssuedKind::ConsignmentAccount:
+    case IssuedKind::TransportDoc:
+        break;
+    }
+    return QString::number(number);
+}

@@ -92,3 +92,7 @@ std::optional<qint32> IssuedNumberOfParty(IssuedKind kind, const QString& party,
 // Every document the register holds as printed on the day (`dayKey`), in no
 // particular order; nothing when the register cannot be read.
 QList<IssuedDocument> IssuedDocumentsOfDay(const QString& dayKey);
+
+// How a day-book row holds the number of an invoice ("00041", five digits)
+// or a credit note ("NA007"); other kinds as the plain number.
+QString IssuedNumberText(IssuedKind kind, qint32 number);

@@ -201,17 +201,10 @@ void DocWindow::loadDocuments(bool forEditorCustomer) {
         QLineEdit* code = EditorBox(EditorBoxOf(DayField::CustomerCode));
         DocumentTable(DocListField::Customer, 1) = name ? name->text() : QString();
         DocumentTable(DocListField::Code, 1) = code ? plat::Trim(code->text()) : QString();
-        // The customer's document carries the number of its sales: the row
-        // shown may be a credit note, whose box holds the invoice it refers
-        // to, never a document number; the customer's sales then tell it.
-        const QString shown = number ? plat::Trim(number->text()) : QString();
-        const QString customer = DocumentTable(DocListField::Code, 1);
-        QString documentNumber = DocumentNumberValue(shown).value_or(0) > 0 ? shown : QString();
-        if (documentNumber.isEmpty() && !customer.isEmpty()) {
-            const QString sales = TransportDocNumberOfCustomer(customer);
-            if (sales != QStringLiteral("0")) documentNumber = plat::Trim(sales);
-        }
-        DocumentTable(DocListField::Number, 1) = documentNumber;
+        // The row shown may be a credit note: the document goes under the
+        // number of the customer's sales.
+        DocumentTable(DocListField::Number, 1) = CustomerTransportDocNumber(
+            number ? number->text() : QString(), DocumentTable(DocListField::Code, 1));
     }
     FillDocumentList();
     selectLine(0);

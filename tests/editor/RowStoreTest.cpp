@@ -468,3 +468,22 @@ TEST(CustomerDocumentNumber, ALineJoinsTheNumberOfItsCustomersDocument) {
     ASSERT_TRUE(NumberModifiedRow(b, 1, false, false));
     EXPECT_EQ(b[InvoiceNumber], "00011");
 }
+
+// The editor's customer-only document ("DSI") goes under the number of the
+// customer's sales, whatever row is shown: a credit note's box holds the
+// invoice it refers to, never a document number.
+TEST(TransportDocNumbers, TheShownCustomersDocumentNumber) {
+    dayWithDocNumbers({{"00101", "023 (ds)"}, {"00102", ""}});
+    struct Case {
+        const char* shown;
+        const char* code;
+        const char* expected;
+    } cases[] = {
+        {" 023 (ds) ", "00101", "023 (ds)"}, {"Rif.Fat. 9 - 11/12/2026", "00101", "023 (ds)"},
+        {"", "00101", "023 (ds)"},           {"Rif.Fat. 9 - 11/12/2026", "00102", ""},
+        {"Rif.Fat. 9 - 11/12/2026", "", ""}, {"005", "", "005"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CustomerTransportDocNumber(c.shown, c.code), c.expected)
+            << c.shown << " / " << c.code;
+}
