@@ -14,6 +14,13 @@ QString nl() {
     return Vals().NewLine;
 }
 
+// A question before an issued number is given again, lowered or put on
+// other contents: Enter keeps everything as it is (Cancel is the default).
+bool askKeepingByDefault(const QString& text) {
+    return plat::MsgBox(text, plat::vbOKCancel + plat::vbExclamation + plat::vbDefaultButton2) ==
+           plat::vbOK;
+}
+
 // A typed first number: digits only (blanks around and a leading "+"
 // allowed); nothing for anything else or a number that does not fit.
 std::optional<qint32> typedNumber(const QString& answer) {
@@ -52,7 +59,7 @@ bool confirmLowering(NumberCounter counter, qint32 value) {
                          QStringLiteral(" potrebbero essere dati di nuovo.") + nl() +
                          QStringLiteral("OK per cambiarlo ugualmente, Annulla per lasciarlo "
                                         "com'è...");
-    return plat::MsgBox(text, plat::vbOKCancel + plat::vbExclamation) == plat::vbOK;
+    return askKeepingByDefault(text);
 }
 
 } // namespace
@@ -107,7 +114,7 @@ bool ConfirmNumbersAtOrBelowLast(NumberCounter counter, qint32 first, qint32 las
         (first == last ? QStringLiteral(") e può essere già stato dato a un altro documento.")
                        : QStringLiteral(") e possono essere già stati dati ad altri documenti.")) +
         nl() + QStringLiteral("OK per numerare ugualmente, Annulla per non cambiare nulla...");
-    return plat::MsgBox(text, plat::vbOKCancel + plat::vbExclamation) == plat::vbOK;
+    return askKeepingByDefault(text);
 }
 
 std::optional<qint32> AskFirstNumber(const NumberRequest& request) {
@@ -230,7 +237,7 @@ bool ConfirmPrintedNumbersChange(const QStringList& changes, const QString& okLi
     if (changes.size() > kNamed)
         text += nl() + QStringLiteral("... e altri ") + QString::number(changes.size() - kNamed);
     text += nl() + okLine + QStringLiteral(", Annulla per non cambiare nulla...");
-    return plat::MsgBox(text, plat::vbOKCancel + plat::vbExclamation) == plat::vbOK;
+    return askKeepingByDefault(text);
 }
 
 namespace {

@@ -143,20 +143,32 @@ bool ensureLoaded() {
                      plat::vbExclamation);
         return false;
     }
-    for (const QString& line : std::as_const(lines)) {
+    QStringList damaged;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
         const QStringList f = line.split(QLatin1Char('\t'));
         bool ok = false;
         const qint32 number = f.value(1).toInt(&ok);
         const QByteArray fingerprint = QByteArray::fromHex(f.value(3).toLatin1());
         if (f.size() != 5 || !ok || number <= 0 || fingerprint.size() != 20 ||
             !QStringList{"CV", "DDT", "FAT", "NAC"}.contains(f[0])) {
+            // Kept as found; what it named is not checked, and the agent
+            // hears it.
             r.keptLines << line;
+            if (!line.trimmed().isEmpty()) damaged << QString::number(i + 1);
             continue;
         }
         r.entries.insert(f[0] + QLatin1Char(';') + QString::number(number),
                          {f[2], fingerprint, f[4]});
     }
     r.onDisk = r.entries;
+    if (!damaged.isEmpty())
+        plat::MsgBox(QStringLiteral("Il registro dei documenti emessi") + Vals().NewLine + path +
+                         Vals().NewLine + QStringLiteral("non si legge alla riga ") +
+                         damaged.join(QStringLiteral(", ")) +
+                         QStringLiteral(": i numeri di quelle righe non sono controllati. La "
+                                        "riga resta com'è nel file."),
+                     plat::vbExclamation);
     return true;
 }
 

@@ -163,6 +163,8 @@ TEST_F(IssuedDocumentsTest, OtherContentsUnderAnIssuedNumberAsksFirst) {
         ASSERT_EQ(DialogScript::messages().size(), 1);
         EXPECT_TRUE(DialogScript::messages()[0].contains(QString::fromUtf8(c.named)))
             << DialogScript::messages()[0].toStdString();
+        // Enter keeps the number's paper as it is.
+        EXPECT_EQ(DialogScript::log().last().buttons & 0x300, int(plat::vbDefaultButton2));
         EXPECT_EQ(registerFile(), issued);
         // Asked again while nothing changed.
         DialogScript::answer(plat::vbCancel);
@@ -224,6 +226,29 @@ TEST_F(IssuedDocumentsTest, ACrashAtAnyStepOfTheSaveLeavesRegisterAndDayTogether
         const bool registerNew = registerFile().contains("FAT\t41\t");
         EXPECT_EQ(dayNew, registerNew);
     }
+}
+
+// A line of the register that does not read is told, naming the file and
+// the line, and written back as found; the lines around it still count.
+TEST_F(IssuedDocumentsTest, ADamagedRegisterLineIsToldAndKept) {
+    ASSERT_TRUE(ClearDocumentsForPaper({invoice(41)}));
+    const QByteArray good = registerFile();
+    dir.write("2024/_Documenti_emessi.txt", good + "FAT\t4x\t00200\tzz\t20241213\r\n");
+    ForgetIssuedDocumentsRegister();
+    DialogScript::clear();
+    DialogScript::answer(plat::vbOK);
+    EXPECT_TRUE(ClearDocumentsForPaper({invoice(41)}));
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_TRUE(DialogScript::messages()[0].contains(IssuedDocumentsFilePath()));
+    EXPECT_TRUE(DialogScript::messages()[0].contains("alla riga 2"));
+    // Invoice 41 is still known: other rows under it are asked about.
+    Data().DayBookTable(DayField::Price, 1) = "9";
+    DialogScript::answer(plat::vbCancel);
+    EXPECT_FALSE(ClearDocumentsForPaper({invoice(41)}));
+    // A new number written with it keeps the damaged line as it was.
+    ASSERT_TRUE(ClearDocumentsForPaper({invoice(42, "00200")}));
+    EXPECT_TRUE(registerFile().contains("FAT\t4x\t00200\tzz\t20241213\r\n"));
+    EXPECT_TRUE(registerFile().contains("FAT\t42\t00200\t"));
 }
 
 TEST_F(IssuedDocumentsTest, AFailedSaveOrAnUnreadableRegisterPrintsNothing) {
