@@ -133,7 +133,9 @@ void LoadLastNumbers() {
                 bad.join(QStringLiteral(", ")) +
                 QStringLiteral(": quei documenti non saranno numerati finché l'ultimo numero non "
                                "sarà scritto nella finestra iniziale.") +
-                Vals().NewLine + QStringLiteral("La riga resta com'è nel file."),
+                Vals().NewLine +
+                (bad.size() == 1 ? QStringLiteral("La riga resta com'è nel file.")
+                                 : QStringLiteral("Le righe restano come sono nel file.")),
             plat::vbOKOnly | plat::vbExclamation);
 }
 

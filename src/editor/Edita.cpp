@@ -966,7 +966,7 @@ void Edita::chooseStatusText(QObject* button) {
     else if (button == Command38)
         Label2->setText(QStringLiteral("nasconde i bottoni...usare il tasto destro del mouse..."));
     else if (button == Command31)
-        Label2->setText(QStringLiteral("modificail numero di fattura"));
+        Label2->setText(QStringLiteral("modifica il numero di fattura"));
     else if (button == Command19)
         Label2->setText(QStringLiteral("totale € e Kg per fornitore"));
     else if (button == Command29)

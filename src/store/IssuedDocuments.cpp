@@ -11,6 +11,7 @@
 
 #include <QCryptographicHash>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -110,8 +111,9 @@ QByteArray rowHash(const TextRow& row) {
         if (!fieldCounts(f) && !(creditNote && f == DayField::AccountTransportRef)) continue;
         QString text = row.at(f - 1).trimmed();
         // The same number written with the other decimal character is the
-        // same sale.
-        text.replace(QLatin1Char('.'), QLatin1Char(','));
+        // same sale; a text (a lot "L1.2") stays as it is.
+        static const QRegularExpression number(QStringLiteral("^[-+]?\\d*[.,]?\\d*$"));
+        if (number.match(text).hasMatch()) text.replace(QLatin1Char('.'), QLatin1Char(','));
         h.addData(text.toUtf8());
         h.addData(QByteArrayView("\x1f", 1));
     }
@@ -166,8 +168,11 @@ bool ensureLoaded() {
         plat::MsgBox(QStringLiteral("Il registro dei documenti emessi") + Vals().NewLine + path +
                          Vals().NewLine + QStringLiteral("non si legge alla riga ") +
                          damaged.join(QStringLiteral(", ")) +
-                         QStringLiteral(": i numeri di quelle righe non sono controllati. La "
-                                        "riga resta com'è nel file."),
+                         (damaged.size() == 1
+                              ? QStringLiteral(": il numero di quella riga non è controllato. La "
+                                               "riga resta com'è nel file.")
+                              : QStringLiteral(": i numeri di quelle righe non sono controllati. "
+                                               "Le righe restano come sono nel file.")),
                      plat::vbExclamation);
     return true;
 }
@@ -193,6 +198,27 @@ QByteArray RowsFingerprint(const TextTable& rows) {
     return RowsFingerprint(all);
 }
 
+QByteArray DocumentFingerprint(const QStringList& heading, const QStringList& rows) {
+    auto hashOf = [](const QString& text) {
+        return QCryptographicHash::hash(text.trimmed().toUtf8(), QCryptographicHash::Sha1);
+    };
+    std::vector<QByteArray> rowHashes;
+    rowHashes.reserve(size_t(rows.size()));
+    for (const QString& row : rows)
+        rowHashes.push_back(hashOf(row));
+    std::sort(rowHashes.begin(), rowHashes.end());
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    for (const QString& text : heading) {
+        h.addData(hashOf(text));
+    }
+    // Heading and rows apart: a text moved from one to the other is another
+    // document.
+    h.addData(QByteArrayView("\x1e", 1));
+    for (const QByteArray& one : rowHashes)
+        h.addData(one);
+    return h.result();
+}
+
 QString IssuedDocumentsFilePath() {
     // Beside the day file: the year folder, whatever made the day's path.
     const QString folder = FolderOfPath(Day().DayFilePath);
@@ -216,23 +242,41 @@ namespace {
 QStringList conflicts(const QList<IssuedDocument>& documents, QList<int>* changed) {
     QStringList named;
     const Register& r = reg();
+    // The documents of this call already taken, by kind and number: two of
+    // them under one number are two documents, as one against the register.
+    QHash<QString, int> inCall;
     for (int i = 0; i < documents.size(); ++i) {
         const IssuedDocument& d = documents[i];
         if (d.number <= 0) continue;
-        const auto it = r.entries.constFind(entryKey(d.kind, d.number));
+        const QString key = entryKey(d.kind, d.number);
+        if (const auto earlier = inCall.constFind(key); earlier != inCall.constEnd()) {
+            const IssuedDocument& e = documents[*earlier];
+            const bool sameParty = partyKey(e.party) == partyKey(d.party);
+            if (sameParty && e.fingerprint == d.fingerprint) continue;
+            changed->append(i);
+            named << IssuedDocumentName(d.kind, d.number, d.party) +
+                         (sameParty ? QStringLiteral(": stampato due volte con righe diverse")
+                                    : QStringLiteral(": stesso numero di ") + e.party.trimmed());
+            continue;
+        }
+        inCall.insert(key, i);
+        const auto it = r.entries.constFind(key);
         if (it == r.entries.constEnd()) {
             changed->append(i);
             continue;
         }
         const bool sameParty = partyKey(it->party) == partyKey(d.party);
-        if (sameParty && it->fingerprint == d.fingerprint) continue;
+        const bool sameDay = it->dayKey == Day().DayKey;
+        if (sameParty && sameDay && it->fingerprint == d.fingerprint) continue;
         changed->append(i);
         named << IssuedDocumentName(d.kind, d.number, d.party) +
-                     (sameParty ? QStringLiteral(": stampato il ") + dayText(it->dayKey) +
-                                      QStringLiteral(" con righe diverse")
-                                : QStringLiteral(": il numero è stato stampato il ") +
-                                      dayText(it->dayKey) + QStringLiteral(" per ") +
-                                      it->party.trimmed());
+                     (!sameParty
+                          ? QStringLiteral(": il numero è stato stampato il ") +
+                                dayText(it->dayKey) + QStringLiteral(" per ") + it->party.trimmed()
+                      : !sameDay
+                          ? QStringLiteral(": il numero è stato stampato il ") + dayText(it->dayKey)
+                          : QStringLiteral(": stampato il ") + dayText(it->dayKey) +
+                                QStringLiteral(" con righe diverse"));
     }
     return named;
 }

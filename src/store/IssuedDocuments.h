@@ -12,7 +12,8 @@
 // fingerprint of its rows are kept in "<year>/_Documenti_emessi.txt".
 //
 // - A number not yet in the register is taken for the document.
-// - The same document again (same party, same rows) prints as it is.
+// - The same document again (same party, same rows, printed for the same
+//   day) prints as it is.
 // - Anything else under an issued number (other rows: a corrected price, a
 //   line added or removed; another party) asks first, naming the documents
 //   and when they were printed; OK takes the new contents for the number,
@@ -49,6 +50,16 @@ struct IssuedDocument {
 QByteArray RowsFingerprint(const std::vector<const TextRow*>& rows);
 QByteArray RowsFingerprint(const TextTable& rows);
 
+// A fingerprint of a document as it is composed for paper: its heading
+// texts in their order (party, date, references, the values typed for this
+// print such as commission, expenses, transport costs, the options that
+// change what is printed, the totals) and its printed rows in any order
+// (each row one text with every amount it prints). Texts count as they are
+// printed: "L1.2" and "L1,2" are two lots. Every numbered document is
+// fingerprinted from the same composition its paper, pages and summary are
+// made from.
+QByteArray DocumentFingerprint(const QStringList& heading, const QStringList& rows);
+
 // The register's file for the open day's year (beside the day file); empty
 // while no day file is named, when nothing is registered.
 QString IssuedDocumentsFilePath();
@@ -59,7 +70,10 @@ QString IssuedDocumentsFilePath();
 // the user chose Cancel, the register could not be read (said, naming the
 // file) or its save failed (said): then nothing is printed. A changed
 // register is recorded with the day file and the counter before returning.
-// Documents without a number (0 or less) pass unchecked. Without `save` the
+// Documents without a number (0 or less) pass unchecked. Documents of one
+// call are checked against each other too: two of them under one kind and
+// number with other parties or contents are named in the question. Without
+// `save` the
 // caller records the day (SaveDayBook or SaveDayBookWithLastNumbers carry the
 // register), and calls ForgetUnsavedIssuedDocuments when that fails.
 bool ClearDocumentsForPaper(const QList<IssuedDocument>& documents, bool save = true);

@@ -99,6 +99,7 @@ TEST(RowsFingerprint, SameSalesSameFingerprintAnyCorrectionAnother) {
         {"customer", DayField::CustomerCode, "00124", false},
         {"packages", DayField::Packages, "3", false},
         {"lot", DayField::Lot, "L2", false},
+        {"lot with the other punctuation", DayField::Lot, "L1.2", false},
         {"VAT rate", DayField::VatRate, "4", false},
     };
     for (const Case& c : cases) {
@@ -112,6 +113,13 @@ TEST(RowsFingerprint, SameSalesSameFingerprintAnyCorrectionAnother) {
     const QByteArray noteBase = RowsFingerprint(tableOf({note}));
     note[DayField::AccountTransportRef - 1] = "Rif.Fat. 9 - 12/12/26";
     EXPECT_NE(RowsFingerprint(tableOf({note})), noteBase) << "a credit note's reference";
+    {
+        QStringList comma = a, dot = a;
+        comma[DayField::Lot - 1] = "L1,2";
+        dot[DayField::Lot - 1] = "L1.2";
+        EXPECT_NE(RowsFingerprint(tableOf({comma})), RowsFingerprint(tableOf({dot})))
+            << "lots L1,2 and L1.2";
+    }
     EXPECT_NE(RowsFingerprint(tableOf({a})), base) << "a row left out";
     EXPECT_NE(RowsFingerprint(tableOf({a, b, b})), base) << "a row twice";
 }
@@ -179,6 +187,70 @@ TEST_F(IssuedDocumentsTest, OtherContentsUnderAnIssuedNumberAsksFirst) {
     EXPECT_TRUE(ClearDocumentsForPaper({invoice(41)}));
     EXPECT_NE(registerFile(), issued);
     DialogScript::clear();
+    EXPECT_TRUE(ClearDocumentsForPaper({invoice(41)}));
+    EXPECT_TRUE(DialogScript::log().isEmpty());
+}
+
+// A document as composed for paper: the heading in its order, the rows in
+// any order; every printed text counts as it stands.
+TEST(DocumentFingerprint, HeadingInOrderRowsAsASet) {
+    const QStringList heading = {"Pesca Adriatica", "14/12/2026", "provvigione 8,00", "80,75"};
+    const QStringList rows = {"ORATA 12,500 8,75 109,38", "SPIGOLA 3,000 14,00 42,00"};
+    const QByteArray base = DocumentFingerprint(heading, rows);
+    EXPECT_EQ(DocumentFingerprint(heading, {rows[1], rows[0]}), base) << "rows in another order";
+    struct Case {
+        const char* what;
+        QStringList heading, rows;
+    } cases[] = {
+        {"another date", {"Pesca Adriatica", "15/12/2026", "provvigione 8,00", "80,75"}, rows},
+        {"another commission",
+         {"Pesca Adriatica", "14/12/2026", "provvigione 12,00", "80,75"},
+         rows},
+        {"heading in another order",
+         {"14/12/2026", "Pesca Adriatica", "provvigione 8,00", "80,75"},
+         rows},
+        {"a row left out", heading, {rows[0]}},
+        {"a row twice", heading, {rows[0], rows[0], rows[1]}},
+        {"a lot's dot for a comma", heading, {"ORATA 12,500 8,75 109,38 L1.2", rows[1]}},
+        {"a heading text moved to the rows",
+         {"Pesca Adriatica", "14/12/2026", "provvigione 8,00"},
+         {rows[0], rows[1], "80,75"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_NE(DocumentFingerprint(c.heading, c.rows), base) << c.what;
+    EXPECT_NE(DocumentFingerprint(heading, {"ORATA 12,500 8,75 109,38 L1,2", rows[1]}),
+              DocumentFingerprint(heading, {"ORATA 12,500 8,75 109,38 L1.2", rows[1]}));
+}
+
+// Two documents of one call under one number are two documents: named,
+// and Cancel takes neither; the same document twice in a call is one.
+TEST_F(IssuedDocumentsTest, DocumentsOfOneCallUnderOneNumberAsk) {
+    IssuedDocument other = invoice(11, "00200");
+    other.fingerprint = RowsFingerprint({&Data().DayBookTable.row(3)});
+    DialogScript::answer(plat::vbCancel);
+    EXPECT_FALSE(ClearDocumentsForPaper({invoice(11), other}));
+    ASSERT_EQ(DialogScript::log().size(), 1);
+    EXPECT_TRUE(DialogScript::log()[0].text.contains("00200"));
+    EXPECT_TRUE(DialogScript::log()[0].text.contains("00123"));
+    EXPECT_FALSE(QFileInfo::exists(dir.file("2024/_Documenti_emessi.txt")));
+
+    DialogScript::clear();
+    EXPECT_TRUE(ClearDocumentsForPaper({invoice(12), invoice(12)}));
+    EXPECT_TRUE(DialogScript::log().isEmpty());
+}
+
+// The same kind, number, party and rows printed for another day is another
+// document: asked, naming the day it was printed.
+TEST_F(IssuedDocumentsTest, TheSameDocumentOnAnotherDayAsks) {
+    ASSERT_TRUE(ClearDocumentsForPaper({invoice(41)}));
+    DialogScript::clear();
+    Day().DayKey = "20241214";
+    DialogScript::answer(plat::vbCancel);
+    EXPECT_FALSE(ClearDocumentsForPaper({invoice(41)}));
+    ASSERT_EQ(DialogScript::log().size(), 1);
+    EXPECT_TRUE(DialogScript::log()[0].text.contains("13/12/2024"));
+    DialogScript::clear();
+    Day().DayKey = "20241213";
     EXPECT_TRUE(ClearDocumentsForPaper({invoice(41)}));
     EXPECT_TRUE(DialogScript::log().isEmpty());
 }
