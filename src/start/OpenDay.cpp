@@ -6,6 +6,7 @@
 #include "core/LastNumbers.h"
 #include "core/Numbering.h"
 #include "core/Startup.h"
+#include "editor/RowStore.h"
 #include "platform/Paths.h"
 #include "platform/System.h"
 #include "platform/Vb.h"
@@ -154,6 +155,7 @@ OpenDayResult OpenDay(const OpenDayRequest& r) {
     }
 
     StoreLastNumberChanges(*confirmed);
+    TellAgainOfWaitingTransportNumbers();
     return result;
 }
 
