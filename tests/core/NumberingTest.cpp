@@ -31,6 +31,20 @@ protected:
         InitProgramPaths();
         Numbers() = LastNumbers{7, 30, 4, 40};
     }
+    // The last-numbers file replaced by `lines`, or by a folder when `folder`,
+    // and loaded (its message answered).
+    static void loadReplacedFile(bool folder, const QStringList& lines) {
+        QDir(Paths().LastNumbersFilePath).removeRecursively();
+        QFile::remove(Paths().LastNumbersFilePath);
+        if (folder) {
+            ASSERT_TRUE(QDir().mkpath(Paths().LastNumbersFilePath));
+        } else {
+            ASSERT_TRUE(plat::WriteLines(Paths().LastNumbersFilePath, lines));
+        }
+        DialogScript::clear();
+        DialogScript::answer(plat::vbOK);
+        LoadLastNumbers();
+    }
     // The stored file's line for the counter ("" when the file is missing).
     static QString storedLine(int line) {
         QStringList lines;
@@ -412,17 +426,8 @@ TEST_F(NumberingTest, AnUnreadableCounterIsShownAsTheFileHasItOrAsAQuestionMark)
                                       NumberCounter::CreditNote, NumberCounter::Invoice};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QDir(Paths().LastNumbersFilePath).removeRecursively();
-        QFile::remove(Paths().LastNumbersFilePath);
-        if (c.folder) {
-            ASSERT_TRUE(QDir().mkpath(Paths().LastNumbersFilePath));
-        } else {
-            ASSERT_TRUE(plat::WriteLines(Paths().LastNumbersFilePath,
-                                         {"t", c.lines[0], c.lines[1], c.lines[2], c.lines[3]}));
-        }
-        DialogScript::clear();
-        DialogScript::answer(plat::vbOK);
-        LoadLastNumbers();
+        ASSERT_NO_FATAL_FAILURE(
+            loadReplacedFile(c.folder, {"t", c.lines[0], c.lines[1], c.lines[2], c.lines[3]}));
         for (size_t i = 0; i < 4; ++i) {
             const std::optional<QString> shown = UnreadableCounterShown(counters[i]);
             EXPECT_EQ(shown.has_value(), c.shown[i] != nullptr) << i;
@@ -439,35 +444,24 @@ TEST_F(NumberingTest, AnUnreadableCounterIsShownAsTheFileHasItOrAsAQuestionMark)
 TEST_F(NumberingTest, AFilePutRightIsReadAgainBeforeNumbering) {
     struct Case {
         const char* what;
-        bool folder; // a folder in the file's place, else line 5 damaged
-        QStringList putRight;
+        bool folder;            // a folder in the file's place, else line 5 damaged
         qint32 raisedMeanwhile; // the invoice counter raised in memory while unknown
         qint32 invoice;         // held afterwards
         qint32 creditNote;
     };
     const Case cases[] = {
-        {"a damaged line", false, {"t", "7", "30", "9", "45"}, 0, 45, 4},
-        {"a damaged line, raised higher meanwhile", false, {"t", "7", "30", "9", "45"}, 48, 48, 4},
-        {"a folder", true, {"t", "7", "30", "9", "45"}, 0, 45, 9},
-        {"a folder, raised higher meanwhile", true, {"t", "7", "30", "9", "45"}, 50, 50, 9},
+        {"a damaged line", false, 0, 45, 4},
+        {"a damaged line, raised higher meanwhile", false, 48, 48, 4},
+        {"a folder", true, 0, 45, 9},
+        {"a folder, raised higher meanwhile", true, 50, 50, 9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QDir(Paths().LastNumbersFilePath).removeRecursively();
-        QFile::remove(Paths().LastNumbersFilePath);
-        if (c.folder) {
-            ASSERT_TRUE(QDir().mkpath(Paths().LastNumbersFilePath));
-        } else {
-            ASSERT_TRUE(
-                plat::WriteLines(Paths().LastNumbersFilePath, {"t", "7", "30", "4", "4x0"}));
-        }
-        DialogScript::clear();
-        DialogScript::answer(plat::vbOK);
-        LoadLastNumbers();
+        ASSERT_NO_FATAL_FAILURE(loadReplacedFile(c.folder, {"t", "7", "30", "4", "4x0"}));
         ASSERT_FALSE(CounterReadableNow(NumberCounter::Invoice));
         if (c.raisedMeanwhile) RaiseLastNumberInMemory(NumberCounter::Invoice, c.raisedMeanwhile);
         QDir(Paths().LastNumbersFilePath).removeRecursively();
-        ASSERT_TRUE(plat::WriteLines(Paths().LastNumbersFilePath, c.putRight));
+        ASSERT_TRUE(plat::WriteLines(Paths().LastNumbersFilePath, {"t", "7", "30", "9", "45"}));
         DialogScript::clear();
         EXPECT_TRUE(CheckCounterReadable(NumberCounter::Invoice));
         EXPECT_TRUE(DialogScript::log().isEmpty());
