@@ -47,11 +47,11 @@ private:
     std::vector<std::array<QString, 4>> fields_;
 };
 
-// Records the day book with the counter, which is put back (in memory) when
-// the save fails.
-bool saveWithCounter(qint32 counterBefore) {
+// Records the day book with the counter, whose raises are taken back (in
+// memory) when the save fails.
+bool saveWithCounter(CounterRaises& raises) {
     if (SaveDayBookWithLastNumbers()) return true;
-    LastNumberOf(NumberCounter::Consignment) = counterBefore;
+    raises.Undo();
     Data().DayBookChanged = true;
     return false;
 }
@@ -98,14 +98,13 @@ AccountNumberingResult NumberUnnumberedAccounts(TextTable& list, const QString& 
     TextTable& book = Data().DayBookTable;
     const AccountFieldsSnapshot before(book);
     const TextTable listBefore = list;
-    qint32& counter = LastNumberOf(NumberCounter::Consignment);
-    const qint32 counterBefore = counter;
+    CounterRaises raises;
     const qint32 highest = HighestNumberOf(NumberCounter::Consignment);
     QStringList suppliers;
     for (int i : std::as_const(unnumbered)) {
         // The next number no account of the day carries already (one may
         // have been typed by hand).
-        qint64 next = qint64(counter) + 1;
+        qint64 next = qint64(LastNumberOf(NumberCounter::Consignment)) + 1;
         while (next <= highest && AccountRowWithNumber(list, QString::number(next), i) > 0)
             ++next;
         const QString supplier = list(AccountColumn::Supplier, i);
@@ -126,12 +125,12 @@ AccountNumberingResult NumberUnnumberedAccounts(TextTable& list, const QString& 
         values.number = number;
         values.date = date;
         WriteAccountFields(book, supplier, values);
-        counter = qint32(next);
+        raises.Raise(NumberCounter::Consignment, qint32(next));
         suppliers << plat::Trim(supplier);
         result.numberedRows.append(i);
     }
     if (result.numberedRows.isEmpty()) return result;
-    if (saveWithCounter(counterBefore)) return result;
+    if (saveWithCounter(raises)) return result;
 
     // The day file holds none of these numbers: none is given.
     before.restore(book);
@@ -165,14 +164,13 @@ bool SaveListNumbering(const TextTable& list) {
         WriteAccountFields(book, list(AccountColumn::Supplier, r), values);
     }
     Data().DayBookChanged = true;
-    qint32& counter = LastNumberOf(NumberCounter::Consignment);
-    const qint32 counterBefore = counter;
+    CounterRaises raises;
     // A counter that cannot be read is left to the user; the day's numbers
     // are saved all the same.
     if (!CounterUnreadable(NumberCounter::Consignment))
         if (const std::optional<qint16> last = LastAccountNumberToStore(list); last)
-            counter = std::max<qint32>(counter, *last);
-    if (saveWithCounter(counterBefore)) return true;
+            raises.Raise(NumberCounter::Consignment, *last);
+    if (saveWithCounter(raises)) return true;
     before.restore(book);
     return false;
 }
@@ -185,12 +183,12 @@ bool ConfirmTypedAccountNumber(const QString& typed, const QString& was) {
 }
 
 bool RecordTypedAccountNumber(const QString& number) {
-    const qint32 counterBefore = LastNumberOf(NumberCounter::Consignment);
+    CounterRaises raises;
     if (!IsUnnumbered(number) && AccountNumberFits(number) &&
         !CounterUnreadable(NumberCounter::Consignment))
-        RaiseLastNumberInMemory(NumberCounter::Consignment, AccountNumberValue(number));
+        raises.Raise(NumberCounter::Consignment, AccountNumberValue(number));
     Data().DayBookChanged = true;
-    return saveWithCounter(counterBefore);
+    return saveWithCounter(raises);
 }
 
 QStringList PrintedAccountsRenumbered(const TextTable& list, const QList<int>& rows) {

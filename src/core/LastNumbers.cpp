@@ -10,6 +10,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -90,6 +91,37 @@ bool readNumber(const QString& line, qint32* value) {
 
 QString LastNumbersTitle() {
     return QStringLiteral("Ultimo numero Conto Vendita,DDT, Nota Accredito, Fattura");
+}
+
+void RereadUnreadableLastNumbers() {
+    const bool wholeFile = onDisk().unreadableFile;
+    UnreadableLines& lines = unreadable();
+    if (!wholeFile && std::none_of(lines.begin(), lines.end(), [](const auto& l) { return l; }))
+        return;
+    QStringList read;
+    if (!plat::FileExists(Paths().LastNumbersFilePath) ||
+        !plat::ReadLines(Paths().LastNumbersFilePath, &read))
+        return;
+    LastNumbers& n = Numbers();
+    qint32* held[4] = {&n.LastConsignmentNumber, &n.LastTransportDocNumber, &n.LastCreditNoteNumber,
+                       &n.LastInvoiceNumber};
+    for (size_t i = 0; i < 4; ++i) {
+        // A line read well before keeps what is held: only what was not
+        // known is taken from the file.
+        if (!wholeFile && !lines[i]) continue;
+        const int lineNo = LastNumberFileLine(int(i));
+        const QString line = read.size() < lineNo ? QString() : read[lineNo - 1];
+        qint32 value = 0;
+        if (read.size() < lineNo || !readNumber(line, &value)) {
+            lines[i] = line;
+            onDisk().numbers[i] = *held[i];
+            continue;
+        }
+        lines[i].reset();
+        onDisk().numbers[i] = value;
+        *held[i] = std::max(*held[i], value);
+    }
+    onDisk().unreadableFile = false;
 }
 
 void LoadLastNumbers() {

@@ -31,6 +31,12 @@ int LastNumberFileLine(int index);
 // The kind's number is known again (the user set it): the next save writes it.
 void ClearUnreadableLastNumber(int index);
 
+// When the file or some of its lines could not be read: reads the file
+// again, silently. A line now readable is known again, and its number is
+// held unless the number held is higher (the day's numbers may have raised
+// it since); a line still unreadable stays so. Nothing is written.
+void RereadUnreadableLastNumbers();
+
 // Rewrites the last-numbers file (atomically). A failed write is reported
 // with the file's path and gives false; the numbers stay in memory.
 bool SaveLastNumbers();

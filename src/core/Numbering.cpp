@@ -47,6 +47,22 @@ int fileIndex(NumberCounter counter) {
     return 3;
 }
 
+// The one writable place of each counter: only this unit writes it.
+qint32& storedNumber(NumberCounter counter) {
+    LastNumbers& n = Numbers();
+    switch (counter) {
+    case NumberCounter::Consignment:
+        return n.LastConsignmentNumber;
+    case NumberCounter::TransportDoc:
+        return n.LastTransportDocNumber;
+    case NumberCounter::CreditNote:
+        return n.LastCreditNoteNumber;
+    case NumberCounter::Invoice:
+        break;
+    }
+    return n.LastInvoiceNumber;
+}
+
 // Asks before the counter goes down to `value`; true when it does not or
 // the user chose OK.
 bool confirmLowering(NumberCounter counter, qint32 value) {
@@ -64,19 +80,8 @@ bool confirmLowering(NumberCounter counter, qint32 value) {
 
 } // namespace
 
-qint32& LastNumberOf(NumberCounter counter) {
-    LastNumbers& n = Numbers();
-    switch (counter) {
-    case NumberCounter::Consignment:
-        return n.LastConsignmentNumber;
-    case NumberCounter::TransportDoc:
-        return n.LastTransportDocNumber;
-    case NumberCounter::CreditNote:
-        return n.LastCreditNoteNumber;
-    case NumberCounter::Invoice:
-        break;
-    }
-    return n.LastInvoiceNumber;
+qint32 LastNumberOf(NumberCounter counter) {
+    return storedNumber(counter);
 }
 
 QString CounterNoun(NumberCounter counter) {
@@ -205,25 +210,38 @@ bool CounterUnreadable(NumberCounter counter) {
     return LastNumbersFileUnreadable() || UnreadableCounterLine(counter).has_value();
 }
 
+std::optional<QString> UnreadableCounterShown(NumberCounter counter) {
+    if (!CounterUnreadable(counter)) return std::nullopt;
+    const QString line = UnreadableCounterLine(counter).value_or(QString()).trimmed();
+    return line.isEmpty() ? QStringLiteral("?") : line;
+}
+
+bool CounterReadableNow(NumberCounter counter) {
+    if (!CounterUnreadable(counter)) return true;
+    RereadUnreadableLastNumbers();
+    return !CounterUnreadable(counter);
+}
+
+QString CounterUnreadableText(NumberCounter counter) {
+    if (LastNumbersFileUnreadable())
+        return QStringLiteral("Il file degli ultimi numeri non si può leggere:") + nl() +
+               Paths().LastNumbersFilePath;
+    return QStringLiteral("L'ultimo numero di ") + CounterNoun(counter) +
+           QStringLiteral(" non si legge nel file") + nl() + Paths().LastNumbersFilePath + nl() +
+           QStringLiteral("alla riga ") + QString::number(LastNumberFileLine(fileIndex(counter))) +
+           QStringLiteral(": \"") + UnreadableCounterLine(counter).value_or(QString()) +
+           QStringLiteral("\".");
+}
+
 bool CheckCounterReadable(NumberCounter counter) {
-    if (LastNumbersFileUnreadable()) {
-        plat::MsgBox(QStringLiteral("Il file degli ultimi numeri non si può leggere:") + nl() +
-                         Paths().LastNumbersFilePath + nl() + QStringLiteral("Nessun numero di ") +
-                         CounterNoun(counter) +
-                         QStringLiteral(" è stato dato; il giorno si salva ugualmente."),
-                     plat::vbExclamation);
-        return false;
-    }
-    const std::optional<QString> line = UnreadableLastNumberLine(fileIndex(counter));
-    if (!line) return true;
-    plat::MsgBox(QStringLiteral("L'ultimo numero di ") + CounterNoun(counter) +
-                     QStringLiteral(" non si legge nel file") + nl() + Paths().LastNumbersFilePath +
-                     nl() + QStringLiteral("alla riga ") +
-                     QString::number(LastNumberFileLine(fileIndex(counter))) +
-                     QStringLiteral(": \"") + *line + QStringLiteral("\".") + nl() +
-                     QStringLiteral("Nessun numero è stato dato: scrivere l'ultimo numero nella "
-                                    "finestra iniziale."),
-                 plat::vbExclamation);
+    if (CounterReadableNow(counter)) return true;
+    const QString consequence =
+        LastNumbersFileUnreadable()
+            ? QStringLiteral("Nessun numero di ") + CounterNoun(counter) +
+                  QStringLiteral(" è stato dato; il giorno si salva ugualmente.")
+            : QStringLiteral("Nessun numero è stato dato: scrivere l'ultimo numero nella "
+                             "finestra iniziale.");
+    plat::MsgBox(CounterUnreadableText(counter) + nl() + consequence, plat::vbExclamation);
     return false;
 }
 
@@ -248,28 +266,43 @@ bool differs(const LastNumberChange& c) {
 
 } // namespace
 
-bool ConfirmLastNumberChanges(const QList<LastNumberChange>& changes, int* cancelledAt) {
+std::optional<ConfirmedLastNumberChanges>
+ConfirmLastNumberChanges(const QList<LastNumberChange>& changes, int* cancelledAt) {
     if (cancelledAt) *cancelledAt = -1;
+    ConfirmedLastNumberChanges confirmed;
+    confirmed.changes_ = changes;
     for (int i = 0; i < changes.size(); ++i) {
         const LastNumberChange& c = changes[i];
-        if (!differs(c) || confirmLowering(c.counter, c.value)) continue;
-        if (cancelledAt) *cancelledAt = i;
-        return false;
+        if (!differs(c)) continue;
+        if (!confirmLowering(c.counter, c.value)) {
+            if (cancelledAt) *cancelledAt = i;
+            return std::nullopt;
+        }
+        if (c.value < LastNumberOf(c.counter))
+            confirmed.lowerings_.append({c.counter, LastNumberOf(c.counter)});
     }
-    return true;
+    return confirmed;
 }
 
-bool StoreLastNumberChanges(const QList<LastNumberChange>& changes) {
+bool StoreLastNumberChanges(const ConfirmedLastNumberChanges& confirmed) {
+    const QList<LastNumberChange>& changes = confirmed.changes();
     if (std::none_of(changes.begin(), changes.end(), differs)) return true;
     for (const LastNumberChange& c : changes) {
-        LastNumberOf(c.counter) = c.value;
+        qint32& stored = storedNumber(c.counter);
+        // A number lower than the one held now goes in only when the user
+        // was asked about going down from exactly that one (or could not
+        // be, the number being unknown).
+        if (c.value >= stored || confirmed.loweringAsked(c.counter, stored) ||
+            CounterUnreadable(c.counter))
+            stored = c.value;
         ClearUnreadableLastNumber(fileIndex(c.counter));
     }
     return SaveLastNumbers();
 }
 
 bool SetLastNumbers(const QList<LastNumberChange>& changes) {
-    return ConfirmLastNumberChanges(changes) && StoreLastNumberChanges(changes);
+    const std::optional<ConfirmedLastNumberChanges> confirmed = ConfirmLastNumberChanges(changes);
+    return confirmed && StoreLastNumberChanges(*confirmed);
 }
 
 qint32 HighestNumberOf(NumberCounter counter) {
@@ -292,8 +325,28 @@ QString NumberPastHighestText(NumberCounter counter, qint64 number, qint32 highe
 }
 
 bool RaiseLastNumberInMemory(NumberCounter counter, qint32 issued) {
-    qint32& stored = LastNumberOf(counter);
+    qint32& stored = storedNumber(counter);
     if (issued <= stored) return false;
     stored = issued;
     return true;
+}
+
+bool CounterRaises::Raise(NumberCounter counter, qint32 issued) {
+    const qint32 before = LastNumberOf(counter);
+    if (!RaiseLastNumberInMemory(counter, issued)) return false;
+    for (Raised& r : raised_)
+        if (r.counter == counter && r.after == before) {
+            r.after = issued;
+            return true;
+        }
+    raised_.append({counter, before, issued});
+    return true;
+}
+
+void CounterRaises::Undo() {
+    for (auto it = raised_.crbegin(); it != raised_.crend(); ++it) {
+        qint32& stored = storedNumber(it->counter);
+        if (stored == it->after) stored = it->before;
+    }
+    raised_.clear();
 }

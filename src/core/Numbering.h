@@ -18,13 +18,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
 enum class NumberCounter { Consignment, TransportDoc, CreditNote, Invoice };
 
-// The stored last number of the counter (a reference into Numbers()).
-qint32& LastNumberOf(NumberCounter counter);
+// The stored last number of the counter. It is only read here: every change
+// goes through the functions below, which move it forward on their own and
+// lower it only after the user's OK.
+qint32 LastNumberOf(NumberCounter counter);
 
 // What one number of the counter is called in messages ("fattura",
 // "nota di accredito", "conto vendita", "DDT").
@@ -118,9 +121,22 @@ bool ConfirmPrintedNumbersChange(
 bool CounterUnreadable(NumberCounter counter);
 // The text of that line as found in the file; nothing when the counter is known.
 std::optional<QString> UnreadableCounterLine(NumberCounter counter);
-// True when the counter can be numbered from; otherwise false after a
-// message naming the file, the line and its text. AskFirstNumber,
-// ConfirmNumbersAtOrBelowLast and RecordIssuedNumber check it first.
+// What a box or a caption shows for a counter that cannot be read, in place
+// of the 0 held for it: the line's text as the file has it, or "?" when the
+// file could not be read or the line is blank. Nothing when it is known.
+std::optional<QString> UnreadableCounterShown(NumberCounter counter);
+// Whether the counter can be numbered from now, without a message: while it
+// cannot, the last-numbers file is read again first, so that a file put
+// right while the program runs is numbered from at once (a number read then
+// never lowers the one held, which days' numbers may have raised).
+bool CounterReadableNow(NumberCounter counter);
+// Why the counter cannot be read, for a message: the file and, for a damaged
+// line, its number and text.
+QString CounterUnreadableText(NumberCounter counter);
+// True when the counter can be numbered from (CounterReadableNow); otherwise
+// false after a message naming the file, the line and its text.
+// AskFirstNumber, ConfirmNumbersAtOrBelowLast and RecordIssuedNumber check
+// it first.
 bool CheckCounterReadable(NumberCounter counter);
 
 // Several last numbers set at once (the start form's boxes): every lowering
@@ -132,12 +148,35 @@ struct LastNumberChange {
     qint32 value = 0;
 };
 bool SetLastNumbers(const QList<LastNumberChange>& changes);
-// The two halves of SetLastNumbers, for a caller with steps between them:
-// the questions (false on the first Cancel, whose change's position goes
-// to *cancelledAt; nothing is changed either way) and the store without
-// questions.
-bool ConfirmLastNumberChanges(const QList<LastNumberChange>& changes, int* cancelledAt = nullptr);
-bool StoreLastNumberChanges(const QList<LastNumberChange>& changes);
+
+// The two halves of SetLastNumbers, for a caller with steps between them.
+// The questions come first: nothing when one is cancelled (its change's
+// position goes to *cancelledAt), and nothing is changed either way. Only
+// the changes they give back can be stored, so no number is lowered that
+// the user was not asked about: a counter raised between the question and
+// the store (a number issued meanwhile) keeps the higher number.
+class ConfirmedLastNumberChanges {
+public:
+    const QList<LastNumberChange>& changes() const { return changes_; }
+    // Whether going down from `from` was asked (and agreed) for the counter.
+    bool loweringAsked(NumberCounter counter, qint32 from) const {
+        return std::any_of(lowerings_.begin(), lowerings_.end(),
+                           [&](const Asked& a) { return a.counter == counter && a.from == from; });
+    }
+
+private:
+    friend std::optional<ConfirmedLastNumberChanges>
+    ConfirmLastNumberChanges(const QList<LastNumberChange>& changes, int* cancelledAt);
+    struct Asked {
+        NumberCounter counter;
+        qint32 from; // the stored number the lowering was asked from
+    };
+    QList<LastNumberChange> changes_;
+    QList<Asked> lowerings_;
+};
+std::optional<ConfirmedLastNumberChanges>
+ConfirmLastNumberChanges(const QList<LastNumberChange>& changes, int* cancelledAt = nullptr);
+bool StoreLastNumberChanges(const ConfirmedLastNumberChanges& confirmed);
 
 // The highest number a counter may give: the consignment accounts stop at
 // 9,998 (9,999 marks an account not numbered yet), the others at the
@@ -168,3 +207,25 @@ QString NumberPastHighestText(NumberCounter counter, qint64 number, qint32 highe
 // the last-numbers file in one group with the records that carry the number
 // (SaveDayBookWithLastNumbers), so that the two reach the disk together.
 bool RaiseLastNumberInMemory(NumberCounter counter, qint32 issued);
+
+// The raises one command makes in memory before it saves them with its
+// records, to be taken back when that save fails. Undo puts a counter back
+// to the number it held before this command's first raise of it, and only
+// while it still holds the number this command raised it to: a counter the
+// command did not raise, or one raised further by anyone else since, is
+// never touched, so Undo can lower nothing but what the command itself
+// raised and failed to save.
+class CounterRaises {
+public:
+    // RaiseLastNumberInMemory, remembered; true when the counter rose.
+    bool Raise(NumberCounter counter, qint32 issued);
+    void Undo();
+
+private:
+    struct Raised {
+        NumberCounter counter;
+        qint32 before;
+        qint32 after;
+    };
+    QList<Raised> raised_;
+};

@@ -94,7 +94,9 @@ AddedRow StoreAddedRow(EntryBoxes& b, bool autoNumber) {
     AddedRow added;
     ConvertCasePrice(b);
     // The number is given before anything changes: a refused number leaves
-    // the day book as it was.
+    // the day book as it was. A number that cannot be given because the
+    // last one cannot be read refuses nothing: the sale is stored without
+    // it and gets it once the counter is read again.
     if (autoNumber && plat::Val(b[box::Price].trimmed()) > 0 &&
         !AssignTransportDocNumber(b, b[box::CustomerCode]))
         return added;
@@ -112,15 +114,12 @@ AddedRow StoreAddedRow(EntryBoxes& b, bool autoNumber) {
 }
 
 QString TransportNumberRefusedText() {
-    const QString why =
-        CounterUnreadable(NumberCounter::TransportDoc)
-            ? QStringLiteral("L'ultimo numero di DDT non si legge: nessun numero è stato dato.")
-            : NumberPastHighestText(NumberCounter::TransportDoc,
-                                    qint64(std::max(HighestTransportDocNumberOfDay(),
-                                                    LastNumberOf(NumberCounter::TransportDoc))) +
-                                        1,
-                                    kHighestTransportDocNumber);
-    return why + Vals().NewLine +
+    return NumberPastHighestText(NumberCounter::TransportDoc,
+                                 qint64(std::max(HighestTransportDocNumberOfDay(),
+                                                 LastNumberOf(NumberCounter::TransportDoc))) +
+                                     1,
+                                 kHighestTransportDocNumber) +
+           Vals().NewLine +
            QStringLiteral("La riga non è stata registrata: togliere la spunta a #DDT automatico "
                           "per registrarla senza numero.");
 }

@@ -55,7 +55,8 @@ void PrepareAddedRow(EntryBoxes& b, bool editConsignment);
 // Storing a checked line as a new row at the end of the day book: a price
 // per package is converted; with automatic numbering (autoNumber) a sale
 // (leading value of the price above 0) takes its customer's transport
-// number or the next one (AssignTransportDocNumber); the row is appended,
+// number or the next one (AssignTransportDocNumber; none while the last
+// number cannot be read, the sale waiting for it); the row is appended,
 // stored, the addition counted for the automatic save, and the day marked
 // changed.
 struct AddedRow {
@@ -67,9 +68,7 @@ struct AddedRow {
 AddedRow StoreAddedRow(EntryBoxes& b, bool autoNumber);
 
 // The message of a line refused because it could not be given a transport
-// number: the number would pass what the field holds, or (the counter's
-// line having been named in a message of its own) the last number cannot
-// be read.
+// number: the number would pass what the field holds.
 QString TransportNumberRefusedText();
 
 // The rules of the next line from the settings' clearing choices (the keep

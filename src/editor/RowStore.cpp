@@ -4,6 +4,7 @@
 #include "core/Numbering.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
+#include "platform/Dialogs.h"
 #include "store/DayBook.h"
 #include "store/DayList.h"
 #include "store/EditorBoxes.h"
@@ -12,8 +13,11 @@
 #include "store/RecordFields.h"
 #include "store/TableHelpers.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -26,12 +30,22 @@ QString firstThree(const QString& s) {
 }
 
 // A transport number given here and raised only in memory: the next save of
-// the day writes the counter with it.
+// the day writes the counter with it. While the counter cannot be read, the
+// customers whose sales were stored without a number, by day file, in the
+// order they came; and whether the agent has been told since the day opened.
 struct TransportNumbering {
     bool pending = false;
+    QHash<QString, QStringList> waiting;
+    bool told = false;
 };
+TransportNumbering& numbering() {
+    return ProgramState<TransportNumbering>();
+}
 bool& numbersPending() {
-    return ProgramState<TransportNumbering>().pending;
+    return numbering().pending;
+}
+QStringList& waitingCustomers() {
+    return numbering().waiting[Day().DayFilePath];
 }
 
 // The number a field-20 text carries; 0 when it carries none.
@@ -75,10 +89,86 @@ std::optional<QString> NextTransportDocNumber() {
     return QStringLiteral("%1").arg(*next, 3, 10, QLatin1Char('0'));
 }
 
+namespace {
+
+// The customer's sales (credit notes carry no transport document) stored
+// without a number.
+QList<int> unnumberedSales(const QString& code) {
+    const TextTable& t = Data().DayBookTable;
+    QList<int> rows;
+    for (int r = 1; r <= t.rowCount(); ++r)
+        if (SameCustomerCode(t.at(DayField::CustomerCode, r), code) &&
+            !IsCreditNotePrice(t.at(DayField::Price, r)) &&
+            transportNumberOf(t.at(DayField::TransportDocNumber, r)) == 0)
+            rows.append(r);
+    return rows;
+}
+
+// A sale stored without a number because the counter could not be read:
+// its customer waits for one, and the agent is told once a day opened.
+void storeWithoutNumber(EntryBoxes& b, const QString& customerCode) {
+    b[box::TransportDocNumber].clear();
+    QStringList& waiting = waitingCustomers();
+    if (!std::any_of(waiting.cbegin(), waiting.cend(),
+                     [&](const QString& c) { return SameCustomerCode(c, customerCode); }))
+        waiting.append(customerCode.trimmed());
+    if (std::exchange(numbering().told, true)) return;
+    plat::MsgBox(TransportNumbersWaitingText(), plat::vbExclamation);
+}
+
+} // namespace
+
+QString TransportNumbersWaitingText() {
+    return CounterUnreadableText(NumberCounter::TransportDoc) + Vals().NewLine +
+           QStringLiteral("Le vendite si registrano ugualmente, senza numero di DDT: il numero "
+                          "sarà dato quando l'ultimo numero si potrà leggere (correggere il "
+                          "file).");
+}
+
+bool GiveWaitingTransportNumbers() {
+    QStringList& waiting = waitingCustomers();
+    if (waiting.isEmpty() || !CounterReadableNow(NumberCounter::TransportDoc)) return false;
+    bool given = false;
+    while (!waiting.isEmpty()) {
+        const QString code = waiting.first();
+        const QList<int> rows = unnumberedSales(code);
+        if (!rows.isEmpty()) {
+            QString number = TransportDocNumberOfCustomer(code);
+            if (transportNumberOf(number) == 0) {
+                const std::optional<QString> next = NextTransportDocNumber();
+                if (!next) break;
+                number = *next;
+                if (RaiseLastNumberInMemory(NumberCounter::TransportDoc, transportNumberOf(number)))
+                    numbersPending() = true;
+            }
+            TextTable& t = Data().DayBookTable;
+            for (int r : rows) {
+                t(DayField::TransportDocNumber, r) = number;
+                Sinks().dayList->showDayBookRow(r - 1);
+            }
+            Data().DayBookChanged = true;
+            given = true;
+        }
+        waiting.removeFirst();
+    }
+    return given;
+}
+
+void TellAgainOfWaitingTransportNumbers() {
+    numbering().told = false;
+}
+
 bool AssignTransportDocNumber(EntryBoxes& b, const QString& customerCode) {
+    // Sales left waiting take their numbers first, in the order they came.
+    GiveWaitingTransportNumbers();
     const QString own = TransportDocNumberOfCustomer(customerCode);
     if (transportNumberOf(own) != 0) {
         b[box::TransportDocNumber] = own;
+        return true;
+    }
+    // A counter that cannot be read never refuses a sale.
+    if (!CounterReadableNow(NumberCounter::TransportDoc)) {
+        storeWithoutNumber(b, customerCode);
         return true;
     }
     const std::optional<QString> next = NextTransportDocNumber();
@@ -171,6 +261,7 @@ namespace {
 // Raises the stored last number to the day's highest; true when the day's
 // numbers and the counter are to reach the disk together.
 bool counterToGoWithDay() {
+    GiveWaitingTransportNumbers();
     if (RaiseLastNumberInMemory(NumberCounter::TransportDoc, HighestTransportDocNumberOfDay()))
         numbersPending() = true;
     return numbersPending();

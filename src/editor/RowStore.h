@@ -37,10 +37,28 @@ std::optional<QString> NextTransportDocNumber();
 
 // Box 19 := the customer's transport-document number, or the next one when
 // the customer has none yet; a new number raises the stored last number (in
-// memory, see SaveDayBookWithTransportNumbers). False, with the boxes and
-// the numbers left as they were, when a new number would pass what the
-// field holds.
+// memory, see SaveDayBookWithTransportNumbers). While the last number cannot
+// be read, a customer without a number is no reason to refuse the sale: box
+// 19 is left empty, the customer waits for a number
+// (GiveWaitingTransportNumbers) and the agent is told once, naming the file
+// (TransportNumbersWaitingText) once a day opened. False, with
+// the boxes and the numbers left as they were, only when a new number would
+// pass what the field holds.
 bool AssignTransportDocNumber(EntryBoxes& b, const QString& customerCode);
+
+// Once the last transport number can be read again (the file put right):
+// the sales stored without a number take their customer's number, or the
+// next one, customer by customer in the order they were stored; their
+// day-list lines are rewritten and the day marked changed. Run before every
+// number is given and before the day is saved. True when a number was given.
+bool GiveWaitingTransportNumbers();
+// "L'ultimo numero di DDT non si legge nel file ...": what the agent is told
+// when a sale is stored without a number.
+QString TransportNumbersWaitingText();
+// A day opened: the next sale stored without a number tells the agent again.
+// (The sales waiting are kept by day file: a day closed while the counter
+// could not be read and opened again once it can gives them their numbers.)
+void TellAgainOfWaitingTransportNumbers();
 
 // The transport-document number of a modified row `row` (the boxes in `b`)
 // with automatic numbering on (`autoNumber`): a sale of the row's customer

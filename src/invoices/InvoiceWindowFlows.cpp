@@ -177,8 +177,7 @@ bool IssueDocumentNumbers(TextTable& dayBook, const QList<IssuingDocument>& docs
     }
     // What the rows and counters held, to go back to when the save fails.
     QList<QPair<int, QString>> marks;
-    const qint32 lastInvoice = LastNumberOf(NumberCounter::Invoice);
-    const qint32 lastCreditNote = LastNumberOf(NumberCounter::CreditNote);
+    CounterRaises raises;
     const bool changed = Data().DayBookChanged;
     for (const IssuingDocument& doc : docs) {
         for (int r : doc.dayRows)
@@ -186,15 +185,14 @@ bool IssueDocumentNumbers(TextTable& dayBook, const QList<IssuingDocument>& docs
                 marks.append({r, dayBook(DayField::InvoiceNumber, r)});
         MarkDocumentRows(dayBook, doc.dayRows, doc.number);
         if (const std::optional<qint32> value = DocumentNumberValue(doc.number))
-            RaiseLastNumberInMemory(counterFor(doc.kind), *value);
+            raises.Raise(counterFor(doc.kind), *value);
     }
     Data().DayBookChanged = true;
     if (!save || SaveDayBookWithLastNumbers()) return true;
     ForgetUnsavedIssuedDocuments();
     for (auto it = marks.crbegin(); it != marks.crend(); ++it)
         dayBook(DayField::InvoiceNumber, it->first) = it->second;
-    LastNumberOf(NumberCounter::Invoice) = lastInvoice;
-    LastNumberOf(NumberCounter::CreditNote) = lastCreditNote;
+    raises.Undo();
     Data().DayBookChanged = changed;
     return false;
 }

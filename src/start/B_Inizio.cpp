@@ -49,6 +49,8 @@
 #include <QPushButton>
 #include <QStorageInfo>
 
+#include <utility>
+
 namespace {
 
 StartFormHooks& hooks() {
@@ -464,15 +466,19 @@ void B_Inizio::Form_Load() {
 
     // The last day worked and the last document numbers.
     // A number the last-numbers file did not hold readably is shown as the
-    // file has it, for the user to correct.
+    // file has it (or "?"), for the user to correct, never as the 0 held
+    // for it; a file put right since it was read is read again first.
+    for (NumberCounter counter : {NumberCounter::Consignment, NumberCounter::CreditNote,
+                                  NumberCounter::Invoice, NumberCounter::TransportDoc})
+        (void)CounterReadableNow(counter);
     auto shown = [](NumberCounter counter, const QString& number) {
-        return UnreadableCounterLine(counter).value_or(number);
+        return UnreadableCounterShown(counter).value_or(number);
     };
     Text2->setText(shown(NumberCounter::Consignment, ScanLastDayFile()));
-    const LastNumbers& n = Numbers();
-    Text4->setText(shown(NumberCounter::CreditNote, QString::number(n.LastCreditNoteNumber)));
-    Text5->setText(shown(NumberCounter::Invoice, QString::number(n.LastInvoiceNumber)));
-    Text6->setText(shown(NumberCounter::TransportDoc, QString::number(n.LastTransportDocNumber)));
+    for (const auto& [box, counter] :
+         {std::pair{Text4, NumberCounter::CreditNote}, std::pair{Text5, NumberCounter::Invoice},
+          std::pair{Text6, NumberCounter::TransportDoc}})
+        box->setText(shown(counter, QString::number(LastNumberOf(counter))));
 
     setWindowTitle(st.StartFormCaption);
 

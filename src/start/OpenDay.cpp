@@ -6,6 +6,7 @@
 #include "core/LastNumbers.h"
 #include "core/Numbering.h"
 #include "core/Startup.h"
+#include "editor/RowStore.h"
 #include "platform/Paths.h"
 #include "platform/System.h"
 #include "platform/Vb.h"
@@ -54,11 +55,12 @@ NumberCounter boxCounter(int box) {
     return NumberCounter::Invoice;
 }
 
-// A box of a counter whose file line could not be read, still showing that
-// line: the user has not said the number, and the counter stays unknown.
+// A box of a counter that could not be read, still showing what the form
+// showed for it (the file's line, or "?"): the user has not said the
+// number, and the counter stays unknown.
 bool showsUnreadableLine(int box, const QString& text) {
-    const std::optional<QString> line = UnreadableCounterLine(boxCounter(box));
-    return line && line->trimmed() == text.trimmed();
+    const std::optional<QString> shown = UnreadableCounterShown(boxCounter(box));
+    return shown && *shown == text.trimmed();
 }
 
 } // namespace
@@ -125,7 +127,9 @@ OpenDayResult OpenDay(const OpenDayRequest& r) {
     // A lower last number is asked before anything of the day is made; Cancel
     // leaves the numbers and the day as they were.
     int cancelled = -1;
-    if (!ConfirmLastNumberChanges(lastNumbers, &cancelled)) {
+    const std::optional<ConfirmedLastNumberChanges> confirmed =
+        ConfirmLastNumberChanges(lastNumbers, &cancelled);
+    if (!confirmed) {
         result.badLastNumber = lastNumberBoxes.value(cancelled, -1);
         return stop(OpenDayOutcome::LastNumberLoweringCancelled);
     }
@@ -150,7 +154,8 @@ OpenDayResult OpenDay(const OpenDayRequest& r) {
         day.DayFilePath = JoinPath(day.YearFolder, day.DayKey + QStringLiteral(".txt"));
     }
 
-    StoreLastNumberChanges(lastNumbers);
+    StoreLastNumberChanges(*confirmed);
+    TellAgainOfWaitingTransportNumbers();
     return result;
 }
 

@@ -60,9 +60,11 @@ struct OpenDayResult {
 // and before any path is made of the date. Changed last numbers go through
 // the numbering unit: a lower one is asked (before any path is made), and
 // they are stored (all together) only when the day opens. A box of a counter
-// whose file line could not be read, left showing that line, stores nothing
-// for it (the counter stays unknown and refuses numbering); a number typed
-// there sets it.
+// that could not be read, left showing what the form showed for it (its
+// file line, or "?": UnreadableCounterShown), stores nothing for it (the
+// counter stays unknown and refuses numbering); a number typed there sets
+// it. A day opened tells the agent again of sales left without a transport
+// number (TellAgainOfWaitingTransportNumbers).
 OpenDayResult OpenDay(const OpenDayRequest& request);
 
 // The texts of the four last-number boxes (by LastNumberBox) once a lowering

@@ -2,6 +2,7 @@
 
 #include "core/Files.h"
 #include "core/Globals.h"
+#include "core/Numbering.h"
 #include "core/Startup.h"
 #include "core/TextHelpers.h"
 #include "platform/Dialogs.h"
@@ -15,7 +16,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <limits>
+#include <optional>
 
 QStringList MonthNames() {
     return {QStringLiteral("Gennaio"), QStringLiteral("Febbraio"), QStringLiteral("Marzo"),
@@ -122,28 +125,41 @@ bool ReadLastNumberBox(const QString& text, qint32* value) {
 
 namespace {
 
-// The whole-number value a scanned number text is compared with: the number
-// it starts with, as a 32-bit number.
-qint32 scannedValue(const QString& text) {
-    return plat::CLng(plat::Val(text));
+// The highest document number of the texts seen so far; a text that names
+// no number (a blank, "-") leaves it as it is.
+void raiseMaximum(std::optional<qint32>& maximum, const QString& candidate) {
+    const std::optional<qint32> v = DocumentNumberValue(candidate);
+    if (v && (!maximum || *v > *maximum)) maximum = v;
 }
 
-// Keeps the text when its value is above the value of the current maximum.
-void raiseMaximum(QString& maximum, const QString& candidate) {
-    if (scannedValue(candidate) > scannedValue(maximum)) maximum = candidate;
+// The day files of the year folder, oldest first: "yyyymmdd.txt" (the
+// extension in any case) naming a real date of that year. Every other file
+// there (the register of issued documents, a copy of the last-numbers file,
+// notes) is no day and is never scanned or deleted.
+QStringList dayFilesOfYear(const QString& folder, const QString& year) {
+    QStringList days;
+    for (const QString& name : plat::ListFolder(folder, QStringLiteral("*.txt"))) {
+        const QString key = name.left(name.size() - 4);
+        if (name.size() == 12 && key.startsWith(year) &&
+            plat::IsPathPart(plat::PathPart::DayKey, key))
+            days.append(name);
+    }
+    std::stable_sort(days.begin(), days.end(),
+                     [](const QString& a, const QString& b) { return a.left(8) < b.left(8); });
+    return days;
 }
 
 } // namespace
 
 QString ScanLastDayFile() {
-    LastNumbers& n = Numbers();
-    const QString stored = QString::number(n.LastConsignmentNumber);
-    const QString folder = JoinPath(Paths().AppFolder, Day().DayYear);
-    if (!plat::FolderExists(folder)) return QStringLiteral("0");
+    const qint32 stored = LastNumberOf(NumberCounter::Consignment);
+    const QString year = Day().DayYear;
+    const QString folder = JoinPath(Paths().AppFolder, year);
+    if (!IsYearText(year) || !plat::FolderExists(folder)) return QStringLiteral("0");
 
-    // The last day file by name that is not empty; empty ones are deleted
+    // The last day file by date that is not empty; empty ones are deleted
     // (one that cannot be deleted is passed over).
-    QStringList files = plat::ListFolder(folder, QStringLiteral("*.txt"));
+    QStringList files = dayFilesOfYear(folder, year);
     QString path;
     while (!files.isEmpty()) {
         const QString candidate = JoinPath(folder, files.takeLast());
@@ -152,19 +168,19 @@ QString ScanLastDayFile() {
             path = candidate;
             break;
         }
-        if (plat::RemoveFile(resolved)) files = plat::ListFolder(folder, QStringLiteral("*.txt"));
+        if (plat::RemoveFile(resolved)) files = dayFilesOfYear(folder, year);
     }
     if (path.isEmpty()) return QStringLiteral("0");
 
     const int tabs = CountFirstLineTabs(path);
-    QString maxConsignment, maxInvoice, maxCreditNote, maxTransportDoc;
+    std::optional<qint32> maxConsignment, maxInvoice, maxCreditNote, maxTransportDoc;
     QStringList lines;
     plat::ReadLines(path, &lines);
     for (QString line : std::as_const(lines)) {
         if (tabs == 20) {
             const QString last = PopLastField(line);
-            if (last.startsWith(QLatin1String("NA"), Qt::CaseInsensitive))
-                raiseMaximum(maxCreditNote, last.mid(2));
+            if (last.trimmed().startsWith(QLatin1String("NA"), Qt::CaseInsensitive))
+                raiseMaximum(maxCreditNote, last);
             else
                 raiseMaximum(maxInvoice, last);
             raiseMaximum(maxTransportDoc, PopLastField(line));
@@ -178,17 +194,16 @@ QString ScanLastDayFile() {
             ++count;
         if (count < 10) continue;
         const qsizetype end = line.indexOf(QLatin1Char('\t'), at + 1);
-        raiseMaximum(maxConsignment, plat::Trim(line.mid(at + 1, end < 0 ? -1 : end - at - 1)));
+        const QString account = line.mid(at + 1, end < 0 ? -1 : end - at - 1);
+        // 9999 marks an account not numbered yet: it is no number given.
+        if (DocumentNumberValue(account).value_or(0) <= HighestNumberOf(NumberCounter::Consignment))
+            raiseMaximum(maxConsignment, account);
     }
 
-    const qint32 consignment = scannedValue(maxConsignment);
-    const QString result =
-        (consignment <= n.LastConsignmentNumber || consignment >= 9999) ? stored : maxConsignment;
-    if (scannedValue(maxInvoice) > n.LastInvoiceNumber)
-        n.LastInvoiceNumber = scannedValue(maxInvoice);
-    if (scannedValue(maxCreditNote) > n.LastCreditNoteNumber)
-        n.LastCreditNoteNumber = scannedValue(maxCreditNote);
-    if (scannedValue(maxTransportDoc) > n.LastTransportDocNumber)
-        n.LastTransportDocNumber = scannedValue(maxTransportDoc);
-    return result;
+    // The numbers of the older layouts go on from the highest found, through
+    // the numbering unit, which never lowers one.
+    if (maxInvoice) RaiseLastNumberInMemory(NumberCounter::Invoice, *maxInvoice);
+    if (maxCreditNote) RaiseLastNumberInMemory(NumberCounter::CreditNote, *maxCreditNote);
+    if (maxTransportDoc) RaiseLastNumberInMemory(NumberCounter::TransportDoc, *maxTransportDoc);
+    return QString::number(std::max(stored, maxConsignment.value_or(0)));
 }

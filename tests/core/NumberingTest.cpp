@@ -11,9 +11,12 @@
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 
+#include <QDir>
 #include <QFile>
 
+#include <array>
 #include <functional>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +31,20 @@ protected:
         InitProgramPaths();
         Numbers() = LastNumbers{7, 30, 4, 40};
     }
+    // The last-numbers file replaced by `lines`, or by a folder when `folder`,
+    // and loaded (its message answered).
+    static void loadReplacedFile(bool folder, const QStringList& lines) {
+        QDir(Paths().LastNumbersFilePath).removeRecursively();
+        QFile::remove(Paths().LastNumbersFilePath);
+        if (folder) {
+            ASSERT_TRUE(QDir().mkpath(Paths().LastNumbersFilePath));
+        } else {
+            ASSERT_TRUE(plat::WriteLines(Paths().LastNumbersFilePath, lines));
+        }
+        DialogScript::clear();
+        DialogScript::answer(plat::vbOK);
+        LoadLastNumbers();
+    }
     // The stored file's line for the counter ("" when the file is missing).
     static QString storedLine(int line) {
         QStringList lines;
@@ -36,13 +53,76 @@ protected:
     }
 };
 
+// The stored number is given, never a place to write it: every change goes
+// through the unit's functions, which hold "never down without asking".
+static_assert(std::is_same_v<decltype(LastNumberOf(NumberCounter::Invoice)), qint32>);
+
 TEST_F(NumberingTest, EachCounterIsItsOwnStoredNumber) {
     EXPECT_EQ(LastNumberOf(NumberCounter::Consignment), 7);
     EXPECT_EQ(LastNumberOf(NumberCounter::TransportDoc), 30);
     EXPECT_EQ(LastNumberOf(NumberCounter::CreditNote), 4);
     EXPECT_EQ(LastNumberOf(NumberCounter::Invoice), 40);
-    LastNumberOf(NumberCounter::TransportDoc) = 31;
+    EXPECT_TRUE(RaiseLastNumberInMemory(NumberCounter::TransportDoc, 31));
+    EXPECT_FALSE(RaiseLastNumberInMemory(NumberCounter::TransportDoc, 12));
     EXPECT_EQ(Numbers().LastTransportDocNumber, 31);
+    EXPECT_EQ(LastNumberOf(NumberCounter::Invoice), 40);
+}
+
+// A command's raises taken back after its failed save: only what the
+// command itself raised, and only while the counter still holds it.
+TEST_F(NumberingTest, UndoTakesBackOnlyWhatTheCommandRaised) {
+    struct Case {
+        const char* what;
+        std::function<void(CounterRaises&)> steps;
+        LastNumbers after; // consignment, transport, credit note, invoice
+    };
+    const Case cases[] = {
+        {"one raise",
+         [](CounterRaises& r) { r.Raise(NumberCounter::Invoice, 43); },
+         {7, 30, 4, 40}},
+        {"several raises of two counters",
+         [](CounterRaises& r) {
+             r.Raise(NumberCounter::Invoice, 41);
+             r.Raise(NumberCounter::CreditNote, 6);
+             r.Raise(NumberCounter::Invoice, 45);
+         },
+         {7, 30, 4, 40}},
+        {"a number at or below the stored one raises nothing",
+         [](CounterRaises& r) {
+             EXPECT_FALSE(r.Raise(NumberCounter::Invoice, 40));
+             EXPECT_FALSE(r.Raise(NumberCounter::Consignment, 3));
+             RaiseLastNumberInMemory(NumberCounter::Consignment, 9); // another door
+         },
+         {9, 30, 4, 40}},
+        {"raised further by another door since: kept",
+         [](CounterRaises& r) {
+             r.Raise(NumberCounter::TransportDoc, 32);
+             RaiseLastNumberInMemory(NumberCounter::TransportDoc, 35);
+         },
+         {7, 35, 4, 40}},
+        {"raised by another door before the command's raise",
+         [](CounterRaises& r) {
+             RaiseLastNumberInMemory(NumberCounter::TransportDoc, 33);
+             r.Raise(NumberCounter::TransportDoc, 34);
+         },
+         {7, 33, 4, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Numbers() = LastNumbers{7, 30, 4, 40};
+        CounterRaises raises;
+        c.steps(raises);
+        raises.Undo();
+        const LastNumbers& n = Numbers();
+        EXPECT_EQ(n.LastConsignmentNumber, c.after.LastConsignmentNumber);
+        EXPECT_EQ(n.LastTransportDocNumber, c.after.LastTransportDocNumber);
+        EXPECT_EQ(n.LastCreditNoteNumber, c.after.LastCreditNoteNumber);
+        EXPECT_EQ(n.LastInvoiceNumber, c.after.LastInvoiceNumber);
+        // A second Undo has nothing left to take back.
+        RaiseLastNumberInMemory(NumberCounter::Invoice, 50);
+        raises.Undo();
+        EXPECT_EQ(Numbers().LastInvoiceNumber, 50);
+    }
 }
 
 TEST_F(NumberingTest, AskingForTheFirstNumber) {
@@ -278,7 +358,7 @@ TEST_F(NumberingTest, SettingSeveralLastNumbersAtOnce) {
         DialogScript::clear();
         script();
         int at = -2;
-        EXPECT_FALSE(ConfirmLastNumberChanges(changes, &at));
+        EXPECT_FALSE(ConfirmLastNumberChanges(changes, &at).has_value());
         EXPECT_EQ(at, cancelled + 1);
         DialogScript::clear();
         script();
@@ -305,4 +385,92 @@ TEST_F(NumberingTest, SettingSeveralLastNumbersAtOnce) {
     EXPECT_TRUE(SetLastNumbers(changes));
     EXPECT_TRUE(DialogScript::log().isEmpty());
     EXPECT_FALSE(plat::FileExists(Paths().LastNumbersFilePath));
+}
+
+// The start form's boxes are asked about, then stored after the day's other
+// checks: a number issued in between is never lowered by a box that was
+// asked about going down from the number before it.
+TEST_F(NumberingTest, AStoreLowersOnlyWhatWasAsked) {
+    DialogScript::answer(plat::vbOK);
+    DialogScript::answer(plat::vbOK);
+    const std::optional<ConfirmedLastNumberChanges> confirmed =
+        ConfirmLastNumberChanges({{NumberCounter::Invoice, 38}, {NumberCounter::CreditNote, 2}});
+    ASSERT_TRUE(confirmed.has_value());
+    EXPECT_EQ(DialogScript::messages().size(), 2);
+    RaiseLastNumberInMemory(NumberCounter::Invoice, 41); // issued meanwhile
+    EXPECT_TRUE(StoreLastNumberChanges(*confirmed));
+    EXPECT_EQ(Numbers().LastInvoiceNumber, 41);
+    EXPECT_EQ(Numbers().LastCreditNoteNumber, 2);
+    EXPECT_EQ(storedLine(5), "41");
+    EXPECT_EQ(storedLine(4), "2");
+}
+
+// What a box shows for a counter that cannot be read: the file's text, or
+// "?" for a blank line or a file that cannot be read; never the 0 held.
+TEST_F(NumberingTest, AnUnreadableCounterIsShownAsTheFileHasItOrAsAQuestionMark) {
+    struct Case {
+        const char* what;
+        bool folder;
+        std::array<const char*, 4> lines;
+        std::array<const char*, 4> shown; // nullptr: known
+    };
+    const Case cases[] = {
+        {"all read", false, {"1", "2", "3", "4"}, {nullptr, nullptr, nullptr, nullptr}},
+        {"damaged and blank lines",
+         false,
+         {" 4x0 ", "2", "  ", "4"},
+         {"4x0", nullptr, "?", nullptr}},
+        {"a folder in the file's place", true, {}, {"?", "?", "?", "?"}},
+    };
+    const NumberCounter counters[] = {NumberCounter::Consignment, NumberCounter::TransportDoc,
+                                      NumberCounter::CreditNote, NumberCounter::Invoice};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(
+            loadReplacedFile(c.folder, {"t", c.lines[0], c.lines[1], c.lines[2], c.lines[3]}));
+        for (size_t i = 0; i < 4; ++i) {
+            const std::optional<QString> shown = UnreadableCounterShown(counters[i]);
+            EXPECT_EQ(shown.has_value(), c.shown[i] != nullptr) << i;
+            if (shown && c.shown[i]) {
+                EXPECT_EQ(*shown, QString::fromLatin1(c.shown[i])) << i;
+            }
+        }
+    }
+}
+
+// A file put right while the program runs is numbered from at once, without
+// a start: what could not be read is read again, and a number read then
+// never lowers the one held (the day's numbers may have raised it).
+TEST_F(NumberingTest, AFilePutRightIsReadAgainBeforeNumbering) {
+    struct Case {
+        const char* what;
+        bool folder;            // a folder in the file's place, else line 5 damaged
+        qint32 raisedMeanwhile; // the invoice counter raised in memory while unknown
+        qint32 invoice;         // held afterwards
+        qint32 creditNote;
+    };
+    const Case cases[] = {
+        {"a damaged line", false, 0, 45, 4},
+        {"a damaged line, raised higher meanwhile", false, 48, 48, 4},
+        {"a folder", true, 0, 45, 9},
+        {"a folder, raised higher meanwhile", true, 50, 50, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(loadReplacedFile(c.folder, {"t", "7", "30", "4", "4x0"}));
+        ASSERT_FALSE(CounterReadableNow(NumberCounter::Invoice));
+        if (c.raisedMeanwhile) RaiseLastNumberInMemory(NumberCounter::Invoice, c.raisedMeanwhile);
+        QDir(Paths().LastNumbersFilePath).removeRecursively();
+        ASSERT_TRUE(plat::WriteLines(Paths().LastNumbersFilePath, {"t", "7", "30", "9", "45"}));
+        DialogScript::clear();
+        EXPECT_TRUE(CheckCounterReadable(NumberCounter::Invoice));
+        EXPECT_TRUE(DialogScript::log().isEmpty());
+        EXPECT_FALSE(CounterUnreadable(NumberCounter::Invoice));
+        EXPECT_EQ(Numbers().LastInvoiceNumber, c.invoice);
+        EXPECT_EQ(Numbers().LastCreditNoteNumber, c.creditNote);
+        // The number held above the file's goes to the file with the next save.
+        EXPECT_EQ(LastNumbersPending(), c.invoice != 45);
+        EXPECT_TRUE(RecordIssuedNumber(NumberCounter::Invoice, c.invoice + 1));
+        EXPECT_EQ(storedLine(5), QString::number(c.invoice + 1));
+    }
 }

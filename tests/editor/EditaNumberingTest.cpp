@@ -19,6 +19,8 @@
 #include "store/ListSink.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -256,58 +258,111 @@ TEST_F(EditaNumberingTest, ACreditNoteFirstLeavesTheCustomerOneNumber) {
     EXPECT_TRUE(DialogScript::log().isEmpty());
 }
 
-// A damaged last transport number ("4O" on line 3) gives no number at any
-// door of the editor: adding and modifying are refused with a message naming
-// the file and the line, and nothing is stored; a customer who has a number,
-// and a line without automatic numbering, are still stored.
-TEST_F(EditaNumberingTest, ADamagedLastNumberGivesNoNumber) {
+// A last transport number that cannot be read never refuses a sale: the
+// line is stored without a number, whether added or modified, and the agent
+// is told once which file to put right, not at every line. A customer who
+// has a number still takes it. Once the file can be read again, the next
+// line stored (or the save) gives the sales left waiting their numbers,
+// customer by customer in the order they came, and the counter goes on after
+// them. Both ways the counter cannot be read: a damaged line, and a folder
+// where the file should be.
+TEST_F(EditaNumberingTest, AnUnreadableLastNumberStoresTheSaleWithoutANumber) {
+    struct Case {
+        const char* what;
+        bool folder;       // a folder in the file's place, else a damaged line 3
+        bool giveOnSave;   // the numbers given by the save (F7), else by the next line
+        const char* named; // what the one message names besides the file
+    };
+    const Case cases[] = {
+        {"a damaged line, the next line", false, false, "alla riga 3: \"4O\""},
+        {"a damaged line, the save", false, true, "alla riga 3: \"4O\""},
+        {"a folder in its place, the next line", true, false, "non si può leggere"},
+        {"a folder in its place, the save", true, true, "non si può leggere"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case a day opened afresh.
+        Data().DayBookChanged = false;
+        UnloadForm<Edita>();
+        TellAgainOfWaitingTransportNumbers();
+        QFile::remove(Day().DayFilePath);
+        QFile::remove(Paths().LastNumbersFilePath);
+        QDir(Paths().LastNumbersFilePath).removeRecursively();
+        if (c.folder) {
+            ASSERT_TRUE(QDir().mkpath(Paths().LastNumbersFilePath));
+        } else {
+            ASSERT_TRUE(plat::WriteLines(Paths().LastNumbersFilePath,
+                                         {LastNumbersTitle(), "0", "4O", "0", "0"}));
+        }
+        DialogScript::clear();
+        DialogScript::answer(plat::vbOK);
+        LoadLastNumbers();
+        ASSERT_TRUE(CounterUnreadable(NumberCounter::TransportDoc));
+        Edita& e = open();
+        e.Check12->setChecked(false);
+        addSale(e, QStringLiteral("C0101")); // over the placeholder
+        addSale(e, QStringLiteral("C0102"));
+        Data().DayBookTable(DayField::TransportDocNumber, 2) = QStringLiteral("019");
+        e.Check12->setChecked(true);
+
+        DialogScript::clear();
+        DialogScript::answer(plat::vbOK); // the one message
+        addSale(e, QStringLiteral("C0103"));
+        addSale(e, QStringLiteral("C0104"));
+        addSale(e, QStringLiteral("C0102")); // has a number
+        addSale(e, QStringLiteral("C0103"));
+        // A sale moved to a customer without a number is stored too.
+        e.hd->setValue(1);
+        e.Text1[CustomerCode]->setText(QStringLiteral("C0105"));
+        e.previewKeyDown(plat::vbKeyF4, 0);
+        ASSERT_EQ(DialogScript::messages().size(), 1);
+        const QString m = DialogScript::messages()[0];
+        EXPECT_TRUE(m.contains(Paths().LastNumbersFilePath)) << m.toStdString();
+        EXPECT_TRUE(m.contains(QString::fromUtf8(c.named))) << m.toStdString();
+        EXPECT_TRUE(m.contains(QStringLiteral("senza numero di DDT"))) << m.toStdString();
+        EXPECT_EQ(e.EntryStatus(), QStringLiteral("BENE"));
+        EXPECT_EQ(rowNumbers(), (QStringList{"", "019", "", "", "019", ""}));
+        EXPECT_EQ(Data().DayBookTable(DayField::CustomerCode, 1), QStringLiteral("C0105"));
+
+        // The file put right: nothing is asked, and the waiting sales take
+        // their numbers after the highest of the file and of the day.
+        QDir(Paths().LastNumbersFilePath).removeRecursively();
+        ASSERT_TRUE(plat::WriteLines(Paths().LastNumbersFilePath,
+                                     {LastNumbersTitle(), "0", "23", "0", "0"}));
+        DialogScript::clear();
+        if (c.giveOnSave) {
+            DialogScript::answer(plat::vbOK);
+            e.previewKeyDown(plat::vbKeyF7, 0);
+            EXPECT_EQ(rowNumbers(), (QStringList{"026", "019", "024", "025", "019", "024"}));
+            EXPECT_EQ(fileNumbers(), rowNumbers());
+            EXPECT_EQ(storedLast(), QStringLiteral("26"));
+        } else {
+            addSale(e, QStringLiteral("C0106"));
+            EXPECT_EQ(rowNumbers(), (QStringList{"026", "019", "024", "025", "019", "024", "027"}));
+            EXPECT_TRUE(DialogScript::log().isEmpty());
+        }
+        EXPECT_EQ(DialogScript::messages().size(), c.giveOnSave ? 1 : 0); // the save question
+        EXPECT_FALSE(CounterUnreadable(NumberCounter::TransportDoc));
+        EXPECT_EQ(Numbers().LastTransportDocNumber, c.giveOnSave ? 26 : 27);
+    }
+}
+
+// Told once a day opened: the same day opened again tells the agent again.
+TEST_F(EditaNumberingTest, TheAgentIsToldAgainAfterADayIsOpened) {
     ASSERT_TRUE(
-        plat::WriteLines(Paths().LastNumbersFilePath, {LastNumbersTitle(), "0", "4O", "0", "0"}));
+        plat::WriteLines(Paths().LastNumbersFilePath, {LastNumbersTitle(), "0", "", "0", "0"}));
     DialogScript::answer(plat::vbOK);
     LoadLastNumbers();
     Edita& e = open();
-    e.Check12->setChecked(false);
-    addSale(e, QStringLiteral("C0101"));
-    addSale(e, QStringLiteral("C0102"));
-    ASSERT_EQ(rowNumbers(), (QStringList{"", ""}));
-    Data().DayBookTable(DayField::TransportDocNumber, 2) = QStringLiteral("019");
-    e.Check12->setChecked(true);
-
-    const auto refused = [&](const char* what, const std::function<void()>& door) {
-        SCOPED_TRACE(what);
+    for (int opened = 0; opened < 2; ++opened) {
         DialogScript::clear();
-        DialogScript::answer(plat::vbOK); // the counter's line
-        DialogScript::answer(plat::vbOK); // the line not stored
-        const TextTable before = Data().DayBookTable;
-        door();
-        ASSERT_EQ(DialogScript::messages().size(), 2);
-        const QString m = DialogScript::messages()[0];
-        EXPECT_TRUE(m.contains(Paths().LastNumbersFilePath)) << m.toStdString();
-        EXPECT_TRUE(m.contains(QStringLiteral("alla riga 3: \"4O\""))) << m.toStdString();
-        EXPECT_EQ(e.EntryStatus(), QStringLiteral("ERRORE"));
-        EXPECT_EQ(Data().DayBookTable.rowCount(), before.rowCount());
-        EXPECT_EQ(rowNumbers(), (QStringList{"", "019"}));
-        EXPECT_EQ(Numbers().LastTransportDocNumber, 0);
-    };
-    refused("adding", [&] { addSale(e, QStringLiteral("C0103")); });
-    refused("modifying to a new customer", [&] {
-        e.hd->setValue(1);
-        e.Text1[CustomerCode]->setText(QStringLiteral("C0103"));
-        e.previewKeyDown(plat::vbKeyF4, 0);
-    });
-    refused("modifying a sale without a number", [&] {
-        e.hd->setValue(1);
-        e.previewKeyDown(plat::vbKeyF4, 0);
-    });
-
-    // The customer who has a number takes it; nothing is given.
-    DialogScript::clear();
-    addSale(e, QStringLiteral("C0102"));
-    EXPECT_EQ(rowNumbers(), (QStringList{"", "019", "019"}));
-    EXPECT_TRUE(DialogScript::log().isEmpty());
-    QStringList lines;
-    ASSERT_TRUE(plat::ReadLines(Paths().LastNumbersFilePath, &lines));
-    EXPECT_EQ(lines.value(2), QStringLiteral("4O"));
+        DialogScript::answer(plat::vbOK);
+        addSale(e, QStringLiteral("C0101"));
+        addSale(e, QStringLiteral("C0102"));
+        ASSERT_EQ(DialogScript::messages().size(), 1) << opened;
+        EXPECT_TRUE(DialogScript::messages()[0].contains(QStringLiteral("alla riga 3: \"\"")));
+        TellAgainOfWaitingTransportNumbers();
+    }
 }
 
 } // namespace

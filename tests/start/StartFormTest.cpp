@@ -6,6 +6,7 @@
 
 #include "core/Files.h"
 #include "core/LastNumbers.h"
+#include "core/Numbering.h"
 #include "core/Settings.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -20,6 +21,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,6 +30,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <array>
 #include <functional>
 
 namespace {
@@ -523,6 +527,70 @@ TEST_F(StartFormTest, AnUnreadableLastNumberIsShownAsTheFileHasIt) {
     EXPECT_TRUE(plat::DialogScript::log().isEmpty());
     EXPECT_FALSE(Day().DayFilePath.isEmpty());
     EXPECT_EQ(app.read(QStringLiteral("_2020_ncv.txt")), damaged);
+}
+
+// A last-numbers file that cannot be read (a folder in its place) shows "?"
+// in all four boxes, never the 0 held, and a blank line "?" in its box;
+// opening with them left so stores nothing and touches no file. A file put
+// right before the form is shown again is read, and its numbers shown.
+TEST_F(StartFormTest, ANumberThatCannotBeReadIsShownAsAQuestionMark) {
+    const QString path = app.file(QStringLiteral("_2020_ncv.txt"));
+    struct Case {
+        const char* what;
+        bool folder;
+        QByteArray file;
+        std::array<const char*, 4> boxes; // Text2, Text4, Text5, Text6
+    };
+    const Case cases[] = {
+        {"a blank line",
+         false,
+         lastNumbersBytes(0, 18, 1, 20).replace("\r\n1\r\n", "\r\n \r\n"),
+         {nullptr, "?", "20", "18"}},
+        {"a folder in the file's place", true, {}, {"?", "?", "?", "?"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Data().DayBookChanged = false;
+        if (FormLoaded<Edita>()) UnloadForm<Edita>();
+        UnloadStartForm();
+        QFile::remove(path);
+        if (c.folder)
+            ASSERT_TRUE(QDir().mkpath(path));
+        else
+            app.write(QStringLiteral("_2020_ncv.txt"), c.file);
+        plat::DialogScript::clear();
+        plat::DialogScript::answer(plat::vbOK);
+        LoadLastNumbers();
+        ASSERT_EQ(plat::DialogScript::messages().size(), 1);
+        plat::DialogScript::clear();
+        B_Inizio& f = choose(QStringLiteral("12"), 11, QStringLiteral("2026"));
+        QLineEdit* const boxes[] = {f.Text2, f.Text4, f.Text5, f.Text6};
+        for (size_t i = 0; i < 4; ++i)
+            if (c.boxes[i]) {
+                EXPECT_EQ(boxes[i]->text(), QString::fromLatin1(c.boxes[i])) << i;
+            }
+        f.Command2_Click();
+        EXPECT_TRUE(plat::DialogScript::log().isEmpty());
+        EXPECT_FALSE(Day().DayFilePath.isEmpty());
+        if (c.folder) {
+            EXPECT_TRUE(QFileInfo(path).isDir());
+        } else {
+            EXPECT_EQ(app.read(QStringLiteral("_2020_ncv.txt")), c.file);
+        }
+        Day().DayFilePath.clear();
+    }
+
+    // Put right while the program runs: the next form shows the file's numbers.
+    Data().DayBookChanged = false;
+    if (FormLoaded<Edita>()) UnloadForm<Edita>();
+    UnloadStartForm();
+    QDir(path).removeRecursively();
+    app.write(QStringLiteral("_2020_ncv.txt"), lastNumbersBytes(0, 18, 4, 20));
+    B_Inizio& f = choose(QStringLiteral("12"), 11, QStringLiteral("2026"));
+    EXPECT_EQ(f.Text4->text(), QStringLiteral("4"));
+    EXPECT_EQ(f.Text5->text(), QStringLiteral("20"));
+    EXPECT_EQ(f.Text6->text(), QStringLiteral("18"));
+    EXPECT_FALSE(CounterUnreadable(NumberCounter::CreditNote));
 }
 
 // A box that is not a number is refused before anything is loaded or

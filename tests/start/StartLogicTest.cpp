@@ -176,6 +176,77 @@ TEST_F(ScanTest, EmptyLastFileIsDeletedAndTheOneBeforeScanned) {
     EXPECT_EQ(ScanLastDayFile(), QStringLiteral("50"));
 }
 
+// Only day files are scanned: "yyyymmdd.txt" (the extension in any case)
+// naming a real date of the year. The register of issued documents, a copy
+// of the last-numbers file and any other ".txt" of the year folder are no
+// day, whatever their name sorts after and whatever they hold; an empty one
+// of them is never deleted as an empty day would be.
+TEST_F(ScanTest, OnlyDayFilesAreScanned) {
+    const auto accounts = [](std::initializer_list<int> numbers) {
+        QStringList lines;
+        int row = 0;
+        for (int n : numbers)
+            lines.append(DayLine(++row, QStringLiteral("Cliente"), QString::number(n)));
+        return lines;
+    };
+    struct File {
+        const char* name;
+        QStringList lines; // empty: an empty file
+    };
+    struct Case {
+        const char* what;
+        QList<File> files;
+        const char* proposed;
+        QStringList gone; // files deleted by the scan
+    };
+    const QList<File> lastDay = {{"20261213.txt", accounts({57, 58, 59, 60})}};
+    const Case cases[] = {
+        {"the register and the last-numbers file sort after the days",
+         lastDay + QList<File>{{"_Documenti_emessi.txt", accounts({3, 4})},
+                               {"_2020_ncv.txt", {"t", "70", "1", "2", "3"}}},
+         "60",
+         {}},
+        {"other names that are no day",
+         lastDay + QList<File>{{"note.txt", accounts({80})},
+                               {"2026.txt", accounts({81})},
+                               {"20261340.txt", accounts({82})},
+                               {"20251231.txt", accounts({83})},
+                               {"202612140.txt", accounts({84})},
+                               {"x20261215.txt", accounts({85})},
+                               {"20261214.dat", accounts({86})}},
+         "60",
+         {}},
+        {"an upper-case day after a lower-case one",
+         lastDay + QList<File>{{"20261214.TXT", accounts({61})}, {"_documenti_emessi.TXT", {}}},
+         "61",
+         {}},
+        {"an empty last day is deleted, an empty register is not",
+         lastDay + QList<File>{{"20261215.Txt", {}}, {"_Documenti_emessi.txt", {}}},
+         "60",
+         {"20261215.Txt"}},
+        {"no day at all", {{"_Documenti_emessi.txt", accounts({90})}, {"note.txt", {}}}, "0", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(app.file(QStringLiteral("2026"))).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(app.file(QStringLiteral("2026"))));
+        for (const File& f : c.files) {
+            const QString path = app.file(QStringLiteral("2026/") + QString::fromLatin1(f.name));
+            if (f.lines.isEmpty())
+                app.write(QStringLiteral("2026/") + QString::fromLatin1(f.name), QByteArray());
+            else
+                ASSERT_TRUE(WriteFileLines(path, f.lines));
+        }
+        Numbers().LastConsignmentNumber = 56;
+        EXPECT_EQ(ScanLastDayFile(), QString::fromLatin1(c.proposed));
+        for (const File& f : c.files)
+            EXPECT_EQ(app.exists(QStringLiteral("2026/") + QString::fromLatin1(f.name)),
+                      !c.gone.contains(QString::fromLatin1(f.name)))
+                << f.name;
+        EXPECT_EQ(Numbers().LastConsignmentNumber, 56);
+    }
+}
+
 // The 21-field layout: field 21 an invoice number or "NA" and a credit-note
 // number, field 20 a transport-document number. The 35-field layout: only
 // the account number.
@@ -188,10 +259,12 @@ TEST_F(ScanTest, OlderLayoutsRaiseTheOtherNumbers) {
         f[20] = invoice;
         return f.join(QLatin1Char('\t'));
     };
+    // A text that is no document number ("1 234", "99,5") raises nothing.
     ASSERT_TRUE(WriteFileLines(
         app.file(QStringLiteral("2026/20261212.txt")),
         {line21(QStringLiteral("3"), QStringLiteral("17 (ds)"), QStringLiteral("NA012")),
-         line21(QStringLiteral("4"), QStringLiteral("005"), QStringLiteral("00045"))}));
+         line21(QStringLiteral("4"), QStringLiteral("005"), QStringLiteral("00045")),
+         line21(QStringLiteral("-"), QStringLiteral("1 234"), QStringLiteral("99,5"))}));
     LastNumbers& n = Numbers();
     n = LastNumbers{};
     n.LastInvoiceNumber = 44;
