@@ -171,8 +171,7 @@ void builtInLetterhead(int top, int left, int right, int R, bool transportDoc,
     const QString number = QStringLiteral("M./I. ") + Settings().ApprovalMark +
                            QStringLiteral(" no.") + PrintedDocumentNumber(numberBox);
     y += 5;
-    centred(y + 19, number + QStringLiteral(" del ") + date, centre,
-            headingRight(y + 19, edge, R));
+    centred(y + 19, number + QStringLiteral(" del ") + date, centre, headingRight(y + 19, edge, R));
 }
 
 // One goods line planned into its boxes: the description beside the
@@ -499,8 +498,7 @@ QStringList GoodsLineTexts(const DocumentPrintInput& in, DocLayout layout, int i
     const QString description =
         layout == DocLayout::Old ? doc.Descriptions[i] : plat::UCase(doc.Descriptions[i]);
     QStringList texts = {QString::number(doc.Packages[k]), weight,
-                         description + QStringLiteral(" (") + doc.LatinNames[i] +
-                             QLatin1Char(')')};
+                         description + QStringLiteral(" (") + doc.LatinNames[i] + QLatin1Char(')')};
     texts += lineRows(doc, i, layout == DocLayout::Allergens);
     if (layout == DocLayout::Old && !doc.Allergens[i].isEmpty()) texts.append(doc.Allergens[i]);
     return texts;

@@ -19,9 +19,9 @@ namespace {
 QHash<QString, QString> numbersByKey(const TextTable& documents) {
     QHash<QString, QString> out;
     for (int r = 1; r <= documents.rowCount(); ++r)
-        out.insert(DocumentKey(documents(DocListField::Code, r),
-                               documents(DocListField::Customer, r)),
-                   plat::Trim(documents(DocListField::Number, r)));
+        out.insert(
+            DocumentKey(documents(DocListField::Code, r), documents(DocListField::Customer, r)),
+            plat::Trim(documents(DocListField::Number, r)));
     return out;
 }
 
@@ -226,9 +226,9 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
                     docs.documents, after, QStringLiteral("OK per cambiare il numero ugualmente"),
                     true))
                 return result;
-            const int answer = plat::MsgBox(QStringLiteral("OK per stampare questo Documento..."),
-                                            plat::vbOKCancel + plat::vbInformation +
-                                                plat::vbDefaultButton2);
+            const int answer =
+                plat::MsgBox(QStringLiteral("OK per stampare questo Documento..."),
+                             plat::vbOKCancel + plat::vbInformation + plat::vbDefaultButton2);
             Vals().MsgAnswer = short(answer);
             if (answer != plat::vbOK) return result;
         }
@@ -301,8 +301,7 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
                 result.outcome = TransportPrintResult::Failed;
                 break;
             }
-            MarkDocumentPrinted(docs.documents, docs.rowOf(paper.key),
-                                request.choice.transportDoc);
+            MarkDocumentPrinted(docs.documents, docs.rowOf(paper.key), request.choice.transportDoc);
             if (!result.printed.contains(paper.key)) result.printed.append(paper.key);
             plat::DoEvents();
         }

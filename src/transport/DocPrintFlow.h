@@ -115,7 +115,7 @@ struct TransportPrintRequest {
 
 struct TransportPrintResult {
     enum Outcome { Cancelled, Printed, Failed } outcome = Cancelled;
-    QStringList printed;         // keys of the documents printed
+    QStringList printed;           // keys of the documents printed
     ComposedDocument lastDocument; // the lines of the document printed last
     PrintOutcome lastPrint;
     DocLayout layout = DocLayout::Old;

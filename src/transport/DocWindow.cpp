@@ -33,7 +33,6 @@
 
 #include <algorithm>
 
-
 QString DocWindowHelpText(const QString& printerName) {
     const QString nl = Vals().NewLine;
     return printerName + nl + nl +

@@ -38,12 +38,12 @@ public:
     enum class SaveResult { Cancelled, Saved, Failed };
 
     // ---- state -------------------------------------------------------------
-    TransportDocs Docs;                   // the rows, the list and what is saved of it
-    TextTable& DocWindowRows = Docs.rows; // the window's rows of the day book
+    TransportDocs Docs;                        // the rows, the list and what is saved of it
+    TextTable& DocWindowRows = Docs.rows;      // the window's rows of the day book
     TextTable& DocumentTable = Docs.documents; // customer name, number text; row i is line i - 1
-    ComposedDocument LastDocument; // the document printed last (CurrentDocRows, lines)
-    short TransportDocMode = 0;    // -1: print as transport document
-    short PricesOnDocument = 0;    // -1: print prices
+    ComposedDocument LastDocument;             // the document printed last (CurrentDocRows, lines)
+    short TransportDocMode = 0;                // -1: print as transport document
+    short PricesOnDocument = 0;                // -1: print prices
 
     // ---- controls ------------------------------------------------------------
     QListWidget* MList2 = nullptr;
