@@ -8,14 +8,11 @@
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "editor/RowStore.h"
-#include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
 #include "platform/System.h"
 #include "platform/Vb.h"
 #include "settings/SettingsWindows.h"
-#include "store/DayBook.h"
 #include "store/FormBusy.h"
-#include "store/IssuedDocuments.h"
 #include "store/RecordFields.h"
 #include "transport/DocNumbers.h"
 
@@ -28,7 +25,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 
 #include <algorithm>

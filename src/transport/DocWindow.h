@@ -11,7 +11,6 @@
 #include "transport/DocLayouts.h"
 #include "transport/DocPrintFlow.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 

@@ -40,9 +40,9 @@ protected:
                             {DayField::Lot, lot}});
         };
         Data().DayBookTable =
-            TableOf({sale("Bianchi", "00102", "019", "L1"), sale("Mare Nostrum", "00101", "020", "L1"),
-                     sale("GINO", "00103", "021", "L1"), sale("GINO", "00103", "021", "L2"),
-                     sale("Verdi", "00104", "022", "L3")});
+            TableOf({sale("Bianchi", "00102", "019", "L1"),
+                     sale("Mare Nostrum", "00101", "020", "L1"), sale("GINO", "00103", "021", "L1"),
+                     sale("GINO", "00103", "021", "L2"), sale("Verdi", "00104", "022", "L3")});
         for (int r = 1; r <= Data().DayBookTable.rowCount(); ++r)
             Data().DayBookTable(DayField::RowNumber, r) =
                 QStringLiteral("%1").arg(r, 4, 10, QLatin1Char('0'));
@@ -112,7 +112,8 @@ TEST_F(PrintFlow, CancelAtTheRegisterAfterTypingAnIssuedNumberChangesNothing) {
         ASSERT_EQ(rec->documents().size(), 4);
         whole.Command2->click(); // "&Chiudi": everything is recorded, nothing is asked
         EXPECT_FALSE(whole.isVisible());
-        EXPECT_TRUE(DialogScript::messages().isEmpty()) << DialogScript::messages().join(" | ").toStdString();
+        EXPECT_TRUE(DialogScript::messages().isEmpty())
+            << DialogScript::messages().join(" | ").toStdString();
     }
     const Disk before = disk();
     ASSERT_FALSE(before.issued.isEmpty());
@@ -141,7 +142,8 @@ TEST_F(PrintFlow, CancelAtTheRegisterAfterTypingAnIssuedNumberChangesNothing) {
     // The window closes after its print command, as from the editor, with
     // no question: nothing is left to save.
     EXPECT_FALSE(one.isVisible());
-    EXPECT_EQ(DialogScript::messages().size(), 4) << DialogScript::messages().join(" | ").toStdString();
+    EXPECT_EQ(DialogScript::messages().size(), 4)
+        << DialogScript::messages().join(" | ").toStdString();
     EXPECT_EQ(DialogScript::pending(), 0);
     EXPECT_EQ(QStringList{one.MList2->item(0)->text()}, listBefore);
     EXPECT_EQ(one.DocumentTable(DocListField::Number, 1), "021 (ddt)");
@@ -253,7 +255,8 @@ TEST_F(PrintFlow, AReprintAsksExactlyWhenThePaperShowsOtherContents) {
         TransportDocs first = dayDocs();
         ASSERT_EQ(PrintTransportDocuments(first, request({key("00103")})).outcome,
                   TransportPrintResult::Printed);
-        ASSERT_TRUE(DialogScript::messages().isEmpty()) << DialogScript::messages().join(" | ").toStdString();
+        ASSERT_TRUE(DialogScript::messages().isEmpty())
+            << DialogScript::messages().join(" | ").toStdString();
         const qsizetype printed = rec->documents().size();
         const QByteArray issued = app.read("2026/_Documenti_emessi.txt");
 
@@ -310,7 +313,8 @@ TEST_F(PrintFlow, TwoDocumentsOfOneRunUnderOneNumberAsk) {
     DialogScript::answer(plat::vbCancel);
     EXPECT_EQ(PrintTransportDocuments(docs, both).outcome, TransportPrintResult::Cancelled);
     ASSERT_EQ(DialogScript::messages().size(), 1);
-    EXPECT_TRUE(DialogScript::messages()[0].contains("DDT 020")) << DialogScript::messages()[0].toStdString();
+    EXPECT_TRUE(DialogScript::messages()[0].contains("DDT 020"))
+        << DialogScript::messages()[0].toStdString();
     EXPECT_EQ(rec->documents().size(), 0);
     EXPECT_FALSE(app.exists("2026/_Documenti_emessi.txt"));
 }
@@ -327,24 +331,28 @@ TEST_F(PrintFlow, TheSaveQuestionOnlyForUnsavedNumbers) {
     const Case cases[] = {
         {"opened and closed", [](Zsani&) {}, true, false},
         {"opened and left with Esc", [](Zsani&) {}, false, false},
-        {"printed all", [](Zsani& w) {
+        {"printed all",
+         [](Zsani& w) {
              w.Check1->setChecked(true);
              w.Command1_Click();
          },
          true, false},
-        {"a number changed", [](Zsani& w) {
+        {"a number changed",
+         [](Zsani& w) {
              w.Text1[2]->setText("30");
              DialogScript::answer(plat::vbOK); // the printed number changes
              w.Command3_Click();
          },
          true, true},
-        {"a number changed, Esc", [](Zsani& w) {
+        {"a number changed, Esc",
+         [](Zsani& w) {
              w.Text1[2]->setText("30");
              DialogScript::answer(plat::vbOK); // the printed number changes
              w.Command3_Click();
          },
          false, true},
-        {"the numbers cancelled", [](Zsani& w) {
+        {"the numbers cancelled",
+         [](Zsani& w) {
              DialogScript::answer(plat::vbOK);
              DialogScript::answer(plat::vbOK);
              w.MenuAnnulla_Click();
