@@ -304,6 +304,29 @@ TEST_F(PrintFlow, DocumentsAreFoundByTheirKeys) {
     EXPECT_TRUE(disk() == before);
 }
 
+// A whole day composed before the first paper: each paper still shows its
+// own customer's address, marks are saved, and the register holds the run.
+TEST_F(PrintFlow, EachPaperOfARunShowsItsOwnCustomer) {
+    printWholeDay();
+    const QStringList names = {"Bianchi", "Mare Nostrum", "GINO", "Verdi"}; // 019..022
+    ASSERT_EQ(rec->documents().size(), 4);
+    for (const plat::RecordedDocument& d : rec->documents()) {
+        const QString texts = d.texts().join("\n");
+        for (int k = 0; k < names.size(); ++k) {
+            const bool numbered =
+                texts.contains(QStringLiteral("no. %1 del").arg(19 + k, 3, 10, QLatin1Char('0')));
+            EXPECT_EQ(texts.contains("Via " + names[k] + " - 47910 Orvanta"), numbered)
+                << texts.toStdString();
+        }
+    }
+    EXPECT_EQ(dayNumbers(),
+              (QStringList{"019 (ddt)", "020 (ddt)", "021 (ddt)", "021 (ddt)", "022 (ddt)"}));
+    EXPECT_TRUE(plat::DecodeCp1252(app.read("2026/20261211.txt")).contains("\t021 (ddt)\t"));
+    const QString issued = plat::DecodeCp1252(app.read("2026/_Documenti_emessi.txt"));
+    for (const char* code : {"00101", "00102", "00103", "00104"})
+        EXPECT_TRUE(issued.contains(code)) << code;
+}
+
 // Two documents of one run under one number: the register asks before
 // either is printed, and Cancel prints neither.
 TEST_F(PrintFlow, TwoDocumentsOfOneRunUnderOneNumberAsk) {
