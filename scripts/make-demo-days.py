@@ -6,7 +6,14 @@ suppliers (name, commission, lot code), customers and species, the same way
 the day-book editor stores a sale line: 35 fields separated by TAB,
 Windows-1252, CR LF. The choice of lines is seeded by the date, so running
 the script again writes the same files. The December days of the demo are
-typed by hand and left alone.
+typed by hand: their lines are left alone but for their transport-document
+numbers.
+
+Transport documents are numbered through the year, as the program numbers
+them: each day's documents follow on from the day before, the hand-typed
+December days included (each day's numbers keep their order and marks), and
+the last transport-document number of the counter file is raised to the
+highest of them.
 
     scripts/make-demo-days.py [demo-folder]
 """
@@ -14,6 +21,7 @@ typed by hand and left alone.
 import datetime
 import os
 import random
+import re
 import sys
 
 MONTH_DAYS = {
@@ -63,12 +71,13 @@ def commission_text(text):
     return text.replace(".", ",")
 
 
-def day_lines(day, suppliers, customers, species):
+def day_lines(day, suppliers, customers, species, last_number):
     rng = random.Random(day.toordinal())
     previous = day - datetime.timedelta(days=1)
     lot_date = previous.strftime("%y%m%d")
     # Customers in the order they come, each with its transport-document
-    # number of the day, as the editor gives them.
+    # number, running on from the last number issued, as the editor gives
+    # them.
     documents = {}
     lines = []
     for row in range(1, rng.randint(8, 13) + 1):
@@ -82,7 +91,7 @@ def day_lines(day, suppliers, customers, species):
         price = round(rng.uniform(low, high) * 10) / 10
         packages = max(1, int(weight // 6))
         code = customer[0]
-        number = documents.setdefault(code, f"{len(documents) + 1:03d}")
+        number = documents.setdefault(code, f"{last_number + len(documents) + 1:03d}")
         merge = (f"{gear[:3]} {fao} {size[:3]} FRE XXX {presentation[:3]} . XXX "
                  f"{ALLERGENS[4:]} {ZONE[:7]} {ORIGIN[:2]} ")
         fields = [
@@ -96,7 +105,43 @@ def day_lines(day, suppliers, customers, species):
         ]
         assert len(fields) == 35
         lines.append("\t".join(fields))
-    return lines
+    return lines, last_number + len(documents)
+
+
+NUMBER = re.compile(r"^\s*(\d+)(.*)$")
+TRANSPORT_FIELD = 19  # 0-based: field 20 of a day-book line
+
+
+def renumber_day(path, last_number):
+    """Gives the documents of a hand-typed day the numbers that follow
+    last_number, in the order of their numbers; returns the last one."""
+    with open(path, "rb") as f:
+        text = f.read().decode("cp1252")
+    lines = text.split("\r\n")
+    values = sorted({int(m.group(1)) for line in lines if line
+                     for m in [NUMBER.match(line.split("\t")[TRANSPORT_FIELD])] if m})
+    given = {v: last_number + k + 1 for k, v in enumerate(values)}
+    out = []
+    for line in lines:
+        fields = line.split("\t")
+        if line and (m := NUMBER.match(fields[TRANSPORT_FIELD])):
+            fields[TRANSPORT_FIELD] = f"{given[int(m.group(1))]:03d}" + m.group(2)
+        out.append("\t".join(fields))
+    with open(path, "wb") as f:
+        f.write("\r\n".join(out).encode("cp1252"))
+    return last_number + len(values)
+
+
+def raise_counter(folder, number):
+    """The counter file's second number (the last transport document) held
+    at or above `number`; its other lines stay as they are."""
+    path = os.path.join(folder, "_2020_ncv.txt")
+    with open(path, "rb") as f:
+        lines = f.read().decode("cp1252").split("\r\n")
+    if int(lines[2]) < number:
+        lines[2] = str(number)
+    with open(path, "wb") as f:
+        f.write("\r\n".join(lines).encode("cp1252"))
 
 
 def main():
@@ -108,14 +153,22 @@ def main():
     species = {s[1]: s for s in read_table(os.path.join(folder, "_2020_Descri32.txt"))}
     year_folder = os.path.join(folder, str(YEAR))
     os.makedirs(year_folder, exist_ok=True)
+    made = set()
+    last_number = 0
     for month, days in MONTH_DAYS.items():
         for d in days:
             day = datetime.date(YEAR, month, d)
-            lines = day_lines(day, suppliers, customers, species)
+            lines, last_number = day_lines(day, suppliers, customers, species, last_number)
             path = os.path.join(year_folder, day.strftime("%Y%m%d") + ".txt")
             with open(path, "wb") as f:
                 f.write(("\r\n".join(lines) + "\r\n").encode("cp1252"))
+            made.add(os.path.basename(path))
             print(path)
+    for name in sorted(os.listdir(year_folder)):
+        if re.fullmatch(r"\d{8}\.txt", name) and name not in made:
+            last_number = renumber_day(os.path.join(year_folder, name), last_number)
+            print(os.path.join(year_folder, name))
+    raise_counter(folder, last_number)
 
 
 if __name__ == "__main__":

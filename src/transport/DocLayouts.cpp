@@ -152,7 +152,7 @@ double headingRight(double y, double pageRight, int R) {
 // in the page right of a 45 mm band. Lines beside the approval oval stop
 // short of it, and the firm's name short of its approval number.
 void builtInLetterhead(int top, int left, int right, int R, bool transportDoc,
-                       const QString& numberBox) {
+                       const QString& numberBox, const QString& date) {
     plat::Printer& p = printer();
     p.setFontSize(10);
     int y = top + 4;
@@ -171,8 +171,7 @@ void builtInLetterhead(int top, int left, int right, int R, bool transportDoc,
     const QString number = QStringLiteral("M./I. ") + Settings().ApprovalMark +
                            QStringLiteral(" no.") + PrintedDocumentNumber(numberBox);
     y += 5;
-    centred(y + 19, number + QStringLiteral(" del ") + Day().DayDateText, centre,
-            headingRight(y + 19, edge, R));
+    centred(y + 19, number + QStringLiteral(" del ") + date, centre, headingRight(y + 19, edge, R));
 }
 
 // One goods line planned into its boxes: the description beside the
@@ -263,6 +262,7 @@ void printNewLayout(const DocumentPrintInput& in, bool allergens, PrintOutcome& 
     const ComposedDocument& doc = *in.doc;
     plat::Printer& p = printer();
     const int n = doc.lineCount();
+    const DocLayout layout = allergens ? DocLayout::Allergens : DocLayout::New;
     InitPrinterPage();
     out.fontCaption = fontCaption();
     const NewPage g = newPageGeometry();
@@ -277,28 +277,11 @@ void printNewLayout(const DocumentPrintInput& in, bool allergens, PrintOutcome& 
     const double rightX = W * 0.5 + (allergens ? 20 : 10) + R;
     const double leftWidth = rightX - leftX - 2;
     const double rightWidth = right - rightX;
-    CurrentRecords& c = Current();
     AddressBlocks blocks;
-    for (const QString& t : {QStringLiteral("Destinatario:"), c.CustName,
-                             c.CustStreet + QStringLiteral(" - ") + c.CustTown,
-                             QStringLiteral("p. iva ") + c.CustVatNumber})
+    for (const QString& t : in.addressee)
         blocks.left.push_back(FitTextToWidth(t, leftWidth));
-    QString heading = QStringLiteral("Destinazione merce:");
-    QStringList lines = {kRuleLine, kRuleLine, kRuleLine};
-    if (!allergens) {
-        c.CustDestStreet = plat::Trim(c.CustDestStreet);
-        if (in.destination == DestinationSource::WindowChoice && !in.useDefaultAddress) {
-            heading = in.destinationHeading;
-            const QStringList typed = in.destinationLines;
-            if (!plat::Trim(typed.value(0)).isEmpty())
-                lines = {plat::Trim(typed.value(0)), plat::Trim(typed.value(1)),
-                         plat::Trim(typed.value(2))};
-        } else if (c.CustDestStreet.size() >= 2) {
-            lines = {QString(), c.CustDestStreet, c.CustDestTown};
-        }
-    }
-    blocks.right.push_back(FitTextToWidth(heading, rightWidth));
-    for (const QString& t : lines)
+    blocks.right.push_back(FitTextToWidth(in.printedHeading, rightWidth));
+    for (const QString& t : in.printedDestination)
         blocks.right.push_back(FitTextToWidth(t, rightWidth));
     // Rows the blocks take beyond their four push the goods down.
     const int extraRows = std::max(0, blocks.rows() - 4);
@@ -308,15 +291,13 @@ void printNewLayout(const DocumentPrintInput& in, bool allergens, PrintOutcome& 
     std::vector<GoodsLine> goods(size_t(std::max(0, n)));
     for (int i = 0; i < n; ++i) {
         GoodsLine& l = goods[size_t(i)];
-        l.packages = QString::number(doc.Packages[size_t(i)]);
-        l.weight = FormatWeight(doc.Weights[size_t(i)]);
-        if (in.prices) l.weight += QStringLiteral(" € ") + FormatThousands2(doc.Prices[size_t(i)]);
+        const QStringList texts = GoodsLineTexts(in, layout, i);
+        l.packages = texts[0];
+        l.weight = texts[1];
         const double weightLeft = right - std::min<double>(p.TextWidth(l.weight), W);
-        l.description = FitTextToWidth(plat::UCase(doc.Descriptions[i]) + QStringLiteral(" (") +
-                                           doc.LatinNames[i] + QLatin1Char(')'),
-                                       weightLeft - 2 - textX);
-        for (const QString& t : lineRows(doc, i, allergens))
-            l.rows.push_back(FitTextToWidth(t, right - textX));
+        l.description = FitTextToWidth(texts[2], weightLeft - 2 - textX);
+        for (qsizetype t = 3; t < texts.size(); ++t)
+            l.rows.push_back(FitTextToWidth(texts[t], right - textX));
     }
     const int rowsPerPage = std::max(1, goodsRowsPerPage(g, in.transportDoc) - extraRows);
     const std::vector<int> starts = pageStarts(goods, rowsPerPage);
@@ -331,7 +312,7 @@ void printNewLayout(const DocumentPrintInput& in, bool allergens, PrintOutcome& 
         rightAligned(right, 0, QStringLiteral("pagina %1 di %2").arg(page).arg(pages), W);
 
         if (g.builtIn) {
-            builtInLetterhead(B, 0, W, R, in.transportDoc, in.numberBox);
+            builtInLetterhead(B, 0, W, R, in.transportDoc, in.numberBox, in.date);
         } else {
             p.setFontSize(10);
             const int T = B + 3;
@@ -347,7 +328,7 @@ void printNewLayout(const DocumentPrintInput& in, bool allergens, PrintOutcome& 
                                                   : Settings().SanitaryDocTitle;
             const QString numberLine =
                 QLatin1Char('(') + Settings().ApprovalMark + QStringLiteral(") no. ") +
-                PrintedDocumentNumber(in.numberBox) + QStringLiteral(" del ") + Day().DayDateText;
+                PrintedDocumentNumber(in.numberBox) + QStringLiteral(" del ") + in.date;
             centred(T + 25, title, Xc, W + R, 2);
             centred(T + 30, numberLine, Xc, W + R, 2);
         }
@@ -411,16 +392,13 @@ void printOldLayout(const DocumentPrintInput& in, PrintOutcome& out) {
     std::vector<GoodsLine> goods(size_t(std::max(0, n)));
     for (int i = 0; i < n; ++i) {
         GoodsLine& l = goods[size_t(i)];
-        l.packages = QString::number(doc.Packages[size_t(i)]);
-        l.weight = FormatWeight(doc.Weights[size_t(i)]);
+        const QStringList texts = GoodsLineTexts(in, DocLayout::Old, i);
+        l.packages = texts[0];
+        l.weight = texts[1];
         const double weightLeft = W - std::min<double>(p.TextWidth(l.weight), W);
-        l.description = FitTextToWidth(doc.Descriptions[i] + QStringLiteral(" (") +
-                                           doc.LatinNames[i] + QLatin1Char(')'),
-                                       weightLeft - 2 - textX);
-        QStringList rows = lineRows(doc, i, false);
-        if (!doc.Allergens[i].isEmpty()) rows.append(doc.Allergens[i]);
-        for (const QString& t : rows)
-            l.rows.push_back(FitTextToWidth(t, W - rowX));
+        l.description = FitTextToWidth(texts[2], weightLeft - 2 - textX);
+        for (qsizetype t = 3; t < texts.size(); ++t)
+            l.rows.push_back(FitTextToWidth(texts[t], W - rowX));
     }
     const int rowsPerPage = OldLayoutGoodsRowsPerPage();
     const std::vector<int> starts = pageStarts(goods, rowsPerPage);
@@ -447,20 +425,18 @@ void printOldLayout(const DocumentPrintInput& in, PrintOutcome& out) {
                 C, W);
         centred(29,
                 QStringLiteral("M./I. ") + Settings().ApprovalMark + QStringLiteral(" no.") +
-                    PrintedDocumentNumber(in.numberBox) + QStringLiteral(" del ") +
-                    Day().DayDateText,
+                    PrintedDocumentNumber(in.numberBox) + QStringLiteral(" del ") + in.date,
                 C, W);
 
         p.setFontSize(9);
-        const CurrentRecords& c = Current();
         const double x = side + 10;
         // Beside the approval oval the lines stop short of it.
         const double width = Settings().PrintOval ? W - 19 - 11 - x - 1 : W - x;
-        textAt(x, 35, QStringLiteral("Destinatario:"), width);
+        textAt(x, 35, in.addressee.value(0), width);
         DrawOvalMark(W, 38);
-        textAt(x, 39, c.CustName, width);
-        textAt(x, 43, c.CustStreet + QStringLiteral(" - ") + c.CustTown, W - x);
-        textAt(x, 47, QStringLiteral("p. iva ") + c.CustVatNumber, W - x);
+        textAt(x, 39, in.addressee.value(1), width);
+        textAt(x, 43, in.addressee.value(2), W - x);
+        textAt(x, 47, in.addressee.value(3), W - x);
 
         p.setFontSize(8);
         textAt(side + 2, 55, QStringLiteral("COLLI"), 12);
@@ -485,6 +461,48 @@ void printOldLayout(const DocumentPrintInput& in, PrintOutcome& out) {
 }
 
 } // namespace
+
+void ComposePaperTexts(DocumentPrintInput& in, DocLayout layout) {
+    const CurrentRecords& c = Current();
+    in.addressee = {QStringLiteral("Destinatario:"), c.CustName,
+                    c.CustStreet + QStringLiteral(" - ") + c.CustTown,
+                    QStringLiteral("p. iva ") + c.CustVatNumber};
+    in.date = Day().DayDateText;
+    in.printedHeading.clear();
+    in.printedDestination.clear();
+    // The old layout has no destination block; the allergen layout prints
+    // it blank, for a hand to fill in.
+    if (layout == DocLayout::Old) return;
+    in.printedHeading = QStringLiteral("Destinazione merce:");
+    in.printedDestination = {kRuleLine, kRuleLine, kRuleLine};
+    if (layout == DocLayout::Allergens) return;
+    const QString deliveryStreet = plat::Trim(c.CustDestStreet);
+    if (in.destination == DestinationSource::WindowChoice && !in.useDefaultAddress) {
+        in.printedHeading = in.destinationHeading;
+        const QStringList& typed = in.destinationLines;
+        if (!plat::Trim(typed.value(0)).isEmpty())
+            in.printedDestination = {plat::Trim(typed.value(0)), plat::Trim(typed.value(1)),
+                                     plat::Trim(typed.value(2))};
+    } else if (deliveryStreet.size() >= 2) {
+        in.printedDestination = {QString(), deliveryStreet, c.CustDestTown};
+    }
+}
+
+QStringList GoodsLineTexts(const DocumentPrintInput& in, DocLayout layout, int i) {
+    const ComposedDocument& doc = *in.doc;
+    const size_t k = size_t(i);
+    QString weight = FormatWeight(doc.Weights[k]);
+    // The old layout has no price column.
+    if (in.prices && layout != DocLayout::Old)
+        weight += QStringLiteral(" € ") + FormatThousands2(doc.Prices[k]);
+    const QString description =
+        layout == DocLayout::Old ? doc.Descriptions[i] : plat::UCase(doc.Descriptions[i]);
+    QStringList texts = {QString::number(doc.Packages[k]), weight,
+                         description + QStringLiteral(" (") + doc.LatinNames[i] + QLatin1Char(')')};
+    texts += lineRows(doc, i, layout == DocLayout::Allergens);
+    if (layout == DocLayout::Old && !doc.Allergens[i].isEmpty()) texts.append(doc.Allergens[i]);
+    return texts;
+}
 
 DocPageSettings ClampedDocPageSettings() {
     const SettingsRecord& s = Settings();

@@ -39,7 +39,25 @@ struct DocumentPrintInput {
     bool useDefaultAddress = true; // "Usa indirizzo Predefinito"
     QString destinationHeading;    // the heading box's text
     QStringList destinationLines;  // the three lines (carrier or destination)
+
+    // What the paper shows of the addressee, the destination and the date,
+    // as ComposePaperTexts made it: the layouts print these and nothing
+    // else, so the register's fingerprint and the paper cannot differ.
+    QStringList addressee;          // "Destinatario:", name, street - town, VAT
+    QString printedHeading;         // the right-hand block's heading (new layouts)
+    QStringList printedDestination; // its three lines
+    QString date;
 };
+
+// Fills the paper's texts of `in` for the layout: the addressee from the
+// current-customer buffers (Current()), the destination block from the
+// window's choice or the customer's delivery address, the day's date.
+void ComposePaperTexts(DocumentPrintInput& in, DocLayout layout);
+
+// The texts of goods line i (0-based) as the layout prints them: packages,
+// weight (with the price when prices are printed), the description, and the
+// rows under it (origin, details, supplier, allergens where printed).
+QStringList GoodsLineTexts(const DocumentPrintInput& in, DocLayout layout, int i);
 
 // What the layout leaves in the window's menu captions, and whether the
 // document reached the printer whole.

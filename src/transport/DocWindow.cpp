@@ -8,14 +8,11 @@
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "editor/RowStore.h"
-#include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
 #include "platform/System.h"
 #include "platform/Vb.h"
 #include "settings/SettingsWindows.h"
-#include "store/DayBook.h"
 #include "store/FormBusy.h"
-#include "store/IssuedDocuments.h"
 #include "store/RecordFields.h"
 #include "transport/DocNumbers.h"
 
@@ -28,40 +25,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 
 #include <algorithm>
-
-namespace {
-
-QString keyOf(const TextTable& documents, int row) {
-    return DocumentKey(documents(DocListField::Code, row), documents(DocListField::Customer, row));
-}
-
-QHash<QString, QString> numbersByCustomer(const TextTable& documents) {
-    QHash<QString, QString> out;
-    for (int r = 1; r <= documents.rowCount(); ++r)
-        out.insert(keyOf(documents, r), plat::Trim(documents(DocListField::Number, r)));
-    return out;
-}
-
-// A number typed for a document: refused with a message when its digits do
-// not read as one number (past what a transport document number can be, or
-// split by blanks). A text without digits clears the number.
-bool typedNumberFits(const QString& typed) {
-    const QString t = plat::Trim(typed);
-    static const QRegularExpression digit(QStringLiteral("[0-9]"));
-    if (DocumentNumberValue(t) || !t.contains(digit)) return true;
-    plat::MsgBox(QStringLiteral("Il numero di DDT \"") + t +
-                     QStringLiteral("\" non è un numero da 1 a ") +
-                     QString::number(kHighestTransportDocNumber) + QStringLiteral(".") +
-                     Vals().NewLine + QStringLiteral("La numerazione non è stata cambiata."),
-                 plat::vbExclamation);
-    return false;
-}
-
-} // namespace
 
 QString DocWindowHelpText(const QString& printerName) {
     const QString nl = Vals().NewLine;
@@ -191,7 +157,7 @@ void DocWindow::buildSharedControls() {
 
 void DocWindow::loadDocuments(bool forEditorCustomer) {
     DocWindowRows = DocumentWindowRows(DocWindowRows);
-    rowIndex_ = CustomerRowIndex(DocWindowRows);
+    Docs.index = CustomerRowIndex(DocWindowRows);
     if (!forEditorCustomer) {
         DocumentTable = BuildDocumentList(DocWindowRows);
     } else {
@@ -206,75 +172,35 @@ void DocWindow::loadDocuments(bool forEditorCustomer) {
         DocumentTable(DocListField::Number, 1) = CustomerTransportDocNumber(
             number ? number->text() : QString(), DocumentTable(DocListField::Code, 1));
     }
-    FillDocumentList();
-    selectLine(0);
-    rememberSavedNumbers();
-    recordedNumbers_.clear();
     // Numbers count as recorded only when the day book in memory was the
     // day file on disk.
-    if (dayOnDiskAtOpen_) recordedNumbers_ = savedNumbers_;
+    Docs.setDocuments(DocumentTable, dayOnDiskAtOpen_);
+    FillDocumentList();
+    selectLine(0);
     Text2->setText(ProposedFirstNumber(DocumentTable));
 }
 
-void DocWindow::rememberSavedNumbers() {
-    savedNumbers_ = numbersByCustomer(DocumentTable);
-}
-
 bool DocWindow::NumbersUnsaved() const {
-    return numbersByCustomer(DocumentTable) != savedNumbers_;
+    return Docs.numbersUnsaved();
 }
 
-QList<int> DocWindow::unrecordedDocuments() const {
-    const qint32 last = LastNumberOf(NumberCounter::TransportDoc);
-    QList<int> rows;
-    for (int r = 1; r <= DocumentTable.rowCount(); ++r) {
-        const QString number = plat::Trim(DocumentTable(DocListField::Number, r));
-        const auto it = recordedNumbers_.constFind(keyOf(DocumentTable, r));
-        const std::optional<qint32> value = DocumentNumberValue(number);
-        if (it == recordedNumbers_.constEnd() || it.value() != number || (value && *value > last))
-            rows.append(r);
-    }
-    return rows;
+int DocWindow::ChosenDocument(bool tell) const {
+    const int row = Docs.rowOf(chosenKey_);
+    if (row == 0 && tell)
+        plat::MsgBox(QStringLiteral("Il documento scelto non è più nella lista: scegliere il "
+                                    "documento di nuovo."),
+                     plat::vbOKOnly + plat::vbExclamation);
+    return row;
 }
 
-bool DocWindow::recordDocuments(const QList<int>& rows) {
-    if (rows.isEmpty()) return true;
-    TextTable documents(DocListField::Count, 0);
-    for (int r : rows)
-        documents.appendRow(DocumentTable.row(r).toList());
-    WriteDocumentNumbers(Data().DayBookTable, documents);
-    Data().DayBookChanged = true;
-    // The raised last number goes to disk with the day file, put in place
-    // first: a number in the day file is never above the stored last one.
-    RaiseLastTransportNumber(documents);
-    if (!SaveDayBookWithLastNumbers()) return false;
-    LoadDayBook();
-    for (int r = 1; r <= documents.rowCount(); ++r) {
-        const QString number = plat::Trim(documents(DocListField::Number, r));
-        savedNumbers_.insert(keyOf(documents, r), number);
-        recordedNumbers_.insert(keyOf(documents, r), number);
-    }
-    return true;
+void DocWindow::selectChosen() {
+    const int row = Docs.rowOf(chosenKey_);
+    selectLine(row > 0 ? row - 1 : 0);
 }
 
 bool DocWindow::confirmNumbersChange(const TextTable& after, const QString& okLine,
                                      bool askIssued) const {
-    if (!ConfirmPrintedNumbersChange(PrintedNumberChanges(DocumentTable, after), okLine))
-        return false;
-    if (!askIssued) return true;
-    const QList<qint64> anew = NumbersGivenAnew(DocumentTable, after);
-    if (anew.isEmpty()) return true;
-    // A number given anew at or below the last one issued may already be on
-    // another document's paper; while that last number cannot be read, none
-    // is given.
-    if (!CheckCounterReadable(NumberCounter::TransportDoc)) return false;
-    const qint32 last = LastNumberOf(NumberCounter::TransportDoc);
-    QList<qint64> issued;
-    for (qint64 v : anew)
-        if (v <= last) issued.append(v);
-    return issued.isEmpty() ||
-           ConfirmNumbersAtOrBelowLast(NumberCounter::TransportDoc, qint32(issued.first()),
-                                       qint32(issued.last()));
+    return ConfirmTransportNumbersChange(DocumentTable, after, okLine, askIssued);
 }
 
 void DocWindow::selectLine(int line) {
@@ -303,6 +229,7 @@ void DocWindow::moveToTopOnLowScreen() {
 void DocWindow::MList2_Click() {
     const int line = MList2->currentRow();
     if (line < 0 || line >= DocumentTable.rowCount()) return;
+    chosenKey_ = Docs.keyOf(line + 1);
     Text1[1]->setText(DocumentTable(DocListField::Customer, line + 1));
     Text1[2]->setText(DocumentTable(DocListField::Number, line + 1));
 }
@@ -348,15 +275,17 @@ void DocWindow::Check4_Click() {
 }
 
 void DocWindow::Command3_Click() {
-    const int line = MList2->currentRow();
-    if (line < 0 || line >= DocumentTable.rowCount()) return;
-    if (!typedNumberFits(Text1[2]->text())) return;
+    if (MList2->currentRow() < 0) return;
+    const int row = ChosenDocument();
+    if (row == 0) return;
+    if (!TypedTransportNumberFits(Text1[2]->text())) return;
     TextTable after = DocumentTable;
-    after(DocListField::Number, line + 1) = TypedNumberText(Text1[2]->text());
+    after(DocListField::Number, row) = TypedNumberText(Text1[2]->text());
     if (!confirmNumbersChange(after, QStringLiteral("OK per cambiare il numero ugualmente"), true))
         return;
     DocumentTable = after;
-    MList2->item(line)->setText(DocumentListLine(DocumentTable, line + 1));
+    FillDocumentList();
+    selectChosen();
 }
 
 void DocWindow::Command4_Click() {
@@ -397,15 +326,20 @@ void DocWindow::Command4_Click() {
     FillDocumentList();
     SetFormBusy(this, true);
     Command6_Click();
-    selectLine(0);
+    selectChosen();
     MList2->show();
     SetFormBusy(this, true);
 }
 
 DocWindow::SaveResult DocWindow::Command6_Click() {
+    // Nothing to save, nothing to ask: a question answered without need
+    // teaches OK.
+    if (!NumbersUnsaved()) return SaveResult::Saved;
+    // OK writes numbers into the day: Cancel, which changes nothing, is the
+    // default.
     const int answer =
         plat::MsgBox(QStringLiteral("Ok per salvare la attuale numerazione dei documenti...."),
-                     plat::vbOKCancel + plat::vbExclamation);
+                     plat::vbOKCancel + plat::vbExclamation + plat::vbDefaultButton2);
     Vals().MsgAnswer = short(answer);
     if (answer != plat::vbOK) return SaveResult::Cancelled;
     SetFormBusy(this, false);
@@ -417,97 +351,42 @@ DocWindow::SaveResult DocWindow::Command6_Click() {
 }
 
 bool DocWindow::SaveDocumentNumbers() {
-    selectLine(0);
+    selectChosen();
     QList<int> rows;
     for (int r = 1; r <= DocumentTable.rowCount(); ++r)
         rows.append(r);
-    if (!recordDocuments(rows)) return false;
-    rememberSavedNumbers();
+    if (!Docs.record(rows)) return false;
+    Docs.rememberSaved();
     return true;
 }
 
-DocWindow::PrintResult DocWindow::PrintSelectedDocument(int index, bool useTypedNumber) {
-    if (index < 1 || index > DocumentTable.rowCount()) return PrintResult::Skipped;
-    const QString name = plat::Trim(DocumentTable(DocListField::Customer, index));
-    const QString code = DocumentTable(DocListField::Code, index);
-    if (FindCustomerByCode(code, name) == 0) {
-        plat::MsgBox(QStringLiteral("Cliente non trovato..."),
-                     plat::vbOKOnly + plat::vbExclamation);
-        return PrintResult::Skipped;
-    }
-    const QString listed = plat::Trim(DocumentTable(DocListField::Number, index));
-    QString number = listed;
-    if (useTypedNumber) {
-        const QString typed = plat::Trim(Text1[2]->text());
-        if (typed.compare(listed, Qt::CaseInsensitive) != 0) {
-            // A typed number becomes the document's number: asked for
-            // before anything changes.
-            if (!typedNumberFits(typed)) return PrintResult::Skipped;
-            number = NormalisedNumberText(typed);
-            TextTable after = DocumentTable;
-            after(DocListField::Number, index) = number;
-            if (!confirmNumbersChange(after, QStringLiteral("OK per cambiare il numero ugualmente"),
-                                      true))
-                return PrintResult::Skipped;
-            const int answer = plat::MsgBox(QStringLiteral("OK per stampare questo Documento..."),
-                                            plat::vbOKCancel + plat::vbInformation);
-            Vals().MsgAnswer = short(answer);
-            if (answer != plat::vbOK) return PrintResult::Skipped;
-            DocumentTable(DocListField::Number, index) = number;
-            if (index <= MList2->count())
-                MList2->item(index - 1)->setText(DocumentListLine(DocumentTable, index));
-        }
-    }
-    const TextTable rows = CollectDocumentRows(DocWindowRows, rowIndex_, DocumentKey(code, name),
-                                               number, listed, nullptr);
-    // Record first, then paper: the number is in the day file, with the
-    // last number at or above it, before the printer gets the document.
-    // One number, one document: the same number printed before for other
-    // rows (a corrected line, a one-row document) is asked about first, and
-    // goes to the register with the day file.
-    const bool record = unrecordedDocuments().contains(index);
-    if (!ClearDocumentsForPaper(
-            {{IssuedKind::TransportDoc,
-              DocumentNumberValue(DocumentTable(DocListField::Number, index)).value_or(0),
-              code.trimmed().isEmpty() ? name : code.trimmed(), RowsFingerprint(rows)}},
-            !record))
-        return PrintResult::Skipped;
-    if (record && !recordDocuments({index})) {
-        ForgetUnsavedIssuedDocuments();
-        return PrintResult::Failed;
-    }
-    plat::AtomicBatch::Step(QStringLiteral("stampa del documento"));
+PaperChoice DocWindow::ChosenPaper() const {
+    PaperChoice choice;
+    choice.transportDoc = TransportDocMode == kTrue;
+    choice.prices = Check6->isChecked();
+    choice.layout = ChooseDocLayout(Settings().NewSanitaryDocLayout, Settings().PrintAllergens);
+    choice.faoZone = Settings().FaoZoneOnTransportDoc != 0;
+    DocumentPrintInput destination;
+    fillDestination(destination, choice.layout);
+    choice.destination = destination.destination;
+    choice.useDefaultAddress = destination.useDefaultAddress;
+    choice.destinationHeading = destination.destinationHeading;
+    choice.destinationLines = destination.destinationLines;
+    return choice;
+}
 
-    CompositionOptions options;
-    options.faoZone = Settings().FaoZoneOnTransportDoc != 0;
-    options.zones = &Data().Zones;
-    options.suppliers = &Data().Suppliers;
-    LastDocument = ComposeDocument(rows, options);
-
-    DocumentPrintInput input;
-    input.doc = &LastDocument;
-    input.transportDoc = TransportDocMode == kTrue;
-    input.prices = Check6->isChecked();
-    input.numberBox = DocumentTable(DocListField::Number, index);
-    const DocLayout layout =
-        ChooseDocLayout(Settings().NewSanitaryDocLayout, Settings().PrintAllergens);
-    fillDestination(input, layout);
-    const PrintOutcome outcome = PrintTransportDocument(layout, input);
-    mmmq->setText(outcome.fontCaption);
-    if (layout == DocLayout::Old) MenuRp->setText(outcome.linesPagesCaption);
-    if (!outcome.printed) {
-        plat::MsgBox(PrintFailureText(input, outcome), plat::vbOKOnly + plat::vbExclamation);
-        return PrintResult::Failed;
+TransportPrintRequest DocWindow::PrintRequest() const {
+    TransportPrintRequest request;
+    request.copies = Combo2->currentIndex() + 1;
+    if (printsWholeDay()) {
+        request.wholeDay = true;
+        for (int r = 1; r <= DocumentTable.rowCount(); ++r)
+            request.keys.append(Docs.keyOf(r));
+    } else {
+        request.keys = {chosenKey_};
+        request.typedNumber = Text1[2]->text();
     }
-
-    if (MarkDocumentPrinted(DocumentTable, index, input.transportDoc) && index <= MList2->count()) {
-        MList2->item(index - 1)->setText(DocumentListLine(DocumentTable, index));
-        // The number box shows the number as it now stands, marks and all:
-        // a stale one would read as a number typed for the next print.
-        if (MList2->currentRow() == index - 1) MList2_Click();
-    }
-    if (!printedInRun_.contains(index)) printedInRun_.append(index);
-    return PrintResult::Printed;
+    return request;
 }
 
 void DocWindow::Command1_Click() {
@@ -519,23 +398,29 @@ void DocWindow::Command1_Click() {
     PricesOnDocument = Check6->isChecked() ? kTrue : kFalse;
     TransportDocMode = Check4->isChecked() ? kTrue : kFalse;
     if (printGuard_) return;
+    if (!printsWholeDay() && ChosenDocument() == 0) return;
     printGuard_ = true;
     SetFormBusy(this, false);
     Command1->setEnabled(false);
     Command2->setEnabled(false);
-    const int copies = Combo2->currentIndex() + 1;
-    printedInRun_.clear();
-    for (int c = 0; c < copies; ++c)
-        if (!PrintAllDocuments()) break;
-    // The print marks go to the day file at once, so a reopened day knows
-    // which numbers are on paper (a failed save is told and they stay to be
-    // saved).
-    QList<int> marked;
-    const QList<int> unrecorded = unrecordedDocuments();
-    for (int r : std::as_const(printedInRun_))
-        if (unrecorded.contains(r)) marked.append(r);
-    printedInRun_.clear();
-    recordDocuments(marked);
+    TransportPrintRequest request = PrintRequest();
+    request.choice = ChosenPaper();
+    // The window shows each document as it goes to the printer.
+    request.showing = [this](const QString& key) {
+        if (const int row = Docs.rowOf(key); row > 0) selectLine(row - 1);
+    };
+    const TransportPrintResult result = PrintTransportDocuments(Docs, request);
+    // Cancelled, nothing changed: the boxes keep what the agent typed.
+    if (result.outcome != TransportPrintResult::Cancelled) {
+        LastDocument = result.lastDocument;
+        mmmq->setText(result.lastPrint.fontCaption);
+        if (result.layout == DocLayout::Old) MenuRp->setText(result.lastPrint.linesPagesCaption);
+        // The list and the number box show the numbers as they now stand,
+        // marks and all: a stale box would read as a number typed for the
+        // next print.
+        FillDocumentList();
+        selectChosen();
+    }
     Command1->setEnabled(true);
     Command2->setEnabled(true);
     SetFormBusy(this, true);

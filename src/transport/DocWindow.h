@@ -9,8 +9,8 @@
 #include "core/TextTable.h"
 #include "transport/DocComposition.h"
 #include "transport/DocLayouts.h"
+#include "transport/DocPrintFlow.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -35,15 +35,14 @@ class DocWindow : public Form {
     Q_OBJECT
 public:
     enum class SaveResult { Cancelled, Saved, Failed };
-    // What became of one document sent to print.
-    enum class PrintResult { Skipped, Printed, Failed };
 
     // ---- state -------------------------------------------------------------
-    TextTable DocWindowRows;       // the window's rows of the day book
-    TextTable DocumentTable;       // customer name, number text; row i is line i - 1
-    ComposedDocument LastDocument; // the document printed last (CurrentDocRows, lines)
-    short TransportDocMode = 0;    // -1: print as transport document
-    short PricesOnDocument = 0;    // -1: print prices
+    TransportDocs Docs;                        // the rows, the list and what is saved of it
+    TextTable& DocWindowRows = Docs.rows;      // the window's rows of the day book
+    TextTable& DocumentTable = Docs.documents; // customer name, number text; row i is line i - 1
+    ComposedDocument LastDocument;             // the document printed last (CurrentDocRows, lines)
+    short TransportDocMode = 0;                // -1: print as transport document
+    short PricesOnDocument = 0;                // -1: print prices
 
     // ---- controls ------------------------------------------------------------
     QListWidget* MList2 = nullptr;
@@ -84,19 +83,19 @@ public:
     // written, reads the day back. False when a file could not be written
     // (already reported): the numbers stay in the window and in memory.
     bool SaveDocumentNumbers();
-    // Prints document `index` (row of DocumentTable); with useTypedNumber
-    // the number box's text counts when it differs from the listed number
-    // (it becomes the document's number, after the questions). The number
-    // is recorded (day file and last number together) before the document
-    // goes to the printer; the document is marked printed only when the
-    // printer took it whole, and a failure is told naming the document.
-    PrintResult PrintSelectedDocument(int index, bool useTypedNumber);
-    // The print command's run of documents; false when it stopped (Cancel
-    // or a failed print), so no further copy is printed.
-    virtual bool PrintAllDocuments() = 0;
+    // What the print command prints: the document chosen, with the number
+    // typed in its box, or (in the whole-day window with "Stampa Tutti")
+    // every document of the list.
+    TransportPrintRequest PrintRequest() const;
+    // The paper the boxes and the settings choose.
+    PaperChoice ChosenPaper() const;
 
     // True when the list holds numbers not yet saved into the day book.
     bool NumbersUnsaved() const;
+    // The row of DocumentTable of the document the agent chose, found again
+    // by its key; 0 (and the agent told when `tell`) when the list no longer
+    // holds it.
+    int ChosenDocument(bool tell = true) const;
 
 protected:
     explicit DocWindow(const QString& name);
@@ -105,8 +104,12 @@ protected:
     void buildSharedControls();
     // The list from the window's rows (or the editor's customer), selected.
     void loadDocuments(bool forEditorCustomer);
-    void rememberSavedNumbers();
     void selectLine(int line);
+    // The chosen document's line selected again after the list was filled
+    // anew; the first line when none was chosen or it is gone.
+    void selectChosen();
+    // True when the print command prints every document of the list.
+    virtual bool printsWholeDay() const { return false; }
     // The print options both document windows keep in the settings (prices,
     // transport document): set from the settings when the window loads and
     // written back, one at a time with events let run, when it closes.
@@ -126,29 +129,13 @@ protected:
     void Form_QueryUnload(bool& cancel) override;
     virtual void Form_Unload() = 0;
 
-    // Records the numbers of the documents `rows` (rows of DocumentTable)
-    // in the day book and saves it with the raised last number as one group
-    // (SaveDocumentNumbers for those documents). Nothing to do when every
-    // one is recorded already.
-    bool recordDocuments(const QList<int>& rows);
-    // Rows of DocumentTable whose number is not yet on disk as listed.
-    QList<int> unrecordedDocuments() const;
-    // Before the list's numbers become `after`: asks when printed
-    // documents would change or lose their number (naming them), and with
-    // askIssued when numbers would be given anew at or below the last one
-    // issued. True when the change may go ahead; false changes nothing.
+    // Before the list's numbers become `after` (ConfirmTransportNumbersChange).
     bool confirmNumbersChange(const TextTable& after, const QString& okLine, bool askIssued) const;
 
-    CustomerRowIndex rowIndex_;
     bool printGuard_ = false;
     bool closingSaved_ = false;
 
 private:
-    // By document key: the number text (trimmed) last saved, and the one
-    // known to be in the day file on disk with the last number at or above
-    // it (empty when the day book was not saved at opening).
-    QHash<QString, QString> savedNumbers_;
-    QHash<QString, QString> recordedNumbers_;
-    QList<int> printedInRun_; // documents printed by the running print command
+    QString chosenKey_; // the key of the document whose boxes are shown
     bool dayOnDiskAtOpen_ = false;
 };

@@ -178,28 +178,8 @@ void Zsani::build() {
     connect(MenuA2, &QAction::triggered, this, [this] { MenuA2_Click(); });
 }
 
-bool Zsani::PrintAllDocuments() {
-    if (!Check1->isChecked())
-        return PrintSelectedDocument(MList2->currentRow() + 1, true) == PrintResult::Printed;
-    // Every number of the run is recorded at once (one save) before the
-    // first document goes to the printer.
-    if (!recordDocuments(unrecordedDocuments())) return false;
-    for (int k = 1; k <= DocumentTable.rowCount(); ++k) {
-        selectLine(k - 1);
-        if (plat::Trim(DocumentTable(DocListField::Number, k)).isEmpty()) {
-            const int answer = plat::MsgBox(
-                QStringLiteral(
-                    "Non tutti i Documenti sono numerati... OK per continuare ugualmente"),
-                plat::vbOKCancel + plat::vbExclamation);
-            Vals().MsgAnswer = short(answer);
-            if (answer != plat::vbOK) return false;
-        }
-        // A failed document (told by name) ends the run: the printer or
-        // disk would fail the next ones the same way.
-        if (PrintSelectedDocument(k, false) == PrintResult::Failed) return false;
-        plat::DoEvents();
-    }
-    return true;
+bool Zsani::printsWholeDay() const {
+    return Check1->isChecked();
 }
 
 void Zsani::sortBy(int column, bool ascending, short order) {
@@ -211,7 +191,7 @@ void Zsani::sortBy(int column, bool ascending, short order) {
     Settings().SanitaryDocSortOrder = order;
     WriteSettingFlag(Ini::SanitaryDocSortOrder, order == -1);
     plat::DoEvents();
-    selectLine(0);
+    selectChosen();
     MList2->show();
     SetFormBusy(this, true);
 }
@@ -231,10 +211,11 @@ void Zsani::Command9_Click() {
         plat::MsgBox(QStringLiteral("Nullada fare..."), plat::vbOKOnly + plat::vbExclamation);
         return;
     }
-    const int line = MList2->currentRow();
-    if (line < 0) return;
-    const int row = FindCustomerByCode(DocumentTable(DocListField::Code, line + 1),
-                                       plat::Trim(DocumentTable(DocListField::Customer, line + 1)));
+    if (MList2->currentRow() < 0) return;
+    const int chosen = ChosenDocument();
+    if (chosen == 0) return;
+    const int row = FindCustomerByCode(DocumentTable(DocListField::Code, chosen),
+                                       plat::Trim(DocumentTable(DocListField::Customer, chosen)));
     if (row > 0) ShowCustomerEditor(row - 1);
 }
 
@@ -281,7 +262,7 @@ void Zsani::MenuNumAuto_Click() {
     MList2->hide();
     DocumentTable = std::move(numbered);
     FillDocumentList();
-    selectLine(0);
+    selectChosen();
     setEnabled(true);
     MList2->show();
 }
@@ -311,7 +292,7 @@ void Zsani::MenuAnnulla_Click() {
     FillDocumentList();
     BlankDocumentNumbers(Data().DayBookTable);
     Data().DayBookChanged = true;
-    selectLine(0);
+    selectChosen();
     SetFormBusy(this, true);
 }
 

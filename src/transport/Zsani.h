@@ -20,7 +20,6 @@ public:
             *MenuA2 = nullptr;
     QMenu* MenuAiuto = nullptr;
 
-    bool PrintAllDocuments() override;
     void Command5_Click();  // "Ordina per Cliente"
     void Command7_Click();  // "Ordina per Numero +"
     void Command8_Click();  // "Ordina per Numero -"
@@ -34,6 +33,7 @@ public:
     void MenuA2_Click();
 
 protected:
+    bool printsWholeDay() const override;
     bool Form_KeyDown(int keyCode, int shift) override;
     void fillDestination(DocumentPrintInput& input, DocLayout layout) const override;
     void Form_Unload() override;

@@ -106,10 +106,6 @@ Zsani1R::Zsani1R() : DocWindow(QStringLiteral("Zsani1R")) {
     SetFormBusy(this, true);
 }
 
-bool Zsani1R::PrintAllDocuments() {
-    return PrintSelectedDocument(MList2->currentRow() + 1, true) == PrintResult::Printed;
-}
-
 void Zsani1R::Command2_Click() {
     SetFormBusy(this, false);
     const SaveResult saved = Command6_Click();
@@ -121,10 +117,11 @@ void Zsani1R::Command2_Click() {
 }
 
 void Zsani1R::Command5_Click() {
-    const int line = MList2->currentRow();
-    if (line < 0) return;
-    const int row = FindCustomerByCode(DocumentTable(DocListField::Code, line + 1),
-                                       plat::Trim(DocumentTable(DocListField::Customer, line + 1)));
+    if (MList2->currentRow() < 0) return;
+    const int chosen = ChosenDocument();
+    if (chosen == 0) return;
+    const int row = FindCustomerByCode(DocumentTable(DocListField::Code, chosen),
+                                       plat::Trim(DocumentTable(DocListField::Customer, chosen)));
     if (row > 0) ShowCustomerEditor(row - 1);
 }
 

@@ -11,7 +11,6 @@ public:
 
     QPushButton* Command5 = nullptr; // "Modifica Cliente"
 
-    bool PrintAllDocuments() override;
     void Command2_Click(); // "&Chiudi"
     void Command5_Click();
 

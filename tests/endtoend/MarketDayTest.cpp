@@ -417,8 +417,9 @@ protected:
 
             if (!s.invoiceRef) {
                 const QString doc = field(r, DayField::TransportDocNumber).trimmed();
-                // Printed documents carry " (ddt)" after the number.
-                EXPECT_GE(doc.left(3).toInt(), 19) << doc.toStdString();
+                // On from the demo's last transport number (110); printed
+                // documents carry " (ddt)" after the number.
+                EXPECT_GE(doc.left(3).toInt(), 111) << doc.toStdString();
                 auto [d, newDoc] =
                     documentOf.emplace(QString::fromLatin1(s.customerCode), doc.left(3));
                 EXPECT_EQ(d->second, doc.left(3));
@@ -763,8 +764,9 @@ TEST_F(MarketDay, FromTheFirstSaleToTheLastDocument) {
     e.Command22->click();
 
     // The transport documents: the editor gave them their numbers as the
-    // sales were typed, on from the stored last one (018); printed with the
-    // carrier, saved into the day.
+    // sales were typed, on from the stored last one (110); printed with the
+    // carrier, which records them in the day: "Salva" has nothing left to
+    // save and asks nothing.
     DialogScript::modal([this](QWidget* w) {
         auto* z = qobject_cast<Zsani*>(w);
         ASSERT_NE(z, nullptr);
@@ -776,7 +778,7 @@ TEST_F(MarketDay, FromTheFirstSaleToTheLastDocument) {
         z->Text7[2]->setText(QStringLiteral("47910 Orvanta (OV)"));
         z->Check1->setChecked(true);
         z->Command1->click();
-        ok(1); // save the numbering
+        EXPECT_FALSE(z->NumbersUnsaved());
         z->Command6->click();
         z->close();
     });
@@ -848,7 +850,6 @@ TEST_F(MarketDay, FromTheFirstSaleToTheLastDocument) {
         "Stampante ORIZZONTALE",
         "Pronto per nuova operazione...",
         "Per salvare i numeri di fattura",
-        "Ok per salvare la attuale numerazione dei documenti....",
         "numero 1 clienti esclusi",
         // The printed notes, then the market export: each says once that the
         // excluded customer's line is left out.

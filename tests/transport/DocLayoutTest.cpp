@@ -65,6 +65,7 @@ protected:
                                         DocumentPrintInput in = {}) {
         in.doc = &doc;
         if (in.numberBox.isEmpty()) in.numberBox = QStringLiteral(" 012 (ds)");
+        ComposePaperTexts(in, layout);
         outcome = PrintTransportDocument(layout, in);
         return rec->lastDocument();
     }

@@ -355,18 +355,20 @@ TEST_F(DocWindows, PrintAllAsksForDocumentsWithoutNumbers) {
         TableOf({Customer("1", "A"), Customer("2", "B"), Customer("3", "C")}, CustomerField::Count);
     Zsani w;
     w.Check1->setChecked(true);
-    // Cancel at the document without a number ends the run.
+    // The question comes before the run: Cancel prints nothing and marks
+    // nothing.
+    const QStringList before = lines(w.MList2);
     DialogScript::answer(plat::vbCancel);
     w.Command1_Click();
-    EXPECT_EQ(rec->documents().size(), 1);
+    EXPECT_EQ(rec->documents().size(), 0);
     EXPECT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_EQ(lines(w.MList2), before);
 
-    // Two copies: the question comes once, since the first copy marks the
-    // number as printed.
+    // Two copies: the question comes once for the whole run.
     w.Combo2->setCurrentIndex(1);
     DialogScript::answer(plat::vbOK);
     w.Command1_Click();
-    EXPECT_EQ(rec->documents().size(), 7);
+    EXPECT_EQ(rec->documents().size(), 6);
     EXPECT_EQ(DialogScript::messages().size(), 2);
     EXPECT_EQ(lines(w.MList2),
               (QStringList{line("C", "001 (ds)"), line("B", " (ds)"), line("A", "003 (ds)")}));
@@ -451,15 +453,24 @@ TEST_F(DocWindows, SortOrderIsRememberedAndKeysMoveTheSelection) {
     Zsani w;
     EXPECT_TRUE(w.Check6->isChecked());
     EXPECT_EQ(lines(w.MList2), (QStringList{line("B", "003"), line("C", "002"), line("A", "001")}));
+    // The document chosen as the window opened (C, listed first before the
+    // sort) stays chosen after the sort, boxes and all.
+    EXPECT_EQ(w.MList2->currentRow(), 1);
+    EXPECT_EQ(w.Text1[1]->text(), "C");
     struct Step {
         int key;
         int row;
     };
-    for (const Step& s : {Step{plat::vbKeyF8, 2}, Step{plat::vbKeyF9, 0}, Step{plat::vbKeyF9, 1}}) {
+    for (const Step& s : {Step{plat::vbKeyF8, 0}, Step{plat::vbKeyF8, 2}, Step{plat::vbKeyF9, 0},
+                          Step{plat::vbKeyF9, 1}}) {
         w.previewKeyDown(s.key, 0);
         EXPECT_EQ(w.MList2->currentRow(), s.row);
     }
     EXPECT_EQ(w.Text1[2]->text(), "002");
+    w.Command5_Click(); // by customer: C stays chosen
+    EXPECT_EQ(lines(w.MList2), (QStringList{line("A", "001"), line("B", "003"), line("C", "002")}));
+    EXPECT_EQ(w.MList2->currentRow(), 2);
+    EXPECT_EQ(w.Text1[1]->text(), "C");
     w.previewKeyDown(plat::vbKeyF4, 0);
     EXPECT_TRUE(w.Check1->isChecked());
 }
@@ -559,7 +570,17 @@ TEST_F(DocWindows, DestinationBoxesTrimmedOnlyByTheLayoutsThatPrintThem) {
         Zsani w;
         w.Check2->click(); // untick "Usa indirizzo Predefinito"
         w.Text7[0]->setText("  Corriere Ittico  ");
+        // The second print of Rossi's 002 shows a destination the first
+        // did not: another paper, asked about by name.
+        DialogScript::clear();
+        if (!allergens) DialogScript::answer(plat::vbOK);
         w.Command1_Click();
+        EXPECT_EQ(DialogScript::pending(), 0);
+        if (!allergens) {
+            ASSERT_EQ(DialogScript::messages().size(), 1);
+            EXPECT_TRUE(DialogScript::messages()[0].contains("DDT 002 (Rossi)"))
+                << DialogScript::messages()[0].toStdString();
+        }
         EXPECT_EQ(w.Text7[0]->text(), allergens ? "  Corriere Ittico  " : "Corriere Ittico");
         EXPECT_EQ(rec->texts().contains("Corriere Ittico"), allergens == 0);
     }
@@ -626,8 +647,9 @@ TEST_F(DocWindows, AOneRowDocumentUnderAWholeDayNumberAsksFirst) {
     ASSERT_GE(DialogScript::messages().size(), 1);
     EXPECT_TRUE(DialogScript::messages()[0].contains("DDT 002 (Rossi)"))
         << DialogScript::messages().join(" | ").toStdString();
-    // Bianchi's document was the same: printed; Rossi's was not.
-    EXPECT_EQ(int(rec->documents().size()), printedWhole + 3);
+    // The run is asked about before any of it is printed: Cancel prints
+    // none of it, Bianchi's unchanged document included.
+    EXPECT_EQ(int(rec->documents().size()), printedWhole + 2);
 }
 
 // The editor's document commands open the windows modally and discard them
@@ -750,10 +772,13 @@ TEST_F(DocWindows, ControllaOnAReopenedPrintedDay) {
         for (int a : c.answers)
             DialogScript::answer(a);
         const bool cancelled = c.answers.contains(cancel);
-        if (!cancelled) DialogScript::answer(plat::vbOK); // "Ok per salvare ..."
+        // "Ok per salvare ..." only when the check changed a number.
+        const bool saveAsked = !cancelled && c.after != c.numbers;
+        if (saveAsked) DialogScript::answer(plat::vbOK);
         w.Command4_Click();
         EXPECT_EQ(DialogScript::pending(), 0);
         const QString shown = DialogScript::messages().join("\n");
+        EXPECT_EQ(shown.contains("Ok per salvare"), saveAsked);
         for (const QString& text : c.asked)
             EXPECT_TRUE(shown.contains(text)) << shown.toStdString();
         EXPECT_EQ(dayNumbers(), c.after);
@@ -781,9 +806,8 @@ TEST_F(DocWindows, ControllaOnAReopenedPrintedDay) {
     EXPECT_EQ(one.Text2->text(), "22");
     DialogScript::clear();
     DialogScript::answer(plat::vbOK);
-    DialogScript::answer(plat::vbOK);
     one.Command4_Click();
-    EXPECT_EQ(DialogScript::messages().size(), 2); // the description and "Ok per salvare"
+    EXPECT_EQ(DialogScript::messages().size(), 1); // the description: nothing to save
     one.Text2->setText("23");
     DialogScript::answer(plat::vbOK);
     DialogScript::answer(plat::vbCancel);
@@ -800,6 +824,8 @@ TEST_F(DocWindows, ModificaAndAutomaticNumberingAskBeforeChangingAPrintedNumber)
             SaleRow("B", "1", {{DayField::TransportDocNumber, "020"}})});
     Zsani w;
     w.Command7_Click(); // by number: A first
+    w.MList2->setCurrentRow(0);
+    ASSERT_EQ(w.Text1[1]->text(), "A");
     w.Text1[2]->setText("30");
     DialogScript::answer(plat::vbCancel);
     w.Command3_Click();
@@ -953,8 +979,12 @@ TEST_F(DocWindows, AFailedPrintMarksNothing) {
         if (pdf) {
             EXPECT_TRUE(QDir(plat::PdfFolder()).entryList(QDir::Files).isEmpty());
         }
-        DialogScript::answer(plat::vbOK);
+        // The numbers were on the disk before the print and no mark was
+        // added: "Salva" has nothing to save and asks nothing.
+        const qsizetype asked = DialogScript::messages().size();
+        EXPECT_FALSE(w.NumbersUnsaved());
         EXPECT_EQ(w.Command6_Click(), DocWindow::SaveResult::Saved);
+        EXPECT_EQ(DialogScript::messages().size(), asked);
         EXPECT_EQ(dayNumbers(), (QStringList{"005", "006"}));
         EXPECT_FALSE(dayFile().contains("(ds)"));
         plat::ResetPrinters();

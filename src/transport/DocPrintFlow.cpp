@@ -1,0 +1,318 @@
+#include "transport/DocPrintFlow.h"
+
+#include "core/Globals.h"
+#include "core/Numbering.h"
+#include "core/TextHelpers.h"
+#include "platform/AtomicBatch.h"
+#include "platform/Dialogs.h"
+#include "platform/System.h"
+#include "platform/Vb.h"
+#include "store/DayBook.h"
+#include "transport/DocNumbers.h"
+
+#include <QRegularExpression>
+
+#include <utility>
+
+namespace {
+
+QHash<QString, QString> numbersByKey(const TextTable& documents) {
+    QHash<QString, QString> out;
+    for (int r = 1; r <= documents.rowCount(); ++r)
+        out.insert(
+            DocumentKey(documents(DocListField::Code, r), documents(DocListField::Customer, r)),
+            plat::Trim(documents(DocListField::Number, r)));
+    return out;
+}
+
+QString partyOf(const TextTable& documents, int row) {
+    const QString code = plat::Trim(documents(DocListField::Code, row));
+    return code.isEmpty() ? plat::Trim(documents(DocListField::Customer, row)) : code;
+}
+
+} // namespace
+
+void TransportDocs::setDocuments(TextTable list, bool onDisk) {
+    documents = std::move(list);
+    rememberSaved();
+    recorded_.clear();
+    if (onDisk) recorded_ = saved_;
+}
+
+QString TransportDocs::keyOf(int row) const {
+    if (row < 1 || row > documents.rowCount()) return QString();
+    return DocumentKey(documents(DocListField::Code, row), documents(DocListField::Customer, row));
+}
+
+int TransportDocs::rowOf(const QString& key) const {
+    if (key.isEmpty()) return 0;
+    for (int r = 1; r <= documents.rowCount(); ++r)
+        if (keyOf(r) == key) return r;
+    return 0;
+}
+
+bool TransportDocs::numbersUnsaved() const {
+    return numbersByKey(documents) != saved_;
+}
+
+void TransportDocs::rememberSaved() {
+    saved_ = numbersByKey(documents);
+}
+
+QList<int> TransportDocs::unrecorded(const TextTable* list) const {
+    const TextTable& table = list ? *list : documents;
+    const qint32 last = LastNumberOf(NumberCounter::TransportDoc);
+    QList<int> out;
+    for (int r = 1; r <= table.rowCount(); ++r) {
+        const QString number = plat::Trim(table(DocListField::Number, r));
+        const auto it = recorded_.constFind(
+            DocumentKey(table(DocListField::Code, r), table(DocListField::Customer, r)));
+        const std::optional<qint32> value = DocumentNumberValue(number);
+        if (it == recorded_.constEnd() || it.value() != number || (value && *value > last))
+            out.append(r);
+    }
+    return out;
+}
+
+bool TransportDocs::record(const QList<int>& which) {
+    if (which.isEmpty()) return true;
+    TextTable chosen(DocListField::Count, 0);
+    for (int r : which)
+        chosen.appendRow(documents.row(r).toList());
+    WriteDocumentNumbers(Data().DayBookTable, chosen);
+    Data().DayBookChanged = true;
+    // The raised last number goes to disk with the day file, put in place
+    // first: a number in the day file is never above the stored last one.
+    RaiseLastTransportNumber(chosen);
+    if (!SaveDayBookWithLastNumbers()) return false;
+    LoadDayBook();
+    for (int r = 1; r <= chosen.rowCount(); ++r) {
+        const QString key =
+            DocumentKey(chosen(DocListField::Code, r), chosen(DocListField::Customer, r));
+        const QString number = plat::Trim(chosen(DocListField::Number, r));
+        saved_.insert(key, number);
+        recorded_.insert(key, number);
+    }
+    return true;
+}
+
+bool TypedTransportNumberFits(const QString& typed) {
+    const QString t = plat::Trim(typed);
+    static const QRegularExpression digit(QStringLiteral("[0-9]"));
+    if (DocumentNumberValue(t) || !t.contains(digit)) return true;
+    plat::MsgBox(QStringLiteral("Il numero di DDT \"") + t +
+                     QStringLiteral("\" non è un numero da 1 a ") +
+                     QString::number(kHighestTransportDocNumber) + QStringLiteral(".") +
+                     Vals().NewLine + QStringLiteral("La numerazione non è stata cambiata."),
+                 plat::vbExclamation);
+    return false;
+}
+
+bool ConfirmTransportNumbersChange(const TextTable& before, const TextTable& after,
+                                   const QString& okLine, bool askIssued) {
+    if (!ConfirmPrintedNumbersChange(PrintedNumberChanges(before, after), okLine)) return false;
+    if (!askIssued) return true;
+    const QList<qint64> anew = NumbersGivenAnew(before, after);
+    if (anew.isEmpty()) return true;
+    // A number given anew at or below the last one issued may already be on
+    // another document's paper; while that last number cannot be read, none
+    // is given.
+    if (!CheckCounterReadable(NumberCounter::TransportDoc)) return false;
+    const qint32 last = LastNumberOf(NumberCounter::TransportDoc);
+    QList<qint64> issued;
+    for (qint64 v : anew)
+        if (v <= last) issued.append(v);
+    return issued.isEmpty() ||
+           ConfirmNumbersAtOrBelowLast(NumberCounter::TransportDoc, qint32(issued.first()),
+                                       qint32(issued.last()));
+}
+
+DocumentPrintInput TransportPaper::printInput() const {
+    DocumentPrintInput in = input;
+    in.doc = &doc;
+    return in;
+}
+
+QStringList TransportPaper::headingTexts() const {
+    QStringList heading = {issued.party};
+    heading += input.addressee;
+    heading.append(input.date);
+    heading.append(input.printedHeading);
+    heading += input.printedDestination;
+    return heading;
+}
+
+QStringList TransportPaper::rowTexts() const {
+    const DocumentPrintInput in = printInput();
+    QStringList rows;
+    for (int i = 0; i < doc.lineCount(); ++i)
+        rows.append(GoodsLineTexts(in, layout, i).join(QChar(0x1F)));
+    return rows;
+}
+
+std::optional<TransportPaper> ComposeTransportPaper(TransportDocs& docs, int row,
+                                                    const QString& numberText,
+                                                    const PaperChoice& choice) {
+    if (row < 1 || row > docs.documents.rowCount()) return std::nullopt;
+    const QString name = plat::Trim(docs.documents(DocListField::Customer, row));
+    const QString code = docs.documents(DocListField::Code, row);
+    // The customer's record fills the addressee; without it nothing is
+    // printed, least of all with another customer's address.
+    if (FindCustomerByCode(code, name) == 0) {
+        plat::MsgBox(QStringLiteral("Cliente non trovato..."),
+                     plat::vbOKOnly + plat::vbExclamation);
+        return std::nullopt;
+    }
+    TransportPaper paper;
+    paper.key = docs.keyOf(row);
+    paper.numberText = numberText;
+    paper.layout = choice.layout;
+    const QString listed = docs.documents(DocListField::Number, row);
+    const TextTable rows =
+        CollectDocumentRows(docs.rows, docs.index, paper.key, listed, listed, nullptr);
+    CompositionOptions options;
+    options.faoZone = choice.faoZone;
+    options.zones = &Data().Zones;
+    options.suppliers = &Data().Suppliers;
+    paper.doc = ComposeDocument(rows, options);
+
+    DocumentPrintInput& in = paper.input;
+    in.transportDoc = choice.transportDoc;
+    in.prices = choice.prices;
+    in.numberBox = numberText;
+    in.destination = choice.destination;
+    in.useDefaultAddress = choice.useDefaultAddress;
+    in.destinationHeading = choice.destinationHeading;
+    in.destinationLines = choice.destinationLines;
+    ComposePaperTexts(in, choice.layout);
+
+    paper.issued.kind = IssuedKind::TransportDoc;
+    paper.issued.number = DocumentNumberValue(numberText).value_or(0);
+    paper.issued.party = partyOf(docs.documents, row);
+    paper.issued.fingerprint = DocumentFingerprint(paper.headingTexts(), paper.rowTexts());
+    return paper;
+}
+
+TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
+                                             const TransportPrintRequest& request) {
+    TransportPrintResult result;
+    result.layout = request.choice.layout;
+
+    // The documents chosen, found again by their keys.
+    QList<int> chosen;
+    for (const QString& key : request.keys) {
+        const int row = docs.rowOf(key);
+        if (row == 0) {
+            plat::MsgBox(QStringLiteral("Il documento scelto non è più nella lista: non è stato "
+                                        "stampato nulla."),
+                         plat::vbOKOnly + plat::vbExclamation);
+            return result;
+        }
+        chosen.append(row);
+    }
+    if (chosen.isEmpty()) return result;
+
+    // The numbers the documents go out with, worked out on a copy of the
+    // list: a typed number is asked about before it is taken.
+    TextTable after = docs.documents;
+    if (request.typedNumber && chosen.size() == 1) {
+        const int row = chosen.first();
+        const QString listed = plat::Trim(docs.documents(DocListField::Number, row));
+        const QString typed = plat::Trim(*request.typedNumber);
+        if (typed.compare(listed, Qt::CaseInsensitive) != 0) {
+            if (!TypedTransportNumberFits(typed)) return result;
+            after(DocListField::Number, row) = NormalisedNumberText(typed);
+            if (!ConfirmTransportNumbersChange(
+                    docs.documents, after, QStringLiteral("OK per cambiare il numero ugualmente"),
+                    true))
+                return result;
+            const int answer =
+                plat::MsgBox(QStringLiteral("OK per stampare questo Documento..."),
+                             plat::vbOKCancel + plat::vbInformation + plat::vbDefaultButton2);
+            Vals().MsgAnswer = short(answer);
+            if (answer != plat::vbOK) return result;
+        }
+    }
+    if (request.wholeDay) {
+        for (int row : std::as_const(chosen)) {
+            if (!plat::Trim(after(DocListField::Number, row)).isEmpty()) continue;
+            const int answer = plat::MsgBox(
+                QStringLiteral(
+                    "Non tutti i Documenti sono numerati... OK per continuare ugualmente"),
+                plat::vbOKCancel + plat::vbExclamation);
+            Vals().MsgAnswer = short(answer);
+            if (answer != plat::vbOK) return result;
+            break;
+        }
+    }
+
+    // Each document composed once: the paper and the register's fingerprint
+    // come from it.
+    std::vector<TransportPaper> papers;
+    QList<int> rowsOfPapers;
+    for (int row : std::as_const(chosen)) {
+        std::optional<TransportPaper> paper =
+            ComposeTransportPaper(docs, row, after(DocListField::Number, row), request.choice);
+        if (!paper) continue;
+        papers.push_back(std::move(*paper));
+        rowsOfPapers.append(row);
+    }
+    if (papers.empty()) return result;
+
+    // One number, one document: the register is asked about all of them
+    // together (and they against each other) before anything is written.
+    const QList<int> unrecorded = docs.unrecorded(&after);
+    QList<int> toRecord;
+    for (int row : std::as_const(rowsOfPapers))
+        if (unrecorded.contains(row)) toRecord.append(row);
+    QList<IssuedDocument> issued;
+    for (const TransportPaper& p : papers)
+        issued.append(p.issued);
+    if (!ClearDocumentsForPaper(issued, toRecord.isEmpty())) return result;
+
+    // Record first, then paper: the numbers are in the day file, with the
+    // last number at or above them, before the printer gets a document.
+    for (int row : std::as_const(rowsOfPapers)) {
+        const QString listed = docs.documents(DocListField::Number, row);
+        const QString number = after(DocListField::Number, row);
+        if (number == listed) continue;
+        docs.documents(DocListField::Number, row) = number;
+        CollectDocumentRows(docs.rows, docs.index, docs.keyOf(row), number, listed, nullptr);
+    }
+    if (!docs.record(toRecord)) {
+        ForgetUnsavedIssuedDocuments();
+        result.outcome = TransportPrintResult::Failed;
+        return result;
+    }
+
+    result.outcome = TransportPrintResult::Printed;
+    for (int copy = 0; copy < request.copies && result.outcome != TransportPrintResult::Failed;
+         ++copy) {
+        for (const TransportPaper& paper : papers) {
+            if (request.showing) request.showing(paper.key);
+            plat::AtomicBatch::Step(QStringLiteral("stampa del documento"));
+            const DocumentPrintInput input = paper.printInput();
+            result.lastPrint = PrintTransportDocument(paper.layout, input);
+            result.lastDocument = paper.doc;
+            if (!result.lastPrint.printed) {
+                // The printer or disk would fail the next ones the same way.
+                plat::MsgBox(PrintFailureText(input, result.lastPrint),
+                             plat::vbOKOnly + plat::vbExclamation);
+                result.outcome = TransportPrintResult::Failed;
+                break;
+            }
+            MarkDocumentPrinted(docs.documents, docs.rowOf(paper.key), request.choice.transportDoc);
+            if (!result.printed.contains(paper.key)) result.printed.append(paper.key);
+            plat::DoEvents();
+        }
+    }
+    // The print marks go to the day file at once, so a reopened day knows
+    // which numbers are on paper (a failed save is told and they stay to be
+    // saved).
+    QList<int> marked;
+    const QList<int> now = docs.unrecorded();
+    for (const QString& key : std::as_const(result.printed))
+        if (const int row = docs.rowOf(key); now.contains(row)) marked.append(row);
+    (void)docs.record(marked);
+    return result;
+}

@@ -1,0 +1,131 @@
+#pragma once
+// The print of transport and sanitary documents without the windows: the
+// documents chosen (by their key, never by a list position), each composed
+// once for paper under the number it goes out with, checked with the
+// register of issued documents, recorded with the day file and the counter,
+// then printed and marked. Every question comes before anything changes:
+// Cancel at any of them leaves the list, the day book in memory, the day
+// file, the counter and the register as they were.
+
+#include "store/IssuedDocuments.h"
+#include "transport/DocComposition.h"
+#include "transport/DocLayouts.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+// The documents of one document window and what is known of their numbers.
+class TransportDocs {
+public:
+    TextTable rows;         // the window's rows of the day book
+    CustomerRowIndex index; // where each document's rows stand in them
+    TextTable documents;    // the list: customer, number text, code (DocListField)
+
+    // The list becomes `list`; its numbers count as saved, and as recorded
+    // on the disk (with the last number at or above them) when `onDisk`.
+    void setDocuments(TextTable list, bool onDisk);
+    // The key of document `row` (DocumentKey of its code and name).
+    QString keyOf(int row) const;
+    // The row of the document with that key; 0 when the list holds none.
+    int rowOf(const QString& key) const;
+    // True when the list holds numbers not yet saved into the day book.
+    bool numbersUnsaved() const;
+    // Rows of `list` (the list itself by default) whose number is not on
+    // the disk as listed, with the last number at or above it.
+    QList<int> unrecorded(const TextTable* list = nullptr) const;
+    // Writes the numbers of the documents `rows` into the day book and saves
+    // it with the raised last number as one group (register included), then
+    // reads the day back. Nothing to do for no rows. False when the save
+    // failed (told): the numbers stay in memory, to be saved.
+    bool record(const QList<int>& rows);
+    // Every number of the list as saved now.
+    void rememberSaved();
+
+private:
+    QHash<QString, QString> saved_;    // by key: the number text (trimmed) last saved
+    QHash<QString, QString> recorded_; // by key: the number text known on the disk
+};
+
+// A number typed for a document: refused with a message when its digits do
+// not read as one number (past what a transport document number can be, or
+// split by blanks). A text without digits clears the number.
+bool TypedTransportNumberFits(const QString& typed);
+
+// Before the list's numbers go from `before` to `after`: asks when printed
+// documents would change or lose their number (naming them), and with
+// askIssued when numbers would be given anew at or below the last one
+// issued. True when the change may go ahead; false changes nothing.
+bool ConfirmTransportNumbersChange(const TextTable& before, const TextTable& after,
+                                   const QString& okLine, bool askIssued);
+
+// What the window's boxes choose for the paper.
+struct PaperChoice {
+    bool transportDoc = false; // a transport document, else a sanitary one
+    bool prices = false;       // "Prezzi (Quorvel)"
+    DocLayout layout = DocLayout::Old;
+    bool faoZone = false; // the FAO area in place of an "A" zone
+    DestinationSource destination = DestinationSource::WindowChoice;
+    bool useDefaultAddress = true;
+    QString destinationHeading;
+    QStringList destinationLines;
+};
+
+// One document as it goes to paper: its lines, the texts of the paper, and
+// what the register keeps of it. The kind printed (transport or sanitary
+// document) is left out of the fingerprint: the two are papers of one
+// delivery under one number, with the same party, goods and amounts.
+struct TransportPaper {
+    QString key;
+    QString numberText; // the number text it is printed under, marks and all
+    ComposedDocument doc;
+    DocumentPrintInput input; // the paper's texts (ComposePaperTexts)
+    DocLayout layout = DocLayout::Old;
+    IssuedDocument issued;
+
+    // The input for the layout, pointing at this document's lines.
+    DocumentPrintInput printInput() const;
+    // What the fingerprint is made of: the heading texts in order (party,
+    // addressee, date, destination) and each goods line as printed.
+    QStringList headingTexts() const;
+    QStringList rowTexts() const;
+};
+
+// Composes document `row` of the list under `numberText`. Nothing (told
+// "Cliente non trovato...") when its customer is not in the registry.
+std::optional<TransportPaper> ComposeTransportPaper(TransportDocs& docs, int row,
+                                                    const QString& numberText,
+                                                    const PaperChoice& choice);
+
+// One print command.
+struct TransportPrintRequest {
+    QStringList keys;                   // the documents chosen, in print order
+    bool wholeDay = false;              // documents without a number are asked about
+    std::optional<QString> typedNumber; // the number box, for one document chosen
+    int copies = 1;                     // whole repetitions of the run
+    PaperChoice choice;
+    // Called before each document goes to the printer (the window shows it).
+    std::function<void(const QString& key)> showing;
+};
+
+struct TransportPrintResult {
+    enum Outcome { Cancelled, Printed, Failed } outcome = Cancelled;
+    QStringList printed;           // keys of the documents printed
+    ComposedDocument lastDocument; // the lines of the document printed last
+    PrintOutcome lastPrint;
+    DocLayout layout = DocLayout::Old;
+};
+
+// Chooses the documents, takes a typed number (asking), composes each once,
+// checks them with the register (asking), records the numbers with the day
+// file and the counter, prints each `copies` times and records the print
+// marks. Nothing is changed before the last question is answered OK. A
+// document the list no longer holds prints nothing, and the agent is told.
+// A failed print is told, naming the document, and ends the run.
+TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
+                                             const TransportPrintRequest& request);

@@ -1,0 +1,419 @@
+#include "TransportFixture.h"
+
+#include "core/LastNumbers.h"
+#include "platform/Dialogs.h"
+#include "platform/Printers.h"
+#include "platform/TextFile.h"
+#include "platform/Vb.h"
+#include "store/IssuedDocuments.h"
+#include "transport/DocPrintFlow.h"
+#include "transport/Zsani.h"
+#include "transport/Zsani1R.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <functional>
+
+namespace {
+
+using plat::DialogScript;
+
+// A market day of four customers whose transport documents 019-022 are
+// printed: Bianchi 019, Mare Nostrum 020, GINO 021 (two rows), Verdi 022.
+class PrintFlow : public TransportTest {
+protected:
+    void SetUp() override {
+        TransportTest::SetUp();
+        rec = &plat::UseRecordingPrinter();
+        Data().Customers = TableOf({Customer("00101", "Mare Nostrum"), Customer("00102", "Bianchi"),
+                                    Customer("00103", "GINO"), Customer("00104", "Verdi")},
+                                   CustomerField::Count);
+        const auto sale = [](const char* name, const char* code, const char* number,
+                             const char* lot) {
+            return SaleRow(name, "5,00",
+                           {{DayField::CustomerCode, code},
+                            {DayField::TransportDocNumber, number},
+                            {DayField::Lot, lot}});
+        };
+        Data().DayBookTable =
+            TableOf({sale("Bianchi", "00102", "019", "L1"),
+                     sale("Mare Nostrum", "00101", "020", "L1"), sale("GINO", "00103", "021", "L1"),
+                     sale("GINO", "00103", "021", "L2"), sale("Verdi", "00104", "022", "L3")});
+        for (int r = 1; r <= Data().DayBookTable.rowCount(); ++r)
+            Data().DayBookTable(DayField::RowNumber, r) =
+                QStringLiteral("%1").arg(r, 4, 10, QLatin1Char('0'));
+        Numbers().LastTransportDocNumber = 22;
+        ASSERT_TRUE(SaveDayBookWithLastNumbers());
+        Data().DayBookChanged = false;
+    }
+
+    // The documents of the day as the whole-day window holds them.
+    static TransportDocs dayDocs() {
+        TransportDocs docs;
+        docs.rows = DocumentWindowRows(Data().DayBookTable);
+        docs.index = CustomerRowIndex(docs.rows);
+        docs.setDocuments(BuildDocumentList(docs.rows), true);
+        return docs;
+    }
+    static TransportPrintRequest request(const QStringList& keys) {
+        TransportPrintRequest r;
+        r.keys = keys;
+        r.choice.transportDoc = true;
+        r.choice.layout = DocLayout::New;
+        return r;
+    }
+    static QString key(const char* code) { return DocumentKey(code, QString()); }
+
+    // Field 20 of every day-book row, in row order.
+    static QStringList dayNumbers() {
+        QStringList out;
+        for (int r = 1; r <= Data().DayBookTable.rowCount(); ++r)
+            out.append(Data().DayBookTable(DayField::TransportDocNumber, r));
+        return out;
+    }
+    struct Disk {
+        QByteArray day, counter, issued;
+        bool operator==(const Disk&) const = default;
+    };
+    Disk disk() const {
+        return {app.read("2026/20261211.txt"), app.read("_2020_ncv.txt"),
+                app.read("2026/_Documenti_emessi.txt")};
+    }
+
+    // Prints every document of the day as transport documents ("print all").
+    void printWholeDay() {
+        TransportDocs docs = dayDocs();
+        TransportPrintRequest all = request({});
+        for (int r = 1; r <= docs.documents.rowCount(); ++r)
+            all.keys.append(docs.keyOf(r));
+        all.wholeDay = true;
+        ASSERT_EQ(PrintTransportDocuments(docs, all).outcome, TransportPrintResult::Printed);
+    }
+
+    plat::RecordingPrinterDevice* rec = nullptr;
+};
+
+// After "print all", the one-row document of one of GINO's rows typed 020
+// (Mare Nostrum's printed number): every question up to the register's is
+// answered OK, the register's Cancel. Nothing may change: not the window's
+// list, not the day book in memory, not the day file, the counter or the
+// register; and the window, closing, has nothing to save and asks nothing.
+TEST_F(PrintFlow, CancelAtTheRegisterAfterTypingAnIssuedNumberChangesNothing) {
+    {
+        Zsani whole;
+        whole.show();
+        whole.Check4->setChecked(true);
+        whole.Check1->setChecked(true);
+        whole.Command1_Click();
+        ASSERT_EQ(rec->documents().size(), 4);
+        whole.Command2->click(); // "&Chiudi": everything is recorded, nothing is asked
+        EXPECT_FALSE(whole.isVisible());
+        EXPECT_TRUE(DialogScript::messages().isEmpty())
+            << DialogScript::messages().join(" | ").toStdString();
+    }
+    const Disk before = disk();
+    ASSERT_FALSE(before.issued.isEmpty());
+    const QStringList memoryBefore = dayNumbers();
+    ASSERT_EQ(memoryBefore[2], "021 (ddt)");
+
+    Modes().SelectedRowData = Data().DayBookTable.row(3).toList(); // GINO's first row
+    Modes().SanitaryDocForRow = kTrue;
+    Zsani1R one;
+    one.show();
+    one.Check4->setChecked(true);
+    const QStringList listBefore = {one.MList2->item(0)->text()};
+    one.Text1[2]->setText("020");
+    DialogScript::clear();
+    for (int answer : {plat::vbOK, plat::vbOK, plat::vbOK, plat::vbCancel})
+        DialogScript::answer(answer);
+    one.Command1_Click();
+    const QStringList shown = DialogScript::messages();
+    ASSERT_EQ(shown.size(), 4) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(shown[0].contains("GINO: 021 (ddt) diventa 020")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[2].startsWith("OK per stampare questo Documento..."));
+    EXPECT_TRUE(shown[3].contains("DDT 020 (00103): il numero è stato stampato il 11/12/2026 "
+                                  "per 00101"))
+        << shown[3].toStdString();
+    EXPECT_EQ(rec->documents().size(), 4);
+    // The window closes after its print command, as from the editor, with
+    // no question: nothing is left to save.
+    EXPECT_FALSE(one.isVisible());
+    EXPECT_EQ(DialogScript::messages().size(), 4)
+        << DialogScript::messages().join(" | ").toStdString();
+    EXPECT_EQ(DialogScript::pending(), 0);
+    EXPECT_EQ(QStringList{one.MList2->item(0)->text()}, listBefore);
+    EXPECT_EQ(one.DocumentTable(DocListField::Number, 1), "021 (ddt)");
+    EXPECT_EQ(dayNumbers(), memoryBefore);
+    EXPECT_TRUE(disk() == before);
+}
+
+// Cancel at each question of a typed number's print (the printed number
+// changing, the print itself, the register), the ones before it answered
+// OK: the list, the day book, the files and the register stay as they were.
+TEST_F(PrintFlow, CancelAtAnyQuestionOfATypedNumberChangesNothing) {
+    printWholeDay();
+    const Disk before = disk();
+    const QStringList memoryBefore = dayNumbers();
+    for (int cancelAt = 0; cancelAt < 3; ++cancelAt) {
+        SCOPED_TRACE(cancelAt);
+        TransportDocs docs = dayDocs();
+        const TextTable listBefore = docs.documents;
+        TransportPrintRequest one = request({key("00103")});
+        one.typedNumber = QStringLiteral("020");
+        DialogScript::clear();
+        for (int q = 0; q <= cancelAt; ++q)
+            DialogScript::answer(q == cancelAt ? plat::vbCancel : plat::vbOK);
+        EXPECT_EQ(PrintTransportDocuments(docs, one).outcome, TransportPrintResult::Cancelled);
+        ASSERT_EQ(DialogScript::messages().size(), cancelAt + 1);
+        if (cancelAt == 2) {
+            EXPECT_TRUE(DialogScript::messages()[2].contains("DDT 020 (00103)"));
+        }
+        EXPECT_EQ(DialogScript::pending(), 0);
+        EXPECT_EQ(rec->documents().size(), 4);
+        EXPECT_EQ(docs.documents.rows(), listBefore.rows());
+        EXPECT_FALSE(docs.numbersUnsaved());
+        EXPECT_EQ(dayNumbers(), memoryBefore);
+        EXPECT_TRUE(disk() == before);
+    }
+}
+
+// The register fingerprints the paper: a reprint under the same number asks,
+// naming the document, exactly when what the paper shows is other; Cancel
+// prints nothing. A change the paper does not show (the price while prices
+// are not printed) and the kind printed (sanitary or transport document)
+// ask nothing.
+TEST_F(PrintFlow, AReprintAsksExactlyWhenThePaperShowsOtherContents) {
+    struct Case {
+        const char* what;
+        std::function<void(TransportDocs&, TransportPrintRequest&)> change;
+        bool asks;
+    };
+    const auto row = [](TransportDocs& docs, int field, const char* value) {
+        for (int r : docs.index.rowsOf(DocumentKey("00103", QString())))
+            if (docs.rows(DayField::Lot, r) == "L2") docs.rows(field, r) = value;
+    };
+    const Case cases[] = {
+        {"the same paper again", [](TransportDocs&, TransportPrintRequest&) {}, false},
+        {"as a sanitary document",
+         [](TransportDocs&, TransportPrintRequest& r) { r.choice.transportDoc = false; }, false},
+        {"a price not printed",
+         [&](TransportDocs& d, TransportPrintRequest&) { row(d, DayField::Price, "6,00"); }, false},
+        {"a price printed",
+         [&](TransportDocs& d, TransportPrintRequest& r) {
+             r.choice.prices = true;
+             row(d, DayField::Price, "6,00");
+         },
+         true},
+        {"prices printed", [](TransportDocs&, TransportPrintRequest& r) { r.choice.prices = true; },
+         true},
+        {"a weight",
+         [&](TransportDocs& d, TransportPrintRequest&) { row(d, DayField::Weight, "11"); }, true},
+        {"a lot written with a dot",
+         [&](TransportDocs& d, TransportPrintRequest&) { row(d, DayField::Lot, "L2.1"); }, true},
+        {"a row left out",
+         [](TransportDocs& d, TransportPrintRequest&) {
+             d.rows = DocumentWindowRows(TableOf({Data().DayBookTable.row(3).toList()}));
+             d.index = CustomerRowIndex(d.rows);
+         },
+         true},
+        {"another destination",
+         [](TransportDocs&, TransportPrintRequest& r) {
+             r.choice.layout = DocLayout::New;
+             r.choice.useDefaultAddress = false;
+             r.choice.destinationHeading = QStringLiteral("Vettore:");
+             r.choice.destinationLines = {QStringLiteral("Corriere Ittico"), QString(), QString()};
+         },
+         true},
+        {"another date",
+         [](TransportDocs&, TransportPrintRequest&) {
+             Day().DayDateText = QStringLiteral("12/12/2026");
+         },
+         true},
+        {"another address of the customer",
+         [](TransportDocs&, TransportPrintRequest&) {
+             Data().Customers(CustomerField::Street, 3) = QStringLiteral("Via Nuova 1");
+         },
+         true},
+    };
+    const Disk start = disk();
+    const TextTable customers = Data().Customers;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.write("2026/20261211.txt", start.day);
+        app.write("_2020_ncv.txt", start.counter);
+        QFile::remove(app.file("2026/_Documenti_emessi.txt"));
+        ForgetIssuedDocumentsRegister();
+        LoadLastNumbers();
+        ASSERT_TRUE(LoadDayBook());
+        Data().Customers = customers;
+        Day().DayDateText = QStringLiteral("11/12/2026");
+        DialogScript::clear();
+        TransportDocs first = dayDocs();
+        ASSERT_EQ(PrintTransportDocuments(first, request({key("00103")})).outcome,
+                  TransportPrintResult::Printed);
+        ASSERT_TRUE(DialogScript::messages().isEmpty())
+            << DialogScript::messages().join(" | ").toStdString();
+        const qsizetype printed = rec->documents().size();
+        const QByteArray issued = app.read("2026/_Documenti_emessi.txt");
+
+        TransportDocs again = dayDocs();
+        TransportPrintRequest reprint = request({key("00103")});
+        c.change(again, reprint);
+        if (c.asks) DialogScript::answer(plat::vbCancel);
+        const TransportPrintResult result = PrintTransportDocuments(again, reprint);
+        EXPECT_EQ(DialogScript::pending(), 0);
+        if (c.asks) {
+            ASSERT_EQ(DialogScript::messages().size(), 1);
+            EXPECT_TRUE(DialogScript::messages()[0].contains("DDT 021 (00103)"))
+                << DialogScript::messages()[0].toStdString();
+            EXPECT_EQ(result.outcome, TransportPrintResult::Cancelled);
+            EXPECT_EQ(rec->documents().size(), printed);
+            EXPECT_EQ(app.read("2026/_Documenti_emessi.txt"), issued);
+        } else {
+            EXPECT_TRUE(DialogScript::messages().isEmpty())
+                << DialogScript::messages().join(" | ").toStdString();
+            EXPECT_EQ(result.outcome, TransportPrintResult::Printed);
+            EXPECT_EQ(rec->documents().size(), printed + 1);
+        }
+    }
+}
+
+// The flow acts on the documents chosen by their keys, wherever the list
+// has put them since; a document the list no longer holds prints nothing and
+// the agent is told.
+TEST_F(PrintFlow, DocumentsAreFoundByTheirKeys) {
+    TransportDocs docs = dayDocs();
+    SortDocumentList(docs.documents, DocListField::Customer, false);
+    TransportPrintRequest gino = request({key("00103")});
+    ASSERT_EQ(PrintTransportDocuments(docs, gino).outcome, TransportPrintResult::Printed);
+    ASSERT_EQ(rec->documents().size(), 1);
+    EXPECT_TRUE(rec->lastDocument().texts().contains("GINO"));
+    EXPECT_EQ(docs.documents(DocListField::Number, docs.rowOf(key("00103"))), "021 (ddt)");
+
+    const Disk before = disk();
+    TransportPrintRequest gone = request({key("00109")});
+    DialogScript::clear();
+    EXPECT_EQ(PrintTransportDocuments(docs, gone).outcome, TransportPrintResult::Cancelled);
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_TRUE(DialogScript::messages()[0].contains("non è più nella lista"));
+    EXPECT_EQ(rec->documents().size(), 1);
+    EXPECT_TRUE(disk() == before);
+}
+
+// A whole day composed before the first paper: each paper still shows its
+// own customer's address, marks are saved, and the register holds the run.
+TEST_F(PrintFlow, EachPaperOfARunShowsItsOwnCustomer) {
+    printWholeDay();
+    const QStringList names = {"Bianchi", "Mare Nostrum", "GINO", "Verdi"}; // 019..022
+    ASSERT_EQ(rec->documents().size(), 4);
+    for (const plat::RecordedDocument& d : rec->documents()) {
+        const QString texts = d.texts().join("\n");
+        for (int k = 0; k < names.size(); ++k) {
+            const bool numbered =
+                texts.contains(QStringLiteral("no. %1 del").arg(19 + k, 3, 10, QLatin1Char('0')));
+            EXPECT_EQ(texts.contains("Via " + names[k] + " - 47910 Orvanta"), numbered)
+                << texts.toStdString();
+        }
+    }
+    EXPECT_EQ(dayNumbers(),
+              (QStringList{"019 (ddt)", "020 (ddt)", "021 (ddt)", "021 (ddt)", "022 (ddt)"}));
+    EXPECT_TRUE(plat::DecodeCp1252(app.read("2026/20261211.txt")).contains("\t021 (ddt)\t"));
+    const QString issued = plat::DecodeCp1252(app.read("2026/_Documenti_emessi.txt"));
+    for (const char* code : {"00101", "00102", "00103", "00104"})
+        EXPECT_TRUE(issued.contains(code)) << code;
+}
+
+// Two documents of one run under one number: the register asks before
+// either is printed, and Cancel prints neither.
+TEST_F(PrintFlow, TwoDocumentsOfOneRunUnderOneNumberAsk) {
+    TransportDocs docs = dayDocs();
+    docs.documents(DocListField::Number, docs.rowOf(key("00103"))) = QStringLiteral("020");
+    TransportPrintRequest both = request({key("00101"), key("00103")});
+    DialogScript::answer(plat::vbCancel);
+    EXPECT_EQ(PrintTransportDocuments(docs, both).outcome, TransportPrintResult::Cancelled);
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_TRUE(DialogScript::messages()[0].contains("DDT 020"))
+        << DialogScript::messages()[0].toStdString();
+    EXPECT_EQ(rec->documents().size(), 0);
+    EXPECT_FALSE(app.exists("2026/_Documenti_emessi.txt"));
+}
+
+// "Ok per salvare la attuale numerazione dei documenti...." is asked only
+// when the list holds numbers not saved, and its default is Cancel.
+TEST_F(PrintFlow, TheSaveQuestionOnlyForUnsavedNumbers) {
+    struct Case {
+        const char* what;
+        std::function<void(Zsani&)> before;
+        bool close; // "&Chiudi", else Esc
+        bool asked;
+    };
+    const Case cases[] = {
+        {"opened and closed", [](Zsani&) {}, true, false},
+        {"opened and left with Esc", [](Zsani&) {}, false, false},
+        {"printed all",
+         [](Zsani& w) {
+             w.Check1->setChecked(true);
+             w.Command1_Click();
+         },
+         true, false},
+        {"a number changed",
+         [](Zsani& w) {
+             w.Text1[2]->setText("30");
+             DialogScript::answer(plat::vbOK); // the printed number changes
+             w.Command3_Click();
+         },
+         true, true},
+        {"a number changed, Esc",
+         [](Zsani& w) {
+             w.Text1[2]->setText("30");
+             DialogScript::answer(plat::vbOK); // the printed number changes
+             w.Command3_Click();
+         },
+         false, true},
+        {"the numbers cancelled",
+         [](Zsani& w) {
+             DialogScript::answer(plat::vbOK);
+             DialogScript::answer(plat::vbOK);
+             w.MenuAnnulla_Click();
+         },
+         true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Disk before = disk();
+        Zsani w;
+        w.show();
+        c.before(w);
+        DialogScript::clear();
+        // Enter on the real box: its default answer.
+        bool looked = false;
+        DialogScript::look([&](QWidget*) {
+            looked = true;
+            TypeKeyToFocus(Qt::Key_Return);
+        });
+        if (c.close)
+            w.Command2->click();
+        else
+            w.previewKeyDown(plat::vbKeyEscape, 0);
+        EXPECT_EQ(looked, c.asked);
+        if (c.asked) {
+            ASSERT_FALSE(DialogScript::log().isEmpty());
+            EXPECT_EQ(DialogScript::log().last().text,
+                      "Ok per salvare la attuale numerazione dei documenti....");
+            EXPECT_EQ(DialogScript::log().last().buttons & 0x300, plat::vbDefaultButton2);
+            // The default saves nothing.
+            EXPECT_EQ(disk().day, before.day);
+        } else {
+            EXPECT_TRUE(DialogScript::log().isEmpty());
+            DialogScript::clear(); // the unused look
+        }
+        w.hide();
+        ASSERT_TRUE(SaveDayBookWithLastNumbers()); // the next case starts from the disk
+    }
+}
+
+} // namespace
