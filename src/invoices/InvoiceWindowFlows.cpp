@@ -73,6 +73,17 @@ QSet<QString> recordedNumbers(const TextTable& entries, DocumentKind kind) {
     return EntriesWithRecordedNumbers(entries, LastNumberOf(counterFor(kind)), issued);
 }
 
+// Nothing to number: every entry keeps the number recorded for it. Told,
+// with the way to number them anew; false (nothing changed).
+bool allKeepTheirNumbers(DocumentKind kind) {
+    plat::MsgBox(QStringLiteral("Ogni ") + documentNoun(kind) +
+                     QStringLiteral(" della lista ha già un numero registrato, che resta suo.") +
+                     CRLF +
+                     QStringLiteral("Per numerarle di nuovo annullare prima la numerazione."),
+                 plat::vbInformation);
+    return false;
+}
+
 } // namespace
 
 bool NumberInvoiceEntries(TextTable& invoices, const std::function<void()>& sortByCode) {
@@ -80,7 +91,7 @@ bool NumberInvoiceEntries(TextTable& invoices, const std::function<void()>& sort
     NumberRequest request;
     request.counter = NumberCounter::Invoice;
     request.count = EntryCount(invoices) - int(kept.size());
-    if (request.count == 0) return false;
+    if (request.count == 0) return allKeepTheirNumbers(DocumentKind::Invoice);
     request.prompt = QStringLiteral("immettere il numero della prima fattura di oggi... ");
     request.title = QStringLiteral("Numerazione Automatica Fatture");
     request.highest = kHighestInvoiceNumber;
@@ -99,7 +110,7 @@ bool NumberCreditNoteEntries(TextTable& creditNotes, const std::function<void()>
     NumberRequest request;
     request.counter = NumberCounter::CreditNote;
     request.count = EntryCount(creditNotes) - int(kept.size());
-    if (request.count == 0) return false;
+    if (request.count == 0) return allKeepTheirNumbers(DocumentKind::CreditNote);
     request.prompt = QStringLiteral("immettere il numero della nota di accredito di oggi... ");
     request.title = QStringLiteral("Numerazione Automatica Note di Accredito");
     request.highest = kHighestCreditNoteNumber;
