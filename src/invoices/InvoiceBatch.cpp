@@ -9,6 +9,7 @@
 #include "platform/AtomicBatch.h"
 #include "platform/Paths.h"
 #include "store/DayBook.h"
+#include "store/RecordFields.h"
 
 namespace {
 
@@ -46,6 +47,25 @@ QStringList FailureSummary::texts() const {
 
 const std::function<bool(const BatchDocument&)>& BatchOptions::printerFor(DocumentKind kind) const {
     return kind == DocumentKind::Invoice ? printInvoice : printCreditNote;
+}
+
+QString BatchResult::countsText() const {
+    return QStringLiteral("documenti scritti o stampati: ") +
+           QString::number(invoices + creditNotes) + QStringLiteral(", non fatti: ") +
+           QString::number(notProduced);
+}
+
+QSet<QString> DayDocumentKeys(const TextTable& dayBook) {
+    QSet<QString> keys;
+    for (int r = 1; r <= dayBook.rowCount(); ++r) {
+        const QString& code = dayBook.at(DayField::CustomerCode, r);
+        if (CustomerCodeKey(code).isEmpty()) continue;
+        keys.insert(CustomerDocumentKey(RowBelongsTo(dayBook, r, DocumentKind::CreditNote)
+                                            ? DocumentKind::CreditNote
+                                            : DocumentKind::Invoice,
+                                        code));
+    }
+    return keys;
 }
 
 BatchOptions DocumentRunSteps::batchOptions(const QString& folder) const {
@@ -102,6 +122,7 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
     if (!IssueDocumentNumbers(dayBook, issuing, options.saveDay, &cancelled)) {
         for (const BatchDocument& doc : docs)
             outcomes.notProduced(doc.kind, doc.code);
+        result.notProduced = int(docs.size());
         result.stopped = true;
         result.problems << (cancelled ? QStringLiteral("Nessun documento è stato stampato o "
                                                        "scritto.")
@@ -130,6 +151,7 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
         if (name.isEmpty()) {
             pageFailures.add(documentProblem(doc, why));
             outcomes.notProduced(doc.kind, doc.code);
+            ++result.notProduced;
             continue;
         }
         pending << Queued{&doc, name, {}};
@@ -157,6 +179,7 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
             printFailures.add(QStringLiteral("Stampa non riuscita del documento del cliente ") +
                               doc->code);
             outcomes.notProduced(doc->kind, doc->code);
+            ++result.notProduced;
             continue;
         }
         issued(*doc);
@@ -178,9 +201,15 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
     // report go in place as one group, before anything old goes: after a
     // crash at any point all of them are old or all new. The report is made
     // from the folder as the group and the clean-up after it will leave it.
+    //
     // A document whose own file fails is left out and the rest written
-    // again; a group stopped in its renames is finished by the next start,
-    // so nothing is written over it now.
+    // again. Where the commit names the file that failed, the others of its
+    // group name it in their errors and are written again at once; where
+    // every member gives a reason of its own, the documents are tried again
+    // in halves, each half that goes in place a whole group with the report
+    // as the folder then stands, until the one that fails is alone. A group
+    // stopped in its renames is finished by the next start, so nothing is
+    // written over it now.
     QString reportWhy;
     const QString reportPath =
         options.writeReport ? IssuedDocumentsReportTarget(&reportWhy) : QString();
@@ -188,47 +217,67 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
         result.problems << QStringLiteral("Il report dei documenti emessi non è stato scritto:") +
                                CRLF + reportWhy;
     QList<Queued> written;
-    QSet<QString> keep, remade;
+    // The pages in place (file names) and the documents made anew, over
+    // every commit that went through.
+    QSet<QString> keep;
+    QSet<QString> remade = printedAnew;
     bool committed = false;
-    for (;;) {
+
+    auto failDocument = [&](const Queued& q, const QString& why) {
+        // The document keeps its number: printing it again gives the same.
+        pageFailures.add(documentProblem(*q.doc, why));
+        outcomes.notProduced(q.doc->kind, q.doc->code);
+        ++result.notProduced;
+    };
+    // One commit of some of the documents with the notes and the report.
+    struct Attempt {
+        bool committed = false;
+        bool leftForTheNextStart = false;
+        bool othersFailed = false; // a file of no document failed on its own
+        bool hasReport = false;
+        QList<Queued> tried;
+        // The documents whose own file failed, with its errors; the errors
+        // of every document's files.
+        QHash<const BatchDocument*, QStringList> alone, errors;
+        QStringList groupTexts;
+    };
+    auto attempt = [&](const QList<Queued>& docs) {
+        Attempt a;
         plat::AtomicBatch batch;
         // The report is read by other programs: it and its group get normal
         // permissions whatever the old files had.
         if (!reportPath.isEmpty()) batch.setPermissions(plat::Permissions::Normal);
         const int group = batch.newGroup();
         FolderChange change;
-        keep.clear();
-        remade = printedAnew;
-        QList<Queued> queued;
-        for (auto it = pending.begin(); it != pending.end();) {
-            Queued q = *it;
+        QSet<QString> tryKeep = keep, tryRemade = remade;
+        QHash<int, const BatchDocument*> owner; // batch index -> its document
+        for (Queued q : docs) {
             QString why;
             if (!QueueDocumentPages(batch, q.name, q.doc->kind, q.doc->data, q.doc->context,
                                     &q.files, &why, group)) {
-                pageFailures.add(documentProblem(*q.doc, why));
-                outcomes.notProduced(q.doc->kind, q.doc->code);
-                it = pending.erase(it);
+                failDocument(q, why);
                 continue;
             }
-            for (int f : q.files)
+            for (int f : q.files) {
+                owner.insert(f, q.doc);
                 if (const QString name = FileNameOfPath(batch.path(f));
                     ParsePageFileName(name).valid) {
-                    keep.insert(name);
+                    tryKeep.insert(name);
                     change.added << name;
                 }
+            }
             change.latest << FileNameOfPath(
                 PageFilePath(q.name, TextPageCount(int(q.doc->data.Lines.size())), 1));
-            remade.insert(CustomerDocumentKey(q.doc->kind, q.doc->code));
-            queued << q;
-            ++it;
+            tryRemade.insert(CustomerDocumentKey(q.doc->kind, q.doc->code));
+            a.tried << q;
         }
         for (const QString& name : printedLatest) {
             QueueLatestPrintNote(batch, name, group);
             change.latest << FileNameOfPath(name);
         }
         if (options.saveDay) {
-            for (const QString& name :
-                 StaleDocumentPages(options.folder, keep, remade, options.listed, options.wholeRun))
+            for (const QString& name : StaleDocumentPages(options.folder, tryKeep, tryRemade,
+                                                          options.listed, options.wholeRun))
                 change.removed.insert(name.toUpper());
         }
         if (options.wholeRun) {
@@ -246,10 +295,11 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
                 change.withdrawn << name;
             }
         }
-        int report = -1;
         if (!reportPath.isEmpty()) {
             QHash<QString, ListedDocument> printed = printedNow;
-            for (const Queued& q : queued)
+            for (const Queued& q : a.tried)
+                printed.remove(CustomerDocumentKey(q.doc->kind, q.doc->code));
+            for (const Queued& q : written)
                 printed.remove(CustomerDocumentKey(q.doc->kind, q.doc->code));
             QList<ListedDocument> printedInvoices, printedCreditNotes;
             QStringList keys = printed.keys();
@@ -257,45 +307,93 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
             for (const QString& key : keys)
                 (key.startsWith(QStringLiteral("FAT")) ? printedInvoices : printedCreditNotes)
                     .append(printed.value(key));
-            report = batch.addLines(reportPath,
-                                    IssuedDocumentsReportLines(options.folder, printedInvoices,
-                                                               printedCreditNotes, change),
-                                    group);
+            batch.addLines(reportPath,
+                           IssuedDocumentsReportLines(options.folder, printedInvoices,
+                                                      printedCreditNotes, change),
+                           group);
+            a.hasReport = true;
         }
         plat::AtomicBatch::Step(QStringLiteral("gruppo"));
         if (batch.commit()) {
-            written = queued;
+            a.committed = true;
+            keep = tryKeep;
+            remade = tryRemade;
             committed = true;
+            written += a.tried;
+            return a;
+        }
+        a.leftForTheNextStart = LeftForTheNextStart(batch);
+        a.groupTexts = GroupFailureTexts(batch);
+        for (int i = 0; i < batch.size(); ++i) {
+            if (batch.ok(i)) continue;
+            const BatchDocument* doc = owner.value(i);
+            if (doc) a.errors[doc] << batch.error(i);
+            if (KeptForItsGroup(batch, i)) continue;
+            if (doc)
+                a.alone[doc] << batch.error(i);
+            else
+                a.othersFailed = true;
+        }
+        return a;
+    };
+    auto failWith = [&](const Queued& q, const Attempt& a) {
+        failDocument(q, a.alone.value(q.doc, a.errors.value(q.doc)).join(CRLF));
+    };
+
+    // The documents still to be tried, in runs that go in place together.
+    QList<QList<Queued>> toTry{pending};
+    std::optional<Attempt> stoppedBy;
+    while (!toTry.isEmpty() && !stoppedBy) {
+        const QList<Queued> docs = toTry.takeFirst();
+        Attempt a = attempt(docs);
+        if (a.committed) continue;
+        if (a.leftForTheNextStart || a.alone.isEmpty()) {
+            // Not a document's own file: nothing more goes in place now.
+            stoppedBy = a;
+            for (const Queued& q : a.tried)
+                failWith(q, a);
             break;
         }
-        // The documents whose own files failed; the others were kept as they
-        // were only for them.
-        QList<Queued> failedAlone, keptForThem;
-        for (const Queued& q : queued) {
-            bool alone = false;
-            for (int f : q.files)
-                alone = alone || (!batch.ok(f) && !KeptForItsGroup(batch, f));
-            (alone ? failedAlone : keptForThem) << q;
+        if (a.alone.size() < a.tried.size()) {
+            // The commit told which: those are left out, the others go again.
+            QList<Queued> rest;
+            for (const Queued& q : a.tried) {
+                if (a.alone.contains(q.doc))
+                    failWith(q, a);
+                else
+                    rest << q;
+            }
+            toTry.prepend(rest);
+        } else if (a.tried.size() > 1) {
+            // Every one gave a reason of its own: halves, to find which.
+            const qsizetype half = a.tried.size() / 2;
+            toTry.prepend(a.tried.mid(half));
+            toTry.prepend(a.tried.mid(0, half));
+        } else if (a.othersFailed && a.hasReport) {
+            // One document, and the report or a note failed with it: without
+            // the document, the rest shows whose fault it was.
+            Attempt without = attempt({});
+            if (!without.committed) {
+                stoppedBy = without;
+                failWith(a.tried.first(), a);
+                break;
+            }
+            failWith(a.tried.first(), a);
+        } else {
+            failWith(a.tried.first(), a);
         }
-        const bool stop = failedAlone.isEmpty() || LeftForTheNextStart(batch);
-        for (const Queued& q : failedAlone + (stop ? keptForThem : QList<Queued>{})) {
-            QStringList errors;
-            for (int f : q.files)
-                if (!batch.ok(f)) errors << batch.error(f);
-            // The document keeps its number: printing it again gives the same.
-            pageFailures.add(documentProblem(*q.doc, errors.join(CRLF)));
-            outcomes.notProduced(q.doc->kind, q.doc->code);
-            pending.removeIf([&](const Queued& p) { return p.doc == q.doc; });
-        }
-        if (!stop) continue;
-        if (report >= 0)
+    }
+    if (stoppedBy) {
+        for (const QList<Queued>& docs : std::as_const(toTry))
+            for (const Queued& q : docs)
+                failDocument(q, QStringLiteral("non scritto: ") + stoppedBy->groupTexts.join(CRLF));
+        if (stoppedBy->hasReport)
             result.problems << QStringLiteral("Il report dei documenti emessi non è stato "
                                               "scritto:") +
-                                   CRLF + GroupFailureTexts(batch).join(CRLF);
+                                   CRLF + stoppedBy->groupTexts.join(CRLF);
         else if (!printedLatest.isEmpty())
             result.problems << QStringLiteral("Pagine di documenti precedenti non sostituite:") +
-                                   CRLF + GroupFailureTexts(batch).join(CRLF);
-        break;
+                                   CRLF + stoppedBy->groupTexts.join(CRLF);
     }
 
     for (const Queued& q : written) {
@@ -353,15 +451,19 @@ BatchResult RunDocumentBatch(TextTable& dayBook, const TextTable& invoices,
     // Every document is assembled first; the pages of all of them then reach
     // the disk together, replacing the earlier ones only once they are there.
     QList<BatchDocument> docs;
+    int leftOut = 0; // entries told and left out before the batch
     auto prepareAll = [&](const TextTable& entries, DocumentKind kind) {
         for (int row = 1; row <= EntryCount(entries); ++row) {
             if (auto doc = PrepareDocument(dayBook, entries, row, kind, &index, steps, outcomes))
                 docs.append(std::move(*doc));
+            else if (outcomes.failed(kind, entries(EntryField::Code, row)))
+                ++leftOut;
         }
     };
     if (EntryCount(creditNotes) > 0) {
         if (FirstBadCreditNoteNumber(creditNotes) > 0) {
             steps.problem(BadCreditNoteNumbersText());
+            leftOut += EntryCount(creditNotes);
         } else {
             prepareAll(creditNotes, DocumentKind::CreditNote);
         }
@@ -372,6 +474,11 @@ BatchResult RunDocumentBatch(TextTable& dayBook, const TextTable& invoices,
     BatchOptions options = steps.batchOptions(folder);
     options.wholeRun = true;
     options.writeReport = true;
+    // The lists may be a part of the day (the excluded customers only, the
+    // restaurants only, or all but the excluded): the run withdraws only a
+    // document whose customer has no rows of its kind left in the day, never
+    // one the lists merely leave out.
+    options.listed = DayDocumentKeys(dayBook);
     for (int r = 1; r <= EntryCount(invoices); ++r)
         options.listed.insert(
             CustomerDocumentKey(DocumentKind::Invoice, invoices(EntryField::Code, r)));
@@ -379,6 +486,7 @@ BatchResult RunDocumentBatch(TextTable& dayBook, const TextTable& invoices,
         options.listed.insert(
             CustomerDocumentKey(DocumentKind::CreditNote, creditNotes(EntryField::Code, r)));
     BatchResult result = WriteDocumentBatch(docs, options, dayBook, outcomes);
+    result.notProduced += leftOut;
     // A day file that could not be saved has said so itself.
     if (!result.stopped)
         for (const QString& why : result.problems)

@@ -19,8 +19,11 @@
 // them are old or all new and the report lists each document once, at the
 // amount of its one set of pages. Nothing old is removed before this. A
 // document whose own file fails is left out of the group, which is written
-// again without it; a document whose pages or print fail keeps its number
-// (printed again, it gets the same one). Only then are the pages that no
+// again without it (where the failed commit does not tell which document's
+// file it was, the documents go again in halves until it is found, each
+// half that goes in place a whole group with the report as the folder then
+// stands); a document whose pages or print fail keeps its number (printed
+// again, it gets the same one). Only then are the pages that no
 // longer stand for a document removed (an earlier print of a document made
 // anew, pages an earlier run left superseded, and for a whole run the
 // documents no longer listed). A crash before that clean-up leaves
@@ -76,9 +79,11 @@ bool AssembleDocument(const TextTable& dayBook, const TextTable& entries, int ro
                       QString* problem);
 
 struct BatchOptions {
-    QString folder;           // the day's invoice folder
-    bool wholeRun = false;    // remove the pages of documents no longer listed
-    QSet<QString> listed;     // CustomerDocumentKey of every listed entry
+    QString folder;        // the day's invoice folder
+    bool wholeRun = false; // remove the pages of documents no longer listed
+    // CustomerDocumentKey of every document the day still has; a whole run
+    // withdraws only the documents not among them.
+    QSet<QString> listed;
     bool writeReport = false; // rewrite the report of issued documents
     bool saveDay = true;      // save the day file once the rows are marked
     // Prints a document in its graphic layout (every copy), instead of its
@@ -93,8 +98,15 @@ struct BatchResult {
     QStringList problems;        // one text per document or step that failed
     int invoices = 0;            // invoices issued (written or printed)
     int creditNotes = 0;         // credit notes issued
+    int notProduced = 0;         // documents of the run neither written nor printed
     bool stopped = false;        // the day file was not saved: nothing printed or written
+    // "documenti scritti o stampati: N, non fatti: M", for the run's last word.
+    QString countsText() const;
 };
+
+// The key (CustomerDocumentKey) of every document the day book's rows make,
+// of either kind, whatever list shows it.
+QSet<QString> DayDocumentKeys(const TextTable& dayBook);
 
 // Runs the steps above for the documents. A document whose name or pages
 // cannot be made or written, or whose print fails, is marked failed in
@@ -134,7 +146,10 @@ std::optional<BatchDocument> PrepareDocument(const TextTable& dayBook, const Tex
 // told why, nothing more is told). A credit note not
 // "NA" and a number holds back the credit notes (told as a problem); the
 // invoices are made all the same. Listed documents left out this time keep
-// their earlier pages.
+// their earlier pages, and so do the documents of customers the lists do not
+// show (a run of the excluded customers or of the restaurants only): only a
+// document whose customer has no rows of its kind left in the day is
+// withdrawn. result.notProduced counts the entries left out too.
 BatchResult RunDocumentBatch(TextTable& dayBook, const TextTable& invoices,
                              const TextTable& creditNotes, const QString& folder,
                              const DocumentRunSteps& steps, DocumentOutcomes& outcomes);

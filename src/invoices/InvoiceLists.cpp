@@ -8,6 +8,7 @@
 #include "store/RecordFields.h"
 #include "store/TableHelpers.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -35,6 +36,15 @@ double leadingNumber(const QString& text) {
     return m.hasMatch() ? m.captured(0).toDouble() : 0.0;
 }
 
+// The value of an entry's number, an invoice's ("00041") or a credit
+// note's ("NA005").
+std::optional<qint32> entryNumberValue(const QString& number) {
+    const QString t = number.trimmed();
+    if (t.left(2).compare(QStringLiteral("NA"), Qt::CaseInsensitive) == 0)
+        return DocumentNumberValue(t.mid(2));
+    return DocumentNumberValue(t);
+}
+
 int fieldFor(DocumentKind kind) {
     return kind == DocumentKind::Invoice ? DayField::TransportDocNumber
                                          : DayField::AccountTransportRef;
@@ -53,15 +63,24 @@ bool RowBelongsTo(const TextTable& dayBook, int row, DocumentKind kind) {
 
 TextTable BuildDocumentEntries(const TextTable& dayBook, DocumentKind kind) {
     TextTable entries = EmptyEntries();
-    QSet<QString> listed;
+    QHash<QString, int> listed; // customer key -> its entry
     int count = 0;
     for (int r = dayBook.rowCount(); r >= 1; --r) {
         if (!RowBelongsTo(dayBook, r, kind)) continue;
         const QString& code = dayBook(DayField::CustomerCode, r);
         const QString key = CustomerCodeKey(code);
-        if (key.isEmpty() || listed.contains(key)) continue;
-        listed.insert(key);
+        if (key.isEmpty()) continue;
+        if (const auto it = listed.constFind(key); it != listed.cend()) {
+            // A number typed on one of the customer's rows is the document's,
+            // whichever row it is on.
+            QString& number = entries(EntryField::Number, *it);
+            if (number.trimmed().isEmpty() &&
+                !dayBook(DayField::InvoiceNumber, r).trimmed().isEmpty())
+                number = dayBook(DayField::InvoiceNumber, r);
+            continue;
+        }
         ++count;
+        listed.insert(key, count);
         if (count > 1) entries.appendRow();
         entries(EntryField::Code, count) = code.trimmed();
         entries(EntryField::Name, count) = dayBook(DayField::CustomerName, r);
@@ -189,23 +208,62 @@ int EntryWithNumber(const TextTable& entries, const QString& number, int except)
     return 0;
 }
 
-void NumberInvoices(TextTable& entries, qint32 first) {
-    const int n = EntryCount(entries);
-    for (int i = 1; i <= n; ++i)
-        entries(EntryField::Number, i) =
-            plat::Format(double(first) + i - 1, QStringLiteral("00000"));
-}
+namespace {
 
-qint32 NumberCreditNotes(TextTable& entries, qint32 first) {
-    if (first <= 0) first = 1;
+// Numbers the entries from `first` upward in table order, each with
+// `format` of its number; the entries of `kept` customers keep theirs, and
+// no other entry is given a number one of them carries. Gives the last
+// number given (first - 1 when none).
+template <class Format>
+qint32 numberEntries(TextTable& entries, qint32 first, const QSet<QString>& kept, Format format) {
     const int n = EntryCount(entries);
+    QSet<qint32> taken;
+    for (int r = 1; r <= n; ++r)
+        if (kept.contains(CustomerCodeKey(entries(EntryField::Code, r))))
+            if (const std::optional<qint32> v = entryNumberValue(entries(EntryField::Number, r)))
+                taken.insert(*v);
+    qint32 next = first;
     qint32 last = first - 1;
-    for (int i = 1; i <= n; ++i) {
-        last = first + i - 1;
-        entries(EntryField::Number, i) =
-            QStringLiteral("NA") + plat::Format(double(last), QStringLiteral("000"));
+    for (int r = 1; r <= n; ++r) {
+        if (kept.contains(CustomerCodeKey(entries(EntryField::Code, r)))) continue;
+        while (taken.contains(next))
+            ++next;
+        last = next++;
+        entries(EntryField::Number, r) = format(last);
     }
     return last;
+}
+
+QString invoiceNumberText(qint32 number) {
+    return plat::Format(double(number), QStringLiteral("00000"));
+}
+
+QString creditNoteNumberText(qint32 number) {
+    return QStringLiteral("NA") + plat::Format(double(number), QStringLiteral("000"));
+}
+
+} // namespace
+
+void NumberInvoices(TextTable& entries, qint32 first, const QSet<QString>& kept) {
+    numberEntries(entries, first, kept, invoiceNumberText);
+}
+
+qint32 NumberCreditNotes(TextTable& entries, qint32 first, const QSet<QString>& kept) {
+    if (first <= 0) first = 1;
+    return numberEntries(entries, first, kept, creditNoteNumberText);
+}
+
+QSet<QString> EntriesWithRecordedNumbers(const TextTable& entries, qint32 lastRecorded,
+                                         const QSet<qint32>& issued) {
+    QSet<QString> kept;
+    QSet<qint32> seen;
+    for (int r = 1; r <= EntryCount(entries); ++r) {
+        const std::optional<qint32> v = entryNumberValue(entries(EntryField::Number, r));
+        if (!v || *v < 1 || *v > lastRecorded || issued.contains(*v) || seen.contains(*v)) continue;
+        seen.insert(*v);
+        kept.insert(CustomerCodeKey(entries(EntryField::Code, r)));
+    }
+    return kept;
 }
 
 int FirstUnnumberedEntry(const TextTable& entries) {

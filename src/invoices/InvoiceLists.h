@@ -48,8 +48,9 @@ bool RowBelongsTo(const TextTable& dayBook, int row, DocumentKind kind);
 // One entry per customer code (CustomerCodeKey) among the rows of that kind,
 // whatever the day book's order and whatever names the code stands under:
 // walking the day book from its last row to its first, each entry is taken
-// from the first row met of its code, in the order met. Rows without a code
-// make no entry.
+// from the first row met of its code, in the order met; its number is the
+// first one met among the customer's rows of that kind, so that a number
+// typed on any one of them is shown. Rows without a code make no entry.
 TextTable BuildDocumentEntries(const TextTable& dayBook, DocumentKind kind);
 
 // The number of listed entries (0 for the empty table).
@@ -116,10 +117,20 @@ std::optional<qint32> HighestEntryNumber(const TextTable& entries, const Documen
 int EntryWithNumber(const TextTable& entries, const QString& number, int except);
 
 // Gives the invoice entries the numbers first, first + 1, ... ("00000").
-void NumberInvoices(TextTable& entries, qint32 first);
+// The entries of the `kept` customers (CustomerCodeKey) keep their numbers,
+// which the others are not given.
+void NumberInvoices(TextTable& entries, qint32 first, const QSet<QString>& kept = {});
 // Gives the credit-note entries "NA" and first, first + 1, ... ("000"); a
-// first number of 0 or less starts from 1. Returns the last number given.
-qint32 NumberCreditNotes(TextTable& entries, qint32 first);
+// first number of 0 or less starts from 1; `kept` as above. Returns the last
+// number given.
+qint32 NumberCreditNotes(TextTable& entries, qint32 first, const QSet<QString>& kept = {});
+// The customers (CustomerCodeKey) of the entries whose number is already
+// recorded (1 to `lastRecorded`: the counter will never give it again) but
+// is no issued document's (`issued`): a number typed for the customer, which
+// numbering them anew would leave to no document. Of two entries with one
+// number, the first.
+QSet<QString> EntriesWithRecordedNumbers(const TextTable& entries, qint32 lastRecorded,
+                                         const QSet<qint32>& issued);
 
 // The first row whose trimmed number is empty; 0 when every entry has one.
 int FirstUnnumberedEntry(const TextTable& entries);

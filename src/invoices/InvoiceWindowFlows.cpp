@@ -56,39 +56,71 @@ bool confirmNumbering(const TextTable& entries, DocumentKind kind, NumberFn numb
     return ConfirmIssuedDocumentsChange(after, kind);
 }
 
+// The customers whose entries keep their numbers when the list is numbered
+// (EntriesWithRecordedNumbers): a number typed for a customer and recorded
+// is given to that customer's document, never left to none.
+QSet<QString> recordedNumbers(const TextTable& entries, DocumentKind kind) {
+    QSet<qint32> issued;
+    const QString prefix = CustomerDocumentKey(kind, QString());
+    const QHash<QString, QString> numbers = IssuedDocumentNumbers();
+    for (auto it = numbers.cbegin(); it != numbers.cend(); ++it) {
+        const QString text = it.value().trimmed();
+        if (!it.key().startsWith(prefix)) continue;
+        if (const std::optional<qint32> v = DocumentNumberValue(
+                text.startsWith(QStringLiteral("NA"), Qt::CaseInsensitive) ? text.mid(2) : text))
+            issued.insert(*v);
+    }
+    return EntriesWithRecordedNumbers(entries, LastNumberOf(counterFor(kind)), issued);
+}
+
+// Nothing to number: every entry keeps the number recorded for it. Told,
+// with the way to number them anew; false (nothing changed).
+bool allKeepTheirNumbers(DocumentKind kind) {
+    plat::MsgBox(QStringLiteral("Ogni ") + documentNoun(kind) +
+                     QStringLiteral(" della lista ha già un numero registrato, che resta suo.") +
+                     CRLF +
+                     QStringLiteral("Per numerarle di nuovo annullare prima la numerazione."),
+                 plat::vbInformation);
+    return false;
+}
+
 } // namespace
 
 bool NumberInvoiceEntries(TextTable& invoices, const std::function<void()>& sortByCode) {
+    const QSet<QString> kept = recordedNumbers(invoices, DocumentKind::Invoice);
     NumberRequest request;
     request.counter = NumberCounter::Invoice;
-    request.count = EntryCount(invoices);
+    request.count = EntryCount(invoices) - int(kept.size());
+    if (request.count == 0) return allKeepTheirNumbers(DocumentKind::Invoice);
     request.prompt = QStringLiteral("immettere il numero della prima fattura di oggi... ");
     request.title = QStringLiteral("Numerazione Automatica Fatture");
     request.highest = kHighestInvoiceNumber;
     const std::optional<qint32> first = AskFirstNumber(request);
     if (!first) return false;
     if (!confirmNumbering(invoices, DocumentKind::Invoice,
-                          [&](TextTable& t) { NumberInvoices(t, *first); }))
+                          [&](TextTable& t) { NumberInvoices(t, *first, kept); }))
         return false;
     if (sortByCode) sortByCode();
-    NumberInvoices(invoices, *first);
+    NumberInvoices(invoices, *first, kept);
     return true;
 }
 
 bool NumberCreditNoteEntries(TextTable& creditNotes, const std::function<void()>& sortByCode) {
+    const QSet<QString> kept = recordedNumbers(creditNotes, DocumentKind::CreditNote);
     NumberRequest request;
     request.counter = NumberCounter::CreditNote;
-    request.count = EntryCount(creditNotes);
+    request.count = EntryCount(creditNotes) - int(kept.size());
+    if (request.count == 0) return allKeepTheirNumbers(DocumentKind::CreditNote);
     request.prompt = QStringLiteral("immettere il numero della nota di accredito di oggi... ");
     request.title = QStringLiteral("Numerazione Automatica Note di Accredito");
     request.highest = kHighestCreditNoteNumber;
     const std::optional<qint32> first = AskFirstNumber(request);
     if (!first) return false;
     if (!confirmNumbering(creditNotes, DocumentKind::CreditNote,
-                          [&](TextTable& t) { NumberCreditNotes(t, *first); }))
+                          [&](TextTable& t) { NumberCreditNotes(t, *first, kept); }))
         return false;
     if (sortByCode) sortByCode();
-    NumberCreditNotes(creditNotes, *first);
+    NumberCreditNotes(creditNotes, *first, kept);
     return true;
 }
 

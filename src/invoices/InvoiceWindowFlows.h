@@ -33,7 +33,10 @@ constexpr qint32 kHighestInvoiceNumber = 99999;
 // code) and numbers the invoices from it. False, with nothing changed, on
 // Cancel, an empty or unusable answer, or a Cancel to the question asked
 // when the numbers reach down to the stored last number or would renumber
-// issued documents (ConfirmIssuedDocumentsChange). The stored last
+// issued documents (ConfirmIssuedDocumentsChange). An entry whose number is
+// recorded but no issued document's (a number typed for the customer,
+// EntriesWithRecordedNumbers) keeps it, and no other entry is given it;
+// when every entry keeps its number nothing is asked. The stored last
 // number is not changed here: it follows the documents issued.
 bool NumberInvoiceEntries(TextTable& invoices, const std::function<void()>& sortByCode);
 // The same for the credit notes ("NA" numbers, proposing

@@ -64,7 +64,9 @@ QString DocumentPageFileName(const QString& code, DocumentKind kind, const Docum
                              QString* problem = nullptr);
 
 // Whether a file of a failed commit failed only because another file of its
-// group did: kept as it was, or left for the next start to finish.
+// group did: kept as it was (its error names the file that failed, or says
+// that another of its group did), or left for the next start to finish. A
+// file that failed on its own names no other file of the batch.
 bool KeptForItsGroup(const plat::AtomicBatch& batch, int index);
 // Whether a failed commit stopped in the middle of a group's renames: the
 // group is finished, all new, by the next start (AtomicBatch), so nothing

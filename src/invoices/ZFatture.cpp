@@ -758,7 +758,8 @@ void ZFatture::Command3_Click() {
     else
         plat::MsgBox(QStringLiteral("Non tutto è stato fatto: ") +
                          QString::number(runProblems_.size()) +
-                         QStringLiteral(" problemi (vedere i messaggi precedenti)."),
+                         QStringLiteral(" problemi (vedere i messaggi precedenti); ") +
+                         done.countsText() + QLatin1Char('.'),
                      plat::vbExclamation);
 }
 

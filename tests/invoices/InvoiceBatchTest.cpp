@@ -73,19 +73,32 @@ QMap<QString, QSet<QString>> pageAmounts(const QString& folder) {
     return out;
 }
 
+// The codes of a list's entries, in order.
+QStringList column(const TextTable& entries) {
+    QStringList out;
+    for (int r = 1; r <= EntryCount(entries); ++r)
+        out << entries(EntryField::Code, r);
+    return out;
+}
+
 class InvoiceBatch : public ::testing::Test {
 protected:
     InvoiceDay fx;
 
     void TearDown() override { plat::AtomicBatch::SetStepHook({}); }
 
-    // The day as an earlier run left it: pages, report and day file.
-    void earlierRun() {
+    // No page, report or issued document yet, and `rows` the day.
+    void freshDay(const QList<SaleRow>& rows) {
         QDir(fx.app.file("2024_fat")).removeRecursively();
         QDir().mkpath(fx.app.file("2024"));
         QFile::remove(IssuedDocumentsFilePath());
         ForgetIssuedDocumentsRegister();
-        Data().DayBookTable = DayBookOf({
+        Data().DayBookTable = DayBookOf(rows);
+    }
+
+    // The day as an earlier run left it: pages, report and day file.
+    void earlierRun() {
+        freshDay({
             {"0001", "Bar Marino", "00123", "Orata", "", "1", "8"},
             {"0002", "Marino Bar", "00123", "Orata", "", "1", "8"},
             {"0003", "Trattoria Lido", "00205", "Orata", "", "1", "8"},
@@ -541,6 +554,255 @@ TEST_F(InvoiceBatch, AGraphicReprintRemovesTheEarlierPagesWithTheReport) {
         // The old page is listed exactly while the report still says 8,80.
         EXPECT_EQ(reported, QStringList{listed ? "8,80" : "11,00"});
     }
+}
+
+// A day of many customers, each with one document (every fourth a credit
+// note, every fifth two pages), and a folder standing where one document's
+// page goes.
+class BlockedPage : public InvoiceBatch {
+protected:
+    QList<BatchDocument> docs;
+
+    void manyDocuments(int count) {
+        QList<SaleRow> rows;
+        docs.clear();
+        int invoice = 100, note = 0;
+        for (int i = 1; i <= count; ++i) {
+            const QString code = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
+            const bool credit = i % 4 == 0;
+            rows.append({QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')), "Cliente " + code,
+                         code, "Orata", "", "1", credit ? "-8" : "8"});
+            const QString number =
+                credit ? QStringLiteral("NA%1").arg(++note, 3, 10, QLatin1Char('0'))
+                       : QStringLiteral("%1").arg(++invoice, 5, 10, QLatin1Char('0'));
+            docs.append(batchDocument(credit ? DocumentKind::CreditNote : DocumentKind::Invoice,
+                                      code, number, {i}, i % 5 == 0 ? 20 : 1, credit ? -8 : 8));
+        }
+        freshDay(rows);
+        ASSERT_TRUE(SaveDayBook());
+        Numbers() = LastNumbers{0, 0, 0, 100};
+    }
+
+    // The path of page `page` of document `index`, made a folder.
+    QString block(int index, int page) {
+        const BatchDocument& d = docs[index];
+        const QString path = PageFilePath(DocumentPageFileName(d.code, d.kind, d.data),
+                                          TextPageCount(int(d.data.Lines.size())), page);
+        EXPECT_TRUE(QDir().mkpath(path));
+        return path;
+    }
+
+    BatchResult run(DocumentOutcomes& outcomes) {
+        BatchOptions options;
+        options.folder = fx.folder();
+        options.wholeRun = true;
+        options.writeReport = true;
+        options.listed = DayDocumentKeys(Data().DayBookTable);
+        return WriteDocumentBatch(docs, options, Data().DayBookTable, outcomes);
+    }
+
+    static QString key(const BatchDocument& d) {
+        return (d.kind == DocumentKind::Invoice ? "FAT " : "NAC ") + d.code;
+    }
+
+    // The report agrees with the pages, and every document but the blocked
+    // one is there under its number.
+    void expectAllBut(int blocked) {
+        QMap<QString, QStringList> expected;
+        for (int i = 0; i < docs.size(); ++i)
+            if (i != blocked) expected[key(docs[i])] << docs[i].number;
+        EXPECT_EQ(documentsOnDisk(), expected);
+        EXPECT_EQ(fx.reported(), fx.listedAmounts());
+        EXPECT_EQ(fx.reported().size(), docs.size() - 1);
+    }
+};
+
+TEST_F(BlockedPage, EveryOtherDocumentIsWrittenAndTheBlockedOneNamed) {
+    struct Case {
+        const char* what;
+        int index, page; // the document (from 0) and the page blocked
+    };
+    const Case cases[] = {
+        {"the first invoice", 0, 1},  {"an invoice in the middle", 6, 1},
+        {"a credit note", 3, 1},      {"the second page of a two-page invoice", 4, 2},
+        {"the last document", 20, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        manyDocuments(21);
+        const QString blockedPath = block(c.index, c.page);
+        const BatchDocument& blocked = docs[c.index];
+        DocumentOutcomes outcomes;
+        const BatchResult done = run(outcomes);
+        expectAllBut(c.index);
+        // One text names the document: its customer, its file and why.
+        const QString told = done.problems.join('\n');
+        EXPECT_EQ(done.problems.size(), 1) << told.toStdString();
+        EXPECT_EQ(told.count("del cliente "), 1) << told.toStdString();
+        EXPECT_TRUE(told.contains("del cliente " + blocked.code)) << told.toStdString();
+        EXPECT_TRUE(told.contains(blockedPath)) << told.toStdString();
+        EXPECT_TRUE(told.contains("directory")) << told.toStdString();
+        EXPECT_EQ(done.invoices + done.creditNotes, 20);
+        EXPECT_EQ(done.notProduced, 1);
+        EXPECT_EQ(done.countsText(), "documenti scritti o stampati: 20, non fatti: 1");
+        for (const BatchDocument& d : docs)
+            EXPECT_EQ(outcomes.failed(d.kind, d.code), d.code == blocked.code)
+                << d.code.toStdString();
+        // Its number stays recorded for the next print.
+        EXPECT_EQ(numbersInDayFile()[key(blocked)], blocked.number);
+        Numbers() = {};
+        LoadLastNumbers();
+        EXPECT_EQ(Numbers().LastInvoiceNumber, 116);
+        EXPECT_EQ(Numbers().LastCreditNoteNumber, 5);
+        // Once the folder is gone, printing again writes it under that number.
+        QDir(blockedPath).removeRecursively();
+        ASSERT_TRUE(LoadDayBook());
+        DocumentOutcomes again;
+        EXPECT_TRUE(run(again).problems.isEmpty());
+        EXPECT_EQ(documentsOnDisk().value(key(blocked)), QStringList{blocked.number});
+        EXPECT_EQ(fx.reported().size(), docs.size());
+    }
+}
+
+TEST_F(BlockedPage, AKillAtAnyStepOfTheWriteAroundItThenAStartKeepPagesAndReportOne) {
+    const int blocked = 2;
+    manyDocuments(6);
+    block(blocked, 1);
+    int steps = 0;
+    plat::AtomicBatch::SetStepHook([&](const QString&) { ++steps; });
+    DocumentOutcomes outcomes;
+    run(outcomes);
+    plat::AtomicBatch::SetStepHook({});
+    expectAllBut(blocked);
+    ASSERT_GT(steps, 8);
+    for (int kill = 0; kill < steps; ++kill) {
+        SCOPED_TRACE(kill);
+        manyDocuments(6);
+        block(blocked, 1);
+        int step = 0;
+        plat::AtomicBatch::SetStepHook([&](const QString&) {
+            if (step++ == kill) throw Killed{};
+        });
+        EXPECT_THROW(run(outcomes), Killed);
+        plat::AtomicBatch::SetStepHook({});
+        plat::RemoveSaveLeftovers(fx.app.path());
+        // Whatever went in place went with its report: each document listed
+        // once, at the amount of its pages; none is half written.
+        const QMap<QString, QStringList> reported = fx.reported();
+        EXPECT_EQ(reported, fx.listedAmounts());
+        for (auto it = reported.begin(); it != reported.end(); ++it)
+            EXPECT_EQ(it.value().size(), 1) << it.key().toStdString();
+        const QMap<QString, QStringList> disk = documentsOnDisk();
+        EXPECT_FALSE(disk.contains(key(docs[blocked])));
+        // Started again: every document but the blocked one written.
+        ASSERT_TRUE(LoadDayBook());
+        DocumentOutcomes again;
+        const BatchResult done = run(again);
+        EXPECT_EQ(done.notProduced, 1);
+        expectAllBut(blocked);
+    }
+}
+
+// A run for some customers only (the excluded customers, the restaurants,
+// all but the excluded, one customer) after a run of the whole day: every
+// document it was not about keeps its pages and its report line.
+TEST_F(InvoiceBatch, ARunForSomeCustomersKeepsEveryOtherDocument) {
+    TextTable& customers = Data().Customers;
+    customers = TextTable(CustomerField::Count, 0);
+    customers.appendRow(CustomerRow("00101", "Bar Marino"));
+    customers.appendRow(CustomerRow("00111", "Pesce Escluso", "ESCLUSO"));
+    customers.appendRow(CustomerRow("00121", "Ristorante Lido", "-", "RISTORANTE"));
+    customers.appendRow(CustomerRow("00131", "Zeta Pesca"));
+    auto dayOfFour = [&] {
+        freshDay({
+            {"0001", "Bar Marino", "00101", "Orata", "", "1", "8"},
+            {"0002", "Pesce Escluso", "00111", "Orata", "", "1", "9"},
+            {"0003", "Ristorante Lido", "00121", "Orata", "", "1", "10"},
+            {"0004", "Zeta Pesca", "00131", "Orata", "", "1", "11"},
+            {"0005", "Bar Marino", "00101", "Rombo", "", "1", "-3"},
+        });
+        Numbers() = LastNumbers{0, 0, 0, 9};
+    };
+    auto runOf = [&](TextTable invoices) {
+        DocumentRunSteps steps;
+        QStringList told;
+        steps.problem = [&](const QString& why) { told << why; };
+        TextTable notes = BuildDocumentEntries(Data().DayBookTable, DocumentKind::CreditNote);
+        if (EntryCount(notes) > 0 && FirstUnnumberedEntry(notes) > 0) NumberCreditNotes(notes, 1);
+        DocumentOutcomes outcomes;
+        RunDocumentBatch(Data().DayBookTable, invoices, notes, fx.folder(), steps, outcomes);
+        EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+    };
+    auto dayInvoices = [&] {
+        TextTable inv = BuildDocumentEntries(Data().DayBookTable, DocumentKind::Invoice);
+        SortEntries(inv, EntryField::Code);
+        if (FirstUnnumberedEntry(inv) > 0) NumberInvoices(inv, 10);
+        return inv;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(TextTable&)> filter;
+        QStringList about; // the invoices the run makes
+    };
+    const Case cases[] = {
+        {"the excluded only",
+         [&](TextTable& t) { FilterExcludedEntries(t, customers, true); },
+         {"00111"}},
+        {"all but the excluded",
+         [&](TextTable& t) { FilterExcludedEntries(t, customers, false); },
+         {"00101", "00121", "00131"}},
+        {"the restaurants only",
+         [&](TextTable& t) {
+             FilterExcludedEntries(t, customers, false);
+             FilterRestaurantEntries(t, customers);
+         },
+         {"00121"}},
+        {"one customer, printed alone", {}, {"00131"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dayOfFour();
+        runOf(dayInvoices()); // FAT 10 to 13 and NA001, all written
+        const QMap<QString, QStringList> whole = fx.reported();
+        ASSERT_EQ(whole.size(), 5);
+        const QStringList pagesBefore = plat::ListFolder(fx.folder(), "*.txt");
+        ASSERT_EQ(pagesBefore.size(), 5);
+        ASSERT_TRUE(LoadDayBook());
+        if (c.filter) {
+            TextTable inv = dayInvoices();
+            c.filter(inv);
+            ASSERT_EQ(column(inv), c.about);
+            runOf(inv);
+        } else {
+            // The window's single print: the document of one entry.
+            const TextTable inv = dayInvoices();
+            DocumentRunSteps steps;
+            steps.problem = [](const QString& why) { ADD_FAILURE() << why.toStdString(); };
+            DocumentOutcomes outcomes;
+            const std::optional<BatchDocument> doc = PrepareDocument(
+                Data().DayBookTable, inv, 4, DocumentKind::Invoice, nullptr, steps, outcomes);
+            ASSERT_TRUE(doc);
+            BatchOptions options = steps.batchOptions(fx.folder());
+            options.writeReport = true;
+            WriteDocumentBatch({*doc}, options, Data().DayBookTable, outcomes);
+        }
+        EXPECT_EQ(plat::ListFolder(fx.folder(), "*.txt"), pagesBefore);
+        EXPECT_EQ(fx.reported(), whole);
+        EXPECT_EQ(fx.listedAmounts(), whole);
+    }
+
+    // A document whose customer has no rows left in the day is withdrawn by
+    // a run of any part of it.
+    dayOfFour();
+    runOf(dayInvoices());
+    ASSERT_TRUE(LoadDayBook());
+    Data().DayBookTable.removeRow(4); // 00131's one sale
+    TextTable inv = dayInvoices();
+    FilterExcludedEntries(inv, customers, true);
+    runOf(inv);
+    EXPECT_FALSE(fx.reported().contains("FAT 00131"));
+    EXPECT_FALSE(fx.listedAmounts().contains("FAT 00131"));
+    EXPECT_EQ(fx.reported().size(), 4);
 }
 
 TEST_F(InvoiceBatch, AssemblingAnEntry) {

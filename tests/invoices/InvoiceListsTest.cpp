@@ -2,6 +2,7 @@
 // corrections, filters and the write-back into the day book.
 
 #include "invoices/InvoiceLists.h"
+#include "core/Numbering.h"
 #include "InvoiceFixture.h"
 #include "store/RecordFields.h"
 
@@ -298,6 +299,97 @@ TEST(InvoiceLists, OnlyCodesBeginningWithADigitAreLeftOutOfTheAlphanumericSelect
         for (int r = 2; r <= EntryCount(t); ++r)
             EXPECT_EQ(t(EntryField::Name, r), "name of " + t(EntryField::Code, r));
     }
+}
+
+TEST(InvoiceLists, ANumberTypedOnAnyOfACustomersRowsIsTheDocuments) {
+    struct Case {
+        const char* what;
+        QStringList marks; // field 21 of the customer's three invoice rows, top first
+        QString shown;
+    };
+    const Case cases[] = {
+        {"on the last row", {"", "", "00055"}, "00055"},
+        {"on the first row", {"00055", "", ""}, "00055"},
+        {"on the middle row", {"", "00055", ""}, "00055"},
+        {"on none", {"", "", ""}, ""},
+        // Two numbers: the one met first from the bottom, as the entry is.
+        {"two numbers", {"00054", "", "00055"}, "00055"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextTable day = DayBookOf({
+            {"0001", "Bar Marino", "00123", "Orata", "", "1", "8"},
+            {"0002", "Lido", "00205", "Orata", "", "1", "8"},
+            {"0003", "Bar Marino", "00123", "Spigola", "", "1", "9"},
+            {"0004", "Bar Marino", "00123", "Rombo", "", "1", "-3"}, // a credit note's
+            {"0005", "Bar Marino", "00123", "Sogliola", "", "1", "7"},
+        });
+        const int rows[] = {1, 3, 5};
+        for (int i = 0; i < 3; ++i)
+            day(DayField::InvoiceNumber, rows[i]) = c.marks[i];
+        day(DayField::InvoiceNumber, 4) = "NA007";
+        const TextTable inv = BuildDocumentEntries(day, DocumentKind::Invoice);
+        ASSERT_EQ(column(inv, EntryField::Code), (QStringList{"00123", "00205"}));
+        EXPECT_EQ(inv(EntryField::Number, 1), c.shown);
+        EXPECT_EQ(inv(EntryField::Number, 2), "");
+        // The credit note's number stays the credit note's.
+        EXPECT_EQ(BuildDocumentEntries(day, DocumentKind::CreditNote)(EntryField::Number, 1),
+                  "NA007");
+    }
+}
+
+TEST(InvoiceLists, NumberingAgainGivesARecordedTypedNumberToItsCustomer) {
+    // Entries as listed: 00123 with a number typed and recorded (the counter
+    // passed it), 00205 and 00300 without.
+    struct Case {
+        const char* what;
+        QString typed;  // 00123's number
+        qint32 counter; // the stored last invoice number
+        QSet<qint32> issued;
+        qint32 first;
+        QStringList after; // 00123, 00205, 00300
+    };
+    const Case cases[] = {
+        {"kept, the others after it", "00055", 55, {}, 56, {"00055", "00056", "00057"}},
+        {"kept, the others pass over it", "00055", 55, {}, 54, {"00055", "00054", "00056"}},
+        {"above the counter: never recorded, numbered anew",
+         "00058",
+         55,
+         {},
+         56,
+         {"00056", "00057", "00058"}},
+        {"an issued number: numbered anew (the window asks)",
+         "00055",
+         55,
+         {55},
+         56,
+         {"00056", "00057", "00058"}},
+        {"no number", "", 55, {}, 56, {"00056", "00057", "00058"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextTable inv = EmptyEntries();
+        inv(EntryField::Code, 1) = "00123";
+        inv(EntryField::Number, 1) = c.typed;
+        inv.appendRow();
+        inv(EntryField::Code, 2) = "00205";
+        inv.appendRow();
+        inv(EntryField::Code, 3) = "00300";
+        const QSet<QString> kept = EntriesWithRecordedNumbers(inv, c.counter, c.issued);
+        NumberInvoices(inv, c.first, kept);
+        EXPECT_EQ(column(inv, EntryField::Number), c.after);
+    }
+    // Credit notes alike; of two entries with one number, the first keeps it.
+    TextTable na = EmptyEntries();
+    na(EntryField::Code, 1) = "00123";
+    na(EntryField::Number, 1) = "NA004";
+    na.appendRow();
+    na(EntryField::Code, 2) = "00205";
+    na(EntryField::Number, 2) = "NA004";
+    const QSet<QString> kept = EntriesWithRecordedNumbers(na, 4, {});
+    EXPECT_EQ(kept, QSet<QString>{CustomerCodeKey("00123")});
+    EXPECT_EQ(NumberCreditNotes(na, 5, kept), 5);
+    EXPECT_EQ(column(na, EntryField::Number), (QStringList{"NA004", "NA005"}));
 }
 
 } // namespace

@@ -349,7 +349,8 @@ TEST_F(OperatorWindowUse, SortButtonsOrderTheInvoiceList) {
 TEST_F(OperatorWindowUse, CancellingANumberingQuestionChangesNoNumber) {
     ZFattureQUBEX& w = open();
     numberAll(w, "50", "4");
-    Numbers().LastCreditNoteNumber = 4;
+    // Numbers the counter has not passed: numbering again asks for the first.
+    Numbers().LastCreditNoteNumber = 3;
     for (auto [action, kind] :
          {std::pair{w.MenuNumAuto, "invoices"}, std::pair{w.MenuAutoNA, "credit notes"}}) {
         SCOPED_TRACE(kind);
@@ -357,8 +358,16 @@ TEST_F(OperatorWindowUse, CancellingANumberingQuestionChangesNoNumber) {
         action->trigger();
         EXPECT_EQ(w.InvoiceEntries(EntryField::Number, 1), "00050");
         EXPECT_EQ(w.CreditNoteEntries(EntryField::Number, 1), "NA004");
-        EXPECT_EQ(Numbers().LastCreditNoteNumber, 4);
+        EXPECT_EQ(Numbers().LastCreditNoteNumber, 3);
     }
+    // Once recorded (the counter passed NA004), the number stays its
+    // customer's: nothing is asked, and the agent is told how to renumber.
+    Numbers().LastCreditNoteNumber = 4;
+    DialogScript::clear();
+    w.MenuAutoNA->trigger();
+    EXPECT_EQ(w.CreditNoteEntries(EntryField::Number, 1), "NA004");
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_TRUE(DialogScript::messages().first().contains("annullare prima la numerazione"));
 }
 
 TEST_F(OperatorWindowUse, ClosingKeepsARealLastNumberAndStoresTheTransportBlock) {
