@@ -5,6 +5,7 @@
 #include "ConsignmentTestSupport.h"
 
 #include "consignment/AccountNumbering.h"
+#include "consignment/AccountPrintFlow.h"
 #include "consignment/Zvendita.h"
 #include "core/Globals.h"
 #include "core/LastNumbers.h"
@@ -420,8 +421,11 @@ TEST_F(ZvenditaTest, AFailedPrintWritesNoSummaryAndNoFatto) {
     Zvendita& w = open(); // Pescheria Rossi 41, Ittica Bianchi 42
     // The two accounts are in the register of issued documents before the
     // disk fills: the print itself is what fails here.
-    ASSERT_TRUE(ClearAccountForPaper(Data().DayBookTable, "Pescheria Rossi", "41", false));
-    ASSERT_TRUE(ClearAccountForPaper(Data().DayBookTable, "Ittica Bianchi", "42", false));
+    for (int r = 1; r <= 2; ++r)
+        ASSERT_TRUE(ClearDocumentsForPaper(
+            {ComposeAccount(Data().DayBookTable, w.ConsignmentAccountList.row(r).toList(), false,
+                            AccountPrintOptions{})
+                 .document()}));
     struct Case {
         const char* what;
         std::function<void()> printer;
