@@ -112,15 +112,16 @@ QStringList ComposedAccount::fingerprintRows() const {
     QStringList rows;
     rows.reserve(account.Lines.size());
     for (const SaleAccountLineValue& v : account.Lines)
-        rows << QStringList{v.Description, v.AlphaCodeText, v.Packages,     figure(v.Weight),
+        rows << QStringList{v.Description,   v.AlphaCodeText,   v.Packages,      figure(v.Weight),
                             figure(v.Price), figure(v.VatRate), figure(v.Amount)}
                     .join(QLatin1Char('\x1f'));
     return rows;
 }
 
 IssuedDocument ComposedAccount::document() const {
-    return {IssuedKind::ConsignmentAccount, AccountNumberValue(column(accountRow, AccountColumn::Number)),
-            supplier, DocumentFingerprint(fingerprintHeading(), fingerprintRows())};
+    return {IssuedKind::ConsignmentAccount,
+            AccountNumberValue(column(accountRow, AccountColumn::Number)), supplier,
+            DocumentFingerprint(fingerprintHeading(), fingerprintRows())};
 }
 
 ComposedAccount ComposeAccount(const TextTable& book, const QStringList& accountRow, bool manual,
@@ -137,7 +138,8 @@ ComposedAccount ComposeAccount(const TextTable& book, const QStringList& account
     const QString number = plat::Trim(column(c.accountRow, AccountColumn::Number));
 
     const QString amounts = AccountAmountBoxesMessage(
-        number, {AccountExpensesCaption(manual), column(c.accountRow, AccountColumn::AdvanceExpenses)},
+        number,
+        {AccountExpensesCaption(manual), column(c.accountRow, AccountColumn::AdvanceExpenses)},
         {AccountCommissionCaption(manual), column(c.accountRow, AccountColumn::Commission)});
     if (manual)
         for (int k : {AccountColumn::AdvanceExpenses, AccountColumn::Commission})
@@ -228,8 +230,8 @@ bool PrintComposedAccount(const ComposedAccount& c, const AccountPrintOptions& o
         const bool aboveAtStart =
             options.lastNumberAtStart && document.number > *options.lastNumberAtStart;
         if (aboveAtStart ? !CheckCounterReadable(NumberCounter::Consignment)
-                         : !ConfirmNumbersAtOrBelowLast(NumberCounter::Consignment,
-                                                        document.number, document.number))
+                         : !ConfirmNumbersAtOrBelowLast(NumberCounter::Consignment, document.number,
+                                                        document.number))
             return false;
     }
     if (!ClearDocumentsForPaper({document}, false)) return false;

@@ -50,8 +50,7 @@ protected:
 
     void SetUp() override {
         ConsignmentDayTest::SetUp();
-        rec = &plat::UseRecordingPrinter(QStringLiteral("Prova"), QPageSize(QPageSize::A4),
-                                         QMarginsF(5, 5, 5, 5));
+        rec = RecordingA4Printer();
         Numbers().LastConsignmentNumber = 60;
         ASSERT_TRUE(SaveLastNumbers());
         Vals().Today = QDate(2024, 3, 15);
@@ -59,8 +58,8 @@ protected:
         Settings().BankFee.clear();
         Settings().ConsignmentPrintLayout = 0;
         for (const char* name : {"Pesca Adriatica", "Marea", "Cooperativa", "Fratelli", "Mare Blu"})
-            Data().Suppliers.appendRow({"0009", name, "", "Via Riva 3", "60100 Ancona",
-                                        "01122334455", "8", "MBL", ""});
+            Data().Suppliers.appendRow(
+                {"0009", name, "", "Via Riva 3", "60100 Ancona", "01122334455", "8", "MBL", ""});
     }
     void TearDown() override {
         if (FormLoaded<Zvendita>()) UnloadForm<Zvendita>();
@@ -103,9 +102,10 @@ protected:
         DayState s;
         s.dayFile = app.read(dayName());
         s.counterFile = app.read("_2020_ncv.txt");
-        s.registerFile = QFile::exists(IssuedDocumentsFilePath())
-                             ? app.read(QDir(app.path()).relativeFilePath(IssuedDocumentsFilePath()))
-                             : QByteArray();
+        s.registerFile =
+            QFile::exists(IssuedDocumentsFilePath())
+                ? app.read(QDir(app.path()).relativeFilePath(IssuedDocumentsFilePath()))
+                : QByteArray();
         for (const QString& name : summaryNames())
             s.summaries << name + ":" + QString::fromLatin1(app.read(cvNo(name)));
         for (const TextRow& r : Data().DayBookTable.rows())
@@ -115,18 +115,6 @@ protected:
                 s.list << r.toList().join('|');
         s.counter = Numbers().LastConsignmentNumber;
         return s;
-    }
-
-    // The account numbers of a supplier's rows in the day file.
-    QStringList fileNumbers(const QString& supplier) const {
-        QStringList lines, numbers;
-        plat::ReadLines(Day().DayFilePath, &lines);
-        for (const QString& l : lines) {
-            const QStringList f = l.split(QLatin1Char('\t'));
-            if (f.value(DayField::Supplier - 1) == supplier)
-                numbers << f.value(DayField::AccountNumber - 1);
-        }
-        return numbers;
     }
 
     static QStringList previewLines(const QListWidget* preview) {
@@ -145,8 +133,8 @@ TEST_F(AccountPrintFlowTest, TheChosenAccountIsPrintedWhereverTheSortPutsIt) {
         const char* typed;
         bool preview;
     };
-    for (const Case& c : {Case{"55", false}, Case{"70", false}, Case{"55", true},
-                          Case{"70", true}}) {
+    for (const Case& c :
+         {Case{"55", false}, Case{"70", false}, Case{"55", true}, Case{"70", true}}) {
         SCOPED_TRACE(std::string(c.typed) + (c.preview ? " F6" : " F2"));
         QDir(app.file("2024/CV_NO")).removeRecursively();
         QDir().mkpath(app.file("2024/CV_NO"));
@@ -323,8 +311,7 @@ TEST_F(AccountPrintFlowTest, AReprintWithOtherPaperAsksNamingTheAccount) {
     const Case cases[] = {
         {"Senza Note Acc.", [](Zvendita& w) { w.Check4->setChecked(true); }, 0, "03150041.txt"},
         {"Azzera IVA", [](Zvendita& w) { w.Check6->setChecked(true); }, 0, "03150041.txt"},
-        {"another date", [](Zvendita& w) { w.Text1[1]->setText("16/03/2024"); }, 2,
-         "03160041.txt"},
+        {"another date", [](Zvendita& w) { w.Text1[1]->setText("16/03/2024"); }, 2, "03160041.txt"},
         {"another reference", [](Zvendita& w) { w.Text1[3]->setText("DDT 12"); }, 2,
          "03150041.txt"},
         {"nothing", [](Zvendita&) {}, 0, "03150041.txt"},
@@ -362,8 +349,7 @@ TEST_F(AccountPrintFlowTest, AReprintWithOtherPaperAsksNamingTheAccount) {
             if (answer == plat::vbOK) DialogScript::answer(plat::vbOK); // fatto...
             w.Command1_Click();
             EXPECT_EQ(DialogScript::pending(), 0);
-            const QStringList asked =
-                DialogScript::messages().filter("già su documenti stampati");
+            const QStringList asked = DialogScript::messages().filter("già su documenti stampati");
             if (!asks) {
                 EXPECT_TRUE(asked.isEmpty()) << asked.join("|").toStdString();
             } else {
@@ -458,10 +444,6 @@ protected:
         plat::ReadLines(app.file(cvNo(name)), &lines);
         return lines;
     }
-
-    QString storedCounter() const {
-        return plat::DecodeCp1252(app.read("_2020_ncv.txt")).split("\r\n").value(1);
-    }
 };
 
 // A number typed in the editor and printed by the manual window goes through
@@ -479,8 +461,10 @@ TEST_F(ManualPrintFlowTest, NumbersAtOrBelowTheLastAskAndIssuedOnesRaiseTheCount
         bool printed;
         const char* counter;
     } steps[] = {
-        {"40", plat::vbCancel, false, "56"}, {"40", plat::vbOK, true, "56"},
-        {"40", 0, true, "56"},               {"60", 0, true, "60"},
+        {"40", plat::vbCancel, false, "56"},
+        {"40", plat::vbOK, true, "56"},
+        {"40", 0, true, "56"},
+        {"60", 0, true, "60"},
         {"58", plat::vbOK, true, "60"},
     };
     int documents = 0;
@@ -535,8 +519,7 @@ TEST_F(ManualPrintFlowTest, AReprintWithAnotherCommissionAsks) {
         EXPECT_TRUE(DialogScript::messages()[0].contains("conto vendita 60 (Fratelli)"))
             << DialogScript::messages()[0].toStdString();
         EXPECT_EQ(rec->documents().size(), answer == plat::vbOK ? 2 : 1);
-        EXPECT_EQ(summaryLines("03150060.txt").value(2),
-                  answer == plat::vbOK ? "12" : "5");
+        EXPECT_EQ(summaryLines("03150060.txt").value(2), answer == plat::vbOK ? "12" : "5");
     }
 }
 

@@ -141,10 +141,9 @@ TEST_F(AccountSummaryFileWrite, TheSameNumberUnderAnotherDateGoes) {
         }
         const QStringList lines = SummaryFileLines("ALFA", WorkedTotals());
         QString error;
-        ASSERT_TRUE(manual ? WriteSummaryFileOnly(ConsignmentFolderPath(), "05040063.txt", lines,
-                                                  &error)
-                           : WriteSummaryFile(ConsignmentFolderPath(), "05040063.txt", lines,
-                                              &error))
+        ASSERT_TRUE(
+            manual ? WriteSummaryFileOnly(ConsignmentFolderPath(), "05040063.txt", lines, &error)
+                   : WriteSummaryFile(ConsignmentFolderPath(), "05040063.txt", lines, &error))
             << error.toStdString();
         EXPECT_TRUE(app.exists(cvNo("05040063.txt")));
         for (const auto& o : others) {
@@ -152,8 +151,7 @@ TEST_F(AccountSummaryFileWrite, TheSameNumberUnderAnotherDateGoes) {
             EXPECT_EQ(app.exists(cvNo(o.name)), kept) << o.name;
             // The automatic window's twins go with their summaries; the
             // manual window leaves CV_SI as it is.
-            EXPECT_EQ(app.exists(QStringLiteral("2024/CV_SI/") + o.name), kept || manual)
-                << o.name;
+            EXPECT_EQ(app.exists(QStringLiteral("2024/CV_SI/") + o.name), kept || manual) << o.name;
         }
         QDir(app.file("2024/CV_NO")).removeRecursively();
         QDir(app.file("2024/CV_SI")).removeRecursively();

@@ -47,8 +47,7 @@ protected:
 
     void SetUp() override {
         ConsignmentDayTest::SetUp();
-        rec = &plat::UseRecordingPrinter(QStringLiteral("Prova"), QPageSize(QPageSize::A4),
-                                         QMarginsF(5, 5, 5, 5));
+        rec = RecordingA4Printer();
         plat::WriteLines(Paths().SettingsFilePath, {QStringLiteral("[VELMO]")});
         Settings().ConsignmentPrintLayout = 0;
         // The numbers typed in these days are above the last one issued.

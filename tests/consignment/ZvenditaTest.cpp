@@ -43,8 +43,7 @@ protected:
 
     void SetUp() override {
         ConsignmentDayTest::SetUp();
-        rec = &plat::UseRecordingPrinter(QStringLiteral("Prova"), QPageSize(QPageSize::A4),
-                                         QMarginsF(5, 5, 5, 5));
+        rec = RecordingA4Printer();
         Numbers().LastConsignmentNumber = 40;
         ASSERT_TRUE(SaveLastNumbers());
         Vals().Today = QDate(2024, 3, 15);
@@ -68,18 +67,6 @@ protected:
         for (int i = 0; i < w.MList2->count(); ++i)
             out << w.MList2->item(i)->text();
         return out;
-    }
-
-    // The account number in the day file of every row of a supplier.
-    QStringList fileNumbers(const QString& supplier) const {
-        QStringList lines, numbers;
-        plat::ReadLines(Day().DayFilePath, &lines);
-        for (const QString& l : lines) {
-            const QStringList f = l.split(QLatin1Char('\t'));
-            if (f.value(DayField::Supplier - 1) == supplier)
-                numbers << f.value(DayField::AccountNumber - 1);
-        }
-        return numbers;
     }
 };
 
@@ -463,8 +450,7 @@ TEST_F(ZvenditaTest, AFailedPrintWritesNoSummaryAndNoFatto) {
         EXPECT_TRUE(QDir(app.file("2024/CV_NO")).entryList(QDir::Files).isEmpty());
     }
     plat::ResetPrinters();
-    rec = &plat::UseRecordingPrinter(QStringLiteral("Prova"), QPageSize(QPageSize::A4),
-                                     QMarginsF(5, 5, 5, 5));
+    rec = RecordingA4Printer();
     DialogScript::clear();
     DialogScript::answer(plat::vbOK);
     DialogScript::answer(plat::vbOK); // fatto...
@@ -579,9 +565,6 @@ TEST_F(ZvenditaTest, ATypedNumberIsOnDiskWithTheCounterBeforePaper) {
         {"at or below the last, cancelled", "30", plat::vbCancel, "", "41", "41"},
         {"at or below the last, confirmed", "30", plat::vbOK, "30", "30", "41"},
         {"the number it has", "41", 0, "41", "41", "41"},
-    };
-    const auto storedCounter = [this] {
-        return plat::DecodeCp1252(app.read("_2020_ncv.txt")).split("\r\n").value(1);
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
