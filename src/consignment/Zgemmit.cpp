@@ -1,10 +1,7 @@
 #include "consignment/Zgemmit.h"
 
 #include "consignment/AccountEntryBoxes.h"
-#include "consignment/AccountNumbering.h"
-#include "consignment/AccountSummaryFile.h"
 #include "consignment/ManualAccount.h"
-#include "consignment/SaleAccountLayouts.h"
 #include "core/EditorLink.h"
 #include "core/Files.h"
 #include "core/frmStampaRARA.h"

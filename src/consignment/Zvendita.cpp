@@ -2,10 +2,7 @@
 
 #include "consignment/AccountEntryBoxes.h"
 #include "consignment/AccountNumbering.h"
-#include "consignment/AccountSummaryFile.h"
 #include "consignment/AccountWindowParts.h"
-#include "consignment/SaleAccountLayouts.h"
-#include "consignment/SaleAccountPreview.h"
 #include "core/EditorLink.h"
 #include "core/Files.h"
 #include "core/frmStampaRARA.h"

@@ -335,6 +335,7 @@ TEST_F(AccountPrintFlowTest, AReprintWithOtherPaperAsksNamingTheAccount) {
         const QByteArray issued =
             app.read(QDir(app.path()).relativeFilePath(IssuedDocumentsFilePath()));
         ASSERT_FALSE(issued.isEmpty());
+        const QByteArray dayFile = app.read(dayName());
 
         c.change(w);
         const bool asks = std::string(c.what) != "nothing";
@@ -364,6 +365,10 @@ TEST_F(AccountPrintFlowTest, AReprintWithOtherPaperAsksNamingTheAccount) {
                 EXPECT_EQ(app.read(QDir(app.path()).relativeFilePath(IssuedDocumentsFilePath())),
                           issued);
                 EXPECT_FALSE(DialogScript::messages().contains("fatto..."));
+                // Only the boxes' change, asked and confirmed, reached the day.
+                if (c.stepQuestions == 0) {
+                    EXPECT_EQ(app.read(dayName()), dayFile);
+                }
             } else {
                 EXPECT_EQ(rec->documents().size(), 2);
                 // One summary per account number, whatever its date.
