@@ -9,7 +9,6 @@
 #include "platform/Paths.h"
 #include "platform/Vb.h"
 #include "store/DayBook.h"
-#include "store/IssuedDocuments.h"
 #include "store/RecordFields.h"
 
 #include <QRegularExpression>
@@ -222,41 +221,4 @@ bool ConfirmPrintedAccountsRenumbered(const QStringList& printed) {
         printed, QStringLiteral("OK per cambiarli ugualmente"),
         QStringLiteral("Attenzione: questi conti vendita sono già stati stampati e cambiano "
                        "numero:"));
-}
-
-bool ClearAccountForPaper(const TextTable& book, const QString& supplier, const QString& number,
-                          bool byNumber) {
-    const QString shown = plat::Trim(number);
-    if (IsUnnumbered(shown) || !AccountNumberFits(shown) || shown.isEmpty()) {
-        plat::MsgBox(QStringLiteral("Il conto vendita di ") + plat::Trim(supplier) +
-                         QStringLiteral(" non ha un numero (\"") + shown + QStringLiteral("\").") +
-                         nl() + QStringLiteral("Il conto vendita non è stato stampato."),
-                     plat::vbExclamation);
-        return false;
-    }
-    std::vector<const TextRow*> rows;
-    QStringList others;
-    for (int r = 1; r <= book.rowCount(); ++r) {
-        const QString rowSupplier = book(DayField::Supplier, r);
-        if (!byNumber) {
-            if (SameSupplier(rowSupplier, supplier)) rows.push_back(&book.row(r));
-            continue;
-        }
-        if (plat::CompareText(plat::Trim(book(DayField::AccountNumber, r)), shown) != 0) continue;
-        rows.push_back(&book.row(r));
-        if (!SameSupplier(rowSupplier, supplier) && !others.contains(plat::Trim(rowSupplier)))
-            others << plat::Trim(rowSupplier);
-    }
-    if (!others.isEmpty()) {
-        plat::MsgBox(QStringLiteral("Il numero di conto vendita ") + shown +
-                         QStringLiteral(" è dato a più fornitori: ") + plat::Trim(supplier) +
-                         QStringLiteral(", ") + others.join(QStringLiteral(", ")) +
-                         QStringLiteral(".") + nl() +
-                         QStringLiteral("Il conto vendita non è stato stampato: correggere la "
-                                        "numerazione."),
-                     plat::vbExclamation);
-        return false;
-    }
-    return ClearDocumentsForPaper({{IssuedKind::ConsignmentAccount, AccountNumberValue(shown),
-                                    plat::Trim(supplier), RowsFingerprint(rows)}});
 }

@@ -72,13 +72,3 @@ QStringList PrintedAccountsRenumbered(const TextTable& list, const QList<int>& r
 // Asks (OK/Cancel) before printed accounts change number, naming them; true
 // when there are none or the user chose OK.
 bool ConfirmPrintedAccountsRenumbered(const QStringList& printed);
-
-// Before an account goes to paper or to its summary file: refused, with a
-// message naming the supplier, when it has no number (0, 9,999, a text) or,
-// with `byNumber` (the manual accounts, gathered by the number typed in
-// the rows), when its number is in the rows of another supplier too: an
-// account never mixes suppliers. Then the register of issued documents is
-// asked (IssuedDocuments.h) with the account's rows: the supplier's rows,
-// or with `byNumber` the rows of that number. True when it may be printed.
-bool ClearAccountForPaper(const TextTable& book, const QString& supplier, const QString& number,
-                          bool byNumber);

@@ -104,22 +104,37 @@ bool writeSummary(const QString& folder, const QString& name, const QStringList&
     return plat::WriteLines(path, lines, error, plat::Permissions::Normal);
 }
 
-// Removes the summaries of the same day (the name's "mmdd") for the same
-// supplier under another number, once the new one is on the disk.
+// Removes, once the new summary is on the disk, the summaries it replaces:
+// the same number under another date (an account printed again with
+// another date is still one account), and the supplier's summary of the
+// same day under another number (renumbered since, with the user's OK),
+// unless `supplier` is empty (the manual accounts: a supplier may have two
+// of a day). With `twinFolder` the same-named files there go too.
 bool removeSupersededSummaries(const QString& folder, const QString& name, const QString& supplier,
-                               QString* error) {
-    const QStringList names = plat::ListFolder(folder, name.left(4) + QStringLiteral("*.txt"));
+                               const QString& twinFolder, QString* error) {
+    const QStringList names = plat::ListFolder(folder, QStringLiteral("*.txt"));
     for (const QString& other : names) {
         if (other.compare(name, Qt::CaseInsensitive) == 0 || !isSummaryFileName(other)) continue;
         const QString path = JoinPath(folder, other);
-        QStringList lines;
-        if (!plat::ReadLines(path, &lines) || !SameSupplier(lines.value(0), supplier)) continue;
+        const bool sameNumber = other.mid(4).compare(name.mid(4), Qt::CaseInsensitive) == 0;
+        if (!sameNumber) {
+            if (supplier.trimmed().isEmpty() || other.left(4) != name.left(4)) continue;
+            QStringList lines;
+            if (!plat::ReadLines(path, &lines) || !SameSupplier(lines.value(0), supplier)) continue;
+        }
         QString why;
         if (!plat::RemoveFile(path, &why))
             return refuse(error, QStringLiteral("il file riassuntivo è stato scritto, ma quello "
                                                 "superato ") +
                                      other + QStringLiteral(" non si può togliere (") + why +
                                      QStringLiteral(")"));
+        if (twinFolder.isEmpty()) continue;
+        const QString twin = JoinPath(twinFolder, other);
+        if (plat::FileExists(twin) && !plat::RemoveFile(plat::ResolvePath(twin), &why))
+            return refuse(error, QStringLiteral("il file riassuntivo è stato scritto, ma quello "
+                                                "superato ") +
+                                     other + QStringLiteral(" di CV_SI non si può togliere (") +
+                                     why + QStringLiteral(")"));
     }
     return true;
 }
@@ -134,10 +149,10 @@ bool WriteSummaryFile(const QString& folder, const QString& name, const QStringL
                       QStringLiteral("la cartella dei conti vendita non è una cartella CV_NO: ") +
                           folder);
     if (!writeSummary(withoutAccount, name, lines, error)) return false;
-    // One summary per account: the supplier's account of the day printed
-    // before under another number (renumbered since, with the user's OK)
-    // would be counted twice by the yearly check.
-    if (!removeSupersededSummaries(withoutAccount, name, lines.value(0), error)) return false;
+    // One summary per account: the yearly check would count a superseded
+    // one twice.
+    if (!removeSupersededSummaries(withoutAccount, name, lines.value(0), twinFolder, error))
+        return false;
     // The twin goes only now that the new file is on the disk: a failed write
     // leaves the account with its summary where it was.
     const QString twin = JoinPath(twinFolder, name);
@@ -154,5 +169,6 @@ bool WriteSummaryFile(const QString& folder, const QString& name, const QStringL
 
 bool WriteSummaryFileOnly(const QString& folder, const QString& name, const QStringList& lines,
                           QString* error) {
-    return writeSummary(folder, name, lines, error);
+    return writeSummary(folder, name, lines, error) &&
+           removeSupersededSummaries(folder, name, QString(), QString(), error);
 }

@@ -31,7 +31,10 @@ QStringList SummaryFileLines(const QString& supplier, const SaleAccountTotals& t
 QStringList ManualSummaryFileLines(const QString& supplier, const SaleAccountTotals& totals);
 
 // Writes the lines into the folder, replacing the file whole and
-// atomically, then deletes the same-named file of the twin folder "CV_SI"
+// atomically; then, one summary per account, deletes the summaries it
+// supersedes: the same number under another date, and the same supplier's
+// (the first line) of the same day under another number, each with its
+// twin; then deletes the same-named file of the twin folder "CV_SI"
 // beside it (even a read-only one). The folder must be a "CV_NO" folder and
 // the name one SummaryFileName makes: the twin's folder is derived from it,
 // and nothing is touched when either is not of that form. The twin is
@@ -44,6 +47,8 @@ QStringList ManualSummaryFileLines(const QString& supplier, const SaleAccountTot
 bool WriteSummaryFile(const QString& folder, const QString& name, const QStringList& lines,
                       QString* error);
 // The same without touching the twin folder "CV_SI" (the manual window
-// leaves its files where they are); any folder is taken.
+// leaves its files where they are); any folder is taken. Only the same
+// number's summary under another date is superseded: a supplier may have
+// two manual accounts of a day.
 bool WriteSummaryFileOnly(const QString& folder, const QString& name, const QStringList& lines,
                           QString* error);

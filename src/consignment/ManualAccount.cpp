@@ -7,6 +7,8 @@
 #include "store/RecordFields.h"
 #include "store/TableHelpers.h"
 
+#include <QSet>
+
 #include <cmath>
 
 namespace {
@@ -42,10 +44,17 @@ ManualAccountListResult BuildManualAccountRows(const TextTable& dayBook, const Q
     ManualAccountListResult out;
     TextTable& list = out.rows;
     int count = 0;
-    QString previous;
+    QSet<QString> listed;
     for (int row = dayBook.rowCount(); row >= 1; --row) {
         const QString number = dayBook(DayField::AccountNumber, row);
-        if (plat::CompareText(number, previous) == 0) continue;
+        // Rows without a number are no account yet: each supplier's stand
+        // on a line of their own, never under another supplier's name.
+        const QString key =
+            IsUnnumbered(number)
+                ? QStringLiteral("\x1f") + plat::Trim(dayBook(DayField::Supplier, row)).toUpper()
+                : plat::Trim(number).toUpper();
+        if (listed.contains(key)) continue;
+        listed.insert(key);
         ++count;
         if (count > 1) list.resizeRows(count);
         const QString date = dayBook(DayField::AccountDate, row);
@@ -57,7 +66,6 @@ ManualAccountListResult BuildManualAccountRows(const TextTable& dayBook, const Q
             ToSystemDecimalAll(dayBook(DayField::AdvanceExpenses, row));
         list(AccountColumn::Commission, count) =
             ToSystemDecimalAll(dayBook(DayField::Commission, row));
-        previous = number;
     }
     for (int k = 1; k <= list.rowCount(); ++k)
         out.lines << FormatManualAccountLine(list, k);

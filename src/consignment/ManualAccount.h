@@ -18,8 +18,9 @@
 #include <QStringList>
 
 // The account list of a day book sorted by account number (field 11): one
-// row per run of equal numbers (case ignored), walking from the last row to
-// the first, each described by the run's last row; a date that is not a
+// row per number (case ignored), and one per supplier for the rows without
+// a number (0, 9999, empty), walking from the last row to the first, each
+// described by the last row of its number; a date that is not a
 // valid date becomes dayDate. `lines` gets the list lines, made before a
 // credit-note reference ("Rif. ...") is replaced in the rows by the
 // supplier's first transport-document reference of the day book. The table

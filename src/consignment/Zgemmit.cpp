@@ -1,14 +1,12 @@
 #include "consignment/Zgemmit.h"
 
 #include "consignment/AccountEntryBoxes.h"
-#include "consignment/AccountNumbering.h"
-#include "consignment/AccountSummaryFile.h"
 #include "consignment/ManualAccount.h"
-#include "consignment/SaleAccountLayouts.h"
 #include "core/EditorLink.h"
 #include "core/Files.h"
 #include "core/frmStampaRARA.h"
 #include "core/Globals.h"
+#include "core/Numbering.h"
 #include "core/Numbers.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
@@ -153,8 +151,8 @@ void Zgemmit::Form_Load() {
     Label1[1]->setText(fieldTitle(DayField::AccountDate));
     Label1[2]->setText(fieldTitle(DayField::Supplier));
     Label1[3]->setText(QStringLiteral("Riferimento DDT (num + data)"));
-    Label1[4]->setText(QStringLiteral("Spese anticipate in Euro"));
-    Label1[5]->setText(QStringLiteral("Provvigione %"));
+    Label1[4]->setText(AccountExpensesCaption(true));
+    Label1[5]->setText(AccountCommissionCaption(true));
     BuildManualAccountList();
     Check1->setChecked(ReadSettingInt(Ini::AccountOption1) == -1);
     Check2->setChecked(false);
@@ -193,6 +191,9 @@ void Zgemmit::ShowSelectedManualAccount() {
     if (MList2->count() == 0) return;
     if (selectedPosition() < 0) selectPosition(0);
     const int r = selectedPosition() + 1;
+    if (r < 1 || r > ManualAccountList.rowCount()) return;
+    chosenNumber_ = plat::Trim(ManualAccountList(AccountColumn::Number, r));
+    chosenSupplier_ = plat::Trim(ManualAccountList(AccountColumn::Supplier, r));
     for (int c = 1; c <= AccountColumn::Count; ++c)
         Text1[size_t(c - 1)]->setText(ManualAccountList(c, r));
 }
@@ -201,61 +202,40 @@ void Zgemmit::MList2_Click() {
     ShowSelectedManualAccount();
 }
 
-void Zgemmit::CollectManualAccountLines(const QString& accountNumber) {
-    SortDayBook(DayField::AccountNumber, false);
-    ManualAccountLines = CollectManualAccountRows(Data().DayBookTable, accountNumber);
+int Zgemmit::ChosenAccountRow() const {
+    if (chosenNumber_.isEmpty() && chosenSupplier_.isEmpty()) return 0;
+    for (int r = 1; r <= ManualAccountList.rowCount(); ++r)
+        if (plat::CompareText(plat::Trim(ManualAccountList(AccountColumn::Number, r)),
+                              chosenNumber_) == 0 &&
+            SameSupplier(ManualAccountList(AccountColumn::Supplier, r), chosenSupplier_))
+            return r;
+    return 0;
 }
 
-// ---- computation, preview and printing ----------------------------------------------
-
-bool Zgemmit::ComputeManualSaleAccount() {
-    const int r = selectedPosition() + 1;
+QStringList Zgemmit::ChosenAccountForPrint() const {
+    const int r = ChosenAccountRow();
+    if (r < 1) return {};
     QStringList row = ManualAccountList.row(r).toList();
-    const QString refused = AccountAmountBoxesMessage(row.value(AccountColumn::Number - 1),
-                                                      {Label1[4]->text(), Text1[4]->text()},
-                                                      {Label1[5]->text(), Text1[5]->text()});
-    if (!refused.isEmpty()) {
-        plat::MsgBox(refused, plat::vbExclamation);
-        return false;
+    // The boxes show the chosen account: their expenses and commission are
+    // this print's.
+    if (selectedPosition() + 1 == r) {
+        row[AccountColumn::AdvanceExpenses - 1] = Text1[4]->text();
+        row[AccountColumn::Commission - 1] = Text1[5]->text();
     }
-    row[AccountColumn::AdvanceExpenses - 1] = TypedDecimalText(Text1[4]->text());
-    row[AccountColumn::Commission - 1] = TypedDecimalText(Text1[5]->text());
-    setCaption(QStringLiteral("Calcoli per ContoVendita ..."));
-    const SaleAccountOptions options = SaleAccountOptionsFromSettings();
-    ManualAccountTotals = ::ComputeManualSaleAccount(row, ManualAccountLines, options);
-    setCaption(QStringLiteral("Calcolo Importi ..."));
-    const QString unclassed = UnclassedLinesMessage(
-        ManualAccountTotals, ManualAccountLines, row.value(AccountColumn::Supplier - 1), options);
-    if (!unclassed.isEmpty()) {
-        // Printed, the account would show totals without these lines.
-        plat::MsgBox(unclassed + nl() + QStringLiteral("Il conto vendita non è stato stampato."),
-                     plat::vbExclamation);
-        return false;
-    }
-    return true;
+    return row;
 }
 
-void Zgemmit::PreviewManualSaleAccount() {
+// ---- preview and printing -------------------------------------------------------------
+
+void Zgemmit::PreviewManualSaleAccount(const ComposedAccount& composed) {
     ListaPreview->clear();
     Check2->setVisible(false);
     ListaPreview->setGeometry(0, 0, width(), height());
     ListaPreview->show();
     ListaPreview->raise();
     setCaption(QStringLiteral("Preview ContoVendita ..."));
-    const CurrentRecords& a = Current();
-    ListaPreview->addItems(ManualAccountPreviewLines(
-        {a.AddresseeName1, a.AddresseeName2, a.AddresseeStreet, a.AddresseeTown},
-        ManualAccountList.row(selectedPosition() + 1).toList(), ManualAccountTotals,
-        SaleAccountOptionsFromSettings()));
+    ListaPreview->addItems(ComposedAccountPreviewLines(composed));
     ListaPreview->setFocus();
-}
-
-bool Zgemmit::lookUpSupplier(const QString& supplier) {
-    if (LoadSupplierAddressee(supplier)) return true;
-    plat::MsgBox(SupplierNotFoundMessage(supplier) + nl() +
-                     QStringLiteral("Il conto vendita non è stato stampato."),
-                 plat::vbExclamation);
-    return false;
 }
 
 bool Zgemmit::PrintManualSaleAccount() {
@@ -272,55 +252,38 @@ bool Zgemmit::PrintManualSaleAccount() {
         SetFormBusy(this, true);
         return done;
     };
-    if (selectedPosition() < 0) selectPosition(0);
-    const int r = selectedPosition() + 1;
-    const QString supplier = plat::Trim(ManualAccountList(AccountColumn::Supplier, r));
-    if (!lookUpSupplier(supplier)) return finish(false);
+    if (chosenNumber_.isEmpty() && chosenSupplier_.isEmpty()) selectPosition(0);
+    const QStringList row = ChosenAccountForPrint();
+    if (row.isEmpty()) {
+        plat::MsgBox(QStringLiteral("Il conto vendita scelto (n. ") + chosenNumber_ +
+                         QStringLiteral(" di ") + chosenSupplier_ +
+                         QStringLiteral(") non è più nella lista: nulla è stato stampato o "
+                                        "salvato."),
+                     plat::vbExclamation);
+        return finish(false);
+    }
     setCaption(QStringLiteral("Eleborazione in corso ... "));
     plat::SetBusyPointer(true);
-    CollectManualAccountLines(ManualAccountList(AccountColumn::Number, r));
-    if (!ComputeManualSaleAccount()) return finish(false);
-    if (!ClearAccountForPaper(Data().DayBookTable, supplier,
-                              ManualAccountList(AccountColumn::Number, r), true))
-        return finish(false);
-
+    AccountPrintOptions options;
+    options.setCaption = [this](const QString& text) { setCaption(text); };
+    options.lastNumberAtStart = runStart_;
     if (PreviewMode) {
-        PreviewManualSaleAccount();
-    } else {
-        SaleAccountPrintJob job;
-        job.Lines = &ManualAccountTotals.Lines;
-        job.Totals = &ManualAccountTotals.Totals;
-        job.SetCaption = [this](const QString& text) { setCaption(text); };
-        plat::NameDocuments(plat::DocKind::ManualAccount,
-                            ManualAccountList(AccountColumn::Number, r), supplier, Day().DayKey);
-        const QString failed = PrintAccountCopies(
-            [&job] { return PrintManualAccountLayout(job, Settings().ConsignmentPrintLayout); }, 1,
-            ManualAccountList(AccountColumn::Number, r), supplier);
-        if (!failed.isEmpty()) {
-            // Not on paper: not summarised either.
-            plat::MsgBox(failed, plat::vbExclamation);
+        // A preview composes the account as it would be printed and shows
+        // it: nothing is registered and no summary is written.
+        const ComposedAccount composed = ComposeAccount(Data().DayBookTable, row, true, options);
+        ManualAccountTotals = composed.account;
+        if (!composed.refusal.isEmpty()) {
+            plat::MsgBox(composed.refusal, plat::vbExclamation);
             return finish(false);
         }
+        finish(true);
+        PreviewManualSaleAccount(composed);
+        return true;
     }
-
-    const SaleAccountTotals& t = ManualAccountTotals.Totals;
-    QString name, error;
-    const QString folder = ConsignmentFolderPath();
-    if (!SummaryFileName(t.AccountDateText, t.AccountNumberText, &name)) {
-        plat::MsgBox(QStringLiteral(
-                         "Numero o data non validi per il file riassuntivo del conto vendita di ") +
-                         supplier + QStringLiteral(": ") + t.AccountNumberText +
-                         QStringLiteral(" ") + t.AccountDateText,
-                     plat::vbExclamation);
-        return finish(false);
-    }
-    if (!WriteSummaryFileOnly(folder, name, ManualSummaryFileLines(supplier, t), &error)) {
-        plat::MsgBox(QStringLiteral("Errore durante il salvataggio del file riassuntivo") + nl() +
-                         JoinPath(folder, name) + nl() + error,
-                     plat::vbExclamation);
-        return finish(false);
-    }
-    return finish(true);
+    ComposedAccount composed;
+    const bool done = PrintManualAccount(row, options, &composed);
+    ManualAccountTotals = composed.account;
+    return finish(done);
 }
 
 // ---- commands ----------------------------------------------------------------------
@@ -328,6 +291,7 @@ bool Zgemmit::PrintManualSaleAccount() {
 void Zgemmit::Command1_Click() {
     plat::SetBusyPointer(true);
     PreviewMode = false;
+    ListaPreview->hide();
     if (!Check1->isChecked()) {
         PrintManualSaleAccount();
     } else {
@@ -337,6 +301,7 @@ void Zgemmit::Command1_Click() {
                          plat::vbOKCancel + plat::vbInformation);
         Vals().MsgAnswer = short(answer);
         if (answer == plat::vbOK) {
+            runStart_ = LastNumberOf(NumberCounter::Consignment);
             for (int k = 0; k < MList2->count(); ++k) {
                 selectPosition(k);
                 double commission = 0;
@@ -344,6 +309,7 @@ void Zgemmit::Command1_Click() {
                     continue;
                 PrintManualSaleAccount();
             }
+            runStart_.reset();
         }
     }
     plat::SetBusyPointer(false);

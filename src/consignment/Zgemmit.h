@@ -12,6 +12,7 @@
 // ManualAccount.h; the layouts SaleAccountLayouts.h; the summary file
 // AccountSummaryFile.h.
 
+#include "consignment/AccountPrintFlow.h"
 #include "consignment/AccountWindowParts.h"
 #include "consignment/SaleAccount.h"
 #include "core/Form.h"
@@ -20,6 +21,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -47,8 +49,7 @@ public:
 
     // ---- the window's tables
     TextTable ManualAccountList{AccountColumn::Count, 1};
-    TextTable ManualAccountLines;
-    SaleAccount ManualAccountTotals; // the account computed last
+    SaleAccount ManualAccountTotals; // the account composed last
     bool PreviewMode = false;
     QString AmountFormat;
 
@@ -57,13 +58,17 @@ public:
     void BuildManualAccountList();
     void FillManualAccountListHeader();
     void ShowSelectedManualAccount();
-    void CollectManualAccountLines(const QString& accountNumber);
-    // False when the account could not be computed (a VAT rate in no class,
-    // a box that is not a number); the reason was shown.
-    bool ComputeManualSaleAccount();
-    void PreviewManualSaleAccount();
-    // False when the account was not completed (unknown supplier, a VAT rate
-    // in no class, a summary file not written); the reason was shown.
+    // The list row (1-based) of the account the agent chose (its number and
+    // supplier); 0 when it is not in the list.
+    int ChosenAccountRow() const;
+    // The chosen account's row with the expenses and commission boxes, the
+    // figures of this print.
+    QStringList ChosenAccountForPrint() const;
+    void PreviewManualSaleAccount(const ComposedAccount& composed);
+    // Prints the chosen account (AccountPrintFlow), or with PreviewMode only
+    // shows it. False when the account was not completed (unknown supplier,
+    // a VAT rate in no class, a question cancelled, a summary file not
+    // written); the reason was shown.
     bool PrintManualSaleAccount();
 
     void Command1_Click(); // Stampa CV F2
@@ -87,7 +92,9 @@ private:
     int selectedPosition() const;
     void selectPosition(int position);
     void setCaption(const QString& text);
-    bool lookUpSupplier(const QString& supplier);
+    QString chosenNumber_, chosenSupplier_;
+    // The stored last account number when "print every account" began.
+    std::optional<qint32> runStart_;
 };
 
 // Opens Zgemmit modally (loaded, then shown) and discards it when closed.

@@ -2,10 +2,7 @@
 
 #include "consignment/AccountEntryBoxes.h"
 #include "consignment/AccountNumbering.h"
-#include "consignment/AccountSummaryFile.h"
 #include "consignment/AccountWindowParts.h"
-#include "consignment/SaleAccountLayouts.h"
-#include "consignment/SaleAccountPreview.h"
 #include "core/EditorLink.h"
 #include "core/Files.h"
 #include "core/frmStampaRARA.h"
@@ -42,8 +39,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -97,6 +97,9 @@ Zvendita::Zvendita() {
     ListaTitolo->setFixedHeight(ListaTitolo->fontMetrics().height() + 8);
     ListaTitolo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list(MList2, QStringLiteral("MList2"));
+    // A line with the "stesso numero" mark is longer than the others: the
+    // list measures every line, so its scroll bar reaches the mark.
+    MList2->setUniformItemSizes(false);
     list(ListaPreview, QStringLiteral("ListaPreview"));
     outer->addWidget(ListaTitolo);
     outer->addWidget(MList2, 1);
@@ -211,17 +214,14 @@ void Zvendita::Form_Load() {
     FillAccountListHeader();
     ListaPreview->hide();
     setCaption(QStringLiteral("Conti Vendita del ") + Day().DayDateText +
-               QStringLiteral(" Ultimo ncv=") + QString::number(Numbers().LastConsignmentNumber));
+               QStringLiteral(" Ultimo ncv=") + lastNumberCaption());
 
-    const bool percent = Settings().ExpensesPercentInConsignment != 0;
     Label1[0]->setText(fieldTitle(DayField::AccountNumber));
     Label1[1]->setText(fieldTitle(DayField::AccountDate));
     Label1[2]->setText(fieldTitle(DayField::Supplier));
     Label1[3]->setText(QStringLiteral("Riferimento DDT (num + data)"));
-    Label1[4]->setText(percent ? QStringLiteral("Spese acc. % imponibile")
-                               : QStringLiteral("Spese anticipate in Euro"));
-    Label1[5]->setText(percent ? QStringLiteral("Provvigione % imponibile")
-                               : QStringLiteral("Provvigione %"));
+    Label1[4]->setText(AccountExpensesCaption(false));
+    Label1[5]->setText(AccountCommissionCaption(false));
     Label1[6]->setText(QStringLiteral("Aggio Banca"));
 
     BuildSaleAccountList();
@@ -264,6 +264,14 @@ void Zvendita::FillAccountListHeader() {
 
 // ---- list and numbering -----------------------------------------------------------
 
+QString Zvendita::lastNumberCaption() const {
+    // A counter line that cannot be read is no number: 0 would invite the
+    // agent to number from it.
+    return CounterUnreadable(NumberCounter::Consignment)
+               ? QStringLiteral("?")
+               : QString::number(Numbers().LastConsignmentNumber);
+}
+
 void Zvendita::BuildSaleAccountList() {
     MList2->clear();
     SortDayBook(DayField::Supplier, true);
@@ -279,13 +287,13 @@ void Zvendita::BuildSaleAccountList() {
             // The day list shows the day file as saved with the new numbers.
             LoadDayBook();
             setCaption(QStringLiteral("Conti Vendita del ") + Day().DayDateText +
-                       QStringLiteral(" Ultimo ncv=") +
-                       QString::number(Numbers().LastConsignmentNumber));
+                       QStringLiteral(" Ultimo ncv=") + lastNumberCaption());
         }
     }
     SortAccountListByNumber();
+    chosenSupplier_.clear();
+    chosenNumber_.clear();
     FillAccountList();
-    selectPosition(0);
     MList2->setEnabled(true);
 }
 
@@ -310,11 +318,43 @@ void Zvendita::FillAccountList() {
     MList2->addItems(lines);
     MList2->update();
     filling_ = false;
-    selectPosition(SelectedAccountIndex);
+    fitListWidth();
+    selectChosen();
+}
+
+void Zvendita::fitListWidth() {
+    int longest = 0;
+    const QFontMetrics metrics(MList2->font());
+    for (int i = 0; i < MList2->count(); ++i)
+        longest = std::max(longest, metrics.horizontalAdvance(MList2->item(i)->text()));
+    // The list's frame, its vertical scroll bar, the item's margins and the
+    // window's own margins around the list.
+    const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+    const int needed = longest + 2 * MList2->frameWidth() +
+                       MList2->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16 +
+                       margins.left() + margins.right();
+    if (needed <= width()) return;
+    QScreen* screen = this->screen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const int frame = frameGeometry().width() - width();
+    const int w = std::min(needed, area.width() - frame);
+    if (w <= width()) return;
+    QRect g = geometry();
+    g.setWidth(w);
+    // Widened to the right as far as the screen allows, then to the left.
+    if (g.right() + frame > area.right()) g.moveRight(area.right() - frame);
+    if (g.left() < area.left()) g.moveLeft(area.left());
+    setGeometry(g);
 }
 
 void Zvendita::MList2_Click() {
-    if (!filling_) ShowSelectedAccount();
+    if (filling_) return;
+    const int r = selectedPosition() + 1;
+    if (r < 1 || r > ConsignmentAccountList.rowCount()) return;
+    chosenSupplier_ = plat::Trim(ConsignmentAccountList(AccountColumn::Supplier, r));
+    chosenNumber_ = plat::Trim(ConsignmentAccountList(AccountColumn::Number, r));
+    ShowSelectedAccount();
 }
 
 int Zvendita::selectedPosition() const {
@@ -324,23 +364,76 @@ int Zvendita::selectedPosition() const {
 void Zvendita::selectPosition(int position) {
     if (position < 0 || position >= MList2->count()) return;
     if (MList2->currentRow() == position)
-        ShowSelectedAccount();
+        MList2_Click();
     else
         MList2->setCurrentRow(position);
 }
 
-void Zvendita::ShowSelectedAccount() {
+int Zvendita::ChosenAccountRow() const {
+    if (chosenSupplier_.isEmpty()) return 0;
+    const TextTable& list = ConsignmentAccountList;
+    int first = 0, count = 0, withNumber = 0;
+    for (int r = 1; r <= list.rowCount(); ++r) {
+        if (!SameSupplier(list(AccountColumn::Supplier, r), chosenSupplier_)) continue;
+        ++count;
+        if (first == 0) first = r;
+        if (withNumber == 0 &&
+            plat::CompareText(plat::Trim(list(AccountColumn::Number, r)), chosenNumber_) == 0)
+            withNumber = r;
+    }
+    return count == 1 ? first : withNumber;
+}
+
+void Zvendita::selectChosen() {
     if (MList2->count() == 0) return;
-    if (selectedPosition() < 0) {
-        MList2->setCurrentRow(0);
+    if (chosenSupplier_.isEmpty()) {
+        selectPosition(0);
         return;
     }
+    const int r = ChosenAccountRow();
+    if (r > 0 && r <= MList2->count()) {
+        selectPosition(r - 1);
+        return;
+    }
+    // Gone from the list: no other account stands in for it.
+    filling_ = true;
+    MList2->setCurrentRow(-1);
+    filling_ = false;
+}
+
+int Zvendita::chosenRowOrTell() {
+    if (chosenSupplier_.isEmpty()) {
+        if (MList2->count() == 1) {
+            selectPosition(0);
+            return 1;
+        }
+        plat::MsgBox(QStringLiteral("Scegliere il Conto Vendita da stampare..."),
+                     plat::vbExclamation);
+        return 0;
+    }
+    const int r = ChosenAccountRow();
+    if (r > 0) return r;
+    plat::MsgBox(
+        QStringLiteral("Il conto vendita scelto (") + chosenSupplier_ +
+            (chosenNumber_.isEmpty() ? QString() : QStringLiteral(" n. ") + chosenNumber_) +
+            QStringLiteral(") non è più nella lista: nulla è stato stampato o salvato.") + nl() +
+            QStringLiteral("Scegliere di nuovo il conto vendita."),
+        plat::vbExclamation);
+    return 0;
+}
+
+void Zvendita::ShowSelectedAccount() {
     const int r = selectedPosition() + 1;
+    if (r < 1 || r > ConsignmentAccountList.rowCount()) return;
     for (int k = 0; k <= 5; ++k)
         Text1[size_t(k)]->setText(ConsignmentAccountList(k + 1, r));
 }
 
 bool Zvendita::SaveAccountNumbering() {
+    return SaveAccountNumbering(ConsignmentAccountList);
+}
+
+bool Zvendita::SaveAccountNumbering(const TextTable& proposed) {
     SetFormBusy(this, false);
     if (ask(QStringLiteral("ok per salvare i numeri di conto vendita...."),
             plat::vbOKCancel + plat::vbInformation) != plat::vbOK) {
@@ -361,35 +454,37 @@ bool Zvendita::SaveAccountNumbering() {
             return false;
         }
     }
-    if (!ConfirmPrintedAccountsRenumbered(PrintedAccountsRenumbered(ConsignmentAccountList))) {
+    if (!ConfirmPrintedAccountsRenumbered(PrintedAccountsRenumbered(proposed))) {
         SetFormBusy(this, true);
         return false;
     }
-    Text1[4]->setEnabled(false);
-    Text1[5]->setEnabled(false);
-    const int n = MList2->count();
-    TextTable numbering = ConsignmentAccountList;
-    for (int i = 0; i < n; ++i) {
-        selectPosition(i);
-        repaint();
-        numbering(AccountColumn::Number, i + 1) = plat::Trim(Text1[0]->text());
-        numbering(AccountColumn::Date, i + 1) = plat::Trim(Text1[1]->text());
-        numbering(AccountColumn::AdvanceExpenses, i + 1) = TypedDecimalText(Text1[4]->text());
-        numbering(AccountColumn::Commission, i + 1) = TypedDecimalText(Text1[5]->text());
+    TextTable numbering = proposed;
+    for (int r = 1; r <= numbering.rowCount(); ++r) {
+        numbering(AccountColumn::Number, r) = plat::Trim(proposed(AccountColumn::Number, r));
+        numbering(AccountColumn::Date, r) = plat::Trim(proposed(AccountColumn::Date, r));
+        numbering(AccountColumn::AdvanceExpenses, r) =
+            TypedDecimalText(proposed(AccountColumn::AdvanceExpenses, r));
+        numbering(AccountColumn::Commission, r) =
+            TypedDecimalText(proposed(AccountColumn::Commission, r));
+    }
+    // The numbers are kept only once the day file holds them, with the
+    // counter raised in the same save; the chosen account keeps its place
+    // among them.
+    const int chosen = ChosenAccountRow();
+    const bool saved = SaveListNumbering(numbering);
+    if (saved) {
+        ConsignmentAccountList = proposed;
+        if (chosen > 0)
+            chosenNumber_ = plat::Trim(ConsignmentAccountList(AccountColumn::Number, chosen));
+        FillDayBookWindow();
     }
     FillAccountList();
-    // The numbers are kept only once the day file holds them, with the
-    // counter raised in the same save.
-    const bool saved = SaveListNumbering(numbering);
-    if (saved) FillDayBookWindow();
     Text1[2]->setEnabled(false);
     Text1[4]->setEnabled(true);
     Text1[5]->setEnabled(true);
     MList2->repaint();
     Sinks().dayList->setVisible(true);
-    if (n > 0) selectPosition(n - 1);
     SetFormBusy(this, true);
-    selectPosition(0);
     if (saved) plat::MsgBox(QStringLiteral("fatto..."), plat::vbInformation);
     return saved;
 }
@@ -403,22 +498,13 @@ void Zvendita::StoreLastAccountNumber() {
     if (last) RecordIssuedNumber(NumberCounter::Consignment, *last);
 }
 
-bool Zvendita::ConfirmSupplierChange(const QString& newSupplier, const QString& oldSupplier) {
-    const int r = selectedPosition() + 1;
-    if (r < 1) return false;
-    const QString number = ConsignmentAccountList(AccountColumn::Number, r);
+bool Zvendita::ConfirmSupplierChange(const QString& number, const QString& newSupplier,
+                                     const QString& oldSupplier) {
     const QString text = QStringLiteral("Attenzione NCV = ") + number +
                          QStringLiteral(" : Il fornitore è stato cambiato da:") + nl() +
                          oldSupplier + nl() + QStringLiteral("a:") + nl() + newSupplier + nl() +
                          QStringLiteral("...OK per aggiornare i dati al CV n. ") + number;
-    if (ask(text, plat::vbOKCancel + plat::vbExclamation) != plat::vbOK) return false;
-    MoveAccountRows(Data().DayBookTable, number, oldSupplier, newSupplier);
-    return true;
-}
-
-void Zvendita::CollectAccountLines(const QString& supplier) {
-    SaleAccountLines =
-        ::CollectAccountLines(Data().DayBookTable, supplier, Check4->isChecked(), rowIndex_);
+    return ask(text, plat::vbOKCancel + plat::vbExclamation) == plat::vbOK;
 }
 
 void Zvendita::FillDayBookWindow() {
@@ -444,158 +530,45 @@ bool Zvendita::AccountBoxesChanged(int row) {
     return false;
 }
 
-// ---- computation, preview and printing ----------------------------------------------
+// ---- preview and printing -------------------------------------------------------------
 
-void Zvendita::ComputeSaleAccount() {
-    const int r = selectedPosition() + 1;
-    if (r < 1) return;
-    SaleAccountOptions options = SaleAccountOptionsFromSettings();
-    options.ZeroVat = Check6->isChecked();
-    setCaption(QStringLiteral("Preview ContoVendita ..."));
-    plat::DoEvents();
-    Account =
-        ::ComputeSaleAccount(ConsignmentAccountList.row(r).toList(), SaleAccountLines, options);
+AccountPrintOptions Zvendita::PrintOptions() {
+    AccountPrintOptions o;
+    o.withoutCreditNotes = Check4->isChecked();
+    o.zeroVat = Check6->isChecked();
+    o.checkOnly = CheckOnlyOption;
+    o.totalWeight = TotalWeightOption;
+    o.legalNote = LegalNoteOption;
+    o.copies = Combo2->currentIndex() + 1;
+    o.setCaption = [this](const QString& text) { setCaption(text); };
+    o.rowIndex = rowIndex_;
+    return o;
 }
 
-void Zvendita::PreviewSaleAccount() {
+void Zvendita::PreviewSaleAccount(const ComposedAccount& composed) {
     ListaPreview->clear();
     ListaPreview->hide();
     Check2->setVisible(false);
     setCaption(QStringLiteral("Preview ContoVendita ..."));
-    if (MList2->count() == 0) return;
-    if (MList2->count() == 1 && selectedPosition() < 0) selectPosition(0);
-    const int r = selectedPosition() + 1;
-    if (r < 1) return;
-    const CurrentRecords& a = Current();
-    SaleAccountOptions rates = SaleAccountOptionsFromSettings();
-    ListaPreview->addItems(SaleAccountPreviewLines(
-        {a.AddresseeName1, a.AddresseeName2, a.AddresseeStreet, a.AddresseeTown},
-        ConsignmentAccountList.row(r).toList(), Account, rates));
+    ListaPreview->addItems(ComposedAccountPreviewLines(composed));
     ListaPreview->setGeometry(0, 0, width(), height());
     ListaPreview->show();
     ListaPreview->raise();
     ListaPreview->setFocus();
 }
 
-bool Zvendita::lookUpSupplier(const QString& supplier, bool report) {
-    if (LoadSupplierAddressee(supplier)) return true;
-    if (report) plat::MsgBox(SupplierNotFoundMessage(supplier), plat::vbExclamation);
-    return false;
-}
-
-bool Zvendita::PrintSaleAccount() {
+bool Zvendita::PrintSaleAccount(int row) {
     Command1->setEnabled(false);
     Command2->setEnabled(false);
-    auto finish = [this](bool done) {
-        Command1->setEnabled(true);
-        Command2->setEnabled(true);
-        return done;
-    };
-    if (selectedPosition() < 0) {
-        if (MList2->count() == 0) return finish(true);
-        if (MList2->count() == 1) {
-            selectPosition(0);
-        } else {
-            plat::MsgBox(QStringLiteral("Scegliere il Conto Vendita da stampare..."),
-                         plat::vbExclamation);
-            return finish(false); // nothing printed
-        }
-    }
-    const int r = selectedPosition() + 1;
-    const QString supplier = plat::Trim(ConsignmentAccountList(AccountColumn::Supplier, r));
-    const QString number = plat::Trim(ConsignmentAccountList(AccountColumn::Number, r));
-    if (const int other = AccountRowWithNumber(ConsignmentAccountList, number, r); other > 0) {
-        // Two accounts of a day under one number would share a summary file.
-        plat::MsgBox(QStringLiteral("Il numero di conto vendita ") + number +
-                         QStringLiteral(" è dato a due fornitori: ") + supplier +
-                         QStringLiteral(" e ") +
-                         plat::Trim(ConsignmentAccountList(AccountColumn::Supplier, other)) +
-                         QStringLiteral(".") + nl() +
-                         QStringLiteral("Il conto vendita non è stato stampato: correggere la "
-                                        "numerazione."),
-                     plat::vbExclamation);
-        return finish(false);
-    }
-    // A figure that is not a number would be printed as 0.
-    if (const QString refused = AccountAmountBoxesMessage(
-            number, {Label1[4]->text(), ConsignmentAccountList(AccountColumn::AdvanceExpenses, r)},
-            {Label1[5]->text(), ConsignmentAccountList(AccountColumn::Commission, r)});
-        !refused.isEmpty()) {
-        plat::MsgBox(refused, plat::vbExclamation);
-        return finish(false);
-    }
     SetFormBusy(this, false);
-    bool done = true;
-    if (!lookUpSupplier(supplier, true)) {
-        // Named by the lookup; the account is not printed.
-        SetFormBusy(this, true);
-        return finish(false);
-    }
     setCaption(QStringLiteral("Fornitore OK...Eleborazione in corso ... "));
-    CollectAccountLines(supplier);
-    ComputeSaleAccount();
-
-    SaleAccountOptions options = SaleAccountOptionsFromSettings();
-    options.ZeroVat = Check6->isChecked();
-    QString unclassed = UnclassedLinesMessage(Account, SaleAccountLines, supplier, options);
-    const QStringList unreadable = UnreadablePriceRows(Data().DayBookTable, supplier, rowIndex_);
-    if (!unreadable.isEmpty())
-        unclassed += (unclassed.isEmpty() ? QString() : nl()) +
-                     QStringLiteral("Attenzione: prezzo non valido nel conto vendita di ") +
-                     supplier + nl() + unreadable.join(nl());
-    if (!unclassed.isEmpty()) {
-        // Printed, the account would show totals without these lines.
-        plat::MsgBox(unclassed + nl() + QStringLiteral("Il conto vendita non è stato stampato."),
-                     plat::vbExclamation);
-        done = false;
-    } else if (!ClearAccountForPaper(Data().DayBookTable, supplier, number, false)) {
-        done = false;
-    } else {
-        if (!CheckOnlyOption) {
-            const int copies = Combo2->currentIndex() + 1;
-            SaleAccountPrintJob job;
-            job.Lines = &Account.Lines;
-            job.Totals = &Account.Totals;
-            job.TotalWeightOption = TotalWeightOption;
-            job.LegalNoteOption = LegalNoteOption;
-            job.SetCaption = [this](const QString& text) { setCaption(text); };
-            plat::NameDocuments(plat::DocKind::ConsignmentAccount, Account.Totals.AccountNumberText,
-                                supplier, Day().DayKey);
-            const QString failed = PrintAccountCopies(
-                [&job] { return PrintSaleAccountLayout(job, Settings().ConsignmentPrintLayout); },
-                copies, Account.Totals.AccountNumberText, supplier);
-            if (!failed.isEmpty()) {
-                // An account not on paper is not summarised: the yearly
-                // check would count it.
-                plat::MsgBox(failed, plat::vbExclamation);
-                SetFormBusy(this, true);
-                return finish(false);
-            }
-        }
-        QString name, error;
-        const QString folder = ConsignmentFolderPath();
-        if (!SummaryFileName(Account.Totals.AccountDateText, Account.Totals.AccountNumberText,
-                             &name)) {
-            plat::MsgBox(
-                QStringLiteral(
-                    "Numero o data non validi per il file riassuntivo del conto vendita di ") +
-                    supplier + QStringLiteral(": ") + Account.Totals.AccountNumberText +
-                    QStringLiteral(" ") + Account.Totals.AccountDateText,
-                plat::vbExclamation);
-            done = false;
-        } else if (!WriteSummaryFile(
-                       folder, name,
-                       SummaryFileLines(ConsignmentAccountList(AccountColumn::Supplier, r),
-                                        Account.Totals),
-                       &error)) {
-            plat::MsgBox(QStringLiteral("Errore durante il salvataggio del file riassuntivo") +
-                             nl() + JoinPath(folder, name) + nl() + error,
-                         plat::vbExclamation);
-            done = false;
-        }
-    }
+    ComposedAccount composed;
+    const bool done = PrintListedAccount(ConsignmentAccountList, row, PrintOptions(), &composed);
+    Account = composed.account;
     SetFormBusy(this, true);
-    return finish(done);
+    Command1->setEnabled(true);
+    Command2->setEnabled(true);
+    return done;
 }
 
 // ---- commands ----------------------------------------------------------------------
@@ -624,25 +597,24 @@ void Zvendita::Command1_Click() {
             rowIndex_ = &index;
             for (int i = 0; i < MList2->count(); ++i) {
                 selectPosition(i);
-                allDone = PrintSaleAccount() && allDone;
+                allDone = PrintSaleAccount(i + 1) && allDone;
             }
             rowIndex_ = nullptr;
         } else {
             cancelled = true;
         }
     } else if (MList2->count() > 0) {
-        const int position = selectedPosition();
-        if (position < 0 || !AccountBoxesChanged(position + 1)) {
-            allDone = PrintSaleAccount();
+        const int r = chosenRowOrTell();
+        if (r < 1) {
+            allDone = false;
+        } else if (!AccountBoxesChanged(r)) {
+            allDone = PrintSaleAccount(r);
         } else if (ask(QStringLiteral("OK per aggiornare i dati...."),
                        plat::vbOKCancel + plat::vbInformation) == plat::vbOK) {
-            SelectedAccountIndex = short(position);
-            if (Command3_Click()) {
-                selectPosition(SelectedAccountIndex);
-                allDone = PrintSaleAccount();
-            } else {
-                allDone = false;
-            }
+            // The data-change step sorts the list again: the account is
+            // found again by its supplier, wherever it now stands.
+            int now = 0;
+            allDone = Command3_Click() && (now = chosenRowOrTell()) > 0 && PrintSaleAccount(now);
         } else {
             cancelled = true;
         }
@@ -662,7 +634,7 @@ void Zvendita::Command2_Click() {
 }
 
 bool Zvendita::Command3_Click() {
-    const int r = selectedPosition() + 1;
+    const int r = chosenRowOrTell();
     if (r < 1) return false;
     QStringList box;
     for (int k = 0; k <= 5; ++k)
@@ -683,21 +655,24 @@ bool Zvendita::Command3_Click() {
     if (ask(QStringLiteral("OK per continuare con i dati immessi..."),
             plat::vbOKCancel + plat::vbInformation) != plat::vbOK)
         return false;
-    {
-        TextTable typed = ConsignmentAccountList;
-        typed(AccountColumn::Number, r) = box[0];
-        if (!ConfirmPrintedAccountsRenumbered(PrintedAccountsRenumbered(typed, {r}))) return false;
-    }
+    // Boxes as the list has them: nothing to write.
+    if (!AccountBoxesChanged(r)) return true;
+    // Every question first, on what the step would make of the list; only
+    // then are the list, the day book and the day file changed.
+    TextTable typed = ConsignmentAccountList;
+    typed(AccountColumn::Number, r) = box[0];
+    typed(AccountColumn::Date, r) = box[1];
+    typed(AccountColumn::TransportDocRef, r) = box[3];
+    typed(AccountColumn::AdvanceExpenses, r) = box[4];
+    typed(AccountColumn::Commission, r) = box[5];
+    if (!ConfirmPrintedAccountsRenumbered(PrintedAccountsRenumbered(typed, {r}))) return false;
     if (!ConfirmTypedAccountNumber(box[0], ConsignmentAccountList(AccountColumn::Number, r)))
         return false;
+    const bool supplierChanges = !SameSupplier(box[2], oldSupplier);
+    if (supplierChanges && !ConfirmSupplierChange(box[0], box[2], oldSupplier)) return false;
+
     Text1[4]->setEnabled(false);
     Text1[5]->setEnabled(false);
-    TextTable& list = ConsignmentAccountList;
-    list(AccountColumn::Number, r) = box[0];
-    list(AccountColumn::Date, r) = box[1];
-    list(AccountColumn::TransportDocRef, r) = box[3];
-    list(AccountColumn::AdvanceExpenses, r) = box[4];
-    list(AccountColumn::Commission, r) = box[5];
     AccountFieldValues values;
     values.number = box[0];
     values.date = box[1];
@@ -705,11 +680,14 @@ bool Zvendita::Command3_Click() {
     values.expenses = box[4];
     values.commission = box[5];
     WriteAccountFields(Data().DayBookTable, oldSupplier, values);
+    if (supplierChanges) {
+        MoveAccountRows(Data().DayBookTable, box[0], oldSupplier, box[2]);
+        typed(AccountColumn::Supplier, r) = box[2];
+    }
+    ConsignmentAccountList = typed;
+    chosenSupplier_ = plat::Trim(typed(AccountColumn::Supplier, r));
+    chosenNumber_ = box[0];
     plat::DoEvents();
-    // A refused change keeps the old supplier in the list too, so the list
-    // and the day book stay in step.
-    if (!SameSupplier(box[2], oldSupplier) && ConfirmSupplierChange(box[2], oldSupplier))
-        list(AccountColumn::Supplier, r) = box[2];
     SortAccountListByNumber();
     FillAccountList();
     FillDayBookWindow();
@@ -725,32 +703,31 @@ void Zvendita::Command4_Click() {
         plat::MsgBox(QStringLiteral("nulla da fare..."), plat::vbExclamation);
         return;
     }
-    if (selectedPosition() < 0) {
+    if (chosenSupplier_.isEmpty()) {
         selectPosition(0);
         plat::MsgBox(QStringLiteral("ripetere il comando..."), plat::vbExclamation);
         return;
     }
-    SelectedAccountIndex = short(selectedPosition());
     TotalWeightOption = Check5->isChecked();
     LegalNoteOption = Check7->isChecked();
     if (!Command3_Click()) return;
+    const int r = chosenRowOrTell();
+    if (r < 1) return;
     Command1->setEnabled(false);
     Command2->setEnabled(false);
-    selectPosition(selectedPosition() < 0 ? 0 : SelectedAccountIndex);
-
-    const int r = selectedPosition() + 1;
-    const QString supplier = plat::Trim(ConsignmentAccountList(AccountColumn::Supplier, r));
-    lookUpSupplier(supplier, false);
     setCaption(QStringLiteral("Eleborazione in corso ... "));
     plat::SetBusyPointer(true);
-    CollectAccountLines(supplier);
-    ComputeSaleAccount();
-    Check2->setVisible(false);
-    PreviewSaleAccount();
+    // A preview composes the account as it would be printed, and registers
+    // and writes nothing.
+    const ComposedAccount composed = ComposeAccount(
+        Data().DayBookTable, ConsignmentAccountList.row(r).toList(), false, PrintOptions());
+    Account = composed.account;
+    PreviewSaleAccount(composed);
     plat::SetBusyPointer(false);
     SaleAccountOptions options = SaleAccountOptionsFromSettings();
-    options.ZeroVat = Check6->isChecked();
-    const QString unclassed = UnclassedLinesMessage(Account, SaleAccountLines, supplier, options);
+    options.ZeroVat = composed.zeroVat;
+    const QString unclassed =
+        UnclassedLinesMessage(composed.account, composed.lines, composed.supplier, options);
     if (!unclassed.isEmpty()) plat::MsgBox(unclassed, plat::vbExclamation);
     Command1->setEnabled(true);
     Command2->setEnabled(true);
@@ -778,17 +755,11 @@ void Zvendita::MenuPP_Click() {
     request.highest = HighestNumberOf(NumberCounter::Consignment);
     const std::optional<qint32> first = AskFirstNumber(request);
     if (!first) return;
-    SetFormBusy(this, false);
-    const TextTable before = ConsignmentAccountList;
-    for (int r = 1; r <= ConsignmentAccountList.rowCount(); ++r)
-        ConsignmentAccountList(AccountColumn::Number, r) = QString::number(qint64(*first) + r - 1);
-    FillAccountList();
-    // Not saved (cancelled or failed): the list shows the day's numbers again.
-    if (!SaveAccountNumbering()) {
-        ConsignmentAccountList = before;
-        FillAccountList();
-    }
-    SetFormBusy(this, true);
+    // The list shows the new numbers only once the day file holds them.
+    TextTable proposed = ConsignmentAccountList;
+    for (int r = 1; r <= proposed.rowCount(); ++r)
+        proposed(AccountColumn::Number, r) = QString::number(qint64(*first) + r - 1);
+    SaveAccountNumbering(proposed);
 }
 
 void Zvendita::MenuStampante1_Click() {

@@ -6,10 +6,16 @@
 // write it back into the list and the day book; the commands number,
 // preview (F6) and print (F2) the accounts and write their summary files.
 //
+// The window acts on the account the agent chose by its supplier, never by
+// its place in the list: after every sort, refill and renumbering the
+// chosen account is found again and selected, and where it can no longer be
+// found nothing is printed or written and the agent is told.
+//
 // The list, numbering, collection and computation are the plain functions
-// of SaleAccount.h; the printed layouts SaleAccountLayouts.h, the summary
-// file AccountSummaryFile.h, the preview lines SaleAccountPreview.h.
+// of SaleAccount.h and AccountNumbering.h; the print of an account (compose,
+// register, paper, summary) AccountPrintFlow.h.
 
+#include "consignment/AccountPrintFlow.h"
 #include "consignment/AccountWindowParts.h"
 #include "consignment/SaleAccount.h"
 #include "core/Form.h"
@@ -50,9 +56,7 @@ public:
 
     // ---- the window's tables and options
     TextTable ConsignmentAccountList{AccountColumn::Count, 1};
-    TextTable SaleAccountLines;
-    SaleAccount Account; // the account computed last
-    short SelectedAccountIndex = 0;
+    SaleAccount Account; // the account composed last
     bool CheckOnlyOption = false;
     bool TotalWeightOption = false;
     bool LegalNoteOption = false;
@@ -66,30 +70,37 @@ public:
     void FillAccountList();
     void FillAccountListHeader();
     void ShowSelectedAccount();
-    // Writes the list's numbering into the day book and saves the day file
-    // with the counter raised to the last number (SaveListNumbering); asks
-    // first when printed accounts change number. False when the user
-    // cancelled or the save failed.
+    // The list row (1-based) of the account the agent chose: the row of the
+    // chosen supplier (and, when two rows carry him, of the chosen number);
+    // 0 when none was chosen or it is no longer in the list.
+    int ChosenAccountRow() const;
+    // Writes the numbering `proposed` (the list with other numbers) into
+    // the day book and saves the day file with the counter raised to the
+    // last number (SaveListNumbering); asks first when printed accounts
+    // change number. The list takes the numbering only once it is saved:
+    // false, the list as it was, when the user cancelled or the save failed.
+    bool SaveAccountNumbering(const TextTable& proposed);
     bool SaveAccountNumbering();
     // Raises the stored last account number to the list's last one (never
     // lowers it).
     void StoreLastAccountNumber();
-    // True when the user confirmed the change of the selected account's
-    // supplier and its rows were moved over to the new one.
-    [[nodiscard]] bool ConfirmSupplierChange(const QString& newSupplier,
+    // Asks before account `number` passes from one supplier to another;
+    // true when the user chose OK (nothing is changed here).
+    [[nodiscard]] bool ConfirmSupplierChange(const QString& number, const QString& newSupplier,
                                              const QString& oldSupplier);
-    void CollectAccountLines(const QString& supplier);
     void FillDayBookWindow();
     // True when a box differs from the account list's row `row` (case and
     // blanks around ignored).
     [[nodiscard]] bool AccountBoxesChanged(int row);
 
-    // ---- computation, preview and printing
-    void ComputeSaleAccount();
-    void PreviewSaleAccount();
-    // False when the account was not completed (missing supplier, a VAT rate
-    // in no class, a summary file not written); the reason was shown.
-    bool PrintSaleAccount();
+    // ---- preview and printing
+    // The options of a print from the boxes.
+    AccountPrintOptions PrintOptions();
+    void PreviewSaleAccount(const ComposedAccount& composed);
+    // Prints the account of list row `row` (AccountPrintFlow). False when the
+    // account was not completed (missing supplier, a VAT rate in no class,
+    // a question cancelled, a summary file not written); the reason was shown.
+    bool PrintSaleAccount(int row);
 
     // ---- commands
     void Command1_Click(); // Stampa CV F2
@@ -126,14 +137,26 @@ private:
     int selectedPosition() const;
     void selectPosition(int position);
     void setCaption(const QString& text);
-    bool lookUpSupplier(const QString& supplier, bool report);
     void readSavedOptions();
+    // Selects the chosen account's row, or none when it is no longer in the
+    // list (the choice is kept, so no other account is taken for it).
+    void selectChosen();
+    // The chosen account's row; 0 after telling the agent that none is
+    // chosen or that it is no longer in the list.
+    int chosenRowOrTell();
+    // The window's widths follow the list's longest line, up to the screen.
+    void fitListWidth();
+    QString lastNumberCaption() const;
 
     // While a print command runs over every account: the day book's rows by
     // supplier (the day book does not change meanwhile).
     const SupplierRowIndex* rowIndex_ = nullptr;
     bool printing_ = false;
     bool filling_ = false;
+    // The account the agent chose: its supplier, and its number for when
+    // two rows carry the same supplier.
+    QString chosenSupplier_;
+    QString chosenNumber_;
     short customInvoiceLayout_ = 0;
     short completeInvoiceLayout_ = 0;
 };

@@ -27,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
@@ -133,8 +134,9 @@ TEST_F(AccountBoxesTest, ManualWindowReadsEveryDecimalBoxAlike) {
             w.Text1[4]->setText("0");
             w.Text1[5]->setText("0");
             w.Text1[size_t(box)]->setText(QString::fromUtf8(c.typed));
-            w.CollectManualAccountLines("7");
-            const bool computed = w.ComputeManualSaleAccount();
+            // F6: the account composed as it would be printed.
+            w.Command4_Click();
+            const bool computed = w.ListaPreview->isVisibleTo(&w);
             EXPECT_EQ(computed, c.number);
             if (computed) {
                 const SaleAccountTotals& t = w.ManualAccountTotals.Totals;

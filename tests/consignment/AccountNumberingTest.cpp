@@ -44,19 +44,6 @@ protected:
             out << list(AccountColumn::Number, i) + " " + list(AccountColumn::Supplier, i);
         return out;
     }
-    // The numbers of the day file, row by row.
-    QStringList fileNumbers() const {
-        QStringList lines, out;
-        plat::ReadLines(Day().DayFilePath, &lines);
-        for (const QString& l : lines)
-            out << l.split(QLatin1Char('\t')).value(DayField::AccountNumber - 1);
-        return out;
-    }
-    QString storedCounter() const {
-        QStringList lines;
-        plat::ReadLines(Paths().LastNumbersFilePath, &lines);
-        return lines.value(1);
-    }
 };
 
 // 9999 marks an account not numbered: the numbering stops at 9998, keeps

@@ -117,6 +117,49 @@ TEST_F(AccountSummaryFileWrite, TheSuppliersEarlierSummaryOfTheDayUnderAnotherNu
         EXPECT_EQ(app.exists(cvNo(o.name)), o.kept) << o.name;
 }
 
+// One summary per account number, whatever its date: an account printed
+// again under another date replaces its summary (and the twin of it), so
+// the yearly check counts it once. The manual window keeps a supplier's
+// other accounts of the day: two of them are two numbers.
+TEST_F(AccountSummaryFileWrite, TheSameNumberUnderAnotherDateGoes) {
+    const struct {
+        const char* name;
+        const char* supplier;
+        bool keptAutomatic, keptManual;
+    } others[] = {
+        {"05030063.txt", "ALFA", false, false}, // the account, dated the day before
+        {"04280063.txt", "BETA", false, false}, // the number, whoever it named
+        {"05020058.txt", "ALFA", true, true},   // another number of another day
+        {"05040064.txt", "ALFA", false, true},  // the supplier's other number that day
+        {"05040163.txt", "BETA", true, true},   // another number ending alike
+    };
+    for (bool manual : {false, true}) {
+        SCOPED_TRACE(manual ? "manual" : "automatic");
+        for (const auto& o : others) {
+            app.write(cvNo(o.name), QByteArray(o.supplier) + "\r\n150,00\r\n");
+            app.write(QStringLiteral("2024/CV_SI/") + o.name, "twin");
+        }
+        const QStringList lines = SummaryFileLines("ALFA", WorkedTotals());
+        QString error;
+        ASSERT_TRUE(
+            manual ? WriteSummaryFileOnly(ConsignmentFolderPath(), "05040063.txt", lines, &error)
+                   : WriteSummaryFile(ConsignmentFolderPath(), "05040063.txt", lines, &error))
+            << error.toStdString();
+        EXPECT_TRUE(app.exists(cvNo("05040063.txt")));
+        for (const auto& o : others) {
+            const bool kept = manual ? o.keptManual : o.keptAutomatic;
+            EXPECT_EQ(app.exists(cvNo(o.name)), kept) << o.name;
+            // The automatic window's twins go with their summaries; the
+            // manual window leaves CV_SI as it is.
+            EXPECT_EQ(app.exists(QStringLiteral("2024/CV_SI/") + o.name), kept || manual) << o.name;
+        }
+        QDir(app.file("2024/CV_NO")).removeRecursively();
+        QDir(app.file("2024/CV_SI")).removeRecursively();
+        QDir().mkpath(app.file("2024/CV_NO"));
+        QDir().mkpath(app.file("2024/CV_SI"));
+    }
+}
+
 TEST_F(AccountSummaryFileWrite, AFileThatCannotBeWrittenIsReported) {
     // A folder in the file's place cannot be replaced by the new file.
     QDir().mkpath(app.file(cvNo("05030012.txt")));

@@ -74,6 +74,26 @@ protected:
 
     QString cvNo(const QString& name) const { return QStringLiteral("2024/CV_NO/") + name; }
 
+    // The account numbers in the day file, row by row: of every row, or of
+    // the rows of one supplier.
+    QStringList fileNumbers(const QString& supplier = QString()) const {
+        QStringList lines, numbers;
+        plat::ReadLines(Day().DayFilePath, &lines);
+        for (const QString& l : lines) {
+            const QStringList f = l.split(QLatin1Char('\t'));
+            if (supplier.isEmpty() || f.value(DayField::Supplier - 1) == supplier)
+                numbers << f.value(DayField::AccountNumber - 1);
+        }
+        return numbers;
+    }
+
+    // The consignment counter's line of the last-numbers file.
+    QString storedCounter() const {
+        QStringList lines;
+        plat::ReadLines(Paths().LastNumbersFilePath, &lines);
+        return lines.value(1);
+    }
+
     // Writes the day file of these rows and loads it.
     void loadDay(const QList<QStringList>& rows) {
         QStringList lines;
@@ -85,6 +105,12 @@ protected:
     }
 };
 
+// The recording printer on A4 with 5 mm margins, made the current one.
+inline plat::RecordingPrinterDevice* RecordingA4Printer() {
+    return &plat::UseRecordingPrinter(QStringLiteral("Prova"), QPageSize(QPageSize::A4),
+                                      QMarginsF(5, 5, 5, 5));
+}
+
 // A printed account through the recording printer on A4 with 5 mm margins
 // (a printable page of 200 x 287 mm), a firm header and the addressee
 // buffers filled; the helpers find the drawn texts and rules.
@@ -93,8 +119,7 @@ protected:
     plat::RecordingPrinterDevice* rec = nullptr;
 
     void SetUp() override {
-        rec = &plat::UseRecordingPrinter(QStringLiteral("Prova"), QPageSize(QPageSize::A4),
-                                         QMarginsF(5, 5, 5, 5));
+        rec = RecordingA4Printer();
         Firm().FirmHeader = {QString(), "Pesca Ruvolo", "srl",         "Via del Porto 3",
                              "60100",   "Ancona",       "Tel. 071 22", "P.IVA 01234567890"};
         Firm().FirmName = "Pesca Ruvolo";

@@ -222,21 +222,39 @@ TEST_F(ManualAccountTest, AccountListFromTheDayBookSortedByNumber) {
               " NCV | data CV  |Fornitore          |DDT_CV             |SpeAnt.|Prov. %");
 }
 
+// Rows without a number are no account yet: each supplier's are listed on
+// a line of their own under his name, never gathered under another's.
 TEST_F(ManualAccountTest, AccountListWithoutNumbers) {
-    QStringList row = SaleRow("Pescheria Rossi", "Orata", "1", "5");
-    const ManualAccountListResult none =
-        BuildManualAccountRows(DayBookOf({row, row}), "15/03/2024");
+    const QStringList rossi = SaleRow("Pescheria Rossi", "Orata", "1", "5");
+    const QStringList bianchi = SaleRow("Ittica Bianchi", "Rombo", "2", "5");
+    QStringList marked = SaleRow("Mare Blu", "Sarda", "1", "5");
+    marked[DayField::AccountNumber - 1] = "9999";
+    const struct {
+        const char* what;
+        QList<QStringList> rows;
+        QStringList expected; // number and supplier of each line
+    } cases[] = {
+        {"no row numbered", {rossi, bianchi, rossi}, {"|Pescheria Rossi", "|Ittica Bianchi"}},
+        {"some rows numbered",
+         {rossi, bianchi, ManualRow("3", "Ittica Bianchi", "Orata", "1", "5"), marked},
+         {"9999|Mare Blu", "3|Ittica Bianchi", "|Ittica Bianchi", "|Pescheria Rossi"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ManualAccountListResult r = BuildManualAccountRows(DayBookOf(c.rows), "15/03/2024");
+        QStringList listed;
+        for (int k = 1; k <= r.rows.rowCount(); ++k) {
+            listed << r.rows(AccountColumn::Number, k) + "|" + r.rows(AccountColumn::Supplier, k);
+            EXPECT_TRUE(r.lines.value(k - 1).contains(r.rows(AccountColumn::Supplier, k)));
+        }
+        EXPECT_EQ(listed, c.expected);
+    }
+    // The list is never empty: a day book without rows gives one empty line.
+    const ManualAccountListResult none = BuildManualAccountRows(DayBookOf({}), "15/03/2024");
     ASSERT_EQ(none.rows.rowCount(), 1);
     EXPECT_EQ(none.rows.row(1), QStringList(6, QString()));
     ASSERT_EQ(none.lines.size(), 1);
     EXPECT_TRUE(none.lines[0].startsWith("00000||"));
-    // Once some rows have a number, the rows without one make an entry too.
-    const ManualAccountListResult some = BuildManualAccountRows(
-        DayBookOf({row, ManualRow("3", "Ittica Bianchi", "Orata", "1", "5")}), "15/03/2024");
-    ASSERT_EQ(some.rows.rowCount(), 2);
-    EXPECT_EQ(some.rows(AccountColumn::Number, 1), "3");
-    EXPECT_EQ(some.rows(AccountColumn::Number, 2), "");
-    EXPECT_EQ(some.rows(AccountColumn::Date, 2), "15/03/2024");
 }
 
 TEST_F(ManualAccountTest, PreviewLines) {

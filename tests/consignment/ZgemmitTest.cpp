@@ -6,13 +6,16 @@
 #include "ConsignmentTestSupport.h"
 
 #include "consignment/Zgemmit.h"
+#include "core/LastNumbers.h"
 #include "core/Settings.h"
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
 #include "platform/Vb.h"
+#include "store/IssuedDocuments.h"
 #include "store/RecordFields.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,10 +47,12 @@ protected:
 
     void SetUp() override {
         ConsignmentDayTest::SetUp();
-        rec = &plat::UseRecordingPrinter(QStringLiteral("Prova"), QPageSize(QPageSize::A4),
-                                         QMarginsF(5, 5, 5, 5));
+        rec = RecordingA4Printer();
         plat::WriteLines(Paths().SettingsFilePath, {QStringLiteral("[VELMO]")});
         Settings().ConsignmentPrintLayout = 0;
+        // The numbers typed in these days are above the last one issued.
+        Numbers().LastConsignmentNumber = 0;
+        ASSERT_TRUE(SaveLastNumbers());
     }
     void TearDown() override {
         if (FormLoaded<Zgemmit>()) UnloadForm<Zgemmit>();
@@ -112,21 +117,36 @@ TEST_F(ZgemmitTest, ChangedCommissionBoxCountsForThisPrintOnly) {
     EXPECT_EQ(w.Text1[5]->text(), "10");
 }
 
-TEST_F(ZgemmitTest, PreviewShowsTheAccountAndWritesItsSummary) {
+// F6 shows the account as it would be printed and nothing more: no paper,
+// no summary, nothing in the register of issued documents, no day file or
+// counter written.
+TEST_F(ZgemmitTest, PreviewShowsTheAccountAndWritesNothing) {
     example();
     QDir().mkpath(app.file("2024/CV_SI"));
     plat::WriteLines(app.file("2024/CV_SI/03140007.txt"), {"x"});
     Zgemmit& w = open();
     w.show();
+    const QString dayName = QDir(app.path()).relativeFilePath(Day().DayFilePath);
+    const QByteArray dayFile = app.read(dayName);
+    const QByteArray counter = app.read("_2020_ncv.txt");
     w.MList2->setCurrentRow(1);
+    w.Text1[5]->setText("12");
     w.previewKeyDown(plat::vbKeyF6, 0);
     EXPECT_TRUE(w.PreviewMode);
+    EXPECT_TRUE(DialogScript::messages().isEmpty())
+        << DialogScript::messages().join("|").toStdString();
     EXPECT_TRUE(rec->documents().isEmpty());
     ASSERT_TRUE(w.ListaPreview->isVisible());
     EXPECT_EQ(w.ListaPreview->item(0)->text(), "Spett.le  Pescheria Rossi");
     EXPECT_EQ(w.ListaPreview->item(w.ListaPreview->count() - 1)->text(), "ESC per tornare....");
-    EXPECT_EQ(summary("03140007.txt").value(7), "99,66");
-    EXPECT_TRUE(QFile::exists(app.file("2024/CV_SI/03140007.txt"))); // left where it is
+    // The commission typed for this print is the one shown.
+    EXPECT_EQ(w.ManualAccountTotals.Totals.CommissionPercent, 12);
+    EXPECT_TRUE(QDir(app.file("2024/CV_NO")).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QFile::exists(app.file("2024/CV_SI/03140007.txt")));
+    EXPECT_FALSE(QFile::exists(IssuedDocumentsFilePath()));
+    EXPECT_TRUE(IssuedDocumentsOfDay(Day().DayKey).isEmpty());
+    EXPECT_EQ(app.read(dayName), dayFile);
+    EXPECT_EQ(app.read("_2020_ncv.txt"), counter);
     w.previewKeyDown(plat::vbKeyEscape, 0);
     EXPECT_FALSE(w.ListaPreview->isVisible());
     EXPECT_TRUE(w.isVisible()); // the first Esc only hides the preview

@@ -5,6 +5,7 @@
 #include "ConsignmentTestSupport.h"
 
 #include "consignment/AccountNumbering.h"
+#include "consignment/AccountPrintFlow.h"
 #include "consignment/Zvendita.h"
 #include "core/Globals.h"
 #include "core/LastNumbers.h"
@@ -42,8 +43,7 @@ protected:
 
     void SetUp() override {
         ConsignmentDayTest::SetUp();
-        rec = &plat::UseRecordingPrinter(QStringLiteral("Prova"), QPageSize(QPageSize::A4),
-                                         QMarginsF(5, 5, 5, 5));
+        rec = RecordingA4Printer();
         Numbers().LastConsignmentNumber = 40;
         ASSERT_TRUE(SaveLastNumbers());
         Vals().Today = QDate(2024, 3, 15);
@@ -67,18 +67,6 @@ protected:
         for (int i = 0; i < w.MList2->count(); ++i)
             out << w.MList2->item(i)->text();
         return out;
-    }
-
-    // The account number in the day file of every row of a supplier.
-    QStringList fileNumbers(const QString& supplier) const {
-        QStringList lines, numbers;
-        plat::ReadLines(Day().DayFilePath, &lines);
-        for (const QString& l : lines) {
-            const QStringList f = l.split(QLatin1Char('\t'));
-            if (f.value(DayField::Supplier - 1) == supplier)
-                numbers << f.value(DayField::AccountNumber - 1);
-        }
-        return numbers;
     }
 };
 
@@ -420,8 +408,11 @@ TEST_F(ZvenditaTest, AFailedPrintWritesNoSummaryAndNoFatto) {
     Zvendita& w = open(); // Pescheria Rossi 41, Ittica Bianchi 42
     // The two accounts are in the register of issued documents before the
     // disk fills: the print itself is what fails here.
-    ASSERT_TRUE(ClearAccountForPaper(Data().DayBookTable, "Pescheria Rossi", "41", false));
-    ASSERT_TRUE(ClearAccountForPaper(Data().DayBookTable, "Ittica Bianchi", "42", false));
+    for (int r = 1; r <= 2; ++r)
+        ASSERT_TRUE(ClearDocumentsForPaper(
+            {ComposeAccount(Data().DayBookTable, w.ConsignmentAccountList.row(r).toList(), false,
+                            AccountPrintOptions{})
+                 .document()}));
     struct Case {
         const char* what;
         std::function<void()> printer;
@@ -459,8 +450,7 @@ TEST_F(ZvenditaTest, AFailedPrintWritesNoSummaryAndNoFatto) {
         EXPECT_TRUE(QDir(app.file("2024/CV_NO")).entryList(QDir::Files).isEmpty());
     }
     plat::ResetPrinters();
-    rec = &plat::UseRecordingPrinter(QStringLiteral("Prova"), QPageSize(QPageSize::A4),
-                                     QMarginsF(5, 5, 5, 5));
+    rec = RecordingA4Printer();
     DialogScript::clear();
     DialogScript::answer(plat::vbOK);
     DialogScript::answer(plat::vbOK); // fatto...
@@ -575,9 +565,6 @@ TEST_F(ZvenditaTest, ATypedNumberIsOnDiskWithTheCounterBeforePaper) {
         {"at or below the last, cancelled", "30", plat::vbCancel, "", "41", "41"},
         {"at or below the last, confirmed", "30", plat::vbOK, "30", "30", "41"},
         {"the number it has", "41", 0, "41", "41", "41"},
-    };
-    const auto storedCounter = [this] {
-        return plat::DecodeCp1252(app.read("_2020_ncv.txt")).split("\r\n").value(1);
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

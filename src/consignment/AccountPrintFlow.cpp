@@ -1,0 +1,323 @@
+#include "consignment/AccountPrintFlow.h"
+
+#include "consignment/AccountEntryBoxes.h"
+#include "consignment/AccountNumbering.h"
+#include "consignment/AccountSummaryFile.h"
+#include "consignment/ManualAccount.h"
+#include "consignment/SaleAccountLayouts.h"
+#include "core/Files.h"
+#include "core/Globals.h"
+#include "core/Numbering.h"
+#include "core/Numbers.h"
+#include "core/Settings.h"
+#include "core/TextHelpers.h"
+#include "platform/Dialogs.h"
+#include "platform/DocumentNames.h"
+#include "platform/Vb.h"
+#include "store/DayBook.h"
+#include "store/RecordFields.h"
+
+namespace {
+
+QString nl() {
+    return Vals().NewLine;
+}
+
+const QString& notPrinted() {
+    static const QString text = QStringLiteral("Il conto vendita non è stato stampato.");
+    return text;
+}
+
+// A figure as the fingerprint takes it: the same value always gives the
+// same text, any other value another.
+QString figure(double v) {
+    return QString::number(v, 'g', 15);
+}
+
+QString column(const QStringList& row, int c) {
+    return row.value(c - 1);
+}
+
+// The suppliers other than `supplier` whose day-book rows carry the manual
+// account's number.
+QStringList otherSuppliersOfNumber(const TextTable& book, const QString& supplier,
+                                   const QString& number) {
+    QStringList others;
+    for (int r = 1; r <= book.rowCount(); ++r) {
+        if (plat::CompareText(plat::Trim(book(DayField::AccountNumber, r)), number) != 0) continue;
+        const QString rowSupplier = plat::Trim(book(DayField::Supplier, r));
+        if (!SameSupplier(rowSupplier, supplier) && !others.contains(rowSupplier))
+            others << rowSupplier;
+    }
+    return others;
+}
+
+// The register holds this supplier's account under this number as printed
+// for the open day: printing it again issues no number.
+bool issuedToday(const IssuedDocument& d) {
+    const QString who = d.party.simplified().toUpper();
+    for (const IssuedDocument& held : IssuedDocumentsOfDay(Day().DayKey))
+        if (held.kind == d.kind && held.number == d.number &&
+            held.party.simplified().toUpper() == who)
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString AccountExpensesCaption(bool manual) {
+    return !manual && Settings().ExpensesPercentInConsignment != 0
+               ? QStringLiteral("Spese acc. % imponibile")
+               : QStringLiteral("Spese anticipate in Euro");
+}
+
+QString AccountCommissionCaption(bool manual) {
+    return !manual && Settings().ExpensesPercentInConsignment != 0
+               ? QStringLiteral("Provvigione % imponibile")
+               : QStringLiteral("Provvigione %");
+}
+
+QStringList ComposedAccount::fingerprintHeading() const {
+    const SaleAccountTotals& t = account.Totals;
+    return {manual ? QStringLiteral("manuale") : QStringLiteral("automatico"),
+            supplier,
+            addressee.Name1,
+            addressee.Name2,
+            addressee.Street,
+            addressee.Town,
+            addresseeVatNumber,
+            plat::Trim(t.AccountNumberText),
+            plat::Trim(t.AccountDateText),
+            plat::Trim(t.TransportDocRefText),
+            city,
+            QStringLiteral("provvigione ") + figure(t.CommissionPercent),
+            QStringLiteral("spese ") + figure(t.AdvanceExpenses),
+            withoutCreditNotes ? QStringLiteral("senza note di accredito") : QString(),
+            zeroVat ? QStringLiteral("iva azzerata") : QString(),
+            figure(t.TotalWeight),
+            figure(t.Gross),
+            figure(t.Commission),
+            figure(t.Taxable1),
+            figure(t.Taxable2),
+            figure(t.Taxable3),
+            figure(t.Vat1),
+            figure(t.Vat2),
+            figure(t.Vat3),
+            figure(t.TaxableTotal),
+            figure(t.Total),
+            figure(t.Net)};
+}
+
+QStringList ComposedAccount::fingerprintRows() const {
+    QStringList rows;
+    rows.reserve(account.Lines.size());
+    for (const SaleAccountLineValue& v : account.Lines)
+        rows << QStringList{v.Description,   v.AlphaCodeText,   v.Packages,      figure(v.Weight),
+                            figure(v.Price), figure(v.VatRate), figure(v.Amount)}
+                    .join(QLatin1Char('\x1f'));
+    return rows;
+}
+
+IssuedDocument ComposedAccount::document() const {
+    return {IssuedKind::ConsignmentAccount,
+            AccountNumberValue(column(accountRow, AccountColumn::Number)), supplier,
+            DocumentFingerprint(fingerprintHeading(), fingerprintRows())};
+}
+
+ComposedAccount ComposeAccount(const TextTable& book, const QStringList& accountRow, bool manual,
+                               const AccountPrintOptions& options) {
+    ComposedAccount c;
+    c.manual = manual;
+    c.accountRow = accountRow;
+    while (c.accountRow.size() < AccountColumn::Count)
+        c.accountRow.append(QString());
+    c.supplier = plat::Trim(column(c.accountRow, AccountColumn::Supplier));
+    c.withoutCreditNotes = !manual && options.withoutCreditNotes;
+    c.zeroVat = !manual && options.zeroVat;
+    c.city = Settings().ConsignmentCity;
+    const QString number = plat::Trim(column(c.accountRow, AccountColumn::Number));
+
+    const QString amounts = AccountAmountBoxesMessage(
+        number,
+        {AccountExpensesCaption(manual), column(c.accountRow, AccountColumn::AdvanceExpenses)},
+        {AccountCommissionCaption(manual), column(c.accountRow, AccountColumn::Commission)});
+    if (manual)
+        for (int k : {AccountColumn::AdvanceExpenses, AccountColumn::Commission})
+            c.accountRow[k - 1] = TypedDecimalText(c.accountRow[k - 1]);
+
+    const bool known = LoadSupplierAddressee(c.supplier);
+    const CurrentRecords& a = Current();
+    c.addressee = {a.AddresseeName1, a.AddresseeName2, a.AddresseeStreet, a.AddresseeTown};
+    c.addresseeVatNumber = a.AddresseeVatNumber;
+    const QString unknown = SupplierNotFoundMessage(c.supplier);
+
+    SaleAccountOptions rates = SaleAccountOptionsFromSettings();
+    QString unclassed;
+    if (manual) {
+        c.lines = CollectManualAccountRows(book, number);
+        c.account = ComputeManualSaleAccount(c.accountRow, c.lines, rates);
+        unclassed = UnclassedLinesMessage(c.account, c.lines, c.supplier, rates);
+    } else {
+        rates.ZeroVat = c.zeroVat;
+        c.lines = CollectAccountLines(book, c.supplier, c.withoutCreditNotes, options.rowIndex);
+        c.account = ComputeSaleAccount(c.accountRow, c.lines, rates);
+        unclassed = UnclassedLinesMessage(c.account, c.lines, c.supplier, rates);
+        const QStringList unreadable = UnreadablePriceRows(book, c.supplier, options.rowIndex);
+        if (!unreadable.isEmpty())
+            unclassed += (unclassed.isEmpty() ? QString() : nl()) +
+                         QStringLiteral("Attenzione: prezzo non valido nel conto vendita di ") +
+                         c.supplier + nl() + unreadable.join(nl());
+    }
+
+    const SaleAccountTotals& t = c.account.Totals;
+    if (!SummaryFileName(t.AccountDateText, t.AccountNumberText, &c.summaryName))
+        c.summaryName.clear();
+    c.summaryLines = manual ? ManualSummaryFileLines(c.supplier, t)
+                            : SummaryFileLines(column(c.accountRow, AccountColumn::Supplier), t);
+
+    // The first reason that keeps the account from paper, in the order each
+    // window has always told them.
+    QStringList reasons;
+    if (manual) {
+        if (!known) reasons << unknown + nl() + notPrinted();
+        reasons << amounts;
+    } else {
+        reasons << amounts;
+        if (!known) reasons << unknown;
+    }
+    if (!unclassed.isEmpty()) reasons << unclassed + nl() + notPrinted();
+    if (IsUnnumbered(number) || !AccountNumberFits(number) || number.isEmpty())
+        reasons << QStringLiteral("Il conto vendita di ") + c.supplier +
+                       QStringLiteral(" non ha un numero (\"") + number + QStringLiteral("\").") +
+                       nl() + notPrinted();
+    if (manual)
+        if (const QStringList others = otherSuppliersOfNumber(book, c.supplier, number);
+            !others.isEmpty())
+            reasons << QStringLiteral("Il numero di conto vendita ") + number +
+                           QStringLiteral(" è dato a più fornitori: ") + c.supplier +
+                           QStringLiteral(", ") + others.join(QStringLiteral(", ")) +
+                           QStringLiteral(".") + nl() +
+                           QStringLiteral("Il conto vendita non è stato stampato: correggere la "
+                                          "numerazione.");
+    if (c.summaryName.isEmpty())
+        reasons << QStringLiteral(
+                       "Numero o data non validi per il file riassuntivo del conto vendita di ") +
+                       c.supplier + QStringLiteral(": ") + t.AccountNumberText +
+                       QStringLiteral(" ") + t.AccountDateText + nl() + notPrinted();
+    for (const QString& r : std::as_const(reasons))
+        if (!r.isEmpty()) {
+            c.refusal = r;
+            break;
+        }
+    return c;
+}
+
+QStringList ComposedAccountPreviewLines(const ComposedAccount& c) {
+    const SaleAccountOptions rates = SaleAccountOptionsFromSettings();
+    return c.manual ? ManualAccountPreviewLines(c.addressee, c.accountRow, c.account, rates)
+                    : SaleAccountPreviewLines(c.addressee, c.accountRow, c.account, rates);
+}
+
+bool PrintComposedAccount(const ComposedAccount& c, const AccountPrintOptions& options) {
+    if (!c.refusal.isEmpty()) {
+        plat::MsgBox(c.refusal, plat::vbExclamation);
+        return false;
+    }
+    const IssuedDocument document = c.document();
+    // A manual number is typed, not given: one that is not above the last
+    // issued is asked first, unless it is this account's own, printed today.
+    if (c.manual && !issuedToday(document)) {
+        const bool aboveAtStart =
+            options.lastNumberAtStart && document.number > *options.lastNumberAtStart;
+        if (aboveAtStart ? !CheckCounterReadable(NumberCounter::Consignment)
+                         : !ConfirmNumbersAtOrBelowLast(NumberCounter::Consignment, document.number,
+                                                        document.number))
+            return false;
+    }
+    if (!ClearDocumentsForPaper({document}, false)) return false;
+    // What goes on paper is on disk first: the register, the day file and
+    // the counter raised to a number above it, as one group.
+    const bool counterRises = !CounterUnreadable(NumberCounter::Consignment) &&
+                              document.number > LastNumberOf(NumberCounter::Consignment);
+    if ((IssuedDocumentsLinesToWrite() || counterRises) &&
+        !RecordTypedAccountNumber(column(c.accountRow, AccountColumn::Number))) {
+        ForgetUnsavedIssuedDocuments();
+        return false;
+    }
+
+    if (!options.checkOnly) {
+        // The layouts print the addressee buffers: this account's supplier,
+        // whatever was composed since.
+        CurrentRecords& a = Current();
+        a.AddresseeName1 = c.addressee.Name1;
+        a.AddresseeName2 = c.addressee.Name2;
+        a.AddresseeStreet = c.addressee.Street;
+        a.AddresseeTown = c.addressee.Town;
+        a.AddresseeVatNumber = c.addresseeVatNumber;
+        SaleAccountPrintJob job;
+        job.Lines = &c.account.Lines;
+        job.Totals = &c.account.Totals;
+        job.TotalWeightOption = !c.manual && options.totalWeight;
+        job.LegalNoteOption = !c.manual && options.legalNote;
+        job.SetCaption = options.setCaption;
+        const QString& number = c.account.Totals.AccountNumberText;
+        plat::NameDocuments(c.manual ? plat::DocKind::ManualAccount
+                                     : plat::DocKind::ConsignmentAccount,
+                            number, c.supplier, Day().DayKey);
+        const int layout = Settings().ConsignmentPrintLayout;
+        const QString failed = PrintAccountCopies(
+            [&job, &c, layout] {
+                return c.manual ? PrintManualAccountLayout(job, layout)
+                                : PrintSaleAccountLayout(job, layout);
+            },
+            c.manual ? 1 : options.copies, number, c.supplier);
+        if (!failed.isEmpty()) {
+            // An account not on paper is not summarised: the yearly check
+            // would count it.
+            plat::MsgBox(failed, plat::vbExclamation);
+            return false;
+        }
+    }
+
+    const QString folder = ConsignmentFolderPath();
+    QString error;
+    const bool written = c.manual
+                             ? WriteSummaryFileOnly(folder, c.summaryName, c.summaryLines, &error)
+                             : WriteSummaryFile(folder, c.summaryName, c.summaryLines, &error);
+    if (!written) {
+        plat::MsgBox(QStringLiteral("Errore durante il salvataggio del file riassuntivo") + nl() +
+                         JoinPath(folder, c.summaryName) + nl() + error,
+                     plat::vbExclamation);
+        return false;
+    }
+    return true;
+}
+
+bool PrintListedAccount(const TextTable& list, int row, const AccountPrintOptions& options,
+                        ComposedAccount* composed) {
+    if (row < 1 || row > list.rowCount()) return false;
+    const QString supplier = plat::Trim(list(AccountColumn::Supplier, row));
+    const QString number = plat::Trim(list(AccountColumn::Number, row));
+    if (const int other = AccountRowWithNumber(list, number, row); other > 0) {
+        // Two accounts of a day under one number would share a summary file.
+        plat::MsgBox(QStringLiteral("Il numero di conto vendita ") + number +
+                         QStringLiteral(" è dato a due fornitori: ") + supplier +
+                         QStringLiteral(" e ") + plat::Trim(list(AccountColumn::Supplier, other)) +
+                         QStringLiteral(".") + nl() +
+                         QStringLiteral("Il conto vendita non è stato stampato: correggere la "
+                                        "numerazione."),
+                     plat::vbExclamation);
+        return false;
+    }
+    const ComposedAccount c =
+        ComposeAccount(Data().DayBookTable, list.row(row).toList(), false, options);
+    if (composed) *composed = c;
+    return PrintComposedAccount(c, options);
+}
+
+bool PrintManualAccount(const QStringList& accountRow, const AccountPrintOptions& options,
+                        ComposedAccount* composed) {
+    const ComposedAccount c = ComposeAccount(Data().DayBookTable, accountRow, true, options);
+    if (composed) *composed = c;
+    return PrintComposedAccount(c, options);
+}

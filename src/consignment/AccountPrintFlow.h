@@ -1,0 +1,123 @@
+#pragma once
+// Printing a consignment account, as plain functions over the day: the
+// account the agent chose (its row of the window's list), composed once,
+// checked with the register of issued documents, recorded, put on paper and
+// summarised. Both consignment windows (the automatic Zvendita and the
+// manual Zgemmit) call these; the windows only gather the options from their
+// boxes and show the outcome.
+//
+// The composition holds everything the paper shows: the party (the
+// supplier and his address from the registry), the number, date and
+// transport reference, every printed line with its amounts, the values of
+// this print (commission, expenses, credit notes left out, VAT zeroed) and
+// the totals. The paper, the summary file and the register's fingerprint
+// (DocumentFingerprint) are all made from it, so a reprint that would put
+// anything else on paper under an issued number asks first.
+//
+// A print changes nothing before its questions are answered: Cancel at any
+// of them leaves the day book, the day file, the counter, the register and
+// the summary files as they were.
+
+#include "consignment/SaleAccount.h"
+#include "consignment/SaleAccountPreview.h"
+#include "core/TextTable.h"
+#include "store/IssuedDocuments.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// The options of one print, as the window's boxes give them.
+struct AccountPrintOptions {
+    bool withoutCreditNotes = false; // "Senza Note Acc." (automatic accounts)
+    bool zeroVat = false;            // "Azzera IVA" (automatic accounts)
+    bool checkOnly = false;          // "Solo Controllo": the summary, no paper
+    bool totalWeight = false;        // "Kg. Totali"
+    bool legalNote = false;          // "Nota DDLL 331/93"
+    int copies = 1;
+    // The window's caption while the layout works.
+    std::function<void(const QString&)> setCaption;
+    // The day book's rows by supplier, while a command prints every account.
+    const SupplierRowIndex* rowIndex = nullptr;
+    // The stored last account number when a command over every manual
+    // account began: a number above it is a new one, though an account
+    // printed before it in the run raised the counter past it. Unset: the
+    // stored last number as it is.
+    std::optional<qint32> lastNumberAtStart;
+};
+
+// The captions of the expenses and commission boxes, which the refusal of a
+// figure that is no number names: the automatic window's follow the
+// setting that makes the expenses a percentage of the gross.
+QString AccountExpensesCaption(bool manual);
+QString AccountCommissionCaption(bool manual);
+
+// One account as it goes to paper.
+struct ComposedAccount {
+    bool manual = false;
+    QString supplier;       // trimmed
+    QStringList accountRow; // the six list columns as printed (AccountColumn)
+    PreviewAddressee addressee;
+    QString addresseeVatNumber;
+    QString city; // printed beside the date by some layouts
+    bool withoutCreditNotes = false;
+    bool zeroVat = false;
+    TextTable lines; // the collected day-book lines
+    SaleAccount account;
+    QString summaryName; // "mmdd" + number + ".txt"
+    QStringList summaryLines;
+    // Why the account cannot go to paper (a message for the agent, ending
+    // with what was not done); empty when it can.
+    QString refusal;
+
+    // The account for the register: kind, number, supplier and the
+    // fingerprint of the heading and rows below.
+    IssuedDocument document() const;
+    // The texts of the heading (party, date, references, the values of this
+    // print, the totals) and of every printed line, as the fingerprint takes
+    // them.
+    QStringList fingerprintHeading() const;
+    QStringList fingerprintRows() const;
+};
+
+// Composes the account of a list row over the day book. The automatic
+// accounts take the supplier's lines (without his credit notes with
+// options.withoutCreditNotes), the manual ones the lines that carry the
+// row's number; the row's expenses and commission columns are the figures
+// of this print as typed. Loads the supplier's address into the addressee
+// buffers the layouts print (cleared when he is not in the registry). The
+// result's refusal says what keeps it from paper: a figure that is no
+// number, a supplier not in the registry, a line in no VAT class or with a
+// price that is no number, no number, a number in the rows of another
+// supplier (manual), a date or number that names no summary file.
+ComposedAccount ComposeAccount(const TextTable& dayBook, const QStringList& accountRow, bool manual,
+                               const AccountPrintOptions& options);
+
+// The preview list's lines of a composition.
+QStringList ComposedAccountPreviewLines(const ComposedAccount& composed);
+
+// The print of a composed account: its refusal said (false), then for a
+// manual number at or below the stored last one that this supplier's
+// account of the day does not hold yet, the numbering unit's question;
+// then the register's question when the number is on other paper; then the
+// register, the day file and (for a manual number above it) the raised
+// counter are recorded as one group; then the copies on paper (none with
+// options.checkOnly) and the summary file, which replaces the account's
+// summary under any other date. False when anything was refused, cancelled
+// or failed (said, except a cancel); nothing is on paper or in a summary
+// then unless the failure came after the paper (a summary not written).
+bool PrintComposedAccount(const ComposedAccount& composed, const AccountPrintOptions& options);
+
+// The automatic window's print of list row `row` (1-based): refused, with a
+// message, when another row of the list carries the same number; otherwise
+// composed over the day book and printed. *composed (when given) gets the
+// composition.
+bool PrintListedAccount(const TextTable& list, int row, const AccountPrintOptions& options,
+                        ComposedAccount* composed = nullptr);
+
+// The manual window's print of an account row (its expenses and commission
+// as typed for this print).
+bool PrintManualAccount(const QStringList& accountRow, const AccountPrintOptions& options,
+                        ComposedAccount* composed = nullptr);

@@ -1,0 +1,567 @@
+// The print of a consignment account through both windows: the account the
+// agent chose is the one printed whatever the list does meanwhile; no
+// question leaves anything changed when it is cancelled; a reprint that
+// would put other paper under an issued number asks, naming the account;
+// a preview writes nothing; a manual number goes through the numbering
+// unit; one summary per account number.
+
+#include "ConsignmentTestSupport.h"
+
+#include "consignment/AccountPrintFlow.h"
+#include "consignment/Zgemmit.h"
+#include "consignment/Zvendita.h"
+#include "core/Globals.h"
+#include "core/LastNumbers.h"
+#include "core/Settings.h"
+#include "platform/Dialogs.h"
+#include "platform/Printers.h"
+#include "platform/TextFile.h"
+#include "platform/Vb.h"
+#include "store/DayBook.h"
+#include "store/IssuedDocuments.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using plat::DialogScript;
+
+// Everything a cancelled command must leave as it was.
+struct DayState {
+    QByteArray dayFile, counterFile, registerFile;
+    QStringList summaries; // name and contents of each summary file
+    QStringList dayBook;   // the day book's rows in memory
+    QStringList list;      // the window's account list
+    qint32 counter = 0;
+
+    bool operator==(const DayState&) const = default;
+};
+
+class AccountPrintFlowTest : public ConsignmentDayTest {
+protected:
+    plat::RecordingPrinterDevice* rec = nullptr;
+
+    void SetUp() override {
+        ConsignmentDayTest::SetUp();
+        rec = RecordingA4Printer();
+        Numbers().LastConsignmentNumber = 60;
+        ASSERT_TRUE(SaveLastNumbers());
+        Vals().Today = QDate(2024, 3, 15);
+        plat::WriteLines(Paths().SettingsFilePath, {QStringLiteral("[VELMO]")});
+        Settings().BankFee.clear();
+        Settings().ConsignmentPrintLayout = 0;
+        for (const char* name : {"Pesca Adriatica", "Marea", "Cooperativa", "Fratelli", "Mare Blu"})
+            Data().Suppliers.appendRow(
+                {"0009", name, "", "Via Riva 3", "60100 Ancona", "01122334455", "8", "MBL", ""});
+    }
+    void TearDown() override {
+        if (FormLoaded<Zvendita>()) UnloadForm<Zvendita>();
+        if (FormLoaded<Zgemmit>()) UnloadForm<Zgemmit>();
+    }
+
+    static QStringList numbered(const QString& number, QStringList row) {
+        row[DayField::AccountNumber - 1] = number;
+        return row;
+    }
+
+    // The day of the four accounts 57 to 60.
+    void fourAccounts() {
+        loadDay({numbered("57", SaleRow("Pesca Adriatica", "Orata", "8,5", "9,5")),
+                 numbered("58", SaleRow("Marea", "Sarda", "3", "4")),
+                 numbered("59", SaleRow("Cooperativa", "Spigola", "2", "12")),
+                 numbered("60", SaleRow("Fratelli", "Rombo", "5", "20")),
+                 numbered("60", SaleRow("Fratelli", "Triglia", "1", "15"))});
+    }
+
+    Zvendita& openAccounts() {
+        Zvendita& w = TheForm<Zvendita>();
+        w.Form_Load();
+        return w;
+    }
+
+    static int rowOf(const QListWidget* list, const QString& text) {
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text().contains(text)) return i;
+        return -1;
+    }
+
+    QString dayName() const { return QDir(app.path()).relativeFilePath(Day().DayFilePath); }
+
+    QStringList summaryNames() const {
+        return QDir(app.file("2024/CV_NO")).entryList(QDir::Files, QDir::Name);
+    }
+
+    DayState state(const TextTable* list = nullptr) const {
+        DayState s;
+        s.dayFile = app.read(dayName());
+        s.counterFile = app.read("_2020_ncv.txt");
+        s.registerFile =
+            QFile::exists(IssuedDocumentsFilePath())
+                ? app.read(QDir(app.path()).relativeFilePath(IssuedDocumentsFilePath()))
+                : QByteArray();
+        for (const QString& name : summaryNames())
+            s.summaries << name + ":" + QString::fromLatin1(app.read(cvNo(name)));
+        for (const TextRow& r : Data().DayBookTable.rows())
+            s.dayBook << r.toList().join('|');
+        if (list)
+            for (const TextRow& r : list->rows())
+                s.list << r.toList().join('|');
+        s.counter = Numbers().LastConsignmentNumber;
+        return s;
+    }
+
+    static QStringList previewLines(const QListWidget* preview) {
+        QStringList out;
+        for (int i = 0; i < preview->count(); ++i)
+            out << preview->item(i)->text();
+        return out;
+    }
+};
+
+// Fratelli's account 60 clicked, a number typed, F2 or F6: the data-change
+// step sorts the list by number again, and the account printed or shown is
+// still Fratelli's under the typed number, wherever it now stands.
+TEST_F(AccountPrintFlowTest, TheChosenAccountIsPrintedWhereverTheSortPutsIt) {
+    struct Case {
+        const char* typed;
+        bool preview;
+    };
+    for (const Case& c :
+         {Case{"55", false}, Case{"70", false}, Case{"55", true}, Case{"70", true}}) {
+        SCOPED_TRACE(std::string(c.typed) + (c.preview ? " F6" : " F2"));
+        QDir(app.file("2024/CV_NO")).removeRecursively();
+        QDir().mkpath(app.file("2024/CV_NO"));
+        QFile::remove(IssuedDocumentsFilePath());
+        ForgetIssuedDocumentsRegister();
+        Numbers().LastConsignmentNumber = 60;
+        ASSERT_TRUE(SaveLastNumbers());
+        rec->clear();
+        DialogScript::clear();
+        fourAccounts();
+        Zvendita& w = openAccounts();
+        const int fratelli = rowOf(w.MList2, "Fratelli");
+        ASSERT_EQ(fratelli, 3);
+        w.MList2->setCurrentRow(fratelli);
+        w.Text1[0]->setText(c.typed);
+        const bool below = QString(c.typed).toInt() <= 60;
+        if (!c.preview) DialogScript::answer(plat::vbOK); // OK per aggiornare i dati....
+        DialogScript::answer(plat::vbOK);                 // OK per continuare con i dati immessi...
+        if (below) DialogScript::answer(plat::vbOK);      // not above the last number issued
+        if (!c.preview) DialogScript::answer(plat::vbOK); // fatto...
+        if (c.preview)
+            w.Command4_Click();
+        else
+            w.Command1_Click();
+        EXPECT_EQ(DialogScript::pending(), 0) << DialogScript::messages().join("|").toStdString();
+        EXPECT_EQ(fileNumbers("Fratelli"), QStringList({c.typed, c.typed}));
+        EXPECT_EQ(fileNumbers("Cooperativa"), QStringList{"59"});
+        // The list shows Fratelli's account selected in its new place.
+        ASSERT_GE(w.MList2->currentRow(), 0);
+        EXPECT_TRUE(w.MList2->currentItem()->text().contains("Fratelli"));
+        EXPECT_EQ(w.Text1[2]->text(), "Fratelli");
+        if (c.preview) {
+            const QStringList shown = previewLines(w.ListaPreview);
+            ASSERT_FALSE(shown.isEmpty());
+            EXPECT_EQ(shown.first(), "Spett.le  Fratelli");
+            EXPECT_TRUE(shown.contains(QStringLiteral("Num Conto Vendita: ") + c.typed));
+            EXPECT_TRUE(rec->documents().isEmpty());
+            EXPECT_TRUE(summaryNames().isEmpty());
+            EXPECT_TRUE(IssuedDocumentsOfDay(Day().DayKey).isEmpty());
+        } else {
+            EXPECT_EQ(DialogScript::messages().last(), "fatto...");
+            ASSERT_EQ(rec->documents().size(), 1);
+            EXPECT_EQ(rec->lastDocument().name,
+                      QStringLiteral("ContoVendita_%1_Fratelli_20240315").arg(c.typed));
+            EXPECT_EQ(summaryNames(),
+                      QStringList{QStringLiteral("0315%1.txt").arg(c.typed, 4, QLatin1Char('0'))});
+            EXPECT_EQ(app.read(cvNo(summaryNames().value(0))).split('\r').first(), "Fratelli");
+            const QList<IssuedDocument> issued = IssuedDocumentsOfDay(Day().DayKey);
+            ASSERT_EQ(issued.size(), 1);
+            EXPECT_EQ(issued[0].number, QString(c.typed).toInt());
+            EXPECT_EQ(issued[0].party, "Fratelli");
+        }
+        UnloadForm<Zvendita>();
+    }
+}
+
+// An account that is no longer in the list when the command runs is never
+// replaced by the one now in its place: nothing is printed or written and
+// the agent is told which account it was.
+TEST_F(AccountPrintFlowTest, AChosenAccountGoneFromTheListIsNotReplacedByAnother) {
+    fourAccounts();
+    Zvendita& w = openAccounts();
+    w.MList2->setCurrentRow(rowOf(w.MList2, "Fratelli"));
+    // The list loses Fratelli's account (a list built again without it).
+    TextTable without(AccountColumn::Count, 0);
+    for (int r = 1; r <= w.ConsignmentAccountList.rowCount(); ++r)
+        if (w.ConsignmentAccountList(AccountColumn::Supplier, r) != "Fratelli")
+            without.appendRow(w.ConsignmentAccountList.row(r).toList());
+    w.ConsignmentAccountList = without;
+    w.FillAccountList();
+    EXPECT_EQ(w.MList2->currentRow(), -1);
+    const DayState before = state(&w.ConsignmentAccountList);
+    for (const auto& command : {std::function<void()>([&w] { w.Command1_Click(); }),
+                                std::function<void()>([&w] { w.Command4_Click(); })}) {
+        DialogScript::clear();
+        DialogScript::answer(plat::vbOK);
+        command();
+        ASSERT_EQ(DialogScript::messages().size(), 1);
+        EXPECT_TRUE(DialogScript::messages()[0].startsWith(
+            "Il conto vendita scelto (Fratelli n. 60) non è più nella lista"))
+            << DialogScript::messages()[0].toStdString();
+        EXPECT_TRUE(rec->documents().isEmpty());
+        EXPECT_FALSE(w.ListaPreview->isVisibleTo(&w));
+        EXPECT_TRUE(state(&w.ConsignmentAccountList) == before);
+    }
+}
+
+// Account 57 printed; then chosen again with another number (55, not above
+// the last) and another supplier, and printed: Cancel at any question of
+// the way leaves the day file, the day book, the list, the counter, the
+// register and the summaries as they were. The same for renumbering.
+TEST_F(AccountPrintFlowTest, CancelAtAnyQuestionChangesNothing) {
+    fourAccounts();
+    Zvendita& w = openAccounts();
+    w.MList2->setCurrentRow(0);
+    ASSERT_EQ(w.Text1[2]->text(), "Pesca Adriatica");
+    DialogScript::answer(plat::vbOK); // fatto...
+    w.Command1_Click();
+    ASSERT_EQ(summaryNames(), QStringList{"03150057.txt"});
+    ASSERT_EQ(rec->documents().size(), 1);
+    const DayState before = state(&w.ConsignmentAccountList);
+
+    const char* typedQuestions[] = {
+        "OK per aggiornare i dati....",
+        "OK per continuare con i dati immessi...",
+        "n. 57 (Pesca Adriatica)",
+        "Il numero di conto vendita 55 non supera l'ultimo numero emesso (60)",
+        "Attenzione NCV = 55 : Il fornitore è stato cambiato da:",
+    };
+    for (int k = 0; k < int(std::size(typedQuestions)); ++k) {
+        SCOPED_TRACE(typedQuestions[k]);
+        w.MList2->setCurrentRow(0);
+        w.Text1[0]->setText("55");
+        w.Text1[2]->setText("Mare Blu");
+        DialogScript::clear();
+        for (int i = 0; i < k; ++i)
+            DialogScript::answer(plat::vbOK);
+        DialogScript::answer(plat::vbCancel);
+        w.Command1_Click();
+        EXPECT_EQ(DialogScript::pending(), 0);
+        ASSERT_EQ(DialogScript::messages().size(), k + 1)
+            << DialogScript::messages().join("|").toStdString();
+        EXPECT_TRUE(DialogScript::messages()[k].contains(QString::fromUtf8(typedQuestions[k])))
+            << DialogScript::messages()[k].toStdString();
+        EXPECT_EQ(rec->documents().size(), 1);
+        EXPECT_TRUE(state(&w.ConsignmentAccountList) == before);
+    }
+
+    // Renumbering from 100: the question to renumber, the one to save, the
+    // printed account that would change number.
+    const char* renumberQuestions[] = {"OK per rinumerare i conti vendita...",
+                                       "ok per salvare i numeri di conto vendita....",
+                                       "n. 57 (Pesca Adriatica)"};
+    for (int k = 0; k < int(std::size(renumberQuestions)); ++k) {
+        SCOPED_TRACE(renumberQuestions[k]);
+        DialogScript::clear();
+        for (int i = 0; i < k; ++i)
+            DialogScript::answer(plat::vbOK);
+        DialogScript::answer(plat::vbCancel);
+        if (k > 0) DialogScript::input("100");
+        w.MenuPP_Click();
+        ASSERT_EQ(DialogScript::messages().size(), k + 1);
+        EXPECT_TRUE(DialogScript::messages()[k].contains(renumberQuestions[k]));
+        EXPECT_TRUE(state(&w.ConsignmentAccountList) == before);
+        EXPECT_TRUE(w.MList2->item(0)->text().startsWith(" 00057 |"));
+    }
+
+    // OK to every question: account 55 is Mare Blu's, and printed.
+    w.MList2->setCurrentRow(0);
+    w.Text1[0]->setText("55");
+    w.Text1[2]->setText("Mare Blu");
+    DialogScript::clear();
+    for (int i = 0; i < 6; ++i)
+        DialogScript::answer(plat::vbOK);
+    w.Command1_Click();
+    EXPECT_EQ(DialogScript::messages().last(), "fatto...");
+    EXPECT_EQ(fileNumbers("Mare Blu"), QStringList{"55"});
+    EXPECT_TRUE(fileNumbers("Pesca Adriatica").isEmpty());
+    EXPECT_EQ(rec->lastDocument().name, "ContoVendita_55_Mare-Blu_20240315");
+    EXPECT_EQ(app.read(cvNo("03150055.txt")).split('\r').first(), "Mare Blu");
+}
+
+// Account 41 printed, then printed again with something else on paper: the
+// register asks, naming the account; Cancel prints nothing and leaves the
+// summary and the register; OK prints and leaves one summary, under the
+// date printed last. Printed again as it was, nothing is asked.
+TEST_F(AccountPrintFlowTest, AReprintWithOtherPaperAsksNamingTheAccount) {
+    struct Case {
+        const char* what;
+        std::function<void(Zvendita&)> change;
+        int stepQuestions; // the data-change step's questions before the print
+        const char* summary;
+    };
+    const Case cases[] = {
+        {"Senza Note Acc.", [](Zvendita& w) { w.Check4->setChecked(true); }, 0, "03150041.txt"},
+        {"Azzera IVA", [](Zvendita& w) { w.Check6->setChecked(true); }, 0, "03150041.txt"},
+        {"another date", [](Zvendita& w) { w.Text1[1]->setText("16/03/2024"); }, 2, "03160041.txt"},
+        {"another reference", [](Zvendita& w) { w.Text1[3]->setText("DDT 12"); }, 2,
+         "03150041.txt"},
+        {"nothing", [](Zvendita&) {}, 0, "03150041.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(app.file("2024/CV_NO")).removeRecursively();
+        QDir().mkpath(app.file("2024/CV_NO"));
+        QFile::remove(IssuedDocumentsFilePath());
+        ForgetIssuedDocumentsRegister();
+        rec->clear();
+        DialogScript::clear();
+        loadDay({numbered("41", SaleRow("Pescheria Rossi", "Orata", "8,5", "9,5")),
+                 numbered("41", SaleRow("Pescheria Rossi", "Orata", "1", "-9,5")),
+                 numbered("41", SaleRow("Pescheria Rossi", "Rombo", "1", "19", "22"))});
+        Zvendita& w = openAccounts();
+        DialogScript::answer(plat::vbOK); // fatto...
+        w.Command1_Click();
+        ASSERT_EQ(summaryNames(), QStringList{"03150041.txt"});
+        const QByteArray summary = app.read(cvNo("03150041.txt"));
+        const QByteArray issued =
+            app.read(QDir(app.path()).relativeFilePath(IssuedDocumentsFilePath()));
+        ASSERT_FALSE(issued.isEmpty());
+        const QByteArray dayFile = app.read(dayName());
+
+        c.change(w);
+        const bool asks = std::string(c.what) != "nothing";
+        bool stepDone = false; // the boxes, once applied, are the list's
+        for (int answer : {plat::vbCancel, plat::vbOK}) {
+            if (!asks && answer == plat::vbCancel) continue;
+            DialogScript::clear();
+            for (int i = 0; i < (stepDone ? 0 : c.stepQuestions); ++i)
+                DialogScript::answer(plat::vbOK);
+            stepDone = true;
+            if (asks) DialogScript::answer(answer);
+            if (answer == plat::vbOK) DialogScript::answer(plat::vbOK); // fatto...
+            w.Command1_Click();
+            EXPECT_EQ(DialogScript::pending(), 0);
+            const QStringList asked = DialogScript::messages().filter("già su documenti stampati");
+            if (!asks) {
+                EXPECT_TRUE(asked.isEmpty()) << asked.join("|").toStdString();
+            } else {
+                ASSERT_EQ(asked.size(), 1) << DialogScript::messages().join("|").toStdString();
+                EXPECT_TRUE(asked[0].contains("conto vendita 41 (Pescheria Rossi)"))
+                    << asked[0].toStdString();
+            }
+            if (answer == plat::vbCancel) {
+                EXPECT_EQ(rec->documents().size(), 1);
+                EXPECT_EQ(summaryNames(), QStringList{"03150041.txt"});
+                EXPECT_EQ(app.read(cvNo("03150041.txt")), summary);
+                EXPECT_EQ(app.read(QDir(app.path()).relativeFilePath(IssuedDocumentsFilePath())),
+                          issued);
+                EXPECT_FALSE(DialogScript::messages().contains("fatto..."));
+                // Only the boxes' change, asked and confirmed, reached the day.
+                if (c.stepQuestions == 0) {
+                    EXPECT_EQ(app.read(dayName()), dayFile);
+                }
+            } else {
+                EXPECT_EQ(rec->documents().size(), 2);
+                // One summary per account number, whatever its date.
+                EXPECT_EQ(summaryNames(), QStringList{c.summary});
+                EXPECT_EQ(DialogScript::messages().last(), "fatto...");
+            }
+        }
+        UnloadForm<Zvendita>();
+    }
+}
+
+// The amounts on paper and in the summary are those the register
+// fingerprints: "Senza Note Acc." leaves the credit note out of both.
+TEST_F(AccountPrintFlowTest, PaperSummaryAndFingerprintComeFromOneComposition) {
+    loadDay({numbered("41", SaleRow("Pescheria Rossi", "Orata", "10", "10")),
+             numbered("41", SaleRow("Pescheria Rossi", "Orata", "1", "-10"))});
+    const QStringList row = AccountRow("41", "Pescheria Rossi", "", "10");
+    AccountPrintOptions with, without;
+    without.withoutCreditNotes = true;
+    const ComposedAccount a = ComposeAccount(Data().DayBookTable, row, false, with);
+    const ComposedAccount b = ComposeAccount(Data().DayBookTable, row, false, without);
+    ASSERT_TRUE(a.refusal.isEmpty()) << a.refusal.toStdString();
+    EXPECT_EQ(a.account.Lines.size(), 2);
+    EXPECT_EQ(b.account.Lines.size(), 1);
+    EXPECT_EQ(a.summaryLines.value(1), "90,00");
+    EXPECT_EQ(b.summaryLines.value(1), "100,00");
+    EXPECT_NE(a.document().fingerprint, b.document().fingerprint);
+    // The same composition, the same fingerprint; another commission typed
+    // for the print, another one.
+    EXPECT_EQ(a.document().fingerprint,
+              ComposeAccount(Data().DayBookTable, row, false, with).document().fingerprint);
+    EXPECT_NE(a.document().fingerprint,
+              ComposeAccount(Data().DayBookTable, AccountRow("41", "Pescheria Rossi", "", "12"),
+                             false, with)
+                  .document()
+                  .fingerprint);
+    EXPECT_EQ(a.summaryName, "03150041.txt");
+    // What the paper needs is refused before any of it is made.
+    const ComposedAccount dated =
+        ComposeAccount(Data().DayBookTable,
+                       AccountRow("41", "Pescheria Rossi", "", "10", "", "oggi"), false, with);
+    EXPECT_TRUE(dated.refusal.startsWith("Numero o data non validi per il file riassuntivo"))
+        << dated.refusal.toStdString();
+}
+
+class ManualPrintFlowTest : public AccountPrintFlowTest {
+protected:
+    void SetUp() override {
+        AccountPrintFlowTest::SetUp();
+        Numbers().LastConsignmentNumber = 56;
+        ASSERT_TRUE(SaveLastNumbers());
+    }
+
+    static QStringList manual(const QString& number, const QString& supplier,
+                              const QString& commission = "5") {
+        QStringList r = SaleRow(supplier, "Orata", "10", "10");
+        r[DayField::AccountNumber - 1] = number;
+        r[DayField::AccountDate - 1] = "15/03/2024";
+        r[DayField::Commission - 1] = commission;
+        return r;
+    }
+
+    Zgemmit& openManual() {
+        Zgemmit& w = TheForm<Zgemmit>();
+        w.Form_Load();
+        return w;
+    }
+
+    void choose(Zgemmit& w, const QString& number) {
+        for (int i = 0; i < w.MList2->count(); ++i)
+            if (w.ManualAccountList(AccountColumn::Number, i + 1) == number)
+                w.MList2->setCurrentRow(i);
+        ASSERT_EQ(w.Text1[0]->text(), number);
+    }
+
+    QStringList summaryLines(const QString& name) const {
+        QStringList lines;
+        plat::ReadLines(app.file(cvNo(name)), &lines);
+        return lines;
+    }
+};
+
+// A number typed in the editor and printed by the manual window goes through
+// the numbering unit: at or below the last issued it is asked first (Cancel
+// prints and writes nothing), above it raises the counter, with the day
+// file and the register; this supplier's account printed again today asks
+// nothing.
+TEST_F(ManualPrintFlowTest, NumbersAtOrBelowTheLastAskAndIssuedOnesRaiseTheCounter) {
+    loadDay({manual("40", "Pescheria Rossi"), manual("60", "Ittica Bianchi"),
+             manual("58", "Fratelli")});
+    Zgemmit& w = openManual();
+    const struct Step {
+        const char* number;
+        int asked; // 0: no question; else the answer to "non supera l'ultimo numero"
+        bool printed;
+        const char* counter;
+    } steps[] = {
+        {"40", plat::vbCancel, false, "56"},
+        {"40", plat::vbOK, true, "56"},
+        {"40", 0, true, "56"},
+        {"60", 0, true, "60"},
+        {"58", plat::vbOK, true, "60"},
+    };
+    int documents = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string(s.number) + (s.asked ? " asked" : ""));
+        choose(w, s.number);
+        const DayState before = state();
+        DialogScript::clear();
+        if (s.asked) DialogScript::answer(s.asked);
+        w.Command1_Click();
+        EXPECT_EQ(DialogScript::pending(), 0);
+        if (s.asked) {
+            ASSERT_EQ(DialogScript::messages().size(), 1);
+            EXPECT_TRUE(DialogScript::messages()[0].contains(
+                QStringLiteral("Il numero di conto vendita %1 non supera l'ultimo numero emesso")
+                    .arg(s.number)))
+                << DialogScript::messages()[0].toStdString();
+        } else {
+            EXPECT_TRUE(DialogScript::messages().isEmpty())
+                << DialogScript::messages().join("|").toStdString();
+        }
+        if (s.printed) ++documents;
+        EXPECT_EQ(rec->documents().size(), documents);
+        const QString summary = QStringLiteral("0315%1.txt").arg(s.number, 4, QLatin1Char('0'));
+        EXPECT_EQ(QFile::exists(app.file(cvNo(summary))), s.printed);
+        if (!s.printed) {
+            EXPECT_TRUE(state() == before);
+        }
+        EXPECT_EQ(storedCounter(), s.counter);
+        EXPECT_EQ(QString::number(Numbers().LastConsignmentNumber), s.counter);
+    }
+    EXPECT_EQ(IssuedDocumentsOfDay(Day().DayKey).size(), 3);
+}
+
+// The commission typed for one print is on the paper and in the register's
+// fingerprint: printed again with another, it asks naming the account.
+TEST_F(ManualPrintFlowTest, AReprintWithAnotherCommissionAsks) {
+    loadDay({manual("60", "Fratelli")});
+    Zgemmit& w = openManual();
+    choose(w, "60");
+    w.Command1_Click();
+    ASSERT_TRUE(DialogScript::messages().isEmpty());
+    ASSERT_EQ(rec->documents().size(), 1);
+    const QStringList printed = summaryLines("03150060.txt");
+    EXPECT_EQ(printed.value(2), "5");
+    for (int answer : {plat::vbCancel, plat::vbOK}) {
+        w.Text1[5]->setText("12");
+        DialogScript::clear();
+        DialogScript::answer(answer);
+        w.Command1_Click();
+        ASSERT_EQ(DialogScript::messages().size(), 1);
+        EXPECT_TRUE(DialogScript::messages()[0].contains("conto vendita 60 (Fratelli)"))
+            << DialogScript::messages()[0].toStdString();
+        EXPECT_EQ(rec->documents().size(), answer == plat::vbOK ? 2 : 1);
+        EXPECT_EQ(summaryLines("03150060.txt").value(2), answer == plat::vbOK ? "12" : "5");
+    }
+}
+
+// ---- the lists and the caption --------------------------------------------------
+
+// The "stesso numero" mark stands at the end of a longer line: the window
+// widens to show it whole, within the screen.
+TEST_F(AccountPrintFlowTest, TheSameNumberMarkShowsInTheList) {
+    loadDay({numbered("41", SaleRow("Pescheria Rossi", "Orata", "1", "10")),
+             numbered("41", SaleRow("Ittica Bianchi", "Orata", "1", "10"))});
+    Zvendita& w = openAccounts();
+    w.resize(547, 538); // the editor's size, where the window opens
+    w.FillAccountList();
+    w.show();
+    QCoreApplication::processEvents();
+    const QFontMetrics metrics(w.MList2->font());
+    for (int i = 0; i < w.MList2->count(); ++i) {
+        QListWidgetItem* item = w.MList2->item(i);
+        ASSERT_TRUE(item->text().contains("<<< stesso numero di "));
+        const QRect where = w.MList2->visualItemRect(item);
+        EXPECT_LE(where.left() + metrics.horizontalAdvance(item->text()),
+                  w.MList2->viewport()->width())
+            << item->text().toStdString();
+    }
+    EXPECT_TRUE(w.screen()->availableGeometry().contains(w.frameGeometry()));
+}
+
+// A consignment counter line that cannot be read is shown as "?", never as
+// the 0 it is held as.
+TEST_F(AccountPrintFlowTest, AnUnreadableCounterIsShownAsAQuestionMark) {
+    plat::WriteLines(Paths().LastNumbersFilePath, {"t", "4x0", "1", "2", "3"});
+    DialogScript::answer(plat::vbOK); // the unreadable line is told
+    LoadLastNumbers();
+    loadDay({numbered("41", SaleRow("Pescheria Rossi", "Orata", "1", "10"))});
+    DialogScript::clear();
+    Zvendita& w = openAccounts();
+    EXPECT_EQ(w.windowTitle(), "Conti Vendita del 15/03/2024 Ultimo ncv=?");
+}
+
+} // namespace
