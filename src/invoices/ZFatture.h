@@ -16,6 +16,7 @@
 #include "invoices/DocumentAssembly.h"
 #include "invoices/InvoiceBatch.h"
 #include "invoices/InvoiceLists.h"
+#include "invoices/InvoicePrintFlows.h"
 
 #include <array>
 #include <QStringList>
@@ -124,10 +125,8 @@ public:
     void ShowCreditNoteMode();
     void Modifica_Vet_Tabella_Tutto(int field);
     QString PrinterOrientationPrompt(int wanted) const;
-    // Produces the document of one entry (from 1) of that kind's list on its
-    // own, and prints its written pages when `printPages`; true when it was
-    // printed or written.
-    bool PrintEntry(DocumentKind kind, int position, bool printPages);
+    // How the option boxes say to print (InvoicePrintFlows.h).
+    InvoicePrintOptions PrintOptions() const;
 
 protected:
     bool Form_KeyDown(int keyCode, int shift) override;
@@ -149,9 +148,6 @@ private:
     void openInvoiceFolder();
     void setCaption(const QString& text);
     void problem(const QString& text);
-    // What making a document asks of the window: its problems told, the
-    // customer confirmed and, in a graphic layout, every copy printed.
-    DocumentRunSteps documentSteps();
     // The double click on a list and the correction buttons, for either list.
     void printSelected(DocumentKind kind);
     void correctEntry(DocumentKind kind);
