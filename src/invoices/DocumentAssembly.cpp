@@ -255,8 +255,7 @@ DocumentPrintData BuildDocumentTotals(const TextTable& rows, const QString& date
     return d;
 }
 
-DocumentParty CurrentDocumentParty() {
-    const CurrentRecords& c = Current();
+DocumentParty DocumentPartyOf(const CurrentRecords& c) {
     return {c.CustCode, c.CustName, c.CustStreet, c.CustTown, c.CustVatNumber};
 }
 

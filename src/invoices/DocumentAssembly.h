@@ -18,6 +18,7 @@
 // the three configured ones, stops that document with a message that names
 // the day-book row.
 
+#include "core/TextHelpers.h"
 #include "core/TextTable.h"
 #include "invoices/InvoiceLists.h"
 
@@ -113,8 +114,8 @@ QString DocumentTraceText(const QStringList& row);
 struct DocumentParty {
     QString Code, Name, Street, Town, VatNumber;
 };
-// The party in the current-customer buffers (FindDocumentCustomer fills them).
-DocumentParty CurrentDocumentParty();
+// The party of customer buffers as FindDocumentCustomer fills them.
+DocumentParty DocumentPartyOf(const CurrentRecords& customer);
 // Puts the party into the current-customer buffers, which the graphic
 // layouts print: the paper names the party the document was composed for.
 void MakeDocumentPartyCurrent(const DocumentParty& party);

@@ -18,9 +18,7 @@ DocumentRunSteps InvoiceDocumentSteps(const InvoicePrintOptions& options,
         return [copies, layout](const BatchDocument& doc) {
             // The paper names the party the document was composed for, as
             // its pages and its fingerprint do.
-            const TextPageContext& c = doc.context;
-            MakeDocumentPartyCurrent(
-                {c.CustCode, c.CustName, c.CustStreet, c.CustTown, c.CustVatNumber});
+            MakeDocumentPartyCurrent(BatchDocumentParty(doc));
             for (int copy = 0; copy < copies; ++copy)
                 if (!PrintGraphicDocument(layout, doc.data, doc.kind)) return false;
             return true;

@@ -169,10 +169,13 @@ void CorrectSelectedEntry(QListWidget* list, TextTable& entries, DocumentKind ki
         list->item(p)->setText(FormatDocumentEntry(entries, p + 1));
 }
 
-QByteArray BatchDocumentFingerprint(const BatchDocument& doc) {
+DocumentParty BatchDocumentParty(const BatchDocument& doc) {
     const TextPageContext& c = doc.context;
-    return ComposedDocumentFingerprint(
-        doc.kind, {c.CustCode, c.CustName, c.CustStreet, c.CustTown, c.CustVatNumber}, doc.data);
+    return {c.CustCode, c.CustName, c.CustStreet, c.CustTown, c.CustVatNumber};
+}
+
+QByteArray BatchDocumentFingerprint(const BatchDocument& doc) {
+    return ComposedDocumentFingerprint(doc.kind, BatchDocumentParty(doc), doc.data);
 }
 
 bool IssueDocumentNumbers(TextTable& dayBook, const QList<IssuingDocument>& docs, bool save,

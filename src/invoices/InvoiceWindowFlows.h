@@ -9,6 +9,7 @@
 // Cancel or an empty answer changes nothing.
 
 #include "core/TextTable.h"
+#include "invoices/DocumentAssembly.h"
 #include "invoices/InvoiceLists.h"
 
 #include <QByteArray>
@@ -85,8 +86,11 @@ struct IssuingDocument {
 };
 
 struct BatchDocument;
+// The party a document of the invoice window was composed for: the one its
+// pages and its graphic print name.
+DocumentParty BatchDocumentParty(const BatchDocument& doc);
 // The fingerprint of a document of the invoice window: its composition, with
-// the party its pages and its graphic print name.
+// that party.
 QByteArray BatchDocumentFingerprint(const BatchDocument& doc);
 
 // Gives the documents their numbers before any of them reaches paper or its

@@ -64,7 +64,6 @@ bool PrepareOperatorDocument(const TextTable& dayBook, const TextTable& entries,
 }
 
 QByteArray OperatorDocumentFingerprint(const PreparedOperatorDocument& doc) {
-    const CurrentRecords& c = doc.customer;
     const TransportBlock& t = doc.transport;
     auto cents = [](double euros) { return Cents::Round(euros).digits(); };
     auto quantity = [](double value) { return QString::number(value, 'g', 15); };
@@ -77,9 +76,8 @@ QByteArray OperatorDocumentFingerprint(const PreparedOperatorDocument& doc) {
                     cents(doc.costs.DocumentTotal)}
             .join(tab),
         QStringList{quantity(doc.data.TotalPackages), quantity(doc.data.TotalWeight)}.join(tab)};
-    return ComposedDocumentFingerprint(
-        doc.kind, {c.CustCode, c.CustName, c.CustStreet, c.CustTown, c.CustVatNumber},
-        doc.data.Document, perPrint, doc.data.PackagesText);
+    return ComposedDocumentFingerprint(doc.kind, DocumentPartyOf(doc.customer), doc.data.Document,
+                                       perPrint, doc.data.PackagesText);
 }
 
 bool PrintPreparedOperatorDocument(const PreparedOperatorDocument& doc, const OperatorPrintJob& job,

@@ -2,9 +2,9 @@
 // document chosen by its customer, composed once, checked against the
 // register with what its paper shows, recorded, then printed or written.
 
+#include "invoices/InvoicePrintFlows.h"
 #include "core/LastNumbers.h"
 #include "InvoiceFixture.h"
-#include "invoices/InvoicePrintFlows.h"
 #include "invoices/InvoiceWindowFlows.h"
 #include "invoices/OperatorPrint.h"
 #include "invoices/OperatorRecord.h"
@@ -223,8 +223,8 @@ TEST_F(PrintFlows, AnOperatorReprintWithOtherTransportCostsAsks) {
 TEST_F(PrintFlows, ACustomerNoLongerListedPrintsNothing) {
     freshDay();
     const QByteArray dayBefore = read("2024/20240115.txt");
-    EXPECT_FALSE(PrintInvoiceDocument(Data().DayBookTable, invoices, "00205",
-                                      DocumentKind::Invoice, graphic(), outcomes, tell));
+    EXPECT_FALSE(PrintInvoiceDocument(Data().DayBookTable, invoices, "00205", DocumentKind::Invoice,
+                                      graphic(), outcomes, tell));
     EXPECT_EQ(told, QStringList{DocumentNotListedText(DocumentKind::Invoice, "00205")});
     OperatorPrintJob job;
     job.Transport.VatRate = 22;

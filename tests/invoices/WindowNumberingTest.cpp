@@ -56,6 +56,19 @@ struct WindowUnderTest {
     std::function<void()> printAll;
 };
 
+// The correction of the selected entry (row from 0) of either list with
+// the typed number.
+template <class W> void correctEntry(DocumentKind kind, int row, const QString& number) {
+    W& w = TheForm<W>();
+    const bool invoice = kind == DocumentKind::Invoice;
+    invoice ? w.ShowInvoiceMode() : w.ShowCreditNoteMode();
+    (invoice ? w.MList2 : w.ListNA)->setCurrentRow(row);
+    w.Text1[2]->setText(
+        (invoice ? w.InvoiceEntries : w.CreditNoteEntries)(EntryField::Reference, row + 1));
+    w.Text1[3]->setText(number);
+    invoice ? w.ModificaFAT_Click() : w.ModificaNA_Click();
+}
+
 template <class W> WindowUnderTest windowOf(const char* name) {
     return {
         name,
@@ -65,22 +78,10 @@ template <class W> WindowUnderTest windowOf(const char* name) {
         [] { TheForm<W>().Form_Unload(); },
         []() -> TextTable& { return TheForm<W>().InvoiceEntries; },
         []() -> TextTable& { return TheForm<W>().CreditNoteEntries; },
-        [](int row, const QString& number) {
-            W& w = TheForm<W>();
-            w.ShowInvoiceMode();
-            w.MList2->setCurrentRow(row);
-            w.Text1[2]->setText(w.InvoiceEntries(EntryField::Reference, row + 1));
-            w.Text1[3]->setText(number);
-            w.ModificaFAT_Click();
-        },
+        [](int row, const QString& number) { correctEntry<W>(DocumentKind::Invoice, row, number); },
         [] { UnloadForm<W>(); },
         [](int row, const QString& number) {
-            W& w = TheForm<W>();
-            w.ShowCreditNoteMode();
-            w.ListNA->setCurrentRow(row);
-            w.Text1[2]->setText(w.CreditNoteEntries(EntryField::Reference, row + 1));
-            w.Text1[3]->setText(number);
-            w.ModificaNA_Click();
+            correctEntry<W>(DocumentKind::CreditNote, row, number);
         },
         [] { TheForm<W>().MenuZepa2_Click(); },
         [] {
