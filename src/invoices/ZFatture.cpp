@@ -15,7 +15,6 @@
 #include "invoices/GraphicLayouts.h"
 #include "invoices/PageFiles.h"
 #include "invoices/PageProgress.h"
-#include "invoices/SavedPagePrint.h"
 #include "notes/ExcludedCustomers.h"
 #include "notes/NotesState.h"
 #include "platform/Dialogs.h"

@@ -6,10 +6,10 @@
 // number, and the day file is saved, once its pages are on disk or its print
 // went through; closing writes the other listed numbers back.
 //
-// The lists, numbering, document assembly, page files, report and the run
-// of a whole batch are plain functions (InvoiceLists.h, DocumentAssembly.h,
-// PageFiles.h, InvoiceBatch.h); the window reads its boxes, calls them and
-// shows the result.
+// The lists, numbering, document assembly, page files, report, the run of
+// a whole batch and the print flows are plain functions (InvoiceLists.h,
+// DocumentAssembly.h, PageFiles.h, InvoiceBatch.h, InvoicePrintFlows.h);
+// the window reads its boxes, calls them and shows the result.
 
 #include "core/Form.h"
 #include "core/TextTable.h"
