@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "platform/Dialogs.h"
+#include "store/IssuedDocuments.h"
 #include "store/RecordFields.h"
 #include "store/RecordLookup.h"
 #include "store/TableHelpers.h"
@@ -252,4 +253,74 @@ DocumentPrintData BuildDocumentTotals(const TextTable& rows, const QString& date
     d.VatTotal = vatTotal.euros();
     d.DocumentTotal = (taxableTotal + vatTotal).euros();
     return d;
+}
+
+DocumentParty DocumentPartyOf(const CurrentRecords& c) {
+    return {c.CustCode, c.CustName, c.CustStreet, c.CustTown, c.CustVatNumber};
+}
+
+void MakeDocumentPartyCurrent(const DocumentParty& party) {
+    CurrentRecords& c = Current();
+    c.CustCode = party.Code;
+    c.CustName = party.Name;
+    c.CustStreet = party.Street;
+    c.CustTown = party.Town;
+    c.CustVatNumber = party.VatNumber;
+}
+
+namespace {
+
+// An amount as the paper shows it: its whole cents.
+QString centsText(double euros) {
+    return Cents::Round(euros).digits();
+}
+
+// A quantity as composed, to the last digit it carries.
+QString quantityText(double value) {
+    return QString::number(value, 'g', 15);
+}
+
+} // namespace
+
+QByteArray ComposedDocumentFingerprint(DocumentKind kind, const DocumentParty& party,
+                                       const DocumentPrintData& data, const QStringList& perPrint,
+                                       const QStringList& perLine) {
+    const QChar tab = QLatin1Char('\t');
+    QStringList heading = {
+        kind == DocumentKind::Invoice ? QStringLiteral("FAT") : QStringLiteral("NAC"),
+        QStringList{party.Code.trimmed(), party.Name.trimmed(), party.Street.trimmed(),
+                    party.Town.trimmed(), party.VatNumber.trimmed()}
+            .join(tab),
+        data.DateText.trimmed(),
+        data.NumberText.trimmed(),
+        data.CreditNoteNumberText.trimmed(),
+        data.TransportRefsText.trimmed(),
+        QStringList{centsText(data.Taxable1), centsText(data.Vat1), centsText(data.Taxable2),
+                    centsText(data.Vat2), centsText(data.Taxable3), centsText(data.Vat3),
+                    centsText(data.TaxableTotal), centsText(data.VatTotal),
+                    centsText(data.DocumentTotal)}
+            .join(tab)};
+    heading += perPrint;
+    QStringList rows;
+    rows.reserve(data.Lines.size());
+    for (int i = 0; i < data.Lines.size(); ++i) {
+        const DocumentLine& l = data.Lines[i];
+        QStringList row = {l.SpeciesText.trimmed(),
+                           l.Zone,
+                           quantityText(l.Weight),
+                           quantityText(l.Price),
+                           quantityText(l.VatRate),
+                           centsText(l.Amount),
+                           quantityText(l.Packages),
+                           l.Origin,
+                           l.Lot,
+                           l.TransportDocNumber.trimmed(),
+                           l.CreditReference,
+                           l.LatinName.trimmed(),
+                           l.MergeCodes,
+                           l.TraceText.trimmed()};
+        if (i < perLine.size()) row << perLine[i].trimmed();
+        rows << row.join(tab);
+    }
+    return DocumentFingerprint(heading, rows);
 }

@@ -18,9 +18,11 @@
 // the three configured ones, stops that document with a message that names
 // the day-book row.
 
+#include "core/TextHelpers.h"
 #include "core/TextTable.h"
 #include "invoices/InvoiceLists.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -107,3 +109,26 @@ DocumentPrintData BuildDocumentTotals(const TextTable& rows, const QString& date
 
 // The trace text of one row (see DocumentLine).
 QString DocumentTraceText(const QStringList& row);
+
+// Who a document is made out to, as its paper names them.
+struct DocumentParty {
+    QString Code, Name, Street, Town, VatNumber;
+};
+// The party of customer buffers as FindDocumentCustomer fills them.
+DocumentParty DocumentPartyOf(const CurrentRecords& customer);
+// Puts the party into the current-customer buffers, which the graphic
+// layouts print: the paper names the party the document was composed for.
+void MakeDocumentPartyCurrent(const DocumentParty& party);
+
+// The register's fingerprint (DocumentFingerprint) of an invoice or credit
+// note as composed for paper: its kind, party, date, number, references,
+// the totals and VAT of each class, every printed line with its amounts
+// and texts, and the values typed for this one print (`perPrint`, such as
+// the operator window's transport block and costs; `perLine`, one more text
+// for each line). It is made from the composition, never from a layout, so
+// the same document printed in a graphic layout or written to page files
+// has one fingerprint, and any change the paper shows gives another.
+QByteArray ComposedDocumentFingerprint(DocumentKind kind, const DocumentParty& party,
+                                       const DocumentPrintData& data,
+                                       const QStringList& perPrint = {},
+                                       const QStringList& perLine = {});

@@ -116,7 +116,8 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
     // save, before anything reaches paper or a page file.
     QList<IssuingDocument> issuing;
     for (const BatchDocument& doc : docs)
-        issuing.append({doc.kind, doc.code, doc.number, doc.dayRows});
+        issuing.append(
+            {doc.kind, doc.code, doc.number, doc.dayRows, BatchDocumentFingerprint(doc)});
     plat::AtomicBatch::Step(QStringLiteral("numeri"));
     bool cancelled = false;
     if (!IssueDocumentNumbers(dayBook, issuing, options.saveDay, &cancelled)) {

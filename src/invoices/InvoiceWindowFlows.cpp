@@ -5,6 +5,7 @@
 #include "core/LastNumbers.h"
 #include "core/Numbering.h"
 #include "core/Startup.h"
+#include "invoices/InvoiceBatch.h"
 #include "invoices/OperatorRecord.h"
 #include "invoices/PageFiles.h"
 #include "notes/MarketExport.h"
@@ -124,6 +125,18 @@ bool NumberCreditNoteEntries(TextTable& creditNotes, const std::function<void()>
     return true;
 }
 
+int EntryOfCustomer(const TextTable& entries, const QString& code) {
+    if (code.trimmed().isEmpty()) return 0;
+    for (int r = 1; r <= EntryCount(entries); ++r)
+        if (SameCustomerCode(entries(EntryField::Code, r), code)) return r;
+    return 0;
+}
+
+QString DocumentNotListedText(DocumentKind kind, const QString& code) {
+    return QStringLiteral("La ") + documentNoun(kind) + QStringLiteral(" del cliente ") +
+           code.trimmed() + QStringLiteral(" non è più nella lista: nulla è stato stampato.");
+}
+
 EntryCorrection CorrectDocumentEntry(TextTable& dayBook, TextTable& entries, int row,
                                      DocumentKind kind, const QString& typedReference,
                                      const QString& typedNumber, QString* number) {
@@ -188,21 +201,27 @@ void CorrectSelectedEntry(QListWidget* list, TextTable& entries, DocumentKind ki
         list->item(p)->setText(FormatDocumentEntry(entries, p + 1));
 }
 
+DocumentParty BatchDocumentParty(const BatchDocument& doc) {
+    const TextPageContext& c = doc.context;
+    return {c.CustCode, c.CustName, c.CustStreet, c.CustTown, c.CustVatNumber};
+}
+
+QByteArray BatchDocumentFingerprint(const BatchDocument& doc) {
+    return ComposedDocumentFingerprint(doc.kind, BatchDocumentParty(doc), doc.data);
+}
+
 bool IssueDocumentNumbers(TextTable& dayBook, const QList<IssuingDocument>& docs, bool save,
                           bool* cancelled) {
     if (cancelled) *cancelled = false;
     if (docs.isEmpty()) return true;
-    // Each number names one document: a number already on paper for other
-    // rows or another customer is asked about before anything changes.
+    // Each number names one document: a number already on paper for another
+    // composition or another customer, or given to two documents of this
+    // call, is asked about before anything changes.
     QList<IssuedDocument> registered;
-    for (const IssuingDocument& doc : docs) {
-        std::vector<const TextRow*> rows;
-        for (int r : doc.dayRows)
-            if (r >= 1 && r <= dayBook.rowCount()) rows.push_back(&dayBook.row(r));
+    for (const IssuingDocument& doc : docs)
         registered.append(
             {doc.kind == DocumentKind::Invoice ? IssuedKind::Invoice : IssuedKind::CreditNote,
-             DocumentNumberValue(doc.number).value_or(0), doc.code, RowsFingerprint(rows)});
-    }
+             DocumentNumberValue(doc.number).value_or(0), doc.code, doc.fingerprint});
     if (!ClearDocumentsForPaper(registered, false)) {
         if (cancelled) *cancelled = true;
         return false;
@@ -352,9 +371,25 @@ NumberingCancel CancelDocumentNumbering(TextTable& dayBook, TextTable& invoices,
     for (TextTable* entries : {&clearedInvoices, &clearedCreditNotes})
         for (int r = 1; r <= EntryCount(*entries); ++r)
             (*entries)(EntryField::Number, r).clear();
+    // Every row of the day loses its number, also the rows of customers the
+    // lists leave out (excluded customers, a list filtered for restaurants):
+    // their issued documents are named as well.
+    auto withUnlisted = [&dayBook](TextTable cleared, DocumentKind kind) {
+        const TextTable all = BuildDocumentEntries(dayBook, kind);
+        for (int r = 1; r <= EntryCount(all); ++r) {
+            if (EntryOfCustomer(cleared, all(EntryField::Code, r)) > 0) continue;
+            if (EntryCount(cleared) == 0) cleared = TextTable(EntryField::Count, 0);
+            cleared.appendRow(QStringList{all(EntryField::Code, r), all(EntryField::Name, r),
+                                          QString(), QString()});
+        }
+        return cleared;
+    };
     const QHash<QString, QString> issued = IssuedDocumentNumbers();
-    if (!askAboutIssuedChanges(issuedChanges(clearedInvoices, DocumentKind::Invoice, issued) +
-                               issuedChanges(clearedCreditNotes, DocumentKind::CreditNote, issued)))
+    if (!askAboutIssuedChanges(
+            issuedChanges(withUnlisted(clearedInvoices, DocumentKind::Invoice),
+                          DocumentKind::Invoice, issued) +
+            issuedChanges(withUnlisted(clearedCreditNotes, DocumentKind::CreditNote),
+                          DocumentKind::CreditNote, issued)))
         return NumberingCancel::Refused;
     invoices = clearedInvoices;
     creditNotes = clearedCreditNotes;

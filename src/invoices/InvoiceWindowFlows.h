@@ -9,8 +9,10 @@
 // Cancel or an empty answer changes nothing.
 
 #include "core/TextTable.h"
+#include "invoices/DocumentAssembly.h"
 #include "invoices/InvoiceLists.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -43,6 +45,14 @@ bool NumberInvoiceEntries(TextTable& invoices, const std::function<void()>& sort
 // LastCreditNoteNumber + 1).
 bool NumberCreditNoteEntries(TextTable& creditNotes, const std::function<void()>& sortByCode);
 
+// The entry (from 1) of the customer `code` (CustomerCodeKey) in the list;
+// 0 when the list has none. A window keeps what the agent chose by its
+// customer, which no sort, filter or renumbering gives to another entry.
+int EntryOfCustomer(const TextTable& entries, const QString& code);
+// What a print tells when the chosen customer's entry is no longer listed:
+// nothing is printed.
+QString DocumentNotListedText(DocumentKind kind, const QString& code);
+
 // The outcome of correcting one entry.
 enum class EntryCorrection { Unchanged, Changed, Refused };
 
@@ -74,7 +84,17 @@ struct IssuingDocument {
     QString code;
     QString number;
     QList<int> dayRows;
+    // ComposedDocumentFingerprint of the composition its paper is made from.
+    QByteArray fingerprint;
 };
+
+struct BatchDocument;
+// The party a document of the invoice window was composed for: the one its
+// pages and its graphic print name.
+DocumentParty BatchDocumentParty(const BatchDocument& doc);
+// The fingerprint of a document of the invoice window: its composition, with
+// that party.
+QByteArray BatchDocumentFingerprint(const BatchDocument& doc);
 
 // Gives the documents their numbers before any of them reaches paper or its
 // pages: their rows take their numbers, the stored last numbers follow
@@ -83,8 +103,9 @@ struct IssuingDocument {
 // fails (it says why) the rows and the stored numbers go back to what they
 // were and the result is false: nothing may be printed or written then.
 // A number already on paper for another document (the register of issued
-// documents: other rows or another customer) is asked about first; Cancel
-// gives false with *cancelled set and nothing changed.
+// documents: another composition or another customer), or given to two of
+// the documents, is asked about first, in one question naming them all;
+// Cancel gives false with *cancelled set and nothing changed.
 bool IssueDocumentNumbers(TextTable& dayBook, const QList<IssuingDocument>& docs, bool save = true,
                           bool* cancelled = nullptr);
 

@@ -1,6 +1,7 @@
 #include "invoices/OperatorPrint.h"
 
 #include "core/Globals.h"
+#include "core/Money.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "core/TextHelpers.h"
@@ -15,8 +16,9 @@
 #include <QWidget>
 
 bool PrepareOperatorDocument(const TextTable& dayBook, const TextTable& entries, int row,
-                             DocumentKind kind, QString* problem, const DocumentRowIndex* index,
-                             DocumentOutcomes* outcomes, PreparedOperatorDocument* doc) {
+                             DocumentKind kind, const TransportBlock& transport, QString* problem,
+                             const DocumentRowIndex* index, DocumentOutcomes* outcomes,
+                             PreparedOperatorDocument* doc) {
     const bool invoice = kind == DocumentKind::Invoice;
     doc->kind = kind;
     doc->code = entries(EntryField::Code, row).trimmed();
@@ -47,9 +49,35 @@ bool PrepareOperatorDocument(const TextTable& dayBook, const TextTable& entries,
     GroupDocumentRows(rows, Settings().ExtendedInvoices != 0);
     doc->data = BuildOperatorDocumentTotals(rows, Day().DayDateText, doc->number,
                                             entries(EntryField::Reference, row), rates);
+    // The costs are those of the delivery the invoice covers; a credit note
+    // gives back goods, not transport, and names no carrier.
+    doc->transport = transport;
+    if (!invoice) {
+        doc->transport.Costs = 0;
+        doc->transport.Carrier = {};
+    }
+    doc->costs = DocumentTransportCosts(doc->data.Document, doc->transport.Costs,
+                                        doc->transport.VatRate, !invoice, rates);
     // Printing needs the customer of this document current.
     doc->customer = Current();
     return true;
+}
+
+QByteArray OperatorDocumentFingerprint(const PreparedOperatorDocument& doc) {
+    const TransportBlock& t = doc.transport;
+    auto cents = [](double euros) { return Cents::Round(euros).digits(); };
+    auto quantity = [](double value) { return QString::number(value, 'g', 15); };
+    const QChar tab = QLatin1Char('\t');
+    const QStringList perPrint = {
+        QStringList{t.Reason.trimmed(), t.Appearance.trimmed(), t.Means.trimmed()}.join(tab),
+        QStringList{t.Carrier[0].trimmed(), t.Carrier[1].trimmed(), t.Carrier[2].trimmed()}.join(
+            tab),
+        QStringList{cents(doc.costs.Costs), quantity(t.VatRate), cents(doc.costs.CostsVat),
+                    cents(doc.costs.DocumentTotal)}
+            .join(tab),
+        QStringList{quantity(doc.data.TotalPackages), quantity(doc.data.TotalWeight)}.join(tab)};
+    return ComposedDocumentFingerprint(doc.kind, DocumentPartyOf(doc.customer), doc.data.Document,
+                                       perPrint, doc.data.PackagesText);
 }
 
 bool PrintPreparedOperatorDocument(const PreparedOperatorDocument& doc, const OperatorPrintJob& job,
@@ -65,15 +93,10 @@ bool PrintPreparedOperatorDocument(const PreparedOperatorDocument& doc, const Op
             // The credit note is still printed: the record is written apart.
         }
     }
-    // The costs are those of the delivery the invoice covers; a credit note
-    // gives back goods, not transport.
-    TransportBlock transport = job.Transport;
-    if (!invoice) transport.Costs = 0;
     bool ok = true;
-    TransportCosts totals;
     plat::AtomicBatch::Step(QStringLiteral("stampa ") + doc.number);
     for (int copy = 1; copy <= job.Copies && ok; ++copy)
-        totals = PrintDocumentWithTransport(doc.data, transport, !invoice, job.Window, &ok);
+        PrintDocumentWithTransport(doc.data, doc.transport, !invoice, job.Window, &ok);
     if (outcomes) {
         if (ok)
             outcomes->produced(doc.kind, doc.code);
@@ -86,7 +109,7 @@ bool PrintPreparedOperatorDocument(const PreparedOperatorDocument& doc, const Op
         return false;
     }
     NoteIssuedDocument(doc.kind, doc.code, doc.number);
-    if (printed) *printed = {doc.kind, doc.code, doc.number, PrintedCents(totals.DocumentTotal)};
+    if (printed) *printed = {doc.kind, doc.code, doc.number, PrintedCents(doc.costs.DocumentTotal)};
     return true;
 }
 
@@ -95,7 +118,7 @@ namespace {
 QList<IssuingDocument> issuing(const QList<PreparedOperatorDocument>& docs) {
     QList<IssuingDocument> out;
     for (const PreparedOperatorDocument& d : docs)
-        out.append({d.kind, d.code, d.number, d.dayRows});
+        out.append({d.kind, d.code, d.number, d.dayRows, OperatorDocumentFingerprint(d)});
     return out;
 }
 
@@ -110,7 +133,8 @@ bool PrintOperatorDocument(TextTable& dayBook, const TextTable& entries, int row
                            const DocumentRowIndex* index, OperatorDocument* printed,
                            DocumentOutcomes* outcomes) {
     PreparedOperatorDocument doc;
-    if (!PrepareOperatorDocument(dayBook, entries, row, kind, problem, index, outcomes, &doc))
+    if (!PrepareOperatorDocument(dayBook, entries, row, kind, job.Transport, problem, index,
+                                 outcomes, &doc))
         return false;
     plat::AtomicBatch::Step(QStringLiteral("numeri"));
     bool cancelled = false;
@@ -120,6 +144,24 @@ bool PrintOperatorDocument(TextTable& dayBook, const TextTable& entries, int row
         return false;
     }
     return PrintPreparedOperatorDocument(doc, job, problem, printed, outcomes);
+}
+
+QStringList PrintOneOperatorDocument(TextTable& dayBook, const TextTable& entries,
+                                     const QString& code, DocumentKind kind,
+                                     const OperatorPrintJob& job, DocumentOutcomes* outcomes) {
+    const int row = EntryOfCustomer(entries, code);
+    if (row <= 0) return {DocumentNotListedText(kind, code)};
+    QString problem;
+    OperatorDocument printed;
+    QStringList problems;
+    const bool done = PrintOperatorDocument(dayBook, entries, row, kind, job, &problem, nullptr,
+                                            &printed, outcomes);
+    if (!problem.isEmpty()) problems << problem;
+    // The document printed goes into the record at once, and the report and
+    // the bank file are made again from it, as after a batch: the three go
+    // to disk as one group.
+    if (done) RecordPrintedOperatorDocument(printed, &problems);
+    return problems;
 }
 
 QList<OperatorDocument> PrintAllOperatorDocuments(TextTable& dayBook, const TextTable& invoices,
@@ -134,8 +176,8 @@ QList<OperatorDocument> PrintAllOperatorDocuments(TextTable& dayBook, const Text
         for (int r = 1; r <= EntryCount(*entries); ++r) {
             QString problem;
             PreparedOperatorDocument doc;
-            if (PrepareOperatorDocument(dayBook, *entries, r, kind, &problem, &index, outcomes,
-                                        &doc))
+            if (PrepareOperatorDocument(dayBook, *entries, r, kind, job.Transport, &problem, &index,
+                                        outcomes, &doc))
                 docs.append(doc);
             if (!problem.isEmpty() && problems) *problems << problem;
         }

@@ -21,30 +21,45 @@ struct OperatorPrintJob {
     QWidget* Window = nullptr;
 };
 
-// A document of an entry checked and totalled, ready to be numbered and
-// printed.
+// A document of an entry composed once, ready to be numbered and printed:
+// its customer, rows, totals, and the transport block with the costs as
+// this print adds them (a credit note carries no costs and no carrier). The
+// paper, the record's total and the register's fingerprint all come from
+// it.
 struct PreparedOperatorDocument {
     DocumentKind kind = DocumentKind::Invoice;
     QString code, number;
     QList<int> dayRows;
     OperatorPrintData data;
     CurrentRecords customer; // the customer's buffers for the print
+    TransportBlock transport;
+    TransportCosts costs;
 };
 
-// The checks and totals of PrintOperatorDocument, nothing printed or marked.
+// The register's fingerprint of the composed document: the invoice
+// window's composition (ComposedDocumentFingerprint) with the transport
+// block, the costs and their VAT, the total with costs, the packages and
+// weight the page prints.
+QByteArray OperatorDocumentFingerprint(const PreparedOperatorDocument& doc);
+
+// The checks and the composition of PrintOperatorDocument, nothing printed
+// or marked.
 bool PrepareOperatorDocument(const TextTable& dayBook, const TextTable& entries, int row,
-                             DocumentKind kind, QString* problem, const DocumentRowIndex* index,
-                             DocumentOutcomes* outcomes, PreparedOperatorDocument* doc);
+                             DocumentKind kind, const TransportBlock& transport, QString* problem,
+                             const DocumentRowIndex* index, DocumentOutcomes* outcomes,
+                             PreparedOperatorDocument* doc);
 // Prints a prepared document whose number is already issued (the credit
-// note's accounting record first). A failed print keeps the number.
+// note's accounting record first), every copy from its composition. A
+// failed print keeps the number.
 bool PrintPreparedOperatorDocument(const PreparedOperatorDocument& doc, const OperatorPrintJob& job,
                                    QString* problem, OperatorDocument* printed,
                                    DocumentOutcomes* outcomes);
 
 // Produces the document of entry `row` of `entries`: before it is printed
 // its rows take its number and the day file and the stored last numbers are
-// saved together (IssueDocumentNumbers); when that save fails nothing is
-// printed. A failed print keeps the number. `outcomes` learns how it went. The transport costs go
+// saved together (IssueDocumentNumbers); when that save fails, or the agent
+// cancels the register's question, nothing is printed. A failed print keeps
+// the number. `outcomes` learns how it went. The transport costs go
 // on invoices only: a credit note prints no costs. False, with *problem,
 // when the entry has no number, its customer is not in the registry (no
 // document is printed with another customer's data), a row cannot be used,
@@ -55,6 +70,16 @@ bool PrintOperatorDocument(TextTable& dayBook, const TextTable& entries, int row
                            const DocumentRowIndex* index = nullptr,
                            OperatorDocument* printed = nullptr,
                            DocumentOutcomes* outcomes = nullptr);
+
+// The operator window's double click as a plain flow: the entry of the
+// customer `code` (found by its code, whatever the list's order; told when
+// the list no longer has it) printed alone (PrintOperatorDocument), then
+// put into the record, and the record, the report and the bank file made
+// again from it as one group. Gives the problems in the order they came;
+// none when all was done.
+QStringList PrintOneOperatorDocument(TextTable& dayBook, const TextTable& entries,
+                                     const QString& code, DocumentKind kind,
+                                     const OperatorPrintJob& job, DocumentOutcomes* outcomes);
 
 // Every credit note, then every invoice, in table order: all prepared, then
 // all numbered with one save of the day file and the last numbers, then

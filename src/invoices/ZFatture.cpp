@@ -15,7 +15,6 @@
 #include "invoices/GraphicLayouts.h"
 #include "invoices/PageFiles.h"
 #include "invoices/PageProgress.h"
-#include "invoices/SavedPagePrint.h"
 #include "notes/ExcludedCustomers.h"
 #include "notes/NotesState.h"
 #include "platform/Dialogs.h"
@@ -708,7 +707,6 @@ void ZFatture::Command3_Click() {
 
     SetFormBusy(this, false);
     runProblems_.clear();
-    const QString folder = DayInvoiceFolder();
     Settings().ConsignmentCity = Text2->text().trimmed();
     setCaption(QStringLiteral("Controlo numerazione...."));
     // A graphic run prints on paper only, one layout for all documents.
@@ -719,36 +717,18 @@ void ZFatture::Command3_Click() {
     // The run takes each document from its entry; the correction boxes stay
     // on the entry the user selected, so that a correction made after the
     // run applies what they show to the entry they show.
-    const DocumentRunSteps steps = documentSteps();
-    const BatchResult done = RunDocumentBatch(Data().DayBookTable, InvoiceEntries,
-                                              CreditNoteEntries, folder, steps, outcomes_);
+    const BatchResult done =
+        PrintInvoiceLists(Data().DayBookTable, InvoiceEntries, CreditNoteEntries, PrintOptions(),
+                          outcomes_, [this](const QString& why) { problem(why); });
     if (done.stopped) {
         SetFormBusy(this, true);
         setCaption(QStringLiteral("Fatturazione"));
-        plat::MsgBox(QStringLiteral("Nessun documento è stato stampato o scritto: il file del "
-                                    "giorno non è stato salvato."),
+        plat::MsgBox(done.problems.isEmpty()
+                         ? QStringLiteral("Nessun documento è stato stampato o scritto: il file "
+                                          "del giorno non è stato salvato.")
+                         : done.problems.join(CRLF),
                      plat::vbExclamation);
         return;
-    }
-    if (Stampale->isChecked() && !Paginax2->isChecked() && !anyCustomLayout()) {
-        plat::CurrentPrinter().setOrientation(plat::vbPRORLandscape);
-        plat::DoEvents();
-        FailureSummary notPrinted(QStringLiteral("Documenti non stampati"));
-        for (const QString& name : done.writtenInvoices)
-            if (QString why; !PrintSavedDocument(name, &why)) notPrinted.add(why);
-        for (const QString& why : notPrinted.texts())
-            problem(why);
-    }
-    setCaption(QStringLiteral("Prepara file transazioni con vet_report"));
-    if (Paginax2->isChecked()) {
-        QStringList failed;
-        PrintArchiveSheets(folder, QStringLiteral("FAT"), &failed);
-        PrintArchiveSheets(folder, QStringLiteral("NAC"), &failed);
-        FailureSummary notPrinted(QStringLiteral("Fogli non stampati"));
-        for (const QString& why : failed)
-            notPrinted.add(why);
-        for (const QString& why : notPrinted.texts())
-            problem(why);
     }
     SetFormBusy(this, true);
     Data().DayBookChanged = true;
@@ -803,55 +783,27 @@ void ZFatture::printSelected(DocumentKind kind) {
                          QStringLiteral("OK per continuare...");
     if (plat::MsgBox(text, plat::vbOKCancel + plat::vbInformation) != plat::vbOK) return;
     runProblems_.clear();
-    PrintEntry(kind, list->currentRow() + 1, Stampale->isChecked());
+    const TextTable& entries = invoice ? InvoiceEntries : CreditNoteEntries;
+    PrintInvoiceDocument(Data().DayBookTable, entries,
+                         entries(EntryField::Code, list->currentRow() + 1), kind, PrintOptions(),
+                         outcomes_, [this](const QString& why) { problem(why); });
     SetFormBusy(this, true);
     plat::MsgBox(invoice ? QStringLiteral("Pronto per nuova operazione....")
                          : QStringLiteral("Pronto per nuova operazione..."),
                  plat::vbInformation);
 }
 
-DocumentRunSteps ZFatture::documentSteps() {
-    DocumentRunSteps steps;
-    steps.problem = [this](const QString& why) { problem(why); };
-    steps.confirmCustomer = [](const QString& code) { return ConfirmCustomerDetails(code); };
-    auto printer = [this](GraphicLayout layout) {
-        return [this, layout](const BatchDocument& doc) {
-            for (int c = 0; c < copies(); ++c)
-                if (!PrintGraphicDocument(layout, doc.data, doc.kind)) return false;
-            return true;
-        };
-    };
+InvoicePrintOptions ZFatture::PrintOptions() const {
+    InvoicePrintOptions options;
     const bool complete = InvoiceFlags().CompleteInvoiceLayout != 0;
     if (anyCustomLayout() || Completa->isChecked())
-        steps.printInvoice = printer(InvoiceLayoutFor(complete, Check1->isChecked()));
+        options.invoiceLayout = InvoiceLayoutFor(complete, Check1->isChecked());
     if (anyCustomLayout())
-        steps.printCreditNote = printer(CreditNoteLayoutForAgent(Firm().AgentCode, complete));
-    return steps;
-}
-
-bool ZFatture::PrintEntry(DocumentKind kind, int position, bool printPages) {
-    const bool invoice = kind == DocumentKind::Invoice;
-    const DocumentRunSteps steps = documentSteps();
-    const std::optional<BatchDocument> doc =
-        PrepareDocument(Data().DayBookTable, invoice ? InvoiceEntries : CreditNoteEntries, position,
-                        kind, nullptr, steps, outcomes_);
-    if (!doc) return false;
-    // The report is rewritten as after a whole run, so that it lists the
-    // document once, as printed now.
-    BatchOptions options = steps.batchOptions(DayInvoiceFolder());
-    options.writeReport = true;
-    const BatchResult done = WriteDocumentBatch({*doc}, options, Data().DayBookTable, outcomes_);
-    if (!done.stopped)
-        for (const QString& why : done.problems)
-            problem(why);
-    if (done.written.isEmpty()) return done.invoices + done.creditNotes > 0;
-    if (printPages)
-        for (int c = 0; c < copies(); ++c)
-            if (QString why; !PrintSavedDocument(done.written.first(), &why)) {
-                problem(why); // written all the same
-                break;
-            }
-    return true;
+        options.creditNoteLayout = CreditNoteLayoutForAgent(Firm().AgentCode, complete);
+    options.copies = copies();
+    options.printPages = Stampale->isChecked();
+    options.twoPerSheet = Paginax2->isChecked();
+    return options;
 }
 
 // ---- numbering and references ------------------------------------------------------------

@@ -6,16 +6,17 @@
 // number, and the day file is saved, once its pages are on disk or its print
 // went through; closing writes the other listed numbers back.
 //
-// The lists, numbering, document assembly, page files, report and the run
-// of a whole batch are plain functions (InvoiceLists.h, DocumentAssembly.h,
-// PageFiles.h, InvoiceBatch.h); the window reads its boxes, calls them and
-// shows the result.
+// The lists, numbering, document assembly, page files, report, the run of
+// a whole batch and the print flows are plain functions (InvoiceLists.h,
+// DocumentAssembly.h, PageFiles.h, InvoiceBatch.h, InvoicePrintFlows.h);
+// the window reads its boxes, calls them and shows the result.
 
 #include "core/Form.h"
 #include "core/TextTable.h"
 #include "invoices/DocumentAssembly.h"
 #include "invoices/InvoiceBatch.h"
 #include "invoices/InvoiceLists.h"
+#include "invoices/InvoicePrintFlows.h"
 
 #include <array>
 #include <QStringList>
@@ -124,10 +125,8 @@ public:
     void ShowCreditNoteMode();
     void Modifica_Vet_Tabella_Tutto(int field);
     QString PrinterOrientationPrompt(int wanted) const;
-    // Produces the document of one entry (from 1) of that kind's list on its
-    // own, and prints its written pages when `printPages`; true when it was
-    // printed or written.
-    bool PrintEntry(DocumentKind kind, int position, bool printPages);
+    // How the option boxes say to print (InvoicePrintFlows.h).
+    InvoicePrintOptions PrintOptions() const;
 
 protected:
     bool Form_KeyDown(int keyCode, int shift) override;
@@ -149,9 +148,6 @@ private:
     void openInvoiceFolder();
     void setCaption(const QString& text);
     void problem(const QString& text);
-    // What making a document asks of the window: its problems told, the
-    // customer confirmed and, in a graphic layout, every copy printed.
-    DocumentRunSteps documentSteps();
     // The double click on a list and the correction buttons, for either list.
     void printSelected(DocumentKind kind);
     void correctEntry(DocumentKind kind);

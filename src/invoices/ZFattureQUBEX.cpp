@@ -597,20 +597,11 @@ void ZFattureQUBEX::printOne(DocumentKind kind) {
     bool ok = false;
     const OperatorPrintJob j = job(&ok);
     if (!ok) return;
-    const int row = list->currentRow() + 1;
-    QString problem;
-    OperatorDocument printed;
-    if (PrintOperatorDocument(Data().DayBookTable, invoice ? InvoiceEntries : CreditNoteEntries,
-                              row, kind, j, &problem, nullptr, &printed, &outcomes_)) {
-        // The document printed goes into the record at once, and the report
-        // and the bank file are made again from it, as after a batch: the
-        // three go to disk as one group.
-        QStringList problems;
-        RecordPrintedOperatorDocument(printed, &problems);
-        for (const QString& p : problems)
-            problem += (problem.isEmpty() ? QString() : CRLF) + p;
-    }
-    if (!problem.isEmpty()) plat::MsgBox(problem, plat::vbExclamation);
+    const TextTable& entries = invoice ? InvoiceEntries : CreditNoteEntries;
+    const QStringList problems = PrintOneOperatorDocument(
+        Data().DayBookTable, entries, entries(EntryField::Code, list->currentRow() + 1), kind, j,
+        &outcomes_);
+    if (!problems.isEmpty()) plat::MsgBox(problems.join(CRLF), plat::vbExclamation);
     if (invoice) {
         MList2->setCurrentRow(0);
         ShowInvoiceMode();

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 DocumentPrintData totalsOf(const QList<SaleRow>& rows, bool extended = false) {
@@ -191,6 +193,65 @@ TEST(DocumentAssembly, AFailedCustomerLookupLeavesNoPreviousCustomerBehind) {
     EXPECT_EQ(Current().CustCode, "");
     EXPECT_EQ(Current().CustStreet, "xxxx");
     EXPECT_EQ(Current().CustVatNumber, "xxxx");
+}
+
+// The register's fingerprint follows what the paper shows: the same
+// composition gives the same fingerprint whatever the order of its lines
+// and whatever marks its rows carry; anything the paper prints differently
+// gives another.
+TEST(DocumentAssembly, TheFingerprintFollowsWhatThePaperShows) {
+    struct Composed {
+        DocumentKind kind = DocumentKind::Invoice;
+        QList<SaleRow> rows = {
+            {"0001", "Bar Marino", "00123", "Orata", "37.2", "2", "10", "10", "1", "L1.2", "D3"},
+            {"0002", "Bar Marino", "00123", "Spigola", "37.2", "1,5", "12", "22", "1", "L2", "D3"}};
+        DocumentParty party{"00123", "Bar Marino", "Via del Porto 3", "48100 Orvanta",
+                            "01234567890"};
+        QString date = "15/01/2024", number = "00041", reference = "D3";
+        QStringList perPrint;
+        QByteArray fingerprint() const {
+            TextTable t = DayBookOf(rows);
+            GroupDocumentRows(t, false);
+            DocumentPrintData d = BuildDocumentTotals(t, date, number, reference, VatRates{});
+            return ComposedDocumentFingerprint(kind, party, d, perPrint);
+        }
+    };
+    const QByteArray base = Composed{}.fingerprint();
+    const struct {
+        const char* what;
+        std::function<void(Composed&)> change;
+        bool same;
+    } cases[] = {
+        {"the lines in another order", [](Composed& c) { std::swap(c.rows[0], c.rows[1]); }, true},
+        {"other row numbers and an invoice mark",
+         [](Composed& c) {
+             c.rows[0].number = "0007";
+             c.rows[1].docNumber = "00041";
+         },
+         true},
+        {"a corrected price", [](Composed& c) { c.rows[1].price = "12,5"; }, false},
+        {"a weight of a gram more", [](Composed& c) { c.rows[0].weight = "2,001"; }, false},
+        {"the lot with a comma", [](Composed& c) { c.rows[0].lot = "L1,2"; }, false},
+        {"a line added",
+         [](Composed& c) {
+             c.rows << SaleRow{"0003", "Bar Marino", "00123", "Seppia", "37.2", "1", "4"};
+         },
+         false},
+        {"another rate", [](Composed& c) { c.rows[0].vat = "22"; }, false},
+        {"another street", [](Composed& c) { c.party.Street = "Via Nuova 1"; }, false},
+        {"another customer", [](Composed& c) { c.party.Code = "00205"; }, false},
+        {"another date", [](Composed& c) { c.date = "16/01/2024"; }, false},
+        {"another reference", [](Composed& c) { c.reference = "D3 15/01/2024"; }, false},
+        {"another number", [](Composed& c) { c.number = "00042"; }, false},
+        {"a credit note", [](Composed& c) { c.kind = DocumentKind::CreditNote; }, false},
+        {"costs typed for the print", [](Composed& c) { c.perPrint << "1000"; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Composed changed;
+        c.change(changed);
+        EXPECT_EQ(changed.fingerprint() == base, c.same);
+    }
 }
 
 } // namespace

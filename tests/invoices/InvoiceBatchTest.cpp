@@ -7,6 +7,7 @@
 #include "core/LastNumbers.h"
 #include "core/Numbering.h"
 #include "InvoiceFixture.h"
+#include "invoices/InvoiceWindowFlows.h"
 #include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -120,6 +121,19 @@ protected:
         ASSERT_EQ(old.written.size(), 4);
     }
 
+    // A print under a printed number with other contents on paper asks first
+    // (the register of issued documents); here the agent says OK.
+    static QList<BatchDocument> okToReprint(const QList<BatchDocument>& docs) {
+        plat::DialogScript::clear();
+        QList<IssuedDocument> issued;
+        for (const BatchDocument& d : docs)
+            issued.append(
+                {d.kind == DocumentKind::Invoice ? IssuedKind::Invoice : IssuedKind::CreditNote,
+                 DocumentNumberValue(d.number).value_or(0), d.code, BatchDocumentFingerprint(d)});
+        if (!DocumentsMatchRegister(issued)) plat::DialogScript::answer(plat::vbOK);
+        return docs;
+    }
+
     // The new run: 00123 renumbered, 00205 at a new amount, 00999 no longer
     // listed, the credit note renumbered.
     BatchResult newRun() {
@@ -132,9 +146,9 @@ protected:
                           CustomerDocumentKey(DocumentKind::CreditNote, "00300")};
         DocumentOutcomes outcomes;
         return WriteDocumentBatch(
-            {batchDocument(DocumentKind::Invoice, "00123", "00051", {1, 2}, 17, 9),
-             batchDocument(DocumentKind::Invoice, "00205", "00042", {3}, 1, 10),
-             batchDocument(DocumentKind::CreditNote, "00300", "NA005", {4}, 1, -9)},
+            okToReprint({batchDocument(DocumentKind::Invoice, "00123", "00051", {1, 2}, 17, 9),
+                         batchDocument(DocumentKind::Invoice, "00205", "00042", {3}, 1, 10),
+                         batchDocument(DocumentKind::CreditNote, "00300", "NA005", {4}, 1, -9)}),
             options, Data().DayBookTable, outcomes);
     }
 
@@ -395,7 +409,7 @@ TEST_F(InvoiceBatch, ASinglePrintStoppedAtAnyStepLeavesPagesAndReportOfOneGroup)
             options.folder = fx.folder();
             options.writeReport = true;
             DocumentOutcomes outcomes;
-            return WriteDocumentBatch({c.doc}, options, Data().DayBookTable, outcomes);
+            return WriteDocumentBatch(okToReprint({c.doc}), options, Data().DayBookTable, outcomes);
         };
         earlierRun();
         const QMap<QString, QStringList> before = fx.reported();
@@ -441,10 +455,10 @@ TEST_F(InvoiceBatch, AReprintStoppedAtAnyStepThenASinglePrintListEachDocumentOnc
         options.listed = QSet<QString>(all.begin(), all.end());
         DocumentOutcomes outcomes;
         return WriteDocumentBatch(
-            {batchDocument(DocumentKind::Invoice, "00123", "00041", {1, 2}, 17, 9),
-             batchDocument(DocumentKind::Invoice, "00205", "00042", {3}, 1, 10),
-             batchDocument(DocumentKind::Invoice, "00999", "00043", {5}, 1, 7),
-             batchDocument(DocumentKind::CreditNote, "00300", "NA001", {4}, 1, -9)},
+            okToReprint({batchDocument(DocumentKind::Invoice, "00123", "00041", {1, 2}, 17, 9),
+                         batchDocument(DocumentKind::Invoice, "00205", "00042", {3}, 1, 10),
+                         batchDocument(DocumentKind::Invoice, "00999", "00043", {5}, 1, 7),
+                         batchDocument(DocumentKind::CreditNote, "00300", "NA001", {4}, 1, -9)}),
             options, Data().DayBookTable, outcomes);
     };
     auto printAlone = [&] {
@@ -453,8 +467,8 @@ TEST_F(InvoiceBatch, AReprintStoppedAtAnyStepThenASinglePrintListEachDocumentOnc
         options.writeReport = true;
         DocumentOutcomes outcomes;
         return WriteDocumentBatch(
-            {batchDocument(DocumentKind::Invoice, "00205", "00042", {3}, 1, 12)}, options,
-            Data().DayBookTable, outcomes);
+            okToReprint({batchDocument(DocumentKind::Invoice, "00205", "00042", {3}, 1, 12)}),
+            options, Data().DayBookTable, outcomes);
     };
     const QMap<QString, QStringList> oldAmounts = {{"FAT 00123", {"14960"}},
                                                    {"FAT 00205", {"880"}},
@@ -520,8 +534,8 @@ TEST_F(InvoiceBatch, AGraphicReprintRemovesTheEarlierPagesWithTheReport) {
         options.printInvoice = [](const BatchDocument&) { return true; };
         DocumentOutcomes outcomes;
         return WriteDocumentBatch(
-            {batchDocument(DocumentKind::Invoice, "00205", "00042", {3}, 1, 10)}, options,
-            Data().DayBookTable, outcomes);
+            okToReprint({batchDocument(DocumentKind::Invoice, "00205", "00042", {3}, 1, 10)}),
+            options, Data().DayBookTable, outcomes);
     };
     const QString oldPage = "00205_FAT_00042_20240115_00077_880_11.txt";
     earlierRun();

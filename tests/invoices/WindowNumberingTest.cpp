@@ -14,12 +14,17 @@
 #include "platform/Printers.h"
 #include "platform/TextFile.h"
 #include "store/DayBook.h"
+#include "store/IssuedDocuments.h"
 
+#include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -42,7 +47,27 @@ struct WindowUnderTest {
     // number.
     std::function<void(int, const QString&)> correctInvoice;
     std::function<void()> unload;
+    // The same for the selected credit note.
+    std::function<void(int, const QString&)> correctCreditNote;
+    // "Annulla Numerazione".
+    std::function<void()> annul;
+    // Every document of both lists printed ("Tutte", then the print button):
+    // page files in the invoice window, paper in the operator window.
+    std::function<void()> printAll;
 };
+
+// The correction of the selected entry (row from 0) of either list with
+// the typed number.
+template <class W> void correctEntry(DocumentKind kind, int row, const QString& number) {
+    W& w = TheForm<W>();
+    const bool invoice = kind == DocumentKind::Invoice;
+    invoice ? w.ShowInvoiceMode() : w.ShowCreditNoteMode();
+    (invoice ? w.MList2 : w.ListNA)->setCurrentRow(row);
+    w.Text1[2]->setText(
+        (invoice ? w.InvoiceEntries : w.CreditNoteEntries)(EntryField::Reference, row + 1));
+    w.Text1[3]->setText(number);
+    invoice ? w.ModificaFAT_Click() : w.ModificaNA_Click();
+}
 
 template <class W> WindowUnderTest windowOf(const char* name) {
     return {
@@ -53,15 +78,17 @@ template <class W> WindowUnderTest windowOf(const char* name) {
         [] { TheForm<W>().Form_Unload(); },
         []() -> TextTable& { return TheForm<W>().InvoiceEntries; },
         []() -> TextTable& { return TheForm<W>().CreditNoteEntries; },
-        [](int row, const QString& number) {
-            W& w = TheForm<W>();
-            w.ShowInvoiceMode();
-            w.MList2->setCurrentRow(row);
-            w.Text1[2]->setText(w.InvoiceEntries(EntryField::Reference, row + 1));
-            w.Text1[3]->setText(number);
-            w.ModificaFAT_Click();
-        },
+        [](int row, const QString& number) { correctEntry<W>(DocumentKind::Invoice, row, number); },
         [] { UnloadForm<W>(); },
+        [](int row, const QString& number) {
+            correctEntry<W>(DocumentKind::CreditNote, row, number);
+        },
+        [] { TheForm<W>().MenuZepa2_Click(); },
+        [] {
+            W& w = TheForm<W>();
+            w.Tutte->setChecked(true);
+            w.Command3_Click();
+        },
     };
 }
 
@@ -282,6 +309,219 @@ TEST_F(WindowNumbering, TheMarketExportIsSaidOutOfDateOnlyWhenItIs) {
             w.unload();
         }
     }
+}
+
+// The day of the fixture on disk, nothing issued yet: the day file, the
+// last numbers (invoices 40, credit notes 7), no register, no pages.
+class WindowRegister : public WindowNumbering {
+protected:
+    void savedDay(const std::function<void()>& marks = {}) {
+        // A program started anew: nothing printed in this run either.
+        for (const WindowUnderTest& w : kWindows)
+            w.unload();
+        fx.restart();
+        rec = &plat::UseRecordingPrinter();
+        DialogScript::clear();
+        freshDay();
+        if (marks) marks();
+        QDir(fx.app.file("2024_fat")).removeRecursively();
+        ASSERT_TRUE(SaveDayBook());
+        ASSERT_TRUE(SaveLastNumbers());
+        QFile::remove(IssuedDocumentsFilePath());
+        ForgetIssuedDocumentsRegister();
+        rec->clear();
+    }
+    // What the disk holds of the day's documents, byte for byte.
+    QMap<QString, QByteArray> disk() const {
+        QMap<QString, QByteArray> out;
+        for (const QString& f :
+             {QStringLiteral("2024/20240115.txt"), QStringLiteral("2024/_Documenti_emessi.txt"),
+              QStringLiteral("_2020_ncv.txt")})
+            out[f] = plat::FileExists(fx.app.file(f)) ? fx.app.read(f) : QByteArray("(none)");
+        QStringList pages;
+        QDirIterator it(fx.app.file("2024_fat"), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            pages << it.next();
+        pages.sort();
+        out["2024_fat"] = pages.join('\n').toUtf8();
+        return out;
+    }
+    // The question of the register or of the numbering, as last asked.
+    static const plat::ShownBox* question(const QString& start) {
+        const plat::ShownBox* found = nullptr;
+        for (const plat::ShownBox& b : DialogScript::log())
+            if (b.text.startsWith(start)) found = &b;
+        return found;
+    }
+    // Field 21 of the day's rows by "FAT code" / "NAC code": of the day book
+    // in memory, and of the day file on disk.
+    static QMap<QString, QString> marksOf(const TextTable& t) {
+        QMap<QString, QString> out;
+        for (int r = 1; r <= t.rowCount(); ++r)
+            out[(t(DayField::Price, r).startsWith('-') ? "NAC " : "FAT ") +
+                t(DayField::CustomerCode, r)] = t(DayField::InvoiceNumber, r);
+        return out;
+    }
+    static QMap<QString, QString> marksOnDisk() {
+        QStringList lines;
+        EXPECT_TRUE(plat::ReadLines(Day().DayFilePath, &lines));
+        TextTable t(DayField::Count, 0);
+        for (const QString& line : lines)
+            t.appendRow(ParseDayBookLine(line));
+        return marksOf(t);
+    }
+};
+
+// Two customers given invoice 00011 in the editor's N.Fat box: a whole
+// print names both in one question (Cancel is its default). Cancel prints
+// nothing, writes no file and leaves the register as it was; OK prints
+// both.
+TEST_F(WindowRegister, TwoCustomersUnderOneNumberAreNamedInOneQuestion) {
+    const QString kRegister =
+        QStringLiteral("Questi numeri sono già su documenti stampati con un contenuto diverso:");
+    for (const WindowUnderTest& w : kWindows) {
+        for (const int answer : {int(plat::vbCancel), int(plat::vbOK)}) {
+            SCOPED_TRACE(std::string(w.name) + (answer == plat::vbOK ? ": OK" : ": Cancel"));
+            savedDay([] {
+                TextTable& t = Data().DayBookTable;
+                t(DayField::InvoiceNumber, 1) = "00011"; // Zeta Pesca, 00300
+                t(DayField::InvoiceNumber, 2) = "00011"; // Bar Marino, 00123
+                t(DayField::InvoiceNumber, 3) = "00012";
+                t(DayField::InvoiceNumber, 4) = "NA001";
+                t(DayField::InvoiceNumber, 5) = "NA002";
+            });
+            ASSERT_TRUE(w.open());
+            ASSERT_EQ(numbers(w.invoices()).count("00011"), 2);
+            const QMap<QString, QByteArray> before = disk();
+            const TextTable dayBefore = Data().DayBookTable;
+            DialogScript::answer(plat::vbOK); // the print's own confirmation
+            DialogScript::answer(answer);
+            w.printAll();
+            const plat::ShownBox* asked = question(kRegister);
+            ASSERT_NE(asked, nullptr);
+            // "fattura 11 (00300): stesso numero di 00123", in either order.
+            EXPECT_TRUE(asked->text.contains(QRegularExpression(
+                "fattura 11 \\((00123|00300)\\): stesso numero di (00123|00300)")))
+                << asked->text.toStdString();
+            EXPECT_TRUE(asked->text.contains("00123") && asked->text.contains("00300"));
+            EXPECT_EQ(asked->buttons & plat::vbDefaultButton2, plat::vbDefaultButton2);
+            if (answer == plat::vbCancel) {
+                EXPECT_TRUE(rec->documents().isEmpty());
+                EXPECT_EQ(disk(), before);
+                EXPECT_EQ(Data().DayBookTable, dayBefore);
+                EXPECT_EQ(Numbers().LastInvoiceNumber, 40);
+                EXPECT_TRUE(DialogScript::messages().last().startsWith("Nessun documento") ||
+                            DialogScript::messages().last().contains("Nessun documento"))
+                    << DialogScript::messages().last().toStdString();
+            } else {
+                EXPECT_EQ(marksOnDisk().value("FAT 00123"), "00011");
+                EXPECT_EQ(marksOnDisk().value("FAT 00300"), "00011");
+                EXPECT_TRUE(plat::FileExists(IssuedDocumentsFilePath()));
+            }
+            EXPECT_EQ(DialogScript::pending(), 0);
+            closeWith(w);
+        }
+    }
+}
+
+// Numbering, correcting and annulling on a day whose documents are issued:
+// each asks before anything changes, Cancel is the default and leaves the
+// lists, the day book, the day file, the counter and the register as they
+// were.
+TEST_F(WindowRegister, CancelAtAnyNumberingQuestionChangesNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(const WindowUnderTest&)> act;
+        const char* asked; // how the question begins
+    };
+    const QString issued = "Alcuni documenti sono già stati stampati";
+    const Case cases[] = {
+        {"invoices numbered again",
+         [](const WindowUnderTest& w) {
+             DialogScript::input("50");
+             w.numberInvoices();
+         },
+         "Alcuni documenti sono già stati stampati"},
+        {"credit notes numbered again",
+         [](const WindowUnderTest& w) {
+             DialogScript::input("20");
+             w.numberCreditNotes();
+         },
+         "Alcuni documenti sono già stati stampati"},
+        {"an invoice corrected", [](const WindowUnderTest& w) { w.correctInvoice(0, "60"); },
+         "Alcuni documenti sono già stati stampati"},
+        {"an invoice corrected below the last",
+         [](const WindowUnderTest& w) { w.correctInvoice(0, "12"); }, ""},
+        {"a credit note corrected", [](const WindowUnderTest& w) { w.correctCreditNote(0, "30"); },
+         "Alcuni documenti sono già stati stampati"},
+        {"the numbering annulled", [](const WindowUnderTest& w) { w.annul(); },
+         "Alcuni documenti sono già stati stampati"},
+    };
+    for (const WindowUnderTest& w : kWindows) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(w.name) + ": " + c.what);
+            savedDay();
+            ASSERT_TRUE(w.open());
+            DialogScript::input("41");
+            w.numberInvoices();
+            DialogScript::input("8");
+            w.numberCreditNotes();
+            DialogScript::answer(plat::vbOK);
+            w.printAll();
+            const QMap<QString, QString> printed = {{"FAT 00123", "00041"},
+                                                    {"FAT 00205", "00042"},
+                                                    {"FAT 00300", "00043"},
+                                                    {"NAC 00123", "NA008"},
+                                                    {"NAC 00300", "NA009"}};
+            ASSERT_EQ(marksOnDisk(), printed);
+            const QMap<QString, QByteArray> before = disk();
+            const TextTable dayBefore = Data().DayBookTable;
+            const TextTable invoicesBefore = w.invoices(), notesBefore = w.creditNotes();
+            const LastNumbers numbersBefore = Numbers();
+            const int shown = DialogScript::log().size();
+            DialogScript::answer(plat::vbCancel);
+            c.act(w);
+            ASSERT_GT(DialogScript::log().size(), shown);
+            const plat::ShownBox& asked = DialogScript::log().last();
+            if (*c.asked) {
+                EXPECT_TRUE(asked.text.startsWith(issued)) << asked.text.toStdString();
+            }
+            EXPECT_EQ(asked.buttons & plat::vbDefaultButton2, plat::vbDefaultButton2)
+                << asked.text.toStdString();
+            EXPECT_EQ(w.invoices(), invoicesBefore);
+            EXPECT_EQ(w.creditNotes(), notesBefore);
+            EXPECT_EQ(Data().DayBookTable, dayBefore);
+            EXPECT_EQ(Numbers().LastInvoiceNumber, numbersBefore.LastInvoiceNumber);
+            EXPECT_EQ(Numbers().LastCreditNoteNumber, numbersBefore.LastCreditNoteNumber);
+            EXPECT_EQ(disk(), before);
+            EXPECT_EQ(DialogScript::pending(), 0);
+            closeWith(w);
+        }
+    }
+}
+
+// The operator window leaves excluded customers out of its lists; annulling
+// the numbering clears every row of the day, so their issued documents are
+// named too, and Cancel keeps their numbers.
+TEST_F(WindowRegister, AnnullingNamesTheIssuedDocumentsTheListLeavesOut) {
+    savedDay([] {
+        Data().DayBookTable(DayField::InvoiceNumber, 1) = "00041"; // Zeta Pesca, 00300
+    });
+    // 00300's invoice was written to page files before the customer was
+    // excluded.
+    fx.app.write("2024_fat/20240115/00300_FAT_00041_20240115_00077_2200_11.txt", "page");
+    Data().Customers(CustomerField::Excluded, 3) = "ESCLUSO";
+    const WindowUnderTest& w = kWindows[1];
+    ASSERT_TRUE(w.open());
+    ASSERT_EQ(numbers(w.invoices()).size(), 2); // 00300 left out
+    DialogScript::answer(plat::vbCancel);
+    w.annul();
+    ASSERT_FALSE(DialogScript::messages().isEmpty());
+    EXPECT_TRUE(DialogScript::messages().last().contains("fattura 00041 del cliente 00300"))
+        << DialogScript::messages().last().toStdString();
+    EXPECT_EQ(marksOf(Data().DayBookTable).value("FAT 00300"), "00041");
+    EXPECT_EQ(marksOnDisk().value("FAT 00300"), "00041");
+    closeWith(w);
 }
 
 } // namespace

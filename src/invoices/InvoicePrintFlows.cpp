@@ -1,0 +1,89 @@
+#include "invoices/InvoicePrintFlows.h"
+
+#include "invoices/DocumentAssembly.h"
+#include "invoices/InvoiceWindowFlows.h"
+#include "invoices/PageFiles.h"
+#include "invoices/SavedPagePrint.h"
+#include "platform/Printers.h"
+#include "platform/System.h"
+#include "platform/Vb.h"
+
+DocumentRunSteps InvoiceDocumentSteps(const InvoicePrintOptions& options,
+                                      const ProblemTeller& problem) {
+    DocumentRunSteps steps;
+    steps.problem = problem;
+    steps.confirmCustomer = [](const QString& code) { return ConfirmCustomerDetails(code); };
+    const int copies = std::max(1, options.copies);
+    auto printer = [copies](GraphicLayout layout) {
+        return [copies, layout](const BatchDocument& doc) {
+            // The paper names the party the document was composed for, as
+            // its pages and its fingerprint do.
+            MakeDocumentPartyCurrent(BatchDocumentParty(doc));
+            for (int copy = 0; copy < copies; ++copy)
+                if (!PrintGraphicDocument(layout, doc.data, doc.kind)) return false;
+            return true;
+        };
+    };
+    if (options.invoiceLayout) steps.printInvoice = printer(*options.invoiceLayout);
+    if (options.creditNoteLayout) steps.printCreditNote = printer(*options.creditNoteLayout);
+    return steps;
+}
+
+bool PrintInvoiceDocument(TextTable& dayBook, const TextTable& entries, const QString& code,
+                          DocumentKind kind, const InvoicePrintOptions& options,
+                          DocumentOutcomes& outcomes, const ProblemTeller& problem) {
+    const int row = EntryOfCustomer(entries, code);
+    if (row <= 0) {
+        problem(DocumentNotListedText(kind, code));
+        return false;
+    }
+    const DocumentRunSteps steps = InvoiceDocumentSteps(options, problem);
+    const std::optional<BatchDocument> doc =
+        PrepareDocument(dayBook, entries, row, kind, nullptr, steps, outcomes);
+    if (!doc) return false;
+    // The report is rewritten as after a whole run, so that it lists the
+    // document once, as printed now.
+    BatchOptions batch = steps.batchOptions(DayInvoiceFolder());
+    batch.writeReport = true;
+    const BatchResult done = WriteDocumentBatch({*doc}, batch, dayBook, outcomes);
+    for (const QString& why : done.problems)
+        problem(why);
+    if (done.written.isEmpty()) return done.invoices + done.creditNotes > 0;
+    if (options.printPages)
+        for (int copy = 0; copy < std::max(1, options.copies); ++copy)
+            if (QString why; !PrintSavedDocument(done.written.first(), &why)) {
+                problem(why); // written all the same
+                break;
+            }
+    return true;
+}
+
+BatchResult PrintInvoiceLists(TextTable& dayBook, const TextTable& invoices,
+                              const TextTable& creditNotes, const InvoicePrintOptions& options,
+                              DocumentOutcomes& outcomes, const ProblemTeller& problem) {
+    const QString folder = DayInvoiceFolder();
+    const BatchResult done = RunDocumentBatch(dayBook, invoices, creditNotes, folder,
+                                              InvoiceDocumentSteps(options, problem), outcomes);
+    if (done.stopped) return done;
+    const bool graphic = options.invoiceLayout || options.creditNoteLayout;
+    if (options.printPages && !options.twoPerSheet && !graphic) {
+        plat::CurrentPrinter().setOrientation(plat::vbPRORLandscape);
+        plat::DoEvents();
+        FailureSummary notPrinted(QStringLiteral("Documenti non stampati"));
+        for (const QString& name : done.writtenInvoices)
+            if (QString why; !PrintSavedDocument(name, &why)) notPrinted.add(why);
+        for (const QString& why : notPrinted.texts())
+            problem(why);
+    }
+    if (options.twoPerSheet) {
+        QStringList failed;
+        PrintArchiveSheets(folder, QStringLiteral("FAT"), &failed);
+        PrintArchiveSheets(folder, QStringLiteral("NAC"), &failed);
+        FailureSummary notPrinted(QStringLiteral("Fogli non stampati"));
+        for (const QString& why : failed)
+            notPrinted.add(why);
+        for (const QString& why : notPrinted.texts())
+            problem(why);
+    }
+    return done;
+}
