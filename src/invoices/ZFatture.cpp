@@ -781,7 +781,10 @@ void ZFatture::printSelected(DocumentKind kind) {
                 : CRLF + QStringLiteral("OK per stampare questa nota di credito ...") + CRLF + CRLF;
     const QString text = PrinterOrientationText() + ask + PrinterOrientationPrompt(wanted) + CRLF +
                          QStringLiteral("OK per continuare...");
-    if (plat::MsgBox(text, plat::vbOKCancel + plat::vbInformation) != plat::vbOK) return;
+    // OK issues the document: Enter alone does not.
+    if (plat::MsgBox(text, plat::vbOKCancel + plat::vbInformation + plat::vbDefaultButton2) !=
+        plat::vbOK)
+        return;
     runProblems_.clear();
     const TextTable& entries = invoice ? InvoiceEntries : CreditNoteEntries;
     PrintInvoiceDocument(Data().DayBookTable, entries,

@@ -592,7 +592,8 @@ void ZFattureQUBEX::printOne(DocumentKind kind) {
                 : CRLF + QStringLiteral("OK per stampare questa nota di credito ...") + CRLF + CRLF;
     if (plat::MsgBox(PrinterOrientationText() + ask + OrientationHint(plat::vbPRORPortrait) + CRLF +
                          QStringLiteral("OK per continuare..."),
-                     plat::vbOKCancel + plat::vbInformation) != plat::vbOK)
+                     // OK issues the document: Enter alone does not.
+                     plat::vbOKCancel + plat::vbInformation + plat::vbDefaultButton2) != plat::vbOK)
         return;
     bool ok = false;
     const OperatorPrintJob j = job(&ok);

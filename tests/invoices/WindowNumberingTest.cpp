@@ -525,3 +525,52 @@ TEST_F(WindowRegister, AnnullingNamesTheIssuedDocumentsTheListLeavesOut) {
 }
 
 } // namespace
+
+// Printing one document issues it: its question has Cancel as the default,
+// and Cancel prints nothing and writes nothing.
+TEST_F(WindowRegister, PrintingOneDocumentAsksWithCancelAsTheDefault) {
+    struct Door {
+        const char* name;
+        std::function<void()> prepare, dblClick;
+    } doors[] = {
+        {"invoice window",
+         [] {
+             ZFatture& w = TheForm<ZFatture>();
+             w.Stampale->setChecked(true);
+             w.ShowInvoiceMode();
+             w.MList2->setCurrentRow(0);
+         },
+         [] { TheForm<ZFatture>().MList2_DblClick(); }},
+        {"operator window",
+         [] {
+             ZFattureQUBEX& w = TheForm<ZFattureQUBEX>();
+             w.ShowInvoiceMode();
+             w.MList2->setCurrentRow(0);
+         },
+         [] { TheForm<ZFattureQUBEX>().MList2_DblClick(); }},
+    };
+    for (size_t i = 0; i < std::size(doors); ++i) {
+        SCOPED_TRACE(doors[i].name);
+        const WindowUnderTest& w = kWindows[i];
+        savedDay([] {
+            TextTable& t = Data().DayBookTable;
+            t(DayField::InvoiceNumber, 1) = "00041";
+            t(DayField::InvoiceNumber, 2) = "00042";
+            t(DayField::InvoiceNumber, 3) = "00043";
+        });
+        ASSERT_TRUE(w.open());
+        doors[i].prepare();
+        const QMap<QString, QByteArray> before = disk();
+        DialogScript::clear();
+        DialogScript::answer(plat::vbCancel);
+        doors[i].dblClick();
+        ASSERT_FALSE(DialogScript::log().isEmpty());
+        const plat::ShownBox& asked = DialogScript::log().first();
+        EXPECT_TRUE(asked.text.contains("OK per stampare questa fattura"))
+            << asked.text.toStdString();
+        EXPECT_EQ(asked.buttons & plat::vbDefaultButton2, plat::vbDefaultButton2);
+        EXPECT_TRUE(rec->documents().isEmpty());
+        EXPECT_EQ(disk(), before);
+        w.unload();
+    }
+}
