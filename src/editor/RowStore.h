@@ -115,8 +115,29 @@ bool MakeTransportNumbersDurable();
 QString MergeCodesOf(const EntryBoxes& b);
 void BuildMergeCodes(EntryBoxes& b);
 
+// An account number typed into the editor's account box (the accounts
+// numbered by hand), before the line of the boxes is stored: a number at or
+// below the stored last account number is asked first
+// (ConfirmNumbersAtOrBelowLast, which also refuses while that counter's
+// line cannot be read), unless a row of the day already gives it to the
+// line's supplier (the supplier's account, the modified row among its
+// lines). True when nothing is to be asked or the user chose OK; on Cancel
+// the caller changes nothing.
+bool ConfirmAccountNumberOfLine(const EntryBoxes& b);
+// After the line is stored: its account number raises the stored last
+// number in memory, to be written with the day (as a typed invoice number),
+// so that no later account is given it.
+void RecordAccountNumberOfLine(const QString& text);
+
+// The row number a row added now takes: one above the highest number the
+// day's rows carry, "0000". Rows deleted leave their numbers unused, so the
+// added row never takes the number of a row still in the day, and the
+// renumbering puts it after every row typed before it.
+QString NextRowNumberOfDay();
+
 // Stores the boxes into row `row` of the day book: an empty reference box
-// (12) becomes "-", field 1 becomes the row number "0000", fields 2..35 the
+// (12) becomes "-", field 1 keeps the row's number (a row without one, an
+// added row, takes NextRowNumberOfDay), fields 2..35 the
 // boxes 1..34, a TAB, CR or LF in a box turned into a blank (in the row and
 // in the box). The row receives the fields as the day file gives them back
 // (ParseDayBookLine: blanks around fields 2..34 dropped, the system's decimal

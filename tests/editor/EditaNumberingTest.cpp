@@ -238,6 +238,115 @@ TEST_F(EditaNumberingTest, AnInvoiceNumberTypedByHandIsNeverGivenAgain) {
     EXPECT_EQ(lines.value(4), QStringLiteral("50"));
 }
 
+// Accounts numbered by hand: a number typed in the account box at or below
+// the stored last one asks first, unless it is the supplier's own account
+// of the day; Cancel adds or changes nothing and gives no number; a stored
+// line raises the counter, which reaches the disk with the day.
+TEST_F(EditaNumberingTest, AnAccountNumberTypedByHandAsksAtOrBelowTheLast) {
+    Settings().EditConsignment = kTrue;
+    Settings().ManualConsignmentNumbers = kTrue;
+    Numbers().LastConsignmentNumber = 56;
+    Edita& e = open();
+    const QString rossi = QStringLiteral("Pescheria Rossi");
+    const QString bianchi = QStringLiteral("Ittica Bianchi");
+    const struct {
+        const char* what;
+        int key; // F5 adds, F4 writes row 1
+        const QString& supplier;
+        const char* typed;
+        int answer;           // to the at-or-below question; 0: none expected
+        QStringList accounts; // of the rows afterwards
+        qint32 last;
+    } cases[] = {
+        {"the first sale, below the last: Cancel",
+         plat::vbKeyF5,
+         rossi,
+         "40",
+         plat::vbCancel,
+         {""},
+         56},
+        {"the first sale, below the last: OK", plat::vbKeyF5, rossi, "40", plat::vbOK, {"40"}, 56},
+        {"the supplier's own account", plat::vbKeyF5, rossi, "40", 0, {"40", "40"}, 56},
+        {"another supplier's account: Cancel",
+         plat::vbKeyF5,
+         bianchi,
+         "40",
+         plat::vbCancel,
+         {"40", "40"},
+         56},
+        {"above the last", plat::vbKeyF5, bianchi, "60", 0, {"40", "40", "60"}, 60},
+        {"now at or below the raised last",
+         plat::vbKeyF5,
+         rossi,
+         "58",
+         plat::vbCancel,
+         {"40", "40", "60"},
+         60},
+        {"not numbered yet", plat::vbKeyF5, rossi, "9999", 0, {"40", "40", "60", "9999"}, 60},
+        {"a row keeps its number", plat::vbKeyF4, rossi, "40", 0, {"40", "40", "60", "9999"}, 60},
+        {"a row given another number: Cancel",
+         plat::vbKeyF4,
+         rossi,
+         "55",
+         plat::vbCancel,
+         {"40", "40", "60", "9999"},
+         60},
+        {"a row moved to another supplier with its number: Cancel",
+         plat::vbKeyF4,
+         bianchi,
+         "40",
+         plat::vbCancel,
+         {"40", "40", "60", "9999"},
+         60},
+        {"a row given a number above the last",
+         plat::vbKeyF4,
+         rossi,
+         "61",
+         0,
+         {"61", "40", "60", "9999"},
+         61},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DialogScript::clear();
+        if (c.answer) DialogScript::answer(c.answer);
+        const bool changedBefore = Data().DayBookChanged;
+        const int rowsBefore = Data().DayBookTable.rowCount();
+        EntryBoxes b = ValidSale();
+        b[Supplier] = c.supplier;
+        if (c.key == plat::vbKeyF4) {
+            e.hd->setValue(1);
+            b = e.Boxes();
+            b[Supplier] = c.supplier;
+        }
+        b[AccountNumber] = QString::fromLatin1(c.typed);
+        e.SetBoxes(b);
+        e.Text1[Weight]->setText(QStringLiteral("21"));
+        e.previewKeyDown(c.key, 0);
+        ASSERT_EQ(DialogScript::messages().size(), c.answer ? 1 : 0)
+            << DialogScript::messages().join(" | ").toStdString();
+        if (c.answer) {
+            EXPECT_TRUE(DialogScript::messages()[0].contains("non supera l'ultimo numero emesso"))
+                << DialogScript::messages()[0].toStdString();
+        }
+        QStringList accounts;
+        for (const TextRow& row : Data().DayBookTable.rows())
+            accounts.append(row.at(DayField::AccountNumber - 1));
+        EXPECT_EQ(accounts, c.accounts);
+        EXPECT_EQ(Numbers().LastConsignmentNumber, c.last);
+        if (c.answer == plat::vbCancel) {
+            EXPECT_EQ(Data().DayBookTable.rowCount(), rowsBefore);
+            EXPECT_EQ(Data().DayBookChanged, changedBefore);
+            EXPECT_EQ(e.Text1[AccountNumber]->text(), QString::fromLatin1(c.typed));
+        }
+    }
+    DialogScript::answer(plat::vbOK);
+    e.previewKeyDown(plat::vbKeyF7, 0);
+    QStringList lines;
+    ASSERT_TRUE(plat::ReadLines(Paths().LastNumbersFilePath, &lines));
+    EXPECT_EQ(lines.value(1), QStringLiteral("61"));
+}
+
 // A customer whose first row of the day is a credit note (which carries no
 // transport document) has one number for all its sales, whatever the order.
 TEST_F(EditaNumberingTest, ACreditNoteFirstLeavesTheCustomerOneNumber) {
