@@ -1350,7 +1350,11 @@ void Edita::DayListLineSelected() {
 void Edita::ShowRow(int row) {
     if (Vals().EditorOpen != kTrue || CommandRunning()) return;
     setEnabled(true);
-    if (row >= hd->minimum() && row <= hd->maximum()) hd->setValue(row);
+    if (row < hd->minimum() || row > hd->maximum()) return;
+    hd->setValue(row);
+    // The line pressed is the row the boxes then name, also when the scroll
+    // bar already stood there over a row another window had moved away.
+    if (ShownRowPosition() != row) ShowDayBookRow();
 }
 
 Edita& TheEditor() {

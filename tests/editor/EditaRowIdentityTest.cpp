@@ -6,11 +6,8 @@
 
 #include "EditorTestSupport.h"
 
-#include "core/Albero2.h"
-#include "editor/Albero.h"
 #include "editor/EditorCommands.h"
 #include "platform/Dialogs.h"
-#include "platform/Printers.h"
 #include "platform/Vb.h"
 #include "store/DayBook.h"
 #include "store/DayBookSort.h"
@@ -63,20 +60,8 @@ struct Step {
     const char* price = "";
 };
 
-class EditaRowIdentityTest : public EditorInputTest {
+class EditaRowIdentityTest : public EditorAmongWindowsTest {
 protected:
-    void SetUp() override {
-        EditorInputTest::SetUp();
-        plat::UseRecordingPrinter();
-        TheMainWindow().show();
-        TheDayList().show();
-    }
-    void TearDown() override {
-        EditorInputTest::TearDown();
-        if (FormLoaded<Albero>()) UnloadForm<Albero>();
-        UnloadMainWindow();
-    }
-
     // Three sales of weights 11, 12 and 13 priced 10, 30 and 20, of two
     // suppliers, numbered 0001..0003.
     Edita& openThreeSales() {
@@ -197,9 +182,13 @@ TEST_F(EditaRowIdentityTest, SequencesOfDeletesAddsAndWindowsWriteTheSaleTheBoxe
         std::vector<Step> steps;
     } cases[] = {
         {"the first row deleted, a sale added, the accounts, F4",
-         {{S::Show, 1}, {S::Delete}, {S::Add, 0, "14", "40"}, {S::AccountsWindow},
+         {{S::Show, 1},
+          {S::Delete},
+          {S::Add, 0, "14", "40"},
+          {S::AccountsWindow},
           {S::Modify, 0, "", "99"}}},
-        {"a window leaves the day sorted", {{S::Show, 2}, {S::PriceWindow}, {S::Modify, 0, "", "77"}}},
+        {"a window leaves the day sorted",
+         {{S::Show, 2}, {S::PriceWindow}, {S::Modify, 0, "", "77"}}},
         {"a sale added, the day sorted, F3",
          {{S::Add, 0, "14", "5"}, {S::PriceWindow}, {S::Delete}}},
         {"the day saved and read again",
@@ -233,8 +222,8 @@ TEST_F(EditaRowIdentityTest, SequencesOfDeletesAddsAndWindowsWriteTheSaleTheBoxe
             SCOPED_TRACE("step " + std::to_string(i + 1));
             run(e, c.steps[i], m);
             expectDayIsModel(e, m);
-            EXPECT_TRUE(DialogScript::messages().filter(QStringLiteral("non è più nel giorno"))
-                            .isEmpty());
+            EXPECT_TRUE(
+                DialogScript::messages().filter(QStringLiteral("non è più nel giorno")).isEmpty());
         }
         Data().DayBookChanged = false;
         UnloadForm<Edita>();
@@ -275,11 +264,14 @@ TEST_F(EditaRowIdentityTest, ASaleNoLongerInTheDayIsNeitherWrittenNorDeleted) {
     EXPECT_EQ(Data().DayBookTable, before);
     DialogScript::clear();
 
-    // A row picked again is written as usual.
-    e.hd->setValue(3);
+    // The line of the scroll bar's row pressed in the day list: the boxes
+    // show that row, and it is written as usual.
+    ASSERT_EQ(e.hd->value(), 2);
+    EditorShowRow(2);
+    EXPECT_EQ(amount(e.Text1[Weight]->text()), 22);
     e.Text1[Price]->setText(QStringLiteral("99"));
     e.previewKeyDown(plat::vbKeyF4, 0);
-    EXPECT_EQ(amount(Data().DayBookTable(DayField::Price, 3)), 99);
+    EXPECT_EQ(amount(Data().DayBookTable(DayField::Price, 2)), 99);
     EXPECT_TRUE(DialogScript::messages().isEmpty());
 }
 
