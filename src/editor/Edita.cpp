@@ -1418,8 +1418,7 @@ void Edita::Command5_Click() {
         return;
     }
 
-    const bool manualAccount = s.ManualConsignmentNumbers == kTrue;
-    if (manualAccount && !ConfirmAccountNumberOfLine(b)) {
+    if (s.ManualConsignmentNumbers == kTrue && !ConfirmAccountNumberOfLine(b)) {
         // Cancel: nothing is added and no number given.
         SetFormBusy(true);
         FocusBox(box::AccountNumber);
@@ -1436,7 +1435,6 @@ void Edita::Command5_Click() {
         refuseLine(TransportNumberRefusedText(), plat::vbExclamation, -1);
         return;
     }
-    if (manualAccount) RecordAccountNumberOfLine(b[box::AccountNumber]);
     ShowEntryStatus(QStringLiteral("BENE"));
     hd->setMaximum(added.row);
     hd->setValue(added.row);
@@ -1574,8 +1572,7 @@ void Edita::Command2_Click() {
         tellShownRowGone(QStringLiteral("la modifica non è stata scritta."));
         return;
     }
-    const bool manualAccount = s.ManualConsignmentNumbers == kTrue;
-    if (manualAccount && !ConfirmAccountNumberOfLine(b)) {
+    if (s.ManualConsignmentNumbers == kTrue && !ConfirmAccountNumberOfLine(b)) {
         // Cancel: the row, the day and the counter stay as they were.
         ShowEntryStatus(QStringLiteral("NORMALE"));
         SetFormBusy(true);
@@ -1596,7 +1593,6 @@ void Edita::Command2_Click() {
                     Sinks().dayList->count());
     ShowEntryStatus(QStringLiteral("BENE"));
     StoreDayBookRow(b, r);
-    if (manualAccount) RecordAccountNumberOfLine(b[AccountNumber]);
     SetBoxes(b);
     {
         const QSignalBlocker block(hd);

@@ -335,20 +335,26 @@ bool ConfirmAccountNumberOfLine(const EntryBoxes& b) {
     const std::optional<qint32> value = typedAccountNumber(b[box::AccountNumber]);
     if (!value) return true;
     // The supplier's own account of the day (the row itself, before its
-    // change, among them): one account, many lines. The number on a line of
-    // another supplier is another account's.
+    // change, among them): one account, many lines. The number of another
+    // supplier's account of the day would put two accounts under one number,
+    // whatever the counter says.
     const QString supplier = b[box::Supplier].trimmed();
-    for (const TextRow& row : Data().DayBookTable.rows())
-        if (typedAccountNumber(row.at(DayField::AccountNumber - 1)) == value &&
-            sameText(row.at(DayField::Supplier - 1).trimmed(), supplier))
-            return true;
-    return ConfirmNumbersAtOrBelowLast(NumberCounter::Consignment, *value, *value);
-}
-
-void RecordAccountNumberOfLine(const QString& text) {
-    const std::optional<qint32> value = typedAccountNumber(text);
-    if (!value || CounterUnreadable(NumberCounter::Consignment)) return;
-    if (RaiseLastNumberInMemory(NumberCounter::Consignment, *value)) numbersPending() = true;
+    QString other;
+    for (const TextRow& row : Data().DayBookTable.rows()) {
+        if (typedAccountNumber(row.at(DayField::AccountNumber - 1)) != value) continue;
+        const QString rowSupplier = row.at(DayField::Supplier - 1).trimmed();
+        if (sameText(rowSupplier, supplier)) return true;
+        if (other.isEmpty()) other = rowSupplier;
+    }
+    if (other.isEmpty())
+        return ConfirmNumbersAtOrBelowLast(NumberCounter::Consignment, *value, *value);
+    return plat::MsgBox(QStringLiteral("Attenzione: il numero di conto vendita ") +
+                            QString::number(*value) + QStringLiteral(" è già del conto di ") +
+                            other + QStringLiteral(" in questo giorno.") + Vals().NewLine +
+                            QStringLiteral("OK per numerare ugualmente, Annulla per non "
+                                           "cambiare nulla..."),
+                        plat::vbOKCancel + plat::vbExclamation + plat::vbDefaultButton2) ==
+           plat::vbOK;
 }
 
 QString NextRowNumberOfDay() {

@@ -116,18 +116,16 @@ QString MergeCodesOf(const EntryBoxes& b);
 void BuildMergeCodes(EntryBoxes& b);
 
 // An account number typed into the editor's account box (the accounts
-// numbered by hand), before the line of the boxes is stored: a number at or
-// below the stored last account number is asked first
+// numbered by hand), before the line of the boxes is stored: a number that a
+// row of the day gives to the line's supplier is that supplier's account
+// (the modified row among its lines) and asks nothing; one that another
+// supplier's account of the day carries asks first, naming that supplier;
+// any other at or below the stored last account number asks first
 // (ConfirmNumbersAtOrBelowLast, which also refuses while that counter's
-// line cannot be read), unless a row of the day already gives it to the
-// line's supplier (the supplier's account, the modified row among its
-// lines). True when nothing is to be asked or the user chose OK; on Cancel
-// the caller changes nothing.
+// line cannot be read). True when nothing is to be asked or the user chose
+// OK; on Cancel the caller changes nothing. The counter is not raised here:
+// a typed number is issued, and raises it, when its account is printed.
 bool ConfirmAccountNumberOfLine(const EntryBoxes& b);
-// After the line is stored: its account number raises the stored last
-// number in memory, to be written with the day (as a typed invoice number),
-// so that no later account is given it.
-void RecordAccountNumberOfLine(const QString& text);
 
 // The row number a row added now takes: one above the highest number the
 // day's rows carry, "0000". Rows deleted leave their numbers unused, so the
