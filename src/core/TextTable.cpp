@@ -4,6 +4,7 @@
 #include "platform/TextParts.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <utility>
@@ -77,6 +78,18 @@ size_t qHash(FieldView v, size_t seed) noexcept {
 
 // ---- TextRow -----------------------------------------------------------------
 
+RowId TextRow::NewIds(qsizetype count) {
+    // Several threads read tables at once. A 32-bit count keeps the row as
+    // small as before; it would take four thousand million rows made in one
+    // run for a table to meet an identity again, and 0 is skipped.
+    static std::atomic<RowId> next{1};
+    const RowId n = RowId(count);
+    RowId first = next.fetch_add(n, std::memory_order_relaxed);
+    if (first == 0 || RowId(first + n) < first)
+        first = next.fetch_add(n, std::memory_order_relaxed);
+    return first;
+}
+
 TextRow& TextRow::operator=(TextRow&& o) noexcept {
     line_ = std::move(o.line_);
     cells_ = std::move(o.cells_);
@@ -84,6 +97,14 @@ TextRow& TextRow::operator=(TextRow&& o) noexcept {
     fields_ = std::exchange(o.fields_, 0);
     trimmed_ = std::exchange(o.trimmed_, 0);
     own_ = std::exchange(o.own_, false);
+    id_ = o.id_;
+    return *this;
+}
+
+TextRow& TextRow::operator=(QStringList cells) {
+    const RowId id = id_;
+    *this = TextRow(std::move(cells));
+    id_ = id;
     return *this;
 }
 
@@ -193,6 +214,27 @@ bool TextRow::operator==(const QStringList& o) const {
     return sameFields(*this, int(o.size()), [&o](int i) { return FieldView(o.at(i)); });
 }
 
+// ---- TextTable ---------------------------------------------------------------
+
+void TextTable::resizeRows(int rows) {
+    const size_t n = size_t(rows > 0 ? rows : 0);
+    if (n <= rows_.size()) {
+        rows_.resize(n);
+        return;
+    }
+    rows_.reserve(n);
+    RowId id = TextRow::NewIds(qsizetype(n - rows_.size()));
+    while (rows_.size() < n)
+        rows_.emplace_back(TextRow::Made{fields_, id++});
+}
+
+int TextTable::rowOf(RowId id) const {
+    if (id == 0) return 0;
+    for (size_t r = 0; r < rows_.size(); ++r)
+        if (rows_[r].id() == id) return int(r) + 1;
+    return 0;
+}
+
 // ---- reading lines -----------------------------------------------------------
 
 namespace {
@@ -273,6 +315,7 @@ void TextRow::ReadLines(QByteArray& block, int fields, std::vector<TextRow>& row
     rows.reserve(rows.size() + size_t(lines));
     plat::PrepareMemory(rows.data() + rows.size(), sizeof(TextRow) * size_t(lines));
 
+    const RowId firstId = NewIds(lines);
     block.detach(); // rows hold the block's storage, never raw data
     char* const base = block.data();
     auto* const allEnds = reinterpret_cast<quint16*>(base + endsAt);
@@ -284,17 +327,19 @@ void TextRow::ReadLines(QByteArray& block, int fields, std::vector<TextRow>& row
     auto endLine = [&](qsizetype end) {
         const qsizetype size = end - start;
         quint16* ends = allEnds + line * fields;
+        TextRow* row = nullptr;
         if (size > kMaxLine) {
-            rows.emplace_back(longLineFields(base + start, size, fields));
+            row = &rows.emplace_back(longLineFields(base + start, size, fields));
         } else {
             for (int f = field; f < fields; ++f)
                 ends[f] = quint16(size);
-            TextRow& row = rows.emplace_back();
+            row = &rows.emplace_back(Made{0, 0});
             d->ref();
-            row.line_ = QByteArray(QByteArray::DataPointer(d, base + start, size));
-            row.ends_ = ends;
-            row.fields_ = fields;
+            row->line_ = QByteArray(QByteArray::DataPointer(d, base + start, size));
+            row->ends_ = ends;
+            row->fields_ = fields;
         }
+        row->id_ = RowId(firstId + RowId(line));
         ++line;
         field = 0;
     };

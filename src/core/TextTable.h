@@ -19,6 +19,14 @@
 
 #include <vector>
 
+// A row's identity while the program runs: every row made or read gets one
+// of its own, a copy or a move keeps it (a sort moves rows, a renumbering
+// changes their cells: the row stays the same row), and it is never written
+// to any file. A window that must act on the row the user chose keeps its
+// identity rather than its position, which a sort, a delete or an add can
+// give to another row. 0 names no row.
+using RowId = quint32;
+
 // One field read where it lies: Windows-1252 bytes of a line read from a
 // file, or UTF-16 text. Whichever it is, it compares, hashes and reads as the
 // text it stands for. Valid while the row it was read from is unchanged.
@@ -79,23 +87,42 @@ inline size_t qHash(FieldView v) noexcept {
 }
 
 class TextRow {
+    friend class TextTable;
+
 public:
     // The longest line whose fields a row can place; a longer one is split
     // into a list.
     static constexpr qsizetype kMaxLine = 0xFFFF;
 
-    TextRow() = default;
+    TextRow() : id_(NewId()) {}
     // `fields` empty fields: nothing is allocated until one is changed.
-    explicit TextRow(int fields) : fields_(fields > 0 ? fields : 0) {}
+    explicit TextRow(int fields) : fields_(fields > 0 ? fields : 0), id_(NewId()) {}
     // A row holding these texts.
-    explicit TextRow(QStringList cells) : cells_(std::move(cells)), own_(true) {}
+    explicit TextRow(QStringList cells) : cells_(std::move(cells)), own_(true), id_(NewId()) {}
 
     TextRow(const TextRow& o) = default;
     TextRow& operator=(const TextRow& o) = default;
-    TextRow(TextRow&& o) noexcept { *this = std::move(o); }
+    TextRow(TextRow&& o) noexcept : id_(o.id_) { *this = std::move(o); }
     TextRow& operator=(TextRow&& o) noexcept;
-    // The row becomes these texts.
-    TextRow& operator=(QStringList cells) { return *this = TextRow(std::move(cells)); }
+    // The row becomes these texts, and stays the same row.
+    TextRow& operator=(QStringList cells);
+
+private:
+    struct Made {
+        int fields;
+        RowId id;
+    };
+
+public:
+    // A row of `fields` empty fields with the identity given (for the table
+    // and the line reader, which take identities for many rows at once).
+    explicit TextRow(Made m) : fields_(m.fields > 0 ? m.fields : 0), id_(m.id) {}
+
+    // The row's identity (see RowId).
+    RowId id() const { return id_; }
+    // The row takes `id`: for a reader that reads back the rows it has just
+    // written, which are the same rows (never two rows of one table).
+    void adoptId(RowId id) { id_ = id; }
 
     int size() const { return own_ ? int(cells_.size()) : fields_; }
     bool isEmpty() const { return size() == 0; }
@@ -154,6 +181,10 @@ public:
     }
 
 private:
+    // A fresh identity; `count` fresh ones, the first returned.
+    static RowId NewId() { return NewIds(1); }
+    static RowId NewIds(qsizetype count);
+
     FieldView lineField(int i) const;
 
     QByteArray line_;               // the line, in the block it was read into
@@ -162,6 +193,7 @@ private:
     int fields_ = 0;
     int trimmed_ = 0; // fields [0, trimmed_) read without blanks at both ends
     bool own_ = false;
+    RowId id_ = 0;
 };
 
 class TextTable {
@@ -173,13 +205,15 @@ public:
     int rowCount() const { return int(rows_.size()); }
     bool isEmpty() const { return rows_.empty(); }
 
-    // ReDim: every cell empty.
+    // ReDim: every cell empty; every row a new one.
     void resize(int fields, int rows) {
         fields_ = fields;
-        rows_.assign(size_t(rows > 0 ? rows : 0), TextRow(fields_));
+        rows_.clear();
+        resizeRows(rows);
     }
-    // ReDim Preserve on the row count: kept rows keep their cells.
-    void resizeRows(int rows) { rows_.resize(size_t(rows > 0 ? rows : 0), TextRow(fields_)); }
+    // ReDim Preserve on the row count: kept rows keep their cells (and
+    // identities), added ones are new rows.
+    void resizeRows(int rows);
     void clear() { rows_.clear(); }
 
     // Cells, 1-based. Out-of-range access is a programming error. A writable
@@ -208,6 +242,10 @@ public:
 
     std::vector<TextRow>& rows() { return rows_; }
     const std::vector<TextRow>& rows() const { return rows_; }
+
+    // The position (from 1) of the row whose identity is `id`; 0 when the
+    // table holds no such row.
+    int rowOf(RowId id) const;
 
     QStringList blankRow() const { return QStringList(fields_ > 0 ? fields_ : 0); }
     // A row cut or padded to the table's field count.

@@ -40,6 +40,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -917,6 +918,9 @@ void Edita::Form_Load() {
 
 void Edita::showEvent(QShowEvent* e) {
     Form::showEvent(e);
+    // Shown again after another window: that window may have sorted or
+    // renumbered the day under the boxes.
+    FollowShownRow();
     // The first enabled box of the tab order takes the focus.
     for (int k : kTabOrder) {
         QLineEdit* box = Text1[size_t(k)];
@@ -1074,11 +1078,55 @@ void Edita::ShowDayBookRow() {
         shown->setCursorPosition(0);
         shown->repaint();
     }
+    rememberShownRow(row);
     LookupSupplierLotCode(Text1[box::Supplier]->text(), Settings().AutoLots != 0);
     ShowPriceComputation();
     Sinks().dayList->select(row - 1);
     setEnabled(true);
     setUpdatesEnabled(painting);
+}
+
+void Edita::rememberShownRow(int row) {
+    const TextTable& t = Data().DayBookTable;
+    if (row < 1 || row > t.rowCount()) return;
+    shownRow_ = t.row(row).id();
+    shownCells_ = t.row(row).toList();
+}
+
+int Edita::ShownRowPosition() const {
+    return Data().DayBookTable.rowOf(shownRow_);
+}
+
+void Edita::FollowShownRow() {
+    if (Vals().EditorOpen != kTrue || CommandRunning()) return;
+    const int at = ShownRowPosition();
+    bool moved = false;
+    {
+        // The scroll bar's own Change would show whatever row comes under it.
+        const QSignalBlocker block(hd);
+        hd->setMaximum(std::max(1, DayBookRowCount()));
+        if (at == 0) return;
+        moved = at != hd->value();
+        hd->setValue(at);
+    }
+    // Boxes over an unchanged row keep what is being typed into them.
+    if (moved || Data().DayBookTable.row(at) != shownCells_) ShowDayBookRow();
+}
+
+void Edita::moveToRow(RowId id) {
+    if (Data().DayBookTable.rowOf(id) > 0) {
+        shownRow_ = id;
+        shownCells_.clear();
+    }
+    FollowShownRow();
+}
+
+void Edita::tellShownRowGone(const QString& what) {
+    plat::MsgBox(QStringLiteral("La riga mostrata non è più nel giorno (cancellata, o il giorno è "
+                                "stato letto di nuovo): ") +
+                     what + Vals().NewLine +
+                     QStringLiteral("Scegliere la riga sulla lista e ripetere."),
+                 plat::vbExclamation);
 }
 
 void Edita::hd_Change() {
@@ -1302,7 +1350,11 @@ void Edita::DayListLineSelected() {
 void Edita::ShowRow(int row) {
     if (Vals().EditorOpen != kTrue || CommandRunning()) return;
     setEnabled(true);
-    if (row >= hd->minimum() && row <= hd->maximum()) hd->setValue(row);
+    if (row < hd->minimum() || row > hd->maximum()) return;
+    hd->setValue(row);
+    // The line pressed is the row the boxes then name, also when the scroll
+    // bar already stood there over a row another window had moved away.
+    if (ShownRowPosition() != row) ShowDayBookRow();
 }
 
 Edita& TheEditor() {
@@ -1366,6 +1418,13 @@ void Edita::Command5_Click() {
         return;
     }
 
+    if (s.ManualConsignmentNumbers == kTrue && !ConfirmAccountNumberOfLine(b)) {
+        // Cancel: nothing is added and no number given.
+        SetFormBusy(true);
+        FocusBox(box::AccountNumber);
+        return;
+    }
+
     if (EditorVals().SanitaryDocFolderPresent) SyncDayListSelection(b[box::CustomerName]);
 
     const AddedRow added = StoreAddedRow(b, Check12->isChecked());
@@ -1379,6 +1438,9 @@ void Edita::Command5_Click() {
     ShowEntryStatus(QStringLiteral("BENE"));
     hd->setMaximum(added.row);
     hd->setValue(added.row);
+    // The boxes go on to the next line; until another row is shown, F4 and
+    // F3 work on the row just added.
+    rememberShownRow(added.row);
     setWindowTitle(QStringLiteral("Aggiunge/Modifica/Cancella - n.Voci immesse = ") +
                    QString::number(added.row) + QStringLiteral(", totali = ") +
                    QString::number(added.listLinesBefore));
@@ -1427,9 +1489,9 @@ void Edita::Command5_Click() {
 void Edita::Command2_Click() {
     if (modifyFlag_) return;
     ScopedFlag modifying(modifyFlag_);
-    // The row shown in the boxes is the one written, whatever line the day
-    // list has selected.
-    const int r = hd->value();
+    // The row the boxes name is the one written, wherever a sort or a
+    // renumbering has put it and whatever line the day list has selected.
+    int r = ShownRowPosition();
     const SettingsRecord& s = Settings();
     using namespace box;
 
@@ -1438,8 +1500,10 @@ void Edita::Command2_Click() {
         SetFormBusy(true);
         modifying.release();
     };
-    if (r < 1 || r > Data().DayBookTable.rowCount()) {
-        finish();
+    if (r == 0) {
+        ShowEntryStatus(QStringLiteral("ERRORE"));
+        modifying.release();
+        tellShownRowGone(QStringLiteral("la modifica non è stata scritta."));
         return;
     }
     Frame1->hide();
@@ -1498,6 +1562,24 @@ void Edita::Command2_Click() {
     }
     BuildMergeCodes(b);
 
+    // The questions above let other work run: the row is looked for again
+    // before anything is given or written.
+    r = ShownRowPosition();
+    if (r == 0) {
+        ShowEntryStatus(QStringLiteral("ERRORE"));
+        SetFormBusy(true);
+        modifying.release();
+        tellShownRowGone(QStringLiteral("la modifica non è stata scritta."));
+        return;
+    }
+    if (s.ManualConsignmentNumbers == kTrue && !ConfirmAccountNumberOfLine(b)) {
+        // Cancel: the row, the day and the counter stay as they were.
+        ShowEntryStatus(QStringLiteral("NORMALE"));
+        SetFormBusy(true);
+        modifying.release();
+        FocusBox(AccountNumber);
+        return;
+    }
     if (!NumberModifiedRow(b, r, Check12->isChecked(), Sinks().dayList->count() == 1)) {
         SetBoxes(b);
         ShowEntryStatus(QStringLiteral("ERRORE"));
@@ -1512,7 +1594,10 @@ void Edita::Command2_Click() {
     ShowEntryStatus(QStringLiteral("BENE"));
     StoreDayBookRow(b, r);
     SetBoxes(b);
-    if (hd->value() < hd->maximum()) hd->setValue(hd->value() + 1);
+    {
+        const QSignalBlocker block(hd);
+        hd->setValue(std::min(r + 1, hd->maximum()));
+    }
     finish();
     FocusFirstEntryBox();
 }
@@ -1526,8 +1611,12 @@ void Edita::Command6_Click() {
     Frame1->hide();
     ListSink* list = Sinks().dayList;
 
-    // The row shown is the one deleted.
-    const int i = hd->value() - 1;
+    // The row the boxes name is the one deleted, wherever it is now.
+    const int i = ShownRowPosition() - 1;
+    if (i < 0) {
+        tellShownRowGone(QStringLiteral("nulla è stato cancellato."));
+        return;
+    }
     if (list->count() == 1) {
         // The only row becomes the placeholder row, after the question; the
         // next save writes the emptied day.

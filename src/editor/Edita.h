@@ -15,6 +15,7 @@
 
 #include "core/Form.h"
 #include "core/Hooks.h"
+#include "core/TextTable.h"
 #include "editor/EditorLookups.h"
 #include "editor/EntryRules.h"
 
@@ -108,8 +109,22 @@ public:
     void Form_Load();
 
     // ---- showing a row and the status
-    // Copies row hd of the day book into the boxes and selects its line.
+    // Copies row hd of the day book into the boxes and selects its line; the
+    // boxes then name that row (ShownRow).
     void ShowDayBookRow();
+    // The row the boxes name, the one F4 writes and F3 deletes, by identity:
+    // a sort, a renumbering, a delete or an add elsewhere never gives the
+    // boxes another row.
+    RowId ShownRow() const { return shownRow_; }
+    // Its position in the day book now (from 1); 0 when it is no longer
+    // there (deleted, or the day read again from another file).
+    int ShownRowPosition() const;
+    // After another window worked on the day (sorted, renumbered, numbered,
+    // read it again): the scroll bar and the day list go to the row the
+    // boxes name, wherever it is now, and the boxes show it again when it
+    // moved or changed. A row no longer there leaves everything as it is
+    // (F4 and F3 then say so).
+    void FollowShownRow();
     // "ERRORE", "NORMALE" or "BENE" (case ignored); any other text: nothing.
     void ShowEntryStatus(const QString& state);
     // The state whose face is shown ("ERRORE", "NORMALE", "BENE").
@@ -311,8 +326,13 @@ private:
     // Opens a window through its entry of the editor's table; an entry still
     // empty says the command's window is not available (false).
     bool openDocumentWindow(const Hook<void()>& window, const QPushButton* command);
-    // hd := row (within the rows there are now) and the row shown.
-    void moveToRow(int row);
+    // hd := the position of row `id` now (the shown row when it is gone, within
+    // the rows there are now) and that row shown.
+    void moveToRow(RowId id);
+    // The boxes name row `row` (its identity and the cells it had then).
+    void rememberShownRow(int row);
+    // F4 or F3 on a row that is no longer in the day: told, nothing written.
+    void tellShownRowGone(const QString& what);
     // The save first when the settings ask for it; the window opened with
     // the editor out of its top-most place.
     void showStatisticsBehind(const Hook<void()>& window, const QPushButton* command);
@@ -326,6 +346,8 @@ private:
     bool fillFlag_ = false, codeFromNameFlag_ = false, allMarked_ = false;
     bool creditNoteOpen_ = false;
     int standardHeight_ = 0; // pixels, set by the opening
+    RowId shownRow_ = 0;     // the row the boxes name
+    QStringList shownCells_; // its cells when the boxes took them
 
     friend class EditaInputFilter;
     QString status_;

@@ -357,11 +357,13 @@ void Edita::Command31_Click() {
         return;
     }
     invoice->setText(invoice->text().trimmed());
-    const int row = hd->value();
+    // The number goes on the row the boxes name; with that row gone there is
+    // nothing to ask, and the modify says so.
+    const int row = ShownRowPosition();
     const TextTable& t = Data().DayBookTable;
-    const bool onRow = row >= 1 && row <= t.rowCount();
+    const bool onRow = row >= 1;
     const QString was = onRow ? t(DayField::InvoiceNumber, row) : QString();
-    if (ConfirmTypedInvoiceNumber(invoice->text(), was)) {
+    if (!onRow || ConfirmTypedInvoiceNumber(invoice->text(), was)) {
         Command2_Click();
         // The number the row now carries is never given to another document.
         if (onRow) RecordTypedInvoiceNumber(t(DayField::InvoiceNumber, row));

@@ -64,17 +64,6 @@ bool Edita::openDocumentWindow(const Hook<void()>& window, const QPushButton* co
     return false;
 }
 
-void Edita::moveToRow(int row) {
-    // The document windows may have reloaded the day with another number of
-    // rows.
-    hd->setMaximum(std::max(1, DayBookRowCount()));
-    {
-        const QSignalBlocker block(hd);
-        hd->setValue(std::clamp(row, hd->minimum(), hd->maximum()));
-    }
-    ShowDayBookRow();
-}
-
 void Edita::Command12_Click() {
     hide();
     if (DayIsEmpty()) {
@@ -100,8 +89,9 @@ void Edita::Command12_Click() {
     SetDayListVisible(true);
     show();
     setEnabled(true);
-    moveToRow(1);
-    Sinks().dayList->select(0);
+    // The window numbered and renumbered the day: the boxes stay on their
+    // sale, wherever it is now.
+    FollowShownRow();
     SetFormBusy(true);
 }
 
@@ -114,14 +104,13 @@ void Edita::Command30_Click() {
         return;
     }
     if (!MakeTransportNumbersDurable()) return;
-    const int row = hd->value();
     SetMainWindowVisible(false);
     Modes().SanitaryDocForCustomer = kTrue;
     openDocumentWindow(EditorHooks().showTransportDocs, Command30);
     SetMainWindowVisible(true);
     show();
     takeFocusBack();
-    moveToRow(row);
+    FollowShownRow();
 }
 
 void Edita::Command32_Click() {
@@ -137,10 +126,13 @@ void Edita::Command32_Click() {
     Modes().SanitaryDocForRow = kTrue;
     const int row = line + 1;
     const TextTable& t = Data().DayBookTable;
-    Modes().SelectedRowData =
-        row <= t.rowCount() ? t.row(row).toList() : QStringList(DayField::Count);
+    const bool onRow = row <= t.rowCount();
+    Modes().SelectedRowData = onRow ? t.row(row).toList() : QStringList(DayField::Count);
+    const RowId printed = onRow ? t.row(row).id() : 0;
     openDocumentWindow(EditorHooks().showOneRowDoc, Command32);
-    moveToRow(row);
+    // The editor goes to the row whose document it was, wherever the window
+    // has put it.
+    moveToRow(printed);
     SetMainWindowVisible(true);
     show();
     takeFocusBack();
@@ -173,6 +165,9 @@ void Edita::Command16_Click() {
         openDocumentWindow(EditorHooks().showSaleAccounts, Command16);
     setEnabled(true);
     show();
+    // The window sorts the day, numbers accounts and renumbers the rows when
+    // it closes: the boxes stay on their sale, with what it now holds.
+    FollowShownRow();
     // Whatever the window did, closing the editor later offers to save.
     Data().DayBookChanged = true;
     plat::SetBusyPointer(false);
@@ -190,8 +185,8 @@ void Edita::Command21_Click() {
     // The note window leaves the day book sorted by supplier: back to the
     // order of entry.
     RenumberDayBook(true);
-    // The boxes show the row under the scroll bar with its new number.
-    ShowDayBookRow();
+    // The boxes stay on their sale, with its new number.
+    FollowShownRow();
     SetMainWindowVisible(true);
     show();
     plat::SetBusyPointer(false);
@@ -213,6 +208,8 @@ void Edita::Command22_Click() {
     SetMainWindowVisible(true);
     show();
     takeFocusBack();
+    // The invoice windows sort the day by customer and renumber it.
+    FollowShownRow();
     plat::SetBusyPointer(false);
 }
 

@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "platform/Dialogs.h"
+#include "platform/Vb.h"
 #include "store/DayBook.h"
 #include "store/DayList.h"
 #include "store/EditorBoxes.h"
@@ -304,13 +305,74 @@ void BuildMergeCodes(EntryBoxes& b) {
     b[box::MergeCodes] = MergeCodesOf(b);
 }
 
+namespace {
+
+// The account number a text of the account box gives: 1 to 4 digits, not 0
+// and not 9999 (an account not numbered yet).
+std::optional<qint32> typedAccountNumber(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 4) return std::nullopt;
+    for (QChar c : t)
+        if (!c.isDigit()) return std::nullopt;
+    const qint32 value = t.toInt();
+    if (value == 0 || value == 9999) return std::nullopt;
+    return value;
+}
+
+// The number field 1 of a row carries (the leading number; 0 for none).
+qint32 rowNumberOf(const TextRow& row) {
+    const double v = plat::Val(row.at(DayField::RowNumber - 1));
+    return v >= 1 && v < double(std::numeric_limits<qint32>::max()) ? qint32(v) : 0;
+}
+
+QString rowNumberText(qint32 number) {
+    return QStringLiteral("%1").arg(number, 4, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+bool ConfirmAccountNumberOfLine(const EntryBoxes& b) {
+    const std::optional<qint32> value = typedAccountNumber(b[box::AccountNumber]);
+    if (!value) return true;
+    // The supplier's own account of the day (the row itself, before its
+    // change, among them): one account, many lines. The number of another
+    // supplier's account of the day would put two accounts under one number,
+    // whatever the counter says.
+    const QString supplier = b[box::Supplier].trimmed();
+    QString other;
+    for (const TextRow& row : Data().DayBookTable.rows()) {
+        if (typedAccountNumber(row.at(DayField::AccountNumber - 1)) != value) continue;
+        const QString rowSupplier = row.at(DayField::Supplier - 1).trimmed();
+        if (sameText(rowSupplier, supplier)) return true;
+        if (other.isEmpty()) other = rowSupplier;
+    }
+    if (other.isEmpty())
+        return ConfirmNumbersAtOrBelowLast(NumberCounter::Consignment, *value, *value);
+    return plat::MsgBox(QStringLiteral("Attenzione: il numero di conto vendita ") +
+                            QString::number(*value) + QStringLiteral(" è già del conto di ") +
+                            other + QStringLiteral(" in questo giorno.") + Vals().NewLine +
+                            QStringLiteral("OK per numerare ugualmente, Annulla per non "
+                                           "cambiare nulla..."),
+                        plat::vbOKCancel + plat::vbExclamation + plat::vbDefaultButton2) ==
+           plat::vbOK;
+}
+
+QString NextRowNumberOfDay() {
+    qint32 highest = 0;
+    for (const TextRow& row : Data().DayBookTable.rows())
+        highest = std::max(highest, rowNumberOf(row));
+    return rowNumberText(highest + 1);
+}
+
 void StoreDayBookRow(EntryBoxes& b, int row) {
     if (b[box::AccountReference].trimmed().isEmpty())
         b[box::AccountReference] = QStringLiteral("-");
     QStringList cells;
     cells.reserve(kDayBookFieldCount);
-    // The "Num." box takes the number stored, so the boxes show the row.
-    b[box::RowNumber] = QStringLiteral("%1").arg(row, 4, 10, QLatin1Char('0'));
+    // The "Num." box takes the number stored, so the boxes show the row. A
+    // row keeps its number, which no other row of the day carries.
+    const qint32 own = rowNumberOf(Data().DayBookTable.row(row));
+    b[box::RowNumber] = own > 0 ? rowNumberText(own) : NextRowNumberOfDay();
     cells.append(b[box::RowNumber]);
     for (int k = 1; k < kDayBookFieldCount; ++k) {
         // A TAB or line break would split the record in the day file.

@@ -115,8 +115,27 @@ bool MakeTransportNumbersDurable();
 QString MergeCodesOf(const EntryBoxes& b);
 void BuildMergeCodes(EntryBoxes& b);
 
+// An account number typed into the editor's account box (the accounts
+// numbered by hand), before the line of the boxes is stored: a number that a
+// row of the day gives to the line's supplier is that supplier's account
+// (the modified row among its lines) and asks nothing; one that another
+// supplier's account of the day carries asks first, naming that supplier;
+// any other at or below the stored last account number asks first
+// (ConfirmNumbersAtOrBelowLast, which also refuses while that counter's
+// line cannot be read). True when nothing is to be asked or the user chose
+// OK; on Cancel the caller changes nothing. The counter is not raised here:
+// a typed number is issued, and raises it, when its account is printed.
+bool ConfirmAccountNumberOfLine(const EntryBoxes& b);
+
+// The row number a row added now takes: one above the highest number the
+// day's rows carry, "0000". Rows deleted leave their numbers unused, so the
+// added row never takes the number of a row still in the day, and the
+// renumbering puts it after every row typed before it.
+QString NextRowNumberOfDay();
+
 // Stores the boxes into row `row` of the day book: an empty reference box
-// (12) becomes "-", field 1 becomes the row number "0000", fields 2..35 the
+// (12) becomes "-", field 1 keeps the row's number (a row without one, an
+// added row, takes NextRowNumberOfDay), fields 2..35 the
 // boxes 1..34, a TAB, CR or LF in a box turned into a blank (in the row and
 // in the box). The row receives the fields as the day file gives them back
 // (ParseDayBookLine: blanks around fields 2..34 dropped, the system's decimal

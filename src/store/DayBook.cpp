@@ -33,6 +33,16 @@ struct DayBookFileState {
     // their fields end): the next day read goes into the same memory once
     // the rows of this one are gone.
     QByteArray bytes;
+    // The day file as last written: its path, size and hash, and the
+    // identities of the rows in it, line by line. A window that saves the
+    // day and reads it again gets back the same rows, and a window that
+    // remembers one of them (the editor's boxes) finds it again.
+    struct Written {
+        QString path;
+        qsizetype size = -1;
+        size_t hash = 0;
+        std::vector<RowId> ids;
+    } written;
 };
 
 DayBookFileState& state() {
@@ -42,6 +52,32 @@ DayBookFileState& state() {
 bool samePath(const QString& a, const QString& b) {
     return !a.isEmpty() &&
            plat::ResolvePath(a).compare(plat::ResolvePath(b), Qt::CaseInsensitive) == 0;
+}
+
+size_t dayBytesHash(QByteArrayView bytes) {
+    return qHash(bytes, 0x5eedu);
+}
+
+void rememberWrittenRows(const QString& path, const QByteArray& bytes, const TextTable& t) {
+    DayBookFileState::Written& w = state().written;
+    w.path = path;
+    w.size = bytes.size();
+    w.hash = dayBytesHash(bytes);
+    w.ids.clear();
+    w.ids.reserve(size_t(t.rowCount()));
+    for (const TextRow& row : t.rows())
+        w.ids.push_back(row.id());
+}
+
+// Rows read from `fileBytes` of `path` take the identities of the rows last
+// written there, when the file is byte for byte what was written.
+void adoptWrittenRows(const QString& path, QByteArrayView fileBytes, TextTable& t) {
+    const DayBookFileState::Written& w = state().written;
+    if (w.size != fileBytes.size() || !samePath(w.path, path) ||
+        w.ids.size() != size_t(t.rowCount()) || w.hash != dayBytesHash(fileBytes))
+        return;
+    for (size_t r = 0; r < w.ids.size(); ++r)
+        t.rows()[r].adoptId(w.ids[r]);
 }
 
 void loadPlaceholder() {
@@ -139,7 +175,10 @@ bool writeDayBookOnce(bool withLastNumbers) {
         if (written && counters) MarkLastNumbersWritten();
         if (written && issued) MarkIssuedDocumentsWritten();
     }
-    if (written) Data().DayBookChanged = false;
+    if (written) {
+        Data().DayBookChanged = false;
+        rememberWrittenRows(path, bytes, Data().DayBookTable);
+    }
     if (state().afterWrite) state().afterWrite(written);
     if (!written)
         plat::MsgBox(QStringLiteral("Errore ") + QString::number(saveErrorNumber(path)) +
@@ -217,7 +256,9 @@ bool LoadDayBook() {
         QString error;
         const bool read = plat::ReadFileBytes(path, &bytes, &error, nullptr,
                                               TextRow::RoomPerKilobyte(kDayBookFieldCount));
+        const qsizetype fileSize = bytes.size();
         if (read) TextRow::ReadLines(bytes, kDayBookFieldCount, t.rows());
+        if (read) adoptWrittenRows(path, QByteArrayView(bytes.constData(), fileSize), t);
         if (!read) {
             ok = false;
             state().unreadPath = path;

@@ -7,6 +7,10 @@
 #include "platform/TextFile.h"
 
 #include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -313,6 +317,68 @@ TEST(TextRow, AMovedRowLeavesAnEmptyOne) {
     EXPECT_EQ(moved.toList(), QStringList({"a", "b"}));
     EXPECT_EQ(row.size(), 0); // NOLINT: the moved-from row is checked on purpose
     EXPECT_FALSE(row.readsLine());
+}
+
+// Identities: distinct for every row made or read, kept by whatever moves,
+// copies or changes a row, and found again wherever the row is.
+TEST(TextTable, EveryRowMadeOrReadHasAnIdentityOfItsOwn) {
+    TextTable t(3, 4);
+    t.resizeRows(6);
+    t.appendRow();
+    t.appendRow(QStringList{"a", "b", "c"});
+    t.insertRow(1, {"x"});
+    const std::vector<TextRow> read = readRows("1\ta\r\n2\tb\n3\tc\r4\n", 2);
+    ASSERT_EQ(read.size(), size_t(4));
+    QSet<RowId> ids;
+    for (const TextRow& row : t.rows())
+        ids.insert(row.id());
+    for (const TextRow& row : read)
+        ids.insert(row.id());
+    EXPECT_EQ(int(ids.size()), t.rowCount() + 4);
+    EXPECT_FALSE(ids.contains(RowId(0)));
+    // Read again, the same lines are other rows.
+    for (const TextRow& row : readRows("1\ta\r\n", 2))
+        EXPECT_FALSE(ids.contains(row.id()));
+    // ReDim makes new rows.
+    t.resize(3, 2);
+    EXPECT_FALSE(ids.contains(t.row(1).id()));
+    EXPECT_NE(t.row(1).id(), t.row(2).id());
+}
+
+TEST(TextTable, ARowKeepsItsIdentityWhereverItGoesAndWhateverItHolds) {
+    TextTable t(2, 0);
+    for (const char* line : {"0003\tMERLANO", "0001\tDENTICE", "0002\tPOLPO"})
+        t.rows().push_back(rowInLine(QString::fromLatin1(line)));
+    t.appendRow(QStringList{"0004", "CANOCCHIA"});
+    std::map<QString, RowId> idOf;
+    for (const TextRow& row : t.rows())
+        idOf[row.at(1)] = row.id();
+    auto expectFound = [&] {
+        for (int r = 1; r <= t.rowCount(); ++r)
+            EXPECT_EQ(t.rowOf(idOf.at(t.at(2, r))), r) << r;
+    };
+
+    // A sort moves rows; a renumbering changes their cells.
+    std::stable_sort(t.rows().begin(), t.rows().end(),
+                     [](const TextRow& a, const TextRow& b) { return a.at(0) < b.at(0); });
+    EXPECT_EQ(t.at(2, 1), QStringLiteral("DENTICE"));
+    expectFound();
+    t(1, 3) = QStringLiteral("0009");
+    t.row(2) = QStringList{"0002", "POLPO"};
+    t.row(4)[1] = QStringLiteral("CANOCCHIA");
+    expectFound();
+    // A copy is the same row; a table of copies names the same rows.
+    const TextTable copy = t;
+    EXPECT_EQ(copy.rowOf(idOf.at(QStringLiteral("MERLANO"))), 3);
+    // Rows removed or moved away are no longer found; the others are.
+    const RowId merlano = t.row(3).id();
+    t.removeRow(3);
+    EXPECT_EQ(t.rowOf(merlano), 0);
+    EXPECT_EQ(t.rowOf(RowId(0)), 0);
+    expectFound();
+    TextTable other(2, 0);
+    other.appendRow(std::move(t.row(1)));
+    EXPECT_EQ(other.rowOf(idOf.at(QStringLiteral("DENTICE"))), 1);
 }
 
 } // namespace

@@ -40,21 +40,9 @@ struct Seen {
     QStringList rowData;
 };
 
-class EditaDocumentsTest : public EditorInputTest {
+class EditaDocumentsTest : public EditorAmongWindowsTest {
 protected:
     Seen seen;
-
-    void SetUp() override {
-        EditorInputTest::SetUp();
-        plat::UseRecordingPrinter();
-        TheMainWindow().show();
-        TheDayList().show();
-    }
-    void TearDown() override {
-        EditorInputTest::TearDown();
-        if (FormLoaded<Albero>()) UnloadForm<Albero>();
-        UnloadMainWindow();
-    }
 
     static bool onTop(const QWidget* w) {
         return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
@@ -129,11 +117,12 @@ TEST_F(EditaDocumentsTest, TheSanitaryDocumentsAreToldTheirModeAndTheRow) {
     Edita& e = open();
     installRecorders(e);
     Modes().SanitaryDocForCustomer = kTrue;
+    e.hd->setValue(2);
     e.Command12->click();
     EXPECT_EQ(seen.forCustomer, kFalse);
-    // Afterwards the editor shows row 1 and its line is selected.
-    EXPECT_EQ(e.hd->value(), 1);
-    EXPECT_EQ(dayList()->currentRow(), 0);
+    // Afterwards the editor still shows its sale and its line is selected.
+    EXPECT_EQ(e.hd->value(), 2);
+    EXPECT_EQ(dayList()->currentRow(), 1);
 
     // One customer: the editor comes back to the row it showed.
     dayList()->setCurrentRow(2);

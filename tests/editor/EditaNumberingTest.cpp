@@ -238,6 +238,125 @@ TEST_F(EditaNumberingTest, AnInvoiceNumberTypedByHandIsNeverGivenAgain) {
     EXPECT_EQ(lines.value(4), QStringLiteral("50"));
 }
 
+// Accounts numbered by hand: a number typed in the account box at or below
+// the stored last one, or carried by another supplier's account of the day,
+// asks first; the supplier's own account asks nothing; Cancel adds or
+// changes nothing. Typing gives no number: the counter rises when the
+// account is printed.
+TEST_F(EditaNumberingTest, AnAccountNumberTypedByHandAsksAtOrBelowTheLastOrOfAnother) {
+    Settings().EditConsignment = kTrue;
+    Settings().ManualConsignmentNumbers = kTrue;
+    Numbers().LastConsignmentNumber = 56;
+    Edita& e = open();
+    const QString rossi = QStringLiteral("Pescheria Rossi");
+    const QString bianchi = QStringLiteral("Ittica Bianchi");
+    const char* const atOrBelow = "non supera l'ultimo numero emesso (56)";
+    const char* const another = "è già del conto di";
+    const struct {
+        const char* what;
+        int key; // F5 adds, F4 writes row 1
+        const QString& supplier;
+        const char* typed;
+        const char* question; // the words of the question; nullptr: none expected
+        int answer;
+        QStringList accounts; // of the rows afterwards
+    } cases[] = {
+        {"the first sale, below the last: Cancel",
+         plat::vbKeyF5,
+         rossi,
+         "40",
+         atOrBelow,
+         plat::vbCancel,
+         {""}},
+        {"the first sale, below the last: OK",
+         plat::vbKeyF5,
+         rossi,
+         "40",
+         atOrBelow,
+         plat::vbOK,
+         {"40"}},
+        {"the supplier's own account", plat::vbKeyF5, rossi, "40", nullptr, 0, {"40", "40"}},
+        {"another supplier's account: Cancel",
+         plat::vbKeyF5,
+         bianchi,
+         "40",
+         another,
+         plat::vbCancel,
+         {"40", "40"}},
+        {"above the last", plat::vbKeyF5, bianchi, "60", nullptr, 0, {"40", "40", "60"}},
+        {"above the last, but another supplier's",
+         plat::vbKeyF5,
+         rossi,
+         "60",
+         another,
+         plat::vbCancel,
+         {"40", "40", "60"}},
+        {"not numbered yet", plat::vbKeyF5, rossi, "9999", nullptr, 0, {"40", "40", "60", "9999"}},
+        {"a row keeps its number",
+         plat::vbKeyF4,
+         rossi,
+         "40",
+         nullptr,
+         0,
+         {"40", "40", "60", "9999"}},
+        {"a row given another number: Cancel",
+         plat::vbKeyF4,
+         rossi,
+         "55",
+         atOrBelow,
+         plat::vbCancel,
+         {"40", "40", "60", "9999"}},
+        {"a row moved to another supplier with its number: Cancel",
+         plat::vbKeyF4,
+         bianchi,
+         "40",
+         another,
+         plat::vbCancel,
+         {"40", "40", "60", "9999"}},
+        {"a row given a number above the last",
+         plat::vbKeyF4,
+         rossi,
+         "61",
+         nullptr,
+         0,
+         {"61", "40", "60", "9999"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DialogScript::clear();
+        if (c.answer) DialogScript::answer(c.answer);
+        const bool changedBefore = Data().DayBookChanged;
+        const int rowsBefore = Data().DayBookTable.rowCount();
+        EntryBoxes b = ValidSale();
+        if (c.key == plat::vbKeyF4) {
+            e.hd->setValue(1);
+            b = e.Boxes();
+        }
+        b[Supplier] = c.supplier;
+        b[AccountNumber] = QString::fromLatin1(c.typed);
+        e.SetBoxes(b);
+        e.Text1[Weight]->setText(QStringLiteral("21"));
+        e.previewKeyDown(c.key, 0);
+        ASSERT_EQ(DialogScript::messages().size(), c.question ? 1 : 0)
+            << DialogScript::messages().join(" | ").toStdString();
+        if (c.question) {
+            EXPECT_TRUE(DialogScript::messages()[0].contains(QString::fromUtf8(c.question)))
+                << DialogScript::messages()[0].toStdString();
+            EXPECT_EQ(DialogScript::log()[0].buttons & 0x300, plat::vbDefaultButton2);
+        }
+        QStringList accounts;
+        for (const TextRow& row : Data().DayBookTable.rows())
+            accounts.append(row.at(DayField::AccountNumber - 1));
+        EXPECT_EQ(accounts, c.accounts);
+        EXPECT_EQ(Numbers().LastConsignmentNumber, 56);
+        if (c.answer == plat::vbCancel) {
+            EXPECT_EQ(Data().DayBookTable.rowCount(), rowsBefore);
+            EXPECT_EQ(Data().DayBookChanged, changedBefore);
+            EXPECT_EQ(e.Text1[AccountNumber]->text(), QString::fromLatin1(c.typed));
+        }
+    }
+}
+
 // A customer whose first row of the day is a credit note (which carries no
 // transport document) has one number for all its sales, whatever the order.
 TEST_F(EditaNumberingTest, ACreditNoteFirstLeavesTheCustomerOneNumber) {

@@ -5,11 +5,14 @@
 
 #include "TestSupport.h"
 
+#include "core/Albero2.h"
 #include "core/EditorLink.h"
 #include "core/Globals.h"
 #include "core/Startup.h"
+#include "editor/Albero.h"
 #include "editor/Edita.h"
 #include "editor/EntryRules.h"
+#include "platform/Printers.h"
 #include "platform/TextFile.h"
 #include "store/DayBook.h"
 
@@ -248,4 +251,22 @@ protected:
         return -1;
     }
     static void focusBox(Edita& e, int k) { e.Text1[size_t(k)]->setFocus(Qt::OtherFocusReason); }
+};
+
+// The editor among the program's windows: the main window and the day list
+// shown, every print recorded; the test installs stand-ins for the windows
+// the editor opens.
+class EditorAmongWindowsTest : public EditorInputTest {
+protected:
+    void SetUp() override {
+        EditorInputTest::SetUp();
+        plat::UseRecordingPrinter();
+        TheMainWindow().show();
+        TheDayList().show();
+    }
+    void TearDown() override {
+        EditorInputTest::TearDown();
+        if (FormLoaded<Albero>()) UnloadForm<Albero>();
+        UnloadMainWindow();
+    }
 };

@@ -297,10 +297,50 @@ protected:
     void SetUp() override {
         Vals().DayBookFieldTitles = DayBookFieldTitleList();
         Data().DayBookTable.resize(DayField::Count, 12);
-        for (int r = 1; r <= 11; ++r)
+        for (int r = 1; r <= 11; ++r) {
+            Data().DayBookTable(DayField::RowNumber, r) = RowNumberText(r);
             Sinks().dayList->append(QStringLiteral("line %1").arg(r));
+        }
     }
 };
+
+// Two rows never carry one number: an added row goes after the highest
+// number of the day, whatever was deleted before it; a stored row keeps
+// the number it has.
+TEST_F(StoreRowTest, AnAddedRowGoesAfterTheHighestNumberAndAStoredRowKeepsItsOwn) {
+    struct Case {
+        const char* what;
+        QStringList numbers; // of the day's rows, the last the one stored
+        QString stored;
+    } cases[] = {
+        {"added after rows typed in order", {"0001", "0002", "0003", ""}, "0004"},
+        {"added after the first row was deleted", {"0002", "0003", ""}, "0004"},
+        {"added after a row in the middle was deleted", {"0001", "0003", ""}, "0004"},
+        {"added after a sort", {"0005", "0001", "0003", ""}, "0006"},
+        {"added to an empty day", {""}, "0001"},
+        {"texts that are no number count for nothing", {"abc", "", ""}, "0001"},
+        {"a modified row keeps its number", {"0002", "0004", "0003"}, "0003"},
+        {"the placeholder's first sale", {"0001"}, "0001"},
+        {"past four digits", {"9999", ""}, "10000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextTable& t = Data().DayBookTable;
+        t.resize(DayField::Count, int(c.numbers.size()));
+        Sinks().dayList->clear();
+        for (int r = 1; r <= t.rowCount(); ++r) {
+            t(DayField::RowNumber, r) = c.numbers[r - 1];
+            Sinks().dayList->append(QString());
+        }
+        EntryBoxes b = ValidSale();
+        b[RowNumber] = QStringLiteral("0099"); // what the box showed is not the number
+        StoreDayBookRow(b, t.rowCount());
+        EXPECT_EQ(t(DayField::RowNumber, t.rowCount()), c.stored);
+        EXPECT_EQ(b[RowNumber], c.stored);
+        for (int r = 1; r < t.rowCount(); ++r)
+            EXPECT_EQ(t(DayField::RowNumber, r), c.numbers[r - 1]);
+    }
+}
 
 TEST_F(StoreRowTest, RowNumberReferenceAndAppendedLine) {
     EntryBoxes b = ValidSale();

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 namespace {
 
 using namespace DayField;
@@ -186,6 +189,41 @@ TEST_F(DayBookSortTest, OneRowKeepsItsRowThroughEverySort) {
     RenumberDayBook(true);
     EXPECT_EQ(Data().DayBookTable, one);
     expectWorkTableEmpty();
+}
+
+// Every sort and the renumbering move rows with their identities: a row
+// remembered before is found again holding the same sale.
+TEST_F(DayBookSortTest, EverySortAndTheRenumberingKeepEachRowsIdentity) {
+    setRows({{{Supplier, "c"}, {Price, "3,5"}, {CustomerName, "x"}},
+             {{Supplier, "a"}, {Price, "12"}, {CustomerName, "z"}},
+             {{Supplier, "b"}, {Price, "-1"}, {CustomerName, "y"}},
+             {{Supplier, "a"}, {Price, "2"}, {CustomerName, "x"}}});
+    // Two rows carrying one number, as a day typed before could hold.
+    Data().DayBookTable(RowNumber, 4) = "0002";
+    std::map<RowId, QString> saleOf;
+    auto sale = [](int r) {
+        const TextTable& t = Data().DayBookTable;
+        return t(Supplier, r) + "/" + t(Price, r) + "/" + t(CustomerName, r);
+    };
+    for (int r = 1; r <= 4; ++r)
+        saleOf[Data().DayBookTable.row(r).id()] = sale(r);
+    const std::function<void()> sorts[] = {
+        [] { SortDayBook(Price, true); },
+        [] { SortDayBook(Supplier, false); },
+        [] { SortDayBook2Keys(Supplier, CustomerName, true); },
+        [] { SortDayBook3Keys(CustomerName, Supplier, Price, false); },
+        [] { SortDayBook5Keys(CustomerName, Supplier, Price, Species, Weight, true); },
+        [] { RenumberDayBook(true); },
+    };
+    for (const auto& sort : sorts) {
+        sort();
+        ASSERT_EQ(Data().DayBookTable.rowCount(), 4);
+        for (const auto& [id, text] : saleOf) {
+            const int at = Data().DayBookTable.rowOf(id);
+            ASSERT_GT(at, 0);
+            EXPECT_EQ(sale(at), text);
+        }
+    }
 }
 
 TEST_F(DayBookSortTest, RenumberPutsRowsInNumberOrderAndNumbersThem) {

@@ -8,6 +8,7 @@
 #include "store/DayBook.h"
 #include "store/DayList.h"
 #include "store/ListSink.h"
+#include "store/RecordFields.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -136,6 +140,64 @@ TEST_F(DayBookTest, DayFileRoundTripsByteForByte) {
 
     ASSERT_TRUE(SaveDayBook());
     EXPECT_EQ(readDay(), bytes);
+}
+
+// A window that saves the day and reads it again gets back the same rows,
+// so what another window remembers of them stays true; a file that is not
+// what was written, or another day's, gives rows of its own.
+TEST_F(DayBookTest, ADayReadBackAsWrittenKeepsItsRowsIdentities) {
+    QByteArray bytes;
+    for (int n = 1; n <= 3; ++n)
+        bytes += Cp1252(saleRow(n).join('\t')) + "\r\n";
+    writeDay(bytes);
+    ASSERT_TRUE(LoadDayBook());
+    table()(DayField::Species, 2) = "Polpo";
+    table().appendRow(saleRow(4));
+    auto ids = [this] {
+        std::vector<RowId> out;
+        for (const TextRow& row : table().rows())
+            out.push_back(row.id());
+        return out;
+    };
+    const std::vector<RowId> saved = ids();
+    ASSERT_TRUE(SaveDayBook());
+    ASSERT_TRUE(LoadDayBook());
+    EXPECT_EQ(ids(), saved);
+    EXPECT_EQ(table()(DayField::Species, 2), "Polpo");
+    // Read again: still the file as written.
+    ASSERT_TRUE(LoadDayBook());
+    EXPECT_EQ(ids(), saved);
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"one byte changed on disk",
+         [this] {
+             QByteArray b = readDay();
+             b[5] = 'X';
+             writeDay(b);
+         }},
+        {"a line more on disk", [this] { writeDay(readDay() + Cp1252(saleRow(5).join('\t'))); }},
+        {"another day",
+         [this] {
+             const QByteArray b = readDay();
+             Day().DayFilePath = dir.file("2024/20240106.txt");
+             dir.write("2024/20240106.txt", b);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Day().DayFilePath = dir.file("2024/20240105.txt");
+        ASSERT_TRUE(LoadDayBook());
+        ASSERT_TRUE(SaveDayBook());
+        const std::vector<RowId> before = ids();
+        c.change();
+        ASSERT_TRUE(LoadDayBook());
+        for (RowId id : before)
+            EXPECT_EQ(table().rowOf(id), 0);
+    }
 }
 
 // A generated day of thousands of rows (enough to be split on several
