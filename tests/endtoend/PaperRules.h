@@ -14,8 +14,7 @@
 // The nouns a question uses for a kind of document ("DDT", "CV", "FAT",
 // "NAC"), as a regular expression alternative.
 inline QString KindNouns(const QString& kind) {
-    if (kind == QStringLiteral("CV"))
-        return QStringLiteral("(?:cont[oi]\\s+vendita|\\bCV)");
+    if (kind == QStringLiteral("CV")) return QStringLiteral("(?:cont[oi]\\s+vendita|\\bCV)");
     if (kind == QStringLiteral("DDT")) return QStringLiteral("(?:\\bDDT)");
     if (kind == QStringLiteral("NAC"))
         return QStringLiteral("(?:not[ae]\\s+(?:di\\s+)?(?:accredito|credito)|\\bNA(?=\\s*\\d))");
@@ -40,7 +39,8 @@ inline bool QuestionNames(const QString& question, const QString& kind, qint64 n
     const QRegularExpression::PatternOption ci = QRegularExpression::CaseInsensitiveOption;
     if (kind == QStringLiteral("DS")) {
         static const QRegularExpression marked(QStringLiteral("\\b0*(\\d+)\\s*\\(ds\\)"), ci);
-        return anyEquals(marked, question) || QuestionNames(question, QStringLiteral("DDT"), number);
+        return anyEquals(marked, question) ||
+               QuestionNames(question, QStringLiteral("DDT"), number);
     }
     if (kind == QStringLiteral("DDT")) {
         static const QRegularExpression marked(QStringLiteral("\\b0*(\\d+)\\s*\\(ddt\\)"), ci);
@@ -56,7 +56,8 @@ inline bool QuestionNames(const QString& question, const QString& kind, qint64 n
         for (qsizetype i = 1; i < lines.size(); ++i)
             if (anyEquals(listed, lines[i])) return true;
     }
-    const QRegularExpression range(noun + QStringLiteral("[^;.!?\\n]*?\\bda (\\d+) a (\\d+)\\b"), ci);
+    const QRegularExpression range(noun + QStringLiteral("[^;.!?\\n]*?\\bda (\\d+) a (\\d+)\\b"),
+                                   ci);
     auto r = range.globalMatch(question);
     while (r.hasNext()) {
         const QRegularExpressionMatch m = r.next();

@@ -51,15 +51,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "essere già stato dato a un altro documento.",
                    "FAT", 9, false},
         // Ranges, in either order, in the clause of the noun.
-        NamingCase{"Attenzione: I numeri di DDT da 19 a 22 non superano l'ultimo numero emesso", "DDT",
-                   21, true},
-        NamingCase{"Attenzione: I numeri di DDT da 19 a 22 non superano l'ultimo numero emesso", "DDT",
-                   23, false},
+        NamingCase{"Attenzione: I numeri di DDT da 19 a 22 non superano l'ultimo numero emesso",
+                   "DDT", 21, true},
+        NamingCase{"Attenzione: I numeri di DDT da 19 a 22 non superano l'ultimo numero emesso",
+                   "DDT", 23, false},
         NamingCase{"Attenzione: I numeri di DDT da 19 a 22 non superano", "CV", 20, false},
         NamingCase{"Attenzione: l'ultimo numero di conto vendita scende da 56 a 0: i numeri da 1 a "
                    "56 potrebbero essere dati di nuovo.",
                    "CV", 0, true},
-        NamingCase{"Attenzione: l'ultimo numero di conto vendita scende da 56 a 0", "DDT", 3, false},
+        NamingCase{"Attenzione: l'ultimo numero di conto vendita scende da 56 a 0", "DDT", 3,
+                   false},
         // A number marked with its kind, in a list under a general heading.
         NamingCase{"Alcuni documenti sono già stati stampati con la numerazione attuale...\r\n"
                    "Mare Nostrum Distribuzione S.p.A.: 019 (ddt) diventa 022\r\n"
@@ -87,17 +88,18 @@ INSTANTIATE_TEST_SUITE_P(
         NamingCase{"Mare Nostrum Distribuzione S.p.A.: 019 diventa 020", "DDT", 19, false}));
 
 TEST(ComparedTexts, LeaveOutOnlyTheTimeOfPrinting) {
-    const QStringList first = ComparedTexts(
-        {QStringLiteral(" Fattura N. 00011 "), QStringLiteral("stampata alle 12:41"),
-         QStringLiteral(""), QStringLiteral("14/12/2026"), QStringLiteral("80,75")});
-    const QStringList again = ComparedTexts({QStringLiteral("Fattura N. 00011"),
-                                             QStringLiteral("stampata alle 18:02:33"),
-                                             QStringLiteral("14/12/2026"), QStringLiteral("80,75")});
+    const QStringList first =
+        ComparedTexts({QStringLiteral(" Fattura N. 00011 "), QStringLiteral("stampata alle 12:41"),
+                       QStringLiteral(""), QStringLiteral("14/12/2026"), QStringLiteral("80,75")});
+    const QStringList again =
+        ComparedTexts({QStringLiteral("Fattura N. 00011"), QStringLiteral("stampata alle 18:02:33"),
+                       QStringLiteral("14/12/2026"), QStringLiteral("80,75")});
     EXPECT_EQ(first, again);
     EXPECT_TRUE(FirstDifference(first, again).isEmpty());
     // Another date or another amount is another text.
-    const QStringList otherDay = ComparedTexts(
-        {QStringLiteral("Fattura N. 00011"), QStringLiteral("15/12/2026"), QStringLiteral("80,75")});
+    const QStringList otherDay =
+        ComparedTexts({QStringLiteral("Fattura N. 00011"), QStringLiteral("15/12/2026"),
+                       QStringLiteral("80,75")});
     EXPECT_EQ(FirstDifference(first, otherDay),
               QStringLiteral("text 1: \"stampata alle\" then \"15/12/2026\""));
     const QStringList otherGross =

@@ -259,13 +259,19 @@ std::vector<PaperDocument> ReadDocuments(const plat::RecordedDocument& d,
         }
         parts.back().append(item);
     }
-    // A part with no heading before another (the code line a page-file
-    // sheet draws above its heading) belongs to the next document.
-    for (size_t p = 0; p + 1 < parts.size();) {
+    // A few texts drawn above a document's page mark (the code line of a
+    // page-file sheet, the date and number of the carrier's invoice) belong
+    // to the document the mark begins.
+    auto textsOf = [](const QList<plat::DrawnItem>& items) {
         QStringList texts;
-        for (const plat::DrawnItem& item : parts[p])
+        for (const plat::DrawnItem& item : items)
             if (item.kind == plat::DrawnItem::Text) texts.append(item.text.trimmed());
-        if (HeadingOf(texts) || texts.size() > 3) {
+        return texts;
+    };
+    for (size_t p = 0; p + 1 < parts.size();) {
+        const QStringList texts = textsOf(parts[p]);
+        const bool small = texts.size() <= 3;
+        if (!small || (HeadingOf(texts) && HeadingOf(textsOf(parts[p + 1])))) {
             ++p;
             continue;
         }
@@ -549,6 +555,10 @@ public:
     // began in (a new year starts its numbers again).
     // `settled`: no batch of file writes was cut short by a kill (the
     // next start finishes or undoes it, so its counters are not yet final).
+    // Accounts numbered by hand: an account is a number, not a supplier's
+    // rows (one supplier may have two, two suppliers one).
+    bool manualAccounts = false;
+
     void checkDisk(const QString& folder, const QString& dayKey, const Answers& a, bool sameYear,
                    bool settled) {
         const QString year = dayKey.left(4);
@@ -588,7 +598,8 @@ public:
                 rowsOf[k].append(PaperRowOf(f[DayField::Species - 1], f[DayField::Weight - 1]));
                 const auto n = NumberIn(f[FieldOf(kind) - 1]);
                 // 9999 marks an account not numbered yet.
-                if (!n || (kind == QStringLiteral("CV") && *n == 9999)) continue;
+                if (!n || (kind == QStringLiteral("CV") && (*n == 9999 || manualAccounts)))
+                    continue;
                 inDay[k].insert(*n);
                 partiesOf[kind + QLatin1Char(' ') + QString::number(*n)].insert(party);
             }
@@ -660,7 +671,8 @@ public:
                 for (const auto& [kind, partyField] : kinds) {
                     if (credit && kind == QStringLiteral("DDT")) continue;
                     const auto n = NumberIn(f[FieldOf(kind) - 1]);
-                    if (!n || (kind == QStringLiteral("CV") && *n == 9999)) continue;
+                    if (!n || (kind == QStringLiteral("CV") && (*n == 9999 || manualAccounts)))
+                        continue;
                     owners[kind + QLatin1Char(' ') + QString::number(*n)].insert(
                         day + QLatin1Char(' ') + f[partyField - 1].trimmed());
                 }
@@ -719,7 +731,7 @@ private:
             int live = 0;
             for (qint64 n : numbers)
                 if (!released_.count({year, QStringLiteral("CV"), n})) ++live;
-            if (live > 1) {
+            if (live > 1 && !manualAccounts) {
                 QStringList n;
                 for (qint64 v : numbers)
                     n.append(QString::number(v));
@@ -907,14 +919,19 @@ protected:
         sales.clear();
         steps.clear();
         const bool manual = chance(25), carrier = chance(25);
+        model.manualAccounts = manual;
         if (manual || carrier) {
             const QString ini = folder + QStringLiteral("/Velmor_2020.ini");
             QStringList lines;
             plat::ReadLines(ini, &lines);
             for (int i = 0; i < lines.size(); ++i)
                 if (lines[i].trimmed().startsWith(QLatin1Char('['))) {
-                    if (manual) lines.insert(i + 1, QStringLiteral("FlagCVManuale=1"));
-                    if (carrier) lines.insert(i + 1, QStringLiteral("FlagFatQubex=1"));
+                    // Numbers typed by hand need the account boxes shown
+                    // and editable.
+                    if (manual)
+                        lines.insert(i + 1, QStringLiteral("FlagCVManuale=-1\r\nFlagModificaCV=-1"
+                                                           "\r\nFlagCaselleCV=-1"));
+                    if (carrier) lines.insert(i + 1, QStringLiteral("FlagFatQubex=-1"));
                     break;
                 }
             plat::WriteLines(ini, lines);
@@ -1140,9 +1157,14 @@ protected:
     void check() {
         const Answers a = answers();
         // The step's questions and answers go with it into the report.
-        if (!steps.isEmpty())
-            for (const QString& q : askedQuestions())
+        if (!steps.isEmpty()) {
+            const QStringList asked = askedQuestions();
+            if (cancelThenDefaults && !asked.isEmpty())
+                steps.last() += QStringLiteral(" [OK to %1 question(s), Cancel, then each default]")
+                                    .arg(cancelAt);
+            for (const QString& q : asked)
                 steps.last() += QStringLiteral("\n      ") + q;
+        }
         model.release(a);
         const QList<plat::RecordedDocument> docs = plat::TestPrinterDocuments(kPaper);
         for (int i = paperSeen; i < docs.size(); ++i) {
@@ -1266,7 +1288,27 @@ protected:
             typeInto(e, Price, price);
         }
         typeInto(e, Packages, QString::number(1 + pick(9)));
+        // Accounts numbered by hand: the number typed with the sale, the
+        // supplier's own mostly, now and then another.
+        if (Settings().ManualConsignmentNumbers == kTrue) {
+            const auto own = ownAccountNumber(QString::fromLatin1(s.name));
+            const int number =
+                own && chance(70) ? *own : nextNumber(Numbers().LastConsignmentNumber) + pick(4);
+            steps.last() += QStringLiteral(" NCV %1").arg(number);
+            box(e, AccountNumber)->setText(QString::number(number));
+        }
         e.Command5_Click();
+    }
+
+    // The account number the supplier's rows of the day carry, if any.
+    std::optional<int> ownAccountNumber(const QString& supplier) const {
+        const TextTable& t = Data().DayBookTable;
+        for (int r = 1; r <= t.rowCount(); ++r) {
+            const auto n = NumberIn(t.at(DayField::AccountNumber, r));
+            if (n && *n != 9999 && t.at(DayField::Supplier, r).trimmed() == supplier)
+                return int(*n);
+        }
+        return std::nullopt;
     }
 
     void showRow(Edita& e, int row) {
@@ -1274,13 +1316,36 @@ protected:
         e.ShowDayBookRow();
     }
 
+    // A number of the kind already in the day book on a row of another
+    // party, when there is one: the number the agent mistypes most.
+    std::optional<int> numberOfAnother(int field, int partyField, const QString& party) {
+        const TextTable& t = Data().DayBookTable;
+        QList<int> found;
+        for (int r = 1; r <= t.rowCount(); ++r) {
+            const auto n = NumberIn(t.at(field, r));
+            if (n && *n != 9999 && t.at(partyField, r).trimmed() != party.trimmed())
+                found.append(int(*n));
+        }
+        if (found.isEmpty()) return std::nullopt;
+        return found[pick(int(found.size()))];
+    }
+
     // A correction typed into the boxes shown, then F4: another weight,
     // price or customer (the sale the boxes show becomes the corrected one),
-    // or an invoice or account number typed into its box.
+    // a lot ("L1.2" or "L1,2"), or an invoice or account number typed into
+    // its box (now and then one another party's rows carry).
     void correctBoxes(Edita& e, const QString& what) {
         const QString was = shownSale(e);
         QString now = was;
-        const int kind = pick(10);
+        const int kind = pick(12);
+        if (kind >= 10) {
+            const QString lot = kind == 10 ? QStringLiteral("L1.2") : QStringLiteral("L1,2");
+            steps.append(what + QStringLiteral(" lot %1").arg(lot));
+            typeInto(e, box::Lot, lot);
+            if (inDay(was)) meant = salesWith(QString(), QString());
+            e.Command2_Click();
+            return;
+        }
         if (kind < 3) {
             const QString weight = QStringLiteral("%1,%2").arg(1 + pick(40)).arg(pick(10));
             steps.append(what + QStringLiteral(" weight %1").arg(weight));
@@ -1301,7 +1366,10 @@ protected:
             enter(box(e, box::CustomerCode));
         } else if (kind < 9) {
             // "N.Fat": the box unlocked, the number typed, stored.
-            const int number = nextNumber(Numbers().LastInvoiceNumber);
+            const auto other = numberOfAnother(DayField::InvoiceNumber, DayField::CustomerCode,
+                                               box(e, box::CustomerCode)->text());
+            const int number =
+                other && chance(50) ? *other : nextNumber(Numbers().LastInvoiceNumber);
             steps.append(what + QStringLiteral(" N.Fat %1").arg(number));
             e.Command31_Click();
             box(e, box::InvoiceNumber)->setText(QString::number(number));
@@ -1309,7 +1377,11 @@ protected:
             e.Command31_Click();
             return;
         } else {
-            const int number = nextNumber(Numbers().LastConsignmentNumber) + pick(6);
+            const auto other = numberOfAnother(DayField::AccountNumber, DayField::Supplier,
+                                               box(e, box::Supplier)->text());
+            const int number = other && chance(40)
+                                   ? *other
+                                   : nextNumber(Numbers().LastConsignmentNumber) + pick(6);
             steps.append(what + QStringLiteral(" account number %1").arg(number));
             box(e, box::AccountNumber)->setText(QString::number(number));
         }
