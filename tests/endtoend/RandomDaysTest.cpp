@@ -1,23 +1,43 @@
 // Random working days of the agent, driven through the program's own windows
 // on a copy of the demo folder, offscreen, with a recording printer as the
-// paper: sales and credit notes typed, corrected and deleted, transport
-// documents, consignment accounts, invoices and credit notes printed and
-// printed again, numbers checked, renumbered and annulled, the day closed
-// and opened again, the program started again, and a crash at a random step
-// of a batch of file writes. Questions are answered OK or Cancel at random.
+// paper: sales and credit notes typed, corrected (weight, price, customer,
+// lot, N.Fat and account boxes) and deleted, the boxes corrected after
+// another window; transport and sanitary documents printed, typed,
+// "Modifica", "Controlla", "Aggiorna_Num", numbered and annulled;
+// consignment accounts printed with "Senza Note Acc.", "Azzera IVA", a typed
+// number, date or delivery-note reference, previewed, renumbered, or numbered
+// by hand and printed from the manual window with commission and expenses;
+// invoices and credit notes in batches, "2 x pagina", one by one, corrected
+// ("Modifica FAT/NA"), for the excluded customers or the restaurants only, or
+// from the carrier's window with transport costs; the day closed and opened
+// again, the next days opened across the year's end, last numbers typed on
+// the start form, the program started again with the register of issued
+// documents deleted or damaged, and a crash at a random step of a batch of
+// file writes. Questions are answered OK or Cancel at random, or OK up to
+// one, Cancel there and each later box its default button.
 //
-// After every step one checker holds the paper and the disk to the rule
-// that a number names one document: the same kind, party and rows each time
-// it is printed (unless a question naming the number was answered OK in
-// between), no stored last number going down without such an answer, every
-// number on paper in the day file and at or below the stored last number,
-// one summary file per account and one set of page files per invoice.
+// After every step the checker holds:
+// - the sales: the day book and the day file hold exactly the sales the agent
+//   typed, corrected and deleted (supplier, customer, species, weight,
+//   price), the one the boxes showed being the one corrected; a refusal or a
+//   question may leave them as they were; no two rows share a row number;
+// - the paper: a number names one document of the year, the same party,
+//   rows and whole printed text each time it is printed, unless a question
+//   naming its kind and number was answered OK in between; a document made
+//   out to the party the agent chose; every document on paper read;
+// - the disk: no last number going down without such a question, every
+//   number on paper in the day file and at or below the last number, a
+//   number of a kind on one party's rows in a day and in the year's day
+//   files (unless the agent let it stand for two), one summary file per
+//   account number whatever its date, one set of page files per invoice,
+//   and a preview writing no summary, register line or counter.
 //
 // The test run goes through 1,000 days in eight shards run side by side.
 // VELMO_RANDOM_DAYS sets how many days run instead (each its own seed, from
 // VELMO_RANDOM_SEED on), VELMO_RANDOM_STEPS the steps of a day. A broken rule
 // names the seed and the steps that led to it; VELMO_RANDOM_SEED with
-// VELMO_RANDOM_DAYS=1 runs that day alone again.
+// VELMO_RANDOM_DAYS=1 runs that day alone again (VELMO_SHOW_STEPS,
+// VELMO_SHOW_PAPER and VELMO_SHOW_BOXES show it as it goes).
 
 #include "../editor/EditorTestSupport.h"
 #include "../start/StartTestSupport.h"
@@ -1463,7 +1483,16 @@ protected:
                 if (line < 0) break;
                 z->MList2->setCurrentRow(line);
                 z->MList2_Click();
-                z->Text1[2]->setText(QString::number(first));
+                {
+                    // Now and then the number another customer's document
+                    // carries (printed or not).
+                    const auto other =
+                        numberOfAnother(DayField::TransportDocNumber, DayField::CustomerName,
+                                        z->DocumentTable(DocListField::Customer, line + 1));
+                    const int typed = other && chance(50) ? *other : first;
+                    steps.last() += QStringLiteral(" (typed %1)").arg(typed);
+                    z->Text1[2]->setText(QString::number(typed));
+                }
                 if (what == 4) {
                     z->Command3_Click();
                     break;
