@@ -636,13 +636,8 @@ public:
                      k.section(QLatin1Char('|'), 1) + QStringLiteral(": ") +
                          n.join(QStringLiteral(", ")));
             }
-        for (const auto& [number, parties] : partiesOf)
-            if (parties.size() > 1 && !consented(number.section(QLatin1Char(' '), 0, 0),
-                                                 number.section(QLatin1Char(' '), 1).toLongLong()))
-                fail(QStringLiteral("one number, two parties in the day file: ") +
-                         number.section(QLatin1Char(' '), 0, 0),
-                     number + QStringLiteral(" of ") + dayKey + QStringLiteral(": ") +
-                         QStringList(parties.begin(), parties.end()).join(QStringLiteral(", ")));
+        failShared(partiesOf, QStringLiteral("one number, two parties in the day file: "), dayKey,
+                   true);
         for (const auto& [key, doc] : issued_) {
             if (key.year != year || released_.count(key)) continue;
             const auto counter = counters.find(CounterOf(key.kind));
@@ -698,14 +693,24 @@ public:
                 }
             }
         }
-        for (const auto& [number, who] : owners)
-            if (who.size() > 1 && !consented(number.section(QLatin1Char(' '), 0, 0),
-                                             number.section(QLatin1Char(' '), 1).toLongLong()))
-                fail(QStringLiteral("one number on two days or for two parties of the year: ") +
-                         number.section(QLatin1Char(' '), 0, 0),
-                     number + QStringLiteral(" of ") + year + QStringLiteral(": ") +
+        failShared(owners,
+                   QStringLiteral("one number on two days or for two parties of the year: "), year,
+                   false);
+    }
+
+    // Each number ("kind number") held by more than one owner breaks `rule`,
+    // unless the agent let it stand for two.
+    void failShared(const std::map<QString, std::set<QString>>& owners, const QString& rule,
+                    const QString& where, bool stopDay) {
+        for (const auto& [number, who] : owners) {
+            const QString kind = number.section(QLatin1Char(' '), 0, 0);
+            if (who.size() > 1 &&
+                !consented(kind, number.section(QLatin1Char(' '), 1).toLongLong()))
+                fail(rule + kind,
+                     number + QStringLiteral(" of ") + where + QStringLiteral(": ") +
                          QStringList(who.begin(), who.end()).join(QStringLiteral(", ")),
-                     false);
+                     stopDay);
+        }
     }
 
 private:
