@@ -264,11 +264,15 @@ std::vector<PaperDocument> ReadDocuments(const plat::RecordedDocument& d,
                                               ? firstPage.match(item.text.trimmed())
                                               : QRegularExpressionMatch();
         if (m.hasMatch()) {
-            // What stands on the mark's line before it (a page-file sheet's
-            // customer code) belongs to the document the mark begins.
+            // What stands on the mark's line before it, and a page-file
+            // sheet's customer code on the line above, belong to the
+            // document the mark begins (two documents may share a sheet).
+            static const QRegularExpression code(QStringLiteral("^\\s*\\d{5}\\s*$"));
             QList<plat::DrawnItem> line;
             while (!parts.back().isEmpty() && parts.back().last().page == item.page &&
-                   std::abs(parts.back().last().yMm - item.yMm) < 0.05)
+                   (std::abs(parts.back().last().yMm - item.yMm) < 0.05 ||
+                    (code.match(parts.back().last().text).hasMatch() &&
+                     item.yMm - parts.back().last().yMm < 8)))
                 line.prepend(parts.back().takeLast());
             if (!parts.back().isEmpty()) {
                 parts.emplace_back();
