@@ -1,37 +1,61 @@
 // Random working days of the agent, driven through the program's own windows
 // on a copy of the demo folder, offscreen, with a recording printer as the
-// paper: sales and credit notes typed, corrected and deleted, transport
-// documents, consignment accounts, invoices and credit notes printed and
-// printed again, numbers checked, renumbered and annulled, the day closed
-// and opened again, the program started again, and a crash at a random step
-// of a batch of file writes. Questions are answered OK or Cancel at random.
+// paper: sales and credit notes typed, corrected (weight, price, customer,
+// lot, N.Fat and account boxes) and deleted, the boxes corrected after
+// another window; transport and sanitary documents printed, typed,
+// "Modifica", "Controlla", "Aggiorna_Num", numbered and annulled;
+// consignment accounts printed with "Senza Note Acc.", "Azzera IVA", a typed
+// number, date or delivery-note reference, previewed, renumbered, or numbered
+// by hand and printed from the manual window with commission and expenses;
+// invoices and credit notes in batches, "2 x pagina", one by one, corrected
+// ("Modifica FAT/NA"), for the excluded customers or the restaurants only, or
+// from the carrier's window with transport costs; the day closed and opened
+// again, the next days opened across the year's end, last numbers typed on
+// the start form, the program started again with the register of issued
+// documents deleted or damaged, and a crash at a random step of a batch of
+// file writes. Questions are answered OK or Cancel at random, or OK up to
+// one, Cancel there and each later box its default button.
 //
-// After every step one checker holds the paper and the disk to the rule
-// that a number names one document: the same kind, party and rows each time
-// it is printed (unless a question naming the number was answered OK in
-// between), no stored last number going down without such an answer, every
-// number on paper in the day file and at or below the stored last number,
-// one summary file per account and one set of page files per invoice.
+// After every step the checker holds:
+// - the sales: the day book and the day file hold exactly the sales the agent
+//   typed, corrected and deleted (supplier, customer, species, weight,
+//   price), the one the boxes showed being the one corrected; a refusal or a
+//   question may leave them as they were; no two rows share a row number;
+// - the paper: a number names one document of the year, the same party,
+//   rows and whole printed text each time it is printed, unless a question
+//   naming its kind and number was answered OK in between; a document made
+//   out to the party the agent chose; every document on paper read;
+// - the disk: no last number going down without such a question, every
+//   number on paper in the day file and at or below the last number, a
+//   number of a kind on one party's rows in a day and in the year's day
+//   files (unless the agent let it stand for two), one summary file per
+//   account number whatever its date, one set of page files per invoice,
+//   and a preview writing no summary, register line or counter.
 //
 // The test run goes through 1,000 days in eight shards run side by side.
 // VELMO_RANDOM_DAYS sets how many days run instead (each its own seed, from
 // VELMO_RANDOM_SEED on), VELMO_RANDOM_STEPS the steps of a day. A broken rule
 // names the seed and the steps that led to it; VELMO_RANDOM_SEED with
-// VELMO_RANDOM_DAYS=1 runs that day alone again.
+// VELMO_RANDOM_DAYS=1 runs that day alone again (VELMO_SHOW_STEPS,
+// VELMO_SHOW_PAPER and VELMO_SHOW_BOXES show it as it goes).
 
 #include "../editor/EditorTestSupport.h"
 #include "../start/StartTestSupport.h"
 #include "DemoTraceBoxes.h"
+#include "PaperRules.h"
 #include "TestSupport.h"
 
 #include "app/ProgramWiring.h"
+#include "consignment/Zgemmit.h"
 #include "consignment/Zvendita.h"
 #include "core/Globals.h"
 #include "core/LastNumbers.h"
+#include "core/Settings.h"
 #include "core/Startup.h"
 #include "editor/Albero.h"
 #include "editor/Edita.h"
 #include "invoices/ZFatture.h"
+#include "invoices/ZFattureQUBEX.h"
 #include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
 #include "platform/PrinterRecording.h"
@@ -41,6 +65,7 @@
 #include "presets/NotaAcc.h"
 #include "start/B_Inizio.h"
 #include "store/RecordFields.h"
+#include "transport/DocNumbers.h"
 #include "transport/Zsani.h"
 #include "transport/Zsani1R.h"
 
@@ -48,7 +73,9 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QDir>
+#include <QInputDialog>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -56,12 +83,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
 #include <random>
 #include <set>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -76,14 +105,18 @@ const QString kPaper = QStringLiteral("Carta");
 
 // ---- what is on paper -------------------------------------------------------------------------
 
-// One printed document as its reader sees it: kind ("DDT", "CV", "FAT",
-// "NAC"), number, the party it is made out to and its rows.
+// One printed document as its reader sees it: kind ("DDT", "DS", "CV",
+// "FAT", "NAC"), number (-1: printed with no number), the party it is made
+// out to, its rows, its layout and every text it shows.
 struct PaperDocument {
     QString kind;
     qint64 number = -1;
     QString party;
     QStringList rows;
-    QStringList texts; // every text, for a failure's report
+    QString layout;       // the first-page mark with its numbers left out
+    QStringList compared; // the texts compared with another print (ComparedTexts)
+    QStringList texts;    // every text, for a failure's report
+    QString day;          // the day open when it was printed
 };
 
 struct Party {
@@ -145,34 +178,39 @@ QString PartyIn(const QStringList& texts) {
 }
 
 // The kind and number of a document, by the heading of each layout used:
-// the transport document's "(IT 1452 CE) no. 021 del ...", the account's
-// number under "Num. Conto Vendita", the invoice's "FATTURA N.00010" and the
-// credit note's "NOTA CREDITO N. NA002" (graphic or page-file sheets).
+// the transport document's "DOCUMENTO di TRASPORTO" over "(IT 1452 CE) no.
+// 021 del ...", the sanitary document's title over "no.021 del ..." (or
+// "no. ______ del": printed with no number, -1), the account's number under
+// "Num. Conto Vendita", the invoice's "FATTURA N.00010" and the credit note's
+// "NOTA CREDITO N. NA002" (graphic or page-file sheets).
 std::optional<std::pair<QString, qint64>> HeadingOf(const QStringList& texts) {
-    static const QRegularExpression transport(QStringLiteral("\\bno\\.\\s*(\\d+)\\s+del\\b"));
+    static const QRegularExpression transport(QStringLiteral("\\bno\\.\\s*(\\d+|_+)\\s+del\\b"));
+    static const QRegularExpression transportTitle(QStringLiteral("^DOCUMENTO di TRASPORTO"));
     static const QRegularExpression invoice(QStringLiteral("\\bFATTURA\\s+N\\.?\\s*(\\d+)"),
                                             QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression credit(
         QStringLiteral("\\bNOTA\\s+(?:DI\\s+)?CREDITO\\s+N\\.?\\s*(?:NA)?(\\d+)"),
         QRegularExpression::CaseInsensitiveOption);
-    const bool transportDoc =
-        texts.indexOf(QRegularExpression(QStringLiteral("^DOCUMENTO di TRASPORTO"))) >= 0;
+    bool transportDoc = false;
+    for (const QString& t : texts)
+        if (transportTitle.match(t).hasMatch()) transportDoc = true;
     const int account = texts.indexOf(QStringLiteral("Num. Conto Vendita"));
     for (int i = 0; i < texts.size(); ++i) {
         const QString& t = texts[i];
-        if (transportDoc) {
-            const QRegularExpressionMatch m = transport.match(t);
-            if (m.hasMatch())
-                return std::make_pair(QStringLiteral("DDT"), m.captured(1).toLongLong());
-            continue;
-        }
         if (account >= 0) {
             static const QRegularExpression number(QStringLiteral("^\\d+$"));
             if (i > account + 2 && number.match(t.trimmed()).hasMatch())
                 return std::make_pair(QStringLiteral("CV"), t.trimmed().toLongLong());
             continue;
         }
-        QRegularExpressionMatch m = invoice.match(t);
+        QRegularExpressionMatch m = transport.match(t);
+        if (m.hasMatch()) {
+            bool numbered = false;
+            const qint64 n = m.captured(1).toLongLong(&numbered);
+            return std::make_pair(transportDoc ? QStringLiteral("DDT") : QStringLiteral("DS"),
+                                  numbered ? n : qint64(-1));
+        }
+        m = invoice.match(t);
         if (m.hasMatch()) return std::make_pair(QStringLiteral("FAT"), m.captured(1).toLongLong());
         m = credit.match(t);
         if (m.hasMatch()) return std::make_pair(QStringLiteral("NAC"), m.captured(1).toLongLong());
@@ -211,71 +249,130 @@ QStringList RowsOf(const QList<plat::DrawnItem>& items) {
 // The documents on one recorded print job: a job may carry several (a run
 // of accounts, two page-file documents on a sheet). A document begins at
 // its first page ("pagina 1 di", "Pag. 1 di", or a page-file heading with
-// "pag. 1/").
-std::vector<PaperDocument> ReadDocuments(const plat::RecordedDocument& d) {
+// "pag. 1/"). A part the reader finds no heading in goes to *unread with its
+// first texts.
+std::vector<PaperDocument> ReadDocuments(const plat::RecordedDocument& d,
+                                         QStringList* unread = nullptr) {
     static const QRegularExpression firstPage(
         QStringLiteral("^(?:pagina|Pag\\.) 1 di|\\bpag\\. 1/"),
         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression digits(QStringLiteral("\\d+"));
     std::vector<QList<plat::DrawnItem>> parts(1);
+    QStringList layouts{QString()};
     for (const plat::DrawnItem& item : d.items) {
-        if (item.kind == plat::DrawnItem::Text && firstPage.match(item.text.trimmed()).hasMatch() &&
-            !parts.back().isEmpty())
-            parts.emplace_back();
+        const QRegularExpressionMatch m = item.kind == plat::DrawnItem::Text
+                                              ? firstPage.match(item.text.trimmed())
+                                              : QRegularExpressionMatch();
+        if (m.hasMatch()) {
+            // What stands on the mark's line before it, and a page-file
+            // sheet's customer code on the line above, belong to the
+            // document the mark begins (two documents may share a sheet).
+            static const QRegularExpression code(QStringLiteral("^\\s*\\d{5}\\s*$"));
+            QList<plat::DrawnItem> line;
+            while (!parts.back().isEmpty() && parts.back().last().page == item.page &&
+                   (std::abs(parts.back().last().yMm - item.yMm) < 0.05 ||
+                    (code.match(parts.back().last().text).hasMatch() &&
+                     item.yMm - parts.back().last().yMm < 8)))
+                line.prepend(parts.back().takeLast());
+            if (!parts.back().isEmpty()) {
+                parts.emplace_back();
+                layouts.append(QString());
+            }
+            parts.back() += line;
+            layouts.back() = QString(m.captured(0)).replace(digits, QStringLiteral("#"));
+        }
         parts.back().append(item);
     }
-    std::vector<PaperDocument> out;
-    for (const QList<plat::DrawnItem>& items : parts) {
+    // A few texts drawn above a document's page mark (the code line of a
+    // page-file sheet, the date and number of the carrier's invoice) belong
+    // to the document the mark begins.
+    auto textsOf = [](const QList<plat::DrawnItem>& items) {
         QStringList texts;
         for (const plat::DrawnItem& item : items)
             if (item.kind == plat::DrawnItem::Text) texts.append(item.text.trimmed());
+        return texts;
+    };
+    for (size_t p = 0; p + 1 < parts.size();) {
+        const QStringList texts = textsOf(parts[p]);
+        const bool small = texts.size() <= 3;
+        if (!small || (HeadingOf(texts) && HeadingOf(textsOf(parts[p + 1])))) {
+            ++p;
+            continue;
+        }
+        parts[p + 1] = parts[p] + parts[p + 1];
+        parts.erase(parts.begin() + qsizetype(p));
+        layouts.removeAt(qsizetype(p));
+    }
+    std::vector<PaperDocument> out;
+    for (size_t p = 0; p < parts.size(); ++p) {
+        QStringList texts;
+        for (const plat::DrawnItem& item : parts[p])
+            if (item.kind == plat::DrawnItem::Text) texts.append(item.text.trimmed());
         const auto heading = HeadingOf(texts);
-        if (!heading) continue;
+        if (!heading) {
+            const QStringList shown = ComparedTexts(texts);
+            if (unread && !shown.isEmpty())
+                unread->append(shown.mid(0, 12).join(QStringLiteral(" | ")));
+            continue;
+        }
         PaperDocument doc;
         doc.kind = heading->first;
         doc.number = heading->second;
         doc.party = PartyIn(texts);
-        doc.rows = RowsOf(items);
+        doc.rows = RowsOf(parts[p]);
+        doc.layout = layouts.value(qsizetype(p));
+        doc.compared = ComparedTexts(texts);
         doc.texts = texts;
         out.push_back(doc);
     }
     return out;
 }
 
+// A day-book row as the paper reader reads a row: the species and the
+// weight ("ORATA 12,300").
+QString PaperRowOf(const QString& species, const QString& weight) {
+    bool ok = false;
+    const double kg =
+        QString(weight.trimmed()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    static const QRegularExpression word(QStringLiteral("^[^\\s(]+"));
+    return word.match(species.trimmed()).captured(0).toUpper() + QLatin1Char(' ') +
+           (ok ? QString::number(kg, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(','))
+               : weight.trimmed());
+}
+
 // ---- the model of what was issued and the checker ------------------------------------------
 
-using DocKey = std::pair<QString, qint64>; // kind, number
+// A document's key: the year, the kind and the number (numbers run through
+// a year).
+struct DocKey {
+    QString year;
+    QString kind;
+    qint64 number = 0;
+    bool operator<(const DocKey& o) const {
+        return std::tie(year, kind, number) < std::tie(o.year, o.kind, o.number);
+    }
+};
 
 QString KeyText(const DocKey& k) {
-    return k.first + QLatin1Char(' ') + QString::number(k.second);
+    return k.kind + QLatin1Char(' ') + QString::number(k.number) + QStringLiteral(" of ") + k.year;
 }
 
 // What the agent was shown and answered in one step.
 struct Answers {
     // The questions (boxes with a choice) answered OK or Yes.
     QStringList okQuestions;
-    // True when a question answered OK names a number from `low` to `high`
-    // (a stored last number lowered from high to low).
-    bool namedAnyOf(qint64 low, qint64 high) const {
+    // True when a question answered OK names a number of the kind from `low`
+    // to `high` (a stored last number lowered from high to low).
+    bool namedAnyOf(const QString& kind, qint64 low, qint64 high) const {
         for (qint64 n = low; n <= high && n < low + 10000; ++n)
-            if (named(n)) return true;
+            if (named(kind, n)) return true;
         return false;
     }
-    // True when a question answered OK names the number, alone or in a
-    // range ("da 9 a 11").
-    bool named(qint64 number) const {
-        static const QRegularExpression range(QStringLiteral("\\bda (\\d+) a (\\d+)\\b"));
-        static const QRegularExpression digits(QStringLiteral("\\d+"));
-        for (const QString& q : okQuestions) {
-            auto ranges = range.globalMatch(q);
-            while (ranges.hasNext()) {
-                const QRegularExpressionMatch m = ranges.next();
-                if (m.captured(1).toLongLong() <= number && number <= m.captured(2).toLongLong())
-                    return true;
-            }
-            auto it = digits.globalMatch(q);
-            while (it.hasNext())
-                if (it.next().captured(0).toLongLong() == number) return true;
-        }
+    // True when a question answered OK names the document: its kind's noun
+    // and its number, alone or in a range ("DDT da 9 a 11").
+    bool named(const QString& kind, qint64 number) const {
+        for (const QString& q : okQuestions)
+            if (QuestionNames(q, kind, number)) return true;
         return false;
     }
 };
@@ -297,16 +394,99 @@ std::map<QString, qint64> ReadCounters(const QString& path) {
 // The field of the day book that holds a kind's number.
 int FieldOf(const QString& kind) {
     if (kind == QStringLiteral("CV")) return DayField::AccountNumber;
-    if (kind == QStringLiteral("DDT")) return DayField::TransportDocNumber;
+    if (kind == QStringLiteral("DDT") || kind == QStringLiteral("DS"))
+        return DayField::TransportDocNumber;
     return DayField::InvoiceNumber;
 }
+
+// The counter a kind is numbered from.
+QString CounterOf(const QString& kind) {
+    return kind == QStringLiteral("DS") ? QStringLiteral("DDT") : kind;
+}
+
+// ---- the sales of a day ---------------------------------------------------------------------
+
+// A sale as the agent typed it, in one text that compares whole: supplier,
+// customer code, species (its first word, upper case), weight in grams and
+// price in cents (negative for a credit note).
+QString SaleText(const QString& supplier, const QString& code, const QString& species,
+                 const QString& weight, const QString& price) {
+    auto scaled = [](const QString& text, int scale) {
+        bool ok = false;
+        const double v =
+            QString(text.trimmed()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        return ok ? QString::number(qint64(std::llround(v * scale)))
+                  : QStringLiteral("?") + text.trimmed();
+    };
+    static const QRegularExpression word(QStringLiteral("^[^\\s(]+"));
+    const QString kind = word.match(species.trimmed()).captured(0).toUpper();
+    return supplier.trimmed() + QStringLiteral(" | ") + code.trimmed() + QStringLiteral(" | ") +
+           kind + QStringLiteral(" | ") + scaled(weight, 1000) + QStringLiteral(" g | ") +
+           scaled(price, 100) + QStringLiteral(" c");
+}
+
+// The sales of day-book rows (fields 1 to 35 each), the placeholder row of
+// an empty day left out; sorted, so that two lists compare as sets with
+// their repeats.
+QStringList SalesOf(const std::vector<QStringList>& rows) {
+    QStringList out;
+    for (const QStringList& f : rows) {
+        if (f.size() < DayField::Price) continue;
+        if (f[DayField::Supplier - 1].trimmed() == Vals().PlaceholderRowText) continue;
+        out.append(SaleText(f[DayField::Supplier - 1], f[DayField::CustomerCode - 1],
+                            f[DayField::Species - 1], f[DayField::Weight - 1],
+                            f[DayField::Price - 1]));
+    }
+    out.sort();
+    return out;
+}
+
+QStringList SalesInDayBook() {
+    const TextTable& t = Data().DayBookTable;
+    std::vector<QStringList> rows;
+    for (int r = 1; r <= t.rowCount(); ++r) {
+        QStringList f;
+        for (int k = 1; k <= DayField::Price; ++k)
+            f.append(t.at(k, r));
+        rows.push_back(f);
+    }
+    return SalesOf(rows);
+}
+
+QStringList SalesInFile(const QString& path) {
+    QStringList lines;
+    if (!plat::ReadLines(path, &lines)) return {};
+    std::vector<QStringList> rows;
+    for (const QString& line : lines)
+        rows.push_back(line.split(QLatin1Char('\t')));
+    return SalesOf(rows);
+}
+
+// What one list of sales lacks and has more than another, for a report.
+QString SalesDifference(const QStringList& expected, const QStringList& found) {
+    QStringList missing = expected, extra;
+    for (const QString& s : found)
+        if (!missing.removeOne(s)) extra.append(s);
+    QString out;
+    if (!missing.isEmpty())
+        out += QStringLiteral("\n    lost or changed: ") + missing.join(QStringLiteral("\n      "));
+    if (!extra.isEmpty())
+        out += QStringLiteral("\n    not typed so: ") + extra.join(QStringLiteral("\n      "));
+    return out;
+}
+
+// ---- the model of what was issued and the checker ------------------------------------------
 
 class IssuedModel {
 public:
     // The broken rules found, each once by its rule and kind.
     std::vector<std::pair<QString, QString>> broken; // rule, detail
+    // A rule that leaves the day's later steps meaningless broke: the day
+    // stops.
+    bool stop = false;
 
-    void fail(const QString& rule, const QString& detail) {
+    void fail(const QString& rule, const QString& detail, bool stopDay = true) {
+        if (stopDay) stop = true;
         for (const auto& [r, d] : broken)
             if (r == rule) return;
         broken.push_back({rule, detail});
@@ -315,14 +495,66 @@ public:
     // A step's answers: the numbers a question answered OK named may now
     // stand for other contents.
     void release(const Answers& a) {
+        static const QRegularExpression nouns(
+            QStringLiteral(
+                "cont[oi]\\s+vendita|\\bCV\\b|\\bDDT\\b|\\bds\\b|fattur[ae]|not[ae]\\s+di|"
+                "\\bNA\\d"),
+            QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression digits(QStringLiteral("\\b0*(\\d+)\\b"));
+        for (const QString& q : a.okQuestions) {
+            consented_.append(q);
+            // A question about numbers already on paper says which kind of
+            // document each is: "019 diventa 020" alone could be any.
+            if (nouns.match(q).hasMatch()) continue;
+            auto it = digits.globalMatch(q);
+            while (it.hasNext()) {
+                const qint64 n = it.next().captured(1).toLongLong();
+                for (const auto& [key, doc] : issued_)
+                    if (key.number == n && q.contains(doc.party))
+                        fail(QStringLiteral("a question about a printed number that does not "
+                                            "name its kind: ") +
+                                 key.kind,
+                             KeyText(key) + QStringLiteral(" of ") + doc.party +
+                                 QStringLiteral(": \"") +
+                                 QString(q).replace(QStringLiteral("\r\n"), QStringLiteral(" / ")) +
+                                 QLatin1Char('"'));
+            }
+        }
         for (auto it = issued_.begin(); it != issued_.end(); ++it)
-            if (a.named(it->first.second)) released_.insert(it->first);
+            if (a.named(it->first.kind, it->first.number)) {
+                released_.insert(it->first);
+                texts_.erase(it->first);
+            }
     }
 
-    void paper(const PaperDocument& d) {
-        const DocKey key{d.kind, d.number};
+    // True when a question answered OK named the number (the agent let it
+    // stand for another document).
+    bool consented(const QString& kind, qint64 number) const {
+        Answers a;
+        a.okQuestions = consented_;
+        return a.named(kind, number);
+    }
+
+    // Every number of a year printed so far may stand for other contents:
+    // the program has lost what it knew of them (the register of issued
+    // documents deleted).
+    void forgetYear(const QString& year) {
+        for (auto it = issued_.begin(); it != issued_.end(); ++it)
+            if (it->first.year == year) {
+                released_.insert(it->first);
+                texts_.erase(it->first);
+            }
+    }
+
+    void paper(const PaperDocument& d, const QString& year) {
+        if (d.number < 0) return; // printed with no number: names nothing
+        const DocKey key{year, d.kind, d.number};
         const auto it = issued_.find(key);
         if (it != issued_.end() && !released_.count(key)) {
+            const auto layout = texts_[key].find(d.layout);
+            const QString difference = layout == texts_[key].end()
+                                           ? QString()
+                                           : FirstDifference(layout->second, d.compared);
             if (it->second.party != d.party)
                 fail(QStringLiteral("one number, two parties: ") + d.kind,
                      KeyText(key) + QStringLiteral(" printed for ") + it->second.party +
@@ -333,32 +565,46 @@ public:
                          QStringLiteral(" printed with\n  ") +
                          it->second.rows.join(QStringLiteral("\n  ")) +
                          QStringLiteral("\nthen with\n  ") + d.rows.join(QStringLiteral("\n  ")));
+            else if (!difference.isEmpty())
+                fail(QStringLiteral("one number, two printed texts: ") + d.kind,
+                     KeyText(key) + QStringLiteral(" for ") + d.party +
+                         QStringLiteral(" printed again with another text: ") + difference);
         }
         issued_[key] = d;
+        texts_[key][d.layout] = d.compared;
         released_.erase(key);
     }
 
-    // The disk after a step.
-    void checkDisk(const QString& folder, const QString& dayKey, const Answers& a) {
+    // The disk after a step. `sameYear`: the step stayed in the year it
+    // began in (a new year starts its numbers again).
+    // `settled`: no batch of file writes was cut short by a kill (the
+    // next start finishes or undoes it, so its counters are not yet final).
+    // Accounts numbered by hand: an account is a number, not a supplier's
+    // rows (one supplier may have two, two suppliers one).
+    bool manualAccounts = false;
+
+    void checkDisk(const QString& folder, const QString& dayKey, const Answers& a, bool sameYear,
+                   bool settled) {
+        const QString year = dayKey.left(4);
         const std::map<QString, qint64> counters =
             ReadCounters(folder + QStringLiteral("/_2020_ncv.txt"));
         for (const auto& [kind, value] : counters) {
             const auto before = counters_.find(kind);
-            if (before != counters_.end() && value < before->second &&
-                !a.namedAnyOf(value, before->second))
+            if (settled && sameYear && before != counters_.end() && value < before->second &&
+                !a.namedAnyOf(kind, value, before->second))
                 fail(QStringLiteral("counter went down without a question: ") + kind,
                      QStringLiteral("%1 -> %2").arg(before->second).arg(value));
         }
-        for (const auto& [kind, value] : counters)
-            counters_[kind] = value;
+        if (settled) counters_ = counters;
 
         // The day file's numbers, by kind and party.
         QStringList lines;
-        plat::ReadLines(folder + QStringLiteral("/") + dayKey.left(4) + QStringLiteral("/") +
-                            dayKey + QStringLiteral(".txt"),
+        plat::ReadLines(folder + QStringLiteral("/") + year + QStringLiteral("/") + dayKey +
+                            QStringLiteral(".txt"),
                         &lines);
-        std::map<QString, std::set<qint64>> inDay; // "kind|party" -> numbers
-        std::set<QString> partiesWithRows;         // "kind|party"
+        std::map<QString, std::set<qint64>> inDay;      // "kind|party" -> numbers
+        std::map<QString, QStringList> rowsOf;          // "kind|party" -> "SPECIES 12,300"
+        std::map<QString, std::set<QString>> partiesOf; // "kind number" -> parties
         for (const QString& line : lines) {
             const QStringList f = line.split(QLatin1Char('\t'));
             if (f.size() < DayField::Count) continue;
@@ -373,14 +619,17 @@ public:
                 // A credit note's field 20 holds the invoice it corrects.
                 if (credit && kind == QStringLiteral("DDT")) continue;
                 const QString k = kind + QLatin1Char('|') + party;
-                partiesWithRows.insert(k);
+                rowsOf[k].append(PaperRowOf(f[DayField::Species - 1], f[DayField::Weight - 1]));
                 const auto n = NumberIn(f[FieldOf(kind) - 1]);
                 // 9999 marks an account not numbered yet.
-                if (n && !(kind == QStringLiteral("CV") && *n == 9999)) inDay[k].insert(*n);
+                if (!n || (kind == QStringLiteral("CV") && (*n == 9999 || manualAccounts)))
+                    continue;
+                inDay[k].insert(*n);
+                partiesOf[kind + QLatin1Char(' ') + QString::number(*n)].insert(party);
             }
         }
         // One document, one number: the numbered rows of a party's document
-        // of one kind carry one number.
+        // of one kind carry one number, and a number one party.
         for (const auto& [k, numbers] : inDay)
             if (numbers.size() > 1) {
                 QStringList n;
@@ -391,57 +640,127 @@ public:
                      k.section(QLatin1Char('|'), 1) + QStringLiteral(": ") +
                          n.join(QStringLiteral(", ")));
             }
+        failShared(partiesOf, QStringLiteral("one number, two parties in the day file: "), dayKey,
+                   true);
         for (const auto& [key, doc] : issued_) {
-            if (released_.count(key)) continue;
-            const auto counter = counters.find(key.first);
-            if (counter != counters.end() && key.second > counter->second)
-                fail(QStringLiteral("number on paper above the counter: ") + key.first,
+            if (key.year != year || released_.count(key)) continue;
+            const auto counter = counters.find(CounterOf(key.kind));
+            if (counter != counters.end() && key.number > counter->second)
+                fail(QStringLiteral("number on paper above the counter: ") + key.kind,
                      KeyText(key) + QStringLiteral(" with the counter at %1").arg(counter->second));
-            const QString k = key.first + QLatin1Char('|') + doc.party;
-            // A document whose rows were all deleted has left the day.
-            if (!partiesWithRows.count(k)) continue;
-            if (!inDay[k].count(key.second))
-                fail(QStringLiteral("number on paper not in the day file: ") + key.first,
+            if (doc.day != dayKey) continue;
+            const QString k =
+                (key.kind == QStringLiteral("DS") ? QStringLiteral("DDT") : key.kind) +
+                QLatin1Char('|') + doc.party;
+            // A document whose rows were all deleted has left the day; one
+            // whose rows are still there carries its number on them (the
+            // party's numbered rows hold it).
+            bool rowsStay = false;
+            for (const QString& row : doc.rows)
+                if (rowsOf[k].contains(row)) rowsStay = true;
+            if (!rowsStay || inDay[k].empty()) continue;
+            if (!inDay[k].count(key.number))
+                fail(QStringLiteral("number on paper not in the day file: ") + key.kind,
                      KeyText(key) + QStringLiteral(" of ") + doc.party);
         }
         checkSummaries(folder, dayKey);
         checkPageFiles(folder, dayKey);
     }
 
+    // The year's day files: a number of a kind belongs to one day and one
+    // party (numbers run through the year). Checked once a day: the demo's
+    // days are part of it. Does not stop the day.
+    void checkYear(const QString& folder, const QString& year) {
+        std::map<QString, std::set<QString>> owners; // "kind number" -> "day party"
+        const QDir dir(folder + QLatin1Char('/') + year);
+        for (const QString& name :
+             dir.entryList({QStringLiteral("????????.txt")}, QDir::Files, QDir::Name)) {
+            QStringList lines;
+            if (!plat::ReadLines(dir.filePath(name), &lines)) continue;
+            const QString day = name.left(8);
+            for (const QString& line : lines) {
+                const QStringList f = line.split(QLatin1Char('\t'));
+                if (f.size() < DayField::Count) continue;
+                const bool credit = f[DayField::Price - 1].trimmed().startsWith(QLatin1Char('-'));
+                const std::pair<QString, int> kinds[] = {
+                    {QStringLiteral("CV"), DayField::Supplier},
+                    {QStringLiteral("DDT"), DayField::CustomerName},
+                    {credit ? QStringLiteral("NAC") : QStringLiteral("FAT"),
+                     DayField::CustomerName}};
+                for (const auto& [kind, partyField] : kinds) {
+                    if (credit && kind == QStringLiteral("DDT")) continue;
+                    const auto n = NumberIn(f[FieldOf(kind) - 1]);
+                    if (!n || (kind == QStringLiteral("CV") && (*n == 9999 || manualAccounts)))
+                        continue;
+                    owners[kind + QLatin1Char(' ') + QString::number(*n)].insert(
+                        day + QLatin1Char(' ') + f[partyField - 1].trimmed());
+                }
+            }
+        }
+        failShared(owners,
+                   QStringLiteral("one number on two days or for two parties of the year: "), year,
+                   false);
+    }
+
+    // Each number ("kind number") held by more than one owner breaks `rule`,
+    // unless the agent let it stand for two.
+    void failShared(const std::map<QString, std::set<QString>>& owners, const QString& rule,
+                    const QString& where, bool stopDay) {
+        for (const auto& [number, who] : owners) {
+            const QString kind = number.section(QLatin1Char(' '), 0, 0);
+            if (who.size() > 1 &&
+                !consented(kind, number.section(QLatin1Char(' '), 1).toLongLong()))
+                fail(rule + kind,
+                     number + QStringLiteral(" of ") + where + QStringLiteral(": ") +
+                         QStringList(who.begin(), who.end()).join(QStringLiteral(", ")),
+                     stopDay);
+        }
+    }
+
 private:
     std::map<DocKey, PaperDocument> issued_;
+    std::map<DocKey, std::map<QString, QStringList>> texts_; // by layout
     std::set<DocKey> released_;
     std::map<QString, qint64> counters_;
+    QStringList consented_; // every question answered OK
 
-    bool releasedOrUnprinted(const QString& kind, qint64 number) const {
-        const DocKey k{kind, number};
+    bool releasedOrUnprinted(const QString& year, const QString& kind, qint64 number) const {
+        const DocKey k{year, kind, number};
         return released_.count(k) || !issued_.count(k);
     }
 
-    // One summary file per account of the day, and it names the supplier the
-    // account was printed for.
+    // One summary file per account number of the year, whatever its date,
+    // and it names the supplier the account was printed for; one live
+    // summary per supplier of the day.
     void checkSummaries(const QString& folder, const QString& dayKey) {
-        const QString dir =
-            folder + QStringLiteral("/") + dayKey.left(4) + QStringLiteral("/CV_NO");
-        const QStringList files = QDir(dir).entryList({dayKey.mid(4) + QStringLiteral("????.txt")},
-                                                      QDir::Files, QDir::Name);
+        const QString year = dayKey.left(4);
+        const QString dir = folder + QStringLiteral("/") + year + QStringLiteral("/CV_NO");
+        const QStringList files =
+            QDir(dir).entryList({QStringLiteral("????????.txt")}, QDir::Files, QDir::Name);
         std::map<QString, std::vector<qint64>> bySupplier;
+        std::map<qint64, QStringList> byNumber;
         for (const QString& f : files) {
             QStringList lines;
             if (!plat::ReadLines(dir + QLatin1Char('/') + f, &lines) || lines.isEmpty()) continue;
             const qint64 number = f.mid(4, 4).toLongLong();
+            byNumber[number].append(f);
+            if (f.left(4) != dayKey.mid(4)) continue;
             bySupplier[lines[0]].push_back(number);
-            const auto it = issued_.find({QStringLiteral("CV"), number});
+            const auto it = issued_.find({year, QStringLiteral("CV"), number});
             if (it != issued_.end() && !released_.count(it->first) && it->second.party != lines[0])
                 fail(QStringLiteral("summary file of another supplier"),
                      f + QStringLiteral(" names ") + lines[0] + QStringLiteral(", paper ") +
                          it->second.party);
         }
+        for (const auto& [number, names] : byNumber)
+            if (names.size() > 1 && issued_.count({year, QStringLiteral("CV"), number}))
+                fail(QStringLiteral("two summary files for one account number"),
+                     QStringLiteral("CV %1: ").arg(number) + names.join(QStringLiteral(", ")));
         for (const auto& [supplier, numbers] : bySupplier) {
             int live = 0;
             for (qint64 n : numbers)
-                if (!released_.count({QStringLiteral("CV"), n})) ++live;
-            if (live > 1) {
+                if (!released_.count({year, QStringLiteral("CV"), n})) ++live;
+            if (live > 1 && !manualAccounts) {
                 QStringList n;
                 for (qint64 v : numbers)
                     n.append(QString::number(v));
@@ -454,7 +773,8 @@ private:
     // One set of page files per invoice or credit note: a customer's kind
     // under one number, a number under one customer.
     void checkPageFiles(const QString& folder, const QString& dayKey) {
-        const QString dir = folder + QStringLiteral("/%1_fat/%2").arg(dayKey.left(4), dayKey);
+        const QString year = dayKey.left(4);
+        const QString dir = folder + QStringLiteral("/%1_fat/%2").arg(year, dayKey);
         std::map<QString, std::set<qint64>> numbersOf; // "code kind"
         std::map<QString, std::set<QString>> codesOf;  // "kind number"
         for (const QString& f : QDir(dir).entryList({QStringLiteral("*.txt")}, QDir::Files)) {
@@ -463,7 +783,7 @@ private:
             const auto n = NumberIn(parts[2]);
             if (!n) continue;
             const QString kind = parts[1];
-            if (releasedOrUnprinted(kind, *n) && issued_.count({kind, *n})) continue;
+            if (releasedOrUnprinted(year, kind, *n) && issued_.count({year, kind, *n})) continue;
             numbersOf[parts[0] + QLatin1Char(' ') + kind].insert(*n);
             codesOf[kind + QLatin1Char(' ') + QString::number(*n)].insert(parts[0]);
         }
@@ -485,15 +805,69 @@ int EnvInt(const char* name, int fallback) {
     return ok ? v : fallback;
 }
 
+// The days the agent works, one after another: two in December, the last
+// of the year and the first working day of the next.
+const char* const kDays[] = {"20261214", "20261215", "20261231", "20270102"};
+
+QDate DateOf(const QString& dayKey) {
+    return QDate::fromString(dayKey, QStringLiteral("yyyyMMdd"));
+}
+
+// The code of a button of a shown message box.
+int AnswerCode(QMessageBox::StandardButton b) {
+    switch (b) {
+    case QMessageBox::Ok:
+        return plat::vbOK;
+    case QMessageBox::Yes:
+        return plat::vbYes;
+    case QMessageBox::No:
+        return plat::vbNo;
+    case QMessageBox::Retry:
+        return plat::vbRetry;
+    case QMessageBox::Abort:
+        return plat::vbAbort;
+    case QMessageBox::Ignore:
+        return plat::vbIgnore;
+    default:
+        return plat::vbCancel;
+    }
+}
+
 class RandomDays : public StartFixture, public ::testing::WithParamInterface<int> {
 protected:
-    const QString dayKey = QStringLiteral("20261214");
+    QString dayKey = QString::fromLatin1(kDays[0]);
     std::mt19937 rng;
     IssuedModel model;
     QStringList steps; // what the day did, step by step
     int paperSeen = 0; // documents of the paper already read
     int okPrefix = 0;  // this step's boxes answered OK before the rest are cancelled
-    bool killArmed = false;
+
+    // The other way a step is answered: OK up to question `cancelAt`,
+    // Cancel there, and every later box with its default button, as an
+    // agent who pressed Cancel once and then Enter at each box.
+    bool cancelThenDefaults = false;
+    int cancelAt = 0;
+    int questionsSeen = 0;
+    QList<int> lookedAnswers; // the answer given to each message box, in order
+
+    // The sales of each day as the agent typed, corrected and deleted them:
+    // those the day file holds and those the day book holds.
+    struct DaySales {
+        QStringList saved, live;
+    };
+    std::map<QString, DaySales> sales;
+    // The step's sales as the agent meant them (none: the step changes no
+    // sale); what was asked or refused may leave them as they were.
+    std::optional<QStringList> meant;
+    bool reloaded = false; // the day was read again from its file
+    bool sameYear = true;  // the step stayed in its year
+    bool killed = false;   // the step was stopped by a kill
+    // The party the agent chose a document for in this step ("" none), and
+    // the kinds it may be printed as.
+    QString chosenParty;
+    QStringList chosenKinds;
+    // The files a preview must leave as they were.
+    std::optional<QStringList> beforePreview;
 
     // The program folder. The days write thousands of files, each synced to
     // the disk; a folder in memory, where the system has one, spares the run
@@ -528,31 +902,72 @@ protected:
     int pick(int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); }
     bool chance(int percent) { return pick(100) < percent; }
 
+    QString year() const { return dayKey.left(4); }
+    QString dayFile() const {
+        return folder + QLatin1Char('/') + year() + QLatin1Char('/') + dayKey +
+               QStringLiteral(".txt");
+    }
+    QString registerFile() const {
+        return folder + QLatin1Char('/') + year() + QStringLiteral("/_Documenti_emessi.txt");
+    }
+
     // Every window gone, as at the program's end or a kill.
     void unloadAll() {
         UnloadForm<ZFatture>();
+        UnloadForm<ZFattureQUBEX>();
         UnloadForm<Zvendita>();
+        UnloadForm<Zgemmit>();
         UnloadForm<Zsani>();
         UnloadForm<Zsani1R>();
         UnloadForm<NotaAcc>();
         StartFixture::TearDown();
     }
 
+    // The day's date as the system's: the program opens no day after today.
+    void setToday() {
+        SetSystemDate(DateOf(dayKey));
+        Vals().Today = DateOf(dayKey);
+    }
+
     // A fresh copy of the demo folder, the program started on it and the day
-    // opened.
+    // opened. Some days the agent numbers accounts by hand or invoices with
+    // the carrier's window.
     void freshFolder() {
         unloadAll();
         resetProgramState();
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
         CopyFolder(QStringLiteral(VELMO_DEMO_DIR), folder);
-        SetSystemDate(QDate(2026, 12, 14));
+        dayKey = QString::fromLatin1(kDays[0]);
+        setToday();
         plat::TestPrinter paper;
         paper.name = kPaper;
         plat::UseTestPrinters({paper}, kPaper + QStringLiteral(",winspool,LPT1:"), false);
         paperSeen = int(plat::TestPrinterDocuments(kPaper).size());
         model = IssuedModel();
+        sales.clear();
         steps.clear();
+        const bool manual = chance(25), carrier = chance(25);
+        model.manualAccounts = manual;
+        if (manual || carrier) {
+            const QString ini = folder + QStringLiteral("/Velmor_2020.ini");
+            QStringList lines;
+            plat::ReadLines(ini, &lines);
+            for (int i = 0; i < lines.size(); ++i)
+                if (lines[i].trimmed().startsWith(QLatin1Char('['))) {
+                    // Numbers typed by hand need the account boxes shown
+                    // and editable.
+                    if (manual)
+                        lines.insert(i + 1, QStringLiteral("FlagCVManuale=-1\r\nFlagModificaCV=-1"
+                                                           "\r\nFlagCaselleCV=-1"));
+                    if (carrier) lines.insert(i + 1, QStringLiteral("FlagFatQubex=-1"));
+                    break;
+                }
+            plat::WriteLines(ini, lines);
+            steps.append(QStringLiteral("the settings: %1%2")
+                             .arg(manual ? "accounts numbered by hand " : "",
+                                  carrier ? "invoices with the carrier's window" : ""));
+        }
         begin();
         startAndOpen();
     }
@@ -570,20 +985,90 @@ protected:
         e.Check12->setChecked(true); // "#DDT automatico"
     }
 
-    // The day chosen on the start form, then "&Continua ...".
+    // The day chosen on the start form, then "&Continua ...". Now and then
+    // the agent types a last number in one of the form's number boxes.
     void openTheDay() {
-        choose(dayKey.mid(6), 11, dayKey.left(4)).Command2_Click();
+        B_Inizio& f = choose(dayKey.mid(6), DateOf(dayKey).month() - 1, year());
+        if (chance(12)) {
+            QLineEdit* const boxes[] = {f.Text2, f.Text4, f.Text5, f.Text6};
+            const char* const names[] = {"Ultimo NCV", "Ultimo NA", "Ultima FAT", "Ultimo DDT"};
+            const int k = pick(4);
+            if (boxes[k]->isEnabled()) {
+                const int shown = boxes[k]->text().trimmed().toInt();
+                const int typed =
+                    chance(50) ? shown + 1 + pick(3) : std::max(0, shown - 1 - pick(3));
+                boxes[k]->setText(QString::number(typed));
+                steps.append(QStringLiteral("start form: %1 %2 (shown %3)")
+                                 .arg(names[k])
+                                 .arg(typed)
+                                 .arg(shown));
+            }
+        }
+        f.Command2_Click();
         flushDeletes();
+        reloaded = true;
     }
 
-    // A step begins: the boxes it shows are answered OK up to a random count,
-    // the questions after it Cancel.
+    // A step begins: the boxes it shows are answered OK up to a random
+    // count, the questions after it Cancel; or OK up to a question, Cancel
+    // there and then every box its default.
     void begin() {
         DialogScript::clear();
+        meant.reset();
+        reloaded = false;
+        sameYear = true;
+        chosenParty.clear();
+        chosenKinds.clear();
+        beforePreview.reset();
+        lookedAnswers.clear();
+        questionsSeen = 0;
+        cancelThenDefaults = chance(20);
+        if (cancelThenDefaults) {
+            okPrefix = 0;
+            cancelAt = pick(3);
+            for (int i = 0; i < 40; ++i)
+                DialogScript::look([this](QWidget* w) { lookAt(w); });
+            return;
+        }
         const int r = pick(4);
         okPrefix = r == 0 ? 0 : r == 1 ? 1 + pick(3) : 100;
         for (int i = 0; i < okPrefix; ++i)
             DialogScript::answer(plat::vbOK);
+    }
+
+    // A box shown for real in the cancel-then-defaults way.
+    void lookAt(QWidget* w) {
+        if (auto* in = qobject_cast<QInputDialog*>(w)) {
+            in->accept(); // the text it proposes
+            return;
+        }
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (!box) return;
+        const QMessageBox::StandardButtons b = box->standardButtons();
+        QMessageBox::StandardButton press = QMessageBox::Ok;
+        if (b != QMessageBox::Ok) {
+            if (questionsSeen < cancelAt)
+                press = b & QMessageBox::Ok ? QMessageBox::Ok : QMessageBox::Yes;
+            else if (questionsSeen == cancelAt)
+                press = b & QMessageBox::Cancel ? QMessageBox::Cancel : QMessageBox::No;
+            else
+                press = box->standardButton(box->defaultButton());
+            ++questionsSeen;
+        }
+        lookedAnswers.append(AnswerCode(press));
+        if (QAbstractButton* button = box->button(press)) button->click();
+    }
+
+    // The answer the step gave the message box `index` of its log.
+    int answerOf(int index, int style) const {
+        if (cancelThenDefaults)
+            return index < lookedAnswers.size() ? lookedAnswers[index] : plat::vbCancel;
+        if (style == plat::vbOKOnly) return plat::vbOK;
+        // OK given to a Yes/No box is neither answer: the program reads it
+        // as No.
+        if (index < okPrefix)
+            return style == plat::vbYesNo || style == plat::vbYesNoCancel ? plat::vbNo : plat::vbOK;
+        return plat::vbCancel;
     }
 
     // What the step showed and how it was answered.
@@ -593,61 +1078,159 @@ protected:
         for (const plat::ShownBox& b : DialogScript::log()) {
             if (b.kind != plat::ShownBox::Message) continue;
             const int style = b.buttons & 0x7;
-            const bool question = style != plat::vbOKOnly;
-            const bool gotOk = index < okPrefix;
-            // OK given to a Yes/No box is neither answer: the program reads it
-            // as No.
-            if (question && gotOk && style != plat::vbYesNo && style != plat::vbYesNoCancel)
+            const int answer = answerOf(index++, style);
+            if (style != plat::vbOKOnly && (answer == plat::vbOK || answer == plat::vbYes))
                 a.okQuestions.append(b.text);
-            ++index;
         }
         return a;
     }
 
+    bool anyMessage() const {
+        for (const plat::ShownBox& b : DialogScript::log())
+            if (b.kind == plat::ShownBox::Message) return true;
+        return false;
+    }
+
     // The questions the step asked, each with its answer, shortened.
     QStringList askedQuestions() const {
+        static const std::map<int, QString> names = {
+            {plat::vbOK, QStringLiteral("OK")},         {plat::vbCancel, QStringLiteral("Cancel")},
+            {plat::vbYes, QStringLiteral("Yes")},       {plat::vbNo, QStringLiteral("No")},
+            {plat::vbRetry, QStringLiteral("Retry")},   {plat::vbAbort, QStringLiteral("Abort")},
+            {plat::vbIgnore, QStringLiteral("Ignore")},
+        };
         QStringList out;
         int index = 0;
         for (const plat::ShownBox& b : DialogScript::log()) {
             if (b.kind != plat::ShownBox::Message) continue;
             const int style = b.buttons & 0x7;
-            const bool gotOk = index++ < okPrefix;
+            const int answer = answerOf(index++, style);
             if (style == plat::vbOKOnly) continue;
-            const bool yesNo = style == plat::vbYesNo || style == plat::vbYesNoCancel;
-            out.append(QStringLiteral("asked \"%1\": %2")
+            const bool cancelDefault = (b.buttons & plat::vbDefaultButton2) != 0;
+            out.append(QStringLiteral("asked \"%1\"%2: %3")
                            .arg(QString(b.text)
                                     .replace(QStringLiteral("\r\n"), QStringLiteral(" / "))
                                     .left(110),
-                                gotOk && !yesNo ? QStringLiteral("OK") : QStringLiteral("Cancel")));
+                                cancelDefault ? QStringLiteral(" (default Cancel)") : QString(),
+                                names.count(answer) ? names.at(answer) : QString::number(answer)));
         }
         return out;
     }
 
-    // After a step: the paper read, the disk checked.
+    // The files a preview may not touch: the summaries, the register and the
+    // counters, with their contents.
+    QStringList issuedFiles() const {
+        QStringList out;
+        const QString dir = folder + QLatin1Char('/') + year() + QStringLiteral("/CV_NO");
+        for (const QString& f : QDir(dir).entryList(QDir::Files, QDir::Name))
+            out.append(f);
+        for (const QString& path : {registerFile(), folder + QStringLiteral("/_2020_ncv.txt")}) {
+            QStringList lines;
+            plat::ReadLines(path, &lines);
+            out.append(lines);
+        }
+        return out;
+    }
+
+    // The sales of the day: the file holds what was saved last or what the
+    // day book holds now; the day book holds what the agent typed,
+    // corrected and deleted, or (after a refusal or a question) what it
+    // held before the step. Row numbers name one row each.
+    void checkSales(bool asked) {
+        const QStringList file = SalesInFile(dayFile());
+        const bool open = FormLoaded<Edita>() && Day().DayKey == dayKey;
+        if (!sales.count(dayKey)) {
+            sales[dayKey] = {file, open ? SalesInDayBook() : file};
+            return;
+        }
+        DaySales& d = sales[dayKey];
+        const QStringList before = d.live;
+        std::vector<QStringList> may;
+        if (meant) may.push_back(*meant);
+        if (!meant || asked) may.push_back(before);
+        if (file != d.saved) {
+            const bool known = file == before || (meant && file == *meant);
+            if (!known)
+                model.fail(QStringLiteral("the day file does not hold the sales typed"),
+                           dayKey + SalesDifference(meant ? *meant : before, file));
+            d.saved = file;
+        }
+        if (reloaded) {
+            may = {d.saved};
+            d.live = d.saved;
+        }
+        if (!open) return;
+        const QStringList memory = SalesInDayBook();
+        bool found = false;
+        for (const QStringList& m : may)
+            if (memory == m) {
+                d.live = m;
+                found = true;
+                break;
+            }
+        if (!found) {
+            model.fail(QStringLiteral("the day book does not hold the sales typed"),
+                       dayKey + SalesDifference(may.front(), memory));
+            d.live = memory;
+        }
+        std::map<QString, int> numbers;
+        const TextTable& t = Data().DayBookTable;
+        for (int r = 1; r <= t.rowCount(); ++r)
+            if (++numbers[t.at(DayField::RowNumber, r).trimmed()] == 2)
+                model.fail(QStringLiteral("two rows of the day book under one row number"),
+                           dayKey + QStringLiteral(": row number ") +
+                               t.at(DayField::RowNumber, r).trimmed());
+    }
+
+    // After a step: the paper read, the sales and the disk checked.
     void check() {
         const Answers a = answers();
         // The step's questions and answers go with it into the report.
-        if (!steps.isEmpty())
-            for (const QString& q : askedQuestions())
+        if (!steps.isEmpty()) {
+            const QStringList asked = askedQuestions();
+            if (cancelThenDefaults && !asked.isEmpty())
+                steps.last() += QStringLiteral(" [OK to %1 question(s), Cancel, then each default]")
+                                    .arg(cancelAt);
+            for (const QString& q : asked)
                 steps.last() += QStringLiteral("\n      ") + q;
+        }
         model.release(a);
         const QList<plat::RecordedDocument> docs = plat::TestPrinterDocuments(kPaper);
         for (int i = paperSeen; i < docs.size(); ++i) {
             if (docs[i].state != plat::RecordedDocument::Ended) continue;
             if (qEnvironmentVariableIsSet("VELMO_SHOW_PAPER"))
                 fprintf(stderr, "PAPER %s\n", qPrintable(docs[i].texts().join(QLatin1Char('|'))));
-            const std::vector<PaperDocument> read = ReadDocuments(docs[i]);
-            for (const PaperDocument& d : read)
-                model.paper(d);
-            if (read.empty() && qEnvironmentVariableIsSet("VELMO_SHOW_PAPER"))
-                fprintf(stderr, "UNREAD\n");
+            QStringList unread;
+            std::vector<PaperDocument> read = ReadDocuments(docs[i], &unread);
+            for (const QString& u : unread)
+                model.fail(QStringLiteral("a document on paper that names no kind and number"), u);
+            for (PaperDocument& d : read) {
+                d.day = dayKey;
+                if (!chosenParty.isEmpty() && chosenKinds.contains(d.kind) &&
+                    d.party != chosenParty)
+                    model.fail(
+                        QStringLiteral("a document printed for another party than chosen: ") +
+                            d.kind,
+                        QStringLiteral("%1 %2 printed for %3, chosen %4")
+                            .arg(d.kind)
+                            .arg(d.number)
+                            .arg(d.party, chosenParty));
+                model.paper(d, year());
+            }
         }
         paperSeen = int(docs.size());
-        model.checkDisk(folder, dayKey, a);
+        if (beforePreview && issuedFiles() != *beforePreview)
+            model.fail(QStringLiteral("a preview wrote a summary, the register or a counter"),
+                       QStringLiteral("before:\n    ") +
+                           beforePreview->join(QStringLiteral("\n    ")) +
+                           QStringLiteral("\n  after:\n    ") +
+                           issuedFiles().join(QStringLiteral("\n    ")));
+        checkSales(anyMessage());
+        model.checkDisk(folder, dayKey, a, sameYear, !killed);
         if (qEnvironmentVariableIsSet("VELMO_SHOW_BOXES"))
             for (const plat::ShownBox& b : DialogScript::log())
                 fprintf(stderr, "BOX %s\n",
-                        qPrintable(b.text.left(100).replace(QStringLiteral("\r\n"),
+                        qPrintable(b.text.left(400).replace(QStringLiteral("\r\n"),
                                                             QStringLiteral(" / "))));
     }
 
@@ -669,6 +1252,24 @@ protected:
         return t.rowCount();
     }
 
+    // The sale the editor's boxes show, as the agent reads it.
+    static QString shownSale(Edita& e) {
+        using namespace box;
+        return SaleText(box(e, Supplier)->text(), box(e, CustomerCode)->text(),
+                        box(e, Species)->text(), box(e, Weight)->text(), box(e, Price)->text());
+    }
+    // The day's sales with `from` replaced by `to` ("" adds or removes).
+    QStringList salesWith(const QString& from, const QString& to) const {
+        QStringList s = sales.count(dayKey) ? sales.at(dayKey).live : QStringList();
+        if (!from.isEmpty()) s.removeOne(from);
+        if (!to.isEmpty()) s.append(to);
+        s.sort();
+        return s;
+    }
+    bool inDay(const QString& sale) const {
+        return sales.count(dayKey) && sales.at(dayKey).live.contains(sale);
+    }
+
     // The number an agent types to start numbering from: mostly the one
     // after the stored last, sometimes one already given.
     int nextNumber(int last) { return chance(75) ? last + 1 : std::max(1, last - pick(3)); }
@@ -683,9 +1284,13 @@ protected:
         const bool credit = chance(20);
         const QString weight = QStringLiteral("%1,%2").arg(1 + pick(40)).arg(pick(10));
         const QString price = QStringLiteral("%1,%2").arg(1 + pick(20)).arg(pick(10) * 10);
-        steps.append(QStringLiteral("type %1 %2 %3 kg %4 %5")
+        const char* species = kSpecies[pick(3)];
+        steps.append(QStringLiteral("type %1 %2 %3 %4 kg %5 %6")
                          .arg(credit ? "credit" : "sale", c.code, QString::fromLatin1(s.name),
-                              weight, price));
+                              QString::fromLatin1(species), weight, price));
+        meant = salesWith(QString(), SaleText(QString::fromLatin1(s.name), c.code,
+                                              QString::fromLatin1(species), weight,
+                                              credit ? QStringLiteral("-") + price : price));
         // The editor is the active window again after the window before.
         QApplication::setActiveWindow(&e);
         e.activateWindow();
@@ -693,7 +1298,7 @@ protected:
         enter(box(e, Supplier));
         typeInto(e, CustomerCode, c.code);
         enter(box(e, CustomerCode));
-        typeInto(e, Species, QString::fromLatin1(kSpecies[pick(3)]));
+        typeInto(e, Species, QString::fromLatin1(species));
         PressKey(box(e, Species), Qt::Key_Down);
         enter(e.List1->isVisible() ? static_cast<QWidget*>(e.List1) : QApplication::focusWidget());
         FillDemoTraceBoxes(e);
@@ -712,7 +1317,27 @@ protected:
             typeInto(e, Price, price);
         }
         typeInto(e, Packages, QString::number(1 + pick(9)));
+        // Accounts numbered by hand: the number typed with the sale, the
+        // supplier's own mostly, now and then another.
+        if (Settings().ManualConsignmentNumbers == kTrue) {
+            const auto own = ownAccountNumber(QString::fromLatin1(s.name));
+            const int number =
+                own && chance(70) ? *own : nextNumber(Numbers().LastConsignmentNumber) + pick(4);
+            steps.last() += QStringLiteral(" NCV %1").arg(number);
+            box(e, AccountNumber)->setText(QString::number(number));
+        }
         e.Command5_Click();
+    }
+
+    // The account number the supplier's rows of the day carry, if any.
+    std::optional<int> ownAccountNumber(const QString& supplier) const {
+        const TextTable& t = Data().DayBookTable;
+        for (int r = 1; r <= t.rowCount(); ++r) {
+            const auto n = NumberIn(t.at(DayField::AccountNumber, r));
+            if (n && *n != 9999 && t.at(DayField::Supplier, r).trimmed() == supplier)
+                return int(*n);
+        }
+        return std::nullopt;
     }
 
     void showRow(Edita& e, int row) {
@@ -720,22 +1345,98 @@ protected:
         e.ShowDayBookRow();
     }
 
-    // A row shown and corrected: another weight, or another customer.
+    // A number of the kind already in the day book on a row of another
+    // party, when there is one: the number the agent mistypes most.
+    std::optional<int> numberOfAnother(int field, int partyField, const QString& party) {
+        const TextTable& t = Data().DayBookTable;
+        QList<int> found;
+        for (int r = 1; r <= t.rowCount(); ++r) {
+            const auto n = NumberIn(t.at(field, r));
+            if (n && *n != 9999 && t.at(partyField, r).trimmed() != party.trimmed())
+                found.append(int(*n));
+        }
+        if (found.isEmpty()) return std::nullopt;
+        return found[pick(int(found.size()))];
+    }
+
+    // A correction typed into the boxes shown, then F4: another weight,
+    // price or customer (the sale the boxes show becomes the corrected one),
+    // a lot ("L1.2" or "L1,2"), or an invoice or account number typed into
+    // its box (now and then one another party's rows carry).
+    void correctBoxes(Edita& e, const QString& what) {
+        const QString was = shownSale(e);
+        QString now = was;
+        const int kind = pick(12);
+        if (kind >= 10) {
+            const QString lot = kind == 10 ? QStringLiteral("L1.2") : QStringLiteral("L1,2");
+            steps.append(what + QStringLiteral(" lot %1").arg(lot));
+            typeInto(e, box::Lot, lot);
+            if (inDay(was)) meant = salesWith(QString(), QString());
+            e.Command2_Click();
+            return;
+        }
+        if (kind < 3) {
+            const QString weight = QStringLiteral("%1,%2").arg(1 + pick(40)).arg(pick(10));
+            steps.append(what + QStringLiteral(" weight %1").arg(weight));
+            typeInto(e, box::Weight, weight);
+        } else if (kind < 5) {
+            const bool credit = box(e, box::Price)->text().trimmed().startsWith(QLatin1Char('-'));
+            if (credit) {
+                steps.append(what + QStringLiteral(" (a credit note: not corrected)"));
+                return;
+            }
+            const QString price = QStringLiteral("%1,%2").arg(1 + pick(20)).arg(pick(10) * 10);
+            steps.append(what + QStringLiteral(" price %1").arg(price));
+            typeInto(e, box::Price, price);
+        } else if (kind < 7) {
+            const Party& c = Customers()[size_t(pick(int(Customers().size())))];
+            steps.append(what + QStringLiteral(" customer %1").arg(c.code));
+            typeInto(e, box::CustomerCode, c.code);
+            enter(box(e, box::CustomerCode));
+        } else if (kind < 9) {
+            // "N.Fat": the box unlocked, the number typed, stored.
+            const auto other = numberOfAnother(DayField::InvoiceNumber, DayField::CustomerCode,
+                                               box(e, box::CustomerCode)->text());
+            const int number =
+                other && chance(50) ? *other : nextNumber(Numbers().LastInvoiceNumber);
+            steps.append(what + QStringLiteral(" N.Fat %1").arg(number));
+            e.Command31_Click();
+            box(e, box::InvoiceNumber)->setText(QString::number(number));
+            if (inDay(was)) meant = salesWith(QString(), QString());
+            e.Command31_Click();
+            return;
+        } else {
+            const auto other = numberOfAnother(DayField::AccountNumber, DayField::Supplier,
+                                               box(e, box::Supplier)->text());
+            const int number = other && chance(40)
+                                   ? *other
+                                   : nextNumber(Numbers().LastConsignmentNumber) + pick(6);
+            steps.append(what + QStringLiteral(" account number %1").arg(number));
+            box(e, box::AccountNumber)->setText(QString::number(number));
+        }
+        now = shownSale(e);
+        if (inDay(was)) meant = salesWith(was, now);
+        e.Command2_Click();
+    }
+
+    // A row shown and corrected.
     void modifyLine(Edita& e) {
         if (rows() < 1) return;
         const int row = 1 + pick(rows());
         showRow(e, row);
-        if (chance(50)) {
-            const QString weight = QStringLiteral("%1,%2").arg(1 + pick(40)).arg(pick(10));
-            steps.append(QStringLiteral("modify row %1 weight %2").arg(row).arg(weight));
-            typeInto(e, box::Weight, weight);
-        } else {
-            const Party& c = Customers()[size_t(pick(int(Customers().size())))];
-            steps.append(QStringLiteral("modify row %1 customer %2").arg(row).arg(c.code));
-            typeInto(e, box::CustomerCode, c.code);
-            enter(box(e, box::CustomerCode));
+        correctBoxes(e, QStringLiteral("modify row %1:").arg(row));
+    }
+
+    // The boxes corrected as they stand, after whatever came before (an
+    // add, a delete, another window): F4 writes the sale they show.
+    void modifyShown(Edita& e) {
+        if (rows() < 1) return;
+        if (!inDay(shownSale(e))) {
+            steps.append(QStringLiteral("modify the boxes shown (no sale of the day shown: %1)")
+                             .arg(shownSale(e)));
+            return;
         }
-        e.Command2_Click();
+        correctBoxes(e, QStringLiteral("modify the boxes shown (%1):").arg(shownSale(e)));
     }
 
     void deleteLine(Edita& e) {
@@ -743,6 +1444,8 @@ protected:
         const int row = 1 + pick(rows());
         steps.append(QStringLiteral("delete row %1").arg(row));
         showRow(e, row);
+        const QString shown = shownSale(e);
+        if (inDay(shown)) meant = salesWith(shown, QString());
         e.Command6_Click();
     }
 
@@ -751,20 +1454,25 @@ protected:
         (void)e.Command20_Click();
     }
 
-    // The whole day's transport documents: print all, "Controlla" from a
-    // number, numbering, annulling; then "Salva" and close.
+    // The whole day's transport (or sanitary) documents: print all or one
+    // with a typed number, "Controlla" from a number, numbering, annulling,
+    // "Modifica" of one number, "Aggiorna_Num"; then "Salva" and close.
     void transportDocuments(Edita& e) {
-        const int what = pick(4);
+        const int what = pick(7);
         const int first = nextNumber(Numbers().LastTransportDocNumber);
-        const char* names[] = {"print all", "Controlla", "numbering", "annul"};
-        steps.append(QStringLiteral("transport: %1").arg(names[what]) +
-                     (what == 1 || what == 2 ? QStringLiteral(" from %1").arg(first) : QString()));
-        DialogScript::modal([this, what, first](QWidget* w) {
+        const bool sanitary = chance(25);
+        const char* names[] = {"print all", "Controlla",    "numbering",      "annul",
+                               "Modifica",  "Aggiorna_Num", "print one typed"};
+        steps.append(QStringLiteral("transport%1: %2")
+                         .arg(sanitary ? QStringLiteral(" (DS)") : QString(), names[what]) +
+                     (what != 0 && what != 3 ? QStringLiteral(" %1").arg(first) : QString()));
+        DialogScript::modal([this, what, first, sanitary](QWidget* w) {
             auto* z = qobject_cast<Zsani*>(w);
             if (!z) return;
+            z->Check4->setChecked(!sanitary);
+            const int line = z->MList2->count() > 0 ? pick(z->MList2->count()) : -1;
             switch (what) {
             case 0:
-                z->Check4->setChecked(true);
                 z->Check1->setChecked(true);
                 z->Command1_Click();
                 break;
@@ -776,8 +1484,36 @@ protected:
                 DialogScript::input(QString::number(first));
                 z->MenuNumAuto_Click();
                 break;
-            default:
+            case 3:
                 z->MenuAnnulla_Click();
+                break;
+            case 4:
+            case 6:
+                if (line < 0) break;
+                z->MList2->setCurrentRow(line);
+                z->MList2_Click();
+                {
+                    // Now and then the number another customer's document
+                    // carries (printed or not).
+                    const auto other =
+                        numberOfAnother(DayField::TransportDocNumber, DayField::CustomerName,
+                                        z->DocumentTable(DocListField::Customer, line + 1));
+                    const int typed = other && chance(50) ? *other : first;
+                    steps.last() += QStringLiteral(" (typed %1)").arg(typed);
+                    z->Text1[2]->setText(QString::number(typed));
+                }
+                if (what == 4) {
+                    z->Command3_Click();
+                    break;
+                }
+                z->Check1->setChecked(false);
+                chosenParty = z->DocumentTable(DocListField::Customer, line + 1).trimmed();
+                chosenKinds = {QStringLiteral("DDT"), QStringLiteral("DS")};
+                z->Command1_Click();
+                break;
+            default:
+                z->Text2->setText(QString::number(first));
+                z->MenuAggiorna_Click();
                 break;
             }
             if (chance(50)) (void)z->Command6_Click();
@@ -790,12 +1526,17 @@ protected:
     void oneDocument(Edita& e, bool oneRow) {
         if (rows() < 1) return;
         const int row = 1 + pick(rows());
-        steps.append(QStringLiteral("%1 of row %2").arg(oneRow ? "1R" : "DSI").arg(row));
+        const bool sanitary = chance(20);
+        steps.append(QStringLiteral("%1%2 of row %3")
+                         .arg(oneRow ? "1R" : "DSI", sanitary ? " (DS)" : "")
+                         .arg(row));
         showRow(e, row);
-        DialogScript::modal([](QWidget* w) {
+        chosenParty = Data().DayBookTable.at(DayField::CustomerName, row).trimmed();
+        chosenKinds = {QStringLiteral("DDT"), QStringLiteral("DS")};
+        DialogScript::modal([sanitary](QWidget* w) {
             auto* z = qobject_cast<DocWindow*>(w);
             if (!z) return;
-            z->Check4->setChecked(true);
+            z->Check4->setChecked(!sanitary);
             if (auto* all = qobject_cast<Zsani*>(w)) all->Check1->setChecked(false);
             // The agent clicks the document's line: its boxes show it.
             z->MList2->setCurrentRow(0);
@@ -809,35 +1550,99 @@ protected:
             e.Command30_Click();
     }
 
-    // The consignment accounts: every one, or one, printed; renumbered; or
-    // one given a number typed in its box, then printed.
+    // The consignment accounts: every one, or one, printed; renumbered; one
+    // given a number, a date or a delivery-note reference typed in its boxes,
+    // then printed; "Senza Note Acc." and "Azzera IVA" now and then.
     void accounts(Edita& e) {
-        const int what = pick(4);
-        const int typed = nextNumber(Numbers().LastConsignmentNumber);
-        const char* names[] = {"print all", "print one", "renumber", "type number"};
+        if (Settings().ManualConsignmentNumbers == kTrue) {
+            manualAccounts(e);
+            return;
+        }
+        const int what = pick(6);
+        const int typed = nextNumber(Numbers().LastConsignmentNumber) + (chance(20) ? -3 : 0);
+        const bool noCredit = chance(20), noVat = chance(15);
+        const char* names[] = {
+            "print all", "print one", "renumber", "type number", "type date and reference",
+            "F6 preview"};
         steps.append(QStringLiteral("accounts: %1").arg(names[what]) +
-                     (what == 3 ? QStringLiteral(" %1, then print it").arg(typed) : QString()));
-        DialogScript::modal([this, what, typed](QWidget* w) {
+                     (what == 3 ? QStringLiteral(" %1, then print it").arg(typed) : QString()) +
+                     (noCredit ? QStringLiteral(" [Senza Note Acc.]") : QString()) +
+                     (noVat ? QStringLiteral(" [Azzera IVA]") : QString()));
+        DialogScript::modal([this, what, typed, noCredit, noVat](QWidget* w) {
             auto* z = qobject_cast<Zvendita*>(w);
             if (!z) return;
-            switch (what) {
-            case 0:
+            z->Check4->setChecked(noCredit);
+            z->Check6->setChecked(noVat);
+            if (what == 0) {
                 z->Check1->setChecked(true);
                 z->Command1_Click();
-                break;
-            case 1:
-            case 3:
+            } else if (what == 2) {
+                z->MenuPP_Click();
+            } else {
                 z->Check1->setChecked(false);
-                if (z->MList2->count() > 0) z->MList2->setCurrentRow(pick(z->MList2->count()));
+                if (z->MList2->count() > 0) {
+                    const int row = pick(z->MList2->count());
+                    z->MList2->setCurrentRow(row);
+                    chosenParty =
+                        z->ConsignmentAccountList.at(AccountColumn::Supplier, row + 1).trimmed();
+                    chosenKinds = {QStringLiteral("CV")};
+                    steps.last() += QStringLiteral(" (%1)").arg(chosenParty);
+                }
+                bool go = true;
                 if (what == 3) {
                     z->Text1[0]->setText(QString::number(typed));
-                    if (!z->Command3_Click()) break;
+                    go = z->Command3_Click();
+                } else if (what == 4) {
+                    z->Text1[1]->setText(
+                        chance(50) ? QStringLiteral("15/12/2026")
+                                   : DateOf(dayKey).toString(QStringLiteral("dd/MM/yyyy")));
+                    z->Text1[3]->setText(QStringLiteral("B%1").arg(1 + pick(30)));
+                    go = z->Command3_Click();
                 }
+                if (what == 5) {
+                    beforePreview = issuedFiles();
+                    z->Command4_Click();
+                } else if (go) {
+                    z->Command1_Click();
+                }
+            }
+            z->close();
+        });
+        e.Command16_Click();
+    }
+
+    // The accounts numbered by hand (the numbers typed in the editor's
+    // account box): one previewed (F6) or printed, or all printed, with the
+    // commission and expenses typed for the print.
+    void manualAccounts(Edita& e) {
+        const int what = pick(3);
+        const bool commission = chance(50), expenses = chance(30);
+        const QString rate = QString::number(chance(50) ? 5 : 12);
+        const char* names[] = {"F6 preview", "print one", "print all"};
+        steps.append(QStringLiteral("manual accounts: %1").arg(names[what]) +
+                     (commission ? QStringLiteral(" commission %1").arg(rate) : QString()) +
+                     (expenses ? QStringLiteral(" expenses 3,50") : QString()));
+        DialogScript::modal([this, what, commission, expenses, rate](QWidget* w) {
+            auto* z = qobject_cast<Zgemmit*>(w);
+            if (!z) return;
+            if (z->MList2->count() > 0) {
+                const int row = pick(z->MList2->count());
+                z->MList2->setCurrentRow(row);
+                if (what != 2) {
+                    chosenParty =
+                        z->ManualAccountList.at(AccountColumn::Supplier, row + 1).trimmed();
+                    chosenKinds = {QStringLiteral("CV")};
+                    steps.last() += QStringLiteral(" (%1)").arg(chosenParty);
+                }
+            }
+            if (commission) z->Text1[5]->setText(rate);
+            if (expenses) z->Text1[4]->setText(QStringLiteral("3,50"));
+            if (what == 0) {
+                beforePreview = issuedFiles();
+                z->Command4_Click();
+            } else {
+                z->Check1->setChecked(what == 2);
                 z->Command1_Click();
-                break;
-            default:
-                z->MenuPP_Click();
-                break;
             }
             z->close();
         });
@@ -845,16 +1650,28 @@ protected:
     }
 
     // Invoices and credit notes: numbered from the stored last numbers, then
-    // the batch, one by double click, or annulled.
+    // the batch (page files, graphic, two a page), one by double click, one
+    // corrected ("Modifica FAT/NA") and printed, annulled, or the list of
+    // the excluded customers or of the restaurants only.
     void invoices(Edita& e) {
-        const int what = pick(4);
-        const char* names[] = {"batch to page files", "graphic batch", "one by double click",
-                               "annul"};
+        if (Settings().InvoicesWithCarrier == kTrue) {
+            operatorInvoices(e);
+            return;
+        }
+        const int what = pick(7);
+        const char* names[] = {"batch to page files",
+                               "graphic batch",
+                               "one by double click",
+                               "annul",
+                               "Modifica, then the batch",
+                               "2 x pagina",
+                               "Solo gli Esclusi / Ristoranti, then the batch"};
         steps.append(QStringLiteral("invoices: %1").arg(names[what]));
-        DialogScript::modal([this, what](QWidget* w) {
+        const bool restaurants = chance(50);
+        DialogScript::modal([this, what, restaurants](QWidget* w) {
             auto* f = qobject_cast<ZFatture*>(w);
             if (!f) return;
-            if (what != 3 && chance(70)) {
+            if (what != 3 && what != 6 && chance(70)) {
                 const int invoice = nextNumber(Numbers().LastInvoiceNumber);
                 const int note = nextNumber(Numbers().LastCreditNoteNumber);
                 steps.last() +=
@@ -866,7 +1683,9 @@ protected:
             }
             switch (what) {
             case 0:
+            case 5:
                 f->Stampale->setChecked(true);
+                f->Paginax2->setChecked(what == 5);
                 f->Tutte->setChecked(true);
                 f->Command3_Click();
                 break;
@@ -875,24 +1694,82 @@ protected:
                 f->Tutte->setChecked(true);
                 f->Command3_Click();
                 break;
-            case 2: {
+            case 2:
+            case 4: {
                 f->Personalizzata->setChecked(true);
                 f->Stampale->setChecked(true);
                 const bool note = f->ListNA->count() > 0 && chance(30);
                 QListWidget* list = note ? f->ListNA : f->MList2;
                 if (list->count() == 0) break;
-                f->ShowInvoiceMode();
-                list->setCurrentRow(pick(list->count()));
                 if (note)
-                    f->ListNA_DblClick();
+                    f->ShowCreditNoteMode();
                 else
+                    f->ShowInvoiceMode();
+                list->setCurrentRow(pick(list->count()));
+                if (what == 4) {
+                    const int number = nextNumber(note ? Numbers().LastCreditNoteNumber
+                                                       : Numbers().LastInvoiceNumber);
+                    steps.last() += QStringLiteral(" (%1 %2)").arg(note ? "NA" : "FAT").arg(number);
+                    f->Text1[3]->setText(QString::number(number));
+                    if (note)
+                        f->ModificaNA_Click();
+                    else
+                        f->ModificaFAT_Click();
+                    f->Tutte->setChecked(true);
+                    f->Command3_Click();
+                } else if (note) {
+                    f->ListNA_DblClick();
+                } else {
                     f->MList2_DblClick();
+                }
                 break;
             }
+            case 6:
+                // The tick closes the window: the batch follows in it opened
+                // again.
+                (restaurants ? f->Check3 : f->Check2)->setChecked(true);
+                break;
             default:
                 f->MenuZepa2_Click();
                 break;
             }
+            f->close();
+        });
+        e.Command22_Click();
+        if (what != 6 || !FormLoaded<Edita>()) return;
+        DialogScript::modal([](QWidget* w) {
+            auto* f = qobject_cast<ZFatture*>(w);
+            if (!f) return;
+            f->Personalizzata->setChecked(true);
+            f->Tutte->setChecked(true);
+            f->Command3_Click();
+            f->close();
+        });
+        TheEditor().Command22_Click();
+    }
+
+    // The carrier's invoice window: every invoice and credit note printed,
+    // with transport costs typed now and then.
+    void operatorInvoices(Edita& e) {
+        const bool costs = chance(50);
+        const QString amount = QStringLiteral("%1,00").arg(5 + pick(20));
+        steps.append(QStringLiteral("operator invoices: print all") +
+                     (costs ? QStringLiteral(" with transport costs %1").arg(amount) : QString()));
+        DialogScript::modal([this, costs, amount](QWidget* w) {
+            auto* f = qobject_cast<ZFattureQUBEX*>(w);
+            if (!f) return;
+            if (chance(50)) {
+                const int invoice = nextNumber(Numbers().LastInvoiceNumber);
+                steps.last() += QStringLiteral(" (numbered from %1)").arg(invoice);
+                DialogScript::input(QString::number(invoice));
+                f->MenuNumAuto_Click();
+            }
+            if (costs) {
+                f->Text4->setText(amount);
+                f->Text5->setText(QStringLiteral("22"));
+            }
+            f->Tutte->setChecked(true);
+            f->Command3_Click();
             f->close();
         });
         e.Command22_Click();
@@ -907,15 +1784,51 @@ protected:
         if (FormLoaded<Edita>()) TheEditor().Check12->setChecked(true);
     }
 
-    // The program stops as a kill stops it and starts again on the disk.
+    // The day closed and the next one opened on the start form (across the
+    // year's end at the last).
+    void anotherDay(Edita& e) {
+        const int at = int(std::find_if(std::begin(kDays), std::end(kDays),
+                                        [this](const char* d) { return dayKey == d; }) -
+                           std::begin(kDays));
+        const int later = int(std::size(kDays)) - at - 1;
+        if (later <= 0) return;
+        const QString next = QString::fromLatin1(kDays[at + 1 + pick(later)]);
+        steps.append(QStringLiteral("close the day, open %1").arg(next));
+        e.close();
+        flushDeletes();
+        if (FormLoaded<Edita>()) return;
+        // The day closed is checked as it was left.
+        check();
+        begin();
+        sameYear = next.left(4) == year();
+        dayKey = next;
+        setToday();
+        openTheDay();
+        if (FormLoaded<Edita>()) TheEditor().Check12->setChecked(true);
+    }
+
+    // The program stops as a kill stops it and starts again on the disk;
+    // now and then the register of issued documents is gone or has a
+    // damaged line by then.
     void restart() {
         plat::AtomicBatch::SetStepHook({});
         unloadAll();
         resetProgramState();
-        SetSystemDate(QDate(2026, 12, 14));
+        const int r = pick(10);
+        if (r == 0 && QFile::exists(registerFile())) {
+            steps.last() += QStringLiteral(" [the register deleted]");
+            QFile::remove(registerFile());
+            model.forgetYear(year());
+        } else if (r == 1 && QFile::exists(registerFile())) {
+            steps.last() += QStringLiteral(" [a damaged line added to the register]");
+            QFile f(registerFile());
+            if (f.open(QIODevice::Append)) f.write("\x01?\tdanneggiata\r\n");
+        }
+        setToday();
         DialogScript::clear();
         begin();
         startAndOpen();
+        reloaded = true;
     }
 
     // One step at random; a kill may be armed at a step of the file batches
@@ -937,26 +1850,30 @@ protected:
         }
         const int r = pick(100);
         try {
-            if (r < 30)
+            if (r < 27)
                 typeLine(e);
-            else if (r < 38)
+            else if (r < 34)
                 modifyLine(e);
+            else if (r < 38)
+                modifyShown(e);
             else if (r < 42)
                 deleteLine(e);
-            else if (r < 47)
+            else if (r < 45)
                 save(e);
-            else if (r < 57)
+            else if (r < 55)
                 transportDocuments(e);
-            else if (r < 63)
+            else if (r < 59)
                 oneDocument(e, false);
-            else if (r < 69)
+            else if (r < 63)
                 oneDocument(e, true);
-            else if (r < 79)
+            else if (r < 74)
                 accounts(e);
-            else if (r < 91)
+            else if (r < 86)
                 invoices(e);
-            else if (r < 96)
+            else if (r < 90)
                 closeAndReopen(e);
+            else if (r < 96)
+                anotherDay(e);
             else {
                 steps.append(QStringLiteral("start again"));
                 check();
@@ -965,7 +1882,9 @@ protected:
             }
         } catch (const Killed&) {
             steps.last() += QStringLiteral(" [killed at batch step %1]").arg(kill);
+            killed = true;
             check();
+            killed = false;
             begin();
             restart();
         }
@@ -977,19 +1896,23 @@ protected:
         rng.seed(seed);
         freshFolder();
         check();
+        model.checkYear(folder, year());
         // A day begins with a few sales, so that its documents have rows.
         for (int i = 0; i < 3 && FormLoaded<Edita>(); ++i) {
             begin();
             typeLine(TheEditor());
             check();
         }
-        for (int i = 0; i < count && model.broken.empty(); ++i) {
+        for (int i = 0; i < count && !model.stop; ++i) {
             begin();
             randomStep();
             if (qEnvironmentVariableIsSet("VELMO_SHOW_STEPS") && !steps.isEmpty())
                 fprintf(stderr, "STEP %s\n", qPrintable(steps.last()));
             check();
         }
+        for (const char* d : kDays)
+            if (QString::fromLatin1(d).left(4) != year() || d == dayKey)
+                model.checkYear(folder, QString::fromLatin1(d).left(4));
         return model.broken.empty();
     }
 };
