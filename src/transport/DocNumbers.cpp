@@ -6,6 +6,7 @@
 #include "transport/DocComposition.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSet>
 
 #include <algorithm>
@@ -234,6 +235,36 @@ QList<qint64> NumbersGivenAnew(const TextTable& before, const TextTable& after) 
             anew.append(*v);
     std::sort(anew.begin(), anew.end());
     return anew;
+}
+
+namespace {
+
+// The customers (by document key) of each number the documents carry, with the
+// names they are listed under.
+QMap<qint64, QMap<QString, QString>> customersByNumber(const TextTable& documents) {
+    QMap<qint64, QMap<QString, QString>> out;
+    for (const TextRow& r : documents.rows())
+        if (const auto v = validNumber(r.value(DocListField::Number - 1)))
+            out[*v].insert(
+                DocumentKey(r.value(DocListField::Code - 1), r.value(DocListField::Customer - 1)),
+                plat::Trim(r.value(DocListField::Customer - 1)));
+    return out;
+}
+
+} // namespace
+
+QStringList NumbersSharedAnew(const TextTable& before, const TextTable& after) {
+    const auto was = customersByNumber(before);
+    const auto now = customersByNumber(after);
+    QStringList out;
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        if (it->size() < 2) continue;
+        const auto old = was.constFind(it.key());
+        if (old != was.cend() && old->keys() == it->keys()) continue;
+        out << QStringLiteral("DDT ") + ThreeDigits(it.key()) + QStringLiteral(": ") +
+                   it->values().join(QStringLiteral(", "));
+    }
+    return out;
 }
 
 QString PrintMarker(bool transportDoc) {

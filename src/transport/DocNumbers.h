@@ -96,6 +96,12 @@ QStringList PrintedNumberChanges(const TextTable& before, const TextTable& after
 // lowest first): the numbers a step would issue anew.
 QList<qint64> NumbersGivenAnew(const TextTable& before, const TextTable& after);
 
+// The numbers that `after` gives to the documents of two or more customers
+// and `before` did not, each named with its customers ("DDT 111: Rossi,
+// Bianchi"): a change that makes them is refused, as one number names one
+// document.
+QStringList NumbersSharedAnew(const TextTable& before, const TextTable& after);
+
 // The print marker of a document kind: " (ddt)" for a transport document,
 // " (ds)" for a sanitary one.
 QString PrintMarker(bool transportDoc);

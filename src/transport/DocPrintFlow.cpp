@@ -110,6 +110,13 @@ bool TypedTransportNumberFits(const QString& typed) {
 
 bool ConfirmTransportNumbersChange(const TextTable& before, const TextTable& after,
                                    const QString& okLine, bool askIssued) {
+    if (const QStringList shared = NumbersSharedAnew(before, after); !shared.isEmpty()) {
+        plat::MsgBox(QStringLiteral("Un numero di documento non può essere dato a due clienti:") +
+                         Vals().NewLine + shared.join(Vals().NewLine) + Vals().NewLine +
+                         QStringLiteral("Il numero non è stato cambiato."),
+                     plat::vbOKOnly + plat::vbExclamation);
+        return false;
+    }
     if (!ConfirmPrintedNumbersChange(PrintedNumberChanges(before, after), okLine)) return false;
     if (!askIssued) return true;
     const QList<qint64> anew = NumbersGivenAnew(before, after);

@@ -280,6 +280,50 @@ TEST(DocNumbers, PrintedNumberChangesAndNumbersGivenAnew) {
     }
 }
 
+// One number names one document: a change that gives a number to a second
+// customer's document is named, whether the number is new or already held;
+// a customer under another name, or a sharing the list already had, is not.
+TEST(DocNumbers, NumbersSharedAnewAreNamedWithTheirCustomers) {
+    const auto withCodes = [](const QList<QStringList>& rows) {
+        TextTable t(DocListField::Count, 0);
+        for (const QStringList& r : rows)
+            t.appendRow(r);
+        return t;
+    };
+    const TextTable before =
+        withCodes({{"Rossi", "019 (ds)", "1"}, {"Bianchi", "020", "2"}, {"Verdi", "", "3"}});
+    struct Case {
+        const char* what;
+        TextTable before, after;
+        QStringList shared;
+    } cases[] = {
+        {"a held number given to another customer",
+         before,
+         withCodes({{"Rossi", "019 (ds)", "1"}, {"Bianchi", "020", "2"}, {"Verdi", "19", "3"}}),
+         {"DDT 019: Rossi, Verdi"}},
+        {"a new number given to two",
+         before,
+         withCodes({{"Rossi", "019 (ds)", "1"}, {"Bianchi", "021", "2"}, {"Verdi", "021", "3"}}),
+         {"DDT 021: Bianchi, Verdi"}},
+        {"one customer under two names",
+         before,
+         withCodes({{"Rossi", "019 (ds)", "1"}, {"Rossi S.r.l.", "019", "1"}}),
+         {}},
+        {"numbers moved, none shared",
+         before,
+         withCodes({{"Rossi", "020", "1"}, {"Bianchi", "019", "2"}, {"Verdi", "022", "3"}}),
+         {}},
+        {"a sharing already there",
+         withCodes({{"Rossi", "019", "1"}, {"Bianchi", "019", "2"}}),
+         withCodes({{"Rossi", "019 (ddt)", "1"}, {"Bianchi", "019", "2"}}),
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(NumbersSharedAnew(c.before, c.after), c.shared);
+    }
+}
+
 // Printing marks a document once per kind, however often it is printed and
 // whatever form its number had: markers never pile up.
 TEST(DocNumbers, PrintMarkersNeverPileUp) {

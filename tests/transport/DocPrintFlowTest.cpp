@@ -6,6 +6,7 @@
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
 #include "store/IssuedDocuments.h"
+#include "store/TableHelpers.h"
 #include "transport/DocPrintFlow.h"
 #include "transport/Zsani.h"
 #include "transport/Zsani1R.h"
@@ -152,15 +153,27 @@ TEST_F(PrintFlow, CancelAtTheRegisterAfterTypingAnIssuedNumberChangesNothing) {
 }
 
 // Cancel at each question of a typed number's print (the printed number
-// changing, the print itself, the register), the ones before it answered
+// changing, the number at or below the last, the print itself, the
+// register), the ones before it answered
 // OK: the list, the day book, the files and the register stay as they were.
+// The list holds GINO's document alone, as the one-row window's does.
 TEST_F(PrintFlow, CancelAtAnyQuestionOfATypedNumberChangesNothing) {
     printWholeDay();
     const Disk before = disk();
     const QStringList memoryBefore = dayNumbers();
-    for (int cancelAt = 0; cancelAt < 3; ++cancelAt) {
+    const auto ginoAlone = [] {
+        TransportDocs docs;
+        docs.rows = DocumentWindowRows(Data().DayBookTable);
+        docs.index = CustomerRowIndex(docs.rows);
+        TextTable list = BuildDocumentList(docs.rows);
+        for (int r = list.rowCount(); r >= 1; --r)
+            if (list(DocListField::Code, r) != "00103") RemoveTableRow(list, r);
+        docs.setDocuments(list, true);
+        return docs;
+    };
+    for (int cancelAt = 0; cancelAt < 4; ++cancelAt) {
         SCOPED_TRACE(cancelAt);
-        TransportDocs docs = dayDocs();
+        TransportDocs docs = ginoAlone();
         const TextTable listBefore = docs.documents;
         TransportPrintRequest one = request({key("00103")});
         one.typedNumber = QStringLiteral("020");
@@ -169,8 +182,9 @@ TEST_F(PrintFlow, CancelAtAnyQuestionOfATypedNumberChangesNothing) {
             DialogScript::answer(q == cancelAt ? plat::vbCancel : plat::vbOK);
         EXPECT_EQ(PrintTransportDocuments(docs, one).outcome, TransportPrintResult::Cancelled);
         ASSERT_EQ(DialogScript::messages().size(), cancelAt + 1);
-        if (cancelAt == 2) {
-            EXPECT_TRUE(DialogScript::messages()[2].contains("DDT 020 (00103)"));
+        if (cancelAt == 3) {
+            EXPECT_TRUE(DialogScript::messages()[3].contains("DDT 020 (00103)"))
+                << DialogScript::messages()[3].toStdString();
         }
         EXPECT_EQ(DialogScript::pending(), 0);
         EXPECT_EQ(rec->documents().size(), 4);
@@ -179,6 +193,28 @@ TEST_F(PrintFlow, CancelAtAnyQuestionOfATypedNumberChangesNothing) {
         EXPECT_EQ(dayNumbers(), memoryBefore);
         EXPECT_TRUE(disk() == before);
     }
+}
+
+// In the whole day's list the number typed is Mare Nostrum's: it is refused
+// before any question, naming both customers, and nothing changes.
+TEST_F(PrintFlow, ATypedNumberAnotherCustomersDocumentCarriesIsRefused) {
+    printWholeDay();
+    const Disk before = disk();
+    const QStringList memoryBefore = dayNumbers();
+    TransportDocs docs = dayDocs();
+    const TextTable listBefore = docs.documents;
+    TransportPrintRequest one = request({key("00103")});
+    one.typedNumber = QStringLiteral("020");
+    DialogScript::clear();
+    EXPECT_NE(PrintTransportDocuments(docs, one).outcome, TransportPrintResult::Printed);
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_TRUE(DialogScript::messages()[0].contains("DDT 020: "));
+    EXPECT_TRUE(DialogScript::messages()[0].contains("Mare Nostrum") &&
+                DialogScript::messages()[0].contains("GINO"));
+    EXPECT_EQ(rec->documents().size(), 4);
+    EXPECT_EQ(docs.documents.rows(), listBefore.rows());
+    EXPECT_EQ(dayNumbers(), memoryBefore);
+    EXPECT_TRUE(disk() == before);
 }
 
 // The register fingerprints the paper: a reprint under the same number asks,

@@ -123,6 +123,23 @@ TEST_F(DocWindows, SalvaWritesPositivePriceRowsAndReadsTheDayBack) {
     EXPECT_FALSE(w.NumbersUnsaved());
 }
 
+// "Modifica" with the number another customer's document carries is
+// refused, naming both: the list and the day stay as they were.
+TEST_F(DocWindows, ModificaNeverGivesOneNumberToTwoCustomers) {
+    Zsani w;
+    const QStringList before = lines(w.MList2);
+    w.MList2->setCurrentRow(1); // Bianchi
+    w.Text1[2]->setText("2");   // Rossi's 002
+    w.Command3_Click();
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_TRUE(DialogScript::messages()[0].contains("DDT 002: "));
+    EXPECT_TRUE(DialogScript::messages()[0].contains("Rossi") &&
+                DialogScript::messages()[0].contains("Bianchi"));
+    EXPECT_EQ(lines(w.MList2), before);
+    EXPECT_FALSE(w.NumbersUnsaved());
+    EXPECT_EQ(dayNumbers(), (QStringList{"keep", "002", "001", "002", "old"}));
+}
+
 TEST_F(DocWindows, SalvaCancelledChangesNothing) {
     Zsani w;
     w.Text1[2]->setText("9");
