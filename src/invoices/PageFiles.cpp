@@ -284,14 +284,11 @@ namespace {
 // How the batch tells a file that did not fail itself: kept as it was for
 // another file of its group, or left for the next start to finish.
 bool keptAsItWas(const plat::AtomicBatch& batch, int index) {
-    static const QString companion =
-        QStringLiteral("un altro file dello stesso gruppo non è stato scritto");
-    return !batch.ok(index) && batch.error(index).contains(companion);
+    return !batch.ok(index) && batch.failedForItsGroup(index) && !batch.leftForTheStart(index);
 }
 
 bool leftForTheList(const plat::AtomicBatch& batch, int index) {
-    static const QString finishing = QStringLiteral("il gruppo sarà completato al prossimo avvio");
-    return !batch.ok(index) && batch.error(index).contains(finishing);
+    return !batch.ok(index) && batch.leftForTheStart(index);
 }
 
 } // namespace

@@ -99,9 +99,20 @@ public:
     // written; otherwise ok() and error() tell which failed and why.
     bool commit();
 
-    // Whether the file was written by its commit, and why not.
+    // Whether the file was written by its commit, and why not. A file that
+    // failed itself gives its own reason; one that was not written because
+    // another file of its group failed names that file and its reason ("non
+    // scritto: il file <path> dello stesso gruppo non si è potuto scrivere
+    // (<reason>)"), or the group's list or folder that failed. Every error
+    // ends with the file's own path.
     bool ok(int index) const { return files_[index].ok; }
     QString error(int index) const { return files_[index].error; }
+    // Whether the file failed only for another file of its group (its
+    // error names that one), not on its own.
+    bool failedForItsGroup(int index) const { return files_[index].forGroup; }
+    // Whether the file's group could not be put back after a failed rename
+    // and its list stays for the next start to finish.
+    bool leftForTheStart(int index) const { return files_[index].leftForStart; }
     // The errors of every file that failed, one each.
     QStringList errors() const;
 
@@ -113,12 +124,17 @@ public:
     static void Step(const QString& step);
 
     // What finishing the interrupted groups did: how many lists it finished,
-    // one line per group it could not finish (naming its files and why), and
-    // the six letters of the lists it kept, whose files stay.
+    // one paragraph per list it could not finish (what the program did, the
+    // files and what each holds now, what the agent must do), the six
+    // letters of the lists it kept and the further files that stay (an
+    // earlier version's temporaries), and the lists no start can finish,
+    // to be marked as told (MarkTold) once the agent has read about them.
     struct Finishing {
         int finished = 0;
         QStringList problems;
         QSet<QString> keptLetters;
+        QSet<QString> keptFiles;
+        QStringList toTell;
     };
     // Finishes every group whose renames a crash left half done, in `folder`
     // and its subfolders down to `depth` levels (see above). `root` is the
@@ -129,6 +145,11 @@ public:
     // `root`, down to `depth` levels.
     static Finishing FinishInterruptedGroups(const QString& folder, int depth,
                                              const QString& root = QString());
+    // Marks lists no start can finish as told ("<name>.~vmsegnalato" and
+    // their six letters): the start keeps their files and says no more of
+    // them. One line for each list that could not be marked, which will be
+    // told again.
+    static QStringList MarkTold(const QStringList& lists);
 
 private:
     struct File {
@@ -139,6 +160,9 @@ private:
         QString temp;
         bool ok = true;
         QString error;
+        QString reason;            // why it failed, without its path
+        bool forGroup = false;     // failed for another file of its group
+        bool leftForStart = false; // its group's list stays for the start
         // A later file of the same commit and group writes the same target:
         // this one is not written and takes that one's outcome.
         int supersededBy = -1;
@@ -150,9 +174,19 @@ private:
     // The files of the running commit.
     QList<File*> pending();
     void failFile(File& f, const QString& why);
+    // Fails a file for its group: `cause` says which file (or list, or
+    // folder) of the group failed and why.
+    void failForGroup(File& f, const QString& cause);
+    // The cause naming the files of a group that failed on their own.
+    static QString causeOf(const QList<const File*>& failed);
     void writeTemporaries(const QList<File*>& files);
+    // Fails the files of a group of several files that is, or is a link
+    // to, a file outside the program folder, where the start cannot finish
+    // its list.
+    void refuseGroupsLeavingTheFolder(const QList<File*>& files);
     void syncTemporaries(const QList<File*>& files);
-    void dropBrokenGroups(const QList<File*>& files);
+    // Fails every file still ok of a group where another failed on its own.
+    void failBrokenGroups(const QList<File*>& files);
     // Keeps the old files of the groups of more than one file and writes
     // their list; its path, or empty when there is nothing to list or it
     // failed (the listed files then fail).

@@ -363,17 +363,29 @@ TEST(AtomicBatch, ADamagedListIsNeverObeyedInPartAndItsGroupComesBackOld) {
             copy.write(listName, bytes);
             std::optional<ReadFault> unreadable;
             if (what == "unreadable") unreadable.emplace(QFileInfo(listName).fileName());
+            // Told once: the second start says nothing and changes nothing.
             for (int round = 0; round < 2; ++round) {
                 const QStringList problems = start(copy.path());
                 EXPECT_EQ(g.stateIn(copy.path()), "old");
-                ASSERT_EQ(problems.size(), 1);
-                EXPECT_TRUE(problems[0].contains(copy.file(listName))) << problems[0].toStdString();
-                for (int i = 0; i < 3; ++i) {
-                    EXPECT_TRUE(problems[0].contains(g.names[i])) << problems[0].toStdString();
+                if (round == 0) {
+                    ASSERT_EQ(problems.size(), 1);
+                    EXPECT_TRUE(problems[0].contains(copy.file(listName)))
+                        << problems[0].toStdString();
+                    EXPECT_FALSE(problems[0].contains("prossimo avvio"))
+                        << problems[0].toStdString();
+                    for (int i = 0; i < 3; ++i)
+                        EXPECT_TRUE(problems[0].contains(
+                            g.names[i] + (i < 2 ? " (com'era prima)" : " (non c'è, come prima)")))
+                            << problems[0].toStdString();
+                } else {
+                    EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
+                }
+                for (int i = 0; i < 3; ++i)
                     EXPECT_EQ(copy.read(g.names[i] + ".~vm" + letters),
                               QStringLiteral("nuovo %1\r\n").arg(i).toLatin1());
-                }
-                EXPECT_TRUE(copy.exists(listName));
+                EXPECT_FALSE(copy.exists(listName));
+                EXPECT_EQ(copy.read(QString(listName).replace(".~vmgruppo", ".~vmsegnalato")),
+                          bytes);
             }
         }
     }
