@@ -293,9 +293,20 @@ void AtomicBatch::refuseGroupsLeavingTheFolder(const QList<File*>& files) {
     const QString app = realPath(AppFolder());
     if (app.isEmpty()) return;
     const QString appGiven = QDir::cleanPath(AppFolder());
+    QHash<QString, QString> realFolders; // one look per folder: a day has thousands of pages
     for (File* f : files) {
         if (!f->ok || f->group < 0 || targets.value(f->group).size() < 2) continue;
-        const QString real = realPath(f->target);
+        const QFileInfo info(f->target);
+        QString real;
+        if (info.isSymLink()) {
+            real = realPath(f->target);
+        } else {
+            auto folder = realFolders.constFind(info.path());
+            if (folder == realFolders.constEnd())
+                folder = realFolders.insert(info.path(),
+                                            QFileInfo(info.absolutePath()).canonicalFilePath());
+            if (!folder->isEmpty()) real = *folder + QLatin1Char('/') + info.fileName();
+        }
         if (real.isEmpty() || liesIn(real, app)) continue; // a missing folder fails by itself
         const QString given = QDir::cleanPath(QFileInfo(f->path).absoluteFilePath());
         failFile(*f, liesIn(given, appGiven)
@@ -785,6 +796,7 @@ ListOutcome finishRenameList(const QString& listPath, const QString& root, int d
         groups[m.group] << m;
     QStringList problems;
     bool retry = false;     // a group a later start can still finish
+    bool conflicts = false; // a group no start can finish
     QList<Member> finished; // of groups done with
     QSet<QString> folders;
     for (const QList<Member>& group : groups) {
@@ -844,6 +856,7 @@ ListOutcome finishRenameList(const QString& listPath, const QString& root, int d
         if (!conflict.isEmpty()) {
             // Never finished by any start: its files are told once, with
             // where the new contents are.
+            conflicts = true;
             const QStringList temps = temporariesThere(group);
             problems << QStringLiteral("Salvataggio interrotto che non si può completare (") +
                             conflict +
@@ -888,8 +901,12 @@ ListOutcome finishRenameList(const QString& listPath, const QString& root, int d
     if (!problems.isEmpty()) {
         if (!atStart) return out;
         out.tellOnce = !retry;
-        out.problem =
-            problems.join(QLatin1Char(' ')) + (retry ? QString() : whatToDoWith(listPath, letters));
+        out.problem = problems.join(QLatin1Char(' ')) +
+                      (!retry      ? whatToDoWith(listPath, letters)
+                       : conflicts ? QStringLiteral(" Per i file del salvataggio che non si può "
+                                                    "completare: ripetere il lavoro interrotto e "
+                                                    "controllarli.")
+                                   : QString());
         return out;
     }
     if (!RemoveFile(listPath, &why)) {

@@ -12,7 +12,10 @@
 //
 // Files added in one group (a document's pages) are put in place together:
 // when one of them fails before its rename, none of them replaces its old
-// file, so a document is never left with some new pages and some old.
+// file, so a document is never left with some new pages and some old. The
+// file that failed keeps its own reason; every other file of its group
+// names it ("non scritto: il file <path> dello stesso gruppo non si è
+// potuto scrivere (<reason>)"), and the other groups of the commit go on.
 //
 // A crash in the middle of a group's renames is made good the same way.
 // Once every temporary file of a commit's groups is on the disk, each file a
@@ -22,10 +25,13 @@
 // written and synced beside the first group file ("<name>.~vmgruppo" and six
 // letters or digits, the same six that end the names of every temporary,
 // kept file and mark of the commit). The list names each file (relative to
-// the list's folder, never outside the program folder), its group and a
-// fingerprint of its new contents, and ends with a check over everything
-// before it: a list cut short or changed is known and never obeyed in part.
-// The renames follow; the list is removed last, then what was kept.
+// the list's folder), its group and a fingerprint of its new contents, and
+// ends with a check over everything before it: a list cut short or changed
+// is known and never obeyed in part. A list is written only for files
+// inside the program folder, links resolved: a group of several files
+// where one is, or is reached through a link to, a file elsewhere is
+// refused before anything is written, that file's error naming where it
+// leads. The renames follow; the list is removed last, then what was kept.
 //
 // A commit stopped before the list is on the disk left only files that the
 // next start removes: every file of the group is old. A commit stopped after
@@ -41,13 +47,17 @@
 // are dropped), so a group reported as not written is all old, now and
 // after the next start (only when putting it back fails too is its list
 // left for the start, and its files say so). A group the next start cannot
-// finish (a rename fails, a temporary or a target is not what the list
-// says) is put back as it was and keeps its list and temporaries for a
-// later start; one whose list is damaged, unreadable or names a file
-// outside the program folder is put back from the names of its files and
-// keeps everything for a later look. Either is told (Finishing::problems)
-// with its files and the reason; nothing outside the program folder is
-// touched.
+// rename is put back as it was and keeps its list and temporaries for a
+// later start that can, which finishes it. A group no start can finish (a
+// target saved again after the list, a temporary or a kept file not what
+// the list says), and one whose list is damaged, unreadable or names a file
+// outside the program folder (put back from the names of its files), keep
+// their files for the agent and are told once: the start's message says
+// what each file holds and what to do, and the list is then renamed
+// "<name>.~vmsegnalato" and its six letters (MarkTold), whose files the
+// start keeps and never tells again. An earlier version's list ("VELMORINA
+// GRUPPO" ... "FINE") changes no file: its files are named, told once and
+// kept the same way. Nothing outside the program folder is touched.
 //
 // The test faults of the single-file writer (WriteFault) hit the batch at
 // the same stages; a fault at the sync stage (WriteStage::Commit) fails the

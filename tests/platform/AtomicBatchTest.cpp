@@ -981,3 +981,51 @@ TEST(AtomicBatch, WhatAStartCouldNotDoIsToldAtEachStartUntilOneCanDoIt) {
         EXPECT_EQ(filesUnder(g.dir.path()), g.names);
     }
 }
+
+// One list, two documents: one saved again after the list (no start can
+// finish it), the other's rename failing at the start. Each start tells what
+// it found; the one that finishes the second document tells the first once
+// more, now alone, and marks it; the next start says nothing.
+TEST(AtomicBatch, AListWithAGroupToFinishAndOneThatCannotBeIsToldUntilOnlyTheLatterIsLeft) {
+    TempAppFolder dir;
+    for (const char* name : {"a1.txt", "a2.txt", "b1.txt", "b2.txt"})
+        dir.write(name, QByteArray("vecchio ") + name + "\r\n");
+    {
+        AtomicBatch batch;
+        const int a = batch.newGroup();
+        const int b = batch.newGroup();
+        for (const char* name : {"a1.txt", "a2.txt"})
+            batch.addLines(dir.file(name), {QStringLiteral("nuovo ") + name}, a);
+        for (const char* name : {"b1.txt", "b2.txt"})
+            batch.addLines(dir.file(name), {QStringLiteral("nuovo ") + name}, b);
+        int step = 0;
+        AtomicBatch::SetStepHook([&](const QString&) {
+            if (step++ == 1) throw Stop{}; // the list on the disk, nothing renamed
+        });
+        EXPECT_THROW(batch.commit(), Stop);
+        AtomicBatch::SetStepHook({});
+    }
+    ASSERT_TRUE(WriteLines(dir.file("a2.txt"), {"salvato dopo"}));
+    QStringList first;
+    {
+        WriteFault fault(WriteStage::Rename, "b1.txt");
+        first = start(dir.path());
+    }
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_TRUE(first[0].contains("non si può completare")) << first[0].toStdString();
+    EXPECT_TRUE(first[0].contains("non completato all'avvio")) << first[0].toStdString();
+    EXPECT_TRUE(first[0].contains("ripetere il lavoro interrotto")) << first[0].toStdString();
+    EXPECT_FALSE(first[0].contains("non sarà ripetuto")) << first[0].toStdString();
+    EXPECT_EQ(dir.read("b1.txt"), QByteArray("vecchio b1.txt\r\n"));
+    const QStringList second = start(dir.path());
+    ASSERT_EQ(second.size(), 1);
+    EXPECT_TRUE(second[0].contains("non si può completare")) << second[0].toStdString();
+    EXPECT_TRUE(second[0].contains("non sarà ripetuto")) << second[0].toStdString();
+    EXPECT_FALSE(second[0].contains("b1.txt")) << second[0].toStdString();
+    EXPECT_EQ(dir.read("b1.txt"), QByteArray("nuovo b1.txt\r\n"));
+    EXPECT_EQ(dir.read("b2.txt"), QByteArray("nuovo b2.txt\r\n"));
+    EXPECT_EQ(dir.read("a1.txt"), QByteArray("vecchio a1.txt\r\n"));
+    EXPECT_EQ(dir.read("a2.txt"), QByteArray("salvato dopo\r\n"));
+    EXPECT_TRUE(start(dir.path()).isEmpty());
+    EXPECT_EQ(dir.read("a1.txt"), QByteArray("vecchio a1.txt\r\n"));
+}
