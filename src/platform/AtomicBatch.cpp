@@ -131,22 +131,18 @@ bool AtomicBatch::commit() {
     return all;
 }
 
-void AtomicBatch::failFile(File& f, const QString& why) {
+void AtomicBatch::failFile(File& f, const QString& why, bool forGroup) {
     if (!f.temp.isEmpty()) QFile::remove(f.temp);
     f.temp.clear();
     f.ok = false;
-    f.forGroup = false;
+    f.forGroup = forGroup;
     f.reason = why;
-    f.error = why + QStringLiteral(": ") + f.path;
+    f.error = (forGroup ? QStringLiteral("non scritto: ") : QString()) + why +
+              QStringLiteral(": ") + f.path;
 }
 
 void AtomicBatch::failForGroup(File& f, const QString& cause) {
-    if (!f.temp.isEmpty()) QFile::remove(f.temp);
-    f.temp.clear();
-    f.ok = false;
-    f.forGroup = true;
-    f.reason = cause;
-    f.error = QStringLiteral("non scritto: ") + cause + QStringLiteral(": ") + f.path;
+    failFile(f, cause, true);
 }
 
 QString AtomicBatch::causeOf(const QList<const File*>& failed) {

@@ -183,7 +183,7 @@ private:
 
     // The files of the running commit.
     QList<File*> pending();
-    void failFile(File& f, const QString& why);
+    void failFile(File& f, const QString& why, bool forGroup = false);
     // Fails a file for its group: `cause` says which file (or list, or
     // folder) of the group failed and why.
     void failForGroup(File& f, const QString& cause);
