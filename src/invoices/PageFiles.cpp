@@ -281,44 +281,14 @@ QStringList RemoveSupersededPages(const QString& folder) {
 
 namespace {
 
-// Whether a text names the file at `path` (and not a longer name that
-// begins with it, such as the list of a group beside its first file).
-bool namesFile(const QString& text, const QString& path) {
-    for (qsizetype at = text.indexOf(path); at >= 0; at = text.indexOf(path, at + 1)) {
-        const qsizetype end = at + path.size();
-        if (end == text.size()) return true;
-        const QChar next = text.at(end);
-        // A full stop ends a sentence, not a name, when nothing of a name
-        // follows it.
-        if (next == u'.' && (end + 1 == text.size() || text.at(end + 1).isSpace())) return true;
-        if (!next.isLetterOrNumber() && next != u'.' && next != u'_' && next != u'~' &&
-            next != u'-')
-            return true;
-    }
-    return false;
-}
-
 // How the batch tells a file that did not fail itself: kept as it was for
-// another file of its group (its error names that file, or says only that
-// one of the group failed), or left for the next start to finish.
+// another file of its group, or left for the next start to finish.
 bool keptAsItWas(const plat::AtomicBatch& batch, int index) {
-    static const QString companion =
-        QStringLiteral("un altro file dello stesso gruppo non è stato scritto");
-    if (batch.ok(index)) return false;
-    const QString error = batch.error(index);
-    if (error.contains(companion)) return true;
-    for (int i = 0; i < batch.size(); ++i)
-        if (i != index && !batch.ok(i) && batch.path(i) != batch.path(index) &&
-            namesFile(error, batch.path(i)))
-            return true;
-    return false;
+    return !batch.ok(index) && batch.failedForItsGroup(index) && !batch.leftForTheStart(index);
 }
 
 bool leftForTheList(const plat::AtomicBatch& batch, int index) {
-    // "… sarà completato al prossimo avvio", "… sarà sistemato al prossimo
-    // avvio": the start, not this run, finishes the group.
-    static const QString finishing = QStringLiteral("al prossimo avvio");
-    return !batch.ok(index) && batch.error(index).contains(finishing);
+    return !batch.ok(index) && batch.leftForTheStart(index);
 }
 
 } // namespace

@@ -33,6 +33,21 @@ QString systemError(const QString& path) {
     return FileErrorText(errno, path);
 }
 
+// The real place of a file, every link on its way resolved (a file still to
+// be made: its folder's real place and its name); empty when its folder is
+// missing.
+QString realPath(const QString& path) {
+    const QFileInfo info(path);
+    if (info.exists()) return info.canonicalFilePath();
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + info.fileName();
+}
+
+// Whether a real path lies in a folder (given as a real path too).
+bool liesIn(const QString& real, const QString& folder) {
+    return real == folder || real.startsWith(folder + QLatin1Char('/'));
+}
+
 #ifdef Q_OS_UNIX
 // Runs `sync` (fsync or fdatasync) on a file opened again by name; false,
 // with the system's reason, when it could not be opened or synced.
@@ -98,13 +113,17 @@ bool AtomicBatch::commit() {
         FinishInterruptedGroups(folder, 0);
     writeTemporaries(files);
     syncTemporaries(files);
-    dropBrokenGroups(files);
+    failBrokenGroups(files);
     putInPlace(files);
     bool all = true;
     for (File* f : files) {
         if (f->supersededBy >= 0) {
-            f->ok = files_[f->supersededBy].ok;
-            f->error = files_[f->supersededBy].error;
+            const File& later = files_[f->supersededBy];
+            f->ok = later.ok;
+            f->error = later.error;
+            f->reason = later.reason;
+            f->forGroup = later.forGroup;
+            f->leftForStart = later.leftForStart;
         }
         f->bytes.clear();
         all = all && f->ok;
@@ -112,11 +131,29 @@ bool AtomicBatch::commit() {
     return all;
 }
 
-void AtomicBatch::failFile(File& f, const QString& why) {
+void AtomicBatch::failFile(File& f, const QString& why, bool forGroup) {
     if (!f.temp.isEmpty()) QFile::remove(f.temp);
     f.temp.clear();
     f.ok = false;
-    f.error = why + QStringLiteral(": ") + f.path;
+    f.forGroup = forGroup;
+    f.reason = why;
+    f.error = (forGroup ? QStringLiteral("non scritto: ") : QString()) + why +
+              QStringLiteral(": ") + f.path;
+}
+
+void AtomicBatch::failForGroup(File& f, const QString& cause) {
+    failFile(f, cause, true);
+}
+
+QString AtomicBatch::causeOf(const QList<const File*>& failed) {
+    QStringList named;
+    for (const File* f : failed)
+        named << f->path + QStringLiteral(" (") + f->reason + QLatin1Char(')');
+    if (named.size() == 1)
+        return QStringLiteral("il file ") + named.first() +
+               QStringLiteral(" dello stesso gruppo non si è potuto scrivere");
+    return QStringLiteral("i file ") + named.join(QStringLiteral(", ")) +
+           QStringLiteral(" dello stesso gruppo non si sono potuti scrivere");
 }
 
 void AtomicBatch::writeTemporaries(const QList<File*>& files) {
@@ -125,7 +162,6 @@ void AtomicBatch::writeTemporaries(const QList<File*>& files) {
     // file, which for a day's thousands of pages costs more than the writes.
     QHash<QString, QHash<QString, QString>> listings; // folder -> lower-case name -> name
     QHash<QString, QString> resolvedFolders;
-    QHash<QString, File*> grouped; // target -> the file of a group that writes it
     for (File* f : files) {
         const QFileInfo given(QString(f->path).replace(QLatin1Char('\\'), QLatin1Char('/')));
         const QString folder = given.path();
@@ -144,9 +180,17 @@ void AtomicBatch::writeTemporaries(const QList<File*>& files) {
         QString why;
         if (!writer::Allowed(f->target, f->path, &why)) {
             f->ok = false;
+            f->reason = why;
             f->error = why;
-            continue;
         }
+    }
+    // Nothing of a group that cannot be written whole is written.
+    refuseGroupsLeavingTheFolder(files);
+    failBrokenGroups(files);
+    QHash<QString, File*> grouped; // target -> the file of a group that writes it
+    for (File* f : files) {
+        if (!f->ok) continue;
+        QString why;
         // A group's temporaries are named with the commit's letters, so that
         // the start can tell them from the names alone. The same target
         // twice in one commit takes the later contents, as files written
@@ -225,15 +269,48 @@ void AtomicBatch::syncTemporaries(const QList<File*>& files) {
 #endif
 }
 
-void AtomicBatch::dropBrokenGroups(const QList<File*>& files) {
-    QSet<int> broken;
+void AtomicBatch::failBrokenGroups(const QList<File*>& files) {
+    QMap<int, QList<const File*>> failed; // group -> its files that failed on their own
     for (const File* f : files)
-        if (!f->ok && f->group >= 0 && f->supersededBy < 0) broken.insert(f->group);
-    if (broken.isEmpty()) return;
+        if (!f->ok && !f->forGroup && f->group >= 0 && f->supersededBy < 0) failed[f->group] << f;
+    if (failed.isEmpty()) return;
     for (File* f : files)
-        if (f->ok && f->supersededBy < 0 && broken.contains(f->group))
-            failFile(*f, QStringLiteral("non sostituito: un altro file dello stesso gruppo non è "
-                                        "stato scritto"));
+        if (f->ok && f->supersededBy < 0 && failed.contains(f->group))
+            failForGroup(*f, causeOf(failed.value(f->group)));
+}
+
+void AtomicBatch::refuseGroupsLeavingTheFolder(const QList<File*>& files) {
+    // Only a group of several files gets a list, and the start obeys a list
+    // only inside the program folder: a file of such a group that is, or is
+    // a link to, a file elsewhere is refused before anything is written.
+    QHash<int, QSet<QString>> targets;
+    for (const File* f : files)
+        if (f->ok && f->group >= 0) targets[f->group].insert(f->target);
+    const QString app = realPath(AppFolder());
+    if (app.isEmpty()) return;
+    const QString appGiven = QDir::cleanPath(AppFolder());
+    QHash<QString, QString> realFolders; // one look per folder: a day has thousands of pages
+    for (File* f : files) {
+        if (!f->ok || f->group < 0 || targets.value(f->group).size() < 2) continue;
+        const QFileInfo info(f->target);
+        QString real;
+        if (info.isSymLink()) {
+            real = realPath(f->target);
+        } else {
+            auto folder = realFolders.constFind(info.path());
+            if (folder == realFolders.constEnd())
+                folder = realFolders.insert(info.path(),
+                                            QFileInfo(info.absolutePath()).canonicalFilePath());
+            if (!folder->isEmpty()) real = *folder + QLatin1Char('/') + info.fileName();
+        }
+        if (real.isEmpty() || liesIn(real, app)) continue; // a missing folder fails by itself
+        const QString given = QDir::cleanPath(QFileInfo(f->path).absoluteFilePath());
+        failFile(*f, liesIn(given, appGiven)
+                         ? QStringLiteral("collegamento a un file fuori dalla cartella del "
+                                          "programma (") +
+                               real + QLatin1Char(')')
+                         : QStringLiteral("fuori dalla cartella del programma"));
+    }
 }
 
 namespace {
@@ -418,9 +495,12 @@ bool putBack(const Member& m, QString* why) {
     return true;
 }
 
-// A list read whole and checked; *why says what is wrong with it otherwise.
+// A list read whole and checked; *why says what is wrong with it otherwise,
+// and *outside (when given) gets every file it names outside `root`, links
+// resolved.
 std::optional<QList<Member>> readList(const QString& listPath, const QString& root,
-                                      const QString& letters, QString* why) {
+                                      const QString& letters, QString* why,
+                                      QStringList* outside = nullptr) {
     QByteArray bytes;
     QString error;
     if (!ReadFileBytes(listPath, &bytes, &error)) {
@@ -443,8 +523,10 @@ std::optional<QList<Member>> readList(const QString& listPath, const QString& ro
         return damaged("intestazione");
     const QDir folder = QFileInfo(listPath).absoluteDir();
     const QString inside = QDir::cleanPath(root) + QLatin1Char('/');
+    const QString realRoot = realPath(root);
     QList<Member> members;
     QSet<QString> targets;
+    QStringList out;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QList<QByteArray> fields = lines[i].split('\t');
         bool groupOk = false;
@@ -453,11 +535,14 @@ std::optional<QList<Member>> readList(const QString& listPath, const QString& ro
             return damaged("riga non valida");
         const QString rel = QString::fromUtf8(fields[0]);
         const QString target = QDir::cleanPath(folder.absoluteFilePath(rel));
-        if (rel.isEmpty() || QDir::isAbsolutePath(rel) || !target.startsWith(inside)) {
-            *why = QStringLiteral("elenco rifiutato: nomina un file fuori dalla cartella del "
-                                  "programma (") +
-                   rel + QLatin1Char(')');
-            return std::nullopt;
+        // Through a link too: a rename over a name whose folder leads
+        // elsewhere would write there.
+        const QString real = realPath(target);
+        if (rel.isEmpty() || QDir::isAbsolutePath(rel) || !target.startsWith(inside) ||
+            (!real.isEmpty() && !realRoot.isEmpty() && !liesIn(real, realRoot))) {
+            out << (real.isEmpty() || real == target ? target
+                                                     : target + QStringLiteral(" -> ") + real);
+            continue;
         }
         if (targets.contains(target)) return damaged("file ripetuto");
         targets.insert(target);
@@ -465,6 +550,12 @@ std::optional<QList<Member>> readList(const QString& listPath, const QString& ro
         m.group = group;
         m.fingerprint = fields[2];
         members << m;
+    }
+    if (!out.isEmpty()) {
+        *why = QStringLiteral("nomina file fuori dalla cartella del programma (") +
+               out.join(QStringLiteral(", ")) + QLatin1Char(')');
+        if (outside) *outside = out;
+        return std::nullopt;
     }
     if (members.isEmpty()) return damaged("vuoto");
     return members;
@@ -513,6 +604,44 @@ QString targetNames(const QList<Member>& members) {
     return names.join(QStringLiteral(", "));
 }
 
+// Each file of a group with what it holds now, for the start's message.
+QString filesNow(const QList<Member>& members) {
+    QStringList out;
+    for (const Member& m : members) {
+        const std::optional<QByteArray> now = fingerprintOfFile(m.target);
+        QString state;
+        if (!isThere(m.target))
+            state = m.existed ? QStringLiteral("manca") : QStringLiteral("non c'è, come prima");
+        else if (!m.fingerprint.isEmpty() && now == m.fingerprint)
+            state = QStringLiteral("nuovo contenuto");
+        else if (m.existed && isThere(m.keep) && now == fingerprintOfFile(m.keep))
+            state = QStringLiteral("com'era prima");
+        else if (!m.fingerprint.isEmpty())
+            state = QStringLiteral("salvato di nuovo dopo l'interruzione");
+        else
+            state = QStringLiteral("diverso da prima");
+        out << m.target + QStringLiteral(" (") + state + QLatin1Char(')');
+    }
+    return out.join(QStringLiteral(", "));
+}
+
+// The temporaries of a group still there: where its new contents are.
+QStringList temporariesThere(const QList<Member>& members) {
+    QStringList out;
+    for (const Member& m : members)
+        if (isThere(m.temp)) out << m.temp;
+    return out;
+}
+
+// What the agent does with a group no start can finish, and that they are
+// told once.
+QString whatToDoWith(const QString& listPath, const QString& letters) {
+    return QStringLiteral(" Ripetere il lavoro interrotto (la stampa o il salvataggio che era in "
+                          "corso) e controllare questi file; poi cancellare a mano l'elenco ") +
+           listPath + QStringLiteral(" e i file i cui nomi finiscono con ") + letters +
+           QStringLiteral(". Questo avviso non sarà ripetuto.");
+}
+
 void removeKeptFiles(const QList<Member>& members, bool temporariesToo) {
     QStringList gone;
     for (const Member& m : members) {
@@ -531,6 +660,7 @@ bool putBackByName(const QList<Member>& members, QString* why) {
     for (const Member& m : members) {
         if (isThere(m.temp) || !isThere(m.keep)) continue; // not renamed, or nothing to go on
         if (m.existed && fingerprintOfFile(m.target) == fingerprintOfFile(m.keep)) continue;
+        AtomicBatch::Step(QStringLiteral("avvio, ripristino ") + m.target);
         QString reason;
         if (!putBack(m, &reason)) {
             if (all) *why = reason;
@@ -540,35 +670,129 @@ bool putBackByName(const QList<Member>& members, QString* why) {
     return all;
 }
 
-// Finishes or puts back the groups of one list. True when the list is done
-// with (removed); otherwise *problem says which files and why.
-bool finishRenameList(const QString& listPath, const QString& root, int depth, bool byName,
-                      QString* problem) {
+// An earlier version's list: "VELMORINA GRUPPO", lines of temporary,
+// target (relative to the list's folder) and what the target was, "FINE".
+constexpr QLatin1StringView kEarlierFirstLine{"VELMORINA GRUPPO"};
+
+struct EarlierFile {
+    QString target, temp;
+    bool outside = false;
+};
+
+// The files an earlier version's list names; nothing when it is not one
+// (that version wrote its lists whole: a first line, lines of a temporary
+// beside its own target, a last line).
+std::optional<QList<EarlierFile>> readEarlierList(const QString& listPath, const QString& root) {
+    QByteArray bytes;
+    if (!ReadFileBytes(listPath, &bytes)) return std::nullopt;
+    QList<QByteArray> lines = bytes.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    if (lines.size() < 2 || lines.first() != QByteArrayView(kEarlierFirstLine) ||
+        lines.last() != "FINE")
+        return std::nullopt;
+    const QDir folder = QFileInfo(listPath).absoluteDir();
+    const QString realRoot = realPath(root);
+    QList<EarlierFile> out;
+    for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
+        const QList<QByteArray> fields = lines[i].split('\t');
+        if (fields.size() != 3) return std::nullopt;
+        EarlierFile f;
+        f.temp = QDir::cleanPath(folder.absoluteFilePath(QString::fromUtf8(fields[0])));
+        f.target = QDir::cleanPath(folder.absoluteFilePath(QString::fromUtf8(fields[1])));
+        const QFileInfo temp(f.temp), target(f.target);
+        if (temp.path() != target.path() ||
+            !writer::IsTemporaryName(temp.fileName(), target.fileName()))
+            return std::nullopt;
+        const QString real = realPath(f.target);
+        f.outside = realRoot.isEmpty() || real.isEmpty() || !liesIn(real, realRoot);
+        out << f;
+    }
+    return out;
+}
+
+// What one list left to do at the start.
+struct ListOutcome {
+    bool done = false;     // finished and removed
+    QString problem;       // a paragraph of the start's message
+    bool tellOnce = false; // no start can finish it: marked as told once read
+    QStringList keptFiles; // files that stay besides those with its letters
+};
+
+// The message and the files of an earlier version's list: nothing is
+// changed, every file it names is told and stays.
+ListOutcome earlierList(const QString& listPath, const QList<EarlierFile>& files) {
+    ListOutcome out;
+    out.tellOnce = true;
+    QStringList named;
+    for (const EarlierFile& f : files) {
+        if (f.outside) {
+            named << f.target +
+                         QStringLiteral(" (fuori dalla cartella del programma, non toccato)");
+            continue;
+        }
+        if (isThere(f.temp)) {
+            out.keptFiles << f.temp;
+            named << f.target + QStringLiteral(" (il nuovo contenuto è in ") + f.temp +
+                         QLatin1Char(')');
+        } else {
+            named << f.target;
+        }
+    }
+    out.problem =
+        QStringLiteral("Elenco di un salvataggio interrotto lasciato da una versione precedente "
+                       "del programma: ") +
+        listPath + QStringLiteral(". Nessun file è stato cambiato: ") +
+        (named.isEmpty() ? QStringLiteral("l'elenco non nomina file") : named.join(", ")) +
+        QStringLiteral(". Ripetere il lavoro interrotto (la stampa o il salvataggio che era in "
+                       "corso) e controllare questi file; poi cancellare a mano l'elenco e i file "
+                       "temporanei nominati. Questo avviso non sarà ripetuto.");
+    return out;
+}
+
+// Finishes or puts back the groups of one list. At the start (`atStart`),
+// a list that cannot be obeyed is put back from its files' names and told;
+// a later commit leaves it for the start.
+ListOutcome finishRenameList(const QString& listPath, const QString& root, int depth,
+                             bool atStart) {
+    ListOutcome out;
     const QString letters = listPath.right(kLetters);
     QString why;
-    const std::optional<QList<Member>> listed = readList(listPath, root, letters, &why);
+    QStringList outside;
+    const std::optional<QList<Member>> listed = readList(listPath, root, letters, &why, &outside);
     if (!listed) {
+        if (!atStart) return out;
+        if (const std::optional<QList<EarlierFile>> earlier = readEarlierList(listPath, root))
+            return earlierList(listPath, *earlier);
         // Not obeyed in any part: the group is put back from its files'
-        // names, and everything stays for a later look.
-        if (!byName) return false;
+        // names, and everything stays for the agent.
+        out.tellOnce = true;
         const QList<Member> members = membersByName(root, depth, letters);
         QString backWhy;
         const bool back = putBackByName(members, &backWhy);
-        *problem = listPath + QStringLiteral(": ") + why +
-                   (back ? QStringLiteral("; i file del gruppo sono com'erano prima del "
-                                          "salvataggio interrotto")
-                         : QStringLiteral("; i file del gruppo non si sono potuti rimettere "
-                                          "com'erano (") +
-                               backWhy + QLatin1Char(')')) +
-                   QStringLiteral(" e i file temporanei sono conservati: ") +
-                   (members.isEmpty() ? QStringLiteral("nessun file del gruppo trovato")
-                                      : targetNames(members));
-        return false;
+        out.problem =
+            QStringLiteral("Elenco di un salvataggio interrotto non seguito: ") + listPath +
+            QStringLiteral(": ") + why + QStringLiteral(".") +
+            (outside.isEmpty() ? QString()
+                               : QStringLiteral(" I file fuori dalla cartella non sono stati "
+                                                "toccati.")) +
+            (members.isEmpty()
+                 ? QStringLiteral(" Nessun file del gruppo trovato nella cartella del programma.")
+                 : QStringLiteral(" Il programma ha rimesso com'erano prima i file del gruppo "
+                                  "trovati dai loro nomi: ") +
+                       filesNow(members) +
+                       (back ? QStringLiteral(".")
+                             : QStringLiteral("; non tutti si sono potuti rimettere (") + backWhy +
+                                   QStringLiteral(").")) +
+                       QStringLiteral(" I nuovi contenuti restano nei file temporanei.")) +
+            whatToDoWith(listPath, letters);
+        return out;
     }
     QMap<int, QList<Member>> groups;
     for (const Member& m : *listed)
         groups[m.group] << m;
     QStringList problems;
+    bool retry = false;     // a group a later start can still finish
+    bool conflicts = false; // a group no start can finish
     QList<Member> finished; // of groups done with
     QSet<QString> folders;
     for (const QList<Member>& group : groups) {
@@ -585,6 +809,8 @@ bool finishRenameList(const QString& listPath, const QString& root, int depth, b
             // Every rename still to come is made, in the list's order.
             for (qsizetype i = 0; i < group.size() && failure.isEmpty(); ++i) {
                 if (states[i] != State::Pending) continue;
+                if (atStart)
+                    AtomicBatch::Step(QStringLiteral("avvio, rinomina ") + group[i].target);
                 if (writer::FaultAt(WriteStage::Rename, group[i].target, &why) ||
                     !renameFile(group[i].temp, group[i].target, &why))
                     failure = why + QStringLiteral(": ") + group[i].target;
@@ -598,8 +824,12 @@ bool finishRenameList(const QString& listPath, const QString& root, int depth, b
             // A group put back while the program ran (its temporaries gone)
             // is old in every file it got to: the rest goes back too.
             bool back = true;
-            for (qsizetype i = 0; i < group.size(); ++i)
-                if (states[i] == State::Done && !putBack(group[i], &why)) back = false;
+            for (qsizetype i = 0; i < group.size(); ++i) {
+                if (states[i] != State::Done) continue;
+                if (atStart)
+                    AtomicBatch::Step(QStringLiteral("avvio, ripristino ") + group[i].target);
+                if (!putBack(group[i], &why)) back = false;
+            }
             if (back) {
                 finished += group;
                 for (const Member& m : group)
@@ -607,42 +837,100 @@ bool finishRenameList(const QString& listPath, const QString& root, int depth, b
                 continue;
             }
             failure = why;
-        } else {
-            failure = conflict;
         }
-        // Not finished: every file goes back as it was and stays for a
-        // later start.
+        // Not finished: every file goes back as it was.
         bool back = true;
+        QString backWhy;
         for (const Member& m : group) {
             if (stateOf(m, &why) != State::Done) continue;
-            if (!putBack(m, &why)) back = false;
+            if (atStart) AtomicBatch::Step(QStringLiteral("avvio, ripristino ") + m.target);
+            if (!putBack(m, &why)) {
+                if (back) backWhy = why;
+                back = false;
+            }
         }
-        problems << targetNames(group) + QStringLiteral(": ") + failure +
-                        (back ? QStringLiteral("; i file sono com'erano prima del salvataggio "
-                                               "interrotto, i file temporanei sono conservati e il "
-                                               "gruppo sarà completato a un prossimo avvio")
-                              : QStringLiteral("; il gruppo è rimasto a metà, i file temporanei "
-                                               "sono conservati"));
+        if (!conflict.isEmpty()) {
+            // Never finished by any start: its files are told once, with
+            // where the new contents are.
+            conflicts = true;
+            const QStringList temps = temporariesThere(group);
+            problems << QStringLiteral("Salvataggio interrotto che non si può completare (") +
+                            conflict +
+                            QStringLiteral("). Il programma ha rimesso i file "
+                                           "com'erano prima dove ha potuto: ") +
+                            filesNow(group) +
+                            (back ? QString()
+                                  : QStringLiteral(" (non tutti: ") + backWhy + QLatin1Char(')')) +
+                            QStringLiteral(". I nuovi contenuti del salvataggio interrotto "
+                                           "restano in ") +
+                            (temps.isEmpty() ? QStringLiteral("nessun file")
+                                             : temps.join(QStringLiteral(", "))) +
+                            QStringLiteral(".");
+            continue;
+        }
+        retry = true;
+        problems << QStringLiteral("Salvataggio interrotto non completato all'avvio (") + failure +
+                        QStringLiteral("). ") +
+                        (back ? QStringLiteral("Il programma ha rimesso i file com'erano prima: ")
+                              : QStringLiteral("Il gruppo è rimasto a metà (") + backWhy +
+                                    QStringLiteral("): ")) +
+                        filesNow(group) +
+                        QStringLiteral(". I nuovi contenuti restano nei file temporanei e "
+                                       "l'elenco ") +
+                        listPath +
+                        QStringLiteral(" resta: il primo avvio che potrà scrivere in quelle "
+                                       "cartelle completerà il salvataggio, se intanto questi file "
+                                       "non sono salvati di nuovo. Chiudere il programma, rendere "
+                                       "scrivibile la cartella e riavviarlo prima di lavorare su "
+                                       "questi file.");
     }
     for (const QString& f : folders) {
-        if (!writer::SyncFolder(f, &why))
-            problems << f + QStringLiteral(": cartella non sincronizzata (") + why +
-                            QLatin1Char(')');
+        if (!writer::SyncFolder(f, &why)) {
+            retry = true;
+            problems << QStringLiteral("Salvataggio interrotto completato all'avvio, ma la "
+                                       "cartella ") +
+                            f + QStringLiteral(" non si è potuta sincronizzare (") + why +
+                            QStringLiteral("): l'elenco ") + listPath +
+                            QStringLiteral(" resta e il prossimo avvio riproverà.");
+        }
     }
     if (!problems.isEmpty()) {
-        *problem = listPath + QStringLiteral(": ") + problems.join(QStringLiteral("; "));
-        return false;
+        if (!atStart) return out;
+        out.tellOnce = !retry;
+        out.problem = problems.join(QLatin1Char(' ')) +
+                      (!retry      ? whatToDoWith(listPath, letters)
+                       : conflicts ? QStringLiteral(" Per i file del salvataggio che non si può "
+                                                    "completare: ripetere il lavoro interrotto e "
+                                                    "controllarli.")
+                                   : QString());
+        return out;
     }
     if (!RemoveFile(listPath, &why)) {
-        *problem = QStringLiteral("elenco non rimosso (") + why +
-                   QStringLiteral("); i file del gruppo sono completi: ") + targetNames(finished);
-        return false;
+        out.problem = QStringLiteral("Salvataggio interrotto completato all'avvio, ma l'elenco ") +
+                      listPath + QStringLiteral(" non si è potuto cancellare (") + why +
+                      QStringLiteral("): i file sono completi (") + targetNames(finished) +
+                      QStringLiteral("). Il programma riproverà a ogni avvio; l'elenco si può "
+                                     "anche cancellare a mano.");
+        return out;
     }
     removeKeptFiles(finished, false);
+    out.done = true;
+    return out;
+}
+
+// A list told to the agent: the group no start can finish, kept with its
+// files for the agent and never told again.
+constexpr QLatin1StringView kToldMark{".~vmsegnalato"};
+
+bool endsWithMarkAndLetters(const QString& name, QLatin1StringView mark) {
+    const qsizetype at = name.lastIndexOf(mark);
+    if (at <= 0 || name.size() - at - mark.size() != kLetters) return false;
+    for (const QChar c : QStringView(name).sliced(at + mark.size()))
+        if (!(c.isDigit() || (c.unicode() < 0x80 && c.isLetter()))) return false;
     return true;
 }
 
-void finishIn(const QString& dir, int depth, const QString& root, int nameDepth, bool byName,
+void finishIn(const QString& dir, int depth, const QString& root, int nameDepth, bool atStart,
               AtomicBatch::Finishing& out) {
     // Names filtered first: a folder of a day's pages is looked through
     // before every commit into it.
@@ -650,18 +938,33 @@ void finishIn(const QString& dir, int depth, const QString& root, int nameDepth,
     for (const QString& name : d.entryList({QLatin1Char('*') + kListMark + QLatin1Char('*')},
                                            QDir::Files | QDir::Hidden)) {
         if (!isRenameList(name)) continue;
-        QString problem;
-        if (finishRenameList(d.filePath(name), root, nameDepth, byName, &problem)) {
+        const ListOutcome o = finishRenameList(d.filePath(name), root, nameDepth, atStart);
+        if (o.done) {
             ++out.finished;
             continue;
         }
         out.keptLetters.insert(name.right(kLetters));
-        if (!problem.isEmpty()) out.problems << problem;
+        for (const QString& f : o.keptFiles)
+            out.keptFiles.insert(f);
+        if (!o.problem.isEmpty()) out.problems << o.problem;
+        if (o.tellOnce) out.toTell << d.filePath(name);
+    }
+    if (atStart) {
+        // Lists told before keep their files, silently.
+        for (const QString& name : d.entryList({QLatin1Char('*') + kToldMark + QLatin1Char('*')},
+                                               QDir::Files | QDir::Hidden)) {
+            if (!endsWithMarkAndLetters(name, kToldMark)) continue;
+            out.keptLetters.insert(name.right(kLetters));
+            if (const auto earlier = readEarlierList(d.filePath(name), root))
+                for (const EarlierFile& f : *earlier)
+                    if (!f.outside) out.keptFiles.insert(f.temp);
+        }
     }
     if (depth > 0)
         for (const QFileInfo& sub :
              d.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
-            if (!sub.isSymLink()) finishIn(sub.filePath(), depth - 1, root, nameDepth, byName, out);
+            if (!sub.isSymLink())
+                finishIn(sub.filePath(), depth - 1, root, nameDepth, atStart, out);
 }
 
 } // namespace
@@ -672,16 +975,35 @@ AtomicBatch::Finishing AtomicBatch::FinishInterruptedGroups(const QString& folde
     const QString dir = ResolvePath(folder);
     if (dir.isEmpty() || !QFileInfo(dir).isDir()) return out;
     QString inside = QDir::cleanPath(root);
-    const bool byName = !root.isEmpty();
-    if (!byName) {
+    const bool atStart = !root.isEmpty();
+    if (!atStart) {
         const QString app = QDir::cleanPath(ResolvePath(AppFolder()));
         const QString clean = QDir::cleanPath(dir);
         inside = (!app.isEmpty() && (clean == app || clean.startsWith(app + QLatin1Char('/'))))
                      ? app
                      : clean;
     }
-    finishIn(dir, depth, inside, depth, byName, out);
+    finishIn(dir, depth, inside, depth, atStart, out);
     return out;
+}
+
+QStringList AtomicBatch::MarkTold(const QStringList& lists) {
+    QStringList problems;
+    for (const QString& list : lists) {
+        const qsizetype at = list.lastIndexOf(kListMark);
+        if (at <= 0) continue;
+        const QString told = list.left(at) + kToldMark + list.right(kLetters);
+        Step(QStringLiteral("segnalato ") + list);
+        QString why;
+        if (!renameFile(list, told, &why)) {
+            problems << QStringLiteral("L'elenco ") + list +
+                            QStringLiteral(" non si è potuto segnare come letto (") + why +
+                            QStringLiteral("): l'avviso sarà ripetuto al prossimo avvio.");
+            continue;
+        }
+        writer::SyncFolder(QFileInfo(told).absolutePath());
+    }
+    return problems;
 }
 
 QString AtomicBatch::writeRenameList(const QList<File*>& files, QSet<int>* listed) {
@@ -694,37 +1016,53 @@ QString AtomicBatch::writeRenameList(const QList<File*>& files, QSet<int>* liste
     QList<File*> members;
     for (File* f : files)
         if (f->ok && f->supersededBy < 0 && listed->contains(f->group)) members << f;
-    // Nothing of the listed groups is renamed when any of this fails.
-    auto failAll = [&](const QString& why) {
+    // Drops the listed groups in `groups` (each file failing with `cause`,
+    // or for its group's own failed files when `cause` is empty): nothing
+    // of them is renamed, and what was kept of them goes.
+    auto drop = [&](const QSet<int>& groups, const QString& cause) {
         QStringList made;
         for (File* f : members) {
+            if (!groups.contains(f->group)) continue;
             if (!f->keep.isEmpty()) made << f->keep;
-            failFile(*f, why);
+            f->keep.clear();
+            if (!cause.isEmpty() && f->ok) failForGroup(*f, cause);
         }
+        if (cause.isEmpty()) failBrokenGroups(members);
         RemoveFiles(made);
-        listed->clear();
-        return QString();
+        listed->subtract(groups);
+        members.removeIf([&](const File* f) { return groups.contains(f->group); });
     };
     // The old files are kept and the new ones marked, and their names are
-    // on the disk before the list is.
-    QSet<QString> folders;
+    // on the disk before the list is. A file that cannot be kept fails, and
+    // its group with it; the other groups go on.
+    QSet<int> broken;
     for (File* f : members) {
+        if (broken.contains(f->group)) continue;
         QString why;
-        const QString keep = QFileInfo::exists(f->target)
-                                 ? writer::BackupPath(f->target, letters_)
-                                 : writer::AbsentMarkPath(f->target, letters_);
         f->existed = QFileInfo::exists(f->target);
-        if (!(f->existed ? keepOldFile(f->target, keep, &why) : makeMark(keep, &why)))
-            return failAll(QStringLiteral("copia del file precedente non fatta (") + why +
-                           QLatin1Char(')'));
+        const QString keep = f->existed ? writer::BackupPath(f->target, letters_)
+                                        : writer::AbsentMarkPath(f->target, letters_);
+        if (!(f->existed ? keepOldFile(f->target, keep, &why) : makeMark(keep, &why))) {
+            failFile(*f, QStringLiteral("copia del file precedente non fatta (") + why +
+                             QLatin1Char(')'));
+            broken.insert(f->group);
+            continue;
+        }
         f->keep = keep;
-        folders.insert(QFileInfo(f->target).absolutePath());
     }
-    for (const QString& folder : folders) {
+    if (!broken.isEmpty()) drop(broken, QString());
+    if (listed->isEmpty()) return QString();
+    QMap<QString, QSet<int>> folders; // folder -> the groups with a kept file in it
+    for (const File* f : members)
+        folders[QFileInfo(f->target).absolutePath()].insert(f->group);
+    for (auto it = folders.cbegin(); it != folders.cend(); ++it) {
         QString why;
-        if (!writer::SyncFolder(folder, &why))
-            return failAll(QStringLiteral("cartella non sincronizzata (") + why + QLatin1Char(')'));
+        if (!writer::SyncFolder(it.key(), &why))
+            drop(it.value(), QStringLiteral("la cartella ") + it.key() +
+                                 QStringLiteral(" del gruppo non si è potuta sincronizzare (") +
+                                 why + QLatin1Char(')'));
     }
+    if (listed->isEmpty()) return QString();
     const QFileInfo first(members.first()->target);
     const QDir folder = first.absoluteDir();
     const QString path = first.absoluteFilePath() + kListMark + letters_;
@@ -737,7 +1075,10 @@ QString AtomicBatch::writeRenameList(const QList<File*>& files, QSet<int>* liste
     QString why;
     if (WriteBytes(path, bytes, &why)) return path;
     RemoveFile(path); // in place but perhaps not on the disk: not a list to go by
-    return failAll(QStringLiteral("elenco del gruppo non scritto (") + why + QLatin1Char(')'));
+    drop(QSet<int>(*listed), QStringLiteral("l'elenco del gruppo ") + path +
+                                 QStringLiteral(" non si è potuto scrivere (") + why +
+                                 QLatin1Char(')'));
+    return QString();
 }
 
 bool AtomicBatch::putGroupBack(const QList<File*>& files, int group) {
@@ -781,9 +1122,12 @@ void AtomicBatch::putInPlace(const QList<File*>& files) {
                 failFile(*f, why);
                 continue;
             }
-            stopped.insert(f->group, why);
+            // Its temporary stays until the group is put back.
             f->ok = false;
+            f->forGroup = false;
+            f->reason = why;
             f->error = why + QStringLiteral(": ") + f->path;
+            stopped.insert(f->group, causeOf({f}));
             continue;
         }
         f->renamed = true;
@@ -805,14 +1149,15 @@ void AtomicBatch::putInPlace(const QList<File*>& files) {
                                             "restare salvato (") +
                              why + QLatin1Char(')');
         for (File* f : it.value()) {
-            if (listed.contains(f->group)) {
-                if (!stopped.contains(f->group)) stopped.insert(f->group, text);
-                if (f->ok) {
-                    f->ok = false;
-                    f->error = text + QStringLiteral(": ") + f->path;
-                }
-            } else {
+            if (listed.contains(f->group) && !stopped.contains(f->group))
+                stopped.insert(f->group, QStringLiteral("la cartella ") + it.key() +
+                                             QStringLiteral(" dello stesso gruppo non si è "
+                                                            "potuta sincronizzare (") +
+                                             why + QLatin1Char(')'));
+            if (f->ok) {
                 f->ok = false;
+                f->forGroup = false;
+                f->reason = text;
                 f->error = text + QStringLiteral(": ") + f->path;
             }
         }
@@ -825,15 +1170,17 @@ void AtomicBatch::putInPlace(const QList<File*>& files) {
     for (File* f : files) {
         if (f->supersededBy >= 0 || !stopped.contains(f->group)) continue;
         folders.insert(QFileInfo(f->target).absolutePath());
+        if (f->ok) {
+            // A group left half done keeps its temporaries for the start.
+            if (stuck.contains(f->group)) f->temp.clear();
+            failForGroup(*f, stopped.value(f->group));
+        }
         if (stuck.contains(f->group)) {
-            f->ok = false;
-            f->error = QStringLiteral("gruppo rimasto a metà, sarà sistemato al prossimo avvio (") +
-                       stopped.value(f->group) + QStringLiteral("): ") + f->path;
-        } else if (f->ok) {
-            f->ok = false;
-            f->error = QStringLiteral("non sostituito: un altro file dello stesso gruppo non è "
-                                      "stato scritto: ") +
-                       f->path;
+            f->leftForStart = true;
+            f->error.chop(f->path.size() + 2);
+            f->error += QStringLiteral("; il gruppo non si è potuto rimettere com'era e il "
+                                       "prossimo avvio proverà a completarlo: ") +
+                        f->path;
         }
     }
     for (const QString& folder : folders)

@@ -12,7 +12,10 @@
 //
 // Files added in one group (a document's pages) are put in place together:
 // when one of them fails before its rename, none of them replaces its old
-// file, so a document is never left with some new pages and some old.
+// file, so a document is never left with some new pages and some old. The
+// file that failed keeps its own reason; every other file of its group
+// names it ("non scritto: il file <path> dello stesso gruppo non si è
+// potuto scrivere (<reason>)"), and the other groups of the commit go on.
 //
 // A crash in the middle of a group's renames is made good the same way.
 // Once every temporary file of a commit's groups is on the disk, each file a
@@ -22,10 +25,13 @@
 // written and synced beside the first group file ("<name>.~vmgruppo" and six
 // letters or digits, the same six that end the names of every temporary,
 // kept file and mark of the commit). The list names each file (relative to
-// the list's folder, never outside the program folder), its group and a
-// fingerprint of its new contents, and ends with a check over everything
-// before it: a list cut short or changed is known and never obeyed in part.
-// The renames follow; the list is removed last, then what was kept.
+// the list's folder), its group and a fingerprint of its new contents, and
+// ends with a check over everything before it: a list cut short or changed
+// is known and never obeyed in part. A list is written only for files
+// inside the program folder, links resolved: a group of several files
+// where one is, or is reached through a link to, a file elsewhere is
+// refused before anything is written, that file's error naming where it
+// leads. The renames follow; the list is removed last, then what was kept.
 //
 // A commit stopped before the list is on the disk left only files that the
 // next start removes: every file of the group is old. A commit stopped after
@@ -41,13 +47,17 @@
 // are dropped), so a group reported as not written is all old, now and
 // after the next start (only when putting it back fails too is its list
 // left for the start, and its files say so). A group the next start cannot
-// finish (a rename fails, a temporary or a target is not what the list
-// says) is put back as it was and keeps its list and temporaries for a
-// later start; one whose list is damaged, unreadable or names a file
-// outside the program folder is put back from the names of its files and
-// keeps everything for a later look. Either is told (Finishing::problems)
-// with its files and the reason; nothing outside the program folder is
-// touched.
+// rename is put back as it was and keeps its list and temporaries for a
+// later start that can, which finishes it. A group no start can finish (a
+// target saved again after the list, a temporary or a kept file not what
+// the list says), and one whose list is damaged, unreadable or names a file
+// outside the program folder (put back from the names of its files), keep
+// their files for the agent and are told once: the start's message says
+// what each file holds and what to do, and the list is then renamed
+// "<name>.~vmsegnalato" and its six letters (MarkTold), whose files the
+// start keeps and never tells again. An earlier version's list ("VELMORINA
+// GRUPPO" ... "FINE") changes no file: its files are named, told once and
+// kept the same way. Nothing outside the program folder is touched.
 //
 // The test faults of the single-file writer (WriteFault) hit the batch at
 // the same stages; a fault at the sync stage (WriteStage::Commit) fails the
@@ -99,9 +109,20 @@ public:
     // written; otherwise ok() and error() tell which failed and why.
     bool commit();
 
-    // Whether the file was written by its commit, and why not.
+    // Whether the file was written by its commit, and why not. A file that
+    // failed itself gives its own reason; one that was not written because
+    // another file of its group failed names that file and its reason ("non
+    // scritto: il file <path> dello stesso gruppo non si è potuto scrivere
+    // (<reason>)"), or the group's list or folder that failed. Every error
+    // ends with the file's own path.
     bool ok(int index) const { return files_[index].ok; }
     QString error(int index) const { return files_[index].error; }
+    // Whether the file failed only for another file of its group (its
+    // error names that one), not on its own.
+    bool failedForItsGroup(int index) const { return files_[index].forGroup; }
+    // Whether the file's group could not be put back after a failed rename
+    // and its list stays for the next start to finish.
+    bool leftForTheStart(int index) const { return files_[index].leftForStart; }
     // The errors of every file that failed, one each.
     QStringList errors() const;
 
@@ -113,12 +134,17 @@ public:
     static void Step(const QString& step);
 
     // What finishing the interrupted groups did: how many lists it finished,
-    // one line per group it could not finish (naming its files and why), and
-    // the six letters of the lists it kept, whose files stay.
+    // one paragraph per list it could not finish (what the program did, the
+    // files and what each holds now, what the agent must do), the six
+    // letters of the lists it kept and the further files that stay (an
+    // earlier version's temporaries), and the lists no start can finish,
+    // to be marked as told (MarkTold) once the agent has read about them.
     struct Finishing {
         int finished = 0;
         QStringList problems;
         QSet<QString> keptLetters;
+        QSet<QString> keptFiles;
+        QStringList toTell;
     };
     // Finishes every group whose renames a crash left half done, in `folder`
     // and its subfolders down to `depth` levels (see above). `root` is the
@@ -129,6 +155,11 @@ public:
     // `root`, down to `depth` levels.
     static Finishing FinishInterruptedGroups(const QString& folder, int depth,
                                              const QString& root = QString());
+    // Marks lists no start can finish as told ("<name>.~vmsegnalato" and
+    // their six letters): the start keeps their files and says no more of
+    // them. One line for each list that could not be marked, which will be
+    // told again.
+    static QStringList MarkTold(const QStringList& lists);
 
 private:
     struct File {
@@ -139,6 +170,9 @@ private:
         QString temp;
         bool ok = true;
         QString error;
+        QString reason;            // why it failed, without its path
+        bool forGroup = false;     // failed for another file of its group
+        bool leftForStart = false; // its group's list stays for the start
         // A later file of the same commit and group writes the same target:
         // this one is not written and takes that one's outcome.
         int supersededBy = -1;
@@ -149,10 +183,20 @@ private:
 
     // The files of the running commit.
     QList<File*> pending();
-    void failFile(File& f, const QString& why);
+    void failFile(File& f, const QString& why, bool forGroup = false);
+    // Fails a file for its group: `cause` says which file (or list, or
+    // folder) of the group failed and why.
+    void failForGroup(File& f, const QString& cause);
+    // The cause naming the files of a group that failed on their own.
+    static QString causeOf(const QList<const File*>& failed);
     void writeTemporaries(const QList<File*>& files);
+    // Fails the files of a group of several files that is, or is a link
+    // to, a file outside the program folder, where the start cannot finish
+    // its list.
+    void refuseGroupsLeavingTheFolder(const QList<File*>& files);
     void syncTemporaries(const QList<File*>& files);
-    void dropBrokenGroups(const QList<File*>& files);
+    // Fails every file still ok of a group where another failed on its own.
+    void failBrokenGroups(const QList<File*>& files);
     // Keeps the old files of the groups of more than one file and writes
     // their list; its path, or empty when there is nothing to list or it
     // failed (the listed files then fail).

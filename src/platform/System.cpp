@@ -7,12 +7,14 @@
 #include <QCursor>
 #include <QDesktopServices>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QStorageInfo>
+#include <QThread>
 #include <QTimer>
 #include <QTranslator>
 #include <QUrl>
@@ -20,6 +22,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace plat {
 
@@ -161,12 +170,55 @@ void RemoveItalianQtTexts() {
 
 // ---- one running copy ------------------------------------------------------
 
+namespace {
+
+// Removes a lock file that no running program holds, whatever it holds:
+// empty (a copy killed as it made it), unreadable, another computer's, or
+// naming a process that is gone. A running copy holds its lock file with the
+// system's lock on it (Unix) or open without sharing its deletion (Windows)
+// for as long as it runs, which is what tells it from a stale one. True when
+// the file is gone (or was replaced meanwhile), so taking the lock is worth
+// trying again.
+bool removeLockNoOneHolds(QLockFile& lock, const QString& path) {
+    qint64 pid = 0;
+    QString host, app;
+    if (!lock.getLockInfo(&pid, &host, &app)) {
+        // A copy starting this very moment has the file made but not yet
+        // held nor written; it does both at once, so a short wait tells it
+        // from one killed in between.
+        QThread::msleep(200);
+    }
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT || ::unlink(name.constData()) == 0;
+    bool gone = false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        // Held by us now: no one else can take it away, so the name still
+        // naming this very file means it is the stale one.
+        struct stat held {
+        }, named{};
+        if (::fstat(fd, &held) == 0 && ::stat(name.constData(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+            gone = ::unlink(name.constData()) == 0;
+        else
+            gone = true; // replaced meanwhile: the new one is tried as it is
+    }
+    ::close(fd);
+    return gone;
+#else
+    return QFile::remove(path);
+#endif
+}
+
+} // namespace
+
 SingleInstance::SingleInstance(const QString& folder, const QString& name) {
     const QString dir = folder.isEmpty() ? AppFolder() : ResolvePath(folder);
     path_ = dir + QLatin1Char('/') + name;
     lock_ = std::make_unique<QLockFile>(path_);
-    // Held as long as the copy runs, however long: a lock is stale only when the
-    // copy that took it is no longer running (QLockFile checks the process).
+    // Held as long as the copy runs, however long: a lock is stale only when
+    // the copy that took it is no longer running, never by its age.
     lock_->setStaleLockTime(0);
 }
 
@@ -177,19 +229,23 @@ SingleInstance::~SingleInstance() {
 bool SingleInstance::tryLock() {
     if (locked_) return true;
     folderError_.clear();
-    locked_ = lock_->tryLock(0);
-    if (locked_) return true;
-    switch (lock_->error()) {
-    case QLockFile::LockFailedError:
-        break; // held by a running copy
-    case QLockFile::PermissionError:
-        // Both a refused permission and a disk mounted read-only end here.
-        folderError_ = FileErrorText(EACCES, path_);
-        break;
-    default:
-        // The lock file could not be written: a read-only or full disk.
-        folderError_ = QStringLiteral("disco pieno o in sola lettura");
-        break;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        locked_ = lock_->tryLock(0);
+        if (locked_) return true;
+        switch (lock_->error()) {
+        case QLockFile::LockFailedError:
+            // Held by a running copy, or left by one that is gone.
+            if (attempt == 0 && removeLockNoOneHolds(*lock_, path_)) continue;
+            return false;
+        case QLockFile::PermissionError:
+            // Both a refused permission and a disk mounted read-only end here.
+            folderError_ = FileErrorText(EACCES, path_);
+            return false;
+        default:
+            // The lock file could not be written: a read-only or full disk.
+            folderError_ = QStringLiteral("disco pieno o in sola lettura");
+            return false;
+        }
     }
     return false;
 }

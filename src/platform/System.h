@@ -89,7 +89,10 @@ void RemoveItalianQtTexts();
 // ---- one running copy ----------------------------------------------------
 
 // A lock file in a folder (AppFolder by default) held while the object
-// lives; a second holder, in this process or another, is refused.
+// lives; a second holder, in this process or another, is refused. A lock
+// file no running program holds is stale whatever it holds (empty, as a copy
+// killed while making it leaves it; unreadable; another computer's; a
+// process that is gone) and is taken over.
 class SingleInstance {
 public:
     explicit SingleInstance(const QString& folder = QString(),

@@ -1055,8 +1055,11 @@ bool isSaveLeftover(const QString& name, const QSet<QString>& names, bool pdfFol
     return ours || earlier;
 }
 
-// `kept`: the six letters of the groups whose files stay for their lists.
-int removeLeftovers(const QString& dir, int depth, bool top, const QSet<QString>& keptLetters) {
+// `keptLetters`: the six letters of the groups whose files stay for their
+// lists; `keptFiles`: further files that stay. *notRemoved gets the
+// leftovers that could not be removed, *why the first one's reason.
+int removeLeftovers(const QString& dir, int depth, bool top, const QSet<QString>& keptLetters,
+                    const QSet<QString>& keptFiles, QStringList* notRemoved, QString* why) {
     int removed = 0;
     const QFileInfoList entries =
         QDir(dir).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -1068,28 +1071,50 @@ int removeLeftovers(const QString& dir, int depth, bool top, const QSet<QString>
     for (const QFileInfo& e : entries) {
         if (e.isDir()) {
             if (depth > 0 && !e.isSymLink())
-                removed += removeLeftovers(e.filePath(), depth - 1, false, keptLetters);
+                removed += removeLeftovers(e.filePath(), depth - 1, false, keptLetters, keptFiles,
+                                           notRemoved, why);
         } else if (isSaveLeftover(e.fileName(), names, pdfFolder) &&
-                   !keptLetters.contains(e.fileName().right(kTempLetters))) {
+                   !keptLetters.contains(e.fileName().right(kTempLetters)) &&
+                   !keptFiles.contains(QDir::cleanPath(e.absoluteFilePath()))) {
             leftovers << e.filePath();
         }
     }
     QStringList kept;
-    RemoveFiles(leftovers, &kept);
+    QString error;
+    if (!RemoveFiles(leftovers, &kept, &error) && why->isEmpty()) *why = error;
+    *notRemoved += kept;
     return removed + int(leftovers.size() - kept.size());
 }
 
 } // namespace
 
-int RemoveSaveLeftovers(const QString& folder, int depth, QStringList* problems) {
+int RemoveSaveLeftovers(const QString& folder, int depth, QStringList* problems,
+                        QStringList* toTell) {
     const QString dir = ResolvePath(folder);
     if (dir.isEmpty() || !QFileInfo(dir).isDir()) return 0;
     // Groups first: their lists put temporaries in place that would
     // otherwise be taken for leftovers, and a group that cannot be finished
     // keeps every file its list names.
     const AtomicBatch::Finishing groups = AtomicBatch::FinishInterruptedGroups(dir, depth, dir);
-    if (problems) *problems += groups.problems;
-    return removeLeftovers(dir, depth, true, groups.keptLetters);
+    QStringList said = groups.problems;
+    QStringList notRemoved;
+    QString why;
+    const int removed =
+        removeLeftovers(dir, depth, true, groups.keptLetters, groups.keptFiles, &notRemoved, &why);
+    if (!notRemoved.isEmpty())
+        said << QStringLiteral("File lasciati da salvataggi interrotti che non si sono potuti "
+                               "cancellare (") +
+                    why + QStringLiteral("): ") + notRemoved.join(QStringLiteral(", ")) +
+                    QStringLiteral(". Non servono al programma, che riproverà a ogni avvio: "
+                                   "cancellarli a mano o rendere scrivibile la loro cartella.");
+    // Lists no start can finish are marked as told once the caller has told
+    // them, or now when it tells nothing.
+    if (toTell)
+        *toTell += groups.toTell;
+    else
+        said += AtomicBatch::MarkTold(groups.toTell);
+    if (problems) *problems += said;
+    return removed;
 }
 
 bool RemoveFiles(const QStringList& paths, QStringList* kept, QString* error) {

@@ -183,9 +183,14 @@ std::optional<FileStamp> StampOfFile(const QString& path);
 // and the PDF printer's earlier "name.pdf.part" in a "PDF" subfolder.
 // Nothing else is touched. Returns how many temporary files were removed.
 // A group that cannot be finished keeps its list and every file the list
-// names (temporaries included); *problems (when given) gets one line per such
-// group, naming its files and why, for the one message the start shows.
-int RemoveSaveLeftovers(const QString& folder, int depth = 3, QStringList* problems = nullptr);
+// names (temporaries included); *problems (when given) gets one paragraph
+// per such list, saying what was done, what each file holds and what the
+// agent must do, and one for the leftovers that could not be removed, for
+// the one message the start shows. A list that no start can finish is told
+// once: its name goes to *toTell, for AtomicBatch::MarkTold once the
+// message has been read (without toTell it is marked at once).
+int RemoveSaveLeftovers(const QString& folder, int depth = 3, QStringList* problems = nullptr,
+                        QStringList* toTell = nullptr);
 
 // Removes files (paths resolved case-insensitively; a missing one counts as
 // removed) and then syncs each folder once, as a save syncs its folder, so a

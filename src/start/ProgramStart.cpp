@@ -9,6 +9,7 @@
 #include "core/ProgramPaths.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
+#include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/System.h"
@@ -50,15 +51,20 @@ void StartupInit() {
     }
     // What saves and prints cut short by a crash or a power cut left: groups
     // of files half renamed are finished, temporary files removed, before
-    // any file is read. A group that cannot be finished is left whole (as it
-    // was before its save) with its temporaries, and told.
-    QStringList unfinished;
-    plat::RemoveSaveLeftovers(plat::AppFolder(), 3, &unfinished);
+    // any file is read. A group that cannot be finished now is put back as
+    // it was before its save, with its temporaries, and told: what was done,
+    // what each file holds, what the agent must do. One that no start can
+    // finish is told once: its list is marked only after the agent has read
+    // the message, so a kill before that tells it again.
+    QStringList unfinished, toTell;
+    plat::RemoveSaveLeftovers(plat::AppFolder(), 3, &unfinished, &toTell);
     if (!unfinished.isEmpty())
-        plat::MsgBox(QStringLiteral("Alcuni salvataggi interrotti non si sono potuti completare "
-                                    "all'avvio:\r\n") +
-                         unfinished.join(QStringLiteral("\r\n")),
+        plat::MsgBox(QStringLiteral("All'avvio sono stati trovati salvataggi interrotti:\r\n\r\n") +
+                         unfinished.join(QStringLiteral("\r\n\r\n")),
                      plat::vbOKOnly | plat::vbExclamation);
+    const QStringList notMarked = plat::AtomicBatch::MarkTold(toTell);
+    if (!notMarked.isEmpty())
+        plat::MsgBox(notMarked.join(QStringLiteral("\r\n")), plat::vbOKOnly | plat::vbExclamation);
 
     // The busy pointer while the files are read.
     plat::SetBusyPointer(true);

@@ -363,17 +363,29 @@ TEST(AtomicBatch, ADamagedListIsNeverObeyedInPartAndItsGroupComesBackOld) {
             copy.write(listName, bytes);
             std::optional<ReadFault> unreadable;
             if (what == "unreadable") unreadable.emplace(QFileInfo(listName).fileName());
+            // Told once: the second start says nothing and changes nothing.
             for (int round = 0; round < 2; ++round) {
                 const QStringList problems = start(copy.path());
                 EXPECT_EQ(g.stateIn(copy.path()), "old");
-                ASSERT_EQ(problems.size(), 1);
-                EXPECT_TRUE(problems[0].contains(copy.file(listName))) << problems[0].toStdString();
-                for (int i = 0; i < 3; ++i) {
-                    EXPECT_TRUE(problems[0].contains(g.names[i])) << problems[0].toStdString();
+                if (round == 0) {
+                    ASSERT_EQ(problems.size(), 1);
+                    EXPECT_TRUE(problems[0].contains(copy.file(listName)))
+                        << problems[0].toStdString();
+                    EXPECT_FALSE(problems[0].contains("prossimo avvio"))
+                        << problems[0].toStdString();
+                    for (int i = 0; i < 3; ++i)
+                        EXPECT_TRUE(problems[0].contains(
+                            g.names[i] + (i < 2 ? " (com'era prima)" : " (non c'è, come prima)")))
+                            << problems[0].toStdString();
+                } else {
+                    EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
+                }
+                for (int i = 0; i < 3; ++i)
                     EXPECT_EQ(copy.read(g.names[i] + ".~vm" + letters),
                               QStringLiteral("nuovo %1\r\n").arg(i).toLatin1());
-                }
-                EXPECT_TRUE(copy.exists(listName));
+                EXPECT_FALSE(copy.exists(listName));
+                EXPECT_EQ(copy.read(QString(listName).replace(".~vmgruppo", ".~vmsegnalato")),
+                          bytes);
             }
         }
     }
@@ -587,4 +599,433 @@ TEST(AtomicBatch, ALaterCommitIntoTheListsFolderFinishesAWholeListAndLeavesADama
         ASSERT_EQ(problems.size(), 1);
         EXPECT_EQ(g.state(), "old");
     }
+}
+
+// A group's failure names the file that failed: that file keeps its own
+// reason, every other file of its group names it ("non scritto: il file ...
+// dello stesso gruppo ..."), and a group of another document in the same
+// commit is written. A folder where a page file goes (its old file cannot
+// be kept) is one of the failures.
+TEST(AtomicBatch, AGroupsFailureNamesTheFileThatFailedAndNoOther) {
+    const struct {
+        const char* name;
+        std::optional<WriteStage> stage; // none: a folder stands where the file goes
+    } cases[] = {{"open", WriteStage::Open},
+                 {"write", WriteStage::Write},
+                 {"sync", WriteStage::Commit},
+                 {"old file not kept", std::nullopt},
+                 {"rename", WriteStage::Rename}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempAppFolder dir;
+        dir.write("00031_p1.txt", "vecchia 31 1\r\n");
+        dir.write("00031_p2.txt", "vecchia 31 2\r\n");
+        dir.write("00004_p2.txt", "vecchia 4 2\r\n");
+        if (!c.stage) QDir().mkpath(dir.file("00004_p1.txt"));
+        AtomicBatch batch;
+        const int first = batch.newGroup();
+        const int second = batch.newGroup();
+        std::optional<WriteFault> fault;
+        if (c.stage) fault.emplace(*c.stage, "00004_p1.txt");
+        batch.addLines(dir.file("00031_p1.txt"), {"nuova 31 1"}, first);
+        batch.addLines(dir.file("00031_p2.txt"), {"nuova 31 2"}, first);
+        batch.addLines(dir.file("00004_p1.txt"), {"nuova 4 1"}, second);
+        batch.addLines(dir.file("00004_p2.txt"), {"nuova 4 2"}, second);
+        batch.addLines(dir.file("00004_p3.txt"), {"nuova 4 3"}, second);
+        EXPECT_FALSE(batch.commit());
+        fault.reset();
+        const QString failing = dir.file("00004_p1.txt");
+        // The failing file: its own reason, no word of its group.
+        EXPECT_FALSE(batch.ok(2));
+        EXPECT_FALSE(batch.failedForItsGroup(2));
+        EXPECT_TRUE(batch.error(2).endsWith(": " + failing)) << batch.error(2).toStdString();
+        EXPECT_FALSE(batch.error(2).contains("stesso gruppo")) << batch.error(2).toStdString();
+        const QString reason = batch.error(2).chopped(failing.size() + 2);
+        for (int i : {3, 4}) {
+            EXPECT_FALSE(batch.ok(i));
+            EXPECT_TRUE(batch.failedForItsGroup(i));
+            EXPECT_FALSE(batch.leftForTheStart(i));
+            const QString e = batch.error(i);
+            EXPECT_TRUE(e.startsWith("non scritto: ")) << e.toStdString();
+            EXPECT_TRUE(e.contains("il file " + failing + " (" + reason +
+                                   ") dello stesso gruppo non si è potuto scrivere"))
+                << e.toStdString();
+            EXPECT_TRUE(e.endsWith(": " + batch.path(i))) << e.toStdString();
+        }
+        // The other document is written whole.
+        for (int i : {0, 1})
+            EXPECT_TRUE(batch.ok(i)) << batch.error(i).toStdString();
+        EXPECT_EQ(dir.read("00031_p1.txt"), QByteArray("nuova 31 1\r\n"));
+        EXPECT_EQ(dir.read("00031_p2.txt"), QByteArray("nuova 31 2\r\n"));
+        EXPECT_EQ(dir.read("00004_p2.txt"), QByteArray("vecchia 4 2\r\n"));
+        EXPECT_FALSE(dir.exists("00004_p3.txt"));
+        EXPECT_TRUE(start(dir.path()).isEmpty());
+        EXPECT_EQ(namesIn(dir.path()),
+                  (QStringList{"00004_p2.txt", "00031_p1.txt", "00031_p2.txt"}));
+    }
+}
+
+namespace {
+
+// Makes a symbolic link at `link` (inside the test's folders) to `to`.
+void makeLink(const QString& to, const QString& link) {
+    QDir().mkpath(QFileInfo(link).path());
+    ASSERT_TRUE(QFile::link(to, link)) << link.toStdString();
+}
+
+} // namespace
+
+// A group file that is a link (or lies in a folder that is a link) to a
+// place outside the program folder: the group is refused before anything is
+// written, inside or outside, the link's own error names it and where it
+// leads, and the others name it. Links that stay inside are written through
+// as before, and a kill at any step of that commit comes out all old or all
+// new at the next start.
+TEST(AtomicBatch, AGroupReachingOutsideThroughALinkIsRefusedBeforeAnythingIsWritten) {
+    const struct {
+        const char* name;
+        bool outside;
+        bool folderLink;
+        bool dangling;
+    } cases[] = {{"file link outside", true, false, false},
+                 {"folder link outside", true, true, false},
+                 {"dangling link outside", true, false, true},
+                 {"file link inside", false, false, false},
+                 {"folder link inside", false, true, false}};
+    for (const auto& c : cases) {
+        for (int kill = -1; kill < (c.outside ? 0 : 5); ++kill) {
+            SCOPED_TRACE(std::string(c.name) + ", killed at step " + std::to_string(kill));
+            TempAppFolder outside; // the folder the link leads to when outside
+            ThreeFileGroup g;
+            const QString place = c.outside ? outside.path() : g.dir.file("altrove");
+            QDir().mkpath(place);
+            if (!c.dangling && !c.folderLink) {
+                QFile f(place + "/banca.txt");
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("banca vecchia\r\n");
+            }
+            QDir(g.dir.file("XBanca")).removeRecursively();
+            if (c.folderLink)
+                makeLink(place, g.dir.file("XBanca"));
+            else
+                makeLink(place + "/banca.txt", g.dir.file("XBanca/banca.txt"));
+            const QMap<QString, QByteArray> before = snapshot(place);
+            if (!c.outside && kill >= 0) {
+                stopAt(g, kill);
+                EXPECT_TRUE(start(g.dir.path()).isEmpty());
+                EXPECT_EQ(g.dir.read(g.names[0]), kill == 0 ? "vecchio 0\r\n" : "nuovo 0\r\n");
+                EXPECT_EQ(g.dir.read(g.names[2]),
+                          kill == 0 ? before.value("banca.txt") : QByteArray("nuovo 2\r\n"));
+                continue;
+            }
+            AtomicBatch batch;
+            const int group = batch.newGroup();
+            for (int i = 0; i < 3; ++i)
+                batch.addLines(g.dir.file(g.names[i]), {QStringLiteral("nuovo %1").arg(i)}, group);
+            if (!c.outside) {
+                EXPECT_TRUE(batch.commit()) << batch.errors().join('\n').toStdString();
+                EXPECT_EQ(g.state(), "new");
+                continue;
+            }
+            int steps = 0;
+            AtomicBatch::SetStepHook([&](const QString&) { ++steps; });
+            EXPECT_FALSE(batch.commit());
+            AtomicBatch::SetStepHook({});
+            EXPECT_EQ(steps, 0);
+            const QString link = g.dir.file(g.names[2]);
+            EXPECT_TRUE(batch.error(2).contains("fuori dalla cartella del programma (" +
+                                                QFileInfo(outside.path()).canonicalFilePath()))
+                << batch.error(2).toStdString();
+            EXPECT_TRUE(batch.error(2).endsWith(": " + link)) << batch.error(2).toStdString();
+            for (int i : {0, 1})
+                EXPECT_TRUE(batch.error(i).contains("il file " + link))
+                    << batch.error(i).toStdString();
+            EXPECT_EQ(snapshot(place), before); // nothing written outside
+            EXPECT_EQ(g.dir.read(g.names[0]), QByteArray("vecchio 0\r\n"));
+            EXPECT_EQ(g.dir.read(g.names[1]), QByteArray("vecchio 1\r\n"));
+            for (const QString& f : filesUnder(g.dir.path()) + filesUnder(place))
+                EXPECT_FALSE(f.contains(".~vm")) << f.toStdString(); // no temporary anywhere
+        }
+    }
+}
+
+namespace {
+
+// One situation a start finds, how it is made and what the start must say
+// and leave.
+struct StartSituation {
+    std::string name;
+    std::function<void(ThreeFileGroup&, TempAppFolder& outside)> make;
+    // What the first start says (texts it holds; empty: says nothing).
+    std::function<QStringList(const ThreeFileGroup&, const QString& list)> said;
+    // The group's state after it ("old", "new" or a file's bytes checked
+    // by `check`).
+    std::function<void(const ThreeFileGroup&, const QString& list)> check;
+    bool toldOnce; // the next start says nothing more
+};
+
+// An earlier version's list beside the record: temporaries with the new
+// contents, a list of temporary, target and what the target was.
+void makeEarlierList(ThreeFileGroup& g) {
+    QByteArray list = "VELMORINA GRUPPO\n";
+    for (int i = 0; i < 2; ++i) {
+        g.dir.write(g.names[i] + ".~vmAbC12" + QByteArray::number(i),
+                    QStringLiteral("nuovo %1\r\n").arg(i).toLatin1());
+        list += QDir(g.dir.file("2024_fat/20240115/Operatore"))
+                    .relativeFilePath(g.dir.file(g.names[i] + ".~vmAbC12" + QByteArray::number(i)))
+                    .toUtf8() +
+                '\t' +
+                QDir(g.dir.file("2024_fat/20240115/Operatore"))
+                    .relativeFilePath(g.dir.file(g.names[i]))
+                    .toUtf8() +
+                "\t2049:1234:1700000000:0\n";
+    }
+    list += "FINE\n";
+    g.dir.write("2024_fat/20240115/Operatore/registro.txt.~vmgruppoXyZ789", list);
+}
+
+QStringList startSteps(const QString& root, int kill, int* steps) {
+    int step = 0;
+    AtomicBatch::SetStepHook([&](const QString&) {
+        if (step++ == kill) throw Stop{};
+    });
+    QStringList problems;
+    try {
+        problems = start(root);
+    } catch (const Stop&) {
+        problems = {"killed"};
+    }
+    AtomicBatch::SetStepHook({});
+    if (steps) *steps = step;
+    return problems;
+}
+
+} // namespace
+
+// Every start message says what the start did, what each file holds now and
+// what the agent must do, and it matches the disk; a group no start can
+// finish is told once and never promised for a later start. The start is
+// killed at each of its own steps and started again: the next start leaves
+// the same files and tells the same, once.
+TEST(AtomicBatch, EveryStartMessageMatchesWhatTheStartDidAndIsToldOnceWhenNothingCanFinishIt) {
+    const auto fileIs = [](const ThreeFileGroup& g, int i, const QByteArray& bytes) {
+        EXPECT_EQ(g.dir.read(g.names[i]), bytes) << g.names[i].toStdString();
+    };
+    const std::vector<StartSituation> situations = {
+        {"a whole list, killed after the record's rename",
+         [](ThreeFileGroup& g, TempAppFolder&) { stopAt(g, 2); },
+         [](const ThreeFileGroup&, const QString&) { return QStringList{}; },
+         [](const ThreeFileGroup& g, const QString&) { EXPECT_EQ(g.state(), "new"); }, true},
+        {"a target saved again by the program after a start that could not rename",
+         [](ThreeFileGroup& g, TempAppFolder&) {
+             stopAt(g, 2);
+             {
+                 WriteFault fault(WriteStage::Rename, "report.txt");
+                 EXPECT_EQ(start(g.dir.path()).size(), 1);
+             }
+             ASSERT_EQ(g.state(), "old");
+             ASSERT_TRUE(WriteLines(g.dir.file(g.names[1]), {"salvato dopo"}));
+         },
+         [](const ThreeFileGroup& g, const QString& list) {
+             return QStringList{"non si può completare",
+                                g.dir.file(g.names[0]) + " (com'era prima)",
+                                g.dir.file(g.names[1]) + " (salvato di nuovo dopo l'interruzione)",
+                                g.dir.file(g.names[2]) + " (non c'è, come prima)",
+                                g.dir.file(g.names[0]) + ".~vm" + list.right(6),
+                                g.dir.file(g.names[2]) + ".~vm" + list.right(6),
+                                "Ripetere il lavoro interrotto",
+                                "non sarà ripetuto"};
+         },
+         [=](const ThreeFileGroup& g, const QString& list) {
+             fileIs(g, 0, "vecchio 0\r\n");
+             fileIs(g, 1, "salvato dopo\r\n");
+             EXPECT_FALSE(g.dir.exists(g.names[2]));
+             EXPECT_EQ(g.dir.read(g.names[0] + ".~vm" + list.right(6)), "nuovo 0\r\n");
+             EXPECT_EQ(g.dir.read(g.names[2] + ".~vm" + list.right(6)), "nuovo 2\r\n");
+         },
+         true},
+        {"a list whose bank folder became a link to a folder outside",
+         [](ThreeFileGroup& g, TempAppFolder& outside) {
+             stopAt(g, 2);
+             ASSERT_TRUE(QDir().rename(g.dir.file("XBanca"), outside.file("XBanca")));
+             makeLink(outside.file("XBanca"), g.dir.file("XBanca"));
+         },
+         [](const ThreeFileGroup& g, const QString& list) {
+             return QStringList{list,
+                                "fuori dalla cartella del programma",
+                                g.dir.file(g.names[2]),
+                                "non sono stati toccati",
+                                g.dir.file(g.names[0]) + " (com'era prima)",
+                                g.dir.file(g.names[1]) + " (com'era prima)",
+                                "non sarà ripetuto"};
+         },
+         [=](const ThreeFileGroup& g, const QString&) {
+             fileIs(g, 0, "vecchio 0\r\n");
+             fileIs(g, 1, "vecchio 1\r\n");
+         },
+         true},
+        {"a list left by an earlier version",
+         [](ThreeFileGroup& g, TempAppFolder&) { makeEarlierList(g); },
+         [](const ThreeFileGroup& g, const QString& list) {
+             return QStringList{list,
+                                "versione precedente",
+                                "Nessun file è stato cambiato",
+                                g.dir.file(g.names[0]) + " (il nuovo contenuto è in " +
+                                    g.dir.file(g.names[0]) + ".~vmAbC120)",
+                                g.dir.file(g.names[1]) + " (il nuovo contenuto è in " +
+                                    g.dir.file(g.names[1]) + ".~vmAbC121)",
+                                "non sarà ripetuto"};
+         },
+         [=](const ThreeFileGroup& g, const QString&) {
+             EXPECT_EQ(g.state(), "old");
+             EXPECT_EQ(g.dir.read(g.names[0] + ".~vmAbC120"), "nuovo 0\r\n");
+             EXPECT_EQ(g.dir.read(g.names[1] + ".~vmAbC121"), "nuovo 1\r\n");
+         },
+         true},
+    };
+    for (const StartSituation& s : situations) {
+        int steps = 0;
+        for (int kill = -1; kill < steps || kill == -1; ++kill) {
+            SCOPED_TRACE(s.name + ", start killed at its step " + std::to_string(kill));
+            TempAppFolder outside; // beside the program folder
+            ThreeFileGroup g;
+            s.make(g, outside);
+            const QStringList lists = [&] {
+                QStringList out;
+                for (const QString& f : filesUnder(g.dir.path()))
+                    if (f.contains(".~vmgruppo")) out << g.dir.file(f);
+                return out;
+            }();
+            const QString list = lists.value(0);
+            const QMap<QString, QByteArray> outsideBefore = snapshot(outside.path());
+            QStringList problems;
+            if (kill < 0) {
+                problems = startSteps(g.dir.path(), -2, &steps);
+                EXPECT_GT(steps, 0); // each start below is killed at one of them
+            } else {
+                EXPECT_EQ(startSteps(g.dir.path(), kill, nullptr), QStringList{"killed"});
+                problems = start(g.dir.path());
+            }
+            const QStringList expected = s.said(g, list);
+            if (expected.isEmpty()) {
+                EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
+            } else {
+                ASSERT_EQ(problems.size(), 1) << problems.join("\n").toStdString();
+                for (const QString& text : expected)
+                    EXPECT_TRUE(problems[0].contains(text))
+                        << text.toStdString() << "\nin: " << problems[0].toStdString();
+                EXPECT_FALSE(problems[0].contains("prossimo avvio")) << problems[0].toStdString();
+            }
+            s.check(g, list);
+            EXPECT_EQ(snapshot(outside.path()), outsideBefore);
+            // Once told, never again, and nothing changes.
+            const QMap<QString, QByteArray> after = snapshot(g.dir.path());
+            EXPECT_TRUE(start(g.dir.path()).isEmpty());
+            EXPECT_EQ(snapshot(g.dir.path()), after);
+            // Nor does a later save into the list's folder.
+            AtomicBatch later;
+            later.addLines(g.dir.file("2024_fat/20240115/Operatore/altro.txt"), {"x"});
+            ASSERT_TRUE(later.commit());
+            QMap<QString, QByteArray> withLater = after;
+            withLater.insert("2024_fat/20240115/Operatore/altro.txt", "x\r\n");
+            EXPECT_EQ(snapshot(g.dir.path()), withLater);
+        }
+    }
+}
+
+// A rename the start cannot make, a kept old copy or a list the start
+// cannot remove (a folder made immutable): each start says what it could
+// not do and that it will try again, and the first start that can does it
+// without a word.
+TEST(AtomicBatch, WhatAStartCouldNotDoIsToldAtEachStartUntilOneCanDoIt) {
+    const struct {
+        const char* name;
+        const char* folder; // made immutable
+        int kill;
+        const char* text;
+    } cases[] = {
+        {"a kept old copy in a folder that cannot be written", "2024_fat/Report", 4,
+         "non si sono potuti cancellare"},
+        {"a finished list in a folder that cannot be written", "2024_fat/20240115/Operatore", 4,
+         "non si è potuto cancellare"},
+        {"a rename into a folder that cannot be written", "XBanca", 2, "non completato all'avvio"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThreeFileGroup g;
+        stopAt(g, c.kill);
+        const QString list = g.dir.file(listUnder(g.dir.path()));
+        const QString folder = g.dir.file(c.folder);
+        if (QProcess::execute("chattr", {"+i", folder}) != 0)
+            GTEST_SKIP() << "no way to make a folder unwritable here";
+        QStringList first, second;
+        first = start(g.dir.path());
+        second = start(g.dir.path());
+        const std::string state = g.state();
+        QProcess::execute("chattr", {"-i", folder});
+        EXPECT_EQ(state, c.kill == 2 ? "old" : "new");
+        for (const QStringList& told : {first, second}) {
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told[0].contains(c.text)) << told[0].toStdString();
+            EXPECT_TRUE(told[0].contains("avvio")) << told[0].toStdString();
+            EXPECT_FALSE(told[0].contains("non sarà ripetuto")) << told[0].toStdString();
+        }
+        if (c.kill == 4 && QString(c.folder).endsWith("Report")) {
+            EXPECT_TRUE(first[0].contains(g.dir.file(g.names[1]) + ".~vmvecchio" + list.right(6)))
+                << first[0].toStdString();
+        } else {
+            EXPECT_TRUE(first[0].contains(list)) << first[0].toStdString();
+        }
+        EXPECT_TRUE(start(g.dir.path()).isEmpty());
+        EXPECT_EQ(g.state(), "new");
+        EXPECT_EQ(filesUnder(g.dir.path()), g.names);
+    }
+}
+
+// One list, two documents: one saved again after the list (no start can
+// finish it), the other's rename failing at the start. Each start tells what
+// it found; the one that finishes the second document tells the first once
+// more, now alone, and marks it; the next start says nothing.
+TEST(AtomicBatch, AListWithAGroupToFinishAndOneThatCannotBeIsToldUntilOnlyTheLatterIsLeft) {
+    TempAppFolder dir;
+    for (const char* name : {"a1.txt", "a2.txt", "b1.txt", "b2.txt"})
+        dir.write(name, QByteArray("vecchio ") + name + "\r\n");
+    {
+        AtomicBatch batch;
+        const int a = batch.newGroup();
+        const int b = batch.newGroup();
+        for (const char* name : {"a1.txt", "a2.txt"})
+            batch.addLines(dir.file(name), {QStringLiteral("nuovo ") + name}, a);
+        for (const char* name : {"b1.txt", "b2.txt"})
+            batch.addLines(dir.file(name), {QStringLiteral("nuovo ") + name}, b);
+        int step = 0;
+        AtomicBatch::SetStepHook([&](const QString&) {
+            if (step++ == 1) throw Stop{}; // the list on the disk, nothing renamed
+        });
+        EXPECT_THROW(batch.commit(), Stop);
+        AtomicBatch::SetStepHook({});
+    }
+    ASSERT_TRUE(WriteLines(dir.file("a2.txt"), {"salvato dopo"}));
+    QStringList first;
+    {
+        WriteFault fault(WriteStage::Rename, "b1.txt");
+        first = start(dir.path());
+    }
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_TRUE(first[0].contains("non si può completare")) << first[0].toStdString();
+    EXPECT_TRUE(first[0].contains("non completato all'avvio")) << first[0].toStdString();
+    EXPECT_TRUE(first[0].contains("ripetere il lavoro interrotto")) << first[0].toStdString();
+    EXPECT_FALSE(first[0].contains("non sarà ripetuto")) << first[0].toStdString();
+    EXPECT_EQ(dir.read("b1.txt"), QByteArray("vecchio b1.txt\r\n"));
+    const QStringList second = start(dir.path());
+    ASSERT_EQ(second.size(), 1);
+    EXPECT_TRUE(second[0].contains("non si può completare")) << second[0].toStdString();
+    EXPECT_TRUE(second[0].contains("non sarà ripetuto")) << second[0].toStdString();
+    EXPECT_FALSE(second[0].contains("b1.txt")) << second[0].toStdString();
+    EXPECT_EQ(dir.read("b1.txt"), QByteArray("nuovo b1.txt\r\n"));
+    EXPECT_EQ(dir.read("b2.txt"), QByteArray("nuovo b2.txt\r\n"));
+    EXPECT_EQ(dir.read("a1.txt"), QByteArray("vecchio a1.txt\r\n"));
+    EXPECT_EQ(dir.read("a2.txt"), QByteArray("salvato dopo\r\n"));
+    EXPECT_TRUE(start(dir.path()).isEmpty());
+    EXPECT_EQ(dir.read("a1.txt"), QByteArray("vecchio a1.txt\r\n"));
 }

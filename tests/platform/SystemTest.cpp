@@ -5,9 +5,14 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QLockFile>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTimer>
+
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +30,104 @@ TEST(SingleInstance, SecondHolderIsRefusedUntilTheFirstEnds) {
     first.reset();
     SingleInstance third;
     EXPECT_TRUE(third.tryLock());
+}
+
+namespace {
+
+// What a lock file may hold when the program finds it.
+QByteArray lockContents(const std::string& kind) {
+    const QByteArray app = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8();
+    if (kind == "empty") return {};
+    if (kind == "unreadable") return QByteArray("\xff\xfe\x00\x01 non un lucchetto", 20);
+    if (kind == "another computer's")
+        return "4242\n" + app + "\naltro-computer\n0123456789abcdef0123456789abcdef\nx\n";
+    if (kind == "a process that is gone") {
+        QProcess gone;
+        gone.start(QStringLiteral("true"));
+        EXPECT_TRUE(gone.waitForFinished());
+        return QByteArray::number(gone.processId()) + "\n" + app + "\n" +
+               QSysInfo::machineHostName().toUtf8() + "\n" + QSysInfo::machineUniqueId() + "\n" +
+               QSysInfo::bootUniqueId() + "\n";
+    }
+    // This very process: running, but not holding it.
+    return QByteArray::number(QCoreApplication::applicationPid()) + "\n" + app + "\n" +
+           QSysInfo::machineHostName().toUtf8() + "\n" + QSysInfo::machineUniqueId() + "\n" +
+           QSysInfo::bootUniqueId() + "\n";
+}
+
+// Another program holding a file with the system's lock, as a running copy
+// holds its lock file, until it is killed.
+struct Holder {
+    QProcess p;
+    explicit Holder(const QString& path) {
+        // Only flock itself holds the file (-o): the command under it, which
+        // says the lock is taken and then waits for its input to end, does not.
+        p.start(QStringLiteral("flock"),
+                {QStringLiteral("-o"), path, QStringLiteral("sh"), QStringLiteral("-c"),
+                 QStringLiteral("echo tenuto; exec cat")});
+        EXPECT_TRUE(p.waitForReadyRead(10000)) << "flock (util-linux) missing?";
+    }
+    void kill() {
+        p.kill();
+        p.waitForFinished();
+        p.closeWriteChannel();
+    }
+    ~Holder() { kill(); }
+};
+
+} // namespace
+
+// A lock is stale when no running program holds it, whatever the file
+// holds: a copy killed as it made its lock file (empty), one whose file is
+// unreadable, another computer's, a process that is gone, one naming a
+// running process that does not hold it. Held by a running program, any of
+// them keeps the second copy out, and once that program is killed the next
+// start takes it.
+TEST(SingleInstance, ALockIsStaleExactlyWhenNoRunningProgramHoldsIt) {
+    for (const std::string kind : {"empty", "unreadable", "another computer's",
+                                   "a process that is gone", "a running process not holding it"}) {
+        SCOPED_TRACE(kind);
+        TempAppFolder dir;
+        const QString path = dir.file("Velmor_2020.lock");
+        const QByteArray contents = lockContents(kind);
+        dir.write("Velmor_2020.lock", contents);
+        {
+            SingleInstance start(dir.path());
+            EXPECT_TRUE(start.tryLock());
+            EXPECT_TRUE(start.folderError().isEmpty());
+            QLockFile reader(path);
+            qint64 pid = 0;
+            ASSERT_TRUE(reader.getLockInfo(&pid, nullptr, nullptr));
+            EXPECT_EQ(pid, QCoreApplication::applicationPid());
+            SingleInstance second(dir.path());
+            EXPECT_FALSE(second.tryLock()); // and now it is a running copy's
+        }
+        EXPECT_FALSE(QFileInfo::exists(path));
+
+        dir.write("Velmor_2020.lock", contents);
+        Holder holder(path);
+        SingleInstance whileHeld(dir.path());
+        EXPECT_FALSE(whileHeld.tryLock());
+        EXPECT_TRUE(whileHeld.folderError().isEmpty());
+        EXPECT_EQ(dir.read("Velmor_2020.lock"), contents) << "a held lock file is left as it is";
+        holder.kill(); // as kill -9 leaves it
+        SingleInstance afterTheKill(dir.path());
+        EXPECT_TRUE(afterTheKill.tryLock());
+    }
+}
+
+// A running copy's own lock, held in this process by another holder, keeps
+// the second out; the first's release lets the next in.
+TEST(SingleInstance, ARunningCopysLockKeepsTheSecondOut) {
+    TempAppFolder dir;
+    QLockFile running(dir.file("Velmor_2020.lock"));
+    ASSERT_TRUE(running.tryLock(0));
+    SingleInstance second(dir.path());
+    EXPECT_FALSE(second.tryLock());
+    EXPECT_TRUE(second.folderError().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(dir.file("Velmor_2020.lock")));
+    running.unlock();
+    EXPECT_TRUE(second.tryLock());
 }
 
 // A lock that cannot be made says why the folder cannot be written; a lock

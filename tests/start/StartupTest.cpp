@@ -306,6 +306,21 @@ TEST_F(StartupTest, AGroupCutShortIsFinishedOrPutBackAndADamagedListIsToldOnce) 
             for (const QString& named :
                  {list, program + QLatin1Char('/') + counter, program + QLatin1Char('/') + dayFile})
                 EXPECT_TRUE(told[0].contains(named)) << told[0].toStdString();
+            EXPECT_TRUE(told[0].contains(QStringLiteral("non sarà ripetuto")));
+            // Marked as told once the message was read: the next start says
+            // nothing of it and leaves the files as they are.
+            EXPECT_FALSE(QFileInfo::exists(list));
+            ReleaseSingleCopyLock();
+            resetProgramState();
+            SetSystemDate(QDate(2026, 12, 13));
+            plat::DialogScript::clear();
+            StartupInit();
+            ASSERT_FALSE(ProgramEnded());
+            EXPECT_TRUE(plat::DialogScript::messages()
+                            .filter(QStringLiteral("salvataggi interrotti"))
+                            .isEmpty());
+            EXPECT_EQ(app.read(counter), oldCounter);
+            EXPECT_EQ(app.read(dayFile), QByteArray("vecchio giorno\r\n"));
         } else {
             EXPECT_EQ(app.read(counter), QByteArray("nuovo contatore\r\n"));
             EXPECT_EQ(app.read(dayFile), QByteArray("nuovo giorno\r\n"));
