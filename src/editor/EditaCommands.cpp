@@ -360,15 +360,33 @@ void Edita::Command31_Click() {
     // The number goes on the row the boxes name; with that row gone there is
     // nothing to ask, and the modify says so.
     const int row = ShownRowPosition();
-    const TextTable& t = Data().DayBookTable;
-    const bool onRow = row >= 1;
-    const QString was = onRow ? t(DayField::InvoiceNumber, row) : QString();
-    if (!onRow || ConfirmTypedInvoiceNumber(invoice->text(), was)) {
+    TextTable& t = Data().DayBookTable;
+    if (row < 1) {
         Command2_Click();
-        // The number the row now carries is never given to another document.
-        if (onRow) RecordTypedInvoiceNumber(t(DayField::InvoiceNumber, row));
+    } else if (const std::optional<TypedInvoiceNumber> plan =
+                   PlanTypedInvoiceNumber(t, row, invoice->text())) {
+        invoice->setText(plan->text);
+        const RowId id = t.row(row).id();
+        QList<RowId> document;
+        for (int r : plan->rows)
+            document.append(t.row(r).id());
+        Command2_Click();
+        // Written: the customer's other rows of the document take the number
+        // too, so that the document keeps one number.
+        const int now = t.rowOf(id);
+        if (now >= 1 && t(DayField::InvoiceNumber, now) == plan->text) {
+            for (RowId other : std::as_const(document)) {
+                const int r = t.rowOf(other);
+                if (r < 1 || t(DayField::InvoiceNumber, r) == plan->text) continue;
+                t(DayField::InvoiceNumber, r) = plan->text;
+                Sinks().dayList->showDayBookRow(r - 1);
+            }
+            Data().DayBookChanged = true;
+            // The number the rows now carry is never given to another document.
+            RecordTypedInvoiceNumber(plan->text);
+        }
     } else {
-        invoice->setText(was);
+        invoice->setText(t(DayField::InvoiceNumber, row));
     }
     invoice->setEnabled(false);
     setBackground(invoice, QColor(255, 192, 192));

@@ -247,6 +247,72 @@ bool ConfirmTypedInvoiceNumber(const QString& text, const QString& was) {
     return ConfirmNumbersAtOrBelowLast(counter, *value, *value);
 }
 
+std::optional<TypedInvoiceNumber> PlanTypedInvoiceNumber(const TextTable& book, int row,
+                                                         const QString& typed) {
+    if (row < 1 || row > book.rowCount()) return std::nullopt;
+    const auto creditRow = [&book](int r) {
+        return book(DayField::Price, r).trimmed().startsWith(QLatin1Char('-'));
+    };
+    const bool credit = creditRow(row);
+    const IssuedKind kind = credit ? IssuedKind::CreditNote : IssuedKind::Invoice;
+    const QString code = book(DayField::CustomerCode, row);
+    const QString nl = Vals().NewLine;
+    TypedInvoiceNumber plan;
+    std::optional<qint32> value;
+    if (!typed.trimmed().isEmpty()) {
+        value = DocumentNumberValue(typed);
+        // "NA..." names a credit note, which only a credit-note row carries.
+        const bool typedCredit =
+            typed.trimmed().startsWith(QStringLiteral("NA"), Qt::CaseInsensitive);
+        if (!value || *value < 1 || (typedCredit && !credit)) {
+            plat::MsgBox(QStringLiteral("Numero di documento non valido: ") + typed.trimmed(),
+                         plat::vbOKOnly + plat::vbExclamation);
+            return std::nullopt;
+        }
+        plan.text = IssuedNumberText(kind, *value);
+    }
+    QList<qint32> before; // the numbers the document's rows carry now
+    QStringList others;   // other customers' documents under the number
+    for (int r = 1; r <= book.rowCount(); ++r) {
+        if (creditRow(r) != credit) continue;
+        const std::optional<qint32> carried = DocumentNumberValue(book(DayField::InvoiceNumber, r));
+        if (SameCustomerCode(book(DayField::CustomerCode, r), code)) {
+            plan.rows.append(r);
+            if (carried && !before.contains(*carried)) before.append(*carried);
+        } else if (value && carried == value) {
+            const QString who = book(DayField::CustomerCode, r).trimmed();
+            if (!others.contains(who)) others.append(who);
+        }
+    }
+    if (!others.isEmpty()) {
+        plat::MsgBox(IssuedDocumentName(kind, *value, others.join(QStringLiteral(", "))) +
+                         QStringLiteral(": il numero è già di un altro cliente del giorno.") + nl +
+                         QStringLiteral("Il numero non è stato cambiato."),
+                     plat::vbOKOnly + plat::vbExclamation);
+        return std::nullopt;
+    }
+    // Issued documents whose number changes or goes.
+    QStringList changes;
+    const QList<IssuedDocument> issued = IssuedDocumentsOfDay(Day().DayKey);
+    for (qint32 old : std::as_const(before)) {
+        if (value && old == *value) continue;
+        const bool printed =
+            std::any_of(issued.begin(), issued.end(), [&](const IssuedDocument& d) {
+                return d.kind == kind && d.number == old && SameCustomerCode(d.party, code);
+            });
+        if (!printed) continue;
+        changes << IssuedDocumentName(kind, old, code) +
+                       (value ? QStringLiteral(" diventa ") + plan.text
+                              : QStringLiteral(" resta senza numero"));
+    }
+    if (!ConfirmPrintedNumbersChange(changes,
+                                     QStringLiteral("OK per cambiare il numero ugualmente")))
+        return std::nullopt;
+    if (!ConfirmTypedInvoiceNumber(plan.text, book(DayField::InvoiceNumber, row)))
+        return std::nullopt;
+    return plan;
+}
+
 void RecordTypedInvoiceNumber(const QString& text) {
     const std::optional<qint32> value = DocumentNumberValue(text);
     if (!value) return;

@@ -6,8 +6,10 @@
 // Plain functions over Data().DayBookTable and the day list
 // (Sinks().dayList); no window is needed.
 
+#include "core/TextTable.h"
 #include "editor/EntryRules.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -89,6 +91,23 @@ void RecordTypedInvoiceNumber(const QString& text);
 // line cannot be read). True when nothing is to be asked or the user chose
 // OK; on Cancel the caller keeps the row as it was.
 bool ConfirmTypedInvoiceNumber(const QString& text, const QString& was);
+
+// What a number typed into the N.Fat box of day-book row `row` will do. A
+// customer has one invoice and one credit note a day, so the number goes on
+// every row of the customer's document of the row's kind (a credit-note row
+// is one with a negative price), written as that kind writes it ("00012",
+// "NA012"); an empty box takes the number off them. Refused, with a message
+// and nothing returned: a text that is no number (a credit note's "NA..."
+// on a sale's row is none either), or a number another
+// customer's document of the day carries. Asked first (Cancel the default,
+// nothing returned on Cancel): a number printed on an issued document that
+// changes or goes, and a number at or below the stored last one.
+struct TypedInvoiceNumber {
+    QString text;    // what the rows will carry
+    QList<int> rows; // the rows of the document, `row` among them
+};
+std::optional<TypedInvoiceNumber> PlanTypedInvoiceNumber(const TextTable& book, int row,
+                                                         const QString& typed);
 
 // True while a document number given or typed here has raised the stored
 // last number in memory only, not yet written with the day file.

@@ -218,7 +218,7 @@ QStringList PrintedNumberChanges(const TextTable& before, const TextTable& after
         const std::optional<qint64> to = validNumber(it.value());
         if (!from || from == to) continue;
         const QString name = plat::Trim(r.value(DocListField::Customer - 1));
-        changes.append(name + QStringLiteral(": ") + was +
+        changes.append(name + QStringLiteral(": DDT ") + was +
                        (to ? QStringLiteral(" diventa ") + ThreeDigits(*to)
                            : QStringLiteral(" resta senza numero")));
     }

@@ -87,7 +87,7 @@ bool NumberPrinted(const QString& text);
 
 // The printed documents of `before` whose number `after` changes or clears,
 // one text each naming the customer, the printed number and what it becomes
-// ("Rossi: 019 (ds) diventa 023", "Rossi: 019 (ds) resta senza numero").
+// ("Rossi: DDT 019 (ds) diventa 023", "Rossi: DDT 019 (ds) resta senza numero").
 // Documents are matched by customer code (DocumentKey), so the two tables
 // may list them in any order.
 QStringList PrintedNumberChanges(const TextTable& before, const TextTable& after);

@@ -16,6 +16,7 @@
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
 #include "store/DayBook.h"
+#include "store/IssuedDocuments.h"
 #include "store/ListSink.h"
 
 #include <QCheckBox>
@@ -187,6 +188,69 @@ TEST_F(EditaNumberingTest, ANumberPastTheFieldRefusesTheLine) {
     EXPECT_EQ(DialogScript::messages().size(), 1);
 }
 
+// A customer has one invoice a day: a number typed by hand on one of its
+// rows numbers all of them. A number another customer's invoice carries is
+// refused; a printed invoice's number that would change is asked first,
+// naming the invoice, and Cancel leaves every row as it was.
+TEST_F(EditaNumberingTest, AnInvoiceNumberTypedByHandNumbersTheCustomersWholeDocument) {
+    Settings().EditDocNumbers = kTrue;
+    Numbers().LastInvoiceNumber = 40;
+    Edita& e = open();
+    for (const char* code : {"C0101", "C0101", "C0102"})
+        addSale(e, QString::fromLatin1(code));
+    TextTable& t = Data().DayBookTable;
+    ASSERT_EQ(t.rowCount(), 3);
+    t(DayField::InvoiceNumber, 1) = t(DayField::InvoiceNumber, 2) = "00041";
+    t(DayField::InvoiceNumber, 3) = "00042";
+    ASSERT_TRUE(ClearDocumentsForPaper(
+        {{IssuedKind::Invoice, 41, "C0101", RowsFingerprint({&t.row(1), &t.row(2)})}}));
+    const auto numbers = [&t] {
+        return QStringList{t(DayField::InvoiceNumber, 1), t(DayField::InvoiceNumber, 2),
+                           t(DayField::InvoiceNumber, 3)};
+    };
+    const struct {
+        const char* what;
+        const char* typed;
+        int answer; // to the question naming the printed invoice; 0: none asked
+        const char* message;
+        QStringList after;
+    } cases[] = {
+        {"another customer's number",
+         "42",
+         0,
+         "è già di un altro cliente",
+         {"00041", "00041", "00042"}},
+        {"the printed invoice's number changing, Cancel",
+         "43",
+         plat::vbCancel,
+         "fattura 41 (C0101) diventa 00043",
+         {"00041", "00041", "00042"}},
+        {"the printed invoice's number changing, OK",
+         "43",
+         plat::vbOK,
+         "fattura 41 (C0101) diventa 00043",
+         {"00043", "00043", "00042"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DialogScript::clear();
+        if (c.answer) DialogScript::answer(c.answer);
+        e.hd->setValue(1);
+        e.ShowDayBookRow();
+        e.Command31->click();
+        e.Text1[InvoiceNumber]->setText(QString::fromLatin1(c.typed));
+        e.Command31->click();
+        ASSERT_FALSE(DialogScript::log().isEmpty());
+        EXPECT_TRUE(DialogScript::log()[0].text.contains(QString::fromUtf8(c.message)))
+            << DialogScript::log()[0].text.toStdString();
+        if (c.answer) {
+            EXPECT_EQ(DialogScript::log()[0].buttons & plat::vbDefaultButton2,
+                      plat::vbDefaultButton2);
+        }
+        EXPECT_EQ(numbers(), c.after);
+    }
+}
+
 // An invoice number typed by hand ("N.Fat") above the stored last number
 // raises it, written with the day; one at or below it is asked first, and
 // Cancel leaves the row and the numbers as they were.
@@ -198,21 +262,29 @@ TEST_F(EditaNumberingTest, AnInvoiceNumberTypedByHandIsNeverGivenAgain) {
     addSale(e, QStringLiteral("C0101"));
     const struct {
         const char* typed;
-        int answer; // the at-or-below question; 0 when none is expected
+        bool creditRow; // the row's price made negative: a credit-note row
+        int answer;     // the at-or-below question; 0 when none is expected
         const char* onRow;
         qint32 invoice, creditNote;
     } cases[] = {
-        {"00038", plat::vbCancel, "", 40, 7},
-        {"00038", plat::vbOK, "00038", 40, 7},
-        {"00038", 0, "00038", 40, 7},
-        {"00050", 0, "00050", 50, 7},
-        {"NA009", 0, "NA009", 50, 9},
-        {"NA005", plat::vbCancel, "NA009", 50, 9},
-        {"00045", plat::vbCancel, "NA009", 50, 9},
+        {"00038", false, plat::vbCancel, "", 40, 7},
+        {"00038", false, plat::vbOK, "00038", 40, 7},
+        {"00038", false, 0, "00038", 40, 7},
+        {"50", false, 0, "00050", 50, 7},
+        {"NA009", true, 0, "NA009", 50, 9},
+        {"NA005", true, plat::vbCancel, "NA009", 50, 9},
+        {"8", true, plat::vbCancel, "NA009", 50, 9},
+        {"10", true, 0, "NA010", 50, 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         DialogScript::clear();
+        QString& price = Data().DayBookTable(DayField::Price, 1);
+        if (c.creditRow && !price.startsWith('-')) {
+            price.prepend('-');
+            e.hd->setValue(1);
+            e.ShowDayBookRow();
+        }
         if (c.answer) DialogScript::answer(c.answer);
         e.hd->setValue(1);
         e.Command31->click();
@@ -234,7 +306,7 @@ TEST_F(EditaNumberingTest, AnInvoiceNumberTypedByHandIsNeverGivenAgain) {
     e.previewKeyDown(plat::vbKeyF7, 0);
     QStringList lines;
     ASSERT_TRUE(plat::ReadLines(Paths().LastNumbersFilePath, &lines));
-    EXPECT_EQ(lines.value(3), QStringLiteral("9"));
+    EXPECT_EQ(lines.value(3), QStringLiteral("10"));
     EXPECT_EQ(lines.value(4), QStringLiteral("50"));
 }
 

@@ -266,7 +266,7 @@ TEST(DocNumbers, PrintedNumberChangesAndNumbersGivenAnew) {
                     {"Bianchi", "", "2"},
                     {"Verdi", "019", "3"},
                     {"Neri", "024", "4"}}),
-         {"Rossi: 019 (ds) diventa 023", "Bianchi: 020 (ddt) resta senza numero"},
+         {"Rossi: DDT 019 (ds) diventa 023", "Bianchi: DDT 020 (ddt) resta senza numero"},
          {23, 24}},
         {"a name under another code is another document",
          withCodes({{"Rossi", "030", "9"}}),

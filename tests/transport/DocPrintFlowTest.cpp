@@ -134,7 +134,7 @@ TEST_F(PrintFlow, CancelAtTheRegisterAfterTypingAnIssuedNumberChangesNothing) {
     one.Command1_Click();
     const QStringList shown = DialogScript::messages();
     ASSERT_EQ(shown.size(), 4) << shown.join(" | ").toStdString();
-    EXPECT_TRUE(shown[0].contains("GINO: 021 (ddt) diventa 020")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains("GINO: DDT 021 (ddt) diventa 020")) << shown[0].toStdString();
     EXPECT_TRUE(shown[2].startsWith("OK per stampare questo Documento..."));
     EXPECT_TRUE(shown[3].contains("DDT 020 (00103): il numero è stato stampato il 11/12/2026 "
                                   "per 00101"))

@@ -721,7 +721,7 @@ TEST_F(DocWindows, ControllaOnAReopenedPrintedDay) {
          "19",
          "23",
          {cancel},
-         {"A: 019 (ds)(ddt) diventa 026", "D: 022 (ds)(ddt) diventa 023"},
+         {"A: DDT 019 (ds)(ddt) diventa 026", "D: DDT 022 (ds)(ddt) diventa 023"},
          printedRun,
          22},
         {"first number above the printed run, OK",
@@ -730,7 +730,7 @@ TEST_F(DocWindows, ControllaOnAReopenedPrintedDay) {
          "19",
          "23",
          {ok},
-         {"B: 020 (ds)(ddt) diventa 025"},
+         {"B: DDT 020 (ds)(ddt) diventa 025"},
          {"026", "025", "024", "023"},
          26},
         {"first number below the printed run, Cancel",
@@ -739,7 +739,7 @@ TEST_F(DocWindows, ControllaOnAReopenedPrintedDay) {
          "19",
          "1",
          {cancel},
-         {"A: 019 (ds)(ddt) diventa 004"},
+         {"A: DDT 019 (ds)(ddt) diventa 004"},
          printedRun,
          22},
         {"first number below the printed run, OK, then Cancel at the numbers issued",
@@ -748,7 +748,7 @@ TEST_F(DocWindows, ControllaOnAReopenedPrintedDay) {
          "19",
          "1",
          {ok, cancel},
-         {"D: 022 (ds)(ddt) diventa 001", "da 1 a 4 non superano l'ultimo numero emesso (22)"},
+         {"D: DDT 022 (ds)(ddt) diventa 001", "da 1 a 4 non superano l'ultimo numero emesso (22)"},
          printedRun,
          22},
         {"a printed and an unprinted document under one number",
@@ -829,7 +829,7 @@ TEST_F(DocWindows, ControllaOnAReopenedPrintedDay) {
     DialogScript::answer(plat::vbOK);
     DialogScript::answer(plat::vbCancel);
     one.Command4_Click();
-    EXPECT_TRUE(DialogScript::messages().last().contains("Rossi: 022 (ds) diventa 023"));
+    EXPECT_TRUE(DialogScript::messages().last().contains("Rossi: DDT 022 (ds) diventa 023"));
     EXPECT_EQ(dayNumbers(), QStringList(4, "022 (ds)"));
     EXPECT_EQ(lines(one.MList2), QStringList{line("Rossi", "022 (ds)")});
 }
@@ -846,7 +846,7 @@ TEST_F(DocWindows, ModificaAndAutomaticNumberingAskBeforeChangingAPrintedNumber)
     w.Text1[2]->setText("30");
     DialogScript::answer(plat::vbCancel);
     w.Command3_Click();
-    EXPECT_TRUE(DialogScript::messages().last().contains("A: 019 (ds) diventa 030"));
+    EXPECT_TRUE(DialogScript::messages().last().contains("A: DDT 019 (ds) diventa 030"));
     EXPECT_EQ(lines(w.MList2), (QStringList{line("A", "019 (ds)"), line("B", "020")}));
 
     // Renumbering from where the day began keeps the printed number and its
@@ -859,7 +859,7 @@ TEST_F(DocWindows, ModificaAndAutomaticNumberingAskBeforeChangingAPrintedNumber)
     DialogScript::input("40");
     DialogScript::answer(plat::vbCancel);
     w.MenuNumAuto_Click();
-    EXPECT_TRUE(DialogScript::messages().last().contains("A: 019 (ds) diventa 040"));
+    EXPECT_TRUE(DialogScript::messages().last().contains("A: DDT 019 (ds) diventa 040"));
     EXPECT_EQ(lines(w.MList2), (QStringList{line("A", "019 (ds)"), line("B", "020")}));
 }
 
