@@ -13,6 +13,14 @@ namespace {
 
 using Docs = QList<QPair<QString, QString>>;
 
+// A document list of (customer, number, code) rows.
+TextTable withCodes(const QList<QStringList>& rows) {
+    TextTable t(DocListField::Count, 0);
+    for (const QStringList& r : rows)
+        t.appendRow(r);
+    return t;
+}
+
 // The normal and typed forms of a number text; a text whose digits do not
 // read as one number (DocumentNumberValue) is left as it is and typed as no
 // number, never as another number.
@@ -237,12 +245,6 @@ TEST(DocNumbers, AutomaticNumberingAndMarkers) {
 // What a change of the list would do to printed numbers, and which numbers
 // it would give anew: the windows ask with these before changing anything.
 TEST(DocNumbers, PrintedNumberChangesAndNumbersGivenAnew) {
-    const auto withCodes = [](const QList<QStringList>& rows) {
-        TextTable t(DocListField::Count, 0);
-        for (const QStringList& r : rows)
-            t.appendRow(r);
-        return t;
-    };
     const TextTable before = withCodes({{"Rossi", "019 (ds)", "1"},
                                         {"Bianchi", "020 (ddt)", "2"},
                                         {"Verdi", "021", "3"},
@@ -284,12 +286,6 @@ TEST(DocNumbers, PrintedNumberChangesAndNumbersGivenAnew) {
 // customer's document is named, whether the number is new or already held;
 // a customer under another name, or a sharing the list already had, is not.
 TEST(DocNumbers, NumbersSharedAnewAreNamedWithTheirCustomers) {
-    const auto withCodes = [](const QList<QStringList>& rows) {
-        TextTable t(DocListField::Count, 0);
-        for (const QStringList& r : rows)
-            t.appendRow(r);
-        return t;
-    };
     const TextTable before =
         withCodes({{"Rossi", "019 (ds)", "1"}, {"Bianchi", "020", "2"}, {"Verdi", "", "3"}});
     struct Case {
