@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct NamingCase {
@@ -14,6 +16,11 @@ struct NamingCase {
     qint64 number;
     bool named;
 };
+
+// How a case is named in the test list: its kind, number and outcome.
+void PrintTo(const NamingCase& c, std::ostream* os) {
+    *os << c.kind << ' ' << c.number << (c.named ? " named" : " not named");
+}
 
 class QuestionNaming : public ::testing::TestWithParam<NamingCase> {};
 
