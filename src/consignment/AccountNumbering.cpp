@@ -9,9 +9,12 @@
 #include "platform/Paths.h"
 #include "platform/Vb.h"
 #include "store/DayBook.h"
+#include "store/IssuedDocuments.h"
 #include "store/RecordFields.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
 
 #include <utility>
 #include <vector>
@@ -197,6 +200,9 @@ QStringList PrintedAccountsRenumbered(const TextTable& list, const QList<int>& r
             looked.append(r);
     const TextTable& book = Data().DayBookTable;
     const QString folder = ConsignmentFolderPath();
+    // What the register holds as printed for the day counts whatever date
+    // the account's summary carries.
+    const QList<IssuedDocument> issued = IssuedDocumentsOfDay(Day().DayKey);
     QStringList printed;
     for (int r : std::as_const(looked)) {
         if (r < 1 || r > list.rowCount()) continue;
@@ -207,9 +213,15 @@ QStringList PrintedAccountsRenumbered(const TextTable& list, const QList<int>& r
         if (IsUnnumbered(was) ||
             AccountNumberValue(was) == AccountNumberValue(list(AccountColumn::Number, r)))
             continue;
+        const bool registered =
+            std::any_of(issued.begin(), issued.end(), [&](const IssuedDocument& d) {
+                return d.kind == IssuedKind::ConsignmentAccount &&
+                       d.number == AccountNumberValue(was) && SameSupplier(d.party, supplier);
+            });
         QString name;
-        if (!SummaryFileName(book(DayField::AccountDate, row), was, &name)) continue;
-        if (!plat::FileExists(JoinPath(folder, name))) continue;
+        if (!registered && (!SummaryFileName(book(DayField::AccountDate, row), was, &name) ||
+                            !plat::FileExists(JoinPath(folder, name))))
+            continue;
         printed << QStringLiteral("n. ") + was + QStringLiteral(" (") + plat::Trim(supplier) +
                        QStringLiteral(")");
     }

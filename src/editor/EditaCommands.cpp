@@ -382,6 +382,9 @@ void Edita::Command31_Click() {
                 Sinks().dayList->showDayBookRow(r - 1);
             }
             Data().DayBookChanged = true;
+            // The boxes now show the next row, read before its number was
+            // changed here: they show it as the day holds it.
+            ShowDayBookRow();
             // The number the rows now carry is never given to another document.
             RecordTypedInvoiceNumber(plan->text);
         }

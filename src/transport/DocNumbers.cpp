@@ -1,7 +1,9 @@
 #include "transport/DocNumbers.h"
 
+#include "core/Globals.h"
 #include "core/Numbering.h"
 #include "platform/Vb.h"
+#include "store/IssuedDocuments.h"
 #include "store/TableHelpers.h"
 #include "transport/DocComposition.h"
 
@@ -208,10 +210,24 @@ QStringList PrintedNumberChanges(const TextTable& before, const TextTable& after
     QHash<QString, QString> afterNumbers;
     for (const TextRow& r : after.rows())
         afterNumbers.insert(docKey(r), r.value(DocListField::Number - 1));
+    // A document the register holds as printed for the day is printed even
+    // where its print mark did not reach the day file (a stop between the
+    // register and the mark).
+    const QList<IssuedDocument> issued = IssuedDocumentsOfDay(Day().DayKey);
+    const auto registered = [&issued](const TextRow& r, std::optional<qint64> number) {
+        if (!number) return false;
+        const QString code = plat::Trim(r.value(DocListField::Code - 1));
+        const QString name = plat::Trim(r.value(DocListField::Customer - 1));
+        return std::any_of(issued.begin(), issued.end(), [&](const IssuedDocument& d) {
+            const QString party = d.party.trimmed();
+            return d.kind == IssuedKind::TransportDoc && d.number == *number &&
+                   (party.compare(code.isEmpty() ? name : code, Qt::CaseInsensitive) == 0);
+        });
+    };
     QStringList changes;
     for (const TextRow& r : before.rows()) {
         const QString was = plat::Trim(r.value(DocListField::Number - 1));
-        if (!NumberPrinted(was)) continue;
+        if (!NumberPrinted(was) && !registered(r, validNumber(was))) continue;
         const auto it = afterNumbers.constFind(docKey(r));
         if (it == afterNumbers.constEnd()) continue;
         const std::optional<qint64> from = validNumber(was);

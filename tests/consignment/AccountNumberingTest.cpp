@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
+#include "store/IssuedDocuments.h"
 
 #include <algorithm>
 #include <utility>
@@ -226,6 +227,18 @@ TEST_F(AccountNumberingTest, PrintedAccountsThatWouldChangeNumberAreNamed) {
                   answer == plat::vbOK);
         EXPECT_TRUE(DialogScript::messages().value(0).contains("n. 42 (BETA)\r\nn. 41 (ALFA)"));
     }
+}
+
+// An account the register holds as printed for the day is printed, whatever
+// date its summary carries (another date typed since, or no summary left).
+TEST_F(AccountNumberingTest, AnAccountTheRegisterHoldsIsPrintedWithoutItsSummary) {
+    accounts({row("ALFA", "41"), row("BETA", "42")});
+    ASSERT_TRUE(ClearDocumentsForPaper(
+        {{IssuedKind::ConsignmentAccount, 41, "ALFA", QByteArray(20, 'x')}}));
+    TextTable renumbered = list; // BETA, ALFA
+    renumbered(AccountColumn::Number, 1) = "52";
+    renumbered(AccountColumn::Number, 2) = "51";
+    EXPECT_EQ(PrintedAccountsRenumbered(renumbered), QStringList({"n. 41 (ALFA)"}));
 }
 
 } // namespace

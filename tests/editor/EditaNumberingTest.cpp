@@ -248,6 +248,8 @@ TEST_F(EditaNumberingTest, AnInvoiceNumberTypedByHandNumbersTheCustomersWholeDoc
                       plat::vbDefaultButton2);
         }
         EXPECT_EQ(numbers(), c.after);
+        // The boxes show the row they name as the day holds it now.
+        EXPECT_EQ(e.Text1[InvoiceNumber]->text(), t(DayField::InvoiceNumber, e.hd->value()));
     }
 }
 

@@ -195,6 +195,22 @@ TEST_F(PrintFlow, CancelAtAnyQuestionOfATypedNumberChangesNothing) {
     }
 }
 
+// A document the register holds as printed is printed even where its list
+// line lost its print mark (a stop between the register and the mark):
+// renumbering it is named like any printed one.
+TEST_F(PrintFlow, ARegisteredDocumentWithoutItsMarkIsStillPrinted) {
+    printWholeDay();
+    TextTable unmarked = dayDocs().documents;
+    for (int r = 1; r <= unmarked.rowCount(); ++r)
+        unmarked(DocListField::Number, r) = unmarked(DocListField::Number, r).left(3);
+    TextTable renumbered = unmarked;
+    for (int r = 1; r <= renumbered.rowCount(); ++r)
+        if (renumbered(DocListField::Code, r) == "00102")
+            renumbered(DocListField::Number, r) = "030";
+    EXPECT_EQ(PrintedNumberChanges(unmarked, renumbered),
+              QStringList{"Bianchi: DDT 019 diventa 030"});
+}
+
 // In the whole day's list the number typed is Mare Nostrum's: it is refused
 // before any question, naming both customers, and nothing changes.
 TEST_F(PrintFlow, ATypedNumberAnotherCustomersDocumentCarriesIsRefused) {
