@@ -854,6 +854,10 @@ protected:
     // those the day file holds and those the day book holds.
     struct DaySales {
         QStringList saved, live;
+        // What the file held before its last change: a start that cannot
+        // finish a group a kill left half written (one of its files gone
+        // meanwhile) puts the whole group back to it.
+        QStringList earlier;
     };
     std::map<QString, DaySales> sales;
     // The step's sales as the agent meant them (none: the step changes no
@@ -1138,9 +1142,11 @@ protected:
     // held before the step. Row numbers name one row each.
     void checkSales(bool asked) {
         const QStringList file = SalesInFile(dayFile());
+        if (qEnvironmentVariableIsSet("VELMO_SHOW_SALES"))
+            fprintf(stderr, "FILE %s\n", qPrintable(file.join(QStringLiteral("\n     "))));
         const bool open = FormLoaded<Edita>() && Day().DayKey == dayKey;
         if (!sales.count(dayKey)) {
-            sales[dayKey] = {file, open ? SalesInDayBook() : file};
+            sales[dayKey] = {file, open ? SalesInDayBook() : file, file};
             return;
         }
         DaySales& d = sales[dayKey];
@@ -1149,10 +1155,12 @@ protected:
         if (meant) may.push_back(*meant);
         if (!meant || asked) may.push_back(before);
         if (file != d.saved) {
-            const bool known = file == before || (meant && file == *meant);
+            const bool known =
+                file == before || (meant && file == *meant) || (reloaded && file == d.earlier);
             if (!known)
                 model.fail(QStringLiteral("the day file does not hold the sales typed"),
                            dayKey + SalesDifference(meant ? *meant : before, file));
+            d.earlier = d.saved;
             d.saved = file;
         }
         if (reloaded) {
