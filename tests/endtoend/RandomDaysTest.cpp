@@ -1122,17 +1122,20 @@ protected:
     }
 
     // The files a preview may not touch: the summaries, the register and the
-    // counters, with their contents.
+    // account counter, with their contents. (The data change the preview
+    // asks for first saves the day, which carries the other counters' numbers
+    // given before it.)
     QStringList issuedFiles() const {
         QStringList out;
         const QString dir = folder + QLatin1Char('/') + year() + QStringLiteral("/CV_NO");
         for (const QString& f : QDir(dir).entryList(QDir::Files, QDir::Name))
             out.append(f);
-        for (const QString& path : {registerFile(), folder + QStringLiteral("/_2020_ncv.txt")}) {
-            QStringList lines;
-            plat::ReadLines(path, &lines);
-            out.append(lines);
-        }
+        QStringList lines;
+        plat::ReadLines(registerFile(), &lines);
+        out.append(lines);
+        lines.clear();
+        plat::ReadLines(folder + QStringLiteral("/_2020_ncv.txt"), &lines);
+        out.append(lines.value(1));
         return out;
     }
 
