@@ -1121,10 +1121,10 @@ protected:
         return out;
     }
 
-    // The files a preview may not touch: the summaries, the register and the
-    // account counter, with their contents. (The data change the preview
-    // asks for first saves the day, which carries the other counters' numbers
-    // given before it.)
+    // The files a preview may not touch: the summaries and the register, with
+    // their contents. (The data change the preview asks for first saves the
+    // day, and with it the counters up to the numbers the day carries; the
+    // counters have their own rules.)
     QStringList issuedFiles() const {
         QStringList out;
         const QString dir = folder + QLatin1Char('/') + year() + QStringLiteral("/CV_NO");
@@ -1133,9 +1133,6 @@ protected:
         QStringList lines;
         plat::ReadLines(registerFile(), &lines);
         out.append(lines);
-        lines.clear();
-        plat::ReadLines(folder + QStringLiteral("/_2020_ncv.txt"), &lines);
-        out.append(lines.value(1));
         return out;
     }
 
@@ -1231,7 +1228,7 @@ protected:
         }
         paperSeen = int(docs.size());
         if (beforePreview && issuedFiles() != *beforePreview)
-            model.fail(QStringLiteral("a preview wrote a summary, the register or a counter"),
+            model.fail(QStringLiteral("a preview wrote a summary or the register"),
                        QStringLiteral("before:\n    ") +
                            beforePreview->join(QStringLiteral("\n    ")) +
                            QStringLiteral("\n  after:\n    ") +
