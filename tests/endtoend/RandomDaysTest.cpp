@@ -295,7 +295,11 @@ std::vector<PaperDocument> ReadDocuments(const plat::RecordedDocument& d,
     for (size_t p = 0; p + 1 < parts.size();) {
         const QStringList texts = textsOf(parts[p]);
         const bool small = texts.size() <= 3;
-        if (!small || (HeadingOf(texts) && HeadingOf(textsOf(parts[p + 1])))) {
+        // A few texts with a heading of their own stand apart, unless the
+        // next part carries the same heading: they are its date and number.
+        const auto heading = HeadingOf(texts);
+        const auto next = HeadingOf(textsOf(parts[p + 1]));
+        if (!small || (heading && next && *heading != *next)) {
             ++p;
             continue;
         }
