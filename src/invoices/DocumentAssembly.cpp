@@ -268,19 +268,13 @@ void MakeDocumentPartyCurrent(const DocumentParty& party) {
     c.CustVatNumber = party.VatNumber;
 }
 
-namespace {
-
-// An amount as the paper shows it: its whole cents.
-QString centsText(double euros) {
+QString FingerprintAmount(double euros) {
     return Cents::Round(euros).digits();
 }
 
-// A quantity as composed, to the last digit it carries.
-QString quantityText(double value) {
+QString FingerprintQuantity(double value) {
     return QString::number(value, 'g', 15);
 }
-
-} // namespace
 
 QByteArray ComposedDocumentFingerprint(DocumentKind kind, const DocumentParty& party,
                                        const DocumentPrintData& data, const QStringList& perPrint,
@@ -295,10 +289,11 @@ QByteArray ComposedDocumentFingerprint(DocumentKind kind, const DocumentParty& p
         data.NumberText.trimmed(),
         data.CreditNoteNumberText.trimmed(),
         data.TransportRefsText.trimmed(),
-        QStringList{centsText(data.Taxable1), centsText(data.Vat1), centsText(data.Taxable2),
-                    centsText(data.Vat2), centsText(data.Taxable3), centsText(data.Vat3),
-                    centsText(data.TaxableTotal), centsText(data.VatTotal),
-                    centsText(data.DocumentTotal)}
+        QStringList{FingerprintAmount(data.Taxable1), FingerprintAmount(data.Vat1),
+                    FingerprintAmount(data.Taxable2), FingerprintAmount(data.Vat2),
+                    FingerprintAmount(data.Taxable3), FingerprintAmount(data.Vat3),
+                    FingerprintAmount(data.TaxableTotal), FingerprintAmount(data.VatTotal),
+                    FingerprintAmount(data.DocumentTotal)}
             .join(tab)};
     heading += perPrint;
     QStringList rows;
@@ -307,11 +302,11 @@ QByteArray ComposedDocumentFingerprint(DocumentKind kind, const DocumentParty& p
         const DocumentLine& l = data.Lines[i];
         QStringList row = {l.SpeciesText.trimmed(),
                            l.Zone,
-                           quantityText(l.Weight),
-                           quantityText(l.Price),
-                           quantityText(l.VatRate),
-                           centsText(l.Amount),
-                           quantityText(l.Packages),
+                           FingerprintQuantity(l.Weight),
+                           FingerprintQuantity(l.Price),
+                           FingerprintQuantity(l.VatRate),
+                           FingerprintAmount(l.Amount),
+                           FingerprintQuantity(l.Packages),
                            l.Origin,
                            l.Lot,
                            l.TransportDocNumber.trimmed(),

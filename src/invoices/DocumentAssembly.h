@@ -132,3 +132,7 @@ QByteArray ComposedDocumentFingerprint(DocumentKind kind, const DocumentParty& p
                                        const DocumentPrintData& data,
                                        const QStringList& perPrint = {},
                                        const QStringList& perLine = {});
+// How a fingerprint's per-print values are written: an amount as its whole
+// cents, as the paper shows it; a quantity to the last digit it carries.
+QString FingerprintAmount(double euros);
+QString FingerprintQuantity(double value);

@@ -65,8 +65,8 @@ bool PrepareOperatorDocument(const TextTable& dayBook, const TextTable& entries,
 
 QByteArray OperatorDocumentFingerprint(const PreparedOperatorDocument& doc) {
     const TransportBlock& t = doc.transport;
-    auto cents = [](double euros) { return Cents::Round(euros).digits(); };
-    auto quantity = [](double value) { return QString::number(value, 'g', 15); };
+    const auto cents = FingerprintAmount;
+    const auto quantity = FingerprintQuantity;
     const QChar tab = QLatin1Char('\t');
     const QStringList perPrint = {
         QStringList{t.Reason.trimmed(), t.Appearance.trimmed(), t.Means.trimmed()}.join(tab),
