@@ -51,13 +51,24 @@ bool CheckCarrierFields(QStringList& boxes) {
                        [](const QString& box) { return box.isEmpty(); });
 }
 
+QString StoredCustomerFlag(const QString& box, const QString& flag) {
+    return sameText(plat::Trim(box), flag) ? flag : QStringLiteral("-");
+}
+
 bool ValidateCustomerBoxes(QStringList& boxes) {
     while (boxes.size() < kCustomerBoxes)
         boxes.append(QString());
-    // The flags and everything after them stay as typed.
+    // Everything after the flags stays as typed.
     trimBoxes(boxes, RecordBoxOf(CustomerField::Excluded));
-    auto box = [&boxes](int field) -> const QString& { return boxes[RecordBoxOf(field)]; };
     using namespace CustomerField;
+    // A flag box left empty (a new customer after "Pulisci Campi") or holding
+    // anything but its word is stored as "-", so every reader of the file
+    // finds one of the two values it knows.
+    QString& excluded = boxes[RecordBoxOf(Excluded)];
+    excluded = StoredCustomerFlag(excluded, QStringLiteral("ESCLUSO"));
+    QString& restaurant = boxes[RecordBoxOf(Restaurant)];
+    restaurant = StoredCustomerFlag(restaurant, QStringLiteral("RISTORANTE"));
+    auto box = [&boxes](int field) -> const QString& { return boxes[RecordBoxOf(field)]; };
     return box(Code).isEmpty() || box(Name).isEmpty() || box(Street).isEmpty() ||
            box(PostcodeTown).isEmpty() || box(VatNumber).size() < 11;
 }

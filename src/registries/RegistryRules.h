@@ -43,9 +43,15 @@ bool CheckCarrierFields(QStringList& boxes);
 // ---- customers ------------------------------------------------------------------
 
 // The customer editor's check over its twelve boxes: boxes 0 to 5 lose their
-// blanks at both ends; true (incomplete) when the code, company name, street
+// blanks at both ends and the two flag boxes take their stored form
+// (StoredCustomerFlag); true (incomplete) when the code, company name, street
 // or town is empty, or the VAT box holds fewer than 11 characters.
 bool ValidateCustomerBoxes(QStringList& boxes);
+
+// A flag box as the customer file holds it: `flag` ("ESCLUSO" or
+// "RISTORANTE") when the box holds that word (blanks around it and letter
+// case aside), "-" otherwise, also when the box is empty.
+QString StoredCustomerFlag(const QString& box, const QString& flag);
 
 // Double click on the excluded-flag box: "-" becomes "ESCLUSO", anything else
 // (also an empty box) "-". On the restaurant box: "-" becomes "RISTORANTE",

@@ -53,6 +53,13 @@ bool rowNumbers(const TextTable& dayBook, int r, double* weight, double* price,
     return weightOk && priceOk;
 }
 
+// A row priced at 0 or below is a credit note (or goods given away): its
+// kilos came back or were never sold, so no statistic of the day counts them
+// as sold.
+bool isSale(double price) {
+    return price > 0;
+}
+
 QByteArray nameKey(const QString& name) {
     return plat::TextSortKeyBytes(name.trimmed());
 }
@@ -73,7 +80,7 @@ CustomerStatistics BuildCustomerStatistics(const TextTable& dayBook,
         double weight = 0, price = 0;
         if (!rowNumbers(dayBook, r, &weight, &price, s.problems)) continue;
         NameSums& n = sums[nameKey(dayBook(DayField::CustomerName, r))];
-        if (price <= 0) {
+        if (!isSale(price)) {
             ++s.creditNotes;
             continue;
         }
@@ -151,16 +158,20 @@ SupplierBalance BuildSupplierBalance(const TextTable& dayBook) {
         if (IsPlaceholderText(dayBook(DayField::Supplier, r))) continue;
         double weight = 0, price = 0;
         if (!rowNumbers(dayBook, r, &weight, &price, b.problems)) continue;
-        if (price > 0 && weight != 0) b.hasSales = true;
         NameSums& n = sums[nameKey(dayBook(DayField::Supplier, r))];
-        n.kilos += weight;
+        // The balance is net: a credit note lowers the amount owed for the
+        // day, but its kilos are goods returned, not sold.
         n.amount += LineAmount(weight, price).euros();
+        if (!isSale(price)) continue;
+        if (weight != 0) b.hasSales = true;
+        n.kilos += weight;
     }
     for (const Run& run : runsOf(dayBook, DayField::Supplier)) {
         const QString first =
             plat::Format(run.count, QStringLiteral("000")) + QStringLiteral(" -> ") + run.name;
         const NameSums n = sums.value(nameKey(run.name));
         b.total += n.amount;
+        b.kilos += n.kilos;
         // Thirty blanks after the name, the line cut at 40 characters, but
         // never into the name.
         b.lines.append(

@@ -1,8 +1,8 @@
 #pragma once
 // The two statistics of the open day that count the day book's rows by a
 // name: per customer (rows, kilograms and amount of the sales, credit notes
-// counted apart) and per supplier (rows, the net amount and the kilograms,
-// the day's balance). Both work on the day book as given, sorted by the
+// counted apart) and per supplier (rows, the net amount and the kilograms
+// sold, the day's balance). Both work on the day book as given, sorted by the
 // name's field.
 
 #include "core/TextTable.h"
@@ -47,14 +47,17 @@ void PrintCustomerStatistics(const QString& dayDateText, const QStringList& line
 
 struct SupplierBalance {
     QStringList lines;
-    double total = 0;
+    double total = 0; // the net amount of the day
+    double kilos = 0; // the kilos sold, over every supplier
     StatisticsProblems problems;
     bool hasSales = false;
 };
 
 // One line per supplier of a day book sorted by supplier (field 2): rows,
-// amount (credit notes lower it) and kilograms. Rows whose weight or price
-// is not a number are counted, add nothing and are named in the problems.
+// amount (credit notes lower it) and the kilograms sold (a row whose price
+// is not above 0 adds none, as in the per-customer statistics). Rows whose
+// weight or price is not a number are counted, add nothing and are named in
+// the problems.
 SupplierBalance BuildSupplierBalance(const TextTable& dayBook);
 
 // The window caption of a balance: "Saldo totale = " total " euro".

@@ -3,6 +3,7 @@
 
 #include "platform/Vb.h"
 #include "registries/Clienti.h"
+#include "registries/ExcludedCodes.h"
 #include "registries/ModCLI.h"
 #include "registries/RegistryRules.h"
 #include "registries/RegistryWindows.h"
@@ -31,6 +32,13 @@ class CustomerWindowsTest : public RegistriesTest {
 protected:
     void SetUp() override {
         RegistriesTest::SetUp();
+        writeCustomers();
+    }
+    void TearDown() override { UnloadForm<Clienti>(); }
+
+    // Three customers, the second one excluded, read into the table and the
+    // list.
+    void writeCustomers() {
         writeLines(
             kFile,
             {"00300\tGamma Pesca\tzeta\tVia C 3\t30015 Chioggia\t01234567893\t-\t-\tIT03\t\t\tG3",
@@ -39,7 +47,6 @@ protected:
              "Via Cons 9\tAdria\tB2"});
         LoadCustomers();
     }
-    void TearDown() override { UnloadForm<Clienti>(); }
 
     EditorStandIn editor;
 };
@@ -316,5 +323,74 @@ TEST_F(CustomerWindowsTest, EditorBoxesStandInTheRecordsOrder) {
             }
         });
         ShowCustomerEditor(-1);
+    }
+}
+
+// A customer added or changed through the editor is stored with its flags as
+// "ESCLUSO"/"RISTORANTE" or "-", whatever the boxes held (empty after
+// "Pulisci Campi"), and the list shows it like every other customer.
+TEST_F(CustomerWindowsTest, EditorStoresBothFlagsOfEveryCustomerItWrites) {
+    const struct Case {
+        const char* what;
+        bool clear;         // "Pulisci Campi" before typing
+        int excludedClicks; // double clicks on the excluded box
+        int restaurantClicks;
+        const char* typedExcluded; // typed into the excluded box (nullptr: not typed)
+        bool modify;               // "Modifica" instead of "Aggiugi Nuovo"
+        const char* excluded;
+        const char* restaurant;
+    } cases[] = {
+        {"cleared, flags untouched", true, 0, 0, nullptr, false, "-", "-"},
+        {"cleared, excluded once (a dash)", true, 1, 0, nullptr, false, "-", "-"},
+        {"cleared, excluded twice", true, 2, 0, nullptr, false, "ESCLUSO", "-"},
+        {"cleared, restaurant twice", true, 0, 2, nullptr, false, "-", "RISTORANTE"},
+        {"cleared, both twice", true, 2, 2, nullptr, false, "ESCLUSO", "RISTORANTE"},
+        {"cleared, excluded typed", true, 0, 0, " escluso", false, "ESCLUSO", "-"},
+        {"cleared, a stray letter typed", true, 0, 0, "x", false, "-", "-"},
+        {"over a shown excluded customer", false, 0, 0, nullptr, false, "ESCLUSO", "-"},
+        {"over a shown customer, excluded off", false, 1, 0, nullptr, false, "-", "-"},
+        {"a customer changed after clearing", true, 0, 2, nullptr, true, "-", "RISTORANTE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeCustomers();
+        Clienti& list = TheForm<Clienti>();
+        list.ListaClienti->setCurrentRow(1); // Alfa Ittica, ESCLUSO
+        DialogScript::modal([&](QWidget* w) {
+            auto& m = *qobject_cast<ModCLI*>(w);
+            if (c.clear) m.Command4->click();
+            const QStringList typed = {"00500",       "Nuovo Cliente",  "PROVA",
+                                       "Via Nuova 5", "30015 Chioggia", "01234567895"};
+            for (int i = 0; i < typed.size(); ++i)
+                m.Text1[size_t(i)]->setText(typed[i]);
+            if (c.typedExcluded) m.Text1[6]->setText(c.typedExcluded);
+            auto doubleClick = [](QLineEdit* box, int times) {
+                for (int k = 0; k < times; ++k) {
+                    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(4, 4), QPointF(4, 4),
+                                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                    QApplication::sendEvent(box, &dbl);
+                }
+            };
+            doubleClick(m.Text1[6], c.excludedClicks);
+            doubleClick(m.Text1[7], c.restaurantClicks);
+            if (c.modify) DialogScript::answer(plat::vbYes); // the question before a change
+            (c.modify ? m.Command3 : m.Command2)->click();
+        });
+        list.MenuEdit_Click();
+
+        const TextTable& t = Data().Customers;
+        const int row = c.modify ? 2 : t.rowCount();
+        ASSERT_EQ(t(CustomerField::Code, row), "00500");
+        EXPECT_EQ(t(CustomerField::Excluded, row), c.excluded);
+        EXPECT_EQ(t(CustomerField::Restaurant, row), c.restaurant);
+        // The file keeps its twelve fields a line.
+        const QString line = "00500\tNuovo Cliente\tPROVA\tVia Nuova 5\t30015 Chioggia\t"
+                             "01234567895\t" +
+                             QString(c.excluded) + "\t" + c.restaurant + "\t";
+        EXPECT_TRUE(bytes(kFile).contains(plat::EncodeCp1252(line))) << bytes(kFile).constData();
+        EXPECT_EQ(list.ListaClienti->item(row - 1)->text(),
+                  " 00500 -  - Nuovo Cliente             - PROVA - " + QString(c.excluded));
+        EXPECT_EQ(IsCustomerExcluded(t, {}, "00500"), QString(c.excluded) == "ESCLUSO");
+        UnloadForm<Clienti>();
     }
 }

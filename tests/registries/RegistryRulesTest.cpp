@@ -71,12 +71,13 @@ TEST(CarrierRules, EveryBoxIsRequiredAndTrimmed) {
 }
 
 TEST(CustomerRules, CheckNeedsCodeNameStreetTownAndElevenVatCharacters) {
-    QStringList boxes = {" 00123 ", " Ittica ", "", " Via Po ", " Chioggia ", " 01234567890 ",
-                         " - ",     "-",        "", "",         "",           " X "};
+    QStringList boxes = {" 00123 ", " Ittica ", "", " Via Po ",   " Chioggia ", " 01234567890 ",
+                         " - ",     "",         "", " Via Mare ", "",           " X "};
     EXPECT_FALSE(ValidateCustomerBoxes(boxes));
     EXPECT_EQ(boxes.mid(0, 6),
               (QStringList{"00123", "Ittica", "", "Via Po", "Chioggia", "01234567890"}));
-    EXPECT_EQ(boxes[6], " - "); // boxes 6 to 11 stay as typed
+    EXPECT_EQ(boxes.mid(6, 2), (QStringList{"-", "-"})); // the flags as stored
+    EXPECT_EQ(boxes[9], " Via Mare ");                   // boxes 9 to 11 stay as typed
     EXPECT_EQ(boxes[11], " X ");
 
     for (int required : {0, 1, 3, 4}) {
@@ -88,6 +89,28 @@ TEST(CustomerRules, CheckNeedsCodeNameStreetTownAndElevenVatCharacters) {
     EXPECT_TRUE(ValidateCustomerBoxes(shortVat));
     QStringList withFiscalCode = {"1", "N", "", "S", "T", "12345678901 cf XXXXXX00Y00Z000Z"};
     EXPECT_FALSE(ValidateCustomerBoxes(withFiscalCode));
+}
+
+TEST(CustomerRules, FlagsAreStoredAsTheirWordOrADash) {
+    const struct {
+        const char* box;
+        const char* excluded;
+        const char* restaurant;
+    } cases[] = {
+        {"", "-", "-"},
+        {"   ", "-", "-"},
+        {"-", "-", "-"},
+        {"ESCLUSO", "ESCLUSO", "-"},
+        {" escluso ", "ESCLUSO", "-"},
+        {"RISTORANTE", "-", "RISTORANTE"},
+        {"Ristorante ", "-", "RISTORANTE"},
+        {"ESCL", "-", "-"},
+        {"x", "-", "-"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StoredCustomerFlag(c.box, "ESCLUSO"), c.excluded) << '"' << c.box << '"';
+        EXPECT_EQ(StoredCustomerFlag(c.box, "RISTORANTE"), c.restaurant) << '"' << c.box << '"';
+    }
 }
 
 TEST(CustomerRules, DoubleClickFlagsCycle) {

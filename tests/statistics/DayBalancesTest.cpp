@@ -5,6 +5,7 @@
 
 #include "platform/Printers.h"
 #include "statistics/DayBalances.h"
+#include "store/TableHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -63,13 +64,81 @@ TEST(SupplierBalance, LinesAndCaption) {
               QStringList({
                   // A short name is followed by 30 blanks only.
                   "001 -> Ab" + QString(30, QLatin1Char(' ')) + " -> € = 120,00 per 10,000 Kg.",
-                  "002 -> Rossi Pesca del Mediterraneo Orientale -> € = 40,00 per 6,000 Kg.",
+                  // The credit note lowers the amount; its kilo came back.
+                  "002 -> Rossi Pesca del Mediterraneo Orientale -> € = 40,00 per 5,000 Kg.",
               }));
     EXPECT_DOUBLE_EQ(b.total, 160);
     EXPECT_EQ(BalanceCaption(b.total), "Saldo totale = 160,00 euro");
     EXPECT_FALSE(BuildSupplierBalance(
                      DayBookOf({SaleRow(1, "Modificare questa riga...", "", "", "", "", "")}))
                      .hasSales);
+}
+
+// The day's balance and the per-customer statistics read the same day: the
+// kilos sold are the same in both (a credit note's kilos are goods returned,
+// a row at price 0 goods given away), the balance's amount is net of the
+// credit notes and the per-customer amount leaves them out.
+TEST(DayBalances, CreditNotesCountTheSameInBothStatistics) {
+    const struct Case {
+        const char* what;
+        QList<QStringList> rows;
+        QStringList balanceLines;
+        double kilos;       // sold, in both statistics
+        double netAmount;   // the balance's total
+        double salesAmount; // the per-customer total
+        int creditNotes;
+    } cases[] = {
+        {"sales and a credit note of the same supplier",
+         {SaleRow(1, "Rossi", "Bar Sole", "00001", "ORATA", "4,426", "20"),
+          SaleRow(2, "Rossi", "Da Gino", "00002", "SEPPIA", "5,5", "25"),
+          SaleRow(3, "Rossi", "Da Gino", "00002", "SEPPIA", "1,5", "-9")},
+         {PadCut("003 -> Rossi", 40) + " -> € = 212,52 per 9,926 Kg."},
+         9.926,
+         212.52,
+         226.02,
+         1},
+        {"a credit note of a supplier that sold nothing that day",
+         {SaleRow(1, "Bianchi", "Bar Sole", "00001", "ORATA", "2", "-10"),
+          SaleRow(2, "Rossi", "Bar Sole", "00001", "ORATA", "3", "10")},
+         {PadCut("001 -> Bianchi", 40) + " -> € = -20,00 per 0,000 Kg.",
+          PadCut("001 -> Rossi", 40) + " -> € = 30,00 per 3,000 Kg."},
+         3,
+         10,
+         30,
+         1},
+        {"goods given away at price 0",
+         {SaleRow(1, "Rossi", "Bar Sole", "00001", "ORATA", "2", "10"),
+          SaleRow(2, "Rossi", "Bar Sole", "00001", "ORATA", "1", "0")},
+         {PadCut("002 -> Rossi", 40) + " -> € = 20,00 per 2,000 Kg."},
+         2,
+         20,
+         20,
+         1},
+        {"no credit note",
+         {SaleRow(1, "Rossi", "Bar Sole", "00001", "ORATA", "2", "10"),
+          SaleRow(2, "Verdi", "Da Gino", "00002", "ORATA", "1,25", "8")},
+         {PadCut("001 -> Rossi", 40) + " -> € = 20,00 per 2,000 Kg.",
+          PadCut("001 -> Verdi", 40) + " -> € = 10,00 per 1,250 Kg."},
+         3.25,
+         30,
+         30,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextTable day = DayBookOf(c.rows);
+        SortTableBy1Column(day, DayField::Supplier);
+        const SupplierBalance b = BuildSupplierBalance(day);
+        SortTableBy1Column(day, DayField::CustomerName);
+        const CustomerStatistics s = BuildCustomerStatistics(day, {});
+        EXPECT_EQ(b.lines, c.balanceLines);
+        EXPECT_NEAR(b.kilos, c.kilos, 1e-9);
+        EXPECT_NEAR(s.kilos, c.kilos, 1e-9);
+        EXPECT_TRUE(s.lines.contains("Totale  Kg. = " + FormatKilos(c.kilos)));
+        EXPECT_NEAR(b.total, c.netAmount, 1e-9);
+        EXPECT_NEAR(s.amount, c.salesAmount, 1e-9);
+        EXPECT_EQ(s.creditNotes, c.creditNotes);
+    }
 }
 
 // Each line's amount is rounded once to the cent, as the documents carry it,

@@ -246,9 +246,10 @@ TEST_F(StatisticsWindowsTest, DayBalanceMode) {
         ASSERT_NE(window, nullptr);
         EXPECT_FALSE(window->Picture1->isVisibleTo(window));
         EXPECT_EQ(window->windowTitle(), "Saldo totale = 148,00 euro");
+        // Rossi's credit note lowers his amount; its kilo came back, unsold.
         EXPECT_EQ(linesOf(window->List1),
                   QStringList({PadCut("001 -> Bianchi", 40) + " -> € = 40,00 per 2,000 Kg.",
-                               PadCut("002 -> Rossi", 40) + " -> € = 108,00 per 11,000 Kg."}));
+                               PadCut("002 -> Rossi", 40) + " -> € = 108,00 per 10,000 Kg."}));
         EXPECT_EQ(window->Text1->text(), "20160101");
         // Its printout is named after the day balance and the day, and its
         // page has the heading with the day, the lines and the total.
