@@ -1436,6 +1436,9 @@ void Edita::Command5_Click() {
         return;
     }
     ShowEntryStatus(QStringLiteral("BENE"));
+    // What the agent is told about the line now that it is stored, once the
+    // boxes are ready for the next one.
+    const EntryBoxes stored = b;
     hd->setMaximum(added.row);
     hd->setValue(added.row);
     // The boxes go on to the next line; until another row is shown, F4 and
@@ -1480,6 +1483,7 @@ void Edita::Command5_Click() {
     list->setVisible(true);
     adding.release();
     SetFormBusy(true);
+    TellStoredLineNotices(stored);
     FocusFirstEntryBox();
 }
 
@@ -1599,6 +1603,7 @@ void Edita::Command2_Click() {
         hd->setValue(std::min(r + 1, hd->maximum()));
     }
     finish();
+    TellStoredLineNotices(b);
     FocusFirstEntryBox();
 }
 

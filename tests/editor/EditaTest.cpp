@@ -460,6 +460,135 @@ TEST_F(EditaTest, ARefusalThatSaysWhyIsOneMessage) {
     }
 }
 
+// Every message given before a refused line agrees with the refusal: for a
+// customer flagged excluded in its record, one missing from the registry and
+// a known one, a line refused by any check, in an add or a modification, is
+// told once (why it is refused) and nothing is stored; no notice that the
+// sale is recorded comes before it or instead of it. Those notices follow
+// the line once it is stored.
+TEST_F(EditaTest, EveryMessageBeforeARefusalAgreesWithIt) {
+    EntryRuleHooks hooks;
+    hooks.excludedCodeCheck = [](const QString& code) {
+        return code == QStringLiteral("F0002") ? 1 : 0;
+    };
+    SetEntryRuleHooks(hooks);
+    AddCustomer(QStringLiteral("C0012"), QStringLiteral("Ristorante Mare"));
+    AddCustomer(QStringLiteral("F0002"), QStringLiteral("Bar Escluso"));
+    const struct {
+        const char* name;
+        const char* code;
+        const char* storedNotice; // the words of the notice of a stored line
+    } customers[] = {
+        {"Bar Escluso", "F0002", "va fatturata a parte"},
+        {"Bar Nuovo", "N0009", "non è nell'anagrafica clienti"},
+        {"Ristorante Mare", "C0012", nullptr},
+    };
+    auto manualAccounts = [] {
+        Settings().EditConsignment = kTrue;
+        Settings().ManualConsignmentNumbers = kTrue;
+        Numbers().LastConsignmentNumber = 56;
+    };
+    const struct {
+        int box;
+        QString text;
+        int answer; // to the question the refusal asks (0: none)
+        std::function<void()> setUp;
+    } refusals[] = {
+        {Supplier, QStringLiteral("Ross"), 0, {}},
+        {CustomerName, QStringLiteral("non trovato..."), 0, {}},
+        {Species, QStringLiteral("Or"), 0, {}},
+        {Zone, QStringLiteral("A02"), 0, {}},
+        {Weight, QStringLiteral("0"), 0, {}},
+        {Price, QString(), 0, {}},
+        {Price, QStringLiteral("abc"), 0, {}},
+        {Vat, QStringLiteral("101"), 0, {}},
+        {Packages, QStringLiteral("-2"), 0, {}},
+        {Packages, QStringLiteral("0"), plat::vbCancel, {}},
+        {Fao, QStringLiteral("SB"), 0, {}},
+        {Origin, QStringLiteral("IT"), 0, {}},
+        {Lot, QStringLiteral(" "), 0, {}},
+        {LatinName, QStringLiteral("Sp"), 0, {}},
+        {Family, QString(), 0, {}},
+        {CommonName, QString(), 0, {}},
+        {FishingGear, QStringLiteral("non trovato..."), 0, {}},
+        {Size, QString(), 0, {}},
+        {PhysicalState, QString(), 0, {}},
+        {Processing, QString(), 0, {}},
+        {Presentation, QStringLiteral("non trovato..."), 0, {}},
+        {Comment, QString(300, u'x'), 0, [] { Settings().CopyCustomNameToComment = kFalse; }},
+        {FirstLanding, QStringLiteral(" "), 0, {}},
+        // A number typed by hand below the last one issued: Cancel.
+        {AccountNumber, QStringLiteral("40"), plat::vbCancel, manualAccounts},
+    };
+    for (const auto& customer : customers) {
+        for (int key : {plat::vbKeyF5, plat::vbKeyF4}) {
+            for (const auto& refusal : refusals) {
+                SCOPED_TRACE(
+                    std::string(customer.name) + (key == plat::vbKeyF5 ? " add " : " modify ") +
+                    std::to_string(refusal.box) + " \"" + refusal.text.toStdString() + "\"");
+                Settings() = SettingsRecord();
+                if (refusal.setUp) refusal.setUp();
+                writeDay(2);
+                Edita& e = open();
+                e.hd->setValue(1);
+                const TextTable before = Data().DayBookTable;
+                EntryBoxes sale = ValidSale();
+                sale[CustomerName] = QString::fromUtf8(customer.name);
+                sale[CustomerCode] = QString::fromUtf8(customer.code);
+                sale[size_t(refusal.box)] = refusal.text;
+                fill(e, sale);
+                e.Command5->setEnabled(true);
+                plat::DialogScript::clear();
+                if (refusal.answer) plat::DialogScript::answer(refusal.answer);
+                // A modification refused without a message of its own asks OK
+                // or Cancel: OK.
+                else if (key == plat::vbKeyF4)
+                    plat::DialogScript::answer(plat::vbOK);
+                e.previewKeyDown(key, 0);
+                const QStringList told = plat::DialogScript::messages();
+                EXPECT_EQ(told.size(), 1) << told.join(QStringLiteral(" | ")).toStdString();
+                for (const QString& message : told)
+                    EXPECT_FALSE(message.contains(QStringLiteral("registrat")))
+                        << message.toStdString();
+                EXPECT_EQ(Data().DayBookTable, before);
+                EXPECT_FALSE(e.CommandRunning());
+                UnloadForm<Edita>();
+            }
+        }
+    }
+
+    // The same lines complete: stored, and then the notice, once.
+    Settings() = SettingsRecord();
+    for (const auto& customer : customers) {
+        for (int key : {plat::vbKeyF5, plat::vbKeyF4}) {
+            SCOPED_TRACE(std::string(customer.name) + (key == plat::vbKeyF5 ? " add" : " modify"));
+            writeDay(2);
+            Edita& e = open();
+            e.hd->setValue(1);
+            EntryBoxes sale = ValidSale();
+            sale[CustomerName] = QString::fromUtf8(customer.name);
+            sale[CustomerCode] = QString::fromUtf8(customer.code);
+            fill(e, sale);
+            e.Command5->setEnabled(true);
+            plat::DialogScript::clear();
+            e.previewKeyDown(key, 0);
+            const int stored = key == plat::vbKeyF5 ? 3 : 1;
+            ASSERT_GE(Data().DayBookTable.rowCount(), stored);
+            EXPECT_EQ(Data().DayBookTable(DayField::CustomerCode, stored),
+                      QString::fromUtf8(customer.code));
+            const QStringList told = plat::DialogScript::messages();
+            const bool toldNow = customer.storedNotice && key == plat::vbKeyF5;
+            ASSERT_EQ(told.size(), toldNow ? 1 : 0)
+                << told.join(QStringLiteral(" | ")).toStdString();
+            if (toldNow) {
+                EXPECT_TRUE(told.first().contains(QString::fromUtf8(customer.storedNotice)));
+            }
+            UnloadForm<Edita>();
+        }
+    }
+    SetEntryRuleHooks({});
+}
+
 TEST_F(EditaTest, ListClicksAreIgnoredWhileACommandRuns) {
     writeDay(3);
     Edita& e = open();
