@@ -281,7 +281,10 @@ void Edita::buildControls() {
         box->setGeometry(px(kBoxes[size_t(k)].rect));
         setBoxColour(box, kBoxes[size_t(k)].colour);
         Text1[size_t(k)] = box;
-        connect(box, &QLineEdit::textChanged, this, [this, k] { Text1_Change(k); });
+        connect(box, &QLineEdit::textChanged, this, [this, k] {
+            showStartIfGrey(k);
+            Text1_Change(k);
+        });
     }
     for (int i = 0; i < 27; ++i) {
         auto* label = new QLabel(kLabels[size_t(i)].text, client_);
@@ -1351,10 +1354,13 @@ void Edita::ShowRow(int row) {
     if (Vals().EditorOpen != kTrue || CommandRunning()) return;
     setEnabled(true);
     if (row < hd->minimum() || row > hd->maximum()) return;
-    hd->setValue(row);
-    // The line pressed is the row the boxes then name, also when the scroll
-    // bar already stood there over a row another window had moved away.
-    if (ShownRowPosition() != row) ShowDayBookRow();
+    // The line pressed is the row the boxes then show, also when the scroll
+    // bar already stood there: after an add the boxes hold the next line,
+    // and another window may have moved a row under it.
+    if (hd->value() != row)
+        hd->setValue(row);
+    else
+        ShowDayBookRow();
 }
 
 Edita& TheEditor() {

@@ -142,9 +142,17 @@ bool Edita::boxEvent(int k, QEvent* event) {
     case QEvent::MouseMove:
         Text1_MouseMove(k);
         return false;
+    case QEvent::EnabledChange:
+        showStartIfGrey(k);
+        return false;
     default:
         return false;
     }
+}
+
+void Edita::showStartIfGrey(int k) {
+    QLineEdit* b = Text1[size_t(k)];
+    if (!b->isEnabledTo(this) && b->cursorPosition() != 0) b->setCursorPosition(0);
 }
 
 bool Edita::listEvent(QEvent* event) {

@@ -589,6 +589,102 @@ TEST_F(EditaTest, EveryMessageBeforeARefusalAgreesWithIt) {
     SetEntryRuleHooks({});
 }
 
+// A press on the day list's line that is already selected shows its row
+// again: after an add (the boxes hold the next line, the added row's line
+// is selected) and over a row edited but not written.
+TEST_F(EditaTest, APressOnTheSelectedLineShowsItsRowAgain) {
+    const struct {
+        const char* name;
+        std::function<void(Edita&)> before;
+        int row;
+    } cases[] = {
+        {"after an add",
+         [](Edita& e) {
+             EntryBoxes sale = ValidSale();
+             sale[Comment] = QStringLiteral("8.90 - nessuno");
+             fill(e, sale);
+             e.previewKeyDown(plat::vbKeyF5, 0);
+             ASSERT_EQ(Data().DayBookTable.rowCount(), 3);
+             e.Text1[Supplier]->setText(QStringLiteral("Coop"));
+         },
+         3},
+        {"over an edited row",
+         [](Edita& e) {
+             e.hd->setValue(2);
+             e.Text1[Comment]->setText(QStringLiteral("12.00"));
+             e.Text1[Species]->setText(QStringLiteral("Rombo"));
+         },
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeDay(2);
+        Edita& e = open();
+        c.before(e);
+        ASSERT_EQ(Sinks().dayList->selected(), c.row - 1);
+        ASSERT_EQ(e.hd->value(), c.row);
+        EditorShowRow(c.row);
+        for (int k = 0; k < box::Count; ++k)
+            EXPECT_EQ(e.Text1[size_t(k)]->text(), Data().DayBookTable(DayFieldOfBox(k), c.row))
+                << k;
+        EXPECT_EQ(e.ShownRowPosition(), c.row);
+        UnloadForm<Edita>();
+        plat::DialogScript::clear();
+    }
+}
+
+// A grey box cannot be scrolled by the agent: it shows the start of a text
+// longer than itself, whoever wrote it, and a box locked by its tick over a
+// long text shows its start too; the box typed in keeps its cursor where the
+// typing goes on.
+TEST_F(EditaTest, GreyBoxesShowTheStartOfTheirText) {
+    writeDay(1);
+    Edita& e = open();
+    e.show();
+    const QString longText =
+        QStringLiteral("Rombo chiodato dell'Adriatico settentrionale, pescato con reti da posta");
+    QList<int> grey;
+    for (int k = 0; k < box::Count; ++k)
+        if (!e.Text1[size_t(k)]->isEnabledTo(&e)) grey.append(k);
+    ASSERT_FALSE(grey.isEmpty());
+    for (int k : grey) {
+        e.Text1[size_t(k)]->setText(longText);
+        EXPECT_EQ(e.Text1[size_t(k)]->cursorPosition(), 0) << k;
+    }
+    // The species fill-in writes its grey boxes.
+    TextTable& species = Data().Species;
+    species.resize(SpeciesField::Count, 0);
+    species.appendRow({QStringLiteral("10"), QStringLiteral("Rombo"), longText, longText, longText,
+                       longText, QStringLiteral("123"), QStringLiteral("TUR")});
+    e.FillSpeciesFields(QStringLiteral("Rombo"));
+    for (int k : {Vat, SpeciesCode}) {
+        ASSERT_TRUE(grey.contains(k)) << k;
+        EXPECT_FALSE(e.Text1[size_t(k)]->text().isEmpty()) << k;
+        EXPECT_EQ(e.Text1[size_t(k)]->cursorPosition(), 0) << k;
+    }
+
+    const struct {
+        QCheckBox* tick;
+        int box;
+    } locks[] = {{e.Check5, Supplier}, {e.Check9, Price}, {e.Check6, CustomerName}};
+    for (const auto& lock : locks) {
+        lock.tick->setChecked(false);
+        e.Text1[size_t(lock.box)]->setText(longText);
+        ASSERT_EQ(e.Text1[size_t(lock.box)]->cursorPosition(), longText.size());
+        lock.tick->setChecked(true);
+        EXPECT_FALSE(e.Text1[size_t(lock.box)]->isEnabled());
+        EXPECT_EQ(e.Text1[size_t(lock.box)]->cursorPosition(), 0) << lock.box;
+        lock.tick->setChecked(false);
+    }
+
+    QLineEdit* typed = e.Text1[Comment];
+    typed->setFocus(Qt::OtherFocusReason);
+    typed->clear();
+    TypeText(typed, QStringLiteral("10.00 - solfiti"));
+    EXPECT_EQ(typed->text(), QStringLiteral("10.00 - solfiti"));
+    EXPECT_EQ(typed->cursorPosition(), typed->text().size());
+}
+
 TEST_F(EditaTest, ListClicksAreIgnoredWhileACommandRuns) {
     writeDay(3);
     Edita& e = open();
