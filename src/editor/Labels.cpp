@@ -12,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QScrollBar>
 
 #include <algorithm>
 
@@ -54,11 +53,35 @@ QString pairOf(const QString& a, const QString& b) {
     return a + QStringLiteral(" , ") + b;
 }
 
-// Moves the editor to row n of the day book and shows it in the boxes.
-void showRow(Edita& editor, int n) {
-    editor.hd->setValue(n);
-    editor.ShowDayBookRow();
+// The boxes of day-book row n, as the editor shows them.
+EntryBoxes boxesOfRow(int n) {
+    const TextTable& t = Data().DayBookTable;
+    EntryBoxes b;
+    for (int k = 0; k < box::Count && DayFieldOfBox(k) <= t.fieldCount(); ++k)
+        b[size_t(k)] = t(DayFieldOfBox(k), n);
+    return b;
 }
+
+// The entry box the agent is typing in and where: the editor is disabled
+// while the labels print, which takes the focus from it.
+struct TypingPlace {
+    QLineEdit* box = nullptr;
+    int cursor = 0;
+
+    explicit TypingPlace(const Edita& editor) {
+        for (QLineEdit* b : editor.Text1)
+            if (editor.focusWidget() == b) {
+                box = b;
+                cursor = b->cursorPosition();
+            }
+    }
+    void putBack() const {
+        if (!box || !box->isEnabled() || !box->isVisible()) return;
+        box->setFocus(Qt::OtherFocusReason);
+        box->deselect();
+        box->setCursorPosition(cursor);
+    }
+};
 
 } // namespace
 
@@ -221,10 +244,8 @@ bool PrintProductLabel(const EntryBoxes& b) {
 }
 
 bool PrintProductLabel(Edita& editor) {
-    // The lot and the price are kept for the next line (the price box is
-    // locked by its tick).
-    editor.Check4->setChecked(true);
-    editor.Check9->setChecked(true);
+    // The keep ticks stay as the agent set them: a label is no reason to
+    // give the next sale this line's price and lot.
     return PrintProductLabel(editor.Boxes());
 }
 
@@ -235,30 +256,34 @@ void PrintLabels(Edita& editor) {
                                               "acquisto..."),
                                plat::vbOKCancel | plat::vbInformation));
         if (Vals().MsgAnswer == plat::vbOK) {
+            // The labels are printed from the day's rows, not by walking the
+            // editor through them: the line the agent is typing, the row
+            // shown and the ticks are there as they were when the labels are
+            // done.
+            const TypingPlace typing(editor);
             editor.setEnabled(false);
-            showRow(editor, 1);
             const int rows = Data().DayBookTable.rowCount();
             int printed = 0;
             bool failed = false;
             for (int n = 1; n <= rows && !failed; ++n) {
-                editor.setEnabled(false);
-                showRow(editor, n);
-                editor.repaint();
-                if (!LabelRowPrintable(editor.Text1[box::Comment]->text())) continue;
+                const EntryBoxes row = boxesOfRow(n);
+                if (!LabelRowPrintable(row[box::Comment])) continue;
                 // A label that did not print ends the run: the printer said
                 // why, and the rest would fail the same way.
-                failed = !PrintProductLabel(editor);
+                failed = !PrintProductLabel(row);
                 if (!failed) ++printed;
             }
             editor.setVisible(true);
             editor.setEnabled(true);
+            typing.putBack();
             // None printed and nothing said yet: say why.
             if (printed == 0 && !failed)
-                plat::MsgBox(rows == 0 ? QStringLiteral("Nessuna etichetta stampata: la giornata "
-                                                        "non ha righe.")
-                                       : QStringLiteral("Nessuna etichetta stampata: nessuna riga "
-                                                        "ha il prezzo di vendita nel Commento "
-                                                        "(per esempio 10.00 - solfiti)."),
+                plat::MsgBox(rows == 0 || editor.DayIsEmpty()
+                                 ? QStringLiteral("Nessuna etichetta stampata: la giornata "
+                                                  "non ha righe.")
+                                 : QStringLiteral("Nessuna etichetta stampata: nessuna riga "
+                                                  "ha il prezzo di vendita nel Commento "
+                                                  "(per esempio 10.00 - solfiti)."),
                              plat::vbOKOnly | plat::vbExclamation);
             return;
         }

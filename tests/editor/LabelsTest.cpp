@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 namespace {
@@ -452,11 +454,12 @@ TEST_F(LabelCommandTest, AllLabelsPrintsTheRowsWithAPriceEachAsItsOwnJob) {
     EXPECT_EQ(plat::DialogScript::messages(),
               QStringList{QStringLiteral(
                   "OK per stampare tutte le etichette con il prezzo di acquisto...")});
-    EXPECT_EQ(e.hd->value(), 5);
+    // The editor stays on its row, the ticks as they were.
+    EXPECT_EQ(e.hd->value(), 1);
     EXPECT_TRUE(e.Check18->isChecked());
-    EXPECT_TRUE(e.Check4->isChecked());
-    EXPECT_TRUE(e.Check9->isChecked());
-    EXPECT_FALSE(e.Text1[Price]->isEnabled());
+    EXPECT_FALSE(e.Check4->isChecked());
+    EXPECT_FALSE(e.Check9->isChecked());
+    EXPECT_TRUE(e.Text1[Price]->isEnabled());
     EXPECT_TRUE(e.isEnabled());
 }
 
@@ -509,7 +512,90 @@ TEST_F(LabelCommandTest, OneLabelOfTheLineShownAfterThePrinterChooser) {
     EXPECT_TRUE(chooser);
     EXPECT_FALSE(e.Check18->isChecked());
     EXPECT_EQ(printedSpecies(), QStringList{QStringLiteral("Rombo chiodato")});
-    EXPECT_TRUE(e.Check9->isChecked());
+    EXPECT_FALSE(e.Check9->isChecked());
+}
+
+// Printing labels, all of them or the one of the line shown, leaves the
+// editor as the agent left it: the half-typed line, the row the boxes name,
+// the scroll bar and the day list's line, the keep ticks and the boxes they
+// lock, and the focus where the typing was. An empty day (its placeholder
+// row) prints nothing and says so.
+TEST_F(LabelCommandTest, PrintingLabelsLeavesTheEditorAsTheAgentLeftIt) {
+    const QStringList day = {QStringLiteral("10.00 - solfiti"), QString(), QStringLiteral("8.90")};
+    const struct {
+        const char* name;
+        QStringList comments; // none: a new day, its placeholder row only
+        bool all;
+        bool ticks;
+        QStringList printed;
+    } cases[] = {
+        {"all labels", day, true, false, {"Specie 1", "Specie 3"}},
+        {"all labels, lot and price kept", day, true, true, {"Specie 1", "Specie 3"}},
+        {"all labels of an empty day", {}, true, false, {}},
+        {"one label", day, false, false, {"Rombo chiodato"}},
+        {"one label, lot and price kept", day, false, true, {"Rombo chiodato"}},
+        {"one label of an empty day", {}, false, false, {"Rombo chiodato"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::DialogScript::clear();
+        const qsizetype printedBefore = printedSpecies().size();
+        QFile::remove(Day().DayFilePath);
+        Edita& e = c.comments.isEmpty() ? (LoadDayBook(), TheEditor()) : openDay(c.comments);
+        e.show();
+        QApplication::setActiveWindow(&e);
+        e.activateWindow();
+        if (!c.comments.isEmpty()) e.hd->setValue(2);
+        e.Check4->setChecked(c.ticks);
+        e.Check9->setChecked(c.ticks);
+        // A line half typed over the row shown.
+        e.Text1[Species]->setText(QStringLiteral("Rombo chiodato"));
+        e.Text1[Comment]->setText(QStringLiteral("9.50 - nessuno"));
+        QLineEdit* typing = e.Text1[Supplier];
+        typing->setFocus(Qt::OtherFocusReason);
+        typing->clear();
+        TypeText(typing, QStringLiteral("Cooperativa"));
+        typing->setCursorPosition(4);
+
+        const EntryBoxes boxes = e.Boxes();
+        const int scrollRow = e.hd->value();
+        const RowId shown = e.ShownRow();
+        const int listLine = Sinks().dayList->selected();
+        std::array<bool, box::Count> enabled{};
+        for (int k = 0; k < box::Count; ++k)
+            enabled[size_t(k)] = e.Text1[size_t(k)]->isEnabled();
+        const TextTable stored = Data().DayBookTable;
+
+        e.Check18->setChecked(c.all);
+        if (c.all) {
+            plat::DialogScript::answer(plat::vbOK);
+        } else {
+            plat::DialogScript::modal([](QWidget* w) {
+                if (auto* chooser = dynamic_cast<frmStampaRARA*>(w)) chooser->cmdChiudi->click();
+            });
+        }
+        PrintLabels(e);
+
+        EXPECT_EQ(printedSpecies().mid(printedBefore), c.printed);
+        if (c.all && c.comments.isEmpty()) {
+            EXPECT_EQ(plat::DialogScript::messages().value(1),
+                      QStringLiteral("Nessuna etichetta stampata: la giornata non ha righe."));
+        }
+        EXPECT_EQ(e.Boxes(), boxes);
+        EXPECT_EQ(e.hd->value(), scrollRow);
+        EXPECT_EQ(e.ShownRow(), shown);
+        EXPECT_EQ(Sinks().dayList->selected(), listLine);
+        EXPECT_EQ(e.Check4->isChecked(), c.ticks);
+        EXPECT_EQ(e.Check9->isChecked(), c.ticks);
+        for (int k = 0; k < box::Count; ++k)
+            EXPECT_EQ(e.Text1[size_t(k)]->isEnabled(), enabled[size_t(k)]) << k;
+        EXPECT_EQ(Data().DayBookTable, stored);
+        EXPECT_TRUE(e.isEnabled());
+        EXPECT_EQ(e.focusWidget(), typing);
+        EXPECT_EQ(typing->cursorPosition(), 4);
+        EXPECT_FALSE(typing->hasSelectedText());
+        UnloadForm<Edita>();
+    }
 }
 
 TEST_F(LabelCommandTest, OneLabelRefusesAMissingPriceOrSelection) {
