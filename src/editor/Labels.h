@@ -18,6 +18,13 @@
 
 class Edita;
 
+// The smallest size the catch zone is printed at (points): Arial's small
+// letters are then about 0.9 mm high, the least a buyer reads on a label
+// this small. A zone too long for its cell even at this size is printed
+// shortened ("…"), its code whole; a label font set smaller than this is
+// kept.
+constexpr double LabelZoneFloorPoints = 5.0;
+
 // The comment split into the price text and the treatment text: without a
 // "-" the price is the whole comment trimmed and the treatment
 // " nessun trattamento"; otherwise the trimmed parts before and after the

@@ -17,6 +17,7 @@
 #include "store/DayBook.h"
 #include "store/DayList.h"
 #include "store/ListSink.h"
+#include "store/Zones.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -139,13 +140,40 @@ TEST_F(LabelTest, PrintsEveryTextInItsPlace) {
     EXPECT_TRUE(zone[0].bold);
     EXPECT_TRUE(zone[0].text.startsWith(QStringLiteral("FAO: A0227")));
     QString joined = zone[0].text;
-    if (zone[1].yMm == 5) joined += QLatin1Char(' ') + zone[1].text;
+    if (qAbs(zone[1].yMm - (2 + zone[0].heightMm)) < 1e-6) {
+        EXPECT_TRUE(zone[1].bold);
+        joined += QLatin1Char(' ') + zone[1].text;
+    }
     EXPECT_EQ(joined, QStringLiteral("FAO: A0227 - Atlantico nord-orientale"));
 }
 
-// A long catch zone stays inside the right column's top cell (x 46 to 89,
-// y 1 to 10), whole, printed smaller when it has to, caught or farmed, at
-// the usual label size and a larger one.
+// The zone cell's lines (the right column's top cell, x 46 to 89, y 1 to
+// 10) are readable: each inside the cell, each below the one before it by at
+// least that line's height (no two lines overlap), none smaller than
+// `floor` points. Gives the lines' texts joined by blanks.
+QString expectReadableZoneCell(const QList<DrawnItem>& column, double floor) {
+    QString joined;
+    const DrawnItem* above = nullptr;
+    for (const DrawnItem& i : column) {
+        if (i.yMm >= 10) continue; // the cells below
+        const std::string t = i.text.toStdString();
+        EXPECT_GE(i.xMm, 46) << t;
+        EXPECT_LE(i.xMm + i.widthMm, 89) << t;
+        EXPECT_GE(i.yMm, 1) << t;
+        EXPECT_LE(i.yMm + i.heightMm, 10) << t;
+        EXPECT_GE(i.fontSize, floor) << t;
+        if (above) {
+            EXPECT_GE(i.yMm + 1e-9, above->yMm + above->heightMm) << t;
+        }
+        above = &i;
+        joined += (joined.isEmpty() ? QString() : QStringLiteral(" ")) + i.text;
+    }
+    return joined;
+}
+
+// A long catch zone stays inside the right column's top cell, whole,
+// printed smaller when it has to, caught or farmed, at the usual label size
+// and a larger one.
 TEST_F(LabelTest, ALongZoneStaysInsideItsCell) {
     const struct {
         const char* zone;
@@ -168,20 +196,50 @@ TEST_F(LabelTest, ALongZoneStaysInsideItsCell) {
             b[Zone] = QString::fromUtf8(c.zone);
             rec->clear();
             const plat::RecordedDocument& d = print(b);
-            QString joined;
-            for (const DrawnItem& i : textsAt(d, 47)) {
-                if (i.yMm >= 10) continue; // the cells below
-                EXPECT_LE(i.xMm + i.widthMm, 89) << i.text.toStdString();
-                // The letters (the font's size) end above the cell's bottom.
-                EXPECT_GE(i.yMm, 1) << i.text.toStdString();
-                EXPECT_LE(i.yMm + i.fontSize * 25.4 / 72, 10) << i.text.toStdString();
-                EXPECT_GE(i.fontSize, FittedTextFloorPoints);
-                joined += (joined.isEmpty() ? QString() : QStringLiteral(" ")) + i.text;
-            }
+            const QString joined = expectReadableZoneCell(textsAt(d, 47), FittedTextFloorPoints);
             EXPECT_TRUE(joined.startsWith(QString::fromUtf8(c.printed))) << joined.toStdString();
             EXPECT_TRUE(joined.contains(b[Zone])) << joined.toStdString();
         }
     }
+}
+
+// Every zone of the built-in list is readable in its cell, at the label
+// sizes an agent sets: lines inside the cell, none over another, none
+// below the smallest readable size. A zone is printed whole, or, only when
+// it cannot fit even at that size, its beginning up to a whole entry of its
+// list followed by "…", its code whole.
+TEST_F(LabelTest, EveryBuiltInZoneIsReadableInItsCell) {
+    bool anyShortened = false;
+    for (double size : {8.0, 10.0, 12.0}) {
+        Settings().LabelFontSize = size;
+        for (int row = 1; row <= BuiltInZoneCount(); ++row) {
+            const QString zone = BuiltInZoneText(row);
+            SCOPED_TRACE(zone.toStdString() + " " + std::to_string(size));
+            EntryBoxes b = LabelSale();
+            b[Zone] = zone;
+            rec->clear();
+            const plat::RecordedDocument& d = print(b);
+            const QString joined = expectReadableZoneCell(textsAt(d, 47), LabelZoneFloorPoints);
+            const QString whole = QStringLiteral("FAO: ") + zone.trimmed();
+            const QString code = zone.section(QStringLiteral(" - "), 0, 0);
+            if (!IsCaughtProduct(zone)) {
+                EXPECT_TRUE(joined == whole || joined == QStringLiteral("FAO ") + zone.trimmed())
+                    << joined.toStdString();
+            } else if (joined.endsWith(QStringLiteral("…"))) {
+                anyShortened = true;
+                QString head = joined.chopped(1);
+                EXPECT_TRUE(whole.startsWith(head)) << joined.toStdString();
+                EXPECT_TRUE(whole.mid(head.size()).startsWith(u',')) << joined.toStdString();
+                EXPECT_TRUE(head.startsWith(QStringLiteral("FAO: ") + code + QStringLiteral(" - ")))
+                    << joined.toStdString();
+            } else {
+                EXPECT_EQ(joined, whole);
+            }
+        }
+    }
+    // The long list of the divisions of area 27.VII does not fit whole at a
+    // readable size: the shortening was walked.
+    EXPECT_TRUE(anyShortened);
 }
 
 TEST_F(LabelTest, FarmedProductAndCommentRules) {
@@ -243,13 +301,15 @@ TEST_F(LabelTest, FarmedProductAndCommentRules) {
             EXPECT_EQ(notice, nullptr);
     }
 
-    // A farmed product: "FAO" plain and the zone bold on the line below.
+    // A farmed product: "FAO" plain and the zone bold on the line below, one
+    // line height down.
     EntryBoxes b = LabelSale();
     b[Zone] = QStringLiteral("Norvegia");
     rec->clear();
     const plat::RecordedDocument& d = print(b);
-    expectText(text(d, QStringLiteral("FAO")), 47, 2, 8, false, "FAO");
-    expectText(text(d, QStringLiteral("Norvegia")), 47, 5, 8, true, "zone");
+    const DrawnItem* fao = text(d, QStringLiteral("FAO"));
+    expectText(fao, 47, 2, 8, false, "FAO");
+    expectText(text(d, QStringLiteral("Norvegia")), 47, 2 + fao->heightMm, 8, true, "zone");
 }
 
 // Only texts that have a value: a cell of the right column with no value
