@@ -65,25 +65,31 @@ EntryBoxes boxesOfRow(int n) {
     return b;
 }
 
-// The entry box the agent is typing in and where: the editor is disabled
-// while the labels print, which takes the focus from it.
-struct TypingPlace {
-    QLineEdit* box = nullptr;
-    int cursor = 0;
+// The entry box the agent was typing in and where, given back when the
+// label command ends: the button pressed, the messages and the editor
+// disabled while the labels print all take the focus from it, and typing
+// on must go on where it stopped, not replace the box's text.
+class TypingPlace {
+public:
+    explicit TypingPlace(Edita& editor) : editor_(editor) {
+        const int k = editor.LastFocusedBox;
+        if (k < 0 || k >= box::Count) return;
+        box_ = editor.Text1[size_t(k)];
+        cursor_ = box_->cursorPosition();
+    }
+    TypingPlace(const TypingPlace&) = delete;
+    TypingPlace& operator=(const TypingPlace&) = delete;
+    ~TypingPlace() {
+        if (!box_ || !editor_.isEnabled() || !box_->isEnabled() || !box_->isVisible()) return;
+        box_->setFocus(Qt::OtherFocusReason);
+        box_->deselect();
+        box_->setCursorPosition(cursor_);
+    }
 
-    explicit TypingPlace(const Edita& editor) {
-        for (QLineEdit* b : editor.Text1)
-            if (editor.focusWidget() == b) {
-                box = b;
-                cursor = b->cursorPosition();
-            }
-    }
-    void putBack() const {
-        if (!box || !box->isEnabled() || !box->isVisible()) return;
-        box->setFocus(Qt::OtherFocusReason);
-        box->deselect();
-        box->setCursorPosition(cursor);
-    }
+private:
+    Edita& editor_;
+    QLineEdit* box_ = nullptr;
+    int cursor_ = 0;
 };
 
 // The catch zone's text in the right column's top cell (x 46 to 89, y 1 to
@@ -318,6 +324,7 @@ bool PrintProductLabel(Edita& editor) {
 }
 
 void PrintLabels(Edita& editor) {
+    const TypingPlace typing(editor);
     if (editor.Check18->isChecked()) {
         Vals().MsgAnswer =
             short(plat::MsgBox(QStringLiteral("OK per stampare tutte le etichette con il prezzo di "
@@ -328,7 +335,6 @@ void PrintLabels(Edita& editor) {
             // editor through them: the line the agent is typing, the row
             // shown and the ticks are there as they were when the labels are
             // done.
-            const TypingPlace typing(editor);
             editor.setEnabled(false);
             const int rows = Data().DayBookTable.rowCount();
             int printed = 0;
@@ -343,7 +349,6 @@ void PrintLabels(Edita& editor) {
             }
             editor.setVisible(true);
             editor.setEnabled(true);
-            typing.putBack();
             // None printed and nothing said yet: say why.
             if (printed == 0 && !failed)
                 plat::MsgBox(rows == 0 || editor.DayIsEmpty()

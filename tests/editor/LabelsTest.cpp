@@ -634,7 +634,9 @@ TEST_F(LabelCommandTest, PrintingLabelsLeavesTheEditorAsTheAgentLeftIt) {
                 if (auto* chooser = dynamic_cast<frmStampaRARA*>(w)) chooser->cmdChiudi->click();
             });
         }
-        PrintLabels(e);
+        // The button pressed with the mouse takes the focus from the box.
+        e.Command45->setFocus(Qt::MouseFocusReason);
+        e.Command45->click();
 
         EXPECT_EQ(printedSpecies().mid(printedBefore), c.printed);
         if (c.all && c.comments.isEmpty()) {
