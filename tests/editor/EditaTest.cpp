@@ -483,6 +483,22 @@ TEST_F(EditaTest, EveryMessageBeforeARefusalAgreesWithIt) {
         {"Bar Nuovo", "N0009", "non è nell'anagrafica clienti"},
         {"Ristorante Mare", "C0012", nullptr},
     };
+    // The editor on row 1 of a day of two sales, the boxes holding a sale to
+    // the customer with box k holding `text`.
+    auto saleOnRow1 = [this](const char* name, const char* code, int k,
+                             const QString& text) -> Edita& {
+        writeDay(2);
+        Edita& e = open();
+        e.hd->setValue(1);
+        EntryBoxes sale = ValidSale();
+        sale[CustomerName] = QString::fromUtf8(name);
+        sale[CustomerCode] = QString::fromUtf8(code);
+        sale[size_t(k)] = text;
+        fill(e, sale);
+        e.Command5->setEnabled(true);
+        plat::DialogScript::clear();
+        return e;
+    };
     auto manualAccounts = [] {
         Settings().EditConsignment = kTrue;
         Settings().ManualConsignmentNumbers = kTrue;
@@ -528,17 +544,8 @@ TEST_F(EditaTest, EveryMessageBeforeARefusalAgreesWithIt) {
                     std::to_string(refusal.box) + " \"" + refusal.text.toStdString() + "\"");
                 Settings() = SettingsRecord();
                 if (refusal.setUp) refusal.setUp();
-                writeDay(2);
-                Edita& e = open();
-                e.hd->setValue(1);
+                Edita& e = saleOnRow1(customer.name, customer.code, refusal.box, refusal.text);
                 const TextTable before = Data().DayBookTable;
-                EntryBoxes sale = ValidSale();
-                sale[CustomerName] = QString::fromUtf8(customer.name);
-                sale[CustomerCode] = QString::fromUtf8(customer.code);
-                sale[size_t(refusal.box)] = refusal.text;
-                fill(e, sale);
-                e.Command5->setEnabled(true);
-                plat::DialogScript::clear();
                 if (refusal.answer) plat::DialogScript::answer(refusal.answer);
                 // A modification refused without a message of its own asks OK
                 // or Cancel: OK.
@@ -562,15 +569,7 @@ TEST_F(EditaTest, EveryMessageBeforeARefusalAgreesWithIt) {
     for (const auto& customer : customers) {
         for (int key : {plat::vbKeyF5, plat::vbKeyF4}) {
             SCOPED_TRACE(std::string(customer.name) + (key == plat::vbKeyF5 ? " add" : " modify"));
-            writeDay(2);
-            Edita& e = open();
-            e.hd->setValue(1);
-            EntryBoxes sale = ValidSale();
-            sale[CustomerName] = QString::fromUtf8(customer.name);
-            sale[CustomerCode] = QString::fromUtf8(customer.code);
-            fill(e, sale);
-            e.Command5->setEnabled(true);
-            plat::DialogScript::clear();
+            Edita& e = saleOnRow1(customer.name, customer.code, Comment, QString());
             e.previewKeyDown(key, 0);
             const int stored = key == plat::vbKeyF5 ? 3 : 1;
             ASSERT_GE(Data().DayBookTable.rowCount(), stored);
