@@ -140,8 +140,9 @@ QList<double> zoneSizes(double start, double floor) {
     return sizes;
 }
 
-// How the zone is laid out: a farmed product's zone that fits one line goes
-// under a plain "FAO"; any other zone follows "FAO: ", wrapped. The largest
+// How the zone is laid out: a farmed product's zone that fits one line (at
+// FittedTextFloorPoints or more) goes under a plain "FAO"; any other zone
+// follows "FAO: ", wrapped. The largest
 // size whose lines fit the cell, not below a size a buyer still reads
 // (LabelZoneFloorPoints, or the label's own size when it is smaller). A zone
 // too long for the cell even then is cut after the last whole entry of its
@@ -178,7 +179,7 @@ ZoneLines layOutZone(const QString& zoneText, double labelSize) {
             if (std::optional<ZoneLines> z = wrapZone(head + ellipsis, floor)) return *z;
         }
     }
-    return *wrapZone(ellipsis, floor);
+    return wrapZone(ellipsis, floor).value_or(ZoneLines{});
 }
 
 void printZone(const QString& zone, double labelSize) {
