@@ -281,7 +281,10 @@ void Edita::buildControls() {
         box->setGeometry(px(kBoxes[size_t(k)].rect));
         setBoxColour(box, kBoxes[size_t(k)].colour);
         Text1[size_t(k)] = box;
-        connect(box, &QLineEdit::textChanged, this, [this, k] { Text1_Change(k); });
+        connect(box, &QLineEdit::textChanged, this, [this, k] {
+            showStartIfGrey(k);
+            Text1_Change(k);
+        });
     }
     for (int i = 0; i < 27; ++i) {
         auto* label = new QLabel(kLabels[size_t(i)].text, client_);
@@ -1351,10 +1354,13 @@ void Edita::ShowRow(int row) {
     if (Vals().EditorOpen != kTrue || CommandRunning()) return;
     setEnabled(true);
     if (row < hd->minimum() || row > hd->maximum()) return;
-    hd->setValue(row);
-    // The line pressed is the row the boxes then name, also when the scroll
-    // bar already stood there over a row another window had moved away.
-    if (ShownRowPosition() != row) ShowDayBookRow();
+    // The line pressed is the row the boxes then show, also when the scroll
+    // bar already stood there: after an add the boxes hold the next line,
+    // and another window may have moved a row under it.
+    if (hd->value() != row)
+        hd->setValue(row);
+    else
+        ShowDayBookRow();
 }
 
 Edita& TheEditor() {
@@ -1436,6 +1442,9 @@ void Edita::Command5_Click() {
         return;
     }
     ShowEntryStatus(QStringLiteral("BENE"));
+    // What the agent is told about the line now that it is stored, once the
+    // boxes are ready for the next one.
+    const EntryBoxes stored = b;
     hd->setMaximum(added.row);
     hd->setValue(added.row);
     // The boxes go on to the next line; until another row is shown, F4 and
@@ -1480,6 +1489,7 @@ void Edita::Command5_Click() {
     list->setVisible(true);
     adding.release();
     SetFormBusy(true);
+    TellStoredLineNotices(stored);
     FocusFirstEntryBox();
 }
 
@@ -1599,6 +1609,7 @@ void Edita::Command2_Click() {
         hd->setValue(std::min(r + 1, hd->maximum()));
     }
     finish();
+    TellStoredLineNotices(b);
     FocusFirstEntryBox();
 }
 

@@ -272,7 +272,8 @@ public:
     // A line of the day list was selected: the editor is enabled.
     void DayListLineSelected();
     // A mouse press on line row - 1 of the day list: the editor shows row
-    // `row`.
+    // `row`, read again from the day book also when it is the row the scroll
+    // bar stands on (after an add the boxes hold the next line).
     void ShowRow(int row);
     // True while one of the editor's commands runs (add, modify, delete,
     // save, empty the day, showing a row, closing).
@@ -309,6 +310,10 @@ private:
     void lockBox(QCheckBox* check, int boxIndex);
     void installInputHandling();
     bool boxEvent(int k, QEvent* event);
+    // A grey box (locked by its tick, or never typed in) cannot be scrolled
+    // by the agent: it shows the start of its text, whoever wrote it, also
+    // when it turns grey over a long text.
+    void showStartIfGrey(int k);
     bool listEvent(QEvent* event);
     void chooseStatusText(QObject* button);
     // The picker pattern: the editor disabled (and released from the top

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -111,6 +112,13 @@ void Edita::installInputHandling() {
 bool Edita::boxEvent(int k, QEvent* event) {
     switch (event->type()) {
     case QEvent::FocusIn:
+        // The window active again (after a message, another window, a
+        // print): the box has the focus back as it was, its text not
+        // selected for the next key to replace.
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason) {
+            if (isEnabled()) LastFocusedBox = k;
+            return false;
+        }
         Text1_GotFocus(k);
         return false;
     case QEvent::KeyPress: {
@@ -142,9 +150,17 @@ bool Edita::boxEvent(int k, QEvent* event) {
     case QEvent::MouseMove:
         Text1_MouseMove(k);
         return false;
+    case QEvent::EnabledChange:
+        showStartIfGrey(k);
+        return false;
     default:
         return false;
     }
+}
+
+void Edita::showStartIfGrey(int k) {
+    QLineEdit* b = Text1[size_t(k)];
+    if (!b->isEnabledTo(this) && b->cursorPosition() != 0) b->setCursorPosition(0);
 }
 
 bool Edita::listEvent(QEvent* event) {

@@ -5,6 +5,8 @@
 #include "core/TextHelpers.h"
 #include "editor/EntryRules.h"
 
+#include <vector>
+
 namespace {
 
 using namespace box;
@@ -98,7 +100,24 @@ QStringList LookupEntries(const LookupSource& s, const QString& typed, bool all)
         const QStringList& items = *s.items;
         out.reserve(items.size());
         const int from = s.compareFrom - 1;
-        for (const QString& item : items) {
+        // A list of coded entries ("GNS Reti da posta") is searched by its
+        // descriptions, but the agent may know the code: an entry whose code
+        // (or whole text) is the typed text comes first.
+        std::vector<bool> listed(size_t(items.size()), false);
+        if (from > 0 && !text.isEmpty()) {
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                const QString& item = items[i];
+                if (QStringView(item).left(from).trimmed().compare(text, Qt::CaseInsensitive) ==
+                        0 ||
+                    sameText(item.trimmed(), text)) {
+                    out.append(item);
+                    listed[size_t(i)] = true;
+                }
+            }
+        }
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const QString& item = items[i];
+            if (listed[size_t(i)]) continue;
             if (text.isEmpty() || QStringView(item).mid(from).startsWith(text, Qt::CaseInsensitive))
                 out.append(item);
         }

@@ -34,7 +34,10 @@ std::optional<LookupSource> LookupSourceOf(int box, const QString& typed);
 // The entries of the list for the typed text (trimmed; `all` takes it as
 // empty): every matching field text (or whole item) in table order; the
 // single entry "non trovato..." when a non-empty text (or, searching
-// anywhere, any text) matches nothing.
+// anywhere, any text) matches nothing. A list compared from its fifth
+// character (code, blank, description) lists first the entries whose code,
+// or whole text, is the typed text (case ignored), then those whose
+// description begins with it.
 QStringList LookupEntries(const LookupSource& source, const QString& typed, bool all);
 
 // Customers field 1 of the first customer whose field 2 equals `name`.

@@ -200,21 +200,10 @@ short ValidateEntry(EntryBoxes& b, const QString& mode, int* faultBox, QString* 
     if (faultBox) *faultBox = -1;
     if (message) message->clear();
     // Excluded customer: the code is compared without blanks around it.
-    const QString code = b[CustomerCode].trimmed();
-    const int excluded = IsExcludedCustomerCode(code);
-    if (excluded == 999) {
+    if (IsExcludedCustomerCode(b[CustomerCode].trimmed()) == 999) {
         plat::MsgBox(b[CustomerName] + Vals().NewLine + QStringLiteral("è escluso..."),
                      plat::vbExclamation);
         return at(CustomerCode, kEntryRefused);
-    }
-    // A customer excluded by its own record is sold to, but its sales stay
-    // out of the usual invoice run: the agent hears it at the first line.
-    if (excluded == 1 && !flaggedCustomersTold().contains(code.toUpper())) {
-        flaggedCustomersTold().insert(code.toUpper());
-        plat::MsgBox(b[CustomerName] + Vals().NewLine +
-                         QStringLiteral("è escluso: la vendita viene registrata, ma va fatturata "
-                                        "a parte con \"Solo gli Esclusi\"..."),
-                     plat::vbInformation);
     }
 
     // Supplier: not the placeholder, at least five characters.
@@ -305,8 +294,21 @@ short ValidateEntry(EntryBoxes& b, const QString& mode, int* faultBox, QString* 
                     Comment);
     }
     if (!filledBox(b[FirstLanding])) return fail(FirstLanding);
-    tellUnknownParties(b);
     return kEntryValid;
+}
+
+void TellStoredLineNotices(const EntryBoxes& b) {
+    // A customer excluded by its own record is sold to, but its sales stay
+    // out of the usual invoice run: the agent hears it at its first line.
+    const QString code = b[box::CustomerCode].trimmed();
+    if (IsExcludedCustomerCode(code) == 1 && !flaggedCustomersTold().contains(code.toUpper())) {
+        flaggedCustomersTold().insert(code.toUpper());
+        plat::MsgBox(b[box::CustomerName] + Vals().NewLine +
+                         QStringLiteral("è escluso: la vendita viene registrata, ma va fatturata "
+                                        "a parte con \"Solo gli Esclusi\"..."),
+                     plat::vbInformation);
+    }
+    tellUnknownParties(b);
 }
 
 void ConvertCasePrice(EntryBoxes& b) {

@@ -39,9 +39,6 @@ bool IsNotFoundText(const QString& text);
 // over a row (mode "MOD"), completing and normalising some of them; what it
 // empties or rewrites stays in the boxes whatever the outcome. Stops at the
 // first failure. Shows "è escluso..." for an excluded customer (result 999);
-// a customer flagged excluded in the registry is said once and not refused,
-// and so is, on a line that passes, a customer code or a supplier that its
-// registry (when it has entries) does not hold;
 // "manca il prezzo...", the zero-packages question (Cancel gives 999),
 // "codice Alfa non valido..." and the comment-length message; every other
 // failure is silent (result 1). With `message` given, those three messages
@@ -54,6 +51,13 @@ bool IsNotFoundText(const QString& text);
 // box at fault, else -1.
 short ValidateEntry(EntryBoxes& b, const QString& mode, int* faultBox = nullptr,
                     QString* message = nullptr);
+
+// What the agent is told about a line once it has been stored, each thing
+// once while the program runs (information icon): its customer flagged
+// excluded in the registry (sold to, but invoiced apart), its customer code
+// or supplier missing from a registry that has entries. These notices say
+// the sale is recorded, so they follow the store and never a refused line.
+void TellStoredLineNotices(const EntryBoxes& b);
 
 // The commission percentage of the supplier named `name` (compared trimmed,
 // case ignored, with Suppliers field 2 trimmed): field 7 with its comma made a

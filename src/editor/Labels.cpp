@@ -12,9 +12,11 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -54,10 +56,137 @@ QString pairOf(const QString& a, const QString& b) {
     return a + QStringLiteral(" , ") + b;
 }
 
-// Moves the editor to row n of the day book and shows it in the boxes.
-void showRow(Edita& editor, int n) {
-    editor.hd->setValue(n);
-    editor.ShowDayBookRow();
+// The boxes of day-book row n, as the editor shows them.
+EntryBoxes boxesOfRow(int n) {
+    const TextTable& t = Data().DayBookTable;
+    EntryBoxes b;
+    for (int k = 0; k < box::Count && DayFieldOfBox(k) <= t.fieldCount(); ++k)
+        b[size_t(k)] = t(DayFieldOfBox(k), n);
+    return b;
+}
+
+// The entry box the agent was typing in and where, given back when the
+// label command ends: the button pressed, the messages and the editor
+// disabled while the labels print all take the focus from it, and typing
+// on must go on where it stopped, not replace the box's text.
+class TypingPlace {
+public:
+    explicit TypingPlace(Edita& editor) : editor_(editor) {
+        const int k = editor.LastFocusedBox;
+        if (k < 0 || k >= box::Count) return;
+        box_ = editor.Text1[size_t(k)];
+        cursor_ = box_->cursorPosition();
+    }
+    TypingPlace(const TypingPlace&) = delete;
+    TypingPlace& operator=(const TypingPlace&) = delete;
+    ~TypingPlace() {
+        if (!box_ || !editor_.isEnabled() || !box_->isEnabled() || !box_->isVisible()) return;
+        box_->setFocus(Qt::OtherFocusReason);
+        box_->deselect();
+        box_->setCursorPosition(cursor_);
+    }
+
+private:
+    Edita& editor_;
+    QLineEdit* box_ = nullptr;
+    int cursor_ = 0;
+};
+
+// The catch zone's text in the right column's top cell (x 46 to 89, y 1 to
+// 10): 1 mm from the frame on the left and right, its lines one line height
+// apart, from y 2 or higher up when the lines need it, the last one ending
+// clear of the cell's bottom edge.
+constexpr double kZoneX = 47;
+constexpr double kZoneWidth = 89 - kZoneX - 1;
+constexpr double kZoneTop = 2;
+constexpr double kZoneHighestTop = 1.3;
+constexpr double kZoneBottom = 9.8;
+
+// The zone's lines at one size: the first line's top, and each line with
+// its weight.
+struct ZoneLines {
+    double size = 0;
+    double lineHeight = 0;
+    double top = kZoneTop;
+    QStringList lines;
+    QList<bool> bold;
+};
+
+// The zone's text wrapped to the cell's width at `size`, bold; nothing when
+// its lines do not fit the cell's height.
+std::optional<ZoneLines> wrapZone(const QString& text, double size) {
+    plat::Printer& p = plat::CurrentPrinter();
+    p.setFontSize(size);
+    p.setFontBold(true);
+    const FittedText fitted = FitTextToWidth(text, kZoneWidth, std::numeric_limits<int>::max());
+    const double height = fitted.lineHeight * double(fitted.lines.size());
+    if (kZoneHighestTop + height > kZoneBottom) return std::nullopt;
+    ZoneLines z;
+    z.size = fitted.fontSize;
+    z.lineHeight = fitted.lineHeight;
+    z.top = std::min(kZoneTop, kZoneBottom - height);
+    z.lines = fitted.lines;
+    z.bold = QList<bool>(fitted.lines.size(), true);
+    return z;
+}
+
+// The sizes tried, the label's own first, then half a point smaller each
+// time down to `floor`.
+QList<double> zoneSizes(double start, double floor) {
+    QList<double> sizes{start};
+    for (double size = std::ceil(start * 2 - 1) / 2; size > floor; size -= 0.5)
+        sizes.append(size);
+    if (start > floor) sizes.append(floor);
+    return sizes;
+}
+
+// How the zone is laid out: a farmed product's zone that fits one line (at
+// FittedTextFloorPoints or more) goes under a plain "FAO"; any other zone
+// follows "FAO: ", wrapped. The largest
+// size whose lines fit the cell, not below a size a buyer still reads
+// (LabelZoneFloorPoints, or the label's own size when it is smaller). A zone
+// too long for the cell even then is cut after the last whole entry of its
+// list (else word, else character) that lets it fit, and ends with "…": its
+// code, which names the area, is at the front and stays.
+ZoneLines layOutZone(const QString& zoneText, double labelSize) {
+    plat::Printer& p = plat::CurrentPrinter();
+    const QString zone = zoneText.trimmed();
+    const double floor = std::min(labelSize, LabelZoneFloorPoints);
+    const QList<double> sizes = zoneSizes(labelSize, floor);
+    if (!IsCaughtProduct(zone)) {
+        for (double size : sizes) {
+            if (size < FittedTextFloorPoints && size < labelSize) break;
+            p.setFontSize(size);
+            p.setFontBold(true);
+            if (p.TextWidth(zone) > kZoneWidth) continue;
+            const double lineHeight = p.TextHeight(QStringLiteral("Ag"));
+            if (kZoneTop + 2 * lineHeight > kZoneBottom) continue;
+            return ZoneLines{
+                size, lineHeight, kZoneTop, {QStringLiteral("FAO"), zone}, {false, true}};
+        }
+    }
+    const QString text = QStringLiteral("FAO: ") + zone;
+    for (double size : sizes)
+        if (std::optional<ZoneLines> z = wrapZone(text, size)) return *z;
+    // Cut points from the longest text down: after an entry of the list,
+    // then at a blank, then anywhere.
+    const QString ellipsis = QStringLiteral("…");
+    for (const QString& mark : {QStringLiteral(","), QStringLiteral(" "), QString()}) {
+        for (int cut = int(text.size()) - 1; cut > 0; --cut) {
+            if (!mark.isEmpty() && text.mid(cut, mark.size()) != mark) continue;
+            const QString head = text.left(cut).trimmed();
+            if (head.isEmpty() || (!mark.isEmpty() && head.endsWith(u','))) continue;
+            if (std::optional<ZoneLines> z = wrapZone(head + ellipsis, floor)) return *z;
+        }
+    }
+    return wrapZone(ellipsis, floor).value_or(ZoneLines{});
+}
+
+void printZone(const QString& zone, double labelSize) {
+    if (plat::Trim(zone).isEmpty()) return;
+    const ZoneLines z = layOutZone(zone, labelSize);
+    for (int i = 0; i < z.lines.size(); ++i)
+        printAt(kZoneX, z.top + z.lineHeight * i, z.size, z.bold[i], z.lines[i]);
 }
 
 } // namespace
@@ -119,7 +248,6 @@ bool PrintProductLabel(const EntryBoxes& b) {
     p.setFontSize(labelSize);
 
     const QString zone = b[box::Zone];
-    const bool caught = IsCaughtProduct(zone);
     const LabelComment comment = SplitLabelComment(b[box::Comment]);
 
     for (const Rect& r : kFrame)
@@ -164,38 +292,8 @@ bool PrintProductLabel(const EntryBoxes& b) {
         if (!rest.isEmpty()) printAt(3, 48 + p.TextHeight(rest), labelSize, true, rest);
     }
 
-    // 10-11: the catch zone, inside the right column's top cell (its text
-    // starts 1 mm into the cell and stops 1 mm before the frame): a long
-    // zone is printed smaller rather than across the frame.
-    constexpr double zoneWidth = 89 - 47 - 1;
-    // Two lines 3 mm apart; a text that needs more at the smallest size
-    // starts higher and closes its lines up, so that the last line's letters
-    // still end above the cell's bottom edge (y 10).
-    auto printZone = [&](const QString& text) {
-        p.setFontSize(labelSize);
-        p.setFontBold(true);
-        const FittedText fitted = FitTextToWidth(text, zoneWidth, 2);
-        const int lines = int(fitted.lines.size());
-        const double letters = fitted.fontSize * 25.4 / 72;
-        const double top = lines > 2 ? 1.2 : 2;
-        const double step = lines > 2 ? (9.8 - letters - top) / (lines - 1) : 3;
-        PrintFittedLines(47, top, zoneWidth, fitted, TextAlign::Left, step);
-    };
-    if (caught) {
-        printZone(QStringLiteral("FAO: ") + zone);
-    } else if (!plat::Trim(zone).isEmpty()) {
-        // "FAO" plain and the zone bold below it, when the zone fits its
-        // line; a longer one takes the cell's lines after "FAO: ".
-        p.setFontSize(labelSize);
-        p.setFontBold(true);
-        if (FitTextToWidth(zone, zoneWidth).lines.size() > 1) {
-            printZone(QStringLiteral("FAO: ") + zone);
-        } else {
-            printAt(47, 2, labelSize, false, QStringLiteral("FAO"));
-            p.setFontBold(true);
-            PrintFittedText(47, 5, zoneWidth, zone);
-        }
-    }
+    // 10-11: the catch zone, in the right column's top cell.
+    printZone(zone, labelSize);
 
     // 12-21: the right column; a cell with no value stays empty.
     auto description = [&b](int k) { return plat::Trim(CodeListDescription(b[k])); };
@@ -221,44 +319,45 @@ bool PrintProductLabel(const EntryBoxes& b) {
 }
 
 bool PrintProductLabel(Edita& editor) {
-    // The lot and the price are kept for the next line (the price box is
-    // locked by its tick).
-    editor.Check4->setChecked(true);
-    editor.Check9->setChecked(true);
+    // The keep ticks stay as the agent set them: a label is no reason to
+    // give the next sale this line's price and lot.
     return PrintProductLabel(editor.Boxes());
 }
 
 void PrintLabels(Edita& editor) {
+    const TypingPlace typing(editor);
     if (editor.Check18->isChecked()) {
         Vals().MsgAnswer =
             short(plat::MsgBox(QStringLiteral("OK per stampare tutte le etichette con il prezzo di "
                                               "acquisto..."),
                                plat::vbOKCancel | plat::vbInformation));
         if (Vals().MsgAnswer == plat::vbOK) {
+            // The labels are printed from the day's rows, not by walking the
+            // editor through them: the line the agent is typing, the row
+            // shown and the ticks are there as they were when the labels are
+            // done.
             editor.setEnabled(false);
-            showRow(editor, 1);
             const int rows = Data().DayBookTable.rowCount();
             int printed = 0;
             bool failed = false;
             for (int n = 1; n <= rows && !failed; ++n) {
-                editor.setEnabled(false);
-                showRow(editor, n);
-                editor.repaint();
-                if (!LabelRowPrintable(editor.Text1[box::Comment]->text())) continue;
+                const EntryBoxes row = boxesOfRow(n);
+                if (!LabelRowPrintable(row[box::Comment])) continue;
                 // A label that did not print ends the run: the printer said
                 // why, and the rest would fail the same way.
-                failed = !PrintProductLabel(editor);
+                failed = !PrintProductLabel(row);
                 if (!failed) ++printed;
             }
             editor.setVisible(true);
             editor.setEnabled(true);
             // None printed and nothing said yet: say why.
             if (printed == 0 && !failed)
-                plat::MsgBox(rows == 0 ? QStringLiteral("Nessuna etichetta stampata: la giornata "
-                                                        "non ha righe.")
-                                       : QStringLiteral("Nessuna etichetta stampata: nessuna riga "
-                                                        "ha il prezzo di vendita nel Commento "
-                                                        "(per esempio 10.00 - solfiti)."),
+                plat::MsgBox(rows == 0 || editor.DayIsEmpty()
+                                 ? QStringLiteral("Nessuna etichetta stampata: la giornata "
+                                                  "non ha righe.")
+                                 : QStringLiteral("Nessuna etichetta stampata: nessuna riga "
+                                                  "ha il prezzo di vendita nel Commento "
+                                                  "(per esempio 10.00 - solfiti)."),
                              plat::vbOKOnly | plat::vbExclamation);
             return;
         }

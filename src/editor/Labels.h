@@ -18,6 +18,13 @@
 
 class Edita;
 
+// The smallest size the catch zone is printed at (points): Arial's small
+// letters are then about 0.9 mm high, the least a buyer reads on a label
+// this small. A zone too long for its cell even at this size is printed
+// shortened ("…"), its code whole; a label font set smaller than this is
+// kept.
+constexpr double LabelZoneFloorPoints = 5.0;
+
 // The comment split into the price text and the treatment text: without a
 // "-" the price is the whole comment trimmed and the treatment
 // " nessun trattamento"; otherwise the trimmed parts before and after the
@@ -61,17 +68,19 @@ void SplitTextToPrinterWidth(double width, const QString& text, QString& first, 
 // its value. True when the printer took the label.
 bool PrintProductLabel(const EntryBoxes& boxes);
 
-// The editor's label of the line shown in its entry boxes: ticks the skip
-// boxes of the lot and the price (Check4, Check9, which stay ticked) and
-// prints the label of the boxes as they stand, edits not yet stored
-// included.
+// The editor's label of the line shown in its entry boxes: the label of the
+// boxes as they stand, edits not yet stored included. The keep ticks of the
+// lot and the price (Check4, Check9) are left as they are.
 bool PrintProductLabel(Edita& editor);
 
 // The editor's "Etichetta" button (Command45): with Check18 ticked and the
 // all-labels question confirmed, the label of every row of the day whose
 // comment is a positive number, each as its own job on the current printer,
-// the editor left on the last row; a label that does not print ends the run
-// (the printer says why), and a run that prints none says why. Otherwise
+// taken from the day's rows; the editor keeps what it shows (the boxes as
+// typed, the row they name, the scroll bar, the ticks) and the box being
+// typed in gets the focus back where the typing was. A label that does not
+// print ends the run (the printer says why), and a run that prints none
+// says why. Otherwise
 // (Check18 unticked) the label of the line shown, after the printer chooser,
 // when a line of the day list is selected and the comment holds a price
 // (the text before its "-").

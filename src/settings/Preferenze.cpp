@@ -24,6 +24,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 constexpr int kWidthTwips = 7785;
@@ -333,23 +335,18 @@ PreferencesBoxes Preferenze::readBoxes() const {
 void Preferenze::showBoxes(const PreferencesBoxes& b) {
     for (auto it = b.checks.cbegin(); it != b.checks.cend(); ++it)
         if (QCheckBox* box = checks_.value(it.key())) box->setChecked(it.value());
-    Text1->setText(b.Text1);
-    Text2->setText(b.Text2);
-    Text3->setText(b.Text3);
-    Text4->setText(b.Text4);
-    Text5->setText(b.Text5);
-    Text6->setText(b.Text6);
-    Text7->setText(b.Text7);
-    Text8->setText(b.Text8);
-    Text9->setText(b.Text9);
-    Text10->setText(b.Text10);
-    Text11->setText(b.Text11);
-    Text12->setText(b.Text12);
-    Text13->setText(b.Text13);
-    Text14->setText(b.Text14);
-    Text15->setText(b.Text15);
-    Text16->setText(b.Text16);
-    Text17->setText(b.Text17);
+    const std::pair<QLineEdit*, const QString*> texts[] = {
+        {Text1, &b.Text1},   {Text2, &b.Text2},   {Text3, &b.Text3},   {Text4, &b.Text4},
+        {Text5, &b.Text5},   {Text6, &b.Text6},   {Text7, &b.Text7},   {Text8, &b.Text8},
+        {Text9, &b.Text9},   {Text10, &b.Text10}, {Text11, &b.Text11}, {Text12, &b.Text12},
+        {Text13, &b.Text13}, {Text14, &b.Text14}, {Text15, &b.Text15}, {Text16, &b.Text16},
+        {Text17, &b.Text17},
+    };
+    // A long value (a bank's name, a footer) is read from its start.
+    for (const auto& [box, text] : texts) {
+        box->setText(*text);
+        box->setCursorPosition(0);
+    }
     const int size = Combo1->findText(b.Combo1);
     if (size >= 0) Combo1->setCurrentIndex(size);
     Combo1->setEditText(b.Combo1);

@@ -352,6 +352,33 @@ TEST_F(EditaKeysTest, NotFoundInACodeListBoxIsNeverStored) {
     }
 }
 
+// A code typed into a code-list box and Enter: the box takes the entry of
+// that code and the focus moves on, as with a typed description.
+TEST_F(EditaKeysTest, ACodeTypedInACodeListBoxTakesItsEntry) {
+    const struct {
+        int box;
+        const char* typed;
+        const char* taken;
+    } cases[] = {
+        {FishingGear, "aep", "AEP Ami e palangari"},
+        {FishingGear, "Reti", "GNS Reti da posta"},
+        {Size, "002", "002 Media"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        writeDay(1);
+        Edita& e = open();
+        focusBox(e, c.box);
+        e.Text1[size_t(c.box)]->clear();
+        TypeText(e.Text1[size_t(c.box)], QString::fromUtf8(c.typed));
+        PressKey(e.Text1[size_t(c.box)], Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        EXPECT_EQ(e.Text1[size_t(c.box)]->text(), QString::fromUtf8(c.taken));
+        EXPECT_NE(focusedBox(e), c.box);
+        EXPECT_TRUE(plat::DialogScript::messages().isEmpty());
+        UnloadForm<Edita>();
+    }
+}
+
 TEST_F(EditaKeysTest, RowKeysDoNothingOnAnEmptyDayList) {
     writeDay(2);
     Edita& e = open();

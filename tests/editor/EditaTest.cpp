@@ -460,6 +460,230 @@ TEST_F(EditaTest, ARefusalThatSaysWhyIsOneMessage) {
     }
 }
 
+// Every message given before a refused line agrees with the refusal: for a
+// customer flagged excluded in its record, one missing from the registry and
+// a known one, a line refused by any check, in an add or a modification, is
+// told once (why it is refused) and nothing is stored; no notice that the
+// sale is recorded comes before it or instead of it. Those notices follow
+// the line once it is stored.
+TEST_F(EditaTest, EveryMessageBeforeARefusalAgreesWithIt) {
+    EntryRuleHooks hooks;
+    hooks.excludedCodeCheck = [](const QString& code) {
+        return code == QStringLiteral("F0002") ? 1 : 0;
+    };
+    SetEntryRuleHooks(hooks);
+    AddCustomer(QStringLiteral("C0012"), QStringLiteral("Ristorante Mare"));
+    AddCustomer(QStringLiteral("F0002"), QStringLiteral("Bar Escluso"));
+    const struct {
+        const char* name;
+        const char* code;
+        const char* storedNotice; // the words of the notice of a stored line
+    } customers[] = {
+        {"Bar Escluso", "F0002", "va fatturata a parte"},
+        {"Bar Nuovo", "N0009", "non è nell'anagrafica clienti"},
+        {"Ristorante Mare", "C0012", nullptr},
+    };
+    // The editor on row 1 of a day of two sales, the boxes holding a sale to
+    // the customer with box k holding `text`.
+    auto saleOnRow1 = [this](const char* name, const char* code, int k,
+                             const QString& text) -> Edita& {
+        writeDay(2);
+        Edita& e = open();
+        e.hd->setValue(1);
+        EntryBoxes sale = ValidSale();
+        sale[CustomerName] = QString::fromUtf8(name);
+        sale[CustomerCode] = QString::fromUtf8(code);
+        sale[size_t(k)] = text;
+        fill(e, sale);
+        e.Command5->setEnabled(true);
+        plat::DialogScript::clear();
+        return e;
+    };
+    auto manualAccounts = [] {
+        Settings().EditConsignment = kTrue;
+        Settings().ManualConsignmentNumbers = kTrue;
+        Numbers().LastConsignmentNumber = 56;
+    };
+    const struct {
+        int box;
+        QString text;
+        int answer; // to the question the refusal asks (0: none)
+        std::function<void()> setUp;
+    } refusals[] = {
+        {Supplier, QStringLiteral("Ross"), 0, {}},
+        {CustomerName, QStringLiteral("non trovato..."), 0, {}},
+        {Species, QStringLiteral("Or"), 0, {}},
+        {Zone, QStringLiteral("A02"), 0, {}},
+        {Weight, QStringLiteral("0"), 0, {}},
+        {Price, QString(), 0, {}},
+        {Price, QStringLiteral("abc"), 0, {}},
+        {Vat, QStringLiteral("101"), 0, {}},
+        {Packages, QStringLiteral("-2"), 0, {}},
+        {Packages, QStringLiteral("0"), plat::vbCancel, {}},
+        {Fao, QStringLiteral("SB"), 0, {}},
+        {Origin, QStringLiteral("IT"), 0, {}},
+        {Lot, QStringLiteral(" "), 0, {}},
+        {LatinName, QStringLiteral("Sp"), 0, {}},
+        {Family, QString(), 0, {}},
+        {CommonName, QString(), 0, {}},
+        {FishingGear, QStringLiteral("non trovato..."), 0, {}},
+        {Size, QString(), 0, {}},
+        {PhysicalState, QString(), 0, {}},
+        {Processing, QString(), 0, {}},
+        {Presentation, QStringLiteral("non trovato..."), 0, {}},
+        {Comment, QString(300, u'x'), 0, [] { Settings().CopyCustomNameToComment = kFalse; }},
+        {FirstLanding, QStringLiteral(" "), 0, {}},
+        // A number typed by hand below the last one issued: Cancel.
+        {AccountNumber, QStringLiteral("40"), plat::vbCancel, manualAccounts},
+    };
+    for (const auto& customer : customers) {
+        for (int key : {plat::vbKeyF5, plat::vbKeyF4}) {
+            for (const auto& refusal : refusals) {
+                SCOPED_TRACE(
+                    std::string(customer.name) + (key == plat::vbKeyF5 ? " add " : " modify ") +
+                    std::to_string(refusal.box) + " \"" + refusal.text.toStdString() + "\"");
+                Settings() = SettingsRecord();
+                if (refusal.setUp) refusal.setUp();
+                Edita& e = saleOnRow1(customer.name, customer.code, refusal.box, refusal.text);
+                const TextTable before = Data().DayBookTable;
+                if (refusal.answer) plat::DialogScript::answer(refusal.answer);
+                // A modification refused without a message of its own asks OK
+                // or Cancel: OK.
+                else if (key == plat::vbKeyF4)
+                    plat::DialogScript::answer(plat::vbOK);
+                e.previewKeyDown(key, 0);
+                const QStringList told = plat::DialogScript::messages();
+                EXPECT_EQ(told.size(), 1) << told.join(QStringLiteral(" | ")).toStdString();
+                for (const QString& message : told)
+                    EXPECT_FALSE(message.contains(QStringLiteral("registrat")))
+                        << message.toStdString();
+                EXPECT_EQ(Data().DayBookTable, before);
+                EXPECT_FALSE(e.CommandRunning());
+                UnloadForm<Edita>();
+            }
+        }
+    }
+
+    // The same lines complete: stored, and then the notice, once.
+    Settings() = SettingsRecord();
+    for (const auto& customer : customers) {
+        for (int key : {plat::vbKeyF5, plat::vbKeyF4}) {
+            SCOPED_TRACE(std::string(customer.name) + (key == plat::vbKeyF5 ? " add" : " modify"));
+            Edita& e = saleOnRow1(customer.name, customer.code, Comment, QString());
+            e.previewKeyDown(key, 0);
+            const int stored = key == plat::vbKeyF5 ? 3 : 1;
+            ASSERT_GE(Data().DayBookTable.rowCount(), stored);
+            EXPECT_EQ(Data().DayBookTable(DayField::CustomerCode, stored),
+                      QString::fromUtf8(customer.code));
+            const QStringList told = plat::DialogScript::messages();
+            const bool toldNow = customer.storedNotice && key == plat::vbKeyF5;
+            ASSERT_EQ(told.size(), toldNow ? 1 : 0)
+                << told.join(QStringLiteral(" | ")).toStdString();
+            if (toldNow) {
+                EXPECT_TRUE(told.first().contains(QString::fromUtf8(customer.storedNotice)));
+            }
+            UnloadForm<Edita>();
+        }
+    }
+    SetEntryRuleHooks({});
+}
+
+// A press on the day list's line that is already selected shows its row
+// again: after an add (the boxes hold the next line, the added row's line
+// is selected) and over a row edited but not written.
+TEST_F(EditaTest, APressOnTheSelectedLineShowsItsRowAgain) {
+    const struct {
+        const char* name;
+        std::function<void(Edita&)> before;
+        int row;
+    } cases[] = {
+        {"after an add",
+         [](Edita& e) {
+             EntryBoxes sale = ValidSale();
+             sale[Comment] = QStringLiteral("8.90 - nessuno");
+             fill(e, sale);
+             e.previewKeyDown(plat::vbKeyF5, 0);
+             ASSERT_EQ(Data().DayBookTable.rowCount(), 3);
+             e.Text1[Supplier]->setText(QStringLiteral("Coop"));
+         },
+         3},
+        {"over an edited row",
+         [](Edita& e) {
+             e.hd->setValue(2);
+             e.Text1[Comment]->setText(QStringLiteral("12.00"));
+             e.Text1[Species]->setText(QStringLiteral("Rombo"));
+         },
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeDay(2);
+        Edita& e = open();
+        c.before(e);
+        ASSERT_EQ(Sinks().dayList->selected(), c.row - 1);
+        ASSERT_EQ(e.hd->value(), c.row);
+        EditorShowRow(c.row);
+        for (int k = 0; k < box::Count; ++k)
+            EXPECT_EQ(e.Text1[size_t(k)]->text(), Data().DayBookTable(DayFieldOfBox(k), c.row))
+                << k;
+        EXPECT_EQ(e.ShownRowPosition(), c.row);
+        UnloadForm<Edita>();
+        plat::DialogScript::clear();
+    }
+}
+
+// A grey box cannot be scrolled by the agent: it shows the start of a text
+// longer than itself, whoever wrote it, and a box locked by its tick over a
+// long text shows its start too; the box typed in keeps its cursor where the
+// typing goes on.
+TEST_F(EditaTest, GreyBoxesShowTheStartOfTheirText) {
+    writeDay(1);
+    Edita& e = open();
+    e.show();
+    const QString longText =
+        QStringLiteral("Rombo chiodato dell'Adriatico settentrionale, pescato con reti da posta");
+    QList<int> grey;
+    for (int k = 0; k < box::Count; ++k)
+        if (!e.Text1[size_t(k)]->isEnabledTo(&e)) grey.append(k);
+    ASSERT_FALSE(grey.isEmpty());
+    for (int k : grey) {
+        e.Text1[size_t(k)]->setText(longText);
+        EXPECT_EQ(e.Text1[size_t(k)]->cursorPosition(), 0) << k;
+    }
+    // The species fill-in writes its grey boxes.
+    TextTable& species = Data().Species;
+    species.resize(SpeciesField::Count, 0);
+    species.appendRow({QStringLiteral("10"), QStringLiteral("Rombo"), longText, longText, longText,
+                       longText, QStringLiteral("123"), QStringLiteral("TUR")});
+    e.FillSpeciesFields(QStringLiteral("Rombo"));
+    for (int k : {Vat, SpeciesCode}) {
+        ASSERT_TRUE(grey.contains(k)) << k;
+        EXPECT_FALSE(e.Text1[size_t(k)]->text().isEmpty()) << k;
+        EXPECT_EQ(e.Text1[size_t(k)]->cursorPosition(), 0) << k;
+    }
+
+    const struct {
+        QCheckBox* tick;
+        int box;
+    } locks[] = {{e.Check5, Supplier}, {e.Check9, Price}, {e.Check6, CustomerName}};
+    for (const auto& lock : locks) {
+        lock.tick->setChecked(false);
+        e.Text1[size_t(lock.box)]->setText(longText);
+        ASSERT_EQ(e.Text1[size_t(lock.box)]->cursorPosition(), longText.size());
+        lock.tick->setChecked(true);
+        EXPECT_FALSE(e.Text1[size_t(lock.box)]->isEnabled());
+        EXPECT_EQ(e.Text1[size_t(lock.box)]->cursorPosition(), 0) << lock.box;
+        lock.tick->setChecked(false);
+    }
+
+    QLineEdit* typed = e.Text1[Comment];
+    typed->setFocus(Qt::OtherFocusReason);
+    typed->clear();
+    TypeText(typed, QStringLiteral("10.00 - solfiti"));
+    EXPECT_EQ(typed->text(), QStringLiteral("10.00 - solfiti"));
+    EXPECT_EQ(typed->cursorPosition(), typed->text().size());
+}
+
 TEST_F(EditaTest, ListClicksAreIgnoredWhileACommandRuns) {
     writeDay(3);
     Edita& e = open();

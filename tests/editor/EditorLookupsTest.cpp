@@ -79,11 +79,54 @@ TEST_F(EditorLookupsTest, ZonesAreSearchedAnywhereWhenTheTextBeginsWithADigit) {
 
 TEST_F(EditorLookupsTest, CodeListsCompareTheDescriptionAndListTheWholeItem) {
     EXPECT_EQ(entries(FishingGear, QStringLiteral("Ami")), QStringList{"AEP Ami e palangari"});
-    EXPECT_EQ(entries(FishingGear, QStringLiteral("AEP")), QStringList{"non trovato..."});
     // Origins from their first character.
     EXPECT_EQ(entries(Origin, QStringLiteral("it")), QStringList{"IT Italia"});
     EXPECT_EQ(entries(Weight, QStringLiteral("1")), QStringList{"<no list>"});
     EXPECT_EQ(entries(Comment, QStringLiteral("1")), QStringList{"<no list>"});
+}
+
+// A code list is searched by its descriptions and by its codes: the entry
+// whose code (or whole text) is typed comes first, then the descriptions
+// that begin with the text, each entry once; a code typed in part, or a
+// text in the middle of a description, finds nothing.
+TEST_F(EditorLookupsTest, CodeListsFindATypedCodeFirst) {
+    Data().FishingGears = {QStringLiteral("GNS Reti da posta"),
+                           QStringLiteral("RDT Reti derivanti"),
+                           QStringLiteral("RET Reti a strascico"), QStringLiteral("Ret Retini"),
+                           QStringLiteral("AEP Ami e palangari")};
+    Data().Sizes = {QStringLiteral("001 Piccola"), QStringLiteral("002 Media")};
+    Data().Presentations = {QStringLiteral("WHL Intero"), QStringLiteral("FIL Filetti")};
+    const struct {
+        int box;
+        const char* typed;
+        QStringList found;
+    } cases[] = {
+        {FishingGear, "RDT", {"RDT Reti derivanti"}},
+        {FishingGear, " rdt ", {"RDT Reti derivanti"}},
+        {FishingGear, "aep", {"AEP Ami e palangari"}},
+        // Two entries with that code first, then the descriptions.
+        {FishingGear,
+         "ret",
+         {"RET Reti a strascico", "Ret Retini", "GNS Reti da posta", "RDT Reti derivanti"}},
+        {FishingGear,
+         "Reti",
+         {"GNS Reti da posta", "RDT Reti derivanti", "RET Reti a strascico", "Ret Retini"}},
+        {FishingGear, "RDT Reti derivanti", {"RDT Reti derivanti"}},
+        {FishingGear, "RD", {"non trovato..."}},
+        {FishingGear, "derivanti", {"non trovato..."}},
+        {Size, "002", {"002 Media"}},
+        {Size, "Picc", {"001 Piccola"}},
+        {Size, "003", {"non trovato..."}},
+        {Presentation, "fil", {"FIL Filetti"}},
+        {Presentation, "", {"WHL Intero", "FIL Filetti"}},
+        // A list compared from its first character has no code of its own.
+        {Origin, "IT", {"IT Italia"}},
+        {Origin, "Italia", {"non trovato..."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(entries(c.box, QString::fromUtf8(c.typed)), c.found);
+    }
 }
 
 TEST_F(EditorLookupsTest, CustomerAndSpeciesFillIn) {

@@ -79,12 +79,14 @@ INSTANTIATE_TEST_SUITE_P(
                        {}},
         ValidationCase{
             "fourCharSupplier", set(Supplier, " Ross "), kEntryInvalid, {}, Supplier, {}},
-        ValidationCase{"unknownSupplierCommissionZero", set(Supplier, "Rossi"), kEntryValid,
-                       QStringLiteral("Rossi\r\nnon è nell'anagrafica fornitori (provvigione 0). "
-                                      "La vendita viene registrata, ma i conti vendita non "
-                                      "troveranno il fornitore finché non viene aggiunto "
-                                      "all'anagrafica..."),
-                       Commission, QStringLiteral("0")},
+        // The check tells nothing of a supplier missing from the registry:
+        // that is said once the line is stored.
+        ValidationCase{"unknownSupplierCommissionZero",
+                       set(Supplier, "Rossi"),
+                       kEntryValid,
+                       {},
+                       Commission,
+                       QStringLiteral("0")},
         ValidationCase{"registrySupplierCommission",
                        set(Supplier, " pescheria rossi "),
                        kEntryValid,
@@ -222,9 +224,9 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name);
     });
 
-// A customer code or a supplier missing from its registry is told at entry,
-// once while the program runs, and the line is stored all the same; an empty
-// registry (none kept) tells nothing.
+// A customer code or a supplier missing from its registry passes the check
+// silently and is told once the line is stored, once while the program runs;
+// an empty registry (none kept) tells nothing.
 TEST(ValidateEntryUnknownParties, ToldOnceAndStored) {
     const QString customerTold = QStringLiteral(
         "Bar Nuovo\r\ncodice 00999: non è nell'anagrafica clienti. La vendita viene registrata, "
@@ -256,6 +258,8 @@ TEST(ValidateEntryUnknownParties, ToldOnceAndStored) {
         b[CustomerName] = QString::fromUtf8(l.customer);
         b[CustomerCode] = QString::fromUtf8(l.code);
         EXPECT_EQ(ValidateEntry(b, QString()), kEntryValid);
+        EXPECT_TRUE(plat::DialogScript::messages().isEmpty());
+        TellStoredLineNotices(b);
         EXPECT_EQ(plat::DialogScript::messages(), l.told);
         for (const plat::ShownBox& shown : plat::DialogScript::log())
             EXPECT_EQ(shown.buttons & 0x7, plat::vbOKOnly);
@@ -269,6 +273,7 @@ TEST(ValidateEntryUnknownParties, ToldOnceAndStored) {
     b[CustomerCode] = QStringLiteral("00777");
     b[Supplier] = QStringLiteral("Altro Pescatore");
     EXPECT_EQ(ValidateEntry(b, QString()), kEntryValid);
+    TellStoredLineNotices(b);
     EXPECT_TRUE(plat::DialogScript::messages().isEmpty());
 }
 
@@ -382,8 +387,9 @@ TEST(ValidateEntryMessages, ExcludedCheckReceivesTrimmedCode) {
 }
 
 // A customer on the excluded list is refused at every line; one excluded
-// only by its own record is stored, and the agent is told at its first line
-// only, whatever blanks or letter case the code is typed with.
+// only by its own record passes the check, and the agent is told once its
+// first line is stored, whatever blanks or letter case the code is typed
+// with.
 TEST(ValidateEntryMessages, ListedCustomersAreRefusedFlaggedOnesToldOnce) {
     EntryRuleHooks hooks;
     hooks.excludedCodeCheck = [](const QString& code) {
@@ -407,6 +413,10 @@ TEST(ValidateEntryMessages, ListedCustomersAreRefusedFlaggedOnesToldOnce) {
         EntryBoxes b = ValidSale();
         b[CustomerCode] = QString::fromLatin1(line.code);
         EXPECT_EQ(ValidateEntry(b, QString()), line.result);
+        if (line.result == kEntryValid) {
+            EXPECT_TRUE(plat::DialogScript::messages().isEmpty());
+            TellStoredLineNotices(b);
+        }
         EXPECT_EQ(plat::DialogScript::messages().size(), line.told ? 1 : 0);
         if (line.told && line.result == kEntryValid) {
             EXPECT_TRUE(plat::DialogScript::messages().first().contains(

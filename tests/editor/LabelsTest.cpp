@@ -17,10 +17,12 @@
 #include "store/DayBook.h"
 #include "store/DayList.h"
 #include "store/ListSink.h"
+#include "store/Zones.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 namespace {
@@ -137,13 +140,40 @@ TEST_F(LabelTest, PrintsEveryTextInItsPlace) {
     EXPECT_TRUE(zone[0].bold);
     EXPECT_TRUE(zone[0].text.startsWith(QStringLiteral("FAO: A0227")));
     QString joined = zone[0].text;
-    if (zone[1].yMm == 5) joined += QLatin1Char(' ') + zone[1].text;
+    if (qAbs(zone[1].yMm - (2 + zone[0].heightMm)) < 1e-6) {
+        EXPECT_TRUE(zone[1].bold);
+        joined += QLatin1Char(' ') + zone[1].text;
+    }
     EXPECT_EQ(joined, QStringLiteral("FAO: A0227 - Atlantico nord-orientale"));
 }
 
-// A long catch zone stays inside the right column's top cell (x 46 to 89,
-// y 1 to 10), whole, printed smaller when it has to, caught or farmed, at
-// the usual label size and a larger one.
+// The zone cell's lines (the right column's top cell, x 46 to 89, y 1 to
+// 10) are readable: each inside the cell, each below the one before it by at
+// least that line's height (no two lines overlap), none smaller than
+// `floor` points. Gives the lines' texts joined by blanks.
+QString expectReadableZoneCell(const QList<DrawnItem>& column, double floor) {
+    QString joined;
+    const DrawnItem* above = nullptr;
+    for (const DrawnItem& i : column) {
+        if (i.yMm >= 10) continue; // the cells below
+        const std::string t = i.text.toStdString();
+        EXPECT_GE(i.xMm, 46) << t;
+        EXPECT_LE(i.xMm + i.widthMm, 89) << t;
+        EXPECT_GE(i.yMm, 1) << t;
+        EXPECT_LE(i.yMm + i.heightMm, 10) << t;
+        EXPECT_GE(i.fontSize, floor) << t;
+        if (above) {
+            EXPECT_GE(i.yMm + 1e-9, above->yMm + above->heightMm) << t;
+        }
+        above = &i;
+        joined += (joined.isEmpty() ? QString() : QStringLiteral(" ")) + i.text;
+    }
+    return joined;
+}
+
+// A long catch zone stays inside the right column's top cell, whole,
+// printed smaller when it has to, caught or farmed, at the usual label size
+// and a larger one.
 TEST_F(LabelTest, ALongZoneStaysInsideItsCell) {
     const struct {
         const char* zone;
@@ -166,20 +196,50 @@ TEST_F(LabelTest, ALongZoneStaysInsideItsCell) {
             b[Zone] = QString::fromUtf8(c.zone);
             rec->clear();
             const plat::RecordedDocument& d = print(b);
-            QString joined;
-            for (const DrawnItem& i : textsAt(d, 47)) {
-                if (i.yMm >= 10) continue; // the cells below
-                EXPECT_LE(i.xMm + i.widthMm, 89) << i.text.toStdString();
-                // The letters (the font's size) end above the cell's bottom.
-                EXPECT_GE(i.yMm, 1) << i.text.toStdString();
-                EXPECT_LE(i.yMm + i.fontSize * 25.4 / 72, 10) << i.text.toStdString();
-                EXPECT_GE(i.fontSize, FittedTextFloorPoints);
-                joined += (joined.isEmpty() ? QString() : QStringLiteral(" ")) + i.text;
-            }
+            const QString joined = expectReadableZoneCell(textsAt(d, 47), FittedTextFloorPoints);
             EXPECT_TRUE(joined.startsWith(QString::fromUtf8(c.printed))) << joined.toStdString();
             EXPECT_TRUE(joined.contains(b[Zone])) << joined.toStdString();
         }
     }
+}
+
+// Every zone of the built-in list is readable in its cell, at the label
+// sizes an agent sets: lines inside the cell, none over another, none
+// below the smallest readable size. A zone is printed whole, or, only when
+// it cannot fit even at that size, its beginning up to a whole entry of its
+// list followed by "…", its code whole.
+TEST_F(LabelTest, EveryBuiltInZoneIsReadableInItsCell) {
+    bool anyShortened = false;
+    for (double size : {8.0, 10.0, 12.0}) {
+        Settings().LabelFontSize = size;
+        for (int row = 1; row <= BuiltInZoneCount(); ++row) {
+            const QString zone = BuiltInZoneText(row);
+            SCOPED_TRACE(zone.toStdString() + " " + std::to_string(size));
+            EntryBoxes b = LabelSale();
+            b[Zone] = zone;
+            rec->clear();
+            const plat::RecordedDocument& d = print(b);
+            const QString joined = expectReadableZoneCell(textsAt(d, 47), LabelZoneFloorPoints);
+            const QString whole = QStringLiteral("FAO: ") + zone.trimmed();
+            const QString code = zone.section(QStringLiteral(" - "), 0, 0);
+            if (!IsCaughtProduct(zone)) {
+                EXPECT_TRUE(joined == whole || joined == QStringLiteral("FAO ") + zone.trimmed())
+                    << joined.toStdString();
+            } else if (joined.endsWith(QStringLiteral("…"))) {
+                anyShortened = true;
+                QString head = joined.chopped(1);
+                EXPECT_TRUE(whole.startsWith(head)) << joined.toStdString();
+                EXPECT_TRUE(whole.mid(head.size()).startsWith(u',')) << joined.toStdString();
+                EXPECT_TRUE(head.startsWith(QStringLiteral("FAO: ") + code + QStringLiteral(" - ")))
+                    << joined.toStdString();
+            } else {
+                EXPECT_EQ(joined, whole);
+            }
+        }
+    }
+    // The long list of the divisions of area 27.VII does not fit whole at a
+    // readable size: the shortening was walked.
+    EXPECT_TRUE(anyShortened);
 }
 
 TEST_F(LabelTest, FarmedProductAndCommentRules) {
@@ -241,13 +301,15 @@ TEST_F(LabelTest, FarmedProductAndCommentRules) {
             EXPECT_EQ(notice, nullptr);
     }
 
-    // A farmed product: "FAO" plain and the zone bold on the line below.
+    // A farmed product: "FAO" plain and the zone bold on the line below, one
+    // line height down.
     EntryBoxes b = LabelSale();
     b[Zone] = QStringLiteral("Norvegia");
     rec->clear();
     const plat::RecordedDocument& d = print(b);
-    expectText(text(d, QStringLiteral("FAO")), 47, 2, 8, false, "FAO");
-    expectText(text(d, QStringLiteral("Norvegia")), 47, 5, 8, true, "zone");
+    const DrawnItem* fao = text(d, QStringLiteral("FAO"));
+    expectText(fao, 47, 2, 8, false, "FAO");
+    expectText(text(d, QStringLiteral("Norvegia")), 47, 2 + fao->heightMm, 8, true, "zone");
 }
 
 // Only texts that have a value: a cell of the right column with no value
@@ -452,11 +514,12 @@ TEST_F(LabelCommandTest, AllLabelsPrintsTheRowsWithAPriceEachAsItsOwnJob) {
     EXPECT_EQ(plat::DialogScript::messages(),
               QStringList{QStringLiteral(
                   "OK per stampare tutte le etichette con il prezzo di acquisto...")});
-    EXPECT_EQ(e.hd->value(), 5);
+    // The editor stays on its row, the ticks as they were.
+    EXPECT_EQ(e.hd->value(), 1);
     EXPECT_TRUE(e.Check18->isChecked());
-    EXPECT_TRUE(e.Check4->isChecked());
-    EXPECT_TRUE(e.Check9->isChecked());
-    EXPECT_FALSE(e.Text1[Price]->isEnabled());
+    EXPECT_FALSE(e.Check4->isChecked());
+    EXPECT_FALSE(e.Check9->isChecked());
+    EXPECT_TRUE(e.Text1[Price]->isEnabled());
     EXPECT_TRUE(e.isEnabled());
 }
 
@@ -509,7 +572,92 @@ TEST_F(LabelCommandTest, OneLabelOfTheLineShownAfterThePrinterChooser) {
     EXPECT_TRUE(chooser);
     EXPECT_FALSE(e.Check18->isChecked());
     EXPECT_EQ(printedSpecies(), QStringList{QStringLiteral("Rombo chiodato")});
-    EXPECT_TRUE(e.Check9->isChecked());
+    EXPECT_FALSE(e.Check9->isChecked());
+}
+
+// Printing labels, all of them or the one of the line shown, leaves the
+// editor as the agent left it: the half-typed line, the row the boxes name,
+// the scroll bar and the day list's line, the keep ticks and the boxes they
+// lock, and the focus where the typing was. An empty day (its placeholder
+// row) prints nothing and says so.
+TEST_F(LabelCommandTest, PrintingLabelsLeavesTheEditorAsTheAgentLeftIt) {
+    const QStringList day = {QStringLiteral("10.00 - solfiti"), QString(), QStringLiteral("8.90")};
+    const struct {
+        const char* name;
+        QStringList comments; // none: a new day, its placeholder row only
+        bool all;
+        bool ticks;
+        QStringList printed;
+    } cases[] = {
+        {"all labels", day, true, false, {"Specie 1", "Specie 3"}},
+        {"all labels, lot and price kept", day, true, true, {"Specie 1", "Specie 3"}},
+        {"all labels of an empty day", {}, true, false, {}},
+        {"one label", day, false, false, {"Rombo chiodato"}},
+        {"one label, lot and price kept", day, false, true, {"Rombo chiodato"}},
+        {"one label of an empty day", {}, false, false, {"Rombo chiodato"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::DialogScript::clear();
+        const qsizetype printedBefore = printedSpecies().size();
+        QFile::remove(Day().DayFilePath);
+        Edita& e = c.comments.isEmpty() ? (LoadDayBook(), TheEditor()) : openDay(c.comments);
+        e.show();
+        QApplication::setActiveWindow(&e);
+        e.activateWindow();
+        if (!c.comments.isEmpty()) e.hd->setValue(2);
+        e.Check4->setChecked(c.ticks);
+        e.Check9->setChecked(c.ticks);
+        // A line half typed over the row shown.
+        e.Text1[Species]->setText(QStringLiteral("Rombo chiodato"));
+        e.Text1[Comment]->setText(QStringLiteral("9.50 - nessuno"));
+        QLineEdit* typing = e.Text1[Supplier];
+        typing->setFocus(Qt::OtherFocusReason);
+        typing->clear();
+        TypeText(typing, QStringLiteral("Cooperativa"));
+        typing->setCursorPosition(4);
+
+        const EntryBoxes boxes = e.Boxes();
+        const int scrollRow = e.hd->value();
+        const RowId shown = e.ShownRow();
+        const int listLine = Sinks().dayList->selected();
+        std::array<bool, box::Count> enabled{};
+        for (int k = 0; k < box::Count; ++k)
+            enabled[size_t(k)] = e.Text1[size_t(k)]->isEnabled();
+        const TextTable stored = Data().DayBookTable;
+
+        e.Check18->setChecked(c.all);
+        if (c.all) {
+            plat::DialogScript::answer(plat::vbOK);
+        } else {
+            plat::DialogScript::modal([](QWidget* w) {
+                if (auto* chooser = dynamic_cast<frmStampaRARA*>(w)) chooser->cmdChiudi->click();
+            });
+        }
+        // The button pressed with the mouse takes the focus from the box.
+        e.Command45->setFocus(Qt::MouseFocusReason);
+        e.Command45->click();
+
+        EXPECT_EQ(printedSpecies().mid(printedBefore), c.printed);
+        if (c.all && c.comments.isEmpty()) {
+            EXPECT_EQ(plat::DialogScript::messages().value(1),
+                      QStringLiteral("Nessuna etichetta stampata: la giornata non ha righe."));
+        }
+        EXPECT_EQ(e.Boxes(), boxes);
+        EXPECT_EQ(e.hd->value(), scrollRow);
+        EXPECT_EQ(e.ShownRow(), shown);
+        EXPECT_EQ(Sinks().dayList->selected(), listLine);
+        EXPECT_EQ(e.Check4->isChecked(), c.ticks);
+        EXPECT_EQ(e.Check9->isChecked(), c.ticks);
+        for (int k = 0; k < box::Count; ++k)
+            EXPECT_EQ(e.Text1[size_t(k)]->isEnabled(), enabled[size_t(k)]) << k;
+        EXPECT_EQ(Data().DayBookTable, stored);
+        EXPECT_TRUE(e.isEnabled());
+        EXPECT_EQ(e.focusWidget(), typing);
+        EXPECT_EQ(typing->cursorPosition(), 4);
+        EXPECT_FALSE(typing->hasSelectedText());
+        UnloadForm<Edita>();
+    }
 }
 
 TEST_F(LabelCommandTest, OneLabelRefusesAMissingPriceOrSelection) {

@@ -208,6 +208,44 @@ TEST_F(SettingsWindowsTest, PreferencesRefusalsKeepTheWindowOpenAndCloseWritesNo
     EXPECT_EQ(Settings().ManualConsignmentNumbers, 0);
 }
 
+// A value longer than its box is read from its start (a bank's name and
+// IBAN, a footer): the boxes once showed their ends ("...mbo chiodato"), when
+// the window opens as after "Prede&finiti" and a refused "Applica".
+TEST_F(SettingsWindowsTest, PreferencesBoxesShowTheStartOfALongValue) {
+    loadSettingsFile({"IBANCommissionario1=Banca di Credito Cooperativo del Rombo chiodato "
+                      "IT60X0542811101000000123456",
+                      "IBANCommissionario2=Cassa di Risparmio del Porto Peschereccio "
+                      "IT02A0306909606100000063999",
+                      "nposteggio=12", "CodiceCOM=00007"});
+    Settings().ConsignmentFooterText = QString(200, u'x') + QStringLiteral("mbo chiodato");
+    Settings().FreshwaterText =
+        QStringLiteral("Prodotto della Pesca in Acque Dolci dei laghi e dei fiumi d'Italia, ");
+    plat::DialogScript::modal([&](QWidget* w) {
+        auto* p = qobject_cast<Preferenze*>(w);
+        ASSERT_NE(p, nullptr);
+        p->show();
+        auto expectStarts = [p](const char* when) {
+            const QList<QLineEdit*> boxes = {p->Text1,  p->Text2,  p->Text3,  p->Text4,  p->Text5,
+                                             p->Text6,  p->Text7,  p->Text8,  p->Text9,  p->Text10,
+                                             p->Text11, p->Text12, p->Text13, p->Text14, p->Text15,
+                                             p->Text16, p->Text17};
+            for (QLineEdit* box : boxes)
+                EXPECT_EQ(box->cursorPosition(), 0)
+                    << when << " " << box->objectName().toStdString();
+        };
+        ASSERT_TRUE(p->Text11->text().startsWith(QStringLiteral("Banca di Credito")));
+        expectStarts("opened");
+        p->Command3->click();
+        expectStarts("defaults");
+        p->Text2->setText("-1");
+        p->Command2->click();
+        ASSERT_TRUE(p->isVisible());
+        expectStarts("refused");
+        p->Command1->click();
+    });
+    ShowPreferences();
+}
+
 TEST_F(SettingsWindowsTest, PreferencesOpensItsSiblingWindows) {
     plat::DialogScript::modal([&](QWidget* w) {
         auto* p = qobject_cast<Preferenze*>(w);
