@@ -380,7 +380,7 @@ bool ZFatture::Form_Load() {
             Form_Unload();
             return false;
         }
-        Label2->setText(QString::number(leftOut) + QStringLiteral(" Esclusi"));
+        Label2->setText(CountOf(leftOut, QStringLiteral("Escluso"), QStringLiteral("Esclusi")));
     } else {
         Label2->setText(QStringLiteral("0 Esclusi"));
     }
@@ -737,9 +737,10 @@ void ZFatture::Command3_Click() {
         plat::MsgBox(QStringLiteral("quanto richiesto è stato fatto...."), plat::vbInformation);
     else
         plat::MsgBox(QStringLiteral("Non tutto è stato fatto: ") +
-                         QString::number(runProblems_.size()) +
-                         QStringLiteral(" problemi (vedere i messaggi precedenti); ") +
-                         done.countsText() + QLatin1Char('.'),
+                         CountOf(runProblems_.size(), QStringLiteral("problema"),
+                                 QStringLiteral("problemi")) +
+                         QStringLiteral(" (vedere i messaggi precedenti); ") + done.countsText() +
+                         QLatin1Char('.'),
                      plat::vbExclamation);
 }
 

@@ -172,11 +172,12 @@ TEST_F(InvoiceWindow, AnEmptyDayIsRefused) {
 
 TEST_F(InvoiceWindow, ExcludedCustomersAreLeftOutOrListedAlone) {
     Data().Customers(CustomerField::Excluded, 2) = "ESCLUSO"; // 00205
-    DialogScript::answer(plat::vbOK);                         // numero 1 clienti esclusi
+    DialogScript::answer(plat::vbOK);                         // numero 1 cliente escluso
     ZFatture& w = open();
-    EXPECT_EQ(DialogScript::messages().first(), "numero 1 clienti esclusi");
+    // One excluded customer is told in the singular, two in the plural.
+    EXPECT_EQ(DialogScript::messages().first(), "numero 1 cliente escluso");
     EXPECT_EQ(lines(w.MList2), (QStringList{"00123", "00300"}));
-    EXPECT_EQ(w.Label2->text(), "1 Esclusi");
+    EXPECT_EQ(w.Label2->text(), "1 Escluso");
     EXPECT_EQ(w.MenuEsclusi->text(), "Esclusi=1");
     // The entry does what it says: it names them.
     ASSERT_TRUE(w.MenuEsclusi->isVisible());
@@ -389,7 +390,7 @@ TEST_F(InvoiceWindow, SavedPagesThatDoNotPrintAreToldAndTheRunIsNotCalledDone) {
         ASSERT_EQ(m.size(), 3) << m.join("\n|").toStdString();
         EXPECT_TRUE(m[1].startsWith(c.told)) << m[1].toStdString();
         EXPECT_TRUE(m[1].contains(c.more)) << m[1].toStdString();
-        EXPECT_TRUE(m[2].startsWith("Non tutto è stato fatto: 1 problemi")) << m[2].toStdString();
+        EXPECT_TRUE(m[2].startsWith("Non tutto è stato fatto: 1 problema (")) << m[2].toStdString();
     }
     closeWindow(w);
 }
@@ -448,7 +449,8 @@ TEST_F(InvoiceWindow, ABadRowStopsItsDocumentOnlyAndIsNamed) {
     EXPECT_TRUE(m.contains(
         "Peso \"kg?\" non numerico alla riga 0003 del cliente 00205: documento non stampato."));
     EXPECT_TRUE(m.contains("Il cliente 00300 non è stato trovato..."));
-    EXPECT_TRUE(m.last().startsWith("Non tutto è stato fatto"));
+    EXPECT_TRUE(m.last().startsWith("Non tutto è stato fatto: 2 problemi ("))
+        << m.last().toStdString();
     // Only the sound invoice and the credit note were written, and only the
     // written invoice's rows carry its number.
     EXPECT_EQ(plat::ListFolder(fx.folder(), "*_FAT_*.txt").size(), 1);
@@ -475,7 +477,7 @@ TEST_F(InvoiceWindow, PageFilesThatCannotBeWrittenAreToldOnceAndKeepTheirNumbers
     DialogScript::answer(plat::vbOK); // final
     w.Command3_Click();
     const QStringList m = DialogScript::messages();
-    EXPECT_TRUE(m.last().startsWith("Non tutto è stato fatto: 1 problemi"));
+    EXPECT_TRUE(m.last().startsWith("Non tutto è stato fatto: 1 problema ("));
     EXPECT_TRUE(
         m[m.size() - 2].startsWith("Errore durante la scrittura del documento del cliente "));
     EXPECT_TRUE(m[m.size() - 2].contains("questo e altri 3")) << m[m.size() - 2].toStdString();
