@@ -1,4 +1,5 @@
 #include "invoices/PageFiles.h"
+#include "invoices/GraphicLayouts.h"
 #include "invoices/PageProgress.h"
 
 #include "core/Numbering.h"
@@ -144,8 +145,20 @@ QString titleLine(const DocumentPrintData& d, DocumentKind kind, const TextPageC
              ? QStringLiteral("FATTURA N.") + d.NumberText
              : QStringLiteral("NOTA di CREDITO N.") + d.CreditNoteNumberText;
     t += QStringLiteral(" del  ") + c.DayDateText + QLatin1Char(' ');
-    const QString refs = WithoutPrintMarks(d.TransportRefsText);
-    if (!refs.isEmpty()) t += QStringLiteral("Rif. Doc. ") + refs;
+    if (kind == DocumentKind::Invoice) {
+        const QString refs = WithoutPrintMarks(d.TransportRefsText);
+        if (!refs.isEmpty()) t += QStringLiteral("Rif. Doc. ") + refs;
+    } else {
+        // A credit note's reference is the invoice it corrects, never a
+        // transport document: named once, as the graphic layouts name it, or
+        // with the editor's short word when that would push the page counter
+        // out of the line.
+        const QString refs = CreditNoteReferences(d);
+        if (!refs.isEmpty()) {
+            const QString full = t + CreditNoteReferenceLine(d);
+            t = full.size() <= 123 ? full : t + QStringLiteral("Rif.Fat. ") + refs;
+        }
+    }
     if (t.size() > 123) return t;
     return t.leftJustified(123, QLatin1Char(' ')) +
            QStringLiteral("pag. %1/%2").arg(page).arg(pages);
