@@ -89,6 +89,15 @@ QString twoColumnLine(const QString& left, const QString& right) {
            kBar + right.left(rightWidth).leftJustified(rightWidth, QLatin1Char(' ')) + kBar;
 }
 
+// The right half of a two-column line, as written; empty for another line.
+QString rightColumnText(const QString& line) {
+    const int start = int(kLeftEdge.size()) + kSplitColumn + int(kBar.size());
+    if (line.size() != start + kLineWidth - kSplitColumn - 2 + kBar.size() ||
+        !line.startsWith(kLeftEdge) || line.mid(start - 1, 1) != kBar)
+        return {};
+    return line.mid(start, kLineWidth - kSplitColumn - 2).trimmed();
+}
+
 QString firstField(const QString& text, int w) {
     const QString joined = kLeftEdge + text;
     if (joined.size() < w) return joined.leftJustified(w, QLatin1Char(' '));
@@ -442,6 +451,13 @@ TextPageContext CurrentTextPageContext() {
 
 int TextPageCount(int lines) {
     return (lines + kTextRowsPerPage - 1) / kTextRowsPerPage;
+}
+
+QString PageAddresseeName(const QStringList& pageLines) {
+    for (int i = 0; i + 1 < pageLines.size(); ++i)
+        if (rightColumnText(pageLines[i]) == QLatin1String("Spett.le Ditta"))
+            return rightColumnText(pageLines[i + 1]);
+    return {};
 }
 
 QString PageFilePath(const QString& documentName, int pages, int page) {
