@@ -630,7 +630,7 @@ bool ZFatture::refuseCompleteLayoutAlone() {
                                 "\"Personalizzata\" o \"Personalizzata 2\".") +
                      CRLF +
                      QStringLiteral("Spuntare anche una delle due, oppure togliere la spunta a "
-                                    "\"Completa\" per le fatture in formato testo.") +
+                                    "\"Completa\" per i documenti in formato testo.") +
                      CRLF + QStringLiteral("Nulla è stato stampato."),
                  plat::vbExclamation);
     SetFormBusy(this, true);

@@ -102,7 +102,8 @@ TEST_F(InvoiceDocumentNames, EveryPrintOfADocumentIsNamedByOneRule) {
 // A page that no longer shows its addressee (written by hand, or cut short)
 // still gives its document a name: the customer code of the file's name.
 TEST_F(InvoiceDocumentNames, APageWithoutItsAddresseeIsNamedByTheCode) {
-    const QString name = fx.folder() + QStringLiteral("/00101_FAT_00010_20240115_00077_2200_11.txt");
+    const QString name =
+        fx.folder() + QStringLiteral("/00101_FAT_00010_20240115_00077_2200_11.txt");
     fx.app.write("2024_fat/20240115/00101_FAT_00010_20240115_00077_2200_11.txt",
                  "FATTURA N.00010\r\n");
     ExpectEachPrintNamed({{[&] { EXPECT_TRUE(PrintSavedDocument(name)); },
