@@ -562,6 +562,11 @@ TEST_F(OperatorWindowUse, CaptionsLabelsAndSelectionFollowTheActiveList) {
     }
     w.ShowCreditNoteMode();
     EXPECT_GE(w.Label1[3]->width(), CaptionWidth(w.Label1[3]));
+    // The credit note's reference box is captioned as the invoice it names.
+    EXPECT_EQ(w.Label1[2]->text(), "rif. fattura");
+    EXPECT_GE(w.Label1[2]->width(), CaptionWidth(w.Label1[2]));
+    w.ShowInvoiceMode();
+    EXPECT_EQ(w.Label1[2]->text(), "riferimento DDT");
     // Kept for a look at the window when asked for.
     const QString keep = qEnvironmentVariable("VELMO_KEEP_SHOTS");
     if (!keep.isEmpty()) w.grab().save(keep + "/ZFattureQUBEX.png");

@@ -239,6 +239,7 @@ TEST_F(InvoiceWindow, CorrectionsAreNormalisedAndWrittenBack) {
     w.ShowCreditNoteMode();
     EXPECT_EQ(w.windowTitle(), "Stampa Note di Accredito del 15/01/2024");
     EXPECT_EQ(w.Label1[3]->text(), "num.Nota acc.");
+    EXPECT_EQ(w.Label1[2]->text(), "rif. fattura");
     EXPECT_EQ(w.Text1[2]->text(), "FAT 00039");
     w.Text1[3]->setText("na5");
     w.ModificaNA_Click();
