@@ -138,3 +138,7 @@ QString PopLastField(QString& line) {
     }
     return line;
 }
+
+QString CountOf(qint64 count, const QString& one, const QString& many) {
+    return QString::number(count) + QLatin1Char(' ') + (count == 1 ? one : many);
+}

@@ -63,6 +63,10 @@ QString TextBeforeMarker(const QString& text, const QString& marker);
 // 13/12/2026" gives "019 del 13/12/2026"). The stored text keeps them.
 [[nodiscard]] QString WithoutPrintMarks(const QString& reference);
 
+// A count and its noun, which agrees with it: "1 problema", "2 problemi",
+// "0 problemi".
+[[nodiscard]] QString CountOf(qint64 count, const QString& one, const QString& many);
+
 // The text after the line's last TAB (a TAB in the last position is not
 // looked at); the caller's line becomes the text before that TAB. Without a
 // TAB: the whole line, and the line is not changed.

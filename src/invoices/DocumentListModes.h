@@ -86,6 +86,7 @@ template <class W> void ShowInvoiceListMode(W& w) {
     documentlists::selectFirstQuietly(w.MList2);
     documentlists::clearSelection(w.ListNA);
     w.Label1[3]->setText(QStringLiteral("numero fattura"));
+    w.Label1[2]->setText(QStringLiteral("riferimento DDT"));
     w.Label1[2]->show();
     w.Text1[2]->show();
     w.ModificaNA->hide();
@@ -95,7 +96,8 @@ template <class W> void ShowInvoiceListMode(W& w) {
 
 // The credit-note list becomes the active one: caption "Stampa Note di
 // Accredito del " and the day, "num.Nota acc.", the invoice list without a
-// selection. The check box keeps the credit notes' caption afterwards.
+// selection. A credit note's reference is the invoice it corrects, and its
+// caption says so. The check box keeps the credit notes' caption afterwards.
 template <class W> void ShowCreditNoteListMode(W& w) {
     w.InvoiceMode = false;
     w.MenuZepa2->setText(QStringLiteral("AnnullaNum_NA"));
@@ -108,6 +110,7 @@ template <class W> void ShowCreditNoteListMode(W& w) {
     w.ModificaNA->show();
     w.ModificaFAT->hide();
     w.Label1[3]->setText(QStringLiteral("num.Nota acc."));
+    w.Label1[2]->setText(QStringLiteral("rif. fattura"));
 }
 
 // Selects a list's first line as a click would: the click handling runs

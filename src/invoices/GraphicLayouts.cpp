@@ -183,14 +183,18 @@ void headingBlock(const Page& g, const DocumentPrintData& d, DocumentKind kind) 
     DrawBoxAt(x0 + 52, y0 + 44, 30, 5, 0, 1, kFalse);
     // Under the number, left of the addressee: a long list of references
     // goes on on the next lines there.
+    // A credit note's reference is the invoice it corrects, never a transport
+    // document.
     Stack s{x0 + 5, y0 + 50, 115, 4};
+    if (kind == DocumentKind::CreditNote) {
+        if (!CreditNoteReferenceLine(d).isEmpty()) s.put(CreditNoteReferenceLine(d), 10, false);
+        return;
+    }
     const QString refs = WithoutPrintMarks(d.TransportRefsText);
     s.put(refs.isEmpty()
               ? QStringLiteral("Rif. Doc.")
               : QStringLiteral("Rif. Doc. ") + refs + QStringLiteral(" del ") + Day().DayDateText,
           10, false);
-    if (kind == DocumentKind::CreditNote && !CreditNoteReferenceLine(d).isEmpty())
-        s.put(CreditNoteReferenceLine(d), 10, false);
 }
 
 // Columns of the item table: start (from x0) and width.
@@ -491,7 +495,8 @@ void genericHeader(const GenericGrid& g, const DocumentPrintData& d, DocumentKin
     terms.put(QStringLiteral("* Vedi Legenda CE sull'identificazione dei prodotti ittici - Reg CE "
                              "n. 104/2000 art. 4."),
               10, false);
-    if (layout == GenericKind::CustomLayout2)
+    // A credit note names the invoice it corrects under its number, not here.
+    if (layout == GenericKind::CustomLayout2 && kind == DocumentKind::Invoice)
         textAt(tl, 230,
                QStringLiteral("Riferimento ddt. nn. ") + WithoutPrintMarks(d.TransportRefsText), 10,
                false, 89);
@@ -712,17 +717,9 @@ bool PrintGraphicDocument(GraphicLayout layout, const DocumentPrintData& data, D
 }
 
 QString CreditNoteReferences(const DocumentPrintData& data) {
-    QStringList refs;
-    for (const DocumentLine& l : data.Lines)
-        if (!l.CreditReference.isEmpty() && !refs.contains(l.CreditReference))
-            refs << l.CreditReference;
-    return refs.join(QStringLiteral(", "));
-}
-
-QString CreditNoteReferenceLine(const DocumentPrintData& data) {
     // The reference the editor writes starts with its own word for the
-    // invoice ("Rif.Fat. ", "R.Fat. ", "R.Fat "), which the line's caption
-    // already says.
+    // invoice ("Rif.Fat. ", "R.Fat. ", "R.Fat "), which every caption that
+    // prints it already says.
     static const QRegularExpression prefix(QStringLiteral("^R(?:if)?\\.?\\s*Fat\\.?\\s*"),
                                            QRegularExpression::CaseInsensitiveOption);
     QStringList refs;
@@ -730,9 +727,12 @@ QString CreditNoteReferenceLine(const DocumentPrintData& data) {
         const QString ref = QString(l.CreditReference).remove(prefix).trimmed();
         if (!ref.isEmpty() && !refs.contains(ref)) refs << ref;
     }
-    return refs.isEmpty()
-               ? QString()
-               : QStringLiteral("Riferimento fattura: ") + refs.join(QStringLiteral(", "));
+    return refs.join(QStringLiteral(", "));
+}
+
+QString CreditNoteReferenceLine(const DocumentPrintData& data) {
+    const QString refs = CreditNoteReferences(data);
+    return refs.isEmpty() ? QString() : QStringLiteral("Riferimento fattura: ") + refs;
 }
 
 namespace {

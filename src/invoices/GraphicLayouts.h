@@ -35,8 +35,8 @@ CreditNoteLayoutForAgent(const QString& agentCode, bool completeLayout,
 // False when the printer refused it (the printer has said why).
 bool PrintGraphicDocument(GraphicLayout layout, const DocumentPrintData& data, DocumentKind kind);
 
-// The invoices a credit note corrects (its lines' references), each once,
-// joined with ", ".
+// The invoices a credit note corrects (its lines' references without their
+// own "Rif.Fat."/"R.Fat." prefix), each once, joined with ", ".
 QString CreditNoteReferences(const DocumentPrintData& data);
 // The line a credit note's heading names them with: "Riferimento fattura: "
 // and the references without their own "Rif.Fat."/"R.Fat." prefix, so the

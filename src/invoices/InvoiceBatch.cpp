@@ -41,8 +41,10 @@ QStringList FailureSummary::texts() const {
     if (count_ == 0) return {};
     if (count_ == 1) return {first_};
     return {first_ + CRLF + QStringLiteral("(") + title_ + QStringLiteral(": ") +
-            QString::number(count_) + QStringLiteral(", questo e altri ") +
-            QString::number(count_ - 1) + QStringLiteral(")")};
+            QString::number(count_) + QStringLiteral(", questo e ") +
+            (count_ == 2 ? QStringLiteral("un altro")
+                         : QStringLiteral("altri ") + QString::number(count_ - 1)) +
+            QStringLiteral(")")};
 }
 
 const std::function<bool(const BatchDocument&)>& BatchOptions::printerFor(DocumentKind kind) const {

@@ -151,6 +151,7 @@ EntryCorrection CorrectDocumentEntry(TextTable& dayBook, TextTable& entries, int
     const bool referenceChanged =
         entries(EntryField::Reference, row).compare(reference, Qt::CaseInsensitive) != 0;
     if (!numberChanged && !referenceChanged) return EntryCorrection::Unchanged;
+    std::optional<qint32> value;
     if (numberChanged) {
         if (const int other = EntryWithNumber(entries, normalised, row); other > 0) {
             plat::MsgBox(QStringLiteral("Il numero ") + normalised + QStringLiteral(" è già ") +
@@ -161,7 +162,7 @@ EntryCorrection CorrectDocumentEntry(TextTable& dayBook, TextTable& entries, int
                          plat::vbExclamation);
             return EntryCorrection::Refused;
         }
-        const std::optional<qint32> value = DocumentNumberValue(normalised);
+        value = DocumentNumberValue(normalised);
         const qint32 highest = invoice ? kHighestInvoiceNumber : kHighestCreditNoteNumber;
         if (!value || *value > highest) {
             plat::MsgBox(QStringLiteral("Il numero ") + normalised +
@@ -180,6 +181,11 @@ EntryCorrection CorrectDocumentEntry(TextTable& dayBook, TextTable& entries, int
     entries(EntryField::Reference, row) = reference;
     entries(EntryField::Number, row) = normalised;
     WriteBackDocumentEntry(dayBook, entries, row, kind);
+    // The rows now carry the number: the counter goes with them, so that the
+    // day file and the last numbers reach the disk together at the next save
+    // of the day, whether or not the document is then printed, and the number
+    // is never given to another document.
+    if (value && *value > 0) RaiseLastNumberInMemory(counterFor(kind), *value);
     Data().DayBookChanged = true;
     return EntryCorrection::Changed;
 }

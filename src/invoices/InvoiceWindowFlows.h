@@ -64,7 +64,10 @@ enum class EntryCorrection { Unchanged, Changed, Refused };
 // that changes the number of an issued document (ConfirmIssuedDocumentsChange);
 // a number past the highest is refused. Otherwise the
 // entry takes both and its customer's day-book rows take the number (a
-// credit note's rows also the reference, field 13); an invoice's reference
+// credit note's rows also the reference, field 13), and the stored last
+// number follows it forward in memory, to reach the disk with the day file
+// at its next save: a document whose print then fails leaves no number on
+// its rows that the counter could give again. An invoice's reference
 // is the one printed on the invoice and is kept in the list only: it never
 // replaces the rows' own transport-document numbers (field 20).
 EntryCorrection CorrectDocumentEntry(TextTable& dayBook, TextTable& entries, int row,

@@ -24,6 +24,13 @@ OperatorPrintData BuildOperatorDocumentTotals(const TextTable& rows, const QStri
     return out;
 }
 
+double PrintedNetWeight(const DocumentPrintData& data) {
+    double total = 0;
+    for (const DocumentLine& l : data.Lines)
+        total += WeightToTheGram(l.Weight);
+    return WeightToTheGram(total);
+}
+
 bool ReadTransportCosts(const QString& costText, const QString& vatText, const VatRates& rates,
                         double* costs, double* vatRate, QString* problem) {
     double c = 0;

@@ -21,6 +21,10 @@ OperatorPrintData BuildOperatorDocumentTotals(const TextTable& rows, const QStri
                                               const QString& numberText,
                                               const QString& referenceText, const VatRates& rates);
 
+// The net weight the page prints: the sum of its lines' weights as they are
+// printed, to the gram, so that the lines add up to it on paper.
+double PrintedNetWeight(const DocumentPrintData& data);
+
 // The transport costs and their VAT as the page adds them to the document.
 // Each holds whole cents, as the document's amounts do.
 struct TransportCosts {

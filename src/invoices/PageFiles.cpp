@@ -1,4 +1,5 @@
 #include "invoices/PageFiles.h"
+#include "invoices/GraphicLayouts.h"
 #include "invoices/PageProgress.h"
 
 #include "core/Numbering.h"
@@ -88,6 +89,15 @@ QString twoColumnLine(const QString& left, const QString& right) {
            kBar + right.left(rightWidth).leftJustified(rightWidth, QLatin1Char(' ')) + kBar;
 }
 
+// The right half of a two-column line, as written; empty for another line.
+QString rightColumnText(const QString& line) {
+    const int start = int(kLeftEdge.size()) + kSplitColumn + int(kBar.size());
+    if (line.size() != start + kLineWidth - kSplitColumn - 2 + kBar.size() ||
+        !line.startsWith(kLeftEdge) || line.mid(start - 1, 1) != kBar)
+        return {};
+    return line.mid(start, kLineWidth - kSplitColumn - 2).trimmed();
+}
+
 QString firstField(const QString& text, int w) {
     const QString joined = kLeftEdge + text;
     if (joined.size() < w) return joined.leftJustified(w, QLatin1Char(' '));
@@ -144,8 +154,20 @@ QString titleLine(const DocumentPrintData& d, DocumentKind kind, const TextPageC
              ? QStringLiteral("FATTURA N.") + d.NumberText
              : QStringLiteral("NOTA di CREDITO N.") + d.CreditNoteNumberText;
     t += QStringLiteral(" del  ") + c.DayDateText + QLatin1Char(' ');
-    const QString refs = WithoutPrintMarks(d.TransportRefsText);
-    if (!refs.isEmpty()) t += QStringLiteral("Rif. Doc. ") + refs;
+    if (kind == DocumentKind::Invoice) {
+        const QString refs = WithoutPrintMarks(d.TransportRefsText);
+        if (!refs.isEmpty()) t += QStringLiteral("Rif. Doc. ") + refs;
+    } else {
+        // A credit note's reference is the invoice it corrects, never a
+        // transport document: named once, as the graphic layouts name it, or
+        // with the editor's short word when that would push the page counter
+        // out of the line.
+        const QString refs = CreditNoteReferences(d);
+        if (!refs.isEmpty()) {
+            const QString full = t + CreditNoteReferenceLine(d);
+            t = full.size() <= 123 ? full : t + QStringLiteral("Rif.Fat. ") + refs;
+        }
+    }
     if (t.size() > 123) return t;
     return t.leftJustified(123, QLatin1Char(' ')) +
            QStringLiteral("pag. %1/%2").arg(page).arg(pages);
@@ -429,6 +451,13 @@ TextPageContext CurrentTextPageContext() {
 
 int TextPageCount(int lines) {
     return (lines + kTextRowsPerPage - 1) / kTextRowsPerPage;
+}
+
+QString PageAddresseeName(const QStringList& pageLines) {
+    for (int i = 0; i + 1 < pageLines.size(); ++i)
+        if (rightColumnText(pageLines[i]) == QLatin1String("Spett.le Ditta"))
+            return rightColumnText(pageLines[i + 1]);
+    return {};
 }
 
 QString PageFilePath(const QString& documentName, int pages, int page) {

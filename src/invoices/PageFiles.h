@@ -97,6 +97,9 @@ int TextPageCount(int lines);
 // The lines of page `page` (from 1) of the document.
 QStringList DocumentPageLines(const DocumentPrintData& data, DocumentKind kind,
                               const TextPageContext& context, int page);
+// The addressee's name as a page shows it (the line under "Spett.le Ditta"
+// in the addressee's half of the heading); empty when the lines hold none.
+QString PageAddresseeName(const QStringList& pageLines);
 // The file of page `page` of `pages` for a document's first-page name.
 QString PageFilePath(const QString& documentName, int pages, int page);
 

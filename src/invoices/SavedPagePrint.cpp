@@ -106,10 +106,16 @@ bool PrintSavedDocument(const QString& documentName, QString* problem) {
     if (documentName.isEmpty()) return fail(QStringLiteral("nessun documento"));
     const QStringList pages = DocumentPageFiles(documentName);
     if (pages.isEmpty()) return fail(QStringLiteral("nessuna pagina salvata del documento"));
-    if (const PageFileName f = ParsePageFileName(QFileInfo(documentName).fileName()); f.valid)
+    if (const PageFileName f = ParsePageFileName(QFileInfo(documentName).fileName()); f.valid) {
+        // Named as the graphic layouts name their prints: after the customer
+        // the page is made out to (its code only when the page shows none).
+        QStringList first;
+        const QString name =
+            plat::ReadLines(pages.first(), &first) ? PageAddresseeName(first) : QString();
         plat::NameDocuments(sameKind(f.Kind, "NAC") ? plat::DocKind::CreditNote
                                                     : plat::DocKind::Invoice,
-                            f.Number, f.Code, f.Day);
+                            f.Number, name.isEmpty() ? f.Code : name, f.Day);
+    }
     plat::Printer& p = plat::CurrentPrinter();
     FailuresToldByCaller told(p);
     QStringList failed;

@@ -122,7 +122,7 @@ void transportBlock(double X0, const OperatorPrintData& data, const TransportBlo
     text(X0 + 24, 208, QStringLiteral("Trasporto mezzo: ") + t.Means.trimmed(), 9, false, 67);
     text(X0 + 24, 213, QStringLiteral("Numero colli: ") + plainNumber(data.TotalPackages), 9);
     text(X0 + 24, 218,
-         QStringLiteral("Peso netto: ") + plat::Format(data.TotalWeight, QStringLiteral("#0.00")) +
+         QStringLiteral("Peso netto: ") + FormatWeight(PrintedNetWeight(data.Document)) +
              QStringLiteral("kg"),
          9);
     for (int k = 0; k < 3; ++k)

@@ -298,7 +298,7 @@ void ZFatture::build() {
     connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
     for (QWidget* w :
          std::initializer_list<QWidget*>{MList2, ListNA, Paginax2, Personalizzata, Stampale, Tutte,
-                                         Check1, Check2, Command6, Command2})
+                                         Check1, Completa, Check2, Command6, Command2})
         w->installEventFilter(this);
 }
 
@@ -380,7 +380,7 @@ bool ZFatture::Form_Load() {
             Form_Unload();
             return false;
         }
-        Label2->setText(QString::number(leftOut) + QStringLiteral(" Esclusi"));
+        Label2->setText(CountOf(leftOut, QStringLiteral("Escluso"), QStringLiteral("Esclusi")));
     } else {
         Label2->setText(QStringLiteral("0 Esclusi"));
     }
@@ -470,6 +470,8 @@ bool ZFatture::eventFilter(QObject* watched, QEvent* event) {
              QStringLiteral("Scrive tutte le fatture in formato Testo su disco")},
             {QStringLiteral("Check1"),
              QStringLiteral("Stampa le fatture con grafica (alternativa)")},
+            {QStringLiteral("Completa"),
+             QStringLiteral("Grafica Completa, insieme a Personalizzata o Personalizzata 2")},
             {QStringLiteral("Check2"), QStringLiteral("Stampa solo le fatture degli esclusi")},
             {QStringLiteral("Command6"), QStringLiteral("Opzioni predefinite")},
             {QStringLiteral("Command2"), QString()},
@@ -603,7 +605,9 @@ void ZFatture::Command6_Click() {
 }
 
 void ZFatture::Command7_Click() {
+    // The report run writes text pages: no graphic layout goes with it.
     Personalizzata->setChecked(false);
+    Completa->setChecked(false);
     Stampale->setChecked(false);
     Tutte->setChecked(true);
     Paginax2->setChecked(false);
@@ -618,6 +622,19 @@ bool ZFatture::anyCustomLayout() const {
 
 bool ZFatture::exactlyOneCustomLayout() const {
     return Personalizzata->isChecked() != Check1->isChecked();
+}
+
+bool ZFatture::refuseCompleteLayoutAlone() {
+    if (!Completa->isChecked() || anyCustomLayout()) return false;
+    plat::MsgBox(QStringLiteral("\"Completa\" stampa con la grafica Completa solo insieme a "
+                                "\"Personalizzata\" o \"Personalizzata 2\".") +
+                     CRLF +
+                     QStringLiteral("Spuntare anche una delle due, oppure togliere la spunta a "
+                                    "\"Completa\" per i documenti in formato testo.") +
+                     CRLF + QStringLiteral("Nulla è stato stampato."),
+                 plat::vbExclamation);
+    SetFormBusy(this, true);
+    return true;
 }
 
 int ZFatture::copies() const {
@@ -656,7 +673,7 @@ void ZFatture::Command3_Click() {
         SetFormBusy(this, true);
         return;
     }
-    if (!anyCustomLayout()) Completa->setChecked(false);
+    if (refuseCompleteLayoutAlone()) return;
     if (ListNA->count() > 0 && FirstUnnumberedEntry(CreditNoteEntries) > 0) {
         plat::MsgBox(UnnumberedDocumentsText(DocumentKind::CreditNote), plat::vbExclamation);
         SetFormBusy(this, true);
@@ -737,9 +754,10 @@ void ZFatture::Command3_Click() {
         plat::MsgBox(QStringLiteral("quanto richiesto è stato fatto...."), plat::vbInformation);
     else
         plat::MsgBox(QStringLiteral("Non tutto è stato fatto: ") +
-                         QString::number(runProblems_.size()) +
-                         QStringLiteral(" problemi (vedere i messaggi precedenti); ") +
-                         done.countsText() + QLatin1Char('.'),
+                         CountOf(runProblems_.size(), QStringLiteral("problema"),
+                                 QStringLiteral("problemi")) +
+                         QStringLiteral(" (vedere i messaggi precedenti); ") + done.countsText() +
+                         QLatin1Char('.'),
                      plat::vbExclamation);
 }
 
@@ -765,8 +783,8 @@ void ZFatture::printSelected(DocumentKind kind) {
     QListWidget* list = invoice ? MList2 : ListNA;
     InvoiceFlags().CompleteInvoiceLayout = Completa->isChecked() ? kTrue : kFalse;
     InvoiceFlags().CustomInvoiceLayout = Personalizzata->isChecked() ? kTrue : kFalse;
-    if (!anyCustomLayout()) Completa->setChecked(false);
     if (list->count() == 0 || list->currentRow() < 0) return;
+    if (refuseCompleteLayoutAlone()) return;
     if (!Stampale->isChecked() && !anyCustomLayout()) {
         openInvoiceFolder();
         SetFormBusy(this, true);

@@ -145,6 +145,10 @@ private:
     int copies() const;
     bool anyCustomLayout() const;
     bool exactlyOneCustomLayout() const;
+    // "Completa" chooses the layout Completa only together with one of the
+    // custom layouts. Ticked alone it would be ignored: the agent is told why
+    // and the box stays as the agent left it. True when so refused.
+    bool refuseCompleteLayoutAlone();
     void openInvoiceFolder();
     void setCaption(const QString& text);
     void problem(const QString& text);

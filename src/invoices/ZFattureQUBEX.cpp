@@ -599,14 +599,17 @@ void ZFattureQUBEX::printOne(DocumentKind kind) {
     const OperatorPrintJob j = job(&ok);
     if (!ok) return;
     const TextTable& entries = invoice ? InvoiceEntries : CreditNoteEntries;
-    const QStringList problems = PrintOneOperatorDocument(
-        Data().DayBookTable, entries, entries(EntryField::Code, list->currentRow() + 1), kind, j,
-        &outcomes_);
+    const QString code = entries(EntryField::Code, list->currentRow() + 1);
+    const QStringList problems =
+        PrintOneOperatorDocument(Data().DayBookTable, entries, code, kind, j, &outcomes_);
     if (!problems.isEmpty()) plat::MsgBox(problems.join(CRLF), plat::vbExclamation);
-    if (invoice) {
-        MList2->setCurrentRow(0);
+    // The list stays on the document just printed, found by its customer,
+    // and the boxes show it: the agent goes on from there.
+    if (const int row = EntryOfCustomer(entries, code); row > 0) list->setCurrentRow(row - 1);
+    if (invoice)
         ShowInvoiceMode();
-    }
+    else
+        ShowCreditNoteMode();
     SetFormBusy(this, true);
     plat::MsgBox(invoice ? QStringLiteral("Pronto per nuova operazione....")
                          : QStringLiteral("Pronto per nuova operazione..."),

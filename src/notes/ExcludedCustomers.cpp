@@ -1,6 +1,7 @@
 #include "notes/ExcludedCustomers.h"
 
 #include "core/Globals.h"
+#include "core/TextHelpers.h"
 #include "platform/Dialogs.h"
 #include "store/RecordFields.h"
 
@@ -35,8 +36,9 @@ QStringList ShowExcludedCustomers(QListWidget* list, QAction* menu) {
     }
     if (menu) menu->setText(QStringLiteral("Esclusi=") + QString::number(codes.size()));
     if (!codes.isEmpty())
-        plat::MsgBox(QStringLiteral("numero ") + QString::number(codes.size()) +
-                         QStringLiteral(" clienti esclusi"),
+        plat::MsgBox(QStringLiteral("numero ") + CountOf(codes.size(),
+                                                         QStringLiteral("cliente escluso"),
+                                                         QStringLiteral("clienti esclusi")),
                      plat::vbInformation);
     return codes;
 }

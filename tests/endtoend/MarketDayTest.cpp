@@ -844,13 +844,13 @@ TEST_F(MarketDay, FromTheFirstSaleToTheLastDocument) {
         "OK per salvare 7 dati immessi...",
         "OK per stampare tutti i Conti Vendita...",
         "fatto...",
-        "numero 1 clienti esclusi",
+        "numero 1 cliente escluso",
         "Stampante ORIZZONTALE",
         "quanto richiesto è stato fatto....",
         "Stampante ORIZZONTALE",
         "Pronto per nuova operazione...",
         "Per salvare i numeri di fattura",
-        "numero 1 clienti esclusi",
+        "numero 1 cliente escluso",
         // The printed notes, then the market export: each says once that the
         // excluded customer's line is left out.
         "trovato 00111 - Mensa Aziendale Cantieri Navali Orvanta\r\ncliente escluso: la sua riga "

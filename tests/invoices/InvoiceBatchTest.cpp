@@ -341,7 +341,7 @@ TEST_F(InvoiceBatch, FailedPagesKeepTheirNumberAndAreToldOnce) {
     Firm().AgentCode = "00077";
     ASSERT_EQ(done.problems.size(), 1) << done.problems.join('\n').toStdString();
     EXPECT_TRUE(done.problems[0].contains("00123"));
-    EXPECT_TRUE(done.problems[0].contains("altri 1"));
+    EXPECT_TRUE(done.problems[0].contains("questo e un altro)"));
     // The numbers stay given: a reprint gives the same ones, and the counter
     // will not give them again.
     EXPECT_EQ(numbersInDayFile()["FAT 00123"], "00051");
@@ -871,6 +871,26 @@ TEST_F(InvoiceBatch, AssemblingAnEntry) {
                                                       : doc.data.CreditNoteNumberText,
                       c.number);
         }
+    }
+}
+
+// Failures of one kind are told once, and the count of the others agrees
+// with its noun.
+TEST(FailureSummaryText, TellsTheFirstFailureAndHowManyMore) {
+    const struct {
+        int failures;
+        QStringList texts;
+    } cases[] = {
+        {0, {}},
+        {1, {"guasto 1"}},
+        {2, {"guasto 1\r\n(Documenti non stampati: 2, questo e un altro)"}},
+        {3, {"guasto 1\r\n(Documenti non stampati: 3, questo e altri 2)"}},
+    };
+    for (const auto& c : cases) {
+        FailureSummary summary(QStringLiteral("Documenti non stampati"));
+        for (int i = 1; i <= c.failures; ++i)
+            summary.add(QStringLiteral("guasto %1").arg(i));
+        EXPECT_EQ(summary.texts(), c.texts) << c.failures;
     }
 }
 

@@ -426,7 +426,7 @@ TEST_F(OperatorBatch, TotalsGridWithCostsOnTheLastPageOnly) {
     EXPECT_FALSE(pageTexts(1).contains("94,70"));
     EXPECT_TRUE(pageTexts(1).contains("Continua ..."));
     EXPECT_TRUE(pageTexts(2).contains("10,00"));
-    EXPECT_TRUE(pageTexts(2).contains("Peso netto: 6,00kg"));
+    EXPECT_TRUE(pageTexts(2).contains("Peso netto: 6,000kg"));
 }
 
 class OperatorWindow : public OperatorBatch {

@@ -197,6 +197,54 @@ TEST(PageFiles, CreditNoteTitleAndLongTexts) {
     EXPECT_TRUE(page[18].contains("-5,00"));
 }
 
+// The title line names what the document refers to under the right word:
+// an invoice its transport documents, a credit note the invoice it corrects,
+// once, whatever prefix the editor gave the reference; the page counter
+// keeps its columns (124 on), which the page printer and other programs read.
+TEST(PageFiles, TitleLineNamesTheReferenceUnderItsOwnWord) {
+    const struct {
+        const char* name;
+        DocumentKind kind;
+        QString transportRefs;
+        QStringList invoiceRefs; // the credit-note lines' references
+        QString reference;       // what follows the date in the title
+    } cases[] = {
+        {"fattura", DocumentKind::Invoice, "019 (ddt)", {}, "Rif. Doc. 019"},
+        {"fattura senza DDT", DocumentKind::Invoice, "", {}, ""},
+        {"nota di credito",
+         DocumentKind::CreditNote,
+         "Rif.Fat. 9 - 12/12/26",
+         {"Rif.Fat. 9 - 12/12/26"},
+         "Riferimento fattura: 9 - 12/12/26"},
+        {"forma breve dell'editor",
+         DocumentKind::CreditNote,
+         "R.Fat. 1234 - 12/01/2026",
+         {"R.Fat. 1234 - 12/01/2026"},
+         "Riferimento fattura: 1234 - 12/01/2026"},
+        // Two invoices do not fit the caption: the editor's short word.
+        {"due fatture",
+         DocumentKind::CreditNote,
+         "Rif.Fat. 9 - 12/12/2026",
+         {"Rif.Fat. 9 - 12/12/2026", "Rif.Fat. 11 - 13/12/2026", "Rif.Fat. 9 - 12/12/2026"},
+         "Rif.Fat. 9 - 12/12/2026, 11 - 13/12/2026"},
+        {"nota senza fattura", DocumentKind::CreditNote, "", {""}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool credit = c.kind == DocumentKind::CreditNote;
+        DocumentPrintData d = document(std::max(1, int(c.invoiceRefs.size())), credit ? -5 : 5);
+        d.TransportRefsText = c.transportRefs;
+        d.CreditNoteNumberText = "NA002";
+        for (int i = 0; i < c.invoiceRefs.size(); ++i)
+            d.Lines[i].CreditReference = c.invoiceRefs[i];
+        const QString title = DocumentPageLines(d, c.kind, context(), 1)[1];
+        const QString heading = QString(" MERCATO ITTICO ALL'INGROSSO") + QString(10, ' ') +
+                                (credit ? "NOTA di CREDITO N.NA002" : "FATTURA N.00042") +
+                                " del  15/01/2024 " + c.reference;
+        EXPECT_EQ(title, heading.leftJustified(123, ' ') + "pag. 1/1");
+    }
+}
+
 TEST(PageFiles, ExtendedInvoicesShowMergeCodes) {
     DocumentPrintData d = document(1);
     d.Lines[0].MergeCodes = "OTB T2 FRE*INT WHL";

@@ -6,6 +6,7 @@
 #include "invoices/TransportLayout.h"
 #include "invoices/GraphicLayouts.h"
 
+#include "core/Numbers.h"
 #include "core/PrintHelpers.h"
 #include "core/TextHelpers.h"
 #include "DemoTexts.h"
@@ -103,6 +104,56 @@ TEST_F(TransportLayoutTest, EveryTextIsPrintedWholeInsideTheSheet) {
         for (const QString& text : whole)
             EXPECT_TRUE(PrintedWhole(joined, text)) << text.toStdString();
         EXPECT_EQ(TextsPastTheSheet(doc, 202, FittedTextFloorPoints), QStringList());
+    }
+}
+
+// The net weight under the goods is what the printed lines add up to, to the
+// gram: never a total rounded to ten grams, nor one that sums weights the
+// lines show rounded otherwise.
+TEST_F(TransportLayoutTest, TheNetWeightIsTheSumOfThePrintedLines) {
+    const struct {
+        QList<double> weights;
+        const char* netWeight;
+    } cases[] = {
+        {{12.345, 24.948}, "Peso netto: 37,293kg"},
+        {{10.5, 18.625}, "Peso netto: 29,125kg"},
+        {{0.1, 0.2, 0.3}, "Peso netto: 0,600kg"},
+        // Lines typed past the gram print rounded; the total adds the
+        // rounded lines (1,235 + 1,235), not the typed ones (2,469).
+        {{1.2345, 1.2345}, "Peso netto: 2,470kg"},
+        {{999.9995, 0.001}, "Peso netto: 1.000,001kg"},
+        {{7}, "Peso netto: 7,000kg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.netWeight);
+        rec->clear();
+        OperatorPrintData d = data(4.5);
+        const DocumentLine model = d.Document.Lines.first();
+        d.Document.Lines.clear();
+        d.PackagesText.clear();
+        for (double w : c.weights) {
+            DocumentLine l = model;
+            l.Weight = w;
+            d.Document.Lines << l;
+            d.PackagesText << QStringLiteral("1");
+            d.TotalWeight += w;
+        }
+        bool ok = false;
+        PrintDocumentWithTransport(d, TransportBlock{}, false, nullptr, &ok);
+        ASSERT_TRUE(ok);
+        const QStringList drawn = rec->documents().last().texts();
+        EXPECT_TRUE(drawn.contains(QString::fromUtf8(c.netWeight)))
+            << drawn.join("|").toStdString();
+        // What the lines show, read back from the paper and added up in grams.
+        qint64 grams = 0;
+        for (const DocumentLine& l : d.Document.Lines) {
+            const QString shown = FormatWeight(l.Weight);
+            ASSERT_TRUE(drawn.contains(shown)) << shown.toStdString();
+            grams += QString(shown).remove(QLatin1Char('.')).remove(QLatin1Char(',')).toLongLong();
+        }
+        EXPECT_EQ(QStringLiteral("Peso netto: ") + FormatWeight(double(grams) / 1000) +
+                      QStringLiteral("kg"),
+                  QString::fromUtf8(c.netWeight));
     }
 }
 

@@ -224,15 +224,29 @@ TEST_F(TransportReferenceLayouts, CreditNoteReferenceSaysInvoiceOnce) {
                                     .invoiceRef = "Rif.Fat. 9 - 12/12/26"}});
     const DocumentPrintData d = assemble(dayBook, DocumentKind::CreditNote);
     QList<QStringList> printed;
-    for (GraphicLayout layout : {GraphicLayout::CreditNoteWithHeader, GraphicLayout::Generic,
-                                 GraphicLayout::CustomLayout2, GraphicLayout::Complete})
+    for (GraphicLayout layout :
+         {GraphicLayout::CreditNoteWithHeader, GraphicLayout::Generic, GraphicLayout::CustomLayout1,
+          GraphicLayout::CustomLayout2, GraphicLayout::Complete})
         printed << graphic(layout, d, DocumentKind::CreditNote);
     printed << operatorPage(d, DocumentKind::CreditNote);
+    printed << pageFile(d, DocumentKind::CreditNote);
     for (int i = 0; i < printed.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_TRUE(printed[i].contains(QStringLiteral("Riferimento fattura: 9 - 12/12/26")));
-        for (const QString& t : printed[i])
-            EXPECT_FALSE(t.contains(QStringLiteral("Riferimento fattura: Rif"))) << t.toStdString();
+        // The heading names the invoice once, as an invoice: never under a
+        // transport document's caption, never with the editor's prefix too.
+        // (The framed credit-note layout also heads each row with the row's
+        // own reference, "Rif.Fat. ..." standing alone.)
+        int heading = 0;
+        for (const QString& t : printed[i]) {
+            if (!t.contains(QStringLiteral("9 - 12/12/26"))) continue;
+            heading += t.contains(QStringLiteral("Riferimento fattura: 9 - 12/12/26"));
+            EXPECT_TRUE(t.contains(QStringLiteral("Riferimento fattura: 9 - 12/12/26")) ||
+                        t == QStringLiteral("Rif.Fat. 9 - 12/12/26"))
+                << t.toStdString();
+            for (const char* wrong : {"Rif. Doc.", "ddt. nn.", "fattura: Rif", "Rif.Fat. Rif"})
+                EXPECT_FALSE(t.contains(QLatin1String(wrong))) << t.toStdString();
+        }
+        EXPECT_EQ(heading, 1);
     }
 }
 

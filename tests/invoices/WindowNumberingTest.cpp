@@ -6,6 +6,7 @@
 #include "core/Form.h"
 #include "core/LastNumbers.h"
 #include "InvoiceFixture.h"
+#include "invoices/InvoiceWindowFlows.h"
 #include "invoices/ZFatture.h"
 #include "invoices/ZFattureQUBEX.h"
 #include "platform/Dialogs.h"
@@ -525,6 +526,89 @@ TEST_F(WindowRegister, AnnullingNamesTheIssuedDocumentsTheListLeavesOut) {
 }
 
 } // namespace
+
+// A number typed with "Modifica FAT" / "Modifica NA" goes on the customer's
+// rows with its counter: when the document's print then fails (here its
+// customer is not in the registry) the rows and the stored last number still
+// agree, and the next save of the day puts both on disk together, so the
+// number is never given to another document.
+TEST_F(WindowRegister, ATypedNumberGoesWithItsCounterWhenThePrintFails) {
+    struct Door {
+        const char* name;
+        std::function<void(DocumentKind, const QString&)> select;
+        std::function<void(DocumentKind)> dblClick;
+    };
+    const auto select = [](auto& w, DocumentKind kind, const QString& code) {
+        const bool invoice = kind == DocumentKind::Invoice;
+        invoice ? w.ShowInvoiceMode() : w.ShowCreditNoteMode();
+        const int row = EntryOfCustomer(invoice ? w.InvoiceEntries : w.CreditNoteEntries, code);
+        ASSERT_GT(row, 0);
+        (invoice ? w.MList2 : w.ListNA)->setCurrentRow(row - 1);
+    };
+    const Door doors[] = {
+        {"invoice window",
+         [&](DocumentKind kind, const QString& code) {
+             ZFatture& w = TheForm<ZFatture>();
+             w.Stampale->setChecked(true);
+             select(w, kind, code);
+         },
+         [](DocumentKind kind) {
+             ZFatture& w = TheForm<ZFatture>();
+             kind == DocumentKind::Invoice ? w.MList2_DblClick() : w.ListNA_DblClick();
+         }},
+        {"operator window",
+         [&](DocumentKind kind, const QString& code) {
+             select(TheForm<ZFattureQUBEX>(), kind, code);
+         },
+         [](DocumentKind kind) {
+             ZFattureQUBEX& w = TheForm<ZFattureQUBEX>();
+             kind == DocumentKind::Invoice ? w.MList2_DblClick() : w.ListNA_DblClick();
+         }},
+    };
+    const struct {
+        DocumentKind kind;
+        const char* typed;
+        const char* mark;   // "FAT 00300" or "NAC 00300"
+        const char* number; // as the rows carry it
+        int fileLine;       // the counter's line of _2020_ncv.txt (from 0)
+        qint32 counter;
+    } cases[] = {
+        {DocumentKind::Invoice, "45", "FAT 00300", "00045", 4, 45},
+        {DocumentKind::CreditNote, "12", "NAC 00300", "NA012", 3, 12},
+    };
+    for (size_t i = 0; i < std::size(doors); ++i) {
+        for (const auto& c : cases) {
+            const bool invoice = c.kind == DocumentKind::Invoice;
+            SCOPED_TRACE(std::string(doors[i].name) + (invoice ? ": invoice" : ": credit note"));
+            const WindowUnderTest& w = kWindows[i];
+            savedDay();
+            Data().Customers(CustomerField::Code, 3) = "00399"; // 00300 no longer known
+            ASSERT_TRUE(w.open());
+            (invoice ? w.correctInvoice : w.correctCreditNote)(
+                EntryOfCustomer(invoice ? w.invoices() : w.creditNotes(), "00300") - 1,
+                QString::fromUtf8(c.typed));
+            doors[i].select(c.kind, "00300");
+            for (int k = 0; k < 4; ++k)
+                DialogScript::answer(plat::vbOK);
+            doors[i].dblClick(c.kind);
+            EXPECT_TRUE(DialogScript::messages().join('\n').contains("00300"))
+                << DialogScript::messages().join('|').toStdString();
+            EXPECT_TRUE(rec->documents().isEmpty());
+            DialogScript::clear();
+            // In memory the rows and the counter agree at once...
+            EXPECT_EQ(marksOf(Data().DayBookTable).value(c.mark), c.number);
+            EXPECT_EQ(invoice ? Numbers().LastInvoiceNumber : Numbers().LastCreditNoteNumber,
+                      c.counter);
+            // ... and a plain save of the day writes both.
+            ASSERT_TRUE(SaveDayBook());
+            EXPECT_EQ(marksOnDisk().value(c.mark), c.number);
+            const QStringList counters =
+                QString::fromLatin1(disk().value("_2020_ncv.txt")).split("\r\n");
+            EXPECT_EQ(counters.value(c.fileLine), QString::number(c.counter));
+            w.unload();
+        }
+    }
+}
 
 // Printing one document issues it: its question has Cancel as the default,
 // and Cancel prints nothing and writes nothing.

@@ -6,6 +6,7 @@
 #include "core/Form.h"
 #include "core/LastNumbers.h"
 #include "InvoiceFixture.h"
+#include "invoices/InvoiceWindowFlows.h"
 #include "invoices/OperatorRecord.h"
 #include "invoices/PageFiles.h"
 #include "invoices/TransactionFile.h"
@@ -46,6 +47,9 @@ protected:
     void SetUp() override {
         StartVals().QuorReportFolder = fx.app.file("_ReportQuor");
         Settings().QuorReport = kTrue;
+        freshDayBook();
+    }
+    static void freshDayBook() {
         Data().DayBookTable = DayBookOf({
             {"0001", "Zeta Pesca", "00300", "Orata", "37.2", "2", "10", "10", "1"},
             {"0002", "Bar Marino", "00123", "Spigola", "37.2", "1", "12", "10", "2"},
@@ -558,6 +562,11 @@ TEST_F(OperatorWindowUse, CaptionsLabelsAndSelectionFollowTheActiveList) {
     }
     w.ShowCreditNoteMode();
     EXPECT_GE(w.Label1[3]->width(), CaptionWidth(w.Label1[3]));
+    // The credit note's reference box is captioned as the invoice it names.
+    EXPECT_EQ(w.Label1[2]->text(), "rif. fattura");
+    EXPECT_GE(w.Label1[2]->width(), CaptionWidth(w.Label1[2]));
+    w.ShowInvoiceMode();
+    EXPECT_EQ(w.Label1[2]->text(), "riferimento DDT");
     // Kept for a look at the window when asked for.
     const QString keep = qEnvironmentVariable("VELMO_KEEP_SHOTS");
     if (!keep.isEmpty()) w.grab().save(keep + "/ZFattureQUBEX.png");
@@ -624,6 +633,39 @@ TEST_F(OperatorWindowUse, ADocumentPrintedAloneIsRecordedWithItsPrintedTotal) {
     ASSERT_TRUE(
         plat::ReadLines(TransactionFilePath(Paths().BankFolder, "00077", "20240115"), &bank));
     EXPECT_EQ(bank.filter("00123").size(), 1) << bank.join('|').toStdString();
+}
+
+// After a print, printed or refused, the list stays on the document the
+// agent chose, and the boxes show it: a correction typed next goes to it.
+TEST_F(OperatorWindowUse, APrintLeavesTheListOnThePrintedDocument) {
+    const struct {
+        const char* what;
+        bool known; // the customer is in the registry
+        int printed;
+    } cases[] = {{"customer not in the registry", false, 0}, {"printed", true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rec->clear();
+        freshDayBook();
+        Numbers() = LastNumbers{0, 0, 3, 49};
+        Data().Customers(CustomerField::Code, 2) = c.known ? "00205" : "00299";
+        ZFattureQUBEX& w = open();
+        numberAll(w, "50", "4");
+        w.ShowInvoiceMode();
+        const int row = EntryOfCustomer(w.InvoiceEntries, "00205");
+        ASSERT_GT(row, 1); // not the first line: a jump to it shows
+        w.MList2->setCurrentRow(row - 1);
+        for (int k = 0; k < 3; ++k)
+            DialogScript::answer(plat::vbOK);
+        w.MList2_DblClick();
+        DialogScript::clear();
+        EXPECT_EQ(rec->documents().size(), c.printed);
+        EXPECT_EQ(w.MList2->currentRow(), EntryOfCustomer(w.InvoiceEntries, "00205") - 1);
+        EXPECT_EQ(w.Text1[1]->text(), "Trattoria Lido");
+        EXPECT_EQ(w.Text1[3]->text(), w.InvoiceEntries(EntryField::Number, row));
+        w.Form_Unload();
+        UnloadForm<ZFattureQUBEX>();
+    }
 }
 
 // A document printed alone rewrites record, report and bank file as one

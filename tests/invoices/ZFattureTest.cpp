@@ -172,11 +172,12 @@ TEST_F(InvoiceWindow, AnEmptyDayIsRefused) {
 
 TEST_F(InvoiceWindow, ExcludedCustomersAreLeftOutOrListedAlone) {
     Data().Customers(CustomerField::Excluded, 2) = "ESCLUSO"; // 00205
-    DialogScript::answer(plat::vbOK);                         // numero 1 clienti esclusi
+    DialogScript::answer(plat::vbOK);                         // numero 1 cliente escluso
     ZFatture& w = open();
-    EXPECT_EQ(DialogScript::messages().first(), "numero 1 clienti esclusi");
+    // One excluded customer is told in the singular, two in the plural.
+    EXPECT_EQ(DialogScript::messages().first(), "numero 1 cliente escluso");
     EXPECT_EQ(lines(w.MList2), (QStringList{"00123", "00300"}));
-    EXPECT_EQ(w.Label2->text(), "1 Esclusi");
+    EXPECT_EQ(w.Label2->text(), "1 Escluso");
     EXPECT_EQ(w.MenuEsclusi->text(), "Esclusi=1");
     // The entry does what it says: it names them.
     ASSERT_TRUE(w.MenuEsclusi->isVisible());
@@ -238,6 +239,7 @@ TEST_F(InvoiceWindow, CorrectionsAreNormalisedAndWrittenBack) {
     w.ShowCreditNoteMode();
     EXPECT_EQ(w.windowTitle(), "Stampa Note di Accredito del 15/01/2024");
     EXPECT_EQ(w.Label1[3]->text(), "num.Nota acc.");
+    EXPECT_EQ(w.Label1[2]->text(), "rif. fattura");
     EXPECT_EQ(w.Text1[2]->text(), "FAT 00039");
     w.Text1[3]->setText("na5");
     w.ModificaNA_Click();
@@ -389,7 +391,7 @@ TEST_F(InvoiceWindow, SavedPagesThatDoNotPrintAreToldAndTheRunIsNotCalledDone) {
         ASSERT_EQ(m.size(), 3) << m.join("\n|").toStdString();
         EXPECT_TRUE(m[1].startsWith(c.told)) << m[1].toStdString();
         EXPECT_TRUE(m[1].contains(c.more)) << m[1].toStdString();
-        EXPECT_TRUE(m[2].startsWith("Non tutto è stato fatto: 1 problemi")) << m[2].toStdString();
+        EXPECT_TRUE(m[2].startsWith("Non tutto è stato fatto: 1 problema (")) << m[2].toStdString();
     }
     closeWindow(w);
 }
@@ -448,7 +450,8 @@ TEST_F(InvoiceWindow, ABadRowStopsItsDocumentOnlyAndIsNamed) {
     EXPECT_TRUE(m.contains(
         "Peso \"kg?\" non numerico alla riga 0003 del cliente 00205: documento non stampato."));
     EXPECT_TRUE(m.contains("Il cliente 00300 non è stato trovato..."));
-    EXPECT_TRUE(m.last().startsWith("Non tutto è stato fatto"));
+    EXPECT_TRUE(m.last().startsWith("Non tutto è stato fatto: 2 problemi ("))
+        << m.last().toStdString();
     // Only the sound invoice and the credit note were written, and only the
     // written invoice's rows carry its number.
     EXPECT_EQ(plat::ListFolder(fx.folder(), "*_FAT_*.txt").size(), 1);
@@ -475,7 +478,7 @@ TEST_F(InvoiceWindow, PageFilesThatCannotBeWrittenAreToldOnceAndKeepTheirNumbers
     DialogScript::answer(plat::vbOK); // final
     w.Command3_Click();
     const QStringList m = DialogScript::messages();
-    EXPECT_TRUE(m.last().startsWith("Non tutto è stato fatto: 1 problemi"));
+    EXPECT_TRUE(m.last().startsWith("Non tutto è stato fatto: 1 problema ("));
     EXPECT_TRUE(
         m[m.size() - 2].startsWith("Errore durante la scrittura del documento del cliente "));
     EXPECT_TRUE(m[m.size() - 2].contains("questo e altri 3")) << m[m.size() - 2].toStdString();
@@ -687,14 +690,11 @@ TEST_F(InvoiceWindow, DoubleClickPrintsOneInvoiceAsTextPagesOnALandscapeSheet) {
     DialogScript::input("41");
     w.MenuNumAuto_Click();
     w.Stampale->setChecked(true);
-    w.Completa->setChecked(true);
     w.Combo2->setCurrentIndex(1);
     w.MList2->setCurrentRow(1); // 00205
     DialogScript::answer(plat::vbOK);
     DialogScript::answer(plat::vbOK);
     w.MList2_DblClick();
-    EXPECT_FALSE(w.Completa->isChecked());
-    EXPECT_EQ(InvoiceFlags().CompleteInvoiceLayout, kTrue);
     EXPECT_TRUE(DialogScript::log()[DialogScript::log().size() - 2].text.startsWith(
         "Stampante ORIZZONTALE\r\n\r\nOK per stampare questa fattura ...\r\n\r\nOK per "
         "continuare..."));
@@ -707,6 +707,74 @@ TEST_F(InvoiceWindow, DoubleClickPrintsOneInvoiceAsTextPagesOnALandscapeSheet) {
             EXPECT_EQ(field(DayField::InvoiceNumber, r), "00042");
         }
     closeWindow(w);
+}
+
+// "Completa" chooses the layout Completa together with a custom layout.
+// Ticked alone it cannot be honoured: the double click and the batch say so
+// and print nothing, and the box keeps the agent's tick.
+TEST_F(InvoiceWindow, CompletaAloneIsToldAndKeptWithACustomLayoutItPrints) {
+    const QString told = QStringLiteral(
+        "\"Completa\" stampa con la grafica Completa solo insieme a \"Personalizzata\" o "
+        "\"Personalizzata 2\".");
+    enum Command { InvoiceClick, CreditNoteClick, Batch };
+    const struct {
+        const char* what;
+        Command command;
+        bool print;    // "Stampa"
+        bool custom;   // "Personalizzata"
+        int documents; // printed
+    } cases[] = {
+        {"fattura, Stampa", InvoiceClick, true, false, 0},
+        {"fattura, senza Stampa", InvoiceClick, false, false, 0},
+        {"nota di credito", CreditNoteClick, true, false, 0},
+        {"tutte", Batch, true, false, 0},
+        {"fattura con Personalizzata", InvoiceClick, true, true, 1},
+    };
+    Settings().CompleteFooter[1] = QStringLiteral("piede della Completa");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rec->clear();
+        DialogScript::clear();
+        ZFatture& w = open();
+        DialogScript::input("41");
+        w.MenuNumAuto_Click();
+        DialogScript::input("7");
+        w.MenuAutoNA_Click();
+        DialogScript::clear(); // from the second case on, the lists keep their numbers
+        plat::LaunchRecorder launches;
+        w.Stampale->setChecked(c.print);
+        w.Personalizzata->setChecked(c.custom);
+        w.Check1->setChecked(false);
+        w.Completa->setChecked(true);
+        w.Tutte->setChecked(c.command == Batch);
+        w.MList2->setCurrentRow(1); // 00205
+        for (int k = 0; k < 3; ++k)
+            DialogScript::answer(plat::vbOK);
+        if (c.command == InvoiceClick) w.MList2_DblClick();
+        if (c.command == CreditNoteClick) {
+            w.ShowCreditNoteMode();
+            w.ListNA_DblClick();
+        }
+        if (c.command == Batch) w.Command3_Click();
+        const QStringList m = DialogScript::messages();
+        EXPECT_TRUE(w.Completa->isChecked());
+        EXPECT_EQ(rec->documents().size(), c.documents);
+        if (c.documents == 0) {
+            ASSERT_FALSE(m.isEmpty());
+            EXPECT_TRUE(m.first().startsWith(told)) << m.join('|').toStdString();
+            EXPECT_TRUE(m.first().endsWith("Nulla è stato stampato."));
+            EXPECT_EQ(m.size(), 1) << m.join('|').toStdString();
+            EXPECT_TRUE(launches.launches().isEmpty());
+            EXPECT_TRUE(plat::ListFolder(fx.folder(), "*.txt").isEmpty());
+        } else {
+            EXPECT_FALSE(m.join('|').contains(told));
+            EXPECT_EQ(rec->documents()[0].pages[0].orientation, 1);
+            EXPECT_TRUE(rec->documents()[0].texts().contains("piede della Completa"));
+        }
+        DialogScript::clear();
+        closeWindow(w);
+        UnloadForm<ZFatture>();
+    }
 }
 
 // A double click that prints an invoice again after its price changed,

@@ -59,6 +59,14 @@ TEST_F(ExcludedCustomersTest, TheListHoldsCodesWhoseFlagIsLongerThanThreeCharact
     EXPECT_EQ(DialogScript::messages(), QStringList{"numero 3 clienti esclusi"});
     EXPECT_EQ(DialogScript::log().last().buttons, plat::vbInformation);
 
+    // One excluded customer is told in the singular.
+    Data().Customers(CustomerField::Excluded, 4) = QStringLiteral("-"); // 00400
+    Data().Customers(CustomerField::Excluded, 6) = QStringLiteral("-"); // 00500
+    DialogScript::clear();
+    DialogScript::answer(plat::vbOK);
+    EXPECT_EQ(ShowExcludedCustomers(&list, &menu), QStringList{"00200 "});
+    EXPECT_EQ(DialogScript::messages(), QStringList{"numero 1 cliente escluso"});
+
     // No excluded customer: no message, "Esclusi=0".
     Data().Customers.resize(CustomerField::Count, 0);
     DialogScript::clear();

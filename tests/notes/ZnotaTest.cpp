@@ -365,7 +365,7 @@ TEST_F(ZnotaTest, ListedExcludedCustomersAreLeftOutOfTheNotes) {
     excluded[1] = QStringLiteral("Bar Escluso");
     excluded[6] = QStringLiteral("ESCLUSO");
     c.appendRow(excluded);
-    DialogScript::answer(plat::vbOK); // "numero 1 clienti esclusi"
+    DialogScript::answer(plat::vbOK); // "numero 1 cliente escluso"
     Znota& w = open();
     EXPECT_EQ(w.MenuEsclusi->text(), QStringLiteral("Esclusi=1"));
     // Bianchi's note has no row left: nothing printed, nothing more said
