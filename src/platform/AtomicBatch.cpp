@@ -1,5 +1,6 @@
 #include "platform/AtomicBatch.h"
 
+#include "platform/Parallel.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "platform/WriteSteps.h"
@@ -12,8 +13,10 @@
 #include <QMap>
 #include <QSet>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include <cerrno>
 #include <cstdio>
@@ -63,6 +66,29 @@ template <class SyncCall> bool syncByName(const QString& name, SyncCall sync, QS
 }
 #endif
 
+// How a list fingerprints its files' contents. Pieces: each piece of
+// kHashPiece bytes gets its BLAKE2b digest and the fingerprint is the
+// digest of those digests in order, so the pieces of a commit's files are
+// hashed side by side while the files are written (a file of megabytes
+// costs its group little time and no read of what was written). Whole: SHA-256
+// of the whole contents, what the lists of the version before wrote
+// ("VELMORINA GRUPPO 2"); a start still finishes those the same way.
+enum class FileHash { Pieces, Whole };
+constexpr qsizetype kHashPiece = qsizetype(1) << 20;
+constexpr QLatin1StringView kWholeHashFirstLine{"VELMORINA GRUPPO 2"};
+
+QByteArray pieceDigest(QByteArrayView piece) {
+    return QCryptographicHash::hash(piece, QCryptographicHash::Blake2b_256);
+}
+
+// The fingerprint from the digests of the pieces, in order.
+QByteArray fingerprintOfPieces(const QList<QByteArray>& digests) {
+    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
+    for (const QByteArray& d : digests)
+        hash.addData(d);
+    return hash.result().toHex();
+}
+
 } // namespace
 
 AtomicBatch::AtomicBatch(Sync sync) : sync_(sync) {}
@@ -111,8 +137,7 @@ bool AtomicBatch::commit() {
             QFileInfo(QString(f->path).replace(QLatin1Char('\\'), QLatin1Char('/'))).path()));
     for (const QString& folder : folders)
         FinishInterruptedGroups(folder, 0);
-    writeTemporaries(files);
-    syncTemporaries(files);
+    writeAndFingerprint(files);
     failBrokenGroups(files);
     putInPlace(files);
     bool all = true;
@@ -215,6 +240,54 @@ void AtomicBatch::writeTemporaries(const QList<File*>& files) {
         // the process's open-file limit if all were kept open.
         tmp.close();
         if (tmp.error() != QFileDevice::NoError) failFile(*f, tmp.errorString());
+    }
+}
+
+void AtomicBatch::writeAndFingerprint(const QList<File*>& files) {
+    // Only a group of several files gets a list, and only its files need a
+    // fingerprint.
+    QHash<int, int> counts;
+    for (const File* f : files)
+        if (f->group >= 0) ++counts[f->group];
+    struct Piece {
+        File* file;
+        qsizetype at, size;
+    };
+    std::vector<Piece> pieces;
+    qint64 total = 0;
+    for (File* f : files) {
+        if (f->group < 0 || counts.value(f->group) < 2) continue;
+        const qsizetype size = f->bytes.size();
+        for (qsizetype at = 0; at < size; at += kHashPiece)
+            pieces.push_back({f, at, std::min(kHashPiece, size - at)});
+        total += size;
+    }
+    const auto io = [&] {
+        writeTemporaries(files);
+        syncTemporaries(files);
+    };
+    if (pieces.empty()) {
+        io();
+    } else {
+        // One task writes and syncs, the others hash: the bytes are only
+        // read, and each digest has its own place.
+        const int hashers = std::min(PieceCount(total, kHashPiece), int(pieces.size()));
+        std::vector<QByteArray> digests(pieces.size());
+        RunTasks(1 + hashers, [&](int task) {
+            if (task == 0) {
+                io();
+                return;
+            }
+            for (size_t p = size_t(task - 1); p < pieces.size(); p += size_t(hashers))
+                digests[p] = pieceDigest(QByteArrayView(
+                    pieces[p].file->bytes.constData() + pieces[p].at, pieces[p].size));
+        });
+        QHash<const File*, QList<QByteArray>> ofFile;
+        for (size_t p = 0; p < pieces.size(); ++p)
+            ofFile[pieces[p].file] << digests[p];
+        for (File* f : files)
+            if (f->group >= 0 && counts.value(f->group) >= 2)
+                f->fingerprint = fingerprintOfPieces(ofFile.value(f));
     }
 }
 
@@ -337,8 +410,10 @@ namespace {
 // "v" when the target existed and was kept or "n" when it is new; TAB
 // between, in UTF-8) and a last line with the fingerprint of every byte
 // before it, so a list that is cut short or changed anywhere is known.
+// The first line tells how the files' fingerprints are made (FileHash);
+// the check line is always SHA-256.
 constexpr QLatin1StringView kListMark{".~vmgruppo"};
-constexpr QLatin1StringView kListFirstLine{"VELMORINA GRUPPO 2"};
+constexpr QLatin1StringView kListFirstLine{"VELMORINA GRUPPO 3"};
 constexpr QLatin1StringView kListCheck{"CONTROLLO "};
 constexpr qsizetype kLetters = 6;
 
@@ -356,12 +431,31 @@ QByteArray fingerprint(QByteArrayView bytes) {
 
 // The fingerprint of a file's contents; nothing when it is missing or
 // cannot be read.
-std::optional<QByteArray> fingerprintOfFile(const QString& path) {
+std::optional<QByteArray> fingerprintOfFile(const QString& path, FileHash how) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&f) || f.error() != QFileDevice::NoError) return std::nullopt;
-    return hash.result().toHex();
+    if (how == FileHash::Whole) {
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        if (!hash.addData(&f) || f.error() != QFileDevice::NoError) return std::nullopt;
+        return hash.result().toHex();
+    }
+    QList<QByteArray> digests;
+    QByteArray piece(kHashPiece, Qt::Uninitialized);
+    for (;;) {
+        // A piece is read whole, however the system hands out the bytes.
+        qsizetype filled = 0;
+        while (filled < kHashPiece) {
+            const qint64 n = f.read(piece.data() + filled, kHashPiece - filled);
+            if (n < 0) return std::nullopt;
+            if (n == 0) break;
+            filled += qsizetype(n);
+        }
+        if (filled == 0) break;
+        digests << pieceDigest(QByteArrayView(piece.constData(), filled));
+        if (filled < kHashPiece) break;
+    }
+    if (f.error() != QFileDevice::NoError) return std::nullopt;
+    return fingerprintOfPieces(digests);
 }
 
 bool isThere(const QString& path) {
@@ -428,7 +522,8 @@ struct Member {
     QString keep; // the kept old file ("v") or the mark of a new one ("n")
     bool existed = false;
     int group = 0;
-    QByteArray fingerprint; // of the new contents; empty when not known
+    QByteArray fingerprint;           // of the new contents; empty when not known
+    FileHash hash = FileHash::Pieces; // how its list fingerprints contents
 };
 
 Member memberOf(const QString& target, const QString& letters, bool existed) {
@@ -449,7 +544,7 @@ enum class State { Pending, Done, Old, Conflict };
 
 State stateOf(const Member& m, QString* why) {
     if (isThere(m.temp)) {
-        if (fingerprintOfFile(m.temp) != m.fingerprint) {
+        if (fingerprintOfFile(m.temp, m.hash) != m.fingerprint) {
             *why = QStringLiteral("il file temporaneo non è quello dell'elenco: ") + m.temp;
             return State::Conflict;
         }
@@ -459,15 +554,15 @@ State stateOf(const Member& m, QString* why) {
             return State::Conflict;
         }
         // A target saved again after the list was written keeps that save.
-        if (targetThere &&
-            (!m.existed || fingerprintOfFile(m.target) != fingerprintOfFile(m.keep))) {
+        if (targetThere && (!m.existed || fingerprintOfFile(m.target, m.hash) !=
+                                              fingerprintOfFile(m.keep, m.hash))) {
             *why =
                 QStringLiteral("il file è stato salvato di nuovo dopo l'interruzione: ") + m.target;
             return State::Conflict;
         }
         return State::Pending;
     }
-    return fingerprintOfFile(m.target) == m.fingerprint ? State::Done : State::Old;
+    return fingerprintOfFile(m.target, m.hash) == m.fingerprint ? State::Done : State::Old;
 }
 
 // Puts one file back as it was before its group: the new contents go back
@@ -519,8 +614,11 @@ std::optional<QList<Member>> readList(const QString& listPath, const QString& ro
     if (check != fingerprint(body)) return damaged("controllo non corrispondente");
     QList<QByteArray> lines = body.split('\n');
     lines.removeLast(); // after the last line end
-    if (lines.isEmpty() || lines.first() != QByteArrayView(kListFirstLine))
+    if (lines.isEmpty() || (lines.first() != QByteArrayView(kListFirstLine) &&
+                            lines.first() != QByteArrayView(kWholeHashFirstLine)))
         return damaged("intestazione");
+    const FileHash hash =
+        lines.first() == QByteArrayView(kListFirstLine) ? FileHash::Pieces : FileHash::Whole;
     const QDir folder = QFileInfo(listPath).absoluteDir();
     const QString inside = QDir::cleanPath(root) + QLatin1Char('/');
     const QString realRoot = realPath(root);
@@ -549,6 +647,7 @@ std::optional<QList<Member>> readList(const QString& listPath, const QString& ro
         Member m = memberOf(target, letters, fields[3] == "v");
         m.group = group;
         m.fingerprint = fields[2];
+        m.hash = hash;
         members << m;
     }
     if (!out.isEmpty()) {
@@ -608,13 +707,13 @@ QString targetNames(const QList<Member>& members) {
 QString filesNow(const QList<Member>& members) {
     QStringList out;
     for (const Member& m : members) {
-        const std::optional<QByteArray> now = fingerprintOfFile(m.target);
+        const std::optional<QByteArray> now = fingerprintOfFile(m.target, m.hash);
         QString state;
         if (!isThere(m.target))
             state = m.existed ? QStringLiteral("manca") : QStringLiteral("non c'è, come prima");
         else if (!m.fingerprint.isEmpty() && now == m.fingerprint)
             state = QStringLiteral("nuovo contenuto");
-        else if (m.existed && isThere(m.keep) && now == fingerprintOfFile(m.keep))
+        else if (m.existed && isThere(m.keep) && now == fingerprintOfFile(m.keep, m.hash))
             state = QStringLiteral("com'era prima");
         else if (!m.fingerprint.isEmpty())
             state = QStringLiteral("salvato di nuovo dopo l'interruzione");
@@ -659,7 +758,8 @@ bool putBackByName(const QList<Member>& members, QString* why) {
     bool all = true;
     for (const Member& m : members) {
         if (isThere(m.temp) || !isThere(m.keep)) continue; // not renamed, or nothing to go on
-        if (m.existed && fingerprintOfFile(m.target) == fingerprintOfFile(m.keep)) continue;
+        if (m.existed && fingerprintOfFile(m.target, m.hash) == fingerprintOfFile(m.keep, m.hash))
+            continue;
         AtomicBatch::Step(QStringLiteral("avvio, ripristino ") + m.target);
         QString reason;
         if (!putBack(m, &reason)) {
@@ -1069,7 +1169,7 @@ QString AtomicBatch::writeRenameList(const QList<File*>& files, QSet<int>* liste
     QByteArray bytes = QByteArray(kListFirstLine.data(), kListFirstLine.size()) + '\n';
     for (const File* f : members)
         bytes += folder.relativeFilePath(f->target).toUtf8() + '\t' + QByteArray::number(f->group) +
-                 '\t' + fingerprint(f->bytes) + '\t' + (f->existed ? "v" : "n") + '\n';
+                 '\t' + f->fingerprint + '\t' + (f->existed ? "v" : "n") + '\n';
     bytes += QByteArray(kListCheck.data(), kListCheck.size()) + fingerprint(bytes) + '\n';
     Step(QStringLiteral("elenco ") + path);
     QString why;
@@ -1190,8 +1290,10 @@ void AtomicBatch::putInPlace(const QList<File*>& files) {
     if (!RemoveFile(list)) return; // every group is whole; the start removes it
     // Without the list they are mere leftovers: no folder sync is waited for
     // (the start removes any a power cut brings back).
+    QStringList kept;
     for (const File* f : files)
-        if (!f->keep.isEmpty()) QFile::remove(f->keep);
+        if (!f->keep.isEmpty()) kept << f->keep;
+    writer::RemoveKeptFiles(kept);
 }
 
 } // namespace plat

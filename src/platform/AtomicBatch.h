@@ -176,8 +176,9 @@ private:
         // A later file of the same commit and group writes the same target:
         // this one is not written and takes that one's outcome.
         int supersededBy = -1;
-        QString keep;         // the kept old file, or the mark of a new one
-        bool existed = false; // the target existed when the list was written
+        QByteArray fingerprint; // of the bytes, for the list (listed groups only)
+        QString keep;           // the kept old file, or the mark of a new one
+        bool existed = false;   // the target existed when the list was written
         bool renamed = false;
     };
 
@@ -189,6 +190,9 @@ private:
     void failForGroup(File& f, const QString& cause);
     // The cause naming the files of a group that failed on their own.
     static QString causeOf(const QList<const File*>& failed);
+    // Writes and syncs the temporaries while the fingerprints of the files
+    // a list may name are made from their bytes, side by side.
+    void writeAndFingerprint(const QList<File*>& files);
     void writeTemporaries(const QList<File*>& files);
     // Fails the files of a group of several files that is, or is a link
     // to, a file outside the program folder, where the start cannot finish

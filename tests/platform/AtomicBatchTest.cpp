@@ -6,6 +6,7 @@
 #include "platform/AtomicBatch.h"
 #include "platform/TextFile.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -191,25 +192,33 @@ struct ThreeFileGroup {
     TempAppFolder dir;
     const QStringList names = {"2024_fat/20240115/Operatore/registro.txt",
                                "2024_fat/Report/report.txt", "XBanca/banca.txt"};
+    // Bytes each file's new contents get after its line (none: a line only).
+    QList<qsizetype> padding = {0, 0, 0};
 
     ThreeFileGroup() {
         dir.write(names[0], "vecchio 0\r\n");
         dir.write(names[1], "vecchio 1\r\n");
         QDir().mkpath(dir.file("XBanca"));
     }
+    QByteArray fresh(int i) const {
+        QByteArray bytes = QStringLiteral("nuovo %1\r\n").arg(i).toLatin1();
+        for (qsizetype b = 0; b < padding[i]; ++b)
+            bytes += char('a' + (b * 7 + i) % 26);
+        return bytes;
+    }
     // Commits the new contents; the step hook may stop it.
     bool commit(AtomicBatch::Sync sync = AtomicBatch::Sync::FileSystem) {
         AtomicBatch batch(sync);
         const int group = batch.newGroup();
         for (int i = 0; i < 3; ++i)
-            batch.addLines(dir.file(names[i]), {QStringLiteral("nuovo %1").arg(i)}, group);
+            batch.add(dir.file(names[i]), fresh(i), group);
         return batch.commit();
     }
     // "old", "new", or "mixed" (with what each file holds).
     std::string state() const { return stateIn(dir.path()); }
     // The same of the group's files under another folder (a copy).
     std::string stateIn(const QString& root) const {
-        int fresh = 0;
+        int renewed = 0;
         QByteArray all;
         auto read = [&](int i) {
             QFile f(root + QLatin1Char('/') + names[i]);
@@ -217,11 +226,11 @@ struct ThreeFileGroup {
         };
         for (int i = 0; i < 3; ++i) {
             const QByteArray bytes = read(i);
-            all += bytes + "|";
-            if (bytes == QStringLiteral("nuovo %1\r\n").arg(i).toLatin1()) ++fresh;
+            all += bytes.left(20) + "|";
+            if (bytes == fresh(i)) ++renewed;
         }
-        if (fresh == 3) return "new";
-        if (fresh == 0 && read(0) == "vecchio 0\r\n" && read(1) == "vecchio 1\r\n" &&
+        if (renewed == 3) return "new";
+        if (renewed == 0 && read(0) == "vecchio 0\r\n" && read(1) == "vecchio 1\r\n" &&
             read(2) == "-")
             return "old";
         return "mixed: " + all.toStdString();
@@ -233,38 +242,50 @@ struct ThreeFileGroup {
 // A group stopped at any step (a kill) is all old or all new once the next
 // start has finished or rolled back what was left, and nothing of the save
 // is left behind. Without the finishing, the stops after the list of
-// renames leave a mix: that is what the list is for.
+// renames leave a mix: that is what the list is for. Files of a megabyte
+// and more are fingerprinted in pieces while they are written; the start,
+// reading them back, must come to the same fingerprints, at a piece's edge
+// and past it.
 TEST(AtomicBatch, AGroupStoppedAtAnyStepIsAllOldOrAllNewAfterTheNextStart) {
-    for (AtomicBatch::Sync sync : kSyncs) {
-        SCOPED_TRACE(syncText(sync));
-        int steps = 0;
-        {
-            ThreeFileGroup counted;
-            AtomicBatch::SetStepHook([&](const QString&) { ++steps; });
-            ASSERT_TRUE(counted.commit(sync));
-            AtomicBatch::SetStepHook({});
-            EXPECT_EQ(counted.state(), "new");
-        }
-        ASSERT_EQ(steps, 5); // the list, three renames, the list's removal
-        int mixedBeforeTheStart = 0;
-        for (int kill = 0; kill < steps; ++kill) {
-            SCOPED_TRACE(kill);
-            ThreeFileGroup g;
-            int step = 0;
-            AtomicBatch::SetStepHook([&](const QString&) {
-                if (step++ == kill) throw Stop{};
-            });
-            EXPECT_THROW(g.commit(sync), Stop);
-            AtomicBatch::SetStepHook({});
-            if (g.state().rfind("mixed", 0) == 0) ++mixedBeforeTheStart;
+    constexpr qsizetype MiB = qsizetype(1) << 20;
+    const struct {
+        const char* name;
+        QList<qsizetype> padding;
+    } contents[] = {{"a line each", {0, 0, 0}},
+                    {"pieces of a megabyte", {2 * MiB + 17, MiB - 9, MiB}}};
+    for (const auto& c : contents)
+        for (AtomicBatch::Sync sync : kSyncs) {
+            SCOPED_TRACE(std::string(syncText(sync)) + ", " + c.name);
+            int steps = 0;
+            {
+                ThreeFileGroup counted;
+                counted.padding = c.padding;
+                AtomicBatch::SetStepHook([&](const QString&) { ++steps; });
+                ASSERT_TRUE(counted.commit(sync));
+                AtomicBatch::SetStepHook({});
+                EXPECT_EQ(counted.state(), "new");
+            }
+            ASSERT_EQ(steps, 5); // the list, three renames, the list's removal
+            int mixedBeforeTheStart = 0;
+            for (int kill = 0; kill < steps; ++kill) {
+                SCOPED_TRACE(kill);
+                ThreeFileGroup g;
+                g.padding = c.padding;
+                int step = 0;
+                AtomicBatch::SetStepHook([&](const QString&) {
+                    if (step++ == kill) throw Stop{};
+                });
+                EXPECT_THROW(g.commit(sync), Stop);
+                AtomicBatch::SetStepHook({});
+                if (g.state().rfind("mixed", 0) == 0) ++mixedBeforeTheStart;
 
-            RemoveSaveLeftovers(g.dir.path());
-            EXPECT_EQ(g.state(), kill == 0 ? "old" : "new");
-            EXPECT_EQ(filesUnder(g.dir.path()),
-                      kill == 0 ? g.names.mid(0, 2) : g.names); // no temporary, no list
+                RemoveSaveLeftovers(g.dir.path());
+                EXPECT_EQ(g.state(), kill == 0 ? "old" : "new");
+                EXPECT_EQ(filesUnder(g.dir.path()),
+                          kill == 0 ? g.names.mid(0, 2) : g.names); // no temporary, no list
+            }
+            EXPECT_EQ(mixedBeforeTheStart, 2);
         }
-        EXPECT_EQ(mixedBeforeTheStart, 2);
-    }
 }
 
 namespace {
@@ -314,6 +335,50 @@ QStringList start(const QString& root) {
 }
 
 } // namespace
+
+// A list the version before left on the disk (its files fingerprinted
+// with SHA-256 whole, "VELMORINA GRUPPO 2") is finished by a start as it
+// was then: a crash at any step after it was written ends all new, with
+// nothing left behind.
+TEST(AtomicBatch, AListOfTheVersionBeforeIsStillFinishedByAStart) {
+    constexpr qsizetype MiB = qsizetype(1) << 20;
+    const QList<qsizetype> paddings[] = {{0, 0, 0}, {2 * MiB + 17, MiB - 9, MiB}};
+    for (const QList<qsizetype>& padding : paddings) {
+        for (int kill = 1; kill <= 4; ++kill) {
+            SCOPED_TRACE("stopped at step " + std::to_string(kill) + ", largest file " +
+                         std::to_string(padding[0]));
+            ThreeFileGroup g;
+            g.padding = padding;
+            stopAt(g, kill);
+            const QString listName = listUnder(g.dir.path());
+            QList<QByteArray> lines = g.dir.read(listName).split('\n');
+            lines.removeLast();
+            lines.removeLast(); // the check
+            ASSERT_EQ(lines.size(), 4);
+            lines[0] = "VELMORINA GRUPPO 2";
+            for (qsizetype l = 1; l < lines.size(); ++l) {
+                QList<QByteArray> fields = lines[l].split('\t');
+                ASSERT_EQ(fields.size(), 4);
+                const QString name = QFileInfo(QString::fromUtf8(fields[0])).fileName();
+                int i = 0;
+                while (i < 3 && !g.names[i].endsWith(name))
+                    ++i;
+                ASSERT_LT(i, 3) << name.toStdString();
+                fields[2] =
+                    QCryptographicHash::hash(g.fresh(i), QCryptographicHash::Sha256).toHex();
+                lines[l] = fields.join('\t');
+            }
+            QByteArray earlier = lines.join('\n') + '\n';
+            earlier += "CONTROLLO " +
+                       QCryptographicHash::hash(earlier, QCryptographicHash::Sha256).toHex() + '\n';
+            g.dir.write(listName, earlier);
+            const QStringList problems = start(g.dir.path());
+            EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
+            EXPECT_EQ(g.state(), "new");
+            EXPECT_EQ(filesUnder(g.dir.path()), g.names);
+        }
+    }
+}
 
 // A list cut at any byte, with any byte changed, a line dropped or a
 // file's fingerprint changed is known as damaged and obeyed in no part: the
