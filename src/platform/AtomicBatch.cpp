@@ -66,6 +66,20 @@ template <class SyncCall> bool syncByName(const QString& name, SyncCall sync, QS
 }
 #endif
 
+// Syncs folders side by side: nothing orders one folder's entries before
+// another's, and the disk takes several syncs at once in about the time of
+// one. The reason of each folder that failed, by folder.
+QHash<QString, QString> syncFoldersTogether(const QStringList& folders) {
+    std::vector<QString> why(size_t(folders.size()));
+    std::vector<char> failed(size_t(folders.size()), 0);
+    RunTasks(int(folders.size()),
+             [&](int i) { failed[size_t(i)] = !writer::SyncFolder(folders[i], &why[size_t(i)]); });
+    QHash<QString, QString> out;
+    for (qsizetype i = 0; i < folders.size(); ++i)
+        if (failed[size_t(i)]) out.insert(folders[i], why[size_t(i)]);
+    return out;
+}
+
 // How a list fingerprints its files' contents. Pieces: each piece of
 // kHashPiece bytes gets its BLAKE2b digest and the fingerprint is the
 // digest of those digests in order, so the pieces of a commit's files are
@@ -335,10 +349,17 @@ void AtomicBatch::syncTemporaries(const QList<File*>& files) {
         }
         return;
     }
-    for (File* f : files) {
-        QString why;
-        if (f->ok && !f->temp.isEmpty() && !syncByName(f->temp, ::fsync, &why)) failFile(*f, why);
-    }
+    // Side by side: the small files' syncs are then hidden by the largest.
+    QList<File*> toSync;
+    for (File* f : files)
+        if (f->ok && !f->temp.isEmpty()) toSync << f;
+    std::vector<QString> why(size_t(toSync.size()));
+    std::vector<char> failed(size_t(toSync.size()), 0);
+    RunTasks(int(toSync.size()), [&](int i) {
+        failed[size_t(i)] = !syncByName(toSync[i]->temp, ::fsync, &why[size_t(i)]);
+    });
+    for (qsizetype i = 0; i < toSync.size(); ++i)
+        if (failed[size_t(i)]) failFile(*toSync[i], why[size_t(i)]);
 #endif
 }
 
@@ -1155,13 +1176,12 @@ QString AtomicBatch::writeRenameList(const QList<File*>& files, QSet<int>* liste
     QMap<QString, QSet<int>> folders; // folder -> the groups with a kept file in it
     for (const File* f : members)
         folders[QFileInfo(f->target).absolutePath()].insert(f->group);
-    for (auto it = folders.cbegin(); it != folders.cend(); ++it) {
-        QString why;
-        if (!writer::SyncFolder(it.key(), &why))
+    const QHash<QString, QString> unsynced = syncFoldersTogether(folders.keys());
+    for (auto it = folders.cbegin(); it != folders.cend(); ++it)
+        if (unsynced.contains(it.key()))
             drop(it.value(), QStringLiteral("la cartella ") + it.key() +
                                  QStringLiteral(" del gruppo non si è potuta sincronizzare (") +
-                                 why + QLatin1Char(')'));
-    }
+                                 unsynced.value(it.key()) + QLatin1Char(')'));
     if (listed->isEmpty()) return QString();
     const QFileInfo first(members.first()->target);
     const QDir folder = first.absoluteDir();
@@ -1235,16 +1255,25 @@ void AtomicBatch::putInPlace(const QList<File*>& files) {
     }
     // Each folder once; a rename the disk may not keep fails its file, and
     // its whole group.
+    QHash<QString, QString> unsynced; // folder -> why
+    QStringList toSync;
     for (auto it = renamedIn.cbegin(); it != renamedIn.cend(); ++it) {
         QString why;
-        bool synced = true;
+        bool faulty = false;
         for (const File* f : it.value())
             if (writer::FaultAt(WriteStage::FolderSync, f->target, &why)) {
-                synced = false;
+                faulty = true;
                 break;
             }
-        if (synced && !writer::SyncFolder(it.key(), &why)) synced = false;
-        if (synced) continue;
+        if (faulty)
+            unsynced.insert(it.key(), why);
+        else
+            toSync << it.key();
+    }
+    unsynced.insert(syncFoldersTogether(toSync));
+    for (auto it = renamedIn.cbegin(); it != renamedIn.cend(); ++it) {
+        if (!unsynced.contains(it.key())) continue;
+        const QString why = unsynced.value(it.key());
         const QString text = QStringLiteral("cartella non sincronizzata, il file potrebbe non "
                                             "restare salvato (") +
                              why + QLatin1Char(')');
