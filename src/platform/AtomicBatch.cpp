@@ -66,6 +66,11 @@ template <class SyncCall> bool syncByName(const QString& name, SyncCall sync, QS
 }
 #endif
 
+bool& linksRefused() {
+    static bool refused = false;
+    return refused;
+}
+
 // Syncs folders side by side: nothing orders one folder's entries before
 // another's, and the disk takes several syncs at once in about the time of
 // one. The reason of each folder that failed, by folder.
@@ -424,11 +429,17 @@ void AtomicBatch::Step(const QString& step) {
     if (stepHook()) stepHook()(step);
 }
 
+void AtomicBatch::SetLinksRefused(bool refused) {
+    linksRefused() = refused;
+}
+
 namespace {
 
 // The list of a commit's groups: a first line, one line per file (target
 // relative to the list's folder, group, fingerprint of the new contents,
-// "v" when the target existed and was kept or "n" when it is new; TAB
+// "v" when the target existed and was kept under a second name, "r" when it
+// existed and is kept by renaming it just before its new contents take its
+// place, or "n" when it is new; TAB
 // between, in UTF-8) and a last line with the fingerprint of every byte
 // before it, so a list that is cut short or changed anywhere is known.
 // The first line tells how the files' fingerprints are made (FileHash);
@@ -491,40 +502,38 @@ bool renameFile(const QString& from, const QString& to, QString* why) {
     return false;
 }
 
-// Keeps the file at `target` also under `kept`: a second name of the same
-// file, or a synced copy where the file system has no second names.
-bool keepOldFile(const QString& target, const QString& kept, QString* why) {
+// How the old file of a target is kept while the list is on the disk.
+enum class Kept {
+    Linked,   // a second name of the same file, made now
+    ByRename, // the file itself, renamed to the kept name just before its
+              // new contents take its place (a file system without second
+              // names, as FAT): nothing is copied
+    Failed,
+};
+
+// Keeps the file at `target` also under `kept`, or says it is to be kept by
+// renaming it.
+Kept keepOldFile(const QString& target, const QString& kept, QString* why) {
 #ifdef Q_OS_UNIX
-    if (::link(QFile::encodeName(target).constData(), QFile::encodeName(kept).constData()) == 0)
-        return true;
-    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != EMLINK &&
-        errno != EXDEV) {
-        *why = systemError(kept);
-        return false;
+    int error = EPERM;
+    if (!linksRefused()) {
+        if (::link(QFile::encodeName(target).constData(), QFile::encodeName(kept).constData()) == 0)
+            return Kept::Linked;
+        error = errno;
     }
+    struct stat st {};
+    if ((error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == EMLINK ||
+         error == EXDEV) &&
+        ::lstat(QFile::encodeName(target).constData(), &st) == 0 && S_ISREG(st.st_mode))
+        return Kept::ByRename;
+    *why = FileErrorText(error, kept);
+    return Kept::Failed;
+#else
+    Q_UNUSED(target);
+    Q_UNUSED(kept);
+    Q_UNUSED(why);
+    return Kept::ByRename;
 #endif
-    QFile old(target);
-    if (!old.open(QIODevice::ReadOnly)) {
-        *why = old.errorString();
-        return false;
-    }
-    const QByteArray bytes = old.readAll();
-    if (old.error() != QFileDevice::NoError) {
-        *why = old.errorString();
-        return false;
-    }
-    QFile copy;
-    if (!writer::WriteTemporary(target, bytes, copy, why, Permissions::Kept, kept)) return false;
-#ifdef Q_OS_UNIX
-    if (::fsync(copy.handle()) != 0) {
-        *why = systemError(kept);
-        copy.close();
-        copy.remove();
-        return false;
-    }
-#endif
-    copy.close();
-    return true;
 }
 
 // The mark of a target the group makes new.
@@ -540,8 +549,9 @@ bool makeMark(const QString& mark, QString* why) {
 struct Member {
     QString target;
     QString temp;
-    QString keep; // the kept old file ("v") or the mark of a new one ("n")
+    QString keep; // the kept old file ("v", "r") or the mark of a new one ("n")
     bool existed = false;
+    bool keptByRename = false; // "r": the keep is the old file, moved late
     int group = 0;
     QByteArray fingerprint;           // of the new contents; empty when not known
     FileHash hash = FileHash::Pieces; // how its list fingerprints contents
@@ -571,6 +581,9 @@ State stateOf(const Member& m, QString* why) {
         }
         const bool targetThere = isThere(m.target);
         if (m.existed && !isThere(m.keep)) {
+            // An old file kept by renaming it is moved only just before its
+            // new contents take its place: it is still where it was.
+            if (m.keptByRename && targetThere) return State::Pending;
             *why = QStringLiteral("manca la copia del file precedente: ") + m.keep;
             return State::Conflict;
         }
@@ -589,14 +602,18 @@ State stateOf(const Member& m, QString* why) {
 // Puts one file back as it was before its group: the new contents go back
 // to the temporary's name (kept, not lost), the kept old file returns.
 bool putBack(const Member& m, QString* why) {
-    // Without the kept file (or the mark) nothing shows what the file was:
-    // it is left as it is.
     if (!isThere(m.keep)) {
+        // An old file to be kept by renaming it that was not moved yet is
+        // where it was, untouched: its new contents never took its place.
+        if (m.keptByRename) return true;
+        // Without the kept file (or the mark) nothing shows what the file
+        // was: it is left as it is.
         *why = QStringLiteral("manca la copia del file precedente: ") + m.keep;
         return false;
     }
     if (isThere(m.target) && !isThere(m.temp) && !renameFile(m.target, m.temp, why)) return false;
     if (m.existed && !isThere(m.target)) {
+        if (m.keptByRename) return renameFile(m.keep, m.target, why);
 #ifdef Q_OS_UNIX
         if (::link(QFile::encodeName(m.keep).constData(),
                    QFile::encodeName(m.target).constData()) == 0)
@@ -650,7 +667,8 @@ std::optional<QList<Member>> readList(const QString& listPath, const QString& ro
         const QList<QByteArray> fields = lines[i].split('\t');
         bool groupOk = false;
         const int group = fields.size() == 4 ? fields[1].toInt(&groupOk) : 0;
-        if (!groupOk || fields[2].size() != 64 || (fields[3] != "v" && fields[3] != "n"))
+        if (!groupOk || fields[2].size() != 64 ||
+            (fields[3] != "v" && fields[3] != "r" && fields[3] != "n"))
             return damaged("riga non valida");
         const QString rel = QString::fromUtf8(fields[0]);
         const QString target = QDir::cleanPath(folder.absoluteFilePath(rel));
@@ -665,7 +683,8 @@ std::optional<QList<Member>> readList(const QString& listPath, const QString& ro
         }
         if (targets.contains(target)) return damaged("file ripetuto");
         targets.insert(target);
-        Member m = memberOf(target, letters, fields[3] == "v");
+        Member m = memberOf(target, letters, fields[3] != "n");
+        m.keptByRename = fields[3] == "r";
         m.group = group;
         m.fingerprint = fields[2];
         m.hash = hash;
@@ -714,6 +733,11 @@ QList<Member> membersByName(const QString& root, int depth, const QString& lette
         }
     };
     walk(root, depth);
+    // An old file found under its kept name with its temporary beside it
+    // and nothing in its place was kept by renaming it: it goes back the
+    // same way.
+    for (Member& m : found)
+        m.keptByRename = m.existed && isThere(m.temp) && !isThere(m.target);
     return found.values();
 }
 
@@ -734,7 +758,8 @@ QString filesNow(const QList<Member>& members) {
             state = m.existed ? QStringLiteral("manca") : QStringLiteral("non c'è, come prima");
         else if (!m.fingerprint.isEmpty() && now == m.fingerprint)
             state = QStringLiteral("nuovo contenuto");
-        else if (m.existed && isThere(m.keep) && now == fingerprintOfFile(m.keep, m.hash))
+        else if ((m.existed && isThere(m.keep) && now == fingerprintOfFile(m.keep, m.hash)) ||
+                 (m.keptByRename && !isThere(m.keep)))
             state = QStringLiteral("com'era prima");
         else if (!m.fingerprint.isEmpty())
             state = QStringLiteral("salvato di nuovo dopo l'interruzione");
@@ -778,7 +803,9 @@ void removeKeptFiles(const QList<Member>& members, bool temporariesToo) {
 bool putBackByName(const QList<Member>& members, QString* why) {
     bool all = true;
     for (const Member& m : members) {
-        if (isThere(m.temp) || !isThere(m.keep)) continue; // not renamed, or nothing to go on
+        // Not renamed (an old file moved to its kept name goes back), or
+        // nothing to go on.
+        if ((isThere(m.temp) && !m.keptByRename) || !isThere(m.keep)) continue;
         if (m.existed && fingerprintOfFile(m.target, m.hash) == fingerprintOfFile(m.keep, m.hash))
             continue;
         AtomicBatch::Step(QStringLiteral("avvio, ripristino ") + m.target);
@@ -932,9 +959,15 @@ ListOutcome finishRenameList(const QString& listPath, const QString& root, int d
                 if (states[i] != State::Pending) continue;
                 if (atStart)
                     AtomicBatch::Step(QStringLiteral("avvio, rinomina ") + group[i].target);
-                if (writer::FaultAt(WriteStage::Rename, group[i].target, &why) ||
-                    !renameFile(group[i].temp, group[i].target, &why))
-                    failure = why + QStringLiteral(": ") + group[i].target;
+                // An old file kept by renaming it goes to its kept name
+                // first, unless the crash came after that.
+                const Member& m = group[i];
+                const bool moveOld = m.keptByRename && !isThere(m.keep);
+                if ((moveOld && (writer::FaultAt(WriteStage::Rename, m.target, &why) ||
+                                 !renameFile(m.target, m.keep, &why))) ||
+                    writer::FaultAt(WriteStage::Rename, m.target, &why) ||
+                    !renameFile(m.temp, m.target, &why))
+                    failure = why + QStringLiteral(": ") + m.target;
                 folders.insert(QFileInfo(group[i].target).absolutePath());
             }
             if (failure.isEmpty()) {
@@ -963,7 +996,11 @@ ListOutcome finishRenameList(const QString& listPath, const QString& root, int d
         bool back = true;
         QString backWhy;
         for (const Member& m : group) {
-            if (stateOf(m, &why) != State::Done) continue;
+            // Done, or its old file moved to the kept name and nothing in
+            // its place.
+            if (stateOf(m, &why) != State::Done &&
+                !(m.keptByRename && !isThere(m.target) && isThere(m.keep)))
+                continue;
             if (atStart) AtomicBatch::Step(QStringLiteral("avvio, ripristino ") + m.target);
             if (!putBack(m, &why)) {
                 if (back) backWhy = why;
@@ -1163,7 +1200,13 @@ QString AtomicBatch::writeRenameList(const QList<File*>& files, QSet<int>* liste
         f->existed = QFileInfo::exists(f->target);
         const QString keep = f->existed ? writer::BackupPath(f->target, letters_)
                                         : writer::AbsentMarkPath(f->target, letters_);
-        if (!(f->existed ? keepOldFile(f->target, keep, &why) : makeMark(keep, &why))) {
+        Kept kept = Kept::Failed;
+        if (f->existed)
+            kept = keepOldFile(f->target, keep, &why);
+        else if (makeMark(keep, &why))
+            kept = Kept::Linked;
+        f->keptByRename = kept == Kept::ByRename;
+        if (kept == Kept::Failed) {
             failFile(*f, QStringLiteral("copia del file precedente non fatta (") + why +
                              QLatin1Char(')'));
             broken.insert(f->group);
@@ -1189,7 +1232,11 @@ QString AtomicBatch::writeRenameList(const QList<File*>& files, QSet<int>* liste
     QByteArray bytes = QByteArray(kListFirstLine.data(), kListFirstLine.size()) + '\n';
     for (const File* f : members)
         bytes += folder.relativeFilePath(f->target).toUtf8() + '\t' + QByteArray::number(f->group) +
-                 '\t' + f->fingerprint + '\t' + (f->existed ? "v" : "n") + '\n';
+                 '\t' + f->fingerprint + '\t' +
+                 (!f->existed       ? "n"
+                  : f->keptByRename ? "r"
+                                    : "v") +
+                 '\n';
     bytes += QByteArray(kListCheck.data(), kListCheck.size()) + fingerprint(bytes) + '\n';
     Step(QStringLiteral("elenco ") + path);
     QString why;
@@ -1205,11 +1252,12 @@ bool AtomicBatch::putGroupBack(const QList<File*>& files, int group) {
     bool back = true;
     for (qsizetype i = files.size() - 1; i >= 0; --i) {
         File* f = files[i];
-        if (f->group != group || !f->renamed) continue;
+        if (f->group != group || !(f->renamed || f->keepMoved)) continue;
         Member m = memberOf(f->target, letters_, f->existed);
+        m.keptByRename = f->keptByRename;
         QString why;
         if (putBack(m, &why))
-            f->renamed = false;
+            f->renamed = f->keepMoved = false;
         else
             back = false;
     }
@@ -1233,7 +1281,13 @@ void AtomicBatch::putInPlace(const QList<File*>& files) {
         if (inList && stopped.contains(f->group)) continue;
         Step(f->target);
         QString why;
-        if (!writer::FaultAt(WriteStage::Rename, f->target, &why) &&
+        // An old file kept by renaming it goes to its kept name first.
+        if (f->keptByRename && !writer::FaultAt(WriteStage::Rename, f->target, &why) &&
+            renameFile(f->target, f->keep, &why)) {
+            f->keepMoved = true;
+            Step(QStringLiteral("conservato ") + f->target);
+        }
+        if (why.isEmpty() && !writer::FaultAt(WriteStage::Rename, f->target, &why) &&
             std::rename(QFile::encodeName(f->temp).constData(),
                         QFile::encodeName(f->target).constData()) != 0)
             why = systemError(f->target);
