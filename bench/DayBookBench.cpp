@@ -193,7 +193,10 @@ BENCHMARK(BM_SaveDayBook)
 // number makes the program do) against the day saved alone, taken in turns
 // in the same iterations: ours_ms is the save with the counter, alone_ms the
 // plain save, ratio the one over the other. The program folder is the
-// scratch folder, so the day folder lies inside it as in the program.
+// scratch folder, so the day folder lies inside it as in the program. Each
+// save starts once the files the saves before it replaced are closed (their
+// disk space given back on a thread of its own), as a save the agent asks
+// for does: that thread's work is neither save's time.
 void BM_SaveDayBookWithCounter(benchmark::State& state) {
     fixture().restore();
     const QByteArray folderBefore = qgetenv("VELMORINA_DIR");
@@ -202,9 +205,11 @@ void BM_SaveDayBookWithCounter(benchmark::State& state) {
     LoadLastNumbers();
     bench::SideBySide sides;
     for (auto _ : state) {
+        plat::WaitForReplacedFilesClosed();
         auto start = Clock::now();
         const bool grouped = SaveDayBookWithLastNumbers();
         const double withCounter = bench::SecondsSince(start);
+        plat::WaitForReplacedFilesClosed();
         start = Clock::now();
         const bool alone = SaveDayBook();
         const double aloneSeconds = bench::SecondsSince(start);

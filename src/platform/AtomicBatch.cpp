@@ -71,17 +71,27 @@ bool& linksRefused() {
     return refused;
 }
 
-// Syncs folders side by side: nothing orders one folder's entries before
-// another's, and the disk takes several syncs at once in about the time of
-// one. The reason of each folder that failed, by folder.
+// Runs syncs side by side, sync(0) .. sync(count - 1): nothing orders one
+// file's or folder's sync before another's, and the disk takes several at
+// once in about the time of one. The reason of each that failed, by index.
+QHash<int, QString> syncSideBySide(qsizetype count,
+                                   const std::function<bool(int, QString*)>& sync) {
+    std::vector<QString> why(static_cast<size_t>(count));
+    std::vector<char> failed(static_cast<size_t>(count), 0);
+    RunTasks(int(count), [&](int i) { failed[size_t(i)] = !sync(i, &why[size_t(i)]); });
+    QHash<int, QString> out;
+    for (qsizetype i = 0; i < count; ++i)
+        if (failed[size_t(i)]) out.insert(int(i), why[size_t(i)]);
+    return out;
+}
+
+// Syncs folders side by side; the reason of each that failed, by folder.
 QHash<QString, QString> syncFoldersTogether(const QStringList& folders) {
-    std::vector<QString> why(size_t(folders.size()));
-    std::vector<char> failed(size_t(folders.size()), 0);
-    RunTasks(int(folders.size()),
-             [&](int i) { failed[size_t(i)] = !writer::SyncFolder(folders[i], &why[size_t(i)]); });
     QHash<QString, QString> out;
-    for (qsizetype i = 0; i < folders.size(); ++i)
-        if (failed[size_t(i)]) out.insert(folders[i], why[size_t(i)]);
+    const QHash<int, QString> failed = syncSideBySide(
+        folders.size(), [&](int i, QString* why) { return writer::SyncFolder(folders[i], why); });
+    for (auto it = failed.cbegin(); it != failed.cend(); ++it)
+        out.insert(folders[it.key()], it.value());
     return out;
 }
 
@@ -358,13 +368,11 @@ void AtomicBatch::syncTemporaries(const QList<File*>& files) {
     QList<File*> toSync;
     for (File* f : files)
         if (f->ok && !f->temp.isEmpty()) toSync << f;
-    std::vector<QString> why(size_t(toSync.size()));
-    std::vector<char> failed(size_t(toSync.size()), 0);
-    RunTasks(int(toSync.size()), [&](int i) {
-        failed[size_t(i)] = !syncByName(toSync[i]->temp, ::fsync, &why[size_t(i)]);
+    const QHash<int, QString> failed = syncSideBySide(toSync.size(), [&](int i, QString* why) {
+        return syncByName(toSync[i]->temp, ::fsync, why);
     });
-    for (qsizetype i = 0; i < toSync.size(); ++i)
-        if (failed[size_t(i)]) failFile(*toSync[i], why[size_t(i)]);
+    for (auto it = failed.cbegin(); it != failed.cend(); ++it)
+        failFile(*toSync[it.key()], it.value());
 #endif
 }
 
