@@ -529,12 +529,18 @@ Kept keepOldFile(const QString& target, const QString& kept, QString* why) {
             return Kept::Linked;
         error = errno;
     }
+    if (error != EPERM && error != ENOTSUP && error != EOPNOTSUPP && error != EMLINK &&
+        error != EXDEV) {
+        *why = FileErrorText(error, kept);
+        return Kept::Failed;
+    }
     struct stat st {};
-    if ((error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == EMLINK ||
-         error == EXDEV) &&
-        ::lstat(QFile::encodeName(target).constData(), &st) == 0 && S_ISREG(st.st_mode))
+    if (::lstat(QFile::encodeName(target).constData(), &st) == 0 && S_ISREG(st.st_mode))
         return Kept::ByRename;
-    *why = FileErrorText(error, kept);
+    // Anything but a plain file (a folder in the file's place) is not kept:
+    // the reason is the one reading it gives.
+    QFile old(target);
+    *why = old.open(QIODevice::ReadOnly) ? FileErrorText(error, kept) : old.errorString();
     return Kept::Failed;
 #else
     Q_UNUSED(target);
