@@ -1,5 +1,6 @@
-// The day book at its limit: a maximum day (BenchDay.h) loaded, saved,
-// sorted by every kind of day-book sort and grouped. Load, save, the sorts
+// The day book at its limit: a maximum day (BenchDay.h) loaded, saved
+// (alone, and with the last-numbers file as one group), sorted by every kind
+// of day-book sort and grouped. Load, save, the sorts
 // and grouping are measured side by side with the outside programs doing the
 // same work on the same file in the same run (iconv, GNU sort, mawk), and
 // report the ratio.
@@ -7,6 +8,8 @@
 #include "BenchDay.h"
 
 #include "core/Globals.h"
+#include "core/LastNumbers.h"
+#include "core/ProgramPaths.h"
 #include "platform/System.h"
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
@@ -181,6 +184,46 @@ void BM_SaveDayBook(benchmark::State& state) {
     if (sides.runs > 0) state.counters["ours_cpu_ms"] = processor / sides.runs * 1e3;
 }
 BENCHMARK(BM_SaveDayBook)
+    ->Teardown(dropFixture)
+    ->UseManualTime()
+    ->MinTime(2)
+    ->Unit(benchmark::kMillisecond);
+
+// The day saved with the last-numbers file as one group (what a document's
+// number makes the program do) against the day saved alone, taken in turns
+// in the same iterations: ours_ms is the save with the counter, alone_ms the
+// plain save, ratio the one over the other. The program folder is the
+// scratch folder, so the day folder lies inside it as in the program. Each
+// save starts once the files the saves before it replaced are closed (their
+// disk space given back on a thread of its own), as a save the agent asks
+// for does: that thread's work is neither save's time.
+void BM_SaveDayBookWithCounter(benchmark::State& state) {
+    fixture().restore();
+    const QByteArray folderBefore = qgetenv("VELMORINA_DIR");
+    qputenv("VELMORINA_DIR", QFile::encodeName(bench::ScratchFolder()));
+    InitProgramPaths();
+    LoadLastNumbers();
+    bench::SideBySide sides;
+    for (auto _ : state) {
+        plat::WaitForReplacedFilesClosed();
+        auto start = Clock::now();
+        const bool grouped = SaveDayBookWithLastNumbers();
+        const double withCounter = bench::SecondsSince(start);
+        plat::WaitForReplacedFilesClosed();
+        start = Clock::now();
+        const bool alone = SaveDayBook();
+        const double aloneSeconds = bench::SecondsSince(start);
+        if (!grouped || !alone) state.SkipWithError("save failed");
+        state.SetIterationTime(withCounter);
+        sides.add(withCounter, aloneSeconds);
+    }
+    sides.report(state, "alone");
+    if (folderBefore.isEmpty())
+        qunsetenv("VELMORINA_DIR");
+    else
+        qputenv("VELMORINA_DIR", folderBefore);
+}
+BENCHMARK(BM_SaveDayBookWithCounter)
     ->Teardown(dropFixture)
     ->UseManualTime()
     ->MinTime(2)

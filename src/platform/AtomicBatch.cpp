@@ -1,5 +1,6 @@
 #include "platform/AtomicBatch.h"
 
+#include "platform/Parallel.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "platform/WriteSteps.h"
@@ -12,8 +13,10 @@
 #include <QMap>
 #include <QSet>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include <cerrno>
 #include <cstdio>
@@ -63,6 +66,58 @@ template <class SyncCall> bool syncByName(const QString& name, SyncCall sync, QS
 }
 #endif
 
+bool& linksRefused() {
+    static bool refused = false;
+    return refused;
+}
+
+// Runs syncs side by side, sync(0) .. sync(count - 1): nothing orders one
+// file's or folder's sync before another's, and the disk takes several at
+// once in about the time of one. The reason of each that failed, by index.
+QHash<int, QString> syncSideBySide(qsizetype count,
+                                   const std::function<bool(int, QString*)>& sync) {
+    std::vector<QString> why(static_cast<size_t>(count));
+    std::vector<char> failed(static_cast<size_t>(count), 0);
+    RunTasks(int(count), [&](int i) { failed[size_t(i)] = !sync(i, &why[size_t(i)]); });
+    QHash<int, QString> out;
+    for (qsizetype i = 0; i < count; ++i)
+        if (failed[size_t(i)]) out.insert(int(i), why[size_t(i)]);
+    return out;
+}
+
+// Syncs folders side by side; the reason of each that failed, by folder.
+QHash<QString, QString> syncFoldersTogether(const QStringList& folders) {
+    QHash<QString, QString> out;
+    const QHash<int, QString> failed = syncSideBySide(
+        folders.size(), [&](int i, QString* why) { return writer::SyncFolder(folders[i], why); });
+    for (auto it = failed.cbegin(); it != failed.cend(); ++it)
+        out.insert(folders[it.key()], it.value());
+    return out;
+}
+
+// How a list fingerprints its files' contents. Pieces: each piece of
+// kHashPiece bytes gets its BLAKE2b digest and the fingerprint is the
+// digest of those digests in order, so the pieces of a commit's files are
+// hashed side by side while the files are written (a file of megabytes
+// costs its group little time and no read of what was written). Whole: SHA-256
+// of the whole contents, what the lists of the version before wrote
+// ("VELMORINA GRUPPO 2"); a start still finishes those the same way.
+enum class FileHash { Pieces, Whole };
+constexpr qsizetype kHashPiece = qsizetype(1) << 20;
+constexpr QLatin1StringView kWholeHashFirstLine{"VELMORINA GRUPPO 2"};
+
+QByteArray pieceDigest(QByteArrayView piece) {
+    return QCryptographicHash::hash(piece, QCryptographicHash::Blake2b_256);
+}
+
+// The fingerprint from the digests of the pieces, in order.
+QByteArray fingerprintOfPieces(const QList<QByteArray>& digests) {
+    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
+    for (const QByteArray& d : digests)
+        hash.addData(d);
+    return hash.result().toHex();
+}
+
 } // namespace
 
 AtomicBatch::AtomicBatch(Sync sync) : sync_(sync) {}
@@ -111,8 +166,7 @@ bool AtomicBatch::commit() {
             QFileInfo(QString(f->path).replace(QLatin1Char('\\'), QLatin1Char('/'))).path()));
     for (const QString& folder : folders)
         FinishInterruptedGroups(folder, 0);
-    writeTemporaries(files);
-    syncTemporaries(files);
+    writeAndFingerprint(files);
     failBrokenGroups(files);
     putInPlace(files);
     bool all = true;
@@ -218,6 +272,54 @@ void AtomicBatch::writeTemporaries(const QList<File*>& files) {
     }
 }
 
+void AtomicBatch::writeAndFingerprint(const QList<File*>& files) {
+    // Only a group of several files gets a list, and only its files need a
+    // fingerprint.
+    QHash<int, int> counts;
+    for (const File* f : files)
+        if (f->group >= 0) ++counts[f->group];
+    struct Piece {
+        File* file;
+        qsizetype at, size;
+    };
+    std::vector<Piece> pieces;
+    qint64 total = 0;
+    for (File* f : files) {
+        if (f->group < 0 || counts.value(f->group) < 2) continue;
+        const qsizetype size = f->bytes.size();
+        for (qsizetype at = 0; at < size; at += kHashPiece)
+            pieces.push_back({f, at, std::min(kHashPiece, size - at)});
+        total += size;
+    }
+    const auto io = [&] {
+        writeTemporaries(files);
+        syncTemporaries(files);
+    };
+    if (pieces.empty()) {
+        io();
+    } else {
+        // One task writes and syncs, the others hash: the bytes are only
+        // read, and each digest has its own place.
+        const int hashers = std::min(PieceCount(total, kHashPiece), int(pieces.size()));
+        std::vector<QByteArray> digests(pieces.size());
+        RunTasks(1 + hashers, [&](int task) {
+            if (task == 0) {
+                io();
+                return;
+            }
+            for (size_t p = size_t(task - 1); p < pieces.size(); p += size_t(hashers))
+                digests[p] = pieceDigest(QByteArrayView(
+                    pieces[p].file->bytes.constData() + pieces[p].at, pieces[p].size));
+        });
+        QHash<const File*, QList<QByteArray>> ofFile;
+        for (size_t p = 0; p < pieces.size(); ++p)
+            ofFile[pieces[p].file] << digests[p];
+        for (File* f : files)
+            if (f->group >= 0 && counts.value(f->group) >= 2)
+                f->fingerprint = fingerprintOfPieces(ofFile.value(f));
+    }
+}
+
 void AtomicBatch::syncTemporaries(const QList<File*>& files) {
     for (File* f : files) {
         QString why;
@@ -262,10 +364,15 @@ void AtomicBatch::syncTemporaries(const QList<File*>& files) {
         }
         return;
     }
-    for (File* f : files) {
-        QString why;
-        if (f->ok && !f->temp.isEmpty() && !syncByName(f->temp, ::fsync, &why)) failFile(*f, why);
-    }
+    // Side by side: the small files' syncs are then hidden by the largest.
+    QList<File*> toSync;
+    for (File* f : files)
+        if (f->ok && !f->temp.isEmpty()) toSync << f;
+    const QHash<int, QString> failed = syncSideBySide(toSync.size(), [&](int i, QString* why) {
+        return syncByName(toSync[i]->temp, ::fsync, why);
+    });
+    for (auto it = failed.cbegin(); it != failed.cend(); ++it)
+        failFile(*toSync[it.key()], it.value());
 #endif
 }
 
@@ -330,15 +437,23 @@ void AtomicBatch::Step(const QString& step) {
     if (stepHook()) stepHook()(step);
 }
 
+void AtomicBatch::SetLinksRefused(bool refused) {
+    linksRefused() = refused;
+}
+
 namespace {
 
 // The list of a commit's groups: a first line, one line per file (target
 // relative to the list's folder, group, fingerprint of the new contents,
-// "v" when the target existed and was kept or "n" when it is new; TAB
+// "v" when the target existed and was kept under a second name, "r" when it
+// existed and is kept by renaming it just before its new contents take its
+// place, or "n" when it is new; TAB
 // between, in UTF-8) and a last line with the fingerprint of every byte
 // before it, so a list that is cut short or changed anywhere is known.
+// The first line tells how the files' fingerprints are made (FileHash);
+// the check line is always SHA-256.
 constexpr QLatin1StringView kListMark{".~vmgruppo"};
-constexpr QLatin1StringView kListFirstLine{"VELMORINA GRUPPO 2"};
+constexpr QLatin1StringView kListFirstLine{"VELMORINA GRUPPO 3"};
 constexpr QLatin1StringView kListCheck{"CONTROLLO "};
 constexpr qsizetype kLetters = 6;
 
@@ -356,12 +471,31 @@ QByteArray fingerprint(QByteArrayView bytes) {
 
 // The fingerprint of a file's contents; nothing when it is missing or
 // cannot be read.
-std::optional<QByteArray> fingerprintOfFile(const QString& path) {
+std::optional<QByteArray> fingerprintOfFile(const QString& path, FileHash how) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&f) || f.error() != QFileDevice::NoError) return std::nullopt;
-    return hash.result().toHex();
+    if (how == FileHash::Whole) {
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        if (!hash.addData(&f) || f.error() != QFileDevice::NoError) return std::nullopt;
+        return hash.result().toHex();
+    }
+    QList<QByteArray> digests;
+    QByteArray piece(kHashPiece, Qt::Uninitialized);
+    for (;;) {
+        // A piece is read whole, however the system hands out the bytes.
+        qsizetype filled = 0;
+        while (filled < kHashPiece) {
+            const qint64 n = f.read(piece.data() + filled, kHashPiece - filled);
+            if (n < 0) return std::nullopt;
+            if (n == 0) break;
+            filled += qsizetype(n);
+        }
+        if (filled == 0) break;
+        digests << pieceDigest(QByteArrayView(piece.constData(), filled));
+        if (filled < kHashPiece) break;
+    }
+    if (f.error() != QFileDevice::NoError) return std::nullopt;
+    return fingerprintOfPieces(digests);
 }
 
 bool isThere(const QString& path) {
@@ -376,40 +510,44 @@ bool renameFile(const QString& from, const QString& to, QString* why) {
     return false;
 }
 
-// Keeps the file at `target` also under `kept`: a second name of the same
-// file, or a synced copy where the file system has no second names.
-bool keepOldFile(const QString& target, const QString& kept, QString* why) {
+// How the old file of a target is kept while the list is on the disk.
+enum class Kept {
+    Linked,   // a second name of the same file, made now
+    ByRename, // the file itself, renamed to the kept name just before its
+              // new contents take its place (a file system without second
+              // names, as FAT): nothing is copied
+    Failed,
+};
+
+// Keeps the file at `target` also under `kept`, or says it is to be kept by
+// renaming it.
+Kept keepOldFile(const QString& target, const QString& kept, QString* why) {
 #ifdef Q_OS_UNIX
-    if (::link(QFile::encodeName(target).constData(), QFile::encodeName(kept).constData()) == 0)
-        return true;
-    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != EMLINK &&
-        errno != EXDEV) {
-        *why = systemError(kept);
-        return false;
+    int error = EPERM;
+    if (!linksRefused()) {
+        if (::link(QFile::encodeName(target).constData(), QFile::encodeName(kept).constData()) == 0)
+            return Kept::Linked;
+        error = errno;
     }
-#endif
+    if (error != EPERM && error != ENOTSUP && error != EOPNOTSUPP && error != EMLINK &&
+        error != EXDEV) {
+        *why = FileErrorText(error, kept);
+        return Kept::Failed;
+    }
+    struct stat st {};
+    if (::lstat(QFile::encodeName(target).constData(), &st) == 0 && S_ISREG(st.st_mode))
+        return Kept::ByRename;
+    // Anything but a plain file (a folder in the file's place) is not kept:
+    // the reason is the one reading it gives.
     QFile old(target);
-    if (!old.open(QIODevice::ReadOnly)) {
-        *why = old.errorString();
-        return false;
-    }
-    const QByteArray bytes = old.readAll();
-    if (old.error() != QFileDevice::NoError) {
-        *why = old.errorString();
-        return false;
-    }
-    QFile copy;
-    if (!writer::WriteTemporary(target, bytes, copy, why, Permissions::Kept, kept)) return false;
-#ifdef Q_OS_UNIX
-    if (::fsync(copy.handle()) != 0) {
-        *why = systemError(kept);
-        copy.close();
-        copy.remove();
-        return false;
-    }
+    *why = old.open(QIODevice::ReadOnly) ? FileErrorText(error, kept) : old.errorString();
+    return Kept::Failed;
+#else
+    Q_UNUSED(target);
+    Q_UNUSED(kept);
+    Q_UNUSED(why);
+    return Kept::ByRename;
 #endif
-    copy.close();
-    return true;
 }
 
 // The mark of a target the group makes new.
@@ -425,10 +563,12 @@ bool makeMark(const QString& mark, QString* why) {
 struct Member {
     QString target;
     QString temp;
-    QString keep; // the kept old file ("v") or the mark of a new one ("n")
+    QString keep; // the kept old file ("v", "r") or the mark of a new one ("n")
     bool existed = false;
+    bool keptByRename = false; // "r": the keep is the old file, moved late
     int group = 0;
-    QByteArray fingerprint; // of the new contents; empty when not known
+    QByteArray fingerprint;           // of the new contents; empty when not known
+    FileHash hash = FileHash::Pieces; // how its list fingerprints contents
 };
 
 Member memberOf(const QString& target, const QString& letters, bool existed) {
@@ -449,38 +589,45 @@ enum class State { Pending, Done, Old, Conflict };
 
 State stateOf(const Member& m, QString* why) {
     if (isThere(m.temp)) {
-        if (fingerprintOfFile(m.temp) != m.fingerprint) {
+        if (fingerprintOfFile(m.temp, m.hash) != m.fingerprint) {
             *why = QStringLiteral("il file temporaneo non è quello dell'elenco: ") + m.temp;
             return State::Conflict;
         }
         const bool targetThere = isThere(m.target);
         if (m.existed && !isThere(m.keep)) {
+            // An old file kept by renaming it is moved only just before its
+            // new contents take its place: it is still where it was.
+            if (m.keptByRename && targetThere) return State::Pending;
             *why = QStringLiteral("manca la copia del file precedente: ") + m.keep;
             return State::Conflict;
         }
         // A target saved again after the list was written keeps that save.
-        if (targetThere &&
-            (!m.existed || fingerprintOfFile(m.target) != fingerprintOfFile(m.keep))) {
+        if (targetThere && (!m.existed || fingerprintOfFile(m.target, m.hash) !=
+                                              fingerprintOfFile(m.keep, m.hash))) {
             *why =
                 QStringLiteral("il file è stato salvato di nuovo dopo l'interruzione: ") + m.target;
             return State::Conflict;
         }
         return State::Pending;
     }
-    return fingerprintOfFile(m.target) == m.fingerprint ? State::Done : State::Old;
+    return fingerprintOfFile(m.target, m.hash) == m.fingerprint ? State::Done : State::Old;
 }
 
 // Puts one file back as it was before its group: the new contents go back
 // to the temporary's name (kept, not lost), the kept old file returns.
 bool putBack(const Member& m, QString* why) {
-    // Without the kept file (or the mark) nothing shows what the file was:
-    // it is left as it is.
     if (!isThere(m.keep)) {
+        // An old file to be kept by renaming it that was not moved yet is
+        // where it was, untouched: its new contents never took its place.
+        if (m.keptByRename) return true;
+        // Without the kept file (or the mark) nothing shows what the file
+        // was: it is left as it is.
         *why = QStringLiteral("manca la copia del file precedente: ") + m.keep;
         return false;
     }
     if (isThere(m.target) && !isThere(m.temp) && !renameFile(m.target, m.temp, why)) return false;
     if (m.existed && !isThere(m.target)) {
+        if (m.keptByRename) return renameFile(m.keep, m.target, why);
 #ifdef Q_OS_UNIX
         if (::link(QFile::encodeName(m.keep).constData(),
                    QFile::encodeName(m.target).constData()) == 0)
@@ -519,8 +666,11 @@ std::optional<QList<Member>> readList(const QString& listPath, const QString& ro
     if (check != fingerprint(body)) return damaged("controllo non corrispondente");
     QList<QByteArray> lines = body.split('\n');
     lines.removeLast(); // after the last line end
-    if (lines.isEmpty() || lines.first() != QByteArrayView(kListFirstLine))
+    if (lines.isEmpty() || (lines.first() != QByteArrayView(kListFirstLine) &&
+                            lines.first() != QByteArrayView(kWholeHashFirstLine)))
         return damaged("intestazione");
+    const FileHash hash =
+        lines.first() == QByteArrayView(kListFirstLine) ? FileHash::Pieces : FileHash::Whole;
     const QDir folder = QFileInfo(listPath).absoluteDir();
     const QString inside = QDir::cleanPath(root) + QLatin1Char('/');
     const QString realRoot = realPath(root);
@@ -531,7 +681,8 @@ std::optional<QList<Member>> readList(const QString& listPath, const QString& ro
         const QList<QByteArray> fields = lines[i].split('\t');
         bool groupOk = false;
         const int group = fields.size() == 4 ? fields[1].toInt(&groupOk) : 0;
-        if (!groupOk || fields[2].size() != 64 || (fields[3] != "v" && fields[3] != "n"))
+        if (!groupOk || fields[2].size() != 64 ||
+            (fields[3] != "v" && fields[3] != "r" && fields[3] != "n"))
             return damaged("riga non valida");
         const QString rel = QString::fromUtf8(fields[0]);
         const QString target = QDir::cleanPath(folder.absoluteFilePath(rel));
@@ -546,9 +697,11 @@ std::optional<QList<Member>> readList(const QString& listPath, const QString& ro
         }
         if (targets.contains(target)) return damaged("file ripetuto");
         targets.insert(target);
-        Member m = memberOf(target, letters, fields[3] == "v");
+        Member m = memberOf(target, letters, fields[3] != "n");
+        m.keptByRename = fields[3] == "r";
         m.group = group;
         m.fingerprint = fields[2];
+        m.hash = hash;
         members << m;
     }
     if (!out.isEmpty()) {
@@ -594,6 +747,11 @@ QList<Member> membersByName(const QString& root, int depth, const QString& lette
         }
     };
     walk(root, depth);
+    // An old file found under its kept name with its temporary beside it
+    // and nothing in its place was kept by renaming it: it goes back the
+    // same way.
+    for (Member& m : found)
+        m.keptByRename = m.existed && isThere(m.temp) && !isThere(m.target);
     return found.values();
 }
 
@@ -608,13 +766,14 @@ QString targetNames(const QList<Member>& members) {
 QString filesNow(const QList<Member>& members) {
     QStringList out;
     for (const Member& m : members) {
-        const std::optional<QByteArray> now = fingerprintOfFile(m.target);
+        const std::optional<QByteArray> now = fingerprintOfFile(m.target, m.hash);
         QString state;
         if (!isThere(m.target))
             state = m.existed ? QStringLiteral("manca") : QStringLiteral("non c'è, come prima");
         else if (!m.fingerprint.isEmpty() && now == m.fingerprint)
             state = QStringLiteral("nuovo contenuto");
-        else if (m.existed && isThere(m.keep) && now == fingerprintOfFile(m.keep))
+        else if ((m.existed && isThere(m.keep) && now == fingerprintOfFile(m.keep, m.hash)) ||
+                 (m.keptByRename && !isThere(m.keep)))
             state = QStringLiteral("com'era prima");
         else if (!m.fingerprint.isEmpty())
             state = QStringLiteral("salvato di nuovo dopo l'interruzione");
@@ -658,8 +817,11 @@ void removeKeptFiles(const QList<Member>& members, bool temporariesToo) {
 bool putBackByName(const QList<Member>& members, QString* why) {
     bool all = true;
     for (const Member& m : members) {
-        if (isThere(m.temp) || !isThere(m.keep)) continue; // not renamed, or nothing to go on
-        if (m.existed && fingerprintOfFile(m.target) == fingerprintOfFile(m.keep)) continue;
+        // Not renamed (an old file moved to its kept name goes back), or
+        // nothing to go on.
+        if ((isThere(m.temp) && !m.keptByRename) || !isThere(m.keep)) continue;
+        if (m.existed && fingerprintOfFile(m.target, m.hash) == fingerprintOfFile(m.keep, m.hash))
+            continue;
         AtomicBatch::Step(QStringLiteral("avvio, ripristino ") + m.target);
         QString reason;
         if (!putBack(m, &reason)) {
@@ -811,9 +973,15 @@ ListOutcome finishRenameList(const QString& listPath, const QString& root, int d
                 if (states[i] != State::Pending) continue;
                 if (atStart)
                     AtomicBatch::Step(QStringLiteral("avvio, rinomina ") + group[i].target);
-                if (writer::FaultAt(WriteStage::Rename, group[i].target, &why) ||
-                    !renameFile(group[i].temp, group[i].target, &why))
-                    failure = why + QStringLiteral(": ") + group[i].target;
+                // An old file kept by renaming it goes to its kept name
+                // first, unless the crash came after that.
+                const Member& m = group[i];
+                const bool moveOld = m.keptByRename && !isThere(m.keep);
+                if ((moveOld && (writer::FaultAt(WriteStage::Rename, m.target, &why) ||
+                                 !renameFile(m.target, m.keep, &why))) ||
+                    writer::FaultAt(WriteStage::Rename, m.target, &why) ||
+                    !renameFile(m.temp, m.target, &why))
+                    failure = why + QStringLiteral(": ") + m.target;
                 folders.insert(QFileInfo(group[i].target).absolutePath());
             }
             if (failure.isEmpty()) {
@@ -842,7 +1010,11 @@ ListOutcome finishRenameList(const QString& listPath, const QString& root, int d
         bool back = true;
         QString backWhy;
         for (const Member& m : group) {
-            if (stateOf(m, &why) != State::Done) continue;
+            // Done, or its old file moved to the kept name and nothing in
+            // its place.
+            if (stateOf(m, &why) != State::Done &&
+                !(m.keptByRename && !isThere(m.target) && isThere(m.keep)))
+                continue;
             if (atStart) AtomicBatch::Step(QStringLiteral("avvio, ripristino ") + m.target);
             if (!putBack(m, &why)) {
                 if (back) backWhy = why;
@@ -1042,7 +1214,13 @@ QString AtomicBatch::writeRenameList(const QList<File*>& files, QSet<int>* liste
         f->existed = QFileInfo::exists(f->target);
         const QString keep = f->existed ? writer::BackupPath(f->target, letters_)
                                         : writer::AbsentMarkPath(f->target, letters_);
-        if (!(f->existed ? keepOldFile(f->target, keep, &why) : makeMark(keep, &why))) {
+        Kept kept = Kept::Failed;
+        if (f->existed)
+            kept = keepOldFile(f->target, keep, &why);
+        else if (makeMark(keep, &why))
+            kept = Kept::Linked;
+        f->keptByRename = kept == Kept::ByRename;
+        if (kept == Kept::Failed) {
             failFile(*f, QStringLiteral("copia del file precedente non fatta (") + why +
                              QLatin1Char(')'));
             broken.insert(f->group);
@@ -1055,13 +1233,12 @@ QString AtomicBatch::writeRenameList(const QList<File*>& files, QSet<int>* liste
     QMap<QString, QSet<int>> folders; // folder -> the groups with a kept file in it
     for (const File* f : members)
         folders[QFileInfo(f->target).absolutePath()].insert(f->group);
-    for (auto it = folders.cbegin(); it != folders.cend(); ++it) {
-        QString why;
-        if (!writer::SyncFolder(it.key(), &why))
+    const QHash<QString, QString> unsynced = syncFoldersTogether(folders.keys());
+    for (auto it = folders.cbegin(); it != folders.cend(); ++it)
+        if (unsynced.contains(it.key()))
             drop(it.value(), QStringLiteral("la cartella ") + it.key() +
                                  QStringLiteral(" del gruppo non si è potuta sincronizzare (") +
-                                 why + QLatin1Char(')'));
-    }
+                                 unsynced.value(it.key()) + QLatin1Char(')'));
     if (listed->isEmpty()) return QString();
     const QFileInfo first(members.first()->target);
     const QDir folder = first.absoluteDir();
@@ -1069,7 +1246,11 @@ QString AtomicBatch::writeRenameList(const QList<File*>& files, QSet<int>* liste
     QByteArray bytes = QByteArray(kListFirstLine.data(), kListFirstLine.size()) + '\n';
     for (const File* f : members)
         bytes += folder.relativeFilePath(f->target).toUtf8() + '\t' + QByteArray::number(f->group) +
-                 '\t' + fingerprint(f->bytes) + '\t' + (f->existed ? "v" : "n") + '\n';
+                 '\t' + f->fingerprint + '\t' +
+                 (!f->existed       ? "n"
+                  : f->keptByRename ? "r"
+                                    : "v") +
+                 '\n';
     bytes += QByteArray(kListCheck.data(), kListCheck.size()) + fingerprint(bytes) + '\n';
     Step(QStringLiteral("elenco ") + path);
     QString why;
@@ -1085,11 +1266,12 @@ bool AtomicBatch::putGroupBack(const QList<File*>& files, int group) {
     bool back = true;
     for (qsizetype i = files.size() - 1; i >= 0; --i) {
         File* f = files[i];
-        if (f->group != group || !f->renamed) continue;
+        if (f->group != group || !(f->renamed || f->keepMoved)) continue;
         Member m = memberOf(f->target, letters_, f->existed);
+        m.keptByRename = f->keptByRename;
         QString why;
         if (putBack(m, &why))
-            f->renamed = false;
+            f->renamed = f->keepMoved = false;
         else
             back = false;
     }
@@ -1113,7 +1295,13 @@ void AtomicBatch::putInPlace(const QList<File*>& files) {
         if (inList && stopped.contains(f->group)) continue;
         Step(f->target);
         QString why;
-        if (!writer::FaultAt(WriteStage::Rename, f->target, &why) &&
+        // An old file kept by renaming it goes to its kept name first.
+        if (f->keptByRename && !writer::FaultAt(WriteStage::Rename, f->target, &why) &&
+            renameFile(f->target, f->keep, &why)) {
+            f->keepMoved = true;
+            Step(QStringLiteral("conservato ") + f->target);
+        }
+        if (why.isEmpty() && !writer::FaultAt(WriteStage::Rename, f->target, &why) &&
             std::rename(QFile::encodeName(f->temp).constData(),
                         QFile::encodeName(f->target).constData()) != 0)
             why = systemError(f->target);
@@ -1135,16 +1323,25 @@ void AtomicBatch::putInPlace(const QList<File*>& files) {
     }
     // Each folder once; a rename the disk may not keep fails its file, and
     // its whole group.
+    QHash<QString, QString> unsynced; // folder -> why
+    QStringList toSync;
     for (auto it = renamedIn.cbegin(); it != renamedIn.cend(); ++it) {
         QString why;
-        bool synced = true;
+        bool faulty = false;
         for (const File* f : it.value())
             if (writer::FaultAt(WriteStage::FolderSync, f->target, &why)) {
-                synced = false;
+                faulty = true;
                 break;
             }
-        if (synced && !writer::SyncFolder(it.key(), &why)) synced = false;
-        if (synced) continue;
+        if (faulty)
+            unsynced.insert(it.key(), why);
+        else
+            toSync << it.key();
+    }
+    unsynced.insert(syncFoldersTogether(toSync));
+    for (auto it = renamedIn.cbegin(); it != renamedIn.cend(); ++it) {
+        if (!unsynced.contains(it.key())) continue;
+        const QString why = unsynced.value(it.key());
         const QString text = QStringLiteral("cartella non sincronizzata, il file potrebbe non "
                                             "restare salvato (") +
                              why + QLatin1Char(')');
@@ -1190,8 +1387,10 @@ void AtomicBatch::putInPlace(const QList<File*>& files) {
     if (!RemoveFile(list)) return; // every group is whole; the start removes it
     // Without the list they are mere leftovers: no folder sync is waited for
     // (the start removes any a power cut brings back).
+    QStringList kept;
     for (const File* f : files)
-        if (!f->keep.isEmpty()) QFile::remove(f->keep);
+        if (!f->keep.isEmpty()) kept << f->keep;
+    writer::RemoveKeptFiles(kept);
 }
 
 } // namespace plat

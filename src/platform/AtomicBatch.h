@@ -20,18 +20,21 @@
 // A crash in the middle of a group's renames is made good the same way.
 // Once every temporary file of a commit's groups is on the disk, each file a
 // group replaces is kept beside it under another name (a second name of the
-// same file where the file system allows it, so nothing is copied), a file
-// the group makes new gets a mark of that, and a list of the groups is
-// written and synced beside the first group file ("<name>.~vmgruppo" and six
-// letters or digits, the same six that end the names of every temporary,
-// kept file and mark of the commit). The list names each file (relative to
-// the list's folder), its group and a fingerprint of its new contents, and
-// ends with a check over everything before it: a list cut short or changed
-// is known and never obeyed in part. A list is written only for files
-// inside the program folder, links resolved: a group of several files
-// where one is, or is reached through a link to, a file elsewhere is
-// refused before anything is written, that file's error naming where it
-// leads. The renames follow; the list is removed last, then what was kept.
+// same file; where the file system has none, the old file itself is renamed
+// to that name just before its new contents take its place: nothing is ever
+// copied), a file the group makes new gets a mark of that, and a list of the
+// groups is written and synced beside the first group file
+// ("<name>.~vmgruppo" and six letters or digits, the same six that end the
+// names of every temporary, kept file and mark of the commit). The list
+// names each file (relative to the list's folder), its group, how its old
+// file is kept and a fingerprint of its new contents (made from the bytes
+// while they are written, never read back), and ends with a check over
+// everything before it: a list cut short or changed is known and never
+// obeyed in part. The folders of a step are synced side by side, each once. A list is written only
+// for files inside the program folder, links resolved: a group of several files where one is, or is
+// reached through a link to, a file elsewhere is refused before anything is written, that file's
+// error naming where it leads. The renames follow; the list is removed last, then what was kept, in
+// one pass whose freeing of disk space is left to the thread that closes replaced files.
 //
 // A commit stopped before the list is on the disk left only files that the
 // next start removes: every file of the group is old. A commit stopped after
@@ -132,6 +135,10 @@ public:
     // would, and then looks at what the disk holds.
     static void SetStepHook(std::function<void(const QString& step)> hook);
     static void Step(const QString& step);
+    // Test seam: while set, the file system is taken for one without second
+    // names of a file (hard links), as FAT is: old files are kept by
+    // renaming them.
+    static void SetLinksRefused(bool refused);
 
     // What finishing the interrupted groups did: how many lists it finished,
     // one paragraph per list it could not finish (what the program did, the
@@ -176,8 +183,13 @@ private:
         // A later file of the same commit and group writes the same target:
         // this one is not written and takes that one's outcome.
         int supersededBy = -1;
-        QString keep;         // the kept old file, or the mark of a new one
-        bool existed = false; // the target existed when the list was written
+        QByteArray fingerprint; // of the bytes, for the list (listed groups only)
+        QString keep;           // the kept old file, or the mark of a new one
+        bool existed = false;   // the target existed when the list was written
+        // Its old file is kept by renaming it, on a file system without
+        // second names; moved: that rename was made.
+        bool keptByRename = false;
+        bool keepMoved = false;
         bool renamed = false;
     };
 
@@ -189,6 +201,9 @@ private:
     void failForGroup(File& f, const QString& cause);
     // The cause naming the files of a group that failed on their own.
     static QString causeOf(const QList<const File*>& failed);
+    // Writes and syncs the temporaries while the fingerprints of the files
+    // a list may name are made from their bytes, side by side.
+    void writeAndFingerprint(const QList<File*>& files);
     void writeTemporaries(const QList<File*>& files);
     // Fails the files of a group of several files that is, or is a link
     // to, a file outside the program folder, where the start cannot finish

@@ -929,6 +929,32 @@ QString RandomLetters() {
     return randomLetters();
 }
 
+void RemoveKeptFiles(const QStringList& paths) {
+    std::vector<int> held;
+    for (const QString& path : paths) {
+        const QByteArray name = QFile::encodeName(path);
+#if defined(Q_OS_UNIX) && defined(O_PATH)
+        const int fd = ::open(name.constData(), O_PATH | O_CLOEXEC);
+        if (fd >= 0) held.push_back(fd);
+#endif
+#ifdef Q_OS_UNIX
+        ::unlink(name.constData());
+#else
+        QFile::remove(path);
+#endif
+    }
+    if (held.empty()) return;
+    ReplacedFiles& r = replacedFiles();
+    {
+        std::lock_guard lock(r.mutex);
+        if (r.holds > 0) {
+            r.held.insert(r.held.end(), held.begin(), held.end());
+            return;
+        }
+    }
+    closeOnThread(std::move(held));
+}
+
 QByteArray LinesBytes(const QStringList& lines) {
     QString text;
     qsizetype size = 0;

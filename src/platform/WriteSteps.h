@@ -55,6 +55,13 @@ bool IsTemporaryName(const QString& name, const QString& targetName);
 // Six random letters or digits.
 QString RandomLetters();
 
+// Removes, in one pass and without a folder sync, files that are second
+// names of files a group replaced (its kept old files): each is held
+// before it is removed and let go on the thread that closes replaced files
+// (TextFile.h), so the disk space of a large old file goes back off the
+// save's path. What a power cut brings back, the start removes.
+void RemoveKeptFiles(const QStringList& paths);
+
 // The lines in Windows-1252, each ended with CR LF.
 QByteArray LinesBytes(const QStringList& lines);
 

@@ -6,6 +6,7 @@
 #include "platform/AtomicBatch.h"
 #include "platform/TextFile.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -185,31 +186,48 @@ QStringList filesUnder(const QString& folder) {
 
 struct Stop {};
 
+// While it lives, the file system is taken for one without second names
+// (hard links), as FAT is.
+struct NoSecondNames {
+    NoSecondNames() { AtomicBatch::SetLinksRefused(true); }
+    ~NoSecondNames() { AtomicBatch::SetLinksRefused(false); }
+    NoSecondNames(const NoSecondNames&) = delete;
+    NoSecondNames& operator=(const NoSecondNames&) = delete;
+};
+
 // A group of three files in three folders, as the operator's record, report
 // and bank file are; the first two exist with old contents.
 struct ThreeFileGroup {
     TempAppFolder dir;
     const QStringList names = {"2024_fat/20240115/Operatore/registro.txt",
                                "2024_fat/Report/report.txt", "XBanca/banca.txt"};
+    // Bytes each file's new contents get after its line (none: a line only).
+    QList<qsizetype> padding = {0, 0, 0};
 
     ThreeFileGroup() {
         dir.write(names[0], "vecchio 0\r\n");
         dir.write(names[1], "vecchio 1\r\n");
         QDir().mkpath(dir.file("XBanca"));
     }
+    QByteArray fresh(int i) const {
+        QByteArray bytes = QStringLiteral("nuovo %1\r\n").arg(i).toLatin1();
+        for (qsizetype b = 0; b < padding[i]; ++b)
+            bytes += char('a' + (b * 7 + i) % 26);
+        return bytes;
+    }
     // Commits the new contents; the step hook may stop it.
     bool commit(AtomicBatch::Sync sync = AtomicBatch::Sync::FileSystem) {
         AtomicBatch batch(sync);
         const int group = batch.newGroup();
         for (int i = 0; i < 3; ++i)
-            batch.addLines(dir.file(names[i]), {QStringLiteral("nuovo %1").arg(i)}, group);
+            batch.add(dir.file(names[i]), fresh(i), group);
         return batch.commit();
     }
     // "old", "new", or "mixed" (with what each file holds).
     std::string state() const { return stateIn(dir.path()); }
     // The same of the group's files under another folder (a copy).
     std::string stateIn(const QString& root) const {
-        int fresh = 0;
+        int renewed = 0;
         QByteArray all;
         auto read = [&](int i) {
             QFile f(root + QLatin1Char('/') + names[i]);
@@ -217,11 +235,11 @@ struct ThreeFileGroup {
         };
         for (int i = 0; i < 3; ++i) {
             const QByteArray bytes = read(i);
-            all += bytes + "|";
-            if (bytes == QStringLiteral("nuovo %1\r\n").arg(i).toLatin1()) ++fresh;
+            all += bytes.left(20) + "|";
+            if (bytes == fresh(i)) ++renewed;
         }
-        if (fresh == 3) return "new";
-        if (fresh == 0 && read(0) == "vecchio 0\r\n" && read(1) == "vecchio 1\r\n" &&
+        if (renewed == 3) return "new";
+        if (renewed == 0 && read(0) == "vecchio 0\r\n" && read(1) == "vecchio 1\r\n" &&
             read(2) == "-")
             return "old";
         return "mixed: " + all.toStdString();
@@ -233,38 +251,58 @@ struct ThreeFileGroup {
 // A group stopped at any step (a kill) is all old or all new once the next
 // start has finished or rolled back what was left, and nothing of the save
 // is left behind. Without the finishing, the stops after the list of
-// renames leave a mix: that is what the list is for.
+// renames leave a mix: that is what the list is for. Files of a megabyte
+// and more are fingerprinted in pieces while they are written; the start,
+// reading them back, must come to the same fingerprints, at a piece's edge
+// and past it. Without second names of a file, each old file is renamed to
+// its kept name just before its new contents take its place: one more step
+// for each.
 TEST(AtomicBatch, AGroupStoppedAtAnyStepIsAllOldOrAllNewAfterTheNextStart) {
-    for (AtomicBatch::Sync sync : kSyncs) {
-        SCOPED_TRACE(syncText(sync));
-        int steps = 0;
-        {
-            ThreeFileGroup counted;
-            AtomicBatch::SetStepHook([&](const QString&) { ++steps; });
-            ASSERT_TRUE(counted.commit(sync));
-            AtomicBatch::SetStepHook({});
-            EXPECT_EQ(counted.state(), "new");
-        }
-        ASSERT_EQ(steps, 5); // the list, three renames, the list's removal
-        int mixedBeforeTheStart = 0;
-        for (int kill = 0; kill < steps; ++kill) {
-            SCOPED_TRACE(kill);
-            ThreeFileGroup g;
-            int step = 0;
-            AtomicBatch::SetStepHook([&](const QString&) {
-                if (step++ == kill) throw Stop{};
-            });
-            EXPECT_THROW(g.commit(sync), Stop);
-            AtomicBatch::SetStepHook({});
-            if (g.state().rfind("mixed", 0) == 0) ++mixedBeforeTheStart;
+    constexpr qsizetype MiB = qsizetype(1) << 20;
+    const struct {
+        const char* name;
+        QList<qsizetype> padding;
+    } contents[] = {{"a line each", {0, 0, 0}},
+                    {"pieces of a megabyte", {2 * MiB + 17, MiB - 9, MiB}}};
+    for (const bool links : {true, false})
+        for (const auto& c : contents)
+            for (AtomicBatch::Sync sync : kSyncs) {
+                SCOPED_TRACE(std::string(syncText(sync)) + ", " + c.name +
+                             (links ? "" : ", no second names"));
+                std::optional<NoSecondNames> noLinks;
+                if (!links) noLinks.emplace();
+                int steps = 0;
+                {
+                    ThreeFileGroup counted;
+                    counted.padding = c.padding;
+                    AtomicBatch::SetStepHook([&](const QString&) { ++steps; });
+                    ASSERT_TRUE(counted.commit(sync));
+                    AtomicBatch::SetStepHook({});
+                    EXPECT_EQ(counted.state(), "new");
+                }
+                // The list, three renames (the two old files moved first when
+                // there are no second names), the list's removal.
+                ASSERT_EQ(steps, links ? 5 : 7);
+                int mixedBeforeTheStart = 0;
+                for (int kill = 0; kill < steps; ++kill) {
+                    SCOPED_TRACE(kill);
+                    ThreeFileGroup g;
+                    g.padding = c.padding;
+                    int step = 0;
+                    AtomicBatch::SetStepHook([&](const QString&) {
+                        if (step++ == kill) throw Stop{};
+                    });
+                    EXPECT_THROW(g.commit(sync), Stop);
+                    AtomicBatch::SetStepHook({});
+                    if (g.state().rfind("mixed", 0) == 0) ++mixedBeforeTheStart;
 
-            RemoveSaveLeftovers(g.dir.path());
-            EXPECT_EQ(g.state(), kill == 0 ? "old" : "new");
-            EXPECT_EQ(filesUnder(g.dir.path()),
-                      kill == 0 ? g.names.mid(0, 2) : g.names); // no temporary, no list
-        }
-        EXPECT_EQ(mixedBeforeTheStart, 2);
-    }
+                    RemoveSaveLeftovers(g.dir.path());
+                    EXPECT_EQ(g.state(), kill == 0 ? "old" : "new");
+                    EXPECT_EQ(filesUnder(g.dir.path()),
+                              kill == 0 ? g.names.mid(0, 2) : g.names); // no temporary, no list
+                }
+                EXPECT_EQ(mixedBeforeTheStart, links ? 2 : 4);
+            }
 }
 
 namespace {
@@ -314,6 +352,84 @@ QStringList start(const QString& root) {
 }
 
 } // namespace
+
+// The old file a group keeps while its list is on the disk is the old file
+// itself, never a copy: a second name of it, or, without second names, the
+// file renamed.
+TEST(AtomicBatch, AKeptOldFileIsTheOldFileItselfNeverACopy) {
+    for (const bool links : {true, false}) {
+        SCOPED_TRACE(links ? "second names" : "no second names");
+        std::optional<NoSecondNames> noLinks;
+        if (!links) noLinks.emplace();
+        ThreeFileGroup g;
+        const std::optional<FileStamp> old = StampOfFile(g.dir.file(g.names[0]));
+        ASSERT_TRUE(old);
+        // With second names they are made before the list; without, the
+        // first old file is moved just before its new contents come.
+        const int stopAt = links ? 1 : 2;
+        int step = 0;
+        AtomicBatch::SetStepHook([&](const QString&) {
+            if (step++ == stopAt) throw Stop{};
+        });
+        EXPECT_THROW(g.commit(), Stop);
+        AtomicBatch::SetStepHook({});
+        QStringList kept;
+        for (const QString& f : filesUnder(g.dir.file("2024_fat/20240115/Operatore")))
+            if (f.contains(".~vmvecchio")) kept << f;
+        ASSERT_EQ(kept.size(), 1) << kept.join(' ').toStdString();
+        const std::optional<FileStamp> keep =
+            StampOfFile(g.dir.file("2024_fat/20240115/Operatore/" + kept[0]));
+        ASSERT_TRUE(keep);
+        EXPECT_EQ(keep->inode, old->inode);
+        EXPECT_EQ(keep->device, old->device);
+        EXPECT_TRUE(start(g.dir.path()).isEmpty());
+        EXPECT_EQ(g.state(), "new");
+    }
+}
+
+// A list the version before left on the disk (its files fingerprinted
+// with SHA-256 whole, "VELMORINA GRUPPO 2") is finished by a start as it
+// was then: a crash at any step after it was written ends all new, with
+// nothing left behind.
+TEST(AtomicBatch, AListOfTheVersionBeforeIsStillFinishedByAStart) {
+    constexpr qsizetype MiB = qsizetype(1) << 20;
+    const QList<qsizetype> paddings[] = {{0, 0, 0}, {2 * MiB + 17, MiB - 9, MiB}};
+    for (const QList<qsizetype>& padding : paddings) {
+        for (int kill = 1; kill <= 4; ++kill) {
+            SCOPED_TRACE("stopped at step " + std::to_string(kill) + ", largest file " +
+                         std::to_string(padding[0]));
+            ThreeFileGroup g;
+            g.padding = padding;
+            stopAt(g, kill);
+            const QString listName = listUnder(g.dir.path());
+            QList<QByteArray> lines = g.dir.read(listName).split('\n');
+            lines.removeLast();
+            lines.removeLast(); // the check
+            ASSERT_EQ(lines.size(), 4);
+            lines[0] = "VELMORINA GRUPPO 2";
+            for (qsizetype l = 1; l < lines.size(); ++l) {
+                QList<QByteArray> fields = lines[l].split('\t');
+                ASSERT_EQ(fields.size(), 4);
+                const QString name = QFileInfo(QString::fromUtf8(fields[0])).fileName();
+                int i = 0;
+                while (i < 3 && !g.names[i].endsWith(name))
+                    ++i;
+                ASSERT_LT(i, 3) << name.toStdString();
+                fields[2] =
+                    QCryptographicHash::hash(g.fresh(i), QCryptographicHash::Sha256).toHex();
+                lines[l] = fields.join('\t');
+            }
+            QByteArray earlier = lines.join('\n') + '\n';
+            earlier += "CONTROLLO " +
+                       QCryptographicHash::hash(earlier, QCryptographicHash::Sha256).toHex() + '\n';
+            g.dir.write(listName, earlier);
+            const QStringList problems = start(g.dir.path());
+            EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
+            EXPECT_EQ(g.state(), "new");
+            EXPECT_EQ(filesUnder(g.dir.path()), g.names);
+        }
+    }
+}
 
 // A list cut at any byte, with any byte changed, a line dropped or a
 // file's fingerprint changed is known as damaged and obeyed in no part: the
@@ -445,38 +561,47 @@ TEST(AtomicBatch, AFolderCopiedBetweenTheCrashAndTheStartIsFinishedTheSame) {
 
 // A rename the start cannot make (each one in turn) leaves the group all
 // old, its list and temporaries kept, and is told naming the files; the next
-// start that can rename finishes it.
+// start that can rename finishes it. Without second names, an old file
+// already moved to its kept name goes back to its place.
 TEST(AtomicBatch, ARenameFailingAtTheStartLeavesTheGroupOldUntilAStartCanFinishIt) {
-    for (int kill = 1; kill <= 3; ++kill) {
-        int failingRuns = 0;
-        for (int n = 0;; ++n) {
-            SCOPED_TRACE("stopped at step " + std::to_string(kill) + ", rename " +
-                         std::to_string(n) + " failing at the start");
-            ThreeFileGroup g;
-            stopAt(g, kill);
-            QStringList problems;
-            int failures = 0;
-            {
-                WriteFault fault(WriteStage::Rename, QString(), n);
-                problems = start(g.dir.path());
-                failures = fault.failures();
-            }
-            if (failures == 0) {
-                EXPECT_TRUE(problems.isEmpty());
+    for (const bool links : {true, false}) {
+        std::optional<NoSecondNames> noLinks;
+        if (!links) noLinks.emplace();
+        // The steps before each rename; without second names, also those
+        // between an old file's move and its new contents' rename.
+        const int lastKill = links ? 3 : 5;
+        for (int kill = 1; kill <= lastKill; ++kill) {
+            int failingRuns = 0;
+            for (int n = 0;; ++n) {
+                SCOPED_TRACE(std::string(links ? "" : "no second names, ") + "stopped at step " +
+                             std::to_string(kill) + ", rename " + std::to_string(n) +
+                             " failing at the start");
+                ThreeFileGroup g;
+                stopAt(g, kill);
+                QStringList problems;
+                int failures = 0;
+                {
+                    WriteFault fault(WriteStage::Rename, QString(), n);
+                    problems = start(g.dir.path());
+                    failures = fault.failures();
+                }
+                if (failures == 0) {
+                    EXPECT_TRUE(problems.isEmpty());
+                    EXPECT_EQ(g.state(), "new");
+                    break;
+                }
+                ++failingRuns;
+                EXPECT_EQ(g.state(), "old");
+                ASSERT_EQ(problems.size(), 1);
+                for (const QString& name : g.names)
+                    EXPECT_TRUE(problems[0].contains(name)) << problems[0].toStdString();
+                EXPECT_TRUE(problems[0].contains("rinomina")) << problems[0].toStdString();
+                EXPECT_TRUE(start(g.dir.path()).isEmpty());
                 EXPECT_EQ(g.state(), "new");
-                break;
+                EXPECT_EQ(filesUnder(g.dir.path()), g.names);
             }
-            ++failingRuns;
-            EXPECT_EQ(g.state(), "old");
-            ASSERT_EQ(problems.size(), 1);
-            for (const QString& name : g.names)
-                EXPECT_TRUE(problems[0].contains(name)) << problems[0].toStdString();
-            EXPECT_TRUE(problems[0].contains("rinomina")) << problems[0].toStdString();
-            EXPECT_TRUE(start(g.dir.path()).isEmpty());
-            EXPECT_EQ(g.state(), "new");
-            EXPECT_EQ(filesUnder(g.dir.path()), g.names);
+            EXPECT_EQ(failingRuns, lastKill + 1 - kill); // every rename still to make
         }
-        EXPECT_EQ(failingRuns, 4 - kill); // every rename still to make
     }
 }
 
@@ -503,12 +628,20 @@ TEST(AtomicBatch, AReadOnlyTargetFolderAtTheStartIsToldAndTheGroupStaysWhole) {
 // leaves the group all old, now and after the next start, with nothing
 // behind.
 TEST(AtomicBatch, ARenameOrFolderSyncFailingWhileRunningLeavesTheGroupAllOld) {
+    // Without second names, each old file's move to its kept name is one
+    // more rename.
     const struct {
         WriteStage stage;
         const char* name;
+        bool links;
         int events;
-    } stages[] = {{WriteStage::Rename, "rename", 4}, {WriteStage::FolderSync, "folder sync", 4}};
+    } stages[] = {{WriteStage::Rename, "rename", true, 4},
+                  {WriteStage::FolderSync, "folder sync", true, 4},
+                  {WriteStage::Rename, "rename, no second names", false, 6},
+                  {WriteStage::FolderSync, "folder sync, no second names", false, 4}};
     for (const auto& s : stages) {
+        std::optional<NoSecondNames> noLinks;
+        if (!s.links) noLinks.emplace();
         int failingRuns = 0;
         for (int n = 0;; ++n) {
             SCOPED_TRACE(std::string(s.name) + " " + std::to_string(n) + " failing");
