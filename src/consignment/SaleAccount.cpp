@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -234,15 +235,13 @@ TextTable CollectAccountLines(const TextTable& dayBook, const QString& supplier,
             creditNotes.push_back(row);
     };
     forEachRowOf(dayBook, supplier, index, take);
-    TextTable lines(DayField::Count, 1);
+    // Sized once: a supplier of a busy day has hundreds of lines. A supplier
+    // without any keeps one blank line.
+    TextTable lines(DayField::Count, std::max<int>(1, int(sales.size() + creditNotes.size())));
     int count = 0;
-    for (const std::vector<int>* rows : {&sales, &creditNotes}) {
-        for (int row : *rows) {
-            ++count;
-            if (count > 1) lines.resizeRows(count);
-            lines.row(count) = lines.fitted(dayBook.row(row));
-        }
-    }
+    for (const std::vector<int>* rows : {&sales, &creditNotes})
+        for (int row : *rows)
+            lines.row(++count) = lines.fitted(dayBook.row(row));
     // Lines of another VAT rate stay apart: a merged line takes its first
     // row's rate, so the account's classes would depend on the rows' order.
     GroupTableRows(lines, {DayField::Species, DayField::Price, DayField::VatRate},
