@@ -1,16 +1,20 @@
 // The consignment accounts of a maximum day: 32,767 sale lines of 60
 // suppliers. Building the account list (the day book sorted by supplier, the
 // list rows taken, sorted by number and formatted), and computing and
-// printing every account to the recording printer.
+// printing every account to the recording printer; and "Stampa Tutti i CV"
+// of the account window on the benchmarks' day, first and again.
 
+#include "consignment/AccountPrintFlow.h"
 #include "consignment/AccountSummaryFile.h"
 #include "consignment/SaleAccount.h"
 #include "consignment/SaleAccountLayouts.h"
 #include "core/Globals.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
+#include "platform/Dialogs.h"
 #include "platform/Printers.h"
 #include "platform/Vb.h"
+#include "PrintDay.h"
 #include "store/DayBookSort.h"
 #include "store/RecordFields.h"
 
@@ -130,5 +134,62 @@ BENCHMARK(BM_ComputeAndPrintEveryAccount)
     ->Arg(3)
     ->Arg(6)
     ->Unit(benchmark::kMillisecond);
+
+// The account list as the window builds it when it opens: the day book by
+// supplier, the accounts dated with the day, the list by number.
+TextTable windowAccountList() {
+    SortDayBook(DayField::Supplier, true);
+    TextTable& book = Data().DayBookTable;
+    for (int row = 1; row <= book.rowCount(); ++row)
+        book(DayField::AccountDate, row) = Day().DayDateText;
+    TextTable list = BuildAccountRows(book);
+    SortAccountRowsByNumber(list);
+    return list;
+}
+
+// Every account of the list printed as "Stampa Tutti i CV" prints them.
+bool printEveryAccount(const TextTable& list) {
+    QList<int> rows;
+    for (int r = 1; r <= list.rowCount(); ++r)
+        rows.append(r);
+    const AccountRunResult run = PrintEveryAccount(list, rows, false, AccountPrintOptions());
+    return run.allDone && run.printed.size() == list.rowCount();
+}
+
+// "Stampa Tutti i CV" to the recording printer on the day whose accounts
+// are numbered: the first time (every account registered, the day saved
+// before the first paper), and again with the register already holding
+// every account as printed.
+void BM_PrintEveryAccountOfTheDay(benchmark::State& state) {
+    const bool again = state.range(0) == 1;
+    bench::PrintDayFolder& day = bench::PrintDay();
+    plat::RecordingPrinterDevice& rec = plat::UseRecordingPrinter();
+    for (auto _ : state) {
+        state.PauseTiming();
+        day.reset();
+        plat::DialogScript::clear();
+        TextTable list = windowAccountList();
+        bool done = true;
+        if (again) done = printEveryAccount(list);
+        rec.clear();
+        state.ResumeTiming();
+        done = printEveryAccount(list) && done;
+        state.PauseTiming();
+        if (!done || rec.documents().size() != day.suppliers() ||
+            !plat::DialogScript::messages().isEmpty()) {
+            state.SkipWithError(("not every account printed: " +
+                                 plat::DialogScript::messages().join(QLatin1Char('|')))
+                                    .toUtf8());
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["accounts"] = day.suppliers();
+}
+BENCHMARK(BM_PrintEveryAccountOfTheDay)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace

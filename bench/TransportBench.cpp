@@ -1,15 +1,19 @@
 // The transport and sanitary documents at the day's limits: composing every
 // document of a 32,767-row day of 800 customers, the numbering check of 800
-// documents, and drawing a 30-line document on the recording printer.
+// documents, drawing a 30-line document on the recording printer, and
+// "Stampa tutti" of the whole-day window on the benchmarks' day.
 
 #include "core/Globals.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
+#include "platform/Dialogs.h"
 #include "platform/Printers.h"
+#include "PrintDay.h"
 #include "store/RecordFields.h"
 #include "transport/DocComposition.h"
 #include "transport/DocLayouts.h"
 #include "transport/DocNumbers.h"
+#include "transport/DocPrintFlow.h"
 
 #include <QRandomGenerator>
 
@@ -171,5 +175,48 @@ BENCHMARK(BM_Draw30LineDocument)
     ->Arg(int(DocLayout::New))
     ->Arg(int(DocLayout::Allergens))
     ->Unit(benchmark::kMillisecond);
+
+// "Stampa tutti" of the whole-day window, as transport documents, to the
+// recording printer: the day's documents numbered from 1 in the window and
+// not saved yet, so the print records every number (day file and counter)
+// and registers every document before the first paper, then prints them
+// and records the print marks.
+void BM_PrintEveryTransportDocument(benchmark::State& state) {
+    bench::PrintDayFolder& day = bench::PrintDay();
+    plat::RecordingPrinterDevice& rec = plat::UseRecordingPrinter();
+    int printed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        day.reset();
+        rec.clear();
+        plat::DialogScript::clear();
+        TransportDocs docs;
+        docs.rows = DocumentWindowRows(Data().DayBookTable);
+        docs.index = CustomerRowIndex(docs.rows);
+        docs.setDocuments(BuildDocumentList(docs.rows), true);
+        CheckNumbering(docs.documents, 1);
+        TransportPrintRequest request;
+        for (int r = 1; r <= docs.documents.rowCount(); ++r)
+            request.keys.append(docs.keyOf(r));
+        request.wholeDay = true;
+        request.choice.transportDoc = true;
+        request.choice.layout = DocLayout::New;
+        state.ResumeTiming();
+        const TransportPrintResult result = PrintTransportDocuments(docs, request);
+        state.PauseTiming();
+        printed = int(result.printed.size());
+        if (result.outcome != TransportPrintResult::Printed || printed != day.customers() ||
+            rec.documents().size() != day.customers() || docs.numbersUnsaved() ||
+            !docs.unrecorded().isEmpty()) {
+            state.SkipWithError(("not every document printed and recorded: " +
+                                 plat::DialogScript::messages().join(QLatin1Char('|')))
+                                    .toUtf8());
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["documents"] = printed;
+}
+BENCHMARK(BM_PrintEveryTransportDocument)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
