@@ -14,9 +14,12 @@
 #include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
 #include "platform/DocumentNames.h"
+#include "platform/Parallel.h"
 #include "platform/Vb.h"
 #include "store/DayBook.h"
 #include "store/RecordFields.h"
+
+#include <vector>
 
 namespace {
 
@@ -248,14 +251,18 @@ bool mayPrint(const ComposedAccount& c, const AccountPrintOptions& options) {
 // on disk first. False when the agent chose Cancel or the save failed
 // (told); nothing is changed then.
 bool recordAccounts(const std::vector<const ComposedAccount*>& accounts) {
+    // Each account's fingerprint is its own work: made side by side.
+    std::vector<IssuedDocument> made(accounts.size());
+    plat::RunTasks(int(accounts.size()),
+                   [&](int i) { made[size_t(i)] = accounts[size_t(i)]->document(); });
     QList<IssuedDocument> documents;
     qint32 highest = 0;
     QString highestText;
-    for (const ComposedAccount* c : accounts) {
-        documents.append(c->document());
-        if (documents.last().number > highest) {
-            highest = documents.last().number;
-            highestText = column(c->accountRow, AccountColumn::Number);
+    for (size_t i = 0; i < made.size(); ++i) {
+        documents.append(made[i]);
+        if (made[i].number > highest) {
+            highest = made[i].number;
+            highestText = column(accounts[i]->accountRow, AccountColumn::Number);
         }
     }
     if (!ClearDocumentsForPaper(documents, false)) return false;

@@ -190,11 +190,13 @@ SupplierRowIndex::SupplierRowIndex(const TextTable& dayBook) {
     // key, never through a pointer kept into rows_: a growing hash moves
     // its values, and a day with many suppliers would write through stale
     // pointers.
-    QHash<QString, QByteArray> keyOf;
+    // The texts are looked up where they lie in the rows, decoded only for
+    // the first row of each.
+    QHash<FieldView, QByteArray> keyOf;
     for (int row = 1; row <= dayBook.rowCount(); ++row) {
-        const QString& text = dayBook(DayField::Supplier, row);
+        const FieldView text = dayBook.view(DayField::Supplier, row);
         auto it = keyOf.constFind(text);
-        if (it == keyOf.constEnd()) it = keyOf.insert(text, supplierKey(text));
+        if (it == keyOf.constEnd()) it = keyOf.insert(text, supplierKey(text.toString()));
         rows_[*it].push_back(row);
     }
 }
