@@ -11,7 +11,6 @@
 #include "core/Globals.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
-#include "platform/Dialogs.h"
 #include "platform/Printers.h"
 #include "platform/Vb.h"
 #include "PrintDay.h"
@@ -77,6 +76,18 @@ void prepareDay() {
     Data().DayBookTable = dayBook();
 }
 
+// The account list as the window builds it when it opens: the day book by
+// supplier, the accounts dated with the day, the list by number.
+TextTable windowAccountList() {
+    SortDayBook(DayField::Supplier, true);
+    TextTable& book = Data().DayBookTable;
+    for (int row = 1; row <= book.rowCount(); ++row)
+        book(DayField::AccountDate, row) = Day().DayDateText;
+    TextTable list = BuildAccountRows(book);
+    SortAccountRowsByNumber(list);
+    return list;
+}
+
 // What the window does as it opens, on a day whose accounts are numbered.
 void BM_BuildAccountList(benchmark::State& state) {
     prepareDay();
@@ -84,12 +95,7 @@ void BM_BuildAccountList(benchmark::State& state) {
         state.PauseTiming();
         Data().DayBookTable = dayBook();
         state.ResumeTiming();
-        SortDayBook(DayField::Supplier, true);
-        TextTable& book = Data().DayBookTable;
-        for (int row = 1; row <= book.rowCount(); ++row)
-            book(DayField::AccountDate, row) = Day().DayDateText;
-        TextTable list = BuildAccountRows(book);
-        SortAccountRowsByNumber(list);
+        const TextTable list = windowAccountList();
         QStringList lines;
         for (int i = 1; i <= list.rowCount(); ++i)
             lines << FormatAccountListLine(list, i);
@@ -135,18 +141,6 @@ BENCHMARK(BM_ComputeAndPrintEveryAccount)
     ->Arg(6)
     ->Unit(benchmark::kMillisecond);
 
-// The account list as the window builds it when it opens: the day book by
-// supplier, the accounts dated with the day, the list by number.
-TextTable windowAccountList() {
-    SortDayBook(DayField::Supplier, true);
-    TextTable& book = Data().DayBookTable;
-    for (int row = 1; row <= book.rowCount(); ++row)
-        book(DayField::AccountDate, row) = Day().DayDateText;
-    TextTable list = BuildAccountRows(book);
-    SortAccountRowsByNumber(list);
-    return list;
-}
-
 // Every account of the list printed as "Stampa Tutti i CV" prints them.
 bool printEveryAccount(const TextTable& list) {
     QList<int> rows;
@@ -161,30 +155,9 @@ bool printEveryAccount(const TextTable& list) {
 // before the first paper), and again with the register already holding
 // every account as printed.
 void BM_PrintEveryAccountOfTheDay(benchmark::State& state) {
-    const bool again = state.range(0) == 1;
-    bench::PrintDayFolder& day = bench::PrintDay();
-    plat::RecordingPrinterDevice& rec = plat::UseRecordingPrinter();
-    for (auto _ : state) {
-        state.PauseTiming();
-        day.reset();
-        plat::DialogScript::clear();
-        TextTable list = windowAccountList();
-        bool done = true;
-        if (again) done = printEveryAccount(list);
-        rec.clear();
-        state.ResumeTiming();
-        done = printEveryAccount(list) && done;
-        state.PauseTiming();
-        if (!done || rec.documents().size() != day.suppliers() ||
-            !plat::DialogScript::messages().isEmpty()) {
-            state.SkipWithError(("not every account printed: " +
-                                 plat::DialogScript::messages().join(QLatin1Char('|')))
-                                    .toUtf8());
-            break;
-        }
-        state.ResumeTiming();
-    }
-    state.counters["accounts"] = day.suppliers();
+    bench::TimePrintAll(state, state.range(0) == 1, bench::PrintDay().suppliers(), [] {
+        return [list = windowAccountList()] { return printEveryAccount(list); };
+    });
 }
 BENCHMARK(BM_PrintEveryAccountOfTheDay)
     ->Arg(0)

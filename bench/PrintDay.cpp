@@ -6,6 +6,8 @@
 #include "core/LastNumbers.h"
 #include "core/ProgramPaths.h"
 #include "core/TextHelpers.h"
+#include "platform/Dialogs.h"
+#include "platform/Printers.h"
 #include "platform/Vb.h"
 #include "store/DayBook.h"
 #include "store/IssuedDocuments.h"
@@ -140,6 +142,31 @@ void PrintDayFolder::reset() {
 PrintDayFolder& PrintDay() {
     static PrintDayFolder folder;
     return folder;
+}
+
+void TimePrintAll(benchmark::State& state, bool again, int documents,
+                  const std::function<std::function<bool()>()>& prepare) {
+    PrintDayFolder& day = PrintDay();
+    plat::RecordingPrinterDevice& rec = plat::UseRecordingPrinter();
+    for (auto _ : state) {
+        state.PauseTiming();
+        day.reset();
+        plat::DialogScript::clear();
+        const std::function<bool()> print = prepare();
+        bool done = !again || print();
+        rec.clear();
+        state.ResumeTiming();
+        done = print() && done;
+        state.PauseTiming();
+        if (!done || rec.documents().size() != documents) {
+            state.SkipWithError(
+                ("not everything printed: " + plat::DialogScript::messages().join(QLatin1Char('|')))
+                    .toUtf8());
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["documents"] = documents;
 }
 
 } // namespace bench

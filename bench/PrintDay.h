@@ -10,6 +10,10 @@
 
 #include <QTemporaryDir>
 
+#include <benchmark/benchmark.h>
+
+#include <functional>
+
 namespace bench {
 
 class PrintDayFolder {
@@ -38,5 +42,14 @@ private:
 
 // The folder, made at its first use and kept for the whole run.
 PrintDayFolder& PrintDay();
+
+// Times a print-all command on the folder's day, reset before each
+// iteration, to the recording printer: `prepare` (untimed) readies the
+// command and gives it; the command says whether it printed everything it
+// should. With `again` it runs once untimed first, so that the register
+// already holds every document. The run fails unless every iteration
+// printed and put `documents` documents on paper.
+void TimePrintAll(benchmark::State& state, bool again, int documents,
+                  const std::function<std::function<bool()>()>& prepare);
 
 } // namespace bench

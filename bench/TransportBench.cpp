@@ -17,6 +17,8 @@
 
 #include <QRandomGenerator>
 
+#include <memory>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -182,40 +184,25 @@ BENCHMARK(BM_Draw30LineDocument)
 // and registers every document before the first paper, then prints them
 // and records the print marks.
 void BM_PrintEveryTransportDocument(benchmark::State& state) {
-    bench::PrintDayFolder& day = bench::PrintDay();
-    plat::RecordingPrinterDevice& rec = plat::UseRecordingPrinter();
-    int printed = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        day.reset();
-        rec.clear();
-        plat::DialogScript::clear();
-        TransportDocs docs;
-        docs.rows = DocumentWindowRows(Data().DayBookTable);
-        docs.index = CustomerRowIndex(docs.rows);
-        docs.setDocuments(BuildDocumentList(docs.rows), true);
-        CheckNumbering(docs.documents, 1);
+    auto docs = std::make_shared<TransportDocs>();
+    bench::TimePrintAll(state, false, bench::PrintDay().customers(), [docs] {
+        docs->rows = DocumentWindowRows(Data().DayBookTable);
+        docs->index = CustomerRowIndex(docs->rows);
+        docs->setDocuments(BuildDocumentList(docs->rows), true);
+        CheckNumbering(docs->documents, 1);
         TransportPrintRequest request;
-        for (int r = 1; r <= docs.documents.rowCount(); ++r)
-            request.keys.append(docs.keyOf(r));
+        for (int r = 1; r <= docs->documents.rowCount(); ++r)
+            request.keys.append(docs->keyOf(r));
         request.wholeDay = true;
         request.choice.transportDoc = true;
         request.choice.layout = DocLayout::New;
-        state.ResumeTiming();
-        const TransportPrintResult result = PrintTransportDocuments(docs, request);
-        state.PauseTiming();
-        printed = int(result.printed.size());
-        if (result.outcome != TransportPrintResult::Printed || printed != day.customers() ||
-            rec.documents().size() != day.customers() || docs.numbersUnsaved() ||
-            !docs.unrecorded().isEmpty()) {
-            state.SkipWithError(("not every document printed and recorded: " +
-                                 plat::DialogScript::messages().join(QLatin1Char('|')))
-                                    .toUtf8());
-            break;
-        }
-        state.ResumeTiming();
-    }
-    state.counters["documents"] = printed;
+        return [docs, request] {
+            const TransportPrintResult result = PrintTransportDocuments(*docs, request);
+            return result.outcome == TransportPrintResult::Printed &&
+                   result.printed.size() == request.keys.size() && !docs->numbersUnsaved() &&
+                   docs->unrecorded().isEmpty();
+        };
+    });
 }
 BENCHMARK(BM_PrintEveryTransportDocument)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -33,7 +33,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <stdexcept>
 
 namespace {
 
@@ -705,12 +704,7 @@ TEST_F(AccountPrintFlowTest, AKillAtAnyStepOfPrintAllLosesNoAccountOnPaper) {
         reopen();
         rec->clear();
         DialogScript::clear();
-        int seen = 0;
-        plat::AtomicBatch::SetStepHook([&](const QString&) {
-            if (seen++ == k) throw std::runtime_error("kill");
-        });
-        EXPECT_THROW(printAll(), std::runtime_error);
-        plat::AtomicBatch::SetStepHook({});
+        EXPECT_TRUE(KilledAtStep(k, printAll));
         if (FormLoaded<Zvendita>()) UnloadForm<Zvendita>();
         QStringList onPaper;
         for (const plat::RecordedDocument& d : rec->documents())

@@ -18,10 +18,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRegularExpression>
 
 #include <functional>
-#include <stdexcept>
 
 namespace {
 
@@ -89,14 +87,19 @@ protected:
                 app.read("2026/_Documenti_emessi.txt")};
     }
 
-    // Prints every document of the day as transport documents ("print all").
-    void printWholeDay() {
-        TransportDocs docs = dayDocs();
+    // Every document of the list, as transport documents ("print all").
+    static TransportPrintRequest wholeDay(const TransportDocs& docs) {
         TransportPrintRequest all = request({});
         for (int r = 1; r <= docs.documents.rowCount(); ++r)
             all.keys.append(docs.keyOf(r));
         all.wholeDay = true;
-        ASSERT_EQ(PrintTransportDocuments(docs, all).outcome, TransportPrintResult::Printed);
+        return all;
+    }
+    // Prints every document of the day as transport documents.
+    void printWholeDay() {
+        TransportDocs docs = dayDocs();
+        ASSERT_EQ(PrintTransportDocuments(docs, wholeDay(docs)).outcome,
+                  TransportPrintResult::Printed);
     }
 
     plat::RecordingPrinterDevice* rec = nullptr;
@@ -484,26 +487,11 @@ TEST_F(PrintFlow, AKillAtAnyStepOfPrintAllLosesNoDocumentOnPaper) {
         LoadLastNumbers();
         LoadDayBook();
     };
-    // The number on each paper, by its customer's code.
-    const QRegularExpression paperNumber(QStringLiteral("no\\.\\s?(\\d+) del"));
-    const auto onPaper = [&] {
-        QStringList out;
-        for (const plat::RecordedDocument& d : rec->documents())
-            for (const QString& t : d.texts())
-                if (const auto m = paperNumber.match(t); m.hasMatch()) {
-                    out.append(m.captured(1));
-                    break;
-                }
-        return out;
-    };
+    const auto onPaper = [&] { return NumbersOnPaper(*rec); };
     const auto printAll = [&] {
         TransportDocs docs = dayDocs();
         CheckNumbering(docs.documents, 23);
-        TransportPrintRequest all = request({});
-        for (int r = 1; r <= docs.documents.rowCount(); ++r)
-            all.keys.append(docs.keyOf(r));
-        all.wholeDay = true;
-        return PrintTransportDocuments(docs, all).outcome;
+        return PrintTransportDocuments(docs, wholeDay(docs)).outcome;
     };
     QStringList steps;
     plat::AtomicBatch::SetStepHook([&](const QString& step) { steps << step; });
@@ -520,12 +508,7 @@ TEST_F(PrintFlow, AKillAtAnyStepOfPrintAllLosesNoDocumentOnPaper) {
         reopen();
         rec->clear();
         DialogScript::clear();
-        int seen = 0;
-        plat::AtomicBatch::SetStepHook([&](const QString&) {
-            if (seen++ == k) throw std::runtime_error("kill");
-        });
-        EXPECT_THROW(printAll(), std::runtime_error);
-        plat::AtomicBatch::SetStepHook({});
+        EXPECT_TRUE(KilledAtStep(k, [&] { printAll(); }));
         const QStringList killedPaper = onPaper();
 
         plat::RemoveSaveLeftovers(app.path());
@@ -546,11 +529,8 @@ TEST_F(PrintFlow, AKillAtAnyStepOfPrintAllLosesNoDocumentOnPaper) {
         rec->clear();
         DialogScript::clear();
         TransportDocs docs = dayDocs();
-        TransportPrintRequest all = request({});
-        for (int r = 1; r <= docs.documents.rowCount(); ++r)
-            all.keys.append(docs.keyOf(r));
-        all.wholeDay = true;
-        EXPECT_EQ(PrintTransportDocuments(docs, all).outcome, TransportPrintResult::Printed);
+        EXPECT_EQ(PrintTransportDocuments(docs, wholeDay(docs)).outcome,
+                  TransportPrintResult::Printed);
         EXPECT_TRUE(DialogScript::messages().isEmpty())
             << DialogScript::messages().join(" | ").toStdString();
         const QStringList again = onPaper();

@@ -24,7 +24,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRegularExpression>
 
 #include <limits>
 #include <memory>
@@ -1065,18 +1064,7 @@ TEST_F(DocWindows, ACrashAroundThePrintKeepsTheNumberForTheReprint) {
         LoadLastNumbers();
         LoadDayBook();
     };
-    const QRegularExpression paperNumber(QStringLiteral("no\\.\\s?(\\S+) del"));
-    // The number on each document printed (its first number line).
-    const auto printedNumbers = [&] {
-        QStringList out;
-        for (const plat::RecordedDocument& d : rec->documents())
-            for (const QString& t : d.texts())
-                if (const auto m = paperNumber.match(t); m.hasMatch()) {
-                    out.append(m.captured(1));
-                    break;
-                }
-        return out;
-    };
+    const auto printedNumbers = [&] { return NumbersOnPaper(*rec); };
     // Bianchi's document, given 41 by hand, printed as a transport document.
     const auto printBianchi = [](Zsani& w, const QString& typed) {
         w.Check4->setChecked(true);
