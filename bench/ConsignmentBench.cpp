@@ -1,8 +1,10 @@
 // The consignment accounts of a maximum day: 32,767 sale lines of 60
 // suppliers. Building the account list (the day book sorted by supplier, the
 // list rows taken, sorted by number and formatted), and computing and
-// printing every account to the recording printer.
+// printing every account to the recording printer; and "Stampa Tutti i CV"
+// of the account window on the benchmarks' day, first and again.
 
+#include "consignment/AccountPrintFlow.h"
 #include "consignment/AccountSummaryFile.h"
 #include "consignment/SaleAccount.h"
 #include "consignment/SaleAccountLayouts.h"
@@ -11,6 +13,7 @@
 #include "core/TextHelpers.h"
 #include "platform/Printers.h"
 #include "platform/Vb.h"
+#include "PrintDay.h"
 #include "store/DayBookSort.h"
 #include "store/RecordFields.h"
 
@@ -73,6 +76,18 @@ void prepareDay() {
     Data().DayBookTable = dayBook();
 }
 
+// The account list as the window builds it when it opens: the day book by
+// supplier, the accounts dated with the day, the list by number.
+TextTable windowAccountList() {
+    SortDayBook(DayField::Supplier, true);
+    TextTable& book = Data().DayBookTable;
+    for (int row = 1; row <= book.rowCount(); ++row)
+        book(DayField::AccountDate, row) = Day().DayDateText;
+    TextTable list = BuildAccountRows(book);
+    SortAccountRowsByNumber(list);
+    return list;
+}
+
 // What the window does as it opens, on a day whose accounts are numbered.
 void BM_BuildAccountList(benchmark::State& state) {
     prepareDay();
@@ -80,12 +95,7 @@ void BM_BuildAccountList(benchmark::State& state) {
         state.PauseTiming();
         Data().DayBookTable = dayBook();
         state.ResumeTiming();
-        SortDayBook(DayField::Supplier, true);
-        TextTable& book = Data().DayBookTable;
-        for (int row = 1; row <= book.rowCount(); ++row)
-            book(DayField::AccountDate, row) = Day().DayDateText;
-        TextTable list = BuildAccountRows(book);
-        SortAccountRowsByNumber(list);
+        const TextTable list = windowAccountList();
         QStringList lines;
         for (int i = 1; i <= list.rowCount(); ++i)
             lines << FormatAccountListLine(list, i);
@@ -130,5 +140,29 @@ BENCHMARK(BM_ComputeAndPrintEveryAccount)
     ->Arg(3)
     ->Arg(6)
     ->Unit(benchmark::kMillisecond);
+
+// Every account of the list printed as "Stampa Tutti i CV" prints them.
+bool printEveryAccount(const TextTable& list) {
+    QList<int> rows;
+    for (int r = 1; r <= list.rowCount(); ++r)
+        rows.append(r);
+    const AccountRunResult run = PrintEveryAccount(list, rows, false, AccountPrintOptions());
+    return run.allDone && run.printed.size() == list.rowCount();
+}
+
+// "Stampa Tutti i CV" to the recording printer on the day whose accounts
+// are numbered: the first time (every account registered, the day saved
+// before the first paper), and again with the register already holding
+// every account as printed.
+void BM_PrintEveryAccountOfTheDay(benchmark::State& state) {
+    bench::TimePrintAll(state, state.range(0) == 1, bench::PrintDay().suppliers(), [] {
+        return [list = windowAccountList()] { return printEveryAccount(list); };
+    });
+}
+BENCHMARK(BM_PrintEveryAccountOfTheDay)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace

@@ -1,17 +1,23 @@
 // The transport and sanitary documents at the day's limits: composing every
 // document of a 32,767-row day of 800 customers, the numbering check of 800
-// documents, and drawing a 30-line document on the recording printer.
+// documents, drawing a 30-line document on the recording printer, and
+// "Stampa tutti" of the whole-day window on the benchmarks' day.
 
 #include "core/Globals.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
+#include "platform/Dialogs.h"
 #include "platform/Printers.h"
+#include "PrintDay.h"
 #include "store/RecordFields.h"
 #include "transport/DocComposition.h"
 #include "transport/DocLayouts.h"
 #include "transport/DocNumbers.h"
+#include "transport/DocPrintFlow.h"
 
 #include <QRandomGenerator>
+
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
@@ -171,5 +177,33 @@ BENCHMARK(BM_Draw30LineDocument)
     ->Arg(int(DocLayout::New))
     ->Arg(int(DocLayout::Allergens))
     ->Unit(benchmark::kMillisecond);
+
+// "Stampa tutti" of the whole-day window, as transport documents, to the
+// recording printer: the day's documents numbered from 1 in the window and
+// not saved yet, so the print records every number (day file and counter)
+// and registers every document before the first paper, then prints them
+// and records the print marks.
+void BM_PrintEveryTransportDocument(benchmark::State& state) {
+    auto docs = std::make_shared<TransportDocs>();
+    bench::TimePrintAll(state, false, bench::PrintDay().customers(), [docs] {
+        docs->rows = DocumentWindowRows(Data().DayBookTable);
+        docs->index = CustomerRowIndex(docs->rows);
+        docs->setDocuments(BuildDocumentList(docs->rows), true);
+        CheckNumbering(docs->documents, 1);
+        TransportPrintRequest request;
+        for (int r = 1; r <= docs->documents.rowCount(); ++r)
+            request.keys.append(docs->keyOf(r));
+        request.wholeDay = true;
+        request.choice.transportDoc = true;
+        request.choice.layout = DocLayout::New;
+        return [docs, request] {
+            const TransportPrintResult result = PrintTransportDocuments(*docs, request);
+            return result.outcome == TransportPrintResult::Printed &&
+                   result.printed.size() == request.keys.size() && !docs->numbersUnsaved() &&
+                   docs->unrecorded().isEmpty();
+        };
+    });
+}
+BENCHMARK(BM_PrintEveryTransportDocument)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

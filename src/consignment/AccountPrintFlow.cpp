@@ -11,11 +11,15 @@
 #include "core/Numbers.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
+#include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
 #include "platform/DocumentNames.h"
+#include "platform/Parallel.h"
 #include "platform/Vb.h"
 #include "store/DayBook.h"
 #include "store/RecordFields.h"
+
+#include <vector>
 
 namespace {
 
@@ -218,33 +222,66 @@ QStringList ComposedAccountPreviewLines(const ComposedAccount& c) {
                     : SaleAccountPreviewLines(c.addressee, c.accountRow, c.account, rates);
 }
 
-bool PrintComposedAccount(const ComposedAccount& c, const AccountPrintOptions& options) {
+namespace {
+
+// The questions of one account before anything changes: its refusal said
+// (false), then, for a manual number at or below the stored last one that
+// this supplier's account of the day does not hold yet, the numbering
+// unit's question.
+bool mayPrint(const ComposedAccount& c, const AccountPrintOptions& options) {
     if (!c.refusal.isEmpty()) {
         plat::MsgBox(c.refusal, plat::vbExclamation);
         return false;
     }
-    const IssuedDocument document = c.document();
+    if (!c.manual) return true;
     // A manual number is typed, not given: one that is not above the last
     // issued is asked first, unless it is this account's own, printed today.
-    if (c.manual && !issuedToday(document)) {
-        const bool aboveAtStart =
-            options.lastNumberAtStart && document.number > *options.lastNumberAtStart;
-        if (aboveAtStart ? !CheckCounterReadable(NumberCounter::Consignment)
-                         : !ConfirmNumbersAtOrBelowLast(NumberCounter::Consignment, document.number,
-                                                        document.number))
-            return false;
+    const IssuedDocument document = c.document();
+    if (issuedToday(document)) return true;
+    const bool aboveAtStart =
+        options.lastNumberAtStart && document.number > *options.lastNumberAtStart;
+    return aboveAtStart ? CheckCounterReadable(NumberCounter::Consignment)
+                        : ConfirmNumbersAtOrBelowLast(NumberCounter::Consignment, document.number,
+                                                      document.number);
+}
+
+// The register asked about every account at once (one question naming the
+// changed ones), then the register, the day file and the counter raised to
+// the highest number above it recorded as one group: what goes on paper is
+// on disk first. False when the agent chose Cancel or the save failed
+// (told); nothing is changed then.
+bool recordAccounts(const std::vector<const ComposedAccount*>& accounts) {
+    // Each account's fingerprint is its own work: made side by side.
+    std::vector<IssuedDocument> made(accounts.size());
+    plat::RunTasks(int(accounts.size()),
+                   [&](int i) { made[size_t(i)] = accounts[size_t(i)]->document(); });
+    QList<IssuedDocument> documents;
+    qint32 highest = 0;
+    QString highestText;
+    for (size_t i = 0; i < made.size(); ++i) {
+        documents.append(made[i]);
+        if (made[i].number > highest) {
+            highest = made[i].number;
+            highestText = column(accounts[i]->accountRow, AccountColumn::Number);
+        }
     }
-    if (!ClearDocumentsForPaper({document}, false)) return false;
-    // What goes on paper is on disk first: the register, the day file and
-    // the counter raised to a number above it, as one group.
+    if (!ClearDocumentsForPaper(documents, false)) return false;
     const bool counterRises = !CounterUnreadable(NumberCounter::Consignment) &&
-                              document.number > LastNumberOf(NumberCounter::Consignment);
-    if ((IssuedDocumentsLinesToWrite() || counterRises) &&
-        !RecordTypedAccountNumber(column(c.accountRow, AccountColumn::Number))) {
+                              highest > LastNumberOf(NumberCounter::Consignment);
+    if ((IssuedDocumentsLinesToWrite() || counterRises) && !RecordTypedAccountNumber(highestText)) {
         ForgetUnsavedIssuedDocuments();
         return false;
     }
+    return true;
+}
 
+// The copies of a recorded account on paper (none with options.checkOnly),
+// then its summary file, which replaces the account's summary under any
+// other date. False when the paper or the summary failed (told). A run
+// over several accounts passes what it knows of the folder's summaries.
+bool putOnPaper(const ComposedAccount& c, const AccountPrintOptions& options,
+                SummaryFirstLines* summaries = nullptr) {
+    plat::AtomicBatch::Step(QStringLiteral("stampa del conto vendita ") + c.supplier);
     if (!options.checkOnly) {
         // The layouts print the addressee buffers: this account's supplier,
         // whatever was composed since.
@@ -281,9 +318,9 @@ bool PrintComposedAccount(const ComposedAccount& c, const AccountPrintOptions& o
 
     const QString folder = ConsignmentFolderPath();
     QString error;
-    const bool written = c.manual
-                             ? WriteSummaryFileOnly(folder, c.summaryName, c.summaryLines, &error)
-                             : WriteSummaryFile(folder, c.summaryName, c.summaryLines, &error);
+    const bool written =
+        c.manual ? WriteSummaryFileOnly(folder, c.summaryName, c.summaryLines, &error)
+                 : WriteSummaryFile(folder, c.summaryName, c.summaryLines, &error, summaries);
     if (!written) {
         plat::MsgBox(QStringLiteral("Errore durante il salvataggio del file riassuntivo") + nl() +
                          JoinPath(folder, c.summaryName) + nl() + error,
@@ -293,22 +330,81 @@ bool PrintComposedAccount(const ComposedAccount& c, const AccountPrintOptions& o
     return true;
 }
 
+// Two accounts of a day under one number would share a summary file: the
+// list row is refused (told) when another row carries its number.
+bool numberAlone(const TextTable& list, int row) {
+    const QString number = plat::Trim(list(AccountColumn::Number, row));
+    const int other = AccountRowWithNumber(list, number, row);
+    if (other == 0) return true;
+    plat::MsgBox(QStringLiteral("Il numero di conto vendita ") + number +
+                     QStringLiteral(" è dato a due fornitori: ") +
+                     plat::Trim(list(AccountColumn::Supplier, row)) + QStringLiteral(" e ") +
+                     plat::Trim(list(AccountColumn::Supplier, other)) + QStringLiteral(".") + nl() +
+                     QStringLiteral("Il conto vendita non è stato stampato: correggere la "
+                                    "numerazione."),
+                 plat::vbExclamation);
+    return false;
+}
+
+} // namespace
+
+bool PrintComposedAccount(const ComposedAccount& c, const AccountPrintOptions& options) {
+    return mayPrint(c, options) && recordAccounts({&c}) && putOnPaper(c, options);
+}
+
+AccountRunResult PrintEveryAccount(const TextTable& list, const QList<int>& rows, bool manual,
+                                   const AccountPrintOptions& options,
+                                   const std::function<void(int row)>& showing) {
+    AccountRunResult result;
+    // The day book's rows by supplier, found once for the whole run.
+    std::optional<SupplierRowIndex> index;
+    AccountPrintOptions each = options;
+    if (!manual && !each.rowIndex) each.rowIndex = &index.emplace(Data().DayBookTable);
+
+    // Every account composed and asked about before anything changes; one
+    // refused or cancelled is left out, the others go on.
+    std::vector<ComposedAccount> composed;
+    QList<int> printable;
+    composed.reserve(size_t(rows.size()));
+    for (int row : rows) {
+        if (row < 1 || row > list.rowCount()) continue;
+        if (!manual && !numberAlone(list, row)) {
+            result.allDone = false;
+            continue;
+        }
+        ComposedAccount c =
+            ComposeAccount(Data().DayBookTable, list.row(row).toList(), manual, each);
+        if (!mayPrint(c, each)) {
+            result.allDone = false;
+            continue;
+        }
+        composed.push_back(std::move(c));
+        printable.append(row);
+    }
+    if (composed.empty()) return result;
+
+    std::vector<const ComposedAccount*> all;
+    for (const ComposedAccount& c : composed)
+        all.push_back(&c);
+    if (!recordAccounts(all)) {
+        result.allDone = false;
+        return result;
+    }
+    SummaryFirstLines summaries;
+    for (size_t i = 0; i < composed.size(); ++i) {
+        if (showing) showing(printable[qsizetype(i)]);
+        if (putOnPaper(composed[i], each, &summaries))
+            result.printed.append(printable[qsizetype(i)]);
+        else
+            result.allDone = false;
+        result.last = composed[i].account;
+    }
+    return result;
+}
+
 bool PrintListedAccount(const TextTable& list, int row, const AccountPrintOptions& options,
                         ComposedAccount* composed) {
-    if (row < 1 || row > list.rowCount()) return false;
-    const QString supplier = plat::Trim(list(AccountColumn::Supplier, row));
-    const QString number = plat::Trim(list(AccountColumn::Number, row));
-    if (const int other = AccountRowWithNumber(list, number, row); other > 0) {
-        // Two accounts of a day under one number would share a summary file.
-        plat::MsgBox(QStringLiteral("Il numero di conto vendita ") + number +
-                         QStringLiteral(" è dato a due fornitori: ") + supplier +
-                         QStringLiteral(" e ") + plat::Trim(list(AccountColumn::Supplier, other)) +
-                         QStringLiteral(".") + nl() +
-                         QStringLiteral("Il conto vendita non è stato stampato: correggere la "
-                                        "numerazione."),
-                     plat::vbExclamation);
-        return false;
-    }
+    if (row < 1 || row > list.rowCount() || !numberAlone(list, row)) return false;
     const ComposedAccount c =
         ComposeAccount(Data().DayBookTable, list.row(row).toList(), false, options);
     if (composed) *composed = c;

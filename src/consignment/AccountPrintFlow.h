@@ -102,13 +102,33 @@ QStringList ComposedAccountPreviewLines(const ComposedAccount& composed);
 // manual number at or below the stored last one that this supplier's
 // account of the day does not hold yet, the numbering unit's question;
 // then the register's question when the number is on other paper; then the
-// register, the day file and (for a manual number above it) the raised
-// counter are recorded as one group; then the copies on paper (none with
+// register, the day file and (for a number above it) the raised counter
+// are recorded as one group; then the copies on paper (none with
 // options.checkOnly) and the summary file, which replaces the account's
 // summary under any other date. False when anything was refused, cancelled
 // or failed (said, except a cancel); nothing is on paper or in a summary
 // then unless the failure came after the paper (a summary not written).
 bool PrintComposedAccount(const ComposedAccount& composed, const AccountPrintOptions& options);
+
+struct AccountRunResult {
+    bool allDone = true; // false when an account was refused, cancelled or failed
+    QList<int> printed;  // the list rows printed (or summarised), in order
+    SaleAccount last;    // the account put on paper last
+};
+
+// A command over several accounts of a window's list (`rows`, in print
+// order; the automatic accounts, or the manual ones with `manual`): every
+// account composed and asked about first (a refused or cancelled one is
+// told and left out, the others go on), then the register asked about all
+// of them in one question and recorded with the day file and the counter
+// in one save, then each account on paper and summarised as
+// PrintComposedAccount does; `showing` is called with each row before its
+// paper. Cancel at the register's question, or a failed save (told),
+// prints nothing and changes nothing. The automatic accounts' rows are
+// taken from options.rowIndex, or from an index made once for the run.
+AccountRunResult PrintEveryAccount(const TextTable& list, const QList<int>& rows, bool manual,
+                                   const AccountPrintOptions& options,
+                                   const std::function<void(int row)>& showing = {});
 
 // The automatic window's print of list row `row` (1-based): refused, with a
 // message, when another row of the list carries the same number; otherwise

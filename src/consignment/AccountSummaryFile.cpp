@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <optional>
+
 QString ConsignmentFolderPath() {
     const QString& set = EditorVals().ConsignmentFolder;
     return set.isEmpty() ? JoinPath(Day().YearFolder, QStringLiteral("CV_NO")) : set;
@@ -104,6 +106,17 @@ bool writeSummary(const QString& folder, const QString& name, const QStringList&
     return plat::WriteLines(path, lines, error, plat::Permissions::Normal);
 }
 
+// The first line of a summary (its supplier); read once when the command
+// keeps what it read in `known`. Nothing when the file cannot be read.
+std::optional<QString> firstLineOf(const QString& path, SummaryFirstLines* known) {
+    if (known)
+        if (const auto it = known->constFind(path); it != known->constEnd()) return *it;
+    QStringList lines;
+    if (!plat::ReadLines(path, &lines)) return std::nullopt;
+    if (known) known->insert(path, lines.value(0));
+    return lines.value(0);
+}
+
 // Removes, once the new summary is on the disk, the summaries it replaces:
 // the same number under another date (an account printed again with
 // another date is still one account), and the supplier's summary of the
@@ -111,7 +124,8 @@ bool writeSummary(const QString& folder, const QString& name, const QStringList&
 // unless `supplier` is empty (the manual accounts: a supplier may have two
 // of a day). With `twinFolder` the same-named files there go too.
 bool removeSupersededSummaries(const QString& folder, const QString& name, const QString& supplier,
-                               const QString& twinFolder, QString* error) {
+                               const QString& twinFolder, QString* error,
+                               SummaryFirstLines* known = nullptr) {
     const QStringList names = plat::ListFolder(folder, QStringLiteral("*.txt"));
     for (const QString& other : names) {
         if (other.compare(name, Qt::CaseInsensitive) == 0 || !isSummaryFileName(other)) continue;
@@ -119,10 +133,11 @@ bool removeSupersededSummaries(const QString& folder, const QString& name, const
         const bool sameNumber = other.mid(4).compare(name.mid(4), Qt::CaseInsensitive) == 0;
         if (!sameNumber) {
             if (supplier.trimmed().isEmpty() || other.left(4) != name.left(4)) continue;
-            QStringList lines;
-            if (!plat::ReadLines(path, &lines) || !SameSupplier(lines.value(0), supplier)) continue;
+            const std::optional<QString> first = firstLineOf(path, known);
+            if (!first || !SameSupplier(*first, supplier)) continue;
         }
         QString why;
+        if (known) known->remove(path);
         if (!plat::RemoveFile(path, &why))
             return refuse(error, QStringLiteral("il file riassuntivo è stato scritto, ma quello "
                                                 "superato ") +
@@ -142,16 +157,18 @@ bool removeSupersededSummaries(const QString& folder, const QString& name, const
 } // namespace
 
 bool WriteSummaryFile(const QString& folder, const QString& name, const QStringList& lines,
-                      QString* error) {
+                      QString* error, SummaryFirstLines* known) {
     QString withoutAccount, twinFolder;
     if (!consignmentFolders(folder, &withoutAccount, &twinFolder))
         return refuse(error,
                       QStringLiteral("la cartella dei conti vendita non è una cartella CV_NO: ") +
                           folder);
+    if (known) known->remove(JoinPath(withoutAccount, name));
     if (!writeSummary(withoutAccount, name, lines, error)) return false;
+    if (known) known->insert(JoinPath(withoutAccount, name), lines.value(0));
     // One summary per account: the yearly check would count a superseded
     // one twice.
-    if (!removeSupersededSummaries(withoutAccount, name, lines.value(0), twinFolder, error))
+    if (!removeSupersededSummaries(withoutAccount, name, lines.value(0), twinFolder, error, known))
         return false;
     // The twin goes only now that the new file is on the disk: a failed write
     // leaves the account with its summary where it was.
@@ -165,6 +182,11 @@ bool WriteSummaryFile(const QString& folder, const QString& name, const QStringL
     return refuse(error, QStringLiteral("il file riassuntivo è stato scritto, ma quello di "
                                         "CV_SI non si può togliere (") +
                              why + QStringLiteral(")"));
+}
+
+bool WriteSummaryFile(const QString& folder, const QString& name, const QStringList& lines,
+                      QString* error) {
+    return WriteSummaryFile(folder, name, lines, error, nullptr);
 }
 
 bool WriteSummaryFileOnly(const QString& folder, const QString& name, const QStringList& lines,

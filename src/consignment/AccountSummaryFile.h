@@ -8,6 +8,7 @@
 
 #include "consignment/SaleAccount.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -44,8 +45,16 @@ QStringList ManualSummaryFileLines(const QString& supplier, const SaleAccountTot
 // False with *error set (the file and the reason) when the file could not be
 // written, the previous file then unchanged and the twin kept, or when the
 // twin could not be removed.
+//
+// A command that writes several summaries passes one `known` for all of
+// them: the first line of each summary is then read once, and those it
+// writes are known without reading (by path). Nothing else may write the
+// folder meanwhile.
+using SummaryFirstLines = QHash<QString, QString>;
 bool WriteSummaryFile(const QString& folder, const QString& name, const QStringList& lines,
                       QString* error);
+bool WriteSummaryFile(const QString& folder, const QString& name, const QStringList& lines,
+                      QString* error, SummaryFirstLines* known);
 // The same without touching the twin folder "CV_SI" (the manual window
 // leaves its files where they are); any folder is taken. Only the same
 // number's summary under another date is superseded: a supplier may have

@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -189,11 +190,13 @@ SupplierRowIndex::SupplierRowIndex(const TextTable& dayBook) {
     // key, never through a pointer kept into rows_: a growing hash moves
     // its values, and a day with many suppliers would write through stale
     // pointers.
-    QHash<QString, QByteArray> keyOf;
+    // The texts are looked up where they lie in the rows, decoded only for
+    // the first row of each.
+    QHash<FieldView, QByteArray> keyOf;
     for (int row = 1; row <= dayBook.rowCount(); ++row) {
-        const QString& text = dayBook(DayField::Supplier, row);
+        const FieldView text = dayBook.view(DayField::Supplier, row);
         auto it = keyOf.constFind(text);
-        if (it == keyOf.constEnd()) it = keyOf.insert(text, supplierKey(text));
+        if (it == keyOf.constEnd()) it = keyOf.insert(text, supplierKey(text.toString()));
         rows_[*it].push_back(row);
     }
 }
@@ -234,15 +237,13 @@ TextTable CollectAccountLines(const TextTable& dayBook, const QString& supplier,
             creditNotes.push_back(row);
     };
     forEachRowOf(dayBook, supplier, index, take);
-    TextTable lines(DayField::Count, 1);
+    // Sized once: a supplier of a busy day has hundreds of lines. A supplier
+    // without any keeps one blank line.
+    TextTable lines(DayField::Count, std::max<int>(1, int(sales.size() + creditNotes.size())));
     int count = 0;
-    for (const std::vector<int>* rows : {&sales, &creditNotes}) {
-        for (int row : *rows) {
-            ++count;
-            if (count > 1) lines.resizeRows(count);
-            lines.row(count) = lines.fitted(dayBook.row(row));
-        }
-    }
+    for (const std::vector<int>* rows : {&sales, &creditNotes})
+        for (int row : *rows)
+            lines.row(++count) = lines.fitted(dayBook.row(row));
     // Lines of another VAT rate stay apart: a merged line takes its first
     // row's rate, so the account's classes would depend on the rows' order.
     GroupTableRows(lines, {DayField::Species, DayField::Price, DayField::VatRate},

@@ -266,7 +266,6 @@ bool Zgemmit::PrintManualSaleAccount() {
     plat::SetBusyPointer(true);
     AccountPrintOptions options;
     options.setCaption = [this](const QString& text) { setCaption(text); };
-    options.lastNumberAtStart = runStart_;
     if (PreviewMode) {
         // A preview composes the account as it would be printed and shows
         // it: nothing is registered and no summary is written.
@@ -301,15 +300,34 @@ void Zgemmit::Command1_Click() {
                          plat::vbOKCancel + plat::vbInformation);
         Vals().MsgAnswer = short(answer);
         if (answer == plat::vbOK) {
-            runStart_ = LastNumberOf(NumberCounter::Consignment);
-            for (int k = 0; k < MList2->count(); ++k) {
-                selectPosition(k);
+            QList<int> rows;
+            for (int r = 1; r <= ManualAccountList.rowCount() && r <= MList2->count(); ++r) {
                 double commission = 0;
-                if (ReadAccountAmountBox(Text1[5]->text(), &commission) && commission == 0)
+                if (ReadAccountAmountBox(ManualAccountList(AccountColumn::Commission, r),
+                                         &commission) &&
+                    commission == 0)
                     continue;
-                PrintManualSaleAccount();
+                rows.append(r);
             }
-            runStart_.reset();
+            SetFormBusy(this, false);
+            Command1->setEnabled(false);
+            Command2->setEnabled(false);
+            const QString title = windowTitle();
+            setCaption(QStringLiteral("Eleborazione in corso ... "));
+            AccountPrintOptions options;
+            options.setCaption = [this](const QString& text) { setCaption(text); };
+            // A number above the last one when the run began is a new one,
+            // though an account before it raises the counter past it.
+            options.lastNumberAtStart = LastNumberOf(NumberCounter::Consignment);
+            // The window shows each account as it goes to paper.
+            const AccountRunResult run =
+                PrintEveryAccount(ManualAccountList, rows, true, options,
+                                  [this](int row) { selectPosition(row - 1); });
+            if (!run.printed.isEmpty()) ManualAccountTotals = run.last;
+            setCaption(title);
+            Command1->setEnabled(true);
+            Command2->setEnabled(true);
+            SetFormBusy(this, true);
         }
     }
     plat::SetBusyPointer(false);

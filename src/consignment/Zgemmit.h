@@ -93,8 +93,6 @@ private:
     void selectPosition(int position);
     void setCaption(const QString& text);
     QString chosenNumber_, chosenSupplier_;
-    // The stored last account number when "print every account" began.
-    std::optional<qint32> runStart_;
 };
 
 // Opens Zgemmit modally (loaded, then shown) and discards it when closed.

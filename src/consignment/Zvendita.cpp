@@ -541,7 +541,6 @@ AccountPrintOptions Zvendita::PrintOptions() {
     o.legalNote = LegalNoteOption;
     o.copies = Combo2->currentIndex() + 1;
     o.setCaption = [this](const QString& text) { setCaption(text); };
-    o.rowIndex = rowIndex_;
     return o;
 }
 
@@ -593,13 +592,20 @@ void Zvendita::Command1_Click() {
                  : QStringLiteral("OK per stampare tutti i Conti Vendita...")) +
             nl() + QStringLiteral("(i dati devono essere stati aggiornati)");
         if (ask(text, plat::vbOKCancel + plat::vbInformation) == plat::vbOK) {
-            const SupplierRowIndex index(Data().DayBookTable);
-            rowIndex_ = &index;
-            for (int i = 0; i < MList2->count(); ++i) {
-                selectPosition(i);
-                allDone = PrintSaleAccount(i + 1) && allDone;
-            }
-            rowIndex_ = nullptr;
+            Command1->setEnabled(false);
+            Command2->setEnabled(false);
+            setCaption(QStringLiteral("Fornitore OK...Eleborazione in corso ... "));
+            QList<int> rows;
+            for (int r = 1; r <= ConsignmentAccountList.rowCount() && r <= MList2->count(); ++r)
+                rows.append(r);
+            // The window shows each account as it goes to paper.
+            const AccountRunResult run =
+                PrintEveryAccount(ConsignmentAccountList, rows, false, PrintOptions(),
+                                  [this](int row) { selectPosition(row - 1); });
+            Account = run.last;
+            allDone = run.allDone;
+            Command1->setEnabled(true);
+            Command2->setEnabled(true);
         } else {
             cancelled = true;
         }

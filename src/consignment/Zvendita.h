@@ -148,9 +148,6 @@ private:
     void fitListWidth();
     QString lastNumberCaption() const;
 
-    // While a print command runs over every account: the day book's rows by
-    // supplier (the day book does not change meanwhile).
-    const SupplierRowIndex* rowIndex_ = nullptr;
     bool printing_ = false;
     bool filling_ = false;
     // The account the agent chose: its supplier, and its number for when

@@ -73,11 +73,17 @@ int FindCustomerByName(const QString& name) {
     return r;
 }
 
+int LookUpCustomerByCode(const QString& code, const QString& name) {
+    const QString key = plat::Trim(code);
+    const int r = key.isEmpty() ? findCustomer(2, name) : findCustomer(1, key);
+    fillCurrentCustomer(r);
+    return r;
+}
+
 int FindCustomerByCode(const QString& code, const QString& name) {
     const QString key = plat::Trim(code);
     if (key.isEmpty()) return FindCustomerByName(name);
-    const int r = findCustomer(1, key);
-    fillCurrentCustomer(r);
+    const int r = LookUpCustomerByCode(key, name);
     if (r == 0)
         plat::MsgBox(QStringLiteral("Il cliente ") + name + QStringLiteral(" (codice ") + key +
                          QStringLiteral(") non è stato trovato..."),

@@ -37,6 +37,8 @@ int FindCustomerByName(const QString& name);
 // given): two customers of one name stay apart. An empty code looks the
 // customer up by `name`; a code not found warns naming both.
 int FindCustomerByCode(const QString& code, const QString& name);
+// The same without the warning, for a caller that tells it its own way.
+int LookUpCustomerByCode(const QString& code, const QString& name);
 
 // With automatic lot codes on (`autoLots`: the settings record's AutoLots is
 // not 0):

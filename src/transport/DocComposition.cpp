@@ -6,6 +6,7 @@
 #include "store/TableHelpers.h"
 #include "transport/DocNumbers.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -130,21 +131,61 @@ QString ProductionOfZone(const QString& zone) {
     return farmed ? QStringLiteral("allevato") : QStringLiteral("pescato");
 }
 
-QString SupplierLine(const QString& supplierName, const TextTable* suppliers) {
-    const QString name = plat::Trim(supplierName);
+namespace {
+
+// The supplier's line from registry row `row` (0: the name alone).
+QString supplierLineFrom(const QString& name, const TextTable* suppliers, int row) {
     QString line = QStringLiteral("Fornitore: ") + name;
-    if (!suppliers || suppliers->fieldCount() < SupplierField::PostcodeTown) return line;
-    for (int r = 1; r <= suppliers->rowCount(); ++r) {
-        if (plat::Trim((*suppliers)(SupplierField::Name1, r)).compare(name, Qt::CaseInsensitive) !=
-            0)
-            continue;
-        for (int f : {SupplierField::Street, SupplierField::PostcodeTown}) {
-            const QString part = plat::Trim((*suppliers)(f, r));
-            if (!part.isEmpty()) line += QStringLiteral(", ") + part;
-        }
-        break;
+    if (row == 0) return line;
+    for (int f : {SupplierField::Street, SupplierField::PostcodeTown}) {
+        const QString part = plat::Trim((*suppliers)(f, row));
+        if (!part.isEmpty()) line += QStringLiteral(", ") + part;
     }
     return line;
+}
+
+bool addressesSuppliers(const TextTable* suppliers) {
+    return suppliers && suppliers->fieldCount() >= SupplierField::PostcodeTown;
+}
+
+// The suppliers' lines of one composition: the registry's rows by name
+// (blanks around and letter case aside, the first row of a name), and each
+// line made once.
+class SupplierLines {
+public:
+    explicit SupplierLines(const TextTable* suppliers) : suppliers_(suppliers) {
+        if (!addressesSuppliers(suppliers)) return;
+        for (int r = 1; r <= suppliers->rowCount(); ++r) {
+            const QString name = plat::Trim((*suppliers)(SupplierField::Name1, r)).toCaseFolded();
+            if (!rows_.contains(name)) rows_.insert(name, r);
+        }
+    }
+    QString lineOf(const QString& supplierName) {
+        const QString name = plat::Trim(supplierName);
+        auto it = lines_.constFind(name);
+        if (it == lines_.constEnd())
+            it = lines_.insert(
+                name, supplierLineFrom(name, suppliers_, rows_.value(name.toCaseFolded())));
+        return *it;
+    }
+
+private:
+    const TextTable* suppliers_;
+    QHash<QString, int> rows_;
+    QHash<QString, QString> lines_;
+};
+
+} // namespace
+
+QString SupplierLine(const QString& supplierName, const TextTable* suppliers) {
+    const QString name = plat::Trim(supplierName);
+    int row = 0;
+    if (addressesSuppliers(suppliers))
+        for (int r = 1; r <= suppliers->rowCount() && row == 0; ++r)
+            if (plat::Trim((*suppliers)(SupplierField::Name1, r))
+                    .compare(name, Qt::CaseInsensitive) == 0)
+                row = r;
+    return supplierLineFrom(name, suppliers, row);
 }
 
 ComposedDocument ComposeDocument(const TextTable& customerRows, const CompositionOptions& options) {
@@ -175,6 +216,7 @@ ComposedDocument ComposeDocument(const TextTable& customerRows, const Compositio
     }
 
     const int n = doc.rows.rowCount();
+    SupplierLines supplierLines(options.suppliers);
     doc.Packages.reserve(size_t(n));
     doc.Weights.reserve(size_t(n));
     doc.Prices.reserve(size_t(n));
@@ -205,7 +247,7 @@ ComposedDocument ComposeDocument(const TextTable& customerRows, const Compositio
 
         const QString zone = f(DayField::CatchZone);
         doc.Productions.append(ProductionOfZone(zone));
-        doc.Suppliers.append(SupplierLine(f(DayField::Supplier), options.suppliers));
+        doc.Suppliers.append(supplierLines.lineOf(f(DayField::Supplier)));
         QString zoneText = zone;
         if (startsWithA(zone) && options.faoZone)
             zoneText = QStringLiteral("ZonaP=") +

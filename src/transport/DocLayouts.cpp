@@ -27,6 +27,14 @@ int whole(double v) {
     return int(plat::RoundHalfEven(v));
 }
 
+// Goods line i's texts: as made before for this layout, or made now.
+QStringList goodsLineTexts(const DocumentPrintInput& in, DocLayout layout, int i) {
+    if (in.goodsLayout == layout && i >= 0 && size_t(i) < in.goodsLines.size() && in.doc &&
+        size_t(in.doc->lineCount()) == in.goodsLines.size())
+        return in.goodsLines[size_t(i)];
+    return GoodsLineTexts(in, layout, i);
+}
+
 // Goods rows are 4 mm apart; a text that runs on takes further rows.
 constexpr double kRow = 4;
 
@@ -291,7 +299,7 @@ void printNewLayout(const DocumentPrintInput& in, bool allergens, PrintOutcome& 
     std::vector<GoodsLine> goods(size_t(std::max(0, n)));
     for (int i = 0; i < n; ++i) {
         GoodsLine& l = goods[size_t(i)];
-        const QStringList texts = GoodsLineTexts(in, layout, i);
+        const QStringList texts = goodsLineTexts(in, layout, i);
         l.packages = texts[0];
         l.weight = texts[1];
         const double weightLeft = right - std::min<double>(p.TextWidth(l.weight), W);
@@ -392,7 +400,7 @@ void printOldLayout(const DocumentPrintInput& in, PrintOutcome& out) {
     std::vector<GoodsLine> goods(size_t(std::max(0, n)));
     for (int i = 0; i < n; ++i) {
         GoodsLine& l = goods[size_t(i)];
-        const QStringList texts = GoodsLineTexts(in, DocLayout::Old, i);
+        const QStringList texts = goodsLineTexts(in, DocLayout::Old, i);
         l.packages = texts[0];
         l.weight = texts[1];
         const double weightLeft = W - std::min<double>(p.TextWidth(l.weight), W);
@@ -486,6 +494,16 @@ void ComposePaperTexts(DocumentPrintInput& in, DocLayout layout) {
     } else if (deliveryStreet.size() >= 2) {
         in.printedDestination = {QString(), deliveryStreet, c.CustDestTown};
     }
+}
+
+void MakeGoodsLineTexts(DocumentPrintInput& in, DocLayout layout) {
+    const int n = in.doc ? in.doc->lineCount() : 0;
+    std::vector<QStringList> lines;
+    lines.reserve(size_t(std::max(0, n)));
+    for (int i = 0; i < n; ++i)
+        lines.push_back(GoodsLineTexts(in, layout, i));
+    in.goodsLines = std::move(lines);
+    in.goodsLayout = layout;
 }
 
 QStringList GoodsLineTexts(const DocumentPrintInput& in, DocLayout layout, int i) {

@@ -47,6 +47,11 @@ struct DocumentPrintInput {
     QString printedHeading;         // the right-hand block's heading (new layouts)
     QStringList printedDestination; // its three lines
     QString date;
+
+    // Each goods line's texts for `goodsLayout` when MakeGoodsLineTexts made
+    // them: that layout prints them as made, without making them again.
+    std::vector<QStringList> goodsLines;
+    DocLayout goodsLayout = DocLayout::Old;
 };
 
 // Fills the paper's texts of `in` for the layout: the addressee from the
@@ -58,6 +63,8 @@ void ComposePaperTexts(DocumentPrintInput& in, DocLayout layout);
 // weight (with the price when prices are printed), the description, and the
 // rows under it (origin, details, supplier, allergens where printed).
 QStringList GoodsLineTexts(const DocumentPrintInput& in, DocLayout layout, int i);
+// Every goods line's texts for the layout, kept in `in`.
+void MakeGoodsLineTexts(DocumentPrintInput& in, DocLayout layout);
 
 // What the layout leaves in the window's menu captions, and whether the
 // document reached the printer whole.

@@ -30,6 +30,28 @@ QString partyOf(const TextTable& documents, int row) {
     return code.isEmpty() ? plat::Trim(documents(DocListField::Customer, row)) : code;
 }
 
+// A document's customer as messages name it: "Rossi (codice 00101)".
+QString customerNamed(const TextTable& documents, int row) {
+    const QString name = plat::Trim(documents(DocListField::Customer, row));
+    const QString code = plat::Trim(documents(DocListField::Code, row));
+    return code.isEmpty() ? name : name + QStringLiteral(" (codice ") + code + QLatin1Char(')');
+}
+
+// One message for every customer missing from the registry, the others'
+// documents going to paper.
+void tellUnknownCustomers(const QStringList& customers) {
+    const QString nl = Vals().NewLine;
+    plat::MsgBox(customers.size() == 1
+                     ? QStringLiteral("Il cliente ") + customers.first() +
+                           QStringLiteral(" non è stato trovato nell'anagrafica clienti:") + nl +
+                           QStringLiteral("il suo documento non viene stampato.")
+                     : QStringLiteral("Questi clienti non sono stati trovati nell'anagrafica "
+                                      "clienti:") +
+                           nl + customers.join(nl) + nl +
+                           QStringLiteral("i loro documenti non vengono stampati."),
+                 plat::vbOKOnly + plat::vbExclamation);
+}
+
 } // namespace
 
 void TransportDocs::setDocuments(TextTable list, bool onDisk) {
@@ -150,10 +172,13 @@ QStringList TransportPaper::headingTexts() const {
 }
 
 QStringList TransportPaper::rowTexts() const {
-    const DocumentPrintInput in = printInput();
+    DocumentPrintInput in = printInput();
+    if (in.goodsLayout != layout || in.goodsLines.size() != size_t(doc.lineCount()))
+        MakeGoodsLineTexts(in, layout);
     QStringList rows;
-    for (int i = 0; i < doc.lineCount(); ++i)
-        rows.append(GoodsLineTexts(in, layout, i).join(QChar(0x1F)));
+    rows.reserve(qsizetype(in.goodsLines.size()));
+    for (const QStringList& line : in.goodsLines)
+        rows.append(line.join(QChar(0x1F)));
     return rows;
 }
 
@@ -165,11 +190,7 @@ std::optional<TransportPaper> ComposeTransportPaper(TransportDocs& docs, int row
     const QString code = docs.documents(DocListField::Code, row);
     // The customer's record fills the addressee; without it nothing is
     // printed, least of all with another customer's address.
-    if (FindCustomerByCode(code, name) == 0) {
-        plat::MsgBox(QStringLiteral("Cliente non trovato..."),
-                     plat::vbOKOnly + plat::vbExclamation);
-        return std::nullopt;
-    }
+    if (LookUpCustomerByCode(code, name) == 0) return std::nullopt;
     TransportPaper paper;
     paper.key = docs.keyOf(row);
     paper.numberText = numberText;
@@ -192,6 +213,14 @@ std::optional<TransportPaper> ComposeTransportPaper(TransportDocs& docs, int row
     in.destinationHeading = choice.destinationHeading;
     in.destinationLines = choice.destinationLines;
     ComposePaperTexts(in, choice.layout);
+    // The goods lines are made once: the fingerprint takes them, the paper
+    // prints them.
+    {
+        DocumentPrintInput lines = paper.printInput();
+        MakeGoodsLineTexts(lines, choice.layout);
+        in.goodsLines = std::move(lines.goodsLines);
+        in.goodsLayout = choice.layout;
+    }
 
     paper.issued.kind = IssuedKind::TransportDoc;
     paper.issued.number = DocumentNumberValue(numberText).value_or(0);
@@ -257,13 +286,18 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
     // come from it.
     std::vector<TransportPaper> papers;
     QList<int> rowsOfPapers;
+    QStringList unknown; // customers not in the registry: their documents stay off paper
     for (int row : std::as_const(chosen)) {
         std::optional<TransportPaper> paper =
             ComposeTransportPaper(docs, row, after(DocListField::Number, row), request.choice);
-        if (!paper) continue;
+        if (!paper) {
+            unknown.append(customerNamed(docs.documents, row));
+            continue;
+        }
         papers.push_back(std::move(*paper));
         rowsOfPapers.append(row);
     }
+    if (!unknown.isEmpty()) tellUnknownCustomers(unknown);
     if (papers.empty()) return result;
 
     // One number, one document: the register is asked about all of them
@@ -292,6 +326,11 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
         return result;
     }
 
+    // Each document's row, found once by its key: the list keeps its order
+    // while the documents go to paper.
+    QHash<QString, int> rowOfKey;
+    for (int r = 1; r <= docs.documents.rowCount(); ++r)
+        rowOfKey.insert(docs.keyOf(r), r);
     result.outcome = TransportPrintResult::Printed;
     for (int copy = 0; copy < request.copies && result.outcome != TransportPrintResult::Failed;
          ++copy) {
@@ -308,7 +347,8 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
                 result.outcome = TransportPrintResult::Failed;
                 break;
             }
-            MarkDocumentPrinted(docs.documents, docs.rowOf(paper.key), request.choice.transportDoc);
+            MarkDocumentPrinted(docs.documents, rowOfKey.value(paper.key),
+                                request.choice.transportDoc);
             if (!result.printed.contains(paper.key)) result.printed.append(paper.key);
             plat::DoEvents();
         }
@@ -319,7 +359,7 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
     QList<int> marked;
     const QList<int> now = docs.unrecorded();
     for (const QString& key : std::as_const(result.printed))
-        if (const int row = docs.rowOf(key); now.contains(row)) marked.append(row);
+        if (const int row = rowOfKey.value(key); now.contains(row)) marked.append(row);
     (void)docs.record(marked);
     return result;
 }

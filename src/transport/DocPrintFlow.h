@@ -96,8 +96,8 @@ struct TransportPaper {
     QStringList rowTexts() const;
 };
 
-// Composes document `row` of the list under `numberText`. Nothing (told
-// "Cliente non trovato...") when its customer is not in the registry.
+// Composes document `row` of the list under `numberText`. Nothing, and
+// nothing told, when its customer is not in the registry.
 std::optional<TransportPaper> ComposeTransportPaper(TransportDocs& docs, int row,
                                                     const QString& numberText,
                                                     const PaperChoice& choice);
@@ -126,6 +126,8 @@ struct TransportPrintResult {
 // file and the counter, prints each `copies` times and records the print
 // marks. Nothing is changed before the last question is answered OK. A
 // document the list no longer holds prints nothing, and the agent is told.
+// Documents whose customer is not in the registry stay off paper, told in
+// one message naming them; the others go on.
 // A failed print is told, naming the document, and ends the run.
 TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
                                              const TransportPrintRequest& request);

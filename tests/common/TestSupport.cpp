@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "platform/AtomicBatch.h"
 #include "platform/PrinterRecording.h"
 #include "platform/Printers.h"
 #include "platform/TextFile.h"
@@ -88,4 +89,20 @@ void TypeKeyToFocus(int key, const QString& text) {
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QApplication::sendEvent(target, &press);
     QApplication::sendEvent(target, &release);
+}
+
+bool KilledAtStep(int step, const std::function<void()>& run) {
+    struct Killed {};
+    int seen = 0;
+    plat::AtomicBatch::SetStepHook([&](const QString&) {
+        if (seen++ == step) throw Killed{};
+    });
+    bool killed = false;
+    try {
+        run();
+    } catch (const Killed&) {
+        killed = true;
+    }
+    plat::AtomicBatch::SetStepHook({});
+    return killed;
 }

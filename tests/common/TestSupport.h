@@ -59,3 +59,8 @@ void ExpectEachPrintNamed(std::initializer_list<NamedPrint> prints);
 // has the focus (a test of a real box shown through plat::DialogScript::look
 // answers it so). A missing focus fails the running test.
 void TypeKeyToFocus(int key, const QString& text = QString());
+
+// Runs `run` as a kill would stop it at save or print step `step` (0-based,
+// counted by plat::AtomicBatch::Step): the step throws. True when the run
+// was stopped there; the step hook is cleared either way.
+bool KilledAtStep(int step, const std::function<void()>& run);

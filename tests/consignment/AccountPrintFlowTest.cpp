@@ -13,6 +13,7 @@
 #include "core/Globals.h"
 #include "core/LastNumbers.h"
 #include "core/Settings.h"
+#include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
 #include "platform/TextFile.h"
@@ -23,11 +24,15 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -562,6 +567,167 @@ TEST_F(AccountPrintFlowTest, AnUnreadableCounterIsShownAsAQuestionMark) {
     DialogScript::clear();
     Zvendita& w = openAccounts();
     EXPECT_EQ(w.windowTitle(), "Conti Vendita del 15/03/2024 Ultimo ncv=?");
+}
+
+// "Stampa Tutti i CV" through the window: every account composed and asked
+// about first, then the register, the day file and the counter in one save
+// before the first paper. Printed again as they were, nothing is saved or
+// asked. With one account changed since, the register's one question names
+// it: Cancel, or a failed save (told), prints nothing and changes nothing;
+// OK prints them all after one save.
+TEST_F(AccountPrintFlowTest, PrintAllAsksAndSavesOnceBeforeTheFirstPaper) {
+    fourAccounts();
+    Zvendita& w = openAccounts();
+    w.Check1->setChecked(true);
+    QStringList steps;
+    QList<IssuedDocument> registeredAtFirstPaper;
+    const auto printAll = [&] {
+        steps.clear();
+        registeredAtFirstPaper.clear();
+        plat::AtomicBatch::SetStepHook([&](const QString& step) {
+            if (step.startsWith("stampa del conto vendita") && steps.filter("stampa").isEmpty()) {
+                ForgetIssuedDocumentsRegister(); // read back from the disk
+                registeredAtFirstPaper = IssuedDocumentsOfDay(Day().DayKey);
+            }
+            steps << step;
+        });
+        w.Command1_Click();
+        plat::AtomicBatch::SetStepHook({});
+    };
+    const auto groupsSaved = [&] { return steps.filter(QRegularExpression("^elenco ")).size(); };
+
+    DialogScript::answer(plat::vbOK); // OK per stampare tutti i Conti Vendita...
+    DialogScript::answer(plat::vbOK); // fatto...
+    printAll();
+    EXPECT_EQ(DialogScript::messages().last(), "fatto...");
+    EXPECT_EQ(rec->documents().size(), 4);
+    EXPECT_EQ(groupsSaved(), 1);
+    EXPECT_EQ(registeredAtFirstPaper.size(), 4);
+    EXPECT_EQ(summaryNames(),
+              (QStringList{"03150057.txt", "03150058.txt", "03150059.txt", "03150060.txt"}));
+
+    DialogScript::clear();
+    DialogScript::answer(plat::vbOK);
+    DialogScript::answer(plat::vbOK);
+    printAll();
+    EXPECT_EQ(DialogScript::messages().size(), 2);
+    EXPECT_EQ(rec->documents().size(), 8);
+    EXPECT_EQ(groupsSaved(), 0);
+
+    // Marea's price corrected in the day book (as the editor saves it).
+    for (int r = 1; r <= Data().DayBookTable.rowCount(); ++r)
+        if (Data().DayBookTable(DayField::Supplier, r) == "Marea")
+            Data().DayBookTable(DayField::Price, r) = "5";
+    ASSERT_TRUE(SaveDayBook());
+    const DayState before = state(&w.ConsignmentAccountList);
+    struct Case {
+        const char* what;
+        int answer;     // to the register's question
+        bool diskFails; // the day file cannot be written
+        int printed;
+    };
+    const Case cases[] = {
+        {"Cancel", plat::vbCancel, false, 0},
+        {"a failed save", plat::vbOK, true, 0},
+        {"OK", plat::vbOK, false, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rec->clear();
+        DialogScript::clear();
+        DialogScript::answer(plat::vbOK);
+        DialogScript::answer(c.answer);
+        if (c.diskFails) DialogScript::answer(plat::vbOK); // the failed save told
+        DialogScript::answer(plat::vbOK);                  // fatto...
+        {
+            std::optional<plat::WriteFault> fault;
+            if (c.diskFails)
+                fault.emplace(plat::WriteStage::Write, QFileInfo(Day().DayFilePath).fileName());
+            printAll();
+        }
+        ASSERT_GE(DialogScript::messages().size(), 2);
+        // Only the changed account is named.
+        EXPECT_TRUE(DialogScript::messages()[1].contains("conto vendita 58 (Marea)"))
+            << DialogScript::messages()[1].toStdString();
+        EXPECT_FALSE(DialogScript::messages()[1].contains("57"));
+        EXPECT_EQ(rec->documents().size(), c.printed);
+        if (c.printed == 0) {
+            EXPECT_TRUE(state(&w.ConsignmentAccountList) == before);
+            EXPECT_NE(DialogScript::messages().last(), "fatto...");
+        } else {
+            EXPECT_EQ(groupsSaved(), 1);
+            EXPECT_EQ(DialogScript::messages().last(), "fatto...");
+        }
+        if (c.diskFails) {
+            ASSERT_GE(DialogScript::messages().size(), 3);
+            EXPECT_TRUE(DialogScript::messages()[2].contains(Day().DayFilePath))
+                << DialogScript::messages()[2].toStdString();
+        }
+    }
+}
+
+// A kill at any step of "Stampa Tutti i CV", then a start: every account on
+// paper is in the register and the day file, with the counter at or above
+// its number; printing all again asks nothing and prints every account.
+TEST_F(AccountPrintFlowTest, AKillAtAnyStepOfPrintAllLosesNoAccountOnPaper) {
+    fourAccounts();
+    Numbers().LastConsignmentNumber = 56;
+    ASSERT_TRUE(SaveLastNumbers());
+    const QByteArray dayStart = app.read(dayName());
+    const QByteArray counterStart = app.read("_2020_ncv.txt");
+    const auto reopen = [] {
+        LoadLastNumbers();
+        LoadDayBook();
+    };
+    const auto printAll = [&] {
+        Zvendita& w = openAccounts();
+        w.Check1->setChecked(true);
+        DialogScript::answer(plat::vbOK);
+        DialogScript::answer(plat::vbOK);
+        w.Command1_Click();
+        UnloadForm<Zvendita>();
+    };
+    QStringList steps;
+    plat::AtomicBatch::SetStepHook([&](const QString& step) { steps << step; });
+    printAll();
+    plat::AtomicBatch::SetStepHook({});
+    ASSERT_EQ(rec->documents().size(), 4);
+    ASSERT_GE(steps.filter("stampa del conto vendita").size(), 4);
+
+    for (int k = 0; k < steps.size(); ++k) {
+        SCOPED_TRACE(steps[k].toStdString() + " (" + std::to_string(k) + ")");
+        app.write(dayName(), dayStart);
+        app.write("_2020_ncv.txt", counterStart);
+        QFile::remove(IssuedDocumentsFilePath());
+        QDir(app.file("2024/CV_NO")).removeRecursively();
+        QDir().mkpath(app.file("2024/CV_NO"));
+        reopen();
+        rec->clear();
+        DialogScript::clear();
+        EXPECT_TRUE(KilledAtStep(k, printAll));
+        if (FormLoaded<Zvendita>()) UnloadForm<Zvendita>();
+        QStringList onPaper;
+        for (const plat::RecordedDocument& d : rec->documents())
+            onPaper << d.name.section('_', 1, 1);
+
+        plat::RemoveSaveLeftovers(app.path());
+        reopen();
+        QStringList registered;
+        for (const IssuedDocument& d : IssuedDocumentsOfDay(Day().DayKey))
+            registered << QString::number(d.number);
+        for (const QString& number : std::as_const(onPaper)) {
+            EXPECT_TRUE(registered.contains(number)) << number.toStdString();
+            EXPECT_GE(Numbers().LastConsignmentNumber, number.toInt());
+            EXPECT_TRUE(fileNumbers().contains(number)) << number.toStdString();
+        }
+
+        rec->clear();
+        DialogScript::clear();
+        printAll();
+        EXPECT_EQ(rec->documents().size(), 4);
+        EXPECT_EQ(DialogScript::messages().size(), 2)
+            << DialogScript::messages().join("|").toStdString();
+    }
 }
 
 } // namespace

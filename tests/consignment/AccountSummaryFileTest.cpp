@@ -117,6 +117,53 @@ TEST_F(AccountSummaryFileWrite, TheSuppliersEarlierSummaryOfTheDayUnderAnotherNu
         EXPECT_EQ(app.exists(cvNo(o.name)), o.kept) << o.name;
 }
 
+// A command writing several summaries reads each summary's supplier once
+// and knows those it wrote: after every write the folder holds what it
+// holds when each write reads the folder anew, the summaries of the day
+// before the command included.
+TEST_F(AccountSummaryFileWrite, SummariesKnownToACommandGoAsThoseReadFromTheDisk) {
+    const struct {
+        const char* name;
+        const char* supplier;
+    } writes[] = {
+        {"05030063.txt", "ALFA"},   // ALFA's summary 058, written before, goes
+        {"05030064.txt", "BETA"},   // BETA's 059 goes
+        {"05030065.txt", " alfa "}, // renumbered within the command: 063 goes
+        {"05030064.txt", "BETA"},   // the same again: nothing else goes
+        {"05030066.txt", "GAMMA"},  // a supplier of no other summary
+        {"05030066.txt", "DELTA"},  // the number given to another supplier
+        {"05030067.txt", "DELTA"},  // DELTA renumbered: 066 is his and goes
+    };
+    const QStringList after[] = {
+        {"05030059.txt", "05030063.txt", "05040058.txt"},
+        {"05030063.txt", "05030064.txt", "05040058.txt"},
+        {"05030064.txt", "05030065.txt", "05040058.txt"},
+        {"05030064.txt", "05030065.txt", "05040058.txt"},
+        {"05030064.txt", "05030065.txt", "05030066.txt", "05040058.txt"},
+        {"05030064.txt", "05030065.txt", "05030066.txt", "05040058.txt"},
+        {"05030064.txt", "05030065.txt", "05030067.txt", "05040058.txt"},
+    };
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "one command" : "each write alone");
+        QDir(app.file("2024/CV_NO")).removeRecursively();
+        app.write(cvNo("05030058.txt"), "ALFA\r\n150,00\r\n");
+        app.write(cvNo("05030059.txt"), "BETA\r\n150,00\r\n");
+        app.write(cvNo("05040058.txt"), "ALFA\r\n150,00\r\n");
+        SummaryFirstLines known;
+        for (size_t i = 0; i < std::size(writes); ++i) {
+            SCOPED_TRACE(writes[i].name);
+            QString error;
+            const QStringList lines = SummaryFileLines(writes[i].supplier, WorkedTotals());
+            ASSERT_TRUE(
+                shared ? WriteSummaryFile(ConsignmentFolderPath(), writes[i].name, lines, &error,
+                                          &known)
+                       : WriteSummaryFile(ConsignmentFolderPath(), writes[i].name, lines, &error))
+                << error.toStdString();
+            EXPECT_EQ(QDir(app.file("2024/CV_NO")).entryList(QDir::Files, QDir::Name), after[i]);
+        }
+    }
+}
+
 // One summary per account number, whatever its date: an account printed
 // again under another date replaces its summary (and the twin of it), so
 // the yearly check counts it once. The manual window keeps a supplier's

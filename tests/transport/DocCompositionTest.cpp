@@ -231,6 +231,36 @@ TEST_F(Composition, LinesCarryProductionAndSupplier) {
     EXPECT_DOUBLE_EQ(doc.Weights[0] + doc.Weights[1], 30);
 }
 
+// A composed line names its supplier as the registry lookup does, however
+// the row writes the name: blanks around and letter case aside, the first
+// of two registry rows of one name, a name not in the registry alone.
+TEST_F(Composition, EachLineNamesItsSupplierAsTheRegistryLookupDoes) {
+    const TextTable suppliers = TableOf(
+        {{"0001", "Pesca Adriatica", "", "Via dei Pescatori 22", "47910 Orvanta", "", "", "", ""},
+         {"0002", "MAREA", "", "Molo 1", "", "", "", "", ""},
+         {"0003", "marea", "", "Molo 2", "60100 Ancona", "", "", "", ""},
+         {"0004", " Ittica Sud ", "", "", "", "", "", "", ""}},
+        SupplierField::Count);
+    const QStringList names = {
+        "Pesca Adriatica", " pesca ADRIATICA ", "Marea", "marea  ", "Ittica Sud", "Ignoto", ""};
+    QList<QStringList> rows;
+    for (int i = 0; i < names.size(); ++i)
+        rows << SaleRow("A", "5",
+                        {{DayField::Supplier, names[i]}, {DayField::Lot, QString::number(i)}});
+    CompositionOptions options;
+    options.suppliers = &suppliers;
+    const ComposedDocument doc = ComposeDocument(TableOf(rows), options);
+    ASSERT_EQ(doc.lineCount(), names.size());
+    QStringList composed, lookedUp;
+    for (int i = 0; i < doc.lineCount(); ++i) {
+        composed << doc.Suppliers[i];
+        lookedUp << SupplierLine(doc.rows(DayField::Supplier, i + 1), &suppliers);
+    }
+    EXPECT_EQ(composed, lookedUp);
+    EXPECT_TRUE(composed.contains("Fornitore: marea, Molo 1"));
+    EXPECT_TRUE(composed.contains("Fornitore: Ittica Sud"));
+}
+
 TEST_F(Composition, CustomerRowsAndTheTypedNumber) {
     TextTable rows =
         DocumentWindowRows(TableOf({SaleRow("Rossi ", "5", {{DayField::TransportDocNumber, "004"}}),

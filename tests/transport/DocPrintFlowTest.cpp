@@ -1,12 +1,14 @@
 #include "TransportFixture.h"
 
 #include "core/LastNumbers.h"
+#include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
 #include "store/IssuedDocuments.h"
 #include "store/TableHelpers.h"
+#include "transport/DocNumbers.h"
 #include "transport/DocPrintFlow.h"
 #include "transport/Zsani.h"
 #include "transport/Zsani1R.h"
@@ -85,14 +87,19 @@ protected:
                 app.read("2026/_Documenti_emessi.txt")};
     }
 
-    // Prints every document of the day as transport documents ("print all").
-    void printWholeDay() {
-        TransportDocs docs = dayDocs();
+    // Every document of the list, as transport documents ("print all").
+    static TransportPrintRequest wholeDay(const TransportDocs& docs) {
         TransportPrintRequest all = request({});
         for (int r = 1; r <= docs.documents.rowCount(); ++r)
             all.keys.append(docs.keyOf(r));
         all.wholeDay = true;
-        ASSERT_EQ(PrintTransportDocuments(docs, all).outcome, TransportPrintResult::Printed);
+        return all;
+    }
+    // Prints every document of the day as transport documents.
+    void printWholeDay() {
+        TransportDocs docs = dayDocs();
+        ASSERT_EQ(PrintTransportDocuments(docs, wholeDay(docs)).outcome,
+                  TransportPrintResult::Printed);
     }
 
     plat::RecordingPrinterDevice* rec = nullptr;
@@ -465,6 +472,71 @@ TEST_F(PrintFlow, TheSaveQuestionOnlyForUnsavedNumbers) {
         }
         w.hide();
         ASSERT_TRUE(SaveDayBookWithLastNumbers()); // the next case starts from the disk
+    }
+}
+
+// "Stampa tutti" with the day's documents numbered anew in the window (23 to
+// 26, not saved): a kill at any step, from recording the numbers to saving
+// the print marks, then a start. Every document on paper has its number in
+// the day file and the register, with the last number at or above it, and
+// no number went to two documents; printing all again asks nothing and puts
+// every document on paper under the number the day file holds.
+TEST_F(PrintFlow, AKillAtAnyStepOfPrintAllLosesNoDocumentOnPaper) {
+    const Disk start = disk();
+    const auto reopen = [] {
+        LoadLastNumbers();
+        LoadDayBook();
+    };
+    const auto onPaper = [&] { return NumbersOnPaper(*rec); };
+    const auto printAll = [&] {
+        TransportDocs docs = dayDocs();
+        CheckNumbering(docs.documents, 23);
+        return PrintTransportDocuments(docs, wholeDay(docs)).outcome;
+    };
+    QStringList steps;
+    plat::AtomicBatch::SetStepHook([&](const QString& step) { steps << step; });
+    ASSERT_EQ(printAll(), TransportPrintResult::Printed);
+    plat::AtomicBatch::SetStepHook({});
+    ASSERT_EQ(onPaper(), (QStringList{"023", "024", "025", "026"}));
+    ASSERT_EQ(steps.filter("stampa del documento").size(), 4);
+
+    for (int k = 0; k < steps.size(); ++k) {
+        SCOPED_TRACE(steps[k].toStdString() + " (" + std::to_string(k) + ")");
+        app.write("2026/20261211.txt", start.day);
+        app.write("_2020_ncv.txt", start.counter);
+        app.write("2026/_Documenti_emessi.txt", start.issued);
+        reopen();
+        rec->clear();
+        DialogScript::clear();
+        EXPECT_TRUE(KilledAtStep(k, [&] { printAll(); }));
+        const QStringList killedPaper = onPaper();
+
+        plat::RemoveSaveLeftovers(app.path());
+        reopen();
+        QStringList registered;
+        for (const IssuedDocument& d : IssuedDocumentsOfDay(Day().DayKey))
+            registered << QString::number(d.number).rightJustified(3, '0');
+        QStringList inTheDay;
+        for (const QString& n : dayNumbers())
+            inTheDay << n.left(3);
+        for (const QString& number : killedPaper) {
+            EXPECT_TRUE(registered.contains(number)) << number.toStdString();
+            EXPECT_TRUE(inTheDay.contains(number)) << number.toStdString();
+            EXPECT_GE(Numbers().LastTransportDocNumber, number.toInt());
+        }
+
+        // Printed again as the day now holds it.
+        rec->clear();
+        DialogScript::clear();
+        TransportDocs docs = dayDocs();
+        EXPECT_EQ(PrintTransportDocuments(docs, wholeDay(docs)).outcome,
+                  TransportPrintResult::Printed);
+        EXPECT_TRUE(DialogScript::messages().isEmpty())
+            << DialogScript::messages().join(" | ").toStdString();
+        const QStringList again = onPaper();
+        EXPECT_EQ(again.size(), 4);
+        for (const QString& number : killedPaper)
+            EXPECT_TRUE(again.contains(number)) << number.toStdString();
     }
 }
 

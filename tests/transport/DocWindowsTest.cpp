@@ -24,7 +24,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRegularExpression>
 
 #include <limits>
 #include <memory>
@@ -348,21 +347,64 @@ TEST_F(DocWindows, PrintingMarksTheNumberAndAsksForATypedOne) {
     EXPECT_EQ(DialogScript::messages().size(), asked);
 }
 
-// A customer no longer in the registry prints nothing, least of all with the
-// previous customer's address.
-TEST_F(DocWindows, CustomerNotFoundPrintsNothing) {
-    Data().Customers = TableOf({Customer("00102", "Bianchi")}, CustomerField::Count);
-    Current().CustName = "Bianchi";
-    Current().CustStreet = "Via Bianchi";
-    Zsani w;
-    DialogScript::answer(plat::vbOK);
-    DialogScript::answer(plat::vbOK);
-    w.Command1_Click();
-    EXPECT_EQ(DialogScript::messages(),
-              (QStringList{"Il cliente Rossi non è stato trovato...", "Cliente non trovato..."}));
-    EXPECT_TRUE(rec->documents().isEmpty());
-    EXPECT_NE(Current().CustStreet, "Via Bianchi");
-    EXPECT_EQ(w.MList2->item(0)->text(), line("Rossi", "002"));
+// A customer no longer in the registry is told once, in one message naming
+// every such customer: his document prints nothing, least of all with the
+// previous customer's address, and keeps its number unmarked; a print of
+// every document goes on with the others.
+TEST_F(DocWindows, CustomerNotFoundIsToldOnceAndPrintsNothing) {
+    const QString nl = Vals().NewLine;
+    const QString rossiMissing =
+        "Il cliente Rossi non è stato trovato nell'anagrafica clienti:" + nl +
+        "il suo documento non viene stampato.";
+    struct Case {
+        const char* what;
+        QList<QStringList> registry;
+        bool printAll;
+        QString told;
+        int printed;
+        QStringList listed; // the window's lines afterwards
+    };
+    const QList<Case> cases = {
+        {"the chosen document",
+         {Customer("00102", "Bianchi")},
+         false,
+         rossiMissing,
+         0,
+         {line("Rossi", "002"), line("Bianchi", "001")}},
+        {"every document, one customer missing",
+         {Customer("00102", "Bianchi")},
+         true,
+         rossiMissing,
+         1,
+         {line("Rossi", "002"), line("Bianchi", "001 (ds)")}},
+        {"every document, no customer in the registry",
+         {},
+         true,
+         "Questi clienti non sono stati trovati nell'anagrafica clienti:" + nl + "Rossi" + nl +
+             "Bianchi" + nl + "i loro documenti non vengono stampati.",
+         0,
+         {line("Rossi", "002"), line("Bianchi", "001")}},
+    };
+    const TextTable day = Data().DayBookTable;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Data().DayBookTable = day;
+        Data().Customers = TableOf(c.registry, CustomerField::Count);
+        Current().CustName = "Bianchi";
+        Current().CustStreet = "Via Bianchi";
+        rec->clear();
+        DialogScript::clear();
+        Zsani w;
+        w.Check1->setChecked(c.printAll);
+        DialogScript::answer(plat::vbOK);
+        w.Command1_Click();
+        ASSERT_EQ(DialogScript::messages(), QStringList{c.told});
+        EXPECT_EQ(rec->documents().size(), c.printed);
+        if (c.printed == 0) {
+            EXPECT_NE(Current().CustStreet, "Via Bianchi");
+        }
+        EXPECT_EQ(lines(w.MList2), c.listed);
+    }
 }
 
 TEST_F(DocWindows, PrintAllAsksForDocumentsWithoutNumbers) {
@@ -1022,18 +1064,7 @@ TEST_F(DocWindows, ACrashAroundThePrintKeepsTheNumberForTheReprint) {
         LoadLastNumbers();
         LoadDayBook();
     };
-    const QRegularExpression paperNumber(QStringLiteral("no\\.\\s?(\\S+) del"));
-    // The number on each document printed (its first number line).
-    const auto printedNumbers = [&] {
-        QStringList out;
-        for (const plat::RecordedDocument& d : rec->documents())
-            for (const QString& t : d.texts())
-                if (const auto m = paperNumber.match(t); m.hasMatch()) {
-                    out.append(m.captured(1));
-                    break;
-                }
-        return out;
-    };
+    const auto printedNumbers = [&] { return NumbersOnPaper(*rec); };
     // Bianchi's document, given 41 by hand, printed as a transport document.
     const auto printBianchi = [](Zsani& w, const QString& typed) {
         w.Check4->setChecked(true);

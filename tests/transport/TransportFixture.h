@@ -8,10 +8,12 @@
 #include "core/Globals.h"
 #include "core/ProgramPaths.h"
 #include "core/Settings.h"
+#include "platform/PrinterRecording.h"
 #include "store/DayBook.h"
 #include "store/RecordFields.h"
 #include "transport/DocNumbers.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -57,6 +59,20 @@ inline QList<QPair<QString, QString>> DocumentsOf(const TextTable& t) {
     QList<QPair<QString, QString>> out;
     for (int r = 1; r <= t.rowCount(); ++r)
         out.append({t(1, r), t(2, r)});
+    return out;
+}
+
+// The number each printed document carries on its paper (its first
+// "no. <number> del" line), in print order.
+inline QStringList NumbersOnPaper(const plat::RecordingPrinterDevice& rec) {
+    static const QRegularExpression paperNumber(QStringLiteral("no\\.\\s?(\\S+) del"));
+    QStringList out;
+    for (const plat::RecordedDocument& d : rec.documents())
+        for (const QString& t : d.texts())
+            if (const auto m = paperNumber.match(t); m.hasMatch()) {
+                out.append(m.captured(1));
+                break;
+            }
     return out;
 }
 

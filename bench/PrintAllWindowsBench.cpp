@@ -1,0 +1,62 @@
+// The two print-all commands as the agent meets them, through their windows
+// on the benchmarks' day, to the recording printer: "Stampa tutti" of the
+// whole-day document window (the day's documents numbered from 1 and saved
+// before) and "Stampa Tutti i CV" of the account window, first and again.
+
+#include "consignment/Zvendita.h"
+#include "core/Form.h"
+#include "core/Globals.h"
+#include "platform/Dialogs.h"
+#include "PrintDay.h"
+#include "transport/DocNumbers.h"
+#include "transport/Zsani.h"
+
+#include <QCheckBox>
+#include <QListWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+void BM_WindowPrintEveryTransportDocument(benchmark::State& state) {
+    auto window = std::make_shared<std::unique_ptr<Zsani>>();
+    bench::TimePrintAll(state, false, bench::PrintDay().customers(), [window] {
+        *window = std::make_unique<Zsani>();
+        Zsani& w = **window;
+        w.Check1->setChecked(true);
+        w.Check4->setChecked(true);
+        CheckNumbering(w.DocumentTable, 1);
+        w.FillDocumentList();
+        const bool saved = w.SaveDocumentNumbers();
+        return [&w, saved] {
+            w.Command1_Click();
+            return saved;
+        };
+    });
+    window->reset();
+}
+BENCHMARK(BM_WindowPrintEveryTransportDocument)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Command1 with "Stampa Tutti i CV" ticked, OK to its question: done when
+// it says "fatto...".
+void BM_WindowPrintEveryAccount(benchmark::State& state) {
+    bench::TimePrintAll(state, state.range(0) == 1, bench::PrintDay().suppliers(), [] {
+        if (FormLoaded<Zvendita>()) UnloadForm<Zvendita>();
+        Zvendita& window = TheForm<Zvendita>();
+        window.Form_Load();
+        window.Check1->setChecked(true);
+        window.Check3->setChecked(false);
+        return [&window] {
+            plat::DialogScript::answer(plat::vbOK);
+            plat::DialogScript::answer(plat::vbOK);
+            window.Command1_Click();
+            return plat::DialogScript::messages().last() == QStringLiteral("fatto...");
+        };
+    });
+    if (FormLoaded<Zvendita>()) UnloadForm<Zvendita>();
+}
+BENCHMARK(BM_WindowPrintEveryAccount)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace

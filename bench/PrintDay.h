@@ -1,0 +1,55 @@
+#pragma once
+// The program folder the print commands are measured in: the benchmarks'
+// day (bench::DayPath) as 13 December 2026, in a folder of its own, with
+// every customer and supplier of the day in the registries, each supplier's
+// account numbered and no transport document numbered yet, nothing printed
+// and nothing registered. The registries are the day's own: every document
+// goes to paper, none is refused for an unknown party.
+
+#include "core/TextTable.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+
+namespace bench {
+
+class PrintDayFolder {
+public:
+    PrintDayFolder();
+    ~PrintDayFolder();
+    PrintDayFolder(const PrintDayFolder&) = delete;
+    PrintDayFolder& operator=(const PrintDayFolder&) = delete;
+
+    // The day file, the counter and the summaries as they were made, no
+    // register; then the day opened from the disk.
+    void reset();
+
+    // Suppliers and customers in the registries.
+    int suppliers() const { return suppliers_.rowCount(); }
+    int customers() const { return customers_.rowCount(); }
+
+private:
+    void enter();
+
+    QTemporaryDir dir_;
+    QByteArray previous_;
+    QByteArray dayBytes_;
+    TextTable customers_, suppliers_;
+};
+
+// The folder, made at its first use and kept for the whole run.
+PrintDayFolder& PrintDay();
+
+// Times a print-all command on the folder's day, reset before each
+// iteration, to the recording printer: `prepare` (untimed) readies the
+// command and gives it; the command says whether it printed everything it
+// should. With `again` it runs once untimed first, so that the register
+// already holds every document. The run fails unless every iteration
+// printed and put `documents` documents on paper.
+void TimePrintAll(benchmark::State& state, bool again, int documents,
+                  const std::function<std::function<bool()>()>& prepare);
+
+} // namespace bench
