@@ -218,6 +218,9 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
         result.problems << QStringLiteral("Il report dei documenti emessi non è stato scritto:") +
                                CRLF + reportWhy;
     QList<Queued> written;
+    // The folder is read once; every commit that goes through is added to
+    // what was read.
+    PageFolder folder = ReadPageFolder(options.folder);
     // The pages in place (file names) and the documents made anew, over
     // every commit that went through.
     QSet<QString> keep;
@@ -261,24 +264,30 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
             }
             for (int f : q.files) {
                 owner.insert(f, q.doc);
-                if (const QString name = FileNameOfPath(batch.path(f));
-                    ParsePageFileName(name).valid) {
-                    tryKeep.insert(name);
-                    change.added << name;
-                }
+                const QString name = FileNameOfPath(batch.path(f));
+                tryKeep.insert(name);
+                change.added << name;
             }
-            change.latest << FileNameOfPath(
-                PageFilePath(q.name, TextPageCount(int(q.doc->data.Lines.size())), 1));
+            // Until its note is in place an earlier print of the document
+            // stays the one listed.
+            const QString first =
+                PageFilePath(q.name, TextPageCount(int(q.doc->data.Lines.size())), 1);
+            if (LatestPrintNoteNeeded(folder, first)) {
+                if (const int note = QueueLatestPrintNote(batch, first, group); note >= 0)
+                    owner.insert(note, q.doc);
+                change.latest << FileNameOfPath(first);
+            }
             tryRemade.insert(CustomerDocumentKey(q.doc->kind, q.doc->code));
             a.tried << q;
         }
         for (const QString& name : printedLatest) {
+            if (!LatestPrintNoteNeeded(folder, name)) continue;
             QueueLatestPrintNote(batch, name, group);
             change.latest << FileNameOfPath(name);
         }
         if (options.saveDay) {
-            for (const QString& name : StaleDocumentPages(options.folder, tryKeep, tryRemade,
-                                                          options.listed, options.wholeRun))
+            for (const QString& name :
+                 StaleDocumentPages(folder, tryKeep, tryRemade, options.listed, options.wholeRun))
                 change.removed.insert(name.toUpper());
         }
         if (options.wholeRun) {
@@ -286,7 +295,7 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
             // stops listing it: should its pages outlive a crash, no listing
             // counts them and the next clean-up removes them.
             QSet<QString> notes;
-            for (const QString& name : plat::ListFolder(options.folder, QStringLiteral("*.txt"))) {
+            for (const QString& name : folder.names) {
                 const PageFileName n = ParsePageFileName(name);
                 if (!n.valid || options.listed.contains(CustomerDocumentKey(n))) continue;
                 const QString path = JoinPath(options.folder, name);
@@ -308,14 +317,15 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
             for (const QString& key : keys)
                 (key.startsWith(QStringLiteral("FAT")) ? printedInvoices : printedCreditNotes)
                     .append(printed.value(key));
-            batch.addLines(reportPath,
-                           IssuedDocumentsReportLines(options.folder, printedInvoices,
-                                                      printedCreditNotes, change),
-                           group);
+            batch.addLines(
+                reportPath,
+                IssuedDocumentsReportLines(folder, printedInvoices, printedCreditNotes, change),
+                group);
             a.hasReport = true;
         }
         plat::AtomicBatch::Step(QStringLiteral("gruppo"));
         if (batch.commit()) {
+            ApplyFolderChange(folder, change);
             a.committed = true;
             keep = tryKeep;
             remade = tryRemade;
@@ -412,11 +422,11 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
     if (options.saveDay && committed) {
         plat::AtomicBatch::Step(QStringLiteral("pulizia"));
         FailureSummary notRemoved(QStringLiteral("Pagine di documenti precedenti non rimosse"));
-        QStringList left = RemoveStaleDocumentPages(options.folder, keep, remade, options.listed,
-                                                    options.wholeRun);
+        QStringList left =
+            RemoveStaleDocumentPages(folder, keep, remade, options.listed, options.wholeRun);
         // Also the pages an earlier run left superseded when it stopped
         // before its own clean-up.
-        left += RemoveSupersededPages(options.folder);
+        left += RemoveSupersededPages(folder);
         left.removeDuplicates();
         for (const QString& name : left)
             notRemoved.add(name);
