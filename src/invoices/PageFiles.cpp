@@ -629,27 +629,40 @@ bool WriteDocumentPages(const QString& documentName, DocumentKind kind,
     return true;
 }
 
+QList<QStringList> DocumentPages(const DocumentPrintData& data, DocumentKind kind,
+                                 const TextPageContext& context) {
+    QList<QStringList> pages;
+    const int count = TextPageCount(int(data.Lines.size()));
+    pages.reserve(count);
+    for (int p = 1; p <= count; ++p)
+        pages.append(DocumentPageLines(data, kind, context, p));
+    return pages;
+}
+
 bool QueueDocumentPages(plat::AtomicBatch& batch, const QString& documentName, DocumentKind kind,
                         const DocumentPrintData& data, const TextPageContext& context,
                         QList<int>* files, QString* error, int group) {
+    return QueueComposedDocumentPages(batch, documentName, DocumentPages(data, kind, context),
+                                      context.CustCode, files, error, group);
+}
+
+bool QueueComposedDocumentPages(plat::AtomicBatch& batch, const QString& documentName,
+                                const QList<QStringList>& pages, const QString& code,
+                                QList<int>* files, QString* error, int group) {
     files->clear();
-    const int pages = TextPageCount(int(data.Lines.size()));
-    if (pages == 0) return true;
+    const int count = int(pages.size());
+    if (count == 0) return true;
     if (!makeFolderOf(documentName, error)) return false;
     if (group < 0) group = batch.newGroup();
     // The first page goes in place last: a document is listed by its first
     // page, so until every page is there a new document is not seen at all.
-    QStringList firstPage;
-    for (int p = 1; p <= pages; ++p) {
-        ShowPageProgress(context.CustCode, p, pages);
-        if (p == 1) {
-            firstPage = DocumentPageLines(data, kind, context, 1);
-            continue;
-        }
-        files->append(batch.addLines(PageFilePath(documentName, pages, p),
-                                     DocumentPageLines(data, kind, context, p), group));
+    for (int p = 1; p <= count; ++p) {
+        ShowPageProgress(code, p, count);
+        if (p > 1)
+            files->append(
+                batch.addLines(PageFilePath(documentName, count, p), pages[p - 1], group));
     }
-    files->append(batch.addLines(PageFilePath(documentName, pages, 1), firstPage, group));
+    files->append(batch.addLines(PageFilePath(documentName, count, 1), pages[0], group));
     return true;
 }
 

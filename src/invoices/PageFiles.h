@@ -192,6 +192,16 @@ bool WriteDocumentPages(const QString& documentName, DocumentKind kind,
 bool QueueDocumentPages(plat::AtomicBatch& batch, const QString& documentName, DocumentKind kind,
                         const DocumentPrintData& data, const TextPageContext& context,
                         QList<int>* files, QString* error = nullptr, int group = -1);
+// The lines of every page of the document (DocumentPageLines), in page
+// order; a pure function of its arguments, so the pages of many documents
+// can be composed side by side.
+QList<QStringList> DocumentPages(const DocumentPrintData& data, DocumentKind kind,
+                                 const TextPageContext& context);
+// QueueDocumentPages for pages composed already (DocumentPages), the
+// progress shown for the customer `code`.
+bool QueueComposedDocumentPages(plat::AtomicBatch& batch, const QString& documentName,
+                                const QList<QStringList>& pages, const QString& code,
+                                QList<int>* files, QString* error = nullptr, int group = -1);
 // Removes the page files of the same document (same code, kind, number,
 // day and agent) other than its `pages` pages named after `documentName`:
 // an earlier print with another amount or page count must not stay beside
