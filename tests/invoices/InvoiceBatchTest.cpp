@@ -134,9 +134,9 @@ protected:
         return docs;
     }
 
-    // The new run: 00123 renumbered, 00205 at a new amount, 00999 no longer
-    // listed, the credit note renumbered.
-    BatchResult newRun() {
+    // A whole run of the documents, with the report, that lists 00123's and
+    // 00205's invoices and 00300's credit note (00999 no longer).
+    BatchResult wholeRun(const QList<BatchDocument>& docs) {
         BatchOptions options;
         options.folder = fx.folder();
         options.wholeRun = true;
@@ -145,11 +145,15 @@ protected:
                           CustomerDocumentKey(DocumentKind::Invoice, "00205"),
                           CustomerDocumentKey(DocumentKind::CreditNote, "00300")};
         DocumentOutcomes outcomes;
-        return WriteDocumentBatch(
-            okToReprint({batchDocument(DocumentKind::Invoice, "00123", "00051", {1, 2}, 17, 9),
+        return WriteDocumentBatch(okToReprint(docs), options, Data().DayBookTable, outcomes);
+    }
+
+    // The new run: 00123 renumbered, 00205 at a new amount, 00999 no longer
+    // listed, the credit note renumbered.
+    BatchResult newRun() {
+        return wholeRun({batchDocument(DocumentKind::Invoice, "00123", "00051", {1, 2}, 17, 9),
                          batchDocument(DocumentKind::Invoice, "00205", "00042", {3}, 1, 10),
-                         batchDocument(DocumentKind::CreditNote, "00300", "NA005", {4}, 1, -9)}),
-            options, Data().DayBookTable, outcomes);
+                         batchDocument(DocumentKind::CreditNote, "00300", "NA005", {4}, 1, -9)});
     }
 
     // The documents on disk by "kind code" key, each checked to have every
@@ -448,19 +452,9 @@ TEST_F(InvoiceBatch, ASinglePrintStoppedAtAnyStepLeavesPagesAndReportOfOneGroup)
 // one set of pages each, at the new amounts.
 TEST_F(InvoiceBatch, ARunOfUnchangedAndChangedDocumentsStoppedAtAnyStepListsEachOnce) {
     auto run = [&] {
-        BatchOptions options;
-        options.folder = fx.folder();
-        options.wholeRun = true;
-        options.writeReport = true;
-        options.listed = {CustomerDocumentKey(DocumentKind::Invoice, "00123"),
-                          CustomerDocumentKey(DocumentKind::Invoice, "00205"),
-                          CustomerDocumentKey(DocumentKind::CreditNote, "00300")};
-        DocumentOutcomes outcomes;
-        return WriteDocumentBatch(
-            okToReprint({batchDocument(DocumentKind::Invoice, "00123", "00041", {1, 2}, 17, 8),
+        return wholeRun({batchDocument(DocumentKind::Invoice, "00123", "00041", {1, 2}, 17, 8),
                          batchDocument(DocumentKind::Invoice, "00205", "00042", {3}, 1, 10),
-                         batchDocument(DocumentKind::CreditNote, "00300", "NA001", {4}, 1, -8)}),
-            options, Data().DayBookTable, outcomes);
+                         batchDocument(DocumentKind::CreditNote, "00300", "NA001", {4}, 1, -8)});
     };
     earlierRun();
     const QMap<QString, QStringList> before = fx.reported();
