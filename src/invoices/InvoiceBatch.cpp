@@ -554,6 +554,8 @@ BatchResult RunDocumentBatch(TextTable& dayBook, const TextTable& invoices,
     docs.reserve(collected.size());
     for (CollectedDocument& c : collected)
         docs.append(std::move(c.doc));
+    // The rows copied from the day book go before the day book is marked.
+    collected.clear();
 
     ShowProgressCaption(QStringLiteral("Scrittura dei documenti..."));
     BatchOptions options = steps.batchOptions(folder);

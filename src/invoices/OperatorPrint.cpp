@@ -242,6 +242,8 @@ QList<OperatorDocument> PrintAllOperatorDocuments(TextTable& dayBook, const Text
     docs.reserve(collected.size());
     for (Collected& c : collected)
         docs.append(std::move(c.doc));
+    // The rows copied from the day book go before the day book is marked.
+    collected.clear();
     QList<OperatorDocument> printed;
     if (stopped) *stopped = false;
     // Every number is on disk before the first sheet is printed.
