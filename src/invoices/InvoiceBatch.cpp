@@ -343,7 +343,7 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
             // Until its note is in place an earlier print of the document
             // stays the one listed.
             const QString first = PageFilePath(q.name, int(q.pages.size()), 1);
-            if (LatestPrintNoteNeeded(folder, first)) {
+            if (!q.pages.isEmpty() && LatestPrintNoteNeeded(folder, first)) {
                 if (const int note = QueueLatestPrintNote(batch, first, group); note >= 0)
                     owner.insert(note, q.doc);
                 change.latest << FileNameOfPath(first);
