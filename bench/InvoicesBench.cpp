@@ -20,10 +20,13 @@
 #include "platform/Vb.h"
 #include "store/DayBook.h"
 #include "store/DayBookSort.h"
+#include "store/IssuedDocuments.h"
 #include "store/RecordFields.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -47,7 +50,7 @@ QStringList blankRow(int fields) {
 
 struct InvoiceDayFixture {
     QTemporaryDir dir;
-    TextTable day;
+    TextTable day, registry;
 
     InvoiceDayFixture() {
         plat::SetSystemDecimalChar(QLatin1Char(','));
@@ -106,6 +109,7 @@ struct InvoiceDayFixture {
             set(DayField::FishingGear, QStringLiteral("OTB Reti a strascico"));
             day.appendRow(f);
         }
+        registry = customers;
     }
 };
 
@@ -256,17 +260,58 @@ void BM_GraphicInvoiceOf40Lines(benchmark::State& state) {
 }
 BENCHMARK(BM_GraphicInvoiceOf40Lines)->Unit(benchmark::kMillisecond);
 
+// The day a whole run works on: the invoice day above (800 customers, 1,263
+// documents), or the maximum day of the day generator (bench::DayPath(), or
+// the file VELMO_BENCH_DAY names: 399 customers), each customer of the
+// generated day in the registry under the name its rows carry.
+TextTable runDay(bool generated) {
+    InvoiceDayFixture& fx = fixture();
+    // Every variant starts from an empty invoice folder and register: the
+    // documents of one day are not checked against the other's.
+    QDir(fx.dir.path() + QStringLiteral("/2024_fat")).removeRecursively();
+    QFile::remove(IssuedDocumentsFilePath());
+    ForgetIssuedDocumentsRegister();
+    if (!generated) {
+        Data().Customers = fx.registry;
+        return fx.day;
+    }
+    static const TextTable loaded = [] {
+        QFile::remove(Day().DayFilePath);
+        QFile::copy(bench::DayPath(), Day().DayFilePath);
+        LoadDayBook();
+        return Data().DayBookTable;
+    }();
+    TextTable& customers = Data().Customers;
+    customers = TextTable(CustomerField::Count, 0);
+    QSet<QString> seen;
+    for (int r = 1; r <= loaded.rowCount(); ++r) {
+        const QString code = loaded(DayField::CustomerCode, r).trimmed();
+        if (seen.contains(code)) continue;
+        seen.insert(code);
+        QStringList c = blankRow(CustomerField::Count);
+        c[CustomerField::Code - 1] = code;
+        c[CustomerField::Name - 1] = loaded(DayField::CustomerName, r);
+        c[CustomerField::Street - 1] = QStringLiteral("Via del Porto %1").arg(r);
+        c[CustomerField::PostcodeTown - 1] = QStringLiteral("48100 Orvanta");
+        c[CustomerField::VatNumber - 1] =
+            QStringLiteral("0123456%1").arg(r % 10000, 4, 10, QLatin1Char('0'));
+        customers.appendRow(c);
+    }
+    return loaded;
+}
+
 } // namespace
 
 // The whole run of each invoice window on the biggest day, as the window
 // makes it: every number given with one save of the day file and the last
 // numbers, then the invoice window's page files (old pages replaced and
 // removed, report rewritten) or the operator window's prints (on the
-// recording printer) with its record, report and bank file.
+// recording printer) with its record, report and bank file. The first
+// iteration writes into an empty folder, the others over the pages of the
+// one before, as a run made again does.
 void BM_InvoiceBatchOfTheBiggestDay(benchmark::State& state) {
     const bool operatorWindow = state.range(0) != 0;
-    InvoiceDayFixture& fx = fixture();
-    Data().DayBookTable = fx.day;
+    Data().DayBookTable = runDay(state.range(1) != 0);
     SortDayBook(DayField::CustomerName, false);
     const TextTable day = Data().DayBookTable;
     TextTable invoices = BuildDocumentEntries(day, DocumentKind::Invoice);
@@ -303,8 +348,7 @@ void BM_InvoiceBatchOfTheBiggestDay(benchmark::State& state) {
     state.counters["documents"] = documents;
 }
 BENCHMARK(BM_InvoiceBatchOfTheBiggestDay)
-    ->ArgName("operator_window")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"operator_window", "generated_day"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

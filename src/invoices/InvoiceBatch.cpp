@@ -7,6 +7,7 @@
 #include "invoices/InvoiceWindowFlows.h"
 #include "invoices/PageProgress.h"
 #include "platform/AtomicBatch.h"
+#include "platform/Parallel.h"
 #include "platform/Paths.h"
 #include "store/DayBook.h"
 #include "store/RecordFields.h"
@@ -78,9 +79,14 @@ BatchOptions DocumentRunSteps::batchOptions(const QString& folder) const {
     return options;
 }
 
-bool AssembleDocument(const TextTable& dayBook, const TextTable& entries, int row,
-                      DocumentKind kind, const DocumentRowIndex* index, BatchDocument* doc,
-                      QString* problem) {
+namespace {
+
+// An entry's document checked and its rows collected, not yet merged and
+// totalled: what AssembleDocument does up to the rows, each collected row
+// in *rows.
+bool collectDocument(const TextTable& dayBook, const TextTable& entries, int row, DocumentKind kind,
+                     const DocumentRowIndex* index, BatchDocument* doc, TextTable* rows,
+                     QString* problem) {
     const bool invoice = kind == DocumentKind::Invoice;
     doc->kind = kind;
     doc->code = entries(EntryField::Code, row).trimmed();
@@ -97,16 +103,69 @@ bool AssembleDocument(const TextTable& dayBook, const TextTable& entries, int ro
             QStringLiteral("Il cliente ") + doc->code + QStringLiteral(" non è stato trovato...");
         return false;
     }
-    const VatRates rates = ConfiguredVatRates();
-    TextTable rows;
-    if (!CollectDocumentRows(dayBook, doc->code, kind, rates, &rows, &doc->dayRows, problem, index))
+    if (!CollectDocumentRows(dayBook, doc->code, kind, ConfiguredVatRates(), rows, &doc->dayRows,
+                             problem, index))
         return false;
-    if (rows.rowCount() == 0) return true;
-    GroupDocumentRows(rows, Settings().ExtendedInvoices != 0);
-    doc->data = BuildDocumentTotals(rows, Day().DayDateText, doc->number,
-                                    entries(EntryField::Reference, row), rates);
-    if (!invoice) doc->data.CreditNoteNumberText = doc->number;
-    doc->context = CurrentTextPageContext();
+    if (rows->rowCount() > 0) doc->context = CurrentTextPageContext();
+    return true;
+}
+
+// What the composition of a document takes besides its rows, read from the
+// program's state once.
+struct CompositionValues {
+    VatRates rates = ConfiguredVatRates();
+    bool extended = Settings().ExtendedInvoices != 0;
+    QString dateText = Day().DayDateText;
+};
+
+// The collected rows merged and totalled into the document: a function of
+// its arguments alone, so that documents can be composed side by side.
+void composeDocument(BatchDocument* doc, TextTable& rows, const QString& reference,
+                     const CompositionValues& values) {
+    GroupDocumentRows(rows, values.extended);
+    doc->data = BuildDocumentTotals(rows, values.dateText, doc->number, reference, values.rates);
+    if (doc->kind != DocumentKind::Invoice) doc->data.CreditNoteNumberText = doc->number;
+}
+
+// An entry made into a document ready to compose: its rows collected and
+// its customer confirmed.
+struct CollectedDocument {
+    BatchDocument doc;
+    TextTable rows;
+    QString reference;
+};
+
+// PrepareDocument up to the composition.
+std::optional<CollectedDocument> collectEntry(const TextTable& dayBook, const TextTable& entries,
+                                              int row, DocumentKind kind,
+                                              const DocumentRowIndex* index,
+                                              const DocumentRunSteps& steps,
+                                              DocumentOutcomes& outcomes) {
+    CollectedDocument c;
+    QString why;
+    if (!collectDocument(dayBook, entries, row, kind, index, &c.doc, &c.rows, &why)) {
+        steps.problem(why);
+        outcomes.notProduced(kind, entries(EntryField::Code, row));
+        return std::nullopt;
+    }
+    if (c.doc.dayRows.isEmpty()) return std::nullopt;
+    if (steps.confirmCustomer && !steps.confirmCustomer(c.doc.code)) {
+        outcomes.notProduced(kind, c.doc.code);
+        return std::nullopt;
+    }
+    c.reference = entries(EntryField::Reference, row);
+    return c;
+}
+
+} // namespace
+
+bool AssembleDocument(const TextTable& dayBook, const TextTable& entries, int row,
+                      DocumentKind kind, const DocumentRowIndex* index, BatchDocument* doc,
+                      QString* problem) {
+    TextTable rows;
+    if (!collectDocument(dayBook, entries, row, kind, index, doc, &rows, problem)) return false;
+    if (rows.rowCount() > 0)
+        composeDocument(doc, rows, entries(EntryField::Reference, row), CompositionValues{});
     return true;
 }
 
@@ -116,10 +175,15 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
 
     // Every number is on disk, the rows marked and the counters raised in one
     // save, before anything reaches paper or a page file.
-    QList<IssuingDocument> issuing;
-    for (const BatchDocument& doc : docs)
-        issuing.append(
-            {doc.kind, doc.code, doc.number, doc.dayRows, BatchDocumentFingerprint(doc)});
+    // Each fingerprint is of its own document's composition: they are worked
+    // out side by side.
+    QList<IssuingDocument> issuing(docs.size());
+    IssuingDocument* issuingOut = issuing.data();
+    plat::RunTasks(int(docs.size()), [&](int i) {
+        const BatchDocument& doc = docs[i];
+        issuingOut[i] = {doc.kind, doc.code, doc.number, doc.dayRows,
+                         BatchDocumentFingerprint(doc)};
+    });
     plat::AtomicBatch::Step(QStringLiteral("numeri"));
     bool cancelled = false;
     if (!IssueDocumentNumbers(dayBook, issuing, options.saveDay, &cancelled)) {
@@ -139,6 +203,7 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
         const BatchDocument* doc;
         QString name;
         QList<int> files;
+        QList<QStringList> pages; // composed once, for every attempt to write them
     };
     QList<Queued> pending; // the documents that go to page files
     QList<const BatchDocument*> toPrint;
@@ -157,8 +222,15 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
             ++result.notProduced;
             continue;
         }
-        pending << Queued{&doc, name, {}};
+        pending << Queued{&doc, name, {}, {}};
     }
+    // The pages of every document are composed side by side, each from its
+    // own composition.
+    Queued* composing = pending.data();
+    plat::RunTasks(int(pending.size()), [&](int i) {
+        const BatchDocument& doc = *composing[i].doc;
+        composing[i].pages = DocumentPages(doc.data, doc.kind, doc.context);
+    });
 
     auto issued = [&](const BatchDocument& doc) {
         outcomes.produced(doc.kind, doc.code);
@@ -220,6 +292,9 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
         result.problems << QStringLiteral("Il report dei documenti emessi non è stato scritto:") +
                                CRLF + reportWhy;
     QList<Queued> written;
+    // The folder is read once; every commit that goes through is added to
+    // what was read.
+    PageFolder folder = ReadPageFolder(options.folder);
     // The pages in place (file names) and the documents made anew, over
     // every commit that went through.
     QSet<QString> keep;
@@ -256,31 +331,36 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
         QHash<int, const BatchDocument*> owner; // batch index -> its document
         for (Queued q : docs) {
             QString why;
-            if (!QueueDocumentPages(batch, q.name, q.doc->kind, q.doc->data, q.doc->context,
-                                    &q.files, &why, group)) {
+            if (!QueueComposedDocumentPages(batch, q.name, q.pages, q.doc->context.CustCode,
+                                            &q.files, &why, group)) {
                 failDocument(q, why);
                 continue;
             }
             for (int f : q.files) {
                 owner.insert(f, q.doc);
-                if (const QString name = FileNameOfPath(batch.path(f));
-                    ParsePageFileName(name).valid) {
-                    tryKeep.insert(name);
-                    change.added << name;
-                }
+                const QString name = FileNameOfPath(batch.path(f));
+                tryKeep.insert(name);
+                change.added << name;
             }
-            change.latest << FileNameOfPath(
-                PageFilePath(q.name, TextPageCount(int(q.doc->data.Lines.size())), 1));
+            // Until its note is in place an earlier print of the document
+            // stays the one listed.
+            const QString first = PageFilePath(q.name, int(q.pages.size()), 1);
+            if (!q.pages.isEmpty() && LatestPrintNoteNeeded(folder, first)) {
+                if (const int note = QueueLatestPrintNote(batch, first, group); note >= 0)
+                    owner.insert(note, q.doc);
+                change.latest << FileNameOfPath(first);
+            }
             tryRemade.insert(CustomerDocumentKey(q.doc->kind, q.doc->code));
             a.tried << q;
         }
         for (const QString& name : printedLatest) {
+            if (!LatestPrintNoteNeeded(folder, name)) continue;
             QueueLatestPrintNote(batch, name, group);
             change.latest << FileNameOfPath(name);
         }
         if (options.saveDay) {
-            for (const QString& name : StaleDocumentPages(options.folder, tryKeep, tryRemade,
-                                                          options.listed, options.wholeRun))
+            for (const QString& name :
+                 StaleDocumentPages(folder, tryKeep, tryRemade, options.listed, options.wholeRun))
                 change.removed.insert(name.toUpper());
         }
         if (options.wholeRun) {
@@ -288,7 +368,7 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
             // stops listing it: should its pages outlive a crash, no listing
             // counts them and the next clean-up removes them.
             QSet<QString> notes;
-            for (const QString& name : plat::ListFolder(options.folder, QStringLiteral("*.txt"))) {
+            for (const QString& name : folder.names) {
                 const PageFileName n = ParsePageFileName(name);
                 if (!n.valid || options.listed.contains(CustomerDocumentKey(n))) continue;
                 const QString path = JoinPath(options.folder, name);
@@ -310,14 +390,15 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
             for (const QString& key : keys)
                 (key.startsWith(QStringLiteral("FAT")) ? printedInvoices : printedCreditNotes)
                     .append(printed.value(key));
-            batch.addLines(reportPath,
-                           IssuedDocumentsReportLines(options.folder, printedInvoices,
-                                                      printedCreditNotes, change),
-                           group);
+            batch.addLines(
+                reportPath,
+                IssuedDocumentsReportLines(folder, printedInvoices, printedCreditNotes, change),
+                group);
             a.hasReport = true;
         }
         plat::AtomicBatch::Step(QStringLiteral("gruppo"));
         if (batch.commit()) {
+            ApplyFolderChange(folder, change);
             a.committed = true;
             keep = tryKeep;
             remade = tryRemade;
@@ -414,11 +495,11 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
     if (options.saveDay && committed) {
         plat::AtomicBatch::Step(QStringLiteral("pulizia"));
         FailureSummary notRemoved(QStringLiteral("Pagine di documenti precedenti non rimosse"));
-        QStringList left = RemoveStaleDocumentPages(options.folder, keep, remade, options.listed,
-                                                    options.wholeRun);
+        QStringList left =
+            RemoveStaleDocumentPages(folder, keep, remade, options.listed, options.wholeRun);
         // Also the pages an earlier run left superseded when it stopped
         // before its own clean-up.
-        left += RemoveSupersededPages(options.folder);
+        left += RemoveSupersededPages(folder);
         left.removeDuplicates();
         for (const QString& name : left)
             notRemoved.add(name);
@@ -432,19 +513,11 @@ std::optional<BatchDocument> PrepareDocument(const TextTable& dayBook, const Tex
                                              const DocumentRowIndex* index,
                                              const DocumentRunSteps& steps,
                                              DocumentOutcomes& outcomes) {
-    BatchDocument doc;
-    QString why;
-    if (!AssembleDocument(dayBook, entries, row, kind, index, &doc, &why)) {
-        steps.problem(why);
-        outcomes.notProduced(kind, entries(EntryField::Code, row));
-        return std::nullopt;
-    }
-    if (doc.dayRows.isEmpty()) return std::nullopt;
-    if (steps.confirmCustomer && !steps.confirmCustomer(doc.code)) {
-        outcomes.notProduced(kind, doc.code);
-        return std::nullopt;
-    }
-    return doc;
+    std::optional<CollectedDocument> c =
+        collectEntry(dayBook, entries, row, kind, index, steps, outcomes);
+    if (!c) return std::nullopt;
+    composeDocument(&c->doc, c->rows, c->reference, CompositionValues{});
+    return std::move(c->doc);
 }
 
 BatchResult RunDocumentBatch(TextTable& dayBook, const TextTable& invoices,
@@ -453,12 +526,14 @@ BatchResult RunDocumentBatch(TextTable& dayBook, const TextTable& invoices,
     const DocumentRowIndex index = IndexDocumentRows(dayBook);
     // Every document is assembled first; the pages of all of them then reach
     // the disk together, replacing the earlier ones only once they are there.
-    QList<BatchDocument> docs;
+    QList<CollectedDocument> collected;
     int leftOut = 0; // entries told and left out before the batch
+    // The entries are checked, and their customers asked about, in list
+    // order; the documents are then composed side by side.
     auto prepareAll = [&](const TextTable& entries, DocumentKind kind) {
         for (int row = 1; row <= EntryCount(entries); ++row) {
-            if (auto doc = PrepareDocument(dayBook, entries, row, kind, &index, steps, outcomes))
-                docs.append(std::move(*doc));
+            if (auto c = collectEntry(dayBook, entries, row, kind, &index, steps, outcomes))
+                collected.append(std::move(*c));
             else if (outcomes.failed(kind, entries(EntryField::Code, row)))
                 ++leftOut;
         }
@@ -472,6 +547,17 @@ BatchResult RunDocumentBatch(TextTable& dayBook, const TextTable& invoices,
         }
     }
     prepareAll(invoices, DocumentKind::Invoice);
+    const CompositionValues values;
+    CollectedDocument* composing = collected.data();
+    plat::RunTasks(int(collected.size()), [&](int i) {
+        composeDocument(&composing[i].doc, composing[i].rows, composing[i].reference, values);
+    });
+    QList<BatchDocument> docs;
+    docs.reserve(collected.size());
+    for (CollectedDocument& c : collected)
+        docs.append(std::move(c.doc));
+    // The rows copied from the day book go before the day book is marked.
+    collected.clear();
 
     ShowProgressCaption(QStringLiteral("Scrittura dei documenti..."));
     BatchOptions options = steps.batchOptions(folder);

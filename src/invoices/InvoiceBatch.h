@@ -11,10 +11,11 @@
 // (SaveDayBookWithLastNumbers); when that save fails the run stops there:
 // nothing is printed, written or removed. Next the documents of a graphic
 // layout are printed. Then every new page, the notes that they and the
-// graphic prints are their documents' latest prints, the notes withdrawing
-// the documents a whole run no longer lists, and the report of issued
-// documents go to disk as one group (AtomicBatch; PageFiles.h): the report
-// is made from the folder as that group and the clean-up after it will
+// graphic prints are their documents' latest prints (for a document whose
+// other print the folder holds or notes), the notes withdrawing the
+// documents a whole run no longer lists, and the report of issued documents
+// go to disk as one group (AtomicBatch; PageFiles.h): the report is made
+// from the folder, read once, as that group and the clean-up after it will
 // leave it, so that after a crash at any point, and the next start, all of
 // them are old or all new and the report lists each document once, at the
 // amount of its one set of pages. Nothing old is removed before this. A

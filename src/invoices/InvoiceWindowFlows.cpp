@@ -268,10 +268,12 @@ QHash<QString, QString> IssuedDocumentNumbers() {
         issued.insert(key, IssuedNumberText(d.kind, d.number));
     }
     const QString folder = DayInvoiceFolder();
-    if (!folder.isEmpty() && plat::FolderExists(folder))
+    if (!folder.isEmpty() && plat::FolderExists(folder)) {
+        const PageFolder read = ReadPageFolder(folder);
         for (const QString& kind : {QStringLiteral("FAT"), QStringLiteral("NAC")})
-            for (const ListedDocument& d : ListDocumentPageFiles(folder, kind))
+            for (const ListedDocument& d : ListDocumentPageFiles(read, kind, {}))
                 issued.insert(CustomerDocumentKey(ParsePageFileName(d.FileName)), d.Number);
+    }
     QList<OperatorDocument> printed;
     const QString record = OperatorRecordPath();
     if (!record.isEmpty() && plat::FileExists(record) && ReadOperatorRecord(record, &printed))

@@ -9,16 +9,22 @@
 #include "invoices/InvoiceWindowFlows.h"
 #include "invoices/RecordFile.h"
 #include "platform/AtomicBatch.h"
+#include "platform/Parallel.h"
 #include "platform/Vb.h"
 #include "store/DayBook.h"
 #include "store/RecordFields.h"
 
 #include <QWidget>
 
-bool PrepareOperatorDocument(const TextTable& dayBook, const TextTable& entries, int row,
-                             DocumentKind kind, const TransportBlock& transport, QString* problem,
-                             const DocumentRowIndex* index, DocumentOutcomes* outcomes,
-                             PreparedOperatorDocument* doc) {
+namespace {
+
+// PrepareOperatorDocument up to the composition: the checks, the customer
+// asked about, the rows collected (into *rows) and the customer's buffers
+// kept for the print.
+bool collectOperatorDocument(const TextTable& dayBook, const TextTable& entries, int row,
+                             DocumentKind kind, QString* problem, const DocumentRowIndex* index,
+                             DocumentOutcomes* outcomes, PreparedOperatorDocument* doc,
+                             TextTable* rows) {
     const bool invoice = kind == DocumentKind::Invoice;
     doc->kind = kind;
     doc->code = entries(EntryField::Code, row).trimmed();
@@ -38,17 +44,36 @@ bool PrepareOperatorDocument(const TextTable& dayBook, const TextTable& entries,
         return false;
     }
     if (!ConfirmCustomerDetails(code)) return false;
-    const VatRates rates = ConfiguredVatRates();
-    TextTable rows;
     QString why;
-    if (!CollectDocumentRows(dayBook, code, kind, rates, &rows, &doc->dayRows, &why, index)) {
+    if (!CollectDocumentRows(dayBook, code, kind, ConfiguredVatRates(), rows, &doc->dayRows, &why,
+                             index)) {
         if (problem) *problem = why;
         if (outcomes) outcomes->notProduced(kind, code);
         return false;
     }
-    GroupDocumentRows(rows, Settings().ExtendedInvoices != 0);
-    doc->data = BuildOperatorDocumentTotals(rows, Day().DayDateText, doc->number,
-                                            entries(EntryField::Reference, row), rates);
+    // Printing needs the customer of this document current.
+    doc->customer = Current();
+    return true;
+}
+
+// What the composition takes besides the rows, read from the program's
+// state once.
+struct OperatorCompositionValues {
+    VatRates rates = ConfiguredVatRates();
+    bool extended = Settings().ExtendedInvoices != 0;
+    QString dateText = Day().DayDateText;
+};
+
+// The collected rows merged and totalled, with the transport block and
+// costs of this print: a function of its arguments alone, so that
+// documents can be composed side by side.
+void composeOperatorDocument(PreparedOperatorDocument* doc, TextTable& rows,
+                             const QString& reference, const TransportBlock& transport,
+                             const OperatorCompositionValues& values) {
+    const bool invoice = doc->kind == DocumentKind::Invoice;
+    GroupDocumentRows(rows, values.extended);
+    doc->data =
+        BuildOperatorDocumentTotals(rows, values.dateText, doc->number, reference, values.rates);
     // The costs are those of the delivery the invoice covers; a credit note
     // gives back goods, not transport, and names no carrier.
     doc->transport = transport;
@@ -57,9 +82,20 @@ bool PrepareOperatorDocument(const TextTable& dayBook, const TextTable& entries,
         doc->transport.Carrier = {};
     }
     doc->costs = DocumentTransportCosts(doc->data.Document, doc->transport.Costs,
-                                        doc->transport.VatRate, !invoice, rates);
-    // Printing needs the customer of this document current.
-    doc->customer = Current();
+                                        doc->transport.VatRate, !invoice, values.rates);
+}
+
+} // namespace
+
+bool PrepareOperatorDocument(const TextTable& dayBook, const TextTable& entries, int row,
+                             DocumentKind kind, const TransportBlock& transport, QString* problem,
+                             const DocumentRowIndex* index, DocumentOutcomes* outcomes,
+                             PreparedOperatorDocument* doc) {
+    TextTable rows;
+    if (!collectOperatorDocument(dayBook, entries, row, kind, problem, index, outcomes, doc, &rows))
+        return false;
+    composeOperatorDocument(doc, rows, entries(EntryField::Reference, row), transport,
+                            OperatorCompositionValues{});
     return true;
 }
 
@@ -115,10 +151,15 @@ bool PrintPreparedOperatorDocument(const PreparedOperatorDocument& doc, const Op
 
 namespace {
 
+// Each fingerprint is of its own document's composition: they are worked
+// out side by side.
 QList<IssuingDocument> issuing(const QList<PreparedOperatorDocument>& docs) {
-    QList<IssuingDocument> out;
-    for (const PreparedOperatorDocument& d : docs)
-        out.append({d.kind, d.code, d.number, d.dayRows, OperatorDocumentFingerprint(d)});
+    QList<IssuingDocument> out(docs.size());
+    IssuingDocument* at = out.data();
+    plat::RunTasks(int(docs.size()), [&](int i) {
+        const PreparedOperatorDocument& d = docs[i];
+        at[i] = {d.kind, d.code, d.number, d.dayRows, OperatorDocumentFingerprint(d)};
+    });
     return out;
 }
 
@@ -170,18 +211,39 @@ QList<OperatorDocument> PrintAllOperatorDocuments(TextTable& dayBook, const Text
                                                   QStringList* problems, DocumentOutcomes* outcomes,
                                                   bool* stopped) {
     const DocumentRowIndex index = IndexDocumentRows(dayBook);
-    QList<PreparedOperatorDocument> docs;
+    // The entries are checked, and their customers asked about, in list
+    // order; the documents are then composed side by side.
+    struct Collected {
+        PreparedOperatorDocument doc;
+        TextTable rows;
+        QString reference;
+    };
+    QList<Collected> collected;
     for (auto [entries, kind] : {std::pair{&creditNotes, DocumentKind::CreditNote},
                                  std::pair{&invoices, DocumentKind::Invoice}}) {
         for (int r = 1; r <= EntryCount(*entries); ++r) {
             QString problem;
-            PreparedOperatorDocument doc;
-            if (PrepareOperatorDocument(dayBook, *entries, r, kind, job.Transport, &problem, &index,
-                                        outcomes, &doc))
-                docs.append(doc);
+            Collected c;
+            if (collectOperatorDocument(dayBook, *entries, r, kind, &problem, &index, outcomes,
+                                        &c.doc, &c.rows)) {
+                c.reference = (*entries)(EntryField::Reference, r);
+                collected.append(std::move(c));
+            }
             if (!problem.isEmpty() && problems) *problems << problem;
         }
     }
+    const OperatorCompositionValues values;
+    Collected* composing = collected.data();
+    plat::RunTasks(int(collected.size()), [&](int i) {
+        composeOperatorDocument(&composing[i].doc, composing[i].rows, composing[i].reference,
+                                job.Transport, values);
+    });
+    QList<PreparedOperatorDocument> docs;
+    docs.reserve(collected.size());
+    for (Collected& c : collected)
+        docs.append(std::move(c.doc));
+    // The rows copied from the day book go before the day book is marked.
+    collected.clear();
     QList<OperatorDocument> printed;
     if (stopped) *stopped = false;
     // Every number is on disk before the first sheet is printed.

@@ -288,17 +288,92 @@ int QueueWithdrawnDocumentNote(plat::AtomicBatch& batch, const QString& document
 }
 
 QStringList RemoveSupersededPages(const QString& folder) {
+    PageFolder read = ReadPageFolder(folder);
+    return RemoveSupersededPages(read);
+}
+
+namespace {
+
+void noteStems(PageFolder& folder, const QStringList& names) {
+    for (const QString& name : names)
+        if (const PageFileName n = ParsePageFileName(name); n.valid)
+            folder.stems[noteKey(n)].insert(printStem(n));
+}
+
+// Removes the files of the folder named (file names), in that order, and
+// forgets those removed; gives the names that could not be removed.
+QStringList removePages(PageFolder& folder, const QStringList& names) {
     QStringList left;
-    if (folder.isEmpty() || !plat::FolderExists(folder)) return left;
-    const QHash<QString, QString> latest = latestPrints(folder);
-    if (latest.isEmpty()) return left;
-    for (const QString& name : plat::ListFolder(folder, QStringLiteral("*.txt"))) {
-        const PageFileName n = ParsePageFileName(name);
-        if (!n.valid || !superseded(n, latest)) continue;
+    QSet<QString> gone;
+    for (const QString& name : names) {
         plat::AtomicBatch::Step(QStringLiteral("rimozione ") + name);
-        if (!plat::RemoveFile(JoinPath(folder, name))) left << name;
+        if (plat::RemoveFile(JoinPath(folder.path, name)))
+            gone.insert(name);
+        else
+            left << name;
+    }
+    if (!gone.isEmpty()) {
+        folder.names.removeIf([&gone](const QString& name) { return gone.contains(name); });
+        folder.stems.clear();
+        noteStems(folder, folder.names);
     }
     return left;
+}
+
+} // namespace
+
+QStringList RemoveSupersededPages(PageFolder& folder) {
+    if (folder.latest.isEmpty()) return {};
+    QStringList stale;
+    for (const QString& name : folder.names) {
+        const PageFileName n = ParsePageFileName(name);
+        if (n.valid && superseded(n, folder.latest)) stale << name;
+    }
+    return removePages(folder, stale);
+}
+
+PageFolder ReadPageFolder(const QString& folder) {
+    PageFolder read;
+    read.path = folder;
+    if (folder.isEmpty() || !plat::FolderExists(folder)) return read;
+    read.names = plat::ListFolder(folder, QStringLiteral("*.txt"));
+    read.latest = latestPrints(folder);
+    noteStems(read, read.names);
+    return read;
+}
+
+void ApplyFolderChange(PageFolder& folder, const FolderChange& change) {
+    for (const QString& name : change.latest)
+        if (const PageFileName n = ParsePageFileName(name); n.valid)
+            notePrint(folder.latest, n, false);
+    for (const QString& name : change.withdrawn)
+        if (const PageFileName n = ParsePageFileName(name); n.valid)
+            notePrint(folder.latest, n, true);
+    if (change.added.isEmpty()) return;
+    QSet<QString> there;
+    for (const QString& name : std::as_const(folder.names))
+        there.insert(name.toUpper());
+    for (const QString& name : change.added)
+        if (!there.contains(name.toUpper())) {
+            there.insert(name.toUpper());
+            folder.names << name;
+        }
+    noteStems(folder, change.added);
+    // In the order a listing of the folder gives them.
+    std::sort(folder.names.begin(), folder.names.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+}
+
+bool LatestPrintNoteNeeded(const PageFolder& folder, const QString& documentName) {
+    const PageFileName self = ParsePageFileName(FileNameOfPath(documentName));
+    if (!self.valid) return false;
+    const QString key = noteKey(self), stem = printStem(self);
+    if (const auto it = folder.latest.constFind(key); it != folder.latest.cend())
+        return *it != stem;
+    const QSet<QString> onDisk = folder.stems.value(key);
+    return onDisk.size() > 1 || (onDisk.size() == 1 && !onDisk.contains(stem));
 }
 
 namespace {
@@ -583,30 +658,40 @@ bool WriteDocumentPages(const QString& documentName, DocumentKind kind,
     return true;
 }
 
+QList<QStringList> DocumentPages(const DocumentPrintData& data, DocumentKind kind,
+                                 const TextPageContext& context) {
+    QList<QStringList> pages;
+    const int count = TextPageCount(int(data.Lines.size()));
+    pages.reserve(count);
+    for (int p = 1; p <= count; ++p)
+        pages.append(DocumentPageLines(data, kind, context, p));
+    return pages;
+}
+
 bool QueueDocumentPages(plat::AtomicBatch& batch, const QString& documentName, DocumentKind kind,
                         const DocumentPrintData& data, const TextPageContext& context,
                         QList<int>* files, QString* error, int group) {
+    return QueueComposedDocumentPages(batch, documentName, DocumentPages(data, kind, context),
+                                      context.CustCode, files, error, group);
+}
+
+bool QueueComposedDocumentPages(plat::AtomicBatch& batch, const QString& documentName,
+                                const QList<QStringList>& pages, const QString& code,
+                                QList<int>* files, QString* error, int group) {
     files->clear();
-    const int pages = TextPageCount(int(data.Lines.size()));
-    if (pages == 0) return true;
+    const int count = int(pages.size());
+    if (count == 0) return true;
     if (!makeFolderOf(documentName, error)) return false;
     if (group < 0) group = batch.newGroup();
     // The first page goes in place last: a document is listed by its first
     // page, so until every page is there a new document is not seen at all.
-    QStringList firstPage;
-    for (int p = 1; p <= pages; ++p) {
-        ShowPageProgress(context.CustCode, p, pages);
-        if (p == 1) {
-            firstPage = DocumentPageLines(data, kind, context, 1);
-            continue;
-        }
-        files->append(batch.addLines(PageFilePath(documentName, pages, p),
-                                     DocumentPageLines(data, kind, context, p), group));
+    for (int p = 1; p <= count; ++p) {
+        ShowPageProgress(code, p, count);
+        if (p > 1)
+            files->append(
+                batch.addLines(PageFilePath(documentName, count, p), pages[p - 1], group));
     }
-    const QString first = PageFilePath(documentName, pages, 1);
-    files->append(batch.addLines(first, firstPage, group));
-    // Until the note is in place the earlier print stays the one listed.
-    if (const int note = QueueLatestPrintNote(batch, first, group); note >= 0) files->append(note);
+    files->append(batch.addLines(PageFilePath(documentName, count, 1), pages[0], group));
     return true;
 }
 
@@ -655,6 +740,11 @@ QList<ListedDocument> ListDocumentPageFiles(const QString& folder, const QString
 
 QList<ListedDocument> ListDocumentPageFiles(const QString& folder, const QString& kind,
                                             const FolderChange& change) {
+    return ListDocumentPageFiles(ReadPageFolder(folder), kind, change);
+}
+
+QList<ListedDocument> ListDocumentPageFiles(const PageFolder& folder, const QString& kind,
+                                            const FolderChange& change) {
     ShowProgressCaption(QStringLiteral("Selezione documenti...."));
     const QString wanted = kind.compare(QStringLiteral("FAT"), Qt::CaseInsensitive) == 0
                                ? QStringLiteral("FAT")
@@ -663,14 +753,14 @@ QList<ListedDocument> ListDocumentPageFiles(const QString& folder, const QString
     // ("11", "21" ... "121" come before every later page of their document).
     std::map<QString, std::pair<qint64, PageFileName>> firstPages;
     QStringList order;
-    QHash<QString, QString> latest = latestPrints(folder);
+    QHash<QString, QString> latest = folder.latest;
     for (const QString& name : change.latest)
         if (const PageFileName n = ParsePageFileName(name); n.valid) notePrint(latest, n, false);
     for (const QString& name : change.withdrawn)
         if (const PageFileName n = ParsePageFileName(name); n.valid) notePrint(latest, n, true);
     QStringList names;
     QSet<QString> seen;
-    for (const QString& name : plat::ListFolder(folder, QStringLiteral("*.txt")) + change.added) {
+    for (const QString& name : folder.names + change.added) {
         const QString upper = name.toUpper();
         if (change.removed.contains(upper) || seen.contains(upper)) continue;
         seen.insert(upper);
@@ -731,12 +821,17 @@ QString CustomerDocumentKey(const PageFileName& name) {
 QStringList StaleDocumentPages(const QString& folder, const QSet<QString>& keep,
                                const QSet<QString>& remade, const QSet<QString>& listed,
                                bool removeUnlisted) {
+    return StaleDocumentPages(ReadPageFolder(folder), keep, remade, listed, removeUnlisted);
+}
+
+QStringList StaleDocumentPages(const PageFolder& folder, const QSet<QString>& keep,
+                               const QSet<QString>& remade, const QSet<QString>& listed,
+                               bool removeUnlisted) {
     QStringList stale;
-    if (folder.isEmpty() || !plat::FolderExists(folder)) return stale;
     QSet<QString> kept;
     for (const QString& name : keep)
         kept.insert(name.toUpper());
-    for (const QString& name : plat::ListFolder(folder, QStringLiteral("*.txt"))) {
+    for (const QString& name : folder.names) {
         const PageFileName n = ParsePageFileName(name);
         if (!n.valid || kept.contains(name.toUpper())) continue;
         const QString key = CustomerDocumentKey(n);
@@ -745,15 +840,10 @@ QStringList StaleDocumentPages(const QString& folder, const QSet<QString>& keep,
     return stale;
 }
 
-QStringList RemoveStaleDocumentPages(const QString& folder, const QSet<QString>& keep,
+QStringList RemoveStaleDocumentPages(PageFolder& folder, const QSet<QString>& keep,
                                      const QSet<QString>& remade, const QSet<QString>& listed,
                                      bool removeUnlisted) {
-    QStringList left;
-    for (const QString& name : StaleDocumentPages(folder, keep, remade, listed, removeUnlisted)) {
-        plat::AtomicBatch::Step(QStringLiteral("rimozione ") + name);
-        if (!plat::RemoveFile(JoinPath(folder, name))) left << name;
-    }
-    return left;
+    return removePages(folder, StaleDocumentPages(folder, keep, remade, listed, removeUnlisted));
 }
 
 bool DeleteDocumentPageFiles(const QString& folder, const QString& kind) {
@@ -889,6 +979,14 @@ QString IssuedDocumentsReportTarget(QString* error) {
 }
 
 QStringList IssuedDocumentsReportLines(const QString& folder,
+                                       const QList<ListedDocument>& printedInvoices,
+                                       const QList<ListedDocument>& printedCreditNotes,
+                                       const FolderChange& change) {
+    return IssuedDocumentsReportLines(ReadPageFolder(folder), printedInvoices, printedCreditNotes,
+                                      change);
+}
+
+QStringList IssuedDocumentsReportLines(const PageFolder& folder,
                                        const QList<ListedDocument>& printedInvoices,
                                        const QList<ListedDocument>& printedCreditNotes,
                                        const FolderChange& change) {

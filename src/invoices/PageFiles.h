@@ -14,6 +14,7 @@
 
 #include "invoices/DocumentAssembly.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -115,14 +116,51 @@ QString PageFilePath(const QString& documentName, int pages, int page);
 // RemoveSupersededPages removes them, so that a crash between the new pages
 // and the removal of the old ones never lists a document twice, nor with an
 // amount older than its last print. A document without a note keeps all its
-// pages, as before notes were kept. A whole run that no longer lists a
-// document withdraws it with a note of its own: every print of it is then
-// superseded.
+// pages, as before notes were kept: a print is noted only when the folder
+// holds or notes another print of its document (LatestPrintNoteNeeded), so
+// a day printed once, or again as it was, writes no note at all. A whole
+// run that no longer lists a document withdraws it with a note of its own:
+// every print of it is then superseded.
+
+// What a run changes in the day's folder: pages added (file names), prints
+// noted as the latest and documents withdrawn (first-page names), and pages
+// removed (file names in upper case).
+struct FolderChange {
+    QStringList added, latest, withdrawn;
+    QSet<QString> removed;
+};
+
+// The day's folder as a run reads it once: the names of its page files (and
+// every other ".txt"), sorted as plat::ListFolder sorts them, and the latest
+// print of each document as its notes say. A run then works out the
+// listing, the report, the notes it must write and the pages that no longer
+// stand from this, kept up to date with what its own groups put in place
+// (ApplyFolderChange) and removed, without reading the folder again.
+struct PageFolder {
+    QString path;
+    QStringList names;
+    // The print stem noted as the latest of each document (by customer,
+    // kind and agent); empty for a withdrawn document.
+    QHash<QString, QString> latest;
+    // The print stems the pages in `names` carry, by the same key.
+    QHash<QString, QSet<QString>> stems;
+};
+// Lists the folder and reads its notes; an empty folder when it is missing.
+PageFolder ReadPageFolder(const QString& folder);
+// The folder once a committed group has made `change`: its added pages are
+// there and its notes hold (the pages it removes go later, see
+// RemoveStaleDocumentPages).
+void ApplyFolderChange(PageFolder& folder, const FolderChange& change);
 
 // The note of the latest print of the document whose first page is
 // `documentName` (a path in the day's folder); empty when the name does not
 // read as a page file's.
 QString LatestPrintNotePath(const QString& documentName);
+// Whether the print whose first page is `documentName` must be noted as the
+// latest: the folder holds pages of another print of its document, or
+// notes another print (or its withdrawal). A print the folder has never
+// seen, and one noted already, need no note.
+bool LatestPrintNoteNeeded(const PageFolder& folder, const QString& documentName);
 // Adds the note of `documentName` as its latest print to a batch's group
 // (its folder made now); gives its batch index, -1 for a name that does not
 // read.
@@ -131,8 +169,10 @@ int QueueLatestPrintNote(plat::AtomicBatch& batch, const QString& documentName, 
 // longer stands (every print of it superseded); as QueueLatestPrintNote.
 int QueueWithdrawnDocumentNote(plat::AtomicBatch& batch, const QString& documentName, int group);
 // Removes the folder's superseded pages; gives the names that could not be
-// removed.
+// removed. The PageFolder form removes them from `folder` as it stands in
+// memory and forgets them there.
 QStringList RemoveSupersededPages(const QString& folder);
+QStringList RemoveSupersededPages(PageFolder& folder);
 
 // Writes every page of the document (named after `documentName`, the path
 // DocumentPageFileName gave) and then removes the earlier page files of the
@@ -145,8 +185,9 @@ bool WriteDocumentPages(const QString& documentName, DocumentKind kind,
                         const DocumentPrintData& data, const TextPageContext& context,
                         QString* error = nullptr, bool replaceEarlier = true);
 // The same pages added to a batch as one group (they go in place together,
-// the first page and then the note of the latest print last), their batch
-// indices in *files; the folders are made now. False, with
+// the first page last), their batch indices in *files; the folders are made
+// now. The note of the latest print is the caller's to add after them
+// (QueueLatestPrintNote, when LatestPrintNoteNeeded). False, with
 // *error, when it cannot be. The caller commits the batch, and then removes
 // the earlier pages (RemoveEarlierDocumentPages) of each document written
 // unless the folder was emptied first. `group` -1: a group of their own;
@@ -154,6 +195,16 @@ bool WriteDocumentPages(const QString& documentName, DocumentKind kind,
 bool QueueDocumentPages(plat::AtomicBatch& batch, const QString& documentName, DocumentKind kind,
                         const DocumentPrintData& data, const TextPageContext& context,
                         QList<int>* files, QString* error = nullptr, int group = -1);
+// The lines of every page of the document (DocumentPageLines), in page
+// order; a pure function of its arguments, so the pages of many documents
+// can be composed side by side.
+QList<QStringList> DocumentPages(const DocumentPrintData& data, DocumentKind kind,
+                                 const TextPageContext& context);
+// QueueDocumentPages for pages composed already (DocumentPages), the
+// progress shown for the customer `code`.
+bool QueueComposedDocumentPages(plat::AtomicBatch& batch, const QString& documentName,
+                                const QList<QStringList>& pages, const QString& code,
+                                QList<int>* files, QString* error = nullptr, int group = -1);
 // Removes the page files of the same document (same code, kind, number,
 // day and agent) other than its `pages` pages named after `documentName`:
 // an earlier print with another amount or page count must not stay beside
@@ -181,17 +232,12 @@ struct ListedDocument {
 // without their first page (the last one a write puts in place) are no
 // document, and superseded pages (see the latest print above) are left out.
 QList<ListedDocument> ListDocumentPageFiles(const QString& folder, const QString& kind);
-// What a group about to be committed, and the clean-up after it, will make
-// of the folder: pages added (file names), prints noted as the latest and
-// documents withdrawn (first-page names), and pages removed (file names in
-// upper case).
-struct FolderChange {
-    QStringList added, latest, withdrawn;
-    QSet<QString> removed;
-};
-// The listing as the folder will stand once `change` is made, so that a file
-// written in the same group (the report) can be made from it.
+// The listing as the folder will stand once `change` (a group about to be
+// committed, and the clean-up after it) is made, so that a file written in
+// the same group (the report) can be made from it.
 QList<ListedDocument> ListDocumentPageFiles(const QString& folder, const QString& kind,
+                                            const FolderChange& change);
+QList<ListedDocument> ListDocumentPageFiles(const PageFolder& folder, const QString& kind,
                                             const FolderChange& change);
 // Every page file of the document `documentName` in page order.
 QStringList DocumentPageFiles(const QString& documentName);
@@ -210,9 +256,12 @@ QString CustomerDocumentKey(const PageFileName& name);
 QStringList StaleDocumentPages(const QString& folder, const QSet<QString>& keep,
                                const QSet<QString>& remade, const QSet<QString>& listed,
                                bool removeUnlisted);
-// The same pages (StaleDocumentPages) removed; gives the names that could
-// not be removed.
-QStringList RemoveStaleDocumentPages(const QString& folder, const QSet<QString>& keep,
+QStringList StaleDocumentPages(const PageFolder& folder, const QSet<QString>& keep,
+                               const QSet<QString>& remade, const QSet<QString>& listed,
+                               bool removeUnlisted);
+// The same pages (StaleDocumentPages) removed, and forgotten in `folder`;
+// gives the names that could not be removed.
+QStringList RemoveStaleDocumentPages(PageFolder& folder, const QSet<QString>& keep,
                                      const QSet<QString>& remade, const QSet<QString>& listed,
                                      bool removeUnlisted);
 
@@ -245,6 +294,10 @@ QStringList IssuedDocumentsReportLines(const QString& folder,
                                        const QList<ListedDocument>& printedInvoices,
                                        const QList<ListedDocument>& printedCreditNotes,
                                        const FolderChange& change = {});
+QStringList IssuedDocumentsReportLines(const PageFolder& folder,
+                                       const QList<ListedDocument>& printedInvoices,
+                                       const QList<ListedDocument>& printedCreditNotes,
+                                       const FolderChange& change);
 // The report's path, its folder made and an existing report that cannot be
 // read replaced only if the user agrees; empty, with *error, otherwise.
 QString IssuedDocumentsReportTarget(QString* error);

@@ -254,4 +254,60 @@ TEST(DocumentAssembly, TheFingerprintFollowsWhatThePaperShows) {
     }
 }
 
+// The register on disk keeps the fingerprints of documents already printed:
+// the same composition must give the very same bytes in every later version
+// of the program, or each reprint of an unchanged document would ask. The
+// values below were registered for these compositions.
+TEST(DocumentAssembly, AFingerprintOnDiskStaysTheSameForTheSameComposition) {
+    const QList<SaleRow> sales = {
+        {"0001", "Bar Marè", "00123", "Orata", "A0227 - Atlantico", "2,125", "10", "10", "3",
+         "L1.2", "D3", "", "IT Italia", "Sparus aurata"},
+        {"0002", "Bar Marè", "00123", "Spigola", "C - Acquacoltura", "1234,567", "12,35", "22",
+         "12", "L2", "D3 (ds)", "", "GR Grecia", "Dicentrarchus labrax"},
+        {"0003", "Bar Marè", "00123", "Seppia", "", "0,3", "4", "4", "1", "", "", "", "", "",
+         "9 - 12/12/26"}};
+    const DocumentParty party{"00123", "Bar Marè", "Via del Porto 3", "48100 Orvanta",
+                              "01234567890"};
+    const struct {
+        const char* what;
+        DocumentKind kind;
+        double sign;
+        QStringList perPrint, perLine;
+        const char* hex;
+    } cases[] = {
+        {"an invoice",
+         DocumentKind::Invoice,
+         1,
+         {},
+         {},
+         "eec824cf15546f2ceafbbef2edc664828b7838ee"},
+        {"a credit note",
+         DocumentKind::CreditNote,
+         -1,
+         {},
+         {},
+         "d3ab440c3363beb5594a9ddea8bf8b43ad906b30"},
+        {"an invoice with values typed for the print and per line",
+         DocumentKind::Invoice,
+         1,
+         {"Vendita\tCasse\tVettore", "10,00\t22\t2,20"},
+         {"3", "12", " 1 "},
+         "61008c14bcd64de286a84f1b354ab6189d1e8cdd"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<SaleRow> rows = sales;
+        if (c.sign < 0)
+            for (SaleRow& r : rows)
+                r.price = "-" + r.price;
+        TextTable t = DayBookOf(rows);
+        GroupDocumentRows(t, false);
+        DocumentPrintData d = BuildDocumentTotals(t, "15/01/2024", "00041", "D3", VatRates{});
+        if (c.kind == DocumentKind::CreditNote) d.CreditNoteNumberText = "NA004";
+        const QByteArray hex =
+            ComposedDocumentFingerprint(c.kind, party, d, c.perPrint, c.perLine).toHex();
+        EXPECT_EQ(hex, QByteArray(c.hex));
+    }
+}
+
 } // namespace

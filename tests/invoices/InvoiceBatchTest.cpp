@@ -134,9 +134,9 @@ protected:
         return docs;
     }
 
-    // The new run: 00123 renumbered, 00205 at a new amount, 00999 no longer
-    // listed, the credit note renumbered.
-    BatchResult newRun() {
+    // A whole run of the documents, with the report, that lists 00123's and
+    // 00205's invoices and 00300's credit note (00999 no longer).
+    BatchResult wholeRun(const QList<BatchDocument>& docs) {
         BatchOptions options;
         options.folder = fx.folder();
         options.wholeRun = true;
@@ -145,11 +145,15 @@ protected:
                           CustomerDocumentKey(DocumentKind::Invoice, "00205"),
                           CustomerDocumentKey(DocumentKind::CreditNote, "00300")};
         DocumentOutcomes outcomes;
-        return WriteDocumentBatch(
-            okToReprint({batchDocument(DocumentKind::Invoice, "00123", "00051", {1, 2}, 17, 9),
+        return WriteDocumentBatch(okToReprint(docs), options, Data().DayBookTable, outcomes);
+    }
+
+    // The new run: 00123 renumbered, 00205 at a new amount, 00999 no longer
+    // listed, the credit note renumbered.
+    BatchResult newRun() {
+        return wholeRun({batchDocument(DocumentKind::Invoice, "00123", "00051", {1, 2}, 17, 9),
                          batchDocument(DocumentKind::Invoice, "00205", "00042", {3}, 1, 10),
-                         batchDocument(DocumentKind::CreditNote, "00300", "NA005", {4}, 1, -9)}),
-            options, Data().DayBookTable, outcomes);
+                         batchDocument(DocumentKind::CreditNote, "00300", "NA005", {4}, 1, -9)});
     }
 
     // The documents on disk by "kind code" key, each checked to have every
@@ -401,6 +405,9 @@ TEST_F(InvoiceBatch, ASinglePrintStoppedAtAnyStepLeavesPagesAndReportOfOneGroup)
         {"a credit note renumbered",
          batchDocument(DocumentKind::CreditNote, "00300", "NA005", {4}, 1, -9),
          {{"NAC 00300", {"-9,90"}}}},
+        {"printed again as it was",
+         batchDocument(DocumentKind::Invoice, "00205", "00042", {3}, 1, 8),
+         {{"FAT 00205", {"8,80"}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -434,6 +441,47 @@ TEST_F(InvoiceBatch, ASinglePrintStoppedAtAnyStepLeavesPagesAndReportOfOneGroup)
             EXPECT_EQ(fx.reported(), after);
             EXPECT_EQ(fx.listedAmounts(), after);
         }
+    }
+}
+
+// A run of documents printed again as they were (written again over their
+// own pages, with no note: nothing else of theirs is on disk) and of others
+// printed anew (noted as their latest print), and of one no longer listed:
+// stopped at any step and started again, every document is listed once, old
+// or new, with the report of the same group, and the run made again leaves
+// one set of pages each, at the new amounts.
+TEST_F(InvoiceBatch, ARunOfUnchangedAndChangedDocumentsStoppedAtAnyStepListsEachOnce) {
+    auto run = [&] {
+        return wholeRun({batchDocument(DocumentKind::Invoice, "00123", "00041", {1, 2}, 17, 8),
+                         batchDocument(DocumentKind::Invoice, "00205", "00042", {3}, 1, 10),
+                         batchDocument(DocumentKind::CreditNote, "00300", "NA001", {4}, 1, -8)});
+    };
+    earlierRun();
+    const QMap<QString, QStringList> before = fx.reported();
+    int steps = 0;
+    plat::AtomicBatch::SetStepHook([&](const QString&) { ++steps; });
+    const BatchResult done = run();
+    plat::AtomicBatch::SetStepHook({});
+    ASSERT_TRUE(done.problems.isEmpty()) << done.problems.join('\n').toStdString();
+    const QMap<QString, QStringList> after = {
+        {"FAT 00123", {"149,60"}}, {"FAT 00205", {"11,00"}}, {"NAC 00300", {"-8,80"}}};
+    ASSERT_EQ(fx.reported(), after);
+    ASSERT_EQ(fx.listedAmounts(), after);
+    ASSERT_GT(steps, 6);
+
+    for (int kill = 0; kill < steps; ++kill) {
+        SCOPED_TRACE(kill);
+        killedAt(kill, [&] { run(); });
+        expectOneGroup(before, after);
+        ASSERT_TRUE(LoadDayBook());
+        const BatchResult again = run();
+        EXPECT_TRUE(again.problems.isEmpty()) << again.problems.join('\n').toStdString();
+        EXPECT_EQ(fx.reported(), after);
+        EXPECT_EQ(fx.listedAmounts(), after);
+        const QMap<QString, QSet<QString>> pages = pageAmounts(fx.folder());
+        EXPECT_EQ(pages.keys(), after.keys());
+        for (auto it = pages.begin(); it != pages.end(); ++it)
+            EXPECT_EQ(it.value().size(), 1) << it.key().toStdString();
     }
 }
 

@@ -451,6 +451,85 @@ TEST(PageFiles, TheNoteOfTheLatestPrintDecidesWhichPagesStand) {
     }
 }
 
+// A print is noted only where the folder could list another print of its
+// document: a print without a note must never leave two prints of one
+// document listed, and one needlessly noted costs a file a document.
+TEST(PageFiles, APrintIsNotedWhenTheFolderHoldsOrNotesAnotherPrintOfItsDocument) {
+    const QString print = "00123_FAT_00042_20240115_00077_15230_11.txt";
+    const struct {
+        const char* what;
+        QStringList pages; // on disk before the print
+        QString note;      // 00123's invoice note before the print, if any
+        bool withdrawn;
+        bool needed;
+    } cases[] = {
+        {"an empty folder", {}, {}, false, false},
+        {"the same print on disk",
+         {"00123_FAT_00042_20240115_00077_15230_21.txt",
+          "00123_FAT_00042_20240115_00077_15230_22.txt"},
+         {},
+         false,
+         false},
+        {"another amount on disk", {"00123_FAT_00042_20240115_00077_9900_11.txt"}, {}, false, true},
+        {"another number on disk",
+         {"00123_FAT_00041_20240115_00077_15230_11.txt"},
+         {},
+         false,
+         true},
+        {"two prints on disk, one of them this one",
+         {"00123_FAT_00042_20240115_00077_15230_11.txt",
+          "00123_FAT_00041_20240115_00077_15230_11.txt"},
+         {},
+         false,
+         true},
+        {"this print noted, an older one still on disk",
+         {"00123_FAT_00041_20240115_00077_15230_11.txt"},
+         print,
+         false,
+         false},
+        {"another print noted, its pages gone",
+         {},
+         "00123_FAT_00041_20240115_00077_15230_11.txt",
+         false,
+         true},
+        {"the document withdrawn", {}, print, true, true},
+        {"other customers, kinds and agents only",
+         {"00205_FAT_00042_20240115_00077_9900_11.txt",
+          "00123_NAC_NA001_20240115_00077_-500_11.txt",
+          "00123_FAT_00050_20240115_00088_500_11.txt"},
+         {},
+         false,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        InvoiceDay fx;
+        QDir().mkpath(fx.folder());
+        for (const QString& name : c.pages)
+            fx.app.write("2024_fat/20240115/" + name, "x\r\n");
+        if (!c.note.isEmpty()) {
+            plat::AtomicBatch batch;
+            const QString noted = fx.folder() + "/" + c.note;
+            if (c.withdrawn)
+                QueueWithdrawnDocumentNote(batch, noted, batch.newGroup());
+            else
+                QueueLatestPrintNote(batch, noted, batch.newGroup());
+            ASSERT_TRUE(batch.commit());
+        }
+        const PageFolder folder = ReadPageFolder(fx.folder());
+        EXPECT_EQ(LatestPrintNoteNeeded(folder, fx.folder() + "/" + print), c.needed);
+        // Once the print's pages are there with the note it needed, or
+        // without one, the listing names this print alone.
+        FolderChange change;
+        change.added << print;
+        if (c.needed) change.latest << print;
+        QStringList listed;
+        for (const ListedDocument& d : ListDocumentPageFiles(folder, "FAT", change))
+            if (d.Code == "00123" && d.Agent == "00077") listed << d.FileName;
+        EXPECT_EQ(listed, QStringList{print});
+    }
+}
+
 TEST(PageFiles, ReportOfIssuedDocuments) {
     InvoiceDay fx;
     const QString f = "2024_fat/20240115/";
