@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -324,19 +325,31 @@ std::optional<QStringList> IssuedDocumentsLinesToWrite() {
     const Register& r = reg();
     if (!r.pending || r.path.isEmpty() || r.unreadable || r.path != IssuedDocumentsFilePath())
         return std::nullopt;
-    QStringList keys = r.entries.keys();
-    // Kind, then number: the file reads as a list of what was issued.
-    std::sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) {
-        const QString ka = a.section(QLatin1Char(';'), 0, 0);
-        const QString kb = b.section(QLatin1Char(';'), 0, 0);
-        if (ka != kb) return ka < kb;
-        return a.section(QLatin1Char(';'), 1).toInt() < b.section(QLatin1Char(';'), 1).toInt();
+    // Kind, then number: the file reads as a list of what was issued. Each
+    // key is split once (a year's register holds tens of thousands).
+    struct Line {
+        QString kind;
+        QString numberText;
+        int number;
+        const Entry* entry;
+    };
+    std::vector<Line> sorted;
+    sorted.reserve(size_t(r.entries.size()));
+    for (auto it = r.entries.cbegin(); it != r.entries.cend(); ++it) {
+        const qsizetype cut = it.key().indexOf(QLatin1Char(';'));
+        const QString numberText = cut < 0 ? QString() : it.key().mid(cut + 1);
+        sorted.push_back(
+            {cut < 0 ? it.key() : it.key().left(cut), numberText, numberText.toInt(), &it.value()});
+    }
+    std::sort(sorted.begin(), sorted.end(), [](const Line& a, const Line& b) {
+        if (a.kind != b.kind) return a.kind < b.kind;
+        return a.number < b.number;
     });
     QStringList lines = r.keptLines;
-    for (const QString& key : std::as_const(keys)) {
-        const Entry& e = r.entries[key];
-        lines << key.section(QLatin1Char(';'), 0, 0) + QLatin1Char('\t') +
-                     key.section(QLatin1Char(';'), 1) + QLatin1Char('\t') + e.party +
+    lines.reserve(lines.size() + qsizetype(sorted.size()));
+    for (const Line& l : sorted) {
+        const Entry& e = *l.entry;
+        lines << l.kind + QLatin1Char('\t') + l.numberText + QLatin1Char('\t') + e.party +
                      QLatin1Char('\t') + QString::fromLatin1(e.fingerprint.toHex()) +
                      QLatin1Char('\t') + e.dayKey;
     }
