@@ -85,7 +85,12 @@ double UnitsPerMillimetre(int scaleMode, int dotsPerInch) {
 struct Printer::MetricsCache {
     struct Font {
         QFontMetricsF metrics;
-        QHash<QString, double> advances; // texts measured in this font
+        // Texts measured in this font, in two generations: when the recent
+        // ones fill up they become the older ones, so the texts a run of
+        // documents repeats (captions, names, headings) stay measured while
+        // texts seen once (the prefixes tried when a text is fitted) go.
+        QHash<QString, double> advances;
+        QHash<QString, double> olderAdvances;
     };
     QPaintDevice* device = nullptr;
     QHash<QString, std::shared_ptr<Font>> fonts; // by fontKey()
@@ -208,7 +213,7 @@ const QFontMetricsF& Printer::fontMetrics() const {
         std::shared_ptr<MetricsCache::Font>& font = c.fonts[key];
         if (!font)
             font = std::make_shared<MetricsCache::Font>(MetricsCache::Font{
-                QFontMetricsF(PrinterFont(fontName_, fontSize_, bold_, italic_), device), {}});
+                QFontMetricsF(PrinterFont(fontName_, fontSize_, bold_, italic_), device), {}, {}});
         c.current = font;
         c.fontName = fontName_;
         c.fontSize = fontSize_;
@@ -229,13 +234,20 @@ double Printer::textWidthMm(const QString& line) const {
     const QFontMetricsF& fm = fontMetrics();
     // Right-aligned amounts are measured before they are printed, and
     // documents repeat their texts: each is shaped once per font.
-    QHash<QString, double>& advances = metrics_->current->advances;
-    auto it = advances.constFind(line);
-    if (it == advances.constEnd()) {
-        if (advances.size() > 4096) advances.clear();
-        it = advances.insert(line, fm.horizontalAdvance(line));
+    MetricsCache::Font& font = *metrics_->current;
+    double advance = 0;
+    if (const auto it = font.advances.constFind(line); it != font.advances.constEnd()) {
+        advance = *it;
+    } else {
+        const auto older = font.olderAdvances.constFind(line);
+        advance = older != font.olderAdvances.constEnd() ? *older : fm.horizontalAdvance(line);
+        if (font.advances.size() >= 4096) {
+            font.olderAdvances = std::move(font.advances);
+            font.advances = {};
+        }
+        font.advances.insert(line, advance);
     }
-    return *it * kMmPerInch / device_->resolution();
+    return advance * kMmPerInch / device_->resolution();
 }
 
 double Printer::TextWidth(const QString& text) const {

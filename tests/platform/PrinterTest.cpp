@@ -836,3 +836,33 @@ TEST_F(RecordingPrinter, PictureIsDrawnIntoTheRectangle) {
     EXPECT_DOUBLE_EQ(rec.items()[0].x2, 90);
     EXPECT_EQ(rec.items()[0].image.size(), QSize(40, 20));
 }
+
+TEST_F(RecordingPrinter, AWidthStaysRightHoweverManyTextsWereMeasuredSinceAndInWhichFont) {
+    UseRecordingPrinter();
+    Printer& p = CurrentPrinter();
+    p.setScaleMode(vbMillimeters);
+    p.setFontName(QStringLiteral("Arial"));
+    p.setFontSize(10);
+    const QString caption = QStringLiteral("Peso netto WWW");
+    const double first = p.TextWidth(caption);
+    p.setFontSize(20);
+    const double large = p.TextWidth(caption);
+    // Many texts measured in between, more than any store of measured texts
+    // keeps, with the caption measured again now and then, and in the other
+    // font too: every answer is the first one of its font.
+    for (int i = 0; i < 20000; ++i) {
+        p.setFontSize(i % 3 == 0 ? 20 : 10);
+        const QString other = QString::number(i) + QStringLiteral(" iiii");
+        const double width = p.TextWidth(other);
+        ASSERT_GT(width, 0) << i;
+        if (i % 997 == 0) {
+            p.setFontSize(10);
+            ASSERT_DOUBLE_EQ(p.TextWidth(caption), first) << i;
+            p.setFontSize(20);
+            ASSERT_DOUBLE_EQ(p.TextWidth(caption), large) << i;
+        }
+    }
+    p.setFontSize(10);
+    EXPECT_DOUBLE_EQ(p.TextWidth(caption), first);
+    EXPECT_GT(large, 1.9 * first);
+}
