@@ -178,14 +178,7 @@ private:
 } // namespace
 
 QString SupplierLine(const QString& supplierName, const TextTable* suppliers) {
-    const QString name = plat::Trim(supplierName);
-    int row = 0;
-    if (addressesSuppliers(suppliers))
-        for (int r = 1; r <= suppliers->rowCount() && row == 0; ++r)
-            if (plat::Trim((*suppliers)(SupplierField::Name1, r))
-                    .compare(name, Qt::CaseInsensitive) == 0)
-                row = r;
-    return supplierLineFrom(name, suppliers, row);
+    return SupplierLines(suppliers).lineOf(supplierName);
 }
 
 ComposedDocument ComposeDocument(const TextTable& customerRows, const CompositionOptions& options) {
