@@ -1496,8 +1496,8 @@ void Edita::Command5_Click() {
 // ---------------------------------------------------------------------------
 // Modify
 
-void Edita::Command2_Click() {
-    if (modifyFlag_) return;
+bool Edita::Command2_Click() {
+    if (modifyFlag_) return false;
     ScopedFlag modifying(modifyFlag_);
     // The row the boxes name is the one written, wherever a sort or a
     // renumbering has put it and whatever line the day list has selected.
@@ -1514,7 +1514,7 @@ void Edita::Command2_Click() {
         ShowEntryStatus(QStringLiteral("ERRORE"));
         modifying.release();
         tellShownRowGone(QStringLiteral("la modifica non è stata scritta."));
-        return;
+        return false;
     }
     Frame1->hide();
 
@@ -1536,7 +1536,7 @@ void Edita::Command2_Click() {
         SetFormBusy(true);
         modifying.release();
         FocusBox(fault);
-        return;
+        return false;
     }
     if (first == kEntryInvalid) {
         ShowEntryStatus(QStringLiteral("ERRORE"));
@@ -1545,12 +1545,12 @@ void Edita::Command2_Click() {
                    plat::vbOKCancel + plat::vbExclamation, fault);
         else
             refuse(ruleMessage, plat::vbExclamation, fault);
-        return;
+        return false;
     }
     Label1[12]->setText(QStringLiteral("Riferimento DDT"));
     if (!Command2->isEnabledTo(this)) {
         finish();
-        return;
+        return false;
     }
     SetFormBusy(false);
     ShowEntryStatus(QStringLiteral("NORMALE"));
@@ -1568,7 +1568,7 @@ void Edita::Command2_Click() {
         ShowEntryStatus(QStringLiteral("ERRORE"));
         refuse(ruleMessage.isEmpty() ? QStringLiteral("Dati errati o incompleti") : ruleMessage,
                plat::vbExclamation, fault);
-        return;
+        return false;
     }
     BuildMergeCodes(b);
 
@@ -1580,7 +1580,7 @@ void Edita::Command2_Click() {
         SetFormBusy(true);
         modifying.release();
         tellShownRowGone(QStringLiteral("la modifica non è stata scritta."));
-        return;
+        return false;
     }
     if (s.ManualConsignmentNumbers == kTrue && !ConfirmAccountNumberOfLine(b)) {
         // Cancel: the row, the day and the counter stay as they were.
@@ -1588,13 +1588,13 @@ void Edita::Command2_Click() {
         SetFormBusy(true);
         modifying.release();
         FocusBox(AccountNumber);
-        return;
+        return false;
     }
     if (!NumberModifiedRow(b, r, Check12->isChecked(), Sinks().dayList->count() == 1)) {
         SetBoxes(b);
         ShowEntryStatus(QStringLiteral("ERRORE"));
         refuse(TransportNumberRefusedText(), plat::vbExclamation, -1);
-        return;
+        return false;
     }
     SetBoxes(b);
 
@@ -1611,6 +1611,7 @@ void Edita::Command2_Click() {
     finish();
     TellStoredLineNotices(b);
     FocusFirstEntryBox();
+    return true;
 }
 
 // ---------------------------------------------------------------------------

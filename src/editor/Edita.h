@@ -140,7 +140,7 @@ public:
 
     // ---- commands
     void Command5_Click(); // add
-    void Command2_Click(); // modify the row shown
+    bool Command2_Click(); // modify the row shown; true once it is written
     void Command6_Click(); // delete
     // Save; the result tells how it went.
     enum class SaveResult { Saved, NothingToDo, Cancelled, Failed };

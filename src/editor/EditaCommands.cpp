@@ -370,11 +370,12 @@ void Edita::Command31_Click() {
         QList<RowId> document;
         for (int r : plan->rows)
             document.append(t.row(r).id());
-        Command2_Click();
-        // Written: the customer's other rows of the document take the number
-        // too, so that the document keeps one number.
+        // Written (not refused, not cancelled at a question): the customer's
+        // other rows of the document take the number too, so that the
+        // document keeps one number.
+        const bool written = Command2_Click();
         const int now = t.rowOf(id);
-        if (now >= 1 && t(DayField::InvoiceNumber, now) == plan->text) {
+        if (written && now >= 1 && t(DayField::InvoiceNumber, now) == plan->text) {
             for (RowId other : std::as_const(document)) {
                 const int r = t.rowOf(other);
                 if (r < 1 || t(DayField::InvoiceNumber, r) == plan->text) continue;

@@ -253,6 +253,34 @@ TEST_F(EditaNumberingTest, AnInvoiceNumberTypedByHandNumbersTheCustomersWholeDoc
     }
 }
 
+// N.Fat with the number the row already carries numbers the rest of the
+// customer's document only once the row is written: a line the check refuses
+// leaves the other rows and the stored last number as they were.
+TEST_F(EditaNumberingTest, ARefusedLineGivesItsTypedInvoiceNumberToNoOtherRow) {
+    Settings().EditDocNumbers = kTrue;
+    Numbers().LastInvoiceNumber = 40;
+    Edita& e = open();
+    for (const char* code : {"C0101", "C0101"})
+        addSale(e, QString::fromLatin1(code));
+    TextTable& t = Data().DayBookTable;
+    ASSERT_EQ(t.rowCount(), 2);
+    t(DayField::InvoiceNumber, 1) = "00045";
+    e.hd->setValue(1);
+    e.ShowDayBookRow();
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "refused" : "written");
+        DialogScript::clear();
+        e.Command31->click();
+        e.Text1[InvoiceNumber]->setText(QStringLiteral("45"));
+        if (refused) e.Text1[Price]->clear();
+        e.Command31->click();
+        EXPECT_EQ(t(DayField::InvoiceNumber, 2), refused ? QString() : QStringLiteral("00045"));
+        EXPECT_EQ(Numbers().LastInvoiceNumber, refused ? 40 : 45);
+        e.hd->setValue(1);
+        e.ShowDayBookRow();
+    }
+}
+
 // An invoice number typed by hand ("N.Fat") above the stored last number
 // raises it, written with the day; one at or below it is asked first, and
 // Cancel leaves the row and the numbers as they were.
