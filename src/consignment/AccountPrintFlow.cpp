@@ -393,11 +393,12 @@ AccountRunResult PrintEveryAccount(const TextTable& list, const QList<int>& rows
     SummaryFirstLines summaries;
     for (size_t i = 0; i < composed.size(); ++i) {
         if (showing) showing(printable[qsizetype(i)]);
-        if (putOnPaper(composed[i], each, &summaries))
+        if (putOnPaper(composed[i], each, &summaries)) {
             result.printed.append(printable[qsizetype(i)]);
-        else
+            result.last = composed[i].account;
+        } else {
             result.allDone = false;
-        result.last = composed[i].account;
+        }
     }
     return result;
 }

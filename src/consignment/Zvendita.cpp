@@ -602,7 +602,7 @@ void Zvendita::Command1_Click() {
             const AccountRunResult run =
                 PrintEveryAccount(ConsignmentAccountList, rows, false, PrintOptions(),
                                   [this](int row) { selectPosition(row - 1); });
-            Account = run.last;
+            if (!run.printed.isEmpty()) Account = run.last;
             allDone = run.allDone;
             Command1->setEnabled(true);
             Command2->setEnabled(true);
