@@ -295,6 +295,7 @@ void AtomicBatch::writeAndFingerprint(const QList<File*>& files) {
         writeTemporaries(files);
         syncTemporaries(files);
     };
+    QHash<const File*, QList<QByteArray>> ofFile;
     if (pieces.empty()) {
         io();
     } else {
@@ -311,13 +312,14 @@ void AtomicBatch::writeAndFingerprint(const QList<File*>& files) {
                 digests[p] = pieceDigest(QByteArrayView(
                     pieces[p].file->bytes.constData() + pieces[p].at, pieces[p].size));
         });
-        QHash<const File*, QList<QByteArray>> ofFile;
         for (size_t p = 0; p < pieces.size(); ++p)
             ofFile[pieces[p].file] << digests[p];
-        for (File* f : files)
-            if (f->group >= 0 && counts.value(f->group) >= 2)
-                f->fingerprint = fingerprintOfPieces(ofFile.value(f));
     }
+    // Every listed file has its fingerprint, an empty one too (no pieces),
+    // also when every file of the groups is empty.
+    for (File* f : files)
+        if (f->group >= 0 && counts.value(f->group) >= 2)
+            f->fingerprint = fingerprintOfPieces(ofFile.value(f));
 }
 
 void AtomicBatch::syncTemporaries(const QList<File*>& files) {

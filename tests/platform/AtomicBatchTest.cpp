@@ -201,7 +201,8 @@ struct ThreeFileGroup {
     TempAppFolder dir;
     const QStringList names = {"2024_fat/20240115/Operatore/registro.txt",
                                "2024_fat/Report/report.txt", "XBanca/banca.txt"};
-    // Bytes each file's new contents get after its line (none: a line only).
+    // Bytes each file's new contents get after its line (none: a line only;
+    // below zero: the new file is empty).
     QList<qsizetype> padding = {0, 0, 0};
 
     ThreeFileGroup() {
@@ -210,6 +211,7 @@ struct ThreeFileGroup {
         QDir().mkpath(dir.file("XBanca"));
     }
     QByteArray fresh(int i) const {
+        if (padding[i] < 0) return {};
         QByteArray bytes = QStringLiteral("nuovo %1\r\n").arg(i).toLatin1();
         for (qsizetype b = 0; b < padding[i]; ++b)
             bytes += char('a' + (b * 7 + i) % 26);
@@ -263,6 +265,7 @@ TEST(AtomicBatch, AGroupStoppedAtAnyStepIsAllOldOrAllNewAfterTheNextStart) {
         const char* name;
         QList<qsizetype> padding;
     } contents[] = {{"a line each", {0, 0, 0}},
+                    {"empty files", {-1, -1, -1}},
                     {"pieces of a megabyte", {2 * MiB + 17, MiB - 9, MiB}}};
     for (const bool links : {true, false})
         for (const auto& c : contents)
