@@ -816,7 +816,8 @@ void ZFatture::printSelected(DocumentKind kind) {
 
 InvoicePrintOptions ZFatture::PrintOptions() const {
     InvoicePrintOptions options;
-    const bool complete = InvoiceFlags().CompleteInvoiceLayout != 0;
+    // The layout the box shows, for a single document and for the batch.
+    const bool complete = Completa->isChecked();
     if (anyCustomLayout() || Completa->isChecked())
         options.invoiceLayout = InvoiceLayoutFor(complete, Check1->isChecked());
     if (anyCustomLayout())
