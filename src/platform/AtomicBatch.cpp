@@ -459,10 +459,12 @@ constexpr QLatin1StringView kListFirstLine{"VELMORINA GRUPPO 3"};
 constexpr QLatin1StringView kListCheck{"CONTROLLO "};
 constexpr qsizetype kLetters = 6;
 
-bool isRenameList(const QString& name) {
-    const qsizetype at = name.lastIndexOf(kListMark);
-    if (at <= 0 || name.size() - at - kListMark.size() != kLetters) return false;
-    for (const QChar c : QStringView(name).sliced(at + kListMark.size()))
+// A name ending with `mark` and the six letters or digits a unique name
+// gets (a list of renames, a list already told).
+bool endsWithMarkAndLetters(const QString& name, QLatin1StringView mark) {
+    const qsizetype at = name.lastIndexOf(mark);
+    if (at <= 0 || name.size() - at - mark.size() != kLetters) return false;
+    for (const QChar c : QStringView(name).sliced(at + mark.size()))
         if (!(c.isDigit() || (c.unicode() < 0x80 && c.isLetter()))) return false;
     return true;
 }
@@ -803,12 +805,10 @@ QString whatToDoWith(const QString& listPath, const QString& letters) {
            QStringLiteral(". Questo avviso non sarà ripetuto.");
 }
 
-void removeKeptFiles(const QList<Member>& members, bool temporariesToo) {
+void removeKeptFiles(const QList<Member>& members) {
     QStringList gone;
-    for (const Member& m : members) {
+    for (const Member& m : members)
         gone << m.keep;
-        if (temporariesToo) gone << m.temp;
-    }
     RemoveFiles(gone);
 }
 
@@ -1087,7 +1087,7 @@ ListOutcome finishRenameList(const QString& listPath, const QString& root, int d
                                      "anche cancellare a mano.");
         return out;
     }
-    removeKeptFiles(finished, false);
+    removeKeptFiles(finished);
     out.done = true;
     return out;
 }
@@ -1096,14 +1096,6 @@ ListOutcome finishRenameList(const QString& listPath, const QString& root, int d
 // files for the agent and never told again.
 constexpr QLatin1StringView kToldMark{".~vmsegnalato"};
 
-bool endsWithMarkAndLetters(const QString& name, QLatin1StringView mark) {
-    const qsizetype at = name.lastIndexOf(mark);
-    if (at <= 0 || name.size() - at - mark.size() != kLetters) return false;
-    for (const QChar c : QStringView(name).sliced(at + mark.size()))
-        if (!(c.isDigit() || (c.unicode() < 0x80 && c.isLetter()))) return false;
-    return true;
-}
-
 void finishIn(const QString& dir, int depth, const QString& root, int nameDepth, bool atStart,
               AtomicBatch::Finishing& out) {
     // Names filtered first: a folder of a day's pages is looked through
@@ -1111,7 +1103,7 @@ void finishIn(const QString& dir, int depth, const QString& root, int nameDepth,
     const QDir d(dir);
     for (const QString& name : d.entryList({QLatin1Char('*') + kListMark + QLatin1Char('*')},
                                            QDir::Files | QDir::Hidden)) {
-        if (!isRenameList(name)) continue;
+        if (!endsWithMarkAndLetters(name, kListMark)) continue;
         const ListOutcome o = finishRenameList(d.filePath(name), root, nameDepth, atStart);
         if (o.done) {
             ++out.finished;
