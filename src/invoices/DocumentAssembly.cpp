@@ -107,6 +107,13 @@ VatRates ConfiguredVatRates() {
     return {Settings().VatRate1, Settings().VatRate2, Settings().VatRate3};
 }
 
+DocumentCompositionValues CurrentCompositionValues() {
+    DocumentCompositionValues v;
+    v.extended = Settings().ExtendedInvoices != 0;
+    v.dateText = Day().DayDateText;
+    return v;
+}
+
 bool FindDocumentCustomer(const TextTable& customers, const QString& code) {
     CurrentRecords& c = Current();
     const QString wanted = code.trimmed();

@@ -63,6 +63,15 @@ struct VatRates {
 };
 VatRates ConfiguredVatRates();
 
+// What every document of one run is composed with, read once from the
+// settings and the day before documents are composed side by side.
+struct DocumentCompositionValues {
+    VatRates rates = ConfiguredVatRates();
+    bool extended = false; // Settings().ExtendedInvoices
+    QString dateText;      // Day().DayDateText
+};
+DocumentCompositionValues CurrentCompositionValues();
+
 // Looks the customer up in Customers (CustomerField::Code trimmed, case ignored) and
 // fills the current-customer buffers (Current()). When no customer has the
 // code the buffers are emptied (street, town and VAT number "xxxx"), never

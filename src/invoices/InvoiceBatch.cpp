@@ -110,18 +110,10 @@ bool collectDocument(const TextTable& dayBook, const TextTable& entries, int row
     return true;
 }
 
-// What the composition of a document takes besides its rows, read from the
-// program's state once.
-struct CompositionValues {
-    VatRates rates = ConfiguredVatRates();
-    bool extended = Settings().ExtendedInvoices != 0;
-    QString dateText = Day().DayDateText;
-};
-
 // The collected rows merged and totalled into the document: a function of
 // its arguments alone, so that documents can be composed side by side.
 void composeDocument(BatchDocument* doc, TextTable& rows, const QString& reference,
-                     const CompositionValues& values) {
+                     const DocumentCompositionValues& values) {
     GroupDocumentRows(rows, values.extended);
     doc->data = BuildDocumentTotals(rows, values.dateText, doc->number, reference, values.rates);
     if (doc->kind != DocumentKind::Invoice) doc->data.CreditNoteNumberText = doc->number;
@@ -165,7 +157,7 @@ bool AssembleDocument(const TextTable& dayBook, const TextTable& entries, int ro
     TextTable rows;
     if (!collectDocument(dayBook, entries, row, kind, index, doc, &rows, problem)) return false;
     if (rows.rowCount() > 0)
-        composeDocument(doc, rows, entries(EntryField::Reference, row), CompositionValues{});
+        composeDocument(doc, rows, entries(EntryField::Reference, row), CurrentCompositionValues());
     return true;
 }
 
@@ -516,7 +508,7 @@ std::optional<BatchDocument> PrepareDocument(const TextTable& dayBook, const Tex
     std::optional<CollectedDocument> c =
         collectEntry(dayBook, entries, row, kind, index, steps, outcomes);
     if (!c) return std::nullopt;
-    composeDocument(&c->doc, c->rows, c->reference, CompositionValues{});
+    composeDocument(&c->doc, c->rows, c->reference, CurrentCompositionValues());
     return std::move(c->doc);
 }
 
@@ -547,7 +539,7 @@ BatchResult RunDocumentBatch(TextTable& dayBook, const TextTable& invoices,
         }
     }
     prepareAll(invoices, DocumentKind::Invoice);
-    const CompositionValues values;
+    const DocumentCompositionValues values = CurrentCompositionValues();
     CollectedDocument* composing = collected.data();
     plat::RunTasks(int(collected.size()), [&](int i) {
         composeDocument(&composing[i].doc, composing[i].rows, composing[i].reference, values);

@@ -56,20 +56,12 @@ bool collectOperatorDocument(const TextTable& dayBook, const TextTable& entries,
     return true;
 }
 
-// What the composition takes besides the rows, read from the program's
-// state once.
-struct OperatorCompositionValues {
-    VatRates rates = ConfiguredVatRates();
-    bool extended = Settings().ExtendedInvoices != 0;
-    QString dateText = Day().DayDateText;
-};
-
 // The collected rows merged and totalled, with the transport block and
 // costs of this print: a function of its arguments alone, so that
 // documents can be composed side by side.
 void composeOperatorDocument(PreparedOperatorDocument* doc, TextTable& rows,
                              const QString& reference, const TransportBlock& transport,
-                             const OperatorCompositionValues& values) {
+                             const DocumentCompositionValues& values) {
     const bool invoice = doc->kind == DocumentKind::Invoice;
     GroupDocumentRows(rows, values.extended);
     doc->data =
@@ -95,7 +87,7 @@ bool PrepareOperatorDocument(const TextTable& dayBook, const TextTable& entries,
     if (!collectOperatorDocument(dayBook, entries, row, kind, problem, index, outcomes, doc, &rows))
         return false;
     composeOperatorDocument(doc, rows, entries(EntryField::Reference, row), transport,
-                            OperatorCompositionValues{});
+                            CurrentCompositionValues());
     return true;
 }
 
@@ -232,7 +224,7 @@ QList<OperatorDocument> PrintAllOperatorDocuments(TextTable& dayBook, const Text
             if (!problem.isEmpty() && problems) *problems << problem;
         }
     }
-    const OperatorCompositionValues values;
+    const DocumentCompositionValues values = CurrentCompositionValues();
     Collected* composing = collected.data();
     plat::RunTasks(int(collected.size()), [&](int i) {
         composeOperatorDocument(&composing[i].doc, composing[i].rows, composing[i].reference,
