@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace plat {
@@ -18,9 +19,56 @@ namespace {
 
 constexpr double kMmPerInch = 25.4;
 
+// A measured text as the width store keeps it: the text (shared, never
+// copied) and its hash, worked out once per lookup. Documents measure
+// thousands of texts; Qt's own string hash costs more than the lookup.
+struct MeasuredText {
+    QString text;
+    size_t hash;
+
+    static size_t hashOf(QStringView text) {
+        // 64-bit multiply-fold over 8 bytes at a time: quick and well spread
+        // for the store's few thousand texts.
+        constexpr quint64 k = 0x9E3779B97F4A7C15ull;
+        auto fold = [](quint64 a, quint64 b) {
+            const unsigned __int128 r = static_cast<unsigned __int128>(a) * b;
+            return quint64(r) ^ quint64(r >> 64);
+        };
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+        const size_t size = size_t(text.size()) * sizeof(char16_t);
+        quint64 h = fold(size ^ k, k);
+        size_t i = 0;
+        for (; i + 8 <= size; i += 8) {
+            quint64 word;
+            std::memcpy(&word, bytes + i, 8);
+            h = fold(h ^ word, k);
+        }
+        if (i < size) {
+            quint64 word = 0;
+            std::memcpy(&word, bytes + i, size - i);
+            h = fold(h ^ word, k ^ size);
+        }
+        return size_t(fold(h, k));
+    }
+};
+
+bool operator==(const MeasuredText& a, const MeasuredText& b) {
+    return a.hash == b.hash && a.text.size() == b.text.size() &&
+           std::memcmp(a.text.constData(), b.text.constData(),
+                       size_t(a.text.size()) * sizeof(QChar)) == 0;
+}
+
+size_t qHash(const MeasuredText& t, size_t seed) {
+    return t.hash ^ seed;
+}
+
+bool hasLineBreak(const QString& text) {
+    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
+}
+
 QStringList splitLines(const QString& text) {
     // Nearly every text drawn is one line: no pattern to run for it.
-    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) return {text};
+    if (!hasLineBreak(text)) return {text};
     static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
     return text.split(breaks);
 }
@@ -89,8 +137,8 @@ struct Printer::MetricsCache {
         // ones fill up they become the older ones, so the texts a run of
         // documents repeats (captions, names, headings) stay measured while
         // texts seen once (the prefixes tried when a text is fitted) go.
-        QHash<QString, double> advances;
-        QHash<QString, double> olderAdvances;
+        QHash<MeasuredText, double> advances;
+        QHash<MeasuredText, double> olderAdvances;
     };
     QPaintDevice* device = nullptr;
     QHash<QString, std::shared_ptr<Font>> fonts; // by fontKey()
@@ -236,21 +284,23 @@ double Printer::textWidthMm(const QString& line) const {
     // documents repeat their texts: each is shaped once per font.
     MetricsCache::Font& font = *metrics_->current;
     double advance = 0;
-    if (const auto it = font.advances.constFind(line); it != font.advances.constEnd()) {
+    MeasuredText key{line, MeasuredText::hashOf(line)};
+    if (const auto it = font.advances.constFind(key); it != font.advances.constEnd()) {
         advance = *it;
     } else {
-        const auto older = font.olderAdvances.constFind(line);
+        const auto older = font.olderAdvances.constFind(key);
         advance = older != font.olderAdvances.constEnd() ? *older : fm.horizontalAdvance(line);
         if (font.advances.size() >= 4096) {
             font.olderAdvances = std::move(font.advances);
             font.advances = {};
         }
-        font.advances.insert(line, advance);
+        font.advances.insert(std::move(key), advance);
     }
     return advance * kMmPerInch / device_->resolution();
 }
 
 double Printer::TextWidth(const QString& text) const {
+    if (!hasLineBreak(text)) return fromMm(textWidthMm(text));
     double widest = 0;
     for (const QString& line : splitLines(text))
         widest = std::max(widest, textWidthMm(line));
@@ -258,7 +308,8 @@ double Printer::TextWidth(const QString& text) const {
 }
 
 double Printer::TextHeight(const QString& text) const {
-    return fromMm(lineMetricsMm().width() * splitLines(text).size());
+    const qsizetype lines = hasLineBreak(text) ? splitLines(text).size() : 1;
+    return fromMm(lineMetricsMm().width() * double(lines));
 }
 
 bool Printer::fail(const QString& error) {
