@@ -268,7 +268,7 @@ bool recordAccounts(const std::vector<const ComposedAccount*>& accounts) {
     if (!ClearDocumentsForPaper(documents, false)) return false;
     const bool counterRises = !CounterUnreadable(NumberCounter::Consignment) &&
                               highest > LastNumberOf(NumberCounter::Consignment);
-    if ((IssuedDocumentsLinesToWrite() || counterRises) && !RecordTypedAccountNumber(highestText)) {
+    if ((IssuedDocumentsToWrite() || counterRises) && !RecordTypedAccountNumber(highestText)) {
         ForgetUnsavedIssuedDocuments();
         return false;
     }

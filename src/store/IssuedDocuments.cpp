@@ -321,10 +321,14 @@ void ForgetUnsavedIssuedDocuments() {
     r.pending = false;
 }
 
-std::optional<QStringList> IssuedDocumentsLinesToWrite() {
+bool IssuedDocumentsToWrite() {
     const Register& r = reg();
-    if (!r.pending || r.path.isEmpty() || r.unreadable || r.path != IssuedDocumentsFilePath())
-        return std::nullopt;
+    return r.pending && !r.path.isEmpty() && !r.unreadable && r.path == IssuedDocumentsFilePath();
+}
+
+std::optional<QStringList> IssuedDocumentsLinesToWrite() {
+    if (!IssuedDocumentsToWrite()) return std::nullopt;
+    const Register& r = reg();
     // Kind, then number: the file reads as a list of what was issued. Each
     // key is split once (a year's register holds tens of thousands).
     struct Line {

@@ -88,6 +88,8 @@ bool DocumentsMatchRegister(const QList<IssuedDocument>& documents);
 // yet on the disk (for the day save's group); nothing otherwise. The save
 // calls MarkIssuedDocumentsWritten once they are on the disk.
 std::optional<QStringList> IssuedDocumentsLinesToWrite();
+// Whether the next day save writes the register (without making its lines).
+bool IssuedDocumentsToWrite();
 void MarkIssuedDocumentsWritten();
 
 // How a document is named in messages: "DDT 020 (ROSSI)".

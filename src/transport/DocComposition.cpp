@@ -1,6 +1,7 @@
 #include "transport/DocComposition.h"
 
 #include "core/Numbering.h"
+#include "platform/Parallel.h"
 #include "platform/Vb.h"
 #include "store/RecordFields.h"
 #include "store/TableHelpers.h"
@@ -269,11 +270,23 @@ void WriteDocumentNumbers(TextTable& dayBook, const TextTable& documents) {
         // A later document of the same customer writes over an earlier one.
         numbers.insert(documentKey(documents, r), documents(DocListField::Number, r));
     }
-    for (TextRow& row : dayBook.rows()) {
-        if (!(RowPrice(row) > 0)) continue;
-        const auto it = numbers.constFind(rowKey(row));
-        if (it != numbers.constEnd()) row[DayField::TransportDocNumber - 1] = it.value();
-    }
+    // Each row is its own work: the rows are read side by side, and only a
+    // number that changes is written (a row written takes its own texts).
+    auto& rows = dayBook.rows();
+    const qsizetype count = qsizetype(rows.size());
+    const int pieces = plat::PieceCount(count, 2048);
+    const auto firstRow = [count, pieces](int piece) { return count * piece / pieces; };
+    plat::RunTasks(pieces, [&](int piece) {
+        for (qsizetype r = firstRow(piece); r < firstRow(piece + 1); ++r) {
+            TextRow& row = rows[size_t(r)];
+            if (!(RowPrice(row) > 0)) continue;
+            const auto it = numbers.constFind(rowKey(row));
+            if (it == numbers.constEnd()) continue;
+            constexpr int field = DayField::TransportDocNumber - 1;
+            if (field < row.size() && row.view(field) == FieldView(it.value())) continue;
+            row[field] = it.value();
+        }
+    });
 }
 
 void BlankDocumentNumbers(TextTable& dayBook) {

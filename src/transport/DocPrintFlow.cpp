@@ -302,26 +302,58 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
 
     // One number, one document: the register is asked about all of them
     // together (and they against each other) before anything is written.
-    const QList<int> unrecorded = docs.unrecorded(&after);
-    QList<int> toRecord;
-    for (int row : std::as_const(rowsOfPapers))
-        if (unrecorded.contains(row)) toRecord.append(row);
     QList<IssuedDocument> issued;
     for (const TransportPaper& p : papers)
         issued.append(p.issued);
-    if (!ClearDocumentsForPaper(issued, toRecord.isEmpty())) return result;
+    if (!ClearDocumentsForPaper(issued, false)) return result;
+
+    // The print marks tell a reopened day which numbers are on paper. When
+    // numbers or the register must be saved before the paper, the marks go
+    // in the same save, and a document the printer then fails gets its
+    // number back without its mark. Otherwise the paper does not wait for
+    // them: they are saved after it.
+    const auto papersAmong = [&rowsOfPapers](const QList<int>& rows) {
+        QList<int> out;
+        for (int row : std::as_const(rowsOfPapers))
+            if (rows.contains(row)) out.append(row);
+        return out;
+    };
+    const bool marksFirst =
+        !papersAmong(docs.unrecorded(&after)).isEmpty() || IssuedDocumentsToWrite();
+    QHash<QString, QString> unmarked; // by key: the number as it goes out, without a new mark
+    if (marksFirst)
+        for (int row : std::as_const(rowsOfPapers)) {
+            unmarked.insert(docs.keyOf(row), after(DocListField::Number, row));
+            MarkDocumentPrinted(after, row, request.choice.transportDoc);
+        }
+    const auto takeNumber = [&docs](int row, const QString& number) {
+        const QString listed = docs.documents(DocListField::Number, row);
+        if (number == listed) return;
+        docs.documents(DocListField::Number, row) = number;
+        CollectDocumentRows(docs.rows, docs.index, docs.keyOf(row), number, listed, nullptr);
+    };
+    // Documents kept off paper lose this run's mark, in the list and in the
+    // day book; their numbers stay.
+    const auto unmark = [&](const QList<int>& rows) {
+        TextTable back(DocListField::Count, 0);
+        for (int row : rows) {
+            takeNumber(row, unmarked.value(docs.keyOf(row)));
+            back.appendRow(docs.documents.row(row).toList());
+        }
+        WriteDocumentNumbers(Data().DayBookTable, back);
+        Data().DayBookChanged = true;
+    };
 
     // Record first, then paper: the numbers are in the day file, with the
     // last number at or above them, before the printer gets a document.
-    for (int row : std::as_const(rowsOfPapers)) {
-        const QString listed = docs.documents(DocListField::Number, row);
-        const QString number = after(DocListField::Number, row);
-        if (number == listed) continue;
-        docs.documents(DocListField::Number, row) = number;
-        CollectDocumentRows(docs.rows, docs.index, docs.keyOf(row), number, listed, nullptr);
-    }
-    if (!docs.record(toRecord)) {
+    const QList<int> toRecord = papersAmong(docs.unrecorded(&after));
+    for (int row : std::as_const(rowsOfPapers))
+        takeNumber(row, after(DocListField::Number, row));
+    const bool recorded =
+        toRecord.isEmpty() ? !IssuedDocumentsToWrite() || SaveDayBook() : docs.record(toRecord);
+    if (!recorded) {
         ForgetUnsavedIssuedDocuments();
+        if (marksFirst) unmark(rowsOfPapers);
         result.outcome = TransportPrintResult::Failed;
         return result;
     }
@@ -347,19 +379,29 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
                 result.outcome = TransportPrintResult::Failed;
                 break;
             }
-            MarkDocumentPrinted(docs.documents, rowOfKey.value(paper.key),
-                                request.choice.transportDoc);
+            if (!marksFirst)
+                MarkDocumentPrinted(docs.documents, rowOfKey.value(paper.key),
+                                    request.choice.transportDoc);
             if (!result.printed.contains(paper.key)) result.printed.append(paper.key);
             plat::DoEvents();
         }
     }
-    // The print marks go to the day file at once, so a reopened day knows
-    // which numbers are on paper (a failed save is told and they stay to be
-    // saved).
-    QList<int> marked;
+    // What changed since the save before the paper goes to the day file at
+    // once (a failed save is told and it stays to be saved): the marks of
+    // the documents printed, or the marks taken back from those not printed.
+    QList<int> changed;
+    if (marksFirst) {
+        for (const TransportPaper& paper : papers)
+            if (!result.printed.contains(paper.key)) changed.append(rowOfKey.value(paper.key));
+        if (!changed.isEmpty()) unmark(changed);
+    } else {
+        for (const QString& key : std::as_const(result.printed))
+            changed.append(rowOfKey.value(key));
+    }
     const QList<int> now = docs.unrecorded();
-    for (const QString& key : std::as_const(result.printed))
-        if (const int row = rowOfKey.value(key); now.contains(row)) marked.append(row);
-    (void)docs.record(marked);
+    QList<int> toSave;
+    for (int row : std::as_const(changed))
+        if (now.contains(row)) toSave.append(row);
+    (void)docs.record(toSave);
     return result;
 }

@@ -123,9 +123,12 @@ struct TransportPrintResult {
 
 // Chooses the documents, takes a typed number (asking), composes each once,
 // checks them with the register (asking), records the numbers with the day
-// file and the counter, prints each `copies` times and records the print
-// marks. Nothing is changed before the last question is answered OK. A
-// document the list no longer holds prints nothing, and the agent is told.
+// file, the counter and the register, prints each `copies` times and records
+// the print marks: in the save before the paper when there is one (a
+// document the printer then fails gets its number back without the mark),
+// else after the paper. Nothing is changed before the last question is
+// answered OK. A document the list no longer holds prints nothing, and the
+// agent is told.
 // Documents whose customer is not in the registry stay off paper, told in
 // one message naming them; the others go on.
 // A failed print is told, naming the document, and ends the run.

@@ -87,6 +87,16 @@ protected:
                 app.read("2026/_Documenti_emessi.txt")};
     }
 
+    // The day file and the counter as at `start`, no register, all read anew.
+    void putBack(const Disk& start) {
+        app.write("2026/20261211.txt", start.day);
+        app.write("_2020_ncv.txt", start.counter);
+        QFile::remove(app.file("2026/_Documenti_emessi.txt"));
+        ForgetIssuedDocumentsRegister();
+        LoadLastNumbers();
+        ASSERT_TRUE(LoadDayBook());
+    }
+
     // Every document of the list, as transport documents ("print all").
     static TransportPrintRequest wholeDay(const TransportDocs& docs) {
         TransportPrintRequest all = request({});
@@ -302,12 +312,7 @@ TEST_F(PrintFlow, AReprintAsksExactlyWhenThePaperShowsOtherContents) {
     const TextTable customers = Data().Customers;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        app.write("2026/20261211.txt", start.day);
-        app.write("_2020_ncv.txt", start.counter);
-        QFile::remove(app.file("2026/_Documenti_emessi.txt"));
-        ForgetIssuedDocumentsRegister();
-        LoadLastNumbers();
-        ASSERT_TRUE(LoadDayBook());
+        putBack(start);
         Data().Customers = customers;
         Day().DayDateText = QStringLiteral("11/12/2026");
         DialogScript::clear();
@@ -384,6 +389,107 @@ TEST_F(PrintFlow, EachPaperOfARunShowsItsOwnCustomer) {
     const QString issued = plat::DecodeCp1252(app.read("2026/_Documenti_emessi.txt"));
     for (const char* code : {"00101", "00102", "00103", "00104"})
         EXPECT_TRUE(issued.contains(code)) << code;
+}
+
+// The print marks go to the day file with the numbers and the register when
+// those must be saved before the paper, else after it. Either way, when the
+// printer fails at the second document of "print all", only the first keeps
+// its mark, in the list, the day book and the day file; the others keep
+// their numbers, unmarked, and the register holds every document cleared
+// for paper.
+TEST_F(PrintFlow, APaperFailureLeavesTheMarkOnlyOnTheDocumentsPrinted) {
+    struct Case {
+        const char* what;
+        std::function<void(TransportDocs&)> prepare;
+        QStringList numbers; // the documents' numbers, in list order
+    };
+    const Case cases[] = {
+        {"numbers given anew, not saved",
+         [](TransportDocs& docs) { CheckNumbering(docs.documents, 23); },
+         {"023", "024", "025", "026"}},
+        {"numbers saved, the register new", [](TransportDocs&) {}, {}},
+        {"numbers saved and registered, the marks lost",
+         [this](TransportDocs& docs) {
+             printWholeDay();
+             for (int r = 1; r <= Data().DayBookTable.rowCount(); ++r)
+                 Data().DayBookTable(DayField::TransportDocNumber, r) =
+                     Data().DayBookTable(DayField::TransportDocNumber, r).left(3);
+             ASSERT_TRUE(SaveDayBook());
+             docs = dayDocs();
+             rec->clear();
+         },
+         {}},
+    };
+    const Disk start = disk();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        putBack(start);
+        rec->clear();
+        rec->setRefuseDocuments(false);
+        TransportDocs docs = dayDocs();
+        c.prepare(docs);
+        QStringList before; // the numbers as listed, without marks
+        for (int r = 1; r <= docs.documents.rowCount(); ++r)
+            before << docs.documents(DocListField::Number, r).left(3);
+        TransportPrintRequest all = wholeDay(docs);
+        int shown = 0;
+        all.showing = [&](const QString&) {
+            if (++shown == 2) rec->setRefuseDocuments(true);
+        };
+        DialogScript::clear();
+        EXPECT_EQ(PrintTransportDocuments(docs, all).outcome, TransportPrintResult::Failed);
+        rec->setRefuseDocuments(false);
+        ASSERT_EQ(DialogScript::messages().size(), 1);
+        EXPECT_TRUE(DialogScript::messages()[0].contains("non è stato stampato"))
+            << DialogScript::messages()[0].toStdString();
+        ASSERT_EQ(rec->documents().size(), 1);
+
+        const QStringList onPaper = NumbersOnPaper(*rec);
+        ASSERT_EQ(onPaper.size(), 1);
+        const auto markedAsPrinted = [&onPaper](const QString& number) {
+            return number.left(3) == onPaper[0] ? onPaper[0] + " (ddt)" : number.left(3);
+        };
+        QStringList listed;
+        for (int r = 1; r <= docs.documents.rowCount(); ++r) {
+            const QString number = docs.documents(DocListField::Number, r);
+            EXPECT_EQ(number, markedAsPrinted(number));
+            listed << number.left(3);
+        }
+        EXPECT_EQ(listed, c.numbers.isEmpty() ? before : c.numbers);
+        for (const QString& number : dayNumbers())
+            EXPECT_EQ(number, markedAsPrinted(number));
+        EXPECT_FALSE(docs.numbersUnsaved());
+        const QString day = plat::DecodeCp1252(app.read("2026/20261211.txt"));
+        EXPECT_EQ(day.count("(ddt)"), day.count("\t" + onPaper[0] + " (ddt)\t"))
+            << day.toStdString();
+        EXPECT_GE(day.count("\t" + onPaper[0] + " (ddt)\t"), 1) << day.toStdString();
+        EXPECT_EQ(IssuedDocumentsOfDay(Day().DayKey).size(), 4);
+    }
+}
+
+// A save before the paper that fails (a full disk) prints nothing and
+// leaves no print mark anywhere: the numbers given in the window stay in
+// memory, unmarked, to be saved; the disk is as it was.
+TEST_F(PrintFlow, AFailedSaveBeforeThePaperMarksNothing) {
+    const Disk before = disk();
+    TransportDocs docs = dayDocs();
+    CheckNumbering(docs.documents, 23);
+    DialogScript::clear();
+    {
+        plat::WriteFault full(plat::WriteStage::Write);
+        EXPECT_EQ(PrintTransportDocuments(docs, wholeDay(docs)).outcome,
+                  TransportPrintResult::Failed);
+    }
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_TRUE(DialogScript::messages()[0].contains("salvataggio"));
+    EXPECT_EQ(rec->documents().size(), 0);
+    QStringList listed;
+    for (int r = 1; r <= docs.documents.rowCount(); ++r)
+        listed << docs.documents(DocListField::Number, r);
+    EXPECT_EQ(listed, (QStringList{"023", "024", "025", "026"}));
+    EXPECT_TRUE(docs.numbersUnsaved());
+    EXPECT_FALSE(dayNumbers().join(" ").contains("(ddt)")) << dayNumbers().join(" ").toStdString();
+    EXPECT_TRUE(disk() == before);
 }
 
 // Two documents of one run under one number: the register asks before
