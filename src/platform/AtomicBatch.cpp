@@ -95,6 +95,25 @@ QHash<QString, QString> syncFoldersTogether(const QStringList& folders) {
     return out;
 }
 
+// Syncs the folders files were renamed into (folder -> those files' targets),
+// side by side; a planned test fault of a target fails its folder. The
+// reason of each that failed, by folder.
+QHash<QString, QString> syncFoldersOfTargets(const QHash<QString, QStringList>& targetsIn) {
+    QHash<QString, QString> failed;
+    QStringList toSync;
+    for (auto it = targetsIn.cbegin(); it != targetsIn.cend(); ++it) {
+        QString why;
+        if (std::any_of(it->cbegin(), it->cend(), [&why](const QString& target) {
+                return writer::FaultAt(WriteStage::FolderSync, target, &why);
+            }))
+            failed.insert(it.key(), why);
+        else
+            toSync << it.key();
+    }
+    failed.insert(syncFoldersTogether(toSync));
+    return failed;
+}
+
 // How a list fingerprints its files' contents. Pieces: each piece of
 // kHashPiece bytes gets its BLAKE2b digest and the fingerprint is the
 // digest of those digests in order, so the pieces of a commit's files are
@@ -1317,22 +1336,11 @@ void AtomicBatch::putInPlace(const QList<File*>& files) {
     }
     // Each folder once; a rename the disk may not keep fails its file, and
     // its whole group.
-    QHash<QString, QString> unsynced; // folder -> why
-    QStringList toSync;
-    for (auto it = renamedIn.cbegin(); it != renamedIn.cend(); ++it) {
-        QString why;
-        bool faulty = false;
+    QHash<QString, QStringList> renamedTargets;
+    for (auto it = renamedIn.cbegin(); it != renamedIn.cend(); ++it)
         for (const File* f : it.value())
-            if (writer::FaultAt(WriteStage::FolderSync, f->target, &why)) {
-                faulty = true;
-                break;
-            }
-        if (faulty)
-            unsynced.insert(it.key(), why);
-        else
-            toSync << it.key();
-    }
-    unsynced.insert(syncFoldersTogether(toSync));
+            renamedTargets[it.key()] << f->target;
+    const QHash<QString, QString> unsynced = syncFoldersOfTargets(renamedTargets); // folder -> why
     for (auto it = renamedIn.cbegin(); it != renamedIn.cend(); ++it) {
         if (!unsynced.contains(it.key())) continue;
         const QString why = unsynced.value(it.key());
@@ -1357,10 +1365,10 @@ void AtomicBatch::putInPlace(const QList<File*>& files) {
     QSet<int> stuck;
     for (auto it = stopped.cbegin(); it != stopped.cend(); ++it)
         if (!putGroupBack(files, it.key())) stuck.insert(it.key());
-    QSet<QString> folders;
+    QHash<QString, QStringList> putBackIn; // folder -> the targets put back into it
     for (File* f : files) {
         if (f->supersededBy >= 0 || !stopped.contains(f->group)) continue;
-        folders.insert(QFileInfo(f->target).absolutePath());
+        putBackIn[QFileInfo(f->target).absolutePath()] << f->target;
         if (f->ok) {
             // A group left half done keeps its temporaries for the start.
             if (stuck.contains(f->group)) f->temp.clear();
@@ -1374,10 +1382,12 @@ void AtomicBatch::putInPlace(const QList<File*>& files) {
                         f->path;
         }
     }
-    for (const QString& folder : folders)
-        writer::SyncFolder(folder);
+    // A put-back the disk may not keep leaves the list and the kept old
+    // files: from them the start finds each group whole, old or new.
+    const bool putBackKept = syncFoldersOfTargets(putBackIn).isEmpty();
     Step(QStringLiteral("fine elenco ") + list);
-    if (!stuck.isEmpty()) return;  // the list and the files it names stay for the start
+    // Otherwise the list and the files it names stay for the start.
+    if (!stuck.isEmpty() || !putBackKept) return;
     if (!RemoveFile(list)) return; // every group is whole; the start removes it
     // Without the list they are mere leftovers: no folder sync is waited for
     // (the start removes any a power cut brings back).

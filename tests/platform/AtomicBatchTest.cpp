@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <optional>
 #include <string>
@@ -678,6 +679,39 @@ TEST(AtomicBatch, ARenameOrFolderSyncFailingWhileRunningLeavesTheGroupAllOld) {
             EXPECT_EQ(filesUnder(g.dir.path()), g.names.mid(0, 2));
         }
         EXPECT_EQ(failingRuns, s.events);
+    }
+}
+
+// A group put back after a failed folder sync, whose own put-back the disk
+// cannot be made to keep (every folder sync failing): the list and the kept
+// old files stay, so that whatever the disk kept the start finds the group
+// whole. With the disk whole again, the start leaves it all old and nothing
+// behind.
+TEST(AtomicBatch, APutBackTheDiskMayNotKeepLeavesTheListForTheStart) {
+    for (bool links : {true, false}) {
+        SCOPED_TRACE(links ? "second names" : "no second names");
+        std::optional<NoSecondNames> noLinks;
+        if (!links) noLinks.emplace();
+        ThreeFileGroup g;
+        // From the first rename on, every folder sync fails.
+        std::optional<WriteFault> fault;
+        AtomicBatch::SetStepHook([&](const QString& step) {
+            if (!fault && step == g.dir.file(g.names[0])) fault.emplace(WriteStage::FolderSync);
+        });
+        const bool ok = g.commit();
+        AtomicBatch::SetStepHook({});
+        ASSERT_TRUE(fault);
+        EXPECT_GE(fault->failures(), 2);
+        fault.reset();
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(g.state(), "old");
+        const QStringList left = filesUnder(g.dir.path());
+        EXPECT_GT(left.size(), 2) << left.join(" ").toStdString();
+        EXPECT_EQ(left.filter(QRegularExpression("\\.~vm")).size(), left.size() - 2)
+            << left.join(" ").toStdString();
+        EXPECT_TRUE(start(g.dir.path()).isEmpty());
+        EXPECT_EQ(g.state(), "old");
+        EXPECT_EQ(filesUnder(g.dir.path()), g.names.mid(0, 2));
     }
 }
 
