@@ -162,7 +162,8 @@ TEST_F(ZvenditaTest, AFailedDayFileRenameOrSyncWhileNumberingLeavesBothFilesAsTh
         DialogScript::answer(plat::vbOK); // the failed save
         DialogScript::answer(plat::vbOK); // numbering stopped
         {
-            plat::WriteFault fault(stage, QFileInfo(Day().DayFilePath).fileName());
+            // Once: the group's put-back then reaches the disk.
+            plat::WriteFault fault(stage, QFileInfo(Day().DayFilePath).fileName(), 0);
             open();
             EXPECT_EQ(fault.failures(), 1);
         }
