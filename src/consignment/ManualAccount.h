@@ -38,8 +38,9 @@ QString ManualAccountListHeader(const QString& numberTitle, const QString& dateT
                                 const QString& supplierTitle, const QString& referenceTitle);
 
 // The rows of every account number of a day book: those whose field 11,
-// trimmed, compares equal to the number as given (case ignored, so "7" is
-// neither "07" nor " 7"), in day-book order.
+// trimmed, compares equal to the number as given (case ignored; "07" is
+// another number than "7", and a number given with blanks finds no row),
+// in day-book order.
 class AccountNumberRowIndex : public DayBookRowIndex {
 public:
     explicit AccountNumberRowIndex(const TextTable& dayBook);
@@ -53,7 +54,7 @@ TextTable CollectManualAccountRows(const TextTable& dayBook, const QString& acco
                                    const AccountNumberRowIndex* index = nullptr);
 
 // The suppliers other than `supplier` (SameSupplier) whose rows carry the
-// account number, trimmed, each once as its first row writes it, in
+// account number: each trimmed name as the rows write it, once, in
 // day-book order. Taken from `index`, of this day book.
 QStringList OtherSuppliersOfAccountNumber(const TextTable& dayBook, const QString& supplier,
                                           const QString& accountNumber,
