@@ -1,8 +1,10 @@
 // The two print-all commands as the agent meets them, through their windows
 // on the benchmarks' day, to the recording printer: "Stampa tutti" of the
 // whole-day document window (the day's documents numbered from 1 and saved
-// before) and "Stampa Tutti i CV" of the account window, first and again.
+// before) and "Stampa Tutti i CV" of the automatic and of the manual account
+// window, first and again.
 
+#include "consignment/Zgemmit.h"
 #include "consignment/Zvendita.h"
 #include "core/Form.h"
 #include "core/Globals.h"
@@ -58,5 +60,31 @@ void BM_WindowPrintEveryAccount(benchmark::State& state) {
     if (FormLoaded<Zvendita>()) UnloadForm<Zvendita>();
 }
 BENCHMARK(BM_WindowPrintEveryAccount)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The manual window over the same day, whose accounts carry the numbers the
+// agent typed (one a supplier, above the stored last one): Command1 with
+// "Stampa Tutti i CV F4" ticked, OK to its question. Done when that question
+// was the only box shown.
+void BM_WindowPrintEveryManualAccount(benchmark::State& state) {
+    bench::TimePrintAll(state, state.range(0) == 1, bench::PrintDay().suppliers(), [] {
+        bench::PrintDay().setLastAccountNumber(0);
+        if (FormLoaded<Zgemmit>()) UnloadForm<Zgemmit>();
+        Zgemmit& window = TheForm<Zgemmit>();
+        window.Form_Load();
+        window.Check1->setChecked(true);
+        return [&window] {
+            plat::DialogScript::clear();
+            plat::DialogScript::answer(plat::vbOK);
+            window.Command1_Click();
+            return plat::DialogScript::messages().size() == 1 && plat::DialogScript::pending() == 0;
+        };
+    });
+    if (FormLoaded<Zgemmit>()) UnloadForm<Zgemmit>();
+}
+BENCHMARK(BM_WindowPrintEveryManualAccount)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace

@@ -35,12 +35,15 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
-const QByteArray& counterBytes() {
-    // The accounts' numbers (1 to 64) are issued: the counter stands above them.
-    static const QByteArray bytes =
-        "Ultimo numero Conto Vendita,DDT, Nota Accredito, Fattura\r\n64\r\n0\r\n0\r\n0\r\n";
-    return bytes;
+// The counter file with the last consignment-account number `lastAccount`
+// and no other document numbered.
+QByteArray counterBytes(int lastAccount) {
+    return "Ultimo numero Conto Vendita,DDT, Nota Accredito, Fattura\r\n" +
+           QByteArray::number(lastAccount) + "\r\n0\r\n0\r\n0\r\n";
 }
+
+// The accounts' numbers (1 to 64) are issued: the counter stands above them.
+constexpr int kIssuedAccounts = 64;
 
 [[noreturn]] void fail(const char* what) {
     fprintf(stderr, "print day: %s\n", what);
@@ -53,7 +56,8 @@ PrintDayFolder::PrintDayFolder() {
     previous_ = qgetenv("VELMORINA_DIR");
     enter();
     if (!QFile::copy(DayPath(), Day().DayFilePath)) fail("day file not copied");
-    if (!writeFile(Paths().LastNumbersFilePath, counterBytes())) fail("counter not written");
+    if (!writeFile(Paths().LastNumbersFilePath, counterBytes(kIssuedAccounts)))
+        fail("counter not written");
     LoadLastNumbers();
     if (!LoadDayBook()) fail("day not read");
 
@@ -133,10 +137,16 @@ PrintDayFolder::~PrintDayFolder() {
 void PrintDayFolder::reset() {
     enter();
     if (!writeFile(Day().DayFilePath, dayBytes_)) fail("day file not put back");
-    if (!writeFile(Paths().LastNumbersFilePath, counterBytes())) fail("counter not put back");
+    if (!writeFile(Paths().LastNumbersFilePath, counterBytes(kIssuedAccounts)))
+        fail("counter not put back");
     QFile::remove(IssuedDocumentsFilePath());
     LoadLastNumbers();
     if (!LoadDayBook()) fail("day not read");
+}
+
+void PrintDayFolder::setLastAccountNumber(int last) {
+    if (!writeFile(Paths().LastNumbersFilePath, counterBytes(last))) fail("counter not set");
+    LoadLastNumbers();
 }
 
 PrintDayFolder& PrintDay() {

@@ -27,6 +27,11 @@ public:
     // register; then the day opened from the disk.
     void reset();
 
+    // The stored last consignment-account number set to `last`: the
+    // accounts' numbers above it are new ones, as when the agent typed them
+    // in the editor.
+    void setLastAccountNumber(int last);
+
     // Suppliers and customers in the registries.
     int suppliers() const { return suppliers_.rowCount(); }
     int customers() const { return customers_.rowCount(); }

@@ -19,6 +19,7 @@
 #include "store/DayBook.h"
 #include "store/RecordFields.h"
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -40,20 +41,6 @@ QString figure(double v) {
 
 QString column(const QStringList& row, int c) {
     return row.value(c - 1);
-}
-
-// The suppliers other than `supplier` whose day-book rows carry the manual
-// account's number.
-QStringList otherSuppliersOfNumber(const TextTable& book, const QString& supplier,
-                                   const QString& number) {
-    QStringList others;
-    for (int r = 1; r <= book.rowCount(); ++r) {
-        if (plat::CompareText(plat::Trim(book(DayField::AccountNumber, r)), number) != 0) continue;
-        const QString rowSupplier = plat::Trim(book(DayField::Supplier, r));
-        if (!SameSupplier(rowSupplier, supplier) && !others.contains(rowSupplier))
-            others << rowSupplier;
-    }
-    return others;
 }
 
 // The register holds this supplier's account under this number as printed
@@ -155,10 +142,16 @@ ComposedAccount ComposeAccount(const TextTable& book, const QStringList& account
     c.addresseeVatNumber = a.AddresseeVatNumber;
     const QString unknown = SupplierNotFoundMessage(c.supplier);
 
+    // A manual account's rows and the other suppliers of its number come
+    // from one index of the day book.
+    std::optional<AccountNumberRowIndex> ownIndex;
+    const AccountNumberRowIndex* numbers = options.numberIndex;
+    if (manual && !numbers) numbers = &ownIndex.emplace(book);
+
     SaleAccountOptions rates = SaleAccountOptionsFromSettings();
     QString unclassed;
     if (manual) {
-        c.lines = CollectManualAccountRows(book, number);
+        c.lines = CollectManualAccountRows(book, number, numbers);
         c.account = ComputeManualSaleAccount(c.accountRow, c.lines, rates);
         unclassed = UnclassedLinesMessage(c.account, c.lines, c.supplier, rates);
     } else {
@@ -195,7 +188,8 @@ ComposedAccount ComposeAccount(const TextTable& book, const QStringList& account
                        QStringLiteral(" non ha un numero (\"") + number + QStringLiteral("\").") +
                        nl() + notPrinted();
     if (manual)
-        if (const QStringList others = otherSuppliersOfNumber(book, c.supplier, number);
+        if (const QStringList others =
+                OtherSuppliersOfAccountNumber(book, c.supplier, number, *numbers);
             !others.isEmpty())
             reasons << QStringLiteral("Il numero di conto vendita ") + number +
                            QStringLiteral(" è dato a più fornitori: ") + c.supplier +
@@ -356,10 +350,13 @@ AccountRunResult PrintEveryAccount(const TextTable& list, const QList<int>& rows
                                    const AccountPrintOptions& options,
                                    const std::function<void(int row)>& showing) {
     AccountRunResult result;
-    // The day book's rows by supplier, found once for the whole run.
+    // The day book's rows by supplier or by account number, found once for
+    // the whole run.
     std::optional<SupplierRowIndex> index;
+    std::optional<AccountNumberRowIndex> numberIndex;
     AccountPrintOptions each = options;
     if (!manual && !each.rowIndex) each.rowIndex = &index.emplace(Data().DayBookTable);
+    if (manual && !each.numberIndex) each.numberIndex = &numberIndex.emplace(Data().DayBookTable);
 
     // Every account composed and asked about before anything changes; one
     // refused or cancelled is left out, the others go on.

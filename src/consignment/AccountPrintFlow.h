@@ -18,6 +18,7 @@
 // of them leaves the day book, the day file, the counter, the register and
 // the summary files as they were.
 
+#include "consignment/ManualAccount.h"
 #include "consignment/SaleAccount.h"
 #include "consignment/SaleAccountPreview.h"
 #include "core/TextTable.h"
@@ -41,6 +42,9 @@ struct AccountPrintOptions {
     std::function<void(const QString&)> setCaption;
     // The day book's rows by supplier, while a command prints every account.
     const SupplierRowIndex* rowIndex = nullptr;
+    // The day book's rows by account number, while a command prints every
+    // manual account.
+    const AccountNumberRowIndex* numberIndex = nullptr;
     // The stored last account number when a command over every manual
     // account began: a number above it is a new one, though an account
     // printed before it in the run raised the counter past it. Unset: the
@@ -91,7 +95,9 @@ struct ComposedAccount {
 // result's refusal says what keeps it from paper: a figure that is no
 // number, a supplier not in the registry, a line in no VAT class or with a
 // price that is no number, no number, a number in the rows of another
-// supplier (manual), a date or number that names no summary file.
+// supplier (manual), a date or number that names no summary file. The
+// indexes of the options, when given, must be of this day book; a manual
+// account without one makes its own.
 ComposedAccount ComposeAccount(const TextTable& dayBook, const QStringList& accountRow, bool manual,
                                const AccountPrintOptions& options);
 
@@ -124,8 +130,9 @@ struct AccountRunResult {
 // in one save, then each account on paper and summarised as
 // PrintComposedAccount does; `showing` is called with each row before its
 // paper. Cancel at the register's question, or a failed save (told),
-// prints nothing and changes nothing. The automatic accounts' rows are
-// taken from options.rowIndex, or from an index made once for the run.
+// prints nothing and changes nothing. The accounts' rows are taken from
+// options.rowIndex (automatic) or options.numberIndex (manual), or from an
+// index made once for the run.
 AccountRunResult PrintEveryAccount(const TextTable& list, const QList<int>& rows, bool manual,
                                    const AccountPrintOptions& options,
                                    const std::function<void(int row)>& showing = {});

@@ -10,6 +10,8 @@
 #include <QSet>
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -105,21 +107,37 @@ QString ManualAccountListHeader(const QString& numberTitle, const QString& dateT
            fitTo(referenceTitle, 19) + QStringLiteral("|SpeAnt.|Prov. %");
 }
 
-TextTable CollectManualAccountRows(const TextTable& dayBook, const QString& accountNumber) {
-    TextTable lines(DayField::Count, 1);
+AccountNumberRowIndex::AccountNumberRowIndex(const TextTable& dayBook)
+    : DayBookRowIndex(dayBook, DayField::AccountNumber) {}
+
+TextTable CollectManualAccountRows(const TextTable& dayBook, const QString& accountNumber,
+                                   const AccountNumberRowIndex* index) {
+    std::optional<AccountNumberRowIndex> own;
+    if (!index) index = &own.emplace(dayBook);
+    const std::vector<int>& rows = index->rowsOf(accountNumber);
+    TextTable lines(DayField::Count, std::max<int>(1, int(rows.size())));
     int n = 0;
-    for (int row = 1; row <= dayBook.rowCount(); ++row) {
-        if (plat::CompareText(plat::Trim(dayBook(DayField::AccountNumber, row)), accountNumber) !=
-            0)
-            continue;
-        ++n;
-        if (n > 1) lines.resizeRows(n);
-        lines.row(n) = lines.fitted(dayBook.row(row));
-    }
+    for (int row : rows)
+        lines.row(++n) = lines.fitted(dayBook.row(row));
     // Lines of another VAT rate stay apart, as in the automatic accounts.
     GroupTableRows(lines, {DayField::Species, DayField::Price, DayField::VatRate},
                    {DayField::Weight});
     return lines;
+}
+
+QStringList OtherSuppliersOfAccountNumber(const TextTable& dayBook, const QString& supplier,
+                                          const QString& accountNumber,
+                                          const AccountNumberRowIndex& index) {
+    QStringList others;
+    // A name met before is either this supplier or listed already.
+    QSet<QString> seen;
+    for (int row : index.rowsOf(accountNumber)) {
+        const QString rowSupplier = plat::Trim(dayBook(DayField::Supplier, row));
+        if (seen.contains(rowSupplier)) continue;
+        seen.insert(rowSupplier);
+        if (!SameSupplier(rowSupplier, supplier)) others << rowSupplier;
+    }
+    return others;
 }
 
 int ManualLineClass(double vatRate, const SaleAccountOptions& rates) {

@@ -37,11 +37,28 @@ QString FormatManualAccountLine(const TextTable& list, int row);
 QString ManualAccountListHeader(const QString& numberTitle, const QString& dateTitle,
                                 const QString& supplierTitle, const QString& referenceTitle);
 
-// The rows whose field 11, trimmed, is the account number (case ignored), in
-// day-book order, grouped by species, price and VAT rate with the weights
-// added. At
-// least one row: an empty one when nothing was collected.
-TextTable CollectManualAccountRows(const TextTable& dayBook, const QString& accountNumber);
+// The rows of every account number of a day book: those whose field 11,
+// trimmed, compares equal to the number as given (case ignored; "07" is
+// another number than "7", and a number given with blanks finds no row),
+// in day-book order.
+class AccountNumberRowIndex : public DayBookRowIndex {
+public:
+    explicit AccountNumberRowIndex(const TextTable& dayBook);
+};
+
+// The rows of the account number (AccountNumberRowIndex) grouped by species,
+// price and VAT rate with the weights added. At least one row: an empty one
+// when nothing was collected. The rows are taken from `index`, which must be
+// of this day book, or from an index made for this account.
+TextTable CollectManualAccountRows(const TextTable& dayBook, const QString& accountNumber,
+                                   const AccountNumberRowIndex* index = nullptr);
+
+// The suppliers other than `supplier` (SameSupplier) whose rows carry the
+// account number: each trimmed name as the rows write it, once, in
+// day-book order. Taken from `index`, of this day book.
+QStringList OtherSuppliersOfAccountNumber(const TextTable& dayBook, const QString& supplier,
+                                          const QString& accountNumber,
+                                          const AccountNumberRowIndex& index);
 
 // The account of a list row over its collected lines. Expenses and
 // commission are the row's columns 5 and 6 (the window puts its boxes

@@ -176,34 +176,32 @@ std::optional<qint16> LastAccountNumberToStore(const TextTable& accounts) {
     return std::nullopt;
 }
 
-namespace {
-
-// The key under which SameSupplier's equal names meet.
-QByteArray supplierKey(const QString& name) {
-    return plat::TextSortKeyBytes(plat::Trim(name));
-}
-
-} // namespace
-
-SupplierRowIndex::SupplierRowIndex(const TextTable& dayBook) {
+DayBookRowIndex::DayBookRowIndex(const TextTable& dayBook, int field) {
     // Each distinct text's key is made once. The rows are added through the
     // key, never through a pointer kept into rows_: a growing hash moves
     // its values, and a day with many suppliers would write through stale
     // pointers.
     // The texts are looked up where they lie in the rows, decoded only for
-    // the first row of each.
+    // the first row of each. Texts that compare equal have the same key.
     QHash<FieldView, QByteArray> keyOf;
     for (int row = 1; row <= dayBook.rowCount(); ++row) {
-        const FieldView text = dayBook.view(DayField::Supplier, row);
+        const FieldView text = dayBook.view(field, row);
         auto it = keyOf.constFind(text);
-        if (it == keyOf.constEnd()) it = keyOf.insert(text, supplierKey(text.toString()));
+        if (it == keyOf.constEnd())
+            it = keyOf.insert(text, plat::TextSortKeyBytes(plat::Trim(text.toString())));
         rows_[*it].push_back(row);
     }
 }
 
-const std::vector<int>& SupplierRowIndex::rowsOf(const QString& supplier) const {
-    const auto it = rows_.constFind(supplierKey(supplier));
+const std::vector<int>& DayBookRowIndex::rowsOf(const QString& text) const {
+    const auto it = rows_.constFind(plat::TextSortKeyBytes(text));
     return it == rows_.constEnd() ? none_ : *it;
+}
+
+SupplierRowIndex::SupplierRowIndex(const TextTable& dayBook) : rows_(dayBook, DayField::Supplier) {}
+
+const std::vector<int>& SupplierRowIndex::rowsOf(const QString& supplier) const {
+    return rows_.rowsOf(plat::Trim(supplier));
 }
 
 namespace {

@@ -79,10 +79,24 @@ int MoveAccountRows(TextTable& dayBook, const QString& number, const QString& ol
 // real number, so an unnumbered list never resets the numbering.
 std::optional<qint16> LastAccountNumberToStore(const TextTable& accounts);
 
-// The rows of every supplier of a day book, in day-book order, found in one
+// The rows of a day book by the text of one field, trimmed and compared
+// without regard to case (CompareText), in day-book order, found in one
 // walk: a run over all the accounts of a day looks each account's rows up
 // here instead of walking the whole day book again. Valid while the day
 // book's rows and their order stay as they were.
+class DayBookRowIndex {
+public:
+    DayBookRowIndex(const TextTable& dayBook, int field);
+    // The rows (1-based) whose field, trimmed, compares equal to `text` as
+    // it is given.
+    const std::vector<int>& rowsOf(const QString& text) const;
+
+private:
+    QHash<QByteArray, std::vector<int>> rows_;
+    std::vector<int> none_;
+};
+
+// The rows of every supplier of a day book.
 class SupplierRowIndex {
 public:
     explicit SupplierRowIndex(const TextTable& dayBook);
@@ -90,8 +104,7 @@ public:
     const std::vector<int>& rowsOf(const QString& supplier) const;
 
 private:
-    QHash<QByteArray, std::vector<int>> rows_;
-    std::vector<int> none_;
+    DayBookRowIndex rows_;
 };
 
 // The supplier's sale lines (price above 0), then, unless withoutCreditNotes,

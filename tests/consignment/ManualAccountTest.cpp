@@ -169,8 +169,118 @@ TEST_F(ManualAccountTest, LinesOfOneAccountGroupedBySpeciesAndPrice) {
     const TextTable lines = CollectManualAccountRows(book, "7");
     ASSERT_EQ(lines.rowCount(), 2);
     EXPECT_EQ(lines(DayField::Weight, 1), "12,5");
+    // Merged into the first of its rows in the day book, whose number stays.
+    EXPECT_EQ(lines(DayField::AccountNumber, 1), "7");
     EXPECT_EQ(lines(DayField::Price, 2), "6");
     EXPECT_EQ(CollectManualAccountRows(book, "9").rowCount(), 1); // an empty line, no rows
+}
+
+// The rows of an account number, as a run's index and a single account's
+// collection find them, and the other suppliers of the number: exactly the
+// rows whose number, trimmed, compares equal to the number as given (case
+// ignored; "07" is not "7"), in day-book order, in the program's locale and
+// in the "C" one.
+TEST_F(ManualAccountTest, RowsAndOtherSuppliersOfAnAccountNumber) {
+    struct Row {
+        QString number, supplier, price = QStringLiteral("5");
+    };
+    struct Lookup {
+        QString number, supplier;
+        std::vector<int> rows;
+        QStringList others;
+    };
+    struct Case {
+        const char* name;
+        QList<Row> day;
+        QList<Lookup> lookups;
+    };
+    const QString rossi = QStringLiteral("Pescheria Rossi");
+    const QString bianchi = QStringLiteral("Ittica Bianchi");
+    const QString blu = QStringLiteral("Mare Blu");
+    const QList<Case> cases = {
+        {"blanks around the number",
+         {{" 7", rossi},
+          {"8", rossi},
+          {"7  ", rossi},
+          {"7", rossi},
+          {"  7  ", rossi},
+          {"17", rossi}},
+         {{"7", rossi, {1, 3, 4, 5}, {}},
+          {"8", rossi, {2}, {}},
+          // The number is taken as given: the print trims it first.
+          {" 7", rossi, {}, {}}}},
+        {"leading zeros make another number",
+         {{"07", rossi}, {"7", bianchi}, {"007", blu}, {" 07", rossi}},
+         {{"7", bianchi, {2}, {}}, {"07", rossi, {1, 4}, {}}, {"007", blu, {3}, {}}}},
+        {"letter case does not count, accents do",
+         {{"7a", rossi}, {"7A", rossi}, {"7à", bianchi}, {" 7a ", rossi}, {"7À", bianchi}},
+         {{"7A", rossi, {1, 2, 4}, {}}, {"7a", rossi, {1, 2, 4}, {}}, {"7à", bianchi, {3, 5}, {}}}},
+        {"a number shared by two suppliers",
+         {{"5", rossi},
+          {"5", bianchi},
+          {"6", blu},
+          {"5", " pescheria rossi "},
+          {"5", "ITTICA BIANCHI"},
+          {"5", bianchi + "  "},
+          {"5", blu}},
+         {{"5", rossi, {1, 2, 4, 5, 6, 7}, {bianchi, "ITTICA BIANCHI", blu}},
+          {"5", "ittica bianchi", {1, 2, 4, 5, 6, 7}, {rossi, "pescheria rossi", blu}},
+          {"6", rossi, {3}, {blu}},
+          {"6", blu, {3}, {}}}},
+        {"credit notes stay in day-book order",
+         {{"3", rossi, "5"},
+          {"3", rossi, "-5"},
+          {"4", rossi, "-2"},
+          {"3", rossi, "6"},
+          {"3", rossi, "-1,5"}},
+         {{"3", rossi, {1, 2, 4, 5}, {}}, {"4", rossi, {3}, {}}}},
+        {"rows not numbered yet",
+         {{"9999", rossi}, {"", bianchi}, {"9999", bianchi}, {"0", rossi}, {"  ", blu}},
+         {{"9999", rossi, {1, 3}, {bianchi}},
+          {"", bianchi, {2, 5}, {blu}},
+          {"0", rossi, {4}, {}},
+          {"1", rossi, {}, {}}}},
+        {"the empty day", {}, {{"1", rossi, {}, {}}, {"", rossi, {}, {}}}},
+    };
+
+    const QLocale previous;
+    for (const QLocale& locale : {QLocale(QLocale::Italian, QLocale::Italy), QLocale::c()}) {
+        QLocale::setDefault(locale);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(locale.name().toStdString() + ": " + c.name);
+            QList<QStringList> rows;
+            for (const Row& r : c.day) {
+                // A species of its own for each row: the grouping of the
+                // collected lines, which sorts by species, keeps them in
+                // day-book order and merges none.
+                rows << ManualRow(
+                    r.number, r.supplier,
+                    QStringLiteral("Specie %1").arg(rows.size() + 1, 2, 10, QLatin1Char('0')), "1",
+                    r.price);
+            }
+            const TextTable book = DayBookOf(rows);
+            const AccountNumberRowIndex index(book);
+            for (const Lookup& l : c.lookups) {
+                SCOPED_TRACE("\"" + l.number.toStdString() + "\"");
+                EXPECT_EQ(index.rowsOf(l.number), l.rows);
+                QList<QStringList> expected;
+                for (int r : l.rows)
+                    expected << book.row(r).toList();
+                if (expected.isEmpty()) expected << QStringList(DayField::Count, QString());
+                const AccountNumberRowIndex* const indexes[] = {&index, nullptr};
+                for (const AccountNumberRowIndex* given : indexes) {
+                    const TextTable lines = CollectManualAccountRows(book, l.number, given);
+                    QList<QStringList> collected;
+                    for (int i = 1; i <= lines.rowCount(); ++i)
+                        collected << lines.row(i).toList();
+                    EXPECT_EQ(collected, expected) << (given ? "run's index" : "own index");
+                }
+                EXPECT_EQ(OtherSuppliersOfAccountNumber(book, l.supplier, l.number, index),
+                          l.others);
+            }
+        }
+    }
+    QLocale::setDefault(previous);
 }
 
 TEST_F(ManualAccountTest, DescriptionWithSizeProcessingAndZone) {
