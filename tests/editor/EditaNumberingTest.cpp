@@ -283,7 +283,9 @@ TEST_F(EditaNumberingTest, ARefusedLineGivesItsTypedInvoiceNumberToNoOtherRow) {
 
 // An invoice number typed by hand ("N.Fat") above the stored last number
 // raises it, written with the day; one at or below it is asked first, and
-// Cancel leaves the row and the numbers as they were.
+// Cancel leaves the row and the numbers as they were. A number typed for the
+// row and replaced since (by a credit note's, or by a lower one) no longer
+// holds its counter up, nor is a correction of it asked about.
 TEST_F(EditaNumberingTest, AnInvoiceNumberTypedByHandIsNeverGivenAgain) {
     Settings().EditDocNumbers = kTrue;
     Numbers().LastInvoiceNumber = 40;
@@ -301,10 +303,12 @@ TEST_F(EditaNumberingTest, AnInvoiceNumberTypedByHandIsNeverGivenAgain) {
         {"00038", false, plat::vbOK, "00038", 40, 7},
         {"00038", false, 0, "00038", 40, 7},
         {"50", false, 0, "00050", 50, 7},
-        {"NA009", true, 0, "NA009", 50, 9},
-        {"NA005", true, plat::vbCancel, "NA009", 50, 9},
-        {"8", true, plat::vbCancel, "NA009", 50, 9},
-        {"10", true, 0, "NA010", 50, 10},
+        // The row made a credit note: no document carries invoice 50 now.
+        {"NA009", true, 0, "NA009", 40, 9},
+        {"NA005", true, plat::vbCancel, "NA009", 40, 9},
+        // Below the 9 typed for this very document, above the 7 before it.
+        {"8", true, 0, "NA008", 40, 8},
+        {"10", true, 0, "NA010", 40, 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -337,7 +341,7 @@ TEST_F(EditaNumberingTest, AnInvoiceNumberTypedByHandIsNeverGivenAgain) {
     QStringList lines;
     ASSERT_TRUE(plat::ReadLines(Paths().LastNumbersFilePath, &lines));
     EXPECT_EQ(lines.value(3), QStringLiteral("10"));
-    EXPECT_EQ(lines.value(4), QStringLiteral("50"));
+    EXPECT_EQ(lines.value(4), QStringLiteral("40"));
 }
 
 // Accounts numbered by hand: a number typed in the account box at or below
