@@ -560,12 +560,7 @@ TEST_F(NumberingTest, ATypedNumberIsAskedAboutAgainstTheCounterWithoutItsDocumen
         DialogScript::answer(plat::vbCancel);
         EXPECT_EQ(ConfirmTypedDocumentNumber(NumberCounter::Invoice, c.value, c.elsewhere),
                   c.asked == 0);
-        ASSERT_EQ(DialogScript::messages().size(), c.asked ? 1 : 0);
-        if (c.asked) {
-            EXPECT_TRUE(DialogScript::messages()[0].contains(
-                QStringLiteral("l'ultimo numero emesso (%1)").arg(c.asked)))
-                << DialogScript::messages()[0].toStdString();
-        }
+        EXPECT_EQ(AtOrBelowQuestionsAsked(), c.asked ? QList<qint32>{c.asked} : QList<qint32>{});
         // Asking changes no number.
         EXPECT_EQ(Numbers().LastInvoiceNumber, 999);
     }

@@ -352,7 +352,6 @@ TEST_F(EditaNumberingTest, AnInvoiceNumberTypedByHandIsNeverGivenAgain) {
 // offered follows it.
 TEST_F(EditaNumberingTest, ANumberTypedWrongAndPutRightBringsTheCounterBack) {
     Settings().EditDocNumbers = kTrue;
-    const QString kAtOrBelow = QStringLiteral("non supera l'ultimo numero emesso");
     const struct {
         const char* what;
         bool credit;       // both rows credit notes
@@ -407,13 +406,7 @@ TEST_F(EditaNumberingTest, ANumberTypedWrongAndPutRightBringsTheCounterBack) {
         type(1, c.right);
         EXPECT_EQ(DocumentNumberValue(t(DayField::InvoiceNumber, 1)),
                   QString::fromLatin1(c.right).toInt());
-        const QStringList asked = DialogScript::messages().filter(kAtOrBelow);
-        ASSERT_EQ(asked.size(), c.asked ? 1 : 0)
-            << DialogScript::messages().join('|').toStdString();
-        if (c.asked) {
-            EXPECT_TRUE(asked[0].contains(QStringLiteral("(%1)").arg(c.asked)))
-                << asked[0].toStdString();
-        }
+        EXPECT_EQ(AtOrBelowQuestionsAsked(), c.asked ? QList<qint32>{c.asked} : QList<qint32>{});
         EXPECT_EQ(LastNumberOf(counter), c.counter);
         DialogScript::answer(plat::vbOK);
         e.previewKeyDown(plat::vbKeyF7, 0);

@@ -618,7 +618,6 @@ TEST_F(WindowRegister, ATypedNumberGoesWithItsCounterWhenThePrintFails) {
 // writes the counter the correction leaves, and the next numbering goes on
 // from it.
 TEST_F(WindowRegister, ANumberTypedWrongAndPutRightBringsTheCounterBack) {
-    const QString kAtOrBelow = QStringLiteral("non supera l'ultimo numero emesso");
     const struct {
         const char* what;
         DocumentKind kind;
@@ -666,13 +665,8 @@ TEST_F(WindowRegister, ANumberTypedWrongAndPutRightBringsTheCounterBack) {
             EXPECT_EQ(
                 DocumentNumberValue(entries(EntryField::Number, EntryOfCustomer(entries, "00123"))),
                 QString::fromLatin1(c.right).toInt());
-            const QStringList asked = DialogScript::messages().filter(kAtOrBelow);
-            ASSERT_EQ(asked.size(), c.asked ? 1 : 0)
-                << DialogScript::messages().join('|').toStdString();
-            if (c.asked) {
-                EXPECT_TRUE(asked[0].contains(QStringLiteral("(%1)").arg(c.asked)))
-                    << asked[0].toStdString();
-            }
+            EXPECT_EQ(AtOrBelowQuestionsAsked(),
+                      c.asked ? QList<qint32>{c.asked} : QList<qint32>{});
             EXPECT_EQ(counter(), c.counter);
             ASSERT_TRUE(SaveDayBook());
             EXPECT_EQ(QString::fromLatin1(disk().value("_2020_ncv.txt"))
