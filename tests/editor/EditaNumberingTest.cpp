@@ -357,11 +357,12 @@ TEST_F(EditaNumberingTest, ANumberTypedWrongAndPutRightBringsTheCounterBack) {
         bool credit;       // both rows credit notes
         const char* other; // typed high for the other customer first ("": none)
         bool saved;        // the day saved with the wrong number before it is put right
-        const char* right; // the number put in place of 999
+        const char* right; // the number put in place of 999 ("": none)
         qint32 asked;      // the last number the question names; 0: none asked
         qint32 counter;    // in memory and in _2020_ncv.txt afterwards
     } cases[] = {
         {"invoice put right", false, "", false, "41", 0, 41},
+        {"invoice taken off", false, "", false, "", 0, 40},
         {"invoice put right after a save", false, "", true, "41", 999, 999},
         {"invoice, another typed high", false, "500", false, "41", 500, 500},
         {"credit note put right", true, "", false, "8", 0, 8},
@@ -404,7 +405,7 @@ TEST_F(EditaNumberingTest, ANumberTypedWrongAndPutRightBringsTheCounterBack) {
         DialogScript::clear();
         if (c.asked) DialogScript::answer(plat::vbOK);
         type(1, c.right);
-        EXPECT_EQ(DocumentNumberValue(t(DayField::InvoiceNumber, 1)),
+        EXPECT_EQ(DocumentNumberValue(t(DayField::InvoiceNumber, 1)).value_or(0),
                   QString::fromLatin1(c.right).toInt());
         EXPECT_EQ(AtOrBelowQuestionsAsked(), c.asked ? QList<qint32>{c.asked} : QList<qint32>{});
         EXPECT_EQ(LastNumberOf(counter), c.counter);
