@@ -234,6 +234,10 @@ bool LastNumbersPending() {
     return heldNumbers() != onDisk().numbers;
 }
 
+qint32 LastNumberOnDisk(int index) {
+    return index >= 0 && index < 4 ? onDisk().numbers[size_t(index)] : 0;
+}
+
 void MarkLastNumbersWritten() {
     onDisk().numbers = heldNumbers();
 }

@@ -54,6 +54,10 @@ bool LastNumbersFileUnreadable();
 // A number was given, typed or set since the file was last read or
 // written: the next day save carries the file (SaveDayBook).
 bool LastNumbersPending();
+// The number of kind `index` (the file's order, as UnreadableLastNumberLine)
+// as the file on the disk holds it, as last read or written: the one that
+// may already be on paper, whatever is held in memory since.
+qint32 LastNumberOnDisk(int index);
 // The numbers held are now those on the disk.
 void MarkLastNumbersWritten();
 

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -104,9 +105,11 @@ QString NumberRangeText(qint32 first, qint32 last) {
            QString::number(last);
 }
 
-bool ConfirmNumbersAtOrBelowLast(NumberCounter counter, qint32 first, qint32 last) {
-    if (!CheckCounterReadable(counter)) return false;
-    const qint32 stored = LastNumberOf(counter);
+namespace {
+
+// Asks when first..last reaches down to `stored`, the last number the
+// counter counts as given.
+bool confirmAboveLast(NumberCounter counter, qint32 first, qint32 last, qint32 stored) {
     if (first > stored) return true;
     const QString numbers = first == last ? QStringLiteral("Il numero di ") + CounterNoun(counter) +
                                                 QLatin1Char(' ') + QString::number(first)
@@ -120,6 +123,13 @@ bool ConfirmNumbersAtOrBelowLast(NumberCounter counter, qint32 first, qint32 las
                        : QStringLiteral(") e possono essere già stati dati ad altri documenti.")) +
         nl() + QStringLiteral("OK per numerare ugualmente, Annulla per non cambiare nulla...");
     return askKeepingByDefault(text);
+}
+
+} // namespace
+
+bool ConfirmNumbersAtOrBelowLast(NumberCounter counter, qint32 first, qint32 last) {
+    if (!CheckCounterReadable(counter)) return false;
+    return confirmAboveLast(counter, first, last, LastNumberOf(counter));
 }
 
 std::optional<qint32> AskFirstNumber(const NumberRequest& request) {
@@ -329,6 +339,58 @@ bool RaiseLastNumberInMemory(NumberCounter counter, qint32 issued) {
     if (issued <= stored) return false;
     stored = issued;
     return true;
+}
+
+namespace {
+
+// Where numbers typed by hand last left a counter, and what it held before
+// them; only while the counter still holds that number (and the disk what
+// it held then) has nothing else moved it since.
+struct TypedSettle {
+    bool set = false;
+    qint32 before = 0;
+    qint32 to = 0;
+    qint32 disk = 0;
+};
+using TypedSettles = std::array<TypedSettle, 4>;
+
+TypedSettle& typedSettle(NumberCounter counter) {
+    return ProgramState<TypedSettles>()[size_t(fileIndex(counter))];
+}
+
+// The counter as it would stand without the numbers typed by hand: what
+// anything else raised it to stays.
+qint32 heldApartFromTyped(NumberCounter counter) {
+    const qint32 held = LastNumberOf(counter);
+    const TypedSettle& t = typedSettle(counter);
+    const bool untouched = t.set && t.to == held && t.disk == LastNumberOnDisk(fileIndex(counter));
+    return untouched ? t.before : held;
+}
+
+} // namespace
+
+qint32 SettledLastNumber(NumberCounter counter, qint32 highestCarried) {
+    if (CounterUnreadable(counter)) return std::max(LastNumberOf(counter), highestCarried);
+    return std::max(
+        {LastNumberOnDisk(fileIndex(counter)), heldApartFromTyped(counter), highestCarried});
+}
+
+bool SettleLastNumberInMemory(NumberCounter counter, qint32 highestCarried) {
+    const qint32 before = heldApartFromTyped(counter);
+    const qint32 settled = SettledLastNumber(counter, highestCarried);
+    typedSettle(counter) = {true, before, settled, LastNumberOnDisk(fileIndex(counter))};
+    qint32& stored = storedNumber(counter);
+    if (stored == settled) return false;
+    stored = settled;
+    return true;
+}
+
+bool ConfirmTypedDocumentNumber(NumberCounter counter, qint32 value,
+                                qint32 highestCarriedElsewhere) {
+    if (value < 1) return true;
+    if (!CheckCounterReadable(counter)) return false;
+    return confirmAboveLast(counter, value, value,
+                            SettledLastNumber(counter, highestCarriedElsewhere));
 }
 
 bool CounterRaises::Raise(NumberCounter counter, qint32 issued) {

@@ -208,6 +208,37 @@ QString NumberPastHighestText(NumberCounter counter, qint64 number, qint32 highe
 // (SaveDayBookWithLastNumbers), so that the two reach the disk together.
 bool RaiseLastNumberInMemory(NumberCounter counter, qint32 issued);
 
+// ---- invoice and credit-note numbers typed by hand for a document
+//
+// A typed number goes on the document's rows at once, and the counter
+// follows the rows in memory, to reach the disk with the day file. A typed
+// number replaced or taken off afterwards is no document's any more: the
+// counter settles back rather than keep it, so that a slip of the keys (999
+// for 17) leaves no gap in the numbering.
+
+// The number the counter settles to while documents carry numbers of it up
+// to `highestCarried` (the day's rows, the documents issued): the highest of
+// that, the number the last-numbers file holds on the disk (once written
+// there a number may be on paper, so the counter never goes below it) and
+// what the counter holds apart from numbers typed by hand (numbers given,
+// days read). A counter that cannot be read is never lowered: the higher of
+// the number held and `highestCarried`.
+qint32 SettledLastNumber(NumberCounter counter, qint32 highestCarried);
+
+// Puts the counter to SettledLastNumber in memory only (the next save of the
+// day writes it with the rows, SaveDayBookWithLastNumbers), raising or
+// lowering it; true when it changed. Called once the rows carry what was
+// typed, whatever number it replaced.
+bool SettleLastNumberInMemory(NumberCounter counter, qint32 highestCarried);
+
+// Before `value` is typed for a document: ConfirmNumbersAtOrBelowLast's
+// question, asked against the number the counter would settle to without
+// the document (SettledLastNumber of `highestCarriedElsewhere`, the highest
+// number the other documents carry), so that a wrong number being put right
+// does not count against its correction. A value below 1 asks nothing.
+bool ConfirmTypedDocumentNumber(NumberCounter counter, qint32 value,
+                                qint32 highestCarriedElsewhere);
+
 // The raises one command makes in memory before it saves them with its
 // records, to be taken back when that save fails. Undo puts a counter back
 // to the number it held before this command's first raise of it, and only

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -237,15 +238,40 @@ NumberCounter typedInvoiceCounter(const QString& text) {
                : NumberCounter::Invoice;
 }
 
-} // namespace
+// The highest number of the counter the day's documents carry: the
+// invoice-number texts of the day book's rows (but the rows `except`) and
+// the documents the register holds as issued on the day, on paper even if
+// no row carries their number now. 0 when none.
+qint32 highestCarried(const TextTable& book, NumberCounter counter, const QList<int>& except = {}) {
+    std::vector<bool> left(size_t(book.rowCount()) + 1, false);
+    for (int r : except)
+        if (r >= 1 && r <= book.rowCount()) left[size_t(r)] = true;
+    qint32 highest = 0;
+    for (int r = 1; r <= book.rowCount(); ++r) {
+        const QString& text = book.at(DayField::InvoiceNumber, r);
+        if (left[size_t(r)] || typedInvoiceCounter(text) != counter) continue;
+        highest = std::max(highest, DocumentNumberValue(text).value_or(0));
+    }
+    const IssuedKind kind =
+        counter == NumberCounter::CreditNote ? IssuedKind::CreditNote : IssuedKind::Invoice;
+    for (const IssuedDocument& d : IssuedDocumentsOfDay(Day().DayKey))
+        if (d.kind == kind) highest = std::max(highest, d.number);
+    return highest;
+}
 
-bool ConfirmTypedInvoiceNumber(const QString& text, const QString& was) {
+// Before `text` replaces `was` on the rows `documentRows`: a number other
+// than `was` is asked about against the last number as the other documents
+// leave it. True when nothing is to be asked or the user chose OK.
+bool confirmTypedInvoiceNumber(const TextTable& book, const QList<int>& documentRows,
+                               const QString& text, const QString& was) {
     const std::optional<qint32> value = DocumentNumberValue(text);
     if (!value || *value < 1) return true;
     const NumberCounter counter = typedInvoiceCounter(text);
     if (counter == typedInvoiceCounter(was) && DocumentNumberValue(was) == value) return true;
-    return ConfirmNumbersAtOrBelowLast(counter, *value, *value);
+    return ConfirmTypedDocumentNumber(counter, *value, highestCarried(book, counter, documentRows));
 }
+
+} // namespace
 
 std::optional<TypedInvoiceNumber> PlanTypedInvoiceNumber(const TextTable& book, int row,
                                                          const QString& typed) {
@@ -308,15 +334,18 @@ std::optional<TypedInvoiceNumber> PlanTypedInvoiceNumber(const TextTable& book, 
     if (!ConfirmPrintedNumbersChange(changes,
                                      QStringLiteral("OK per cambiare il numero ugualmente")))
         return std::nullopt;
-    if (!ConfirmTypedInvoiceNumber(plan.text, book(DayField::InvoiceNumber, row)))
+    if (!confirmTypedInvoiceNumber(book, plan.rows, plan.text, book(DayField::InvoiceNumber, row)))
         return std::nullopt;
     return plan;
 }
 
-void RecordTypedInvoiceNumber(const QString& text) {
-    const std::optional<qint32> value = DocumentNumberValue(text);
-    if (!value) return;
-    if (RaiseLastNumberInMemory(typedInvoiceCounter(text), *value)) numbersPending() = true;
+void SettleTypedInvoiceNumbers() {
+    // Both kinds: the number replaced may be of the other kind than the one
+    // typed (a row made a credit note), or there may be none typed at all.
+    const TextTable& book = Data().DayBookTable;
+    for (NumberCounter counter : {NumberCounter::Invoice, NumberCounter::CreditNote})
+        if (SettleLastNumberInMemory(counter, highestCarried(book, counter)))
+            numbersPending() = true;
 }
 
 bool TransportNumbersPending() {

@@ -80,17 +80,16 @@ bool NumberModifiedRow(EntryBoxes& b, int row, bool autoNumber, bool onlyRow);
 // credit note a day, and a document keeps the number it was issued with.
 QString CustomerDocumentNumberOfDay(const QString& customerCode, bool creditNote, int except = 0);
 
-// An invoice number typed by hand into a row ("N.Fat"; "NA..." for a credit
-// note): a number above the stored last one raises it in memory, to be
-// written with the day (see SaveDayBookWithTransportNumbers), so that the
-// invoice windows never give it to another document.
-void RecordTypedInvoiceNumber(const QString& text);
-// Before such a number replaces `was` on a row: a number other than `was`
-// at or below the stored last number of its kind is asked first
-// (ConfirmNumbersAtOrBelowLast, which also refuses while that counter's
-// line cannot be read). True when nothing is to be asked or the user chose
-// OK; on Cancel the caller keeps the row as it was.
-bool ConfirmTypedInvoiceNumber(const QString& text, const QString& was);
+// Once an invoice number typed by hand into a row ("N.Fat"; "NA..." for a
+// credit note) is on the rows of its document, in place of another number
+// or of none, or once one is taken off: the stored last invoice and
+// credit-note numbers settle in memory to what the day's documents carry
+// (the rows, the documents the register holds as issued on the day;
+// SettleLastNumberInMemory), to be written with the day (see
+// SaveDayBookWithTransportNumbers). A number typed goes up with them, so
+// that the invoice windows never give it to another document; one typed
+// wrong and put right goes down with them, never below the disk's.
+void SettleTypedInvoiceNumbers();
 
 // What a number typed into the N.Fat box of day-book row `row` will do. A
 // customer has one invoice and one credit note a day, so the number goes on
@@ -101,7 +100,10 @@ bool ConfirmTypedInvoiceNumber(const QString& text, const QString& was);
 // on a sale's row is none either), or a number another
 // customer's document of the day carries. Asked first (Cancel the default,
 // nothing returned on Cancel): a number printed on an issued document that
-// changes or goes, and a number at or below the stored last one.
+// changes or goes, and a number other than the one the row carries at or
+// below the last one of its kind as the day's other documents leave it
+// (ConfirmTypedDocumentNumber: a number typed wrong for this document does
+// not count; refused while that counter's line cannot be read).
 struct TypedInvoiceNumber {
     QString text;    // what the rows will carry
     QList<int> rows; // the rows of the document, `row` among them

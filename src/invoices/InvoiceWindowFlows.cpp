@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include <array>
+
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
@@ -137,6 +139,51 @@ QString DocumentNotListedText(DocumentKind kind, const QString& code) {
            code.trimmed() + QStringLiteral(" non è più nella lista: nulla è stato stampato.");
 }
 
+namespace {
+
+// The highest invoice (first) and credit-note (second) numbers the day
+// holds: the marks of the day book's rows and the documents issued
+// (IssuedDocumentNumbers).
+using DayHighest = std::array<std::optional<qint32>, 2>;
+DayHighest highestNumbersOfDay(const TextTable& dayBook) {
+    DayHighest highest;
+    auto seen = [&](DocumentKind kind, const QString& number) {
+        const std::optional<qint32> v = DocumentNumberValue(number);
+        auto& h = highest[kind == DocumentKind::Invoice ? 0 : 1];
+        if (v && (!h || *v > *h)) h = v;
+    };
+    for (int r = 1; r <= dayBook.rowCount(); ++r) {
+        const QString& number = dayBook.at(DayField::InvoiceNumber, r);
+        if (number.trimmed().isEmpty()) continue;
+        seen(RowBelongsTo(dayBook, r, DocumentKind::CreditNote) ? DocumentKind::CreditNote
+                                                                : DocumentKind::Invoice,
+             number);
+    }
+    const QHash<QString, QString> issued = IssuedDocumentNumbers();
+    for (auto it = issued.cbegin(); it != issued.cend(); ++it)
+        seen(it.key().startsWith(QStringLiteral("FAT")) ? DocumentKind::Invoice
+                                                        : DocumentKind::CreditNote,
+             it.value());
+    return highest;
+}
+
+qint32 highestOfKind(const DayHighest& highest, DocumentKind kind) {
+    return highest[kind == DocumentKind::Invoice ? 0 : 1].value_or(0);
+}
+
+// The highest number of the kind the day holds but for entry `row`'s
+// document: its rows as if they carried no number.
+qint32 highestWithoutEntry(const TextTable& dayBook, const TextTable& entries, int row,
+                           DocumentKind kind) {
+    TextTable without = dayBook;
+    TextTable unnumbered = entries;
+    unnumbered(EntryField::Number, row).clear();
+    WriteBackDocumentEntry(without, unnumbered, row, kind, false);
+    return highestOfKind(highestNumbersOfDay(without), kind);
+}
+
+} // namespace
+
 EntryCorrection CorrectDocumentEntry(TextTable& dayBook, TextTable& entries, int row,
                                      DocumentKind kind, const QString& typedReference,
                                      const QString& typedNumber, QString* number) {
@@ -172,7 +219,12 @@ EntryCorrection CorrectDocumentEntry(TextTable& dayBook, TextTable& entries, int
                          plat::vbExclamation);
             return EntryCorrection::Refused;
         }
-        if (*value > 0 && !ConfirmNumbersAtOrBelowLast(counterFor(kind), *value, *value))
+        // Asked against the last number as the day's other documents leave
+        // it: a number typed wrong for this document does not count against
+        // its correction.
+        if (*value > 0 &&
+            !ConfirmTypedDocumentNumber(counterFor(kind), *value,
+                                        highestWithoutEntry(dayBook, entries, row, kind)))
             return EntryCorrection::Refused;
         TextTable after = entries;
         after(EntryField::Number, row) = normalised;
@@ -184,8 +236,11 @@ EntryCorrection CorrectDocumentEntry(TextTable& dayBook, TextTable& entries, int
     // The rows now carry the number: the counter goes with them, so that the
     // day file and the last numbers reach the disk together at the next save
     // of the day, whether or not the document is then printed, and the number
-    // is never given to another document.
-    if (value && *value > 0) RaiseLastNumberInMemory(counterFor(kind), *value);
+    // is never given to another document. The number replaced no longer
+    // holds the counter up once no document of the day carries it.
+    if (numberChanged)
+        SettleLastNumberInMemory(counterFor(kind),
+                                 highestOfKind(highestNumbersOfDay(dayBook), kind));
     Data().DayBookChanged = true;
     return EntryCorrection::Changed;
 }
@@ -292,24 +347,7 @@ void NoteIssuedDocument(DocumentKind kind, const QString& code, const QString& n
 }
 
 QStringList SettleLastNumbersWithDay(const TextTable& dayBook) {
-    std::optional<qint32> highest[2];
-    auto seen = [&](DocumentKind kind, const QString& number) {
-        const std::optional<qint32> v = DocumentNumberValue(number);
-        auto& h = highest[kind == DocumentKind::Invoice ? 0 : 1];
-        if (v && (!h || *v > *h)) h = v;
-    };
-    for (int r = 1; r <= dayBook.rowCount(); ++r) {
-        const QString& number = dayBook.at(DayField::InvoiceNumber, r);
-        if (number.trimmed().isEmpty()) continue;
-        seen(RowBelongsTo(dayBook, r, DocumentKind::CreditNote) ? DocumentKind::CreditNote
-                                                                : DocumentKind::Invoice,
-             number);
-    }
-    const QHash<QString, QString> issued = IssuedDocumentNumbers();
-    for (auto it = issued.cbegin(); it != issued.cend(); ++it)
-        seen(it.key().startsWith(QStringLiteral("FAT")) ? DocumentKind::Invoice
-                                                        : DocumentKind::CreditNote,
-             it.value());
+    const DayHighest highest = highestNumbersOfDay(dayBook);
     QStringList done;
     for (DocumentKind kind : {DocumentKind::Invoice, DocumentKind::CreditNote}) {
         const auto& h = highest[kind == DocumentKind::Invoice ? 0 : 1];

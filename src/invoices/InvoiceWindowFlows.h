@@ -60,14 +60,17 @@ enum class EntryCorrection { Unchanged, Changed, Refused };
 // list's number form first, given back in *number). When neither differs
 // from the entry, nothing happens. A number another entry of the list
 // already carries is refused (said in a message); a changed number at or
-// below the stored last number asks first (Cancel refuses), and so does one
-// that changes the number of an issued document (ConfirmIssuedDocumentsChange);
-// a number past the highest is refused. Otherwise the
-// entry takes both and its customer's day-book rows take the number (a
-// credit note's rows also the reference, field 13), and the stored last
-// number follows it forward in memory, to reach the disk with the day file
-// at its next save: a document whose print then fails leaves no number on
-// its rows that the counter could give again. An invoice's reference
+// below the last number as the day's other documents leave it asks first
+// (ConfirmTypedDocumentNumber: a number typed wrong for this entry does not
+// count; Cancel refuses), and so does one that changes the number of an
+// issued document (ConfirmIssuedDocumentsChange); a number past the highest
+// is refused. Otherwise the entry takes both and its customer's day-book
+// rows take the number (a credit note's rows also the reference, field 13),
+// and the stored last number settles in memory to the highest number the
+// day's documents carry (SettleLastNumberInMemory: up to the new number,
+// down from one replaced, never below the disk's), to reach the disk with
+// the day file at its next save: a document whose print then fails leaves
+// no number on its rows that the counter could give again. An invoice's reference
 // is the one printed on the invoice and is kept in the list only: it never
 // replaces the rows' own transport-document numbers (field 20).
 EntryCorrection CorrectDocumentEntry(TextTable& dayBook, TextTable& entries, int row,

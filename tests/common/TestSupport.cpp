@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "platform/AtomicBatch.h"
+#include "platform/Dialogs.h"
 #include "platform/PrinterRecording.h"
 #include "platform/Printers.h"
 #include "platform/TextFile.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -105,4 +107,14 @@ bool KilledAtStep(int step, const std::function<void()>& run) {
     }
     plat::AtomicBatch::SetStepHook({});
     return killed;
+}
+
+QList<qint32> AtOrBelowQuestionsAsked() {
+    static const QRegularExpression asked(
+        QStringLiteral("non supera(?:no)? l'ultimo numero emesso \\((\\d+)\\)"));
+    QList<qint32> out;
+    for (const QString& m : plat::DialogScript::messages())
+        if (const QRegularExpressionMatch found = asked.match(m); found.hasMatch())
+            out.append(found.captured(1).toInt());
+    return out;
 }

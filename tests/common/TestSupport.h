@@ -4,6 +4,7 @@
 // message boxes scripted (plat::DialogScript) and the decimal character ",".
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -64,3 +65,9 @@ void TypeKeyToFocus(int key, const QString& text = QString());
 // counted by plat::AtomicBatch::Step): the step throws. True when the run
 // was stopped there; the step hook is cleared either way.
 bool KilledAtStep(int step, const std::function<void()>& run);
+
+// The last numbers named by the questions before numbering at or below the
+// last number issued ("... non supera l'ultimo numero emesso (40) ..."),
+// among the messages shown since the dialog script was last cleared, in the
+// order asked.
+QList<qint32> AtOrBelowQuestionsAsked();

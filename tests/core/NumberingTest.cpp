@@ -474,3 +474,94 @@ TEST_F(NumberingTest, AFilePutRightIsReadAgainBeforeNumbering) {
         EXPECT_EQ(storedLine(5), QString::number(c.invoice + 1));
     }
 }
+
+// Numbers typed by hand for documents: the counter follows what the
+// documents carry, up and down, but never below the number on the disk nor
+// below what anything else raised it to, and an unreadable counter is never
+// lowered.
+TEST_F(NumberingTest, ATypedNumberPutRightSettlesTheCounterBack) {
+    const auto settle = [](qint32 carried) {
+        return [carried] { SettleLastNumberInMemory(NumberCounter::Invoice, carried); };
+    };
+    struct Case {
+        const char* what;
+        QStringList file; // the last-numbers file loaded first (invoices on line 5)
+        QList<std::function<void()>> steps;
+        qint32 invoice; // held afterwards
+    };
+    const QStringList file = {"t", "7", "30", "4", "40"};
+    const Case cases[] = {
+        {"typed above, then put right", file, {settle(999), settle(41)}, 41},
+        {"typed above, then taken off", file, {settle(999), settle(0)}, 40},
+        {"another document still carries a high one", file, {settle(999), settle(500)}, 500},
+        {"put right after a save wrote it",
+         file,
+         {settle(999), [] { SaveLastNumbers(); }, settle(41)},
+         999},
+        {"raised in memory by another door first",
+         file,
+         {[] { RaiseLastNumberInMemory(NumberCounter::Invoice, 45); }, settle(999), settle(41)},
+         45},
+        {"raised by another door above the typed one",
+         file,
+         {settle(60), [] { RaiseLastNumberInMemory(NumberCounter::Invoice, 70); }, settle(41)},
+         70},
+        {"the counter set by the user since",
+         file,
+         {settle(999),
+          [] {
+              DialogScript::answer(plat::vbOK); // going down from 999
+              SetLastNumber(NumberCounter::Invoice, 50);
+          },
+          settle(41)},
+         50},
+        {"an unreadable counter", {"t", "7", "30", "4", "4x0"}, {settle(999), settle(41)}, 999},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(loadReplacedFile(false, c.file));
+        DialogScript::clear();
+        for (const auto& step : c.steps)
+            step();
+        EXPECT_EQ(Numbers().LastInvoiceNumber, c.invoice);
+        // The other counters are left alone, and nothing reached the disk
+        // but what a step wrote.
+        EXPECT_EQ(Numbers().LastCreditNoteNumber, 4);
+        EXPECT_EQ(Numbers().LastTransportDocNumber, 30);
+        EXPECT_EQ(LastNumbersPending(), QString::number(c.invoice) != storedLine(5));
+    }
+}
+
+// The question before a number is typed for a document counts the other
+// documents, the disk and what else raised the counter, never a number typed
+// wrong for the same document.
+TEST_F(NumberingTest, ATypedNumberIsAskedAboutAgainstTheCounterWithoutItsDocument) {
+    struct Case {
+        const char* what;
+        bool saved;       // the wrong number reached the disk before it is put right
+        qint32 value;     // typed for the document
+        qint32 elsewhere; // the highest number the other documents carry
+        qint32 asked;     // the last number the question names; 0: none asked
+    };
+    const Case cases[] = {
+        {"the next free number", false, 41, 0, 0},
+        {"at the number on the disk", false, 40, 0, 40},
+        {"at another document's number", false, 500, 500, 500},
+        {"below the wrong number once on the disk", true, 41, 0, 999},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(loadReplacedFile(false, {"t", "7", "30", "4", "40"}));
+        SettleLastNumberInMemory(NumberCounter::Invoice, 999);
+        if (c.saved) {
+            ASSERT_TRUE(SaveLastNumbers());
+        }
+        DialogScript::clear();
+        DialogScript::answer(plat::vbCancel);
+        EXPECT_EQ(ConfirmTypedDocumentNumber(NumberCounter::Invoice, c.value, c.elsewhere),
+                  c.asked == 0);
+        EXPECT_EQ(AtOrBelowQuestionsAsked(), c.asked ? QList<qint32>{c.asked} : QList<qint32>{});
+        // Asking changes no number.
+        EXPECT_EQ(Numbers().LastInvoiceNumber, 999);
+    }
+}

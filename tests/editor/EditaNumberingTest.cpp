@@ -283,7 +283,9 @@ TEST_F(EditaNumberingTest, ARefusedLineGivesItsTypedInvoiceNumberToNoOtherRow) {
 
 // An invoice number typed by hand ("N.Fat") above the stored last number
 // raises it, written with the day; one at or below it is asked first, and
-// Cancel leaves the row and the numbers as they were.
+// Cancel leaves the row and the numbers as they were. A number typed for the
+// row and replaced since (by a credit note's, or by a lower one) no longer
+// holds its counter up, nor is a correction of it asked about.
 TEST_F(EditaNumberingTest, AnInvoiceNumberTypedByHandIsNeverGivenAgain) {
     Settings().EditDocNumbers = kTrue;
     Numbers().LastInvoiceNumber = 40;
@@ -301,10 +303,12 @@ TEST_F(EditaNumberingTest, AnInvoiceNumberTypedByHandIsNeverGivenAgain) {
         {"00038", false, plat::vbOK, "00038", 40, 7},
         {"00038", false, 0, "00038", 40, 7},
         {"50", false, 0, "00050", 50, 7},
-        {"NA009", true, 0, "NA009", 50, 9},
-        {"NA005", true, plat::vbCancel, "NA009", 50, 9},
-        {"8", true, plat::vbCancel, "NA009", 50, 9},
-        {"10", true, 0, "NA010", 50, 10},
+        // The row made a credit note: no document carries invoice 50 now.
+        {"NA009", true, 0, "NA009", 40, 9},
+        {"NA005", true, plat::vbCancel, "NA009", 40, 9},
+        // Below the 9 typed for this very document, above the 7 before it.
+        {"8", true, 0, "NA008", 40, 8},
+        {"10", true, 0, "NA010", 40, 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -337,7 +341,89 @@ TEST_F(EditaNumberingTest, AnInvoiceNumberTypedByHandIsNeverGivenAgain) {
     QStringList lines;
     ASSERT_TRUE(plat::ReadLines(Paths().LastNumbersFilePath, &lines));
     EXPECT_EQ(lines.value(3), QStringLiteral("10"));
-    EXPECT_EQ(lines.value(4), QStringLiteral("50"));
+    EXPECT_EQ(lines.value(4), QStringLiteral("40"));
+}
+
+// N.Fat: a number typed far above the last one and then put right on the
+// same row: the counter comes back to what the day's documents carry, never
+// below the number on the disk, and the correction is asked about only
+// against numbers other than the wrong one (the disk's, another customer's).
+// The save writes the counter the correction leaves, and the next number
+// offered follows it.
+TEST_F(EditaNumberingTest, ANumberTypedWrongAndPutRightBringsTheCounterBack) {
+    Settings().EditDocNumbers = kTrue;
+    const struct {
+        const char* what;
+        bool credit;       // both rows credit notes
+        const char* other; // typed high for the other customer first ("": none)
+        bool saved;        // the day saved with the wrong number before it is put right
+        const char* right; // the number put in place of 999 ("": none)
+        qint32 asked;      // the last number the question names; 0: none asked
+        qint32 counter;    // in memory and in _2020_ncv.txt afterwards
+    } cases[] = {
+        {"invoice put right", false, "", false, "41", 0, 41},
+        {"invoice taken off", false, "", false, "", 0, 40},
+        {"invoice put right after a save", false, "", true, "41", 999, 999},
+        {"invoice, another typed high", false, "500", false, "41", 500, 500},
+        {"credit note put right", true, "", false, "8", 0, 8},
+        {"credit note put right after a save", true, "", true, "8", 999, 999},
+        {"credit note, another typed high", true, "500", false, "8", 500, 500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Invoices up to 40 and credit notes up to 7 issued on earlier days.
+        ASSERT_TRUE(plat::WriteLines(Paths().LastNumbersFilePath,
+                                     {LastNumbersTitle(), "0", "23", "7", "40"}));
+        LoadLastNumbers();
+        Data().DayBookTable = TextTable();
+        Data().DayBookChanged = false;
+        ASSERT_TRUE(plat::WriteLines(Day().DayFilePath, {}));
+        UnloadForm<Edita>();
+        Edita& e = open();
+        addSale(e, QStringLiteral("C0101"));
+        addSale(e, QStringLiteral("C0102"));
+        TextTable& t = Data().DayBookTable;
+        ASSERT_EQ(t.rowCount(), 2);
+        if (c.credit)
+            for (int r : {1, 2})
+                t(DayField::Price, r).prepend('-');
+        const auto type = [&e](int row, const char* typed) {
+            e.hd->setValue(row);
+            e.ShowDayBookRow();
+            e.Command31->click();
+            e.Text1[InvoiceNumber]->setText(QString::fromLatin1(typed));
+            e.Command31->click();
+        };
+        const NumberCounter counter = c.credit ? NumberCounter::CreditNote : NumberCounter::Invoice;
+        if (*c.other) type(2, c.other);
+        type(1, "999");
+        ASSERT_EQ(LastNumberOf(counter), 999);
+        if (c.saved) {
+            DialogScript::answer(plat::vbOK);
+            e.previewKeyDown(plat::vbKeyF7, 0);
+        }
+        DialogScript::clear();
+        if (c.asked) DialogScript::answer(plat::vbOK);
+        type(1, c.right);
+        EXPECT_EQ(DocumentNumberValue(t(DayField::InvoiceNumber, 1)).value_or(0),
+                  QString::fromLatin1(c.right).toInt());
+        EXPECT_EQ(AtOrBelowQuestionsAsked(), c.asked ? QList<qint32>{c.asked} : QList<qint32>{});
+        EXPECT_EQ(LastNumberOf(counter), c.counter);
+        DialogScript::answer(plat::vbOK);
+        e.previewKeyDown(plat::vbKeyF7, 0);
+        QStringList lines;
+        ASSERT_TRUE(plat::ReadLines(Paths().LastNumbersFilePath, &lines));
+        EXPECT_EQ(lines.value(c.credit ? 3 : 4), QString::number(c.counter));
+        // The number the invoice windows offer next follows it.
+        DialogScript::clear();
+        DialogScript::input(QString());
+        NumberRequest next;
+        next.counter = counter;
+        EXPECT_FALSE(AskFirstNumber(next));
+        ASSERT_EQ(DialogScript::log().size(), 1);
+        EXPECT_EQ(DialogScript::log()[0].defaultText, QString::number(c.counter + 1));
+        EXPECT_EQ(DialogScript::pending(), 0);
+    }
 }
 
 // Accounts numbered by hand: a number typed in the account box at or below

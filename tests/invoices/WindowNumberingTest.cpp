@@ -5,6 +5,7 @@
 
 #include "core/Form.h"
 #include "core/LastNumbers.h"
+#include "core/Numbering.h"
 #include "InvoiceFixture.h"
 #include "invoices/InvoiceWindowFlows.h"
 #include "invoices/ZFatture.h"
@@ -605,6 +606,90 @@ TEST_F(WindowRegister, ATypedNumberGoesWithItsCounterWhenThePrintFails) {
             const QStringList counters =
                 QString::fromLatin1(disk().value("_2020_ncv.txt")).split("\r\n");
             EXPECT_EQ(counters.value(c.fileLine), QString::number(c.counter));
+            w.unload();
+        }
+    }
+}
+
+// A number typed far above the last one and then put right for the same
+// document: the counter comes back to what the documents carry, never below
+// the number on the disk, and the correction is asked about only against
+// numbers other than the wrong one (the disk's, another document's). A save
+// writes the counter the correction leaves, and the next numbering goes on
+// from it.
+TEST_F(WindowRegister, ANumberTypedWrongAndPutRightBringsTheCounterBack) {
+    const struct {
+        const char* what;
+        DocumentKind kind;
+        const char* other;  // typed high for the other customer first ("": none)
+        bool saved;         // the day saved with the wrong number before it is put right
+        const char* right;  // the number put in place of 999
+        qint32 asked;       // the last number the question names; 0: none asked
+        qint32 counter;     // in memory and in _2020_ncv.txt afterwards
+        const char* offers; // what the next numbering proposes; "": nothing left to number
+    } cases[] = {
+        {"invoice put right", DocumentKind::Invoice, "", false, "41", 0, 41, "42"},
+        {"invoice put right after a save", DocumentKind::Invoice, "", true, "41", 999, 999, "1000"},
+        {"invoice, another typed high", DocumentKind::Invoice, "500", false, "41", 500, 500, "501"},
+        {"credit note put right", DocumentKind::CreditNote, "", false, "8", 0, 8, "9"},
+        {"credit note put right after a save", DocumentKind::CreditNote, "", true, "8", 999, 999,
+         "1000"},
+        {"credit note, another typed high", DocumentKind::CreditNote, "500", false, "8", 500, 500,
+         ""},
+    };
+    for (const WindowUnderTest& w : kWindows) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(w.name) + ": " + c.what);
+            const bool invoice = c.kind == DocumentKind::Invoice;
+            const auto correct = [&](const char* code, const char* typed) {
+                const TextTable& entries = invoice ? w.invoices() : w.creditNotes();
+                (invoice ? w.correctInvoice : w.correctCreditNote)(
+                    EntryOfCustomer(entries, QString::fromLatin1(code)) - 1,
+                    QString::fromLatin1(typed));
+            };
+            const auto counter = [invoice] {
+                return invoice ? Numbers().LastInvoiceNumber : Numbers().LastCreditNoteNumber;
+            };
+            savedDay(); // last invoice 40, last credit note 7, on the disk
+            ASSERT_TRUE(w.open());
+            if (*c.other) correct("00300", c.other);
+            correct("00123", "999");
+            ASSERT_EQ(counter(), 999);
+            if (c.saved) {
+                ASSERT_TRUE(SaveDayBook());
+            }
+            DialogScript::clear();
+            if (c.asked) DialogScript::answer(plat::vbOK);
+            correct("00123", c.right);
+            const TextTable& entries = invoice ? w.invoices() : w.creditNotes();
+            EXPECT_EQ(
+                DocumentNumberValue(entries(EntryField::Number, EntryOfCustomer(entries, "00123"))),
+                QString::fromLatin1(c.right).toInt());
+            EXPECT_EQ(AtOrBelowQuestionsAsked(),
+                      c.asked ? QList<qint32>{c.asked} : QList<qint32>{});
+            EXPECT_EQ(counter(), c.counter);
+            ASSERT_TRUE(SaveDayBook());
+            EXPECT_EQ(QString::fromLatin1(disk().value("_2020_ncv.txt"))
+                          .split("\r\n")
+                          .value(invoice ? 4 : 3),
+                      QString::number(c.counter));
+            // The next numbering of the list goes on from the counter.
+            DialogScript::clear();
+            if (*c.offers) {
+                DialogScript::input(QString());
+            } else {
+                DialogScript::answer(plat::vbOK);
+            }
+            (invoice ? w.numberInvoices : w.numberCreditNotes)();
+            ASSERT_FALSE(DialogScript::log().isEmpty());
+            if (*c.offers) {
+                EXPECT_EQ(DialogScript::log().first().defaultText, c.offers);
+            } else {
+                EXPECT_TRUE(
+                    DialogScript::log().first().text.contains("ha già un numero registrato"))
+                    << DialogScript::log().first().text.toStdString();
+            }
+            EXPECT_EQ(DialogScript::pending(), 0);
             w.unload();
         }
     }
