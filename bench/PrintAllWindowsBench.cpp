@@ -1,7 +1,7 @@
 // The two print-all commands as the agent meets them, through their windows
 // on the benchmarks' day, to the recording printer: "Stampa tutti" of the
-// whole-day document window (the day's documents numbered from 1 and saved
-// before) and "Stampa Tutti i CV" of the automatic and of the manual account
+// whole-day document window (the day's documents numbered from 1, saved
+// before or not) and "Stampa Tutti i CV" of the automatic and of the manual account
 // window, first and again.
 
 #include "consignment/Zgemmit.h"
@@ -22,16 +22,20 @@
 
 namespace {
 
+// Arg 0: the numbers saved before the command; 1: given in the window and
+// not saved, so that the command records them.
 void BM_WindowPrintEveryTransportDocument(benchmark::State& state) {
     auto window = std::make_shared<std::unique_ptr<Zsani>>();
-    bench::TimePrintAll(state, false, bench::PrintDay().customers(), [window] {
+    const bool savedBefore = state.range(0) == 0;
+    bench::TimePrintAll(state, false, bench::PrintDay().customers(), [window, savedBefore] {
         *window = std::make_unique<Zsani>();
         Zsani& w = **window;
         w.Check1->setChecked(true);
         w.Check4->setChecked(true);
         CheckNumbering(w.DocumentTable, 1);
         w.FillDocumentList();
-        const bool saved = w.SaveDocumentNumbers();
+        const bool saved = !savedBefore || w.SaveDocumentNumbers();
+        w.MList2->setCurrentRow(0); // as the save leaves it
         return [&w, saved] {
             w.Command1_Click();
             return saved;
@@ -39,7 +43,11 @@ void BM_WindowPrintEveryTransportDocument(benchmark::State& state) {
     });
     window->reset();
 }
-BENCHMARK(BM_WindowPrintEveryTransportDocument)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WindowPrintEveryTransportDocument)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // Command1 with "Stampa Tutti i CV" ticked, OK to its question: done when
 // it says "fatto...".
