@@ -69,6 +69,21 @@ QString TransportDocNumberOfCustomer(const QString& code) {
     return QStringLiteral("0");
 }
 
+std::optional<QString> PrintedTransportDocNumberOfCustomer(const QString& code) {
+    if (CustomerCodeKey(code).isEmpty()) return std::nullopt;
+    const std::optional<qint32> issued =
+        IssuedNumberOfParty(IssuedKind::TransportDoc, code.trimmed(), Day().DayKey);
+    if (!issued || *issued <= 0) return std::nullopt;
+    // Given to another customer's document since (the day renumbered, the
+    // agent agreeing): not this customer's any more.
+    const QString key = CustomerCodeKey(code);
+    for (const TextRow& row : Data().DayBookTable.rows())
+        if (transportNumberOf(row.at(DayField::TransportDocNumber - 1)) == *issued &&
+            CustomerCodeKey(row.at(DayField::CustomerCode - 1)) != key)
+            return std::nullopt;
+    return QStringLiteral("%1").arg(*issued, 3, 10, QLatin1Char('0'));
+}
+
 QString CustomerTransportDocNumber(const QString& shownNumber, const QString& customerCode) {
     const QString shown = shownNumber.trimmed();
     if (transportNumberOf(shown) > 0) return shown;
@@ -166,6 +181,10 @@ bool AssignTransportDocNumber(EntryBoxes& b, const QString& customerCode) {
     const QString own = TransportDocNumberOfCustomer(customerCode);
     if (transportNumberOf(own) != 0) {
         b[box::TransportDocNumber] = own;
+        return true;
+    }
+    if (const std::optional<QString> printed = PrintedTransportDocNumberOfCustomer(customerCode)) {
+        b[box::TransportDocNumber] = *printed;
         return true;
     }
     // A counter that cannot be read never refuses a sale.

@@ -20,6 +20,13 @@
 // none does. One number per customer a day, whatever row comes first.
 QString TransportDocNumberOfCustomer(const QString& code);
 
+// The number of the customer's transport document of the day that went on
+// paper (the register of issued documents) when no row of the day carries
+// it any more: a sale of that customer joins that document again. Nothing
+// when none was printed, or when another customer's rows carry the number
+// now.
+std::optional<QString> PrintedTransportDocNumberOfCustomer(const QString& code);
+
 // The number the transport document of the customer shown in the editor
 // goes under: the shown row's number when it holds one (a sale's), else the
 // number of the customer's sales (the row may be a credit note, whose box
@@ -37,8 +44,10 @@ qint32 HighestTransportDocNumberOfDay();
 // it would pass kHighestTransportDocNumber.
 std::optional<QString> NextTransportDocNumber();
 
-// Box 19 := the customer's transport-document number, or the next one when
-// the customer has none yet; a new number raises the stored last number (in
+// Box 19 := the customer's transport-document number (its rows', else the
+// one its document of the day was printed with,
+// PrintedTransportDocNumberOfCustomer), or the next one when the customer
+// has none yet; a new number raises the stored last number (in
 // memory, see SaveDayBookWithTransportNumbers). While the last number cannot
 // be read, a customer without a number is no reason to refuse the sale: box
 // 19 is left empty, the customer waits for a number

@@ -509,6 +509,49 @@ TEST(CustomerDocumentNumber, ALineJoinsTheNumberOfItsCustomersDocument) {
     EXPECT_EQ(b[InvoiceNumber], "00011");
 }
 
+// A sale of a customer whose transport document of the day is on paper but
+// whose rows all left it (moved to another customer) takes the printed
+// number again, as long as no other customer's rows carry it; otherwise, or
+// without a printed document, the next number.
+TEST(TransportDocNumbers, ASaleJoinsTheDocumentItsCustomerHasOnPaper) {
+    TempAppFolder app;
+    QDir().mkpath(app.file("2026"));
+    Day().DayKey = "20261214";
+    Day().DayFilePath = app.file("2026/20261214.txt");
+    // 00103's document 113 went to paper with 00103's one row, since moved
+    // to 00101 under 114; 00104's 110 too, and 110 is now on 00105's rows.
+    ASSERT_TRUE(
+        ClearDocumentsForPaper({{IssuedKind::TransportDoc, 113, "00103", QByteArray(20, 'x')},
+                                {IssuedKind::TransportDoc, 110, "00104", QByteArray(20, 'y')}}));
+    struct Case {
+        const char* what;
+        const char* code;
+        const char* expected;
+    } cases[] = {
+        {"printed, no row carries it", " 00103 ", "113"},
+        {"printed, another customer's rows carry it now", "00104", "115"},
+        {"never printed", "00106", "115"},
+        {"its rows carry a number", "00101", "114"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dayWithDocNumbers({{"00101", "114"}, {"00105", "110"}});
+        Numbers().LastTransportDocNumber = 114;
+        EntryBoxes b;
+        b[Price] = QStringLiteral("5");
+        ASSERT_TRUE(AssignTransportDocNumber(b, QString::fromLatin1(c.code)));
+        EXPECT_EQ(b[TransportDocNumber], c.expected);
+    }
+    // Through the editor's store of a row moved back to 00103.
+    dayWithDocNumbers({{"00101", "114"}});
+    EntryBoxes b;
+    b[CustomerCode] = QStringLiteral("00103");
+    b[Price] = QStringLiteral("5");
+    b[TransportDocNumber] = QStringLiteral("114");
+    ASSERT_TRUE(NumberModifiedRow(b, 1, true, false));
+    EXPECT_EQ(b[TransportDocNumber], "113");
+}
+
 // The editor's customer-only document ("DSI") goes under the number of the
 // customer's sales, whatever row is shown: a credit note's box holds the
 // invoice it refers to, never a document number.
