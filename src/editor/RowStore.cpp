@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <limits>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -258,21 +257,13 @@ NumberCounter typedInvoiceCounter(const QString& text) {
 }
 
 // The highest number of the counter the day's documents carry: the
-// invoice-number texts of the day book's rows (but the rows `except`) and
+// invoice numbers of the day book's rows (but the rows `except`) and
 // the documents the register holds as issued on the day, on paper even if
 // no row carries their number now. 0 when none.
 qint32 highestCarried(const TextTable& book, NumberCounter counter, const QList<int>& except = {}) {
-    std::vector<bool> left(size_t(book.rowCount()) + 1, false);
-    for (int r : except)
-        if (r >= 1 && r <= book.rowCount()) left[size_t(r)] = true;
-    qint32 highest = 0;
-    for (int r = 1; r <= book.rowCount(); ++r) {
-        const QString& text = book.at(DayField::InvoiceNumber, r);
-        if (left[size_t(r)] || typedInvoiceCounter(text) != counter) continue;
-        highest = std::max(highest, DocumentNumberValue(text).value_or(0));
-    }
-    const IssuedKind kind =
-        counter == NumberCounter::CreditNote ? IssuedKind::CreditNote : IssuedKind::Invoice;
+    const bool creditNotes = counter == NumberCounter::CreditNote;
+    qint32 highest = HighestInvoiceNumberOfRows(book, creditNotes, except);
+    const IssuedKind kind = creditNotes ? IssuedKind::CreditNote : IssuedKind::Invoice;
     for (const IssuedDocument& d : IssuedDocumentsOfDay(Day().DayKey))
         if (d.kind == kind) highest = std::max(highest, d.number);
     return highest;

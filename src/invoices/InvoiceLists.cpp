@@ -138,17 +138,26 @@ QString NormalisedCreditNoteNumber(const QString& typed) {
     return QStringLiteral("NA") + plat::Format(leadingNumber(t), QStringLiteral("000"));
 }
 
-void WriteBackDocumentEntry(TextTable& dayBook, const TextTable& entries, int row,
-                            DocumentKind kind, bool withReference) {
+QList<int> DocumentEntryRows(const TextTable& dayBook, const TextTable& entries, int row,
+                             DocumentKind kind) {
+    QList<int> rows;
     const QString key = CustomerCodeKey(entries(EntryField::Code, row));
-    const QString& reference = entries(EntryField::Reference, row);
-    const QString& number = entries(EntryField::Number, row);
-    if (key.isEmpty()) return;
+    if (key.isEmpty()) return rows;
     for (int r = 1; r <= dayBook.rowCount(); ++r) {
         if (CustomerCodeKey(dayBook.at(DayField::CustomerCode, r)) != key) continue;
         double price = 0;
         if (!priceOf(dayBook, r, &price)) continue;
         if (kind == DocumentKind::Invoice ? price <= 0 : price >= 0) continue;
+        rows.append(r);
+    }
+    return rows;
+}
+
+void WriteBackDocumentEntry(TextTable& dayBook, const TextTable& entries, int row,
+                            DocumentKind kind, bool withReference) {
+    const QString& reference = entries(EntryField::Reference, row);
+    const QString& number = entries(EntryField::Number, row);
+    for (int r : DocumentEntryRows(dayBook, entries, row, kind)) {
         if (withReference && kind == DocumentKind::CreditNote)
             dayBook(DayField::AccountTransportRef, r) = reference;
         dayBook(DayField::InvoiceNumber, r) = number;

@@ -75,6 +75,12 @@ QString NormalisedInvoiceNumber(const QString& typed);
 // "NA012".
 QString NormalisedCreditNoteNumber(const QString& typed);
 
+// The day-book rows of entry `row`'s document, which WriteBackDocumentEntry
+// writes: its customer's (same CustomerCodeKey) with a price above zero
+// (invoice) or below zero (credit note).
+QList<int> DocumentEntryRows(const TextTable& dayBook, const TextTable& entries, int row,
+                             DocumentKind kind);
+
 // Writes one entry (row `row`) into its customer's day-book rows (same
 // CustomerCodeKey): for an invoice, field 21 of the rows whose price is above
 // zero; for a credit note, field 21 (and, with `withReference`, field 13) of

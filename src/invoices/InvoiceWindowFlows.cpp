@@ -142,44 +142,23 @@ QString DocumentNotListedText(DocumentKind kind, const QString& code) {
 namespace {
 
 // The highest invoice (first) and credit-note (second) numbers the day
-// holds: the marks of the day book's rows and the documents issued
-// (IssuedDocumentNumbers).
-using DayHighest = std::array<std::optional<qint32>, 2>;
-DayHighest highestNumbersOfDay(const TextTable& dayBook) {
-    DayHighest highest;
-    auto seen = [&](DocumentKind kind, const QString& number) {
-        const std::optional<qint32> v = DocumentNumberValue(number);
-        auto& h = highest[kind == DocumentKind::Invoice ? 0 : 1];
-        if (v && (!h || *v > *h)) h = v;
-    };
-    for (int r = 1; r <= dayBook.rowCount(); ++r) {
-        const QString& number = dayBook.at(DayField::InvoiceNumber, r);
-        if (number.trimmed().isEmpty()) continue;
-        seen(RowBelongsTo(dayBook, r, DocumentKind::CreditNote) ? DocumentKind::CreditNote
-                                                                : DocumentKind::Invoice,
-             number);
-    }
+// holds: the marks of the day book's rows (but the rows `except`) and the
+// documents issued (IssuedDocumentNumbers), on paper even if no row carries
+// their number now.
+using DayHighest = std::array<qint32, 2>;
+DayHighest highestNumbersOfDay(const TextTable& dayBook, const QList<int>& except = {}) {
+    DayHighest highest = {HighestInvoiceNumberOfRows(dayBook, false, except),
+                          HighestInvoiceNumberOfRows(dayBook, true, except)};
     const QHash<QString, QString> issued = IssuedDocumentNumbers();
-    for (auto it = issued.cbegin(); it != issued.cend(); ++it)
-        seen(it.key().startsWith(QStringLiteral("FAT")) ? DocumentKind::Invoice
-                                                        : DocumentKind::CreditNote,
-             it.value());
+    for (auto it = issued.cbegin(); it != issued.cend(); ++it) {
+        qint32& h = highest[it.key().startsWith(QStringLiteral("FAT")) ? 0 : 1];
+        h = std::max(h, DocumentNumberValue(it.value()).value_or(0));
+    }
     return highest;
 }
 
 qint32 highestOfKind(const DayHighest& highest, DocumentKind kind) {
-    return highest[kind == DocumentKind::Invoice ? 0 : 1].value_or(0);
-}
-
-// The highest number of the kind the day holds but for entry `row`'s
-// document: its rows as if they carried no number.
-qint32 highestWithoutEntry(const TextTable& dayBook, const TextTable& entries, int row,
-                           DocumentKind kind) {
-    TextTable without = dayBook;
-    TextTable unnumbered = entries;
-    unnumbered(EntryField::Number, row).clear();
-    WriteBackDocumentEntry(without, unnumbered, row, kind, false);
-    return highestOfKind(highestNumbersOfDay(without), kind);
+    return highest[kind == DocumentKind::Invoice ? 0 : 1];
 }
 
 } // namespace
@@ -223,8 +202,11 @@ EntryCorrection CorrectDocumentEntry(TextTable& dayBook, TextTable& entries, int
         // it: a number typed wrong for this document does not count against
         // its correction.
         if (*value > 0 &&
-            !ConfirmTypedDocumentNumber(counterFor(kind), *value,
-                                        highestWithoutEntry(dayBook, entries, row, kind)))
+            !ConfirmTypedDocumentNumber(
+                counterFor(kind), *value,
+                highestOfKind(
+                    highestNumbersOfDay(dayBook, DocumentEntryRows(dayBook, entries, row, kind)),
+                    kind)))
             return EntryCorrection::Refused;
         TextTable after = entries;
         after(EntryField::Number, row) = normalised;
@@ -350,12 +332,12 @@ QStringList SettleLastNumbersWithDay(const TextTable& dayBook) {
     const DayHighest highest = highestNumbersOfDay(dayBook);
     QStringList done;
     for (DocumentKind kind : {DocumentKind::Invoice, DocumentKind::CreditNote}) {
-        const auto& h = highest[kind == DocumentKind::Invoice ? 0 : 1];
+        const qint32 h = highestOfKind(highest, kind);
         const qint32 stored = LastNumberOf(counterFor(kind));
-        if (h && RaiseLastNumberInMemory(counterFor(kind), *h))
+        if (h > 0 && RaiseLastNumberInMemory(counterFor(kind), h))
             done << QStringLiteral("L'ultimo numero di ") + CounterNoun(counterFor(kind)) +
                         QStringLiteral(" passa da ") + QString::number(stored) +
-                        QStringLiteral(" a ") + QString::number(*h) +
+                        QStringLiteral(" a ") + QString::number(h) +
                         QStringLiteral(", il numero più alto già dato in questo giorno.");
     }
     return done;

@@ -601,3 +601,38 @@ TEST_F(DayBookTest, CopyDayBookToWorkCopiesWithinTheCounts) {
     ASSERT_EQ(Data().WorkTable.fieldCount(), 5);
     EXPECT_EQ(Data().WorkTable.row(1), saleRow(1).mid(0, 5));
 }
+
+namespace {
+
+// The invoice and credit-note numbers the rows carry: a row is a credit
+// note's by its price below zero, whatever its number text says; rows left
+// out and numbers that are no number count for nothing.
+TEST(HighestInvoiceNumber, OfTheRowsOfEachKind) {
+    TextTable book(DayField::Count, 0);
+    const auto row = [&book](const char* price, const char* number) {
+        QStringList r(DayField::Count);
+        r[DayField::Price - 1] = QString::fromLatin1(price);
+        r[DayField::InvoiceNumber - 1] = QString::fromLatin1(number);
+        book.appendRow(r);
+    };
+    row("5,00", "00012");   // 1
+    row(" -2,00", "NA007"); // 2
+    row("3,00", "00999");   // 3
+    row("-1,00", "NA003");  // 4
+    row("4,00", "");        // 5
+    row("4,00", "abc");     // 6
+    struct Case {
+        bool creditNotes;
+        QList<int> except;
+        qint32 highest;
+    } cases[] = {
+        {false, {}, 999}, {false, {3}, 12}, {false, {1, 3}, 0},
+        {true, {}, 7},    {true, {2}, 3},   {true, {2, 4}, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HighestInvoiceNumberOfRows(book, c.creditNotes, c.except), c.highest)
+            << c.creditNotes << " " << c.except.size();
+    EXPECT_EQ(HighestInvoiceNumberOfRows(TextTable(DayField::Count, 0), false), 0);
+}
+
+} // namespace
