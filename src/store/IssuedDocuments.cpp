@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "store/DayBook.h"
+#include "store/NumberOwners.h"
 #include "store/RecordFields.h"
 
 #include <QCryptographicHash>
@@ -122,9 +123,7 @@ QByteArray rowHash(const TextRow& row) {
 }
 
 QString dayText(const QString& dayKey) {
-    if (dayKey.size() != 8) return dayKey;
-    return dayKey.mid(6, 2) + QLatin1Char('/') + dayKey.mid(4, 2) + QLatin1Char('/') +
-           dayKey.left(4);
+    return IssuedDayText(dayKey);
 }
 
 // Reads the register of the open day's year, once per file. False (said)
@@ -220,6 +219,23 @@ QByteArray DocumentFingerprint(const QStringList& heading, const QStringList& ro
     return h.result();
 }
 
+QString IssuedKindNoun(IssuedKind kind) {
+    return kindNoun(kind);
+}
+
+QString IssuedDayText(const QString& dayKey) {
+    if (dayKey.size() != 8) return dayKey;
+    return dayKey.mid(6, 2) + QLatin1Char('/') + dayKey.mid(4, 2) + QLatin1Char('/') +
+           dayKey.left(4);
+}
+
+std::optional<IssuedRecord> IssuedRecordOf(IssuedKind kind, qint32 number) {
+    if (number <= 0 || !ensureLoaded()) return std::nullopt;
+    const auto it = reg().entries.constFind(entryKey(kind, number));
+    if (it == reg().entries.constEnd()) return std::nullopt;
+    return IssuedRecord{it->party, it->dayKey};
+}
+
 QString IssuedDocumentsFilePath() {
     // Beside the day file: the year folder, whatever made the day's path.
     const QString folder = FolderOfPath(Day().DayFilePath);
@@ -294,6 +310,14 @@ bool ClearDocumentsForPaper(const QList<IssuedDocument>& documents, bool save) {
     if (std::none_of(documents.begin(), documents.end(),
                      [](const IssuedDocument& d) { return d.number > 0; }))
         return true;
+    // A number on another customer's document, in the day or on paper, is
+    // refused whatever door the print came through. (A manual consignment
+    // account may gather several suppliers under its number.)
+    QList<NumberClaim> claims;
+    for (const IssuedDocument& d : documents)
+        if (d.kind != IssuedKind::ConsignmentAccount)
+            claims.append({d.kind, d.number, d.party, {}});
+    if (!RefuseNumbersOfOtherParties(claims, claims)) return false;
     if (!ensureLoaded()) return false;
     QList<int> changed;
     const QStringList named = conflicts(documents, &changed);

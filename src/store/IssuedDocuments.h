@@ -92,6 +92,20 @@ std::optional<QStringList> IssuedDocumentsLinesToWrite();
 bool IssuedDocumentsToWrite();
 void MarkIssuedDocumentsWritten();
 
+// What one document of the kind is called in messages ("fattura", "DDT"...).
+QString IssuedKindNoun(IssuedKind kind);
+// A day key ("20261212") as messages show it ("12/12/2026").
+QString IssuedDayText(const QString& dayKey);
+
+// What the register holds under a kind and number: the party it was printed
+// for and the day. Nothing when the number is not in the register (or the
+// register cannot be read, said).
+struct IssuedRecord {
+    QString party;
+    QString dayKey;
+};
+std::optional<IssuedRecord> IssuedRecordOf(IssuedKind kind, qint32 number);
+
 // How a document is named in messages: "DDT 020 (ROSSI)".
 QString IssuedDocumentName(IssuedKind kind, qint32 number, const QString& party);
 

@@ -1,0 +1,174 @@
+#include "store/NumberOwners.h"
+
+#include "core/Globals.h"
+#include "core/Numbering.h"
+#include "platform/Dialogs.h"
+#include "store/RecordFields.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace {
+
+// A party as the check compares it: blanks around and letter case do not
+// make another customer or supplier.
+QString partyKey(const QString& party) {
+    return party.simplified().toUpper();
+}
+
+QString numberKey(IssuedKind kind, qint32 number) {
+    return QString::number(int(kind)) + QLatin1Char(';') + QString::number(number);
+}
+
+QString claimName(const NumberClaim& c) {
+    const QString party = c.party.trimmed();
+    const QString name = c.partyName.trimmed();
+    if (name.isEmpty() || partyKey(name) == partyKey(party)) return party;
+    return name + QStringLiteral(" (") + party + QLatin1Char(')');
+}
+
+// How messages name the party of a row's document: the customer's name and
+// code, or the supplier.
+QString rowPartyName(IssuedKind kind, const TextRow& row) {
+    if (kind == IssuedKind::ConsignmentAccount) return row.value(DayField::Supplier - 1).trimmed();
+    const QString code = row.value(DayField::CustomerCode - 1).trimmed();
+    const QString name = row.value(DayField::CustomerName - 1).trimmed();
+    if (code.isEmpty()) return name;
+    if (name.isEmpty()) return code;
+    return name + QStringLiteral(" (") + code + QLatin1Char(')');
+}
+
+QString documentName(IssuedKind kind, qint32 number) {
+    return IssuedKindNoun(kind) + QLatin1Char(' ') + QString::number(number);
+}
+
+} // namespace
+
+QString RowPartyOf(IssuedKind kind, const TextRow& row) {
+    if (kind == IssuedKind::ConsignmentAccount) return row.value(DayField::Supplier - 1).trimmed();
+    const QString code = row.value(DayField::CustomerCode - 1).trimmed();
+    return code.isEmpty() ? row.value(DayField::CustomerName - 1).trimmed() : code;
+}
+
+qint32 RowNumberOf(IssuedKind kind, const TextRow& row) {
+    int field = DayField::InvoiceNumber;
+    if (kind == IssuedKind::ConsignmentAccount) field = DayField::AccountNumber;
+    if (kind == IssuedKind::TransportDoc) field = DayField::TransportDocNumber;
+    if (row.size() < field) return 0;
+    const FieldView v = row.view(field - 1);
+    if (v.isEmpty()) return 0;
+    const QString text = v.toString().trimmed();
+    if (kind == IssuedKind::Invoice || kind == IssuedKind::CreditNote) {
+        const bool note = text.startsWith(QStringLiteral("NA"), Qt::CaseInsensitive);
+        if (note != (kind == IssuedKind::CreditNote)) return 0;
+    }
+    const qint32 n = DocumentNumberValue(text).value_or(0);
+    // 9,999 marks an account not numbered yet.
+    if (kind == IssuedKind::ConsignmentAccount && n >= 9999) return 0;
+    return n;
+}
+
+QStringList NumbersOfOtherParties(const QList<NumberClaim>& claims, const QList<NumberClaim>& plan,
+                                  const TextTable* book) {
+    QStringList named;
+    // The parties the command numbers, by kind: their rows' numbers now are
+    // what the command replaces.
+    QSet<QString> planned;
+    QHash<QString, const NumberClaim*> planByNumber;
+    for (const QList<NumberClaim>* list : {&claims, &plan})
+        for (const NumberClaim& c : *list) {
+            planned.insert(QString::number(int(c.kind)) + QLatin1Char(';') + partyKey(c.party));
+            if (c.number > 0) planByNumber.insert(numberKey(c.kind, c.number), &c);
+        }
+    QHash<QString, QList<int>> wanted; // by kind and number: the claims asking it
+    QSet<int> kinds;
+    for (int i = 0; i < claims.size(); ++i) {
+        if (claims[i].number <= 0) continue;
+        wanted[numberKey(claims[i].kind, claims[i].number)].append(i);
+        kinds.insert(int(claims[i].kind));
+    }
+    if (wanted.isEmpty()) return named;
+    QList<QString> clash(claims.size());
+
+    // Two parties of the command under one number.
+    for (const QList<NumberClaim>* list : {&claims, &plan})
+        for (const NumberClaim& other : *list) {
+            if (other.number <= 0) continue;
+            const auto w = wanted.constFind(numberKey(other.kind, other.number));
+            if (w == wanted.constEnd()) continue;
+            for (int i : *w)
+                if (clash[i].isEmpty() && partyKey(claims[i].party) != partyKey(other.party))
+                    clash[i] = QStringLiteral("è dato anche a ") + claimName(other);
+        }
+
+    // The day: every row of a party the command does not number.
+    const TextTable& t = book ? *book : Data().DayBookTable;
+    for (const TextRow& row : t.rows()) {
+        for (int k : std::as_const(kinds)) {
+            const IssuedKind kind = IssuedKind(k);
+            const qint32 n = RowNumberOf(kind, row);
+            if (n <= 0) continue;
+            const auto w = wanted.constFind(numberKey(kind, n));
+            if (w == wanted.constEnd()) continue;
+            const QString party = RowPartyOf(kind, row);
+            if (planned.contains(QString::number(k) + QLatin1Char(';') + partyKey(party))) continue;
+            for (int i : *w)
+                if (clash[i].isEmpty() && partyKey(claims[i].party) != partyKey(party))
+                    clash[i] = QStringLiteral("è già di ") + rowPartyName(kind, row) +
+                               QStringLiteral(", nel giorno");
+        }
+    }
+
+    // The register: a number on another party's paper stays that paper's.
+    for (int i = 0; i < claims.size(); ++i) {
+        const NumberClaim& c = claims[i];
+        if (c.number <= 0 || !clash[i].isEmpty()) continue;
+        const std::optional<IssuedRecord> rec = IssuedRecordOf(c.kind, c.number);
+        if (!rec || partyKey(rec->party) == partyKey(c.party)) continue;
+        QString who = rec->party.trimmed();
+        for (const TextRow& row : t.rows())
+            if (partyKey(RowPartyOf(c.kind, row)) == partyKey(rec->party)) {
+                who = rowPartyName(c.kind, row);
+                break;
+            }
+        clash[i] = QStringLiteral("è stato stampato il ") + IssuedDayText(rec->dayKey) +
+                   QStringLiteral(" per ") + who;
+    }
+
+    QSet<QString> told;
+    for (int i = 0; i < claims.size(); ++i) {
+        if (clash[i].isEmpty()) continue;
+        NumberClaim c = claims[i];
+        if (c.partyName.trimmed().isEmpty())
+            for (const TextRow& row : t.rows())
+                if (partyKey(RowPartyOf(c.kind, row)) == partyKey(c.party)) {
+                    c.partyName = c.kind == IssuedKind::ConsignmentAccount
+                                      ? c.party
+                                      : row.value(DayField::CustomerName - 1).trimmed();
+                    break;
+                }
+        const QString text = documentName(c.kind, c.number) + QStringLiteral(" per ") +
+                             claimName(c) + QStringLiteral(": ") + clash[i];
+        if (told.contains(text)) continue;
+        told.insert(text);
+        named << text;
+    }
+    return named;
+}
+
+bool RefuseNumbersOfOtherParties(const QList<NumberClaim>& claims, const QList<NumberClaim>& plan,
+                                 const TextTable* book) {
+    const QStringList named = NumbersOfOtherParties(claims, plan, book);
+    if (named.isEmpty()) return true;
+    const bool accounts = std::all_of(claims.begin(), claims.end(), [](const NumberClaim& c) {
+        return c.kind == IssuedKind::ConsignmentAccount;
+    });
+    plat::MsgBox((accounts ? QStringLiteral("Un numero di conto vendita non può essere dato a due "
+                                            "fornitori:")
+                           : QStringLiteral("Un numero di documento non può essere dato a due "
+                                            "clienti:")) +
+                     Vals().NewLine + named.join(Vals().NewLine) + Vals().NewLine +
+                     QStringLiteral("Il numero non è stato cambiato."),
+                 plat::vbOKOnly + plat::vbExclamation);
+    return false;
+}

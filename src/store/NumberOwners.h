@@ -1,0 +1,48 @@
+#pragma once
+// One number, one party: the check every door that gives or prints a
+// numbered document goes through, over the whole open day and the register
+// of issued documents, never over one window's list.
+//
+// A consignment account belongs to a supplier; a transport document, an
+// invoice and a credit note to a customer (by code, or by name where a sale
+// has no code). A number that another party's rows of the day carry, or
+// that the register holds as printed for another party, is refused before
+// any question, naming both documents.
+
+#include "core/TextTable.h"
+#include "store/IssuedDocuments.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A number a door is about to give (or print) for a party.
+struct NumberClaim {
+    IssuedKind kind = IssuedKind::Invoice;
+    qint32 number = 0; // 0 or less: no number, nothing to check
+    QString party;     // supplier for an account, customer code (else name)
+    QString partyName; // how messages name the party; empty: the party
+};
+
+// The party a day-book row's document of `kind` belongs to.
+QString RowPartyOf(IssuedKind kind, const TextRow& row);
+// The number a day-book row carries for `kind`: 0 when none (an account
+// not numbered yet, "9999", an invoice field holding a credit note...).
+qint32 RowNumberOf(IssuedKind kind, const TextRow& row);
+
+// Each claim whose number another party carries, as one text naming both:
+// "DDT 112 per Gino (00101): è già di Ristorante Il Faro (00102), nel giorno".
+// `plan` is every number the command gives (claims included): a party in it
+// is judged by the plan, not by what its rows carry now, so numbers swapped
+// or moved in one command are not taken for a clash. Two claims of the
+// plan under one number for two parties clash too. `book` is the open day's
+// book unless named.
+QStringList NumbersOfOtherParties(const QList<NumberClaim>& claims,
+                                  const QList<NumberClaim>& plan = {},
+                                  const TextTable* book = nullptr);
+
+// NumbersOfOtherParties, told: one message naming every clash, and false;
+// true (nothing shown) when no number is another party's.
+bool RefuseNumbersOfOtherParties(const QList<NumberClaim>& claims,
+                                 const QList<NumberClaim>& plan = {},
+                                 const TextTable* book = nullptr);
