@@ -317,8 +317,7 @@ bool ClearDocumentsForPaper(const QList<IssuedDocument>& documents, bool save) {
     for (const IssuedDocument& d : documents)
         if (d.kind != IssuedKind::ConsignmentAccount)
             claims.append({d.kind, d.number, d.party, {}});
-    if (!RefuseNumbersOfOtherParties(claims, claims)) return false;
-    if (!ensureLoaded()) return false;
+    if (!ensureLoaded() || !RefuseNumbersOfOtherParties(claims, claims)) return false;
     QList<int> changed;
     const QStringList named = conflicts(documents, &changed);
     if (!ConfirmPrintedNumbersChange(

@@ -157,8 +157,6 @@ TEST_F(IssuedDocumentsTest, OtherContentsUnderAnIssuedNumberAsksFirst) {
     } cases[] = {
         {"a corrected price", [] { Data().DayBookTable(DayField::Price, 2) = "15"; }, 41,
          "fattura 41 (00123): stampato il 13/12/2024 con righe diverse"},
-        {"another customer under the number", [] {}, 42,
-         "fattura 42 (00123): il numero è stato stampato il 13/12/2024 per 00200"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -180,6 +178,19 @@ TEST_F(IssuedDocumentsTest, OtherContentsUnderAnIssuedNumberAsksFirst) {
         EXPECT_FALSE(ClearDocumentsForPaper({doc}));
         Data().DayBookTable = before;
     }
+    // Another customer's number is refused before any question, naming
+    // both, and the register stays as it was whatever the answer.
+    DialogScript::clear();
+    DialogScript::answer(plat::vbOK);
+    EXPECT_FALSE(ClearDocumentsForPaper({invoice(42)}));
+    ASSERT_EQ(DialogScript::log().size(), 1);
+    EXPECT_EQ(DialogScript::log()[0].buttons & 0xF, int(plat::vbOKOnly));
+    EXPECT_TRUE(DialogScript::messages()[0].contains(
+        "fattura 42 per Trattoria al Porto (00123): è stato stampato il 13/12/2024 per "
+        "Trattoria al Porto (00200)"))
+        << DialogScript::messages()[0].toStdString();
+    EXPECT_EQ(registerFile(), issued);
+    EXPECT_FALSE(DocumentsMatchRegister({invoice(42)}));
     // OK: the number now names the corrected document, asked no more.
     Data().DayBookTable(DayField::Price, 2) = "15";
     DialogScript::clear();

@@ -1,0 +1,149 @@
+#include "TestSupport.h"
+
+#include "core/Globals.h"
+#include "platform/Dialogs.h"
+#include "store/DayBook.h"
+#include "store/IssuedDocuments.h"
+#include "store/NumberOwners.h"
+#include "store/RecordFields.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+using plat::DialogScript;
+
+namespace {
+
+struct Sale {
+    const char* supplier;
+    const char* name;
+    const char* code;
+    const char* account;
+    const char* ddt;
+    const char* invoice;
+};
+
+TextTable dayOf(const QList<Sale>& sales) {
+    TextTable t(DayField::Count, 0);
+    int n = 0;
+    for (const Sale& s : sales) {
+        QStringList row(DayField::Count);
+        row[DayField::RowNumber - 1] = QString::number(++n).rightJustified(4, QLatin1Char('0'));
+        row[DayField::Supplier - 1] = QString::fromUtf8(s.supplier);
+        row[DayField::CustomerName - 1] = QString::fromUtf8(s.name);
+        row[DayField::CustomerCode - 1] = QString::fromUtf8(s.code);
+        row[DayField::Species - 1] = QStringLiteral("ORATA");
+        row[DayField::Weight - 1] = QStringLiteral("2");
+        row[DayField::Price - 1] = QStringLiteral("9");
+        row[DayField::AccountNumber - 1] = QString::fromUtf8(s.account);
+        row[DayField::TransportDocNumber - 1] = QString::fromUtf8(s.ddt);
+        row[DayField::InvoiceNumber - 1] = QString::fromUtf8(s.invoice);
+        t.appendRow(row);
+    }
+    return t;
+}
+
+class NumberOwnersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Day().DayKey = "20261212";
+        Day().YearFolder = dir.file("2026");
+        Day().DayFilePath = dir.file("2026/20261212.txt");
+        QDir().mkpath(Day().YearFolder);
+        Paths().LastNumbersFilePath = dir.file("_2020_ncv.txt");
+        ForgetIssuedDocumentsRegister();
+        Data().DayBookTable = dayOf({
+            {"Fratelli Rossi", "Gino", "00101", "72", "111 (ddt)", "00010"},
+            {"Pesca Adriatica", "Ristorante Il Faro", "00102", "57", "112", "00011"},
+            {"Pesca Adriatica", "Ristorante Il Faro", "00102", "57", "112", "NA003"},
+            {"Lagunare", "Gino", "00101", "9999", "111 (ddt)", "00010"},
+        });
+        DayBookRowCount() = 4;
+    }
+    TempAppFolder dir;
+};
+
+} // namespace
+
+// Every kind of number: what the day's other parties carry is refused, what
+// the party itself carries or nobody carries is not; a credit note and an
+// invoice of one number are two documents; 9999 is no account's number.
+TEST_F(NumberOwnersTest, ANumberOfAnotherPartyOfTheDayIsNamedWithBoth) {
+    struct Case {
+        IssuedKind kind;
+        qint32 number;
+        const char* party;
+        const char* named; // empty: free for the party
+    } cases[] = {
+        {IssuedKind::TransportDoc, 112, "00101", "DDT 112 per Gino (00101): è già di Ristorante Il Faro (00102)"},
+        {IssuedKind::TransportDoc, 111, "00101", ""},
+        {IssuedKind::TransportDoc, 113, "00101", ""},
+        {IssuedKind::TransportDoc, 111, " 00102 ", "è già di Gino (00101)"},
+        {IssuedKind::Invoice, 11, "00101", "è già di Ristorante Il Faro (00102)"},
+        {IssuedKind::Invoice, 10, "00101", ""},
+        {IssuedKind::Invoice, 3, "00101", ""},
+        {IssuedKind::CreditNote, 3, "00101", "è già di Ristorante Il Faro (00102)"},
+        {IssuedKind::CreditNote, 10, "00102", ""},
+        {IssuedKind::ConsignmentAccount, 57, "Fratelli Rossi", "è già di Pesca Adriatica"},
+        {IssuedKind::ConsignmentAccount, 72, "fratelli rossi", ""},
+        {IssuedKind::ConsignmentAccount, 9999, "Fratelli Rossi", ""},
+        {IssuedKind::ConsignmentAccount, 72, "Lagunare", "è già di Fratelli Rossi"},
+    };
+    for (const Case& c : cases) {
+        const QStringList named =
+            NumbersOfOtherParties({{c.kind, c.number, QString::fromUtf8(c.party), {}}});
+        if (!*c.named) {
+            EXPECT_TRUE(named.isEmpty()) << c.number << " " << c.party << ": "
+                                         << named.join('|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(named.size(), 1) << c.number << " " << c.party;
+        EXPECT_TRUE(named[0].contains(QString::fromUtf8(c.named))) << named[0].toStdString();
+    }
+}
+
+// A command that gives numbers to several parties is judged by its plan:
+// two customers swapping numbers clash with nobody, two of the plan under
+// one number clash with each other.
+TEST_F(NumberOwnersTest, PartiesTheCommandRenumbersAreJudgedByThePlan) {
+    const NumberClaim gino{IssuedKind::TransportDoc, 112, "00101", "Gino"};
+    const NumberClaim faroAway{IssuedKind::TransportDoc, 111, "00102", "Ristorante Il Faro"};
+    EXPECT_TRUE(NumbersOfOtherParties({gino}, {gino, faroAway}).isEmpty());
+    const NumberClaim faroSame{IssuedKind::TransportDoc, 112, "00102", "Ristorante Il Faro"};
+    const QStringList named = NumbersOfOtherParties({gino}, {gino, faroSame});
+    ASSERT_EQ(named.size(), 1);
+    EXPECT_TRUE(named[0].contains("è dato anche a Ristorante Il Faro (00102)"));
+}
+
+// A number on another party's paper stays that paper's, even when the day
+// no longer carries it; the refusal names both and asks nothing more.
+TEST_F(NumberOwnersTest, ANumberPrintedForAnotherPartyIsRefusedOnceNamingBoth) {
+    ASSERT_TRUE(SaveDayBook());
+    const QList<IssuedDocument> printed = {
+        {IssuedKind::Invoice, 40, QStringLiteral("00102"), QByteArray(20, 'a')}};
+    DialogScript::clear();
+    ASSERT_TRUE(ClearDocumentsForPaper(printed));
+    ASSERT_TRUE(DialogScript::log().isEmpty());
+
+    DialogScript::answer(plat::vbOK);
+    EXPECT_FALSE(RefuseNumbersOfOtherParties({{IssuedKind::Invoice, 40, "00101", "Gino"}}));
+    ASSERT_EQ(DialogScript::log().size(), 1);
+    const QString text = DialogScript::log()[0].text;
+    EXPECT_TRUE(text.startsWith("Un numero di documento non può essere dato a due clienti:"));
+    EXPECT_TRUE(text.contains("fattura 40 per Gino (00101): è stato stampato il 12/12/2026 per "
+                              "Ristorante Il Faro (00102)"))
+        << text.toStdString();
+
+    // Whatever door prints it, the register's own check refuses it before
+    // its question, and takes nothing.
+    const QByteArray before = dir.read("2026/_Documenti_emessi.txt");
+    DialogScript::clear();
+    DialogScript::answer(plat::vbOK);
+    EXPECT_FALSE(ClearDocumentsForPaper(
+        {{IssuedKind::Invoice, 40, QStringLiteral("00101"), QByteArray(20, 'b')}}));
+    ASSERT_EQ(DialogScript::log().size(), 1);
+    EXPECT_TRUE(DialogScript::log()[0].text.contains("due clienti"));
+    EXPECT_EQ(dir.read("2026/_Documenti_emessi.txt"), before);
+    EXPECT_TRUE(RefuseNumbersOfOtherParties({{IssuedKind::Invoice, 40, "00102", {}}}));
+}
