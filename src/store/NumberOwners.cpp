@@ -39,7 +39,23 @@ QString rowPartyName(IssuedKind kind, const TextRow& row) {
 }
 
 QString documentName(IssuedKind kind, qint32 number) {
-    return IssuedKindNoun(kind) + QLatin1Char(' ') + QString::number(number);
+    // As the documents print them: a transport document's number has three digits.
+    const QString shown = kind == IssuedKind::TransportDoc
+                              ? QString::number(number).rightJustified(3, QLatin1Char('0'))
+                              : QString::number(number);
+    return IssuedKindNoun(kind) + QLatin1Char(' ') + shown;
+}
+
+// The claim named as messages name a party: a claim that gives no name takes
+// the one the party's rows of the day carry.
+QString claimNamed(NumberClaim c, const TextTable& book) {
+    if (c.partyName.trimmed().isEmpty() && c.kind != IssuedKind::ConsignmentAccount)
+        for (const TextRow& row : book.rows())
+            if (partyKey(RowPartyOf(c.kind, row)) == partyKey(c.party)) {
+                c.partyName = row.value(DayField::CustomerName - 1).trimmed();
+                break;
+            }
+    return claimName(c);
 }
 
 } // namespace
@@ -90,6 +106,8 @@ QStringList NumbersOfOtherParties(const QList<NumberClaim>& claims, const QList<
     if (wanted.isEmpty()) return named;
     QList<QString> clash(claims.size());
 
+    const TextTable& t = book ? *book : Data().DayBookTable;
+
     // Two parties of the command under one number.
     for (const QList<NumberClaim>* list : {&claims, &plan})
         for (const NumberClaim& other : *list) {
@@ -98,11 +116,10 @@ QStringList NumbersOfOtherParties(const QList<NumberClaim>& claims, const QList<
             if (w == wanted.constEnd()) continue;
             for (int i : *w)
                 if (clash[i].isEmpty() && partyKey(claims[i].party) != partyKey(other.party))
-                    clash[i] = QStringLiteral("è dato anche a ") + claimName(other);
+                    clash[i] = QStringLiteral("è dato anche a ") + claimNamed(other, t);
         }
 
     // The day: every row of a party the command does not number.
-    const TextTable& t = book ? *book : Data().DayBookTable;
     for (const TextRow& row : t.rows()) {
         for (int k : std::as_const(kinds)) {
             const IssuedKind kind = IssuedKind(k);
@@ -138,17 +155,9 @@ QStringList NumbersOfOtherParties(const QList<NumberClaim>& claims, const QList<
     QSet<QString> told;
     for (int i = 0; i < claims.size(); ++i) {
         if (clash[i].isEmpty()) continue;
-        NumberClaim c = claims[i];
-        if (c.partyName.trimmed().isEmpty())
-            for (const TextRow& row : t.rows())
-                if (partyKey(RowPartyOf(c.kind, row)) == partyKey(c.party)) {
-                    c.partyName = c.kind == IssuedKind::ConsignmentAccount
-                                      ? c.party
-                                      : row.value(DayField::CustomerName - 1).trimmed();
-                    break;
-                }
+        const NumberClaim& c = claims[i];
         const QString text = documentName(c.kind, c.number) + QStringLiteral(" per ") +
-                             claimName(c) + QStringLiteral(": ") + clash[i];
+                             claimNamed(c, t) + QStringLiteral(": ") + clash[i];
         if (told.contains(text)) continue;
         told.insert(text);
         named << text;
