@@ -165,7 +165,7 @@ void BM_Draw30LineDocument(benchmark::State& state) {
     in.doc = &doc;
     in.numberBox = QStringLiteral("012 (ds)");
     const DocLayout layout = DocLayout(state.range(0));
-    ComposePaperTexts(in, layout);
+    ComposePaperTexts(in);
     for (auto _ : state) {
         PrintTransportDocument(layout, in);
         state.PauseTiming();

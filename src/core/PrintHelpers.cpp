@@ -123,15 +123,13 @@ bool DrawBoxAt(double x, double y, double w, double h, qint32 colour, double lin
     return p.Box(x, y, x + w, y + h);
 }
 
-bool DrawOvalMark(double rightX, double y) {
-    if (Settings().PrintOval == 0) return true;
+bool DrawOvalMark(double rightX, double y, const QString& mark) {
     plat::Printer& p = plat::CurrentPrinter();
     const double remembered = plat::RoundHalfEven(p.FontSize());
     if (!p.setFontSize(8)) return false;
     const double x = rightX - 11 - 8;
     if (!p.setDrawWidth(Settings().OvalLineWidth)) return false;
     if (!p.Circle(x, y, 11, plat::vbBlack, 0.3)) return false;
-    const QString mark = Settings().ApprovalMark;
     p.setCurrentX(x - p.TextWidth(mark) / 2);
     p.setCurrentY(y - p.TextHeight(mark) / 2);
     if (!p.Print(mark)) return false;

@@ -56,12 +56,13 @@ bool DrawVLine(double x, double y, double length, double lineWidth = 1);
 bool DrawBoxAt(double x, double y, double w, double h, qint32 colour, double lineWidth,
                short filled);
 
-// When PrintOval is on: draws the approval oval (22 x 6.6 mm, line width
-// OvalLineWidth) centred 19 mm left of rightX, at y, with ApprovalMark in
-// 8 points centred in it, then sets the line width back to 1 and the font
-// size back to the one before, rounded to whole points (halves to even: 8.25
-// gives 8, 10.5 gives 10). When PrintOval is off it does nothing.
-bool DrawOvalMark(double rightX, double y);
+// Draws the approval oval (22 x 6.6 mm, line width OvalLineWidth) centred
+// 19 mm left of rightX, at y, with `mark` in 8 points centred in it, then
+// sets the line width back to 1 and the font size back to the one before,
+// rounded to whole points (halves to even: 8.25 gives 8, 10.5 gives 10).
+// Whether the oval is printed at all (PrintOval) is the caller's to decide:
+// a document takes it, with the mark, into what it composes.
+bool DrawOvalMark(double rightX, double y, const QString& mark);
 
 // Prints the two footer lines of the traceability document above y, at
 // x + 5 + SanitaryDocFromRight, in the current font.

@@ -23,6 +23,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -331,6 +332,10 @@ private:
     // Opens a window through its entry of the editor's table; an entry still
     // empty says the command's window is not available (false).
     bool openDocumentWindow(const Hook<void()>& window, const QPushButton* command);
+    // The cells of the sale the boxes show, as stored in the day book; told
+    // and nothing when it is not stored, or when the customer's name, code
+    // or transport number in the boxes are not what it stores.
+    std::optional<QStringList> storedSaleShown() const;
     // hd := the position of row `id` now (the shown row when it is gone, within
     // the rows there are now) and that row shown.
     void moveToRow(RowId id);

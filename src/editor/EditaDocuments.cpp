@@ -27,6 +27,7 @@
 #include "store/ListSink.h"
 #include "store/RecordFields.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -71,12 +72,10 @@ void Edita::Command12_Click() {
         show();
         return;
     }
-    // The numbers the editor gave reach the disk with the counter before any
-    // of them can be printed.
-    if (!MakeTransportNumbersDurable()) {
-        show();
-        return;
-    }
+    // Opening saves nothing: sales waiting for a number take it in memory,
+    // and a document's number reaches the disk with the counter when the
+    // document is printed or the day saved.
+    GiveWaitingTransportNumbers();
     portraitPrinter();
     SetDocumentHeaderLines();
     hide();
@@ -95,6 +94,36 @@ void Edita::Command12_Click() {
     SetFormBusy(true);
 }
 
+std::optional<QStringList> Edita::storedSaleShown() const {
+    const int at = ShownRowPosition();
+    const TextTable& t = Data().DayBookTable;
+    if (at == 0) {
+        plat::MsgBox(QStringLiteral("La voce mostrata non è salvata nel giorno: salvarla prima di "
+                                    "stampare il documento del suo cliente."),
+                     plat::vbOKOnly + plat::vbExclamation);
+        return std::nullopt;
+    }
+    QStringList typed;
+    for (int field :
+         {DayField::CustomerName, DayField::CustomerCode, DayField::TransportDocNumber}) {
+        const QString box = Text1[size_t(EditorBoxOf(field))]->text().trimmed();
+        if (box != t(field, at).trimmed())
+            typed.append(box.isEmpty() ? QStringLiteral("(vuoto)") : box);
+    }
+    if (typed.isEmpty()) return t.row(at).toList();
+    const QString code = t(DayField::CustomerCode, at).trimmed();
+    plat::MsgBox(
+        QStringLiteral("Le caselle mostrano ") + typed.join(QStringLiteral(", ")) +
+            QStringLiteral(", che non è salvato nella voce: la voce del giorno è di ") +
+            t(DayField::CustomerName, at).trimmed() +
+            (code.isEmpty() ? QString() : QStringLiteral(" (") + code + QLatin1Char(')')) +
+            QStringLiteral(", DDT ") + t(DayField::TransportDocNumber, at).trimmed() +
+            QStringLiteral(".") + Vals().NewLine +
+            QStringLiteral("Salvare la voce (F4) o mostrarla di nuovo, poi stampare il documento."),
+        plat::vbOKOnly + plat::vbExclamation);
+    return std::nullopt;
+}
+
 void Edita::Command30_Click() {
     ListSink* list = Sinks().dayList;
     if (list->count() == 1) list->select(0);
@@ -103,8 +132,13 @@ void Edita::Command30_Click() {
         show();
         return;
     }
-    if (!MakeTransportNumbersDurable()) return;
+    // The document of the sale shown, as stored: never of what is typed in
+    // the boxes and not stored.
+    const std::optional<QStringList> shown = storedSaleShown();
+    if (!shown) return;
+    GiveWaitingTransportNumbers();
     SetMainWindowVisible(false);
+    Modes().SelectedRowData = *shown;
     Modes().SanitaryDocForCustomer = kTrue;
     openDocumentWindow(EditorHooks().showTransportDocs, Command30);
     SetMainWindowVisible(true);
@@ -120,7 +154,7 @@ void Edita::Command32_Click() {
                      plat::vbExclamation);
         return;
     }
-    if (!MakeTransportNumbersDurable()) return;
+    GiveWaitingTransportNumbers();
     SetMainWindowVisible(false);
     hide();
     Modes().SanitaryDocForRow = kTrue;

@@ -143,11 +143,24 @@ QStringList NumbersOfOtherParties(const QList<NumberClaim>& claims, const QList<
         const std::optional<IssuedRecord> rec = IssuedRecordOf(c.kind, c.number);
         if (!rec || partyKey(rec->party) == partyKey(c.party)) continue;
         QString who = rec->party.trimmed();
+        bool named = false;
         for (const TextRow& row : t.rows())
             if (partyKey(RowPartyOf(c.kind, row)) == partyKey(rec->party)) {
                 who = rowPartyName(c.kind, row);
+                named = true;
                 break;
             }
+        // A customer without rows in the day is named from the registry.
+        if (!named && c.kind != IssuedKind::ConsignmentAccount) {
+            const TextTable& customers = Data().Customers;
+            for (int r = 1; r <= customers.rowCount(); ++r)
+                if (customers.fieldCount() >= CustomerField::Name &&
+                    SameCustomerCode(customers(CustomerField::Code, r), rec->party)) {
+                    who = customers(CustomerField::Name, r).trimmed() + QStringLiteral(" (") + who +
+                          QLatin1Char(')');
+                    break;
+                }
+        }
         clash[i] = QStringLiteral("è stato stampato il ") + IssuedDayText(rec->dayKey) +
                    QStringLiteral(" per ") + who;
     }

@@ -268,7 +268,11 @@ void WriteDocumentNumbers(TextTable& dayBook, const TextTable& documents) {
     QHash<QString, QString> numbers;
     for (int r = 1; r <= documents.rowCount(); ++r) {
         // A later document of the same customer writes over an earlier one.
-        numbers.insert(documentKey(documents, r), documents(DocListField::Number, r));
+        // A document without a number leaves one blank, as the day book
+        // writes a sale waiting for its number.
+        const QString& number = documents(DocListField::Number, r);
+        numbers.insert(documentKey(documents, r),
+                       plat::Trim(number).isEmpty() ? QStringLiteral(" ") : number);
     }
     // Each row is its own work: the rows are read side by side, and only a
     // number that changes is written (a row written takes its own texts).
@@ -287,9 +291,4 @@ void WriteDocumentNumbers(TextTable& dayBook, const TextTable& documents) {
             row[field] = it.value();
         }
     });
-}
-
-void BlankDocumentNumbers(TextTable& dayBook) {
-    for (TextRow& row : dayBook.rows())
-        if (RowPrice(row) > 0) row[DayField::TransportDocNumber - 1] = QStringLiteral(" ");
 }

@@ -99,8 +99,6 @@ ComposedDocument ComposeDocument(const TextTable& customerRows, const Compositio
 QString FaoAreaOfZone(const QString& zone, const TextTable& zones);
 
 // Writes each document's number into field 20 of every day-book row of its
-// customer (DocumentKey) whose price is above zero.
+// customer (DocumentKey) whose price is above zero; a document without a
+// number leaves one blank there.
 void WriteDocumentNumbers(TextTable& dayBook, const TextTable& documents);
-
-// Every day-book row with a price above zero gets one blank in field 20.
-void BlankDocumentNumbers(TextTable& dayBook);

@@ -101,8 +101,7 @@ QString fontCaption() {
 }
 
 // The firm's own lines, from the firm-header file: its name, what it does
-// and where it trades, its address, its VAT number. The approval number
-// beside the name is the settings' approval mark.
+// and where it trades, its address, its VAT number.
 QStringList firmLetterheadLines() {
     const auto& h = Firm().FirmHeader;
     auto joined = [](const QString& a, const QString& b) {
@@ -119,7 +118,7 @@ struct NewPage {
     bool builtIn = false;
 };
 
-NewPage newPageGeometry() {
+NewPage newPageGeometry(bool builtInLetterhead) {
     NewPage g;
     const DocPageSettings page = ClampedDocPageSettings();
     g.H = page.height;
@@ -128,7 +127,7 @@ NewPage newPageGeometry() {
     g.A = page.adjust;
     g.D = page.destHeight;
     g.R = page.fromRight;
-    g.builtIn = Transport().BuiltInLetterheadOn != 0;
+    g.builtIn = builtInLetterhead;
     return g;
 }
 
@@ -147,8 +146,8 @@ int goodsRowsPerPage(const NewPage& g, bool transportDoc) {
 
 // The right edge a heading line may reach: the page's, or the approval
 // oval's left edge for the lines beside the oval.
-double headingRight(double y, double pageRight, int R) {
-    if (Settings().PrintOval == 0) return pageRight;
+double headingRight(double y, double pageRight, int R, bool oval) {
+    if (!oval) return pageRight;
     const DocPageSettings page = ClampedDocPageSettings();
     const double ovalLeft = page.ovalX + R - 19 - 11 - 1;
     const double ovalY = page.ovalY;
@@ -159,27 +158,25 @@ double headingRight(double y, double pageRight, int R) {
 // The letterhead with its title and number line, from `top`; the centre is
 // in the page right of a 45 mm band. Lines beside the approval oval stop
 // short of it, and the firm's name short of its approval number.
-void builtInLetterhead(int top, int left, int right, int R, bool transportDoc,
-                       const QString& numberBox, const QString& date) {
+void builtInLetterhead(int top, int left, int right, int R, const DocumentPrintInput& in) {
     plat::Printer& p = printer();
     p.setFontSize(10);
     int y = top + 4;
     const int centre = whole(left + 45 + (right - 45) * 0.5);
     const double edge = right + left;
-    const QStringList firm = firmLetterheadLines();
-    const double approvalEnd = std::min(edge - 1, headingRight(y, edge, R));
-    const double approvalLeft = rightAligned(approvalEnd, y, Settings().ApprovalMark, right);
-    centred(y, firm[0], centre, approvalLeft - 2);
+    const auto lineRight = [&](double at) { return headingRight(at, edge, R, in.oval); };
+    const double approvalEnd = std::min(edge - 1, lineRight(y));
+    const double approvalLeft = rightAligned(approvalEnd, y, in.approvalMark, right);
+    centred(y, in.letterhead.value(0), centre, approvalLeft - 2);
     for (int k = 1; k <= 3; ++k)
-        centred(y + 5 * k, firm[k], centre, headingRight(y + 5 * k, edge, R));
+        centred(y + 5 * k, in.letterhead.value(k), centre, lineRight(y + 5 * k));
     p.setFontSize(11);
-    centred(y + 20,
-            transportDoc ? QStringLiteral("DOCUMENTO di TRASPORTO") : Settings().SanitaryDocTitle,
-            centre, headingRight(y + 20, edge, R));
-    const QString number = QStringLiteral("M./I. ") + Settings().ApprovalMark +
-                           QStringLiteral(" no.") + PrintedDocumentNumber(numberBox);
+    centred(y + 20, in.transportDoc ? QStringLiteral("DOCUMENTO di TRASPORTO") : in.sanitaryTitle,
+            centre, lineRight(y + 20));
+    const QString number = QStringLiteral("M./I. ") + in.approvalMark + QStringLiteral(" no.") +
+                           PrintedDocumentNumber(in.numberBox);
     y += 5;
-    centred(y + 19, number + QStringLiteral(" del ") + date, centre, headingRight(y + 19, edge, R));
+    centred(y + 19, number + QStringLiteral(" del ") + in.date, centre, lineRight(y + 19));
 }
 
 // One goods line planned into its boxes: the description beside the
@@ -273,7 +270,7 @@ void printNewLayout(const DocumentPrintInput& in, bool allergens, PrintOutcome& 
     const DocLayout layout = allergens ? DocLayout::Allergens : DocLayout::New;
     InitPrinterPage();
     out.fontCaption = fontCaption();
-    const NewPage g = newPageGeometry();
+    const NewPage g = newPageGeometry(in.builtInLetterhead);
     const int R = g.R, W = g.W, H = g.H;
     const double right = W + R - 1; // right-aligned texts end here
     Printing().PrintAreaWidth = qint16(W);
@@ -288,8 +285,12 @@ void printNewLayout(const DocumentPrintInput& in, bool allergens, PrintOutcome& 
     AddressBlocks blocks;
     for (const QString& t : in.addressee)
         blocks.left.push_back(FitTextToWidth(t, leftWidth));
-    blocks.right.push_back(FitTextToWidth(in.printedHeading, rightWidth));
-    for (const QString& t : in.printedDestination)
+    // The allergen layout leaves the destination blank, for a hand to fill in.
+    const QString heading = allergens ? QStringLiteral("Destinazione merce:") : in.printedHeading;
+    const QStringList destination =
+        allergens ? QStringList{kRuleLine, kRuleLine, kRuleLine} : in.printedDestination;
+    blocks.right.push_back(FitTextToWidth(heading, rightWidth));
+    for (const QString& t : destination)
         blocks.right.push_back(FitTextToWidth(t, rightWidth));
     // Rows the blocks take beyond their four push the goods down.
     const int extraRows = std::max(0, blocks.rows() - 4);
@@ -320,22 +321,22 @@ void printNewLayout(const DocumentPrintInput& in, bool allergens, PrintOutcome& 
         rightAligned(right, 0, QStringLiteral("pagina %1 di %2").arg(page).arg(pages), W);
 
         if (g.builtIn) {
-            builtInLetterhead(B, 0, W, R, in.transportDoc, in.numberBox, in.date);
+            builtInLetterhead(B, 0, W, R, in);
         } else {
             p.setFontSize(10);
             const int T = B + 3;
             const int Xc = whole(g.L + (W - g.L) * 0.5 - g.A + R);
             for (int k = 1; k <= 6; ++k) {
                 const int y = T - 1 + 4 * (k - 1);
-                centred(y, Firm().DocHeader[size_t(k)], Xc, headingRight(y, W + R, R), 2);
+                centred(y, in.headingLines.value(k - 1), Xc, headingRight(y, W + R, R, in.oval), 2);
             }
             B += 9;
             p.setFontSize(11);
-            const QString title = in.transportDoc ? QStringLiteral("DOCUMENTO di TRASPORTO - ") +
-                                                        Settings().ApprovalMark
-                                                  : Settings().SanitaryDocTitle;
+            const QString title =
+                in.transportDoc ? QStringLiteral("DOCUMENTO di TRASPORTO - ") + in.approvalMark
+                                : in.sanitaryTitle;
             const QString numberLine =
-                QLatin1Char('(') + Settings().ApprovalMark + QStringLiteral(") no. ") +
+                QLatin1Char('(') + in.approvalMark + QStringLiteral(") no. ") +
                 PrintedDocumentNumber(in.numberBox) + QStringLiteral(" del ") + in.date;
             centred(T + 25, title, Xc, W + R, 2);
             centred(T + 30, numberLine, Xc, W + R, 2);
@@ -351,7 +352,7 @@ void printNewLayout(const DocumentPrintInput& in, bool allergens, PrintOutcome& 
         B += int(kRow) * extraRows;
 
         const DocPageSettings settings = ClampedDocPageSettings();
-        DrawOvalMark(settings.ovalX + R, settings.ovalY);
+        if (in.oval) DrawOvalMark(settings.ovalX + R, settings.ovalY, in.approvalMark);
 
         p.setFontSize(8);
         const QString weightHead =
@@ -371,8 +372,8 @@ void printNewLayout(const DocumentPrintInput& in, bool allergens, PrintOutcome& 
     }
     if (!in.transportDoc) {
         const double x = 5 + 5 + R;
-        textAt(x, H - 10, Settings().SanitaryDocFooter1, right - x);
-        textAt(x, H - 6, Settings().SanitaryDocFooter2, right - x);
+        textAt(x, H - 10, in.sanitaryFooters.value(0), right - x);
+        textAt(x, H - 6, in.sanitaryFooters.value(1), right - x);
     }
     out.printed = p.EndDoc();
 }
@@ -414,7 +415,7 @@ void printOldLayout(const DocumentPrintInput& in, PrintOutcome& out) {
     out.goodsRowsPerPage = rowsPerPage;
     out.pages = pages;
     out.linesPagesCaption = QStringLiteral("%1/%2").arg(n).arg(pages);
-    const QStringList firm = firmLetterheadLines();
+    const QStringList& firm = in.letterhead;
 
     for (int page = 1; page <= pages; ++page) {
         p.setFontBold(false);
@@ -422,26 +423,24 @@ void printOldLayout(const DocumentPrintInput& in, PrintOutcome& out) {
         rightAligned(W, 0, QStringLiteral("pagina %1 di %2").arg(page).arg(pages), W);
         p.setFontSize(10);
         const int C = whole(side + G + (W - G) * 0.5);
-        const double approvalLeft = rightAligned(W, 3, Settings().ApprovalMark, W);
-        centred(3, firm[0], C, approvalLeft - 2);
+        const double approvalLeft = rightAligned(W, 3, in.approvalMark, W);
+        centred(3, firm.value(0), C, approvalLeft - 2);
         for (int k = 1; k <= 3; ++k)
-            centred(3 + 5 * k, firm[k], C, W);
+            centred(3 + 5 * k, firm.value(k), C, W);
         p.setFontSize(11);
-        centred(25,
-                in.transportDoc ? QStringLiteral("DOCUMENTO di TRASPORTO")
-                                : Settings().SanitaryDocTitle,
+        centred(25, in.transportDoc ? QStringLiteral("DOCUMENTO di TRASPORTO") : in.sanitaryTitle,
                 C, W);
         centred(29,
-                QStringLiteral("M./I. ") + Settings().ApprovalMark + QStringLiteral(" no.") +
+                QStringLiteral("M./I. ") + in.approvalMark + QStringLiteral(" no.") +
                     PrintedDocumentNumber(in.numberBox) + QStringLiteral(" del ") + in.date,
                 C, W);
 
         p.setFontSize(9);
         const double x = side + 10;
         // Beside the approval oval the lines stop short of it.
-        const double width = Settings().PrintOval ? W - 19 - 11 - x - 1 : W - x;
+        const double width = in.oval ? W - 19 - 11 - x - 1 : W - x;
         textAt(x, 35, in.addressee.value(0), width);
-        DrawOvalMark(W, 38);
+        if (in.oval) DrawOvalMark(W, 38, in.approvalMark);
         textAt(x, 39, in.addressee.value(1), width);
         textAt(x, 43, in.addressee.value(2), W - x);
         textAt(x, 47, in.addressee.value(3), W - x);
@@ -462,28 +461,34 @@ void printOldLayout(const DocumentPrintInput& in, PrintOutcome& out) {
     }
     if (!in.transportDoc) {
         const double x = 7 + 5 + settings.fromRight;
-        textAt(x, H - 10, Settings().SanitaryDocFooter1, W - x);
-        textAt(x, H - 6, Settings().SanitaryDocFooter2, W - x);
+        textAt(x, H - 10, in.sanitaryFooters.value(0), W - x);
+        textAt(x, H - 6, in.sanitaryFooters.value(1), W - x);
     }
     out.printed = p.EndDoc();
 }
 
 } // namespace
 
-void ComposePaperTexts(DocumentPrintInput& in, DocLayout layout) {
+void ComposePaperTexts(DocumentPrintInput& in) {
     const CurrentRecords& c = Current();
     in.addressee = {QStringLiteral("Destinatario:"), c.CustName,
                     c.CustStreet + QStringLiteral(" - ") + c.CustTown,
                     QStringLiteral("p. iva ") + c.CustVatNumber};
     in.date = Day().DayDateText;
-    in.printedHeading.clear();
-    in.printedDestination.clear();
-    // The old layout has no destination block; the allergen layout prints
-    // it blank, for a hand to fill in.
-    if (layout == DocLayout::Old) return;
+    const SettingsRecord& s = Settings();
+    in.approvalMark = s.ApprovalMark;
+    in.oval = s.PrintOval != 0;
+    in.builtInLetterhead = Transport().BuiltInLetterheadOn != 0;
+    in.letterhead = firmLetterheadLines();
+    in.headingLines.clear();
+    for (size_t k = 1; k <= 6; ++k)
+        in.headingLines.append(Firm().DocHeader[k]);
+    in.sanitaryTitle = s.SanitaryDocTitle;
+    in.sanitaryFooters = {s.SanitaryDocFooter1, s.SanitaryDocFooter2};
+    // The destination as chosen, whatever the layout: the old layout has no
+    // place for it, the allergen layout a blank one for a hand to fill in.
     in.printedHeading = QStringLiteral("Destinazione merce:");
     in.printedDestination = {kRuleLine, kRuleLine, kRuleLine};
-    if (layout == DocLayout::Allergens) return;
     const QString deliveryStreet = plat::Trim(c.CustDestStreet);
     if (in.destination == DestinationSource::WindowChoice && !in.useDefaultAddress) {
         in.printedHeading = in.destinationHeading;
@@ -556,9 +561,7 @@ QString PrintedDocumentNumber(const QString& numberBox) {
 }
 
 int NewLayoutGoodsRowsPerPage(bool transportDoc, bool builtInLetterhead) {
-    NewPage g = newPageGeometry();
-    g.builtIn = builtInLetterhead;
-    return goodsRowsPerPage(g, transportDoc);
+    return goodsRowsPerPage(newPageGeometry(builtInLetterhead), transportDoc);
 }
 
 int OldLayoutGoodsRowsPerPage() {

@@ -5,9 +5,12 @@
 // sanitary-page settings give (DocSani_*). Each call prints one document as
 // one complete print job; copies are whole repetitions by the caller.
 //
-// The layouts read the composed lines, the window's choices passed in
-// DocumentPrintInput, the current-customer buffers (Current()), the day's
-// date, the firm's heading lines and the settings record.
+// A layout draws the composed document (its lines and the paper's texts in
+// DocumentPrintInput, made once by ComposePaperTexts) and its own fixed
+// captions, nothing else: no setting, firm file or day is read while
+// drawing, so every value on the paper is a value the register's
+// fingerprint holds. The page geometry (sizes, offsets, font) is the
+// settings', as it decides where things go, not what they say.
 
 #include "transport/DocComposition.h"
 
@@ -40,13 +43,21 @@ struct DocumentPrintInput {
     QString destinationHeading;    // the heading box's text
     QStringList destinationLines;  // the three lines (carrier or destination)
 
-    // What the paper shows of the addressee, the destination and the date,
-    // as ComposePaperTexts made it: the layouts print these and nothing
-    // else, so the register's fingerprint and the paper cannot differ.
+    // What the paper shows, as ComposePaperTexts made it: the layouts print
+    // these and their own captions and nothing else, so the register's
+    // fingerprint and the paper cannot differ. None depends on the layout:
+    // a layout that has no place for a value leaves it off the paper.
     QStringList addressee;          // "Destinatario:", name, street - town, VAT
-    QString printedHeading;         // the right-hand block's heading (new layouts)
+    QString printedHeading;         // the destination block's heading (new layout)
     QStringList printedDestination; // its three lines
     QString date;
+    QString approvalMark;           // beside the title and in the oval
+    bool oval = false;              // the approval oval, with the mark in it
+    bool builtInLetterhead = false; // the firm's lines in place of the heading lines
+    QStringList letterhead;         // the firm's four lines (built-in letterhead, old layout)
+    QStringList headingLines;       // the six configured heading lines (new layouts)
+    QString sanitaryTitle;          // a sanitary document's title
+    QStringList sanitaryFooters;    // its two footer lines
 
     // Each goods line's texts for `goodsLayout` when MakeGoodsLineTexts made
     // them: that layout prints them as made, without making them again.
@@ -54,10 +65,12 @@ struct DocumentPrintInput {
     DocLayout goodsLayout = DocLayout::Old;
 };
 
-// Fills the paper's texts of `in` for the layout: the addressee from the
-// current-customer buffers (Current()), the destination block from the
-// window's choice or the customer's delivery address, the day's date.
-void ComposePaperTexts(DocumentPrintInput& in, DocLayout layout);
+// Fills the paper's texts of `in`: the addressee from the current-customer
+// buffers (Current()), the destination block from the window's choice or
+// the customer's delivery address, the day's date, and the firm's lines,
+// the approval mark and oval and the sanitary title and footers from the
+// settings.
+void ComposePaperTexts(DocumentPrintInput& in);
 
 // The texts of goods line i (0-based) as the layout prints them: packages,
 // weight (with the price when prices are printed), the description, and the

@@ -8,7 +8,6 @@
 #include "transport/DocComposition.h"
 
 #include <QHash>
-#include <QMap>
 #include <QSet>
 
 #include <algorithm>
@@ -206,6 +205,19 @@ bool NumberPrinted(const QString& text) {
     return text.contains(QLatin1Char('('));
 }
 
+QString DocumentNamed(const TextTable& documents, int row, const std::optional<QString>& numberText,
+                      const QString& kind) {
+    const QString number =
+        plat::Trim(numberText ? *numberText : documents(DocListField::Number, row));
+    const QString name = plat::Trim(documents(DocListField::Customer, row));
+    const QString code = documents.fieldCount() >= DocListField::Code
+                             ? plat::Trim(documents(DocListField::Code, row))
+                             : QString();
+    return kind + QLatin1Char(' ') + (number.isEmpty() ? QStringLiteral("senza numero") : number) +
+           QStringLiteral(" del ") + Day().DayDateText + QStringLiteral(" per ") + name +
+           (code.isEmpty() ? QString() : QStringLiteral(" (") + code + QLatin1Char(')'));
+}
+
 QStringList PrintedNumberChanges(const TextTable& before, const TextTable& after) {
     QHash<QString, QString> afterNumbers;
     for (const TextRow& r : after.rows())
@@ -233,10 +245,10 @@ QStringList PrintedNumberChanges(const TextTable& before, const TextTable& after
         const std::optional<qint64> from = validNumber(was);
         const std::optional<qint64> to = validNumber(it.value());
         if (!from || from == to) continue;
-        const QString name = plat::Trim(r.value(DocListField::Customer - 1));
-        changes.append(name + QStringLiteral(": DDT ") + was +
-                       (to ? QStringLiteral(" diventa ") + ThreeDigits(*to)
-                           : QStringLiteral(" resta senza numero")));
+        TextTable one(DocListField::Count, 0);
+        one.appendRow(r.toList());
+        changes.append(DocumentNamed(one, 1) + (to ? QStringLiteral(": diventa ") + ThreeDigits(*to)
+                                                   : QStringLiteral(": resta senza numero")));
     }
     return changes;
 }
@@ -251,36 +263,6 @@ QList<qint64> NumbersGivenAnew(const TextTable& before, const TextTable& after) 
             anew.append(*v);
     std::sort(anew.begin(), anew.end());
     return anew;
-}
-
-namespace {
-
-// The customers (by document key) of each number the documents carry, with the
-// names they are listed under.
-QMap<qint64, QMap<QString, QString>> customersByNumber(const TextTable& documents) {
-    QMap<qint64, QMap<QString, QString>> out;
-    for (const TextRow& r : documents.rows())
-        if (const auto v = validNumber(r.value(DocListField::Number - 1)))
-            out[*v].insert(
-                DocumentKey(r.value(DocListField::Code - 1), r.value(DocListField::Customer - 1)),
-                plat::Trim(r.value(DocListField::Customer - 1)));
-    return out;
-}
-
-} // namespace
-
-QStringList NumbersSharedAnew(const TextTable& before, const TextTable& after) {
-    const auto was = customersByNumber(before);
-    const auto now = customersByNumber(after);
-    QStringList out;
-    for (auto it = now.cbegin(); it != now.cend(); ++it) {
-        if (it->size() < 2) continue;
-        const auto old = was.constFind(it.key());
-        if (old != was.cend() && old->keys() == it->keys()) continue;
-        out << QStringLiteral("DDT ") + ThreeDigits(it.key()) + QStringLiteral(": ") +
-                   it->values().join(QStringLiteral(", "));
-    }
-    return out;
 }
 
 QString PrintMarker(bool transportDoc) {

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <limits>
+#include <optional>
 
 namespace DocListField {
 constexpr int Customer = 1;
@@ -85,9 +86,18 @@ void NumberDocumentsFrom(TextTable& documents, qint64 first);
 // was printed, and its number is on paper.
 bool NumberPrinted(const QString& text);
 
+// How a question names document `row` of the list: the kind ("DDT" unless
+// told), the number text (the listed one unless given), the day and the
+// customer by name and code: "DDT 019 (ds) del 11/12/2026 per Rossi (00101)"
+// ("senza numero" for none; the name alone for a customer without a code).
+QString DocumentNamed(const TextTable& documents, int row,
+                      const std::optional<QString>& numberText = std::nullopt,
+                      const QString& kind = QStringLiteral("DDT"));
+
 // The printed documents of `before` whose number `after` changes or clears,
-// one text each naming the customer, the printed number and what it becomes
-// ("Rossi: DDT 019 (ds) diventa 023", "Rossi: DDT 019 (ds) resta senza numero").
+// one text each naming the document and what it becomes
+// ("DDT 019 (ds) del 11/12/2026 per Rossi (00101): diventa 023",
+// "...: resta senza numero").
 // Documents are matched by customer code (DocumentKey), so the two tables
 // may list them in any order.
 QStringList PrintedNumberChanges(const TextTable& before, const TextTable& after);
@@ -95,12 +105,6 @@ QStringList PrintedNumberChanges(const TextTable& before, const TextTable& after
 // The numbers `after` gives that no document of `before` carried (values,
 // lowest first): the numbers a step would issue anew.
 QList<qint64> NumbersGivenAnew(const TextTable& before, const TextTable& after);
-
-// The numbers that `after` gives to the documents of two or more customers
-// and `before` did not, each named with its customers ("DDT 111: Rossi,
-// Bianchi"): a change that makes them is refused, as one number names one
-// document.
-QStringList NumbersSharedAnew(const TextTable& before, const TextTable& after);
 
 // The print marker of a document kind: " (ddt)" for a transport document,
 // " (ds)" for a sanitary one.

@@ -2,12 +2,14 @@
 
 #include "core/Globals.h"
 #include "core/Numbering.h"
+#include "core/Numbers.h"
 #include "core/TextHelpers.h"
 #include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
 #include "platform/System.h"
 #include "platform/Vb.h"
 #include "store/DayBook.h"
+#include "store/NumberOwners.h"
 #include "transport/DocNumbers.h"
 
 #include <QRegularExpression>
@@ -77,6 +79,16 @@ bool TransportDocs::numbersUnsaved() const {
     return numbersByKey(documents) != saved_;
 }
 
+QList<int> TransportDocs::unsaved() const {
+    QList<int> rows;
+    for (int r = 1; r <= documents.rowCount(); ++r) {
+        const auto it = saved_.constFind(keyOf(r));
+        if (it == saved_.constEnd() || it.value() != plat::Trim(documents(DocListField::Number, r)))
+            rows.append(r);
+    }
+    return rows;
+}
+
 void TransportDocs::rememberSaved() {
     saved_ = numbersByKey(documents);
 }
@@ -130,15 +142,42 @@ bool TypedTransportNumberFits(const QString& typed) {
     return false;
 }
 
+bool TransportNumbersFree(const TextTable& documents, const QList<int>& claimed,
+                          const QList<int>& plan) {
+    const auto claimOf = [&documents](int row) {
+        NumberClaim c;
+        c.kind = IssuedKind::TransportDoc;
+        c.number = DocumentNumberValue(documents(DocListField::Number, row)).value_or(0);
+        c.party = partyOf(documents, row);
+        c.partyName = plat::Trim(documents(DocListField::Customer, row));
+        return c;
+    };
+    QList<NumberClaim> claims, planned;
+    for (int row : claimed)
+        claims.append(claimOf(row));
+    for (int row : plan)
+        planned.append(claimOf(row));
+    return RefuseNumbersOfOtherParties(claims, planned);
+}
+
+bool TransportNumbersChangeFree(const TextTable& before, const TextTable& after) {
+    // The numbers that change are claimed; the list as it will be saved is
+    // the plan.
+    const QHash<QString, QString> was = numbersByKey(before);
+    QList<int> changed, whole;
+    for (int r = 1; r <= after.rowCount(); ++r) {
+        whole.append(r);
+        const std::optional<qint32> now = DocumentNumberValue(after(DocListField::Number, r));
+        const QString key =
+            DocumentKey(after(DocListField::Code, r), after(DocListField::Customer, r));
+        if (now && *now > 0 && DocumentNumberValue(was.value(key)) != now) changed.append(r);
+    }
+    return TransportNumbersFree(after, changed, whole);
+}
+
 bool ConfirmTransportNumbersChange(const TextTable& before, const TextTable& after,
                                    const QString& okLine, bool askIssued) {
-    if (const QStringList shared = NumbersSharedAnew(before, after); !shared.isEmpty()) {
-        plat::MsgBox(QStringLiteral("Un numero di documento non può essere dato a due clienti:") +
-                         Vals().NewLine + shared.join(Vals().NewLine) + Vals().NewLine +
-                         QStringLiteral("Il numero non è stato cambiato."),
-                     plat::vbOKOnly + plat::vbExclamation);
-        return false;
-    }
+    if (!TransportNumbersChangeFree(before, after)) return false;
     if (!ConfirmPrintedNumbersChange(PrintedNumberChanges(before, after), okLine)) return false;
     if (!askIssued) return true;
     const QList<qint64> anew = NumbersGivenAnew(before, after);
@@ -168,18 +207,37 @@ QStringList TransportPaper::headingTexts() const {
     heading.append(input.date);
     heading.append(input.printedHeading);
     heading += input.printedDestination;
+    heading.append(input.approvalMark);
+    heading.append(input.oval ? QStringLiteral("ovale") : QString());
+    heading += input.letterhead;
+    heading += input.headingLines;
+    heading.append(input.sanitaryTitle);
+    heading += input.sanitaryFooters;
+    heading.append(input.prices ? QStringLiteral("prezzi") : QString());
     return heading;
 }
 
-QStringList TransportPaper::rowTexts() const {
-    DocumentPrintInput in = printInput();
-    if (in.goodsLayout != layout || in.goodsLines.size() != size_t(doc.lineCount()))
-        MakeGoodsLineTexts(in, layout);
-    QStringList rows;
-    rows.reserve(qsizetype(in.goodsLines.size()));
-    for (const QStringList& line : in.goodsLines)
-        rows.append(line.join(QChar(0x1F)));
-    return rows;
+QStringList TransportPaper::lineTexts() const {
+    QStringList lines;
+    lines.reserve(doc.lineCount());
+    for (int i = 0; i < doc.lineCount(); ++i) {
+        const size_t k = size_t(i);
+        const QStringList values = {
+            QString::number(doc.Packages[k]),
+            FormatWeight(doc.Weights[k]),
+            input.prices ? FormatThousands2(doc.Prices[k]) : QString(),
+            doc.Descriptions.value(i),
+            doc.LatinNames.value(i),
+            doc.Productions.value(i),
+            doc.Origins.value(i),
+            doc.FirstLandings.value(i),
+            doc.Details.value(i),
+            doc.Suppliers.value(i),
+            doc.Allergens.value(i),
+        };
+        lines.append(values.join(QChar(0x1F)));
+    }
+    return lines;
 }
 
 std::optional<TransportPaper> ComposeTransportPaper(TransportDocs& docs, int row,
@@ -212,9 +270,8 @@ std::optional<TransportPaper> ComposeTransportPaper(TransportDocs& docs, int row
     in.useDefaultAddress = choice.useDefaultAddress;
     in.destinationHeading = choice.destinationHeading;
     in.destinationLines = choice.destinationLines;
-    ComposePaperTexts(in, choice.layout);
-    // The goods lines are made once: the fingerprint takes them, the paper
-    // prints them.
+    ComposePaperTexts(in);
+    // The goods lines of the layout are made once, here.
     {
         DocumentPrintInput lines = paper.printInput();
         MakeGoodsLineTexts(lines, choice.layout);
@@ -225,7 +282,7 @@ std::optional<TransportPaper> ComposeTransportPaper(TransportDocs& docs, int row
     paper.issued.kind = IssuedKind::TransportDoc;
     paper.issued.number = DocumentNumberValue(numberText).value_or(0);
     paper.issued.party = partyOf(docs.documents, row);
-    paper.issued.fingerprint = DocumentFingerprint(paper.headingTexts(), paper.rowTexts());
+    paper.issued.fingerprint = DocumentFingerprint(paper.headingTexts(), paper.lineTexts());
     return paper;
 }
 
@@ -251,6 +308,7 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
     // The numbers the documents go out with, worked out on a copy of the
     // list: a typed number is asked about before it is taken.
     TextTable after = docs.documents;
+    bool typedAnew = false;
     if (request.typedNumber && chosen.size() == 1) {
         const int row = chosen.first();
         const QString listed = plat::Trim(docs.documents(DocListField::Number, row));
@@ -258,27 +316,42 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
         if (typed.compare(listed, Qt::CaseInsensitive) != 0) {
             if (!TypedTransportNumberFits(typed)) return result;
             after(DocListField::Number, row) = NormalisedNumberText(typed);
-            if (!ConfirmTransportNumbersChange(
-                    docs.documents, after, QStringLiteral("OK per cambiare il numero ugualmente"),
-                    true))
-                return result;
-            const int answer =
-                plat::MsgBox(QStringLiteral("OK per stampare questo Documento..."),
-                             plat::vbOKCancel + plat::vbInformation + plat::vbDefaultButton2);
-            Vals().MsgAnswer = short(answer);
-            if (answer != plat::vbOK) return result;
+            typedAnew = true;
         }
     }
+    // One number, one customer, before any question: the print writes the
+    // numbers of the documents it prints and no other, so they are the
+    // whole plan.
+    if (!TransportNumbersFree(after, chosen, chosen)) return result;
+    const QString kind =
+        request.choice.transportDoc ? QStringLiteral("DDT") : QStringLiteral("Documento sanitario");
+    if (typedAnew) {
+        const int row = chosen.first();
+        if (!ConfirmTransportNumbersChange(docs.documents, after,
+                                           QStringLiteral("OK per cambiare il numero ugualmente"),
+                                           true))
+            return result;
+        const int answer =
+            plat::MsgBox(QStringLiteral("OK per stampare questo Documento...") + Vals().NewLine +
+                             DocumentNamed(after, row, {}, kind),
+                         plat::vbOKCancel + plat::vbInformation + plat::vbDefaultButton2);
+        Vals().MsgAnswer = short(answer);
+        if (answer != plat::vbOK) return result;
+    }
     if (request.wholeDay) {
-        for (int row : std::as_const(chosen)) {
-            if (!plat::Trim(after(DocListField::Number, row)).isEmpty()) continue;
+        QStringList unnumbered;
+        for (int row : std::as_const(chosen))
+            if (plat::Trim(after(DocListField::Number, row)).isEmpty())
+                unnumbered.append(customerNamed(after, row));
+        if (!unnumbered.isEmpty()) {
             const int answer = plat::MsgBox(
                 QStringLiteral(
-                    "Non tutti i Documenti sono numerati... OK per continuare ugualmente"),
+                    "Non tutti i Documenti sono numerati... OK per continuare ugualmente") +
+                    Vals().NewLine + QStringLiteral("Senza numero, del ") + Day().DayDateText +
+                    QStringLiteral(": ") + unnumbered.join(QStringLiteral(", ")),
                 plat::vbOKCancel + plat::vbExclamation);
             Vals().MsgAnswer = short(answer);
             if (answer != plat::vbOK) return result;
-            break;
         }
     }
 

@@ -36,6 +36,8 @@ public:
     int rowOf(const QString& key) const;
     // True when the list holds numbers not yet saved into the day book.
     bool numbersUnsaved() const;
+    // The rows of the list whose number is not saved as listed.
+    QList<int> unsaved() const;
     // Rows of `list` (the list itself by default) whose number is not on
     // the disk as listed, with the last number at or above it.
     QList<int> unrecorded(const TextTable* list = nullptr) const;
@@ -57,7 +59,24 @@ private:
 // split by blanks). A text without digits clears the number.
 bool TypedTransportNumberFits(const QString& typed);
 
-// Before the list's numbers go from `before` to `after`: asks when printed
+// One number, one customer, over the whole day book and the register of
+// issued documents (RefuseNumbersOfOtherParties), never over the list
+// alone: the numbers documents `claimed` of `documents` carry, judged with
+// the documents `plan` (the whole change the command applies: a customer it
+// renumbers is judged by its new number, not by what its rows carry now).
+// Refused with one message naming both documents and their customers;
+// true when no number is another customer's.
+bool TransportNumbersFree(const TextTable& documents, const QList<int>& claimed,
+                          const QList<int>& plan);
+
+// The list's numbers going from `before` to `after` (the whole list the
+// command will save) through TransportNumbersFree: the numbers that change
+// are claimed, `after` is the plan.
+bool TransportNumbersChangeFree(const TextTable& before, const TextTable& after);
+
+// Before the list's numbers go from `before` to `after`: first refuses a
+// number another customer's document carries in the day or the register
+// (TransportNumbersChangeFree); then asks when printed
 // documents would change or lose their number (naming them), and with
 // askIssued when numbers would be given anew at or below the last one
 // issued. True when the change may go ahead; false changes nothing.
@@ -77,9 +96,12 @@ struct PaperChoice {
 };
 
 // One document as it goes to paper: its lines, the texts of the paper, and
-// what the register keeps of it. The kind printed (transport or sanitary
-// document) is left out of the fingerprint: the two are papers of one
-// delivery under one number, with the same party, goods and amounts.
+// what the register keeps of it. The fingerprint is made of the composition
+// whole, never of a layout: the same document printed again in another
+// layout asks nothing, a value changed anywhere in it asks. The kind
+// printed (transport or sanitary document) is left out of it: the two are
+// papers of one delivery under one number, with the same party, goods and
+// amounts (the sanitary title and footers are in it whatever the kind).
 struct TransportPaper {
     QString key;
     QString numberText; // the number text it is printed under, marks and all
@@ -90,10 +112,14 @@ struct TransportPaper {
 
     // The input for the layout, pointing at this document's lines.
     DocumentPrintInput printInput() const;
-    // What the fingerprint is made of: the heading texts in order (party,
-    // addressee, date, destination) and each goods line as printed.
+    // What the fingerprint is made of: the party and the paper's texts in
+    // order (addressee, date, destination, approval mark and oval, the
+    // firm's and the heading lines, the sanitary title and footers, whether
+    // prices are shown), and each line's values (packages, weight, the
+    // price when shown, description, Latin name, how produced, origin,
+    // first landing, details, supplier, allergens).
     QStringList headingTexts() const;
-    QStringList rowTexts() const;
+    QStringList lineTexts() const;
 };
 
 // Composes document `row` of the list under `numberText`. Nothing, and

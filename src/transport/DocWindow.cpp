@@ -1,6 +1,5 @@
 #include "transport/DocWindow.h"
 
-#include "core/EditorLink.h"
 #include "core/frmStampaRARA.h"
 #include "core/Globals.h"
 #include "core/Numbering.h"
@@ -161,16 +160,16 @@ void DocWindow::loadDocuments(bool forEditorCustomer) {
     if (!forEditorCustomer) {
         DocumentTable = BuildDocumentList(DocWindowRows);
     } else {
+        // The customer of the sale the editor shows, as the day book stores
+        // it (Modes().SelectedRowData): never what its boxes hold unstored.
+        const QStringList& sale = Modes().SelectedRowData;
         DocumentTable = EmptyDocumentTable();
-        QLineEdit* name = EditorBox(EditorBoxOf(DayField::CustomerName));
-        QLineEdit* number = EditorBox(EditorBoxOf(DayField::TransportDocNumber));
-        QLineEdit* code = EditorBox(EditorBoxOf(DayField::CustomerCode));
-        DocumentTable(DocListField::Customer, 1) = name ? name->text() : QString();
-        DocumentTable(DocListField::Code, 1) = code ? plat::Trim(code->text()) : QString();
+        DocumentTable(DocListField::Customer, 1) = sale.value(DayField::CustomerName - 1);
+        DocumentTable(DocListField::Code, 1) = plat::Trim(sale.value(DayField::CustomerCode - 1));
         // The row shown may be a credit note: the document goes under the
         // number of the customer's sales.
         DocumentTable(DocListField::Number, 1) = CustomerTransportDocNumber(
-            number ? number->text() : QString(), DocumentTable(DocListField::Code, 1));
+            sale.value(DayField::TransportDocNumber - 1), DocumentTable(DocListField::Code, 1));
     }
     // Numbers count as recorded only when the day book in memory was the
     // day file on disk.
@@ -292,16 +291,6 @@ void DocWindow::Command4_Click() {
     if (MList2->count() == 0) return;
     // The check gives numbers: never from a last number that cannot be read.
     if (!CheckCounterReadable(NumberCounter::TransportDoc)) return;
-    const QString nl = Vals().NewLine;
-    const int answer = plat::MsgBox(
-        QStringLiteral("Controlla che la numerazione sia progressiva e completa") + nl +
-            QStringLiteral(
-                "controlla il formato del numero del documento e riduce il numero di (ds) a uno") +
-            nl + QStringLiteral("controlla i numeri doppi (cancella i numeri doppi)") + nl +
-            QStringLiteral("controlla la progressione") + nl +
-            QStringLiteral("controlla i senza numero"),
-        plat::vbOKCancel + plat::vbExclamation);
-    if (answer != plat::vbOK) return;
     const QString firstText = plat::Trim(Text2->text());
     const qint64 first = DocumentNumberValue(firstText).value_or(0);
     if (first <= 0) {
@@ -314,10 +303,25 @@ void DocWindow::Command4_Click() {
                        kHighestTransportDocNumber))
         return;
     // The check is worked out first and changes the list only once the
-    // questions are answered, so Cancel leaves everything as it was.
+    // questions are answered, so Cancel leaves everything as it was; a
+    // number it would give that is another customer's is refused before
+    // any question.
     TextTable checked = DocumentTable;
     SortDocumentsByNumberValue(checked);
     CheckNumbering(checked, first);
+    if (!TransportNumbersChangeFree(DocumentTable, checked)) return;
+    const QString nl = Vals().NewLine;
+    const int answer = plat::MsgBox(
+        QStringLiteral("Controlla che la numerazione sia progressiva e completa") + nl +
+            QStringLiteral(
+                "controlla il formato del numero del documento e riduce il numero di (ds) a uno") +
+            nl + QStringLiteral("controlla i numeri doppi (cancella i numeri doppi)") + nl +
+            QStringLiteral("controlla la progressione") + nl +
+            QStringLiteral("controlla i senza numero") + nl +
+            QStringLiteral("dei %1 documenti del ").arg(DocumentTable.rowCount()) +
+            Day().DayDateText + QStringLiteral(", dal primo numero ") + firstText,
+        plat::vbOKCancel + plat::vbExclamation);
+    if (answer != plat::vbOK) return;
     if (!confirmNumbersChange(checked, QStringLiteral("OK per rinumerare ugualmente"), true))
         return;
     SetFormBusy(this, false);
@@ -336,10 +340,17 @@ DocWindow::SaveResult DocWindow::Command6_Click() {
     // teaches OK.
     if (!NumbersUnsaved()) return SaveResult::Saved;
     // OK writes numbers into the day: Cancel, which changes nothing, is the
-    // default.
+    // default. The documents whose numbers change are named.
+    QString text = QStringLiteral("Ok per salvare la attuale numerazione dei documenti....");
+    const QList<int> changing = Docs.unsaved();
+    constexpr int kNamed = 15;
+    for (int i = 0; i < changing.size() && i < kNamed; ++i)
+        text += Vals().NewLine + DocumentNamed(DocumentTable, changing[i]);
+    if (changing.size() > kNamed)
+        text += Vals().NewLine + QStringLiteral("... e altri ") +
+                QString::number(changing.size() - kNamed);
     const int answer =
-        plat::MsgBox(QStringLiteral("Ok per salvare la attuale numerazione dei documenti...."),
-                     plat::vbOKCancel + plat::vbExclamation + plat::vbDefaultButton2);
+        plat::MsgBox(text, plat::vbOKCancel + plat::vbExclamation + plat::vbDefaultButton2);
     Vals().MsgAnswer = short(answer);
     if (answer != plat::vbOK) return SaveResult::Cancelled;
     SetFormBusy(this, false);

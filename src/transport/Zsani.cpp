@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -239,43 +240,50 @@ void Zsani::Check2_MouseUp() {
 
 void Zsani::MenuNumAuto_Click() {
     if (MList2->count() == 0) return;
+    // The check gives numbers: never from a last number that cannot be read.
+    if (!CheckCounterReadable(NumberCounter::TransportDoc)) return;
     setEnabled(false);
-    NumberRequest request;
-    request.counter = NumberCounter::TransportDoc;
-    request.count = DocumentTable.rowCount();
-    request.prompt = QStringLiteral("immettere il primo numero da utilizzare... ");
-    request.title = QStringLiteral("Numerazione Documenti");
-    request.proposed = Text2->text();
-    request.highest = qint32(kHighestTransportDocNumber);
-    const std::optional<qint32> first = AskFirstNumber(request);
-    if (!first) {
-        setEnabled(true);
+    const auto done = qScopeGuard([this] { setEnabled(true); });
+    const QString answer =
+        plat::Trim(plat::InputBox(QStringLiteral("immettere il primo numero da utilizzare... "),
+                                  QStringLiteral("Numerazione Documenti"), Text2->text()));
+    if (answer.isEmpty()) return;
+    const qint32 first = DocumentNumberValue(answer).value_or(0);
+    if (first < 1) {
+        plat::MsgBox(QStringLiteral("Numero non valido: ") + answer + Vals().NewLine +
+                         QStringLiteral("La numerazione non è stata cambiata."),
+                     plat::vbExclamation);
         return;
     }
+    if (!NumberRunFits(NumberCounter::TransportDoc, first, DocumentTable.rowCount(),
+                       kHighestTransportDocNumber))
+        return;
+    // The whole numbering is worked out first: a number another customer's
+    // document carries is refused before any question, and the numbers at
+    // or below the last one issued are asked about by the same check.
     TextTable numbered = DocumentTable;
-    NumberDocumentsFrom(numbered, *first);
-    if (!confirmNumbersChange(numbered, QStringLiteral("OK per rinumerare ugualmente"), false)) {
-        setEnabled(true);
+    NumberDocumentsFrom(numbered, first);
+    if (!confirmNumbersChange(numbered, QStringLiteral("OK per rinumerare ugualmente"), true))
         return;
-    }
-    Text2->setText(QString::number(*first));
+    Text2->setText(QString::number(first));
     MList2->hide();
     DocumentTable = std::move(numbered);
     FillDocumentList();
     selectChosen();
-    setEnabled(true);
     MList2->show();
 }
 
 void Zsani::MenuAnnulla_Click() {
     if (MList2->count() == 0) return;
-    const int answer =
-        plat::MsgBox(QStringLiteral("OK per annullare la numerazione: la numerazione attuale sarà "
-                                    "perduta...eventuali errori possono essere corretti "
-                                    "manualmente..."),
-                     plat::vbOKCancel + plat::vbExclamation + plat::vbDefaultButton2);
+    const int answer = plat::MsgBox(
+        QStringLiteral("OK per annullare la numerazione: la numerazione attuale sarà "
+                       "perduta...eventuali errori possono essere corretti "
+                       "manualmente...") +
+            Vals().NewLine + QStringLiteral("I %1 documenti del ").arg(DocumentTable.rowCount()) +
+            Day().DayDateText +
+            QStringLiteral(" perdono il numero nella lista; il giorno cambia con \"Salva\"."),
+        plat::vbOKCancel + plat::vbExclamation + plat::vbDefaultButton2);
     if (answer != plat::vbOK) return;
-    SetFormBusy(this, false);
     // The numbers of the table say what was printed (the list line also
     // shows the customer's name, which may hold a bracket of its own); the
     // printed documents are named.
@@ -283,17 +291,13 @@ void Zsani::MenuAnnulla_Click() {
     for (int r = 1; r <= blank.rowCount(); ++r)
         blank(DocListField::Number, r).clear();
     if (!confirmNumbersChange(blank, QStringLiteral("OK per annullare la numerazione ugualmente"),
-                              false)) {
-        SetFormBusy(this, true);
+                              false))
         return;
-    }
-    for (int r = 1; r <= DocumentTable.rowCount(); ++r)
-        DocumentTable(DocListField::Number, r).clear();
+    // Like the other numbering commands, the list changes and "Salva" (or
+    // closing) writes it into the day.
+    DocumentTable = std::move(blank);
     FillDocumentList();
-    BlankDocumentNumbers(Data().DayBookTable);
-    Data().DayBookChanged = true;
     selectChosen();
-    SetFormBusy(this, true);
 }
 
 void Zsani::MenuAggiorna_Click() {

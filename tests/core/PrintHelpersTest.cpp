@@ -154,11 +154,17 @@ TEST_F(PrintHelpers, RulesGivenNoWidthAreOneWideWhateverWasSetBefore) {
     EXPECT_DOUBLE_EQ(it[1].y2, 90);
 }
 
-TEST_F(PrintHelpers, OvalMarkOffDrawsNothing) {
+// The oval draws the mark its document composed, whatever the settings
+// hold by the time it is drawn.
+TEST_F(PrintHelpers, OvalMarkDrawsTheMarkItIsGiven) {
     Settings().PrintOval = kFalse;
+    Settings().ApprovalMark = QStringLiteral("IT 1452 CE");
     InitPrinterPage();
-    EXPECT_TRUE(DrawOvalMark(165, 8));
-    EXPECT_TRUE(items().isEmpty());
+    EXPECT_TRUE(DrawOvalMark(165, 8, QStringLiteral("IT M1Z CE")));
+    const QList<DrawnItem> it = items();
+    ASSERT_EQ(it.size(), 2);
+    EXPECT_EQ(it[0].kind, DrawnItem::Ellipse);
+    EXPECT_EQ(it[1].text, QStringLiteral("IT M1Z CE"));
 }
 
 TEST_F(PrintHelpers, OvalMarkIsCentred19MillimetresToTheLeft) {
@@ -166,7 +172,7 @@ TEST_F(PrintHelpers, OvalMarkIsCentred19MillimetresToTheLeft) {
     Settings().OvalLineWidth = 10;
     Settings().ApprovalMark = QStringLiteral("IT 1452 CE");
     InitPrinterPage();
-    EXPECT_TRUE(DrawOvalMark(165, 20));
+    EXPECT_TRUE(DrawOvalMark(165, 20, Settings().ApprovalMark));
     EXPECT_EQ(printer().DrawWidth(), 1);
     const QList<DrawnItem> it = items();
     ASSERT_EQ(it.size(), 2);
@@ -190,7 +196,7 @@ TEST_F(PrintHelpers, OvalMarkGivesTheFontSizeBackInWholePoints) {
     } cases[] = {{8.25, 8}, {10.5, 10}, {11.5, 12}, {11, 11}, {9.75, 10}};
     for (const Case& c : cases) {
         printer().setFontSize(c.before);
-        DrawOvalMark(100, 10);
+        DrawOvalMark(100, 10, QStringLiteral("IT 1452 CE"));
         EXPECT_DOUBLE_EQ(printer().FontSize(), c.after) << c.before;
     }
 }
@@ -264,7 +270,7 @@ void drawSampleLayout() {
     PrintTextAt(12, 52, QStringLiteral("Spigole"), QStringLiteral("Arial"), 10, kFalse);
     PrintRightAligned(140, 52, 40, QStringLiteral("78,90"));
     DrawBoxAt(10, 42, 182, 18, 0, 1, kFalse);
-    DrawOvalMark(190, 80);
+    DrawOvalMark(190, 80, QStringLiteral("IT 1452 CE"));
     plat::CurrentPrinter().NewPage();
     PrintTextAt(10, 10, QStringLiteral("Seconda"), QStringLiteral("Courier New"), 12, kFalse);
     plat::CurrentPrinter().EndDoc();

@@ -1,7 +1,8 @@
 // The editor window's transport-document numbers over days, "DSI" and a
 // crash: the numbers go on from the stored last number, reach the disk with
-// it before any of them can be printed, and survive a reopen; a number past
-// what the field holds is refused. Offscreen, with scripted message boxes.
+// it when the day is saved (opening a document window saves nothing), and
+// survive a reopen; a number past what the field holds is refused. Offscreen, with scripted message
+// boxes.
 
 #include "EditorTestSupport.h"
 #include "TestSupport.h"
@@ -93,7 +94,7 @@ protected:
     }
 };
 
-TEST_F(EditaNumberingTest, TheNumbersGoOnAcrossDaysAndReachTheDiskBeforeDSI) {
+TEST_F(EditaNumberingTest, TheNumbersGoOnAcrossDaysAndDSIOpensWithoutSaving) {
     // The next day: its first customers go on from 23, not from 001.
     ChooseDay(app, QStringLiteral("20240316"));
     Edita& e = open();
@@ -103,26 +104,35 @@ TEST_F(EditaNumberingTest, TheNumbersGoOnAcrossDaysAndReachTheDiskBeforeDSI) {
     EXPECT_EQ(rowNumbers(), (QStringList{"024", "025", "024"}));
     EXPECT_EQ(Numbers().LastTransportDocNumber, 25);
 
-    // "DSI" for the customer shown: before its window opens, the day file
-    // and the counter are on disk.
-    QString printedNumber;
+    // "DSI" for the customer shown: its window gets the sale as stored, and
+    // opening it saves nothing (a document's number reaches the disk with
+    // the counter when the document is printed, or the day saved).
+    const QStringList dayBefore = fileNumbers();
+    const QString lastBefore = storedLast();
+    QStringList shownSale;
     QStringList numbersOnDisk;
     QString lastOnDisk;
     EditorCommands c;
     c.showTransportDocs = [&] {
-        printedNumber = e.Text1[TransportDocNumber]->text();
+        shownSale = Modes().SelectedRowData;
         numbersOnDisk = fileNumbers();
         lastOnDisk = storedLast();
     };
     SetEditorCommands(c);
     e.Command30->click();
-    EXPECT_EQ(printedNumber, QStringLiteral("024"));
-    EXPECT_EQ(numbersOnDisk, (QStringList{"024", "025", "024"}));
-    EXPECT_EQ(lastOnDisk, QStringLiteral("25"));
+    EXPECT_EQ(shownSale.value(DayField::TransportDocNumber - 1), QStringLiteral("024"));
+    EXPECT_EQ(shownSale.value(DayField::CustomerCode - 1), QStringLiteral("C0101"));
+    EXPECT_EQ(numbersOnDisk, dayBefore);
+    EXPECT_EQ(lastOnDisk, lastBefore);
     EXPECT_TRUE(DialogScript::log().isEmpty());
 
-    // A crash after the print: the reopened day keeps its numbers and the
-    // next customer goes on after them.
+    // Saved (F7); a crash afterwards: the reopened day keeps its numbers
+    // and the next customer goes on after them.
+    DialogScript::answer(plat::vbOK);
+    e.previewKeyDown(plat::vbKeyF7, 0);
+    ASSERT_EQ(fileNumbers(), (QStringList{"024", "025", "024"}));
+    ASSERT_EQ(storedLast(), QStringLiteral("25"));
+    DialogScript::clear();
     addSale(e, QStringLiteral("C0103")); // 026, in memory only
     crashAndRestart();
     EXPECT_EQ(Numbers().LastTransportDocNumber, 25);
@@ -143,10 +153,12 @@ TEST_F(EditaNumberingTest, TheNumbersGoOnAcrossDaysAndReachTheDiskBeforeDSI) {
     EXPECT_EQ(rowNumbers(), QStringList{"027"});
 }
 
-TEST_F(EditaNumberingTest, OneRowPrintAlsoFindsTheNumbersOnDisk) {
+TEST_F(EditaNumberingTest, OneRowWindowOpensWithoutSaving) {
     Edita& e = open();
     addSale(e, QStringLiteral("C0101"));
     addSale(e, QStringLiteral("C0102"));
+    const QStringList numbersBefore = fileNumbers();
+    const QString lastBefore = storedLast();
     QStringList numbersOnDisk, rowPrinted;
     EditorCommands c;
     c.showOneRowDoc = [&] {
@@ -155,9 +167,53 @@ TEST_F(EditaNumberingTest, OneRowPrintAlsoFindsTheNumbersOnDisk) {
     };
     SetEditorCommands(c);
     e.Command32->click();
-    EXPECT_EQ(numbersOnDisk, (QStringList{"024", "025"}));
+    EXPECT_EQ(numbersOnDisk, numbersBefore);
     EXPECT_EQ(rowPrinted.value(DayField::TransportDocNumber - 1), QStringLiteral("025"));
-    EXPECT_EQ(storedLast(), QStringLiteral("25"));
+    EXPECT_EQ(storedLast(), lastBefore);
+    EXPECT_EQ(Numbers().LastTransportDocNumber, 25);
+}
+
+// "DSI" acts on the sale shown as stored: a customer code, name or transport
+// number typed into the boxes and not stored is refused with a message
+// naming what the boxes hold and what the sale stores, and no window opens.
+TEST_F(EditaNumberingTest, DsiRefusesWhatTheBoxesHoldAndTheDayDoesNot) {
+    Edita& e = open();
+    addSale(e, QStringLiteral("C0101"));
+    addSale(e, QStringLiteral("C0102")); // shown: C0102, DDT 025
+    int opened = 0;
+    EditorCommands c;
+    c.showTransportDocs = [&] {
+        ++opened;
+        EXPECT_EQ(Modes().SelectedRowData.value(DayField::CustomerCode - 1), "C0102");
+    };
+    SetEditorCommands(c);
+    struct Case {
+        int box;
+        const char* typed;
+        const char* told;
+    } cases[] = {
+        {CustomerCode, "C0101", "Le caselle mostrano C0101, che non è salvato nella voce"},
+        {CustomerName, "Ristorante Il Faro", "Le caselle mostrano Ristorante Il Faro"},
+        {TransportDocNumber, "024", "Le caselle mostrano 024"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.typed);
+        const QString stored = e.Text1[k.box]->text();
+        e.Text1[k.box]->setText(k.typed);
+        DialogScript::clear();
+        e.Command30->click();
+        ASSERT_EQ(DialogScript::messages().size(), 1);
+        EXPECT_TRUE(DialogScript::messages()[0].startsWith(k.told))
+            << DialogScript::messages()[0].toStdString();
+        EXPECT_TRUE(DialogScript::messages()[0].contains("Cliente C0102 (C0102), DDT 025"))
+            << DialogScript::messages()[0].toStdString();
+        EXPECT_EQ(opened, 0);
+        e.Text1[k.box]->setText(stored);
+    }
+    DialogScript::clear();
+    e.Command30->click();
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(DialogScript::messages().isEmpty());
 }
 
 // A number past what the field holds is never given: the line is refused

@@ -334,7 +334,8 @@ TEST_F(Composition, NumbersReachPositivePriceRowsOfTheirCustomerOnly) {
         numbers.append(dayBook(DayField::TransportDocNumber, r));
     EXPECT_EQ(numbers, (QStringList{"012 (ds)", "old", "old", "012 (ds)", "old"}));
 
-    BlankDocumentNumbers(dayBook);
+    // Numbers taken off leave one blank.
+    WriteDocumentNumbers(dayBook, Documents({{"rossi", ""}, {"Bianchi", " "}}));
     numbers.clear();
     for (int r = 1; r <= dayBook.rowCount(); ++r)
         numbers.append(dayBook(DayField::TransportDocNumber, r));

@@ -2,6 +2,7 @@
 
 #include "DemoTexts.h"
 
+#include "core/Numbers.h"
 #include "core/TextHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
@@ -65,7 +66,7 @@ protected:
                                         DocumentPrintInput in = {}) {
         in.doc = &doc;
         if (in.numberBox.isEmpty()) in.numberBox = QStringLiteral(" 012 (ds)");
-        ComposePaperTexts(in, layout);
+        ComposePaperTexts(in);
         outcome = PrintTransportDocument(layout, in);
         return rec->lastDocument();
     }
@@ -598,6 +599,132 @@ TEST_F(Layouts, ExtremePageSettingsStayInsideThePage) {
         }
         Settings() = saved;
     }
+}
+
+// Every layout, for both kinds, with either letterhead, prices and the oval
+// on or off, draws the composition and its own captions and nothing else.
+// The composition is made first; then every setting, firm line, the day
+// and the customer buffers a layout could read change: whatever a layout
+// took from them would show as a text that is neither a caption of that
+// layout nor a value of the composition. Each drawn text is taken apart
+// into the composition's values and what lies between them, and each piece
+// between must be one of the layout's own captions.
+TEST_F(Layouts, EveryDrawnTextIsACaptionOrAValueOfTheComposition) {
+    const QStringList common = {"COLLI", "DESCRIZIONE", "pagina 1 di 1", " (", ")", " - ",
+                                " ",     " € "};
+    const QStringList heading = {"DOCUMENTO di TRASPORTO - ", "(", ") no. ", " del "};
+    const QStringList builtIn = {"DOCUMENTO di TRASPORTO", "M./I. ", " no.", " del "};
+    const QString rule = QStringLiteral("_____________________________");
+    struct Kind {
+        DocLayout layout;
+        QStringList captions; // besides `common`
+    };
+    const Kind kinds[] = {
+        {DocLayout::New, QStringList{"LOTTO", "PESO Kg", "PESO_Kg  Prezzo"}},
+        {DocLayout::Allergens,
+         QStringList{"LOTTO", "PESO Kg", "PESO_Kg  Prezzo", "Destinazione merce:", rule}},
+        {DocLayout::Old, QStringList{"LOTTO  Z.FAO", "PESO Kg"}},
+    };
+    Settings().SanitaryDocPageWidth = 190;
+    Settings().SanitaryDocPageHeight = 277;
+    const SettingsRecord settingsBefore = Settings();
+    const auto firmBefore = Firm();
+    const QString dayBefore = Day().DayDateText;
+    const CurrentRecords currentBefore = Current();
+    const ComposedDocument doc = document(2);
+    for (const Kind& kind : kinds)
+        for (bool transport : {true, false})
+            for (bool letterhead : {false, true})
+                for (bool extras : {false, true}) {
+                    SCOPED_TRACE(QStringLiteral("layout %1, %2, %3, %4")
+                                     .arg(int(kind.layout))
+                                     .arg(transport ? "DDT" : "sanitario")
+                                     .arg(letterhead ? "carta intestata" : "intestazione")
+                                     .arg(extras ? "prezzi e ovale" : "senza")
+                                     .toStdString());
+                    Settings() = settingsBefore;
+                    Firm() = firmBefore;
+                    Day().DayDateText = dayBefore;
+                    Current() = currentBefore;
+                    Settings().PrintOval = extras ? kTrue : kFalse;
+                    Transport().BuiltInLetterheadOn = letterhead ? kTrue : kFalse;
+                    DocumentPrintInput in;
+                    in.doc = &doc;
+                    in.numberBox = QStringLiteral(" 012 (ds)");
+                    in.transportDoc = transport;
+                    in.prices = extras;
+                    in.useDefaultAddress = false;
+                    in.destinationHeading = QStringLiteral("Vettore:");
+                    in.destinationLines = {"Corriere Ittico", "Via Mercato 4", "44100 Ferrano"};
+                    ComposePaperTexts(in);
+
+                    // Everything a layout could read, changed.
+                    const QString poison = QStringLiteral("VELENO");
+                    Settings().ApprovalMark = poison + "1";
+                    Settings().SanitaryDocTitle = poison + "2";
+                    Settings().SanitaryDocFooter1 = poison + "3";
+                    Settings().SanitaryDocFooter2 = poison + "4";
+                    Settings().PrintOval = extras ? kFalse : kTrue;
+                    Transport().BuiltInLetterheadOn = letterhead ? kFalse : kTrue;
+                    for (QString& line : Firm().DocHeader)
+                        line = poison + "5";
+                    for (QString& line : Firm().FirmHeader)
+                        line = poison + "6";
+                    Day().DayDateText = QStringLiteral("31/12/1999");
+                    Current().CustName = poison + "7";
+                    Current().CustDestStreet = poison + "8";
+
+                    QStringList values = in.addressee + in.printedDestination + in.letterhead +
+                                         in.headingLines + in.sanitaryFooters;
+                    values << in.date << in.printedHeading << in.approvalMark << in.sanitaryTitle
+                           << PrintedDocumentNumber(in.numberBox);
+                    for (int i = 0; i < doc.lineCount(); ++i) {
+                        const size_t k = size_t(i);
+                        values << QString::number(doc.Packages[k]) << FormatWeight(doc.Weights[k])
+                               << FormatThousands2(doc.Prices[k]) << doc.Descriptions[i]
+                               << doc.Descriptions[i].toUpper() << doc.LatinNames[i]
+                               << doc.FirstLandings[i] << doc.Details[i] << doc.Origins[i]
+                               << doc.Allergens[i] << doc.Productions[i] << doc.Suppliers[i];
+                    }
+                    values.removeAll(QString());
+                    std::sort(values.begin(), values.end(), [](const QString& a, const QString& b) {
+                        return a.size() > b.size();
+                    });
+                    const QStringList captions =
+                        common + kind.captions + (letterhead ? builtIn : heading) + builtIn;
+
+                    rec->clear();
+                    const PrintOutcome out = PrintTransportDocument(kind.layout, in);
+                    ASSERT_TRUE(out.printed);
+                    const plat::RecordedDocument& d = rec->lastDocument();
+                    int ovals = 0;
+                    for (const plat::DrawnItem& item : d.items) {
+                        if (item.kind == plat::DrawnItem::Ellipse) ++ovals;
+                        if (item.kind != plat::DrawnItem::Text) continue;
+                        const QString text = item.text.trimmed();
+                        if (text.isEmpty()) continue;
+                        // A value of a digit or two (packages) stands alone.
+                        if (values.contains(text)) continue;
+                        QString rest = text;
+                        for (const QString& v : std::as_const(values))
+                            if (v.trimmed().size() > 2)
+                                rest.replace(v.trimmed(), QStringLiteral("\x01"));
+                        for (const QString& piece : rest.split(QChar(1)))
+                            EXPECT_TRUE(piece.isEmpty() || captions.contains(piece))
+                                << "drawn \"" << text.toStdString() << "\": \""
+                                << piece.toStdString() << "\" is no caption";
+                    }
+                    EXPECT_EQ(ovals > 0, extras);
+                    const QStringList texts = d.texts();
+                    // The letterhead the composition chose is the one drawn.
+                    if (kind.layout != DocLayout::Old) {
+                        EXPECT_EQ(texts.contains(in.headingLines[0]), !letterhead);
+                    }
+                    EXPECT_EQ(texts.contains(in.letterhead[0]),
+                              letterhead || kind.layout == DocLayout::Old);
+                    // A sanitary document's footers, from the composition.
+                    EXPECT_EQ(texts.contains(in.sanitaryFooters[1]), !transport);
+                }
 }
 
 TEST_F(Layouts, LayoutChoiceAndPrintedNumber) {

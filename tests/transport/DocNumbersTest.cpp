@@ -1,8 +1,10 @@
 #include "TransportFixture.h"
 
 #include "core/Numbering.h"
+#include "platform/Dialogs.h"
 #include "platform/Vb.h"
 #include "transport/DocNumbers.h"
+#include "transport/DocPrintFlow.h"
 
 #include <QRandomGenerator>
 
@@ -244,7 +246,7 @@ TEST(DocNumbers, AutomaticNumberingAndMarkers) {
 
 // What a change of the list would do to printed numbers, and which numbers
 // it would give anew: the windows ask with these before changing anything.
-TEST(DocNumbers, PrintedNumberChangesAndNumbersGivenAnew) {
+TEST_F(TransportTest, PrintedNumberChangesAndNumbersGivenAnew) {
     const TextTable before = withCodes({{"Rossi", "019 (ds)", "1"},
                                         {"Bianchi", "020 (ddt)", "2"},
                                         {"Verdi", "021", "3"},
@@ -268,7 +270,8 @@ TEST(DocNumbers, PrintedNumberChangesAndNumbersGivenAnew) {
                     {"Bianchi", "", "2"},
                     {"Verdi", "019", "3"},
                     {"Neri", "024", "4"}}),
-         {"Rossi: DDT 019 (ds) diventa 023", "Bianchi: DDT 020 (ddt) resta senza numero"},
+         {"DDT 019 (ds) del 11/12/2026 per Rossi (1): diventa 023",
+          "DDT 020 (ddt) del 11/12/2026 per Bianchi (2): resta senza numero"},
          {23, 24}},
         {"a name under another code is another document",
          withCodes({{"Rossi", "030", "9"}}),
@@ -283,24 +286,24 @@ TEST(DocNumbers, PrintedNumberChangesAndNumbersGivenAnew) {
 }
 
 // One number names one document: a change that gives a number to a second
-// customer's document is named, whether the number is new or already held;
-// a customer under another name, or a sharing the list already had, is not.
-TEST(DocNumbers, NumbersSharedAnewAreNamedWithTheirCustomers) {
+// customer's document is refused, naming both, whether the number is new or
+// already held; a customer under another name, numbers swapped within the
+// change, or a sharing the list already had, are not.
+TEST_F(TransportTest, NumbersGivenToASecondCustomerAreRefused) {
+    Data().DayBookTable = TextTable(DayField::Count, 0);
     const TextTable before =
         withCodes({{"Rossi", "019 (ds)", "1"}, {"Bianchi", "020", "2"}, {"Verdi", "", "3"}});
     struct Case {
         const char* what;
         TextTable before, after;
-        QStringList shared;
+        QString refusal; // what the refusal names; empty: none
     } cases[] = {
-        {"a held number given to another customer",
-         before,
+        {"a held number given to another customer", before,
          withCodes({{"Rossi", "019 (ds)", "1"}, {"Bianchi", "020", "2"}, {"Verdi", "19", "3"}}),
-         {"DDT 019: Rossi, Verdi"}},
-        {"a new number given to two",
-         before,
+         "DDT 19 per Verdi (3): è dato anche a Rossi (1)"},
+        {"a new number given to two", before,
          withCodes({{"Rossi", "019 (ds)", "1"}, {"Bianchi", "021", "2"}, {"Verdi", "021", "3"}}),
-         {"DDT 021: Bianchi, Verdi"}},
+         "DDT 21 per Bianchi (2): è dato anche a Verdi (3)"},
         {"one customer under two names",
          before,
          withCodes({{"Rossi", "019 (ds)", "1"}, {"Rossi S.r.l.", "019", "1"}}),
@@ -316,7 +319,15 @@ TEST(DocNumbers, NumbersSharedAnewAreNamedWithTheirCustomers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(NumbersSharedAnew(c.before, c.after), c.shared);
+        plat::DialogScript::clear();
+        EXPECT_EQ(TransportNumbersChangeFree(c.before, c.after), c.refusal.isEmpty());
+        const QStringList told = plat::DialogScript::messages();
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(told.isEmpty());
+        } else {
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told[0].contains(c.refusal)) << told[0].toStdString();
+        }
     }
 }
 

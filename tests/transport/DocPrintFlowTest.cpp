@@ -1,6 +1,7 @@
 #include "TransportFixture.h"
 
 #include "core/LastNumbers.h"
+#include "core/Numbers.h"
 #include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QPushButton>
 
 #include <functional>
@@ -116,11 +118,12 @@ protected:
 };
 
 // After "print all", the one-row document of one of GINO's rows typed 020
-// (Mare Nostrum's printed number): every question up to the register's is
-// answered OK, the register's Cancel. Nothing may change: not the window's
-// list, not the day book in memory, not the day file, the counter or the
-// register; and the window, closing, has nothing to save and asks nothing.
-TEST_F(PrintFlow, CancelAtTheRegisterAfterTypingAnIssuedNumberChangesNothing) {
+// (Mare Nostrum's printed number): refused before any question, naming both
+// documents, though every question would be answered OK. Nothing may
+// change: not the window's list, not the day book in memory, not the day
+// file, the counter or the register; and the window, closing, has nothing
+// to save and asks nothing.
+TEST_F(PrintFlow, AnotherCustomersPrintedNumberTypedInTheOneRowWindowChangesNothing) {
     {
         Zsani whole;
         whole.show();
@@ -146,23 +149,20 @@ TEST_F(PrintFlow, CancelAtTheRegisterAfterTypingAnIssuedNumberChangesNothing) {
     const QStringList listBefore = {one.MList2->item(0)->text()};
     one.Text1[2]->setText("020");
     DialogScript::clear();
-    for (int answer : {plat::vbOK, plat::vbOK, plat::vbOK, plat::vbCancel})
-        DialogScript::answer(answer);
+    for (int i = 0; i < 4; ++i)
+        DialogScript::answer(plat::vbOK);
     one.Command1_Click();
     const QStringList shown = DialogScript::messages();
-    ASSERT_EQ(shown.size(), 4) << shown.join(" | ").toStdString();
-    EXPECT_TRUE(shown[0].contains("GINO: DDT 021 (ddt) diventa 020")) << shown[0].toStdString();
-    EXPECT_TRUE(shown[2].startsWith("OK per stampare questo Documento..."));
-    EXPECT_TRUE(shown[3].contains("DDT 020 (00103): il numero è stato stampato il 11/12/2026 "
-                                  "per 00101"))
-        << shown[3].toStdString();
+    ASSERT_EQ(shown.size(), 1) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(shown[0].contains("DDT 20 per GINO (00103): è già di Mare Nostrum (00101)"))
+        << shown[0].toStdString();
     EXPECT_EQ(rec->documents().size(), 4);
     // The window closes after its print command, as from the editor, with
     // no question: nothing is left to save.
     EXPECT_FALSE(one.isVisible());
-    EXPECT_EQ(DialogScript::messages().size(), 4)
+    EXPECT_EQ(DialogScript::messages().size(), 1)
         << DialogScript::messages().join(" | ").toStdString();
-    EXPECT_EQ(DialogScript::pending(), 0);
+    DialogScript::clear();
     EXPECT_EQ(QStringList{one.MList2->item(0)->text()}, listBefore);
     EXPECT_EQ(one.DocumentTable(DocListField::Number, 1), "021 (ddt)");
     EXPECT_EQ(dayNumbers(), memoryBefore);
@@ -171,11 +171,16 @@ TEST_F(PrintFlow, CancelAtTheRegisterAfterTypingAnIssuedNumberChangesNothing) {
 
 // Cancel at each question of a typed number's print (the printed number
 // changing, the number at or below the last, the print itself, the
-// register), the ones before it answered
-// OK: the list, the day book, the files and the register stay as they were.
-// The list holds GINO's document alone, as the one-row window's does.
+// register: 018 was on GINO's paper of the day before, with other lines),
+// the ones before it answered OK: the list, the day book, the files and the
+// register stay as they were. The list holds GINO's document alone, as the
+// one-row window's does.
 TEST_F(PrintFlow, CancelAtAnyQuestionOfATypedNumberChangesNothing) {
     printWholeDay();
+    app.write("2026/_Documenti_emessi.txt", app.read("2026/_Documenti_emessi.txt") +
+                                                "DDT\t18\t00103\t" + QByteArray(40, 'a') +
+                                                "\t20261210\r\n");
+    ForgetIssuedDocumentsRegister();
     const Disk before = disk();
     const QStringList memoryBefore = dayNumbers();
     const auto ginoAlone = [] {
@@ -193,16 +198,17 @@ TEST_F(PrintFlow, CancelAtAnyQuestionOfATypedNumberChangesNothing) {
         TransportDocs docs = ginoAlone();
         const TextTable listBefore = docs.documents;
         TransportPrintRequest one = request({key("00103")});
-        one.typedNumber = QStringLiteral("020");
+        one.typedNumber = QStringLiteral("018");
         DialogScript::clear();
         for (int q = 0; q <= cancelAt; ++q)
             DialogScript::answer(q == cancelAt ? plat::vbCancel : plat::vbOK);
         EXPECT_EQ(PrintTransportDocuments(docs, one).outcome, TransportPrintResult::Cancelled);
-        ASSERT_EQ(DialogScript::messages().size(), cancelAt + 1);
-        if (cancelAt == 3) {
-            EXPECT_TRUE(DialogScript::messages()[3].contains("DDT 020 (00103)"))
-                << DialogScript::messages()[3].toStdString();
-        }
+        const QStringList asked = DialogScript::messages();
+        ASSERT_EQ(asked.size(), cancelAt + 1) << asked.join(" | ").toStdString();
+        // Each question names the document and its customer.
+        const char* named[] = {"DDT 021 (ddt) del 11/12/2026 per GINO (00103): diventa 018", "18",
+                               "DDT 018 del 11/12/2026 per GINO (00103)", "DDT 018 (00103)"};
+        EXPECT_TRUE(asked.last().contains(named[cancelAt])) << asked.last().toStdString();
         EXPECT_EQ(DialogScript::pending(), 0);
         EXPECT_EQ(rec->documents().size(), 4);
         EXPECT_EQ(docs.documents.rows(), listBefore.rows());
@@ -225,7 +231,7 @@ TEST_F(PrintFlow, ARegisteredDocumentWithoutItsMarkIsStillPrinted) {
         if (renumbered(DocListField::Code, r) == "00102")
             renumbered(DocListField::Number, r) = "030";
     EXPECT_EQ(PrintedNumberChanges(unmarked, renumbered),
-              QStringList{"Bianchi: DDT 019 diventa 030"});
+              QStringList{"DDT 019 del 11/12/2026 per Bianchi (00102): diventa 030"});
 }
 
 // In the whole day's list the number typed is Mare Nostrum's: it is refused
@@ -241,9 +247,9 @@ TEST_F(PrintFlow, ATypedNumberAnotherCustomersDocumentCarriesIsRefused) {
     DialogScript::clear();
     EXPECT_NE(PrintTransportDocuments(docs, one).outcome, TransportPrintResult::Printed);
     ASSERT_EQ(DialogScript::messages().size(), 1);
-    EXPECT_TRUE(DialogScript::messages()[0].contains("DDT 020: "));
-    EXPECT_TRUE(DialogScript::messages()[0].contains("Mare Nostrum") &&
-                DialogScript::messages()[0].contains("GINO"));
+    EXPECT_TRUE(DialogScript::messages()[0].contains(
+        "DDT 20 per GINO (00103): è già di Mare Nostrum (00101), nel giorno"))
+        << DialogScript::messages()[0].toStdString();
     EXPECT_EQ(rec->documents().size(), 4);
     EXPECT_EQ(docs.documents.rows(), listBefore.rows());
     EXPECT_EQ(dayNumbers(), memoryBefore);
@@ -307,13 +313,53 @@ TEST_F(PrintFlow, AReprintAsksExactlyWhenThePaperShowsOtherContents) {
              Data().Customers(CustomerField::Street, 3) = QStringLiteral("Via Nuova 1");
          },
          true},
+        {"in the allergen layout",
+         [](TransportDocs&, TransportPrintRequest& r) { r.choice.layout = DocLayout::Allergens; },
+         false},
+        {"in the old layout",
+         [](TransportDocs&, TransportPrintRequest& r) { r.choice.layout = DocLayout::Old; }, false},
+        {"after the day's other documents",
+         [this](TransportDocs&, TransportPrintRequest&) {
+             TransportDocs others = dayDocs();
+             TransportPrintRequest rest = request({key("00102"), key("00101"), key("00104")});
+             ASSERT_EQ(PrintTransportDocuments(others, rest).outcome,
+                       TransportPrintResult::Printed);
+         },
+         false},
+        {"another sanitary footer",
+         [](TransportDocs&, TransportPrintRequest&) {
+             Settings().SanitaryDocFooter2 = QStringLiteral("piede nuovo");
+         },
+         true},
+        {"another sanitary title",
+         [](TransportDocs&, TransportPrintRequest&) {
+             Settings().SanitaryDocTitle = QStringLiteral("DOCUMENTO COMMERCIALE");
+         },
+         true},
+        {"another approval mark",
+         [](TransportDocs&, TransportPrintRequest&) {
+             Settings().ApprovalMark = QStringLiteral("IT 9Z CE");
+         },
+         true},
+        {"another heading line",
+         [](TransportDocs&, TransportPrintRequest&) {
+             Firm().DocHeader[2] = QStringLiteral("Via Nuova del Porto 1");
+         },
+         true},
+        {"the oval taken off",
+         [](TransportDocs&, TransportPrintRequest&) { Settings().PrintOval = kFalse; }, true},
     };
     const Disk start = disk();
     const TextTable customers = Data().Customers;
+    Settings().PrintOval = kTrue;
+    const SettingsRecord settings = Settings();
+    const auto firm = Firm();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         putBack(start);
         Data().Customers = customers;
+        Settings() = settings;
+        Firm() = firm;
         Day().DayDateText = QStringLiteral("11/12/2026");
         DialogScript::clear();
         TransportDocs first = dayDocs();
@@ -321,12 +367,12 @@ TEST_F(PrintFlow, AReprintAsksExactlyWhenThePaperShowsOtherContents) {
                   TransportPrintResult::Printed);
         ASSERT_TRUE(DialogScript::messages().isEmpty())
             << DialogScript::messages().join(" | ").toStdString();
-        const qsizetype printed = rec->documents().size();
         const QByteArray issued = app.read("2026/_Documenti_emessi.txt");
 
         TransportDocs again = dayDocs();
         TransportPrintRequest reprint = request({key("00103")});
         c.change(again, reprint);
+        const qsizetype beforeReprint = rec->documents().size();
         if (c.asks) DialogScript::answer(plat::vbCancel);
         const TransportPrintResult result = PrintTransportDocuments(again, reprint);
         EXPECT_EQ(DialogScript::pending(), 0);
@@ -335,13 +381,16 @@ TEST_F(PrintFlow, AReprintAsksExactlyWhenThePaperShowsOtherContents) {
             EXPECT_TRUE(DialogScript::messages()[0].contains("DDT 021 (00103)"))
                 << DialogScript::messages()[0].toStdString();
             EXPECT_EQ(result.outcome, TransportPrintResult::Cancelled);
-            EXPECT_EQ(rec->documents().size(), printed);
+            EXPECT_EQ(rec->documents().size(), beforeReprint);
             EXPECT_EQ(app.read("2026/_Documenti_emessi.txt"), issued);
         } else {
-            EXPECT_TRUE(DialogScript::messages().isEmpty())
-                << DialogScript::messages().join(" | ").toStdString();
+            // The old layout's own notice is no question.
+            QStringList asked = DialogScript::messages();
+            asked.removeAll(QStringLiteral("doc pravon "));
+            EXPECT_TRUE(asked.isEmpty()) << asked.join(" | ").toStdString();
             EXPECT_EQ(result.outcome, TransportPrintResult::Printed);
-            EXPECT_EQ(rec->documents().size(), printed + 1);
+            EXPECT_EQ(rec->documents().size(), beforeReprint + 1);
+            EXPECT_TRUE(rec->lastDocument().texts().contains("GINO"));
         }
     }
 }
@@ -371,6 +420,15 @@ TEST_F(PrintFlow, DocumentsAreFoundByTheirKeys) {
 // A whole day composed before the first paper: each paper still shows its
 // own customer's address, marks are saved, and the register holds the run.
 TEST_F(PrintFlow, EachPaperOfARunShowsItsOwnCustomer) {
+    // What each customer's paper must show: one goods line per lot of its
+    // sales, with the weight of the sale (GINO's second sale weighs more,
+    // so a line lost or merged shows).
+    Data().DayBookTable(DayField::Weight, 4) = QStringLiteral("7,5");
+    QMap<QString, QStringList> sold; // by customer name: "lot weight" of each sale
+    for (const TextRow& r : Data().DayBookTable.rows())
+        sold[r.value(DayField::CustomerName - 1)].append(
+            r.value(DayField::Lot - 1) + " " +
+            FormatWeight(r.value(DayField::Weight - 1).replace(',', '.').toDouble()));
     printWholeDay();
     const QStringList names = {"Bianchi", "Mare Nostrum", "GINO", "Verdi"}; // 019..022
     ASSERT_EQ(rec->documents().size(), 4);
@@ -382,6 +440,18 @@ TEST_F(PrintFlow, EachPaperOfARunShowsItsOwnCustomer) {
             EXPECT_EQ(texts.contains("Via " + names[k] + " - 47910 Orvanta"), numbered)
                 << texts.toStdString();
         }
+        // The goods lines on paper: each description is followed by its
+        // weight's text in drawing order (packages, weight, description).
+        QStringList onPaper;
+        const QStringList drawn = d.texts();
+        for (int i = 2; i < drawn.size(); ++i)
+            if (drawn[i].startsWith('L') && drawn[i].contains(" - ORATA"))
+                onPaper.append(drawn[i].section(' ', 0, 0) + " " + drawn[i - 1]);
+        for (const QString& name : names)
+            if (drawn.contains(name)) {
+                EXPECT_EQ(onPaper, sold.value(name)) << name.toStdString();
+                break;
+            }
     }
     EXPECT_EQ(dayNumbers(),
               (QStringList{"019 (ddt)", "020 (ddt)", "021 (ddt)", "021 (ddt)", "022 (ddt)"}));
@@ -492,17 +562,21 @@ TEST_F(PrintFlow, AFailedSaveBeforeThePaperMarksNothing) {
     EXPECT_TRUE(disk() == before);
 }
 
-// Two documents of one run under one number: the register asks before
-// either is printed, and Cancel prints neither.
-TEST_F(PrintFlow, TwoDocumentsOfOneRunUnderOneNumberAsk) {
+// Two documents of one run under one number: refused before either is
+// printed, naming both, and nothing is written.
+TEST_F(PrintFlow, TwoDocumentsOfOneRunUnderOneNumberAreRefused) {
     TransportDocs docs = dayDocs();
     docs.documents(DocListField::Number, docs.rowOf(key("00103"))) = QStringLiteral("020");
     TransportPrintRequest both = request({key("00101"), key("00103")});
-    DialogScript::answer(plat::vbCancel);
+    DialogScript::answer(plat::vbOK);
     EXPECT_EQ(PrintTransportDocuments(docs, both).outcome, TransportPrintResult::Cancelled);
     ASSERT_EQ(DialogScript::messages().size(), 1);
-    EXPECT_TRUE(DialogScript::messages()[0].contains("DDT 020"))
+    EXPECT_TRUE(DialogScript::messages()[0].startsWith(
+        "Un numero di documento non può essere dato a due clienti:"));
+    EXPECT_TRUE(DialogScript::messages()[0].contains("DDT 20 per Mare Nostrum (00101)") &&
+                DialogScript::messages()[0].contains("GINO (00103)"))
         << DialogScript::messages()[0].toStdString();
+    DialogScript::clear();
     EXPECT_EQ(rec->documents().size(), 0);
     EXPECT_FALSE(app.exists("2026/_Documenti_emessi.txt"));
 }
@@ -567,8 +641,10 @@ TEST_F(PrintFlow, TheSaveQuestionOnlyForUnsavedNumbers) {
         EXPECT_EQ(looked, c.asked);
         if (c.asked) {
             ASSERT_FALSE(DialogScript::log().isEmpty());
-            EXPECT_EQ(DialogScript::log().last().text,
-                      "Ok per salvare la attuale numerazione dei documenti....");
+            EXPECT_TRUE(DialogScript::log().last().text.startsWith(
+                "Ok per salvare la attuale numerazione dei documenti...." + Vals().NewLine +
+                "DDT "))
+                << DialogScript::log().last().text.toStdString();
             EXPECT_EQ(DialogScript::log().last().buttons & 0x300, plat::vbDefaultButton2);
             // The default saves nothing.
             EXPECT_EQ(disk().day, before.day);

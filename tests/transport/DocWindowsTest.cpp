@@ -131,9 +131,8 @@ TEST_F(DocWindows, ModificaNeverGivesOneNumberToTwoCustomers) {
     w.Text1[2]->setText("2");   // Rossi's 002
     w.Command3_Click();
     ASSERT_EQ(DialogScript::messages().size(), 1);
-    EXPECT_TRUE(DialogScript::messages()[0].contains("DDT 002: "));
-    EXPECT_TRUE(DialogScript::messages()[0].contains("Rossi") &&
-                DialogScript::messages()[0].contains("Bianchi"));
+    EXPECT_TRUE(DialogScript::messages()[0].contains("DDT 2 per Bianchi: è dato anche a Rossi"))
+        << DialogScript::messages()[0].toStdString();
     EXPECT_EQ(lines(w.MList2), before);
     EXPECT_FALSE(w.NumbersUnsaved());
     EXPECT_EQ(dayNumbers(), (QStringList{"keep", "002", "001", "002", "old"}));
@@ -234,7 +233,8 @@ TEST_F(DocWindows, ClosingAsksOnlyForUnsavedNumbers) {
     DialogScript::answer(plat::vbOK);
     w.previewKeyDown(plat::vbKeyEscape, 0);
     EXPECT_EQ(DialogScript::messages(),
-              QStringList{"Ok per salvare la attuale numerazione dei documenti...."});
+              QStringList{"Ok per salvare la attuale numerazione dei documenti...." +
+                          Vals().NewLine + "DDT 004 del 11/12/2026 per Rossi"});
     EXPECT_EQ(dayNumbers(), (QStringList{"keep", "004", "001", "004", "old"}));
 }
 
@@ -252,11 +252,13 @@ TEST_F(DocWindows, ControllaRepairsAndSaves) {
     EXPECT_EQ(dayNumbers(), (QStringList{"001", "004", "002", "003"}));
     EXPECT_TRUE(w.MList2->isVisibleTo(&w));
 
-    // A first number that is no number is refused.
+    // A first number that is no number is refused, before the check's
+    // description.
     w.Text2->setText("abc");
-    DialogScript::answer(plat::vbOK);
+    DialogScript::clear();
     DialogScript::answer(plat::vbOK);
     w.Command4_Click();
+    EXPECT_EQ(DialogScript::messages().size(), 1);
     EXPECT_EQ(DialogScript::messages().last(), "sistemare il Primo Numero...");
     EXPECT_EQ(w.Text2->text(), "001");
 }
@@ -443,7 +445,12 @@ TEST_F(DocWindows, NumberingMenus) {
     DialogScript::answer(plat::vbOK);
     w.MenuAnnulla_Click();
     EXPECT_EQ(lines(w.MList2), (QStringList{line("Rossi", ""), line("Bianchi", "")}));
-    EXPECT_EQ(dayNumbers(), (QStringList{"keep", " ", " ", " ", "old"}));
+    // The day changes with "Salva", as after the other numbering commands.
+    EXPECT_EQ(dayNumbers(), (QStringList{"keep", "002", "001", "002", "old"}));
+    DialogScript::answer(plat::vbOK);
+    EXPECT_EQ(w.Command6_Click(), DocWindow::SaveResult::Saved);
+    EXPECT_EQ(dayNumbers(), (QStringList{"keep", "", "", "", "old"}));
+    EXPECT_TRUE(dayFile().contains("\t \t"));
 }
 
 // The question before the numbers are cancelled defaults to Cancel: Enter
@@ -534,10 +541,13 @@ TEST_F(DocWindows, SortOrderIsRememberedAndKeysMoveTheSelection) {
     EXPECT_TRUE(w.Check1->isChecked());
 }
 
+// "DSI": the document of the sale the editor shows, as the day book stores
+// it; what the editor's boxes hold and the day does not is not read.
 TEST_F(DocWindows, EditorsCustomerOnly) {
     EditorStandIn editor;
-    editor.setBox(EditorBoxOf(DayField::CustomerName), "Bianchi");
-    editor.setBox(EditorBoxOf(DayField::TransportDocNumber), " 001 ");
+    editor.setBox(EditorBoxOf(DayField::CustomerName), "Rossi");
+    editor.setBox(EditorBoxOf(DayField::TransportDocNumber), " 002 ");
+    Modes().SelectedRowData = Data().DayBookTable.row(3).toList(); // Bianchi, 001
     Modes().SanitaryDocForCustomer = kTrue;
     Zsani w;
     w.show();
@@ -629,17 +639,13 @@ TEST_F(DocWindows, DestinationBoxesTrimmedOnlyByTheLayoutsThatPrintThem) {
         Zsani w;
         w.Check2->click(); // untick "Usa indirizzo Predefinito"
         w.Text7[0]->setText("  Corriere Ittico  ");
-        // The second print of Rossi's 002 shows a destination the first
-        // did not: another paper, asked about by name.
+        // The destination is the document's, whatever the layout draws of
+        // it: printed again in the other layout, Rossi's 002 is the same
+        // document and asks nothing.
         DialogScript::clear();
-        if (!allergens) DialogScript::answer(plat::vbOK);
         w.Command1_Click();
-        EXPECT_EQ(DialogScript::pending(), 0);
-        if (!allergens) {
-            ASSERT_EQ(DialogScript::messages().size(), 1);
-            EXPECT_TRUE(DialogScript::messages()[0].contains("DDT 002 (Rossi)"))
-                << DialogScript::messages()[0].toStdString();
-        }
+        EXPECT_TRUE(DialogScript::messages().isEmpty())
+            << DialogScript::messages().join(" | ").toStdString();
         EXPECT_EQ(w.Text7[0]->text(), allergens ? "  Corriere Ittico  " : "Corriere Ittico");
         EXPECT_EQ(rec->texts().contains("Corriere Ittico"), allergens == 0);
     }
@@ -763,7 +769,8 @@ TEST_F(DocWindows, ControllaOnAReopenedPrintedDay) {
          "19",
          "23",
          {cancel},
-         {"A: DDT 019 (ds)(ddt) diventa 026", "D: DDT 022 (ds)(ddt) diventa 023"},
+         {"DDT 019 (ds)(ddt) del 11/12/2026 per A: diventa 026",
+          "DDT 022 (ds)(ddt) del 11/12/2026 per D: diventa 023"},
          printedRun,
          22},
         {"first number above the printed run, OK",
@@ -772,7 +779,7 @@ TEST_F(DocWindows, ControllaOnAReopenedPrintedDay) {
          "19",
          "23",
          {ok},
-         {"B: DDT 020 (ds)(ddt) diventa 025"},
+         {"DDT 020 (ds)(ddt) del 11/12/2026 per B: diventa 025"},
          {"026", "025", "024", "023"},
          26},
         {"first number below the printed run, Cancel",
@@ -781,7 +788,7 @@ TEST_F(DocWindows, ControllaOnAReopenedPrintedDay) {
          "19",
          "1",
          {cancel},
-         {"A: DDT 019 (ds)(ddt) diventa 004"},
+         {"DDT 019 (ds)(ddt) del 11/12/2026 per A: diventa 004"},
          printedRun,
          22},
         {"first number below the printed run, OK, then Cancel at the numbers issued",
@@ -790,7 +797,8 @@ TEST_F(DocWindows, ControllaOnAReopenedPrintedDay) {
          "19",
          "1",
          {ok, cancel},
-         {"D: DDT 022 (ds)(ddt) diventa 001", "da 1 a 4 non superano l'ultimo numero emesso (22)"},
+         {"DDT 022 (ds)(ddt) del 11/12/2026 per D: diventa 001",
+          "da 1 a 4 non superano l'ultimo numero emesso (22)"},
          printedRun,
          22},
         {"a printed and an unprinted document under one number",
@@ -871,7 +879,8 @@ TEST_F(DocWindows, ControllaOnAReopenedPrintedDay) {
     DialogScript::answer(plat::vbOK);
     DialogScript::answer(plat::vbCancel);
     one.Command4_Click();
-    EXPECT_TRUE(DialogScript::messages().last().contains("Rossi: DDT 022 (ds) diventa 023"));
+    EXPECT_TRUE(DialogScript::messages().last().contains(
+        "DDT 022 (ds) del 11/12/2026 per Rossi (00101): diventa 023"));
     EXPECT_EQ(dayNumbers(), QStringList(4, "022 (ds)"));
     EXPECT_EQ(lines(one.MList2), QStringList{line("Rossi", "022 (ds)")});
 }
@@ -888,7 +897,8 @@ TEST_F(DocWindows, ModificaAndAutomaticNumberingAskBeforeChangingAPrintedNumber)
     w.Text1[2]->setText("30");
     DialogScript::answer(plat::vbCancel);
     w.Command3_Click();
-    EXPECT_TRUE(DialogScript::messages().last().contains("A: DDT 019 (ds) diventa 030"));
+    EXPECT_TRUE(
+        DialogScript::messages().last().contains("DDT 019 (ds) del 11/12/2026 per A: diventa 030"));
     EXPECT_EQ(lines(w.MList2), (QStringList{line("A", "019 (ds)"), line("B", "020")}));
 
     // Renumbering from where the day began keeps the printed number and its
@@ -901,7 +911,8 @@ TEST_F(DocWindows, ModificaAndAutomaticNumberingAskBeforeChangingAPrintedNumber)
     DialogScript::input("40");
     DialogScript::answer(plat::vbCancel);
     w.MenuNumAuto_Click();
-    EXPECT_TRUE(DialogScript::messages().last().contains("A: DDT 019 (ds) diventa 040"));
+    EXPECT_TRUE(
+        DialogScript::messages().last().contains("DDT 019 (ds) del 11/12/2026 per A: diventa 040"));
     EXPECT_EQ(lines(w.MList2), (QStringList{line("A", "019 (ds)"), line("B", "020")}));
 }
 
@@ -920,9 +931,9 @@ TEST_F(DocWindows, NumbersPastTheLimitAreRefused) {
     EXPECT_EQ(w.Text2->text(), "2147483647");
     DialogScript::clear();
     DialogScript::answer(plat::vbOK);
-    w.Command4_Click(); // two documents from 2147483647 do not fit
-    ASSERT_EQ(DialogScript::messages().size(), 2);
-    EXPECT_TRUE(DialogScript::messages()[1].contains("oltre il massimo 2147483647"));
+    w.Command4_Click(); // two documents from 2147483647 do not fit: told before any question
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_TRUE(DialogScript::messages()[0].contains("oltre il massimo 2147483647"));
     EXPECT_EQ(lines(w.MList2), (QStringList{line("B", ""), line("A", "")}));
     EXPECT_EQ(Numbers().LastTransportDocNumber, std::numeric_limits<qint32>::max() - 1);
 
