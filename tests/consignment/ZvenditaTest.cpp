@@ -260,7 +260,8 @@ TEST_F(ZvenditaTest, PrintAllWithCheckOnlyWritesEverySummaryAndPrintsNothing) {
     w.Command1_Click();
     EXPECT_EQ(DialogScript::log()[0].text,
               QStringLiteral("OK per salvare tutti i Conti Vendita  (senza stampare)...\r\n(i dati "
-                             "devono essere stati aggiornati)"));
+                             "devono essere stati aggiornati)\r\nConti vendita del 15/03/2024: 41, "
+                             "42"));
     EXPECT_EQ(DialogScript::messages().last(), QStringLiteral("fatto..."));
     EXPECT_TRUE(rec->documents().isEmpty());
     // Ittica Bianchi sorts first: 42; Pescheria Rossi 41.
@@ -340,8 +341,11 @@ TEST_F(ZvenditaTest, ChangedBoxesAreAppliedThenTheSameAccountPrinted) {
     DialogScript::answer(plat::vbOK); // fatto...
     w.Command1_Click();
     EXPECT_EQ(DialogScript::messages(),
-              QStringList({"OK per aggiornare i dati....",
-                           "OK per continuare con i dati immessi...", "fatto..."}));
+              QStringList({"OK per aggiornare i dati....\r\nIl conto vendita n. 41 del "
+                           "15/03/2024 di Pescheria Rossi.",
+                           "OK per continuare con i dati immessi...\r\nIl conto vendita n. 41 del "
+                           "15/03/2024 di Pescheria Rossi.",
+                           "fatto..."}));
     const TextTable& book = Data().DayBookTable;
     for (int r = 1; r <= book.rowCount(); ++r) {
         if (book(DayField::Supplier, r) != "Pescheria Rossi") continue;
@@ -644,7 +648,8 @@ TEST_F(ZvenditaTest, ClearingTheNumberingDefaultsToCancel) {
     w.MenuStampante1_Click();
     EXPECT_TRUE(looked);
     EXPECT_EQ(DialogScript::log().last().text,
-              QStringLiteral("OK per cancellare la numerazione attuale dei conti vendita..."));
+              QStringLiteral("OK per cancellare la numerazione attuale dei conti vendita...\r\n"
+                             "Conti vendita del 15/03/2024: 41"));
     EXPECT_EQ(DialogScript::log().last().buttons & 0x300, plat::vbDefaultButton2);
     EXPECT_EQ(listLines(w), before);
     EXPECT_EQ(Data().DayBookTable(DayField::AccountNumber, 1), QStringLiteral("41"));
@@ -661,17 +666,29 @@ TEST_F(ZvenditaTest, SupplierChangeMovesOnlyTheOldSuppliersRows) {
     ASSERT_EQ(w.Text1[2]->text(), QStringLiteral("BETA"));
     w.MList2->setCurrentRow(1);
     ASSERT_EQ(w.Text1[2]->text(), QStringLiteral("ALFA"));
+    // Under the number both carry, the new supplier is refused: 41 is BETA's too.
     w.Text1[2]->setText("ALFIO");
     DialogScript::answer(plat::vbOK);
+    EXPECT_FALSE(w.Command3_Click());
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_TRUE(DialogScript::messages()[0].contains("conto vendita 41 per ALFIO"))
+        << DialogScript::messages()[0].toStdString();
+    EXPECT_TRUE(DialogScript::messages()[0].contains("BETA"));
+    // Under a number of his own, only the old supplier's rows move.
+    w.Text1[0]->setText("42");
+    DialogScript::clear();
     DialogScript::answer(plat::vbOK);
-    w.Command3_Click();
+    DialogScript::answer(plat::vbOK);
+    EXPECT_TRUE(w.Command3_Click());
+    ASSERT_EQ(DialogScript::messages().size(), 2);
     EXPECT_TRUE(DialogScript::messages()[1].startsWith(
-        "Attenzione NCV = 41 : Il fornitore è stato cambiato da:"));
+        "Attenzione NCV = 42 : Il fornitore è stato cambiato da:"));
     QStringList suppliers;
     for (int r = 1; r <= Data().DayBookTable.rowCount(); ++r)
-        suppliers << Data().DayBookTable(DayField::Supplier, r);
+        suppliers << Data().DayBookTable(DayField::Supplier, r) + " " +
+                         Data().DayBookTable(DayField::AccountNumber, r);
     suppliers.sort();
-    EXPECT_EQ(suppliers, QStringList({"ALFIO", "BETA"}));
+    EXPECT_EQ(suppliers, QStringList({"ALFIO 42", "BETA 41"}));
 }
 
 TEST_F(ZvenditaTest, PreviewKeysAndClosing) {
@@ -689,9 +706,11 @@ TEST_F(ZvenditaTest, PreviewKeysAndClosing) {
     EXPECT_TRUE(w.Check1->isChecked());
     w.previewKeyDown(plat::vbKeyF4, 0);
 
+    const QString caption = w.windowTitle();
     DialogScript::answer(plat::vbOK); // OK per continuare con i dati immessi...
     w.previewKeyDown(plat::vbKeyF6, 0);
     ASSERT_TRUE(w.ListaPreview->isVisible());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Preview ContoVendita ..."));
     QStringList shown;
     for (int i = 0; i < w.ListaPreview->count(); ++i)
         shown << w.ListaPreview->item(i)->text();
@@ -702,6 +721,15 @@ TEST_F(ZvenditaTest, PreviewKeysAndClosing) {
     w.previewKeyDown(plat::vbKeyEscape, 0);
     EXPECT_FALSE(w.ListaPreview->isVisible());
     EXPECT_TRUE(w.isVisible());
+    // The preview gone, its caption goes too.
+    EXPECT_EQ(w.windowTitle(), caption);
+    // A click on the preview hides it alike.
+    DialogScript::answer(plat::vbOK);
+    w.previewKeyDown(plat::vbKeyF6, 0);
+    ASSERT_TRUE(w.ListaPreview->isVisible());
+    emit w.ListaPreview->itemClicked(w.ListaPreview->item(0));
+    EXPECT_FALSE(w.ListaPreview->isVisible());
+    EXPECT_EQ(w.windowTitle(), caption);
     w.Check6->setChecked(true);
     EXPECT_EQ(w.menuiva->text(), QStringLiteral("(Iva Azzerata)"));
     w.Text1[6]->setText("Ancona");
@@ -710,10 +738,11 @@ TEST_F(ZvenditaTest, PreviewKeysAndClosing) {
     auto key = [](const char* k) {
         return plat::GetPrivateProfileString("VELMO", k, "?", 128, Paths().SettingsFilePath);
     };
-    EXPECT_EQ(key("FlagIVA"), QStringLiteral("-1"));
+    // The options and the place kept are those the last command (F6) went
+    // ahead with: "Azzera IVA" and the place typed after it are not kept.
+    EXPECT_EQ(key("FlagIVA"), QStringLiteral("0"));
     EXPECT_EQ(key("FlagC1"), QStringLiteral("0"));
-    // The city goes under the one key the start-up reads (never "CittaVC");
-    // it counts only from a print command.
+    // The city goes under the one key the start-up reads (never "CittaVC").
     EXPECT_EQ(key("CittaCV"), QStringLiteral("Orvanta"));
     EXPECT_EQ(key("CittaVC"), QStringLiteral("?"));
     EXPECT_EQ(key("PercentualeAggioBanca"), QStringLiteral("1"));
