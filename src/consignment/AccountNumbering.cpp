@@ -333,3 +333,15 @@ QString AccountNamed(const QString& number, const QString& date, const QString& 
     if (!plat::Trim(date).isEmpty()) text += QStringLiteral(" del ") + plat::Trim(date);
     return text + QStringLiteral(" di ") + plat::Trim(supplier);
 }
+
+QString AccountsOfDayText(const TextTable& list, bool suppliers) {
+    QStringList accounts;
+    for (int r = 1; r <= list.rowCount(); ++r) {
+        const QString number = plat::Trim(list(AccountColumn::Number, r));
+        accounts << (suppliers ? QStringLiteral("n. ") + number + QLatin1Char(' ') +
+                                     plat::Trim(list(AccountColumn::Supplier, r))
+                               : number);
+    }
+    return QStringLiteral("Conti vendita del ") + Day().DayDateText + QStringLiteral(": ") +
+           (accounts.isEmpty() ? QStringLiteral("nessuno") : accounts.join(QStringLiteral(", ")));
+}

@@ -112,3 +112,8 @@ QList<NumberClaim> AccountChangePlan(const AccountChange& change);
 // How questions name an account: "conto vendita n. 57 del 15/03/2024 di
 // Pesca Adriatica".
 QString AccountNamed(const QString& number, const QString& date, const QString& supplier);
+
+// How a question over every account of a list names them: "Conti vendita
+// del 15/03/2024: 57, 58, 59", the day's date and each number; with
+// `suppliers`, each number with its supplier ("n. 57 Pesca Adriatica").
+QString AccountsOfDayText(const TextTable& list, bool suppliers = false);

@@ -441,7 +441,7 @@ bool Zvendita::SaveAccountNumbering(const TextTable& proposed) {
     if (!RefuseNumbersOfOtherParties(claims, claims)) return false;
     SetFormBusy(this, false);
     if (ask(QStringLiteral("ok per salvare i numeri di conto vendita....") + nl() +
-                accountsNumberedText(proposed),
+                AccountsOfDayText(proposed, true),
             plat::vbOKCancel + plat::vbInformation) != plat::vbOK) {
         SetFormBusy(this, true);
         return false;
@@ -608,7 +608,7 @@ void Zvendita::Command1_Click() {
                  ? QStringLiteral("OK per salvare tutti i Conti Vendita  (senza stampare)...")
                  : QStringLiteral("OK per stampare tutti i Conti Vendita...")) +
             nl() + QStringLiteral("(i dati devono essere stati aggiornati)") + nl() +
-            accountsOfDayText();
+            AccountsOfDayText(ConsignmentAccountList);
         if (ask(text, plat::vbOKCancel + plat::vbInformation) == plat::vbOK) {
             Command1->setEnabled(false);
             Command2->setEnabled(false);
@@ -724,24 +724,8 @@ QString Zvendita::changeNamed(const AccountChange& change) const {
     if (plat::CompareText(change.oldNumber, number) != 0 || change.supplierChanges)
         text += QStringLiteral(" (era n. ") + change.oldNumber + QStringLiteral(" di ") +
                 change.oldSupplier + QStringLiteral(")");
-    return text + QStringLiteral(".");
-}
-
-QString Zvendita::accountsOfDayText() const {
-    QStringList numbers;
-    for (int r = 1; r <= ConsignmentAccountList.rowCount(); ++r)
-        numbers << plat::Trim(ConsignmentAccountList(AccountColumn::Number, r));
-    return QStringLiteral("Conti vendita del ") + Day().DayDateText + QStringLiteral(": ") +
-           (numbers.isEmpty() ? QStringLiteral("nessuno") : numbers.join(QStringLiteral(", ")));
-}
-
-QString Zvendita::accountsNumberedText(const TextTable& proposed) const {
-    QStringList accounts;
-    for (int r = 1; r <= proposed.rowCount(); ++r)
-        accounts << QStringLiteral("n. ") + plat::Trim(proposed(AccountColumn::Number, r)) +
-                        QStringLiteral(" ") + plat::Trim(proposed(AccountColumn::Supplier, r));
-    return QStringLiteral("Conti vendita del ") + Day().DayDateText + QStringLiteral(": ") +
-           (accounts.isEmpty() ? QStringLiteral("nessuno") : accounts.join(QStringLiteral(", ")));
+    // A supplier ending with "." (S.n.c.) ends the sentence himself.
+    return text.endsWith(QLatin1Char('.')) ? text : text + QLatin1Char('.');
 }
 
 bool Zvendita::askBoxChange(const AccountChange& change) {
@@ -862,7 +846,8 @@ void Zvendita::Command11_Click() {
 }
 
 void Zvendita::MenuPP_Click() {
-    if (ask(QStringLiteral("OK per rinumerare i conti vendita...") + nl() + accountsOfDayText(),
+    if (ask(QStringLiteral("OK per rinumerare i conti vendita...") + nl() +
+                AccountsOfDayText(ConsignmentAccountList),
             plat::vbOKCancel + plat::vbInformation) != plat::vbOK)
         return;
     NumberRequest request;
@@ -882,7 +867,7 @@ void Zvendita::MenuPP_Click() {
 
 void Zvendita::MenuStampante1_Click() {
     if (ask(QStringLiteral("OK per cancellare la numerazione attuale dei conti vendita...") + nl() +
-                accountsOfDayText(),
+                AccountsOfDayText(ConsignmentAccountList),
             plat::vbOKCancel + plat::vbInformation + plat::vbDefaultButton2) != plat::vbOK)
         return;
     SetFormBusy(this, false);

@@ -166,10 +166,6 @@ private:
     // print's own save, then paper. *cancelled when the first question was.
     bool printChangedAccount(int r, AccountPrintOptions options, bool* cancelled);
     QString changeNamed(const AccountChange& change) const;
-    // The day's accounts as the questions name them: their numbers, or each
-    // number with its supplier.
-    QString accountsOfDayText() const;
-    QString accountsNumberedText(const TextTable& proposed) const;
     // The boxes' options, place and bank fee made the window's settings (a
     // command of the agent went ahead with them); closing writes them.
     void takeOptions();

@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScrollBar>
 
 #include <QListWidget>
 
@@ -750,6 +751,36 @@ TEST_F(ZvenditaTest, PreviewKeysAndClosing) {
     EXPECT_EQ(Vals().SupplierPickForConsignment, kFalse);
     // Closing puts the day book back in row-number order.
     EXPECT_EQ(Data().DayBookTable(DayField::Supplier, 1), QStringLiteral("Pescheria Rossi"));
+}
+
+// The one-line title above the account list never shows a scroll bar (it
+// would not fit in its line): when the list's lines are wider than the
+// window, the title moves sideways with the list.
+TEST_F(ZvenditaTest, TheTitleLineFollowsTheListSideways) {
+    const QString longName = QStringLiteral("Cooperativa ") + QString(150, QLatin1Char('x'));
+    QStringList one = SaleRow(longName, "Orata", "1", "10");
+    one[DayField::AccountNumber - 1] = "41";
+    QStringList other = SaleRow("Ittica Bianchi", "Sarda", "1", "10");
+    other[DayField::AccountNumber - 1] = "41";
+    day({one, other});
+    Zvendita& w = open();
+    w.show();
+    QCoreApplication::processEvents();
+    QScrollBar* list = w.MList2->horizontalScrollBar();
+    QScrollBar* title = w.ListaTitolo->horizontalScrollBar();
+    ASSERT_GT(list->maximum(), 0); // the list is wider than the window
+    for (int x : {list->maximum() / 2, 0, 37}) {
+        list->setValue(x);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(title->value(), x);
+        EXPECT_FALSE(title->isVisible());
+        EXPECT_FALSE(w.ListaTitolo->verticalScrollBar()->isVisible());
+    }
+    // Every control stands whole inside the window.
+    for (QWidget* c : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (c->isVisible()) {
+            EXPECT_TRUE(w.rect().contains(c->geometry())) << c->objectName().toStdString();
+        }
 }
 
 TEST_F(ZvenditaTest, FlagsOfTheSettingsFileTickTheBoxes) {
