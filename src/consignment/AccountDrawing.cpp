@@ -1,5 +1,7 @@
 #include "consignment/AccountDrawing.h"
 
+#include "consignment/AccountPaper.h"
+
 #include "core/Globals.h"
 #include "core/Numbers.h"
 #include "core/PrintHelpers.h"
@@ -110,9 +112,10 @@ void letterheadLine(double x, double y, double width, const QString& text, doubl
 
 } // namespace
 
-void PrintAccountLetterhead(double S, double T, bool manualAccount, double width) {
-    if (UsesBuiltInLetterhead()) {
-        const BuiltInLetterheadTexts firm = FirmLetterheadTexts();
+void PrintAccountLetterhead(const AccountPaper& paper, double S, double T, bool manualAccount,
+                            double width) {
+    if (paper.builtInLetterhead) {
+        const BuiltInLetterheadTexts& firm = paper.letterhead;
         // The manual layouts start it 5 mm higher and keep 4 mm between its
         // last three lines.
         const double top = manualAccount ? T - 5 : T;
@@ -130,7 +133,7 @@ void PrintAccountLetterhead(double S, double T, bool manualAccount, double width
                        QStringLiteral("Cod. Fisc e Part. IVA ") + firm.taxNumber, 8, false);
         return;
     }
-    const auto& h = Firm().FirmHeader;
+    const auto& h = paper.firmHeader;
     letterheadLine(S, T, width, h[1] + QLatin1Char(' ') + h[2], 12, true);
     letterheadLine(S, T + 4, width, h[3], 10, false);
     letterheadLine(S, T + 8, width, h[4] + QLatin1Char(' ') + h[5], 9, false);
@@ -138,20 +141,20 @@ void PrintAccountLetterhead(double S, double T, bool manualAccount, double width
     letterheadLine(S, T + 16, width, h[7], 9, false);
 }
 
-void PrintAddresseeRight(double S, double T) {
-    const CurrentRecords& a = Current();
+void PrintAddresseeRight(const AccountPaper& paper, double S, double T) {
+    const PreviewAddressee& a = paper.addressee;
     SetPrintFont(10, false);
     PrintAt(S + 122, T + 54, QStringLiteral("Spett.le Ditta"));
     SetPrintFont(10, true);
-    PrintAt(S + 122, T + 59, a.AddresseeName1, 78);
+    PrintAt(S + 122, T + 59, a.Name1, 78);
     double y = T + 64;
-    if (a.AddresseeName2.size() >= 2) {
-        PrintAt(S + 122, y, a.AddresseeName2, 78);
+    if (a.Name2.size() >= 2) {
+        PrintAt(S + 122, y, a.Name2, 78);
         y += 5;
     }
     SetPrintFont(10, false);
-    PrintAt(S + 122, y, a.AddresseeStreet, 78);
-    PrintAt(S + 122, y + 5, a.AddresseeTown, 78);
+    PrintAt(S + 122, y, a.Street, 78);
+    PrintAt(S + 122, y + 5, a.Town, 78);
 }
 
 void PrintAccountHeadingBoxes(double S, double T, const QString& accountNumber, int page, int pages,

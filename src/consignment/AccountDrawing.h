@@ -11,6 +11,8 @@
 #include <QList>
 #include <QString>
 
+struct AccountPaper;
+
 // A computed millimetre value made whole: nearest, halves to even.
 int WholeMm(double value);
 
@@ -68,12 +70,15 @@ bool UsesBuiltInLetterhead();
 // size it leaves is 8 after the built-in letterhead and 9 after the
 // configured one. A line wider than `width` (the room left of the addressee)
 // is printed smaller or on two lines, never cut.
-void PrintAccountLetterhead(double S, double T, bool manualAccount = false, double width = 88);
+// The firm's texts come from the account's paper.
+void PrintAccountLetterhead(const AccountPaper& paper, double S, double T,
+                            bool manualAccount = false, double width = 88);
 
 // The addressee on the right of the numbered and cases layouts: "Spett.le
 // Ditta" at (S+122, T+54), the names in bold (the second one only when it has
-// two characters or more), then street and town, 5 mm apart.
-void PrintAddresseeRight(double S, double T);
+// two characters or more), then street and town, 5 mm apart; from the
+// account's paper.
+void PrintAddresseeRight(const AccountPaper& paper, double S, double T);
 // The account heading of the numbered and cases layouts: the number in a box,
 // the page in a box beside it, and the transport-document reference.
 void PrintAccountHeadingBoxes(double S, double T, const QString& accountNumber, int page, int pages,

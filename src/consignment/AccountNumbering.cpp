@@ -184,6 +184,38 @@ bool ConfirmTypedAccountNumber(const QString& typed, const QString& was) {
     return ConfirmNumbersAtOrBelowLast(NumberCounter::Consignment, value, value);
 }
 
+bool ConfirmAccountNumbersAtOrBelowLast(const QList<qint32>& numbers) {
+    if (numbers.isEmpty()) return true;
+    if (!CheckCounterReadable(NumberCounter::Consignment)) return false;
+    const qint32 stored = LastNumberOf(NumberCounter::Consignment);
+    QList<qint32> below;
+    for (qint32 n : numbers)
+        if (n <= stored) below.append(n);
+    std::sort(below.begin(), below.end());
+    below.erase(std::unique(below.begin(), below.end()), below.end());
+    if (below.isEmpty()) return true;
+    // The numbers in runs: "da 1 a 12, 15, da 40 a 64".
+    QStringList runs;
+    qsizetype i = 0;
+    while (i < below.size()) {
+        qsizetype j = i;
+        while (j + 1 < below.size() && below[j + 1] == below[j] + 1)
+            ++j;
+        runs << NumberRangeText(below[i], below[j]);
+        i = j + 1;
+    }
+    if (runs.size() == 1)
+        return ConfirmNumbersAtOrBelowLast(NumberCounter::Consignment, below.first(), below.last());
+    const QString text =
+        QStringLiteral("Attenzione: I numeri di ") + CounterNoun(NumberCounter::Consignment) +
+        QLatin1Char(' ') + runs.join(QStringLiteral(", ")) +
+        QStringLiteral(" non superano l'ultimo numero emesso (") + QString::number(stored) +
+        QStringLiteral(") e possono essere già stati dati ad altri documenti.") + nl() +
+        QStringLiteral("OK per numerare ugualmente, Annulla per non cambiare nulla...");
+    return plat::MsgBox(text, plat::vbOKCancel + plat::vbExclamation + plat::vbDefaultButton2) ==
+           plat::vbOK;
+}
+
 bool RecordTypedAccountNumber(const QString& number) {
     CounterRaises raises;
     if (!IsUnnumbered(number) && AccountNumberFits(number) &&
@@ -233,4 +265,83 @@ bool ConfirmPrintedAccountsRenumbered(const QStringList& printed) {
         printed, QStringLiteral("OK per cambiarli ugualmente"),
         QStringLiteral("Attenzione: questi conti vendita sono già stati stampati e cambiano "
                        "numero:"));
+}
+
+namespace {
+
+NumberClaim accountClaim(const QString& number, const QString& supplier) {
+    NumberClaim c;
+    c.kind = IssuedKind::ConsignmentAccount;
+    c.number = IsUnnumbered(number) || !AccountNumberFits(number) ? 0 : AccountNumberValue(number);
+    c.party = plat::Trim(supplier);
+    c.partyName = c.party;
+    return c;
+}
+
+} // namespace
+
+QList<NumberClaim> AccountListClaims(const TextTable& list) {
+    QList<NumberClaim> claims;
+    for (int r = 1; r <= list.rowCount(); ++r)
+        claims.append(
+            accountClaim(list(AccountColumn::Number, r), list(AccountColumn::Supplier, r)));
+    return claims;
+}
+
+AccountChange PlanAccountChange(const TextTable& list, int row, const QStringList& boxes,
+                                const TextTable& book) {
+    AccountChange c;
+    c.row = row;
+    c.list = list;
+    c.book = book;
+    c.oldSupplier = plat::Trim(list(AccountColumn::Supplier, row));
+    c.oldNumber = plat::Trim(list(AccountColumn::Number, row));
+    c.supplier = plat::Trim(boxes.value(2));
+    c.supplierChanges = !SameSupplier(c.supplier, c.oldSupplier);
+    c.values.number = boxes.value(0);
+    c.values.date = boxes.value(1);
+    c.values.transportDocRef = boxes.value(3);
+    c.values.expenses = boxes.value(4);
+    c.values.commission = boxes.value(5);
+    c.list(AccountColumn::Number, row) = boxes.value(0);
+    c.list(AccountColumn::Date, row) = boxes.value(1);
+    c.list(AccountColumn::TransportDocRef, row) = boxes.value(3);
+    c.list(AccountColumn::AdvanceExpenses, row) = boxes.value(4);
+    c.list(AccountColumn::Commission, row) = boxes.value(5);
+    // The rows keep the supplier's name as stored.
+    const QString stored = list(AccountColumn::Supplier, row);
+    WriteAccountFields(c.book, stored, c.values);
+    if (c.supplierChanges) {
+        MoveAccountRows(c.book, boxes.value(0), stored, c.supplier);
+        c.list(AccountColumn::Supplier, row) = c.supplier;
+    }
+    return c;
+}
+
+QList<NumberClaim> AccountChangeClaims(const AccountChange& change) {
+    return {accountClaim(*change.values.number, change.supplier)};
+}
+
+QList<NumberClaim> AccountChangePlan(const AccountChange& change) {
+    QList<NumberClaim> plan = AccountListClaims(change.list);
+    if (change.supplierChanges) plan.append(accountClaim(QString(), change.oldSupplier));
+    return plan;
+}
+
+QString AccountNamed(const QString& number, const QString& date, const QString& supplier) {
+    QString text = QStringLiteral("conto vendita n. ") + plat::Trim(number);
+    if (!plat::Trim(date).isEmpty()) text += QStringLiteral(" del ") + plat::Trim(date);
+    return text + QStringLiteral(" di ") + plat::Trim(supplier);
+}
+
+QString AccountsOfDayText(const TextTable& list, bool suppliers) {
+    QStringList accounts;
+    for (int r = 1; r <= list.rowCount(); ++r) {
+        const QString number = plat::Trim(list(AccountColumn::Number, r));
+        accounts << (suppliers ? QStringLiteral("n. ") + number + QLatin1Char(' ') +
+                                     plat::Trim(list(AccountColumn::Supplier, r))
+                               : number);
+    }
+    return QStringLiteral("Conti vendita del ") + Day().DayDateText + QStringLiteral(": ") +
+           (accounts.isEmpty() ? QStringLiteral("nessuno") : accounts.join(QStringLiteral(", ")));
 }

@@ -11,7 +11,9 @@
 // command, before any account is printed. A failed save gives no number:
 // the day book, the list and the counter are put back as they were.
 
+#include "consignment/SaleAccount.h"
 #include "core/TextTable.h"
+#include "store/NumberOwners.h"
 
 #include <QList>
 #include <QString>
@@ -56,6 +58,13 @@ bool SaveListNumbering(const TextTable& list);
 // ask or the user chose OK; on false nothing is to change.
 bool ConfirmTypedAccountNumber(const QString& typed, const QString& was);
 
+// Numbers of several accounts of one command (the manual window's print of
+// every account) at or below the stored last number, asked in one question
+// naming only those numbers (ConfirmNumbersAtOrBelowLast when they make one
+// run). True when none is or the user chose OK; false also while the
+// counter cannot be read (said).
+bool ConfirmAccountNumbersAtOrBelowLast(const QList<qint32>& numbers);
+
 // After the data-change step wrote one account's fields into the day book:
 // records the day file with the counter raised to `number` (a real number
 // above it; never while the counter cannot be read) as one group, so that
@@ -72,3 +81,39 @@ QStringList PrintedAccountsRenumbered(const TextTable& list, const QList<int>& r
 // Asks (OK/Cancel) before printed accounts change number, naming them; true
 // when there are none or the user chose OK.
 bool ConfirmPrintedAccountsRenumbered(const QStringList& printed);
+
+// The accounts of the list with the numbers they carry, for the one-number-
+// one-party check (an unnumbered account carries none).
+QList<NumberClaim> AccountListClaims(const TextTable& list);
+
+// What the data-change step makes of one account, as a value: the boxes
+// (number, date, supplier, transport reference, expenses, commission, as
+// read) typed over list row `row` and written into the supplier's rows of
+// the day book, the rows moved to the supplier typed. Nothing is changed
+// until the plan is applied, after every question.
+struct AccountChange {
+    int row = 0;
+    QString oldSupplier, supplier; // trimmed
+    QString oldNumber;             // trimmed
+    AccountFieldValues values;
+    bool supplierChanges = false;
+    TextTable list{AccountColumn::Count, 0}; // the list as changed (not sorted again)
+    TextTable book;                          // the day book as changed
+};
+AccountChange PlanAccountChange(const TextTable& list, int row, const QStringList& boxes,
+                                const TextTable& book);
+
+// The number the change gives its supplier (claims) and every number of
+// the list as changed, the old supplier left without one when his rows
+// move (plan), for RefuseNumbersOfOtherParties.
+QList<NumberClaim> AccountChangeClaims(const AccountChange& change);
+QList<NumberClaim> AccountChangePlan(const AccountChange& change);
+
+// How questions name an account: "conto vendita n. 57 del 15/03/2024 di
+// Pesca Adriatica".
+QString AccountNamed(const QString& number, const QString& date, const QString& supplier);
+
+// How a question over every account of a list names them: "Conti vendita
+// del 15/03/2024: 57, 58, 59", the day's date and each number; with
+// `suppliers`, each number with its supplier ("n. 57 Pesca Adriatica").
+QString AccountsOfDayText(const TextTable& list, bool suppliers = false);

@@ -70,33 +70,18 @@ QString AccountCommissionCaption(bool manual) {
 
 QStringList ComposedAccount::fingerprintHeading() const {
     const SaleAccountTotals& t = account.Totals;
-    return {manual ? QStringLiteral("manuale") : QStringLiteral("automatico"),
-            supplier,
-            addressee.Name1,
-            addressee.Name2,
-            addressee.Street,
-            addressee.Town,
-            addresseeVatNumber,
-            plat::Trim(t.AccountNumberText),
-            plat::Trim(t.AccountDateText),
-            plat::Trim(t.TransportDocRefText),
-            city,
-            QStringLiteral("provvigione ") + figure(t.CommissionPercent),
-            QStringLiteral("spese ") + figure(t.AdvanceExpenses),
-            withoutCreditNotes ? QStringLiteral("senza note di accredito") : QString(),
-            zeroVat ? QStringLiteral("iva azzerata") : QString(),
-            figure(t.TotalWeight),
-            figure(t.Gross),
-            figure(t.Commission),
-            figure(t.Taxable1),
-            figure(t.Taxable2),
-            figure(t.Taxable3),
-            figure(t.Vat1),
-            figure(t.Vat2),
-            figure(t.Vat3),
-            figure(t.TaxableTotal),
-            figure(t.Total),
-            figure(t.Net)};
+    return QStringList{manual ? QStringLiteral("manuale") : QStringLiteral("automatico"),
+                       supplier,
+                       plat::Trim(t.AccountNumberText),
+                       plat::Trim(t.AccountDateText),
+                       plat::Trim(t.TransportDocRefText),
+                       QStringLiteral("provvigione ") + figure(t.CommissionPercent),
+                       QStringLiteral("spese ") + figure(t.AdvanceExpenses)} +
+           paper.fingerprintTexts() +
+           QStringList{figure(t.TotalWeight),  figure(t.Gross),    figure(t.Commission),
+                       figure(t.Taxable1),     figure(t.Taxable2), figure(t.Taxable3),
+                       figure(t.Vat1),         figure(t.Vat2),     figure(t.Vat3),
+                       figure(t.TaxableTotal), figure(t.Total),    figure(t.Net)};
 }
 
 QStringList ComposedAccount::fingerprintRows() const {
@@ -125,7 +110,6 @@ ComposedAccount ComposeAccount(const TextTable& book, const QStringList& account
     c.supplier = plat::Trim(column(c.accountRow, AccountColumn::Supplier));
     c.withoutCreditNotes = !manual && options.withoutCreditNotes;
     c.zeroVat = !manual && options.zeroVat;
-    c.city = Settings().ConsignmentCity;
     const QString number = plat::Trim(column(c.accountRow, AccountColumn::Number));
 
     const QString amounts = AccountAmountBoxesMessage(
@@ -137,9 +121,6 @@ ComposedAccount ComposeAccount(const TextTable& book, const QStringList& account
             c.accountRow[k - 1] = TypedDecimalText(c.accountRow[k - 1]);
 
     const bool known = LoadSupplierAddressee(c.supplier);
-    const CurrentRecords& a = Current();
-    c.addressee = {a.AddresseeName1, a.AddresseeName2, a.AddresseeStreet, a.AddresseeTown};
-    c.addresseeVatNumber = a.AddresseeVatNumber;
     const QString unknown = SupplierNotFoundMessage(c.supplier);
 
     // A manual account's rows and the other suppliers of its number come
@@ -167,6 +148,10 @@ ComposedAccount ComposeAccount(const TextTable& book, const QStringList& account
     }
 
     const SaleAccountTotals& t = c.account.Totals;
+    // The notes of this print are those of the automatic accounts.
+    c.paper = AccountPaperNow(options.city.value_or(Settings().ConsignmentCity),
+                              !manual && options.totalWeight, t.TotalWeight,
+                              !manual && options.legalNote);
     if (!SummaryFileName(t.AccountDateText, t.AccountNumberText, &c.summaryName))
         c.summaryName.clear();
     c.summaryLines = manual ? ManualSummaryFileLines(c.supplier, t)
@@ -212,8 +197,8 @@ ComposedAccount ComposeAccount(const TextTable& book, const QStringList& account
 
 QStringList ComposedAccountPreviewLines(const ComposedAccount& c) {
     const SaleAccountOptions rates = SaleAccountOptionsFromSettings();
-    return c.manual ? ManualAccountPreviewLines(c.addressee, c.accountRow, c.account, rates)
-                    : SaleAccountPreviewLines(c.addressee, c.accountRow, c.account, rates);
+    return c.manual ? ManualAccountPreviewLines(c.paper.addressee, c.accountRow, c.account, rates)
+                    : SaleAccountPreviewLines(c.paper.addressee, c.accountRow, c.account, rates);
 }
 
 namespace {
@@ -222,7 +207,10 @@ namespace {
 // (false), then, for a manual number at or below the stored last one that
 // this supplier's account of the day does not hold yet, the numbering
 // unit's question.
-bool mayPrint(const ComposedAccount& c, const AccountPrintOptions& options) {
+// A run over several accounts passes `toAsk`: the number is added there, to
+// be asked once for the whole run, instead of asked here.
+bool mayPrint(const ComposedAccount& c, const AccountPrintOptions& options,
+              QList<qint32>* toAsk = nullptr) {
     if (!c.refusal.isEmpty()) {
         plat::MsgBox(c.refusal, plat::vbExclamation);
         return false;
@@ -234,9 +222,13 @@ bool mayPrint(const ComposedAccount& c, const AccountPrintOptions& options) {
     if (issuedToday(document)) return true;
     const bool aboveAtStart =
         options.lastNumberAtStart && document.number > *options.lastNumberAtStart;
-    return aboveAtStart ? CheckCounterReadable(NumberCounter::Consignment)
-                        : ConfirmNumbersAtOrBelowLast(NumberCounter::Consignment, document.number,
-                                                      document.number);
+    if (aboveAtStart) return CheckCounterReadable(NumberCounter::Consignment);
+    if (toAsk) {
+        toAsk->append(document.number);
+        return true;
+    }
+    return ConfirmNumbersAtOrBelowLast(NumberCounter::Consignment, document.number,
+                                       document.number);
 }
 
 // The register asked about every account at once (one question naming the
@@ -244,7 +236,8 @@ bool mayPrint(const ComposedAccount& c, const AccountPrintOptions& options) {
 // the highest number above it recorded as one group: what goes on paper is
 // on disk first. False when the agent chose Cancel or the save failed
 // (told); nothing is changed then.
-bool recordAccounts(const std::vector<const ComposedAccount*>& accounts) {
+bool recordAccounts(const std::vector<const ComposedAccount*>& accounts,
+                    const AccountPrintOptions& options) {
     // Each account's fingerprint is its own work: made side by side.
     std::vector<IssuedDocument> made(accounts.size());
     plat::RunTasks(int(accounts.size()),
@@ -260,10 +253,17 @@ bool recordAccounts(const std::vector<const ComposedAccount*>& accounts) {
         }
     }
     if (!ClearDocumentsForPaper(documents, false)) return false;
+    // Every question is answered: the command's own change joins the day,
+    // to be saved with the register and the counter.
+    // Every question is answered: the command's own change is made now, to
+    // be saved with the register and the counter.
+    const bool dayChanges = options.applyChange && options.applyChange();
     const bool counterRises = !CounterUnreadable(NumberCounter::Consignment) &&
                               highest > LastNumberOf(NumberCounter::Consignment);
-    if ((IssuedDocumentsToWrite() || counterRises) && !RecordTypedAccountNumber(highestText)) {
+    if ((IssuedDocumentsToWrite() || counterRises || dayChanges) &&
+        !RecordTypedAccountNumber(highestText)) {
         ForgetUnsavedIssuedDocuments();
+        if (options.takeBack) options.takeBack();
         return false;
     }
     return true;
@@ -277,19 +277,11 @@ bool putOnPaper(const ComposedAccount& c, const AccountPrintOptions& options,
                 SummaryFirstLines* summaries = nullptr) {
     plat::AtomicBatch::Step(QStringLiteral("stampa del conto vendita ") + c.supplier);
     if (!options.checkOnly) {
-        // The layouts print the addressee buffers: this account's supplier,
-        // whatever was composed since.
-        CurrentRecords& a = Current();
-        a.AddresseeName1 = c.addressee.Name1;
-        a.AddresseeName2 = c.addressee.Name2;
-        a.AddresseeStreet = c.addressee.Street;
-        a.AddresseeTown = c.addressee.Town;
-        a.AddresseeVatNumber = c.addresseeVatNumber;
+        // The layouts draw the composition only.
         SaleAccountPrintJob job;
         job.Lines = &c.account.Lines;
         job.Totals = &c.account.Totals;
-        job.TotalWeightOption = !c.manual && options.totalWeight;
-        job.LegalNoteOption = !c.manual && options.legalNote;
+        job.Paper = c.paper;
         job.SetCaption = options.setCaption;
         const QString& number = c.account.Totals.AccountNumberText;
         plat::NameDocuments(c.manual ? plat::DocKind::ManualAccount
@@ -343,7 +335,7 @@ bool numberAlone(const TextTable& list, int row) {
 } // namespace
 
 bool PrintComposedAccount(const ComposedAccount& c, const AccountPrintOptions& options) {
-    return mayPrint(c, options) && recordAccounts({&c}) && putOnPaper(c, options);
+    return mayPrint(c, options) && recordAccounts({&c}, options) && putOnPaper(c, options);
 }
 
 AccountRunResult PrintEveryAccount(const TextTable& list, const QList<int>& rows, bool manual,
@@ -362,6 +354,7 @@ AccountRunResult PrintEveryAccount(const TextTable& list, const QList<int>& rows
     // refused or cancelled is left out, the others go on.
     std::vector<ComposedAccount> composed;
     QList<int> printable;
+    QList<qint32> atOrBelowLast;
     composed.reserve(size_t(rows.size()));
     for (int row : rows) {
         if (row < 1 || row > list.rowCount()) continue;
@@ -371,7 +364,7 @@ AccountRunResult PrintEveryAccount(const TextTable& list, const QList<int>& rows
         }
         ComposedAccount c =
             ComposeAccount(Data().DayBookTable, list.row(row).toList(), manual, each);
-        if (!mayPrint(c, each)) {
+        if (!mayPrint(c, each, &atOrBelowLast)) {
             result.allDone = false;
             continue;
         }
@@ -379,11 +372,16 @@ AccountRunResult PrintEveryAccount(const TextTable& list, const QList<int>& rows
         printable.append(row);
     }
     if (composed.empty()) return result;
+    // The numbers at or below the last issued, in one question for the run.
+    if (!ConfirmAccountNumbersAtOrBelowLast(atOrBelowLast)) {
+        result.allDone = false;
+        return result;
+    }
 
     std::vector<const ComposedAccount*> all;
     for (const ComposedAccount& c : composed)
         all.push_back(&c);
-    if (!recordAccounts(all)) {
+    if (!recordAccounts(all, each)) {
         result.allDone = false;
         return result;
     }
@@ -401,10 +399,10 @@ AccountRunResult PrintEveryAccount(const TextTable& list, const QList<int>& rows
 }
 
 bool PrintListedAccount(const TextTable& list, int row, const AccountPrintOptions& options,
-                        ComposedAccount* composed) {
+                        ComposedAccount* composed, const TextTable* book) {
     if (row < 1 || row > list.rowCount() || !numberAlone(list, row)) return false;
     const ComposedAccount c =
-        ComposeAccount(Data().DayBookTable, list.row(row).toList(), false, options);
+        ComposeAccount(book ? *book : Data().DayBookTable, list.row(row).toList(), false, options);
     if (composed) *composed = c;
     return PrintComposedAccount(c, options);
 }

@@ -18,6 +18,7 @@
 // of them leaves the day book, the day file, the counter, the register and
 // the summary files as they were.
 
+#include "consignment/AccountPaper.h"
 #include "consignment/ManualAccount.h"
 #include "consignment/SaleAccount.h"
 #include "consignment/SaleAccountPreview.h"
@@ -50,6 +51,16 @@ struct AccountPrintOptions {
     // printed before it in the run raised the counter past it. Unset: the
     // stored last number as it is.
     std::optional<qint32> lastNumberAtStart;
+    // The place of the place-and-date line as the window's box gives it;
+    // unset: the settings' ConsignmentCity.
+    std::optional<QString> city;
+    // The command's own change (boxes typed, options taken), made once
+    // every question of the print is answered and before the one save of
+    // the day file, the counter and the register; takeBack undoes it when
+    // that save fails. A command with a change always saves the day.
+    // True when it changed the day book, which is then saved.
+    std::function<bool()> applyChange;
+    std::function<void()> takeBack;
 };
 
 // The captions of the expenses and commission boxes, which the refusal of a
@@ -63,9 +74,9 @@ struct ComposedAccount {
     bool manual = false;
     QString supplier;       // trimmed
     QStringList accountRow; // the six list columns as printed (AccountColumn)
-    PreviewAddressee addressee;
-    QString addresseeVatNumber;
-    QString city; // printed beside the date by some layouts
+    // The heading, addressee, place, notes, footer and caption rates on
+    // paper (the addressee and the place also in the preview).
+    AccountPaper paper;
     bool withoutCreditNotes = false;
     bool zeroVat = false;
     TextTable lines; // the collected day-book lines
@@ -80,8 +91,10 @@ struct ComposedAccount {
     // fingerprint of the heading and rows below.
     IssuedDocument document() const;
     // The texts of the heading (party, date, references, the values of this
-    // print, the totals) and of every printed line, as the fingerprint takes
-    // them.
+    // print, everything else the paper shows, the totals) and of every
+    // printed line, as the fingerprint takes them. Options that change
+    // nothing on paper ("Senza Note Acc." on an account without credit
+    // notes) are not in it: only what they change on paper is.
     QStringList fingerprintHeading() const;
     QStringList fingerprintRows() const;
 };
@@ -140,9 +153,10 @@ AccountRunResult PrintEveryAccount(const TextTable& list, const QList<int>& rows
 // The automatic window's print of list row `row` (1-based): refused, with a
 // message, when another row of the list carries the same number; otherwise
 // composed over the day book and printed. *composed (when given) gets the
-// composition.
+// composition. `book`, when given, is the day book as the command's change
+// (options.applyChange) will make it, and `list` the list as it makes it.
 bool PrintListedAccount(const TextTable& list, int row, const AccountPrintOptions& options,
-                        ComposedAccount* composed = nullptr);
+                        ComposedAccount* composed = nullptr, const TextTable* book = nullptr);
 
 // The manual window's print of an account row (its expenses and commission
 // as typed for this print).

@@ -14,6 +14,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
+
+#include <algorithm>
 
 #include <iterator>
 
@@ -46,6 +49,16 @@ void WireAccountWindow(const AccountWindowParts& p) {
     QObject::connect(p.printButton, &QPushButton::clicked, w, [f = p.printAccount] { f(); });
     QObject::connect(p.closeButton, &QPushButton::clicked, w, [f = p.close] { f(); });
     QObject::connect(p.previewButton, &QPushButton::clicked, w, [f = p.previewAccount] { f(); });
+    if (p.header) {
+        p.header->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        p.header->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        QObject::connect(p.list->horizontalScrollBar(), &QScrollBar::valueChanged, w,
+                         [header = p.header](int x) {
+                             header->horizontalScrollBar()->setRange(
+                                 0, std::max(header->horizontalScrollBar()->maximum(), x));
+                             header->horizontalScrollBar()->setValue(x);
+                         });
+    }
 }
 
 bool AccountWindowKeyDown(const AccountWindowParts& p, int keyCode) {

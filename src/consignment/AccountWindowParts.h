@@ -21,6 +21,7 @@ class QWidget;
 
 struct AccountWindowParts {
     QWidget* window = nullptr;
+    QListWidget* header = nullptr; // the one-line title above the list
     QListWidget* list = nullptr;
     QListWidget* preview = nullptr;
     QList<QLineEdit*> boxes; // every Text1 box; the first six are in the tab chain
@@ -39,6 +40,7 @@ struct AccountWindowParts {
 template <class Window> AccountWindowParts AccountWindowPartsOf(Window* w) {
     AccountWindowParts p;
     p.window = w;
+    p.header = w->ListaTitolo;
     p.list = w->MList2;
     p.preview = w->ListaPreview;
     p.boxes = QList<QLineEdit*>(w->Text1.begin(), w->Text1.end());
@@ -61,8 +63,9 @@ template <class Window> AccountWindowParts AccountWindowPartsOf(Window* w) {
 QMenuBar* AddAccountWindowMenu(QWidget* window, QAction*& preferences, QAction*& printer);
 
 // The tab chain (list, the first six boxes, Check1, Command4, Command1,
-// Command2), the list's and commands' signals, and a click on the preview
-// hiding it.
+// Command2), the list's and commands' signals, a click on the preview
+// hiding it, and the title line that follows the list sideways: one line
+// high, it has no scroll bar of its own, which would not fit in it.
 void WireAccountWindow(const AccountWindowParts& parts);
 
 // F2 prints, F6 previews, F4 turns "print every account" on or off; then

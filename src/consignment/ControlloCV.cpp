@@ -126,7 +126,8 @@ ControlloCV::ControlloCV() : rows_(SummaryField::Count, 0) {
     Command4->setEnabled(false);
     Text1->setText(currentYear());
     Combo1->addItems(CheckMonthNames());
-    Combo1->setCurrentIndex(0);
+    // The agent checks the month he is in first.
+    Combo1->setCurrentIndex(Vals().Today.isValid() ? Vals().Today.month() - 1 : 0);
     SetFormBusy(this, true);
 }
 

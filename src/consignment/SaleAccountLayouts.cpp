@@ -56,24 +56,36 @@ void continueOnNextPage(double x, double y) {
 }
 
 // The footer text of every layout: 8 points, not bold, then 10 again.
-void printFooter(double x, double y) {
+void printFooter(const AccountPaper& paper, double x, double y) {
     SetPrintFont(8, false);
     // Across the sheet; a longer text goes on on the line below.
-    PrintAt(x, y, Settings().ConsignmentFooterText, printer().ScaleWidth() - WholeMm(x));
+    PrintAt(x, y, paper.footer, printer().ScaleWidth() - WholeMm(x));
     printer().setFontSize(10);
+}
+
+// The total weight line and the legal note lines of the paper, where the
+// layout places them.
+QList<SideNote> sideNotes(const AccountPaper& paper, double x, double weightY, double noteY1,
+                          double noteY2) {
+    return {
+        {x, weightY, paper.totalWeight, !paper.totalWeight.isEmpty()},
+        {x, noteY1, paper.legalNote.value(0), !paper.legalNote.isEmpty()},
+        {x, noteY2, paper.legalNote.value(1), paper.legalNote.size() > 1},
+    };
 }
 
 // The weight, price, amount and rate cells of a line, right-aligned in
 // columns starting at the four x given, each `width` - 1 wide (the rate
 // column `rateWidth` - 1).
 // Every account prints the weight its amount was computed from, to the
-// gram; the manual accounts leave the amount of a line in no VAT class empty.
+// gram; the manual accounts (their rates given) leave the amount of a line in
+// no VAT class empty.
 void printAmountCells(const SaleAccountLineValue& v, double y, double weightX, double priceX,
                       double amountX, double rateX, double width, double rateWidth,
-                      bool manual = false) {
+                      const SaleAccountOptions* manualRates = nullptr) {
     PrintRightAligned(weightX, y, width - 1, FormatWeight(v.Weight));
     PrintRightAligned(priceX, y, width - 1, FormatThousands2(v.Price));
-    if (!manual || ManualLineClass(v.VatRate, SaleAccountOptionsFromSettings()) > 0)
+    if (!manualRates || ManualLineClass(v.VatRate, *manualRates) > 0)
         PrintRightAligned(amountX, y, width - 1, FormatThousands2(v.Amount));
     PrintRightAligned(rateX, y, rateWidth - 1, RateColumnText(v.VatRate));
 }
@@ -86,17 +98,14 @@ QString vatCaption(double rate) {
     return QStringLiteral("Importo IVA ") + RateText(rate) + QStringLiteral("%");
 }
 
-const SettingsRecord& settings() {
-    return Settings();
-}
-
 // The caption of a manual account's gross amount. The third class is kept out
 // of the gross amount and the commission and stands on rows of its own, so
 // when the account has one the caption names the two classes it sums.
-QString manualGrossCaption(const QString& caption, const SaleAccountTotals& t) {
+QString manualGrossCaption(const QString& caption, const SaleAccountTotals& t,
+                           const SaleAccountOptions& rates) {
     if (!(t.Taxable3 > 0)) return caption;
-    return QStringLiteral("Imponibile ") + RateText(settings().VatRate1) + QStringLiteral("% e ") +
-           RateText(settings().VatRate2) + QStringLiteral("%");
+    return QStringLiteral("Imponibile ") + RateText(rates.VatRate1) + QStringLiteral("% e ") +
+           RateText(rates.VatRate2) + QStringLiteral("%");
 }
 
 // The page loop every layout shares: for each page its caption, the
@@ -132,11 +141,11 @@ bool printPages(const SaleAccountPrintJob& job, const PagedLayout& layout) {
 
 // The notes caption and the footer of the default layouts; the totals on
 // the last page, "Continua ..." at continueY on the others.
-void defaultFoot(const Frame& f, bool last, double notesY, double footerY, double continueY,
-                 const std::function<void()>& totals) {
+void defaultFoot(const Frame& f, const AccountPaper& paper, bool last, double notesY,
+                 double footerY, double continueY, const std::function<void()>& totals) {
     SetPrintFont(10, false);
     PrintAt(f.S + 1, notesY, QStringLiteral("Note"));
-    printFooter(f.S, footerY);
+    printFooter(paper, f.S, footerY);
     if (last)
         totals();
     else
@@ -151,11 +160,12 @@ namespace {
 
 // The heading of the default layouts; the addressee box's top and the
 // reference caption differ between the automatic and the manual account.
-void defaultHead(const Frame& f, const SaleAccountTotals& t, int p, int pages, double boxTop = 15,
+void defaultHead(const Frame& f, const AccountPaper& paper, const SaleAccountTotals& t, int p,
+                 int pages, double boxTop = 15,
                  const QString& referenceCaption = QStringLiteral("Vs. Bolla n.")) {
     const double S = f.S, T = f.T;
-    const auto& h = Firm().FirmHeader;
-    const CurrentRecords& a = Current();
+    const auto& h = paper.firmHeader;
+    const PreviewAddressee& a = paper.addressee;
     SetPrintFont(8, false);
     PrintAt(S + 150, T, QStringLiteral("pagina %1 di %2").arg(p).arg(pages));
     PrintTextAt(S, T, h[1], f.font, 12, kTrue);
@@ -168,11 +178,11 @@ void defaultHead(const Frame& f, const SaleAccountTotals& t, int p, int pages, d
     SetPrintFont(9, false);
     PrintAt(S + 90, b + 1, QStringLiteral("Spett.le"));
     SetPrintFont(9, true);
-    PrintAt(S + 110, b + 1, a.AddresseeName1, 79);
-    if (a.AddresseeName2.size() >= 2) PrintAt(S + 110, b + 5, a.AddresseeName2, 79);
+    PrintAt(S + 110, b + 1, a.Name1, 79);
+    if (a.Name2.size() >= 2) PrintAt(S + 110, b + 5, a.Name2, 79);
     SetPrintFont(9, false);
-    PrintAt(S + 110, b + 9, a.AddresseeStreet, 79);
-    PrintAt(S + 110, b + 13, a.AddresseeTown, 79);
+    PrintAt(S + 110, b + 9, a.Street, 79);
+    PrintAt(S + 110, b + 13, a.Town, 79);
     PrintTextAt(S + 1, T + 33, QStringLiteral("Num. Conto Vendita"), f.font, 6, kFalse);
     PrintTextAt(S + 41, T + 33, QStringLiteral("Data"), f.font, 6, kFalse);
     PrintTextAt(S + 81, T + 33, referenceCaption, f.font, 6, kFalse);
@@ -216,7 +226,7 @@ bool PrintSaleAccountDefault(const SaleAccountPrintJob& job) {
     layout.perPage = 29;
     layout.selecting = QStringLiteral("Selezione ...");
     layout.head = [&](int p, int pages) {
-        defaultHead(f, t, p, pages);
+        defaultHead(f, job.Paper, t, p, pages);
         gridHeadings(f, 1);
         SetPrintFont(10, false);
     };
@@ -225,29 +235,26 @@ bool PrintSaleAccountDefault(const SaleAccountPrintJob& job) {
         gridLine(f, v, k, T + 50 + 5 * r, v.Description + v.AlphaCodeText);
     };
     layout.foot = [&](int p, int pages) {
-        defaultFoot(f, p == pages, T + 216, WholeMm(printer().ScaleHeight() - 10), T + 206, [&] {
-            const SettingsRecord& s = settings();
-            PrintTotalsColumn(
-                {
-                    {T + 206, true, QStringLiteral("Imponibile Totale"), t.Gross},
-                    {T + 211, true, CommissionCaption(t.CommissionPercent), t.Commission},
-                    {T + 216, false, taxableCaption(s.VatRate2), t.Taxable2, t.Taxable2 > 0},
-                    {T + 221, false, vatCaption(s.VatRate2), t.Vat2, t.Taxable2 > 0},
-                    {T + 226, false, taxableCaption(s.VatRate3), t.Taxable3, t.Taxable3 > 0},
-                    {T + 231, false, vatCaption(s.VatRate3), t.Vat3, t.Taxable3 > 0},
-                    {T + 236, false, taxableCaption(s.VatRate1), t.Taxable1},
-                    {T + 241, false, vatCaption(s.VatRate1), t.Vat1},
-                    {T + 246, false, QStringLiteral("Totale "), t.Total},
-                    {T + 251, true, QStringLiteral("Spese anticipate"), t.AdvanceExpenses},
-                    {T + 256, true, QStringLiteral("Totale Euro"), t.Net},
-                },
-                S + 130, S + 190, 25);
-            PrintSideNotes({
-                {S + 15, T + 246, TotalWeightText(t.TotalWeight), job.TotalWeightOption},
-                {S + 15, T + 226, LegalNoteLine1(), job.LegalNoteOption},
-                {S + 15, T + 231, LegalNoteLine2(), job.LegalNoteOption},
+        defaultFoot(
+            f, job.Paper, p == pages, T + 216, WholeMm(printer().ScaleHeight() - 10), T + 206, [&] {
+                const SaleAccountOptions& s = job.Paper.rates;
+                PrintTotalsColumn(
+                    {
+                        {T + 206, true, QStringLiteral("Imponibile Totale"), t.Gross},
+                        {T + 211, true, CommissionCaption(t.CommissionPercent), t.Commission},
+                        {T + 216, false, taxableCaption(s.VatRate2), t.Taxable2, t.Taxable2 > 0},
+                        {T + 221, false, vatCaption(s.VatRate2), t.Vat2, t.Taxable2 > 0},
+                        {T + 226, false, taxableCaption(s.VatRate3), t.Taxable3, t.Taxable3 > 0},
+                        {T + 231, false, vatCaption(s.VatRate3), t.Vat3, t.Taxable3 > 0},
+                        {T + 236, false, taxableCaption(s.VatRate1), t.Taxable1},
+                        {T + 241, false, vatCaption(s.VatRate1), t.Vat1},
+                        {T + 246, false, QStringLiteral("Totale "), t.Total},
+                        {T + 251, true, QStringLiteral("Spese anticipate"), t.AdvanceExpenses},
+                        {T + 256, true, QStringLiteral("Totale Euro"), t.Net},
+                    },
+                    S + 130, S + 190, 25);
+                PrintSideNotes(sideNotes(job.Paper, S + 15, T + 246, T + 226, T + 231));
             });
-        });
     };
     return printPages(job, layout);
 }
@@ -268,23 +275,23 @@ struct LetterheadPlaces {
 // The heading of the letterhead layouts: page number, letterhead, the
 // addressee in a frame, the account data in a ruled frame, the lines frame
 // of height `tableHeight` with its rules and column heads.
-void letterheadHead(const Frame& f, const SaleAccountTotals& t, int p, int pages,
-                    const LetterheadPlaces& at, double tableHeight) {
+void letterheadHead(const Frame& f, const AccountPaper& paper, const SaleAccountTotals& t, int p,
+                    int pages, const LetterheadPlaces& at, double tableHeight) {
     const double S = f.S, T = f.T;
     SetPrintFont(8, false);
     PrintAt(at.pageNumberX, T, QStringLiteral("pagina %1 di %2").arg(p).arg(pages));
-    PrintAccountLetterhead(S, T, at.manualAccount);
+    PrintAccountLetterhead(paper, S, T, at.manualAccount);
     const double size = printer().FontSize();
-    const CurrentRecords& a = Current();
+    const PreviewAddressee& a = paper.addressee;
     DrawBoxAt(S + 89, T + 14, 101, at.addresseeBoxHeight, plat::vbBlack, 1, kFalse);
     SetPrintFont(size, false);
     PrintAt(S + 90, T + 15, QStringLiteral("Spett.le"));
     SetPrintFont(size, true);
-    PrintAt(S + 110, T + 15, a.AddresseeName1, 79);
-    if (a.AddresseeName2.size() >= 2) PrintAt(S + 110, T + 19, a.AddresseeName2, 79);
+    PrintAt(S + 110, T + 15, a.Name1, 79);
+    if (a.Name2.size() >= 2) PrintAt(S + 110, T + 19, a.Name2, 79);
     SetPrintFont(size, false);
-    PrintAt(S + 110, T + 23, a.AddresseeStreet, 79);
-    PrintAt(S + 110, T + 27, a.AddresseeTown, 79);
+    PrintAt(S + 110, T + 23, a.Street, 79);
+    PrintAt(S + 110, T + 27, a.Town, 79);
     const double d = T + at.dataTop;
     DrawBoxAt(S, d, 190, 9, plat::vbBlack, 1, kFalse);
     DrawVLine(S + 40, d, 9);
@@ -310,7 +317,7 @@ bool PrintSaleAccountLetterhead(const SaleAccountPrintJob& job) {
     const double S = f.S, T = f.T;
     const QList<SaleAccountLineValue>& lines = *job.Lines;
     const SaleAccountTotals& t = *job.Totals;
-    const bool percentExpenses = settings().ExpensesPercentInConsignment != 0;
+    const bool percentExpenses = job.Paper.rates.ExpensesPercent;
     const int n = int(lines.size());
     caption(job, QStringLiteral("Inizializza stampa ... Selezione ..."));
     InitPrinterPage();
@@ -320,8 +327,8 @@ bool PrintSaleAccountLetterhead(const SaleAccountPrintJob& job) {
     PagedLayout layout;
     layout.perPage = g.linesPerPage;
     layout.head = [&](int p, int pages) {
-        letterheadHead(f, t, p, pages, {double(Printing().PrintAreaWidth - 30), 22, 37, 41},
-                       g.height);
+        letterheadHead(f, job.Paper, t, p, pages,
+                       {double(Printing().PrintAreaWidth - 30), 22, 37, 41}, g.height);
         SetPrintFont(10, false);
         DebugMsg(QStringLiteral(" stampa le righe"));
     };
@@ -337,10 +344,10 @@ bool PrintSaleAccountLetterhead(const SaleAccountPrintJob& job) {
         SetPrintFont(10, false);
         PrintAt(S + 1, B + 6, QStringLiteral("Note"));
         if (percentExpenses) PrintAt(S + 2, B + 45, ExpensesFootnote());
-        printFooter(S, WholeMm(hp) - 5);
+        printFooter(job.Paper, S, WholeMm(hp) - 5);
 
         if (p == pages) {
-            const SettingsRecord& s = settings();
+            const SaleAccountOptions& s = job.Paper.rates;
             PrintTotalsColumn(
                 {
                     {B + 4.0, true, QStringLiteral("Imponibile Totale"), t.Gross},
@@ -362,11 +369,7 @@ bool PrintSaleAccountLetterhead(const SaleAccountPrintJob& job) {
                      percentExpenses ? t.Total - t.AdvanceExpenses : t.Net},
                 },
                 S + 130, S + 190, 25);
-            PrintSideNotes({
-                {S + 10, B + 55.0, TotalWeightText(t.TotalWeight), job.TotalWeightOption},
-                {S + 10, B + 25.0, LegalNoteLine1(), job.LegalNoteOption},
-                {S + 10, B + 30.0, LegalNoteLine2(), job.LegalNoteOption},
-            });
+            PrintSideNotes(sideNotes(job.Paper, S + 10, B + 55.0, B + 25.0, B + 30.0));
         } else {
             continueOnNextPage(S + 130, WholeMm(hp - 55) + 6);
         }
@@ -381,12 +384,11 @@ namespace {
 // The heading of the plain layouts: page number, the letterhead in Arial,
 // place and date, the account number, the addressee box, the reference and
 // the column heads.
-void plainHead(const Frame& f, const SaleAccountTotals& t, int p, int pages, double pageNumberX,
-               const QString& vatCaption) {
+void plainHead(const Frame& f, const AccountPaper& paper, const SaleAccountTotals& t, int p,
+               int pages, double pageNumberX, const QString& vatCaption) {
     const double S = f.S, T = f.T;
-    const SettingsRecord& s = settings();
-    const auto& h = Firm().FirmHeader;
-    const CurrentRecords& a = Current();
+    const auto& h = paper.firmHeader;
+    const PreviewAddressee& a = paper.addressee;
     SetPrintFont(8, false);
     PrintAt(pageNumberX, T + 1, QStringLiteral("pagina %1 di %2").arg(p).arg(pages));
     const QString documentFont = printer().FontName();
@@ -396,21 +398,22 @@ void plainHead(const Frame& f, const SaleAccountTotals& t, int p, int pages, dou
     // at, so the 12-point lines never touch.
     const double headStep =
         std::max(4.0, std::ceil(printer().TextHeight(QStringLiteral("Ag")) - 1e-9));
-    PrintAt(S, T + 8, plat::UCase(Firm().FirmName + QLatin1Char(' ') + h[3]));
+    PrintAt(S, T + 8, plat::UCase(paper.firmName + QLatin1Char(' ') + h[3]));
     PrintAt(S, T + 8 + headStep, h[4] + QLatin1Char(' ') + h[5] + QLatin1Char(' ') + h[6]);
     PrintAt(S, T + 8 + 2 * headStep, h[7]);
     printer().setFontName(documentFont);
     SetPrintFont(10, false);
-    PrintAt(S + 10, T + 29, s.ConsignmentCity + QStringLiteral(", ") + t.AccountDateText);
-    if (s.PrintApprovalMark != 0) PrintTextAt(S + 50, T + 29, s.ApprovalMark, f.font, 10, kFalse);
+    PrintAt(S + 10, T + 29, paper.city + QStringLiteral(", ") + t.AccountDateText);
+    if (!paper.approvalMark.isEmpty())
+        PrintTextAt(S + 50, T + 29, paper.approvalMark, f.font, 10, kFalse);
     PrintTextAt(S + 110, T + 29, QStringLiteral("Conto Vendita n. "), f.font, 10, kFalse);
     PrintAt(S + 150, T + 29, t.AccountNumberText);
     DrawBoxAt(S, T + 39, 160, 29, plat::vbBlack, 2, kFalse);
     SetPrintFont(10, false);
     PrintAt(S + 20, T + 44, QStringLiteral("Spett.le Ditta "));
-    PrintAt(S + 20, T + 49, a.AddresseeName1, 139);
-    PrintAt(S + 20, T + 54, vatCaption + a.AddresseeVatNumber, 139);
-    PrintAt(S + 20, T + 59, a.AddresseeStreet + QLatin1Char(' ') + a.AddresseeTown, 139);
+    PrintAt(S + 20, T + 49, a.Name1, 139);
+    PrintAt(S + 20, T + 54, vatCaption + paper.addresseeVatNumber, 139);
+    PrintAt(S + 20, T + 59, a.Street + QLatin1Char(' ') + a.Town, 139);
     PrintAt(S + 21, T + 73, DeliveryNoteText(t.TransportDocRefText));
     PrintTextAt(S + 21, T + 84, QStringLiteral("Denom. prodotto"), f.font, 10, kFalse);
     PrintRightAligned(S + 105, T + 83, 24, QStringLiteral("Kg."));
@@ -422,11 +425,10 @@ void plainHead(const Frame& f, const SaleAccountTotals& t, int p, int pages, dou
 // The totals box of the plain layouts, its lines from `top` 5 mm apart:
 // the gross, the commission, each VAT class with a taxable amount (3, 1,
 // 2), the account's total, the expenses and the net.
-void plainTotals(const Frame& f, double top, const SaleAccountTotals& t,
-                 const QString& commissionCaption,
+void plainTotals(const Frame& f, const SaleAccountOptions& s, double top,
+                 const SaleAccountTotals& t, const QString& commissionCaption,
                  const QString& grossCaption = QStringLiteral("Importo Totale Euro")) {
     const double S = f.S;
-    const SettingsRecord& s = settings();
     auto single = [&](double y, const QString& text, double amount) {
         PrintAt(S + 90, y, text);
         PrintRightAligned(S + 155, y, 23, FormatThousands2(amount));
@@ -466,7 +468,8 @@ bool PrintSaleAccountPlain(const SaleAccountPrintJob& job) {
     layout.selecting = QStringLiteral("Selezione ...");
     layout.head = [&](int p, int pages) {
         InitPrinterPage();
-        plainHead(f, t, p, pages, Printing().PrintAreaWidth - 30, QStringLiteral("p.IVA "));
+        plainHead(f, job.Paper, t, p, pages, Printing().PrintAreaWidth - 30,
+                  QStringLiteral("p.IVA "));
         subtotal = 0;
     };
     layout.line = [&](int k, int r) {
@@ -489,13 +492,11 @@ bool PrintSaleAccountPlain(const SaleAccountPrintJob& job) {
             return;
         }
         SetPrintFont(10, false);
-        plainTotals(f, T + 222, t, CommissionCaption(t.CommissionPercent));
-        if (job.TotalWeightOption) PrintAt(S + 15, T + 257, TotalWeightText(t.TotalWeight));
-        if (job.LegalNoteOption) {
-            PrintAt(S + 15, T + 227, LegalNoteLine1());
-            PrintAt(S + 15, T + 232, LegalNoteLine2());
-        }
-        printFooter(S, WholeMm(printer().ScaleHeight() - 4));
+        plainTotals(f, job.Paper.rates, T + 222, t, CommissionCaption(t.CommissionPercent));
+        if (!job.Paper.totalWeight.isEmpty()) PrintAt(S + 15, T + 257, job.Paper.totalWeight);
+        for (int i = 0; i < job.Paper.legalNote.size(); ++i)
+            PrintAt(S + 15, T + 227 + 5 * i, job.Paper.legalNote[i]);
+        printFooter(job.Paper, S, WholeMm(printer().ScaleHeight() - 4));
     };
     return printPages(job, layout);
 }
@@ -506,22 +507,22 @@ namespace {
 
 // The notes box, the footnote of the expenses setting and the footer, on
 // every page of the numbered and cases layouts.
-void notesAndFooter(const Frame& f, double hp, double notesWidth, double footnoteDy) {
+void notesAndFooter(const Frame& f, const AccountPaper& paper, double hp, double notesWidth,
+                    double footnoteDy) {
     const double S = f.S;
     const int hn = WholeMm(hp - 65);
     DrawBoxAt(S, hn + 5, notesWidth, 54, plat::vbBlack, 1, kFalse);
     SetPrintFont(10, false);
     PrintAt(S + 1, hn + 6, QStringLiteral("Note"));
-    if (settings().ExpensesPercentInConsignment != 0)
-        PrintAt(S + 2, hn + footnoteDy, ExpensesFootnote());
-    printFooter(S, WholeMm(hp) - 5);
+    if (paper.rates.ExpensesPercent) PrintAt(S + 2, hn + footnoteDy, ExpensesFootnote());
+    printFooter(paper, S, WholeMm(hp) - 5);
 }
 
 // The totals of the numbered and cases layouts, from the foot of the page:
 // classes in the order 2, 1, 3, class 1 always printed.
-QList<TotalsLine> footTotals(const SaleAccountTotals& t, int hn) {
-    const SettingsRecord& s = settings();
-    const bool percentExpenses = s.ExpensesPercentInConsignment != 0;
+QList<TotalsLine> footTotals(const AccountPaper& paper, const SaleAccountTotals& t, int hn) {
+    const SaleAccountOptions& s = paper.rates;
+    const bool percentExpenses = s.ExpensesPercent;
     return {
         {hn + 4.0, true, QStringLiteral("Imponibile Totale"), t.Gross},
         {hn + 9.0, true, CommissionCaption(t.CommissionPercent), t.Commission},
@@ -539,19 +540,13 @@ QList<TotalsLine> footTotals(const SaleAccountTotals& t, int hn) {
     };
 }
 
-QList<SideNote> footNotes(const SaleAccountPrintJob& job, const SaleAccountTotals& t, double S,
-                          int hn) {
-    return {
-        {S + 10, hn + 44.0, TotalWeightText(t.TotalWeight), job.TotalWeightOption},
-        {S + 10, hn + 14.0, LegalNoteLine1(), job.LegalNoteOption},
-        {S + 10, hn + 29.0, LegalNoteLine2(), job.LegalNoteOption},
-    };
+QList<SideNote> footNotes(const SaleAccountPrintJob& job, double S, int hn) {
+    return sideNotes(job.Paper, S + 10, hn + 44.0, hn + 14.0, hn + 29.0);
 }
 
-void cityLine(const Frame& f, const SaleAccountTotals& t) {
+void cityLine(const Frame& f, const AccountPaper& paper, const SaleAccountTotals& t) {
     SetPrintFont(10, false);
-    PrintAt(f.S + 5, f.T + 30,
-            Settings().ConsignmentCity + QStringLiteral(", ") + t.AccountDateText);
+    PrintAt(f.S + 5, f.T + 30, paper.city + QStringLiteral(", ") + t.AccountDateText);
 }
 
 } // namespace
@@ -586,9 +581,9 @@ bool printRuledLayout(const SaleAccountPrintJob& job, const RuledLayout& layout)
     paged.head = [&](int p, int pages) {
         InitPrinterPage();
         // The addressee stands 122 mm in, under the letterhead.
-        PrintAccountLetterhead(f.S, f.T, layout.manualAccount, 120);
-        cityLine(f, t);
-        PrintAddresseeRight(f.S, f.T);
+        PrintAccountLetterhead(job.Paper, f.S, f.T, layout.manualAccount, 120);
+        cityLine(f, job.Paper, t);
+        PrintAddresseeRight(job.Paper, f.S, f.T);
         PrintAccountHeadingBoxes(f.S, f.T, t.AccountNumberText, p, pages,
                                  DeliveryNoteText(t.TransportDocRefText));
         layout.drawTable(g);
@@ -598,7 +593,7 @@ bool printRuledLayout(const SaleAccountPrintJob& job, const RuledLayout& layout)
         layout.drawLine(k, r, paged.perPage, f.T + 90 + 5 * r);
     };
     paged.foot = [&](int p, int pages) {
-        notesAndFooter(f, hp, layout.notesWidth, layout.footnoteDy);
+        notesAndFooter(f, job.Paper, hp, layout.notesWidth, layout.footnoteDy);
         if (p == pages) {
             layout.drawTotals(WholeMm(hp - 65));
         } else {
@@ -656,8 +651,8 @@ bool PrintSaleAccountNumbered(const SaleAccountPrintJob& job, bool withGrid) {
         if (!withGrid) ruleAfterDescriptionRun(f, lines, k, r, perPage, y, 200);
     };
     layout.drawTotals = [&](int hn) {
-        PrintTotalsColumn(footTotals(t, hn), S + 140, S + 200, 25);
-        PrintSideNotes(footNotes(job, t, S, hn));
+        PrintTotalsColumn(footTotals(job.Paper, t, hn), S + 140, S + 200, 25);
+        PrintSideNotes(footNotes(job, S, hn));
     };
     return printRuledLayout(job, layout);
 }
@@ -692,7 +687,7 @@ bool PrintSaleAccountWithCases(const SaleAccountPrintJob& job) {
         printAmountCells(v, y, S + 144, S + 160, S + 176, S + 192, 16, 8);
     };
     layout.drawTotals = [&](int y0) {
-        QList<TotalsLine> totals = footTotals(t, y0);
+        QList<TotalsLine> totals = footTotals(job.Paper, t, y0);
         // The class-3 VAT stands 2 mm further right, but never off the sheet.
         totals[7].amountEnd = std::min(S + 202, printer().ScaleWidth());
         PrintTotalsColumn(totals, S + 150, S + 200, 16);
@@ -701,7 +696,7 @@ bool PrintSaleAccountWithCases(const SaleAccountPrintJob& job) {
             cases = plat::CInt(cases + plat::Val(v.Packages));
         SetPrintFont(10, false);
         PrintAt(S + 1, y0 + 12, QStringLiteral("Totale n. Colli = ") + QString::number(cases));
-        PrintSideNotes(footNotes(job, t, S, y0));
+        PrintSideNotes(footNotes(job, S, y0));
     };
     return printRuledLayout(job, layout);
 }
@@ -728,12 +723,13 @@ bool PrintSaleAccountLayout(const SaleAccountPrintJob& job, int layout) {
 namespace {
 
 // One line of the manual default and letterhead layouts.
-void manualGridLine(const Frame& f, const SaleAccountLineValue& v, int k, double y) {
+void manualGridLine(const Frame& f, const SaleAccountOptions& rates, const SaleAccountLineValue& v,
+                    int k, double y) {
     const double S = f.S;
     SetPrintFont(10, false);
     PrintRightAligned(S + 1, y, 9, LineNumberText(k));
     descriptionAt(f, S + 11, y, v.Description, 93);
-    printAmountCells(v, y, S + 105, S + 130, S + 155, S + 180, 25, 10, true);
+    printAmountCells(v, y, S + 105, S + 130, S + 155, S + 180, 25, 10, &rates);
 }
 
 } // namespace
@@ -750,16 +746,18 @@ bool PrintManualAccountDefault(const SaleAccountPrintJob& job) {
     layout.head = [&](int p, int pages) {
         InitPrinterPage();
         printer().setFontBold(false);
-        defaultHead(f, t, p, pages, 12, QStringLiteral("Vs. Bolla n."));
+        defaultHead(f, job.Paper, t, p, pages, 12, QStringLiteral("Vs. Bolla n."));
         gridHeadings(f, 1);
     };
-    layout.line = [&](int k, int r) { manualGridLine(f, lines[k - 1], k, T + 50 + 5 * r); };
+    layout.line = [&](int k, int r) {
+        manualGridLine(f, job.Paper.rates, lines[k - 1], k, T + 50 + 5 * r);
+    };
     layout.foot = [&](int p, int pages) {
-        defaultFoot(f, p == pages, T + 226, T + 271, T + 226, [&] {
-            const SettingsRecord& s = settings();
+        defaultFoot(f, job.Paper, p == pages, T + 226, T + 271, T + 226, [&] {
+            const SaleAccountOptions& s = job.Paper.rates;
             PrintTotalsColumn(
                 {
-                    {T + 216, true, manualGrossCaption(QStringLiteral("Imponibile Totale"), t),
+                    {T + 216, true, manualGrossCaption(QStringLiteral("Imponibile Totale"), t, s),
                      t.Gross},
                     {T + 221, true, CommissionCaption(t.CommissionPercent), t.Commission},
                     {T + 226, false, taxableCaption(s.VatRate2), t.Taxable2, t.Taxable2 > 0},
@@ -794,19 +792,21 @@ bool PrintManualAccountLetterhead(const SaleAccountPrintJob& job) {
     layout.perPage = g.linesPerPage;
     layout.head = [&](int p, int pages) {
         InitPrinterPage();
-        letterheadHead(f, t, p, pages, {S + 150, 17, 32, 36, true}, g.height);
+        letterheadHead(f, job.Paper, t, p, pages, {S + 150, 17, 32, 36, true}, g.height);
     };
-    layout.line = [&](int k, int r) { manualGridLine(f, lines[k - 1], k, T + 50 + 5 * r); };
+    layout.line = [&](int k, int r) {
+        manualGridLine(f, job.Paper.rates, lines[k - 1], k, T + 50 + 5 * r);
+    };
     layout.foot = [&](int p, int pages) {
         DrawBoxAt(S, F + 5, 128, 44, plat::vbBlack, 1, kFalse);
         SetPrintFont(10, false);
         PrintAt(S + 1, F + 6, QStringLiteral("Note"));
-        printFooter(S, Z - 5);
+        printFooter(job.Paper, S, Z - 5);
         if (p == pages) {
-            const SettingsRecord& s = settings();
+            const SaleAccountOptions& s = job.Paper.rates;
             PrintTotalsColumn(
                 {
-                    {B + 4.0, true, manualGrossCaption(QStringLiteral("Imponibile Totale"), t),
+                    {B + 4.0, true, manualGrossCaption(QStringLiteral("Imponibile Totale"), t, s),
                      t.Gross},
                     {B + 9.0, true, CommissionCaption(t.CommissionPercent), t.Commission},
                     {B + 14.0, false, taxableCaption(s.VatRate2), t.Taxable2, t.Taxable2 > 0},
@@ -832,8 +832,8 @@ bool PrintManualAccountPlain(const SaleAccountPrintJob& job) {
     const double S = f.S, U = f.T;
     const QList<SaleAccountLineValue>& lines = *job.Lines;
     const SaleAccountTotals& t = *job.Totals;
-    const SettingsRecord& s = settings();
-    const SaleAccountOptions rates = SaleAccountOptionsFromSettings();
+    const SaleAccountOptions& s = job.Paper.rates;
+    const SaleAccountOptions& rates = job.Paper.rates;
     double partial1 = 0, partial2 = 0;
     PagedLayout layout;
     layout.perPage = 18;
@@ -841,7 +841,7 @@ bool PrintManualAccountPlain(const SaleAccountPrintJob& job) {
     layout.head = [&](int p, int pages) {
         InitPrinterPage();
         printer().setFontBold(false);
-        plainHead(f, t, p, pages, S + 150, QStringLiteral("P.IVA "));
+        plainHead(f, job.Paper, t, p, pages, S + 150, QStringLiteral("P.IVA "));
         partial1 = partial2 = 0;
     };
     layout.line = [&](int k, int r) {
@@ -849,7 +849,7 @@ bool PrintManualAccountPlain(const SaleAccountPrintJob& job) {
         const double y = U + 88 + 5 * r;
         const QString d = v.Description;
         descriptionAt(f, S + 21, y, SentenceCaseDescription(d), 83);
-        printAmountCells(v, y, S + 105, S + 130, S + 155, S + 180, 25, 10, true);
+        printAmountCells(v, y, S + 105, S + 130, S + 155, S + 180, 25, 10, &rates);
         const int c = ManualLineClass(v.VatRate, rates);
         if (c == 1) partial1 += v.Amount;
         if (c == 2) partial2 += v.Amount;
@@ -871,9 +871,9 @@ bool PrintManualAccountPlain(const SaleAccountPrintJob& job) {
             plainContinue(f);
             return;
         }
-        plainTotals(f, U + 212, t, QStringLiteral("Provvigioni "),
-                    manualGrossCaption(QStringLiteral("Importo Totale Euro"), t));
-        printFooter(S, WholeMm(printer().ScaleHeight() - 4));
+        plainTotals(f, s, U + 212, t, QStringLiteral("Provvigioni "),
+                    manualGrossCaption(QStringLiteral("Importo Totale Euro"), t, s));
+        printFooter(job.Paper, S, WholeMm(printer().ScaleHeight() - 4));
     };
     return printPages(job, layout);
 }
@@ -891,18 +891,18 @@ bool PrintManualAccountEnvelope(const SaleAccountPrintJob& job, bool drawGrid) {
     layout.drawTable = [&](const TableGeometry& g) { numberedTable(f, g, drawGrid, 190, S + 105); };
     layout.drawLine = [&](int k, int r, int perPage, double y) {
         const SaleAccountLineValue& v = lines[k - 1];
-        if (ManualLineClass(v.VatRate, SaleAccountOptionsFromSettings()) > 0) {
+        if (ManualLineClass(v.VatRate, job.Paper.rates) > 0) {
             descriptionAt(f, S + 1, y, v.Description, 103);
-            printAmountCells(v, y, S + 105, S + 130, S + 155, S + 180, 25, 10, true);
+            printAmountCells(v, y, S + 105, S + 130, S + 155, S + 180, 25, 10, &job.Paper.rates);
         }
         if (!drawGrid) ruleAfterDescriptionRun(f, lines, k, r, perPage, y, 190);
     };
     layout.drawTotals = [&](int hn) {
-        const SettingsRecord& s = settings();
-        const bool percentExpenses = s.ExpensesPercentInConsignment != 0;
+        const SaleAccountOptions& s = job.Paper.rates;
+        const bool percentExpenses = s.ExpensesPercent;
         PrintTotalsColumn(
             {
-                {hn + 4.0, true, manualGrossCaption(QStringLiteral("Imponibile Totale"), t),
+                {hn + 4.0, true, manualGrossCaption(QStringLiteral("Imponibile Totale"), t, s),
                  t.Gross},
                 {hn + 9.0, true, CommissionCaption(t.CommissionPercent), t.Commission,
                  t.Commission > 0},

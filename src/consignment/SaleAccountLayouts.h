@@ -7,6 +7,7 @@
 // printer's EndDoc): false after a failed print, the reason in the
 // printer's LastError, and the caller then counts nothing as printed.
 
+#include "consignment/AccountPaper.h"
 #include "consignment/SaleAccount.h"
 
 #include <QList>
@@ -19,8 +20,9 @@ struct SaleAccountPrintJob {
     // The computed totals: a layout prints them as they are and changes
     // nothing in them.
     const SaleAccountTotals* Totals = nullptr;
-    bool TotalWeightOption = false; // "Kg. Totali"
-    bool LegalNoteOption = false;   // "Nota DDLL 331/93"
+    // Everything else the paper shows (heading, addressee, place, notes,
+    // footer, the rates of the captions): the layouts read nothing else.
+    AccountPaper Paper;
     // The window's caption while the layout works ("Pagina 1 di 2 in corso...").
     std::function<void(const QString&)> SetCaption;
 };

@@ -1,6 +1,7 @@
 #include "consignment/Zgemmit.h"
 
 #include "consignment/AccountEntryBoxes.h"
+#include "consignment/AccountNumbering.h"
 #include "consignment/ManualAccount.h"
 #include "core/EditorLink.h"
 #include "core/Files.h"
@@ -296,7 +297,8 @@ void Zgemmit::Command1_Click() {
     } else {
         const int answer =
             plat::MsgBox(QStringLiteral("OK per stampare tutti i Conti Vendita") + nl() +
-                             QStringLiteral("(salta quelli con provvigione=0)"),
+                             QStringLiteral("(salta quelli con provvigione=0)") + nl() +
+                             AccountsOfDayText(ManualAccountList),
                          plat::vbOKCancel + plat::vbInformation);
         Vals().MsgAnswer = short(answer);
         if (answer == plat::vbOK) {

@@ -177,6 +177,8 @@ Zvendita::Zvendita() {
 
     ListaPreview->setParent(this);
     ListaPreview->hide();
+    // Hidden by Esc or a click, the preview gives the window its caption back.
+    ListaPreview->installEventFilter(this);
 
     parts_ = AccountWindowPartsOf(this);
     WireAccountWindow(parts_);
@@ -434,8 +436,12 @@ bool Zvendita::SaveAccountNumbering() {
 }
 
 bool Zvendita::SaveAccountNumbering(const TextTable& proposed) {
+    // A number of another supplier is refused before anything is asked.
+    const QList<NumberClaim> claims = AccountListClaims(proposed);
+    if (!RefuseNumbersOfOtherParties(claims, claims)) return false;
     SetFormBusy(this, false);
-    if (ask(QStringLiteral("ok per salvare i numeri di conto vendita...."),
+    if (ask(QStringLiteral("ok per salvare i numeri di conto vendita....") + nl() +
+                AccountsOfDayText(proposed, true),
             plat::vbOKCancel + plat::vbInformation) != plat::vbOK) {
         SetFormBusy(this, true);
         return false;
@@ -536,9 +542,10 @@ AccountPrintOptions Zvendita::PrintOptions() {
     AccountPrintOptions o;
     o.withoutCreditNotes = Check4->isChecked();
     o.zeroVat = Check6->isChecked();
-    o.checkOnly = CheckOnlyOption;
-    o.totalWeight = TotalWeightOption;
-    o.legalNote = LegalNoteOption;
+    o.checkOnly = Check3->isChecked();
+    o.totalWeight = Check5->isChecked();
+    o.legalNote = Check7->isChecked();
+    o.city = plat::Trim(Text1[6]->text());
     o.copies = Combo2->currentIndex() + 1;
     o.setCaption = [this](const QString& text) { setCaption(text); };
     return o;
@@ -548,6 +555,8 @@ void Zvendita::PreviewSaleAccount(const ComposedAccount& composed) {
     ListaPreview->clear();
     ListaPreview->hide();
     Check2->setVisible(false);
+    if (!previewing_) captionBeforePreview_ = captionBeforeCommand_;
+    previewing_ = true;
     setCaption(QStringLiteral("Preview ContoVendita ..."));
     ListaPreview->addItems(ComposedAccountPreviewLines(composed));
     ListaPreview->setGeometry(0, 0, width(), height());
@@ -557,12 +566,16 @@ void Zvendita::PreviewSaleAccount(const ComposedAccount& composed) {
 }
 
 bool Zvendita::PrintSaleAccount(int row) {
+    return PrintSaleAccount(row, PrintOptions());
+}
+
+bool Zvendita::PrintSaleAccount(int row, const AccountPrintOptions& options) {
     Command1->setEnabled(false);
     Command2->setEnabled(false);
     SetFormBusy(this, false);
     setCaption(QStringLiteral("Fornitore OK...Eleborazione in corso ... "));
     ComposedAccount composed;
-    const bool done = PrintListedAccount(ConsignmentAccountList, row, PrintOptions(), &composed);
+    const bool done = PrintListedAccount(ConsignmentAccountList, row, options, &composed);
     Account = composed.account;
     SetFormBusy(this, true);
     Command1->setEnabled(true);
@@ -577,11 +590,15 @@ void Zvendita::Command1_Click() {
     printing_ = true;
     SetFormBusy(this, false);
     plat::CurrentPrinter().setOrientation(plat::vbPRORPortrait);
-    Settings().BankFeePercent = plat::Trim(Text1[7]->text());
-    CheckOnlyOption = Check3->isChecked();
-    TotalWeightOption = Check5->isChecked();
-    LegalNoteOption = Check7->isChecked();
-    Settings().ConsignmentCity = plat::Trim(Text1[6]->text());
+    // The boxes' options and place count for this print only; they become
+    // the window's settings once every question of the print is answered.
+    AccountPrintOptions options = PrintOptions();
+    bool applied = false;
+    options.applyChange = [this, &applied] {
+        takeOptions();
+        applied = true;
+        return false;
+    };
 
     bool allDone = true;
     bool cancelled = false;
@@ -590,7 +607,8 @@ void Zvendita::Command1_Click() {
             (Check3->isChecked()
                  ? QStringLiteral("OK per salvare tutti i Conti Vendita  (senza stampare)...")
                  : QStringLiteral("OK per stampare tutti i Conti Vendita...")) +
-            nl() + QStringLiteral("(i dati devono essere stati aggiornati)");
+            nl() + QStringLiteral("(i dati devono essere stati aggiornati)") + nl() +
+            AccountsOfDayText(ConsignmentAccountList);
         if (ask(text, plat::vbOKCancel + plat::vbInformation) == plat::vbOK) {
             Command1->setEnabled(false);
             Command2->setEnabled(false);
@@ -600,7 +618,7 @@ void Zvendita::Command1_Click() {
                 rows.append(r);
             // The window shows each account as it goes to paper.
             const AccountRunResult run =
-                PrintEveryAccount(ConsignmentAccountList, rows, false, PrintOptions(),
+                PrintEveryAccount(ConsignmentAccountList, rows, false, options,
                                   [this](int row) { selectPosition(row - 1); });
             if (!run.printed.isEmpty()) Account = run.last;
             allDone = run.allDone;
@@ -614,18 +632,12 @@ void Zvendita::Command1_Click() {
         if (r < 1) {
             allDone = false;
         } else if (!AccountBoxesChanged(r)) {
-            allDone = PrintSaleAccount(r);
-        } else if (ask(QStringLiteral("OK per aggiornare i dati...."),
-                       plat::vbOKCancel + plat::vbInformation) == plat::vbOK) {
-            // The data-change step sorts the list again: the account is
-            // found again by its supplier, wherever it now stands.
-            int now = 0;
-            allDone = Command3_Click() && (now = chosenRowOrTell()) > 0 && PrintSaleAccount(now);
+            allDone = PrintSaleAccount(r, options);
         } else {
-            cancelled = true;
+            allDone = printChangedAccount(r, options, &cancelled);
         }
     }
-    StoreLastAccountNumber();
+    if (applied) StoreLastAccountNumber();
     setCaption(QStringLiteral("Conti Vendita...pronto..."));
     Check2->setVisible(true);
     SetFormBusy(this, true);
@@ -635,13 +647,58 @@ void Zvendita::Command1_Click() {
     if (allDone && !cancelled) plat::MsgBox(QStringLiteral("fatto..."), plat::vbOKOnly);
 }
 
+bool Zvendita::printChangedAccount(int r, AccountPrintOptions options, bool* cancelled) {
+    const std::optional<AccountChange> change = planBoxChange(r);
+    if (!change) return false;
+    // A number of another supplier is refused before anything is asked.
+    if (!RefuseNumbersOfOtherParties(AccountChangeClaims(*change), AccountChangePlan(*change)))
+        return false;
+    if (ask(QStringLiteral("OK per aggiornare i dati....") + nl() + changeNamed(*change),
+            plat::vbOKCancel + plat::vbInformation) != plat::vbOK) {
+        *cancelled = true;
+        return false;
+    }
+    if (!askBoxChange(*change)) return false;
+    // The print's own questions come next, on the account as the change
+    // makes it; the change reaches the day only after the last of them,
+    // in the same save as the register and the counter.
+    const TextTable bookBefore = Data().DayBookTable;
+    const TextTable listBefore = ConsignmentAccountList;
+    const QString supplierBefore = chosenSupplier_, numberBefore = chosenNumber_;
+    const std::function<bool()> takeOptionsToo = options.applyChange;
+    options.applyChange = [this, &change, takeOptionsToo] {
+        applyBoxChange(*change);
+        if (takeOptionsToo) takeOptionsToo();
+        return true;
+    };
+    options.takeBack = [&] {
+        Data().DayBookTable = bookBefore;
+        ConsignmentAccountList = listBefore;
+        chosenSupplier_ = supplierBefore;
+        chosenNumber_ = numberBefore;
+        FillAccountList();
+        FillDayBookWindow();
+        Data().DayBookChanged = true;
+    };
+    Command1->setEnabled(false);
+    Command2->setEnabled(false);
+    SetFormBusy(this, false);
+    setCaption(QStringLiteral("Fornitore OK...Eleborazione in corso ... "));
+    ComposedAccount composed;
+    const bool done =
+        PrintListedAccount(change->list, change->row, options, &composed, &change->book);
+    Account = composed.account;
+    SetFormBusy(this, true);
+    Command1->setEnabled(true);
+    Command2->setEnabled(true);
+    return done;
+}
+
 void Zvendita::Command2_Click() {
     close();
 }
 
-bool Zvendita::Command3_Click() {
-    const int r = chosenRowOrTell();
-    if (r < 1) return false;
+std::optional<AccountChange> Zvendita::planBoxChange(int r) {
     QStringList box;
     for (int k = 0; k <= 5; ++k)
         box.append(k >= 4 ? TypedDecimalText(Text1[size_t(k)]->text())
@@ -651,48 +708,50 @@ bool Zvendita::Command3_Click() {
             box[0], {Label1[4]->text(), Text1[4]->text()}, {Label1[5]->text(), Text1[5]->text()});
         !refused.isEmpty()) {
         plat::MsgBox(refused, plat::vbExclamation);
-        return false;
+        return std::nullopt;
     }
     if (!AccountNumberFits(box[0])) {
         plat::MsgBox(UnfitAccountNumberMessage(box[2], box[0]), plat::vbExclamation);
-        return false;
+        return std::nullopt;
     }
-    const QString oldSupplier = ConsignmentAccountList(AccountColumn::Supplier, r);
-    if (ask(QStringLiteral("OK per continuare con i dati immessi..."),
+    return PlanAccountChange(ConsignmentAccountList, r, box, Data().DayBookTable);
+}
+
+QString Zvendita::changeNamed(const AccountChange& change) const {
+    const QString& number = *change.values.number;
+    QString text =
+        QStringLiteral("Il ") + AccountNamed(number, *change.values.date, change.supplier);
+    if (plat::CompareText(change.oldNumber, number) != 0 || change.supplierChanges)
+        text += QStringLiteral(" (era n. ") + change.oldNumber + QStringLiteral(" di ") +
+                change.oldSupplier + QStringLiteral(")");
+    // A supplier ending with "." (S.n.c.) ends the sentence himself.
+    return text.endsWith(QLatin1Char('.')) ? text : text + QLatin1Char('.');
+}
+
+bool Zvendita::askBoxChange(const AccountChange& change) {
+    if (ask(QStringLiteral("OK per continuare con i dati immessi...") + nl() + changeNamed(change),
             plat::vbOKCancel + plat::vbInformation) != plat::vbOK)
         return false;
-    // Boxes as the list has them: nothing to write.
-    if (!AccountBoxesChanged(r)) return true;
-    // Every question first, on what the step would make of the list; only
-    // then are the list, the day book and the day file changed.
-    TextTable typed = ConsignmentAccountList;
-    typed(AccountColumn::Number, r) = box[0];
-    typed(AccountColumn::Date, r) = box[1];
-    typed(AccountColumn::TransportDocRef, r) = box[3];
-    typed(AccountColumn::AdvanceExpenses, r) = box[4];
-    typed(AccountColumn::Commission, r) = box[5];
-    if (!ConfirmPrintedAccountsRenumbered(PrintedAccountsRenumbered(typed, {r}))) return false;
-    if (!ConfirmTypedAccountNumber(box[0], ConsignmentAccountList(AccountColumn::Number, r)))
+    // Boxes as the list has them: nothing more to ask.
+    if (!AccountBoxesChanged(change.row)) return true;
+    // A printed account that changes number is looked up under the supplier
+    // whose rows carry it now.
+    TextTable renumbered = change.list;
+    renumbered(AccountColumn::Supplier, change.row) =
+        ConsignmentAccountList(AccountColumn::Supplier, change.row);
+    if (!ConfirmPrintedAccountsRenumbered(PrintedAccountsRenumbered(renumbered, {change.row})))
         return false;
-    const bool supplierChanges = !SameSupplier(box[2], oldSupplier);
-    if (supplierChanges && !ConfirmSupplierChange(box[0], box[2], oldSupplier)) return false;
+    if (!ConfirmTypedAccountNumber(*change.values.number, change.oldNumber)) return false;
+    return !change.supplierChanges ||
+           ConfirmSupplierChange(*change.values.number, change.supplier, change.oldSupplier);
+}
 
-    Text1[4]->setEnabled(false);
-    Text1[5]->setEnabled(false);
-    AccountFieldValues values;
-    values.number = box[0];
-    values.date = box[1];
-    values.transportDocRef = box[3];
-    values.expenses = box[4];
-    values.commission = box[5];
-    WriteAccountFields(Data().DayBookTable, oldSupplier, values);
-    if (supplierChanges) {
-        MoveAccountRows(Data().DayBookTable, box[0], oldSupplier, box[2]);
-        typed(AccountColumn::Supplier, r) = box[2];
-    }
-    ConsignmentAccountList = typed;
-    chosenSupplier_ = plat::Trim(typed(AccountColumn::Supplier, r));
-    chosenNumber_ = box[0];
+void Zvendita::applyBoxChange(const AccountChange& change) {
+    Data().DayBookTable = change.book;
+    Data().DayBookChanged = true;
+    ConsignmentAccountList = change.list;
+    chosenSupplier_ = change.supplier;
+    chosenNumber_ = *change.values.number;
     plat::DoEvents();
     SortAccountListByNumber();
     FillAccountList();
@@ -700,8 +759,45 @@ bool Zvendita::Command3_Click() {
     Text1[2]->setEnabled(false);
     Text1[4]->setEnabled(true);
     Text1[5]->setEnabled(true);
+}
+
+void Zvendita::takeOptions() {
+    Settings().BankFee = plat::Trim(Text1[4]->text());
+    Settings().BankFeePercent = plat::Trim(Text1[7]->text());
+    Settings().ConsignmentCity = plat::Trim(Text1[6]->text());
+    CheckOnlyOption = Check3->isChecked();
+    TotalWeightOption = Check5->isChecked();
+    LegalNoteOption = Check7->isChecked();
+    takenFlags_ = {Check1->isChecked(), Check2->isChecked(), Check3->isChecked(),
+                   Check6->isChecked(), Check5->isChecked(), Check7->isChecked()};
+    optionsTaken_ = true;
+}
+
+bool Zvendita::Command3_Click() {
+    const int r = chosenRowOrTell();
+    if (r < 1) return false;
+    const std::optional<AccountChange> change = planBoxChange(r);
+    if (!change) return false;
+    const bool changed = AccountBoxesChanged(r);
+    if (changed &&
+        !RefuseNumbersOfOtherParties(AccountChangeClaims(*change), AccountChangePlan(*change)))
+        return false;
+    if (!askBoxChange(*change)) return false;
+    if (!changed) return true;
+    const TextTable bookBefore = Data().DayBookTable;
+    const TextTable listBefore = ConsignmentAccountList;
+    const QString supplierBefore = chosenSupplier_, numberBefore = chosenNumber_;
+    applyBoxChange(*change);
     // What goes on paper next is on disk first, the number with its counter.
-    return RecordTypedAccountNumber(box[0]);
+    if (RecordTypedAccountNumber(*change->values.number)) return true;
+    Data().DayBookTable = bookBefore;
+    ConsignmentAccountList = listBefore;
+    chosenSupplier_ = supplierBefore;
+    chosenNumber_ = numberBefore;
+    FillAccountList();
+    FillDayBookWindow();
+    Data().DayBookChanged = true;
+    return false;
 }
 
 void Zvendita::Command4_Click() {
@@ -714,9 +810,9 @@ void Zvendita::Command4_Click() {
         plat::MsgBox(QStringLiteral("ripetere il comando..."), plat::vbExclamation);
         return;
     }
-    TotalWeightOption = Check5->isChecked();
-    LegalNoteOption = Check7->isChecked();
     if (!Command3_Click()) return;
+    takeOptions();
+    captionBeforeCommand_ = windowTitle();
     const int r = chosenRowOrTell();
     if (r < 1) return;
     Command1->setEnabled(false);
@@ -750,7 +846,8 @@ void Zvendita::Command11_Click() {
 }
 
 void Zvendita::MenuPP_Click() {
-    if (ask(QStringLiteral("OK per rinumerare i conti vendita..."),
+    if (ask(QStringLiteral("OK per rinumerare i conti vendita...") + nl() +
+                AccountsOfDayText(ConsignmentAccountList),
             plat::vbOKCancel + plat::vbInformation) != plat::vbOK)
         return;
     NumberRequest request;
@@ -769,7 +866,8 @@ void Zvendita::MenuPP_Click() {
 }
 
 void Zvendita::MenuStampante1_Click() {
-    if (ask(QStringLiteral("OK per cancellare la numerazione attuale dei conti vendita..."),
+    if (ask(QStringLiteral("OK per cancellare la numerazione attuale dei conti vendita...") + nl() +
+                AccountsOfDayText(ConsignmentAccountList),
             plat::vbOKCancel + plat::vbInformation + plat::vbDefaultButton2) != plat::vbOK)
         return;
     SetFormBusy(this, false);
@@ -829,6 +927,11 @@ QChar Zvendita::Text1_KeyPress(int index, QChar typed) {
 }
 
 bool Zvendita::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ListaPreview && event->type() == QEvent::Hide && previewing_) {
+        previewing_ = false;
+        setCaption(captionBeforePreview_);
+        Check2->setVisible(true);
+    }
     bool consumed = false;
     const int i = AccountBoxEvent(parts_, watched, event, &consumed);
     if (i < 0) return Form::eventFilter(watched, event);
@@ -849,34 +952,32 @@ bool Zvendita::Form_KeyDown(int keyCode, int) {
 
 void Zvendita::Form_QueryUnload(bool&) {
     SetFormBusy(this, false);
-    Settings().BankFee = plat::Trim(Text1[4]->text());
-    const std::pair<const SettingDef*, bool> flags[] = {
-        {&Ini::AccountOption1, Check1->isChecked()},
-        {&Ini::AccountOption2, Check2->isChecked()},
-        {&Ini::AccountOption3, Check3->isChecked()},
-        {&Ini::AccountVat, Check6->isChecked()},
-        {&Ini::AccountTotalWeight, Check5->isChecked()},
-        {&Ini::AccountLegalNote, Check7->isChecked()},
-    };
-    for (const auto& [key, on] : flags) {
-        WriteSettingFlag(*key, on);
-        plat::DoEvents();
-    }
-    const std::pair<const SettingDef*, QString> texts[] = {
-        {&Ini::BankFee, Settings().BankFee},
-        {&Ini::BankFeePercent, plat::Trim(Settings().BankFeePercent)},
-        {&Ini::ConsignmentCity, Settings().ConsignmentCity},
-    };
-    for (const auto& [key, value] : texts) {
-        WriteSettingText(*key, value);
-        plat::DoEvents();
-    }
-    // The invoice layouts are kept as read (any number read stays).
-    for (const auto& [key, value] :
-         {std::pair{&Ini::CustomInvoiceLayout, customInvoiceLayout_},
-          std::pair{&Ini::CompleteInvoiceLayout, completeInvoiceLayout_}}) {
-        WriteSettingInt(*key, value);
-        plat::DoEvents();
+    // Only what a command of the agent took from the boxes is kept: a box
+    // changed and left is no setting.
+    if (optionsTaken_) {
+        const SettingDef* keys[] = {&Ini::AccountOption1,     &Ini::AccountOption2,
+                                    &Ini::AccountOption3,     &Ini::AccountVat,
+                                    &Ini::AccountTotalWeight, &Ini::AccountLegalNote};
+        for (size_t i = 0; i < std::size(keys); ++i) {
+            WriteSettingFlag(*keys[i], takenFlags_[i]);
+            plat::DoEvents();
+        }
+        const std::pair<const SettingDef*, QString> texts[] = {
+            {&Ini::BankFee, Settings().BankFee},
+            {&Ini::BankFeePercent, plat::Trim(Settings().BankFeePercent)},
+            {&Ini::ConsignmentCity, Settings().ConsignmentCity},
+        };
+        for (const auto& [key, value] : texts) {
+            WriteSettingText(*key, value);
+            plat::DoEvents();
+        }
+        // The invoice layouts are kept as read (any number read stays).
+        for (const auto& [key, value] :
+             {std::pair{&Ini::CustomInvoiceLayout, customInvoiceLayout_},
+              std::pair{&Ini::CompleteInvoiceLayout, completeInvoiceLayout_}}) {
+            WriteSettingInt(*key, value);
+            plat::DoEvents();
+        }
     }
     Vals().SupplierPickForConsignment = kFalse;
     RenumberDayBook(true);

@@ -15,6 +15,7 @@
 // of SaleAccount.h and AccountNumbering.h; the print of an account (compose,
 // register, paper, summary) AccountPrintFlow.h.
 
+#include "consignment/AccountNumbering.h"
 #include "consignment/AccountPrintFlow.h"
 #include "consignment/AccountWindowParts.h"
 #include "consignment/SaleAccount.h"
@@ -24,6 +25,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -101,12 +103,15 @@ public:
     // account was not completed (missing supplier, a VAT rate in no class,
     // a question cancelled, a summary file not written); the reason was shown.
     bool PrintSaleAccount(int row);
+    bool PrintSaleAccount(int row, const AccountPrintOptions& options);
 
     // ---- commands
     void Command1_Click(); // Stampa CV F2
     void Command2_Click(); // Chiudi
     // The data-change step; false when refused (a box that is not a number,
-    // a number the day book cannot hold) or cancelled.
+    // a number the day book cannot hold, a number of another supplier) or
+    // cancelled. Every question comes before the list, the day book or the
+    // day file change.
     bool Command3_Click();
     void Command4_Click();       // Conferma dati F6
     void Command11_Click();      // >>
@@ -147,6 +152,28 @@ private:
     // The window's widths follow the list's longest line, up to the screen.
     void fitListWidth();
     QString lastNumberCaption() const;
+
+    // The data-change step as a plan: the boxes over list row `r`, nothing
+    // changed; nothing when a box is refused (told).
+    std::optional<AccountChange> planBoxChange(int r);
+    // The step's questions, each naming the account; true when every one
+    // was answered OK.
+    bool askBoxChange(const AccountChange& change);
+    // The plan made the list's, the day book's and the window's (memory only).
+    void applyBoxChange(const AccountChange& change);
+    // The print of the chosen account with changed boxes: the refusal of a
+    // number of another supplier, every question, then the change with the
+    // print's own save, then paper. *cancelled when the first question was.
+    bool printChangedAccount(int r, AccountPrintOptions options, bool* cancelled);
+    QString changeNamed(const AccountChange& change) const;
+    // The boxes' options, place and bank fee made the window's settings (a
+    // command of the agent went ahead with them); closing writes them.
+    void takeOptions();
+    bool optionsTaken_ = false;
+    // The caption the window shows again when its preview is hidden.
+    QString captionBeforeCommand_, captionBeforePreview_;
+    bool previewing_ = false;
+    std::array<bool, 6> takenFlags_{};
 
     bool printing_ = false;
     bool filling_ = false;

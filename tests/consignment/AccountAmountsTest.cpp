@@ -206,12 +206,12 @@ TEST_F(AccountBoxesTest, ConsignmentWindowRefusesWhatTheManualOneRefuses) {
                     EXPECT_TRUE(m.contains(w.Label1[size_t(box)]->text() + ": \"" + shown + "\""))
                         << m.toStdString();
                     EXPECT_EQ(Data().DayBookTable(field, 1), "0");
-                    // Printing asks to apply the boxes first: refused the
-                    // same way, no account, no summary, no "fatto...".
+                    // Printing refuses it the same way before it asks
+                    // anything: no account, no summary, no "fatto...".
                     plat::DialogScript::clear();
-                    plat::DialogScript::answer(plat::vbOK); // OK per aggiornare i dati....
                     w.Command1_Click();
-                    EXPECT_EQ(plat::DialogScript::messages().size(), 2);
+                    ASSERT_EQ(plat::DialogScript::messages().size(), 1);
+                    EXPECT_EQ(plat::DialogScript::messages()[0], m);
                     EXPECT_FALSE(plat::DialogScript::messages().contains("fatto..."));
                     EXPECT_TRUE(QDir(app.file("2024/CV_NO")).entryList(QDir::Files).isEmpty());
                     EXPECT_EQ(Data().DayBookTable(field, 1), "0");

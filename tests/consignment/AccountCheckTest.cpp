@@ -238,6 +238,21 @@ TEST_F(ControlloCVTest, LoadsAMonthTotalsAndMerges) {
     EXPECT_TRUE(shown()[0].startsWith("0012 | Rossi Pesca"));
 }
 
+// The window opens on the month of today, not on the first of the list.
+TEST_F(ControlloCVTest, OpensOnTheCurrentMonth) {
+    const QDate today = Vals().Today;
+    for (const auto& [date, month] :
+         {std::pair{QDate(2026, 3, 15), "Marzo"}, std::pair{QDate(2026, 12, 31), "Dicembre"},
+          std::pair{QDate(2026, 1, 2), "Gennaio"}}) {
+        SCOPED_TRACE(month);
+        UnloadForm<ControlloCV>();
+        Vals().Today = date;
+        w = OpenConsignmentCheck();
+        EXPECT_EQ(w->Combo1->currentText(), QString::fromLatin1(month));
+    }
+    Vals().Today = today;
+}
+
 TEST_F(ControlloCVTest, TheLoadNamesTheFilesItLeftOutOfTheTotals) {
     app.write("2026/CV_NO/12120015.txt", "Corto\r\n");
     app.write("2026/CV_NO/12120016.txt", "");
@@ -281,6 +296,7 @@ TEST_F(ControlloCVTest, PrintedListBreaksAfterFiftyLines) {
         app.write(QString("2026/CV_NO/0101%1.txt").arg(i, 4, 10, QChar('0')),
                   summary(QString("Fornitore %1").arg(i), "10", "1"));
     auto& rec = plat::UseRecordingPrinter();
+    w->Combo1->setCurrentIndex(0);
     w->ListAccountSummaries();
     ASSERT_EQ(w->List1->count(), 50);
     w->Command5_Click();

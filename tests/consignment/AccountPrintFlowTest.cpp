@@ -16,12 +16,14 @@
 #include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
+#include "platform/Profile.h"
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
 #include "store/DayBook.h"
 #include "store/IssuedDocuments.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -344,13 +346,13 @@ TEST_F(AccountPrintFlowTest, AReprintWithOtherPaperAsksNamingTheAccount) {
 
         c.change(w);
         const bool asks = std::string(c.what) != "nothing";
-        bool stepDone = false; // the boxes, once applied, are the list's
         for (int answer : {plat::vbCancel, plat::vbOK}) {
             if (!asks && answer == plat::vbCancel) continue;
             DialogScript::clear();
-            for (int i = 0; i < (stepDone ? 0 : c.stepQuestions); ++i)
+            // The boxes' questions come each time: a cancelled print leaves
+            // the boxes typed and the list as it was.
+            for (int i = 0; i < c.stepQuestions; ++i)
                 DialogScript::answer(plat::vbOK);
-            stepDone = true;
             if (asks) DialogScript::answer(answer);
             if (answer == plat::vbOK) DialogScript::answer(plat::vbOK); // fatto...
             w.Command1_Click();
@@ -370,10 +372,8 @@ TEST_F(AccountPrintFlowTest, AReprintWithOtherPaperAsksNamingTheAccount) {
                 EXPECT_EQ(app.read(QDir(app.path()).relativeFilePath(IssuedDocumentsFilePath())),
                           issued);
                 EXPECT_FALSE(DialogScript::messages().contains("fatto..."));
-                // Only the boxes' change, asked and confirmed, reached the day.
-                if (c.stepQuestions == 0) {
-                    EXPECT_EQ(app.read(dayName()), dayFile);
-                }
+                // Not even the boxes' change, asked and confirmed, reached the day.
+                EXPECT_EQ(app.read(dayName()), dayFile);
             } else {
                 EXPECT_EQ(rec->documents().size(), 2);
                 // One summary per account number, whatever its date.
@@ -530,6 +530,244 @@ TEST_F(ManualPrintFlowTest, AReprintWithAnotherCommissionAsks) {
             << DialogScript::messages()[0].toStdString();
         EXPECT_EQ(rec->documents().size(), answer == plat::vbOK ? 2 : 1);
         EXPECT_EQ(summaryLines("03150060.txt").value(2), answer == plat::vbOK ? "12" : "5");
+    }
+}
+
+// Account 57 printed; then a box typed (expenses, commission, reference)
+// with another place, F2, OK to the step's questions and Cancel at the
+// register's: nothing reaches the day book, the day file, the counter, the
+// register, the settings or paper, and closing writes no setting. OK
+// instead applies the boxes and the place with the print.
+TEST_F(AccountPrintFlowTest, ATypedChangeCancelledAtTheRegistersQuestionChangesNothing) {
+    fourAccounts();
+    Zvendita& w = openAccounts();
+    w.MList2->setCurrentRow(0);
+    ASSERT_EQ(w.Text1[2]->text(), "Pesca Adriatica");
+    DialogScript::answer(plat::vbOK); // fatto...
+    w.Command1_Click();
+    ASSERT_EQ(rec->documents().size(), 1);
+    const QString settingsFile = QDir(app.path()).relativeFilePath(Paths().SettingsFilePath);
+    const QByteArray settings = app.read(settingsFile);
+    const QString city = Settings().ConsignmentCity;
+    const DayState before = state(&w.ConsignmentAccountList);
+    struct Case {
+        const char* what;
+        int box;
+        const char* typed;
+        int field; // the day-book field the box writes
+    };
+    const Case cases[] = {{"expenses", 4, "12,50", DayField::AdvanceExpenses},
+                          {"commission", 5, "7", DayField::Commission},
+                          {"reference", 3, "DDT 9", DayField::AccountTransportRef}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.MList2->setCurrentRow(0);
+        w.Text1[size_t(c.box)]->setText(c.typed);
+        w.Text1[6]->setText("Cerreto Alto");
+        DialogScript::clear();
+        DialogScript::answer(plat::vbOK);     // OK per aggiornare i dati....
+        DialogScript::answer(plat::vbOK);     // OK per continuare con i dati immessi...
+        DialogScript::answer(plat::vbCancel); // the register's question
+        w.Command1_Click();
+        EXPECT_EQ(DialogScript::pending(), 0);
+        const QStringList asked = DialogScript::messages();
+        ASSERT_EQ(asked.size(), 3) << asked.join("|").toStdString();
+        for (int i : {0, 1})
+            EXPECT_TRUE(asked[i].contains("conto vendita n. 57 del 15/03/2024 di Pesca Adriatica"))
+                << asked[i].toStdString();
+        EXPECT_TRUE(asked[2].contains("già su documenti stampati")) << asked[2].toStdString();
+        EXPECT_TRUE(asked[2].contains("conto vendita 57 (Pesca Adriatica)"));
+        EXPECT_EQ(rec->documents().size(), 1);
+        EXPECT_TRUE(state(&w.ConsignmentAccountList) == before);
+        EXPECT_EQ(Settings().ConsignmentCity, city);
+        EXPECT_EQ(app.read(settingsFile), settings);
+    }
+
+    // OK: the typed expenses and the place go with the print.
+    w.MList2->setCurrentRow(0);
+    w.Text1[4]->setText("12,50");
+    w.Text1[6]->setText("Cerreto Alto");
+    DialogScript::clear();
+    for (int i = 0; i < 4; ++i)
+        DialogScript::answer(plat::vbOK);
+    w.Command1_Click();
+    EXPECT_EQ(DialogScript::messages().last(), "fatto...");
+    EXPECT_EQ(rec->documents().size(), 2);
+    for (const TextRow& r : Data().DayBookTable.rows()) {
+        if (r.value(DayField::Supplier - 1) == "Pesca Adriatica") {
+            EXPECT_EQ(r.value(DayField::AdvanceExpenses - 1), "12,50");
+        }
+    }
+    EXPECT_TRUE(app.read(dayName()).contains("12,50"));
+    EXPECT_EQ(Settings().ConsignmentCity, "Cerreto Alto");
+}
+
+// A box changed and the window closed without a command keeps no setting;
+// the options a print went ahead with are kept at closing.
+TEST_F(AccountPrintFlowTest, ClosingKeepsOnlyTheOptionsACommandTook) {
+    fourAccounts();
+    const QString settingsFile = QDir(app.path()).relativeFilePath(Paths().SettingsFilePath);
+    const QByteArray settings = app.read(settingsFile);
+    for (bool printed : {false, true}) {
+        SCOPED_TRACE(printed ? "printed" : "closed");
+        Zvendita& w = openAccounts();
+        w.MList2->setCurrentRow(0);
+        w.Check7->setChecked(true);
+        w.Check5->setChecked(true);
+        w.Text1[6]->setText("Cerreto Alto");
+        if (printed) {
+            DialogScript::clear();
+            DialogScript::answer(plat::vbOK); // fatto...
+            w.Command1_Click();
+        }
+        w.close();
+        UnloadForm<Zvendita>();
+        auto key = [](const char* k) {
+            return plat::GetPrivateProfileString("VELMO", k, "?", 128, Paths().SettingsFilePath);
+        };
+        if (!printed) {
+            EXPECT_EQ(app.read(settingsFile), settings);
+        } else {
+            EXPECT_EQ(key("FlagNOTA"), "-1");
+            EXPECT_EQ(key("FlagKT"), "-1");
+            EXPECT_EQ(key("CittaCV"), "Cerreto Alto");
+        }
+    }
+}
+
+// A number another supplier's account carries, in the day or printed on
+// another day, is refused when typed or given by renumbering, before any
+// question, naming both; nothing changes.
+TEST_F(AccountPrintFlowTest, ANumberOfAnotherSupplierIsRefusedBeforeAnyQuestion) {
+    fourAccounts();
+    ASSERT_TRUE(plat::WriteLines(app.file("2024/_Documenti_emessi.txt"),
+                                 {QStringLiteral("CV\t70\tPesca Adriatica\t") +
+                                  QString(40, QLatin1Char('0')) + QStringLiteral("\t20240314")}));
+    ForgetIssuedDocumentsRegister();
+    Zvendita& w = openAccounts();
+    const DayState before = state(&w.ConsignmentAccountList);
+    struct Case {
+        const char* what;
+        std::function<void()> command;
+        int before; // questions answered OK before the refusal
+        QStringList named;
+    };
+    auto typed = [&w](const char* number, bool preview) {
+        return [&w, number, preview] {
+            w.MList2->setCurrentRow(rowOf(w.MList2, "Fratelli"));
+            w.Text1[0]->setText(number);
+            if (preview)
+                w.Command4_Click();
+            else
+                w.Command1_Click();
+        };
+    };
+    const Case cases[] = {
+        {"typed, of the day, F2",
+         typed("59", false),
+         0,
+         {"conto vendita 59 per Fratelli", "Cooperativa"}},
+        {"typed, of the day, F6",
+         typed("59", true),
+         0,
+         {"conto vendita 59 per Fratelli", "Cooperativa"}},
+        {"typed, printed on another day",
+         typed("70", false),
+         0,
+         {"conto vendita 70 per Fratelli", "14/03/2024", "Pesca Adriatica"}},
+        {"renumbered from 68",
+         [&w] { w.MenuPP_Click(); },
+         1,
+         {"conto vendita 70 per Cooperativa", "14/03/2024", "Pesca Adriatica"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DialogScript::clear();
+        for (int i = 0; i < c.before; ++i)
+            DialogScript::answer(plat::vbOK);
+        DialogScript::input("68");
+        DialogScript::answer(plat::vbOK); // the refusal
+        c.command();
+        const QStringList shown = DialogScript::messages();
+        ASSERT_EQ(shown.size(), c.before + 1) << shown.join("|").toStdString();
+        const QString refusal = shown.last();
+        EXPECT_TRUE(
+            refusal.startsWith("Un numero di conto vendita non può essere dato a due fornitori"))
+            << refusal.toStdString();
+        for (const QString& name : c.named)
+            EXPECT_TRUE(refusal.contains(name)) << refusal.toStdString();
+        EXPECT_TRUE(rec->documents().isEmpty());
+        EXPECT_TRUE(state(&w.ConsignmentAccountList) == before);
+        w.MList2->setCurrentRow(rowOf(w.MList2, "Fratelli"));
+    }
+}
+
+// An unchanged account printed again never asks, in any layout, whatever
+// option that changes nothing on its paper is ticked in between.
+TEST_F(AccountPrintFlowTest, AnUnchangedAccountPrintedAgainNeverAsks) {
+    struct Option {
+        const char* what;
+        std::function<void(Zvendita&)> tick;
+    };
+    const Option options[] = {
+        {"nothing", [](Zvendita&) {}},
+        {"Senza Note Acc. without credit notes", [](Zvendita& w) { w.Check4->setChecked(true); }},
+        {"two copies", [](Zvendita& w) { w.Combo2->setCurrentIndex(1); }},
+    };
+    for (int layout : {0, 1, 2, 3, 4, 6}) {
+        for (const Option& o : options) {
+            SCOPED_TRACE(testing::Message() << "layout " << layout << ", " << o.what);
+            QFile::remove(IssuedDocumentsFilePath());
+            ForgetIssuedDocumentsRegister();
+            Settings().ConsignmentPrintLayout = short(layout);
+            rec->clear();
+            fourAccounts();
+            Zvendita& w = openAccounts();
+            w.MList2->setCurrentRow(0);
+            DialogScript::clear();
+            DialogScript::answer(plat::vbOK); // fatto...
+            w.Command1_Click();
+            ASSERT_EQ(rec->documents().size(), 1);
+            o.tick(w);
+            DialogScript::clear();
+            DialogScript::answer(plat::vbOK); // fatto...
+            w.Command1_Click();
+            EXPECT_EQ(DialogScript::messages(), QStringList{"fatto..."});
+            EXPECT_GE(rec->documents().size(), 2);
+            UnloadForm<Zvendita>();
+        }
+    }
+}
+
+// "Stampa Tutti i CV" of the manual window over accounts numbered at or
+// below the last issued asks once, naming only those numbers; Cancel
+// prints and changes nothing, OK prints them all.
+TEST_F(ManualPrintFlowTest, PrintingEveryAccountAsksOnceAboutNumbersAtOrBelowTheLast) {
+    loadDay({manual("40", "Pescheria Rossi"), manual("41", "Ittica Bianchi"),
+             manual("50", "Fratelli"), manual("57", "Marea")});
+    Zgemmit& w = openManual();
+    w.Check1->setChecked(true);
+    for (int answer : {plat::vbCancel, plat::vbOK}) {
+        SCOPED_TRACE(answer == plat::vbOK ? "OK" : "Cancel");
+        const DayState before = state();
+        DialogScript::clear();
+        DialogScript::answer(plat::vbOK); // OK per stampare tutti i Conti Vendita
+        DialogScript::answer(answer);
+        w.Command1_Click();
+        EXPECT_EQ(DialogScript::pending(), 0);
+        const QStringList asked =
+            DialogScript::messages().filter("non superano l'ultimo numero emesso (56)");
+        ASSERT_EQ(asked.size(), 1) << DialogScript::messages().join("|").toStdString();
+        EXPECT_TRUE(asked[0].contains("conto vendita da 40 a 41, 50 non superano"))
+            << asked[0].toStdString();
+        EXPECT_FALSE(asked[0].contains("57"));
+        if (answer == plat::vbCancel) {
+            EXPECT_TRUE(rec->documents().isEmpty());
+            EXPECT_TRUE(state() == before);
+        } else {
+            EXPECT_EQ(rec->documents().size(), 4);
+            EXPECT_EQ(storedCounter(), "57");
+        }
     }
 }
 

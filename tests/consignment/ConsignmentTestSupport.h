@@ -5,8 +5,11 @@
 
 #include "../editor/EditorTestSupport.h"
 
+#include "consignment/AccountPaper.h"
 #include "consignment/SaleAccount.h"
+#include "consignment/SaleAccountLayouts.h"
 #include "core/Globals.h"
+#include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "core/TextTable.h"
 #include "platform/Printers.h"
@@ -104,6 +107,16 @@ protected:
         ASSERT_TRUE(LoadDayBook());
     }
 };
+
+// The job with its paper as the settings, the firm and the addressee
+// buffers give it now (as a composition takes it), the total weight line
+// and the legal note when asked.
+inline SaleAccountPrintJob WithPaperNow(SaleAccountPrintJob job, bool totalWeight = false,
+                                        bool legalNote = false) {
+    job.Paper = AccountPaperNow(Settings().ConsignmentCity, totalWeight,
+                                job.Totals ? job.Totals->TotalWeight : 0, legalNote);
+    return job;
+}
 
 // The recording printer on A4 with 5 mm margins, made the current one.
 inline plat::RecordingPrinterDevice* RecordingA4Printer() {

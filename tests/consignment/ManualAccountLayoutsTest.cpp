@@ -56,7 +56,7 @@ protected:
 
 TEST_F(ManualLayoutTest, DefaultLayoutThirtyLinesAPageAndTotalsWithoutClassThree) {
     account_(30, {SaleRow("Pescheria Rossi", "Tonno", "2", "3", "4")});
-    PrintManualAccountDefault(job);
+    PrintManualAccountDefault(WithPaperNow(job));
     ASSERT_EQ(pages(), 2);
     EXPECT_EQ(captions.first(), "Selezione ...");
     EXPECT_EQ(captions.last(), "Pagina 2 di 2 in corso...");
@@ -103,7 +103,7 @@ TEST_F(ManualLayoutTest, DefaultLayoutThirtyLinesAPageAndTotalsWithoutClassThree
 TEST_F(ManualLayoutTest, DefaultLayoutWithoutLinesPrintsNoPage) {
     account_(0);
     account.Lines.clear();
-    PrintManualAccountDefault(job);
+    PrintManualAccountDefault(WithPaperNow(job));
     EXPECT_TRUE(rec->documents().isEmpty());
 }
 
@@ -116,7 +116,7 @@ TEST_F(ManualLayoutTest, EnvelopeLayoutPagesFromThePageHeight) {
         SCOPED_TRACE(c.lines);
         rec->clear();
         account_(c.lines, {}, "0");
-        PrintManualAccountEnvelope(job, true);
+        PrintManualAccountEnvelope(WithPaperNow(job), true);
         ASSERT_EQ(pages(), c.pages);
         EXPECT_EQ(at(QStringLiteral("pag. 1 di %1").arg(c.pages), 1), QPointF(54, 45));
         EXPECT_EQ(at("CONTO VENDITA N. 7", 1), QPointF(5, 45));
@@ -150,7 +150,7 @@ TEST_F(ManualLayoutTest, EnvelopeWithoutGridRulesUnderEachDescription) {
     account_(0, {SaleRow("Pescheria Rossi", "Orata", "1", "5", "10"),
                  SaleRow("Pescheria Rossi", "orata", "1", "6", "10"),
                  SaleRow("Pescheria Rossi", "Rombo", "1", "5", "10")});
-    PrintManualAccountEnvelope(job, false);
+    PrintManualAccountEnvelope(WithPaperNow(job), false);
     ASSERT_EQ(pages(), 1);
     // "Orata" and "orata" are one description: rules under line 2 and the last.
     EXPECT_EQ(hRules(1), QList<double>({104, 109}));
@@ -169,7 +169,7 @@ TEST_F(ManualLayoutTest, LayoutSettingChoosesTheLayout) {
           Case{6, "Vs. Bolla n.", {81, 38}}}) {
         rec->clear();
         account_(2);
-        PrintManualAccountLayout(job, c.setting);
+        PrintManualAccountLayout(WithPaperNow(job), c.setting);
         EXPECT_EQ(rec->documents().size(), 1) << c.setting;
         EXPECT_EQ(at(c.mark), c.where) << c.setting;
     }
@@ -190,7 +190,7 @@ TEST_F(ManualLayoutTest, LetterheadLayoutFollowsThePageHeight) {
         rec->clear();
         account_(c.lines, {SaleRow("Pescheria Rossi", "Tonno", "2", "3", "4")});
         account.Lines.removeLast(); // the class-3 line's amounts stay in the totals
-        PrintManualAccountLetterhead(job);
+        PrintManualAccountLetterhead(WithPaperNow(job));
         ASSERT_EQ(pages(), c.pages);
         EXPECT_EQ(at("Pesca Ruvolo srl", 1), QPointF(0, 0));
         EXPECT_EQ(at("Spett.le", 1), QPointF(90, 15));
@@ -218,7 +218,7 @@ TEST_F(ManualLayoutTest, LetterheadLayoutFollowsThePageHeight) {
 TEST_F(ManualLayoutTest, LetterheadLayoutBuiltInLetterhead) {
     Firm().FirmHeader[1] = "sebrolant";
     account_(1);
-    PrintManualAccountLetterhead(job);
+    PrintManualAccountLetterhead(WithPaperNow(job));
     // The addressee takes the size the letterhead leaves: 8 points.
     ASSERT_NE(text("Cooperativa Alba"), nullptr);
     EXPECT_DOUBLE_EQ(text("Cooperativa Alba")->fontSize, 8);
@@ -247,7 +247,7 @@ TEST_F(ManualLayoutTest, BuiltInLetterheadPlacesAndTheFirmsOwnTexts) {
         Settings().PrintSideOffset = qint16(c.S);
         Settings().PrintTopOffset = qint16(c.T);
         account_(2);
-        PrintManualAccountLayout(job, c.layout);
+        PrintManualAccountLayout(WithPaperNow(job), c.layout);
         const double S = c.S, T = c.T;
         EXPECT_EQ(at("Ittica Sebrolant s.r.l."), QPointF(S, T - 5));
         EXPECT_TRUE(text("Ittica Sebrolant s.r.l.")->bold);
@@ -272,7 +272,7 @@ TEST_F(ManualLayoutTest, EveryLayoutPrintsTheThirdClass) {
                      SaleRow("Pescheria Rossi", "Astice", "1", "20", "22")});
         const SaleAccountTotals& t = account.Totals;
         ASSERT_GT(t.Taxable3, 0);
-        PrintManualAccountLayout(job, layout);
+        PrintManualAccountLayout(WithPaperNow(job), layout);
         const QStringList texts = doc().texts();
         auto shows = [&](const QString& wanted) {
             for (const QString& x : texts)
@@ -296,7 +296,7 @@ TEST_F(ManualLayoutTest, PlainLayoutPartialSumsAndTotals) {
                          k <= 16 ? "10" : "22");
     extra << SaleRow("Pescheria Rossi", "tonno", "2", "3", "4");
     account_(0, extra);
-    PrintManualAccountPlain(job);
+    PrintManualAccountPlain(WithPaperNow(job));
     ASSERT_EQ(pages(), 2);
     EXPECT_EQ(at("pagina 1 di 2", 1), QPointF(150, 1));
     EXPECT_EQ(at("P.IVA 09876543210", 1), QPointF(20, 54));
@@ -322,7 +322,7 @@ TEST_F(ManualLayoutTest, PlainLayoutPartialSumsAndTotals) {
 TEST_F(ManualLayoutTest, PlainLayoutTakesTheTownFromTheSettingsAndItsHeaderLinesDoNotTouch) {
     Settings().ConsignmentCity = "Cerreto Alto";
     account_(1);
-    PrintManualAccountPlain(job);
+    PrintManualAccountPlain(WithPaperNow(job));
     EXPECT_NE(text("Cerreto Alto, 14/03/2024", 1), nullptr);
     for (const plat::DrawnItem& i : doc().items)
         EXPECT_FALSE(i.text.contains("Orvanta")) << i.text.toStdString();

@@ -48,9 +48,9 @@ TEST_F(PrintedAccountLines, EveryLayoutMultipliesOut) {
                          << "account " << i << (manual ? " manual" : "") << " layout " << layout);
             rec->clear();
             if (manual)
-                PrintManualAccountLayout(job, layout);
+                PrintManualAccountLayout(WithPaperNow(job), layout);
             else
-                PrintSaleAccountLayout(job, layout);
+                PrintSaleAccountLayout(WithPaperNow(job), layout);
             const QList<PrintedSaleLine> printed = PrintedSaleLines(doc());
             EXPECT_EQ(printed.size(), a.Lines.size());
             qint64 sum = 0;

@@ -65,7 +65,7 @@ TEST_F(LayoutTest, DefaultLayoutPagesLinesAndTotals) {
     Settings().PrintSideOffset = 10;
     Settings().PrintTopOffset = 5;
     setLines(30);
-    PrintSaleAccountDefault(job);
+    PrintSaleAccountDefault(WithPaperNow(job));
     ASSERT_EQ(pages(), 2);
     EXPECT_EQ(at("pagina 1 di 2", 1), QPointF(160, 5));
     EXPECT_EQ(at("pagina 2 di 2", 2), QPointF(160, 5));
@@ -103,9 +103,7 @@ TEST_F(LayoutTest, DefaultLayoutOptionsAndTwentyNineLinesOnOnePage) {
     setLines(29);
     totals.Taxable2 = 100;
     totals.Vat2 = 22;
-    job.TotalWeightOption = true;
-    job.LegalNoteOption = true;
-    PrintSaleAccountDefault(job);
+    PrintSaleAccountDefault(WithPaperNow(job, true, true));
     EXPECT_EQ(pages(), 1);
     EXPECT_EQ(text("Continua ..."), nullptr);
     EXPECT_EQ(at("Imponibile IVA 22%"), QPointF(130, 216));
@@ -117,7 +115,7 @@ TEST_F(LayoutTest, DefaultLayoutOptionsAndTwentyNineLinesOnOnePage) {
 TEST_F(LayoutTest, LetterheadLayoutPageGeometryAndBuiltInLetterhead) {
     Firm().FirmHeader[1] = "SEBROLANT BELMUSTRA";
     setLines(33);
-    PrintSaleAccountLetterhead(job);
+    PrintSaleAccountLetterhead(WithPaperNow(job));
     // Hp 287, T 0: H 177, 32 lines a page, bottom block at 222.
     ASSERT_EQ(pages(), 2);
     EXPECT_EQ(at("033 ", 2).y(), 55);
@@ -147,7 +145,7 @@ TEST_F(LayoutTest, LetterheadLayoutExpensesPercentagePrintsTheComputedTotal) {
     totals.AdvanceExpenses = 30;
     totals.Total = 1012;
     const SaleAccountTotals before = totals;
-    PrintSaleAccountLetterhead(job);
+    PrintSaleAccountLetterhead(WithPaperNow(job));
     EXPECT_DOUBLE_EQ(totals.Total, before.Total);
     EXPECT_DOUBLE_EQ(totals.Commission, before.Commission);
     EXPECT_NE(text("1.012,00"), nullptr);
@@ -166,7 +164,7 @@ TEST_F(LayoutTest, PlainLayoutSubtotalsCapitalsAndFixedPlace) {
     lines[17].Amount = -63;
     totals.Taxable3 = 50;
     totals.Vat3 = 2;
-    PrintSaleAccountPlain(job);
+    PrintSaleAccountPlain(WithPaperNow(job));
     ASSERT_EQ(pages(), 2);
     // Page 1: 18 lines and the subtotal of their amounts (10 + ... + 170 - 63).
     EXPECT_EQ(at("ORATA  (SBG)", 1), QPointF(21, 93));
@@ -200,7 +198,7 @@ TEST_F(LayoutTest, NumberedLayoutRulesUnderDescriptionGroups) {
     lines[1].Description = "ORATA";
     lines[2].Description = "Spigola";
     lines[0].Description = "Orata";
-    PrintSaleAccountNumbered(job, false);
+    PrintSaleAccountNumbered(WithPaperNow(job), false);
     // Rules under the second line (the group ends) and the last one only.
     const QList<double> rules = hRules(1);
     EXPECT_FALSE(rules.contains(99));
@@ -218,7 +216,7 @@ TEST_F(LayoutTest, NumberedLayoutRulesUnderDescriptionGroups) {
 
 TEST_F(LayoutTest, NumberedLayoutWithGridOnEveryPage) {
     setLines(25);
-    PrintSaleAccountNumbered(job, true);
+    PrintSaleAccountNumbered(WithPaperNow(job), true);
     // Hp 287, T 0: H 137, 24 lines a page.
     ASSERT_EQ(pages(), 2);
     EXPECT_EQ(at("025 ", 2), QPointF(-1, -1)); // the numbered layouts print no line numbers
@@ -243,7 +241,7 @@ TEST_F(LayoutTest, CasesLayoutCountsCasesOverEveryPage) {
     lines[3].Packages = "7";
     totals.Taxable3 = 10;
     totals.Vat3 = 0.4;
-    PrintSaleAccountWithCases(job);
+    PrintSaleAccountWithCases(WithPaperNow(job));
     ASSERT_EQ(pages(), 2);
     EXPECT_EQ(at("025 ", 2).y(), 95);
     EXPECT_DOUBLE_EQ(endOf("025 ", 2), 9);
@@ -274,7 +272,7 @@ TEST_F(LayoutTest, LayoutSettingChoosesTheLayout) {
                                               {3, "Descrizione"},  {6, "Colli"}};
     for (const auto& [layout, marker] : cases) {
         rec->clear();
-        PrintSaleAccountLayout(job, layout);
+        PrintSaleAccountLayout(WithPaperNow(job), layout);
         EXPECT_EQ(rec->documents().size(), 1) << layout;
         EXPECT_NE(text(marker), nullptr) << layout;
     }
@@ -302,7 +300,7 @@ TEST_F(LayoutTest, CreditNoteReferenceIsNeverTheSuppliersDeliveryNote) {
             rec->clear();
             setLines(2);
             totals.TransportDocRefText = reference;
-            PrintSaleAccountLayout(job, layout);
+            PrintSaleAccountLayout(WithPaperNow(job), layout);
             for (const QString& t : doc().texts())
                 EXPECT_FALSE(t.contains(QStringLiteral("Fat.")))
                     << layout << " " << t.toStdString();
@@ -338,9 +336,9 @@ TEST_F(LayoutTest, TheLongestDemoTextsArePrintedWhole) {
             totals.Taxable3 = 10;
             totals.Vat3 = 0.4;
             if (manual)
-                PrintManualAccountLayout(job, layout);
+                PrintManualAccountLayout(WithPaperNow(job), layout);
             else
-                PrintSaleAccountLayout(job, layout);
+                PrintSaleAccountLayout(WithPaperNow(job), layout);
             const QString joined = JoinedDrawnTexts(doc());
             QStringList whole = {a.AddresseeName1,
                                  a.AddresseeStreet,

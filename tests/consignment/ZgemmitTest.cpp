@@ -245,9 +245,11 @@ TEST_F(ZgemmitTest, PrintAllSkipsAccountsWithoutCommission) {
     EXPECT_TRUE(rec->documents().isEmpty());
     DialogScript::answer(plat::vbOK);
     w.previewKeyDown(plat::vbKeyF2, 0);
-    EXPECT_EQ(DialogScript::messages().last(), "OK per stampare tutti i Conti Vendita" +
-                                                   Vals().NewLine +
-                                                   "(salta quelli con provvigione=0)");
+    EXPECT_EQ(DialogScript::messages().last().toStdString(),
+              ("OK per stampare tutti i Conti Vendita" + Vals().NewLine +
+               "(salta quelli con provvigione=0)" + Vals().NewLine +
+               "Conti vendita del 15/03/2024: 3, 2, 1")
+                  .toStdString());
     EXPECT_EQ(rec->documents().size(), 2);
     EXPECT_TRUE(QFile::exists(app.file(cvNo("03140001.txt"))));
     EXPECT_FALSE(QFile::exists(app.file(cvNo("03140002.txt"))));

@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScrollBar>
 
 #include <QListWidget>
 
@@ -260,7 +261,8 @@ TEST_F(ZvenditaTest, PrintAllWithCheckOnlyWritesEverySummaryAndPrintsNothing) {
     w.Command1_Click();
     EXPECT_EQ(DialogScript::log()[0].text,
               QStringLiteral("OK per salvare tutti i Conti Vendita  (senza stampare)...\r\n(i dati "
-                             "devono essere stati aggiornati)"));
+                             "devono essere stati aggiornati)\r\nConti vendita del 15/03/2024: 41, "
+                             "42"));
     EXPECT_EQ(DialogScript::messages().last(), QStringLiteral("fatto..."));
     EXPECT_TRUE(rec->documents().isEmpty());
     // Ittica Bianchi sorts first: 42; Pescheria Rossi 41.
@@ -340,8 +342,11 @@ TEST_F(ZvenditaTest, ChangedBoxesAreAppliedThenTheSameAccountPrinted) {
     DialogScript::answer(plat::vbOK); // fatto...
     w.Command1_Click();
     EXPECT_EQ(DialogScript::messages(),
-              QStringList({"OK per aggiornare i dati....",
-                           "OK per continuare con i dati immessi...", "fatto..."}));
+              QStringList({"OK per aggiornare i dati....\r\nIl conto vendita n. 41 del "
+                           "15/03/2024 di Pescheria Rossi.",
+                           "OK per continuare con i dati immessi...\r\nIl conto vendita n. 41 del "
+                           "15/03/2024 di Pescheria Rossi.",
+                           "fatto..."}));
     const TextTable& book = Data().DayBookTable;
     for (int r = 1; r <= book.rowCount(); ++r) {
         if (book(DayField::Supplier, r) != "Pescheria Rossi") continue;
@@ -644,7 +649,8 @@ TEST_F(ZvenditaTest, ClearingTheNumberingDefaultsToCancel) {
     w.MenuStampante1_Click();
     EXPECT_TRUE(looked);
     EXPECT_EQ(DialogScript::log().last().text,
-              QStringLiteral("OK per cancellare la numerazione attuale dei conti vendita..."));
+              QStringLiteral("OK per cancellare la numerazione attuale dei conti vendita...\r\n"
+                             "Conti vendita del 15/03/2024: 41"));
     EXPECT_EQ(DialogScript::log().last().buttons & 0x300, plat::vbDefaultButton2);
     EXPECT_EQ(listLines(w), before);
     EXPECT_EQ(Data().DayBookTable(DayField::AccountNumber, 1), QStringLiteral("41"));
@@ -661,17 +667,29 @@ TEST_F(ZvenditaTest, SupplierChangeMovesOnlyTheOldSuppliersRows) {
     ASSERT_EQ(w.Text1[2]->text(), QStringLiteral("BETA"));
     w.MList2->setCurrentRow(1);
     ASSERT_EQ(w.Text1[2]->text(), QStringLiteral("ALFA"));
+    // Under the number both carry, the new supplier is refused: 41 is BETA's too.
     w.Text1[2]->setText("ALFIO");
     DialogScript::answer(plat::vbOK);
+    EXPECT_FALSE(w.Command3_Click());
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_TRUE(DialogScript::messages()[0].contains("conto vendita 41 per ALFIO"))
+        << DialogScript::messages()[0].toStdString();
+    EXPECT_TRUE(DialogScript::messages()[0].contains("BETA"));
+    // Under a number of his own, only the old supplier's rows move.
+    w.Text1[0]->setText("42");
+    DialogScript::clear();
     DialogScript::answer(plat::vbOK);
-    w.Command3_Click();
+    DialogScript::answer(plat::vbOK);
+    EXPECT_TRUE(w.Command3_Click());
+    ASSERT_EQ(DialogScript::messages().size(), 2);
     EXPECT_TRUE(DialogScript::messages()[1].startsWith(
-        "Attenzione NCV = 41 : Il fornitore è stato cambiato da:"));
+        "Attenzione NCV = 42 : Il fornitore è stato cambiato da:"));
     QStringList suppliers;
     for (int r = 1; r <= Data().DayBookTable.rowCount(); ++r)
-        suppliers << Data().DayBookTable(DayField::Supplier, r);
+        suppliers << Data().DayBookTable(DayField::Supplier, r) + " " +
+                         Data().DayBookTable(DayField::AccountNumber, r);
     suppliers.sort();
-    EXPECT_EQ(suppliers, QStringList({"ALFIO", "BETA"}));
+    EXPECT_EQ(suppliers, QStringList({"ALFIO 42", "BETA 41"}));
 }
 
 TEST_F(ZvenditaTest, PreviewKeysAndClosing) {
@@ -689,9 +707,11 @@ TEST_F(ZvenditaTest, PreviewKeysAndClosing) {
     EXPECT_TRUE(w.Check1->isChecked());
     w.previewKeyDown(plat::vbKeyF4, 0);
 
+    const QString caption = w.windowTitle();
     DialogScript::answer(plat::vbOK); // OK per continuare con i dati immessi...
     w.previewKeyDown(plat::vbKeyF6, 0);
     ASSERT_TRUE(w.ListaPreview->isVisible());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Preview ContoVendita ..."));
     QStringList shown;
     for (int i = 0; i < w.ListaPreview->count(); ++i)
         shown << w.ListaPreview->item(i)->text();
@@ -702,6 +722,15 @@ TEST_F(ZvenditaTest, PreviewKeysAndClosing) {
     w.previewKeyDown(plat::vbKeyEscape, 0);
     EXPECT_FALSE(w.ListaPreview->isVisible());
     EXPECT_TRUE(w.isVisible());
+    // The preview gone, its caption goes too.
+    EXPECT_EQ(w.windowTitle(), caption);
+    // A click on the preview hides it alike.
+    DialogScript::answer(plat::vbOK);
+    w.previewKeyDown(plat::vbKeyF6, 0);
+    ASSERT_TRUE(w.ListaPreview->isVisible());
+    emit w.ListaPreview->itemClicked(w.ListaPreview->item(0));
+    EXPECT_FALSE(w.ListaPreview->isVisible());
+    EXPECT_EQ(w.windowTitle(), caption);
     w.Check6->setChecked(true);
     EXPECT_EQ(w.menuiva->text(), QStringLiteral("(Iva Azzerata)"));
     w.Text1[6]->setText("Ancona");
@@ -710,10 +739,11 @@ TEST_F(ZvenditaTest, PreviewKeysAndClosing) {
     auto key = [](const char* k) {
         return plat::GetPrivateProfileString("VELMO", k, "?", 128, Paths().SettingsFilePath);
     };
-    EXPECT_EQ(key("FlagIVA"), QStringLiteral("-1"));
+    // The options and the place kept are those the last command (F6) went
+    // ahead with: "Azzera IVA" and the place typed after it are not kept.
+    EXPECT_EQ(key("FlagIVA"), QStringLiteral("0"));
     EXPECT_EQ(key("FlagC1"), QStringLiteral("0"));
-    // The city goes under the one key the start-up reads (never "CittaVC");
-    // it counts only from a print command.
+    // The city goes under the one key the start-up reads (never "CittaVC").
     EXPECT_EQ(key("CittaCV"), QStringLiteral("Orvanta"));
     EXPECT_EQ(key("CittaVC"), QStringLiteral("?"));
     EXPECT_EQ(key("PercentualeAggioBanca"), QStringLiteral("1"));
@@ -721,6 +751,36 @@ TEST_F(ZvenditaTest, PreviewKeysAndClosing) {
     EXPECT_EQ(Vals().SupplierPickForConsignment, kFalse);
     // Closing puts the day book back in row-number order.
     EXPECT_EQ(Data().DayBookTable(DayField::Supplier, 1), QStringLiteral("Pescheria Rossi"));
+}
+
+// The one-line title above the account list never shows a scroll bar (it
+// would not fit in its line): when the list's lines are wider than the
+// window, the title moves sideways with the list.
+TEST_F(ZvenditaTest, TheTitleLineFollowsTheListSideways) {
+    const QString longName = QStringLiteral("Cooperativa ") + QString(150, QLatin1Char('x'));
+    QStringList one = SaleRow(longName, "Orata", "1", "10");
+    one[DayField::AccountNumber - 1] = "41";
+    QStringList other = SaleRow("Ittica Bianchi", "Sarda", "1", "10");
+    other[DayField::AccountNumber - 1] = "41";
+    day({one, other});
+    Zvendita& w = open();
+    w.show();
+    QCoreApplication::processEvents();
+    QScrollBar* list = w.MList2->horizontalScrollBar();
+    QScrollBar* title = w.ListaTitolo->horizontalScrollBar();
+    ASSERT_GT(list->maximum(), 0); // the list is wider than the window
+    for (int x : {list->maximum() / 2, 0, 37}) {
+        list->setValue(x);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(title->value(), x);
+        EXPECT_FALSE(title->isVisible());
+        EXPECT_FALSE(w.ListaTitolo->verticalScrollBar()->isVisible());
+    }
+    // Every control stands whole inside the window.
+    for (QWidget* c : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (c->isVisible()) {
+            EXPECT_TRUE(w.rect().contains(c->geometry())) << c->objectName().toStdString();
+        }
 }
 
 TEST_F(ZvenditaTest, FlagsOfTheSettingsFileTickTheBoxes) {
