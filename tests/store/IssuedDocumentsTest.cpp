@@ -145,10 +145,23 @@ TEST_F(IssuedDocumentsTest, ANewNumberIsTakenAndRecordedWithTheDayFile) {
 }
 
 // Another document under an issued number asks once, naming each; Cancel
-// changes nothing, OK takes the new contents for the number.
+// changes nothing, OK takes the new contents for the number. Another
+// customer's number is refused before any question, naming both.
 TEST_F(IssuedDocumentsTest, OtherContentsUnderAnIssuedNumberAsksFirst) {
     ASSERT_TRUE(ClearDocumentsForPaper({invoice(41), invoice(42, "00200")}));
     const QByteArray issued = registerFile();
+    DialogScript::clear();
+    DialogScript::answer(plat::vbOK);
+    EXPECT_FALSE(ClearDocumentsForPaper({invoice(42)}));
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_TRUE(DialogScript::messages()[0].startsWith(
+        "Un numero di documento non può essere dato a due clienti:"));
+    EXPECT_TRUE(DialogScript::messages()[0].contains("fattura 42 per ") &&
+                DialogScript::messages()[0].contains("(00123): è stato stampato il 13/12/2024 "
+                                                     "per ") &&
+                DialogScript::messages()[0].contains("(00200)"))
+        << DialogScript::messages()[0].toStdString();
+    EXPECT_EQ(registerFile(), issued);
     struct Case {
         const char* what;
         std::function<void()> change;
@@ -157,8 +170,6 @@ TEST_F(IssuedDocumentsTest, OtherContentsUnderAnIssuedNumberAsksFirst) {
     } cases[] = {
         {"a corrected price", [] { Data().DayBookTable(DayField::Price, 2) = "15"; }, 41,
          "fattura 41 (00123): stampato il 13/12/2024 con righe diverse"},
-        {"another customer under the number", [] {}, 42,
-         "fattura 42 (00123): il numero è stato stampato il 13/12/2024 per 00200"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
