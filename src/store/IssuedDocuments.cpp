@@ -310,6 +310,8 @@ bool ClearDocumentsForPaper(const QList<IssuedDocument>& documents, bool save) {
     if (std::none_of(documents.begin(), documents.end(),
                      [](const IssuedDocument& d) { return d.number > 0; }))
         return true;
+    // A register that cannot be read is told once, and nothing is printed.
+    if (!ensureLoaded()) return false;
     // A number on another customer's document, in the day or on paper, is
     // refused whatever door the print came through. (A manual consignment
     // account may gather several suppliers under its number.)
@@ -317,7 +319,7 @@ bool ClearDocumentsForPaper(const QList<IssuedDocument>& documents, bool save) {
     for (const IssuedDocument& d : documents)
         if (d.kind != IssuedKind::ConsignmentAccount)
             claims.append({d.kind, d.number, d.party, {}});
-    if (!ensureLoaded() || !RefuseNumbersOfOtherParties(claims, claims)) return false;
+    if (!RefuseNumbersOfOtherParties(claims, claims)) return false;
     QList<int> changed;
     const QStringList named = conflicts(documents, &changed);
     if (!ConfirmPrintedNumbersChange(

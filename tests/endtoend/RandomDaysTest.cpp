@@ -1545,7 +1545,14 @@ protected:
         showRow(e, row);
         chosenParty = Data().DayBookTable.at(DayField::CustomerName, row).trimmed();
         chosenKinds = {QStringLiteral("DDT"), QStringLiteral("DS")};
-        DialogScript::modal([sanitary](QWidget* w) {
+        // Now and then the number another customer's document carries,
+        // typed in the window's box before F2: the paper would show one
+        // number for two customers.
+        const std::optional<int> other =
+            numberOfAnother(DayField::TransportDocNumber, DayField::CustomerName, chosenParty);
+        const std::optional<int> typed = other && chance(30) ? other : std::nullopt;
+        if (typed) steps.last() += QStringLiteral(" (typed %1)").arg(*typed);
+        DialogScript::modal([sanitary, typed](QWidget* w) {
             auto* z = qobject_cast<DocWindow*>(w);
             if (!z) return;
             z->Check4->setChecked(!sanitary);
@@ -1553,6 +1560,7 @@ protected:
             // The agent clicks the document's line: its boxes show it.
             z->MList2->setCurrentRow(0);
             z->MList2_Click();
+            if (typed) z->Text1[2]->setText(QString::number(*typed));
             z->Command1_Click();
             z->close();
         });

@@ -145,10 +145,23 @@ TEST_F(IssuedDocumentsTest, ANewNumberIsTakenAndRecordedWithTheDayFile) {
 }
 
 // Another document under an issued number asks once, naming each; Cancel
-// changes nothing, OK takes the new contents for the number.
+// changes nothing, OK takes the new contents for the number. Another
+// customer's number is refused before any question, naming both.
 TEST_F(IssuedDocumentsTest, OtherContentsUnderAnIssuedNumberAsksFirst) {
     ASSERT_TRUE(ClearDocumentsForPaper({invoice(41), invoice(42, "00200")}));
     const QByteArray issued = registerFile();
+    DialogScript::clear();
+    DialogScript::answer(plat::vbOK);
+    EXPECT_FALSE(ClearDocumentsForPaper({invoice(42)}));
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_TRUE(DialogScript::messages()[0].startsWith(
+        "Un numero di documento non può essere dato a due clienti:"));
+    EXPECT_TRUE(DialogScript::messages()[0].contains("fattura 42 per ") &&
+                DialogScript::messages()[0].contains("(00123): è stato stampato il 13/12/2024 "
+                                                     "per ") &&
+                DialogScript::messages()[0].contains("(00200)"))
+        << DialogScript::messages()[0].toStdString();
+    EXPECT_EQ(registerFile(), issued);
     struct Case {
         const char* what;
         std::function<void()> change;
