@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include <iterator>
+#include <utility>
 
 QMenuBar* AddAccountWindowMenu(QWidget* window, QAction*& preferences, QAction*& printer) {
     auto* bar = new QMenuBar(window);
@@ -35,6 +36,24 @@ QMenuBar* AddAccountWindowMenu(QWidget* window, QAction*& preferences, QAction*&
     return bar;
 }
 
+namespace {
+
+// Tells the window when its preview is hidden, by a key, a click or the code.
+class PreviewWatch : public QObject {
+public:
+    PreviewWatch(QObject* parent, std::function<void()> gone)
+        : QObject(parent), gone_(std::move(gone)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide && gone_) gone_();
+        return false;
+    }
+
+private:
+    std::function<void()> gone_;
+};
+
+} // namespace
+
 void WireAccountWindow(const AccountWindowParts& p) {
     QWidget* chain[] = {p.list,           p.boxes.value(0), p.boxes.value(1), p.boxes.value(2),
                         p.boxes.value(3), p.boxes.value(4), p.boxes.value(5), p.printAll,
@@ -49,6 +68,7 @@ void WireAccountWindow(const AccountWindowParts& p) {
     QObject::connect(p.printButton, &QPushButton::clicked, w, [f = p.printAccount] { f(); });
     QObject::connect(p.closeButton, &QPushButton::clicked, w, [f = p.close] { f(); });
     QObject::connect(p.previewButton, &QPushButton::clicked, w, [f = p.previewAccount] { f(); });
+    p.preview->installEventFilter(new PreviewWatch(w, p.previewGone));
     if (p.header) {
         p.header->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         p.header->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -30,6 +30,7 @@ struct AccountWindowParts {
     QPushButton* printButton = nullptr;
     QPushButton* closeButton = nullptr;
     std::function<void()> listClick, previewAccount, printAccount, close;
+    std::function<void()> previewGone;        // the preview was hidden (Esc, a click)
     std::function<void(int)> select;          // selects a list row
     std::function<void(int)> boxDblClick;     // Text1_DblClick
     std::function<void(int, int)> boxKeyDown; // Text1_KeyDown (box, VB key code)
@@ -52,6 +53,7 @@ template <class Window> AccountWindowParts AccountWindowPartsOf(Window* w) {
     p.previewAccount = [w] { w->Command4_Click(); };
     p.printAccount = [w] { w->Command1_Click(); };
     p.close = [w] { w->Command2_Click(); };
+    p.previewGone = [w] { w->previewGone(); };
     p.select = [w](int row) { w->selectPosition(row); };
     p.boxDblClick = [w](int i) { w->Text1_DblClick(i); };
     p.boxKeyDown = [w](int i, int keyCode) { w->Text1_KeyDown(i, keyCode); };
@@ -64,7 +66,8 @@ QMenuBar* AddAccountWindowMenu(QWidget* window, QAction*& preferences, QAction*&
 
 // The tab chain (list, the first six boxes, Check1, Command4, Command1,
 // Command2), the list's and commands' signals, a click on the preview
-// hiding it, and the title line that follows the list sideways: one line
+// hiding it (previewGone told, however it was hidden), and the title line
+// that follows the list sideways: one line
 // high, it has no scroll bar of its own, which would not fit in it.
 void WireAccountWindow(const AccountWindowParts& parts);
 

@@ -230,6 +230,8 @@ QStringList Zgemmit::ChosenAccountForPrint() const {
 
 void Zgemmit::PreviewManualSaleAccount(const ComposedAccount& composed) {
     ListaPreview->clear();
+    if (!previewing_) captionBeforePreview_ = windowTitle();
+    previewing_ = true;
     Check2->setVisible(false);
     ListaPreview->setGeometry(0, 0, width(), height());
     ListaPreview->show();
@@ -386,6 +388,14 @@ int Zgemmit::selectedPosition() const {
 
 void Zgemmit::selectPosition(int position) {
     MList2->setCurrentRow(position);
+}
+
+void Zgemmit::previewGone() {
+    // The window's caption and options come back with it.
+    if (!previewing_) return;
+    previewing_ = false;
+    setCaption(captionBeforePreview_);
+    Check2->setVisible(true);
 }
 
 void Zgemmit::setCaption(const QString& text) {

@@ -89,6 +89,9 @@ private:
     template <class Window> friend AccountWindowParts AccountWindowPartsOf(Window* w);
     AccountWindowParts parts_;
     void MList2_Click();
+    void previewGone();
+    QString captionBeforePreview_;
+    bool previewing_ = false;
     int selectedPosition() const;
     void selectPosition(int position);
     void setCaption(const QString& text);

@@ -177,8 +177,6 @@ Zvendita::Zvendita() {
 
     ListaPreview->setParent(this);
     ListaPreview->hide();
-    // Hidden by Esc or a click, the preview gives the window its caption back.
-    ListaPreview->installEventFilter(this);
 
     parts_ = AccountWindowPartsOf(this);
     WireAccountWindow(parts_);
@@ -927,11 +925,6 @@ QChar Zvendita::Text1_KeyPress(int index, QChar typed) {
 }
 
 bool Zvendita::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ListaPreview && event->type() == QEvent::Hide && previewing_) {
-        previewing_ = false;
-        setCaption(captionBeforePreview_);
-        Check2->setVisible(true);
-    }
     bool consumed = false;
     const int i = AccountBoxEvent(parts_, watched, event, &consumed);
     if (i < 0) return Form::eventFilter(watched, event);
@@ -983,6 +976,14 @@ void Zvendita::Form_QueryUnload(bool&) {
     RenumberDayBook(true);
     SetFormBusy(this, true);
     plat::SetBusyPointer(false);
+}
+
+void Zvendita::previewGone() {
+    // The window's caption and options come back with it.
+    if (!previewing_) return;
+    previewing_ = false;
+    setCaption(captionBeforePreview_);
+    Check2->setVisible(true);
 }
 
 void Zvendita::setCaption(const QString& text) {

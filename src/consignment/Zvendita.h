@@ -139,6 +139,7 @@ private:
     template <class Window> friend AccountWindowParts AccountWindowPartsOf(Window* w);
     AccountWindowParts parts_;
     void MList2_Click();
+    void previewGone();
     int selectedPosition() const;
     void selectPosition(int position);
     void setCaption(const QString& text);

@@ -131,8 +131,10 @@ TEST_F(ZgemmitTest, PreviewShowsTheAccountAndWritesNothing) {
     const QByteArray counter = app.read("_2020_ncv.txt");
     w.MList2->setCurrentRow(1);
     w.Text1[5]->setText("12");
+    const QString caption = w.windowTitle();
     w.previewKeyDown(plat::vbKeyF6, 0);
     EXPECT_TRUE(w.PreviewMode);
+    EXPECT_EQ(w.windowTitle(), "Preview ContoVendita ...");
     EXPECT_TRUE(DialogScript::messages().isEmpty())
         << DialogScript::messages().join("|").toStdString();
     EXPECT_TRUE(rec->documents().isEmpty());
@@ -150,6 +152,9 @@ TEST_F(ZgemmitTest, PreviewShowsTheAccountAndWritesNothing) {
     w.previewKeyDown(plat::vbKeyEscape, 0);
     EXPECT_FALSE(w.ListaPreview->isVisible());
     EXPECT_TRUE(w.isVisible()); // the first Esc only hides the preview
+    // and gives the window back its caption and options.
+    EXPECT_EQ(w.windowTitle(), caption);
+    EXPECT_TRUE(w.Check2->isVisible());
 }
 
 TEST_F(ZgemmitTest, AccountsThatCannotBePrintedRightAreRefused) {
