@@ -611,13 +611,24 @@ void ZFatture::Command6_Click() {
 }
 
 void ZFatture::Command7_Click() {
-    // The report run writes text pages: no graphic layout goes with it.
+    // The report run writes text pages: no graphic layout goes with it. The
+    // boxes come back as the agent left them when the run is not made.
+    QCheckBox* const boxes[] = {Personalizzata, Completa, Stampale, Tutte, Paginax2};
+    bool ticked[std::size(boxes)];
+    for (size_t i = 0; i < std::size(boxes); ++i)
+        ticked[i] = boxes[i]->isChecked();
     Personalizzata->setChecked(false);
     Completa->setChecked(false);
     Stampale->setChecked(false);
     Tutte->setChecked(true);
     Paginax2->setChecked(false);
+    runConfirmed_ = false;
     Command3_Click();
+    if (!runConfirmed_) {
+        for (size_t i = 0; i < std::size(boxes); ++i)
+            boxes[i]->setChecked(ticked[i]);
+        return;
+    }
     const QString report = IssuedDocumentsReportPath();
     if (!report.isEmpty()) plat::OpenFolder(FolderOfPath(report));
 }
@@ -735,6 +746,7 @@ void ZFatture::Command3_Click() {
     text += CRLF + QStringLiteral("i dati devono essere giusti.") + CRLF +
             QStringLiteral("OK per continuare...");
     if (plat::MsgBox(text, plat::vbOKCancel + plat::vbInformation) != plat::vbOK) return;
+    runConfirmed_ = true;
     Paginax2->setChecked(twoPerSheet);
     Stampale->setChecked(printPages);
     plat::CurrentPrinter().setOrientation(wanted);

@@ -162,6 +162,8 @@ private:
     // The documents whose pages or print failed, left unmarked on closing.
     DocumentOutcomes outcomes_;
     bool unloaded_ = false;
+    // Set when "Stampa Fat+Na" got the agent's OK to its question.
+    bool runConfirmed_ = false;
     bool loading_ = false;
     QStringList runProblems_;
 };

@@ -50,38 +50,36 @@ Composition composed(int v, DocumentKind kind) {
     const VatRates rates = v == 0 ? VatRates{10, 22, 8} : VatRates{11, 23, 9};
     const QString r1 = QString::number(rates.Rate1), r2 = QString::number(rates.Rate2);
     QList<SaleRow> sales =
-        v == 0 ? QList<SaleRow>{{"0001", "Bar Alfa", "00123", "Orata", "A27", "2,5",
-                                 sign + "10", r1, "3", "L12", "D17", "", "Italia",
-                                 "Sparus aurata", "Rif.Fat. 9 - 12/12/26"},
+        v == 0 ? QList<SaleRow>{{"0001", "Bar Alfa", "00123", "Orata", "A27", "2,5", sign + "10",
+                                 r1, "3", "L12", "D17", "", "Italia", "Sparus aurata",
+                                 "Rif.Fat. 9 - 12/12/26"},
                                 {"0002", "Bar Alfa", "00123", "Spigola", "A37", "1,25",
                                  sign + "12,5", r2, "5", "L34", "D17", "", "Grecia",
                                  "Dicentrarchus labrax", "Rif.Fat. 9 - 12/12/26"}}
-               : QList<SaleRow>{{"0001", "Osteria Beta", "00456", "Rombo", "A21", "3,75",
-                                 sign + "16", r1, "6", "K56", "D23", "", "Spagna",
-                                 "Psetta maxima", "Rif.Fat. 8 - 11/11/25"},
-                                {"0002", "Osteria Beta", "00456", "Sogliola", "A47", "0,85",
-                                 sign + "21,5", r2, "7", "K78", "D23", "", "Francia",
-                                 "Solea solea", "Rif.Fat. 8 - 11/11/25"}};
+               : QList<SaleRow>{
+                     {"0001", "Osteria Beta", "00456", "Rombo", "A21", "3,75", sign + "16", r1, "6",
+                      "K56", "D23", "", "Spagna", "Psetta maxima", "Rif.Fat. 8 - 11/11/25"},
+                     {"0002", "Osteria Beta", "00456", "Sogliola", "A47", "0,85", sign + "21,5", r2,
+                      "7", "K78", "D23", "", "Francia", "Solea solea", "Rif.Fat. 8 - 11/11/25"}};
     TextTable rows = DayBookOf(sales);
     GroupDocumentRows(rows, false);
-    const QString number =
-        note ? (v == 0 ? "NA003" : "NA008") : (v == 0 ? "00042" : "00057");
+    const QString number = note ? (v == 0 ? "NA003" : "NA008") : (v == 0 ? "00042" : "00057");
     Composition c;
     c.kind = kind;
     c.data = BuildOperatorDocumentTotals(rows, v == 0 ? "15/01/2024" : "16/02/2025", number,
                                          v == 0 ? "D17" : "D23", rates);
     DocumentPrintData& d = c.doc();
     if (note) d.CreditNoteNumberText = number;
-    d.Party = v == 0 ? DocumentParty{"00123", "Bar Alfa", "Via Alfa 12", "48100 Orvanta",
-                                     "01234567890"}
-                     : DocumentParty{"00456", "Osteria Beta", "Corso Beta 34", "47900 Cerreto",
-                                     "09876543210"};
+    d.Party =
+        v == 0 ? DocumentParty{"00123", "Bar Alfa", "Via Alfa 12", "48100 Orvanta", "01234567890"}
+               : DocumentParty{"00456", "Osteria Beta", "Corso Beta 34", "47900 Cerreto",
+                               "09876543210"};
     DocumentPaperValues& p = d.Paper;
     const QString word = v == 0 ? "Alfa" : "Beta";
     p.City = v == 0 ? "Orvanta" : "Cerreto Alto";
-    p.Letterhead = {QString(),           "Ittica " + word,  v == 0 ? "s.r.l." : "s.a.s.",
-                    "Mercato " + word,   "Molo " + word,    "Porto " + word,
-                    "Telefono " + word,  "Registro " + word};
+    p.Letterhead = {QString(),          "Ittica " + word,  v == 0 ? "s.r.l." : "s.a.s.",
+                    "Mercato " + word,  "Molo " + word,    "Porto " + word,
+                    "Telefono " + word, "Registro " + word};
     p.AgentCode = v == 0 ? "00077" : "00088";
     p.ApprovalMark = v == 0 ? "IT 123 CE" : "IT 456 CE";
     p.CreditNoteApprovalMark = true;
@@ -101,8 +99,8 @@ Composition composed(int v, DocumentKind kind) {
     c.transport.Costs = v == 0 ? 15 : 35;
     c.transport.VatRate = rates.Rate1;
     if (note) c.transport.Carrier = {};
-    c.costs = DocumentTransportCosts(d, note ? 0 : c.transport.Costs, c.transport.VatRate, note,
-                                     rates);
+    c.costs =
+        DocumentTransportCosts(d, note ? 0 : c.transport.Costs, c.transport.VatRate, note, rates);
     return c;
 }
 
@@ -197,8 +195,7 @@ Layout textPages(const char* name, DocumentKind kind) {
 
 const Layout kLayouts[] = {
     graphic("Personalizzata", GraphicLayout::CustomLayout1, DocumentKind::Invoice),
-    graphic("nota con intestazione", GraphicLayout::CreditNoteWithHeader,
-            DocumentKind::CreditNote),
+    graphic("nota con intestazione", GraphicLayout::CreditNoteWithHeader, DocumentKind::CreditNote),
     graphic("generica, fattura", GraphicLayout::Generic, DocumentKind::Invoice),
     graphic("generica, nota", GraphicLayout::Generic, DocumentKind::CreditNote),
     graphic("Personalizzata 2, fattura", GraphicLayout::CustomLayout2, DocumentKind::Invoice),
@@ -241,9 +238,9 @@ Values valuesOf(const Composition& c) {
          {&d.Paper.FooterA, &d.Paper.FooterB, &d.Paper.GenericFooter, &d.Paper.CompleteFooter})
         for (const QString& t : *footer)
             text(t);
-    for (const QString& t : {c.transport.Reason, c.transport.Appearance, c.transport.Means,
-                             c.transport.Carrier[0], c.transport.Carrier[1],
-                             c.transport.Carrier[2]})
+    for (const QString& t :
+         {c.transport.Reason, c.transport.Appearance, c.transport.Means, c.transport.Carrier[0],
+          c.transport.Carrier[1], c.transport.Carrier[2]})
         text(t);
     for (const DocumentLine& l : d.Lines) {
         // The trace is made of the row's codes (empty here) and its origin
@@ -260,13 +257,13 @@ Values valuesOf(const Composition& c) {
         v.numbers << t.trimmed();
     v.numbers << plain(c.data.TotalPackages) << FormatWeight(c.data.TotalWeight)
               << FormatWeight(PrintedNetWeight(d));
-    for (double a : {d.Taxable1, d.Taxable2, d.Taxable3, d.Vat1, d.Vat2, d.Vat3, d.TaxableTotal,
-                     d.VatTotal, d.DocumentTotal, c.costs.Costs, c.costs.CostsVat,
-                     c.costs.DocumentTotal, d.TaxableTotal + c.costs.Costs,
-                     d.VatTotal + c.costs.CostsVat})
+    for (double a :
+         {d.Taxable1, d.Taxable2, d.Taxable3, d.Vat1, d.Vat2, d.Vat3, d.TaxableTotal, d.VatTotal,
+          d.DocumentTotal, c.costs.Costs, c.costs.CostsVat, c.costs.DocumentTotal,
+          d.TaxableTotal + c.costs.Costs, d.VatTotal + c.costs.CostsVat})
         amount(a);
-    for (double r : {d.Paper.Rates.Rate1, d.Paper.Rates.Rate2, d.Paper.Rates.Rate3,
-                     c.transport.VatRate})
+    for (double r :
+         {d.Paper.Rates.Rate1, d.Paper.Rates.Rate2, d.Paper.Rates.Rate3, c.transport.VatRate})
         rate(r);
     auto longestFirst = [](QStringList& l) {
         l.removeDuplicates();

@@ -686,6 +686,30 @@ TEST_F(InvoiceWindow, TheBatchRefusesUnnumberedDocuments) {
     closeWindow(w);
 }
 
+// "Report" runs the batch as text pages; Cancel at its question prints and
+// writes nothing and leaves the option boxes as the agent left them.
+TEST_F(InvoiceWindow, TheReportCancelledLeavesTheBoxesAsTheyWere) {
+    ZFatture& w = open();
+    DialogScript::input("41");
+    w.MenuNumAuto_Click();
+    DialogScript::input("7");
+    w.MenuAutoNA_Click();
+    QCheckBox* const boxes[] = {w.Personalizzata, w.Completa, w.Stampale, w.Tutte, w.Paginax2};
+    const QList<bool> ticked = {true, true, true, false, true};
+    for (int i = 0; i < 5; ++i)
+        boxes[i]->setChecked(ticked[i]);
+    DialogScript::answer(plat::vbCancel);
+    w.Command7_Click();
+    QList<bool> after;
+    for (QCheckBox* b : boxes)
+        after << b->isChecked();
+    EXPECT_EQ(after, ticked);
+    EXPECT_TRUE(plat::ListFolder(fx.folder(), "*.txt").isEmpty());
+    EXPECT_TRUE(rec->documents().isEmpty());
+    EXPECT_EQ(DialogScript::pending(), 0);
+    closeWindow(w);
+}
+
 TEST_F(InvoiceWindow, DoubleClickWithoutPrintingOpensTheInvoiceFolder) {
     ZFatture& w = open();
     plat::LaunchRecorder launches;
