@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -51,6 +52,9 @@ struct NumberRequest {
     QString proposed;
     // The highest number the documents can carry.
     qint32 highest = std::numeric_limits<qint32>::max();
+    // Checked on the answer before any question about it: false refuses the
+    // run (the check has said why). Empty: nothing to check.
+    std::function<bool(qint32 first)> check;
 };
 
 // Asks for the first number with an input box. Nothing (and nothing

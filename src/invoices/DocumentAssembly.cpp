@@ -107,10 +107,31 @@ VatRates ConfiguredVatRates() {
     return {Settings().VatRate1, Settings().VatRate2, Settings().VatRate3};
 }
 
-DocumentCompositionValues CurrentCompositionValues() {
+DocumentPaperValues CurrentPaperValues(const QString& city) {
+    const SettingsRecord& s = Settings();
+    DocumentPaperValues p;
+    p.City = city;
+    p.Letterhead = Firm().FirmHeader;
+    p.FixedLetterhead = FirmLetterheadTexts();
+    p.AgentCode = Firm().AgentCode;
+    p.ApprovalMark = s.ApprovalMark;
+    p.CreditNoteApprovalMark = s.PrintApprovalMark != 0;
+    p.Iban1 = s.AgentIban1;
+    p.Iban2 = s.AgentIban2;
+    p.FooterA = s.CustomFooterA;
+    p.FooterB = s.CustomFooterB;
+    p.GenericFooter = s.GenericFooter;
+    p.CompleteFooter = s.CompleteFooter;
+    p.Rates = ConfiguredVatRates();
+    p.Extended = s.ExtendedInvoices != 0;
+    return p;
+}
+
+DocumentCompositionValues CurrentCompositionValues(const std::optional<QString>& city) {
     DocumentCompositionValues v;
     v.extended = Settings().ExtendedInvoices != 0;
     v.dateText = Day().DayDateText;
+    v.paper = CurrentPaperValues(city.value_or(Settings().ConsignmentCity).trimmed());
     return v;
 }
 
@@ -192,9 +213,13 @@ QStringList MissingCustomerDetails() {
 bool ConfirmCustomerDetails(const QString& code) {
     const QStringList missing = MissingCustomerDetails();
     if (missing.isEmpty()) return true;
-    const QString text = QStringLiteral("Al cliente %1 mancano: %2.")
-                             .arg(code.trimmed(), missing.join(QStringLiteral(", "))) +
-                         Vals().NewLine + QStringLiteral("Stampare comunque il documento?");
+    const QString name = Current().CustName.trimmed();
+    const QString who = name.isEmpty()
+                            ? code.trimmed()
+                            : name + QStringLiteral(" (") + code.trimmed() + QLatin1Char(')');
+    const QString text =
+        QStringLiteral("Al cliente %1 mancano: %2.").arg(who, missing.join(QStringLiteral(", "))) +
+        Vals().NewLine + QStringLiteral("Stampare comunque il documento?");
     return plat::MsgBox(text, plat::vbYesNo + plat::vbQuestion) == plat::vbYes;
 }
 
@@ -217,7 +242,7 @@ DocumentPrintData BuildDocumentTotals(const TextTable& rows, const QString& date
     DocumentPrintData d;
     d.DateText = dateText;
     d.NumberText = numberText;
-    d.TransportRefsText = referenceText;
+    d.TransportRefsText = WithoutPrintMarks(referenceText);
     d.Lines.reserve(rows.rowCount());
     Cents taxable[3];
     for (int r = 1; r <= rows.rowCount(); ++r) {
@@ -232,7 +257,9 @@ DocumentPrintData BuildDocumentTotals(const TextTable& rows, const QString& date
         l.Packages = numberOr0(rows(DayField::Packages, r));
         l.Origin = rows(DayField::Origin, r).trimmed();
         l.Lot = rows(DayField::Lot, r).trimmed();
-        l.TransportDocNumber = rows(DayField::TransportDocNumber, r);
+        // The marks say what was printed of the row, not what this document is.
+        l.TransportDocNumber = WithoutPrintMarks(rows(DayField::TransportDocNumber, r));
+        l.SpeciesCode = rows(DayField::SpeciesCode, r).trimmed();
         l.CreditReference = rows(DayField::AccountTransportRef, r).trimmed();
         l.LatinName = rows(DayField::LatinName, r);
         l.MergeCodes = rows(DayField::MergeCodes, r).trimmed();
@@ -266,15 +293,6 @@ DocumentParty DocumentPartyOf(const CurrentRecords& c) {
     return {c.CustCode, c.CustName, c.CustStreet, c.CustTown, c.CustVatNumber};
 }
 
-void MakeDocumentPartyCurrent(const DocumentParty& party) {
-    CurrentRecords& c = Current();
-    c.CustCode = party.Code;
-    c.CustName = party.Name;
-    c.CustStreet = party.Street;
-    c.CustTown = party.Town;
-    c.CustVatNumber = party.VatNumber;
-}
-
 QString FingerprintAmount(double euros) {
     return Cents::Round(euros).digits();
 }
@@ -283,9 +301,9 @@ QString FingerprintQuantity(double value) {
     return QString::number(value, 'g', 15);
 }
 
-QByteArray ComposedDocumentFingerprint(DocumentKind kind, const DocumentParty& party,
-                                       const DocumentPrintData& data, const QStringList& perPrint,
-                                       const QStringList& perLine) {
+QByteArray ComposedDocumentFingerprint(DocumentKind kind, const DocumentPrintData& data,
+                                       const QStringList& perPrint, const QStringList& perLine) {
+    const DocumentParty& party = data.Party;
     const QChar tab = QLatin1Char('\t');
     QStringList heading = {
         kind == DocumentKind::Invoice ? QStringLiteral("FAT") : QStringLiteral("NAC"),
@@ -302,6 +320,28 @@ QByteArray ComposedDocumentFingerprint(DocumentKind kind, const DocumentParty& p
                     FingerprintAmount(data.TaxableTotal), FingerprintAmount(data.VatTotal),
                     FingerprintAmount(data.DocumentTotal)}
             .join(tab)};
+    const DocumentPaperValues& p = data.Paper;
+    QStringList paper = {p.City.trimmed(),
+                         p.AgentCode.trimmed(),
+                         p.ApprovalMark.trimmed(),
+                         p.CreditNoteApprovalMark ? QStringLiteral("1") : QStringLiteral("0"),
+                         p.Iban1.trimmed(),
+                         p.Iban2.trimmed(),
+                         FingerprintQuantity(p.Rates.Rate1),
+                         FingerprintQuantity(p.Rates.Rate2),
+                         FingerprintQuantity(p.Rates.Rate3),
+                         p.Extended ? QStringLiteral("1") : QStringLiteral("0"),
+                         p.FixedLetterhead.name,
+                         p.FixedLetterhead.trade,
+                         p.FixedLetterhead.market,
+                         p.FixedLetterhead.phone,
+                         p.FixedLetterhead.taxNumber};
+    for (size_t i = 1; i < p.Letterhead.size(); ++i)
+        paper << p.Letterhead[i].trimmed();
+    for (const auto* footer : {&p.FooterA, &p.FooterB, &p.GenericFooter, &p.CompleteFooter})
+        for (size_t i = 1; i < footer->size(); ++i)
+            paper << (*footer)[i].trimmed();
+    heading << paper.join(tab);
     heading += perPrint;
     QStringList rows;
     rows.reserve(data.Lines.size());
@@ -317,6 +357,7 @@ QByteArray ComposedDocumentFingerprint(DocumentKind kind, const DocumentParty& p
                            l.Origin,
                            l.Lot,
                            l.TransportDocNumber.trimmed(),
+                           l.SpeciesCode,
                            l.CreditReference,
                            l.LatinName.trimmed(),
                            l.MergeCodes,

@@ -18,6 +18,7 @@
 // the three configured ones, stops that document with a message that names
 // the day-book row.
 
+#include "core/PrintHelpers.h"
 #include "core/TextHelpers.h"
 #include "core/TextTable.h"
 #include "invoices/InvoiceLists.h"
@@ -26,6 +27,9 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+
+#include <array>
+#include <optional>
 
 struct DocumentLine {
     QString SpeciesText;        // Species as stored
@@ -37,12 +41,41 @@ struct DocumentLine {
     double Packages = 0;        // Packages (0 when not a number)
     QString Origin;             // Origin, trimmed
     QString Lot;                // Lot, trimmed
-    QString TransportDocNumber; // TransportDocNumber as stored
+    QString TransportDocNumber; // TransportDocNumber without the print marks ("(ddt)", "(ds)")
+    QString SpeciesCode;        // SpeciesCode, trimmed
     QString CreditReference;    // AccountTransportRef, trimmed: a credit note's invoice
     QString LatinName;          // LatinName as stored
     QString MergeCodes;         // MergeCodes, trimmed
     QString TraceText;          // FAO code, code-list descriptions, boat, origin
 };
+
+// Who a document is made out to, as its paper names them.
+struct DocumentParty {
+    QString Code, Name, Street, Town, VatNumber;
+};
+
+// The three VAT rates (percent) of the settings.
+struct VatRates {
+    double Rate1 = 10, Rate2 = 22, Rate3 = 4;
+};
+
+// Everything a document's paper shows besides its party, lines and totals,
+// fixed when the document is composed: the layouts draw these and their own
+// fixed captions, never a setting, the firm or the day itself, so that every
+// value on paper is in the register's fingerprint.
+struct DocumentPaperValues {
+    QString City;                           // the place before the date ("Città")
+    std::array<QString, 8> Letterhead;      // the firm's header lines 1 to 7
+    BuiltInLetterheadTexts FixedLetterhead; // the built-in letterhead's texts
+    QString AgentCode, ApprovalMark;
+    bool CreditNoteApprovalMark = true; // the credit note's letterhead names the mark
+    QString Iban1, Iban2;               // the agent's bank
+    std::array<QString, 7> FooterA, FooterB, GenericFooter, CompleteFooter; // lines 1 to 6
+    VatRates Rates;        // the rates the totals' captions name
+    bool Extended = false; // the extended invoices' lines and columns
+};
+// The paper values as the settings, the firm and the given place stand now.
+DocumentPaperValues CurrentPaperValues(const QString& city);
 
 struct DocumentPrintData {
     QString DateText;
@@ -55,12 +88,10 @@ struct DocumentPrintData {
     double Vat1 = 0, Vat2 = 0, Vat3 = 0;
     // The sums of the three classes; DocumentTotal = TaxableTotal + VatTotal.
     double TaxableTotal = 0, VatTotal = 0, DocumentTotal = 0;
+    DocumentParty Party;
+    DocumentPaperValues Paper;
 };
 
-// The three VAT rates (percent) of the settings.
-struct VatRates {
-    double Rate1 = 10, Rate2 = 22, Rate3 = 4;
-};
 VatRates ConfiguredVatRates();
 
 // What every document of one run is composed with, read once from the
@@ -69,8 +100,11 @@ struct DocumentCompositionValues {
     VatRates rates = ConfiguredVatRates();
     bool extended = false; // Settings().ExtendedInvoices
     QString dateText;      // Day().DayDateText
+    DocumentPaperValues paper;
 };
-DocumentCompositionValues CurrentCompositionValues();
+// The values as they stand now; `city` is the place the print was asked
+// with (the window's "Città" box), the settings' own when not given.
+DocumentCompositionValues CurrentCompositionValues(const std::optional<QString>& city = {});
 
 // Looks the customer up in Customers (CustomerField::Code trimmed, case ignored) and
 // fills the current-customer buffers (Current()). When no customer has the
@@ -111,7 +145,8 @@ QStringList MissingCustomerDetails();
 // the user answers yes.
 bool ConfirmCustomerDetails(const QString& code);
 
-// The printed values of the grouped rows.
+// The printed values of the grouped rows (party and paper values are the
+// caller's to set).
 DocumentPrintData BuildDocumentTotals(const TextTable& rows, const QString& dateText,
                                       const QString& numberText, const QString& referenceText,
                                       const VatRates& rates);
@@ -119,26 +154,19 @@ DocumentPrintData BuildDocumentTotals(const TextTable& rows, const QString& date
 // The trace text of one row (see DocumentLine).
 QString DocumentTraceText(const QStringList& row);
 
-// Who a document is made out to, as its paper names them.
-struct DocumentParty {
-    QString Code, Name, Street, Town, VatNumber;
-};
 // The party of customer buffers as FindDocumentCustomer fills them.
 DocumentParty DocumentPartyOf(const CurrentRecords& customer);
-// Puts the party into the current-customer buffers, which the graphic
-// layouts print: the paper names the party the document was composed for.
-void MakeDocumentPartyCurrent(const DocumentParty& party);
 
 // The register's fingerprint (DocumentFingerprint) of an invoice or credit
-// note as composed for paper: its kind, party, date, number, references,
-// the totals and VAT of each class, every printed line with its amounts
-// and texts, and the values typed for this one print (`perPrint`, such as
+// note as composed for paper: its kind, party (data.Party), date, number,
+// references, the totals and VAT of each class, every printed line with its
+// amounts and texts, the paper values (place, letterhead, bank, footers,
+// rates: data.Paper), and the values typed for this one print (`perPrint`, such as
 // the operator window's transport block and costs; `perLine`, one more text
 // for each line). It is made from the composition, never from a layout, so
 // the same document printed in a graphic layout or written to page files
 // has one fingerprint, and any change the paper shows gives another.
-QByteArray ComposedDocumentFingerprint(DocumentKind kind, const DocumentParty& party,
-                                       const DocumentPrintData& data,
+QByteArray ComposedDocumentFingerprint(DocumentKind kind, const DocumentPrintData& data,
                                        const QStringList& perPrint = {},
                                        const QStringList& perLine = {});
 // How a fingerprint's per-print values are written: an amount as its whole

@@ -15,11 +15,29 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
+
+// Whether a list's focus came from the agent (a click, Tab, a shortcut):
+// only then does that list become the active one. The focus a window gives
+// its first box when it opens, or gets back from a message box, changes no
+// mode.
+inline bool AgentMovedFocus(const QEvent* event) {
+    if (event->type() != QEvent::FocusIn) return false;
+    switch (static_cast<const QFocusEvent*>(event)->reason()) {
+    case Qt::MouseFocusReason:
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+        return true;
+    default:
+        return false;
+    }
+}
 
 // Refills a list from its entries without running its click handling.
 inline void FillDocumentList(QListWidget* list, const TextTable& entries) {
@@ -76,13 +94,15 @@ template <class W> void CreditNoteListClicked(W& w) {
 }
 
 // The invoice list becomes the active one: caption "Stampa Fatture del "
-// and the day, the invoice's boxes and button, the credit-note list without
-// a selection.
+// and the day, "Tutte" and "AnnullaNum_FAT", the invoice's boxes and button,
+// the credit-note list without a selection. An empty list never becomes the
+// active one: the window stays as it is.
 template <class W> void ShowInvoiceListMode(W& w) {
+    if (w.MList2->count() == 0) return;
     w.InvoiceMode = true;
     w.setWindowTitle(QStringLiteral("Stampa Fatture del ") + Day().DayDateText);
     w.MenuZepa2->setText(QStringLiteral("AnnullaNum_FAT"));
-    if (w.MList2->count() == 0) return;
+    w.Tutte->setText(QStringLiteral("Tutte"));
     documentlists::selectFirstQuietly(w.MList2);
     documentlists::clearSelection(w.ListNA);
     w.Label1[3]->setText(QStringLiteral("numero fattura"));
@@ -95,13 +115,14 @@ template <class W> void ShowInvoiceListMode(W& w) {
 }
 
 // The credit-note list becomes the active one: caption "Stampa Note di
-// Accredito del " and the day, "num.Nota acc.", the invoice list without a
-// selection. A credit note's reference is the invoice it corrects, and its
-// caption says so. The check box keeps the credit notes' caption afterwards.
+// Accredito del " and the day, "num.Nota acc.", "Stampa Tutte le N.di Acc."
+// and "AnnullaNum_NA", the invoice list without a selection. A credit note's
+// reference is the invoice it corrects, and its caption says so. An empty
+// list never becomes the active one.
 template <class W> void ShowCreditNoteListMode(W& w) {
+    if (w.ListNA->count() == 0) return;
     w.InvoiceMode = false;
     w.MenuZepa2->setText(QStringLiteral("AnnullaNum_NA"));
-    if (w.ListNA->count() == 0) return;
     documentlists::selectFirstQuietly(w.ListNA);
     w.Tutte->setText(QStringLiteral("Stampa Tutte le N.di Acc."));
     w.setWindowTitle(QStringLiteral("Stampa Note di Accredito del ") + Day().DayDateText);

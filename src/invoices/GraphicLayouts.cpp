@@ -60,7 +60,15 @@ double textAt(double x, double y, const QString& text, double size, bool bold, d
 // code or amount wider than its column is printed smaller, then on a second
 // line, so no digit is lost. Returns the lines used.
 int rightIn(double x, double width, double y, const QString& text) {
-    return PrintFittedText(x, y, width, text, TextAlign::Right);
+    // A text printed smaller on one line stands on the line of its row, not
+    // at the top of it.
+    const FittedText fitted = FitTextToWidth(text, width);
+    double top = y;
+    if (fitted.lines.size() == 1) {
+        plat::Printer& p = plat::CurrentPrinter();
+        top += p.TextHeight(QStringLiteral("Ag")) - fitted.lineHeight;
+    }
+    return PrintFittedLines(x, top, width, fitted, TextAlign::Right);
 }
 
 // The height of the lines a cell takes in the font in force.
@@ -122,12 +130,16 @@ void pageCounter(const QString& text) {
     PrintRightAligned(w - 35, 2, 35, text);
 }
 
-void letterheadBlock(const Page& g, bool creditNoteLayout) {
-    const auto& f = Firm().FirmHeader;
-    const QString mark = Settings().ApprovalMark + QStringLiteral(" cod. ") + Firm().AgentCode;
+QString approvalLine(const DocumentPaperValues& paper) {
+    return paper.ApprovalMark + QStringLiteral(" cod. ") + paper.AgentCode;
+}
+
+void letterheadBlock(const Page& g, const DocumentPaperValues& paper, bool creditNoteLayout) {
+    const auto& f = paper.Letterhead;
+    const QString mark = approvalLine(paper);
     const double x0 = g.x0, y0 = g.y0;
     if (f[1].contains(kFixedLetterheadWord, Qt::CaseInsensitive)) {
-        const BuiltInLetterheadTexts firm = FirmLetterheadTexts();
+        const BuiltInLetterheadTexts& firm = paper.FixedLetterhead;
         textAt(x0, y0, firm.name, 12, true, 120);
         textAt(x0 + 18, y0 + 5, firm.trade, 10, false, 102);
         textAt(x0 + 9, y0 + 10, firm.market, 8, false, 111);
@@ -146,27 +158,26 @@ void letterheadBlock(const Page& g, bool creditNoteLayout) {
     s.put(f[4] + QLatin1Char(' ') + f[5], 9, false);
     s.put(f[6], 9, false);
     s.put(f[7], 9, false);
-    if (!creditNoteLayout || Settings().PrintApprovalMark != 0) s.put(mark, 9, false);
+    if (!creditNoteLayout || paper.CreditNoteApprovalMark) s.put(mark, 9, false);
 }
 
-void addresseeBlock(const Page& g) {
-    const CurrentRecords& c = Current();
+void addresseeBlock(const Page& g, const DocumentParty& c) {
     // The addressee has the page's right part, 78 mm wide.
     Stack s{g.x0 + 122, g.y0 + 54, 78, 4};
     s.put(QStringLiteral("Spett.le Ditta"), 10, false);
-    s.put(c.CustName, 10, true);
-    s.put(c.CustStreet, 10, true);
-    s.put(c.CustTown, 10, false);
-    s.put(QStringLiteral("P.IVA ") + c.CustVatNumber, 10, false);
-    s.put(QStringLiteral("cod. ") + c.CustCode, 10, false);
+    s.put(c.Name, 10, true);
+    s.put(c.Street, 10, true);
+    s.put(c.Town, 10, false);
+    s.put(QStringLiteral("P.IVA ") + c.VatNumber, 10, false);
+    s.put(QStringLiteral("cod. ") + c.Code, 10, false);
 }
 
-void customerCode() {
+void customerCode(const DocumentParty& c) {
     plat::Printer& p = plat::CurrentPrinter();
     p.setFontSize(14);
     p.setFontBold(false);
     const double w = Printing().PrintAreaWidth;
-    PrintRightAligned(w - 35, 7, 35, Current().CustCode);
+    PrintRightAligned(w - 35, 7, 35, c.Code);
     p.setFontSize(10);
 }
 
@@ -178,7 +189,7 @@ void headingBlock(const Page& g, const DocumentPrintData& d, DocumentKind kind) 
                                              : QStringLiteral("Fattura N. ")) +
                d.NumberText,
            10, true, 46);
-    textAt(x0 + 55, y0 + 44.5, QStringLiteral("del ") + Day().DayDateText, 10, true, 26);
+    textAt(x0 + 55, y0 + 44.5, QStringLiteral("del ") + d.DateText, 10, true, 26);
     plat::CurrentPrinter().setFontBold(false);
     DrawBoxAt(x0 + 52, y0 + 44, 30, 5, 0, 1, kFalse);
     // Under the number, left of the addressee: a long list of references
@@ -193,7 +204,7 @@ void headingBlock(const Page& g, const DocumentPrintData& d, DocumentKind kind) 
     const QString refs = WithoutPrintMarks(d.TransportRefsText);
     s.put(refs.isEmpty()
               ? QStringLiteral("Rif. Doc.")
-              : QStringLiteral("Rif. Doc. ") + refs + QStringLiteral(" del ") + Day().DayDateText,
+              : QStringLiteral("Rif. Doc. ") + refs + QStringLiteral(" del ") + d.DateText,
           10, false);
 }
 
@@ -245,11 +256,10 @@ double framedRow(const Page& g, const DocumentLine& l, double top, bool creditNo
     double extra = 0;
     double y = top;
     if (creditNoteLayout) {
-        const QString reference = l.CreditReference.isEmpty()
-                                      ? WithoutPrintMarks(l.TransportDocNumber)
-                                      : l.CreditReference;
+        // The row's transport document; the invoice the credit note corrects
+        // is named once, in the heading.
         setFont(10, false);
-        const FittedText f = FitTextToWidth(reference, 100);
+        const FittedText f = FitTextToWidth(l.TransportDocNumber, 100);
         if (draw) PrintFittedLines(x0 + 1, whole(top), 100, f);
         extra += double(f.lines.size() - 1) * f.lineHeight;
         y = top + 4 + extra;
@@ -292,14 +302,14 @@ double framedRow(const Page& g, const DocumentLine& l, double top, bool creditNo
 // leaves zero values out and keeps a gap before its totals; the credit note
 // prints every value, without the gap, 5 mm lower.
 void framedTotals(const Page& g, const DocumentPrintData& d, bool creditNoteLayout) {
-    const SettingsRecord& s = Settings();
+    const VatRates& s = d.Paper.Rates;
     const double top = creditNoteLayout ? whole(g.SH - 55) - 1 : whole(g.SH - 65) + 4;
     const double x0 = g.x0;
     const struct {
         double rate, taxable, vat;
-    } rates[] = {{s.VatRate2, d.Taxable2, d.Vat2},
-                 {s.VatRate1, d.Taxable1, d.Vat1},
-                 {s.VatRate3, d.Taxable3, d.Vat3}};
+    } rates[] = {{s.Rate2, d.Taxable2, d.Vat2},
+                 {s.Rate1, d.Taxable1, d.Vat1},
+                 {s.Rate3, d.Taxable3, d.Vat3}};
     auto row = [&](double y, const QString& label, double value, const QString& text) {
         textAt(x0 + 124, y, label, 10, true, 32);
         if (creditNoteLayout || value != 0) rightIn(x0 + 156, 22, y, text);
@@ -354,22 +364,21 @@ bool framedTableLayout(const DocumentPrintData& d, DocumentKind kind, bool credi
     starts << int(d.Lines.size());
     const int pages = std::max<int>(1, int(starts.size()) - 1);
     for (int page = 1; page <= pages; ++page) {
-        ShowPageProgress(Current().CustCode, page, pages);
+        ShowPageProgress(d.Party.Code, page, pages);
         pageCounter(
             (creditNoteLayout ? QStringLiteral("Pag. %1 di %2") : QStringLiteral("pag. %1 di %2"))
                 .arg(page)
                 .arg(pages));
-        letterheadBlock(g, creditNoteLayout);
-        textAt(g.x0 + 5, g.y0 + 39, Settings().ConsignmentCity + QStringLiteral(", ") + d.DateText,
-               10, false, 110);
-        addresseeBlock(g);
-        customerCode();
+        letterheadBlock(g, d.Paper, creditNoteLayout);
+        textAt(g.x0 + 5, g.y0 + 39, d.Paper.City + QStringLiteral(", ") + d.DateText, 10, false,
+               110);
+        addresseeBlock(g, d.Party);
+        customerCode(d.Party);
         if (creditNoteLayout) {
             DrawBoxAt(g.x0, g.y0 + 44, 52, 5, 0, 1, kFalse);
             textAt(g.x0 + 5, g.y0 + 44.5,
                    QStringLiteral("NOTA CREDITO N. ") + d.CreditNoteNumberText, 10, true, 46);
-            textAt(g.x0 + 55, g.y0 + 44.5, QStringLiteral("del ") + Day().DayDateText, 10, true,
-                   40);
+            textAt(g.x0 + 55, g.y0 + 44.5, QStringLiteral("del ") + d.DateText, 10, true, 40);
             p.setFontBold(false);
             if (!CreditNoteReferenceLine(d).isEmpty()) {
                 Stack s{g.x0 + 5, g.y0 + 50, 115, 4};
@@ -390,7 +399,7 @@ bool framedTableLayout(const DocumentPrintData& d, DocumentKind kind, bool credi
             p.NewPage();
         }
     }
-    if (!creditNoteLayout) footerBlock(g, Settings().CustomFooterA);
+    if (!creditNoteLayout) footerBlock(g, d.Paper.FooterA);
     return p.EndDoc();
 }
 
@@ -406,11 +415,11 @@ struct GenericGrid {
     bool extended = false;
 };
 
-GenericGrid genericGrid(GenericKind kind) {
+GenericGrid genericGrid(GenericKind kind, const DocumentPaperValues& paper) {
     GenericGrid g;
     g.layoutLeft = Settings().PrintSideOffset - 9;
     g.tableLeft = g.layoutLeft + 22;
-    g.extended = Settings().ExtendedInvoices != 0 && kind != GenericKind::Complete;
+    g.extended = paper.Extended && kind != GenericKind::Complete;
     if (kind == GenericKind::Complete) {
         g.rowsPerPage = 5;
         g.rowStep = 20;
@@ -431,6 +440,15 @@ QString sentenceCase(const QString& text) {
     return t;
 }
 
+// A row's description: the species in lower case with a capital initial,
+// the Latin name as a scientific name is written (the genus with a capital,
+// "Sparus aurata").
+QString speciesAndLatinName(const DocumentLine& l) {
+    const QString latin = sentenceCase(l.LatinName);
+    return latin.isEmpty() ? sentenceCase(l.SpeciesText)
+                           : sentenceCase(l.SpeciesText) + QStringLiteral(" - ") + latin;
+}
+
 QString zoneText(const QString& zone) {
     QString z = zone;
     if (z.startsWith(QLatin1Char('A'), Qt::CaseInsensitive)) {
@@ -448,7 +466,8 @@ QString zoneText(const QString& zone) {
 void genericHeader(const GenericGrid& g, const DocumentPrintData& d, DocumentKind kind,
                    GenericKind layout, int page, int pages) {
     const double top = Settings().PrintTopOffset;
-    const auto& f = Firm().FirmHeader;
+    const DocumentPaperValues& paper = d.Paper;
+    const auto& f = paper.Letterhead;
     const double tl = g.tableLeft;
     if (layout != GenericKind::CustomLayout2) {
         Stack head{tl, top + 10, 168, 4};
@@ -457,7 +476,7 @@ void genericHeader(const GenericGrid& g, const DocumentPrintData& d, DocumentKin
         head.put(f[4] + QStringLiteral(" - ") + f[5], 9, false);
         head.put(f[6], 9, false);
         head.put(f[7], 9, false);
-        head.put(Settings().ApprovalMark + QStringLiteral(" cod. ") + Firm().AgentCode, 9, false);
+        head.put(approvalLine(paper), 9, false);
     }
     textAt(109, 48, QStringLiteral("Data: ") + d.DateText, 10, false);
     textAt(g.layoutLeft + 146, 56,
@@ -473,23 +492,23 @@ void genericHeader(const GenericGrid& g, const DocumentPrintData& d, DocumentKin
         PrintFittedText(tl, 52, g.layoutLeft + 146 - tl - 2, CreditNoteReferenceLine(d),
                         TextAlign::Left, 0, 2);
     }
-    const CurrentRecords& c = Current();
+    const DocumentParty& c = d.Party;
     textAt(tl, 59, QStringLiteral("Spett. Ditta"), 10, false);
     // The name's line shares its height with the document number and page
     // counter further right: it stops before them. The addressee lines run to
     // the table's right edge; a long one goes on on a further line.
     Stack name{g.layoutLeft + 69, 59, 146 - 69 - 1, 4};
-    name.put(c.CustName, 10, false);
+    name.put(c.Name, 10, false);
     Stack rest{g.layoutLeft + 69, std::max(63.0, name.y), tl + 168 - (g.layoutLeft + 69), 4};
-    rest.put(c.CustStreet, 10, false);
-    rest.put(c.CustTown, 10, false);
-    rest.put(QStringLiteral("Cod. Fisc. e P.IVA ") + c.CustVatNumber, 10, false);
+    rest.put(c.Street, 10, false);
+    rest.put(c.Town, 10, false);
+    rest.put(QStringLiteral("Cod. Fisc. e P.IVA ") + c.VatNumber, 10, false);
     Stack terms{tl, std::max(79.0, rest.y + 4), 168, 4};
     terms.put(QStringLiteral("Sped. a mezzo destinatario; cond. di pagamento: rimessa diretta "
                              "ricevimento fattura."),
               10, false);
-    terms.put(QStringLiteral("Banca di appoggio: ") + Settings().AgentIban2 +
-                  QStringLiteral(" - IBAN ") + Settings().AgentIban1,
+    terms.put(QStringLiteral("Banca di appoggio: ") + paper.Iban2 + QStringLiteral(" - IBAN ") +
+                  paper.Iban1,
               10, false);
     terms.y = std::max(terms.y, 88.0);
     terms.put(QStringLiteral("* Vedi Legenda CE sull'identificazione dei prodotti ittici - Reg CE "
@@ -500,10 +519,9 @@ void genericHeader(const GenericGrid& g, const DocumentPrintData& d, DocumentKin
         textAt(tl, 230,
                QStringLiteral("Riferimento ddt. nn. ") + WithoutPrintMarks(d.TransportRefsText), 10,
                false, 89);
-    const std::array<QString, 7>& footer = layout == GenericKind::Generic ? Settings().GenericFooter
-                                           : layout == GenericKind::Complete
-                                               ? Settings().CompleteFooter
-                                               : Settings().CustomFooterB;
+    const std::array<QString, 7>& footer = layout == GenericKind::Generic    ? paper.GenericFooter
+                                           : layout == GenericKind::Complete ? paper.CompleteFooter
+                                                                             : paper.FooterB;
     Stack foot{tl, layout == GenericKind::CustomLayout2 ? 236.0 : 237.0, 168, 4};
     for (int i = 1; i <= 6; ++i)
         foot.put(footer[size_t(i)], 10, false);
@@ -562,8 +580,7 @@ double genericRow(const GenericGrid& g, const DocumentLine& l, GenericKind layou
         if (draw) PrintFittedLines(tl + 1, y, 71, desc, TextAlign::Left, step);
         height = double(desc.lines.size()) * step;
     } else {
-        const FittedText desc =
-            FitTextToWidth(sentenceCase(l.SpeciesText + QStringLiteral(" - ") + l.LatinName), 71);
+        const FittedText desc = FitTextToWidth(speciesAndLatinName(l), 71);
         if (draw) PrintFittedLines(tl + 1, y, 71, desc);
         height = double(desc.lines.size()) * desc.lineHeight;
         if (g.extended) {
@@ -576,7 +593,7 @@ double genericRow(const GenericGrid& g, const DocumentLine& l, GenericKind layou
     const struct {
         double x, w;
         QString text;
-    } cells[] = {{tl + 73, 16, l.Lot},
+    } cells[] = {{tl + 70.5, 19, l.Lot},
                  {tl + 90, 16, FormatWeight(l.Weight)},
                  {tl + 107, 16, FormatThousands2(l.Price)},
                  {tl + 124, 16, FormatThousands2(l.Amount)},
@@ -598,7 +615,7 @@ int genericSlots(const GenericGrid& g, const DocumentLine& l, GenericKind layout
 }
 
 void genericTotals(const GenericGrid& g, const DocumentPrintData& d) {
-    const SettingsRecord& s = Settings();
+    const VatRates& s = d.Paper.Rates;
     auto pair = [&](double y, const QString& leftLabel, const QString& leftValue,
                     const QString& rightLabel, double rightValue) {
         if (!leftLabel.isEmpty()) {
@@ -612,9 +629,9 @@ void genericTotals(const GenericGrid& g, const DocumentPrintData& d) {
     };
     const struct {
         double y, taxable, vat, rate;
-    } rates[] = {{205, d.Taxable3, d.Vat3, s.VatRate3},
-                 {210, d.Taxable1, d.Vat1, s.VatRate1},
-                 {215, d.Taxable2, d.Vat2, s.VatRate2}};
+    } rates[] = {{205, d.Taxable3, d.Vat3, s.Rate3},
+                 {210, d.Taxable1, d.Vat1, s.Rate1},
+                 {215, d.Taxable2, d.Vat2, s.Rate2}};
     for (const auto& r : rates)
         if (r.taxable != 0)
             pair(r.y, QStringLiteral("Imponibile ") + rateText(r.rate) + QLatin1Char('%'),
@@ -635,7 +652,7 @@ bool genericLayout(const DocumentPrintData& d, DocumentKind kind, GenericKind la
         plat::MsgBox(QStringLiteral("la stampante non è orientata in verticale"), plat::vbCritical);
         return false;
     }
-    const GenericGrid g = genericGrid(layout);
+    const GenericGrid g = genericGrid(layout, d.Paper);
     // Each row takes the slotCounts its texts need; a page holds rowsPerPage slotCounts.
     QList<double> slotCounts;
     for (const DocumentLine& l : d.Lines)
@@ -644,7 +661,7 @@ bool genericLayout(const DocumentPrintData& d, DocumentKind kind, GenericKind la
     starts << int(d.Lines.size());
     const int pages = int(starts.size()) - 1;
     for (int page = 1; page <= pages; ++page) {
-        ShowPageProgress(Current().CustCode, page, pages);
+        ShowPageProgress(d.Party.Code, page, pages);
         genericHeader(g, d, kind, layout, page, pages);
         QList<int> joined;
         int slot = 1;
@@ -700,7 +717,7 @@ GraphicLayout CreditNoteLayoutForAgent(const QString& agentCode, bool completeLa
 bool PrintGraphicDocument(GraphicLayout layout, const DocumentPrintData& data, DocumentKind kind) {
     plat::NameDocuments(kind == DocumentKind::CreditNote ? plat::DocKind::CreditNote
                                                          : plat::DocKind::Invoice,
-                        data.NumberText, Current().CustName, Day().DayKey);
+                        data.NumberText, data.Party.Name, Day().DayKey);
     switch (layout) {
     case GraphicLayout::CustomLayout1:
         return framedTableLayout(data, kind, false);

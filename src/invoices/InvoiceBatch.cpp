@@ -117,6 +117,11 @@ void composeDocument(BatchDocument* doc, TextTable& rows, const QString& referen
     GroupDocumentRows(rows, values.extended);
     doc->data = BuildDocumentTotals(rows, values.dateText, doc->number, reference, values.rates);
     if (doc->kind != DocumentKind::Invoice) doc->data.CreditNoteNumberText = doc->number;
+    const TextPageContext& c = doc->context;
+    doc->data.Party = {c.CustCode, c.CustName, c.CustStreet, c.CustTown, c.CustVatNumber};
+    doc->data.Paper = values.paper;
+    // The pages draw the composition only, as the graphic layouts do.
+    doc->context = TextPageContextOf(doc->data);
 }
 
 // An entry made into a document ready to compose: its rows collected and
@@ -508,7 +513,7 @@ std::optional<BatchDocument> PrepareDocument(const TextTable& dayBook, const Tex
     std::optional<CollectedDocument> c =
         collectEntry(dayBook, entries, row, kind, index, steps, outcomes);
     if (!c) return std::nullopt;
-    composeDocument(&c->doc, c->rows, c->reference, CurrentCompositionValues());
+    composeDocument(&c->doc, c->rows, c->reference, CurrentCompositionValues(steps.city));
     return std::move(c->doc);
 }
 
@@ -539,7 +544,7 @@ BatchResult RunDocumentBatch(TextTable& dayBook, const TextTable& invoices,
         }
     }
     prepareAll(invoices, DocumentKind::Invoice);
-    const DocumentCompositionValues values = CurrentCompositionValues();
+    const DocumentCompositionValues values = CurrentCompositionValues(steps.city);
     CollectedDocument* composing = collected.data();
     plat::RunTasks(int(collected.size()), [&](int i) {
         composeDocument(&composing[i].doc, composing[i].rows, composing[i].reference, values);

@@ -126,6 +126,9 @@ struct DocumentRunSteps {
     // Prints a document in its graphic layout (every copy); false when the
     // print failed. Empty for a kind that goes to page files only.
     std::function<bool(const BatchDocument&)> printInvoice, printCreditNote;
+    // The place the documents are dated at, as the window's box gave it
+    // (the settings' own when not given).
+    std::optional<QString> city;
     // Options for a batch in `folder` with these printers.
     BatchOptions batchOptions(const QString& folder) const;
 };

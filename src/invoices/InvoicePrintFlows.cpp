@@ -13,12 +13,10 @@ DocumentRunSteps InvoiceDocumentSteps(const InvoicePrintOptions& options,
     DocumentRunSteps steps;
     steps.problem = problem;
     steps.confirmCustomer = [](const QString& code) { return ConfirmCustomerDetails(code); };
+    steps.city = options.city;
     const int copies = std::max(1, options.copies);
     auto printer = [copies](GraphicLayout layout) {
         return [copies, layout](const BatchDocument& doc) {
-            // The paper names the party the document was composed for, as
-            // its pages and its fingerprint do.
-            MakeDocumentPartyCurrent(BatchDocumentParty(doc));
             for (int copy = 0; copy < copies; ++copy)
                 if (!PrintGraphicDocument(layout, doc.data, doc.kind)) return false;
             return true;

@@ -30,6 +30,9 @@ struct InvoicePrintOptions {
     int copies = 1;           // of each graphic print, and of a document's pages printed alone
     bool printPages = false;  // "Stampa": the pages written are printed, one document a sheet
     bool twoPerSheet = false; // "2 x pagina": the day's pages printed two to a sheet
+    // "Città": the place the documents are dated at; the settings' own when
+    // not given.
+    std::optional<QString> city;
 };
 
 // Told each problem as it happens; every problem is told once.

@@ -4,7 +4,9 @@
 #include "core/Globals.h"
 #include "core/LastNumbers.h"
 #include "core/Numbering.h"
+#include "core/PrintHelpers.h"
 #include "core/Startup.h"
+#include "invoices/DocumentListModes.h"
 #include "invoices/InvoiceBatch.h"
 #include "invoices/OperatorRecord.h"
 #include "invoices/PageFiles.h"
@@ -14,6 +16,7 @@
 #include "store/DayBook.h"
 #include "store/DayBookSort.h"
 #include "store/IssuedDocuments.h"
+#include "store/NumberOwners.h"
 #include "store/RecordFields.h"
 
 #include <QDateTime>
@@ -30,11 +33,6 @@ const QString CRLF = QStringLiteral("\r\n");
 
 NumberCounter counterFor(DocumentKind kind) {
     return kind == DocumentKind::Invoice ? NumberCounter::Invoice : NumberCounter::CreditNote;
-}
-
-QString kindNoun(DocumentKind kind) {
-    return kind == DocumentKind::Invoice ? QStringLiteral("della fattura")
-                                         : QStringLiteral("della nota di accredito");
 }
 
 // The documents printed or written since the program started, by day key and
@@ -60,9 +58,13 @@ bool confirmNumbering(const TextTable& entries, DocumentKind kind, NumberFn numb
 }
 
 // The customers whose entries keep their numbers when the list is numbered
-// (EntriesWithRecordedNumbers): a number typed for a customer and recorded
-// is given to that customer's document, never left to none.
-QSet<QString> recordedNumbers(const TextTable& entries, DocumentKind kind) {
+// (EntriesWithRecordedNumbers), each with that number: a number typed for a
+// customer and recorded is given to that customer's document, never left to
+// none. What is recorded is what the customer's day-book rows carry, never a
+// number only the list holds: the list's own earlier numbering is replaced by
+// the new one.
+QHash<QString, QString> recordedNumbers(const TextTable& dayBook, const TextTable& entries,
+                                        DocumentKind kind) {
     QSet<qint32> issued;
     const QString prefix = CustomerDocumentKey(kind, QString());
     const QHash<QString, QString> numbers = IssuedDocumentNumbers();
@@ -73,7 +75,71 @@ QSet<QString> recordedNumbers(const TextTable& entries, DocumentKind kind) {
                 text.startsWith(QStringLiteral("NA"), Qt::CaseInsensitive) ? text.mid(2) : text))
             issued.insert(*v);
     }
-    return EntriesWithRecordedNumbers(entries, LastNumberOf(counterFor(kind)), issued);
+    // The listed customers with the numbers their rows carry, in list order.
+    const TextTable onRows = BuildDocumentEntries(dayBook, kind);
+    TextTable recorded = entries;
+    for (int r = 1; r <= EntryCount(recorded); ++r) {
+        const int at = EntryOfCustomer(onRows, recorded(EntryField::Code, r));
+        recorded(EntryField::Number, r) = at > 0 ? onRows(EntryField::Number, at) : QString();
+    }
+    QHash<QString, QString> kept;
+    for (const QString& key :
+         EntriesWithRecordedNumbers(recorded, LastNumberOf(counterFor(kind)), issued))
+        kept.insert(key, recorded(EntryField::Number, EntryOfCustomer(recorded, key)));
+    return kept;
+}
+
+// The entries of the kept customers with their recorded numbers.
+void giveRecordedNumbers(TextTable& entries, const QHash<QString, QString>& kept) {
+    for (int r = 1; r <= EntryCount(entries); ++r) {
+        const auto it = kept.constFind(CustomerCodeKey(entries(EntryField::Code, r)));
+        if (it != kept.cend()) entries(EntryField::Number, r) = it.value();
+    }
+}
+
+QSet<QString> keysOf(const QHash<QString, QString>& kept) {
+    QSet<QString> keys;
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+        keys.insert(it.key());
+    return keys;
+}
+
+IssuedKind issuedKindOf(DocumentKind kind) {
+    return kind == DocumentKind::Invoice ? IssuedKind::Invoice : IssuedKind::CreditNote;
+}
+
+// The number of an entry as the one-party check reads it ("NA005" is 5).
+qint32 claimedNumber(const QString& number) {
+    const QString t = number.trimmed();
+    return DocumentNumberValue(t.startsWith(QStringLiteral("NA"), Qt::CaseInsensitive) ? t.mid(2)
+                                                                                       : t)
+        .value_or(0);
+}
+
+NumberClaim claimOf(const TextTable& entries, int row, DocumentKind kind) {
+    return {issuedKindOf(kind), claimedNumber(entries(EntryField::Number, row)),
+            entries(EntryField::Code, row).trimmed(), entries(EntryField::Name, row).trimmed()};
+}
+
+// Every entry of the list with the number it would carry: the whole plan of
+// a command on the list, so that customers it renumbers are judged by it.
+QList<NumberClaim> planOf(const TextTable& entries, DocumentKind kind) {
+    QList<NumberClaim> plan;
+    for (int r = 1; r <= EntryCount(entries); ++r)
+        plan << claimOf(entries, r, kind);
+    return plan;
+}
+
+// The numbers a numbering gives (the entries not kept), refused before any
+// question when another customer's document, in the day or on paper,
+// carries one of them.
+bool refuseNumberingOfOtherParties(const TextTable& after, DocumentKind kind,
+                                   const QSet<QString>& kept) {
+    QList<NumberClaim> claims;
+    for (int r = 1; r <= EntryCount(after); ++r)
+        if (!kept.contains(CustomerCodeKey(after(EntryField::Code, r))))
+            claims << claimOf(after, r, kind);
+    return RefuseNumbersOfOtherParties(claims, planOf(after, kind));
 }
 
 // Nothing to number: every entry keeps the number recorded for it. Told,
@@ -90,7 +156,9 @@ bool allKeepTheirNumbers(DocumentKind kind) {
 } // namespace
 
 bool NumberInvoiceEntries(TextTable& invoices, const std::function<void()>& sortByCode) {
-    const QSet<QString> kept = recordedNumbers(invoices, DocumentKind::Invoice);
+    const QHash<QString, QString> recorded =
+        recordedNumbers(Data().DayBookTable, invoices, DocumentKind::Invoice);
+    const QSet<QString> kept = keysOf(recorded);
     NumberRequest request;
     request.counter = NumberCounter::Invoice;
     request.count = EntryCount(invoices) - int(kept.size());
@@ -98,18 +166,29 @@ bool NumberInvoiceEntries(TextTable& invoices, const std::function<void()>& sort
     request.prompt = QStringLiteral("immettere il numero della prima fattura di oggi... ");
     request.title = QStringLiteral("Numerazione Automatica Fatture");
     request.highest = kHighestInvoiceNumber;
+    auto numberFrom = [&](TextTable& t, qint32 from) {
+        giveRecordedNumbers(t, recorded);
+        NumberInvoices(t, from, kept);
+    };
+    request.check = [&](qint32 from) {
+        TextTable after = invoices;
+        SortEntries(after, EntryField::Code);
+        numberFrom(after, from);
+        return refuseNumberingOfOtherParties(after, DocumentKind::Invoice, kept);
+    };
     const std::optional<qint32> first = AskFirstNumber(request);
     if (!first) return false;
-    if (!confirmNumbering(invoices, DocumentKind::Invoice,
-                          [&](TextTable& t) { NumberInvoices(t, *first, kept); }))
-        return false;
+    auto number = [&](TextTable& t) { numberFrom(t, *first); };
+    if (!confirmNumbering(invoices, DocumentKind::Invoice, number)) return false;
     if (sortByCode) sortByCode();
-    NumberInvoices(invoices, *first, kept);
+    number(invoices);
     return true;
 }
 
 bool NumberCreditNoteEntries(TextTable& creditNotes, const std::function<void()>& sortByCode) {
-    const QSet<QString> kept = recordedNumbers(creditNotes, DocumentKind::CreditNote);
+    const QHash<QString, QString> recorded =
+        recordedNumbers(Data().DayBookTable, creditNotes, DocumentKind::CreditNote);
+    const QSet<QString> kept = keysOf(recorded);
     NumberRequest request;
     request.counter = NumberCounter::CreditNote;
     request.count = EntryCount(creditNotes) - int(kept.size());
@@ -117,13 +196,22 @@ bool NumberCreditNoteEntries(TextTable& creditNotes, const std::function<void()>
     request.prompt = QStringLiteral("immettere il numero della nota di accredito di oggi... ");
     request.title = QStringLiteral("Numerazione Automatica Note di Accredito");
     request.highest = kHighestCreditNoteNumber;
+    auto numberFrom = [&](TextTable& t, qint32 from) {
+        giveRecordedNumbers(t, recorded);
+        NumberCreditNotes(t, from, kept);
+    };
+    request.check = [&](qint32 from) {
+        TextTable after = creditNotes;
+        SortEntries(after, EntryField::Code);
+        numberFrom(after, from);
+        return refuseNumberingOfOtherParties(after, DocumentKind::CreditNote, kept);
+    };
     const std::optional<qint32> first = AskFirstNumber(request);
     if (!first) return false;
-    if (!confirmNumbering(creditNotes, DocumentKind::CreditNote,
-                          [&](TextTable& t) { NumberCreditNotes(t, *first, kept); }))
-        return false;
+    auto number = [&](TextTable& t) { numberFrom(t, *first); };
+    if (!confirmNumbering(creditNotes, DocumentKind::CreditNote, number)) return false;
     if (sortByCode) sortByCode();
-    NumberCreditNotes(creditNotes, *first, kept);
+    number(creditNotes);
     return true;
 }
 
@@ -132,6 +220,39 @@ int EntryOfCustomer(const TextTable& entries, const QString& code) {
     for (int r = 1; r <= EntryCount(entries); ++r)
         if (SameCustomerCode(entries(EntryField::Code, r), code)) return r;
     return 0;
+}
+
+bool RefuseListNumbersOfOtherParties(const TextTable& invoices, const TextTable& creditNotes,
+                                     DocumentKind kind, const QString& only) {
+    QList<NumberClaim> claims, plan;
+    for (const auto& [entries, k] : {std::pair{&invoices, DocumentKind::Invoice},
+                                     std::pair{&creditNotes, DocumentKind::CreditNote}}) {
+        const QList<NumberClaim> listed = planOf(*entries, k);
+        plan += listed;
+        for (int r = 1; r <= EntryCount(*entries); ++r)
+            if (only.isEmpty() ||
+                (k == kind && SameCustomerCode(entries->at(EntryField::Code, r), only)))
+                claims << listed[r - 1];
+    }
+    return RefuseNumbersOfOtherParties(claims, plan);
+}
+
+QString EntryDocumentText(const TextTable& entries, int row, DocumentKind kind) {
+    const QString number = entries(EntryField::Number, row).trimmed();
+    return (kind == DocumentKind::Invoice ? QStringLiteral("la fattura ")
+                                          : QStringLiteral("la nota di credito ")) +
+           (number.isEmpty() ? QStringLiteral("senza numero") : number) + QStringLiteral(" del ") +
+           Day().DayDateText + QStringLiteral(" di ") + entries(EntryField::Name, row).trimmed() +
+           QStringLiteral(" (") + entries(EntryField::Code, row).trimmed() + QLatin1Char(')');
+}
+
+QString PrintOneDocumentQuestion(const TextTable& entries, int row, DocumentKind kind, int wanted) {
+    const QString ask = QStringLiteral("OK per stampare ") + EntryDocumentText(entries, row, kind) +
+                        QStringLiteral(" ...");
+    const QString middle =
+        kind == DocumentKind::Invoice ? CRLF + CRLF + ask + CRLF : CRLF + ask + CRLF + CRLF;
+    return PrinterOrientationText() + middle + OrientationHint(wanted) + CRLF +
+           QStringLiteral("OK per continuare...");
 }
 
 QString DocumentNotListedText(DocumentKind kind, const QString& code) {
@@ -179,15 +300,12 @@ EntryCorrection CorrectDocumentEntry(TextTable& dayBook, TextTable& entries, int
     if (!numberChanged && !referenceChanged) return EntryCorrection::Unchanged;
     std::optional<qint32> value;
     if (numberChanged) {
-        if (const int other = EntryWithNumber(entries, normalised, row); other > 0) {
-            plat::MsgBox(QStringLiteral("Il numero ") + normalised + QStringLiteral(" è già ") +
-                             kindNoun(kind) + QStringLiteral(" del cliente ") +
-                             entries(EntryField::Code, other).trimmed() + QStringLiteral(" (") +
-                             entries(EntryField::Name, other).trimmed() + QStringLiteral(")") +
-                             CRLF + QStringLiteral("La correzione non è stata fatta."),
-                         plat::vbExclamation);
+        // Another customer's number, in the list, the day or on paper, is
+        // refused before anything is asked.
+        TextTable planned = entries;
+        planned(EntryField::Number, row) = normalised;
+        if (!RefuseNumbersOfOtherParties({claimOf(planned, row, kind)}, planOf(planned, kind)))
             return EntryCorrection::Refused;
-        }
         value = DocumentNumberValue(normalised);
         const qint32 highest = invoice ? kHighestInvoiceNumber : kHighestCreditNoteNumber;
         if (!value || *value > highest) {
@@ -245,12 +363,11 @@ void CorrectSelectedEntry(QListWidget* list, TextTable& entries, DocumentKind ki
 }
 
 DocumentParty BatchDocumentParty(const BatchDocument& doc) {
-    const TextPageContext& c = doc.context;
-    return {c.CustCode, c.CustName, c.CustStreet, c.CustTown, c.CustVatNumber};
+    return doc.data.Party;
 }
 
 QByteArray BatchDocumentFingerprint(const BatchDocument& doc) {
-    return ComposedDocumentFingerprint(doc.kind, BatchDocumentParty(doc), doc.data);
+    return ComposedDocumentFingerprint(doc.kind, doc.data);
 }
 
 bool IssueDocumentNumbers(TextTable& dayBook, const QList<IssuingDocument>& docs, bool save,
@@ -370,8 +487,12 @@ QStringList issuedChanges(const TextTable& after, DocumentKind kind,
         const QString now = after(EntryField::Number, r).trimmed();
         const std::optional<qint32> was = DocumentNumberValue(it.value());
         if (was && DocumentNumberValue(now) == was) continue;
+        const QString name = after(EntryField::Name, r).trimmed();
         changed << documentNoun(kind) + QLatin1Char(' ') + it.value() +
                        QStringLiteral(" del cliente ") + code +
+                       (name.isEmpty() ? QString()
+                                       : QStringLiteral(" (") + name + QLatin1Char(')')) +
+                       QStringLiteral(" del ") + Day().DayDateText +
                        (now.isEmpty() ? QStringLiteral(": senza numero")
                                       : QStringLiteral(": diventa ") + now);
     }
@@ -423,6 +544,12 @@ NumberingCancel CancelDocumentNumbering(TextTable& dayBook, TextTable& invoices,
     creditNotes = clearedCreditNotes;
     for (int r = 1; r <= dayBook.rowCount(); ++r)
         dayBook(DayField::InvoiceNumber, r).clear();
+    // A number typed for a document and annulled now holds the counter up no
+    // more: it comes back to what the documents still carry (never below the
+    // disk's).
+    const DayHighest highest = highestNumbersOfDay(dayBook);
+    for (DocumentKind kind : {DocumentKind::Invoice, DocumentKind::CreditNote})
+        SettleLastNumberInMemory(counterFor(kind), highestOfKind(highest, kind));
     Data().DayBookChanged = true;
     return SaveDayBook() ? NumberingCancel::Saved : NumberingCancel::NotSaved;
 }
@@ -472,15 +599,58 @@ void WarnAboutMarketExport(const TextTable& invoices, const TextTable& creditNot
                                             "fatturazione rifare l'esportazione per il mercato."));
 }
 
-void CloseDocumentLists(const TextTable& invoices, const TextTable& creditNotes,
+QStringList ListNumbersNotInTheDay(const TextTable& dayBook, const TextTable& invoices,
+                                   const TextTable& creditNotes, const DocumentOutcomes& outcomes) {
+    QStringList pending;
+    for (const auto& [entries, kind] : {std::pair{&invoices, DocumentKind::Invoice},
+                                        std::pair{&creditNotes, DocumentKind::CreditNote}}) {
+        const TextTable onRows = BuildDocumentEntries(dayBook, kind);
+        for (int r = 1; r <= EntryCount(*entries); ++r) {
+            const QString code = entries->at(EntryField::Code, r).trimmed();
+            if (outcomes.failed(kind, code)) continue;
+            const QString number = entries->at(EntryField::Number, r).trimmed();
+            const int at = EntryOfCustomer(onRows, code);
+            const QString carried = at > 0 ? onRows(EntryField::Number, at).trimmed() : QString();
+            if (number.compare(carried, Qt::CaseInsensitive) == 0) continue;
+            pending << documentNoun(kind) + QLatin1Char(' ') +
+                           (number.isEmpty() ? QStringLiteral("senza numero") : number) +
+                           QStringLiteral(" del ") + Day().DayDateText + QStringLiteral(" di ") +
+                           entries->at(EntryField::Name, r).trimmed() + QStringLiteral(" (") +
+                           code + QLatin1Char(')') +
+                           (carried.isEmpty() ? QString()
+                                              : QStringLiteral(", nel giorno ") + carried);
+        }
+    }
+    return pending;
+}
+
+bool CloseDocumentLists(const TextTable& invoices, const TextTable& creditNotes,
                         const DocumentOutcomes& outcomes) {
+    TextTable& dayBook = Data().DayBookTable;
+    const QStringList pending = ListNumbersNotInTheDay(dayBook, invoices, creditNotes, outcomes);
+    // The list's numbering reaches the day only with the agent's OK: Cancel
+    // leaves the day book and the counters as they were.
+    if (pending.isEmpty() ||
+        plat::MsgBox(QStringLiteral("I numeri della lista non sono ancora nel giorno:") + CRLF +
+                         pending.join(CRLF) + CRLF + CRLF +
+                         QStringLiteral("OK per scriverli nel giorno (poi salvare i dati), "
+                                        "Annulla per chiudere senza scriverli."),
+                     plat::vbOKCancel + plat::vbQuestion) != plat::vbOK) {
+        // The rows back in the order the window found them.
+        RenumberDayBook(true);
+        return false;
+    }
     SortDayBook(DayField::CustomerCode, false);
-    WriteBackAllDocumentEntries(Data().DayBookTable, invoices, creditNotes, outcomes);
+    WriteBackAllDocumentEntries(dayBook, invoices, creditNotes, outcomes);
+    // The counters follow the numbers the rows now carry, in memory: they
+    // reach the disk with the day file at its next save, never before.
     if (const auto last = HighestEntryNumber(invoices, outcomes, DocumentKind::Invoice))
-        RecordIssuedNumber(NumberCounter::Invoice, *last);
+        RaiseLastNumberInMemory(NumberCounter::Invoice, *last);
     if (const auto last = HighestEntryNumber(creditNotes, outcomes, DocumentKind::CreditNote))
-        RecordIssuedNumber(NumberCounter::CreditNote, *last);
+        RaiseLastNumberInMemory(NumberCounter::CreditNote, *last);
     RenumberDayBook(true);
+    Data().DayBookChanged = true;
+    return true;
 }
 
 void ShowInvoiceWindowClosingMessages(bool settingsWritten) {

@@ -49,6 +49,21 @@ bool NumberCreditNoteEntries(TextTable& creditNotes, const std::function<void()>
 // 0 when the list has none. A window keeps what the agent chose by its
 // customer, which no sort, filter or renumbering gives to another entry.
 int EntryOfCustomer(const TextTable& entries, const QString& code);
+// The numbers of the listed documents a print would issue (`only`: the one
+// entry of that customer; empty: every entry of both lists), refused before
+// any question when another customer's document carries one of them, in the
+// lists, in the day or on paper (RefuseNumbersOfOtherParties, which tells
+// why). True when none is.
+bool RefuseListNumbersOfOtherParties(const TextTable& invoices, const TextTable& creditNotes,
+                                     DocumentKind kind = DocumentKind::Invoice,
+                                     const QString& only = {});
+// How a question names entry `row`'s document: "la fattura 00041 del
+// 15/01/2024 di Bar Marino (00123)" ("senza numero" when it has none).
+QString EntryDocumentText(const TextTable& entries, int row, DocumentKind kind);
+// The question before one document of a list is printed: the printer's
+// orientation, the document named (EntryDocumentText), the advice for the
+// orientation `wanted`.
+QString PrintOneDocumentQuestion(const TextTable& entries, int row, DocumentKind kind, int wanted);
 // What a print tells when the chosen customer's entry is no longer listed:
 // nothing is printed.
 QString DocumentNotListedText(DocumentKind kind, const QString& code);
@@ -161,12 +176,21 @@ NumberingCancel CancelDocumentNumbering(TextTable& dayBook, TextTable& invoices,
 // made after all of them is not mentioned. The file is kept.
 void WarnAboutMarketExport(const TextTable& invoices, const TextTable& creditNotes);
 
-// The closing steps of both windows: the day book sorted by customer code,
-// every listed number written back (not those of documents that failed,
-// whose rows keep what they had), the stored last invoice and credit-note
-// numbers raised to the highest numbers written back (never lowered), the
-// day book put back into row-number order.
-void CloseDocumentLists(const TextTable& invoices, const TextTable& creditNotes,
+// The listed numbers the day book does not carry yet (the list's own
+// numbering), one text each naming the document, the day and the customer
+// by name and code; the documents whose pages or print failed are left out.
+QStringList ListNumbersNotInTheDay(const TextTable& dayBook, const TextTable& invoices,
+                                   const TextTable& creditNotes, const DocumentOutcomes& outcomes);
+// The closing steps of both windows. When the lists hold numbers the day
+// book does not carry (ListNumbersNotInTheDay), asks first (OK/Cancel,
+// naming them); Cancel or nothing to write leaves the day book and the
+// counters as they were. On OK: the day book sorted by customer code, the
+// listed numbers written back (not those of documents that failed), the
+// stored last invoice and credit-note numbers raised in memory to the
+// highest numbers written back (never lowered; they reach the disk with the
+// day's next save), the day book put back into row-number order. True when
+// the numbers were written.
+bool CloseDocumentLists(const TextTable& invoices, const TextTable& creditNotes,
                         const DocumentOutcomes& outcomes);
 
 // What both windows say when they close: a failed write of the window's own

@@ -75,6 +75,14 @@ void composeOperatorDocument(PreparedOperatorDocument* doc, TextTable& rows,
     }
     doc->costs = DocumentTransportCosts(doc->data.Document, doc->transport.Costs,
                                         doc->transport.VatRate, !invoice, values.rates);
+    doc->data.Document.Party = DocumentPartyOf(doc->customer);
+    // The operator page names no place and prints none of the invoice
+    // window's footers or built-in letterhead: they are not its content.
+    DocumentPaperValues& paper = doc->data.Document.Paper = values.paper;
+    paper.City.clear();
+    paper.FixedLetterhead = {};
+    paper.CreditNoteApprovalMark = true;
+    paper.FooterA = paper.FooterB = paper.GenericFooter = paper.CompleteFooter = {};
 }
 
 } // namespace
@@ -104,8 +112,8 @@ QByteArray OperatorDocumentFingerprint(const PreparedOperatorDocument& doc) {
                     cents(doc.costs.DocumentTotal)}
             .join(tab),
         QStringList{quantity(doc.data.TotalPackages), quantity(doc.data.TotalWeight)}.join(tab)};
-    return ComposedDocumentFingerprint(doc.kind, DocumentPartyOf(doc.customer), doc.data.Document,
-                                       perPrint, doc.data.PackagesText);
+    return ComposedDocumentFingerprint(doc.kind, doc.data.Document, perPrint,
+                                       doc.data.PackagesText);
 }
 
 bool PrintPreparedOperatorDocument(const PreparedOperatorDocument& doc, const OperatorPrintJob& job,
@@ -124,7 +132,7 @@ bool PrintPreparedOperatorDocument(const PreparedOperatorDocument& doc, const Op
     bool ok = true;
     plat::AtomicBatch::Step(QStringLiteral("stampa ") + doc.number);
     for (int copy = 1; copy <= job.Copies && ok; ++copy)
-        PrintDocumentWithTransport(doc.data, doc.transport, !invoice, job.Window, &ok);
+        PrintDocumentWithTransport(doc.data, doc.transport, doc.costs, !invoice, job.Window, &ok);
     if (outcomes) {
         if (ok)
             outcomes->produced(doc.kind, doc.code);

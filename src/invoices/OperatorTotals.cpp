@@ -15,10 +15,6 @@ OperatorPrintData BuildOperatorDocumentTotals(const TextTable& rows, const QStri
         out.PackagesText << rows(DayField::Packages, r);
         out.TotalPackages += l.Packages;
         out.TotalWeight += l.Weight;
-        // The species code and the trace are two words, never glued.
-        l.TraceText = (rows(DayField::SpeciesCode, r).trimmed() + QLatin1Char(' ') +
-                       DocumentTraceText(rows.row(r).toList()))
-                          .trimmed();
     }
     out.GoodsTotal = out.Document.DocumentTotal;
     return out;

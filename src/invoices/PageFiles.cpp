@@ -89,6 +89,23 @@ QString twoColumnLine(const QString& left, const QString& right) {
            kBar + right.left(rightWidth).leftJustified(rightWidth, QLatin1Char(' ')) + kBar;
 }
 
+// A column's texts, each at most `width` characters: a longer one goes on on
+// the next lines, broken at its last blank that fits (or cut at the width
+// when it has none), so no word of a name or address is lost.
+QStringList wrappedColumn(const QStringList& texts, int width) {
+    QStringList out;
+    for (QString t : texts) {
+        while (t.size() > width) {
+            int cut = int(t.lastIndexOf(QLatin1Char(' '), width));
+            if (cut <= 0) cut = width;
+            out << t.left(cut);
+            t = t.mid(cut).trimmed();
+        }
+        out << t;
+    }
+    return out;
+}
+
 // The right half of a two-column line, as written; empty for another line.
 QString rightColumnText(const QString& line) {
     const int start = int(kLeftEdge.size()) + kSplitColumn + int(kBar.size());
@@ -524,6 +541,28 @@ TextPageContext CurrentTextPageContext() {
     return c;
 }
 
+TextPageContext TextPageContextOf(const DocumentPrintData& d) {
+    TextPageContext c;
+    const DocumentParty& party = d.Party;
+    c.CustCode = party.Code;
+    c.CustName = party.Name;
+    c.CustStreet = party.Street;
+    c.CustTown = party.Town;
+    c.CustVatNumber = party.VatNumber;
+    const DocumentPaperValues& p = d.Paper;
+    c.FirmHeader1 = p.Letterhead[1];
+    c.FirmHeader2 = p.Letterhead[2];
+    c.FirmHeader4 = p.Letterhead[4];
+    c.FirmHeader5 = p.Letterhead[5];
+    c.FirmHeader7 = p.Letterhead[7];
+    c.AgentCode = p.AgentCode;
+    c.DayDateText = d.DateText;
+    c.ApprovalText = p.ApprovalMark;
+    c.Rates = p.Rates;
+    c.Extended = p.Extended;
+    return c;
+}
+
 int TextPageCount(int lines) {
     return (lines + kTextRowsPerPage - 1) / kTextRowsPerPage;
 }
@@ -547,8 +586,8 @@ QStringList DocumentPageLines(const DocumentPrintData& d, DocumentKind kind,
     QStringList out;
     out << QString(std::max(0, kLineWidth - int(c.CustCode.size())), QLatin1Char(' ')) + c.CustCode;
     out << titleLine(d, kind, c, page, pages);
-    // The market's town, from the settings ("di ORVANTA" by default).
-    out << QStringLiteral("                  di ") + plat::UCase(Settings().ConsignmentCity);
+    // The market's town as the document was composed ("di ORVANTA" by default).
+    out << QStringLiteral("                  di ") + plat::UCase(d.Paper.City);
     out << QStringLiteral("   (") + c.ApprovalText + QStringLiteral(")");
     out << rule();
     const QString blank = QStringLiteral(" ");
@@ -561,17 +600,16 @@ QStringList DocumentPageLines(const DocumentPrintData& d, DocumentKind kind,
                               blank,
                               blank,
                               blank};
-    const QStringList right = {QStringLiteral("DESTINATARIO:"),
-                               blank,
-                               QStringLiteral("Spett.le Ditta"),
-                               c.CustName,
-                               c.CustStreet,
-                               c.CustTown,
-                               QStringLiteral("PART. IVA ") + c.CustVatNumber,
-                               QStringLiteral("cod. ") + c.CustCode,
-                               blank};
-    for (int i = 0; i < 9; ++i)
-        out << twoColumnLine(left[i], right[i]);
+    // A long name or address goes on on the next line of the block, which
+    // grows when its closing blank line is not room enough.
+    const QStringList right = wrappedColumn(
+        {QStringLiteral("DESTINATARIO:"), blank, QStringLiteral("Spett.le Ditta"), c.CustName,
+         c.CustStreet, c.CustTown, QStringLiteral("PART. IVA ") + c.CustVatNumber,
+         QStringLiteral("cod. ") + c.CustCode},
+        kLineWidth - kSplitColumn - 2);
+    const int rows = std::max(int(left.size()), int(right.size()) + 1);
+    for (int i = 0; i < rows; ++i)
+        out << twoColumnLine(left.value(i, blank), right.value(i, blank));
     out << rule() << rule();
     out << productRow({QStringLiteral(" PRODOTTO"),
                        c.Extended ? QStringLiteral("ZONA (*) (**)") : QStringLiteral("ZONA (*)"),

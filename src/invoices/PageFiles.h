@@ -91,6 +91,9 @@ struct TextPageContext {
 };
 // The context from the current-customer buffers, the firm and the settings.
 TextPageContext CurrentTextPageContext();
+// The context of a composed document: its party, date and paper values, so
+// that its pages show nothing the composition (and its fingerprint) lacks.
+TextPageContext TextPageContextOf(const DocumentPrintData& data);
 
 constexpr int kTextRowsPerPage = 16;
 // The number of pages of a document of n lines (0 for none).

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -131,7 +132,10 @@ bool PrintSavedDocument(const QString& documentName, QString* problem) {
         plat::DoEvents();
         setCourier(p, 10);
         // The page's own width decides: a 132-character line must not run off
-        // the sheet's right edge.
+        // the sheet's right edge, its border included; a sheet too narrow for
+        // it at 10 points takes the page smaller.
+        if (const double w = widest(p, lines); w > p.ScaleWidth() && w > 0)
+            setCourier(p, std::floor(20 * p.ScaleWidth() / w) / 2);
         const double x =
             std::max(0.0, std::min(kLeftMarginTwips, p.ScaleWidth() - widest(p, lines)));
         printLines(p, lines, x, 0, p.ScaleHeight());

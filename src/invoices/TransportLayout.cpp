@@ -39,8 +39,8 @@ QString plainNumber(double v) {
     return t.replace(QLatin1Char('.'), DecimalChar());
 }
 
-void letterhead(double x) {
-    const auto& f = Firm().FirmHeader;
+void letterhead(double x, const DocumentPaperValues& paper) {
+    const auto& f = paper.Letterhead;
     const double top = Settings().PrintTopOffset;
     // Left of the date and the document number (x + 109).
     const double w = 105;
@@ -54,7 +54,7 @@ void letterhead(double x) {
                  {f[4] + QStringLiteral(" - ") + f[5], 9, false},
                  {f[6], 9, false},
                  {f[7], 9, false},
-                 {Settings().ApprovalMark + QStringLiteral(" cod. ") + Firm().AgentCode, 9, false}};
+                 {paper.ApprovalMark + QStringLiteral(" cod. ") + paper.AgentCode, 9, false}};
     for (const auto& l : lines)
         y += std::max(4.0, std::ceil(text(x, y, l.text, l.size, l.bold, w) - 1e-9));
 }
@@ -72,7 +72,8 @@ void productTable(double L, const OperatorPrintData& data, int page) {
     PrintRightAligned(L + 107, 93, 17, QStringLiteral("Prezzo "));
     PrintRightAligned(L + 124, 93, 17, QStringLiteral("Importo "));
     PrintRightAligned(L + 141, 93, 9, QStringLiteral("IVA"));
-    PrintRightAligned(L + 151, 93, 17, QStringLiteral("ZONA*"));
+    // Inside the frame, as the zones under it.
+    PrintFittedText(L + 151, 93, 16, QStringLiteral("ZONA*"), TextAlign::Right);
     for (int k = 1; k <= 4; ++k)
         DrawHLine(L, 97 + 20 * k, 168);
 
@@ -98,9 +99,10 @@ void productTable(double L, const OperatorPrintData& data, int page) {
         PrintFittedText(L + 151, y, 16, TransportZoneCode(l.Zone), TextAlign::Right);
         // The description in the band's first four lines, the lot on its
         // fifth: smaller when it needs more lines than that.
+        const QString trace = (l.SpeciesCode + QLatin1Char(' ') + l.TraceText).trimmed();
         const FittedText description = FitTextToWidth(
-            l.SpeciesText + QStringLiteral(" (") + l.LatinName + QStringLiteral(") ") + l.TraceText,
-            69, 4);
+            l.SpeciesText + QStringLiteral(" (") + l.LatinName + QStringLiteral(") ") + trace, 69,
+            4);
         PrintFittedLines(L + 1, y, 69, description, TextAlign::Left,
                          std::min(4.0, description.lineHeight));
         const double lotY = y + std::max(16.0, double(description.lines.size()) *
@@ -150,10 +152,10 @@ std::pair<QString, double> totalCaption(double R, bool creditNote) {
     return {caption, std::min(R - 47, R - 26 - p.TextWidth(caption))};
 }
 
-void totalsGrid(const DocumentPrintData& d, const TransportCosts& c, bool lastPage,
+// The grid ends at the right edge `R` of the product table above it.
+void totalsGrid(double R, const DocumentPrintData& d, const TransportCosts& c, bool lastPage,
                 bool creditNote) {
-    const double R = 186;
-    const VatRates rates = ConfiguredVatRates();
+    const VatRates& rates = d.Paper.Rates;
     const auto [totalText, totalX] = totalCaption(R, creditNote);
     struct Row {
         double y;
@@ -208,12 +210,12 @@ QString TransportZoneCode(const QString& zone) {
 }
 
 TransportCosts PrintDocumentWithTransport(const OperatorPrintData& data,
-                                          const TransportBlock& transport, bool creditNote,
+                                          const TransportBlock& transport,
+                                          const TransportCosts& costs, bool creditNote,
                                           QWidget* window, bool* ok) {
-    const TransportCosts costs = DocumentTransportCosts(
-        data.Document, transport.Costs, transport.VatRate, creditNote, ConfiguredVatRates());
+    const DocumentParty& c = data.Document.Party;
     plat::NameDocuments(creditNote ? plat::DocKind::CreditNote : plat::DocKind::Invoice,
-                        data.Document.NumberText, Current().CustName, Day().DayKey);
+                        data.Document.NumberText, c.Name, Day().DayKey);
     plat::Printer& p = plat::CurrentPrinter();
     InitPrinterPage();
     if (!p.setOrientation(plat::vbPRORPortrait) || p.Orientation() != plat::vbPRORPortrait) {
@@ -225,9 +227,9 @@ TransportCosts PrintDocumentWithTransport(const OperatorPrintData& data,
     const double X0 = Settings().PrintSideOffset + 1 - 10;
     const double L = X0 + 22;
     const int pages = TransportPageCount(int(data.Document.Lines.size()));
-    const CurrentRecords& c = Current();
+    const DocumentPaperValues& paper = data.Document.Paper;
     for (int page = 1; page <= pages; ++page) {
-        if (window) window->setWindowTitle(PageProgressCaption(c.CustCode, page, pages));
+        if (window) window->setWindowTitle(PageProgressCaption(c.Code, page, pages));
         text(L, 48, QStringLiteral("Data: ") + data.Document.DateText, 10);
         text(X0 + 146, 48,
              (creditNote ? QStringLiteral("Nota di Credito n. ") : QStringLiteral("Fattura n. ")) +
@@ -242,22 +244,22 @@ TransportCosts PrintDocumentWithTransport(const OperatorPrintData& data,
                                       ? QString()
                                       : QStringLiteral("Riferimento ddt. nn. ") + transportRefs;
         if (!reference.isEmpty()) text(L, 52, reference, 10, false, X0 + 146 - L - 2);
-        letterhead(L);
+        letterhead(L, paper);
         text(L, 59, QStringLiteral("Spett. Ditta"), 10);
         // The addressee runs to the table's right edge; a long line goes on
         // on the next one and pushes the others down.
         const double aw = L + 168 - (X0 + 69);
         double ay = 59;
-        for (const QString& line : {c.CustName, c.CustStreet, c.CustTown,
-                                    QStringLiteral("Cod. Fisc. e P.IVA ") + c.CustVatNumber})
+        for (const QString& line :
+             {c.Name, c.Street, c.Town, QStringLiteral("Cod. Fisc. e P.IVA ") + c.VatNumber})
             ay += std::max(4.0, std::ceil(text(X0 + 69, ay, line, 10, false, aw) - 1e-9));
         text(L, 79,
              QStringLiteral("Sped. a mezzo destinatario; cond. di pagamento: rimessa diretta "
                             "ricevimento fattura."),
              7);
         text(L, 83,
-             QStringLiteral("Banca di appoggio: ") + Settings().AgentIban2 +
-                 QStringLiteral(" - IBAN ") + Settings().AgentIban1,
+             QStringLiteral("Banca di appoggio: ") + paper.Iban2 + QStringLiteral(" - IBAN ") +
+                 paper.Iban1,
              7, false, 168);
         text(L, 88,
              QStringLiteral("* Vedi Legenda CE sull'identificazione dei prodotti ittici - Reg CE "
@@ -277,7 +279,7 @@ TransportCosts PrintDocumentWithTransport(const OperatorPrintData& data,
         p.setFontSize(10);
         productTable(L, data, page);
         transportBlock(X0, data, transport, creditNote);
-        totalsGrid(data.Document, costs, page == pages, creditNote);
+        totalsGrid(L + 168, data.Document, costs, page == pages, creditNote);
         if (page < pages) {
             // On the sheet, in the notes box's right end, where it is seen.
             text(X0 + 165, 244, QStringLiteral("Continua ..."), 9, true);

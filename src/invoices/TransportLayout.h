@@ -26,10 +26,13 @@ int TransportPageCount(int lines);
 // otherwise its first character; a one-digit number gets a leading zero.
 QString TransportZoneCode(const QString& zone);
 
-// Draws one copy as one print job on the current printer. `creditNote`
-// prints "Nota di Credito" without carrier lines and with negated costs.
-// The caption of `window` (when given) shows the page in progress. Returns
-// the totals with costs; false in *ok when the printer refused the job.
+// Draws one copy as one print job on the current printer: the composition
+// (party, paper values, lines, totals) with the transport block and the
+// costs composed for it (DocumentTransportCosts), never worked out again
+// here. `creditNote` prints "Nota di Credito" without carrier lines. The
+// caption of `window` (when given) shows the page in progress. Returns the
+// costs printed; false in *ok when the printer refused the job.
 TransportCosts PrintDocumentWithTransport(const OperatorPrintData& data,
-                                          const TransportBlock& transport, bool creditNote,
+                                          const TransportBlock& transport,
+                                          const TransportCosts& costs, bool creditNote,
                                           QWidget* window = nullptr, bool* ok = nullptr);

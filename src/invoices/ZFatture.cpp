@@ -213,6 +213,9 @@ void ZFatture::build() {
     for (QListWidget* l : {ListaTitolo, MList2, ListNA})
         l->setFont(listFont);
     ListaTitolo->setFixedHeight(QFontMetrics(listFont).height() + 8);
+    // The title line has room for its one line: no scroll bar to clip.
+    ListaTitolo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListaTitolo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette red = ListNA->palette();
     red.setColor(QPalette::Text, QColor(255, 0, 0));
     ListNA->setPalette(red);
@@ -411,6 +414,9 @@ void ZFatture::Form_Unload() {
     RestaurantsOnly = Check3->isChecked() ? kTrue : kFalse;
     InvoiceFlags().CustomInvoiceLayout = Personalizzata->isChecked() ? kTrue : kFalse;
     InvoiceFlags().CompleteInvoiceLayout = Completa->isChecked() ? kTrue : kFalse;
+    // The place is kept like the window's other boxes: the documents printed
+    // took it from the box.
+    Settings().ConsignmentCity = Text2->text().trimmed();
     bool written =
         WriteSettingFlag(Ini::CustomInvoiceLayout, InvoiceFlags().CustomInvoiceLayout != 0);
     plat::DoEvents();
@@ -478,7 +484,7 @@ bool ZFatture::eventFilter(QObject* watched, QEvent* event) {
         };
         const auto it = hints.find(watched->objectName());
         if (it != hints.end()) Label3->setText(it.value());
-    } else if (event->type() == QEvent::FocusIn) {
+    } else if (AgentMovedFocus(event)) {
         if (watched == MList2) MList2_GotFocus();
         if (watched == ListNA) ListNA_GotFocus();
     }
@@ -605,13 +611,24 @@ void ZFatture::Command6_Click() {
 }
 
 void ZFatture::Command7_Click() {
-    // The report run writes text pages: no graphic layout goes with it.
+    // The report run writes text pages: no graphic layout goes with it. The
+    // boxes come back as the agent left them when the run is not made.
+    QCheckBox* const boxes[] = {Personalizzata, Completa, Stampale, Tutte, Paginax2};
+    bool ticked[std::size(boxes)];
+    for (size_t i = 0; i < std::size(boxes); ++i)
+        ticked[i] = boxes[i]->isChecked();
     Personalizzata->setChecked(false);
     Completa->setChecked(false);
     Stampale->setChecked(false);
     Tutte->setChecked(true);
     Paginax2->setChecked(false);
+    runConfirmed_ = false;
     Command3_Click();
+    if (!runConfirmed_) {
+        for (size_t i = 0; i < std::size(boxes); ++i)
+            boxes[i]->setChecked(ticked[i]);
+        return;
+    }
     const QString report = IssuedDocumentsReportPath();
     if (!report.isEmpty()) plat::OpenFolder(FolderOfPath(report));
 }
@@ -679,16 +696,24 @@ void ZFatture::Command3_Click() {
         SetFormBusy(this, true);
         return;
     }
-    plat::Printer& printer = plat::CurrentPrinter();
+    // A number of another customer's document is refused before anything
+    // is asked.
+    if (!RefuseListNumbersOfOtherParties(InvoiceEntries, CreditNoteEntries)) {
+        SetFormBusy(this, true);
+        return;
+    }
+    // What the run will print with, worked out before the question and set
+    // only after its OK.
     int wanted = plat::vbPRORLandscape;
+    bool twoPerSheet = Paginax2->isChecked();
+    bool printPages = Stampale->isChecked();
     if (exactlyOneCustomLayout()) {
-        Paginax2->setChecked(false);
-        Stampale->setChecked(true);
+        twoPerSheet = false;
+        printPages = true;
         wanted = plat::vbPRORPortrait;
-    } else if (Paginax2->isChecked()) {
+    } else if (twoPerSheet) {
         wanted = plat::vbPRORPortrait;
     }
-    printer.setOrientation(wanted);
 
     QString text = PrinterOrientationText() + CRLF + CRLF;
     if (anyCustomLayout()) {
@@ -696,7 +721,7 @@ void ZFatture::Command3_Click() {
             QStringLiteral("Stampa tutte le fatture e note di accredito personalizzate ") + CRLF;
         text += QStringLiteral("la stampa avviene nell'ordine che si vede in lista.") + CRLF;
         text += PrinterOrientationPrompt(1) + CRLF;
-    } else if (Stampale->isChecked() && Paginax2->isChecked()) {
+    } else if (printPages && twoPerSheet) {
         text += QStringLiteral(
                     "Stampa (sulla stampante) ed esporta tutte le fatture e le note di credito") +
                 CRLF;
@@ -705,7 +730,7 @@ void ZFatture::Command3_Click() {
                 CRLF;
         text += QStringLiteral("per ARCHIVIAZIONE.") + CRLF;
         text += PrinterOrientationPrompt(1) + CRLF;
-    } else if (Stampale->isChecked()) {
+    } else if (printPages) {
         text += QStringLiteral(
                     "Stampa (sulla stampante) ed esporta tutte le fatture e le note di credito") +
                 CRLF;
@@ -721,10 +746,13 @@ void ZFatture::Command3_Click() {
     text += CRLF + QStringLiteral("i dati devono essere giusti.") + CRLF +
             QStringLiteral("OK per continuare...");
     if (plat::MsgBox(text, plat::vbOKCancel + plat::vbInformation) != plat::vbOK) return;
+    runConfirmed_ = true;
+    Paginax2->setChecked(twoPerSheet);
+    Stampale->setChecked(printPages);
+    plat::CurrentPrinter().setOrientation(wanted);
 
     SetFormBusy(this, false);
     runProblems_.clear();
-    Settings().ConsignmentCity = Text2->text().trimmed();
     setCaption(QStringLiteral("Controlo numerazione...."));
     // A graphic run prints on paper only, one layout for all documents.
     if (MList2->count() > 0 && Personalizzata->isChecked()) {
@@ -781,8 +809,6 @@ void ZFatture::ListNA_DblClick() {
 void ZFatture::printSelected(DocumentKind kind) {
     const bool invoice = kind == DocumentKind::Invoice;
     QListWidget* list = invoice ? MList2 : ListNA;
-    InvoiceFlags().CompleteInvoiceLayout = Completa->isChecked() ? kTrue : kFalse;
-    InvoiceFlags().CustomInvoiceLayout = Personalizzata->isChecked() ? kTrue : kFalse;
     if (list->count() == 0 || list->currentRow() < 0) return;
     if (refuseCompleteLayoutAlone()) return;
     if (!Stampale->isChecked() && !anyCustomLayout()) {
@@ -790,28 +816,35 @@ void ZFatture::printSelected(DocumentKind kind) {
         SetFormBusy(this, true);
         return;
     }
-    Tutte->setChecked(false);
-    Paginax2->setChecked(false);
+    // The document chosen, by its customer: what the question names is what
+    // prints, whatever the list does meanwhile.
+    const TextTable& entries = invoice ? InvoiceEntries : CreditNoteEntries;
+    const int row = list->currentRow() + 1;
+    const QString code = entries(EntryField::Code, row).trimmed();
+    if (!RefuseListNumbersOfOtherParties(InvoiceEntries, CreditNoteEntries, kind, code)) return;
     const int wanted = exactlyOneCustomLayout() ? plat::vbPRORPortrait : plat::vbPRORLandscape;
-    plat::CurrentPrinter().setOrientation(wanted);
-    const QString ask =
-        invoice ? CRLF + CRLF + QStringLiteral("OK per stampare questa fattura ...") + CRLF
-                : CRLF + QStringLiteral("OK per stampare questa nota di credito ...") + CRLF + CRLF;
-    const QString text = PrinterOrientationText() + ask + PrinterOrientationPrompt(wanted) + CRLF +
-                         QStringLiteral("OK per continuare...");
-    // OK issues the document: Enter alone does not.
+    const QString text = PrintOneDocumentQuestion(entries, row, kind, wanted);
+    // OK issues the document: Enter alone does not. Nothing changes before.
     if (plat::MsgBox(text, plat::vbOKCancel + plat::vbInformation + plat::vbDefaultButton2) !=
         plat::vbOK)
         return;
+    InvoiceFlags().CompleteInvoiceLayout = Completa->isChecked() ? kTrue : kFalse;
+    InvoiceFlags().CustomInvoiceLayout = Personalizzata->isChecked() ? kTrue : kFalse;
+    Tutte->setChecked(false);
+    Paginax2->setChecked(false);
+    plat::CurrentPrinter().setOrientation(wanted);
     runProblems_.clear();
-    const TextTable& entries = invoice ? InvoiceEntries : CreditNoteEntries;
-    PrintInvoiceDocument(Data().DayBookTable, entries,
-                         entries(EntryField::Code, list->currentRow() + 1), kind, PrintOptions(),
-                         outcomes_, [this](const QString& why) { problem(why); });
+    PrintInvoiceDocument(Data().DayBookTable, entries, code, kind, PrintOptions(), outcomes_,
+                         [this](const QString& why) { problem(why); });
     SetFormBusy(this, true);
     plat::MsgBox(invoice ? QStringLiteral("Pronto per nuova operazione....")
                          : QStringLiteral("Pronto per nuova operazione..."),
                  plat::vbInformation);
+}
+
+QStringList ZFatture::NumbersToWriteOnClosing() const {
+    return ListNumbersNotInTheDay(Data().DayBookTable, InvoiceEntries, CreditNoteEntries,
+                                  outcomes_);
 }
 
 InvoicePrintOptions ZFatture::PrintOptions() const {
@@ -825,6 +858,7 @@ InvoicePrintOptions ZFatture::PrintOptions() const {
     options.copies = copies();
     options.printPages = Stampale->isChecked();
     options.twoPerSheet = Paginax2->isChecked();
+    options.city = Text2->text().trimmed();
     return options;
 }
 

@@ -127,6 +127,9 @@ public:
     QString PrinterOrientationPrompt(int wanted) const;
     // How the option boxes say to print (InvoicePrintFlows.h).
     InvoicePrintOptions PrintOptions() const;
+    // The numbers only the lists hold, which closing asks to write into the
+    // day (ListNumbersNotInTheDay); empty when closing asks nothing.
+    QStringList NumbersToWriteOnClosing() const;
 
 protected:
     bool Form_KeyDown(int keyCode, int shift) override;
@@ -159,6 +162,8 @@ private:
     // The documents whose pages or print failed, left unmarked on closing.
     DocumentOutcomes outcomes_;
     bool unloaded_ = false;
+    // Set when "Stampa Fat+Na" got the agent's OK to its question.
+    bool runConfirmed_ = false;
     bool loading_ = false;
     QStringList runProblems_;
 };

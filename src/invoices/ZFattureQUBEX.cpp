@@ -186,6 +186,7 @@ void ZFattureQUBEX::build() {
     red.setColor(QPalette::Text, QColor(255, 0, 0));
     ListNA->setPalette(red);
     ListaTitolo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListaTitolo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MList2->setFocusPolicy(Qt::ClickFocus);
     placeTwips(ListaTitolo, 60, 60, 7755, 240);
     placeTwips(ListNA, 60, 300, 7755, 660);
@@ -405,7 +406,7 @@ bool ZFattureQUBEX::eventFilter(QObject* watched, QEvent* event) {
             Label3->setText(QStringLiteral("Stampa tutte le fatture (o NA)"));
         else if (watched == Command2 || watched == Picture1 || watched == Client)
             Label3->clear();
-    } else if (event->type() == QEvent::FocusIn) {
+    } else if (AgentMovedFocus(event)) {
         if (watched == MList2 && MList2->isVisible()) ShowInvoiceMode();
         if (watched == ListNA && ListNA->isVisible()) ShowCreditNoteMode();
     }
@@ -497,6 +498,8 @@ void ZFattureQUBEX::Form_Unload() {
     SetFormBusy(this, false);
     SortDocumentLists(EntryField::Number);
     CloseDocumentLists(InvoiceEntries, CreditNoteEntries, outcomes_);
+    // The place is kept like the window's other boxes.
+    Settings().ConsignmentCity = Text2->text().trimmed();
     bool written = WriteSettingText(Ini::ConsignmentCity, Settings().ConsignmentCity);
     QLineEdit* boxes[] = {Text8, Text3, Text6, Text4, Text5};
     for (int k = 0; k < 5; ++k) {
@@ -585,21 +588,22 @@ void ZFattureQUBEX::printOne(DocumentKind kind) {
     const bool invoice = kind == DocumentKind::Invoice;
     QListWidget* list = invoice ? MList2 : ListNA;
     if (list->count() == 0 || list->currentRow() < 0) return;
-    Tutte->setChecked(false);
-    plat::CurrentPrinter().setOrientation(plat::vbPRORPortrait);
-    const QString ask =
-        invoice ? CRLF + CRLF + QStringLiteral("OK per stampare questa fattura ...") + CRLF
-                : CRLF + QStringLiteral("OK per stampare questa nota di credito ...") + CRLF + CRLF;
-    if (plat::MsgBox(PrinterOrientationText() + ask + OrientationHint(plat::vbPRORPortrait) + CRLF +
-                         QStringLiteral("OK per continuare..."),
-                     // OK issues the document: Enter alone does not.
-                     plat::vbOKCancel + plat::vbInformation + plat::vbDefaultButton2) != plat::vbOK)
-        return;
+    // The document chosen, by its customer; nothing changes before the OK.
+    const TextTable& entries = invoice ? InvoiceEntries : CreditNoteEntries;
+    const int row = list->currentRow() + 1;
+    const QString code = entries(EntryField::Code, row);
+    // Boxes that do not read, and another customer's number, are refused
+    // before the question.
     bool ok = false;
     const OperatorPrintJob j = job(&ok);
     if (!ok) return;
-    const TextTable& entries = invoice ? InvoiceEntries : CreditNoteEntries;
-    const QString code = entries(EntryField::Code, list->currentRow() + 1);
+    if (!RefuseListNumbersOfOtherParties(InvoiceEntries, CreditNoteEntries, kind, code)) return;
+    if (plat::MsgBox(PrintOneDocumentQuestion(entries, row, kind, plat::vbPRORPortrait),
+                     // OK issues the document: Enter alone does not.
+                     plat::vbOKCancel + plat::vbInformation + plat::vbDefaultButton2) != plat::vbOK)
+        return;
+    Tutte->setChecked(false);
+    plat::CurrentPrinter().setOrientation(plat::vbPRORPortrait);
     const QStringList problems =
         PrintOneOperatorDocument(Data().DayBookTable, entries, code, kind, j, &outcomes_);
     if (!problems.isEmpty()) plat::MsgBox(problems.join(CRLF), plat::vbExclamation);
@@ -648,7 +652,10 @@ void ZFattureQUBEX::Command3_Click() {
     bool ok = false;
     const OperatorPrintJob j = job(&ok);
     if (!ok) return;
-    plat::CurrentPrinter().setOrientation(plat::vbPRORPortrait);
+    if (!RefuseListNumbersOfOtherParties(InvoiceEntries, CreditNoteEntries)) {
+        SetFormBusy(this, true);
+        return;
+    }
     const QString ask =
         QStringList{PrinterOrientationText(),
                     QString(),
@@ -660,8 +667,8 @@ void ZFattureQUBEX::Command3_Click() {
                     QStringLiteral("OK per continuare...")}
             .join(CRLF);
     if (plat::MsgBox(ask, plat::vbOKCancel + plat::vbInformation) != plat::vbOK) return;
+    plat::CurrentPrinter().setOrientation(plat::vbPRORPortrait);
     SetFormBusy(this, false);
-    Settings().ConsignmentCity = Text2->text().trimmed();
     setWindowTitle(QStringLiteral("Controlo numerazione...."));
     const QStringList problems =
         RunOperatorBatch(Data().DayBookTable, InvoiceEntries, CreditNoteEntries, j, &outcomes_,

@@ -845,7 +845,9 @@ TEST_F(MarketDay, FromTheFirstSaleToTheLastDocument) {
         "OK per stampare tutti i Conti Vendita...",
         "fatto...",
         "numero 1 cliente escluso",
-        "Stampante ORIZZONTALE",
+        // The print's question says how the printer stands before it; the
+        // print turns it after the OK.
+        "Stampante VERTICALE",
         "quanto richiesto è stato fatto....",
         "Stampante ORIZZONTALE",
         "Pronto per nuova operazione...",

@@ -209,11 +209,22 @@ TEST(DocumentAssembly, TheFingerprintFollowsWhatThePaperShows) {
                             "01234567890"};
         QString date = "15/01/2024", number = "00041", reference = "D3";
         QStringList perPrint;
+        DocumentPaperValues paper = [] {
+            DocumentPaperValues p;
+            p.City = "Orvanta";
+            p.Letterhead[1] = "Ittica Velmo";
+            p.AgentCode = "00077";
+            p.Iban1 = "IT60X0542811101000000123456";
+            p.FooterA[1] = "Pagamento a 30 giorni";
+            return p;
+        }();
         QByteArray fingerprint() const {
             TextTable t = DayBookOf(rows);
             GroupDocumentRows(t, false);
             DocumentPrintData d = BuildDocumentTotals(t, date, number, reference, VatRates{});
-            return ComposedDocumentFingerprint(kind, party, d, perPrint);
+            d.Party = party;
+            d.Paper = paper;
+            return ComposedDocumentFingerprint(kind, d, perPrint);
         }
     };
     const QByteArray base = Composed{}.fingerprint();
@@ -229,7 +240,21 @@ TEST(DocumentAssembly, TheFingerprintFollowsWhatThePaperShows) {
              c.rows[1].docNumber = "00041";
          },
          true},
+        {"the transport documents printed since (their marks on the rows)",
+         [](Composed& c) {
+             c.rows[0].ddt = "D3 (ddt)";
+             c.rows[1].ddt = "D3 (ds)(ddt)";
+             c.reference = "D3 (ddt)";
+         },
+         true},
         {"a corrected price", [](Composed& c) { c.rows[1].price = "12,5"; }, false},
+        {"another place", [](Composed& c) { c.paper.City = "Cerreto Alto"; }, false},
+        {"another footer line", [](Composed& c) { c.paper.FooterA[1] = "Pagamento a vista"; },
+         false},
+        {"another IBAN", [](Composed& c) { c.paper.Iban1 = "IT60X0542811101000000654321"; }, false},
+        {"another letterhead", [](Composed& c) { c.paper.Letterhead[1] = "Ittica Nuova"; }, false},
+        {"another third VAT rate in the captions", [](Composed& c) { c.paper.Rates.Rate3 = 5; },
+         false},
         {"a weight of a gram more", [](Composed& c) { c.rows[0].weight = "2,001"; }, false},
         {"the lot with a comma", [](Composed& c) { c.rows[0].lot = "L1,2"; }, false},
         {"a line added",
@@ -257,7 +282,9 @@ TEST(DocumentAssembly, TheFingerprintFollowsWhatThePaperShows) {
 // The register on disk keeps the fingerprints of documents already printed:
 // the same composition must give the very same bytes in every later version
 // of the program, or each reprint of an unchanged document would ask. The
-// values below were registered for these compositions.
+// values below were registered for these compositions since the fingerprint
+// covers the paper values and leaves the transport documents' print marks
+// out (documents registered before that ask once, as the README says).
 TEST(DocumentAssembly, AFingerprintOnDiskStaysTheSameForTheSameComposition) {
     const QList<SaleRow> sales = {
         {"0001", "Bar Marè", "00123", "Orata", "A0227 - Atlantico", "2,125", "10", "10", "3",
@@ -280,19 +307,19 @@ TEST(DocumentAssembly, AFingerprintOnDiskStaysTheSameForTheSameComposition) {
          1,
          {},
          {},
-         "eec824cf15546f2ceafbbef2edc664828b7838ee"},
+         "765145417fd2bd81d39110d3645a6a0499c9aeb2"},
         {"a credit note",
          DocumentKind::CreditNote,
          -1,
          {},
          {},
-         "d3ab440c3363beb5594a9ddea8bf8b43ad906b30"},
+         "e25e570df774009f4f6fad2b69e60a260ee6928e"},
         {"an invoice with values typed for the print and per line",
          DocumentKind::Invoice,
          1,
          {"Vendita\tCasse\tVettore", "10,00\t22\t2,20"},
          {"3", "12", " 1 "},
-         "61008c14bcd64de286a84f1b354ab6189d1e8cdd"},
+         "dfe4f5c9ebe54a47b40e068e9fd54a4604f33aff"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -304,9 +331,10 @@ TEST(DocumentAssembly, AFingerprintOnDiskStaysTheSameForTheSameComposition) {
         GroupDocumentRows(t, false);
         DocumentPrintData d = BuildDocumentTotals(t, "15/01/2024", "00041", "D3", VatRates{});
         if (c.kind == DocumentKind::CreditNote) d.CreditNoteNumberText = "NA004";
+        d.Party = party;
         const QByteArray hex =
-            ComposedDocumentFingerprint(c.kind, party, d, c.perPrint, c.perLine).toHex();
-        EXPECT_EQ(hex, QByteArray(c.hex));
+            ComposedDocumentFingerprint(c.kind, d, c.perPrint, c.perLine).toHex();
+        EXPECT_EQ(hex.toStdString(), std::string(c.hex));
     }
 }
 

@@ -53,22 +53,23 @@ protected:
         return d;
     }
     static void graphic(GraphicLayout layout, DocumentKind kind) {
-        EXPECT_TRUE(PrintGraphicDocument(layout, document(kind), kind));
+        EXPECT_TRUE(PrintGraphicDocument(layout, ComposedNow(document(kind)), kind));
     }
     static void operatorPage(DocumentKind kind) {
         OperatorPrintData d;
         d.Document = document(kind);
         d.PackagesText << QStringLiteral("1");
         bool ok = false;
-        PrintDocumentWithTransport(d, TransportBlock{}, kind == DocumentKind::CreditNote, nullptr,
-                                   &ok);
+        const bool note = kind == DocumentKind::CreditNote;
+        PrintDocumentWithTransport(ComposedNow(d), TransportBlock{},
+                                   CostsNow(d, TransportBlock{}, note), note, nullptr, &ok);
         EXPECT_TRUE(ok);
     }
     // The document written to its text pages, then printed from them alone:
     // the customer's buffers are emptied in between, as when the pages of a
     // whole run are printed after the last document was composed.
     static void savedPages(DocumentKind kind) {
-        const DocumentPrintData d = document(kind);
+        const DocumentPrintData d = ComposedNow(document(kind));
         QString problem;
         const QString name = DocumentPageFileName(Current().CustCode, kind, d, &problem);
         ASSERT_FALSE(name.isEmpty()) << problem.toStdString();

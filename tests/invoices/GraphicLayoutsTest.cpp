@@ -3,6 +3,7 @@
 // breaks, and long texts kept inside their boxes.
 
 #include "invoices/GraphicLayouts.h"
+#include "core/Numbers.h"
 #include "core/PrintHelpers.h"
 #include "core/TextHelpers.h"
 #include "DemoTexts.h"
@@ -63,7 +64,7 @@ protected:
     }
     const plat::RecordedDocument& print(GraphicLayout layout, const DocumentPrintData& d,
                                         DocumentKind kind) {
-        EXPECT_TRUE(PrintGraphicDocument(layout, d, kind));
+        EXPECT_TRUE(PrintGraphicDocument(layout, ComposedNow(d), kind));
         EXPECT_EQ(rec->documents().size(), 1);
         return rec->documents().last();
     }
@@ -152,8 +153,8 @@ TEST_F(GraphicLayouts, GenericCreditNote) {
     at(d, "Ittica Velmo s.r.l.", 13, 10);
     at(d, "Data: 15/01/2024", 109, 48);
     at(d, "Nota di Credito n. NA003", 137, 56);
-    at(d, "Orata 1 - sparus aurata", 14, 98);
-    at(d, "Orata 2 - sparus aurata", 14, 102);
+    at(d, "Orata 1 - Sparus aurata", 14, 98);
+    at(d, "Orata 2 - Sparus aurata", 14, 102);
     endsAt(d, "1,000", 119, 98);
     endsAt(d, "A37.2", 180, 98);
     at(d, "Imponibile 10%", 41, 210);
@@ -170,7 +171,7 @@ TEST_F(GraphicLayouts, GenericPagesAndTheContinuationInsideTheSheet) {
     const plat::DrawnItem* mark = find(d, "Continua ...");
     ASSERT_NE(mark, nullptr);
     EXPECT_LE(mark->xMm + mark->widthMm, d.pages[0].printableMm.width());
-    at(d, "Orata 26 - sparus aurata", 14, 98, 2);
+    at(d, "Orata 26 - Sparus aurata", 14, 98, 2);
     EXPECT_NE(find(d, "pag. 2 di 2", 2), nullptr);
 }
 
@@ -268,7 +269,7 @@ TEST_F(GraphicLayouts, TheLongestDemoTextsArePrintedWhole) {
             SCOPED_TRACE(int(k.layout) * 10 + int(k.kind) + (extended ? 100 : 0));
             Settings().ExtendedInvoices = extended ? kTrue : kFalse;
             rec->clear();
-            ASSERT_TRUE(PrintGraphicDocument(k.layout, doc, k.kind));
+            ASSERT_TRUE(PrintGraphicDocument(k.layout, ComposedNow(doc), k.kind));
             const plat::RecordedDocument& d = rec->documents().last();
             const QString joined = JoinedDrawnTexts(d);
             QStringList whole = {c.CustName,
@@ -337,10 +338,46 @@ TEST_F(GraphicLayouts, EveryCreditNoteNamesTheInvoiceItCorrects) {
     for (GraphicLayout layout : {GraphicLayout::CreditNoteWithHeader, GraphicLayout::Generic,
                                  GraphicLayout::CustomLayout2, GraphicLayout::Complete}) {
         rec->clear();
-        ASSERT_TRUE(PrintGraphicDocument(layout, doc, DocumentKind::CreditNote));
+        ASSERT_TRUE(PrintGraphicDocument(layout, ComposedNow(doc), DocumentKind::CreditNote));
         EXPECT_TRUE(PrintedWhole(JoinedDrawnTexts(rec->documents().last()),
                                  QStringLiteral("Riferimento fattura: 9 - 12/12/2026")))
             << int(layout);
+        // Named once: no line above the goods names it again.
+        const QString texts = rec->documents().last().texts().join(' ');
+        EXPECT_EQ(texts.count(QStringLiteral("12/12/2026")), 1) << int(layout);
+        EXPECT_FALSE(texts.contains(QStringLiteral("Rif.Fat."))) << int(layout);
+    }
+}
+
+// In the generic family a row's lot prints at (about) the row's size, on the
+// same line as its figures, and the Latin name as a scientific name is written:
+// the genus with a capital.
+TEST_F(GraphicLayouts, TheGenericRowsLotAndLatinNameReadAsTheFigures) {
+    for (GraphicLayout layout : {GraphicLayout::CustomLayout2, GraphicLayout::Generic}) {
+        SCOPED_TRACE(int(layout));
+        rec->clear();
+        DocumentPrintData doc = document(1, 10);
+        doc.Lines[0].Lot = "FCP260903"; // as the demo's lots are written
+        ASSERT_TRUE(PrintGraphicDocument(layout, ComposedNow(doc), DocumentKind::Invoice));
+        const plat::RecordedDocument& d = rec->documents().last();
+        const plat::DrawnItem* lot = find(d, "FCP260903");
+        const plat::DrawnItem* weight = find(d, FormatWeight(1));
+        ASSERT_NE(lot, nullptr);
+        ASSERT_NE(weight, nullptr);
+        EXPECT_GE(lot->fontSize, weight->fontSize - 0.5);
+        EXPECT_NEAR(lot->yMm + lot->ascentMm, weight->yMm + weight->ascentMm, 0.2);
+        EXPECT_NE(find(d, "Orata 1 - Sparus aurata"), nullptr);
+        // A lot too long for its column at that size prints smaller, on the
+        // line of the row's figures, not at the top of its cell.
+        rec->clear();
+        doc.Lines[0].Lot = "FCP260903-01";
+        ASSERT_TRUE(PrintGraphicDocument(layout, ComposedNow(doc), DocumentKind::Invoice));
+        const plat::DrawnItem* small = find(rec->documents().last(), "FCP260903-01");
+        const plat::DrawnItem* figure = find(rec->documents().last(), FormatWeight(1));
+        ASSERT_NE(small, nullptr);
+        ASSERT_NE(figure, nullptr);
+        EXPECT_LT(small->fontSize, figure->fontSize);
+        EXPECT_NEAR(small->yMm + small->ascentMm, figure->yMm + figure->ascentMm, 0.2);
     }
 }
 

@@ -7,7 +7,9 @@
 #include "core/ProgramPaths.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
+#include "invoices/OperatorTotals.h"
 #include "invoices/PageFiles.h"
+#include "invoices/TransportLayout.h"
 #include "platform/PrinterRecording.h"
 #include "platform/TextFile.h"
 #include "store/RecordFields.h"
@@ -155,6 +157,24 @@ public:
 
     TempAppFolder app;
 };
+
+// The document as a composition made now carries it: its party the current
+// customer, its paper values the settings' and the firm's.
+inline DocumentPrintData ComposedNow(DocumentPrintData d) {
+    d.Party = DocumentPartyOf(Current());
+    d.Paper = CurrentPaperValues(Settings().ConsignmentCity);
+    return d;
+}
+inline OperatorPrintData ComposedNow(OperatorPrintData d) {
+    d.Document = ComposedNow(d.Document);
+    return d;
+}
+// The transport costs a composition made now gives the document.
+inline TransportCosts CostsNow(const OperatorPrintData& d, const TransportBlock& t,
+                               bool creditNote) {
+    return DocumentTransportCosts(d.Document, t.Costs, t.VatRate, creditNote,
+                                  ComposedNow(d).Document.Paper.Rates);
+}
 
 // The heading ("Fattura n. ..." or "Nota di Credito n. ...") of every
 // document the recording printer holds, in printing order.

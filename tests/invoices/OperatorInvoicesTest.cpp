@@ -274,7 +274,10 @@ TEST(OperatorTotals, PackagesWeightTraceAndCosts) {
     EXPECT_DOUBLE_EQ(d.TotalWeight, 3.5);
     EXPECT_DOUBLE_EQ(d.TotalPackages, 3);
     EXPECT_EQ(d.PackagesText, QStringList({"3", "x"}));
-    EXPECT_TRUE(d.Document.Lines[0].TraceText.startsWith("ORA SBG, "))
+    // The species code is a value of the line of its own, composed as the
+    // invoice window composes it; the page prints it before the trace.
+    EXPECT_EQ(d.Document.Lines[0].SpeciesCode, "ORA");
+    EXPECT_TRUE(d.Document.Lines[0].TraceText.startsWith("SBG, "))
         << d.Document.Lines[0].TraceText.toStdString();
 
     struct Case {

@@ -137,6 +137,7 @@ TEST(PageFiles, PageBreaksAndLineCounts) {
 
 TEST(PageFiles, PageContentsColumnByColumn) {
     DocumentPrintData d = document(1, 1234.5);
+    d.Paper.City = "Orvanta";
     const QStringList page = DocumentPageLines(d, DocumentKind::Invoice, context(), 1);
     EXPECT_EQ(page[0], QString(125, ' ') + "00123");
     EXPECT_EQ(page[1], (" MERCATO ITTICO ALL'INGROSSO" + QString(10, ' ') +
@@ -186,15 +187,66 @@ TEST(PageFiles, CreditNoteTitleAndLongTexts) {
     const QStringList page = DocumentPageLines(d, DocumentKind::CreditNote, c, 1);
     EXPECT_TRUE(page[1].contains("NOTA di CREDITO N.NA003 del  15/01/2024 "));
     EXPECT_FALSE(page[1].contains("Rif. Doc."));
-    // A long name is cut at its half of the box, the line stays.
+    // A long name goes on on the next line of its half of the box, whole;
+    // the block takes one more line.
     EXPECT_EQ(page[8].size(), 132);
     EXPECT_EQ(page[8].mid(68, 63), QString(63, 'N'));
+    EXPECT_EQ(page[9].mid(68, 63), QString(7, 'N').leftJustified(63));
+    EXPECT_EQ(page[9].size(), 132);
     // A long product name shows 31 characters and a blank; a full origin
     // gives up one character and the row one column.
-    EXPECT_EQ(page[18].mid(2, 32), QString(31, 'S') + " ");
-    EXPECT_EQ(page[18].mid(34, 34), QString(33, 'O') + "L");
-    EXPECT_EQ(page[18].size(), 131);
-    EXPECT_TRUE(page[18].contains("-5,00"));
+    EXPECT_EQ(page[19].mid(2, 32), QString(31, 'S') + " ");
+    EXPECT_EQ(page[19].mid(34, 34), QString(33, 'O') + "L");
+    EXPECT_EQ(page[19].size(), 131);
+    EXPECT_TRUE(page[19].contains("-5,00"));
+}
+
+// A name or address longer than the addressee's half goes on on the next
+// line, broken at a blank, with no word lost; every line of the heading
+// keeps both borders, however many lines the addressee takes.
+TEST(PageFiles, ALongAddresseeGoesOnOnTheNextLinesWhole) {
+    const struct {
+        const char* what;
+        QString name, street;
+        QStringList addressee; // the right half's lines from "Spett.le Ditta"
+    } cases[] = {
+        {"a name that fits",
+         "Bar Marino",
+         "Via del Porto 3",
+         {"Spett.le Ditta", "Bar Marino", "Via del Porto 3"}},
+        {"a long name",
+         "Ristorante Al Vecchio Molo di Bianchi Lorenzo e Figli S.a.s. Pescheria",
+         "Via del Porto 3",
+         {"Spett.le Ditta", "Ristorante Al Vecchio Molo di Bianchi Lorenzo e Figli S.a.s.",
+          "Pescheria", "Via del Porto 3"}},
+        {"a long name and a long street",
+         "Ristorante Al Vecchio Molo di Bianchi Lorenzo e Figli S.a.s. Pescheria",
+         "Lungomare della Repubblica Marinara di Orvanta angolo Via dei Pescatori 123",
+         {"Spett.le Ditta", "Ristorante Al Vecchio Molo di Bianchi Lorenzo e Figli S.a.s.",
+          "Pescheria", "Lungomare della Repubblica Marinara di Orvanta angolo Via dei",
+          "Pescatori 123"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextPageContext ctx = context();
+        ctx.CustName = c.name;
+        ctx.CustStreet = c.street;
+        const QStringList page = DocumentPageLines(document(1), DocumentKind::Invoice, ctx, 1);
+        QStringList right;
+        int first = -1;
+        for (int i = 0; i < page.size(); ++i) {
+            if (page[i].size() != 132 || page[i].mid(1, 1) != "|" || page[i].mid(67, 1) != "|")
+                continue;
+            EXPECT_EQ(page[i].right(1), "|") << page[i].toStdString();
+            const QString text = page[i].mid(68, 63).trimmed();
+            if (text == "Spett.le Ditta") first = int(right.size());
+            right << text;
+        }
+        ASSERT_GE(first, 0);
+        EXPECT_EQ(right.mid(first, c.addressee.size()), c.addressee);
+        EXPECT_EQ(right.value(first + int(c.addressee.size())), "48100 Orvanta");
+        EXPECT_EQ(PageAddresseeName(page), c.addressee.value(1));
+    }
 }
 
 // The title line names what the document refers to under the right word:

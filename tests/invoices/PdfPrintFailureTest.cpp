@@ -47,14 +47,15 @@ TEST(InvoicePdfPrint, AWriteFailureIsAFailedPrintInEveryLayout) {
         plat::DialogScript::clear();
         {
             plat::WriteFault full(plat::WriteStage::Write);
-            EXPECT_FALSE(PrintGraphicDocument(layout, d, DocumentKind::Invoice));
+            EXPECT_FALSE(PrintGraphicDocument(layout, ComposedNow(d), DocumentKind::Invoice));
         }
         EXPECT_EQ(pdfFiles(), 0);
         ASSERT_EQ(plat::DialogScript::messages().size(), 1);
         EXPECT_TRUE(plat::DialogScript::messages()[0].contains(".pdf: disco pieno"))
             << plat::DialogScript::messages()[0].toStdString();
     }
-    EXPECT_TRUE(PrintGraphicDocument(GraphicLayout::Complete, d, DocumentKind::Invoice));
+    EXPECT_TRUE(
+        PrintGraphicDocument(GraphicLayout::Complete, ComposedNow(d), DocumentKind::Invoice));
     EXPECT_EQ(pdfFiles(), 1);
     plat::ResetPrinters();
 }

@@ -79,7 +79,7 @@ TEST_F(PrintedAmounts, EveryGraphicLayoutMultipliesOutAndAddsUp) {
                                             << " kind " << int(k.kind));
             const OperatorPrintData data = generated(g, k.kind == DocumentKind::CreditNote);
             rec->clear();
-            ASSERT_TRUE(PrintGraphicDocument(k.layout, data.Document, k.kind));
+            ASSERT_TRUE(PrintGraphicDocument(k.layout, ComposedNow(data.Document), k.kind));
             const plat::RecordedDocument& d = rec->documents().last();
             std::map<int, qint64> lines = checkLines(d, int(data.Document.Lines.size()));
             const std::map<QString, qint64> shown = PrintedCaptions(d);
@@ -125,7 +125,8 @@ TEST_F(PrintedAmounts, OperatorDocumentsTaxTheCostsWithTheGoodsOfTheirRate) {
         t.VatRate = costRate;
         rec->clear();
         bool ok = false;
-        const TransportCosts costs = PrintDocumentWithTransport(data, t, creditNote, nullptr, &ok);
+        const TransportCosts costs = PrintDocumentWithTransport(
+            ComposedNow(data), t, CostsNow(data, t, creditNote), creditNote, nullptr, &ok);
         ASSERT_TRUE(ok);
         const plat::RecordedDocument& d = rec->documents().last();
         std::map<int, qint64> lines = checkLines(d, int(data.Document.Lines.size()));
@@ -177,7 +178,8 @@ TEST_F(PrintedAmounts, PageFilesMultiplyOutAndAddUp) {
         QList<qint64> totals;
         QString totalsLine;
         for (int page = 1; page <= pages; ++page) {
-            const QStringList text = DocumentPageLines(data.Document, kind, context, page);
+            const QStringList text =
+                DocumentPageLines(ComposedNow(data.Document), kind, context, page);
             for (int i = 0; i < text.size(); ++i) {
                 const QStringList words = text[i].split(' ', Qt::SkipEmptyParts);
                 if (words.size() >= 5 && words.last() == "|" &&
@@ -231,7 +233,7 @@ TEST_F(PrintedAmounts, PageFileWeightColumnKeepsTheGrams) {
         TextTable rows = DayBookOf({{"1", "B", "1", "Orata", "", c.weight, "2", "10"}});
         const DocumentPrintData d = BuildDocumentTotals(rows, "15/01/2024", "00042", "", rates);
         const QStringList text =
-            DocumentPageLines(d, DocumentKind::Invoice, CurrentTextPageContext(), 1);
+            DocumentPageLines(ComposedNow(d), DocumentKind::Invoice, CurrentTextPageContext(), 1);
         qsizetype headingWidth = 0, weightColumn = 0;
         for (const QString& line : text)
             if (line.contains("Pesokg.")) {

@@ -56,6 +56,33 @@ TEST_F(SavedPagePrint, AWholeDocumentPrintsEachPageOnALandscapeSheetInPageOrder)
     EXPECT_EQ(rec->documents().size(), 3);
 }
 
+// A page's lines keep their right border on the sheet: on a sheet too narrow
+// for 132 characters at 10 points the page prints smaller, never cut.
+TEST_F(SavedPagePrint, EveryLineEndsOnTheSheetWhateverItsWidth) {
+    const QString line = " |" + QString(128, 'x') + " |";
+    const struct {
+        const char* what;
+        QPageSize paper;
+        bool smaller;
+    } cases[] = {{"A4", QPageSize(QPageSize::A4), false}, {"A5", QPageSize(QPageSize::A5), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rec = &plat::UseRecordingPrinter("Stampante di prova", c.paper);
+        QByteArray page;
+        for (int i = 0; i < 40; ++i)
+            page += line.toLatin1() + "\r\n";
+        fx.app.write("2024_fat/20240115/00205_FAT_00043_20240115_00077_99_11.txt", page);
+        ASSERT_TRUE(PrintSavedDocument(path("00205_FAT_00043_20240115_00077_99_11.txt")));
+        const plat::RecordedDocument& d = rec->documents().last();
+        const double width = d.pages[0].printableMm.width();
+        for (const plat::DrawnItem& i : d.items)
+            if (i.kind == plat::DrawnItem::Text) {
+                EXPECT_LE(i.xMm + i.widthMm, width + 0.01) << i.text.toStdString();
+                EXPECT_EQ(i.fontSize < 10, c.smaller) << i.fontSize;
+            }
+    }
+}
+
 TEST_F(SavedPagePrint, ArchiveSheetsPutTwoFirstPagesOnEachPortraitSheet) {
     for (const char* p :
          {"00101_FAT_00041_20240115_00077_10_11.txt", "00102_FAT_00042_20240115_00077_10_21.txt",

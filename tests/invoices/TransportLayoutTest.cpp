@@ -13,6 +13,8 @@
 #include "InvoiceFixture.h"
 #include "platform/Printers.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,6 +64,48 @@ protected:
     }
 };
 
+// The product table, its titles and the totals grid under it share the
+// table's right edge, wherever the side offset puts the table: nothing
+// sticks out past it.
+TEST_F(TransportLayoutTest, TheTitlesAndTheTotalsGridEndAtTheTablesRightEdge) {
+    for (const short side : {0, 5, 12}) {
+        SCOPED_TRACE(side);
+        Settings().PrintSideOffset = side;
+        rec->clear();
+        const OperatorPrintData d = data(4.5);
+        TransportBlock t;
+        t.Costs = 10;
+        t.VatRate = 10;
+        bool ok = false;
+        PrintDocumentWithTransport(ComposedNow(d), t, CostsNow(d, t, false), false, nullptr, &ok);
+        ASSERT_TRUE(ok);
+        const plat::RecordedDocument& doc = rec->documents().last();
+        // The product table's frame is the box whose top is at 93 mm.
+        double left = -1, right = -1;
+        for (const plat::DrawnItem& i : doc.items)
+            if (i.kind == plat::DrawnItem::Box && std::abs(std::min(i.yMm, i.y2Mm) - 93) < 0.01) {
+                left = std::min(i.xMm, i.x2Mm);
+                right = std::max(i.xMm, i.x2Mm);
+            }
+        ASSERT_GT(right, 0);
+        EXPECT_NEAR(right - left, 168, 0.01);
+        int below = 0;
+        for (const plat::DrawnItem& i : doc.items) {
+            if (std::min(i.yMm, i.y2Mm) < 93) continue;
+            if (i.kind == plat::DrawnItem::Box) {
+                ++below;
+                EXPECT_LE(std::max(i.xMm, i.x2Mm), right + 0.01);
+            }
+            // A title or figure stops short of the frame's line.
+            if (i.kind == plat::DrawnItem::Text && !i.text.trimmed().isEmpty()) {
+                EXPECT_LT(i.xMm + i.widthMm, right) << i.text.toStdString();
+            }
+        }
+        EXPECT_GT(below, 6); // the totals grid's boxes were looked at
+    }
+    Settings().PrintSideOffset = 0;
+}
+
 TEST_F(TransportLayoutTest, EveryTextIsPrintedWholeInsideTheSheet) {
     TransportBlock t;
     t.Reason = QStringLiteral("Vendita in conto commissione per conto terzi");
@@ -74,7 +118,8 @@ TEST_F(TransportLayoutTest, EveryTextIsPrintedWholeInsideTheSheet) {
         rec->clear();
         const OperatorPrintData d = data(creditNote ? -4.5 : 4.5);
         bool ok = false;
-        PrintDocumentWithTransport(d, t, creditNote, nullptr, &ok);
+        PrintDocumentWithTransport(ComposedNow(d), t, CostsNow(d, t, creditNote), creditNote,
+                                   nullptr, &ok);
         ASSERT_TRUE(ok);
         const plat::RecordedDocument& doc = rec->documents().last();
         const QString joined = JoinedDrawnTexts(doc);
@@ -139,7 +184,8 @@ TEST_F(TransportLayoutTest, TheNetWeightIsTheSumOfThePrintedLines) {
             d.TotalWeight += w;
         }
         bool ok = false;
-        PrintDocumentWithTransport(d, TransportBlock{}, false, nullptr, &ok);
+        PrintDocumentWithTransport(ComposedNow(d), TransportBlock{},
+                                   CostsNow(d, TransportBlock{}, false), false, nullptr, &ok);
         ASSERT_TRUE(ok);
         const QStringList drawn = rec->documents().last().texts();
         EXPECT_TRUE(drawn.contains(QString::fromUtf8(c.netWeight)))

@@ -68,7 +68,7 @@ protected:
 
     QStringList graphic(GraphicLayout layout, const DocumentPrintData& d, DocumentKind kind) {
         rec->clear();
-        EXPECT_TRUE(PrintGraphicDocument(layout, d, kind));
+        EXPECT_TRUE(PrintGraphicDocument(layout, ComposedNow(d), kind));
         return rec->documents().last().texts();
     }
     QStringList operatorPage(const DocumentPrintData& d, DocumentKind kind) {
@@ -76,13 +76,14 @@ protected:
         OperatorPrintData data;
         data.Document = d;
         bool ok = false;
-        PrintDocumentWithTransport(data, TransportBlock{}, kind == DocumentKind::CreditNote,
-                                   nullptr, &ok);
+        const bool note = kind == DocumentKind::CreditNote;
+        PrintDocumentWithTransport(ComposedNow(data), TransportBlock{},
+                                   CostsNow(data, TransportBlock{}, note), note, nullptr, &ok);
         EXPECT_TRUE(ok);
         return rec->documents().last().texts();
     }
     static QStringList pageFile(const DocumentPrintData& d, DocumentKind kind) {
-        return DocumentPageLines(d, kind, CurrentTextPageContext(), 1);
+        return DocumentPageLines(ComposedNow(d), kind, CurrentTextPageContext(), 1);
     }
 };
 

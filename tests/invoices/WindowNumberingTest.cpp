@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <type_traits>
 
 namespace {
 
@@ -56,6 +57,8 @@ struct WindowUnderTest {
     // Every document of both lists printed ("Tutte", then the print button):
     // page files in the invoice window, paper in the operator window.
     std::function<void()> printAll;
+    // The first invoice of the list printed alone (a double click).
+    std::function<void()> printOne;
 };
 
 // The correction of the selected entry (row from 0) of either list with
@@ -90,6 +93,13 @@ template <class W> WindowUnderTest windowOf(const char* name) {
             W& w = TheForm<W>();
             w.Tutte->setChecked(true);
             w.Command3_Click();
+        },
+        [] {
+            W& w = TheForm<W>();
+            if constexpr (std::is_same_v<W, ZFatture>) w.Stampale->setChecked(true);
+            w.ShowInvoiceMode();
+            w.MList2->setCurrentRow(0);
+            w.MList2_DblClick();
         },
     };
 }
@@ -136,6 +146,11 @@ protected:
         ASSERT_TRUE(w.open());
     }
     static void closeWith(const WindowUnderTest& w) {
+        // Numbers only the list holds are written into the day with the
+        // agent's OK.
+        if (!ListNumbersNotInTheDay(Data().DayBookTable, w.invoices(), w.creditNotes(), {})
+                 .isEmpty())
+            DialogScript::answer(plat::vbOK);
         DialogScript::answer(plat::vbOK);
         w.close();
         EXPECT_TRUE(DialogScript::messages().contains(kClosing));
@@ -192,6 +207,154 @@ TEST_F(WindowNumbering, NumberingOnlyGoesForwardUnlessTheUserConfirms) {
     }
 }
 
+// Numbering the list again replaces the window's own earlier numbering: the
+// numbers come from the answer, the documents and the counter, never from
+// numbers the list got a moment earlier. A number typed for a customer and
+// recorded on its rows stays that customer's.
+TEST_F(WindowNumbering, NumberingAgainReplacesTheListsOwnNumbers) {
+    struct Case {
+        const char* what;
+        bool invoices;
+        const char* typedOnRows; // an invoice number on 00205's rows, "" for none
+        const char* first;       // at or below the last: asked, answered OK
+        const char* again;
+        QStringList listed;
+    };
+    // Stored last numbers: invoices 40, credit notes 7.
+    const Case cases[] = {
+        {"invoices, again from the proposed number",
+         true,
+         "",
+         "40",
+         "41",
+         {"00041", "00042", "00043"}},
+        {"invoices, again from a higher number", true, "", "40", "50", {"00050", "00051", "00052"}},
+        {"invoices, a typed number kept", true, "00039", "40", "41", {"00041", "00039", "00042"}},
+        {"credit notes, again from the proposed number", false, "", "7", "8", {"NA008", "NA009"}},
+        {"credit notes, again from a higher number", false, "", "7", "10", {"NA010", "NA011"}},
+    };
+    for (const WindowUnderTest& w : kWindows) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(w.name) + ": " + c.what);
+            DialogScript::clear();
+            freshDay();
+            if (*c.typedOnRows) Data().DayBookTable(DayField::InvoiceNumber, 3) = c.typedOnRows;
+            ASSERT_TRUE(w.open());
+            auto number = c.invoices ? w.numberInvoices : w.numberCreditNotes;
+            DialogScript::input(QString::fromUtf8(c.first));
+            DialogScript::answer(plat::vbOK);
+            number();
+            const int shown = DialogScript::log().size();
+            DialogScript::input(QString::fromUtf8(c.again));
+            number();
+            // The proposal follows the counter, which numbering the list
+            // does not move.
+            ASSERT_GT(DialogScript::log().size(), shown);
+            EXPECT_EQ(DialogScript::log()[shown].defaultText, c.invoices ? "41" : "8");
+            EXPECT_EQ(numbers(c.invoices ? w.invoices() : w.creditNotes()), c.listed);
+            EXPECT_EQ(DialogScript::pending(), 0);
+            closeWith(w);
+        }
+    }
+}
+
+// Closing with numbers only the list holds asks first, naming each document
+// with its customer. Cancel leaves the day book, the counters and the disk as
+// they were; OK writes them into the day book with the counters in memory,
+// and the disk waits for the day's save.
+TEST_F(WindowNumbering, ClosingWritesTheListsNumbersOnlyWithTheAgentsOK) {
+    for (const WindowUnderTest& w : kWindows) {
+        for (const int answer : {plat::vbCancel, plat::vbOK}) {
+            SCOPED_TRACE(std::string(w.name) + (answer == plat::vbOK ? ": OK" : ": Cancel"));
+            DialogScript::clear();
+            freshDay();
+            ASSERT_TRUE(SaveLastNumbers());
+            const QByteArray counterOnDisk = fx.app.read("_2020_ncv.txt");
+            const TextTable dayBefore = Data().DayBookTable;
+            ASSERT_TRUE(w.open());
+            DialogScript::input("41");
+            w.numberInvoices();
+            DialogScript::answer(answer);
+            DialogScript::answer(plat::vbOK); // the closing reminder
+            w.close();
+            w.unload();
+            const plat::ShownBox* asked = nullptr;
+            for (const plat::ShownBox& b : DialogScript::log())
+                if (b.text.startsWith("I numeri della lista non sono ancora nel giorno"))
+                    asked = &b;
+            ASSERT_NE(asked, nullptr);
+            EXPECT_TRUE(asked->text.contains("fattura 00041 del 15/01/2024 di Bar Marino (00123)"))
+                << asked->text.toStdString();
+            EXPECT_EQ(fx.app.read("_2020_ncv.txt"), counterOnDisk);
+            if (answer == plat::vbCancel) {
+                EXPECT_EQ(Data().DayBookTable, dayBefore);
+                EXPECT_EQ(Numbers().LastInvoiceNumber, 40);
+            } else {
+                QStringList marks;
+                for (int r = 1; r <= Data().DayBookTable.rowCount(); ++r)
+                    marks << Data().DayBookTable(DayField::InvoiceNumber, r);
+                EXPECT_EQ(marks, (QStringList{"00043", "00041", "00042", "", ""}));
+                EXPECT_EQ(Numbers().LastInvoiceNumber, 43);
+            }
+            EXPECT_EQ(DialogScript::pending(), 0);
+        }
+    }
+}
+
+// A number another customer's document carries is refused before any
+// question, whether the numbering gives it or it is typed: here the rows of
+// an excluded customer, whom the lists leave out, carry invoice 00042.
+TEST_F(WindowNumbering, AnotherCustomersNumberIsRefusedBeforeAnyQuestion) {
+    struct Case {
+        const char* what;
+        std::function<void(const WindowUnderTest&)> act;
+    };
+    const Case cases[] = {
+        {"numbered from 41",
+         [](const WindowUnderTest& w) {
+             DialogScript::input("41");
+             w.numberInvoices();
+         }},
+        {"numbered from 40, at or below the last",
+         [](const WindowUnderTest& w) {
+             DialogScript::input("40");
+             w.numberInvoices();
+         }},
+        {"typed", [](const WindowUnderTest& w) { w.correctInvoice(0, "42"); }},
+    };
+    for (const WindowUnderTest& w : kWindows) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(w.name) + ": " + c.what);
+            DialogScript::clear();
+            freshDay();
+            Data().Customers.appendRow(CustomerRow("00400", "Pesce Escluso", "ESCLUSO"));
+            SaleRow excluded{"0006", "Pesce Escluso", "00400", "Orata", "37.2", "1", "10"};
+            excluded.docNumber = "00042";
+            Data().DayBookTable.appendRow(DayRow(excluded));
+            DayBookRowCount() = 6;
+            ASSERT_TRUE(w.open());
+            const TextTable listed = w.invoices();
+            const TextTable dayBefore = Data().DayBookTable;
+            const LastNumbers numbersBefore = Numbers();
+            const int shown = DialogScript::log().size();
+            DialogScript::answer(plat::vbOK);
+            c.act(w);
+            // One message, the refusal, naming both customers; nothing asked.
+            ASSERT_EQ(DialogScript::log().size(), shown + (QString(c.what) == "typed" ? 1 : 2));
+            const plat::ShownBox& told = DialogScript::log().last();
+            EXPECT_TRUE(told.text.startsWith("Un numero di documento non può essere dato a due "
+                                             "clienti"))
+                << told.text.toStdString();
+            EXPECT_TRUE(told.text.contains("Pesce Escluso (00400)")) << told.text.toStdString();
+            EXPECT_EQ(w.invoices(), listed);
+            EXPECT_EQ(Data().DayBookTable, dayBefore);
+            EXPECT_EQ(Numbers().LastInvoiceNumber, numbersBefore.LastInvoiceNumber);
+            EXPECT_EQ(DialogScript::pending(), 0);
+            closeWith(w);
+        }
+    }
+}
+
 TEST_F(WindowNumbering, ClosingAnOldDayNeverRewindsTheLastNumbers) {
     for (const WindowUnderTest& w : kWindows) {
         SCOPED_TRACE(w.name);
@@ -236,7 +399,8 @@ TEST_F(WindowNumbering, ACorrectionBelowTheLastNumberAsksAndADuplicateIsRefused)
             EXPECT_EQ(w.invoices()(EntryField::Number, 1), c.kept);
             if (duplicate) {
                 EXPECT_TRUE(DialogScript::messages().last().startsWith(
-                    "Il numero 00042 è già della fattura del cliente"));
+                    "Un numero di documento non può essere dato a due clienti:\r\nfattura 42 "
+                    "per Bar Marino (00123): è dato anche a"));
             }
             EXPECT_EQ(DialogScript::pending(), 0);
             closeWith(w);
@@ -375,15 +539,20 @@ protected:
 };
 
 // Two customers given invoice 00011 in the editor's N.Fat box: a whole
-// print names both in one question (Cancel is its default). Cancel prints
-// nothing, writes no file and leaves the register as it was; OK prints
-// both.
-TEST_F(WindowRegister, TwoCustomersUnderOneNumberAreNamedInOneQuestion) {
-    const QString kRegister =
-        QStringLiteral("Questi numeri sono già su documenti stampati con un contenuto diverso:");
+// print, or the print of either alone, is refused before any question,
+// naming both; nothing is printed or written and the register stays as it
+// was.
+TEST_F(WindowRegister, TwoCustomersUnderOneNumberAreRefusedBeforeAnyQuestion) {
+    const struct {
+        const char* what;
+        std::function<void(const WindowUnderTest&)> print;
+    } prints[] = {
+        {"all", [](const WindowUnderTest& w) { w.printAll(); }},
+        {"one", [](const WindowUnderTest& w) { w.printOne(); }},
+    };
     for (const WindowUnderTest& w : kWindows) {
-        for (const int answer : {int(plat::vbCancel), int(plat::vbOK)}) {
-            SCOPED_TRACE(std::string(w.name) + (answer == plat::vbOK ? ": OK" : ": Cancel"));
+        for (const auto& p : prints) {
+            SCOPED_TRACE(std::string(w.name) + ": " + p.what);
             savedDay([] {
                 TextTable& t = Data().DayBookTable;
                 t(DayField::InvoiceNumber, 1) = "00011"; // Zeta Pesca, 00300
@@ -396,30 +565,20 @@ TEST_F(WindowRegister, TwoCustomersUnderOneNumberAreNamedInOneQuestion) {
             ASSERT_EQ(numbers(w.invoices()).count("00011"), 2);
             const QMap<QString, QByteArray> before = disk();
             const TextTable dayBefore = Data().DayBookTable;
-            DialogScript::answer(plat::vbOK); // the print's own confirmation
-            DialogScript::answer(answer);
-            w.printAll();
-            const plat::ShownBox* asked = question(kRegister);
-            ASSERT_NE(asked, nullptr);
-            // "fattura 11 (00300): stesso numero di 00123", in either order.
-            EXPECT_TRUE(asked->text.contains(QRegularExpression(
-                "fattura 11 \\((00123|00300)\\): stesso numero di (00123|00300)")))
-                << asked->text.toStdString();
-            EXPECT_TRUE(asked->text.contains("00123") && asked->text.contains("00300"));
-            EXPECT_EQ(asked->buttons & plat::vbDefaultButton2, plat::vbDefaultButton2);
-            if (answer == plat::vbCancel) {
-                EXPECT_TRUE(rec->documents().isEmpty());
-                EXPECT_EQ(disk(), before);
-                EXPECT_EQ(Data().DayBookTable, dayBefore);
-                EXPECT_EQ(Numbers().LastInvoiceNumber, 40);
-                EXPECT_TRUE(DialogScript::messages().last().startsWith("Nessun documento") ||
-                            DialogScript::messages().last().contains("Nessun documento"))
-                    << DialogScript::messages().last().toStdString();
-            } else {
-                EXPECT_EQ(marksOnDisk().value("FAT 00123"), "00011");
-                EXPECT_EQ(marksOnDisk().value("FAT 00300"), "00011");
-                EXPECT_TRUE(plat::FileExists(IssuedDocumentsFilePath()));
-            }
+            const LastNumbers numbersBefore = Numbers();
+            DialogScript::clear();
+            DialogScript::answer(plat::vbOK);
+            p.print(w);
+            ASSERT_EQ(DialogScript::log().size(), 1);
+            const QString told = DialogScript::log().first().text;
+            EXPECT_TRUE(told.startsWith("Un numero di documento non può essere dato a due "
+                                        "clienti"))
+                << told.toStdString();
+            EXPECT_TRUE(told.contains("(00123)") && told.contains("(00300)")) << told.toStdString();
+            EXPECT_TRUE(rec->documents().isEmpty());
+            EXPECT_EQ(disk(), before);
+            EXPECT_EQ(Data().DayBookTable, dayBefore);
+            EXPECT_EQ(Numbers().LastInvoiceNumber, numbersBefore.LastInvoiceNumber);
             EXPECT_EQ(DialogScript::pending(), 0);
             closeWith(w);
         }
@@ -695,8 +854,38 @@ TEST_F(WindowRegister, ANumberTypedWrongAndPutRightBringsTheCounterBack) {
     }
 }
 
-// Printing one document issues it: its question has Cancel as the default,
-// and Cancel prints nothing and writes nothing.
+// A number typed far above the last one and then annulled with the rest of
+// the numbering holds the counter up no more: it comes back to the disk's,
+// in memory and in the file the annulment saves.
+TEST_F(WindowRegister, AnnullingATypedNumberBringsTheCounterBack) {
+    for (const WindowUnderTest& w : kWindows) {
+        for (const DocumentKind kind : {DocumentKind::Invoice, DocumentKind::CreditNote}) {
+            const bool invoice = kind == DocumentKind::Invoice;
+            SCOPED_TRACE(std::string(w.name) + (invoice ? ": invoice" : ": credit note"));
+            savedDay(); // last invoice 40, last credit note 7, on the disk
+            ASSERT_TRUE(w.open());
+            (invoice ? w.correctInvoice : w.correctCreditNote)(0, "999");
+            const auto counter = [invoice] {
+                return invoice ? Numbers().LastInvoiceNumber : Numbers().LastCreditNoteNumber;
+            };
+            ASSERT_EQ(counter(), 999);
+            DialogScript::clear();
+            w.annul();
+            EXPECT_EQ(counter(), invoice ? 40 : 7);
+            EXPECT_EQ(marksOf(Data().DayBookTable).value(invoice ? "FAT 00123" : "NAC 00123"), "");
+            EXPECT_EQ(QString::fromLatin1(disk().value("_2020_ncv.txt"))
+                          .split("\r\n")
+                          .value(invoice ? 4 : 3),
+                      invoice ? "40" : "7");
+            EXPECT_EQ(DialogScript::pending(), 0);
+            w.unload();
+        }
+    }
+}
+
+// Printing one document issues it: its question names the document and its
+// customer and has Cancel as the default, and Cancel prints nothing, writes
+// nothing and leaves the window's boxes and the printer as they were.
 TEST_F(WindowRegister, PrintingOneDocumentAsksWithCancelAsTheDefault) {
     struct Door {
         const char* name;
@@ -706,6 +895,8 @@ TEST_F(WindowRegister, PrintingOneDocumentAsksWithCancelAsTheDefault) {
          [] {
              ZFatture& w = TheForm<ZFatture>();
              w.Stampale->setChecked(true);
+             w.Tutte->setChecked(true);
+             w.Paginax2->setChecked(true);
              w.ShowInvoiceMode();
              w.MList2->setCurrentRow(0);
          },
@@ -713,6 +904,7 @@ TEST_F(WindowRegister, PrintingOneDocumentAsksWithCancelAsTheDefault) {
         {"operator window",
          [] {
              ZFattureQUBEX& w = TheForm<ZFattureQUBEX>();
+             w.Tutte->setChecked(true);
              w.ShowInvoiceMode();
              w.MList2->setCurrentRow(0);
          },
@@ -729,17 +921,29 @@ TEST_F(WindowRegister, PrintingOneDocumentAsksWithCancelAsTheDefault) {
         });
         ASSERT_TRUE(w.open());
         doors[i].prepare();
+        // Each window wants the other orientation for its print.
+        const int orientation = i == 0 ? plat::vbPRORPortrait : plat::vbPRORLandscape;
+        plat::CurrentPrinter().setOrientation(orientation);
         const QMap<QString, QByteArray> before = disk();
+        const auto ticksNow = [i] {
+            return i == 0 ? QList<bool>{TheForm<ZFatture>().Tutte->isChecked(),
+                                        TheForm<ZFatture>().Paginax2->isChecked()}
+                          : QList<bool>{TheForm<ZFattureQUBEX>().Tutte->isChecked()};
+        };
+        const QList<bool> ticks = ticksNow();
         DialogScript::clear();
         DialogScript::answer(plat::vbCancel);
         doors[i].dblClick();
         ASSERT_FALSE(DialogScript::log().isEmpty());
         const plat::ShownBox& asked = DialogScript::log().first();
-        EXPECT_TRUE(asked.text.contains("OK per stampare questa fattura"))
+        EXPECT_TRUE(asked.text.contains(
+            "OK per stampare la fattura 00041 del 15/01/2024 di Zeta Pesca (00300) ..."))
             << asked.text.toStdString();
         EXPECT_EQ(asked.buttons & plat::vbDefaultButton2, plat::vbDefaultButton2);
         EXPECT_TRUE(rec->documents().isEmpty());
         EXPECT_EQ(disk(), before);
+        EXPECT_EQ(plat::CurrentPrinter().Orientation(), orientation);
+        EXPECT_EQ(ticksNow(), ticks);
         w.unload();
     }
 }

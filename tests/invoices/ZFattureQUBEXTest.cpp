@@ -364,9 +364,25 @@ TEST_F(OperatorWindowUse, CancellingANumberingQuestionChangesNoNumber) {
         EXPECT_EQ(w.CreditNoteEntries(EntryField::Number, 1), "NA004");
         EXPECT_EQ(Numbers().LastCreditNoteNumber, 3);
     }
-    // Once recorded (the counter passed NA004), the number stays its
-    // customer's: nothing is asked, and the agent is told how to renumber.
+    // A number only the list's own numbering gave is no customer's yet, even
+    // once the counter passed it: numbering again asks for the first number
+    // from the counter, and Cancel keeps the list as it was.
     Numbers().LastCreditNoteNumber = 4;
+    DialogScript::clear();
+    DialogScript::input("");
+    w.MenuAutoNA->trigger();
+    ASSERT_EQ(DialogScript::log().size(), 1);
+    EXPECT_EQ(DialogScript::log().first().defaultText, "5");
+    EXPECT_EQ(w.CreditNoteEntries(EntryField::Number, 1), "NA004");
+    // Recorded on the customer's rows (typed for it), the number stays the
+    // customer's: nothing is asked, and the agent is told how to renumber.
+    for (const int r :
+         DocumentEntryRows(Data().DayBookTable, w.CreditNoteEntries, 1, DocumentKind::CreditNote))
+        Data().DayBookTable(DayField::InvoiceNumber, r) = "NA004";
+    for (int r = 2; r <= EntryCount(w.CreditNoteEntries); ++r)
+        for (const int row : DocumentEntryRows(Data().DayBookTable, w.CreditNoteEntries, r,
+                                               DocumentKind::CreditNote))
+            Data().DayBookTable(DayField::InvoiceNumber, row) = "NA003";
     DialogScript::clear();
     w.MenuAutoNA->trigger();
     EXPECT_EQ(w.CreditNoteEntries(EntryField::Number, 1), "NA004");
@@ -549,8 +565,8 @@ TEST_F(OperatorWindowUse, CaptionsLabelsAndSelectionFollowTheActiveList) {
     EXPECT_EQ(w.ListNA->currentRow(), -1);
     EXPECT_EQ(w.MList2->currentRow(), 0);
     EXPECT_EQ(w.Label1[3]->text(), "numero fattura");
-    // The check box keeps the credit notes' caption.
-    EXPECT_EQ(w.Tutte->text(), "Stampa Tutte le N.di Acc.");
+    // The check box names the invoices again.
+    EXPECT_EQ(w.Tutte->text(), "Tutte");
     // The labels and buttons show their whole captions.
     for (QWidget* widget : std::initializer_list<QWidget*>{
              w.Label1[0], w.Label1[1], w.Label1[2], w.Label1[3], w.ModificaFAT, w.ModificaNA,
@@ -663,7 +679,11 @@ TEST_F(OperatorWindowUse, APrintLeavesTheListOnThePrintedDocument) {
         EXPECT_EQ(w.MList2->currentRow(), EntryOfCustomer(w.InvoiceEntries, "00205") - 1);
         EXPECT_EQ(w.Text1[1]->text(), "Trattoria Lido");
         EXPECT_EQ(w.Text1[3]->text(), w.InvoiceEntries(EntryField::Number, row));
+        // The other numbers the list gave are written into the day on closing.
+        DialogScript::answer(plat::vbOK);
+        DialogScript::answer(plat::vbOK);
         w.Form_Unload();
+        EXPECT_EQ(DialogScript::pending(), 0);
         UnloadForm<ZFattureQUBEX>();
     }
 }

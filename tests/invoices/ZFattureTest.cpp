@@ -18,8 +18,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -65,6 +67,8 @@ protected:
         return w;
     }
     void closeWindow(ZFatture& w) {
+        // Numbers only the lists hold go into the day with the agent's OK.
+        if (!w.NumbersToWriteOnClosing().isEmpty()) DialogScript::answer(plat::vbOK);
         DialogScript::answer(plat::vbOK);
         EXPECT_TRUE(w.previewKeyDown(plat::vbKeyEscape, 0));
         EXPECT_TRUE(DialogScript::messages().contains(kClosing));
@@ -106,6 +110,9 @@ TEST_F(InvoiceWindow, OpensOnTheDaysDocumentsAndClosingWritesNumbersBack) {
     closeWindow(w);
     EXPECT_EQ(Numbers().LastInvoiceNumber, 43);
     EXPECT_EQ(Numbers().LastCreditNoteNumber, 1);
+    // Closing writes nothing to the disk: the counters go with the day's save.
+    EXPECT_FALSE(plat::FileExists(Paths().LastNumbersFilePath));
+    ASSERT_TRUE(SaveDayBook());
     QStringList stored;
     ASSERT_TRUE(plat::ReadLines(Paths().LastNumbersFilePath, &stored));
     EXPECT_EQ(stored.value(3), "1");
@@ -233,7 +240,8 @@ TEST_F(InvoiceWindow, CorrectionsAreNormalisedAndWrittenBack) {
     DialogScript::answer(plat::vbOK);
     w.ModificaFAT_Click();
     EXPECT_TRUE(DialogScript::messages().last().startsWith(
-        "Il numero 00077 è già della fattura del cliente 00205 (Trattoria Lido)"));
+        "Un numero di documento non può essere dato a due clienti:\r\nfattura 77 per Bar "
+        "Marino (00123): è dato anche a Trattoria Lido (00205)"));
     EXPECT_EQ(w.InvoiceEntries(EntryField::Number, 1), "012/B");
 
     w.ShowCreditNoteMode();
@@ -244,8 +252,12 @@ TEST_F(InvoiceWindow, CorrectionsAreNormalisedAndWrittenBack) {
     w.Text1[3]->setText("na5");
     w.ModificaNA_Click();
     EXPECT_EQ(w.CreditNoteEntries(EntryField::Number, 1), "NA005");
-    w.ShowInvoiceMode();
     EXPECT_EQ(w.Tutte->text(), "Stampa Tutte le N.di Acc.");
+    EXPECT_EQ(w.MenuZepa2->text(), "AnnullaNum_NA");
+    // Back on the invoices, every caption is the invoices' again.
+    w.ShowInvoiceMode();
+    EXPECT_EQ(w.Tutte->text(), "Tutte");
+    EXPECT_EQ(w.MenuZepa2->text(), "AnnullaNum_FAT");
     EXPECT_EQ(w.windowTitle(), "Stampa Fatture del 15/01/2024");
     closeWindow(w);
 }
@@ -674,6 +686,30 @@ TEST_F(InvoiceWindow, TheBatchRefusesUnnumberedDocuments) {
     closeWindow(w);
 }
 
+// "Report" runs the batch as text pages; Cancel at its question prints and
+// writes nothing and leaves the option boxes as the agent left them.
+TEST_F(InvoiceWindow, TheReportCancelledLeavesTheBoxesAsTheyWere) {
+    ZFatture& w = open();
+    DialogScript::input("41");
+    w.MenuNumAuto_Click();
+    DialogScript::input("7");
+    w.MenuAutoNA_Click();
+    QCheckBox* const boxes[] = {w.Personalizzata, w.Completa, w.Stampale, w.Tutte, w.Paginax2};
+    const QList<bool> ticked = {true, true, true, false, true};
+    for (int i = 0; i < 5; ++i)
+        boxes[i]->setChecked(ticked[i]);
+    DialogScript::answer(plat::vbCancel);
+    w.Command7_Click();
+    QList<bool> after;
+    for (QCheckBox* b : boxes)
+        after << b->isChecked();
+    EXPECT_EQ(after, ticked);
+    EXPECT_TRUE(plat::ListFolder(fx.folder(), "*.txt").isEmpty());
+    EXPECT_TRUE(rec->documents().isEmpty());
+    EXPECT_EQ(DialogScript::pending(), 0);
+    closeWindow(w);
+}
+
 TEST_F(InvoiceWindow, DoubleClickWithoutPrintingOpensTheInvoiceFolder) {
     ZFatture& w = open();
     plat::LaunchRecorder launches;
@@ -695,9 +731,9 @@ TEST_F(InvoiceWindow, DoubleClickPrintsOneInvoiceAsTextPagesOnALandscapeSheet) {
     DialogScript::answer(plat::vbOK);
     DialogScript::answer(plat::vbOK);
     w.MList2_DblClick();
-    EXPECT_TRUE(DialogScript::log()[DialogScript::log().size() - 2].text.startsWith(
-        "Stampante ORIZZONTALE\r\n\r\nOK per stampare questa fattura ...\r\n\r\nOK per "
-        "continuare..."));
+    EXPECT_TRUE(DialogScript::log()[DialogScript::log().size() - 2].text.contains(
+        "\r\n\r\nOK per stampare la fattura 00042 del 15/01/2024 di Trattoria Lido (00205) "
+        "...\r\n"));
     // Two copies of one page.
     ASSERT_EQ(rec->documents().size(), 2);
     EXPECT_EQ(rec->documents()[0].pages[0].orientation, 2);
@@ -892,6 +928,48 @@ TEST_F(InvoiceWindow, TheInvoiceListFillsTheBoxesOnlyWhileItIsActive) {
     w.ShowInvoiceMode();
     EXPECT_EQ(w.Text1[1]->text(), w.InvoiceEntries(EntryField::Name, w.MList2->currentRow() + 1));
     closeWindow(w);
+}
+
+// The window opens on the invoices whenever the day has any: the focus the
+// window gives a list as it shows changes no mode, the agent's click does,
+// and every caption follows the active list. An empty list never becomes
+// the active one.
+TEST_F(InvoiceWindow, TheModeFollowsTheAgentNotTheOpeningFocus) {
+    ZFatture& w = open();
+    w.show();
+    auto focus = [](QWidget* list, Qt::FocusReason reason) {
+        QFocusEvent e(QEvent::FocusIn, reason);
+        QCoreApplication::sendEvent(list, &e);
+    };
+    auto mode = [&w] {
+        return QStringList{w.InvoiceMode ? "fatture" : "note", w.windowTitle(), w.MenuZepa2->text(),
+                           w.Tutte->text()};
+    };
+    const QStringList invoices = {"fatture", "Stampa Fatture del 15/01/2024", "AnnullaNum_FAT",
+                                  "Tutte"};
+    const QStringList notes = {"note", "Stampa Note di Accredito del 15/01/2024", "AnnullaNum_NA",
+                               "Stampa Tutte le N.di Acc."};
+    EXPECT_EQ(mode(), invoices);
+    for (Qt::FocusReason reason :
+         {Qt::ActiveWindowFocusReason, Qt::OtherFocusReason, Qt::PopupFocusReason}) {
+        focus(w.ListNA, reason);
+        EXPECT_EQ(mode(), invoices) << int(reason);
+    }
+    focus(w.ListNA, Qt::MouseFocusReason);
+    EXPECT_EQ(mode(), notes);
+    focus(w.MList2, Qt::MouseFocusReason);
+    EXPECT_EQ(mode(), invoices);
+    w.hide();
+    closeWindow(w);
+    UnloadForm<ZFatture>();
+
+    // A day of invoices only.
+    Data().DayBookTable.removeRow(4);
+    ZFatture& again = open();
+    again.ShowCreditNoteMode();
+    EXPECT_TRUE(again.InvoiceMode);
+    EXPECT_EQ(again.MenuZepa2->text(), "AnnullaNum_FAT");
+    closeWindow(again);
 }
 
 TEST_F(InvoiceWindow, DoubleClickPrintsACreditNoteInTheGraphicLayout) {
