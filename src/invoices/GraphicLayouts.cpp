@@ -698,9 +698,7 @@ GraphicLayout CreditNoteLayoutForAgent(const QString& agentCode, bool completeLa
 }
 
 bool PrintGraphicDocument(GraphicLayout layout, const DocumentPrintData& data, DocumentKind kind) {
-    plat::NameDocuments(kind == DocumentKind::CreditNote ? plat::DocKind::CreditNote
-                                                         : plat::DocKind::Invoice,
-                        data.NumberText, Current().CustName, Day().DayKey);
+    plat::NameDocuments(PrintedKindOf(kind), data.NumberText, Current().CustName, Day().DayKey);
     switch (layout) {
     case GraphicLayout::CustomLayout1:
         return framedTableLayout(data, kind, false);

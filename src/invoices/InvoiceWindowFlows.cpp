@@ -28,10 +28,6 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
-NumberCounter counterFor(DocumentKind kind) {
-    return kind == DocumentKind::Invoice ? NumberCounter::Invoice : NumberCounter::CreditNote;
-}
-
 QString kindNoun(DocumentKind kind) {
     return kind == DocumentKind::Invoice ? QStringLiteral("della fattura")
                                          : QStringLiteral("della nota di accredito");
@@ -73,7 +69,7 @@ QSet<QString> recordedNumbers(const TextTable& entries, DocumentKind kind) {
                 text.startsWith(QStringLiteral("NA"), Qt::CaseInsensitive) ? text.mid(2) : text))
             issued.insert(*v);
     }
-    return EntriesWithRecordedNumbers(entries, LastNumberOf(counterFor(kind)), issued);
+    return EntriesWithRecordedNumbers(entries, LastNumberOf(CounterOf(kind)), issued);
 }
 
 // Nothing to number: every entry keeps the number recorded for it. Told,
@@ -146,15 +142,23 @@ namespace {
 // documents issued (IssuedDocumentNumbers), on paper even if no row carries
 // their number now.
 using DayHighest = std::array<qint32, 2>;
-DayHighest highestNumbersOfDay(const TextTable& dayBook, const QList<int>& except = {}) {
-    DayHighest highest = {HighestInvoiceNumberOfRows(dayBook, false, except),
-                          HighestInvoiceNumberOfRows(dayBook, true, except)};
+
+// The highest invoice and credit-note numbers of the documents issued on the
+// day (IssuedDocumentNumbers), whatever the rows carry now.
+DayHighest highestIssuedOfDay() {
+    DayHighest highest = {0, 0};
     const QHash<QString, QString> issued = IssuedDocumentNumbers();
     for (auto it = issued.cbegin(); it != issued.cend(); ++it) {
         qint32& h = highest[it.key().startsWith(QStringLiteral("FAT")) ? 0 : 1];
         h = std::max(h, DocumentNumberValue(it.value()).value_or(0));
     }
     return highest;
+}
+
+DayHighest highestNumbersOfDay(const TextTable& dayBook, const QList<int>& except = {}) {
+    const DayHighest issued = highestIssuedOfDay();
+    return {std::max(issued[0], HighestInvoiceNumberOfRows(dayBook, false, except)),
+            std::max(issued[1], HighestInvoiceNumberOfRows(dayBook, true, except))};
 }
 
 qint32 highestOfKind(const DayHighest& highest, DocumentKind kind) {
@@ -203,7 +207,7 @@ EntryCorrection CorrectDocumentEntry(TextTable& dayBook, TextTable& entries, int
         // its correction.
         if (*value > 0 &&
             !ConfirmTypedDocumentNumber(
-                counterFor(kind), *value,
+                CounterOf(kind), *value,
                 highestOfKind(
                     highestNumbersOfDay(dayBook, DocumentEntryRows(dayBook, entries, row, kind)),
                     kind)))
@@ -214,15 +218,9 @@ EntryCorrection CorrectDocumentEntry(TextTable& dayBook, TextTable& entries, int
     }
     entries(EntryField::Reference, row) = reference;
     entries(EntryField::Number, row) = normalised;
+    // The rows now carry the number; the next save of the day writes the
+    // counter as the documents then leave it (SaveDayBook).
     WriteBackDocumentEntry(dayBook, entries, row, kind);
-    // The rows now carry the number: the counter goes with them, so that the
-    // day file and the last numbers reach the disk together at the next save
-    // of the day, whether or not the document is then printed, and the number
-    // is never given to another document. The number replaced no longer
-    // holds the counter up once no document of the day carries it.
-    if (numberChanged)
-        SettleLastNumberInMemory(counterFor(kind),
-                                 highestOfKind(highestNumbersOfDay(dayBook), kind));
     Data().DayBookChanged = true;
     return EntryCorrection::Changed;
 }
@@ -262,9 +260,8 @@ bool IssueDocumentNumbers(TextTable& dayBook, const QList<IssuingDocument>& docs
     // call, is asked about before anything changes.
     QList<IssuedDocument> registered;
     for (const IssuingDocument& doc : docs)
-        registered.append(
-            {doc.kind == DocumentKind::Invoice ? IssuedKind::Invoice : IssuedKind::CreditNote,
-             DocumentNumberValue(doc.number).value_or(0), doc.code, doc.fingerprint});
+        registered.append({IssuedKindOf(doc.kind), DocumentNumberValue(doc.number).value_or(0),
+                           doc.code, doc.fingerprint});
     if (!ClearDocumentsForPaper(registered, false)) {
         if (cancelled) *cancelled = true;
         return false;
@@ -279,7 +276,7 @@ bool IssueDocumentNumbers(TextTable& dayBook, const QList<IssuingDocument>& docs
                 marks.append({r, dayBook(DayField::InvoiceNumber, r)});
         MarkDocumentRows(dayBook, doc.dayRows, doc.number);
         if (const std::optional<qint32> value = DocumentNumberValue(doc.number))
-            raises.Raise(counterFor(doc.kind), *value);
+            raises.Raise(CounterOf(doc.kind), *value);
     }
     Data().DayBookChanged = true;
     if (!save || SaveDayBookWithLastNumbers()) return true;
@@ -297,10 +294,9 @@ QHash<QString, QString> IssuedDocumentNumbers() {
     // across starts of the program (of a document printed under two numbers,
     // the higher); what the day's files say comes over it.
     for (const IssuedDocument& d : IssuedDocumentsOfDay(Day().DayKey)) {
-        if (d.kind != IssuedKind::Invoice && d.kind != IssuedKind::CreditNote) continue;
-        const DocumentKind kind =
-            d.kind == IssuedKind::Invoice ? DocumentKind::Invoice : DocumentKind::CreditNote;
-        const QString key = CustomerDocumentKey(kind, d.party);
+        const std::optional<DocumentKind> kind = DocumentKindOf(d.kind);
+        if (!kind) continue;
+        const QString key = CustomerDocumentKey(*kind, d.party);
         if (DocumentNumberValue(issued.value(key)).value_or(0) > d.number) continue;
         issued.insert(key, IssuedNumberText(d.kind, d.number));
     }
@@ -328,14 +324,17 @@ void NoteIssuedDocument(DocumentKind kind, const QString& code, const QString& n
     run.lastByDay[Day().DayKey] = QDateTime::currentDateTime();
 }
 
-QStringList SettleLastNumbersWithDay(const TextTable& dayBook) {
-    const DayHighest highest = highestNumbersOfDay(dayBook);
+QStringList SettleLastNumbersWithDay() {
+    // Only documents issued: a number typed on the day's rows is no
+    // document's yet, and goes with the day at its save as the rows then
+    // carry it (a number typed and taken off again leaves no gap).
+    const DayHighest highest = highestIssuedOfDay();
     QStringList done;
     for (DocumentKind kind : {DocumentKind::Invoice, DocumentKind::CreditNote}) {
         const qint32 h = highestOfKind(highest, kind);
-        const qint32 stored = LastNumberOf(counterFor(kind));
-        if (h > 0 && RaiseLastNumberInMemory(counterFor(kind), h))
-            done << QStringLiteral("L'ultimo numero di ") + CounterNoun(counterFor(kind)) +
+        const qint32 stored = LastNumberOf(CounterOf(kind));
+        if (h > 0 && RaiseLastNumberInMemory(CounterOf(kind), h))
+            done << QStringLiteral("L'ultimo numero di ") + CounterNoun(CounterOf(kind)) +
                         QStringLiteral(" passa da ") + QString::number(stored) +
                         QStringLiteral(" a ") + QString::number(h) +
                         QStringLiteral(", il numero più alto già dato in questo giorno.");
@@ -344,7 +343,7 @@ QStringList SettleLastNumbersWithDay(const TextTable& dayBook) {
 }
 
 void SettleIssuedNumbersOnOpen() {
-    const QStringList done = SettleLastNumbersWithDay(Data().DayBookTable);
+    const QStringList done = SettleLastNumbersWithDay();
     if (done.isEmpty()) return;
     const bool saved = SaveLastNumbers();
     plat::MsgBox(done.join(CRLF) +
