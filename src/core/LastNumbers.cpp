@@ -2,6 +2,8 @@
 
 #include "core/Files.h"
 #include "core/Globals.h"
+#include "core/Numbering.h"
+#include "core/TextHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/System.h"
@@ -149,26 +151,38 @@ void LoadLastNumbers() {
     }
     qint32* targets[4] = {&n.LastConsignmentNumber, &n.LastTransportDocNumber,
                           &n.LastCreditNoteNumber, &n.LastInvoiceNumber};
-    QStringList bad;
+    QList<int> bad; // the kinds whose line could not be read
     for (int i = 0; i < 4; ++i) {
         const int lineNo = LastNumberFileLine(i);
         const QString line = lines.size() < lineNo ? QString() : lines[lineNo - 1];
         if (lines.size() >= lineNo && readNumber(line, targets[i])) continue;
         unreadable()[size_t(i)] = line;
-        bad << QString::number(lineNo);
+        bad << i;
     }
     onDisk().numbers = heldNumbers();
-    if (!bad.isEmpty())
+    if (!bad.isEmpty()) {
+        // Each line named with the kind it counts, so the agent knows which
+        // documents wait for their last number.
+        QStringList lineNumbers;
+        QStringList nouns;
+        for (int i : std::as_const(bad)) {
+            lineNumbers << QString::number(LastNumberFileLine(i));
+            nouns << CounterNoun(CounterAtFileIndex(i));
+        }
         plat::MsgBox(
             QStringLiteral("Il file degli ultimi numeri") + Vals().NewLine + path + Vals().NewLine +
-                QStringLiteral("non ha un numero valido alla riga ") +
-                bad.join(QStringLiteral(", ")) +
-                QStringLiteral(": quei documenti non saranno numerati finché l'ultimo numero non "
-                               "sarà scritto nella finestra iniziale.") +
+                QStringLiteral("non ha un numero valido ") +
+                (bad.size() == 1 ? QStringLiteral("alla riga ") : QStringLiteral("alle righe ")) +
+                ListInWords(lineNumbers) + QStringLiteral(" (") + nouns.join(QStringLiteral(", ")) +
+                QStringLiteral("): non sarà dato nessun numero di ") +
+                nouns.join(QStringLiteral(" né di ")) +
+                QStringLiteral(
+                    " finché l'ultimo numero non sarà scritto nella finestra iniziale.") +
                 Vals().NewLine +
                 (bad.size() == 1 ? QStringLiteral("La riga resta com'è nel file.")
                                  : QStringLiteral("Le righe restano come sono nel file.")),
             plat::vbOKOnly | plat::vbExclamation);
+    }
 }
 
 std::optional<QString> UnreadableLastNumberLine(int index) {

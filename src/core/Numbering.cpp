@@ -7,7 +7,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <array>
 
 namespace {
 
@@ -47,6 +46,17 @@ int fileIndex(NumberCounter counter) {
     }
     return 3;
 }
+
+} // namespace
+
+NumberCounter CounterAtFileIndex(int index) {
+    for (NumberCounter counter : {NumberCounter::Consignment, NumberCounter::TransportDoc,
+                                  NumberCounter::CreditNote, NumberCounter::Invoice})
+        if (fileIndex(counter) == index) return counter;
+    return NumberCounter::Invoice;
+}
+
+namespace {
 
 // The one writable place of each counter: only this unit writes it.
 qint32& storedNumber(NumberCounter counter) {
@@ -107,25 +117,52 @@ QString NumberRangeText(qint32 first, qint32 last) {
 
 namespace {
 
+NumberOwnerSource& ownerSource() {
+    // Installed once by the data store; it outlives the program state the
+    // tests reset, as the store's code does.
+    static NumberOwnerSource source;
+    return source;
+}
+
 // Asks when first..last reaches down to `stored`, the last number the
-// counter counts as given.
+// counter counts as given, naming the numbers at or below it and whose
+// documents they already are.
 bool confirmAboveLast(NumberCounter counter, qint32 first, qint32 last, qint32 stored) {
     if (first > stored) return true;
-    const QString numbers = first == last ? QStringLiteral("Il numero di ") + CounterNoun(counter) +
-                                                QLatin1Char(' ') + QString::number(first)
-                                          : QStringLiteral("I numeri di ") + CounterNoun(counter) +
-                                                QLatin1Char(' ') + NumberRangeText(first, last);
-    const QString text =
-        QStringLiteral("Attenzione: ") + numbers +
-        (first == last ? QStringLiteral(" non supera") : QStringLiteral(" non superano")) +
-        QStringLiteral(" l'ultimo numero emesso (") + QString::number(stored) +
-        (first == last ? QStringLiteral(") e può essere già stato dato a un altro documento.")
-                       : QStringLiteral(") e possono essere già stati dati ad altri documenti.")) +
-        nl() + QStringLiteral("OK per numerare ugualmente, Annulla per non cambiare nulla...");
+    const qint32 below = std::min(last, stored);
+    const bool one = first == below;
+    const QString numbers = one ? QStringLiteral("Il numero di ") + CounterNoun(counter) +
+                                      QLatin1Char(' ') + QString::number(first)
+                                : QStringLiteral("I numeri di ") + CounterNoun(counter) +
+                                      QLatin1Char(' ') + NumberRangeText(first, below);
+    QString text = QStringLiteral("Attenzione: ") + numbers +
+                   (one ? QStringLiteral(" non supera") : QStringLiteral(" non superano")) +
+                   QStringLiteral(" l'ultimo numero emesso (") + QString::number(stored) +
+                   QLatin1Char(')');
+    const QStringList owners = ownerSource() ? ownerSource()(counter, first, below) : QStringList();
+    if (owners.isEmpty()) {
+        text += one ? QStringLiteral(" e può essere già stato dato a un altro documento.")
+                    : QStringLiteral(" e possono essere già stati dati ad altri documenti.");
+    } else {
+        constexpr int kNamed = 15;
+        text += QLatin1Char(':');
+        for (int i = 0; i < owners.size() && i < kNamed; ++i)
+            text += nl() + owners[i];
+        if (owners.size() > kNamed)
+            text += nl() + QStringLiteral("... e altri ") + QString::number(owners.size() - kNamed);
+        if (qint64(owners.size()) < qint64(below) - first + 1)
+            text += nl() + QStringLiteral("Gli altri numeri possono essere già stati dati ad altri "
+                                          "documenti.");
+    }
+    text += nl() + QStringLiteral("OK per numerare ugualmente, Annulla per non cambiare nulla...");
     return askKeepingByDefault(text);
 }
 
 } // namespace
+
+void SetNumberOwnerSource(NumberOwnerSource source) {
+    ownerSource() = std::move(source);
+}
 
 bool ConfirmNumbersAtOrBelowLast(NumberCounter counter, qint32 first, qint32 last) {
     if (!CheckCounterReadable(counter)) return false;
@@ -164,6 +201,11 @@ bool SetLastNumber(NumberCounter counter, qint32 value) {
 }
 
 std::optional<qint32> DocumentNumberValue(const QString& text) {
+    // Most texts are plain digits ("00041", "112"): read at once, as the
+    // form below reads them.
+    if (!text.isEmpty() && text.size() <= 9 &&
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return qint32(text.toInt());
     static const QRegularExpression form(
         QStringLiteral("^\\s*[A-Za-z]*\\s*0*([0-9]+)(?!\\s*[0-9]|[.,][0-9])"));
     const auto m = form.match(text);
@@ -342,48 +384,8 @@ bool RaiseLastNumberInMemory(NumberCounter counter, qint32 issued) {
     return true;
 }
 
-namespace {
-
-// Where numbers typed by hand last left a counter, and what it held before
-// them; only while the counter still holds that number (and the disk what
-// it held then) has nothing else moved it since.
-struct TypedSettle {
-    bool set = false;
-    qint32 before = 0;
-    qint32 to = 0;
-    qint32 disk = 0;
-};
-using TypedSettles = std::array<TypedSettle, 4>;
-
-TypedSettle& typedSettle(NumberCounter counter) {
-    return ProgramState<TypedSettles>()[size_t(fileIndex(counter))];
-}
-
-// The counter as it would stand without the numbers typed by hand: what
-// anything else raised it to stays.
-qint32 heldApartFromTyped(NumberCounter counter) {
-    const qint32 held = LastNumberOf(counter);
-    const TypedSettle& t = typedSettle(counter);
-    const bool untouched = t.set && t.to == held && t.disk == LastNumberOnDisk(fileIndex(counter));
-    return untouched ? t.before : held;
-}
-
-} // namespace
-
 qint32 SettledLastNumber(NumberCounter counter, qint32 highestCarried) {
-    if (CounterUnreadable(counter)) return std::max(LastNumberOf(counter), highestCarried);
-    return std::max(
-        {LastNumberOnDisk(fileIndex(counter)), heldApartFromTyped(counter), highestCarried});
-}
-
-bool SettleLastNumberInMemory(NumberCounter counter, qint32 highestCarried) {
-    const qint32 before = heldApartFromTyped(counter);
-    const qint32 settled = SettledLastNumber(counter, highestCarried);
-    typedSettle(counter) = {true, before, settled, LastNumberOnDisk(fileIndex(counter))};
-    qint32& stored = storedNumber(counter);
-    if (stored == settled) return false;
-    stored = settled;
-    return true;
+    return std::max({LastNumberOnDisk(fileIndex(counter)), LastNumberOf(counter), highestCarried});
 }
 
 bool ConfirmTypedDocumentNumber(NumberCounter counter, qint32 value,

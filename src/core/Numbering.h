@@ -34,13 +34,29 @@ qint32 LastNumberOf(NumberCounter counter);
 // "nota di accredito", "conto vendita", "DDT").
 QString CounterNoun(NumberCounter counter);
 
+// The counter of the last-numbers file's kind `index` (the file's order:
+// 0 consignment, 1 transport document, 2 credit note, 3 invoice).
+NumberCounter CounterAtFileIndex(int index);
+
 // The numbers first..last as a message names them: "41" or "da 41 a 43".
 QString NumberRangeText(qint32 first, qint32 last);
 
 // When first..last reaches down to the stored last number or below, asks
-// (OK/Cancel) naming the numbers and the stored one; true when the numbers
-// are above it or the user chose OK.
+// (OK/Cancel, Cancel the default) naming the numbers at or below it (only
+// those: the others are new), the stored one and, where the number owners
+// are known (SetNumberOwnerSource), whose document each of them already is;
+// true when the numbers are above it or the user chose OK.
 bool ConfirmNumbersAtOrBelowLast(NumberCounter counter, qint32 first, qint32 last);
+
+// Whose documents numbers first..last of the counter already are, one text
+// each ("DDT 113 è già di Ristorante Il Faro (00102), stampato il
+// 12/12/2026"), in number order: the data store knows the day and the
+// register of issued documents, and installs its source here when it opens
+// a day. Without one the questions say only that a number may have been
+// given.
+using NumberOwnerSource =
+    std::function<QStringList(NumberCounter counter, qint32 first, qint32 last)>;
+void SetNumberOwnerSource(NumberOwnerSource source);
 
 // A request for the first number of a run of new numbers.
 struct NumberRequest {
@@ -214,32 +230,24 @@ bool RaiseLastNumberInMemory(NumberCounter counter, qint32 issued);
 
 // ---- invoice and credit-note numbers typed by hand for a document
 //
-// A typed number goes on the document's rows at once, and the counter
-// follows the rows in memory, to reach the disk with the day file. A typed
-// number replaced or taken off afterwards is no document's any more: the
-// counter settles back rather than keep it, so that a slip of the keys (999
-// for 17) leaves no gap in the numbering.
+// A typed number goes on the document's rows and nowhere else: the counter
+// held in memory moves only with numbers given by the numbering commands
+// (and the days read). A save of the day writes the counter as the
+// documents leave it (the higher of the number held and the highest the
+// day's documents carry, never below the disk), so a number typed, then
+// taken off, moved or annulled before the save leaves no gap.
 
-// The number the counter settles to while documents carry numbers of it up
-// to `highestCarried` (the day's rows, the documents issued): the highest of
-// that, the number the last-numbers file holds on the disk (once written
-// there a number may be on paper, so the counter never goes below it) and
-// what the counter holds apart from numbers typed by hand (numbers given,
-// days read). A counter that cannot be read is never lowered: the higher of
-// the number held and `highestCarried`.
+// The last number as the documents leave it while they carry numbers of
+// the counter up to `highestCarried` (the day's rows, the documents issued):
+// the highest of that, the number the last-numbers file holds on the disk
+// (once written there a number may be on paper) and the number held.
 qint32 SettledLastNumber(NumberCounter counter, qint32 highestCarried);
 
-// Puts the counter to SettledLastNumber in memory only (the next save of the
-// day writes it with the rows, SaveDayBookWithLastNumbers), raising or
-// lowering it; true when it changed. Called once the rows carry what was
-// typed, whatever number it replaced.
-bool SettleLastNumberInMemory(NumberCounter counter, qint32 highestCarried);
-
 // Before `value` is typed for a document: ConfirmNumbersAtOrBelowLast's
-// question, asked against the number the counter would settle to without
-// the document (SettledLastNumber of `highestCarriedElsewhere`, the highest
-// number the other documents carry), so that a wrong number being put right
-// does not count against its correction. A value below 1 asks nothing.
+// question, asked against the last number as the other documents leave it
+// (SettledLastNumber of `highestCarriedElsewhere`, the highest number the
+// other documents carry), so that a wrong number being put right does not
+// count against its correction. A value below 1 asks nothing.
 bool ConfirmTypedDocumentNumber(NumberCounter counter, qint32 value,
                                 qint32 highestCarriedElsewhere);
 

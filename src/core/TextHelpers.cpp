@@ -148,3 +148,9 @@ QString PopLastField(QString& line) {
 QString CountOf(qint64 count, const QString& one, const QString& many) {
     return QString::number(count) + QLatin1Char(' ') + (count == 1 ? one : many);
 }
+
+QString ListInWords(const QStringList& items) {
+    if (items.size() <= 1) return items.value(0);
+    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" e ") +
+           items.last();
+}

@@ -386,10 +386,6 @@ void Edita::Command31_Click() {
             // The boxes now show the next row, read before its number was
             // changed here: they show it as the day holds it.
             ShowDayBookRow();
-            // The number the rows now carry is never given to another
-            // document; the one it replaced, if no document carries it any
-            // more, no longer holds the counter up.
-            SettleTypedInvoiceNumbers();
         }
     } else {
         invoice->setText(t(DayField::InvoiceNumber, row));

@@ -349,15 +349,6 @@ std::optional<TypedInvoiceNumber> PlanTypedInvoiceNumber(const TextTable& book, 
     return plan;
 }
 
-void SettleTypedInvoiceNumbers() {
-    // Both kinds: the number replaced may be of the other kind than the one
-    // typed (a row made a credit note), or there may be none typed at all.
-    const TextTable& book = Data().DayBookTable;
-    for (NumberCounter counter : {NumberCounter::Invoice, NumberCounter::CreditNote})
-        if (SettleLastNumberInMemory(counter, highestCarried(book, counter)))
-            numbersPending() = true;
-}
-
 bool TransportNumbersPending() {
     return numbersPending();
 }

@@ -89,17 +89,6 @@ bool NumberModifiedRow(EntryBoxes& b, int row, bool autoNumber, bool onlyRow);
 // credit note a day, and a document keeps the number it was issued with.
 QString CustomerDocumentNumberOfDay(const QString& customerCode, bool creditNote, int except = 0);
 
-// Once an invoice number typed by hand into a row ("N.Fat"; "NA..." for a
-// credit note) is on the rows of its document, in place of another number
-// or of none, or once one is taken off: the stored last invoice and
-// credit-note numbers settle in memory to what the day's documents carry
-// (the rows, the documents the register holds as issued on the day;
-// SettleLastNumberInMemory), to be written with the day (see
-// SaveDayBookWithTransportNumbers). A number typed goes up with them, so
-// that the invoice windows never give it to another document; one typed
-// wrong and put right goes down with them, never below the disk's.
-void SettleTypedInvoiceNumbers();
-
 // What a number typed into the N.Fat box of day-book row `row` will do. A
 // customer has one invoice and one credit note a day, so the number goes on
 // every row of the customer's document of the row's kind (a credit-note row

@@ -715,9 +715,7 @@ GraphicLayout CreditNoteLayoutForAgent(const QString& agentCode, bool completeLa
 }
 
 bool PrintGraphicDocument(GraphicLayout layout, const DocumentPrintData& data, DocumentKind kind) {
-    plat::NameDocuments(kind == DocumentKind::CreditNote ? plat::DocKind::CreditNote
-                                                         : plat::DocKind::Invoice,
-                        data.NumberText, data.Party.Name, Day().DayKey);
+    plat::NameDocuments(PrintedKindOf(kind), data.NumberText, data.Party.Name, Day().DayKey);
     switch (layout) {
     case GraphicLayout::CustomLayout1:
         return framedTableLayout(data, kind, false);

@@ -19,6 +19,7 @@
 // lists, the rows a document collects and the write-back all meet there.
 
 #include "core/TextTable.h"
+#include "store/DocumentKinds.h"
 
 #include <QList>
 #include <QSet>
@@ -34,8 +35,6 @@ constexpr int Reference = 3;
 constexpr int Number = 4;
 constexpr int Count = 4;
 } // namespace EntryField
-
-enum class DocumentKind { Invoice, CreditNote };
 
 // A table of one empty entry.
 TextTable EmptyEntries();

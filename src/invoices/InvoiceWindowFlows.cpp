@@ -15,6 +15,7 @@
 #include "platform/Paths.h"
 #include "store/DayBook.h"
 #include "store/DayBookSort.h"
+#include "store/DocumentKinds.h"
 #include "store/IssuedDocuments.h"
 #include "store/NumberOwners.h"
 #include "store/RecordFields.h"
@@ -30,10 +31,6 @@
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
-
-NumberCounter counterFor(DocumentKind kind) {
-    return kind == DocumentKind::Invoice ? NumberCounter::Invoice : NumberCounter::CreditNote;
-}
 
 // The documents printed or written since the program started, by day key and
 // CustomerDocumentKey.
@@ -84,7 +81,7 @@ QHash<QString, QString> recordedNumbers(const TextTable& dayBook, const TextTabl
     }
     QHash<QString, QString> kept;
     for (const QString& key :
-         EntriesWithRecordedNumbers(recorded, LastNumberOf(counterFor(kind)), issued))
+         EntriesWithRecordedNumbers(recorded, LastNumberOf(CounterOf(kind)), issued))
         kept.insert(key, recorded(EntryField::Number, EntryOfCustomer(recorded, key)));
     return kept;
 }
@@ -104,10 +101,6 @@ QSet<QString> keysOf(const QHash<QString, QString>& kept) {
     return keys;
 }
 
-IssuedKind issuedKindOf(DocumentKind kind) {
-    return kind == DocumentKind::Invoice ? IssuedKind::Invoice : IssuedKind::CreditNote;
-}
-
 // The number of an entry as the one-party check reads it ("NA005" is 5).
 qint32 claimedNumber(const QString& number) {
     const QString t = number.trimmed();
@@ -117,7 +110,7 @@ qint32 claimedNumber(const QString& number) {
 }
 
 NumberClaim claimOf(const TextTable& entries, int row, DocumentKind kind) {
-    return {issuedKindOf(kind), claimedNumber(entries(EntryField::Number, row)),
+    return {IssuedKindOf(kind), claimedNumber(entries(EntryField::Number, row)),
             entries(EntryField::Code, row).trimmed(), entries(EntryField::Name, row).trimmed()};
 }
 
@@ -267,15 +260,23 @@ namespace {
 // documents issued (IssuedDocumentNumbers), on paper even if no row carries
 // their number now.
 using DayHighest = std::array<qint32, 2>;
-DayHighest highestNumbersOfDay(const TextTable& dayBook, const QList<int>& except = {}) {
-    DayHighest highest = {HighestInvoiceNumberOfRows(dayBook, false, except),
-                          HighestInvoiceNumberOfRows(dayBook, true, except)};
+
+// The highest invoice and credit-note numbers of the documents issued on the
+// day (IssuedDocumentNumbers), whatever the rows carry now.
+DayHighest highestIssuedOfDay() {
+    DayHighest highest = {0, 0};
     const QHash<QString, QString> issued = IssuedDocumentNumbers();
     for (auto it = issued.cbegin(); it != issued.cend(); ++it) {
         qint32& h = highest[it.key().startsWith(QStringLiteral("FAT")) ? 0 : 1];
         h = std::max(h, DocumentNumberValue(it.value()).value_or(0));
     }
     return highest;
+}
+
+DayHighest highestNumbersOfDay(const TextTable& dayBook, const QList<int>& except = {}) {
+    const DayHighest issued = highestIssuedOfDay();
+    return {std::max(issued[0], HighestInvoiceNumberOfRows(dayBook, false, except)),
+            std::max(issued[1], HighestInvoiceNumberOfRows(dayBook, true, except))};
 }
 
 qint32 highestOfKind(const DayHighest& highest, DocumentKind kind) {
@@ -321,7 +322,7 @@ EntryCorrection CorrectDocumentEntry(TextTable& dayBook, TextTable& entries, int
         // its correction.
         if (*value > 0 &&
             !ConfirmTypedDocumentNumber(
-                counterFor(kind), *value,
+                CounterOf(kind), *value,
                 highestOfKind(
                     highestNumbersOfDay(dayBook, DocumentEntryRows(dayBook, entries, row, kind)),
                     kind)))
@@ -332,15 +333,9 @@ EntryCorrection CorrectDocumentEntry(TextTable& dayBook, TextTable& entries, int
     }
     entries(EntryField::Reference, row) = reference;
     entries(EntryField::Number, row) = normalised;
+    // The rows now carry the number; the next save of the day writes the
+    // counter as the documents then leave it (SaveDayBook).
     WriteBackDocumentEntry(dayBook, entries, row, kind);
-    // The rows now carry the number: the counter goes with them, so that the
-    // day file and the last numbers reach the disk together at the next save
-    // of the day, whether or not the document is then printed, and the number
-    // is never given to another document. The number replaced no longer
-    // holds the counter up once no document of the day carries it.
-    if (numberChanged)
-        SettleLastNumberInMemory(counterFor(kind),
-                                 highestOfKind(highestNumbersOfDay(dayBook), kind));
     Data().DayBookChanged = true;
     return EntryCorrection::Changed;
 }
@@ -379,9 +374,8 @@ bool IssueDocumentNumbers(TextTable& dayBook, const QList<IssuingDocument>& docs
     // call, is asked about before anything changes.
     QList<IssuedDocument> registered;
     for (const IssuingDocument& doc : docs)
-        registered.append(
-            {doc.kind == DocumentKind::Invoice ? IssuedKind::Invoice : IssuedKind::CreditNote,
-             DocumentNumberValue(doc.number).value_or(0), doc.code, doc.fingerprint});
+        registered.append({IssuedKindOf(doc.kind), DocumentNumberValue(doc.number).value_or(0),
+                           doc.code, doc.fingerprint});
     if (!ClearDocumentsForPaper(registered, false)) {
         if (cancelled) *cancelled = true;
         return false;
@@ -396,7 +390,7 @@ bool IssueDocumentNumbers(TextTable& dayBook, const QList<IssuingDocument>& docs
                 marks.append({r, dayBook(DayField::InvoiceNumber, r)});
         MarkDocumentRows(dayBook, doc.dayRows, doc.number);
         if (const std::optional<qint32> value = DocumentNumberValue(doc.number))
-            raises.Raise(counterFor(doc.kind), *value);
+            raises.Raise(CounterOf(doc.kind), *value);
     }
     Data().DayBookChanged = true;
     if (!save || SaveDayBookWithLastNumbers()) return true;
@@ -414,10 +408,9 @@ QHash<QString, QString> IssuedDocumentNumbers() {
     // across starts of the program (of a document printed under two numbers,
     // the higher); what the day's files say comes over it.
     for (const IssuedDocument& d : IssuedDocumentsOfDay(Day().DayKey)) {
-        if (d.kind != IssuedKind::Invoice && d.kind != IssuedKind::CreditNote) continue;
-        const DocumentKind kind =
-            d.kind == IssuedKind::Invoice ? DocumentKind::Invoice : DocumentKind::CreditNote;
-        const QString key = CustomerDocumentKey(kind, d.party);
+        const std::optional<DocumentKind> kind = DocumentKindOf(d.kind);
+        if (!kind) continue;
+        const QString key = CustomerDocumentKey(*kind, d.party);
         if (DocumentNumberValue(issued.value(key)).value_or(0) > d.number) continue;
         issued.insert(key, IssuedNumberText(d.kind, d.number));
     }
@@ -445,14 +438,17 @@ void NoteIssuedDocument(DocumentKind kind, const QString& code, const QString& n
     run.lastByDay[Day().DayKey] = QDateTime::currentDateTime();
 }
 
-QStringList SettleLastNumbersWithDay(const TextTable& dayBook) {
-    const DayHighest highest = highestNumbersOfDay(dayBook);
+QStringList SettleLastNumbersWithDay() {
+    // Only documents issued: a number typed on the day's rows is no
+    // document's yet, and goes with the day at its save as the rows then
+    // carry it (a number typed and taken off again leaves no gap).
+    const DayHighest highest = highestIssuedOfDay();
     QStringList done;
     for (DocumentKind kind : {DocumentKind::Invoice, DocumentKind::CreditNote}) {
         const qint32 h = highestOfKind(highest, kind);
-        const qint32 stored = LastNumberOf(counterFor(kind));
-        if (h > 0 && RaiseLastNumberInMemory(counterFor(kind), h))
-            done << QStringLiteral("L'ultimo numero di ") + CounterNoun(counterFor(kind)) +
+        const qint32 stored = LastNumberOf(CounterOf(kind));
+        if (h > 0 && RaiseLastNumberInMemory(CounterOf(kind), h))
+            done << QStringLiteral("L'ultimo numero di ") + CounterNoun(CounterOf(kind)) +
                         QStringLiteral(" passa da ") + QString::number(stored) +
                         QStringLiteral(" a ") + QString::number(h) +
                         QStringLiteral(", il numero più alto già dato in questo giorno.");
@@ -461,7 +457,7 @@ QStringList SettleLastNumbersWithDay(const TextTable& dayBook) {
 }
 
 void SettleIssuedNumbersOnOpen() {
-    const QStringList done = SettleLastNumbersWithDay(Data().DayBookTable);
+    const QStringList done = SettleLastNumbersWithDay();
     if (done.isEmpty()) return;
     const bool saved = SaveLastNumbers();
     plat::MsgBox(done.join(CRLF) +
@@ -544,12 +540,8 @@ NumberingCancel CancelDocumentNumbering(TextTable& dayBook, TextTable& invoices,
     creditNotes = clearedCreditNotes;
     for (int r = 1; r <= dayBook.rowCount(); ++r)
         dayBook(DayField::InvoiceNumber, r).clear();
-    // A number typed for a document and annulled now holds the counter up no
-    // more: it comes back to what the documents still carry (never below the
-    // disk's).
-    const DayHighest highest = highestNumbersOfDay(dayBook);
-    for (DocumentKind kind : {DocumentKind::Invoice, DocumentKind::CreditNote})
-        SettleLastNumberInMemory(counterFor(kind), highestOfKind(highest, kind));
+    // The save writes each counter as the documents now leave it: a number
+    // typed and annulled holds it up no more (never below the disk's).
     Data().DayBookChanged = true;
     return SaveDayBook() ? NumberingCancel::Saved : NumberingCancel::NotSaved;
 }

@@ -146,12 +146,14 @@ void NoteIssuedDocument(DocumentKind kind, const QString& code, const QString& n
 bool ConfirmIssuedDocumentsChange(const TextTable& after, DocumentKind kind);
 
 // What an invoice window settles when it opens: the stored last invoice and
-// credit-note numbers raised to the highest number the day holds on disk (a
-// page file of the day's invoice folder, a line of the operator record, a
-// mark of the day book), so that no number found there is proposed again.
+// credit-note numbers raised to the highest number of the day's issued
+// documents (a page file of the day's invoice folder, a line of the operator
+// record, the register), so that no number found there is proposed again.
+// A number only typed on the day's rows raises nothing here: the day's save
+// writes the counter the rows then carry.
 // Never lowers a number. Gives one line per number raised; nothing when all
 // agree.
-QStringList SettleLastNumbersWithDay(const TextTable& dayBook);
+QStringList SettleLastNumbersWithDay();
 // The same for the window opening: what was raised is saved at once and said
 // in one message.
 void SettleIssuedNumbersOnOpen();

@@ -931,6 +931,13 @@ QStringList IssuedDocumentsReportSection(const QString& kind, const QList<Listed
                                                   : d.FileName;
         leftOut << QStringLiteral("Escluso, %1 non leggibile: ").arg(field) + name;
     }
+    // In number order, whatever order the files and the prints came in: the
+    // reader looks a document up by its number.
+    std::stable_sort(listed.begin(), listed.end(),
+                     [](const ListedDocument* a, const ListedDocument* b) {
+                         return DocumentNumberValue(a->Number).value_or(0) <
+                                DocumentNumberValue(b->Number).value_or(0);
+                     });
     QStringList out;
     out << QStringLiteral(" ");
     if (invoices) {

@@ -66,8 +66,6 @@ bool showsUnreadableLine(int box, const QString& text) {
 } // namespace
 
 OpenDayResult OpenDay(const OpenDayRequest& r) {
-    ChosenDay& day = Day();
-    StartState& st = StartVals();
     const QString& nl = Vals().NewLine;
     const QString todayKey = r.today.toString(QStringLiteral("yyyyMMdd"));
     OpenDayResult result;
@@ -77,22 +75,23 @@ OpenDayResult OpenDay(const OpenDayRequest& r) {
         return result;
     };
 
+    // The day asked for is worked out apart from the open one, which stays
+    // as it is (its key, date, lists and folders) until every check has
+    // passed and every question is answered.
     // A year that is not four digits is a typing slip: the date is refused
     // before the year is compared, made into a key or a folder.
-    day.DayYear = plat::Trim(r.yearText);
-    if (!IsYearText(day.DayYear)) {
-        const DayKeyParts typed = MakeDayKeyParts(r.dayText, r.monthIndex, day.DayYear);
+    const QString year = plat::Trim(r.yearText);
+    if (!IsYearText(year)) {
+        const DayKeyParts typed = MakeDayKeyParts(r.dayText, r.monthIndex, year);
         return stop(OpenDayOutcome::YearNotFourDigits,
                     {typed.day + QLatin1Char('/') + typed.month + QLatin1Char('/') + typed.year +
                      nl + kInvalidDate});
     }
-    if (WholeNumberValue(day.DayYear) > r.today.year())
-        return stop(OpenDayOutcome::YearAfterCurrent);
+    if (WholeNumberValue(year) > r.today.year()) return stop(OpenDayOutcome::YearAfterCurrent);
 
-    const DayKeyParts key = MakeDayKeyParts(r.dayText, r.monthIndex, day.DayYear);
-    st.DayKeyDMY = key.DayKeyDMY();
-    day.DayKey = key.DayKey();
-    if (BelongsToOlderProgram(day.DayKey, todayKey)) return stop(OpenDayOutcome::OlderProgram);
+    const DayKeyParts key = MakeDayKeyParts(r.dayText, r.monthIndex, year);
+    const QString dayKey = key.DayKey();
+    if (BelongsToOlderProgram(dayKey, todayKey)) return stop(OpenDayOutcome::OlderProgram);
 
     QList<LastNumberChange> lastNumbers;
     QList<int> lastNumberBoxes;
@@ -111,21 +110,19 @@ OpenDayResult OpenDay(const OpenDayRequest& r) {
     }
     result.badLastNumber = -1;
 
-    loadDayLists(r);
-
     // A real date, before it is compared with today (45 December is not a
     // day of the future) and before any path is made of it.
-    day.DayDateText = DateKeyToText(day.DayKey);
-    if (!IsRealDate(day.DayDateText))
-        return stop(OpenDayOutcome::NotARealDate, {day.DayDateText + nl + kInvalidDate});
-    if (KeyValue(todayKey) < KeyValue(day.DayKey))
+    const QString dateText = DateKeyToText(dayKey);
+    if (!IsRealDate(dateText))
+        return stop(OpenDayOutcome::NotARealDate, {dateText + nl + kInvalidDate});
+    if (KeyValue(todayKey) < KeyValue(dayKey))
         return stop(OpenDayOutcome::DayAfterToday,
                     {QStringLiteral("Secondo questo PC oggi è ") +
                          r.today.toString(QStringLiteral("dd/MM/yyyy")),
                      QStringLiteral("Non si possono inserire dati per il futuro")});
 
     // A lower last number is asked before anything of the day is made; Cancel
-    // leaves the numbers and the day as they were.
+    // leaves the numbers and the open day as they were.
     int cancelled = -1;
     const std::optional<ConfirmedLastNumberChanges> confirmed =
         ConfirmLastNumberChanges(lastNumbers, &cancelled);
@@ -134,25 +131,33 @@ OpenDayResult OpenDay(const OpenDayRequest& r) {
         return stop(OpenDayOutcome::LastNumberLoweringCancelled);
     }
 
+    // The year's folder first: a day whose folder cannot be made could never
+    // be saved, and is not opened (the folder maker has said why).
     const QString& app = Paths().AppFolder;
+    const QString yearFolder = JoinPath(app, year);
+    if (!EnsureFolder(yearFolder)) return stop(OpenDayOutcome::YearFolderNotMade);
+    plat::DoEvents();
+    QString dayFilePath = JoinPath(yearFolder, dayKey + QStringLiteral(".txt"));
+    if (r.workingCopy) {
+        dayFilePath = PrepareWorkingCopy(yearFolder, dayKey);
+        if (dayFilePath.isEmpty()) return stop(OpenDayOutcome::WorkingCopyNotMade);
+    }
+
+    ChosenDay& day = Day();
+    StartState& st = StartVals();
+    day.DayYear = year;
+    day.DayKey = dayKey;
+    day.DayDateText = dateText;
+    st.DayKeyDMY = key.DayKeyDMY();
+    loadDayLists(r);
     st.InvoiceFolder = InvoiceArchiveFolder();
     st.QuorReportFolder = JoinPath(app, QStringLiteral("_ReportQuor"));
     // "xBanca" and the bank folder "XBanca" made at the start are one
     // folder: it is named as it stands on the disk, so that the chooser, the
     // messages and the file written show one name.
     st.TransmissionFolder = plat::ResolvePath(JoinPath(app, QStringLiteral("xBanca")));
-    day.YearFolder = JoinPath(app, day.DayYear);
-    // A day whose folder cannot be made could never be saved: it is not
-    // opened (the folder maker has said why).
-    if (!EnsureFolder(day.YearFolder)) return stop(OpenDayOutcome::YearFolderNotMade);
-    plat::DoEvents();
-
-    if (r.workingCopy) {
-        day.DayFilePath = PrepareWorkingCopy(day.YearFolder, day.DayKey);
-        if (day.DayFilePath.isEmpty()) return stop(OpenDayOutcome::WorkingCopyNotMade);
-    } else {
-        day.DayFilePath = JoinPath(day.YearFolder, day.DayKey + QStringLiteral(".txt"));
-    }
+    day.YearFolder = yearFolder;
+    day.DayFilePath = dayFilePath;
 
     StoreLastNumberChanges(*confirmed);
     TellAgainOfWaitingTransportNumbers();

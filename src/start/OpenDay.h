@@ -55,16 +55,17 @@ struct OpenDayResult {
 
 // Opens the requested day. The checks run in the order the user meets them:
 // the year (four digits, not after the current one) and the older program's
-// days before any list is read; the last-number boxes before anything is
-// loaded or stored; the real date and the future after the lists are loaded
-// and before any path is made of the date. Changed last numbers go through
-// the numbering unit: a lower one is asked (before any path is made), and
-// they are stored (all together) only when the day opens. A box of a counter
-// that could not be read, left showing what the form showed for it (its
-// file line, or "?": UnreadableCounterShown), stores nothing for it (the
-// counter stays unknown and refuses numbering); a number typed there sets
-// it. A day opened tells the agent again of sales left without a transport
-// number (TellAgainOfWaitingTransportNumbers).
+// days, the last-number boxes, the real date and the future. Changed last
+// numbers go through the numbering unit: a lower one is asked after every
+// check has passed. Until then the open day stays as it was (its key, date,
+// lists, folders and numbers), whatever stops the opening, Cancel included;
+// then the year's folder is made, the day's key, date and paths are set,
+// the lists loaded and the numbers stored (all together). A box of a
+// counter that could not be read, left showing what the form showed for it
+// (its file line, or "?": UnreadableCounterShown), stores nothing for it
+// (the counter stays unknown and refuses numbering); a number typed there
+// sets it. A day opened tells the agent again of sales left without a
+// transport number (TellAgainOfWaitingTransportNumbers).
 OpenDayResult OpenDay(const OpenDayRequest& request);
 
 // The texts of the four last-number boxes (by LastNumberBox) once a lowering

@@ -10,14 +10,18 @@
 #include "platform/Parallel.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
+#include "store/DocumentKinds.h"
 #include "store/IssuedDocuments.h"
 #include "store/ListSink.h"
+#include "store/NumberOwners.h"
 #include "store/RecordFields.h"
 #include "store/TableHelpers.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -45,6 +49,12 @@ struct DayBookFileState {
         size_t hash = 0;
         std::vector<RowId> ids;
     } written;
+    // The highest number of each kind (kIssuedKinds' order) the rows of the
+    // day file carried when it was last read or written, and its path: what
+    // went to the disk with the counters then, or came from another time
+    // (an old day's numbers never move today's counters).
+    QString carriedPath;
+    std::array<qint32, 4> carried{};
 };
 
 DayBookFileState& state() {
@@ -80,6 +90,20 @@ void adoptWrittenRows(const QString& path, QByteArrayView fileBytes, TextTable& 
         return;
     for (size_t r = 0; r < w.ids.size(); ++r)
         t.rows()[r].adoptId(w.ids[r]);
+}
+
+size_t kindIndex(IssuedKind kind) {
+    return size_t(std::find(std::begin(kIssuedKinds), std::end(kIssuedKinds), kind) -
+                  std::begin(kIssuedKinds));
+}
+
+// The highest number of each kind the rows carry, in kIssuedKinds' order.
+std::array<qint32, 4> rowsCarried(const TextTable& t) {
+    std::array<qint32, 4> highest{};
+    for (const TextRow& row : t.rows())
+        for (IssuedKind kind : kIssuedKinds)
+            highest[kindIndex(kind)] = std::max(highest[kindIndex(kind)], RowNumberOf(kind, row));
+    return highest;
 }
 
 void loadPlaceholder() {
@@ -160,6 +184,26 @@ bool writeDayBookOnce(bool withLastNumbers) {
     const QByteArray bytes = dayBookBytes(Data().DayBookTable);
     QString error;
     bool written = false;
+    // The counters follow the documents: a number the rows carry above what
+    // the day file carried when last read or written (typed since, or given)
+    // goes with the day, as does one of a document cleared for paper since
+    // the register was written; a number typed and taken off again before
+    // this save is carried by nothing and leaves no gap. A counter is never
+    // lowered here.
+    const std::array<qint32, 4> rowsNow = rowsCarried(Data().DayBookTable);
+    CounterRaises carried;
+    if (!Paths().LastNumbersFilePath.isEmpty()) {
+        const std::array<qint32, 4> before =
+            samePath(state().carriedPath, path) ? state().carried : std::array<qint32, 4>{};
+        std::array<qint32, 4> raise{};
+        for (size_t k = 0; k < raise.size(); ++k)
+            if (rowsNow[k] > before[k]) raise[k] = rowsNow[k];
+        for (const IssuedDocument& d : UnsavedIssuedDocuments())
+            raise[kindIndex(d.kind)] = std::max(raise[kindIndex(d.kind)], d.number);
+        for (IssuedKind kind : kIssuedKinds)
+            if (!CounterUnreadable(CounterOf(kind)))
+                carried.Raise(CounterOf(kind), raise[kindIndex(kind)]);
+    }
     const bool counters = (withLastNumbers || LastNumbersPending()) && !LastNumbersFileUnreadable();
     const std::optional<QStringList> issued = IssuedDocumentsLinesToWrite();
     if (path.isEmpty()) {
@@ -177,9 +221,13 @@ bool writeDayBookOnce(bool withLastNumbers) {
         if (written && counters) MarkLastNumbersWritten();
         if (written && issued) MarkIssuedDocumentsWritten();
     }
+    // Held only as far as the disk took it.
+    if (!written || !counters) carried.Undo();
     if (written) {
         Data().DayBookChanged = false;
         rememberWrittenRows(path, bytes, Data().DayBookTable);
+        state().carriedPath = path;
+        state().carried = rowsNow;
     }
     if (state().afterWrite) state().afterWrite(written);
     if (!written)
@@ -243,6 +291,7 @@ bool LoadDayBook() {
     list->setVisible(false);
     list->clear();
     ForgetIssuedDocumentsRegister();
+    InstallNumberOwnerSource();
 
     const QString path = Day().DayFilePath;
     TextTable& t = Data().DayBookTable;
@@ -287,6 +336,8 @@ bool LoadDayBook() {
         loadPlaceholder();
     }
     if (ok && samePath(state().unreadPath, path)) state().unreadPath.clear();
+    state().carriedPath = path;
+    state().carried = rowsCarried(t);
 
     // One line per row; the day-list model writes a line only when it is
     // shown.

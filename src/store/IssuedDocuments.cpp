@@ -38,37 +38,8 @@ Register& reg() {
     return ProgramState<Register>();
 }
 
-QString kindCode(IssuedKind kind) {
-    switch (kind) {
-    case IssuedKind::ConsignmentAccount:
-        return QStringLiteral("CV");
-    case IssuedKind::TransportDoc:
-        return QStringLiteral("DDT");
-    case IssuedKind::CreditNote:
-        return QStringLiteral("NAC");
-    case IssuedKind::Invoice:
-        break;
-    }
-    return QStringLiteral("FAT");
-}
-
-// The numbering unit's counter of the kind, whose noun names it.
-QString kindNoun(IssuedKind kind) {
-    switch (kind) {
-    case IssuedKind::ConsignmentAccount:
-        return CounterNoun(NumberCounter::Consignment);
-    case IssuedKind::TransportDoc:
-        return CounterNoun(NumberCounter::TransportDoc);
-    case IssuedKind::CreditNote:
-        return CounterNoun(NumberCounter::CreditNote);
-    case IssuedKind::Invoice:
-        break;
-    }
-    return CounterNoun(NumberCounter::Invoice);
-}
-
 QString entryKey(IssuedKind kind, qint32 number) {
-    return kindCode(kind) + QLatin1Char(';') + QString::number(number);
+    return RegisterCodeOf(kind) + QLatin1Char(';') + QString::number(number);
 }
 
 // A party as the register compares it: blanks around and letter case do
@@ -126,9 +97,10 @@ QString dayText(const QString& dayKey) {
     return IssuedDayText(dayKey);
 }
 
-// Reads the register of the open day's year, once per file. False (said)
-// when the file exists and cannot be read.
-bool ensureLoaded() {
+// Reads the register of the open day's year, once per file. False when the
+// file exists and cannot be read: said, unless `quiet` (a caller that only
+// adds to what it tells; the next use that is not quiet says it).
+bool ensureLoaded(bool quiet = false) {
     Register& r = reg();
     const QString path = IssuedDocumentsFilePath();
     if (r.path == path && !r.unreadable) return true;
@@ -139,6 +111,7 @@ bool ensureLoaded() {
     QString error;
     if (!plat::ReadLines(path, &lines, &error)) {
         r.unreadable = true;
+        if (quiet) return false;
         plat::MsgBox(QStringLiteral("Il registro dei documenti emessi non si può leggere:") +
                          Vals().NewLine + path + Vals().NewLine + error + Vals().NewLine +
                          QStringLiteral("Nessun documento numerato è stato stampato."),
@@ -153,7 +126,7 @@ bool ensureLoaded() {
         const qint32 number = f.value(1).toInt(&ok);
         const QByteArray fingerprint = QByteArray::fromHex(f.value(3).toLatin1());
         if (f.size() != 5 || !ok || number <= 0 || fingerprint.size() != 20 ||
-            !QStringList{"CV", "DDT", "FAT", "NAC"}.contains(f[0])) {
+            !IssuedKindOfRegisterCode(f[0])) {
             // Kept as found; what it named is not checked, and the agent
             // hears it.
             r.keptLines << line;
@@ -220,7 +193,7 @@ QByteArray DocumentFingerprint(const QStringList& heading, const QStringList& ro
 }
 
 QString IssuedKindNoun(IssuedKind kind) {
-    return kindNoun(kind);
+    return KindNoun(kind);
 }
 
 QString IssuedDayText(const QString& dayKey) {
@@ -243,12 +216,20 @@ QString IssuedDocumentsFilePath() {
     return JoinPath(folder, QStringLiteral("_Documenti_emessi.txt"));
 }
 
-QString IssuedDocumentName(IssuedKind kind, qint32 number, const QString& party) {
+namespace {
+
+// A document's kind and number as messages show them ("DDT 020").
+QString kindAndNumber(IssuedKind kind, qint32 number) {
     const QString shown = kind == IssuedKind::TransportDoc
                               ? QString::number(number).rightJustified(3, QLatin1Char('0'))
                               : QString::number(number);
-    return kindNoun(kind) + QLatin1Char(' ') + shown + QStringLiteral(" (") + party.trimmed() +
-           QLatin1Char(')');
+    return KindNoun(kind) + QLatin1Char(' ') + shown;
+}
+
+} // namespace
+
+QString IssuedDocumentName(IssuedKind kind, qint32 number, const QString& party) {
+    return kindAndNumber(kind, number) + QStringLiteral(" (") + party.trimmed() + QLatin1Char(')');
 }
 
 namespace {
@@ -256,6 +237,13 @@ namespace {
 // The documents whose number the register holds for another document, each
 // named with what it holds; every document the register is to take (those
 // and the ones new to it) goes to *changed, by position.
+// A document as the register's question names it: kind, number and its
+// party by name and code ("fattura 10 per Ristorante Il Faro (00102)").
+QString shownDocument(const IssuedDocument& d) {
+    return kindAndNumber(d.kind, d.number) + QStringLiteral(" per ") +
+           PartyShownName(d.kind, d.party);
+}
+
 QStringList conflicts(const QList<IssuedDocument>& documents, QList<int>* changed) {
     QStringList named;
     const Register& r = reg();
@@ -271,9 +259,10 @@ QStringList conflicts(const QList<IssuedDocument>& documents, QList<int>* change
             const bool sameParty = partyKey(e.party) == partyKey(d.party);
             if (sameParty && e.fingerprint == d.fingerprint) continue;
             changed->append(i);
-            named << IssuedDocumentName(d.kind, d.number, d.party) +
+            named << shownDocument(d) +
                          (sameParty ? QStringLiteral(": stampato due volte con righe diverse")
-                                    : QStringLiteral(": stesso numero di ") + e.party.trimmed());
+                                    : QStringLiteral(": stesso numero di ") +
+                                          PartyShownName(e.kind, e.party));
             continue;
         }
         inCall.insert(key, i);
@@ -286,10 +275,10 @@ QStringList conflicts(const QList<IssuedDocument>& documents, QList<int>* change
         const bool sameDay = it->dayKey == Day().DayKey;
         if (sameParty && sameDay && it->fingerprint == d.fingerprint) continue;
         changed->append(i);
-        named << IssuedDocumentName(d.kind, d.number, d.party) +
-                     (!sameParty
-                          ? QStringLiteral(": il numero è stato stampato il ") +
-                                dayText(it->dayKey) + QStringLiteral(" per ") + it->party.trimmed()
+        named << shownDocument(d) +
+                     (!sameParty ? QStringLiteral(": il numero è stato stampato il ") +
+                                       dayText(it->dayKey) + QStringLiteral(" per ") +
+                                       PartyShownName(d.kind, it->party)
                       : !sameDay
                           ? QStringLiteral(": il numero è stato stampato il ") + dayText(it->dayKey)
                           : QStringLiteral(": stampato il ") + dayText(it->dayKey) +
@@ -315,6 +304,9 @@ bool ClearDocumentsForPaper(const QList<IssuedDocument>& documents, bool save) {
     // A number on another customer's document, in the day or on paper, is
     // refused whatever door the print came through. (A manual consignment
     // account may gather several suppliers under its number.)
+    // A register that cannot be read is said once, before the check that
+    // reads it too.
+    if (!ensureLoaded()) return false;
     QList<NumberClaim> claims;
     for (const IssuedDocument& d : documents)
         if (d.kind != IssuedKind::ConsignmentAccount)
@@ -397,7 +389,7 @@ void ForgetIssuedDocumentsRegister() {
 std::optional<qint32> IssuedNumberOfParty(IssuedKind kind, const QString& party,
                                           const QString& dayKey) {
     if (!ensureLoaded()) return std::nullopt;
-    const QString prefix = kindCode(kind) + QLatin1Char(';');
+    const QString prefix = RegisterCodeOf(kind) + QLatin1Char(';');
     const QString who = partyKey(party);
     std::optional<qint32> found;
     const Register& r = reg();
@@ -410,19 +402,62 @@ std::optional<qint32> IssuedNumberOfParty(IssuedKind kind, const QString& party,
     return found;
 }
 
-QList<IssuedDocument> IssuedDocumentsOfDay(const QString& dayKey) {
+namespace {
+
+QList<IssuedDocument> documentsOfDay(const QString& dayKey, bool quiet) {
     QList<IssuedDocument> out;
-    if (!ensureLoaded()) return out;
+    if (!ensureLoaded(quiet)) return out;
     const Register& r = reg();
     for (auto it = r.entries.cbegin(); it != r.entries.cend(); ++it) {
         if (it->dayKey != dayKey) continue;
-        const QString code = it.key().section(QLatin1Char(';'), 0, 0);
-        for (IssuedKind kind : {IssuedKind::ConsignmentAccount, IssuedKind::TransportDoc,
-                                IssuedKind::Invoice, IssuedKind::CreditNote})
-            if (kindCode(kind) == code)
-                out.append({kind, it.key().section(QLatin1Char(';'), 1).toInt(), it->party,
-                            it->fingerprint});
+        if (const std::optional<IssuedKind> kind =
+                IssuedKindOfRegisterCode(it.key().section(QLatin1Char(';'), 0, 0)))
+            out.append(
+                {*kind, it.key().section(QLatin1Char(';'), 1).toInt(), it->party, it->fingerprint});
     }
+    return out;
+}
+
+} // namespace
+
+QList<IssuedDocument> IssuedDocumentsOfDay(const QString& dayKey) {
+    return documentsOfDay(dayKey, false);
+}
+
+QList<IssuedDocument> IssuedDocumentsOfDayQuietly(const QString& dayKey) {
+    return documentsOfDay(dayKey, true);
+}
+
+QList<IssuedDocument> UnsavedIssuedDocuments() {
+    QList<IssuedDocument> out;
+    const Register& r = reg();
+    if (!r.pending) return out;
+    for (auto it = r.entries.cbegin(); it != r.entries.cend(); ++it) {
+        const auto disk = r.onDisk.constFind(it.key());
+        if (disk != r.onDisk.cend() && disk->fingerprint == it->fingerprint &&
+            disk->party == it->party && disk->dayKey == it->dayKey)
+            continue;
+        if (const std::optional<IssuedKind> kind =
+                IssuedKindOfRegisterCode(it.key().section(QLatin1Char(';'), 0, 0)))
+            out.append(
+                {*kind, it.key().section(QLatin1Char(';'), 1).toInt(), it->party, it->fingerprint});
+    }
+    return out;
+}
+
+std::vector<std::pair<qint32, IssuedRecord>> IssuedRecordsIn(IssuedKind kind, qint32 first,
+                                                             qint32 last) {
+    std::vector<std::pair<qint32, IssuedRecord>> out;
+    if (!ensureLoaded(true)) return out;
+    const QString prefix = RegisterCodeOf(kind) + QLatin1Char(';');
+    const Register& r = reg();
+    for (auto it = r.entries.cbegin(); it != r.entries.cend(); ++it) {
+        if (!it.key().startsWith(prefix)) continue;
+        const qint32 n = it.key().mid(prefix.size()).toInt();
+        if (n >= first && n <= last) out.push_back({n, IssuedRecord{it->party, it->dayKey}});
+    }
+    std::sort(out.begin(), out.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     return out;
 }
 

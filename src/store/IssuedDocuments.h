@@ -23,6 +23,7 @@
 // save carries it while it has changes (SaveDayBook).
 
 #include "core/TextTable.h"
+#include "store/DocumentKinds.h"
 
 #include <QByteArray>
 #include <QList>
@@ -30,9 +31,8 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 #include <vector>
-
-enum class IssuedKind { ConsignmentAccount, TransportDoc, Invoice, CreditNote };
 
 // What a document is, for the register.
 struct IssuedDocument {
@@ -122,6 +122,20 @@ std::optional<qint32> IssuedNumberOfParty(IssuedKind kind, const QString& party,
 // Every document the register holds as printed on the day (`dayKey`), in no
 // particular order; nothing when the register cannot be read.
 QList<IssuedDocument> IssuedDocumentsOfDay(const QString& dayKey);
+// The same, saying nothing when the register cannot be read (for a save or
+// a question that only adds what the register knows).
+QList<IssuedDocument> IssuedDocumentsOfDayQuietly(const QString& dayKey);
+
+// What the register took since it was last on the disk (documents cleared
+// for paper whose save is still to come), in no particular order; nothing
+// when the register has not been read.
+QList<IssuedDocument> UnsavedIssuedDocuments();
+
+// What the register holds under numbers first..last of the kind, whatever
+// the day, in number order; nothing (and nothing said) when it cannot be
+// read.
+std::vector<std::pair<qint32, IssuedRecord>> IssuedRecordsIn(IssuedKind kind, qint32 first,
+                                                             qint32 last);
 
 // How a day-book row holds the number of an invoice ("00041", five digits)
 // or a credit note ("NA007"); other kinds as the plain number.

@@ -3,10 +3,14 @@
 #include "core/Globals.h"
 #include "core/Numbering.h"
 #include "platform/Dialogs.h"
+#include "store/DocumentKinds.h"
 #include "store/RecordFields.h"
 
 #include <QHash>
 #include <QSet>
+
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -36,6 +40,10 @@ QString rowPartyName(IssuedKind kind, const TextRow& row) {
     if (code.isEmpty()) return name;
     if (name.isEmpty()) return code;
     return name + QStringLiteral(" (") + code + QLatin1Char(')');
+}
+
+const TextTable& bookOrDay(const TextTable* book) {
+    return book ? *book : Data().DayBookTable;
 }
 
 QString documentName(IssuedKind kind, qint32 number) {
@@ -142,27 +150,8 @@ QStringList NumbersOfOtherParties(const QList<NumberClaim>& claims, const QList<
         if (c.number <= 0 || !clash[i].isEmpty()) continue;
         const std::optional<IssuedRecord> rec = IssuedRecordOf(c.kind, c.number);
         if (!rec || partyKey(rec->party) == partyKey(c.party)) continue;
-        QString who = rec->party.trimmed();
-        bool named = false;
-        for (const TextRow& row : t.rows())
-            if (partyKey(RowPartyOf(c.kind, row)) == partyKey(rec->party)) {
-                who = rowPartyName(c.kind, row);
-                named = true;
-                break;
-            }
-        // A customer without rows in the day is named from the registry.
-        if (!named && c.kind != IssuedKind::ConsignmentAccount) {
-            const TextTable& customers = Data().Customers;
-            for (int r = 1; r <= customers.rowCount(); ++r)
-                if (customers.fieldCount() >= CustomerField::Name &&
-                    SameCustomerCode(customers(CustomerField::Code, r), rec->party)) {
-                    who = customers(CustomerField::Name, r).trimmed() + QStringLiteral(" (") + who +
-                          QLatin1Char(')');
-                    break;
-                }
-        }
         clash[i] = QStringLiteral("è stato stampato il ") + IssuedDayText(rec->dayKey) +
-                   QStringLiteral(" per ") + who;
+                   QStringLiteral(" per ") + PartyShownName(c.kind, rec->party, &t);
     }
 
     QSet<QString> told;
@@ -193,4 +182,59 @@ bool RefuseNumbersOfOtherParties(const QList<NumberClaim>& claims, const QList<N
                      QStringLiteral("Il numero non è stato cambiato."),
                  plat::vbOKOnly + plat::vbExclamation);
     return false;
+}
+
+QString PartyShownName(IssuedKind kind, const QString& party, const TextTable* book) {
+    const QString given = party.trimmed();
+    if (kind == IssuedKind::ConsignmentAccount || given.isEmpty()) return given;
+    for (const TextRow& row : bookOrDay(book).rows())
+        if (partyKey(RowPartyOf(kind, row)) == partyKey(given)) {
+            const QString shown = rowPartyName(kind, row);
+            if (!shown.isEmpty()) return shown;
+        }
+    const TextTable& customers = Data().Customers;
+    for (int r = 1; r <= customers.rowCount(); ++r) {
+        if (partyKey(customers(CustomerField::Code, r)) != partyKey(given)) continue;
+        const QString name = customers(CustomerField::Name, r).trimmed();
+        if (!name.isEmpty()) return name + QStringLiteral(" (") + given + QLatin1Char(')');
+    }
+    return given;
+}
+
+qint32 HighestNumberCarried(IssuedKind kind, const TextTable* book) {
+    qint32 highest = 0;
+    for (const TextRow& row : bookOrDay(book).rows())
+        highest = std::max(highest, RowNumberOf(kind, row));
+    for (const IssuedDocument& d : IssuedDocumentsOfDayQuietly(Day().DayKey))
+        if (d.kind == kind) highest = std::max(highest, d.number);
+    return highest;
+}
+
+qint32 LastNumberOfDocuments(NumberCounter counter) {
+    return SettledLastNumber(counter, HighestNumberCarried(IssuedKindOf(counter)));
+}
+
+QStringList NumberOwnersText(IssuedKind kind, qint32 first, qint32 last, const TextTable* book) {
+    // By number: what is on paper says more than what the day's rows carry.
+    std::map<qint32, QString> owners;
+    const TextTable& t = bookOrDay(book);
+    for (const TextRow& row : t.rows()) {
+        const qint32 n = RowNumberOf(kind, row);
+        if (n < first || n > last || owners.count(n)) continue;
+        owners[n] =
+            QStringLiteral("è già di ") + rowPartyName(kind, row) + QStringLiteral(", nel giorno");
+    }
+    for (const auto& [number, record] : IssuedRecordsIn(kind, first, last))
+        owners[number] = QStringLiteral("è già di ") + PartyShownName(kind, record.party, &t) +
+                         QStringLiteral(", stampato il ") + IssuedDayText(record.dayKey);
+    QStringList texts;
+    for (const auto& [number, owner] : owners)
+        texts << documentName(kind, number) + QLatin1Char(' ') + owner;
+    return texts;
+}
+
+void InstallNumberOwnerSource() {
+    SetNumberOwnerSource([](NumberCounter counter, qint32 first, qint32 last) {
+        return NumberOwnersText(IssuedKindOf(counter), first, last);
+    });
 }

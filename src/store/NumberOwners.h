@@ -46,3 +46,32 @@ QStringList NumbersOfOtherParties(const QList<NumberClaim>& claims,
 bool RefuseNumbersOfOtherParties(const QList<NumberClaim>& claims,
                                  const QList<NumberClaim>& plan = {},
                                  const TextTable* book = nullptr);
+
+// How messages name a party of a document of the kind: a customer by name
+// and code ("Ristorante Il Faro (00102)"), the name taken from the day's rows
+// or else from the customers' register; a supplier, or a customer whose
+// name is not found, as given.
+QString PartyShownName(IssuedKind kind, const QString& party, const TextTable* book = nullptr);
+
+// The highest number of the kind the open day's documents carry: the rows
+// of `book` (the open day's unless named) and the documents the register
+// holds as printed on the day, on paper even if no row carries their number
+// any more. 0 when none.
+qint32 HighestNumberCarried(IssuedKind kind, const TextTable* book = nullptr);
+
+// The last number of the counter as the open day's documents leave it
+// (SettledLastNumber of HighestNumberCarried), a number typed on the rows
+// included: what the numbering may not give again.
+qint32 LastNumberOfDocuments(NumberCounter counter);
+
+// Whose documents numbers first..last of the kind already are, one text
+// each in number order: "DDT 113 è già di Ristorante Il Faro (00102),
+// stampato il 12/12/2026" for a number on paper (the register), "fattura 41
+// è già di Bar Marino (00120), nel giorno" for one the day's rows carry.
+// Numbers no document carries are left out.
+QStringList NumberOwnersText(IssuedKind kind, qint32 first, qint32 last,
+                             const TextTable* book = nullptr);
+
+// Makes the numbering unit's at-or-below questions name the owners of the
+// numbers (NumberOwnersText over the open day). Called when a day is loaded.
+void InstallNumberOwnerSource();

@@ -59,7 +59,7 @@ TEST_F(LastNumbersTest, DamagedLines) {
         const char* file;
         std::array<qint32, 4> numbers;   // as held after the load
         std::array<const char*, 4> kept; // the unreadable lines' text; nullptr when read
-        const char* lines;               // the lines the message names; "" for no message
+        const char* said; // how the message names the lines and kinds; "" for no message
     };
     const Case cases[] = {
         {"all plain",
@@ -71,33 +71,38 @@ TEST_F(LastNumbersTest, DamagedLines) {
          "t\r\n15\r\n4x0\r\n3\r\n4\r\n",
          {15, 0, 3, 4},
          {nullptr, "4x0", nullptr, nullptr},
-         "3"},
+         "alla riga 3 (DDT): non sarà dato nessun numero di DDT finché"},
         {"a word",
          "t\r\n15\r\nabc\r\n3\r\n4\r\n",
          {15, 0, 3, 4},
          {nullptr, "abc", nullptr, nullptr},
-         "3"},
+         "alla riga 3 (DDT):"},
         {"a number then words",
          "t\r\n 15 fatture\r\n2\r\n3\r\n4\r\n",
          {0, 2, 3, 4},
          {" 15 fatture", nullptr, nullptr, nullptr},
-         "2"},
+         "alla riga 2 (conto vendita): non sarà dato nessun numero di conto vendita finché"},
         {"decimals",
          "t\r\n15\r\n7.5\r\n3\r\n8,5\r\n",
          {15, 0, 3, 0},
          {nullptr, "7.5", nullptr, "8,5"},
-         "3, 5"},
+         "alle righe 3 e 5 (DDT, fattura): non sarà dato nessun numero di DDT né di fattura "
+         "finché"},
         {"an empty line",
          "t\r\n15\r\n2\r\n\r\n4\r\n",
          {15, 2, 0, 4},
          {nullptr, nullptr, "", nullptr},
-         "4"},
-        {"missing lines", "t\r\n15\r\n2\r\n", {15, 2, 0, 0}, {nullptr, nullptr, "", ""}, "4, 5"},
+         "alla riga 4 (nota di accredito):"},
+        {"missing lines",
+         "t\r\n15\r\n2\r\n",
+         {15, 2, 0, 0},
+         {nullptr, nullptr, "", ""},
+         "alle righe 4 e 5 (nota di accredito, fattura):"},
         {"too large",
          "t\r\n99999999999\r\n2147483648\r\n3\r\n4\r\n",
          {0, 0, 3, 4},
          {"99999999999", "2147483648", nullptr, nullptr},
-         "2, 3"},
+         "alle righe 2 e 3 (conto vendita, DDT):"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -115,11 +120,12 @@ TEST_F(LastNumbersTest, DamagedLines) {
                 EXPECT_EQ(*line, QString::fromLatin1(c.kept[size_t(i)])) << i;
             }
         }
-        if (*c.lines) {
+        if (*c.said) {
             ASSERT_EQ(DialogScript::messages().size(), 1);
             const QString m = DialogScript::messages().at(0);
             EXPECT_TRUE(m.contains(Paths().LastNumbersFilePath)) << m.toStdString();
-            EXPECT_TRUE(m.contains(QStringLiteral("riga ") + c.lines + ":")) << m.toStdString();
+            EXPECT_TRUE(m.contains(QString::fromUtf8(c.said))) << m.toStdString();
+            EXPECT_FALSE(m.contains("quei documenti")) << m.toStdString();
         } else {
             EXPECT_TRUE(DialogScript::log().isEmpty());
         }

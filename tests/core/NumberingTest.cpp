@@ -151,6 +151,11 @@ TEST_F(NumberingTest, AskingForTheFirstNumber) {
          "Attenzione: Il numero di fattura 40 non supera l'ultimo numero emesso (40) e può"},
         {"a run ending on the last", "39", 2, plat::vbOK, 39,
          "Attenzione: I numeri di fattura da 39 a 40"},
+        // Only the numbers at or below the last are named: the others are new.
+        {"a run from the last on", "40", 3, plat::vbOK, 40,
+         "Attenzione: Il numero di fattura 40 non supera l'ultimo numero emesso (40) e può"},
+        {"a run from below the last on", "39", 4, plat::vbOK, 39,
+         "Attenzione: I numeri di fattura da 39 a 40 non superano l'ultimo numero emesso (40) e"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -177,6 +182,135 @@ TEST_F(NumberingTest, AskingForTheFirstNumber) {
         }
         EXPECT_EQ(DialogScript::pending(), 0);
         // Asking never moves the stored number.
+        EXPECT_EQ(Numbers().LastInvoiceNumber, 40);
+        EXPECT_FALSE(plat::FileExists(Paths().LastNumbersFilePath));
+    }
+}
+
+// The at-or-below question names whose documents the numbers already are,
+// as the owners' source tells (the data store's day and register), asking
+// the source about the numbers at or below the last only.
+TEST_F(NumberingTest, TheAtOrBelowQuestionNamesTheDocumentsTheNumbersAreOn) {
+    struct Case {
+        const char* what;
+        qint32 first, last;
+        QStringList owners;  // what the source tells
+        QList<qint32> asked; // the numbers the source is asked about
+        QStringList shown;   // texts of the question, in order
+        QStringList notShown;
+    };
+    const auto many = [](int n) {
+        QStringList out;
+        for (int i = 1; i <= n; ++i)
+            out << QStringLiteral("fattura %1 è già di Cliente %1").arg(i);
+        return out;
+    };
+    const Case cases[] = {
+        {"one number on another customer's paper",
+         40,
+         42,
+         {"fattura 40 è già di Ristorante Il Faro (00102), stampato il 12/12/2026"},
+         {40, 40},
+         {"Il numero di fattura 40 non supera l'ultimo numero emesso (40):",
+          "\r\nfattura 40 è già di Ristorante Il Faro (00102), stampato il 12/12/2026\r\n",
+          "OK per numerare ugualmente"},
+         {"da 40 a 42", "Gli altri numeri"}},
+        {"some of the numbers known",
+         38,
+         45,
+         {"fattura 39 è già di Bar Marino (00120), nel giorno"},
+         {38, 40},
+         {"I numeri di fattura da 38 a 40 non superano l'ultimo numero emesso (40):",
+          "fattura 39 è già di Bar Marino (00120), nel giorno",
+          "Gli altri numeri possono essere già stati dati ad altri documenti."},
+         {"da 38 a 45"}},
+        {"none known",
+         40,
+         40,
+         {},
+         {40, 40},
+         {"(40) e può essere già stato dato a un altro documento."},
+         {"è già di"}},
+        {"more than fifteen named",
+         1,
+         20,
+         many(20),
+         {1, 20},
+         {"fattura 15 è già di Cliente 15", "... e altri 5"},
+         {"fattura 16 è già di"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<qint32> asked;
+        SetNumberOwnerSource([&](NumberCounter counter, qint32 first, qint32 last) {
+            EXPECT_EQ(counter, NumberCounter::Invoice);
+            asked = {first, last};
+            return c.owners;
+        });
+        for (const int answer : {plat::vbCancel, plat::vbOK}) {
+            DialogScript::clear();
+            DialogScript::answer(answer);
+            EXPECT_EQ(ConfirmNumbersAtOrBelowLast(NumberCounter::Invoice, c.first, c.last),
+                      answer == plat::vbOK);
+            ASSERT_EQ(DialogScript::log().size(), 1);
+            const QString text = DialogScript::log()[0].text;
+            EXPECT_EQ(DialogScript::log()[0].buttons & 0x300, plat::vbDefaultButton2);
+            for (const QString& s : c.shown)
+                EXPECT_TRUE(text.contains(s)) << s.toStdString() << " in " << text.toStdString();
+            for (const QString& s : c.notShown)
+                EXPECT_FALSE(text.contains(s)) << s.toStdString();
+            EXPECT_EQ(asked, c.asked);
+        }
+        EXPECT_EQ(Numbers().LastInvoiceNumber, 40);
+    }
+    SetNumberOwnerSource({});
+}
+
+// Every question of the numbering unit is about giving a number again,
+// lowering a counter or changing a number on paper: Enter keeps everything
+// as it is (Cancel is the default button), and Cancel changes no number.
+TEST_F(NumberingTest, EveryQuestionDefaultsToCancel) {
+    struct Case {
+        const char* what;
+        std::function<bool()> ask;
+    };
+    const Case cases[] = {
+        {"at or below the last",
+         [] { return ConfirmNumbersAtOrBelowLast(NumberCounter::Invoice, 39, 41); }},
+        {"a typed number at the last",
+         [] { return ConfirmTypedDocumentNumber(NumberCounter::CreditNote, 4, 0); }},
+        {"a first number at the last",
+         [] {
+             DialogScript::input("7");
+             NumberRequest r;
+             r.counter = NumberCounter::Consignment;
+             return AskFirstNumber(r).has_value();
+         }},
+        {"a lower last number", [] { return SetLastNumber(NumberCounter::TransportDoc, 3); }},
+        {"several last numbers, one lower",
+         [] {
+             return SetLastNumbers({{NumberCounter::Invoice, 50}, {NumberCounter::CreditNote, 1}});
+         }},
+        {"numbers on paper changing",
+         [] {
+             return ConfirmPrintedNumbersChange({"fattura 12 (00101) diventa 00013"},
+                                                "OK per cambiare il numero ugualmente");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DialogScript::clear();
+        DialogScript::answer(plat::vbCancel);
+        EXPECT_FALSE(c.ask());
+        const auto questions = DialogScript::log();
+        ASSERT_FALSE(questions.isEmpty());
+        const auto& q = questions.last();
+        EXPECT_EQ(q.buttons & 0x7, plat::vbOKCancel) << q.text.toStdString();
+        EXPECT_EQ(q.buttons & 0x300, plat::vbDefaultButton2) << q.text.toStdString();
+        EXPECT_EQ(DialogScript::pending(), 0);
+        EXPECT_EQ(Numbers().LastConsignmentNumber, 7);
+        EXPECT_EQ(Numbers().LastTransportDocNumber, 30);
+        EXPECT_EQ(Numbers().LastCreditNoteNumber, 4);
         EXPECT_EQ(Numbers().LastInvoiceNumber, 40);
         EXPECT_FALSE(plat::FileExists(Paths().LastNumbersFilePath));
     }
@@ -475,60 +609,42 @@ TEST_F(NumberingTest, AFilePutRightIsReadAgainBeforeNumbering) {
     }
 }
 
-// Numbers typed by hand for documents: the counter follows what the
-// documents carry, up and down, but never below the number on the disk nor
-// below what anything else raised it to, and an unreadable counter is never
-// lowered.
-TEST_F(NumberingTest, ATypedNumberPutRightSettlesTheCounterBack) {
-    const auto settle = [](qint32 carried) {
-        return [carried] { SettleLastNumberInMemory(NumberCounter::Invoice, carried); };
-    };
+// Numbers typed by hand for documents live on the documents' rows: the last
+// number as the documents leave it is the highest of what they carry, the
+// number on the disk and the number held (numbers given by the numbering
+// commands), and it changes nothing held.
+TEST_F(NumberingTest, TheLastNumberAsTheDocumentsLeaveIt) {
     struct Case {
         const char* what;
         QStringList file; // the last-numbers file loaded first (invoices on line 5)
-        QList<std::function<void()>> steps;
-        qint32 invoice; // held afterwards
+        std::function<void()> before;
+        qint32 carried; // the highest number the documents carry
+        qint32 settled;
     };
     const QStringList file = {"t", "7", "30", "4", "40"};
     const Case cases[] = {
-        {"typed above, then put right", file, {settle(999), settle(41)}, 41},
-        {"typed above, then taken off", file, {settle(999), settle(0)}, 40},
-        {"another document still carries a high one", file, {settle(999), settle(500)}, 500},
-        {"put right after a save wrote it",
-         file,
-         {settle(999), [] { SaveLastNumbers(); }, settle(41)},
-         999},
-        {"raised in memory by another door first",
-         file,
-         {[] { RaiseLastNumberInMemory(NumberCounter::Invoice, 45); }, settle(999), settle(41)},
-         45},
-        {"raised by another door above the typed one",
-         file,
-         {settle(60), [] { RaiseLastNumberInMemory(NumberCounter::Invoice, 70); }, settle(41)},
-         70},
-        {"the counter set by the user since",
-         file,
-         {settle(999),
-          [] {
-              DialogScript::answer(plat::vbOK); // going down from 999
-              SetLastNumber(NumberCounter::Invoice, 50);
-          },
-          settle(41)},
-         50},
-        {"an unreadable counter", {"t", "7", "30", "4", "4x0"}, {settle(999), settle(41)}, 999},
+        {"a document carries a higher one", file, {}, 999, 999},
+        {"no document carries one", file, {}, 0, 40},
+        {"the documents carry lower ones", file, {}, 12, 40},
+        {"given by a command in memory", file,
+         [] { RaiseLastNumberInMemory(NumberCounter::Invoice, 45); }, 41, 45},
+        {"a number given and written to the disk", file,
+         [] {
+             RaiseLastNumberInMemory(NumberCounter::Invoice, 999);
+             SaveLastNumbers();
+         },
+         41, 999},
+        {"an unreadable counter", {"t", "7", "30", "4", "4x0"}, {}, 41, 41},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_NO_FATAL_FAILURE(loadReplacedFile(false, c.file));
         DialogScript::clear();
-        for (const auto& step : c.steps)
-            step();
-        EXPECT_EQ(Numbers().LastInvoiceNumber, c.invoice);
-        // The other counters are left alone, and nothing reached the disk
-        // but what a step wrote.
+        if (c.before) c.before();
+        const qint32 held = Numbers().LastInvoiceNumber;
+        EXPECT_EQ(SettledLastNumber(NumberCounter::Invoice, c.carried), c.settled);
+        EXPECT_EQ(Numbers().LastInvoiceNumber, held);
         EXPECT_EQ(Numbers().LastCreditNoteNumber, 4);
-        EXPECT_EQ(Numbers().LastTransportDocNumber, 30);
-        EXPECT_EQ(LastNumbersPending(), QString::number(c.invoice) != storedLine(5));
     }
 }
 
@@ -552,16 +668,19 @@ TEST_F(NumberingTest, ATypedNumberIsAskedAboutAgainstTheCounterWithoutItsDocumen
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_NO_FATAL_FAILURE(loadReplacedFile(false, {"t", "7", "30", "4", "40"}));
-        SettleLastNumberInMemory(NumberCounter::Invoice, 999);
+        // The wrong number 999 is on the document's rows, which the question
+        // leaves out; once saved it is on the disk too.
         if (c.saved) {
+            RaiseLastNumberInMemory(NumberCounter::Invoice, 999);
             ASSERT_TRUE(SaveLastNumbers());
         }
+        const qint32 held = Numbers().LastInvoiceNumber;
         DialogScript::clear();
         DialogScript::answer(plat::vbCancel);
         EXPECT_EQ(ConfirmTypedDocumentNumber(NumberCounter::Invoice, c.value, c.elsewhere),
                   c.asked == 0);
         EXPECT_EQ(AtOrBelowQuestionsAsked(), c.asked ? QList<qint32>{c.asked} : QList<qint32>{});
         // Asking changes no number.
-        EXPECT_EQ(Numbers().LastInvoiceNumber, 999);
+        EXPECT_EQ(Numbers().LastInvoiceNumber, held);
     }
 }

@@ -19,6 +19,7 @@
 #include "store/DayBook.h"
 #include "store/IssuedDocuments.h"
 #include "store/ListSink.h"
+#include "store/NumberOwners.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -331,17 +332,18 @@ TEST_F(EditaNumberingTest, ARefusedLineGivesItsTypedInvoiceNumberToNoOtherRow) {
         if (refused) e.Text1[Price]->clear();
         e.Command31->click();
         EXPECT_EQ(t(DayField::InvoiceNumber, 2), refused ? QString() : QStringLiteral("00045"));
-        EXPECT_EQ(Numbers().LastInvoiceNumber, refused ? 40 : 45);
+        EXPECT_EQ(LastNumberOfDocuments(NumberCounter::Invoice), refused ? 40 : 45);
         e.hd->setValue(1);
         e.ShowDayBookRow();
     }
 }
 
 // An invoice number typed by hand ("N.Fat") above the stored last number
-// raises it, written with the day; one at or below it is asked first, and
-// Cancel leaves the row and the numbers as they were. A number typed for the
-// row and replaced since (by a credit note's, or by a lower one) no longer
-// holds its counter up, nor is a correction of it asked about.
+// goes with the day: the save writes the counter the documents then carry;
+// one at or below it is asked first, and Cancel leaves the row and the
+// numbers as they were. A number typed for the row and replaced since (by a
+// credit note's, or by a lower one) no longer holds its counter up, nor is a
+// correction of it asked about. Typing itself moves no number held.
 TEST_F(EditaNumberingTest, AnInvoiceNumberTypedByHandIsNeverGivenAgain) {
     Settings().EditDocNumbers = kTrue;
     Numbers().LastInvoiceNumber = 40;
@@ -389,8 +391,10 @@ TEST_F(EditaNumberingTest, AnInvoiceNumberTypedByHandIsNeverGivenAgain) {
         if (c.answer == plat::vbCancel) {
             EXPECT_EQ(e.Text1[InvoiceNumber]->text(), QString::fromLatin1(c.onRow));
         }
-        EXPECT_EQ(Numbers().LastInvoiceNumber, c.invoice);
-        EXPECT_EQ(Numbers().LastCreditNoteNumber, c.creditNote);
+        EXPECT_EQ(LastNumberOfDocuments(NumberCounter::Invoice), c.invoice);
+        EXPECT_EQ(LastNumberOfDocuments(NumberCounter::CreditNote), c.creditNote);
+        EXPECT_EQ(Numbers().LastInvoiceNumber, 40);
+        EXPECT_EQ(Numbers().LastCreditNoteNumber, 7);
     }
     DialogScript::answer(plat::vbOK);
     e.previewKeyDown(plat::vbKeyF7, 0);
@@ -453,7 +457,7 @@ TEST_F(EditaNumberingTest, ANumberTypedWrongAndPutRightBringsTheCounterBack) {
         const NumberCounter counter = c.credit ? NumberCounter::CreditNote : NumberCounter::Invoice;
         if (*c.other) type(2, c.other);
         type(1, "999");
-        ASSERT_EQ(LastNumberOf(counter), 999);
+        ASSERT_EQ(LastNumberOfDocuments(counter), 999);
         if (c.saved) {
             DialogScript::answer(plat::vbOK);
             e.previewKeyDown(plat::vbKeyF7, 0);
@@ -464,7 +468,7 @@ TEST_F(EditaNumberingTest, ANumberTypedWrongAndPutRightBringsTheCounterBack) {
         EXPECT_EQ(DocumentNumberValue(t(DayField::InvoiceNumber, 1)).value_or(0),
                   QString::fromLatin1(c.right).toInt());
         EXPECT_EQ(AtOrBelowQuestionsAsked(), c.asked ? QList<qint32>{c.asked} : QList<qint32>{});
-        EXPECT_EQ(LastNumberOf(counter), c.counter);
+        EXPECT_EQ(LastNumberOfDocuments(counter), c.counter);
         DialogScript::answer(plat::vbOK);
         e.previewKeyDown(plat::vbKeyF7, 0);
         QStringList lines;

@@ -420,7 +420,8 @@ TEST_F(IssuedNumbers, OpeningSettlesTheCounterWithWhatTheDayHolds) {
          6, true},
         {"a credit note's page above", "00123_NAC_NA009_20240115_00077_-1320_11.txt", "", "", 40, 9,
          true},
-        {"a day mark above the counter", "", "00044", "", 44, 6, true},
+        // The day's save carried the counter with the mark: nothing to tell.
+        {"a day mark above the counter", "", "00044", "", 44, 6, false},
         {"an operator record above", "", "", "FAT;00300;00052;1100", 52, 6, true},
         {"below the counter: never lowered", "00123_FAT_00012_20240115_00077_1320_11.txt", "00011",
          "", 40, 6, false},

@@ -611,6 +611,45 @@ TEST(PageFiles, ReportOfIssuedDocuments) {
     EXPECT_FALSE(fx.app.exists("2024_fat/Report/20240115_00077_RepFat.txt"));
 }
 
+// The report lists each section in number order, whatever order the page
+// files and the documents printed without them came in, and numbers are
+// compared as numbers ("NA10" after "NA9").
+TEST(PageFiles, TheReportListsDocumentsInNumberOrder) {
+    const auto doc = [](const char* code, const char* number) {
+        return ListedDocument{code, number, "20240115", "00077", "1000", QString()};
+    };
+    struct Case {
+        const char* what;
+        const char* kind;
+        QList<ListedDocument> docs;
+        QStringList expected; // the document lines' numbers, top to bottom
+    };
+    const Case cases[] = {
+        {"a print added after the files",
+         "FAT",
+         {doc("00101", "00010"), doc("00102", "00011"), doc("00103", "00017"),
+          doc("00104", "00016")},
+         {"00010", "00011", "00016", "00017"}},
+        {"files listed by customer code",
+         "FAT",
+         {doc("00101", "00016"), doc("00102", "00010"), doc("00103", "00011")},
+         {"00010", "00011", "00016"}},
+        {"credit notes past nine",
+         "NAC",
+         {doc("00101", "NA10"), doc("00102", "NA9"), doc("00103", "NA002")},
+         {"NA002", "NA9", "NA10"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList lines = IssuedDocumentsReportSection(c.kind, c.docs, "15/01/2024", "F");
+        QStringList numbers;
+        for (const QString& line : lines)
+            if (line.startsWith("Fat n.") || line.startsWith("Nac n."))
+                numbers << line.mid(6).section(' ', 0, 0);
+        EXPECT_EQ(numbers, c.expected);
+    }
+}
+
 // Only names that read are reported: a page file with an empty or wrong
 // number, a bad code, or an amount that is not whole cents within the
 // report's column is named on a line of its own and left out of the count

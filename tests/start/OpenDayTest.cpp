@@ -9,6 +9,7 @@
 #include "core/Numbering.h"
 #include "platform/Paths.h"
 #include "start/OpenDay.h"
+#include "store/RecordFields.h"
 
 #include <string>
 #include <vector>
@@ -42,9 +43,9 @@ protected:
     std::vector<std::string> around;
 };
 
-// What stops an opening, in the order the user meets the checks: nothing is
-// loaded before the year, the older program's days and the last-number boxes
-// have passed, and nothing is stored unless the day opens.
+// What stops an opening, in the order the user meets the checks: whatever
+// stops it, no list is loaded, nothing is stored and the open day keeps its
+// key and date.
 TEST_F(OpenDayTest, RefusedDays) {
     start();
     const QByteArray storedNumbers = app.read(QStringLiteral("_2020_ncv.txt"));
@@ -54,49 +55,41 @@ TEST_F(OpenDayTest, RefusedDays) {
         OpenDayRequest request;
         OpenDayOutcome outcome;
         QStringList messages;
-        bool listsLoaded;
         int badLastNumber = -1;
     } cases[] = {
         {"a year of two digits",
          request("12", 11, "26"),
          OpenDayOutcome::YearNotFourDigits,
-         {QStringLiteral("12/12/26") + nl + QStringLiteral("immettere una data valida...")},
-         false},
+         {QStringLiteral("12/12/26") + nl + QStringLiteral("immettere una data valida...")}},
         {"a year of five digits",
          request("12", 11, "20266"),
          OpenDayOutcome::YearNotFourDigits,
-         {QStringLiteral("12/12/20266") + nl + QStringLiteral("immettere una data valida...")},
-         false},
-        {"next year", request("1", 0, "2027"), OpenDayOutcome::YearAfterCurrent, {}, false},
-        {"a day of the older program",
-         request("1", 2, "2020"),
-         OpenDayOutcome::OlderProgram,
-         {},
-         false},
+         {QStringLiteral("12/12/20266") + nl + QStringLiteral("immettere una data valida...")}},
+        {"next year", request("1", 0, "2027"), OpenDayOutcome::YearAfterCurrent, {}},
+        {"a day of the older program", request("1", 2, "2020"), OpenDayOutcome::OlderProgram, {}},
         {"a last number that is no number",
          request("12", 11, "2026", {"56", "1", "9a", "18"}),
          OpenDayOutcome::LastNumberNotANumber,
          {},
-         false,
          LastInvoiceBox},
         {"an empty last number",
          request("12", 11, "2026", {"", "1", "9", "18"}),
          OpenDayOutcome::LastNumberNotANumber,
          {},
-         false,
          LastConsignmentBox},
         {"31 November",
          request("31", 10, "2026", {"57", "1", "9", "18"}),
          OpenDayOutcome::NotARealDate,
-         {QStringLiteral("31/11/2026") + nl + QStringLiteral("immettere una data valida...")},
-         true},
+         {QStringLiteral("31/11/2026") + nl + QStringLiteral("immettere una data valida...")}},
         {"tomorrow",
          request("14", 11, "2026", {"57", "1", "9", "18"}),
          OpenDayOutcome::DayAfterToday,
          {QString::fromUtf8("Secondo questo PC oggi è 13/12/2026"),
-          QStringLiteral("Non si possono inserire dati per il futuro")},
-         true},
+          QStringLiteral("Non si possono inserire dati per il futuro")}},
     };
+    Day().DayKey = QStringLiteral("20261130");
+    Day().DayDateText = QStringLiteral("30/11/2026");
+    Day().DayYear = QStringLiteral("2026");
     for (Case& c : cases) {
         Data().Customers = TextTable();
         around.clear();
@@ -106,11 +99,11 @@ TEST_F(OpenDayTest, RefusedDays) {
         EXPECT_EQ(result.messages, c.messages) << c.name;
         EXPECT_EQ(result.badLastNumber, c.badLastNumber) << c.name;
         EXPECT_TRUE(plat::DialogScript::log().isEmpty()) << c.name << ": the form shows them";
-        EXPECT_EQ(Data().Customers.rowCount() > 0, c.listsLoaded) << c.name;
-        const std::vector<std::string> expectedAround =
-            c.listsLoaded ? std::vector<std::string>{"before", "after"}
-                          : std::vector<std::string>{};
-        EXPECT_EQ(around, expectedAround) << c.name;
+        EXPECT_EQ(Data().Customers.rowCount(), 0) << c.name;
+        EXPECT_TRUE(around.empty()) << c.name;
+        EXPECT_EQ(Day().DayKey, QStringLiteral("20261130")) << c.name;
+        EXPECT_EQ(Day().DayDateText, QStringLiteral("30/11/2026")) << c.name;
+        EXPECT_EQ(Day().DayYear, QStringLiteral("2026")) << c.name;
         EXPECT_EQ(app.read(QStringLiteral("_2020_ncv.txt")), storedNumbers) << c.name;
         EXPECT_FALSE(app.exists(QStringLiteral("2026"))) << c.name;
     }
@@ -237,6 +230,49 @@ TEST_F(OpenDayTest, LastNumberBoxes) {
         // The number held is the number stored.
         const QByteArray held = LastNumbersLines().join(QStringLiteral("\r\n")).toLatin1() + "\r\n";
         EXPECT_EQ(held, c.after);
+    }
+}
+
+// The question about a lower last number comes before the day changes: on
+// Cancel the day open before stays open as it was (key, date, paths, lists,
+// numbers); on OK the new day opens with the lowered number.
+TEST_F(OpenDayTest, TheLoweringQuestionComesBeforeTheDayChanges) {
+    start();
+    ASSERT_EQ(OpenDay(request("12", 11, "2026")).outcome, OpenDayOutcome::Opened);
+    const ChosenDay open = Day();
+    const QString openDMY = StartVals().DayKeyDMY;
+    const QByteArray stored = app.read(QStringLiteral("_2020_ncv.txt"));
+    struct Case {
+        const char* what;
+        int answer;
+        bool opens;
+    };
+    const Case cases[] = {{"Cancel", plat::vbCancel, false}, {"OK", plat::vbOK, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A stand-in for the open day's lists: an opening reloads them.
+        Data().Customers = TextTable(CustomerField::Count, 0);
+        around.clear();
+        plat::DialogScript::clear();
+        plat::DialogScript::answer(c.answer);
+        const OpenDayResult result = OpenDay(request("3", 10, "2025", {"56", "1", "3", "18"}));
+        ASSERT_EQ(plat::DialogScript::messages().size(), 1);
+        EXPECT_TRUE(plat::DialogScript::messages()[0].contains("scende da 9 a 3"));
+        EXPECT_EQ(result.outcome,
+                  c.opens ? OpenDayOutcome::Opened : OpenDayOutcome::LastNumberLoweringCancelled);
+        EXPECT_EQ(Day().DayKey, c.opens ? QStringLiteral("20251103") : open.DayKey);
+        EXPECT_EQ(Day().DayDateText, c.opens ? QStringLiteral("03/11/2025") : open.DayDateText);
+        EXPECT_EQ(Day().DayYear, c.opens ? QStringLiteral("2025") : open.DayYear);
+        EXPECT_EQ(Day().DayFilePath,
+                  c.opens ? app.file(QStringLiteral("2025/20251103.txt")) : open.DayFilePath);
+        EXPECT_EQ(Day().YearFolder, c.opens ? app.file(QStringLiteral("2025")) : open.YearFolder);
+        EXPECT_EQ(StartVals().DayKeyDMY, c.opens ? QStringLiteral("03112025") : openDMY);
+        EXPECT_EQ(Data().Customers.rowCount() > 0, c.opens);
+        EXPECT_EQ(around.empty(), !c.opens);
+        EXPECT_EQ(app.exists(QStringLiteral("2025")), c.opens);
+        EXPECT_EQ(app.read(QStringLiteral("_2020_ncv.txt")),
+                  c.opens ? lastNumbersBytes(56, 18, 1, 3) : stored);
+        EXPECT_EQ(Numbers().LastInvoiceNumber, c.opens ? 3 : 9);
     }
 }
 

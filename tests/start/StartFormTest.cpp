@@ -313,6 +313,7 @@ TEST_F(StartFormTest, ListColoursComeFromTheSettings) {
 
 TEST_F(StartFormTest, FutureDayIsRefusedWithBothMessages) {
     B_Inizio& f = choose(QStringLiteral("14"), 11, QStringLiteral("2026"));
+    const int customersBefore = Data().Customers.rowCount();
     f.Command2_Click();
     EXPECT_EQ(plat::DialogScript::messages(),
               (QStringList{QString::fromUtf8("Secondo questo PC oggi è 13/12/2026"),
@@ -323,11 +324,13 @@ TEST_F(StartFormTest, FutureDayIsRefusedWithBothMessages) {
     EXPECT_TRUE(yearFolders().isEmpty()) << yearFolders().join(QLatin1Char(',')).toStdString();
     EXPECT_TRUE(Day().DayFilePath.isEmpty());
     EXPECT_FALSE(FormLoaded<Edita>());
-    // The lists stay loaded; another day can be chosen and opened.
-    EXPECT_EQ(Data().Customers.rowCount(), 1);
+    // A refused day changes nothing, the lists included; another day can be
+    // chosen and opened, and loads them.
+    EXPECT_EQ(Data().Customers.rowCount(), customersBefore);
     f.Text1->setText(QStringLiteral("13"));
     f.Command2_Click();
     EXPECT_EQ(Day().DayKey, QStringLiteral("20261213"));
+    EXPECT_EQ(Data().Customers.rowCount(), 1);
 }
 
 // Not a calendar date: the date shown with the message, today's day in the

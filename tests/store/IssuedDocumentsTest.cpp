@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <stdexcept>
 
@@ -58,6 +59,7 @@ protected:
         Data().DayBookTable = tableOf({sale("0001", "00123", "ORATA", "12,5", "8,75"),
                                        sale("0002", "00123", "SPIGOLA", "3", "14"),
                                        sale("0003", "00200", "ORATA", "1", "9")});
+        Data().DayBookTable(DayField::CustomerName, 3) = "Osteria del Molo";
         DayBookRowCount() = 3;
         ASSERT_TRUE(SaveDayBook());
     }
@@ -144,32 +146,27 @@ TEST_F(IssuedDocumentsTest, ANewNumberIsTakenAndRecordedWithTheDayFile) {
     EXPECT_EQ(registerFile(), written);
 }
 
-// Another document under an issued number asks once, naming each; Cancel
-// changes nothing, OK takes the new contents for the number. Another
-// customer's number is refused before any question, naming both.
+// Another document under an issued number asks once, naming each (Cancel
+// the default); Cancel changes nothing, OK takes the new contents for the
+// number. Another customer's number is refused before any question (OK
+// only), naming both customers by name and code.
 TEST_F(IssuedDocumentsTest, OtherContentsUnderAnIssuedNumberAsksFirst) {
     ASSERT_TRUE(ClearDocumentsForPaper({invoice(41), invoice(42, "00200")}));
     const QByteArray issued = registerFile();
-    DialogScript::clear();
-    DialogScript::answer(plat::vbOK);
-    EXPECT_FALSE(ClearDocumentsForPaper({invoice(42)}));
-    ASSERT_EQ(DialogScript::messages().size(), 1);
-    EXPECT_TRUE(DialogScript::messages()[0].startsWith(
-        "Un numero di documento non può essere dato a due clienti:"));
-    EXPECT_TRUE(DialogScript::messages()[0].contains("fattura 42 per ") &&
-                DialogScript::messages()[0].contains("(00123): è stato stampato il 13/12/2024 "
-                                                     "per ") &&
-                DialogScript::messages()[0].contains("(00200)"))
-        << DialogScript::messages()[0].toStdString();
-    EXPECT_EQ(registerFile(), issued);
     struct Case {
         const char* what;
         std::function<void()> change;
         qint32 number; // of customer 00123's invoice
         const char* named;
+        int buttons; // the message's buttons and default
     } cases[] = {
         {"a corrected price", [] { Data().DayBookTable(DayField::Price, 2) = "15"; }, 41,
-         "fattura 41 (00123): stampato il 13/12/2024 con righe diverse"},
+         "fattura 41 per Trattoria al Porto (00123): stampato il 13/12/2024 con righe diverse",
+         plat::vbOKCancel + plat::vbDefaultButton2},
+        {"another customer under the number", [] {}, 42,
+         "fattura 42 per Trattoria al Porto (00123): è stato stampato il 13/12/2024 per Osteria "
+         "del Molo (00200)",
+         plat::vbOKOnly},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -183,7 +180,7 @@ TEST_F(IssuedDocumentsTest, OtherContentsUnderAnIssuedNumberAsksFirst) {
         EXPECT_TRUE(DialogScript::messages()[0].contains(QString::fromUtf8(c.named)))
             << DialogScript::messages()[0].toStdString();
         // Enter keeps the number's paper as it is.
-        EXPECT_EQ(DialogScript::log().last().buttons & 0x300, int(plat::vbDefaultButton2));
+        EXPECT_EQ(DialogScript::log().last().buttons & 0x307, c.buttons);
         EXPECT_EQ(registerFile(), issued);
         // Asked again while nothing changed.
         DialogScript::answer(plat::vbCancel);
@@ -191,19 +188,6 @@ TEST_F(IssuedDocumentsTest, OtherContentsUnderAnIssuedNumberAsksFirst) {
         EXPECT_FALSE(ClearDocumentsForPaper({doc}));
         Data().DayBookTable = before;
     }
-    // Another customer's number is refused before any question, naming
-    // both, and the register stays as it was whatever the answer.
-    DialogScript::clear();
-    DialogScript::answer(plat::vbOK);
-    EXPECT_FALSE(ClearDocumentsForPaper({invoice(42)}));
-    ASSERT_EQ(DialogScript::log().size(), 1);
-    EXPECT_EQ(DialogScript::log()[0].buttons & 0xF, int(plat::vbOKOnly));
-    EXPECT_TRUE(DialogScript::messages()[0].contains(
-        "fattura 42 per Trattoria al Porto (00123): è stato stampato il 13/12/2024 per "
-        "Trattoria al Porto (00200)"))
-        << DialogScript::messages()[0].toStdString();
-    EXPECT_EQ(registerFile(), issued);
-    EXPECT_FALSE(DocumentsMatchRegister({invoice(42)}));
     // OK: the number now names the corrected document, asked no more.
     Data().DayBookTable(DayField::Price, 2) = "15";
     DialogScript::clear();
@@ -305,9 +289,11 @@ TEST_F(IssuedDocumentsTest, ACrashAtAnyStepOfTheSaveLeavesRegisterAndDayTogether
     ASSERT_GE(steps, 2);
     for (int kill = 0; kill < steps; ++kill) {
         SCOPED_TRACE(kill);
-        // A new start on the day as it was: nothing issued.
+        // A new start on the day as it was: nothing issued, no number given.
         ForgetIssuedDocumentsRegister();
         QFile::remove(IssuedDocumentsFilePath());
+        QFile::remove(Paths().LastNumbersFilePath);
+        LoadLastNumbers();
         Data().DayBookTable(DayField::InvoiceNumber, 1) = "";
         ASSERT_TRUE(SaveDayBook());
         Data().DayBookTable(DayField::InvoiceNumber, 1) = "00041";
@@ -321,6 +307,8 @@ TEST_F(IssuedDocumentsTest, ACrashAtAnyStepOfTheSaveLeavesRegisterAndDayTogether
         const bool dayNew = dir.read("2024/20241213.txt").contains("00041");
         const bool registerNew = registerFile().contains("FAT\t41\t");
         EXPECT_EQ(dayNew, registerNew);
+        // The counter goes first: never behind the day.
+        EXPECT_TRUE(!dayNew || dir.read("_2020_ncv.txt").endsWith("\r\n41\r\n"));
     }
 }
 
@@ -399,4 +387,109 @@ TEST_F(IssuedDocumentsTest, DaySavesCarryPendingNumbersAndNeverFailForTheCounter
     ASSERT_EQ(DialogScript::messages().size(), 1);
     EXPECT_TRUE(DialogScript::messages()[0].contains(Paths().LastNumbersFilePath));
     EXPECT_TRUE(QFileInfo(Paths().LastNumbersFilePath).isDir());
+}
+
+// The counters a day save writes follow what the day's documents carry:
+// a number typed on rows goes with them; one taken off before the save
+// leaves no gap; none is ever written below what the disk holds; a document
+// on paper whose rows no longer carry its number still holds its counter.
+TEST_F(IssuedDocumentsTest, TheCountersASaveWritesFollowTheDocuments) {
+    struct Case {
+        const char* what;
+        std::function<void(TextTable&)> change; // before the save
+        std::array<const char*, 4> written;     // lines 2 to 5 afterwards
+    };
+    const auto set = [](int field, int row, const char* text) {
+        return [=](TextTable& t) { t(field, row) = QString::fromUtf8(text); };
+    };
+    const Case cases[] = {
+        {"nothing typed", [](TextTable&) {}, {"0", "23", "7", "9"}},
+        {"an invoice number typed",
+         set(DayField::InvoiceNumber, 3, "00999"),
+         {"0", "23", "7", "999"}},
+        {"typed, then taken off",
+         [](TextTable& t) {
+             t(DayField::InvoiceNumber, 3) = "00999";
+             t(DayField::InvoiceNumber, 3).clear();
+         },
+         {"0", "23", "7", "9"}},
+        {"typed, then the row deleted",
+         [](TextTable& t) {
+             t(DayField::InvoiceNumber, 3) = "00999";
+             t.removeRow(3);
+         },
+         {"0", "23", "7", "9"}},
+        {"a credit note typed",
+         [](TextTable& t) {
+             t(DayField::Price, 3) = "-9";
+             t(DayField::InvoiceNumber, 3) = "NA999";
+         },
+         {"0", "23", "999", "9"}},
+        {"a transport number typed",
+         set(DayField::TransportDocNumber, 1, "120"),
+         {"0", "120", "7", "9"}},
+        {"an account numbered", set(DayField::AccountNumber, 2, "57"), {"57", "23", "7", "9"}},
+        {"an account not numbered yet",
+         set(DayField::AccountNumber, 2, "9999"),
+         {"0", "23", "7", "9"}},
+        {"lower numbers", set(DayField::InvoiceNumber, 1, "00005"), {"0", "23", "7", "9"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(plat::WriteLines(Paths().LastNumbersFilePath,
+                                     {LastNumbersTitle(), "0", "23", "7", "9"}));
+        LoadLastNumbers();
+        TextTable t = tableOf({sale("0001", "00123", "ORATA", "12,5", "8,75"),
+                               sale("0002", "00123", "SPIGOLA", "3", "14"),
+                               sale("0003", "00200", "ORATA", "1", "9")});
+        c.change(t);
+        Data().DayBookTable = t;
+        DialogScript::clear();
+        ASSERT_TRUE(SaveDayBook());
+        EXPECT_TRUE(DialogScript::log().isEmpty());
+        QStringList lines;
+        ASSERT_TRUE(plat::ReadLines(Paths().LastNumbersFilePath, &lines));
+        EXPECT_EQ(lines.mid(1),
+                  (QStringList{c.written[0], c.written[1], c.written[2], c.written[3]}));
+        EXPECT_EQ(LastNumberOf(NumberCounter::Invoice), QString(c.written[3]).toInt());
+        EXPECT_FALSE(LastNumbersPending());
+    }
+
+    // Once on the disk a number stays: taken off after the save, it is never
+    // given again.
+    Data().DayBookTable(DayField::InvoiceNumber, 1) = "00060";
+    ASSERT_TRUE(SaveDayBook());
+    Data().DayBookTable(DayField::InvoiceNumber, 1).clear();
+    ASSERT_TRUE(SaveDayBook());
+    EXPECT_EQ(LastNumberOf(NumberCounter::Invoice), 60);
+    QStringList lines;
+    ASSERT_TRUE(plat::ReadLines(Paths().LastNumbersFilePath, &lines));
+    EXPECT_EQ(lines.value(4), "60");
+
+    // A document on paper holds its counter though no row carries its number.
+    ASSERT_TRUE(ClearDocumentsForPaper({invoice(75)}));
+    ASSERT_TRUE(plat::ReadLines(Paths().LastNumbersFilePath, &lines));
+    EXPECT_EQ(lines.value(4), "75");
+}
+
+// A save that fails leaves the counters held as they were: a number the
+// documents carried then and no longer carry at the next save leaves no gap.
+TEST_F(IssuedDocumentsTest, AFailedSaveRaisesNoCounter) {
+    ASSERT_TRUE(
+        plat::WriteLines(Paths().LastNumbersFilePath, {LastNumbersTitle(), "0", "23", "7", "9"}));
+    LoadLastNumbers();
+    Data().DayBookTable(DayField::InvoiceNumber, 3) = "00999";
+    // The day file cannot be written (its folder is missing).
+    const QString dayFile = Day().DayFilePath;
+    Day().DayFilePath = dir.file("2024/missing/20241213.txt");
+    DialogScript::answer(plat::vbOK); // the failed save's message
+    EXPECT_FALSE(SaveDayBook());
+    Day().DayFilePath = dayFile;
+    EXPECT_EQ(LastNumberOf(NumberCounter::Invoice), 9);
+    Data().DayBookTable(DayField::InvoiceNumber, 3).clear();
+    DialogScript::clear();
+    ASSERT_TRUE(SaveDayBook());
+    QStringList lines;
+    ASSERT_TRUE(plat::ReadLines(Paths().LastNumbersFilePath, &lines));
+    EXPECT_EQ(lines.value(4), "9");
 }
