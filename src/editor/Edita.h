@@ -371,6 +371,8 @@ private:
     // The agent typed into the account box since a row was shown; the
     // supplier whose line added last went under a number the agent gave.
     bool accountTyped_ = false;
+    // The box the last key was typed into, until another box takes the focus.
+    int keyBox_ = -1;
     QString accountCarriedFor_;
 
     friend class EditaInputFilter;
