@@ -15,6 +15,7 @@
 #include "editor/Labels.h"
 #include "editor/ListPrintouts.h"
 #include "editor/RowStore.h"
+#include "editor/SaleDocuments.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/System.h"
@@ -282,9 +283,16 @@ void Edita::buildControls() {
         setBoxColour(box, kBoxes[size_t(k)].colour);
         Text1[size_t(k)] = box;
         connect(box, &QLineEdit::textChanged, this, [this, k] {
-            showStartIfGrey(k);
+            showStartUnlessTypedIn(k);
             Text1_Change(k);
         });
+        // A text set again unchanged moves the cursor to its end without a
+        // change signal: the cursor itself is watched.
+        connect(box, &QLineEdit::cursorPositionChanged, this, [this, k](int, int now) {
+            if (now != 0) showStartUnlessTypedIn(k);
+        });
+        if (k == box::AccountNumber)
+            connect(box, &QLineEdit::textEdited, this, [this] { accountTyped_ = true; });
     }
     for (int i = 0; i < 27; ++i) {
         auto* label = new QLabel(kLabels[size_t(i)].text, client_);
@@ -1094,6 +1102,29 @@ void Edita::rememberShownRow(int row) {
     if (row < 1 || row > t.rowCount()) return;
     shownRow_ = t.row(row).id();
     shownCells_ = t.row(row).toList();
+    // The boxes hold a row of the day now: its account number is not one
+    // the agent gave a new line.
+    clearedForNextLine_.clear();
+    accountTyped_ = false;
+    accountCarriedFor_.clear();
+}
+
+bool Edita::AccountNumberGiven(const EntryBoxes& b) const {
+    if (accountTyped_) return true;
+    return !accountCarriedFor_.isEmpty() &&
+           accountCarriedFor_.compare(b[box::Supplier].trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+bool Edita::restoreClearedForNextLine(EntryBoxes& b, int row) const {
+    const TextTable& t = Data().DayBookTable;
+    if (clearedForNextLine_.isEmpty() || row < 1 || row > t.rowCount()) return false;
+    bool restored = false;
+    for (int k : clearedForNextLine_) {
+        if (!b[size_t(k)].trimmed().isEmpty() || DayFieldOfBox(k) > t.fieldCount()) continue;
+        b[size_t(k)] = t(DayFieldOfBox(k), row);
+        restored = true;
+    }
+    return restored;
 }
 
 int Edita::ShownRowPosition() const {
@@ -1120,6 +1151,7 @@ void Edita::moveToRow(RowId id) {
     if (Data().DayBookTable.rowOf(id) > 0) {
         shownRow_ = id;
         shownCells_.clear();
+        clearedForNextLine_.clear();
     }
     FollowShownRow();
 }
@@ -1388,6 +1420,18 @@ void Edita::Command5_Click() {
     const SettingsRecord& s = Settings();
 
     EntryBoxes b = Boxes();
+    // With the consignment boxes typed by the agent, the account number a
+    // new line goes under is the one the agent gave it, never the one a row
+    // shown before left in the box.
+    const bool accountGiven = s.EditConsignment == kTrue && AccountNumberGiven(b);
+    if (s.EditConsignment == kTrue && !accountGiven) b[box::AccountNumber].clear();
+    // A number another party's document carries is refused before anything
+    // is asked.
+    if (!RefuseLineNumbersOfOtherParties(b, 0, accountGiven)) {
+        ShowEntryStatus(QStringLiteral("ERRORE"));
+        FocusBox(box::AccountNumber);
+        return;
+    }
     int fault = -1;
     // A rule with a message of its own gives the one message of the refusal.
     QString ruleMessage;
@@ -1445,11 +1489,14 @@ void Edita::Command5_Click() {
     // What the agent is told about the line now that it is stored, once the
     // boxes are ready for the next one.
     const EntryBoxes stored = b;
+    const QString joined = JoinedPrintedDocumentsNotice(Data().DayBookTable.row(added.row));
     hd->setMaximum(added.row);
     hd->setValue(added.row);
     // The boxes go on to the next line; until another row is shown, F4 and
     // F3 work on the row just added.
     rememberShownRow(added.row);
+    // The account number the agent gave goes on to the supplier's next line.
+    accountCarriedFor_ = accountGiven ? stored[box::Supplier].trimmed() : QString();
     setWindowTitle(QStringLiteral("Aggiunge/Modifica/Cancella - n.Voci immesse = ") +
                    QString::number(added.row) + QStringLiteral(", totali = ") +
                    QString::number(added.listLinesBefore));
@@ -1483,12 +1530,18 @@ void Edita::Command5_Click() {
     next.keepFirstLanding = Check16->isChecked();
     ClearForNextLine(b, next);
     SetBoxes(b);
+    // F4 before another row is shown corrects the row just added: what was
+    // cleared for the next line and not typed again comes from that row.
+    for (int k = 0; k < box::Count; ++k)
+        if (!stored[size_t(k)].trimmed().isEmpty() && b[size_t(k)].trimmed().isEmpty())
+            clearedForNextLine_.append(k);
 
     ListSink* list = Sinks().dayList;
     list->select(hd->maximum() - 1);
     list->setVisible(true);
     adding.release();
     SetFormBusy(true);
+    if (!joined.isEmpty()) plat::MsgBox(joined, plat::vbInformation);
     TellStoredLineNotices(stored);
     FocusFirstEntryBox();
 }
@@ -1526,6 +1579,18 @@ bool Edita::Command2_Click() {
         refuseLine(message, buttons, fault);
     };
     EntryBoxes b = Boxes();
+    if (restoreClearedForNextLine(b, r)) SetBoxes(b);
+    // A number another party's document carries is refused before anything
+    // is asked.
+    if (!RefuseLineNumbersOfOtherParties(b, r, s.EditConsignment == kTrue)) {
+        ShowEntryStatus(QStringLiteral("ERRORE"));
+        modifying.release();
+        FocusBox(s.EditConsignment == kTrue ? AccountNumber : CustomerCode);
+        return false;
+    }
+    // The customer documents on paper the row is on now: a change that puts
+    // it on another one is told once stored.
+    const QStringList printedBefore = PrintedCustomerDocumentsOfRow(Data().DayBookTable.row(r));
     int fault = -1;
     QString ruleMessage;
     const short first = ValidateEntry(b, QStringLiteral("MOD"), &fault, &ruleMessage);
@@ -1604,11 +1669,13 @@ bool Edita::Command2_Click() {
     ShowEntryStatus(QStringLiteral("BENE"));
     StoreDayBookRow(b, r);
     SetBoxes(b);
+    const QString joined = JoinedPrintedDocumentsNotice(Data().DayBookTable.row(r), printedBefore);
     {
         const QSignalBlocker block(hd);
         hd->setValue(std::min(r + 1, hd->maximum()));
     }
     finish();
+    if (!joined.isEmpty()) plat::MsgBox(joined, plat::vbInformation);
     TellStoredLineNotices(b);
     FocusFirstEntryBox();
     return true;
@@ -1622,38 +1689,40 @@ void Edita::Command6_Click() {
     ScopedFlag deleting(deleteFlag_);
     Frame1->hide();
     ListSink* list = Sinks().dayList;
+    TextTable& t = Data().DayBookTable;
 
     // The row the boxes name is the one deleted, wherever it is now.
-    const int i = ShownRowPosition() - 1;
-    if (i < 0) {
+    const int before = ShownRowPosition();
+    if (before < 1) {
+        tellShownRowGone(QStringLiteral("nulla è stato cancellato."));
+        return;
+    }
+    const bool onlyRow = list->count() == 1;
+    if (!onlyRow && (!Command6->isEnabledTo(this) || before > list->count())) return;
+    Vals().MsgAnswer =
+        short(plat::MsgBox(DeleteSaleQuestionText(before, t.row(before)),
+                           plat::vbOKCancel + plat::vbExclamation + plat::vbDefaultButton2));
+    if (Vals().MsgAnswer != plat::vbOK) return;
+    // The question let other work run: the row is looked for again.
+    const int row = ShownRowPosition();
+    if (row < 1) {
         tellShownRowGone(QStringLiteral("nulla è stato cancellato."));
         return;
     }
     if (list->count() == 1) {
-        // The only row becomes the placeholder row, after the question; the
-        // next save writes the emptied day.
-        Vals().MsgAnswer =
-            short(plat::MsgBox(QStringLiteral("OK per cancellare la voce n. 1"),
-                               plat::vbOKCancel + plat::vbExclamation + plat::vbDefaultButton2));
-        if (Vals().MsgAnswer == plat::vbOK) {
-            MakePlaceholderRow(1);
-            list->select(0);
-            Data().DayBookChanged = true;
-            ShowEntryStatus(QStringLiteral("BENE"));
-        }
+        // The only row becomes the placeholder row; the next save writes the
+        // emptied day.
+        MakePlaceholderRow(row);
+        list->select(0);
+        Data().DayBookChanged = true;
+        ShowEntryStatus(QStringLiteral("BENE"));
         return;
     }
-    if (!Command6->isEnabledTo(this) || i < 0 || i >= list->count() ||
-        i >= Data().DayBookTable.rowCount())
-        return;
-    Vals().MsgAnswer =
-        short(plat::MsgBox(QStringLiteral("OK per cancellare la voce n. ") + QString::number(i + 1),
-                           plat::vbOKCancel + plat::vbExclamation + plat::vbDefaultButton2));
-    if (Vals().MsgAnswer != plat::vbOK) return;
+    const int i = row - 1;
     SetFormBusy(false);
     list->removeDayBookRow(i);
-    RemoveTableRow(Data().DayBookTable, i + 1);
-    DayBookRowCount() = Data().DayBookTable.rowCount();
+    RemoveTableRow(t, row);
+    DayBookRowCount() = t.rowCount();
     Data().DayBookChanged = true;
     hd->setMaximum(std::max(1, DayBookRowCount()));
     const int j = i > 0 ? i - 1 : 0;

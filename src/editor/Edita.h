@@ -19,6 +19,7 @@
 #include "editor/EditorLookups.h"
 #include "editor/EntryRules.h"
 
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -280,6 +281,11 @@ public:
     // save, empty the day, showing a row, closing).
     bool CommandRunning() const;
 
+    // Whether the account number in the boxes is one the agent gave the line
+    // (typed since a row was shown, or carried on from the agent's number of
+    // the line added before, for the same supplier).
+    bool AccountNumberGiven(const EntryBoxes& b) const;
+
     // The boxes' texts / writing them (only the boxes whose text differs).
     EntryBoxes Boxes() const;
     void SetBoxes(const EntryBoxes& b);
@@ -315,6 +321,10 @@ private:
     // by the agent: it shows the start of its text, whoever wrote it, also
     // when it turns grey over a long text.
     void showStartIfGrey(int k);
+    // Every box the agent is not typing in shows the start of its text,
+    // however it was filled (a fill-in from a list or a registry, a row
+    // shown, a lookup completing it).
+    void showStartUnlessTypedIn(int k);
     bool listEvent(QEvent* event);
     void chooseStatusText(QObject* button);
     // The picker pattern: the editor disabled (and released from the top
@@ -341,6 +351,9 @@ private:
     void moveToRow(RowId id);
     // The boxes name row `row` (its identity and the cells it had then).
     void rememberShownRow(int row);
+    // After an add, the boxes cleared for the next line and still empty take
+    // the added row's values (`row`, its position); true when one did.
+    bool restoreClearedForNextLine(EntryBoxes& b, int row) const;
     // F4 or F3 on a row that is no longer in the day: told, nothing written.
     void tellShownRowGone(const QString& what);
     // The save first when the settings ask for it; the window opened with
@@ -358,6 +371,14 @@ private:
     int standardHeight_ = 0; // pixels, set by the opening
     RowId shownRow_ = 0;     // the row the boxes name
     QStringList shownCells_; // its cells when the boxes took them
+    // The boxes an add cleared for the next line (while the added row is shown).
+    QList<int> clearedForNextLine_;
+    // The agent typed into the account box since a row was shown; the
+    // supplier whose line added last went under a number the agent gave.
+    bool accountTyped_ = false;
+    // The box the last key was typed into, until another box takes the focus.
+    int keyBox_ = -1;
+    QString accountCarriedFor_;
 
     friend class EditaInputFilter;
     QString status_;

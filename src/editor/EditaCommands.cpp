@@ -411,6 +411,7 @@ void Edita::typeIntoLastBox(const QString& text, bool replace) {
     if (LastFocusedBox < 0 || LastFocusedBox >= box::Count) return;
     QLineEdit* b = Text1[size_t(LastFocusedBox)];
     b->setText(replace ? text : b->text() + text);
+    if (LastFocusedBox == box::AccountNumber) accountTyped_ = true;
 }
 
 void Edita::Command4_Click(int digit) {

@@ -119,9 +119,19 @@ bool Edita::boxEvent(int k, QEvent* event) {
             if (isEnabled()) LastFocusedBox = k;
             return false;
         }
+        // The agent has gone on to this box: the one left shows the start of
+        // what was typed, as every box the agent is not typing in does. (A
+        // button, the list or another window taking the focus for a moment
+        // leaves the typing where it was.)
+        keyBox_ = -1;
+        for (int j = 0; j < box::Count; ++j)
+            if (j != k && Text1[size_t(j)]->cursorPosition() != 0)
+                Text1[size_t(j)]->setCursorPosition(0);
         Text1_GotFocus(k);
         return false;
     case QEvent::KeyPress: {
+        // The box keys are typed into keeps its cursor where the typing goes.
+        keyBox_ = k;
         auto* ke = static_cast<QKeyEvent*>(event);
         const int code = plat::VbKeyCode(ke->key(), ke->modifiers() & Qt::KeypadModifier);
         int shift = 0;
@@ -161,6 +171,14 @@ bool Edita::boxEvent(int k, QEvent* event) {
 void Edita::showStartIfGrey(int k) {
     QLineEdit* b = Text1[size_t(k)];
     if (!b->isEnabledTo(this) && b->cursorPosition() != 0) b->setCursorPosition(0);
+}
+
+void Edita::showStartUnlessTypedIn(int k) {
+    QLineEdit* b = Text1[size_t(k)];
+    // The box the agent types in keeps its cursor where the typing goes on
+    // (the window's focus box, also while another window is active).
+    if (b->isEnabledTo(this) && (b == b->window()->focusWidget() || k == keyBox_)) return;
+    if (b->cursorPosition() != 0) b->setCursorPosition(0);
 }
 
 bool Edita::listEvent(QEvent* event) {

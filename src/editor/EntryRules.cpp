@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 const Hook<int(const QString&)>& excludedCheck() {
@@ -116,12 +118,57 @@ bool codeListBox(QString& boxText) {
     return !t.isEmpty();
 }
 
+// A number box: a plain number is written as every reader reads it
+// (PlainNumberText); false for a text with digits that is no plain number
+// (it would read two ways). A text without digits is left to the box's own
+// rule.
+bool plainNumberBox(QString& boxText) {
+    if (const std::optional<QString> plain = PlainNumberText(boxText)) {
+        boxText = *plain;
+        return true;
+    }
+    return std::none_of(boxText.cbegin(), boxText.cend(), [](QChar c) { return c.isDigit(); });
+}
+
 bool filledBox(QString& boxText) {
     if (refuseNotFound(boxText)) return false;
     return !boxText.trimmed().isEmpty();
 }
 
 } // namespace
+
+std::optional<QString> PlainNumberText(const QString& text) {
+    const QString t = text.trimmed();
+    QString digits;
+    bool separator = false, digit = false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c >= u'0' && c <= u'9') {
+            digits += c;
+            digit = true;
+        } else if (c == u'-' && i == 0) {
+            digits += c;
+        } else if ((c == u'.' || c == u',') && !separator) {
+            separator = true;
+            if (!digit) digits += u'0';
+            digits += plat::SystemDecimalChar();
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digit) return std::nullopt;
+    // "12," is 12.
+    if (digits.endsWith(plat::SystemDecimalChar())) digits.chop(1);
+    return digits;
+}
+
+QString AmbiguousNumberText(const QString& text) {
+    const QString dec = QString(plat::SystemDecimalChar());
+    return QStringLiteral("Il numero \"") + text.trimmed() +
+           QStringLiteral("\" si può leggere in più modi: scriverlo senza separatore delle "
+                          "migliaia, con un solo separatore dei decimali (per esempio 1234") +
+           dec + QStringLiteral("5).");
+}
 
 bool IsNotFoundText(const QString& text) {
     return text.trimmed().compare(kNotFoundText, Qt::CaseInsensitive) == 0;
@@ -219,15 +266,20 @@ short ValidateEntry(EntryBoxes& b, const QString& mode, int* faultBox, QString* 
     if (!keepsMinimum(b[Species], 3)) return fail(Species);
     if (!keepsMinimum(b[Zone], 5)) return fail(Zone);
 
-    // Weight above zero.
+    // Weight above zero, in the one form every document reads alike.
+    if (!plainNumberBox(b[Weight]))
+        return told(AmbiguousNumberText(b[Weight]), plat::vbExclamation, Weight);
     double weight = 0;
     if (!valueOf(b[Weight], &weight) || !(weight > 0)) return fail(Weight);
 
     // Price: a price per package keeps its text; any other is written "#0.00".
     QString price = b[Price].trimmed();
-    if (IsCasePrice(price)) {
+    const bool casePrice = IsCasePrice(price);
+    if (casePrice) {
         price.chop(1);
     }
+    if (!plainNumberBox(price)) return told(AmbiguousNumberText(price), plat::vbExclamation, Price);
+    if (casePrice && PlainNumberText(price)) b[Price] = price + b[Price].trimmed().right(1);
     double priceValue = 0;
     const bool priceIsNumber = valueOf(price, &priceValue);
     if (!IsCasePrice(b[Price].trimmed()) && priceIsNumber) b[Price] = fixed2(priceValue);
@@ -260,7 +312,10 @@ short ValidateEntry(EntryBoxes& b, const QString& mode, int* faultBox, QString* 
     // Consignment data, completed.
     if (plat::Val(b[AccountNumber]) <= 0) b[AccountNumber] = QStringLiteral("9999");
     if (!IsDateText(b[AccountDate])) b[AccountDate] = QStringLiteral("-");
-    if (!b[AdvanceExpenses].isEmpty() && plat::Val(b[AdvanceExpenses]) <= 0)
+    if (!plainNumberBox(b[AdvanceExpenses]))
+        return told(AmbiguousNumberText(b[AdvanceExpenses]), plat::vbExclamation, AdvanceExpenses);
+    if (!b[AdvanceExpenses].isEmpty() &&
+        plat::Val(QString(b[AdvanceExpenses]).replace(plat::SystemDecimalChar(), u'.')) <= 0)
         b[AdvanceExpenses] = QStringLiteral("0");
 
     if (b[Fao].trimmed().size() < 3) {

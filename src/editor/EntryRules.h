@@ -35,12 +35,26 @@ inline const QString kNotFoundText = QStringLiteral("non trovato...");
 // the drop-down list shows it, but no box takes it as a value.
 bool IsNotFoundText(const QString& text);
 
+// A number typed or pasted into a weight, price or amount box, read the one
+// way every reader of the day book reads it: digits with at most one
+// separator ("." or ","), which is the decimal one, and an optional minus
+// sign in front. Returns the text as the day book keeps it (the system's
+// decimal character; "12.5" -> "12,5", ",5" -> "0,5"), or nothing when the
+// text is no such number: "1.234,5" reads 1234,5 with thousands separators
+// and 1,2345 or nothing without, and a box never keeps a text two readers
+// of the program would read differently.
+std::optional<QString> PlainNumberText(const QString& text);
+// The message of a box refused for such a text.
+QString AmbiguousNumberText(const QString& text);
+
 // Checks the boxes of a sale line before it is added (mode "") or written
 // over a row (mode "MOD"), completing and normalising some of them; what it
 // empties or rewrites stays in the boxes whatever the outcome. Stops at the
 // first failure. Shows "è escluso..." for an excluded customer (result 999);
 // "manca il prezzo...", the zero-packages question (Cancel gives 999),
-// "codice Alfa non valido..." and the comment-length message; every other
+// "codice Alfa non valido...", the comment-length message and a weight, price
+// or advance-expenses text that is not a plain number (AmbiguousNumberText;
+// a plain one is written back as PlainNumberText gives it); every other
 // failure is silent (result 1). With `message` given, those three messages
 // are not shown but handed over (result 1), for the caller to show as its
 // one message; otherwise it is emptied.

@@ -11,6 +11,7 @@
 #include "store/EditorBoxes.h"
 #include "store/IssuedDocuments.h"
 #include "store/ListSink.h"
+#include "store/NumberOwners.h"
 #include "store/RecordFields.h"
 #include "store/TableHelpers.h"
 
@@ -174,16 +175,19 @@ void TellAgainOfWaitingTransportNumbers() {
     numbering().told = false;
 }
 
+std::optional<QString> TransportDocNumberOfDay(const QString& customerCode) {
+    // A sale joining the document has not been on paper with it: it takes
+    // the number without the printed mark of the rows that were.
+    const qint32 own = transportNumberOf(TransportDocNumberOfCustomer(customerCode));
+    if (own > 0) return QStringLiteral("%1").arg(own, 3, 10, QLatin1Char('0'));
+    return PrintedTransportDocNumberOfCustomer(customerCode);
+}
+
 bool AssignTransportDocNumber(EntryBoxes& b, const QString& customerCode) {
     // Sales left waiting take their numbers first, in the order they came.
     GiveWaitingTransportNumbers();
-    const QString own = TransportDocNumberOfCustomer(customerCode);
-    if (transportNumberOf(own) != 0) {
-        b[box::TransportDocNumber] = own;
-        return true;
-    }
-    if (const std::optional<QString> printed = PrintedTransportDocNumberOfCustomer(customerCode)) {
-        b[box::TransportDocNumber] = *printed;
+    if (const std::optional<QString> ofDay = TransportDocNumberOfDay(customerCode)) {
+        b[box::TransportDocNumber] = *ofDay;
         return true;
     }
     // A counter that cannot be read never refuses a sale.
@@ -223,12 +227,22 @@ bool NumberModifiedRow(EntryBoxes& b, int row, bool autoNumber, bool onlyRow) {
     // sale, or back) leaves that document for the other one, and takes its
     // number.
     const TextTable& book = Data().DayBookTable;
-    if (row >= 1 && row <= book.rowCount() &&
+    const bool moved =
+        row >= 1 && row <= book.rowCount() &&
         (!SameCustomerCode(b[CustomerCode], book.at(DayField::CustomerCode, row)) ||
-         IsCreditNotePrice(b[Price]) != IsCreditNotePrice(book.at(DayField::Price, row))))
+         IsCreditNotePrice(b[Price]) != IsCreditNotePrice(book.at(DayField::Price, row)));
+    if (moved)
         b[InvoiceNumber] =
             CustomerDocumentNumberOfDay(b[CustomerCode], IsCreditNotePrice(b[Price]), row);
-    if (!autoNumber) return true;
+    if (!autoNumber) {
+        // Without automatic numbers nothing new is given, but a sale moved to
+        // another customer never keeps the old customer's document: it joins
+        // the new customer's transport document of the day, or has none yet.
+        if (moved && !IsCreditNotePrice(b[Price]) &&
+            !SameCustomerCode(b[CustomerCode], book.at(DayField::CustomerCode, row)))
+            b[TransportDocNumber] = TransportDocNumberOfDay(b[CustomerCode]).value_or(QString());
+        return true;
+    }
     if (onlyRow) b[RowNumber] = QStringLiteral("0001");
     // A credit note carries no transport document of its own.
     if (IsCreditNotePrice(b[Price])) return true;
@@ -292,7 +306,6 @@ std::optional<TypedInvoiceNumber> PlanTypedInvoiceNumber(const TextTable& book, 
     const bool credit = creditRow(row);
     const IssuedKind kind = credit ? IssuedKind::CreditNote : IssuedKind::Invoice;
     const QString code = book(DayField::CustomerCode, row);
-    const QString nl = Vals().NewLine;
     TypedInvoiceNumber plan;
     std::optional<qint32> value;
     if (!typed.trimmed().isEmpty()) {
@@ -307,25 +320,21 @@ std::optional<TypedInvoiceNumber> PlanTypedInvoiceNumber(const TextTable& book, 
         }
         plan.text = IssuedNumberText(kind, *value);
     }
+    // A number another customer's document carries, in the day or on paper,
+    // is refused before anything is asked.
+    if (value) {
+        const QList<NumberClaim> claim = {{kind, *value, RowPartyOf(kind, book.row(row)),
+                                           book(DayField::CustomerName, row).trimmed()}};
+        if (!RefuseNumbersOfOtherParties(claim, claim, &book)) return std::nullopt;
+    }
     QList<qint32> before; // the numbers the document's rows carry now
-    QStringList others;   // other customers' documents under the number
     for (int r = 1; r <= book.rowCount(); ++r) {
         if (creditRow(r) != credit) continue;
         const std::optional<qint32> carried = DocumentNumberValue(book(DayField::InvoiceNumber, r));
         if (SameCustomerCode(book(DayField::CustomerCode, r), code)) {
             plan.rows.append(r);
             if (carried && !before.contains(*carried)) before.append(*carried);
-        } else if (value && carried == value) {
-            const QString who = book(DayField::CustomerCode, r).trimmed();
-            if (!others.contains(who)) others.append(who);
         }
-    }
-    if (!others.isEmpty()) {
-        plat::MsgBox(IssuedDocumentName(kind, *value, others.join(QStringLiteral(", "))) +
-                         QStringLiteral(": il numero è già di un altro cliente del giorno.") + nl +
-                         QStringLiteral("Il numero non è stato cambiato."),
-                     plat::vbOKOnly + plat::vbExclamation);
-        return std::nullopt;
     }
     // Issued documents whose number changes or goes.
     QStringList changes;
@@ -431,26 +440,14 @@ bool ConfirmAccountNumberOfLine(const EntryBoxes& b) {
     const std::optional<qint32> value = typedAccountNumber(b[box::AccountNumber]);
     if (!value) return true;
     // The supplier's own account of the day (the row itself, before its
-    // change, among them): one account, many lines. The number of another
-    // supplier's account of the day would put two accounts under one number,
-    // whatever the counter says.
+    // change, among them): one account, many lines. Another supplier's
+    // number never gets here (RefuseNumbersOfOtherParties).
     const QString supplier = b[box::Supplier].trimmed();
-    QString other;
-    for (const TextRow& row : Data().DayBookTable.rows()) {
-        if (typedAccountNumber(row.at(DayField::AccountNumber - 1)) != value) continue;
-        const QString rowSupplier = row.at(DayField::Supplier - 1).trimmed();
-        if (sameText(rowSupplier, supplier)) return true;
-        if (other.isEmpty()) other = rowSupplier;
-    }
-    if (other.isEmpty())
-        return ConfirmNumbersAtOrBelowLast(NumberCounter::Consignment, *value, *value);
-    return plat::MsgBox(QStringLiteral("Attenzione: il numero di conto vendita ") +
-                            QString::number(*value) + QStringLiteral(" è già del conto di ") +
-                            other + QStringLiteral(" in questo giorno.") + Vals().NewLine +
-                            QStringLiteral("OK per numerare ugualmente, Annulla per non "
-                                           "cambiare nulla..."),
-                        plat::vbOKCancel + plat::vbExclamation + plat::vbDefaultButton2) ==
-           plat::vbOK;
+    for (const TextRow& row : Data().DayBookTable.rows())
+        if (typedAccountNumber(row.at(DayField::AccountNumber - 1)) == value &&
+            sameText(row.at(DayField::Supplier - 1).trimmed(), supplier))
+            return true;
+    return ConfirmNumbersAtOrBelowLast(NumberCounter::Consignment, *value, *value);
 }
 
 QString NextRowNumberOfDay() {

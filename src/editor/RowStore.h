@@ -44,6 +44,12 @@ qint32 HighestTransportDocNumberOfDay();
 // it would pass kHighestTransportDocNumber.
 std::optional<QString> NextTransportDocNumber();
 
+// The customer's transport-document number of the day as a new or moved
+// sale takes it, "000" without the printed mark (a sale that joins the
+// document has not been on paper with it): its rows' number, else the one
+// its document of the day was printed with. Nothing when it has none.
+std::optional<QString> TransportDocNumberOfDay(const QString& customerCode);
+
 // Box 19 := the customer's transport-document number (its rows', else the
 // one its document of the day was printed with,
 // PrintedTransportDocNumberOfCustomer), or the next one when the customer
@@ -74,7 +80,9 @@ void TellAgainOfWaitingTransportNumbers();
 // The transport-document number of a modified row `row` (the boxes in `b`)
 // with automatic numbering on (`autoNumber`): a sale of the row's customer
 // keeps its number when it has one; any other sale takes the customer's
-// number (or the next); a credit note keeps its box. The invoice number (box
+// number (or the next); a credit note keeps its box. Without automatic
+// numbering, a sale moved to another customer takes that customer's number
+// of the day (TransportDocNumberOfDay), or none. The invoice number (box
 // 20) is never touched here. False when a new number cannot be given (the
 // counter unreadable, or past what the field holds; nothing changed).
 bool NumberModifiedRow(EntryBoxes& b, int row, bool autoNumber, bool onlyRow);
@@ -137,9 +145,9 @@ void BuildMergeCodes(EntryBoxes& b);
 // An account number typed into the editor's account box (the accounts
 // numbered by hand), before the line of the boxes is stored: a number that a
 // row of the day gives to the line's supplier is that supplier's account
-// (the modified row among its lines) and asks nothing; one that another
-// supplier's account of the day carries asks first, naming that supplier;
-// any other at or below the stored last account number asks first
+// (the modified row among its lines) and asks nothing (one that another
+// supplier's account carries has been refused before, see
+// RefuseLineNumbersOfOtherParties); any other at or below the stored last account number asks first
 // (ConfirmNumbersAtOrBelowLast, which also refuses while that counter's
 // line cannot be read). True when nothing is to be asked or the user chose
 // OK; on Cancel the caller changes nothing. The counter is not raised here:

@@ -171,9 +171,11 @@ bool RefuseNumbersOfOtherParties(const QList<NumberClaim>& claims, const QList<N
                                  const TextTable* book) {
     const QStringList named = NumbersOfOtherParties(claims, plan, book);
     if (named.isEmpty()) return true;
-    const bool accounts = std::all_of(claims.begin(), claims.end(), [](const NumberClaim& c) {
-        return c.kind == IssuedKind::ConsignmentAccount;
-    });
+    // The heading names the parties of the numbers refused, whatever other
+    // kinds the command gives.
+    const QString account = IssuedKindNoun(IssuedKind::ConsignmentAccount) + QLatin1Char(' ');
+    const bool accounts = std::all_of(
+        named.begin(), named.end(), [&account](const QString& n) { return n.startsWith(account); });
     plat::MsgBox((accounts ? QStringLiteral("Un numero di conto vendita non può essere dato a due "
                                             "fornitori:")
                            : QStringLiteral("Un numero di documento non può essere dato a due "

@@ -21,6 +21,7 @@
 #include "store/ListSink.h"
 #include "store/NumberOwners.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -275,7 +276,7 @@ TEST_F(EditaNumberingTest, AnInvoiceNumberTypedByHandNumbersTheCustomersWholeDoc
         {"another customer's number",
          "42",
          0,
-         "è già di un altro cliente",
+         "fattura 42 per Cliente C0101 (C0101): è già di Cliente C0102 (C0102)",
          {"00041", "00041", "00042"}},
         {"the printed invoice's number changing, Cancel",
          "43",
@@ -491,22 +492,26 @@ TEST_F(EditaNumberingTest, ANumberTypedWrongAndPutRightBringsTheCounterBack) {
 // asks first; the supplier's own account asks nothing; Cancel adds or
 // changes nothing. Typing gives no number: the counter rises when the
 // account is printed.
-TEST_F(EditaNumberingTest, AnAccountNumberTypedByHandAsksAtOrBelowTheLastOrOfAnother) {
+TEST_F(EditaNumberingTest, AnAccountNumberTypedByHandAsksAtOrBelowTheLastOrIsRefusedForAnother) {
     Settings().EditConsignment = kTrue;
+    Settings().ShowConsignmentBoxes = kTrue;
     Settings().ManualConsignmentNumbers = kTrue;
     Numbers().LastConsignmentNumber = 56;
     Edita& e = open();
+    // Shown and active: the agent types into it.
+    e.show();
+    QApplication::setActiveWindow(&e);
     const QString rossi = QStringLiteral("Pescheria Rossi");
     const QString bianchi = QStringLiteral("Ittica Bianchi");
     const char* const atOrBelow = "non supera l'ultimo numero emesso (56)";
-    const char* const another = "è già del conto di";
+    const char* const another = "Un numero di conto vendita non può essere dato a due fornitori";
     const struct {
         const char* what;
         int key; // F5 adds, F4 writes row 1
         const QString& supplier;
         const char* typed;
-        const char* question; // the words of the question; nullptr: none expected
-        int answer;
+        const char* message;  // the words of the one message; nullptr: none expected
+        int answer;           // 0: a refusal (nothing to answer) or no message
         QStringList accounts; // of the rows afterwards
     } cases[] = {
         {"the first sale, below the last: Cancel",
@@ -524,12 +529,12 @@ TEST_F(EditaNumberingTest, AnAccountNumberTypedByHandAsksAtOrBelowTheLastOrOfAno
          plat::vbOK,
          {"40"}},
         {"the supplier's own account", plat::vbKeyF5, rossi, "40", nullptr, 0, {"40", "40"}},
-        {"another supplier's account: Cancel",
+        {"another supplier's account is refused",
          plat::vbKeyF5,
          bianchi,
          "40",
          another,
-         plat::vbCancel,
+         0,
          {"40", "40"}},
         {"above the last", plat::vbKeyF5, bianchi, "60", nullptr, 0, {"40", "40", "60"}},
         {"above the last, but another supplier's",
@@ -537,7 +542,7 @@ TEST_F(EditaNumberingTest, AnAccountNumberTypedByHandAsksAtOrBelowTheLastOrOfAno
          rossi,
          "60",
          another,
-         plat::vbCancel,
+         0,
          {"40", "40", "60"}},
         {"not numbered yet", plat::vbKeyF5, rossi, "9999", nullptr, 0, {"40", "40", "60", "9999"}},
         {"a row keeps its number",
@@ -554,12 +559,12 @@ TEST_F(EditaNumberingTest, AnAccountNumberTypedByHandAsksAtOrBelowTheLastOrOfAno
          atOrBelow,
          plat::vbCancel,
          {"40", "40", "60", "9999"}},
-        {"a row moved to another supplier with its number: Cancel",
+        {"a row moved to another supplier with its number is refused",
          plat::vbKeyF4,
          bianchi,
          "40",
          another,
-         plat::vbCancel,
+         0,
          {"40", "40", "60", "9999"}},
         {"a row given a number above the last",
          plat::vbKeyF4,
@@ -574,34 +579,112 @@ TEST_F(EditaNumberingTest, AnAccountNumberTypedByHandAsksAtOrBelowTheLastOrOfAno
         DialogScript::clear();
         if (c.answer) DialogScript::answer(c.answer);
         const bool changedBefore = Data().DayBookChanged;
-        const int rowsBefore = Data().DayBookTable.rowCount();
+        const TextTable dayBefore = Data().DayBookTable;
         EntryBoxes b = ValidSale();
         if (c.key == plat::vbKeyF4) {
             e.hd->setValue(1);
             b = e.Boxes();
         }
         b[Supplier] = c.supplier;
-        b[AccountNumber] = QString::fromLatin1(c.typed);
+        b[AccountNumber].clear();
         e.SetBoxes(b);
+        // Typed by the agent, as a number given to the line.
+        e.Text1[AccountNumber]->setFocus(Qt::OtherFocusReason);
+        TypeText(e.Text1[AccountNumber], QString::fromLatin1(c.typed));
+        ASSERT_EQ(e.Text1[AccountNumber]->text(), QString::fromLatin1(c.typed));
         e.Text1[Weight]->setText(QStringLiteral("21"));
         e.previewKeyDown(c.key, 0);
-        ASSERT_EQ(DialogScript::messages().size(), c.question ? 1 : 0)
+        ASSERT_EQ(DialogScript::messages().size(), c.message ? 1 : 0)
             << DialogScript::messages().join(" | ").toStdString();
-        if (c.question) {
-            EXPECT_TRUE(DialogScript::messages()[0].contains(QString::fromUtf8(c.question)))
+        if (c.message) {
+            EXPECT_TRUE(DialogScript::messages()[0].contains(QString::fromUtf8(c.message)))
                 << DialogScript::messages()[0].toStdString();
-            EXPECT_EQ(DialogScript::log()[0].buttons & 0x300, plat::vbDefaultButton2);
+            EXPECT_EQ(DialogScript::log()[0].buttons & 0x300,
+                      c.answer ? plat::vbDefaultButton2 : 0);
+        }
+        if (c.message == another) {
+            // Both suppliers are named.
+            EXPECT_TRUE(DialogScript::messages()[0].contains(c.supplier));
+            EXPECT_TRUE(
+                DialogScript::messages()[0].contains(c.supplier == rossi ? bianchi : rossi));
         }
         QStringList accounts;
         for (const TextRow& row : Data().DayBookTable.rows())
             accounts.append(row.at(DayField::AccountNumber - 1));
         EXPECT_EQ(accounts, c.accounts);
         EXPECT_EQ(Numbers().LastConsignmentNumber, 56);
-        if (c.answer == plat::vbCancel) {
-            EXPECT_EQ(Data().DayBookTable.rowCount(), rowsBefore);
+        if (c.answer == plat::vbCancel || c.message == another) {
+            EXPECT_EQ(Data().DayBookTable, dayBefore);
             EXPECT_EQ(Data().DayBookChanged, changedBefore);
             EXPECT_EQ(e.Text1[AccountNumber]->text(), QString::fromLatin1(c.typed));
         }
+    }
+}
+
+// With the consignment boxes typed by the agent, a new sale goes under the
+// account number the agent gave it, never under the one a row shown before
+// left in the box: a number typed goes on to the same supplier's next line
+// only, and one another supplier's account carries is refused.
+TEST_F(EditaNumberingTest, ANewSaleTakesNoAccountNumberItWasNotGiven) {
+    Settings().EditConsignment = kTrue;
+    Settings().ShowConsignmentBoxes = kTrue;
+    Numbers().LastConsignmentNumber = 80;
+    const QString rossi = QStringLiteral("Pescheria Rossi");
+    const QString bianchi = QStringLiteral("Ittica Bianchi");
+    const QString lagunare = QStringLiteral("Lagunare Sud");
+    ASSERT_TRUE(WriteDaySales(2, [&](EntryBoxes& b, int r) {
+        b[Supplier] = r == 1 ? rossi : bianchi;
+        b[AccountNumber] = r == 1 ? QStringLiteral("72") : QStringLiteral("74");
+    }));
+    Edita& e = open();
+    e.show();
+    QApplication::setActiveWindow(&e);
+    struct Line {
+        const char* what;
+        bool showRow2First; // the boxes show Bianchi's row (account 74) before the line
+        const QString& supplier;
+        const char* typed;  // typed into the account box; nullptr: left as it is
+        const char* stored; // the new row's account; nullptr: refused, nothing added
+    };
+    const Line lines[] = {
+        {"a row shown, another supplier's new sale", true, lagunare, nullptr, "9999"},
+        {"a row shown, the same supplier's new sale", true, bianchi, nullptr, "9999"},
+        {"typed for a new supplier", false, lagunare, "90", "90"},
+        {"carried to the same supplier's next line", false, lagunare, nullptr, "90"},
+        {"not carried to another supplier's line", false, rossi, nullptr, "9999"},
+        {"another supplier's account typed", false, lagunare, "72", nullptr},
+    };
+    for (const Line& l : lines) {
+        SCOPED_TRACE(l.what);
+        DialogScript::clear();
+        if (l.showRow2First) {
+            e.hd->setValue(2);
+            e.ShowDayBookRow();
+            ASSERT_EQ(e.Text1[AccountNumber]->text(), QStringLiteral("74"));
+        }
+        const int rows = Data().DayBookTable.rowCount();
+        // A whole line over the boxes, the account box left as it is.
+        EntryBoxes b = ValidSale();
+        b[Supplier] = l.supplier;
+        b[CustomerName] = QStringLiteral("Ristorante Nuovo");
+        b[AccountNumber] = e.Text1[AccountNumber]->text();
+        e.SetBoxes(b);
+        if (l.typed) {
+            e.Text1[AccountNumber]->clear();
+            e.Text1[AccountNumber]->setFocus(Qt::OtherFocusReason);
+            TypeText(e.Text1[AccountNumber], QString::fromLatin1(l.typed));
+        }
+        e.previewKeyDown(plat::vbKeyF5, 0);
+        const TextTable& t = Data().DayBookTable;
+        if (!l.stored) {
+            EXPECT_EQ(t.rowCount(), rows);
+            ASSERT_EQ(DialogScript::messages().size(), 1);
+            EXPECT_TRUE(DialogScript::messages()[0].contains(QStringLiteral("conto vendita 72")));
+            EXPECT_TRUE(DialogScript::messages()[0].contains(rossi));
+            continue;
+        }
+        ASSERT_EQ(t.rowCount(), rows + 1) << DialogScript::messages().join(" | ").toStdString();
+        EXPECT_EQ(t(DayField::AccountNumber, t.rowCount()), QString::fromLatin1(l.stored));
     }
 }
 

@@ -231,6 +231,53 @@ TEST_F(EditaRowIdentityTest, SequencesOfDeletesAddsAndWindowsWriteTheSaleTheBoxe
     }
 }
 
+// The scroll bar moved while the boxes kept their row (the editor busy, the
+// bar set by another window): F4 writes, and F3 deletes, the sale the boxes
+// show, never the one at the bar's position.
+TEST_F(EditaRowIdentityTest, TheScrollBarsPositionIsNotTheRowWritten) {
+    const struct {
+        const char* what;
+        int key;
+        int barAt;
+    } cases[] = {
+        {"F4, the bar below", plat::vbKeyF4, 3},
+        {"F4, the bar above", plat::vbKeyF4, 1},
+        {"F3, the bar below", plat::vbKeyF3, 3},
+        {"F3, the bar above", plat::vbKeyF3, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Edita& e = openThreeSales();
+        e.hd->setValue(2);
+        e.ShowDayBookRow();
+        ASSERT_EQ(amount(e.Text1[Weight]->text()), 12);
+        // Moved while the editor does not follow it.
+        e.setEnabled(false);
+        e.hd->setValue(c.barAt);
+        e.setEnabled(true);
+        ASSERT_EQ(amount(e.Text1[Weight]->text()), 12);
+        const TextTable before = Data().DayBookTable;
+        if (c.key == plat::vbKeyF4) {
+            e.Text1[Price]->setText(QStringLiteral("99"));
+        } else {
+            DialogScript::answer(plat::vbOK);
+        }
+        e.previewKeyDown(c.key, 0);
+        const TextTable& t = Data().DayBookTable;
+        std::map<double, double> prices;
+        for (int r = 1; r <= t.rowCount(); ++r)
+            prices[weightAt(r)] = amount(t(DayField::Price, r));
+        if (c.key == plat::vbKeyF4) {
+            EXPECT_EQ(prices, (std::map<double, double>{{11, 10}, {12, 99}, {13, 20}}));
+        } else {
+            EXPECT_EQ(prices, (std::map<double, double>{{11, 10}, {13, 20}}));
+        }
+        Data().DayBookChanged = false;
+        UnloadForm<Edita>();
+        DialogScript::clear();
+    }
+}
+
 // The sale the boxes show has left the day (the day read again from a file
 // changed meanwhile): F4, the invoice-number button and F3 say so and write
 // nothing.

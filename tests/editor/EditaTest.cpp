@@ -495,12 +495,19 @@ TEST_F(EditaTest, EveryMessageBeforeARefusalAgreesWithIt) {
         sale[CustomerCode] = QString::fromUtf8(code);
         sale[size_t(k)] = text;
         fill(e, sale);
+        if (k == AccountNumber) {
+            // A number the agent types.
+            e.Text1[AccountNumber]->clear();
+            e.Text1[AccountNumber]->setFocus(Qt::OtherFocusReason);
+            TypeText(e.Text1[AccountNumber], text);
+        }
         e.Command5->setEnabled(true);
         plat::DialogScript::clear();
         return e;
     };
     auto manualAccounts = [] {
         Settings().EditConsignment = kTrue;
+        Settings().ShowConsignmentBoxes = kTrue;
         Settings().ManualConsignmentNumbers = kTrue;
         Numbers().LastConsignmentNumber = 56;
     };
@@ -669,6 +676,9 @@ TEST_F(EditaTest, GreyBoxesShowTheStartOfTheirText) {
     for (const auto& lock : locks) {
         lock.tick->setChecked(false);
         e.Text1[size_t(lock.box)]->setText(longText);
+        // The agent has gone to its end.
+        e.Text1[size_t(lock.box)]->setFocus(Qt::OtherFocusReason);
+        e.Text1[size_t(lock.box)]->setCursorPosition(int(longText.size()));
         ASSERT_EQ(e.Text1[size_t(lock.box)]->cursorPosition(), longText.size());
         lock.tick->setChecked(true);
         EXPECT_FALSE(e.Text1[size_t(lock.box)]->isEnabled());
@@ -717,8 +727,10 @@ TEST_F(EditaTest, DeleteAsksAndShowsTheRowBefore) {
     EXPECT_EQ(Data().DayBookTable.rowCount(), 3);
     plat::DialogScript::answer(plat::vbOK);
     e.previewKeyDown(plat::vbKeyF3, 0);
-    EXPECT_EQ(plat::DialogScript::messages().last(),
-              QStringLiteral("OK per cancellare la voce n. 3"));
+    // The question names the sale.
+    EXPECT_EQ(
+        plat::DialogScript::messages().last(),
+        QStringLiteral("OK per cancellare la voce n. 3\r\nriga 0003: Cliente 3 (C0003), Orata"));
     ASSERT_EQ(Data().DayBookTable.rowCount(), 2);
     EXPECT_EQ(Sinks().dayList->count(), 2);
     EXPECT_EQ(e.hd->maximum(), 2);
@@ -744,8 +756,10 @@ TEST_F(EditaTest, DeleteQuestionsDefaultToCancel) {
     const auto deleteKey = [](Edita& e) { e.previewKeyDown(plat::vbKeyF3, 0); };
     const auto emptyDay = [](Edita& e) { e.MenuCancellaTutto->trigger(); };
     const Case cases[] = {
-        {"onlyRow", 1, 1, 0, deleteKey, "OK per cancellare la voce n. 1"},
-        {"rowOfMany", 3, 2, 0, deleteKey, "OK per cancellare la voce n. 2"},
+        {"onlyRow", 1, 1, 0, deleteKey,
+         "OK per cancellare la voce n. 1\r\nriga 0001: Cliente 1 (C0001), Orata"},
+        {"rowOfMany", 3, 2, 0, deleteKey,
+         "OK per cancellare la voce n. 2\r\nriga 0002: Cliente 2 (C0002), Orata"},
         {"emptyTheDay", 3, 1, 0, emptyDay, "OK per cancellare tutti i dati..."},
         {"emptyTheDaySure", 3, 1, 1, emptyDay, "Sei sicuro?...OK per confermare"},
     };
@@ -797,8 +811,9 @@ TEST_F(EditaTest, DeletingTheOnlyRowAsksAndReachesTheFile) {
 
     plat::DialogScript::answer(plat::vbOK);
     e.previewKeyDown(plat::vbKeyF3, 0);
-    EXPECT_EQ(plat::DialogScript::messages().last(),
-              QStringLiteral("OK per cancellare la voce n. 1"));
+    EXPECT_EQ(
+        plat::DialogScript::messages().last(),
+        QStringLiteral("OK per cancellare la voce n. 1\r\nriga 0001: Cliente 1 (C0001), Orata"));
     EXPECT_EQ(Data().DayBookTable.row(1), PlaceholderDayBookRow());
     EXPECT_TRUE(Data().DayBookChanged);
     EXPECT_EQ(e.EntryStatus(), QStringLiteral("BENE"));

@@ -579,3 +579,30 @@ TEST(SupplierAccount, FirstEarlierRowWithANumber) {
 }
 
 } // namespace
+
+// A number box keeps a text every reader of the day book reads alike: a
+// plain number is written with the system's decimal character, a text that
+// reads one way with thousands separators and another way without is none.
+TEST(PlainNumberText, OneReadingOrNone) {
+    const struct {
+        const char* typed;
+        std::optional<QString> kept;
+    } cases[] = {
+        {"12", QStringLiteral("12")},
+        {" 12,5 ", QStringLiteral("12,5")},
+        {"12.5", QStringLiteral("12,5")},
+        {",5", QStringLiteral("0,5")},
+        {"12,", QStringLiteral("12")},
+        {"-3.25", QStringLiteral("-3,25")},
+        {"1.234,5", std::nullopt},
+        {"1,234.5", std::nullopt},
+        {"1.234.567", std::nullopt},
+        {"12 5", std::nullopt},
+        {"12-", std::nullopt},
+        {"1e3", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlainNumberText(QString::fromLatin1(c.typed)), c.kept) << c.typed;
+}

@@ -251,7 +251,9 @@ TEST(TransportDocNumbers, ModifiedRow) {
     EXPECT_EQ(b[TransportDocNumber], QStringLiteral("030"));
 }
 
-TEST(TransportDocNumbers, CustomerKeepsTheNumberOfItsFirstRowWithMarker) {
+// The customer's number is its first numbered row's; a sale joining it takes
+// the number without the printed mark.
+TEST(TransportDocNumbers, CustomerKeepsTheNumberOfItsFirstRowWithoutTheMark) {
     dayWithDocNumbers({{QStringLiteral("C0001"), QStringLiteral("002")},
                        {QStringLiteral("x"), QString()},
                        {QStringLiteral("x"), QString()},
@@ -260,7 +262,8 @@ TEST(TransportDocNumbers, CustomerKeepsTheNumberOfItsFirstRowWithMarker) {
                        {QStringLiteral("C0012"), QStringLiteral("009")}});
     EntryBoxes b;
     AssignTransportDocNumber(b, QStringLiteral("c0012"));
-    EXPECT_EQ(b[TransportDocNumber], QStringLiteral("007(ddt)"));
+    EXPECT_EQ(b[TransportDocNumber], QStringLiteral("007"));
+    EXPECT_EQ(TransportDocNumberOfCustomer(QStringLiteral("c0012")), QStringLiteral("007(ddt)"));
     EXPECT_EQ(TransportDocNumberOfCustomer(QStringLiteral("nobody")), QStringLiteral("0"));
 }
 
@@ -569,4 +572,49 @@ TEST(TransportDocNumbers, TheShownCustomersDocumentNumber) {
     for (const Case& c : cases)
         EXPECT_EQ(CustomerTransportDocNumber(c.shown, c.code), c.expected)
             << c.shown << " / " << c.code;
+}
+
+// A sale joining its customer's transport document takes the number without
+// the printed mark of the rows that went to paper with it; a sale moved to
+// another customer takes that customer's number of the day, with automatic
+// numbers or without (then none when the customer has none yet), never the
+// old customer's.
+TEST(TransportDocNumbers, AJoiningOrMovedSaleTakesItsCustomersNumberWithoutTheMark) {
+    TempAppFolder app;
+    QDir().mkpath(app.file("2026"));
+    Day().DayKey = "20261214";
+    Day().DayFilePath = app.file("2026/20261214.txt");
+    struct Case {
+        const char* what;
+        const char* code; // the sale's customer
+        bool autoNumber;
+        const char* price;
+        const char* expected; // field 20 of the sale afterwards
+    } cases[] = {
+        {"moved to a printed document, automatic", "00102", true, "5", "112"},
+        {"moved to a printed document, by hand", "00102", false, "5", "112"},
+        {"moved to a customer without a document, by hand", "00103", false, "5", ""},
+        {"moved to a customer without a document, automatic", "00103", true, "5", "113"},
+        {"kept by its customer, by hand", "00101", false, "5", "111 (ddt)"},
+        {"kept by its customer, automatic", "00101", true, "5", "111 (ddt)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dayWithDocNumbers({{"00101", "111 (ddt)"}, {"00102", "112 (ds)"}, {"00101", "111 (ddt)"}});
+        for (int r = 1; r <= 3; ++r)
+            Data().DayBookTable(DayField::Price, r) = QStringLiteral("5");
+        Numbers().LastTransportDocNumber = 112;
+        EntryBoxes b;
+        b[CustomerCode] = QString::fromLatin1(c.code);
+        b[Price] = QString::fromLatin1(c.price);
+        b[TransportDocNumber] = QStringLiteral("111 (ddt)");
+        ASSERT_TRUE(NumberModifiedRow(b, 1, c.autoNumber, false));
+        EXPECT_EQ(b[TransportDocNumber], QString::fromLatin1(c.expected));
+    }
+    // A new sale of a customer whose rows went to paper.
+    dayWithDocNumbers({{"00101", "111 (ddt)"}});
+    EntryBoxes b;
+    b[Price] = QStringLiteral("5");
+    ASSERT_TRUE(AssignTransportDocNumber(b, QStringLiteral("00101")));
+    EXPECT_EQ(b[TransportDocNumber], QStringLiteral("111"));
 }

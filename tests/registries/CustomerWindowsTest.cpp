@@ -234,7 +234,7 @@ TEST_F(CustomerWindowsTest, EditorModifiesAddsAndDeletes) {
         EXPECT_TRUE(bytes(kFile).contains("\tVia Cons 9\tAdria\tB2\r\n"));
 
         // Add while customer 3 is shown: appended as the last line (the
-        // hidden boxes travel with it), the editor stays on customer 3.
+        // hidden boxes travel with it), the editor shows the new customer.
         m.Text1[0]->setText("00400");
         m.Text1[1]->setText("Delta");
         m.Command2_Click();
@@ -242,12 +242,11 @@ TEST_F(CustomerWindowsTest, EditorModifiesAddsAndDeletes) {
             "00400\tDelta\tbeta\tVia B 2\t45100 Rovigo\t01234567892\t-\tRISTORANTE\t\tVia Cons 9\t"
             "Adria\tB2\r\n"));
         EXPECT_EQ(list.ListaClienti->count(), 4);
-        EXPECT_EQ(m.hs1->value(), 3);
-        EXPECT_EQ(m.Text1[0]->text(), "00200");
+        EXPECT_EQ(m.hs1->value(), 4);
+        EXPECT_EQ(m.Text1[0]->text(), "00400");
+        EXPECT_EQ(m.Text1[1]->text(), "Delta");
 
         // Delete the last customer: the new last one is shown.
-        m.hs1->setValue(4);
-        EXPECT_EQ(m.Text1[0]->text(), "00400");
         DialogScript::answer(plat::vbYes);
         m.Command5_Click();
         // The question names the customer as read, without the list's

@@ -1,0 +1,131 @@
+#include "editor/SaleDocuments.h"
+
+#include "core/Globals.h"
+#include "core/Numbering.h"
+#include "store/IssuedDocuments.h"
+#include "store/RecordFields.h"
+
+namespace {
+
+// A customer's documents, in the order messages name them.
+constexpr IssuedKind kCustomerKinds[] = {IssuedKind::TransportDoc, IssuedKind::Invoice,
+                                         IssuedKind::CreditNote};
+
+QString field(const TextRow& row, int f) {
+    return row.value(f - 1).trimmed();
+}
+
+QString customerName(const TextRow& row) {
+    const QString name = field(row, DayField::CustomerName);
+    const QString code = field(row, DayField::CustomerCode);
+    if (code.isEmpty()) return name;
+    if (name.isEmpty()) return code;
+    return name + QStringLiteral(" (") + code + QLatin1Char(')');
+}
+
+// The number as the agent reads it on the document: a transport document's
+// three digits, an invoice's five.
+QString shownNumber(IssuedKind kind, qint32 number) {
+    switch (kind) {
+    case IssuedKind::TransportDoc:
+        return QString::number(number).rightJustified(3, QLatin1Char('0'));
+    case IssuedKind::Invoice:
+        return IssuedNumberText(kind, number);
+    case IssuedKind::CreditNote:
+    case IssuedKind::ConsignmentAccount:
+        break;
+    }
+    return QString::number(number);
+}
+
+bool samePartyText(const QString& a, const QString& b) {
+    return a.simplified().compare(b.simplified(), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+TextRow RowOfBoxes(const EntryBoxes& b) {
+    return TextRow(QStringList(b.begin(), b.end()));
+}
+
+QString SaleName(const TextRow& row) {
+    QString name = QStringLiteral("riga ") + field(row, DayField::RowNumber) +
+                   QStringLiteral(": ") + customerName(row);
+    const QString species = field(row, DayField::Species);
+    if (!species.isEmpty()) name += QStringLiteral(", ") + species;
+    return name;
+}
+
+QStringList PrintedCustomerDocumentsOfRow(const TextRow& row) {
+    QStringList named;
+    for (IssuedKind kind : kCustomerKinds) {
+        const qint32 number = RowNumberOf(kind, row);
+        if (number <= 0) continue;
+        const std::optional<IssuedRecord> rec = IssuedRecordOf(kind, number);
+        if (!rec || rec->dayKey != Day().DayKey ||
+            !samePartyText(rec->party, RowPartyOf(kind, row)))
+            continue;
+        named << IssuedKindNoun(kind) + QLatin1Char(' ') + shownNumber(kind, number) +
+                     QStringLiteral(" di ") + customerName(row);
+    }
+    return named;
+}
+
+QList<NumberClaim> NumbersKeptByLine(const EntryBoxes& b, const TextTable& book, int row,
+                                     bool accountGiven) {
+    const TextRow line = RowOfBoxes(b);
+    QList<NumberClaim> claims;
+    auto claim = [&](IssuedKind kind) {
+        const qint32 number = RowNumberOf(kind, line);
+        if (number <= 0) return;
+        const QString party = RowPartyOf(kind, line);
+        claims.append(NumberClaim{
+            kind, number, party,
+            kind == IssuedKind::ConsignmentAccount ? party : field(line, DayField::CustomerName)});
+    };
+    if (accountGiven) claim(IssuedKind::ConsignmentAccount);
+    if (row < 1 || row > book.rowCount()) return claims;
+    // A row moved to another customer, or made a credit note from a sale (or
+    // back), leaves its documents and takes the other's numbers.
+    const bool staysWithCustomer =
+        SameCustomerCode(b[box::CustomerCode], book(DayField::CustomerCode, row)) &&
+        IsCreditNotePrice(b[box::Price]) == IsCreditNotePrice(book(DayField::Price, row));
+    if (!staysWithCustomer) return claims;
+    for (IssuedKind kind : kCustomerKinds)
+        claim(kind);
+    return claims;
+}
+
+bool RefuseLineNumbersOfOtherParties(const EntryBoxes& b, int row, bool accountGiven) {
+    const TextTable& day = Data().DayBookTable;
+    const QList<NumberClaim> claims = NumbersKeptByLine(b, day, row, accountGiven);
+    if (claims.isEmpty()) return true;
+    if (row < 1 || row > day.rowCount()) return RefuseNumbersOfOtherParties(claims, claims);
+    // The row the line is stored over carries what the line replaces.
+    TextTable others = day;
+    others.removeRow(row);
+    return RefuseNumbersOfOtherParties(claims, claims, &others);
+}
+
+QString JoinedPrintedDocumentsNotice(const TextRow& stored, const QStringList& before) {
+    QStringList joined;
+    for (const QString& d : PrintedCustomerDocumentsOfRow(stored))
+        if (!before.contains(d)) joined << d;
+    if (joined.isEmpty()) return QString();
+    const QString nl = Vals().NewLine;
+    return SaleName(stored) + nl +
+           QStringLiteral("La vendita è registrata su documenti già stampati, che sulla carta "
+                          "non la comprendono:") +
+           nl + joined.join(nl) + nl + QStringLiteral("Stamparli di nuovo perché la comprendano.");
+}
+
+QString DeleteSaleQuestionText(int position, const TextRow& row) {
+    const QString nl = Vals().NewLine;
+    QString text = QStringLiteral("OK per cancellare la voce n. ") + QString::number(position) +
+                   nl + SaleName(row);
+    const QStringList printed = PrintedCustomerDocumentsOfRow(row);
+    if (!printed.isEmpty())
+        text += nl + QStringLiteral("La vendita è su documenti già stampati: ") +
+                printed.join(QStringLiteral(", "));
+    return text;
+}
