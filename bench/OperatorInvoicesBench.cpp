@@ -31,6 +31,9 @@ void useProgramFolder(const QTemporaryDir& dir) {
     Day().DayDateText = QStringLiteral("15/01/2024");
     Day().DayYear = QStringLiteral("2024");
     Firm().AgentCode = QStringLiteral("00077");
+    // A credit note's accounting record takes the firm's tax number from the
+    // end of the firm file's seventh line.
+    Firm().FirmHeader[7] = QStringLiteral("P.IVA 01928374650");
     StartVals().QuorReportFolder = dir.path() + QStringLiteral("/_ReportQuor");
     // The numbers go to the day file before the first sheet.
     QDir().mkpath(dir.path() + QStringLiteral("/2024"));

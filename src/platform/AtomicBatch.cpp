@@ -1,6 +1,5 @@
 #include "platform/AtomicBatch.h"
 
-#include "platform/Parallel.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "platform/WriteSteps.h"
@@ -12,10 +11,15 @@
 #include <QHash>
 #include <QMap>
 #include <QSet>
+#include <QtEndian>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <functional>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <cerrno>
@@ -71,24 +75,43 @@ bool& linksRefused() {
     return refused;
 }
 
-// Runs syncs side by side, sync(0) .. sync(count - 1): nothing orders one
-// file's or folder's sync before another's, and the disk takes several at
-// once in about the time of one. The reason of each that failed, by index.
-QHash<int, QString> syncSideBySide(qsizetype count,
-                                   const std::function<bool(int, QString*)>& sync) {
+// Runs syncs, sync(0) .. sync(count - 1): the calling thread makes sync(0)
+// (a caller puts its largest file there) while one other thread makes the
+// rest in turn. Nothing orders one file's or folder's sync before another's,
+// and the disk takes two at once in about the time of one; more threads, one
+// a sync, cost more than the syncs on a busy machine (each started, then
+// waited for, several milliseconds). The reason of each that failed, by
+// index.
+QHash<int, QString> syncInTurn(qsizetype count, const std::function<bool(int, QString*)>& sync) {
     std::vector<QString> why(static_cast<size_t>(count));
     std::vector<char> failed(static_cast<size_t>(count), 0);
-    RunTasks(int(count), [&](int i) { failed[size_t(i)] = !sync(i, &why[size_t(i)]); });
+    const auto one = [&](qsizetype i) { failed[size_t(i)] = !sync(int(i), &why[size_t(i)]); };
+    const auto rest = [&] {
+        for (qsizetype i = 1; i < count; ++i)
+            one(i);
+    };
+    std::optional<std::thread> helper;
+    if (count > 1) {
+        try {
+            helper.emplace(rest);
+        } catch (const std::system_error&) {
+        }
+    }
+    if (count > 0) one(0);
+    if (helper)
+        helper->join();
+    else
+        rest();
     QHash<int, QString> out;
     for (qsizetype i = 0; i < count; ++i)
         if (failed[size_t(i)]) out.insert(int(i), why[size_t(i)]);
     return out;
 }
 
-// Syncs folders side by side; the reason of each that failed, by folder.
+// Syncs folders; the reason of each that failed, by folder.
 QHash<QString, QString> syncFoldersTogether(const QStringList& folders) {
     QHash<QString, QString> out;
-    const QHash<int, QString> failed = syncSideBySide(
+    const QHash<int, QString> failed = syncInTurn(
         folders.size(), [&](int i, QString* why) { return writer::SyncFolder(folders[i], why); });
     for (auto it = failed.cbegin(); it != failed.cend(); ++it)
         out.insert(folders[it.key()], it.value());
@@ -96,7 +119,7 @@ QHash<QString, QString> syncFoldersTogether(const QStringList& folders) {
 }
 
 // Syncs the folders files were renamed into (folder -> those files' targets),
-// side by side; a planned test fault of a target fails its folder. The
+// each once; a planned test fault of a target fails its folder. The
 // reason of each that failed, by folder.
 QHash<QString, QString> syncFoldersOfTargets(const QHash<QString, QStringList>& targetsIn) {
     QHash<QString, QString> failed;
@@ -115,18 +138,70 @@ QHash<QString, QString> syncFoldersOfTargets(const QHash<QString, QStringList>& 
 }
 
 // How a list fingerprints its files' contents. Pieces: each piece of
-// kHashPiece bytes gets its BLAKE2b digest and the fingerprint is the
-// digest of those digests in order, so the pieces of a commit's files are
-// hashed side by side while the files are written (a file of megabytes
-// costs its group little time and no read of what was written). Whole: SHA-256
-// of the whole contents, what the lists of the version before wrote
-// ("VELMORINA GRUPPO 2"); a start still finishes those the same way.
-enum class FileHash { Pieces, Whole };
+// kHashPiece bytes gets its digest (quickDigest) and the fingerprint is the
+// BLAKE2b digest of those digests in order, made from the bytes a commit
+// writes (no read of what was written). The fingerprint only tells a file's
+// new contents from its old ones after a crash, with nobody forging either,
+// so a piece's digest is made for speed: a megabyte in a fraction of a
+// millisecond, where a cryptographic one took most of a day save's
+// processor time.
+// BlakePieces: the same with BLAKE2b digests of the pieces, what the lists
+// of the version before wrote ("VELMORINA GRUPPO 3"); Whole: SHA-256 of the
+// whole contents, the version before that ("VELMORINA GRUPPO 2"). A start
+// still finishes those the same way.
+enum class FileHash { Pieces, BlakePieces, Whole };
 constexpr qsizetype kHashPiece = qsizetype(1) << 20;
+constexpr QLatin1StringView kBlakePiecesFirstLine{"VELMORINA GRUPPO 3"};
 constexpr QLatin1StringView kWholeHashFirstLine{"VELMORINA GRUPPO 2"};
 
-QByteArray pieceDigest(QByteArrayView piece) {
-    return QCryptographicHash::hash(piece, QCryptographicHash::Blake2b_256);
+// A 256-bit digest of a piece: four lanes take the piece's 8-byte words in
+// turn (little-endian, so every machine comes to the same digest). A step
+// adds an odd multiple of the word, rotates and multiplies by an odd number:
+// one to one in the word and in the lane, so two contents that differ in
+// one word never meet in its lane. The end mixes the lanes with each other
+// and with the length, so a tail of zero bytes counts too.
+QByteArray quickDigest(QByteArrayView piece) {
+    constexpr quint64 kWord = 0x9E3779B97F4A7C15ull, kLane = 0xC2B2AE3D27D4EB4Full,
+                      kMix1 = 0xFF51AFD7ED558CCDull, kMix2 = 0xC4CEB9FE1A85EC53ull;
+    quint64 lane[4] = {0x243F6A8885A308D3ull, 0x13198A2E03707344ull, 0xA4093822299F31D0ull,
+                       0x082EFA98EC4E6C89ull};
+    const auto step = [](quint64 acc, quint64 word) {
+        return std::rotl(acc + word * kWord, 29) * kLane;
+    };
+    const char* at = piece.data();
+    const qsizetype size = piece.size();
+    const qsizetype stripes = size / 32;
+    for (qsizetype s = 0; s < stripes; ++s, at += 32)
+        for (int l = 0; l < 4; ++l)
+            lane[l] = step(lane[l], qFromLittleEndian<quint64>(at + 8 * l));
+    // The words of the last part stripe, then its bytes, zero-padded.
+    const qsizetype rest = size - stripes * 32;
+    int l = 0;
+    for (qsizetype w = 0; w + 8 <= rest; w += 8, ++l, at += 8)
+        lane[l] = step(lane[l], qFromLittleEndian<quint64>(at));
+    if (const qsizetype bytes = rest % 8) {
+        uchar last[8] = {};
+        std::memcpy(last, at, size_t(bytes));
+        lane[l] = step(lane[l], qFromLittleEndian<quint64>(last));
+    }
+    const auto avalanche = [](quint64 x) {
+        x = (x ^ (x >> 33)) * kMix1;
+        x = (x ^ (x >> 29)) * kMix2;
+        return x ^ (x >> 32);
+    };
+    QByteArray out(32, Qt::Uninitialized);
+    for (int i = 0; i < 4; ++i) {
+        const quint64 mixed = avalanche(lane[i] ^ std::rotl(lane[(i + 1) % 4], 17) ^
+                                        (quint64(size) * kWord) ^ quint64(i));
+        qToLittleEndian(mixed, out.data() + 8 * i);
+    }
+    return out;
+}
+
+QByteArray pieceDigest(QByteArrayView piece, FileHash how) {
+    return how == FileHash::BlakePieces
+               ? QCryptographicHash::hash(piece, QCryptographicHash::Blake2b_256)
+               : quickDigest(piece);
 }
 
 // The fingerprint from the digests of the pieces, in order.
@@ -185,9 +260,16 @@ bool AtomicBatch::commit() {
             QFileInfo(QString(f->path).replace(QLatin1Char('\\'), QLatin1Char('/'))).path()));
     for (const QString& folder : folders)
         FinishInterruptedGroups(folder, 0);
+    // The temporaries, the kept old files of the groups of several files and
+    // their list are all made first, then brought to the disk in one wait:
+    // the list goes in place only once all of them are there.
     writeAndFingerprint(files);
     failBrokenGroups(files);
-    putInPlace(files);
+    ListDraft draft = draftRenameList(files);
+    syncTemporaries(files, draft);
+    failBrokenGroups(files);
+    const QString list = placeRenameList(draft);
+    putInPlace(files, draft.listed, list);
     bool all = true;
     for (File* f : files) {
         if (f->supersededBy >= 0) {
@@ -292,76 +374,70 @@ void AtomicBatch::writeTemporaries(const QList<File*>& files) {
 }
 
 void AtomicBatch::writeAndFingerprint(const QList<File*>& files) {
+    writeTemporaries(files);
     // Only a group of several files gets a list, and only its files need a
-    // fingerprint.
+    // fingerprint: made from the bytes just written, still in memory, never
+    // read back from the disk.
     QHash<int, int> counts;
     for (const File* f : files)
         if (f->group >= 0) ++counts[f->group];
-    struct Piece {
-        File* file;
-        qsizetype at, size;
-    };
-    std::vector<Piece> pieces;
-    qint64 total = 0;
     for (File* f : files) {
         if (f->group < 0 || counts.value(f->group) < 2) continue;
+        QList<QByteArray> digests;
         const qsizetype size = f->bytes.size();
         for (qsizetype at = 0; at < size; at += kHashPiece)
-            pieces.push_back({f, at, std::min(kHashPiece, size - at)});
-        total += size;
+            digests << pieceDigest(
+                QByteArrayView(f->bytes.constData() + at, std::min(kHashPiece, size - at)),
+                FileHash::Pieces);
+        // Every listed file has its fingerprint, an empty one too (no pieces).
+        f->fingerprint = fingerprintOfPieces(digests);
     }
-    const auto io = [&] {
-        writeTemporaries(files);
-        syncTemporaries(files);
-    };
-    QHash<const File*, QList<QByteArray>> ofFile;
-    if (pieces.empty()) {
-        io();
-    } else {
-        // One task writes and syncs, the others hash: the bytes are only
-        // read, and each digest has its own place.
-        const int hashers = std::min(PieceCount(total, kHashPiece), int(pieces.size()));
-        std::vector<QByteArray> digests(pieces.size());
-        RunTasks(1 + hashers, [&](int task) {
-            if (task == 0) {
-                io();
-                return;
-            }
-            for (size_t p = size_t(task - 1); p < pieces.size(); p += size_t(hashers))
-                digests[p] = pieceDigest(QByteArrayView(
-                    pieces[p].file->bytes.constData() + pieces[p].at, pieces[p].size));
-        });
-        for (size_t p = 0; p < pieces.size(); ++p)
-            ofFile[pieces[p].file] << digests[p];
-    }
-    // Every listed file has its fingerprint, an empty one too (no pieces),
-    // also when every file of the groups is empty.
-    for (File* f : files)
-        if (f->group >= 0 && counts.value(f->group) >= 2)
-            f->fingerprint = fingerprintOfPieces(ofFile.value(f));
 }
 
-void AtomicBatch::syncTemporaries(const QList<File*>& files) {
+void AtomicBatch::syncTemporaries(const QList<File*>& files, ListDraft& draft) {
     for (File* f : files) {
         QString why;
         if (f->ok && f->supersededBy < 0 && writer::FaultAt(WriteStage::Commit, f->target, &why))
             failFile(*f, why);
     }
+    if (!draft.temp.isEmpty()) {
+        QString why;
+        if (writer::FaultAt(WriteStage::Commit, draft.path, &why)) dropDraftTemp(draft, why);
+    }
+    // The folders of the kept old files and marks (the list's temporary's
+    // among them): their new names reach the disk in the same wait.
+    const QStringList folders = draft.folders;
 #ifdef Q_OS_UNIX
     Sync sync = sync_;
 #ifndef Q_OS_LINUX
     sync = Sync::EachFile; // no syncfs elsewhere
 #endif
+    QList<File*> toSync;
+    for (File* f : files)
+        if (f->ok && !f->temp.isEmpty()) toSync << f;
+    // The largest file first (syncInTurn), the order of the others kept.
+    std::stable_sort(toSync.begin(), toSync.end(), [](const File* a, const File* b) {
+        return a->bytes.size() > b->bytes.size();
+    });
+    // After the files: the list's temporary, then the folders.
+    const qsizetype listAt = toSync.size();
+    const qsizetype foldersAt = listAt + (draft.temp.isEmpty() ? 0 : 1);
+    const auto syncOther = [&](qsizetype i, QString* why) {
+        if (i < foldersAt) return syncByName(draft.temp, ::fsync, why);
+        return writer::SyncFolder(folders[i - foldersAt], why);
+    };
+    QHash<int, QString> failed;
     if (sync == Sync::FileSystem) {
 #ifdef Q_OS_LINUX
         // One sync per file system: the folders' devices tell them apart.
-        QSet<QString> folders;
+        QSet<QString> seen;
         QSet<dev_t> synced;
-        for (File* f : files) {
-            if (!f->ok || f->temp.isEmpty()) continue;
-            const QString folder = QFileInfo(f->temp).absolutePath();
-            if (folders.contains(folder)) continue;
-            folders.insert(folder);
+        QStringList written = folders;
+        for (const File* f : toSync)
+            written << QFileInfo(f->temp).absolutePath();
+        for (const QString& folder : written) {
+            if (seen.contains(folder)) continue;
+            seen.insert(folder);
             const int fd =
                 ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             struct stat st {};
@@ -378,22 +454,29 @@ void AtomicBatch::syncTemporaries(const QList<File*>& files) {
 #endif
         // The data is on the disk by now; fdatasync of each file costs little
         // and reports a write-back error of that very file.
-        for (File* f : files) {
+        for (qsizetype i = 0; i < listAt; ++i) {
             QString why;
-            if (f->ok && !f->temp.isEmpty() && !syncByName(f->temp, ::fdatasync, &why))
-                failFile(*f, why);
+            if (!syncByName(toSync[i]->temp, ::fdatasync, &why)) failed.insert(int(i), why);
         }
-        return;
+        for (qsizetype i = listAt; i < foldersAt + folders.size(); ++i) {
+            QString why;
+            if (!syncOther(i, &why)) failed.insert(int(i), why);
+        }
+    } else {
+        failed = syncInTurn(foldersAt + folders.size(), [&](int i, QString* why) {
+            return i < listAt ? syncByName(toSync[i]->temp, ::fsync, why) : syncOther(i, why);
+        });
     }
-    // Side by side: the small files' syncs are then hidden by the largest.
-    QList<File*> toSync;
-    for (File* f : files)
-        if (f->ok && !f->temp.isEmpty()) toSync << f;
-    const QHash<int, QString> failed = syncSideBySide(toSync.size(), [&](int i, QString* why) {
-        return syncByName(toSync[i]->temp, ::fsync, why);
-    });
-    for (auto it = failed.cbegin(); it != failed.cend(); ++it)
-        failFile(*toSync[it.key()], it.value());
+    for (auto it = failed.cbegin(); it != failed.cend(); ++it) {
+        if (it.key() < listAt)
+            failFile(*toSync[it.key()], it.value());
+        else if (it.key() < foldersAt)
+            dropDraftTemp(draft, it.value());
+        else
+            draft.unsynced.insert(folders[it.key() - foldersAt], it.value());
+    }
+#else
+    Q_UNUSED(folders);
 #endif
 }
 
@@ -474,7 +557,7 @@ namespace {
 // The first line tells how the files' fingerprints are made (FileHash);
 // the check line is always SHA-256.
 constexpr QLatin1StringView kListMark{".~vmgruppo"};
-constexpr QLatin1StringView kListFirstLine{"VELMORINA GRUPPO 3"};
+constexpr QLatin1StringView kListFirstLine{"VELMORINA GRUPPO 4"};
 constexpr QLatin1StringView kListCheck{"CONTROLLO "};
 constexpr qsizetype kLetters = 6;
 
@@ -514,7 +597,7 @@ std::optional<QByteArray> fingerprintOfFile(const QString& path, FileHash how) {
             filled += qsizetype(n);
         }
         if (filled == 0) break;
-        digests << pieceDigest(QByteArrayView(piece.constData(), filled));
+        digests << pieceDigest(QByteArrayView(piece.constData(), filled), how);
         if (filled < kHashPiece) break;
     }
     if (f.error() != QFileDevice::NoError) return std::nullopt;
@@ -689,11 +772,14 @@ std::optional<QList<Member>> readList(const QString& listPath, const QString& ro
     if (check != fingerprint(body)) return damaged("controllo non corrispondente");
     QList<QByteArray> lines = body.split('\n');
     lines.removeLast(); // after the last line end
-    if (lines.isEmpty() || (lines.first() != QByteArrayView(kListFirstLine) &&
-                            lines.first() != QByteArrayView(kWholeHashFirstLine)))
+    if (lines.isEmpty()) return damaged("intestazione");
+    FileHash hash = FileHash::Pieces;
+    if (lines.first() == QByteArrayView(kBlakePiecesFirstLine))
+        hash = FileHash::BlakePieces;
+    else if (lines.first() == QByteArrayView(kWholeHashFirstLine))
+        hash = FileHash::Whole;
+    else if (lines.first() != QByteArrayView(kListFirstLine))
         return damaged("intestazione");
-    const FileHash hash =
-        lines.first() == QByteArrayView(kListFirstLine) ? FileHash::Pieces : FileHash::Whole;
     const QDir folder = QFileInfo(listPath).absoluteDir();
     const QString inside = QDir::cleanPath(root) + QLatin1Char('/');
     const QString realRoot = realPath(root);
@@ -1191,37 +1277,55 @@ QStringList AtomicBatch::MarkTold(const QStringList& lists) {
     return problems;
 }
 
-QString AtomicBatch::writeRenameList(const QList<File*>& files, QSet<int>* listed) {
+void AtomicBatch::dropListed(ListDraft& draft, const QSet<int>& groups, const QString& cause) {
+    QStringList made;
+    for (File* f : draft.members) {
+        if (!groups.contains(f->group)) continue;
+        if (!f->keep.isEmpty()) made << f->keep;
+        f->keep.clear();
+        if (!cause.isEmpty() && f->ok) failForGroup(*f, cause);
+    }
+    if (cause.isEmpty()) failBrokenGroups(draft.members);
+    RemoveFiles(made);
+    draft.listed.subtract(groups);
+    draft.members.removeIf([&](const File* f) { return groups.contains(f->group); });
+}
+
+void AtomicBatch::dropDraftTemp(ListDraft& draft, const QString& why) {
+    QFile::remove(draft.temp);
+    draft.temp.clear();
+    draft.tempWhy = why;
+}
+
+QByteArray AtomicBatch::renameListBytes(const QList<File*>& members) {
+    const QDir folder = QFileInfo(members.first()->target).absoluteDir();
+    QByteArray bytes = QByteArray(kListFirstLine.data(), kListFirstLine.size()) + '\n';
+    for (const File* f : members)
+        bytes += folder.relativeFilePath(f->target).toUtf8() + '\t' + QByteArray::number(f->group) +
+                 '\t' + f->fingerprint + '\t' +
+                 (!f->existed       ? "n"
+                  : f->keptByRename ? "r"
+                                    : "v") +
+                 '\n';
+    bytes += QByteArray(kListCheck.data(), kListCheck.size()) + fingerprint(bytes) + '\n';
+    return bytes;
+}
+
+AtomicBatch::ListDraft AtomicBatch::draftRenameList(const QList<File*>& files) {
+    ListDraft draft;
     QHash<int, int> counts;
     for (const File* f : files)
         if (f->ok && f->supersededBy < 0 && f->group >= 0) ++counts[f->group];
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > 1) listed->insert(it.key());
-    if (listed->isEmpty()) return QString();
-    QList<File*> members;
+        if (it.value() > 1) draft.listed.insert(it.key());
+    if (draft.listed.isEmpty()) return draft;
     for (File* f : files)
-        if (f->ok && f->supersededBy < 0 && listed->contains(f->group)) members << f;
-    // Drops the listed groups in `groups` (each file failing with `cause`,
-    // or for its group's own failed files when `cause` is empty): nothing
-    // of them is renamed, and what was kept of them goes.
-    auto drop = [&](const QSet<int>& groups, const QString& cause) {
-        QStringList made;
-        for (File* f : members) {
-            if (!groups.contains(f->group)) continue;
-            if (!f->keep.isEmpty()) made << f->keep;
-            f->keep.clear();
-            if (!cause.isEmpty() && f->ok) failForGroup(*f, cause);
-        }
-        if (cause.isEmpty()) failBrokenGroups(members);
-        RemoveFiles(made);
-        listed->subtract(groups);
-        members.removeIf([&](const File* f) { return groups.contains(f->group); });
-    };
+        if (f->ok && f->supersededBy < 0 && draft.listed.contains(f->group)) draft.members << f;
     // The old files are kept and the new ones marked, and their names are
     // on the disk before the list is. A file that cannot be kept fails, and
     // its group with it; the other groups go on.
     QSet<int> broken;
-    for (File* f : members) {
+    for (File* f : draft.members) {
         if (broken.contains(f->group)) continue;
         QString why;
         f->existed = QFileInfo::exists(f->target);
@@ -1241,37 +1345,82 @@ QString AtomicBatch::writeRenameList(const QList<File*>& files, QSet<int>* liste
         }
         f->keep = keep;
     }
-    if (!broken.isEmpty()) drop(broken, QString());
-    if (listed->isEmpty()) return QString();
-    QMap<QString, QSet<int>> folders; // folder -> the groups with a kept file in it
-    for (const File* f : members)
-        folders[QFileInfo(f->target).absolutePath()].insert(f->group);
-    const QHash<QString, QString> unsynced = syncFoldersTogether(folders.keys());
-    for (auto it = folders.cbegin(); it != folders.cend(); ++it)
-        if (unsynced.contains(it.key()))
-            drop(it.value(), QStringLiteral("la cartella ") + it.key() +
-                                 QStringLiteral(" del gruppo non si è potuta sincronizzare (") +
-                                 unsynced.value(it.key()) + QLatin1Char(')'));
-    if (listed->isEmpty()) return QString();
-    const QFileInfo first(members.first()->target);
-    const QDir folder = first.absoluteDir();
-    const QString path = first.absoluteFilePath() + kListMark + letters_;
-    QByteArray bytes = QByteArray(kListFirstLine.data(), kListFirstLine.size()) + '\n';
-    for (const File* f : members)
-        bytes += folder.relativeFilePath(f->target).toUtf8() + '\t' + QByteArray::number(f->group) +
-                 '\t' + f->fingerprint + '\t' +
-                 (!f->existed       ? "n"
-                  : f->keptByRename ? "r"
-                                    : "v") +
-                 '\n';
-    bytes += QByteArray(kListCheck.data(), kListCheck.size()) + fingerprint(bytes) + '\n';
-    Step(QStringLiteral("elenco ") + path);
+    if (!broken.isEmpty()) dropListed(draft, broken, QString());
+    if (draft.listed.isEmpty()) return draft;
+    QSet<QString> folders;
+    for (const File* f : draft.members)
+        folders.insert(QFileInfo(f->target).absolutePath());
+    draft.folders = QStringList(folders.cbegin(), folders.cend());
+    draft.folders.sort();
+    const QFileInfo first(draft.members.first()->target);
+    draft.path = first.absoluteFilePath() + kListMark + letters_;
+    // Its temporary, not yet on the disk: a list in place is obeyed, so it
+    // takes its name only once every file it names is on the disk.
     QString why;
-    if (WriteBytes(path, bytes, &why)) return path;
-    RemoveFile(path); // in place but perhaps not on the disk: not a list to go by
-    drop(QSet<int>(*listed), QStringLiteral("l'elenco del gruppo ") + path +
-                                 QStringLiteral(" non si è potuto scrivere (") + why +
-                                 QLatin1Char(')'));
+    QFile tmp;
+    if (!writer::Allowed(draft.path, draft.path, &why) ||
+        !writer::WriteTemporary(draft.path, renameListBytes(draft.members), tmp, &why)) {
+        draft.tempWhy = why;
+        return draft;
+    }
+    draft.temp = tmp.fileName();
+    tmp.close();
+    if (tmp.error() != QFileDevice::NoError) dropDraftTemp(draft, tmp.errorString());
+    return draft;
+}
+
+QString AtomicBatch::placeRenameList(ListDraft& draft) {
+    // A group a file of which failed its sync goes, and what was kept of it.
+    QSet<int> broken;
+    for (const File* f : draft.members)
+        if (!f->ok) broken.insert(f->group);
+    bool changed = !broken.isEmpty();
+    if (changed) dropListed(draft, broken, QString());
+    QMap<QString, QSet<int>> groupsIn; // folder -> the groups with a kept file in it
+    for (const File* f : draft.members)
+        groupsIn[QFileInfo(f->target).absolutePath()].insert(f->group);
+    for (auto it = groupsIn.cbegin(); it != groupsIn.cend(); ++it) {
+        if (!draft.unsynced.contains(it.key())) continue;
+        changed = true;
+        dropListed(draft, it.value(),
+                   QStringLiteral("la cartella ") + it.key() +
+                       QStringLiteral(" del gruppo non si è potuta sincronizzare (") +
+                       draft.unsynced.value(it.key()) + QLatin1Char(')'));
+    }
+    if (draft.listed.isEmpty()) {
+        if (!draft.temp.isEmpty()) QFile::remove(draft.temp);
+        return QString();
+    }
+    const QString& path = draft.path;
+    QString why;
+    if (changed || draft.temp.isEmpty()) {
+        // The drafted list names groups that went, or is not on the disk:
+        // the list is written anew and waited for on its own.
+        if (!draft.temp.isEmpty()) QFile::remove(draft.temp);
+        const QByteArray bytes = renameListBytes(draft.members);
+        Step(QStringLiteral("elenco ") + path);
+        if (WriteBytes(path, bytes, &why)) return path;
+        RemoveFile(path); // in place but perhaps not on the disk: not a list to go by
+    } else {
+        Step(QStringLiteral("elenco ") + path);
+        if (writer::FaultAt(WriteStage::Rename, path, &why) ||
+            std::rename(QFile::encodeName(draft.temp).constData(),
+                        QFile::encodeName(path).constData()) != 0) {
+            if (why.isEmpty()) why = systemError(path);
+            QFile::remove(draft.temp);
+            why += QStringLiteral(": ") + path;
+        } else if (!writer::SyncFolderOf(path, &why)) {
+            RemoveFile(path); // in place but perhaps not on the disk: not a list to go by
+            why = QStringLiteral("cartella non sincronizzata, il file potrebbe non restare "
+                                 "salvato (") +
+                  why + QStringLiteral("): ") + path;
+        } else {
+            return path;
+        }
+    }
+    dropListed(draft, QSet<int>(draft.listed),
+               QStringLiteral("l'elenco del gruppo ") + path +
+                   QStringLiteral(" non si è potuto scrivere (") + why + QLatin1Char(')'));
     return QString();
 }
 
@@ -1297,9 +1446,8 @@ bool AtomicBatch::putGroupBack(const QList<File*>& files, int group) {
     return true;
 }
 
-void AtomicBatch::putInPlace(const QList<File*>& files) {
-    QSet<int> listed;
-    const QString list = writeRenameList(files, &listed);
+void AtomicBatch::putInPlace(const QList<File*>& files, const QSet<int>& listed,
+                             const QString& list) {
     QHash<int, QString> stopped;           // listed groups that could not be put in place: why
     QMap<QString, QList<File*>> renamedIn; // folder -> files renamed into it
     for (File* f : files) {

@@ -28,13 +28,16 @@
 // names of every temporary, kept file and mark of the commit). The list
 // names each file (relative to the list's folder), its group, how its old
 // file is kept and a fingerprint of its new contents (made from the bytes
-// while they are written, never read back), and ends with a check over
+// as they are written, never read back), and ends with a check over
 // everything before it: a list cut short or changed is known and never
-// obeyed in part. The folders of a step are synced side by side, each once. A list is written only
-// for files inside the program folder, links resolved: a group of several files where one is, or is
-// reached through a link to, a file elsewhere is refused before anything is written, that file's
-// error naming where it leads. The renames follow; the list is removed last, then what was kept, in
-// one pass whose freeing of disk space is left to the thread that closes replaced files.
+// obeyed in part. The temporaries, the names of the kept files and marks and
+// the list's own temporary reach the disk in one wait (the largest file on
+// the calling thread, the rest beside it), each folder once; the list then takes its name and is
+// synced. A list is written only for files inside the program folder, links resolved: a group of
+// several files where one is, or is reached through a link to, a file elsewhere is refused before
+// anything is written, that file's error naming where it leads. The renames follow; the list is
+// removed last, then what was kept, in one pass whose freeing of disk space is left to the thread
+// that closes replaced files.
 //
 // A commit stopped before the list is on the disk left only files that the
 // next start removes: every file of the group is old. A commit stopped after
@@ -70,6 +73,7 @@
 #include "platform/TextFile.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QSet>
 
@@ -201,22 +205,48 @@ private:
     void failForGroup(File& f, const QString& cause);
     // The cause naming the files of a group that failed on their own.
     static QString causeOf(const QList<const File*>& failed);
-    // Writes and syncs the temporaries while the fingerprints of the files
-    // a list may name are made from their bytes, side by side.
+    // The list of a commit's groups of several files, drafted before the
+    // disk is waited for: the groups and files it names (their old files
+    // kept, their new ones marked) and its bytes in a temporary beside its
+    // place, so that one wait brings the files, the kept names and the list
+    // to the disk together.
+    struct ListDraft {
+        QSet<int> listed;
+        QList<File*> members;
+        QString path;
+        QString temp; // empty: not written (or dropped), tempWhy says why
+        QString tempWhy;
+        QStringList folders;              // of the kept old files and marks
+        QHash<QString, QString> unsynced; // folder -> why its sync failed
+    };
+
+    // Writes the temporaries and makes the fingerprints of the files a list
+    // may name from their bytes.
     void writeAndFingerprint(const QList<File*>& files);
     void writeTemporaries(const QList<File*>& files);
     // Fails the files of a group of several files that is, or is a link
     // to, a file outside the program folder, where the start cannot finish
     // its list.
     void refuseGroupsLeavingTheFolder(const QList<File*>& files);
-    void syncTemporaries(const QList<File*>& files);
+    // Brings the temporaries, the draft list's temporary and the folders of
+    // the kept old files to the disk in one wait (syncInTurn).
+    void syncTemporaries(const QList<File*>& files, ListDraft& draft);
     // Fails every file still ok of a group where another failed on its own.
     void failBrokenGroups(const QList<File*>& files);
-    // Keeps the old files of the groups of more than one file and writes
-    // their list; its path, or empty when there is nothing to list or it
-    // failed (the listed files then fail).
-    QString writeRenameList(const QList<File*>& files, QSet<int>* listed);
-    void putInPlace(const QList<File*>& files);
+    // Keeps the old files of the groups of more than one file, marks their
+    // new ones and writes the list's temporary.
+    ListDraft draftRenameList(const QList<File*>& files);
+    // Puts the list in place once what it names is on the disk (written
+    // anew when a group went meanwhile); its path, or empty when there is
+    // nothing to list or it failed (the listed files then fail).
+    QString placeRenameList(ListDraft& draft);
+    // Drops listed groups (each file failing with `cause`, or for its
+    // group's own failed files when `cause` is empty): nothing of them is
+    // renamed, and what was kept of them goes.
+    void dropListed(ListDraft& draft, const QSet<int>& groups, const QString& cause);
+    void dropDraftTemp(ListDraft& draft, const QString& why);
+    static QByteArray renameListBytes(const QList<File*>& members);
+    void putInPlace(const QList<File*>& files, const QSet<int>& listed, const QString& list);
     // Puts a listed group that could not be put in place back as it was;
     // false when that failed too (its list then stays).
     bool putGroupBack(const QList<File*>& files, int group);

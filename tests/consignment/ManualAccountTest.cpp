@@ -261,7 +261,10 @@ TEST_F(ManualAccountTest, RowsAndOtherSuppliersOfAnAccountNumber) {
             const TextTable book = DayBookOf(rows);
             const AccountNumberRowIndex index(book);
             for (const Lookup& l : c.lookups) {
-                SCOPED_TRACE("\"" + l.number.toStdString() + "\"");
+                // Made by QString::arg: GCC 12 at -O3 takes the quotes added
+                // around a std::string for overlapping copies (a false
+                // -Wrestrict, which every build turns into an error).
+                SCOPED_TRACE(QStringLiteral("\"%1\"").arg(l.number).toStdString());
                 EXPECT_EQ(index.rowsOf(l.number), l.rows);
                 QList<QStringList> expected;
                 for (int r : l.rows)

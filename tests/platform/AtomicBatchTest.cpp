@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -391,47 +392,111 @@ TEST(AtomicBatch, AKeptOldFileIsTheOldFileItselfNeverACopy) {
     }
 }
 
-// A list the version before left on the disk (its files fingerprinted
-// with SHA-256 whole, "VELMORINA GRUPPO 2") is finished by a start as it
+// A list an earlier version left on the disk is finished by a start as it
 // was then: a crash at any step after it was written ends all new, with
-// nothing left behind.
-TEST(AtomicBatch, AListOfTheVersionBeforeIsStillFinishedByAStart) {
+// nothing left behind. The versions before fingerprinted each file with
+// SHA-256 whole ("VELMORINA GRUPPO 2"), then with BLAKE2b digests of its
+// pieces of a megabyte and BLAKE2b over those ("VELMORINA GRUPPO 3").
+TEST(AtomicBatch, AListOfAnEarlierVersionIsStillFinishedByAStart) {
     constexpr qsizetype MiB = qsizetype(1) << 20;
+    const auto sha256Whole = [](const QByteArray& bytes) {
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    };
+    const auto blake2bPieces = [](const QByteArray& bytes) {
+        QCryptographicHash all(QCryptographicHash::Blake2b_256);
+        for (qsizetype at = 0; at < bytes.size(); at += MiB)
+            all.addData(
+                QCryptographicHash::hash(bytes.mid(at, MiB), QCryptographicHash::Blake2b_256));
+        return all.result().toHex();
+    };
+    const struct {
+        QByteArray firstLine;
+        std::function<QByteArray(const QByteArray&)> fingerprint;
+    } versions[] = {{"VELMORINA GRUPPO 2", sha256Whole}, {"VELMORINA GRUPPO 3", blake2bPieces}};
     const QList<qsizetype> paddings[] = {{0, 0, 0}, {2 * MiB + 17, MiB - 9, MiB}};
-    for (const QList<qsizetype>& padding : paddings) {
-        for (int kill = 1; kill <= 4; ++kill) {
-            SCOPED_TRACE("stopped at step " + std::to_string(kill) + ", largest file " +
-                         std::to_string(padding[0]));
-            ThreeFileGroup g;
-            g.padding = padding;
-            stopAt(g, kill);
-            const QString listName = listUnder(g.dir.path());
-            QList<QByteArray> lines = g.dir.read(listName).split('\n');
-            lines.removeLast();
-            lines.removeLast(); // the check
-            ASSERT_EQ(lines.size(), 4);
-            lines[0] = "VELMORINA GRUPPO 2";
-            for (qsizetype l = 1; l < lines.size(); ++l) {
-                QList<QByteArray> fields = lines[l].split('\t');
-                ASSERT_EQ(fields.size(), 4);
-                const QString name = QFileInfo(QString::fromUtf8(fields[0])).fileName();
-                int i = 0;
-                while (i < 3 && !g.names[i].endsWith(name))
-                    ++i;
-                ASSERT_LT(i, 3) << name.toStdString();
-                fields[2] =
-                    QCryptographicHash::hash(g.fresh(i), QCryptographicHash::Sha256).toHex();
-                lines[l] = fields.join('\t');
+    for (const auto& version : versions)
+        for (const QList<qsizetype>& padding : paddings) {
+            for (int kill = 1; kill <= 4; ++kill) {
+                SCOPED_TRACE(version.firstLine.toStdString() + ", stopped at step " +
+                             std::to_string(kill) + ", largest file " + std::to_string(padding[0]));
+                ThreeFileGroup g;
+                g.padding = padding;
+                stopAt(g, kill);
+                const QString listName = listUnder(g.dir.path());
+                QList<QByteArray> lines = g.dir.read(listName).split('\n');
+                lines.removeLast();
+                lines.removeLast(); // the check
+                ASSERT_EQ(lines.size(), 4);
+                lines[0] = version.firstLine;
+                for (qsizetype l = 1; l < lines.size(); ++l) {
+                    QList<QByteArray> fields = lines[l].split('\t');
+                    ASSERT_EQ(fields.size(), 4);
+                    const QString name = QFileInfo(QString::fromUtf8(fields[0])).fileName();
+                    int i = 0;
+                    while (i < 3 && !g.names[i].endsWith(name))
+                        ++i;
+                    ASSERT_LT(i, 3) << name.toStdString();
+                    fields[2] = version.fingerprint(g.fresh(i));
+                    lines[l] = fields.join('\t');
+                }
+                QByteArray earlier = lines.join('\n') + '\n';
+                earlier += "CONTROLLO " + sha256Whole(earlier) + '\n';
+                g.dir.write(listName, earlier);
+                const QStringList problems = start(g.dir.path());
+                EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
+                EXPECT_EQ(g.state(), "new");
+                EXPECT_EQ(filesUnder(g.dir.path()), g.names);
             }
-            QByteArray earlier = lines.join('\n') + '\n';
-            earlier += "CONTROLLO " +
-                       QCryptographicHash::hash(earlier, QCryptographicHash::Sha256).toHex() + '\n';
-            g.dir.write(listName, earlier);
-            const QStringList problems = start(g.dir.path());
-            EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
-            EXPECT_EQ(g.state(), "new");
-            EXPECT_EQ(filesUnder(g.dir.path()), g.names);
         }
+}
+
+// A temporary that is not what the list says, by one byte anywhere (the
+// first word, a word's or a stripe's edge, a piece's edge, the tail) or by
+// a zero byte more or less at its end, is never put in place: the start
+// keeps the group old, tells it, and the changed temporary stays.
+TEST(AtomicBatch, ATemporaryChangedByOneByteIsNotTakenForTheListsContents) {
+    constexpr qsizetype MiB = qsizetype(1) << 20;
+    const QList<qsizetype> padding = {2 * MiB + 17, 40, 0};
+    const auto flip = [](qsizetype at) {
+        return [at](QByteArray& b) { b[at] = char(b[at] ^ 0x01); };
+    };
+    const struct {
+        const char* name;
+        std::function<void(QByteArray&)> change;
+    } changes[] = {
+        {"first byte", flip(0)},
+        {"last byte of the first word", flip(7)},
+        {"first byte of the second word", flip(8)},
+        {"first byte of the second stripe", flip(32)},
+        {"last byte of the first piece", flip(MiB - 1)},
+        {"first byte of the second piece", flip(MiB)},
+        {"last byte", [](QByteArray& b) { b[b.size() - 1] = char(b.back() ^ 0x80); }},
+        {"a zero byte more", [](QByteArray& b) { b.append('\0'); }},
+        {"the last byte less", [](QByteArray& b) { b.chop(1); }},
+        {"two words swapped",
+         [](QByteArray& b) {
+             const QByteArray first = b.mid(64, 8);
+             b.replace(64, 8, b.mid(72, 8));
+             b.replace(72, 8, first);
+         }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        ThreeFileGroup g;
+        g.padding = padding;
+        stopAt(g, 1); // the list on the disk, nothing renamed yet
+        const QString letters = listUnder(g.dir.path()).right(6);
+        const QString temp = g.names[0] + ".~vm" + letters;
+        QByteArray changed = g.dir.read(temp);
+        ASSERT_EQ(changed, g.fresh(0));
+        c.change(changed);
+        ASSERT_NE(changed, g.fresh(0));
+        g.dir.write(temp, changed);
+        const QStringList problems = start(g.dir.path());
+        ASSERT_EQ(problems.size(), 1);
+        EXPECT_TRUE(problems[0].contains(g.dir.file(temp))) << problems[0].toStdString();
+        EXPECT_EQ(g.state(), "old");
+        EXPECT_EQ(g.dir.read(temp), changed);
     }
 }
 
