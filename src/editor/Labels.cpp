@@ -20,9 +20,6 @@
 
 namespace {
 
-// Every wrapped text of the label is cut for this width (millimetres).
-constexpr double kWrapWidth = 43;
-
 const QString kLabelFont = QStringLiteral("Arial");
 
 // The label's frame: outer frame, right column, top band, the four middle
@@ -144,14 +141,14 @@ QList<double> zoneSizes(double start, double floor) {
 // FittedTextFloorPoints or more) goes under a plain "FAO"; any other zone
 // follows "FAO: ", wrapped. The largest
 // size whose lines fit the cell, not below a size a buyer still reads
-// (LabelZoneFloorPoints, or the label's own size when it is smaller). A zone
+// (LabelTextFloorPoints, or the label's own size when it is smaller). A zone
 // too long for the cell even then is cut after the last whole entry of its
 // list (else word, else character) that lets it fit, and ends with "…": its
 // code, which names the area, is at the front and stays.
 ZoneLines layOutZone(const QString& zoneText, double labelSize) {
     plat::Printer& p = plat::CurrentPrinter();
     const QString zone = zoneText.trimmed();
-    const double floor = std::min(labelSize, LabelZoneFloorPoints);
+    const double floor = std::min(labelSize, LabelTextFloorPoints);
     const QList<double> sizes = zoneSizes(labelSize, floor);
     if (!IsCaughtProduct(zone)) {
         for (double size : sizes) {
@@ -187,6 +184,190 @@ void printZone(const QString& zone, double labelSize) {
     const ZoneLines z = layOutZone(zone, labelSize);
     for (int i = 0; i < z.lines.size(); ++i)
         printAt(kZoneX, z.top + z.lineHeight * i, z.size, z.bold[i], z.lines[i]);
+}
+
+// ---- texts fitted into the cells of the frame --------------------------------
+
+// Where the texts of a cell may stand: from `left` to `right`, the first
+// line's top at `top`, or higher up to `highest` when the lines need it, the
+// last line ending above `bottom`.
+struct Room {
+    double left, right, highest, top, bottom;
+};
+
+// The texts of the left column start 2 mm from the frame, those of the
+// right column 1 mm from its line; every text ends 1 mm before the line on
+// its right.
+constexpr double kLeftX = 3;
+constexpr double kLeftRight = 45;
+constexpr double kRightX = 47;
+constexpr double kColumnRight = 88;
+// The price in large type may come closer to the column's line.
+constexpr double kPriceRight = 45.5;
+
+// A 9 mm cell of the frame whose top line is at `cellTop`: its first line
+// 1 mm below that line, as high as 0.3 mm below it when the lines need the
+// room, the last line ending 0.2 mm above the cell's bottom line.
+Room cellRoom(double left, double right, double cellTop) {
+    return {left, right, cellTop + 0.3, cellTop + 1, cellTop + 8.8};
+}
+
+// A text of a cell, on as many lines as it needs, at `size` when the cell
+// has room.
+struct CellText {
+    QString text;
+    double size;
+    bool bold;
+};
+
+struct CellLine {
+    double y;
+    double size;
+    bool bold;
+    QString text;
+};
+
+// The lines of a text at the printer's current font, no wider than `width`:
+// the two lines of SplitTextToPrinterWidth when both fit, else as many as
+// the text needs, each broken at the last blank that fits.
+QStringList wrapToWidth(const QString& text, double width) {
+    const plat::Printer& p = plat::CurrentPrinter();
+    QString first, rest;
+    SplitTextToPrinterWidth(width, text, first, rest);
+    if (p.TextWidth(first) <= width && p.TextWidth(rest) <= width)
+        return rest.isEmpty() ? QStringList{first} : QStringList{first, rest};
+    return FitTextToWidth(text, width, std::numeric_limits<int>::max()).lines;
+}
+
+bool hasWordWiderThan(const QString& text, double width) {
+    const plat::Printer& p = plat::CurrentPrinter();
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return std::any_of(words.begin(), words.end(),
+                       [&](const QString& w) { return p.TextWidth(w) > width; });
+}
+
+// The texts one under another in the room, each line one line height below
+// the one before: wrapped at blanks at their own sizes when that fits; else
+// all of them half a point smaller at a time, none below the smallest size a
+// buyer reads (LabelTextFloorPoints, or a text's own size when it is
+// smaller); at that size a word wider than the room is broken, and lines
+// that still do not fit are left out, the last one kept ending with "…".
+QList<CellLine> fitInRoom(const Room& room, const QList<CellText>& texts) {
+    plat::Printer& p = plat::CurrentPrinter();
+    const double width = room.right - room.left;
+    for (int step = 0;; ++step) {
+        bool atFloor = true;
+        bool wordTooWide = false;
+        QList<CellLine> lines;
+        QList<double> heights;
+        double height = 0;
+        for (const CellText& t : texts) {
+            const double floor = std::min(t.size, LabelTextFloorPoints);
+            const double size = std::max(floor, t.size - 0.5 * step);
+            if (size > floor) atFloor = false;
+            p.setFontSize(size);
+            p.setFontBold(t.bold);
+            const double lineHeight = p.TextHeight(QStringLiteral("Ag"));
+            wordTooWide = wordTooWide || hasWordWiderThan(t.text, width);
+            for (const QString& line : wrapToWidth(t.text, width)) {
+                lines.append({0, size, t.bold, line});
+                heights.append(lineHeight);
+                height += lineHeight;
+            }
+        }
+        const bool fits = height <= room.bottom - room.highest && !wordTooWide;
+        if (!fits && !atFloor) continue;
+        double y = std::max(room.highest, std::min(room.top, room.bottom - height));
+        QList<CellLine> placed;
+        for (int i = 0; i < lines.size(); ++i) {
+            if (y + heights[i] > room.bottom + 1e-9) {
+                // Out of room even at the smallest size: the last line kept
+                // says that the text goes on.
+                if (!placed.isEmpty()) {
+                    CellLine& last = placed.last();
+                    p.setFontSize(last.size);
+                    p.setFontBold(last.bold);
+                    const QString ellipsis = QStringLiteral("…");
+                    QString head = last.text;
+                    while (!head.isEmpty() && p.TextWidth(head + ellipsis) > width)
+                        head.chop(1);
+                    last.text = head.trimmed() + ellipsis;
+                }
+                break;
+            }
+            lines[i].y = y;
+            placed.append(lines[i]);
+            y += heights[i];
+        }
+        return placed;
+    }
+}
+
+void printLines(double x, const QList<CellLine>& lines) {
+    for (const CellLine& l : lines)
+        printAt(x, l.y, l.size, l.bold, l.text);
+}
+
+double bottomOf(const QList<CellLine>& lines, double otherwise) {
+    if (lines.isEmpty()) return otherwise;
+    plat::Printer& p = plat::CurrentPrinter();
+    p.setFontSize(lines.last().size);
+    p.setFontBold(lines.last().bold);
+    return lines.last().y + p.TextHeight(QStringLiteral("Ag"));
+}
+
+// The left column: the species in the top band, with its scientific name
+// below it when that fits there in its size on one line (else at the top of
+// the block below the band); caught or farmed; the price in large type with
+// "/kg" right-aligned below it.
+void printLeftColumn(const EntryBoxes& b, const QString& zone, const QString& price) {
+    plat::Printer& p = plat::CurrentPrinter();
+    const Room band{kLeftX, kLeftRight, 1, 1, 9.8};
+    const QList<CellLine> species = fitInRoom(band, {{plat::Trim(b[box::Species]), 12, true}});
+    printLines(kLeftX, species);
+
+    const QString latin = b[box::LatinName];
+    const double speciesBottom = bottomOf(species, band.top);
+    p.setFontSize(8);
+    p.setFontBold(false);
+    const double latinHeight = p.TextHeight(QStringLiteral("Ag"));
+    const bool latinInBand =
+        p.TextWidth(latin) <= kLeftRight - kLeftX && speciesBottom + latinHeight <= band.bottom;
+    double kindTop = 13;
+    if (latinInBand) {
+        printAt(kLeftX, std::max(speciesBottom, std::min(7.0, band.bottom - latinHeight)), 8, false,
+                latin);
+    } else {
+        // Above the product kind, which keeps its place when it can.
+        p.setFontSize(12);
+        const double kindRoom = 19 - p.TextHeight(QStringLiteral("Ag"));
+        const QList<CellLine> lines =
+            fitInRoom({kLeftX, kLeftRight, 10.3, 10.3, kindRoom}, {{latin, 8, false}});
+        printLines(kLeftX, lines);
+        kindTop = std::max(kindTop, bottomOf(lines, kindTop));
+    }
+    printLines(kLeftX, fitInRoom({kLeftX, kLeftRight, kindTop, kindTop, 19},
+                                 {{ProductKindTitle(zone), 12, false}}));
+
+    if (price.isEmpty()) return;
+    p.setFontSize(36);
+    p.setFontBold(true);
+    const double priceBottom = 19 + p.TextHeight(QStringLiteral("Ag"));
+    const QList<CellLine> priceLines = fitInRoom({kLeftX, kPriceRight, 19, 19, priceBottom},
+                                                 {{QStringLiteral("€ ") + price, 36, true}});
+    printLines(kLeftX, priceLines);
+    // "/kg" right-aligned under the price, as large as the room left
+    // above the bottom band allows.
+    p.setFontSize(32);
+    p.setFontBold(true);
+    const double belowPrice = 20 + p.TextHeight(price);
+    const double perKgTop = std::max(belowPrice, bottomOf(priceLines, 19));
+    for (const CellLine& l : fitInRoom({kLeftX, kLeftRight, perKgTop, perKgTop, 45.8},
+                                       {{QStringLiteral("/kg"), 32, true}})) {
+        p.setFontSize(l.size);
+        p.setFontBold(true);
+        printAt(kLeftRight - p.TextWidth(l.text), l.y, l.size, true, l.text);
+    }
 }
 
 } // namespace
@@ -253,66 +434,43 @@ bool PrintProductLabel(const EntryBoxes& b) {
     for (const Rect& r : kFrame)
         DrawBoxAt(r.x, r.y, r.w, r.h, plat::vbBlack, 1, 0);
 
-    // 1-3: the species on one or two lines, the scientific name below it.
-    p.setFontSize(12);
-    p.setFontBold(true);
-    QString first, rest;
-    SplitTextToPrinterWidth(kWrapWidth, b[box::Species], first, rest);
-    printAt(3, 1, 12, true, plat::Trim(first));
-    const bool twoLines = !rest.isEmpty();
-    if (twoLines) {
-        const QString second = plat::Trim(rest);
-        printAt(3, p.TextHeight(second), 12, true, second);
-    }
-    printAt(3, twoLines ? 10 : 7, 8, false, b[box::LatinName]);
+    printLeftColumn(b, zone, comment.price);
 
-    // 4-6: caught or farmed, the price and "/kg" right-aligned below it.
-    printAt(3, 13, 12, false, ProductKindTitle(zone));
-    if (!comment.price.isEmpty()) {
-        printAt(3, 19, 36, true, QStringLiteral("€ ") + comment.price);
-        p.setFontSize(32);
-        p.setFontBold(true);
-        const QString perKg = QStringLiteral("/kg");
-        const double perKgX = 45 - p.TextWidth(perKg);
-        const double perKgY = 20 + p.TextHeight(comment.price);
-        printAt(perKgX, perKgY, 32, true, perKg);
-    }
-
-    // 7-9: the allergen notice, when an allergen is named, and the
-    // treatment.
+    // The allergen notice, when an allergen is named, and the treatment, in
+    // the bottom band's left cell.
+    QList<CellText> bottom;
     const QString allergens = plat::Trim(b[box::Allergens]);
     if (!allergens.isEmpty() && plat::CompareText(allergens, QStringLiteral("assenti")) != 0)
-        printAt(3, 46, labelSize, true, QStringLiteral("* Il prodotto è un allergene"));
-    if (!plat::Trim(comment.treatment).isEmpty()) {
-        p.setFontSize(labelSize);
-        p.setFontBold(true);
-        SplitTextToPrinterWidth(kWrapWidth, QStringLiteral("# trattato con ") + comment.treatment,
-                                first, rest);
-        printAt(3, 49, labelSize, true, first);
-        if (!rest.isEmpty()) printAt(3, 48 + p.TextHeight(rest), labelSize, true, rest);
-    }
+        bottom.append({QStringLiteral("* Il prodotto è un allergene"), labelSize, true});
+    if (!plat::Trim(comment.treatment).isEmpty())
+        bottom.append({QStringLiteral("# trattato con ") + comment.treatment, labelSize, true});
+    // One line stands at y 49, clear of where the notice goes; more lines
+    // start higher.
+    printLines(kLeftX, fitInRoom({kLeftX, kLeftRight, 46.3, 49, 54.8}, bottom));
 
-    // 10-11: the catch zone, in the right column's top cell.
+    // The catch zone, in the right column's top cell.
     printZone(zone, labelSize);
 
-    // 12-21: the right column; a cell with no value stays empty.
+    // The right column: caption and value in each cell; a cell with no value
+    // stays empty.
     auto description = [&b](int k) { return plat::Trim(CodeListDescription(b[k])); };
     const struct {
-        double y;
+        double top;
         QString caption, value;
     } cells[] = {
-        {11, QStringLiteral("Provenienza:"), plat::Trim(b[box::Origin])},
-        {20, QStringLiteral("Attrezzo di pesca:"), description(box::FishingGear)},
-        {29, QStringLiteral("Pezzatura e Stato Fisico:"),
+        {10, QStringLiteral("Provenienza:"), plat::Trim(b[box::Origin])},
+        {19, QStringLiteral("Attrezzo di pesca:"), description(box::FishingGear)},
+        {28, QStringLiteral("Pezzatura e Stato Fisico:"),
          pairOf(description(box::Size), description(box::PhysicalState))},
-        {38, QStringLiteral("Lavorazione e Preparazione:"),
+        {37, QStringLiteral("Lavorazione e Preparazione:"),
          pairOf(description(box::Processing), description(box::Presentation))},
-        {47, QStringLiteral("Lotto:"), plat::Trim(b[box::Lot])},
+        {46, QStringLiteral("Lotto:"), plat::Trim(b[box::Lot])},
     };
     for (const auto& cell : cells) {
         if (cell.value.isEmpty()) continue;
-        printAt(47, cell.y, labelSize, false, cell.caption);
-        printAt(47, cell.y + 3, labelSize, true, cell.value);
+        printLines(kRightX,
+                   fitInRoom(cellRoom(kRightX, kColumnRight, cell.top),
+                             {{cell.caption, labelSize, false}, {cell.value, labelSize, true}}));
     }
 
     return p.EndDoc();

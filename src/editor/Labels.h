@@ -18,12 +18,13 @@
 
 class Edita;
 
-// The smallest size the catch zone is printed at (points): Arial's small
-// letters are then about 0.9 mm high, the least a buyer reads on a label
-// this small. A zone too long for its cell even at this size is printed
-// shortened ("…"), its code whole; a label font set smaller than this is
-// kept.
-constexpr double LabelZoneFloorPoints = 5.0;
+// Every text of the label stands inside its cell of the frame. A text too
+// long for its cell is wrapped, then printed smaller, down to this size
+// (points): Arial's small letters are then about 0.9 mm high, the least a
+// buyer reads on a label this small. A text too long even then is printed
+// shortened ("…"; the catch zone after a whole entry of its list, its code
+// whole). A label font set smaller than this is kept.
+constexpr double LabelTextFloorPoints = 5.0;
 
 // The comment split into the price text and the treatment text: without a
 // "-" the price is the whole comment trimmed and the treatment
@@ -65,7 +66,13 @@ void SplitTextToPrinterWidth(double width, const QString& text, QString& first, 
 // printed: no price without a price text, no allergen notice without an
 // allergen named (other than "assenti"), no zone, origin, gear, size,
 // state, processing, presentation or lot cell (caption included) without
-// its value. True when the printer took the label.
+// its value. Each text stands in its cell of the frame, its lines one line
+// height apart (see LabelTextFloorPoints): the species in the top band, its
+// scientific name below it there when it fits (else at the top of the block
+// below), the product kind, the price and "/kg" in that block, the allergen
+// notice and the treatment in the bottom band, the zone and each caption
+// with its value in their cells of the right column. True when the printer
+// took the label.
 bool PrintProductLabel(const EntryBoxes& boxes);
 
 // The editor's label of the line shown in its entry boxes: the label of the

@@ -211,7 +211,12 @@ void Znota::Form_Load() {
     plat::CurrentPrinter().setOrientation(plat::vbPRORPortrait);
     showPrinter();
 
+    // The editor's place and size, kept as the editor keeps its own: a
+    // window of fixed size gets no resize handle from the window manager,
+    // which along the bottom edge reads as a scroll bar cut off there.
     if (QWidget* editor = EditorWindow()) setGeometry(editor->geometry());
+    layout()->activate();
+    setFixedSize(size().expandedTo(minimumSizeHint()));
 
     Combo2->clear();
     Combo2->addItems(

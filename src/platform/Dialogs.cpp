@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <deque>
 
 namespace plat {
@@ -84,6 +85,42 @@ bool belongTo(QWidget* window, QWidget* owner) {
     return lifted;
 }
 
+// Whether the program shows no window of its own but `box`: a message at
+// start, before the main window, or the message of a second copy, which
+// ends without showing any.
+bool noWindowShownBut(const QWidget* box) {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::none_of(windows.begin(), windows.end(),
+                        [box](const QWidget* w) { return w != box && w->isVisible(); });
+}
+
+// A box with no window of its program to stand in front of is kept above
+// the windows of every program, and takes the activation back whenever
+// another window takes it while the box is open: the user sees it, and the
+// next key answers it, also when another program's window (the first
+// copy's, starting at the same moment) comes up after it.
+class KeptInFront : public QObject {
+public:
+    explicit KeptInFront(QDialog* box) : QObject(box), box_(box) {
+        box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == box_ && e->type() == QEvent::WindowDeactivate)
+            QTimer::singleShot(0, box_, [box = box_] {
+                if (!box->isVisible() || box->isActiveWindow()) return;
+                box->raise();
+                box->activateWindow();
+            });
+        return false;
+    }
+
+private:
+    QDialog* box_;
+};
+
 // A box as wide as its title, so a short message does not show its caption
 // cut ("Velm...020"): the title in the bold face title bars commonly use,
 // with room for the frame's icon and buttons.
@@ -120,6 +157,7 @@ int realMsgBox(const QString& prompt, int style, const QString& title,
     // command runs would be disabled with it.
     QMessageBox box;
     belongTo(&box, ownerWindow(&box));
+    if (noWindowShownBut(&box)) new KeptInFront(&box);
     box.setWindowTitle(boxTitle(title));
     box.setText(prompt);
     switch (style & 0x70) {
@@ -194,6 +232,7 @@ QString realInputBox(const QString& prompt, const QString& title, const QString&
                      const std::function<void(QWidget*)>& look = {}) {
     QInputDialog box;
     belongTo(&box, ownerWindow(&box));
+    if (noWindowShownBut(&box)) new KeptInFront(&box);
     box.setWindowTitle(boxTitle(title));
     box.setLabelText(prompt);
     box.setInputMode(QInputDialog::TextInput);

@@ -323,7 +323,13 @@ void Printer::failDocument(const QString& error) {
     open_ = false;
     failed_ = true;
     page_ = 0;
-    if (reportFailures_) {
+    // A document begun again in place of a failed one that was thrown away
+    // unclosed (a layout that prepares its page twice) fails for the same
+    // reason: that failure has been told.
+    const bool toldAlready = beginAgain_ && lastError_ == toldError_;
+    beginAgain_ = false;
+    if (reportFailures_ && !toldAlready) {
+        toldError_ = lastError_;
         const QString name = device_->deviceName();
         MsgBox(QStringLiteral(
                    "Stampa non riuscita sulla stampante \"%1\": il documento e' stato annullato.")
@@ -348,6 +354,7 @@ bool Printer::ensureDocument() {
     }
     open_ = true;
     page_ = 1;
+    beginAgain_ = false;
     return true;
 }
 
@@ -489,6 +496,8 @@ bool Printer::NewPage() {
 bool Printer::EndDoc() {
     x_ = 0;
     y_ = 0;
+    beginAgain_ = false;
+    toldError_.clear();
     if (failed_) {
         failed_ = false;
         return false;
@@ -508,6 +517,7 @@ bool Printer::EndDoc() {
 
 bool Printer::KillDoc() {
     if (open_) device_->abortDocument();
+    beginAgain_ = failed_;
     open_ = false;
     failed_ = false;
     page_ = 0;

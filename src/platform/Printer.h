@@ -256,6 +256,11 @@ private:
     int page_ = 0;
     bool reportFailures_ = true;
     QString lastError_;
+    // The failure last told, and whether the next document begins in place
+    // of a failed one thrown away without EndDoc: the same failure of that
+    // document is not told again.
+    QString toldError_;
+    bool beginAgain_ = false;
     QString documentName_;
     struct MetricsCache;
     mutable std::unique_ptr<MetricsCache> metrics_;

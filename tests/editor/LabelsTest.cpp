@@ -3,6 +3,7 @@
 // the comment, the wrap to the printer's width, the print offsets left
 // alone, and the editor's label command in both modes.
 
+#include "DemoTexts.h"
 #include "EditorTestSupport.h"
 #include "TestSupport.h"
 
@@ -14,9 +15,12 @@
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
 #include "platform/TextFile.h"
+#include "platform/Vb.h"
+#include "store/CodeLists.h"
 #include "store/DayBook.h"
 #include "store/DayList.h"
 #include "store/ListSink.h"
+#include "store/Origins.h"
 #include "store/Zones.h"
 
 #include <QApplication>
@@ -107,30 +111,49 @@ TEST_F(LabelTest, DrawsTheFrameOfEightBoxesAt1mm) {
 TEST_F(LabelTest, PrintsEveryTextInItsPlace) {
     Settings().LabelFontSize = 8;
     const plat::RecordedDocument& d = print(LabelSale());
-    expectText(text(d, QStringLiteral("Orata")), 3, 1, 12, true, "species");
-    expectText(text(d, QStringLiteral("Sparus aurata")), 3, 7, 8, false, "latin name");
+    const DrawnItem* species = text(d, QStringLiteral("Orata"));
+    expectText(species, 3, 1, 12, true, "species");
+    // The scientific name under the species, inside the top band.
+    const DrawnItem* latin = text(d, QStringLiteral("Sparus aurata"));
+    ASSERT_NE(latin, nullptr);
+    EXPECT_NEAR(latin->xMm, 3, 1e-6);
+    EXPECT_GE(latin->yMm, species->yMm + species->heightMm - 1e-6);
+    EXPECT_LE(latin->yMm + latin->heightMm, 10);
+    EXPECT_DOUBLE_EQ(latin->fontSize, 8);
+    EXPECT_FALSE(latin->bold);
     expectText(text(d, QStringLiteral("Prodotto PESCATO")), 3, 13, 12, false, "kind");
-    expectText(text(d, QStringLiteral("€ 10.00")), 3, 19, 36, true, "price");
+    const DrawnItem* price = text(d, QStringLiteral("€ 10.00"));
+    expectText(price, 3, 19, 36, true, "price");
     expectText(text(d, QStringLiteral("# trattato con solfiti")), 3, 49, 8, true, "treatment");
-    expectText(text(d, QStringLiteral("Provenienza:")), 47, 11, 8, false, "origin caption");
-    expectText(text(d, QStringLiteral("IT Italia")), 47, 14, 8, true, "origin");
-    expectText(text(d, QStringLiteral("Attrezzo di pesca:")), 47, 20, 8, false, "gear caption");
-    expectText(text(d, QStringLiteral("Reti da posta")), 47, 23, 8, true, "gear without code");
-    expectText(text(d, QStringLiteral("Pezzatura e Stato Fisico:")), 47, 29, 8, false, "size cap");
-    expectText(text(d, QStringLiteral("Media , Fresco")), 47, 32, 8, true, "size and state");
-    expectText(text(d, QStringLiteral("Lavorazione e Preparazione:")), 47, 38, 8, false, "proc");
-    expectText(text(d, QStringLiteral("Non lavorato , Intero")), 47, 41, 8, true, "processing");
-    expectText(text(d, QStringLiteral("Lotto:")), 47, 47, 8, false, "lot caption");
-    expectText(text(d, QStringLiteral("ROS240101")), 47, 50, 8, true, "lot");
+    // Each caption 1 mm below its cell's top line, its value one line below.
+    const struct {
+        const char* caption;
+        const char* value;
+        double cellTop;
+    } cells[] = {
+        {"Provenienza:", "IT Italia", 10},
+        {"Attrezzo di pesca:", "Reti da posta", 19},
+        {"Pezzatura e Stato Fisico:", "Media , Fresco", 28},
+        {"Lavorazione e Preparazione:", "Non lavorato , Intero", 37},
+        {"Lotto:", "ROS240101", 46},
+    };
+    for (const auto& c : cells) {
+        const DrawnItem* caption = text(d, QString::fromUtf8(c.caption));
+        expectText(caption, 47, c.cellTop + 1, 8, false, c.caption);
+        expectText(text(d, QString::fromUtf8(c.value)), 47, c.cellTop + 1 + caption->heightMm, 8,
+                   true, c.value);
+    }
     // "Assenti" (any case) prints no allergen notice.
     EXPECT_EQ(text(d, QStringLiteral("* Il prodotto è un allergene")), nullptr);
 
-    // "/kg" ends at x 45, below the price, in 32 points bold.
+    // "/kg" ends at x 45, under the price, in large bold type that ends
+    // above the bottom band.
     const DrawnItem* kg = text(d, QStringLiteral("/kg"));
     ASSERT_NE(kg, nullptr);
     EXPECT_NEAR(kg->xMm + kg->widthMm, 45, 1e-6);
-    EXPECT_NEAR(kg->yMm, 20 + kg->heightMm, 1e-6);
-    EXPECT_DOUBLE_EQ(kg->fontSize, 32);
+    EXPECT_NEAR(kg->yMm, price->yMm + price->heightMm, 1e-6);
+    EXPECT_LE(kg->yMm + kg->heightMm, 46);
+    EXPECT_GE(kg->fontSize, 24);
     EXPECT_TRUE(kg->bold);
 
     // The caught zone after "FAO: " on up to two bold lines at x 47.
@@ -219,7 +242,7 @@ TEST_F(LabelTest, EveryBuiltInZoneIsReadableInItsCell) {
             b[Zone] = zone;
             rec->clear();
             const plat::RecordedDocument& d = print(b);
-            const QString joined = expectReadableZoneCell(textsAt(d, 47), LabelZoneFloorPoints);
+            const QString joined = expectReadableZoneCell(textsAt(d, 47), LabelTextFloorPoints);
             const QString whole = QStringLiteral("FAO: ") + zone.trimmed();
             const QString code = zone.section(QStringLiteral(" - "), 0, 0);
             if (!IsCaughtProduct(zone)) {
@@ -240,6 +263,161 @@ TEST_F(LabelTest, EveryBuiltInZoneIsReadableInItsCell) {
     // The long list of the divisions of area 27.VII does not fit whole at a
     // readable size: the shortening was walked.
     EXPECT_TRUE(anyShortened);
+}
+
+// The cells of the label's frame. A drawn text belongs to the cell its
+// top-left corner is in.
+struct LabelCell {
+    const char* name;
+    QRectF rect;
+};
+const LabelCell kLabelCells[] = {
+    {"species", {1, 1, 45, 9}},
+    {"zone", {46, 1, 43, 9}},
+    {"kind and price", {1, 10, 45, 36}},
+    {"origin", {46, 10, 43, 9}},
+    {"gear", {46, 19, 43, 9}},
+    {"size and state", {46, 28, 43, 9}},
+    {"processing and presentation", {46, 37, 43, 9}},
+    {"allergens and treatment", {1, 46, 45, 9}},
+    {"lot", {46, 46, 43, 9}},
+};
+
+const LabelCell* cellOf(const DrawnItem& i) {
+    for (const LabelCell& c : kLabelCells)
+        if (c.rect.contains(QPointF(i.xMm + 1e-6, i.yMm + 1e-6))) return &c;
+    return nullptr;
+}
+
+// The longest entry of a list.
+QString longestOf(const QStringList& list) {
+    QString longest;
+    for (const QString& s : list)
+        if (s.trimmed().size() > longest.trimmed().size()) longest = s;
+    return longest;
+}
+
+// Every text of a label, at every label size an agent sets, stands inside
+// its cell of the frame (and so inside the frame), no two texts of a cell
+// over each other, none smaller than a buyer reads; the values are printed
+// whole, or shortened with "…" only when they cannot fit even at that size.
+// The longest values come from the reference lists and the demo days.
+TEST_F(LabelTest, EveryTextStandsInsideItsCellAtEveryLabelSize) {
+    QStringList origins;
+    WriteDefaultOriginList(origins);
+    EntryBoxes longest = LabelSale();
+    longest[Species] = LongestDemoField(QStringLiteral("_2020_Descri32.txt"), 2);
+    longest[LatinName] = LongestDemoField(QStringLiteral("_2020_Descri32.txt"), 3);
+    longest[Zone] = LongestDayField(DayField::CatchZone);
+    longest[Origin] = longestOf(origins);
+    longest[FishingGear] = longestOf(DefaultCodeList(1));
+    longest[Size] = longestOf(DefaultCodeList(2));
+    longest[PhysicalState] = longestOf(DefaultCodeList(3));
+    longest[Processing] = longestOf(DefaultCodeList(4));
+    longest[Presentation] = longestOf(DefaultCodeList(5));
+    longest[Lot] = LongestDayField(DayField::Lot);
+    longest[Allergens] = QStringLiteral("Pesce - Molluschi - Crostacei");
+    longest[Comment] = QStringLiteral("10.00 - ") + LongestDayField(DayField::InvoiceComment);
+
+    // The line the agent printed: size and state, processing and
+    // presentation both long, a treatment that takes a second line.
+    EntryBoxes seen = LabelSale();
+    seen[Size] = QStringLiteral("GRA Grande");
+    seen[PhysicalState] = QStringLiteral("FRE Fresco / Refrigerato");
+    seen[Processing] = QStringLiteral("XXX Non Lavorato");
+    seen[Presentation] = QStringLiteral("GUS Eviscerato, decapitato e senza pelle");
+    seen[Allergens] = QStringLiteral("Presenti");
+    seen[Comment] = QStringLiteral("12,50 - nessuno");
+
+    // Texts typed longer than any list holds: a species of four words, a
+    // name and a lot without blanks, a long price and treatment.
+    EntryBoxes typed = LabelSale();
+    typed[Species] = QStringLiteral("Pesce spada del Mediterraneo orientale");
+    typed[LatinName] = QStringLiteral("Pseudopleuronectesamericanusoccidentalis");
+    typed[Lot] = QStringLiteral("LOTTO2026121500001COOPERATIVAPESCATORILAGUNAORVANTA");
+    typed[Origin] = QStringLiteral("Regno Unito di Gran Bretagna e Irlanda del Nord, isole");
+    typed[Comment] =
+        QStringLiteral("1234,50 - abbattuto a -20 gradi per 24 ore, poi conservato in ghiaccio "
+                       "fondente in cella frigorifera fino alla vendita al banco");
+    typed[Allergens] = QStringLiteral("Presenti");
+
+    const struct {
+        const char* name;
+        EntryBoxes boxes;
+    } lines[] = {{"usual", LabelSale()}, {"longest", longest}, {"seen", seen}, {"typed", typed}};
+
+    for (double size : {5.0, 6.0, 7.0, 8.0, 9.5, 10.0, 11.0, 12.0, 14.0, 16.0}) {
+        Settings().LabelFontSize = size;
+        for (const auto& line : lines) {
+            SCOPED_TRACE(std::string(line.name) + " at " + std::to_string(size));
+            rec->clear();
+            const plat::RecordedDocument& d = print(line.boxes);
+            QHash<const LabelCell*, QList<DrawnItem>> byCell;
+            for (const DrawnItem& i : d.items) {
+                if (i.kind != DrawnItem::Text) continue;
+                const std::string t = i.text.toStdString();
+                const LabelCell* cell = cellOf(i);
+                ASSERT_NE(cell, nullptr) << t << " at " << i.xMm << "," << i.yMm;
+                const QRectF r = cell->rect;
+                EXPECT_GE(i.xMm, r.left()) << t << " in " << cell->name;
+                EXPECT_LE(i.xMm + i.widthMm, r.right() + 1e-6) << t << " in " << cell->name;
+                EXPECT_LE(i.yMm + i.heightMm, r.bottom() + 1e-6) << t << " in " << cell->name;
+                EXPECT_GE(i.fontSize, LabelTextFloorPoints) << t;
+                for (const DrawnItem& other : byCell[cell]) {
+                    const QRectF a(i.xMm, i.yMm, i.widthMm, i.heightMm);
+                    const QRectF b(other.xMm, other.yMm, other.widthMm, other.heightMm);
+                    const QRectF both = a.intersected(b);
+                    EXPECT_LT(both.width() * both.height(), 1e-6)
+                        << t << " over " << other.text.toStdString();
+                }
+                byCell[cell].append(i);
+            }
+            // Each cell's texts, read top to bottom, are the caption and the
+            // value, whole or shortened at their end.
+            auto expectCell = [&](const char* name, const QString& whole) {
+                QString read;
+                for (auto it = byCell.cbegin(); it != byCell.cend(); ++it)
+                    if (qstrcmp(it.key()->name, name) == 0)
+                        for (const DrawnItem& i : it.value())
+                            read += (read.isEmpty() ? QString() : QStringLiteral(" ")) + i.text;
+                const QString plain = whole.simplified();
+                if (read.endsWith(QStringLiteral("…"))) {
+                    QString head = read.chopped(1);
+                    EXPECT_TRUE(plain.startsWith(head.simplified()))
+                        << name << ": " << read.toStdString();
+                    EXPECT_GE(head.size(), 10) << name << ": " << read.toStdString();
+                } else {
+                    // A word broken at the edge is read without the break.
+                    EXPECT_EQ(read.remove(QLatin1Char(' ')),
+                              QString(plain).remove(QLatin1Char(' ')))
+                        << name;
+                }
+            };
+            const EntryBoxes& b = line.boxes;
+            auto desc = [&](int k) { return CodeListDescription(b[k]).trimmed(); };
+            expectCell("origin", QStringLiteral("Provenienza: ") + b[Origin].trimmed());
+            expectCell("gear", QStringLiteral("Attrezzo di pesca: ") + desc(FishingGear));
+            expectCell("size and state", QStringLiteral("Pezzatura e Stato Fisico: ") + desc(Size) +
+                                             QStringLiteral(" , ") + desc(PhysicalState));
+            expectCell("processing and presentation",
+                       QStringLiteral("Lavorazione e Preparazione: ") + desc(Processing) +
+                           QStringLiteral(" , ") + desc(Presentation));
+            expectCell("lot", QStringLiteral("Lotto: ") + b[Lot].trimmed());
+            const LabelComment comment = SplitLabelComment(b[Comment]);
+            const QString allergen =
+                plat::CompareText(b[Allergens].trimmed(), QStringLiteral("assenti")) == 0
+                    ? QString()
+                    : QStringLiteral("* Il prodotto è un allergene ");
+            expectCell("allergens and treatment",
+                       allergen + QStringLiteral("# trattato con ") + comment.treatment);
+            // The usual line and the lists' longest values lose nothing at
+            // the sizes a label is printed at.
+            if (size <= 12 && qstrcmp(line.name, "typed") != 0) {
+                for (const QString& t : d.texts())
+                    EXPECT_FALSE(t.endsWith(QStringLiteral("…"))) << t.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(LabelTest, FarmedProductAndCommentRules) {
@@ -278,27 +456,41 @@ TEST_F(LabelTest, FarmedProductAndCommentRules) {
             EXPECT_TRUE(d.texts().filter(QStringLiteral("€")).isEmpty());
             EXPECT_EQ(text(d, QStringLiteral("/kg")), nullptr);
         }
-        // The treatment line, wrapped to 43 mm on up to two lines from y 49.
+        // The allergen notice and the treatment in the bottom band (y 46
+        // to 55), one line at y 49, more lines one line height apart and
+        // higher up, the last one inside the band.
+        const QString noticeText = QStringLiteral("* Il prodotto è un allergene");
         QStringList treatment;
+        QList<DrawnItem> band;
         for (const DrawnItem& i : textsAt(d, 3)) {
-            if (i.yMm < 49 - 1e-6) continue;
+            if (i.yMm < 46) continue;
             EXPECT_EQ(i.fontSize, 8);
             EXPECT_TRUE(i.bold);
-            treatment.append(i.text);
+            if (!band.isEmpty()) {
+                EXPECT_NEAR(i.yMm, band.last().yMm + band.last().heightMm, 1e-6);
+            }
+            band.append(i);
+            if (i.text != noticeText) treatment.append(i.text);
+        }
+        if (!band.isEmpty()) {
+            EXPECT_LE(band.last().yMm + band.last().heightMm, 55);
+            if (band.size() == 1) {
+                EXPECT_NEAR(band[0].yMm, 49, 1e-6);
+            }
         }
         if (c.treatment) {
             ASSERT_FALSE(treatment.isEmpty());
             EXPECT_EQ(treatment.join(QLatin1Char(' ')), QString::fromUtf8(c.treatment));
-            EXPECT_NEAR(textsAt(d, 3).last().yMm,
-                        treatment.size() == 1 ? 49 : 48 + textsAt(d, 3).last().heightMm, 1e-6);
         } else {
             EXPECT_TRUE(treatment.isEmpty());
         }
-        const DrawnItem* notice = text(d, QStringLiteral("* Il prodotto è un allergene"));
-        if (c.allergenNotice)
-            expectText(notice, 3, 46, 8, true, "allergens");
-        else
+        const DrawnItem* notice = text(d, noticeText);
+        if (c.allergenNotice) {
+            ASSERT_NE(notice, nullptr);
+            EXPECT_EQ(band.first().text, noticeText); // above the treatment
+        } else {
             EXPECT_EQ(notice, nullptr);
+        }
     }
 
     // A farmed product: "FAO" plain and the zone bold on the line below, one
@@ -329,8 +521,10 @@ TEST_F(LabelTest, ALabelPrintsOnlyTextsThatHaveAValue) {
     for (const char* gone :
          {"Provenienza:", "Attrezzo di pesca:", "Lavorazione e Preparazione:", "Lotto:", "FAO"})
         EXPECT_EQ(text(d, QString::fromUtf8(gone)), nullptr) << gone;
-    expectText(text(d, QStringLiteral("Pezzatura e Stato Fisico:")), 47, 29, 8, false, "cap");
-    expectText(text(d, QStringLiteral("Fresco")), 47, 32, 8, true, "state alone");
+    const DrawnItem* caption = text(d, QStringLiteral("Pezzatura e Stato Fisico:"));
+    expectText(caption, 47, 29, 8, false, "cap");
+    expectText(text(d, QStringLiteral("Fresco")), 47, 29 + caption->heightMm, 8, true,
+               "state alone");
     for (const QString& t : d.texts())
         EXPECT_FALSE(t.trimmed().isEmpty() || t.trimmed() == QStringLiteral(","))
             << t.toStdString();
@@ -356,32 +550,57 @@ TEST_F(LabelTest, TheLabelFontSizeAppliesToTheSmallTexts) {
     Settings().LabelFontSize = 9.5;
     const plat::RecordedDocument& d = print(LabelSale());
     expectText(text(d, QStringLiteral("Lotto:")), 47, 47, 9.5, false, "lot caption");
-    expectText(text(d, QStringLiteral("Sparus aurata")), 3, 7, 8, false, "latin name");
+    const DrawnItem* latin = text(d, QStringLiteral("Sparus aurata"));
+    ASSERT_NE(latin, nullptr);
+    EXPECT_DOUBLE_EQ(latin->fontSize, 8);
 }
 
+// The species' lines: the bold texts of the top band's left cell.
+QList<DrawnItem> speciesLines(const plat::RecordedDocument& d) {
+    QList<DrawnItem> lines;
+    for (const DrawnItem& i : d.items)
+        if (i.kind == DrawnItem::Text && i.bold && qAbs(i.xMm - 3) < 1e-6 && i.yMm < 10)
+            lines.append(i);
+    return lines;
+}
+
+// A species too long for one line takes two in the top band, one line
+// height apart, a little smaller when two lines of 12 points do not fit
+// there; the scientific name goes below the band, the product kind below
+// it. A name without blanks is printed whole inside the band, smaller and
+// broken between letters.
 TEST_F(LabelTest, LongSpeciesTakeTwoLinesAndPushTheLatinNameDown) {
     EntryBoxes b = LabelSale();
     b[Species] = QStringLiteral("Pesce spada del Mediterraneo orientale");
     const plat::RecordedDocument& d = print(b);
-    QList<DrawnItem> species;
-    for (const DrawnItem& i : d.items)
-        if (i.kind == DrawnItem::Text && i.fontSize == 12 && i.bold && qAbs(i.xMm - 3) < 1e-6)
-            species.append(i);
+    const QList<DrawnItem> species = speciesLines(d);
     ASSERT_EQ(species.size(), 2);
     EXPECT_NEAR(species[0].yMm, 1, 1e-6);
-    // The second line stands at the height of one line.
-    EXPECT_NEAR(species[1].yMm, species[1].heightMm, 1e-6);
+    EXPECT_NEAR(species[1].yMm, species[0].yMm + species[0].heightMm, 1e-6);
+    EXPECT_LE(species[1].yMm + species[1].heightMm, 10);
+    EXPECT_GE(species[0].fontSize, 10);
+    EXPECT_EQ(species[1].fontSize, species[0].fontSize);
     EXPECT_EQ(species[0].text + QLatin1Char(' ') + species[1].text, b[Species]);
-    expectText(text(d, QStringLiteral("Sparus aurata")), 3, 10, 8, false, "latin name");
+    const DrawnItem* latin = text(d, QStringLiteral("Sparus aurata"));
+    ASSERT_NE(latin, nullptr);
+    EXPECT_GE(latin->yMm, 10);
+    EXPECT_DOUBLE_EQ(latin->fontSize, 8);
+    const DrawnItem* kind = text(d, QStringLiteral("Prodotto PESCATO"));
+    ASSERT_NE(kind, nullptr);
+    EXPECT_GE(kind->yMm, latin->yMm + latin->heightMm - 1e-6);
+    EXPECT_LE(kind->yMm + kind->heightMm, 19);
 
-    // A name without blanks is never cut, however wide.
     b[Species] = QStringLiteral("Pescespadadelmediterraneoorientaleeoccidentale");
     rec->clear();
-    const plat::RecordedDocument& one = print(b);
-    const DrawnItem* whole = text(one, b[Species]);
-    ASSERT_NE(whole, nullptr);
-    EXPECT_GT(whole->widthMm, 45);
-    expectText(text(one, QStringLiteral("Sparus aurata")), 3, 7, 8, false, "latin name");
+    const QList<DrawnItem> whole = speciesLines(print(b));
+    ASSERT_FALSE(whole.isEmpty());
+    QString joined;
+    for (const DrawnItem& i : whole) {
+        joined += i.text;
+        EXPECT_LE(i.xMm + i.widthMm, 46) << i.text.toStdString();
+        EXPECT_GE(i.fontSize, LabelTextFloorPoints);
+    }
+    EXPECT_EQ(joined, b[Species]);
 }
 
 TEST_F(LabelTest, SplitTextToPrinterWidthCutsAtBlanksOnly) {

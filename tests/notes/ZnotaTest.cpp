@@ -28,6 +28,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <QApplication>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -131,6 +132,34 @@ TEST_F(ZnotaTest, OpeningTakesTheEditorsPlaceAndListsTheSuppliers) {
     EXPECT_TRUE(DialogScript::messages().isEmpty());
     // The day book itself is in supplier order while the window is open.
     EXPECT_EQ(Data().DayBookTable(DayField::Supplier, 1), QStringLiteral("Bianchi"));
+}
+
+// The note window takes the editor's place and size and keeps them: it
+// cannot be resized, so no window manager draws a resize handle along its
+// bottom edge (which reads as a scroll bar cut off there), and every
+// control stands whole inside it, beside an editor small or large.
+TEST_F(ZnotaTest, TheWindowKeepsAFixedSizeWithEveryControlInside) {
+    for (const QSize editorSize : {QSize(500, 520), QSize(320, 300), QSize(700, 540)}) {
+        SCOPED_TRACE(editorSize.width());
+        editor.window->setGeometry(QRect(QPoint(40, 50), editorSize));
+        editor.window->show();
+        Znota& w = open();
+        w.show();
+        QApplication::processEvents();
+        EXPECT_EQ(w.minimumSize(), w.maximumSize());
+        EXPECT_EQ(w.size(), w.minimumSize());
+        EXPECT_EQ(w.geometry().topLeft(), QPoint(40, 50));
+        EXPECT_GE(w.width(), editorSize.width());
+        EXPECT_GE(w.height(), editorSize.height());
+        for (const QWidget* c : w.findChildren<QWidget*>()) {
+            if (!c->isVisibleTo(&w)) continue;
+            const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
+            EXPECT_TRUE(w.rect().contains(r))
+                << c->metaObject()->className() << " " << c->objectName().toStdString();
+        }
+        w.hide();
+        UnloadForm<Znota>();
+    }
 }
 
 TEST_F(ZnotaTest, OptionsComeFromTheSettingsAndGoBackWhenTheWindowCloses) {

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 TEST(ShowModal, TheWindowBelongsToTheActiveWindow) {
     QDialog owner;
     owner.setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -110,6 +112,67 @@ TEST(MessageBoxes, OpenInFrontOfTheWindowThatAskedWithTheFocus) {
         EXPECT_TRUE(looked);
         EXPECT_EQ(supplier->text(), QStringLiteral("Fratelli Casadei Pesca"));
         EXPECT_EQ(plat::DialogScript::pending(), 0);
+        plat::DialogScript::clear();
+    }
+}
+
+namespace {
+
+// Lets the window system's events in for a while, or until `done`.
+void waitFor(const std::function<bool()>& done) {
+    for (int i = 0; i < 100 && !done(); ++i) {
+        QEventLoop wait;
+        QTimer::singleShot(10, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+}
+
+} // namespace
+
+// A message shown while the program has no window on the screen (the
+// message of a second copy, which ends without showing any) is in front of
+// every window, active, with the focus on its button; another window that
+// comes up while it is open (the first copy's, started at the same moment)
+// does not keep the activation: the next key answers the message, also
+// when the message opens with Cancel as its default.
+TEST(MessageBoxes, AMessageBeforeAnyWindowStaysInFrontWithTheFocus) {
+    const struct {
+        const char* name;
+        int style;
+        int answer; // what Enter gives
+    } cases[] = {
+        {"second copy", plat::vbOKOnly | plat::vbExclamation, plat::vbOK},
+        {"question at start", plat::vbOKCancel | plat::vbDefaultButton2, plat::vbCancel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            ASSERT_FALSE(w->isVisible()) << w->metaObject()->className();
+        // The other program's window, with a box that must not get the key.
+        QWidget other;
+        auto* start = new QLineEdit(QStringLiteral("15/12/2026"), &other);
+        bool looked = false;
+        plat::DialogScript::look([&](QWidget* box) {
+            looked = true;
+            EXPECT_TRUE(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+            EXPECT_EQ(QApplication::activeWindow(), box);
+            other.show();
+            other.raise();
+            other.activateWindow();
+            QApplication::setActiveWindow(&other);
+            start->setFocus();
+            waitFor([box] { return QApplication::activeWindow() == box; });
+            EXPECT_EQ(QApplication::activeWindow(), box);
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            EXPECT_EQ(QApplication::focusWidget()->window(), box);
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(QApplication::focusWidget(), &enter);
+        });
+        EXPECT_EQ(plat::MsgBox(QStringLiteral("Velmor_2020.exe  gia' attivo...!"), c.style),
+                  c.answer);
+        EXPECT_TRUE(looked);
+        EXPECT_EQ(start->text(), QStringLiteral("15/12/2026"));
+        other.hide();
         plat::DialogScript::clear();
     }
 }

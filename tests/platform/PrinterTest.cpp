@@ -628,6 +628,56 @@ TEST_F(PdfPrinter, UnwritableFolderIsReportedAndLeavesNoJob) {
     EXPECT_TRUE(DialogScript::messages()[0].contains(PdfPrinterName()));
 }
 
+// A failure is told once. A layout that prepares its page twice throws the
+// failed document away unclosed and begins it again: the same failure of
+// that document is not told a second time. The next document, after
+// EndDoc, is a print of its own and its failure is told; a document thrown
+// away whole (not failed) leaves nothing told.
+TEST_F(PdfPrinter, AFailureIsToldOnceForTheDocumentBegunAgainInItsPlace) {
+    folder.write(QStringLiteral("PDF"), "not a folder");
+    ASSERT_TRUE(SelectPrinter(PdfPrinterName()));
+    Printer& p = CurrentPrinter();
+    const struct {
+        const char* name;
+        std::function<void()> between; // what closes the first failed document
+        int told;                      // messages once the second one failed
+    } cases[] = {
+        {"begun again after KillDoc", [&p] { p.KillDoc(); }, 1},
+        {"begun again twice",
+         [&p] {
+             p.KillDoc();
+             p.Print(QStringLiteral("x"));
+             p.KillDoc();
+         },
+         1},
+        {"a new document after EndDoc", [&p] { EXPECT_FALSE(p.EndDoc()); }, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogScript::clear();
+        EXPECT_FALSE(p.Print(QStringLiteral("x")));
+        c.between();
+        EXPECT_FALSE(p.Print(QStringLiteral("y")));
+        EXPECT_FALSE(p.EndDoc());
+        const QStringList shown = DialogScript::messages();
+        ASSERT_EQ(shown.size(), c.told);
+        for (const QString& m : shown)
+            EXPECT_TRUE(m.contains(QStringLiteral("Impossibile creare la cartella")));
+    }
+    // A document that prints in between: the next failure is told again.
+    DialogScript::clear();
+    EXPECT_FALSE(p.Print(QStringLiteral("x")));
+    QFile::remove(folder.file(QStringLiteral("PDF")));
+    p.KillDoc();
+    EXPECT_TRUE(p.Print(QStringLiteral("stampato")));
+    p.KillDoc();
+    QDir(folder.file(QStringLiteral("PDF"))).removeRecursively();
+    folder.write(QStringLiteral("PDF"), "not a folder");
+    EXPECT_FALSE(p.Print(QStringLiteral("y")));
+    EXPECT_FALSE(p.EndDoc());
+    EXPECT_EQ(DialogScript::messages().size(), 2);
+}
+
 namespace {
 
 // A document of a few pages of text, as long as a day's invoice.
