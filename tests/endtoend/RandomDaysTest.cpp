@@ -655,7 +655,8 @@ public:
                      QStringLiteral("%1 -> %2, the highest carried %3")
                          .arg(before->second)
                          .arg(value)
-                         .arg(highest));
+                         .arg(highest),
+                     false);
         }
         if (settled) counters_ = counters;
 
@@ -1085,17 +1086,31 @@ protected:
                 d.party == chosenParty)
                 model.fail(QStringLiteral("another party's number printed: ") + r.kind,
                            what + QStringLiteral(" went to paper"));
+        // The refusal comes before any question: a question answered first
+        // would have asked about a number the command cannot give.
         bool named = false;
-        for (const plat::ShownBox& b : DialogScript::log())
+        QString askedFirst;
+        for (const plat::ShownBox& b : DialogScript::log()) {
+            if (b.kind != plat::ShownBox::Message || named) continue;
             for (const QString& o : r.others)
-                if (b.kind == plat::ShownBox::Message && !o.isEmpty() && b.text.contains(o))
-                    named = true;
+                if (!o.isEmpty() && b.text.contains(o)) named = true;
+            if (!named && (b.buttons & 0x7) != plat::vbOKOnly && askedFirst.isEmpty())
+                askedFirst = b.text;
+        }
+        if (named && !askedFirst.isEmpty())
+            model.fail(QStringLiteral("another party's number refused only after a question: ") +
+                           r.kind,
+                       what + QStringLiteral(", asked first: \"") +
+                           askedFirst.replace(QStringLiteral("\r\n"), QStringLiteral(" / ")) +
+                           QLatin1Char('"'),
+                       false);
         if (!named)
             model.fail(QStringLiteral("another party's number not refused naming that party: ") +
                            r.kind,
                        what + QStringLiteral(", carried by ") +
                            r.others.join(QStringLiteral(", ")) + QStringLiteral("; shown: ") +
-                           DialogScript::messages().join(QStringLiteral(" || ")).left(600));
+                           DialogScript::messages().join(QStringLiteral(" || ")).left(600),
+                       false);
         if (!r.files) return;
         if (bytesOf(registerFile()) != r.register_ || bytesOf(countersFile()) != r.counters)
             model.fail(QStringLiteral("a refused number changed the register or the counters: ") +
