@@ -1900,8 +1900,8 @@ protected:
     // The whole day's transport (or sanitary) documents: print all or one
     // with a typed number, "Controlla" from a number, numbering, annulling,
     // "Modifica" of one number, "Aggiorna_Num"; then "Salva" and close.
-    void transportDocuments(Edita& e) {
-        const int what = pick(7);
+    void transportDocuments(Edita& e, int forced = -1) {
+        const int what = forced >= 0 ? forced : pick(7);
         const int first = nextNumber(Numbers().LastTransportDocNumber);
         const bool sanitary = chance(25);
         const char* names[] = {"print all", "Controlla",    "numbering",      "annul",
@@ -2019,12 +2019,12 @@ protected:
     // The consignment accounts: every one, or one, printed; renumbered; one
     // given a number, a date or a delivery-note reference typed in its boxes,
     // then printed; "Senza Note Acc." and "Azzera IVA" now and then.
-    void accounts(Edita& e) {
+    void accounts(Edita& e, int forced = -1) {
         if (Settings().ManualConsignmentNumbers == kTrue) {
             manualAccounts(e);
             return;
         }
-        const int what = pick(6);
+        const int what = forced >= 0 ? forced : pick(6);
         const int typed = nextNumber(Numbers().LastConsignmentNumber) + (chance(20) ? -3 : 0);
         const bool noCredit = chance(20), noVat = chance(15);
         // The options the print reads (kept in the settings from one
@@ -2032,7 +2032,9 @@ protected:
         // typed, and now and then expenses or a commission typed for the
         // account printed alone.
         const bool totalWeight = chance(25), legalNote = chance(25), checkOnly = chance(6);
-        const QString city = chance(15) ? QStringLiteral("Cerreto Alto") : QString();
+        const QString city = !chance(15)  ? QString()
+                             : chance(50) ? QStringLiteral("Cerreto Alto")
+                                          : QStringLiteral("Orvanta");
         const int typedBox = what == 1 && !checkOnly && chance(30) ? 4 + pick(2) : -1;
         const QString typedValue = typedBox == 4 ? QStringLiteral("12,50") : QStringLiteral("7");
         const char* names[] = {
@@ -2144,12 +2146,12 @@ protected:
     // the batch (page files, graphic, two a page), one by double click, one
     // corrected ("Modifica FAT/NA") and printed, annulled, or the list of
     // the excluded customers or of the restaurants only.
-    void invoices(Edita& e) {
+    void invoices(Edita& e, int forced = -1) {
         if (Settings().InvoicesWithCarrier == kTrue) {
             operatorInvoices(e);
             return;
         }
-        const int what = pick(7);
+        const int what = forced >= 0 ? forced : pick(7);
         const char* names[] = {"batch to page files",
                                "graphic batch",
                                "one by double click",
@@ -2159,7 +2161,7 @@ protected:
                                "Solo gli Esclusi / Ristoranti, then the batch"};
         steps.append(QStringLiteral("invoices: %1").arg(names[what]));
         const bool restaurants = chance(50);
-        DialogScript::modal([this, what, restaurants](QWidget* w) {
+        DialogScript::modal([this, what, restaurants, forced](QWidget* w) {
             auto* f = qobject_cast<ZFatture*>(w);
             if (!f) return;
             // The place printed on the invoices, now and then another.
@@ -2169,7 +2171,7 @@ protected:
                 steps.last() += QStringLiteral(" [Città %1]").arg(city);
                 f->Text2->setText(city);
             }
-            if (what != 3 && what != 6 && chance(70)) {
+            if (what != 3 && what != 6 && forced < 0 && chance(70)) {
                 // The numbers each customer's entry carried as the window
                 // opened: the only ones a numbering may keep below its first.
                 std::map<QString, QString> atOpening;
@@ -2289,6 +2291,20 @@ protected:
                            .arg(code, number, was == atOpening.end() ? QString() : was->second),
                        false);
         }
+    }
+
+    // The day's documents of one kind printed again as they are (now and
+    // then after another city was typed): the same paper, and no question
+    // about them.
+    void printAgain(Edita& e) {
+        const int kind = pick(3);
+        steps.append(QStringLiteral("print again:"));
+        if (kind == 0)
+            transportDocuments(e, 0);
+        else if (kind == 1)
+            accounts(e, 0);
+        else
+            invoices(e, 1);
     }
 
     // The carrier's invoice window: every invoice and credit note printed,
@@ -2417,7 +2433,9 @@ protected:
                 closeAndReopen(e);
             else if (r < 90)
                 typedNumberTakenOff(e);
-            else if (r < 96)
+            else if (r < 92)
+                printAgain(e);
+            else if (r < 97)
                 anotherDay(e);
             else {
                 steps.append(QStringLiteral("start again"));
