@@ -2,14 +2,20 @@
 // on a copy of the demo folder, offscreen, with a recording printer as the
 // paper: sales and credit notes typed, corrected (weight, price, customer,
 // lot, N.Fat and account boxes) and deleted, the boxes corrected after
-// another window; transport and sanitary documents printed, typed,
-// "Modifica", "Controlla", "Aggiorna_Num", numbered and annulled;
-// consignment accounts printed with "Senza Note Acc.", "Azzera IVA", a typed
-// number, date or delivery-note reference, previewed, renumbered, or numbered
-// by hand and printed from the manual window with commission and expenses;
-// invoices and credit notes in batches, "2 x pagina", one by one, corrected
-// ("Modifica FAT/NA"), for the excluded customers or the restaurants only, or
-// from the carrier's window with transport costs; the day closed and opened
+// another window; a weight pasted with a thousands separator; a sale moved
+// to another customer with "#DDT automatico" off; an invoice number typed
+// high, then taken off by a delete, a move or "Annulla Numerazione";
+// transport and sanitary documents printed, typed, "Modifica", "Controlla",
+// "Aggiorna_Num", numbered and annulled, and "1R" and "DSI" with another
+// customer's number typed; consignment accounts printed with "Senza Note
+// Acc.", "Azzera IVA", "Kg. Totali", "Nota DDLL", "Solo Controllo", another
+// city, a typed number, date or delivery-note reference, expenses or a
+// commission typed, previewed, renumbered, or numbered by hand and printed
+// from the manual window with commission and expenses; invoices and credit
+// notes in batches, "2 x pagina", one by one, corrected ("Modifica FAT/NA"),
+// numbered twice, with another "Città", for the excluded customers or the
+// restaurants only, or from the carrier's window with transport costs; the
+// day closed and opened
 // again, the next days opened across the year's end, last numbers typed on
 // the start form, the program started again with the register of issued
 // documents deleted or damaged, and a crash at a random step of a batch of
@@ -23,14 +29,25 @@
 //   question may leave them as they were; no two rows share a row number;
 // - the paper: a number names one document of the year, the same party,
 //   rows and whole printed text each time it is printed, unless a question
-//   naming its kind and number was answered OK in between; a document made
-//   out to the party the agent chose; every document on paper read;
-// - the disk: no last number going down without such a question, every
-//   number on paper in the day file and at or below the last number, a
-//   number of a kind on one party's rows in a day and in the year's day
-//   files (unless the agent let it stand for two), one summary file per
-//   account number whatever its date, one set of page files per invoice,
-//   and a preview writing no summary, register line or counter.
+//   naming its kind and number was answered OK in between; no such question
+//   about a document printed again from the same rows with the same text;
+//   each document's rows (species and weight) those of the day book's sales
+//   of its party carrying its number; a document made out to the party the
+//   agent chose; every document on paper read;
+// - the questions: one about a number already given or printed keeps
+//   everything on Enter (Cancel its default); a number another party's rows
+//   carry, typed at "1R", "DSI" or the transport window, refused naming
+//   that party, with nothing printed and the files as they were; a command
+//   cancelled at a question changing no file; numbering the invoices again
+//   keeping no number of its own earlier numbering;
+// - the disk: no last number going down without such a question, nor rising
+//   above every number the year's rows and the register carry (a number
+//   typed and taken off again), every number on paper in the day file and
+//   at or below the last number, a number of a kind on one party's rows in a
+//   day (whatever was answered) and in the year's day files (unless the
+//   agent let it stand for two), one summary file per account number
+//   whatever its date, one set of page files per invoice, and a preview
+//   writing no summary, register line or counter.
 //
 // The test run goes through 1,000 days in eight shards run side by side.
 // VELMO_RANDOM_DAYS sets how many days run instead (each its own seed, from
@@ -54,6 +71,7 @@
 #include "core/Startup.h"
 #include "editor/Albero.h"
 #include "editor/Edita.h"
+#include "invoices/InvoiceLists.h"
 #include "invoices/ZFatture.h"
 #include "invoices/ZFattureQUBEX.h"
 #include "platform/AtomicBatch.h"
@@ -64,6 +82,7 @@
 #include "platform/TextFile.h"
 #include "presets/NotaAcc.h"
 #include "start/B_Inizio.h"
+#include "store/IssuedDocuments.h"
 #include "store/RecordFields.h"
 #include "transport/DocNumbers.h"
 #include "transport/Zsani.h"
@@ -224,7 +243,8 @@ std::optional<std::pair<QString, qint64>> HeadingOf(const QStringList& texts) {
 // and the weight, so that one document printed in two layouts (a graphic
 // invoice and its page-file sheet) reads the same.
 QStringList RowsOf(const QList<plat::DrawnItem>& items) {
-    static const QRegularExpression weight(QStringLiteral("(?<![\\d,.])(\\d+,\\d{3})(?![\\d])"));
+    static const QRegularExpression weight(
+        QStringLiteral("(?<![\\d,.])(\\d{1,3}(?:\\.\\d{3})+,\\d{3}|\\d+,\\d{3})(?![\\d])"));
     std::map<std::pair<int, long>, QStringList> lines;
     for (const plat::DrawnItem& item : items) {
         if (item.kind != plat::DrawnItem::Text || item.text.trimmed().isEmpty()) continue;
@@ -238,7 +258,7 @@ QStringList RowsOf(const QList<plat::DrawnItem>& items) {
         for (const char* species : kSpecies)
             if (line.contains(QString::fromLatin1(species), Qt::CaseInsensitive)) {
                 rows.append(QString::fromLatin1(species).toUpper() + QLatin1Char(' ') +
-                            w.captured(1));
+                            w.captured(1).remove(QLatin1Char('.')));
                 break;
             }
     }
@@ -524,8 +544,15 @@ public:
                                  QLatin1Char('"'));
             }
         }
+        askedUnchanged_.clear();
+        static const QRegularExpression otherRows(QStringLiteral("con righe diverse"));
         for (auto it = issued_.begin(); it != issued_.end(); ++it)
             if (a.named(it->first.kind, it->first.number)) {
+                for (const QString& q : a.okQuestions)
+                    if (otherRows.match(q).hasMatch() &&
+                        QuestionNames(q, it->first.kind, it->first.number) &&
+                        content_.count(it->first))
+                        askedUnchanged_[it->first] = {texts_[it->first], content_[it->first]};
                 released_.insert(it->first);
                 texts_.erase(it->first);
             }
@@ -550,9 +577,24 @@ public:
             }
     }
 
-    void paper(const PaperDocument& d, const QString& year) {
+    // `content`: the fingerprint of the day-book rows the document was
+    // printed from (empty: not known).
+    void paper(const PaperDocument& d, const QString& year, const QByteArray& content = {}) {
         if (d.number < 0) return; // printed with no number: names nothing
         const DocKey key{year, d.kind, d.number};
+        // A question that the document was printed before with other rows,
+        // answered OK, about a document whose rows and whole text on paper
+        // are those of its earlier print in this layout: a false alarm.
+        const auto asked = askedUnchanged_.find(key);
+        if (asked != askedUnchanged_.end() && !content.isEmpty() &&
+            asked->second.content == content) {
+            const auto layout = asked->second.texts.find(d.layout);
+            if (layout != asked->second.texts.end() && layout->second == d.compared)
+                fail(QStringLiteral("a question about an unchanged document: ") + d.kind,
+                     KeyText(key) + QStringLiteral(" for ") + d.party +
+                         QStringLiteral(": the same rows and texts as its earlier print"));
+        }
+        if (!content.isEmpty()) content_[key] = content;
         const auto it = issued_.find(key);
         if (it != issued_.end() && !released_.count(key)) {
             const auto layout = texts_[key].find(d.layout);
@@ -587,17 +629,34 @@ public:
     // rows (one supplier may have two, two suppliers one).
     bool manualAccounts = false;
 
+    // `typedCounters`: the step opened a day on the start form, whose
+    // boxes may raise a last number by hand.
     void checkDisk(const QString& folder, const QString& dayKey, const Answers& a, bool sameYear,
-                   bool settled) {
+                   bool settled, bool typedCounters) {
         const QString year = dayKey.left(4);
         const std::map<QString, qint64> counters =
             ReadCounters(folder + QStringLiteral("/_2020_ncv.txt"));
+        const std::map<QString, qint64> carried = carriedNumbers(folder, dayKey);
         for (const auto& [kind, value] : counters) {
             const auto before = counters_.find(kind);
             if (settled && sameYear && before != counters_.end() && value < before->second &&
                 !a.namedAnyOf(kind, value, before->second))
                 fail(QStringLiteral("counter went down without a question: ") + kind,
                      QStringLiteral("%1 -> %2").arg(before->second).arg(value));
+            // A last number follows the documents: it rises only to a number
+            // the year's rows or the register carry, never to one typed and
+            // taken off again.
+            const auto top = carried.find(kind);
+            const qint64 highest = top == carried.end() ? 0 : top->second;
+            if (settled && sameYear && !typedCounters && before != counters_.end() &&
+                value > before->second && value > highest)
+                fail(QStringLiteral("counter raised above every number the documents carry: ") +
+                         kind,
+                     QStringLiteral("%1 -> %2, the highest carried %3")
+                         .arg(before->second)
+                         .arg(value)
+                         .arg(highest),
+                     false);
         }
         if (settled) counters_ = counters;
 
@@ -644,8 +703,10 @@ public:
                      k.section(QLatin1Char('|'), 1) + QStringLiteral(": ") +
                          n.join(QStringLiteral(", ")));
             }
+        // Within the open day the program sees every row: no question lets
+        // one number stand for two parties there.
         failShared(partiesOf, QStringLiteral("one number, two parties in the day file: "), dayKey,
-                   true);
+                   true, false);
         for (const auto& [key, doc] : issued_) {
             if (key.year != year || released_.count(key)) continue;
             const auto counter = counters.find(CounterOf(key.kind));
@@ -707,13 +768,14 @@ public:
     }
 
     // Each number ("kind number") held by more than one owner breaks `rule`,
-    // unless the agent let it stand for two.
+    // unless the agent let it stand for two where `consentCounts`.
     void failShared(const std::map<QString, std::set<QString>>& owners, const QString& rule,
-                    const QString& where, bool stopDay) {
+                    const QString& where, bool stopDay, bool consentCounts = true) {
         for (const auto& [number, who] : owners) {
             const QString kind = number.section(QLatin1Char(' '), 0, 0);
             if (who.size() > 1 &&
-                !consented(kind, number.section(QLatin1Char(' '), 1).toLongLong()))
+                !(consentCounts &&
+                  consented(kind, number.section(QLatin1Char(' '), 1).toLongLong())))
                 fail(rule + kind,
                      number + QStringLiteral(" of ") + where + QStringLiteral(": ") +
                          QStringList(who.begin(), who.end()).join(QStringLiteral(", ")),
@@ -722,6 +784,62 @@ public:
     }
 
 private:
+    // The highest number of each counter's kind the documents carry: the
+    // rows of the year's day files and the register of issued documents.
+    // The other days' files are read once per day open.
+    std::map<QString, qint64> carriedNumbers(const QString& folder, const QString& dayKey) {
+        const QString year = dayKey.left(4);
+        auto fromDay = [](const QString& path, std::map<QString, qint64>* top) {
+            QStringList lines;
+            if (!plat::ReadLines(path, &lines)) return;
+            for (const QString& line : lines) {
+                const QStringList f = line.split(QLatin1Char('\t'));
+                if (f.size() < DayField::Count) continue;
+                const bool credit = f[DayField::Price - 1].trimmed().startsWith(QLatin1Char('-'));
+                const QString kinds[] = {QStringLiteral("CV"), QStringLiteral("DDT"),
+                                         credit ? QStringLiteral("NAC") : QStringLiteral("FAT")};
+                for (const QString& kind : kinds) {
+                    if (credit && kind == QStringLiteral("DDT")) continue;
+                    const auto n = NumberIn(f[FieldOf(kind) - 1]);
+                    if (!n || (kind == QStringLiteral("CV") && *n == 9999)) continue;
+                    (*top)[kind] = std::max((*top)[kind], *n);
+                }
+            }
+        };
+        if (otherDaysOf_ != dayKey) {
+            otherDaysOf_ = dayKey;
+            otherDays_.clear();
+            const QDir dir(folder + QLatin1Char('/') + year);
+            for (const QString& name :
+                 dir.entryList({QStringLiteral("????????.txt")}, QDir::Files, QDir::Name))
+                if (name.left(8) != dayKey) fromDay(dir.filePath(name), &otherDays_);
+        }
+        std::map<QString, qint64> top = otherDays_;
+        fromDay(folder + QLatin1Char('/') + year + QLatin1Char('/') + dayKey +
+                    QStringLiteral(".txt"),
+                &top);
+        QStringList lines;
+        plat::ReadLines(folder + QLatin1Char('/') + year + QStringLiteral("/_Documenti_emessi.txt"),
+                        &lines);
+        for (const QString& line : lines) {
+            const QStringList f = line.split(QLatin1Char('\t'));
+            bool ok = false;
+            const qint64 n = f.value(1).toLongLong(&ok);
+            if (f.size() >= 2 && ok) top[f[0]] = std::max(top[f[0]], n);
+        }
+        return top;
+    }
+    QString otherDaysOf_;
+    std::map<QString, qint64> otherDays_;
+    // What each document was printed from, and the documents a question
+    // of this step said were printed with other rows, as they were.
+    std::map<DocKey, QByteArray> content_;
+    struct Earlier {
+        std::map<QString, QStringList> texts;
+        QByteArray content;
+    };
+    std::map<DocKey, Earlier> askedUnchanged_;
+
     std::map<DocKey, PaperDocument> issued_;
     std::map<DocKey, std::map<QString, QStringList>> texts_; // by layout
     std::set<DocKey> released_;
@@ -877,6 +995,131 @@ protected:
     // The files a preview must leave as they were.
     std::optional<QStringList> beforePreview;
 
+    // A number typed for the chosen party that another party's rows carry:
+    // the step must refuse it before any question, naming the other party,
+    // and leave the day file, the counters and the register as they were.
+    struct Refusal {
+        QString kind;
+        qint64 number = 0;
+        QStringList others; // the parties whose rows carry it (names, codes)
+        QByteArray dayFile, counters, register_;
+        bool files = true; // no save of the day follows in the step
+    };
+    std::optional<Refusal> refusal;
+
+    static QByteArray bytesOf(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QString countersFile() const { return folder + QStringLiteral("/_2020_ncv.txt"); }
+
+    void expectRefusal(const QString& kind, qint64 number, int field, int partyField) {
+        Refusal r;
+        r.kind = kind;
+        r.number = number;
+        const TextTable& t = Data().DayBookTable;
+        for (int row = 1; row <= t.rowCount(); ++row) {
+            // A credit note's transport field holds no transport document.
+            if (field == DayField::TransportDocNumber &&
+                t.at(DayField::Price, row).trimmed().startsWith(QLatin1Char('-')))
+                continue;
+            const auto n = NumberIn(t.at(field, row));
+            const QString party = t.at(partyField, row).trimmed();
+            if (n && *n == number && party != chosenParty && !r.others.contains(party)) {
+                r.others << party;
+                if (partyField == DayField::CustomerName)
+                    r.others << t.at(DayField::CustomerCode, row).trimmed();
+            }
+        }
+        r.dayFile = bytesOf(dayFile());
+        r.counters = bytesOf(countersFile());
+        r.register_ = bytesOf(registerFile());
+        if (!r.others.isEmpty()) refusal = r;
+    }
+
+    // A command of one window whose question the agent may cancel: Cancel
+    // at any of its questions, with nothing printed, leaves the day file,
+    // the counters and the register as they were.
+    struct CancelLeaves {
+        QByteArray dayFile, counters, register_;
+    };
+    std::optional<CancelLeaves> cancelLeaves;
+
+    void expectCancelLeavesFiles() {
+        cancelLeaves =
+            CancelLeaves{bytesOf(dayFile()), bytesOf(countersFile()), bytesOf(registerFile())};
+    }
+
+    void checkCancelLeaves(const std::vector<PaperDocument>& printed) {
+        if (!cancelLeaves || killed || !printed.empty()) return;
+        bool cancelled = false;
+        int index = 0;
+        for (const plat::ShownBox& b : DialogScript::log()) {
+            if (b.kind != plat::ShownBox::Message) continue;
+            const int style = b.buttons & 0x7;
+            const int answer = answerOf(index++, style);
+            if (style != plat::vbOKOnly && answer == plat::vbCancel) cancelled = true;
+        }
+        if (!cancelled) return;
+        QStringList changed;
+        if (bytesOf(dayFile()) != cancelLeaves->dayFile) changed << QStringLiteral("the day file");
+        if (bytesOf(countersFile()) != cancelLeaves->counters)
+            changed << QStringLiteral("the counters");
+        if (bytesOf(registerFile()) != cancelLeaves->register_)
+            changed << QStringLiteral("the register");
+        if (!changed.isEmpty())
+            model.fail(QStringLiteral("a cancelled command changed the files"),
+                       changed.join(QStringLiteral(", ")) + QStringLiteral(" changed after: ") +
+                           askedQuestions().join(QStringLiteral(" / ")));
+    }
+
+    // The refusal the step was to make, checked after it.
+    void checkRefusal(const std::vector<PaperDocument>& printed) {
+        if (!refusal || killed) return;
+        const Refusal& r = *refusal;
+        const QString what =
+            QStringLiteral("%1 %2 for %3").arg(r.kind).arg(r.number).arg(chosenParty);
+        for (const PaperDocument& d : printed)
+            if (d.number == r.number &&
+                (d.kind == r.kind ||
+                 (r.kind == QStringLiteral("DDT") && d.kind == QStringLiteral("DS"))) &&
+                d.party == chosenParty)
+                model.fail(QStringLiteral("another party's number printed: ") + r.kind,
+                           what + QStringLiteral(" went to paper"));
+        // The refusal comes before any question: a question answered first
+        // would have asked about a number the command cannot give.
+        bool named = false;
+        QString askedFirst;
+        for (const plat::ShownBox& b : DialogScript::log()) {
+            if (b.kind != plat::ShownBox::Message || named) continue;
+            for (const QString& o : r.others)
+                if (!o.isEmpty() && b.text.contains(o)) named = true;
+            if (!named && (b.buttons & 0x7) != plat::vbOKOnly && askedFirst.isEmpty())
+                askedFirst = b.text;
+        }
+        if (named && !askedFirst.isEmpty())
+            model.fail(QStringLiteral("another party's number refused only after a question: ") +
+                           r.kind,
+                       what + QStringLiteral(", asked first: \"") +
+                           askedFirst.replace(QStringLiteral("\r\n"), QStringLiteral(" / ")) +
+                           QLatin1Char('"'),
+                       false);
+        if (!named)
+            model.fail(QStringLiteral("another party's number not refused naming that party: ") +
+                           r.kind,
+                       what + QStringLiteral(", carried by ") +
+                           r.others.join(QStringLiteral(", ")) + QStringLiteral("; shown: ") +
+                           DialogScript::messages().join(QStringLiteral(" || ")).left(600),
+                       false);
+        if (!r.files) return;
+        if (bytesOf(registerFile()) != r.register_ || bytesOf(countersFile()) != r.counters)
+            model.fail(QStringLiteral("a refused number changed the register or the counters: ") +
+                           r.kind,
+                       what);
+        if (bytesOf(dayFile()) != r.dayFile)
+            model.fail(QStringLiteral("a refused number changed the day file: ") + r.kind, what);
+    }
+
     // The program folder. The days write thousands of files, each synced to
     // the disk; a folder in memory, where the system has one, spares the run
     // that wait (what a kill leaves is the same: the kills stop the program,
@@ -1028,6 +1271,9 @@ protected:
         chosenParty.clear();
         chosenKinds.clear();
         beforePreview.reset();
+        refusal.reset();
+        cancelLeaves.reset();
+        oneRowOnly.reset();
         lookedAnswers.clear();
         questionsSeen = 0;
         cancelThenDefaults = chance(20);
@@ -1140,6 +1386,17 @@ protected:
         return out;
     }
 
+    // The rule sales `found` instead of `expected` break: a weight or price
+    // kept as a text the program reads two ways ("1.234,5") has one of its
+    // own.
+    static QString mismatchRule(const QString& rule, const QStringList& expected,
+                                const QStringList& found) {
+        static const QRegularExpression unread(QStringLiteral("\\| \\?"));
+        return found.filter(unread).size() > expected.filter(unread).size()
+                   ? QStringLiteral("a sale stored with a number of two readings")
+                   : rule;
+    }
+
     // The sales of the day: the file holds what was saved last or what the
     // day book holds now; the day book holds what the agent typed,
     // corrected and deleted, or (after a refusal or a question) what it
@@ -1162,8 +1419,10 @@ protected:
             const bool known =
                 file == before || (meant && file == *meant) || (reloaded && file == d.earlier);
             if (!known)
-                model.fail(QStringLiteral("the day file does not hold the sales typed"),
-                           dayKey + SalesDifference(meant ? *meant : before, file));
+                model.fail(
+                    mismatchRule(QStringLiteral("the day file does not hold the sales typed"),
+                                 meant ? *meant : before, file),
+                    dayKey + SalesDifference(meant ? *meant : before, file));
             d.earlier = d.saved;
             d.saved = file;
         }
@@ -1181,7 +1440,8 @@ protected:
                 break;
             }
         if (!found) {
-            model.fail(QStringLiteral("the day book does not hold the sales typed"),
+            model.fail(mismatchRule(QStringLiteral("the day book does not hold the sales typed"),
+                                    may.front(), memory),
                        dayKey + SalesDifference(may.front(), memory));
             d.live = memory;
         }
@@ -1192,6 +1452,57 @@ protected:
                 model.fail(QStringLiteral("two rows of the day book under one row number"),
                            dayKey + QStringLiteral(": row number ") +
                                t.at(DayField::RowNumber, r).trimmed());
+    }
+
+    // The day-book rows a printed document was made from: its party's rows
+    // of its kind carrying its number. None when the open day book cannot
+    // tell (no editor, the day read again or stopped by a kill, an account
+    // numbered by hand, a supplier's account with credit notes, whose
+    // options choose its rows).
+    std::optional<TextRow> oneRowOnly; // the row "1R" printed
+
+    std::optional<std::vector<int>> rowsPrintedFrom(const PaperDocument& d) const {
+        if (d.number < 0 || killed || reloaded || !FormLoaded<Edita>() || Day().DayKey != dayKey)
+            return std::nullopt;
+        if (oneRowOnly && (d.kind == QStringLiteral("DDT") || d.kind == QStringLiteral("DS")))
+            return std::nullopt;
+        const TextTable& t = Data().DayBookTable;
+        const bool account = d.kind == QStringLiteral("CV");
+        if (account && model.manualAccounts) return std::nullopt;
+        std::vector<int> out;
+        for (int r = 1; r <= rows(); ++r) {
+            const bool credit = t.at(DayField::Price, r).trimmed().startsWith(QLatin1Char('-'));
+            const QString party =
+                t.at(account ? DayField::Supplier : DayField::CustomerName, r).trimmed();
+            if (party != d.party) continue;
+            if (account && credit) return std::nullopt;
+            const QString field = t.at(FieldOf(d.kind), r).trimmed();
+            const bool noteNumber = field.startsWith(QStringLiteral("NA"), Qt::CaseInsensitive);
+            if (d.kind == QStringLiteral("NAC") ? !credit || !noteNumber
+                                                : credit || (!account && noteNumber))
+                continue;
+            if (NumberIn(field) == d.number) out.push_back(r);
+        }
+        return out;
+    }
+
+    // A question about a number already given or printed (at or below the
+    // last number, a last number going down, a number on paper with other
+    // contents) keeps everything as it is on Enter: its default is Cancel.
+    void checkDefaults() {
+        static const QRegularExpression aboutIssued(
+            QStringLiteral("ultimo numero emesso|l'ultimo numero di .* scende|documenti "
+                           "stampati|già stat[oi] dat[oi]|con righe diverse"),
+            QRegularExpression::CaseInsensitiveOption);
+        for (const plat::ShownBox& b : DialogScript::log()) {
+            if (b.kind != plat::ShownBox::Message) continue;
+            const int style = b.buttons & 0x7;
+            if (style != plat::vbOKCancel && style != plat::vbYesNo) continue;
+            if (aboutIssued.match(b.text).hasMatch() && (b.buttons & plat::vbDefaultButton2) == 0)
+                model.fail(QStringLiteral("a question about an issued number with OK as default"),
+                           QString(b.text).replace(QStringLiteral("\r\n"), QStringLiteral(" / ")),
+                           false);
+        }
     }
 
     // After a step: the paper read, the sales and the disk checked.
@@ -1207,7 +1518,9 @@ protected:
                 steps.last() += QStringLiteral("\n      ") + q;
         }
         model.release(a);
+        checkDefaults();
         const QList<plat::RecordedDocument> docs = plat::TestPrinterDocuments(kPaper);
+        std::vector<PaperDocument> printed;
         for (int i = paperSeen; i < docs.size(); ++i) {
             if (docs[i].state != plat::RecordedDocument::Ended) continue;
             if (qEnvironmentVariableIsSet("VELMO_SHOW_PAPER"))
@@ -1227,10 +1540,50 @@ protected:
                             .arg(d.kind)
                             .arg(d.number)
                             .arg(d.party, chosenParty));
-                model.paper(d, year());
+                const auto from = rowsPrintedFrom(d);
+                QByteArray content;
+                if (oneRowOnly &&
+                    (d.kind == QStringLiteral("DDT") || d.kind == QStringLiteral("DS"))) {
+                    const TextRow& r = *oneRowOnly;
+                    const QStringList expected{
+                        PaperRowOf(r.at(DayField::Species - 1), r.at(DayField::Weight - 1))};
+                    content = RowsFingerprint(std::vector<const TextRow*>{&r});
+                    if (expected != d.rows)
+                        model.fail(
+                            QStringLiteral("rows on paper are not the sales of the document: ") +
+                                d.kind,
+                            QStringLiteral("1R: %1 %2 for %3 printed with\n  %4\nits row\n  %5")
+                                .arg(d.kind)
+                                .arg(d.number)
+                                .arg(d.party, d.rows.join(QStringLiteral("\n  ")), expected[0]));
+                } else if (from) {
+                    std::vector<const TextRow*> rows;
+                    QStringList expected;
+                    const TextTable& t = Data().DayBookTable;
+                    for (int r : *from) {
+                        rows.push_back(&t.row(r));
+                        expected.append(
+                            PaperRowOf(t.at(DayField::Species, r), t.at(DayField::Weight, r)));
+                    }
+                    expected.sort();
+                    content = RowsFingerprint(rows);
+                    if (expected != d.rows)
+                        model.fail(
+                            QStringLiteral("rows on paper are not the sales of the document: ") +
+                                d.kind,
+                            QStringLiteral("%1 %2 for %3 printed with\n  %4\nits sales\n  %5")
+                                .arg(d.kind)
+                                .arg(d.number)
+                                .arg(d.party, d.rows.join(QStringLiteral("\n  ")),
+                                     expected.join(QStringLiteral("\n  "))));
+                }
+                model.paper(d, year(), content);
+                printed.push_back(d);
             }
         }
         paperSeen = int(docs.size());
+        checkRefusal(printed);
+        checkCancelLeaves(printed);
         if (beforePreview && issuedFiles() != *beforePreview)
             model.fail(QStringLiteral("a preview wrote a summary or the register"),
                        QStringLiteral("before:\n    ") +
@@ -1238,7 +1591,7 @@ protected:
                            QStringLiteral("\n  after:\n    ") +
                            issuedFiles().join(QStringLiteral("\n    ")));
         checkSales(anyMessage());
-        model.checkDisk(folder, dayKey, a, sameYear, !killed);
+        model.checkDisk(folder, dayKey, a, sameYear, !killed, reloaded);
         if (qEnvironmentVariableIsSet("VELMO_SHOW_BOXES"))
             for (const plat::ShownBox& b : DialogScript::log())
                 fprintf(stderr, "BOX %s\n",
@@ -1294,12 +1647,23 @@ protected:
         const SupplierTyped& s = Suppliers()[size_t(pick(int(Suppliers().size())))];
         const Party& c = Customers()[size_t(pick(int(Customers().size())))];
         const bool credit = chance(20);
-        const QString weight = QStringLiteral("%1,%2").arg(1 + pick(40)).arg(pick(10));
+        QString weight = QStringLiteral("%1,%2").arg(1 + pick(40)).arg(pick(10));
+        // Now and then a weight pasted with a thousands separator: one
+        // reading of it ("1.234,5" is 1234,5 kg) or a refusal.
+        QString typedWeight = weight;
+        if (chance(5)) {
+            const int thousands = 1 + pick(3), units = pick(1000), tenths = pick(10);
+            typedWeight = QStringLiteral("%1.%2,%3")
+                              .arg(thousands)
+                              .arg(units, 3, 10, QLatin1Char('0'))
+                              .arg(tenths);
+            weight = QStringLiteral("%1,%2").arg(thousands * 1000 + units).arg(tenths);
+        }
         const QString price = QStringLiteral("%1,%2").arg(1 + pick(20)).arg(pick(10) * 10);
         const char* species = kSpecies[pick(3)];
         steps.append(QStringLiteral("type %1 %2 %3 %4 kg %5 %6")
                          .arg(credit ? "credit" : "sale", c.code, QString::fromLatin1(s.name),
-                              QString::fromLatin1(species), weight, price));
+                              QString::fromLatin1(species), typedWeight, price));
         meant = salesWith(QString(), SaleText(QString::fromLatin1(s.name), c.code,
                                               QString::fromLatin1(species), weight,
                                               credit ? QStringLiteral("-") + price : price));
@@ -1314,7 +1678,10 @@ protected:
         PressKey(box(e, Species), Qt::Key_Down);
         enter(e.List1->isVisible() ? static_cast<QWidget*>(e.List1) : QApplication::focusWidget());
         FillDemoTraceBoxes(e);
-        typeInto(e, Weight, weight);
+        if (typedWeight != weight)
+            box(e, Weight)->setText(typedWeight); // pasted whole
+        else
+            typeInto(e, Weight, weight);
         if (credit) {
             DialogScript::modal([price](QWidget* w) {
                 auto* n = qobject_cast<NotaAcc*>(w);
@@ -1402,7 +1769,11 @@ protected:
             typeInto(e, box::Price, price);
         } else if (kind < 7) {
             const Party& c = Customers()[size_t(pick(int(Customers().size())))];
-            steps.append(what + QStringLiteral(" customer %1").arg(c.code));
+            // Now and then moved with "#DDT automatico" off: the sale leaves
+            // its old customer's transport number behind all the same.
+            automaticOff = chance(30);
+            steps.append(what + QStringLiteral(" customer %1").arg(c.code) +
+                         (automaticOff ? QStringLiteral(" [#DDT automatico off]") : QString()));
             typeInto(e, box::CustomerCode, c.code);
             enter(box(e, box::CustomerCode));
         } else if (kind < 9) {
@@ -1428,8 +1799,12 @@ protected:
         }
         now = shownSale(e);
         if (inDay(was)) meant = salesWith(was, now);
+        if (automaticOff) e.Check12->setChecked(false);
         e.Command2_Click();
+        if (automaticOff && FormLoaded<Edita>()) TheEditor().Check12->setChecked(true);
+        automaticOff = false;
     }
+    bool automaticOff = false;
 
     // A row shown and corrected.
     void modifyLine(Edita& e) {
@@ -1461,6 +1836,62 @@ protected:
         e.Command6_Click();
     }
 
+    // An invoice number typed high in N.Fat on a sale, then taken off
+    // again: the sale deleted (F3), moved to another customer (F4) or its
+    // number annulled in the invoice window; saved now and then. The last
+    // invoice number must not keep the number typed.
+    void typedNumberTakenOff(Edita& e) {
+        QList<int> sales;
+        const TextTable& t = Data().DayBookTable;
+        for (int r = 1; r <= rows(); ++r)
+            if (!t.at(DayField::Price, r).trimmed().startsWith(QLatin1Char('-'))) sales.append(r);
+        if (sales.isEmpty()) return;
+        const int row = sales[pick(int(sales.size()))];
+        const int number = Numbers().LastInvoiceNumber + 20 + pick(900);
+        const int how = pick(3);
+        const char* names[] = {"deleted", "moved to another customer", "annulled"};
+        steps.append(QStringLiteral("N.Fat %1 typed on row %2, then %3")
+                         .arg(number)
+                         .arg(row)
+                         .arg(names[how]));
+        showRow(e, row);
+        const QString was = shownSale(e);
+        e.Command31_Click();
+        box(e, box::InvoiceNumber)->setText(QString::number(number));
+        e.Command31_Click();
+        if (!FormLoaded<Edita>() || !inDay(was)) return;
+        Edita& now = TheEditor();
+        if (how == 0) {
+            showRow(now, row);
+            const QString shown = shownSale(now);
+            if (inDay(shown)) meant = salesWith(shown, QString());
+            now.Command6_Click();
+        } else if (how == 1) {
+            showRow(now, row);
+            const QString shown = shownSale(now);
+            const Party& c = Customers()[size_t(pick(int(Customers().size())))];
+            typeInto(now, box::CustomerCode, c.code);
+            enter(box(now, box::CustomerCode));
+            if (inDay(shown)) meant = salesWith(shown, shownSale(now));
+            now.Command2_Click();
+        } else {
+            DialogScript::modal([](QWidget* w) {
+                if (auto* f = qobject_cast<ZFatture*>(w)) {
+                    f->MenuZepa2_Click();
+                    f->close();
+                } else if (auto* q = qobject_cast<ZFattureQUBEX*>(w)) {
+                    q->MenuZepa2_Click();
+                    q->close();
+                }
+            });
+            now.Command22_Click();
+        }
+        if (FormLoaded<Edita>() && chance(60)) {
+            steps.last() += QStringLiteral(", saved");
+            (void)TheEditor().Command20_Click();
+        }
+    }
+
     void save(Edita& e) {
         steps.append(QStringLiteral("save"));
         (void)e.Command20_Click();
@@ -1469,8 +1900,8 @@ protected:
     // The whole day's transport (or sanitary) documents: print all or one
     // with a typed number, "Controlla" from a number, numbering, annulling,
     // "Modifica" of one number, "Aggiorna_Num"; then "Salva" and close.
-    void transportDocuments(Edita& e) {
-        const int what = pick(7);
+    void transportDocuments(Edita& e, int forced = -1) {
+        const int what = forced >= 0 ? forced : pick(7);
         const int first = nextNumber(Numbers().LastTransportDocNumber);
         const bool sanitary = chance(25);
         const char* names[] = {"print all", "Controlla",    "numbering",      "annul",
@@ -1512,6 +1943,11 @@ protected:
                                         z->DocumentTable(DocListField::Customer, line + 1));
                     const int typed = other && chance(50) ? *other : first;
                     steps.last() += QStringLiteral(" (typed %1)").arg(typed);
+                    if (other && typed == *other) {
+                        chosenParty = z->DocumentTable(DocListField::Customer, line + 1).trimmed();
+                        expectRefusal(QStringLiteral("DDT"), typed, DayField::TransportDocNumber,
+                                      DayField::CustomerName);
+                    }
                     z->Text1[2]->setText(QString::number(typed));
                 }
                 if (what == 4) {
@@ -1528,7 +1964,10 @@ protected:
                 z->MenuAggiorna_Click();
                 break;
             }
-            if (chance(50)) (void)z->Command6_Click();
+            if (chance(50)) {
+                if (refusal) refusal->files = false;
+                (void)z->Command6_Click();
+            }
             z->close();
         });
         e.Command12_Click();
@@ -1545,14 +1984,16 @@ protected:
         showRow(e, row);
         chosenParty = Data().DayBookTable.at(DayField::CustomerName, row).trimmed();
         chosenKinds = {QStringLiteral("DDT"), QStringLiteral("DS")};
-        // Now and then the number another customer's document carries,
-        // typed in the window's box before F2: the paper would show one
-        // number for two customers.
-        const std::optional<int> other =
+        // Now and then the agent types the number another customer's
+        // document carries: refused, naming that customer.
+        const auto other =
             numberOfAnother(DayField::TransportDocNumber, DayField::CustomerName, chosenParty);
-        const std::optional<int> typed = other && chance(30) ? other : std::nullopt;
-        if (typed) steps.last() += QStringLiteral(" (typed %1)").arg(*typed);
-        DialogScript::modal([sanitary, typed](QWidget* w) {
+        const bool typeOther = other && chance(40);
+        if (typeOther)
+            steps.last() += QStringLiteral(" (typed %1, another customer's)").arg(*other);
+        // "1R" prints the row's own document: that row alone.
+        if (oneRow) oneRowOnly = Data().DayBookTable.row(row);
+        DialogScript::modal([this, sanitary, typeOther, other](QWidget* w) {
             auto* z = qobject_cast<DocWindow*>(w);
             if (!z) return;
             z->Check4->setChecked(!sanitary);
@@ -1560,7 +2001,12 @@ protected:
             // The agent clicks the document's line: its boxes show it.
             z->MList2->setCurrentRow(0);
             z->MList2_Click();
-            if (typed) z->Text1[2]->setText(QString::number(*typed));
+            if (typeOther) {
+                // What the window's opening wrote is not the refusal's.
+                expectRefusal(QStringLiteral("DDT"), *other, DayField::TransportDocNumber,
+                              DayField::CustomerName);
+                z->Text1[2]->setText(QString::number(*other));
+            }
             z->Command1_Click();
             z->close();
         });
@@ -1573,26 +2019,48 @@ protected:
     // The consignment accounts: every one, or one, printed; renumbered; one
     // given a number, a date or a delivery-note reference typed in its boxes,
     // then printed; "Senza Note Acc." and "Azzera IVA" now and then.
-    void accounts(Edita& e) {
+    void accounts(Edita& e, int forced = -1) {
         if (Settings().ManualConsignmentNumbers == kTrue) {
             manualAccounts(e);
             return;
         }
-        const int what = pick(6);
+        const int what = forced >= 0 ? forced : pick(6);
         const int typed = nextNumber(Numbers().LastConsignmentNumber) + (chance(20) ? -3 : 0);
         const bool noCredit = chance(20), noVat = chance(15);
+        // The options the print reads (kept in the settings from one
+        // opening of the window to the next, so set every time), the city
+        // typed, and now and then expenses or a commission typed for the
+        // account printed alone.
+        const bool totalWeight = chance(25), legalNote = chance(25), checkOnly = chance(6);
+        const QString city = !chance(15)  ? QString()
+                             : chance(50) ? QStringLiteral("Cerreto Alto")
+                                          : QStringLiteral("Orvanta");
+        const int typedBox = what == 1 && !checkOnly && chance(30) ? 4 + pick(2) : -1;
+        const QString typedValue = typedBox == 4 ? QStringLiteral("12,50") : QStringLiteral("7");
         const char* names[] = {
             "print all", "print one", "renumber", "type number", "type date and reference",
             "F6 preview"};
         steps.append(QStringLiteral("accounts: %1").arg(names[what]) +
                      (what == 3 ? QStringLiteral(" %1, then print it").arg(typed) : QString()) +
                      (noCredit ? QStringLiteral(" [Senza Note Acc.]") : QString()) +
-                     (noVat ? QStringLiteral(" [Azzera IVA]") : QString()));
-        DialogScript::modal([this, what, typed, noCredit, noVat](QWidget* w) {
+                     (noVat ? QStringLiteral(" [Azzera IVA]") : QString()) +
+                     (totalWeight ? QStringLiteral(" [Kg. Totali]") : QString()) +
+                     (legalNote ? QStringLiteral(" [Nota DDLL]") : QString()) +
+                     (checkOnly ? QStringLiteral(" [Solo Controllo]") : QString()) +
+                     (city.isEmpty() ? QString() : QStringLiteral(" [city %1]").arg(city)) +
+                     (typedBox < 0
+                          ? QString()
+                          : QStringLiteral(" [%1 %2 typed]")
+                                .arg(typedBox == 4 ? "expenses" : "commission", typedValue)));
+        DialogScript::modal([=, this](QWidget* w) {
             auto* z = qobject_cast<Zvendita*>(w);
             if (!z) return;
             z->Check4->setChecked(noCredit);
             z->Check6->setChecked(noVat);
+            z->Check5->setChecked(totalWeight);
+            z->Check7->setChecked(legalNote);
+            z->Check3->setChecked(checkOnly);
+            if (!city.isEmpty()) z->Text1[6]->setText(city);
             if (what == 0) {
                 z->Check1->setChecked(true);
                 z->Command1_Click();
@@ -1618,6 +2086,11 @@ protected:
                                    : DateOf(dayKey).toString(QStringLiteral("dd/MM/yyyy")));
                     z->Text1[3]->setText(QStringLiteral("B%1").arg(1 + pick(30)));
                     go = z->Command3_Click();
+                }
+                if (typedBox >= 0) {
+                    // What the window's opening wrote is not the command's.
+                    expectCancelLeavesFiles();
+                    z->Text1[size_t(typedBox)]->setText(typedValue);
                 }
                 if (what == 5) {
                     beforePreview = issuedFiles();
@@ -1673,12 +2146,12 @@ protected:
     // the batch (page files, graphic, two a page), one by double click, one
     // corrected ("Modifica FAT/NA") and printed, annulled, or the list of
     // the excluded customers or of the restaurants only.
-    void invoices(Edita& e) {
+    void invoices(Edita& e, int forced = -1) {
         if (Settings().InvoicesWithCarrier == kTrue) {
             operatorInvoices(e);
             return;
         }
-        const int what = pick(7);
+        const int what = forced >= 0 ? forced : pick(7);
         const char* names[] = {"batch to page files",
                                "graphic batch",
                                "one by double click",
@@ -1688,10 +2161,23 @@ protected:
                                "Solo gli Esclusi / Ristoranti, then the batch"};
         steps.append(QStringLiteral("invoices: %1").arg(names[what]));
         const bool restaurants = chance(50);
-        DialogScript::modal([this, what, restaurants](QWidget* w) {
+        DialogScript::modal([this, what, restaurants, forced](QWidget* w) {
             auto* f = qobject_cast<ZFatture*>(w);
             if (!f) return;
-            if (what != 3 && what != 6 && chance(70)) {
+            // The place printed on the invoices, now and then another.
+            if (chance(15)) {
+                const QString city =
+                    chance(50) ? QStringLiteral("Cerreto Alto") : QStringLiteral("Orvanta");
+                steps.last() += QStringLiteral(" [Città %1]").arg(city);
+                f->Text2->setText(city);
+            }
+            if (what != 3 && what != 6 && forced < 0 && chance(70)) {
+                // The numbers each customer's entry carried as the window
+                // opened: the only ones a numbering may keep below its first.
+                std::map<QString, QString> atOpening;
+                for (int r = 1; r <= f->InvoiceEntries.rowCount(); ++r)
+                    atOpening[f->InvoiceEntries(EntryField::Code, r).trimmed()] =
+                        f->InvoiceEntries(EntryField::Number, r).trimmed();
                 const int invoice = nextNumber(Numbers().LastInvoiceNumber);
                 const int note = nextNumber(Numbers().LastCreditNoteNumber);
                 steps.last() +=
@@ -1700,6 +2186,7 @@ protected:
                 f->MenuNumAuto_Click();
                 DialogScript::input(QString::number(note));
                 f->MenuAutoNA_Click();
+                if (chance(25)) numberAgain(*f, invoice + 1 + pick(3), atOpening);
             }
             switch (what) {
             case 0:
@@ -1766,6 +2253,58 @@ protected:
             f->close();
         });
         TheEditor().Command22_Click();
+    }
+
+    // "Numerazione" again in the invoice window, from `first`: every
+    // entry then carries `first` or above, unless it carried its number
+    // when the window opened (a number recorded for the customer). A
+    // numbering cancelled or refused changes nothing and is not judged.
+    void numberAgain(ZFatture& f, int first, const std::map<QString, QString>& atOpening) {
+        steps.last() += QStringLiteral(" (numbered again from %1)").arg(first);
+        const qsizetype shownBefore = DialogScript::log().size();
+        int index = 0;
+        for (qsizetype i = 0; i < shownBefore; ++i)
+            if (DialogScript::log()[i].kind == plat::ShownBox::Message) ++index;
+        DialogScript::input(QString::number(first));
+        f.MenuNumAuto_Click();
+        static const QRegularExpression unchanged(
+            QStringLiteral("non è stata cambiata|già un numero registrato"));
+        for (qsizetype i = shownBefore; i < DialogScript::log().size(); ++i) {
+            const plat::ShownBox& b = DialogScript::log()[i];
+            if (b.kind != plat::ShownBox::Message) continue;
+            const int style = b.buttons & 0x7;
+            const int answer = answerOf(index++, style);
+            if ((style != plat::vbOKOnly && answer != plat::vbOK) ||
+                unchanged.match(b.text).hasMatch())
+                return;
+        }
+        for (int r = 1; r <= f.InvoiceEntries.rowCount(); ++r) {
+            const QString code = f.InvoiceEntries(EntryField::Code, r).trimmed();
+            const QString number = f.InvoiceEntries(EntryField::Number, r).trimmed();
+            const auto n = NumberIn(number);
+            if (code.isEmpty() || !n || *n >= first) continue;
+            const auto was = atOpening.find(code);
+            if (was != atOpening.end() && NumberIn(was->second) == n) continue;
+            model.fail(QStringLiteral("numbering again kept a number of the window's own"),
+                       QStringLiteral("numbered again from %1: %2 keeps %3 (at opening \"%4\")")
+                           .arg(first)
+                           .arg(code, number, was == atOpening.end() ? QString() : was->second),
+                       false);
+        }
+    }
+
+    // The day's documents of one kind printed again as they are (now and
+    // then after another city was typed): the same paper, and no question
+    // about them.
+    void printAgain(Edita& e) {
+        const int kind = pick(3);
+        steps.append(QStringLiteral("print again:"));
+        if (kind == 0)
+            transportDocuments(e, 0);
+        else if (kind == 1)
+            accounts(e, 0);
+        else
+            invoices(e, 1);
     }
 
     // The carrier's invoice window: every invoice and credit note printed,
@@ -1890,9 +2429,13 @@ protected:
                 accounts(e);
             else if (r < 86)
                 invoices(e);
-            else if (r < 90)
+            else if (r < 88)
                 closeAndReopen(e);
-            else if (r < 96)
+            else if (r < 90)
+                typedNumberTakenOff(e);
+            else if (r < 92)
+                printAgain(e);
+            else if (r < 97)
                 anotherDay(e);
             else {
                 steps.append(QStringLiteral("start again"));
