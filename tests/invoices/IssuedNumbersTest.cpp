@@ -372,7 +372,9 @@ TEST_F(IssuedDocumentQuestions, RenumberingAnnullingOrCorrectingAnIssuedDocument
         const QString asked = DialogScript::messages().last();
         EXPECT_TRUE(asked.startsWith("Alcuni documenti sono già stati stampati"))
             << asked.toStdString();
-        EXPECT_TRUE(asked.contains("fattura 00041 del cliente 00123"));
+        // The document named with its customer's name and its day.
+        EXPECT_TRUE(asked.contains("fattura 00041 del cliente 00123 (Bar Marino) del 15/01/2024"))
+            << asked.toStdString();
         EXPECT_EQ(w.InvoiceEntries(EntryField::Number, 1), c.firstInvoiceAfter);
         if (c.answer == plat::vbCancel) {
             EXPECT_EQ(fx.app.read("2024/20240115.txt"), dayBefore);
