@@ -410,6 +410,12 @@ TEST_F(LabelTest, EveryTextStandsInsideItsCellAtEveryLabelSize) {
                     : QStringLiteral("* Il prodotto è un allergene ");
             expectCell("allergens and treatment",
                        allergen + QStringLiteral("# trattato con ") + comment.treatment);
+            // The species, its scientific name and the price are printed
+            // whole, however long.
+            const QString joined = JoinedDrawnTexts(d);
+            EXPECT_TRUE(PrintedWhole(joined, b[Species].trimmed())) << joined.toStdString();
+            EXPECT_TRUE(PrintedWhole(joined, b[LatinName])) << joined.toStdString();
+            EXPECT_TRUE(PrintedWhole(joined, QStringLiteral("€ ") + comment.price));
             // The usual line and the lists' longest values lose nothing at
             // the sizes a label is printed at.
             if (size <= 12 && qstrcmp(line.name, "typed") != 0) {
