@@ -149,6 +149,7 @@ std::optional<qint32> AskFirstNumber(const NumberRequest& request) {
     const int count = std::max(1, request.count);
     const qint64 last = qint64(*first) + count - 1;
     if (!NumberRunFits(request.counter, *first, count, request.highest)) return std::nullopt;
+    if (request.refused && request.refused(*first)) return std::nullopt;
     if (!ConfirmNumbersAtOrBelowLast(request.counter, *first, qint32(last))) return std::nullopt;
     return first;
 }
