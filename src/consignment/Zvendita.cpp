@@ -854,13 +854,22 @@ void Zvendita::MenuPP_Click() {
     request.prompt = QStringLiteral("primo numero");
     request.title = QStringLiteral("Rinumera Conti Vendita");
     request.highest = HighestNumberOf(NumberCounter::Consignment);
+    // The numbers the run gives, refused when another supplier's, before the
+    // numbering asks anything more.
+    auto renumbered = [this](qint32 first) {
+        TextTable proposed = ConsignmentAccountList;
+        for (int r = 1; r <= proposed.rowCount(); ++r)
+            proposed(AccountColumn::Number, r) = QString::number(qint64(first) + r - 1);
+        return proposed;
+    };
+    request.check = [&renumbered](qint32 first) {
+        const QList<NumberClaim> claims = AccountListClaims(renumbered(first));
+        return RefuseNumbersOfOtherParties(claims, claims);
+    };
     const std::optional<qint32> first = AskFirstNumber(request);
     if (!first) return;
     // The list shows the new numbers only once the day file holds them.
-    TextTable proposed = ConsignmentAccountList;
-    for (int r = 1; r <= proposed.rowCount(); ++r)
-        proposed(AccountColumn::Number, r) = QString::number(qint64(*first) + r - 1);
-    SaveAccountNumbering(proposed);
+    SaveAccountNumbering(renumbered(*first));
 }
 
 void Zvendita::MenuStampante1_Click() {

@@ -75,10 +75,10 @@ struct NumberRequest {
 
 // Asks for the first number with an input box. Nothing (and nothing
 // changed) on Cancel, an empty answer, an answer that does not read as a
-// whole number of 1 or more, or a run that would pass `highest` (said in a
-// message); a run reaching down to the stored last number asks
-// ConfirmNumbersAtOrBelowLast first and gives nothing on Cancel. The stored
-// number is not changed here.
+// whole number of 1 or more, a run that would pass `highest` (said in a
+// message) or one the request's `refused` refuses; a run reaching down to the stored last number
+// asks ConfirmNumbersAtOrBelowLast first and gives nothing on Cancel. The stored number is not
+// changed here.
 std::optional<qint32> AskFirstNumber(const NumberRequest& request);
 
 // Records that documents up to number `issued` exist: a higher number

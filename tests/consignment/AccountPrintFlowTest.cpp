@@ -640,9 +640,12 @@ TEST_F(AccountPrintFlowTest, ClosingKeepsOnlyTheOptionsACommandTook) {
 // question, naming both; nothing changes.
 TEST_F(AccountPrintFlowTest, ANumberOfAnotherSupplierIsRefusedBeforeAnyQuestion) {
     fourAccounts();
-    ASSERT_TRUE(plat::WriteLines(app.file("2024/_Documenti_emessi.txt"),
-                                 {QStringLiteral("CV\t70\tPesca Adriatica\t") +
-                                  QString(40, QLatin1Char('0')) + QStringLiteral("\t20240314")}));
+    ASSERT_TRUE(
+        plat::WriteLines(app.file("2024/_Documenti_emessi.txt"),
+                         {QStringLiteral("CV\t70\tPesca Adriatica\t") +
+                              QString(40, QLatin1Char('0')) + QStringLiteral("\t20240314"),
+                          QStringLiteral("CV\t45\tMarea\t") + QString(40, QLatin1Char('0')) +
+                              QStringLiteral("\t20240314")}));
     ForgetIssuedDocumentsRegister();
     Zvendita& w = openAccounts();
     const DayState before = state(&w.ConsignmentAccountList);
@@ -651,6 +654,7 @@ TEST_F(AccountPrintFlowTest, ANumberOfAnotherSupplierIsRefusedBeforeAnyQuestion)
         std::function<void()> command;
         int before; // questions answered OK before the refusal
         QStringList named;
+        const char* first = "68"; // renumbering's first number
     };
     auto typed = [&w](const char* number, bool preview) {
         return [&w, number, preview] {
@@ -679,13 +683,19 @@ TEST_F(AccountPrintFlowTest, ANumberOfAnotherSupplierIsRefusedBeforeAnyQuestion)
          [&w] { w.MenuPP_Click(); },
          1,
          {"conto vendita 70 per Cooperativa", "14/03/2024", "Pesca Adriatica"}},
+        // Below the last number: refused before the question about it.
+        {"renumbered from 43",
+         [&w] { w.MenuPP_Click(); },
+         1,
+         {"conto vendita 45 per Cooperativa", "14/03/2024", "Marea"},
+         "43"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         DialogScript::clear();
         for (int i = 0; i < c.before; ++i)
             DialogScript::answer(plat::vbOK);
-        DialogScript::input("68");
+        DialogScript::input(c.first);
         DialogScript::answer(plat::vbOK); // the refusal
         c.command();
         const QStringList shown = DialogScript::messages();
