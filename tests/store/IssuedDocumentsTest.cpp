@@ -161,7 +161,7 @@ TEST_F(IssuedDocumentsTest, OtherContentsUnderAnIssuedNumberAsksFirst) {
         int buttons; // the message's buttons and default
     } cases[] = {
         {"a corrected price", [] { Data().DayBookTable(DayField::Price, 2) = "15"; }, 41,
-         "fattura 41 per Trattoria al Porto (00123): stampato il 13/12/2024 con righe diverse",
+         "Trattoria al Porto, fattura 41 (00123): stampato il 13/12/2024 con righe diverse",
          plat::vbOKCancel + plat::vbDefaultButton2},
         {"another customer under the number", [] {}, 42,
          "fattura 42 per Trattoria al Porto (00123): è stato stampato il 13/12/2024 per Osteria "
