@@ -428,7 +428,8 @@ TEST_F(IssuedDocumentsTest, TheCountersASaveWritesFollowTheDocuments) {
         {"a transport number typed",
          set(DayField::TransportDocNumber, 1, "120"),
          {"0", "120", "7", "9"}},
-        {"an account numbered", set(DayField::AccountNumber, 2, "57"), {"57", "23", "7", "9"}},
+        // An account is counted when it is printed, not when its number is typed.
+        {"an account numbered", set(DayField::AccountNumber, 2, "57"), {"0", "23", "7", "9"}},
         {"an account not numbered yet",
          set(DayField::AccountNumber, 2, "9999"),
          {"0", "23", "7", "9"}},
