@@ -80,12 +80,11 @@ enum class EntryCorrection { Unchanged, Changed, Refused };
 // count; Cancel refuses), and so does one that changes the number of an
 // issued document (ConfirmIssuedDocumentsChange); a number past the highest
 // is refused. Otherwise the entry takes both and its customer's day-book
-// rows take the number (a credit note's rows also the reference, field 13),
-// and the stored last number settles in memory to the highest number the
-// day's documents carry (SettleLastNumberInMemory: up to the new number,
-// down from one replaced, never below the disk's), to reach the disk with
-// the day file at its next save: a document whose print then fails leaves
-// no number on its rows that the counter could give again. An invoice's reference
+// rows take the number (a credit note's rows also the reference, field 13);
+// the next save of the day writes the counter the rows then carry (never
+// below the disk's), so a document whose print then fails leaves no number
+// on its rows that the counter could give again, and a number replaced
+// leaves no gap. An invoice's reference
 // is the one printed on the invoice and is kept in the list only: it never
 // replaces the rows' own transport-document numbers (field 20).
 EntryCorrection CorrectDocumentEntry(TextTable& dayBook, TextTable& entries, int row,

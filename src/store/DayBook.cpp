@@ -184,7 +184,8 @@ bool writeDayBookOnce(bool withLastNumbers) {
     const QByteArray bytes = dayBookBytes(Data().DayBookTable);
     QString error;
     bool written = false;
-    // The counters follow the documents: a number the rows carry above what
+    // The counters follow the documents: a transport, invoice or credit-note
+    // number the rows carry above what
     // the day file carried when last read or written (typed since, or given)
     // goes with the day, as does one of a document cleared for paper since
     // the register was written; a number typed and taken off again before
@@ -198,6 +199,9 @@ bool writeDayBookOnce(bool withLastNumbers) {
         std::array<qint32, 4> raise{};
         for (size_t k = 0; k < raise.size(); ++k)
             if (rowsNow[k] > before[k]) raise[k] = rowsNow[k];
+        // An account number typed on the rows is no account yet: it is
+        // asked about and counted when the account is printed.
+        raise[kindIndex(IssuedKind::ConsignmentAccount)] = 0;
         for (const IssuedDocument& d : UnsavedIssuedDocuments())
             raise[kindIndex(d.kind)] = std::max(raise[kindIndex(d.kind)], d.number);
         for (IssuedKind kind : kIssuedKinds)

@@ -216,34 +216,28 @@ QString IssuedDocumentsFilePath() {
     return JoinPath(folder, QStringLiteral("_Documenti_emessi.txt"));
 }
 
-namespace {
-
-// A document's kind and number as messages show them ("DDT 020").
-QString kindAndNumber(IssuedKind kind, qint32 number) {
+QString IssuedDocumentName(IssuedKind kind, qint32 number, const QString& party) {
     const QString shown = kind == IssuedKind::TransportDoc
                               ? QString::number(number).rightJustified(3, QLatin1Char('0'))
                               : QString::number(number);
-    return KindNoun(kind) + QLatin1Char(' ') + shown;
-}
-
-} // namespace
-
-QString IssuedDocumentName(IssuedKind kind, qint32 number, const QString& party) {
-    return kindAndNumber(kind, number) + QStringLiteral(" (") + party.trimmed() + QLatin1Char(')');
+    return KindNoun(kind) + QLatin1Char(' ') + shown + QStringLiteral(" (") + party.trimmed() +
+           QLatin1Char(')');
 }
 
 namespace {
+
+// A document as the register's question names it: a customer's by name
+// first ("Ristorante Il Faro, DDT 113 (00102)"), an account by its supplier
+// ("conto vendita 57 (Pesca Adriatica)").
+QString shownDocument(const IssuedDocument& d) {
+    const QString name = PartyNameOf(d.kind, d.party);
+    return (name.isEmpty() ? QString() : name + QStringLiteral(", ")) +
+           IssuedDocumentName(d.kind, d.number, d.party);
+}
 
 // The documents whose number the register holds for another document, each
 // named with what it holds; every document the register is to take (those
 // and the ones new to it) goes to *changed, by position.
-// A document as the register's question names it: kind, number and its
-// party by name and code ("fattura 10 per Ristorante Il Faro (00102)").
-QString shownDocument(const IssuedDocument& d) {
-    return kindAndNumber(d.kind, d.number) + QStringLiteral(" per ") +
-           PartyShownName(d.kind, d.party);
-}
-
 QStringList conflicts(const QList<IssuedDocument>& documents, QList<int>* changed) {
     QStringList named;
     const Register& r = reg();

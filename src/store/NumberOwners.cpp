@@ -186,21 +186,27 @@ bool RefuseNumbersOfOtherParties(const QList<NumberClaim>& claims, const QList<N
     return false;
 }
 
-QString PartyShownName(IssuedKind kind, const QString& party, const TextTable* book) {
+QString PartyNameOf(IssuedKind kind, const QString& party, const TextTable* book) {
     const QString given = party.trimmed();
-    if (kind == IssuedKind::ConsignmentAccount || given.isEmpty()) return given;
+    if (kind == IssuedKind::ConsignmentAccount || given.isEmpty()) return QString();
     for (const TextRow& row : bookOrDay(book).rows())
         if (partyKey(RowPartyOf(kind, row)) == partyKey(given)) {
-            const QString shown = rowPartyName(kind, row);
-            if (!shown.isEmpty()) return shown;
+            const QString name = row.value(DayField::CustomerName - 1).trimmed();
+            if (!name.isEmpty() && partyKey(name) != partyKey(given)) return name;
         }
     const TextTable& customers = Data().Customers;
     for (int r = 1; r <= customers.rowCount(); ++r) {
         if (partyKey(customers(CustomerField::Code, r)) != partyKey(given)) continue;
         const QString name = customers(CustomerField::Name, r).trimmed();
-        if (!name.isEmpty()) return name + QStringLiteral(" (") + given + QLatin1Char(')');
+        if (!name.isEmpty()) return name;
     }
-    return given;
+    return QString();
+}
+
+QString PartyShownName(IssuedKind kind, const QString& party, const TextTable* book) {
+    const QString name = PartyNameOf(kind, party, book);
+    if (name.isEmpty()) return party.trimmed();
+    return name + QStringLiteral(" (") + party.trimmed() + QLatin1Char(')');
 }
 
 qint32 HighestNumberCarried(IssuedKind kind, const TextTable* book) {

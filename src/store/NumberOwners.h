@@ -52,6 +52,9 @@ bool RefuseNumbersOfOtherParties(const QList<NumberClaim>& claims,
 // or else from the customers' register; a supplier, or a customer whose
 // name is not found, as given.
 QString PartyShownName(IssuedKind kind, const QString& party, const TextTable* book = nullptr);
+// The customer's name alone, found as PartyShownName finds it; empty for a
+// supplier or a customer whose name is not found.
+QString PartyNameOf(IssuedKind kind, const QString& party, const TextTable* book = nullptr);
 
 // The highest number of the kind the open day's documents carry: the rows
 // of `book` (the open day's unless named) and the documents the register

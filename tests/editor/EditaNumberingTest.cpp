@@ -333,7 +333,9 @@ TEST_F(EditaNumberingTest, ARefusedLineGivesItsTypedInvoiceNumberToNoOtherRow) {
         if (refused) e.Text1[Price]->clear();
         e.Command31->click();
         EXPECT_EQ(t(DayField::InvoiceNumber, 2), refused ? QString() : QStringLiteral("00045"));
-        EXPECT_EQ(LastNumberOfDocuments(NumberCounter::Invoice), refused ? 40 : 45);
+        // Typing moves no number held: the day's save writes what the rows
+        // then carry.
+        EXPECT_EQ(Numbers().LastInvoiceNumber, 40);
         e.hd->setValue(1);
         e.ShowDayBookRow();
     }

@@ -157,11 +157,11 @@ TEST_F(PrintFlows, AnOperatorReprintWithOtherTransportCostsAsks) {
     const Case cases[] = {
         {"the same costs", DocumentKind::Invoice, 10, "Vettore Rossi", 0, ""},
         {"other costs, Cancel", DocumentKind::Invoice, 15, "Vettore Rossi", plat::vbCancel,
-         "fattura 41 (00123)"},
+         "Bar Marino, fattura 41 (00123)"},
         {"other costs, OK", DocumentKind::Invoice, 15, "Vettore Rossi", plat::vbOK,
-         "fattura 41 (00123)"},
+         "Bar Marino, fattura 41 (00123)"},
         {"another carrier, Cancel", DocumentKind::Invoice, 10, "Vettore Bianchi", plat::vbCancel,
-         "fattura 41 (00123)"},
+         "Bar Marino, fattura 41 (00123)"},
         {"a credit note, other costs", DocumentKind::CreditNote, 15, "Vettore Bianchi", 0, ""},
     };
     auto jobWith = [](double costs, const QString& carrier) {

@@ -17,6 +17,7 @@
 #include "platform/TextFile.h"
 #include "store/DayBook.h"
 #include "store/IssuedDocuments.h"
+#include "store/NumberOwners.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -755,10 +756,10 @@ TEST_F(WindowRegister, ATypedNumberGoesWithItsCounterWhenThePrintFails) {
                 << DialogScript::messages().join('|').toStdString();
             EXPECT_TRUE(rec->documents().isEmpty());
             DialogScript::clear();
-            // In memory the rows and the counter agree at once...
+            // In memory the rows carry the number, and the last number as
+            // the documents leave it follows them at once...
             EXPECT_EQ(marksOf(Data().DayBookTable).value(c.mark), c.number);
-            EXPECT_EQ(invoice ? Numbers().LastInvoiceNumber : Numbers().LastCreditNoteNumber,
-                      c.counter);
+            EXPECT_EQ(LastNumberOfDocuments(CounterOf(c.kind)), c.counter);
             // ... and a plain save of the day writes both.
             ASSERT_TRUE(SaveDayBook());
             EXPECT_EQ(marksOnDisk().value(c.mark), c.number);
@@ -806,9 +807,8 @@ TEST_F(WindowRegister, ANumberTypedWrongAndPutRightBringsTheCounterBack) {
                     EntryOfCustomer(entries, QString::fromLatin1(code)) - 1,
                     QString::fromLatin1(typed));
             };
-            const auto counter = [invoice] {
-                return invoice ? Numbers().LastInvoiceNumber : Numbers().LastCreditNoteNumber;
-            };
+            // The last number as the documents leave it: what a save writes.
+            const auto counter = [&c] { return LastNumberOfDocuments(CounterOf(c.kind)); };
             savedDay(); // last invoice 40, last credit note 7, on the disk
             ASSERT_TRUE(w.open());
             if (*c.other) correct("00300", c.other);

@@ -161,7 +161,7 @@ TEST_F(IssuedDocumentsTest, OtherContentsUnderAnIssuedNumberAsksFirst) {
         int buttons; // the message's buttons and default
     } cases[] = {
         {"a corrected price", [] { Data().DayBookTable(DayField::Price, 2) = "15"; }, 41,
-         "fattura 41 per Trattoria al Porto (00123): stampato il 13/12/2024 con righe diverse",
+         "Trattoria al Porto, fattura 41 (00123): stampato il 13/12/2024 con righe diverse",
          plat::vbOKCancel + plat::vbDefaultButton2},
         {"another customer under the number", [] {}, 42,
          "fattura 42 per Trattoria al Porto (00123): è stato stampato il 13/12/2024 per Osteria "
@@ -428,7 +428,8 @@ TEST_F(IssuedDocumentsTest, TheCountersASaveWritesFollowTheDocuments) {
         {"a transport number typed",
          set(DayField::TransportDocNumber, 1, "120"),
          {"0", "120", "7", "9"}},
-        {"an account numbered", set(DayField::AccountNumber, 2, "57"), {"57", "23", "7", "9"}},
+        // An account is counted when it is printed, not when its number is typed.
+        {"an account numbered", set(DayField::AccountNumber, 2, "57"), {"0", "23", "7", "9"}},
         {"an account not numbered yet",
          set(DayField::AccountNumber, 2, "9999"),
          {"0", "23", "7", "9"}},
