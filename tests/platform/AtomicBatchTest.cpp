@@ -358,6 +358,65 @@ QStringList start(const QString& root) {
 
 } // namespace
 
+// A group a file of which fails its sync goes after the list was drafted:
+// the list is written again for the other group alone. A kill at any step
+// of that commit leaves the other group all old or all new after the next
+// start, the failed group old, and nothing of the save behind.
+TEST(AtomicBatch, AListWrittenAgainAfterAGroupFailedItsSyncIsWholeAtEveryKill) {
+    for (AtomicBatch::Sync sync : kSyncs) {
+        int steps = 0;
+        for (int kill = -1; kill == -1 || kill < steps; ++kill) {
+            SCOPED_TRACE(std::string(syncText(sync)) + ", killed at step " + std::to_string(kill));
+            ThreeFileGroup g;
+            g.dir.write("Altro/b1.txt", "vecchio b1\r\n");
+            bool ok = false;
+            {
+                WriteFault fault(WriteStage::Commit, "b2.txt");
+                AtomicBatch batch(sync);
+                const int whole = batch.newGroup();
+                const int failing = batch.newGroup();
+                for (int i = 0; i < 3; ++i)
+                    batch.add(g.dir.file(g.names[i]), g.fresh(i), whole);
+                batch.addLines(g.dir.file("Altro/b1.txt"), {"nuovo b1"}, failing);
+                batch.addLines(g.dir.file("Altro/b2.txt"), {"nuovo b2"}, failing);
+                int step = 0;
+                AtomicBatch::SetStepHook([&](const QString&) {
+                    if (kill < 0)
+                        ++steps;
+                    else if (step++ == kill)
+                        throw Stop{};
+                });
+                if (kill < 0) {
+                    ok = batch.commit();
+                    EXPECT_EQ(fault.failures(), 1);
+                    for (int i = 0; i < 3; ++i)
+                        EXPECT_TRUE(batch.ok(i)) << batch.error(i).toStdString();
+                    EXPECT_FALSE(batch.ok(3));
+                    EXPECT_TRUE(batch.failedForItsGroup(3));
+                } else {
+                    EXPECT_THROW(batch.commit(), Stop);
+                }
+                AtomicBatch::SetStepHook({});
+            }
+            if (kill < 0) {
+                EXPECT_FALSE(ok);
+                // The list, three renames, the list's removal.
+                ASSERT_EQ(steps, 5);
+                EXPECT_EQ(g.state(), "new");
+            } else {
+                EXPECT_TRUE(start(g.dir.path()).isEmpty());
+                EXPECT_EQ(g.state(), kill == 0 ? "old" : "new");
+            }
+            EXPECT_EQ(g.dir.read("Altro/b1.txt"), QByteArray("vecchio b1\r\n"));
+            QStringList expected =
+                kill == 0 ? g.names.mid(0, 2) : g.names; // no temporary, no list, no b2
+            expected << "Altro/b1.txt";
+            expected.sort();
+            EXPECT_EQ(filesUnder(g.dir.path()), expected);
+        }
+    }
+}
+
 // The old file a group keeps while its list is on the disk is the old file
 // itself, never a copy: a second name of it, or, without second names, the
 // file renamed.
