@@ -364,6 +364,23 @@ QString PaperRowOf(const QString& species, const QString& weight) {
                : weight.trimmed());
 }
 
+// The weight of each species among paper rows ("ORATA 12,300"), one text
+// per species in order: what a document's lines add up to, however a layout
+// groups its rows into lines (by price, lot, rate or supplier).
+QStringList WeightBySpecies(const QStringList& rows) {
+    std::map<QString, qint64> grams;
+    for (const QString& row : rows) {
+        const QString weight = row.section(QLatin1Char(' '), -1);
+        bool ok = false;
+        const double kg = QString(weight).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        grams[row.section(QLatin1Char(' '), 0, -2)] += ok ? std::llround(kg * 1000) : -1;
+    }
+    QStringList out;
+    for (const auto& [species, g] : grams)
+        out.append(species + QLatin1Char(' ') + QString::number(g));
+    return out;
+}
+
 // ---- the model of what was issued and the checker ------------------------------------------
 
 // A document's key: the year, the kind and the number (numbers run through
@@ -1548,7 +1565,7 @@ protected:
                     const QStringList expected{
                         PaperRowOf(r.at(DayField::Species - 1), r.at(DayField::Weight - 1))};
                     content = RowsFingerprint(std::vector<const TextRow*>{&r});
-                    if (expected != d.rows)
+                    if (WeightBySpecies(expected) != WeightBySpecies(d.rows))
                         model.fail(
                             QStringLiteral("rows on paper are not the sales of the document: ") +
                                 d.kind,
@@ -1567,7 +1584,7 @@ protected:
                     }
                     expected.sort();
                     content = RowsFingerprint(rows);
-                    if (expected != d.rows)
+                    if (WeightBySpecies(expected) != WeightBySpecies(d.rows))
                         model.fail(
                             QStringLiteral("rows on paper are not the sales of the document: ") +
                                 d.kind,
