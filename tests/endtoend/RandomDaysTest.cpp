@@ -2203,7 +2203,7 @@ protected:
                 f->MenuNumAuto_Click();
                 DialogScript::input(QString::number(note));
                 f->MenuAutoNA_Click();
-                if (chance(25)) numberAgain(*f, invoice + 1 + pick(3), atOpening);
+                if (chance(25)) numberAgain(*f, invoice + 1 + pick(3), atOpening, 2);
             }
             switch (what) {
             case 0:
@@ -2276,14 +2276,25 @@ protected:
     // entry then carries `first` or above, unless it carried its number
     // when the window opened (a number recorded for the customer). A
     // numbering cancelled or refused changes nothing and is not judged.
-    void numberAgain(ZFatture& f, int first, const std::map<QString, QString>& atOpening) {
+    // `inputsBefore`: the answers the step queued for input boxes before.
+    void numberAgain(ZFatture& f, int first, const std::map<QString, QString>& atOpening,
+                     int inputsBefore) {
         steps.last() += QStringLiteral(" (numbered again from %1)").arg(first);
         const qsizetype shownBefore = DialogScript::log().size();
-        int index = 0;
-        for (qsizetype i = 0; i < shownBefore; ++i)
+        int index = 0, inputs = 0;
+        for (qsizetype i = 0; i < shownBefore; ++i) {
             if (DialogScript::log()[i].kind == plat::ShownBox::Message) ++index;
+            if (DialogScript::log()[i].kind == plat::ShownBox::Input) ++inputs;
+        }
         DialogScript::input(QString::number(first));
         f.MenuNumAuto_Click();
+        // A numbering that asked nothing before (an empty list) leaves its
+        // answer queued for this one: then this one did not number from
+        // `first`.
+        int inputsAfter = 0;
+        for (qsizetype i = shownBefore; i < DialogScript::log().size(); ++i)
+            if (DialogScript::log()[i].kind == plat::ShownBox::Input) ++inputsAfter;
+        if (inputs != inputsBefore || inputsAfter != 1) return;
         static const QRegularExpression unchanged(
             QStringLiteral("non è stata cambiata|già un numero registrato"));
         for (qsizetype i = shownBefore; i < DialogScript::log().size(); ++i) {
