@@ -2082,6 +2082,10 @@ protected:
                 z->Check1->setChecked(true);
                 z->Command1_Click();
             } else if (what == 2) {
+                // The first number answered: mostly the next one, now and
+                // then one already given.
+                steps.last() += QStringLiteral(" from %1").arg(typed);
+                DialogScript::input(QString::number(typed));
                 z->MenuPP_Click();
             } else {
                 z->Check1->setChecked(false);
