@@ -2340,7 +2340,8 @@ protected:
     }
 
     // The carrier's invoice window: every invoice and credit note printed,
-    // with transport costs typed now and then.
+    // with transport costs typed now and then, one given a number with
+    // "Modifica" first; or one invoice printed by double click.
     void operatorInvoices(Edita& e) {
         const bool costs = chance(50);
         const QString amount = QStringLiteral("%1,00").arg(5 + pick(20));
@@ -2358,6 +2359,26 @@ protected:
             if (costs) {
                 f->Text4->setText(amount);
                 f->Text5->setText(QStringLiteral("22"));
+            }
+            // Now and then one invoice printed by double click, or one given
+            // a number with "Modifica" before the batch.
+            const int how = f->MList2->count() > 0 ? pick(4) : 0;
+            if (how >= 2) {
+                const int row = pick(f->MList2->count());
+                f->ShowInvoiceMode();
+                f->MList2->setCurrentRow(row);
+                if (how == 2) {
+                    chosenParty = f->InvoiceEntries(EntryField::Name, row + 1).trimmed();
+                    chosenKinds = {QStringLiteral("FAT")};
+                    steps.last() += QStringLiteral(" (instead, one by double click)");
+                    f->MList2_DblClick();
+                    f->close();
+                    return;
+                }
+                const int number = nextNumber(Numbers().LastInvoiceNumber);
+                steps.last() += QStringLiteral(" (Modifica FAT %1)").arg(number);
+                f->Text1[3]->setText(QString::number(number));
+                f->ModificaFAT_Click();
             }
             f->Tutte->setChecked(true);
             f->Command3_Click();
