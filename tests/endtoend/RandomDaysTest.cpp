@@ -364,6 +364,23 @@ QString PaperRowOf(const QString& species, const QString& weight) {
                : weight.trimmed());
 }
 
+// The weight of each species among paper rows ("ORATA 12,300"), one text
+// per species in order: what a document's lines add up to, however a layout
+// groups its rows into lines (by price, lot, rate or supplier).
+QStringList WeightBySpecies(const QStringList& rows) {
+    std::map<QString, qint64> grams;
+    for (const QString& row : rows) {
+        const QString weight = row.section(QLatin1Char(' '), -1);
+        bool ok = false;
+        const double kg = QString(weight).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        grams[row.section(QLatin1Char(' '), 0, -2)] += ok ? std::llround(kg * 1000) : -1;
+    }
+    QStringList out;
+    for (const auto& [species, g] : grams)
+        out.append(species + QLatin1Char(' ') + QString::number(g));
+    return out;
+}
+
 // ---- the model of what was issued and the checker ------------------------------------------
 
 // A document's key: the year, the kind and the number (numbers run through
@@ -1548,7 +1565,7 @@ protected:
                     const QStringList expected{
                         PaperRowOf(r.at(DayField::Species - 1), r.at(DayField::Weight - 1))};
                     content = RowsFingerprint(std::vector<const TextRow*>{&r});
-                    if (expected != d.rows)
+                    if (WeightBySpecies(expected) != WeightBySpecies(d.rows))
                         model.fail(
                             QStringLiteral("rows on paper are not the sales of the document: ") +
                                 d.kind,
@@ -1567,7 +1584,7 @@ protected:
                     }
                     expected.sort();
                     content = RowsFingerprint(rows);
-                    if (expected != d.rows)
+                    if (WeightBySpecies(expected) != WeightBySpecies(d.rows))
                         model.fail(
                             QStringLiteral("rows on paper are not the sales of the document: ") +
                                 d.kind,
@@ -2065,6 +2082,10 @@ protected:
                 z->Check1->setChecked(true);
                 z->Command1_Click();
             } else if (what == 2) {
+                // The first number answered: mostly the next one, now and
+                // then one already given.
+                steps.last() += QStringLiteral(" from %1").arg(typed);
+                DialogScript::input(QString::number(typed));
                 z->MenuPP_Click();
             } else {
                 z->Check1->setChecked(false);
@@ -2186,7 +2207,7 @@ protected:
                 f->MenuNumAuto_Click();
                 DialogScript::input(QString::number(note));
                 f->MenuAutoNA_Click();
-                if (chance(25)) numberAgain(*f, invoice + 1 + pick(3), atOpening);
+                if (chance(25)) numberAgain(*f, invoice + 1 + pick(3), atOpening, 2);
             }
             switch (what) {
             case 0:
@@ -2259,14 +2280,25 @@ protected:
     // entry then carries `first` or above, unless it carried its number
     // when the window opened (a number recorded for the customer). A
     // numbering cancelled or refused changes nothing and is not judged.
-    void numberAgain(ZFatture& f, int first, const std::map<QString, QString>& atOpening) {
+    // `inputsBefore`: the answers the step queued for input boxes before.
+    void numberAgain(ZFatture& f, int first, const std::map<QString, QString>& atOpening,
+                     int inputsBefore) {
         steps.last() += QStringLiteral(" (numbered again from %1)").arg(first);
         const qsizetype shownBefore = DialogScript::log().size();
-        int index = 0;
-        for (qsizetype i = 0; i < shownBefore; ++i)
+        int index = 0, inputs = 0;
+        for (qsizetype i = 0; i < shownBefore; ++i) {
             if (DialogScript::log()[i].kind == plat::ShownBox::Message) ++index;
+            if (DialogScript::log()[i].kind == plat::ShownBox::Input) ++inputs;
+        }
         DialogScript::input(QString::number(first));
         f.MenuNumAuto_Click();
+        // A numbering that asked nothing before (an empty list) leaves its
+        // answer queued for this one: then this one did not number from
+        // `first`.
+        int inputsAfter = 0;
+        for (qsizetype i = shownBefore; i < DialogScript::log().size(); ++i)
+            if (DialogScript::log()[i].kind == plat::ShownBox::Input) ++inputsAfter;
+        if (inputs != inputsBefore || inputsAfter != 1) return;
         static const QRegularExpression unchanged(
             QStringLiteral("non è stata cambiata|già un numero registrato"));
         for (qsizetype i = shownBefore; i < DialogScript::log().size(); ++i) {
@@ -2308,7 +2340,8 @@ protected:
     }
 
     // The carrier's invoice window: every invoice and credit note printed,
-    // with transport costs typed now and then.
+    // with transport costs typed now and then, one given a number with
+    // "Modifica" first; or one invoice printed by double click.
     void operatorInvoices(Edita& e) {
         const bool costs = chance(50);
         const QString amount = QStringLiteral("%1,00").arg(5 + pick(20));
@@ -2326,6 +2359,26 @@ protected:
             if (costs) {
                 f->Text4->setText(amount);
                 f->Text5->setText(QStringLiteral("22"));
+            }
+            // Now and then one invoice printed by double click, or one given
+            // a number with "Modifica" before the batch.
+            const int how = f->MList2->count() > 0 ? pick(4) : 0;
+            if (how >= 2) {
+                const int row = pick(f->MList2->count());
+                f->ShowInvoiceMode();
+                f->MList2->setCurrentRow(row);
+                if (how == 2) {
+                    chosenParty = f->InvoiceEntries(EntryField::Name, row + 1).trimmed();
+                    chosenKinds = {QStringLiteral("FAT")};
+                    steps.last() += QStringLiteral(" (instead, one by double click)");
+                    f->MList2_DblClick();
+                    f->close();
+                    return;
+                }
+                const int number = nextNumber(Numbers().LastInvoiceNumber);
+                steps.last() += QStringLiteral(" (Modifica FAT %1)").arg(number);
+                f->Text1[3]->setText(QString::number(number));
+                f->ModificaFAT_Click();
             }
             f->Tutte->setChecked(true);
             f->Command3_Click();
