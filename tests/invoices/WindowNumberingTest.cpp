@@ -855,8 +855,8 @@ TEST_F(WindowRegister, ANumberTypedWrongAndPutRightBringsTheCounterBack) {
 }
 
 // A number typed far above the last one and then annulled with the rest of
-// the numbering holds the counter up no more: it comes back to the disk's,
-// in memory and in the file the annulment saves.
+// the numbering never holds the counter up: it stays the disk's, in memory
+// and in the file the annulment saves.
 TEST_F(WindowRegister, AnnullingATypedNumberBringsTheCounterBack) {
     for (const WindowUnderTest& w : kWindows) {
         for (const DocumentKind kind : {DocumentKind::Invoice, DocumentKind::CreditNote}) {
@@ -868,7 +868,8 @@ TEST_F(WindowRegister, AnnullingATypedNumberBringsTheCounterBack) {
             const auto counter = [invoice] {
                 return invoice ? Numbers().LastInvoiceNumber : Numbers().LastCreditNoteNumber;
             };
-            ASSERT_EQ(counter(), 999);
+            // Typing moves no counter: the save writes what the documents carry.
+            ASSERT_EQ(counter(), invoice ? 40 : 7);
             DialogScript::clear();
             w.annul();
             EXPECT_EQ(counter(), invoice ? 40 : 7);

@@ -300,10 +300,10 @@ TEST_F(TransportTest, NumbersGivenToASecondCustomerAreRefused) {
     } cases[] = {
         {"a held number given to another customer", before,
          withCodes({{"Rossi", "019 (ds)", "1"}, {"Bianchi", "020", "2"}, {"Verdi", "19", "3"}}),
-         "DDT 19 per Verdi (3): è dato anche a Rossi (1)"},
+         "DDT 019 per Verdi (3): è dato anche a Rossi (1)"},
         {"a new number given to two", before,
          withCodes({{"Rossi", "019 (ds)", "1"}, {"Bianchi", "021", "2"}, {"Verdi", "021", "3"}}),
-         "DDT 21 per Bianchi (2): è dato anche a Verdi (3)"},
+         "DDT 021 per Bianchi (2): è dato anche a Verdi (3)"},
         {"one customer under two names",
          before,
          withCodes({{"Rossi", "019 (ds)", "1"}, {"Rossi S.r.l.", "019", "1"}}),

@@ -154,7 +154,7 @@ TEST_F(PrintFlow, AnotherCustomersPrintedNumberTypedInTheOneRowWindowChangesNoth
     one.Command1_Click();
     const QStringList shown = DialogScript::messages();
     ASSERT_EQ(shown.size(), 1) << shown.join(" | ").toStdString();
-    EXPECT_TRUE(shown[0].contains("DDT 20 per GINO (00103): è già di Mare Nostrum (00101)"))
+    EXPECT_TRUE(shown[0].contains("DDT 020 per GINO (00103): è già di Mare Nostrum (00101)"))
         << shown[0].toStdString();
     EXPECT_EQ(rec->documents().size(), 4);
     // The window closes after its print command, as from the editor, with
@@ -248,7 +248,7 @@ TEST_F(PrintFlow, ATypedNumberAnotherCustomersDocumentCarriesIsRefused) {
     EXPECT_NE(PrintTransportDocuments(docs, one).outcome, TransportPrintResult::Printed);
     ASSERT_EQ(DialogScript::messages().size(), 1);
     EXPECT_TRUE(DialogScript::messages()[0].contains(
-        "DDT 20 per GINO (00103): è già di Mare Nostrum (00101), nel giorno"))
+        "DDT 020 per GINO (00103): è già di Mare Nostrum (00101), nel giorno"))
         << DialogScript::messages()[0].toStdString();
     EXPECT_EQ(rec->documents().size(), 4);
     EXPECT_EQ(docs.documents.rows(), listBefore.rows());
@@ -573,7 +573,7 @@ TEST_F(PrintFlow, TwoDocumentsOfOneRunUnderOneNumberAreRefused) {
     ASSERT_EQ(DialogScript::messages().size(), 1);
     EXPECT_TRUE(DialogScript::messages()[0].startsWith(
         "Un numero di documento non può essere dato a due clienti:"));
-    EXPECT_TRUE(DialogScript::messages()[0].contains("DDT 20 per Mare Nostrum (00101)") &&
+    EXPECT_TRUE(DialogScript::messages()[0].contains("DDT 020 per Mare Nostrum (00101)") &&
                 DialogScript::messages()[0].contains("GINO (00103)"))
         << DialogScript::messages()[0].toStdString();
     DialogScript::clear();

@@ -131,7 +131,7 @@ TEST_F(DocWindows, ModificaNeverGivesOneNumberToTwoCustomers) {
     w.Text1[2]->setText("2");   // Rossi's 002
     w.Command3_Click();
     ASSERT_EQ(DialogScript::messages().size(), 1);
-    EXPECT_TRUE(DialogScript::messages()[0].contains("DDT 2 per Bianchi: è dato anche a Rossi"))
+    EXPECT_TRUE(DialogScript::messages()[0].contains("DDT 002 per Bianchi: è dato anche a Rossi"))
         << DialogScript::messages()[0].toStdString();
     EXPECT_EQ(lines(w.MList2), before);
     EXPECT_FALSE(w.NumbersUnsaved());
