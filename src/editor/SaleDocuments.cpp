@@ -5,6 +5,8 @@
 #include "store/IssuedDocuments.h"
 #include "store/RecordFields.h"
 
+#include <algorithm>
+
 namespace {
 
 // A customer's documents, in the order messages name them.
@@ -119,11 +121,39 @@ QString JoinedPrintedDocumentsNotice(const TextRow& stored, const QStringList& b
            nl + joined.join(nl) + nl + QStringLiteral("Stamparli di nuovo perché la comprendano.");
 }
 
+namespace {
+
+// Every document of the row's kind (sale or credit note) the register holds as
+// printed on the day for the row's customer, under whatever number: a sale
+// on paper under a number since changed is on that paper still.
+QStringList PrintedCustomerDocumentsOfDay(const TextRow& row) {
+    QStringList named = PrintedCustomerDocumentsOfRow(row);
+    const bool credit = IsCreditNotePrice(field(row, DayField::Price));
+    QList<IssuedDocument> printed = IssuedDocumentsOfDay(Day().DayKey);
+    std::sort(printed.begin(), printed.end(), [](const IssuedDocument& a, const IssuedDocument& b) {
+        return a.kind != b.kind ? int(a.kind) < int(b.kind) : a.number < b.number;
+    });
+    for (IssuedKind kind : kCustomerKinds) {
+        // A credit note is on its note; a sale on its transport document and invoice.
+        if (credit != (kind == IssuedKind::CreditNote)) continue;
+        for (const IssuedDocument& d : std::as_const(printed)) {
+            if (d.kind != kind || !samePartyText(d.party, RowPartyOf(kind, row))) continue;
+            const QString text = IssuedKindNoun(kind) + QLatin1Char(' ') +
+                                 shownNumber(kind, d.number) + QStringLiteral(" di ") +
+                                 customerName(row);
+            if (!named.contains(text)) named << text;
+        }
+    }
+    return named;
+}
+
+} // namespace
+
 QString DeleteSaleQuestionText(int position, const TextRow& row) {
     const QString nl = Vals().NewLine;
     QString text = QStringLiteral("OK per cancellare la voce n. ") + QString::number(position) +
                    nl + SaleName(row);
-    const QStringList printed = PrintedCustomerDocumentsOfRow(row);
+    const QStringList printed = PrintedCustomerDocumentsOfDay(row);
     if (!printed.isEmpty())
         text += nl + QStringLiteral("La vendita è su documenti già stampati: ") +
                 printed.join(QStringLiteral(", "));

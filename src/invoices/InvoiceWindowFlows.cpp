@@ -634,12 +634,8 @@ bool CloseDocumentLists(const TextTable& invoices, const TextTable& creditNotes,
     }
     SortDayBook(DayField::CustomerCode, false);
     WriteBackAllDocumentEntries(dayBook, invoices, creditNotes, outcomes);
-    // The counters follow the numbers the rows now carry, in memory: they
-    // reach the disk with the day file at its next save, never before.
-    if (const auto last = HighestEntryNumber(invoices, outcomes, DocumentKind::Invoice))
-        RaiseLastNumberInMemory(NumberCounter::Invoice, *last);
-    if (const auto last = HighestEntryNumber(creditNotes, outcomes, DocumentKind::CreditNote))
-        RaiseLastNumberInMemory(NumberCounter::CreditNote, *last);
+    // No counter moves here: the next save of the day writes each counter as
+    // the rows then carry it, so a day closed without saving leaves none up.
     RenumberDayBook(true);
     Data().DayBookChanged = true;
     return true;

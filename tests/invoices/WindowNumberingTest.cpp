@@ -201,6 +201,8 @@ TEST_F(WindowNumbering, NumberingOnlyGoesForwardUnlessTheUserConfirms) {
             EXPECT_EQ(numbers(c.invoices ? w.creditNotes() : w.invoices()),
                       c.invoices ? QStringList({"", ""}) : QStringList({"", "", ""}));
             closeWith(w);
+            // The counter moves at the day's save, as the rows then carry it.
+            ASSERT_TRUE(SaveDayBook());
             EXPECT_EQ(c.invoices ? Numbers().LastInvoiceNumber : Numbers().LastCreditNoteNumber,
                       c.storedAfterClose);
             EXPECT_EQ(DialogScript::pending(), 0);
@@ -269,6 +271,8 @@ TEST_F(WindowNumbering, ClosingWritesTheListsNumbersOnlyWithTheAgentsOK) {
             SCOPED_TRACE(std::string(w.name) + (answer == plat::vbOK ? ": OK" : ": Cancel"));
             DialogScript::clear();
             freshDay();
+            // The day as on the disk, as a day opened is.
+            ASSERT_TRUE(SaveDayBook());
             ASSERT_TRUE(SaveLastNumbers());
             const QByteArray counterOnDisk = fx.app.read("_2020_ncv.txt");
             const TextTable dayBefore = Data().DayBookTable;
@@ -295,6 +299,9 @@ TEST_F(WindowNumbering, ClosingWritesTheListsNumbersOnlyWithTheAgentsOK) {
                 for (int r = 1; r <= Data().DayBookTable.rowCount(); ++r)
                     marks << Data().DayBookTable(DayField::InvoiceNumber, r);
                 EXPECT_EQ(marks, (QStringList{"00043", "00041", "00042", "", ""}));
+                // No counter moves until the day is saved with the rows.
+                EXPECT_EQ(Numbers().LastInvoiceNumber, 40);
+                ASSERT_TRUE(SaveDayBook());
                 EXPECT_EQ(Numbers().LastInvoiceNumber, 43);
             }
             EXPECT_EQ(DialogScript::pending(), 0);

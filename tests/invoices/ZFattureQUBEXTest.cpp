@@ -19,6 +19,7 @@
 #include "platform/Profile.h"
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
+#include "store/DayBook.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -419,6 +420,7 @@ TEST_F(OperatorWindowUse, ClosingKeepsARealLastNumberAndStoresTheTransportBlock)
         w.Text6->clear();
         DialogScript::answer(plat::vbOK);
         w.close();
+        ASSERT_TRUE(SaveDayBook());
         EXPECT_EQ(Numbers().LastInvoiceNumber, c.lastAfter);
         EXPECT_EQ(setting("Vettore_2"), "Via Nuova 2");
         EXPECT_EQ(setting("Mezzo"), "");

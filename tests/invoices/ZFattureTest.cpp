@@ -108,9 +108,10 @@ TEST_F(InvoiceWindow, OpensOnTheDaysDocumentsAndClosingWritesNumbersBack) {
     EXPECT_EQ(Numbers().LastCreditNoteNumber, 0);
 
     closeWindow(w);
-    EXPECT_EQ(Numbers().LastInvoiceNumber, 43);
-    EXPECT_EQ(Numbers().LastCreditNoteNumber, 1);
-    // Closing writes nothing to the disk: the counters go with the day's save.
+    // Closing moves no counter and writes nothing to the disk: the counters
+    // go with the day's save, as the rows then carry them.
+    EXPECT_EQ(Numbers().LastInvoiceNumber, 40);
+    EXPECT_EQ(Numbers().LastCreditNoteNumber, 0);
     EXPECT_FALSE(plat::FileExists(Paths().LastNumbersFilePath));
     ASSERT_TRUE(SaveDayBook());
     QStringList stored;
