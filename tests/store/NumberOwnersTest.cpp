@@ -76,7 +76,8 @@ TEST_F(NumberOwnersTest, ANumberOfAnotherPartyOfTheDayIsNamedWithBoth) {
         const char* party;
         const char* named; // empty: free for the party
     } cases[] = {
-        {IssuedKind::TransportDoc, 112, "00101", "DDT 112 per Gino (00101): è già di Ristorante Il Faro (00102)"},
+        {IssuedKind::TransportDoc, 112, "00101",
+         "DDT 112 per Gino (00101): è già di Ristorante Il Faro (00102)"},
         {IssuedKind::TransportDoc, 111, "00101", ""},
         {IssuedKind::TransportDoc, 113, "00101", ""},
         {IssuedKind::TransportDoc, 111, " 00102 ", "è già di Gino (00101)"},
@@ -94,8 +95,8 @@ TEST_F(NumberOwnersTest, ANumberOfAnotherPartyOfTheDayIsNamedWithBoth) {
         const QStringList named =
             NumbersOfOtherParties({{c.kind, c.number, QString::fromUtf8(c.party), {}}});
         if (!*c.named) {
-            EXPECT_TRUE(named.isEmpty()) << c.number << " " << c.party << ": "
-                                         << named.join('|').toStdString();
+            EXPECT_TRUE(named.isEmpty())
+                << c.number << " " << c.party << ": " << named.join('|').toStdString();
             continue;
         }
         ASSERT_EQ(named.size(), 1) << c.number << " " << c.party;
