@@ -660,24 +660,14 @@ bool Zvendita::printChangedAccount(int r, AccountPrintOptions options, bool* can
     // The print's own questions come next, on the account as the change
     // makes it; the change reaches the day only after the last of them,
     // in the same save as the register and the counter.
-    const TextTable bookBefore = Data().DayBookTable;
-    const TextTable listBefore = ConsignmentAccountList;
-    const QString supplierBefore = chosenSupplier_, numberBefore = chosenNumber_;
+    const ChoiceBefore before = choiceBefore();
     const std::function<bool()> takeOptionsToo = options.applyChange;
     options.applyChange = [this, &change, takeOptionsToo] {
         applyBoxChange(*change);
         if (takeOptionsToo) takeOptionsToo();
         return true;
     };
-    options.takeBack = [&] {
-        Data().DayBookTable = bookBefore;
-        ConsignmentAccountList = listBefore;
-        chosenSupplier_ = supplierBefore;
-        chosenNumber_ = numberBefore;
-        FillAccountList();
-        FillDayBookWindow();
-        Data().DayBookChanged = true;
-    };
+    options.takeBack = [this, &before] { putBack(before); };
     Command1->setEnabled(false);
     Command2->setEnabled(false);
     SetFormBusy(this, false);
@@ -782,20 +772,26 @@ bool Zvendita::Command3_Click() {
         return false;
     if (!askBoxChange(*change)) return false;
     if (!changed) return true;
-    const TextTable bookBefore = Data().DayBookTable;
-    const TextTable listBefore = ConsignmentAccountList;
-    const QString supplierBefore = chosenSupplier_, numberBefore = chosenNumber_;
+    const ChoiceBefore before = choiceBefore();
     applyBoxChange(*change);
     // What goes on paper next is on disk first, the number with its counter.
     if (RecordTypedAccountNumber(*change->values.number)) return true;
-    Data().DayBookTable = bookBefore;
-    ConsignmentAccountList = listBefore;
-    chosenSupplier_ = supplierBefore;
-    chosenNumber_ = numberBefore;
+    putBack(before);
+    return false;
+}
+
+Zvendita::ChoiceBefore Zvendita::choiceBefore() const {
+    return {Data().DayBookTable, ConsignmentAccountList, chosenSupplier_, chosenNumber_};
+}
+
+void Zvendita::putBack(const ChoiceBefore& before) {
+    Data().DayBookTable = before.book;
+    ConsignmentAccountList = before.list;
+    chosenSupplier_ = before.supplier;
+    chosenNumber_ = before.number;
     FillAccountList();
     FillDayBookWindow();
     Data().DayBookChanged = true;
-    return false;
 }
 
 void Zvendita::Command4_Click() {

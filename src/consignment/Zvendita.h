@@ -162,6 +162,16 @@ private:
     bool askBoxChange(const AccountChange& change);
     // The plan made the list's, the day book's and the window's (memory only).
     void applyBoxChange(const AccountChange& change);
+    // The day, the list and the account chosen, as they were before a change
+    // was applied, to be put back when the change does not reach the disk.
+    struct ChoiceBefore {
+        TextTable book;
+        TextTable list;
+        QString supplier;
+        QString number;
+    };
+    ChoiceBefore choiceBefore() const;
+    void putBack(const ChoiceBefore& before);
     // The print of the chosen account with changed boxes: the refusal of a
     // number of another supplier, every question, then the change with the
     // print's own save, then paper. *cancelled when the first question was.
