@@ -11,6 +11,7 @@
 // added to move the choice), so a replay of the seeds prints every one.
 #include "FuzzSupport.h"
 
+#include "consignment/AccountPaper.h"
 #include "consignment/SaleAccountLayouts.h"
 #include "core/Globals.h"
 #include "core/Settings.h"
@@ -115,7 +116,8 @@ void printLayout(int job) {
     SaleAccountPrintJob account;
     account.Lines = &lines;
     account.Totals = &totals;
-    account.TotalWeightOption = account.LegalNoteOption = true;
+    // The paper as the fuzzed settings give it, with every optional line.
+    account.Paper = AccountPaperNow(QStringLiteral("Citta"), true, 12.5, true);
     if (job < kSaleAccountLayouts)
         PrintSaleAccountLayout(account, job);
     else if (job == kSaleAccountLayouts)
