@@ -1,6 +1,7 @@
 #include "editor/RowStore.h"
 
 #include "core/Globals.h"
+#include "core/LastNumbers.h"
 #include "core/Numbering.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
@@ -36,15 +37,11 @@ QString firstThree(const QString& s) {
 // customers whose sales were stored without a number, by day file, in the
 // order they came; and whether the agent has been told since the day opened.
 struct TransportNumbering {
-    bool pending = false;
     QHash<QString, QStringList> waiting;
     bool told = false;
 };
 TransportNumbering& numbering() {
     return ProgramState<TransportNumbering>();
-}
-bool& numbersPending() {
-    return numbering().pending;
 }
 QStringList& waitingCustomers() {
     return numbering().waiting[Day().DayFilePath];
@@ -155,8 +152,6 @@ bool GiveWaitingTransportNumbers() {
                 const std::optional<QString> next = NextTransportDocNumber();
                 if (!next) break;
                 number = *next;
-                if (RaiseLastNumberInMemory(NumberCounter::TransportDoc, transportNumberOf(number)))
-                    numbersPending() = true;
             }
             TextTable& t = Data().DayBookTable;
             for (int r : rows) {
@@ -198,8 +193,6 @@ bool AssignTransportDocNumber(EntryBoxes& b, const QString& customerCode) {
     const std::optional<QString> next = NextTransportDocNumber();
     if (!next) return false;
     b[box::TransportDocNumber] = *next;
-    if (RaiseLastNumberInMemory(NumberCounter::TransportDoc, transportNumberOf(*next)))
-        numbersPending() = true;
     return true;
 }
 
@@ -358,33 +351,16 @@ std::optional<TypedInvoiceNumber> PlanTypedInvoiceNumber(const TextTable& book, 
     return plan;
 }
 
-bool TransportNumbersPending() {
-    return numbersPending();
-}
-
-namespace {
-
-// Raises the stored last number to the day's highest; true when the day's
-// numbers and the counter are to reach the disk together.
-bool counterToGoWithDay() {
-    GiveWaitingTransportNumbers();
-    if (RaiseLastNumberInMemory(NumberCounter::TransportDoc, HighestTransportDocNumberOfDay()))
-        numbersPending() = true;
-    return numbersPending();
-}
-
-} // namespace
-
 bool SaveDayBookWithTransportNumbers() {
-    if (!counterToGoWithDay()) return SaveDayBook();
-    if (!SaveDayBookWithLastNumbers()) return false;
-    numbersPending() = false;
-    return true;
-}
-
-bool MakeTransportNumbersDurable() {
-    if (!counterToGoWithDay()) return true;
-    return SaveDayBookWithTransportNumbers();
+    GiveWaitingTransportNumbers();
+    // The counter follows the numbers the day's rows carry now: one given to
+    // a sale deleted or moved since is carried by nothing and leaves no gap.
+    CounterRaises raised;
+    raised.Raise(NumberCounter::TransportDoc, HighestTransportDocNumberOfDay());
+    if (!LastNumbersPending()) return SaveDayBook();
+    if (SaveDayBookWithLastNumbers()) return true;
+    raised.Undo();
+    return false;
 }
 
 QString MergeCodesOf(const EntryBoxes& b) {

@@ -53,8 +53,9 @@ std::optional<QString> TransportDocNumberOfDay(const QString& customerCode);
 // Box 19 := the customer's transport-document number (its rows', else the
 // one its document of the day was printed with,
 // PrintedTransportDocNumberOfCustomer), or the next one when the customer
-// has none yet; a new number raises the stored last number (in
-// memory, see SaveDayBookWithTransportNumbers). While the last number cannot
+// has none yet; the number reaches the counter only as the day's rows carry
+// it when the day is saved (SaveDayBookWithTransportNumbers), so a number
+// given to a sale that is then deleted or moved leaves no gap. While the last number cannot
 // be read, a customer without a number is no reason to refuse the sale: box
 // 19 is left empty, the customer waits for a number
 // (GiveWaitingTransportNumbers) and the agent is told once, naming the file
@@ -117,22 +118,13 @@ struct TypedInvoiceNumber {
 std::optional<TypedInvoiceNumber> PlanTypedInvoiceNumber(const TextTable& book, int row,
                                                          const QString& typed);
 
-// True while a document number given or typed here has raised the stored
-// last number in memory only, not yet written with the day file.
-bool TransportNumbersPending();
-
-// Saves the day book. When numbers are pending, or the day carries a
-// transport number above the stored last one, the stored number is raised
-// to the day's highest and the last-numbers file is written with the day
-// file as one group (SaveDayBookWithLastNumbers); otherwise the day file
-// alone. The result is the save's (failures are reported by the save).
+// Saves the day book. When the day carries a transport number above the
+// stored last one (or another counter waits to be written), the stored
+// number is raised to the day's highest and the last-numbers file is
+// written with the day file as one group (SaveDayBookWithLastNumbers);
+// otherwise the day file alone. The result is the save's (failures are
+// reported by the save, and the counter goes back to what it held).
 bool SaveDayBookWithTransportNumbers();
-
-// Before a document of the day can reach paper: when the day's transport
-// numbers are not yet on disk with the counter (pending, or above the
-// stored last number), SaveDayBookWithTransportNumbers. True when there was
-// nothing to do or the save succeeded.
-bool MakeTransportNumbersDurable();
 
 // The merge codes of the boxes (box 31): the first three characters of the
 // fishing gear, size, physical state, processing, presentation and first

@@ -4,6 +4,7 @@
 #include "core/Numbering.h"
 #include "platform/Vb.h"
 #include "store/IssuedDocuments.h"
+#include "store/RecordFields.h"
 #include "store/TableHelpers.h"
 #include "transport/DocComposition.h"
 
@@ -295,10 +296,17 @@ QString ProposedFirstNumber(const TextTable& documents) {
         std::max<qint64>(1, qint64(LastNumberOf(NumberCounter::TransportDoc)) + 1));
 }
 
-void RaiseLastTransportNumber(const TextTable& documents) {
-    QStringList numbers;
+void RaiseLastTransportNumber(const TextTable& documents, const TextTable& book,
+                              CounterRaises& raises) {
+    QSet<qint32> carried;
+    for (const TextRow& row : book.rows())
+        if (const std::optional<qint32> v =
+                DocumentNumberValue(row.value(DayField::TransportDocNumber - 1)))
+            carried.insert(*v);
+    qint32 highest = 0;
     for (const TextRow& r : documents.rows())
-        numbers.append(r.value(DocListField::Number - 1));
-    if (const std::optional<qint32> highest = HighestDocumentNumber(numbers))
-        RaiseLastNumberInMemory(NumberCounter::TransportDoc, *highest);
+        if (const std::optional<qint32> v = DocumentNumberValue(r.value(DocListField::Number - 1));
+            v && carried.contains(*v))
+            highest = std::max(highest, *v);
+    if (highest > 0) raises.Raise(NumberCounter::TransportDoc, highest);
 }

@@ -17,6 +17,8 @@
 #include <limits>
 #include <optional>
 
+class CounterRaises;
+
 namespace DocListField {
 constexpr int Customer = 1;
 constexpr int Number = 2;
@@ -124,7 +126,11 @@ bool MarkDocumentPrinted(TextTable& documents, int row, bool transportDoc);
 // the proposal is refused by the check.
 QString ProposedFirstNumber(const TextTable& documents);
 
-// Raises the last transport document number in memory to the highest
-// number of the documents (never lowers it); the caller writes it with the
-// day file (SaveDayBookWithLastNumbers), so both are recorded together.
-void RaiseLastTransportNumber(const TextTable& documents);
+// Raises the last transport document number in memory (through `raises`,
+// never lowering it) to the highest number of the documents that a row of
+// `book` carries: a number written onto no sale (a document of no customer)
+// is carried by nothing and raises nothing. The caller writes it with the
+// day file (SaveDayBookWithLastNumbers), so both are recorded together, and
+// undoes the raise when that save fails.
+void RaiseLastTransportNumber(const TextTable& documents, const TextTable& book,
+                              CounterRaises& raises);

@@ -117,8 +117,12 @@ bool TransportDocs::record(const QList<int>& which) {
     Data().DayBookChanged = true;
     // The raised last number goes to disk with the day file, put in place
     // first: a number in the day file is never above the stored last one.
-    RaiseLastTransportNumber(chosen);
-    if (!SaveDayBookWithLastNumbers()) return false;
+    CounterRaises raises;
+    RaiseLastTransportNumber(chosen, Data().DayBookTable, raises);
+    if (!SaveDayBookWithLastNumbers()) {
+        raises.Undo();
+        return false;
+    }
     LoadDayBook();
     for (int r = 1; r <= chosen.rowCount(); ++r) {
         const QString key =

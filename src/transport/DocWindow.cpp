@@ -185,6 +185,10 @@ bool DocWindow::NumbersUnsaved() const {
 
 int DocWindow::ChosenDocument(bool tell) const {
     const int row = Docs.rowOf(chosenKey_);
+    // The blank line of a list without documents is no document.
+    if (row > 0 && plat::Trim(DocumentTable(DocListField::Customer, row)).isEmpty() &&
+        plat::Trim(DocumentTable(DocListField::Code, row)).isEmpty())
+        return 0;
     if (row == 0 && tell)
         plat::MsgBox(QStringLiteral("Il documento scelto non è più nella lista: scegliere il "
                                     "documento di nuovo."),

@@ -118,3 +118,22 @@ QList<qint32> AtOrBelowQuestionsAsked() {
             out.append(found.captured(1).toInt());
     return out;
 }
+
+void ExpectOneQuestionCancelFirst(const std::function<bool()>& ask, const QStringList& shown,
+                                  const QStringList& notShown,
+                                  const std::function<void()>& afterEach) {
+    for (const int answer : {plat::vbCancel, plat::vbOK}) {
+        SCOPED_TRACE(answer == plat::vbOK ? "answered OK" : "answered Cancel");
+        plat::DialogScript::clear();
+        plat::DialogScript::answer(answer);
+        EXPECT_EQ(ask(), answer == plat::vbOK);
+        ASSERT_EQ(plat::DialogScript::log().size(), 1);
+        const QString text = plat::DialogScript::log()[0].text;
+        EXPECT_EQ(plat::DialogScript::log()[0].buttons & 0x300, plat::vbDefaultButton2);
+        for (const QString& s : shown)
+            EXPECT_TRUE(text.contains(s)) << s.toStdString() << " in " << text.toStdString();
+        for (const QString& s : notShown)
+            EXPECT_FALSE(text.contains(s)) << s.toStdString() << " in " << text.toStdString();
+        if (afterEach) afterEach();
+    }
+}

@@ -71,3 +71,11 @@ bool KilledAtStep(int step, const std::function<void()>& run);
 // among the messages shown since the dialog script was last cleared, in the
 // order asked.
 QList<qint32> AtOrBelowQuestionsAsked();
+
+// Runs `ask` twice, the question answered Cancel and then OK: each time it
+// must ask exactly one question, Cancel its default button, whose text holds
+// every text of `shown` and none of `notShown`, and give true only with OK.
+// `afterEach` checks more after each run.
+void ExpectOneQuestionCancelFirst(const std::function<bool()>& ask, const QStringList& shown,
+                                  const QStringList& notShown = {},
+                                  const std::function<void()>& afterEach = {});

@@ -247,20 +247,9 @@ TEST_F(NumberingTest, TheAtOrBelowQuestionNamesTheDocumentsTheNumbersAreOn) {
             asked = {first, last};
             return c.owners;
         });
-        for (const int answer : {plat::vbCancel, plat::vbOK}) {
-            DialogScript::clear();
-            DialogScript::answer(answer);
-            EXPECT_EQ(ConfirmNumbersAtOrBelowLast(NumberCounter::Invoice, c.first, c.last),
-                      answer == plat::vbOK);
-            ASSERT_EQ(DialogScript::log().size(), 1);
-            const QString text = DialogScript::log()[0].text;
-            EXPECT_EQ(DialogScript::log()[0].buttons & 0x300, plat::vbDefaultButton2);
-            for (const QString& s : c.shown)
-                EXPECT_TRUE(text.contains(s)) << s.toStdString() << " in " << text.toStdString();
-            for (const QString& s : c.notShown)
-                EXPECT_FALSE(text.contains(s)) << s.toStdString();
-            EXPECT_EQ(asked, c.asked);
-        }
+        ExpectOneQuestionCancelFirst(
+            [&] { return ConfirmNumbersAtOrBelowLast(NumberCounter::Invoice, c.first, c.last); },
+            c.shown, c.notShown, [&] { EXPECT_EQ(asked, c.asked); });
         EXPECT_EQ(Numbers().LastInvoiceNumber, 40);
     }
     SetNumberOwnerSource({});

@@ -104,7 +104,8 @@ TEST_F(EditaNumberingTest, TheNumbersGoOnAcrossDaysAndDSIOpensWithoutSaving) {
     addSale(e, QStringLiteral("C0102"));
     addSale(e, QStringLiteral("C0101"));
     EXPECT_EQ(rowNumbers(), (QStringList{"024", "025", "024"}));
-    EXPECT_EQ(Numbers().LastTransportDocNumber, 25);
+    // The counter takes the numbers the rows carry when the day is saved.
+    EXPECT_EQ(Numbers().LastTransportDocNumber, 23);
 
     // "DSI" for the customer shown: its window gets the sale as stored, and
     // opening it saves nothing (a document's number reaches the disk with
@@ -172,7 +173,7 @@ TEST_F(EditaNumberingTest, OneRowWindowOpensWithoutSaving) {
     EXPECT_EQ(numbersOnDisk, numbersBefore);
     EXPECT_EQ(rowPrinted.value(DayField::TransportDocNumber - 1), QStringLiteral("025"));
     EXPECT_EQ(storedLast(), lastBefore);
-    EXPECT_EQ(Numbers().LastTransportDocNumber, 25);
+    EXPECT_EQ(Numbers().LastTransportDocNumber, 23);
 }
 
 // "DSI" acts on the sale shown as stored: a customer code, name or transport
@@ -236,7 +237,7 @@ TEST_F(EditaNumberingTest, ANumberPastTheFieldRefusesTheLine) {
     EXPECT_EQ(Data().DayBookTable.rowCount(), 1);
     EXPECT_EQ(e.Text1[CustomerCode]->text(), QStringLiteral("C0102"));
     EXPECT_EQ(e.EntryStatus(), QStringLiteral("ERRORE"));
-    EXPECT_EQ(Numbers().LastTransportDocNumber, kHighestTransportDocNumber);
+    EXPECT_EQ(Numbers().LastTransportDocNumber, kHighestTransportDocNumber - 1);
 
     addSale(e, QStringLiteral("C0101"));
     EXPECT_EQ(rowNumbers(), (QStringList{last, last}));
@@ -706,7 +707,6 @@ TEST_F(EditaNumberingTest, ACreditNoteFirstLeavesTheCustomerOneNumber) {
     addSale(e, QStringLiteral("C0102"));
     addSale(e, QStringLiteral("C0101"));
     EXPECT_EQ(rowNumbers(), (QStringList{"", "024", "024", "025", "024"}));
-    EXPECT_EQ(Numbers().LastTransportDocNumber, 25);
     EXPECT_TRUE(DialogScript::log().isEmpty());
 }
 
@@ -795,7 +795,8 @@ TEST_F(EditaNumberingTest, AnUnreadableLastNumberStoresTheSaleWithoutANumber) {
         }
         EXPECT_EQ(DialogScript::messages().size(), c.giveOnSave ? 1 : 0); // the save question
         EXPECT_FALSE(CounterUnreadable(NumberCounter::TransportDoc));
-        EXPECT_EQ(Numbers().LastTransportDocNumber, c.giveOnSave ? 26 : 27);
+        // The numbers reach the counter with the day's save.
+        EXPECT_EQ(Numbers().LastTransportDocNumber, c.giveOnSave ? 26 : 23);
     }
 }
 

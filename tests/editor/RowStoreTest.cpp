@@ -89,40 +89,43 @@ protected:
     }
 };
 
-TEST_F(TransportNumbersOnDisk, ANewNumberRaisesTheStoredOneInMemoryUntilTheDayIsSaved) {
+// A new customer's number is carried by its row and by nothing else: the
+// counter follows the rows when the day is saved, so a number given to a
+// sale that is then deleted leaves no gap, and one kept reaches the disk
+// with the day.
+TEST_F(TransportNumbersOnDisk, TheCounterFollowsTheNumbersTheRowsCarryAtTheSave) {
     dayOf(QStringLiteral("024"), 24);
-    EXPECT_FALSE(TransportNumbersPending());
+    auto counterOnDisk = [&] {
+        QStringList counter;
+        plat::ReadLines(app.file(QStringLiteral("_2020_ncv.txt")), &counter);
+        return counter.value(2);
+    };
 
-    // The customer's own number raises nothing.
+    // The customer's own number; a new customer's is the next, held nowhere.
     EntryBoxes b;
     ASSERT_TRUE(AssignTransportDocNumber(b, QStringLiteral("c0001")));
     EXPECT_EQ(b[TransportDocNumber], QStringLiteral("024"));
-    EXPECT_FALSE(TransportNumbersPending());
-    EXPECT_TRUE(MakeTransportNumbersDurable());
-    EXPECT_FALSE(app.exists(QStringLiteral("_2020_ncv.txt")));
-
-    // A new customer's number is held in memory, not yet written.
     ASSERT_TRUE(AssignTransportDocNumber(b, QStringLiteral("C0002")));
     EXPECT_EQ(b[TransportDocNumber], QStringLiteral("025"));
-    EXPECT_EQ(Numbers().LastTransportDocNumber, 25);
-    EXPECT_TRUE(TransportNumbersPending());
-    EXPECT_FALSE(app.exists(QStringLiteral("_2020_ncv.txt")));
+    EXPECT_EQ(Numbers().LastTransportDocNumber, 24);
 
-    // Before a print: the day and the counter reach the disk together.
+    // The sale is not stored (or stored and deleted): the save writes no 25,
+    // and the next new customer takes 25 again.
+    ASSERT_TRUE(SaveDayBookWithTransportNumbers());
+    EXPECT_NE(counterOnDisk(), QStringLiteral("25"));
+    EXPECT_EQ(Numbers().LastTransportDocNumber, 24);
+    ASSERT_TRUE(AssignTransportDocNumber(b, QStringLiteral("C0003")));
+    EXPECT_EQ(b[TransportDocNumber], QStringLiteral("025"));
+
+    // Stored, the day and the counter reach the disk together.
     Data().DayBookTable.appendRow(QStringList(DayField::Count));
-    Data().DayBookTable(DayField::CustomerCode, 2) = QStringLiteral("C0002");
+    Data().DayBookTable(DayField::CustomerCode, 2) = QStringLiteral("C0003");
     Data().DayBookTable(DayField::TransportDocNumber, 2) = b[TransportDocNumber];
-    ASSERT_TRUE(MakeTransportNumbersDurable());
-    EXPECT_FALSE(TransportNumbersPending());
-    QStringList counter, day;
-    ASSERT_TRUE(plat::ReadLines(app.file(QStringLiteral("_2020_ncv.txt")), &counter));
-    EXPECT_EQ(counter.value(2), QStringLiteral("25"));
+    ASSERT_TRUE(SaveDayBookWithTransportNumbers());
+    EXPECT_EQ(counterOnDisk(), QStringLiteral("25"));
+    QStringList day;
     ASSERT_TRUE(plat::ReadLines(Day().DayFilePath, &day));
     EXPECT_TRUE(day.value(1).contains(QStringLiteral("\t025\t")));
-    // Nothing more to make durable: no second write.
-    QFile::remove(Day().DayFilePath);
-    EXPECT_TRUE(MakeTransportNumbersDurable());
-    EXPECT_FALSE(QFile::exists(Day().DayFilePath));
 }
 
 // A day whose numbers run above the stored last number (a counter written
@@ -145,7 +148,6 @@ TEST(TransportDocNumbers, ANumberPastTheFieldIsRefusedAndNothingChanges) {
     EXPECT_FALSE(AssignTransportDocNumber(b, QStringLiteral("C0002")));
     EXPECT_EQ(b[TransportDocNumber], QStringLiteral("x"));
     EXPECT_EQ(Numbers().LastTransportDocNumber, kHighestTransportDocNumber);
-    EXPECT_FALSE(TransportNumbersPending());
     // The customer who has a number keeps it.
     EXPECT_TRUE(AssignTransportDocNumber(b, QStringLiteral("C0001")));
     EXPECT_EQ(b[TransportDocNumber], QString::number(kHighestTransportDocNumber));

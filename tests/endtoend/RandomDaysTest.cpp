@@ -661,16 +661,13 @@ public:
                 fail(QStringLiteral("counter went down without a question: ") + kind,
                      QStringLiteral("%1 -> %2").arg(before->second).arg(value));
             // A last number follows the documents: it rises only to a number
-            // the year's rows or the register carry, never to one typed and
-            // taken off again.
-            // Checked for invoices, whose typed numbers no longer move the
-            // counter. The transport, account and credit-note counters can
-            // still be raised past every number on the rows by a command's
-            // waiting numbers (seeds 7, 24 and 62 show it): their doors are
-            // still to follow the documents.
-            if (kind != QStringLiteral("FAT")) continue;
+            // the year's rows or the register carry, never to one typed or
+            // given and taken off again.
             const auto top = carried.find(kind);
-            const qint64 highest = top == carried.end() ? 0 : top->second;
+            const auto during = carriedDuringStep_.find(kind);
+            const qint64 highest =
+                std::max(top == carried.end() ? 0 : top->second,
+                         during == carriedDuringStep_.end() ? 0 : during->second);
             if (settled && sameYear && !typedCounters && before != counters_.end() &&
                 value > before->second && value > highest)
                 fail(QStringLiteral("counter raised above every number the documents carry: ") +
@@ -682,6 +679,7 @@ public:
                      false);
         }
         if (settled) counters_ = counters;
+        carriedDuringStep_.clear();
 
         // The day file's numbers, by kind and party.
         QStringList lines;
@@ -806,7 +804,16 @@ public:
         }
     }
 
+    // The numbers the documents carry now, in the middle of a step: a window
+    // that numbers what it lists when it opens saves them with the counter,
+    // and a command of the step may then renumber them lower.
+    void noteCarriedNow(const QString& folder, const QString& dayKey) {
+        for (const auto& [kind, number] : carriedNumbers(folder, dayKey))
+            carriedDuringStep_[kind] = std::max(carriedDuringStep_[kind], number);
+    }
+
 private:
+    std::map<QString, qint64> carriedDuringStep_;
     // The highest number of each counter's kind the documents carry: the
     // rows of the year's day files and the register of issued documents.
     // The other days' files are read once per day open.
@@ -2011,7 +2018,18 @@ protected:
         // document carries: refused, naming that customer.
         const auto other =
             numberOfAnother(DayField::TransportDocNumber, DayField::CustomerName, chosenParty);
-        const bool typeOther = other && chance(40);
+        // A credit note carries no transport document: "1R" on one, or
+        // "DSI" for a customer whose rows of the day are all credit notes,
+        // lists nothing to print.
+        const auto isSale = [](const TextRow& r) {
+            return !r.value(DayField::Price - 1).trimmed().startsWith(QLatin1Char('-'));
+        };
+        bool hasSale = oneRow ? isSale(Data().DayBookTable.row(row)) : false;
+        if (!oneRow)
+            for (const TextRow& r : Data().DayBookTable.rows())
+                if (r.value(DayField::CustomerName - 1).trimmed() == chosenParty && isSale(r))
+                    hasSale = true;
+        const bool typeOther = other && hasSale && chance(40);
         if (typeOther)
             steps.last() += QStringLiteral(" (typed %1, another customer's)").arg(*other);
         // "1R" prints the row's own document: that row alone.
@@ -2078,6 +2096,7 @@ protected:
         DialogScript::modal([=, this](QWidget* w) {
             auto* z = qobject_cast<Zvendita*>(w);
             if (!z) return;
+            model.noteCarriedNow(folder, dayKey);
             z->Check4->setChecked(noCredit);
             z->Check6->setChecked(noVat);
             z->Check5->setChecked(totalWeight);

@@ -117,19 +117,9 @@ TEST_F(NumberQuestionsTest, TheAtOrBelowQuestionNamesWhoseDocumentEachNumberIs) 
     const QByteArray registerBefore = dir.read("2026/_Documenti_emessi.txt");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const int answer : {plat::vbCancel, plat::vbOK}) {
-            DialogScript::clear();
-            DialogScript::answer(answer);
-            EXPECT_EQ(ConfirmNumbersAtOrBelowLast(c.counter, c.first, c.last),
-                      answer == plat::vbOK);
-            ASSERT_EQ(DialogScript::log().size(), 1);
-            const QString text = DialogScript::log()[0].text;
-            EXPECT_EQ(DialogScript::log()[0].buttons & 0x300, plat::vbDefaultButton2);
-            for (const QString& s : c.shown)
-                EXPECT_TRUE(text.contains(s)) << s.toStdString() << " in " << text.toStdString();
-            for (const QString& s : c.notShown)
-                EXPECT_FALSE(text.contains(s)) << s.toStdString();
-        }
+        ExpectOneQuestionCancelFirst(
+            [&] { return ConfirmNumbersAtOrBelowLast(c.counter, c.first, c.last); }, c.shown,
+            c.notShown);
     }
     // Asking changes nothing.
     EXPECT_EQ(dir.read("2026/_Documenti_emessi.txt"), registerBefore);

@@ -47,13 +47,7 @@ protected:
             TableOf({Customer("00101", "Gino"), Customer("00102", "Ristorante Il Faro"),
                      Customer("00103", "Pesca Viva")},
                     CustomerField::Count);
-        const auto sale = [](const char* name, const char* code, const char* number,
-                             const char* lot) {
-            return SaleRow(name, "5,00",
-                           {{DayField::CustomerCode, code},
-                            {DayField::TransportDocNumber, number},
-                            {DayField::Lot, lot}});
-        };
+        const auto sale = NumberedSale;
         Data().DayBookTable = TableOf({sale("Gino", "00101", "111", "L1"),
                                        sale("Ristorante Il Faro", "00102", "112", "L2"),
                                        sale("Gino", "00101", "111", "L3")});
@@ -297,3 +291,36 @@ TEST_F(Doors, PrintAllNamesTheDocumentsWithoutANumber) {
 }
 
 } // namespace
+
+// A day of credit notes only lists no document (the list keeps one blank
+// line): "Modifica" and F2 on that line do nothing, and a numbering saved
+// from it raises no counter, since no sale carries the number.
+TEST_F(Doors, TheBlankLineOfADayOfCreditNotesTakesNoNumber) {
+    startDay(false);
+    for (int r = 1; r <= Data().DayBookTable.rowCount(); ++r)
+        Data().DayBookTable(DayField::Price, r) = QStringLiteral("-5,00");
+    Data().DayBookTable(DayField::TransportDocNumber, 2).clear();
+    ASSERT_TRUE(SaveDayBookWithLastNumbers());
+    Zsani w;
+    ASSERT_EQ(w.DocumentTable.rowCount(), 1);
+    ASSERT_EQ(w.DocumentTable(DocListField::Customer, 1), "");
+    w.MList2->setCurrentRow(0);
+    w.Text1[2]->setText("114");
+    w.Command3_Click();
+    w.Command1_Click();
+    EXPECT_TRUE(DialogScript::log().isEmpty());
+    EXPECT_EQ(w.DocumentTable(DocListField::Number, 1), "");
+    EXPECT_TRUE(rec->documents().isEmpty());
+
+    // Numbered from 114 all the same and saved: nothing carries 114.
+    DialogScript::input("114");
+    DialogScript::answer(plat::vbOK);
+    w.MenuNumAuto_Click();
+    EXPECT_EQ(w.DocumentTable(DocListField::Number, 1), "114");
+    EXPECT_EQ(w.Command6_Click(), DocWindow::SaveResult::Saved);
+    EXPECT_EQ(Numbers().LastTransportDocNumber, 113);
+    QStringList counter;
+    ASSERT_TRUE(plat::ReadLines(app.file("_2020_ncv.txt"), &counter));
+    EXPECT_EQ(counter.value(2), "113");
+    EXPECT_TRUE(rec->documents().isEmpty());
+}

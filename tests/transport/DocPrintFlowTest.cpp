@@ -37,13 +37,7 @@ protected:
         Data().Customers = TableOf({Customer("00101", "Mare Nostrum"), Customer("00102", "Bianchi"),
                                     Customer("00103", "GINO"), Customer("00104", "Verdi")},
                                    CustomerField::Count);
-        const auto sale = [](const char* name, const char* code, const char* number,
-                             const char* lot) {
-            return SaleRow(name, "5,00",
-                           {{DayField::CustomerCode, code},
-                            {DayField::TransportDocNumber, number},
-                            {DayField::Lot, lot}});
-        };
+        const auto sale = NumberedSale;
         Data().DayBookTable =
             TableOf({sale("Bianchi", "00102", "019", "L1"),
                      sale("Mare Nostrum", "00101", "020", "L1"), sale("GINO", "00103", "021", "L1"),

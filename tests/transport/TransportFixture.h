@@ -40,6 +40,15 @@ inline QStringList SaleRow(const QString& customer, const QString& price,
     return row;
 }
 
+// A customer's sale of 5,00 under transport document `number`, of lot `lot`.
+inline QStringList NumberedSale(const char* name, const char* code, const char* number,
+                                const char* lot) {
+    return SaleRow(name, "5,00",
+                   {{DayField::CustomerCode, code},
+                    {DayField::TransportDocNumber, number},
+                    {DayField::Lot, lot}});
+}
+
 inline TextTable TableOf(const QList<QStringList>& rows, int fields = DayField::Count) {
     TextTable t(fields, 0);
     for (const QStringList& r : rows)
