@@ -469,6 +469,36 @@ TEST_F(RangeWindowTest, SupplierCommandOverARange) {
     });
 }
 
+// Cancel at the confirmation keeps the last result: its lines, its title
+// and its work file; only OK computes anew.
+TEST_F(RangeWindowTest, CancelKeepsTheLastResult) {
+    inWindow([this](RXFor& w) {
+        w.Text1->setText("20260101");
+        w.Text2->setText("20260131");
+        w.Check1->setChecked(true);
+        w.Check2->setChecked(true);
+        DialogScript::answer(plat::vbOK); // confirmation
+        DialogScript::answer(plat::vbOK); // "fatto..."
+        w.Command4_Click();
+        const QStringList lines = linesOf(w.List1);
+        ASSERT_FALSE(lines.isEmpty());
+        const QString title = w.ReportTitle;
+        app.write("zzzztemp.txt", "work\r\n");
+        for (const char* last : {"20260105", "20260210"}) {
+            SCOPED_TRACE(last);
+            DialogScript::clear();
+            w.Text2->setText(last);
+            DialogScript::answer(plat::vbCancel);
+            w.Command1_Click();
+            ASSERT_EQ(DialogScript::log().size(), 1);
+            EXPECT_EQ(linesOf(w.List1), lines);
+            EXPECT_EQ(w.ReportTitle, title);
+            EXPECT_EQ(app.read("zzzztemp.txt"), "work\r\n");
+            EXPECT_TRUE(w.List1->isVisibleTo(&w));
+        }
+    });
+}
+
 TEST_F(RangeWindowTest, RefusalsAndCorrections) {
     inWindow([](RXFor& w) {
         // No option: both come back ticked, nothing else happens.
@@ -559,6 +589,38 @@ TEST_F(StatisticsWindowsTest, MonthlyKilosFromTheStartForm) {
               QStringList({"Sistemare le date nel formato aaaammgg\r\n20260320\r\n20260310"}));
     EXPECT_EQ(w->Text1->text(), "01");
     EXPECT_EQ(w->Text2->text(), "31");
+    UnloadForm<KiliMese>();
+}
+
+// Cancel at the confirmation keeps the last result: its lines, its title
+// and its work files, the credit-note list among them.
+TEST_F(StatisticsWindowsTest, MonthlyKilosCancelKeepsTheLastResult) {
+    writeDay("20260302", {SaleRow(1, "A", "C", "1", "ORATA", "2", "12,5"),
+                          SaleRow(2, "A", "C", "1", "ORATA", "1", "-12,5")});
+    writeDay("20260303", {SaleRow(1, "B", "C", "1", "ORATA", "1", "12,5")});
+    KiliMese* w = MonthlyKilosWindow();
+    w->Label3->setText("2026");
+    w->Combo1->setCurrentIndex(2);
+    w->Combo1_Click();
+    DialogScript::answer(plat::vbOK); // confirmation
+    DialogScript::answer(plat::vbOK); // "fatto..."
+    w->ComputeMonthlyTotals();
+    const QStringList lines = linesOf(w->List1);
+    ASSERT_FALSE(lines.isEmpty());
+    const QString title = w->ReportTitle;
+    const QByteArray credits = app.read("ZZZ_NA.txt");
+    ASSERT_FALSE(credits.isEmpty());
+    app.write("zzzztemp.txt", "work\r\n");
+    DialogScript::clear();
+    w->Text1->setText("03");
+    DialogScript::answer(plat::vbCancel);
+    w->ComputeMonthlyTotals();
+    ASSERT_EQ(DialogScript::log().size(), 1);
+    EXPECT_EQ(linesOf(w->List1), lines);
+    EXPECT_EQ(w->ReportTitle, title);
+    EXPECT_EQ(app.read("ZZZ_NA.txt"), credits);
+    EXPECT_EQ(app.read("zzzztemp.txt"), "work\r\n");
+    EXPECT_TRUE(w->List1->isVisibleTo(w));
     UnloadForm<KiliMese>();
 }
 
