@@ -907,13 +907,7 @@ void ZFatture::MenuNumeraTutto_Click() {
     if (!NumberAllEntries(InvoiceEntries, CreditNoteEntries, [this] { Command1_Click(); })) return;
     fillList(MList2, InvoiceEntries);
     fillList(ListNA, CreditNoteEntries);
-    if (ListNA->count() > 0) {
-        selectFirst(ListNA);
-        ShowCreditNoteMode();
-    } else {
-        selectFirst(MList2);
-        ShowInvoiceMode();
-    }
+    showFirstEntry();
     SetFormBusy(this, true);
 }
 

@@ -426,6 +426,16 @@ protected:
         });
         ShowRangeStatistics();
     }
+    // The supplier command over January 2026, both options, answered OK.
+    static void supplierRangeOfJanuary(RXFor& w) {
+        w.Text1->setText("20260101");
+        w.Text2->setText("20260131");
+        w.Check1->setChecked(true);
+        w.Check2->setChecked(true);
+        DialogScript::answer(plat::vbOK); // confirmation
+        DialogScript::answer(plat::vbOK); // "fatto..."
+        w.Command4_Click();
+    }
 };
 
 TEST_F(RangeWindowTest, SupplierCommandOverARange) {
@@ -436,12 +446,7 @@ TEST_F(RangeWindowTest, SupplierCommandOverARange) {
         EXPECT_EQ(w.DayFolder(), app.file("2026"));
         w.Text1->setText("20260101");
         EXPECT_EQ(w.Text2->text(), "20260101"); // the last day follows the first
-        w.Text2->setText("20260131");
-        w.Check1->setChecked(true);
-        w.Check2->setChecked(true);
-        DialogScript::answer(plat::vbOK); // confirmation
-        DialogScript::answer(plat::vbOK); // "fatto..."
-        w.Command4_Click();
+        supplierRangeOfJanuary(w);
         EXPECT_TRUE(DialogScript::messages()[0].startsWith(
             "Il calcolo include il:\r\n20260105.txt\r\ne finisce al: \r\n20260107.txt\r\n"));
         EXPECT_EQ(linesOf(w.List1),
@@ -473,13 +478,7 @@ TEST_F(RangeWindowTest, SupplierCommandOverARange) {
 // and its work file; only OK computes anew.
 TEST_F(RangeWindowTest, CancelKeepsTheLastResult) {
     inWindow([this](RXFor& w) {
-        w.Text1->setText("20260101");
-        w.Text2->setText("20260131");
-        w.Check1->setChecked(true);
-        w.Check2->setChecked(true);
-        DialogScript::answer(plat::vbOK); // confirmation
-        DialogScript::answer(plat::vbOK); // "fatto..."
-        w.Command4_Click();
+        supplierRangeOfJanuary(w);
         const QStringList lines = linesOf(w.List1);
         ASSERT_FALSE(lines.isEmpty());
         const QString title = w.ReportTitle;
