@@ -587,12 +587,13 @@ void Zvendita::Command1_Click() {
     if (printing_) return;
     printing_ = true;
     SetFormBusy(this, false);
-    plat::CurrentPrinter().setOrientation(plat::vbPRORPortrait);
     // The boxes' options and place count for this print only; they become
-    // the window's settings once every question of the print is answered.
+    // the window's settings, and the printer turns upright, once every
+    // question of the print is answered.
     AccountPrintOptions options = PrintOptions();
     bool applied = false;
     options.applyChange = [this, &applied] {
+        plat::CurrentPrinter().setOrientation(plat::vbPRORPortrait);
         takeOptions();
         applied = true;
         return false;

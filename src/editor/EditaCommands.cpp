@@ -269,6 +269,14 @@ void Edita::MenuCompletaTabella_Click() {
         show();
         return;
     }
+    // The program ends after the lists: the day is saved first, after its
+    // own question. Cancel there, or a save that fails, keeps the lists and
+    // the program running, with the day as it is in memory.
+    const SaveResult saved = Command20_Click();
+    if (saved == SaveResult::Cancelled || saved == SaveResult::Failed) {
+        show();
+        return;
+    }
     // A list that could not be deleted would come back unchanged: say so.
     QStringList kept;
     QStringList named;
@@ -280,7 +288,6 @@ void Edita::MenuCompletaTabella_Click() {
                      plat::vbExclamation);
     plat::MsgBox(QStringLiteral("Il programma deve essere chiuso e riavviato..."),
                  plat::vbInformation);
-    Command20_Click();
     EndProgram();
 }
 

@@ -76,6 +76,7 @@ BatchOptions DocumentRunSteps::batchOptions(const QString& folder) const {
     options.folder = folder;
     options.printInvoice = printInvoice;
     options.printCreditNote = printCreditNote;
+    options.issued = issued;
     return options;
 }
 
@@ -195,6 +196,7 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
                                                        "scritto."));
         return result;
     }
+    if (options.issued) options.issued();
 
     struct Queued {
         const BatchDocument* doc;

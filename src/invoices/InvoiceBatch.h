@@ -91,6 +91,10 @@ struct BatchOptions {
     // page files; false when the print failed. Empty: page files.
     std::function<bool(const BatchDocument&)> printInvoice, printCreditNote;
     const std::function<bool(const BatchDocument&)>& printerFor(DocumentKind kind) const;
+    // Called once the numbers are issued, every question answered, before
+    // anything goes to paper or to pages: what the window sets only for a
+    // run that goes ahead (the printer's orientation, its boxes).
+    std::function<void()> issued;
 };
 
 struct BatchResult {
@@ -129,6 +133,8 @@ struct DocumentRunSteps {
     // The place the documents are dated at, as the window's box gave it
     // (the settings' own when not given).
     std::optional<QString> city;
+    // BatchOptions::issued.
+    std::function<void()> issued;
     // Options for a batch in `folder` with these printers.
     BatchOptions batchOptions(const QString& folder) const;
 };

@@ -14,6 +14,7 @@ DocumentRunSteps InvoiceDocumentSteps(const InvoicePrintOptions& options,
     steps.problem = problem;
     steps.confirmCustomer = [](const QString& code) { return ConfirmCustomerDetails(code); };
     steps.city = options.city;
+    steps.issued = options.issued;
     const int copies = std::max(1, options.copies);
     auto printer = [copies](GraphicLayout layout) {
         return [copies, layout](const BatchDocument& doc) {

@@ -33,6 +33,9 @@ struct InvoicePrintOptions {
     // "Città": the place the documents are dated at; the settings' own when
     // not given.
     std::optional<QString> city;
+    // Called once every question is answered and the numbers are issued,
+    // before any paper or page (BatchOptions::issued).
+    std::function<void()> issued;
 };
 
 // Told each problem as it happens; every problem is told once.

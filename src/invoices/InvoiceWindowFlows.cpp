@@ -27,6 +27,7 @@
 #include <QListWidget>
 
 #include <array>
+#include <tuple>
 
 namespace {
 
@@ -42,16 +43,6 @@ struct IssuedThisRun {
 QString documentNoun(DocumentKind kind) {
     return kind == DocumentKind::Invoice ? QStringLiteral("fattura")
                                          : QStringLiteral("nota di accredito");
-}
-
-// Numbers the entries as `number` would, on a copy sorted by code as the
-// windows sort them first, and asks when issued documents would change.
-template <class NumberFn>
-bool confirmNumbering(const TextTable& entries, DocumentKind kind, NumberFn number) {
-    TextTable after = entries;
-    SortEntries(after, EntryField::Code);
-    number(after);
-    return ConfirmIssuedDocumentsChange(after, kind);
 }
 
 // The customers whose entries keep their numbers when the list is numbered
@@ -148,63 +139,92 @@ bool allKeepTheirNumbers(DocumentKind kind) {
 
 } // namespace
 
-bool NumberInvoiceEntries(TextTable& invoices, const std::function<void()>& sortByCode) {
-    const QHash<QString, QString> recorded =
-        recordedNumbers(Data().DayBookTable, invoices, DocumentKind::Invoice);
-    const QSet<QString> kept = keysOf(recorded);
+EntryNumberingPlan PlanEntryNumbering(const TextTable& entries, DocumentKind kind) {
+    const bool invoice = kind == DocumentKind::Invoice;
+    EntryNumberingPlan plan;
+    plan.kind = kind;
+    plan.recorded = recordedNumbers(Data().DayBookTable, entries, kind);
+    plan.kept = keysOf(plan.recorded);
     NumberRequest request;
-    request.counter = NumberCounter::Invoice;
-    request.count = EntryCount(invoices) - int(kept.size());
-    if (request.count == 0) return allKeepTheirNumbers(DocumentKind::Invoice);
-    request.prompt = QStringLiteral("immettere il numero della prima fattura di oggi... ");
-    request.title = QStringLiteral("Numerazione Automatica Fatture");
-    request.highest = kHighestInvoiceNumber;
-    auto numberFrom = [&](TextTable& t, qint32 from) {
-        giveRecordedNumbers(t, recorded);
-        NumberInvoices(t, from, kept);
+    request.counter = CounterOf(kind);
+    request.count = EntryCount(entries) - int(plan.kept.size());
+    if (request.count == 0) {
+        allKeepTheirNumbers(kind);
+        plan.outcome = EntryNumberingPlan::NothingToNumber;
+        return plan;
+    }
+    request.prompt =
+        invoice ? QStringLiteral("immettere il numero della prima fattura di oggi... ")
+                : QStringLiteral("immettere il numero della nota di accredito di oggi... ");
+    request.title = invoice ? QStringLiteral("Numerazione Automatica Fatture")
+                            : QStringLiteral("Numerazione Automatica Note di Accredito");
+    request.highest = invoice ? kHighestInvoiceNumber : kHighestCreditNoteNumber;
+    const auto numberedFrom = [&](qint32 from) {
+        EntryNumberingPlan trial = plan;
+        trial.first = from;
+        TextTable after = entries;
+        SortEntries(after, EntryField::Code);
+        trial.applyTo(after);
+        return after;
     };
     request.check = [&](qint32 from) {
-        TextTable after = invoices;
-        SortEntries(after, EntryField::Code);
-        numberFrom(after, from);
-        return refuseNumberingOfOtherParties(after, DocumentKind::Invoice, kept);
+        return refuseNumberingOfOtherParties(numberedFrom(from), kind, plan.kept);
     };
     const std::optional<qint32> first = AskFirstNumber(request);
-    if (!first) return false;
-    auto number = [&](TextTable& t) { numberFrom(t, *first); };
-    if (!confirmNumbering(invoices, DocumentKind::Invoice, number)) return false;
+    if (!first) return plan;
+    if (!ConfirmIssuedDocumentsChange(numberedFrom(*first), kind)) return plan;
+    plan.first = *first;
+    plan.outcome = EntryNumberingPlan::Planned;
+    return plan;
+}
+
+void EntryNumberingPlan::applyTo(TextTable& entries) const {
+    giveRecordedNumbers(entries, recorded);
+    if (kind == DocumentKind::Invoice)
+        NumberInvoices(entries, first, kept);
+    else
+        NumberCreditNotes(entries, first, kept);
+}
+
+namespace {
+
+bool numberEntries(TextTable& entries, DocumentKind kind, const std::function<void()>& sortByCode) {
+    const EntryNumberingPlan plan = PlanEntryNumbering(entries, kind);
+    if (plan.outcome != EntryNumberingPlan::Planned) return false;
     if (sortByCode) sortByCode();
-    number(invoices);
+    plan.applyTo(entries);
     return true;
 }
 
+} // namespace
+
+bool NumberInvoiceEntries(TextTable& invoices, const std::function<void()>& sortByCode) {
+    return numberEntries(invoices, DocumentKind::Invoice, sortByCode);
+}
+
 bool NumberCreditNoteEntries(TextTable& creditNotes, const std::function<void()>& sortByCode) {
-    const QHash<QString, QString> recorded =
-        recordedNumbers(Data().DayBookTable, creditNotes, DocumentKind::CreditNote);
-    const QSet<QString> kept = keysOf(recorded);
-    NumberRequest request;
-    request.counter = NumberCounter::CreditNote;
-    request.count = EntryCount(creditNotes) - int(kept.size());
-    if (request.count == 0) return allKeepTheirNumbers(DocumentKind::CreditNote);
-    request.prompt = QStringLiteral("immettere il numero della nota di accredito di oggi... ");
-    request.title = QStringLiteral("Numerazione Automatica Note di Accredito");
-    request.highest = kHighestCreditNoteNumber;
-    auto numberFrom = [&](TextTable& t, qint32 from) {
-        giveRecordedNumbers(t, recorded);
-        NumberCreditNotes(t, from, kept);
+    return numberEntries(creditNotes, DocumentKind::CreditNote, sortByCode);
+}
+
+bool NumberAllEntries(TextTable& invoices, TextTable& creditNotes,
+                      const std::function<void()>& sortByCode) {
+    // Both numberings are worked out and asked about first; a Cancel at any
+    // question, of either list, leaves both lists as they were.
+    std::optional<EntryNumberingPlan> invoicePlan, creditNotePlan;
+    for (auto [entries, kind, plan] :
+         {std::tuple{&invoices, DocumentKind::Invoice, &invoicePlan},
+          std::tuple{&creditNotes, DocumentKind::CreditNote, &creditNotePlan}}) {
+        if (EntryCount(*entries) == 0) continue;
+        *plan = PlanEntryNumbering(*entries, kind);
+        if ((*plan)->outcome == EntryNumberingPlan::Cancelled) return false;
+    }
+    const auto planned = [](const std::optional<EntryNumberingPlan>& plan) {
+        return plan && plan->outcome == EntryNumberingPlan::Planned;
     };
-    request.check = [&](qint32 from) {
-        TextTable after = creditNotes;
-        SortEntries(after, EntryField::Code);
-        numberFrom(after, from);
-        return refuseNumberingOfOtherParties(after, DocumentKind::CreditNote, kept);
-    };
-    const std::optional<qint32> first = AskFirstNumber(request);
-    if (!first) return false;
-    auto number = [&](TextTable& t) { numberFrom(t, *first); };
-    if (!confirmNumbering(creditNotes, DocumentKind::CreditNote, number)) return false;
+    if (!planned(invoicePlan) && !planned(creditNotePlan)) return false;
     if (sortByCode) sortByCode();
-    number(creditNotes);
+    if (planned(invoicePlan)) invoicePlan->applyTo(invoices);
+    if (planned(creditNotePlan)) creditNotePlan->applyTo(creditNotes);
     return true;
 }
 
@@ -510,6 +530,32 @@ bool ConfirmIssuedDocumentsChange(const TextTable& after, DocumentKind kind) {
     return askAboutIssuedChanges(issuedChanges(after, kind, issued));
 }
 
+namespace {
+
+// The documents of `kind` an annulment takes the number from, as a question
+// names them (EntryDocumentText): each entry of the list with a number, and
+// each customer whose day-book rows carry another one (or are not listed).
+QStringList numberedDocuments(const TextTable& dayBook, const TextTable& entries,
+                              DocumentKind kind) {
+    QStringList out;
+    for (int r = 1; r <= EntryCount(entries); ++r)
+        if (!entries(EntryField::Number, r).trimmed().isEmpty())
+            out << EntryDocumentText(entries, r, kind);
+    const TextTable onRows = BuildDocumentEntries(dayBook, kind);
+    for (int r = 1; r <= EntryCount(onRows); ++r) {
+        const QString number = onRows(EntryField::Number, r).trimmed();
+        if (number.isEmpty()) continue;
+        const int listed = EntryOfCustomer(entries, onRows(EntryField::Code, r));
+        if (listed > 0 &&
+            entries(EntryField::Number, listed).trimmed().compare(number, Qt::CaseInsensitive) == 0)
+            continue;
+        out << EntryDocumentText(onRows, r, kind);
+    }
+    return out;
+}
+
+} // namespace
+
 NumberingCancel CancelDocumentNumbering(TextTable& dayBook, TextTable& invoices,
                                         TextTable& creditNotes) {
     TextTable clearedInvoices = invoices, clearedCreditNotes = creditNotes;
@@ -529,13 +575,32 @@ NumberingCancel CancelDocumentNumbering(TextTable& dayBook, TextTable& invoices,
         }
         return cleared;
     };
+    // Issued documents losing their numbers are the question; with none on
+    // paper, every document losing its number is named.
     const QHash<QString, QString> issued = IssuedDocumentNumbers();
-    if (!askAboutIssuedChanges(
-            issuedChanges(withUnlisted(clearedInvoices, DocumentKind::Invoice),
-                          DocumentKind::Invoice, issued) +
-            issuedChanges(withUnlisted(clearedCreditNotes, DocumentKind::CreditNote),
-                          DocumentKind::CreditNote, issued)))
-        return NumberingCancel::Refused;
+    const QStringList issuedLosing =
+        issuedChanges(withUnlisted(clearedInvoices, DocumentKind::Invoice), DocumentKind::Invoice,
+                      issued) +
+        issuedChanges(withUnlisted(clearedCreditNotes, DocumentKind::CreditNote),
+                      DocumentKind::CreditNote, issued);
+    if (!issuedLosing.isEmpty()) {
+        if (!askAboutIssuedChanges(issuedLosing)) return NumberingCancel::Refused;
+    } else {
+        const QStringList numbered =
+            numberedDocuments(dayBook, invoices, DocumentKind::Invoice) +
+            numberedDocuments(dayBook, creditNotes, DocumentKind::CreditNote);
+        if (numbered.isEmpty()) {
+            plat::MsgBox(QStringLiteral("Nessun documento del ") + Day().DayDateText +
+                             QStringLiteral(" ha un numero: nulla da annullare."),
+                         plat::vbInformation);
+            return NumberingCancel::Refused;
+        }
+        if (!ConfirmPrintedNumbersChange(
+                numbered, QStringLiteral("OK per annullare la numerazione"),
+                QStringLiteral("Annulla la numerazione: questi documenti perdono il numero, "
+                               "nella lista e nel giorno:")))
+            return NumberingCancel::Refused;
+    }
     invoices = clearedInvoices;
     creditNotes = clearedCreditNotes;
     for (int r = 1; r <= dayBook.rowCount(); ++r)

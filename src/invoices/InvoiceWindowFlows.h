@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -44,6 +45,30 @@ bool NumberInvoiceEntries(TextTable& invoices, const std::function<void()>& sort
 // The same for the credit notes ("NA" numbers, proposing
 // LastCreditNoteNumber + 1).
 bool NumberCreditNoteEntries(TextTable& creditNotes, const std::function<void()>& sortByCode);
+
+// A numbering of one list, worked out and asked about, not yet given.
+struct EntryNumberingPlan {
+    // NothingToNumber: every entry keeps its recorded number (told).
+    enum Outcome { Cancelled, NothingToNumber, Planned } outcome = Cancelled;
+    DocumentKind kind = DocumentKind::Invoice;
+    qint32 first = 0;                 // the first number answered
+    QHash<QString, QString> recorded; // kept customers with their recorded numbers
+    QSet<QString> kept;
+
+    // Numbers `entries` (sorted by customer code) as planned.
+    void applyTo(TextTable& entries) const;
+};
+// Asks every question of numbering `entries` (the first number, the
+// numbers at or below the last one, issued documents renumbered) and gives
+// the plan; nothing is changed.
+EntryNumberingPlan PlanEntryNumbering(const TextTable& entries, DocumentKind kind);
+// "Numera Tutto": both lists planned (every question of the invoices, then
+// of the credit notes), then `sortByCode` run and both numbered. Cancel at
+// any question changes neither list; a list whose entries all keep their
+// numbers is told and left as it is while the other is numbered. True when
+// a list was numbered.
+bool NumberAllEntries(TextTable& invoices, TextTable& creditNotes,
+                      const std::function<void()>& sortByCode);
 
 // The entry (from 1) of the customer `code` (CustomerCodeKey) in the list;
 // 0 when the list has none. A window keeps what the agent chose by its
@@ -158,9 +183,13 @@ QStringList SettleLastNumbersWithDay();
 void SettleIssuedNumbersOnOpen();
 
 // Empties the numbers of both lists and field 21 of every day-book row, and
-// saves the day file. When issued documents would lose their numbers, asks
-// first (ConfirmIssuedDocumentsChange); Cancel changes nothing and gives
-// Refused. NotSaved when the save failed (said by the save).
+// saves the day file. Asks first, Cancel the default: when issued documents
+// would lose their numbers, naming them (ConfirmIssuedDocumentsChange);
+// otherwise naming every document that loses its number (kind, number, day,
+// customer by name and code: the numbered entries and the customers whose
+// rows carry another number). Cancel changes nothing and gives Refused, and
+// so does a day with no number to annul (told). NotSaved when the save
+// failed (said by the save).
 enum class NumberingCancel { Saved, Refused, NotSaved };
 NumberingCancel CancelDocumentNumbering(TextTable& dayBook, TextTable& invoices,
                                         TextTable& creditNotes);

@@ -184,6 +184,7 @@ bool PrintOperatorDocument(TextTable& dayBook, const TextTable& entries, int row
         if (outcomes) outcomes->notProduced(kind, doc.code);
         return false;
     }
+    if (job.issued) job.issued();
     return PrintPreparedOperatorDocument(doc, job, problem, printed, outcomes);
 }
 
@@ -257,6 +258,7 @@ QList<OperatorDocument> PrintAllOperatorDocuments(TextTable& dayBook, const Text
         if (stopped) *stopped = true;
         return printed;
     }
+    if (job.issued) job.issued();
     FailureSummary notPrinted(QStringLiteral("Documenti non stampati"));
     for (const PreparedOperatorDocument& d : docs) {
         QString problem;

@@ -19,6 +19,10 @@ struct OperatorPrintJob {
     int Copies = 1;
     bool WriteRecords = true; // the credit notes' accounting records
     QWidget* Window = nullptr;
+    // Called once the numbers are issued, every question answered, before
+    // the first sheet: what the window sets only for a print that goes
+    // ahead (the printer's orientation, its boxes).
+    std::function<void()> issued;
 };
 
 // A document of an entry composed once, ready to be numbered and printed:

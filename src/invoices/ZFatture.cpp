@@ -746,24 +746,31 @@ void ZFatture::Command3_Click() {
     text += CRLF + QStringLiteral("i dati devono essere giusti.") + CRLF +
             QStringLiteral("OK per continuare...");
     if (plat::MsgBox(text, plat::vbOKCancel + plat::vbInformation) != plat::vbOK) return;
-    runConfirmed_ = true;
-    Paginax2->setChecked(twoPerSheet);
-    Stampale->setChecked(printPages);
-    plat::CurrentPrinter().setOrientation(wanted);
 
     SetFormBusy(this, false);
     runProblems_.clear();
     setCaption(QStringLiteral("Controlo numerazione...."));
     // A graphic run prints on paper only, one layout for all documents.
     if (MList2->count() > 0 && Personalizzata->isChecked()) {
-        Paginax2->setChecked(false);
-        Stampale->setChecked(false);
+        twoPerSheet = false;
+        printPages = false;
     }
+    InvoicePrintOptions options = PrintOptions();
+    options.twoPerSheet = twoPerSheet;
+    options.printPages = printPages;
+    // The boxes and the printer take the run's choice once its last
+    // question (a customer's details, the register) is answered.
+    options.issued = [&] {
+        runConfirmed_ = true;
+        Paginax2->setChecked(twoPerSheet);
+        Stampale->setChecked(printPages);
+        plat::CurrentPrinter().setOrientation(wanted);
+    };
     // The run takes each document from its entry; the correction boxes stay
     // on the entry the user selected, so that a correction made after the
     // run applies what they show to the entry they show.
     const BatchResult done =
-        PrintInvoiceLists(Data().DayBookTable, InvoiceEntries, CreditNoteEntries, PrintOptions(),
+        PrintInvoiceLists(Data().DayBookTable, InvoiceEntries, CreditNoteEntries, options,
                           outcomes_, [this](const QString& why) { problem(why); });
     if (done.stopped) {
         SetFormBusy(this, true);
@@ -828,13 +835,20 @@ void ZFatture::printSelected(DocumentKind kind) {
     if (plat::MsgBox(text, plat::vbOKCancel + plat::vbInformation + plat::vbDefaultButton2) !=
         plat::vbOK)
         return;
-    InvoiceFlags().CompleteInvoiceLayout = Completa->isChecked() ? kTrue : kFalse;
-    InvoiceFlags().CustomInvoiceLayout = Personalizzata->isChecked() ? kTrue : kFalse;
-    Tutte->setChecked(false);
-    Paginax2->setChecked(false);
-    plat::CurrentPrinter().setOrientation(wanted);
     runProblems_.clear();
-    PrintInvoiceDocument(Data().DayBookTable, entries, code, kind, PrintOptions(), outcomes_,
+    // One document goes to paper on its own, never two to a sheet. The
+    // flags, the boxes and the printer take the print's choice once its
+    // last question (a customer's details, the register) is answered.
+    InvoicePrintOptions options = PrintOptions();
+    options.twoPerSheet = false;
+    options.issued = [&] {
+        InvoiceFlags().CompleteInvoiceLayout = Completa->isChecked() ? kTrue : kFalse;
+        InvoiceFlags().CustomInvoiceLayout = Personalizzata->isChecked() ? kTrue : kFalse;
+        Tutte->setChecked(false);
+        Paginax2->setChecked(false);
+        plat::CurrentPrinter().setOrientation(wanted);
+    };
+    PrintInvoiceDocument(Data().DayBookTable, entries, code, kind, options, outcomes_,
                          [this](const QString& why) { problem(why); });
     SetFormBusy(this, true);
     plat::MsgBox(invoice ? QStringLiteral("Pronto per nuova operazione....")
@@ -889,9 +903,12 @@ void ZFatture::MenuAutoNA_Click() {
 }
 
 void ZFatture::MenuNumeraTutto_Click() {
-    Command1_Click();
-    MenuNumAuto_Click();
-    MenuAutoNA_Click();
+    if (MList2->count() + ListNA->count() == 0) return;
+    if (!NumberAllEntries(InvoiceEntries, CreditNoteEntries, [this] { Command1_Click(); })) return;
+    fillList(MList2, InvoiceEntries);
+    fillList(ListNA, CreditNoteEntries);
+    showFirstEntry();
+    SetFormBusy(this, true);
 }
 
 void ZFatture::MenuZepa2_Click() {
@@ -899,6 +916,10 @@ void ZFatture::MenuZepa2_Click() {
     SetFormBusy(this, false);
     const NumberingCancel done =
         CancelDocumentNumbering(Data().DayBookTable, InvoiceEntries, CreditNoteEntries);
+    if (done == NumberingCancel::Refused) {
+        SetFormBusy(this, true);
+        return;
+    }
     fillList(MList2, InvoiceEntries);
     fillList(ListNA, CreditNoteEntries);
     showFirstEntry();

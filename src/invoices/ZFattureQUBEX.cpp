@@ -333,11 +333,7 @@ void ZFattureQUBEX::build() {
     connect(ModificaNA, &QPushButton::clicked, this, [this] { ModificaNA_Click(); });
     connect(MenuNumAuto, &QAction::triggered, this, [this] { MenuNumAuto_Click(); });
     connect(MenuAutoNA, &QAction::triggered, this, [this] { MenuAutoNA_Click(); });
-    connect(MenuNumeraTutto, &QAction::triggered, this, [this] {
-        SortDocumentLists(EntryField::Code);
-        MenuNumAuto_Click();
-        MenuAutoNA_Click();
-    });
+    connect(MenuNumeraTutto, &QAction::triggered, this, [this] { MenuNumeraTutto_Click(); });
     connect(MenuZepa2, &QAction::triggered, this, [this] { MenuZepa2_Click(); });
     connect(MenuAggiungiDataDDT, &QAction::triggered, this, [this] {
         AddDateToReferences(InvoiceEntries, Day().DayDateText);
@@ -595,15 +591,19 @@ void ZFattureQUBEX::printOne(DocumentKind kind) {
     // Boxes that do not read, and another customer's number, are refused
     // before the question.
     bool ok = false;
-    const OperatorPrintJob j = job(&ok);
+    OperatorPrintJob j = job(&ok);
     if (!ok) return;
     if (!RefuseListNumbersOfOtherParties(InvoiceEntries, CreditNoteEntries, kind, code)) return;
     if (plat::MsgBox(PrintOneDocumentQuestion(entries, row, kind, plat::vbPRORPortrait),
                      // OK issues the document: Enter alone does not.
                      plat::vbOKCancel + plat::vbInformation + plat::vbDefaultButton2) != plat::vbOK)
         return;
-    Tutte->setChecked(false);
-    plat::CurrentPrinter().setOrientation(plat::vbPRORPortrait);
+    // The box and the printer take the print's choice once its last
+    // question (a customer's details, the register) is answered.
+    j.issued = [this] {
+        Tutte->setChecked(false);
+        plat::CurrentPrinter().setOrientation(plat::vbPRORPortrait);
+    };
     const QStringList problems =
         PrintOneOperatorDocument(Data().DayBookTable, entries, code, kind, j, &outcomes_);
     if (!problems.isEmpty()) plat::MsgBox(problems.join(CRLF), plat::vbExclamation);
@@ -650,7 +650,7 @@ void ZFattureQUBEX::Command3_Click() {
         return;
     }
     bool ok = false;
-    const OperatorPrintJob j = job(&ok);
+    OperatorPrintJob j = job(&ok);
     if (!ok) return;
     if (!RefuseListNumbersOfOtherParties(InvoiceEntries, CreditNoteEntries)) {
         SetFormBusy(this, true);
@@ -667,7 +667,8 @@ void ZFattureQUBEX::Command3_Click() {
                     QStringLiteral("OK per continuare...")}
             .join(CRLF);
     if (plat::MsgBox(ask, plat::vbOKCancel + plat::vbInformation) != plat::vbOK) return;
-    plat::CurrentPrinter().setOrientation(plat::vbPRORPortrait);
+    // The printer turns once the run's last question is answered.
+    j.issued = [] { plat::CurrentPrinter().setOrientation(plat::vbPRORPortrait); };
     SetFormBusy(this, false);
     setWindowTitle(QStringLiteral("Controlo numerazione...."));
     const QStringList problems =
@@ -728,11 +729,29 @@ void ZFattureQUBEX::MenuAutoNA_Click() {
     ShowCreditNoteMode();
 }
 
+void ZFattureQUBEX::MenuNumeraTutto_Click() {
+    if (MList2->count() + ListNA->count() == 0) return;
+    if (!NumberAllEntries(InvoiceEntries, CreditNoteEntries,
+                          [this] { SortDocumentLists(EntryField::Code); }))
+        return;
+    fill(MList2, InvoiceEntries);
+    fill(ListNA, CreditNoteEntries);
+    MList2->setCurrentRow(0);
+    if (ListNA->count() > 0)
+        ShowCreditNoteMode();
+    else
+        ShowInvoiceMode();
+}
+
 void ZFattureQUBEX::MenuZepa2_Click() {
     if (MList2->count() + ListNA->count() == 0) return;
     SetFormBusy(this, false);
     const NumberingCancel done =
         CancelDocumentNumbering(Data().DayBookTable, InvoiceEntries, CreditNoteEntries);
+    if (done == NumberingCancel::Refused) {
+        SetFormBusy(this, true);
+        return;
+    }
     fill(MList2, InvoiceEntries);
     fill(ListNA, CreditNoteEntries);
     if (MList2->count() > 0)

@@ -104,6 +104,7 @@ public:
     void ModificaNA_Click();
     void MenuNumAuto_Click();
     void MenuAutoNA_Click();
+    void MenuNumeraTutto_Click(); // "Numera Tutto"
     void MenuZepa2_Click();
     // The width stays; the invoice list takes the height the window gives.
     void Form_Resize();

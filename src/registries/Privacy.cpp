@@ -14,6 +14,7 @@
 #include "store/RegistryFiles.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -59,20 +60,26 @@ QStringList& PrivacyTextLines() {
     return lines();
 }
 
-bool LoadPrivacyText() {
+std::optional<QStringList> ReadPrivacyText() {
     const QString& path = Paths().PrivacyTextFilePath;
     if (!plat::FileExists(path)) {
         WriteRegistryFile(path, {QStringLiteral("Testo privacy....")});
         plat::MsgBox(QStringLiteral("Completare il file  ") + Vals().NewLine + path,
                      plat::vbExclamation);
         OpenWithEditor(nullptr, path);
-        return false;
+        return std::nullopt;
     }
     QStringList read;
-    if (!ReadRegistryLines(path, &read) || read.isEmpty()) return false;
+    if (!ReadRegistryLines(path, &read) || read.isEmpty()) return std::nullopt;
     for (QString& l : read)
         l = plat::Trim(l);
-    lines() = read;
+    return read;
+}
+
+bool LoadPrivacyText() {
+    std::optional<QStringList> read = ReadPrivacyText();
+    if (!read) return false;
+    lines() = std::move(*read);
     return true;
 }
 
@@ -128,7 +135,8 @@ void SetAddresseeFromSupplier(int row) {
 }
 
 void PrintPrivacyForSelectedCustomer() {
-    if (!LoadPrivacyText()) return;
+    std::optional<QStringList> text = ReadPrivacyText();
+    if (!text) return;
     ListSink& list = *Sinks().customers;
     const int selected = list.selected();
     const int rows = Data().Customers.rowCount();
@@ -143,6 +151,7 @@ void PrintPrivacyForSelectedCustomer() {
         Vals().NewLine;
     if (ask(question, plat::vbInformation | plat::vbOKCancel, kQuestionCaption) != plat::vbOK)
         return;
+    lines() = std::move(*text);
     SetAddresseeFromCustomer(selected + 1);
     PrintPrivacyLetter();
     emptyLines();
@@ -150,14 +159,12 @@ void PrintPrivacyForSelectedCustomer() {
 }
 
 void PrintPrivacyForCustomers() {
-    if (!LoadPrivacyText()) return;
+    std::optional<QStringList> text = ReadPrivacyText();
+    if (!text) return;
     ListSink& list = *Sinks().customers;
     const int count = list.count();
-    int start = list.selected();
-    if (start < 0) {
-        list.select(0);
-        start = 0;
-    }
+    const bool noneSelected = list.selected() < 0;
+    const int start = noneSelected ? 0 : list.selected();
     const QString first =
         joined({QStringLiteral(
                     "OK stampare i documenti per la privacy da inviare ai clienti a partire da: "),
@@ -176,18 +183,20 @@ void PrintPrivacyForCustomers() {
         Vals().NewLine;
     const int mode = ask(second, plat::vbInformation | plat::vbYesNoCancel);
     if (mode != plat::vbYes && mode != plat::vbNo) return;
+    if (noneSelected) list.select(0);
+    lines() = std::move(*text);
 
-    const int rows = Data().Customers.rowCount();
+    const TextTable& customers = Data().Customers;
+    const int rows = customers.rowCount();
     const int last = mode == plat::vbNo ? std::min(start + 1, rows) : rows;
     int refusals = 0;
     for (int row = start + 1; row <= last; ++row) {
-        SetAddresseeFromCustomer(row);
+        // The letter's addressee is set only for a letter that prints.
         if (mode == plat::vbYes) {
-            const CurrentRecords& a = Current();
-            const QString confirm =
-                joined({QStringLiteral("OK per stampare:"), QString(), a.AddresseeName1,
-                        a.AddresseeStreet, a.AddresseeTown, QString(),
-                        QStringLiteral("(dopo 10 rifiuti chiede se continuare)")});
+            const QString confirm = joined(
+                {QStringLiteral("OK per stampare:"), QString(), customers(CustomerField::Name, row),
+                 customers(CustomerField::Street, row), customers(CustomerField::PostcodeTown, row),
+                 QString(), QStringLiteral("(dopo 10 rifiuti chiede se continuare)")});
             if (ask(confirm, plat::vbExclamation | plat::vbOKCancel) != plat::vbOK) {
                 ++refusals;
                 if (refusals == 10 && ask(QStringLiteral("OK per interrompere la stampa..."),
@@ -197,6 +206,7 @@ void PrintPrivacyForCustomers() {
             }
             refusals = 0;
         }
+        SetAddresseeFromCustomer(row);
         PrintPrivacyLetter();
     }
     emptyLines();
@@ -204,20 +214,30 @@ void PrintPrivacyForCustomers() {
 }
 
 void PrintPrivacyForSuppliers() {
-    plat::CurrentPrinter().setOrientation(plat::vbPRORPortrait);
-    if (!LoadPrivacyText()) return;
+    std::optional<QStringList> text = ReadPrivacyText();
+    if (!text) return;
     ListSink& list = *Sinks().suppliers;
-    const int rows = Data().Suppliers.rowCount();
+    const TextTable& suppliers = Data().Suppliers;
+    const int rows = suppliers.rowCount();
+    bool printing = false;
     for (int row = 1; row <= rows; ++row) {
+        // The list shows the supplier asked about; the letter's text, its
+        // addressee and the printer are set only for a letter that prints.
         list.select(row - 1);
-        SetAddresseeFromSupplier(row);
-        const int answer =
-            ask(QStringLiteral("OK per stampare:") + Vals().NewLine + Current().AddresseeName1,
-                plat::vbExclamation | plat::vbYesNoCancel);
-        if (answer == plat::vbYes)
+        const int answer = ask(QStringLiteral("OK per stampare:") + Vals().NewLine +
+                                   suppliers(SupplierField::Name1, row),
+                               plat::vbExclamation | plat::vbYesNoCancel);
+        if (answer == plat::vbYes) {
+            if (!printing) {
+                printing = true;
+                lines() = *text;
+                plat::CurrentPrinter().setOrientation(plat::vbPRORPortrait);
+            }
+            SetAddresseeFromSupplier(row);
             PrintPrivacyLetter();
-        else if (answer != plat::vbNo)
+        } else if (answer != plat::vbNo) {
             break;
+        }
     }
-    emptyLines();
+    if (printing) emptyLines();
 }

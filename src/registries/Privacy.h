@@ -16,14 +16,20 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The letter's lines, trimmed: element 0 the title, then the body. Filled by
 // LoadPrivacyText, emptied (one empty element) when a command has gone
 // through its letters.
 QStringList& PrivacyTextLines();
 
-// True when the text is ready. A missing file is created with the line
-// "Testo privacy....", the user is told to complete it and the file is opened
-// in the text editor; an empty or unreadable file gives false silently.
+// The letter's lines as the file holds them, trimmed, without taking them
+// into PrivacyTextLines(); nothing as LoadPrivacyText gives false.
+std::optional<QStringList> ReadPrivacyText();
+
+// True when the text is ready, taken into PrivacyTextLines(). A missing file is created with the
+// line "Testo privacy....", the user is told to complete it and the file is opened in the text
+// editor; an empty or unreadable file gives false silently.
 [[nodiscard]] bool LoadPrivacyText();
 
 // Prints one letter from PrivacyTextLines() and the addressee. A text too

@@ -204,14 +204,6 @@ void KiliMese::closingSteps(bool done) {
 }
 
 void KiliMese::ComputeMonthlyTotals() {
-    List1->clear();
-    ReportTitle = QStringLiteral("Statistica Chili venduti per specie ");
-    List1->hide();
-    const QString tempPath = PeriodTotalsTempPath();
-    const QString creditPath = CreditNoteListPath();
-    QFile::remove(plat::ResolvePath(tempPath));
-    QFile::remove(plat::ResolvePath(creditPath));
-
     Text1->setText(dayBoxText(Text1->text(), 0));
     Text2->setText(dayBoxText(Text2->text(), 0));
     if (plat::Val(Text1->text()) < 1) {
@@ -276,9 +268,14 @@ void KiliMese::ComputeMonthlyTotals() {
         closingSteps(false);
         return;
     }
+    // The earlier result, its title and its work files stay until the OK.
+    List1->clear();
+    ReportTitle = QStringLiteral("Statistica Chili venduti per specie ");
+    List1->hide();
+    QFile::remove(plat::ResolvePath(PeriodTotalsTempPath()));
+    QFile::remove(plat::ResolvePath(CreditNoteListPath()));
     setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    List1->clear();
     const QStringList chosen = files.mid(range.first, qMax(0, range.last - range.first + 1));
     const MonthlyResult result = ::ComputeMonthlyTotals(yearFolder, chosen, Check2->isChecked(),
                                                         [this](const QString& caption) {

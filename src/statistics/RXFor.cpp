@@ -169,9 +169,6 @@ void RXFor::ending(bool done) {
 }
 
 void RXFor::runCommand(RangeCommand command) {
-    List1->clear();
-    ReportTitle = QStringLiteral("Statistica per Fornitore dal: ") + DateKeyToText(Text1->text()) +
-                  QStringLiteral(" al: ") + DateKeyToText(Text2->text());
     if (!Check1->isChecked() && !Check2->isChecked()) {
         plat::MsgBox(QStringLiteral("Scegliere le opzioni (fornitori o specie e fornitori..."),
                      plat::vbOKOnly);
@@ -179,9 +176,7 @@ void RXFor::runCommand(RangeCommand command) {
         Check2->setChecked(true);
         return;
     }
-    List1->hide();
     const QString tempPath = PeriodTotalsTempPath();
-    QFile::remove(plat::ResolvePath(tempPath));
     Text1->setText(Text1->text().trimmed());
     Text2->setText(Text2->text().trimmed());
     const QString first = Text1->text(), last = Text2->text();
@@ -242,9 +237,14 @@ void RXFor::runCommand(RangeCommand command) {
         ending(false);
         return;
     }
+    // The earlier result, its title and its work file stay until the OK.
+    List1->clear();
+    ReportTitle = QStringLiteral("Statistica per Fornitore dal: ") + DateKeyToText(first) +
+                  QStringLiteral(" al: ") + DateKeyToText(last);
+    List1->hide();
+    QFile::remove(plat::ResolvePath(tempPath));
     setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    List1->clear();
     StatisticsProblems problems;
     RangeReader reader(command, Check3->isChecked(), tempPath);
     QStringList paths;

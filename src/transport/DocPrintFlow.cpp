@@ -79,11 +79,13 @@ bool TransportDocs::numbersUnsaved() const {
     return numbersByKey(documents) != saved_;
 }
 
-QList<int> TransportDocs::unsaved() const {
+QList<int> TransportDocs::unsaved(const TextTable* list) const {
+    const TextTable& table = list ? *list : documents;
     QList<int> rows;
-    for (int r = 1; r <= documents.rowCount(); ++r) {
-        const auto it = saved_.constFind(keyOf(r));
-        if (it == saved_.constEnd() || it.value() != plat::Trim(documents(DocListField::Number, r)))
+    for (int r = 1; r <= table.rowCount(); ++r) {
+        const auto it = saved_.constFind(
+            DocumentKey(table(DocListField::Code, r), table(DocListField::Customer, r)));
+        if (it == saved_.constEnd() || it.value() != plat::Trim(table(DocListField::Number, r)))
             rows.append(r);
     }
     return rows;

@@ -36,8 +36,9 @@ public:
     int rowOf(const QString& key) const;
     // True when the list holds numbers not yet saved into the day book.
     bool numbersUnsaved() const;
-    // The rows of the list whose number is not saved as listed.
-    QList<int> unsaved() const;
+    // The rows of `list` (the list itself by default) whose number is not
+    // saved as listed.
+    QList<int> unsaved(const TextTable* list = nullptr) const;
     // Rows of `list` (the list itself by default) whose number is not on
     // the disk as listed, with the last number at or above it.
     QList<int> unrecorded(const TextTable* list = nullptr) const;

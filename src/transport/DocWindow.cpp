@@ -328,12 +328,14 @@ void DocWindow::Command4_Click() {
     if (answer != plat::vbOK) return;
     if (!confirmNumbersChange(checked, QStringLiteral("OK per rinumerare ugualmente"), true))
         return;
+    // The checked numbers reach the list with the save's OK only: Cancel
+    // there leaves the list as it was, and its numbers still to be saved.
+    if (!confirmSave(checked)) return;
     SetFormBusy(this, false);
     MList2->hide();
     DocumentTable = std::move(checked);
     FillDocumentList();
-    SetFormBusy(this, true);
-    Command6_Click();
+    saveConfirmed();
     selectChosen();
     MList2->show();
     SetFormBusy(this, true);
@@ -343,20 +345,29 @@ DocWindow::SaveResult DocWindow::Command6_Click() {
     // Nothing to save, nothing to ask: a question answered without need
     // teaches OK.
     if (!NumbersUnsaved()) return SaveResult::Saved;
+    if (!confirmSave(DocumentTable)) return SaveResult::Cancelled;
+    return saveConfirmed();
+}
+
+bool DocWindow::confirmSave(const TextTable& list) const {
+    const QList<int> changing = Docs.unsaved(&list);
+    if (changing.isEmpty()) return true;
     // OK writes numbers into the day: Cancel, which changes nothing, is the
     // default. The documents whose numbers change are named.
     QString text = QStringLiteral("Ok per salvare la attuale numerazione dei documenti....");
-    const QList<int> changing = Docs.unsaved();
     constexpr int kNamed = 15;
     for (int i = 0; i < changing.size() && i < kNamed; ++i)
-        text += Vals().NewLine + DocumentNamed(DocumentTable, changing[i]);
+        text += Vals().NewLine + DocumentNamed(list, changing[i]);
     if (changing.size() > kNamed)
         text += Vals().NewLine + QStringLiteral("... e altri ") +
                 QString::number(changing.size() - kNamed);
     const int answer =
         plat::MsgBox(text, plat::vbOKCancel + plat::vbExclamation + plat::vbDefaultButton2);
     Vals().MsgAnswer = short(answer);
-    if (answer != plat::vbOK) return SaveResult::Cancelled;
+    return answer == plat::vbOK;
+}
+
+DocWindow::SaveResult DocWindow::saveConfirmed() {
     SetFormBusy(this, false);
     MList2->setEnabled(false);
     const bool saved = SaveDocumentNumbers();
@@ -377,7 +388,7 @@ bool DocWindow::SaveDocumentNumbers() {
 
 PaperChoice DocWindow::ChosenPaper() const {
     PaperChoice choice;
-    choice.transportDoc = TransportDocMode == kTrue;
+    choice.transportDoc = Check4->isChecked();
     choice.prices = Check6->isChecked();
     choice.layout = ChooseDocLayout(Settings().NewSanitaryDocLayout, Settings().PrintAllergens);
     choice.faoZone = Settings().FaoZoneOnTransportDoc != 0;
@@ -410,8 +421,6 @@ void DocWindow::Command1_Click() {
         selectLine(0);
         return;
     }
-    PricesOnDocument = Check6->isChecked() ? kTrue : kFalse;
-    TransportDocMode = Check4->isChecked() ? kTrue : kFalse;
     if (printGuard_) return;
     if (!printsWholeDay() && ChosenDocument() == 0) return;
     printGuard_ = true;
@@ -425,8 +434,11 @@ void DocWindow::Command1_Click() {
         if (const int row = Docs.rowOf(key); row > 0) selectLine(row - 1);
     };
     const TransportPrintResult result = PrintTransportDocuments(Docs, request);
-    // Cancelled, nothing changed: the boxes keep what the agent typed.
+    // Cancelled, nothing changed: the boxes keep what the agent typed, and
+    // the kind and prices of the last print stay those it was made with.
     if (result.outcome != TransportPrintResult::Cancelled) {
+        PricesOnDocument = request.choice.prices ? kTrue : kFalse;
+        TransportDocMode = request.choice.transportDoc ? kTrue : kFalse;
         LastDocument = result.lastDocument;
         mmmq->setText(result.lastPrint.fontCaption);
         if (result.layout == DocLayout::Old) MenuRp->setText(result.lastPrint.linesPagesCaption);

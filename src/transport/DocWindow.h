@@ -129,6 +129,12 @@ protected:
     void Form_QueryUnload(bool& cancel) override;
     virtual void Form_Unload() = 0;
 
+    // The save question for the list becoming `list`, naming the documents
+    // whose numbers it would write; true on OK, and when nothing is to be
+    // written (then nothing is asked).
+    bool confirmSave(const TextTable& list) const;
+    // Saves the list's numbers once the save question was answered OK.
+    SaveResult saveConfirmed();
     // Before the list's numbers become `after` (ConfirmTransportNumbersChange).
     bool confirmNumbersChange(const TextTable& after, const QString& okLine, bool askIssued) const;
 

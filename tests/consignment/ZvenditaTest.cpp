@@ -234,9 +234,11 @@ TEST_F(ZvenditaTest, TwoAccountsUnderOneNumberAreShownAndRefusedBeforeAnyFile) {
     EXPECT_EQ(QDir(app.file("2024/CV_NO")).entryList(QDir::Files).size(), 1);
 }
 
+// A cancelled print says no "fatto..." and leaves the printer as it was.
 TEST_F(ZvenditaTest, ACancelledPrintQuestionIsNotFollowedByFatto) {
     day({SaleRow("Pescheria Rossi", "Orata", "1", "10")});
     Zvendita& w = open();
+    plat::CurrentPrinter().setOrientation(plat::vbPRORLandscape);
     // Printing every account, cancelled.
     w.Check1->setChecked(true);
     DialogScript::answer(plat::vbCancel);
@@ -248,6 +250,13 @@ TEST_F(ZvenditaTest, ACancelledPrintQuestionIsNotFollowedByFatto) {
     w.Command1_Click();
     EXPECT_FALSE(DialogScript::messages().contains("fatto..."));
     EXPECT_TRUE(rec->documents().isEmpty());
+    EXPECT_EQ(plat::CurrentPrinter().Orientation(), plat::vbPRORLandscape);
+    // Printed, the sheet is upright.
+    w.Text1[3]->setText(w.ConsignmentAccountList(AccountColumn::TransportDocRef, 1));
+    DialogScript::answer(plat::vbOK); // fatto...
+    w.Command1_Click();
+    EXPECT_EQ(rec->documents().size(), 1);
+    EXPECT_EQ(plat::CurrentPrinter().Orientation(), plat::vbPRORPortrait);
 }
 
 TEST_F(ZvenditaTest, PrintAllWithCheckOnlyWritesEverySummaryAndPrintsNothing) {

@@ -328,34 +328,54 @@ protected:
     }
 };
 
-TEST_F(RenewListsTest, CancelKeepsEverything) {
-    writeDay(1);
-    Edita& e = open();
-    plat::DialogScript::answer(plat::vbCancel);
-    e.MenuCompletaTabella->trigger();
-    EXPECT_EQ(plat::DialogScript::messages().first(),
-              QStringLiteral("Riscrive le liste fisse\r\n") + lists.join(QStringLiteral("\r\n")));
-    EXPECT_TRUE(app.exists(QStringLiteral("_2020_Barca.txt")));
-    EXPECT_TRUE(e.isVisible());
-    EXPECT_FALSE(ProgramEnded());
-}
-
-TEST_F(RenewListsTest, OkDeletesTheListsAsksToSaveAndEndsTheProgram) {
-    writeDay(1);
-    Edita& e = open();
-    Data().DayBookChanged = true;
-    plat::DialogScript::answer(plat::vbOK);     // renew
-    plat::DialogScript::answer(plat::vbOK);     // restart the program
-    plat::DialogScript::answer(plat::vbCancel); // the save question
-    e.MenuCompletaTabella->trigger();
-    for (const char* name : {"_2020_Barca.txt", "_2020_MetodoPesca.txt", "_2020_Proveni.txt"})
-        EXPECT_FALSE(app.exists(QString::fromLatin1(name))) << name;
-    EXPECT_TRUE(app.exists(QStringLiteral("_2020_Allergeni.txt")));
-    const QStringList m = plat::DialogScript::messages();
-    ASSERT_EQ(m.size(), 3);
-    EXPECT_EQ(m[1], QStringLiteral("Il programma deve essere chiuso e riavviato..."));
-    EXPECT_EQ(m[2], QStringLiteral("OK per salvare 1 dati immessi..."));
-    EXPECT_TRUE(ProgramEnded());
+// The lists go and the program ends only once both questions are answered
+// OK: the renewal, then the day's save. Cancel at either keeps every list,
+// the day file and the program running; OK saves the day first.
+TEST_F(RenewListsTest, BothQuestionsComeBeforeAnythingChanges) {
+    const QString renew =
+        QStringLiteral("Riscrive le liste fisse\r\n") + lists.join(QStringLiteral("\r\n"));
+    for (const int cancelAt : {0, 1, -1}) {
+        SCOPED_TRACE(cancelAt);
+        writeDay(1);
+        Edita& e = open();
+        Data().DayBookChanged = true;
+        Data().DayBookTable(DayField::Lot, 1) = QStringLiteral("NUOVO");
+        const auto dayBytes = [] {
+            QFile f(Day().DayFilePath);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray dayBefore = dayBytes();
+        ASSERT_FALSE(dayBefore.isEmpty());
+        plat::DialogScript::clear();
+        plat::DialogScript::answer(cancelAt == 0 ? plat::vbCancel : plat::vbOK); // renew
+        plat::DialogScript::answer(cancelAt == 1 ? plat::vbCancel : plat::vbOK); // save
+        if (cancelAt < 0) plat::DialogScript::answer(plat::vbOK); // restart the program
+        e.MenuCompletaTabella->trigger();
+        const QStringList m = plat::DialogScript::messages();
+        ASSERT_FALSE(m.isEmpty());
+        EXPECT_EQ(m[0], renew);
+        if (cancelAt >= 0) {
+            EXPECT_EQ(m.size(), cancelAt + 1);
+            for (const QString& list : lists) {
+                if (!list.endsWith(QStringLiteral("_2020_Zona.txt"))) {
+                    EXPECT_TRUE(QFile::exists(list)) << list.toStdString();
+                }
+            }
+            EXPECT_EQ(dayBytes(), dayBefore);
+            EXPECT_TRUE(Data().DayBookChanged);
+            EXPECT_TRUE(e.isVisible());
+            EXPECT_FALSE(ProgramEnded());
+            continue;
+        }
+        ASSERT_EQ(m.size(), 3);
+        EXPECT_EQ(m[1], QStringLiteral("OK per salvare 1 dati immessi..."));
+        EXPECT_EQ(m[2], QStringLiteral("Il programma deve essere chiuso e riavviato..."));
+        for (const char* name : {"_2020_Barca.txt", "_2020_MetodoPesca.txt", "_2020_Proveni.txt"})
+            EXPECT_FALSE(app.exists(QString::fromLatin1(name))) << name;
+        EXPECT_TRUE(app.exists(QStringLiteral("_2020_Allergeni.txt")));
+        EXPECT_TRUE(dayBytes().contains("NUOVO"));
+        EXPECT_TRUE(ProgramEnded());
+    }
 }
 
 TEST_F(RenewListsTest, AListThatCannotBeDeletedIsReported) {
@@ -364,15 +384,15 @@ TEST_F(RenewListsTest, AListThatCannotBeDeletedIsReported) {
         GTEST_SKIP() << "files cannot be locked here";
     writeDay(1);
     Edita& e = open();
-    plat::DialogScript::answer(plat::vbOK);     // renew
-    plat::DialogScript::answer(plat::vbOK);     // the failure
-    plat::DialogScript::answer(plat::vbOK);     // restart the program
-    plat::DialogScript::answer(plat::vbCancel); // the save question
+    plat::DialogScript::answer(plat::vbOK); // renew
+    plat::DialogScript::answer(plat::vbOK); // the save question
+    plat::DialogScript::answer(plat::vbOK); // the failure
+    plat::DialogScript::answer(plat::vbOK); // restart the program
     e.MenuCompletaTabella->trigger();
     QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), locked});
     const QStringList m = plat::DialogScript::messages();
-    ASSERT_GE(m.size(), 2);
-    EXPECT_EQ(m[1], QStringLiteral("Non è stato possibile cancellare:\r\n") + locked);
+    ASSERT_GE(m.size(), 3);
+    EXPECT_EQ(m[2], QStringLiteral("Non è stato possibile cancellare:\r\n") + locked);
     EXPECT_TRUE(app.exists(QStringLiteral("_2020_Pezzatura.txt")));
     EXPECT_FALSE(app.exists(QStringLiteral("_2020_Barca.txt")));
     EXPECT_TRUE(ProgramEnded());

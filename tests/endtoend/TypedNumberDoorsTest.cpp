@@ -136,6 +136,7 @@ TEST_F(TypedNumberDoors, ATypedNumberTakenOffLeavesNoGap) {
             SettleIssuedNumbersOnOpen();
             TextTable invoices = BuildDocumentEntries(t, DocumentKind::Invoice);
             TextTable creditNotes = BuildDocumentEntries(t, DocumentKind::CreditNote);
+            DialogScript::answer(plat::vbOK); // the documents losing their numbers
             ASSERT_NE(CancelDocumentNumbering(t, invoices, creditNotes), NumberingCancel::Refused);
             break;
         }

@@ -466,6 +466,7 @@ TEST_F(OperatorWindow, TransportDefaultsNumberingAndClosing) {
     EXPECT_TRUE(DialogScript::messages().last().contains("dieci"));
 
     // Closing with the numbers cancelled keeps the stored last number.
+    DialogScript::answer(plat::vbOK);
     w.MenuZepa2_Click();
     DialogScript::answer(plat::vbOK);
     w.Form_Unload();

@@ -60,6 +60,10 @@ struct WindowUnderTest {
     std::function<void()> printAll;
     // The first invoice of the list printed alone (a double click).
     std::function<void()> printOne;
+    // "Numera Tutto".
+    std::function<void()> numberAll;
+    // Both lists and their selections, as the window shows them.
+    std::function<QStringList()> shown;
 };
 
 // The correction of the selected entry (row from 0) of either list with
@@ -101,6 +105,17 @@ template <class W> WindowUnderTest windowOf(const char* name) {
             w.ShowInvoiceMode();
             w.MList2->setCurrentRow(0);
             w.MList2_DblClick();
+        },
+        [] { TheForm<W>().MenuNumeraTutto_Click(); },
+        [] {
+            W& w = TheForm<W>();
+            QStringList out;
+            for (const QListWidget* list : {w.MList2, w.ListNA}) {
+                for (int i = 0; i < list->count(); ++i)
+                    out << list->item(i)->text();
+                out << QString::number(list->currentRow());
+            }
+            return out;
         },
     };
 }
@@ -669,6 +684,85 @@ TEST_F(WindowRegister, CancelAtAnyNumberingQuestionChangesNothing) {
     }
 }
 
+// "Numera Tutto" asks every question of both numberings before it numbers
+// either list: Cancel at any of them (an empty first number is Cancel)
+// leaves both lists, their order and the day as they were; OK to all
+// numbers both. From 40 and 7, at the stored last numbers: each list asks
+// its first number and the question about numbers already given.
+TEST_F(WindowNumbering, NumberingAllIsAllOrNothing) {
+    for (const WindowUnderTest& w : kWindows) {
+        for (int cancelAt = -1; cancelAt < 4; ++cancelAt) {
+            SCOPED_TRACE(std::string(w.name) + ", Cancel at question " +
+                         std::to_string(cancelAt + 1));
+            start(w);
+            const TextTable dayBefore = Data().DayBookTable;
+            const TextTable invoicesBefore = w.invoices(), notesBefore = w.creditNotes();
+            const QStringList shownBefore = w.shown();
+            DialogScript::clear();
+            DialogScript::input(cancelAt == 0 ? "" : "40");
+            if (cancelAt != 0) DialogScript::answer(cancelAt == 1 ? plat::vbCancel : plat::vbOK);
+            if (cancelAt < 0 || cancelAt > 1) {
+                DialogScript::input(cancelAt == 2 ? "" : "7");
+                if (cancelAt != 2)
+                    DialogScript::answer(cancelAt == 3 ? plat::vbCancel : plat::vbOK);
+            }
+            w.numberAll();
+            EXPECT_EQ(DialogScript::pending(), 0);
+            EXPECT_EQ(Data().DayBookTable, dayBefore);
+            if (cancelAt >= 0) {
+                EXPECT_EQ(w.invoices(), invoicesBefore);
+                EXPECT_EQ(w.creditNotes(), notesBefore);
+                EXPECT_EQ(w.shown(), shownBefore);
+            } else {
+                EXPECT_EQ(numbers(w.invoices()), (QStringList{"00040", "00041", "00042"}));
+                EXPECT_EQ(numbers(w.creditNotes()), (QStringList{"NA007", "NA008"}));
+            }
+            w.unload();
+        }
+    }
+}
+
+// "Annulla Numerazione" with nothing on paper asks first, Cancel the
+// default, naming every document that loses its number; Cancel changes
+// nothing, OK clears and saves.
+TEST_F(WindowRegister, AnnullingAsksAlsoWithNothingOnPaper) {
+    for (const WindowUnderTest& w : kWindows) {
+        for (const int answer : {plat::vbCancel, plat::vbOK}) {
+            SCOPED_TRACE(std::string(w.name) + (answer == plat::vbOK ? ", OK" : ", Cancel"));
+            savedDay([] {
+                Data().DayBookTable(DayField::InvoiceNumber, 2) = "00041"; // Bar Marino
+                Data().DayBookTable(DayField::InvoiceNumber, 4) = "NA008";
+            });
+            ASSERT_TRUE(w.open());
+            const QMap<QString, QByteArray> before = disk();
+            const TextTable dayBefore = Data().DayBookTable;
+            const TextTable invoicesBefore = w.invoices(), notesBefore = w.creditNotes();
+            DialogScript::clear();
+            DialogScript::answer(answer);
+            w.annul();
+            ASSERT_EQ(DialogScript::log().size(), 1);
+            const plat::ShownBox& asked = DialogScript::log().first();
+            EXPECT_EQ(asked.buttons & 0x307, plat::vbOKCancel + plat::vbDefaultButton2);
+            for (const char* named : {"la fattura 00041 del 15/01/2024 di Bar Marino (00123)",
+                                      "la nota di credito NA008 del 15/01/2024 di Bar Marino "
+                                      "(00123)"})
+                EXPECT_TRUE(asked.text.contains(named)) << named << "\n"
+                                                        << asked.text.toStdString();
+            if (answer == plat::vbCancel) {
+                EXPECT_EQ(w.invoices(), invoicesBefore);
+                EXPECT_EQ(w.creditNotes(), notesBefore);
+                EXPECT_EQ(Data().DayBookTable, dayBefore);
+                EXPECT_EQ(disk(), before);
+            } else {
+                EXPECT_EQ(numbers(w.invoices()), (QStringList{"", "", ""}));
+                EXPECT_TRUE(marksOf(Data().DayBookTable).value("FAT 00123").isEmpty());
+                EXPECT_TRUE(marksOnDisk().value("NAC 00123").isEmpty());
+            }
+            w.unload();
+        }
+    }
+}
+
 // The operator window leaves excluded customers out of its lists; annulling
 // the numbering clears every row of the day, so their issued documents are
 // named too, and Cancel keeps their numbers.
@@ -878,6 +972,7 @@ TEST_F(WindowRegister, AnnullingATypedNumberBringsTheCounterBack) {
             // Typing moves no counter: the save writes what the documents carry.
             ASSERT_EQ(counter(), invoice ? 40 : 7);
             DialogScript::clear();
+            DialogScript::answer(plat::vbOK);
             w.annul();
             EXPECT_EQ(counter(), invoice ? 40 : 7);
             EXPECT_EQ(marksOf(Data().DayBookTable).value(invoice ? "FAT 00123" : "NAC 00123"), "");
@@ -952,6 +1047,44 @@ TEST_F(WindowRegister, PrintingOneDocumentAsksWithCancelAsTheDefault) {
         EXPECT_EQ(disk(), before);
         EXPECT_EQ(plat::CurrentPrinter().Orientation(), orientation);
         EXPECT_EQ(ticksNow(), ticks);
+
+        // Printed, then its price changed: printing it again under its
+        // number asks the register's question after the print's own, and
+        // Cancel there leaves the boxes, the layout flags and the printer
+        // as they were too. The invoice window prints in a graphic layout
+        // now ("Personalizzata 2" and "Completa"), which wants the sheet
+        // upright.
+        DialogScript::clear();
+        DialogScript::answer(plat::vbOK);
+        doors[i].dblClick();
+        const qsizetype onPaper = rec->documents().size();
+        ASSERT_GE(onPaper, 1);
+        // Zeta Pesca's sale, wherever the window's sort put it.
+        TextTable& day = Data().DayBookTable;
+        for (int r = 1; r <= day.rowCount(); ++r)
+            if (day(DayField::CustomerName, r) == "Zeta Pesca") day(DayField::Price, r) = "11";
+        doors[i].prepare();
+        if (i == 0) {
+            TheForm<ZFatture>().Check1->setChecked(true);
+            TheForm<ZFatture>().Completa->setChecked(true);
+        }
+        plat::CurrentPrinter().setOrientation(plat::vbPRORLandscape);
+        const InvoiceLayoutFlags flags = InvoiceFlags();
+        const QMap<QString, QByteArray> printed = disk();
+        DialogScript::clear();
+        DialogScript::answer(plat::vbOK);
+        DialogScript::answer(plat::vbCancel);
+        doors[i].dblClick();
+        const QStringList asked2 = DialogScript::messages();
+        ASSERT_GE(asked2.size(), 2);
+        EXPECT_TRUE(asked2[1].startsWith("Questi numeri sono già su documenti stampati"))
+            << asked2.join(" | ").toStdString();
+        EXPECT_EQ(rec->documents().size(), onPaper);
+        EXPECT_EQ(disk(), printed);
+        EXPECT_EQ(plat::CurrentPrinter().Orientation(), plat::vbPRORLandscape);
+        EXPECT_EQ(ticksNow(), ticks);
+        EXPECT_EQ(InvoiceFlags().CompleteInvoiceLayout, flags.CompleteInvoiceLayout);
+        EXPECT_EQ(InvoiceFlags().CustomInvoiceLayout, flags.CustomInvoiceLayout);
         w.unload();
     }
 }

@@ -262,3 +262,50 @@ TEST_F(PrivacyTest, SupplierLettersOneAfterAnother) {
     EXPECT_EQ(printer->lastDocument().texts().mid(0, 3),
               (QStringList{"Cliente 1", "Via 1", "Citta 1"}));
 }
+
+// Cancel at a letter command's questions prints nothing and leaves what the
+// other windows read as it was: the addressee (which the consignment
+// accounts print with), the letter's text, the printer and the selection.
+TEST_F(PrivacyTest, CancelLeavesTheAddresseeTheTextAndThePrinter) {
+    writeText({"T", "corpo"});
+    customers(3);
+    writeLines("_2020_Fornitori.txt",
+               {"0001\tPesca Nord\tdi Rossi\tVia Po 1\tChioggia\t01234567890\t6\tPN\t"});
+    LoadSuppliers();
+    const struct {
+        const char* what;
+        QList<int> answers;
+        void (*command)();
+    } cases[] = {
+        {"the selected customer", {plat::vbCancel}, PrintPrivacyForSelectedCustomer},
+        {"every customer, first question", {plat::vbCancel}, PrintPrivacyForCustomers},
+        {"every customer, second question", {plat::vbOK, plat::vbCancel}, PrintPrivacyForCustomers},
+        {"the suppliers", {plat::vbCancel}, PrintPrivacyForSuppliers},
+        {"the suppliers, refused", {plat::vbNo}, PrintPrivacyForSuppliers},
+    };
+    const auto state = [] {
+        const CurrentRecords& a = Current();
+        return QStringList{a.AddresseeName1, a.AddresseeName2, a.AddresseeStreet, a.AddresseeTown}
+               << PrivacyTextLines() << QString::number(plat::CurrentPrinter().Orientation());
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CurrentRecords& a = Current();
+        a.AddresseeName1 = "Conto di";
+        a.AddresseeName2 = "Pesca Sud";
+        a.AddresseeStreet = "Via Mare";
+        a.AddresseeTown = "Orvanta";
+        PrivacyTextLines() = QStringList{"testo di prima"};
+        plat::CurrentPrinter().setOrientation(plat::vbPRORLandscape);
+        Sinks().customers->select(1);
+        const QStringList before = state();
+        DialogScript::clear();
+        for (int answer : c.answers)
+            DialogScript::answer(answer);
+        c.command();
+        EXPECT_EQ(DialogScript::pending(), 0);
+        EXPECT_TRUE(printer->documents().isEmpty());
+        EXPECT_EQ(state(), before);
+        EXPECT_EQ(Sinks().customers->selected(), 1);
+    }
+}

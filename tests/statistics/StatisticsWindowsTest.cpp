@@ -426,6 +426,16 @@ protected:
         });
         ShowRangeStatistics();
     }
+    // The supplier command over January 2026, both options, answered OK.
+    static void supplierRangeOfJanuary(RXFor& w) {
+        w.Text1->setText("20260101");
+        w.Text2->setText("20260131");
+        w.Check1->setChecked(true);
+        w.Check2->setChecked(true);
+        DialogScript::answer(plat::vbOK); // confirmation
+        DialogScript::answer(plat::vbOK); // "fatto..."
+        w.Command4_Click();
+    }
 };
 
 TEST_F(RangeWindowTest, SupplierCommandOverARange) {
@@ -436,12 +446,7 @@ TEST_F(RangeWindowTest, SupplierCommandOverARange) {
         EXPECT_EQ(w.DayFolder(), app.file("2026"));
         w.Text1->setText("20260101");
         EXPECT_EQ(w.Text2->text(), "20260101"); // the last day follows the first
-        w.Text2->setText("20260131");
-        w.Check1->setChecked(true);
-        w.Check2->setChecked(true);
-        DialogScript::answer(plat::vbOK); // confirmation
-        DialogScript::answer(plat::vbOK); // "fatto..."
-        w.Command4_Click();
+        supplierRangeOfJanuary(w);
         EXPECT_TRUE(DialogScript::messages()[0].startsWith(
             "Il calcolo include il:\r\n20260105.txt\r\ne finisce al: \r\n20260107.txt\r\n"));
         EXPECT_EQ(linesOf(w.List1),
@@ -466,6 +471,30 @@ TEST_F(RangeWindowTest, SupplierCommandOverARange) {
             plat::DecodeCp1252(app.read("Statistiche/20260101_20260131.txt")).split("\r\n");
         EXPECT_EQ(saved[3 - 1], "dal: 01/01/2026 al: 31/01/2026");
         EXPECT_EQ(saved.mid(4, 7), linesOf(w.List1).mid(0, 7));
+    });
+}
+
+// Cancel at the confirmation keeps the last result: its lines, its title
+// and its work file; only OK computes anew.
+TEST_F(RangeWindowTest, CancelKeepsTheLastResult) {
+    inWindow([this](RXFor& w) {
+        supplierRangeOfJanuary(w);
+        const QStringList lines = linesOf(w.List1);
+        ASSERT_FALSE(lines.isEmpty());
+        const QString title = w.ReportTitle;
+        app.write("zzzztemp.txt", "work\r\n");
+        for (const char* last : {"20260105", "20260210"}) {
+            SCOPED_TRACE(last);
+            DialogScript::clear();
+            w.Text2->setText(last);
+            DialogScript::answer(plat::vbCancel);
+            w.Command1_Click();
+            ASSERT_EQ(DialogScript::log().size(), 1);
+            EXPECT_EQ(linesOf(w.List1), lines);
+            EXPECT_EQ(w.ReportTitle, title);
+            EXPECT_EQ(app.read("zzzztemp.txt"), "work\r\n");
+            EXPECT_TRUE(w.List1->isVisibleTo(&w));
+        }
     });
 }
 
@@ -559,6 +588,38 @@ TEST_F(StatisticsWindowsTest, MonthlyKilosFromTheStartForm) {
               QStringList({"Sistemare le date nel formato aaaammgg\r\n20260320\r\n20260310"}));
     EXPECT_EQ(w->Text1->text(), "01");
     EXPECT_EQ(w->Text2->text(), "31");
+    UnloadForm<KiliMese>();
+}
+
+// Cancel at the confirmation keeps the last result: its lines, its title
+// and its work files, the credit-note list among them.
+TEST_F(StatisticsWindowsTest, MonthlyKilosCancelKeepsTheLastResult) {
+    writeDay("20260302", {SaleRow(1, "A", "C", "1", "ORATA", "2", "12,5"),
+                          SaleRow(2, "A", "C", "1", "ORATA", "1", "-12,5")});
+    writeDay("20260303", {SaleRow(1, "B", "C", "1", "ORATA", "1", "12,5")});
+    KiliMese* w = MonthlyKilosWindow();
+    w->Label3->setText("2026");
+    w->Combo1->setCurrentIndex(2);
+    w->Combo1_Click();
+    DialogScript::answer(plat::vbOK); // confirmation
+    DialogScript::answer(plat::vbOK); // "fatto..."
+    w->ComputeMonthlyTotals();
+    const QStringList lines = linesOf(w->List1);
+    ASSERT_FALSE(lines.isEmpty());
+    const QString title = w->ReportTitle;
+    const QByteArray credits = app.read("ZZZ_NA.txt");
+    ASSERT_FALSE(credits.isEmpty());
+    app.write("zzzztemp.txt", "work\r\n");
+    DialogScript::clear();
+    w->Text1->setText("03");
+    DialogScript::answer(plat::vbCancel);
+    w->ComputeMonthlyTotals();
+    ASSERT_EQ(DialogScript::log().size(), 1);
+    EXPECT_EQ(linesOf(w->List1), lines);
+    EXPECT_EQ(w->ReportTitle, title);
+    EXPECT_EQ(app.read("ZZZ_NA.txt"), credits);
+    EXPECT_EQ(app.read("zzzztemp.txt"), "work\r\n");
+    EXPECT_TRUE(w->List1->isVisibleTo(w));
     UnloadForm<KiliMese>();
 }
 

@@ -274,6 +274,92 @@ TEST_F(Doors, AnnullaNumWaitsForSalva) {
         EXPECT_EQ(line.split('\t').value(DayField::TransportDocNumber - 1), " ");
 }
 
+// Every question of the numbering and print commands, answered Cancel in
+// turn (OK to those before it), leaves the list, the window's print
+// choices, the day book in memory and on disk, the counter and the register
+// as they were, and prints nothing; OK to all of them goes ahead. The
+// questions are counted on the run answered OK.
+TEST_F(Doors, CancelAtEveryQuestionChangesNothing) {
+    struct Command {
+        const char* what;
+        std::function<void(Zsani&)> act;
+        int questions; // asked on the run answered OK
+    };
+    const Command commands[] = {
+        // Gino 114, Il Faro's printed 112 becomes 115: the check, the
+        // printed number changed, the save.
+        {"Controlla",
+         [](Zsani& w) {
+             w.Text2->setText("114");
+             w.Command4_Click();
+         },
+         3},
+        // 100 is given anew below the last number, then the print.
+        {"F2 with a typed number",
+         [](Zsani& w) {
+             pick(w, "Gino");
+             w.Text1[2]->setText("100");
+             w.Command1_Click();
+         },
+         2},
+        // Gino without a number, then Il Faro's DDT 112 again, now with
+        // prices.
+        {"F2 of the whole day",
+         [](Zsani& w) {
+             w.Check1->setChecked(true);
+             w.Command1_Click();
+         },
+         2},
+    };
+    const auto stateOf = [](const Zsani& w) {
+        QStringList state = TransportListLines(w.DocumentTable);
+        for (int i = 0; i < w.MList2->count(); ++i)
+            state << w.MList2->item(i)->text();
+        return state << QString::number(w.PricesOnDocument) << QString::number(w.TransportDocMode);
+    };
+    for (const Command& command : commands)
+        for (int cancelAt = -1; cancelAt < command.questions; ++cancelAt) {
+            SCOPED_TRACE(std::string(command.what) + ", Cancel at question " +
+                         std::to_string(cancelAt + 1));
+            rec->clear();
+            startDay(true);
+            // Gino's document waits for a number.
+            Data().DayBookTable(DayField::TransportDocNumber, 1) = QString();
+            Data().DayBookTable(DayField::TransportDocNumber, 3) = QString();
+            ASSERT_TRUE(SaveDayBookWithLastNumbers());
+            Data().DayBookChanged = false;
+            const QByteArray before = disk();
+            const QStringList numbers = dayNumbers();
+            Zsani w;
+            w.Check4->setChecked(true);
+            w.Check6->setChecked(true);
+            const QStringList state = stateOf(w);
+            DialogScript::clear();
+            for (int i = 0; i < 8; ++i)
+                DialogScript::answer(i == cancelAt ? plat::vbCancel : plat::vbOK);
+            command.act(w);
+            int asked = 0;
+            for (const plat::ShownBox& b : DialogScript::log())
+                if (b.kind == plat::ShownBox::Message && (b.buttons & 0x7) != plat::vbOKOnly)
+                    ++asked;
+            const std::string shown = DialogScript::messages().join(" | ").toStdString();
+            // The answers a run asking less leaves.
+            DialogScript::clear();
+            if (cancelAt < 0) {
+                EXPECT_EQ(asked, command.questions) << shown;
+                EXPECT_NE(dayNumbers(), numbers);
+                EXPECT_NE(disk(), before);
+                continue;
+            }
+            EXPECT_EQ(asked, cancelAt + 1) << shown;
+            EXPECT_EQ(stateOf(w), state);
+            EXPECT_FALSE(w.NumbersUnsaved());
+            EXPECT_EQ(dayNumbers(), numbers);
+            EXPECT_EQ(disk(), before);
+            EXPECT_TRUE(rec->documents().isEmpty());
+        }
+}
+
 // A print run's question about documents without a number names them.
 TEST_F(Doors, PrintAllNamesTheDocumentsWithoutANumber) {
     startDay(false);
