@@ -160,6 +160,7 @@ struct AmountRules {
     bool pricesRequired = false; // each line its price (a transport document with prices)
     bool vatTotals = false;      // taxable and VAT per rate, and the total (invoices)
     bool grossTotal = false;     // the sum of the lines' amounts (accounts)
+    qint64 extra = 0;            // what the total adds besides the lines and their VAT
 };
 
 // What is wrong with the prices and amounts of a document's paper against
@@ -259,7 +260,7 @@ inline QStringList AmountProblems(const std::vector<PaperLine>& lines,
         problems.append(QStringLiteral("the sum of the lines' amounts %1 is not on paper")
                             .arg(euros(gross)));
     if (rules.vatTotals && !lines.empty()) {
-        qint64 total = 0;
+        qint64 total = rules.extra;
         for (const auto& [rate, cents] : taxable) {
             const qint64 vat = PercentCents(cents, rate);
             total += cents + vat;

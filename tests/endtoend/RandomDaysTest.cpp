@@ -230,8 +230,18 @@ std::optional<std::pair<QString, qint64>> HeadingOf(const QStringList& texts) {
     for (const QString& t : texts)
         if (transportTitle.match(t).hasMatch()) transportDoc = true;
     const int account = texts.indexOf(QStringLiteral("Num. Conto Vendita"));
+    // Other account layouts: "CONTO VENDITA N. 58", or "Conto Vendita n."
+    // with the number as the next text.
+    static const QRegularExpression accountNumber(
+        QStringLiteral("^CONTO VENDITA\\s+N\\.?\\s*(\\d*)$"), QRegularExpression::CaseInsensitiveOption);
     for (int i = 0; i < texts.size(); ++i) {
         const QString& t = texts[i];
+        if (const QRegularExpressionMatch a = accountNumber.match(t.trimmed()); a.hasMatch()) {
+            bool numbered = false;
+            const qint64 n = (a.captured(1).isEmpty() ? texts.value(i + 1).trimmed() : a.captured(1))
+                                 .toLongLong(&numbered);
+            if (numbered) return std::make_pair(QStringLiteral("CV"), n);
+        }
         if (account >= 0) {
             static const QRegularExpression number(QStringLiteral("^\\d+$"));
             if (i > account + 2 && number.match(t.trimmed()).hasMatch())
@@ -377,7 +387,11 @@ std::vector<PaperDocument> ReadDocuments(const plat::RecordedDocument& d,
         // next part carries the same heading: they are its date and number.
         const auto heading = HeadingOf(texts);
         const auto next = HeadingOf(textsOf(parts[p + 1]));
-        if (!small || (heading && next && *heading != *next)) {
+        // A job's letterhead and heading drawn above its page mark (the
+        // complete layout) belong to the document the mark begins when that
+        // has no heading of its own.
+        const bool headingAbove = p == 0 && layouts[0].isEmpty() && heading && !next;
+        if ((!small && !headingAbove) || (heading && next && *heading != *next)) {
             ++p;
             continue;
         }
@@ -676,9 +690,14 @@ public:
         // A question that the document was printed before with other rows,
         // answered OK, about a document whose rows and whole text on paper
         // are those of its earlier print in this layout: a false alarm.
+        // A transport document's register entry holds its prices and
+        // destination whatever the layout: the old layout (and the allergen
+        // layout for the destination) leaves them off the paper, so a
+        // question there may be about what the paper does not show.
+        static const QRegularExpression hidesValues(QStringLiteral(" doc[12]$"));
         const auto asked = askedUnchanged_.find(key);
         if (asked != askedUnchanged_.end() && !content.isEmpty() &&
-            asked->second.content == content) {
+            !hidesValues.match(d.layout).hasMatch() && asked->second.content == content) {
             const auto layout = asked->second.texts.find(d.layout);
             if (layout != asked->second.texts.end() && layout->second == d.compared)
                 fail(QStringLiteral("a question about an unchanged document: ") + d.kind,
@@ -1374,7 +1393,6 @@ protected:
         cancelLeaves.reset();
         oneRowOnly.reset();
         transportPrices = false;
-        costsTyped = false;
         transportChoice.reset();
         invoiceChoice.reset();
         invoiceLayout2 = false;
@@ -1610,10 +1628,8 @@ protected:
     }
 
     // The step printed transport documents with their prices in a layout
-    // that has a place for them; the step typed transport costs on the
-    // carrier's invoices (a line of no sale, in the totals).
+    // that has a place for them.
     bool transportPrices = false;
-    bool costsTyped = false;
 
     // The layout the settings and the step chose for a kind of document,
     // beside the page mark: one document in two layouts is two papers to
@@ -1635,7 +1651,14 @@ protected:
         AmountRules rules;
         if (d.kind == QStringLiteral("FAT") || d.kind == QStringLiteral("NAC")) {
             rules.amounts = true;
-            rules.vatTotals = !costsTyped;
+            rules.vatTotals = true;
+            // The carrier's invoices add the transport costs typed in their
+            // window (kept from one opening to the next) and their VAT.
+            for (qsizetype i = 0; i + 1 < d.texts.size(); ++i)
+                if (d.texts[i] == QStringLiteral("Spese") ||
+                    d.texts[i] == QStringLiteral("IVA Spese"))
+                    for (qint64 m : MoneyIn(d.texts[i + 1]))
+                        rules.extra += m;
         } else if (d.kind == QStringLiteral("CV")) {
             rules.amounts = true;
             rules.grossTotal = true;
@@ -2831,7 +2854,6 @@ protected:
                 f->MenuNumAuto_Click();
             }
             if (costs) {
-                costsTyped = true;
                 f->Text4->setText(amount);
                 f->Text5->setText(QStringLiteral("22"));
             }
