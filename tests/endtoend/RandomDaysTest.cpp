@@ -2629,11 +2629,11 @@ protected:
         const double before = second ? s.VatRate2 : s.VatRate3;
         (second ? s.VatRate2 : s.VatRate3) = rate;
         WriteSettingText(second ? Ini::VatRate2 : Ini::VatRate3, QString::number(rate));
-        steps.append(QStringLiteral("VAT rate %1 from %2 to %3, then the invoices printed")
-                         .arg(second ? 2 : 3)
-                         .arg(before)
-                         .arg(rate));
         invoices(e, 1);
+        steps.last().prepend(QStringLiteral("VAT rate %1 from %2 to %3, then ")
+                                 .arg(second ? 2 : 3)
+                                 .arg(before)
+                                 .arg(rate));
     }
 
     // "Numerazione" again in the invoice window, from `first`: every
