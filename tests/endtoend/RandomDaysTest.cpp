@@ -2698,8 +2698,13 @@ protected:
     std::optional<TransportChoice> transportChoice;
 
     void checkTransportChoice(const std::vector<PaperDocument>& printed) {
-        if (!transportChoice || killed) return;
-        const TransportChoice& c = *transportChoice;
+        if (killed) return;
+        // Without a choice of the step, the windows' own: one copy, each
+        // customer's delivery address, the layout of the settings.
+        TransportChoice byDefault;
+        byDefault.newLayout = ChooseDocLayout(Settings().NewSanitaryDocLayout,
+                                              Settings().PrintAllergens) == DocLayout::New;
+        const TransportChoice& c = transportChoice ? *transportChoice : byDefault;
         std::map<QString, int> copies;
         for (const PaperDocument& d : printed) {
             if (d.kind != QStringLiteral("DDT") && d.kind != QStringLiteral("DS")) continue;
