@@ -2514,8 +2514,16 @@ protected:
     }
 
     void checkInvoiceChoice(const std::vector<PaperDocument>& printed) {
-        if (!invoiceChoice || killed) return;
-        const InvoiceChoice& c = *invoiceChoice;
+        if (killed) return;
+        // Without a choice of the step, the window's boxes as it kept them
+        // in the settings when it closed (the carrier's window has its own
+        // lists).
+        InvoiceChoice kept;
+        kept.excludedOnly = ReadSettingShort(Ini::InvoicesExcludedOnly) != 0;
+        kept.restaurantsOnly = ReadSettingShort(Ini::InvoicesRestaurantsOnly) != 0 &&
+                               Settings().RestaurantsMode != 0;
+        if (!invoiceChoice && Settings().InvoicesWithCarrier == kTrue) return;
+        const InvoiceChoice& c = invoiceChoice ? *invoiceChoice : kept;
         for (const PaperDocument& d : printed) {
             const QString what = QStringLiteral("%1 %2 for %3").arg(d.kind).arg(d.number).arg(d.party);
             if (d.kind == QStringLiteral("FAT")) {
