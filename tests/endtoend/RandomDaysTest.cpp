@@ -1631,6 +1631,29 @@ protected:
     // that has a place for them.
     bool transportPrices = false;
 
+    // A credit note names the invoices its rows correct (their reference,
+    // typed with the credit note or in the invoice window), each without
+    // its own "Rif.Fat." mark.
+    void checkCreditReferences(const PaperDocument& d, const std::vector<int>& from) {
+        static const QRegularExpression mark(
+            QStringLiteral("^(?:Rif\\.?\\s*Fat\\.?|R\\.?\\s*Fat\\.?)\\s*"),
+            QRegularExpression::CaseInsensitiveOption);
+        const TextTable& t = Data().DayBookTable;
+        for (int r : from) {
+            const QString ref =
+                t.at(DayField::AccountTransportRef, r).trimmed().remove(mark).trimmed();
+            if (ref.isEmpty()) continue;
+            bool named = false;
+            for (const QString& text : d.texts)
+                named = named || text.contains(ref);
+            if (!named)
+                model.fail(QStringLiteral("a credit note without the invoice reference of its rows"),
+                           QStringLiteral("NAC %1 for %2: \"%3\" is not on paper")
+                               .arg(d.number)
+                               .arg(d.party, ref));
+        }
+    }
+
     // The layout the settings and the step chose for a kind of document,
     // beside the page mark: one document in two layouts is two papers to
     // compare, each with its own earlier print.
@@ -1741,6 +1764,7 @@ protected:
                     expected.sort();
                     content = RowsFingerprint(rows);
                     if (!from->empty()) checkAmounts(d, lines);
+                    if (d.kind == QStringLiteral("NAC")) checkCreditReferences(d, *from);
                     if (WeightBySpecies(expected) != WeightBySpecies(d.rows))
                         model.fail(
                             QStringLiteral("rows on paper are not the sales of the document: ") +
