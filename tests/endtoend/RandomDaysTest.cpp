@@ -2649,11 +2649,18 @@ protected:
     }
     bool invoiceLayout2 = false; // "Personalizzata 2" ticked for the step's print
 
-    // A VAT rate the documents' rows do not carry changed in the settings
-    // (or put back), then the invoices printed again in a graphic layout:
+    // The invoices printed in a graphic layout, then a VAT rate the
+    // documents' rows do not carry changed in the settings (or put back),
+    // then the invoices printed again in that layout:
     // paper that shows the rate is other paper, and asks before it goes out
     // under its number; paper that does not show it is the same.
     void vatRateChanged(Edita& e) {
+        // The first print, checked as a step of its own.
+        invoices(e, 1);
+        steps.last().prepend(QStringLiteral("before a VAT rate changes, "));
+        check();
+        begin();
+        if (!FormLoaded<Edita>()) return;
         SettingsRecord& s = Settings();
         const bool second = chance(50);
         const int options2[] = {22, 21, 5}, options3[] = {4, 5, 22};
@@ -2661,7 +2668,7 @@ protected:
         const double before = second ? s.VatRate2 : s.VatRate3;
         (second ? s.VatRate2 : s.VatRate3) = rate;
         WriteSettingText(second ? Ini::VatRate2 : Ini::VatRate3, QString::number(rate));
-        invoices(e, 1);
+        invoices(TheEditor(), 1);
         steps.last().prepend(QStringLiteral("VAT rate %1 from %2 to %3, then ")
                                  .arg(second ? 2 : 3)
                                  .arg(before)
