@@ -198,9 +198,8 @@ inline QStringList AmountProblems(const std::vector<PaperLine>& lines,
             if (soldGrams.count({l.species, std::abs(m)})) {
                 // With amounts, the price is the figure whose amount stands
                 // beside it.
-                const bool amountBeside =
-                    l.money.contains(AmountCents(l.grams, std::abs(m))) ||
-                    l.money.contains(-AmountCents(l.grams, std::abs(m)));
+                const bool amountBeside = l.money.contains(AmountCents(l.grams, std::abs(m))) ||
+                                          l.money.contains(-AmountCents(l.grams, std::abs(m)));
                 if (!price || (rules.amounts && amountBeside)) price = std::abs(m);
             }
         if (l.money.isEmpty()) {
@@ -226,9 +225,9 @@ inline QStringList AmountProblems(const std::vector<PaperLine>& lines,
             QStringList shown;
             for (qint64 m : l.money)
                 shown.append(euros(m));
-            problems.append(QStringLiteral("the line %1 at %2 shows %3, not its amount %4")
-                                .arg(where, euros(*price), shown.join(QStringLiteral(" ")),
-                                     euros(amount)));
+            problems.append(
+                QStringLiteral("the line %1 at %2 shows %3, not its amount %4")
+                    .arg(where, euros(*price), shown.join(QStringLiteral(" ")), euros(amount)));
         }
         taxable[rateOf[{l.species, *price}]] += amount;
         gross += amount;
@@ -257,16 +256,17 @@ inline QStringList AmountProblems(const std::vector<PaperLine>& lines,
         return others.contains(cents) || others.contains(-cents);
     };
     if (rules.grossTotal && !lines.empty() && !shown(gross))
-        problems.append(QStringLiteral("the sum of the lines' amounts %1 is not on paper")
-                            .arg(euros(gross)));
+        problems.append(
+            QStringLiteral("the sum of the lines' amounts %1 is not on paper").arg(euros(gross)));
     if (rules.vatTotals && !lines.empty()) {
         qint64 total = rules.extra;
         for (const auto& [rate, cents] : taxable) {
             const qint64 vat = PercentCents(cents, rate);
             total += cents + vat;
             if (!shown(cents))
-                problems.append(
-                    QStringLiteral("the taxable amount %1 at %2% is not on paper").arg(euros(cents)).arg(rate));
+                problems.append(QStringLiteral("the taxable amount %1 at %2% is not on paper")
+                                    .arg(euros(cents))
+                                    .arg(rate));
             if (vat != 0 && !shown(vat))
                 problems.append(
                     QStringLiteral("the VAT %1 at %2% is not on paper").arg(euros(vat)).arg(rate));

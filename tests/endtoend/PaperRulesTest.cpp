@@ -126,11 +126,11 @@ TEST(MoneyIn, ReadsTwoDecimalFiguresOnly) {
 }
 
 TEST(AmountCents, RoundsHalvesAwayFromZero) {
-    EXPECT_EQ(AmountCents(12345, 567), 7000);  // 69,99615
-    EXPECT_EQ(AmountCents(1500, 333), 500);    // 4,995
-    EXPECT_EQ(AmountCents(1500, -333), -500);  // a credit note's
-    EXPECT_EQ(AmountCents(1001, 1), 1);        // 0,01001
-    EXPECT_EQ(PercentCents(7005, 10), 701);    // 7,005
+    EXPECT_EQ(AmountCents(12345, 567), 7000); // 69,99615
+    EXPECT_EQ(AmountCents(1500, 333), 500);   // 4,995
+    EXPECT_EQ(AmountCents(1500, -333), -500); // a credit note's
+    EXPECT_EQ(AmountCents(1001, 1), 1);       // 0,01001
+    EXPECT_EQ(PercentCents(7005, 10), 701);   // 7,005
     EXPECT_EQ(PercentCents(-7005, 10), -701);
 }
 
@@ -175,31 +175,43 @@ const QList<qint64> kTotals{7666, 767, 8433};
 
 INSTANTIATE_TEST_SUITE_P(
     Invoice, Amounts,
-    ::testing::Values(
-        AmountCase{"right", {kOrata, kSardina}, kTotals, {10}, ""},
-        AmountCase{"a credit note's signs", {{QStringLiteral("ORATA"), 12345, {-567, -7000}}, kSardina},
-                   {-7666, -767, -8433}, {10}, ""},
-        AmountCase{"an amount rounded down",
-                   {{QStringLiteral("ORATA"), 12345, {567, 6999}}, kSardina},
-                   kTotals,
-                   {10},
-                   "the line ORATA 12345 g at 5,67 shows 5,67 69,99, not its amount 70,00"},
-        AmountCase{"a price of another sale",
-                   {{QStringLiteral("ORATA"), 12345, {333, 4111}}, kSardina},
-                   kTotals,
-                   {10},
-                   "no price of the sales on the line ORATA"},
-        AmountCase{"a line's weight off",
-                   {{QStringLiteral("ORATA"), 12300, {567, 6974}}, kSardina},
-                   {7640, 764, 8404},
-                   {10},
-                   "weights by price on paper"},
-        AmountCase{"the VAT off by a cent", {kOrata, kSardina}, {7666, 766, 8432}, {10},
-                   "the VAT 7,67 at 10% is not on paper"},
-        AmountCase{"the total of another invoice", {kOrata, kSardina}, {7666, 767, 8400}, {10},
-                   "the total 84,33 is not on paper"},
-        AmountCase{"the VAT caption of another rate", {kOrata, kSardina}, kTotals, {22},
-                   "no VAT caption names the rate 10%"}));
+    ::testing::Values(AmountCase{"right", {kOrata, kSardina}, kTotals, {10}, ""},
+                      AmountCase{"a credit note's signs",
+                                 {{QStringLiteral("ORATA"), 12345, {-567, -7000}}, kSardina},
+                                 {-7666, -767, -8433},
+                                 {10},
+                                 ""},
+                      AmountCase{
+                          "an amount rounded down",
+                          {{QStringLiteral("ORATA"), 12345, {567, 6999}}, kSardina},
+                          kTotals,
+                          {10},
+                          "the line ORATA 12345 g at 5,67 shows 5,67 69,99, not its amount 70,00"},
+                      AmountCase{"a price of another sale",
+                                 {{QStringLiteral("ORATA"), 12345, {333, 4111}}, kSardina},
+                                 kTotals,
+                                 {10},
+                                 "no price of the sales on the line ORATA"},
+                      AmountCase{"a line's weight off",
+                                 {{QStringLiteral("ORATA"), 12300, {567, 6974}}, kSardina},
+                                 {7640, 764, 8404},
+                                 {10},
+                                 "weights by price on paper"},
+                      AmountCase{"the VAT off by a cent",
+                                 {kOrata, kSardina},
+                                 {7666, 766, 8432},
+                                 {10},
+                                 "the VAT 7,67 at 10% is not on paper"},
+                      AmountCase{"the total of another invoice",
+                                 {kOrata, kSardina},
+                                 {7666, 767, 8400},
+                                 {10},
+                                 "the total 84,33 is not on paper"},
+                      AmountCase{"the VAT caption of another rate",
+                                 {kOrata, kSardina},
+                                 kTotals,
+                                 {22},
+                                 "no VAT caption names the rate 10%"}));
 
 TEST(Amounts, TransportPricesAllOrNone) {
     const std::vector<SoldLine> sales = {{QStringLiteral("ORATA"), 12345, 567, 10},

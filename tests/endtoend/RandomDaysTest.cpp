@@ -20,11 +20,11 @@
 // before the invoices are printed again; transport documents with prices,
 // copies, a destination or carrier typed or picked, in each layout; an
 // account layout chosen, another account shown in the accounts window and
-// printed; the day closed and opened again, the next days opened across the year's end, last numbers typed on
-// the start form, the program started again with the register of issued
-// documents deleted or damaged, and a crash at a random step of a batch of
-// file writes. Questions are answered OK or Cancel at random, or OK up to
-// one, Cancel there and each later box its default button.
+// printed; the day closed and opened again, the next days opened across the year's end, last
+// numbers typed on the start form, the program started again with the register of issued documents
+// deleted or damaged, and a crash at a random step of a batch of file writes. Questions are
+// answered OK or Cancel at random, or OK up to one, Cancel there and each later box its default
+// button.
 //
 // After every step the checker holds:
 // - the sales: the day book and the day file hold exactly the sales the agent
@@ -90,8 +90,8 @@
 #include "platform/Printers.h"
 #include "platform/Profile.h"
 #include "platform/TextFile.h"
-#include "registries/AnagraficaVettori.h"
 #include "presets/NotaAcc.h"
+#include "registries/AnagraficaVettori.h"
 #include "start/B_Inizio.h"
 #include "store/Customers.h"
 #include "store/IssuedDocuments.h"
@@ -144,10 +144,10 @@ struct PaperDocument {
     qint64 number = -1;
     QString party;
     QStringList rows;
-    QString layout;       // the first-page mark with its numbers left out
-    QStringList compared; // the texts compared with another print (ComparedTexts)
-    QStringList texts;    // every text, for a failure's report
-    QString day;          // the day open when it was printed
+    QString layout;               // the first-page mark with its numbers left out
+    QStringList compared;         // the texts compared with another print (ComparedTexts)
+    QStringList texts;            // every text, for a failure's report
+    QString day;                  // the day open when it was printed
     QList<plat::DrawnItem> items; // what was drawn of it
 };
 
@@ -158,8 +158,10 @@ struct Party {
 
 const std::vector<Party>& Customers() {
     static const std::vector<Party> list = {
-        {"00101", "Pescheria Da Gino di Bertoni Gino"}, {"00102", "Ristorante Il Faro S.r.l."},
-        {"00103", "Mare Nostrum Distribuzione S.p.A."}, {"00104", "Pescheria Guidi Anna"},
+        {"00101", "Pescheria Da Gino di Bertoni Gino"},
+        {"00102", "Ristorante Il Faro S.r.l."},
+        {"00103", "Mare Nostrum Distribuzione S.p.A."},
+        {"00104", "Pescheria Guidi Anna"},
         {"00105", "Trattoria La Vela di Morri Sara"},
         // Excluded in the registry: its sales are stored, its invoices
         // printed only with "Solo gli Esclusi".
@@ -233,13 +235,15 @@ std::optional<std::pair<QString, qint64>> HeadingOf(const QStringList& texts) {
     // Other account layouts: "CONTO VENDITA N. 58", or "Conto Vendita n."
     // with the number as the next text.
     static const QRegularExpression accountNumber(
-        QStringLiteral("^CONTO VENDITA\\s+N\\.?\\s*(\\d*)$"), QRegularExpression::CaseInsensitiveOption);
+        QStringLiteral("^CONTO VENDITA\\s+N\\.?\\s*(\\d*)$"),
+        QRegularExpression::CaseInsensitiveOption);
     for (int i = 0; i < texts.size(); ++i) {
         const QString& t = texts[i];
         if (const QRegularExpressionMatch a = accountNumber.match(t.trimmed()); a.hasMatch()) {
             bool numbered = false;
-            const qint64 n = (a.captured(1).isEmpty() ? texts.value(i + 1).trimmed() : a.captured(1))
-                                 .toLongLong(&numbered);
+            const qint64 n =
+                (a.captured(1).isEmpty() ? texts.value(i + 1).trimmed() : a.captured(1))
+                    .toLongLong(&numbered);
             if (numbered) return std::make_pair(QStringLiteral("CV"), n);
         }
         if (account >= 0) {
@@ -313,8 +317,8 @@ QStringList RowsOf(const QList<plat::DrawnItem>& items) {
 // The prices and amounts of a document against the sales it was made from
 // (AmountProblems): its goods lines, every other money figure on it and the
 // rates its VAT captions name ("Imponibile IVA 10%", "IMPONIBILE10").
-QStringList AmountProblemsOf(const QList<plat::DrawnItem>& items, const std::vector<SoldLine>& sales,
-                             const AmountRules& rules) {
+QStringList AmountProblemsOf(const QList<plat::DrawnItem>& items,
+                             const std::vector<SoldLine>& sales, const AmountRules& rules) {
     static const QRegularExpression caption(
         QStringLiteral("\\b(?:IVA|IMPONIBILE)\\s*(\\d{1,2})(?![\\d])(?:,\\d+)?\\s*%?"),
         QRegularExpression::CaseInsensitiveOption);
@@ -441,7 +445,8 @@ QString PaperRowOf(const QString& species, const QString& weight) {
 SoldLine SoldLineOf(const TextRow& row) {
     auto scaled = [](const QString& text, int scale) {
         return qint64(std::llround(
-            QString(text.trimmed()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble() * scale));
+            QString(text.trimmed()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble() *
+            scale));
     };
     static const QRegularExpression word(QStringLiteral("^[^\\s(]+"));
     SoldLine s;
@@ -1647,10 +1652,11 @@ protected:
             for (const QString& text : d.texts)
                 named = named || text.contains(ref);
             if (!named)
-                model.fail(QStringLiteral("a credit note without the invoice reference of its rows"),
-                           QStringLiteral("NAC %1 for %2: \"%3\" is not on paper")
-                               .arg(d.number)
-                               .arg(d.party, ref));
+                model.fail(
+                    QStringLiteral("a credit note without the invoice reference of its rows"),
+                    QStringLiteral("NAC %1 for %2: \"%3\" is not on paper")
+                        .arg(d.number)
+                        .arg(d.party, ref));
         }
     }
 
@@ -1659,8 +1665,8 @@ protected:
     // compare, each with its own earlier print.
     QString layoutTag(const QString& kind) const {
         if (kind == QStringLiteral("DDT") || kind == QStringLiteral("DS"))
-            return QStringLiteral(" doc%1").arg(int(ChooseDocLayout(
-                Settings().NewSanitaryDocLayout, Settings().PrintAllergens)));
+            return QStringLiteral(" doc%1").arg(
+                int(ChooseDocLayout(Settings().NewSanitaryDocLayout, Settings().PrintAllergens)));
         if (kind == QStringLiteral("CV"))
             return QStringLiteral(" frame%1").arg(Settings().ConsignmentPrintLayout);
         return QStringLiteral(" complete%1 custom2%2")
@@ -1844,12 +1850,16 @@ protected:
     // line's amount then needs rounding to the cent.
     QString typedWeight() {
         if (chance(30))
-            return QStringLiteral("%1,%2").arg(1 + pick(40)).arg(pick(1000), 3, 10, QLatin1Char('0'));
+            return QStringLiteral("%1,%2")
+                .arg(1 + pick(40))
+                .arg(pick(1000), 3, 10, QLatin1Char('0'));
         return QStringLiteral("%1,%2").arg(1 + pick(40)).arg(pick(10));
     }
     QString typedPrice() {
         if (chance(30))
-            return QStringLiteral("%1,%2").arg(1 + pick(20)).arg(pick(100), 2, 10, QLatin1Char('0'));
+            return QStringLiteral("%1,%2")
+                .arg(1 + pick(20))
+                .arg(pick(100), 2, 10, QLatin1Char('0'));
         return QStringLiteral("%1,%2").arg(1 + pick(20)).arg(pick(10) * 10);
     }
 
@@ -2352,10 +2362,10 @@ protected:
             z->MList2->setCurrentRow(then);
             chosenParty = z->Text1[2]->text().trimmed();
             chosenKinds = {QStringLiteral("CV")};
-            steps.last() += QStringLiteral(" (%1, then %2)")
-                                .arg(z->ConsignmentAccountList.at(AccountColumn::Supplier, first + 1)
-                                         .trimmed(),
-                                     chosenParty);
+            steps.last() +=
+                QStringLiteral(" (%1, then %2)")
+                    .arg(z->ConsignmentAccountList.at(AccountColumn::Supplier, first + 1).trimmed(),
+                         chosenParty);
             bool go = true;
             if (chance(40)) {
                 z->Text1[3]->setText(QStringLiteral("B%1").arg(1 + pick(30)));
@@ -2544,12 +2554,13 @@ protected:
         // lists).
         InvoiceChoice kept;
         kept.excludedOnly = ReadSettingShort(Ini::InvoicesExcludedOnly) != 0;
-        kept.restaurantsOnly = ReadSettingShort(Ini::InvoicesRestaurantsOnly) != 0 &&
-                               Settings().RestaurantsMode != 0;
+        kept.restaurantsOnly =
+            ReadSettingShort(Ini::InvoicesRestaurantsOnly) != 0 && Settings().RestaurantsMode != 0;
         if (!invoiceChoice && Settings().InvoicesWithCarrier == kTrue) return;
         const InvoiceChoice& c = invoiceChoice ? *invoiceChoice : kept;
         for (const PaperDocument& d : printed) {
-            const QString what = QStringLiteral("%1 %2 for %3").arg(d.kind).arg(d.number).arg(d.party);
+            const QString what =
+                QStringLiteral("%1 %2 for %3").arg(d.kind).arg(d.number).arg(d.party);
             if (d.kind == QStringLiteral("FAT")) {
                 const bool excluded =
                     CustomerFlagged(d.party, CustomerField::Excluded, QStringLiteral("ESCLUSO"));
@@ -2557,8 +2568,8 @@ protected:
                     model.fail(QStringLiteral("an invoice printed against \"Solo gli Esclusi\""),
                                what + (c.excludedOnly ? QStringLiteral(", not excluded")
                                                       : QStringLiteral(", an excluded customer")));
-                if (c.restaurantsOnly &&
-                    !CustomerFlagged(d.party, CustomerField::Restaurant, QStringLiteral("RISTORANTE")))
+                if (c.restaurantsOnly && !CustomerFlagged(d.party, CustomerField::Restaurant,
+                                                          QStringLiteral("RISTORANTE")))
                     model.fail(QStringLiteral("an invoice printed against \"Ristoranti\""),
                                what + QStringLiteral(", not a restaurant"));
             }
@@ -2586,7 +2597,7 @@ protected:
             operatorInvoices(e);
             return;
         }
-        const int paper = pick(4); // page files, Personalizzata, Personalizzata 2, Completa
+        const int paper = pick(4);  // page files, Personalizzata, Personalizzata 2, Completa
         const int filter = pick(3); // none, excluded only, restaurants only
         const bool tick = filter > 0 && chance(50), twoASheet = paper == 0 && chance(25);
         const bool reference = chance(35);
@@ -2618,10 +2629,12 @@ protected:
                 const int row = pick(f->ListNA->count());
                 f->ListNA->setCurrentRow(row);
                 f->ListNA_Click();
-                const QString typed =
-                    QStringLiteral("%1 - %2/12/2026").arg(1 + pick(40)).arg(1 + pick(14), 2, 10, QLatin1Char('0'));
-                steps.last() += QStringLiteral(" (reference %1 typed for NA of %2)")
-                                    .arg(typed, f->CreditNoteEntries(EntryField::Name, row + 1).trimmed());
+                const QString typed = QStringLiteral("%1 - %2/12/2026")
+                                          .arg(1 + pick(40))
+                                          .arg(1 + pick(14), 2, 10, QLatin1Char('0'));
+                steps.last() +=
+                    QStringLiteral(" (reference %1 typed for NA of %2)")
+                        .arg(typed, f->CreditNoteEntries(EntryField::Name, row + 1).trimmed());
                 f->Text1[2]->setText(typed);
                 f->ModificaNA_Click();
                 choice.referenceParty = f->CreditNoteEntries(EntryField::Name, row + 1).trimmed();
@@ -2731,8 +2744,8 @@ protected:
     struct TransportChoice {
         int copies = 1;
         bool newLayout = false;
-        QString heading;           // "Destinazione merce:" or "Vettore:"; "" the default address
-        QStringList lines;         // the destination's lines as typed or picked
+        QString heading;   // "Destinazione merce:" or "Vettore:"; "" the default address
+        QStringList lines; // the destination's lines as typed or picked
     };
     std::optional<TransportChoice> transportChoice;
 
@@ -2747,7 +2760,8 @@ protected:
         std::map<QString, int> copies;
         for (const PaperDocument& d : printed) {
             if (d.kind != QStringLiteral("DDT") && d.kind != QStringLiteral("DS")) continue;
-            const QString what = QStringLiteral("%1 %2 for %3").arg(d.kind).arg(d.number).arg(d.party);
+            const QString what =
+                QStringLiteral("%1 %2 for %3").arg(d.kind).arg(d.number).arg(d.party);
             ++copies[what];
             if (!c.newLayout) continue;
             QStringList missing, foreign;
@@ -2764,19 +2778,22 @@ protected:
                     if (street.size() < 2) continue;
                     const bool shown = d.texts.contains(street);
                     if (p.name == d.party && !shown) missing << street;
-                    if (p.name != d.party && shown) foreign << street + QStringLiteral(" (") + p.name + QLatin1Char(')');
+                    if (p.name != d.party && shown)
+                        foreign << street + QStringLiteral(" (") + p.name + QLatin1Char(')');
                 }
             }
             if (!missing.isEmpty() || !foreign.isEmpty())
-                model.fail(QStringLiteral("a transport document with another destination than chosen"),
-                           what + QStringLiteral(": lacks \"") + missing.join(QStringLiteral("\", \"")) +
-                               QStringLiteral("\", shows \"") + foreign.join(QStringLiteral("\", \"")) +
-                               QLatin1Char('"'));
+                model.fail(
+                    QStringLiteral("a transport document with another destination than chosen"),
+                    what + QStringLiteral(": lacks \"") + missing.join(QStringLiteral("\", \"")) +
+                        QStringLiteral("\", shows \"") + foreign.join(QStringLiteral("\", \"")) +
+                        QLatin1Char('"'));
         }
         for (const auto& [what, n] : copies)
             if (n != c.copies)
-                model.fail(QStringLiteral("a transport document printed in another number of copies"),
-                           QStringLiteral("%1: %2 copies, chosen %3").arg(what).arg(n).arg(c.copies));
+                model.fail(
+                    QStringLiteral("a transport document printed in another number of copies"),
+                    QStringLiteral("%1: %2 copies, chosen %3").arg(what).arg(n).arg(c.copies));
     }
 
     // The row of the customer registry with the code; 0 when none.
@@ -2815,53 +2832,54 @@ protected:
         choice.copies = copies;
         choice.newLayout = layout == 0;
         transportPrices = prices && layout != 2;
-        DialogScript::modal([this, sanitary, prices, all, copies, destination, &choice](QWidget* w) {
-            auto* z = qobject_cast<Zsani*>(w);
-            if (!z) return;
-            z->Check4->setChecked(!sanitary);
-            z->Check6->setChecked(prices);
-            z->Combo2->setCurrentIndex(copies - 1);
-            if (destination > 0) {
-                z->Check2->setChecked(false);
-                z->Check2_MouseUp();
-                z->Combo1->setCurrentIndex(destination == 1 ? 0 : 1);
-                choice.heading = z->Combo1->currentText();
-                if (destination == 3) {
-                    const int carrier = pick(3);
-                    DialogScript::modal([carrier](QWidget* list) {
-                        auto* v = qobject_cast<AnagraficaVettori*>(list);
-                        if (!v || v->ListaVettori->count() == 0) return;
-                        v->ListaVettori->setCurrentRow(carrier % v->ListaVettori->count());
-                        v->MenuCopia_Click();
-                    });
-                    z->Command10_Click();
-                } else {
-                    const QStringList typed =
-                        destination == 1
-                            ? QStringList{QStringLiteral("Deposito Porto Nuovo"),
-                                          QStringLiteral("Banchina %1").arg(1 + pick(9)),
-                                          QStringLiteral("47910 Orvanta (OV)")}
-                            : QStringList{QStringLiteral("Trasporti Conti"),
-                                          QStringLiteral("Via Emilia %1").arg(10 + pick(90)),
-                                          QStringLiteral("47920 Santa Liberta (OV)")};
-                    for (int i = 0; i < 3; ++i)
-                        z->Text7[size_t(i)]->setText(typed[i]);
+        DialogScript::modal(
+            [this, sanitary, prices, all, copies, destination, &choice](QWidget* w) {
+                auto* z = qobject_cast<Zsani*>(w);
+                if (!z) return;
+                z->Check4->setChecked(!sanitary);
+                z->Check6->setChecked(prices);
+                z->Combo2->setCurrentIndex(copies - 1);
+                if (destination > 0) {
+                    z->Check2->setChecked(false);
+                    z->Check2_MouseUp();
+                    z->Combo1->setCurrentIndex(destination == 1 ? 0 : 1);
+                    choice.heading = z->Combo1->currentText();
+                    if (destination == 3) {
+                        const int carrier = pick(3);
+                        DialogScript::modal([carrier](QWidget* list) {
+                            auto* v = qobject_cast<AnagraficaVettori*>(list);
+                            if (!v || v->ListaVettori->count() == 0) return;
+                            v->ListaVettori->setCurrentRow(carrier % v->ListaVettori->count());
+                            v->MenuCopia_Click();
+                        });
+                        z->Command10_Click();
+                    } else {
+                        const QStringList typed =
+                            destination == 1
+                                ? QStringList{QStringLiteral("Deposito Porto Nuovo"),
+                                              QStringLiteral("Banchina %1").arg(1 + pick(9)),
+                                              QStringLiteral("47910 Orvanta (OV)")}
+                                : QStringList{QStringLiteral("Trasporti Conti"),
+                                              QStringLiteral("Via Emilia %1").arg(10 + pick(90)),
+                                              QStringLiteral("47920 Santa Liberta (OV)")};
+                        for (int i = 0; i < 3; ++i)
+                            z->Text7[size_t(i)]->setText(typed[i]);
+                    }
+                    for (QLineEdit* box : z->Text7)
+                        choice.lines.append(box->text().trimmed());
                 }
-                for (QLineEdit* box : z->Text7)
-                    choice.lines.append(box->text().trimmed());
-            }
-            z->Check1->setChecked(all);
-            if (!all && z->MList2->count() > 0) {
-                const int line = pick(z->MList2->count());
-                z->MList2->setCurrentRow(line);
-                z->MList2_Click();
-                chosenParty = z->DocumentTable(DocListField::Customer, line + 1).trimmed();
-                chosenKinds = {QStringLiteral("DDT"), QStringLiteral("DS")};
-            }
-            z->Command1_Click();
-            if (chance(50)) (void)z->Command6_Click();
-            z->close();
-        });
+                z->Check1->setChecked(all);
+                if (!all && z->MList2->count() > 0) {
+                    const int line = pick(z->MList2->count());
+                    z->MList2->setCurrentRow(line);
+                    z->MList2_Click();
+                    chosenParty = z->DocumentTable(DocListField::Customer, line + 1).trimmed();
+                    chosenKinds = {QStringLiteral("DDT"), QStringLiteral("DS")};
+                }
+                z->Command1_Click();
+                if (chance(50)) (void)z->Command6_Click();
+                z->close();
+            });
         e.Command12_Click();
         transportChoice = choice;
     }
