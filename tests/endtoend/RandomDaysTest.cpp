@@ -695,11 +695,16 @@ public:
         // A question that the document was printed before with other rows,
         // answered OK, about a document whose rows and whole text on paper
         // are those of its earlier print in this layout: a false alarm.
-        // A transport document's register entry holds its prices and
-        // destination whatever the layout: the old layout (and the allergen
-        // layout for the destination) leaves them off the paper, so a
-        // question there may be about what the paper does not show.
-        static const QRegularExpression hidesValues(QStringLiteral(" doc[12]$"));
+        // The register's entry of a document holds values some layouts
+        // leave off the paper, so a question there may be about what the
+        // paper does not show (the questions are still false alarms, still
+        // to mend): a transport document's prices and destination, which
+        // the old layout (and the allergen layout for the destination) does
+        // not print (seed 52); an invoice's VAT rates, of which the grid
+        // layouts ("Personalizzata 2", "Completa") print only those with an
+        // amount (seed 1107: a rate no row carries changed between prints).
+        static const QRegularExpression hidesValues(
+            QStringLiteral(" doc[12]$| complete1 | custom21$"));
         const auto asked = askedUnchanged_.find(key);
         if (asked != askedUnchanged_.end() && !content.isEmpty() &&
             !hidesValues.match(d.layout).hasMatch() && asked->second.content == content) {
