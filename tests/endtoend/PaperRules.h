@@ -9,7 +9,11 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <optional>
 #include <utility>
+#include <vector>
 
 // The nouns a question uses for a kind of document ("DDT", "CV", "FAT",
 // "NAC"), as a regular expression alternative.
@@ -95,4 +99,183 @@ inline QString FirstDifference(const QStringList& a, const QStringList& b) {
             .arg(b.size())
             .arg(a.size() > b.size() ? a[n] : b[n]);
     return QString();
+}
+
+// ---- prices and amounts on paper ----------------------------------------------------------
+
+// The money figures of a text in cents, as the documents print them
+// ("1.234,56", "-5,60", "*68,88*", "€ 5,60"): two decimals after ",", so a
+// weight ("12,300"), a date or a rate ("10%") is none.
+inline QList<qint64> MoneyIn(const QString& text) {
+    static const QRegularExpression money(
+        QStringLiteral("(?<![\\d,.])(-?)(\\d{1,3}(?:\\.\\d{3})+|\\d+),(\\d{2})(?![\\d,])"));
+    QList<qint64> out;
+    auto it = money.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const qint64 cents = (QString(m.captured(2)).remove(QLatin1Char('.')).toLongLong() * 100 +
+                              m.captured(3).toLongLong());
+        out.append(m.captured(1).isEmpty() ? cents : -cents);
+    }
+    return out;
+}
+
+// `numerator` / `denominator` to the unit, halves away from zero.
+inline qint64 RoundedQuotient(qint64 numerator, qint64 denominator) {
+    const qint64 magnitude = (std::abs(numerator) * 2 + denominator) / (2 * denominator);
+    return numerator < 0 ? -magnitude : magnitude;
+}
+
+// A line's amount in cents: grams times the price in cents per kilogram, to
+// the cent, halves away from zero (the way an Italian invoice rounds).
+inline qint64 AmountCents(qint64 grams, qint64 priceCents) {
+    return RoundedQuotient(grams * priceCents, 1000);
+}
+
+// `rate` percent of an amount, to the cent, halves away from zero.
+inline qint64 PercentCents(qint64 cents, int rate) {
+    return RoundedQuotient(cents * rate, 100);
+}
+
+// A sale as a document is made from it: species (first word, upper case),
+// weight in grams, price in cents and VAT rate (percent).
+struct SoldLine {
+    QString species;
+    qint64 grams = 0;
+    qint64 price = 0;
+    int rate = 0;
+};
+
+// A line of paper that names a species and a weight, with the money figures
+// that stand on it.
+struct PaperLine {
+    QString species;
+    qint64 grams = 0;
+    QList<qint64> money;
+};
+
+// What a kind of document prints of its lines.
+struct AmountRules {
+    bool amounts = false;        // each line its price and amount (invoices, accounts)
+    bool pricesRequired = false; // each line its price (a transport document with prices)
+    bool vatTotals = false;      // taxable and VAT per rate, and the total (invoices)
+    bool grossTotal = false;     // the sum of the lines' amounts (accounts)
+    qint64 extra = 0;            // what the total adds besides the lines and their VAT
+};
+
+// What is wrong with the prices and amounts of a document's paper against
+// the sales it was made from: `lines` its goods lines, `others` the money
+// figures printed anywhere else on it, `captions` the rates its VAT captions
+// name. A line's price is a price of the sales of its species; its amount
+// that price times its own weight; the lines of one species and price weigh
+// what those sales weigh; an invoice shows for each rate of its sales the
+// sum of its lines' amounts, that sum's VAT and the total; an account the
+// sum of its lines' amounts. Prices and amounts compare without their sign
+// (a credit note prints them either way). Each problem once, as a text.
+inline QStringList AmountProblems(const std::vector<PaperLine>& lines,
+                                  const std::vector<SoldLine>& sales, const QList<qint64>& others,
+                                  const QList<int>& captions, const AmountRules& rules) {
+    auto euros = [](qint64 cents) {
+        return QStringLiteral("%1%2,%3")
+            .arg(cents < 0 ? "-" : "")
+            .arg(std::abs(cents) / 100)
+            .arg(std::abs(cents) % 100, 2, 10, QLatin1Char('0'));
+    };
+    QStringList problems;
+    std::map<std::pair<QString, qint64>, qint64> soldGrams, paperGrams; // species, |price|
+    std::map<std::pair<QString, qint64>, int> rateOf;
+    for (const SoldLine& s : sales) {
+        soldGrams[{s.species, std::abs(s.price)}] += s.grams;
+        rateOf.emplace(std::make_pair(s.species, std::abs(s.price)), s.rate);
+    }
+    std::map<int, qint64> taxable; // rate -> cents
+    qint64 gross = 0;
+    bool priced = false, unpriced = false;
+    for (const PaperLine& l : lines) {
+        const QString where = QStringLiteral("%1 %2 g").arg(l.species).arg(l.grams);
+        std::optional<qint64> price;
+        for (qint64 m : l.money)
+            if (soldGrams.count({l.species, std::abs(m)})) {
+                // With amounts, the price is the figure whose amount stands
+                // beside it.
+                const bool amountBeside = l.money.contains(AmountCents(l.grams, std::abs(m))) ||
+                                          l.money.contains(-AmountCents(l.grams, std::abs(m)));
+                if (!price || (rules.amounts && amountBeside)) price = std::abs(m);
+            }
+        if (l.money.isEmpty()) {
+            unpriced = true;
+            if (rules.amounts || rules.pricesRequired)
+                problems.append(QStringLiteral("no price on the line ") + where);
+            paperGrams[{l.species, -1}] += l.grams;
+            continue;
+        }
+        priced = true;
+        if (!price) {
+            QStringList shown;
+            for (qint64 m : l.money)
+                shown.append(euros(m));
+            problems.append(QStringLiteral("no price of the sales on the line %1: %2")
+                                .arg(where, shown.join(QStringLiteral(" "))));
+            continue;
+        }
+        paperGrams[{l.species, *price}] += l.grams;
+        if (!rules.amounts) continue;
+        const qint64 amount = AmountCents(l.grams, *price);
+        if (!l.money.contains(amount) && !l.money.contains(-amount)) {
+            QStringList shown;
+            for (qint64 m : l.money)
+                shown.append(euros(m));
+            problems.append(
+                QStringLiteral("the line %1 at %2 shows %3, not its amount %4")
+                    .arg(where, euros(*price), shown.join(QStringLiteral(" ")), euros(amount)));
+        }
+        taxable[rateOf[{l.species, *price}]] += amount;
+        gross += amount;
+    }
+    if (priced && unpriced)
+        problems.append(QStringLiteral("some lines with a price and some without"));
+    // The weights by species and price; lines without a price count by
+    // species alone.
+    std::map<std::pair<QString, qint64>, qint64> sold;
+    for (const auto& [key, grams] : soldGrams)
+        sold[{key.first, paperGrams.count({key.first, -1}) ? -1 : key.second}] += grams;
+    if (sold != paperGrams) {
+        auto list = [&euros](const std::map<std::pair<QString, qint64>, qint64>& m) {
+            QStringList out;
+            for (const auto& [key, grams] : m)
+                out.append(QStringLiteral("%1 %2 g at %3")
+                               .arg(key.first)
+                               .arg(grams)
+                               .arg(key.second < 0 ? QStringLiteral("?") : euros(key.second)));
+            return out.join(QStringLiteral(", "));
+        };
+        problems.append(QStringLiteral("weights by price on paper %1, sold %2")
+                            .arg(list(paperGrams), list(sold)));
+    }
+    auto shown = [&others](qint64 cents) {
+        return others.contains(cents) || others.contains(-cents);
+    };
+    if (rules.grossTotal && !lines.empty() && !shown(gross))
+        problems.append(
+            QStringLiteral("the sum of the lines' amounts %1 is not on paper").arg(euros(gross)));
+    if (rules.vatTotals && !lines.empty()) {
+        qint64 total = rules.extra;
+        for (const auto& [rate, cents] : taxable) {
+            const qint64 vat = PercentCents(cents, rate);
+            total += cents + vat;
+            if (!shown(cents))
+                problems.append(QStringLiteral("the taxable amount %1 at %2% is not on paper")
+                                    .arg(euros(cents))
+                                    .arg(rate));
+            if (vat != 0 && !shown(vat))
+                problems.append(
+                    QStringLiteral("the VAT %1 at %2% is not on paper").arg(euros(vat)).arg(rate));
+            if (!captions.contains(rate))
+                problems.append(QStringLiteral("no VAT caption names the rate %1%").arg(rate));
+        }
+        if (!shown(total))
+            problems.append(QStringLiteral("the total %1 is not on paper").arg(euros(total)));
+    }
+    problems.removeDuplicates();
+    return problems;
 }

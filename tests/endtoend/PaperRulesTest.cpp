@@ -118,4 +118,117 @@ TEST(ComparedTexts, LeaveOutOnlyTheTimeOfPrinting) {
               QStringLiteral("4 texts then 3 (first extra: \"80,75\")"));
 }
 
+TEST(MoneyIn, ReadsTwoDecimalFiguresOnly) {
+    EXPECT_EQ(MoneyIn(QStringLiteral("ORATA 12,345 € 5,67 10% 70,00 *1.234,56* -0,50")),
+              (QList<qint64>{567, 7000, 123456, -50}));
+    // A weight, a date, a rate, a VAT number: no money.
+    EXPECT_TRUE(MoneyIn(QStringLiteral("12,300 15/12/2026 IVA10% 01234567890 1,2345")).isEmpty());
+}
+
+TEST(AmountCents, RoundsHalvesAwayFromZero) {
+    EXPECT_EQ(AmountCents(12345, 567), 7000); // 69,99615
+    EXPECT_EQ(AmountCents(1500, 333), 500);   // 4,995
+    EXPECT_EQ(AmountCents(1500, -333), -500); // a credit note's
+    EXPECT_EQ(AmountCents(1001, 1), 1);       // 0,01001
+    EXPECT_EQ(PercentCents(7005, 10), 701);   // 7,005
+    EXPECT_EQ(PercentCents(-7005, 10), -701);
+}
+
+// One invoice of two sales, as its paper may show it, and the faults a
+// layout could make in it.
+struct AmountCase {
+    const char* name;
+    std::vector<PaperLine> lines;
+    QList<qint64> others;
+    QList<int> captions;
+    const char* problem; // the start of a problem expected; "" none
+};
+
+void PrintTo(const AmountCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Amounts : public ::testing::TestWithParam<AmountCase> {};
+
+TEST_P(Amounts, LinesAndTotalsAgainstTheSales) {
+    const AmountCase& c = GetParam();
+    // 12,345 kg at 5,67 (69,99615: 70,00) and 2,000 kg at 3,33 (6,66), 10%.
+    const std::vector<SoldLine> sales = {{QStringLiteral("ORATA"), 12345, 567, 10},
+                                         {QStringLiteral("SARDINA"), 2000, 333, 10}};
+    AmountRules rules;
+    rules.amounts = rules.vatTotals = true;
+    const QStringList problems = AmountProblems(c.lines, sales, c.others, c.captions, rules);
+    if (QString::fromUtf8(c.problem).isEmpty()) {
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(QStringLiteral("; ")).toStdString();
+        return;
+    }
+    bool found = false;
+    for (const QString& p : problems)
+        found = found || p.startsWith(QString::fromUtf8(c.problem));
+    EXPECT_TRUE(found) << problems.join(QStringLiteral("; ")).toStdString();
+}
+
+const PaperLine kOrata{QStringLiteral("ORATA"), 12345, {567, 7000}};
+const PaperLine kSardina{QStringLiteral("SARDINA"), 2000, {333, 666}};
+// Taxable 76,66, VAT 7,67, total 84,33.
+const QList<qint64> kTotals{7666, 767, 8433};
+
+INSTANTIATE_TEST_SUITE_P(
+    Invoice, Amounts,
+    ::testing::Values(AmountCase{"right", {kOrata, kSardina}, kTotals, {10}, ""},
+                      AmountCase{"a credit note's signs",
+                                 {{QStringLiteral("ORATA"), 12345, {-567, -7000}}, kSardina},
+                                 {-7666, -767, -8433},
+                                 {10},
+                                 ""},
+                      AmountCase{
+                          "an amount rounded down",
+                          {{QStringLiteral("ORATA"), 12345, {567, 6999}}, kSardina},
+                          kTotals,
+                          {10},
+                          "the line ORATA 12345 g at 5,67 shows 5,67 69,99, not its amount 70,00"},
+                      AmountCase{"a price of another sale",
+                                 {{QStringLiteral("ORATA"), 12345, {333, 4111}}, kSardina},
+                                 kTotals,
+                                 {10},
+                                 "no price of the sales on the line ORATA"},
+                      AmountCase{"a line's weight off",
+                                 {{QStringLiteral("ORATA"), 12300, {567, 6974}}, kSardina},
+                                 {7640, 764, 8404},
+                                 {10},
+                                 "weights by price on paper"},
+                      AmountCase{"the VAT off by a cent",
+                                 {kOrata, kSardina},
+                                 {7666, 766, 8432},
+                                 {10},
+                                 "the VAT 7,67 at 10% is not on paper"},
+                      AmountCase{"the total of another invoice",
+                                 {kOrata, kSardina},
+                                 {7666, 767, 8400},
+                                 {10},
+                                 "the total 84,33 is not on paper"},
+                      AmountCase{"the VAT caption of another rate",
+                                 {kOrata, kSardina},
+                                 kTotals,
+                                 {22},
+                                 "no VAT caption names the rate 10%"}));
+
+TEST(Amounts, TransportPricesAllOrNone) {
+    const std::vector<SoldLine> sales = {{QStringLiteral("ORATA"), 12345, 567, 10},
+                                         {QStringLiteral("SARDINA"), 2000, 333, 10}};
+    AmountRules rules;
+    const std::vector<PaperLine> priced = {{QStringLiteral("ORATA"), 12345, {567}},
+                                           {QStringLiteral("SARDINA"), 2000, {333}}};
+    const std::vector<PaperLine> bare = {{QStringLiteral("ORATA"), 12345, {}},
+                                         {QStringLiteral("SARDINA"), 2000, {}}};
+    EXPECT_TRUE(AmountProblems(priced, sales, {}, {}, rules).isEmpty());
+    EXPECT_TRUE(AmountProblems(bare, sales, {}, {}, rules).isEmpty());
+    rules.pricesRequired = true;
+    EXPECT_EQ(AmountProblems(bare, sales, {}, {}, rules).size(), 2);
+    const std::vector<PaperLine> half = {priced[0], bare[1]};
+    rules.pricesRequired = false;
+    EXPECT_EQ(AmountProblems(half, sales, {}, {}, rules),
+              QStringList{QStringLiteral("some lines with a price and some without")});
+}
+
 } // namespace
