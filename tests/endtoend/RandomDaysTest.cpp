@@ -695,14 +695,14 @@ public:
         // A question that the document was printed before with other rows,
         // answered OK, about a document whose rows and whole text on paper
         // are those of its earlier print in this layout: a false alarm.
-        // The register's entry of a document holds values some layouts
-        // leave off the paper, so a question there may be about what the
-        // paper does not show (the questions are still false alarms, still
-        // to mend): a transport document's prices and destination, which
-        // the old layout (and the allergen layout for the destination) does
-        // not print (seed 52); an invoice's VAT rates, of which the grid
-        // layouts ("Personalizzata 2", "Completa") print only those with an
-        // amount (seed 1107: a rate no row carries changed between prints).
+        // The register fingerprints the document as composed, whatever a
+        // layout draws of it: a value some layouts leave off the paper still
+        // asks when it changed, as a change of the document itself (a
+        // transport document's prices and destination, which the old layout,
+        // and the allergen layout for the destination, do not print: seed
+        // 52; an invoice's VAT rates, of which the grid layouts
+        // "Personalizzata 2" and "Completa" print only those with an amount:
+        // seed 1107). In those layouts the paper alone cannot tell.
         static const QRegularExpression hidesValues(
             QStringLiteral(" doc[12]$| complete1 | custom21$"));
         const auto asked = askedUnchanged_.find(key);
