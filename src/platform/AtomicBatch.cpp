@@ -1579,16 +1579,14 @@ void AtomicBatch::putInPlace(const QList<File*>& files, const QSet<int>& listed,
     if (!stuck.isEmpty() || !putBackKept) return;
     if (!RemoveFile(list)) return; // every group is whole; the start removes it
     // Without the list they are mere leftovers: no folder sync is waited for
-    // (the start removes any a power cut brings back). A mark frees no disk
-    // space (a second name of a file that stays, or an empty file), nor
-    // does a small old file much: they go at once. A large old file's space
-    // (its new contents tell its size near enough: a day file, not a page)
-    // is freed by the thread that closes replaced files.
-    constexpr qsizetype kFreedOnTheThread = qsizetype(64) << 10;
+    // (the start removes any a power cut brings back). A mark frees nothing
+    // (a second name of a file that stays, or an empty file) and goes at
+    // once; a kept old file's freeing is left to the thread that closes
+    // replaced files.
     QStringList kept;
     for (const File* f : files) {
         if (f->keep.isEmpty()) continue;
-        if (f->existed && f->bytes.size() >= kFreedOnTheThread)
+        if (f->existed)
             kept << f->keep;
         else
             removeName(f->keep);
