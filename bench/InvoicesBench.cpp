@@ -308,7 +308,8 @@ TextTable runDay(bool generated) {
 // removed, report rewritten) or the operator window's prints (on the
 // recording printer) with its record, report and bank file. The first
 // iteration writes into an empty folder, the others over the pages of the
-// one before, as a run made again does.
+// one before, as a run made again does: first_ms is the first run's time on
+// its own, again_ms the mean of the others.
 void BM_InvoiceBatchOfTheBiggestDay(benchmark::State& state) {
     const bool operatorWindow = state.range(0) != 0;
     Data().DayBookTable = runDay(state.range(1) != 0);
@@ -320,12 +321,15 @@ void BM_InvoiceBatchOfTheBiggestDay(benchmark::State& state) {
     NumberCreditNotes(creditNotes, 1);
     plat::UseRecordingPrinter();
     int documents = 0;
+    double firstSeconds = -1, againSeconds = 0;
+    int again = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Data().DayBookTable = day;
         DayBookRowCount() = day.rowCount();
         plat::RecordingPrinterDevice& rec = plat::UseRecordingPrinter();
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         QStringList problems;
         DocumentOutcomes outcomes;
         if (operatorWindow) {
@@ -340,12 +344,21 @@ void BM_InvoiceBatchOfTheBiggestDay(benchmark::State& state) {
                                                       DayInvoiceFolder(), steps, outcomes);
             documents = done.invoices + done.creditNotes;
         }
+        const double seconds = bench::SecondsSince(start);
+        if (firstSeconds < 0) {
+            firstSeconds = seconds;
+        } else {
+            againSeconds += seconds;
+            ++again;
+        }
         if (!problems.isEmpty()) {
             state.SkipWithError(problems.first().toStdString().c_str());
             break;
         }
     }
     state.counters["documents"] = documents;
+    state.counters["first_ms"] = firstSeconds * 1e3;
+    if (again > 0) state.counters["again_ms"] = againSeconds / again * 1e3;
 }
 BENCHMARK(BM_InvoiceBatchOfTheBiggestDay)
     ->ArgNames({"operator_window", "generated_day"})

@@ -316,6 +316,7 @@ void AtomicBatch::writeTemporaries(const QList<File*>& files) {
     // folder: resolving a new name on its own lists its folder, once per
     // file, which for a day's thousands of pages costs more than the writes.
     QHash<QString, QHash<QString, QString>> listings; // folder -> lower-case name -> name
+    QHash<QString, QSet<QString>> present;            // folder -> lower-case name of anything there
     QHash<QString, QString> resolvedFolders;
     for (File* f : files) {
         const QFileInfo given(QString(f->path).replace(QLatin1Char('\\'), QLatin1Char('/')));
@@ -327,8 +328,13 @@ void AtomicBatch::writeTemporaries(const QList<File*>& files) {
             for (const QString& name : QDir(*dir).entryList(QDir::Files | QDir::Hidden |
                                                             QDir::System | QDir::NoDotAndDotDot))
                 names.insert(name.toLower(), name);
+            QSet<QString>& there = present[*dir];
+            for (const QString& name : QDir(*dir).entryList(QDir::AllEntries | QDir::Hidden |
+                                                            QDir::System | QDir::NoDotAndDotDot))
+                there.insert(name.toLower());
         }
         const QString existing = listings.value(*dir).value(given.fileName().toLower());
+        f->listed = present.value(*dir).contains(given.fileName().toLower());
         // An existing file goes through the writer's own resolution (links).
         f->target = existing.isEmpty() ? *dir + QLatin1Char('/') + given.fileName()
                                        : writer::Target(*dir + QLatin1Char('/') + existing);
@@ -366,11 +372,26 @@ void AtomicBatch::writeTemporaries(const QList<File*>& files) {
             continue;
         }
         f->temp = tmp.fileName();
+        startWriteBack(tmp);
         // Closed now and opened again to sync: a day's files would exceed
         // the process's open-file limit if all were kept open.
         tmp.close();
         if (tmp.error() != QFileDevice::NoError) failFile(*f, tmp.errorString());
     }
+}
+
+void AtomicBatch::startWriteBack(QFile& written) const {
+#ifdef Q_OS_LINUX
+    // Files synced each on its own (a few of them): their way to the disk
+    // starts as each is written, so the syncs after find every one on the
+    // disk's way and the first sync's journal commit takes them all, where
+    // each sync would otherwise start its own file and wait for a commit of
+    // its own. A batch synced by file system has the sync do it.
+    if (sync_ == Sync::EachFile && written.handle() >= 0)
+        ::sync_file_range(written.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+    Q_UNUSED(written);
+#endif
 }
 
 void AtomicBatch::writeAndFingerprint(const QList<File*>& files) {
@@ -505,7 +526,8 @@ void AtomicBatch::refuseGroupsLeavingTheFolder(const QList<File*>& files) {
         if (!f->ok || f->group < 0 || targets.value(f->group).size() < 2) continue;
         const QFileInfo info(f->target);
         QString real;
-        if (info.isSymLink()) {
+        // A file its folder's listing did not hold is no link.
+        if (f->listed && info.isSymLink()) {
             real = realPath(f->target);
         } else {
             auto folder = realFolders.constFind(info.path());
@@ -656,12 +678,30 @@ Kept keepOldFile(const QString& target, const QString& kept, QString* why) {
 #endif
 }
 
-// The mark of a target the group makes new.
-bool makeMark(const QString& mark, QString* why) {
+// The mark of a target the group makes new: only its name counts. A second
+// name of the new file's temporary costs one call where a file of its own
+// costs two; on a file system without second names it is an empty file.
+bool makeMark(const QString& mark, const QString& temp, QString* why) {
+#ifdef Q_OS_UNIX
+    if (!linksRefused() &&
+        ::link(QFile::encodeName(temp).constData(), QFile::encodeName(mark).constData()) == 0)
+        return true;
+#else
+    Q_UNUSED(temp);
+#endif
     QFile f(mark);
     if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return true;
     *why = FileErrorText(errno, mark);
     return false;
+}
+
+// Removes one name of a file, without a look first.
+void removeName(const QString& name) {
+#ifdef Q_OS_UNIX
+    ::unlink(QFile::encodeName(name).constData());
+#else
+    QFile::remove(name);
+#endif
 }
 
 // One file of a group as its list (or, for a damaged list, the names of its
@@ -1328,13 +1368,13 @@ AtomicBatch::ListDraft AtomicBatch::draftRenameList(const QList<File*>& files) {
     for (File* f : draft.members) {
         if (broken.contains(f->group)) continue;
         QString why;
-        f->existed = QFileInfo::exists(f->target);
+        f->existed = f->listed && QFileInfo::exists(f->target);
         const QString keep = f->existed ? writer::BackupPath(f->target, letters_)
                                         : writer::AbsentMarkPath(f->target, letters_);
         Kept kept = Kept::Failed;
         if (f->existed)
             kept = keepOldFile(f->target, keep, &why);
-        else if (makeMark(keep, &why))
+        else if (makeMark(keep, f->temp, &why))
             kept = Kept::Linked;
         f->keptByRename = kept == Kept::ByRename;
         if (kept == Kept::Failed) {
@@ -1364,6 +1404,7 @@ AtomicBatch::ListDraft AtomicBatch::draftRenameList(const QList<File*>& files) {
         return draft;
     }
     draft.temp = tmp.fileName();
+    startWriteBack(tmp);
     tmp.close();
     if (tmp.error() != QFileDevice::NoError) dropDraftTemp(draft, tmp.errorString());
     return draft;
@@ -1538,10 +1579,18 @@ void AtomicBatch::putInPlace(const QList<File*>& files, const QSet<int>& listed,
     if (!stuck.isEmpty() || !putBackKept) return;
     if (!RemoveFile(list)) return; // every group is whole; the start removes it
     // Without the list they are mere leftovers: no folder sync is waited for
-    // (the start removes any a power cut brings back).
+    // (the start removes any a power cut brings back). A mark frees nothing
+    // (a second name of a file that stays, or an empty file) and goes at
+    // once; a kept old file's freeing is left to the thread that closes
+    // replaced files.
     QStringList kept;
-    for (const File* f : files)
-        if (!f->keep.isEmpty()) kept << f->keep;
+    for (const File* f : files) {
+        if (f->keep.isEmpty()) continue;
+        if (f->existed)
+            kept << f->keep;
+        else
+            removeName(f->keep);
+    }
     writer::RemoveKeptFiles(kept);
 }
 

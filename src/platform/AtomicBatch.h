@@ -73,6 +73,7 @@
 #include "platform/TextFile.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -190,6 +191,10 @@ private:
         QByteArray fingerprint; // of the bytes, for the list (listed groups only)
         QString keep;           // the kept old file, or the mark of a new one
         bool existed = false;   // the target existed when the list was written
+        // Something of the target's name was in its folder's listing when
+        // the commit began: one not there is a new file, and no link,
+        // without a look of its own.
+        bool listed = false;
         // Its old file is kept by renaming it, on a file system without
         // second names; moved: that rename was made.
         bool keptByRename = false;
@@ -223,6 +228,9 @@ private:
     // Writes the temporaries and makes the fingerprints of the files a list
     // may name from their bytes.
     void writeAndFingerprint(const QList<File*>& files);
+    // Starts the way to the disk of a file just written, when the batch
+    // syncs each file on its own.
+    void startWriteBack(QFile& written) const;
     void writeTemporaries(const QList<File*>& files);
     // Fails the files of a group of several files that is, or is a link
     // to, a file outside the program folder, where the start cannot finish

@@ -348,6 +348,12 @@ void rememberRead(const QString& resolved, bool ok) {
 
 // False (with the reason) when the file exists and its last read failed.
 bool writeAllowed(const QString& resolved, const QString& path, QString* error) {
+    {
+        // No file unread: nothing to look up, a day's pages written without
+        // a look at each.
+        QMutexLocker lock(&unreadMutex());
+        if (unreadFiles().isEmpty()) return true;
+    }
     if (!QFileInfo::exists(resolved)) return true;
     const QString key = fileKey(resolved);
     QMutexLocker lock(&unreadMutex());

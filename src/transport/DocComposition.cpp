@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -182,32 +183,62 @@ QString SupplierLine(const QString& supplierName, const TextTable* suppliers) {
     return SupplierLines(suppliers).lineOf(supplierName);
 }
 
+namespace {
+
+// The customer's rows grouped for the document's lines: species, price, lot,
+// merge codes and supplier equal make one line, with the weights and
+// packages added and the other fields of the first row (GroupTableRows, on
+// the merge codes joined with the supplier). The grouping works on a table
+// of its keys and sums and each row's place alone, so the rows stay as they
+// lie (a row read from the day file is not turned into a list of its texts)
+// and only a line whose sums change gets texts of its own.
+TextTable groupedLines(const TextTable& customerRows) {
+    enum { Species = 1, Price, Lot, MergeKey, Weight, Packages, Place, Count = Place };
+    const QChar joint(0x1F);
+    const int n = customerRows.rowCount();
+    TextTable keys(Count, n);
+    for (int r = 1; r <= n; ++r) {
+        const TextRow& row = customerRows.row(r);
+        QStringList& k = keys.row(r).cells();
+        k[Species - 1] = row.value(DayField::Species - 1);
+        k[Price - 1] = row.value(DayField::Price - 1);
+        k[Lot - 1] = row.value(DayField::Lot - 1);
+        // The supplier joins the merge codes, so that the rows of two
+        // suppliers stay two lines.
+        k[MergeKey - 1] = row.value(DayField::MergeCodes - 1);
+        if (row.size() >= DayField::MergeCodes)
+            k[MergeKey - 1] += joint + plat::Trim(row.value(DayField::Supplier - 1));
+        // Sums that are not numbers would stop the grouping; they count as
+        // 0, as the line's packages and weight then do.
+        for (const auto& [field, column] :
+             {std::pair{int(DayField::Weight), int(Weight)}, {DayField::Packages, Packages}}) {
+            double v = 0;
+            k[column - 1] = row.value(field - 1);
+            if (row.size() >= field && !ReadSystemNumber(k[column - 1], &v))
+                k[column - 1] = QStringLiteral("0");
+        }
+        k[Place - 1] = QString::number(r);
+    }
+    GroupTable4Keys2Sums(keys, Species, Price, Lot, MergeKey, Weight, Packages);
+    TextTable lines(customerRows.fieldCount(), 0);
+    std::vector<TextRow>& out = lines.rows();
+    out.reserve(size_t(keys.rowCount()));
+    for (const TextRow& k : keys.rows()) {
+        TextRow row = customerRows.row(k.at(Place - 1).toInt());
+        for (const auto& [field, column] :
+             {std::pair{int(DayField::Weight), int(Weight)}, {DayField::Packages, Packages}})
+            if (row.size() >= field && row.view(field - 1) != FieldView(k.at(column - 1)))
+                row[field - 1] = k.at(column - 1);
+        out.push_back(std::move(row));
+    }
+    return lines;
+}
+
+} // namespace
+
 ComposedDocument ComposeDocument(const TextTable& customerRows, const CompositionOptions& options) {
     ComposedDocument doc;
-    doc.rows = customerRows;
-    // Sums that are not numbers would stop the grouping; they count as 0, as
-    // the line's packages and weight then do.
-    for (TextRow& row : doc.rows.rows())
-        for (int f : {DayField::Weight, DayField::Packages})
-            if (row.size() >= f) {
-                double v = 0;
-                if (!ReadSystemNumber(row[f - 1], &v)) row[f - 1] = QStringLiteral("0");
-            }
-    // The supplier joins the merge codes for the grouping only, so that the
-    // rows of two suppliers stay two lines.
-    const QChar joint(0x1F);
-    for (TextRow& row : doc.rows.rows()) {
-        if (row.size() < DayField::MergeCodes) continue;
-        row[DayField::MergeCodes - 1] = row.value(DayField::MergeCodes - 1) + joint +
-                                        plat::Trim(row.value(DayField::Supplier - 1));
-    }
-    GroupTable4Keys2Sums(doc.rows, DayField::Species, DayField::Price, DayField::Lot,
-                         DayField::MergeCodes, DayField::Weight, DayField::Packages);
-    for (TextRow& row : doc.rows.rows()) {
-        if (row.size() < DayField::MergeCodes) continue;
-        const QString codes = row.value(DayField::MergeCodes - 1);
-        row[DayField::MergeCodes - 1] = codes.left(codes.lastIndexOf(joint));
-    }
+    doc.rows = groupedLines(customerRows);
 
     const int n = doc.rows.rowCount();
     SupplierLines supplierLines(options.suppliers);

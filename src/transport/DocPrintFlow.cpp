@@ -54,6 +54,14 @@ void tellUnknownCustomers(const QStringList& customers) {
                  plat::vbOKOnly + plat::vbExclamation);
 }
 
+// What a print run keeps of a document between its registration and its
+// paper.
+struct PaperToPrint {
+    QString key;
+    QString numberText;
+    IssuedDocument issued;
+};
+
 } // namespace
 
 void TransportDocs::setDocuments(TextTable list, bool onDisk) {
@@ -248,7 +256,7 @@ QStringList TransportPaper::lineTexts() const {
 
 std::optional<TransportPaper> ComposeTransportPaper(TransportDocs& docs, int row,
                                                     const QString& numberText,
-                                                    const PaperChoice& choice) {
+                                                    const PaperChoice& choice, bool forPaper) {
     if (row < 1 || row > docs.documents.rowCount()) return std::nullopt;
     const QString name = plat::Trim(docs.documents(DocListField::Customer, row));
     const QString code = docs.documents(DocListField::Code, row);
@@ -277,8 +285,8 @@ std::optional<TransportPaper> ComposeTransportPaper(TransportDocs& docs, int row
     in.destinationHeading = choice.destinationHeading;
     in.destinationLines = choice.destinationLines;
     ComposePaperTexts(in);
-    // The goods lines of the layout are made once, here.
-    {
+    // The goods lines of the layout are made once, here, for the paper.
+    if (forPaper) {
         DocumentPrintInput lines = paper.printInput();
         MakeGoodsLineTexts(lines, choice.layout);
         in.goodsLines = std::move(lines.goodsLines);
@@ -361,19 +369,21 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
         }
     }
 
-    // Each document composed once: the paper and the register's fingerprint
-    // come from it.
-    std::vector<TransportPaper> papers;
+    // Each document composed for the register's fingerprint, which is all
+    // that is kept of it until its paper: a whole day's compositions held at
+    // once would outweigh the day itself. It is composed again, the same, as
+    // it goes to paper (see below).
+    std::vector<PaperToPrint> papers;
     QList<int> rowsOfPapers;
     QStringList unknown; // customers not in the registry: their documents stay off paper
     for (int row : std::as_const(chosen)) {
-        std::optional<TransportPaper> paper =
-            ComposeTransportPaper(docs, row, after(DocListField::Number, row), request.choice);
+        std::optional<TransportPaper> paper = ComposeTransportPaper(
+            docs, row, after(DocListField::Number, row), request.choice, false);
         if (!paper) {
             unknown.append(customerNamed(docs.documents, row));
             continue;
         }
-        papers.push_back(std::move(*paper));
+        papers.push_back({paper->key, paper->numberText, std::move(paper->issued)});
         rowsOfPapers.append(row);
     }
     if (!unknown.isEmpty()) tellUnknownCustomers(unknown);
@@ -382,7 +392,7 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
     // One number, one document: the register is asked about all of them
     // together (and they against each other) before anything is written.
     QList<IssuedDocument> issued;
-    for (const TransportPaper& p : papers)
+    for (const PaperToPrint& p : papers)
         issued.append(p.issued);
     if (!ClearDocumentsForPaper(issued, false)) return result;
 
@@ -445,22 +455,37 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
     result.outcome = TransportPrintResult::Printed;
     for (int copy = 0; copy < request.copies && result.outcome != TransportPrintResult::Failed;
          ++copy) {
-        for (const TransportPaper& paper : papers) {
+        for (const PaperToPrint& paper : papers) {
             if (request.showing) request.showing(paper.key);
             plat::AtomicBatch::Step(QStringLiteral("stampa del documento"));
-            const DocumentPrintInput input = paper.printInput();
-            result.lastPrint = PrintTransportDocument(paper.layout, input);
-            result.lastDocument = paper.doc;
-            if (!result.lastPrint.printed) {
-                // The printer or disk would fail the next ones the same way.
-                plat::MsgBox(PrintFailureText(input, result.lastPrint),
+            // Composed from the same rows, registry and settings as its
+            // fingerprint, none of which the run changes meanwhile: the
+            // paper is the document registered.
+            const int row = rowOfKey.value(paper.key);
+            std::optional<TransportPaper> composed =
+                ComposeTransportPaper(docs, row, paper.numberText, request.choice, true);
+            if (!composed || composed->issued.fingerprint != paper.issued.fingerprint) {
+                plat::MsgBox(QStringLiteral("Il documento n. ") +
+                                 PrintedDocumentNumber(paper.numberText) + QStringLiteral(" di ") +
+                                 customerNamed(docs.documents, row) +
+                                 QStringLiteral(" è cambiato dopo la registrazione e non è stato "
+                                                "stampato."),
                              plat::vbOKOnly + plat::vbExclamation);
                 result.outcome = TransportPrintResult::Failed;
                 break;
             }
-            if (!marksFirst)
-                MarkDocumentPrinted(docs.documents, rowOfKey.value(paper.key),
-                                    request.choice.transportDoc);
+            const DocumentPrintInput input = composed->printInput();
+            result.lastPrint = PrintTransportDocument(composed->layout, input);
+            if (!result.lastPrint.printed) {
+                // The printer or disk would fail the next ones the same way.
+                plat::MsgBox(PrintFailureText(input, result.lastPrint),
+                             plat::vbOKOnly + plat::vbExclamation);
+                result.lastDocument = std::move(composed->doc);
+                result.outcome = TransportPrintResult::Failed;
+                break;
+            }
+            result.lastDocument = std::move(composed->doc);
+            if (!marksFirst) MarkDocumentPrinted(docs.documents, row, request.choice.transportDoc);
             if (!result.printed.contains(paper.key)) result.printed.append(paper.key);
             plat::DoEvents();
         }
@@ -470,7 +495,7 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
     // the documents printed, or the marks taken back from those not printed.
     QList<int> changed;
     if (marksFirst) {
-        for (const TransportPaper& paper : papers)
+        for (const PaperToPrint& paper : papers)
             if (!result.printed.contains(paper.key)) changed.append(rowOfKey.value(paper.key));
         if (!changed.isEmpty()) unmark(changed);
     } else {

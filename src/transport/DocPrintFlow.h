@@ -123,11 +123,12 @@ struct TransportPaper {
     QStringList lineTexts() const;
 };
 
-// Composes document `row` of the list under `numberText`. Nothing, and
-// nothing told, when its customer is not in the registry.
+// Composes document `row` of the list under `numberText`; with `forPaper`
+// also the goods lines the layout prints (the fingerprint needs none).
+// Nothing, and nothing told, when its customer is not in the registry.
 std::optional<TransportPaper> ComposeTransportPaper(TransportDocs& docs, int row,
                                                     const QString& numberText,
-                                                    const PaperChoice& choice);
+                                                    const PaperChoice& choice, bool forPaper);
 
 // One print command.
 struct TransportPrintRequest {
@@ -148,14 +149,17 @@ struct TransportPrintResult {
     DocLayout layout = DocLayout::Old;
 };
 
-// Chooses the documents, takes a typed number (asking), composes each once,
-// checks them with the register (asking), records the numbers with the day
-// file, the counter and the register, prints each `copies` times and records
-// the print marks: in the save before the paper when there is one (a
-// document the printer then fails gets its number back without the mark),
-// else after the paper. Nothing is changed before the last question is
-// answered OK. A document the list no longer holds prints nothing, and the
-// agent is told.
+// Chooses the documents, takes a typed number (asking), composes each for
+// the register's fingerprint, checks them with the register (asking),
+// records the numbers with the day file, the counter and the register,
+// prints each `copies` times and records the print marks: in the save before
+// the paper when there is one (a document the printer then fails gets its
+// number back without the mark), else after the paper. Each document is
+// composed again as it goes to paper, one at a time, and printed only when
+// that composition has the fingerprint registered; one that has not is told
+// and ends the run. Nothing is changed before the last question is answered
+// OK. A document the list no longer holds prints nothing, and the agent is
+// told.
 // Documents whose customer is not in the registry stay off paper, told in
 // one message naming them; the others go on.
 // A failed print is told, naming the document, and ends the run.

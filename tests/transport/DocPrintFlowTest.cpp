@@ -531,6 +531,40 @@ TEST_F(PrintFlow, APaperFailureLeavesTheMarkOnlyOnTheDocumentsPrinted) {
     }
 }
 
+// Each document goes to paper composed anew, one at a time, and only as it
+// was registered: a customer's address changed in the registry while the
+// run prints stops the run at that document, told, and the documents not
+// printed lose the run's mark, as after a paper failure.
+TEST_F(PrintFlow, ADocumentThatNoLongerComposesAsRegisteredIsNotPrinted) {
+    TransportDocs docs = dayDocs();
+    TransportPrintRequest all = wholeDay(docs);
+    QString second;
+    int shown = 0;
+    all.showing = [&](const QString& key) {
+        if (++shown != 2) return;
+        second = key;
+        TextTable& customers = Data().Customers;
+        for (int r = 1; r <= customers.rowCount(); ++r)
+            customers(CustomerField::Street, r) = QStringLiteral("Via Nuova 2");
+    };
+    DialogScript::clear();
+    EXPECT_EQ(PrintTransportDocuments(docs, all).outcome, TransportPrintResult::Failed);
+    ASSERT_EQ(rec->documents().size(), 1);
+    EXPECT_FALSE(rec->documents()[0].texts().join("\n").contains("Via Nuova"));
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    const QString told = DialogScript::messages()[0];
+    const int row = docs.rowOf(second);
+    ASSERT_GT(row, 0);
+    EXPECT_TRUE(told.contains("è cambiato dopo la registrazione")) << told.toStdString();
+    EXPECT_TRUE(told.contains(plat::Trim(docs.documents(DocListField::Customer, row))))
+        << told.toStdString();
+    const QStringList onPaper = NumbersOnPaper(*rec);
+    ASSERT_EQ(onPaper.size(), 1);
+    for (const QString& number : dayNumbers())
+        EXPECT_EQ(number.contains("(ddt)"), number.startsWith(onPaper[0])) << number.toStdString();
+    EXPECT_EQ(IssuedDocumentsOfDay(Day().DayKey).size(), 4);
+}
+
 // A save before the paper that fails (a full disk) prints nothing and
 // leaves no print mark anywhere: the numbers given in the window stay in
 // memory, unmarked, to be saved; the disk is as it was.
