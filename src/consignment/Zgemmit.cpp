@@ -53,6 +53,7 @@ Zgemmit::Zgemmit() {
     setObjectName(QStringLiteral("Zgemmit"));
     setWindowTitle(QStringLiteral("Conti Vendita"));
     KeyPreview = true;
+    FixedSizeWhileShown = true;
 
     auto* outer = new QVBoxLayout(this);
     menuBar = AddAccountWindowMenu(this, MenuPreferenza, MenuStampante);

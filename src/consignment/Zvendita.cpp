@@ -68,6 +68,7 @@ Zvendita::Zvendita() {
     setObjectName(QStringLiteral("Zvendita"));
     setWindowTitle(QStringLiteral("Conto Vendita"));
     KeyPreview = true;
+    FixedSizeWhileShown = true;
 
     auto* outer = new QVBoxLayout(this);
     menuBar = AddAccountWindowMenu(this, MenuPreferenza, MenuStampante);
@@ -345,7 +346,7 @@ void Zvendita::fitListWidth() {
     // Widened to the right as far as the screen allows, then to the left.
     if (g.right() + frame > area.right()) g.moveRight(area.right() - frame);
     if (g.left() < area.left()) g.moveLeft(area.left());
-    setGeometry(g);
+    setGeometryWhileShown(g);
 }
 
 void Zvendita::MList2_Click() {

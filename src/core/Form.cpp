@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QMoveEvent>
 #include <QPointer>
@@ -125,8 +126,28 @@ void Form::reject() {
 }
 
 void Form::showEvent(QShowEvent* e) {
+    // Before the window is mapped, so that the window manager frames it
+    // without a resize handle from the start.
+    if (FixedSizeWhileShown && !limitsBeforeShown_) {
+        limitsBeforeShown_ = std::pair{minimumSize(), maximumSize()};
+        setFixedSize(size().expandedTo(minimumSizeHint()));
+    }
     QDialog::showEvent(e);
     KeepInsideScreen(this);
+}
+
+void Form::hideEvent(QHideEvent* e) {
+    QDialog::hideEvent(e);
+    if (limitsBeforeShown_ && !e->spontaneous()) {
+        setMinimumSize(limitsBeforeShown_->first);
+        setMaximumSize(limitsBeforeShown_->second);
+        limitsBeforeShown_.reset();
+    }
+}
+
+void Form::setGeometryWhileShown(const QRect& geometry) {
+    if (limitsBeforeShown_) setFixedSize(geometry.size());
+    setGeometry(geometry);
 }
 
 void Form::moveEvent(QMoveEvent* e) {

@@ -13,6 +13,10 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QSize>
+
+#include <optional>
+#include <utility>
 
 class Form : public QDialog {
     Q_OBJECT
@@ -21,6 +25,13 @@ public:
 
     // When true, Form_KeyDown/Form_KeyPress see keys before the controls.
     bool KeyPreview = false;
+
+    // Once shown, the window keeps the size it opened with until it is
+    // hidden: a window of fixed size gets no resize handle from the window
+    // manager, which along the bottom edge reads as a scroll bar cut off
+    // there. Its own limits come back when it is hidden, for its next
+    // opening.
+    bool FixedSizeWhileShown = false;
 
     // Sends a key to the window's preview handlers, as a key press would;
     // true when the window consumed it (VB: KeyCode set to 0). Tests use it.
@@ -41,10 +52,19 @@ protected:
     // placed (KeepInsideScreen); the window manager's own moves and the
     // user's are left alone.
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    // Places and sizes the window, its fixed size too while it is shown
+    // (FixedSizeWhileShown).
+    void setGeometryWhileShown(const QRect& geometry);
     void moveEvent(QMoveEvent* e) override;
     void reject() override; // Escape and the frame's close run through closeEvent
 
     friend class FormKeyPreviewFilter;
+
+private:
+    // The size limits the window had before it was shown with its size
+    // fixed.
+    std::optional<std::pair<QSize, QSize>> limitsBeforeShown_;
 };
 
 template <class T> struct FormSlot { static inline QPointer<T> instance; };

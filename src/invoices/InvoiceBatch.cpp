@@ -9,7 +9,9 @@
 #include "platform/AtomicBatch.h"
 #include "platform/Parallel.h"
 #include "platform/Paths.h"
+#include "platform/Printer.h"
 #include "store/DayBook.h"
+#include "store/DocumentKinds.h"
 #include "store/RecordFields.h"
 
 namespace {
@@ -46,6 +48,11 @@ QStringList FailureSummary::texts() const {
             (count_ == 2 ? QStringLiteral("un altro")
                          : QStringLiteral("altri ") + QString::number(count_ - 1)) +
             QStringLiteral(")")};
+}
+
+QString PrintedDocumentText(DocumentKind kind, const QString& number, const QString& code) {
+    return KindNoun(IssuedKindOf(kind)) + QLatin1Char(' ') + number.trimmed() +
+           QStringLiteral(" del cliente ") + code.trimmed();
 }
 
 const std::function<bool(const BatchDocument&)>& BatchOptions::printerFor(DocumentKind kind) const {
@@ -206,8 +213,7 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
     };
     QList<Queued> pending; // the documents that go to page files
     QList<const BatchDocument*> toPrint;
-    FailureSummary pageFailures(QStringLiteral("Documenti non scritti")),
-        printFailures(QStringLiteral("Documenti non stampati"));
+    FailureSummary pageFailures(QStringLiteral("Documenti non scritti"));
     for (const BatchDocument& doc : docs) {
         if (options.printerFor(doc.kind)) {
             toPrint << &doc;
@@ -243,32 +249,38 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
         for (auto it = printedNow.begin(); it != printedNow.end();)
             it = options.listed.contains(it.key()) ? std::next(it) : printedNow.erase(it);
     // Paper comes first: the notes that a graphic print is its document's
-    // latest go to disk with the pages and the report below.
-    for (const BatchDocument* doc : toPrint) {
-        plat::AtomicBatch::Step(QStringLiteral("stampa ") + doc->number);
-        // The layouts print the current customer: every document of the run
-        // was assembled before the first print.
-        FindDocumentCustomer(Data().Customers, doc->code);
-        if (!options.printerFor(doc->kind)(*doc)) {
-            printFailures.add(QStringLiteral("Stampa non riuscita del documento del cliente ") +
-                              doc->code);
-            outcomes.notProduced(doc->kind, doc->code);
-            ++result.notProduced;
-            continue;
+    // latest go to disk with the pages and the report below. A printer that
+    // fails is told once for the run, with what it did and did not print.
+    QString printFailure;
+    if (!toPrint.isEmpty()) {
+        plat::PrintRun run;
+        for (const BatchDocument* doc : toPrint) {
+            plat::AtomicBatch::Step(QStringLiteral("stampa ") + doc->number);
+            // The layouts print the current customer: every document of the run
+            // was assembled before the first print.
+            FindDocumentCustomer(Data().Customers, doc->code);
+            if (!options.printerFor(doc->kind)(*doc)) {
+                run.NotPrinted(PrintedDocumentText(doc->kind, doc->number, doc->code));
+                outcomes.notProduced(doc->kind, doc->code);
+                ++result.notProduced;
+                continue;
+            }
+            run.Printed(PrintedDocumentText(doc->kind, doc->number, doc->code));
+            issued(*doc);
+            const QString name = DocumentPageFileName(doc->code, doc->kind, doc->data);
+            const PageFileName n = ParsePageFileName(FileNameOfPath(name));
+            if (n.valid) {
+                printedNow.insert(CustomerDocumentKey(n),
+                                  {n.Code, n.Number, n.Day, n.Agent, n.Amount, QString()});
+                // Its earlier pages give way once the print is noted as the
+                // latest; pages of this very print (same number and amount) stay
+                // as its archive copy.
+                printedLatest << name;
+            } else {
+                printedAnew.insert(CustomerDocumentKey(doc->kind, doc->code));
+            }
         }
-        issued(*doc);
-        const QString name = DocumentPageFileName(doc->code, doc->kind, doc->data);
-        const PageFileName n = ParsePageFileName(FileNameOfPath(name));
-        if (n.valid) {
-            printedNow.insert(CustomerDocumentKey(n),
-                              {n.Code, n.Number, n.Day, n.Agent, n.Amount, QString()});
-            // Its earlier pages give way once the print is noted as the
-            // latest; pages of this very print (same number and amount) stay
-            // as its archive copy.
-            printedLatest << name;
-        } else {
-            printedAnew.insert(CustomerDocumentKey(doc->kind, doc->code));
-        }
+        printFailure = run.FailureText();
     }
 
     // Every document's new pages, the notes of the latest prints and the
@@ -485,7 +497,9 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
         issued(*q.doc);
         printedNow.remove(CustomerDocumentKey(q.doc->kind, q.doc->code));
     }
-    result.problems = pageFailures.texts() + printFailures.texts() + result.problems;
+    QStringList told = pageFailures.texts();
+    if (!printFailure.isEmpty()) told << printFailure;
+    result.problems = told + result.problems;
 
     // Pages that no longer stand for a document go only now: the day file
     // that stops naming them is on disk, and so are the new pages, their

@@ -1,5 +1,6 @@
 #include "invoices/InvoicePrintFlows.h"
 
+#include "core/Files.h"
 #include "invoices/DocumentAssembly.h"
 #include "invoices/InvoiceWindowFlows.h"
 #include "invoices/PageFiles.h"
@@ -7,6 +8,21 @@
 #include "platform/Printers.h"
 #include "platform/System.h"
 #include "platform/Vb.h"
+
+namespace {
+
+// A written document as a run's messages name it, from the name of its
+// first page (the file name itself when it does not read).
+QString PageFileDocumentText(const QString& firstPage) {
+    const PageFileName f = ParsePageFileName(FileNameOfPath(firstPage));
+    if (!f.valid || f.Code.isEmpty()) return FileNameOfPath(firstPage);
+    const DocumentKind kind = f.Kind.compare(QStringLiteral("FAT"), Qt::CaseInsensitive) == 0
+                                  ? DocumentKind::Invoice
+                                  : DocumentKind::CreditNote;
+    return PrintedDocumentText(kind, f.Number, f.Code);
+}
+
+} // namespace
 
 DocumentRunSteps InvoiceDocumentSteps(const InvoicePrintOptions& options,
                                       const ProblemTeller& problem) {
@@ -65,24 +81,36 @@ BatchResult PrintInvoiceLists(TextTable& dayBook, const TextTable& invoices,
                                               InvoiceDocumentSteps(options, problem), outcomes);
     if (done.stopped) return done;
     const bool graphic = options.invoiceLayout || options.creditNoteLayout;
+    // A printer that fails is told once for the run, with what it did and
+    // did not print; pages that cannot be read are told apart.
     if (options.printPages && !options.twoPerSheet && !graphic) {
         plat::CurrentPrinter().setOrientation(plat::vbPRORLandscape);
         plat::DoEvents();
+        plat::PrintRun run;
         FailureSummary notPrinted(QStringLiteral("Documenti non stampati"));
-        for (const QString& name : done.writtenInvoices)
-            if (QString why; !PrintSavedDocument(name, &why)) notPrinted.add(why);
-        for (const QString& why : notPrinted.texts())
-            problem(why);
+        for (const QString& name : done.writtenInvoices) {
+            const int failures = run.Failures();
+            QString why;
+            if (PrintSavedDocument(name, &why))
+                run.Printed(PageFileDocumentText(name));
+            else if (run.Failures() > failures)
+                run.NotPrinted(PageFileDocumentText(name));
+            else
+                notPrinted.add(why);
+        }
+        for (const QString& why : notPrinted.texts() + QStringList{run.FailureText()})
+            if (!why.isEmpty()) problem(why);
     }
     if (options.twoPerSheet) {
+        plat::PrintRun run;
         QStringList failed;
         PrintArchiveSheets(folder, QStringLiteral("FAT"), &failed);
         PrintArchiveSheets(folder, QStringLiteral("NAC"), &failed);
         FailureSummary notPrinted(QStringLiteral("Fogli non stampati"));
         for (const QString& why : failed)
             notPrinted.add(why);
-        for (const QString& why : notPrinted.texts())
-            problem(why);
+        for (const QString& why : notPrinted.texts() + QStringList{run.FailureText()})
+            if (!why.isEmpty()) problem(why);
     }
     return done;
 }

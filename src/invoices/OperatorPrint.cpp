@@ -10,6 +10,7 @@
 #include "invoices/RecordFile.h"
 #include "platform/AtomicBatch.h"
 #include "platform/Parallel.h"
+#include "platform/Printer.h"
 #include "platform/Vb.h"
 #include "store/DayBook.h"
 #include "store/RecordFields.h"
@@ -259,18 +260,23 @@ QList<OperatorDocument> PrintAllOperatorDocuments(TextTable& dayBook, const Text
         return printed;
     }
     if (job.issued) job.issued();
-    FailureSummary notPrinted(QStringLiteral("Documenti non stampati"));
+    // A printer that fails is told once for the run, with what it did and
+    // did not print.
+    plat::PrintRun run;
     for (const PreparedOperatorDocument& d : docs) {
         QString problem;
         OperatorDocument doc;
+        const QString name = PrintedDocumentText(d.kind, d.number, d.code);
         if (PrintPreparedOperatorDocument(d, job, &problem, &doc, outcomes)) {
+            run.Printed(name);
             printed.append(doc);
             if (!problem.isEmpty() && problems) *problems << problem;
         } else {
-            notPrinted.add(problem);
+            run.NotPrinted(name);
         }
     }
-    if (problems) *problems << notPrinted.texts();
+    if (const QString failure = run.FailureText(); !failure.isEmpty() && problems)
+        *problems << failure;
     return printed;
 }
 

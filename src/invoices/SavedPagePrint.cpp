@@ -51,28 +51,8 @@ double widest(plat::Printer& p, const QStringList& lines) {
     return w;
 }
 
-} // namespace
-
-namespace {
-
-// The printer's failures are told by the caller, with the document they hit.
-class FailuresToldByCaller {
-public:
-    explicit FailuresToldByCaller(plat::Printer& p) : p_(p) {
-        p_.setReportFailures(false);
-        p_.ClearError();
-    }
-    ~FailuresToldByCaller() { p_.setReportFailures(true); }
-    FailuresToldByCaller(const FailuresToldByCaller&) = delete;
-    FailuresToldByCaller& operator=(const FailuresToldByCaller&) = delete;
-
-private:
-    plat::Printer& p_;
-};
-
 QString printerFailure(plat::Printer& p) {
-    QString why = p.LastError();
-    if (why.isEmpty()) why = QStringLiteral("errore della stampante");
+    const QString why = p.FailureReason();
     const QString file = p.LastOutputFile();
     return file.isEmpty() ? why : file + QStringLiteral(": ") + why;
 }
@@ -118,7 +98,7 @@ bool PrintSavedDocument(const QString& documentName, QString* problem) {
                             f.Number, name.isEmpty() ? f.Code : name, f.Day);
     }
     plat::Printer& p = plat::CurrentPrinter();
-    FailuresToldByCaller told(p);
+    plat::FailuresToldByCaller told(p);
     QStringList failed;
     for (const QString& page : pages) {
         QStringList lines;
@@ -151,29 +131,38 @@ int PrintArchiveSheets(const QString& folder, const QString& kind, QStringList* 
     plat::NameDocuments(sameKind(kind, "NAC") ? plat::DocKind::CreditNote : plat::DocKind::Invoice,
                         QStringLiteral("Archivio"), QString(), QFileInfo(folder).fileName());
     plat::Printer& p = plat::CurrentPrinter();
-    FailuresToldByCaller told(p);
+    plat::FailuresToldByCaller told(p);
+    plat::PrintRun* run = plat::PrintRun::Current();
     int sheets = 0;
     for (int i = 0; i < docs.size(); i += 2) {
         p.setOrientation(plat::vbPRORPortrait);
         plat::DoEvents();
         plat::DoEvents();
+        QStringList names{docs[i].FileName};
+        if (i + 1 < docs.size()) names << docs[i + 1].FileName;
         QStringList failed;
         QString why;
         if (!PrintPageFileHalf(JoinPath(folder, docs[i].FileName), 1, &why)) failed << why;
         if (i + 1 < docs.size() &&
             !PrintPageFileHalf(JoinPath(folder, docs[i + 1].FileName), 2, &why))
             failed << why;
-        if (!p.EndDoc()) failed << printerFailure(p);
-        p.ClearError();
-        if (failed.isEmpty()) {
+        const QString sheet =
+            QStringLiteral("foglio dell'archivio ") + names.join(QStringLiteral(" + "));
+        if (!p.EndDoc()) {
+            // Within a run the run tells the printer's failure, once.
+            if (run)
+                run->NotPrinted(sheet);
+            else
+                failed << printerFailure(p);
+        } else if (failed.isEmpty()) {
             ++sheets;
-        } else if (problems) {
-            QStringList names{docs[i].FileName};
-            if (i + 1 < docs.size()) names << docs[i + 1].FileName;
+            if (run) run->Printed(sheet);
+        }
+        p.ClearError();
+        if (!failed.isEmpty() && problems)
             *problems << QStringLiteral("Foglio dell'archivio non stampato (") +
                              names.join(QStringLiteral(", ")) + QStringLiteral("):\r\n") +
                              failed.join(QStringLiteral("\r\n"));
-        }
     }
     return sheets;
 }

@@ -21,5 +21,7 @@ bool PrintSavedDocument(const QString& documentName, QString* problem = nullptr)
 // The first pages of the day's documents of a kind ("FAT" or "NAC") in the
 // folder, two to a portrait sheet, one print job per sheet. Returns the
 // number of sheets printed; each sheet that did not print whole (a page not
-// read, the printer's failure) is named in *problems with why.
+// read, the printer's failure) is named in *problems with why. Within a
+// plat::PrintRun each sheet is marked printed or not in the run, which
+// tells the printer's failure: *problems then names only the pages not read.
 int PrintArchiveSheets(const QString& folder, const QString& kind, QStringList* problems = nullptr);

@@ -96,6 +96,7 @@ InvoiceLayoutFlags& InvoiceFlags() {
 ZFatture::ZFatture() {
     setObjectName(QStringLiteral("ZFatture"));
     KeyPreview = true;
+    FixedSizeWhileShown = true;
     build();
 }
 

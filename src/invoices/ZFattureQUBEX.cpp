@@ -125,6 +125,7 @@ QString OperatorPrintHelpText() {
 ZFattureQUBEX::ZFattureQUBEX() {
     setObjectName(QStringLiteral("ZFattureQUBEX"));
     KeyPreview = true;
+    FixedSizeWhileShown = true;
     build();
     SetCarrierReceiver(CarrierPickTarget::OperatorInvoice, [this](const QStringList& carrier) {
         for (int k = 0; k < 3; ++k)

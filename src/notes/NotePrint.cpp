@@ -35,19 +35,6 @@ QString noteParty(const NotePrintContext& c) {
                             : c.supplier.trimmed() + QLatin1Char(' ') + origin;
 }
 
-// The note reports its own failure, naming itself; the printer's message
-// would name only the printer.
-class OwnFailureMessage {
-public:
-    explicit OwnFailureMessage(plat::Printer& p) : p_(p) { p_.setReportFailures(false); }
-    ~OwnFailureMessage() { p_.setReportFailures(true); }
-    OwnFailureMessage(const OwnFailureMessage&) = delete;
-    OwnFailureMessage& operator=(const OwnFailureMessage&) = delete;
-
-private:
-    plat::Printer& p_;
-};
-
 } // namespace
 
 bool PrintSupplierNote(const TextTable& rows, const QString& supplierArgument,
@@ -95,7 +82,9 @@ bool PrintSupplierNote(const TextTable& rows, const QString& supplierArgument,
     plat::NameDocuments(plat::DocKind::DayNote, QString(),
                         wholeDay ? QStringLiteral("Giornata") : noteParty(context), Day().DayKey);
     plat::Printer& p = plat::CurrentPrinter();
-    const OwnFailureMessage ownMessage(p);
+    // The note reports its own failure, naming itself; the printer's message
+    // would name only the printer.
+    const plat::FailuresToldByCaller ownMessage(p);
     InitPrinterPage();
     const double H = std::min(279.0, std::round(p.ScaleHeight()));
     const double W = p.ScaleWidth();

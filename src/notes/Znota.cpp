@@ -67,6 +67,7 @@ Znota::Znota() {
     setObjectName(QStringLiteral("Znota"));
     setWindowTitle(QStringLiteral("Velmorina"));
     KeyPreview = true;
+    FixedSizeWhileShown = true;
     build();
 }
 
@@ -211,12 +212,9 @@ void Znota::Form_Load() {
     plat::CurrentPrinter().setOrientation(plat::vbPRORPortrait);
     showPrinter();
 
-    // The editor's place and size, kept as the editor keeps its own: a
-    // window of fixed size gets no resize handle from the window manager,
-    // which along the bottom edge reads as a scroll bar cut off there.
+    // The editor's place and size, kept while shown as the editor keeps its
+    // own (FixedSizeWhileShown).
     if (QWidget* editor = EditorWindow()) setGeometry(editor->geometry());
-    layout()->activate();
-    setFixedSize(size().expandedTo(minimumSizeHint()));
 
     Combo2->clear();
     Combo2->addItems(

@@ -328,7 +328,10 @@ void Printer::failDocument(const QString& error) {
     // reason: that failure has been told.
     const bool toldAlready = beginAgain_ && lastError_ == toldError_;
     beginAgain_ = false;
-    if (reportFailures_ && !toldAlready) {
+    if (PrintRun* run = PrintRun::Current()) {
+        if (!toldAlready) run->NoteFailure(device_->deviceName(), lastError_);
+        toldError_ = lastError_;
+    } else if (reportFailures_ && !toldAlready) {
         toldError_ = lastError_;
         const QString name = device_->deviceName();
         MsgBox(QStringLiteral(
@@ -337,6 +340,10 @@ void Printer::failDocument(const QString& error) {
                    QStringLiteral("\r\n") + lastError_,
                vbCritical, QStringLiteral(" Errore di stampa"));
     }
+}
+
+QString Printer::FailureReason() const {
+    return lastError_.isEmpty() ? QStringLiteral("errore della stampante") : lastError_;
 }
 
 bool Printer::ensureDocument() {
@@ -524,6 +531,60 @@ bool Printer::KillDoc() {
     x_ = 0;
     y_ = 0;
     return true;
+}
+
+FailuresToldByCaller::FailuresToldByCaller(Printer& printer)
+    : printer_(printer), before_(printer.ReportsFailures()) {
+    printer_.setReportFailures(false);
+    printer_.ClearError();
+}
+
+FailuresToldByCaller::~FailuresToldByCaller() {
+    printer_.setReportFailures(before_);
+}
+
+namespace {
+PrintRun* currentRun = nullptr;
+
+// Up to twelve names, then how many more.
+QString listedNames(const QStringList& names) {
+    constexpr int kShown = 12;
+    QString text = names.mid(0, kShown).join(QStringLiteral(", "));
+    if (names.size() > kShown)
+        text += QStringLiteral(" e altri ") + QString::number(names.size() - kShown);
+    return text;
+}
+} // namespace
+
+PrintRun::PrintRun() : outer_(currentRun) {
+    currentRun = this;
+}
+
+PrintRun::~PrintRun() {
+    currentRun = outer_;
+}
+
+PrintRun* PrintRun::Current() {
+    return currentRun;
+}
+
+void PrintRun::NoteFailure(const QString& printerName, const QString& reason) {
+    if (failures_++ == 0) printer_ = printerName;
+    if (!reasons_.contains(reason)) reasons_ << reason;
+}
+
+QString PrintRun::FailureText() const {
+    if (failures_ == 0 && notPrinted_.isEmpty()) return QString();
+    const QString crlf = QStringLiteral("\r\n");
+    const QString name = printer_.isEmpty() ? QStringLiteral("nessuna stampante") : printer_;
+    QString text =
+        QStringLiteral("Stampa non riuscita sulla stampante \"%1\": ").arg(name) +
+        (reasons_.isEmpty() ? QStringLiteral("errore della stampante") : reasons_.join(crlf));
+    text += crlf + QStringLiteral("Non stampati (%1): ").arg(notPrinted_.size()) +
+            (notPrinted_.isEmpty() ? QStringLiteral("nessuno") : listedNames(notPrinted_));
+    text += crlf + QStringLiteral("Stampati (%1): ").arg(printed_.size()) +
+            (printed_.isEmpty() ? QStringLiteral("nessuno") : listedNames(printed_));
+    return text;
 }
 
 } // namespace plat

@@ -217,8 +217,13 @@ public:
     QString LastError() const { return lastError_; }
     void ClearError() { lastError_.clear(); }
     // Whether a failed document is reported in a message box (on by default;
-    // callers that report failures their own way turn it off).
+    // callers that report failures their own way turn it off, best with
+    // FailuresToldByCaller). Within a PrintRun no failure has a box of its own.
     void setReportFailures(bool on) { reportFailures_ = on; }
+    bool ReportsFailures() const { return reportFailures_; }
+    // Why the last document failed: LastError, or "errore della stampante"
+    // when the printer gave no reason.
+    QString FailureReason() const;
     // The name the next documents carry in the printer's queue (and as the
     // PDF printer's file name and title). Without one they carry the name
     // given last to NameDocuments (DocumentNames.h).
@@ -264,6 +269,60 @@ private:
     QString documentName_;
     struct MetricsCache;
     mutable std::unique_ptr<MetricsCache> metrics_;
+};
+
+// While it lives, the printer shows no box of its own for a failed document:
+// the caller tells the failure, naming the document it hit. The last failure
+// is forgotten at the start; at the end the printer reports as it did
+// before, so that a print and the run around it may each hold one.
+class FailuresToldByCaller {
+public:
+    explicit FailuresToldByCaller(Printer& printer);
+    ~FailuresToldByCaller();
+    FailuresToldByCaller(const FailuresToldByCaller&) = delete;
+    FailuresToldByCaller& operator=(const FailuresToldByCaller&) = delete;
+
+private:
+    Printer& printer_;
+    bool before_;
+};
+
+// A run of documents printed one after another (every invoice of the day,
+// say), whose printer failures are told once for the whole run rather than
+// in a box for each document. While a run lives, no printer shows a box for
+// a failed document: the run keeps the printer's name and why, and its owner,
+// which knows the documents, marks each one printed or not and tells the
+// run's one message (FailureText). A run begun within another keeps the
+// failures of its own documents; the outer run is back when it ends.
+class PrintRun {
+public:
+    PrintRun();
+    ~PrintRun();
+    PrintRun(const PrintRun&) = delete;
+    PrintRun& operator=(const PrintRun&) = delete;
+
+    // How many documents failed on a printer during the run so far.
+    int Failures() const { return failures_; }
+    // Each document of the run, as the agent knows it ("fattura 00041 del
+    // cliente 00123"), after its print.
+    void Printed(const QString& document) { printed_ << document; }
+    void NotPrinted(const QString& document) { notPrinted_ << document; }
+    // "" when no document failed. Otherwise one text: the printer and why it
+    // failed (each other reason on a line of its own), then the documents not
+    // printed and those printed.
+    QString FailureText() const;
+
+    // The run printer failures go to now; nullptr outside a run.
+    static PrintRun* Current();
+    // A printer's failed document (Printer does it).
+    void NoteFailure(const QString& printerName, const QString& reason);
+
+private:
+    PrintRun* outer_;
+    QString printer_;
+    QStringList reasons_;
+    int failures_ = 0;
+    QStringList printed_, notPrinted_;
 };
 
 } // namespace plat

@@ -1,5 +1,6 @@
 #include "platform/PrinterRecording.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace plat {
@@ -63,7 +64,10 @@ QSizeF RecordingPrinterDevice::printableSizeMm(int orientation) const {
 }
 
 bool RecordingPrinterDevice::beginDocument(int orientation, QString* error) {
-    if (!available_ || refuse_) {
+    const auto ended =
+        std::count_if(documents_->cbegin(), documents_->cend(),
+                      [](const RecordedDocument& d) { return d.state == RecordedDocument::Ended; });
+    if (!available_ || refuse_ || (refuseAfterEnded_ >= 0 && ended >= refuseAfterEnded_)) {
         if (error) *error = QStringLiteral("la stampante ha rifiutato il documento");
         return false;
     }

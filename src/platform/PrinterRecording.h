@@ -64,6 +64,9 @@ public:
     // Documents are refused when they start / pages fail from the page given
     // (0 = never).
     void setRefuseDocuments(bool on) { refuse_ = on; }
+    // Documents are refused once `ended` documents have been printed whole
+    // (a run that fails part way); -1: never.
+    void setRefuseAfterEnded(int ended) { refuseAfterEnded_ = ended; }
     void setFailFromPage(int page) { failFromPage_ = page; }
     // Documents fail when they are ended (all pages drawn, none sent).
     void setFailAtEnd(bool on) { failAtEnd_ = on; }
@@ -92,6 +95,7 @@ private:
     QImage metrics_;
     bool available_ = true;
     bool refuse_ = false;
+    int refuseAfterEnded_ = -1;
     int failFromPage_ = 0;
     bool failAtEnd_ = false;
     DocumentStore documents_;

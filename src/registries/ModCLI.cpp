@@ -37,6 +37,7 @@ namespace {
 const RegistryTable kCustomerTable = {
     .table = &DataTables::Customers,
     .list = &ListSinks::customers,
+    .keyField = CustomerField::Code,
     .incomplete = &ValidateCustomerBoxes,
     .append = &AppendCustomer,
     .save = &SaveCustomers,
@@ -195,25 +196,14 @@ void ModCLI::Command2_Click() {
     setStepperMaximumQuietly(table().rowCount() + 1);
     const QStringList fields = boxTexts();
     saveRecords();
-    appendRecord(fields);
+    const bool added = appendRecord(fields);
     list()->setVisible(false);
     loadRecords();
-    // The editor goes on showing the customer just added, wherever the
-    // registry put it.
-    setPosition(rowOfCode(fields.value(RecordBoxOf(CustomerField::Code)), position));
+    setPosition(added ? rowOfAddedRecord(fields, position) : position);
     list()->setVisible(true);
     SetFormBusy(this, true);
     Text1[0]->setFocus();
     Command3->setEnabled(true);
-}
-
-int ModCLI::rowOfCode(const QString& code, int otherwise) const {
-    const QString wanted = plat::Trim(code);
-    const TextTable& t = table();
-    for (int r = t.rowCount(); r >= 1 && !wanted.isEmpty(); --r)
-        if (plat::Trim(t(CustomerField::Code, r)).compare(wanted, Qt::CaseInsensitive) == 0)
-            return r;
-    return otherwise;
 }
 
 void ModCLI::Command3_Click() {

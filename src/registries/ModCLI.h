@@ -40,9 +40,6 @@ protected:
 
 private:
     void layoutBoxes();
-    // The registry row of the customer with `code` (the last one when the
-    // registry holds it twice); `otherwise` when none has it.
-    int rowOfCode(const QString& code, int otherwise) const;
 };
 
 // The help texts of the customer editor's "Aiuto" menu.

@@ -45,6 +45,7 @@ bool saveSuppliersAnnouncingLeftOut() {
 const RegistryTable kSupplierTable = {
     .table = &DataTables::Suppliers,
     .list = &ListSinks::suppliers,
+    .keyField = SupplierField::Code,
     .incomplete = &CheckSupplierFields,
     .append = &AppendSupplier,
     .save = &saveSuppliersAnnouncingLeftOut,

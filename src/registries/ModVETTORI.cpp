@@ -27,6 +27,7 @@ namespace {
 const RegistryTable kCarrierTable = {
     .table = &DataTables::Carriers,
     .list = &ListSinks::carriers,
+    .keyField = CarrierField::Name,
     .incomplete = &CheckCarrierFields,
     .append = &AppendCarrier,
     .save = &SaveCarriers,

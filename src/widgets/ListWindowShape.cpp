@@ -567,14 +567,26 @@ void TableEditorForm::hs1_Change() {
     if (list()->count() >= 1) Command3->setEnabled(true);
 }
 
+int TableEditorForm::rowOfAddedRecord(const QStringList& fields, int otherwise) const {
+    // Box k holds field k + 1.
+    const QString key = plat::Trim(fields.value(registry_.keyField - 1));
+    const TextTable& t = table();
+    // The file is read back in its order and the new record is its last
+    // line: of two records with one key, the later is the one added.
+    for (int r = t.rowCount(); r >= 1 && !key.isEmpty(); --r)
+        if (plat::Trim(t(registry_.keyField, r)).compare(key, Qt::CaseInsensitive) == 0) return r;
+    return otherwise;
+}
+
 void TableEditorForm::addRecord() {
     const int p = hs1->value();
     if (refuseIncomplete(checkRecordBoxes())) return;
-    appendRecord(boxTexts());
+    const QStringList fields = boxTexts();
+    const bool added = appendRecord(fields);
     Command3->setEnabled(true);
     loadRecords();
     setStepperMaximumQuietly(std::max(1, table().rowCount()));
-    setPosition(p);
+    setPosition(added ? rowOfAddedRecord(fields, p) : p);
 }
 
 void TableEditorForm::modifyRecord() {

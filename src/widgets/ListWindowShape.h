@@ -304,6 +304,9 @@ protected:
 struct RegistryTable {
     TextTable DataTables::*table;
     ListSink* ListSinks::*list;
+    // The field that names a record to the agent (a code; a carrier's name):
+    // the editor finds a record just added by it, wherever the file put it.
+    int keyField;
     // Whether the fields are incomplete (they are trimmed or normalised in
     // place).
     bool (*incomplete)(QStringList& fields);
@@ -385,8 +388,13 @@ protected:
     // The record shown, and "&Modifica" enabled when the list has lines.
     void hs1_Change() override;
 
+    // The row of the record just added with `fields` (the boxes' texts): the
+    // last row whose key field holds the same text, blanks and case aside;
+    // `otherwise` when no row does (the record did not reach the file).
+    int rowOfAddedRecord(const QStringList& fields, int otherwise) const;
+
     // The buttons of the supplier and carrier editors. Add: the boxes become
-    // a new record at the end of the file; hs1 stays where it was.
+    // a new record at the end of the file, and the editor shows it.
     void addRecord();
     // Change: the boxes replace the record shown; hs1 moves on to the next.
     void modifyRecord();

@@ -193,6 +193,29 @@ TEST_F(OperatorWindowUse, TheBatchStopsBeforePrintingWhenItCannotGoOn) {
     }
 }
 
+// A printer that fails part way through the run is told once, in the run's
+// last message: the printer, why, the documents printed and those not. The
+// run still goes through every document, as it does.
+TEST_F(OperatorWindowUse, APrinterThatFailsIsToldOnceForTheRun) {
+    ZFattureQUBEX& w = open();
+    numberAll(w, "50", "4");
+    w.Tutte->setChecked(true);
+    rec->setRefuseAfterEnded(1);
+    DialogScript::answer(plat::vbOK); // the confirmation
+    DialogScript::answer(plat::vbOK); // the closing message
+    w.Command3_Click();
+    rec->setRefuseAfterEnded(-1);
+    const QStringList m = DialogScript::messages();
+    ASSERT_EQ(m.size(), 2) << m.join("\n|").toStdString();
+    EXPECT_TRUE(m[1].startsWith("Non tutto è stato fatto:\r\nStampa non riuscita sulla stampante "
+                                "\"Stampante di prova\": la stampante ha rifiutato il documento\r\n"
+                                "Non stampati (3): fattura "))
+        << m[1].toStdString();
+    EXPECT_TRUE(m[1].endsWith("\r\nStampati (1): nota di accredito NA004 del cliente 00123"))
+        << m[1].toStdString();
+    EXPECT_EQ(rec->documents().size(), 1);
+}
+
 TEST_F(OperatorWindowUse, ACustomerMissingFromTheRegistryIsNamedAndGetsNoDocument) {
     Data().DayBookTable.appendRow(
         DayRow({"0005", "Sconosciuto", "00999", "Orata", "37.2", "1", "9", "10", "1"}));

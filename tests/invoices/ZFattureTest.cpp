@@ -367,43 +367,66 @@ TEST_F(InvoiceWindow, CodesAFileNameCannotHoldAsTheyAreGetTheirPages) {
     closeWindow(w);
 }
 
-// "Stampa ed esporta" (the written invoices printed) and "Archivio" (first
-// pages two to a sheet) on a printer that fails every sheet: what did not
-// print is named once, and the run ends with "Non tutto è stato fatto",
-// never "quanto richiesto è stato fatto....".
-TEST_F(InvoiceWindow, SavedPagesThatDoNotPrintAreToldAndTheRunIsNotCalledDone) {
+// A run on a printer that fails: "Tutte" in a graphic layout, "Stampa ed
+// esporta" (the written invoices printed) and "Archivio" (first pages two to
+// a sheet). The failure is told once for the whole run, naming the printer,
+// why, and what did and did not print, however many documents it hit; the
+// run ends with "Non tutto è stato fatto", never "quanto richiesto è stato
+// fatto....".
+TEST_F(InvoiceWindow, APrinterThatFailsIsToldOnceForTheRun) {
     ZFatture& w = open();
-    DialogScript::input("41");
-    w.MenuNumAuto_Click();
-    DialogScript::input("7");
-    w.MenuAutoNA_Click();
+    numberAll(w);
     const struct {
         const char* command;
-        bool archive;
-        const char* told;
-        const char* more;
+        bool graphic, pages, archive;
+        int printedBeforeFailing; // documents printed whole before it refuses; -1: it fails
+                                  // at the end of each
+        const char* notPrinted;
+        const char* printed;
     } cases[] = {
-        {"Stampa ed esporta", false, "Documento non stampato: ", "questo e altri 2"},
-        {"Archivio", true, "Foglio dell'archivio non stampato (", "questo e altri 2"},
+        {"Tutte, Personalizzata", true, false, false, 0,
+         "Non stampati (4): nota di accredito NA007 del cliente 00123, fattura 00041 del cliente "
+         "00123, fattura 00042 del cliente 00205, fattura 00043 del cliente 00300",
+         "Stampati (0): nessuno"},
+        {"Stampa ed esporta", false, true, false, -1,
+         "Non stampati (3): fattura 00041 del cliente 00123, fattura 00042 del cliente 00205, "
+         "fattura 00043 del cliente 00300",
+         "Stampati (0): nessuno"},
+        {"Archivio", false, true, true, -1, "Non stampati (3): foglio dell'archivio 00123_FAT_",
+         "Stampati (0): nessuno"},
+        {"Tutte, Personalizzata, guasto dopo due", true, false, false, 2,
+         "Non stampati (2): fattura 00042 del cliente 00205, fattura 00043 del cliente 00300",
+         "Stampati (2): nota di accredito NA007 del cliente 00123, fattura 00041 del cliente "
+         "00123"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
-        w.Personalizzata->setChecked(false);
+        w.Personalizzata->setChecked(c.graphic);
         w.Check1->setChecked(false);
+        w.Completa->setChecked(false);
         w.Tutte->setChecked(true);
-        w.Stampale->setChecked(true);
+        w.Stampale->setChecked(c.pages);
         w.Paginax2->setChecked(c.archive);
-        rec->setFailAtEnd(true);
+        rec->clear();
+        rec->setRefuseAfterEnded(c.printedBeforeFailing);
+        rec->setFailAtEnd(c.printedBeforeFailing < 0);
         DialogScript::clear();
         DialogScript::answer(plat::vbOK); // confirmation
-        DialogScript::answer(plat::vbOK); // what did not print
+        DialogScript::answer(plat::vbOK); // the printer's failure
         DialogScript::answer(plat::vbOK); // final
         w.Command3_Click();
+        rec->setRefuseAfterEnded(-1);
         rec->setFailAtEnd(false);
         const QStringList m = DialogScript::messages();
         ASSERT_EQ(m.size(), 3) << m.join("\n|").toStdString();
-        EXPECT_TRUE(m[1].startsWith(c.told)) << m[1].toStdString();
-        EXPECT_TRUE(m[1].contains(c.more)) << m[1].toStdString();
+        EXPECT_TRUE(m[1].startsWith("Stampa non riuscita sulla stampante \"Stampante di prova\": "))
+            << m[1].toStdString();
+        EXPECT_TRUE(m[1].contains(c.printedBeforeFailing < 0
+                                      ? "il documento non è stato completato"
+                                      : "la stampante ha rifiutato il documento"))
+            << m[1].toStdString();
+        EXPECT_TRUE(m[1].contains(QStringLiteral("\r\n") + c.notPrinted)) << m[1].toStdString();
+        EXPECT_TRUE(m[1].contains(QStringLiteral("\r\n") + c.printed)) << m[1].toStdString();
         EXPECT_TRUE(m[2].startsWith("Non tutto è stato fatto: 1 problema (")) << m[2].toStdString();
     }
     closeWindow(w);

@@ -378,6 +378,62 @@ TEST_F(RecordingPrinter, RefusedDocumentIsEndedAndReportedOnce) {
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("tre")});
 }
 
+// Within a run no failed document has a box of its own: the run keeps the
+// printer and the reasons, and its one text names them with the documents
+// printed and not. A run within a run keeps its own documents' failures;
+// after the runs the printer tells a failure in its box again.
+TEST_F(RecordingPrinter, ARunTellsItsFailuresOnceInItsOwnText) {
+    RecordingPrinterDevice& rec = UseRecordingPrinter(QStringLiteral("Laser"));
+    Printer& p = CurrentPrinter();
+    auto document = [&p](const char* text) {
+        p.Print(QString::fromLatin1(text));
+        return p.EndDoc();
+    };
+    {
+        PrintRun run;
+        EXPECT_TRUE(run.FailureText().isEmpty());
+        ASSERT_TRUE(document("uno"));
+        run.Printed(QStringLiteral("fattura 1"));
+        rec.setRefuseDocuments(true);
+        for (const char* d : {"due", "tre"}) {
+            ASSERT_FALSE(document(d));
+            run.NotPrinted(QStringLiteral("fattura ") + QLatin1String(d));
+        }
+        {
+            PrintRun inner;
+            rec.setRefuseDocuments(false);
+            rec.setFailAtEnd(true);
+            ASSERT_FALSE(document("quattro"));
+            EXPECT_EQ(inner.Failures(), 1);
+        }
+        rec.setFailAtEnd(false);
+        EXPECT_EQ(run.Failures(), 2);
+        EXPECT_TRUE(DialogScript::messages().isEmpty())
+            << DialogScript::messages()[0].toStdString();
+        EXPECT_EQ(run.FailureText(),
+                  "Stampa non riuscita sulla stampante \"Laser\": la stampante ha rifiutato il "
+                  "documento\r\nNon stampati (2): fattura due, fattura tre\r\nStampati (1): "
+                  "fattura 1");
+    }
+    rec.setRefuseDocuments(true);
+    EXPECT_FALSE(document("cinque"));
+    EXPECT_EQ(DialogScript::messages().size(), 1);
+}
+
+// A print that tells its own failure holds the printer's box back for its
+// length, and gives it back as it found it: inside a caller that holds it
+// too, the box stays held.
+TEST_F(RecordingPrinter, FailuresToldByCallerGiveTheBoxBackAsTheyFoundIt) {
+    UseRecordingPrinter(QStringLiteral("Laser"));
+    Printer& p = CurrentPrinter();
+    {
+        FailuresToldByCaller outer(p);
+        { FailuresToldByCaller inner(p); }
+        EXPECT_FALSE(p.ReportsFailures());
+    }
+    EXPECT_TRUE(p.ReportsFailures());
+}
+
 TEST_F(RecordingPrinter, PageFailureThrowsTheDocumentAway) {
     RecordingPrinterDevice& rec = UseRecordingPrinter();
     Printer& p = CurrentPrinter();

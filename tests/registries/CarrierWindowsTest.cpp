@@ -123,6 +123,9 @@ TEST_F(CarrierWindowsTest, EditorAddsModifiesAndDeletes) {
             EXPECT_TRUE(bytes(kFile).endsWith("Nuovi Trasporti\tVia Nuova 3\tRovigo\r\n"));
             EXPECT_EQ(list.ListaVettori->count(), 3);
             EXPECT_EQ(m.hs1->maximum(), 3);
+            EXPECT_EQ(m.hs1->value(), 3); // on the carrier just added
+            EXPECT_EQ(m.Text1[0]->text(), "Nuovi Trasporti");
+            m.hs1->setValue(1);
             EXPECT_EQ(m.Text1[0]->text(), "Trasporti Rossi");
 
             // A carrier without a town cannot be changed.

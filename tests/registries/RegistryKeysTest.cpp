@@ -62,6 +62,8 @@ struct Registry {
     std::function<TableEditorForm*()> open;
     std::function<void()> unload;
     QString firstName; // part of the first record's list line
+    QString newKey;    // a key no record has, as typed and as stored
+    ListSink* ListSinks::*sink;
 };
 
 std::vector<Registry> registries() {
@@ -79,7 +81,9 @@ std::vector<Registry> registries() {
              UnloadForm<ModFOR>();
              UnloadForm<Fornitori>();
          },
-         QStringLiteral("Pesca Nord")},
+         QStringLiteral("Pesca Nord"),
+         QStringLiteral("0012"),
+         &ListSinks::suppliers},
         {"ModVETTORI",
          QStringLiteral("_2020_Vettori.txt"),
          {"Trasporti Rossi\tVia Roma 1\t35100 Padova", "Autolinee Blu\tVia Mare 2\t30015 Chioggia"},
@@ -92,7 +96,9 @@ std::vector<Registry> registries() {
              UnloadForm<ModVETTORI>();
              UnloadForm<AnagraficaVettori>();
          },
-         QStringLiteral("Trasporti Rossi")},
+         QStringLiteral("Trasporti Rossi"),
+         QStringLiteral("Nuovi Trasporti"),
+         &ListSinks::carriers},
         {"ModCLI",
          QStringLiteral("_2020_Client32.txt"),
          {"00100\tAlfa Ittica\t\tVia A 1\t30100 Venezia\t01234567891\t-\t-\t\t\t\t",
@@ -106,7 +112,9 @@ std::vector<Registry> registries() {
              UnloadForm<ModCLI>();
              UnloadForm<Clienti>();
          },
-         QStringLiteral("Alfa Ittica")},
+         QStringLiteral("Alfa Ittica"),
+         QStringLiteral("00300"),
+         &ListSinks::customers},
     };
 }
 
@@ -248,6 +256,36 @@ TEST_F(RegistryKeysTest, DeleteAsksNamingTheEntryAndDeletesOnYes) {
         EXPECT_FALSE(bytes(r.file).contains(r.firstName.toUtf8())) << r.window;
         EXPECT_TRUE(bytes(r.file).contains(crlf({r.lines[1]}))) << r.window;
         EXPECT_EQ(m.focusWidget(), visibleBoxesInReadingOrder(m).front()) << r.window;
+        r.unload();
+    }
+}
+
+// "Aggiugi Nuovo" leaves the editor on the entry just added, whichever entry
+// it showed before: the boxes, the step and the list's selection are the new
+// entry's, so that a "Modifica" right after it changes that entry.
+TEST_F(RegistryKeysTest, AddShowsTheEntryJustAdded) {
+    for (const Registry& r : registries()) {
+        SCOPED_TRACE(r.window);
+        writeLines(r.file, r.lines);
+        r.load();
+        TableEditorForm& m = *r.open();
+        m.show();
+        ASSERT_EQ(m.hs1->value(), 1);
+        m.Text1[0]->setText(r.newKey);
+        m.Command2->setFocus();
+        DialogScript::clear();
+        press(m.Command2, kKeys[1]);
+        EXPECT_TRUE(DialogScript::messages().isEmpty())
+            << DialogScript::messages().join(" / ").toStdString();
+        // Appended as the third line.
+        const QList<QByteArray> stored = bytes(r.file).split('\n');
+        ASSERT_EQ(stored.size(), 4);
+        ASSERT_TRUE(stored[2].startsWith(r.newKey.toLatin1() + '\t'));
+        EXPECT_EQ(m.hs1->maximum(), 3);
+        EXPECT_EQ(m.hs1->value(), 3);
+        EXPECT_EQ(m.Text1[0]->text(), r.newKey);
+        EXPECT_EQ((Sinks().*r.sink)->selected(), 2);
+        EXPECT_EQ(m.focusWidget(), visibleBoxesInReadingOrder(m).front());
         r.unload();
     }
 }

@@ -140,9 +140,11 @@ TEST_F(SupplierWindowsTest, EditorAddsModifiesAndDeletes) {
         EXPECT_EQ(list.ListaFornitori->count(), 4);
         EXPECT_EQ(list.ListaFornitori->item(3)->text(), "0012 - Nuovo Pesce");
         EXPECT_EQ(m.hs1->maximum(), 4);
-        EXPECT_EQ(m.hs1->value(), 2); // still on the supplier shown before
+        EXPECT_EQ(m.hs1->value(), 4); // on the supplier just added
+        EXPECT_EQ(m.Text1[0]->text(), "0012");
+        EXPECT_EQ(list.ListaFornitori->currentRow(), 3);
+        m.hs1->setValue(2);
         EXPECT_EQ(m.Text1[0]->text(), "0002");
-        EXPECT_EQ(list.ListaFornitori->currentRow(), 1);
 
         // Incomplete: refused, the code box shows the code as it would be stored.
         m.Text1[0]->setText("");

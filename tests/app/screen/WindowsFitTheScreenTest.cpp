@@ -169,6 +169,43 @@ TEST(WindowsFitTheScreen, EveryWindowOpensInsideTheAvailableArea) {
 
 namespace {
 
+// The windows the agent works in beside the editor (invoices, operator
+// invoices, note, accounts, manual accounts) keep the size they open with
+// while shown: a window that can be resized gets a resize handle from the
+// window manager along its bottom edge, which reads as a scroll bar cut off
+// there. Every control stands whole inside the window, and the window's own
+// limits come back once it is hidden, for its next opening.
+template <class T> void expectFixedWhileShownWithEveryControlInside(const char* name) {
+    SCOPED_TRACE(name);
+    T& w = TheForm<T>();
+    const QSize maximum = w.maximumSize();
+    w.show();
+    QApplication::processEvents();
+    EXPECT_EQ(w.minimumSize(), w.maximumSize());
+    EXPECT_EQ(w.size(), w.minimumSize());
+    for (const QWidget* c : w.template findChildren<QWidget*>()) {
+        if (!c->isVisibleTo(&w) || c->isWindow()) continue;
+        const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
+        EXPECT_TRUE(w.rect().contains(r))
+            << c->metaObject()->className() << " " << c->objectName().toStdString();
+    }
+    w.hide();
+    EXPECT_EQ(w.maximumSize(), maximum);
+    EXPECT_NE(w.minimumSize(), w.maximumSize());
+    UnloadForm<T>();
+}
+
+TEST(WindowsFitTheScreen, WorkWindowsKeepTheirSizeWhileShownWithEveryControlInside) {
+    TempAppFolder app;
+    Paths().AppFolder = app.path();
+    Paths().SettingsFilePath = app.file(QStringLiteral("Velmor_2020.ini"));
+    expectFixedWhileShownWithEveryControlInside<ZFatture>("ZFatture");
+    expectFixedWhileShownWithEveryControlInside<ZFattureQUBEX>("ZFattureQUBEX");
+    expectFixedWhileShownWithEveryControlInside<Znota>("Znota");
+    expectFixedWhileShownWithEveryControlInside<Zvendita>("Zvendita");
+    expectFixedWhileShownWithEveryControlInside<Zgemmit>("Zgemmit");
+}
+
 // On a screen of 500 pixels or more the transport-document windows keep
 // their usual placement (they move to the top only on a lower screen:
 // tests/app/lowscreen): the window manager places the documents' window,
