@@ -81,15 +81,18 @@ qint32 RowNumberOf(IssuedKind kind, const TextRow& row) {
     if (row.size() < field) return 0;
     const FieldView v = row.view(field - 1);
     if (v.isEmpty()) return 0;
-    const QString text = v.toString().trimmed();
-    if (kind == IssuedKind::Invoice || kind == IssuedKind::CreditNote) {
-        const bool note = text.startsWith(QStringLiteral("NA"), Qt::CaseInsensitive);
-        if (note != (kind == IssuedKind::CreditNote)) return 0;
-    }
-    const qint32 n = DocumentNumberValue(text).value_or(0);
-    // 9,999 marks an account not numbered yet.
-    if (kind == IssuedKind::ConsignmentAccount && n >= 9999) return 0;
-    return n;
+    // Read where the field lies: a day's rows are all read when it opens.
+    return v.withText([kind](QStringView field) -> qint32 {
+        const QStringView text = field.trimmed();
+        if (kind == IssuedKind::Invoice || kind == IssuedKind::CreditNote) {
+            const bool note = text.startsWith(u"NA", Qt::CaseInsensitive);
+            if (note != (kind == IssuedKind::CreditNote)) return 0;
+        }
+        const qint32 n = DocumentNumberValue(text).value_or(0);
+        // 9,999 marks an account not numbered yet.
+        if (kind == IssuedKind::ConsignmentAccount && n >= 9999) return 0;
+        return n;
+    });
 }
 
 QStringList NumbersOfOtherParties(const QList<NumberClaim>& claims, const QList<NumberClaim>& plan,
