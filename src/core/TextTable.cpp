@@ -267,18 +267,26 @@ bool isLineEnd(char b) {
     return b == '\r' || b == '\n';
 }
 
-// The number of lines of bytes[0, n) by the line rule.
+// The number of lines of bytes[0, n) by the line rule: one for every line
+// end (a CR LF is one), and one for text after the last.
 qsizetype countLines(const char* s, qsizetype n) {
     qsizetype lines = 0;
-    qsizetype start = 0; // of the next line
-    qsizetype skip = -1; // the LF of a CR LF
-    forEachMarked(s, n, isLineEnd, [&](qsizetype at) {
-        start = at + 1;
-        if (at == skip) return;
-        ++lines;
-        if (s[at] == '\r' && at + 1 < n && s[at + 1] == '\n') skip = at + 1;
-    });
-    return start < n ? lines + 1 : lines;
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const unsigned crs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(b, cr)));
+        const unsigned lfs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(b, lf)));
+        if (!(crs | lfs)) continue;
+        // A CR the next byte of which is an LF ends no line of its own.
+        const unsigned beforeLf = lfs >> 1 | (i + 16 < n && s[i + 16] == '\n' ? 0x8000u : 0u);
+        lines += std::popcount(lfs) + std::popcount(crs & ~beforeLf);
+    }
+#endif
+    for (; i < n; ++i)
+        if (s[i] == '\n' || (s[i] == '\r' && !(i + 1 < n && s[i + 1] == '\n'))) ++lines;
+    return n > 0 && !isLineEnd(s[n - 1]) ? lines + 1 : lines;
 }
 
 // The fields of a line too long for 16-bit places, as SplitFields takes
@@ -319,7 +327,8 @@ qsizetype nextLineStart(const char* s, qsizetype n, qsizetype at) {
 
 } // namespace
 
-void TextRow::ReadLines(QByteArray& block, int fields, std::vector<TextRow>& rows) {
+void TextRow::ReadLines(QByteArray& block, int fields, std::vector<TextRow>& rows,
+                        const RowsMade& made) {
     const qsizetype n = block.size();
     fields = std::max(fields, 0);
     // The bytes in pieces of whole lines (never a CR apart from its LF),
@@ -356,9 +365,6 @@ void TextRow::ReadLines(QByteArray& block, int fields, std::vector<TextRow>& row
     char* const base = block.data();
     auto* const allEnds = reinterpret_cast<quint16*>(base + endsAt);
     auto* const d = block.data_ptr().d_ptr();
-    // The rows that keep their line in the block, by piece: each holds a
-    // reference to it, taken for all of them at once.
-    std::vector<qsizetype> inBlock(size_t(pieces), 0);
     plat::RunTasks(pieces, [&](int k) {
         const qsizetype first = from[size_t(k)], end = from[size_t(k) + 1];
         qsizetype line = firstLine[size_t(k)];
@@ -403,10 +409,11 @@ void TextRow::ReadLines(QByteArray& block, int fields, std::vector<TextRow>& row
             });
         if (start < end) endLine(end);
         Q_ASSERT(line == firstLine[size_t(k) + 1]);
-        inBlock[size_t(k)] = held;
+        // Each row that keeps its line holds a reference to the block: the
+        // piece's are taken at once, before anyone can change a row.
+        d->ref_.fetchAndAddRelaxed(int(held));
+        if (made)
+            made(qsizetype(firstRow) + firstLine[size_t(k)],
+                 qsizetype(firstRow) + firstLine[size_t(k) + 1]);
     });
-    qsizetype held = 0;
-    for (qsizetype h : inBlock)
-        held += h;
-    d->ref_.fetchAndAddRelaxed(int(held));
 }

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -114,18 +115,25 @@ struct RowPieces {
     int pieces;
 };
 
-// The highest number of each kind the rows carry, in kIssuedKinds' order.
+// The highest number of each kind rows [first, end) carry, in kIssuedKinds'
+// order.
+std::array<qint32, 4> highestCarried(const std::vector<TextRow>& rows, qsizetype first,
+                                     qsizetype end) {
+    std::array<qint32, 4> highest{};
+    for (qsizetype r = first; r < end; ++r)
+        for (IssuedKind kind : kIssuedKinds)
+            highest[kindIndex(kind)] =
+                std::max(highest[kindIndex(kind)], RowNumberOf(kind, rows[size_t(r)]));
+    return highest;
+}
+
+// The same for all the rows of the table.
 std::array<qint32, 4> rowsCarried(const TextTable& t) {
     const std::vector<TextRow>& rows = t.rows();
     const RowPieces pieces(qsizetype(rows.size()));
     std::vector<std::array<qint32, 4>> byPiece(size_t(pieces.pieces));
     pieces.run([&](int k, qsizetype first, qsizetype end) {
-        std::array<qint32, 4>& highest = byPiece[size_t(k)];
-        highest = {};
-        for (qsizetype r = first; r < end; ++r)
-            for (IssuedKind kind : kIssuedKinds)
-                highest[kindIndex(kind)] =
-                    std::max(highest[kindIndex(kind)], RowNumberOf(kind, rows[size_t(r)]));
+        byPiece[size_t(k)] = highestCarried(rows, first, end);
     });
     std::array<qint32, 4> highest{};
     for (const std::array<qint32, 4>& piece : byPiece)
@@ -324,6 +332,7 @@ bool LoadDayBook() {
     const QString path = Day().DayFilePath;
     TextTable& t = Data().DayBookTable;
     bool ok = true;
+    bool readRows = false; // rows read, whose numbers are known
     // The day this one replaces gives back its rows first: its memory then
     // takes the new day (rows kept elsewhere keep theirs).
     t.resize(kDayBookFieldCount, 0);
@@ -336,7 +345,22 @@ bool LoadDayBook() {
         const bool read = plat::ReadFileBytes(path, &bytes, &error, nullptr,
                                               TextRow::RoomPerKilobyte(kDayBookFieldCount));
         const qsizetype fileSize = bytes.size();
-        if (read) TextRow::ReadLines(bytes, kDayBookFieldCount, t.rows());
+        // Each piece of the file settles its rows and finds the numbers they
+        // carry while they are at hand, on its own thread.
+        const QString foreign = ForeignChar(), decimal = DecimalChar();
+        std::mutex carriedLock;
+        std::array<qint32, 4> carried{};
+        if (read)
+            TextRow::ReadLines(
+                bytes, kDayBookFieldCount, t.rows(), [&](qsizetype first, qsizetype end) {
+                    std::vector<TextRow>& rows = t.rows();
+                    for (qsizetype r = first; r < end; ++r)
+                        settleDayBookRow(rows[size_t(r)], foreign, decimal);
+                    const std::array<qint32, 4> piece = highestCarried(rows, first, end);
+                    const std::lock_guard<std::mutex> lock(carriedLock);
+                    for (size_t k = 0; k < carried.size(); ++k)
+                        carried[k] = std::max(carried[k], piece[k]);
+                });
         if (read) adoptWrittenRows(path, QByteArrayView(bytes.constData(), fileSize), t);
         if (!read) {
             ok = false;
@@ -349,12 +373,9 @@ bool LoadDayBook() {
         } else if (t.isEmpty()) {
             loadPlaceholder();
         } else {
-            std::vector<TextRow>& rows = t.rows();
-            const QString foreign = ForeignChar(), decimal = DecimalChar();
-            RowPieces(qsizetype(rows.size())).run([&](int, qsizetype first, qsizetype end) {
-                for (qsizetype r = first; r < end; ++r)
-                    settleDayBookRow(rows[size_t(r)], foreign, decimal);
-            });
+            const std::vector<TextRow>& rows = t.rows();
+            readRows = true;
+            state().carried = carried;
             if (rows.size() > size_t(kMaxTableRows))
                 plat::MsgBox(QStringLiteral("Attenzione: il file del giorno ha ") +
                                  QString::number(rows.size()) +
@@ -367,7 +388,7 @@ bool LoadDayBook() {
     }
     if (ok && samePath(state().unreadPath, path)) state().unreadPath.clear();
     state().carriedPath = path;
-    state().carried = rowsCarried(t);
+    if (!readRows) state().carried = rowsCarried(t);
 
     // One line per row; the day-list model writes a line only when it is
     // shown.
