@@ -200,12 +200,21 @@ bool SetLastNumber(NumberCounter counter, qint32 value) {
     return SetLastNumbers({{counter, value}});
 }
 
-std::optional<qint32> DocumentNumberValue(const QString& text) {
+std::optional<qint32> DocumentNumberValue(QStringView text) {
     // Most texts are plain digits ("00041", "112"): read at once, as the
-    // form below reads them.
-    if (!text.isEmpty() && text.size() <= 9 &&
-        std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-        return qint32(text.toInt());
+    // form below reads them (nine digits always fit).
+    if (!text.isEmpty() && text.size() <= 9) {
+        qint32 value = 0;
+        bool digits = true;
+        for (QChar c : text) {
+            if (c < u'0' || c > u'9') {
+                digits = false;
+                break;
+            }
+            value = value * 10 + (c.unicode() - u'0');
+        }
+        if (digits) return value;
+    }
     static const QRegularExpression form(
         QStringLiteral("^\\s*[A-Za-z]*\\s*0*([0-9]+)(?!\\s*[0-9]|[.,][0-9])"));
     const auto m = form.match(text);

@@ -105,7 +105,10 @@ bool SetLastNumber(NumberCounter counter, qint32 value);
 // or after a decimal point or comma ("2.5"), or whose number does not fit
 // 32 bits is no number: nothing, never a different number than the
 // document carries. "0" reads as 0, which no document is numbered with.
-std::optional<qint32> DocumentNumberValue(const QString& text);
+std::optional<qint32> DocumentNumberValue(QStringView text);
+inline std::optional<qint32> DocumentNumberValue(const QString& text) {
+    return DocumentNumberValue(QStringView(text));
+}
 
 // The highest DocumentNumberValue of the texts; nothing when none has one.
 std::optional<qint32> HighestDocumentNumber(const QStringList& texts);

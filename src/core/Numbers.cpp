@@ -63,8 +63,10 @@ QString ToSystemDecimal(const QString& text) {
 }
 
 void LoadedNumberToSystemDecimal(QString& text) {
-    const QString foreign = ForeignChar();
-    const QString decimal = DecimalChar();
+    LoadedNumberToSystemDecimal(text, ForeignChar(), DecimalChar());
+}
+
+void LoadedNumberToSystemDecimal(QString& text, const QString& foreign, const QString& decimal) {
     if (text.count(foreign) != 1 || text.contains(decimal)) return;
     text.replace(foreign, decimal);
 }

@@ -36,6 +36,9 @@ QString ForeignChar();
 // other text stays as it is, so reading the saved field again changes
 // nothing ("6.5.1" is no number and stays "6.5.1").
 void LoadedNumberToSystemDecimal(QString& text);
+// The same with the two characters given (ForeignChar(), DecimalChar()), for
+// a reader of many fields.
+void LoadedNumberToSystemDecimal(QString& text, const QString& foreign, const QString& decimal);
 
 // When the text holds no ".", its first "," becomes "."; otherwise the text
 // unchanged.

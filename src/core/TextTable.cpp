@@ -1,5 +1,6 @@
 #include "core/TextTable.h"
 
+#include "platform/Parallel.h"
 #include "platform/TextFile.h"
 #include "platform/TextParts.h"
 
@@ -266,18 +267,26 @@ bool isLineEnd(char b) {
     return b == '\r' || b == '\n';
 }
 
-// The number of lines of bytes[0, n) by the line rule.
+// The number of lines of bytes[0, n) by the line rule: one for every line
+// end (a CR LF is one), and one for text after the last.
 qsizetype countLines(const char* s, qsizetype n) {
     qsizetype lines = 0;
-    qsizetype start = 0; // of the next line
-    qsizetype skip = -1; // the LF of a CR LF
-    forEachMarked(s, n, isLineEnd, [&](qsizetype at) {
-        start = at + 1;
-        if (at == skip) return;
-        ++lines;
-        if (s[at] == '\r' && at + 1 < n && s[at + 1] == '\n') skip = at + 1;
-    });
-    return start < n ? lines + 1 : lines;
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const unsigned crs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(b, cr)));
+        const unsigned lfs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(b, lf)));
+        if (!(crs | lfs)) continue;
+        // A CR the next byte of which is an LF ends no line of its own.
+        const unsigned beforeLf = lfs >> 1 | (i + 16 < n && s[i + 16] == '\n' ? 0x8000u : 0u);
+        lines += std::popcount(lfs) + std::popcount(crs & ~beforeLf);
+    }
+#endif
+    for (; i < n; ++i)
+        if (s[i] == '\n' || (s[i] == '\r' && !(i + 1 < n && s[i + 1] == '\n'))) ++lines;
+    return n > 0 && !isLineEnd(s[n - 1]) ? lines + 1 : lines;
 }
 
 // The fields of a line too long for 16-bit places, as SplitFields takes
@@ -301,64 +310,110 @@ QStringList longLineFields(const char* s, qsizetype n, int fields) {
 
 } // namespace
 
-void TextRow::ReadLines(QByteArray& block, int fields, std::vector<TextRow>& rows) {
+namespace {
+
+// Bytes a thread reads at the least: fewer are not worth a thread.
+constexpr qsizetype kMinBytesPerPiece = 256 * 1024;
+
+// Where the first line that starts at or after `at` starts: after the next
+// line end (a CR LF taken whole), or n.
+qsizetype nextLineStart(const char* s, qsizetype n, qsizetype at) {
+    for (; at < n; ++at) {
+        if (!isLineEnd(s[at])) continue;
+        return s[at] == '\r' && at + 1 < n && s[at + 1] == '\n' ? at + 2 : at + 1;
+    }
+    return n;
+}
+
+} // namespace
+
+void TextRow::ReadLines(QByteArray& block, int fields, std::vector<TextRow>& rows,
+                        const RowsMade& made) {
     const qsizetype n = block.size();
-    const qsizetype lines = countLines(block.constData(), n);
-    if (lines == 0) return;
     fields = std::max(fields, 0);
+    // The bytes in pieces of whole lines (never a CR apart from its LF),
+    // read side by side: each piece counts its lines, and then makes its
+    // rows, which are known to start at the lines of the pieces before it.
+    const int pieces = plat::PieceCount(n, kMinBytesPerPiece);
+    std::vector<qsizetype> from(size_t(pieces) + 1, n);
+    from[0] = 0;
+    for (int k = 1; k < pieces; ++k)
+        from[size_t(k)] =
+            nextLineStart(block.constData(), n, std::max(from[size_t(k) - 1], n * k / pieces));
+    std::vector<qsizetype> firstLine(size_t(pieces) + 1, 0);
+    plat::RunTasks(pieces, [&](int k) {
+        firstLine[size_t(k) + 1] =
+            countLines(block.constData() + from[size_t(k)], from[size_t(k) + 1] - from[size_t(k)]);
+    });
+    for (int k = 0; k < pieces; ++k)
+        firstLine[size_t(k) + 1] += firstLine[size_t(k)];
+    const qsizetype lines = firstLine.back();
+    if (lines == 0) return;
     // Where the fields end, after the bytes: the block's storage is the
     // rows' one allocation.
     const qsizetype endsAt = (n + 7) & ~qsizetype(7);
     const qsizetype endsSize = lines * fields * qsizetype(sizeof(quint16));
     block.resize(endsAt + endsSize);
     plat::PrepareMemory(block.data() + endsAt, size_t(endsSize));
-    rows.reserve(rows.size() + size_t(lines));
-    plat::PrepareMemory(rows.data() + rows.size(), sizeof(TextRow) * size_t(lines));
+    const size_t firstRow = rows.size();
+    rows.reserve(firstRow + size_t(lines));
+    plat::PrepareMemory(rows.data() + firstRow, sizeof(TextRow) * size_t(lines));
+    rows.insert(rows.end(), size_t(lines), TextRow(Made{0, 0}));
 
     const RowId firstId = NewIds(lines);
     block.detach(); // rows hold the block's storage, never raw data
     char* const base = block.data();
     auto* const allEnds = reinterpret_cast<quint16*>(base + endsAt);
     auto* const d = block.data_ptr().d_ptr();
-    qsizetype line = 0;
-    qsizetype start = 0; // of the line
-    int field = 0;       // the field the line is in
-    qsizetype skip = -1; // the LF of a CR LF
-    auto endLine = [&](qsizetype end) {
-        const qsizetype size = end - start;
-        quint16* ends = allEnds + line * fields;
-        TextRow* row = nullptr;
-        if (size > kMaxLine) {
-            row = &rows.emplace_back(longLineFields(base + start, size, fields));
-        } else {
-            for (int f = field; f < fields; ++f)
-                ends[f] = quint16(size);
-            row = &rows.emplace_back(Made{0, 0});
-            d->ref();
-            row->line_ = QByteArray(QByteArray::DataPointer(d, base + start, size));
-            row->ends_ = ends;
-            row->fields_ = fields;
-        }
-        row->id_ = RowId(firstId + RowId(line));
-        ++line;
-        field = 0;
-    };
-    forEachMarked(
-        base, n, [](char) { return true; },
-        [&](qsizetype at) {
-            if (at == skip) {
+    plat::RunTasks(pieces, [&](int k) {
+        const qsizetype first = from[size_t(k)], end = from[size_t(k) + 1];
+        qsizetype line = firstLine[size_t(k)];
+        qsizetype start = first; // of the line
+        int field = 0;           // the field the line is in
+        qsizetype skip = -1;     // the LF of a CR LF
+        qsizetype held = 0;
+        auto endLine = [&](qsizetype at) {
+            const qsizetype size = at - start;
+            quint16* ends = allEnds + line * fields;
+            TextRow& row = rows[firstRow + size_t(line)];
+            if (size > kMaxLine) {
+                row = TextRow(longLineFields(base + start, size, fields));
+            } else {
+                for (int f = field; f < fields; ++f)
+                    ends[f] = quint16(size);
+                row.line_ = QByteArray(QByteArray::DataPointer(d, base + start, size));
+                row.ends_ = ends;
+                row.fields_ = fields;
+                ++held;
+            }
+            row.id_ = RowId(firstId + RowId(line));
+            ++line;
+            field = 0;
+        };
+        forEachMarked(
+            base + first, end - first, [](char) { return true; },
+            [&](qsizetype offset) {
+                const qsizetype at = first + offset;
+                if (at == skip) {
+                    start = at + 1;
+                    return;
+                }
+                if (base[at] == '\t') {
+                    if (field < fields && at - start <= kMaxLine)
+                        allEnds[line * fields + field++] = quint16(at - start);
+                    return;
+                }
+                endLine(at);
                 start = at + 1;
-                return;
-            }
-            if (base[at] == '\t') {
-                if (field < fields && at - start <= kMaxLine)
-                    allEnds[line * fields + field++] = quint16(at - start);
-                return;
-            }
-            endLine(at);
-            start = at + 1;
-            if (base[at] == '\r' && at + 1 < n && base[at + 1] == '\n') skip = at + 1;
-        });
-    if (start < n) endLine(n);
-    Q_ASSERT(line == lines);
+                if (base[at] == '\r' && at + 1 < end && base[at + 1] == '\n') skip = at + 1;
+            });
+        if (start < end) endLine(end);
+        Q_ASSERT(line == firstLine[size_t(k) + 1]);
+        // Each row that keeps its line holds a reference to the block: the
+        // piece's are taken at once, before anyone can change a row.
+        d->ref_.fetchAndAddRelaxed(int(held));
+        if (made)
+            made(qsizetype(firstRow) + firstLine[size_t(k)],
+                 qsizetype(firstRow) + firstLine[size_t(k) + 1]);
+    });
 }

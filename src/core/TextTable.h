@@ -17,6 +17,7 @@
 #include <QStringView>
 #include <QVarLengthArray>
 
+#include <functional>
 #include <vector>
 
 // A row's identity while the program runs: every row made or read gets one
@@ -173,7 +174,13 @@ public:
     // field is dropped. The rows keep their lines in the block, which grows
     // by where their fields end; a line longer than kMaxLine gives a row of
     // its own texts.
-    static void ReadLines(QByteArray& block, int fields, std::vector<TextRow>& rows);
+    //
+    // A long block is read in pieces side by side; `made`, when given, is
+    // called on a piece's thread with the positions [first, end) in `rows` of
+    // the rows the piece made, once they are made (and may change them).
+    using RowsMade = std::function<void(qsizetype first, qsizetype end)>;
+    static void ReadLines(QByteArray& block, int fields, std::vector<TextRow>& rows,
+                          const RowsMade& made = {});
     // Room for a block to keep after a kilobyte of a file's bytes so that
     // ReadLines need not move them (for lines of 32 bytes or more).
     static constexpr qsizetype RoomPerKilobyte(int fields) {

@@ -713,6 +713,11 @@ void B_Inizio::prepareDayList() {
 
     FillDayListHeader();
     Modes().ListsReloaded = kTrue;
+    // The lists are drawn once, with the day in them and the editor open on
+    // its row: every picture before that would be drawn over at once (a
+    // maximum day's list costs more to draw than to load).
+    for (QWidget* l : {static_cast<QWidget*>(list.Titoli), static_cast<QWidget*>(list.ListaVoci)})
+        l->setUpdatesEnabled(false);
     LoadDayBook();
     plat::DoEvents();
     plat::DoEvents();
@@ -720,6 +725,8 @@ void B_Inizio::prepareDayList() {
     list.Titoli->show();
     list.ListaVoci->show();
     list.ListaVoci->setCurrentRow(0);
+    for (QWidget* l : {static_cast<QWidget*>(list.Titoli), static_cast<QWidget*>(list.ListaVoci)})
+        l->setUpdatesEnabled(true);
 }
 
 void B_Inizio::Command1_Click() {

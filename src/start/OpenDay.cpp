@@ -25,6 +25,7 @@ const QString kInvalidDate = QStringLiteral("immettere una data valida...");
 // The registries and reference lists the editor's lookups read, each one
 // followed by a pause for pending window events.
 void loadDayLists(const OpenDayRequest& r) {
+    WriteMissingBuiltInLists();
     for (void (*load)() : {&LoadCustomers, &LoadSuppliers, &LoadSpecies, &LoadOriginList}) {
         load();
         plat::DoEvents();

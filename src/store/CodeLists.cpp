@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "platform/Paths.h"
 #include "store/ListSink.h"
+#include "store/Origins.h"
 #include "store/RegistryFiles.h"
 #include "store/StoreWindows.h"
 
@@ -190,6 +191,18 @@ QStringList& CodeListArray(int kind) {
     static QStringList none;
     none.clear();
     return none;
+}
+
+void WriteMissingBuiltInLists() {
+    QList<FileIfMissing> files;
+    files.append({Paths().OriginsFilePath, [] {
+                      QStringList lines;
+                      WriteDefaultOriginList(lines);
+                      return lines;
+                  }});
+    for (int kind = 1; kind <= 7; ++kind)
+        files.append({CodeListFilePath(kind), [kind] { return DefaultCodeList(kind); }});
+    WriteMissingFiles(files);
 }
 
 void LoadCodeList(int kind) {

@@ -24,6 +24,11 @@ void LoadPresentationList();
 void LoadBoatList();
 void LoadAllergenList();
 
+// Writes the built-in lines of the seven code lists and of the origin list
+// (Origins.h) whose files are missing, all in one go, before their loaders
+// run: the loaders then read them as they would after writing each one.
+void WriteMissingBuiltInLists();
+
 // The loader of a kind (1 to 7); other kinds do nothing.
 void LoadCodeList(int kind);
 

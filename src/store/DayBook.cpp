@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -97,12 +98,47 @@ size_t kindIndex(IssuedKind kind) {
                   std::begin(kIssuedKinds));
 }
 
-// The highest number of each kind the rows carry, in kIssuedKinds' order.
-std::array<qint32, 4> rowsCarried(const TextTable& t) {
+// Rows a thread works on at the least: fewer are not worth a thread.
+constexpr qsizetype kMinRowsPerPiece = 2048;
+
+// A day's rows cut into pieces that run side by side: piece k holds rows
+// [first(k), first(k + 1)) (from 0).
+struct RowPieces {
+    explicit RowPieces(qsizetype rows)
+        : count(rows), pieces(plat::PieceCount(rows, kMinRowsPerPiece)) {}
+    qsizetype first(int piece) const { return count * piece / pieces; }
+    // Runs work(piece, first, end) for every piece.
+    template <class Work> void run(Work&& work) const {
+        plat::RunTasks(pieces, [&](int k) { work(k, first(k), first(k + 1)); });
+    }
+    qsizetype count;
+    int pieces;
+};
+
+// The highest number of each kind rows [first, end) carry, in kIssuedKinds'
+// order.
+std::array<qint32, 4> highestCarried(const std::vector<TextRow>& rows, qsizetype first,
+                                     qsizetype end) {
     std::array<qint32, 4> highest{};
-    for (const TextRow& row : t.rows())
+    for (qsizetype r = first; r < end; ++r)
         for (IssuedKind kind : kIssuedKinds)
-            highest[kindIndex(kind)] = std::max(highest[kindIndex(kind)], RowNumberOf(kind, row));
+            highest[kindIndex(kind)] =
+                std::max(highest[kindIndex(kind)], RowNumberOf(kind, rows[size_t(r)]));
+    return highest;
+}
+
+// The same for all the rows of the table.
+std::array<qint32, 4> rowsCarried(const TextTable& t) {
+    const std::vector<TextRow>& rows = t.rows();
+    const RowPieces pieces(qsizetype(rows.size()));
+    std::vector<std::array<qint32, 4>> byPiece(size_t(pieces.pieces));
+    pieces.run([&](int k, qsizetype first, qsizetype end) {
+        byPiece[size_t(k)] = highestCarried(rows, first, end);
+    });
+    std::array<qint32, 4> highest{};
+    for (const std::array<qint32, 4>& piece : byPiece)
+        for (size_t k = 0; k < highest.size(); ++k)
+            highest[k] = std::max(highest[k], piece[k]);
     return highest;
 }
 
@@ -142,31 +178,26 @@ char* encodeDayLine(const TextRow& row, char* dst) {
     return dst;
 }
 
-// Rows a thread encodes at the least: fewer are not worth a thread.
-constexpr qsizetype kMinRowsPerPiece = 2048;
-
 // The bytes of the day file, encoded on several threads straight into the
 // one buffer: the sizes of the pieces' lines, added up first, tell each
 // piece where its lines go.
 QByteArray dayBookBytes(const TextTable& t) {
     const auto& rows = t.rows();
-    const qsizetype count = qsizetype(rows.size());
-    const int pieces = plat::PieceCount(count, kMinRowsPerPiece);
-    auto firstRow = [&](int piece) { return count * piece / pieces; };
-    std::vector<qsizetype> offset(size_t(pieces) + 1, 0);
-    plat::RunTasks(pieces, [&](int piece) {
+    const RowPieces pieces(qsizetype(rows.size()));
+    std::vector<qsizetype> offset(size_t(pieces.pieces) + 1, 0);
+    pieces.run([&](int piece, qsizetype first, qsizetype end) {
         qsizetype size = 0;
-        for (qsizetype r = firstRow(piece); r < firstRow(piece + 1); ++r)
+        for (qsizetype r = first; r < end; ++r)
             size += dayLineSize(rows[size_t(r)]);
         offset[size_t(piece) + 1] = size;
     });
-    for (int piece = 0; piece < pieces; ++piece)
+    for (int piece = 0; piece < pieces.pieces; ++piece)
         offset[size_t(piece) + 1] += offset[size_t(piece)];
     QByteArray bytes(offset.back(), Qt::Uninitialized);
     char* const base = bytes.data();
-    plat::RunTasks(pieces, [&](int piece) {
+    pieces.run([&](int piece, qsizetype first, qsizetype end) {
         char* dst = base + offset[size_t(piece)];
-        for (qsizetype r = firstRow(piece); r < firstRow(piece + 1); ++r)
+        for (qsizetype r = first; r < end; ++r)
             dst = encodeDayLine(rows[size_t(r)], dst);
         Q_ASSERT(dst == base + offset[size_t(piece) + 1]);
     });
@@ -266,17 +297,18 @@ namespace {
 // A row as read from a day file, made as the program keeps it: every field
 // but the last trimmed, and weight, price and commission with the system's
 // decimal character (`foreign` is the other one).
-void settleDayBookRow(TextRow& row, const QString& foreign) {
+void settleDayBookRow(TextRow& row, const QString& foreign, const QString& decimal) {
     row.trimFields(kDayBookFieldCount - 1);
     for (int f : {DayField::Weight, DayField::Price, DayField::Commission})
-        if (row.view(f - 1).contains(foreign)) LoadedNumberToSystemDecimal(row[f - 1]);
+        if (row.view(f - 1).contains(foreign))
+            LoadedNumberToSystemDecimal(row[f - 1], foreign, decimal);
 }
 
 } // namespace
 
 QStringList ParseDayBookLine(const QString& line) {
     TextRow row = SplitRow(line, kDayBookFieldCount);
-    settleDayBookRow(row, ForeignChar());
+    settleDayBookRow(row, ForeignChar(), DecimalChar());
     return row.toList();
 }
 
@@ -300,6 +332,7 @@ bool LoadDayBook() {
     const QString path = Day().DayFilePath;
     TextTable& t = Data().DayBookTable;
     bool ok = true;
+    bool readRows = false; // rows read, whose numbers are known
     // The day this one replaces gives back its rows first: its memory then
     // takes the new day (rows kept elsewhere keep theirs).
     t.resize(kDayBookFieldCount, 0);
@@ -312,7 +345,22 @@ bool LoadDayBook() {
         const bool read = plat::ReadFileBytes(path, &bytes, &error, nullptr,
                                               TextRow::RoomPerKilobyte(kDayBookFieldCount));
         const qsizetype fileSize = bytes.size();
-        if (read) TextRow::ReadLines(bytes, kDayBookFieldCount, t.rows());
+        // Each piece of the file settles its rows and finds the numbers they
+        // carry while they are at hand, on its own thread.
+        const QString foreign = ForeignChar(), decimal = DecimalChar();
+        std::mutex carriedLock;
+        std::array<qint32, 4> carried{};
+        if (read)
+            TextRow::ReadLines(
+                bytes, kDayBookFieldCount, t.rows(), [&](qsizetype first, qsizetype end) {
+                    std::vector<TextRow>& rows = t.rows();
+                    for (qsizetype r = first; r < end; ++r)
+                        settleDayBookRow(rows[size_t(r)], foreign, decimal);
+                    const std::array<qint32, 4> piece = highestCarried(rows, first, end);
+                    const std::lock_guard<std::mutex> lock(carriedLock);
+                    for (size_t k = 0; k < carried.size(); ++k)
+                        carried[k] = std::max(carried[k], piece[k]);
+                });
         if (read) adoptWrittenRows(path, QByteArrayView(bytes.constData(), fileSize), t);
         if (!read) {
             ok = false;
@@ -325,10 +373,9 @@ bool LoadDayBook() {
         } else if (t.isEmpty()) {
             loadPlaceholder();
         } else {
-            std::vector<TextRow>& rows = t.rows();
-            const QString foreign = ForeignChar();
-            for (TextRow& row : rows)
-                settleDayBookRow(row, foreign);
+            const std::vector<TextRow>& rows = t.rows();
+            readRows = true;
+            state().carried = carried;
             if (rows.size() > size_t(kMaxTableRows))
                 plat::MsgBox(QStringLiteral("Attenzione: il file del giorno ha ") +
                                  QString::number(rows.size()) +
@@ -341,7 +388,7 @@ bool LoadDayBook() {
     }
     if (ok && samePath(state().unreadPath, path)) state().unreadPath.clear();
     state().carriedPath = path;
-    state().carried = rowsCarried(t);
+    if (!readRows) state().carried = rowsCarried(t);
 
     // One line per row; the day-list model writes a line only when it is
     // shown.

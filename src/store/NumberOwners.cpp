@@ -74,6 +74,27 @@ QString RowPartyOf(IssuedKind kind, const TextRow& row) {
     return code.isEmpty() ? row.value(DayField::CustomerName - 1).trimmed() : code;
 }
 
+namespace {
+
+// The number of bytes that are one to nine digits between blanks; nothing
+// for any other bytes.
+std::optional<qint32> plainDigits(QByteArrayView bytes) {
+    qsizetype from = 0, to = bytes.size();
+    while (from < to && bytes[from] == ' ')
+        ++from;
+    while (to > from && bytes[to - 1] == ' ')
+        --to;
+    if (to == from || to - from > 9) return std::nullopt;
+    qint32 value = 0;
+    for (qsizetype i = from; i < to; ++i) {
+        if (bytes[i] < '0' || bytes[i] > '9') return std::nullopt;
+        value = value * 10 + (bytes[i] - '0');
+    }
+    return value;
+}
+
+} // namespace
+
 qint32 RowNumberOf(IssuedKind kind, const TextRow& row) {
     int field = DayField::InvoiceNumber;
     if (kind == IssuedKind::ConsignmentAccount) field = DayField::AccountNumber;
@@ -81,15 +102,24 @@ qint32 RowNumberOf(IssuedKind kind, const TextRow& row) {
     if (row.size() < field) return 0;
     const FieldView v = row.view(field - 1);
     if (v.isEmpty()) return 0;
-    const QString text = v.toString().trimmed();
-    if (kind == IssuedKind::Invoice || kind == IssuedKind::CreditNote) {
-        const bool note = text.startsWith(QStringLiteral("NA"), Qt::CaseInsensitive);
-        if (note != (kind == IssuedKind::CreditNote)) return 0;
+    // Most fields of a day read from its file are plain digits: read from
+    // the bytes at once (a day's rows are all read when it opens), as the
+    // text below reads them.
+    if (const std::optional<qint32> n = v.bytes().data() ? plainDigits(v.bytes()) : std::nullopt) {
+        if (kind == IssuedKind::CreditNote) return 0;
+        return kind == IssuedKind::ConsignmentAccount && *n >= 9999 ? 0 : *n;
     }
-    const qint32 n = DocumentNumberValue(text).value_or(0);
-    // 9,999 marks an account not numbered yet.
-    if (kind == IssuedKind::ConsignmentAccount && n >= 9999) return 0;
-    return n;
+    return v.withText([kind](QStringView field) -> qint32 {
+        const QStringView text = field.trimmed();
+        if (kind == IssuedKind::Invoice || kind == IssuedKind::CreditNote) {
+            const bool note = text.startsWith(u"NA", Qt::CaseInsensitive);
+            if (note != (kind == IssuedKind::CreditNote)) return 0;
+        }
+        const qint32 n = DocumentNumberValue(text).value_or(0);
+        // 9,999 marks an account not numbered yet.
+        if (kind == IssuedKind::ConsignmentAccount && n >= 9999) return 0;
+        return n;
+    });
 }
 
 QStringList NumbersOfOtherParties(const QList<NumberClaim>& claims, const QList<NumberClaim>& plan,

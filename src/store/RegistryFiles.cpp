@@ -3,6 +3,7 @@
 #include "core/Files.h"
 #include "core/Globals.h"
 #include "core/TextTable.h"
+#include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/System.h"
@@ -81,6 +82,13 @@ bool reportNotWritten(const QString& path, const QString& error) {
 }
 
 } // namespace
+
+void WriteMissingFiles(const QList<FileIfMissing>& files) {
+    plat::AtomicBatch batch(plat::AtomicBatch::Sync::EachFile);
+    for (const FileIfMissing& f : files)
+        if (!f.path.isEmpty() && !plat::FileExists(f.path)) batch.addLines(f.path, f.lines());
+    if (batch.size() > 0) (void)batch.commit();
+}
 
 bool WriteRegistryFile(const QString& path, const QStringList& lines) {
     QString error;

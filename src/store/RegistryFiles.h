@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class TextTable;
 
 // The lines of a data file (a line ends at CR LF, CR or LF). False when the
@@ -40,6 +42,18 @@ QString ItemLine(const QString& item);
 // shows a warning naming the file and the reason and returns false; the old
 // file is then untouched.
 bool WriteRegistryFile(const QString& path, const QStringList& lines);
+
+// A file that gets the lines only when it is missing.
+struct FileIfMissing {
+    QString path;
+    std::function<QStringList()> lines;
+};
+// Writes those of the files that are missing, together: they reach the disk
+// in one wait rather than one each, which for a first start's built-in
+// lists is most of opening the day. Quiet: a file that could not be written
+// stays missing, so that the loader that writes it when missing tries again
+// and reports what goes wrong.
+void WriteMissingFiles(const QList<FileIfMissing>& files);
 
 // The lines of a registry file as it held them, by the record line
 // (RecordLine) of the row each was read into. A loader that reads a field

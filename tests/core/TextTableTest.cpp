@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <map>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -162,6 +163,87 @@ TEST(TextRow, LinesSplitByEveryLineEnd) {
         ASSERT_EQ(qsizetype(rows.size()), c.rows.size()) << c.bytes.constData();
         for (size_t i = 0; i < rows.size(); ++i)
             EXPECT_EQ(rows[i].toList(), c.rows[qsizetype(i)]) << c.bytes.constData() << " " << i;
+    }
+}
+
+// The fields of the lines of `bytes` by the reading rule, found one byte
+// after the other: a line ends at CR LF, CR or LF; a field a TAB follows
+// loses the blanks at its ends; missing fields are empty, extra ones dropped.
+QList<QStringList> linesOneByOne(const QByteArray& bytes, int fields) {
+    QList<QByteArray> lines;
+    QByteArray line;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n') {
+            line.append(c);
+            continue;
+        }
+        lines.append(line);
+        line.clear();
+        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    }
+    if (!line.isEmpty()) lines.append(line);
+    QList<QStringList> rows;
+    for (const QByteArray& l : lines) {
+        const QList<QByteArray> parts = l.split('\t');
+        QStringList row;
+        for (int f = 0; f < fields; ++f) {
+            QByteArray part = f < parts.size() ? parts[f] : QByteArray();
+            if (f + 1 < parts.size()) {
+                while (part.startsWith(' '))
+                    part.remove(0, 1);
+                while (part.endsWith(' '))
+                    part.chop(1);
+            }
+            row.append(plat::DecodeCp1252(part));
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+TEST(TextRow, ALongFileReadsAsItsLinesOneByOne) {
+    // Long enough to be read in pieces side by side: wherever a piece ends
+    // (inside a CR LF, after a lone CR, inside a line too long for a row's
+    // places), the rows are the lines in order, each a row of its own.
+    const char endings[][3] = {"\r\n", "\r", "\n", "\r\n"};
+    const char text[] = "ab XY z\x80\xE9\xFF  ";
+    for (quint32 seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        auto below = [&random](int n) { return int(random() % unsigned(n)); };
+        QByteArray bytes;
+        while (bytes.size() < 1200 * 1024 + qsizetype(seed) * 7777) {
+            const int fields = below(8);
+            for (int f = 0; f < fields; ++f) {
+                if (f) bytes.append('\t');
+                const int size = below(12);
+                for (int i = 0; i < size; ++i)
+                    bytes.append(text[below(int(sizeof(text)) - 1)]);
+            }
+            if (below(4000) == 0) bytes.append(QByteArray(TextRow::kMaxLine + below(99), 'L'));
+            bytes.append(endings[below(4)]);
+        }
+        if (seed % 2) bytes.append("last\tline without end ");
+        const QList<QStringList> expected = linesOneByOne(bytes, 5);
+
+        std::vector<TextRow> rows;
+        rows.emplace_back(QStringList{"kept"});
+        TextRow::ReadLines(bytes, 5, rows);
+        ASSERT_EQ(qsizetype(rows.size()), expected.size() + 1);
+        EXPECT_EQ(rows.front().toList(), QStringList{"kept"});
+        QSet<RowId> ids;
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            const TextRow& row = rows[size_t(i) + 1];
+            ASSERT_EQ(row.toList(), expected[i]) << "line " << i;
+            ids.insert(row.id());
+        }
+        EXPECT_EQ(ids.size(), expected.size());
+        EXPECT_FALSE(ids.contains(0));
+        // Every row keeps the block alive: gone with the rows, not before.
+        const QString first = expected.value(0).value(1);
+        bytes = QByteArray();
+        EXPECT_EQ(rows[1].at(1), first);
     }
 }
 

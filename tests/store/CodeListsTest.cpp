@@ -61,6 +61,31 @@ TEST_F(CodeListsTest, MissingFileIsWrittenWithTheBuiltInLinesAndLoaded) {
     EXPECT_TRUE(plat::DialogScript::log().isEmpty());
 }
 
+TEST_F(CodeListsTest, BuiltInListsWrittenTogetherAreTheFilesEachLoaderWrites) {
+    // An existing file, even an empty one, is never replaced.
+    app.write("_2020_Barca.txt", "");
+    // One that cannot be written is left to its loader, which tells it once.
+    Paths().AllergensFilePath = unwritablePath();
+    WriteMissingBuiltInLists();
+    EXPECT_TRUE(plat::DialogScript::log().isEmpty());
+    for (const ListCase& c : kLists) {
+        SCOPED_TRACE(c.file);
+        if (c.kind == 6) {
+            EXPECT_EQ(app.read(c.file), QByteArray());
+        } else if (c.kind != 7) {
+            EXPECT_EQ(sha1(app.read(c.file)), c.sha1);
+        }
+    }
+    EXPECT_EQ(sha1(app.read("_2020_Proveni.txt")), "b3da11686ebc97dfa26bcb27a2c17cc0037f1480");
+    EXPECT_EQ(QDir(app.path()).entryList(QDir::Files | QDir::Hidden).size(), 7);
+
+    LoadAllergenList();
+    EXPECT_EQ(plat::DialogScript::messages().size(), 1);
+    EXPECT_EQ(Data().Allergens, DefaultCodeList(7));
+    LoadBoatList();
+    EXPECT_EQ(Data().Boats, QStringList());
+}
+
 TEST_F(CodeListsTest, BuiltInLinesKeepTheirBlanksAndOddForms) {
     LoadFishingGearList();
     EXPECT_EQ(Data().FishingGears.value(7), "XXX   ");

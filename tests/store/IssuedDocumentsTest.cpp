@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/LastNumbers.h"
 #include "core/Numbering.h"
+#include "core/Numbers.h"
 #include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -471,6 +472,50 @@ TEST_F(IssuedDocumentsTest, TheCountersASaveWritesFollowTheDocuments) {
     ASSERT_TRUE(ClearDocumentsForPaper({invoice(75)}));
     ASSERT_TRUE(plat::ReadLines(Paths().LastNumbersFilePath, &lines));
     EXPECT_EQ(lines.value(4), "75");
+}
+
+// A day long enough to be read in pieces side by side: the numbers its rows
+// carry are known from every piece, so its save raises no counter, and the
+// rows of every piece take the system's decimal character.
+TEST_F(IssuedDocumentsTest, ALongDayReadInPiecesCarriesTheNumbersOfEveryPiece) {
+    ASSERT_TRUE(
+        plat::WriteLines(Paths().LastNumbersFilePath, {LastNumbersTitle(), "0", "23", "7", "9"}));
+    LoadLastNumbers();
+    const int count = 12000;
+    const QByteArray weight = "12" + ForeignChar().toLatin1() + "5";
+    QStringList lines;
+    for (int r = 1; r <= count; ++r) {
+        QStringList row = sale(QByteArray::number(r).rightJustified(5, '0').constData(), "00123",
+                               "ORATA", weight.constData(), "8");
+        // Only the last rows carry numbers, above the counters.
+        if (r == count - 2) row[DayField::TransportDocNumber - 1] = "300";
+        if (r == count - 1) row[DayField::InvoiceNumber - 1] = "00500";
+        if (r == count) {
+            row[DayField::Price - 1] = "-8";
+            row[DayField::InvoiceNumber - 1] = "NA400";
+        }
+        lines.append(DayBookLine(row));
+    }
+    ASSERT_TRUE(plat::WriteLines(Day().DayFilePath, lines));
+    ASSERT_GT(QFileInfo(Day().DayFilePath).size(), 1024 * 1024);
+
+    ASSERT_TRUE(LoadDayBook());
+    ASSERT_EQ(Data().DayBookTable.rowCount(), count);
+    for (int r : {1, count / 2, count})
+        EXPECT_EQ(Data().DayBookTable(DayField::Weight, r), "12" + DecimalChar() + "5") << r;
+    Data().DayBookChanged = true;
+    DialogScript::clear();
+    ASSERT_TRUE(SaveDayBook());
+    EXPECT_TRUE(DialogScript::log().isEmpty());
+    QStringList written;
+    ASSERT_TRUE(plat::ReadLines(Paths().LastNumbersFilePath, &written));
+    EXPECT_EQ(written.mid(1), (QStringList{"0", "23", "7", "9"}));
+
+    // A number typed above them now is the day's and goes with it.
+    Data().DayBookTable(DayField::InvoiceNumber, 1) = "00501";
+    ASSERT_TRUE(SaveDayBook());
+    ASSERT_TRUE(plat::ReadLines(Paths().LastNumbersFilePath, &written));
+    EXPECT_EQ(written.mid(1), (QStringList{"0", "23", "7", "501"}));
 }
 
 // A save that fails leaves the counters held as they were: a number the

@@ -9,6 +9,9 @@
 
 #include <QDir>
 
+#include <algorithm>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 using plat::DialogScript;
@@ -65,6 +68,59 @@ protected:
 };
 
 } // namespace
+
+// The number a row carries, for each kind, whether the row was read from a
+// day file (its fields bytes of the line) or holds texts of its own.
+TEST(RowNumbers, ARowReadFromItsFileCarriesWhatItsTextsCarry) {
+    struct Case {
+        QByteArray field;
+        qint32 account, transport, invoice, creditNote;
+    } cases[] = {
+        {"00041", 41, 41, 41, 0},
+        {"  7 ", 7, 7, 7, 0},
+        {"9999", 0, 9999, 9999, 0},
+        {"123456789", 0, 123456789, 123456789, 0},
+        {"1234567890", 0, 1234567890, 1234567890, 0},
+        {"9999999999", 0, 0, 0, 0},
+        {"0", 0, 0, 0, 0},
+        {"NA012", 12, 12, 0, 12},
+        {"na7", 7, 7, 0, 7},
+        {"019 (ds)(ddt)", 19, 19, 19, 0},
+        {"012/B", 12, 12, 12, 0},
+        {"12\xA0", 12, 12, 12, 0},
+        {"2.5", 0, 0, 0, 0},
+        {"1 234", 0, 0, 0, 0},
+        {"-5", 0, 0, 0, 0},
+        {"", 0, 0, 0, 0},
+        {"   ", 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field.constData());
+        const int fields[] = {DayField::AccountNumber, DayField::TransportDocNumber,
+                              DayField::InvoiceNumber};
+        QByteArray line;
+        for (int f = 1; f <= DayField::Count; ++f) {
+            if (f > 1) line += '\t';
+            if (std::find(std::begin(fields), std::end(fields), f) != std::end(fields))
+                line += c.field;
+        }
+        std::vector<TextRow> rows;
+        TextRow::ReadLines(line, DayField::Count, rows);
+        ASSERT_EQ(rows.size(), size_t(1));
+        ASSERT_TRUE(rows[0].readsLine());
+        const TextRow texts(rows[0].toList());
+        const std::pair<IssuedKind, qint32> expected[] = {
+            {IssuedKind::ConsignmentAccount, c.account},
+            {IssuedKind::TransportDoc, c.transport},
+            {IssuedKind::Invoice, c.invoice},
+            {IssuedKind::CreditNote, c.creditNote},
+        };
+        for (const auto& [kind, number] : expected) {
+            EXPECT_EQ(RowNumberOf(kind, rows[0]), number) << int(kind);
+            EXPECT_EQ(RowNumberOf(kind, texts), number) << int(kind);
+        }
+    }
+}
 
 // Every kind of number: what the day's other parties carry is refused, what
 // the party itself carries or nobody carries is not; a credit note and an
