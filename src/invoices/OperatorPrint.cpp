@@ -186,7 +186,14 @@ bool PrintOperatorDocument(TextTable& dayBook, const TextTable& entries, int row
         return false;
     }
     if (job.issued) job.issued();
-    return PrintPreparedOperatorDocument(doc, job, problem, printed, outcomes);
+    // A printer that fails is told once, in the document's own text: the
+    // printer, why, and the document not printed.
+    plat::PrintRun run;
+    if (PrintPreparedOperatorDocument(doc, job, problem, printed, outcomes)) return true;
+    run.NotPrinted(PrintedDocumentText(kind, doc.number, doc.code));
+    if (const QString failure = run.FailureText(); !failure.isEmpty() && problem)
+        *problem = failure;
+    return false;
 }
 
 QStringList PrintOneOperatorDocument(TextTable& dayBook, const TextTable& entries,

@@ -646,6 +646,30 @@ TEST_F(OperatorWindowUse, SortingSetsTheTransportOrderAndLeavesShortListsAlone) 
     EXPECT_TRUE(w.InvoiceMode);
 }
 
+// One document printed alone on a printer that fails: one message, naming
+// the printer, why and the document, never the printer's own box as well.
+TEST_F(OperatorWindowUse, APrinterThatFailsIsToldOnceForOneDocument) {
+    ZFattureQUBEX& w = open();
+    numberAll(w, "50", "4");
+    w.ShowInvoiceMode();
+    w.MList2->setCurrentRow(0); // 00123, Bar Marino
+    rec->setRefuseAfterEnded(0);
+    DialogScript::clear();
+    DialogScript::answer(plat::vbOK); // the confirmation
+    DialogScript::answer(plat::vbOK); // the failure
+    DialogScript::answer(plat::vbOK); // "Pronto per nuova operazione...."
+    w.MList2_DblClick();
+    rec->setRefuseAfterEnded(-1);
+    const QStringList m = DialogScript::messages();
+    ASSERT_EQ(m.size(), 3) << m.join("\n|").toStdString();
+    EXPECT_EQ(m[2], "Pronto per nuova operazione....");
+    EXPECT_TRUE(m[1].contains("Stampa non riuscita sulla stampante \"Stampante di prova\": la "
+                              "stampante ha rifiutato il documento"))
+        << m[1].toStdString();
+    EXPECT_TRUE(m[1].contains("fattura 00050 del cliente 00123")) << m[1].toStdString();
+    EXPECT_TRUE(rec->documents().isEmpty());
+}
+
 TEST_F(OperatorWindowUse, ADocumentPrintedAloneIsRecordedWithItsPrintedTotal) {
     ZFattureQUBEX& w = open();
     numberAll(w, "50", "4");
