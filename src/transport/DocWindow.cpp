@@ -183,12 +183,21 @@ bool DocWindow::NumbersUnsaved() const {
     return Docs.numbersUnsaved();
 }
 
+bool DocWindow::IsBlankLine(int row) const {
+    return plat::Trim(DocumentTable(DocListField::Customer, row)).isEmpty() &&
+           plat::Trim(DocumentTable(DocListField::Code, row)).isEmpty();
+}
+
+bool DocWindow::HasDocuments() const {
+    for (int r = 1; r <= DocumentTable.rowCount(); ++r)
+        if (!IsBlankLine(r)) return true;
+    return false;
+}
+
 int DocWindow::ChosenDocument(bool tell) const {
     const int row = Docs.rowOf(chosenKey_);
     // The blank line of a list without documents is no document.
-    if (row > 0 && plat::Trim(DocumentTable(DocListField::Customer, row)).isEmpty() &&
-        plat::Trim(DocumentTable(DocListField::Code, row)).isEmpty())
-        return 0;
+    if (row > 0 && IsBlankLine(row)) return 0;
     if (row == 0 && tell)
         plat::MsgBox(QStringLiteral("Il documento scelto non è più nella lista: scegliere il "
                                     "documento di nuovo."),
@@ -292,7 +301,7 @@ void DocWindow::Command3_Click() {
 }
 
 void DocWindow::Command4_Click() {
-    if (MList2->count() == 0) return;
+    if (!HasDocuments()) return;
     // The check gives numbers: never from a last number that cannot be read.
     if (!CheckCounterReadable(NumberCounter::TransportDoc)) return;
     const QString firstText = plat::Trim(Text2->text());
@@ -416,7 +425,7 @@ TransportPrintRequest DocWindow::PrintRequest() const {
 }
 
 void DocWindow::Command1_Click() {
-    if (MList2->count() == 0) return;
+    if (!HasDocuments()) return;
     if (MList2->currentRow() < 0) {
         selectLine(0);
         return;

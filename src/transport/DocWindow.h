@@ -96,6 +96,11 @@ public:
     // by its key; 0 (and the agent told when `tell`) when the list no longer
     // holds it.
     int ChosenDocument(bool tell = true) const;
+    // The list's row `row` names no customer (the blank line).
+    bool IsBlankLine(int row) const;
+    // The list holds a customer's document: not only the blank line a list
+    // without documents keeps (a day of credit notes only).
+    bool HasDocuments() const;
 
 protected:
     explicit DocWindow(const QString& name);

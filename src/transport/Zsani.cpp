@@ -239,7 +239,7 @@ void Zsani::Check2_MouseUp() {
 }
 
 void Zsani::MenuNumAuto_Click() {
-    if (MList2->count() == 0) return;
+    if (!HasDocuments()) return;
     // The check gives numbers: never from a last number that cannot be read.
     if (!CheckCounterReadable(NumberCounter::TransportDoc)) return;
     setEnabled(false);
@@ -274,7 +274,7 @@ void Zsani::MenuNumAuto_Click() {
 }
 
 void Zsani::MenuAnnulla_Click() {
-    if (MList2->count() == 0) return;
+    if (!HasDocuments()) return;
     const int answer = plat::MsgBox(
         QStringLiteral("OK per annullare la numerazione: la numerazione attuale sarà "
                        "perduta...eventuali errori possono essere corretti "

@@ -379,8 +379,8 @@ TEST_F(Doors, PrintAllNamesTheDocumentsWithoutANumber) {
 } // namespace
 
 // A day of credit notes only lists no document (the list keeps one blank
-// line): "Modifica" and F2 on that line do nothing, and a numbering saved
-// from it raises no counter, since no sale carries the number.
+// line): "Modifica", F2, "Num_Automatica", "Controlla" and "Annulla_Num" on
+// that line do nothing, and a save raises no counter.
 TEST_F(Doors, TheBlankLineOfADayOfCreditNotesTakesNoNumber) {
     startDay(false);
     for (int r = 1; r <= Data().DayBookTable.rowCount(); ++r)
@@ -398,12 +398,14 @@ TEST_F(Doors, TheBlankLineOfADayOfCreditNotesTakesNoNumber) {
     EXPECT_EQ(w.DocumentTable(DocListField::Number, 1), "");
     EXPECT_TRUE(rec->documents().isEmpty());
 
-    // Numbered from 114 all the same and saved: nothing carries 114.
-    DialogScript::input("114");
-    DialogScript::answer(plat::vbOK);
+    EXPECT_FALSE(w.HasDocuments());
+    w.Text2->setText("114");
     w.MenuNumAuto_Click();
-    EXPECT_EQ(w.DocumentTable(DocListField::Number, 1), "114");
-    EXPECT_EQ(w.Command6_Click(), DocWindow::SaveResult::Saved);
+    w.Command4_Click();
+    w.MenuAnnulla_Click();
+    EXPECT_TRUE(DialogScript::log().isEmpty());
+    EXPECT_EQ(w.DocumentTable(DocListField::Number, 1), "");
+    w.Command6_Click();
     EXPECT_EQ(Numbers().LastTransportDocNumber, 113);
     QStringList counter;
     ASSERT_TRUE(plat::ReadLines(app.file("_2020_ncv.txt"), &counter));
