@@ -15,6 +15,7 @@
 #include "platform/Dialogs.h"
 #include "platform/DocumentNames.h"
 #include "platform/Parallel.h"
+#include "platform/TextFile.h"
 #include "platform/Vb.h"
 #include "store/DayBook.h"
 #include "store/RecordFields.h"
@@ -231,6 +232,23 @@ bool mayPrint(const ComposedAccount& c, const AccountPrintOptions& options,
                                        document.number);
 }
 
+// The accounts' summaries that exist and cannot be read, asked about with
+// the print's other questions: the write that comes after the paper asks
+// nothing. No stops the whole command, told with `notDone`, before anything
+// has changed. The answers hold while `answers` lives.
+bool mayReplaceSummaries(plat::ReplaceAnswers& answers,
+                         const std::vector<const ComposedAccount*>& accounts,
+                         const QString& notDone) {
+    const QString folder = ConsignmentFolderPath();
+    QStringList paths;
+    for (const ComposedAccount* c : accounts)
+        paths << JoinPath(folder, c->summaryName);
+    QString error;
+    if (answers.Ask(paths, &error, UnreadableSummaryText())) return true;
+    plat::MsgBox(error + nl() + notDone, plat::vbExclamation);
+    return false;
+}
+
 // The register asked about every account at once (one question naming the
 // changed ones), then the register, the day file and the counter raised to
 // the highest number above it recorded as one group: what goes on paper is
@@ -335,7 +353,9 @@ bool numberAlone(const TextTable& list, int row) {
 } // namespace
 
 bool PrintComposedAccount(const ComposedAccount& c, const AccountPrintOptions& options) {
-    return mayPrint(c, options) && recordAccounts({&c}, options) && putOnPaper(c, options);
+    plat::ReplaceAnswers answers;
+    return mayPrint(c, options) && mayReplaceSummaries(answers, {&c}, notPrinted()) &&
+           recordAccounts({&c}, options) && putOnPaper(c, options);
 }
 
 AccountRunResult PrintEveryAccount(const TextTable& list, const QList<int>& rows, bool manual,
@@ -381,6 +401,12 @@ AccountRunResult PrintEveryAccount(const TextTable& list, const QList<int>& rows
     std::vector<const ComposedAccount*> all;
     for (const ComposedAccount& c : composed)
         all.push_back(&c);
+    plat::ReplaceAnswers answers;
+    if (!mayReplaceSummaries(answers, all,
+                             QStringLiteral("Nessun conto vendita è stato stampato o salvato."))) {
+        result.allDone = false;
+        return result;
+    }
     if (!recordAccounts(all, each)) {
         result.allDone = false;
         return result;

@@ -120,7 +120,10 @@ QStringList ComposedAccountPreviewLines(const ComposedAccount& composed);
 // The print of a composed account: its refusal said (false), then for a
 // manual number at or below the stored last one that this supplier's
 // account of the day does not hold yet, the numbering unit's question;
-// then the register's question when the number is on other paper; then the
+// then, when its summary file exists and cannot be read, whether to replace
+// it (No prints and changes nothing, told; the write after the paper asks
+// nothing); then the register's question when the number is on other
+// paper; then the
 // register, the day file and (for a number above it) the raised counter
 // are recorded as one group; then the copies on paper (none with
 // options.checkOnly) and the summary file, which replaces the account's
@@ -142,8 +145,10 @@ struct AccountRunResult {
 // of them in one question and recorded with the day file and the counter
 // in one save, then each account on paper and summarised as
 // PrintComposedAccount does; `showing` is called with each row before its
-// paper. Cancel at the register's question, or a failed save (told),
-// prints nothing and changes nothing. The accounts' rows are taken from
+// paper. The summaries that exist and cannot be read are asked about once
+// every account is composed, before the register: No to any of them, Cancel
+// at the register's question, or a failed save (told), prints nothing and
+// changes nothing. The accounts' rows are taken from
 // options.rowIndex (automatic) or options.numberIndex (manual), or from an
 // index made once for the run.
 AccountRunResult PrintEveryAccount(const TextTable& list, const QList<int>& rows, bool manual,

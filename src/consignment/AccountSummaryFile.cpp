@@ -59,6 +59,10 @@ QStringList ManualSummaryFileLines(const QString& supplier, const SaleAccountTot
     return summaryLines(supplier, t, 11, RateText);
 }
 
+QString UnreadableSummaryText() {
+    return QStringLiteral("Il file riassuntivo esistente");
+}
+
 namespace {
 
 // The consignment folder as the writers accept it: a folder called "CV_NO"
@@ -98,9 +102,7 @@ bool writeSummary(const QString& folder, const QString& name, const QStringList&
     if (!plat::FolderExists(folder))
         return refuse(error, QStringLiteral("cartella non trovata: ") + folder);
     const QString path = JoinPath(folder, name);
-    if (!plat::ReplaceUnreadableAllowed(path, error,
-                                        QStringLiteral("Il file riassuntivo esistente")))
-        return false;
+    if (!plat::ReplaceUnreadableAllowed(path, error, UnreadableSummaryText())) return false;
     // The new file is readable whatever the old one's permissions were: the
     // yearly check reads it back.
     return plat::WriteLines(path, lines, error, plat::Permissions::Normal);

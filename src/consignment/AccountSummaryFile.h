@@ -55,6 +55,10 @@ bool WriteSummaryFile(const QString& folder, const QString& name, const QStringL
                       QString* error);
 bool WriteSummaryFile(const QString& folder, const QString& name, const QStringList& lines,
                       QString* error, SummaryFirstLines* known);
+// The text the question about replacing a summary that cannot be read
+// names it by.
+QString UnreadableSummaryText();
+
 // The same without touching the twin folder "CV_SI" (the manual window
 // leaves its files where they are); any folder is taken. Only the same
 // number's summary under another date is superseded: a supplier may have

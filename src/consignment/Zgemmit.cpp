@@ -293,9 +293,9 @@ bool Zgemmit::PrintManualSaleAccount() {
 
 void Zgemmit::Command1_Click() {
     plat::SetBusyPointer(true);
-    PreviewMode = false;
-    ListaPreview->hide();
     if (!Check1->isChecked()) {
+        PreviewMode = false;
+        ListaPreview->hide();
         PrintManualSaleAccount();
     } else {
         const int answer =
@@ -304,7 +304,10 @@ void Zgemmit::Command1_Click() {
                              AccountsOfDayText(ManualAccountList),
                          plat::vbOKCancel + plat::vbInformation);
         Vals().MsgAnswer = short(answer);
+        // Cancel leaves the preview shown.
         if (answer == plat::vbOK) {
+            PreviewMode = false;
+            ListaPreview->hide();
             QList<int> rows;
             for (int r = 1; r <= ManualAccountList.rowCount() && r <= MList2->count(); ++r) {
                 double commission = 0;

@@ -1419,7 +1419,9 @@ void Edita::Command5_Click() {
     ScopedFlag adding(addFlag_);
     const SettingsRecord& s = Settings();
 
-    EntryBoxes b = Boxes();
+    // Cancel at the zero-packages question gives the boxes back as typed.
+    const EntryBoxes typed = Boxes();
+    EntryBoxes b = typed;
     // With the consignment boxes typed by the agent, the account number a
     // new line goes under is the one the agent gave it, never the one a row
     // shown before left in the box.
@@ -1436,7 +1438,7 @@ void Edita::Command5_Click() {
     // A rule with a message of its own gives the one message of the refusal.
     QString ruleMessage;
     const short result = ValidateEntry(b, QString(), &fault, &ruleMessage);
-    SetBoxes(b);
+    SetBoxes(ZeroPackagesCancelled(result, fault) ? typed : b);
     switch (StartOfAdd(result, IsPlaceholderDay(), Command5->isEnabledTo(this))) {
     case AddStart::Refused:
         // The user has been told (or cancelled): the box to see to is ready.
@@ -1578,7 +1580,9 @@ bool Edita::Command2_Click() {
         modifying.release();
         refuseLine(message, buttons, fault);
     };
-    EntryBoxes b = Boxes();
+    // Cancel at the zero-packages question gives the boxes back as typed.
+    const EntryBoxes typed = Boxes();
+    EntryBoxes b = typed;
     if (restoreClearedForNextLine(b, r)) SetBoxes(b);
     // A number another party's document carries is refused before anything
     // is asked.
@@ -1594,7 +1598,7 @@ bool Edita::Command2_Click() {
     int fault = -1;
     QString ruleMessage;
     const short first = ValidateEntry(b, QStringLiteral("MOD"), &fault, &ruleMessage);
-    SetBoxes(b);
+    SetBoxes(ZeroPackagesCancelled(first, fault) ? typed : b);
     if (first == kEntryRefused) {
         // Told already (or cancelled): the box to see to is ready.
         ShowEntryStatus(QStringLiteral("ERRORE"));
@@ -1626,6 +1630,14 @@ bool Edita::Command2_Click() {
     SetBoxes(b);
 
     const short second = ValidateEntry(b, QStringLiteral("MOD"), &fault, &ruleMessage);
+    if (ZeroPackagesCancelled(second, fault)) {
+        SetBoxes(typed);
+        ShowEntryStatus(QStringLiteral("ERRORE"));
+        SetFormBusy(true);
+        modifying.release();
+        FocusBox(fault);
+        return false;
+    }
     ConvertCasePrice(b);
     SetBoxes(b);
     if (second != kEntryValid) {

@@ -352,6 +352,11 @@ short ValidateEntry(EntryBoxes& b, const QString& mode, int* faultBox, QString* 
     return kEntryValid;
 }
 
+bool ZeroPackagesCancelled(short result, int faultBox) {
+    // The question is the one refusal at the packages box with that result.
+    return result == kEntryRefused && faultBox == box::Packages;
+}
+
 void TellStoredLineNotices(const EntryBoxes& b) {
     // A customer excluded by its own record is sold to, but its sales stay
     // out of the usual invoice run: the agent hears it at its first line.

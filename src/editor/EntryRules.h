@@ -65,6 +65,9 @@ QString AmbiguousNumberText(const QString& text);
 // box at fault, else -1.
 short ValidateEntry(EntryBoxes& b, const QString& mode, int* faultBox = nullptr,
                     QString* message = nullptr);
+// Whether a result and fault box of ValidateEntry are the agent's Cancel at
+// the zero-packages question: the boxes then go back to what was typed.
+bool ZeroPackagesCancelled(short result, int faultBox);
 
 // What the agent is told about a line once it has been stored, each thing
 // once while the program runs (information icon): its customer flagged

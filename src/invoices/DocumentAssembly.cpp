@@ -136,7 +136,12 @@ DocumentCompositionValues CurrentCompositionValues(const std::optional<QString>&
 }
 
 bool FindDocumentCustomer(const TextTable& customers, const QString& code) {
-    CurrentRecords& c = Current();
+    return LookUpDocumentCustomer(customers, code, &Current());
+}
+
+bool LookUpDocumentCustomer(const TextTable& customers, const QString& code,
+                            CurrentRecords* customer) {
+    CurrentRecords& c = *customer;
     const QString wanted = code.trimmed();
     const int row = FindTableRow(customers, [&](int r) {
         return customers(CustomerField::Code, r).trimmed().compare(wanted, Qt::CaseInsensitive) ==
@@ -196,8 +201,7 @@ bool GroupDocumentRows(TextTable& rows, bool extended) {
     return GroupTableRows(rows, keys, {DayField::Weight, DayField::Packages});
 }
 
-QStringList MissingCustomerDetails() {
-    const CurrentRecords& c = Current();
+QStringList MissingCustomerDetails(const CurrentRecords& c) {
     // FindDocumentCustomer writes "xxxx" where a customer was not found.
     auto blank = [](const QString& text) {
         const QString t = text.trimmed();
@@ -210,10 +214,10 @@ QStringList MissingCustomerDetails() {
     return missing;
 }
 
-bool ConfirmCustomerDetails(const QString& code) {
-    const QStringList missing = MissingCustomerDetails();
+bool ConfirmCustomerDetails(const QString& code, const CurrentRecords& customer) {
+    const QStringList missing = MissingCustomerDetails(customer);
     if (missing.isEmpty()) return true;
-    const QString name = Current().CustName.trimmed();
+    const QString name = customer.CustName.trimmed();
     const QString who = name.isEmpty()
                             ? code.trimmed()
                             : name + QStringLiteral(" (") + code.trimmed() + QLatin1Char(')');

@@ -111,6 +111,10 @@ DocumentCompositionValues CurrentCompositionValues(const std::optional<QString>&
 // code the buffers are emptied (street, town and VAT number "xxxx"), never
 // left with the previous customer's values, and the result is false.
 bool FindDocumentCustomer(const TextTable& customers, const QString& code);
+// The same into *customer (its other buffers left as they are), for a
+// command that asks about the customer before the buffers take it.
+bool LookUpDocumentCustomer(const TextTable& customers, const QString& code,
+                            CurrentRecords* customer);
 
 // Collects the rows of one document: every day-book row whose trimmed code
 // equals `code` (case ignored) and whose price is above zero (an invoice) or
@@ -137,13 +141,13 @@ bool GroupDocumentRows(TextTable& rows, bool extended);
 
 // What a document's customer lacks of what an invoice must name: "ragione
 // sociale", "indirizzo" (street or town), "partita IVA", in that order, from
-// the current-customer buffers that FindDocumentCustomer filled; empty when
-// nothing is missing.
-QStringList MissingCustomerDetails();
+// customer buffers a lookup filled (the current ones unless given); empty
+// when nothing is missing.
+QStringList MissingCustomerDetails(const CurrentRecords& customer = Current());
 // Asks before a document is printed for a customer with missing details,
 // naming the customer and what is missing. True when nothing is missing or
 // the user answers yes.
-bool ConfirmCustomerDetails(const QString& code);
+bool ConfirmCustomerDetails(const QString& code, const CurrentRecords& customer = Current());
 
 // The printed values of the grouped rows (party and paper values are the
 // caller's to set).

@@ -10,6 +10,7 @@
 #include "platform/Parallel.h"
 #include "platform/Paths.h"
 #include "platform/Printer.h"
+#include "platform/TextFile.h"
 #include "store/DayBook.h"
 #include "store/DocumentKinds.h"
 #include "store/RecordFields.h"
@@ -91,10 +92,17 @@ namespace {
 
 // An entry's document checked and its rows collected, not yet merged and
 // totalled: what AssembleDocument does up to the rows, each collected row
-// in *rows.
+// in *rows. The customer is looked up into *customer, for the caller to
+// make current once its question is answered; a failure makes it current
+// at once (a customer not found leaves no earlier one's values).
 bool collectDocument(const TextTable& dayBook, const TextTable& entries, int row, DocumentKind kind,
                      const DocumentRowIndex* index, BatchDocument* doc, TextTable* rows,
-                     QString* problem) {
+                     CurrentRecords* customer, QString* problem) {
+    *customer = Current();
+    auto refuse = [customer] {
+        Current() = *customer;
+        return false;
+    };
     const bool invoice = kind == DocumentKind::Invoice;
     doc->kind = kind;
     doc->code = entries(EntryField::Code, row).trimmed();
@@ -106,15 +114,15 @@ bool collectDocument(const TextTable& dayBook, const TextTable& entries, int row
                                  QStringLiteral("...");
         return false;
     }
-    if (!FindDocumentCustomer(Data().Customers, doc->code)) {
+    if (!LookUpDocumentCustomer(Data().Customers, doc->code, customer)) {
         *problem =
             QStringLiteral("Il cliente ") + doc->code + QStringLiteral(" non è stato trovato...");
-        return false;
+        return refuse();
     }
     if (!CollectDocumentRows(dayBook, doc->code, kind, ConfiguredVatRates(), rows, &doc->dayRows,
                              problem, index))
-        return false;
-    if (rows->rowCount() > 0) doc->context = CurrentTextPageContext();
+        return refuse();
+    if (rows->rowCount() > 0) doc->context = CurrentTextPageContext(*customer);
     return true;
 }
 
@@ -148,16 +156,21 @@ std::optional<CollectedDocument> collectEntry(const TextTable& dayBook, const Te
                                               DocumentOutcomes& outcomes) {
     CollectedDocument c;
     QString why;
-    if (!collectDocument(dayBook, entries, row, kind, index, &c.doc, &c.rows, &why)) {
+    CurrentRecords customer;
+    if (!collectDocument(dayBook, entries, row, kind, index, &c.doc, &c.rows, &customer, &why)) {
         steps.problem(why);
         outcomes.notProduced(kind, entries(EntryField::Code, row));
         return std::nullopt;
     }
-    if (c.doc.dayRows.isEmpty()) return std::nullopt;
-    if (steps.confirmCustomer && !steps.confirmCustomer(c.doc.code)) {
+    // The buffers take the customer only once the question about his
+    // details is answered OK: Cancel leaves them as they were.
+    if (!c.doc.dayRows.isEmpty() && steps.confirmCustomer &&
+        !steps.confirmCustomer(c.doc.code, customer)) {
         outcomes.notProduced(kind, c.doc.code);
         return std::nullopt;
     }
+    Current() = customer;
+    if (c.doc.dayRows.isEmpty()) return std::nullopt;
     c.reference = entries(EntryField::Reference, row);
     return c;
 }
@@ -168,7 +181,10 @@ bool AssembleDocument(const TextTable& dayBook, const TextTable& entries, int ro
                       DocumentKind kind, const DocumentRowIndex* index, BatchDocument* doc,
                       QString* problem) {
     TextTable rows;
-    if (!collectDocument(dayBook, entries, row, kind, index, doc, &rows, problem)) return false;
+    CurrentRecords customer;
+    if (!collectDocument(dayBook, entries, row, kind, index, doc, &rows, &customer, problem))
+        return false;
+    Current() = customer;
     if (rows.rowCount() > 0)
         composeDocument(doc, rows, entries(EntryField::Reference, row), CurrentCompositionValues());
     return true;
@@ -189,20 +205,28 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
         issuingOut[i] = {doc.kind, doc.code, doc.number, doc.dayRows,
                          BatchDocumentFingerprint(doc)};
     });
-    plat::AtomicBatch::Step(QStringLiteral("numeri"));
-    bool cancelled = false;
-    if (!IssueDocumentNumbers(dayBook, issuing, options.saveDay, &cancelled)) {
+    auto stop = [&](const QString& why) {
         for (const BatchDocument& doc : docs)
             outcomes.notProduced(doc.kind, doc.code);
         result.notProduced = int(docs.size());
         result.stopped = true;
-        result.problems << (cancelled ? QStringLiteral("Nessun documento è stato stampato o "
-                                                       "scritto.")
-                                      : QStringLiteral("Il file del giorno non è stato salvato: "
-                                                       "nessun documento è stato stampato o "
-                                                       "scritto."));
+        result.problems << why;
         return result;
-    }
+    };
+    // A report that cannot be read is asked about with the numbers'
+    // questions, before anything is saved: its write, after the paper, asks
+    // nothing.
+    plat::ReplaceAnswers answers;
+    if (QString refused;
+        options.writeReport && !answers.Ask({IssuedDocumentsReportPath()}, &refused))
+        return stop(refused + CRLF +
+                    QStringLiteral("Nessun documento è stato stampato o scritto."));
+    plat::AtomicBatch::Step(QStringLiteral("numeri"));
+    bool cancelled = false;
+    if (!IssueDocumentNumbers(dayBook, issuing, options.saveDay, &cancelled))
+        return stop(cancelled ? QStringLiteral("Nessun documento è stato stampato o scritto.")
+                              : QStringLiteral("Il file del giorno non è stato salvato: "
+                                               "nessun documento è stato stampato o scritto."));
     if (options.issued) options.issued();
 
     struct Queued {

@@ -120,7 +120,10 @@ QSet<QString> DayDocumentKeys(const TextTable& dayBook);
 // Runs the steps above for the documents. A document whose name or pages
 // cannot be made or written, or whose print fails, is marked failed in
 // `outcomes` (one problem text per kind of failure, naming the first and
-// how many more); the others are marked produced.
+// how many more); the others are marked produced. With
+// options.writeReport, a report that exists and cannot be read is asked
+// about first: No stops the run as a cancelled number question does
+// (result.stopped, nothing saved, printed or written).
 BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOptions& options,
                                TextTable& dayBook, DocumentOutcomes& outcomes);
 
@@ -129,8 +132,10 @@ struct DocumentRunSteps {
     // Told each problem as it happens: an entry left out, a failed print or
     // write. Every problem is told once. Must be set.
     std::function<void(const QString&)> problem;
-    // Asked before a customer's document is made; false leaves it out.
-    std::function<bool(const QString& code)> confirmCustomer;
+    // Asked before a customer's document is made, with the customer as the
+    // lookup found him (the buffers take him only after a true); false
+    // leaves the document out.
+    std::function<bool(const QString& code, const CurrentRecords& customer)> confirmCustomer;
     // Prints a document in its graphic layout (every copy); false when the
     // print failed. Empty for a kind that goes to page files only.
     std::function<bool(const BatchDocument&)> printInvoice, printCreditNote;

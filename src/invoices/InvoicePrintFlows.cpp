@@ -28,7 +28,9 @@ DocumentRunSteps InvoiceDocumentSteps(const InvoicePrintOptions& options,
                                       const ProblemTeller& problem) {
     DocumentRunSteps steps;
     steps.problem = problem;
-    steps.confirmCustomer = [](const QString& code) { return ConfirmCustomerDetails(code); };
+    steps.confirmCustomer = [](const QString& code, const CurrentRecords& customer) {
+        return ConfirmCustomerDetails(code, customer);
+    };
     steps.city = options.city;
     steps.issued = options.issued;
     const int copies = std::max(1, options.copies);

@@ -11,6 +11,7 @@
 #include "platform/AtomicBatch.h"
 #include "platform/Parallel.h"
 #include "platform/Printer.h"
+#include "platform/TextFile.h"
 #include "platform/Vb.h"
 #include "store/DayBook.h"
 #include "store/RecordFields.h"
@@ -39,12 +40,18 @@ bool collectOperatorDocument(const TextTable& dayBook, const TextTable& entries,
                        code + (invoice ? QString() : QStringLiteral("..."));
         return false;
     }
-    if (!FindDocumentCustomer(Data().Customers, code)) {
+    // The buffers take the customer only once the question about his
+    // details is answered OK: Cancel leaves them as they were. A customer
+    // not found leaves no earlier one's values.
+    CurrentRecords customer = Current();
+    if (!LookUpDocumentCustomer(Data().Customers, code, &customer)) {
+        Current() = customer;
         if (problem) *problem = QStringLiteral("Cliente non trovato in anagrafica: ") + code;
         if (outcomes) outcomes->notProduced(kind, code);
         return false;
     }
-    if (!ConfirmCustomerDetails(code)) return false;
+    if (!ConfirmCustomerDetails(code, customer)) return false;
+    Current() = customer;
     QString why;
     if (!CollectDocumentRows(dayBook, code, kind, ConfiguredVatRates(), rows, &doc->dayRows, &why,
                              index)) {
@@ -168,16 +175,42 @@ const QString kDayNotSaved =
     QStringLiteral("Il file del giorno non è stato salvato: nessun documento è stato stampato.");
 const QString kNothingPrinted = QStringLiteral("Nessun documento è stato stampato.");
 
-} // namespace
+// The files a print writes over that exist and cannot be read, asked about
+// with its other questions, before its numbers are issued: the credit
+// notes' accounting records (when the job writes them) and `dayFiles`. The
+// writes after the paper then ask nothing. No stops the print before
+// anything has changed: false, with *problem saying so. The answers hold
+// while `answers` lives.
+bool mayReplaceOutputs(plat::ReplaceAnswers& answers, const QList<PreparedOperatorDocument>& docs,
+                       const OperatorPrintJob& job, const QStringList& dayFiles, QString* problem) {
+    QStringList paths;
+    if (job.WriteRecords)
+        for (const PreparedOperatorDocument& d : docs)
+            if (d.kind != DocumentKind::Invoice)
+                paths << QuorRecordFilePath(StartVals().QuorReportFolder,
+                                            CurrentRecordContext(d.number));
+    paths += dayFiles;
+    QString refused;
+    if (answers.Ask(paths, &refused)) return true;
+    if (problem) *problem = refused + QStringLiteral("\r\n") + kNothingPrinted;
+    return false;
+}
 
-bool PrintOperatorDocument(TextTable& dayBook, const TextTable& entries, int row, DocumentKind kind,
+// PrintOperatorDocument, with the day's record files (`dayFiles`) that the
+// caller writes after it asked about too.
+bool printOperatorDocument(TextTable& dayBook, const TextTable& entries, int row, DocumentKind kind,
                            const OperatorPrintJob& job, QString* problem,
                            const DocumentRowIndex* index, OperatorDocument* printed,
-                           DocumentOutcomes* outcomes) {
+                           DocumentOutcomes* outcomes, plat::ReplaceAnswers& answers,
+                           const QStringList& dayFiles) {
     PreparedOperatorDocument doc;
     if (!PrepareOperatorDocument(dayBook, entries, row, kind, job.Transport, problem, index,
                                  outcomes, &doc))
         return false;
+    if (!mayReplaceOutputs(answers, {doc}, job, dayFiles, problem)) {
+        if (outcomes) outcomes->notProduced(kind, doc.code);
+        return false;
+    }
     plat::AtomicBatch::Step(QStringLiteral("numeri"));
     bool cancelled = false;
     if (!IssueDocumentNumbers(dayBook, issuing({doc}), true, &cancelled)) {
@@ -196,6 +229,26 @@ bool PrintOperatorDocument(TextTable& dayBook, const TextTable& entries, int row
     return false;
 }
 
+// PrintAllOperatorDocuments, with the day's record files (`dayFiles`) that
+// the caller writes after it asked about too.
+QList<OperatorDocument> printAllOperatorDocuments(TextTable& dayBook, const TextTable& invoices,
+                                                  const TextTable& creditNotes,
+                                                  const OperatorPrintJob& job,
+                                                  QStringList* problems, DocumentOutcomes* outcomes,
+                                                  bool* stopped, plat::ReplaceAnswers& answers,
+                                                  const QStringList& dayFiles);
+
+} // namespace
+
+bool PrintOperatorDocument(TextTable& dayBook, const TextTable& entries, int row, DocumentKind kind,
+                           const OperatorPrintJob& job, QString* problem,
+                           const DocumentRowIndex* index, OperatorDocument* printed,
+                           DocumentOutcomes* outcomes) {
+    plat::ReplaceAnswers answers;
+    return printOperatorDocument(dayBook, entries, row, kind, job, problem, index, printed,
+                                 outcomes, answers, {});
+}
+
 QStringList PrintOneOperatorDocument(TextTable& dayBook, const TextTable& entries,
                                      const QString& code, DocumentKind kind,
                                      const OperatorPrintJob& job, DocumentOutcomes* outcomes) {
@@ -204,8 +257,12 @@ QStringList PrintOneOperatorDocument(TextTable& dayBook, const TextTable& entrie
     QString problem;
     OperatorDocument printed;
     QStringList problems;
-    const bool done = PrintOperatorDocument(dayBook, entries, row, kind, job, &problem, nullptr,
-                                            &printed, outcomes);
+    // The record, the report and the bank file are written after the paper:
+    // those that cannot be read are asked about before anything changes.
+    plat::ReplaceAnswers answers;
+    const bool done =
+        printOperatorDocument(dayBook, entries, row, kind, job, &problem, nullptr, &printed,
+                              outcomes, answers, OperatorDayFilePaths(true));
     if (!problem.isEmpty()) problems << problem;
     // The document printed goes into the record at once, and the report and
     // the bank file are made again from it, as after a batch: the three go
@@ -219,6 +276,19 @@ QList<OperatorDocument> PrintAllOperatorDocuments(TextTable& dayBook, const Text
                                                   const OperatorPrintJob& job,
                                                   QStringList* problems, DocumentOutcomes* outcomes,
                                                   bool* stopped) {
+    plat::ReplaceAnswers answers;
+    return printAllOperatorDocuments(dayBook, invoices, creditNotes, job, problems, outcomes,
+                                     stopped, answers, {});
+}
+
+namespace {
+
+QList<OperatorDocument> printAllOperatorDocuments(TextTable& dayBook, const TextTable& invoices,
+                                                  const TextTable& creditNotes,
+                                                  const OperatorPrintJob& job,
+                                                  QStringList* problems, DocumentOutcomes* outcomes,
+                                                  bool* stopped, plat::ReplaceAnswers& answers,
+                                                  const QStringList& dayFiles) {
     const DocumentRowIndex index = IndexDocumentRows(dayBook);
     // The entries are checked, and their customers asked about, in list
     // order; the documents are then composed side by side.
@@ -255,17 +325,21 @@ QList<OperatorDocument> PrintAllOperatorDocuments(TextTable& dayBook, const Text
     collected.clear();
     QList<OperatorDocument> printed;
     if (stopped) *stopped = false;
-    // Every number is on disk before the first sheet is printed.
-    plat::AtomicBatch::Step(QStringLiteral("numeri"));
-    bool cancelled = false;
-    if (!IssueDocumentNumbers(dayBook, issuing(docs), true, &cancelled)) {
-        if (problems) *problems << (cancelled ? kNothingPrinted : kDayNotSaved);
+    auto stop = [&](const QString& why) {
+        if (problems) *problems << why;
         if (outcomes)
             for (const PreparedOperatorDocument& d : docs)
                 outcomes->notProduced(d.kind, d.code);
         if (stopped) *stopped = true;
         return printed;
-    }
+    };
+    if (QString refused; !mayReplaceOutputs(answers, docs, job, dayFiles, &refused))
+        return stop(refused);
+    // Every number is on disk before the first sheet is printed.
+    plat::AtomicBatch::Step(QStringLiteral("numeri"));
+    bool cancelled = false;
+    if (!IssueDocumentNumbers(dayBook, issuing(docs), true, &cancelled))
+        return stop(cancelled ? kNothingPrinted : kDayNotSaved);
     if (job.issued) job.issued();
     // A printer that fails is told once for the run, with what it did and
     // did not print.
@@ -287,6 +361,8 @@ QList<OperatorDocument> PrintAllOperatorDocuments(TextTable& dayBook, const Text
     return printed;
 }
 
+} // namespace
+
 QStringList RunOperatorBatch(TextTable& dayBook, const TextTable& invoices,
                              const TextTable& creditNotes, const OperatorPrintJob& job,
                              DocumentOutcomes* outcomes,
@@ -303,8 +379,12 @@ QStringList RunOperatorBatch(TextTable& dayBook, const TextTable& invoices,
         toPrint = &noEntries;
     }
     bool stopped = false;
+    // The record, the report and the bank file are written after the paper:
+    // those that cannot be read are asked about before anything changes.
+    plat::ReplaceAnswers answers;
     const QList<OperatorDocument> printed =
-        PrintAllOperatorDocuments(dayBook, invoices, *toPrint, job, &problems, outcomes, &stopped);
+        printAllOperatorDocuments(dayBook, invoices, *toPrint, job, &problems, outcomes, &stopped,
+                                  answers, OperatorDayFilePaths(false));
     // Without the day file on disk nothing was printed: the record, the
     // report and the bank file stay as they are.
     if (stopped) return problems;

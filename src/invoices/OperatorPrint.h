@@ -62,7 +62,9 @@ bool PrintPreparedOperatorDocument(const PreparedOperatorDocument& doc, const Op
 // Produces the document of entry `row` of `entries`: before it is printed
 // its rows take its number and the day file and the stored last numbers are
 // saved together (IssueDocumentNumbers); when that save fails, or the agent
-// cancels the register's question, nothing is printed. A failed print keeps
+// cancels the register's question, nothing is printed. A credit note's
+// accounting record that exists and cannot be read is asked about before
+// that: No prints and changes nothing. A failed print keeps
 // the number. `outcomes` learns how it went. The transport costs go
 // on invoices only: a credit note prints no costs. False, with *problem,
 // when the entry has no number, its customer is not in the registry (no
@@ -79,8 +81,10 @@ bool PrintOperatorDocument(TextTable& dayBook, const TextTable& entries, int row
 // customer `code` (found by its code, whatever the list's order; told when
 // the list no longer has it) printed alone (PrintOperatorDocument), then
 // put into the record, and the record, the report and the bank file made
-// again from it as one group. Gives the problems in the order they came;
-// none when all was done.
+// again from it as one group; of those, the ones that exist and cannot be
+// read are asked about with the print's questions, and No prints and
+// changes nothing. Gives the problems in the order they came; none when
+// all was done.
 QStringList PrintOneOperatorDocument(TextTable& dayBook, const TextTable& entries,
                                      const QString& code, DocumentKind kind,
                                      const OperatorPrintJob& job, DocumentOutcomes* outcomes);
@@ -101,7 +105,9 @@ QList<OperatorDocument> PrintAllOperatorDocuments(TextTable& dayBook, const Text
 // pass the check holds back the credit notes only (`warn` is told at once):
 // the invoices, the report and the bank file are still made. Every other
 // document is numbered and printed (PrintAllOperatorDocuments); when the day
-// file cannot be saved nothing more is done. Then the record, the report and the bank file are
+// file cannot be saved nothing more is done (nor when the agent says No to
+// replacing one of the files below that cannot be read, asked before
+// anything is saved). Then the record, the report and the bank file are
 // written together with what this window printed: each listed document as printed now, or as
 // printed before when it could not be printed now (or its list was held back). Returns the problems
 // in the order they came.

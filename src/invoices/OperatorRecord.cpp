@@ -192,6 +192,16 @@ QStringList OperatorReportLines(const QList<OperatorDocument>& docs, const QStri
     return out;
 }
 
+QStringList OperatorDayFilePaths(bool recordKept) {
+    const QString record = OperatorRecordPath();
+    if (recordKept && !record.isEmpty() && plat::FileExists(record) && !plat::CanReadFile(record))
+        return {};
+    QStringList paths{record, IssuedDocumentsReportPath(),
+                      TransactionFilePath(Paths().BankFolder, Firm().AgentCode, Day().DayKey)};
+    paths.removeAll(QString());
+    return paths;
+}
+
 bool WriteOperatorDayFiles(const QList<OperatorDocument>& docs, QStringList* problems) {
     QStringList found;
     QString why;

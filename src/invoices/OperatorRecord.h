@@ -76,6 +76,13 @@ QList<BankDocument> BankDocuments(const QList<OperatorDocument>& docs);
 // when it cannot be read or the group cannot be written.
 bool RecordPrintedOperatorDocument(const OperatorDocument& doc, QStringList* problems);
 
+// The files WriteOperatorDayFiles writes over (record, report, bank file)
+// as the chosen day and agent name them; one that cannot be named is left
+// out. With `recordKept`, for a document printed alone: a record that
+// exists and cannot be read is left as it is and none of the three is
+// written (RecordPrintedOperatorDocument), so none is given.
+QStringList OperatorDayFilePaths(bool recordKept);
+
 // Writes the record, the report of issued documents and the bank file
 // together: when a folder cannot be made or a file cannot be written, none
 // of the three is (each stays as it was). A bank file whose records would

@@ -520,9 +520,8 @@ QString DocumentPageFileName(const QString& code, DocumentKind kind, const Docum
                                 .join(QLatin1Char('_')));
 }
 
-TextPageContext CurrentTextPageContext() {
+TextPageContext CurrentTextPageContext(const CurrentRecords& r) {
     TextPageContext c;
-    const CurrentRecords& r = Current();
     c.CustCode = r.CustCode;
     c.CustName = r.CustName;
     c.CustStreet = r.CustStreet;

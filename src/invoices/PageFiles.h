@@ -89,8 +89,9 @@ struct TextPageContext {
     VatRates Rates;
     bool Extended = false; // Flag_Fatture_Esteso
 };
-// The context from the current-customer buffers, the firm and the settings.
-TextPageContext CurrentTextPageContext();
+// The context from the customer buffers (the current ones unless given),
+// the firm and the settings.
+TextPageContext CurrentTextPageContext(const CurrentRecords& customer = Current());
 // The context of a composed document: its party, date and paper values, so
 // that its pages show nothing the composition (and its fingerprint) lacks.
 TextPageContext TextPageContextOf(const DocumentPrintData& data);

@@ -383,9 +383,15 @@ FaultPlan& faultPlan() {
     return plan;
 }
 
-QString& readFaultName() {
-    static QString name;
-    return name;
+// The names of the files made unreadable, one entry per living ReadFault.
+QStringList& readFaultNames() {
+    static QStringList names;
+    return names;
+}
+
+bool readFaultFor(const QString& path) {
+    const QStringList& names = readFaultNames();
+    return !names.isEmpty() && names.contains(QFileInfo(path).fileName(), Qt::CaseInsensitive);
 }
 
 const char* stageName(WriteStage stage) {
@@ -563,8 +569,7 @@ bool OpenFileForReading(const QString& path, QFile& f, QString* error, bool* unr
     f.setFileName(ResolvePath(path));
     if (!f.exists()) return fail(error, QStringLiteral("file non trovato: ") + path);
     QString why;
-    if (!readFaultName().isEmpty() &&
-        QFileInfo(f.fileName()).fileName().compare(readFaultName(), Qt::CaseInsensitive) == 0)
+    if (readFaultFor(f.fileName()))
         why = QStringLiteral("errore di lettura del disco");
     else if (!f.open(QIODevice::ReadOnly))
         why = f.errorString();
@@ -989,24 +994,78 @@ bool CanReadFile(const QString& path, QString* error) {
     const QString resolved = ResolvePath(path);
     if (!QFileInfo::exists(resolved))
         return fail(error, FileErrorText(ENOENT, resolved) + QStringLiteral(": ") + path);
-    if (!readFaultName().isEmpty() &&
-        QFileInfo(resolved).fileName().compare(readFaultName(), Qt::CaseInsensitive) == 0)
+    if (readFaultFor(resolved))
         return fail(error, FileErrorText(EIO) + QStringLiteral(": ") + path);
     QFile f(resolved);
     if (f.open(QIODevice::ReadOnly)) return true;
     return fail(error, f.errorString() + QStringLiteral(": ") + path);
 }
 
+namespace {
+
+// The answers of the commands running now, the innermost first.
+ReplaceAnswers*& innermostAnswers() {
+    static ReplaceAnswers* answers = nullptr;
+    return answers;
+}
+
+QString notReplacedText(const QString& path) {
+    return QStringLiteral("il file esistente non si può leggere e non è stato sostituito: ") + path;
+}
+
+// The question about one file that cannot be read (`why`); true on Yes.
+bool askReplace(const QString& why, const QString& what) {
+    return MsgBox(what + QStringLiteral(" non si può leggere:\r\n") + why +
+                      QStringLiteral("\r\nSostituirlo con quello nuovo?"),
+                  vbYesNo | vbExclamation) == vbYes;
+}
+
+} // namespace
+
+ReplaceAnswers::ReplaceAnswers() : outer_(innermostAnswers()) {
+    innermostAnswers() = this;
+}
+
+ReplaceAnswers::~ReplaceAnswers() {
+    // Objects end in the reverse order of their making; one that ends out
+    // of turn is taken out of the chain all the same.
+    for (ReplaceAnswers** at = &innermostAnswers(); *at; at = &(*at)->outer_)
+        if (*at == this) {
+            *at = outer_;
+            break;
+        }
+}
+
+bool ReplaceAnswers::Agreed(const QString& path) const {
+    return agreed_.contains(fileKey(ResolvePath(path)));
+}
+
+bool ReplaceAnswers::AgreedNow(const QString& path, bool* living) {
+    *living = innermostAnswers() != nullptr;
+    for (const ReplaceAnswers* a = innermostAnswers(); a; a = a->outer_)
+        if (a->Agreed(path)) return true;
+    return false;
+}
+
+bool ReplaceAnswers::Ask(const QStringList& paths, QString* error, const QString& what) {
+    for (const QString& path : paths) {
+        QString why;
+        if (path.isEmpty() || !FileExists(path) || CanReadFile(path, &why)) continue;
+        const QString key = fileKey(ResolvePath(path));
+        if (agreed_.contains(key)) continue;
+        if (!askReplace(why, what)) return fail(error, notReplacedText(path));
+        agreed_.insert(key);
+    }
+    return true;
+}
+
 bool ReplaceUnreadableAllowed(const QString& path, QString* error, const QString& what) {
     QString why;
     if (!FileExists(path) || CanReadFile(path, &why)) return true;
-    const int answer = MsgBox(what + QStringLiteral(" non si può leggere:\r\n") + why +
-                                  QStringLiteral("\r\nSostituirlo con quello nuovo?"),
-                              vbYesNo | vbExclamation);
-    if (answer != vbYes)
-        return fail(error, QStringLiteral("il file esistente non si può leggere e non è stato "
-                                          "sostituito: ") +
-                               path);
+    bool answered = false;
+    bool agreed = ReplaceAnswers::AgreedNow(path, &answered);
+    if (!answered) agreed = askReplace(why, what);
+    if (!agreed) return fail(error, notReplacedText(path));
     AllowWriteOverUnreadFile(path);
     return true;
 }
@@ -1191,12 +1250,12 @@ int WriteFault::failures() const {
     return faultPlan().failures;
 }
 
-ReadFault::ReadFault(const QString& fileName) {
-    readFaultName() = fileName;
+ReadFault::ReadFault(const QString& fileName) : fileName_(fileName) {
+    readFaultNames().append(fileName);
 }
 
 ReadFault::~ReadFault() {
-    readFaultName().clear();
+    readFaultNames().removeOne(fileName_);
 }
 
 } // namespace plat

@@ -27,6 +27,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -132,9 +133,42 @@ bool CanReadFile(const QString& path, QString* error = nullptr);
 // when it exists but cannot be read, asks the agent (Yes/No, naming the file
 // and the reason, "<what> non si può leggere") whether to replace it. Yes
 // lifts the refusal to write over it; No gives false, with *error naming
-// the file.
+// the file. While a ReplaceAnswers lives, its answers stand instead of the
+// question.
 bool ReplaceUnreadableAllowed(const QString& path, QString* error = nullptr,
                               const QString& what = QStringLiteral("Il file esistente"));
+// A command's answers to that question, asked with its other questions
+// before it changes anything, so that no question comes once the day, the
+// counters or the paper have been touched. While an object of this class
+// lives, ReplaceUnreadableAllowed asks nothing: a file it was told Yes about
+// is replaced, any other that cannot be read is refused (the command has
+// asked its last question). The answers end with the object. Used on the
+// thread of the windows only.
+class ReplaceAnswers {
+public:
+    ReplaceAnswers();
+    ~ReplaceAnswers();
+    ReplaceAnswers(const ReplaceAnswers&) = delete;
+    ReplaceAnswers& operator=(const ReplaceAnswers&) = delete;
+
+    // Asks, in order, about each of `paths` that exists and cannot be read
+    // (the question of ReplaceUnreadableAllowed, `what` naming the file).
+    // False at the first No, nothing more asked, with *error naming that
+    // file; true when every one was agreed to or needs no question. A file
+    // asked about once is not asked about again.
+    bool Ask(const QStringList& paths, QString* error = nullptr,
+             const QString& what = QStringLiteral("Il file esistente"));
+    // Whether the agent agreed to replace that file.
+    bool Agreed(const QString& path) const;
+    // Whether any living object holds a Yes for that file; *living tells
+    // whether one lives at all.
+    static bool AgreedNow(const QString& path, bool* living);
+
+private:
+    QSet<QString> agreed_;
+    ReplaceAnswers* outer_ = nullptr;
+};
+
 // Writes an output of the program: ReplaceUnreadableAllowed first, then the
 // atomic rewrite with normal permissions, whatever the old file had.
 bool WriteOutputLines(const QString& path, const QStringList& lines, QString* error = nullptr);
@@ -230,13 +264,17 @@ public:
 };
 
 // While it lives, reading the file named `fileName` (without regard to case)
-// fails as a disk error or a missing permission makes it fail.
+// fails as a disk error or a missing permission makes it fail. Several may
+// live at once, each for its file.
 class ReadFault {
 public:
     explicit ReadFault(const QString& fileName);
     ~ReadFault();
     ReadFault(const ReadFault&) = delete;
     ReadFault& operator=(const ReadFault&) = delete;
+
+private:
+    QString fileName_;
 };
 
 // ---- replaced files -----------------------------------------------------------

@@ -81,6 +81,11 @@ void TransferDay(TransferDirection direction, TransferWording wording, const QSt
                      plat::vbOKCancel | plat::vbInformation));
     if (Vals().MsgAnswer == plat::vbCancel) return;
 
+    // The chooser's answer stands only for a copy that goes ahead: Cancel at
+    // the question after it gives the drive chosen before back.
+    const QString driveBefore = Modes().TransferDrive;
+    const QString folderBefore = Choosers().TransferFolder;
+    const short showBefore = Choosers().ShowExportInEditor;
     if (!ChooseTransferDrive()) return;
     const QString driveFolder = Choosers().TransferFolder;
     const QString localPath = JoinPath(JoinPath(Paths().AppFolder, yearText), fileName);
@@ -108,7 +113,12 @@ void TransferDay(TransferDirection direction, TransferWording wording, const QSt
         Vals().MsgAnswer = short(plat::MsgBox(QStringLiteral("il file:") + nl + localPath + nl +
                                                   QStringLiteral("esiste...ok per sovrascrivere"),
                                               plat::vbOKCancel | plat::vbExclamation));
-        if (Vals().MsgAnswer == plat::vbCancel) return;
+        if (Vals().MsgAnswer == plat::vbCancel) {
+            Modes().TransferDrive = driveBefore;
+            Choosers().TransferFolder = folderBefore;
+            Choosers().ShowExportInEditor = showBefore;
+            return;
+        }
     }
     if (!plat::FileExists(drivePath)) {
         plat::MsgBox(QStringLiteral("il file") + nl + drivePath + nl + texts.missing,

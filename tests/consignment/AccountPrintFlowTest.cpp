@@ -781,6 +781,87 @@ TEST_F(ManualPrintFlowTest, PrintingEveryAccountAsksOnceAboutNumbersAtOrBelowThe
     }
 }
 
+// An account's summary that exists and cannot be read is asked about with
+// the print's other questions, before anything is saved: No prints nothing
+// and leaves the day file, the counter, the register and the summaries byte
+// for byte; Yes prints and replaces it, asking nothing more. Through both
+// windows, one account and every account.
+TEST_F(ManualPrintFlowTest, AnUnreadableSummaryIsAskedAboutBeforeAnythingChanges) {
+    struct Flow {
+        const char* what;
+        bool manual;
+        bool every;
+        QString unreadable; // the summary planted unreadable
+        QString supplier;   // its account's
+    };
+    const Flow flows[] = {
+        {"automatic, one account", false, false, "03150057.txt", "Pesca Adriatica"},
+        {"automatic, every account", false, true, "03150058.txt", "Marea"},
+        {"manual, one account", true, false, "03150057.txt", "Pescheria Rossi"},
+        {"manual, every account", true, true, "03150058.txt", "Ittica Bianchi"},
+    };
+    for (const Flow& f : flows) {
+        for (const int answer : {plat::vbNo, plat::vbYes}) {
+            SCOPED_TRACE(std::string(f.what) + (answer == plat::vbYes ? ", Yes" : ", No"));
+            QDir(app.file("2024/CV_NO")).removeRecursively();
+            QDir().mkpath(app.file("2024/CV_NO"));
+            QFile::remove(IssuedDocumentsFilePath());
+            ForgetIssuedDocumentsRegister();
+            Numbers().LastConsignmentNumber = 56;
+            ASSERT_TRUE(SaveLastNumbers());
+            rec->clear();
+            if (f.manual)
+                loadDay({manual("57", "Pescheria Rossi"), manual("58", "Ittica Bianchi")});
+            else
+                fourAccounts();
+            app.write(cvNo(f.unreadable), "earlier summary\r\n");
+            plat::ReadFault fault(f.unreadable);
+            // The windows sort the day book as they open: the state is taken
+            // with the window open.
+            std::optional<DayState> before;
+            auto run = [&](auto& w) {
+                before = state();
+                DialogScript::clear();
+                if (f.every) DialogScript::answer(plat::vbOK); // OK per stampare tutti...
+                DialogScript::answer(answer);
+                // What was not done is told; the automatic window's
+                // "fatto..." ends a print.
+                if (answer == plat::vbNo || !f.manual) DialogScript::answer(plat::vbOK);
+                w.Command1_Click();
+            };
+            if (f.manual) {
+                Zgemmit& w = openManual();
+                w.Check1->setChecked(f.every);
+                if (!f.every) choose(w, "57");
+                run(w);
+                UnloadForm<Zgemmit>();
+            } else {
+                Zvendita& w = openAccounts();
+                w.Check1->setChecked(f.every);
+                w.MList2->setCurrentRow(0);
+                run(w);
+                UnloadForm<Zvendita>();
+            }
+            const QStringList asked =
+                DialogScript::messages().filter("Il file riassuntivo esistente non si può leggere");
+            ASSERT_EQ(asked.size(), 1) << DialogScript::messages().join("|").toStdString();
+            EXPECT_EQ(DialogScript::pending(), 0);
+            if (answer == plat::vbNo) {
+                // Nothing asked after it: the last word says nothing was done.
+                EXPECT_TRUE(DialogScript::messages().last().contains("non è stato sostituito"))
+                    << DialogScript::messages().last().toStdString();
+                EXPECT_TRUE(rec->documents().isEmpty());
+                EXPECT_TRUE(state() == *before);
+                EXPECT_EQ(app.read(cvNo(f.unreadable)), QByteArray("earlier summary\r\n"));
+            } else {
+                EXPECT_FALSE(rec->documents().isEmpty());
+                EXPECT_EQ(app.read(cvNo(f.unreadable)).split('\r').first(), f.supplier);
+                EXPECT_FALSE(IssuedDocumentsOfDay(Day().DayKey).isEmpty());
+            }
+        }
+    }
+}
+
 // ---- the lists and the caption --------------------------------------------------
 
 // The "stesso numero" mark stands at the end of a longer line: the window

@@ -157,6 +157,32 @@ TEST_F(ZgemmitTest, PreviewShowsTheAccountAndWritesNothing) {
     EXPECT_TRUE(w.Check2->isVisible());
 }
 
+// "Stampa Tutti i CV" with a preview shown: Cancel at its question leaves
+// the preview as it was; OK takes it away and prints.
+TEST_F(ZgemmitTest, PrintingEveryAccountTakesThePreviewAwayOnlyOnOk) {
+    example();
+    Zgemmit& w = open();
+    w.show();
+    w.MList2->setCurrentRow(1);
+    w.previewKeyDown(plat::vbKeyF6, 0);
+    ASSERT_TRUE(w.ListaPreview->isVisible());
+    const QString caption = w.windowTitle();
+    w.Check1->setChecked(true);
+    DialogScript::clear();
+    DialogScript::answer(plat::vbCancel);
+    w.Command1_Click();
+    EXPECT_TRUE(w.ListaPreview->isVisible());
+    EXPECT_TRUE(w.PreviewMode);
+    EXPECT_EQ(w.windowTitle(), caption);
+    EXPECT_TRUE(rec->documents().isEmpty());
+    DialogScript::answer(plat::vbOK);
+    w.Command1_Click();
+    EXPECT_EQ(DialogScript::pending(), 0);
+    EXPECT_FALSE(w.ListaPreview->isVisible());
+    EXPECT_FALSE(w.PreviewMode);
+    EXPECT_EQ(rec->documents().size(), 2);
+}
+
 TEST_F(ZgemmitTest, AccountsThatCannotBePrintedRightAreRefused) {
     struct Case {
         const char* name;

@@ -460,6 +460,53 @@ TEST_F(EditaTest, ARefusalThatSaysWhyIsOneMessage) {
     }
 }
 
+// Cancel at "il numero di colli è pari a 0" gives the boxes back exactly as
+// typed (the decimal forms, the commission, the packages), in an add and
+// in a modification, whichever of its questions is cancelled; nothing is
+// stored.
+TEST_F(EditaTest, CancelAtTheZeroPackagesQuestionLeavesTheBoxesAsTyped) {
+    const QString zeroPackages =
+        QString::fromUtf8("il numero di colli è pari a 0...ok per continuare");
+    struct Case {
+        const char* what;
+        int key;
+        int oksBefore; // the questions answered OK before the one cancelled
+    };
+    const Case cases[] = {
+        {"add", plat::vbKeyF5, 0},
+        {"modify, its first question", plat::vbKeyF4, 0},
+        {"modify, its second question", plat::vbKeyF4, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeDay(2);
+        Edita& e = open();
+        e.hd->setValue(1);
+        const QStringList stored = Data().DayBookTable.row(1).toList();
+        if (c.key == plat::vbKeyF5) fill(e, ValidSale());
+        e.Text1[Weight]->setText(QStringLiteral("12.5"));
+        e.Text1[Price]->setText(QStringLiteral("11,5"));
+        e.Text1[Vat]->setText(QStringLiteral("10,0"));
+        e.Text1[Commission]->setText(QStringLiteral("3"));
+        e.Text1[Packages]->setText(QStringLiteral("0"));
+        e.Command5->setEnabled(true);
+        const EntryBoxes typed = e.Boxes();
+        plat::DialogScript::clear();
+        for (int i = 0; i < c.oksBefore; ++i)
+            plat::DialogScript::answer(plat::vbOK);
+        plat::DialogScript::answer(plat::vbCancel);
+        e.previewKeyDown(c.key, 0);
+        EXPECT_EQ(plat::DialogScript::pending(), 0);
+        EXPECT_EQ(plat::DialogScript::messages(), QStringList(c.oksBefore + 1, zeroPackages));
+        for (int k = 0; k < box::Count; ++k)
+            EXPECT_EQ(e.Text1[size_t(k)]->text(), typed[size_t(k)]) << "box " << k;
+        EXPECT_EQ(Data().DayBookTable.rowCount(), 2);
+        EXPECT_EQ(Data().DayBookTable.row(1).toList(), stored);
+        EXPECT_FALSE(Data().DayBookChanged);
+        UnloadForm<Edita>();
+    }
+}
+
 // Every message given before a refused line agrees with the refusal: for a
 // customer flagged excluded in its record, one missing from the registry and
 // a known one, a line refused by any check, in an add or a modification, is

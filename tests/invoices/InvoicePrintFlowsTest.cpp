@@ -4,22 +4,30 @@
 
 #include "invoices/InvoicePrintFlows.h"
 #include "core/LastNumbers.h"
+#include "core/Startup.h"
 #include "InvoiceFixture.h"
 #include "invoices/InvoiceWindowFlows.h"
 #include "invoices/OperatorPrint.h"
 #include "invoices/OperatorRecord.h"
+#include "invoices/RecordFile.h"
+#include "invoices/TransactionFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/PrinterRecording.h"
 #include "platform/Printers.h"
+#include "platform/TextFile.h"
 #include "store/DayBook.h"
 #include "store/IssuedDocuments.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -215,6 +223,166 @@ TEST_F(PrintFlows, AnOperatorReprintWithOtherTransportCostsAsks) {
                                      : newCosts                         ? 1320 + 1830
                                                                         : 1320 + 1220);
         EXPECT_EQ(DialogScript::pending(), 0);
+    }
+}
+
+// Every file of the program folder by its path, with its bytes.
+QMap<QString, QByteArray> FolderBytes(const QString& root) {
+    QMap<QString, QByteArray> out;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        out.insert(QDir(root).relativeFilePath(path),
+                   f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)"));
+    }
+    return out;
+}
+
+// An output the print writes after its paper (the report, a credit note's
+// accounting record, the operator's bank file) that exists and cannot be
+// read is asked about before anything is saved: No prints nothing and
+// leaves every file of the program folder byte for byte; Yes prints and
+// replaces it, asking nothing more.
+TEST_F(PrintFlows, AnUnreadableOutputIsAskedAboutBeforeAnythingChanges) {
+    const QString report = "2024_fat/Report/20240115_00077_RepFat.txt";
+    auto operatorJob = [] {
+        OperatorPrintJob j;
+        j.Transport.VatRate = 22;
+        return j;
+    };
+    struct Flow {
+        const char* what;
+        std::function<QString()> unreadable; // the output planted, from the program folder
+        std::function<QStringList()> print;  // the problems told
+    };
+    auto relative = [this](const QString& path) {
+        return QDir(fx.app.path()).relativeFilePath(path);
+    };
+    const Flow flows[] = {
+        {"invoice window, one invoice on paper", [&] { return report; },
+         [&] {
+             PrintInvoiceDocument(Data().DayBookTable, invoices, "00123", DocumentKind::Invoice,
+                                  graphic(), outcomes, tell);
+             return told;
+         }},
+        {"invoice window, one credit note in pages", [&] { return report; },
+         [&] {
+             PrintInvoiceDocument(Data().DayBookTable, creditNotes, "00123",
+                                  DocumentKind::CreditNote, pageFiles(), outcomes, tell);
+             return told;
+         }},
+        {"invoice window, every document", [&] { return report; },
+         [&] {
+             const BatchResult done = PrintInvoiceLists(Data().DayBookTable, invoices, creditNotes,
+                                                        pageFiles(), outcomes, tell);
+             return told + (done.stopped ? done.problems : QStringList());
+         }},
+        {"operator window, one credit note's record",
+         [&] {
+             const QString number =
+                 creditNotes(EntryField::Number, EntryOfCustomer(creditNotes, "00123"));
+             return relative(
+                 QuorRecordFilePath(StartVals().QuorReportFolder, CurrentRecordContext(number)));
+         },
+         [&] {
+             return PrintOneOperatorDocument(Data().DayBookTable, creditNotes, "00123",
+                                             DocumentKind::CreditNote, operatorJob(), &outcomes);
+         }},
+        {"operator window, one invoice and the report", [&] { return report; },
+         [&] {
+             return PrintOneOperatorDocument(Data().DayBookTable, invoices, "00300",
+                                             DocumentKind::Invoice, operatorJob(), &outcomes);
+         }},
+        {"operator window, every document and the bank file",
+         [&] {
+             return relative(
+                 TransactionFilePath(Paths().BankFolder, Firm().AgentCode, Day().DayKey));
+         },
+         [&] {
+             return RunOperatorBatch(Data().DayBookTable, invoices, creditNotes, operatorJob(),
+                                     &outcomes, [](const QString&) {});
+         }},
+    };
+    const QByteArray earlier = "earlier output\r\n";
+    for (const Flow& f : flows) {
+        for (const int answer : {plat::vbNo, plat::vbYes}) {
+            SCOPED_TRACE(std::string(f.what) + (answer == plat::vbYes ? ", Yes" : ", No"));
+            freshDay();
+            StartVals().QuorReportFolder = fx.app.file("_ReportQuor");
+            const QString planted = f.unreadable();
+            ASSERT_FALSE(planted.isEmpty());
+            fx.app.write(planted, earlier);
+            plat::ReadFault fault(QFileInfo(planted).fileName());
+            const QMap<QString, QByteArray> before = FolderBytes(fx.app.path());
+            DialogScript::answer(answer);
+            const QStringList problems = f.print();
+            EXPECT_EQ(DialogScript::pending(), 0);
+            ASSERT_EQ(DialogScript::log().size(), 1)
+                << DialogScript::messages().join('|').toStdString();
+            EXPECT_TRUE(DialogScript::messages()[0].contains("non si può leggere"))
+                << DialogScript::messages()[0].toStdString();
+            if (answer == plat::vbNo) {
+                EXPECT_TRUE(rec->documents().isEmpty());
+                EXPECT_EQ(FolderBytes(fx.app.path()), before);
+                EXPECT_FALSE(problems.filter("non è stato sostituito").isEmpty())
+                    << problems.join('|').toStdString();
+            } else {
+                EXPECT_TRUE(!rec->documents().isEmpty() ||
+                            !plat::ListFolder(fx.folder(), "*.txt").isEmpty());
+                EXPECT_NE(fx.app.read(planted), earlier);
+                EXPECT_TRUE(problems.isEmpty()) << problems.join('|').toStdString();
+            }
+        }
+    }
+}
+
+// The question about a customer's missing details comes before the
+// customer buffers take him: No leaves them on the customer they held,
+// nothing printed; Yes prints with him current.
+TEST_F(PrintFlows, ACustomerWithMissingDetailsIsAskedAboutBeforeTheBuffersTakeHim) {
+    OperatorPrintJob job;
+    job.Transport.VatRate = 22;
+    job.WriteRecords = false;
+    const struct {
+        const char* what;
+        std::function<void()> print;
+    } flows[] = {
+        {"invoice window",
+         [&] {
+             PrintInvoiceDocument(Data().DayBookTable, invoices, "00300", DocumentKind::Invoice,
+                                  graphic(), outcomes, tell);
+         }},
+        {"operator window",
+         [&] {
+             PrintOneOperatorDocument(Data().DayBookTable, invoices, "00300", DocumentKind::Invoice,
+                                      job, &outcomes);
+         }},
+    };
+    for (const auto& f : flows) {
+        for (const int answer : {plat::vbNo, plat::vbYes}) {
+            SCOPED_TRACE(std::string(f.what) + (answer == plat::vbYes ? ", Yes" : ", No"));
+            freshDay();
+            Data().Customers(CustomerField::VatNumber, 3).clear(); // Zeta Pesca's
+            ASSERT_TRUE(FindDocumentCustomer(Data().Customers, "00205"));
+            DialogScript::answer(answer);
+            f.print();
+            ASSERT_EQ(DialogScript::messages().size(), 1);
+            EXPECT_TRUE(
+                DialogScript::messages()[0].startsWith("Al cliente Zeta Pesca (00300) mancano:"))
+                << DialogScript::messages()[0].toStdString();
+            const CurrentRecords& now = Current();
+            if (answer == plat::vbNo) {
+                EXPECT_TRUE(rec->documents().isEmpty());
+                EXPECT_EQ(now.CustCode, "00205");
+                EXPECT_EQ(now.CustName, "Trattoria Lido");
+                EXPECT_EQ(now.CustVatNumber, "01234567890");
+            } else {
+                EXPECT_EQ(rec->documents().size(), 1);
+                EXPECT_EQ(now.CustCode, "00300");
+                EXPECT_EQ(now.CustVatNumber, "");
+            }
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "platform/AtomicBatch.h"
+#include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 
@@ -538,6 +539,78 @@ TEST(TextFiles, AFileThatCannotBeReadIsNeverWrittenOver) {
     EXPECT_FALSE(IsUnreadFile(p));
     EXPECT_TRUE(WriteLines(p, {"nuovi dati"}));
     EXPECT_EQ(dir.read("Clienti.txt"), QByteArray("nuovi dati\r\n"));
+}
+
+// A command asks about its outputs that cannot be read before it changes
+// anything; its writes then ask nothing: a file agreed to is replaced, any
+// other that cannot be read is refused. The answers end with the command.
+TEST(TextFiles, ReplaceAnswersAreAskedOnceAndHoldForTheCommandOnly) {
+    TempAppFolder dir;
+    dir.write("report.txt", "old report\r\n");
+    dir.write("bank.txt", "old bank\r\n");
+    dir.write("readable.txt", "fine\r\n");
+    const QString report = dir.file("report.txt"), bank = dir.file("bank.txt");
+    const QStringList paths{dir.file("missing.txt"), dir.file("readable.txt"), report,
+                            dir.file("REPORT.TXT"), bank};
+    struct Case {
+        const char* what;
+        QList<int> answers;      // to the questions, in order
+        int asked;               // questions shown
+        bool agreed;             // Ask's result
+        const char* refused;     // the file told No, none when agreed
+        QByteArray report, bank; // the files after a write of each agreed to
+    };
+    const Case cases[] = {
+        // No to the first stops there: the second is not asked.
+        {"no", {vbNo}, 1, false, "report.txt", "old report\r\n", "old bank\r\n"},
+        // Yes to the first, No to the second: the command stops, writing
+        // neither.
+        {"yes then no", {vbYes, vbNo}, 2, false, "bank.txt", "old report\r\n", "old bank\r\n"},
+        // The report is asked about once though named twice.
+        {"yes to both", {vbYes, vbYes}, 2, true, "", "new\r\n", "new\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("report.txt", "old report\r\n");
+        dir.write("bank.txt", "old bank\r\n");
+        ReadFault reportFault("report.txt"), bankFault("bank.txt");
+        DialogScript::clear();
+        {
+            ReplaceAnswers answers;
+            for (int a : c.answers)
+                DialogScript::answer(a);
+            QString error;
+            EXPECT_EQ(answers.Ask(paths, &error), c.agreed);
+            EXPECT_EQ(DialogScript::log().size(), c.asked);
+            EXPECT_TRUE(DialogScript::messages().value(0).startsWith(
+                "Il file esistente non si può leggere:"));
+            EXPECT_EQ(error.isEmpty(), c.agreed) << error.toStdString();
+            if (c.agreed) {
+                // The writes ask nothing more.
+                for (const QString& path : {report, bank})
+                    EXPECT_TRUE(WriteOutputLines(path, {"new"}, &error)) << error.toStdString();
+            } else {
+                // The file told No is named; a write to it that comes all
+                // the same is refused without a question.
+                const QString refused = dir.file(c.refused);
+                EXPECT_TRUE(error.endsWith(refused)) << error.toStdString();
+                error.clear();
+                EXPECT_FALSE(WriteOutputLines(refused, {"new"}, &error));
+                EXPECT_TRUE(error.endsWith(refused)) << error.toStdString();
+            }
+            EXPECT_EQ(DialogScript::log().size(), c.asked);
+            EXPECT_EQ(DialogScript::pending(), 0);
+        }
+        EXPECT_EQ(dir.read("report.txt"), c.report);
+        EXPECT_EQ(dir.read("bank.txt"), c.bank);
+    }
+    // Once the command is over, a write asks again.
+    ReadFault fault("report.txt");
+    DialogScript::clear();
+    DialogScript::answer(vbNo);
+    EXPECT_FALSE(WriteOutputLines(report, {"later"}));
+    EXPECT_EQ(DialogScript::log().size(), 1);
+    EXPECT_EQ(dir.read("report.txt"), QByteArray("new\r\n"));
 }
 
 // A file the system itself cannot read: /proc/self/mem exists and fails to

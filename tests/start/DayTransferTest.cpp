@@ -257,6 +257,25 @@ TEST_F(TransferTest, CancelledStepsCopyNothing) {
     EXPECT_TRUE(launched().isEmpty());
 }
 
+// The chooser's answer stands only for a copy that goes ahead: Cancel at
+// the question after it ("esiste...ok per sovrascrivere") gives back the
+// drive chosen before, for the market export and the next copy.
+TEST_F(TransferTest, CancelAfterTheChooserKeepsTheDriveChosenBefore) {
+    app.write(QStringLiteral("2026/20261210.txt"), QByteArray("local\r\n"));
+    Modes().TransferDrive = QStringLiteral("prima [X]");
+    Choosers().TransferFolder = QStringLiteral("/media/prima");
+    Choosers().ShowExportInEditor = kFalse;
+    DialogScript::answer(plat::vbOK);
+    chooseEntry(1, [](xdisk& x) { x.Check1->setChecked(true); });
+    DialogScript::answer(plat::vbCancel); // do not overwrite
+    transfer(TransferDirection::Import);
+    EXPECT_EQ(DialogScript::pending(), 0);
+    EXPECT_EQ(Modes().TransferDrive, QStringLiteral("prima [X]"));
+    EXPECT_EQ(Choosers().TransferFolder, QStringLiteral("/media/prima"));
+    EXPECT_EQ(Choosers().ShowExportInEditor, kFalse);
+    EXPECT_EQ(app.read(QStringLiteral("2026/20261210.txt")), QByteArray("local\r\n"));
+}
+
 TEST_F(TransferTest, AMissingSourceIsReported) {
     // Export of a day without a local file: the file manager opens on the drive.
     DialogScript::answer(plat::vbOK);
