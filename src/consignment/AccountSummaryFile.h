@@ -41,7 +41,8 @@ QStringList ManualSummaryFileLines(const QString& supplier, const SaleAccountTot
 // and nothing is touched when either is not of that form. The twin is
 // removed only once the new file is on the disk. The new file is readable
 // (normal permissions) whatever the old one was; an existing file that
-// cannot be read is replaced only when the user agrees (a Yes/No question).
+// cannot be read is replaced only when the user agrees (a Yes/No question,
+// or the answer a print gave before it changed anything: ReplaceAnswers).
 // False with *error set (the file and the reason) when the file could not be
 // written, the previous file then unchanged and the twin kept, or when the
 // twin could not be removed.
