@@ -1,15 +1,17 @@
-// One sale reads the same on every paper: a weight text written by an earlier
-// version or by another program ("1.234,5", "1234.5", " 12,50 ", "abc")
-// composes as the same number of kilograms in the consignment account (the
-// automatic and the manual one), the invoice, the operator layout, the
-// transport document, the note, the market file and the day statistics, and
-// a text that is no number is refused, or counted as 0, by every one of them
-// alike. Each text is tried on a sale of its own and on a sale that merges
-// with another line of the same species and price, since a merged line adds
-// the weights up before the document reads them.
+// One sale reads the same on every paper: a weight or price text written by
+// an earlier version or by another program ("1.234,5", "1234.5", " 12,50 ",
+// "abc") composes as the same kilograms and the same amount in the
+// consignment account (the automatic and the manual one), the invoice, the
+// operator layout, the transport document, the note and the day statistics,
+// and a text that is no number is refused, or counted as 0, by every one of
+// them alike (and refused by the market file). A weight is tried on a sale of
+// its own and on a sale that merges with another line of the same species
+// and price, since a merged line adds the weights up before the document
+// reads them.
 
 #include "consignment/ManualAccount.h"
 #include "consignment/SaleAccount.h"
+#include "core/Money.h"
 #include "invoices/DocumentAssembly.h"
 #include "invoices/OperatorTotals.h"
 #include "notes/MarketStatistics.h"
@@ -29,8 +31,8 @@ const QString kSupplier = QStringLiteral("Pesca Adriatica S.n.c.");
 const QString kCustomer = QStringLiteral("00101");
 const QString kAccount = QStringLiteral("0057");
 
-// A sale of one crate of sea bream at 10 euros a kilo, VAT 10 %.
-TextRow saleRow(int number, const QString& weight) {
+// A sale of one crate of sea bream, VAT 10 %.
+TextRow saleRow(int number, const QString& weight, const QString& price) {
     QStringList f(DayField::Count);
     f[DayField::RowNumber - 1] = QStringLiteral("%1").arg(number, 4, 10, QLatin1Char('0'));
     f[DayField::Supplier - 1] = kSupplier;
@@ -39,7 +41,7 @@ TextRow saleRow(int number, const QString& weight) {
     f[DayField::Species - 1] = QStringLiteral("ORATA");
     f[DayField::CatchZone - 1] = QStringLiteral("A0227 - Atlantico nord-orientale");
     f[DayField::Weight - 1] = weight;
-    f[DayField::Price - 1] = QStringLiteral("10,00");
+    f[DayField::Price - 1] = price;
     f[DayField::VatRate - 1] = QStringLiteral("10");
     f[DayField::Packages - 1] = QStringLiteral("1");
     f[DayField::AccountNumber - 1] = kAccount;
@@ -63,45 +65,59 @@ TextRow saleRow(int number, const QString& weight) {
     return TextRow(f);
 }
 
-TextTable dayBookOf(const QStringList& weights) {
+// One sale line: its weight and price texts.
+struct Sale {
+    QString weight, price;
+};
+
+TextTable dayBookOf(const QList<Sale>& sales) {
     TextTable book(DayField::Count, 0);
-    for (int i = 0; i < weights.size(); ++i)
-        book.appendRow(saleRow(i + 1, weights[i]));
+    for (int i = 0; i < sales.size(); ++i)
+        book.appendRow(saleRow(i + 1, sales[i].weight, sales[i].price));
     return book;
 }
 
-// The kilograms each document composes for the day's sales, and whether the
-// documents that check their rows refused the weight.
+// The kilograms and the amount (before commission and VAT) a document
+// composes for the day's sales.
 struct Composed {
     const char* document;
     double kg = 0;
+    qint64 cents = 0;
 };
 
-QList<Composed> composeEverywhere(const TextTable& book, bool* invoiceRefused, bool* marketRefused,
-                                  bool* statisticsRefused) {
+// Whether the documents that check their rows refused one.
+struct Refused {
+    bool invoice = false, market = false, statistics = false;
+};
+
+qint64 centsOf(double euros) {
+    return Cents::Round(euros).cents();
+}
+
+QList<Composed> composeEverywhere(const TextTable& book, Refused* refused) {
     QList<Composed> out;
     const SaleAccountOptions accountOptions;
     {
         TextTable lines = CollectAccountLines(book, kSupplier, false);
         const TextTable accounts = BuildAccountRows(book);
-        out.append(
-            {"conto vendita", ComputeSaleAccount(accounts.row(1).toList(), lines, accountOptions)
-                                  .Totals.TotalWeight});
+        const SaleAccountTotals t =
+            ComputeSaleAccount(accounts.row(1).toList(), lines, accountOptions).Totals;
+        out.append({"conto vendita", t.TotalWeight, centsOf(t.Gross)});
     }
     {
         TextTable lines = CollectManualAccountRows(book, kAccount);
         const TextTable accounts = BuildManualAccountRows(book, QStringLiteral("14/12/2026")).rows;
-        out.append({"conto vendita manuale",
-                    ComputeManualSaleAccount(accounts.row(1).toList(), lines, accountOptions)
-                        .Totals.TotalWeight});
+        const SaleAccountTotals t =
+            ComputeManualSaleAccount(accounts.row(1).toList(), lines, accountOptions).Totals;
+        out.append({"conto vendita manuale", t.TotalWeight, centsOf(t.Gross)});
     }
     const VatRates rates;
     {
         // The invoice's check of its rows, then its composition of them.
         TextTable rows;
         QString problem;
-        *invoiceRefused = !CollectDocumentRows(book, kCustomer, DocumentKind::Invoice, rates, &rows,
-                                               nullptr, &problem);
+        refused->invoice = !CollectDocumentRows(book, kCustomer, DocumentKind::Invoice, rates,
+                                                &rows, nullptr, &problem);
         TextTable all = book;
         GroupDocumentRows(all, false);
         const DocumentPrintData invoice = BuildDocumentTotals(
@@ -109,39 +125,45 @@ QList<Composed> composeEverywhere(const TextTable& book, bool* invoiceRefused, b
         double kg = 0;
         for (const DocumentLine& l : invoice.Lines)
             kg += l.Weight;
-        out.append({"fattura", kg});
+        out.append({"fattura", kg, centsOf(invoice.TaxableTotal)});
         TextTable operatorRows = book;
         GroupDocumentRows(operatorRows, false);
-        out.append({"stampa operatore",
-                    BuildOperatorDocumentTotals(operatorRows, QStringLiteral("14/12/2026"),
-                                                QStringLiteral("00041"), QString(), rates)
-                        .TotalWeight});
+        const OperatorPrintData operatorPaper = BuildOperatorDocumentTotals(
+            operatorRows, QStringLiteral("14/12/2026"), QStringLiteral("00041"), QString(), rates);
+        out.append({"stampa operatore", operatorPaper.TotalWeight,
+                    centsOf(operatorPaper.Document.TaxableTotal)});
     }
     {
         const ComposedDocument transport = ComposeDocument(book, CompositionOptions{});
         double kg = 0;
-        for (double w : transport.Weights)
-            kg += w;
-        out.append({"documento di trasporto", kg});
+        Cents amount;
+        for (size_t i = 0; i < transport.Weights.size(); ++i) {
+            kg += transport.Weights[i];
+            amount += LineAmount(transport.Weights[i], transport.Prices[i]);
+        }
+        out.append({"documento di trasporto", kg, amount.cents()});
     }
     {
         double kg = 0;
-        for (int r = 1; r <= book.rowCount(); ++r)
-            kg += NoteLineOf(book.row(r).toList()).weight;
-        out.append({"nota", kg});
+        Cents amount;
+        for (int r = 1; r <= book.rowCount(); ++r) {
+            const NoteLine line = NoteLineOf(book.row(r).toList());
+            kg += line.weight;
+            amount += LineAmount(line.weight, line.price);
+        }
+        out.append({"nota", kg, amount.cents()});
     }
     {
         MarketExportInput input;
         input.dayKeyDMY = QStringLiteral("14122026");
         input.agentCode = QStringLiteral("123");
-        const MarketExportLines market = ComposeMarketStatistics(book, input);
-        *marketRefused = !market.error.isEmpty();
+        refused->market = !ComposeMarketStatistics(book, input).error.isEmpty();
     }
     {
         const DayStatisticsResult day = BuildDayStatistics(book, DaySupplierNames(book));
-        *statisticsRefused = !day.problems.isEmpty();
+        refused->statistics = !day.problems.isEmpty();
         // The statistics leave a refused row out, which adds 0.
-        out.append({"statistica del giorno", day.weightTotal});
+        out.append({"statistica del giorno", day.weightTotal, centsOf(day.amountTotal)});
     }
     return out;
 }
@@ -175,21 +197,54 @@ TEST(SaleNumbersAcrossDocuments, EveryDocumentReadsAWeightAlike) {
         }
     }
     for (const auto& c : cases) {
-        const QString odd = QString::fromLatin1(c.weight);
-        // Alone, and beside a line of one kilo it merges with.
-        for (const QStringList& weights :
-             {QStringList{odd}, QStringList{odd, QStringLiteral("1")}}) {
-            const double expected = c.kg.value_or(0) + (weights.size() - 1);
-            bool invoiceRefused = false, marketRefused = false, statisticsRefused = false;
-            const QList<Composed> composed = composeEverywhere(dayBookOf(weights), &invoiceRefused,
-                                                               &marketRefused, &statisticsRefused);
-            for (const Composed& d : composed)
-                EXPECT_NEAR(d.kg, expected, 1e-9) << d.document << ": \"" << c.weight << "\" with "
-                                                  << weights.size() - 1 << " other line";
-            EXPECT_EQ(invoiceRefused, !c.kg) << "fattura: \"" << c.weight << "\"";
-            EXPECT_EQ(marketRefused, !c.kg) << "file del mercato: \"" << c.weight << "\"";
-            EXPECT_EQ(statisticsRefused, !c.kg) << "statistica: \"" << c.weight << "\"";
+        // Alone, and beside a line of one kilo at the same price, which it
+        // merges with.
+        const Sale odd{QString::fromLatin1(c.weight), QStringLiteral("10,00")};
+        const Sale kilo{QStringLiteral("1"), QStringLiteral("10,00")};
+        for (const QList<Sale>& sales : {QList<Sale>{odd}, QList<Sale>{odd, kilo}}) {
+            const double kg = c.kg.value_or(0) + double(sales.size() - 1);
+            Refused refused;
+            for (const Composed& d : composeEverywhere(dayBookOf(sales), &refused)) {
+                EXPECT_NEAR(d.kg, kg, 1e-9) << d.document << ": \"" << c.weight << "\" with "
+                                            << sales.size() - 1 << " other line";
+                EXPECT_EQ(d.cents, LineAmount(kg, 10).cents())
+                    << d.document << ": \"" << c.weight << "\" with " << sales.size() - 1
+                    << " other line";
+            }
+            EXPECT_EQ(refused.invoice, !c.kg) << "fattura: \"" << c.weight << "\"";
+            EXPECT_EQ(refused.market, !c.kg) << "file del mercato: \"" << c.weight << "\"";
+            EXPECT_EQ(refused.statistics, !c.kg) << "statistica: \"" << c.weight << "\"";
         }
+    }
+}
+
+TEST(SaleNumbersAcrossDocuments, EveryDocumentReadsAPriceAlike) {
+    const struct {
+        const char* price;
+        std::optional<double> euros; // nothing: no number
+    } cases[] = {
+        {"12.5", 12.5},
+        {" 12,50 ", 12.5},
+        {"1.250", 1.25},
+        {"1.234,5", std::nullopt},
+        {"1,234.5", std::nullopt},
+        {"12,5 EUR", std::nullopt},
+        {"abc", std::nullopt},
+        {"1e1", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        // Two kilos at the odd price, and a kilo at 10 euros of the same
+        // customer and supplier on a line of its own.
+        const QList<Sale> sales{{QStringLiteral("2"), QString::fromLatin1(c.price)},
+                                {QStringLiteral("1"), QStringLiteral("10,00")}};
+        Refused refused;
+        // A price that is no number sells nothing on any paper.
+        const qint64 cents = (LineAmount(2, c.euros.value_or(0)) + LineAmount(1, 10)).cents();
+        for (const Composed& d : composeEverywhere(dayBookOf(sales), &refused))
+            EXPECT_EQ(d.cents, cents) << d.document << ": \"" << c.price << "\"";
+        EXPECT_EQ(refused.invoice, !c.euros) << "fattura: \"" << c.price << "\"";
+        EXPECT_EQ(refused.market, !c.euros) << "file del mercato: \"" << c.price << "\"";
+        EXPECT_EQ(refused.statistics, !c.euros) << "statistica: \"" << c.price << "\"";
     }
 }
 
