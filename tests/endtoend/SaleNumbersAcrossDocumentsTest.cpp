@@ -32,7 +32,7 @@ const QString kCustomer = QStringLiteral("00101");
 const QString kAccount = QStringLiteral("0057");
 
 // A sale of one crate of sea bream, VAT 10 %.
-TextRow saleRow(int number, const QString& weight, const QString& price) {
+TextRow saleRow(int number, const QString& weight, const QString& price, const QString& packages) {
     QStringList f(DayField::Count);
     f[DayField::RowNumber - 1] = QStringLiteral("%1").arg(number, 4, 10, QLatin1Char('0'));
     f[DayField::Supplier - 1] = kSupplier;
@@ -43,7 +43,7 @@ TextRow saleRow(int number, const QString& weight, const QString& price) {
     f[DayField::Weight - 1] = weight;
     f[DayField::Price - 1] = price;
     f[DayField::VatRate - 1] = QStringLiteral("10");
-    f[DayField::Packages - 1] = QStringLiteral("1");
+    f[DayField::Packages - 1] = packages;
     f[DayField::AccountNumber - 1] = kAccount;
     f[DayField::AccountDate - 1] = QStringLiteral("14/12/2026");
     f[DayField::AccountTransportRef - 1] = QStringLiteral("DDT 12");
@@ -65,15 +65,15 @@ TextRow saleRow(int number, const QString& weight, const QString& price) {
     return TextRow(f);
 }
 
-// One sale line: its weight and price texts.
+// One sale line: its weight, price and packages texts.
 struct Sale {
-    QString weight, price;
+    QString weight, price, packages = QStringLiteral("1");
 };
 
 TextTable dayBookOf(const QList<Sale>& sales) {
     TextTable book(DayField::Count, 0);
     for (int i = 0; i < sales.size(); ++i)
-        book.appendRow(saleRow(i + 1, sales[i].weight, sales[i].price));
+        book.appendRow(saleRow(i + 1, sales[i].weight, sales[i].price, sales[i].packages));
     return book;
 }
 
@@ -245,6 +245,44 @@ TEST(SaleNumbersAcrossDocuments, EveryDocumentReadsAPriceAlike) {
         EXPECT_EQ(refused.invoice, !c.euros) << "fattura: \"" << c.price << "\"";
         EXPECT_EQ(refused.market, !c.euros) << "file del mercato: \"" << c.price << "\"";
         EXPECT_EQ(refused.statistics, !c.euros) << "statistica: \"" << c.price << "\"";
+    }
+}
+
+// The packages every paper that counts them adds up: the invoice's lines,
+// the operator layout's total and the transport document's lines.
+TEST(SaleNumbersAcrossDocuments, EveryDocumentCountsPackagesAlike) {
+    const struct {
+        const char* packages;
+        std::optional<double> count; // nothing: no number
+    } cases[] = {
+        {"3.0", 3},           {"2,0", 2},
+        {" 2 ", 2},           {"1.234,5", std::nullopt},
+        {"+2", std::nullopt}, {"abc", std::nullopt},
+    };
+    const VatRates rates;
+    for (const auto& c : cases) {
+        const Sale odd{QStringLiteral("2"), QStringLiteral("10,00"),
+                       QString::fromLatin1(c.packages)};
+        const Sale crate{QStringLiteral("1"), QStringLiteral("10,00")};
+        // Alone, and merged with a line of one crate at the same price.
+        for (const QList<Sale>& sales : {QList<Sale>{odd}, QList<Sale>{odd, crate}}) {
+            const double expected = c.count.value_or(0) + double(sales.size() - 1);
+            TextTable rows = dayBookOf(sales);
+            GroupDocumentRows(rows, false);
+            const OperatorPrintData paper = BuildOperatorDocumentTotals(
+                rows, QStringLiteral("14/12/2026"), QStringLiteral("00041"), QString(), rates);
+            double invoice = 0;
+            for (const DocumentLine& l : paper.Document.Lines)
+                invoice += l.Packages;
+            double transport = 0;
+            for (short n : ComposeDocument(dayBookOf(sales), CompositionOptions{}).Packages)
+                transport += n;
+            const std::string what =
+                std::string("\"") + c.packages + "\" with " + std::to_string(sales.size() - 1);
+            EXPECT_EQ(invoice, expected) << "fattura: " << what;
+            EXPECT_EQ(paper.TotalPackages, expected) << "stampa operatore: " << what;
+            EXPECT_EQ(transport, expected) << "documento di trasporto: " << what;
+        }
     }
 }
 
