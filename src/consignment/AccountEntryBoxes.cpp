@@ -1,8 +1,8 @@
 #include "consignment/AccountEntryBoxes.h"
 
 #include "core/Globals.h"
-#include "core/Numbers.h"
 #include "platform/Vb.h"
+#include "store/SaleNumbers.h"
 
 int AccountBoxFocusTarget(int index, int vbKeyCode) {
     if (vbKeyCode == plat::vbKeyReturn || vbKeyCode == plat::vbKeyDown) {
@@ -57,7 +57,7 @@ QString AccountBoxDoubleClickText(int index, const QString& currentText,
 
 bool ReadAccountAmountBox(const QString& text, double* value) {
     *value = 0;
-    return plat::Trim(text).isEmpty() || ReadTypedNumber(text, value);
+    return plat::Trim(text).isEmpty() || ReadSaleNumber(text, value);
 }
 
 QString AccountAmountBoxesMessage(const QString& accountNumber, const AccountAmountBox& expenses,

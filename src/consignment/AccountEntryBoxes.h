@@ -23,10 +23,10 @@ QChar AccountBoxCharacter(int index, QChar typed, const QString& currentText, QC
 QString AccountBoxDoubleClickText(int index, const QString& currentText,
                                   const QString& dayDateText);
 
-// An expenses or commission box read as a number (ReadTypedNumber, so "8.5"
-// is 8.5 whatever the computer's decimal character): empty is 0; false for
-// any other text that is not a number ("abc", "1.234,5"), so no account is
-// made from a misread box.
+// An expenses or commission box read as the account reads it, as a sale's
+// numbers are read (ReadSaleNumber, so "8.5" is 8.5 whatever the computer's
+// decimal character): empty is 0; false for any other text that is not a
+// number ("abc", "1.234,5", "+5"), so no account is made from a misread box.
 bool ReadAccountAmountBox(const QString& text, double* value);
 
 // What both account windows say before they make an account whose expenses

@@ -5,6 +5,7 @@
 #include "editor/EntryRules.h"
 #include "platform/Vb.h"
 #include "store/RecordFields.h"
+#include "store/SaleNumbers.h"
 #include "store/TableHelpers.h"
 
 #include <QSet>
@@ -14,17 +15,6 @@
 #include <vector>
 
 namespace {
-
-double number(const QString& text) {
-    double v = 0;
-    return ReadSystemNumber(plat::Trim(text), &v) ? v : 0.0;
-}
-
-// The expenses and commission columns hold the boxes' text as typed.
-double typedNumber(const QString& text) {
-    double v = 0;
-    return ReadTypedNumber(text, &v) ? v : 0.0;
-}
 
 // Blanks appended up to `width` characters, or the text cut to it.
 QString fitTo(const QString& text, int width) {
@@ -121,7 +111,7 @@ TextTable CollectManualAccountRows(const TextTable& dayBook, const QString& acco
         lines.row(++n) = lines.fitted(dayBook.row(row));
     // Lines of another VAT rate stay apart, as in the automatic accounts.
     GroupTableRows(lines, {DayField::Species, DayField::Price, DayField::VatRate},
-                   {DayField::Weight});
+                   {DayField::Weight}, nullptr, ReadSaleNumber);
     return lines;
 }
 
@@ -153,8 +143,8 @@ SaleAccount ComputeManualSaleAccount(const QStringList& accountRow, TextTable& l
     SaleAccountTotals& t = account.Totals;
     SetAccountHeading(t, accountRow);
     auto column = [&](int c) { return accountRow.value(c - 1); };
-    const double expenses = std::fabs(typedNumber(column(AccountColumn::AdvanceExpenses)));
-    t.CommissionPercent = std::fabs(typedNumber(column(AccountColumn::Commission)));
+    const double expenses = std::fabs(SaleNumberOr0(column(AccountColumn::AdvanceExpenses)));
+    t.CommissionPercent = std::fabs(SaleNumberOr0(column(AccountColumn::Commission)));
 
     Cents sums[3];
     for (int i = 1; i <= lines.rowCount(); ++i) {
@@ -162,9 +152,9 @@ SaleAccount ComputeManualSaleAccount(const QStringList& accountRow, TextTable& l
         const QString fao = lines(DayField::FaoCode, i);
         const QString described = AccountLineDescription(lines, i, options.WithSize);
         v.Description = (options.WithSize ? plat::Trim(fao) : fao) + QLatin1Char(' ') + described;
-        v.Weight = number(lines(DayField::Weight, i));
-        v.Price = number(lines(DayField::Price, i));
-        v.VatRate = number(lines(DayField::VatRate, i));
+        v.Weight = SaleNumberOr0(lines(DayField::Weight, i));
+        v.Price = SaleNumberOr0(lines(DayField::Price, i));
+        v.VatRate = SaleNumberOr0(lines(DayField::VatRate, i));
         v.Packages = lines(DayField::Packages, i);
         const Cents amount = LineAmount(v.Weight, v.Price);
         v.Amount = amount.euros();

@@ -62,7 +62,7 @@ QStringList OtherSuppliersOfAccountNumber(const TextTable& dayBook, const QStrin
 
 // The account of a list row over its collected lines. Expenses and
 // commission are the row's columns 5 and 6 (the window puts its boxes
-// there), read as typed numbers (ReadTypedNumber) without sign. Class 3
+// there), read as a sale's numbers are (SaleNumberOr0) without sign. Class 3
 // stays out of the gross and the commission (Totals.Taxable3 is the class-3
 // sum as it is) but is in the total with its VAT (Totals.Vat3): a printed
 // account shows it on its own lines, and Totals.TaxableTotal is the sum of

@@ -9,6 +9,7 @@
 #include "store/DayList.h"
 #include "store/RecordFields.h"
 #include "store/RecordLookup.h"
+#include "store/SaleNumbers.h"
 #include "store/TableHelpers.h"
 
 #include <QHash>
@@ -18,13 +19,6 @@
 #include <vector>
 
 namespace {
-
-// A number text of the tables (system decimal character); empty or
-// non-numeric text reads as 0.
-double number(const QString& text) {
-    double v = 0;
-    return ReadSystemNumber(plat::Trim(text), &v) ? v : 0.0;
-}
 
 // Blanks appended up to `width` characters; a longer text is kept whole.
 QString padTo(const QString& text, int width) {
@@ -47,13 +41,6 @@ private:
     QString supplier_;
     QHash<QString, bool> seen_;
 };
-
-// A typed number column of the account list (expenses, commission): the
-// boxes' text as typed, read as every typed number is; 0 when it is none.
-double typedNumber(const QString& text) {
-    double v = 0;
-    return ReadTypedNumber(text, &v) ? v : 0.0;
-}
 
 } // namespace
 
@@ -228,7 +215,7 @@ TextTable CollectAccountLines(const TextTable& dayBook, const QString& supplier,
     // The sales in day-book order, then the credit notes in day-book order.
     std::vector<int> sales, creditNotes;
     auto take = [&](int row) {
-        const double price = number(dayBook(DayField::Price, row));
+        const double price = SaleNumberOr0(dayBook(DayField::Price, row));
         if (price > 0)
             sales.push_back(row);
         else if (price < 0 && !withoutCreditNotes)
@@ -245,7 +232,7 @@ TextTable CollectAccountLines(const TextTable& dayBook, const QString& supplier,
     // Lines of another VAT rate stay apart: a merged line takes its first
     // row's rate, so the account's classes would depend on the rows' order.
     GroupTableRows(lines, {DayField::Species, DayField::Price, DayField::VatRate},
-                   {DayField::Weight, DayField::Packages});
+                   {DayField::Weight, DayField::Packages}, nullptr, ReadSaleNumber);
     return lines;
 }
 
@@ -255,7 +242,7 @@ QStringList UnreadablePriceRows(const TextTable& dayBook, const QString& supplie
     auto check = [&](int row) {
         const QString price = plat::Trim(dayBook(DayField::Price, row));
         double v = 0;
-        if (price.isEmpty() || ReadSystemNumber(price, &v)) return;
+        if (price.isEmpty() || ReadSaleNumber(price, &v)) return;
         out << QStringLiteral("riga ") + dayBook(DayField::RowNumber, row) + QStringLiteral("  ") +
                    dayBook(DayField::Species, row) + QStringLiteral("  prezzo \"") + price +
                    QStringLiteral("\"");
@@ -343,8 +330,8 @@ SaleAccount ComputeSaleAccount(const QStringList& accountRow, TextTable& lines,
     SaleAccountTotals& t = account.Totals;
     SetAccountHeading(t, accountRow);
     auto column = [&](int c) { return accountRow.value(c - 1); };
-    const double expenses = typedNumber(column(AccountColumn::AdvanceExpenses));
-    t.CommissionPercent = typedNumber(column(AccountColumn::Commission));
+    const double expenses = SaleNumberOr0(column(AccountColumn::AdvanceExpenses));
+    t.CommissionPercent = SaleNumberOr0(column(AccountColumn::Commission));
 
     Cents sums[3];
     const int n = lines.rowCount();
@@ -352,8 +339,8 @@ SaleAccount ComputeSaleAccount(const QStringList& accountRow, TextTable& lines,
     for (int i = 1; i <= n; ++i) {
         SaleAccountLineValue v;
         v.Description = AccountLineDescription(lines, i, options.WithSize);
-        v.Weight = number(lines(DayField::Weight, i));
-        v.Price = number(lines(DayField::Price, i));
+        v.Weight = SaleNumberOr0(lines(DayField::Weight, i));
+        v.Price = SaleNumberOr0(lines(DayField::Price, i));
         v.AlphaCodeText = QStringLiteral(" (") + lines(DayField::FaoCode, i) + QStringLiteral(")");
         v.Packages = lines(DayField::Packages, i);
         const Cents amount = LineAmount(v.Weight, v.Price);
@@ -364,7 +351,7 @@ SaleAccount ComputeSaleAccount(const QStringList& accountRow, TextTable& lines,
             v.VatRate = 0;
             sums[0] += amount;
         } else {
-            v.VatRate = number(lines(DayField::VatRate, i));
+            v.VatRate = SaleNumberOr0(lines(DayField::VatRate, i));
             if (v.VatRate == options.VatRate3)
                 sums[2] += amount;
             else if (v.VatRate == options.VatRate1)

@@ -206,8 +206,9 @@ void SetAccountTotals(SaleAccountTotals& t, const Cents classSums[3], bool third
                       double expenses, const SaleAccountOptions& options);
 
 // Computes the account of a list row (its six columns) over its collected
-// lines. The expenses and commission columns are read as typed numbers
-// (ReadTypedNumber: "8.5" and "8,5" are 8.5; anything else is 0). The lines' Species field becomes
+// lines. The expenses and commission columns, and the lines' numbers, are read
+// as a sale's numbers are (SaleNumberOr0: "8.5" and "8,5" are 8.5; a text that
+// is no number is 0). The lines' Species field becomes
 // the stripped species text and, with ZeroVat, their VatRate field becomes "0". A line whose rate
 // matches two configured rates (equal rates) counts once, in the first class of the order 3, 1, 2.
 SaleAccount ComputeSaleAccount(const QStringList& accountRow, TextTable& lines,

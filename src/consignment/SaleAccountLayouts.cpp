@@ -10,6 +10,7 @@
 #include "platform/Printers.h"
 #include "platform/Vb.h"
 #include "store/FormBusy.h"
+#include "store/SaleNumbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -681,7 +682,7 @@ bool PrintSaleAccountWithCases(const SaleAccountPrintJob& job) {
     layout.drawLine = [&](int i, int, int, double y) {
         const SaleAccountLineValue& v = lines[i - 1];
         PrintRightAligned(S + 10, y, -1, LineNumberText(i));
-        const double cases = plat::Val(v.Packages);
+        const double cases = SaleNumberOr0(v.Packages);
         if (cases != 0) PrintRightAligned(S + 20, y, -1, LineNumberText(cases));
         descriptionAt(f, S + 21, y, v.Description + QLatin1Char(' ') + v.AlphaCodeText, 122);
         printAmountCells(v, y, S + 144, S + 160, S + 176, S + 192, 16, 8);
@@ -693,7 +694,7 @@ bool PrintSaleAccountWithCases(const SaleAccountPrintJob& job) {
         PrintTotalsColumn(totals, S + 150, S + 200, 16);
         qint16 cases = 0;
         for (const SaleAccountLineValue& v : lines)
-            cases = plat::CInt(cases + plat::Val(v.Packages));
+            cases = plat::CInt(cases + SaleNumberOr0(v.Packages));
         SetPrintFont(10, false);
         PrintAt(S + 1, y0 + 12, QStringLiteral("Totale n. Colli = ") + QString::number(cases));
         PrintSideNotes(footNotes(job, S, y0));

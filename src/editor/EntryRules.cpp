@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Vb.h"
 #include "store/IssuedDocuments.h"
+#include "store/SaleNumbers.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -75,9 +76,10 @@ void tellUnknownParties(const EntryBoxes& b) {
     }
 }
 
-// The value of a box: false when the text is not a number.
+// The value of a box, read as the documents will read the field: false when
+// the text is not a number.
 bool valueOf(const QString& text, double* v) {
-    return plat::ToDouble(text.trimmed(), v);
+    return ReadSaleNumber(text, v);
 }
 
 // The value, or 0 when the text is not a number.
@@ -138,28 +140,7 @@ bool filledBox(QString& boxText) {
 } // namespace
 
 std::optional<QString> PlainNumberText(const QString& text) {
-    const QString t = text.trimmed();
-    QString digits;
-    bool separator = false, digit = false;
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        const QChar c = t.at(i);
-        if (c >= u'0' && c <= u'9') {
-            digits += c;
-            digit = true;
-        } else if (c == u'-' && i == 0) {
-            digits += c;
-        } else if ((c == u'.' || c == u',') && !separator) {
-            separator = true;
-            if (!digit) digits += u'0';
-            digits += plat::SystemDecimalChar();
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (!digit) return std::nullopt;
-    // "12," is 12.
-    if (digits.endsWith(plat::SystemDecimalChar())) digits.chop(1);
-    return digits;
+    return SaleNumberText(text);
 }
 
 QString AmbiguousNumberText(const QString& text) {

@@ -6,8 +6,9 @@
 // credit-note test and the consignment-account number of the supplier.
 //
 // Numbers are read two ways:
-// - the value: the system's number conversion (plat::ToDouble, the system's
-//   decimal character); a text that is not a number has none;
+// - the value: as every document reads a sale's numbers (ReadSaleNumber,
+//   store/SaleNumbers.h: "." or "," as the one decimal separator); a text
+//   that is not a number has none;
 // - the leading value: plat::Val (a point as the only decimal separator,
 //   0 when the text does not begin with a number).
 // Texts are compared without regard to case.
@@ -35,14 +36,14 @@ inline const QString kNotFoundText = QStringLiteral("non trovato...");
 // the drop-down list shows it, but no box takes it as a value.
 bool IsNotFoundText(const QString& text);
 
-// A number typed or pasted into a weight, price or amount box, read the one
-// way every reader of the day book reads it: digits with at most one
-// separator ("." or ","), which is the decimal one, and an optional minus
-// sign in front. Returns the text as the day book keeps it (the system's
-// decimal character; "12.5" -> "12,5", ",5" -> "0,5"), or nothing when the
-// text is no such number: "1.234,5" reads 1234,5 with thousands separators
-// and 1,2345 or nothing without, and a box never keeps a text two readers
-// of the program would read differently.
+// A number typed or pasted into a weight, price or amount box, as the day
+// book keeps it: read the one way every document reads a sale's numbers
+// (SaleNumberText, store/SaleNumbers.h: digits with at most one separator,
+// "." or ",", which is the decimal one, and an optional minus sign in front),
+// written with the system's decimal character ("12.5" -> "12,5", ",5" ->
+// "0,5"); nothing when the text is no such number ("1.234,5" reads 1234,5
+// with thousands separators and 1,2345 or nothing without), so a box never
+// keeps a text two readers of the program would read differently.
 std::optional<QString> PlainNumberText(const QString& text);
 // The message of a box refused for such a text.
 QString AmbiguousNumberText(const QString& text);

@@ -9,20 +9,10 @@
 #include "store/IssuedDocuments.h"
 #include "store/RecordFields.h"
 #include "store/RecordLookup.h"
+#include "store/SaleNumbers.h"
 #include "store/TableHelpers.h"
 
 namespace {
-
-bool readNumber(const QString& text, double* value) {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return false;
-    return ReadSystemNumber(ToSystemDecimal(t), value);
-}
-
-double numberOr0(const QString& text) {
-    double v = 0;
-    return readNumber(text, &v) ? v : 0.0;
-}
 
 QString rowName(const TextTable& dayBook, int r) {
     const QString n = dayBook(DayField::RowNumber, r).trimmed();
@@ -56,7 +46,7 @@ bool collectRows(const TextTable& dayBook, const QString& code, bool positive,
         const QString priceText = dayBook(DayField::Price, r).trimmed();
         if (priceText.isEmpty()) continue;
         double price = 0;
-        if (!readNumber(priceText, &price)) {
+        if (!ReadSaleNumber(priceText, &price)) {
             // A row of the other sign is not this document's business.
             if (priceText.startsWith(QLatin1Char('-')) == positive) continue;
             *problem = QStringLiteral("Prezzo \"%1\" non numerico alla riga %2 del cliente %3: "
@@ -66,14 +56,14 @@ bool collectRows(const TextTable& dayBook, const QString& code, bool positive,
         }
         if (positive ? price <= 0 : price >= 0) continue;
         double weight = 0;
-        if (!readNumber(dayBook(DayField::Weight, r), &weight)) {
+        if (!ReadSaleNumber(dayBook(DayField::Weight, r), &weight)) {
             *problem = QStringLiteral("Peso \"%1\" non numerico alla riga %2 del cliente %3: "
                                       "documento non stampato.")
                            .arg(dayBook(DayField::Weight, r).trimmed(), rowName(dayBook, r), code);
             return false;
         }
         double rate = 0;
-        if (!readNumber(dayBook(DayField::VatRate, r), &rate) || !isRate(rate, rates)) {
+        if (!ReadSaleNumber(dayBook(DayField::VatRate, r), &rate) || !isRate(rate, rates)) {
             *problem = QStringLiteral("Aliquota IVA \"%1\" non prevista alla riga %2 del cliente "
                                       "%3 (aliquote: %4, %5, %6): documento non stampato.")
                            .arg(dayBook(DayField::VatRate, r).trimmed(), rowName(dayBook, r), code)
@@ -198,7 +188,8 @@ bool GroupDocumentRows(TextTable& rows, bool extended) {
           DayField::PhysicalState, DayField::Processing, DayField::Presentation,
           DayField::FirstLanding})
         if (!keys.contains(field)) keys.append(field);
-    return GroupTableRows(rows, keys, {DayField::Weight, DayField::Packages});
+    return GroupTableRows(rows, keys, {DayField::Weight, DayField::Packages}, nullptr,
+                          ReadSaleNumber);
 }
 
 QStringList MissingCustomerDetails(const CurrentRecords& c) {
@@ -253,12 +244,12 @@ DocumentPrintData BuildDocumentTotals(const TextTable& rows, const QString& date
         DocumentLine l;
         l.SpeciesText = rows(DayField::Species, r);
         l.Zone = rows(DayField::CatchZone, r).trimmed();
-        l.Weight = numberOr0(rows(DayField::Weight, r));
-        l.Price = numberOr0(rows(DayField::Price, r));
-        l.VatRate = numberOr0(rows(DayField::VatRate, r));
+        l.Weight = SaleNumberOr0(rows(DayField::Weight, r));
+        l.Price = SaleNumberOr0(rows(DayField::Price, r));
+        l.VatRate = SaleNumberOr0(rows(DayField::VatRate, r));
         const Cents amount = LineAmount(l.Weight, l.Price);
         l.Amount = amount.euros();
-        l.Packages = numberOr0(rows(DayField::Packages, r));
+        l.Packages = SaleNumberOr0(rows(DayField::Packages, r));
         l.Origin = rows(DayField::Origin, r).trimmed();
         l.Lot = rows(DayField::Lot, r).trimmed();
         // The marks say what was printed of the row, not what this document is.

@@ -6,6 +6,7 @@
 #include "platform/Vb.h"
 #include "registries/ExcludedCodes.h"
 #include "store/RecordFields.h"
+#include "store/SaleNumbers.h"
 #include "store/TableHelpers.h"
 
 #include <QHash>
@@ -20,9 +21,7 @@ bool sameText(const QString& a, const QString& b) {
 
 // The day-book price as a number; false when it is not one.
 bool priceOf(const TextTable& dayBook, int row, double* price) {
-    const QString text = dayBook(DayField::Price, row).trimmed();
-    if (text.isEmpty()) return false;
-    return ReadSystemNumber(ToSystemDecimal(text), price);
+    return ReadSaleNumber(dayBook(DayField::Price, row), price);
 }
 
 QString padOrCut(const QString& text, int width) {

@@ -7,6 +7,7 @@
 #include "notes/NoteLogic.h"
 #include "platform/Paths.h"
 #include "store/RecordFields.h"
+#include "store/SaleNumbers.h"
 
 #include <algorithm>
 #include <charconv>
@@ -165,8 +166,8 @@ MarketExportLines ComposeMarketStatistics(const TextTable& work, const MarketExp
 
         const QString priceText = field(DayField::Price).trimmed();
         double weight = 0, price = 0;
-        if (!ReadNoteNumber(field(DayField::Weight), &weight) ||
-            !ReadNoteNumber(priceText, &price)) {
+        if (!ReadSaleNumber(field(DayField::Weight), &weight) ||
+            !ReadSaleNumber(priceText, &price)) {
             out.errorNumber = 13;
             out.error = rowName(row, r) +
                         QStringLiteral(": il peso o il prezzo non e' un numero (") +

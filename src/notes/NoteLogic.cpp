@@ -4,6 +4,7 @@
 #include "platform/Parallel.h"
 #include "platform/Vb.h"
 #include "store/RecordFields.h"
+#include "store/SaleNumbers.h"
 #include "store/TableHelpers.h"
 
 #include <algorithm>
@@ -137,10 +138,6 @@ TextTable CollectNoteRows(const TextTable& work, const QString& supplier, const 
     return rows;
 }
 
-bool ReadNoteNumber(const QString& text, double* value) {
-    return ReadSystemNumber(ToSystemDecimal(text.trimmed()), value);
-}
-
 QString NoteZoneText(const QString& zone, const QString& origin) {
     const QChar first = zone.isEmpty() ? QChar() : zone.at(0).toUpper();
     if (first == QLatin1Char('C') || first == QLatin1Char('B'))
@@ -160,8 +157,8 @@ NoteLine NoteLineOf(const QStringList& row) {
     line.species = field(DayField::Species).toLower();
     line.buyer = NoteBuyerText(field(DayField::CustomerCode), field(DayField::CustomerName));
     line.lot = field(DayField::Lot).trimmed().toUpper();
-    if (!ReadNoteNumber(field(DayField::Weight), &line.weight)) line.weight = 0;
-    if (!ReadNoteNumber(field(DayField::Price), &line.price)) line.price = 0;
+    line.weight = SaleNumberOr0(field(DayField::Weight));
+    line.price = SaleNumberOr0(field(DayField::Price));
     if (line.price < 0) line.creditReference = field(DayField::AccountTransportRef);
     line.supplier = field(DayField::Supplier).trimmed();
     return line;

@@ -70,10 +70,6 @@ QString NoteZoneText(const QString& zone, const QString& origin);
 // printed note fits a long one into its column).
 QString NoteBuyerText(const QString& code, const QString& name);
 
-// A day-book number (weight, price) as the notes read it: trimmed, either
-// decimal character; false when the text is not a number.
-bool ReadNoteNumber(const QString& text, double* value);
-
 // Rows per page and the step between row lines of a printed note, in mm.
 struct NotePageShape {
     int rowsPerPage = 25;

@@ -47,7 +47,8 @@ QString CreditNoteListPath() {
 namespace {
 
 // A weight or price of a day file as the monthly work file writes it: a
-// decimal comma becomes a point when the text holds no point.
+// decimal comma becomes a point when the text holds no point. The number
+// itself is read from the day file's text, as every document reads it.
 QStringView pointText(QStringView text, QString& converted) {
     if (text.contains(u'.')) return text;
     const qsizetype at = text.indexOf(u',');
@@ -98,8 +99,8 @@ MonthFilePart readMonthFile(const QString& path) {
         MonthRow row;
         // A field the line does not reach (a row of fewer than 8 fields)
         // counts 0: its kilograms are counted at the price 0.
-        const bool weightOk = weight.isNull() || ReadPointNumber(weight, &row.w);
-        const bool priceOk = price.isNull() || ReadPointNumber(price, &row.p);
+        const bool weightOk = weight.isNull() || ReadDayNumber(f[DayField::Weight - 1], &row.w);
+        const bool priceOk = price.isNull() || ReadDayNumber(f[DayField::Price - 1], &row.p);
         if (!part.problems.checkNumbers(name, lineNumber, weight, weightOk, price, priceOk))
             continue;
         if (row.p < 0) {

@@ -13,6 +13,7 @@
 #include "platform/TextFile.h"
 #include "platform/TextParts.h"
 #include "platform/Vb.h"
+#include "store/SaleNumbers.h"
 #include "store/TableHelpers.h"
 
 #include <QDate>
@@ -77,18 +78,9 @@ bool IsCountableNumber(double value) {
     return std::isfinite(value) && std::fabs(value) < kLargestCountableNumber;
 }
 
-bool ReadDayNumber(const QString& text, double* value) {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return false;
-    // Digits, sign and decimal characters only: the program never writes a
-    // weight or price in exponent form ("1e308"), as a hexadecimal or with a
-    // currency sign, and such texts are how absurd sizes get in.
-    for (QChar c : t)
-        if (!c.isDigit() && c != QLatin1Char('-') && c != QLatin1Char('+') &&
-            c != QLatin1Char('.') && c != QLatin1Char(','))
-            return false;
+bool ReadDayNumber(QStringView text, double* value) {
     double v = 0;
-    if (!ReadSystemNumber(t, &v) || !IsCountableNumber(v)) return false;
+    if (!ReadSaleNumber(text, &v) || !IsCountableNumber(v)) return false;
     *value = v;
     return true;
 }
@@ -436,50 +428,12 @@ void LineFieldViews(QStringView line, QStringView* fields, int count) {
     }
 }
 
-bool ReadPlainNumber(QStringView text, double* value) {
-    text = text.trimmed();
-    const qsizetype n = text.size();
-    char buffer[64];
-    if (n == 0 || n >= qsizetype(sizeof buffer)) return false;
-    bool point = false, digit = false;
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            buffer[i] = char(c.unicode());
-            digit = true;
-        } else if (c == QLatin1Char('-') && i == 0) {
-            buffer[i] = '-';
-        } else if ((c == QLatin1Char('.') || c == QLatin1Char(',')) && !point) {
-            buffer[i] = '.';
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    if (!digit) return false;
-    double v = 0;
-    const auto read = std::from_chars(buffer, buffer + n, v);
-    if (read.ec != std::errc() || read.ptr != buffer + n) return false;
-    *value = v;
-    return true;
-}
-
-bool ReadDayFileNumber(QStringView text, double* value) {
-    double v = 0;
-    if (ReadPlainNumber(text, &v)) {
-        if (!IsCountableNumber(v)) return false;
-        *value = v;
-        return true;
-    }
-    return ReadDayNumber(ToSystemDecimal(text.toString()), value);
-}
-
 bool ReadDayFileNumber(QStringView text, bool emptyIsZero, double* value) {
     if (emptyIsZero && text.trimmed().isEmpty()) {
         *value = 0;
         return true;
     }
-    return ReadDayFileNumber(text, value);
+    return ReadDayNumber(text, value);
 }
 
 bool IsPlaceholderText(QStringView field) {

@@ -56,10 +56,11 @@ inline constexpr double kLargestCountableNumber = 1e7;
 // never added into a total of "inf".
 bool IsCountableNumber(double value);
 
-// A number written with the system's decimal character, as the day book holds
-// weights and prices. False for a text that is not one (an empty text
-// included).
-bool ReadDayNumber(const QString& text, double* value);
+// A weight or price of a sale, read as every document reads it
+// (ReadSaleNumber, store/SaleNumbers.h), that the statistics can count.
+// False for a text that is no number (an empty text included) or no
+// countable one.
+bool ReadDayNumber(QStringView text, double* value);
 // A number written with "." as the decimal point (the monthly totals' texts).
 // False for a text that is not one.
 bool ReadPointNumber(const QString& text, double* value);
@@ -158,18 +159,10 @@ void AppendWorkLine(QString& out, std::initializer_list<QStringView> fields);
 // field; missing fields empty).
 void LineFieldViews(QStringView line, QStringView* fields, int count);
 
-// A plain number: blanks around it, an optional minus, digits and at most one
-// decimal character, "." or ",". False for anything else.
-bool ReadPlainNumber(QStringView text, double* value);
-
-// A weight or price of a day file in the system's convention (its foreign
-// decimal character read as the system's one). False when it is not a
-// number (an empty text included) or not a countable one.
-bool ReadDayFileNumber(QStringView text, double* value);
-
-// The same, except that an empty text reads 0 when `emptyIsZero`: the
-// placeholder row of a day without sales has no weight and no price, and
-// counts as nothing sold rather than as a row in error.
+// A weight or price of a day file: ReadDayNumber, except that an empty text
+// reads 0 when `emptyIsZero`: the placeholder row of a day without sales has
+// no weight and no price, and counts as nothing sold rather than as a row in
+// error.
 bool ReadDayFileNumber(QStringView text, bool emptyIsZero, double* value);
 
 // True for the placeholder row of a day without sales (its key field begins

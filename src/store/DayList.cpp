@@ -4,6 +4,7 @@
 #include "platform/Vb.h"
 #include "store/ListSink.h"
 #include "store/RecordFields.h"
+#include "store/SaleNumbers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -117,11 +118,9 @@ public:
     NumberText(QStringView text, int minWhole, int decimals) {
         len_ = formatPlainNumber(text, minWhole, decimals, buffer_);
         if (len_ < 0) {
-            const QString whole = text.toString();
             double v = 0;
-            other_ = plat::IsNumeric(whole) && plat::ToDouble(whole, &v)
-                         ? plat::Format(v, patternMask(minWhole, decimals))
-                         : whole;
+            other_ = ReadSaleNumber(text, &v) ? plat::Format(v, patternMask(minWhole, decimals))
+                                              : text.toString();
         }
     }
     QStringView view() const {

@@ -25,8 +25,9 @@ void FillDayListHeader();
 // point and `decimals` zeros ("#00.00" is 2, 2; "00000.000" is 5, 3): at
 // least minWhole integer digits, exactly `decimals` decimals rounded half
 // away from zero, the system's decimal character, a minus sign in front of a
-// negative number. A text that is not a number (an empty one included)
-// comes back unchanged.
+// negative number. The text is read as a sale's numbers are
+// (ReadSaleNumber), so the list shows the number every document prints; a
+// text that is no number ("1.234,5", an empty one) comes back unchanged.
 QString FormatNumberText(const QString& text, int minWhole, int decimals);
 
 // The text followed by blanks, cut to exactly `width` characters.

@@ -482,7 +482,7 @@ QString WriteSystemNumber(double value) {
 }
 
 bool GroupTableRows(TextTable& table, const QList<int>& keys, const QList<int>& sums,
-                    QString* badCell) {
+                    QString* badCell, NumberReader read) {
     const int n = table.rowCount();
     if (n < 2) return true;
     std::vector<int> ranks, texts;
@@ -527,8 +527,8 @@ bool GroupTableRows(TextTable& table, const QList<int>& keys, const QList<int>& 
         if (!merges[size_t(r)]) continue;
         for (size_t j = 0; j < ns; ++j) {
             double& value = values[size_t(r) * ns + j];
-            if (!rows[size_t(r)].view(sums[j] - 1).withText([&value](QStringView text) {
-                    return ReadSystemNumber(text, &value);
+            if (!rows[size_t(r)].view(sums[j] - 1).withText([&value, read](QStringView text) {
+                    return read(text, &value);
                 })) {
                 notNumber[size_t(r) * ns + j] = 1;
                 allNumbers = false;

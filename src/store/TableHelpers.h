@@ -119,13 +119,19 @@ void SortTableByColumns(TextTable& table, const QList<int>& keys);
 bool GroupTable2Keys1Sum(TextTable& table, int k1, int k2, int s1);
 bool GroupTable2Keys2Sums(TextTable& table, int k1, int k2, int s1, int s2);
 bool GroupTable4Keys2Sums(TextTable& table, int k1, int k2, int k3, int k4, int s1, int s2);
-// The same for any lists of key and sum columns.
-bool GroupTableRows(TextTable& table, const QList<int>& keys, const QList<int>& sums,
-                    QString* badCell = nullptr);
-
 // Reads a number written with the system's decimal character (what the
 // grouping adds up). False when the text is not a number.
 bool ReadSystemNumber(QStringView text, double* value);
+
+// How a grouping reads its sum cells: true with the value, or false when the
+// cell holds no number.
+using NumberReader = bool (*)(QStringView text, double* value);
+
+// The same for any lists of key and sum columns, the sum cells read by
+// `read` (the sale lines of a document pass ReadSaleNumber, so the lines add
+// up as the document reads them).
+bool GroupTableRows(TextTable& table, const QList<int>& keys, const QList<int>& sums,
+                    QString* badCell = nullptr, NumberReader read = ReadSystemNumber);
 // Writes into `row` the sums of a run that merges, rows [first, end) of
 // `order` (0-based rows; values[r * sums.size() + j] is sum column j of row
 // r): added from the run's last row up, each partial sum passing through its

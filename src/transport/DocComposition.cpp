@@ -4,6 +4,7 @@
 #include "platform/Parallel.h"
 #include "platform/Vb.h"
 #include "store/RecordFields.h"
+#include "store/SaleNumbers.h"
 #include "store/TableHelpers.h"
 #include "transport/DocNumbers.h"
 
@@ -30,17 +31,10 @@ QString documentKey(const TextTable& documents, int r) {
     return DocumentKey(code, documents(DocListField::Customer, r));
 }
 
-// A number of the day book (system decimal character); 0 when it is not one.
-double numberOf(const QString& text) {
-    double value = 0;
-    if (!ReadSystemNumber(plat::Trim(text), &value)) return 0;
-    return value;
-}
-
 } // namespace
 
 double RowPrice(const TextRow& row) {
-    return numberOf(row.value(DayField::Price - 1));
+    return SaleNumberOr0(row.value(DayField::Price - 1));
 }
 
 TextTable DocumentWindowRows(const TextTable& dayBookRows) {
@@ -214,12 +208,13 @@ TextTable groupedLines(const TextTable& customerRows) {
              {std::pair{int(DayField::Weight), int(Weight)}, {DayField::Packages, Packages}}) {
             double v = 0;
             k[column - 1] = row.value(field - 1);
-            if (row.size() >= field && !ReadSystemNumber(k[column - 1], &v))
+            if (row.size() >= field && !ReadSaleNumber(k[column - 1], &v))
                 k[column - 1] = QStringLiteral("0");
         }
         k[Place - 1] = QString::number(r);
     }
-    GroupTable4Keys2Sums(keys, Species, Price, Lot, MergeKey, Weight, Packages);
+    GroupTableRows(keys, {Species, Price, Lot, MergeKey}, {Weight, Packages}, nullptr,
+                   ReadSaleNumber);
     TextTable lines(customerRows.fieldCount(), 0);
     std::vector<TextRow>& out = lines.rows();
     out.reserve(size_t(keys.rowCount()));
@@ -250,10 +245,10 @@ ComposedDocument ComposeDocument(const TextTable& customerRows, const Compositio
         auto f = [&row](int field) { return row.value(field - 1); };
 
         bool overflow = false;
-        const short packages = plat::CInt(numberOf(f(DayField::Packages)), &overflow);
+        const short packages = plat::CInt(SaleNumberOr0(f(DayField::Packages)), &overflow);
         doc.Packages.push_back(overflow ? short(0) : packages);
-        doc.Weights.push_back(numberOf(f(DayField::Weight)));
-        doc.Prices.push_back(numberOf(f(DayField::Price)));
+        doc.Weights.push_back(SaleNumberOr0(f(DayField::Weight)));
+        doc.Prices.push_back(SaleNumberOr0(f(DayField::Price)));
         doc.FirstLandings.append(f(DayField::FirstLanding));
         const QString allergens = f(DayField::Allergens);
         doc.Allergens.append(allergens.startsWith(QStringLiteral("XXX"), Qt::CaseInsensitive)

@@ -542,6 +542,37 @@ TEST(PriceLineTest, PerPackageWithoutPackagesOrWeightGivesNoLine) {
     EXPECT_FALSE(PriceLine(priceBoxes("", "30c", "4")).has_value());
 }
 
+// The VAT rate and packages boxes are read as every document reads the
+// field they fill: "." or "," is the one decimal separator, so a rate typed
+// "4.5" is kept as 4,5, never as 45, and a text with a thousands separator
+// is no rate at all.
+TEST(NumberBoxes, VatAndPackagesKeepTheNumberTheDocumentsRead) {
+    const struct {
+        const char* vat;
+        const char* packages;
+        short result;
+        const char* keptVat;
+        const char* keptPackages;
+    } cases[] = {
+        {"4.5", "3", kEntryValid, "4,5", "3"},           {" 22,0 ", "2", kEntryValid, "22", "2"},
+        {"10", "1.000", kEntryValid, "10", "1"},         {"10", " 12 ", kEntryValid, "10", "12"},
+        {"1.234,5", "1", kEntryInvalid, "1.234,5", "1"}, {"abc", "1", kEntryInvalid, "abc", "1"},
+    };
+    for (const auto& c : cases) {
+        EntryBoxes b = ValidSale();
+        b[Vat] = QString::fromLatin1(c.vat);
+        b[Packages] = QString::fromLatin1(c.packages);
+        int fault = -1;
+        EXPECT_EQ(ValidateEntry(b, QString(), &fault), c.result) << c.vat << " / " << c.packages;
+        if (c.result == kEntryValid) {
+            EXPECT_EQ(b[Vat], QString::fromLatin1(c.keptVat)) << c.vat;
+            EXPECT_EQ(b[Packages], QString::fromLatin1(c.keptPackages)) << c.packages;
+        } else {
+            EXPECT_EQ(fault, int(Vat)) << c.vat;
+        }
+    }
+}
+
 TEST(CreditNote, LeadingMinusAfterBlanks) {
     EXPECT_TRUE(IsCreditNotePrice(QStringLiteral(" -12,50")));
     EXPECT_FALSE(IsCreditNotePrice(QStringLiteral("12,50")));

@@ -189,7 +189,7 @@ TEST(StatisticsNumbers, OnlyCountableNumbersAreRead) {
     for (const auto& c : cases) {
         const QString text = QString::fromLatin1(c.text);
         double fileValue = -1, dayValue = -1, pointValue = -1;
-        const bool file = ReadDayFileNumber(text, &fileValue);
+        const bool file = ReadDayFileNumber(text, false, &fileValue);
         const bool day = ReadDayNumber(text, &dayValue);
         const bool point = ReadPointNumber(QString(text).replace(',', '.'), &pointValue);
         EXPECT_EQ(file, c.countable) << c.text;

@@ -186,8 +186,11 @@ TEST(DayListNumbers, PatternsAgreeWithTheFormatFunction) {
                 << t.toStdString() << " " << p.mask.toStdString();
         }
     }
-    // Texts that are not plain numbers go the long way or stay unchanged.
-    EXPECT_EQ(FormatNumberText("1.234,5", 3, 2), "1234,50");
+    // Texts that are not plain numbers go the long way or stay unchanged: a
+    // number with a thousands separator is none to any document, and the
+    // list shows it as it stands rather than a number no paper carries.
+    EXPECT_EQ(FormatNumberText("1.234,5", 3, 2), "1.234,5");
+    EXPECT_EQ(FormatNumberText("12.5", 3, 2), "012,50");
     EXPECT_EQ(FormatNumberText(" 7 ", 2, 2), "07,00");
     EXPECT_EQ(FormatNumberText("abc", 2, 2), "abc");
     EXPECT_EQ(FormatNumberText("", 3, 2), "");
