@@ -1629,7 +1629,11 @@ bool Edita::Command2_Click() {
     b[Weight] = b[Weight].trimmed();
     SetBoxes(b);
 
-    const short second = ValidateEntry(b, QStringLiteral("MOD"), &fault, &ruleMessage);
+    // The boxes are checked again once the consignment boxes are filled in;
+    // a zero packages count the agent has just agreed to is not asked again.
+    const bool zeroPackagesAgreed = plat::Val(b[Packages]) == 0;
+    const short second =
+        ValidateEntry(b, QStringLiteral("MOD"), &fault, &ruleMessage, zeroPackagesAgreed);
     if (ZeroPackagesCancelled(second, fault)) {
         SetBoxes(typed);
         ShowEntryStatus(QStringLiteral("ERRORE"));

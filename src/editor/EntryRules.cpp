@@ -208,7 +208,8 @@ QString SupplierCommission(const QString& name) {
     return QStringLiteral("0");
 }
 
-short ValidateEntry(EntryBoxes& b, const QString& mode, int* faultBox, QString* message) {
+short ValidateEntry(EntryBoxes& b, const QString& mode, int* faultBox, QString* message,
+                    bool zeroPackagesAgreed) {
     using namespace box;
     // Every way out that refuses the line names the box at fault.
     auto at = [faultBox](int k, short result) {
@@ -282,13 +283,13 @@ short ValidateEntry(EntryBoxes& b, const QString& mode, int* faultBox, QString* 
         b[Packages] = QStringLiteral("1");
         return fail(Packages);
     }
-    if (leadingPackages == 0) {
+    if (leadingPackages == 0 && !zeroPackagesAgreed) {
         const int answer =
             plat::MsgBox(QStringLiteral("il numero di colli è pari a 0...ok per continuare"),
                          plat::vbOKCancel + plat::vbExclamation);
         if (answer == plat::vbCancel) return at(Packages, kEntryRefused);
-        b[Packages] = QStringLiteral("0");
     }
+    if (leadingPackages == 0) b[Packages] = QStringLiteral("0");
 
     // Consignment data, completed.
     if (plat::Val(b[AccountNumber]) <= 0) b[AccountNumber] = QStringLiteral("9999");

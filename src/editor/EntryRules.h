@@ -64,8 +64,10 @@ QString AmbiguousNumberText(const QString& text);
 // landing) holding "non trovato..." is emptied and fails.
 // When the line is refused (result 1 or 999), *faultBox (when given) is the
 // box at fault, else -1.
+// With `zeroPackagesAgreed` the agent has already answered OK to the
+// zero-packages question in this command, and it is not asked again.
 short ValidateEntry(EntryBoxes& b, const QString& mode, int* faultBox = nullptr,
-                    QString* message = nullptr);
+                    QString* message = nullptr, bool zeroPackagesAgreed = false);
 // Whether a result and fault box of ValidateEntry are the agent's Cancel at
 // the zero-packages question: the boxes then go back to what was typed.
 bool ZeroPackagesCancelled(short result, int faultBox);

@@ -462,20 +462,18 @@ TEST_F(EditaTest, ARefusalThatSaysWhyIsOneMessage) {
 
 // Cancel at "il numero di colli è pari a 0" gives the boxes back exactly as
 // typed (the decimal forms, the commission, the packages), in an add and
-// in a modification, whichever of its questions is cancelled; nothing is
-// stored.
+// in a modification; nothing is stored. OK is asked for once in a
+// modification, though it checks the boxes twice.
 TEST_F(EditaTest, CancelAtTheZeroPackagesQuestionLeavesTheBoxesAsTyped) {
     const QString zeroPackages =
         QString::fromUtf8("il numero di colli è pari a 0...ok per continuare");
     struct Case {
         const char* what;
         int key;
-        int oksBefore; // the questions answered OK before the one cancelled
     };
     const Case cases[] = {
-        {"add", plat::vbKeyF5, 0},
-        {"modify, its first question", plat::vbKeyF4, 0},
-        {"modify, its second question", plat::vbKeyF4, 1},
+        {"add", plat::vbKeyF5},
+        {"modify", plat::vbKeyF4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -492,12 +490,10 @@ TEST_F(EditaTest, CancelAtTheZeroPackagesQuestionLeavesTheBoxesAsTyped) {
         e.Command5->setEnabled(true);
         const EntryBoxes typed = e.Boxes();
         plat::DialogScript::clear();
-        for (int i = 0; i < c.oksBefore; ++i)
-            plat::DialogScript::answer(plat::vbOK);
         plat::DialogScript::answer(plat::vbCancel);
         e.previewKeyDown(c.key, 0);
         EXPECT_EQ(plat::DialogScript::pending(), 0);
-        EXPECT_EQ(plat::DialogScript::messages(), QStringList(c.oksBefore + 1, zeroPackages));
+        EXPECT_EQ(plat::DialogScript::messages(), QStringList{zeroPackages});
         for (int k = 0; k < box::Count; ++k)
             EXPECT_EQ(e.Text1[size_t(k)]->text(), typed[size_t(k)]) << "box " << k;
         EXPECT_EQ(Data().DayBookTable.rowCount(), 2);
@@ -505,6 +501,18 @@ TEST_F(EditaTest, CancelAtTheZeroPackagesQuestionLeavesTheBoxesAsTyped) {
         EXPECT_FALSE(Data().DayBookChanged);
         UnloadForm<Edita>();
     }
+    // OK stores the line with no packages, asked once in the whole command.
+    writeDay(2);
+    Edita& e = open();
+    e.hd->setValue(1);
+    e.Text1[Packages]->setText(QStringLiteral("0"));
+    e.Command5->setEnabled(true);
+    plat::DialogScript::clear();
+    plat::DialogScript::answer(plat::vbOK);
+    e.previewKeyDown(plat::vbKeyF4, 0);
+    EXPECT_EQ(plat::DialogScript::messages().count(zeroPackages), 1);
+    EXPECT_EQ(Data().DayBookTable(DayField::Packages, 1), QStringLiteral("0"));
+    UnloadForm<Edita>();
 }
 
 // Every message given before a refused line agrees with the refusal: for a
