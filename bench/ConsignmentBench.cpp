@@ -122,7 +122,7 @@ void BM_ComputeAndPrintEveryAccount(benchmark::State& state) {
             SaleAccountPrintJob job;
             job.Lines = &account.Lines;
             job.Totals = &account.Totals;
-            job.Paper = AccountPaperNow(QString(), false, 0, false);
+            job.Paper = AccountPaperNow(SupplierAddressee(), QString(), false, 0, false);
             if (layout >= 0) PrintSaleAccountLayout(job, layout);
             benchmark::DoNotOptimize(SummaryFileLines(supplier, account.Totals));
         }

@@ -23,17 +23,16 @@ QStringList AccountPaper::fingerprintTexts() const {
     return texts;
 }
 
-AccountPaper AccountPaperNow(const QString& city, bool totalWeight, double totalKg,
-                             bool legalNote) {
+AccountPaper AccountPaperNow(const SupplierAddressee& addressee, const QString& city,
+                             bool totalWeight, double totalKg, bool legalNote) {
     AccountPaper p;
     const FirmIdentity& firm = Firm();
     p.firmHeader = firm.FirmHeader;
     p.firmName = firm.FirmName;
     p.builtInLetterhead = UsesBuiltInLetterhead();
     if (p.builtInLetterhead) p.letterhead = FirmLetterheadTexts();
-    const CurrentRecords& a = Current();
-    p.addressee = {a.AddresseeName1, a.AddresseeName2, a.AddresseeStreet, a.AddresseeTown};
-    p.addresseeVatNumber = a.AddresseeVatNumber;
+    p.addressee = addressee.lines;
+    p.addresseeVatNumber = addressee.vatNumber;
     const SettingsRecord& s = Settings();
     p.city = city;
     p.footer = s.ConsignmentFooterText;

@@ -38,7 +38,8 @@ struct AccountPaper {
     QStringList fingerprintTexts() const;
 };
 
-// The paper of an account as the settings, the firm and the addressee
-// buffers give it now, with the total weight line (of `totalKg`) and the
-// legal note when ticked, and the place `city`.
-AccountPaper AccountPaperNow(const QString& city, bool totalWeight, double totalKg, bool legalNote);
+// The paper of an account to `addressee` as the settings and the firm give
+// it now, with the total weight line (of `totalKg`) and the legal note when
+// ticked, and the place `city`.
+AccountPaper AccountPaperNow(const SupplierAddressee& addressee, const QString& city,
+                             bool totalWeight, double totalKg, bool legalNote);

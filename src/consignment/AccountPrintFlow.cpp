@@ -121,7 +121,8 @@ ComposedAccount ComposeAccount(const TextTable& book, const QStringList& account
         for (int k : {AccountColumn::AdvanceExpenses, AccountColumn::Commission})
             c.accountRow[k - 1] = TypedDecimalText(c.accountRow[k - 1]);
 
-    const bool known = LoadSupplierAddressee(c.supplier);
+    SupplierAddressee addressee;
+    const bool known = FindSupplierAddressee(c.supplier, &addressee);
     const QString unknown = SupplierNotFoundMessage(c.supplier);
 
     // A manual account's rows and the other suppliers of its number come
@@ -150,7 +151,7 @@ ComposedAccount ComposeAccount(const TextTable& book, const QStringList& account
 
     const SaleAccountTotals& t = c.account.Totals;
     // The notes of this print are those of the automatic accounts.
-    c.paper = AccountPaperNow(options.city.value_or(Settings().ConsignmentCity),
+    c.paper = AccountPaperNow(addressee, options.city.value_or(Settings().ConsignmentCity),
                               !manual && options.totalWeight, t.TotalWeight,
                               !manual && options.legalNote);
     if (!SummaryFileName(t.AccountDateText, t.AccountNumberText, &c.summaryName))

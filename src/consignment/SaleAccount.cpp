@@ -385,19 +385,17 @@ QString UnclassedLinesMessage(const SaleAccount& account, const TextTable& lines
     return text;
 }
 
-bool LoadSupplierAddressee(const QString& supplier) {
+bool FindSupplierAddressee(const QString& supplier, SupplierAddressee* out) {
     const TextTable& suppliers = Data().Suppliers;
-    CurrentRecords& a = Current();
     const int row = FindTableRow(suppliers, [&](int r) {
         return SameSupplier(suppliers(SupplierField::Name1, r), supplier);
     });
     FillFromRecord(suppliers, row,
-                   {{SupplierField::Code, &a.AddresseeCode},
-                    {SupplierField::Name1, &a.AddresseeName1},
-                    {SupplierField::Name2, &a.AddresseeName2},
-                    {SupplierField::Street, &a.AddresseeStreet},
-                    {SupplierField::PostcodeTown, &a.AddresseeTown},
-                    {SupplierField::VatNumber, &a.AddresseeVatNumber}});
+                   {{SupplierField::Name1, &out->lines.Name1},
+                    {SupplierField::Name2, &out->lines.Name2},
+                    {SupplierField::Street, &out->lines.Street},
+                    {SupplierField::PostcodeTown, &out->lines.Town},
+                    {SupplierField::VatNumber, &out->vatNumber}});
     return row > 0;
 }
 

@@ -121,11 +121,19 @@ TextTable CollectAccountLines(const TextTable& dayBook, const QString& supplier,
 // there are none.
 QStringList UnreadablePriceRows(const TextTable& dayBook, const QString& supplier,
                                 const SupplierRowIndex* index = nullptr);
-// The addressee buffers (Current().Addressee...) from the supplier's
-// registry row (the first whose name is the same supplier). When the
-// supplier is not in the registry they are cleared, so no account shows the
-// previous supplier's name and address, and the result is false.
-bool LoadSupplierAddressee(const QString& supplier);
+// The supplier's name, address and VAT number from his registry row (the
+// first whose name is the same supplier), for an account's paper. When the
+// supplier is not in the registry they are all empty, so no account shows
+// another supplier's name and address, and the result is false. The
+// addressee buffers other windows read are left as they are.
+struct PreviewAddressee {
+    QString Name1, Name2, Street, Town;
+};
+struct SupplierAddressee {
+    PreviewAddressee lines;
+    QString vatNumber;
+};
+bool FindSupplierAddressee(const QString& supplier, SupplierAddressee* out);
 // The message that says the supplier is missing from the registry.
 QString SupplierNotFoundMessage(const QString& supplier);
 

@@ -1,11 +1,10 @@
 #pragma once
 // The printed layouts of a computed consignment account. Each call prints
 // one complete document on the current printer (one copy); the print driver
-// calls the layout chosen by ConsignmentPrintLayout once per copy, after the
-// addressee buffers (Current().Addressee...) are filled and the account is
-// computed. Each gives whether the document was produced whole (the
-// printer's EndDoc): false after a failed print, the reason in the
-// printer's LastError, and the caller then counts nothing as printed.
+// calls the layout chosen by ConsignmentPrintLayout once per copy, once the
+// account and its paper (addressee included) are composed. Each gives whether the document was
+// produced whole (the printer's EndDoc): false after a failed print, the reason in the printer's
+// LastError, and the caller then counts nothing as printed.
 
 #include "consignment/AccountPaper.h"
 #include "consignment/SaleAccount.h"

@@ -7,10 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-struct PreviewAddressee {
-    QString Name1, Name2, Street, Town;
-};
-
 // The preview's first lines: the addressee, a blank line, the account's
 // number, date and transport reference from the list row, a blank line.
 QStringList PreviewHeadingLines(const PreviewAddressee& addressee, const QStringList& accountRow);

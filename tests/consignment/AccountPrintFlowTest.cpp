@@ -393,7 +393,16 @@ TEST_F(AccountPrintFlowTest, PaperSummaryAndFingerprintComeFromOneComposition) {
     const QStringList row = AccountRow("41", "Pescheria Rossi", "", "10");
     AccountPrintOptions with, without;
     without.withoutCreditNotes = true;
+    Current().AddresseeName1 = QStringLiteral("Ittica Bianchi");
+    Current().AddresseeStreet = QStringLiteral("Via Molo 2");
     const ComposedAccount a = ComposeAccount(Data().DayBookTable, row, false, with);
+    // The supplier's registry row is the addressee; the buffers other
+    // windows read stay as they were.
+    EXPECT_EQ(a.paper.addressee.Name1, "Pescheria Rossi");
+    EXPECT_EQ(a.paper.addressee.Street, "Via Porto 1");
+    EXPECT_EQ(a.paper.addresseeVatNumber, "01234567890");
+    EXPECT_EQ(Current().AddresseeName1, "Ittica Bianchi");
+    EXPECT_EQ(Current().AddresseeStreet, "Via Molo 2");
     const ComposedAccount b = ComposeAccount(Data().DayBookTable, row, false, without);
     ASSERT_TRUE(a.refusal.isEmpty()) << a.refusal.toStdString();
     EXPECT_EQ(a.account.Lines.size(), 2);

@@ -108,12 +108,16 @@ protected:
     }
 };
 
-// The job with its paper as the settings, the firm and the addressee
-// buffers give it now (as a composition takes it), the total weight line
-// and the legal note when asked.
+// The job with its paper as the settings, the firm and (standing in for the
+// supplier's registry row) the addressee buffers give it now (as a composition takes it), the total
+// weight line and the legal note when asked.
 inline SaleAccountPrintJob WithPaperNow(SaleAccountPrintJob job, bool totalWeight = false,
                                         bool legalNote = false) {
-    job.Paper = AccountPaperNow(Settings().ConsignmentCity, totalWeight,
+    const CurrentRecords& a = Current();
+    const SupplierAddressee addressee{
+        {a.AddresseeName1, a.AddresseeName2, a.AddresseeStreet, a.AddresseeTown},
+        a.AddresseeVatNumber};
+    job.Paper = AccountPaperNow(addressee, Settings().ConsignmentCity, totalWeight,
                                 job.Totals ? job.Totals->TotalWeight : 0, legalNote);
     return job;
 }

@@ -187,37 +187,31 @@ TEST_F(ZgemmitTest, AccountsThatCannotBePrintedRightAreRefused) {
     struct Case {
         const char* name;
         QList<QStringList> rows;
-        const char* message;   // a part of the one message shown
-        const char* addressee; // what the addressee buffers hold afterwards
+        const char* message; // a part of the one message shown
     };
     const QList<Case> cases = {
         {"supplier not in the registry",
          {ManualSale("3", "Pesca Ignota", "Orata", "1", "10")},
-         "Pesca Ignota",
-         ""},
+         "Pesca Ignota"},
         {"a VAT rate of no class",
          {ManualSale("3", "Pescheria Rossi", "Orata", "1", "10", "5")},
-         "aliquota IVA",
-         "Pescheria Rossi"},
+         "aliquota IVA"},
         {"a commission that is not a number",
          {ManualSale("3", "Pescheria Rossi", "Orata", "1", "10", "10", "dieci")},
-         "devono essere numeri",
-         "Pescheria Rossi"},
+         "devono essere numeri"},
         // An account never mixes suppliers, nor goes out without a number.
         {"one number in the rows of two suppliers",
          {ManualSale("3", "Pescheria Rossi", "Orata", "1", "10"),
           ManualSale("3", "Ittica Bianchi", "Acciuga", "7", "3")},
-         "è dato a più fornitori",
-         "Ittica Bianchi"},
+         "è dato a più fornitori"},
         {"rows not numbered",
          {ManualSale("9999", "Pescheria Rossi", "Orata", "1", "10"),
           ManualSale("9999", "Ittica Bianchi", "Acciuga", "7", "3")},
-         "non ha un numero",
-         "Ittica Bianchi"},
+         "non ha un numero"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // The previous account's addressee must not reach this one.
+        // The addressee buffers other windows read are not the account's.
         Current().AddresseeName1 = "Ittica Bianchi";
         rec->clear();
         DialogScript::clear();
@@ -230,7 +224,7 @@ TEST_F(ZgemmitTest, AccountsThatCannotBePrintedRightAreRefused) {
             << DialogScript::messages()[0].toStdString();
         EXPECT_TRUE(rec->documents().isEmpty());
         EXPECT_FALSE(QFile::exists(app.file(cvNo("03140003.txt"))));
-        EXPECT_EQ(Current().AddresseeName1, c.addressee);
+        EXPECT_EQ(Current().AddresseeName1, QStringLiteral("Ittica Bianchi"));
         UnloadForm<Zgemmit>();
     }
 }
