@@ -272,8 +272,6 @@ bool recordAccounts(const std::vector<const ComposedAccount*>& accounts,
         }
     }
     if (!ClearDocumentsForPaper(documents, false)) return false;
-    // Every question is answered: the command's own change joins the day,
-    // to be saved with the register and the counter.
     // Every question is answered: the command's own change is made now, to
     // be saved with the register and the counter.
     const bool dayChanges = options.applyChange && options.applyChange();
