@@ -13,6 +13,7 @@
 #include "start/StartLogic.h"
 #include "store/CodeLists.h"
 #include "store/Customers.h"
+#include "store/DayBook.h"
 #include "store/Descriptions.h"
 #include "store/Origins.h"
 #include "store/Suppliers.h"
@@ -143,6 +144,10 @@ OpenDayResult OpenDay(const OpenDayRequest& r) {
         dayFilePath = PrepareWorkingCopy(yearFolder, dayKey);
         if (dayFilePath.isEmpty()) return stop(OpenDayOutcome::WorkingCopyNotMade);
     }
+
+    // The day's rows are read on other threads while its lists are made
+    // ready.
+    StartReadingDayFile(dayFilePath);
 
     ChosenDay& day = Day();
     StartState& st = StartVals();

@@ -21,8 +21,10 @@
 
 #include <algorithm>
 #include <array>
+#include <future>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -304,7 +306,102 @@ void settleDayBookRow(TextRow& row, const QString& foreign, const QString& decim
             LoadedNumberToSystemDecimal(row[f - 1], foreign, decimal);
 }
 
+// A day file as read: its bytes (the rows keep their lines in them, with
+// where their fields end), its rows settled as the program keeps them, and
+// the highest number of each kind they carry.
+struct DayFileRead {
+    bool read = false;
+    QString error;
+    QByteArray bytes;
+    qsizetype size = 0; // of the file, the first bytes of `bytes`
+    std::vector<TextRow> rows;
+    std::array<qint32, 4> carried{};
+};
+
+// Reads the day file at `path` into the storage of `bytes` and `rows` when
+// they have room for it. Each piece of the file settles its rows and finds
+// the numbers they carry while they are at hand, on its own thread. Touches
+// nothing of the program's state: it also runs beside the main thread.
+DayFileRead readDayFile(const QString& path, QByteArray bytes, std::vector<TextRow> rows,
+                        const QString& foreign, const QString& decimal) {
+    DayFileRead r;
+    r.bytes = std::move(bytes);
+    r.rows = std::move(rows);
+    r.rows.clear();
+    r.read = plat::ReadFileBytes(path, &r.bytes, &r.error, nullptr,
+                                 TextRow::RoomPerKilobyte(kDayBookFieldCount));
+    r.size = r.bytes.size();
+    if (!r.read) return r;
+    std::mutex carriedLock;
+    TextRow::ReadLines(r.bytes, kDayBookFieldCount, r.rows, [&](qsizetype first, qsizetype end) {
+        for (qsizetype row = first; row < end; ++row)
+            settleDayBookRow(r.rows[size_t(row)], foreign, decimal);
+        const std::array<qint32, 4> piece = highestCarried(r.rows, first, end);
+        const std::lock_guard<std::mutex> lock(carriedLock);
+        for (size_t k = 0; k < r.carried.size(); ++k)
+            r.carried[k] = std::max(r.carried[k], piece[k]);
+    });
+    return r;
+}
+
+// A day file read on other threads while the day's lists are made ready,
+// with the stamp the file had before it was read. Whoever replaces it waits
+// for its reading to end first.
+struct DayReadAhead {
+    QString path;
+    std::optional<plat::FileStamp> stamp;
+    std::future<DayFileRead> result;
+
+    DayReadAhead() = default;
+    DayReadAhead(const DayReadAhead&) = delete;
+    DayReadAhead& operator=(DayReadAhead&& other) noexcept {
+        finish();
+        path = std::move(other.path);
+        stamp = other.stamp;
+        result = std::move(other.result);
+        return *this;
+    }
+    ~DayReadAhead() { finish(); }
+    void finish() {
+        if (result.valid()) result.wait();
+    }
+};
+
+DayReadAhead& readAhead() {
+    return ProgramState<DayReadAhead>();
+}
+
+// The day file at `path` as read ahead, when it was and the file has not
+// changed since; any other reading ahead is dropped.
+std::optional<DayFileRead> takeReadAhead(const QString& path) {
+    DayReadAhead ahead;
+    ahead = std::move(readAhead());
+    if (!ahead.result.valid() || ahead.path != path) return std::nullopt;
+    DayFileRead r = ahead.result.get();
+    if (!r.read || !ahead.stamp || plat::StampOfFile(plat::ResolvePath(path)) != ahead.stamp)
+        return std::nullopt;
+    return r;
+}
+
 } // namespace
+
+void StartReadingDayFile(const QString& path) {
+    const QString resolved = plat::ResolvePath(path);
+    const std::optional<plat::FileStamp> stamp = plat::StampOfFile(resolved);
+    // A day read in the memory of the day it replaces waits for that day to
+    // be let go: only a file the memory held could not take is read ahead.
+    if (!stamp || stamp->folder ||
+        state().bytes.capacity() >=
+            stamp->size + 1 +
+                (stamp->size + 1023) / 1024 * TextRow::RoomPerKilobyte(kDayBookFieldCount))
+        return;
+    DayReadAhead ahead;
+    ahead.path = path;
+    ahead.stamp = stamp;
+    ahead.result = std::async(std::launch::async, readDayFile, path, QByteArray(),
+                              std::vector<TextRow>(), ForeignChar(), DecimalChar());
+    readAhead() = std::move(ahead);
+}
 
 QStringList ParseDayBookLine(const QString& line) {
     TextRow row = SplitRow(line, kDayBookFieldCount);
@@ -333,41 +430,23 @@ bool LoadDayBook() {
     TextTable& t = Data().DayBookTable;
     bool ok = true;
     bool readRows = false; // rows read, whose numbers are known
+    std::optional<DayFileRead> ahead = takeReadAhead(path);
     // The day this one replaces gives back its rows first: its memory then
     // takes the new day (rows kept elsewhere keep theirs).
     t.resize(kDayBookFieldCount, 0);
-    QByteArray& bytes = state().bytes;
-    if (!bytes.isDetached()) bytes = QByteArray();
-    if (plat::FileExists(path)) {
-        // The rows keep their lines in the file's bytes and where each field
-        // ends in them (TextRow::ReadLines).
-        QString error;
-        const bool read = plat::ReadFileBytes(path, &bytes, &error, nullptr,
-                                              TextRow::RoomPerKilobyte(kDayBookFieldCount));
-        const qsizetype fileSize = bytes.size();
-        // Each piece of the file settles its rows and finds the numbers they
-        // carry while they are at hand, on its own thread.
-        const QString foreign = ForeignChar(), decimal = DecimalChar();
-        std::mutex carriedLock;
-        std::array<qint32, 4> carried{};
-        if (read)
-            TextRow::ReadLines(
-                bytes, kDayBookFieldCount, t.rows(), [&](qsizetype first, qsizetype end) {
-                    std::vector<TextRow>& rows = t.rows();
-                    for (qsizetype r = first; r < end; ++r)
-                        settleDayBookRow(rows[size_t(r)], foreign, decimal);
-                    const std::array<qint32, 4> piece = highestCarried(rows, first, end);
-                    const std::lock_guard<std::mutex> lock(carriedLock);
-                    for (size_t k = 0; k < carried.size(); ++k)
-                        carried[k] = std::max(carried[k], piece[k]);
-                });
-        if (read) adoptWrittenRows(path, QByteArrayView(bytes.constData(), fileSize), t);
-        if (!read) {
+    if (ahead || plat::FileExists(path)) {
+        DayFileRead r = ahead ? std::move(*ahead)
+                              : readDayFile(path, std::move(state().bytes), std::move(t.rows()),
+                                            ForeignChar(), DecimalChar());
+        t.rows() = std::move(r.rows);
+        state().bytes = std::move(r.bytes);
+        if (r.read) adoptWrittenRows(path, QByteArrayView(state().bytes.constData(), r.size), t);
+        if (!r.read) {
             ok = false;
             state().unreadPath = path;
             loadPlaceholder();
             plat::MsgBox(QStringLiteral("Il file del giorno non si può leggere:") + Vals().NewLine +
-                             path + Vals().NewLine + error + Vals().NewLine +
+                             path + Vals().NewLine + r.error + Vals().NewLine +
                              QStringLiteral("il giorno non viene aperto."),
                          plat::vbExclamation);
         } else if (t.isEmpty()) {
@@ -375,7 +454,7 @@ bool LoadDayBook() {
         } else {
             const std::vector<TextRow>& rows = t.rows();
             readRows = true;
-            state().carried = carried;
+            state().carried = r.carried;
             if (rows.size() > size_t(kMaxTableRows))
                 plat::MsgBox(QStringLiteral("Attenzione: il file del giorno ha ") +
                                  QString::number(rows.size()) +

@@ -46,6 +46,13 @@ QStringList PlaceholderDayBookRow();
 // succeeds.
 bool LoadDayBook();
 
+// Starts reading the day file at `path` on other threads, so that the
+// LoadDayBook that follows finds its rows read: the open gets the day's
+// lists ready meanwhile. LoadDayBook reads the file itself when it is
+// another one, or was changed since. A file the day book's present memory
+// could hold is left to LoadDayBook, which reads it there.
+void StartReadingDayFile(const QString& path);
+
 // Writes the whole day book to Day().DayFilePath (atomically: a failed save
 // leaves the previous file as it was). Fields are written as held, except
 // that a TAB, CR or LF inside a field is written as a blank. On success

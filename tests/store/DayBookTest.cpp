@@ -488,6 +488,57 @@ TEST_F(DayBookTest, MoreThan32767LinesAreAllReadWithAWarningAndAllSaved) {
     EXPECT_TRUE(saved.endsWith(QByteArray::number(n) + "\tx" + QByteArray(33, '\t') + "\r\n"));
 }
 
+// A day read ahead while the open gets its lists ready is the file as it is
+// when the day book loads it: a file written again since, removed, or
+// another day chosen, loads as it would without reading ahead.
+TEST_F(DayBookTest, ADayReadAheadLoadsTheFileAsItIsAtTheLoad) {
+    const auto day = [](const char* supplier, const char* weight) {
+        return QByteArray("0001\t") + supplier + "\t\t\t\t\t" + weight + "\r\n0002\tBianchi\r\n";
+    };
+    const QString other = dir.file("2024/20240106.txt");
+    struct Case {
+        const char* what;
+        std::function<void()> between; // after the reading ahead, before the load
+        QString supplier;              // of the first row loaded
+    };
+    const std::vector<Case> cases = {
+        {"unchanged", [] {}, "Rossi"},
+        {"written again by the program, same size",
+         [&] { ASSERT_TRUE(plat::WriteBytes(Day().DayFilePath, day("Verdi", "2.5"))); }, "Verdi"},
+        {"written again in place, another size", [&] { writeDay(day("Esposito", "12.25")); },
+         "Esposito"},
+        {"removed", [&] { ASSERT_TRUE(QFile::remove(Day().DayFilePath)); },
+         "Modificare questa riga..."},
+        {"another day chosen", [&] { Day().DayFilePath = other; }, "Neri"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A program that has held no day yet reads ahead whatever the size.
+        resetProgramState();
+        SetUp();
+        writeDay(day("Rossi", "1.5"));
+        dir.write("2024/20240106.txt", day("Neri", "3.5"));
+        StartReadingDayFile(Day().DayFilePath);
+        c.between();
+        ASSERT_TRUE(LoadDayBook());
+        EXPECT_EQ(table()(DayField::Supplier, 1), c.supplier);
+        const TextTable got = table();
+        const QStringList lines = list()->items();
+
+        // The same file loaded without reading ahead.
+        const QString path = Day().DayFilePath;
+        resetProgramState();
+        SetUp();
+        Day().DayFilePath = path;
+        ASSERT_TRUE(LoadDayBook());
+        ASSERT_EQ(got.rowCount(), table().rowCount());
+        for (int r = 1; r <= got.rowCount(); ++r)
+            EXPECT_EQ(got.row(r).toList(), table().row(r).toList()) << r;
+        EXPECT_EQ(lines, list()->items());
+        EXPECT_TRUE(plat::DialogScript::messages().isEmpty());
+    }
+}
+
 TEST_F(DayBookTest, FailedSaveIsReportedAndChangesNothing) {
     ASSERT_TRUE(LoadDayBook());
     table()(2, 1) = "Rossi";
