@@ -6,6 +6,7 @@
 #include "core/TextHelpers.h"
 #include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
+#include "platform/Parallel.h"
 #include "platform/System.h"
 #include "platform/Vb.h"
 #include "store/DayBook.h"
@@ -254,29 +255,16 @@ QStringList TransportPaper::lineTexts() const {
     return lines;
 }
 
-std::optional<TransportPaper> ComposeTransportPaper(TransportDocs& docs, int row,
-                                                    const QString& numberText,
-                                                    const PaperChoice& choice, bool forPaper) {
+std::optional<DocumentPrintInput> TransportPaperTexts(const TransportDocs& docs, int row,
+                                                      const QString& numberText,
+                                                      const PaperChoice& choice) {
     if (row < 1 || row > docs.documents.rowCount()) return std::nullopt;
     const QString name = plat::Trim(docs.documents(DocListField::Customer, row));
     const QString code = docs.documents(DocListField::Code, row);
     // The customer's record fills the addressee; without it nothing is
     // printed, least of all with another customer's address.
     if (LookUpCustomerByCode(code, name) == 0) return std::nullopt;
-    TransportPaper paper;
-    paper.key = docs.keyOf(row);
-    paper.numberText = numberText;
-    paper.layout = choice.layout;
-    const QString listed = docs.documents(DocListField::Number, row);
-    const TextTable rows =
-        CollectDocumentRows(docs.rows, docs.index, paper.key, listed, listed, nullptr);
-    CompositionOptions options;
-    options.faoZone = choice.faoZone;
-    options.zones = &Data().Zones;
-    options.suppliers = &Data().Suppliers;
-    paper.doc = ComposeDocument(rows, options);
-
-    DocumentPrintInput& in = paper.input;
+    DocumentPrintInput in;
     in.transportDoc = choice.transportDoc;
     in.prices = choice.prices;
     in.numberBox = numberText;
@@ -285,19 +273,42 @@ std::optional<TransportPaper> ComposeTransportPaper(TransportDocs& docs, int row
     in.destinationHeading = choice.destinationHeading;
     in.destinationLines = choice.destinationLines;
     ComposePaperTexts(in);
+    return in;
+}
+
+TransportPaper ComposeTransportPaperOn(const TransportDocs& docs, int row, DocumentPrintInput texts,
+                                       const PaperChoice& choice, bool forPaper) {
+    TransportPaper paper;
+    paper.key = docs.keyOf(row);
+    paper.numberText = texts.numberBox;
+    paper.layout = choice.layout;
+    CompositionOptions options;
+    options.faoZone = choice.faoZone;
+    options.zones = &Data().Zones;
+    options.suppliers = &Data().Suppliers;
+    paper.doc = ComposeDocument(DocumentRows(docs.rows, docs.index, paper.key), options);
+    paper.input = std::move(texts);
     // The goods lines of the layout are made once, here, for the paper.
     if (forPaper) {
         DocumentPrintInput lines = paper.printInput();
         MakeGoodsLineTexts(lines, choice.layout);
-        in.goodsLines = std::move(lines.goodsLines);
-        in.goodsLayout = choice.layout;
+        paper.input.goodsLines = std::move(lines.goodsLines);
+        paper.input.goodsLayout = choice.layout;
     }
 
     paper.issued.kind = IssuedKind::TransportDoc;
-    paper.issued.number = DocumentNumberValue(numberText).value_or(0);
+    paper.issued.number = DocumentNumberValue(paper.numberText).value_or(0);
     paper.issued.party = partyOf(docs.documents, row);
     paper.issued.fingerprint = DocumentFingerprint(paper.headingTexts(), paper.lineTexts());
     return paper;
+}
+
+std::optional<TransportPaper> ComposeTransportPaper(const TransportDocs& docs, int row,
+                                                    const QString& numberText,
+                                                    const PaperChoice& choice, bool forPaper) {
+    std::optional<DocumentPrintInput> texts = TransportPaperTexts(docs, row, numberText, choice);
+    if (!texts) return std::nullopt;
+    return ComposeTransportPaperOn(docs, row, std::move(*texts), choice, forPaper);
 }
 
 TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
@@ -372,20 +383,33 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
     // Each document composed for the register's fingerprint, which is all
     // that is kept of it until its paper: a whole day's compositions held at
     // once would outweigh the day itself. It is composed again, the same, as
-    // it goes to paper (see below).
+    // it goes to paper (see below). The paper's texts read the program's
+    // state here; the compositions, which only read the rows and the
+    // registries, run side by side, each kept only while it is
+    // fingerprinted.
     std::vector<PaperToPrint> papers;
+    std::vector<DocumentPrintInput> texts; // by paper, until it is composed
     QList<int> rowsOfPapers;
     QStringList unknown; // customers not in the registry: their documents stay off paper
     for (int row : std::as_const(chosen)) {
-        std::optional<TransportPaper> paper = ComposeTransportPaper(
-            docs, row, after(DocListField::Number, row), request.choice, false);
-        if (!paper) {
+        std::optional<DocumentPrintInput> t =
+            TransportPaperTexts(docs, row, after(DocListField::Number, row), request.choice);
+        if (!t) {
             unknown.append(customerNamed(docs.documents, row));
             continue;
         }
-        papers.push_back({paper->key, paper->numberText, std::move(paper->issued)});
+        papers.push_back({docs.keyOf(row), t->numberBox, {}});
+        texts.push_back(std::move(*t));
         rowsOfPapers.append(row);
     }
+    const TransportDocs& read = docs;
+    plat::RunTasks(int(papers.size()), [&](int i) {
+        const size_t k = size_t(i);
+        papers[k].issued = ComposeTransportPaperOn(read, rowsOfPapers.at(i), std::move(texts[k]),
+                                                   request.choice, false)
+                               .issued;
+    });
+    texts = {};
     if (!unknown.isEmpty()) tellUnknownCustomers(unknown);
     if (papers.empty()) return result;
 
@@ -415,11 +439,11 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
             unmarked.insert(docs.keyOf(row), after(DocListField::Number, row));
             MarkDocumentPrinted(after, row, request.choice.transportDoc);
         }
+    // The list holds the numbers; the window's rows keep the ones they were
+    // read with (only the list is made from them), so that they stay in the
+    // compact form they were read in.
     const auto takeNumber = [&docs](int row, const QString& number) {
-        const QString listed = docs.documents(DocListField::Number, row);
-        if (number == listed) return;
         docs.documents(DocListField::Number, row) = number;
-        CollectDocumentRows(docs.rows, docs.index, docs.keyOf(row), number, listed, nullptr);
     };
     // Documents kept off paper lose this run's mark, in the list and in the
     // day book; their numbers stay.

@@ -23,7 +23,10 @@
 // The documents of one document window and what is known of their numbers.
 class TransportDocs {
 public:
-    TextTable rows;         // the window's rows of the day book
+    // The window's rows of the day book, as they were when the list was made
+    // from them: the list holds the numbers since (a print or a save leaves
+    // these rows as read, in their compact form).
+    TextTable rows;
     CustomerRowIndex index; // where each document's rows stand in them
     TextTable documents;    // the list: customer, number text, code (DocListField)
 
@@ -123,10 +126,24 @@ struct TransportPaper {
     QStringList lineTexts() const;
 };
 
-// Composes document `row` of the list under `numberText`; with `forPaper`
-// also the goods lines the layout prints (the fingerprint needs none).
-// Nothing, and nothing told, when its customer is not in the registry.
-std::optional<TransportPaper> ComposeTransportPaper(TransportDocs& docs, int row,
+// The paper's texts of document `row` of the list under `numberText`
+// (ComposePaperTexts: the customer's record, the day, the settings and the
+// firm, read from the program's state, so on the program's thread). Nothing,
+// and nothing told, when its customer is not in the registry.
+std::optional<DocumentPrintInput> TransportPaperTexts(const TransportDocs& docs, int row,
+                                                      const QString& numberText,
+                                                      const PaperChoice& choice);
+
+// Composes document `row` of the list on its paper's texts `texts`
+// (TransportPaperTexts); with `forPaper` also the goods lines the layout
+// prints (the fingerprint needs none). It only reads the window's rows, the
+// list and the zone and supplier registries, so documents may be composed
+// on several threads at once while nothing changes those.
+TransportPaper ComposeTransportPaperOn(const TransportDocs& docs, int row, DocumentPrintInput texts,
+                                       const PaperChoice& choice, bool forPaper);
+
+// Both: document `row` composed under `numberText`.
+std::optional<TransportPaper> ComposeTransportPaper(const TransportDocs& docs, int row,
                                                     const QString& numberText,
                                                     const PaperChoice& choice, bool forPaper);
 
