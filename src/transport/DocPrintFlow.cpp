@@ -235,22 +235,21 @@ QStringList TransportPaper::headingTexts() const {
 QStringList TransportPaper::lineTexts() const {
     QStringList lines;
     lines.reserve(doc.lineCount());
+    const QChar joint(0x1F);
     for (int i = 0; i < doc.lineCount(); ++i) {
         const size_t k = size_t(i);
-        const QStringList values = {
-            QString::number(doc.Packages[k]),
-            FormatWeight(doc.Weights[k]),
-            input.prices ? FormatThousands2(doc.Prices[k]) : QString(),
-            doc.Descriptions.value(i),
-            doc.LatinNames.value(i),
-            doc.Productions.value(i),
-            doc.Origins.value(i),
-            doc.FirstLandings.value(i),
-            doc.Details.value(i),
-            doc.Suppliers.value(i),
-            doc.Allergens.value(i),
-        };
-        lines.append(values.join(QChar(0x1F)));
+        QString line = QString::number(doc.Packages[k]);
+        line += joint;
+        line += FormatWeight(doc.Weights[k]);
+        line += joint;
+        if (input.prices) line += FormatThousands2(doc.Prices[k]);
+        for (const QStringList* texts :
+             {&doc.Descriptions, &doc.LatinNames, &doc.Productions, &doc.Origins,
+              &doc.FirstLandings, &doc.Details, &doc.Suppliers, &doc.Allergens}) {
+            line += joint;
+            if (i < texts->size()) line += texts->at(i);
+        }
+        lines.append(std::move(line));
     }
     return lines;
 }

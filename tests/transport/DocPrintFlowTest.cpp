@@ -455,6 +455,36 @@ TEST_F(PrintFlow, EachPaperOfARunShowsItsOwnCustomer) {
         EXPECT_TRUE(issued.contains(code)) << code;
 }
 
+// The numbers and marks of a run live in the list, the day book and the day
+// file; the window's rows, read from the day file, stay as read: a row
+// written to takes its own texts, which on a maximum day would double the
+// memory the day takes while its papers are made. Whether the numbers are
+// given by the run or were saved before.
+TEST_F(PrintFlow, ARunLeavesTheWindowsRowsAsRead) {
+    for (const bool numbersGiven : {false, true}) {
+        SCOPED_TRACE(numbersGiven ? "numbers given by the run" : "numbers saved before");
+        ASSERT_TRUE(LoadDayBook());
+        TransportDocs docs = dayDocs();
+        if (numbersGiven) NumberDocumentsFrom(docs.documents, 30);
+        const std::vector<TextRow> before = docs.rows.rows();
+        for (const TextRow& row : before)
+            ASSERT_TRUE(row.readsLine());
+        rec->clear();
+        ASSERT_EQ(PrintTransportDocuments(docs, wholeDay(docs)).outcome,
+                  TransportPrintResult::Printed);
+        EXPECT_EQ(rec->documents().size(), 4);
+        ASSERT_EQ(docs.rows.rowCount(), int(before.size()));
+        for (int r = 1; r <= docs.rows.rowCount(); ++r) {
+            EXPECT_TRUE(docs.rows.row(r).readsLine()) << r;
+            EXPECT_EQ(docs.rows.row(r), before[size_t(r - 1)]) << r;
+        }
+        for (const QString& number : dayNumbers())
+            EXPECT_TRUE(number.endsWith(" (ddt)")) << number.toStdString();
+        EXPECT_EQ(docs.documents(DocListField::Number, 1).endsWith(" (ddt)"), true);
+        EXPECT_FALSE(docs.numbersUnsaved());
+    }
+}
+
 // The print marks go to the day file with the numbers and the register when
 // those must be saved before the paper, else after it. Either way, when the
 // printer fails at the second document of "print all", only the first keeps
