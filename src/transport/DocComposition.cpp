@@ -324,7 +324,7 @@ void WriteDocumentNumbers(TextTable& dayBook, const TextTable& documents) {
             if (it == numbers.constEnd()) continue;
             constexpr int field = DayField::TransportDocNumber - 1;
             if (field < row.size() && row.view(field) == FieldView(it.value())) continue;
-            row[field] = it.value();
+            row.setField(field, it.value());
         }
     });
 }
