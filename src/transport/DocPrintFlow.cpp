@@ -15,6 +15,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include <utility>
 
 namespace {
@@ -275,30 +277,53 @@ std::optional<DocumentPrintInput> TransportPaperTexts(const TransportDocs& docs,
     return in;
 }
 
-TransportPaper ComposeTransportPaperOn(const TransportDocs& docs, int row, DocumentPrintInput texts,
-                                       const PaperChoice& choice, bool forPaper) {
+namespace {
+
+// Document `row` composed from the window's rows and the zone and supplier
+// registries, with the goods lines of the layout when `forPaper`: all but
+// the paper's texts and the fingerprint (finishPaper). Reads only.
+TransportPaper composeGoods(const TransportDocs& docs, int row, const PaperChoice& choice,
+                            bool forPaper) {
     TransportPaper paper;
     paper.key = docs.keyOf(row);
-    paper.numberText = texts.numberBox;
     paper.layout = choice.layout;
     CompositionOptions options;
     options.faoZone = choice.faoZone;
     options.zones = &Data().Zones;
     options.suppliers = &Data().Suppliers;
     paper.doc = ComposeDocument(DocumentRows(docs.rows, docs.index, paper.key), options);
-    paper.input = std::move(texts);
-    // The goods lines of the layout are made once, here, for the paper.
+    paper.issued.kind = IssuedKind::TransportDoc;
+    paper.issued.party = partyOf(docs.documents, row);
+    // The goods lines of the layout are made once, here, for the paper:
+    // they read the lines and whether prices are shown, nothing else.
     if (forPaper) {
-        DocumentPrintInput lines = paper.printInput();
+        DocumentPrintInput lines;
+        lines.doc = &paper.doc;
+        lines.prices = choice.prices;
         MakeGoodsLineTexts(lines, choice.layout);
         paper.input.goodsLines = std::move(lines.goodsLines);
         paper.input.goodsLayout = choice.layout;
     }
+    return paper;
+}
 
-    paper.issued.kind = IssuedKind::TransportDoc;
+// The paper takes its texts (TransportPaperTexts), keeping its goods lines,
+// and the fingerprint of the whole.
+void finishPaper(TransportPaper& paper, DocumentPrintInput texts) {
+    texts.goodsLines = std::move(paper.input.goodsLines);
+    texts.goodsLayout = paper.input.goodsLayout;
+    paper.input = std::move(texts);
+    paper.numberText = paper.input.numberBox;
     paper.issued.number = DocumentNumberValue(paper.numberText).value_or(0);
-    paper.issued.party = partyOf(docs.documents, row);
     paper.issued.fingerprint = DocumentFingerprint(paper.headingTexts(), paper.lineTexts());
+}
+
+} // namespace
+
+TransportPaper ComposeTransportPaperOn(const TransportDocs& docs, int row, DocumentPrintInput texts,
+                                       const PaperChoice& choice, bool forPaper) {
+    TransportPaper paper = composeGoods(docs, row, choice, forPaper);
+    finishPaper(paper, std::move(texts));
     return paper;
 }
 
@@ -475,18 +500,44 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
     QHash<QString, int> rowOfKey;
     for (int r = 1; r <= docs.documents.rowCount(); ++r)
         rowOfKey.insert(docs.keyOf(r), r);
+    // The papers' lines are composed a few documents at a time, side by
+    // side, just before those go to the printer; each paper's texts are
+    // read as it goes (the customer's record, the settings), and its
+    // fingerprint checked then. The compositions run while nothing else
+    // does: no event is handled meanwhile.
+    constexpr size_t kComposedAhead = 8;
+    std::vector<TransportPaper> ahead;
+    size_t aheadFrom = 0;
+    const auto composeAhead = [&](size_t from) {
+        const size_t end = std::min(papers.size(), from + kComposedAhead);
+        std::vector<int> rows;
+        for (size_t k = from; k < end; ++k)
+            rows.push_back(rowOfKey.value(papers[k].key));
+        ahead.assign(end - from, TransportPaper());
+        plat::RunTasks(int(end - from), [&](int i) {
+            ahead[size_t(i)] = composeGoods(read, rows[size_t(i)], request.choice, true);
+        });
+        aheadFrom = from;
+    };
     result.outcome = TransportPrintResult::Printed;
     for (int copy = 0; copy < request.copies && result.outcome != TransportPrintResult::Failed;
          ++copy) {
-        for (const PaperToPrint& paper : papers) {
+        for (size_t p = 0; p < papers.size(); ++p) {
+            const PaperToPrint& paper = papers[p];
             if (request.showing) request.showing(paper.key);
             plat::AtomicBatch::Step(QStringLiteral("stampa del documento"));
-            // Composed from the same rows, registry and settings as its
+            // Composed from the same rows, registries and settings as its
             // fingerprint, none of which the run changes meanwhile: the
             // paper is the document registered.
             const int row = rowOfKey.value(paper.key);
-            std::optional<TransportPaper> composed =
-                ComposeTransportPaper(docs, row, paper.numberText, request.choice, true);
+            if (p == 0 || p >= aheadFrom + ahead.size()) composeAhead(p);
+            std::optional<DocumentPrintInput> texts =
+                TransportPaperTexts(docs, row, paper.numberText, request.choice);
+            std::optional<TransportPaper> composed;
+            if (texts) {
+                composed = std::move(ahead[p - aheadFrom]);
+                finishPaper(*composed, std::move(*texts));
+            }
             if (!composed || composed->issued.fingerprint != paper.issued.fingerprint) {
                 plat::MsgBox(QStringLiteral("Il documento n. ") +
                                  PrintedDocumentNumber(paper.numberText) + QStringLiteral(" di ") +
