@@ -172,10 +172,10 @@ struct TransportPrintResult {
 // prints each `copies` times and records the print marks: in the save before
 // the paper when there is one (a document the printer then fails gets its
 // number back without the mark), else after the paper. Each document is
-// composed again as it goes to paper, one at a time, and printed only when
-// that composition has the fingerprint registered; one that has not is told
-// and ends the run. Nothing is changed before the last question is answered
-// OK. A document the list no longer holds prints nothing, and the agent is
+// composed again for its paper (its lines a few documents ahead, its texts
+// as it goes) and printed only when that composition has the fingerprint
+// registered; one that has not is told and ends the run. Nothing is changed before the last
+// question is answered OK. A document the list no longer holds prints nothing, and the agent is
 // told.
 // Documents whose customer is not in the registry stay off paper, told in
 // one message naming them; the others go on.
