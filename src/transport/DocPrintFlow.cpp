@@ -320,19 +320,11 @@ void finishPaper(TransportPaper& paper, DocumentPrintInput texts) {
 
 } // namespace
 
-TransportPaper ComposeTransportPaperOn(const TransportDocs& docs, int row, DocumentPrintInput texts,
-                                       const PaperChoice& choice, bool forPaper) {
+TransportPaper ComposeTransportPaper(const TransportDocs& docs, int row, DocumentPrintInput texts,
+                                     const PaperChoice& choice, bool forPaper) {
     TransportPaper paper = composeGoods(docs, row, choice, forPaper);
     finishPaper(paper, std::move(texts));
     return paper;
-}
-
-std::optional<TransportPaper> ComposeTransportPaper(const TransportDocs& docs, int row,
-                                                    const QString& numberText,
-                                                    const PaperChoice& choice, bool forPaper) {
-    std::optional<DocumentPrintInput> texts = TransportPaperTexts(docs, row, numberText, choice);
-    if (!texts) return std::nullopt;
-    return ComposeTransportPaperOn(docs, row, std::move(*texts), choice, forPaper);
 }
 
 TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
@@ -429,8 +421,8 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
     const TransportDocs& read = docs;
     plat::RunTasks(int(papers.size()), [&](int i) {
         const size_t k = size_t(i);
-        papers[k].issued = ComposeTransportPaperOn(read, rowsOfPapers.at(i), std::move(texts[k]),
-                                                   request.choice, false)
+        papers[k].issued = ComposeTransportPaper(read, rowsOfPapers.at(i), std::move(texts[k]),
+                                                 request.choice, false)
                                .issued;
     });
     texts = {};
@@ -500,12 +492,13 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
     QHash<QString, int> rowOfKey;
     for (int r = 1; r <= docs.documents.rowCount(); ++r)
         rowOfKey.insert(docs.keyOf(r), r);
-    // The papers' lines are composed a few documents at a time, side by
-    // side, just before those go to the printer; each paper's texts are
+    // The papers' lines are composed a batch of documents at a time, side
+    // by side, just before those go to the printer; each paper's texts are
     // read as it goes (the customer's record, the settings), and its
     // fingerprint checked then. The compositions run while nothing else
-    // does: no event is handled meanwhile.
-    constexpr size_t kComposedAhead = 8;
+    // does: no event is handled meanwhile. A batch is worth the threads it
+    // starts and holds a few megabytes of lines at most.
+    constexpr size_t kComposedAhead = 32;
     std::vector<TransportPaper> ahead;
     size_t aheadFrom = 0;
     const auto composeAhead = [&](size_t from) {

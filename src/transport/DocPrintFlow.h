@@ -139,13 +139,8 @@ std::optional<DocumentPrintInput> TransportPaperTexts(const TransportDocs& docs,
 // prints (the fingerprint needs none). It only reads the window's rows, the
 // list and the zone and supplier registries, so documents may be composed
 // on several threads at once while nothing changes those.
-TransportPaper ComposeTransportPaperOn(const TransportDocs& docs, int row, DocumentPrintInput texts,
-                                       const PaperChoice& choice, bool forPaper);
-
-// Both: document `row` composed under `numberText`.
-std::optional<TransportPaper> ComposeTransportPaper(const TransportDocs& docs, int row,
-                                                    const QString& numberText,
-                                                    const PaperChoice& choice, bool forPaper);
+TransportPaper ComposeTransportPaper(const TransportDocs& docs, int row, DocumentPrintInput texts,
+                                     const PaperChoice& choice, bool forPaper);
 
 // One print command.
 struct TransportPrintRequest {
@@ -172,11 +167,11 @@ struct TransportPrintResult {
 // prints each `copies` times and records the print marks: in the save before
 // the paper when there is one (a document the printer then fails gets its
 // number back without the mark), else after the paper. Each document is
-// composed again for its paper (its lines a few documents ahead, its texts
-// as it goes) and printed only when that composition has the fingerprint
-// registered; one that has not is told and ends the run. Nothing is changed before the last
-// question is answered OK. A document the list no longer holds prints nothing, and the agent is
-// told.
+// composed again for its paper (its lines a batch of documents ahead, its
+// texts as it goes) and printed only when that composition has the
+// fingerprint registered; one that has not is told and ends the run.
+// Nothing is changed before the last question is answered OK. A document the
+// list no longer holds prints nothing, and the agent is told.
 // Documents whose customer is not in the registry stay off paper, told in
 // one message naming them; the others go on.
 // A failed print is told, naming the document, and ends the run.

@@ -455,11 +455,11 @@ TEST_F(PrintFlow, EachPaperOfARunShowsItsOwnCustomer) {
         EXPECT_TRUE(issued.contains(code)) << code;
 }
 
-// A run longer than the few documents composed at once, printed twice: each
+// A run longer than the documents composed at once, printed twice: each
 // paper carries its own customer's number, address, lot and weight, in list
 // order, in both copies.
 TEST_F(PrintFlow, EveryPaperOfALongRunIsItsOwnCustomersInBothCopies) {
-    constexpr int kCustomers = 19;
+    constexpr int kCustomers = 70;
     QList<QStringList> customers, sales;
     for (int k = 1; k <= kCustomers; ++k) {
         const QString n = QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0'));
