@@ -156,6 +156,44 @@ QStringList& TextRow::cells() {
     return cells_;
 }
 
+void TextRow::setField(int i, const QString& text) {
+    if (!setLineField(i, text)) cells()[i] = text;
+}
+
+bool TextRow::setLineField(int i, QStringView text) {
+    if (own_ || !ends_ || i < 0 || i >= fields_) return false;
+    const qsizetype size = line_.size();
+    const qsizetype from = i ? qsizetype(ends_[i - 1]) + 1 : 0;
+    const qsizetype to = qsizetype(ends_[i]);
+    // A field past the line's end would need TABs before it.
+    if (from > to || to > size) return false;
+    // Blanks at either end would be dropped when the field is read.
+    if (!text.isEmpty() && (text.front() == u' ' || text.back() == u' ')) return false;
+    const qsizetype delta = text.size() - (to - from);
+    const qsizetype newSize = size + delta;
+    if (newSize > kMaxLine) return false;
+    // The line and where its fields end, in one allocation, as a block read
+    // from a file holds them.
+    const qsizetype endsAt = (newSize + 7) & ~qsizetype(7);
+    QByteArray block(endsAt + qsizetype(fields_) * qsizetype(sizeof(quint16)), Qt::Uninitialized);
+    char* const base = block.data();
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const int b = plat::Cp1252Byte(text[k].unicode());
+        if (b < 0 || b == '\t' || b == '\r' || b == '\n') return false;
+        base[from + k] = char(b);
+    }
+    std::memcpy(base, line_.constData(), size_t(from));
+    std::memcpy(base + from + text.size(), line_.constData() + to, size_t(size - to));
+    auto* const ends = reinterpret_cast<quint16*>(base + endsAt);
+    for (int f = 0; f < fields_; ++f)
+        ends[f] = quint16(f < i ? ends_[f] : ends_[f] + delta);
+    auto* const d = block.data_ptr().d_ptr();
+    d->ref_.ref();
+    line_ = QByteArray(QByteArray::DataPointer(d, base, newSize));
+    ends_ = ends;
+    return true;
+}
+
 QStringList TextRow::toList() const {
     if (own_) return cells_;
     QStringList list(fields_);

@@ -144,6 +144,14 @@ public:
     QStringList& cells();
     QString& operator[](int i) { return cells()[i]; }
 
+    // Field i (0-based, in range) becomes `text`. A row that reads its line
+    // keeps doing so, on a line of its own with the field replaced, when the
+    // text reads back the same from a line (characters of the code page, no
+    // TAB, CR or LF, no blank at either end) and the line holds the field:
+    // a row read from a file stays in its compact form. Otherwise the row
+    // takes its own texts, as row[i] = text does.
+    void setField(int i, const QString& text);
+
     // The fields as a list of texts.
     QStringList toList() const;
 
@@ -193,6 +201,7 @@ private:
     static RowId NewIds(qsizetype count);
 
     FieldView lineField(int i) const;
+    bool setLineField(int i, QStringView text);
 
     QByteArray line_;               // the line, in the block it was read into
     QStringList cells_;             // own_: the row's texts

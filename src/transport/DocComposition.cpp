@@ -89,25 +89,30 @@ const std::vector<int>& CustomerRowIndex::rowsOf(const QString& key) const {
     return it == rows_.constEnd() ? none : it.value();
 }
 
+TextTable DocumentRows(const TextTable& windowRows, const CustomerRowIndex& index,
+                       const QString& key) {
+    const int fields = windowRows.fieldCount() > 0 ? windowRows.fieldCount() : DayField::Count;
+    TextTable rows(fields, 0);
+    const std::vector<int>& mine = index.rowsOf(key);
+    rows.rows().reserve(mine.size());
+    for (int r : mine)
+        if (r <= windowRows.rowCount()) rows.appendRow(windowRows.row(r));
+    if (rows.isEmpty()) rows.resizeRows(1);
+    return rows;
+}
+
 TextTable CollectDocumentRows(TextTable& windowRows, const CustomerRowIndex& index,
                               const QString& key, const QString& typed, const QString& listed,
                               bool* changed) {
-    const int fields = windowRows.fieldCount() > 0 ? windowRows.fieldCount() : DayField::Count;
-    TextTable rows(fields, 1);
-    int count = 0;
     bool numberChanged = false;
-    const bool writeTyped = typed.compare(listed, Qt::CaseInsensitive) != 0;
-    for (int r : index.rowsOf(key)) {
-        if (r > windowRows.rowCount()) continue;
-        ++count;
-        if (writeTyped) {
-            windowRows(DayField::TransportDocNumber, r) = typed;
-            numberChanged = true;
-        }
-        AppendTableRow(windowRows, r, rows, count);
-    }
+    if (typed.compare(listed, Qt::CaseInsensitive) != 0)
+        for (int r : index.rowsOf(key))
+            if (r <= windowRows.rowCount()) {
+                windowRows(DayField::TransportDocNumber, r) = typed;
+                numberChanged = true;
+            }
     if (changed) *changed = numberChanged;
-    return rows;
+    return DocumentRows(windowRows, index, key);
 }
 
 QString FaoAreaOfZone(const QString& zone, const TextTable& zones) {
@@ -314,7 +319,7 @@ void WriteDocumentNumbers(TextTable& dayBook, const TextTable& documents) {
             if (it == numbers.constEnd()) continue;
             constexpr int field = DayField::TransportDocNumber - 1;
             if (field < row.size() && row.view(field) == FieldView(it.value())) continue;
-            row[field] = it.value();
+            row.setField(field, it.value());
         }
     });
 }

@@ -47,6 +47,13 @@ private:
     QHash<QString, std::vector<int>> rows_;
 };
 
+// The rows of the document `key` (DocumentKey), in the window's order, as
+// they lie (a row read from the day file stays in its compact form); a
+// document without rows gives one empty row. Reads only: documents may be
+// collected on several threads at once.
+TextTable DocumentRows(const TextTable& windowRows, const CustomerRowIndex& index,
+                       const QString& key);
+
 // The rows of the document `key` (DocumentKey), in the window's order. When
 // `typed` differs from `listed` (case ignored), field 20 of those rows of
 // `windowRows` becomes `typed` and *changed is set. A document without rows

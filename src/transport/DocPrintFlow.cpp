@@ -6,6 +6,7 @@
 #include "core/TextHelpers.h"
 #include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
+#include "platform/Parallel.h"
 #include "platform/System.h"
 #include "platform/Vb.h"
 #include "store/DayBook.h"
@@ -13,6 +14,8 @@
 #include "transport/DocNumbers.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
 
 #include <utility>
 
@@ -234,49 +237,35 @@ QStringList TransportPaper::headingTexts() const {
 QStringList TransportPaper::lineTexts() const {
     QStringList lines;
     lines.reserve(doc.lineCount());
+    const QChar joint(0x1F);
     for (int i = 0; i < doc.lineCount(); ++i) {
         const size_t k = size_t(i);
-        const QStringList values = {
-            QString::number(doc.Packages[k]),
-            FormatWeight(doc.Weights[k]),
-            input.prices ? FormatThousands2(doc.Prices[k]) : QString(),
-            doc.Descriptions.value(i),
-            doc.LatinNames.value(i),
-            doc.Productions.value(i),
-            doc.Origins.value(i),
-            doc.FirstLandings.value(i),
-            doc.Details.value(i),
-            doc.Suppliers.value(i),
-            doc.Allergens.value(i),
-        };
-        lines.append(values.join(QChar(0x1F)));
+        QString line = QString::number(doc.Packages[k]);
+        line += joint;
+        line += FormatWeight(doc.Weights[k]);
+        line += joint;
+        if (input.prices) line += FormatThousands2(doc.Prices[k]);
+        for (const QStringList* texts :
+             {&doc.Descriptions, &doc.LatinNames, &doc.Productions, &doc.Origins,
+              &doc.FirstLandings, &doc.Details, &doc.Suppliers, &doc.Allergens}) {
+            line += joint;
+            if (i < texts->size()) line += texts->at(i);
+        }
+        lines.append(std::move(line));
     }
     return lines;
 }
 
-std::optional<TransportPaper> ComposeTransportPaper(TransportDocs& docs, int row,
-                                                    const QString& numberText,
-                                                    const PaperChoice& choice, bool forPaper) {
+std::optional<DocumentPrintInput> TransportPaperTexts(const TransportDocs& docs, int row,
+                                                      const QString& numberText,
+                                                      const PaperChoice& choice) {
     if (row < 1 || row > docs.documents.rowCount()) return std::nullopt;
     const QString name = plat::Trim(docs.documents(DocListField::Customer, row));
     const QString code = docs.documents(DocListField::Code, row);
     // The customer's record fills the addressee; without it nothing is
     // printed, least of all with another customer's address.
     if (LookUpCustomerByCode(code, name) == 0) return std::nullopt;
-    TransportPaper paper;
-    paper.key = docs.keyOf(row);
-    paper.numberText = numberText;
-    paper.layout = choice.layout;
-    const QString listed = docs.documents(DocListField::Number, row);
-    const TextTable rows =
-        CollectDocumentRows(docs.rows, docs.index, paper.key, listed, listed, nullptr);
-    CompositionOptions options;
-    options.faoZone = choice.faoZone;
-    options.zones = &Data().Zones;
-    options.suppliers = &Data().Suppliers;
-    paper.doc = ComposeDocument(rows, options);
-
-    DocumentPrintInput& in = paper.input;
+    DocumentPrintInput in;
     in.transportDoc = choice.transportDoc;
     in.prices = choice.prices;
     in.numberBox = numberText;
@@ -285,18 +274,56 @@ std::optional<TransportPaper> ComposeTransportPaper(TransportDocs& docs, int row
     in.destinationHeading = choice.destinationHeading;
     in.destinationLines = choice.destinationLines;
     ComposePaperTexts(in);
-    // The goods lines of the layout are made once, here, for the paper.
-    if (forPaper) {
-        DocumentPrintInput lines = paper.printInput();
-        MakeGoodsLineTexts(lines, choice.layout);
-        in.goodsLines = std::move(lines.goodsLines);
-        in.goodsLayout = choice.layout;
-    }
+    return in;
+}
 
+namespace {
+
+// Document `row` composed from the window's rows and the zone and supplier
+// registries, with the goods lines of the layout when `forPaper`: all but
+// the paper's texts and the fingerprint (finishPaper). Reads only.
+TransportPaper composeGoods(const TransportDocs& docs, int row, const PaperChoice& choice,
+                            bool forPaper) {
+    TransportPaper paper;
+    paper.key = docs.keyOf(row);
+    paper.layout = choice.layout;
+    CompositionOptions options;
+    options.faoZone = choice.faoZone;
+    options.zones = &Data().Zones;
+    options.suppliers = &Data().Suppliers;
+    paper.doc = ComposeDocument(DocumentRows(docs.rows, docs.index, paper.key), options);
     paper.issued.kind = IssuedKind::TransportDoc;
-    paper.issued.number = DocumentNumberValue(numberText).value_or(0);
     paper.issued.party = partyOf(docs.documents, row);
+    // The goods lines of the layout are made once, here, for the paper:
+    // they read the lines and whether prices are shown, nothing else.
+    if (forPaper) {
+        DocumentPrintInput lines;
+        lines.doc = &paper.doc;
+        lines.prices = choice.prices;
+        MakeGoodsLineTexts(lines, choice.layout);
+        paper.input.goodsLines = std::move(lines.goodsLines);
+        paper.input.goodsLayout = choice.layout;
+    }
+    return paper;
+}
+
+// The paper takes its texts (TransportPaperTexts), keeping its goods lines,
+// and the fingerprint of the whole.
+void finishPaper(TransportPaper& paper, DocumentPrintInput texts) {
+    texts.goodsLines = std::move(paper.input.goodsLines);
+    texts.goodsLayout = paper.input.goodsLayout;
+    paper.input = std::move(texts);
+    paper.numberText = paper.input.numberBox;
+    paper.issued.number = DocumentNumberValue(paper.numberText).value_or(0);
     paper.issued.fingerprint = DocumentFingerprint(paper.headingTexts(), paper.lineTexts());
+}
+
+} // namespace
+
+TransportPaper ComposeTransportPaper(const TransportDocs& docs, int row, DocumentPrintInput texts,
+                                     const PaperChoice& choice, bool forPaper) {
+    TransportPaper paper = composeGoods(docs, row, choice, forPaper);
+    finishPaper(paper, std::move(texts));
     return paper;
 }
 
@@ -372,20 +399,33 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
     // Each document composed for the register's fingerprint, which is all
     // that is kept of it until its paper: a whole day's compositions held at
     // once would outweigh the day itself. It is composed again, the same, as
-    // it goes to paper (see below).
+    // it goes to paper (see below). The paper's texts read the program's
+    // state here; the compositions, which only read the rows and the
+    // registries, run side by side, each kept only while it is
+    // fingerprinted.
     std::vector<PaperToPrint> papers;
+    std::vector<DocumentPrintInput> texts; // by paper, until it is composed
     QList<int> rowsOfPapers;
     QStringList unknown; // customers not in the registry: their documents stay off paper
     for (int row : std::as_const(chosen)) {
-        std::optional<TransportPaper> paper = ComposeTransportPaper(
-            docs, row, after(DocListField::Number, row), request.choice, false);
-        if (!paper) {
+        std::optional<DocumentPrintInput> t =
+            TransportPaperTexts(docs, row, after(DocListField::Number, row), request.choice);
+        if (!t) {
             unknown.append(customerNamed(docs.documents, row));
             continue;
         }
-        papers.push_back({paper->key, paper->numberText, std::move(paper->issued)});
+        papers.push_back({docs.keyOf(row), t->numberBox, {}});
+        texts.push_back(std::move(*t));
         rowsOfPapers.append(row);
     }
+    const TransportDocs& read = docs;
+    plat::RunTasks(int(papers.size()), [&](int i) {
+        const size_t k = size_t(i);
+        papers[k].issued = ComposeTransportPaper(read, rowsOfPapers.at(i), std::move(texts[k]),
+                                                 request.choice, false)
+                               .issued;
+    });
+    texts = {};
     if (!unknown.isEmpty()) tellUnknownCustomers(unknown);
     if (papers.empty()) return result;
 
@@ -415,11 +455,11 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
             unmarked.insert(docs.keyOf(row), after(DocListField::Number, row));
             MarkDocumentPrinted(after, row, request.choice.transportDoc);
         }
+    // The list holds the numbers; the window's rows keep the ones they were
+    // read with (only the list is made from them), so that they stay in the
+    // compact form they were read in.
     const auto takeNumber = [&docs](int row, const QString& number) {
-        const QString listed = docs.documents(DocListField::Number, row);
-        if (number == listed) return;
         docs.documents(DocListField::Number, row) = number;
-        CollectDocumentRows(docs.rows, docs.index, docs.keyOf(row), number, listed, nullptr);
     };
     // Documents kept off paper lose this run's mark, in the list and in the
     // day book; their numbers stay.
@@ -452,18 +492,45 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
     QHash<QString, int> rowOfKey;
     for (int r = 1; r <= docs.documents.rowCount(); ++r)
         rowOfKey.insert(docs.keyOf(r), r);
+    // The papers' lines are composed a batch of documents at a time, side
+    // by side, just before those go to the printer; each paper's texts are
+    // read as it goes (the customer's record, the settings), and its
+    // fingerprint checked then. The compositions run while nothing else
+    // does: no event is handled meanwhile. A batch is worth the threads it
+    // starts and holds a few megabytes of lines at most.
+    constexpr size_t kComposedAhead = 32;
+    std::vector<TransportPaper> ahead;
+    size_t aheadFrom = 0;
+    const auto composeAhead = [&](size_t from) {
+        const size_t end = std::min(papers.size(), from + kComposedAhead);
+        std::vector<int> rows;
+        for (size_t k = from; k < end; ++k)
+            rows.push_back(rowOfKey.value(papers[k].key));
+        ahead.assign(end - from, TransportPaper());
+        plat::RunTasks(int(end - from), [&](int i) {
+            ahead[size_t(i)] = composeGoods(read, rows[size_t(i)], request.choice, true);
+        });
+        aheadFrom = from;
+    };
     result.outcome = TransportPrintResult::Printed;
     for (int copy = 0; copy < request.copies && result.outcome != TransportPrintResult::Failed;
          ++copy) {
-        for (const PaperToPrint& paper : papers) {
+        for (size_t p = 0; p < papers.size(); ++p) {
+            const PaperToPrint& paper = papers[p];
             if (request.showing) request.showing(paper.key);
             plat::AtomicBatch::Step(QStringLiteral("stampa del documento"));
-            // Composed from the same rows, registry and settings as its
+            // Composed from the same rows, registries and settings as its
             // fingerprint, none of which the run changes meanwhile: the
             // paper is the document registered.
             const int row = rowOfKey.value(paper.key);
-            std::optional<TransportPaper> composed =
-                ComposeTransportPaper(docs, row, paper.numberText, request.choice, true);
+            if (p == 0 || p >= aheadFrom + ahead.size()) composeAhead(p);
+            std::optional<DocumentPrintInput> texts =
+                TransportPaperTexts(docs, row, paper.numberText, request.choice);
+            std::optional<TransportPaper> composed;
+            if (texts) {
+                composed = std::move(ahead[p - aheadFrom]);
+                finishPaper(*composed, std::move(*texts));
+            }
             if (!composed || composed->issued.fingerprint != paper.issued.fingerprint) {
                 plat::MsgBox(QStringLiteral("Il documento n. ") +
                                  PrintedDocumentNumber(paper.numberText) + QStringLiteral(" di ") +

@@ -23,7 +23,10 @@
 // The documents of one document window and what is known of their numbers.
 class TransportDocs {
 public:
-    TextTable rows;         // the window's rows of the day book
+    // The window's rows of the day book, as they were when the list was made
+    // from them: the list holds the numbers since (a print or a save leaves
+    // these rows as read, in their compact form).
+    TextTable rows;
     CustomerRowIndex index; // where each document's rows stand in them
     TextTable documents;    // the list: customer, number text, code (DocListField)
 
@@ -123,12 +126,21 @@ struct TransportPaper {
     QStringList lineTexts() const;
 };
 
-// Composes document `row` of the list under `numberText`; with `forPaper`
-// also the goods lines the layout prints (the fingerprint needs none).
-// Nothing, and nothing told, when its customer is not in the registry.
-std::optional<TransportPaper> ComposeTransportPaper(TransportDocs& docs, int row,
-                                                    const QString& numberText,
-                                                    const PaperChoice& choice, bool forPaper);
+// The paper's texts of document `row` of the list under `numberText`
+// (ComposePaperTexts: the customer's record, the day, the settings and the
+// firm, read from the program's state, so on the program's thread). Nothing,
+// and nothing told, when its customer is not in the registry.
+std::optional<DocumentPrintInput> TransportPaperTexts(const TransportDocs& docs, int row,
+                                                      const QString& numberText,
+                                                      const PaperChoice& choice);
+
+// Composes document `row` of the list on its paper's texts `texts`
+// (TransportPaperTexts); with `forPaper` also the goods lines the layout
+// prints (the fingerprint needs none). It only reads the window's rows, the
+// list and the zone and supplier registries, so documents may be composed
+// on several threads at once while nothing changes those.
+TransportPaper ComposeTransportPaper(const TransportDocs& docs, int row, DocumentPrintInput texts,
+                                     const PaperChoice& choice, bool forPaper);
 
 // One print command.
 struct TransportPrintRequest {
@@ -155,11 +167,11 @@ struct TransportPrintResult {
 // prints each `copies` times and records the print marks: in the save before
 // the paper when there is one (a document the printer then fails gets its
 // number back without the mark), else after the paper. Each document is
-// composed again as it goes to paper, one at a time, and printed only when
-// that composition has the fingerprint registered; one that has not is told
-// and ends the run. Nothing is changed before the last question is answered
-// OK. A document the list no longer holds prints nothing, and the agent is
-// told.
+// composed again for its paper (its lines a batch of documents ahead, its
+// texts as it goes) and printed only when that composition has the
+// fingerprint registered; one that has not is told and ends the run.
+// Nothing is changed before the last question is answered OK. A document the
+// list no longer holds prints nothing, and the agent is told.
 // Documents whose customer is not in the registry stay off paper, told in
 // one message naming them; the others go on.
 // A failed print is told, naming the document, and ends the run.

@@ -107,6 +107,76 @@ TEST(TextRow, AChangedFieldLeavesEveryOtherCopyAsItWas) {
     EXPECT_EQ(before, QStringLiteral("ORATA"));
 }
 
+// setField on a row read from a line gives the row a list of texts would
+// become with the same field written, field by field, copy, comparison and
+// saved bytes alike; and the row keeps reading its own line (compact)
+// exactly when the text reads back the same from one and the line holds the
+// field.
+TEST(TextRow, ASetFieldReadsAsTheSameFieldWrittenInAList) {
+    const struct {
+        const char* line;
+        int fields;
+        int trimmed;
+    } lines[] = {
+        {"0001\tRossi\t\t12,50\tultimo ", 5, 0},
+        {"0001\tRossi\t\t12,50\tultimo ", 5, 5},
+        {"  a \t b\t   \tc  ", 4, 0},
+        {"a\tb", 5, 0},   // the line ends before its last three fields
+        {"a\tb\t", 4, 0}, // an empty third field, then none
+        {"\t", 3, 0},
+    };
+    const QString texts[] = {QString(),
+                             QStringLiteral("021 (ddt)"),
+                             QStringLiteral("x"),
+                             QStringLiteral("un testo più lungo del campo"),
+                             QStringLiteral(" "),
+                             QStringLiteral(" 5"),
+                             QStringLiteral("5 "),
+                             QStringLiteral("a\tb"),
+                             QStringLiteral("€ 5"),
+                             QString(QChar(0x0142))}; // outside the code page
+    for (const auto& l : lines) {
+        const QString line = QString::fromLatin1(l.line);
+        const int inLine = int(line.count(u'\t')) + 1;
+        for (int i = 0; i < l.fields; ++i)
+            for (const QString& text : texts) {
+                SCOPED_TRACE(QStringLiteral("%1 / %2 / field %3 / \"%4\"")
+                                 .arg(line)
+                                 .arg(l.trimmed)
+                                 .arg(i)
+                                 .arg(text)
+                                 .toStdString());
+                TextRow read = readRow(plat::EncodeCp1252(line), l.fields);
+                read.trimFields(l.trimmed);
+                const TextRow copy = read;
+                TextRow list(read.toList());
+                list[i] = text;
+
+                read.setField(i, text);
+                const bool fits = i < inLine && !text.startsWith(u' ') && !text.endsWith(u' ') &&
+                                  std::all_of(text.begin(), text.end(), [](QChar c) {
+                                      return c != u'\t' && plat::Cp1252Byte(c.unicode()) >= 0;
+                                  });
+                EXPECT_EQ(read.readsLine(), fits);
+                EXPECT_TRUE(read == list);
+                EXPECT_EQ(read.toList(), list.toList());
+                EXPECT_EQ(savedLine(read), savedLine(list));
+                for (int f = 0; f < l.fields; ++f)
+                    EXPECT_EQ(read.at(f), list.at(f)) << f;
+                EXPECT_EQ(read.id(), copy.id());
+                // The copy taken before reads its own line as it was.
+                EXPECT_TRUE(copy.readsLine());
+                TextRow before = readRow(plat::EncodeCp1252(line), l.fields);
+                before.trimFields(l.trimmed);
+                EXPECT_TRUE(copy == before);
+                // Written twice, the second text is the one read.
+                read.setField(i, QStringLiteral("019"));
+                list[i] = QStringLiteral("019");
+                EXPECT_TRUE(read == list);
+            }
+    }
+}
+
 TEST(TextRow, TrimmingReadFieldsGivesWhatTrimmingTextsGives) {
     // The reader drops the blanks of every field a TAB follows; trimFields
     // then drops those of the first `count` fields.

@@ -455,6 +455,79 @@ TEST_F(PrintFlow, EachPaperOfARunShowsItsOwnCustomer) {
         EXPECT_TRUE(issued.contains(code)) << code;
 }
 
+// A run longer than the documents composed at once, printed twice: each
+// paper carries its own customer's number, address, lot and weight, in list
+// order, in both copies.
+TEST_F(PrintFlow, EveryPaperOfALongRunIsItsOwnCustomersInBothCopies) {
+    constexpr int kCustomers = 70;
+    QList<QStringList> customers, sales;
+    for (int k = 1; k <= kCustomers; ++k) {
+        const QString n = QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0'));
+        customers.append(Customer("002" + n, "Cliente " + n));
+        sales.append(SaleRow("Cliente " + n, "5,00",
+                             {{DayField::CustomerCode, "002" + n},
+                              {DayField::TransportDocNumber, "0" + n},
+                              {DayField::Lot, "L" + n},
+                              {DayField::Weight, QString::number(k) + ",5"}}));
+    }
+    Data().Customers = TableOf(customers, CustomerField::Count);
+    Data().DayBookTable = TableOf(sales);
+    Numbers().LastTransportDocNumber = kCustomers;
+    ASSERT_TRUE(SaveDayBookWithLastNumbers());
+    ASSERT_TRUE(LoadDayBook());
+    TransportDocs docs = dayDocs();
+    TransportPrintRequest all = wholeDay(docs);
+    all.copies = 2;
+    rec->clear();
+    ASSERT_EQ(PrintTransportDocuments(docs, all).outcome, TransportPrintResult::Printed);
+    ASSERT_EQ(rec->documents().size(), 2 * kCustomers);
+    const QStringList onPaper = NumbersOnPaper(*rec);
+    ASSERT_EQ(onPaper.size(), 2 * kCustomers);
+    for (int i = 0; i < onPaper.size(); ++i) {
+        const int r = i % kCustomers + 1;
+        const QString number = plat::Trim(docs.documents(DocListField::Number, r)).left(3);
+        EXPECT_EQ(onPaper[i], number) << i;
+        const QString n = number.right(2);
+        const QStringList texts = rec->documents()[i].texts();
+        EXPECT_TRUE(texts.contains("Via Cliente " + n + " - 47910 Orvanta")) << i;
+        const auto lot = std::find_if(texts.begin(), texts.end(),
+                                      [](const QString& t) { return t.contains(" - ORATA"); });
+        ASSERT_NE(lot, texts.end()) << i;
+        EXPECT_TRUE(lot->startsWith("L" + n + " - ORATA")) << lot->toStdString();
+        EXPECT_EQ(*(lot - 1), FormatWeight(n.toInt() + 0.5)) << i;
+    }
+}
+
+// The numbers and marks of a run live in the list, the day book and the day
+// file; the window's rows, read from the day file, stay as read: a row
+// written to takes its own texts, which on a maximum day would double the
+// memory the day takes while its papers are made. Whether the numbers are
+// given by the run or were saved before.
+TEST_F(PrintFlow, ARunLeavesTheWindowsRowsAsRead) {
+    for (const bool numbersGiven : {false, true}) {
+        SCOPED_TRACE(numbersGiven ? "numbers given by the run" : "numbers saved before");
+        ASSERT_TRUE(LoadDayBook());
+        TransportDocs docs = dayDocs();
+        if (numbersGiven) NumberDocumentsFrom(docs.documents, 30);
+        const std::vector<TextRow> before = docs.rows.rows();
+        for (const TextRow& row : before)
+            ASSERT_TRUE(row.readsLine());
+        rec->clear();
+        ASSERT_EQ(PrintTransportDocuments(docs, wholeDay(docs)).outcome,
+                  TransportPrintResult::Printed);
+        EXPECT_EQ(rec->documents().size(), 4);
+        ASSERT_EQ(docs.rows.rowCount(), int(before.size()));
+        for (int r = 1; r <= docs.rows.rowCount(); ++r) {
+            EXPECT_TRUE(docs.rows.row(r).readsLine()) << r;
+            EXPECT_EQ(docs.rows.row(r), before[size_t(r - 1)]) << r;
+        }
+        for (const QString& number : dayNumbers())
+            EXPECT_TRUE(number.endsWith(" (ddt)")) << number.toStdString();
+        EXPECT_EQ(docs.documents(DocListField::Number, 1).endsWith(" (ddt)"), true);
+        EXPECT_FALSE(docs.numbersUnsaved());
+    }
+}
+
 // The print marks go to the day file with the numbers and the register when
 // those must be saved before the paper, else after it. Either way, when the
 // printer fails at the second document of "print all", only the first keeps
