@@ -117,13 +117,18 @@ QHash<int, QString> syncInTurn(qsizetype count, const std::function<bool(int, QS
     return out;
 }
 
-// Syncs folders; the reason of each that failed, by folder.
+// Syncs folders after renames, one after another on the calling thread:
+// the first waits for the file system to commit the renames, which takes
+// them all, and each further one finds that done and only has the disk
+// empty its cache. A thread of its own for each would cost more on a busy
+// machine, where a thread woken waits for a processor longer than that.
+// The reason of each that failed, by folder.
 QHash<QString, QString> syncFoldersTogether(const QStringList& folders) {
     QHash<QString, QString> out;
-    const QHash<int, QString> failed = syncInTurn(
-        folders.size(), [&](int i, QString* why) { return writer::SyncFolder(folders[i], why); });
-    for (auto it = failed.cbegin(); it != failed.cend(); ++it)
-        out.insert(folders[it.key()], it.value());
+    for (const QString& folder : folders) {
+        QString why;
+        if (!writer::SyncFolder(folder, &why)) out.insert(folder, why);
+    }
     return out;
 }
 
