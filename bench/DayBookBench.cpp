@@ -195,8 +195,9 @@ BENCHMARK(BM_SaveDayBook)
 // plain save, ratio the one over the other. The program folder is the
 // scratch folder, so the day folder lies inside it as in the program. Each
 // save starts once the files the saves before it replaced are closed (their
-// disk space given back on a thread of its own), as a save the agent asks
-// for does: that thread's work is neither save's time.
+// disk space given back on a thread of its own) and the folder sync the
+// grouped save leaves to a thread (its list's removal) is done, as a save
+// the agent asks for does: those threads' work is neither save's time.
 void BM_SaveDayBookWithCounter(benchmark::State& state) {
     fixture().restore();
     const QByteArray folderBefore = qgetenv("VELMORINA_DIR");
@@ -204,12 +205,16 @@ void BM_SaveDayBookWithCounter(benchmark::State& state) {
     InitProgramPaths();
     LoadLastNumbers();
     bench::SideBySide sides;
-    for (auto _ : state) {
+    const auto settle = [] {
         plat::WaitForReplacedFilesClosed();
+        plat::WaitForFoldersSettled();
+    };
+    for (auto _ : state) {
+        settle();
         auto start = Clock::now();
         const bool grouped = SaveDayBookWithLastNumbers();
         const double withCounter = bench::SecondsSince(start);
-        plat::WaitForReplacedFilesClosed();
+        settle();
         start = Clock::now();
         const bool alone = SaveDayBook();
         const double aloneSeconds = bench::SecondsSince(start);

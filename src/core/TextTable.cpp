@@ -140,6 +140,25 @@ FieldView TextRow::lineField(int i) const {
     return FieldView::Bytes(line_.constData() + from, size);
 }
 
+std::optional<QByteArrayView> TextRow::lineAsJoined() const {
+    if (own_ || !ends_ || fields_ == 0) return std::nullopt;
+    const char* line = line_.constData();
+    const qsizetype size = line_.size();
+    // Every field but the last ends at a TAB, the last at the line's end.
+    if (qsizetype(ends_[fields_ - 1]) != size ||
+        (fields_ > 1 && qsizetype(ends_[fields_ - 2]) >= size))
+        return std::nullopt;
+    qsizetype from = 0;
+    for (int i = 0; i < fields_; ++i) {
+        const qsizetype to = qsizetype(ends_[i]);
+        if (to > from && (i < trimmed_ || to < size) &&
+            (isBlankByte(line[from]) || isBlankByte(line[to - 1])))
+            return std::nullopt;
+        from = to + 1;
+    }
+    return QByteArrayView(line, size);
+}
+
 QString TextRow::at(int i) const {
     if (own_) return cells_.at(i);
     return view(i).toString();

@@ -18,6 +18,7 @@
 #include <QVarLengthArray>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 // A row's identity while the program runs: every row made or read gets one
@@ -158,6 +159,11 @@ public:
     // Whether the fields are read from a line of bytes (a row read from a
     // file and not changed since).
     bool readsLine() const { return !own_ && ends_; }
+    // The line the row reads its fields from, when those fields joined by
+    // TABs are that line byte for byte (its fields and no more, none with a
+    // blank at an end that the row does not keep): a writer copies it whole
+    // instead of field by field. Nothing otherwise.
+    std::optional<QByteArrayView> lineAsJoined() const;
 
     // Blanks at both ends of fields [0, count) go (the program's trim:
     // spaces only). Readers trim every field but a record's last: a line that

@@ -75,46 +75,60 @@ bool& linksRefused() {
     return refused;
 }
 
-// Runs syncs, sync(0) .. sync(count - 1): the calling thread makes sync(0)
-// (a caller puts its largest file there) while one other thread makes the
-// rest in turn. Nothing orders one file's or folder's sync before another's,
-// and the disk takes two at once in about the time of one; more threads, one
-// a sync, cost more than the syncs on a busy machine (each started, then
-// waited for, several milliseconds). The reason of each that failed, by
-// index.
+// Syncs waited for at once, at the most: one on the calling thread and one
+// on each helper.
+constexpr qsizetype kSyncsAtOnce = 8;
+
+// Runs syncs, sync(0) .. sync(count - 1), all at once: the calling thread
+// makes sync(0) (a caller puts its largest file there), a thread of its own
+// each of the others (past kSyncsAtOnce, the helpers take the rest in turn).
+// Nothing orders one file's or folder's sync before another's. The disk takes
+// syncs that arrive together in about the time of one: the file system
+// commits their changes in one go and the disk empties its cache once for
+// all, where syncs made one after another wait for a commit and an emptying
+// each. The reason of each that failed, by index.
 QHash<int, QString> syncInTurn(qsizetype count, const std::function<bool(int, QString*)>& sync) {
     std::vector<QString> why(static_cast<size_t>(count));
     std::vector<char> failed(static_cast<size_t>(count), 0);
     const auto one = [&](qsizetype i) { failed[size_t(i)] = !sync(int(i), &why[size_t(i)]); };
-    const auto rest = [&] {
-        for (qsizetype i = 1; i < count; ++i)
+    const qsizetype helpers = std::min(count, kSyncsAtOnce) - 1;
+    // Helper h makes syncs h + 1, h + 1 + helpers, ...
+    const auto share = [&](qsizetype h) {
+        for (qsizetype i = h + 1; i < count; i += helpers)
             one(i);
     };
-    std::optional<std::thread> helper;
-    if (count > 1) {
+    std::vector<std::thread> started;
+    qsizetype h = 0;
+    for (; h < helpers; ++h) {
         try {
-            helper.emplace(rest);
+            started.emplace_back(share, h);
         } catch (const std::system_error&) {
+            break; // no more threads to be had: the rest are made here
         }
     }
     if (count > 0) one(0);
-    if (helper)
-        helper->join();
-    else
-        rest();
+    for (; h < helpers; ++h)
+        share(h);
+    for (std::thread& t : started)
+        t.join();
     QHash<int, QString> out;
     for (qsizetype i = 0; i < count; ++i)
         if (failed[size_t(i)]) out.insert(int(i), why[size_t(i)]);
     return out;
 }
 
-// Syncs folders; the reason of each that failed, by folder.
+// Syncs folders after renames, one after another on the calling thread:
+// the first waits for the file system to commit the renames, which takes
+// them all, and each further one finds that done and only has the disk
+// empty its cache. A thread of its own for each would cost more on a busy
+// machine, where a thread woken waits for a processor longer than that.
+// The reason of each that failed, by folder.
 QHash<QString, QString> syncFoldersTogether(const QStringList& folders) {
     QHash<QString, QString> out;
-    const QHash<int, QString> failed = syncInTurn(
-        folders.size(), [&](int i, QString* why) { return writer::SyncFolder(folders[i], why); });
-    for (auto it = failed.cbegin(); it != failed.cend(); ++it)
-        out.insert(folders[it.key()], it.value());
+    for (const QString& folder : folders) {
+        QString why;
+        if (!writer::SyncFolder(folder, &why)) out.insert(folder, why);
+    }
     return out;
 }
 
@@ -268,6 +282,9 @@ bool AtomicBatch::commit() {
     ListDraft draft = draftRenameList(files);
     syncTemporaries(files, draft);
     failBrokenGroups(files);
+    // The list removed by an earlier commit is on the disk before this one
+    // changes anything there.
+    WaitForFoldersSettled();
     const QString list = placeRenameList(draft);
     putInPlace(files, draft.listed, list);
     bool all = true;
@@ -1063,6 +1080,8 @@ ListOutcome earlierList(const QString& listPath, const QList<EarlierFile>& files
 // a later commit leaves it for the start.
 ListOutcome finishRenameList(const QString& listPath, const QString& root, int depth,
                              bool atStart) {
+    // Another list's removal reaches the disk before this one's renames.
+    WaitForFoldersSettled();
     ListOutcome out;
     const QString letters = listPath.right(kLetters);
     QString why;
@@ -1577,7 +1596,14 @@ void AtomicBatch::putInPlace(const QList<File*>& files, const QSet<int>& listed,
     Step(QStringLiteral("fine elenco ") + list);
     // Otherwise the list and the files it names stay for the start.
     if (!stuck.isEmpty() || !putBackKept) return;
-    if (!RemoveFile(list)) return; // every group is whole; the start removes it
+    // Every group is whole and on the disk: the list goes, and the sync that
+    // makes its removal hold is not waited for. A power cut before it is done
+    // brings back a list whose renames are all made and whose files all hold
+    // what it says, as long as none of them changed on the disk meanwhile,
+    // which no later save lets happen before that sync (WaitForFoldersSettled):
+    // the start finds every file new, changes nothing and removes the list.
+    // A list that cannot be removed stays for the start, likewise.
+    if (!writer::RemoveLeavingFolderSync(list)) return;
     // Without the list they are mere leftovers: no folder sync is waited for
     // (the start removes any a power cut brings back). A mark frees nothing
     // (a second name of a file that stays, or an empty file) and goes at

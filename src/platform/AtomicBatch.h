@@ -31,13 +31,16 @@
 // as they are written, never read back), and ends with a check over
 // everything before it: a list cut short or changed is known and never
 // obeyed in part. The temporaries, the names of the kept files and marks and
-// the list's own temporary reach the disk in one wait (the largest file on
-// the calling thread, the rest beside it), each folder once; the list then takes its name and is
-// synced. A list is written only for files inside the program folder, links resolved: a group of
-// several files where one is, or is reached through a link to, a file elsewhere is refused before
-// anything is written, that file's error naming where it leads. The renames follow; the list is
-// removed last, then what was kept, in one pass whose freeing of disk space is left to the thread
-// that closes replaced files.
+// the list's own temporary reach the disk in one wait (all their syncs at
+// once, each but the largest file's on a thread of its own), each folder
+// once; the list then takes its name and is synced. A list is written only for files inside the
+// program folder, links resolved: a group of several files where one is, or is reached through a
+// link to, a file elsewhere is refused before anything is written, that file's error naming where
+// it leads. The renames follow; the list is removed last, then what was kept, in one pass whose
+// freeing of disk space is left to the thread that closes replaced files. The sync that makes the
+// list's removal hold is not waited for: a thread of its own makes it, and every later rename or
+// removal waits for it first (WaitForFoldersSettled, TextFile.h), so a list a power cut brings back
+// names files that all hold what it says, and the start only removes it.
 //
 // A commit stopped before the list is on the disk left only files that the
 // next start removes: every file of the group is old. A commit stopped after

@@ -788,6 +788,87 @@ private:
 
 } // namespace
 
+namespace {
+
+// ---- folder syncs left to a thread of their own ------------------------------
+
+struct LaterFolderSyncs {
+    std::mutex mutex;
+    std::condition_variable allDone;
+    int running = 0;          // syncs started on their threads, not yet done
+    int holds = 0;            // HoldFolderSyncs alive
+    QStringList held;         // folders whose sync waits for the holds to end
+    std::atomic<int> owed{0}; // running + held, read without the lock
+};
+
+// Never destroyed: a syncing thread may outlive the program's static objects.
+LaterFolderSyncs& laterFolderSyncs() {
+    static LaterFolderSyncs* syncs = new LaterFolderSyncs;
+    return *syncs;
+}
+
+void syncFoldersOnThread(QStringList folders) {
+    LaterFolderSyncs& l = laterFolderSyncs();
+    {
+        std::lock_guard lock(l.mutex);
+        ++l.running;
+    }
+    auto work = [folders = std::move(folders)] {
+        // A failed sync is not told, as after the removal a save waited for
+        // before: what the start then finds is a list whose renames are all
+        // made, which it removes.
+        for (const QString& folder : folders)
+            syncFolder(folder);
+        LaterFolderSyncs& l = laterFolderSyncs();
+        std::lock_guard lock(l.mutex);
+        l.owed -= int(folders.size());
+        if (--l.running == 0) l.allDone.notify_all();
+    };
+    try {
+        std::thread(work).detach();
+    } catch (const std::system_error&) {
+        work(); // no thread to be had: synced here, as before
+    }
+}
+
+} // namespace
+
+void WaitForFoldersSettled() {
+    LaterFolderSyncs& l = laterFolderSyncs();
+    if (l.owed.load() == 0) return;
+    QStringList held;
+    {
+        std::lock_guard lock(l.mutex);
+        held.swap(l.held);
+    }
+    // Held by a test: made here, since the caller cannot go on without them.
+    for (const QString& folder : std::as_const(held))
+        syncFolder(folder);
+    std::unique_lock lock(l.mutex);
+    l.owed -= int(held.size());
+    l.allDone.wait(lock, [&l] { return l.running == 0; });
+}
+
+int FolderSyncsOwed() {
+    return laterFolderSyncs().owed.load();
+}
+
+HoldFolderSyncs::HoldFolderSyncs() {
+    LaterFolderSyncs& l = laterFolderSyncs();
+    std::lock_guard lock(l.mutex);
+    ++l.holds;
+}
+
+HoldFolderSyncs::~HoldFolderSyncs() {
+    LaterFolderSyncs& l = laterFolderSyncs();
+    QStringList folders;
+    {
+        std::lock_guard lock(l.mutex);
+        if (--l.holds == 0) folders.swap(l.held);
+    }
+    if (!folders.isEmpty()) syncFoldersOnThread(std::move(folders));
+}
+
 void WaitForReplacedFilesClosed() {
     ReplacedFiles& r = replacedFiles();
     std::unique_lock lock(r.mutex);
@@ -831,6 +912,9 @@ bool WriteBytes(const QString& path, const QByteArray& bytes, QString* error,
     if (!syncToDisk(tmp, &why)) return failedAfterOpen(why);
     tmp.close();
     if (tmp.error() != QFileDevice::NoError) return failedAfterOpen(tmp.errorString());
+    // A list of renames removed by an earlier save goes to the disk before
+    // anything it names can change there (WaitForFoldersSettled).
+    WaitForFoldersSettled();
     if (faultAt(WriteStage::Rename, target, &why)) return failedAfterOpen(why);
     if (std::rename(QFile::encodeName(tmp.fileName()).constData(),
                     QFile::encodeName(target).constData()) != 0)
@@ -938,6 +1022,35 @@ bool IsTemporaryName(const QString& name, const QString& targetName) {
 
 QString RandomLetters() {
     return randomLetters();
+}
+
+bool RemoveLeavingFolderSync(const QString& path, QString* why) {
+#ifdef Q_OS_UNIX
+    if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT) {
+        if (why) *why = systemError(path);
+        return false;
+    }
+#else
+    if (!QFile::remove(path) && QFileInfo::exists(path)) {
+        if (why) *why = QStringLiteral("file non cancellato: ") + path;
+        return false;
+    }
+#endif
+    SyncFolderLater(QFileInfo(path).absolutePath());
+    return true;
+}
+
+void SyncFolderLater(const QString& folder) {
+    LaterFolderSyncs& l = laterFolderSyncs();
+    {
+        std::lock_guard lock(l.mutex);
+        ++l.owed;
+        if (l.holds > 0) {
+            l.held << folder;
+            return;
+        }
+    }
+    syncFoldersOnThread({folder});
 }
 
 void RemoveKeptFiles(const QStringList& paths) {
@@ -1209,6 +1322,7 @@ int RemoveSaveLeftovers(const QString& folder, int depth, QStringList* problems,
 }
 
 bool RemoveFiles(const QStringList& paths, QStringList* kept, QString* error) {
+    WaitForFoldersSettled();
     QSet<QString> folders;
     bool all = true;
     for (const QString& path : paths) {

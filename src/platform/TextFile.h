@@ -282,6 +282,31 @@ private:
 // Waits until every file replaced by a rewrite so far is closed.
 void WaitForReplacedFilesClosed();
 
+// ---- folder syncs left to a thread ------------------------------------------
+
+// A group of renames (AtomicBatch.h) removes its list once every file of the
+// group is in place and on the disk; the sync that makes the removal hold
+// runs on a thread of its own, off the save's path. Until it is done, the
+// list may come back after a power cut, naming files that are all new: the
+// start then only removes it. So that nothing the list names can change on
+// the disk before its removal is there, every later rename or removal of
+// this layer (a rewrite, a group's renames, RemoveFiles) waits for those
+// syncs first, which by then have most often long finished.
+void WaitForFoldersSettled();
+
+// Test seam: the folder syncs left to a thread not yet done.
+int FolderSyncsOwed();
+// While it lives (tests), the folder syncs left to a thread are not started:
+// the first rename or removal that must wait for them makes them itself, and
+// the rest start when it ends.
+class HoldFolderSyncs {
+public:
+    HoldFolderSyncs();
+    ~HoldFolderSyncs();
+    HoldFolderSyncs(const HoldFolderSyncs&) = delete;
+    HoldFolderSyncs& operator=(const HoldFolderSyncs&) = delete;
+};
+
 // While it lives (tests), the files rewrites replace stay open; they are
 // handed to the closing thread when it ends.
 class HoldReplacedFiles {

@@ -55,6 +55,13 @@ bool IsTemporaryName(const QString& name, const QString& targetName);
 // Six random letters or digits.
 QString RandomLetters();
 
+// Removes a file and leaves the sync of its folder to a thread of its own
+// (WaitForFoldersSettled, TextFile.h); false, with the reason, when the file
+// could not be removed. A missing file counts as removed.
+bool RemoveLeavingFolderSync(const QString& path, QString* why = nullptr);
+// Syncs a folder on a thread of its own (WaitForFoldersSettled).
+void SyncFolderLater(const QString& folder);
+
 // Removes, in one pass and without a folder sync, files that are second
 // names of files a group replaced (its kept old files): each is held
 // before it is removed and let go on the thread that closes replaced files

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <future>
 #include <iterator>
 #include <mutex>
@@ -49,7 +50,11 @@ struct DayBookFileState {
     struct Written {
         QString path;
         qsizetype size = -1;
-        size_t hash = 0;
+        // The hash of each piece the save encoded side by side (DayFileBytes),
+        // made by its own thread from the bytes it had just written, and where
+        // each piece ends: a read of the file hashes the same pieces.
+        std::vector<qsizetype> pieceEnds;
+        std::vector<size_t> pieceHashes;
         std::vector<RowId> ids;
     } written;
     // The highest number of each kind (kIssuedKinds' order) the rows of the
@@ -73,24 +78,19 @@ size_t dayBytesHash(QByteArrayView bytes) {
     return qHash(bytes, 0x5eedu);
 }
 
-void rememberWrittenRows(const QString& path, const QByteArray& bytes, const TextTable& t) {
-    DayBookFileState::Written& w = state().written;
-    w.path = path;
-    w.size = bytes.size();
-    w.hash = dayBytesHash(bytes);
-    w.ids.clear();
-    w.ids.reserve(size_t(t.rowCount()));
-    for (const TextRow& row : t.rows())
-        w.ids.push_back(row.id());
-}
-
 // Rows read from `fileBytes` of `path` take the identities of the rows last
 // written there, when the file is byte for byte what was written.
 void adoptWrittenRows(const QString& path, QByteArrayView fileBytes, TextTable& t) {
     const DayBookFileState::Written& w = state().written;
     if (w.size != fileBytes.size() || !samePath(w.path, path) ||
-        w.ids.size() != size_t(t.rowCount()) || w.hash != dayBytesHash(fileBytes))
+        w.ids.size() != size_t(t.rowCount()) || w.pieceEnds.empty() ||
+        w.pieceEnds.back() != fileBytes.size())
         return;
+    qsizetype from = 0;
+    for (size_t k = 0; k < w.pieceEnds.size(); ++k) {
+        if (dayBytesHash(fileBytes.sliced(from, w.pieceEnds[k] - from)) != w.pieceHashes[k]) return;
+        from = w.pieceEnds[k];
+    }
     for (size_t r = 0; r < w.ids.size(); ++r)
         t.rows()[r].adoptId(w.ids[r]);
 }
@@ -180,30 +180,81 @@ char* encodeDayLine(const TextRow& row, char* dst) {
     return dst;
 }
 
+// The day file as a save makes it, with what the save learns of the rows on
+// the way.
+struct DayFileBytes {
+    QByteArray bytes;
+    // The highest number of each kind the rows carry (kIssuedKinds' order).
+    std::array<qint32, 4> carried{};
+    // Where each piece encoded side by side ends, and the hash of its bytes.
+    std::vector<qsizetype> pieceEnds;
+    std::vector<size_t> pieceHashes;
+};
+
 // The bytes of the day file, encoded on several threads straight into the
 // one buffer: the sizes of the pieces' lines, added up first, tell each
-// piece where its lines go.
-QByteArray dayBookBytes(const TextTable& t) {
+// piece where its lines go. A row read from the file and not changed since
+// is its line copied whole (TextRow::lineAsJoined). While a piece's rows are
+// at hand, the first pass finds the numbers they carry and the second hashes
+// the bytes it has just written, so nothing goes over the rows or the bytes
+// again.
+DayFileBytes dayBookBytes(const TextTable& t) {
     const auto& rows = t.rows();
     const RowPieces pieces(qsizetype(rows.size()));
-    std::vector<qsizetype> offset(size_t(pieces.pieces) + 1, 0);
+    const size_t count = size_t(pieces.pieces);
+    DayFileBytes out;
+    std::vector<qsizetype> offset(count + 1, 0);
+    std::vector<std::array<qint32, 4>> carried(count);
     pieces.run([&](int piece, qsizetype first, qsizetype end) {
         qsizetype size = 0;
-        for (qsizetype r = first; r < end; ++r)
-            size += dayLineSize(rows[size_t(r)]);
+        for (qsizetype r = first; r < end; ++r) {
+            const TextRow& row = rows[size_t(r)];
+            const std::optional<QByteArrayView> line = row.lineAsJoined();
+            size += line ? line->size() + 2 : dayLineSize(row);
+        }
         offset[size_t(piece) + 1] = size;
+        carried[size_t(piece)] = highestCarried(rows, first, end);
     });
-    for (int piece = 0; piece < pieces.pieces; ++piece)
-        offset[size_t(piece) + 1] += offset[size_t(piece)];
-    QByteArray bytes(offset.back(), Qt::Uninitialized);
-    char* const base = bytes.data();
+    for (size_t piece = 0; piece < count; ++piece) {
+        offset[piece + 1] += offset[piece];
+        for (size_t k = 0; k < out.carried.size(); ++k)
+            out.carried[k] = std::max(out.carried[k], carried[piece][k]);
+    }
+    out.bytes = QByteArray(offset.back(), Qt::Uninitialized);
+    out.pieceHashes.resize(count);
+    char* const base = out.bytes.data();
     pieces.run([&](int piece, qsizetype first, qsizetype end) {
         char* dst = base + offset[size_t(piece)];
-        for (qsizetype r = first; r < end; ++r)
-            dst = encodeDayLine(rows[size_t(r)], dst);
+        for (qsizetype r = first; r < end; ++r) {
+            const TextRow& row = rows[size_t(r)];
+            // A row read from the file and left as it was is its line again.
+            if (const std::optional<QByteArrayView> line = row.lineAsJoined()) {
+                std::memcpy(dst, line->data(), size_t(line->size()));
+                dst += line->size();
+                *dst++ = '\r';
+                *dst++ = '\n';
+            } else {
+                dst = encodeDayLine(row, dst);
+            }
+        }
         Q_ASSERT(dst == base + offset[size_t(piece) + 1]);
+        out.pieceHashes[size_t(piece)] =
+            dayBytesHash(QByteArrayView(base + offset[size_t(piece)], dst));
     });
-    return bytes;
+    out.pieceEnds.assign(offset.begin() + 1, offset.end());
+    return out;
+}
+
+void rememberWrittenRows(const QString& path, DayFileBytes& day, const TextTable& t) {
+    DayBookFileState::Written& w = state().written;
+    w.path = path;
+    w.size = day.bytes.size();
+    w.pieceEnds = std::move(day.pieceEnds);
+    w.pieceHashes = std::move(day.pieceHashes);
+    w.ids.clear();
+    w.ids.reserve(size_t(t.rowCount()));
+    for (const TextRow& row : t.rows())
+        w.ids.push_back(row.id());
 }
 
 // Writes the day file, alone or with the last-numbers file and the register
@@ -214,7 +265,8 @@ QByteArray dayBookBytes(const TextTable& t) {
 // written over and never keeps the day's sales from the disk.
 bool writeDayBookOnce(bool withLastNumbers) {
     const QString path = Day().DayFilePath;
-    const QByteArray bytes = dayBookBytes(Data().DayBookTable);
+    DayFileBytes day = dayBookBytes(Data().DayBookTable);
+    const QByteArray& bytes = day.bytes;
     QString error;
     bool written = false;
     // The counters follow the documents: a transport, invoice or credit-note
@@ -224,7 +276,7 @@ bool writeDayBookOnce(bool withLastNumbers) {
     // the register was written; a number typed and taken off again before
     // this save is carried by nothing and leaves no gap. A counter is never
     // lowered here.
-    const std::array<qint32, 4> rowsNow = rowsCarried(Data().DayBookTable);
+    const std::array<qint32, 4> rowsNow = day.carried;
     CounterRaises carried;
     if (!Paths().LastNumbersFilePath.isEmpty()) {
         const std::array<qint32, 4> before =
@@ -262,7 +314,7 @@ bool writeDayBookOnce(bool withLastNumbers) {
     if (!written || !counters) carried.Undo();
     if (written) {
         Data().DayBookChanged = false;
-        rememberWrittenRows(path, bytes, Data().DayBookTable);
+        rememberWrittenRows(path, day, Data().DayBookTable);
         state().carriedPath = path;
         state().carried = rowsNow;
     }

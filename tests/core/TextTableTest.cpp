@@ -362,6 +362,44 @@ TEST(TextRow, FieldsRoundTripFromTheFileToTheSavedLineByteForByte) {
     EXPECT_EQ(highText.back(), QChar(0xFF));
 }
 
+// A writer copies a row's line whole where its fields joined by TABs are
+// that line: never where the join differs (blanks the row drops, fields the
+// line lacks or has too many, a row changed since), always where it does.
+TEST(TextRow, ALineIsCopiedWholeOnlyWhereItsFieldsJoinedGiveItBack) {
+    const QByteArray tooLong = "a\t" + QByteArray(TextRow::kMaxLine, 'y') + "\tz";
+    const struct {
+        QByteArray line;
+        int fields;
+        int trimmed; // fields trimmed after the read (trimFields)
+        bool whole;
+    } cases[] = {
+        {"a\tb\tc", 3, 0, true},   {"a\tb\tc", 3, 3, true},     {"", 1, 0, true},
+        {"", 3, 0, false},         {"a\t\t", 3, 3, true},       {"\t\t", 3, 3, true},
+        {"a\tb", 3, 0, false},     {"a\tb\tc\td", 3, 0, false}, {" a\tb\tc", 3, 0, false},
+        {"a \tb\tc", 3, 0, false}, {"a\t \tc", 3, 0, false},    {"a\tb\tc ", 3, 0, true},
+        {"a\tb\t c", 3, 2, true},  {"a\tb\tc ", 3, 3, false},   {"a\tb\t c", 3, 3, false},
+        {"a\tb\t ", 3, 2, true},   {"a\tb\t ", 3, 3, false},    {"x", 1, 1, true},
+        {" x", 1, 0, true},        {" x", 1, 1, false},         {tooLong, 3, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.left(30).toStdString() + " / " + std::to_string(c.trimmed));
+        TextRow row = readRow(c.line + "\r\n", c.fields);
+        row.trimFields(c.trimmed);
+        const std::optional<QByteArrayView> whole = row.lineAsJoined();
+        EXPECT_EQ(whole.has_value(), c.whole);
+        if (whole) {
+            EXPECT_EQ(whole->toByteArray() + "\r\n", savedLine(row));
+        } else if (row.readsLine()) {
+            EXPECT_NE(savedLine(row), c.line + "\r\n");
+        }
+        // A row changed since it was read is no longer its line.
+        if (c.fields > 1 && row.readsLine()) {
+            row[1] = row.at(1);
+            EXPECT_FALSE(row.lineAsJoined().has_value());
+        }
+    }
+}
+
 TEST(TextRow, AFieldSetInMemoryReadsBackExactlyAsSet) {
     // A field may be set to any text, also one no file could hold: it reads
     // back as set, the other fields as read; the save writes TAB, CR and LF

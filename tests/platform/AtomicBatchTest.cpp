@@ -850,6 +850,98 @@ TEST(AtomicBatch, AFolderSyncFailingAfterASingleFileRenameIsAFailedSave) {
     EXPECT_TRUE(error.endsWith(dir.file("dati.txt"))) << error.toStdString();
 }
 
+// A group's list is removed once every file is in place, and the save
+// returns without waiting for that removal to reach the disk. A power cut
+// before it does brings back the list, and with or without the kept old
+// files and marks (a file system may keep any of those removals and not
+// the others): the start finds every file new, says nothing, changes
+// nothing and leaves no list behind.
+TEST(AtomicBatch, AListWhoseRemovalDidNotReachTheDiskLeavesTheGroupNewAtTheStart) {
+    for (const bool links : {true, false}) {
+        SCOPED_TRACE(links ? "second names" : "no second names");
+        std::optional<NoSecondNames> noLinks;
+        if (!links) noLinks.emplace();
+        ThreeFileGroup g;
+        g.padding = {qsizetype(1) << 20, 40, 0};
+        QMap<QString, QByteArray> beforeRemoval;
+        AtomicBatch::SetStepHook([&](const QString& step) {
+            if (step.startsWith(QLatin1String("fine elenco")))
+                beforeRemoval = snapshot(g.dir.path());
+        });
+        ASSERT_TRUE(g.commit(AtomicBatch::Sync::EachFile));
+        AtomicBatch::SetStepHook({});
+        ASSERT_EQ(g.state(), "new");
+        ASSERT_FALSE(beforeRemoval.isEmpty());
+        QMap<QString, QByteArray> listOnly;
+        for (auto it = beforeRemoval.cbegin(); it != beforeRemoval.cend(); ++it)
+            if (!it.key().contains(QLatin1String(".~vm")) ||
+                it.key().contains(QLatin1String(".~vmgruppo")))
+                listOnly.insert(it.key(), it.value());
+        ASSERT_EQ(listOnly.size(), 4); // the three files and the list
+        for (const auto& [what, disk] : {std::pair{"list and kept files back", beforeRemoval},
+                                         std::pair{"list back alone", listOnly}}) {
+            SCOPED_TRACE(what);
+            TempAppFolder copy;
+            restoreInto(copy, disk);
+            EXPECT_TRUE(start(copy.path()).isEmpty());
+            EXPECT_EQ(g.stateIn(copy.path()), "new");
+            EXPECT_EQ(filesUnder(copy.path()), g.names);
+            EXPECT_TRUE(start(copy.path()).isEmpty());
+        }
+    }
+}
+
+// Until the removal of a group's list is on the disk, nothing the list
+// names may change there: the list could come back after a power cut over
+// files it no longer describes, and the start would take the group for
+// half done and put its other files back. Every later rename or removal
+// waits for that folder sync first: a single file's rewrite (checked at its
+// rename), another group (at its first rename) and a removal.
+TEST(AtomicBatch, ALaterRenameOrRemovalWaitsForTheListsRemovalToReachTheDisk) {
+    struct Later {
+        const char* name;
+        std::function<int(ThreeFileGroup&)> owedWhenItChanges;
+    };
+    const Later laters[] = {
+        {"a rewrite",
+         [](ThreeFileGroup& g) {
+             WriteFault fault(WriteStage::Rename, QFileInfo(g.names[0]).fileName());
+             // The fault stops it where the rename would be made.
+             const int owedBefore = FolderSyncsOwed();
+             EXPECT_EQ(owedBefore, 1);
+             EXPECT_FALSE(WriteLines(g.dir.file(g.names[0]), {"di nuovo"}));
+             return FolderSyncsOwed();
+         }},
+        {"another group",
+         [](ThreeFileGroup& g) {
+             int owed = -1;
+             AtomicBatch::SetStepHook([&](const QString&) {
+                 if (owed < 0) owed = FolderSyncsOwed();
+             });
+             EXPECT_TRUE(g.commit());
+             AtomicBatch::SetStepHook({});
+             return owed;
+         }},
+        {"a removal",
+         [](ThreeFileGroup& g) {
+             EXPECT_TRUE(RemoveFile(g.dir.file(g.names[1])));
+             return FolderSyncsOwed();
+         }},
+    };
+    for (const Later& later : laters) {
+        SCOPED_TRACE(later.name);
+        ThreeFileGroup g;
+        HoldFolderSyncs hold;
+        ASSERT_TRUE(g.commit());
+        ASSERT_EQ(g.state(), "new");
+        // The list is gone, its removal not yet synced.
+        EXPECT_EQ(FolderSyncsOwed(), 1);
+        EXPECT_EQ(later.owedWhenItChanges(g), 0);
+    }
+    WaitForFoldersSettled();
+    EXPECT_EQ(FolderSyncsOwed(), 0);
+}
+
 // A file written twice in one group ends with its later contents and the
 // group is still whole.
 TEST(AtomicBatch, AFileWrittenTwiceInOneGroupTakesItsLaterContents) {

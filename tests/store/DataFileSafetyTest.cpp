@@ -19,6 +19,7 @@
 #include "store/Zones.h"
 
 #include <QDir>
+#include <QMap>
 
 #include <functional>
 #include <stdexcept>
@@ -373,5 +374,37 @@ TEST_F(DataFileSafetyTest, DayAndLastNumbersAreSavedAsOneGroup) {
         if (!dayNew) {
             EXPECT_EQ(app.read(kDayFile), day);
         }
+    }
+
+    // The save returns before the removal of its list is on the disk: a
+    // power cut then may bring the list back (with the old files it kept, or
+    // without). The start finds the day and the counter new, says nothing
+    // and leaves nothing behind.
+    prepare();
+    QMap<QString, QByteArray> beforeRemoval;
+    const auto filesOfApp = [&] {
+        QMap<QString, QByteArray> out;
+        for (const QString& sub : {QString(), QStringLiteral("2024")})
+            for (const QString& name : filesInFolder(sub))
+                out.insert(sub.isEmpty() ? name : sub + QLatin1Char('/') + name,
+                           app.read(sub.isEmpty() ? name : sub + QLatin1Char('/') + name));
+        return out;
+    };
+    plat::AtomicBatch::SetStepHook([&](const QString& step) {
+        if (step.startsWith(QLatin1String("fine elenco"))) beforeRemoval = filesOfApp();
+    });
+    ASSERT_TRUE(SaveDayBookWithLastNumbers());
+    plat::AtomicBatch::SetStepHook({});
+    const QMap<QString, QByteArray> saved = filesOfApp();
+    ASSERT_EQ(beforeRemoval.size(), saved.size() + 3); // the list and two kept old files
+    for (const bool keptBack : {true, false}) {
+        SCOPED_TRACE(keptBack ? "kept files back" : "the list back alone");
+        for (auto it = beforeRemoval.cbegin(); it != beforeRemoval.cend(); ++it)
+            if (keptBack || !it.key().contains(QLatin1String(".~vmvecchio")))
+                app.write(it.key(), it.value());
+        QStringList problems;
+        plat::RemoveSaveLeftovers(app.path(), 3, &problems);
+        EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+        EXPECT_EQ(filesOfApp(), saved);
     }
 }

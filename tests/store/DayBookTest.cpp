@@ -257,6 +257,52 @@ TEST_F(DayBookTest, GeneratedDayRoundTripsByteForByte) {
     EXPECT_EQ(readDay(), bytes);
 }
 
+// The save copies whole the lines whose fields it would write back as they
+// are, and writes the others field by field. A day of lines of every shape a
+// file can hold (blanks around fields, fields missing or too many, empty
+// lines, decimal points a load turns into commas, lines too long to keep),
+// some rows changed after the load: the file saved is each row joined and
+// encoded on its own.
+TEST_F(DayBookTest, ASaveOfLinesCopiedWholeOrNotGivesEachRowJoined) {
+    QRandomGenerator rng(4242);
+    auto field = [&](int f) -> QByteArray {
+        switch (rng.bounded(9)) {
+        case 0:
+            return {};
+        case 1:
+            return " " + QByteArray::number(f) + " ";
+        case 2:
+            return QByteArray::number(f) + " ";
+        case 3:
+            return (f == 7 || f == 8 || f == 15) ? "12.5" : "  ";
+        default:
+            return "v" + QByteArray::number(rng.bounded(100000));
+        }
+    };
+    QByteArray bytes;
+    for (int r = 0; r < 12000; ++r) {
+        QByteArrayList fields;
+        const int count = rng.bounded(10) == 0 ? int(rng.bounded(1, 40)) : 35;
+        for (int f = 1; f <= count; ++f)
+            fields << (rng.bounded(3) == 0 ? field(f) : "w" + QByteArray::number(f));
+        if (r % 1001 == 0) fields = {};
+        if (r % 2999 == 1) fields.last() += QByteArray(70000, 'z');
+        bytes += fields.join('\t') + "\r\n";
+    }
+    writeDay(bytes);
+    ASSERT_TRUE(LoadDayBook());
+    for (int r = 1; r <= table().rowCount(); r += 37)
+        table()(DayField::Species, r) = QStringLiteral("ORATA %1").arg(r);
+    QByteArray expected;
+    for (const TextRow& row : table().rows())
+        expected += plat::EncodeCp1252(DayBookLine(row) + QStringLiteral("\r\n"));
+    Data().DayBookChanged = true;
+    ASSERT_TRUE(SaveDayBook());
+    const QByteArray saved = readDay();
+    ASSERT_EQ(saved.size(), expected.size());
+    EXPECT_EQ(saved, expected);
+}
+
 TEST_F(DayBookTest, OnlyWeightPriceAndCommissionGetTheSystemDecimalCharacter) {
     QStringList row = saleRow(1);
     row[6] = "12.5";    // weight
