@@ -117,7 +117,7 @@ void printLayout(int job) {
     account.Lines = &lines;
     account.Totals = &totals;
     // The paper as the fuzzed settings give it, with every optional line.
-    account.Paper = AccountPaperNow(QStringLiteral("Citta"), true, 12.5, true);
+    account.Paper = AccountPaperNow(SupplierAddressee(), QStringLiteral("Citta"), true, 12.5, true);
     if (job < kSaleAccountLayouts)
         PrintSaleAccountLayout(account, job);
     else if (job == kSaleAccountLayouts)
