@@ -247,9 +247,11 @@ bool Zgemmit::PrintManualSaleAccount() {
     Command1->setEnabled(false);
     Command2->setEnabled(false);
     // The title tells the work and the page in progress while it runs, and
-    // the window's own title once it is over.
-    auto finish = [this, title = windowTitle()](bool done) {
-        setCaption(title);
+    // once it is over the title of what is shown: the preview's while it
+    // stays, else the window's own.
+    const QString ownTitle = previewing_ ? captionBeforePreview_ : windowTitle();
+    auto finish = [this, ownTitle, previewTitle = windowTitle()](bool done) {
+        setCaption(previewing_ ? previewTitle : ownTitle);
         Command1->setEnabled(true);
         Command2->setEnabled(true);
         plat::SetBusyPointer(false);
@@ -283,6 +285,11 @@ bool Zgemmit::PrintManualSaleAccount() {
         PreviewManualSaleAccount(composed);
         return true;
     }
+    // A preview shown stays until the print's last question is answered.
+    options.applyChange = [this] {
+        if (ListaPreview->isVisible()) ListaPreview->hide();
+        return false;
+    };
     ComposedAccount composed;
     const bool done = PrintManualAccount(row, options, &composed);
     ManualAccountTotals = composed.account;
@@ -294,9 +301,12 @@ bool Zgemmit::PrintManualSaleAccount() {
 void Zgemmit::Command1_Click() {
     plat::SetBusyPointer(true);
     if (!Check1->isChecked()) {
+        // The print hides a preview shown once its questions are answered;
+        // a print that does not go ahead leaves it as it was.
+        const bool previewShown = PreviewMode;
         PreviewMode = false;
-        ListaPreview->hide();
         PrintManualSaleAccount();
+        if (ListaPreview->isVisible()) PreviewMode = previewShown;
     } else {
         const int answer =
             plat::MsgBox(QStringLiteral("OK per stampare tutti i Conti Vendita") + nl() +

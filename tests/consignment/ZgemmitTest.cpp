@@ -183,6 +183,43 @@ TEST_F(ZgemmitTest, PrintingEveryAccountTakesThePreviewAwayOnlyOnOk) {
     EXPECT_EQ(rec->documents().size(), 2);
 }
 
+// One account printed with its preview shown: Cancel at the print's
+// question leaves the preview, its caption and the window's options as they
+// were; OK takes it away and prints, the window's own caption back.
+TEST_F(ZgemmitTest, PrintingOneAccountTakesThePreviewAwayOnlyOnOk) {
+    example();
+    // Account 7 is at or below the last number: the print asks.
+    Numbers().LastConsignmentNumber = 7;
+    ASSERT_TRUE(SaveLastNumbers());
+    Zgemmit& w = open();
+    w.show();
+    const QString ownCaption = w.windowTitle();
+    w.MList2->setCurrentRow(1);
+    w.previewKeyDown(plat::vbKeyF6, 0);
+    ASSERT_TRUE(w.ListaPreview->isVisible());
+    const QString caption = w.windowTitle();
+    ASSERT_NE(caption, ownCaption);
+    DialogScript::clear();
+    DialogScript::answer(plat::vbCancel);
+    w.Command1_Click();
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_TRUE(DialogScript::messages()[0].contains("non supera"))
+        << DialogScript::messages()[0].toStdString();
+    EXPECT_TRUE(w.ListaPreview->isVisible());
+    EXPECT_TRUE(w.PreviewMode);
+    EXPECT_EQ(w.windowTitle(), caption);
+    EXPECT_FALSE(w.Check2->isVisible());
+    EXPECT_TRUE(rec->documents().isEmpty());
+    DialogScript::answer(plat::vbOK);
+    w.Command1_Click();
+    EXPECT_EQ(DialogScript::pending(), 0);
+    EXPECT_FALSE(w.ListaPreview->isVisible());
+    EXPECT_FALSE(w.PreviewMode);
+    EXPECT_EQ(w.windowTitle(), ownCaption);
+    EXPECT_TRUE(w.Check2->isVisible());
+    EXPECT_EQ(rec->documents().size(), 1);
+}
+
 TEST_F(ZgemmitTest, AccountsThatCannotBePrintedRightAreRefused) {
     struct Case {
         const char* name;
