@@ -157,67 +157,59 @@ TEST_F(ZgemmitTest, PreviewShowsTheAccountAndWritesNothing) {
     EXPECT_TRUE(w.Check2->isVisible());
 }
 
-// "Stampa Tutti i CV" with a preview shown: Cancel at its question leaves
-// the preview as it was; OK takes it away and prints.
-TEST_F(ZgemmitTest, PrintingEveryAccountTakesThePreviewAwayOnlyOnOk) {
-    example();
-    Zgemmit& w = open();
-    w.show();
-    w.MList2->setCurrentRow(1);
-    w.previewKeyDown(plat::vbKeyF6, 0);
-    ASSERT_TRUE(w.ListaPreview->isVisible());
-    const QString caption = w.windowTitle();
-    w.Check1->setChecked(true);
-    DialogScript::clear();
-    DialogScript::answer(plat::vbCancel);
-    w.Command1_Click();
-    EXPECT_TRUE(w.ListaPreview->isVisible());
-    EXPECT_TRUE(w.PreviewMode);
-    EXPECT_EQ(w.windowTitle(), caption);
-    EXPECT_TRUE(rec->documents().isEmpty());
-    DialogScript::answer(plat::vbOK);
-    w.Command1_Click();
-    EXPECT_EQ(DialogScript::pending(), 0);
-    EXPECT_FALSE(w.ListaPreview->isVisible());
-    EXPECT_FALSE(w.PreviewMode);
-    EXPECT_EQ(rec->documents().size(), 2);
-}
-
-// One account printed with its preview shown: Cancel at the print's
-// question leaves the preview, its caption and the window's options as they
-// were; OK takes it away and prints, the window's own caption back.
-TEST_F(ZgemmitTest, PrintingOneAccountTakesThePreviewAwayOnlyOnOk) {
-    example();
-    // Account 7 is at or below the last number: the print asks.
-    Numbers().LastConsignmentNumber = 7;
-    ASSERT_TRUE(SaveLastNumbers());
-    Zgemmit& w = open();
-    w.show();
-    const QString ownCaption = w.windowTitle();
-    w.MList2->setCurrentRow(1);
-    w.previewKeyDown(plat::vbKeyF6, 0);
-    ASSERT_TRUE(w.ListaPreview->isVisible());
-    const QString caption = w.windowTitle();
-    ASSERT_NE(caption, ownCaption);
-    DialogScript::clear();
-    DialogScript::answer(plat::vbCancel);
-    w.Command1_Click();
-    ASSERT_EQ(DialogScript::messages().size(), 1);
-    EXPECT_TRUE(DialogScript::messages()[0].contains("non supera"))
-        << DialogScript::messages()[0].toStdString();
-    EXPECT_TRUE(w.ListaPreview->isVisible());
-    EXPECT_TRUE(w.PreviewMode);
-    EXPECT_EQ(w.windowTitle(), caption);
-    EXPECT_FALSE(w.Check2->isVisible());
-    EXPECT_TRUE(rec->documents().isEmpty());
-    DialogScript::answer(plat::vbOK);
-    w.Command1_Click();
-    EXPECT_EQ(DialogScript::pending(), 0);
-    EXPECT_FALSE(w.ListaPreview->isVisible());
-    EXPECT_FALSE(w.PreviewMode);
-    EXPECT_EQ(w.windowTitle(), ownCaption);
-    EXPECT_TRUE(w.Check2->isVisible());
-    EXPECT_EQ(rec->documents().size(), 1);
+// A print with a preview shown, of every account ("Stampa Tutti i CV") or
+// of the one chosen: Cancel at its question leaves the preview, its caption
+// and the window's options as they were; OK takes it away and prints, the
+// window's own caption back.
+TEST_F(ZgemmitTest, PrintingTakesThePreviewAwayOnlyOnOk) {
+    struct Case {
+        const char* name;
+        bool everyAccount;
+        int lastNumber;       // the stored last account number
+        const char* question; // a part of the question cancelled
+        int printed;
+    };
+    const Case cases[] = {
+        // Account 7 at or below the last number: the print asks.
+        {"the chosen account", false, 7, "non supera", 1},
+        {"every account", true, 0, "OK per stampare tutti", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rec->clear();
+        example();
+        Numbers().LastConsignmentNumber = c.lastNumber;
+        ASSERT_TRUE(SaveLastNumbers());
+        Zgemmit& w = open();
+        w.show();
+        const QString ownCaption = w.windowTitle();
+        w.MList2->setCurrentRow(1);
+        w.previewKeyDown(plat::vbKeyF6, 0);
+        ASSERT_TRUE(w.ListaPreview->isVisible());
+        const QString caption = w.windowTitle();
+        ASSERT_NE(caption, ownCaption);
+        w.Check1->setChecked(c.everyAccount);
+        DialogScript::clear();
+        DialogScript::answer(plat::vbCancel);
+        w.Command1_Click();
+        ASSERT_EQ(DialogScript::messages().size(), 1);
+        EXPECT_TRUE(DialogScript::messages()[0].contains(c.question))
+            << DialogScript::messages()[0].toStdString();
+        EXPECT_TRUE(w.ListaPreview->isVisible());
+        EXPECT_TRUE(w.PreviewMode);
+        EXPECT_EQ(w.windowTitle(), caption);
+        EXPECT_FALSE(w.Check2->isVisible());
+        EXPECT_TRUE(rec->documents().isEmpty());
+        DialogScript::answer(plat::vbOK);
+        w.Command1_Click();
+        EXPECT_EQ(DialogScript::pending(), 0);
+        EXPECT_FALSE(w.ListaPreview->isVisible());
+        EXPECT_FALSE(w.PreviewMode);
+        EXPECT_EQ(w.windowTitle(), ownCaption);
+        EXPECT_TRUE(w.Check2->isVisible());
+        EXPECT_EQ(rec->documents().size(), c.printed);
+        UnloadForm<Zgemmit>();
+    }
 }
 
 TEST_F(ZgemmitTest, AccountsThatCannotBePrintedRightAreRefused) {
