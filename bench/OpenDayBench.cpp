@@ -40,12 +40,19 @@ namespace {
 
 // A program folder that starts without a question, holding the benchmarks'
 // day as 13 December 2026 (the system date while it lives).
+// With `yesterday`, the folder holds that folder's files instead: the
+// program folder as the day before left it.
 class ProgramFolder {
 public:
-    ProgramFolder() {
+    explicit ProgramFolder(const QString& yesterday = QString()) {
         previous_ = qgetenv("VELMORINA_DIR");
         qputenv("VELMORINA_DIR", dir_.path().toLocal8Bit());
         SetSystemDate(QDate(2026, 12, 13));
+        if (!yesterday.isEmpty()) {
+            copyFolder(yesterday, dir_.path());
+            copyDay();
+            return;
+        }
         const QString reference = QStringLiteral(
             "10\tORATA\tSparus aurata\tSparidae\tORATA\tOrata\t1001\tSBG\r\n"
             "10\tSPIGOLA\tDicentrarchus labrax\tMoronidae\tSPIGOL\tSpigola\t1002\tBSS\r\n");
@@ -66,15 +73,35 @@ public:
                                    "Riga 5\r\nRiga 6\r\nRiga 7\r\n0457\r\n");
         write("_2020_ncv.txt", "Ultimo numero Conto Vendita,DDT, Nota Accredito, Fattura\r\n"
                                "56\r\n18\r\n1\r\n9\r\n");
-        QDir(dir_.path()).mkpath(QStringLiteral("2026"));
-        QFile::copy(bench::DayPath(), dir_.path() + QStringLiteral("/2026/20261213.txt"));
+        copyDay();
     }
     ~ProgramFolder() {
         SetSystemDate(QDate());
         qputenv("VELMORINA_DIR", previous_);
     }
 
+    QString path() const { return dir_.path(); }
+
+    // Every file and folder under `from` copied into `to`, but lock files.
+    static void copyFolder(const QString& from, const QString& to) {
+        QDir(to).mkpath(QStringLiteral("."));
+        const QDir source(from);
+        for (const QFileInfo& entry :
+             source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+            const QString target = to + QLatin1Char('/') + entry.fileName();
+            if (entry.isDir())
+                copyFolder(entry.filePath(), target);
+            else if (!entry.fileName().endsWith(QLatin1String(".lock")))
+                QFile::copy(entry.filePath(), target);
+        }
+    }
+
 private:
+    void copyDay() {
+        QDir(dir_.path()).mkpath(QStringLiteral("2026"));
+        QFile::copy(bench::DayPath(), dir_.path() + QStringLiteral("/2026/20261213.txt"));
+    }
+
     void write(const char* name, const QString& text) {
         QFile f(dir_.path() + QLatin1Char('/') + QLatin1String(name));
         if (f.open(QIODevice::WriteOnly)) f.write(plat::EncodeCp1252(text));
@@ -121,8 +148,7 @@ void closeProgram() {
 // start form until the editor shows the day's first row; negative when the
 // editor does not show the day (the one placeholder row of a day without a
 // file, more rows of the benchmarks' day).
-double firstOpen(const QString& day, bool withoutFile) {
-    ProgramFolder folder;
+double firstOpenIn(ProgramFolder&, const QString& day, bool withoutFile) {
     plat::LaunchRecorder launches(true);
     B_Inizio& form = startAtTheStartForm(day);
     const auto start = std::chrono::steady_clock::now();
@@ -133,16 +159,50 @@ double firstOpen(const QString& day, bool withoutFile) {
                        (Data().DayBookTable.rowCount() > 1) != withoutFile;
     return shown ? seconds : -1.0;
 }
+double firstOpen(const QString& day, bool withoutFile, const QString& yesterday = QString()) {
+    ProgramFolder folder(yesterday);
+    return firstOpenIn(folder, day, withoutFile);
+}
 const bench::FreshStep freshOpen("open_day", [] { return firstOpen(QStringLiteral("13"), false); });
 // The reference: a day without a file (its one placeholder row), opened the
 // same way.
 const bench::FreshStep freshOpenEmpty("open_empty_day",
                                       [] { return firstOpen(QStringLiteral("12"), true); });
 
+// The first open of a program folder writes the lists it misses; the
+// agent's mornings find them written. The folder as a working day left it
+// is made once per run, by a fresh program that opens a day without a file
+// and is closed, into the folder this variable names.
+constexpr char kYesterdayVariable[] = "VELMO_BENCH_YESTERDAY";
+const bench::FreshStep makeYesterday("make_yesterday", [] {
+    const QString into = qEnvironmentVariable(kYesterdayVariable);
+    ProgramFolder folder;
+    if (firstOpenIn(folder, QStringLiteral("12"), true) < 0) return -1.0;
+    closeProgram();
+    ProgramFolder::copyFolder(folder.path(), into);
+    return 0.0;
+});
+const QString& yesterdaysFolder() {
+    static const QString path = [] {
+        const QString made = bench::ScratchFolder() + QStringLiteral("/yesterday");
+        qputenv(kYesterdayVariable, made.toLocal8Bit());
+        return bench::RunFreshStep("make_yesterday") < 0 ? QString() : made;
+    }();
+    return path;
+}
+// The agent's morning: the first open of the day in a freshly started
+// program, in the folder the day before left.
+const bench::FreshStep freshMorningOpen("open_day_morning", [] {
+    const QString yesterday = qEnvironmentVariable(kYesterdayVariable);
+    return yesterday.isEmpty() ? -1.0 : firstOpen(QStringLiteral("13"), false, yesterday);
+});
+
 // Enter on the start form until the editor shows the day's first row; the
 // same in freshly started programs (first_ms, first_min_ms, first_max_ms),
 // in turns with the open of a day without a file in freshly started programs
-// (empty_first_ms and its least and most).
+// (empty_first_ms and its least and most) and with the morning's open, in a
+// freshly started program on the folder the day before left
+// (morning_first_ms and its least and most).
 void BM_OpenDayToEditor(benchmark::State& state) {
     ProgramFolder folder;
     plat::LaunchRecorder launches(true);
@@ -169,21 +229,23 @@ void BM_OpenDayToEditor(benchmark::State& state) {
         closeProgram();
     }
     state.counters["rows"] = rows;
-    std::vector<double> fresh, freshEmpty;
+    const bool morning = !yesterdaysFolder().isEmpty();
+    std::vector<double> fresh, freshEmpty, freshMorning;
     for (int i = 0; i < 5; ++i) {
         fresh.push_back(bench::RunFreshStep("open_day"));
         freshEmpty.push_back(bench::RunFreshStep("open_empty_day"));
+        freshMorning.push_back(morning ? bench::RunFreshStep("open_day_morning") : -1.0);
     }
-    std::sort(fresh.begin(), fresh.end());
-    std::sort(freshEmpty.begin(), freshEmpty.end());
-    if (fresh.front() < 0 || freshEmpty.front() < 0)
-        state.SkipWithError("the open in a fresh program failed");
-    state.counters["first_min_ms"] = fresh.front() * 1e3;
-    state.counters["first_ms"] = fresh[fresh.size() / 2] * 1e3;
-    state.counters["first_max_ms"] = fresh.back() * 1e3;
-    state.counters["empty_first_min_ms"] = freshEmpty.front() * 1e3;
-    state.counters["empty_first_ms"] = freshEmpty[freshEmpty.size() / 2] * 1e3;
-    state.counters["empty_first_max_ms"] = freshEmpty.back() * 1e3;
+    auto report = [&state](std::vector<double>& seconds, const std::string& name) {
+        std::sort(seconds.begin(), seconds.end());
+        if (seconds.front() < 0) state.SkipWithError("the open in a fresh program failed");
+        state.counters[name + "_min_ms"] = seconds.front() * 1e3;
+        state.counters[name + "_ms"] = seconds[seconds.size() / 2] * 1e3;
+        state.counters[name + "_max_ms"] = seconds.back() * 1e3;
+    };
+    report(fresh, "first");
+    report(freshEmpty, "empty_first");
+    report(freshMorning, "morning_first");
     state.counters["rss_before_MB"] = before;
     state.counters["rss_open_MB"] = open;
     state.counters["rss_peak_MB"] = bench::PeakResidentMegabytes();

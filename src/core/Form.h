@@ -67,19 +67,34 @@ private:
     std::optional<std::pair<QSize, QSize>> limitsBeforeShown_;
 };
 
-template <class T> struct FormSlot { static inline QPointer<T> instance; };
+template <class T> struct FormSlot {
+    static inline QPointer<T> instance;
+    // Made ahead (MakeFormAhead), not yet anyone's.
+    static inline QPointer<T> ahead;
+};
 
 // The one instance of a window kind, created (not shown) on first use.
 template <class T> T& TheForm() {
-    if (!FormSlot<T>::instance) FormSlot<T>::instance = new T();
+    if (!FormSlot<T>::instance) {
+        FormSlot<T>::instance = FormSlot<T>::ahead ? FormSlot<T>::ahead.data() : new T();
+        FormSlot<T>::ahead.clear();
+    }
     return *FormSlot<T>::instance;
+}
+
+// Makes the window of a kind that has none, while the program waits for
+// something else, without loading it: nothing sees it (FormLoaded stays
+// false) until the first TheForm<T>() takes it as the instance.
+template <class T> void MakeFormAhead() {
+    if (!FormSlot<T>::instance && !FormSlot<T>::ahead) FormSlot<T>::ahead = new T();
 }
 
 template <class T> bool FormLoaded() {
     return !FormSlot<T>::instance.isNull();
 }
 
-// Discards the instance (no closing step runs).
+// Discards the instance and one made ahead (no closing step runs).
 template <class T> void UnloadForm() {
+    if (FormSlot<T>::ahead) delete FormSlot<T>::ahead.data();
     if (FormSlot<T>::instance) delete FormSlot<T>::instance.data();
 }

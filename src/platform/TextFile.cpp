@@ -2,6 +2,7 @@
 
 #include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
+#include "platform/Parallel.h"
 #include "platform/Paths.h"
 #include "platform/TextParts.h"
 #include "platform/WriteSteps.h"
@@ -595,6 +596,87 @@ bool ReadTextFile(const QString& path, QString* text, QString* error, bool* unre
     return true;
 }
 
+namespace {
+
+constexpr quintptr kPageSize = 4096;
+constexpr quintptr kLargePageSize = 2 * 1024 * 1024;
+// Below this a file is read in one piece.
+constexpr qsizetype kMinBytesPerReadPiece = 2 * 1024 * 1024;
+
+// Pages of 2 MB for the whole pages inside [data, data + size) where the
+// system allows it, when there is room for one.
+void allowLargePages(void* data, size_t size) {
+#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
+    const auto from = (reinterpret_cast<quintptr>(data) + kPageSize - 1) & ~(kPageSize - 1);
+    const auto to = (reinterpret_cast<quintptr>(data) + size) & ~(kPageSize - 1);
+    if (to > from && to - from >= kLargePageSize)
+        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(size);
+#endif
+}
+
+// The whole pages inside [data, data + size) given by the system at once.
+void populateMemory(void* data, size_t size) {
+#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
+    const auto from = (reinterpret_cast<quintptr>(data) + kPageSize - 1) & ~(kPageSize - 1);
+    const auto to = (reinterpret_cast<quintptr>(data) + size) & ~(kPageSize - 1);
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(size);
+#endif
+}
+
+// Reads the first `size` bytes of the open file `f` into `data` in pieces
+// side by side, each piece's memory made ready by the thread that fills it:
+// for a file in the system's cache, clearing fresh memory and copying into
+// it cost more than the disk, and they share out. False when a piece could
+// not be read whole (a read error, or a file that shrank meanwhile): the
+// caller then reads the file from its start in one piece.
+bool readPiecesSideBySide(QFile& f, char* data, qsizetype size) {
+#ifdef Q_OS_UNIX
+    const int pieces = PieceCount(size, kMinBytesPerReadPiece);
+    const int fd = f.handle();
+    if (pieces < 2 || fd < 0) return false;
+    // Each piece starts on a boundary of the large pages, so that no two
+    // threads clear one page.
+    const auto base = reinterpret_cast<quintptr>(data);
+    std::vector<qsizetype> from(size_t(pieces) + 1, size);
+    from[0] = 0;
+    for (int k = 1; k < pieces; ++k) {
+        const quintptr at =
+            (base + quintptr(size / pieces * k) + kLargePageSize - 1) & ~(kLargePageSize - 1);
+        from[size_t(k)] = std::clamp(qsizetype(at - base), from[size_t(k) - 1], size);
+    }
+    allowLargePages(data, size_t(size));
+    std::atomic<bool> whole{true};
+    RunTasks(pieces, [&](int k) {
+        qsizetype at = from[size_t(k)];
+        const qsizetype end = from[size_t(k) + 1];
+        populateMemory(data + at, size_t(end - at));
+        while (at < end && whole.load(std::memory_order_relaxed)) {
+            const ssize_t got = ::pread(fd, data + at, size_t(end - at), off_t(at));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) {
+                whole = false;
+                return;
+            }
+            at += qsizetype(got);
+        }
+    });
+    return whole;
+#else
+    Q_UNUSED(f);
+    Q_UNUSED(data);
+    Q_UNUSED(size);
+    return false;
+#endif
+}
+
+} // namespace
+
 bool ReadFileBytes(const QString& path, QByteArray* bytes, QString* error, bool* unreadable,
                    qsizetype roomPerKilobyte) {
     QByteArray& into = *bytes;
@@ -612,11 +694,16 @@ bool ReadFileBytes(const QString& path, QByteArray* bytes, QString* error, bool*
         into = QByteArray();
         into.reserve(expected + 1 + room);
     }
-    PrepareMemory(into.data(), size_t(expected));
     // One byte more than expected tells a file that grew since its size was
     // asked; it is then read on until its end.
     into.resize(expected + 1);
     qsizetype held = 0;
+    if (readPiecesSideBySide(f, into.data(), expected) && f.seek(expected)) {
+        held = expected;
+    } else {
+        PrepareMemory(into.data(), size_t(expected));
+        f.seek(0);
+    }
     for (;;) {
         const qint64 got = f.read(into.data() + held, into.size() - held);
         if (got <= 0) break;
@@ -630,21 +717,10 @@ bool ReadFileBytes(const QString& path, QByteArray* bytes, QString* error, bool*
 }
 
 void PrepareMemory(void* data, size_t size) {
-#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
-    constexpr quintptr kPage = 4096;
-    constexpr quintptr kHugePage = 2 * 1024 * 1024;
-    const auto from = (reinterpret_cast<quintptr>(data) + kPage - 1) & ~(kPage - 1);
-    const auto to = (reinterpret_cast<quintptr>(data) + size) & ~(kPage - 1);
-    if (to <= from) return;
-    auto* at = reinterpret_cast<void*>(from);
     // Large memory in pages of 2 MB where the system allows it: one fault
     // (or none, populated) for what would be 512.
-    if (to - from >= kHugePage) ::madvise(at, to - from, MADV_HUGEPAGE);
-    ::madvise(at, to - from, MADV_POPULATE_WRITE);
-#else
-    Q_UNUSED(data);
-    Q_UNUSED(size);
-#endif
+    allowLargePages(data, size);
+    populateMemory(data, size);
 }
 
 QStringList DecodeLines(QByteArrayView bytes) {

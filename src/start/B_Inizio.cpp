@@ -623,11 +623,6 @@ void B_Inizio::Command2_Click() {
 }
 
 bool B_Inizio::openChosenDay() {
-    // The form out of the way while the day opens.
-    SetFormBusy(this, false);
-    File1->hide();
-    ChildFrame(this)->hide();
-
     OpenDayRequest request;
     request.dayText = Text1->text();
     request.monthIndex = Combo1->currentIndex();
@@ -638,7 +633,15 @@ bool B_Inizio::openChosenDay() {
         request.lastNumberTexts[i] = numberBoxes[i]->text();
     request.today = Vals().Today;
     request.workingCopy = Vals().UseWorkingCopy == kTrue;
+    // The day's rows are read while the form goes and the day is checked.
+    ReadChosenDayAhead(request);
+
+    // The form out of the way while the day opens.
+    SetFormBusy(this, false);
+    File1->hide();
+    ChildFrame(this)->hide();
     const OpenDayResult result = OpenDay(request);
+    if (result.outcome != OpenDayOutcome::Opened) ForgetDayReadAhead();
 
     switch (result.outcome) {
     case OpenDayOutcome::Opened:
@@ -718,6 +721,9 @@ void B_Inizio::prepareDayList() {
     // maximum day's list costs more to draw than to load).
     for (QWidget* l : {static_cast<QWidget*>(list.Titoli), static_cast<QWidget*>(list.ListaVoci)})
         l->setUpdatesEnabled(false);
+    // The day's rows are still being read on other threads (OpenDay): the
+    // editor's window, which opens on them, is made meanwhile.
+    if (!FormLoaded<Edita>()) MakeFormAhead<Edita>();
     LoadDayBook();
     plat::DoEvents();
     plat::DoEvents();

@@ -65,10 +65,73 @@ bool showsUnreadableLine(int box, const QString& text) {
     return shown && *shown == text.trimmed();
 }
 
+// The chosen date as far as the checks that need no last number go.
+struct ChosenDate {
+    OpenDayOutcome outcome = OpenDayOutcome::Opened;
+    QStringList messages;
+    QString year;
+    DayKeyParts key;
+    QString dayKey;
+    QString dateText;
+};
+
+// The year (four digits, not after the current one) and the older
+// program's days.
+ChosenDate checkYear(const OpenDayRequest& r, const QString& todayKey) {
+    ChosenDate d;
+    d.year = plat::Trim(r.yearText);
+    // A year that is not four digits is a typing slip: the date is refused
+    // before the year is compared, made into a key or a folder.
+    if (!IsYearText(d.year)) {
+        const DayKeyParts typed = MakeDayKeyParts(r.dayText, r.monthIndex, d.year);
+        d.outcome = OpenDayOutcome::YearNotFourDigits;
+        d.messages = {typed.day + QLatin1Char('/') + typed.month + QLatin1Char('/') + typed.year +
+                      Vals().NewLine + kInvalidDate};
+        return d;
+    }
+    if (WholeNumberValue(d.year) > r.today.year()) {
+        d.outcome = OpenDayOutcome::YearAfterCurrent;
+        return d;
+    }
+    d.key = MakeDayKeyParts(r.dayText, r.monthIndex, d.year);
+    d.dayKey = d.key.DayKey();
+    if (BelongsToOlderProgram(d.dayKey, todayKey)) d.outcome = OpenDayOutcome::OlderProgram;
+    return d;
+}
+
+// A real date, before it is compared with today (45 December is not a day
+// of the future) and before any path is made of it.
+void checkDate(const OpenDayRequest& r, const QString& todayKey, ChosenDate& d) {
+    const QString& nl = Vals().NewLine;
+    d.dateText = DateKeyToText(d.dayKey);
+    if (!IsRealDate(d.dateText)) {
+        d.outcome = OpenDayOutcome::NotARealDate;
+        d.messages = {d.dateText + nl + kInvalidDate};
+    } else if (KeyValue(todayKey) < KeyValue(d.dayKey)) {
+        d.outcome = OpenDayOutcome::DayAfterToday;
+        d.messages = {QStringLiteral("Secondo questo PC oggi è ") +
+                          r.today.toString(QStringLiteral("dd/MM/yyyy")),
+                      QStringLiteral("Non si possono inserire dati per il futuro")};
+    }
+}
+
+QString dayFileIn(const QString& yearFolder, const QString& dayKey) {
+    return JoinPath(yearFolder, dayKey + QStringLiteral(".txt"));
+}
+
 } // namespace
 
+void ReadChosenDayAhead(const OpenDayRequest& r) {
+    if (r.workingCopy) return;
+    const QString todayKey = r.today.toString(QStringLiteral("yyyyMMdd"));
+    ChosenDate d = checkYear(r, todayKey);
+    if (d.outcome != OpenDayOutcome::Opened) return;
+    checkDate(r, todayKey, d);
+    if (d.outcome != OpenDayOutcome::Opened) return;
+    StartReadingDayFile(dayFileIn(JoinPath(Paths().AppFolder, d.year), d.dayKey));
+}
+
 OpenDayResult OpenDay(const OpenDayRequest& r) {
-    const QString& nl = Vals().NewLine;
     const QString todayKey = r.today.toString(QStringLiteral("yyyyMMdd"));
     OpenDayResult result;
     auto stop = [&result](OpenDayOutcome outcome, QStringList messages = {}) {
@@ -80,20 +143,12 @@ OpenDayResult OpenDay(const OpenDayRequest& r) {
     // The day asked for is worked out apart from the open one, which stays
     // as it is (its key, date, lists and folders) until every check has
     // passed and every question is answered.
-    // A year that is not four digits is a typing slip: the date is refused
-    // before the year is compared, made into a key or a folder.
-    const QString year = plat::Trim(r.yearText);
-    if (!IsYearText(year)) {
-        const DayKeyParts typed = MakeDayKeyParts(r.dayText, r.monthIndex, year);
-        return stop(OpenDayOutcome::YearNotFourDigits,
-                    {typed.day + QLatin1Char('/') + typed.month + QLatin1Char('/') + typed.year +
-                     nl + kInvalidDate});
-    }
-    if (WholeNumberValue(year) > r.today.year()) return stop(OpenDayOutcome::YearAfterCurrent);
-
-    const DayKeyParts key = MakeDayKeyParts(r.dayText, r.monthIndex, year);
-    const QString dayKey = key.DayKey();
-    if (BelongsToOlderProgram(dayKey, todayKey)) return stop(OpenDayOutcome::OlderProgram);
+    ChosenDate chosen = checkYear(r, todayKey);
+    if (chosen.outcome != OpenDayOutcome::Opened)
+        return stop(chosen.outcome, std::move(chosen.messages));
+    const QString& year = chosen.year;
+    const DayKeyParts& key = chosen.key;
+    const QString& dayKey = chosen.dayKey;
 
     QList<LastNumberChange> lastNumbers;
     QList<int> lastNumberBoxes;
@@ -112,16 +167,10 @@ OpenDayResult OpenDay(const OpenDayRequest& r) {
     }
     result.badLastNumber = -1;
 
-    // A real date, before it is compared with today (45 December is not a
-    // day of the future) and before any path is made of it.
-    const QString dateText = DateKeyToText(dayKey);
-    if (!IsRealDate(dateText))
-        return stop(OpenDayOutcome::NotARealDate, {dateText + nl + kInvalidDate});
-    if (KeyValue(todayKey) < KeyValue(dayKey))
-        return stop(OpenDayOutcome::DayAfterToday,
-                    {QStringLiteral("Secondo questo PC oggi è ") +
-                         r.today.toString(QStringLiteral("dd/MM/yyyy")),
-                     QStringLiteral("Non si possono inserire dati per il futuro")});
+    checkDate(r, todayKey, chosen);
+    if (chosen.outcome != OpenDayOutcome::Opened)
+        return stop(chosen.outcome, std::move(chosen.messages));
+    const QString& dateText = chosen.dateText;
 
     // A lower last number is asked before anything of the day is made; Cancel
     // leaves the numbers and the open day as they were.
@@ -139,14 +188,14 @@ OpenDayResult OpenDay(const OpenDayRequest& r) {
     const QString yearFolder = JoinPath(app, year);
     if (!EnsureFolder(yearFolder)) return stop(OpenDayOutcome::YearFolderNotMade);
     plat::DoEvents();
-    QString dayFilePath = JoinPath(yearFolder, dayKey + QStringLiteral(".txt"));
+    QString dayFilePath = dayFileIn(yearFolder, dayKey);
     if (r.workingCopy) {
         dayFilePath = PrepareWorkingCopy(yearFolder, dayKey);
         if (dayFilePath.isEmpty()) return stop(OpenDayOutcome::WorkingCopyNotMade);
     }
 
     // The day's rows are read on other threads while its lists are made
-    // ready.
+    // ready (unless they are being read already: ReadChosenDayAhead).
     StartReadingDayFile(dayFilePath);
 
     ChosenDay& day = Day();

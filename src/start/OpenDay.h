@@ -68,6 +68,13 @@ struct OpenDayResult {
 // transport number (TellAgainOfWaitingTransportNumbers).
 OpenDayResult OpenDay(const OpenDayRequest& request);
 
+// Starts reading the file of the day the request names on other threads,
+// when the date passes the checks that need no last number and no working
+// copy is asked for, so that OpenDay finds the rows read or on their way.
+// Nothing the program shows or keeps changes; a refused open drops the
+// reading with the next day read (or ForgetDayReadAhead).
+void ReadChosenDayAhead(const OpenDayRequest& request);
+
 // The texts of the four last-number boxes (by LastNumberBox) once a lowering
 // was cancelled: a box whose number is below the stored one shows the stored
 // number again, as Cancel kept it; the other boxes keep their text. So the

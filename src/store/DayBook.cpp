@@ -438,6 +438,8 @@ std::optional<DayFileRead> takeReadAhead(const QString& path) {
 } // namespace
 
 void StartReadingDayFile(const QString& path) {
+    // Already on its way: the load checks its stamp.
+    if (readAhead().result.valid() && readAhead().path == path) return;
     const QString resolved = plat::ResolvePath(path);
     const std::optional<plat::FileStamp> stamp = plat::StampOfFile(resolved);
     // A day read in the memory of the day it replaces waits for that day to
@@ -453,6 +455,10 @@ void StartReadingDayFile(const QString& path) {
     ahead.result = std::async(std::launch::async, readDayFile, path, QByteArray(),
                               std::vector<TextRow>(), ForeignChar(), DecimalChar());
     readAhead() = std::move(ahead);
+}
+
+void ForgetDayReadAhead() {
+    readAhead() = DayReadAhead();
 }
 
 QStringList ParseDayBookLine(const QString& line) {

@@ -50,8 +50,12 @@ bool LoadDayBook();
 // LoadDayBook that follows finds its rows read: the open gets the day's
 // lists ready meanwhile. LoadDayBook reads the file itself when it is
 // another one, or was changed since. A file the day book's present memory
-// could hold is left to LoadDayBook, which reads it there.
+// could hold is left to LoadDayBook, which reads it there. A reading of the
+// same file already on its way is kept.
 void StartReadingDayFile(const QString& path);
+// Drops a day file read ahead that no load took (after waiting for its
+// reading to end): an open that was refused.
+void ForgetDayReadAhead();
 
 // Writes the whole day book to Day().DayFilePath (atomically: a failed save
 // leaves the previous file as it was). Fields are written as held, except

@@ -17,6 +17,11 @@ void DayListModel::setView(QListView* view) {
     if (text_.isValid()) setColours(text_, background_);
 }
 
+QModelIndex DayListModel::index(int row, int column, const QModelIndex& parent) const {
+    return row >= 0 && row < count() && column == 0 && !parent.isValid() ? createIndex(row, 0)
+                                                                         : QModelIndex();
+}
+
 int DayListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : count();
 }

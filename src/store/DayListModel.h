@@ -29,6 +29,11 @@ public:
     void setView(QListView* view);
     QListView* view() const { return view_; }
 
+    // A list of lines: the index of a line is made without asking the
+    // model's size through the general checks (a view laying out a maximum
+    // day asks for every line).
+    QModelIndex index(int row, int column = 0,
+                      const QModelIndex& parent = QModelIndex()) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 

@@ -196,3 +196,31 @@ TEST(SelectAllText, SelectsTheWholeText) {
     EXPECT_EQ(box.selectedText(), "Pesce spada");
     EXPECT_EQ(box.selectionStart(), 0);
 }
+
+// A window made ahead is nobody's until the first TheForm takes it: the
+// program goes on as if it had not been made, and unloading drops it.
+namespace {
+struct AheadForm : Form {};
+} // namespace
+
+TEST(MakeFormAhead, TheFirstTheFormTakesTheWindowMadeAhead) {
+    MakeFormAhead<AheadForm>();
+    EXPECT_FALSE(FormLoaded<AheadForm>());
+    QPointer<AheadForm> ahead = FormSlot<AheadForm>::ahead;
+    ASSERT_TRUE(ahead);
+    AheadForm& taken = TheForm<AheadForm>();
+    EXPECT_EQ(&taken, ahead.data());
+    EXPECT_TRUE(FormLoaded<AheadForm>());
+    MakeFormAhead<AheadForm>(); // there is one: nothing is made
+    EXPECT_FALSE(FormSlot<AheadForm>::ahead);
+    UnloadForm<AheadForm>();
+    EXPECT_TRUE(ahead.isNull());
+
+    // Made ahead and never taken: unloading the kind drops it too.
+    MakeFormAhead<AheadForm>();
+    ahead = FormSlot<AheadForm>::ahead;
+    ASSERT_TRUE(ahead);
+    UnloadForm<AheadForm>();
+    EXPECT_TRUE(ahead.isNull());
+    EXPECT_FALSE(FormLoaded<AheadForm>());
+}

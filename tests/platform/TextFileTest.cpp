@@ -276,6 +276,26 @@ TEST(TextFiles, ABytesReadUsesTheStorageItIsGivenWhenNothingElseReadsIt) {
     EXPECT_FALSE(IsUnreadFile(dir.file("day.txt")));
 }
 
+// A large file is read in pieces side by side: every size reads back byte
+// for byte, whatever storage it is read into.
+TEST(TextFiles, ALargeFileReadsWholeInPieces) {
+    TempAppFolder dir;
+    constexpr qsizetype kMB = 1024 * 1024;
+    for (const qsizetype size : {2 * kMB - 1, 4 * kMB - 1, 4 * kMB, 4 * kMB + 1, 9 * kMB + 4321}) {
+        SCOPED_TRACE(size);
+        QByteArray file(size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < size; ++i)
+            file[i] = char((quint32(i) * 2654435761u) >> 13);
+        dir.write("day.txt", file);
+        for (const bool given : {false, true}) {
+            QByteArray bytes;
+            if (given) bytes.reserve(size + 7 * kMB); // room to spare, read in place
+            ASSERT_TRUE(ReadFileBytes(dir.file("day.txt"), &bytes, nullptr, nullptr, 300));
+            EXPECT_TRUE(bytes == file);
+        }
+    }
+}
+
 TEST(TextFiles, FailedRewriteLeavesOldFileWhole) {
     TempAppFolder dir;
     dir.write("sub/a.txt", "old\r\n");

@@ -556,6 +556,20 @@ TEST_F(DayBookTest, ADayReadAheadLoadsTheFileAsItIsAtTheLoad) {
         {"removed", [&] { ASSERT_TRUE(QFile::remove(Day().DayFilePath)); },
          "Modificare questa riga..."},
         {"another day chosen", [&] { Day().DayFilePath = other; }, "Neri"},
+        // The open starts the reading before its checks and again after
+        // them: the second start keeps the reading on its way.
+        {"written again, then read ahead again",
+         [&] {
+             writeDay(day("Gallo", "4.75"));
+             StartReadingDayFile(Day().DayFilePath);
+         },
+         "Gallo"},
+        {"read ahead for an open that was refused, then written again",
+         [&] {
+             ForgetDayReadAhead();
+             writeDay(day("Marino", "0.5"));
+         },
+         "Marino"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
