@@ -3,9 +3,15 @@
 #include "core/Globals.h"
 #include "store/DayList.h"
 
+#include <QApplication>
 #include <QItemSelectionModel>
+#include <QPainter>
+#include <QStyle>
+#include <QTextLayout>
+#include <QtMath>
 
 #include <algorithm>
+#include <limits>
 
 DayListModel::DayListModel(QObject* parent) : QAbstractListModel(parent) {}
 
@@ -199,7 +205,84 @@ void DayListModel::setColours(const QColor& text, const QColor& background) {
     view_->viewport()->update();
 }
 
-DayListView::DayListView(QWidget* parent) : QListView(parent) {}
+void DayListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QWidget* widget = opt.widget;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    const auto others = QStyleOptionViewItem::HasCheckIndicator |
+                        QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::WrapText;
+    const bool textOnly = (opt.features & QStyleOptionViewItem::HasDisplay) &&
+                          !(opt.features & others) && !opt.text.isEmpty() &&
+                          opt.decorationPosition == QStyleOptionViewItem::Left &&
+                          !(opt.state & QStyle::State_Editing);
+    if (!textOnly) {
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        return;
+    }
+
+    // The text on one line, as wide as it is.
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::ManualWrap);
+    textOption.setTextDirection(opt.direction);
+    textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+    QTextLayout layout(opt.text, opt.font);
+    layout.setTextOption(textOption);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(qreal(std::numeric_limits<int>::max() / 256));
+    line.setPosition(QPointF(0, 0));
+    const bool oneLine = !layout.createLine().isValid();
+    layout.endLayout();
+    // Where the style puts the text: the line's place (or, where a chosen
+    // line is marked under its text only, the text's size with a margin
+    // each side, aligned in it), inside the margins.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const qreal width = line.naturalTextWidth();
+    const QSize size(qCeil(width) + 2 * margin, qCeil(line.height()));
+    const QRect textRect = (opt.showDecorationSelected
+                                ? opt.rect
+                                : QStyle::alignedRect(opt.direction, opt.displayAlignment,
+                                                      size.boundedTo(opt.rect.size()), opt.rect))
+                               .adjusted(margin, 0, -margin, 0);
+    if (!oneLine || width > textRect.width() || opt.direction != Qt::LeftToRight) {
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        return;
+    }
+    const QRect layoutRect = QStyle::alignedRect(
+        Qt::LayoutDirectionAuto, opt.displayAlignment & Qt::AlignVertical_Mask,
+        QSizeF(textRect.width(), layout.boundingRect().height()).toSize(), textRect);
+
+    painter->save();
+    painter->setClipRegion(painter->hasClipping() ? (painter->clipRegion() & opt.rect)
+                                                  : QRegion(opt.rect));
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+    QPalette::ColorGroup group =
+        opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
+        group = QPalette::Inactive;
+    painter->setPen(opt.palette.color(
+        group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    line.draw(painter, QPointF(textRect.x(), layoutRect.top()));
+    if (opt.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(opt);
+        focus.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &opt, widget);
+        focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+        const QPalette::ColorGroup focusGroup =
+            opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        focus.backgroundColor =
+            opt.palette.color(focusGroup, opt.state & QStyle::State_Selected ? QPalette::Highlight
+                                                                             : QPalette::Window);
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    }
+    painter->restore();
+}
+
+DayListView::DayListView(QWidget* parent) : QListView(parent) {
+    setItemDelegate(new DayListDelegate(this));
+}
 
 int DayListView::count() const {
     return model() ? model()->rowCount() : 0;

@@ -16,6 +16,7 @@
 #include <QColor>
 #include <QListView>
 #include <QPointer>
+#include <QStyledItemDelegate>
 
 #include <vector>
 
@@ -73,6 +74,19 @@ private:
     QPointer<QListView> view_;
     int selected_ = -1;
     QColor text_, background_;
+};
+
+// Draws a line of the day list as the style draws an item of text, laying
+// its text out once: the style lays the text of every line out three times
+// (to measure it, to see whether it fits, to draw it), and a maximum day
+// shows a screenful of long lines at every open. A line the style would
+// draw otherwise (cut short with an ellipsis, an icon, a check box, being
+// edited) is left to the style.
+class DayListDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 };
 
 // The view of the day list: a list of uniform lines in a fixed-pitch font,

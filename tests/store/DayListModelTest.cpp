@@ -13,7 +13,11 @@
 #include "store/RecordFields.h"
 #include "store/TableHelpers.h"
 
+#include <QCoreApplication>
+#include <QImage>
 #include <QRandomGenerator>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include <gtest/gtest.h>
 
@@ -259,4 +263,65 @@ TEST_F(DayListModelTest, SelectionAndColours) {
     EXPECT_FALSE(view.selectionModel()->hasSelection());
     EXPECT_EQ(view.count(), 3);
     EXPECT_EQ(view.lineText(0), model.item(0));
+}
+
+// The day list draws its lines itself, laying each text out once: every
+// line must come out pixel for pixel as the style draws it, in every state
+// a line of the list can be in.
+TEST_F(DayListModelTest, LinesAreDrawnAsTheStyleDrawsThem) {
+    generateDay(30, 7);
+    struct Case {
+        const char* what;
+        int selected;     // -1: none
+        bool colours;     // the settings' colours
+        bool focus;       // the list has the keyboard
+        bool enabled;     // the list can be used
+        int scrolledRows; // lines scrolled out at the top
+        int scrolledPx;   // scrolled sideways
+    };
+    const Case cases[] = {
+        {"plain", -1, false, false, true, 0, 0},
+        {"a line chosen", 3, false, false, true, 0, 0},
+        {"a line chosen, the list with the keyboard", 2, false, true, true, 0, 0},
+        {"the settings' colours", 4, true, true, true, 0, 0},
+        {"a disabled list", 1, true, false, false, 0, 0},
+        {"scrolled down and sideways", 12, false, true, true, 9, 37},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<QImage> images;
+        for (const bool own : {true, false}) {
+            DayListModel model;
+            // Lines of the day and lines of text, short and long ones (cut
+            // short by the style), accented letters and an empty line.
+            model.appendDayBookRows(20);
+            model.appendMany({QString(), QStringLiteral("È già pronta la cassa di ORATA à 12,50"),
+                              QStringLiteral("x").repeated(400)});
+            model.appendDayBookRows(0);
+            DayListView view;
+            if (!own) view.setItemDelegate(new QStyledItemDelegate(&view));
+            QFont font(QStringLiteral("Courier New"));
+            font.setStyleHint(QFont::TypeWriter);
+            font.setPointSizeF(9);
+            view.setFont(font);
+            view.setUniformItemSizes(true);
+            view.setFrameShape(QFrame::Box);
+            view.resize(520, 300);
+            model.setView(&view);
+            if (c.colours) model.setColours(QColor(255, 255, 255), QColor(0, 0, 128));
+            view.show();
+            if (c.selected >= 0) model.select(c.selected);
+            if (c.focus) {
+                view.activateWindow();
+                view.setFocus(Qt::OtherFocusReason);
+            }
+            view.setEnabled(c.enabled);
+            view.verticalScrollBar()->setValue(c.scrolledRows);
+            view.horizontalScrollBar()->setValue(c.scrolledPx);
+            QCoreApplication::processEvents();
+            images.push_back(view.grab().toImage());
+        }
+        ASSERT_EQ(images[0].size(), images[1].size());
+        EXPECT_TRUE(images[0] == images[1]);
+    }
 }
