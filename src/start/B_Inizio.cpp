@@ -636,10 +636,11 @@ bool B_Inizio::openChosenDay() {
     // The day's rows are read while the form goes and the day is checked.
     ReadChosenDayAhead(request);
 
-    // The form out of the way while the day opens.
+    // The form out of the way while the day opens (gone before it is made
+    // busy: it is not drawn again in between).
+    ChildFrame(this)->hide();
     SetFormBusy(this, false);
     File1->hide();
-    ChildFrame(this)->hide();
     const OpenDayResult result = OpenDay(request);
     if (result.outcome != OpenDayOutcome::Opened) ForgetDayReadAhead();
 
