@@ -603,14 +603,27 @@ constexpr quintptr kLargePageSize = 2 * 1024 * 1024;
 // Below this a file is read in one piece.
 constexpr qsizetype kMinBytesPerReadPiece = 2 * 1024 * 1024;
 
+// Gives the system's `advice` for the whole pages inside [data, data + size)
+// when they are at least `least` bytes.
+[[maybe_unused]] void adviseWholePages(void* data, size_t size, int advice, quintptr least) {
+#ifdef Q_OS_LINUX
+    const auto from = (reinterpret_cast<quintptr>(data) + kPageSize - 1) & ~(kPageSize - 1);
+    const auto to = (reinterpret_cast<quintptr>(data) + size) & ~(kPageSize - 1);
+    if (to > from && to - from >= least)
+        ::madvise(reinterpret_cast<void*>(from), to - from, advice);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(size);
+    Q_UNUSED(advice);
+    Q_UNUSED(least);
+#endif
+}
+
 // Pages of 2 MB for the whole pages inside [data, data + size) where the
 // system allows it, when there is room for one.
 void allowLargePages(void* data, size_t size) {
 #if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
-    const auto from = (reinterpret_cast<quintptr>(data) + kPageSize - 1) & ~(kPageSize - 1);
-    const auto to = (reinterpret_cast<quintptr>(data) + size) & ~(kPageSize - 1);
-    if (to > from && to - from >= kLargePageSize)
-        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    adviseWholePages(data, size, MADV_HUGEPAGE, kLargePageSize);
 #else
     Q_UNUSED(data);
     Q_UNUSED(size);
@@ -620,9 +633,7 @@ void allowLargePages(void* data, size_t size) {
 // The whole pages inside [data, data + size) given by the system at once.
 void populateMemory(void* data, size_t size) {
 #if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
-    const auto from = (reinterpret_cast<quintptr>(data) + kPageSize - 1) & ~(kPageSize - 1);
-    const auto to = (reinterpret_cast<quintptr>(data) + size) & ~(kPageSize - 1);
-    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+    adviseWholePages(data, size, MADV_POPULATE_WRITE, kPageSize);
 #else
     Q_UNUSED(data);
     Q_UNUSED(size);
