@@ -5,6 +5,7 @@
 #include "core/Files.h"
 #include "core/Globals.h"
 #include "core/Numbering.h"
+#include "editor/EntryRules.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Vb.h"
@@ -97,20 +98,20 @@ AccountNumberingResult NumberUnnumberedAccounts(TextTable& list, const QString& 
         return result;
     }
 
-    TextTable& book = Data().DayBookTable;
-    const AccountFieldsSnapshot before(book);
-    const TextTable listBefore = list;
-    CounterRaises raises;
     const qint32 highest = HighestNumberOf(NumberCounter::Consignment);
-    QStringList suppliers;
+    const qint64 after = qint64(LastNumberOf(NumberCounter::Consignment)) + 1;
     for (int i : std::as_const(unnumbered)) {
-        // The next number no account of the day carries already (one may
-        // have been typed by hand).
-        qint64 next = qint64(LastNumberOf(NumberCounter::Consignment)) + 1;
-        while (next <= highest && AccountRowWithNumber(list, QString::number(next), i) > 0)
-            ++next;
         const QString supplier = list(AccountColumn::Supplier, i);
-        if (next > highest) {
+        // The list holds every supplier of the day: judged by it, another
+        // supplier's number (in the list or on paper) is never given.
+        NumberClaim claim;
+        claim.kind = IssuedKind::ConsignmentAccount;
+        claim.number = qint32(std::min<qint64>(after, qint64(highest) + 1));
+        claim.party = plat::Trim(supplier);
+        claim.partyName = claim.party;
+        const std::optional<qint32> next =
+            FirstNumberFreeFor(claim, highest, AccountListClaims(list));
+        if (!next) {
             plat::MsgBox(QStringLiteral("Il numero di conto vendita supera il massimo ") +
                              QString::number(highest) +
                              QStringLiteral(": nessun numero è stato dato a ") +
@@ -120,30 +121,37 @@ AccountNumberingResult NumberUnnumberedAccounts(TextTable& list, const QString& 
             result.refused = true;
             break;
         }
-        const QString number = QString::number(next);
-        list(AccountColumn::Number, i) = number;
-        list(AccountColumn::Date, i) = date;
-        AccountFieldValues values;
-        values.number = number;
-        values.date = date;
-        WriteAccountFields(book, supplier, values);
-        raises.Raise(NumberCounter::Consignment, qint32(next));
-        suppliers << plat::Trim(supplier);
+        list(AccountColumn::Number, i) = QString::number(*next);
+        if (!IsDateText(list(AccountColumn::Date, i))) list(AccountColumn::Date, i) = date;
         result.numberedRows.append(i);
     }
-    if (result.numberedRows.isEmpty()) return result;
-    if (saveWithCounter(raises)) return result;
-
-    // The day file holds none of these numbers: none is given.
-    before.restore(book);
-    list = listBefore;
-    plat::MsgBox(QStringLiteral("Il file del giorno non è stato salvato: la numerazione automatica "
-                                "dei conti vendita è interrotta e nessun numero è stato dato a ") +
-                     suppliers.join(QStringLiteral(", ")) + QStringLiteral("."),
-                 plat::vbExclamation);
-    result.numberedRows.clear();
-    result.refused = true;
     return result;
+}
+
+void DateAccountRows(TextTable& list, const TextTable& book, const QString& dayDate) {
+    for (int i = 1; i <= list.rowCount(); ++i) {
+        const QString supplier = list(AccountColumn::Supplier, i);
+        QString date = dayDate;
+        for (int r = book.rowCount(); r >= 1; --r)
+            if (SameSupplier(book(DayField::Supplier, r), supplier) &&
+                IsDateText(book(DayField::AccountDate, r))) {
+                date = plat::Trim(book(DayField::AccountDate, r));
+                break;
+            }
+        list(AccountColumn::Date, i) = date;
+    }
+}
+
+bool AccountRowUnsaved(const TextTable& book, const QStringList& accountRow) {
+    const QString supplier = accountRow.value(AccountColumn::Supplier - 1);
+    const QString number = plat::Trim(accountRow.value(AccountColumn::Number - 1));
+    const QString date = plat::Trim(accountRow.value(AccountColumn::Date - 1));
+    for (int r = 1; r <= book.rowCount(); ++r)
+        if (SameSupplier(book(DayField::Supplier, r), supplier) &&
+            (plat::Trim(book(DayField::AccountNumber, r)) != number ||
+             plat::Trim(book(DayField::AccountDate, r)) != date))
+            return true;
+    return false;
 }
 
 bool SaveListNumbering(const TextTable& list) {

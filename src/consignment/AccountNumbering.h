@@ -1,15 +1,16 @@
 #pragma once
 // Numbering the day's consignment accounts, without the window: the
-// automatic numbers given when the account list is built, the numbering
+// automatic numbers given to the window's list as it opens, the numbering
 // the user types or renumbers saved into the day book, and the question
 // before an account already printed changes its number.
 //
 // Numbers come from the numbering unit's consignment counter (Numbering.h):
 // the counter must be readable, numbers stop at HighestNumberOf (9,998:
-// 9,999 and 0 mark an account not numbered yet), and the day file and the
-// counter are recorded as one group (SaveDayBookWithLastNumbers), once per
-// command, before any account is printed. A failed save gives no number:
-// the day book, the list and the counter are put back as they were.
+// 9,999 and 0 mark an account not numbered yet). The list is numbered in
+// memory; the day file and the counter are recorded as one group
+// (SaveDayBookWithLastNumbers) by a command that asks, before any account
+// is printed. A failed save gives no number: the day book and the counter
+// are put back as they were.
 
 #include "consignment/SaleAccount.h"
 #include "core/TextTable.h"
@@ -35,13 +36,25 @@ struct AccountNumberingResult {
 };
 
 // Gives every unnumbered account of the list (0 or 9999), in list order, the
-// next number above the stored last one that no other account of the day
-// carries, writes number and `date` into the supplier's rows of the day
-// book (Data().DayBookTable) and records day file and counter together.
-// Stops with a message, numbering nothing more, when the counter cannot be
-// read or the next number would pass 9,998 (the accounts numbered before
-// that are kept); when the save fails nothing of this call is kept.
+// next number above the stored last one that the one-party check leaves
+// free (FirstNumberFreeFor: no other account of the list carries it, nor
+// another supplier's rows of the day, nor the register as printed for
+// another supplier or on another day), in the list only: the day book, the
+// day file and the counter are not touched. An account without a date
+// takes `date`. Stops with a message, numbering nothing more, when the
+// counter cannot be read or the next number would pass 9,998 (the accounts
+// numbered before that are kept).
 AccountNumberingResult NumberUnnumberedAccounts(TextTable& list, const QString& date);
+
+// Each account of the list dated as its supplier's rows of `book` date it:
+// the date the last of his rows carrying a date holds (typed in the
+// editor's box), else `dayDate`.
+void DateAccountRows(TextTable& list, const TextTable& book, const QString& dayDate);
+
+// Whether the supplier's rows of `book` carry another number or date than
+// the list row `accountRow` (AccountColumn order) gives the account: what a
+// command that asks is still to write into the day.
+bool AccountRowUnsaved(const TextTable& book, const QStringList& accountRow);
 
 // Writes the list's numbers, dates, expenses and commissions into the
 // supplier's rows of the day book and records the day file with the counter

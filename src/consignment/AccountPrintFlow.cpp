@@ -275,11 +275,24 @@ bool recordAccounts(const std::vector<const ComposedAccount*>& accounts,
     // Every question is answered: the command's own change is made now, to
     // be saved with the register and the counter.
     const bool dayChanges = options.applyChange && options.applyChange();
+    // An automatic account goes to paper with the number and date its list
+    // row gives it (numbered and dated in the window's list as it opened):
+    // the supplier's rows take them in the same save.
+    std::optional<TextTable> bookBefore;
+    for (const ComposedAccount* c : accounts) {
+        if (c->manual || !AccountRowUnsaved(Data().DayBookTable, c->accountRow)) continue;
+        if (!bookBefore) bookBefore = Data().DayBookTable;
+        AccountFieldValues values;
+        values.number = plat::Trim(column(c->accountRow, AccountColumn::Number));
+        values.date = plat::Trim(column(c->accountRow, AccountColumn::Date));
+        WriteAccountFields(Data().DayBookTable, c->supplier, values);
+    }
     const bool counterRises = !CounterUnreadable(NumberCounter::Consignment) &&
                               highest > LastNumberOf(NumberCounter::Consignment);
-    if ((IssuedDocumentsToWrite() || counterRises || dayChanges) &&
+    if ((IssuedDocumentsToWrite() || counterRises || dayChanges || bookBefore) &&
         !RecordTypedAccountNumber(highestText)) {
         ForgetUnsavedIssuedDocuments();
+        if (bookBefore) Data().DayBookTable = std::move(*bookBefore);
         if (options.takeBack) options.takeBack();
         return false;
     }

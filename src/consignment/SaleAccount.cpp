@@ -69,6 +69,11 @@ TextTable BuildAccountRows(const TextTable& dayBook) {
             QString& reference = list(AccountColumn::TransportDocRef, count);
             const QString& here = dayBook(DayField::AccountTransportRef, row);
             if (IsCreditNoteReference(reference) && !IsCreditNoteReference(here)) reference = here;
+            // A sale added after the account was numbered has no number yet:
+            // it joins the account, which keeps the number its rows carry.
+            QString& number = list(AccountColumn::Number, count);
+            const QString& numbered = dayBook(DayField::AccountNumber, row);
+            if (IsUnnumbered(number) && !IsUnnumbered(numbered)) number = numbered;
             continue;
         }
         ++count;

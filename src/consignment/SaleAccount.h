@@ -46,7 +46,9 @@ bool IsUnnumbered(const QString& numberText);
 // The account list of a day book already sorted by supplier: one row per
 // supplier, walking from the last row to the first, each filled from the
 // last row of its supplier (expenses and commission through
-// ToSystemDecimalAll). An empty day book gives one empty row.
+// ToSystemDecimalAll); when that row has no account number (a sale added
+// after the account was numbered), the number of the nearest row of the
+// supplier that has one. An empty day book gives one empty row.
 TextTable BuildAccountRows(const TextTable& dayBook);
 
 // Reorders the list rows by account number (key "0000" of the number, a

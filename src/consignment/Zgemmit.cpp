@@ -148,7 +148,6 @@ void Zgemmit::Form_Load() {
         QStringLiteral("(prima F4 e poi F2)."));
     FillManualAccountListHeader();
     ListaPreview->hide();
-    SortDayBook(DayField::AccountNumber, false);
     Label1[0]->setText(fieldTitle(DayField::AccountNumber));
     Label1[1]->setText(fieldTitle(DayField::AccountDate));
     Label1[2]->setText(fieldTitle(DayField::Supplier));
@@ -177,7 +176,9 @@ void Zgemmit::FillManualAccountListHeader() {
 }
 
 void Zgemmit::BuildManualAccountList() {
-    ManualAccountListResult built = BuildManualAccountRows(Data().DayBookTable, Day().DayDateText);
+    // The list in account-number order; the day book keeps its own order.
+    ManualAccountListResult built =
+        BuildManualAccountRows(DayBookSortedBy(DayField::AccountNumber), Day().DayDateText);
     ManualAccountList = built.rows;
     {
         const QSignalBlocker quiet(MList2);

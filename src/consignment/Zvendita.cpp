@@ -275,22 +275,14 @@ QString Zvendita::lastNumberCaption() const {
 
 void Zvendita::BuildSaleAccountList() {
     MList2->clear();
-    SortDayBook(DayField::Supplier, true);
-    TextTable& book = Data().DayBookTable;
-    for (int row = 1; row <= book.rowCount(); ++row)
-        book(DayField::AccountDate, row) = Day().DayDateText;
-    ConsignmentAccountList = BuildAccountRows(book);
-
-    if (Settings().AutoConsignmentNumbers != 0) {
-        const AccountNumberingResult numbered =
-            NumberUnnumberedAccounts(ConsignmentAccountList, Day().DayDateText);
-        if (!numbered.numberedRows.isEmpty()) {
-            // The day list shows the day file as saved with the new numbers.
-            LoadDayBook();
-            setCaption(QStringLiteral("Conti Vendita del ") + Day().DayDateText +
-                       QStringLiteral(" Ultimo ncv=") + lastNumberCaption());
-        }
-    }
+    // The list is sorted, dated and numbered on its own: the day book, its
+    // order and the day file stay as they are until a command that asks
+    // writes the accounts into them (a date typed on a row is kept).
+    const TextTable bySupplier = DayBookSortedBy(DayField::Supplier);
+    ConsignmentAccountList = BuildAccountRows(bySupplier);
+    DateAccountRows(ConsignmentAccountList, bySupplier, Day().DayDateText);
+    if (Settings().AutoConsignmentNumbers != 0)
+        NumberUnnumberedAccounts(ConsignmentAccountList, Day().DayDateText);
     SortAccountListByNumber();
     chosenSupplier_.clear();
     chosenNumber_.clear();
@@ -494,15 +486,6 @@ bool Zvendita::SaveAccountNumbering(const TextTable& proposed) {
     return saved;
 }
 
-void Zvendita::StoreLastAccountNumber() {
-    // A counter that cannot be read stays as the file has it (the numbering
-    // has said so); printing does not need it.
-    if (CounterUnreadable(NumberCounter::Consignment)) return;
-    const std::optional<qint16> last = LastAccountNumberToStore(ConsignmentAccountList);
-    // Reprinting an old day's accounts never takes the counter back.
-    if (last) RecordIssuedNumber(NumberCounter::Consignment, *last);
-}
-
 bool Zvendita::ConfirmSupplierChange(const QString& number, const QString& newSupplier,
                                      const QString& oldSupplier) {
     const QString text = QStringLiteral("Attenzione NCV = ") + number +
@@ -591,12 +574,12 @@ void Zvendita::Command1_Click() {
     // The boxes' options and place count for this print only; they become
     // the window's settings, and the printer turns upright, once every
     // question of the print is answered.
+    // The counter follows the accounts the print records (never the list's
+    // numbers alone: an account not printed gives none).
     AccountPrintOptions options = PrintOptions();
-    bool applied = false;
-    options.applyChange = [this, &applied] {
+    options.applyChange = [this] {
         plat::CurrentPrinter().setOrientation(plat::vbPRORPortrait);
         takeOptions();
-        applied = true;
         return false;
     };
 
@@ -637,7 +620,6 @@ void Zvendita::Command1_Click() {
             allDone = printChangedAccount(r, options, &cancelled);
         }
     }
-    if (applied) StoreLastAccountNumber();
     setCaption(QStringLiteral("Conti Vendita...pronto..."));
     Check2->setVisible(true);
     SetFormBusy(this, true);
@@ -768,7 +750,11 @@ bool Zvendita::Command3_Click() {
     if (r < 1) return false;
     const std::optional<AccountChange> change = planBoxChange(r);
     if (!change) return false;
-    const bool changed = AccountBoxesChanged(r);
+    // The number and date the list gave the account as the window opened
+    // reach the day here too, when the agent confirms them as they are.
+    const bool changed =
+        AccountBoxesChanged(r) ||
+        AccountRowUnsaved(Data().DayBookTable, ConsignmentAccountList.row(r).toList());
     if (changed &&
         !RefuseNumbersOfOtherParties(AccountChangeClaims(*change), AccountChangePlan(*change)))
         return false;

@@ -83,9 +83,6 @@ public:
     // false, the list as it was, when the user cancelled or the save failed.
     bool SaveAccountNumbering(const TextTable& proposed);
     bool SaveAccountNumbering();
-    // Raises the stored last account number to the list's last one (never
-    // lowers it).
-    void StoreLastAccountNumber();
     // Asks before account `number` passes from one supplier to another;
     // true when the user chose OK (nothing is changed here).
     [[nodiscard]] bool ConfirmSupplierChange(const QString& number, const QString& newSupplier,

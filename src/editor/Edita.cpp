@@ -1594,7 +1594,7 @@ bool Edita::Command2_Click() {
     }
     // The customer documents on paper the row is on now: a change that puts
     // it on another one is told once stored.
-    const QStringList printedBefore = PrintedCustomerDocumentsOfRow(Data().DayBookTable.row(r));
+    const QStringList printedBefore = PrintedDocumentsOfRow(Data().DayBookTable.row(r));
     int fault = -1;
     QString ruleMessage;
     const short first = ValidateEntry(b, QStringLiteral("MOD"), &fault, &ruleMessage);

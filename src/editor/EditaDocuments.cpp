@@ -199,8 +199,9 @@ void Edita::Command16_Click() {
         openDocumentWindow(EditorHooks().showSaleAccounts, Command16);
     setEnabled(true);
     show();
-    // The window sorts the day, numbers accounts and renumbers the rows when
-    // it closes: the boxes stay on their sale, with what it now holds.
+    // The window's commands may write accounts into the day, and it renumbers
+    // the rows when it closes: the boxes stay on their sale, with what it
+    // now holds.
     FollowShownRow();
     // Whatever the window did, closing the editor later offers to save.
     Data().DayBookChanged = true;

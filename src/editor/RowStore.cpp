@@ -96,9 +96,17 @@ qint32 HighestTransportDocNumberOfDay() {
     return highest;
 }
 
-std::optional<QString> NextTransportDocNumber() {
-    const std::optional<qint32> next = NextNumberAfter(
+std::optional<QString> NextTransportDocNumber(const QString& customer) {
+    const std::optional<qint32> after = NextNumberAfter(
         NumberCounter::TransportDoc, HighestTransportDocNumberOfDay(), kHighestTransportDocNumber);
+    if (!after) return std::nullopt;
+    // Above the day's numbers and the counter, a number may still be on
+    // paper (a counter typed lower at the start): that document keeps it.
+    NumberClaim claim;
+    claim.kind = IssuedKind::TransportDoc;
+    claim.number = *after;
+    claim.party = customer.trimmed();
+    const std::optional<qint32> next = FirstNumberFreeFor(claim, kHighestTransportDocNumber);
     if (!next) return std::nullopt;
     return QStringLiteral("%1").arg(*next, 3, 10, QLatin1Char('0'));
 }
@@ -149,7 +157,7 @@ bool GiveWaitingTransportNumbers() {
         if (!rows.isEmpty()) {
             QString number = TransportDocNumberOfCustomer(code);
             if (transportNumberOf(number) == 0) {
-                const std::optional<QString> next = NextTransportDocNumber();
+                const std::optional<QString> next = NextTransportDocNumber(code);
                 if (!next) break;
                 number = *next;
             }
@@ -190,7 +198,8 @@ bool AssignTransportDocNumber(EntryBoxes& b, const QString& customerCode) {
         storeWithoutNumber(b, customerCode);
         return true;
     }
-    const std::optional<QString> next = NextTransportDocNumber();
+    const std::optional<QString> next = NextTransportDocNumber(
+        customerCode.trimmed().isEmpty() ? b[box::CustomerName] : customerCode);
     if (!next) return false;
     b[box::TransportDocNumber] = *next;
     return true;

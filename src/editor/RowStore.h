@@ -40,9 +40,12 @@ qint32 HighestTransportDocNumberOfDay();
 // The number a customer without one takes: the higher of the day's highest
 // number and the stored last transport number (LastTransportDocNumber), plus
 // one, "000". The documents number on through the year, so a day never
-// starts again from 001 over numbers printed on earlier days. Nothing when
-// it would pass kHighestTransportDocNumber.
-std::optional<QString> NextTransportDocNumber();
+// starts again from 001 over numbers printed on earlier days. A number the
+// one-party check gives another customer (`customer`: his code, else his
+// name), or the register holds as printed on another day, is skipped
+// (FirstNumberFreeFor). Nothing when it would pass
+// kHighestTransportDocNumber.
+std::optional<QString> NextTransportDocNumber(const QString& customer = QString());
 
 // The customer's transport-document number of the day as a new or moved
 // sale takes it, "000" without the printed mark (a sale that joins the

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Numbering.h"
+#include "core/Settings.h"
 #include "store/IssuedDocuments.h"
 #include "store/RecordFields.h"
 
@@ -73,6 +74,29 @@ QStringList PrintedCustomerDocumentsOfRow(const TextRow& row) {
     return named;
 }
 
+QString PrintedAccountOfRow(const TextRow& row) {
+    const QString supplier = field(row, DayField::Supplier);
+    if (supplier.isEmpty()) return QString();
+    constexpr IssuedKind kind = IssuedKind::ConsignmentAccount;
+    std::optional<qint32> printed;
+    if (const qint32 number = RowNumberOf(kind, row); number > 0) {
+        const std::optional<IssuedRecord> rec = IssuedRecordOf(kind, number);
+        if (rec && rec->dayKey == Day().DayKey && samePartyText(rec->party, supplier))
+            printed = number;
+    }
+    if (!printed && Settings().ManualConsignmentNumbers != kTrue)
+        printed = IssuedNumberOfParty(kind, supplier, Day().DayKey);
+    if (!printed || *printed <= 0) return QString();
+    return IssuedKindNoun(kind) + QLatin1Char(' ') + QString::number(*printed) +
+           QStringLiteral(" di ") + supplier;
+}
+
+QStringList PrintedDocumentsOfRow(const TextRow& row) {
+    QStringList named = PrintedCustomerDocumentsOfRow(row);
+    if (const QString account = PrintedAccountOfRow(row); !account.isEmpty()) named << account;
+    return named;
+}
+
 QList<NumberClaim> NumbersKeptByLine(const EntryBoxes& b, const TextTable& book, int row,
                                      bool accountGiven) {
     const TextRow line = RowOfBoxes(b);
@@ -111,7 +135,7 @@ bool RefuseLineNumbersOfOtherParties(const EntryBoxes& b, int row, bool accountG
 
 QString JoinedPrintedDocumentsNotice(const TextRow& stored, const QStringList& before) {
     QStringList joined;
-    for (const QString& d : PrintedCustomerDocumentsOfRow(stored))
+    for (const QString& d : PrintedDocumentsOfRow(stored))
         if (!before.contains(d)) joined << d;
     if (joined.isEmpty()) return QString();
     const QString nl = Vals().NewLine;

@@ -29,6 +29,20 @@ QString SaleName(const TextRow& row);
 // accounts are the supplier's and are not named here.
 QStringList PrintedCustomerDocumentsOfRow(const TextRow& row);
 
+// The supplier's consignment account of the day a row is on, when it is
+// already on paper, named with its number and supplier: "conto vendita 59
+// di Casadei". The account is the one whose number the row carries when the
+// register holds it as printed on the day for the row's supplier; else,
+// with automatic account numbers (where an account is all the supplier's
+// rows of the day), the supplier's account printed on the day. Empty when
+// none is on paper.
+QString PrintedAccountOfRow(const TextRow& row);
+
+// Every document of the open day a row is on that is already on paper: its
+// customer's (PrintedCustomerDocumentsOfRow), then its supplier's account
+// (PrintedAccountOfRow).
+QStringList PrintedDocumentsOfRow(const TextRow& row);
+
 // The numbers a line of the boxes keeps when it is stored over day-book row
 // `row` of `book` (0: added as a new row), each as a claim of its party:
 // the consignment-account number when the agent gives it (`accountGiven`:
@@ -46,11 +60,12 @@ QList<NumberClaim> NumbersKeptByLine(const EntryBoxes& b, const TextTable& book,
 // is another party's.
 bool RefuseLineNumbersOfOtherParties(const EntryBoxes& b, int row, bool accountGiven);
 
-// The notice of a sale stored onto customer documents already on paper
-// (`before`: the documents the row was on before the change, which are not
-// news; empty for a new row): one message naming each document, its kind,
-// number and customer, and that the paper does not hold the sale until the
-// document is printed again. Empty when the row joined no such document.
+// The notice of a sale stored onto documents already on paper, its
+// customer's or its supplier's account (PrintedDocumentsOfRow; `before`:
+// the documents the row was on before the change, which are not news;
+// empty for a new row): one message naming each document, its kind, number
+// and party, and that the paper does not hold the sale until the document
+// is printed again. Empty when the row joined no such document.
 QString JoinedPrintedDocumentsNotice(const TextRow& stored, const QStringList& before = {});
 
 // "OK per cancellare la voce n. N" followed by the sale and the documents on

@@ -25,12 +25,12 @@ SortState& state() {
     return ProgramState<SortState>();
 }
 
-// Reorders the day book by the given columns (1-based); with priceAsNumber
-// the price column is keyed by PriceSortKey. Stable.
-void reorderDayBook(const QList<int>& keys, bool priceAsNumber) {
-    TextTable& t = Data().DayBookTable;
+// Reorders the rows of a day book by the given columns (1-based); with
+// priceAsNumber the price column is keyed by PriceSortKey. Stable. The
+// order taken (the old position of each new row); empty when nothing moved
+// (one row, or a column outside the row: 0 when no sort has run yet).
+std::vector<int> reorderRows(TextTable& t, const QList<int>& keys, bool priceAsNumber) {
     const int n = t.rowCount();
-    // A column outside the row (0 when no sort has run yet) orders nothing.
     const bool columnsInRow = std::all_of(keys.begin(), keys.end(),
                                           [](int k) { return k >= 1 && k <= kDayBookFieldCount; });
     if (n > 1 && columnsInRow) {
@@ -92,8 +92,15 @@ void reorderDayBook(const QList<int>& keys, bool priceAsNumber) {
         for (int q : order)
             sorted.push_back(std::move(rows[size_t(q)]));
         rows.swap(sorted);
-        Sinks().dayList->dayBookReordered(order);
+        return order;
     }
+    return {};
+}
+
+// Reorders the day book by the given columns, the day list with it.
+void reorderDayBook(const QList<int>& keys, bool priceAsNumber) {
+    const std::vector<int> order = reorderRows(Data().DayBookTable, keys, priceAsNumber);
+    if (!order.empty()) Sinks().dayList->dayBookReordered(order);
     // The working copy ends as one empty row of 35 fields.
     Data().WorkTable.resize(kDayBookFieldCount, 1);
 }
@@ -135,6 +142,12 @@ void SortDayBook(int column, bool refresh) {
     reorderDayBook({column}, true);
     if (refresh) rewriteDayList();
     showDayListAndWindow();
+}
+
+TextTable DayBookSortedBy(int column) {
+    TextTable sorted = Data().DayBookTable;
+    reorderRows(sorted, {column}, true);
+    return sorted;
 }
 
 void SortDayBook2Keys(int key1, int key2, bool refresh) {

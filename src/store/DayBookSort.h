@@ -12,6 +12,8 @@
 // existing line of the day list (ListaVoci) show its row in the new order
 // and adds none; without it the lines keep showing what they showed.
 
+#include "core/TextTable.h"
+
 #include <QString>
 
 #include <functional>
@@ -23,6 +25,10 @@ short& SortField();
 // Reorders by one column; afterwards the day list and its window are made
 // visible and pending window events run, whatever `refresh` says.
 void SortDayBook(int column, bool refresh);
+// A copy of the day book in the order SortDayBook(column) gives it; the day
+// book, its list and the working copy stay as they are (a window that
+// needs the rows in an order of its own sorts this copy, not the day).
+TextTable DayBookSortedBy(int column);
 void SortDayBook2Keys(int key1, int key2, bool refresh);
 void SortDayBook3Keys(int key1, int key2, int key3, bool refresh);
 void SortDayBook5Keys(int key1, int key2, int key3, int key4, int key5, bool refresh);

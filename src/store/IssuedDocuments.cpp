@@ -295,16 +295,14 @@ bool ClearDocumentsForPaper(const QList<IssuedDocument>& documents, bool save) {
         return true;
     // A register that cannot be read is told once, and nothing is printed.
     if (!ensureLoaded()) return false;
-    // A number on another customer's document, in the day or on paper, is
-    // refused whatever door the print came through. (A manual consignment
-    // account may gather several suppliers under its number.)
-    // A register that cannot be read is said once, before the check that
-    // reads it too.
-    if (!ensureLoaded()) return false;
+    // A number on another party's document, in the day or on paper, is
+    // refused whatever door the print came through: another customer's
+    // transport document, invoice or credit note, another supplier's
+    // consignment account (each account, automatic or manual, is one
+    // supplier's).
     QList<NumberClaim> claims;
     for (const IssuedDocument& d : documents)
-        if (d.kind != IssuedKind::ConsignmentAccount)
-            claims.append({d.kind, d.number, d.party, {}});
+        claims.append({d.kind, d.number, d.party, {}});
     if (!RefuseNumbersOfOtherParties(claims, claims)) return false;
     QList<int> changed;
     const QStringList named = conflicts(documents, &changed);

@@ -68,11 +68,14 @@ QString IssuedDocumentsFilePath();
 // every document may be printed under its number (nothing asked, or the
 // user chose OK to the one question naming the changed ones); false when
 // the user chose Cancel, the register could not be read (said, naming the
-// file) or its save failed (said): then nothing is printed. A changed
-// register is recorded with the day file and the counter before returning.
-// Documents without a number (0 or less) pass unchecked. Documents of one
-// call are checked against each other too: two of them under one kind and
-// number with other parties or contents are named in the question. Without
+// file) or its save failed (said): then nothing is printed. A number of
+// another party (another customer's document, another supplier's account),
+// in the open day or on paper, is refused before any question, naming both
+// (RefuseNumbersOfOtherParties). A changed register is recorded with the
+// day file and the counter before returning. Documents without a number
+// (0 or less) pass unchecked. Documents of one call are checked against
+// each other too: two of them under one kind and number with other
+// contents are named in the question. Without
 // `save` the
 // caller records the day (SaveDayBook or SaveDayBookWithLastNumbers carry the
 // register), and calls ForgetUnsavedIssuedDocuments when that fails.

@@ -216,6 +216,18 @@ bool RefuseNumbersOfOtherParties(const QList<NumberClaim>& claims, const QList<N
     return false;
 }
 
+std::optional<qint32> FirstNumberFreeFor(NumberClaim claim, qint32 highest,
+                                         const QList<NumberClaim>& plan, const TextTable* book) {
+    for (qint64 n = std::max<qint64>(claim.number, 1); n <= highest; ++n) {
+        claim.number = qint32(n);
+        if (!NumbersOfOtherParties({claim}, plan, book).isEmpty()) continue;
+        const std::optional<IssuedRecord> rec = IssuedRecordOf(claim.kind, claim.number);
+        if (rec && rec->dayKey != Day().DayKey) continue;
+        return claim.number;
+    }
+    return std::nullopt;
+}
+
 QString PartyNameOf(IssuedKind kind, const QString& party, const TextTable* book) {
     const QString given = party.trimmed();
     if (kind == IssuedKind::ConsignmentAccount || given.isEmpty()) return QString();

@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // A number a door is about to give (or print) for a party.
 struct NumberClaim {
     IssuedKind kind = IssuedKind::Invoice;
@@ -46,6 +48,15 @@ QStringList NumbersOfOtherParties(const QList<NumberClaim>& claims,
 bool RefuseNumbersOfOtherParties(const QList<NumberClaim>& claims,
                                  const QList<NumberClaim>& plan = {},
                                  const TextTable* book = nullptr);
+
+// The first number from claim.number up to `highest` that a numbering may
+// give the claim's party: no other party's (NumbersOfOtherParties over
+// `plan` and `book`, said nothing) and none the register holds as printed
+// on another day, whatever the party (a new number is no document's yet).
+// Nothing when every number up to `highest` is taken.
+std::optional<qint32> FirstNumberFreeFor(NumberClaim claim, qint32 highest,
+                                         const QList<NumberClaim>& plan = {},
+                                         const TextTable* book = nullptr);
 
 // How messages name a party of a document of the kind: a customer by name
 // and code ("Ristorante Il Faro (00102)"), the name taken from the day's rows

@@ -14,6 +14,8 @@
 #include "platform/TextFile.h"
 #include "store/IssuedDocuments.h"
 
+#include <QDir>
+
 #include <algorithm>
 #include <utility>
 
@@ -48,15 +50,14 @@ protected:
 };
 
 // 9999 marks an account not numbered: the numbering stops at 9998, keeps
-// what it gave, says who got no number, and records day and counter together.
+// what it gave, and says who got no number. It numbers the list only: the
+// day book, the day file and the counter stay as they were.
 TEST_F(AccountNumberingTest, NumbersStopBelowTheUnnumberedMarker) {
     struct Case {
         const char* what;
         qint32 last;
         QList<QStringList> rows;
         QStringList numbered;  // the list afterwards
-        QStringList inFile;    // the day file's numbers afterwards
-        const char* counter;   // the stored counter ("" when not written)
         const char* refusedAt; // the supplier the message names ("" for none)
     };
     const QList<Case> cases = {
@@ -64,24 +65,18 @@ TEST_F(AccountNumberingTest, NumbersStopBelowTheUnnumberedMarker) {
          9995,
          {row("ALFA"), row("BETA"), row("GAMMA")},
          {"9996 GAMMA", "9997 BETA", "9998 ALFA"},
-         {"9998", "9997", "9996"},
-         "9998",
          ""},
         {"room for one",
          9997,
          {row("ALFA"), row("BETA"), row("GAMMA")},
          {"9998 GAMMA", "9999 BETA", "9999 ALFA"},
-         {"", "", "9998"},
-         "9998",
          "BETA"},
         {"the last one typed by hand",
          9996,
          {row("ALFA"), row("BETA", "9998"), row("GAMMA")},
          {"9997 GAMMA", "9998 BETA", "9999 ALFA"},
-         {"", "9998", "9997"},
-         "9997",
          "ALFA"},
-        {"none left", 9998, {row("ALFA")}, {"9999 ALFA"}, {""}, "", "ALFA"},
+        {"none left", 9998, {row("ALFA")}, {"9999 ALFA"}, "ALFA"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -89,6 +84,8 @@ TEST_F(AccountNumberingTest, NumbersStopBelowTheUnnumberedMarker) {
         DialogScript::clear();
         Numbers().LastConsignmentNumber = c.last;
         accounts(c.rows);
+        const QByteArray dayFile = app.read(QDir(app.path()).relativeFilePath(Day().DayFilePath));
+        const TextTable book = Data().DayBookTable;
         // An unnumbered account is 0 or 9999; the test marks them 9999.
         for (int i = 1; i <= list.rowCount(); ++i)
             if (list(AccountColumn::Number, i).isEmpty()) list(AccountColumn::Number, i) = "9999";
@@ -96,8 +93,10 @@ TEST_F(AccountNumberingTest, NumbersStopBelowTheUnnumberedMarker) {
         const AccountNumberingResult r = NumberUnnumberedAccounts(list, "15/03/2024");
         EXPECT_EQ(r.refused, *c.refusedAt != 0);
         EXPECT_EQ(numbers(), c.numbered);
-        EXPECT_EQ(fileNumbers(), c.inFile);
-        EXPECT_EQ(storedCounter(), QString::fromLatin1(c.counter));
+        EXPECT_EQ(app.read(QDir(app.path()).relativeFilePath(Day().DayFilePath)), dayFile);
+        EXPECT_TRUE(Data().DayBookTable.rows() == book.rows());
+        EXPECT_FALSE(plat::FileExists(Paths().LastNumbersFilePath));
+        EXPECT_EQ(Numbers().LastConsignmentNumber, c.last);
         if (*c.refusedAt) {
             ASSERT_EQ(DialogScript::messages().size(), 1);
             EXPECT_TRUE(DialogScript::messages()[0].contains(
@@ -110,16 +109,57 @@ TEST_F(AccountNumberingTest, NumbersStopBelowTheUnnumberedMarker) {
     }
 }
 
-// A kill at any step of the numbering's save: until the next start no
-// account number of the day file is above the stored counter, so no number
-// can be given a second time; after it, the day and the counter are both old
-// or both new.
+// The numbering goes through the one-party check: a number another
+// supplier's account holds on paper (the counter typed lower at the start)
+// or his rows of the day carry is skipped, as is any account on paper of
+// another day; the supplier's own account printed on the day is his.
+TEST_F(AccountNumberingTest, NumbersSkipWhatAnotherAccountHolds) {
+    struct Case {
+        const char* what;
+        QList<QStringList> rows;
+        QStringList numbered;
+    };
+    const QList<Case> cases = {
+        {"OMEGA's 41 of the 14th, BETA's 42 of the day on paper",
+         {row("ALFA"), row("OMEGA", "43")},
+         {"43 OMEGA", "44 ALFA"}},
+        {"the supplier's own account of another day", {row("OMEGA")}, {"43 OMEGA"}},
+        {"the supplier's own account of the day", {row("BETA")}, {"42 BETA"}},
+        {"printed numbers among typed ones",
+         {row("ALFA"), row("GAMMA", "44"), row("DELTA")},
+         {"43 DELTA", "44 GAMMA", "45 ALFA"}},
+    };
+    // Printed on 14/03 for OMEGA: 41; on the day for BETA: 42.
+    Day().DayKey = "20240314";
+    ASSERT_TRUE(ClearDocumentsForPaper(
+        {{IssuedKind::ConsignmentAccount, 41, "OMEGA", QByteArray(20, 'o')}}));
+    Day().DayKey = "20240315";
+    ASSERT_TRUE(ClearDocumentsForPaper(
+        {{IssuedKind::ConsignmentAccount, 42, "BETA", QByteArray(20, 'b')}}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DialogScript::clear();
+        Numbers().LastConsignmentNumber = 40;
+        accounts(c.rows);
+        const AccountNumberingResult r = NumberUnnumberedAccounts(list, "15/03/2024");
+        EXPECT_FALSE(r.refused);
+        SortAccountRowsByNumber(list);
+        EXPECT_EQ(numbers(), c.numbered);
+        EXPECT_TRUE(DialogScript::log().isEmpty());
+    }
+}
+
+// The list's numbers reach the day file with the counter in one save: a
+// kill at any step never leaves an account number of the day file above
+// the stored counter until the next start, and after it the day and the
+// counter are both old or both new.
 TEST_F(AccountNumberingTest, AKillAtAnyStepNeverLeavesADayNumberAboveTheCounter) {
     struct Killed {};
     auto prepare = [&] {
         Numbers().LastConsignmentNumber = 40;
         plat::WriteLines(Paths().LastNumbersFilePath, {"t", "40", "1", "2", "3"});
         accounts({row("ALFA"), row("BETA"), row("GAMMA")});
+        NumberUnnumberedAccounts(list, "15/03/2024");
     };
     auto onDisk = [&] {
         int highest = 0;
@@ -129,8 +169,9 @@ TEST_F(AccountNumberingTest, AKillAtAnyStepNeverLeavesADayNumberAboveTheCounter)
     };
     int steps = 0;
     prepare();
+    EXPECT_EQ(onDisk(), std::make_pair(40, 0));
     plat::AtomicBatch::SetStepHook([&](const QString&) { ++steps; });
-    NumberUnnumberedAccounts(list, "15/03/2024");
+    ASSERT_TRUE(SaveListNumbering(list));
     plat::AtomicBatch::SetStepHook({});
     ASSERT_GE(steps, 2);
     EXPECT_EQ(onDisk(), std::make_pair(43, 43));
@@ -141,7 +182,7 @@ TEST_F(AccountNumberingTest, AKillAtAnyStepNeverLeavesADayNumberAboveTheCounter)
         plat::AtomicBatch::SetStepHook([&](const QString&) {
             if (step++ == killAt) throw Killed{};
         });
-        EXPECT_THROW(NumberUnnumberedAccounts(list, "15/03/2024"), Killed);
+        EXPECT_THROW(SaveListNumbering(list), Killed);
         plat::AtomicBatch::SetStepHook({});
         const auto [counter, highest] = onDisk();
         EXPECT_LE(highest, counter);

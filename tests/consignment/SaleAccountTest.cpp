@@ -268,6 +268,26 @@ TEST(SaleAccountList, OneAccountPerTrimmedSupplierFromItsLastRow) {
     EXPECT_EQ(list(AccountColumn::Supplier, 3), QStringLiteral("ALFA"));
 }
 
+// A sale added after the supplier's account was numbered (printed, say)
+// carries no number yet: the account keeps its number, never taken for a
+// new account to be numbered again.
+TEST(SaleAccountList, ASaleAddedLaterJoinsTheNumberedAccount) {
+    QList<QStringList> rows = {
+        SaleRow("ALFA", "Orata", "1", "10"), SaleRow("ALFA", "Sarda", "1", "10"),
+        SaleRow("ALFA", "Polpo", "1", "10"), SaleRow("BETA", "Orata", "1", "10"),
+        SaleRow("BETA", "Sarda", "1", "10")};
+    rows[0][DayField::AccountNumber - 1] = QStringLiteral("41");
+    rows[1][DayField::AccountNumber - 1] = QStringLiteral("41");
+    rows[2][DayField::AccountNumber - 1] = QStringLiteral("-");
+    rows[4][DayField::AccountNumber - 1] = QStringLiteral("9999");
+    const TextTable list = BuildAccountRows(DayBookOf(rows));
+    ASSERT_EQ(list.rowCount(), 2);
+    EXPECT_EQ(list(AccountColumn::Supplier, 1), QStringLiteral("BETA"));
+    EXPECT_TRUE(IsUnnumbered(list(AccountColumn::Number, 1)));
+    EXPECT_EQ(list(AccountColumn::Supplier, 2), QStringLiteral("ALFA"));
+    EXPECT_EQ(list(AccountColumn::Number, 2), QStringLiteral("41"));
+}
+
 TEST(SaleAccountList, NumbersAndUnnumberedAccounts) {
     const QList<QPair<QString, int>> values = {{"12", 12},      {" 0042", 42},  {"", 0},
                                                {"abc", 0},      {"9999", 9999}, {"7x", 7},

@@ -88,8 +88,9 @@ TEST_F(ZgemmitTest, OpensWithTheAccountsAndPrintsTheSelectedOne) {
     EXPECT_EQ(w.ListaTitolo->item(0)->text().left(4), " NCV");
     EXPECT_EQ(w.Label1[5]->text(), "Provvigione %");
     EXPECT_FALSE(w.Check2->isEnabled());
-    // Row 1 of the day book is now account 7 (account-number order).
-    EXPECT_EQ(Data().DayBookTable(DayField::AccountNumber, 1), "7");
+    // The list is in account-number order; the day book keeps its own.
+    EXPECT_EQ(Data().DayBookTable(DayField::AccountNumber, 1), "9");
+    EXPECT_FALSE(Data().DayBookChanged);
 
     w.MList2->setCurrentRow(1);
     EXPECT_EQ(w.Text1[0]->text(), "7");

@@ -17,6 +17,7 @@
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
 #include "store/DayBook.h"
+#include "store/IssuedDocuments.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,15 +72,25 @@ protected:
     }
 };
 
-TEST_F(ZvenditaTest, OpeningNumbersNewAccountsInBuildOrderAndSavesThem) {
+// Opening numbers, dates and sorts the window's own list; the day book (its
+// rows and their order), the day file and the counter stay as they were
+// until a command that asks ("Salva_Numerazione" here) writes the list, a
+// date typed on a row with it.
+TEST_F(ZvenditaTest, OpeningNumbersTheListAndChangesNothingUntilACommandAsks) {
     QStringList numbered = SaleRow("DELTA", "Orata", "1", "10");
     numbered[DayField::AccountNumber - 1] = "12";
-    day({SaleRow("BETA", "Orata", "1", "10"), SaleRow("GAMMA", "Orata", "2", "10"), numbered,
-         SaleRow("ALFA", "Sarda", "3", "10"), SaleRow("ALFA", "Orata", "1", "10"), [] {
+    QStringList dated = SaleRow("BETA", "Orata", "1", "10");
+    dated[DayField::AccountDate - 1] = "14/03/2024";
+    day({dated, SaleRow("GAMMA", "Orata", "2", "10"), numbered, SaleRow("ALFA", "Sarda", "3", "10"),
+         SaleRow("ALFA", "Orata", "1", "10"), [] {
              QStringList r = SaleRow("EPSILON", "Orata", "1", "10");
              r[DayField::AccountNumber - 1] = "9999";
              return r;
          }()});
+    const QString dayName = QDir(app.path()).relativeFilePath(Day().DayFilePath);
+    const QByteArray dayFile = app.read(dayName);
+    const QByteArray counter = app.read("_2020_ncv.txt");
+    const TextTable book = Data().DayBookTable;
     Zvendita& w = open();
     // Built from the supplier that sorts last: GAMMA 41, EPSILON (9999) 42, DELTA
     // keeps 12, BETA 43, ALFA 44.
@@ -87,19 +98,155 @@ TEST_F(ZvenditaTest, OpeningNumbersNewAccountsInBuildOrderAndSavesThem) {
     QStringList order;
     for (int i = 1; i <= w.ConsignmentAccountList.rowCount(); ++i)
         order << w.ConsignmentAccountList(AccountColumn::Number, i) + " " +
+                     w.ConsignmentAccountList(AccountColumn::Date, i) + " " +
                      w.ConsignmentAccountList(AccountColumn::Supplier, i);
-    EXPECT_EQ(order, QStringList({"12 DELTA", "41 GAMMA", "42 EPSILON", "43 BETA", "44 ALFA"}));
-    EXPECT_EQ(fileNumbers("ALFA"), QStringList({"44", "44"}));
-    EXPECT_EQ(fileNumbers("DELTA"), QStringList({"12"}));
-    EXPECT_EQ(Numbers().LastConsignmentNumber, 44);
-    EXPECT_EQ(app.read("_2020_ncv.txt").split('\r').value(1).trimmed(), QByteArray("44"));
+    EXPECT_EQ(order,
+              QStringList({"12 15/03/2024 DELTA", "41 15/03/2024 GAMMA", "42 15/03/2024 EPSILON",
+                           "43 14/03/2024 BETA", "44 15/03/2024 ALFA"}));
     EXPECT_EQ(w.MList2->currentRow(), 0);
     EXPECT_EQ(w.Text1[0]->text(), QStringLiteral("12"));
     EXPECT_EQ(w.Text1[2]->text(), QStringLiteral("DELTA"));
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Conti Vendita del 15/03/2024 Ultimo ncv=44"));
-    for (int r = 1; r <= Data().DayBookTable.rowCount(); ++r)
-        EXPECT_EQ(Data().DayBookTable(DayField::AccountDate, r), QStringLiteral("15/03/2024"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Conti Vendita del 15/03/2024 Ultimo ncv=40"));
     EXPECT_TRUE(DialogScript::messages().isEmpty());
+    // Nothing of the day has changed: not its file, not its rows, not their
+    // order, not the counter.
+    EXPECT_EQ(app.read(dayName), dayFile);
+    EXPECT_EQ(app.read("_2020_ncv.txt"), counter);
+    EXPECT_EQ(Numbers().LastConsignmentNumber, 40);
+    EXPECT_TRUE(Data().DayBookTable == book);
+    EXPECT_FALSE(Data().DayBookChanged);
+
+    DialogScript::answer(plat::vbOK); // ok per salvare i numeri di conto vendita....
+    DialogScript::answer(plat::vbOK); // fatto...
+    w.Menu_Salva_Click();
+    EXPECT_EQ(fileNumbers("ALFA"), QStringList({"44", "44"}));
+    EXPECT_EQ(fileNumbers("BETA"), QStringList({"43"}));
+    EXPECT_EQ(fileNumbers("DELTA"), QStringList({"12"}));
+    EXPECT_EQ(Numbers().LastConsignmentNumber, 44);
+    EXPECT_EQ(app.read("_2020_ncv.txt").split('\r').value(1).trimmed(), QByteArray("44"));
+    for (int r = 1; r <= Data().DayBookTable.rowCount(); ++r)
+        EXPECT_EQ(Data().DayBookTable(DayField::AccountDate, r),
+                  Data().DayBookTable(DayField::Supplier, r) == "BETA"
+                      ? QStringLiteral("14/03/2024")
+                      : QStringLiteral("15/03/2024"));
+    EXPECT_TRUE(app.read(dayName).contains("\t14/03/2024\t"));
+}
+
+// One account number, one supplier: a number the register holds as printed
+// for another supplier (the counter typed lower at the start) is skipped
+// when the window numbers, and refused, naming both suppliers, when an
+// account carrying it is printed: nothing reaches paper, the register or the
+// day file then.
+TEST_F(ZvenditaTest, AnotherSuppliersPrintedNumberIsSkippedAndRefused) {
+    struct Case {
+        const char* what;
+        const char* alfaCarries; // ALFA's number in the day file
+        const char* listed;      // ALFA's number in the list
+        bool printed;
+    } cases[] = {
+        {"numbered by the window", "", "42", true},
+        {"carried by the day's rows", "41", "41", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(app.file("2024/CV_NO")).removeRecursively();
+        QDir().mkpath(app.file("2024/CV_NO"));
+        QFile::remove(app.file("2024/_Documenti_emessi.txt"));
+        ForgetIssuedDocumentsRegister();
+        Numbers().LastConsignmentNumber = 40;
+        ASSERT_TRUE(SaveLastNumbers());
+        // OMEGA's account 41, printed on the 14th.
+        Day().DayKey = "20240314";
+        ASSERT_TRUE(ClearDocumentsForPaper(
+            {{IssuedKind::ConsignmentAccount, 41, "OMEGA", QByteArray(20, 'o')}}));
+        Day().DayKey = "20240315";
+        QStringList alfa = SaleRow("Pescheria Rossi", "Orata", "1", "10");
+        alfa[DayField::AccountNumber - 1] = c.alfaCarries;
+        day({alfa});
+        const QString dayName = QDir(app.path()).relativeFilePath(Day().DayFilePath);
+        const QByteArray dayFile = app.read(dayName);
+        const QByteArray issued = app.read("2024/_Documenti_emessi.txt");
+        const qsizetype printedBefore = rec->documents().size();
+        Zvendita& w = open();
+        EXPECT_EQ(w.ConsignmentAccountList(AccountColumn::Number, 1), c.listed);
+        EXPECT_EQ(app.read(dayName), dayFile);
+        DialogScript::clear();
+        DialogScript::answer(plat::vbOK); // fatto... or the refusal
+        w.Command1_Click();
+        const QStringList said = DialogScript::messages();
+        ASSERT_EQ(said.size(), 1);
+        if (c.printed) {
+            EXPECT_EQ(said[0], "fatto...");
+            EXPECT_EQ(rec->documents().size() - printedBefore, 1);
+            EXPECT_EQ(fileNumbers("Pescheria Rossi"), QStringList{c.listed});
+            EXPECT_EQ(storedCounter(), QString::fromLatin1(c.listed));
+        } else {
+            EXPECT_EQ(said[0],
+                      "Un numero di conto vendita non può essere dato a due fornitori:\r\n"
+                      "conto vendita 41 per Pescheria Rossi: è stato stampato il 14/03/2024 per "
+                      "OMEGA\r\nIl numero non è stato cambiato.");
+            EXPECT_EQ(DialogScript::log()[0].buttons & 0x7, plat::vbOKOnly);
+            EXPECT_EQ(rec->documents().size(), printedBefore);
+            EXPECT_EQ(app.read(dayName), dayFile);
+            EXPECT_EQ(app.read("2024/_Documenti_emessi.txt"), issued);
+            EXPECT_TRUE(QDir(app.file("2024/CV_NO")).entryList(QDir::Files).isEmpty());
+        }
+        UnloadForm<Zvendita>();
+    }
+}
+
+// The list's numbers reach the day file with the print that asks for them:
+// a save that fails there gives no number. The day book and the counter
+// hold none the day file lacks, the counter file is as it was and the next
+// start finds nothing to finish; no paper.
+TEST_F(ZvenditaTest, AFailedSaveAtThePrintGivesNoNumber) {
+    enum class Fault { DayFileIsAFolder, Rename, FolderSync };
+    for (Fault fault : {Fault::DayFileIsAFolder, Fault::Rename, Fault::FolderSync}) {
+        SCOPED_TRACE(int(fault));
+        day({SaleRow("Pescheria Rossi", "Orata", "1", "10"),
+             SaleRow("Ittica Bianchi", "Orata", "1", "10")});
+        Numbers().LastConsignmentNumber = 40;
+        ASSERT_TRUE(SaveLastNumbers());
+        const QByteArray counter = app.read("_2020_ncv.txt");
+        const QString dayName = QDir(app.path()).relativeFilePath(Day().DayFilePath);
+        const QByteArray dayFile = app.read(dayName);
+        ASSERT_FALSE(dayFile.isEmpty());
+        Zvendita& w = open();
+        w.Check1->setChecked(true);
+        DialogScript::clear();
+        DialogScript::answer(plat::vbOK); // OK per stampare tutti i Conti Vendita...
+        DialogScript::answer(plat::vbOK); // the failed save
+        const qsizetype printed = rec->documents().size();
+        if (fault == Fault::DayFileIsAFolder) {
+            QFile::remove(Day().DayFilePath);
+            QDir().mkpath(Day().DayFilePath);
+            w.Command1_Click();
+        } else {
+            plat::WriteFault once(fault == Fault::Rename ? plat::WriteStage::Rename
+                                                         : plat::WriteStage::FolderSync,
+                                  QFileInfo(Day().DayFilePath).fileName(), 0);
+            w.Command1_Click();
+            EXPECT_EQ(once.failures(), 1);
+        }
+        EXPECT_EQ(DialogScript::pending(), 0) << DialogScript::messages().join("|").toStdString();
+        EXPECT_EQ(DialogScript::messages().filter("durante il salvataggio").size(), 1);
+        EXPECT_FALSE(DialogScript::messages().contains("fatto..."));
+        EXPECT_EQ(rec->documents().size(), printed);
+        for (int r = 1; r <= Data().DayBookTable.rowCount(); ++r)
+            EXPECT_EQ(Data().DayBookTable(DayField::AccountNumber, r), "");
+        EXPECT_EQ(Numbers().LastConsignmentNumber, 40);
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(app.read("_2020_ncv.txt"), counter);
+            if (fault != Fault::DayFileIsAFolder) {
+                EXPECT_EQ(app.read(dayName), dayFile);
+            }
+            QStringList unfinished;
+            plat::RemoveSaveLeftovers(app.path(), 3, &unfinished);
+            EXPECT_TRUE(unfinished.isEmpty()) << unfinished.join(' ').toStdString();
+        }
+        UnloadForm<Zvendita>();
+        if (fault == Fault::DayFileIsAFolder) QDir(Day().DayFilePath).removeRecursively();
+    }
 }
 
 // The window opens over the editor, narrower than its menu bar: every menu,
@@ -114,71 +261,6 @@ TEST_F(ZvenditaTest, EveryMenuShowsOverANarrowEditor) {
         const QRect r = w.menuBar->actionGeometry(a);
         EXPECT_FALSE(r.isEmpty()) << a->text().toStdString();
         EXPECT_LE(r.right(), w.menuBar->width() - 1) << a->text().toStdString();
-    }
-}
-
-TEST_F(ZvenditaTest, AFailedSaveWhileNumberingGivesNoNumber) {
-    day({SaleRow("ALFA", "Orata", "1", "10"), SaleRow("BETA", "Orata", "1", "10")});
-    const QByteArray counter = app.read("_2020_ncv.txt");
-    ASSERT_FALSE(counter.isEmpty());
-    // The day file can no longer be written: a folder stands in its place.
-    QFile::remove(Day().DayFilePath);
-    QDir().mkpath(Day().DayFilePath);
-    DialogScript::answer(plat::vbOK); // the failed save
-    DialogScript::answer(plat::vbOK); // numbering stopped
-    Zvendita& w = open();
-    EXPECT_EQ(DialogScript::messages().filter("durante il salvataggio").size(), 1);
-    EXPECT_TRUE(DialogScript::messages().last().contains(
-        "la numerazione automatica dei conti vendita è interrotta e nessun numero è stato dato a "
-        "BETA"));
-    // Neither the day book nor the counter holds a number the day file lacks.
-    for (int r = 1; r <= Data().DayBookTable.rowCount(); ++r)
-        EXPECT_EQ(Data().DayBookTable(DayField::AccountNumber, r), "");
-    EXPECT_EQ(Numbers().LastConsignmentNumber, 40);
-    // The counter and the day file are one group: the day file that cannot
-    // take its name puts the counter back as it was, and the next start
-    // finds nothing to finish, so what the message says holds.
-    EXPECT_EQ(app.read("_2020_ncv.txt"), counter);
-    QStringList unfinished;
-    plat::RemoveSaveLeftovers(app.path(), 3, &unfinished);
-    EXPECT_TRUE(unfinished.isEmpty()) << unfinished.join(' ').toStdString();
-    EXPECT_EQ(app.read("_2020_ncv.txt"), counter);
-    EXPECT_TRUE(QFileInfo(Day().DayFilePath).isDir());
-    EXPECT_EQ(w.MList2->count(), 2);
-}
-
-// The day file's rename or its folder's sync fails after the counter was
-// put in place: the counter goes back too, so "nessun numero" stays true
-// after the next start, which finds nothing to finish.
-TEST_F(ZvenditaTest, AFailedDayFileRenameOrSyncWhileNumberingLeavesBothFilesAsTheyWere) {
-    for (plat::WriteStage stage : {plat::WriteStage::Rename, plat::WriteStage::FolderSync}) {
-        SCOPED_TRACE(stage == plat::WriteStage::Rename ? "rename" : "folder sync");
-        day({SaleRow("ALFA", "Orata", "1", "10"), SaleRow("BETA", "Orata", "1", "10")});
-        Numbers().LastConsignmentNumber = 40;
-        ASSERT_TRUE(SaveLastNumbers());
-        const QByteArray counter = app.read("_2020_ncv.txt");
-        const QString dayName = QDir(app.path()).relativeFilePath(Day().DayFilePath);
-        const QByteArray dayFile = app.read(dayName);
-        ASSERT_FALSE(dayFile.isEmpty());
-        DialogScript::answer(plat::vbOK); // the failed save
-        DialogScript::answer(plat::vbOK); // numbering stopped
-        {
-            // Once: the group's put-back then reaches the disk.
-            plat::WriteFault fault(stage, QFileInfo(Day().DayFilePath).fileName(), 0);
-            open();
-            EXPECT_EQ(fault.failures(), 1);
-        }
-        EXPECT_TRUE(DialogScript::messages().last().contains("nessun numero è stato dato"));
-        EXPECT_EQ(Numbers().LastConsignmentNumber, 40);
-        for (int round = 0; round < 2; ++round) {
-            EXPECT_EQ(app.read("_2020_ncv.txt"), counter);
-            EXPECT_EQ(app.read(dayName), dayFile);
-            QStringList unfinished;
-            plat::RemoveSaveLeftovers(app.path(), 3, &unfinished);
-            EXPECT_TRUE(unfinished.isEmpty()) << unfinished.join(' ').toStdString();
-        }
-        UnloadForm<Zvendita>();
-        DialogScript::clear();
     }
 }
 
@@ -421,8 +503,12 @@ TEST_F(ZvenditaTest, AFailedPrintWritesNoSummaryAndNoFatto) {
     day({SaleRow("Pescheria Rossi", "Orata", "10", "10"),
          SaleRow("Ittica Bianchi", "Orata", "1", "10")});
     Zvendita& w = open(); // Pescheria Rossi 41, Ittica Bianchi 42
-    // The two accounts are in the register of issued documents before the
-    // disk fills: the print itself is what fails here.
+    // The two accounts are in the day file and the register of issued
+    // documents before the disk fills: the print itself is what fails here.
+    DialogScript::answer(plat::vbOK); // ok per salvare i numeri...
+    DialogScript::answer(plat::vbOK); // fatto...
+    w.Menu_Salva_Click();
+    DialogScript::clear();
     for (int r = 1; r <= 2; ++r)
         ASSERT_TRUE(ClearDocumentsForPaper(
             {ComposeAccount(Data().DayBookTable, w.ConsignmentAccountList.row(r).toList(), false,
@@ -478,7 +564,10 @@ TEST_F(ZvenditaTest, AFailedPrintWritesNoSummaryAndNoFatto) {
 // asks first, naming it; Cancel changes nothing in the list or the day file.
 TEST_F(ZvenditaTest, RenumberingPrintedAccountsAsksFirst) {
     day({SaleRow("ALFA", "Orata", "1", "10"), SaleRow("BETA", "Orata", "1", "10")});
-    Zvendita& w = open(); // BETA 41, ALFA 42
+    Zvendita& w = open();             // BETA 41, ALFA 42
+    DialogScript::answer(plat::vbOK); // ok per salvare i numeri...
+    DialogScript::answer(plat::vbOK); // fatto...
+    w.Menu_Salva_Click();
     plat::WriteLines(app.file(cvNo("03150042.txt")), {"ALFA"});
     const QStringList before = fileNumbers("ALFA");
     ASSERT_EQ(before, QStringList{"42"});
@@ -533,8 +622,9 @@ TEST_F(ZvenditaTest, RenumberWritesConsecutiveNumbersAndStoresTheLast) {
     EXPECT_EQ(said.filter("Numero non valido: 0").size(), 1);
     EXPECT_EQ(said.filter("Numero non valido: parola").size(), 1);
     EXPECT_FALSE(said.filter("oltre il massimo 9998").isEmpty());
-    // The proposal is the next number, never the last one given.
-    EXPECT_EQ(DialogScript::log()[1].defaultText, "44");
+    // The proposal is the next number: the list's numbers are not given
+    // until a command saves them.
+    EXPECT_EQ(DialogScript::log()[1].defaultText, "41");
     DialogScript::answer(plat::vbOK);
     DialogScript::input("100");
     DialogScript::answer(plat::vbOK); // ok per salvare i numeri...
@@ -577,14 +667,14 @@ TEST_F(ZvenditaTest, ATypedNumberIsOnDiskWithTheCounterBeforePaper) {
         const char* counter;
     } cases[] = {
         {"above the last", "42", 0, "42", "42", "42"},
-        {"at or below the last, cancelled", "30", plat::vbCancel, "", "41", "41"},
-        {"at or below the last, confirmed", "30", plat::vbOK, "30", "30", "41"},
-        {"the number it has", "41", 0, "41", "41", "41"},
+        {"at or below the last, cancelled", "30", plat::vbCancel, "", "", "40"},
+        {"at or below the last, confirmed", "30", plat::vbOK, "30", "30", "40"},
+        {"the number the list gave", "41", 0, "41", "41", "41"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QFile::remove(app.file("_2020_ncv.txt"));
         Numbers().LastConsignmentNumber = 40;
+        ASSERT_TRUE(SaveLastNumbers());
         day({SaleRow("Pescheria Rossi", "Orata", "10", "10")});
         auto device = std::make_unique<PrinterLookingAtTheDisk>();
         PrinterLookingAtTheDisk* printer = device.get();
@@ -594,8 +684,9 @@ TEST_F(ZvenditaTest, ATypedNumberIsOnDiskWithTheCounterBeforePaper) {
             counterAtPrint << storedCounter();
         };
         plat::SetCurrentPrinter(std::make_unique<plat::Printer>(std::move(device)));
-        Zvendita& w = open(); // numbers the account 41
-        ASSERT_EQ(fileNumbers("Pescheria Rossi"), QStringList{"41"});
+        Zvendita& w = open(); // numbers the account 41 in the list only
+        ASSERT_EQ(w.ConsignmentAccountList(AccountColumn::Number, 1), QStringLiteral("41"));
+        ASSERT_EQ(fileNumbers("Pescheria Rossi"), QStringList{""});
         w.MList2->setCurrentRow(0);
         w.Text1[0]->setText(c.typed);
         w.Text1[3]->setText("DDT 9");
@@ -608,7 +699,7 @@ TEST_F(ZvenditaTest, ATypedNumberIsOnDiskWithTheCounterBeforePaper) {
         EXPECT_EQ(DialogScript::pending(), 0);
         if (c.answer) {
             EXPECT_TRUE(DialogScript::messages()[2].contains(
-                "Il numero di conto vendita 30 non supera l'ultimo numero emesso (41)"))
+                "Il numero di conto vendita 30 non supera l'ultimo numero emesso (40)"))
                 << DialogScript::messages()[2].toStdString();
         }
         if (*c.printed) {
@@ -630,6 +721,9 @@ TEST_F(ZvenditaTest, ATypedNumberIsOnDiskWithTheCounterBeforePaper) {
 TEST_F(ZvenditaTest, ClearedNumberingNeverResetsTheLastNumber) {
     day({SaleRow("Pescheria Rossi", "Orata", "1", "10")});
     Zvendita& w = open();
+    DialogScript::answer(plat::vbOK); // ok per salvare i numeri...
+    DialogScript::answer(plat::vbOK); // fatto...
+    w.Menu_Salva_Click();
     DialogScript::answer(plat::vbOK);
     w.MenuStampante1_Click();
     EXPECT_TRUE(listLines(w)[0].startsWith(" 00000 |"));
@@ -650,6 +744,7 @@ TEST_F(ZvenditaTest, ClearingTheNumberingDefaultsToCancel) {
     day({SaleRow("Pescheria Rossi", "Orata", "1", "10")});
     Zvendita& w = open();
     const QStringList before = listLines(w);
+    const TextTable book = Data().DayBookTable;
     bool looked = false;
     DialogScript::look([&](QWidget*) {
         looked = true;
@@ -662,7 +757,7 @@ TEST_F(ZvenditaTest, ClearingTheNumberingDefaultsToCancel) {
                              "Conti vendita del 15/03/2024: 41"));
     EXPECT_EQ(DialogScript::log().last().buttons & 0x300, plat::vbDefaultButton2);
     EXPECT_EQ(listLines(w), before);
-    EXPECT_EQ(Data().DayBookTable(DayField::AccountNumber, 1), QStringLiteral("41"));
+    EXPECT_TRUE(Data().DayBookTable == book);
 }
 
 TEST_F(ZvenditaTest, SupplierChangeMovesOnlyTheOldSuppliersRows) {

@@ -557,6 +557,55 @@ TEST(TransportDocNumbers, ASaleJoinsTheDocumentItsCustomerHasOnPaper) {
     EXPECT_EQ(b[TransportDocNumber], "113");
 }
 
+// A new number is no number on paper, whatever the counter says (a counter
+// typed lower at the start): another customer's paper keeps its number, and
+// so does any paper of another day; the customer's own paper of the day is
+// his.
+TEST(TransportDocNumbers, ANewNumberSkipsTheNumbersOnPaper) {
+    TempAppFolder app;
+    QDir().mkpath(app.file("2026"));
+    dayWithDocNumbers({});
+    Day().DayKey = "20261213";
+    Day().DayFilePath = app.file("2026/20261213.txt");
+    ASSERT_TRUE(
+        ClearDocumentsForPaper({{IssuedKind::TransportDoc, 41, "00200", QByteArray(20, 'a')},
+                                {IssuedKind::TransportDoc, 45, "00101", QByteArray(20, 'b')}}));
+    Day().DayKey = "20261214";
+    Day().DayFilePath = app.file("2026/20261214.txt");
+    ASSERT_TRUE(
+        ClearDocumentsForPaper({{IssuedKind::TransportDoc, 42, "00201", QByteArray(20, 'c')}}));
+    struct Case {
+        const char* what;
+        QList<QPair<QString, QString>> day;
+        const char* customer;
+        qint32 stored;
+        const char* next;
+    } cases[] = {
+        {"past another day's and another customer's paper", {{"00101", ""}}, "00101", 40, "043"},
+        {"the customer's own paper of the day", {{"00101", ""}}, " 00201 ", 40, "042"},
+        {"the customer's own paper of another day", {{"00101", ""}}, "00200", 40, "043"},
+        {"the day's rows above the counter",
+         {{"00300", "043"}, {"00301", "044"}},
+         "00101",
+         40,
+         "046"},
+        {"above every paper", {{"00101", ""}}, "00101", 45, "046"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dayWithDocNumbers(c.day);
+        Numbers().LastTransportDocNumber = c.stored;
+        EXPECT_EQ(NextTransportDocNumber(QString::fromLatin1(c.customer)), c.next);
+    }
+    // Through the door of a new sale: a customer without a number of the day.
+    dayWithDocNumbers({{"00101", ""}});
+    Numbers().LastTransportDocNumber = 40;
+    EntryBoxes b;
+    b[Price] = QStringLiteral("5");
+    ASSERT_TRUE(AssignTransportDocNumber(b, QStringLiteral("00310")));
+    EXPECT_EQ(b[TransportDocNumber], "043");
+}
+
 // The editor's customer-only document ("DSI") goes under the number of the
 // customer's sales, whatever row is shown: a credit note's box holds the
 // invoice it refers to, never a document number.

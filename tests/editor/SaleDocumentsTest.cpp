@@ -6,6 +6,7 @@
 #include "EditorTestSupport.h"
 #include "TestSupport.h"
 
+#include "core/Settings.h"
 #include "editor/SaleDocuments.h"
 #include "platform/Dialogs.h"
 #include "store/IssuedDocuments.h"
@@ -108,9 +109,52 @@ TEST_F(SaleDocumentsTest, TheNoticeOfASaleStoredOntoDocumentsOnPaper) {
     EXPECT_FALSE(onlyInvoice.contains(QStringLiteral("DDT 111")));
     EXPECT_TRUE(onlyInvoice.contains(QStringLiteral("fattura 00010 di Gino (00101)")));
 
-    EXPECT_EQ(JoinedPrintedDocumentsNotice(joined, PrintedCustomerDocumentsOfRow(joined)),
+    EXPECT_EQ(JoinedPrintedDocumentsNotice(joined, PrintedDocumentsOfRow(joined)), QString());
+    EXPECT_EQ(JoinedPrintedDocumentsNotice(
+                  RowOfBoxes(sale("00101", "113", "00017", "Ittica Bianchi", "74"))),
               QString());
-    EXPECT_EQ(JoinedPrintedDocumentsNotice(RowOfBoxes(sale("00101", "113", "00017"))), QString());
+}
+
+// A sale joins its supplier's account: one already on paper is named as the
+// customer's documents are, whether the row carries the account's number or
+// (automatic numbers: the account is all the supplier's rows) none yet.
+TEST_F(SaleDocumentsTest, ASaleJoiningAPrintedAccountIsToldOfIt) {
+    const struct {
+        const char* what;
+        EntryBoxes line;
+        bool manual; // account numbers typed by hand
+        const char* account;
+    } cases[] = {
+        {"under the printed number", sale("00103", "", "", "Pescheria Rossi", "72"), false,
+         "conto vendita 72 di Pescheria Rossi"},
+        {"a new customer's sale, no number yet", sale("00103", "", "", "Pescheria Rossi", ""),
+         false, "conto vendita 72 di Pescheria Rossi"},
+        {"the supplier's name in other letters", sale("00103", "", "", " pescheria rossi", "9999"),
+         false, "conto vendita 72 di pescheria rossi"},
+        {"typed numbers: under the printed number", sale("00103", "", "", "Pescheria Rossi", "72"),
+         true, "conto vendita 72 di Pescheria Rossi"},
+        {"typed numbers: no number is no account", sale("00103", "", "", "Pescheria Rossi", ""),
+         true, ""},
+        {"an account not printed", sale("00102", "", "", "Ittica Bianchi", "74"), false, ""},
+        {"another supplier under the printed number", sale("00103", "", "", "Lagunare Sud", "72"),
+         true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Settings().ManualConsignmentNumbers = c.manual ? kTrue : kFalse;
+        const TextRow row = RowOfBoxes(c.line);
+        EXPECT_EQ(PrintedAccountOfRow(row), QString::fromLatin1(c.account));
+        const QString notice = JoinedPrintedDocumentsNotice(row);
+        if (*c.account) {
+            EXPECT_TRUE(notice.contains(QStringLiteral("già stampati"))) << notice.toStdString();
+            EXPECT_TRUE(notice.contains(QString::fromLatin1(c.account))) << notice.toStdString();
+            // A sale that was on the account already is no news.
+            EXPECT_EQ(JoinedPrintedDocumentsNotice(row, PrintedDocumentsOfRow(row)), QString());
+        } else {
+            EXPECT_EQ(notice, QString());
+        }
+    }
+    Settings().ManualConsignmentNumbers = kFalse;
 }
 
 TEST_F(SaleDocumentsTest, TheDeleteQuestionNamesTheSaleAndItsPrintedDocuments) {

@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 
 #include "app/ProgramWiring.h"
+#include "consignment/SaleAccount.h"
 #include "consignment/Zvendita.h"
 #include "core/Albero2.h"
 #include "core/Globals.h"
@@ -191,8 +192,17 @@ protected:
             }
             EXPECT_EQ(now(DayField::Price, r).toStdString(), "33,00");
             for (int f : {DayField::RowNumber, DayField::Supplier, DayField::CustomerCode,
-                          DayField::Species, DayField::Weight, DayField::AccountNumber})
+                          DayField::Species, DayField::Weight})
                 EXPECT_EQ(now(f, r).toStdString(), was(f, r).toStdString()) << f;
+            // The same account: its number, or none ("-" and "9999" alike:
+            // the accounts window writes no number as it opens).
+            const QString account = was(DayField::AccountNumber, r);
+            if (IsUnnumbered(account)) {
+                EXPECT_TRUE(IsUnnumbered(now(DayField::AccountNumber, r)))
+                    << now(DayField::AccountNumber, r).toStdString();
+            } else {
+                EXPECT_EQ(now(DayField::AccountNumber, r), account);
+            }
         }
 
         // Saved: the day file holds each sale once, under a number of its own.

@@ -200,6 +200,58 @@ TEST_F(IssuedDocumentsTest, OtherContentsUnderAnIssuedNumberAsksFirst) {
     EXPECT_TRUE(DialogScript::log().isEmpty());
 }
 
+// One number, one party, for every kind on its way to paper: a number the
+// register holds as printed for another party on another day, or another
+// party's rows of the day carry, is refused before any question (OK only),
+// naming both; consignment accounts, each one supplier's, as much as a
+// customer's documents. Nothing is registered or written then.
+TEST_F(IssuedDocumentsTest, AnotherPartysNumberIsRefusedForEveryKind) {
+    Day().DayKey = "20241212";
+    ASSERT_TRUE(
+        ClearDocumentsForPaper({{IssuedKind::ConsignmentAccount, 41, "OMEGA", QByteArray(20, 'o')},
+                                {IssuedKind::TransportDoc, 41, "00200", QByteArray(20, 'd')}}));
+    Day().DayKey = "20241213";
+    Data().DayBookTable(DayField::AccountNumber, 3) = "43";
+    const QByteArray issued = registerFile();
+    struct Case {
+        const char* what;
+        IssuedDocument document;
+        const char* heading;
+        const char* named;
+    } cases[] = {
+        {"another supplier's account on paper",
+         {IssuedKind::ConsignmentAccount, 41, "ALFA", QByteArray(20, 'a')},
+         "Un numero di conto vendita non può essere dato a due fornitori:",
+         "conto vendita 41 per ALFA: è stato stampato il 12/12/2024 per OMEGA"},
+        {"another supplier's account in the day",
+         {IssuedKind::ConsignmentAccount, 43, "ALFA", QByteArray(20, 'a')},
+         "Un numero di conto vendita non può essere dato a due fornitori:",
+         "conto vendita 43 per ALFA: è già di Pescheria Adriatica, nel giorno"},
+        {"another customer's transport document on paper",
+         {IssuedKind::TransportDoc, 41, "00123", QByteArray(20, 'b')},
+         "Un numero di documento non può essere dato a due clienti:",
+         "DDT 041 per Trattoria al Porto (00123): è stato stampato il 12/12/2024 per Osteria del "
+         "Molo (00200)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DialogScript::clear();
+        DialogScript::answer(plat::vbOK);
+        EXPECT_FALSE(ClearDocumentsForPaper({c.document}));
+        ASSERT_EQ(DialogScript::log().size(), 1);
+        const QString said = DialogScript::log()[0].text;
+        EXPECT_TRUE(said.startsWith(QString::fromUtf8(c.heading))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QString::fromUtf8(c.named))) << said.toStdString();
+        EXPECT_EQ(DialogScript::log()[0].buttons & 0x7, plat::vbOKOnly);
+        EXPECT_EQ(registerFile(), issued);
+    }
+    // The supplier's own account of the day goes to paper.
+    DialogScript::clear();
+    EXPECT_TRUE(ClearDocumentsForPaper(
+        {{IssuedKind::ConsignmentAccount, 43, "Pescheria Adriatica", QByteArray(20, 'p')}}));
+    EXPECT_TRUE(DialogScript::log().isEmpty());
+}
+
 // A document as composed for paper: the heading in its order, the rows in
 // any order; every printed text counts as it stands.
 TEST(DocumentFingerprint, HeadingInOrderRowsAsASet) {
