@@ -20,7 +20,8 @@
 // before the invoices are printed again; transport documents with prices,
 // copies, a destination or carrier typed or picked, in each layout; an
 // account layout chosen, another account shown in the accounts window and
-// printed; the day closed and opened again, the next days opened across the year's end, last
+// printed; a date typed on a sale's account-date box before the accounts
+// window opens; the day closed and opened again, the next days opened across the year's end, last
 // numbers typed on the start form, the program started again with the register of issued documents
 // deleted or damaged, and a crash at a random step of a batch of file writes. Questions are
 // answered OK or Cancel at random, or OK up to one, Cancel there and each later box its default
@@ -50,6 +51,9 @@
 //   that party, with nothing printed and the files as they were; a command
 //   cancelled at a question changing no file; numbering the invoices again
 //   keeping no number of its own earlier numbering;
+// - the windows: an accounts window (automatic or manual) opens without
+//   changing the day file, the counters or the day book, and dates an
+//   account with a date typed on its supplier's rows;
 // - the disk: no last number going down without such a question, nor rising
 //   above every number the year's rows and the register carry (a number
 //   typed and taken off again), every number on paper in the day file and
@@ -81,6 +85,7 @@
 #include "core/Startup.h"
 #include "editor/Albero.h"
 #include "editor/Edita.h"
+#include "editor/EntryRules.h"
 #include "invoices/InvoiceLists.h"
 #include "invoices/ZFatture.h"
 #include "invoices/ZFattureQUBEX.h"
@@ -1206,6 +1211,36 @@ protected:
                            askedQuestions().join(QStringLiteral(" / ")));
     }
 
+    // What an accounts window finds as it opens: the day file, the counters
+    // and the day book (its rows and their order) as they were before it
+    // was opened. Opening asks nothing, so it changes none of them; the
+    // window numbers, dates and sorts its own list.
+    struct BeforeOpening {
+        QByteArray dayFile, counters;
+        TextTable book;
+    };
+    std::optional<BeforeOpening> beforeOpening;
+
+    void expectQuietOpening() {
+        beforeOpening =
+            BeforeOpening{bytesOf(dayFile()), bytesOf(countersFile()), Data().DayBookTable};
+    }
+
+    // Called as the window is shown, before any command of the agent.
+    void checkQuietOpening(const QString& window) {
+        if (!beforeOpening) return;
+        const BeforeOpening before = *beforeOpening;
+        beforeOpening.reset();
+        if (!answers().okQuestions.isEmpty()) return;
+        QStringList changed;
+        if (bytesOf(dayFile()) != before.dayFile) changed << QStringLiteral("the day file");
+        if (bytesOf(countersFile()) != before.counters) changed << QStringLiteral("the counters");
+        if (!(Data().DayBookTable == before.book)) changed << QStringLiteral("the day book");
+        if (!changed.isEmpty())
+            model.fail(QStringLiteral("a window changed the day as it opened, asking nothing"),
+                       window + QStringLiteral(": ") + changed.join(QStringLiteral(", ")));
+    }
+
     // The refusal the step was to make, checked after it.
     void checkRefusal(const std::vector<PaperDocument>& printed) {
         if (!refusal || killed) return;
@@ -2306,9 +2341,11 @@ protected:
                           ? QString()
                           : QStringLiteral(" [%1 %2 typed]")
                                 .arg(typedBox == 4 ? "expenses" : "commission", typedValue)));
+        expectQuietOpening();
         DialogScript::modal([=, this](QWidget* w) {
             auto* z = qobject_cast<Zvendita*>(w);
             if (!z) return;
+            checkQuietOpening(QStringLiteral("the accounts window"));
             model.noteCarriedNow(folder, dayKey);
             z->Check4->setChecked(noCredit);
             z->Check6->setChecked(noVat);
@@ -2373,8 +2410,10 @@ protected:
             return;
         }
         steps.append(QStringLiteral("accounts: another account shown, then printed"));
+        expectQuietOpening();
         DialogScript::modal([this](QWidget* w) {
             auto* z = qobject_cast<Zvendita*>(w);
+            if (z) checkQuietOpening(QStringLiteral("the accounts window"));
             if (!z || z->MList2->count() == 0) {
                 if (z) z->close();
                 return;
@@ -2401,6 +2440,74 @@ protected:
         e.Command16_Click();
     }
 
+    // A date typed in the editor's account-date box of a sale and stored
+    // (F4), then the accounts window opened: the supplier's account is
+    // dated with a date his rows carry (the day's when none does), the day
+    // as it was; now and then the account printed, which writes its date.
+    void accountDateTyped(Edita& e) {
+        if (rows() < 1 || Settings().ManualConsignmentNumbers == kTrue) {
+            accountShownChanged(e);
+            return;
+        }
+        const int row = 1 + pick(rows());
+        showRow(e, row);
+        const QString supplier = box(e, box::Supplier)->text().trimmed();
+        const QString date =
+            DateOf(dayKey).addDays(-1 - pick(5)).toString(QStringLiteral("dd/MM/yyyy"));
+        const bool print = chance(50);
+        steps.append(
+            QStringLiteral("accounts: date %1 typed on row %2 (%3), then the window%4")
+                .arg(date)
+                .arg(row)
+                .arg(supplier, print ? QStringLiteral(", the account printed") : QString()));
+        const QString was = shownSale(e);
+        if (inDay(was)) meant = salesWith(QString(), QString());
+        typeInto(e, box::AccountDate, date);
+        e.Command2_Click();
+        if (!FormLoaded<Edita>() || supplier.isEmpty()) return;
+        // The dates the supplier's rows carry now (the editor keeps the box
+        // where the account fields are the agent's to type).
+        QStringList typedDates;
+        const TextTable& t = Data().DayBookTable;
+        for (int r = 1; r <= t.rowCount(); ++r)
+            if (t.at(DayField::Supplier, r).trimmed().compare(supplier, Qt::CaseInsensitive) == 0 &&
+                IsDateText(t.at(DayField::AccountDate, r)))
+                typedDates << t.at(DayField::AccountDate, r).trimmed();
+        const QString dayDate = DateOf(dayKey).toString(QStringLiteral("dd/MM/yyyy"));
+        expectQuietOpening();
+        DialogScript::modal([=, this](QWidget* w) {
+            auto* z = qobject_cast<Zvendita*>(w);
+            if (!z) return;
+            checkQuietOpening(QStringLiteral("the accounts window"));
+            model.noteCarriedNow(folder, dayKey);
+            const TextTable& list = z->ConsignmentAccountList;
+            for (int i = 1; i <= list.rowCount() && i <= z->MList2->count(); ++i) {
+                if (list.at(AccountColumn::Supplier, i)
+                        .trimmed()
+                        .compare(supplier, Qt::CaseInsensitive) != 0)
+                    continue;
+                const QString listed = list.at(AccountColumn::Date, i).trimmed();
+                if (typedDates.isEmpty() ? listed != dayDate : !typedDates.contains(listed))
+                    model.fail(QStringLiteral("a date typed on a row lost by the accounts window"),
+                               QStringLiteral("%1: listed %2, the rows carry %3")
+                                   .arg(supplier, listed,
+                                        typedDates.isEmpty()
+                                            ? QStringLiteral("none")
+                                            : typedDates.join(QStringLiteral(", "))));
+                if (print) {
+                    z->Check1->setChecked(false);
+                    z->MList2->setCurrentRow(i - 1);
+                    chosenParty = supplier;
+                    chosenKinds = {QStringLiteral("CV")};
+                    z->Command1_Click();
+                }
+                break;
+            }
+            z->close();
+        });
+        e.Command16_Click();
+    }
+
     // The accounts numbered by hand (the numbers typed in the editor's
     // account box): one previewed (F6) or printed, or all printed, with the
     // commission and expenses typed for the print.
@@ -2412,9 +2519,11 @@ protected:
         steps.append(QStringLiteral("manual accounts: %1").arg(names[what]) +
                      (commission ? QStringLiteral(" commission %1").arg(rate) : QString()) +
                      (expenses ? QStringLiteral(" expenses 3,50") : QString()));
+        expectQuietOpening();
         DialogScript::modal([this, what, commission, expenses, rate](QWidget* w) {
             auto* z = qobject_cast<Zgemmit*>(w);
             if (!z) return;
+            checkQuietOpening(QStringLiteral("the manual accounts window"));
             if (z->MList2->count() > 0) {
                 const int row = pick(z->MList2->count());
                 z->MList2->setCurrentRow(row);
@@ -3065,9 +3174,12 @@ protected:
                 oneDocument(e, true);
             else if (r < 69)
                 accounts(e);
-            else if (r < 72)
-                accountShownChanged(e);
-            else if (r < 82)
+            else if (r < 72) {
+                if (chance(50))
+                    accountShownChanged(e);
+                else
+                    accountDateTyped(e);
+            } else if (r < 82)
                 invoices(e);
             else if (r < 85)
                 invoicePaper(e);
