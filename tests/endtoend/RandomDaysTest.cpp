@@ -2462,8 +2462,18 @@ protected:
                 .arg(supplier, print ? QStringLiteral(", the account printed") : QString()));
         const QString was = shownSale(e);
         if (inDay(was)) meant = salesWith(QString(), QString());
+        // The account boxes shown and open to typing for this correction,
+        // as the settings let the agent have them.
+        SettingsRecord& settings = Settings();
+        const short shown = settings.ShowConsignmentBoxes, editable = settings.EditConsignment;
+        settings.ShowConsignmentBoxes = kTrue;
+        settings.EditConsignment = kTrue;
+        ShowEditorFields(e);
         typeInto(e, box::AccountDate, date);
         e.Command2_Click();
+        settings.ShowConsignmentBoxes = shown;
+        settings.EditConsignment = editable;
+        if (FormLoaded<Edita>()) ShowEditorFields(TheEditor());
         if (!FormLoaded<Edita>() || supplier.isEmpty()) return;
         // The dates the supplier's rows carry now (the editor keeps the box
         // where the account fields are the agent's to type).
