@@ -42,7 +42,9 @@ namespace {
 class PreviewWatch : public QObject {
 public:
     PreviewWatch(QObject* parent, std::function<void()> gone)
-        : QObject(parent), gone_(std::move(gone)) {}
+        : QObject(parent), gone_(std::move(gone)) {
+        setObjectName(QStringLiteral("PreviewWatch"));
+    }
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Hide && gone_) gone_();
         return false;
@@ -79,6 +81,14 @@ void WireAccountWindow(const AccountWindowParts& p) {
                              header->horizontalScrollBar()->setValue(x);
                          });
     }
+}
+
+void UnwatchAccountPreview(QWidget* window) {
+    // Deleted now, not later: a window being destroyed hides its preview
+    // after its own members are gone.
+    const QList<QObject*> watches =
+        window->findChildren<QObject*>(QStringLiteral("PreviewWatch"), Qt::FindDirectChildrenOnly);
+    qDeleteAll(watches);
 }
 
 bool AccountWindowKeyDown(const AccountWindowParts& p, int keyCode) {

@@ -71,6 +71,12 @@ QMenuBar* AddAccountWindowMenu(QWidget* window, QAction*& preferences, QAction*&
 // high, it has no scroll bar of its own, which would not fit in it.
 void WireAccountWindow(const AccountWindowParts& parts);
 
+// Stops telling the window that its preview was hidden. Each window calls
+// it first thing in its destructor: the preview is hidden only once the
+// window's own members are gone (the base window hides its children as it
+// is destroyed), and previewGone must not read them then.
+void UnwatchAccountPreview(QWidget* window);
+
 // F2 prints, F6 previews, F4 turns "print every account" on or off; then
 // the list keys (AccountListKeyDown). True when the key was one of these.
 bool AccountWindowKeyDown(const AccountWindowParts& parts, int keyCode);

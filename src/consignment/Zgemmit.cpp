@@ -131,7 +131,9 @@ Zgemmit::Zgemmit() {
             [] { ChoosePrinter(QStringLiteral("stampante")); });
 }
 
-Zgemmit::~Zgemmit() = default;
+Zgemmit::~Zgemmit() {
+    UnwatchAccountPreview(this);
+}
 
 void Zgemmit::Form_Load() {
     if (QWidget* editor = EditorWindow())

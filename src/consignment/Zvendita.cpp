@@ -193,7 +193,9 @@ Zvendita::Zvendita() {
     connect(MenuAiuto, &QAction::triggered, this, [this] { MenuAiuto_Click(); });
 }
 
-Zvendita::~Zvendita() = default;
+Zvendita::~Zvendita() {
+    UnwatchAccountPreview(this);
+}
 
 // ---- loading --------------------------------------------------------------------
 
@@ -227,6 +229,8 @@ void Zvendita::Form_Load() {
 
     BuildSaleAccountList();
     Text1[4]->setText(Settings().BankFee);
+    bankFeeShown_ = Text1[4]->text();
+    expensesBoxShowsBankFee_ = true;
     readSavedOptions();
     Text1[6]->setText(Settings().ConsignmentCity);
 
@@ -420,6 +424,15 @@ void Zvendita::ShowSelectedAccount() {
     if (r < 1 || r > ConsignmentAccountList.rowCount()) return;
     for (int k = 0; k <= 5; ++k)
         Text1[size_t(k)]->setText(ConsignmentAccountList(k + 1, r));
+    expensesBoxShowsBankFee_ = false;
+}
+
+QString Zvendita::accountBoxText(int k, int row) const {
+    if (k == AccountColumn::AdvanceExpenses - 1 && expensesBoxShowsBankFee_ &&
+        Text1[size_t(k)]->text() == bankFeeShown_ && row >= 1 &&
+        row <= ConsignmentAccountList.rowCount())
+        return ConsignmentAccountList(AccountColumn::AdvanceExpenses, row);
+    return Text1[size_t(k)]->text();
 }
 
 bool Zvendita::SaveAccountNumbering() {
@@ -512,7 +525,7 @@ bool Zvendita::AccountBoxesChanged(int row) {
     if (row < 1 || row > ConsignmentAccountList.rowCount()) return false;
     for (int k = 1; k <= AccountColumn::Count; ++k) {
         if (plat::CompareText(plat::Trim(ConsignmentAccountList(k, row)),
-                              plat::Trim(Text1[size_t(k - 1)]->text())) != 0)
+                              plat::Trim(accountBoxText(k - 1, row))) != 0)
             return true;
     }
     return false;
@@ -673,11 +686,12 @@ void Zvendita::Command2_Click() {
 std::optional<AccountChange> Zvendita::planBoxChange(int r) {
     QStringList box;
     for (int k = 0; k <= 5; ++k)
-        box.append(k >= 4 ? TypedDecimalText(Text1[size_t(k)]->text())
-                          : plat::Trim(Text1[size_t(k)]->text()));
+        box.append(k >= 4 ? TypedDecimalText(accountBoxText(k, r))
+                          : plat::Trim(accountBoxText(k, r)));
     // What cannot be read is refused before anything is asked or written.
-    if (const QString refused = AccountAmountBoxesMessage(
-            box[0], {Label1[4]->text(), Text1[4]->text()}, {Label1[5]->text(), Text1[5]->text()});
+    if (const QString refused =
+            AccountAmountBoxesMessage(box[0], {Label1[4]->text(), accountBoxText(4, r)},
+                                      {Label1[5]->text(), accountBoxText(5, r)});
         !refused.isEmpty()) {
         plat::MsgBox(refused, plat::vbExclamation);
         return std::nullopt;

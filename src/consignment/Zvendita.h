@@ -174,6 +174,14 @@ private:
     // print's own save, then paper. *cancelled when the first question was.
     bool printChangedAccount(int r, AccountPrintOptions options, bool* cancelled);
     QString changeNamed(const AccountChange& change) const;
+    // The text of box k (Text1) for the account of list row `row`: what the
+    // box shows, except the expenses box while it still shows, unchanged, the
+    // bank fee the window opened with, which no one typed for this account:
+    // the account's own expenses stand for it, so a print with nothing typed
+    // writes nothing into the day.
+    QString accountBoxText(int k, int row) const;
+    bool expensesBoxShowsBankFee_ = false;
+    QString bankFeeShown_;
     // The boxes' options, place and bank fee made the window's settings (a
     // command of the agent went ahead with them); closing writes them.
     void takeOptions();

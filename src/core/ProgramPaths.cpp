@@ -36,6 +36,9 @@ void SetProgramValues() {
     v.SupplierPickForConsignment = kFalse;
     v.AddsSinceSave = 0;
 
+    // A program folder given relative is made absolute now, once: every
+    // path made from it stays good whatever the current folder becomes.
+    plat::FixAppFolder();
     Paths().AppFolder = plat::AppFolder();
     v.ReferenceListIndex = 0;
     v.FreshwaterTextDefault = QStringLiteral("Prodotto della Pesca in Acque Dolci, ");

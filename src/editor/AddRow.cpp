@@ -7,6 +7,7 @@
 #include "platform/Vb.h"
 #include "store/ListSink.h"
 #include "store/RecordFields.h"
+#include "store/SaleNumbers.h"
 
 #include <algorithm>
 
@@ -35,13 +36,14 @@ void FillConsignmentBoxes(EntryBoxes& b, bool editConsignment, RowAction action,
     if (action == RowAction::Modify) b[Price] = b[Price].trimmed();
     b[AccountNumber] = QStringLiteral("-");
     b[AccountDate] = QStringLiteral("-");
-    bool priceKeepsReference = false;
-    if (action == RowAction::Add) {
-        priceKeepsReference = plat::Val(b[Price]) < 0;
-    } else {
-        double price = 0;
-        priceKeepsReference = !(plat::ToDouble(b[Price], &price) && price > 0);
-    }
+    // A credit-note line keeps the invoice it refers to. A new line's price
+    // may still carry its per-package mark ("-12c"): it is read without it.
+    QString priceText = b[Price].trimmed();
+    if (action == RowAction::Add && IsCasePrice(priceText)) priceText.chop(1);
+    double price = 0;
+    const bool priceRead = ReadSaleNumber(priceText, &price);
+    const bool priceKeepsReference =
+        action == RowAction::Add ? priceRead && price < 0 : !(priceRead && price > 0);
     if (!priceKeepsReference) b[AccountReference] = QStringLiteral("-");
     b[AdvanceExpenses] = QStringLiteral("0");
     b[ControlMark] = QStringLiteral("no");
@@ -97,7 +99,7 @@ AddedRow StoreAddedRow(EntryBoxes& b, bool autoNumber) {
     // the day book as it was. A number that cannot be given because the
     // last one cannot be read refuses nothing: the sale is stored without
     // it and gets it once the counter is read again.
-    if (autoNumber && plat::Val(b[box::Price].trimmed()) > 0 &&
+    if (autoNumber && SaleNumberOr0(b[box::Price]) > 0 &&
         !AssignTransportDocNumber(b, b[box::CustomerCode]))
         return added;
     // A line added to a customer's invoice or credit note of the day takes

@@ -22,6 +22,7 @@
 #include "platform/Vb.h"
 #include "store/DayBook.h"
 #include "store/ListSink.h"
+#include "store/SaleNumbers.h"
 #include "store/TableHelpers.h"
 
 #include <QAction>
@@ -1631,7 +1632,7 @@ bool Edita::Command2_Click() {
 
     // The boxes are checked again once the consignment boxes are filled in;
     // a zero packages count the agent has just agreed to is not asked again.
-    const bool zeroPackagesAgreed = plat::Val(b[Packages]) == 0;
+    const bool zeroPackagesAgreed = SaleNumberOr0(b[Packages]) == 0;
     const short second =
         ValidateEntry(b, QStringLiteral("MOD"), &fault, &ruleMessage, zeroPackagesAgreed);
     if (ZeroPackagesCancelled(second, fault)) {

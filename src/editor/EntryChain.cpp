@@ -103,17 +103,24 @@ EnterAction EnterActionFor(int b, bool listShown) {
 TypedCharAction FilterTypedChar(int b, QChar ch, const QString& boxText, QChar decimal) {
     if (ch == u'\b' || ch == u'\t' || ch == u'\r' || ch == u'\n') return TypedCharAction::Accept;
     const bool digit = ch >= u'0' && ch <= u'9';
-    auto decimalOnce = [&] {
-        return boxText.contains(decimal) ? TypedCharAction::Refuse : TypedCharAction::Decimal;
+    // "." or "," types the decimal character, the first time. Any other key,
+    // and a second separator, is entered as typed: a text that is no number
+    // stays in the box as the agent wrote it and the add refuses it, telling
+    // why, instead of taking it for another number ("1e3" for 1,3, "12 kg"
+    // for 12, "1.234,5" for 1,2345).
+    auto numberKey = [&] {
+        if (digit) return TypedCharAction::Accept;
+        if ((ch == u'.' || ch == u',') && !boxText.contains(decimal))
+            return TypedCharAction::Decimal;
+        return TypedCharAction::Accept;
     };
     switch (b) {
     case Weight:
     case AdvanceExpenses:
-        return digit ? TypedCharAction::Accept : decimalOnce();
+        return numberKey();
     case Price:
-        if (digit || ch == u'c' || ch == u'C') return TypedCharAction::Accept;
         if (ch == u'-') return TypedCharAction::CreditNote;
-        return decimalOnce();
+        return numberKey();
     case Packages:
     case AccountNumber:
         return digit ? TypedCharAction::Accept : TypedCharAction::Refuse;

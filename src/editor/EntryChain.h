@@ -66,6 +66,9 @@ enum class TypedCharAction {
     CreditNote, // a minus in the price box: the credit-note window opens
 };
 // Backspace, Tab and Enter always pass; the comment box passes everything.
+// In the weight, price and advance-expenses boxes only the first "." or ","
+// is changed (into the decimal character); nothing typed there is dropped,
+// so a text that is no number reaches the add as typed and is refused.
 // `boxText` is the box's text before the character, `decimal` the system's
 // decimal character.
 TypedCharAction FilterTypedChar(int box, QChar ch, const QString& boxText, QChar decimal);

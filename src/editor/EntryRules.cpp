@@ -276,9 +276,11 @@ short ValidateEntry(EntryBoxes& b, const QString& mode, int* faultBox, QString* 
     if (vat < 0 || vat > 100) return fail(Vat);
 
     // Packages: a whole number; zero asks, below zero fails.
+    if (!plainNumberBox(b[Packages]))
+        return told(AmbiguousNumberText(b[Packages]), plat::vbExclamation, Packages);
     double packages = 0;
     if (valueOf(b[Packages], &packages)) b[Packages] = plat::Format(packages, QStringLiteral("#"));
-    const double leadingPackages = plat::Val(b[Packages]);
+    const double leadingPackages = valueOr0(b[Packages]);
     if (leadingPackages < 0) {
         b[Packages] = QStringLiteral("1");
         return fail(Packages);
@@ -296,8 +298,7 @@ short ValidateEntry(EntryBoxes& b, const QString& mode, int* faultBox, QString* 
     if (!IsDateText(b[AccountDate])) b[AccountDate] = QStringLiteral("-");
     if (!plainNumberBox(b[AdvanceExpenses]))
         return told(AmbiguousNumberText(b[AdvanceExpenses]), plat::vbExclamation, AdvanceExpenses);
-    if (!b[AdvanceExpenses].isEmpty() &&
-        plat::Val(QString(b[AdvanceExpenses]).replace(plat::SystemDecimalChar(), u'.')) <= 0)
+    if (!b[AdvanceExpenses].isEmpty() && valueOr0(b[AdvanceExpenses]) <= 0)
         b[AdvanceExpenses] = QStringLiteral("0");
 
     if (b[Fao].trimmed().size() < 3) {

@@ -9,6 +9,7 @@
 #include "platform/Printers.h"
 #include "platform/Vb.h"
 #include "store/ListSink.h"
+#include "store/SaleNumbers.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -392,7 +393,7 @@ QString CodeListDescription(const QString& entry) {
 }
 
 bool LabelRowPrintable(const QString& comment) {
-    return plat::Val(plat::Trim(comment)) > 0;
+    return SaleNumberOr0(SplitLabelComment(comment).price) > 0;
 }
 
 void SplitTextToPrinterWidth(double width, const QString& text, QString& first, QString& rest) {

@@ -47,8 +47,10 @@ QString ProductKindTitle(const QString& zone);
 // and blank: the text from its fifth character ("" for four or fewer).
 QString CodeListDescription(const QString& entry);
 
-// In the all-labels mode a row is printed when the leading number of its
-// comment ("10.00 - solfiti" gives 10, "12,50" gives 12) is above zero.
+// In the all-labels mode a row is printed when the price of its comment
+// (SplitLabelComment), read as every sale number is read, is above zero:
+// "10.00 - solfiti" and "0,80 - solfiti" are printed, "-solfiti",
+// "solfiti" and "10 euro - solfiti" are not.
 bool LabelRowPrintable(const QString& comment);
 
 // Cuts a text into two printable lines for the current printer's font

@@ -19,9 +19,19 @@ QString AppFolder() {
     QString dir = qEnvironmentVariable("VELMORINA_DIR");
     if (dir.isEmpty()) dir = QCoreApplication::applicationDirPath();
     dir.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // A folder given relative is taken from the current folder.
+    if (QDir::isRelativePath(dir)) dir = QDir::current().absoluteFilePath(dir);
+    dir = QDir::cleanPath(dir);
     while (dir.size() > 1 && dir.endsWith(QLatin1Char('/')))
         dir.chop(1);
     return dir;
+}
+
+void FixAppFolder() {
+    const QString given = qEnvironmentVariable("VELMORINA_DIR");
+    if (given.isEmpty()) return;
+    const QString absolute = AppFolder();
+    if (absolute != given) qputenv("VELMORINA_DIR", QFile::encodeName(absolute));
 }
 
 namespace {

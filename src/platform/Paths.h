@@ -11,8 +11,16 @@ namespace plat {
 
 // The program folder: the folder of the executable, unless the environment
 // variable VELMORINA_DIR names another one. Read again on every call, so tests
-// can point it at a temporary folder. Never ends with "/" (except a root).
+// can point it at a temporary folder. Always an absolute path (a folder given
+// relative is taken from the current folder), never ending with "/" (except
+// a root).
 QString AppFolder();
+
+// Makes a VELMORINA_DIR given relative ("data") absolute, from the current
+// folder at the time of the call: the start calls it once, before it makes
+// the program's paths, so that every path names the same folder whatever
+// the current folder is later.
+void FixAppFolder();
 
 // Turns "\" into "/" and resolves every existing component of the path
 // case-insensitively against what is on disk. Components that do not exist

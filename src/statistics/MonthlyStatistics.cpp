@@ -9,6 +9,7 @@
 #include "platform/Vb.h"
 #include "statistics/RangeStatistics.h"
 #include "store/RecordFields.h"
+#include "store/SaleNumbers.h"
 #include "store/TableHelpers.h"
 
 #include <QFile>
@@ -184,16 +185,16 @@ void MergeEqualSpeciesAndPrice(TextTable& totals) {
     size_t start = 0;
     while (start < rows.size()) {
         size_t end = start + 1;
-        const double price = plat::Val(rows[start].at(Price - 1));
+        const double price = SaleNumberOr0(rows[start].at(Price - 1));
         while (end < rows.size() &&
                sameText(rows[end].at(Species - 1), rows[start].at(Species - 1)) &&
-               plat::Val(rows[end].at(Price - 1)) == price)
+               SaleNumberOr0(rows[end].at(Price - 1)) == price)
             ++end;
         TextRow top = std::move(rows[start]);
         if (end - start > 1) {
             double kilos = 0;
             for (size_t i = start; i < end; ++i)
-                kilos += plat::Val(i == start ? top.at(Kilos - 1) : rows[i].at(Kilos - 1));
+                kilos += SaleNumberOr0(i == start ? top.at(Kilos - 1) : rows[i].at(Kilos - 1));
             top[Kilos - 1] = WritePointNumber(kilos);
         }
         merged.push_back(std::move(top));
@@ -205,9 +206,9 @@ void MergeEqualSpeciesAndPrice(TextTable& totals) {
 MonthlyTotals SumMonthlyTotals(const TextTable& totals) {
     MonthlyTotals t;
     for (const TextRow& row : totals.rows()) {
-        const double kilos = plat::Val(row.at(Kilos - 1));
+        const double kilos = SaleNumberOr0(row.at(Kilos - 1));
         t.kilos += kilos;
-        t.euros += kilos * plat::Val(row.at(Price - 1));
+        t.euros += kilos * SaleNumberOr0(row.at(Price - 1));
     }
     return t;
 }
@@ -218,7 +219,7 @@ QString SpeciesTotalLine(const QStringList& row) {
     const QChar decimal = DecimalChar().at(0);
     auto shown = [decimal](QString number) { return number.replace(QLatin1Char('.'), decimal); };
     return PadCut(row.value(Species - 1), 30) + QStringLiteral(" ") + QStringLiteral(" kg = ") +
-           PadCut(FormatKilos(plat::Val(row.value(Kilos - 1))), 14) + QStringLiteral(" € = ") +
+           PadCut(FormatKilos(SaleNumberOr0(row.value(Kilos - 1))), 14) + QStringLiteral(" € = ") +
            PadCut(shown(row.value(Price - 1)), 14);
 }
 
@@ -277,7 +278,7 @@ TextTable monthlyTotalsTable(const RangeRows& texts, const std::vector<MonthRow>
     std::vector<char> priceRead(size_t(texts.size()), 0);
     auto priceValue = [&](int id) {
         if (!priceRead[size_t(id)]) {
-            priceOf[size_t(id)] = plat::Val(texts.text(id));
+            priceOf[size_t(id)] = SaleNumberOr0(texts.text(id));
             priceRead[size_t(id)] = 1;
         }
         return priceOf[size_t(id)];
@@ -301,7 +302,7 @@ TextTable monthlyTotalsTable(const RangeRows& texts, const std::vector<MonthRow>
         if (end - start > 1) {
             double sum = 0;
             for (size_t i = start; i < end; ++i)
-                sum += plat::Val(texts.text(rows[size_t(order[i])].kilos));
+                sum += SaleNumberOr0(texts.text(rows[size_t(order[i])].kilos));
             kilos = WritePointNumber(sum);
         }
         table.appendRow({texts.text(top.species), kilos, texts.text(top.price), QString()});
@@ -363,7 +364,7 @@ MonthlyResult ComputeMonthlyTotals(const QString& yearFolder, const QStringList&
     if (progress)
         progress(QStringLiteral("%1 - righe lette").arg(std::max<size_t>(1, rows.size())));
     for (const MonthRow& row : rows)
-        if (plat::Val(texts.text(row.price)) > 0 && plat::Val(texts.text(row.kilos)) != 0) {
+        if (SaleNumberOr0(texts.text(row.price)) > 0 && SaleNumberOr0(texts.text(row.kilos)) != 0) {
             result.hasSales = true;
             break;
         }

@@ -9,6 +9,7 @@
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
 #include "store/RecordFields.h"
+#include "store/SaleNumbers.h"
 #include "store/TableHelpers.h"
 
 #include <QHash>
@@ -446,8 +447,8 @@ RangeResult EvaluateRange(const TextTable& totals, RangeCommand command, bool ke
         row.species = rows.id(t.at(1));
         rows.setWeight(row, t.at(2));
         row.credit = t.at(3).startsWith(QLatin1Char('-'));
-        ReadSystemNumber(t.at(2), &row.w);
-        ReadSystemNumber(t.at(3), &row.p);
+        row.w = SaleNumberOr0(t.at(2));
+        row.p = SaleNumberOr0(t.at(3));
         rows.rows.push_back(row);
     }
     return EvaluateRange(std::move(rows), command, keyLines, speciesLines);

@@ -85,67 +85,6 @@ bool ReadDayNumber(QStringView text, double* value) {
     return true;
 }
 
-bool ReadPointNumber(const QString& text, double* value) {
-    const QString t = text.trimmed();
-    qsizetype i = 0;
-    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) ++i;
-    bool digits = false, point = false;
-    for (; i < t.size(); ++i) {
-        if (t[i].isDigit()) {
-            digits = true;
-        } else if (t[i] == QLatin1Char('.') && !point) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    if (!digits) return false;
-    const double v = plat::Val(t);
-    if (!IsCountableNumber(v)) return false;
-    *value = v;
-    return true;
-}
-
-bool ReadPointNumber(QStringView text, double* value) {
-    // Plain numbers, which day files hold, are read here without a copy of
-    // their text; anything else as the text reader reads it.
-    const QStringView t = text.trimmed();
-    char buffer[64];
-    const qsizetype n = t.size();
-    if (n > 0 && n < qsizetype(sizeof buffer)) {
-        size_t k = 0;
-        qsizetype i = 0;
-        if (t[0] == QLatin1Char('-') || t[0] == QLatin1Char('+')) {
-            if (t[0] == QLatin1Char('-')) buffer[k++] = '-';
-            i = 1;
-        }
-        bool digits = false, point = false, plain = true;
-        for (; i < n && plain; ++i) {
-            const char16_t c = t[i].unicode();
-            if (c >= u'0' && c <= u'9') {
-                buffer[k++] = char(c);
-                digits = true;
-            } else if (c == u'.' && !point) {
-                buffer[k++] = '.';
-                point = true;
-            } else {
-                plain = false;
-            }
-        }
-        if (plain) {
-            if (!digits) return false;
-            double v = 0;
-            const auto read = std::from_chars(buffer, buffer + k, v);
-            if (read.ec == std::errc() && read.ptr == buffer + k) {
-                if (!IsCountableNumber(v)) return false;
-                *value = v;
-                return true;
-            }
-        }
-    }
-    return ReadPointNumber(t.toString(), value);
-}
-
 QString WritePointNumber(double value) {
     QString s = QString::number(value, 'g', 15);
     s.replace(QLatin1Char('e'), QLatin1Char('E'));

@@ -61,10 +61,6 @@ bool IsCountableNumber(double value);
 // False for a text that is no number (an empty text included) or no
 // countable one.
 bool ReadDayNumber(QStringView text, double* value);
-// A number written with "." as the decimal point (the monthly totals' texts).
-// False for a text that is not one.
-bool ReadPointNumber(const QString& text, double* value);
-bool ReadPointNumber(QStringView text, double* value);
 // The shortest text of a number with at most 15 significant digits and "."
 // as the decimal point.
 QString WritePointNumber(double value);

@@ -2,6 +2,7 @@
 
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
+#include "store/SaleNumbers.h"
 #include "store/TableHelpers.h"
 
 #include <QFile>
@@ -208,7 +209,7 @@ bool ReadGroupedFile(const QString& path, int fields, const QList<int>& keys,
         if (added) firsts.push_back({row.line().toByteArray(), row.number() - 1});
         for (size_t j = 0; j < ns; ++j) {
             double v = 0;
-            numbers.push_back(ReadSystemNumber(row.text(sums[qsizetype(j)] - 1, cell), &v) ? 1 : 0);
+            numbers.push_back(ReadSaleNumber(row.text(sums[qsizetype(j)] - 1, cell), &v) ? 1 : 0);
             values.push_back(v);
         }
         return true;

@@ -387,65 +387,6 @@ void SortTableBy4Columns(TextTable& table, int k1, int k2, int k3, int k4) {
     SortTableByColumns(table, {k1, k2, k3, k4});
 }
 
-bool ReadSystemNumber(QStringView text, double* value) {
-    // Plain texts (digits, optionally a minus sign and the system's decimal
-    // character) are read here; anything else as the VB conversion does.
-    const QChar decimal = plat::SystemDecimalChar();
-    const qsizetype n = text.size();
-    char buffer[64];
-    if (n > 0 && n < qsizetype(sizeof buffer)) {
-        bool plain = true, point = false, digit = false;
-        for (qsizetype i = 0; i < n && plain; ++i) {
-            const QChar c = text[i];
-            if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-                buffer[i] = char(c.unicode());
-                digit = true;
-            } else if (c == QLatin1Char('-') && i == 0) {
-                buffer[i] = '-';
-            } else if (c == decimal && !point && digit) {
-                buffer[i] = '.';
-                point = true;
-            } else {
-                plain = false;
-            }
-        }
-        if (plain && digit && text[n - 1] != decimal) {
-            // Up to 15 digits with at most 22 decimals: the digits as a whole
-            // number divided by a power of ten is exact up to one rounding,
-            // the same double the full conversion gives.
-            if (n <= 16) {
-                static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
-                                                   1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                                   1e12, 1e13, 1e14, 1e15, 1e16};
-                quint64 whole = 0;
-                int digits = 0, decimals = 0;
-                bool afterPoint = false;
-                for (qsizetype i = buffer[0] == '-' ? 1 : 0; i < n; ++i) {
-                    if (buffer[i] == '.') {
-                        afterPoint = true;
-                        continue;
-                    }
-                    whole = whole * 10 + quint64(buffer[i] - '0');
-                    ++digits;
-                    if (afterPoint) ++decimals;
-                }
-                if (digits <= 15) {
-                    const double v = double(whole) / kTens[decimals];
-                    if (value) *value = buffer[0] == '-' ? -v : v;
-                    return true;
-                }
-            }
-            double v = 0;
-            const auto read = std::from_chars(buffer, buffer + n, v);
-            if (read.ec == std::errc() && read.ptr == buffer + n) {
-                if (value) *value = v;
-                return true;
-            }
-        }
-    }
-    return plat::ToDouble(text.toString(), value);
-}
-
 namespace {
 
 // A partial sum as the row-by-row merge always left it in its cell: written

@@ -10,6 +10,7 @@
 
 #include "core/TextTable.h"
 #include "platform/TextFile.h"
+#include "store/SaleNumbers.h"
 
 #include <QString>
 #include <QStringList>
@@ -110,8 +111,9 @@ void SortTableByColumns(TextTable& table, const QList<int>& keys);
 // columns hold equal texts (case ignored) into the run's first row (the one
 // that came first before the call), whose sum columns become the sums of the
 // run's values; the other fields of the merged rows are dropped. Values are
-// read and the sums written with the system's decimal character (sums as the
-// shortest text with at most 15 significant digits, no thousands separator).
+// read as sale numbers (ReadSaleNumber) and the sums written with the
+// system's decimal character (sums as the shortest text with at most 15
+// significant digits, no thousands separator).
 // A table of fewer than two rows is left unchanged and unsorted.
 // Every sum cell that takes part in a merge is checked first: when one does
 // not hold a number, the table is left entirely unchanged and the result is
@@ -119,19 +121,16 @@ void SortTableByColumns(TextTable& table, const QList<int>& keys);
 bool GroupTable2Keys1Sum(TextTable& table, int k1, int k2, int s1);
 bool GroupTable2Keys2Sums(TextTable& table, int k1, int k2, int s1, int s2);
 bool GroupTable4Keys2Sums(TextTable& table, int k1, int k2, int k3, int k4, int s1, int s2);
-// Reads a number written with the system's decimal character (what the
-// grouping adds up). False when the text is not a number.
-bool ReadSystemNumber(QStringView text, double* value);
-
 // How a grouping reads its sum cells: true with the value, or false when the
 // cell holds no number.
 using NumberReader = bool (*)(QStringView text, double* value);
 
 // The same for any lists of key and sum columns, the sum cells read by
-// `read` (the sale lines of a document pass ReadSaleNumber, so the lines add
-// up as the document reads them).
+// `read`: unless told otherwise, as every sale number is read
+// (ReadSaleNumber, store/SaleNumbers.h), so a grouping adds up a line as the
+// documents read it and refuses a cell they refuse ("1.234,5", "1e3").
 bool GroupTableRows(TextTable& table, const QList<int>& keys, const QList<int>& sums,
-                    QString* badCell = nullptr, NumberReader read = ReadSystemNumber);
+                    QString* badCell = nullptr, NumberReader read = ReadSaleNumber);
 // Writes into `row` the sums of a run that merges, rows [first, end) of
 // `order` (0-based rows; values[r * sums.size() + j] is sum column j of row
 // r): added from the run's last row up, each partial sum passing through its

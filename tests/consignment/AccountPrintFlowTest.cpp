@@ -758,6 +758,46 @@ TEST_F(AccountPrintFlowTest, AnUnchangedAccountPrintedAgainNeverAsks) {
     }
 }
 
+// Printed once and again with nothing typed: the expenses box still shows
+// the bank fee the window opened with, which no one typed for the account.
+// Nothing is asked and the day keeps the account's own expenses, in memory
+// and on disk.
+TEST_F(AccountPrintFlowTest, APrintWithNothingTypedWritesNoFieldOfTheDay) {
+    struct Case {
+        const char* bankFee;
+        const char* expenses;
+    } cases[] = {{"", "0"}, {"5", ""}, {"5", "0"}, {"2,5", "2,5"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "bank fee " << c.bankFee << ", expenses " << c.expenses);
+        QFile::remove(IssuedDocumentsFilePath());
+        ForgetIssuedDocumentsRegister();
+        Settings().BankFee = QString::fromUtf8(c.bankFee);
+        QStringList sale = numbered("57", SaleRow("Pesca Adriatica", "Orata", "8,5", "9,5"));
+        sale[DayField::AdvanceExpenses - 1] = QString::fromUtf8(c.expenses);
+        loadDay({sale, numbered("58", SaleRow("Marea", "Sarda", "3", "4"))});
+        Zvendita& w = openAccounts();
+        w.MList2->setCurrentRow(0);
+        ASSERT_EQ(w.Text1[4]->text(), QString::fromUtf8(c.bankFee));
+        for (int print = 1; print <= 2; ++print) {
+            DialogScript::clear();
+            DialogScript::answer(plat::vbOK); // fatto...
+            w.Command1_Click();
+            EXPECT_EQ(DialogScript::messages(), QStringList{"fatto..."}) << "print " << print;
+        }
+        const QStringList day =
+            QString::fromLatin1(app.read(dayName())).split("\r\n").filter("Pesca Adriatica");
+        ASSERT_EQ(day.size(), 1);
+        EXPECT_EQ(day[0].split('\t').value(DayField::AdvanceExpenses - 1),
+                  QString::fromUtf8(c.expenses));
+        for (const TextRow& r : Data().DayBookTable.rows()) {
+            if (r.at(DayField::Supplier - 1) == QStringLiteral("Pesca Adriatica")) {
+                EXPECT_EQ(r.at(DayField::AdvanceExpenses - 1), QString::fromUtf8(c.expenses));
+            }
+        }
+        UnloadForm<Zvendita>();
+    }
+}
+
 // "Stampa Tutti i CV" of the manual window over accounts numbered at or
 // below the last issued asks once, naming only those numbers; Cancel
 // prints and changes nothing, OK prints them all.

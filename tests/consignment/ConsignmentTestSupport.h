@@ -20,8 +20,10 @@
 #include <QDir>
 #include <QPointF>
 #include <QStringList>
+#include <QWidget>
 
 #include <cmath>
+#include <functional>
 
 // A day-book row: supplier, species, weight, price and VAT rate; the other
 // fields as a valid sale has them, the account fields empty.
@@ -107,6 +109,16 @@ protected:
         ASSERT_TRUE(LoadDayBook());
     }
 };
+
+// The captions a window takes while `destroy` destroys it.
+inline QStringList TitlesWhileDestroyed(QWidget& window, const std::function<void()>& destroy) {
+    QStringList titles;
+    QObject watcher;
+    QObject::connect(&window, &QWidget::windowTitleChanged, &watcher,
+                     [&titles](const QString& t) { titles << t; });
+    destroy();
+    return titles;
+}
 
 // The job with its paper as the settings, the firm and (standing in for the
 // supplier's registry row) the addressee buffers give it now (as a composition takes it), the total

@@ -162,6 +162,20 @@ TEST_F(ZgemmitTest, PreviewShowsTheAccountAndWritesNothing) {
 // of the one chosen: Cancel at its question leaves the preview, its caption
 // and the window's options as they were; OK takes it away and prints, the
 // window's own caption back.
+// The window destroyed while its preview shows: the preview, hidden as the
+// window goes, tells a window whose own members are already gone nothing.
+TEST_F(ZgemmitTest, DestroyedWithThePreviewShownItReadsNothingOfItself) {
+    example();
+    Zgemmit& w = open();
+    w.show();
+    w.MList2->setCurrentRow(1);
+    w.previewKeyDown(plat::vbKeyF6, 0);
+    ASSERT_TRUE(w.ListaPreview->isVisible());
+    const QStringList titles = TitlesWhileDestroyed(w, [] { UnloadForm<Zgemmit>(); });
+    EXPECT_FALSE(FormLoaded<Zgemmit>());
+    EXPECT_TRUE(titles.isEmpty()) << titles.join('|').toStdString();
+}
+
 TEST_F(ZgemmitTest, PrintingTakesThePreviewAwayOnlyOnOk) {
     struct Case {
         const char* name;

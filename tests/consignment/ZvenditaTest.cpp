@@ -7,11 +7,14 @@
 #include "consignment/AccountNumbering.h"
 #include "consignment/AccountPrintFlow.h"
 #include "consignment/Zvendita.h"
+#include "core/Files.h"
 #include "core/Globals.h"
 #include "core/LastNumbers.h"
+#include "core/ProgramPaths.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "platform/Dialogs.h"
+#include "platform/Paths.h"
 #include "platform/Printers.h"
 #include "platform/Profile.h"
 #include "platform/TextFile.h"
@@ -61,6 +64,20 @@ protected:
     Zvendita& open() {
         Zvendita& w = TheForm<Zvendita>();
         w.Form_Load();
+        return w;
+    }
+
+    // The day of two accounts (Pescheria Rossi, Ittica Bianchi) saved
+    // without paper by "print every account", OK to both questions.
+    Zvendita& saveTwoAccountsWithoutPaper() {
+        day({SaleRow("Pescheria Rossi", "Orata", "10", "10"),
+             SaleRow("Ittica Bianchi", "Spigola", "5", "10", "22")});
+        Zvendita& w = open();
+        w.Check1->setChecked(true);
+        w.Check3->setChecked(true);
+        DialogScript::answer(plat::vbOK);
+        DialogScript::answer(plat::vbOK); // fatto...
+        w.Command1_Click();
         return w;
     }
 
@@ -342,14 +359,7 @@ TEST_F(ZvenditaTest, ACancelledPrintQuestionIsNotFollowedByFatto) {
 }
 
 TEST_F(ZvenditaTest, PrintAllWithCheckOnlyWritesEverySummaryAndPrintsNothing) {
-    day({SaleRow("Pescheria Rossi", "Orata", "10", "10"),
-         SaleRow("Ittica Bianchi", "Spigola", "5", "10", "22")});
-    Zvendita& w = open();
-    w.Check1->setChecked(true);
-    w.Check3->setChecked(true);
-    DialogScript::answer(plat::vbOK);
-    DialogScript::answer(plat::vbOK); // fatto...
-    w.Command1_Click();
+    Zvendita& w = saveTwoAccountsWithoutPaper();
     EXPECT_EQ(DialogScript::log()[0].text,
               QStringLiteral("OK per salvare tutti i Conti Vendita  (senza stampare)...\r\n(i dati "
                              "devono essere stati aggiornati)\r\nConti vendita del 15/03/2024: 41, "
@@ -366,6 +376,27 @@ TEST_F(ZvenditaTest, PrintAllWithCheckOnlyWritesEverySummaryAndPrintsNothing) {
             "no\r\n,00\r\n,00\r\n"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Conti Vendita...pronto..."));
     EXPECT_TRUE(w.Check2->isVisibleTo(&w));
+}
+
+// Started with the program folder given relative ("VELMORINA_DIR=data" from
+// the folder above it): the start makes it absolute once, and printing every
+// account saves every summary.
+TEST_F(ZvenditaTest, PrintAllWithTheProgramFolderGivenRelative) {
+    const QFileInfo folder(app.path());
+    const QString current = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    qputenv("VELMORINA_DIR", QFile::encodeName(folder.fileName()));
+    InitProgramPaths();
+    EXPECT_EQ(Paths().AppFolder, folder.absoluteFilePath());
+    EXPECT_EQ(plat::AppFolder(), folder.absoluteFilePath());
+    Day().YearFolder = JoinPath(Paths().AppFolder, QStringLiteral("2024"));
+    Day().DayFilePath = JoinPath(Day().YearFolder, QStringLiteral("20240315.txt"));
+    saveTwoAccountsWithoutPaper();
+    QDir::setCurrent(current);
+    EXPECT_EQ(DialogScript::messages().last(), QStringLiteral("fatto..."))
+        << DialogScript::messages().join('|').toStdString();
+    EXPECT_TRUE(QFile::exists(app.file(cvNo("03150041.txt"))));
+    EXPECT_TRUE(QFile::exists(app.file(cvNo("03150042.txt"))));
 }
 
 TEST_F(ZvenditaTest, PrintAllGoesOnPastAMissingSupplierWithItsMessage) {
@@ -855,6 +886,21 @@ TEST_F(ZvenditaTest, PreviewKeysAndClosing) {
     EXPECT_EQ(Vals().SupplierPickForConsignment, kFalse);
     // Closing puts the day book back in row-number order.
     EXPECT_EQ(Data().DayBookTable(DayField::Supplier, 1), QStringLiteral("Pescheria Rossi"));
+}
+
+// The window destroyed while its preview shows: the preview, hidden as the
+// window goes, tells a window whose own members are already gone nothing
+// (its caption would be read from freed memory).
+TEST_F(ZvenditaTest, DestroyedWithThePreviewShownItReadsNothingOfItself) {
+    day({SaleRow("Pescheria Rossi", "Orata", "10", "10")});
+    Zvendita& w = open();
+    w.show();
+    DialogScript::answer(plat::vbOK); // OK per continuare con i dati immessi...
+    w.previewKeyDown(plat::vbKeyF6, 0);
+    ASSERT_TRUE(w.ListaPreview->isVisible());
+    const QStringList titles = TitlesWhileDestroyed(w, [] { UnloadForm<Zvendita>(); });
+    EXPECT_FALSE(FormLoaded<Zvendita>());
+    EXPECT_TRUE(titles.isEmpty()) << titles.join('|').toStdString();
 }
 
 // The one-line title above the account list never shows a scroll bar (it

@@ -214,14 +214,38 @@ TEST_F(EditaKeysTest, EscLeftAndRightAndAnEmptyList) {
 TEST_F(EditaKeysTest, TheNumberBoxesFilterWhatIsTyped) {
     writeDay(1);
     Edita& e = open();
-    focusBox(e, Weight);
-    e.Text1[Weight]->clear();
-    TypeText(e.Text1[Weight], QStringLiteral("12a5."));
-    EXPECT_EQ(e.Text1[Weight]->text(), QStringLiteral("12,5"));
-    focusBox(e, Price);
-    e.Text1[Price]->clear();
-    TypeText(e.Text1[Price], QStringLiteral("3c,C.x"));
-    EXPECT_EQ(e.Text1[Price]->text(), QStringLiteral("3c,C"));
+    // A separator types the decimal character once; nothing else typed into
+    // a number box is dropped or changed, so a text that is no number is
+    // never taken for another number: the add refuses it, saying why.
+    struct Case {
+        int k;
+        const char* typed;
+        const char* shown;
+        bool refused;
+    } cases[] = {
+        {Weight, "12.5", "12,5", false},  {Weight, "1e3", "1e3", true},
+        {Weight, "12 kg", "12 kg", true}, {Weight, "1.234,5", "1,234,5", true},
+        {Price, "0.50", "0,50", false},   {Price, "3c,C.x", "3c,C.x", true},
+        {Price, "1e3", "1e3", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        e.SetBoxes(ValidSale());
+        focusBox(e, c.k);
+        e.Text1[size_t(c.k)]->clear();
+        TypeText(e.Text1[size_t(c.k)], QString::fromUtf8(c.typed));
+        EXPECT_EQ(e.Text1[size_t(c.k)]->text(), QString::fromUtf8(c.shown));
+        if (!c.refused) continue;
+        const int rowsBefore = Data().DayBookTable.rowCount();
+        plat::DialogScript::clear();
+        e.previewKeyDown(plat::vbKeyF5, 0);
+        EXPECT_EQ(Data().DayBookTable.rowCount(), rowsBefore);
+        ASSERT_FALSE(plat::DialogScript::messages().isEmpty());
+        EXPECT_TRUE(plat::DialogScript::messages().first().contains(QString::fromUtf8(c.shown)))
+            << plat::DialogScript::messages().first().toStdString();
+        EXPECT_EQ(e.Text1[size_t(c.k)]->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(focusedBox(e), c.k);
+    }
     focusBox(e, Packages);
     e.Text1[Packages]->clear();
     TypeText(e.Text1[Packages], QStringLiteral("1a,.-2"));

@@ -156,6 +156,43 @@ TEST_F(EditaNumberingTest, TheNumbersGoOnAcrossDaysAndDSIOpensWithoutSaving) {
     EXPECT_EQ(rowNumbers(), QStringList{"027"});
 }
 
+// The add reads the price as every document reads it: a sale under one euro
+// a kilo is a sale (it gets its transport number) and a credit note under one
+// euro keeps the invoice it refers to, whichever separator it was typed with.
+TEST_F(EditaNumberingTest, APriceIsReadAsTheDocumentsReadIt) {
+    struct Case {
+        const char* price;
+        const char* number;    // the transport number it gets
+        const char* reference; // "Rif. Fattura" / "Rif. DDT" as stored
+    } cases[] = {
+        {"12", "024", "-"},
+        {"0,50", "025", "-"},
+        {"0.50", "026", "-"},
+        {",5", "027", "-"},
+        {"-0,50", "", "FT 12 del 01/03/2024"},
+        {"-0.5", "", "FT 12 del 01/03/2024"},
+        {"-12", "", "FT 12 del 01/03/2024"},
+    };
+    Edita& e = open();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.price);
+        EntryBoxes b = ValidSale();
+        b[CustomerCode] = QStringLiteral("C01%1").arg(++n, 2, 10, QLatin1Char('0'));
+        b[CustomerName] = QStringLiteral("Cliente ") + b[CustomerCode];
+        b[Price] = QString::fromUtf8(c.price);
+        b[AccountReference] = QStringLiteral("FT 12 del 01/03/2024");
+        e.SetBoxes(b);
+        e.previewKeyDown(plat::vbKeyF5, 0);
+        const TextTable& t = Data().DayBookTable;
+        ASSERT_EQ(t(DayField::CustomerCode, t.rowCount()), b[CustomerCode]);
+        EXPECT_EQ(t(DayField::TransportDocNumber, t.rowCount()), QString::fromUtf8(c.number));
+        EXPECT_EQ(t(DayField::AccountTransportRef, t.rowCount()), QString::fromUtf8(c.reference));
+    }
+    EXPECT_TRUE(DialogScript::messages().isEmpty())
+        << DialogScript::messages().join('|').toStdString();
+}
+
 TEST_F(EditaNumberingTest, OneRowWindowOpensWithoutSaving) {
     Edita& e = open();
     addSale(e, QStringLiteral("C0101"));

@@ -331,7 +331,7 @@ TEST_F(EditaSaleChangesTest, ANumberThatReadsTwoWaysIsRefused) {
         EXPECT_EQ(kept, QString::fromLatin1(c.stored));
         // The readers of the documents read it alike.
         double byData = 0, byConversion = 0;
-        ASSERT_TRUE(ReadSystemNumber(kept, &byData));
+        ASSERT_TRUE(ReadSaleNumber(kept, &byData));
         ASSERT_TRUE(plat::ToDouble(kept, &byConversion));
         EXPECT_EQ(byData, byConversion);
     }

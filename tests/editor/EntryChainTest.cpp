@@ -120,20 +120,29 @@ TEST(EntryChain, TheCharacterFilterByBox) {
         A expected;
     } cases[] = {
         {Weight, u'7', "12", A::Accept},
-        {Weight, u'a', "12", A::Decimal}, // any other key types the decimal character
-        {Weight, u'.', "12", A::Decimal},
-        {Weight, u'.', "12,5", A::Refuse}, // only once
-        {Weight, u'-', "", A::Decimal},
+        {Weight, u'.', "12", A::Decimal}, // a separator types the decimal character
+        {Weight, u',', "12", A::Decimal},
+        // Anything else is kept as typed, for the add to refuse: never
+        // turned into another number.
+        {Weight, u'e', "1", A::Accept},  // "1e3"
+        {Weight, u' ', "12", A::Accept}, // "12 kg"
+        {Weight, u'k', "12 ", A::Accept},
+        {Weight, u',', "1,234", A::Accept}, // "1.234,5"
+        {Weight, u'.', "12,5", A::Accept},
+        {Weight, u'-', "", A::Accept},
         {Price, u'c', "12", A::Accept},
         {Price, u'C', "12c", A::Accept}, // any number of times
-        {Price, u',', "1,5", A::Refuse},
+        {Price, u',', "0", A::Decimal},
+        {Price, u',', "1,5", A::Accept},
+        {Price, u'e', "1", A::Accept},
         {Price, u'-', "12", A::CreditNote},
         {Packages, u'4', "", A::Accept},
         {Packages, u'a', "", A::Refuse},
         {Packages, u',', "", A::Refuse},
         {Packages, u'-', "", A::Refuse},
         {AccountNumber, u'.', "", A::Refuse},
-        {AdvanceExpenses, u'x', "3", A::Decimal},
+        {AdvanceExpenses, u'x', "3", A::Accept},
+        {AdvanceExpenses, u'.', "3", A::Decimal},
         {Supplier, u'-', "", A::Accept},
         {Comment, u'x', "", A::Accept},
         {Weight, u'\b', "", A::Accept}, // Backspace, Tab and Enter always pass
@@ -143,9 +152,9 @@ TEST(EntryChain, TheCharacterFilterByBox) {
         EXPECT_EQ(FilterTypedChar(c.k, c.ch, c.text, u','), c.expected)
             << "box " << c.k << " char " << int(c.ch.unicode()) << " after "
             << c.text.toStdString();
-    // The point system: a comma types the point.
-    EXPECT_EQ(FilterTypedChar(Weight, u',', "12.5", u'.'), A::Refuse);
-    EXPECT_EQ(FilterTypedChar(Weight, u',', "12,5", u'.'), A::Decimal);
+    // The point system: a comma types the point, once.
+    EXPECT_EQ(FilterTypedChar(Weight, u',', "12", u'.'), A::Decimal);
+    EXPECT_EQ(FilterTypedChar(Weight, u',', "12.5", u'.'), A::Accept);
 }
 
 } // namespace

@@ -671,6 +671,12 @@ TEST(LabelRules, CommentSplitKindAndPrintableRows) {
         {"solfiti", "solfiti", " nessun trattamento", false},
         {"", "", " nessun trattamento", false},
         {"  0.5 - a - b", "0.5", "a - b", true},
+        {"0,80 - solfiti", "0,80", "solfiti", true},
+        {",5", ",5", " nessun trattamento", true},
+        {"1.234,5 - solfiti", "1.234,5", "solfiti", false},
+        {"1e3 - solfiti", "1e3", "solfiti", false},
+        {"12 kg - solfiti", "12 kg", "solfiti", false},
+        {"10 euro", "10 euro", " nessun trattamento", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.comment);
@@ -726,8 +732,14 @@ protected:
 };
 
 TEST_F(LabelCommandTest, AllLabelsPrintsTheRowsWithAPriceEachAsItsOwnJob) {
+    // The price of a comment is read as every sale number: under one euro
+    // with either separator it is a price; what the editor refuses as a
+    // number is none.
     Edita& e = openDay({QStringLiteral("10.00 - solfiti"), QString(), QStringLiteral("-solfiti"),
-                        QStringLiteral("12,50"), QStringLiteral("prezzo")});
+                        QStringLiteral("12,50"), QStringLiteral("prezzo"),
+                        QStringLiteral("0,80 - solfiti"), QStringLiteral("0.50"),
+                        QStringLiteral("1.234,5 - solfiti"), QStringLiteral("1e3 - solfiti"),
+                        QStringLiteral("12 kg - solfiti"), QStringLiteral("-0,50")});
     e.Check18->setChecked(true);
     e.Check4->setChecked(false);
     e.Check9->setChecked(false);
@@ -735,7 +747,8 @@ TEST_F(LabelCommandTest, AllLabelsPrintsTheRowsWithAPriceEachAsItsOwnJob) {
     PrintLabels(e);
 
     EXPECT_EQ(printedSpecies(),
-              (QStringList{QStringLiteral("Specie 1"), QStringLiteral("Specie 4")}));
+              (QStringList{QStringLiteral("Specie 1"), QStringLiteral("Specie 4"),
+                           QStringLiteral("Specie 6"), QStringLiteral("Specie 7")}));
     EXPECT_EQ(plat::DialogScript::messages(),
               QStringList{QStringLiteral(
                   "OK per stampare tutte le etichette con il prezzo di acquisto...")});

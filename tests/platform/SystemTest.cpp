@@ -1,9 +1,13 @@
 #include "TestSupport.h"
 
+#include "platform/Paths.h"
 #include "platform/System.h"
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLockFile>
 #include <QMessageBox>
@@ -146,6 +150,32 @@ TEST(SingleInstance, AFolderThatCannotBeWrittenIsToldFromARunningCopy) {
         EXPECT_FALSE(nowhere.tryLock());
         EXPECT_FALSE(nowhere.folderError().isEmpty()) << folder.toStdString();
     }
+}
+
+// A program folder given relative is taken from the current folder and,
+// once made absolute at the start, stays that folder when the current
+// folder changes.
+TEST(AppFolder, AFolderGivenRelativeIsMadeAbsoluteOnce) {
+    TempAppFolder app;
+    const QFileInfo folder(app.path());
+    const QString current = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    for (const QString& given : {folder.fileName(), folder.fileName() + QStringLiteral("/"),
+                                 QStringLiteral("./") + folder.fileName()}) {
+        SCOPED_TRACE(given.toStdString());
+        qputenv("VELMORINA_DIR", QFile::encodeName(given));
+        EXPECT_EQ(plat::AppFolder(), folder.absoluteFilePath());
+        plat::FixAppFolder();
+        EXPECT_EQ(qEnvironmentVariable("VELMORINA_DIR"), folder.absoluteFilePath());
+        ASSERT_TRUE(QDir::setCurrent(QDir::rootPath()));
+        EXPECT_EQ(plat::AppFolder(), folder.absoluteFilePath());
+        ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    }
+    QDir::setCurrent(current);
+    // An absolute folder is kept as given.
+    qputenv("VELMORINA_DIR", QFile::encodeName(folder.absoluteFilePath()));
+    plat::FixAppFolder();
+    EXPECT_EQ(qEnvironmentVariable("VELMORINA_DIR"), folder.absoluteFilePath());
 }
 
 TEST(StartProgram, FindsTheCompanionWithoutRegardToCase) {

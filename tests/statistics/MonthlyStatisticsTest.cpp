@@ -186,38 +186,6 @@ TEST_F(MonthlyStatisticsTest, FilesReadTogetherGiveWhatTheStepsOneByOneGive) {
     EXPECT_TRUE(r.hasSales);
 }
 
-TEST(MonthlyStatistics, NumberViewsReadAsTheirTexts) {
-    const char16_t arabicOne[] = {0x0661, 0};
-    const QString texts[] = {"12.5",
-                             " 12.50 ",
-                             "-0",
-                             "+3",
-                             ".5",
-                             "5.",
-                             "-.25",
-                             "1.2.3",
-                             "",
-                             "-",
-                             ".",
-                             "1e5",
-                             "12,5",
-                             "0012.50",
-                             "3 4",
-                             "+-3",
-                             "99999999999999999999999999999999999999.5",
-                             QString(70, '7'),
-                             QString::fromUtf16(arabicOne)};
-    for (const QString& text : texts) {
-        double fromText = -1, fromView = -1;
-        const bool textOk = ReadPointNumber(text, &fromText);
-        const bool viewOk = ReadPointNumber(QStringView(text), &fromView);
-        EXPECT_EQ(viewOk, textOk) << text.toStdString();
-        if (textOk) {
-            EXPECT_EQ(fromView, fromText) << text.toStdString();
-        }
-    }
-}
-
 TEST(MonthlyStatistics, MergeNeedsEqualSpeciesAndPriceAsNumbers) {
     TextTable t(4, 0);
     t.appendRow({"ORATA", "1", "12.5"});

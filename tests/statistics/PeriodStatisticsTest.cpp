@@ -188,17 +188,14 @@ TEST(StatisticsNumbers, OnlyCountableNumbersAreRead) {
     };
     for (const auto& c : cases) {
         const QString text = QString::fromLatin1(c.text);
-        double fileValue = -1, dayValue = -1, pointValue = -1;
+        double fileValue = -1, dayValue = -1;
         const bool file = ReadDayFileNumber(text, false, &fileValue);
         const bool day = ReadDayNumber(text, &dayValue);
-        const bool point = ReadPointNumber(QString(text).replace(',', '.'), &pointValue);
         EXPECT_EQ(file, c.countable) << c.text;
         EXPECT_EQ(day, c.countable) << c.text;
-        EXPECT_EQ(point, c.countable) << c.text;
         if (c.countable) {
             EXPECT_DOUBLE_EQ(fileValue, c.value) << c.text;
             EXPECT_DOUBLE_EQ(dayValue, c.value) << c.text;
-            EXPECT_DOUBLE_EQ(pointValue, c.value) << c.text;
         }
     }
     // The placeholder row's empty fields read 0 where asked, and only then.

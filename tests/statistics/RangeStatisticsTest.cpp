@@ -185,6 +185,34 @@ TEST(RangeStatistics, CustomerCommandKeepsOneLinePerSaleLine) {
                                               RangeKeyLine({"Rossi", "", "", "62,00"})}));
 }
 
+// The cells of a table of rows are read as every sale number: either
+// separator and under one euro count; what the editor refuses counts 0,
+// never the number another reading makes of it ("1.234,5" is no 1234,5).
+TEST(RangeStatistics, TableCellsReadAsSaleNumbers) {
+    struct Case {
+        const char* weight;
+        const char* price;
+        double kilos, euros;
+    } cases[] = {
+        {"2", "0,50", 2, 1},  {"2", "0.50", 2, 1},    {"0,80", "10", 0.8, 8},
+        {",5", "10", 0.5, 5}, {"1.234,5", "1", 0, 0}, {"1e3", "1", 0, 0},
+        {"12 kg", "1", 0, 0}, {"2", "1.234,5", 2, 0}, {"2", "1e3", 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.weight << " x " << c.price);
+        TextTable t(4, 0);
+        t.appendRow({"Rossi", "ORATA", c.weight, c.price});
+        const RangeResult r = EvaluateRange(t, RangeCommand::Supplier, false, false);
+        EXPECT_DOUBLE_EQ(r.kilos, c.kilos);
+        EXPECT_DOUBLE_EQ(r.euros, c.euros);
+        EXPECT_EQ(r.creditNotes, 0);
+    }
+    // A credit note under one euro is one.
+    TextTable credit(4, 0);
+    credit.appendRow({"Rossi", "ORATA", "2", "-0,50"});
+    EXPECT_EQ(EvaluateRange(credit, RangeCommand::Supplier, false, false).creditNotes, 1);
+}
+
 TEST(RangeStatistics, LongSpeciesLinesAreNotPadded) {
     const QString line =
         RangeSpeciesLine({QString(30, 'k'), QString(30, 's'), "123456789012", "5"});
@@ -209,7 +237,7 @@ struct PlainRange {
 
 double cell(const QString& text) {
     double v = 0;
-    EXPECT_TRUE(ReadSystemNumber(text, &v)) << text.toStdString();
+    EXPECT_TRUE(ReadSaleNumber(text, &v)) << text.toStdString();
     return v;
 }
 
@@ -477,7 +505,7 @@ TEST(RangeStatistics, NumberTextsAndCellValuesAsTheGeneralWriterMakesThem) {
             AppendSystemNumber(text, v);
             ASSERT_EQ(text, "x" + WriteSystemNumber(v)) << v;
             double back = 0;
-            ASSERT_TRUE(ReadSystemNumber(WriteSystemNumber(v), &back)) << v;
+            ASSERT_TRUE(plat::ToDouble(WriteSystemNumber(v), &back)) << v;
             ASSERT_EQ(CellValue(v), back) << v;
         }
     }

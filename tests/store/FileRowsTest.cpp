@@ -162,6 +162,13 @@ TEST(ReadGroupedFile, KeysThatJoinAlikeAndSumsThatAreNoNumbers) {
         // Empty keys group together; an empty sum is no number.
         {"1\t\t1\t1\r\n2\t\t2\t1\r\n", {2}, {3, 4}, true, 1},
         {"1\t\t1\t1\r\n2\t\t\t1\r\n", {2}, {3, 4}, false, 2},
+        // Sums read as every sale number: either separator, under one and
+        // below zero...
+        {"1\tx\t0,50\t1\r\n2\tx\t-0,50\t1\r\n3\tx\t0.80\t1\r\n", {2}, {3, 4}, true, 1},
+        // ...and what the editor refuses is no number, never another one.
+        {"1\tx\t1\t1\r\n2\tx\t1.234,5\t1\r\n", {2}, {3, 4}, false, 2},
+        {"1\tx\t1\t1\r\n2\tx\t1e3\t1\r\n", {2}, {3, 4}, false, 2},
+        {"1\tx\t1\t1\r\n2\tx\t12 kg\t1\r\n", {2}, {3, 4}, false, 2},
         // The last line without a line end, a lone CR and a lone LF.
         {"1\tk\t1\t1\r2\tk\t2\t1\n3\tk\t4\t1", {2}, {3, 4}, true, 1},
     };
@@ -180,6 +187,11 @@ TEST(ReadGroupedFile, KeysThatJoinAlikeAndSumsThatAreNoNumbers) {
     const Grouped first = streamed(path, 4, {2}, {3, 4});
     ASSERT_EQ(first.table.rowCount(), 1);
     EXPECT_EQ(first.table.row(1), QStringList({"1", "ORATA", "3,75", "6"}));
+    // Those of the sale numbers under one euro.
+    ASSERT_TRUE(writeBytes(path, cases[6].bytes));
+    const Grouped underOne = streamed(path, 4, {2}, {3, 4});
+    ASSERT_EQ(underOne.table.rowCount(), 1);
+    EXPECT_EQ(underOne.table.row(1).toList(), QStringList({"1", "x", "0,8", "3"}));
 }
 
 TEST(ReadGroupedFile, AMissingFileIsAnErrorAndLeavesTheTable) {

@@ -404,12 +404,7 @@ TEST(GroupTable, ManyRowsGroupAsMergingSortedNeighbours) {
         ASSERT_EQ(t.row(r), expected[size_t(r - 1)]) << r;
 }
 
-TEST(SystemNumbers, ReadAndWriteWithTheSystemDecimalCharacter) {
-    double v = 0;
-    EXPECT_TRUE(ReadSystemNumber(u"3,75", &v));
-    EXPECT_DOUBLE_EQ(v, 3.75);
-    EXPECT_FALSE(ReadSystemNumber(u"", &v));
-    EXPECT_FALSE(ReadSystemNumber(u"abc", &v));
+TEST(SystemNumbers, WrittenWithTheSystemDecimalCharacter) {
     EXPECT_EQ(WriteSystemNumber(3.75), "3,75");
     EXPECT_EQ(WriteSystemNumber(0.1 + 0.2), "0,3");
     EXPECT_EQ(WriteSystemNumber(-12), "-12");
@@ -418,29 +413,39 @@ TEST(SystemNumbers, ReadAndWriteWithTheSystemDecimalCharacter) {
     EXPECT_EQ(WriteSystemNumber(3.75), "3.75");
 }
 
-TEST(SystemNumbers, PlainTextsReadAsTheVbConversionReadsThem) {
-    const QStringList texts = {"0",
-                               "12",
-                               "-3",
-                               "3,75",
-                               "-0,5",
-                               "007,250",
-                               "1234567,891",
-                               "0,1",
-                               "99999999999999999",
-                               "1,",
-                               ",5",
-                               "1.234,5",
-                               " 7 ",
-                               "-",
-                               "--1",
-                               "1-",
-                               "12,3,4",
-                               "abc",
-                               ""};
-    // Generated plain numbers of 1 to 17 digits and 0 to 16 decimals, read
-    // by the short way or the full one: the same double as the VB conversion.
-    QStringList all = texts;
+// The grouping adds its sum cells up as every sale number is read: plain
+// numbers (either separator) as the VB conversion reads them, and the texts
+// the editor refuses are no number, never the number another reading makes.
+TEST(SystemNumbers, SumCellsReadAsSaleNumbers) {
+    struct Case {
+        const char* cell;
+        bool number;
+        double value;
+    } cases[] = {
+        {"0,50", true, 0.5}, {"-0,50", true, -0.5}, {"0.80", true, 0.8},   {" 7 ", true, 7},
+        {"1,", true, 1},     {",5", true, 0.5},     {"1.234,5", false, 0}, {"1,234.5", false, 0},
+        {"1e3", false, 0},   {"12 kg", false, 0},   {"+5", false, 0},      {"12,3,4", false, 0},
+        {"-", false, 0},     {"abc", false, 0},     {"", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        TextTable t;
+        t.resize(2, 0);
+        t.appendRow({QStringLiteral("k"), QStringLiteral("1")});
+        t.appendRow({QStringLiteral("k"), QString::fromUtf8(c.cell)});
+        const TextTable before = t;
+        QString bad;
+        EXPECT_EQ(GroupTableRows(t, {1}, {2}, &bad), c.number);
+        if (c.number) {
+            ASSERT_EQ(t.rowCount(), 1);
+            EXPECT_EQ(t(2, 1), WriteSystemNumber(1 + c.value));
+        } else {
+            EXPECT_TRUE(t == before);
+            EXPECT_EQ(bad, QStringLiteral("2,2"));
+        }
+    }
+    // Generated plain numbers of 1 to 17 digits and 0 to 16 decimals: the
+    // same double as the VB conversion.
     QRandomGenerator rng(42);
     for (int k = 0; k < 20000; ++k) {
         const int digits = int(rng.bounded(1, 18));
@@ -450,14 +455,9 @@ TEST(SystemNumbers, PlainTextsReadAsTheVbConversionReadsThem) {
         const int decimals = int(rng.bounded(0, std::min(digits, 17)));
         if (decimals > 0 && decimals < digits) t.insert(digits - decimals, QLatin1Char(','));
         if (rng.bounded(3) == 0) t.prepend(QLatin1Char('-'));
-        all.append(t);
-    }
-    for (const QString& t : all) {
         double expected = 0, got = 0;
-        const bool ok = plat::ToDouble(t, &expected);
-        EXPECT_EQ(ReadSystemNumber(t, &got), ok) << t.toStdString();
-        if (ok) {
-            EXPECT_EQ(got, expected) << t.toStdString();
-        }
+        ASSERT_TRUE(plat::ToDouble(t, &expected)) << t.toStdString();
+        ASSERT_TRUE(ReadSaleNumber(t, &got)) << t.toStdString();
+        EXPECT_EQ(got, expected) << t.toStdString();
     }
 }
