@@ -29,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -172,16 +173,19 @@ TEST_F(DocWindows, SalvaThatCannotWriteKeepsTheWindowOpen) {
 }
 
 // "Salva" writes the last-numbers file and the day file as one group: a
-// rename or a folder sync failing at any step of it (the group's list
-// included) is a failed save, told naming the day file, with the numbers
-// left unsaved and both files on the disk as they were.
-TEST_F(DocWindows, SalvaWhoseRenameOrFolderSyncFailsIsAFailedSave) {
+// sync, a rename or a folder sync failing at any step of it (the group's
+// list included) is a failed save, told naming the day file, with the
+// numbers left unsaved and both files on the disk as they were.
+TEST_F(DocWindows, SalvaWhoseSyncRenameOrFolderSyncFailsIsAFailedSave) {
     int next = 30; // each attempt a number above any given before, asking nothing
-    for (plat::WriteStage stage : {plat::WriteStage::Rename, plat::WriteStage::FolderSync}) {
+    const std::pair<plat::WriteStage, const char*> stages[] = {
+        {plat::WriteStage::Commit, "sync "},
+        {plat::WriteStage::Rename, "rename "},
+        {plat::WriteStage::FolderSync, "folder sync "}};
+    for (const auto& [stage, stageName] : stages) {
         int failingRuns = 0;
         for (int n = 0;; ++n) {
-            SCOPED_TRACE((stage == plat::WriteStage::Rename ? "rename " : "folder sync ") +
-                         std::to_string(n));
+            SCOPED_TRACE(stageName + std::to_string(n));
             ASSERT_TRUE(SaveDayBookWithLastNumbers());
             const QByteArray day = app.read("2026/20261211.txt");
             const QByteArray counter = app.read("_2020_ncv.txt");
