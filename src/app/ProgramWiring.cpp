@@ -1,10 +1,12 @@
 #include "app/ProgramWiring.h"
 
+#include "consignment/AccountSummaryFile.h"
 #include "consignment/ControlloCV.h"
 #include "consignment/Zgemmit.h"
 #include "consignment/Zvendita.h"
 #include "core/Albero2.h"
 #include "core/Form.h"
+#include "core/Startup.h"
 #include "editor/Edita.h"
 #include "editor/EditorCommands.h"
 #include "editor/EntryRules.h"
@@ -127,7 +129,13 @@ ProgramWiring BuildProgramWiring() {
 
     // The main window runs start-up, holds the day list and the start form,
     // and on leaving the program discards the pickers.
-    w.mainWindow.startup = [] { StartupInit(); };
+    // Once the groups cut short are finished, what a print cut short left
+    // unfinished is finished or told.
+    w.mainWindow.startup = [] {
+        StartupInit();
+        if (ProgramEnded()) return;
+        TellAccountsWithoutSummary();
+    };
     w.mainWindow.loadDayList = [] { TheDayList(); };
     w.mainWindow.showStartForm = [] { ShowStartForm(); };
     w.mainWindow.unloadWindows = [] {
