@@ -10,9 +10,12 @@
 #include "editor/Edita.h"
 #include "editor/EditorCommands.h"
 #include "editor/EntryRules.h"
+#include "invoices/PageFiles.h"
 #include "invoices/ZFatture.h"
 #include "invoices/ZFattureQUBEX.h"
 #include "notes/Znota.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
 #include "presets/DescPre.h"
 #include "presets/DescPreFOR.h"
 #include "presets/Lotti_predefiniti.h"
@@ -134,6 +137,9 @@ ProgramWiring BuildProgramWiring() {
     w.mainWindow.startup = [] {
         StartupInit();
         if (ProgramEnded()) return;
+        const QStringList pagesLeft = FinishPageCleanUps(plat::AppFolder());
+        if (!pagesLeft.isEmpty())
+            plat::MsgBox(pagesLeft.join(QStringLiteral("\r\n\r\n")), plat::vbExclamation);
         TellAccountsWithoutSummary();
     };
     w.mainWindow.loadDayList = [] { TheDayList(); };

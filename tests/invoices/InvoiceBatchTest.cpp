@@ -570,6 +570,61 @@ TEST_F(InvoiceBatch, AReprintStoppedAtAnyStepThenASinglePrintListEachDocumentOnc
     }
 }
 
+// A whole run and a single print that supersede earlier prints (other
+// amounts, other numbers, a document withdrawn), stopped at any step,
+// their clean-up's removals included: the next start alone (no later run)
+// leaves the folder one print of each document, the one the report lists,
+// says nothing, and leaves no clean-up owed. Printed through to the end,
+// nothing is owed either.
+TEST_F(InvoiceBatch, AReprintStoppedAtAnyStepIsCleanedUpByTheNextStart) {
+    const struct {
+        const char* what;
+        std::function<BatchResult()> run;
+    } runs[] = {
+        {"whole run", [&] { return newRun(); }},
+        {"single print",
+         [&] {
+             BatchOptions options;
+             options.folder = fx.folder();
+             options.writeReport = true;
+             DocumentOutcomes outcomes;
+             return WriteDocumentBatch(okToReprint({batchDocument(DocumentKind::Invoice, "00123",
+                                                                  "00041", {1, 2}, 17, 11)}),
+                                       options, Data().DayBookTable, outcomes);
+         }},
+    };
+    const QString mark = fx.folder() + "/Ultima_stampa/pulizia_da_finire";
+    for (const auto& r : runs) {
+        earlierRun();
+        QStringList steps;
+        plat::AtomicBatch::SetStepHook([&](const QString& step) { steps << step; });
+        ASSERT_TRUE(r.run().problems.isEmpty()) << r.what;
+        plat::AtomicBatch::SetStepHook({});
+        ASSERT_FALSE(steps.filter("rimozione ").isEmpty()) << r.what;
+        EXPECT_FALSE(QFile::exists(mark)) << r.what;
+        for (int kill = 0; kill <= steps.size(); ++kill) {
+            SCOPED_TRACE(std::string(r.what) + ", killed at " +
+                         (kill < steps.size() ? steps[kill].toStdString() : "no step"));
+            if (kill < steps.size()) {
+                killedAt(kill, [&] { r.run(); });
+            } else {
+                earlierRun();
+                EXPECT_TRUE(r.run().problems.isEmpty());
+            }
+            EXPECT_TRUE(FinishPageCleanUps(fx.app.path()).isEmpty());
+            EXPECT_FALSE(QFile::exists(mark));
+            const QMap<QString, QStringList> reported = fx.reported();
+            EXPECT_EQ(reported, fx.listedAmounts());
+            const QMap<QString, QSet<QString>> pages = pageAmounts(fx.folder());
+            EXPECT_EQ(pages.keys(), reported.keys());
+            for (auto it = pages.begin(); it != pages.end(); ++it)
+                EXPECT_EQ(it.value().size(), 1) << it.key().toStdString();
+            // A start after that finds nothing more to do.
+            EXPECT_TRUE(FinishPageCleanUps(fx.app.path()).isEmpty());
+        }
+    }
+}
+
 // A document printed again in a graphic layout after a price changed: its
 // earlier pages, at the old amount, give way with the report that lists the
 // new one; stopped at any step and started again, the report and the pages
