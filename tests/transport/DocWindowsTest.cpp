@@ -173,17 +173,20 @@ TEST_F(DocWindows, SalvaThatCannotWriteKeepsTheWindowOpen) {
     EXPECT_FALSE(w.isVisible());
 }
 
+// The stages of a write a disk can fail at, each failing in turn.
+const std::pair<plat::WriteStage, const char*> kFaultStages[] = {
+    {plat::WriteStage::Write, "write "},
+    {plat::WriteStage::Commit, "sync "},
+    {plat::WriteStage::Rename, "rename "},
+    {plat::WriteStage::FolderSync, "folder sync "}};
+
 // "Salva" writes the last-numbers file and the day file as one group: a
-// sync, a rename or a folder sync failing at any step of it (the group's
+// write, a sync, a rename or a folder sync failing at any step of it (the group's
 // list included) is a failed save, told naming the day file, with the
 // numbers left unsaved and both files on the disk as they were.
-TEST_F(DocWindows, SalvaWhoseSyncRenameOrFolderSyncFailsIsAFailedSave) {
+TEST_F(DocWindows, SalvaWhoseWriteSyncRenameOrFolderSyncFailsIsAFailedSave) {
     int next = 30; // each attempt a number above any given before, asking nothing
-    const std::pair<plat::WriteStage, const char*> stages[] = {
-        {plat::WriteStage::Commit, "sync "},
-        {plat::WriteStage::Rename, "rename "},
-        {plat::WriteStage::FolderSync, "folder sync "}};
-    for (const auto& [stage, stageName] : stages) {
+    for (const auto& [stage, stageName] : kFaultStages) {
         int failingRuns = 0;
         for (int n = 0;; ++n) {
             SCOPED_TRACE(stageName + std::to_string(n));
@@ -1142,12 +1145,7 @@ TEST_F(DocWindows, ACrashOrAFaultAroundThePrintKeepsTheNumberForTheReprint) {
         EXPECT_GE(Numbers().LastTransportDocNumber, paper.last().toInt());
     }
 
-    const std::pair<plat::WriteStage, const char*> stages[] = {
-        {plat::WriteStage::Write, "write "},
-        {plat::WriteStage::Commit, "sync "},
-        {plat::WriteStage::Rename, "rename "},
-        {plat::WriteStage::FolderSync, "folder sync "}};
-    for (const auto& [stage, stageName] : stages) {
+    for (const auto& [stage, stageName] : kFaultStages) {
         int failingRuns = 0;
         for (int n = 0;; ++n) {
             SCOPED_TRACE(stageName + std::to_string(n));
