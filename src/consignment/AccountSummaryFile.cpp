@@ -13,6 +13,7 @@
 #include "store/IssuedDocuments.h"
 
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -299,13 +300,44 @@ QStringList RegisteredAccountsWithoutSummary(const QString& yearFolder, int mont
     return out;
 }
 
-QString AccountsWithoutSummaryText(const QString& year, const QStringList& accounts) {
+QStringList AccountsSummarisedTwice(const QString& yearFolder) {
+    const QString folder = JoinPath(yearFolder, QStringLiteral("CV_NO"));
+    if (!plat::FolderExists(folder)) return {};
+    QMap<qint64, QStringList> byNumber;
+    for (const QString& name : plat::ListFolder(folder, QStringLiteral("*.txt")))
+        if (isSummaryFileName(name)) byNumber[name.mid(4, name.size() - 8).toLongLong()] << name;
+    QStringList out;
+    for (auto it = byNumber.cbegin(); it != byNumber.cend(); ++it)
+        if (it->size() > 1)
+            out << QStringLiteral("n. ") + QString::number(it.key()) + QStringLiteral(" (") +
+                       it->join(QStringLiteral(", ")) + QLatin1Char(')');
+    return out;
+}
+
+namespace {
+
+// "Conti vendita del <year> <what>:", the accounts, then what to do.
+QString accountsOfYearText(const QString& year, const QString& what, const QStringList& accounts,
+                           const QString& advice) {
     const QString nl = Vals().NewLine;
-    return QStringLiteral("Conti vendita del ") + year +
-           QStringLiteral(" registrati come stampati ma senza file riassuntivo:") + nl +
-           accounts.join(QStringLiteral(", ")) + nl +
-           QStringLiteral("Il Controllo CV non li conta: ristampare questi conti vendita per "
-                          "scriverne il file riassuntivo.");
+    return QStringLiteral("Conti vendita del ") + year + QLatin1Char(' ') + what +
+           QLatin1Char(':') + nl + accounts.join(QStringLiteral(", ")) + nl + advice;
+}
+
+} // namespace
+
+QString AccountsSummarisedTwiceText(const QString& year, const QStringList& accounts) {
+    return accountsOfYearText(year, QStringLiteral("con più di un file riassuntivo"), accounts,
+                              QStringLiteral("Il Controllo CV li conta più di una volta: "
+                                             "ristampare questi conti vendita per togliere i "
+                                             "file superati."));
+}
+
+QString AccountsWithoutSummaryText(const QString& year, const QStringList& accounts) {
+    return accountsOfYearText(
+        year, QStringLiteral("registrati come stampati ma senza file riassuntivo"), accounts,
+        QStringLiteral("Il Controllo CV non li conta: ristampare questi conti vendita per "
+                       "scriverne il file riassuntivo."));
 }
 
 void TellAccountsWithoutSummary() {
@@ -314,9 +346,11 @@ void TellAccountsWithoutSummary() {
     const int year = Vals().Today.year();
     for (int y : {year - 1, year}) {
         const QString text = QString::number(y);
-        const QStringList missing =
-            RegisteredAccountsWithoutSummary(JoinPath(plat::AppFolder(), text));
+        const QString folder = JoinPath(plat::AppFolder(), text);
+        const QStringList missing = RegisteredAccountsWithoutSummary(folder);
         if (!missing.isEmpty()) texts << AccountsWithoutSummaryText(text, missing);
+        const QStringList twice = AccountsSummarisedTwice(folder);
+        if (!twice.isEmpty()) texts << AccountsSummarisedTwiceText(text, twice);
     }
     if (!texts.isEmpty())
         plat::MsgBox(texts.join(Vals().NewLine + Vals().NewLine), plat::vbExclamation);

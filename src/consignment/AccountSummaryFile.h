@@ -105,7 +105,13 @@ bool WriteSummaryFileOnly(const QString& folder, const QString& name, const QStr
 QStringList RegisteredAccountsWithoutSummary(const QString& yearFolder, int month = 0);
 // The message naming them, for the year.
 QString AccountsWithoutSummaryText(const QString& year, const QStringList& accounts);
-// At the start: the accounts of this year's and last year's registers
-// without a summary (a print cut short, a summary removed), told in one
-// message; nothing said when there are none.
+// The account numbers with more than one summary in the year folder's
+// "CV_NO" (a print cut short before it removed the summary it superseded):
+// "n. 57 (03150057.txt, 03160057.txt)", in number order; and the message
+// naming them.
+QStringList AccountsSummarisedTwice(const QString& yearFolder);
+QString AccountsSummarisedTwiceText(const QString& year, const QStringList& accounts);
+// At the start, for this year and last year: the accounts of the register
+// without a summary (a print cut short, a summary removed) and those with
+// more than one, told in one message; nothing said when there are none.
 void TellAccountsWithoutSummary();

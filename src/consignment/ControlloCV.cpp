@@ -154,12 +154,16 @@ void ControlloCV::ListAccountSummaries() {
     const QString folder = JoinPath(yearFolder, QStringLiteral("CV_NO"));
     const QStringList names = ListCheckFiles(folder, Combo1->currentIndex() + 1);
     // An account the register holds as printed and whose summary is
-    // missing is not counted: the agent hears which, whatever was found.
+    // missing is not counted, one with two summaries is counted twice: the
+    // agent hears which, whatever was found.
     const QStringList unsummarised =
         RegisteredAccountsWithoutSummary(yearFolder, Combo1->currentIndex() + 1);
+    const QStringList twice = AccountsSummarisedTwice(yearFolder);
     const auto tellUnsummarised = [&] {
         if (!unsummarised.isEmpty())
             plat::MsgBox(AccountsWithoutSummaryText(year, unsummarised), plat::vbExclamation);
+        if (!twice.isEmpty())
+            plat::MsgBox(AccountsSummarisedTwiceText(year, twice), plat::vbExclamation);
     };
     setWindowTitle(QStringLiteral("trovati ") + QString::number(names.size()));
     if (names.isEmpty()) {

@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 
 #include "consignment/AccountCheck.h"
+#include "consignment/AccountSummaryFile.h"
 #include "consignment/ControlloCV.h"
 #include "core/Globals.h"
 #include "platform/Dialogs.h"
@@ -14,6 +15,7 @@
 #include "platform/TextFile.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -315,6 +317,31 @@ TEST_F(ControlloCVTest, TheLoadNamesEveryRegisteredAccountWithoutASummary) {
                                        QString::fromLatin1(c.named) + "\r\n"))
             << said[0].toStdString();
     }
+}
+
+// An account with two summaries (a reprint under another date cut short
+// before it removed the earlier one) is counted twice: the load and the
+// start name it with its files.
+TEST_F(ControlloCVTest, AnAccountWithTwoSummariesIsNamedByTheLoadAndTheStart) {
+    app.write("2026/CV_NO/12130012.txt", summary("Rossi Pesca", "100,50", "8,04"));
+    const QString named = "n. 12 (12100012.txt, 12130012.txt)";
+    plat::DialogScript::answer(plat::vbOK);
+    w->Combo1->setCurrentIndex(12); // the whole year
+    w->ListAccountSummaries();
+    ASSERT_EQ(plat::DialogScript::messages().size(), 1);
+    EXPECT_EQ(plat::DialogScript::messages()[0],
+              "Conti vendita del 2026 con più di un file riassuntivo:\r\n" + named +
+                  "\r\nIl Controllo CV li conta più di una volta: ristampare questi conti "
+                  "vendita per togliere i file superati.");
+    plat::DialogScript::clear();
+    plat::DialogScript::answer(plat::vbOK);
+    TellAccountsWithoutSummary();
+    ASSERT_EQ(plat::DialogScript::messages().size(), 1);
+    EXPECT_TRUE(plat::DialogScript::messages()[0].contains(named));
+    QFile::remove(app.file("2026/CV_NO/12130012.txt"));
+    plat::DialogScript::clear();
+    TellAccountsWithoutSummary();
+    EXPECT_TRUE(plat::DialogScript::messages().isEmpty());
 }
 
 TEST_F(ControlloCVTest, NothingFoundAndRefusedYears) {

@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
+#include "SmallDisk.h"
 #include "store/DayBook.h"
 #include "store/IssuedDocuments.h"
 
@@ -623,6 +624,37 @@ TEST_F(InvoiceBatch, AReprintStoppedAtAnyStepIsCleanedUpByTheNextStart) {
             EXPECT_TRUE(FinishPageCleanUps(fx.app.path()).isEmpty());
         }
     }
+}
+
+// A start that cannot remove the superseded pages (the disk gone read-only)
+// names them and keeps the mark; the next start, the disk writable again,
+// removes them and the mark.
+TEST_F(InvoiceBatch, AStartThatCannotRemoveSupersededPagesNamesThemAndTriesAgain) {
+    SmallDisk disk(fx.app.file("2024_fat"), 1024 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here";
+    earlierRun();
+    QStringList steps;
+    plat::AtomicBatch::SetStepHook([&](const QString& step) { steps << step; });
+    ASSERT_TRUE(newRun().problems.isEmpty());
+    plat::AtomicBatch::SetStepHook({});
+    const int cleanUp = int(steps.indexOf("pulizia"));
+    ASSERT_GE(cleanUp, 0);
+    killedAt(cleanUp, [&] { newRun(); });
+    const QString mark = fx.folder() + "/Ultima_stampa/pulizia_da_finire";
+    ASSERT_TRUE(QFile::exists(mark));
+    ASSERT_TRUE(disk.makeReadOnly());
+    const QStringList told = FinishPageCleanUps(fx.app.path());
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(fx.folder())) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains("00123_FAT_00041_20240115_00077_14960_")) << told[0].toStdString();
+    EXPECT_TRUE(QFile::exists(mark));
+    ASSERT_TRUE(disk.makeWritable());
+    EXPECT_TRUE(FinishPageCleanUps(fx.app.path()).isEmpty());
+    EXPECT_FALSE(QFile::exists(mark));
+    const QMap<QString, QSet<QString>> pages = pageAmounts(fx.folder());
+    EXPECT_EQ(pages.keys(), fx.reported().keys());
+    for (auto it = pages.begin(); it != pages.end(); ++it)
+        EXPECT_EQ(it.value().size(), 1) << it.key().toStdString();
 }
 
 // A document printed again in a graphic layout after a price changed: its
