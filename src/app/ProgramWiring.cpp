@@ -1,16 +1,21 @@
 #include "app/ProgramWiring.h"
 
+#include "consignment/AccountSummaryFile.h"
 #include "consignment/ControlloCV.h"
 #include "consignment/Zgemmit.h"
 #include "consignment/Zvendita.h"
 #include "core/Albero2.h"
 #include "core/Form.h"
+#include "core/Startup.h"
 #include "editor/Edita.h"
 #include "editor/EditorCommands.h"
 #include "editor/EntryRules.h"
+#include "invoices/PageFiles.h"
 #include "invoices/ZFatture.h"
 #include "invoices/ZFattureQUBEX.h"
 #include "notes/Znota.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
 #include "presets/DescPre.h"
 #include "presets/DescPreFOR.h"
 #include "presets/Lotti_predefiniti.h"
@@ -127,7 +132,16 @@ ProgramWiring BuildProgramWiring() {
 
     // The main window runs start-up, holds the day list and the start form,
     // and on leaving the program discards the pickers.
-    w.mainWindow.startup = [] { StartupInit(); };
+    // Once the groups cut short are finished, what a print cut short left
+    // unfinished is finished or told.
+    w.mainWindow.startup = [] {
+        StartupInit();
+        if (ProgramEnded()) return;
+        const QStringList pagesLeft = FinishPageCleanUps(plat::AppFolder());
+        if (!pagesLeft.isEmpty())
+            plat::MsgBox(pagesLeft.join(QStringLiteral("\r\n\r\n")), plat::vbExclamation);
+        TellAccountsWithoutSummary();
+    };
     w.mainWindow.loadDayList = [] { TheDayList(); };
     w.mainWindow.showStartForm = [] { ShowStartForm(); };
     w.mainWindow.unloadWindows = [] {

@@ -250,13 +250,36 @@ bool mayReplaceSummaries(plat::ReplaceAnswers& answers,
     return false;
 }
 
+// Tells a summary that could not be written, or put in place.
+void tellSummaryFailure(const QString& path, const QString& error) {
+    plat::MsgBox(QStringLiteral("Errore durante il salvataggio del file riassuntivo") + nl() +
+                     path + nl() + error,
+                 plat::vbExclamation);
+}
+
 // The register asked about every account at once (one question naming the
-// changed ones), then the register, the day file and the counter raised to
-// the highest number above it recorded as one group: what goes on paper is
-// on disk first. False when the agent chose Cancel or the save failed
-// (told); nothing is changed then.
+// changed ones), then the register, the day file, the counter raised to
+// the highest number above it and the accounts' summaries recorded as one
+// group: what goes on paper is on disk first, and a crash never leaves an
+// account registered without its summary. With nothing to record (every
+// account as the register holds it, so its summary written already) the
+// summaries are written after the paper, as a reprint always wrote them.
+// False when the agent chose Cancel, a summary may not be written or the
+// save failed (told); nothing is changed then. *writes gets each account's
+// summary, in order.
 bool recordAccounts(const std::vector<const ComposedAccount*>& accounts,
-                    const AccountPrintOptions& options) {
+                    const AccountPrintOptions& options, std::vector<SummaryWrite>* writes) {
+    const QString folder = ConsignmentFolderPath();
+    writes->clear();
+    for (const ComposedAccount* c : accounts) {
+        SummaryWrite w;
+        QString error;
+        if (!PrepareSummaryWrite(folder, c->summaryName, c->summaryLines, c->manual, &w, &error)) {
+            tellSummaryFailure(JoinPath(folder, c->summaryName), error);
+            return false;
+        }
+        writes->push_back(std::move(w));
+    }
     // Each account's fingerprint is its own work: made side by side.
     std::vector<IssuedDocument> made(accounts.size());
     plat::RunTasks(int(accounts.size()),
@@ -289,8 +312,12 @@ bool recordAccounts(const std::vector<const ComposedAccount*>& accounts,
     }
     const bool counterRises = !CounterUnreadable(NumberCounter::Consignment) &&
                               highest > LastNumberOf(NumberCounter::Consignment);
-    if ((IssuedDocumentsToWrite() || counterRises || dayChanges || bookBefore) &&
-        !RecordTypedAccountNumber(highestText)) {
+    if (!IssuedDocumentsToWrite() && !counterRises && !dayChanges && !bookBefore) return true;
+    for (SummaryWrite& w : *writes) {
+        w.withRecord = true;
+        QueueSummaryWithDaySave(w);
+    }
+    if (!RecordTypedAccountNumber(highestText)) {
         ForgetUnsavedIssuedDocuments();
         if (bookBefore) Data().DayBookTable = std::move(*bookBefore);
         if (options.takeBack) options.takeBack();
@@ -299,12 +326,14 @@ bool recordAccounts(const std::vector<const ComposedAccount*>& accounts,
     return true;
 }
 
-// The copies of a recorded account on paper (none with options.checkOnly),
-// then its summary file, which replaces the account's summary under any
-// other date. False when the paper or the summary failed (told). A run
-// over several accounts passes what it knows of the folder's summaries.
+// The copies of a recorded account on paper (none with options.checkOnly);
+// then its summary, written with the record, replaces the account's
+// summary under any other date. An account not on paper is not summarised,
+// since the yearly check would count it: its summary file is put back as
+// it was. False when the paper or the summary failed (told). A run over
+// several accounts passes what it knows of the folder's summaries.
 bool putOnPaper(const ComposedAccount& c, const AccountPrintOptions& options,
-                SummaryFirstLines* summaries = nullptr) {
+                const SummaryWrite& summary, SummaryFirstLines* summaries = nullptr) {
     plat::AtomicBatch::Step(QStringLiteral("stampa del conto vendita ") + c.supplier);
     if (!options.checkOnly) {
         // The layouts draw the composition only.
@@ -325,22 +354,38 @@ bool putOnPaper(const ComposedAccount& c, const AccountPrintOptions& options,
             },
             c.manual ? 1 : options.copies, number, c.supplier);
         if (!failed.isEmpty()) {
-            // An account not on paper is not summarised: the yearly check
-            // would count it.
-            plat::MsgBox(failed, plat::vbExclamation);
+            QString why;
+            if (summary.withRecord)
+                plat::AtomicBatch::Step(QStringLiteral("riassunto tolto ") + c.supplier);
+            if (!summary.withRecord || TakeBackSummaryWrite(summary, &why)) {
+                plat::MsgBox(failed, plat::vbExclamation);
+            } else {
+                // The summary stays: the message says so instead.
+                const QString notWritten =
+                    QStringLiteral("Il file riassuntivo non è stato scritto.");
+                QString text = failed;
+                if (text.endsWith(notWritten)) text.chop(notWritten.size());
+                plat::MsgBox(text + QStringLiteral("Il file riassuntivo ") + summary.path +
+                                 QStringLiteral(" è stato scritto e non si è potuto togliere (") +
+                                 why + QStringLiteral(")."),
+                             plat::vbExclamation);
+            }
             return false;
         }
     }
 
     const QString folder = ConsignmentFolderPath();
     QString error;
-    const bool written =
-        c.manual ? WriteSummaryFileOnly(folder, c.summaryName, c.summaryLines, &error)
-                 : WriteSummaryFile(folder, c.summaryName, c.summaryLines, &error, summaries);
+    bool written = false;
+    if (summary.withRecord)
+        written = FinishSummaryWrite(folder, c.summaryName, c.summaryLines.value(0), c.manual,
+                                     &error, summaries);
+    else if (c.manual)
+        written = WriteSummaryFileOnly(folder, c.summaryName, c.summaryLines, &error);
+    else
+        written = WriteSummaryFile(folder, c.summaryName, c.summaryLines, &error, summaries);
     if (!written) {
-        plat::MsgBox(QStringLiteral("Errore durante il salvataggio del file riassuntivo") + nl() +
-                         JoinPath(folder, c.summaryName) + nl() + error,
-                     plat::vbExclamation);
+        tellSummaryFailure(JoinPath(folder, c.summaryName), error);
         return false;
     }
     return true;
@@ -366,8 +411,9 @@ bool numberAlone(const TextTable& list, int row) {
 
 bool PrintComposedAccount(const ComposedAccount& c, const AccountPrintOptions& options) {
     plat::ReplaceAnswers answers;
+    std::vector<SummaryWrite> writes;
     return mayPrint(c, options) && mayReplaceSummaries(answers, {&c}, notPrinted()) &&
-           recordAccounts({&c}, options) && putOnPaper(c, options);
+           recordAccounts({&c}, options, &writes) && putOnPaper(c, options, writes.front());
 }
 
 AccountRunResult PrintEveryAccount(const TextTable& list, const QList<int>& rows, bool manual,
@@ -419,14 +465,15 @@ AccountRunResult PrintEveryAccount(const TextTable& list, const QList<int>& rows
         result.allDone = false;
         return result;
     }
-    if (!recordAccounts(all, each)) {
+    std::vector<SummaryWrite> writes;
+    if (!recordAccounts(all, each, &writes)) {
         result.allDone = false;
         return result;
     }
     SummaryFirstLines summaries;
     for (size_t i = 0; i < composed.size(); ++i) {
         if (showing) showing(printable[qsizetype(i)]);
-        if (putOnPaper(composed[i], each, &summaries)) {
+        if (putOnPaper(composed[i], each, writes[i], &summaries)) {
             result.printed.append(printable[qsizetype(i)]);
             result.last = composed[i].account;
         } else {

@@ -124,12 +124,14 @@ QStringList ComposedAccountPreviewLines(const ComposedAccount& composed);
 // it (No prints and changes nothing, told; the write after the paper asks
 // nothing); then the register's question when the number is on other
 // paper; then the
-// register, the day file and (for a number above it) the raised counter
-// are recorded as one group; then the copies on paper (none with
-// options.checkOnly) and the summary file, which replaces the account's
-// summary under any other date. False when anything was refused, cancelled
-// or failed (said, except a cancel); nothing is on paper or in a summary
-// then unless the failure came after the paper (a summary not written).
+// register, the day file, (for a number above it) the raised counter and
+// the summary file are recorded as one group (the summary alone when
+// nothing else changes); then the copies on paper (none with
+// options.checkOnly), and the summary replaces the account's summary under
+// any other date. A failed paper puts the summary file back as it was.
+// False when anything was refused, cancelled or failed (said, except a
+// cancel); nothing is on paper or in a summary then unless the failure came
+// after the paper (a superseded summary not removed).
 bool PrintComposedAccount(const ComposedAccount& composed, const AccountPrintOptions& options);
 
 struct AccountRunResult {

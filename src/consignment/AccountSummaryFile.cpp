@@ -9,9 +9,13 @@
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "platform/Vb.h"
+#include "store/DayBook.h"
+#include "store/IssuedDocuments.h"
 
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <optional>
 
@@ -93,19 +97,31 @@ bool refuse(QString* error, const QString& text) {
     return false;
 }
 
-// Writes the summary after the checks of the folder and the name; an
+// The checks of the folder and the name before a summary is written; an
 // existing file that cannot be read is replaced only when the user agrees.
+// The summary's path.
+std::optional<QString> summaryPathAllowed(const QString& folder, const QString& name,
+                                          QString* error) {
+    if (!isSummaryFileName(name)) {
+        refuse(error, QStringLiteral("nome del file riassuntivo non valido: ") + name);
+        return std::nullopt;
+    }
+    if (!plat::FolderExists(folder)) {
+        refuse(error, QStringLiteral("cartella non trovata: ") + folder);
+        return std::nullopt;
+    }
+    const QString path = JoinPath(folder, name);
+    if (!plat::ReplaceUnreadableAllowed(path, error, UnreadableSummaryText())) return std::nullopt;
+    return path;
+}
+
+// Writes the summary after those checks.
 bool writeSummary(const QString& folder, const QString& name, const QStringList& lines,
                   QString* error) {
-    if (!isSummaryFileName(name))
-        return refuse(error, QStringLiteral("nome del file riassuntivo non valido: ") + name);
-    if (!plat::FolderExists(folder))
-        return refuse(error, QStringLiteral("cartella non trovata: ") + folder);
-    const QString path = JoinPath(folder, name);
-    if (!plat::ReplaceUnreadableAllowed(path, error, UnreadableSummaryText())) return false;
+    const std::optional<QString> path = summaryPathAllowed(folder, name, error);
     // The new file is readable whatever the old one's permissions were: the
     // yearly check reads it back.
-    return plat::WriteLines(path, lines, error, plat::Permissions::Normal);
+    return path && plat::WriteLines(*path, lines, error, plat::Permissions::Normal);
 }
 
 // The first line of a summary (its supplier); read once when the command
@@ -156,22 +172,22 @@ bool removeSupersededSummaries(const QString& folder, const QString& name, const
     return true;
 }
 
-} // namespace
+// The consignment folder as the automatic accounts' writers take it, or
+// refused.
+bool accountFolders(const QString& folder, QString* withoutAccount, QString* twinFolder,
+                    QString* error) {
+    if (consignmentFolders(folder, withoutAccount, twinFolder)) return true;
+    return refuse(
+        error, QStringLiteral("la cartella dei conti vendita non è una cartella CV_NO: ") + folder);
+}
 
-bool WriteSummaryFile(const QString& folder, const QString& name, const QStringList& lines,
-                      QString* error, SummaryFirstLines* known) {
-    QString withoutAccount, twinFolder;
-    if (!consignmentFolders(folder, &withoutAccount, &twinFolder))
-        return refuse(error,
-                      QStringLiteral("la cartella dei conti vendita non è una cartella CV_NO: ") +
-                          folder);
-    if (known) known->remove(JoinPath(withoutAccount, name));
-    if (!writeSummary(withoutAccount, name, lines, error)) return false;
-    if (known) known->insert(JoinPath(withoutAccount, name), lines.value(0));
-    // One summary per account: the yearly check would count a superseded
-    // one twice.
-    if (!removeSupersededSummaries(withoutAccount, name, lines.value(0), twinFolder, error, known))
-        return false;
+// What follows a summary in place: one summary per account (the yearly
+// check would count a superseded one twice), then, with a twin folder, the
+// same-named file there.
+bool afterSummary(const QString& folder, const QString& name, const QString& supplier,
+                  const QString& twinFolder, QString* error, SummaryFirstLines* known) {
+    if (!removeSupersededSummaries(folder, name, supplier, twinFolder, error, known)) return false;
+    if (twinFolder.isEmpty()) return true;
     // The twin goes only now that the new file is on the disk: a failed write
     // leaves the account with its summary where it was.
     const QString twin = JoinPath(twinFolder, name);
@@ -186,6 +202,18 @@ bool WriteSummaryFile(const QString& folder, const QString& name, const QStringL
                              why + QStringLiteral(")"));
 }
 
+} // namespace
+
+bool WriteSummaryFile(const QString& folder, const QString& name, const QStringList& lines,
+                      QString* error, SummaryFirstLines* known) {
+    QString withoutAccount, twinFolder;
+    if (!accountFolders(folder, &withoutAccount, &twinFolder, error)) return false;
+    if (known) known->remove(JoinPath(withoutAccount, name));
+    if (!writeSummary(withoutAccount, name, lines, error)) return false;
+    if (known) known->insert(JoinPath(withoutAccount, name), lines.value(0));
+    return afterSummary(withoutAccount, name, lines.value(0), twinFolder, error, known);
+}
+
 bool WriteSummaryFile(const QString& folder, const QString& name, const QStringList& lines,
                       QString* error) {
     return WriteSummaryFile(folder, name, lines, error, nullptr);
@@ -195,4 +223,135 @@ bool WriteSummaryFileOnly(const QString& folder, const QString& name, const QStr
                           QString* error) {
     return writeSummary(folder, name, lines, error) &&
            removeSupersededSummaries(folder, name, QString(), QString(), error);
+}
+
+bool PrepareSummaryWrite(const QString& folder, const QString& name, const QStringList& lines,
+                         bool manual, SummaryWrite* out, QString* error) {
+    QString withoutAccount = folder, twinFolder;
+    if (!manual && !accountFolders(folder, &withoutAccount, &twinFolder, error)) return false;
+    const std::optional<QString> path = summaryPathAllowed(withoutAccount, name, error);
+    if (!path) return false;
+    SummaryWrite w;
+    w.path = *path;
+    w.lines = lines;
+    w.existed = plat::FileExists(*path);
+    if (w.existed) {
+        QFile old(plat::ResolvePath(*path));
+        if (old.open(QIODevice::ReadOnly)) {
+            w.before = old.readAll();
+            if (old.error() != QFileDevice::NoError) w.before.reset();
+        }
+    }
+    *out = std::move(w);
+    return true;
+}
+
+void QueueSummaryWithDaySave(const SummaryWrite& write) {
+    if (write.existed) {
+        const QString resolved = plat::ResolvePath(write.path);
+        QFile::setPermissions(resolved, QFile::permissions(resolved) | QFile::ReadOwner |
+                                            QFile::WriteOwner | QFile::ReadGroup |
+                                            QFile::ReadOther);
+    }
+    AddToNextDaySave(write.path, write.lines);
+}
+
+bool FinishSummaryWrite(const QString& folder, const QString& name, const QString& supplier,
+                        bool manual, QString* error, SummaryFirstLines* known) {
+    if (manual) return removeSupersededSummaries(folder, name, QString(), QString(), error);
+    QString withoutAccount, twinFolder;
+    if (!accountFolders(folder, &withoutAccount, &twinFolder, error)) return false;
+    if (known) known->insert(JoinPath(withoutAccount, name), supplier);
+    return afterSummary(withoutAccount, name, supplier, twinFolder, error, known);
+}
+
+bool TakeBackSummaryWrite(const SummaryWrite& write, QString* error) {
+    if (!write.existed) return plat::RemoveFile(write.path, error);
+    if (!write.before) return true;
+    return plat::WriteBytes(write.path, *write.before, error);
+}
+
+namespace {
+
+// The account numbers the summaries of a folder are named after.
+void summaryNumbersIn(const QString& folder, QSet<qint64>& numbers) {
+    if (!plat::FolderExists(folder)) return;
+    for (const QString& name : plat::ListFolder(folder, QStringLiteral("*.txt")))
+        if (isSummaryFileName(name)) numbers.insert(name.mid(4, name.size() - 8).toLongLong());
+}
+
+} // namespace
+
+QStringList RegisteredAccountsWithoutSummary(const QString& yearFolder, int month) {
+    const auto registered =
+        IssuedRecordsOfFile(IssuedDocumentsFileIn(yearFolder), IssuedKind::ConsignmentAccount);
+    if (registered.empty()) return {};
+    QSet<qint64> summarised;
+    summaryNumbersIn(JoinPath(yearFolder, QStringLiteral("CV_NO")), summarised);
+    summaryNumbersIn(JoinPath(yearFolder, QStringLiteral("CV_SI")), summarised);
+    const bool oneMonth = month >= 1 && month <= 12;
+    QStringList out;
+    for (const auto& [number, record] : registered) {
+        if (summarised.contains(number)) continue;
+        if (oneMonth && record.dayKey.mid(4, 2).toInt() != month) continue;
+        out << QStringLiteral("n. ") + QString::number(number) + QStringLiteral(" (") +
+                   record.party + QLatin1Char(')');
+    }
+    return out;
+}
+
+QStringList AccountsSummarisedTwice(const QString& yearFolder) {
+    const QString folder = JoinPath(yearFolder, QStringLiteral("CV_NO"));
+    if (!plat::FolderExists(folder)) return {};
+    QMap<qint64, QStringList> byNumber;
+    for (const QString& name : plat::ListFolder(folder, QStringLiteral("*.txt")))
+        if (isSummaryFileName(name)) byNumber[name.mid(4, name.size() - 8).toLongLong()] << name;
+    QStringList out;
+    for (auto it = byNumber.cbegin(); it != byNumber.cend(); ++it)
+        if (it->size() > 1)
+            out << QStringLiteral("n. ") + QString::number(it.key()) + QStringLiteral(" (") +
+                       it->join(QStringLiteral(", ")) + QLatin1Char(')');
+    return out;
+}
+
+namespace {
+
+// "Conti vendita del <year> <what>:", the accounts, then what to do.
+QString accountsOfYearText(const QString& year, const QString& what, const QStringList& accounts,
+                           const QString& advice) {
+    const QString nl = Vals().NewLine;
+    return QStringLiteral("Conti vendita del ") + year + QLatin1Char(' ') + what +
+           QLatin1Char(':') + nl + accounts.join(QStringLiteral(", ")) + nl + advice;
+}
+
+} // namespace
+
+QString AccountsSummarisedTwiceText(const QString& year, const QStringList& accounts) {
+    return accountsOfYearText(year, QStringLiteral("con più di un file riassuntivo"), accounts,
+                              QStringLiteral("Il Controllo CV li conta più di una volta: "
+                                             "ristampare questi conti vendita per togliere i "
+                                             "file superati."));
+}
+
+QString AccountsWithoutSummaryText(const QString& year, const QStringList& accounts) {
+    return accountsOfYearText(
+        year, QStringLiteral("registrati come stampati ma senza file riassuntivo"), accounts,
+        QStringLiteral("Il Controllo CV non li conta: ristampare questi conti vendita per "
+                       "scriverne il file riassuntivo."));
+}
+
+void TellAccountsWithoutSummary() {
+    if (!Vals().Today.isValid()) return;
+    QStringList texts;
+    const int year = Vals().Today.year();
+    for (int y : {year - 1, year}) {
+        const QString text = QString::number(y);
+        const QString folder = JoinPath(plat::AppFolder(), text);
+        const QStringList missing = RegisteredAccountsWithoutSummary(folder);
+        if (!missing.isEmpty()) texts << AccountsWithoutSummaryText(text, missing);
+        const QStringList twice = AccountsSummarisedTwice(folder);
+        if (!twice.isEmpty()) texts << AccountsSummarisedTwiceText(text, twice);
+    }
+    if (!texts.isEmpty())
+        plat::MsgBox(texts.join(Vals().NewLine + Vals().NewLine), plat::vbExclamation);
 }

@@ -8,9 +8,12 @@
 
 #include "consignment/SaleAccount.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // The consignment folder of the chosen day: the one the editor set when it
 // opened, or "CV_NO" in the year folder.
@@ -56,6 +59,33 @@ bool WriteSummaryFile(const QString& folder, const QString& name, const QStringL
                       QString* error);
 bool WriteSummaryFile(const QString& folder, const QString& name, const QStringList& lines,
                       QString* error, SummaryFirstLines* known);
+// A summary written with its account's record (in the group of the day
+// save that registers the account, AddToNextDaySave) rather than on its
+// own: PrepareSummaryWrite makes the checks of WriteSummaryFile (of
+// WriteSummaryFileOnly with `manual`) and keeps what the file held, before
+// anything is written; FinishSummaryWrite, once the summary is in place
+// and the account on paper, removes what it supersedes as those do; a print
+// that fails puts the file back as it was (TakeBackSummaryWrite).
+struct SummaryWrite {
+    QString path;
+    QStringList lines;
+    bool existed = false;
+    std::optional<QByteArray> before; // what an existing file held, when it could be read
+    bool withRecord = false;          // added to the day save's group (QueueSummaryWithDaySave)
+};
+bool PrepareSummaryWrite(const QString& folder, const QString& name, const QStringList& lines,
+                         bool manual, SummaryWrite* out, QString* error);
+// The summary's file made readable (normal permissions: the yearly check
+// reads it back) and added to the next day save's group.
+void QueueSummaryWithDaySave(const SummaryWrite& write);
+bool FinishSummaryWrite(const QString& folder, const QString& name, const QString& supplier,
+                        bool manual, QString* error, SummaryFirstLines* known = nullptr);
+// The file as it was before the summary: its earlier contents written back,
+// or the file removed when there was none. An earlier file that could not
+// be read is not known: the summary stays. False with *error when the file
+// could not be put back.
+bool TakeBackSummaryWrite(const SummaryWrite& write, QString* error);
+
 // The text the question about replacing a summary that cannot be read
 // names it by.
 QString UnreadableSummaryText();
@@ -66,3 +96,22 @@ QString UnreadableSummaryText();
 // two manual accounts of a day.
 bool WriteSummaryFileOnly(const QString& folder, const QString& name, const QStringList& lines,
                           QString* error);
+
+// The consignment accounts the register of issued documents in
+// `yearFolder` holds whose summary file (the number's, under any date) is
+// in neither its "CV_NO" nor its "CV_SI": "n. 57 (Pesca Adriatica)", in
+// number order. With `month` 1 to 12, only those registered on a day of
+// that month. Nothing when there is no register or it cannot be read.
+QStringList RegisteredAccountsWithoutSummary(const QString& yearFolder, int month = 0);
+// The message naming them, for the year.
+QString AccountsWithoutSummaryText(const QString& year, const QStringList& accounts);
+// The account numbers with more than one summary in the year folder's
+// "CV_NO" (a print cut short before it removed the summary it superseded):
+// "n. 57 (03150057.txt, 03160057.txt)", in number order; and the message
+// naming them.
+QStringList AccountsSummarisedTwice(const QString& yearFolder);
+QString AccountsSummarisedTwiceText(const QString& year, const QStringList& accounts);
+// At the start, for this year and last year: the accounts of the register
+// without a summary (a print cut short, a summary removed) and those with
+// more than one, told in one message; nothing said when there are none.
+void TellAccountsWithoutSummary();

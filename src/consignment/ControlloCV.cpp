@@ -1,6 +1,7 @@
 #include "consignment/ControlloCV.h"
 
 #include "consignment/AccountCheck.h"
+#include "consignment/AccountSummaryFile.h"
 #include "core/Files.h"
 #include "core/frmStampaRARA.h"
 #include "core/Globals.h"
@@ -149,13 +150,27 @@ void ControlloCV::ListAccountSummaries() {
         return;
     }
     Day().DayYear = year;
-    const QString folder = JoinPath(JoinPath(plat::AppFolder(), year), QStringLiteral("CV_NO"));
+    const QString yearFolder = JoinPath(plat::AppFolder(), year);
+    const QString folder = JoinPath(yearFolder, QStringLiteral("CV_NO"));
     const QStringList names = ListCheckFiles(folder, Combo1->currentIndex() + 1);
+    // An account the register holds as printed and whose summary is
+    // missing is not counted, one with two summaries is counted twice: the
+    // agent hears which, whatever was found.
+    const QStringList unsummarised =
+        RegisteredAccountsWithoutSummary(yearFolder, Combo1->currentIndex() + 1);
+    const QStringList twice = AccountsSummarisedTwice(yearFolder);
+    const auto tellUnsummarised = [&] {
+        if (!unsummarised.isEmpty())
+            plat::MsgBox(AccountsWithoutSummaryText(year, unsummarised), plat::vbExclamation);
+        if (!twice.isEmpty())
+            plat::MsgBox(AccountsSummarisedTwiceText(year, twice), plat::vbExclamation);
+    };
     setWindowTitle(QStringLiteral("trovati ") + QString::number(names.size()));
     if (names.isEmpty()) {
         List1->addItem(QStringLiteral("trovato niente"));
         SetFormBusy(this, true);
         List1->show();
+        tellUnsummarised();
         return;
     }
     QStringList paths;
@@ -172,6 +187,7 @@ void ControlloCV::ListAccountSummaries() {
     Command4->setEnabled(true);
     if (!load.unusableFiles.isEmpty())
         plat::MsgBox(UnusableSummariesText(load.unusableFiles), plat::vbExclamation);
+    tellUnsummarised();
 }
 
 void ControlloCV::showRows(bool withNumber) {

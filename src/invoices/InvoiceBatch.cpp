@@ -335,6 +335,7 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
     QSet<QString> keep;
     QSet<QString> remade = printedAnew;
     bool committed = false;
+    bool cleanUpMarked = false; // a committed group marked the clean-up owed
 
     auto failDocument = [&](const Queued& q, const QString& why) {
         // The document keeps its number: printing it again gives the same.
@@ -348,6 +349,7 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
         bool leftForTheNextStart = false;
         bool othersFailed = false; // a file of no document failed on its own
         bool hasReport = false;
+        bool marksCleanUp = false; // its group marks a clean-up owed
         QList<Queued> tried;
         // The documents whose own file failed, with its errors; the errors
         // of every document's files.
@@ -413,6 +415,13 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
                 change.withdrawn << name;
             }
         }
+        // The clean-up this group makes owed is marked in the same group:
+        // should it be cut short, the start finishes it.
+        if (options.saveDay && (!change.latest.isEmpty() || !change.withdrawn.isEmpty() ||
+                                !change.removed.isEmpty())) {
+            QueuePageCleanUpMark(batch, options.folder, group);
+            a.marksCleanUp = true;
+        }
         if (!reportPath.isEmpty()) {
             QHash<QString, ListedDocument> printed = printedNow;
             for (const Queued& q : a.tried)
@@ -438,6 +447,7 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
             keep = tryKeep;
             remade = tryRemade;
             committed = true;
+            cleanUpMarked = cleanUpMarked || a.marksCleanUp;
             written += a.tried;
             return a;
         }
@@ -541,6 +551,12 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
         for (const QString& name : left)
             notRemoved.add(name);
         result.problems << notRemoved.texts();
+        // Pages left stay marked for the start; a mark that cannot go
+        // only makes the start look again.
+        if (left.isEmpty() && cleanUpMarked) {
+            plat::AtomicBatch::Step(QStringLiteral("fine pulizia"));
+            RemovePageCleanUpMark(options.folder);
+        }
     }
     return result;
 }

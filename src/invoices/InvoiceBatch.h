@@ -27,8 +27,11 @@
 // again, it gets the same one). Only then are the pages that no
 // longer stand for a document removed (an earlier print of a document made
 // anew, pages an earlier run left superseded, and for a whole run the
-// documents no longer listed). A crash before that clean-up leaves
-// superseded pages that no listing counts and the next run removes.
+// documents no longer listed). The group that makes such a clean-up owed
+// marks it (QueuePageCleanUpMark), and the clean-up removes the mark once
+// every superseded page is gone: a crash before that leaves superseded
+// pages that no listing counts and the next start removes (or names, when
+// it cannot).
 // A crash before the day file is saved leaves the day as it was; after it,
 // the day file and the counter hold the numbers, and printing again gives
 // each document the number it already carries.

@@ -311,6 +311,51 @@ QStringList RemoveSupersededPages(const QString& folder) {
 
 namespace {
 
+// Without ".txt": no page, no note, no listing takes it for one.
+const QString kCleanUpMark = QStringLiteral("pulizia_da_finire");
+
+QString cleanUpMarkPath(const QString& folder) {
+    return JoinPath(JoinPath(folder, kLatestPrintFolder), kCleanUpMark);
+}
+
+} // namespace
+
+int QueuePageCleanUpMark(plat::AtomicBatch& batch, const QString& folder, int group) {
+    QDir().mkpath(plat::ResolvePath(JoinPath(folder, kLatestPrintFolder)));
+    return batch.addLines(cleanUpMarkPath(folder),
+                          {QStringLiteral("Pagine di stampe precedenti da togliere")}, group);
+}
+
+bool RemovePageCleanUpMark(const QString& folder) {
+    return plat::RemoveFile(cleanUpMarkPath(folder));
+}
+
+QStringList FinishPageCleanUps(const QString& appFolder) {
+    static const QRegularExpression yearFolder(QStringLiteral("^[0-9]{4}_fat$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    QStringList problems;
+    const QDir app(appFolder);
+    for (const QString& year : app.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (!yearFolder.match(year).hasMatch()) continue;
+        const QDir days(app.filePath(year));
+        for (const QString& day : days.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+            const QString folder = days.filePath(day);
+            if (!IsDayKeyDate(day) || !plat::FileExists(cleanUpMarkPath(folder))) continue;
+            const QStringList left = RemoveSupersededPages(folder);
+            if (left.isEmpty() && RemovePageCleanUpMark(folder)) continue;
+            if (left.isEmpty()) continue; // the mark only: tried again at the next start
+            problems << QStringLiteral("Nella cartella ") + folder +
+                            QStringLiteral(" restano pagine di stampe precedenti che non si sono "
+                                           "potute togliere (l'ultima stampa di ogni documento "
+                                           "è quella valida): ") +
+                            left.join(QStringLiteral(", "));
+        }
+    }
+    return problems;
+}
+
+namespace {
+
 void noteStems(PageFolder& folder, const QStringList& names) {
     for (const QString& name : names)
         if (const PageFileName n = ParsePageFileName(name); n.valid)

@@ -172,6 +172,21 @@ int QueueLatestPrintNote(plat::AtomicBatch& batch, const QString& documentName, 
 // Adds the note that the document whose first page is `documentName` no
 // longer stands (every print of it superseded); as QueueLatestPrintNote.
 int QueueWithdrawnDocumentNote(plat::AtomicBatch& batch, const QString& documentName, int group);
+// The mark that a clean-up of superseded pages is owed in a day's folder:
+// added to the group that notes a new print (or a withdrawal), it stands
+// in the notes' folder until that clean-up has removed every page it had
+// to (RemovePageCleanUpMark). A crash before that leaves it for the start
+// (FinishPageCleanUps). Its batch index.
+int QueuePageCleanUpMark(plat::AtomicBatch& batch, const QString& folder, int group);
+// Removes the mark once nothing superseded is left; false when it stays.
+bool RemovePageCleanUpMark(const QString& folder);
+// At the start, in every day's invoice folder of the program folder
+// ("<yyyy>_fat/<yyyymmdd>") that holds the mark: the superseded pages
+// removed and the mark with them. One text for each folder where pages
+// could not be removed, naming them (the mark stays, and the next start
+// tries again).
+QStringList FinishPageCleanUps(const QString& appFolder);
+
 // Removes the folder's superseded pages; gives the names that could not be
 // removed. The PageFolder form removes them from `folder` as it stands in
 // memory and forgets them there.

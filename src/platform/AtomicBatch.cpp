@@ -1453,10 +1453,15 @@ QString AtomicBatch::placeRenameList(ListDraft& draft) {
     }
     const QString& path = draft.path;
     QString why;
-    if (changed || draft.temp.isEmpty()) {
-        // The drafted list names groups that went, or is not on the disk:
-        // the list is written anew and waited for on its own.
-        if (!draft.temp.isEmpty()) QFile::remove(draft.temp);
+    if (draft.temp.isEmpty()) {
+        // The drafted list failed its write or its sync: what the disk holds
+        // of it is not known, and a list written again now could not be
+        // trusted more. Its groups are not saved, and are told so.
+        why = draft.tempWhy;
+    } else if (changed) {
+        // The drafted list names groups that went: it is written anew and
+        // waited for on its own.
+        QFile::remove(draft.temp);
         const QByteArray bytes = renameListBytes(draft.members);
         Step(QStringLiteral("elenco ") + path);
         if (WriteBytes(path, bytes, &why)) return path;

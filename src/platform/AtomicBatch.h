@@ -41,6 +41,10 @@
 // list's removal hold is not waited for: a thread of its own makes it, and every later rename or
 // removal waits for it first (WaitForFoldersSettled, TextFile.h), so a list a power cut brings back
 // names files that all hold what it says, and the start only removes it.
+// Every sync of the commit is checked, the list's own among them: a write or
+// sync of the list, or of a folder of the group, that fails fails every file
+// of its groups, each error naming the list or the folder, so nothing of
+// them is reported as saved.
 //
 // A commit stopped before the list is on the disk left only files that the
 // next start removes: every file of the group is old. A commit stopped after

@@ -26,6 +26,7 @@
 #include <iterator>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -39,6 +40,8 @@ struct DayBookFileState {
     // until a later load of it succeeds.
     QString unreadPath;
     std::function<void(bool)> afterWrite;
+    // Files to go in place with the next save (AddToNextDaySave).
+    QList<std::pair<QString, QStringList>> withNextSave;
     // The bytes of the day file the rows of the day book keep (with where
     // their fields end): the next day read goes into the same memory once
     // the rows of this one are gone.
@@ -295,15 +298,19 @@ bool writeDayBookOnce(bool withLastNumbers) {
     }
     const bool counters = (withLastNumbers || LastNumbersPending()) && !LastNumbersFileUnreadable();
     const std::optional<QStringList> issued = IssuedDocumentsLinesToWrite();
+    const QList<std::pair<QString, QStringList>> companions = std::move(state().withNextSave);
+    state().withNextSave.clear();
     if (path.isEmpty()) {
         error = QStringLiteral("nessun file del giorno");
-    } else if (!counters && !issued) {
+    } else if (!counters && !issued && companions.isEmpty()) {
         written = plat::WriteBytes(path, bytes, &error);
     } else {
         plat::AtomicBatch batch(plat::AtomicBatch::Sync::EachFile);
         const int group = batch.newGroup();
         if (counters) batch.addLines(Paths().LastNumbersFilePath, LastNumbersLines(), group);
         if (issued) batch.addLines(IssuedDocumentsFilePath(), *issued, group);
+        for (const auto& [companion, lines] : companions)
+            batch.addLines(companion, lines, group);
         batch.add(path, bytes, group);
         written = batch.commit();
         if (!written) error = batch.errors().join(QStringLiteral("\r\n"));
@@ -327,6 +334,10 @@ bool writeDayBookOnce(bool withLastNumbers) {
 }
 
 } // namespace
+
+void AddToNextDaySave(const QString& path, const QStringList& lines) {
+    state().withNextSave.append({path, lines});
+}
 
 void SetSaveDayBookHook(std::function<void(bool)> hook) {
     state().afterWrite = std::move(hook);
@@ -548,6 +559,7 @@ bool saveDayBook(bool withLastNumbers) {
         return true;
     }
     if (samePath(s.unreadPath, Day().DayFilePath)) {
+        s.withNextSave.clear(); // not in place without their record
         plat::MsgBox(
             QStringLiteral("Il file del giorno non è stato letto e non viene sovrascritto:") +
                 Vals().NewLine + Day().DayFilePath,

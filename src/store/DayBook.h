@@ -79,6 +79,14 @@ bool SaveDayBook();
 // file; the result is then false and DayBookChanged stays true.
 bool SaveDayBookWithLastNumbers();
 
+// A file a command writes with its record (the summary of a consignment
+// account, with the register and the counter that issue it): it goes in
+// place in one group with the next save of the day file, which then is a
+// group whatever else it carries, so that a crash never leaves one without
+// the other. That save takes every file added, gone through or not; its
+// failure is told with theirs.
+void AddToNextDaySave(const QString& path, const QStringList& lines);
+
 // Called after every write attempt of SaveDayBook (with its outcome), before
 // any message is shown: the point where, in the running program, a handler
 // could ask for another save. Tests use it; an empty function removes it.

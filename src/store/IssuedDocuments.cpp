@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -97,6 +98,24 @@ QString dayText(const QString& dayKey) {
     return IssuedDayText(dayKey);
 }
 
+// One line of the register file: kind code, number, party, fingerprint
+// and day, TAB between; nothing for a line that is no entry.
+struct ParsedEntry {
+    QString code;
+    qint32 number = 0;
+    Entry entry;
+};
+std::optional<ParsedEntry> parseEntry(const QString& line) {
+    const QStringList f = line.split(QLatin1Char('\t'));
+    bool ok = false;
+    const qint32 number = f.value(1).toInt(&ok);
+    const QByteArray fingerprint = QByteArray::fromHex(f.value(3).toLatin1());
+    if (f.size() != 5 || !ok || number <= 0 || fingerprint.size() != 20 ||
+        !IssuedKindOfRegisterCode(f[0]))
+        return std::nullopt;
+    return ParsedEntry{f[0], number, {f[2], fingerprint, f[4]}};
+}
+
 // Reads the register of the open day's year, once per file. False when the
 // file exists and cannot be read: said, unless `quiet` (a caller that only
 // adds to what it tells; the next use that is not quiet says it).
@@ -121,20 +140,15 @@ bool ensureLoaded(bool quiet = false) {
     QStringList damaged;
     for (int i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
-        const QStringList f = line.split(QLatin1Char('\t'));
-        bool ok = false;
-        const qint32 number = f.value(1).toInt(&ok);
-        const QByteArray fingerprint = QByteArray::fromHex(f.value(3).toLatin1());
-        if (f.size() != 5 || !ok || number <= 0 || fingerprint.size() != 20 ||
-            !IssuedKindOfRegisterCode(f[0])) {
+        const std::optional<ParsedEntry> e = parseEntry(line);
+        if (!e) {
             // Kept as found; what it named is not checked, and the agent
             // hears it.
             r.keptLines << line;
             if (!line.trimmed().isEmpty()) damaged << QString::number(i + 1);
             continue;
         }
-        r.entries.insert(f[0] + QLatin1Char(';') + QString::number(number),
-                         {f[2], fingerprint, f[4]});
+        r.entries.insert(e->code + QLatin1Char(';') + QString::number(e->number), e->entry);
     }
     r.onDisk = r.entries;
     if (!damaged.isEmpty())
@@ -209,11 +223,29 @@ std::optional<IssuedRecord> IssuedRecordOf(IssuedKind kind, qint32 number) {
     return IssuedRecord{it->party, it->dayKey};
 }
 
+QString IssuedDocumentsFileIn(const QString& yearFolder) {
+    return JoinPath(yearFolder, QStringLiteral("_Documenti_emessi.txt"));
+}
+
 QString IssuedDocumentsFilePath() {
     // Beside the day file: the year folder, whatever made the day's path.
     const QString folder = FolderOfPath(Day().DayFilePath);
     if (Day().DayFilePath.isEmpty() || folder.isEmpty()) return QString();
-    return JoinPath(folder, QStringLiteral("_Documenti_emessi.txt"));
+    return IssuedDocumentsFileIn(folder);
+}
+
+std::vector<std::pair<qint32, IssuedRecord>> IssuedRecordsOfFile(const QString& path,
+                                                                 IssuedKind kind) {
+    std::vector<std::pair<qint32, IssuedRecord>> out;
+    QStringList lines;
+    if (path.isEmpty() || !plat::FileExists(path) || !plat::ReadLines(path, &lines)) return out;
+    const QString code = RegisterCodeOf(kind);
+    for (const QString& line : std::as_const(lines))
+        if (const std::optional<ParsedEntry> e = parseEntry(line); e && e->code == code)
+            out.push_back({e->number, IssuedRecord{e->entry.party, e->entry.dayKey}});
+    std::sort(out.begin(), out.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    return out;
 }
 
 QString IssuedDocumentName(IssuedKind kind, qint32 number, const QString& party) {

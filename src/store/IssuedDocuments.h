@@ -109,6 +109,16 @@ struct IssuedRecord {
 };
 std::optional<IssuedRecord> IssuedRecordOf(IssuedKind kind, qint32 number);
 
+// The register's file in a year folder.
+QString IssuedDocumentsFileIn(const QString& yearFolder);
+
+// What the register file `path` (of any year, read from the disk as it
+// stands) holds of the kind: number, party and day of each, in number
+// order. Nothing when it is missing or cannot be read; a line that is no
+// entry is passed over.
+std::vector<std::pair<qint32, IssuedRecord>> IssuedRecordsOfFile(const QString& path,
+                                                                 IssuedKind kind);
+
 // How a document is named in messages: "DDT 020 (ROSSI)".
 QString IssuedDocumentName(IssuedKind kind, qint32 number, const QString& party);
 

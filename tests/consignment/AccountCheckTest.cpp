@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 
 #include "consignment/AccountCheck.h"
+#include "consignment/AccountSummaryFile.h"
 #include "consignment/ControlloCV.h"
 #include "core/Globals.h"
 #include "platform/Dialogs.h"
@@ -14,6 +15,7 @@
 #include "platform/TextFile.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -265,6 +267,81 @@ TEST_F(ControlloCVTest, TheLoadNamesTheFilesItLeftOutOfTheTotals) {
               QStringList{"file riassuntivi non utilizzabili, esclusi dai totali:\n"
                           "12120015.txt: incompleto (1 di 3 righe)\n"
                           "12120016.txt: file vuoto"});
+}
+
+// The register of issued documents knows every account printed: one whose
+// summary is missing (a print cut short, a file removed) is named by the
+// load of its month and of the year, found or not, instead of the totals
+// leaving it out without a word. A summary in "CV_SI", or under another
+// date, counts as the account's; other kinds and damaged lines are passed
+// over, and a month without such an account says nothing.
+TEST_F(ControlloCVTest, TheLoadNamesEveryRegisteredAccountWithoutASummary) {
+    const QString fp = QString(40, QLatin1Char('a'));
+    const auto entry = [&](const char* code, int number, const char* party, const char* day) {
+        return QStringLiteral("%1\t%2\t%3\t%4\t%5")
+            .arg(QLatin1String(code))
+            .arg(number)
+            .arg(QLatin1String(party), fp, QLatin1String(day));
+    };
+    ASSERT_TRUE(plat::WriteLines(
+        app.file("2026/_Documenti_emessi.txt"),
+        {entry("CV", 12, "Rossi Pesca", "20261210"), entry("CV", 15, "Marea", "20261212"),
+         entry("CV", 16, "Cooperativa", "20261211"), entry("CV", 17, "Fratelli", "20261211"),
+         entry("CV", 8, "Mare Blu", "20260305"), entry("DDT", 18, "Rossi Pesca", "20261212"),
+         "CV\t19\tdanneggiata", entry("CV", 9, "Bianchi Mare", "20261201")}));
+    app.write("2026/CV_SI/12110016.txt", summary("Cooperativa", "5", "1"));
+    const struct {
+        int month; // the list's item: 1 to 12, 13 the whole year
+        const char* named;
+    } cases[] = {
+        {12, "n. 15 (Marea), n. 17 (Fratelli)"},
+        {13, "n. 8 (Mare Blu), n. 15 (Marea), n. 17 (Fratelli)"},
+        {3, "n. 8 (Mare Blu)"},
+        {11, nullptr},
+        {1, nullptr}, // nothing found and nothing missing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.month);
+        plat::DialogScript::clear();
+        if (c.named) plat::DialogScript::answer(plat::vbOK);
+        w->Combo1->setCurrentIndex(c.month - 1);
+        w->ListAccountSummaries();
+        const QStringList said = plat::DialogScript::messages();
+        if (!c.named) {
+            EXPECT_TRUE(said.isEmpty()) << said.join("|").toStdString();
+            continue;
+        }
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said[0].startsWith("Conti vendita del 2026 registrati come stampati ma senza "
+                                       "file riassuntivo:\r\n" +
+                                       QString::fromLatin1(c.named) + "\r\n"))
+            << said[0].toStdString();
+    }
+}
+
+// An account with two summaries (a reprint under another date cut short
+// before it removed the earlier one) is counted twice: the load and the
+// start name it with its files.
+TEST_F(ControlloCVTest, AnAccountWithTwoSummariesIsNamedByTheLoadAndTheStart) {
+    app.write("2026/CV_NO/12130012.txt", summary("Rossi Pesca", "100,50", "8,04"));
+    const QString named = "n. 12 (12100012.txt, 12130012.txt)";
+    plat::DialogScript::answer(plat::vbOK);
+    w->Combo1->setCurrentIndex(12); // the whole year
+    w->ListAccountSummaries();
+    ASSERT_EQ(plat::DialogScript::messages().size(), 1);
+    EXPECT_EQ(plat::DialogScript::messages()[0],
+              "Conti vendita del 2026 con più di un file riassuntivo:\r\n" + named +
+                  "\r\nIl Controllo CV li conta più di una volta: ristampare questi conti "
+                  "vendita per togliere i file superati.");
+    plat::DialogScript::clear();
+    plat::DialogScript::answer(plat::vbOK);
+    TellAccountsWithoutSummary();
+    ASSERT_EQ(plat::DialogScript::messages().size(), 1);
+    EXPECT_TRUE(plat::DialogScript::messages()[0].contains(named));
+    QFile::remove(app.file("2026/CV_NO/12130012.txt"));
+    plat::DialogScript::clear();
+    TellAccountsWithoutSummary();
+    EXPECT_TRUE(plat::DialogScript::messages().isEmpty());
 }
 
 TEST_F(ControlloCVTest, NothingFoundAndRefusedYears) {

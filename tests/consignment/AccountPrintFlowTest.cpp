@@ -8,6 +8,7 @@
 #include "ConsignmentTestSupport.h"
 
 #include "consignment/AccountPrintFlow.h"
+#include "consignment/AccountSummaryFile.h"
 #include "consignment/Zgemmit.h"
 #include "consignment/Zvendita.h"
 #include "core/Globals.h"
@@ -35,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -122,6 +124,15 @@ protected:
                 s.list << r.toList().join('|');
         s.counter = Numbers().LastConsignmentNumber;
         return s;
+    }
+
+    // The day file and the counter as they were, no register and no summary.
+    void restoreDay(const QByteArray& dayFile, const QByteArray& counterFile) {
+        app.write(dayName(), dayFile);
+        app.write("_2020_ncv.txt", counterFile);
+        QFile::remove(IssuedDocumentsFilePath());
+        QDir(app.file("2024/CV_NO")).removeRecursively();
+        QDir().mkpath(app.file("2024/CV_NO"));
     }
 
     static QStringList previewLines(const QListWidget* preview) {
@@ -798,6 +809,176 @@ TEST_F(AccountPrintFlowTest, APrintWithNothingTypedWritesNoFieldOfTheDay) {
     }
 }
 
+// Every print of accounts, through both windows, for one account and for
+// every account, cut short by a kill at each of its steps or failing at
+// each write, sync, rename or folder sync: after the next start every
+// account the register holds has its summary, every account on paper is
+// registered and summarised, the start has nothing to tell, and a fault
+// that hit the print was told.
+class AccountPrintFaultsTest : public ManualPrintFlowTest {
+protected:
+    struct Flow {
+        const char* what;
+        bool manual;
+        bool every;
+    };
+    static constexpr Flow kFlows[] = {{"automatic, one account", false, false},
+                                      {"automatic, every account", false, true},
+                                      {"manual, one account", true, false},
+                                      {"manual, every account", true, true}};
+
+    QByteArray dayStart, counterStart;
+
+    void prepare(const Flow& f) {
+        if (f.manual)
+            loadDay({manual("57", "Pesca Adriatica"), manual("58", "Marea"),
+                     manual("59", "Cooperativa")});
+        else
+            fourAccounts();
+        dayStart = app.read(dayName());
+        counterStart = app.read("_2020_ncv.txt");
+    }
+    void reopen() {
+        LoadLastNumbers();
+        ForgetIssuedDocumentsRegister();
+        LoadDayBook();
+    }
+    void restore() {
+        restoreDay(dayStart, counterStart);
+        reopen();
+        rec->clear();
+        DialogScript::clear();
+    }
+    // The print, every question answered OK.
+    void print(const Flow& f) {
+        for (int i = 0; i < 8; ++i)
+            DialogScript::answer(plat::vbOK);
+        if (f.manual) {
+            Zgemmit& w = openManual();
+            if (f.every)
+                w.Check1->setChecked(true);
+            else
+                choose(w, "58");
+            w.Command1_Click();
+        } else {
+            Zvendita& w = openAccounts();
+            if (f.every)
+                w.Check1->setChecked(true);
+            else
+                w.MList2->setCurrentRow(1);
+            w.Command1_Click();
+        }
+        closeWindows();
+    }
+    static void closeWindows() {
+        if (FormLoaded<Zvendita>()) UnloadForm<Zvendita>();
+        if (FormLoaded<Zgemmit>()) UnloadForm<Zgemmit>();
+    }
+    // What the next start finds, against what reached paper.
+    void expectWholeAfterTheStart() {
+        QStringList onPaper;
+        for (const plat::RecordedDocument& d : rec->documents())
+            onPaper << d.name.section('_', 1, 1);
+        plat::RemoveSaveLeftovers(app.path());
+        reopen();
+        EXPECT_EQ(RegisteredAccountsWithoutSummary(app.file("2024")), QStringList{});
+        QStringList registered;
+        for (const IssuedDocument& d : IssuedDocumentsOfDay(Day().DayKey))
+            registered << QString::number(d.number);
+        for (const QString& number : std::as_const(onPaper)) {
+            EXPECT_TRUE(registered.contains(number)) << number.toStdString();
+            EXPECT_TRUE(QFile::exists(
+                app.file(cvNo(QStringLiteral("0315%1.txt").arg(number, 4, QLatin1Char('0'))))))
+                << number.toStdString();
+        }
+        DialogScript::clear();
+        TellAccountsWithoutSummary();
+        EXPECT_TRUE(DialogScript::messages().isEmpty())
+            << DialogScript::messages().join("|").toStdString();
+    }
+};
+
+TEST_F(AccountPrintFaultsTest, AKillAtAnyStepLeavesNoRegisteredAccountWithoutItsSummary) {
+    for (const Flow& f : kFlows) {
+        prepare(f);
+        QStringList steps;
+        plat::AtomicBatch::SetStepHook([&](const QString& step) { steps << step; });
+        print(f);
+        plat::AtomicBatch::SetStepHook({});
+        ASSERT_FALSE(rec->documents().isEmpty()) << f.what;
+        for (int k = 0; k < steps.size(); ++k) {
+            SCOPED_TRACE(std::string(f.what) + ", killed at " + steps[k].toStdString());
+            restore();
+            EXPECT_TRUE(KilledAtStep(k, [&] { print(f); }));
+            closeWindows();
+            expectWholeAfterTheStart();
+        }
+        restore();
+    }
+}
+
+// A paper that fails after its record: the summary written with the record
+// is taken back, so the yearly check does not count an account not on
+// paper (an earlier summary under its name comes back byte for byte, a new
+// one goes), and the account is named as registered without a summary.
+TEST_F(AccountPrintFaultsTest, APaperThatFailsTakesBackTheSummaryWrittenWithItsRecord) {
+    const QByteArray earlier = "Marea\r\nriassunto precedente\r\n";
+    for (const Flow& f : kFlows) {
+        SCOPED_TRACE(f.what);
+        prepare(f);
+        restore();
+        app.write(cvNo("03150058.txt"), earlier);
+        rec->setRefuseDocuments(true);
+        print(f);
+        rec->setRefuseDocuments(false);
+        EXPECT_FALSE(DialogScript::messages().filter("non è stato stampato").isEmpty())
+            << DialogScript::messages().join("|").toStdString();
+        EXPECT_EQ(summaryNames(), QStringList{"03150058.txt"});
+        EXPECT_EQ(app.read(cvNo("03150058.txt")), earlier);
+        EXPECT_FALSE(IssuedDocumentsOfDay(Day().DayKey).isEmpty());
+        QFile::remove(app.file(cvNo("03150058.txt")));
+        EXPECT_FALSE(RegisteredAccountsWithoutSummary(app.file("2024")).isEmpty());
+        restore();
+    }
+}
+
+TEST_F(AccountPrintFaultsTest, AFailingWriteOrSyncIsToldAndLeavesNoAccountWithoutItsSummary) {
+    const std::pair<plat::WriteStage, const char*> stages[] = {
+        {plat::WriteStage::Write, "write"},
+        {plat::WriteStage::Commit, "sync"},
+        {plat::WriteStage::Rename, "rename"},
+        {plat::WriteStage::FolderSync, "folder sync"}};
+    for (const Flow& f : kFlows) {
+        prepare(f);
+        for (const auto& [stage, name] : stages) {
+            int failingRuns = 0;
+            for (int n = 0;; ++n) {
+                SCOPED_TRACE(std::string(f.what) + ", " + name + " " + std::to_string(n) +
+                             " failing");
+                restore();
+                int failures = 0;
+                {
+                    plat::WriteFault fault(stage, QString(), n);
+                    print(f);
+                    failures = fault.failures();
+                }
+                // What was said besides the print's questions and its end.
+                const QStringList told = DialogScript::messages().filter(
+                    QRegularExpression("^(?!fatto\\.\\.\\.$|OK per )"));
+                if (failures == 0) {
+                    EXPECT_TRUE(told.isEmpty()) << told.join("|").toStdString();
+                    break;
+                }
+                ++failingRuns;
+                EXPECT_FALSE(told.isEmpty());
+                expectWholeAfterTheStart();
+            }
+            EXPECT_GT(failingRuns, 0) << f.what << ", " << name;
+        }
+        restore();
+    }
+}
+
 // "Stampa Tutti i CV" of the manual window over accounts numbered at or
 // below the last issued asks once, naming only those numbers; Cancel
 // prints and changes nothing, OK prints them all.
@@ -1074,11 +1255,7 @@ TEST_F(AccountPrintFlowTest, AKillAtAnyStepOfPrintAllLosesNoAccountOnPaper) {
 
     for (int k = 0; k < steps.size(); ++k) {
         SCOPED_TRACE(steps[k].toStdString() + " (" + std::to_string(k) + ")");
-        app.write(dayName(), dayStart);
-        app.write("_2020_ncv.txt", counterStart);
-        QFile::remove(IssuedDocumentsFilePath());
-        QDir(app.file("2024/CV_NO")).removeRecursively();
-        QDir().mkpath(app.file("2024/CV_NO"));
+        restoreDay(dayStart, counterStart);
         reopen();
         rec->clear();
         DialogScript::clear();

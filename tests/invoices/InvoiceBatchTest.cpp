@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
+#include "SmallDisk.h"
 #include "store/DayBook.h"
 #include "store/IssuedDocuments.h"
 
@@ -568,6 +569,92 @@ TEST_F(InvoiceBatch, AReprintStoppedAtAnyStepThenASinglePrintListEachDocumentOnc
                     << amount.toStdString();
         }
     }
+}
+
+// A whole run and a single print that supersede earlier prints (other
+// amounts, other numbers, a document withdrawn), stopped at any step,
+// their clean-up's removals included: the next start alone (no later run)
+// leaves the folder one print of each document, the one the report lists,
+// says nothing, and leaves no clean-up owed. Printed through to the end,
+// nothing is owed either.
+TEST_F(InvoiceBatch, AReprintStoppedAtAnyStepIsCleanedUpByTheNextStart) {
+    const struct {
+        const char* what;
+        std::function<BatchResult()> run;
+    } runs[] = {
+        {"whole run", [&] { return newRun(); }},
+        {"single print",
+         [&] {
+             BatchOptions options;
+             options.folder = fx.folder();
+             options.writeReport = true;
+             DocumentOutcomes outcomes;
+             return WriteDocumentBatch(okToReprint({batchDocument(DocumentKind::Invoice, "00123",
+                                                                  "00041", {1, 2}, 17, 11)}),
+                                       options, Data().DayBookTable, outcomes);
+         }},
+    };
+    const QString mark = fx.folder() + "/Ultima_stampa/pulizia_da_finire";
+    for (const auto& r : runs) {
+        earlierRun();
+        QStringList steps;
+        plat::AtomicBatch::SetStepHook([&](const QString& step) { steps << step; });
+        ASSERT_TRUE(r.run().problems.isEmpty()) << r.what;
+        plat::AtomicBatch::SetStepHook({});
+        ASSERT_FALSE(steps.filter("rimozione ").isEmpty()) << r.what;
+        EXPECT_FALSE(QFile::exists(mark)) << r.what;
+        for (int kill = 0; kill <= steps.size(); ++kill) {
+            SCOPED_TRACE(std::string(r.what) + ", killed at " +
+                         (kill < steps.size() ? steps[kill].toStdString() : "no step"));
+            if (kill < steps.size()) {
+                killedAt(kill, [&] { r.run(); });
+            } else {
+                earlierRun();
+                EXPECT_TRUE(r.run().problems.isEmpty());
+            }
+            EXPECT_TRUE(FinishPageCleanUps(fx.app.path()).isEmpty());
+            EXPECT_FALSE(QFile::exists(mark));
+            const QMap<QString, QStringList> reported = fx.reported();
+            EXPECT_EQ(reported, fx.listedAmounts());
+            const QMap<QString, QSet<QString>> pages = pageAmounts(fx.folder());
+            EXPECT_EQ(pages.keys(), reported.keys());
+            for (auto it = pages.begin(); it != pages.end(); ++it)
+                EXPECT_EQ(it.value().size(), 1) << it.key().toStdString();
+            // A start after that finds nothing more to do.
+            EXPECT_TRUE(FinishPageCleanUps(fx.app.path()).isEmpty());
+        }
+    }
+}
+
+// A start that cannot remove the superseded pages (the disk gone read-only)
+// names them and keeps the mark; the next start, the disk writable again,
+// removes them and the mark.
+TEST_F(InvoiceBatch, AStartThatCannotRemoveSupersededPagesNamesThemAndTriesAgain) {
+    SmallDisk disk(fx.app.file("2024_fat"), 1024 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here";
+    earlierRun();
+    QStringList steps;
+    plat::AtomicBatch::SetStepHook([&](const QString& step) { steps << step; });
+    ASSERT_TRUE(newRun().problems.isEmpty());
+    plat::AtomicBatch::SetStepHook({});
+    const int cleanUp = int(steps.indexOf("pulizia"));
+    ASSERT_GE(cleanUp, 0);
+    killedAt(cleanUp, [&] { newRun(); });
+    const QString mark = fx.folder() + "/Ultima_stampa/pulizia_da_finire";
+    ASSERT_TRUE(QFile::exists(mark));
+    ASSERT_TRUE(disk.makeReadOnly());
+    const QStringList told = FinishPageCleanUps(fx.app.path());
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(fx.folder())) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains("00123_FAT_00041_20240115_00077_14960_")) << told[0].toStdString();
+    EXPECT_TRUE(QFile::exists(mark));
+    ASSERT_TRUE(disk.makeWritable());
+    EXPECT_TRUE(FinishPageCleanUps(fx.app.path()).isEmpty());
+    EXPECT_FALSE(QFile::exists(mark));
+    const QMap<QString, QSet<QString>> pages = pageAmounts(fx.folder());
+    EXPECT_EQ(pages.keys(), fx.reported().keys());
+    for (auto it = pages.begin(); it != pages.end(); ++it)
+        EXPECT_EQ(it.value().size(), 1) << it.key().toStdString();
 }
 
 // A document printed again in a graphic layout after a price changed: its

@@ -755,26 +755,34 @@ TEST(AtomicBatch, AReadOnlyTargetFolderAtTheStartIsToldAndTheGroupStaysWhole) {
 // turn, the list's own rename and sync included) fails the commit, names the files, and
 // leaves the group all old, now and after the next start, with nothing
 // behind.
-TEST(AtomicBatch, ARenameOrFolderSyncFailingWhileRunningLeavesTheGroupAllOld) {
+// Every sync, rename and folder sync of a group's commit, the list's own
+// among them, failing in turn: each time the save is failed, every file of
+// the group says so (once, the list named), and the group is all old.
+TEST(AtomicBatch, ASyncRenameOrFolderSyncFailingWhileRunningLeavesTheGroupAllOld) {
     // Without second names, each old file's move to its kept name is one
-    // more rename.
+    // more rename. The syncs: the three files' and the list's.
     const struct {
         WriteStage stage;
         const char* name;
         bool links;
         int events;
-    } stages[] = {{WriteStage::Rename, "rename", true, 4},
+        AtomicBatch::Sync sync = AtomicBatch::Sync::FileSystem;
+    } stages[] = {{WriteStage::Commit, "sync", true, 4},
+                  {WriteStage::Commit, "sync of each file", true, 4, AtomicBatch::Sync::EachFile},
+                  {WriteStage::Rename, "rename", true, 4},
                   {WriteStage::FolderSync, "folder sync", true, 4},
+                  {WriteStage::Commit, "sync, no second names", false, 4},
                   {WriteStage::Rename, "rename, no second names", false, 6},
                   {WriteStage::FolderSync, "folder sync, no second names", false, 4}};
     for (const auto& s : stages) {
         std::optional<NoSecondNames> noLinks;
         if (!s.links) noLinks.emplace();
         int failingRuns = 0;
+        int listNamed = 0; // runs whose failure was the list's own
         for (int n = 0;; ++n) {
             SCOPED_TRACE(std::string(s.name) + " " + std::to_string(n) + " failing");
             ThreeFileGroup g;
-            AtomicBatch batch;
+            AtomicBatch batch(s.sync);
             const int group = batch.newGroup();
             for (int i = 0; i < 3; ++i)
                 batch.addLines(g.dir.file(g.names[i]), {QStringLiteral("nuovo %1").arg(i)}, group);
@@ -798,11 +806,18 @@ TEST(AtomicBatch, ARenameOrFolderSyncFailingWhileRunningLeavesTheGroupAllOld) {
                 EXPECT_TRUE(batch.error(i).endsWith(g.dir.file(g.names[i])))
                     << batch.error(i).toStdString();
             }
+            if (batch.error(0).contains(".~vmgruppo")) {
+                ++listNamed;
+                for (int i = 0; i < 3; ++i)
+                    EXPECT_TRUE(batch.error(i).contains("l'elenco del gruppo"))
+                        << batch.error(i).toStdString();
+            }
             EXPECT_TRUE(start(g.dir.path()).isEmpty());
             EXPECT_EQ(g.state(), "old");
             EXPECT_EQ(filesUnder(g.dir.path()), g.names.mid(0, 2));
         }
         EXPECT_EQ(failingRuns, s.events);
+        EXPECT_EQ(listNamed, 1);
     }
 }
 

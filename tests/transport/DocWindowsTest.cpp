@@ -24,11 +24,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -171,17 +173,23 @@ TEST_F(DocWindows, SalvaThatCannotWriteKeepsTheWindowOpen) {
     EXPECT_FALSE(w.isVisible());
 }
 
+// The stages of a write a disk can fail at, each failing in turn.
+const std::pair<plat::WriteStage, const char*> kFaultStages[] = {
+    {plat::WriteStage::Write, "write "},
+    {plat::WriteStage::Commit, "sync "},
+    {plat::WriteStage::Rename, "rename "},
+    {plat::WriteStage::FolderSync, "folder sync "}};
+
 // "Salva" writes the last-numbers file and the day file as one group: a
-// rename or a folder sync failing at any step of it (the group's list
-// included) is a failed save, told naming the day file, with the numbers
-// left unsaved and both files on the disk as they were.
-TEST_F(DocWindows, SalvaWhoseRenameOrFolderSyncFailsIsAFailedSave) {
+// write, a sync, a rename or a folder sync failing at any step of it (the group's
+// list included) is a failed save, told naming the day file, with the
+// numbers left unsaved and both files on the disk as they were.
+TEST_F(DocWindows, SalvaWhoseWriteSyncRenameOrFolderSyncFailsIsAFailedSave) {
     int next = 30; // each attempt a number above any given before, asking nothing
-    for (plat::WriteStage stage : {plat::WriteStage::Rename, plat::WriteStage::FolderSync}) {
+    for (const auto& [stage, stageName] : kFaultStages) {
         int failingRuns = 0;
         for (int n = 0;; ++n) {
-            SCOPED_TRACE((stage == plat::WriteStage::Rename ? "rename " : "folder sync ") +
-                         std::to_string(n));
+            SCOPED_TRACE(stageName + std::to_string(n));
             ASSERT_TRUE(SaveDayBookWithLastNumbers());
             const QByteArray day = app.read("2026/20261211.txt");
             const QByteArray counter = app.read("_2020_ncv.txt");
@@ -1065,8 +1073,10 @@ TEST_F(DocWindows, AFailedPrintMarksNothing) {
 // Record first, then paper: a crash at any step from recording the number
 // to saving the print mark, then a reopening and a second print, leaves the
 // same number on paper and in the day file (with its mark), and the stored
-// last number at or above it.
-TEST_F(DocWindows, ACrashAroundThePrintKeepsTheNumberForTheReprint) {
+// last number at or above it. A write, sync, rename or folder sync failing
+// at any point of the print is told, and a document on paper has its
+// number in the day file and the counter on the disk.
+TEST_F(DocWindows, ACrashOrAFaultAroundThePrintKeepsTheNumberForTheReprint) {
     Numbers().LastTransportDocNumber = 40;
     ASSERT_TRUE(SaveDayBookWithLastNumbers());
     const QByteArray dayStart = app.read("2026/20261211.txt");
@@ -1134,6 +1144,42 @@ TEST_F(DocWindows, ACrashAroundThePrintKeepsTheNumberForTheReprint) {
         EXPECT_EQ(bianchi, paper.last() + " (ddt)");
         EXPECT_GE(Numbers().LastTransportDocNumber, paper.last().toInt());
     }
+
+    for (const auto& [stage, stageName] : kFaultStages) {
+        int failingRuns = 0;
+        for (int n = 0;; ++n) {
+            SCOPED_TRACE(stageName + std::to_string(n));
+            app.write("2026/20261211.txt", dayStart);
+            app.write("_2020_ncv.txt", numbersStart);
+            QFile::remove(app.path() + "/2026/_Documenti_emessi.txt");
+            reopen();
+            rec->clear();
+            DialogScript::clear();
+            DialogScript::answer(plat::vbOK); // the failure told, when there is one
+            int failures = 0;
+            {
+                plat::WriteFault fault(stage, QString(), n);
+                Zsani w;
+                printBianchi(w, "41");
+                failures = fault.failures();
+            }
+            const QStringList told =
+                DialogScript::messages().filter(QRegularExpression("^(?!OK per stampare)"));
+            if (failures == 0) {
+                EXPECT_TRUE(told.isEmpty()) << told.join("|").toStdString();
+                break;
+            }
+            ++failingRuns;
+            EXPECT_FALSE(told.isEmpty());
+            reopen();
+            for (const QString& n : printedNumbers()) {
+                EXPECT_TRUE(Data().DayBookTable(DayField::TransportDocNumber, 3).startsWith(n));
+                EXPECT_GE(Numbers().LastTransportDocNumber, n.toInt());
+            }
+        }
+        EXPECT_GT(failingRuns, 0);
+    }
+    DialogScript::clear(); // the answer kept for a failure the last run did not have
 }
 
 // The captions, the window's own from its opening, follow the kind of
