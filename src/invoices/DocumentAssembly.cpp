@@ -296,69 +296,82 @@ QString FingerprintQuantity(double value) {
     return QString::number(value, 'g', 15);
 }
 
-QByteArray ComposedDocumentFingerprint(DocumentKind kind, const DocumentPrintData& data,
-                                       const QStringList& perPrint, const QStringList& perLine) {
+DocumentComposition ComposedDocumentParts(DocumentKind kind, const DocumentPrintData& data,
+                                          const QString& window,
+                                          const QList<std::pair<DocumentPart, QString>>& perPrint,
+                                          const QStringList& perLine) {
+    using P = DocumentPart;
     const DocumentParty& party = data.Party;
     const QChar tab = QLatin1Char('\t');
-    QStringList heading = {
-        kind == DocumentKind::Invoice ? QStringLiteral("FAT") : QStringLiteral("NAC"),
-        QStringList{party.Code.trimmed(), party.Name.trimmed(), party.Street.trimmed(),
-                    party.Town.trimmed(), party.VatNumber.trimmed()}
-            .join(tab),
-        data.DateText.trimmed(),
-        data.NumberText.trimmed(),
-        data.CreditNoteNumberText.trimmed(),
-        data.TransportRefsText.trimmed(),
-        QStringList{FingerprintAmount(data.Taxable1), FingerprintAmount(data.Vat1),
-                    FingerprintAmount(data.Taxable2), FingerprintAmount(data.Vat2),
-                    FingerprintAmount(data.Taxable3), FingerprintAmount(data.Vat3),
-                    FingerprintAmount(data.TaxableTotal), FingerprintAmount(data.VatTotal),
-                    FingerprintAmount(data.DocumentTotal)}
-            .join(tab)};
+    DocumentComposition c(window);
+    c.add(P::Date, kind == DocumentKind::Invoice ? QStringLiteral("FAT") : QStringLiteral("NAC"));
+    c.add(P::Party, QStringList{party.Code.trimmed(), party.Name.trimmed(), party.Street.trimmed(),
+                                party.Town.trimmed(), party.VatNumber.trimmed()}
+                        .join(tab));
+    c.add(P::Date, data.DateText.trimmed());
+    c.add(P::Date, data.NumberText.trimmed());
+    c.add(P::References, data.CreditNoteNumberText.trimmed());
+    c.add(P::References, data.TransportRefsText.trimmed());
+    c.add(P::Totals, QStringList{FingerprintAmount(data.Taxable1), FingerprintAmount(data.Vat1),
+                                 FingerprintAmount(data.Taxable2), FingerprintAmount(data.Vat2),
+                                 FingerprintAmount(data.Taxable3), FingerprintAmount(data.Vat3),
+                                 FingerprintAmount(data.TaxableTotal),
+                                 FingerprintAmount(data.VatTotal),
+                                 FingerprintAmount(data.DocumentTotal)}
+                         .join(tab));
     const DocumentPaperValues& p = data.Paper;
-    QStringList paper = {p.City.trimmed(),
-                         p.AgentCode.trimmed(),
-                         p.ApprovalMark.trimmed(),
-                         p.CreditNoteApprovalMark ? QStringLiteral("1") : QStringLiteral("0"),
-                         p.Iban1.trimmed(),
-                         p.Iban2.trimmed(),
-                         FingerprintQuantity(p.Rates.Rate1),
-                         FingerprintQuantity(p.Rates.Rate2),
-                         FingerprintQuantity(p.Rates.Rate3),
-                         p.Extended ? QStringLiteral("1") : QStringLiteral("0"),
-                         p.FixedLetterhead.name,
-                         p.FixedLetterhead.trade,
-                         p.FixedLetterhead.market,
-                         p.FixedLetterhead.phone,
-                         p.FixedLetterhead.taxNumber};
+    QList<std::pair<DocumentPart, QString>> paper = {
+        {P::Place, p.City.trimmed()},
+        {P::Firm, p.AgentCode.trimmed()},
+        {P::Firm, p.ApprovalMark.trimmed()},
+        {P::Firm, p.CreditNoteApprovalMark ? QStringLiteral("1") : QStringLiteral("0")},
+        {P::Firm, p.Iban1.trimmed()},
+        {P::Firm, p.Iban2.trimmed()},
+        {P::Settings, FingerprintQuantity(p.Rates.Rate1)},
+        {P::Settings, FingerprintQuantity(p.Rates.Rate2)},
+        {P::Settings, FingerprintQuantity(p.Rates.Rate3)},
+        {P::Settings, p.Extended ? QStringLiteral("1") : QStringLiteral("0")},
+        {P::Firm, p.FixedLetterhead.name},
+        {P::Firm, p.FixedLetterhead.trade},
+        {P::Firm, p.FixedLetterhead.market},
+        {P::Firm, p.FixedLetterhead.phone},
+        {P::Firm, p.FixedLetterhead.taxNumber}};
     for (size_t i = 1; i < p.Letterhead.size(); ++i)
-        paper << p.Letterhead[i].trimmed();
+        paper.append({P::Firm, p.Letterhead[i].trimmed()});
     for (const auto* footer : {&p.FooterA, &p.FooterB, &p.GenericFooter, &p.CompleteFooter})
         for (size_t i = 1; i < footer->size(); ++i)
-            paper << (*footer)[i].trimmed();
-    heading << paper.join(tab);
-    heading += perPrint;
-    QStringList rows;
-    rows.reserve(data.Lines.size());
+            paper.append({P::Notes, (*footer)[i].trimmed()});
+    c.addJoined(paper, tab);
+    for (const auto& [part, text] : perPrint)
+        c.add(part, text);
     for (int i = 0; i < data.Lines.size(); ++i) {
         const DocumentLine& l = data.Lines[i];
-        QStringList row = {l.SpeciesText.trimmed(),
-                           l.Zone,
-                           FingerprintQuantity(l.Weight),
-                           FingerprintQuantity(l.Price),
-                           FingerprintQuantity(l.VatRate),
-                           FingerprintAmount(l.Amount),
-                           FingerprintQuantity(l.Packages),
-                           l.Origin,
-                           l.Lot,
-                           l.TransportDocNumber.trimmed(),
-                           l.SpeciesCode,
-                           l.CreditReference,
-                           l.LatinName.trimmed(),
-                           l.MergeCodes,
-                           l.TraceText.trimmed()};
-        if (i < perLine.size()) row << perLine[i].trimmed();
-        rows << row.join(tab);
+        const QString row = QStringList{l.SpeciesText.trimmed(),
+                                        l.Zone,
+                                        FingerprintQuantity(l.Weight),
+                                        FingerprintQuantity(l.Price),
+                                        FingerprintQuantity(l.VatRate),
+                                        FingerprintAmount(l.Amount),
+                                        FingerprintQuantity(l.Packages),
+                                        l.Origin,
+                                        l.Lot,
+                                        l.TransportDocNumber.trimmed(),
+                                        l.SpeciesCode,
+                                        l.CreditReference,
+                                        l.LatinName.trimmed(),
+                                        l.MergeCodes,
+                                        l.TraceText.trimmed()}
+                                .join(tab);
+        c.addRow(row, i < perLine.size() ? std::optional<QString>(perLine[i].trimmed())
+                                         : std::nullopt);
     }
-    return DocumentFingerprint(heading, rows);
+    return c;
+}
+
+QByteArray ComposedDocumentFingerprint(DocumentKind kind, const DocumentPrintData& data,
+                                       const QStringList& perPrint, const QStringList& perLine) {
+    QList<std::pair<DocumentPart, QString>> extras;
+    for (const QString& text : perPrint)
+        extras.append({DocumentPart::Extras, text});
+    return ComposedDocumentParts(kind, data, QString(), extras, perLine).fingerprint();
 }

@@ -202,8 +202,9 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
     IssuingDocument* issuingOut = issuing.data();
     plat::RunTasks(int(docs.size()), [&](int i) {
         const BatchDocument& doc = docs[i];
-        issuingOut[i] = {doc.kind, doc.code, doc.number, doc.dayRows,
-                         BatchDocumentFingerprint(doc)};
+        const DocumentComposition composed = BatchDocumentComposition(doc);
+        issuingOut[i] = {doc.kind,        doc.code, doc.number, doc.dayRows, composed.fingerprint(),
+                         composed.parts()};
     });
     auto stop = [&](const QString& why) {
         for (const BatchDocument& doc : docs)

@@ -381,8 +381,12 @@ DocumentParty BatchDocumentParty(const BatchDocument& doc) {
     return doc.data.Party;
 }
 
+DocumentComposition BatchDocumentComposition(const BatchDocument& doc) {
+    return ComposedDocumentParts(doc.kind, doc.data, QStringLiteral("FAT"));
+}
+
 QByteArray BatchDocumentFingerprint(const BatchDocument& doc) {
-    return ComposedDocumentFingerprint(doc.kind, doc.data);
+    return BatchDocumentComposition(doc).fingerprint();
 }
 
 bool IssueDocumentNumbers(TextTable& dayBook, const QList<IssuingDocument>& docs, bool save,
@@ -395,7 +399,7 @@ bool IssueDocumentNumbers(TextTable& dayBook, const QList<IssuingDocument>& docs
     QList<IssuedDocument> registered;
     for (const IssuingDocument& doc : docs)
         registered.append({IssuedKindOf(doc.kind), DocumentNumberValue(doc.number).value_or(0),
-                           doc.code, doc.fingerprint});
+                           doc.code, doc.fingerprint, doc.parts});
     if (!ClearDocumentsForPaper(registered, false)) {
         if (cancelled) *cancelled = true;
         return false;

@@ -129,8 +129,10 @@ struct IssuingDocument {
     QString code;
     QString number;
     QList<int> dayRows;
-    // ComposedDocumentFingerprint of the composition its paper is made from.
+    // ComposedDocumentFingerprint of the composition its paper is made from,
+    // and the same composition part by part.
     QByteArray fingerprint;
+    DocumentParts parts{};
 };
 
 struct BatchDocument;
@@ -140,6 +142,7 @@ DocumentParty BatchDocumentParty(const BatchDocument& doc);
 // The fingerprint of a document of the invoice window: its composition, with
 // that party.
 QByteArray BatchDocumentFingerprint(const BatchDocument& doc);
+DocumentComposition BatchDocumentComposition(const BatchDocument& doc);
 
 // Gives the documents their numbers before any of them reaches paper or its
 // pages: their rows take their numbers, the stored last numbers follow

@@ -141,7 +141,7 @@ TEST_F(NumberQuestionsTest, TheRegistersQuestionNamesCustomersAndCancelKeepsIt) 
     const Case cases[] = {
         {"other rows under a printed number",
          {IssuedKind::TransportDoc, 113, "00102", RowsFingerprint({&day.row(2), &day.row(3)})},
-         "Ristorante Il Faro, DDT 113 (00102): stampato il 12/12/2026 con righe diverse"},
+         "Ristorante Il Faro, DDT 113 (00102): stampato il 12/12/2026 con un contenuto diverso"},
     };
     const QByteArray registerBefore = dir.read("2026/_Documenti_emessi.txt");
     for (const Case& c : cases) {
