@@ -81,10 +81,10 @@ DocumentComposition ComposedAccount::composition() const {
     c.add(P::Charges, QStringLiteral("provvigione ") + figure(t.CommissionPercent));
     c.add(P::Charges, QStringLiteral("spese ") + figure(t.AdvanceExpenses));
     paper.addTo(c);
-    c.add(P::Totals, {figure(t.TotalWeight), figure(t.Gross), figure(t.Commission),
-                      figure(t.Taxable1), figure(t.Taxable2), figure(t.Taxable3), figure(t.Vat1),
-                      figure(t.Vat2), figure(t.Vat3), figure(t.TaxableTotal), figure(t.Total),
-                      figure(t.Net)});
+    c.add(P::Totals,
+          {figure(t.TotalWeight), figure(t.Gross), figure(t.Commission), figure(t.Taxable1),
+           figure(t.Taxable2), figure(t.Taxable3), figure(t.Vat1), figure(t.Vat2), figure(t.Vat3),
+           figure(t.TaxableTotal), figure(t.Total), figure(t.Net)});
     for (const SaleAccountLineValue& v : account.Lines)
         c.addRow(QStringList{v.Description, v.AlphaCodeText, v.Packages, figure(v.Weight),
                              figure(v.Price), figure(v.VatRate), figure(v.Amount)}
@@ -235,8 +235,10 @@ bool mayPrint(const ComposedAccount& c, const AccountPrintOptions& options,
         toAsk->append(document.number);
         return true;
     }
-    return ConfirmNumbersAtOrBelowLast(NumberCounter::Consignment, document.number,
-                                       document.number);
+    return ConfirmNumbersAtOrBelowLast(
+        NumberCounter::Consignment, document.number, document.number,
+        {AccountNamed(column(c.accountRow, AccountColumn::Number),
+                      column(c.accountRow, AccountColumn::Date), c.supplier)});
 }
 
 // The accounts' summaries that exist and cannot be read, asked about with
@@ -398,7 +400,12 @@ AccountRunResult PrintEveryAccount(const TextTable& list, const QList<int>& rows
     }
     if (composed.empty()) return result;
     // The numbers at or below the last issued, in one question for the run.
-    if (!ConfirmAccountNumbersAtOrBelowLast(atOrBelowLast)) {
+    QStringList takers; // the accounts that take those numbers
+    for (const ComposedAccount& c : composed)
+        if (atOrBelowLast.contains(AccountNumberValue(column(c.accountRow, AccountColumn::Number))))
+            takers << AccountNamed(column(c.accountRow, AccountColumn::Number),
+                                   column(c.accountRow, AccountColumn::Date), c.supplier);
+    if (!ConfirmAccountNumbersAtOrBelowLast(atOrBelowLast, takers)) {
         result.allDone = false;
         return result;
     }

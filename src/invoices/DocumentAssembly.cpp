@@ -45,38 +45,45 @@ bool collectRows(const TextTable& dayBook, const QString& code, bool positive,
     for (int r : all) {
         const QString priceText = dayBook(DayField::Price, r).trimmed();
         if (priceText.isEmpty()) continue;
+        // The customer by name and code, as the agent knows him.
+        const QString customerName = dayBook(DayField::CustomerName, r).trimmed();
+        const QString customer =
+            customerName.isEmpty() ? code
+                                   : customerName + QStringLiteral(" (") + code + QLatin1Char(')');
         double price = 0;
         if (!ReadSaleNumber(priceText, &price)) {
             // A row of the other sign is not this document's business.
             if (priceText.startsWith(QLatin1Char('-')) == positive) continue;
             *problem = QStringLiteral("Prezzo \"%1\" non numerico alla riga %2 del cliente %3: "
                                       "documento non stampato.")
-                           .arg(priceText, rowName(dayBook, r), code);
+                           .arg(priceText, rowName(dayBook, r), customer);
             return false;
         }
         if (positive ? price <= 0 : price >= 0) continue;
         double weight = 0;
         if (!ReadSaleNumber(dayBook(DayField::Weight, r), &weight)) {
-            *problem = QStringLiteral("Peso \"%1\" non numerico alla riga %2 del cliente %3: "
-                                      "documento non stampato.")
-                           .arg(dayBook(DayField::Weight, r).trimmed(), rowName(dayBook, r), code);
+            *problem =
+                QStringLiteral("Peso \"%1\" non numerico alla riga %2 del cliente %3: "
+                               "documento non stampato.")
+                    .arg(dayBook(DayField::Weight, r).trimmed(), rowName(dayBook, r), customer);
             return false;
         }
         double rate = 0;
         if (!ReadSaleNumber(dayBook(DayField::VatRate, r), &rate) || !isRate(rate, rates)) {
-            *problem = QStringLiteral("Aliquota IVA \"%1\" non prevista alla riga %2 del cliente "
-                                      "%3 (aliquote: %4, %5, %6): documento non stampato.")
-                           .arg(dayBook(DayField::VatRate, r).trimmed(), rowName(dayBook, r), code)
-                           .arg(rates.Rate1)
-                           .arg(rates.Rate2)
-                           .arg(rates.Rate3);
+            *problem =
+                QStringLiteral("Aliquota IVA \"%1\" non prevista alla riga %2 del cliente "
+                               "%3 (aliquote: %4, %5, %6): documento non stampato.")
+                    .arg(dayBook(DayField::VatRate, r).trimmed(), rowName(dayBook, r), customer)
+                    .arg(rates.Rate1)
+                    .arg(rates.Rate2)
+                    .arg(rates.Rate3);
             return false;
         }
         if (!Cents::TryRound(weight * price)) {
             *problem = QStringLiteral("Importo fuori misura alla riga %1 del cliente %2 (peso %3, "
                                       "prezzo %4): documento non stampato.")
-                           .arg(rowName(dayBook, r), code, dayBook(DayField::Weight, r).trimmed(),
-                                priceText);
+                           .arg(rowName(dayBook, r), customer,
+                                dayBook(DayField::Weight, r).trimmed(), priceText);
             return false;
         }
         found->append(r);
@@ -312,13 +319,13 @@ DocumentComposition ComposedDocumentParts(DocumentKind kind, const DocumentPrint
     c.add(P::Date, data.NumberText.trimmed());
     c.add(P::References, data.CreditNoteNumberText.trimmed());
     c.add(P::References, data.TransportRefsText.trimmed());
-    c.add(P::Totals, QStringList{FingerprintAmount(data.Taxable1), FingerprintAmount(data.Vat1),
-                                 FingerprintAmount(data.Taxable2), FingerprintAmount(data.Vat2),
-                                 FingerprintAmount(data.Taxable3), FingerprintAmount(data.Vat3),
-                                 FingerprintAmount(data.TaxableTotal),
-                                 FingerprintAmount(data.VatTotal),
-                                 FingerprintAmount(data.DocumentTotal)}
-                         .join(tab));
+    c.add(P::Totals,
+          QStringList{FingerprintAmount(data.Taxable1), FingerprintAmount(data.Vat1),
+                      FingerprintAmount(data.Taxable2), FingerprintAmount(data.Vat2),
+                      FingerprintAmount(data.Taxable3), FingerprintAmount(data.Vat3),
+                      FingerprintAmount(data.TaxableTotal), FingerprintAmount(data.VatTotal),
+                      FingerprintAmount(data.DocumentTotal)}
+              .join(tab));
     const DocumentPaperValues& p = data.Paper;
     QList<std::pair<DocumentPart, QString>> paper = {
         {P::Place, p.City.trimmed()},
@@ -362,8 +369,8 @@ DocumentComposition ComposedDocumentParts(DocumentKind kind, const DocumentPrint
                                         l.MergeCodes,
                                         l.TraceText.trimmed()}
                                 .join(tab);
-        c.addRow(row, i < perLine.size() ? std::optional<QString>(perLine[i].trimmed())
-                                         : std::nullopt);
+        c.addRow(row,
+                 i < perLine.size() ? std::optional<QString>(perLine[i].trimmed()) : std::nullopt);
     }
     return c;
 }

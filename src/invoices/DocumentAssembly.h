@@ -179,10 +179,10 @@ QByteArray ComposedDocumentFingerprint(DocumentKind kind, const DocumentPrintDat
 // ("FAT" the invoice window, "OPE" the operator window), and each per-print
 // value comes with the part it belongs to. Its fingerprint is
 // ComposedDocumentFingerprint's.
-DocumentComposition ComposedDocumentParts(
-    DocumentKind kind, const DocumentPrintData& data, const QString& window,
-    const QList<std::pair<DocumentPart, QString>>& perPrint = {},
-    const QStringList& perLine = {});
+DocumentComposition
+ComposedDocumentParts(DocumentKind kind, const DocumentPrintData& data, const QString& window,
+                      const QList<std::pair<DocumentPart, QString>>& perPrint = {},
+                      const QStringList& perLine = {});
 // How a fingerprint's per-print values are written: an amount as its whole
 // cents, as the paper shows it; a quantity to the last digit it carries.
 QString FingerprintAmount(double euros);

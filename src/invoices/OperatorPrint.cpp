@@ -232,7 +232,7 @@ bool printOperatorDocument(TextTable& dayBook, const TextTable& entries, int row
     // printer, why, and the document not printed.
     plat::PrintRun run;
     if (PrintPreparedOperatorDocument(doc, job, problem, printed, outcomes)) return true;
-    run.NotPrinted(PrintedDocumentText(kind, doc.number, doc.code));
+    run.NotPrinted(PrintedDocumentText(kind, doc.number, doc.code, doc.data.Document.Party.Name));
     if (const QString failure = run.FailureText(); !failure.isEmpty() && problem)
         *problem = failure;
     return false;
@@ -273,6 +273,12 @@ QStringList PrintOneOperatorDocument(TextTable& dayBook, const TextTable& entrie
         printOperatorDocument(dayBook, entries, row, kind, job, &problem, nullptr, &printed,
                               outcomes, answers, OperatorDayFilePaths(true));
     if (!problem.isEmpty()) problems << problem;
+    // A print that stopped at an answer (a customer's missing details
+    // answered No) says so too: the window's "Pronto" alone would read as
+    // done.
+    if (!done && problem.isEmpty())
+        problems << QStringLiteral("Nessun documento è stato stampato: ") +
+                        EntryDocumentText(entries, row, kind) + QStringLiteral(".");
     // The document printed goes into the record at once, and the report and
     // the bank file are made again from it, as after a batch: the three go
     // to disk as one group.
@@ -356,7 +362,8 @@ QList<OperatorDocument> printAllOperatorDocuments(TextTable& dayBook, const Text
     for (const PreparedOperatorDocument& d : docs) {
         QString problem;
         OperatorDocument doc;
-        const QString name = PrintedDocumentText(d.kind, d.number, d.code);
+        const QString name =
+            PrintedDocumentText(d.kind, d.number, d.code, d.data.Document.Party.Name);
         if (PrintPreparedOperatorDocument(d, job, &problem, &doc, outcomes)) {
             run.Printed(name);
             printed.append(doc);

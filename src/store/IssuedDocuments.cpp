@@ -195,9 +195,9 @@ bool ensureLoaded(bool quiet = false) {
             if (!line.trimmed().isEmpty()) damaged << QString::number(i + 1);
             continue;
         }
-        r.entries.insert(f[0] + QLatin1Char(';') + QString::number(number),
-                         {f[2], fingerprint, f[4],
-                          f.size() == 6 ? partsOfField(f[5]) : DocumentParts{}});
+        r.entries.insert(
+            f[0] + QLatin1Char(';') + QString::number(number),
+            {f[2], fingerprint, f[4], f.size() == 6 ? partsOfField(f[5]) : DocumentParts{}});
     }
     r.onDisk = r.entries;
     if (!damaged.isEmpty())
@@ -430,8 +430,12 @@ namespace {
 // ("conto vendita 57 (Pesca Adriatica)").
 QString shownDocument(const IssuedDocument& d) {
     const QString name = PartyNameOf(d.kind, d.party);
-    return (name.isEmpty() ? QString() : name + QStringLiteral(", ")) +
-           IssuedDocumentName(d.kind, d.number, d.party);
+    QString document = IssuedDocumentName(d.kind, d.number, d.party);
+    // A sanitary document shares the transport documents' numbers, not
+    // their name.
+    if (d.kind == IssuedKind::TransportDoc && d.parts.window == QLatin1String("DSA"))
+        document.replace(0, KindNoun(d.kind).size(), QStringLiteral("documento sanitario"));
+    return (name.isEmpty() ? QString() : name + QStringLiteral(", ")) + document;
 }
 
 // The documents whose number the register holds for another document, each
@@ -452,11 +456,11 @@ QStringList conflicts(const QList<IssuedDocument>& documents, QList<int>* change
             const bool sameParty = partyKey(e.party) == partyKey(d.party);
             if (sameParty && e.fingerprint == d.fingerprint) continue;
             changed->append(i);
-            named << shownDocument(d) +
-                         (sameParty ? QStringLiteral(": stampato due volte") +
-                                          DescribeDocumentChange(e.parts, d.parts, d.kind)
-                                    : QStringLiteral(": stesso numero di ") +
-                                          PartyShownName(e.kind, e.party));
+            named << shownDocument(d) + (sameParty
+                                             ? QStringLiteral(": stampato due volte") +
+                                                   DescribeDocumentChange(e.parts, d.parts, d.kind)
+                                             : QStringLiteral(": stesso numero di ") +
+                                                   PartyShownName(e.kind, e.party));
             continue;
         }
         inCall.insert(key, i);

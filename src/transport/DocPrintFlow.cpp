@@ -220,13 +220,16 @@ DocumentPrintInput TransportPaper::printInput() const {
 
 DocumentComposition TransportPaper::composition() const {
     using P = DocumentPart;
-    DocumentComposition c;
+    // The window code says which of the two documents sharing these numbers
+    // it is, so that the register's question calls it by its name.
+    DocumentComposition c(input.transportDoc ? QStringLiteral("DDT") : QStringLiteral("DSA"));
     c.add(P::Party, issued.party);
     c.add(P::Party, input.addressee);
     c.add(P::Date, input.date);
-    const P destination = input.printedHeading.contains(QStringLiteral("vettore"), Qt::CaseInsensitive)
-                              ? P::Carrier
-                              : P::Destination;
+    const P destination =
+        input.printedHeading.contains(QStringLiteral("vettore"), Qt::CaseInsensitive)
+            ? P::Carrier
+            : P::Destination;
     c.add(destination, input.printedHeading);
     c.add(destination, input.printedDestination);
     c.add(P::Firm, input.approvalMark);

@@ -151,7 +151,7 @@ struct TransportPrintRequest {
     // The number was typed while the whole-day tick was on: the question
     // says the one document goes out, not the list.
     bool typedOverWholeDay = false;
-    int copies = 1;                     // whole repetitions of the run
+    int copies = 1; // whole repetitions of the run
     PaperChoice choice;
     // Called before each document goes to the printer (the window shows it).
     std::function<void(const QString& key)> showing;

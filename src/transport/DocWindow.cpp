@@ -417,11 +417,10 @@ TransportPrintRequest DocWindow::PrintRequest() const {
     // whole-day tick left from an earlier print does not print the list
     // over it.
     const int chosenRow = Docs.rowOf(chosenKey_);
-    const bool typed =
-        chosenRow > 0 &&
-        plat::Trim(Text1[2]->text())
-                .compare(plat::Trim(DocumentTable(DocListField::Number, chosenRow)),
-                         Qt::CaseInsensitive) != 0;
+    const bool typed = chosenRow > 0 &&
+                       plat::Trim(Text1[2]->text())
+                               .compare(plat::Trim(DocumentTable(DocListField::Number, chosenRow)),
+                                        Qt::CaseInsensitive) != 0;
     if (printsWholeDay() && typed) {
         request.keys = {chosenKey_};
         request.typedNumber = Text1[2]->text();

@@ -546,10 +546,19 @@ namespace {
 // A document composed with one text in every part, as a window composes it.
 struct Composed {
     QString window = "FAT";
-    std::array<QString, kDocumentPartCount> texts = {
-        "", "totale 151,38", "provvigione 8", "Trattoria al Porto\tVia del Porto 3",
-        "13/12/2024\t00041", "Orvanta", "Pagamento a 30 giorni", "Via dei Mille 1",
-        "Trasporti Rossi", "DDT 20", "Ittica Velmo", "IVA 10", ""};
+    std::array<QString, kDocumentPartCount> texts = {"",
+                                                     "totale 151,38",
+                                                     "provvigione 8",
+                                                     "Trattoria al Porto\tVia del Porto 3",
+                                                     "13/12/2024\t00041",
+                                                     "Orvanta",
+                                                     "Pagamento a 30 giorni",
+                                                     "Via dei Mille 1",
+                                                     "Trasporti Rossi",
+                                                     "DDT 20",
+                                                     "Ittica Velmo",
+                                                     "IVA 10",
+                                                     ""};
     QStringList rows = {"ORATA 12,500 8,75 109,38", "SPIGOLA 3,000 14,00 42,00"};
     QStringList rowExtras; // one for each row, when the window adds to rows
 
@@ -558,8 +567,8 @@ struct Composed {
         for (int i = 0; i < kDocumentPartCount; ++i)
             if (DocumentPart(i) != DocumentPart::Rows) c.add(DocumentPart(i), texts[size_t(i)]);
         for (int i = 0; i < rows.size(); ++i)
-            c.addRow(rows[i], i < rowExtras.size() ? std::optional<QString>(rowExtras[i])
-                                                   : std::nullopt);
+            c.addRow(rows[i],
+                     i < rowExtras.size() ? std::optional<QString>(rowExtras[i]) : std::nullopt);
         return c;
     }
     IssuedDocument document(IssuedKind kind = IssuedKind::Invoice) const {
@@ -615,7 +624,8 @@ TEST_F(IssuedDocumentsTest, TheQuestionNamesEachPartThatChanged) {
          ": stampato il 13/12/2024; cambiano: intestazione della ditta\r"},
         {"a print option", [](Composed& c) { c.texts[size_t(P::Settings)] = "IVA 4"; },
          ": stampato il 13/12/2024; cambiano: opzioni di stampa\r"},
-        {"the packages the window adds", [](Composed& c) { c.texts[size_t(P::Extras)] = "3 colli"; },
+        {"the packages the window adds",
+         [](Composed& c) { c.texts[size_t(P::Extras)] = "3 colli"; },
          ": stampato il 13/12/2024; cambiano: colli, trasporto e spese\r"},
         {"a row and the place",
          [](Composed& c) {
@@ -656,11 +666,27 @@ TEST_F(IssuedDocumentsTest, TheQuestionNamesEachPartThatChanged) {
         DialogScript::answer(plat::vbCancel);
         EXPECT_FALSE(ClearDocumentsForPaper({now.document()}));
         ASSERT_EQ(DialogScript::messages().size(), 1);
-        const QString expected = QStringLiteral("Trattoria al Porto, fattura 41 (00123)") +
-                                 QString::fromUtf8(c.said);
+        const QString expected =
+            QStringLiteral("Trattoria al Porto, fattura 41 (00123)") + QString::fromUtf8(c.said);
         EXPECT_TRUE(DialogScript::messages()[0].contains(expected))
             << DialogScript::messages()[0].toStdString();
         EXPECT_EQ(registerFile(), issued);
+    }
+    // A sanitary document, which shares the transport documents' numbers, is
+    // called by its own name.
+    {
+        Composed sanitary;
+        sanitary.window = "DSA";
+        ASSERT_TRUE(ClearDocumentsForPaper({sanitary.document(IssuedKind::TransportDoc)}));
+        sanitary.texts[size_t(P::Destination)] = "Via dei Mille 9";
+        DialogScript::clear();
+        DialogScript::answer(plat::vbCancel);
+        EXPECT_FALSE(ClearDocumentsForPaper({sanitary.document(IssuedKind::TransportDoc)}));
+        ASSERT_EQ(DialogScript::messages().size(), 1);
+        EXPECT_TRUE(DialogScript::messages()[0].contains(
+            "Trattoria al Porto, documento sanitario 041 (00123): stampato il 13/12/2024; "
+            "cambiano: destinazione\r"))
+            << DialogScript::messages()[0].toStdString();
     }
     // A supplier's account names its supplier's details as such.
     EXPECT_EQ(DocumentPartName(P::Party, IssuedKind::ConsignmentAccount), "dati del fornitore");

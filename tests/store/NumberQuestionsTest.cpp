@@ -165,7 +165,8 @@ TEST_F(NumberQuestionsTest, TheRegistersQuestionNamesCustomersAndCancelKeepsIt) 
     ASSERT_EQ(DialogScript::log().size(), 1);
     EXPECT_EQ(DialogScript::log()[0].buttons & 0x7, plat::vbOKOnly);
     EXPECT_TRUE(DialogScript::log()[0].text.contains(
-        "DDT 113 per Bar Marino (00120): è già di Ristorante Il Faro (00102), nel giorno"))
+        "DDT 113 per Bar Marino (00120): è già di Ristorante Il Faro (00102), stampato il "
+        "12/12/2026"))
         << DialogScript::log()[0].text.toStdString();
 }
 
