@@ -185,14 +185,17 @@ bool SaveListNumbering(const TextTable& list) {
     return false;
 }
 
-bool ConfirmTypedAccountNumber(const QString& typed, const QString& was) {
+bool ConfirmTypedAccountNumber(const QString& typed, const QString& was,
+                               const QString& forAccount) {
     if (IsUnnumbered(typed) || !AccountNumberFits(typed)) return true;
     const qint16 value = AccountNumberValue(typed);
     if (!IsUnnumbered(was) && AccountNumberValue(was) == value) return true;
-    return ConfirmNumbersAtOrBelowLast(NumberCounter::Consignment, value, value);
+    return ConfirmNumbersAtOrBelowLast(NumberCounter::Consignment, value, value,
+                                       forAccount.isEmpty() ? QStringList()
+                                                            : QStringList{forAccount});
 }
 
-bool ConfirmAccountNumbersAtOrBelowLast(const QList<qint32>& numbers) {
+bool ConfirmAccountNumbersAtOrBelowLast(const QList<qint32>& numbers, const QStringList& accounts) {
     if (numbers.isEmpty()) return true;
     if (!CheckCounterReadable(NumberCounter::Consignment)) return false;
     const qint32 stored = LastNumberOf(NumberCounter::Consignment);
@@ -213,12 +216,14 @@ bool ConfirmAccountNumbersAtOrBelowLast(const QList<qint32>& numbers) {
         i = j + 1;
     }
     if (runs.size() == 1)
-        return ConfirmNumbersAtOrBelowLast(NumberCounter::Consignment, below.first(), below.last());
+        return ConfirmNumbersAtOrBelowLast(NumberCounter::Consignment, below.first(), below.last(),
+                                           accounts);
     const QString text =
         QStringLiteral("Attenzione: I numeri di ") + CounterNoun(NumberCounter::Consignment) +
         QLatin1Char(' ') + runs.join(QStringLiteral(", ")) +
         QStringLiteral(" non superano l'ultimo numero emesso (") + QString::number(stored) +
-        QStringLiteral(") e possono essere già stati dati ad altri documenti.") + nl() +
+        QStringLiteral(") e possono essere già stati dati ad altri documenti.") +
+        NumbersGoToText(accounts) + nl() +
         QStringLiteral("OK per numerare ugualmente, Annulla per non cambiare nulla...");
     return plat::MsgBox(text, plat::vbOKCancel + plat::vbExclamation + plat::vbDefaultButton2) ==
            plat::vbOK;
@@ -262,8 +267,15 @@ QStringList PrintedAccountsRenumbered(const TextTable& list, const QList<int>& r
         if (!registered && (!SummaryFileName(book(DayField::AccountDate, row), was, &name) ||
                             !plat::FileExists(JoinPath(folder, name))))
             continue;
+        // Printed on the day its summary names, or the day open.
+        const QString date = plat::Trim(book(DayField::AccountDate, row)).isEmpty()
+                                 ? Day().DayDateText
+                                 : plat::Trim(book(DayField::AccountDate, row));
+        const QString now = plat::Trim(list(AccountColumn::Number, r));
         printed << QStringLiteral("n. ") + was + QStringLiteral(" (") + plat::Trim(supplier) +
-                       QStringLiteral(")");
+                       QStringLiteral(") del ") + date +
+                       (IsUnnumbered(now) ? QStringLiteral(": perde il numero")
+                                          : QStringLiteral(": diventa n. ") + now);
     }
     return printed;
 }
@@ -342,14 +354,11 @@ QString AccountNamed(const QString& number, const QString& date, const QString& 
     return text + QStringLiteral(" di ") + plat::Trim(supplier);
 }
 
-QString AccountsOfDayText(const TextTable& list, bool suppliers) {
+QString AccountsOfDayText(const TextTable& list) {
     QStringList accounts;
-    for (int r = 1; r <= list.rowCount(); ++r) {
-        const QString number = plat::Trim(list(AccountColumn::Number, r));
-        accounts << (suppliers ? QStringLiteral("n. ") + number + QLatin1Char(' ') +
-                                     plat::Trim(list(AccountColumn::Supplier, r))
-                               : number);
-    }
+    for (int r = 1; r <= list.rowCount(); ++r)
+        accounts << QStringLiteral("n. ") + plat::Trim(list(AccountColumn::Number, r)) +
+                        QLatin1Char(' ') + plat::Trim(list(AccountColumn::Supplier, r));
     return QStringLiteral("Conti vendita del ") + Day().DayDateText + QStringLiteral(": ") +
            (accounts.isEmpty() ? QStringLiteral("nessuno") : accounts.join(QStringLiteral(", ")));
 }

@@ -68,15 +68,19 @@ bool SaveListNumbering(const TextTable& list);
 // `was`: a real number (not 0 or 9999) other than `was` at or below the
 // stored last number is asked first (ConfirmNumbersAtOrBelowLast, which also
 // refuses while the counter cannot be read). True when there is nothing to
-// ask or the user chose OK; on false nothing is to change.
-bool ConfirmTypedAccountNumber(const QString& typed, const QString& was);
+// ask or the user chose OK; on false nothing is to change. `forAccount`
+// names the account that takes the number (AccountNamed).
+bool ConfirmTypedAccountNumber(const QString& typed, const QString& was,
+                               const QString& forAccount = QString());
 
 // Numbers of several accounts of one command (the manual window's print of
 // every account) at or below the stored last number, asked in one question
 // naming only those numbers (ConfirmNumbersAtOrBelowLast when they make one
 // run). True when none is or the user chose OK; false also while the
 // counter cannot be read (said).
-bool ConfirmAccountNumbersAtOrBelowLast(const QList<qint32>& numbers);
+// `accounts` names the accounts that take them (AccountNamed).
+bool ConfirmAccountNumbersAtOrBelowLast(const QList<qint32>& numbers,
+                                        const QStringList& accounts = {});
 
 // After the data-change step wrote one account's fields into the day book:
 // records the day file with the counter raised to `number` (a real number
@@ -127,6 +131,6 @@ QList<NumberClaim> AccountChangePlan(const AccountChange& change);
 QString AccountNamed(const QString& number, const QString& date, const QString& supplier);
 
 // How a question over every account of a list names them: "Conti vendita
-// del 15/03/2024: 57, 58, 59", the day's date and each number; with
-// `suppliers`, each number with its supplier ("n. 57 Pesca Adriatica").
-QString AccountsOfDayText(const TextTable& list, bool suppliers = false);
+// del 15/03/2024: n. 57 Pesca Adriatica, n. 58 Ittica Sud", the day's date
+// and each number with its supplier.
+QString AccountsOfDayText(const TextTable& list);

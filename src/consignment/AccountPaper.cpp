@@ -5,22 +5,25 @@
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 
-QStringList AccountPaper::fingerprintTexts() const {
-    QStringList texts;
+void AccountPaper::addTo(DocumentComposition& c) const {
+    using P = DocumentPart;
     for (const QString& h : firmHeader)
-        texts << h;
-    texts << firmName;
+        c.add(P::Firm, h);
+    c.add(P::Firm, firmName);
     if (builtInLetterhead)
-        texts << QStringLiteral("intestazione interna") << letterhead.name << letterhead.trade
-              << letterhead.market << letterhead.phone << letterhead.taxNumber;
-    texts << addressee.Name1 << addressee.Name2 << addressee.Street << addressee.Town
-          << addresseeVatNumber << city << footer << approvalMark << totalWeight
-          << legalNote.join(QLatin1Char('\n'))
-          << QString::number(rates.VatRate1, 'g', 15) + QLatin1Char(';') +
-                 QString::number(rates.VatRate2, 'g', 15) + QLatin1Char(';') +
-                 QString::number(rates.VatRate3, 'g', 15)
-          << (rates.ExpensesPercent ? QStringLiteral("spese in percentuale") : QString());
-    return texts;
+        c.add(P::Firm, {QStringLiteral("intestazione interna"), letterhead.name, letterhead.trade,
+                        letterhead.market, letterhead.phone, letterhead.taxNumber});
+    c.add(P::Party,
+          {addressee.Name1, addressee.Name2, addressee.Street, addressee.Town, addresseeVatNumber});
+    c.add(P::Place, city);
+    c.add(P::Notes, footer);
+    c.add(P::Firm, approvalMark);
+    c.add(P::Totals, totalWeight);
+    c.add(P::Notes, legalNote.join(QLatin1Char('\n')));
+    c.add(P::Settings, QString::number(rates.VatRate1, 'g', 15) + QLatin1Char(';') +
+                           QString::number(rates.VatRate2, 'g', 15) + QLatin1Char(';') +
+                           QString::number(rates.VatRate3, 'g', 15));
+    c.add(P::Charges, rates.ExpensesPercent ? QStringLiteral("spese in percentuale") : QString());
 }
 
 AccountPaper AccountPaperNow(const SupplierAddressee& addressee, const QString& city,

@@ -9,6 +9,7 @@
 #include "consignment/SaleAccount.h"
 #include "consignment/SaleAccountPreview.h"
 #include "core/PrintHelpers.h"
+#include "store/IssuedDocuments.h"
 
 #include <QString>
 #include <QStringList>
@@ -34,8 +35,9 @@ struct AccountPaper {
     // The rates the captions name and the expenses-percentage setting.
     SaleAccountOptions rates;
 
-    // The texts as the fingerprint takes them, in a fixed order.
-    QStringList fingerprintTexts() const;
+    // The texts as the fingerprint takes them, in a fixed order, each in
+    // its part.
+    void addTo(DocumentComposition& composition) const;
 };
 
 // The paper of an account to `addressee` as the settings and the firm give

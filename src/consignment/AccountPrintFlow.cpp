@@ -69,36 +69,42 @@ QString AccountCommissionCaption(bool manual) {
                : QStringLiteral("Provvigione %");
 }
 
-QStringList ComposedAccount::fingerprintHeading() const {
+DocumentComposition ComposedAccount::composition() const {
+    using P = DocumentPart;
     const SaleAccountTotals& t = account.Totals;
-    return QStringList{manual ? QStringLiteral("manuale") : QStringLiteral("automatico"),
-                       supplier,
-                       plat::Trim(t.AccountNumberText),
-                       plat::Trim(t.AccountDateText),
-                       plat::Trim(t.TransportDocRefText),
-                       QStringLiteral("provvigione ") + figure(t.CommissionPercent),
-                       QStringLiteral("spese ") + figure(t.AdvanceExpenses)} +
-           paper.fingerprintTexts() +
-           QStringList{figure(t.TotalWeight),  figure(t.Gross),    figure(t.Commission),
-                       figure(t.Taxable1),     figure(t.Taxable2), figure(t.Taxable3),
-                       figure(t.Vat1),         figure(t.Vat2),     figure(t.Vat3),
-                       figure(t.TaxableTotal), figure(t.Total),    figure(t.Net)};
+    DocumentComposition c;
+    c.add(P::Settings, manual ? QStringLiteral("manuale") : QStringLiteral("automatico"));
+    c.add(P::Party, supplier);
+    c.add(P::Date, plat::Trim(t.AccountNumberText));
+    c.add(P::Date, plat::Trim(t.AccountDateText));
+    c.add(P::References, plat::Trim(t.TransportDocRefText));
+    c.add(P::Charges, QStringLiteral("provvigione ") + figure(t.CommissionPercent));
+    c.add(P::Charges, QStringLiteral("spese ") + figure(t.AdvanceExpenses));
+    paper.addTo(c);
+    c.add(P::Totals,
+          {figure(t.TotalWeight), figure(t.Gross), figure(t.Commission), figure(t.Taxable1),
+           figure(t.Taxable2), figure(t.Taxable3), figure(t.Vat1), figure(t.Vat2), figure(t.Vat3),
+           figure(t.TaxableTotal), figure(t.Total), figure(t.Net)});
+    for (const SaleAccountLineValue& v : account.Lines)
+        c.addRow(QStringList{v.Description, v.AlphaCodeText, v.Packages, figure(v.Weight),
+                             figure(v.Price), figure(v.VatRate), figure(v.Amount)}
+                     .join(QLatin1Char('\x1f')));
+    return c;
+}
+
+QStringList ComposedAccount::fingerprintHeading() const {
+    return composition().heading();
 }
 
 QStringList ComposedAccount::fingerprintRows() const {
-    QStringList rows;
-    rows.reserve(account.Lines.size());
-    for (const SaleAccountLineValue& v : account.Lines)
-        rows << QStringList{v.Description,   v.AlphaCodeText,   v.Packages,      figure(v.Weight),
-                            figure(v.Price), figure(v.VatRate), figure(v.Amount)}
-                    .join(QLatin1Char('\x1f'));
-    return rows;
+    return composition().rows();
 }
 
 IssuedDocument ComposedAccount::document() const {
+    const DocumentComposition composed = composition();
     return {IssuedKind::ConsignmentAccount,
             AccountNumberValue(column(accountRow, AccountColumn::Number)), supplier,
-            DocumentFingerprint(fingerprintHeading(), fingerprintRows())};
+            composed.fingerprint(), composed.parts()};
 }
 
 ComposedAccount ComposeAccount(const TextTable& book, const QStringList& accountRow, bool manual,
@@ -229,8 +235,10 @@ bool mayPrint(const ComposedAccount& c, const AccountPrintOptions& options,
         toAsk->append(document.number);
         return true;
     }
-    return ConfirmNumbersAtOrBelowLast(NumberCounter::Consignment, document.number,
-                                       document.number);
+    return ConfirmNumbersAtOrBelowLast(
+        NumberCounter::Consignment, document.number, document.number,
+        {AccountNamed(column(c.accountRow, AccountColumn::Number),
+                      column(c.accountRow, AccountColumn::Date), c.supplier)});
 }
 
 // The accounts' summaries that exist and cannot be read, asked about with
@@ -451,7 +459,12 @@ AccountRunResult PrintEveryAccount(const TextTable& list, const QList<int>& rows
     }
     if (composed.empty()) return result;
     // The numbers at or below the last issued, in one question for the run.
-    if (!ConfirmAccountNumbersAtOrBelowLast(atOrBelowLast)) {
+    QStringList takers; // the accounts that take those numbers
+    for (const ComposedAccount& c : composed)
+        if (atOrBelowLast.contains(AccountNumberValue(column(c.accountRow, AccountColumn::Number))))
+            takers << AccountNamed(column(c.accountRow, AccountColumn::Number),
+                                   column(c.accountRow, AccountColumn::Date), c.supplier);
+    if (!ConfirmAccountNumbersAtOrBelowLast(atOrBelowLast, takers)) {
         result.allDone = false;
         return result;
     }

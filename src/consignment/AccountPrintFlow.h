@@ -97,6 +97,8 @@ struct ComposedAccount {
     // notes) are not in it: only what they change on paper is.
     QStringList fingerprintHeading() const;
     QStringList fingerprintRows() const;
+    // The same texts, each in its part.
+    DocumentComposition composition() const;
 };
 
 // Composes the account of a list row over the day book. The automatic

@@ -59,10 +59,9 @@ ManualAccountListResult BuildManualAccountRows(const TextTable& dayBook, const Q
         list(AccountColumn::Commission, count) =
             ToSystemDecimalAll(dayBook(DayField::Commission, row));
     }
-    for (int k = 1; k <= list.rowCount(); ++k)
-        out.lines << FormatManualAccountLine(list, k);
     // A credit note refers to an earlier sale ("Rif. ..."): the account shows
-    // the supplier's transport document of the day instead.
+    // the supplier's transport document of the day instead, and so does its
+    // list line.
     for (int k = 1; k <= list.rowCount(); ++k) {
         if (!startsWithRif(list(AccountColumn::TransportDocRef, k))) continue;
         for (int row = 1; row <= dayBook.rowCount(); ++row) {
@@ -75,6 +74,8 @@ ManualAccountListResult BuildManualAccountRows(const TextTable& dayBook, const Q
             break;
         }
     }
+    for (int k = 1; k <= list.rowCount(); ++k)
+        out.lines << FormatManualAccountLine(list, k);
     return out;
 }
 

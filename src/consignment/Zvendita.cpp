@@ -445,7 +445,7 @@ bool Zvendita::SaveAccountNumbering(const TextTable& proposed) {
     if (!RefuseNumbersOfOtherParties(claims, claims)) return false;
     SetFormBusy(this, false);
     if (ask(QStringLiteral("ok per salvare i numeri di conto vendita....") + nl() +
-                AccountsOfDayText(proposed, true),
+                AccountsOfDayText(proposed),
             plat::vbOKCancel + plat::vbInformation) != plat::vbOK) {
         SetFormBusy(this, true);
         return false;
@@ -633,7 +633,10 @@ void Zvendita::Command1_Click() {
             allDone = printChangedAccount(r, options, &cancelled);
         }
     }
-    setCaption(QStringLiteral("Conti Vendita...pronto..."));
+    // The day and the last number stay in the caption: a preview closed
+    // with Esc brings this caption back.
+    setCaption(QStringLiteral("Conti Vendita...pronto... del ") + Day().DayDateText +
+               QStringLiteral(" Ultimo ncv=") + lastNumberCaption());
     Check2->setVisible(true);
     SetFormBusy(this, true);
     printing_ = false;
@@ -727,7 +730,11 @@ bool Zvendita::askBoxChange(const AccountChange& change) {
         ConsignmentAccountList(AccountColumn::Supplier, change.row);
     if (!ConfirmPrintedAccountsRenumbered(PrintedAccountsRenumbered(renumbered, {change.row})))
         return false;
-    if (!ConfirmTypedAccountNumber(*change.values.number, change.oldNumber)) return false;
+    if (!ConfirmTypedAccountNumber(*change.values.number, change.oldNumber,
+                                   AccountNamed(*change.values.number,
+                                                change.values.date.value_or(Day().DayDateText),
+                                                change.supplier)))
+        return false;
     return !change.supplierChanges ||
            ConfirmSupplierChange(*change.values.number, change.supplier, change.oldSupplier);
 }

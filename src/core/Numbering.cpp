@@ -127,7 +127,8 @@ NumberOwnerSource& ownerSource() {
 // Asks when first..last reaches down to `stored`, the last number the
 // counter counts as given, naming the numbers at or below it and whose
 // documents they already are.
-bool confirmAboveLast(NumberCounter counter, qint32 first, qint32 last, qint32 stored) {
+bool confirmAboveLast(NumberCounter counter, qint32 first, qint32 last, qint32 stored,
+                      const QStringList& forDocuments = {}) {
     if (first > stored) return true;
     const qint32 below = std::min(last, stored);
     const bool one = first == below;
@@ -154,6 +155,7 @@ bool confirmAboveLast(NumberCounter counter, qint32 first, qint32 last, qint32 s
             text += nl() + QStringLiteral("Gli altri numeri possono essere già stati dati ad altri "
                                           "documenti.");
     }
+    text += NumbersGoToText(forDocuments);
     text += nl() + QStringLiteral("OK per numerare ugualmente, Annulla per non cambiare nulla...");
     return askKeepingByDefault(text);
 }
@@ -164,9 +166,18 @@ void SetNumberOwnerSource(NumberOwnerSource source) {
     ownerSource() = std::move(source);
 }
 
-bool ConfirmNumbersAtOrBelowLast(NumberCounter counter, qint32 first, qint32 last) {
+QString NumbersGoToText(const QStringList& documents) {
+    if (documents.isEmpty()) return QString();
+    return nl() +
+           (documents.size() == 1 ? QStringLiteral("Il numero va a: ")
+                                  : QStringLiteral("I numeri vanno a: ")) +
+           documents.join(QStringLiteral(", "));
+}
+
+bool ConfirmNumbersAtOrBelowLast(NumberCounter counter, qint32 first, qint32 last,
+                                 const QStringList& forDocuments) {
     if (!CheckCounterReadable(counter)) return false;
-    return confirmAboveLast(counter, first, last, LastNumberOf(counter));
+    return confirmAboveLast(counter, first, last, LastNumberOf(counter), forDocuments);
 }
 
 std::optional<qint32> AskFirstNumber(const NumberRequest& request) {

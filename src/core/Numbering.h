@@ -45,8 +45,14 @@ QString NumberRangeText(qint32 first, qint32 last);
 // (OK/Cancel, Cancel the default) naming the numbers at or below it (only
 // those: the others are new), the stored one and, where the number owners
 // are known (SetNumberOwnerSource), whose document each of them already is;
-// true when the numbers are above it or the user chose OK.
-bool ConfirmNumbersAtOrBelowLast(NumberCounter counter, qint32 first, qint32 last);
+// true when the numbers are above it or the user chose OK. `forDocuments`
+// names the documents that are to take the numbers (NumbersGoToText).
+bool ConfirmNumbersAtOrBelowLast(NumberCounter counter, qint32 first, qint32 last,
+                                 const QStringList& forDocuments = {});
+// The line that says which documents take the numbers asked about ("Il
+// numero va a: conto vendita n. 50 del 14/12/2026 di Pesca Adriatica");
+// nothing when none is named.
+QString NumbersGoToText(const QStringList& documents);
 
 // Whose documents numbers first..last of the counter already are, one text
 // each ("DDT 113 è già di Ristorante Il Faro (00102), stampato il

@@ -432,7 +432,10 @@ bool ConfirmAccountNumberOfLine(const EntryBoxes& b) {
         if (typedAccountNumber(row.at(DayField::AccountNumber - 1)) == value &&
             sameText(row.at(DayField::Supplier - 1).trimmed(), supplier))
             return true;
-    return ConfirmNumbersAtOrBelowLast(NumberCounter::Consignment, *value, *value);
+    return ConfirmNumbersAtOrBelowLast(NumberCounter::Consignment, *value, *value,
+                                       {QStringLiteral("conto vendita n. ") +
+                                        QString::number(*value) + QStringLiteral(" del ") +
+                                        Day().DayDateText + QStringLiteral(" di ") + supplier});
 }
 
 QString NextRowNumberOfDay() {
@@ -505,6 +508,9 @@ void ClearWholeDay() {
 }
 
 QString SaveQuestionText(int rows) {
+    // The day the file is of: an editor open on another day than the agent
+    // thinks saves there.
     return QStringLiteral("OK per salvare ") + QString::number(rows) +
-           QStringLiteral(" dati immessi...");
+           QStringLiteral(" dati immessi...") + Vals().NewLine +
+           QStringLiteral("nel file del giorno ") + Day().DayDateText;
 }

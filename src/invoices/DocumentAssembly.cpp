@@ -45,38 +45,45 @@ bool collectRows(const TextTable& dayBook, const QString& code, bool positive,
     for (int r : all) {
         const QString priceText = dayBook(DayField::Price, r).trimmed();
         if (priceText.isEmpty()) continue;
+        // The customer by name and code, as the agent knows him.
+        const QString customerName = dayBook(DayField::CustomerName, r).trimmed();
+        const QString customer =
+            customerName.isEmpty() ? code
+                                   : customerName + QStringLiteral(" (") + code + QLatin1Char(')');
         double price = 0;
         if (!ReadSaleNumber(priceText, &price)) {
             // A row of the other sign is not this document's business.
             if (priceText.startsWith(QLatin1Char('-')) == positive) continue;
             *problem = QStringLiteral("Prezzo \"%1\" non numerico alla riga %2 del cliente %3: "
                                       "documento non stampato.")
-                           .arg(priceText, rowName(dayBook, r), code);
+                           .arg(priceText, rowName(dayBook, r), customer);
             return false;
         }
         if (positive ? price <= 0 : price >= 0) continue;
         double weight = 0;
         if (!ReadSaleNumber(dayBook(DayField::Weight, r), &weight)) {
-            *problem = QStringLiteral("Peso \"%1\" non numerico alla riga %2 del cliente %3: "
-                                      "documento non stampato.")
-                           .arg(dayBook(DayField::Weight, r).trimmed(), rowName(dayBook, r), code);
+            *problem =
+                QStringLiteral("Peso \"%1\" non numerico alla riga %2 del cliente %3: "
+                               "documento non stampato.")
+                    .arg(dayBook(DayField::Weight, r).trimmed(), rowName(dayBook, r), customer);
             return false;
         }
         double rate = 0;
         if (!ReadSaleNumber(dayBook(DayField::VatRate, r), &rate) || !isRate(rate, rates)) {
-            *problem = QStringLiteral("Aliquota IVA \"%1\" non prevista alla riga %2 del cliente "
-                                      "%3 (aliquote: %4, %5, %6): documento non stampato.")
-                           .arg(dayBook(DayField::VatRate, r).trimmed(), rowName(dayBook, r), code)
-                           .arg(rates.Rate1)
-                           .arg(rates.Rate2)
-                           .arg(rates.Rate3);
+            *problem =
+                QStringLiteral("Aliquota IVA \"%1\" non prevista alla riga %2 del cliente "
+                               "%3 (aliquote: %4, %5, %6): documento non stampato.")
+                    .arg(dayBook(DayField::VatRate, r).trimmed(), rowName(dayBook, r), customer)
+                    .arg(rates.Rate1)
+                    .arg(rates.Rate2)
+                    .arg(rates.Rate3);
             return false;
         }
         if (!Cents::TryRound(weight * price)) {
             *problem = QStringLiteral("Importo fuori misura alla riga %1 del cliente %2 (peso %3, "
                                       "prezzo %4): documento non stampato.")
-                           .arg(rowName(dayBook, r), code, dayBook(DayField::Weight, r).trimmed(),
-                                priceText);
+                           .arg(rowName(dayBook, r), customer,
+                                dayBook(DayField::Weight, r).trimmed(), priceText);
             return false;
         }
         found->append(r);
@@ -296,69 +303,82 @@ QString FingerprintQuantity(double value) {
     return QString::number(value, 'g', 15);
 }
 
-QByteArray ComposedDocumentFingerprint(DocumentKind kind, const DocumentPrintData& data,
-                                       const QStringList& perPrint, const QStringList& perLine) {
+DocumentComposition ComposedDocumentParts(DocumentKind kind, const DocumentPrintData& data,
+                                          const QString& window,
+                                          const QList<std::pair<DocumentPart, QString>>& perPrint,
+                                          const QStringList& perLine) {
+    using P = DocumentPart;
     const DocumentParty& party = data.Party;
     const QChar tab = QLatin1Char('\t');
-    QStringList heading = {
-        kind == DocumentKind::Invoice ? QStringLiteral("FAT") : QStringLiteral("NAC"),
-        QStringList{party.Code.trimmed(), party.Name.trimmed(), party.Street.trimmed(),
-                    party.Town.trimmed(), party.VatNumber.trimmed()}
-            .join(tab),
-        data.DateText.trimmed(),
-        data.NumberText.trimmed(),
-        data.CreditNoteNumberText.trimmed(),
-        data.TransportRefsText.trimmed(),
-        QStringList{FingerprintAmount(data.Taxable1), FingerprintAmount(data.Vat1),
-                    FingerprintAmount(data.Taxable2), FingerprintAmount(data.Vat2),
-                    FingerprintAmount(data.Taxable3), FingerprintAmount(data.Vat3),
-                    FingerprintAmount(data.TaxableTotal), FingerprintAmount(data.VatTotal),
-                    FingerprintAmount(data.DocumentTotal)}
-            .join(tab)};
+    DocumentComposition c(window);
+    c.add(P::Date, kind == DocumentKind::Invoice ? QStringLiteral("FAT") : QStringLiteral("NAC"));
+    c.add(P::Party, QStringList{party.Code.trimmed(), party.Name.trimmed(), party.Street.trimmed(),
+                                party.Town.trimmed(), party.VatNumber.trimmed()}
+                        .join(tab));
+    c.add(P::Date, data.DateText.trimmed());
+    c.add(P::Date, data.NumberText.trimmed());
+    c.add(P::References, data.CreditNoteNumberText.trimmed());
+    c.add(P::References, data.TransportRefsText.trimmed());
+    c.add(P::Totals,
+          QStringList{FingerprintAmount(data.Taxable1), FingerprintAmount(data.Vat1),
+                      FingerprintAmount(data.Taxable2), FingerprintAmount(data.Vat2),
+                      FingerprintAmount(data.Taxable3), FingerprintAmount(data.Vat3),
+                      FingerprintAmount(data.TaxableTotal), FingerprintAmount(data.VatTotal),
+                      FingerprintAmount(data.DocumentTotal)}
+              .join(tab));
     const DocumentPaperValues& p = data.Paper;
-    QStringList paper = {p.City.trimmed(),
-                         p.AgentCode.trimmed(),
-                         p.ApprovalMark.trimmed(),
-                         p.CreditNoteApprovalMark ? QStringLiteral("1") : QStringLiteral("0"),
-                         p.Iban1.trimmed(),
-                         p.Iban2.trimmed(),
-                         FingerprintQuantity(p.Rates.Rate1),
-                         FingerprintQuantity(p.Rates.Rate2),
-                         FingerprintQuantity(p.Rates.Rate3),
-                         p.Extended ? QStringLiteral("1") : QStringLiteral("0"),
-                         p.FixedLetterhead.name,
-                         p.FixedLetterhead.trade,
-                         p.FixedLetterhead.market,
-                         p.FixedLetterhead.phone,
-                         p.FixedLetterhead.taxNumber};
+    QList<std::pair<DocumentPart, QString>> paper = {
+        {P::Place, p.City.trimmed()},
+        {P::Firm, p.AgentCode.trimmed()},
+        {P::Firm, p.ApprovalMark.trimmed()},
+        {P::Firm, p.CreditNoteApprovalMark ? QStringLiteral("1") : QStringLiteral("0")},
+        {P::Firm, p.Iban1.trimmed()},
+        {P::Firm, p.Iban2.trimmed()},
+        {P::Settings, FingerprintQuantity(p.Rates.Rate1)},
+        {P::Settings, FingerprintQuantity(p.Rates.Rate2)},
+        {P::Settings, FingerprintQuantity(p.Rates.Rate3)},
+        {P::Settings, p.Extended ? QStringLiteral("1") : QStringLiteral("0")},
+        {P::Firm, p.FixedLetterhead.name},
+        {P::Firm, p.FixedLetterhead.trade},
+        {P::Firm, p.FixedLetterhead.market},
+        {P::Firm, p.FixedLetterhead.phone},
+        {P::Firm, p.FixedLetterhead.taxNumber}};
     for (size_t i = 1; i < p.Letterhead.size(); ++i)
-        paper << p.Letterhead[i].trimmed();
+        paper.append({P::Firm, p.Letterhead[i].trimmed()});
     for (const auto* footer : {&p.FooterA, &p.FooterB, &p.GenericFooter, &p.CompleteFooter})
         for (size_t i = 1; i < footer->size(); ++i)
-            paper << (*footer)[i].trimmed();
-    heading << paper.join(tab);
-    heading += perPrint;
-    QStringList rows;
-    rows.reserve(data.Lines.size());
+            paper.append({P::Notes, (*footer)[i].trimmed()});
+    c.addJoined(paper, tab);
+    for (const auto& [part, text] : perPrint)
+        c.add(part, text);
     for (int i = 0; i < data.Lines.size(); ++i) {
         const DocumentLine& l = data.Lines[i];
-        QStringList row = {l.SpeciesText.trimmed(),
-                           l.Zone,
-                           FingerprintQuantity(l.Weight),
-                           FingerprintQuantity(l.Price),
-                           FingerprintQuantity(l.VatRate),
-                           FingerprintAmount(l.Amount),
-                           FingerprintQuantity(l.Packages),
-                           l.Origin,
-                           l.Lot,
-                           l.TransportDocNumber.trimmed(),
-                           l.SpeciesCode,
-                           l.CreditReference,
-                           l.LatinName.trimmed(),
-                           l.MergeCodes,
-                           l.TraceText.trimmed()};
-        if (i < perLine.size()) row << perLine[i].trimmed();
-        rows << row.join(tab);
+        const QString row = QStringList{l.SpeciesText.trimmed(),
+                                        l.Zone,
+                                        FingerprintQuantity(l.Weight),
+                                        FingerprintQuantity(l.Price),
+                                        FingerprintQuantity(l.VatRate),
+                                        FingerprintAmount(l.Amount),
+                                        FingerprintQuantity(l.Packages),
+                                        l.Origin,
+                                        l.Lot,
+                                        l.TransportDocNumber.trimmed(),
+                                        l.SpeciesCode,
+                                        l.CreditReference,
+                                        l.LatinName.trimmed(),
+                                        l.MergeCodes,
+                                        l.TraceText.trimmed()}
+                                .join(tab);
+        c.addRow(row,
+                 i < perLine.size() ? std::optional<QString>(perLine[i].trimmed()) : std::nullopt);
     }
-    return DocumentFingerprint(heading, rows);
+    return c;
+}
+
+QByteArray ComposedDocumentFingerprint(DocumentKind kind, const DocumentPrintData& data,
+                                       const QStringList& perPrint, const QStringList& perLine) {
+    QList<std::pair<DocumentPart, QString>> extras;
+    for (const QString& text : perPrint)
+        extras.append({DocumentPart::Extras, text});
+    return ComposedDocumentParts(kind, data, QString(), extras, perLine).fingerprint();
 }

@@ -22,6 +22,7 @@
 #include "core/TextHelpers.h"
 #include "core/TextTable.h"
 #include "invoices/InvoiceLists.h"
+#include "store/IssuedDocuments.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -173,6 +174,15 @@ DocumentParty DocumentPartyOf(const CurrentRecords& customer);
 QByteArray ComposedDocumentFingerprint(DocumentKind kind, const DocumentPrintData& data,
                                        const QStringList& perPrint = {},
                                        const QStringList& perLine = {});
+// The same composition part by part (DocumentComposition), as the register
+// keeps it to say what changed; `window` names the window whose paper it is
+// ("FAT" the invoice window, "OPE" the operator window), and each per-print
+// value comes with the part it belongs to. Its fingerprint is
+// ComposedDocumentFingerprint's.
+DocumentComposition
+ComposedDocumentParts(DocumentKind kind, const DocumentPrintData& data, const QString& window,
+                      const QList<std::pair<DocumentPart, QString>>& perPrint = {},
+                      const QStringList& perLine = {});
 // How a fingerprint's per-print values are written: an amount as its whole
 // cents, as the paper shows it; a quantity to the last digit it carries.
 QString FingerprintAmount(double euros);

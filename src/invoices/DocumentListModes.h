@@ -46,13 +46,16 @@ inline void FillDocumentList(QListWidget* list, const TextTable& entries) {
     list->addItems(DocumentListLines(entries));
 }
 
-// The advice for a print that wants the printer in `wanted` orientation
-// (portrait or landscape): empty when the printer already is.
+// What a print that wants the printer in `wanted` orientation (portrait or
+// landscape) does to it: empty when the printer already is. The print turns
+// the printer itself once its questions are answered, so the line under
+// "Stampante VERTICALE" says what it becomes, not what the agent is to do.
 inline QString OrientationHint(int wanted) {
     const int current = plat::CurrentPrinter().Orientation();
     if (current == wanted) return QString();
-    return current == plat::vbPRORPortrait ? QStringLiteral("Disporre la stampante in ORIZZONTALE")
-                                           : QStringLiteral("Disporre la stampante in VERTICALE");
+    return wanted == plat::vbPRORPortrait
+               ? QStringLiteral("La stampa porta la stampante in VERTICALE")
+               : QStringLiteral("La stampa porta la stampante in ORIZZONTALE");
 }
 
 namespace documentlists {
@@ -111,6 +114,8 @@ template <class W> void ShowInvoiceListMode(W& w) {
     w.Text1[2]->show();
     w.ModificaNA->hide();
     w.ModificaFAT->show();
+    // The hint line follows the mode, whichever list the pointer passed last.
+    w.Label3->setText(QStringLiteral("Fatture - doppio click per stampare"));
     documentlists::showEntry(w, w.InvoiceEntries, w.MList2->currentRow() + 1);
 }
 
@@ -132,6 +137,7 @@ template <class W> void ShowCreditNoteListMode(W& w) {
     w.ModificaFAT->hide();
     w.Label1[3]->setText(QStringLiteral("num.Nota acc."));
     w.Label1[2]->setText(QStringLiteral("rif. fattura"));
+    w.Label3->setText(QStringLiteral("Note di accredito - doppio click per stampare"));
 }
 
 // Selects a list's first line as a click would: the click handling runs

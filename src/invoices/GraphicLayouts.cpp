@@ -257,9 +257,12 @@ double framedRow(const Page& g, const DocumentLine& l, double top, bool creditNo
     double y = top;
     if (creditNoteLayout) {
         // The row's transport document; the invoice the credit note corrects
-        // is named once, in the heading.
+        // is named once, in the heading, also where the editor wrote it in
+        // the row's transport-document field.
         setFont(10, false);
-        const FittedText f = FitTextToWidth(l.TransportDocNumber, 100);
+        const FittedText f = FitTextToWidth(
+            CreditNoteInvoiceReference(l.TransportDocNumber) ? QString() : l.TransportDocNumber,
+            100);
         if (draw) PrintFittedLines(x0 + 1, whole(top), 100, f);
         extra += double(f.lines.size() - 1) * f.lineHeight;
         y = top + 4 + extra;
@@ -731,12 +734,25 @@ bool PrintGraphicDocument(GraphicLayout layout, const DocumentPrintData& data, D
     return genericLayout(data, kind, GenericKind::Complete);
 }
 
-QString CreditNoteReferences(const DocumentPrintData& data) {
-    // The reference the editor writes starts with its own word for the
-    // invoice ("Rif.Fat. ", "R.Fat. ", "R.Fat "), which every caption that
-    // prints it already says.
+namespace {
+
+// The reference the editor writes starts with its own word for the invoice
+// ("Rif.Fat. ", "R.Fat. ", "R.Fat "), which every caption that prints it
+// already says.
+const QRegularExpression& invoiceReferencePrefix() {
     static const QRegularExpression prefix(QStringLiteral("^R(?:if)?\\.?\\s*Fat\\.?\\s*"),
                                            QRegularExpression::CaseInsensitiveOption);
+    return prefix;
+}
+
+} // namespace
+
+bool CreditNoteInvoiceReference(const QString& text) {
+    return invoiceReferencePrefix().match(text.trimmed()).hasMatch();
+}
+
+QString CreditNoteReferences(const DocumentPrintData& data) {
+    const QRegularExpression& prefix = invoiceReferencePrefix();
     QStringList refs;
     for (const DocumentLine& l : data.Lines) {
         const QString ref = QString(l.CreditReference).remove(prefix).trimmed();

@@ -38,6 +38,10 @@ bool PrintGraphicDocument(GraphicLayout layout, const DocumentPrintData& data, D
 // The invoices a credit note corrects (its lines' references without their
 // own "Rif.Fat."/"R.Fat." prefix), each once, joined with ", ".
 QString CreditNoteReferences(const DocumentPrintData& data);
+// Whether a text is the editor's reference to the invoice a credit note
+// corrects ("Rif.Fat. 9 - 11/12/26"), which the editor also writes where a
+// row keeps its transport document.
+bool CreditNoteInvoiceReference(const QString& text);
 // The line a credit note's heading names them with: "Riferimento fattura: "
 // and the references without their own "Rif.Fat."/"R.Fat." prefix, so the
 // word is printed once ("Riferimento fattura: 9 - 12/12/2026"); empty when

@@ -13,6 +13,7 @@
 #include "platform/TextFile.h"
 #include "store/DayBook.h"
 #include "store/DocumentKinds.h"
+#include "store/NumberOwners.h"
 #include "store/RecordFields.h"
 
 namespace {
@@ -20,7 +21,10 @@ namespace {
 const QString CRLF = QStringLiteral("\r\n");
 
 QString documentProblem(const BatchDocument& doc, const QString& why) {
-    return QStringLiteral("Errore durante la scrittura del documento del cliente ") + doc.code +
+    const QString name = doc.data.Party.Name.trimmed();
+    return QStringLiteral("Errore durante la scrittura del documento del cliente ") +
+           (name.isEmpty() ? doc.code.trimmed()
+                           : name + QStringLiteral(" (") + doc.code.trimmed() + QLatin1Char(')')) +
            QStringLiteral(":") + CRLF + why;
 }
 
@@ -51,9 +55,17 @@ QStringList FailureSummary::texts() const {
             QStringLiteral(")")};
 }
 
-QString PrintedDocumentText(DocumentKind kind, const QString& number, const QString& code) {
+QString PrintedDocumentText(DocumentKind kind, const QString& number, const QString& code,
+                            const QString& name) {
+    // The customer by name and code ("Bar Marino (00123)"): the name the
+    // document was composed with, or else the one the day or the register
+    // knows; the code alone when none is known.
+    const QString shown =
+        name.trimmed().isEmpty()
+            ? PartyShownName(IssuedKindOf(kind), code.trimmed())
+            : name.trimmed() + QStringLiteral(" (") + code.trimmed() + QLatin1Char(')');
     return KindNoun(IssuedKindOf(kind)) + QLatin1Char(' ') + number.trimmed() +
-           QStringLiteral(" del cliente ") + code.trimmed();
+           QStringLiteral(" del cliente ") + shown;
 }
 
 const std::function<bool(const BatchDocument&)>& BatchOptions::printerFor(DocumentKind kind) const {
@@ -202,8 +214,9 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
     IssuingDocument* issuingOut = issuing.data();
     plat::RunTasks(int(docs.size()), [&](int i) {
         const BatchDocument& doc = docs[i];
-        issuingOut[i] = {doc.kind, doc.code, doc.number, doc.dayRows,
-                         BatchDocumentFingerprint(doc)};
+        const DocumentComposition composed = BatchDocumentComposition(doc);
+        issuingOut[i] = {doc.kind,        doc.code, doc.number, doc.dayRows, composed.fingerprint(),
+                         composed.parts()};
     });
     auto stop = [&](const QString& why) {
         for (const BatchDocument& doc : docs)
@@ -284,12 +297,14 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
             // was assembled before the first print.
             FindDocumentCustomer(Data().Customers, doc->code);
             if (!options.printerFor(doc->kind)(*doc)) {
-                run.NotPrinted(PrintedDocumentText(doc->kind, doc->number, doc->code));
+                run.NotPrinted(
+                    PrintedDocumentText(doc->kind, doc->number, doc->code, doc->data.Party.Name));
                 outcomes.notProduced(doc->kind, doc->code);
                 ++result.notProduced;
                 continue;
             }
-            run.Printed(PrintedDocumentText(doc->kind, doc->number, doc->code));
+            run.Printed(
+                PrintedDocumentText(doc->kind, doc->number, doc->code, doc->data.Party.Name));
             issued(*doc);
             const QString name = DocumentPageFileName(doc->code, doc->kind, doc->data);
             const PageFileName n = ParsePageFileName(FileNameOfPath(name));

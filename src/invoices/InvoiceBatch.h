@@ -72,9 +72,11 @@ private:
     int count_ = 0;
 };
 
-// A document as a run's messages name it: "fattura 00041 del cliente
-// 00123", "nota di accredito NA007 del cliente 00123".
-QString PrintedDocumentText(DocumentKind kind, const QString& number, const QString& code);
+// A document as a run's messages name it: "fattura 00041 del cliente Bar
+// Marino (00123)", "nota di accredito NA007 del cliente Bar Marino (00123)";
+// `name` the customer's name it was composed with (else looked up).
+QString PrintedDocumentText(DocumentKind kind, const QString& number, const QString& code,
+                            const QString& name = QString());
 
 // Assembles the document of entry `row` (from 1) of `entries`: the customer
 // looked up (Current() and the page context), its rows of that kind

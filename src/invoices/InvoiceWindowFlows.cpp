@@ -259,6 +259,29 @@ QString EntryDocumentText(const TextTable& entries, int row, DocumentKind kind) 
            QStringLiteral(" (") + entries(EntryField::Code, row).trimmed() + QLatin1Char(')');
 }
 
+QString RunDocumentsText(const TextTable& invoices, const TextTable& creditNotes) {
+    constexpr int kNamed = 15;
+    QStringList lines;
+    for (const auto& [entries, heading] :
+         {std::pair<const TextTable*, QString>{&invoices, QStringLiteral("Fatture del ")},
+          {&creditNotes, QStringLiteral("Note di accredito del ")}}) {
+        if (entries->rowCount() == 0) continue;
+        QStringList named;
+        for (int r = 1; r <= entries->rowCount() && r <= kNamed; ++r) {
+            const QString number = (*entries)(EntryField::Number, r).trimmed();
+            named << (number.isEmpty() ? QStringLiteral("senza numero") : number) +
+                         QLatin1Char(' ') + (*entries)(EntryField::Name, r).trimmed() +
+                         QStringLiteral(" (") + (*entries)(EntryField::Code, r).trimmed() +
+                         QLatin1Char(')');
+        }
+        if (entries->rowCount() > kNamed)
+            named << QStringLiteral("... e altre ") + QString::number(entries->rowCount() - kNamed);
+        lines << heading + Day().DayDateText + QStringLiteral(": ") +
+                     named.join(QStringLiteral(", "));
+    }
+    return lines.join(CRLF);
+}
+
 QString PrintOneDocumentQuestion(const TextTable& entries, int row, DocumentKind kind, int wanted) {
     const QString ask = QStringLiteral("OK per stampare ") + EntryDocumentText(entries, row, kind) +
                         QStringLiteral(" ...");
@@ -381,8 +404,12 @@ DocumentParty BatchDocumentParty(const BatchDocument& doc) {
     return doc.data.Party;
 }
 
+DocumentComposition BatchDocumentComposition(const BatchDocument& doc) {
+    return ComposedDocumentParts(doc.kind, doc.data, QStringLiteral("FAT"));
+}
+
 QByteArray BatchDocumentFingerprint(const BatchDocument& doc) {
-    return ComposedDocumentFingerprint(doc.kind, doc.data);
+    return BatchDocumentComposition(doc).fingerprint();
 }
 
 bool IssueDocumentNumbers(TextTable& dayBook, const QList<IssuingDocument>& docs, bool save,
@@ -395,7 +422,7 @@ bool IssueDocumentNumbers(TextTable& dayBook, const QList<IssuingDocument>& docs
     QList<IssuedDocument> registered;
     for (const IssuingDocument& doc : docs)
         registered.append({IssuedKindOf(doc.kind), DocumentNumberValue(doc.number).value_or(0),
-                           doc.code, doc.fingerprint});
+                           doc.code, doc.fingerprint, doc.parts});
     if (!ClearDocumentsForPaper(registered, false)) {
         if (cancelled) *cancelled = true;
         return false;
@@ -682,7 +709,8 @@ QStringList ListNumbersNotInTheDay(const TextTable& dayBook, const TextTable& in
 }
 
 bool CloseDocumentLists(const TextTable& invoices, const TextTable& creditNotes,
-                        const DocumentOutcomes& outcomes) {
+                        const DocumentOutcomes& outcomes, bool* leftOut) {
+    if (leftOut) *leftOut = false;
     TextTable& dayBook = Data().DayBookTable;
     const QStringList pending = ListNumbersNotInTheDay(dayBook, invoices, creditNotes, outcomes);
     // The list's numbering reaches the day only with the agent's OK: Cancel
@@ -693,6 +721,7 @@ bool CloseDocumentLists(const TextTable& invoices, const TextTable& creditNotes,
                          QStringLiteral("OK per scriverli nel giorno (poi salvare i dati), "
                                         "Annulla per chiudere senza scriverli."),
                      plat::vbOKCancel + plat::vbQuestion) != plat::vbOK) {
+        if (leftOut) *leftOut = !pending.isEmpty();
         // The rows back in the order the window found them.
         RenumberDayBook(true);
         return false;
@@ -706,12 +735,20 @@ bool CloseDocumentLists(const TextTable& invoices, const TextTable& creditNotes,
     return true;
 }
 
-void ShowInvoiceWindowClosingMessages(bool settingsWritten) {
+void ShowInvoiceWindowClosingMessages(bool settingsWritten, bool numbersLeftOut) {
     if (!settingsWritten)
         plat::MsgBox(QStringLiteral("Le impostazioni della finestra non sono state salvate in ") +
                          Paths().SettingsFilePath,
                      plat::vbExclamation);
-    plat::MsgBox(QStringLiteral("Per salvare i numeri di fattura \r\n") +
-                     QStringLiteral("salvare i dati prima di chiudere il programma."),
-                 plat::vbInformation);
+    // After Cancel at the closing question there is nothing of the lists to
+    // save: the reminder would send the agent to save what was left out.
+    if (numbersLeftOut)
+        plat::MsgBox(QStringLiteral("I numeri della lista non sono stati scritti nel giorno del ") +
+                         Day().DayDateText +
+                         QStringLiteral(": le righe restano con i numeri che avevano."),
+                     plat::vbInformation);
+    else
+        plat::MsgBox(QStringLiteral("Per salvare i numeri di fattura \r\n") +
+                         QStringLiteral("salvare i dati prima di chiudere il programma."),
+                     plat::vbInformation);
 }

@@ -88,6 +88,10 @@ QString EntryDocumentText(const TextTable& entries, int row, DocumentKind kind);
 // The question before one document of a list is printed: the printer's
 // orientation, the document named (EntryDocumentText), the advice for the
 // orientation `wanted`.
+// How a question over a whole run names its documents: "Fatture del
+// 14/12/2026: 00041 Bar Marino (00123), ..." and the credit notes the same
+// way (at most 15 of each named, then how many more).
+QString RunDocumentsText(const TextTable& invoices, const TextTable& creditNotes);
 QString PrintOneDocumentQuestion(const TextTable& entries, int row, DocumentKind kind, int wanted);
 // What a print tells when the chosen customer's entry is no longer listed:
 // nothing is printed.
@@ -129,8 +133,10 @@ struct IssuingDocument {
     QString code;
     QString number;
     QList<int> dayRows;
-    // ComposedDocumentFingerprint of the composition its paper is made from.
+    // ComposedDocumentFingerprint of the composition its paper is made from,
+    // and the same composition part by part.
     QByteArray fingerprint;
+    DocumentParts parts{};
 };
 
 struct BatchDocument;
@@ -140,6 +146,7 @@ DocumentParty BatchDocumentParty(const BatchDocument& doc);
 // The fingerprint of a document of the invoice window: its composition, with
 // that party.
 QByteArray BatchDocumentFingerprint(const BatchDocument& doc);
+DocumentComposition BatchDocumentComposition(const BatchDocument& doc);
 
 // Gives the documents their numbers before any of them reaches paper or its
 // pages: their rows take their numbers, the stored last numbers follow
@@ -220,10 +227,14 @@ QStringList ListNumbersNotInTheDay(const TextTable& dayBook, const TextTable& in
 // highest numbers written back (never lowered; they reach the disk with the
 // day's next save), the day book put back into row-number order. True when
 // the numbers were written.
+// *leftOut tells that the agent chose Cancel at the question (numbers were
+// pending and were not written).
 bool CloseDocumentLists(const TextTable& invoices, const TextTable& creditNotes,
-                        const DocumentOutcomes& outcomes);
+                        const DocumentOutcomes& outcomes, bool* leftOut = nullptr);
 
 // What both windows say when they close: a failed write of the window's own
 // settings, named with the settings file, then the reminder that numbers
-// not yet on paper last only once the day is saved.
-void ShowInvoiceWindowClosingMessages(bool settingsWritten);
+// not yet on paper last only once the day is saved; or, when the agent left
+// the lists' numbers out of the day (`numbersLeftOut`), that they were not
+// written.
+void ShowInvoiceWindowClosingMessages(bool settingsWritten, bool numbersLeftOut = false);

@@ -107,21 +107,29 @@ bool PrepareOperatorDocument(const TextTable& dayBook, const TextTable& entries,
     return true;
 }
 
-QByteArray OperatorDocumentFingerprint(const PreparedOperatorDocument& doc) {
+DocumentComposition OperatorDocumentComposition(const PreparedOperatorDocument& doc) {
     const TransportBlock& t = doc.transport;
     const auto cents = FingerprintAmount;
     const auto quantity = FingerprintQuantity;
     const QChar tab = QLatin1Char('\t');
-    const QStringList perPrint = {
-        QStringList{t.Reason.trimmed(), t.Appearance.trimmed(), t.Means.trimmed()}.join(tab),
-        QStringList{t.Carrier[0].trimmed(), t.Carrier[1].trimmed(), t.Carrier[2].trimmed()}.join(
-            tab),
-        QStringList{cents(doc.costs.Costs), quantity(t.VatRate), cents(doc.costs.CostsVat),
-                    cents(doc.costs.DocumentTotal)}
-            .join(tab),
-        QStringList{quantity(doc.data.TotalPackages), quantity(doc.data.TotalWeight)}.join(tab)};
-    return ComposedDocumentFingerprint(doc.kind, doc.data.Document, perPrint,
-                                       doc.data.PackagesText);
+    const QList<std::pair<DocumentPart, QString>> perPrint = {
+        {DocumentPart::Extras,
+         QStringList{t.Reason.trimmed(), t.Appearance.trimmed(), t.Means.trimmed()}.join(tab)},
+        {DocumentPart::Carrier,
+         QStringList{t.Carrier[0].trimmed(), t.Carrier[1].trimmed(), t.Carrier[2].trimmed()}.join(
+             tab)},
+        {DocumentPart::Extras,
+         QStringList{cents(doc.costs.Costs), quantity(t.VatRate), cents(doc.costs.CostsVat),
+                     cents(doc.costs.DocumentTotal)}
+             .join(tab)},
+        {DocumentPart::Extras,
+         QStringList{quantity(doc.data.TotalPackages), quantity(doc.data.TotalWeight)}.join(tab)}};
+    return ComposedDocumentParts(doc.kind, doc.data.Document, QStringLiteral("OPE"), perPrint,
+                                 doc.data.PackagesText);
+}
+
+QByteArray OperatorDocumentFingerprint(const PreparedOperatorDocument& doc) {
+    return OperatorDocumentComposition(doc).fingerprint();
 }
 
 bool PrintPreparedOperatorDocument(const PreparedOperatorDocument& doc, const OperatorPrintJob& job,
@@ -166,7 +174,8 @@ QList<IssuingDocument> issuing(const QList<PreparedOperatorDocument>& docs) {
     IssuingDocument* at = out.data();
     plat::RunTasks(int(docs.size()), [&](int i) {
         const PreparedOperatorDocument& d = docs[i];
-        at[i] = {d.kind, d.code, d.number, d.dayRows, OperatorDocumentFingerprint(d)};
+        const DocumentComposition composed = OperatorDocumentComposition(d);
+        at[i] = {d.kind, d.code, d.number, d.dayRows, composed.fingerprint(), composed.parts()};
     });
     return out;
 }
@@ -223,7 +232,7 @@ bool printOperatorDocument(TextTable& dayBook, const TextTable& entries, int row
     // printer, why, and the document not printed.
     plat::PrintRun run;
     if (PrintPreparedOperatorDocument(doc, job, problem, printed, outcomes)) return true;
-    run.NotPrinted(PrintedDocumentText(kind, doc.number, doc.code));
+    run.NotPrinted(PrintedDocumentText(kind, doc.number, doc.code, doc.data.Document.Party.Name));
     if (const QString failure = run.FailureText(); !failure.isEmpty() && problem)
         *problem = failure;
     return false;
@@ -264,6 +273,12 @@ QStringList PrintOneOperatorDocument(TextTable& dayBook, const TextTable& entrie
         printOperatorDocument(dayBook, entries, row, kind, job, &problem, nullptr, &printed,
                               outcomes, answers, OperatorDayFilePaths(true));
     if (!problem.isEmpty()) problems << problem;
+    // A print that stopped at an answer (a customer's missing details
+    // answered No) says so too: the window's "Pronto" alone would read as
+    // done.
+    if (!done && problem.isEmpty())
+        problems << QStringLiteral("Nessun documento è stato stampato: ") +
+                        EntryDocumentText(entries, row, kind) + QStringLiteral(".");
     // The document printed goes into the record at once, and the report and
     // the bank file are made again from it, as after a batch: the three go
     // to disk as one group.
@@ -347,7 +362,8 @@ QList<OperatorDocument> printAllOperatorDocuments(TextTable& dayBook, const Text
     for (const PreparedOperatorDocument& d : docs) {
         QString problem;
         OperatorDocument doc;
-        const QString name = PrintedDocumentText(d.kind, d.number, d.code);
+        const QString name =
+            PrintedDocumentText(d.kind, d.number, d.code, d.data.Document.Party.Name);
         if (PrintPreparedOperatorDocument(d, job, &problem, &doc, outcomes)) {
             run.Printed(name);
             printed.append(doc);

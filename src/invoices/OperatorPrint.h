@@ -45,6 +45,7 @@ struct PreparedOperatorDocument {
 // block, the costs and their VAT, the total with costs, the packages and
 // weight the page prints.
 QByteArray OperatorDocumentFingerprint(const PreparedOperatorDocument& doc);
+DocumentComposition OperatorDocumentComposition(const PreparedOperatorDocument& doc);
 
 // The checks and the composition of PrintOperatorDocument, nothing printed
 // or marked.

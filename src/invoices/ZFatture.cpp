@@ -410,7 +410,8 @@ void ZFatture::Form_Unload() {
     unloaded_ = true;
     SetFormBusy(this, false);
     Command4_Click();
-    CloseDocumentLists(InvoiceEntries, CreditNoteEntries, outcomes_);
+    bool numbersLeftOut = false;
+    CloseDocumentLists(InvoiceEntries, CreditNoteEntries, outcomes_, &numbersLeftOut);
     ExcludedOnly = Check2->isChecked() ? kTrue : kFalse;
     RestaurantsOnly = Check3->isChecked() ? kTrue : kFalse;
     InvoiceFlags().CustomInvoiceLayout = Personalizzata->isChecked() ? kTrue : kFalse;
@@ -431,7 +432,7 @@ void ZFatture::Form_Unload() {
     plat::DoEvents();
     written &= WriteSettingFlag(Ini::InvoicesRestaurantsOnly, RestaurantsOnly != 0);
     plat::DoEvents();
-    ShowInvoiceWindowClosingMessages(written);
+    ShowInvoiceWindowClosingMessages(written, numbersLeftOut);
     SetFormBusy(this, true);
 }
 
@@ -744,6 +745,7 @@ void ZFatture::Command3_Click() {
                 CRLF;
         text += QStringLiteral("per i clienti (e casellario).") + CRLF;
     }
+    text += RunDocumentsText(InvoiceEntries, CreditNoteEntries) + CRLF;
     text += CRLF + QStringLiteral("i dati devono essere giusti.") + CRLF +
             QStringLiteral("OK per continuare...");
     if (plat::MsgBox(text, plat::vbOKCancel + plat::vbInformation) != plat::vbOK) return;
@@ -832,10 +834,9 @@ void ZFatture::printSelected(DocumentKind kind) {
     if (!RefuseListNumbersOfOtherParties(InvoiceEntries, CreditNoteEntries, kind, code)) return;
     const int wanted = exactlyOneCustomLayout() ? plat::vbPRORPortrait : plat::vbPRORLandscape;
     const QString text = PrintOneDocumentQuestion(entries, row, kind, wanted);
-    // OK issues the document: Enter alone does not. Nothing changes before.
-    if (plat::MsgBox(text, plat::vbOKCancel + plat::vbInformation + plat::vbDefaultButton2) !=
-        plat::vbOK)
-        return;
+    // The question names the document and what the print does to the
+    // printer: OK, its default, prints it. Nothing changes before.
+    if (plat::MsgBox(text, plat::vbOKCancel + plat::vbInformation) != plat::vbOK) return;
     runProblems_.clear();
     // One document goes to paper on its own, never two to a sheet. The
     // flags, the boxes and the printer take the print's choice once its
@@ -881,26 +882,48 @@ InvoicePrintOptions ZFatture::PrintOptions() const {
 
 void ZFatture::MenuNumAuto_Click() {
     if (MList2->count() == 0) return;
+    const QString chosen = chosenCode(MList2, InvoiceEntries);
     if (NumberInvoiceEntries(InvoiceEntries,
                              [this] { Modifica_Vet_Tabella_Tutto(EntryField::Code); })) {
         fillList(MList2, InvoiceEntries);
         fillList(ListNA, CreditNoteEntries);
+        selectFirst(MList2);
+    } else {
+        // Cancelled: the list stays on the customer the agent had chosen.
+        selectCode(MList2, InvoiceEntries, chosen);
     }
-    selectFirst(MList2);
     ShowInvoiceMode();
     SetFormBusy(this, true);
 }
 
 void ZFatture::MenuAutoNA_Click() {
     if (ListNA->count() == 0) return;
+    const QString chosen = chosenCode(ListNA, CreditNoteEntries);
     if (NumberCreditNoteEntries(CreditNoteEntries,
                                 [this] { Modifica_Vet_Tabella_Tutto(EntryField::Code); })) {
         fillList(MList2, InvoiceEntries);
         fillList(ListNA, CreditNoteEntries);
+        selectFirst(ListNA);
+    } else {
+        selectCode(ListNA, CreditNoteEntries, chosen);
     }
-    selectFirst(ListNA);
     ShowCreditNoteMode();
     SetFormBusy(this, true);
+}
+
+QString ZFatture::chosenCode(const QListWidget* list, const TextTable& entries) const {
+    const int row = list->currentRow() + 1;
+    return row >= 1 && row <= entries.rowCount() ? entries(EntryField::Code, row).trimmed()
+                                                 : QString();
+}
+
+void ZFatture::selectCode(QListWidget* list, const TextTable& entries, const QString& code) {
+    const int row = code.isEmpty() ? 0 : EntryOfCustomer(entries, code);
+    if (row < 1 || row > list->count()) {
+        selectFirst(list);
+        return;
+    }
+    list->setCurrentRow(row - 1);
 }
 
 void ZFatture::MenuNumeraTutto_Click() {

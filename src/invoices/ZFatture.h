@@ -142,6 +142,10 @@ private:
     void build();
     void fillList(QListWidget* list, const TextTable& entries);
     void selectFirst(QListWidget* list);
+    // The customer code of the list's chosen line; a list's line chosen
+    // again by its customer (the first when he is no longer listed).
+    QString chosenCode(const QListWidget* list, const TextTable& entries) const;
+    void selectCode(QListWidget* list, const TextTable& entries, const QString& code);
     // The first invoice in invoice mode, or the first credit note when there
     // is no invoice.
     void showFirstEntry();

@@ -494,7 +494,8 @@ void ZFattureQUBEX::Form_Unload() {
     unloaded_ = true;
     SetFormBusy(this, false);
     SortDocumentLists(EntryField::Number);
-    CloseDocumentLists(InvoiceEntries, CreditNoteEntries, outcomes_);
+    bool numbersLeftOut = false;
+    CloseDocumentLists(InvoiceEntries, CreditNoteEntries, outcomes_, &numbersLeftOut);
     // The place is kept like the window's other boxes.
     Settings().ConsignmentCity = Text2->text().trimmed();
     bool written = WriteSettingText(Ini::ConsignmentCity, Settings().ConsignmentCity);
@@ -507,7 +508,7 @@ void ZFattureQUBEX::Form_Unload() {
         written &= WriteSettingText(Ini::TransportCarrier, n, Text7[size_t(n - 1)]->text());
         plat::DoEvents();
     }
-    ShowInvoiceWindowClosingMessages(written);
+    ShowInvoiceWindowClosingMessages(written, numbersLeftOut);
     SetFormBusy(this, true);
 }
 
@@ -595,9 +596,9 @@ void ZFattureQUBEX::printOne(DocumentKind kind) {
     OperatorPrintJob j = job(&ok);
     if (!ok) return;
     if (!RefuseListNumbersOfOtherParties(InvoiceEntries, CreditNoteEntries, kind, code)) return;
+    // The question names the document: OK, its default, prints it.
     if (plat::MsgBox(PrintOneDocumentQuestion(entries, row, kind, plat::vbPRORPortrait),
-                     // OK issues the document: Enter alone does not.
-                     plat::vbOKCancel + plat::vbInformation + plat::vbDefaultButton2) != plat::vbOK)
+                     plat::vbOKCancel + plat::vbInformation) != plat::vbOK)
         return;
     // The box and the printer take the print's choice once its last
     // question (a customer's details, the register) is answered.
@@ -663,6 +664,7 @@ void ZFattureQUBEX::Command3_Click() {
                     QStringLiteral("Stampa tutte le fatture e note di accredito personalizzate "),
                     QStringLiteral("la stampa avviene nell'ordine che si vede in lista."),
                     OrientationHint(plat::vbPRORPortrait),
+                    RunDocumentsText(InvoiceEntries, CreditNoteEntries),
                     QString(),
                     QStringLiteral("i dati devono essere giusti."),
                     QStringLiteral("OK per continuare...")}

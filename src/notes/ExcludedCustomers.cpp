@@ -35,11 +35,20 @@ QStringList ShowExcludedCustomers(QListWidget* list, QAction* menu) {
         list->addItems(codes);
     }
     if (menu) menu->setText(QStringLiteral("Esclusi=") + QString::number(codes.size()));
-    if (!codes.isEmpty())
-        plat::MsgBox(QStringLiteral("numero ") + CountOf(codes.size(),
-                                                         QStringLiteral("cliente escluso"),
-                                                         QStringLiteral("clienti esclusi")),
+    if (!codes.isEmpty()) {
+        // Each by name and code: a count alone does not say whose documents
+        // are left out.
+        QStringList named;
+        for (const TextRow& c : Data().Customers.rows())
+            if (c.value(CustomerField::Excluded - 1).trimmed().size() > 3)
+                named << c.value(CustomerField::Name - 1).trimmed() + QStringLiteral(" (") +
+                             c.value(CustomerField::Code - 1).trimmed() + QLatin1Char(')');
+        plat::MsgBox(QStringLiteral("numero ") +
+                         CountOf(codes.size(), QStringLiteral("cliente escluso"),
+                                 QStringLiteral("clienti esclusi")) +
+                         Vals().NewLine + named.join(QStringLiteral(", ")),
                      plat::vbInformation);
+    }
     return codes;
 }
 

@@ -24,7 +24,69 @@ struct Entry {
     QString party;
     QByteArray fingerprint;
     QString dayKey; // the day it was last printed
+    DocumentParts parts{};
 };
+
+// The register line's optional sixth field: "RIG=1a2b3c4d,TOT=...,FIN=OPE",
+// each part's print by a code, parts with nothing printed left out, the
+// window last. A line of five fields (as written before the parts were
+// kept) is a document whose parts are not known.
+constexpr std::array<const char*, kDocumentPartCount> kPartCodes = {
+    "RIG", "TOT", "SPE", "INT", "DAT", "LUO", "NOT", "DES", "VET", "RIF", "DIT", "IMP", "AGG"};
+constexpr int kPartPrintBytes = 4;
+
+QByteArray partPrint(const QList<QByteArray>& hashes) {
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    for (const QByteArray& one : hashes)
+        h.addData(one);
+    return h.result().left(kPartPrintBytes);
+}
+
+const QByteArray& emptyPartPrint() {
+    static const QByteArray empty = partPrint({});
+    return empty;
+}
+
+QByteArray textHash(const QString& text) {
+    return QCryptographicHash::hash(text.trimmed().toUtf8(), QCryptographicHash::Sha1);
+}
+
+QString partsField(const DocumentParts& parts) {
+    QStringList tokens;
+    for (int i = 0; i < kDocumentPartCount; ++i) {
+        const QByteArray& print = parts.prints[size_t(i)];
+        if (print.isEmpty() || print == emptyPartPrint()) continue;
+        tokens << QLatin1String(kPartCodes[size_t(i)]) + QLatin1Char('=') +
+                      QString::fromLatin1(print.toHex());
+    }
+    if (!parts.window.isEmpty()) tokens << QStringLiteral("FIN=") + parts.window;
+    return tokens.join(QLatin1Char(','));
+}
+
+// Unknown parts when the field does not read: the line still names its
+// document, only the question says less.
+DocumentParts partsOfField(const QString& field) {
+    DocumentParts parts{};
+    for (QByteArray& print : parts.prints)
+        print = emptyPartPrint();
+    for (const QString& token : field.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString code = token.section(QLatin1Char('='), 0, 0);
+        const QString value = token.section(QLatin1Char('='), 1);
+        if (code == QLatin1String("FIN")) {
+            parts.window = value;
+            continue;
+        }
+        const auto at = std::find_if(kPartCodes.begin(), kPartCodes.end(),
+                                     [&](const char* c) { return code == QLatin1String(c); });
+        const QByteArray print = QByteArray::fromHex(value.toLatin1());
+        if (at == kPartCodes.end() || print.size() != kPartPrintBytes ||
+            print.toHex() != value.toLatin1().toLower())
+            return DocumentParts{};
+        parts.prints[size_t(at - kPartCodes.begin())] = print;
+    }
+    parts.known = true;
+    return parts;
+}
 
 struct Register {
     QString path; // the file read; empty: nothing read yet
@@ -110,10 +172,11 @@ std::optional<ParsedEntry> parseEntry(const QString& line) {
     bool ok = false;
     const qint32 number = f.value(1).toInt(&ok);
     const QByteArray fingerprint = QByteArray::fromHex(f.value(3).toLatin1());
-    if (f.size() != 5 || !ok || number <= 0 || fingerprint.size() != 20 ||
+    if ((f.size() != 5 && f.size() != 6) || !ok || number <= 0 || fingerprint.size() != 20 ||
         !IssuedKindOfRegisterCode(f[0]))
         return std::nullopt;
-    return ParsedEntry{f[0], number, {f[2], fingerprint, f[4]}};
+    return ParsedEntry{f[0], number,
+                       {f[2], fingerprint, f[4], f.size() == 6 ? partsOfField(f[5]) : DocumentParts{}}};
 }
 
 // Reads the register of the open day's year, once per file. False when the
@@ -206,6 +269,142 @@ QByteArray DocumentFingerprint(const QStringList& heading, const QStringList& ro
     return h.result();
 }
 
+void DocumentComposition::add(DocumentPart part, const QString& text) {
+    heading_ << text;
+    partTexts_[size_t(part)] << text;
+}
+
+void DocumentComposition::add(DocumentPart part, const QStringList& texts) {
+    for (const QString& text : texts)
+        add(part, text);
+}
+
+void DocumentComposition::addJoined(const QList<std::pair<DocumentPart, QString>>& pieces,
+                                    QChar joint) {
+    QStringList whole;
+    for (const auto& [part, text] : pieces) {
+        whole << text;
+        partTexts_[size_t(part)] << text;
+    }
+    heading_ << whole.join(joint);
+}
+
+void DocumentComposition::addRow(const QString& row, const std::optional<QString>& extra,
+                                 QChar joint) {
+    rows_ << (extra ? row + joint + *extra : row);
+    baseRows_ << row;
+    if (extra) rowExtras_ << row + QChar(0x1F) + *extra;
+}
+
+QByteArray DocumentComposition::fingerprint() const {
+    return DocumentFingerprint(heading_, rows_);
+}
+
+DocumentParts DocumentComposition::parts() const {
+    DocumentParts parts{};
+    parts.known = true;
+    parts.window = window_;
+    auto sortedHashes = [](const QStringList& texts) {
+        QList<QByteArray> hashes;
+        for (const QString& text : texts)
+            hashes << textHash(text);
+        std::sort(hashes.begin(), hashes.end());
+        return hashes;
+    };
+    for (int i = 0; i < kDocumentPartCount; ++i) {
+        QList<QByteArray> hashes;
+        for (const QString& text : partTexts_[size_t(i)])
+            hashes << textHash(text);
+        // Rows as a set, as the fingerprint takes them; a window's additions
+        // to rows with what they were added to.
+        if (DocumentPart(i) == DocumentPart::Rows) hashes << sortedHashes(baseRows_);
+        if (DocumentPart(i) == DocumentPart::Extras) hashes << sortedHashes(rowExtras_);
+        parts.prints[size_t(i)] = partPrint(hashes);
+    }
+    return parts;
+}
+
+QString DocumentPartName(DocumentPart part, IssuedKind kind) {
+    switch (part) {
+    case DocumentPart::Rows:
+        return QStringLiteral("righe");
+    case DocumentPart::Totals:
+        return QStringLiteral("totali");
+    case DocumentPart::Charges:
+        return QStringLiteral("provvigione e spese");
+    case DocumentPart::Party:
+        return kind == IssuedKind::ConsignmentAccount ? QStringLiteral("dati del fornitore")
+                                                      : QStringLiteral("dati del cliente");
+    case DocumentPart::Date:
+        return QStringLiteral("data e numero stampati");
+    case DocumentPart::Place:
+        return QStringLiteral("luogo");
+    case DocumentPart::Notes:
+        return QStringLiteral("note a piè di pagina");
+    case DocumentPart::Destination:
+        return QStringLiteral("destinazione");
+    case DocumentPart::Carrier:
+        return QStringLiteral("vettore");
+    case DocumentPart::References:
+        return kind == IssuedKind::CreditNote ? QStringLiteral("fattura di riferimento")
+                                              : QStringLiteral("riferimenti ai documenti");
+    case DocumentPart::Firm:
+        return QStringLiteral("intestazione della ditta");
+    case DocumentPart::Settings:
+        return QStringLiteral("opzioni di stampa");
+    case DocumentPart::Extras:
+        return QStringLiteral("colli, trasporto e spese");
+    }
+    return QString();
+}
+
+QString CompositionWindowName(const QString& window) {
+    if (window == QLatin1String("FAT")) return QStringLiteral("\"Stampa Fatture\"");
+    if (window == QLatin1String("OPE")) return QStringLiteral("\"Fatturazione\"");
+    return QString();
+}
+
+QString DescribeDocumentChange(const DocumentParts& before, const DocumentParts& now,
+                               IssuedKind kind) {
+    if (!before.known || !now.known) return QStringLiteral(" con un contenuto diverso");
+    // Another window's paper adds its own values: those are said as the
+    // window's, and the rest of the document compared apart.
+    const bool otherWindow = before.window != now.window &&
+                             !CompositionWindowName(before.window).isEmpty() &&
+                             !CompositionWindowName(now.window).isEmpty();
+    QStringList changed;
+    bool rows = false;
+    for (int i = 0; i < kDocumentPartCount; ++i) {
+        const DocumentPart part = DocumentPart(i);
+        if (otherWindow && (part == DocumentPart::Extras || part == DocumentPart::Carrier))
+            continue;
+        if (before.print(part) == now.print(part)) continue;
+        if (part == DocumentPart::Rows)
+            rows = true;
+        else
+            changed << DocumentPartName(part, kind);
+    }
+    QString text;
+    if (otherWindow) {
+        // The operator window's paper adds these to the standard one's.
+        const QString extras = QStringLiteral("colli, trasporto, vettore e spese di trasporto");
+        text = QStringLiteral(" dalla finestra ") + CompositionWindowName(before.window) +
+               QStringLiteral(", ora dalla finestra ") + CompositionWindowName(now.window) +
+               (now.window == QLatin1String("OPE") ? QStringLiteral(", che stampa anche ")
+                                                   : QStringLiteral(", che non stampa ")) +
+               extras;
+        if (!rows && changed.isEmpty())
+            return text + QStringLiteral("; righe, prezzi e totali sono gli stessi");
+    }
+    if (rows) text += QStringLiteral(" con righe diverse");
+    if (!changed.isEmpty())
+        text += (rows || otherWindow ? QStringLiteral("; cambiano anche: ")
+                                     : QStringLiteral("; cambiano: ")) +
+                changed.join(QStringLiteral(", "));
+    if (text.isEmpty()) text = QStringLiteral(" con un contenuto diverso");
+    return text;
+}
+
 QString IssuedKindNoun(IssuedKind kind) {
     return KindNoun(kind);
 }
@@ -263,8 +462,12 @@ namespace {
 // ("conto vendita 57 (Pesca Adriatica)").
 QString shownDocument(const IssuedDocument& d) {
     const QString name = PartyNameOf(d.kind, d.party);
-    return (name.isEmpty() ? QString() : name + QStringLiteral(", ")) +
-           IssuedDocumentName(d.kind, d.number, d.party);
+    QString document = IssuedDocumentName(d.kind, d.number, d.party);
+    // A sanitary document shares the transport documents' numbers, not
+    // their name.
+    if (d.kind == IssuedKind::TransportDoc && d.parts.window == QLatin1String("DSA"))
+        document.replace(0, KindNoun(d.kind).size(), QStringLiteral("documento sanitario"));
+    return (name.isEmpty() ? QString() : name + QStringLiteral(", ")) + document;
 }
 
 // The documents whose number the register holds for another document, each
@@ -285,10 +488,11 @@ QStringList conflicts(const QList<IssuedDocument>& documents, QList<int>* change
             const bool sameParty = partyKey(e.party) == partyKey(d.party);
             if (sameParty && e.fingerprint == d.fingerprint) continue;
             changed->append(i);
-            named << shownDocument(d) +
-                         (sameParty ? QStringLiteral(": stampato due volte con righe diverse")
-                                    : QStringLiteral(": stesso numero di ") +
-                                          PartyShownName(e.kind, e.party));
+            named << shownDocument(d) + (sameParty
+                                             ? QStringLiteral(": stampato due volte") +
+                                                   DescribeDocumentChange(e.parts, d.parts, d.kind)
+                                             : QStringLiteral(": stesso numero di ") +
+                                                   PartyShownName(e.kind, e.party));
             continue;
         }
         inCall.insert(key, i);
@@ -301,14 +505,24 @@ QStringList conflicts(const QList<IssuedDocument>& documents, QList<int>* change
         const bool sameDay = it->dayKey == Day().DayKey;
         if (sameParty && sameDay && it->fingerprint == d.fingerprint) continue;
         changed->append(i);
-        named << shownDocument(d) +
-                     (!sameParty ? QStringLiteral(": il numero è stato stampato il ") +
-                                       dayText(it->dayKey) + QStringLiteral(" per ") +
-                                       PartyShownName(d.kind, it->party)
-                      : !sameDay
-                          ? QStringLiteral(": il numero è stato stampato il ") + dayText(it->dayKey)
-                          : QStringLiteral(": stampato il ") + dayText(it->dayKey) +
-                                QStringLiteral(" con righe diverse"));
+        QString why;
+        if (!sameParty) {
+            why = QStringLiteral(": il numero è stato stampato il ") + dayText(it->dayKey) +
+                  QStringLiteral(" per ") + PartyShownName(d.kind, it->party);
+        } else if (!sameDay) {
+            why = QStringLiteral(": il numero è stato stampato il ") + dayText(it->dayKey);
+            // The day printed differs by itself; what else changed is told
+            // when the record says.
+            DocumentParts before = it->parts;
+            before.prints[size_t(DocumentPart::Date)] = d.parts.print(DocumentPart::Date);
+            if (before.known && d.parts.known && it->fingerprint != d.fingerprint &&
+                before.prints != d.parts.prints)
+                why += DescribeDocumentChange(before, d.parts, d.kind);
+        } else {
+            why = QStringLiteral(": stampato il ") + dayText(it->dayKey) +
+                  DescribeDocumentChange(it->parts, d.parts, d.kind);
+        }
+        named << shownDocument(d) + why;
     }
     return named;
 }
@@ -348,7 +562,7 @@ bool ClearDocumentsForPaper(const QList<IssuedDocument>& documents, bool save) {
     for (int i : std::as_const(changed)) {
         const IssuedDocument& d = documents[i];
         r.entries.insert(entryKey(d.kind, d.number),
-                         {oneLine(d.party.trimmed()), d.fingerprint, Day().DayKey});
+                         {oneLine(d.party.trimmed()), d.fingerprint, Day().DayKey, d.parts});
     }
     r.pending = true;
     if (!save || SaveDayBook()) return true;
@@ -396,7 +610,8 @@ std::optional<QStringList> IssuedDocumentsLinesToWrite() {
         const Entry& e = *l.entry;
         lines << l.kind + QLatin1Char('\t') + l.numberText + QLatin1Char('\t') + e.party +
                      QLatin1Char('\t') + QString::fromLatin1(e.fingerprint.toHex()) +
-                     QLatin1Char('\t') + e.dayKey;
+                     QLatin1Char('\t') + e.dayKey +
+                     (e.parts.known ? QLatin1Char('\t') + partsField(e.parts) : QString());
     }
     return lines;
 }
@@ -436,8 +651,8 @@ QList<IssuedDocument> documentsOfDay(const QString& dayKey, bool quiet) {
         if (it->dayKey != dayKey) continue;
         if (const std::optional<IssuedKind> kind =
                 IssuedKindOfRegisterCode(it.key().section(QLatin1Char(';'), 0, 0)))
-            out.append(
-                {*kind, it.key().section(QLatin1Char(';'), 1).toInt(), it->party, it->fingerprint});
+            out.append({*kind, it.key().section(QLatin1Char(';'), 1).toInt(), it->party,
+                        it->fingerprint, it->parts});
     }
     return out;
 }
@@ -463,8 +678,8 @@ QList<IssuedDocument> UnsavedIssuedDocuments() {
             continue;
         if (const std::optional<IssuedKind> kind =
                 IssuedKindOfRegisterCode(it.key().section(QLatin1Char(';'), 0, 0)))
-            out.append(
-                {*kind, it.key().section(QLatin1Char(';'), 1).toInt(), it->party, it->fingerprint});
+            out.append({*kind, it.key().section(QLatin1Char(';'), 1).toInt(), it->party,
+                        it->fingerprint, it->parts});
     }
     return out;
 }

@@ -30,17 +30,91 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <optional>
 #include <utility>
 #include <vector>
+
+// The parts of a composed document, as the agent names them when one
+// changes under a number already on paper.
+enum class DocumentPart {
+    Rows,        // the goods lines
+    Totals,      // totals, VAT, the total weight printed
+    Charges,     // an account's commission and expenses
+    Party,       // the customer or supplier and their address
+    Date,        // the document's date and number as printed
+    Place,       // the place printed beside the date
+    Notes,       // footers, legal and sanitary notes
+    Destination, // the goods' destination
+    Carrier,     // the carrier
+    References,  // transport documents and the invoice a note refers to
+    Firm,        // the firm's letterhead, marks and bank
+    Settings,    // what the print options change (prices shown, VAT classes...)
+    Extras,      // what only some windows add (packages, transport data, costs)
+};
+inline constexpr int kDocumentPartCount = int(DocumentPart::Extras) + 1;
+
+// A short print of each part of a document and the window that composed
+// it, so the register's question can say what changed. Unknown for
+// documents registered before the register kept them.
+struct DocumentParts {
+    bool known = false;
+    std::array<QByteArray, kDocumentPartCount> prints;
+    QString window; // "FAT", "OPE"...: the windows whose papers differ in extras
+    QByteArray print(DocumentPart part) const { return prints[size_t(part)]; }
+};
+
+// A document as a window composes it for paper: its heading texts in their
+// order, each belonging to one part (a text made of pieces of several
+// parts, joined, stays one heading text), and its rows, each with the texts
+// only this window adds to it. The register's fingerprint is
+// DocumentFingerprint of the whole; the parts only explain a change.
+class DocumentComposition {
+public:
+    explicit DocumentComposition(QString window = QString()) : window_(std::move(window)) {}
+    void add(DocumentPart part, const QString& text);
+    void add(DocumentPart part, const QStringList& texts);
+    // One heading text made of pieces of several parts, joined by `joint`.
+    void addJoined(const QList<std::pair<DocumentPart, QString>>& pieces, QChar joint);
+    // A row; `extra`, when given, is what this window adds to it (joined to
+    // the row by `joint` in the fingerprint).
+    void addRow(const QString& row, const std::optional<QString>& extra = std::nullopt,
+                QChar joint = QLatin1Char('\t'));
+    QStringList heading() const { return heading_; }
+    QStringList rows() const { return rows_; }
+    QByteArray fingerprint() const;
+    DocumentParts parts() const;
+
+private:
+    QString window_;
+    QStringList heading_;
+    QStringList rows_;
+    std::array<QStringList, kDocumentPartCount> partTexts_;
+    QStringList baseRows_;
+    QStringList rowExtras_; // each base row with its extra, for the extras' print
+};
+
+// How a part is named in the register's question ("righe", "luogo"...).
+QString DocumentPartName(DocumentPart part, IssuedKind kind);
+// What the window of a composition is called ("Stampa Fatture").
+QString CompositionWindowName(const QString& window);
 
 // What a document is, for the register.
 struct IssuedDocument {
     IssuedKind kind = IssuedKind::Invoice;
     qint32 number = 0;
     QString party;          // customer code or supplier, as printed
-    QByteArray fingerprint; // RowsFingerprint of the document's rows
+    QByteArray fingerprint; // DocumentFingerprint of its composition
+    DocumentParts parts{};  // what each part printed (unknown: none said)
 };
+
+// What the register's question says changed between the document on
+// record (`before`) and the one now: " con righe diverse" when only rows
+// changed, "; cambiano: luogo, destinazione" for other parts, the window
+// that adds extras when another window printed it, " con un contenuto
+// diverso" when the record does not say its parts.
+QString DescribeDocumentChange(const DocumentParts& before, const DocumentParts& now,
+                               IssuedKind kind);
 
 // A fingerprint of day-book rows that stays the same for the same set of
 // sales, whatever their order and whatever numbers and print marks the rows

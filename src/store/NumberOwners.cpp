@@ -42,6 +42,16 @@ QString rowPartyName(IssuedKind kind, const TextRow& row) {
     return name + QStringLiteral(" (") + code + QLatin1Char(')');
 }
 
+// Where a row's number stands: on paper, when the register holds it for the
+// same party (the day it was printed says more than "in the day"), or in the
+// day's rows.
+QString onPaperOrInTheDay(IssuedKind kind, qint32 number, const QString& party) {
+    if (const std::optional<IssuedRecord> rec = IssuedRecordOf(kind, number);
+        rec && partyKey(rec->party) == partyKey(party))
+        return QStringLiteral(", stampato il ") + IssuedDayText(rec->dayKey);
+    return QStringLiteral(", nel giorno");
+}
+
 const TextTable& bookOrDay(const TextTable* book) {
     return book ? *book : Data().DayBookTable;
 }
@@ -170,7 +180,7 @@ QStringList NumbersOfOtherParties(const QList<NumberClaim>& claims, const QList<
             for (int i : *w)
                 if (clash[i].isEmpty() && partyKey(claims[i].party) != partyKey(party))
                     clash[i] = QStringLiteral("è già di ") + rowPartyName(kind, row) +
-                               QStringLiteral(", nel giorno");
+                               onPaperOrInTheDay(kind, n, party);
         }
     }
 
@@ -271,8 +281,8 @@ QStringList NumberOwnersText(IssuedKind kind, qint32 first, qint32 last, const T
     for (const TextRow& row : t.rows()) {
         const qint32 n = RowNumberOf(kind, row);
         if (n < first || n > last || owners.count(n)) continue;
-        owners[n] =
-            QStringLiteral("è già di ") + rowPartyName(kind, row) + QStringLiteral(", nel giorno");
+        owners[n] = QStringLiteral("è già di ") + rowPartyName(kind, row) +
+                    onPaperOrInTheDay(kind, n, RowPartyOf(kind, row));
     }
     for (const auto& [number, record] : IssuedRecordsIn(kind, first, last))
         owners[number] = QStringLiteral("è già di ") + PartyShownName(kind, record.party, &t) +

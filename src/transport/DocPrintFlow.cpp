@@ -218,25 +218,27 @@ DocumentPrintInput TransportPaper::printInput() const {
     return in;
 }
 
-QStringList TransportPaper::headingTexts() const {
-    QStringList heading = {issued.party};
-    heading += input.addressee;
-    heading.append(input.date);
-    heading.append(input.printedHeading);
-    heading += input.printedDestination;
-    heading.append(input.approvalMark);
-    heading.append(input.oval ? QStringLiteral("ovale") : QString());
-    heading += input.letterhead;
-    heading += input.headingLines;
-    heading.append(input.sanitaryTitle);
-    heading += input.sanitaryFooters;
-    heading.append(input.prices ? QStringLiteral("prezzi") : QString());
-    return heading;
-}
-
-QStringList TransportPaper::lineTexts() const {
-    QStringList lines;
-    lines.reserve(doc.lineCount());
+DocumentComposition TransportPaper::composition() const {
+    using P = DocumentPart;
+    // The window code says which of the two documents sharing these numbers
+    // it is, so that the register's question calls it by its name.
+    DocumentComposition c(input.transportDoc ? QStringLiteral("DDT") : QStringLiteral("DSA"));
+    c.add(P::Party, issued.party);
+    c.add(P::Party, input.addressee);
+    c.add(P::Date, input.date);
+    const P destination =
+        input.printedHeading.contains(QStringLiteral("vettore"), Qt::CaseInsensitive)
+            ? P::Carrier
+            : P::Destination;
+    c.add(destination, input.printedHeading);
+    c.add(destination, input.printedDestination);
+    c.add(P::Firm, input.approvalMark);
+    c.add(P::Firm, input.oval ? QStringLiteral("ovale") : QString());
+    c.add(P::Firm, input.letterhead);
+    c.add(P::Firm, input.headingLines);
+    c.add(P::Settings, input.sanitaryTitle);
+    c.add(P::Notes, input.sanitaryFooters);
+    c.add(P::Settings, input.prices ? QStringLiteral("prezzi") : QString());
     const QChar joint(0x1F);
     for (int i = 0; i < doc.lineCount(); ++i) {
         const size_t k = size_t(i);
@@ -251,9 +253,9 @@ QStringList TransportPaper::lineTexts() const {
             line += joint;
             if (i < texts->size()) line += texts->at(i);
         }
-        lines.append(std::move(line));
+        c.addRow(line);
     }
-    return lines;
+    return c;
 }
 
 std::optional<DocumentPrintInput> TransportPaperTexts(const TransportDocs& docs, int row,
@@ -315,7 +317,9 @@ void finishPaper(TransportPaper& paper, DocumentPrintInput texts) {
     paper.input = std::move(texts);
     paper.numberText = paper.input.numberBox;
     paper.issued.number = DocumentNumberValue(paper.numberText).value_or(0);
-    paper.issued.fingerprint = DocumentFingerprint(paper.headingTexts(), paper.lineTexts());
+    const DocumentComposition composed = paper.composition();
+    paper.issued.fingerprint = composed.fingerprint();
+    paper.issued.parts = composed.parts();
 }
 
 } // namespace
@@ -372,9 +376,16 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
                                            QStringLiteral("OK per cambiare il numero ugualmente"),
                                            true))
             return result;
+        const QString typedOnly =
+            request.typedOverWholeDay
+                ? Vals().NewLine +
+                      QStringLiteral("Il numero scritto vale per questo documento solo: gli "
+                                     "altri della lista non sono stampati (\"Stampa Tutti i "
+                                     "documenti F4\" non vale con un numero scritto).")
+                : QString();
         const int answer =
             plat::MsgBox(QStringLiteral("OK per stampare questo Documento...") + Vals().NewLine +
-                             DocumentNamed(after, row, {}, kind),
+                             DocumentNamed(after, row, {}, kind) + typedOnly,
                          plat::vbOKCancel + plat::vbInformation + plat::vbDefaultButton2);
         Vals().MsgAnswer = short(answer);
         if (answer != plat::vbOK) return result;

@@ -122,8 +122,9 @@ struct TransportPaper {
     // prices are shown), and each line's values (packages, weight, the
     // price when shown, description, Latin name, how produced, origin,
     // first landing, details, supplier, allergens).
-    QStringList headingTexts() const;
-    QStringList lineTexts() const;
+    // Each text in its part: the destination block is the carrier's when
+    // its heading names a carrier.
+    DocumentComposition composition() const;
 };
 
 // The paper's texts of document `row` of the list under `numberText`
@@ -147,7 +148,10 @@ struct TransportPrintRequest {
     QStringList keys;                   // the documents chosen, in print order
     bool wholeDay = false;              // documents without a number are asked about
     std::optional<QString> typedNumber; // the number box, for one document chosen
-    int copies = 1;                     // whole repetitions of the run
+    // The number was typed while the whole-day tick was on: the question
+    // says the one document goes out, not the list.
+    bool typedOverWholeDay = false;
+    int copies = 1; // whole repetitions of the run
     PaperChoice choice;
     // Called before each document goes to the printer (the window shows it).
     std::function<void(const QString& key)> showing;

@@ -413,7 +413,19 @@ PaperChoice DocWindow::ChosenPaper() const {
 TransportPrintRequest DocWindow::PrintRequest() const {
     TransportPrintRequest request;
     request.copies = Combo2->currentIndex() + 1;
-    if (printsWholeDay()) {
+    // A number typed for the chosen document is for that document: a
+    // whole-day tick left from an earlier print does not print the list
+    // over it.
+    const int chosenRow = Docs.rowOf(chosenKey_);
+    const bool typed = chosenRow > 0 &&
+                       plat::Trim(Text1[2]->text())
+                               .compare(plat::Trim(DocumentTable(DocListField::Number, chosenRow)),
+                                        Qt::CaseInsensitive) != 0;
+    if (printsWholeDay() && typed) {
+        request.keys = {chosenKey_};
+        request.typedNumber = Text1[2]->text();
+        request.typedOverWholeDay = true;
+    } else if (printsWholeDay()) {
         request.wholeDay = true;
         for (int r = 1; r <= DocumentTable.rowCount(); ++r)
             request.keys.append(Docs.keyOf(r));
@@ -432,6 +444,7 @@ void DocWindow::Command1_Click() {
     }
     if (printGuard_) return;
     if (!printsWholeDay() && ChosenDocument() == 0) return;
+    if (printsWholeDay() && !PrintRequest().wholeDay && ChosenDocument() == 0) return;
     printGuard_ = true;
     SetFormBusy(this, false);
     Command1->setEnabled(false);

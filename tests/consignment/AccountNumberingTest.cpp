@@ -255,10 +255,13 @@ TEST_F(AccountNumberingTest, PrintedAccountsThatWouldChangeNumberAreNamed) {
     renumbered(AccountColumn::Number, 1) = "100";
     renumbered(AccountColumn::Number, 2) = "42";
     renumbered(AccountColumn::Number, 3) = "102";
-    EXPECT_EQ(PrintedAccountsRenumbered(renumbered), QStringList({"n. 41 (ALFA)"}));
+    EXPECT_EQ(PrintedAccountsRenumbered(renumbered),
+              QStringList({"n. 41 (ALFA) del 15/03/2024: diventa n. 102"}));
     EXPECT_TRUE(PrintedAccountsRenumbered(renumbered, {1, 2}).isEmpty());
     renumbered(AccountColumn::Number, 2) = "0";
-    EXPECT_EQ(PrintedAccountsRenumbered(renumbered), QStringList({"n. 42 (BETA)", "n. 41 (ALFA)"}));
+    EXPECT_EQ(PrintedAccountsRenumbered(renumbered),
+              QStringList({"n. 42 (BETA) del 15/03/2024: perde il numero",
+                           "n. 41 (ALFA) del 15/03/2024: diventa n. 102"}));
 
     EXPECT_TRUE(ConfirmPrintedAccountsRenumbered({}));
     for (int answer : {plat::vbCancel, plat::vbOK}) {
@@ -266,7 +269,9 @@ TEST_F(AccountNumberingTest, PrintedAccountsThatWouldChangeNumberAreNamed) {
         DialogScript::answer(answer);
         EXPECT_EQ(ConfirmPrintedAccountsRenumbered(PrintedAccountsRenumbered(renumbered)),
                   answer == plat::vbOK);
-        EXPECT_TRUE(DialogScript::messages().value(0).contains("n. 42 (BETA)\r\nn. 41 (ALFA)"));
+        EXPECT_TRUE(DialogScript::messages().value(0).contains(
+            "n. 42 (BETA) del 15/03/2024: perde il numero\r\nn. 41 (ALFA) del 15/03/2024: "
+            "diventa n. 102"));
     }
 }
 
@@ -279,7 +284,8 @@ TEST_F(AccountNumberingTest, AnAccountTheRegisterHoldsIsPrintedWithoutItsSummary
     TextTable renumbered = list; // BETA, ALFA
     renumbered(AccountColumn::Number, 1) = "52";
     renumbered(AccountColumn::Number, 2) = "51";
-    EXPECT_EQ(PrintedAccountsRenumbered(renumbered), QStringList({"n. 41 (ALFA)"}));
+    EXPECT_EQ(PrintedAccountsRenumbered(renumbered),
+              QStringList({"n. 41 (ALFA) del 15/03/2024: diventa n. 51"}));
 }
 
 } // namespace

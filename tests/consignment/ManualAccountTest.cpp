@@ -324,11 +324,11 @@ TEST_F(ManualAccountTest, AccountListFromTheDayBookSortedByNumber) {
     EXPECT_EQ(numbers, QStringList({"9", "7", "12", "100"}));
     // Account 7 is described by its last row: no valid date, the day's date;
     // its credit-note reference gives way to the supplier's first transport
-    // document in the rows and boxes, while the list line keeps it.
+    // document in the rows and boxes, and in the list line as well.
     EXPECT_EQ(r.rows.row(2),
               QStringList({"7", "15/03/2024", "Ittica Bianchi", "DDT 100", "1,5", "9"}));
     EXPECT_EQ(r.lines[1],
-              "00007|15/03/2024|Ittica Bianchi     |Rif. NC 3          | 1,5   | 9%    ");
+              "00007|15/03/2024|Ittica Bianchi     |DDT 100            | 1,5   | 9%    ");
     EXPECT_EQ(r.lines[2],
               "00012|13/03/2024|Pescheria Rossi    |DDT 1              | 2,5   | 10%   ");
     EXPECT_EQ(ManualAccountListHeader("NCV", "data CV", "Fornitore", "DDT_CV"),
@@ -368,6 +368,22 @@ TEST_F(ManualAccountTest, AccountListWithoutNumbers) {
     EXPECT_EQ(none.rows.row(1), QStringList(6, QString()));
     ASSERT_EQ(none.lines.size(), 1);
     EXPECT_TRUE(none.lines[0].startsWith("00000||"));
+}
+
+// A credit note's invoice reference is no transport document: the list's
+// line shows the supplier's transport document, as the boxes and the paper
+// do, never "Rif.Fat.".
+TEST_F(ManualAccountTest, TheListLineShowsTheTransportDocumentNotTheCreditNotesInvoice) {
+    QStringList sale = ManualRow("57", "Pescheria Rossi", "Orata", "1", "5");
+    sale[DayField::AccountTransportRef - 1] = "DDT 5";
+    QStringList note = ManualRow("57", "Pescheria Rossi", "Orata", "1", "-5");
+    note[DayField::AccountTransportRef - 1] = "Rif.Fat. 9 - 11/12/26";
+    const ManualAccountListResult r = BuildManualAccountRows(DayBookOf({sale, note}), "15/03/2024");
+    ASSERT_EQ(r.rows.rowCount(), 1);
+    EXPECT_EQ(r.rows(AccountColumn::TransportDocRef, 1), "DDT 5");
+    ASSERT_EQ(r.lines.size(), 1);
+    EXPECT_TRUE(r.lines[0].contains("|DDT 5 ")) << r.lines[0].toStdString();
+    EXPECT_FALSE(r.lines[0].contains("Rif.")) << r.lines[0].toStdString();
 }
 
 TEST_F(ManualAccountTest, PreviewLines) {

@@ -317,7 +317,8 @@ TEST_F(ZgemmitTest, PrintAllSkipsAccountsWithoutCommission) {
     EXPECT_EQ(DialogScript::messages().last().toStdString(),
               ("OK per stampare tutti i Conti Vendita" + Vals().NewLine +
                "(salta quelli con provvigione=0)" + Vals().NewLine +
-               "Conti vendita del 15/03/2024: 3, 2, 1")
+               "Conti vendita del 15/03/2024: n. 3 Ittica Bianchi, n. 2 Ittica Bianchi, n. 1 "
+               "Pescheria Rossi")
                   .toStdString());
     EXPECT_EQ(rec->documents().size(), 2);
     EXPECT_TRUE(QFile::exists(app.file(cvNo("03140001.txt"))));

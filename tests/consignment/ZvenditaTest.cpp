@@ -362,8 +362,8 @@ TEST_F(ZvenditaTest, PrintAllWithCheckOnlyWritesEverySummaryAndPrintsNothing) {
     Zvendita& w = saveTwoAccountsWithoutPaper();
     EXPECT_EQ(DialogScript::log()[0].text,
               QStringLiteral("OK per salvare tutti i Conti Vendita  (senza stampare)...\r\n(i dati "
-                             "devono essere stati aggiornati)\r\nConti vendita del 15/03/2024: 41, "
-                             "42"));
+                             "devono essere stati aggiornati)\r\nConti vendita del 15/03/2024: "
+                             "n. 41 Pescheria Rossi, n. 42 Ittica Bianchi"));
     EXPECT_EQ(DialogScript::messages().last(), QStringLiteral("fatto..."));
     EXPECT_TRUE(rec->documents().isEmpty());
     // Ittica Bianchi sorts first: 42; Pescheria Rossi 41.
@@ -374,7 +374,9 @@ TEST_F(ZvenditaTest, PrintAllWithCheckOnlyWritesEverySummaryAndPrintsNothing) {
             "Ittica "
             "Bianchi\r\n50,00\r\n,00\r\n50,00\r\n11,00\r\n,00\r\n,00\r\n61,00\r\n,00\r\n61,00\r\n"
             "no\r\n,00\r\n,00\r\n"));
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Conti Vendita...pronto..."));
+    EXPECT_TRUE(w.windowTitle().startsWith(
+        QStringLiteral("Conti Vendita...pronto... del 15/03/2024 Ultimo ncv=")))
+        << w.windowTitle().toStdString();
     EXPECT_TRUE(w.Check2->isVisibleTo(&w));
 }
 
@@ -785,7 +787,7 @@ TEST_F(ZvenditaTest, ClearingTheNumberingDefaultsToCancel) {
     EXPECT_TRUE(looked);
     EXPECT_EQ(DialogScript::log().last().text,
               QStringLiteral("OK per cancellare la numerazione attuale dei conti vendita...\r\n"
-                             "Conti vendita del 15/03/2024: 41"));
+                             "Conti vendita del 15/03/2024: n. 41 Pescheria Rossi"));
     EXPECT_EQ(DialogScript::log().last().buttons & 0x300, plat::vbDefaultButton2);
     EXPECT_EQ(listLines(w), before);
     EXPECT_TRUE(Data().DayBookTable == book);

@@ -368,7 +368,8 @@ TEST_F(RenewListsTest, BothQuestionsComeBeforeAnythingChanges) {
             continue;
         }
         ASSERT_EQ(m.size(), 3);
-        EXPECT_EQ(m[1], QStringLiteral("OK per salvare 1 dati immessi..."));
+        EXPECT_EQ(m[1], QStringLiteral("OK per salvare 1 dati immessi...\r\nnel file del giorno ") +
+                            Day().DayDateText);
         EXPECT_EQ(m[2], QStringLiteral("Il programma deve essere chiuso e riavviato..."));
         for (const char* name : {"_2020_Barca.txt", "_2020_MetodoPesca.txt", "_2020_Proveni.txt"})
             EXPECT_FALSE(app.exists(QString::fromLatin1(name))) << name;

@@ -282,7 +282,8 @@ TEST_F(EditaTest, OpenAddThreeRowsSaveAndReload) {
     plat::DialogScript::answer(plat::vbOK);
     e.previewKeyDown(plat::vbKeyF7, 0);
     EXPECT_EQ(plat::DialogScript::messages().last(),
-              QStringLiteral("OK per salvare 3 dati immessi..."));
+              QStringLiteral("OK per salvare 3 dati immessi...\r\nnel file del giorno ") +
+                  Day().DayDateText);
     EXPECT_EQ(plat::DialogScript::log().last().buttons, plat::vbOKCancel + plat::vbInformation);
     EXPECT_FALSE(Data().DayBookChanged);
     EXPECT_EQ(Vals().AddsSinceSave, 0);
@@ -876,7 +877,8 @@ TEST_F(EditaTest, DeletingTheOnlyRowAsksAndReachesTheFile) {
     plat::DialogScript::answer(plat::vbOK);
     e.previewKeyDown(plat::vbKeyF7, 0);
     EXPECT_EQ(plat::DialogScript::messages().last(),
-              QStringLiteral("OK per salvare 1 dati immessi..."));
+              QStringLiteral("OK per salvare 1 dati immessi...\r\nnel file del giorno ") +
+                  Day().DayDateText);
     ASSERT_EQ(fileLines().size(), 1);
     LoadDayBook();
     EXPECT_TRUE(IsPlaceholderDay());

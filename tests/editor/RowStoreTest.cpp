@@ -423,7 +423,10 @@ TEST(AutoSaveCount, NeverWhenOffOrZero) {
 }
 
 TEST(DayCommands, SaveQuestion) {
-    EXPECT_EQ(SaveQuestionText(12), QStringLiteral("OK per salvare 12 dati immessi..."));
+    Day().DayDateText = QStringLiteral("14/12/2026");
+    EXPECT_EQ(
+        SaveQuestionText(12),
+        QStringLiteral("OK per salvare 12 dati immessi...\r\nnel file del giorno 14/12/2026"));
 }
 
 TEST(DayCommands, ClearWholeDayLeavesThePlaceholderAndMarksTheDay) {

@@ -19,7 +19,7 @@
 // "NAC"), as a regular expression alternative.
 inline QString KindNouns(const QString& kind) {
     if (kind == QStringLiteral("CV")) return QStringLiteral("(?:cont[oi]\\s+vendita|\\bCV)");
-    if (kind == QStringLiteral("DDT")) return QStringLiteral("(?:\\bDDT)");
+    if (kind == QStringLiteral("DDT")) return QStringLiteral("(?:\\bDDT|documento\\s+sanitario)");
     if (kind == QStringLiteral("NAC"))
         return QStringLiteral("(?:not[ae]\\s+(?:di\\s+)?(?:accredito|credito)|\\bNA(?=\\s*\\d))");
     return QStringLiteral("(?:fattur[ae])");

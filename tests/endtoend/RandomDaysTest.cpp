@@ -635,9 +635,8 @@ public:
     // stand for other contents.
     void release(const Answers& a) {
         static const QRegularExpression nouns(
-            QStringLiteral(
-                "cont[oi]\\s+vendita|\\bCV\\b|\\bDDT\\b|\\bds\\b|fattur[ae]|not[ae]\\s+di|"
-                "\\bNA\\d"),
+            QStringLiteral("cont[oi]\\s+vendita|\\bCV\\b|\\bDDT\\b|\\bds\\b|documento\\s+sanitario|"
+                           "fattur[ae]|not[ae]\\s+di|\\bNA\\d"),
             QRegularExpression::CaseInsensitiveOption);
         static const QRegularExpression digits(QStringLiteral("\\b0*(\\d+)\\b"));
         for (const QString& q : a.okQuestions) {

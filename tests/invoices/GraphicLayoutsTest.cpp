@@ -332,8 +332,9 @@ TEST_F(GraphicLayouts, LongNamesStayInTheirBoxesWhole) {
 TEST_F(GraphicLayouts, EveryCreditNoteNamesTheInvoiceItCorrects) {
     DocumentPrintData doc = document(2, -5);
     for (DocumentLine& l : doc.Lines) {
+        // The credit-note entry writes the reference in both fields.
         l.CreditReference = QStringLiteral("Rif.Fat. 9 - 12/12/2026");
-        l.TransportDocNumber.clear(); // adding the row empties it
+        l.TransportDocNumber = l.CreditReference;
     }
     for (GraphicLayout layout : {GraphicLayout::CreditNoteWithHeader, GraphicLayout::Generic,
                                  GraphicLayout::CustomLayout2, GraphicLayout::Complete}) {

@@ -981,7 +981,7 @@ TEST_F(InvoiceBatch, AssemblingAnEntry) {
         {"an unknown customer", DocumentKind::Invoice, "00999", "00042", false, 0,
          "Il cliente 00999 non è stato trovato..."},
         {"a row that cannot be used", DocumentKind::Invoice, "00205", "00042", false, 0,
-         "Peso \"kg?\" non numerico alla riga 0003 del cliente 00205"},
+         "Peso \"kg?\" non numerico alla riga 0003 del cliente Trattoria Lido (00205)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -165,11 +165,13 @@ TEST_F(PrintFlows, AnOperatorReprintWithOtherTransportCostsAsks) {
     const Case cases[] = {
         {"the same costs", DocumentKind::Invoice, 10, "Vettore Rossi", 0, ""},
         {"other costs, Cancel", DocumentKind::Invoice, 15, "Vettore Rossi", plat::vbCancel,
-         "Bar Marino, fattura 41 (00123)"},
+         "Bar Marino, fattura 41 (00123): stampato il 15/01/2024; cambiano: colli, trasporto e "
+         "spese\r"},
         {"other costs, OK", DocumentKind::Invoice, 15, "Vettore Rossi", plat::vbOK,
-         "Bar Marino, fattura 41 (00123)"},
+         "Bar Marino, fattura 41 (00123): stampato il 15/01/2024; cambiano: colli, trasporto e "
+         "spese\r"},
         {"another carrier, Cancel", DocumentKind::Invoice, 10, "Vettore Bianchi", plat::vbCancel,
-         "Bar Marino, fattura 41 (00123)"},
+         "Bar Marino, fattura 41 (00123): stampato il 15/01/2024; cambiano: vettore\r"},
         {"a credit note, other costs", DocumentKind::CreditNote, 15, "Vettore Bianchi", 0, ""},
     };
     auto jobWith = [](double costs, const QString& carrier) {
@@ -223,6 +225,58 @@ TEST_F(PrintFlows, AnOperatorReprintWithOtherTransportCostsAsks) {
                                      : newCosts                         ? 1320 + 1830
                                                                         : 1320 + 1220);
         EXPECT_EQ(DialogScript::pending(), 0);
+    }
+}
+
+// The same invoice from the operator window after the invoice window: the
+// operator window's paper adds packages, transport and costs, and the
+// question says so, and that lines, prices and totals are the same; from
+// the invoice window again after the operator window, the reverse.
+TEST_F(PrintFlows, AnotherWindowsPaperIsToldAsThatWindowsOwn) {
+    freshDay();
+    OperatorPrintJob job;
+    job.Transport.Reason = "Vendita";
+    job.Transport.Carrier[0] = "Vettore Rossi";
+    job.Transport.VatRate = 22;
+    job.WriteRecords = false;
+    ASSERT_TRUE(PrintInvoiceDocument(Data().DayBookTable, invoices, "00123", DocumentKind::Invoice,
+                                     graphic(), outcomes, tell));
+    ASSERT_TRUE(DialogScript::messages().filter(kRegisterQuestion).isEmpty());
+    const struct {
+        const char* what;
+        std::function<void()> print;
+        const char* said;
+    } steps[] = {
+        {"operator window after the invoice window",
+         [&] {
+             PrintOneOperatorDocument(Data().DayBookTable, invoices, "00123", DocumentKind::Invoice,
+                                      job, &outcomes);
+         },
+         "Bar Marino, fattura 41 (00123): stampato il 15/01/2024 dalla finestra \"Stampa "
+         "Fatture\", ora dalla finestra \"Fatturazione\", che stampa anche colli, trasporto, "
+         "vettore e spese di trasporto"},
+        {"invoice window after the operator window",
+         [&] {
+             PrintInvoiceDocument(Data().DayBookTable, invoices, "00123", DocumentKind::Invoice,
+                                  graphic(), outcomes, tell);
+         },
+         "Bar Marino, fattura 41 (00123): stampato il 15/01/2024 dalla finestra "
+         "\"Fatturazione\", ora dalla finestra \"Stampa Fatture\", che non stampa colli, "
+         "trasporto, vettore e spese di trasporto"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        DialogScript::clear();
+        DialogScript::answer(plat::vbOK);
+        step.print();
+        const QStringList asked = DialogScript::messages().filter(kRegisterQuestion);
+        ASSERT_EQ(asked.size(), 1) << DialogScript::messages().join('\n').toStdString();
+        EXPECT_TRUE(asked[0].contains(step.said)) << asked[0].toStdString();
+        // Lines, prices and totals are the same: the question never says
+        // otherwise. (What else each window's paper shows, such as its own
+        // place and footer, is named as such.)
+        EXPECT_FALSE(asked[0].contains("righe diverse")) << asked[0].toStdString();
+        EXPECT_FALSE(asked[0].contains("totali")) << asked[0].toStdString();
     }
 }
 
@@ -344,6 +398,7 @@ TEST_F(PrintFlows, ACustomerWithMissingDetailsIsAskedAboutBeforeTheBuffersTakeHi
     OperatorPrintJob job;
     job.Transport.VatRate = 22;
     job.WriteRecords = false;
+    QStringList operatorProblems;
     const struct {
         const char* what;
         std::function<void()> print;
@@ -355,8 +410,8 @@ TEST_F(PrintFlows, ACustomerWithMissingDetailsIsAskedAboutBeforeTheBuffersTakeHi
          }},
         {"operator window",
          [&] {
-             PrintOneOperatorDocument(Data().DayBookTable, invoices, "00300", DocumentKind::Invoice,
-                                      job, &outcomes);
+             operatorProblems = PrintOneOperatorDocument(Data().DayBookTable, invoices, "00300",
+                                                         DocumentKind::Invoice, job, &outcomes);
          }},
     };
     for (const auto& f : flows) {
@@ -374,6 +429,13 @@ TEST_F(PrintFlows, ACustomerWithMissingDetailsIsAskedAboutBeforeTheBuffersTakeHi
             const CurrentRecords& now = Current();
             if (answer == plat::vbNo) {
                 EXPECT_TRUE(rec->documents().isEmpty());
+                // The operator window says that nothing was printed, and
+                // which document: its "Pronto" alone would read as done.
+                if (std::string(f.what) == "operator window") {
+                    EXPECT_EQ(operatorProblems,
+                              QStringList{"Nessun documento è stato stampato: la fattura 00042 del "
+                                          "15/01/2024 di Zeta Pesca (00300)."});
+                }
                 EXPECT_EQ(now.CustCode, "00205");
                 EXPECT_EQ(now.CustName, "Trattoria Lido");
                 EXPECT_EQ(now.CustVatNumber, "01234567890");

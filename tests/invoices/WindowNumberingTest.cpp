@@ -306,6 +306,13 @@ TEST_F(WindowNumbering, ClosingWritesTheListsNumbersOnlyWithTheAgentsOK) {
             EXPECT_TRUE(asked->text.contains("fattura 00041 del 15/01/2024 di Bar Marino (00123)"))
                 << asked->text.toStdString();
             EXPECT_EQ(fx.app.read("_2020_ncv.txt"), counterOnDisk);
+            // The closing reminder says what became of the numbers.
+            EXPECT_EQ(DialogScript::messages().last(),
+                      answer == plat::vbOK
+                          ? kClosing
+                          : QStringLiteral("I numeri della lista non sono stati scritti nel "
+                                           "giorno del 15/01/2024: le righe restano con i numeri "
+                                           "che avevano."));
             if (answer == plat::vbCancel) {
                 EXPECT_EQ(Data().DayBookTable, dayBefore);
                 EXPECT_EQ(Numbers().LastInvoiceNumber, 40);
@@ -1042,7 +1049,15 @@ TEST_F(WindowRegister, PrintingOneDocumentAsksWithCancelAsTheDefault) {
         EXPECT_TRUE(asked.text.contains(
             "OK per stampare la fattura 00041 del 15/01/2024 di Zeta Pesca (00300) ..."))
             << asked.text.toStdString();
-        EXPECT_EQ(asked.buttons & plat::vbDefaultButton2, plat::vbDefaultButton2);
+        // The question says how the printer stands and what the print makes
+        // of it, without contradicting itself; OK, its default, prints.
+        EXPECT_TRUE(asked.text.startsWith(i == 0 ? "Stampante VERTICALE" : "Stampante ORIZZONTALE"))
+            << asked.text.toStdString();
+        EXPECT_TRUE(asked.text.contains(i == 0 ? "La stampa porta la stampante in ORIZZONTALE"
+                                               : "La stampa porta la stampante in VERTICALE"))
+            << asked.text.toStdString();
+        EXPECT_FALSE(asked.text.contains("Disporre")) << asked.text.toStdString();
+        EXPECT_EQ(asked.buttons & plat::vbDefaultButton2, 0);
         EXPECT_TRUE(rec->documents().isEmpty());
         EXPECT_EQ(disk(), before);
         EXPECT_EQ(plat::CurrentPrinter().Orientation(), orientation);

@@ -211,7 +211,8 @@ TEST_F(OperatorWindowUse, APrinterThatFailsIsToldOnceForTheRun) {
                                 "\"Stampante di prova\": la stampante ha rifiutato il documento\r\n"
                                 "Non stampati (3): fattura "))
         << m[1].toStdString();
-    EXPECT_TRUE(m[1].endsWith("\r\nStampati (1): nota di accredito NA004 del cliente 00123"))
+    EXPECT_TRUE(
+        m[1].endsWith("\r\nStampati (1): nota di accredito NA004 del cliente Bar Marino (00123)"))
         << m[1].toStdString();
     EXPECT_EQ(rec->documents().size(), 1);
 }
@@ -666,7 +667,8 @@ TEST_F(OperatorWindowUse, APrinterThatFailsIsToldOnceForOneDocument) {
     EXPECT_TRUE(m[1].contains("Stampa non riuscita sulla stampante \"Stampante di prova\": la "
                               "stampante ha rifiutato il documento"))
         << m[1].toStdString();
-    EXPECT_TRUE(m[1].contains("fattura 00050 del cliente 00123")) << m[1].toStdString();
+    EXPECT_TRUE(m[1].contains("fattura 00050 del cliente Bar Marino (00123)"))
+        << m[1].toStdString();
     EXPECT_TRUE(rec->documents().isEmpty());
 }
 

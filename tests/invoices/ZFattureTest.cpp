@@ -183,7 +183,8 @@ TEST_F(InvoiceWindow, ExcludedCustomersAreLeftOutOrListedAlone) {
     DialogScript::answer(plat::vbOK);                         // numero 1 cliente escluso
     ZFatture& w = open();
     // One excluded customer is told in the singular, two in the plural.
-    EXPECT_EQ(DialogScript::messages().first(), "numero 1 cliente escluso");
+    EXPECT_EQ(DialogScript::messages().first(),
+              "numero 1 cliente escluso\r\nTrattoria Lido (00205)");
     EXPECT_EQ(lines(w.MList2), (QStringList{"00123", "00300"}));
     EXPECT_EQ(w.Label2->text(), "1 Escluso");
     EXPECT_EQ(w.MenuEsclusi->text(), "Esclusi=1");
@@ -385,19 +386,24 @@ TEST_F(InvoiceWindow, APrinterThatFailsIsToldOnceForTheRun) {
         const char* printed;
     } cases[] = {
         {"Tutte, Personalizzata", true, false, false, 0,
-         "Non stampati (4): nota di accredito NA007 del cliente 00123, fattura 00041 del cliente "
-         "00123, fattura 00042 del cliente 00205, fattura 00043 del cliente 00300",
+         "Non stampati (4): nota di accredito NA007 del cliente Bar Marino (00123), fattura 00041 "
+         "del cliente "
+         "Bar Marino (00123), fattura 00042 del cliente Trattoria Lido (00205), fattura 00043 del "
+         "cliente Zeta Pesca (00300)",
          "Stampati (0): nessuno"},
         {"Stampa ed esporta", false, true, false, -1,
-         "Non stampati (3): fattura 00041 del cliente 00123, fattura 00042 del cliente 00205, "
-         "fattura 00043 del cliente 00300",
+         "Non stampati (3): fattura 00041 del cliente Bar Marino (00123), fattura 00042 del "
+         "cliente Trattoria Lido (00205), "
+         "fattura 00043 del cliente Zeta Pesca (00300)",
          "Stampati (0): nessuno"},
         {"Archivio", false, true, true, -1, "Non stampati (3): foglio dell'archivio 00123_FAT_",
          "Stampati (0): nessuno"},
         {"Tutte, Personalizzata, guasto dopo due", true, false, false, 2,
-         "Non stampati (2): fattura 00042 del cliente 00205, fattura 00043 del cliente 00300",
-         "Stampati (2): nota di accredito NA007 del cliente 00123, fattura 00041 del cliente "
-         "00123"},
+         "Non stampati (2): fattura 00042 del cliente Trattoria Lido (00205), fattura 00043 del "
+         "cliente Zeta Pesca (00300)",
+         "Stampati (2): nota di accredito NA007 del cliente Bar Marino (00123), fattura 00041 del "
+         "cliente "
+         "Bar Marino (00123)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
@@ -484,7 +490,8 @@ TEST_F(InvoiceWindow, ABadRowStopsItsDocumentOnlyAndIsNamed) {
     w.Command3_Click();
     const QStringList m = DialogScript::messages();
     EXPECT_TRUE(m.contains(
-        "Peso \"kg?\" non numerico alla riga 0003 del cliente 00205: documento non stampato."));
+        "Peso \"kg?\" non numerico alla riga 0003 del cliente Trattoria Lido (00205): documento "
+        "non stampato."));
     EXPECT_TRUE(m.contains("Il cliente 00300 non è stato trovato..."));
     EXPECT_TRUE(m.last().startsWith("Non tutto è stato fatto: 2 problemi ("))
         << m.last().toStdString();
@@ -562,7 +569,9 @@ TEST_F(InvoiceWindow, APageFailingInTheBatchWriteIsReportedAndKeepsItsNumber) {
         }
         const QStringList m = DialogScript::messages();
         const QString told = m[m.size() - 2];
-        EXPECT_TRUE(told.startsWith("Errore durante la scrittura del documento del cliente 00205:"))
+        EXPECT_TRUE(
+            told.startsWith("Errore durante la scrittura del documento del cliente Trattoria "
+                            "Lido (00205):"))
             << told.toStdString();
         EXPECT_TRUE(told.contains(failing)) << told.toStdString();
         EXPECT_TRUE(m.last().startsWith("Non tutto è stato fatto"));

@@ -56,7 +56,9 @@ TEST_F(ExcludedCustomersTest, TheListHoldsCodesWhoseFlagIsLongerThanThreeCharact
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(list.item(i)->text(), codes[i]);
     EXPECT_EQ(menu.text(), QStringLiteral("Esclusi=3"));
-    EXPECT_EQ(DialogScript::messages(), QStringList{"numero 3 clienti esclusi"});
+    EXPECT_EQ(DialogScript::messages(),
+              QStringList{"numero 3 clienti esclusi\r\nBar Sole (00200), Trattoria Blu (00400), "
+                          "Mercato (00500)"});
     EXPECT_EQ(DialogScript::log().last().buttons, plat::vbInformation);
 
     // One excluded customer is told in the singular.
@@ -65,7 +67,8 @@ TEST_F(ExcludedCustomersTest, TheListHoldsCodesWhoseFlagIsLongerThanThreeCharact
     DialogScript::clear();
     DialogScript::answer(plat::vbOK);
     EXPECT_EQ(ShowExcludedCustomers(&list, &menu), QStringList{"00200 "});
-    EXPECT_EQ(DialogScript::messages(), QStringList{"numero 1 cliente escluso"});
+    EXPECT_EQ(DialogScript::messages(),
+              QStringList{"numero 1 cliente escluso\r\nBar Sole (00200)"});
 
     // No excluded customer: no message, "Esclusi=0".
     Data().Customers.resize(CustomerField::Count, 0);

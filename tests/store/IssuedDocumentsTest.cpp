@@ -162,7 +162,8 @@ TEST_F(IssuedDocumentsTest, OtherContentsUnderAnIssuedNumberAsksFirst) {
         int buttons; // the message's buttons and default
     } cases[] = {
         {"a corrected price", [] { Data().DayBookTable(DayField::Price, 2) = "15"; }, 41,
-         "Trattoria al Porto, fattura 41 (00123): stampato il 13/12/2024 con righe diverse",
+         "Trattoria al Porto, fattura 41 (00123): stampato il 13/12/2024 con un contenuto "
+         "diverso",
          plat::vbOKCancel + plat::vbDefaultButton2},
         {"another customer under the number", [] {}, 42,
          "fattura 42 per Trattoria al Porto (00123): è stato stampato il 13/12/2024 per Osteria "
@@ -590,4 +591,206 @@ TEST_F(IssuedDocumentsTest, AFailedSaveRaisesNoCounter) {
     QStringList lines;
     ASSERT_TRUE(plat::ReadLines(Paths().LastNumbersFilePath, &lines));
     EXPECT_EQ(lines.value(4), "9");
+}
+
+namespace {
+
+// A document composed with one text in every part, as a window composes it.
+struct Composed {
+    QString window = "FAT";
+    std::array<QString, kDocumentPartCount> texts = {"",
+                                                     "totale 151,38",
+                                                     "provvigione 8",
+                                                     "Trattoria al Porto\tVia del Porto 3",
+                                                     "13/12/2024\t00041",
+                                                     "Orvanta",
+                                                     "Pagamento a 30 giorni",
+                                                     "Via dei Mille 1",
+                                                     "Trasporti Rossi",
+                                                     "DDT 20",
+                                                     "Ittica Velmo",
+                                                     "IVA 10",
+                                                     ""};
+    QStringList rows = {"ORATA 12,500 8,75 109,38", "SPIGOLA 3,000 14,00 42,00"};
+    QStringList rowExtras; // one for each row, when the window adds to rows
+
+    DocumentComposition composition() const {
+        DocumentComposition c(window);
+        for (int i = 0; i < kDocumentPartCount; ++i)
+            if (DocumentPart(i) != DocumentPart::Rows) c.add(DocumentPart(i), texts[size_t(i)]);
+        for (int i = 0; i < rows.size(); ++i)
+            c.addRow(rows[i],
+                     i < rowExtras.size() ? std::optional<QString>(rowExtras[i]) : std::nullopt);
+        return c;
+    }
+    IssuedDocument document(IssuedKind kind = IssuedKind::Invoice) const {
+        const DocumentComposition c = composition();
+        return {kind, 41, "00123", c.fingerprint(), c.parts()};
+    }
+};
+
+} // namespace
+
+// The question names what differs between the paper on record and the
+// paper now, part by part: rows only when rows differ, each other part by
+// the agent's name for it; a record written before the parts were kept says
+// only that the document changed.
+TEST_F(IssuedDocumentsTest, TheQuestionNamesEachPartThatChanged) {
+    using P = DocumentPart;
+    ASSERT_TRUE(ClearDocumentsForPaper({Composed{}.document()}));
+    const QByteArray issued = registerFile();
+    // The register line keeps the parts in a sixth field after the five it
+    // always had.
+    EXPECT_EQ(issued.split('\t').size(), 6) << issued.toStdString();
+    EXPECT_TRUE(issued.contains("\t20241213\t")) << issued.toStdString();
+    const struct {
+        const char* what;
+        std::function<void(Composed&)> change;
+        const char* said;
+    } cases[] = {
+        {"a corrected price", [](Composed& c) { c.rows[1] = "SPIGOLA 3,000 15,00 45,00"; },
+         ": stampato il 13/12/2024 con righe diverse\r"},
+        {"the rows in another order", [](Composed& c) { std::swap(c.rows[0], c.rows[1]); },
+         nullptr},
+        {"the totals", [](Composed& c) { c.texts[size_t(P::Totals)] = "totale 151,40"; },
+         ": stampato il 13/12/2024; cambiano: totali\r"},
+        {"the commission", [](Composed& c) { c.texts[size_t(P::Charges)] = "provvigione 9"; },
+         ": stampato il 13/12/2024; cambiano: provvigione e spese\r"},
+        {"the customer's address",
+         [](Composed& c) { c.texts[size_t(P::Party)] = "Trattoria al Porto\tVia del Porto 5"; },
+         ": stampato il 13/12/2024; cambiano: dati del cliente\r"},
+        {"the printed date", [](Composed& c) { c.texts[size_t(P::Date)] = "14/12/2024\t00041"; },
+         ": stampato il 13/12/2024; cambiano: data e numero stampati\r"},
+        {"the place", [](Composed& c) { c.texts[size_t(P::Place)] = "Chioggia"; },
+         ": stampato il 13/12/2024; cambiano: luogo\r"},
+        {"the legal note", [](Composed& c) { c.texts[size_t(P::Notes)] = "Nota DDLL 331/93"; },
+         ": stampato il 13/12/2024; cambiano: note a piè di pagina\r"},
+        {"the destination",
+         [](Composed& c) { c.texts[size_t(P::Destination)] = "Via dei Mille 2"; },
+         ": stampato il 13/12/2024; cambiano: destinazione\r"},
+        {"the carrier", [](Composed& c) { c.texts[size_t(P::Carrier)] = "Trasporti Bianchi"; },
+         ": stampato il 13/12/2024; cambiano: vettore\r"},
+        {"the references", [](Composed& c) { c.texts[size_t(P::References)] = "DDT 21"; },
+         ": stampato il 13/12/2024; cambiano: riferimenti ai documenti\r"},
+        {"the letterhead", [](Composed& c) { c.texts[size_t(P::Firm)] = "Ittica Velmo srl"; },
+         ": stampato il 13/12/2024; cambiano: intestazione della ditta\r"},
+        {"a print option", [](Composed& c) { c.texts[size_t(P::Settings)] = "IVA 4"; },
+         ": stampato il 13/12/2024; cambiano: opzioni di stampa\r"},
+        {"the packages the window adds",
+         [](Composed& c) { c.texts[size_t(P::Extras)] = "3 colli"; },
+         ": stampato il 13/12/2024; cambiano: colli, trasporto e spese\r"},
+        {"a row and the place",
+         [](Composed& c) {
+             c.rows[0] = "ORATA 12,600 8,75 110,25";
+             c.texts[size_t(P::Place)] = "Chioggia";
+         },
+         ": stampato il 13/12/2024 con righe diverse; cambiano anche: luogo\r"},
+        {"the operator window after the invoice window, the same lines and totals",
+         [](Composed& c) {
+             c.window = "OPE";
+             c.texts[size_t(P::Extras)] = "Vendita\tCasse\t0,00";
+             c.texts[size_t(P::Carrier)] = "Trasporti Rossi\tVia Roma 1";
+             c.rowExtras = {"2", "1"};
+         },
+         ": stampato il 13/12/2024 dalla finestra \"Stampa Fatture\", ora dalla finestra "
+         "\"Fatturazione\", che stampa anche colli, trasporto, vettore e spese di trasporto; "
+         "righe, prezzi e totali sono gli stessi\r"},
+        {"the operator window with another price",
+         [](Composed& c) {
+             c.window = "OPE";
+             c.rows[1] = "SPIGOLA 3,000 15,00 45,00";
+             c.rowExtras = {"2", "1"};
+         },
+         ": stampato il 13/12/2024 dalla finestra \"Stampa Fatture\", ora dalla finestra "
+         "\"Fatturazione\", che stampa anche colli, trasporto, vettore e spese di trasporto "
+         "con righe diverse\r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Composed now;
+        c.change(now);
+        DialogScript::clear();
+        if (!c.said) {
+            EXPECT_TRUE(ClearDocumentsForPaper({now.document()}));
+            EXPECT_TRUE(DialogScript::log().isEmpty());
+            continue;
+        }
+        DialogScript::answer(plat::vbCancel);
+        EXPECT_FALSE(ClearDocumentsForPaper({now.document()}));
+        ASSERT_EQ(DialogScript::messages().size(), 1);
+        const QString expected =
+            QStringLiteral("Trattoria al Porto, fattura 41 (00123)") + QString::fromUtf8(c.said);
+        EXPECT_TRUE(DialogScript::messages()[0].contains(expected))
+            << DialogScript::messages()[0].toStdString();
+        EXPECT_EQ(registerFile(), issued);
+    }
+    // A sanitary document, which shares the transport documents' numbers, is
+    // called by its own name.
+    {
+        Composed sanitary;
+        sanitary.window = "DSA";
+        ASSERT_TRUE(ClearDocumentsForPaper({sanitary.document(IssuedKind::TransportDoc)}));
+        sanitary.texts[size_t(P::Destination)] = "Via dei Mille 9";
+        DialogScript::clear();
+        DialogScript::answer(plat::vbCancel);
+        EXPECT_FALSE(ClearDocumentsForPaper({sanitary.document(IssuedKind::TransportDoc)}));
+        ASSERT_EQ(DialogScript::messages().size(), 1);
+        EXPECT_TRUE(DialogScript::messages()[0].contains(
+            "Trattoria al Porto, documento sanitario 041 (00123): stampato il 13/12/2024; "
+            "cambiano: destinazione\r"))
+            << DialogScript::messages()[0].toStdString();
+    }
+    // A supplier's account names its supplier's details as such.
+    EXPECT_EQ(DocumentPartName(P::Party, IssuedKind::ConsignmentAccount), "dati del fornitore");
+    EXPECT_EQ(DocumentPartName(P::References, IssuedKind::CreditNote), "fattura di riferimento");
+
+    // Read back after a restart, the parts still say what changed.
+    ForgetIssuedDocumentsRegister();
+    Composed placed;
+    placed.texts[size_t(P::Place)] = "Chioggia";
+    DialogScript::clear();
+    DialogScript::answer(plat::vbCancel);
+    EXPECT_FALSE(ClearDocumentsForPaper({placed.document()}));
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_TRUE(DialogScript::messages()[0].contains("; cambiano: luogo"));
+
+    // A line of five fields, as the register was written before it kept
+    // the parts, still names its document and its fingerprint still holds;
+    // a change is told without parts.
+    const QList<QByteArray> fields = issued.trimmed().split('\t');
+    dir.write("2024/_Documenti_emessi.txt", fields.mid(0, 5).join('\t') + "\r\n");
+    ForgetIssuedDocumentsRegister();
+    DialogScript::clear();
+    EXPECT_TRUE(ClearDocumentsForPaper({Composed{}.document()}));
+    EXPECT_TRUE(DialogScript::log().isEmpty());
+    DialogScript::answer(plat::vbCancel);
+    EXPECT_FALSE(ClearDocumentsForPaper({placed.document()}));
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_TRUE(DialogScript::messages()[0].contains(
+        "Trattoria al Porto, fattura 41 (00123): stampato il 13/12/2024 con un contenuto diverso"))
+        << DialogScript::messages()[0].toStdString();
+    // A sixth field that does not read leaves the line whole, its parts
+    // unknown.
+    dir.write("2024/_Documenti_emessi.txt", fields.mid(0, 5).join('\t') + "\tRIG=zz\r\n");
+    ForgetIssuedDocumentsRegister();
+    DialogScript::clear();
+    EXPECT_TRUE(ClearDocumentsForPaper({Composed{}.document()}));
+    EXPECT_TRUE(DialogScript::log().isEmpty());
+}
+
+// The composition's fingerprint is DocumentFingerprint of its heading texts
+// in order and its rows with what the window adds to them: keeping parts
+// changes no fingerprint on record.
+TEST(DocumentComposition, ItsFingerprintIsTheWholeDocuments) {
+    DocumentComposition c(QStringLiteral("OPE"));
+    c.add(DocumentPart::Party, QStringLiteral("00123"));
+    c.addJoined({{DocumentPart::Place, QStringLiteral("Orvanta")},
+                 {DocumentPart::Firm, QStringLiteral("Ittica Velmo")}},
+                QLatin1Char('\t'));
+    c.add(DocumentPart::Extras, QStringList{QStringLiteral("Vendita"), QStringLiteral("Casse")});
+    c.addRow(QStringLiteral("ORATA\t12,5"), QStringLiteral("2"));
+    c.addRow(QStringLiteral("SPIGOLA\t3"));
+    EXPECT_EQ(c.fingerprint(),
+              DocumentFingerprint({"00123", "Orvanta\tIttica Velmo", "Vendita", "Casse"},
+                                  {"ORATA\t12,5\t2", "SPIGOLA\t3"}));
 }

@@ -141,7 +141,7 @@ TEST_F(NumberQuestionsTest, TheRegistersQuestionNamesCustomersAndCancelKeepsIt) 
     const Case cases[] = {
         {"other rows under a printed number",
          {IssuedKind::TransportDoc, 113, "00102", RowsFingerprint({&day.row(2), &day.row(3)})},
-         "Ristorante Il Faro, DDT 113 (00102): stampato il 12/12/2026 con righe diverse"},
+         "Ristorante Il Faro, DDT 113 (00102): stampato il 12/12/2026 con un contenuto diverso"},
     };
     const QByteArray registerBefore = dir.read("2026/_Documenti_emessi.txt");
     for (const Case& c : cases) {
@@ -165,7 +165,8 @@ TEST_F(NumberQuestionsTest, TheRegistersQuestionNamesCustomersAndCancelKeepsIt) 
     ASSERT_EQ(DialogScript::log().size(), 1);
     EXPECT_EQ(DialogScript::log()[0].buttons & 0x7, plat::vbOKOnly);
     EXPECT_TRUE(DialogScript::log()[0].text.contains(
-        "DDT 113 per Bar Marino (00120): è già di Ristorante Il Faro (00102), nel giorno"))
+        "DDT 113 per Bar Marino (00120): è già di Ristorante Il Faro (00102), stampato il "
+        "12/12/2026"))
         << DialogScript::log()[0].text.toStdString();
 }
 

@@ -242,7 +242,7 @@ TEST_F(PrintFlow, ATypedNumberAnotherCustomersDocumentCarriesIsRefused) {
     EXPECT_NE(PrintTransportDocuments(docs, one).outcome, TransportPrintResult::Printed);
     ASSERT_EQ(DialogScript::messages().size(), 1);
     EXPECT_TRUE(DialogScript::messages()[0].contains(
-        "DDT 020 per GINO (00103): è già di Mare Nostrum (00101), nel giorno"))
+        "DDT 020 per GINO (00103): è già di Mare Nostrum (00101), stampato il 11/12/2026"))
         << DialogScript::messages()[0].toStdString();
     EXPECT_EQ(rec->documents().size(), 4);
     EXPECT_EQ(docs.documents.rows(), listBefore.rows());

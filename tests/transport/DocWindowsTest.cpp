@@ -569,6 +569,29 @@ TEST_F(DocWindows, EditorsCustomerOnly) {
     EXPECT_FALSE(w.isVisible());
 }
 
+// A number typed for the document "DSI" shows is for that document, even
+// with "Stampa Tutti i documenti F4" ticked from an earlier print of the
+// whole day: asked, saying the list is not printed, and printed under it;
+// never the document printed again under its old number.
+TEST_F(DocWindows, ATypedNumberIsPrintedWhateverTheWholeDayTick) {
+    Modes().SelectedRowData = Data().DayBookTable.row(3).toList(); // Bianchi, 001
+    Modes().SanitaryDocForCustomer = kTrue;
+    Zsani w;
+    w.show();
+    w.Check1->setChecked(true);
+    w.Text1[2]->setText("015");
+    DialogScript::answer(plat::vbOK);
+    w.Command1_Click();
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_TRUE(DialogScript::messages()[0].contains("Documento sanitario 015 del 11/12/2026 per "
+                                                     "Bianchi"))
+        << DialogScript::messages()[0].toStdString();
+    EXPECT_TRUE(DialogScript::messages()[0].contains("vale per questo documento solo"));
+    ASSERT_EQ(rec->documents().size(), 1);
+    EXPECT_EQ(dayNumbers().value(2), "015 (ds)");
+    EXPECT_EQ(Numbers().LastTransportDocNumber, 15);
+}
+
 TEST_F(DocWindows, OneRowWindow) {
     Modes().SelectedRowData = Data().DayBookTable.row(4).toList(); // Rossi, 7,00
     Settings().NewSanitaryDocLayout = -1;
@@ -700,8 +723,9 @@ TEST_F(DocWindows, AOneRowDocumentUnderAWholeDayNumberAsksFirst) {
     };
     oneRow(plat::vbCancel);
     ASSERT_EQ(DialogScript::messages().size(), 1);
-    EXPECT_TRUE(DialogScript::messages()[0].contains("DDT 002 (Rossi): stampato il 11/12/2026 "
-                                                     "con righe diverse"))
+    // A sanitary document is called by its name, not "DDT".
+    EXPECT_TRUE(DialogScript::messages()[0].contains(
+        "documento sanitario 002 (Rossi): stampato il 11/12/2026 con righe diverse"))
         << DialogScript::messages()[0].toStdString();
     EXPECT_EQ(int(rec->documents().size()), printedWhole);
 
@@ -718,7 +742,7 @@ TEST_F(DocWindows, AOneRowDocumentUnderAWholeDayNumberAsksFirst) {
         whole.Command1_Click();
     }
     ASSERT_GE(DialogScript::messages().size(), 1);
-    EXPECT_TRUE(DialogScript::messages()[0].contains("DDT 002 (Rossi)"))
+    EXPECT_TRUE(DialogScript::messages()[0].contains("documento sanitario 002 (Rossi)"))
         << DialogScript::messages().join(" | ").toStdString();
     // The run is asked about before any of it is printed: Cancel prints
     // none of it, Bianchi's unchanged document included.
