@@ -18,6 +18,7 @@
 #include <QMap>
 
 #include <cstdlib>
+#include <ctime>
 
 namespace bench {
 
@@ -44,6 +45,13 @@ QByteArray counterBytes(int lastAccount) {
 
 // The accounts' numbers (1 to 64) are issued: the counter stands above them.
 constexpr int kIssuedAccounts = 64;
+
+// The processor time of this process on all its threads, in seconds.
+double processorSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 [[noreturn]] void fail(const char* what) {
     fprintf(stderr, "print day: %s\n", what);
@@ -158,6 +166,8 @@ void TimePrintAll(benchmark::State& state, bool again, int documents,
                   const std::function<std::function<bool()>()>& prepare) {
     PrintDayFolder& day = PrintDay();
     plat::RecordingPrinterDevice& rec = plat::UseRecordingPrinter();
+    double processor = 0;
+    int runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         day.reset();
@@ -165,9 +175,12 @@ void TimePrintAll(benchmark::State& state, bool again, int documents,
         const std::function<bool()> print = prepare();
         bool done = !again || print();
         rec.clear();
+        const double processorAtStart = processorSeconds();
         state.ResumeTiming();
         done = print() && done;
         state.PauseTiming();
+        processor += processorSeconds() - processorAtStart;
+        ++runs;
         if (!done || rec.documents().size() != documents) {
             state.SkipWithError(
                 ("not everything printed: " + plat::DialogScript::messages().join(QLatin1Char('|')))
@@ -177,6 +190,8 @@ void TimePrintAll(benchmark::State& state, bool again, int documents,
         state.ResumeTiming();
     }
     state.counters["documents"] = documents;
+    // The processor time of the command on all the process's threads.
+    if (runs > 0) state.counters["cpu_all_ms"] = processor / runs * 1e3;
 }
 
 } // namespace bench

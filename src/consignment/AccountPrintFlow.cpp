@@ -20,6 +20,8 @@
 #include "store/DayBook.h"
 #include "store/RecordFields.h"
 
+#include <QHash>
+
 #include <optional>
 #include <vector>
 
@@ -128,7 +130,7 @@ ComposedAccount ComposeAccount(const TextTable& book, const QStringList& account
             c.accountRow[k - 1] = TypedDecimalText(c.accountRow[k - 1]);
 
     SupplierAddressee addressee;
-    const bool known = FindSupplierAddressee(c.supplier, &addressee);
+    const bool known = FindSupplierAddressee(c.supplier, &addressee, options.supplierIndex);
     const QString unknown = SupplierNotFoundMessage(c.supplier);
 
     // A manual account's rows and the other suppliers of its number come
@@ -401,9 +403,29 @@ bool putOnPaper(const ComposedAccount& c, const AccountPrintOptions& options,
 
 // Two accounts of a day under one number would share a summary file: the
 // list row is refused (told) when another row carries its number.
-bool numberAlone(const TextTable& list, int row) {
+// A run over every row of the list passes the list's rows by number
+// (rowsByNumber), found once.
+using RowsByNumber = QHash<qint16, std::vector<int>>;
+
+RowsByNumber rowsByNumber(const TextTable& list) {
+    RowsByNumber rows;
+    for (int r = 1; r <= list.rowCount(); ++r)
+        rows[AccountNumberValue(list(AccountColumn::Number, r))].push_back(r);
+    return rows;
+}
+
+// The first row but `row` that AccountRowWithNumber would find.
+int otherRowWithNumber(const RowsByNumber& rows, const QString& number, int row) {
+    if (IsUnnumbered(number)) return 0;
+    for (int r : rows.value(AccountNumberValue(number)))
+        if (r != row) return r;
+    return 0;
+}
+
+bool numberAlone(const TextTable& list, int row, const RowsByNumber* byNumber = nullptr) {
     const QString number = plat::Trim(list(AccountColumn::Number, row));
-    const int other = AccountRowWithNumber(list, number, row);
+    const int other = byNumber ? otherRowWithNumber(*byNumber, number, row)
+                               : AccountRowWithNumber(list, number, row);
     if (other == 0) return true;
     plat::MsgBox(QStringLiteral("Il numero di conto vendita ") + number +
                      QStringLiteral(" è dato a due fornitori: ") +
@@ -428,11 +450,13 @@ AccountRunResult PrintEveryAccount(const TextTable& list, const QList<int>& rows
                                    const AccountPrintOptions& options,
                                    const std::function<void(int row)>& showing) {
     AccountRunResult result;
-    // The day book's rows by supplier or by account number, found once for
-    // the whole run.
+    // The day book's rows by supplier or by account number, and the
+    // suppliers' registry by name, found once for the whole run.
     std::optional<SupplierRowIndex> index;
     std::optional<AccountNumberRowIndex> numberIndex;
+    std::optional<SupplierRegistryIndex> supplierIndex;
     AccountPrintOptions each = options;
+    if (!each.supplierIndex) each.supplierIndex = &supplierIndex.emplace(Data().Suppliers);
     if (!manual && !each.rowIndex) each.rowIndex = &index.emplace(Data().DayBookTable);
     if (manual && !each.numberIndex) each.numberIndex = &numberIndex.emplace(Data().DayBookTable);
 
@@ -442,9 +466,10 @@ AccountRunResult PrintEveryAccount(const TextTable& list, const QList<int>& rows
     QList<int> printable;
     QList<qint32> atOrBelowLast;
     composed.reserve(size_t(rows.size()));
+    const RowsByNumber byNumber = manual ? RowsByNumber() : rowsByNumber(list);
     for (int row : rows) {
         if (row < 1 || row > list.rowCount()) continue;
-        if (!manual && !numberAlone(list, row)) {
+        if (!manual && !numberAlone(list, row, &byNumber)) {
             result.allDone = false;
             continue;
         }

@@ -46,6 +46,8 @@ struct AccountPrintOptions {
     // The day book's rows by account number, while a command prints every
     // manual account.
     const AccountNumberRowIndex* numberIndex = nullptr;
+    // The suppliers' registry by name, while a command prints every account.
+    const SupplierRegistryIndex* supplierIndex = nullptr;
     // The stored last account number when a command over every manual
     // account began: a number above it is a new one, though an account
     // printed before it in the run raised the counter past it. Unset: the

@@ -390,9 +390,24 @@ QString UnclassedLinesMessage(const SaleAccount& account, const TextTable& lines
     return text;
 }
 
-bool FindSupplierAddressee(const QString& supplier, SupplierAddressee* out) {
+SupplierRegistryIndex::SupplierRegistryIndex(const TextTable& suppliers) {
+    // Texts that compare equal (SameSupplier) have the same key; the first
+    // row of each name is the one a walk of the registry would find.
+    for (int r = 1; r <= suppliers.rowCount(); ++r) {
+        const QByteArray key =
+            plat::TextSortKeyBytes(plat::Trim(suppliers(SupplierField::Name1, r)));
+        if (!rows_.contains(key)) rows_.insert(key, r);
+    }
+}
+
+int SupplierRegistryIndex::rowOf(const QString& supplier) const {
+    return rows_.value(plat::TextSortKeyBytes(plat::Trim(supplier)), 0);
+}
+
+bool FindSupplierAddressee(const QString& supplier, SupplierAddressee* out,
+                           const SupplierRegistryIndex* index) {
     const TextTable& suppliers = Data().Suppliers;
-    const int row = FindTableRow(suppliers, [&](int r) {
+    const int row = index ? index->rowOf(supplier) : FindTableRow(suppliers, [&](int r) {
         return SameSupplier(suppliers(SupplierField::Name1, r), supplier);
     });
     FillFromRecord(suppliers, row,

@@ -135,7 +135,22 @@ struct SupplierAddressee {
     PreviewAddressee lines;
     QString vatNumber;
 };
-bool FindSupplierAddressee(const QString& supplier, SupplierAddressee* out);
+// The suppliers' registry rows by name (SameSupplier), each name's first
+// row, found in one walk: a run over every account of a day looks each
+// supplier up here instead of walking the registry for each account. Valid
+// while the registry's rows stay as they were.
+class SupplierRegistryIndex {
+public:
+    explicit SupplierRegistryIndex(const TextTable& suppliers);
+    // The first registry row (from 1) of the same supplier; 0 when none.
+    int rowOf(const QString& supplier) const;
+
+private:
+    QHash<QByteArray, int> rows_;
+};
+// With an index of Data().Suppliers, the supplier's row is taken from it.
+bool FindSupplierAddressee(const QString& supplier, SupplierAddressee* out,
+                           const SupplierRegistryIndex* index = nullptr);
 // The message that says the supplier is missing from the registry.
 QString SupplierNotFoundMessage(const QString& supplier);
 

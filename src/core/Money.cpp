@@ -1,6 +1,7 @@
 #include "core/Money.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -40,8 +41,15 @@ std::optional<Cents> Cents::TryRound(double euros) {
     const double a = std::fabs(euros);
     const int wholeDigits = a < 1 ? 1 : int(std::floor(std::log10(a))) + 1;
     const int decimals = std::max(3, 15 - wholeDigits);
+    // As printf's "%.*f" writes it, without its cost (every amount of every
+    // printed line comes through here).
     char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, a);
+    const auto written =
+        std::to_chars(text, text + sizeof text - 1, a, std::chars_format::fixed, decimals);
+    if (written.ec == std::errc())
+        *written.ptr = '\0';
+    else
+        std::snprintf(text, sizeof text, "%.*f", decimals, a);
     const char* p = text;
     qint64 whole = 0;
     while (*p >= '0' && *p <= '9')

@@ -1,11 +1,14 @@
 #include "core/TextHelpers.h"
 
 #include "core/Globals.h"
+#include "core/RegistryIndexes.h"
 #include "core/Settings.h"
 #include "platform/Dialogs.h"
 #include "platform/Vb.h"
 
 #include <QRegularExpression>
+
+#include <utility>
 
 namespace {
 
@@ -54,7 +57,13 @@ void fillCurrentCustomer(int r) {
     c.CustDestTown = field(11);
 }
 
+const CustomerLookupIndex*& customerIndex() {
+    static const CustomerLookupIndex* index = nullptr;
+    return index;
+}
+
 int findCustomer(int field, const QString& key) {
+    if (const CustomerLookupIndex* index = customerIndex()) return index->rowOf(field, key);
     const TextTable& customers = Data().Customers;
     for (int r = 1; r <= customers.rowCount(); ++r)
         if (sameText(plat::Trim(cell(customers, field, r)), key)) return r;
@@ -62,6 +71,41 @@ int findCustomer(int field, const QString& key) {
 }
 
 } // namespace
+
+CustomerLookupIndex::CustomerLookupIndex() : outer_(customerIndex()) {
+    // Texts that compare equal (CompareText) have the same key.
+    const TextTable& customers = Data().Customers;
+    for (int r = 1; r <= customers.rowCount(); ++r)
+        for (auto [field, rows] : {std::pair{1, &byCode_}, {2, &byName_}}) {
+            const QByteArray key = plat::TextSortKeyBytes(plat::Trim(cell(customers, field, r)));
+            if (!rows->contains(key)) rows->insert(key, r);
+        }
+    customerIndex() = this;
+}
+
+CustomerLookupIndex::~CustomerLookupIndex() {
+    customerIndex() = outer_;
+}
+
+int CustomerLookupIndex::rowOf(int field, const QString& key) const {
+    return (field == 1 ? byCode_ : byName_).value(plat::TextSortKeyBytes(key), 0);
+}
+
+QString CaseIgnoredKey(QStringView text) {
+    QString key;
+    key.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            key.append(
+                QChar::fromUcs4(QChar::toCaseFolded(QChar::surrogateToUcs4(c, text.at(i + 1)))));
+            ++i;
+        } else {
+            key.append(c.toCaseFolded());
+        }
+    }
+    return key;
+}
 
 int FindCustomerByName(const QString& name) {
     const int r = findCustomer(2, name);

@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Money.h"
 #include "core/Numbers.h"
+#include "core/RegistryIndexes.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "platform/Dialogs.h"
@@ -140,7 +141,8 @@ bool LookUpDocumentCustomer(const TextTable& customers, const QString& code,
                             CurrentRecords* customer) {
     CurrentRecords& c = *customer;
     const QString wanted = code.trimmed();
-    const int row = FindTableRow(customers, [&](int r) {
+    const CustomerCodeIndex* index = CustomerCodeIndex::of(customers);
+    const int row = index ? index->rowOf(wanted) : FindTableRow(customers, [&](int r) {
         return customers(CustomerField::Code, r).trimmed().compare(wanted, Qt::CaseInsensitive) ==
                0;
     });
@@ -157,6 +159,43 @@ bool LookUpDocumentCustomer(const TextTable& customers, const QString& code,
     if (row > 0) return true;
     c.CustStreet = c.CustTown = c.CustVatNumber = QStringLiteral("xxxx");
     return false;
+}
+
+namespace {
+
+const CustomerCodeIndex*& innermostCustomerIndex() {
+    static const CustomerCodeIndex* index = nullptr;
+    return index;
+}
+
+// A code as QString::compare with Qt::CaseInsensitive sees it, trimmed.
+QString customerCodeKey(const QString& code) {
+    return CaseIgnoredKey(QStringView(code).trimmed());
+}
+
+} // namespace
+
+CustomerCodeIndex::CustomerCodeIndex(const TextTable& customers)
+    : table_(customers), outer_(innermostCustomerIndex()) {
+    for (int r = 1; r <= customers.rowCount(); ++r) {
+        const QString key = customerCodeKey(customers(CustomerField::Code, r));
+        if (!rows_.contains(key)) rows_.insert(key, r);
+    }
+    innermostCustomerIndex() = this;
+}
+
+CustomerCodeIndex::~CustomerCodeIndex() {
+    innermostCustomerIndex() = outer_;
+}
+
+const CustomerCodeIndex* CustomerCodeIndex::of(const TextTable& customers) {
+    for (const CustomerCodeIndex* i = innermostCustomerIndex(); i; i = i->outer_)
+        if (&i->table_ == &customers) return i;
+    return nullptr;
+}
+
+int CustomerCodeIndex::rowOf(const QString& code) const {
+    return rows_.value(customerCodeKey(code), 0);
 }
 
 DocumentRowIndex IndexDocumentRows(const TextTable& dayBook) {

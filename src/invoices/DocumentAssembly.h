@@ -117,6 +117,29 @@ bool FindDocumentCustomer(const TextTable& customers, const QString& code);
 bool LookUpDocumentCustomer(const TextTable& customers, const QString& code,
                             CurrentRecords* customer);
 
+// The customers of a registry table by code (trimmed, case ignored), each
+// code's first row, found in one walk. While it lives, the two look-ups
+// above find the customers of that table here instead of walking it for
+// each document: a command over every document of the day makes one and
+// leaves the table as it is until it ends.
+class CustomerCodeIndex {
+public:
+    explicit CustomerCodeIndex(const TextTable& customers);
+    ~CustomerCodeIndex();
+    CustomerCodeIndex(const CustomerCodeIndex&) = delete;
+    CustomerCodeIndex& operator=(const CustomerCodeIndex&) = delete;
+
+    // The index in force for the table; nullptr when none.
+    static const CustomerCodeIndex* of(const TextTable& customers);
+    // The first row (from 1) with the code; 0 when none.
+    int rowOf(const QString& code) const;
+
+private:
+    const TextTable& table_;
+    const CustomerCodeIndex* outer_;
+    QHash<QString, int> rows_;
+};
+
 // Collects the rows of one document: every day-book row whose trimmed code
 // equals `code` (case ignored) and whose price is above zero (an invoice) or
 // below zero (a credit note), in day-book order, into `rows` (DayField::Count fields), and

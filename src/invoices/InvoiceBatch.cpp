@@ -205,6 +205,10 @@ bool AssembleDocument(const TextTable& dayBook, const TextTable& entries, int ro
 BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOptions& options,
                                TextTable& dayBook, DocumentOutcomes& outcomes) {
     BatchResult result;
+    // Each document's customer is looked up again as it goes to paper.
+    std::optional<CustomerCodeIndex> customers;
+    if (docs.size() > 1 && !CustomerCodeIndex::of(Data().Customers))
+        customers.emplace(Data().Customers);
 
     // Every number is on disk, the rows marked and the counters raised in one
     // save, before anything reaches paper or a page file.
@@ -592,6 +596,7 @@ BatchResult RunDocumentBatch(TextTable& dayBook, const TextTable& invoices,
                              const TextTable& creditNotes, const QString& folder,
                              const DocumentRunSteps& steps, DocumentOutcomes& outcomes) {
     const DocumentRowIndex index = IndexDocumentRows(dayBook);
+    const CustomerCodeIndex customers(Data().Customers);
     // Every document is assembled first; the pages of all of them then reach
     // the disk together, replacing the earlier ones only once they are there.
     QList<CollectedDocument> collected;

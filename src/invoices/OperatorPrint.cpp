@@ -305,6 +305,7 @@ QList<OperatorDocument> printAllOperatorDocuments(TextTable& dayBook, const Text
                                                   bool* stopped, plat::ReplaceAnswers& answers,
                                                   const QStringList& dayFiles) {
     const DocumentRowIndex index = IndexDocumentRows(dayBook);
+    const CustomerCodeIndex customers(Data().Customers);
     // The entries are checked, and their customers asked about, in list
     // order; the documents are then composed side by side.
     struct Collected {

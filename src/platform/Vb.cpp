@@ -1,9 +1,15 @@
 #include "platform/Vb.h"
 
+#include <QHash>
 #include <QList>
 #include <QtCore/qnamespace.h>
 
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace plat {
@@ -73,61 +79,86 @@ struct DecimalDigits {
 
 enum class Rounding { HalfAwayFromZero, HalfEven };
 
+// The 15 significant digits of a non-negative finite number and the power of
+// ten of the first, as QString::number(magnitude, 'e', 14) gives them. Both
+// conversions round correctly; they differ only on an exact tie (Qt's rounds
+// it up, to_chars to even), and a tie shows as a 16th significant digit 5
+// with nothing after it: such a number takes Qt's own conversion.
+int scientificDigits(double magnitude, char* digits) {
+    char text[48];
+    auto parse = [&](const char* end) {
+        digits[0] = text[0];
+        std::memcpy(digits + 1, text + 2, 14);
+        const char* e = std::find(static_cast<const char*>(text), end, 'e');
+        int exponent = 0;
+        std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), end, exponent);
+        return exponent;
+    };
+    const auto sixteen =
+        std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 15);
+    if (sixteen.ec == std::errc() && text[16] != '5') {
+        const auto fifteen =
+            std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 14);
+        if (fifteen.ec == std::errc()) return parse(fifteen.ptr);
+    }
+    const QByteArray qt = QByteArray::number(magnitude, 'e', 14);
+    const qsizetype size = std::min<qsizetype>(qt.size(), qsizetype(sizeof text));
+    std::memcpy(text, qt.constData(), size_t(size));
+    return parse(text + size);
+}
+
 DecimalDigits roundDecimal(double magnitude, int decimals, Rounding mode) {
     // "d.dddddddddddddde+XX": 15 significant digits.
-    const QString sci = QString::number(magnitude, 'e', 14);
-    const int ePos = sci.indexOf(u'e');
-    QString mantissa = sci.left(ePos);
-    mantissa.remove(u'.');
-    const int exponent = sci.mid(ePos + 1).toInt();
+    char mantissa[15];
+    const int exponent = scientificDigits(magnitude, mantissa);
 
     // All digits, with the decimal point after `pointAt` of them.
-    QString digits = mantissa;
+    QVarLengthArray<char, 64> digits;
     int pointAt = exponent + 1;
     if (pointAt <= 0) {
-        digits.prepend(QString(1 - pointAt, u'0'));
+        digits.insert(digits.end(), 1 - pointAt, '0');
         pointAt = 1;
     }
+    digits.append(mantissa, 15);
     if (digits.size() < pointAt + decimals + 1)
-        digits.append(QString(pointAt + decimals + 1 - digits.size(), u'0'));
+        digits.insert(digits.end(), pointAt + decimals + 1 - digits.size(), '0');
 
     const int keep = pointAt + decimals; // digits kept
-    const QChar next = digits.at(keep);
+    const char next = digits[keep];
     bool roundUp = false;
     if (mode == Rounding::HalfAwayFromZero) {
-        roundUp = next >= u'5';
+        roundUp = next >= '5';
     } else {
         bool restNonZero = false;
-        for (int i = keep + 1; i < digits.size(); ++i)
-            if (digits.at(i) != u'0') restNonZero = true;
-        if (next > u'5' || (next == u'5' && restNonZero))
+        for (qsizetype i = keep + 1; i < digits.size(); ++i)
+            if (digits[i] != '0') restNonZero = true;
+        if (next > '5' || (next == '5' && restNonZero))
             roundUp = true;
-        else if (next == u'5')
-            roundUp = keep > 0 && (digits.at(keep - 1).unicode() - u'0') % 2 == 1;
+        else if (next == '5')
+            roundUp = keep > 0 && (digits[keep - 1] - '0') % 2 == 1;
     }
-    digits.truncate(keep);
+    digits.resize(keep);
     if (roundUp) {
         int i = keep - 1;
         for (; i >= 0; --i) {
-            if (digits.at(i) == u'9') {
-                digits[i] = u'0';
+            if (digits[i] == '9') {
+                digits[i] = '0';
             } else {
-                digits[i] = QChar(digits.at(i).unicode() + 1);
+                ++digits[i];
                 break;
             }
         }
         if (i < 0) {
-            digits.prepend(u'1');
+            digits.insert(digits.cbegin(), '1');
             ++pointAt;
         }
     }
-    DecimalDigits r;
-    r.whole = digits.left(pointAt);
-    r.fraction = digits.mid(pointAt);
     int lead = 0;
-    while (lead < r.whole.size() && r.whole.at(lead) == u'0')
+    while (lead < pointAt && digits[lead] == '0')
         ++lead;
-    r.whole = r.whole.mid(lead);
+    DecimalDigits r;
+    r.whole = QString::fromLatin1(digits.constData() + lead, pointAt - lead);
+    r.fraction = QString::fromLatin1(digits.constData() + pointAt, digits.size() - pointAt);
     return r;
 }
 
@@ -172,6 +203,23 @@ QList<MaskToken> tokenize(const QString& mask, bool* percent) {
         }
     }
     return tokens;
+}
+
+// A mask read into its tokens. Documents format their amounts through a
+// handful of masks, thousands of times each: each mask is read once per
+// thread.
+struct ReadMask {
+    QList<MaskToken> tokens;
+    bool percent = false;
+};
+
+const ReadMask& readMask(const QString& mask) {
+    thread_local QHash<QString, ReadMask> masks;
+    if (const auto it = masks.constFind(mask); it != masks.constEnd()) return *it;
+    if (masks.size() >= 256) masks.clear();
+    ReadMask read;
+    read.tokens = tokenize(mask, &read.percent);
+    return *masks.insert(mask, std::move(read));
 }
 
 bool isPlaceholder(const MaskToken& t) {
@@ -364,9 +412,9 @@ QString Format(double value, const QString& mask) {
     if (!std::isfinite(value)) return QString();
     if (mask.isEmpty()) return generalNumber(value);
 
-    bool percent = false;
-    const QList<MaskToken> tokens = tokenize(mask, &percent);
-    if (percent) value *= 100;
+    const ReadMask& read = readMask(mask);
+    const QList<MaskToken>& tokens = read.tokens;
+    if (read.percent) value *= 100;
 
     // Whole part of the mask, decimal point, fraction part.
     int pointIndex = -1;

@@ -1,6 +1,7 @@
 #include "transport/DocComposition.h"
 
 #include "core/Numbering.h"
+#include "core/RegistryIndexes.h"
 #include "platform/Parallel.h"
 #include "platform/Vb.h"
 #include "store/RecordFields.h"
@@ -12,6 +13,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -115,6 +117,27 @@ TextTable CollectDocumentRows(TextTable& windowRows, const CustomerRowIndex& ind
     return DocumentRows(windowRows, index, key);
 }
 
+CompositionRegistries::CompositionRegistries(const TextTable* zones, const TextTable* suppliers) {
+    if (zones && zones->fieldCount() >= ZoneField::FaoArea)
+        for (int r = 1; r <= zones->rowCount(); ++r) {
+            const QString key = CaseIgnoredKey((*zones)(ZoneField::Zone, r));
+            if (!zoneAreas_.contains(key)) zoneAreas_.insert(key, (*zones)(ZoneField::FaoArea, r));
+        }
+    if (suppliers && suppliers->fieldCount() >= SupplierField::PostcodeTown)
+        for (int r = 1; r <= suppliers->rowCount(); ++r) {
+            const QString name = plat::Trim((*suppliers)(SupplierField::Name1, r)).toCaseFolded();
+            if (!supplierRows_.contains(name)) supplierRows_.insert(name, r);
+        }
+}
+
+int CompositionRegistries::supplierRow(const QString& trimmedName) const {
+    return supplierRows_.value(trimmedName.toCaseFolded(), 0);
+}
+
+QString CompositionRegistries::faoArea(const QString& zone) const {
+    return zoneAreas_.value(CaseIgnoredKey(zone), zone);
+}
+
 QString FaoAreaOfZone(const QString& zone, const TextTable& zones) {
     for (int r = 1; r <= zones.rowCount(); ++r)
         if (zones.fieldCount() >= ZoneField::FaoArea &&
@@ -154,32 +177,32 @@ bool addressesSuppliers(const TextTable* suppliers) {
 // line made once.
 class SupplierLines {
 public:
-    explicit SupplierLines(const TextTable* suppliers) : suppliers_(suppliers) {
-        if (!addressesSuppliers(suppliers)) return;
-        for (int r = 1; r <= suppliers->rowCount(); ++r) {
-            const QString name = plat::Trim((*suppliers)(SupplierField::Name1, r)).toCaseFolded();
-            if (!rows_.contains(name)) rows_.insert(name, r);
-        }
+    SupplierLines(const TextTable* suppliers, const CompositionRegistries* registries)
+        : suppliers_(suppliers), registries_(registries) {
+        if (!registries_) registries_ = &own_.emplace(nullptr, suppliers);
     }
     QString lineOf(const QString& supplierName) {
         const QString name = plat::Trim(supplierName);
         auto it = lines_.constFind(name);
         if (it == lines_.constEnd())
-            it = lines_.insert(
-                name, supplierLineFrom(name, suppliers_, rows_.value(name.toCaseFolded())));
+            it = lines_.insert(name, supplierLineFrom(name, suppliers_,
+                                                      addressesSuppliers(suppliers_)
+                                                          ? registries_->supplierRow(name)
+                                                          : 0));
         return *it;
     }
 
 private:
     const TextTable* suppliers_;
-    QHash<QString, int> rows_;
+    const CompositionRegistries* registries_;
+    std::optional<CompositionRegistries> own_;
     QHash<QString, QString> lines_;
 };
 
 } // namespace
 
 QString SupplierLine(const QString& supplierName, const TextTable* suppliers) {
-    return SupplierLines(suppliers).lineOf(supplierName);
+    return SupplierLines(suppliers, nullptr).lineOf(supplierName);
 }
 
 namespace {
@@ -241,7 +264,7 @@ ComposedDocument ComposeDocument(const TextTable& customerRows, const Compositio
     doc.rows = groupedLines(customerRows);
 
     const int n = doc.rows.rowCount();
-    SupplierLines supplierLines(options.suppliers);
+    SupplierLines supplierLines(options.suppliers, options.registries);
     doc.Packages.reserve(size_t(n));
     doc.Weights.reserve(size_t(n));
     doc.Prices.reserve(size_t(n));
@@ -275,8 +298,10 @@ ComposedDocument ComposeDocument(const TextTable& customerRows, const Compositio
         doc.Suppliers.append(supplierLines.lineOf(f(DayField::Supplier)));
         QString zoneText = zone;
         if (startsWithA(zone) && options.faoZone)
-            zoneText = QStringLiteral("ZonaP=") +
-                       (options.zones ? FaoAreaOfZone(zone, *options.zones) : zone);
+            zoneText =
+                QStringLiteral("ZonaP=") + (options.registries ? options.registries->faoArea(zone)
+                                            : options.zones    ? FaoAreaOfZone(zone, *options.zones)
+                                                               : zone);
         const QString origin = plat::Mid(plat::Trim(f(DayField::Origin)), 4);
         doc.Descriptions.append(f(DayField::Lot) + QStringLiteral(" - ") +
                                 plat::LCase(f(DayField::Species)));

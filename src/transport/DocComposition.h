@@ -80,10 +80,28 @@ struct ComposedDocument {
     int lineCount() const { return int(Descriptions.size()); }
 };
 
+// The zone and supplier registries by name, each walked once for a run
+// over many documents (FaoAreaOfZone and SupplierLine find the same rows).
+// Valid while the registries stay as they were.
+class CompositionRegistries {
+public:
+    CompositionRegistries(const TextTable* zones, const TextTable* suppliers);
+    // The supplier's first registry row (its name trimmed, case ignored); 0
+    // when none.
+    int supplierRow(const QString& trimmedName) const;
+    QString faoArea(const QString& zone) const;
+
+private:
+    QHash<QString, int> supplierRows_;
+    QHash<QString, QString> zoneAreas_;
+};
+
 struct CompositionOptions {
     bool faoZone = false;             // FlagFAO: the FAO area in place of a zone beginning with "A"
     const TextTable* zones = nullptr; // zone text, FAO area
     const TextTable* suppliers = nullptr; // the supplier registry, for addresses
+    // The same registries read once for the run; unset: walked here.
+    const CompositionRegistries* registries = nullptr;
 };
 
 // "allevato" when the zone is one of farming (the aquaculture zone "C ...",

@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Numbering.h"
 #include "core/Numbers.h"
+#include "core/RegistryIndexes.h"
 #include "core/TextHelpers.h"
 #include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
@@ -285,7 +286,7 @@ namespace {
 // registries, with the goods lines of the layout when `forPaper`: all but
 // the paper's texts and the fingerprint (finishPaper). Reads only.
 TransportPaper composeGoods(const TransportDocs& docs, int row, const PaperChoice& choice,
-                            bool forPaper) {
+                            bool forPaper, const CompositionRegistries* registries) {
     TransportPaper paper;
     paper.key = docs.keyOf(row);
     paper.layout = choice.layout;
@@ -293,6 +294,7 @@ TransportPaper composeGoods(const TransportDocs& docs, int row, const PaperChoic
     options.faoZone = choice.faoZone;
     options.zones = &Data().Zones;
     options.suppliers = &Data().Suppliers;
+    options.registries = registries;
     paper.doc = ComposeDocument(DocumentRows(docs.rows, docs.index, paper.key), options);
     paper.issued.kind = IssuedKind::TransportDoc;
     paper.issued.party = partyOf(docs.documents, row);
@@ -325,8 +327,9 @@ void finishPaper(TransportPaper& paper, DocumentPrintInput texts) {
 } // namespace
 
 TransportPaper ComposeTransportPaper(const TransportDocs& docs, int row, DocumentPrintInput texts,
-                                     const PaperChoice& choice, bool forPaper) {
-    TransportPaper paper = composeGoods(docs, row, choice, forPaper);
+                                     const PaperChoice& choice, bool forPaper,
+                                     const CompositionRegistries* registries) {
+    TransportPaper paper = composeGoods(docs, row, choice, forPaper, registries);
     finishPaper(paper, std::move(texts));
     return paper;
 }
@@ -335,6 +338,10 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
                                              const TransportPrintRequest& request) {
     TransportPrintResult result;
     result.layout = request.choice.layout;
+    // Every document's customer is looked up for its texts, twice, and its
+    // lines' suppliers and zones for its composition, twice.
+    const CustomerLookupIndex customers;
+    const CompositionRegistries registries(&Data().Zones, &Data().Suppliers);
 
     // The documents chosen, found again by their keys.
     QList<int> chosen;
@@ -433,7 +440,7 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
     plat::RunTasks(int(papers.size()), [&](int i) {
         const size_t k = size_t(i);
         papers[k].issued = ComposeTransportPaper(read, rowsOfPapers.at(i), std::move(texts[k]),
-                                                 request.choice, false)
+                                                 request.choice, false, &registries)
                                .issued;
     });
     texts = {};
@@ -519,7 +526,8 @@ TransportPrintResult PrintTransportDocuments(TransportDocs& docs,
             rows.push_back(rowOfKey.value(papers[k].key));
         ahead.assign(end - from, TransportPaper());
         plat::RunTasks(int(end - from), [&](int i) {
-            ahead[size_t(i)] = composeGoods(read, rows[size_t(i)], request.choice, true);
+            ahead[size_t(i)] =
+                composeGoods(read, rows[size_t(i)], request.choice, true, &registries);
         });
         aheadFrom = from;
     };

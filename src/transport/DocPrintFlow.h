@@ -139,9 +139,11 @@ std::optional<DocumentPrintInput> TransportPaperTexts(const TransportDocs& docs,
 // (TransportPaperTexts); with `forPaper` also the goods lines the layout
 // prints (the fingerprint needs none). It only reads the window's rows, the
 // list and the zone and supplier registries, so documents may be composed
-// on several threads at once while nothing changes those.
+// on several threads at once while nothing changes those. A run over many
+// documents passes the registries read once (`registries`).
 TransportPaper ComposeTransportPaper(const TransportDocs& docs, int row, DocumentPrintInput texts,
-                                     const PaperChoice& choice, bool forPaper);
+                                     const PaperChoice& choice, bool forPaper,
+                                     const CompositionRegistries* registries = nullptr);
 
 // One print command.
 struct TransportPrintRequest {

@@ -415,6 +415,43 @@ TEST(SaleAccountCollect, IndexOfADayWithManySuppliers) {
     EXPECT_TRUE(index.rowsOf("Nessuno").empty());
 }
 
+// The suppliers' registry read once for a print-all gives each account the
+// addressee the walk gives it: the first row of a name, blanks and letter
+// case aside, and nothing (all empty) for a supplier not there.
+TEST(SaleAccountAddressee, RegistryIndexFindsWhatTheWalkFinds) {
+    resetProgramState();
+    TextTable& suppliers = Data().Suppliers;
+    suppliers = TextTable(SupplierField::Count, 0);
+    auto add = [&](const QString& name, const QString& street) {
+        QStringList row(SupplierField::Count);
+        row[SupplierField::Name1 - 1] = name;
+        row[SupplierField::Street - 1] = street;
+        row[SupplierField::VatNumber - 1] = street + QStringLiteral(" iva");
+        suppliers.appendRow(row);
+    };
+    add(QStringLiteral("PESCA NORD"), QStringLiteral("Via Uno"));
+    add(QStringLiteral(" Pesca Sud "), QStringLiteral("Via Due"));
+    add(QStringLiteral("pesca nord"), QStringLiteral("Via Tre"));
+    const SupplierRegistryIndex index(suppliers);
+    const struct {
+        QString supplier, street;
+    } cases[] = {{QStringLiteral("Pesca Nord"), QStringLiteral("Via Uno")},
+                 {QStringLiteral("PESCA SUD "), QStringLiteral("Via Due")},
+                 {QStringLiteral("Pesca Ovest"), QString()}};
+    for (const auto& c : cases) {
+        SupplierAddressee walked, indexed;
+        const bool walkedFound = FindSupplierAddressee(c.supplier, &walked);
+        const bool indexedFound = FindSupplierAddressee(c.supplier, &indexed, &index);
+        EXPECT_EQ(walked.lines.Street, c.street) << c.supplier.toStdString();
+        EXPECT_EQ(walkedFound, !c.street.isEmpty());
+        EXPECT_EQ(indexedFound, walkedFound) << c.supplier.toStdString();
+        EXPECT_EQ(indexed.lines.Street, walked.lines.Street);
+        EXPECT_EQ(indexed.lines.Name1, walked.lines.Name1);
+        EXPECT_EQ(indexed.vatNumber, walked.vatNumber);
+    }
+    resetProgramState();
+}
+
 TEST(SaleAccountCollect, RowsOfAnotherVatRateStayLinesOfTheirOwn) {
     // The same species and price at 10% and at 4%: merged, the account's
     // classes would follow the first row's rate.

@@ -1,5 +1,6 @@
 #include "core/TextHelpers.h"
 #include "core/Globals.h"
+#include "core/RegistryIndexes.h"
 
 #include <gtest/gtest.h>
 
@@ -65,4 +66,57 @@ TEST(TextHelpers, PopLastField) {
         EXPECT_EQ(PopLastField(line), QString::fromUtf8(c.field)) << c.line;
         EXPECT_EQ(line, QString::fromUtf8(c.rest)) << c.line;
     }
+}
+
+// The registry walked once for a whole print-all finds the same customer as
+// the walk for each document: the first of two rows of one code, codes and
+// names with blanks around them or in other letter case, a name looked up
+// when the code is empty, and nothing where nothing matches.
+TEST(TextHelpers, CustomerIndexFindsWhatTheWalkFinds) {
+    resetProgramState();
+    TextTable& customers = Data().Customers;
+    customers = TextTable(11, 0);
+    auto add = [&](const QString& code, const QString& name) {
+        QStringList row(11);
+        row[0] = code;
+        row[1] = name;
+        row[3] = name + QStringLiteral(" street");
+        customers.appendRow(row);
+    };
+    add(QStringLiteral("00001"), QStringLiteral("ROSSI MARIO"));
+    add(QStringLiteral(" 00002 "), QStringLiteral(" Bianchi "));
+    add(QStringLiteral("00001"), QStringLiteral("VERDI"));
+    add(QStringLiteral("ab7"), QStringLiteral("rossi mario"));
+    add(QString(), QStringLiteral("Neri"));
+    const struct {
+        QString code, name;
+        int row;
+    } cases[] = {
+        {QStringLiteral("00001"), QString(), 1},
+        {QStringLiteral(" 00002"), QString(), 2},
+        {QStringLiteral("AB7"), QString(), 4},
+        {QStringLiteral("00009"), QStringLiteral("ROSSI MARIO"), 0},
+        {QString(), QStringLiteral("Bianchi"), 2},
+        {QString(), QStringLiteral("rossi mario"), 1},
+        {QString(), QStringLiteral("Neri"), 5},
+        {QString(), QStringLiteral("Gialli"), 0},
+    };
+    for (const auto& c : cases) {
+        const int walked = LookUpCustomerByCode(c.code, c.name);
+        const QString street = Current().CustStreet;
+        int indexed = -1;
+        QString indexedStreet;
+        {
+            const CustomerLookupIndex index;
+            indexed = LookUpCustomerByCode(c.code, c.name);
+            indexedStreet = Current().CustStreet;
+        }
+        EXPECT_EQ(walked, c.row) << c.code.toStdString() << " " << c.name.toStdString();
+        EXPECT_EQ(indexed, walked) << c.code.toStdString() << " " << c.name.toStdString();
+        EXPECT_EQ(indexedStreet, street);
+    }
+    // Gone with the command: a customer added after it is found again.
+    add(QStringLiteral("00003"), QStringLiteral("Gialli"));
+    EXPECT_EQ(LookUpCustomerByCode(QStringLiteral("00003"), QString()), 6);
+    resetProgramState();
 }
