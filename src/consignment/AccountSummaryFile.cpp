@@ -12,6 +12,7 @@
 #include "store/DayBook.h"
 #include "store/IssuedDocuments.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
@@ -135,15 +136,27 @@ std::optional<QString> firstLineOf(const QString& path, SummaryFirstLines* known
     return lines.value(0);
 }
 
-// Removes, once the new summary is on the disk, the summaries it replaces:
-// the same number under another date (an account printed again with
-// another date is still one account), and the supplier's summary of the
-// same day under another number (renumbered since, with the user's OK),
-// unless `supplier` is empty (the manual accounts: a supplier may have two
-// of a day). With `twinFolder` the same-named files there go too.
-bool removeSupersededSummaries(const QString& folder, const QString& name, const QString& supplier,
-                               const QString& twinFolder, QString* error,
-                               SummaryFirstLines* known = nullptr) {
+// A summary another one replaces: a file of the folder, or its namesake in
+// the twin folder.
+struct Superseded {
+    QString path;
+    QString name;
+    bool twin = false;
+};
+
+// The summaries a new summary replaces: the same number under another date
+// (an account printed again with another date is still one account), and
+// the supplier's summary of the same day under another number (renumbered
+// since, with the user's OK), unless `supplier` is empty (the manual
+// accounts: a supplier may have two of a day). With `twinFolder` the
+// same-named files there go too, each after its own.
+// With `quietly` the files are read without the platform noting a file it
+// could not read (which it then never writes over): the question whether to
+// replace an unreadable summary is asked later, at its own write.
+std::vector<Superseded> supersededSummaries(const QString& folder, const QString& name,
+                                            const QString& supplier, const QString& twinFolder,
+                                            SummaryFirstLines* known, bool quietly = false) {
+    std::vector<Superseded> out;
     const QStringList names = plat::ListFolder(folder, QStringLiteral("*.txt"));
     for (const QString& other : names) {
         if (other.compare(name, Qt::CaseInsensitive) == 0 || !isSummaryFileName(other)) continue;
@@ -151,25 +164,52 @@ bool removeSupersededSummaries(const QString& folder, const QString& name, const
         const bool sameNumber = other.mid(4).compare(name.mid(4), Qt::CaseInsensitive) == 0;
         if (!sameNumber) {
             if (supplier.trimmed().isEmpty() || other.left(4) != name.left(4)) continue;
-            const std::optional<QString> first = firstLineOf(path, known);
+            std::optional<QString> first;
+            if (quietly) {
+                QFile file(plat::ResolvePath(path));
+                if (file.open(QIODevice::ReadOnly))
+                    first = plat::DecodeLines(file.read(4096)).value(0);
+            } else {
+                first = firstLineOf(path, known);
+            }
             if (!first || !SameSupplier(*first, supplier)) continue;
         }
-        QString why;
-        if (known) known->remove(path);
-        if (!plat::RemoveFile(path, &why))
-            return refuse(error, QStringLiteral("il file riassuntivo è stato scritto, ma quello "
-                                                "superato ") +
-                                     other + QStringLiteral(" non si può togliere (") + why +
-                                     QStringLiteral(")"));
+        out.push_back({path, other, false});
         if (twinFolder.isEmpty()) continue;
         const QString twin = JoinPath(twinFolder, other);
-        if (plat::FileExists(twin) && !plat::RemoveFile(plat::ResolvePath(twin), &why))
-            return refuse(error, QStringLiteral("il file riassuntivo è stato scritto, ma quello "
-                                                "superato ") +
-                                     other + QStringLiteral(" di CV_SI non si può togliere (") +
-                                     why + QStringLiteral(")"));
+        if (plat::FileExists(twin)) out.push_back({plat::ResolvePath(twin), other, true});
+    }
+    return out;
+}
+
+// Removes, once the new summary is on the disk, the summaries it replaces
+// (supersededSummaries).
+bool removeSupersededSummaries(const QString& folder, const QString& name, const QString& supplier,
+                               const QString& twinFolder, QString* error,
+                               SummaryFirstLines* known = nullptr) {
+    for (const Superseded& s : supersededSummaries(folder, name, supplier, twinFolder, known)) {
+        QString why;
+        if (known && !s.twin) known->remove(s.path);
+        if (plat::RemoveFile(s.path, &why)) continue;
+        return refuse(error, QStringLiteral("il file riassuntivo è stato scritto, ma quello "
+                                            "superato ") +
+                                 s.name +
+                                 (s.twin ? QStringLiteral(" di CV_SI non si può togliere (")
+                                         : QStringLiteral(" non si può togliere (")) +
+                                 why + QStringLiteral(")"));
     }
     return true;
+}
+
+// The mark a summary written with its account's record leaves beside it
+// while what it replaces is still to be removed: the summary's name with
+// ".da_togliere" for ".txt", one line per file to remove, named from the
+// mark's folder ("03140057.txt", "../CV_SI/03140057.txt"). It is written in
+// the same group as the summary, so a print cut short after that group
+// leaves the removals to the next start (FinishSupersededSummaries), never
+// two summaries of one account.
+QString supersededMarkPath(const QString& summaryPath) {
+    return summaryPath.left(summaryPath.size() - 4) + QStringLiteral(".da_togliere");
 }
 
 // The consignment folder as the automatic accounts' writers take it, or
@@ -234,6 +274,13 @@ bool PrepareSummaryWrite(const QString& folder, const QString& name, const QStri
     SummaryWrite w;
     w.path = *path;
     w.lines = lines;
+    const QDir markFolder(withoutAccount);
+    for (const Superseded& s :
+         supersededSummaries(withoutAccount, name, manual ? QString() : lines.value(0),
+                             manual ? QString() : twinFolder, nullptr, true))
+        w.superseded << markFolder.relativeFilePath(s.path);
+    if (!twinFolder.isEmpty() && plat::FileExists(JoinPath(twinFolder, name)))
+        w.superseded << markFolder.relativeFilePath(plat::ResolvePath(JoinPath(twinFolder, name)));
     w.existed = plat::FileExists(*path);
     if (w.existed) {
         QFile old(plat::ResolvePath(*path));
@@ -254,21 +301,71 @@ void QueueSummaryWithDaySave(const SummaryWrite& write) {
                                             QFile::ReadOther);
     }
     AddToNextDaySave(write.path, write.lines);
+    if (!write.superseded.isEmpty())
+        AddToNextDaySave(supersededMarkPath(write.path), write.superseded);
 }
 
 bool FinishSummaryWrite(const QString& folder, const QString& name, const QString& supplier,
                         bool manual, QString* error, SummaryFirstLines* known) {
-    if (manual) return removeSupersededSummaries(folder, name, QString(), QString(), error);
+    if (manual) {
+        if (!removeSupersededSummaries(folder, name, QString(), QString(), error)) return false;
+        plat::RemoveFile(supersededMarkPath(JoinPath(folder, name)));
+        return true;
+    }
     QString withoutAccount, twinFolder;
     if (!accountFolders(folder, &withoutAccount, &twinFolder, error)) return false;
     if (known) known->insert(JoinPath(withoutAccount, name), supplier);
-    return afterSummary(withoutAccount, name, supplier, twinFolder, error, known);
+    if (!afterSummary(withoutAccount, name, supplier, twinFolder, error, known)) return false;
+    // A mark left behind only makes the next start look again.
+    plat::RemoveFile(supersededMarkPath(JoinPath(withoutAccount, name)));
+    return true;
 }
 
 bool TakeBackSummaryWrite(const SummaryWrite& write, QString* error) {
+    // What the summary would have replaced stays: its mark goes first, so
+    // that no start removes them for a summary that was taken back.
+    const QString mark = supersededMarkPath(write.path);
+    if (plat::FileExists(mark) && !plat::RemoveFile(mark, error)) return false;
     if (!write.existed) return plat::RemoveFile(write.path, error);
     if (!write.before) return true;
     return plat::WriteBytes(write.path, *write.before, error);
+}
+
+QStringList FinishSupersededSummaries(const QString& yearFolder) {
+    const QString folder = JoinPath(yearFolder, QStringLiteral("CV_NO"));
+    if (!plat::FolderExists(folder)) return {};
+    const QDir dir(folder);
+    const QString twinFolder = QDir::cleanPath(dir.filePath(QStringLiteral("../CV_SI")));
+    QStringList left;
+    for (const QString& markName : plat::ListFolder(folder, QStringLiteral("*.da_togliere"))) {
+        const QString mark = JoinPath(folder, markName);
+        const QString summary = mark.left(mark.size() - 12) + QStringLiteral(".txt");
+        QStringList lines;
+        // Only what the mark's own summary replaces, and only while that
+        // summary is in place: a summary taken back keeps what it replaced.
+        if (plat::FileExists(summary) && plat::ReadLines(mark, &lines)) {
+            QStringList notRemoved;
+            for (const QString& line : lines) {
+                // A summary of this folder or of its twin, never the mark's own.
+                const QString path = QDir::cleanPath(dir.filePath(line.trimmed()));
+                const QString parent = QDir::cleanPath(FolderOfPath(path));
+                const QString fileName = FileNameOfPath(path);
+                const bool here = parent.compare(QDir::cleanPath(folder), Qt::CaseInsensitive) == 0;
+                const bool twin = parent.compare(twinFolder, Qt::CaseInsensitive) == 0;
+                if (!isSummaryFileName(fileName) || !(here || twin) ||
+                    (here && fileName.compare(FileNameOfPath(summary), Qt::CaseInsensitive) == 0))
+                    continue;
+                if (plat::FileExists(path) && !plat::RemoveFile(plat::ResolvePath(path)))
+                    notRemoved << path;
+            }
+            if (!notRemoved.isEmpty()) {
+                left << notRemoved;
+                continue; // the mark stays: tried again at the next start
+            }
+        }
+        plat::RemoveFile(mark);
+    }
+    return left;
 }
 
 namespace {
@@ -347,6 +444,13 @@ void TellAccountsWithoutSummary() {
     for (int y : {year - 1, year}) {
         const QString text = QString::number(y);
         const QString folder = JoinPath(plat::AppFolder(), text);
+        // What a print cut short left to remove goes first.
+        const QStringList left = FinishSupersededSummaries(folder);
+        if (!left.isEmpty())
+            texts << QStringLiteral("Conti vendita del ") + text +
+                         QStringLiteral(": i file riassuntivi superati non si sono potuti "
+                                        "togliere:") +
+                         Vals().NewLine + left.join(QStringLiteral(", "));
         const QStringList missing = RegisteredAccountsWithoutSummary(folder);
         if (!missing.isEmpty()) texts << AccountsWithoutSummaryText(text, missing);
         const QStringList twice = AccountsSummarisedTwice(folder);

@@ -72,6 +72,9 @@ struct SummaryWrite {
     bool existed = false;
     std::optional<QByteArray> before; // what an existing file held, when it could be read
     bool withRecord = false;          // added to the day save's group (QueueSummaryWithDaySave)
+    // The summaries it replaces, named from its folder: written with it as
+    // a mark the next start finishes (FinishSupersededSummaries).
+    QStringList superseded;
 };
 bool PrepareSummaryWrite(const QString& folder, const QString& name, const QStringList& lines,
                          bool manual, SummaryWrite* out, QString* error);
@@ -111,7 +114,12 @@ QString AccountsWithoutSummaryText(const QString& year, const QStringList& accou
 // naming them.
 QStringList AccountsSummarisedTwice(const QString& yearFolder);
 QString AccountsSummarisedTwiceText(const QString& year, const QStringList& accounts);
-// At the start, for this year and last year: the accounts of the register
+// Removes what summaries written with their record replace, where a print
+// cut short left it (their marks in the year folder's "CV_NO"); gives the
+// files that could not be removed, whose marks stay for the next start.
+QStringList FinishSupersededSummaries(const QString& yearFolder);
+// At the start, for this year and last year: what a print cut short left to
+// remove is removed, then the accounts of the register
 // without a summary (a print cut short, a summary removed) and those with
 // more than one, told in one message; nothing said when there are none.
 void TellAccountsWithoutSummary();

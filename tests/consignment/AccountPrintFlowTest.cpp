@@ -828,7 +828,12 @@ protected:
                                       {"manual, every account", true, true}};
 
     QByteArray dayStart, counterStart;
+    // Account 58's summary of an earlier date, which its print supersedes.
+    bool earlierSummary = false;
 
+    void plantEarlierSummary() {
+        if (earlierSummary) app.write(cvNo("03140058.txt"), "Marea\r\nriassunto del 14/03\r\n");
+    }
     void prepare(const Flow& f) {
         if (f.manual)
             loadDay({manual("57", "Pesca Adriatica"), manual("58", "Marea"),
@@ -837,6 +842,7 @@ protected:
             fourAccounts();
         dayStart = app.read(dayName());
         counterStart = app.read("_2020_ncv.txt");
+        plantEarlierSummary();
     }
     void reopen() {
         LoadLastNumbers();
@@ -845,6 +851,7 @@ protected:
     }
     void restore() {
         restoreDay(dayStart, counterStart);
+        plantEarlierSummary();
         reopen();
         rec->clear();
         DialogScript::clear();
@@ -895,10 +902,20 @@ protected:
         TellAccountsWithoutSummary();
         EXPECT_TRUE(DialogScript::messages().isEmpty())
             << DialogScript::messages().join("|").toStdString();
+        if (earlierSummary) {
+            EXPECT_NE(QFile::exists(app.file(cvNo("03140058.txt"))),
+                      QFile::exists(app.file(cvNo("03150058.txt"))))
+                << summaryNames().join(' ').toStdString();
+        }
+        EXPECT_TRUE(QDir(app.file("2024/CV_NO")).entryList({"*.da_togliere"}).isEmpty());
     }
 };
 
+// Account 58 also has a summary of an earlier date, which the print
+// replaces: a kill once the new one is in place leaves its removal to the
+// start, never two summaries of one account.
 TEST_F(AccountPrintFaultsTest, AKillAtAnyStepLeavesNoRegisteredAccountWithoutItsSummary) {
+    earlierSummary = true;
     for (const Flow& f : kFlows) {
         prepare(f);
         QStringList steps;
@@ -1084,7 +1101,8 @@ TEST_F(ManualPrintFlowTest, AnUnreadableSummaryIsAskedAboutBeforeAnythingChanges
                 EXPECT_TRUE(state() == *before);
                 EXPECT_EQ(app.read(cvNo(f.unreadable)), QByteArray("earlier summary\r\n"));
             } else {
-                EXPECT_FALSE(rec->documents().isEmpty());
+                EXPECT_FALSE(rec->documents().isEmpty())
+                    << DialogScript::messages().join("|").toStdString();
                 EXPECT_EQ(app.read(cvNo(f.unreadable)).split('\r').first(), f.supplier);
                 EXPECT_FALSE(IssuedDocumentsOfDay(Day().DayKey).isEmpty());
             }
