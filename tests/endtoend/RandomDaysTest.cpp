@@ -998,7 +998,19 @@ private:
             QDir(dir).entryList({QStringLiteral("????????.txt")}, QDir::Files, QDir::Name);
         std::map<QString, std::vector<qint64>> bySupplier;
         std::map<qint64, QStringList> byNumber;
+        // A print cut short after its summaries were in place leaves a mark
+        // naming the summaries they replace, which the next start removes:
+        // those no longer count.
+        QSet<QString> superseded;
+        for (const QString& mark :
+             QDir(dir).entryList({QStringLiteral("*.da_togliere")}, QDir::Files)) {
+            QStringList named;
+            if (plat::ReadLines(dir + QLatin1Char('/') + mark, &named))
+                for (const QString& n : std::as_const(named))
+                    if (!n.contains(QLatin1Char('/'))) superseded.insert(n.trimmed());
+        }
         for (const QString& f : files) {
+            if (superseded.contains(f)) continue;
             QStringList lines;
             if (!plat::ReadLines(dir + QLatin1Char('/') + f, &lines) || lines.isEmpty()) continue;
             const qint64 number = f.mid(4, 4).toLongLong();
