@@ -106,7 +106,7 @@ AccountNumberingResult NumberUnnumberedAccounts(TextTable& list, const QString& 
     for (int i : std::as_const(unnumbered)) {
         // The next number no account of the day carries already (one may
         // have been typed by hand).
-        qint64 next = qint64(LastNumberOf(NumberCounter::Consignment)) + 1;
+        qint64 next = qint64(DocumentsLastNumber(NumberCounter::Consignment)) + 1;
         while (next <= highest && AccountRowWithNumber(list, QString::number(next), i) > 0)
             ++next;
         const QString supplier = list(AccountColumn::Supplier, i);
@@ -127,7 +127,7 @@ AccountNumberingResult NumberUnnumberedAccounts(TextTable& list, const QString& 
         values.number = number;
         values.date = date;
         WriteAccountFields(book, supplier, values);
-        raises.Raise(NumberCounter::Consignment, qint32(next));
+        SettleCounter(NumberCounter::Consignment, qint32(next), raises);
         suppliers << plat::Trim(supplier);
         result.numberedRows.append(i);
     }
@@ -169,9 +169,8 @@ bool SaveListNumbering(const TextTable& list) {
     CounterRaises raises;
     // A counter that cannot be read is left to the user; the day's numbers
     // are saved all the same.
-    if (!CounterUnreadable(NumberCounter::Consignment))
-        if (const std::optional<qint16> last = LastAccountNumberToStore(list); last)
-            raises.Raise(NumberCounter::Consignment, *last);
+    if (const std::optional<qint16> last = LastAccountNumberToStore(list); last)
+        SettleCounter(NumberCounter::Consignment, *last, raises);
     if (saveWithCounter(raises)) return true;
     before.restore(book);
     return false;
@@ -187,7 +186,7 @@ bool ConfirmTypedAccountNumber(const QString& typed, const QString& was) {
 bool ConfirmAccountNumbersAtOrBelowLast(const QList<qint32>& numbers) {
     if (numbers.isEmpty()) return true;
     if (!CheckCounterReadable(NumberCounter::Consignment)) return false;
-    const qint32 stored = LastNumberOf(NumberCounter::Consignment);
+    const qint32 stored = DocumentsLastNumber(NumberCounter::Consignment);
     QList<qint32> below;
     for (qint32 n : numbers)
         if (n <= stored) below.append(n);
@@ -218,9 +217,14 @@ bool ConfirmAccountNumbersAtOrBelowLast(const QList<qint32>& numbers) {
 
 bool RecordTypedAccountNumber(const QString& number) {
     CounterRaises raises;
-    if (!IsUnnumbered(number) && AccountNumberFits(number) &&
-        !CounterUnreadable(NumberCounter::Consignment))
-        raises.Raise(NumberCounter::Consignment, AccountNumberValue(number));
+    if (!IsUnnumbered(number) && AccountNumberFits(number))
+        SettleCounter(NumberCounter::Consignment, AccountNumberValue(number), raises);
+    Data().DayBookChanged = true;
+    return saveWithCounter(raises);
+}
+
+bool SaveTypedAccountNumber() {
+    CounterRaises raises;
     Data().DayBookChanged = true;
     return saveWithCounter(raises);
 }

@@ -776,8 +776,9 @@ bool Zvendita::Command3_Click() {
     if (!changed) return true;
     const ChoiceBefore before = choiceBefore();
     applyBoxChange(*change);
-    // What goes on paper next is on disk first, the number with its counter.
-    if (RecordTypedAccountNumber(*change->values.number)) return true;
+    // What goes on paper next is on disk first; its number counts once it
+    // is printed.
+    if (SaveTypedAccountNumber()) return true;
     putBack(before);
     return false;
 }

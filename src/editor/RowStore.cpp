@@ -311,6 +311,8 @@ std::optional<TypedInvoiceNumber> PlanTypedInvoiceNumber(const TextTable& book, 
                          plat::vbOKOnly + plat::vbExclamation);
             return std::nullopt;
         }
+        // A number the numbering can never reach would stop every later one.
+        if (!RefuseNumberOverHighest(CounterOf(kind), *value, typed)) return std::nullopt;
         plan.text = IssuedNumberText(kind, *value);
     }
     // A number another customer's document carries, in the day or on paper,
@@ -353,14 +355,10 @@ std::optional<TypedInvoiceNumber> PlanTypedInvoiceNumber(const TextTable& book, 
 
 bool SaveDayBookWithTransportNumbers() {
     GiveWaitingTransportNumbers();
-    // The counter follows the numbers the day's rows carry now: one given to
-    // a sale deleted or moved since is carried by nothing and leaves no gap.
-    CounterRaises raised;
-    raised.Raise(NumberCounter::TransportDoc, HighestTransportDocNumberOfDay());
-    if (!LastNumbersPending()) return SaveDayBook();
-    if (SaveDayBookWithLastNumbers()) return true;
-    raised.Undo();
-    return false;
+    // The save derives the counter from the numbers the day's rows carry
+    // now: one given to a sale deleted or moved since is carried by nothing
+    // and leaves no gap.
+    return SaveDayBook();
 }
 
 QString MergeCodesOf(const EntryBoxes& b) {

@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <limits>
+#include <map>
 #include <vector>
 
 namespace {
@@ -97,6 +99,25 @@ QString dayText(const QString& dayKey) {
     return IssuedDayText(dayKey);
 }
 
+// One line of the register's file: kind code, number, party, fingerprint
+// (hex) and day, TAB apart.
+struct ParsedEntry {
+    IssuedKind kind;
+    qint32 number;
+    Entry entry;
+};
+
+std::optional<ParsedEntry> parseEntry(const QString& line) {
+    const QStringList f = line.split(QLatin1Char('\t'));
+    bool ok = false;
+    const qint32 number = f.value(1).toInt(&ok);
+    const QByteArray fingerprint = QByteArray::fromHex(f.value(3).toLatin1());
+    const std::optional<IssuedKind> kind = IssuedKindOfRegisterCode(f.value(0));
+    if (f.size() != 5 || !ok || number <= 0 || fingerprint.size() != 20 || !kind)
+        return std::nullopt;
+    return ParsedEntry{*kind, number, {f[2], fingerprint, f[4]}};
+}
+
 // Reads the register of the open day's year, once per file. False when the
 // file exists and cannot be read: said, unless `quiet` (a caller that only
 // adds to what it tells; the next use that is not quiet says it).
@@ -121,20 +142,16 @@ bool ensureLoaded(bool quiet = false) {
     QStringList damaged;
     for (int i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
-        const QStringList f = line.split(QLatin1Char('\t'));
-        bool ok = false;
-        const qint32 number = f.value(1).toInt(&ok);
-        const QByteArray fingerprint = QByteArray::fromHex(f.value(3).toLatin1());
-        if (f.size() != 5 || !ok || number <= 0 || fingerprint.size() != 20 ||
-            !IssuedKindOfRegisterCode(f[0])) {
+        const std::optional<ParsedEntry> e = parseEntry(line);
+        if (!e) {
             // Kept as found; what it named is not checked, and the agent
             // hears it.
             r.keptLines << line;
             if (!line.trimmed().isEmpty()) damaged << QString::number(i + 1);
             continue;
         }
-        r.entries.insert(f[0] + QLatin1Char(';') + QString::number(number),
-                         {f[2], fingerprint, f[4]});
+        r.entries.insert(RegisterCodeOf(e->kind) + QLatin1Char(';') + QString::number(e->number),
+                         e->entry);
     }
     r.onDisk = r.entries;
     if (!damaged.isEmpty())
@@ -453,6 +470,36 @@ std::vector<std::pair<qint32, IssuedRecord>> IssuedRecordsIn(IssuedKind kind, qi
     std::sort(out.begin(), out.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     return out;
+}
+
+qint32 HighestIssuedNumber(IssuedKind kind) {
+    if (!ensureLoaded(true)) return 0;
+    const QString prefix = RegisterCodeOf(kind) + QLatin1Char(';');
+    qint32 highest = 0;
+    const Register& r = reg();
+    for (auto it = r.entries.cbegin(); it != r.entries.cend(); ++it)
+        if (it.key().startsWith(prefix))
+            highest = std::max(highest, QStringView(it.key()).mid(prefix.size()).toInt());
+    return highest;
+}
+
+std::map<qint32, IssuedRecord> IssuedRecordsOfYear(const QString& yearFolder, IssuedKind kind) {
+    const QString path = JoinPath(yearFolder, QStringLiteral("_Documenti_emessi.txt"));
+    std::map<qint32, IssuedRecord> records;
+    // The open day's register, with what it took since it was written.
+    const QString open = IssuedDocumentsFilePath();
+    if (!open.isEmpty() &&
+        plat::ResolvePath(path).compare(plat::ResolvePath(open), Qt::CaseInsensitive) == 0) {
+        for (auto& [number, record] : IssuedRecordsIn(kind, 1, std::numeric_limits<qint32>::max()))
+            records.emplace(number, std::move(record));
+        return records;
+    }
+    QStringList lines;
+    if (!plat::FileExists(path) || !plat::ReadLines(path, &lines)) return records;
+    for (const QString& line : std::as_const(lines))
+        if (const std::optional<ParsedEntry> e = parseEntry(line); e && e->kind == kind)
+            records[e->number] = IssuedRecord{e->entry.party, e->entry.dayKey};
+    return records;
 }
 
 QString IssuedNumberText(IssuedKind kind, qint32 number) {

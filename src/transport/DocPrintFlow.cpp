@@ -203,13 +203,19 @@ bool ConfirmTransportNumbersChange(const TextTable& before, const TextTable& aft
     // another document's paper; while that last number cannot be read, none
     // is given.
     if (!CheckCounterReadable(NumberCounter::TransportDoc)) return false;
-    const qint32 last = LastNumberOf(NumberCounter::TransportDoc);
-    QList<qint64> issued;
+    const qint32 last = DocumentsLastNumber(NumberCounter::TransportDoc);
+    QList<qint64> issued, above;
     for (qint64 v : anew)
-        if (v <= last) issued.append(v);
-    return issued.isEmpty() ||
-           ConfirmNumbersAtOrBelowLast(NumberCounter::TransportDoc, qint32(issued.first()),
-                                       qint32(issued.last()));
+        (v <= last ? issued : above).append(v);
+    if (!issued.isEmpty() &&
+        !ConfirmNumbersAtOrBelowLast(NumberCounter::TransportDoc, qint32(issued.first()),
+                                     qint32(issued.last())))
+        return false;
+    // A first new number past the next one leaves the numbers between unused.
+    return above.isEmpty() ||
+           ConfirmNumbersLeaveNoGap(NumberCounter::TransportDoc, qint32(above.first()),
+                                    qint32(above.last()),
+                                    std::max(last, HighestDayNumber(NumberCounter::TransportDoc)));
 }
 
 DocumentPrintInput TransportPaper::printInput() const {

@@ -138,10 +138,14 @@ TEST_F(OpenDayTest, AGoodDayOpensAndStoresChangedNumbersTogether) {
 
 // The last-number boxes go through the numbering unit: a lower number is
 // asked and named, Cancel keeps everything, what is no plain number or too
-// large for its kind is refused naming the box, before anything is stored.
+// large for its kind, or below a number on paper this year, is refused
+// naming the box, before anything is stored.
 TEST_F(OpenDayTest, LastNumberBoxes) {
     start();
     const QByteArray stored = lastNumbersBytes(56, 18, 1, 9);
+    // Account 41 is on paper this year, for OMEGA.
+    app.write(QStringLiteral("2026/_Documenti_emessi.txt"),
+              "CV\t41\tOMEGA\t" + QByteArray(40, 'a') + "\t20261211\r\n");
     struct Case {
         const char* what;
         std::array<const char*, 4> boxes; // consignment, credit note, invoice, transport
@@ -195,6 +199,27 @@ TEST_F(OpenDayTest, LastNumberBoxes) {
          OpenDayOutcome::LastNumberNotANumber,
          LastInvoiceBox,
          stored},
+        {"an invoice number past five digits",
+         {"56", "1", "123456", "18"},
+         0,
+         OpenDayOutcome::LastNumberTooLarge,
+         LastInvoiceBox,
+         stored,
+         "oltre il massimo 99999"},
+        {"a credit note past its limit",
+         {"56", "40000", "9", "18"},
+         0,
+         OpenDayOutcome::LastNumberTooLarge,
+         LastCreditNoteBox,
+         stored,
+         "oltre il massimo 32767"},
+        {"below an account on paper this year",
+         {"40", "1", "9", "18"},
+         0,
+         OpenDayOutcome::LastNumberBelowPrinted,
+         LastConsignmentBox,
+         stored,
+         "sotto il conto vendita 41, stampato il 11/12/2026 per OMEGA"},
         {"the unnumbered account marker",
          {"9999", "1", "9", "18"},
          0,
