@@ -180,7 +180,7 @@ bool ConfirmTypedAccountNumber(const QString& typed, const QString& was) {
     if (IsUnnumbered(typed) || !AccountNumberFits(typed)) return true;
     const qint16 value = AccountNumberValue(typed);
     if (!IsUnnumbered(was) && AccountNumberValue(was) == value) return true;
-    return ConfirmNumbersAtOrBelowLast(NumberCounter::Consignment, value, value);
+    return ConfirmTypedNumbers(NumberCounter::Consignment, value, value);
 }
 
 bool ConfirmAccountNumbersAtOrBelowLast(const QList<qint32>& numbers) {

@@ -853,6 +853,7 @@ void Zvendita::MenuPP_Click() {
     request.prompt = QStringLiteral("primo numero");
     request.title = QStringLiteral("Rinumera Conti Vendita");
     request.highest = HighestNumberOf(NumberCounter::Consignment);
+    request.askGap = true;
     // The numbers the run gives, refused when another supplier's, before the
     // numbering asks anything more.
     auto renumbered = [this](qint32 first) {

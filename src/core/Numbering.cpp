@@ -166,10 +166,14 @@ void SetNumberOwnerSource(NumberOwnerSource source) {
 
 bool ConfirmNumbersAtOrBelowLast(NumberCounter counter, qint32 first, qint32 last) {
     if (!CheckCounterReadable(counter)) return false;
-    const qint32 settled = DocumentsLastNumber(counter);
-    return confirmAboveLast(counter, first, last, settled) &&
-           ConfirmNumbersLeaveNoGap(counter, first, last,
-                                    std::max(settled, HighestDayNumber(counter)));
+    return confirmAboveLast(counter, first, last, DocumentsLastNumber(counter));
+}
+
+bool ConfirmTypedNumbers(NumberCounter counter, qint32 first, qint32 last) {
+    return ConfirmNumbersAtOrBelowLast(counter, first, last) &&
+           ConfirmNumbersLeaveNoGap(
+               counter, first, last,
+               std::max(DocumentsLastNumber(counter), HighestDayNumber(counter)));
 }
 
 std::optional<qint32> AskFirstNumber(const NumberRequest& request) {
@@ -190,7 +194,8 @@ std::optional<qint32> AskFirstNumber(const NumberRequest& request) {
     const qint64 runLast = qint64(*first) + count - 1;
     if (!NumberRunFits(request.counter, *first, count, request.highest)) return std::nullopt;
     if (request.check && !request.check(*first)) return std::nullopt;
-    if (!ConfirmNumbersAtOrBelowLast(request.counter, *first, qint32(runLast))) return std::nullopt;
+    const auto confirm = request.askGap ? ConfirmTypedNumbers : ConfirmNumbersAtOrBelowLast;
+    if (!confirm(request.counter, *first, qint32(runLast))) return std::nullopt;
     return first;
 }
 
@@ -489,9 +494,8 @@ bool ConfirmTypedDocumentNumber(NumberCounter counter, qint32 value,
                                 qint32 highestCarriedElsewhere) {
     if (value < 1) return true;
     if (!CheckCounterReadable(counter)) return false;
-    const qint32 last = SettledLastNumber(counter, highestCarriedElsewhere);
-    return confirmAboveLast(counter, value, value, last) &&
-           ConfirmNumbersLeaveNoGap(counter, value, value, last);
+    return confirmAboveLast(counter, value, value,
+                            SettledLastNumber(counter, highestCarriedElsewhere));
 }
 
 bool CounterRaises::Raise(NumberCounter counter, qint32 issued) {

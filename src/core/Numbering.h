@@ -44,13 +44,18 @@ NumberCounter CounterAtFileIndex(int index);
 QString NumberRangeText(qint32 first, qint32 last);
 
 // When first..last reaches down to the last number (DocumentsLastNumber:
-// the number held and the register's) or below, asks (OK/Cancel, Cancel the default)
-// naming the numbers at or below it (only those: the others are new), the
-// last one and, where the number owners are known (SetNumberOwnerSource),
-// whose document each of them already is; when first is past the next
-// number (the day's rows counted too), asks ConfirmNumbersLeaveNoGap's
-// question. True when nothing is asked or the user chose OK.
+// the number held and the register's) or below, asks (OK/Cancel, Cancel
+// the default) naming the numbers at or below it (only those: the others
+// are new), the last one and, where the number owners are known
+// (SetNumberOwnerSource), whose document each of them already is. True
+// when nothing is asked or the user chose OK.
 bool ConfirmNumbersAtOrBelowLast(NumberCounter counter, qint32 first, qint32 last);
+
+// Numbers first..last typed by the agent: ConfirmNumbersAtOrBelowLast's
+// question, then, when first is past the next number (the day's rows
+// counted too), ConfirmNumbersLeaveNoGap's. True when nothing is asked or
+// the user chose OK to each.
+bool ConfirmTypedNumbers(NumberCounter counter, qint32 first, qint32 last);
 
 // Whose documents numbers first..last of the counter already are, one text
 // each ("DDT 113 è già di Ristorante Il Faro (00102), stampato il
@@ -75,6 +80,9 @@ struct NumberRequest {
     // Checked on the answer before any question about it: false refuses the
     // run (the check has said why). Empty: nothing to check.
     std::function<bool(qint32 first)> check;
+    // A first number typed past the next one is asked about, naming the
+    // numbers it leaves out (ConfirmTypedNumbers).
+    bool askGap = false;
 };
 
 // Asks for the first number with an input box. Nothing (and nothing

@@ -285,7 +285,9 @@ bool confirmTypedInvoiceNumber(const TextTable& book, const QList<int>& document
     if (!value || *value < 1) return true;
     const NumberCounter counter = typedInvoiceCounter(text);
     if (counter == typedInvoiceCounter(was) && DocumentNumberValue(was) == value) return true;
-    return ConfirmTypedDocumentNumber(counter, *value, highestCarried(book, counter, documentRows));
+    const qint32 elsewhere = highestCarried(book, counter, documentRows);
+    return ConfirmTypedDocumentNumber(counter, *value, elsewhere) &&
+           ConfirmNumbersLeaveNoGap(counter, *value, *value, SettledLastNumber(counter, elsewhere));
 }
 
 } // namespace
@@ -421,7 +423,7 @@ bool ConfirmAccountNumberOfLine(const EntryBoxes& b) {
         if (typedAccountNumber(row.at(DayField::AccountNumber - 1)) == value &&
             sameText(row.at(DayField::Supplier - 1).trimmed(), supplier))
             return true;
-    return ConfirmNumbersAtOrBelowLast(NumberCounter::Consignment, *value, *value);
+    return ConfirmTypedNumbers(NumberCounter::Consignment, *value, *value);
 }
 
 QString NextRowNumberOfDay() {

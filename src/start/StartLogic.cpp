@@ -11,6 +11,7 @@
 #include "platform/Vb.h"
 #include "store/DayBook.h"
 #include "store/IssuedDocuments.h"
+#include "store/RecordFields.h"
 
 #include <QDate>
 #include <QFile>
@@ -152,6 +153,32 @@ QStringList dayFilesOfYear(const QString& folder, const QString& year) {
 }
 
 } // namespace
+
+std::optional<std::pair<qint32, QString>> HighestNumberOfYearDays(const QString& year,
+                                                                  NumberCounter counter) {
+    const QString folder = JoinPath(Paths().AppFolder, year);
+    if (!IsYearText(year) || !plat::FolderExists(folder)) return std::nullopt;
+    // Account numbers on rows may be typed and never printed: they count
+    // through the register only.
+    if (counter == NumberCounter::Consignment) return std::nullopt;
+    const int field = counter == NumberCounter::TransportDoc ? DayField::TransportDocNumber
+                                                             : DayField::InvoiceNumber;
+    std::optional<std::pair<qint32, QString>> highest;
+    for (const QString& name : dayFilesOfYear(folder, year)) {
+        QStringList lines;
+        if (!plat::ReadLines(JoinPath(folder, name), &lines)) continue;
+        for (const QString& line : std::as_const(lines)) {
+            const QString text = line.section(QLatin1Char('\t'), field - 1, field - 1).trimmed();
+            const bool note = text.startsWith(QLatin1String("NA"), Qt::CaseInsensitive);
+            if (counter != NumberCounter::TransportDoc &&
+                note != (counter == NumberCounter::CreditNote))
+                continue;
+            const qint32 n = DocumentNumberValue(text).value_or(0);
+            if (n > 0 && (!highest || n > highest->first)) highest = std::pair{n, name.left(8)};
+        }
+    }
+    return highest;
+}
 
 QString ScanLastDayFile() {
     const qint32 stored = LastNumberOf(NumberCounter::Consignment);

@@ -40,8 +40,16 @@ bool dayOfCountersYear() {
 } // namespace
 
 void InstallCounterSources() {
+    // The accounts' counter is the one whose register can run ahead of it:
+    // an account typed in the editor is counted when it is printed, and a
+    // counter line typed at the start while it could not be read may stand
+    // below a printed account. The other kinds record their number with the
+    // counter before the paper (a run that fails gives its counter back,
+    // and numbering the same documents again gives them their numbers).
     SetPrintedNumberSource([](NumberCounter counter) {
-        return dayOfCountersYear() ? HighestIssuedNumber(IssuedKindOf(counter)) : 0;
+        return counter == NumberCounter::Consignment && dayOfCountersYear()
+                   ? HighestIssuedNumber(IssuedKindOf(counter))
+                   : 0;
     });
     SetDayNumberSource([](NumberCounter counter) {
         if (!dayOfCountersYear()) return 0;

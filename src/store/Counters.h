@@ -15,10 +15,10 @@ class CounterRaises;
 void InstallCounterSources();
 
 // Brings every counter up to what the documents leave it at a save of the
-// day whose rows carry numbers up to `rowsCarried` (by kind, in
-// kIssuedKinds' order): the numbers on
+// day whose rows and documents just cleared for paper carry numbers up to
+// `rowsCarried` (by kind, in kIssuedKinds' order): the numbers on
 // the saved rows, whoever gave them (a day brought from another machine
-// too), the register's and what the disk holds. An account number on the
+// too), the register's accounts and the number held, never lower. An account number on the
 // rows is typed, not issued, until its account is printed: it counts
 // through the register only.
 void SettleCountersForSave(const std::array<qint32, 4>& rowsCarried, CounterRaises& raises);

@@ -251,12 +251,15 @@ bool writeDayBookOnce(bool withLastNumbers) {
     bool written = false;
     // The counters follow the documents (SettleCountersForSave): whatever
     // the saved rows carry, given here or brought in with the day from
-    // another machine, and what the register holds as printed; a number
+    // another machine, and the documents cleared for paper since the
+    // register was written; a number
     // typed and taken off again before this save is carried by nothing and
     // leaves no gap. A counter is never lowered here.
-    const std::array<qint32, 4> rowsNow = day.carried;
+    std::array<qint32, 4> documentsNow = day.carried;
+    for (const IssuedDocument& d : UnsavedIssuedDocuments())
+        documentsNow[kindIndex(d.kind)] = std::max(documentsNow[kindIndex(d.kind)], d.number);
     CounterRaises carried;
-    if (!Paths().LastNumbersFilePath.isEmpty()) SettleCountersForSave(rowsNow, carried);
+    if (!Paths().LastNumbersFilePath.isEmpty()) SettleCountersForSave(documentsNow, carried);
     const bool counters = (withLastNumbers || LastNumbersPending()) && !LastNumbersFileUnreadable();
     const std::optional<QStringList> issued = IssuedDocumentsLinesToWrite();
     if (path.isEmpty()) {

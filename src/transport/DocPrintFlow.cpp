@@ -204,18 +204,12 @@ bool ConfirmTransportNumbersChange(const TextTable& before, const TextTable& aft
     // is given.
     if (!CheckCounterReadable(NumberCounter::TransportDoc)) return false;
     const qint32 last = DocumentsLastNumber(NumberCounter::TransportDoc);
-    QList<qint64> issued, above;
+    QList<qint64> issued;
     for (qint64 v : anew)
-        (v <= last ? issued : above).append(v);
-    if (!issued.isEmpty() &&
-        !ConfirmNumbersAtOrBelowLast(NumberCounter::TransportDoc, qint32(issued.first()),
-                                     qint32(issued.last())))
-        return false;
-    // A first new number past the next one leaves the numbers between unused.
-    return above.isEmpty() ||
-           ConfirmNumbersLeaveNoGap(NumberCounter::TransportDoc, qint32(above.first()),
-                                    qint32(above.last()),
-                                    std::max(last, HighestDayNumber(NumberCounter::TransportDoc)));
+        if (v <= last) issued.append(v);
+    return issued.isEmpty() ||
+           ConfirmNumbersAtOrBelowLast(NumberCounter::TransportDoc, qint32(issued.first()),
+                                       qint32(issued.last()));
 }
 
 DocumentPrintInput TransportPaper::printInput() const {

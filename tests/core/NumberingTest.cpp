@@ -176,6 +176,7 @@ TEST_F(NumberingTest, AskingForTheFirstNumber) {
         r.count = c.count;
         r.prompt = QStringLiteral("primo numero");
         r.title = QStringLiteral("Numerazione");
+        r.askGap = true;
         EXPECT_EQ(AskFirstNumber(r), c.first);
         EXPECT_EQ(DialogScript::log().first().defaultText, "41");
         const QStringList messages = DialogScript::messages();
@@ -700,34 +701,39 @@ TEST_F(NumberingTest, ATypedNumberThatLeavesAGapAsksFirst) {
         {"one number left out", 42, 0, "Il numero di fattura 42 lascia vuoto il numero 41 "},
         {"past another document's number", 510, 500, "lascia vuoti i numeri 501\u2013509"},
     };
+    // As N.Fat asks: against the last number the other documents leave.
+    const auto typed = [](const Case& c) {
+        return ConfirmTypedDocumentNumber(NumberCounter::Invoice, c.value, c.elsewhere) &&
+               ConfirmNumbersLeaveNoGap(NumberCounter::Invoice, c.value, c.value,
+                                        SettledLastNumber(NumberCounter::Invoice, c.elsewhere));
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_NO_FATAL_FAILURE(loadReplacedFile(false, {"t", "7", "30", "4", "40"}));
         if (!*c.asked) {
             DialogScript::clear();
-            EXPECT_TRUE(ConfirmTypedDocumentNumber(NumberCounter::Invoice, c.value, c.elsewhere));
+            EXPECT_TRUE(typed(c));
             EXPECT_TRUE(DialogScript::messages().isEmpty());
             continue;
         }
-        ExpectOneQuestionCancelFirst(
-            [&] {
-                return ConfirmTypedDocumentNumber(NumberCounter::Invoice, c.value, c.elsewhere);
-            },
-            {QString::fromUtf8(c.asked)}, {},
-            [] {
-                EXPECT_EQ(Numbers().LastInvoiceNumber, 40);
-                EXPECT_EQ(storedLine(5), "40");
-            });
+        ExpectOneQuestionCancelFirst([&] { return typed(c); }, {QString::fromUtf8(c.asked)}, {},
+                                     [] {
+                                         EXPECT_EQ(Numbers().LastInvoiceNumber, 40);
+                                         EXPECT_EQ(storedLine(5), "40");
+                                     });
     }
     // The same for an account number typed, counted from the day's rows:
     // one typed on another row leaves no gap before it.
     SetDayNumberSource(
         [](NumberCounter counter) { return counter == NumberCounter::Consignment ? 12 : 0; });
     DialogScript::clear();
-    EXPECT_TRUE(ConfirmNumbersAtOrBelowLast(NumberCounter::Consignment, 13, 13));
+    EXPECT_TRUE(ConfirmTypedNumbers(NumberCounter::Consignment, 13, 13));
+    EXPECT_TRUE(DialogScript::messages().isEmpty());
+    // A number given, not typed, asks nothing about a gap.
+    EXPECT_TRUE(ConfirmNumbersAtOrBelowLast(NumberCounter::Consignment, 150, 150));
     EXPECT_TRUE(DialogScript::messages().isEmpty());
     ExpectOneQuestionCancelFirst(
-        [] { return ConfirmNumbersAtOrBelowLast(NumberCounter::Consignment, 150, 150); },
+        [] { return ConfirmTypedNumbers(NumberCounter::Consignment, 150, 150); },
         {"Il numero di conto vendita 150 lascia vuoti i numeri 13\u2013149"});
     SetDayNumberSource({});
 }
