@@ -258,6 +258,41 @@ TEST_F(OpenDayTest, LastNumberBoxes) {
     }
 }
 
+// A last number typed for a line that could not be read asks nothing about
+// going down, so the numbers the year's days carry are its floor: a box
+// below the highest transport document a day of the year carries is
+// refused, naming the number and the day; at or above it the day opens.
+TEST_F(OpenDayTest, ABoxForAnUnreadableLineStaysAboveTheYearsDays) {
+    start();
+    QStringList row(35);
+    row[0] = "0001";
+    row[1] = "Pesca Adriatica";
+    row[19] = "113";
+    app.write("2026/20261201.txt", row.join('\t').toUtf8() + "\r\n");
+    const struct {
+        const char* box;
+        OpenDayOutcome outcome;
+        const char* message;
+    } cases[] = {
+        {"112", OpenDayOutcome::LastNumberBelowPrinted, "sotto il DDT 113 del giorno 01/12/2026"},
+        {"113", OpenDayOutcome::Opened, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        app.write(QStringLiteral("_2020_ncv.txt"), "t\r\n56\r\n4x0\r\n1\r\n9\r\n");
+        plat::DialogScript::answer(plat::vbOK); // the line that cannot be read
+        LoadLastNumbers();
+        Day().DayFilePath.clear();
+        plat::DialogScript::clear();
+        const OpenDayResult result = OpenDay(request("12", 11, "2026", {"56", "1", "9", c.box}));
+        EXPECT_EQ(result.outcome, c.outcome);
+        if (*c.message) {
+            EXPECT_EQ(result.messages, QStringList{QString::fromLatin1(c.message)});
+            EXPECT_EQ(result.badLastNumber, LastTransportDocBox);
+        }
+    }
+}
+
 // The question about a lower last number comes before the day changes: on
 // Cancel the day open before stays open as it was (key, date, paths, lists,
 // numbers); on OK the new day opens with the lowered number.
