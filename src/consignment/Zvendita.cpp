@@ -783,8 +783,9 @@ bool Zvendita::Command3_Click() {
     if (!changed) return true;
     const ChoiceBefore before = choiceBefore();
     applyBoxChange(*change);
-    // What goes on paper next is on disk first, the number with its counter.
-    if (RecordTypedAccountNumber(*change->values.number)) return true;
+    // What goes on paper next is on disk first; its number counts once it
+    // is printed.
+    if (SaveTypedAccountNumber()) return true;
     putBack(before);
     return false;
 }
@@ -859,6 +860,7 @@ void Zvendita::MenuPP_Click() {
     request.prompt = QStringLiteral("primo numero");
     request.title = QStringLiteral("Rinumera Conti Vendita");
     request.highest = HighestNumberOf(NumberCounter::Consignment);
+    request.askGap = true;
     // The numbers the run gives, refused when another supplier's, before the
     // numbering asks anything more.
     auto renumbered = [this](qint32 first) {
