@@ -206,8 +206,10 @@ std::optional<qint32> AskFirstNumber(const NumberRequest& request) {
     const qint64 runLast = qint64(*first) + count - 1;
     if (!NumberRunFits(request.counter, *first, count, request.highest)) return std::nullopt;
     if (request.check && !request.check(*first)) return std::nullopt;
-    const auto confirm = request.askGap ? ConfirmTypedNumbers : ConfirmNumbersAtOrBelowLast;
-    if (!confirm(request.counter, *first, qint32(runLast))) return std::nullopt;
+    const bool confirmed =
+        request.askGap ? ConfirmTypedNumbers(request.counter, *first, qint32(runLast))
+                       : ConfirmNumbersAtOrBelowLast(request.counter, *first, qint32(runLast));
+    if (!confirmed) return std::nullopt;
     return first;
 }
 
