@@ -666,7 +666,7 @@ TEST_F(ZvenditaTest, RenumberWritesConsecutiveNumbersAndStoresTheLast) {
     DialogScript::answer(plat::vbOK); // fatto...
     w.MenuPP_Click();
     EXPECT_EQ(
-        DialogScript::messages().filter(QString::fromUtf8("vuoti i numeri 44\u201399")).size(), 1);
+        DialogScript::messages().filter(QString::fromUtf8("vuoti i numeri 41\u201399")).size(), 1);
     EXPECT_EQ(DialogScript::log().last().text, QStringLiteral("fatto..."));
     QStringList numbers;
     for (int i = 1; i <= 3; ++i)
@@ -767,16 +767,16 @@ TEST_F(ZvenditaTest, ATypedNumberIsOnDiskWithTheCounterBeforePaper) {
 // same.
 TEST_F(ZvenditaTest, ATypedNumberPastTheNextAsksForTheGapAndMovesNoCounter) {
     day({SaleRow("ALFA", "Orata", "1", "10"), SaleRow("BETA", "Orata", "1", "10")});
-    Zvendita& w = open(); // BETA 41, ALFA 42
-    ASSERT_EQ(storedCounter(), "42");
+    Zvendita& w = open(); // BETA 41, ALFA 42 in the list only
+    ASSERT_EQ(storedCounter(), "40");
     const int alfa = w.ConsignmentAccountList(AccountColumn::Supplier, 1) == "ALFA" ? 1 : 2;
-    ASSERT_EQ(fileNumbers("ALFA"), QStringList{"42"});
+    ASSERT_EQ(fileNumbers("ALFA"), QStringList{""});
     const struct {
         const char* typed;
         int gap;            // the answer to the gap question; 0: none asked
         const char* onRows; // ALFA's number in the day file afterwards
     } cases[] = {
-        {"150", plat::vbCancel, "42"},
+        {"150", plat::vbCancel, ""},
         {"150", plat::vbOK, "150"},
         {"43", 0, "43"},
     };
@@ -793,13 +793,13 @@ TEST_F(ZvenditaTest, ATypedNumberPastTheNextAsksForTheGapAndMovesNoCounter) {
         EXPECT_EQ(gaps.size(), c.gap ? 1 : 0);
         if (c.gap) {
             EXPECT_TRUE(gaps[0].contains(QString::fromUtf8(
-                "Il numero di conto vendita 150 lascia vuoti i numeri 43\u2013149")))
+                "Il numero di conto vendita 150 lascia vuoti i numeri 41\u2013149")))
                 << gaps[0].toStdString();
         }
         EXPECT_TRUE(DialogScript::messages().filter("non supera").isEmpty());
         EXPECT_EQ(fileNumbers("ALFA"), QStringList{c.onRows});
-        EXPECT_EQ(storedCounter(), "42");
-        EXPECT_EQ(Numbers().LastConsignmentNumber, 42);
+        EXPECT_EQ(storedCounter(), "40");
+        EXPECT_EQ(Numbers().LastConsignmentNumber, 40);
     }
 
     // "Rinumera" with a mistyped first number: the gap is named, Cancel
@@ -814,7 +814,7 @@ TEST_F(ZvenditaTest, ATypedNumberPastTheNextAsksForTheGapAndMovesNoCounter) {
                   .size(),
               1);
     EXPECT_EQ(fileNumbers("ALFA"), QStringList{"43"});
-    EXPECT_EQ(storedCounter(), "42");
+    EXPECT_EQ(storedCounter(), "40");
 }
 
 TEST_F(ZvenditaTest, ClearedNumberingNeverResetsTheLastNumber) {
