@@ -81,6 +81,7 @@
 #include "consignment/Zvendita.h"
 #include "core/Globals.h"
 #include "core/LastNumbers.h"
+#include "core/Numbering.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "editor/Albero.h"
@@ -3426,8 +3427,13 @@ protected:
         const QString path =
             folder + QLatin1Char('/') + year() + QLatin1Char('/') + next + QStringLiteral(".txt");
         if (QFile::exists(path)) return;
-        const qint64 invoice = Numbers().LastInvoiceNumber + 1 + pick(5);
-        const qint64 transport = Numbers().LastTransportDocNumber + 1 + pick(5);
+        // Above what this folder's documents carry: a number typed or given
+        // on the open day's rows counts before the save brings its counter up.
+        const auto above = [](NumberCounter counter) {
+            return qint64(SettledLastNumber(counter, HighestDayNumber(counter)));
+        };
+        const qint64 invoice = above(NumberCounter::Invoice) + 1 + pick(5);
+        const qint64 transport = above(NumberCounter::TransportDoc) + 1 + pick(5);
         steps.append(QStringLiteral("a day %1 brought in from another folder with invoices %2-%3 "
                                     "and transport documents %4-%5, opened and saved")
                          .arg(next)
