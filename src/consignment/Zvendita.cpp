@@ -543,6 +543,7 @@ AccountPrintOptions Zvendita::PrintOptions() {
     o.city = plat::Trim(Text1[6]->text());
     o.copies = Combo2->currentIndex() + 1;
     o.setCaption = [this](const QString& text) { setCaption(text); };
+    o.accountList = &ConsignmentAccountList;
     return o;
 }
 

@@ -421,16 +421,22 @@ TEST_F(ZvenditaTest, PrintAllGoesOnPastAMissingSupplierWithItsMessage) {
 
 // One account printed with F2: "fatto..." ends the command only when the
 // account was printed; a supplier missing from the registry prints nothing
-// and is told, with no "fatto..." after it.
+// and is told, with no "fatto..." after it. A number the list gave below the
+// printed account reaches the day file with it: no counter passes a number
+// no row carries.
 TEST_F(ZvenditaTest, APrintOfOneAccountSaysDoneOnlyWhenItWasPrinted) {
     const struct {
         const char* supplier; // the account selected
         const char* told;
         int documents;
+        const char* other;   // the other supplier
+        const char* otherOn; // his number in the day file afterwards
     } cases[] = {
-        {"Pescheria Rossi", "fatto...", 1},
+        // The list's lower number reaches the day with the printed account.
+        {"Pescheria Rossi", "fatto...", 1, "Sconosciuto", "41"},
         {"Sconosciuto",
-         "Attenzione:\r\nSconosciuto\r\nnon trovato\r\ncorreggere l'anagrafica dei fornitori.", 0},
+         "Attenzione:\r\nSconosciuto\r\nnon trovato\r\ncorreggere l'anagrafica dei fornitori.", 0,
+         "Pescheria Rossi", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.supplier);
@@ -447,6 +453,7 @@ TEST_F(ZvenditaTest, APrintOfOneAccountSaysDoneOnlyWhenItWasPrinted) {
         w.Command1_Click();
         EXPECT_EQ(DialogScript::messages(), QStringList{c.told});
         EXPECT_EQ(rec->documents().size() - printed, c.documents);
+        EXPECT_EQ(fileNumbers(c.other), QStringList{c.otherOn});
         UnloadForm<Zvendita>();
     }
 }
