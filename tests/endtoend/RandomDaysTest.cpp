@@ -2702,11 +2702,21 @@ protected:
                 const int note = nextNumber(Numbers().LastCreditNoteNumber);
                 steps.last() +=
                     QStringLiteral(" (numbered from %1 and NA%2)").arg(invoice).arg(note);
-                DialogScript::input(QString::number(invoice));
-                f->MenuNumAuto_Click();
-                DialogScript::input(QString::number(note));
-                f->MenuAutoNA_Click();
-                if (chance(25)) numberAgain(*f, invoice + 1 + pick(3), atOpening, 2);
+                // A numbering of an empty list asks nothing: its answer is
+                // not queued, or the next input box would take it.
+                int asked = 0;
+                if (f->MList2->count() > 0) {
+                    DialogScript::input(QString::number(invoice));
+                    f->MenuNumAuto_Click();
+                    ++asked;
+                }
+                if (f->ListNA->count() > 0) {
+                    DialogScript::input(QString::number(note));
+                    f->MenuAutoNA_Click();
+                    ++asked;
+                }
+                if (chance(25) && f->MList2->count() > 0)
+                    numberAgain(*f, invoice + 1 + pick(3), atOpening, asked);
             }
             switch (what) {
             case 0:
