@@ -433,9 +433,9 @@ bool ConfirmAccountNumberOfLine(const EntryBoxes& b) {
             sameText(row.at(DayField::Supplier - 1).trimmed(), supplier))
             return true;
     return ConfirmTypedNumbers(NumberCounter::Consignment, *value, *value,
-                               {QStringLiteral("conto vendita n. ") +
-                                        QString::number(*value) + QStringLiteral(" del ") +
-                                        Day().DayDateText + QStringLiteral(" di ") + supplier});
+                               {QStringLiteral("conto vendita n. ") + QString::number(*value) +
+                                QStringLiteral(" del ") + Day().DayDateText +
+                                QStringLiteral(" di ") + supplier});
 }
 
 QString NextRowNumberOfDay() {

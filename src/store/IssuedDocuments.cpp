@@ -176,11 +176,11 @@ std::optional<ParsedEntry> parseEntry(const QString& line) {
     const qint32 number = f.value(1).toInt(&ok);
     const QByteArray fingerprint = QByteArray::fromHex(f.value(3).toLatin1());
     const std::optional<IssuedKind> kind = IssuedKindOfRegisterCode(f.value(0));
-    if ((f.size() != 5 && f.size() != 6) || !ok || number <= 0 || fingerprint.size() != 20 ||
-        !kind)
+    if ((f.size() != 5 && f.size() != 6) || !ok || number <= 0 || fingerprint.size() != 20 || !kind)
         return std::nullopt;
     return ParsedEntry{
-        *kind, number,
+        *kind,
+        number,
         {f[2], fingerprint, f[4], f.size() == 6 ? partsOfField(f[5]) : DocumentParts{}}};
 }
 
