@@ -663,7 +663,11 @@ public:
             // A question about numbers already on paper says which kind of
             // document each is: "019 diventa 020" alone could be any.
             if (nouns.match(q).hasMatch()) continue;
-            auto it = digits.globalMatch(q);
+            // A customer's code in brackets after his name ("Mensa (00111)")
+            // is no document number.
+            static const QRegularExpression code(QStringLiteral("\\(\\d{5}\\)"));
+            const QString numbers = QString(q).remove(code);
+            auto it = digits.globalMatch(numbers);
             while (it.hasNext()) {
                 const qint64 n = it.next().captured(1).toLongLong();
                 for (const auto& [key, doc] : issued_)
