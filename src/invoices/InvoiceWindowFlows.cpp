@@ -159,6 +159,7 @@ EntryNumberingPlan PlanEntryNumbering(const TextTable& entries, DocumentKind kin
     request.title = invoice ? QStringLiteral("Numerazione Automatica Fatture")
                             : QStringLiteral("Numerazione Automatica Note di Accredito");
     request.highest = invoice ? kHighestInvoiceNumber : kHighestCreditNoteNumber;
+    request.askGap = true;
     const auto numberedFrom = [&](qint32 from) {
         EntryNumberingPlan trial = plan;
         trial.first = from;
