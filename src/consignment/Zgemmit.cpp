@@ -299,9 +299,35 @@ bool Zgemmit::PrintManualSaleAccount() {
     return finish(done);
 }
 
+bool Zgemmit::RefuseTypedAccountNumber() {
+    const int r = selectedPosition() + 1;
+    if (r < 1 || r > ManualAccountList.rowCount()) return false;
+    const QString typed = plat::Trim(Text1[0]->text());
+    const QString listed = plat::Trim(ManualAccountList(AccountColumn::Number, r));
+    if (typed == listed) return false;
+    const bool bothNumbered = !IsUnnumbered(typed) && AccountNumberFits(typed) &&
+                              !IsUnnumbered(listed) && AccountNumberFits(listed);
+    if (bothNumbered && AccountNumberValue(typed) == AccountNumberValue(listed)) return false;
+    const QString supplier = plat::Trim(ManualAccountList(AccountColumn::Supplier, r));
+    plat::MsgBox(QStringLiteral("Il numero \"") + typed +
+                     QStringLiteral("\" scritto nella casella NCV non è quello del conto vendita "
+                                    "di ") +
+                     supplier +
+                     (listed.isEmpty() ? QStringLiteral(", che non ha un numero")
+                                       : QStringLiteral(" (n. ") + listed + QStringLiteral(")")) +
+                     QStringLiteral(".") + nl() +
+                     QStringLiteral("In questa finestra il numero non si cambia: si scrive nelle "
+                                    "righe del giorno (casella NCV dell'editor).") +
+                     nl() + QStringLiteral("Nessun conto vendita è stato stampato."),
+                 plat::vbExclamation);
+    Text1[0]->setText(ManualAccountList(AccountColumn::Number, r));
+    return true;
+}
+
 // ---- commands ----------------------------------------------------------------------
 
 void Zgemmit::Command1_Click() {
+    if (RefuseTypedAccountNumber()) return;
     plat::SetBusyPointer(true);
     if (!Check1->isChecked()) {
         // The print hides a preview shown once its questions are answered;
@@ -359,6 +385,7 @@ void Zgemmit::Command2_Click() {
 }
 
 void Zgemmit::Command4_Click() {
+    if (RefuseTypedAccountNumber()) return;
     PreviewMode = true;
     PrintManualSaleAccount();
 }

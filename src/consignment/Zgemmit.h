@@ -70,6 +70,12 @@ public:
     // a VAT rate in no class, a question cancelled, a summary file not
     // written); the reason was shown.
     bool PrintManualSaleAccount();
+    // A number typed in the NCV box that is not the chosen account's: this
+    // window numbers nothing (the numbers are typed on the day's rows in the
+    // editor), so the command is refused, naming both numbers, rather than
+    // printing the account under the number the list holds. True when it
+    // refused.
+    bool RefuseTypedAccountNumber();
 
     void Command1_Click(); // Stampa CV F2
     void Command2_Click(); // Chiudi

@@ -118,6 +118,59 @@ TEST_F(ZgemmitTest, ChangedCommissionBoxCountsForThisPrintOnly) {
     EXPECT_EQ(w.Text1[5]->text(), "10");
 }
 
+// This window numbers nothing: a number typed in its NCV box that is not
+// the chosen account's is refused by every command, naming both, and
+// nothing is printed or shown under the list's number; the box gets the
+// account's number back and the expenses typed stay. The same number
+// written otherwise ("007" for 7) is no change.
+TEST_F(ZgemmitTest, ANumberTypedInTheNcvBoxIsRefusedNotIgnored) {
+    const struct {
+        const char* typed;
+        const char* command; // "F2", "F4+F2" (print all) or "F6" (preview)
+        bool refused;
+    } cases[] = {
+        {"57", "F2", true}, {"57", "F4+F2", true}, {"57", "F6", true},
+        {"", "F2", true},   {"007", "F2", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " " + c.command);
+        example();
+        Zgemmit& w = open();
+        w.MList2->setCurrentRow(1); // Pescheria Rossi, account 7
+        w.Text1[0]->setText(c.typed);
+        w.Text1[4]->setText("12");
+        DialogScript::clear();
+        const std::string command = c.command;
+        if (command == "F4+F2") {
+            w.previewKeyDown(plat::vbKeyF4, 0);
+            if (!c.refused) DialogScript::answer(plat::vbOK);
+        }
+        w.previewKeyDown(command == "F6" ? plat::vbKeyF6 : plat::vbKeyF2, 0);
+        EXPECT_EQ(DialogScript::pending(), 0);
+        const QStringList refusals = DialogScript::messages().filter("casella NCV");
+        if (c.refused) {
+            ASSERT_EQ(refusals.size(), 1) << DialogScript::messages().join("|").toStdString();
+            EXPECT_EQ(DialogScript::messages().size(), 1);
+            EXPECT_TRUE(refusals[0].contains(QStringLiteral("\"") + c.typed +
+                                             "\" scritto nella casella NCV non è quello del "
+                                             "conto vendita di Pescheria Rossi (n. 7)"))
+                << refusals[0].toStdString();
+            EXPECT_TRUE(refusals[0].contains("Nessun conto vendita è stato stampato."));
+            EXPECT_TRUE(rec->documents().isEmpty());
+            EXPECT_FALSE(w.ListaPreview->isVisible());
+            EXPECT_TRUE(QDir(app.file("2024/CV_NO")).entryList(QDir::Files).isEmpty());
+            EXPECT_EQ(w.Text1[0]->text(), "7");
+            EXPECT_EQ(w.Text1[4]->text(), "12");
+        } else {
+            EXPECT_TRUE(refusals.isEmpty());
+            EXPECT_EQ(rec->documents().size(), 1);
+            EXPECT_TRUE(QFile::exists(app.file(cvNo("03140007.txt"))));
+        }
+        UnloadForm<Zgemmit>();
+        rec->clear();
+    }
+}
+
 // F6 shows the account as it would be printed and nothing more: no paper,
 // no summary, nothing in the register of issued documents, no day file or
 // counter written.
