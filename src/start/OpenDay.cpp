@@ -62,6 +62,11 @@ std::optional<QString> printedAbove(const QString& year, NumberCounter counter, 
         IssuedRecordsOfYear(JoinPath(Paths().AppFolder, year), kind);
     if (!printed.empty() && printed.rbegin()->first > value) {
         const auto& [number, record] = *printed.rbegin();
+        // Before any day is opened the customers' register is not read yet:
+        // it is read now, so the customer is named as well as his code.
+        if (kind != IssuedKind::ConsignmentAccount && Data().Customers.rowCount() == 0 &&
+            plat::FileExists(Paths().CustomersFilePath))
+            ReadCustomers();
         return QStringLiteral("sotto un numero già stampato: ") + IssuedKindNoun(kind) +
                QLatin1Char(' ') + QString::number(number) + QStringLiteral(" del ") +
                IssuedDayText(record.dayKey) + QStringLiteral(" per ") +

@@ -144,7 +144,7 @@ TEST_F(OpenDayTest, LastNumberBoxes) {
     start();
     const QByteArray stored = lastNumbersBytes(56, 18, 1, 9);
     // Account 41 is on paper this year, for OMEGA, and transport document 18
-    // for the customer 00101, whom the customers' register names.
+    // for the customer 00101, whom the customers' file names.
     app.write(QStringLiteral("2026/_Documenti_emessi.txt"),
               "CV\t41\tOMEGA\t" + QByteArray(40, 'a') + "\t20261211\r\n" + "DDT\t18\t00101\t" +
                   QByteArray(40, 'b') + "\t20261210\r\n");
@@ -228,7 +228,7 @@ TEST_F(OpenDayTest, LastNumberBoxes) {
          OpenDayOutcome::LastNumberBelowPrinted,
          LastTransportDocBox,
          stored,
-         "sotto un numero già stampato: DDT 18 del 10/12/2026 per Bar Marino (00101)"},
+         "sotto un numero già stampato: DDT 18 del 10/12/2026 per Pescheria Gino (00101)"},
         {"the unnumbered account marker",
          {"9999", "1", "9", "18"},
          0,
@@ -239,11 +239,8 @@ TEST_F(OpenDayTest, LastNumberBoxes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // As at the program's start: the customers' register not read yet.
         Data().Customers = TextTable(CustomerField::Count, 0);
-        QStringList customer(CustomerField::Count);
-        customer[CustomerField::Code - 1] = QStringLiteral("00101");
-        customer[CustomerField::Name - 1] = QStringLiteral("Bar Marino");
-        Data().Customers.appendRow(customer);
         app.write(QStringLiteral("_2020_ncv.txt"), stored);
         LoadLastNumbers();
         Day().DayFilePath.clear();
