@@ -76,6 +76,14 @@ PickerCommand pickerOfBox(int k) {
     }
 }
 
+// The whole text selected, so the next key replaces it, with the cursor at
+// its start: a text longer than the box shows its beginning, also once the
+// focus has gone on to a tick or a button.
+void selectAllFromTheStart(QLineEdit* b) {
+    const int n = int(b->text().size());
+    b->setSelection(n, -n);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -286,7 +294,7 @@ void Edita::FocusBox(int k) {
     QLineEdit* b = Text1[size_t(k)];
     if (!b->isEnabled() || !b->isVisibleTo(this)) return;
     b->setFocus(Qt::OtherFocusReason);
-    b->selectAll();
+    selectAllFromTheStart(b);
 }
 
 void Edita::FocusPreviousField(int k) {
@@ -298,7 +306,7 @@ void Edita::FocusPreviousField(int k) {
 
 void Edita::Text1_GotFocus(int k) {
     if (!isEnabled()) return;
-    SelectAllText(Text1[size_t(k)]);
+    selectAllFromTheStart(Text1[size_t(k)]);
     Frame1->hide();
     List1->hide();
     LastFocusedBox = k;

@@ -547,7 +547,7 @@ void genericTable(const GenericGrid& g, const QList<int>& joined) {
     rightIn(tl + 107, 17, tt, QStringLiteral("Prezzo "));
     rightIn(tl + 124, 17, tt, QStringLiteral("Importo "));
     rightIn(tl + 141, 9, tt, QStringLiteral("IVA"));
-    rightIn(tl + 151, 17, tt, QStringLiteral("ZONA*"));
+    rightIn(tl + 151, 16, tt, QStringLiteral("ZONA*"));
     for (int k = 1; k < g.rowsPerPage; ++k) {
         // The extended rows' rules stand at the top of their slot.
         const int after = g.extended && g.rowStep != 20 ? k - 1 : k;

@@ -827,7 +827,7 @@ QList<ListedDocument> ListDocumentPageFiles(const QString& folder, const QString
 
 QList<ListedDocument> ListDocumentPageFiles(const PageFolder& folder, const QString& kind,
                                             const FolderChange& change) {
-    ShowProgressCaption(QStringLiteral("Selezione documenti...."));
+    const ScopedProgressCaption listing(QStringLiteral("Selezione documenti...."));
     const QString wanted = kind.compare(QStringLiteral("FAT"), Qt::CaseInsensitive) == 0
                                ? QStringLiteral("FAT")
                                : QStringLiteral("NAC");

@@ -28,3 +28,13 @@ void ShowPageProgress(const QString& code, int page, int pages) {
 void ShowProgressCaption(const QString& caption) {
     if (QWidget* w = progressWindow()) w->setWindowTitle(caption);
 }
+
+ScopedProgressCaption::ScopedProgressCaption(const QString& caption) : window_(progressWindow()) {
+    if (!window_) return;
+    before_ = window_->windowTitle();
+    window_->setWindowTitle(caption);
+}
+
+ScopedProgressCaption::~ScopedProgressCaption() {
+    if (window_) window_->setWindowTitle(before_);
+}

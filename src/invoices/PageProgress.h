@@ -4,9 +4,9 @@
 // documents are being listed. The layouts and page writers do not know the
 // window; the window that prints names itself here.
 
+#include <QPointer>
 #include <QString>
-
-class QWidget;
+#include <QWidget>
 
 // The window whose caption shows the progress (none: nothing is shown). The
 // window is forgotten when it is destroyed.
@@ -17,3 +17,18 @@ QString PageProgressCaption(const QString& code, int page, int pages);
 // Shows that caption, or any other, in the progress window.
 void ShowPageProgress(const QString& code, int page, int pages);
 void ShowProgressCaption(const QString& caption);
+
+// Shows `caption` in the progress window for as long as it lives, then puts
+// back the caption the window had: a step that only reads (the listing of
+// the day's documents) leaves the window named as before.
+class ScopedProgressCaption {
+public:
+    explicit ScopedProgressCaption(const QString& caption);
+    ~ScopedProgressCaption();
+    ScopedProgressCaption(const ScopedProgressCaption&) = delete;
+    ScopedProgressCaption& operator=(const ScopedProgressCaption&) = delete;
+
+private:
+    QPointer<QWidget> window_;
+    QString before_;
+};

@@ -465,27 +465,29 @@ bool ZFatture::Form_KeyDown(int keyCode, int /*shift*/) {
 }
 
 bool ZFatture::eventFilter(QObject* watched, QEvent* event) {
+    static const QHash<QString, QString> hints = {
+        {QStringLiteral("MList2"), QStringLiteral("Fatture - doppio click per stampare")},
+        {QStringLiteral("ListNA"), QStringLiteral("Note di accredito - doppio click per stampare")},
+        {QStringLiteral("Paginax2"),
+         QStringLiteral("Stampa due fatture per pagina (foglio verticale)")},
+        {QStringLiteral("Personalizzata"), QStringLiteral("Stampa le fatture con grafica")},
+        {QStringLiteral("Stampale"), QStringLiteral("Stampa le fatture con la stampante")},
+        {QStringLiteral("Tutte"),
+         QStringLiteral("Scrive tutte le fatture in formato Testo su disco")},
+        {QStringLiteral("Check1"), QStringLiteral("Stampa le fatture con grafica (alternativa)")},
+        {QStringLiteral("Completa"),
+         QStringLiteral("Grafica Completa, insieme a Personalizzata o Personalizzata 2")},
+        {QStringLiteral("Check2"), QStringLiteral("Stampa solo le fatture degli esclusi")},
+        {QStringLiteral("Command6"), QStringLiteral("Opzioni predefinite")},
+        {QStringLiteral("Command2"), QString()},
+    };
     if (event->type() == QEvent::Enter) {
-        static const QHash<QString, QString> hints = {
-            {QStringLiteral("MList2"), QStringLiteral("Fatture - doppio click per stampare")},
-            {QStringLiteral("ListNA"),
-             QStringLiteral("Note di accredito - doppio click per stampare")},
-            {QStringLiteral("Paginax2"),
-             QStringLiteral("Stampa due fatture per pagina (foglio verticale)")},
-            {QStringLiteral("Personalizzata"), QStringLiteral("Stampa le fatture con grafica")},
-            {QStringLiteral("Stampale"), QStringLiteral("Stampa le fatture con la stampante")},
-            {QStringLiteral("Tutte"),
-             QStringLiteral("Scrive tutte le fatture in formato Testo su disco")},
-            {QStringLiteral("Check1"),
-             QStringLiteral("Stampa le fatture con grafica (alternativa)")},
-            {QStringLiteral("Completa"),
-             QStringLiteral("Grafica Completa, insieme a Personalizzata o Personalizzata 2")},
-            {QStringLiteral("Check2"), QStringLiteral("Stampa solo le fatture degli esclusi")},
-            {QStringLiteral("Command6"), QStringLiteral("Opzioni predefinite")},
-            {QStringLiteral("Command2"), QString()},
-        };
         const auto it = hints.find(watched->objectName());
         if (it != hints.end()) Label3->setText(it.value());
+    } else if (event->type() == QEvent::Leave && hints.contains(watched->objectName())) {
+        // The pointer gone, the line says again which list the window works on.
+        Label3->setText(
+            hints.value(InvoiceMode ? QStringLiteral("MList2") : QStringLiteral("ListNA")));
     } else if (AgentMovedFocus(event)) {
         if (watched == MList2) MList2_GotFocus();
         if (watched == ListNA) ListNA_GotFocus();

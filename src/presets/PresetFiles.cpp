@@ -347,18 +347,18 @@ void StoreSpeciesPreset() {
 
 bool LoadSupplierPreset(const QString& typed) {
     if (typed.size() < 2) return false;
+    const QString code = plat::Trim(typed);
+    const QString path = PresetFilePath(Paths().SupplierPresetFolder, code);
+    // A code that names no preset (a supplier's number typed in his box, a
+    // preset deleted meanwhile) changes nothing: the trace boxes keep what
+    // was typed and no keep box is ticked for a line that takes no preset.
+    if (!plat::FileExists(path)) return false;
     for (int k : kClearedBeforeSupplierPreset)
         setBoxText(k, QString());
     if (Settings().PresetsNoLock != 0) tickSkipChecks();
     enableAddButton();
-    const QString code = plat::Trim(typed);
     hideLookupList();
-    const QString path = PresetFilePath(Paths().SupplierPresetFolder, code);
     setEditorEnabled(false);
-    if (!plat::FileExists(path)) {
-        setEditorEnabled(true);
-        return false;
-    }
     const QStringList lines = readPresetLines(path);
     for (int i = 0; i < 18; ++i)
         setBoxText(kSupplierPresetBoxes[i], lines.value(i));

@@ -118,7 +118,8 @@ void StoreSupplierPreset();
 void StoreSpeciesPreset();
 
 // Applies the supplier preset `code` to the editor's boxes; true when applied,
-// false when not (a code shorter than 2 characters, or no such file). The
+// false when not (a code shorter than 2 characters, or no such file), with
+// every box and tick left as it was. The
 // length test counts the code as given; the file is looked up by the code
 // with the blanks around it dropped. Fills the boxes with the editor window
 // disabled, so that the boxes start no recall of their own.

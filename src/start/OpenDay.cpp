@@ -17,6 +17,7 @@
 #include "store/Descriptions.h"
 #include "store/DocumentKinds.h"
 #include "store/IssuedDocuments.h"
+#include "store/NumberOwners.h"
 #include "store/Origins.h"
 #include "store/Suppliers.h"
 #include "store/Zones.h"
@@ -48,8 +49,9 @@ void loadDayLists(const OpenDayRequest& r) {
 // A box's last number set below a number the year's register holds as
 // printed, or (for a line that could not be read) one the year's days
 // carry, would let the numbering give that number to another party: the
-// text naming that document ("sotto il conto vendita 41, stampato il
-// 14/03/2024 per OMEGA", "sotto il DDT 113 del giorno 14/12/2026"); nothing
+// text naming that document, its day and its party by name and code ("sotto
+// un numero già stampato: fattura 10 del 12/12/2026 per Bar Marino (00101)",
+// "sotto un numero già dato: DDT 113 nel giorno 14/12/2026"); nothing
 // when the number stands as it is or no document is above it. Only this
 // year's counters follow its register.
 std::optional<QString> printedAbove(const QString& year, NumberCounter counter, qint32 value) {
@@ -60,17 +62,23 @@ std::optional<QString> printedAbove(const QString& year, NumberCounter counter, 
         IssuedRecordsOfYear(JoinPath(Paths().AppFolder, year), kind);
     if (!printed.empty() && printed.rbegin()->first > value) {
         const auto& [number, record] = *printed.rbegin();
-        return QStringLiteral("sotto il ") + IssuedKindNoun(kind) + QLatin1Char(' ') +
-               QString::number(number) + QStringLiteral(", stampato il ") +
-               IssuedDayText(record.dayKey) + QStringLiteral(" per ") + record.party.trimmed();
+        // Before any day is opened the customers' register is not read yet:
+        // it is read now, so the customer is named as well as his code.
+        if (kind != IssuedKind::ConsignmentAccount && Data().Customers.rowCount() == 0 &&
+            plat::FileExists(Paths().CustomersFilePath))
+            ReadCustomers();
+        return QStringLiteral("sotto un numero già stampato: ") + IssuedKindNoun(kind) +
+               QLatin1Char(' ') + QString::number(number) + QStringLiteral(" del ") +
+               IssuedDayText(record.dayKey) + QStringLiteral(" per ") +
+               PartyShownName(kind, record.party);
     }
     // A line that could not be read asks nothing about going down: the
     // numbers the year's days carry are its floor.
     if (!CounterUnreadable(counter)) return std::nullopt;
     const auto carried = HighestNumberOfYearDays(year, counter);
     if (!carried || carried->first <= value) return std::nullopt;
-    return QStringLiteral("sotto il ") + IssuedKindNoun(kind) + QLatin1Char(' ') +
-           QString::number(carried->first) + QStringLiteral(" del giorno ") +
+    return QStringLiteral("sotto un numero già dato: ") + IssuedKindNoun(kind) + QLatin1Char(' ') +
+           QString::number(carried->first) + QStringLiteral(" nel giorno ") +
            IssuedDayText(carried->second);
 }
 

@@ -416,4 +416,56 @@ TEST_F(EditaSaleChangesTest, EveryBoxShowsTheStartOfItsText) {
     Data().DayBookChanged = false;
 }
 
+// The box the focus goes on to after a species is chosen holds a zone longer
+// than itself, kept from the line before: it shows the zone's start, the whole
+// text ready for the next key to replace, and still its start once the focus
+// has gone on to the box's keep tick.
+TEST_F(EditaSaleChangesTest, TheBoxTheFocusComesToShowsItsStart) {
+    const QString zone =
+        QStringLiteral("A02277 - Mare d'Irlanda, Manica occidentale, Acque sudovestoccidentali");
+    Data().Zones.appendRow({zone, QString()});
+    writeDay(1);
+    Edita& e = open();
+    e.show();
+    QApplication::setActiveWindow(&e);
+    QLineEdit* zoneBox = e.Text1[Zone];
+    const struct {
+        const char* how;
+        std::function<void()> choose;
+    } ways[] = {
+        {"typed",
+         [&] { PressKey(e.Text1[Species], Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")); }},
+        {"chosen in the list",
+         [&] {
+             PressKey(e.Text1[Species], Qt::Key_Down);
+             ASSERT_EQ(QApplication::focusWidget(), e.List1);
+             PressKey(e.List1, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+         }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.how);
+        e.Check2->setChecked(false);
+        zoneBox->setText(zone);
+        focusBox(e, Species);
+        e.Text1[Species]->clear();
+        TypeText(e.Text1[Species], QStringLiteral("ostr"));
+        w.choose();
+        ASSERT_EQ(e.Text1[LatinName]->text(), QStringLiteral("Ostrea edulis"));
+        ASSERT_EQ(focusedBox(e), Zone);
+        EXPECT_EQ(zoneBox->cursorPosition(), 0);
+        EXPECT_EQ(zoneBox->selectedText(), zone);
+        // The agent keeps the zone for the next lines with its tick.
+        e.Check2->setFocus(Qt::MouseFocusReason);
+        e.Check2->setChecked(true);
+        EXPECT_EQ(zoneBox->text(), zone);
+        EXPECT_EQ(zoneBox->cursorPosition(), 0);
+    }
+    // A key typed in the box the focus came to replaces its whole text.
+    e.Check2->setChecked(false);
+    focusBox(e, Zone);
+    TypeText(zoneBox, QStringLiteral("0"));
+    EXPECT_EQ(zoneBox->text(), QStringLiteral("0"));
+    Data().DayBookChanged = false;
+}
+
 } // namespace

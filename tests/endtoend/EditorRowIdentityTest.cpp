@@ -6,7 +6,7 @@
 // carry one number.
 
 #include "../editor/EditorTestSupport.h"
-#include "../start/StartTestSupport.h"
+#include "DemoDayFixture.h"
 #include "DemoTraceBoxes.h"
 #include "TestSupport.h"
 
@@ -58,31 +58,17 @@ const TypedSale kDay[] = {
 };
 const TypedSale kPolpo = {"motop", "00102", "polpo", "3", "30"};
 
-class EditorRowIdentity : public StartFixture {
+class EditorRowIdentity : public DemoDayFixture {
 protected:
-    void SetUp() override {
-        StartFixture::SetUp();
-        CopyFolder(QStringLiteral(VELMO_DEMO_DIR), app.path());
-        SetSystemDate(QDate(2026, 12, 14));
-        plat::UseTestPrinters({}, QStringLiteral("nessuna"));
-    }
     void TearDown() override {
         UnloadForm<Zvendita>();
-        StartFixture::TearDown();
-        plat::ResetPrinters();
+        DemoDayFixture::TearDown();
     }
 
     // The program as main() starts it, the 14/12/2026 opened on the start
     // form, the sales typed and saved (F7).
     Edita& typeTheDay() {
-        InstallProgramWiring();
-        TheMainWindow().Form_Load();
-        EXPECT_FALSE(ProgramEnded());
-        choose(QStringLiteral("14"), 11, QStringLiteral("2026")).Command2->click();
-        flushDeletes();
-        Edita& e = TheEditor();
-        QApplication::setActiveWindow(&e);
-        e.activateWindow();
+        Edita& e = openTheDay();
         for (const TypedSale& s : kDay)
             type(e, s);
         press(e, Qt::Key_F7, 1);

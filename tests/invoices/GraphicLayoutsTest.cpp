@@ -188,6 +188,30 @@ TEST_F(GraphicLayouts, CustomLayout2LeavesTheLetterheadOutAndCitesTheReferences)
     at(d, "piede B6", 13, 256);
 }
 
+// The right-aligned columns of the preprinted-paper layouts: each title ends
+// where its column's values end, inside the table's frame.
+TEST_F(GraphicLayouts, TheColumnTitlesEndWithTheirValues) {
+    DocumentPrintData doc = document(1, 10);
+    doc.Lines[0].Lot = "FCP261211";
+    doc.Lines[0].Zone = "A083721 - Mediterraneo Adriatico";
+    for (GraphicLayout layout : {GraphicLayout::CustomLayout2, GraphicLayout::Generic}) {
+        SCOPED_TRACE(int(layout));
+        rec->clear();
+        const auto& d = print(layout, doc, DocumentKind::Invoice);
+        const struct {
+            const char* title;
+            const char* value;
+        } columns[] = {{"IVA", "10"}, {"ZONA*", "A083721"}};
+        for (const auto& c : columns) {
+            const plat::DrawnItem* title = find(d, c.title);
+            const plat::DrawnItem* value = find(d, c.value);
+            ASSERT_NE(title, nullptr) << c.title;
+            ASSERT_NE(value, nullptr) << c.value;
+            EXPECT_NEAR(title->xMm + title->widthMm, value->xMm + value->widthMm, 0.05) << c.title;
+        }
+    }
+}
+
 TEST_F(GraphicLayouts, CompleteBreaksTheDescriptionInsideItsColumn) {
     DocumentPrintData doc = document(6, 10);
     doc.Lines[0].TraceText = QString(120, 'X'); // one word wider than the column

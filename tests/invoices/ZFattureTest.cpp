@@ -5,6 +5,7 @@
 #include "core/Form.h"
 #include "core/LastNumbers.h"
 #include "InvoiceFixture.h"
+#include "invoices/PageFiles.h"
 #include "notes/NotesState.h"
 #include "platform/AtomicBatch.h"
 #include "platform/Dialogs.h"
@@ -81,6 +82,45 @@ protected:
     }
     QString field(int f, int row) const { return Data().DayBookTable(f, row); }
 };
+
+// The caption and the hint line under the buttons name the list the window
+// works on: the listing of the day's printed pages (the day's folder made)
+// puts the caption back when done, and the hint of a box the pointer passed
+// gives way to the list's own line when the pointer leaves it.
+TEST_F(InvoiceWindow, TheCaptionAndTheHintLineNameTheListWorkedOn) {
+    ASSERT_TRUE(QDir().mkpath(DayInvoiceFolder()));
+    ZFatture& w = open();
+    const auto pass = [](QWidget* over) {
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(over, &enter);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(over, &leave);
+    };
+    const QString invoices = QStringLiteral("Fatture - doppio click per stampare");
+    const QString creditNotes = QStringLiteral("Note di accredito - doppio click per stampare");
+    EXPECT_EQ(w.windowTitle(), "Stampa Fatture del 15/01/2024");
+    EXPECT_EQ(w.Label3->text(), invoices);
+    DialogScript::input("41");
+    w.MenuNumAuto_Click();
+    EXPECT_EQ(w.windowTitle(), "Stampa Fatture del 15/01/2024");
+    for (QWidget* over : std::initializer_list<QWidget*>{w.ListNA, w.Paginax2, w.Command2}) {
+        SCOPED_TRACE(over->objectName().toStdString());
+        pass(over);
+        EXPECT_EQ(w.Label3->text(), invoices);
+    }
+    w.ShowCreditNoteMode();
+    EXPECT_EQ(w.windowTitle(), "Stampa Note di Accredito del 15/01/2024");
+    for (QWidget* over : std::initializer_list<QWidget*>{w.MList2, w.Personalizzata}) {
+        SCOPED_TRACE(over->objectName().toStdString());
+        pass(over);
+        EXPECT_EQ(w.Label3->text(), creditNotes);
+    }
+    // While the pointer is over a box, its own hint shows.
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(w.Paginax2, &enter);
+    EXPECT_EQ(w.Label3->text(), QStringLiteral("Stampa due fatture per pagina (foglio verticale)"));
+    closeWindow(w);
+}
 
 TEST_F(InvoiceWindow, OpensOnTheDaysDocumentsAndClosingWritesNumbersBack) {
     ZFatture& w = open();

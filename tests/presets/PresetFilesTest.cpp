@@ -280,21 +280,26 @@ TEST_F(PresetFilesTest, ASupplierPresetFillsEighteenBoxesWithTheEditorDisabled) 
     EXPECT_TRUE(editor.window->isEnabled());
 }
 
-TEST_F(PresetFilesTest, ASupplierCodeWithoutFileEmptiesSevenBoxesAndTicksTheChecks) {
-    fillBoxes();
-    EXPECT_FALSE(LoadSupplierPreset(QStringLiteral("1")));
-    EXPECT_EQ(editor.box(box::Supplier), QStringLiteral("b1"))
-        << "a one-character code recalls nothing";
-    EXPECT_FALSE(editor.ticked(1));
-
-    EXPECT_FALSE(LoadSupplierPreset(QStringLiteral(" 123 ")));
-    for (int k : {1, 5, 17, 33, 25, 28, 29})
-        EXPECT_TRUE(editor.box(k).isEmpty()) << "box " << k;
-    for (int k : {8, 18, 26, 27, 30})
-        EXPECT_EQ(editor.box(k), QStringLiteral("b%1").arg(k)) << "box " << k;
-    for (int n : kPresetChecks)
-        EXPECT_TRUE(editor.ticked(n)) << "Check" << n;
-    EXPECT_TRUE(editor.window->isEnabled());
+// A code that names no preset file changes nothing: not the boxes (the
+// supplier's number as typed, the trace boxes), not the keep ticks, not the
+// lookup list, whatever the length of the code.
+TEST_F(PresetFilesTest, ASupplierCodeWithoutFileLeavesTheBoxesAndTicksAsTheyWere) {
+    for (const char* code : {"1", "07", " 123 "}) {
+        SCOPED_TRACE(code);
+        fillBoxes();
+        editor.List1->show();
+        EXPECT_FALSE(LoadSupplierPreset(QString::fromLatin1(code)));
+        for (int k = 0; k < 35; ++k)
+            EXPECT_EQ(editor.box(k), k == box::Zone      ? QStringLiteral("  A0237 - Mediterraneo ")
+                                     : k == box::Family  ? QString()
+                                     : k == box::Species ? QStringLiteral("ORATA è")
+                                                         : QStringLiteral("b%1").arg(k))
+                << "box " << k;
+        for (int n : kPresetChecks)
+            EXPECT_FALSE(editor.ticked(n)) << "Check" << n;
+        EXPECT_FALSE(editor.List1->isHidden());
+        EXPECT_TRUE(editor.window->isEnabled());
+    }
 }
 
 TEST_F(PresetFilesTest, PresetsNoLockOffLeavesTheChecksAlone) {

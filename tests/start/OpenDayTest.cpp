@@ -143,9 +143,11 @@ TEST_F(OpenDayTest, AGoodDayOpensAndStoresChangedNumbersTogether) {
 TEST_F(OpenDayTest, LastNumberBoxes) {
     start();
     const QByteArray stored = lastNumbersBytes(56, 18, 1, 9);
-    // Account 41 is on paper this year, for OMEGA.
+    // Account 41 is on paper this year, for OMEGA, and transport document 18
+    // for the customer 00101, whom the customers' file names.
     app.write(QStringLiteral("2026/_Documenti_emessi.txt"),
-              "CV\t41\tOMEGA\t" + QByteArray(40, 'a') + "\t20261211\r\n");
+              "CV\t41\tOMEGA\t" + QByteArray(40, 'a') + "\t20261211\r\n" + "DDT\t18\t00101\t" +
+                  QByteArray(40, 'b') + "\t20261210\r\n");
     struct Case {
         const char* what;
         std::array<const char*, 4> boxes; // consignment, credit note, invoice, transport
@@ -219,7 +221,14 @@ TEST_F(OpenDayTest, LastNumberBoxes) {
          OpenDayOutcome::LastNumberBelowPrinted,
          LastConsignmentBox,
          stored,
-         "sotto il conto vendita 41, stampato il 11/12/2026 per OMEGA"},
+         "sotto un numero già stampato: conto vendita 41 del 11/12/2026 per OMEGA"},
+        {"below a transport document on paper this year",
+         {"56", "1", "9", "17"},
+         0,
+         OpenDayOutcome::LastNumberBelowPrinted,
+         LastTransportDocBox,
+         stored,
+         "sotto un numero già stampato: DDT 18 del 10/12/2026 per Pescheria Gino (00101)"},
         {"the unnumbered account marker",
          {"9999", "1", "9", "18"},
          0,
@@ -230,6 +239,8 @@ TEST_F(OpenDayTest, LastNumberBoxes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // As at the program's start: the customers' register not read yet.
+        Data().Customers = TextTable(CustomerField::Count, 0);
         app.write(QStringLiteral("_2020_ncv.txt"), stored);
         LoadLastNumbers();
         Day().DayFilePath.clear();
@@ -248,7 +259,7 @@ TEST_F(OpenDayTest, LastNumberBoxes) {
             EXPECT_TRUE(plat::DialogScript::log().isEmpty());
         }
         if (*c.message) {
-            EXPECT_EQ(result.messages, QStringList{QString::fromLatin1(c.message)});
+            EXPECT_EQ(result.messages, QStringList{QString::fromUtf8(c.message)});
         }
         EXPECT_EQ(app.read(QStringLiteral("_2020_ncv.txt")), c.after);
         EXPECT_EQ(Day().DayFilePath.isEmpty(), c.outcome != OpenDayOutcome::Opened);
@@ -274,7 +285,8 @@ TEST_F(OpenDayTest, ABoxForAnUnreadableLineStaysAboveTheYearsDays) {
         OpenDayOutcome outcome;
         const char* message;
     } cases[] = {
-        {"112", OpenDayOutcome::LastNumberBelowPrinted, "sotto il DDT 113 del giorno 01/12/2026"},
+        {"112", OpenDayOutcome::LastNumberBelowPrinted,
+         "sotto un numero già dato: DDT 113 nel giorno 01/12/2026"},
         {"113", OpenDayOutcome::Opened, ""},
     };
     for (const auto& c : cases) {
@@ -287,7 +299,7 @@ TEST_F(OpenDayTest, ABoxForAnUnreadableLineStaysAboveTheYearsDays) {
         const OpenDayResult result = OpenDay(request("12", 11, "2026", {"56", "1", "9", c.box}));
         EXPECT_EQ(result.outcome, c.outcome);
         if (*c.message) {
-            EXPECT_EQ(result.messages, QStringList{QString::fromLatin1(c.message)});
+            EXPECT_EQ(result.messages, QStringList{QString::fromUtf8(c.message)});
             EXPECT_EQ(result.badLastNumber, LastTransportDocBox);
         }
     }
