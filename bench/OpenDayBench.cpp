@@ -227,6 +227,11 @@ void BM_OpenDayToEditor(benchmark::State& state) {
         malloc_trim(0);
         open = bench::ResidentMegabytes();
         closeProgram();
+        // The closed program's memory goes back to the system before the next
+        // open, as it does when a program ends: the next day's reading threads
+        // may take other allocator arenas, and the peak would otherwise hold
+        // two days where the program only ever holds one.
+        malloc_trim(0);
     }
     state.counters["rows"] = rows;
     const bool morning = !yesterdaysFolder().isEmpty();
