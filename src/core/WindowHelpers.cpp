@@ -103,7 +103,11 @@ void KeepOnTop(QWidget* window, const QString& mode) {
 
 void SelectAllText(QLineEdit* box) {
     if (!box) return;
-    box->setSelection(0, box->text().size());
+    // Selected from its end back to its start, so the cursor stands at the
+    // start: a text longer than the box shows its beginning, also once the
+    // focus has gone on.
+    const int n = int(box->text().size());
+    box->setSelection(n, -n);
 }
 
 std::optional<int> DeleteSelectedListItem(QListWidget* list, QScrollBar* scrollBar) {

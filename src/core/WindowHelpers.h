@@ -40,7 +40,7 @@ void KeepInsideScreen(QWidget* window);
 // and does not take the focus.
 void KeepOnTop(QWidget* window, const QString& mode);
 
-// Selects the whole text of an entry box.
+// Selects the whole text of an entry box, the cursor at its start.
 void SelectAllText(QLineEdit* box);
 
 // Asks "OK pr cancellare:" + CR LF + the selected item (OK/Cancel) and, on OK,

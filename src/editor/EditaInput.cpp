@@ -76,14 +76,6 @@ PickerCommand pickerOfBox(int k) {
     }
 }
 
-// The whole text selected, so the next key replaces it, with the cursor at
-// its start: a text longer than the box shows its beginning, also once the
-// focus has gone on to a tick or a button.
-void selectAllFromTheStart(QLineEdit* b) {
-    const int n = int(b->text().size());
-    b->setSelection(n, -n);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -294,7 +286,7 @@ void Edita::FocusBox(int k) {
     QLineEdit* b = Text1[size_t(k)];
     if (!b->isEnabled() || !b->isVisibleTo(this)) return;
     b->setFocus(Qt::OtherFocusReason);
-    selectAllFromTheStart(b);
+    SelectAllText(b);
 }
 
 void Edita::FocusPreviousField(int k) {
@@ -306,7 +298,7 @@ void Edita::FocusPreviousField(int k) {
 
 void Edita::Text1_GotFocus(int k) {
     if (!isEnabled()) return;
-    selectAllFromTheStart(Text1[size_t(k)]);
+    SelectAllText(Text1[size_t(k)]);
     Frame1->hide();
     List1->hide();
     LastFocusedBox = k;
