@@ -142,15 +142,22 @@ void DateAccountRows(TextTable& list, const TextTable& book, const QString& dayD
     }
 }
 
-bool AccountRowUnsaved(const TextTable& book, const QStringList& accountRow) {
+bool AccountRowUnsaved(const TextTable& book, const QStringList& accountRow,
+                       const SupplierRowIndex* index) {
     const QString supplier = accountRow.value(AccountColumn::Supplier - 1);
     const QString number = plat::Trim(accountRow.value(AccountColumn::Number - 1));
     const QString date = plat::Trim(accountRow.value(AccountColumn::Date - 1));
+    const auto differs = [&](int r) {
+        return plat::Trim(book(DayField::AccountNumber, r)) != number ||
+               plat::Trim(book(DayField::AccountDate, r)) != date;
+    };
+    if (index) {
+        for (int r : index->rowsOf(supplier))
+            if (differs(r)) return true;
+        return false;
+    }
     for (int r = 1; r <= book.rowCount(); ++r)
-        if (SameSupplier(book(DayField::Supplier, r), supplier) &&
-            (plat::Trim(book(DayField::AccountNumber, r)) != number ||
-             plat::Trim(book(DayField::AccountDate, r)) != date))
-            return true;
+        if (SameSupplier(book(DayField::Supplier, r), supplier) && differs(r)) return true;
     return false;
 }
 

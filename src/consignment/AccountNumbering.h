@@ -53,8 +53,10 @@ void DateAccountRows(TextTable& list, const TextTable& book, const QString& dayD
 
 // Whether the supplier's rows of `book` carry another number or date than
 // the list row `accountRow` (AccountColumn order) gives the account: what a
-// command that asks is still to write into the day.
-bool AccountRowUnsaved(const TextTable& book, const QStringList& accountRow);
+// command that asks is still to write into the day. With an index of the
+// same book's suppliers, his rows are taken from it.
+bool AccountRowUnsaved(const TextTable& book, const QStringList& accountRow,
+                       const SupplierRowIndex* index = nullptr);
 
 // Writes the list's numbers, dates, expenses and commissions into the
 // supplier's rows of the day book and records the day file with the counter

@@ -39,7 +39,7 @@ const QString& notPrinted() {
 // A figure as the fingerprint takes it: the same value always gives the
 // same text, any other value another.
 QString figure(double v) {
-    return QString::number(v, 'g', 15);
+    return plat::GeneralNumberText15(v);
 }
 
 QString column(const QStringList& row, int c) {
@@ -103,10 +103,10 @@ QStringList ComposedAccount::fingerprintRows() const {
 }
 
 IssuedDocument ComposedAccount::document() const {
-    const DocumentComposition composed = composition();
+    DocumentComposition::Prints prints = composition().prints();
     return {IssuedKind::ConsignmentAccount,
             AccountNumberValue(column(accountRow, AccountColumn::Number)), supplier,
-            composed.fingerprint(), composed.parts()};
+            std::move(prints.fingerprint), std::move(prints.parts)};
 }
 
 ComposedAccount ComposeAccount(const TextTable& book, const QStringList& accountRow, bool manual,
@@ -311,14 +311,17 @@ bool recordAccounts(const std::vector<const ComposedAccount*>& accounts,
     // An automatic account goes to paper with the number and date its list
     // row gives it (numbered and dated in the window's list as it opened):
     // the supplier's rows take them in the same save.
+    // The run's index of the suppliers' rows holds while the command's
+    // change leaves the day as it was (these writes change no supplier).
+    const SupplierRowIndex* index = dayChanges ? nullptr : options.rowIndex;
     std::optional<TextTable> bookBefore;
     for (const ComposedAccount* c : accounts) {
-        if (c->manual || !AccountRowUnsaved(Data().DayBookTable, c->accountRow)) continue;
+        if (c->manual || !AccountRowUnsaved(Data().DayBookTable, c->accountRow, index)) continue;
         if (!bookBefore) bookBefore = Data().DayBookTable;
         AccountFieldValues values;
         values.number = plat::Trim(column(c->accountRow, AccountColumn::Number));
         values.date = plat::Trim(column(c->accountRow, AccountColumn::Date));
-        WriteAccountFields(Data().DayBookTable, c->supplier, values);
+        WriteAccountFields(Data().DayBookTable, c->supplier, values, index);
     }
     if (options.accountList) {
         const TextTable& list = *options.accountList;
@@ -331,13 +334,13 @@ bool recordAccounts(const std::vector<const ComposedAccount*>& accounts,
                             [&](const ComposedAccount* c) {
                                 return SameSupplier(c->supplier, supplier);
                             }) ||
-                !AccountRowUnsaved(Data().DayBookTable, list.row(r).toList()))
+                !AccountRowUnsaved(Data().DayBookTable, list.row(r).toList(), index))
                 continue;
             if (!bookBefore) bookBefore = Data().DayBookTable;
             AccountFieldValues values;
             values.number = number;
             values.date = plat::Trim(list(AccountColumn::Date, r));
-            WriteAccountFields(Data().DayBookTable, supplier, values);
+            WriteAccountFields(Data().DayBookTable, supplier, values, index);
         }
     }
     const bool counterRises = !CounterUnreadable(NumberCounter::Consignment) &&

@@ -42,6 +42,21 @@ private:
     QHash<QString, bool> seen_;
 };
 
+// Calls `visit` with every day-book row of the supplier, in day-book order:
+// from the index when there is one, else by walking the day book.
+template <class Visit>
+void forEachRowOf(const TextTable& dayBook, const QString& supplier, const SupplierRowIndex* index,
+                  Visit visit) {
+    if (index) {
+        for (int row : index->rowsOf(supplier))
+            visit(row);
+        return;
+    }
+    SupplierMatcher same(supplier);
+    for (int row = 1; row <= dayBook.rowCount(); ++row)
+        if (same.matches(dayBook(DayField::Supplier, row))) visit(row);
+}
+
 } // namespace
 
 bool SameSupplier(const QString& a, const QString& b) {
@@ -132,11 +147,9 @@ QString AccountListHeaderLine(const QString& numberTitle, const QString& dateTit
 }
 
 int WriteAccountFields(TextTable& dayBook, const QString& supplier,
-                       const AccountFieldValues& values) {
+                       const AccountFieldValues& values, const SupplierRowIndex* index) {
     int written = 0;
-    SupplierMatcher same(supplier);
-    for (int row = 1; row <= dayBook.rowCount(); ++row) {
-        if (!same.matches(dayBook.at(DayField::Supplier, row))) continue;
+    forEachRowOf(dayBook, supplier, index, [&](int row) {
         if (values.number) dayBook(DayField::AccountNumber, row) = *values.number;
         if (values.date) dayBook(DayField::AccountDate, row) = *values.date;
         if (values.transportDocRef)
@@ -144,7 +157,7 @@ int WriteAccountFields(TextTable& dayBook, const QString& supplier,
         if (values.expenses) dayBook(DayField::AdvanceExpenses, row) = *values.expenses;
         if (values.commission) dayBook(DayField::Commission, row) = *values.commission;
         ++written;
-    }
+    });
     return written;
 }
 
@@ -195,25 +208,6 @@ SupplierRowIndex::SupplierRowIndex(const TextTable& dayBook) : rows_(dayBook, Da
 const std::vector<int>& SupplierRowIndex::rowsOf(const QString& supplier) const {
     return rows_.rowsOf(plat::Trim(supplier));
 }
-
-namespace {
-
-// Calls `visit` with every day-book row of the supplier, in day-book order:
-// from the index when there is one, else by walking the day book.
-template <class Visit>
-void forEachRowOf(const TextTable& dayBook, const QString& supplier, const SupplierRowIndex* index,
-                  Visit visit) {
-    if (index) {
-        for (int row : index->rowsOf(supplier))
-            visit(row);
-        return;
-    }
-    SupplierMatcher same(supplier);
-    for (int row = 1; row <= dayBook.rowCount(); ++row)
-        if (same.matches(dayBook(DayField::Supplier, row))) visit(row);
-}
-
-} // namespace
 
 TextTable CollectAccountLines(const TextTable& dayBook, const QString& supplier,
                               bool withoutCreditNotes, const SupplierRowIndex* index) {

@@ -62,12 +62,14 @@ QString FormatAccountListLine(const TextTable& list, int row);
 QString AccountListHeaderLine(const QString& numberTitle, const QString& dateTitle);
 
 // Writes the values into every day-book row of the supplier; returns the
-// number of rows written. Fields not given (null) are left alone.
+// number of rows written. Fields not given (null) are left alone. With an
+// index of the same day book's suppliers, his rows are taken from it.
 struct AccountFieldValues {
     std::optional<QString> number, date, transportDocRef, expenses, commission;
 };
+class SupplierRowIndex;
 int WriteAccountFields(TextTable& dayBook, const QString& supplier,
-                       const AccountFieldValues& values);
+                       const AccountFieldValues& values, const SupplierRowIndex* index = nullptr);
 
 // Gives the new supplier to the day-book rows of account `number` that
 // belong to the old supplier (only those: another supplier's rows that carry

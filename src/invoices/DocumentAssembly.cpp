@@ -7,6 +7,7 @@
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "platform/Dialogs.h"
+#include "platform/Vb.h"
 #include "store/IssuedDocuments.h"
 #include "store/RecordFields.h"
 #include "store/RecordLookup.h"
@@ -339,7 +340,7 @@ QString FingerprintAmount(double euros) {
 }
 
 QString FingerprintQuantity(double value) {
-    return QString::number(value, 'g', 15);
+    return plat::GeneralNumberText15(value);
 }
 
 DocumentComposition ComposedDocumentParts(DocumentKind kind, const DocumentPrintData& data,

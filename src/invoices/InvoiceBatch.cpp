@@ -218,9 +218,9 @@ BatchResult WriteDocumentBatch(const QList<BatchDocument>& docs, const BatchOpti
     IssuingDocument* issuingOut = issuing.data();
     plat::RunTasks(int(docs.size()), [&](int i) {
         const BatchDocument& doc = docs[i];
-        const DocumentComposition composed = BatchDocumentComposition(doc);
-        issuingOut[i] = {doc.kind,        doc.code, doc.number, doc.dayRows, composed.fingerprint(),
-                         composed.parts()};
+        const DocumentComposition::Prints prints = BatchDocumentComposition(doc).prints();
+        issuingOut[i] = {doc.kind,    doc.code,           doc.number,
+                         doc.dayRows, prints.fingerprint, prints.parts};
     });
     auto stop = [&](const QString& why) {
         for (const BatchDocument& doc : docs)

@@ -174,8 +174,8 @@ QList<IssuingDocument> issuing(const QList<PreparedOperatorDocument>& docs) {
     IssuingDocument* at = out.data();
     plat::RunTasks(int(docs.size()), [&](int i) {
         const PreparedOperatorDocument& d = docs[i];
-        const DocumentComposition composed = OperatorDocumentComposition(d);
-        at[i] = {d.kind, d.code, d.number, d.dayRows, composed.fingerprint(), composed.parts()};
+        const DocumentComposition::Prints prints = OperatorDocumentComposition(d).prints();
+        at[i] = {d.kind, d.code, d.number, d.dayRows, prints.fingerprint, prints.parts};
     });
     return out;
 }

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 namespace plat {
 
@@ -226,10 +227,41 @@ bool isPlaceholder(const MaskToken& t) {
     return t.kind == MaskToken::Zero || t.kind == MaskToken::Hash;
 }
 
+} // namespace
+
+QString GeneralNumberText15(double value) {
+    // A number whose shortest exact writing has at most 15 digits is that
+    // writing at 15 digits whatever the rounding of a tie (15 digits always
+    // come back as the same double), and printf's "%.15g" (std::to_chars at
+    // that precision) lays it out as Qt's 'g' does in the plain form. Longer
+    // writings (Qt rounds their ties otherwise), the exponent forms, zero
+    // and what is not finite are left to Qt.
+    if (std::isfinite(value) && value != 0) {
+        char buffer[64];
+        const auto shortest =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+        if (shortest.ec == std::errc()) {
+            const std::string_view written(buffer, size_t(shortest.ptr - buffer));
+            const std::string_view mantissa = written.substr(0, written.find('e'));
+            const auto digits = std::count_if(mantissa.begin(), mantissa.end(),
+                                              [](char c) { return c >= '0' && c <= '9'; });
+            if (digits <= 15) {
+                const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                                        std::chars_format::general, 15);
+                if (error == std::errc() && std::find(buffer, end, 'e') == end)
+                    return QString::fromLatin1(buffer, qsizetype(end - buffer));
+            }
+        }
+    }
+    return QString::number(value, 'g', 15);
+}
+
+namespace {
+
 // General number form: the shortest text of the number, with the system's
 // decimal character.
 QString generalNumber(double value) {
-    QString s = QString::number(value, 'g', 15);
+    QString s = GeneralNumberText15(value);
     if (s.contains(u'e')) {
         // VB writes large and small numbers as "1E+16"; keep the digits plain
         // where they fit, as the program never formats such numbers.

@@ -34,6 +34,11 @@ bool ToDouble(const QString& text, double* value);
 // half is judged on the number's 15-digit decimal writing.
 double RoundHalfEven(double value, int decimals = 0);
 
+// The number's text as QString::number(value, 'g', 15) writes it, made
+// without Qt's general conversion where the plain decimal form comes out
+// (the texts that documents' fingerprints are made of hash the same).
+QString GeneralNumberText15(double value);
+
 // CInt/CLng: halves to even. Out of range values are clamped and *overflow
 // set (VB would raise error 6).
 qint16 CInt(double value, bool* overflow = nullptr);

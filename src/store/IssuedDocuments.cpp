@@ -302,28 +302,52 @@ void DocumentComposition::addRow(const QString& row, const std::optional<QString
     if (extra) rowExtras_ << row + QChar(0x1F) + *extra;
 }
 
+namespace {
+
+QList<QByteArray> sortedHashes(const QStringList& texts) {
+    QList<QByteArray> hashes;
+    hashes.reserve(texts.size());
+    for (const QString& text : texts)
+        hashes << textHash(text);
+    std::sort(hashes.begin(), hashes.end());
+    return hashes;
+}
+
+} // namespace
+
 QByteArray DocumentComposition::fingerprint() const {
     return DocumentFingerprint(heading_, rows_);
 }
 
 DocumentParts DocumentComposition::parts() const {
+    return partsWith(sortedHashes(baseRows_));
+}
+
+DocumentComposition::Prints DocumentComposition::prints() const {
+    // DocumentFingerprint's hash, from the rows' hashes made here: without
+    // a window's extras the rows are the base rows, whose hashes the parts
+    // take too.
+    const QList<QByteArray> rowHashes = sortedHashes(rows_);
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    for (const QString& text : heading_)
+        h.addData(textHash(text));
+    h.addData(QByteArrayView("\x1e", 1));
+    for (const QByteArray& one : rowHashes)
+        h.addData(one);
+    return {h.result(), partsWith(rowExtras_.isEmpty() ? rowHashes : sortedHashes(baseRows_))};
+}
+
+DocumentParts DocumentComposition::partsWith(const QList<QByteArray>& baseRowHashes) const {
     DocumentParts parts{};
     parts.known = true;
     parts.window = window_;
-    auto sortedHashes = [](const QStringList& texts) {
-        QList<QByteArray> hashes;
-        for (const QString& text : texts)
-            hashes << textHash(text);
-        std::sort(hashes.begin(), hashes.end());
-        return hashes;
-    };
     for (int i = 0; i < kDocumentPartCount; ++i) {
         QList<QByteArray> hashes;
         for (const QString& text : partTexts_[size_t(i)])
             hashes << textHash(text);
         // Rows as a set, as the fingerprint takes them; a window's additions
         // to rows with what they were added to.
-        if (DocumentPart(i) == DocumentPart::Rows) hashes << sortedHashes(baseRows_);
+        if (DocumentPart(i) == DocumentPart::Rows) hashes << baseRowHashes;
         if (DocumentPart(i) == DocumentPart::Extras) hashes << sortedHashes(rowExtras_);
         parts.prints[size_t(i)] = partPrint(hashes);
     }

@@ -85,8 +85,18 @@ public:
     QStringList rows() const { return rows_; }
     QByteArray fingerprint() const;
     DocumentParts parts() const;
+    // Both at once, each row's text hashed once for the two (what
+    // fingerprint() and parts() give apart).
+    struct Prints {
+        QByteArray fingerprint;
+        DocumentParts parts;
+    };
+    Prints prints() const;
 
 private:
+    // The parts, given the sorted hashes of the base rows.
+    DocumentParts partsWith(const QList<QByteArray>& baseRowHashes) const;
+
     QString window_;
     QStringList heading_;
     QStringList rows_;

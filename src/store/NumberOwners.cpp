@@ -20,8 +20,8 @@ QString partyKey(const QString& party) {
     return party.simplified().toUpper();
 }
 
-QString numberKey(IssuedKind kind, qint32 number) {
-    return QString::number(int(kind)) + QLatin1Char(';') + QString::number(number);
+qint64 numberKey(IssuedKind kind, qint32 number) {
+    return (qint64(int(kind)) << 32) | quint32(number);
 }
 
 QString claimName(const NumberClaim& c) {
@@ -138,13 +138,13 @@ QStringList NumbersOfOtherParties(const QList<NumberClaim>& claims, const QList<
     // The parties the command numbers, by kind: their rows' numbers now are
     // what the command replaces.
     QSet<QString> planned;
-    QHash<QString, const NumberClaim*> planByNumber;
+    QHash<qint64, const NumberClaim*> planByNumber;
     for (const QList<NumberClaim>* list : {&claims, &plan})
         for (const NumberClaim& c : *list) {
             planned.insert(QString::number(int(c.kind)) + QLatin1Char(';') + partyKey(c.party));
             if (c.number > 0) planByNumber.insert(numberKey(c.kind, c.number), &c);
         }
-    QHash<QString, QList<int>> wanted; // by kind and number: the claims asking it
+    QHash<qint64, QList<int>> wanted; // by kind and number: the claims asking it
     QSet<int> kinds;
     for (int i = 0; i < claims.size(); ++i) {
         if (claims[i].number <= 0) continue;
@@ -167,7 +167,14 @@ QStringList NumbersOfOtherParties(const QList<NumberClaim>& claims, const QList<
                     clash[i] = QStringLiteral("è dato anche a ") + claimNamed(other, t);
         }
 
-    // The day: every row of a party the command does not number.
+    // The day: every row of a party the command does not number. A day's
+    // rows name few parties: each one's key is made once.
+    QHash<QString, QString> keys;
+    const auto keyOf = [&keys](const QString& party) -> const QString& {
+        auto it = keys.constFind(party);
+        if (it == keys.constEnd()) it = keys.insert(party, partyKey(party));
+        return *it;
+    };
     for (const TextRow& row : t.rows()) {
         for (int k : std::as_const(kinds)) {
             const IssuedKind kind = IssuedKind(k);
@@ -176,9 +183,10 @@ QStringList NumbersOfOtherParties(const QList<NumberClaim>& claims, const QList<
             const auto w = wanted.constFind(numberKey(kind, n));
             if (w == wanted.constEnd()) continue;
             const QString party = RowPartyOf(kind, row);
-            if (planned.contains(QString::number(k) + QLatin1Char(';') + partyKey(party))) continue;
+            const QString& key = keyOf(party);
+            if (planned.contains(QString::number(k) + QLatin1Char(';') + key)) continue;
             for (int i : *w)
-                if (clash[i].isEmpty() && partyKey(claims[i].party) != partyKey(party))
+                if (clash[i].isEmpty() && partyKey(claims[i].party) != key)
                     clash[i] = QStringLiteral("è già di ") + rowPartyName(kind, row) +
                                onPaperOrInTheDay(kind, n, party);
         }

@@ -319,9 +319,9 @@ void finishPaper(TransportPaper& paper, DocumentPrintInput texts) {
     paper.input = std::move(texts);
     paper.numberText = paper.input.numberBox;
     paper.issued.number = DocumentNumberValue(paper.numberText).value_or(0);
-    const DocumentComposition composed = paper.composition();
-    paper.issued.fingerprint = composed.fingerprint();
-    paper.issued.parts = composed.parts();
+    DocumentComposition::Prints prints = paper.composition().prints();
+    paper.issued.fingerprint = std::move(prints.fingerprint);
+    paper.issued.parts = std::move(prints.parts);
 }
 
 } // namespace

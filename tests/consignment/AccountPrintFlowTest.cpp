@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
@@ -806,6 +807,39 @@ TEST_F(AccountPrintFlowTest, APrintWithNothingTypedWritesNoFieldOfTheDay) {
             }
         }
         UnloadForm<Zvendita>();
+    }
+}
+
+// "Stampa Tutti i CV" over accounts the list numbered as the window opened
+// (the day's rows carry no number yet): every row of each supplier, his name
+// written with blanks around or not, takes his account's number and date in
+// the print's save, in the day file as in memory.
+TEST_F(AccountPrintFlowTest, PrintAllWritesTheListsNumbersOnEveryRowOfEachSupplier) {
+    loadDay({SaleRow("Pesca Adriatica", "Orata", "8,5", "9,5"), SaleRow("Marea", "Sarda", "3", "4"),
+             SaleRow("Marea ", "Spigola", "2", "12"), SaleRow("Cooperativa", "Rombo", "5", "20"),
+             SaleRow(" Pesca Adriatica", "Triglia", "1", "15")});
+    Zvendita& w = openAccounts();
+    QHash<QString, QPair<QString, QString>> given; // by supplier: number and date
+    for (int r = 1; r <= w.ConsignmentAccountList.rowCount(); ++r)
+        given.insert(w.ConsignmentAccountList(AccountColumn::Supplier, r).trimmed(),
+                     {w.ConsignmentAccountList(AccountColumn::Number, r).trimmed(),
+                      w.ConsignmentAccountList(AccountColumn::Date, r).trimmed()});
+    ASSERT_EQ(given.size(), 3);
+    w.Check1->setChecked(true);
+    DialogScript::answer(plat::vbOK); // OK per stampare tutti i Conti Vendita...
+    DialogScript::answer(plat::vbOK); // fatto...
+    w.Command1_Click();
+    ASSERT_EQ(DialogScript::messages().last(), "fatto...");
+    EXPECT_EQ(rec->documents().size(), 3);
+    ASSERT_TRUE(LoadDayBook()); // as saved
+    ASSERT_EQ(Data().DayBookTable.rowCount(), 5);
+    for (const TextRow& row : Data().DayBookTable.rows()) {
+        const QString supplier = row.at(DayField::Supplier - 1).trimmed();
+        SCOPED_TRACE(supplier.toStdString());
+        ASSERT_TRUE(given.contains(supplier));
+        EXPECT_FALSE(IsUnnumbered(given[supplier].first));
+        EXPECT_EQ(row.at(DayField::AccountNumber - 1).trimmed(), given[supplier].first);
+        EXPECT_EQ(row.at(DayField::AccountDate - 1).trimmed(), given[supplier].second);
     }
 }
 

@@ -1,8 +1,10 @@
 #include "platform/Vb.h"
 
 #include <QLocale>
+#include <QRandomGenerator>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -325,4 +327,51 @@ TEST(Geometry, Twips) {
     EXPECT_EQ(TwipsToPixels(-23), -2);
     EXPECT_EQ(TwipsToPixels(8820), 588);
     EXPECT_EQ(PixelsToTwips(4), 60);
+}
+
+// The general text of a number is Qt's 'g' with 15 digits, character for
+// character: documents' fingerprints on record hash it. Plain and exponent
+// forms at their borders, signs, roundings of the 15th digit, binary
+// fractions and amounts as the day's figures have them.
+TEST(GeneralNumberText15, AsQtWritesIt) {
+    QList<double> values = {0.0,
+                            -0.0,
+                            1.0,
+                            -1.0,
+                            0.1 + 0.2,
+                            12.5,
+                            -3.75,
+                            1234.56,
+                            0.0001,
+                            0.00001,
+                            -0.000099999999,
+                            123456789012345.0,
+                            999999999999999.0,
+                            999999999999999.4,
+                            999999999999999.6,
+                            1e15,
+                            1e16,
+                            -1e15,
+                            2.675,
+                            1.0 / 3.0,
+                            2.0 / 3.0,
+                            100.0 / 7.0,
+                            0.5,
+                            1e-300,
+                            1.7976931348623157e308,
+                            std::numeric_limits<double>::quiet_NaN(),
+                            std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity()};
+    QRandomGenerator rng(15);
+    for (int i = 0; i < 20000; ++i) {
+        // Weights, prices and amounts in cents, and any double's bits.
+        values << double(rng.bounded(1, 10000000)) / 100.0 * (i % 2 ? 1 : -1);
+        values << double(rng.bounded(1, 600)) * double(rng.bounded(1, 3550)) / 1000.0;
+        quint64 bits = rng.generate64();
+        double any;
+        std::memcpy(&any, &bits, sizeof any);
+        values << any;
+    }
+    for (double v : values)
+        ASSERT_EQ(plat::GeneralNumberText15(v), QString::number(v, 'g', 15)) << v;
 }

@@ -795,3 +795,29 @@ TEST(DocumentComposition, ItsFingerprintIsTheWholeDocuments) {
               DocumentFingerprint({"00123", "Orvanta\tIttica Velmo", "Vendita", "Casse"},
                                   {"ORATA\t12,5\t2", "SPIGOLA\t3"}));
 }
+
+// What the register keeps of a document is the same whether the fingerprint
+// and the parts are made apart or at once, with a window's extras on some
+// rows or on none (the rows' hashes are then shared).
+TEST(DocumentComposition, PrintsAtOnceAreThoseMadeApart) {
+    for (const bool extras : {false, true}) {
+        SCOPED_TRACE(extras);
+        DocumentComposition c(QStringLiteral("FAT"));
+        c.add(DocumentPart::Party, QStringLiteral("00123"));
+        c.addJoined({{DocumentPart::Place, QStringLiteral("Orvanta")},
+                     {DocumentPart::Firm, QStringLiteral("Ittica Velmo")}},
+                    QLatin1Char('\t'));
+        c.add(DocumentPart::Totals, QStringList{QStringLiteral("1.234,50"), QStringLiteral("22")});
+        c.addRow(QStringLiteral("SPIGOLA\t3"));
+        c.addRow(QStringLiteral("ORATA\t12,5"),
+                 extras ? std::optional<QString>(QStringLiteral("2")) : std::nullopt);
+        c.addRow(QStringLiteral(" ACCIUGA\t1 "));
+        const DocumentComposition::Prints prints = c.prints();
+        EXPECT_EQ(prints.fingerprint, c.fingerprint());
+        const DocumentParts apart = c.parts();
+        EXPECT_EQ(prints.parts.known, apart.known);
+        EXPECT_EQ(prints.parts.window, apart.window);
+        for (int i = 0; i < kDocumentPartCount; ++i)
+            EXPECT_EQ(prints.parts.prints[size_t(i)], apart.prints[size_t(i)]) << i;
+    }
+}
