@@ -128,14 +128,15 @@ NumberOwnerSource& ownerSource() {
 // counter counts as given, naming the numbers at or below it and whose
 // documents they already are.
 bool confirmAboveLast(NumberCounter counter, qint32 first, qint32 last, qint32 stored,
-                      const QStringList& forDocuments = {}) {
+                      const QStringList& forDocuments = {}, const QString& noun = {}) {
     if (first > stored) return true;
     const qint32 below = std::min(last, stored);
     const bool one = first == below;
-    const QString numbers = one ? QStringLiteral("Il numero di ") + CounterNoun(counter) +
-                                      QLatin1Char(' ') + QString::number(first)
-                                : QStringLiteral("I numeri di ") + CounterNoun(counter) +
-                                      QLatin1Char(' ') + NumberRangeText(first, below);
+    const QString kind = noun.isEmpty() ? CounterNoun(counter) : noun;
+    const QString numbers =
+        one ? QStringLiteral("Il numero di ") + kind + QLatin1Char(' ') + QString::number(first)
+            : QStringLiteral("I numeri di ") + kind + QLatin1Char(' ') +
+                  NumberRangeText(first, below);
     QString text = QStringLiteral("Attenzione: ") + numbers +
                    (one ? QStringLiteral(" non supera") : QStringLiteral(" non superano")) +
                    QStringLiteral(" l'ultimo numero emesso (") + QString::number(stored) +
@@ -175,9 +176,9 @@ QString NumbersGoToText(const QStringList& documents) {
 }
 
 bool ConfirmNumbersAtOrBelowLast(NumberCounter counter, qint32 first, qint32 last,
-                                 const QStringList& forDocuments) {
+                                 const QStringList& forDocuments, const QString& noun) {
     if (!CheckCounterReadable(counter)) return false;
-    return confirmAboveLast(counter, first, last, DocumentsLastNumber(counter), forDocuments);
+    return confirmAboveLast(counter, first, last, DocumentsLastNumber(counter), forDocuments, noun);
 }
 
 bool ConfirmTypedNumbers(NumberCounter counter, qint32 first, qint32 last,

@@ -49,9 +49,11 @@ QString NumberRangeText(qint32 first, qint32 last);
 // are new), the last one and, where the number owners are known
 // (SetNumberOwnerSource), whose document each of them already is. True
 // when nothing is asked or the user chose OK. `forDocuments` names the
-// documents that are to take the numbers (NumbersGoToText).
+// documents that are to take the numbers (NumbersGoToText); `noun` names
+// their kind where the counter's own noun does not (a sanitary document
+// under the transport documents' counter).
 bool ConfirmNumbersAtOrBelowLast(NumberCounter counter, qint32 first, qint32 last,
-                                 const QStringList& forDocuments = {});
+                                 const QStringList& forDocuments = {}, const QString& noun = {});
 // The line that says which documents take the numbers asked about ("Il
 // numero va a: conto vendita n. 50 del 14/12/2026 di Pesca Adriatica");
 // nothing when none is named.

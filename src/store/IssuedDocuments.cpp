@@ -460,6 +460,13 @@ QString IssuedDocumentName(IssuedKind kind, qint32 number, const QString& party)
            QLatin1Char(')');
 }
 
+QString IssuedDocumentNoun(const IssuedDocument& d) {
+    // A sanitary document shares the transport documents' numbers, not
+    // their name.
+    return KindNoun(d.kind,
+                    d.kind == IssuedKind::TransportDoc && d.parts.window == QLatin1String("DSA"));
+}
+
 namespace {
 
 // A document as the register's question names it: a customer's by name
@@ -468,10 +475,7 @@ namespace {
 QString shownDocument(const IssuedDocument& d) {
     const QString name = PartyNameOf(d.kind, d.party);
     QString document = IssuedDocumentName(d.kind, d.number, d.party);
-    // A sanitary document shares the transport documents' numbers, not
-    // their name.
-    if (d.kind == IssuedKind::TransportDoc && d.parts.window == QLatin1String("DSA"))
-        document.replace(0, KindNoun(d.kind).size(), QStringLiteral("documento sanitario"));
+    document.replace(0, KindNoun(d.kind).size(), IssuedDocumentNoun(d));
     return (name.isEmpty() ? QString() : name + QStringLiteral(", ")) + document;
 }
 

@@ -194,6 +194,11 @@ QString IssuedDocumentsFileIn(const QString& yearFolder);
 std::vector<std::pair<qint32, IssuedRecord>> IssuedRecordsOfFile(const QString& path,
                                                                  IssuedKind kind);
 
+// What a document the register holds is called in messages: its kind's
+// noun, "documento sanitario" for a sanitary document (printed under a
+// transport document's number).
+QString IssuedDocumentNoun(const IssuedDocument& d);
+
 // How a document is named in messages: "DDT 020 (ROSSI)".
 QString IssuedDocumentName(IssuedKind kind, qint32 number, const QString& party);
 

@@ -56,12 +56,16 @@ const TextTable& bookOrDay(const TextTable* book) {
     return book ? *book : Data().DayBookTable;
 }
 
-QString documentName(IssuedKind kind, qint32 number) {
+QString documentName(IssuedKind kind, qint32 number, bool variant = false) {
     // As the documents print them: a transport document's number has three digits.
     const QString shown = kind == IssuedKind::TransportDoc
                               ? QString::number(number).rightJustified(3, QLatin1Char('0'))
                               : QString::number(number);
-    return IssuedKindNoun(kind) + QLatin1Char(' ') + shown;
+    // A sanitary document's name starts a line of its message as a word
+    // does ("DDT 005", "Documento sanitario 005").
+    QString noun = KindNoun(kind, variant);
+    if (variant) noun[0] = noun[0].toUpper();
+    return noun + QLatin1Char(' ') + shown;
 }
 
 // The claim named as messages name a party: a claim that gives no name takes
@@ -198,7 +202,7 @@ QStringList NumbersOfOtherParties(const QList<NumberClaim>& claims, const QList<
     for (int i = 0; i < claims.size(); ++i) {
         if (clash[i].isEmpty()) continue;
         const NumberClaim& c = claims[i];
-        const QString text = documentName(c.kind, c.number) + QStringLiteral(" per ") +
+        const QString text = documentName(c.kind, c.number, c.variant) + QStringLiteral(" per ") +
                              claimNamed(c, t) + QStringLiteral(": ") + clash[i];
         if (told.contains(text)) continue;
         told.insert(text);
