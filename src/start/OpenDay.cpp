@@ -60,7 +60,7 @@ std::optional<QString> printedAbove(const QString& year, NumberCounter counter, 
         IssuedRecordsOfYear(JoinPath(Paths().AppFolder, year), kind);
     if (!printed.empty() && printed.rbegin()->first > value) {
         const auto& [number, record] = *printed.rbegin();
-        return QStringLiteral("sotto il ") + IssuedKindNoun(kind) + QLatin1Char(' ') +
+        return QStringLiteral("sotto il ") + record.noun + QLatin1Char(' ') +
                QString::number(number) + QStringLiteral(", stampato il ") +
                IssuedDayText(record.dayKey) + QStringLiteral(" per ") + record.party.trimmed();
     }

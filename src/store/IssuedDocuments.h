@@ -181,6 +181,7 @@ QString IssuedDayText(const QString& dayKey);
 struct IssuedRecord {
     QString party;
     QString dayKey;
+    QString noun; // what the document is called (IssuedDocumentNoun)
 };
 std::optional<IssuedRecord> IssuedRecordOf(IssuedKind kind, qint32 number);
 

@@ -281,6 +281,7 @@ qint32 LastNumberOfDocuments(NumberCounter counter) {
 QStringList NumberOwnersText(IssuedKind kind, qint32 first, qint32 last, const TextTable* book) {
     // By number: what is on paper says more than what the day's rows carry.
     std::map<qint32, QString> owners;
+    QSet<qint32> sanitary; // on paper as sanitary documents
     const TextTable& t = bookOrDay(book);
     for (const TextRow& row : t.rows()) {
         const qint32 n = RowNumberOf(kind, row);
@@ -288,12 +289,14 @@ QStringList NumberOwnersText(IssuedKind kind, qint32 first, qint32 last, const T
         owners[n] = QStringLiteral("è già di ") + rowPartyName(kind, row) +
                     onPaperOrInTheDay(kind, n, RowPartyOf(kind, row));
     }
-    for (const auto& [number, record] : IssuedRecordsIn(kind, first, last))
+    for (const auto& [number, record] : IssuedRecordsIn(kind, first, last)) {
         owners[number] = QStringLiteral("è già di ") + PartyShownName(kind, record.party, &t) +
                          QStringLiteral(", stampato il ") + IssuedDayText(record.dayKey);
+        if (record.noun != KindNoun(kind)) sanitary.insert(number);
+    }
     QStringList texts;
     for (const auto& [number, owner] : owners)
-        texts << documentName(kind, number) + QLatin1Char(' ') + owner;
+        texts << documentName(kind, number, sanitary.contains(number)) + QLatin1Char(' ') + owner;
     return texts;
 }
 

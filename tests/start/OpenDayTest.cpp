@@ -143,9 +143,11 @@ TEST_F(OpenDayTest, AGoodDayOpensAndStoresChangedNumbersTogether) {
 TEST_F(OpenDayTest, LastNumberBoxes) {
     start();
     const QByteArray stored = lastNumbersBytes(56, 18, 1, 9);
-    // Account 41 is on paper this year, for OMEGA.
+    // Account 41 is on paper this year, for OMEGA, and sanitary document
+    // 20, numbered as the transport documents are, for 00103.
     app.write(QStringLiteral("2026/_Documenti_emessi.txt"),
-              "CV\t41\tOMEGA\t" + QByteArray(40, 'a') + "\t20261211\r\n");
+              "CV\t41\tOMEGA\t" + QByteArray(40, 'a') + "\t20261211\r\n" + "DDT\t20\t00103\t" +
+                  QByteArray(40, 'b') + "\t20261211\tFIN=DSA\r\n");
     struct Case {
         const char* what;
         std::array<const char*, 4> boxes; // consignment, credit note, invoice, transport
@@ -220,6 +222,13 @@ TEST_F(OpenDayTest, LastNumberBoxes) {
          LastConsignmentBox,
          stored,
          "sotto il conto vendita 41, stampato il 11/12/2026 per OMEGA"},
+        {"below a sanitary document on paper this year",
+         {"56", "1", "9", "17"},
+         0,
+         OpenDayOutcome::LastNumberBelowPrinted,
+         LastTransportDocBox,
+         stored,
+         "sotto il documento sanitario 20, stampato il 11/12/2026 per 00103"},
         {"the unnumbered account marker",
          {"9999", "1", "9", "18"},
          0,
