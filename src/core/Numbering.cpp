@@ -186,7 +186,7 @@ bool ConfirmTypedNumbers(NumberCounter counter, qint32 first, qint32 last,
     return ConfirmNumbersAtOrBelowLast(counter, first, last, forDocuments) &&
            ConfirmNumbersLeaveNoGap(
                counter, first, last,
-               std::max(DocumentsLastNumber(counter), HighestDayNumber(counter)));
+               std::max(DocumentsLastNumber(counter), HighestDayNumber(counter)), forDocuments);
 }
 
 std::optional<qint32> AskFirstNumber(const NumberRequest& request) {
@@ -207,9 +207,11 @@ std::optional<qint32> AskFirstNumber(const NumberRequest& request) {
     const qint64 runLast = qint64(*first) + count - 1;
     if (!NumberRunFits(request.counter, *first, count, request.highest)) return std::nullopt;
     if (request.check && !request.check(*first)) return std::nullopt;
+    const QStringList documents = request.documents ? request.documents(*first) : QStringList();
     const bool confirmed =
-        request.askGap ? ConfirmTypedNumbers(request.counter, *first, qint32(runLast))
-                       : ConfirmNumbersAtOrBelowLast(request.counter, *first, qint32(runLast));
+        request.askGap
+            ? ConfirmTypedNumbers(request.counter, *first, qint32(runLast), documents)
+            : ConfirmNumbersAtOrBelowLast(request.counter, *first, qint32(runLast), documents);
     if (!confirmed) return std::nullopt;
     return first;
 }
@@ -482,7 +484,8 @@ bool SettleCounter(NumberCounter counter, qint32 highestCarried, CounterRaises& 
     return raises.Raise(counter, DocumentsLastNumber(counter, highestCarried));
 }
 
-bool ConfirmNumbersLeaveNoGap(NumberCounter counter, qint32 first, qint32 last, qint32 lastIssued) {
+bool ConfirmNumbersLeaveNoGap(NumberCounter counter, qint32 first, qint32 last, qint32 lastIssued,
+                              const QStringList& forDocuments) {
     if (qint64(first) <= qint64(lastIssued) + 1) return true;
     const bool one = first >= last;
     const qint32 gapFirst = lastIssued + 1;
@@ -499,18 +502,18 @@ bool ConfirmNumbersLeaveNoGap(NumberCounter counter, qint32 first, qint32 last, 
     const QString text = QStringLiteral("Attenzione: ") + numbers + gap +
                          QStringLiteral(" (l'ultimo numero emesso è ") +
                          QString::number(lastIssued) + QStringLiteral("): non saranno più dati.") +
-                         nl() +
+                         NumbersGoToText(forDocuments) + nl() +
                          QStringLiteral("OK per numerare ugualmente, Annulla per non cambiare "
                                         "nulla...");
     return askKeepingByDefault(text);
 }
 
-bool ConfirmTypedDocumentNumber(NumberCounter counter, qint32 value,
-                                qint32 highestCarriedElsewhere) {
+bool ConfirmTypedDocumentNumber(NumberCounter counter, qint32 value, qint32 highestCarriedElsewhere,
+                                const QStringList& forDocuments) {
     if (value < 1) return true;
     if (!CheckCounterReadable(counter)) return false;
     return confirmAboveLast(counter, value, value,
-                            SettledLastNumber(counter, highestCarriedElsewhere));
+                            SettledLastNumber(counter, highestCarriedElsewhere), forDocuments);
 }
 
 bool CounterRaises::Raise(NumberCounter counter, qint32 issued) {
